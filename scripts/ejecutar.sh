@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts Vardelia on the embedded database
+# (created in the user's data folder on the first start).
+set -euo pipefail
+RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
+"$RAIZ/scripts/instalar-dependencias.sh"
+"$RAIZ/scripts/compilar.sh" --target vardelia
+exec "$RAIZ/build/vardelia" "$@"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL cluster for the tests, on loopback only.
+#   postgres-prueba.sh iniciar CARPETA   -> prints the port it listens on
+#   postgres-prueba.sh detener CARPETA
+# The server runs as the unprivileged user "postgres" when started by root.
+set -euo pipefail
+accion="$1"
+carpeta="$2"
+BIN="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)"
+
+como() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+case "$accion" in
+  iniciar)
+    mkdir -p "$carpeta"
+    if [ "$(id -u)" -eq 0 ]; then chown postgres: "$carpeta"; fi
+    puerto="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')"
+    como "$BIN/initdb" -D "$carpeta/datos" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$carpeta/initdb.log" 2>&1
+    como "$BIN/pg_ctl" -D "$carpeta/datos" -l "$carpeta/servidor.log" -w -t 60 \
+      -o "-p $puerto -k $carpeta -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+      start >/dev/null
+    echo "$puerto"
+    ;;
+  detener)
+    if [ -d "$carpeta/datos" ]; then
+      como "$BIN/pg_ctl" -D "$carpeta/datos" -m immediate -w stop >/dev/null 2>&1 || true
+    fi
+    rm -rf "$carpeta"
+    ;;
+  *)
+    echo "uso: $0 iniciar|detener CARPETA" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: all of them on the
+# embedded engine (SQLite) and the database tests again on a throwaway
+# PostgreSQL server started here and stopped at the end whatever happens.
+set -euo pipefail
+RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
+"$RAIZ/scripts/instalar-dependencias.sh"
+"$RAIZ/scripts/compilar.sh"
+
+PGDIR="$(mktemp -d /tmp/vardelia-pg.XXXXXX)"
+chmod 755 "$PGDIR"
+detener() { "$RAIZ/scripts/postgres-prueba.sh" detener "$PGDIR/cluster" >/dev/null 2>&1 || true; rm -rf "$PGDIR"; }
+trap detener EXIT INT TERM
+
+export VARDELIA_PG_PUERTO="$("$RAIZ/scripts/postgres-prueba.sh" iniciar "$PGDIR/cluster")"
+export VARDELIA_PG_SERVIDOR=127.0.0.1
+export VARDELIA_PG_USUARIO=postgres
+export VARDELIA_PG_OBLIGATORIO=1
+export QT_QPA_PLATFORM=offscreen
+
+cd "$RAIZ/build"
+ctest --output-on-failure --parallel "$(nproc)" "$@"

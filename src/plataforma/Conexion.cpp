@@ -1,0 +1,406 @@
+#include "plataforma/Conexion.h"
+
+#include "plataforma/Errores.h"
+#include "plataforma/FuncionesBase.h"
+#include "plataforma/Importe.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+
+// ---------------------------------------------------------------- Parametros
+
+Parametros::Parametros(std::initializer_list<std::pair<QString, QVariant>> valores)
+{
+    for (const auto &v : valores)
+        Set(v.first, v.second);
+}
+
+int Parametros::indice(const QString &nombre) const
+{
+    for (int i = 0; i < m_valores.size(); ++i)
+        if (m_valores[i].first.compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Parametros &Parametros::Set(const QString &nombre, const QVariant &valor)
+{
+    QString n = nombre.startsWith(':') ? nombre.mid(1) : nombre;
+    const int i = indice(n);
+    if (i >= 0)
+        m_valores[i].second = valor;
+    else
+        m_valores.append({n, valor});
+    return *this;
+}
+
+bool Parametros::Tiene(const QString &nombre) const { return indice(nombre) >= 0; }
+
+QVariant Parametros::Valor(const QString &nombre) const
+{
+    const int i = indice(nombre);
+    return i >= 0 ? m_valores[i].second : QVariant();
+}
+
+QStringList Parametros::Nombres() const
+{
+    QStringList r;
+    for (const auto &v : m_valores)
+        r << v.first;
+    return r;
+}
+
+void Parametros::Unir(const Parametros &otros)
+{
+    for (const auto &v : otros.m_valores)
+        Set(v.first, v.second);
+}
+
+// ------------------------------------------------------- PrepararNombrados
+
+SentenciaPreparada PrepararNombrados(const QString &sql)
+{
+    SentenciaPreparada r;
+    r.sql.reserve(sql.size());
+    const int n = sql.size();
+    int i = 0;
+    auto esInicio = [](QChar c) { return c.isLetter() || c == '_'; };
+    auto esParte = [](QChar c) { return c.isLetterOrNumber() || c == '_'; };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"') { // literal or quoted identifier: copy through
+            const QChar q = c;
+            r.sql += c;
+            ++i;
+            while (i < n) {
+                r.sql += sql[i];
+                if (sql[i] == q) {
+                    if (i + 1 < n && sql[i + 1] == q) { // doubled quote
+                        r.sql += sql[i + 1];
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            continue;
+        }
+        if (c == '-' && i + 1 < n && sql[i + 1] == '-') { // line comment
+            while (i < n && sql[i] != '\n')
+                r.sql += sql[i++];
+            continue;
+        }
+        if (c == ':') {
+            if (i + 1 < n && sql[i + 1] == ':') { // cast "::"
+                r.sql += "::";
+                i += 2;
+                continue;
+            }
+            if (i + 1 < n && esInicio(sql[i + 1])) {
+                int j = i + 1;
+                while (j < n && esParte(sql[j]))
+                    ++j;
+                r.parametros << sql.mid(i + 1, j - i - 1);
+                r.sql += '?';
+                i = j;
+                continue;
+            }
+        }
+        r.sql += c;
+        ++i;
+    }
+    return r;
+}
+
+// ------------------------------------------------------------------ Conexion
+
+Conexion::Conexion(const QString &nombre)
+    : m_nombre(nombre + "#" + QUuid::createUuid().toString(QUuid::Id128))
+{
+}
+
+Conexion::~Conexion()
+{
+    Cerrar();
+}
+
+QSqlDatabase Conexion::Base() const
+{
+    return QSqlDatabase::database(m_nombre, false);
+}
+
+bool Conexion::Conectada() const
+{
+    return QSqlDatabase::contains(m_nombre) && Base().isOpen();
+}
+
+void Conexion::lanzar(const QString &accion, const QSqlError &e, const QString &sql) const
+{
+    QString detalle = e.databaseText().trimmed();
+    if (detalle.isEmpty())
+        detalle = e.text().trimmed();
+    if (!e.driverText().isEmpty() && !detalle.contains(e.driverText()))
+        detalle = e.driverText() + ": " + detalle;
+    Q_UNUSED(sql)
+    throw ErrorBaseDatos(accion, detalle);
+}
+
+void Conexion::Abrir(const PerfilConexion &perfil, const QString &usuario, const QString &clave)
+{
+    Cerrar();
+    m_perfil = perfil;
+    m_motor = perfil.motor;
+    if (perfil.motor == Motor::SQLite) {
+        if (perfil.baseDatos.isEmpty())
+            throw ErrorBaseDatos(QString("El alias \"%1\" no indica el archivo de la base de datos.").arg(perfil.nombre));
+        const bool existe = QFileInfo::exists(perfil.baseDatos);
+        if (!existe && !perfil.crearSiFalta)
+            throw ErrorBaseDatos(QString("No se encuentra la base de datos \"%1\".").arg(perfil.baseDatos));
+        if (!existe)
+            QDir().mkpath(QFileInfo(perfil.baseDatos).absolutePath());
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", m_nombre);
+        db.setDatabaseName(perfil.baseDatos);
+        db.setConnectOptions(existe ? "QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI" : "QSQLITE_BUSY_TIMEOUT=5000");
+        if (existe)
+            db.setDatabaseName("file:" + QUrl::toPercentEncoding(QFileInfo(perfil.baseDatos).absoluteFilePath(), "/") + "?mode=rw");
+        if (!db.open()) {
+            const QSqlError e = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_nombre);
+            lanzar(QString("No se pudo abrir la base de datos \"%1\".").arg(perfil.baseDatos), e);
+        }
+        configurarSQLite();
+    } else {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", m_nombre);
+        db.setDatabaseName(perfil.baseDatos);
+        db.setHostName(perfil.servidor);
+        if (perfil.puerto > 0)
+            db.setPort(perfil.puerto);
+        db.setUserName(usuario.isEmpty() ? perfil.usuario : usuario);
+        db.setPassword(clave);
+        db.setConnectOptions("connect_timeout=5;application_name=Vardelia");
+        if (!db.open()) {
+            const QSqlError e = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_nombre);
+            lanzar(QString("No se pudo conectar con el servidor de base de datos \"%1\".").arg(perfil.servidor), e);
+        }
+        Modificar("SET client_encoding TO 'UTF8'");
+        Modificar("SET datestyle TO 'ISO, YMD'");
+    }
+    FuncionesBase::InstalarEnConexion(*this);
+}
+
+void Conexion::configurarSQLite()
+{
+    QSqlQuery q(Base());
+    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+        if (!q.exec(QString::fromLatin1(pragma)))
+            lanzar("No se pudo configurar la base de datos.", q.lastError());
+    }
+    // An empty file that is not a database would only fail later: check now.
+    if (!q.exec("SELECT count(*) FROM sqlite_master"))
+        lanzar(QString("El archivo \"%1\" no es una base de datos válida.").arg(m_perfil.baseDatos), q.lastError());
+}
+
+void Conexion::Cerrar()
+{
+    if (QSqlDatabase::contains(m_nombre)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_nombre, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_nombre);
+    }
+    m_nivel = 0;
+    m_condenada = false;
+    m_alConfirmar.clear();
+    m_alRevertir.clear();
+}
+
+QVariant Conexion::ValorParaBase(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return v.isValid() ? v : QVariant();
+    if (v.metaType() == QMetaType::fromType<bool>())
+        return QVariant(v.toBool() ? 1 : 0);
+    if (v.metaType() == QMetaType::fromType<Importe>())
+        return QVariant(v.value<Importe>().Crudo());
+    if (v.metaType() == QMetaType::fromType<QDate>())
+        return QVariant(v.toDate().toString(Qt::ISODate));
+    if (v.metaType() == QMetaType::fromType<QDateTime>())
+        return QVariant(v.toDateTime().toString("yyyy-MM-dd HH:mm:ss"));
+    return v;
+}
+
+QSqlQuery Conexion::Ejecutar(const QString &sql, const Parametros &p)
+{
+    if (!Conectada())
+        throw ErrorBaseDatos("No hay conexión con la base de datos.");
+    const SentenciaPreparada sp = PrepararNombrados(sql);
+    QSqlQuery q(Base());
+    q.setForwardOnly(true);
+    if (!q.prepare(sp.sql))
+        lanzar("No se pudo preparar la consulta.", q.lastError(), sql);
+    for (int i = 0; i < sp.parametros.size(); ++i) {
+        const QString &nombre = sp.parametros[i];
+        if (!p.Tiene(nombre))
+            throw ErrorBaseDatos("No se pudo ejecutar la consulta.",
+                                 QString("Falta el valor del parámetro :%1.").arg(nombre));
+        q.bindValue(i, ValorParaBase(p.Valor(nombre)));
+    }
+    if (!q.exec())
+        lanzar("No se pudo ejecutar la consulta.", q.lastError(), sql);
+    return q;
+}
+
+QVariant Conexion::Escalar(const QString &sql, const Parametros &p)
+{
+    QSqlQuery q = Ejecutar(sql, p);
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+int Conexion::Modificar(const QString &sql, const Parametros &p)
+{
+    QSqlQuery q = Ejecutar(sql, p);
+    return q.numRowsAffected();
+}
+
+void Conexion::EjecutarGuion(const QString &guion)
+{
+    QString actual;
+    const QStringList lineas = guion.split('\n');
+    for (const QString &linea : lineas) {
+        const QString t = linea.trimmed();
+        if (t.startsWith("--") && actual.trimmed().isEmpty())
+            continue;
+        actual += linea + '\n';
+        if (t.endsWith(';')) {
+            QString s = actual.trimmed();
+            s.chop(1);
+            if (!s.trimmed().isEmpty()) {
+                QSqlQuery q(Base());
+                if (!q.exec(s))
+                    lanzar("No se pudo actualizar la estructura de la base de datos.", q.lastError(), s);
+            }
+            actual.clear();
+        }
+    }
+    if (!actual.trimmed().isEmpty()) {
+        QSqlQuery q(Base());
+        if (!q.exec(actual.trimmed()))
+            lanzar("No se pudo actualizar la estructura de la base de datos.", q.lastError(), actual);
+    }
+}
+
+void Conexion::comandoTransaccion(const QString &sql)
+{
+    QSqlQuery q(Base());
+    if (!q.exec(sql))
+        lanzar("No se pudo completar la transacción.", q.lastError());
+}
+
+void Conexion::IniciarTransaccion()
+{
+    if (!Conectada())
+        throw ErrorBaseDatos("No hay conexión con la base de datos.");
+    if (m_nivel == 0) {
+        comandoTransaccion(m_motor == Motor::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
+        m_condenada = false;
+    }
+    ++m_nivel;
+}
+
+void Conexion::FinalizarTransaccion(bool exito)
+{
+    if (m_nivel <= 0)
+        return;
+    --m_nivel;
+    if (!exito)
+        m_condenada = true;
+    if (m_nivel > 0)
+        return;
+    auto confirmar = std::move(m_alConfirmar);
+    auto revertir = std::move(m_alRevertir);
+    m_alConfirmar.clear();
+    m_alRevertir.clear();
+    const bool condenada = m_condenada;
+    m_condenada = false;
+    bool commitFallo = false;
+    QString detalle;
+    if (!condenada) {
+        QSqlQuery q(Base());
+        if (!q.exec("COMMIT")) {
+            commitFallo = true;
+            detalle = q.lastError().databaseText();
+        }
+    }
+    if (condenada || commitFallo) {
+        QSqlQuery q(Base());
+        q.exec("ROLLBACK");
+        for (auto &f : revertir)
+            f();
+        for (auto &f : m_siempreAlRevertir)
+            f();
+        if (commitFallo)
+            throw ErrorBaseDatos("No se pudo confirmar la transacción.", detalle);
+        if (exito) // the caller meant to commit, but an inner step had failed
+            throw ErrorBaseDatos("La operación fue revertida porque uno de sus pasos falló.");
+        return;
+    }
+    for (auto &f : confirmar)
+        f();
+}
+
+void Conexion::AlConfirmar(std::function<void()> f)
+{
+    if (m_nivel == 0) {
+        f(); // outside a transaction every statement is already committed
+        return;
+    }
+    m_alConfirmar.push_back(std::move(f));
+}
+
+void Conexion::AlRevertir(std::function<void()> f)
+{
+    if (m_nivel > 0)
+        m_alRevertir.push_back(std::move(f));
+}
+
+void Conexion::SiempreAlRevertir(std::function<void()> f)
+{
+    m_siempreAlRevertir.push_back(std::move(f));
+}
+
+// --------------------------------------------------------------- Transaccion
+
+Transaccion::Transaccion(Conexion &c) : m_con(c)
+{
+    m_con.IniciarTransaccion();
+}
+
+Transaccion::~Transaccion()
+{
+    if (!m_terminada) {
+        try {
+            m_con.FinalizarTransaccion(false);
+        } catch (...) {
+        }
+    }
+}
+
+void Transaccion::Confirmar()
+{
+    if (m_terminada)
+        return;
+    m_terminada = true;
+    m_con.FinalizarTransaccion(true);
+}

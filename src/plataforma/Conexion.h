@@ -1,0 +1,113 @@
+#pragma once
+#include "plataforma/Alias.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+// Values bound to a statement's named parameters (":nombre"). Names are matched
+// without regard to case; one name may appear several times in a statement and
+// every occurrence receives the same value.
+class Parametros
+{
+public:
+    Parametros() = default;
+    Parametros(std::initializer_list<std::pair<QString, QVariant>> valores);
+    Parametros &Set(const QString &nombre, const QVariant &valor);
+    bool Tiene(const QString &nombre) const;
+    QVariant Valor(const QString &nombre) const;
+    QStringList Nombres() const;
+    void Unir(const Parametros &otros); // otros win
+
+private:
+    QList<QPair<QString, QVariant>> m_valores;
+    int indice(const QString &nombre) const;
+};
+
+// A statement whose named parameters were turned into positional ones.
+struct SentenciaPreparada {
+    QString sql;             // with "?" in place of each ":nombre"
+    QStringList parametros;  // the names, one per "?", in order
+};
+// Finds ":nombre" outside quotes and comments ("::" is left alone).
+SentenciaPreparada PrepararNombrados(const QString &sql);
+
+// The database connection. One object per open connection (the program has
+// DBTarvo; the start-screen loader opens its own). Every statement goes
+// through here with bound values; failures throw ErrorBaseDatos.
+class Conexion
+{
+public:
+    explicit Conexion(const QString &nombre = QStringLiteral("DBTarvo"));
+    ~Conexion();
+    Conexion(const Conexion &) = delete;
+    Conexion &operator=(const Conexion &) = delete;
+
+    // Opens the profile with the given account (PostgreSQL only). A SQLite file
+    // that does not exist is created only when the profile says so; otherwise
+    // opening fails like an unreachable server. Throws ErrorBaseDatos.
+    void Abrir(const PerfilConexion &perfil, const QString &usuario = {}, const QString &clave = {});
+    void Cerrar();
+    bool Conectada() const;
+    Motor MotorActual() const { return m_motor; }
+    const PerfilConexion &Perfil() const { return m_perfil; }
+    const QString &Nombre() const { return m_nombre; }
+    QSqlDatabase Base() const;
+
+    // Runs a statement and returns the positioned-before-first query.
+    QSqlQuery Ejecutar(const QString &sql, const Parametros &p = {});
+    // First column of the first row, or a null QVariant when there is no row.
+    QVariant Escalar(const QString &sql, const Parametros &p = {});
+    // Runs a statement that changes rows; returns the number of rows affected.
+    int Modificar(const QString &sql, const Parametros &p = {});
+    // Runs several statements separated by ";" at line ends (schema scripts).
+    void EjecutarGuion(const QString &guion);
+
+    // Transactions are managed by Transaccion; these are its hooks.
+    int NivelTransaccion() const { return m_nivel; }
+    void IniciarTransaccion();      // outermost begins, inner joins
+    void FinalizarTransaccion(bool exito);
+    // Runs after the outermost commit / rollback of the current transaction.
+    void AlConfirmar(std::function<void()> f);
+    void AlRevertir(std::function<void()> f);
+    // Runs after any rollback on this connection (e.g. reload cached settings).
+    void SiempreAlRevertir(std::function<void()> f);
+
+    // Value as the driver expects it (booleans as 0/1, money as its integer).
+    static QVariant ValorParaBase(const QVariant &v);
+
+private:
+    void lanzar(const QString &accion, const QSqlError &e, const QString &sql = {}) const;
+    void configurarSQLite();
+    void comandoTransaccion(const QString &sql);
+
+    QString m_nombre;
+    PerfilConexion m_perfil;
+    Motor m_motor = Motor::SQLite;
+    int m_nivel = 0;
+    bool m_condenada = false;
+    std::vector<std::function<void()>> m_alConfirmar;
+    std::vector<std::function<void()>> m_alRevertir;
+    std::vector<std::function<void()>> m_siempreAlRevertir;
+};
+
+// Nesting transaction guard. The outermost guard begins and commits; inner
+// guards join. A guard destroyed without Confirmar() rolls back everything
+// (an inner one dooms the outer transaction, whose Confirmar then throws).
+class Transaccion
+{
+public:
+    explicit Transaccion(Conexion &c);
+    ~Transaccion();
+    Transaccion(const Transaccion &) = delete;
+    Transaccion &operator=(const Transaccion &) = delete;
+    void Confirmar();
+
+private:
+    Conexion &m_con;
+    bool m_terminada = false;
+};

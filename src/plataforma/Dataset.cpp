@@ -1,0 +1,618 @@
+#include "plataforma/Dataset.h"
+
+#include "plataforma/Errores.h"
+
+#include <QPointer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+Dataset::Dataset(QObject *parent) : QObject(parent) {}
+
+Dataset::~Dataset()
+{
+    if (m_conexionMaestro)
+        disconnect(m_conexionMaestro);
+}
+
+// ------------------------------------------------------------ definition
+
+void Dataset::AgregarCampoCalculado(const QString &nombre, FuncionCalculada f)
+{
+    m_calculados.push_back({nombre, std::move(f)});
+}
+
+void Dataset::DefinirCampos(const QStringList &campos)
+{
+    m_campos = campos;
+    m_filas.clear();
+    m_borradas.clear();
+    m_actual = -1;
+    m_eof = m_bof = true;
+    m_estado = EstadoDataset::Navegando;
+    avisarDatos();
+}
+
+void Dataset::CargarFilas(const QList<QVariantList> &filas)
+{
+    m_filas.clear();
+    m_borradas.clear();
+    for (const QVariantList &valores : filas) {
+        Fila f;
+        f.marca = m_proximaMarca++;
+        f.valores = valores;
+        while (f.valores.size() < m_campos.size())
+            f.valores << QVariant();
+        while (f.valores.size() > m_campos.size())
+            f.valores.removeLast();
+        f.originales = f.valores;
+        m_filas.push_back(std::move(f));
+    }
+    m_estado = EstadoDataset::Navegando;
+    m_actual = -2;
+    avisarDatos();
+    emit EstadoCambiado();
+    moverA(m_filas.empty() ? -1 : 0);
+}
+
+void Dataset::SetMaestro(Dataset *maestro, const QList<QPair<QString, QString>> &parametroCampo)
+{
+    if (m_conexionMaestro)
+        disconnect(m_conexionMaestro);
+    m_maestro = maestro;
+    m_enlaceMaestro = parametroCampo;
+    if (maestro)
+        m_conexionMaestro = connect(maestro, &Dataset::FilaActualCambiada, this, [this] {
+            // An open detail follows its master; a closed master closes it.
+            if (!Abierto())
+                return;
+            if (!m_maestro->Abierto())
+                Cerrar();
+            else
+                sincronizarConMaestro();
+        });
+}
+
+void Dataset::sincronizarConMaestro()
+{
+    if (!m_maestro || !m_conexion)
+        return;
+    for (const auto &pc : m_enlaceMaestro) {
+        QVariant v;
+        if (m_maestro->Abierto() && !m_maestro->Vacio())
+            v = m_maestro->Valor(pc.second);
+        m_parametros.Set(pc.first, v);
+    }
+    Abrir(*m_conexion);
+}
+
+// -------------------------------------------------------------- opening
+
+Conexion *Dataset::conexionRequerida() const
+{
+    if (!m_conexion)
+        throw ErrorBaseDatos("El conjunto de datos no tiene conexión.");
+    return m_conexion;
+}
+
+void Dataset::Abrir(Conexion &c)
+{
+    m_conexion = &c;
+    if (m_maestro) { // a detail always follows its master's current row
+        for (const auto &pc : m_enlaceMaestro) {
+            QVariant v;
+            if (m_maestro->Abierto() && !m_maestro->Vacio())
+                v = m_maestro->Valor(pc.second);
+            m_parametros.Set(pc.first, v);
+        }
+    }
+    QSqlQuery q = c.Ejecutar(m_sql, m_parametros);
+    const QSqlRecord rec = q.record();
+    QStringList campos;
+    for (int i = 0; i < rec.count(); ++i)
+        campos << rec.fieldName(i);
+    std::vector<Fila> filas;
+    while (q.next()) {
+        Fila f;
+        f.marca = m_proximaMarca++;
+        f.valores.reserve(campos.size());
+        for (int i = 0; i < campos.size(); ++i)
+            f.valores << q.value(i);
+        f.originales = f.valores;
+        filas.push_back(std::move(f));
+    }
+    q.finish();
+    m_campos = campos;
+    m_filas = std::move(filas);
+    m_borradas.clear();
+    m_estado = EstadoDataset::Navegando;
+    m_actual = -1;
+    avisarDatos();
+    emit EstadoCambiado();
+    moverA(m_filas.empty() ? -1 : 0);
+}
+
+void Dataset::Abrir()
+{
+    Abrir(*conexionRequerida());
+}
+
+void Dataset::Cerrar()
+{
+    m_filas.clear();
+    m_borradas.clear();
+    m_actual = -1;
+    m_eof = m_bof = true;
+    m_estado = EstadoDataset::Cerrado;
+    avisarDatos();
+    emit EstadoCambiado();
+    avisarFila();
+}
+
+void Dataset::Refrescar()
+{
+    const int pos = m_actual;
+    QVariant clave;
+    const QString campoClave = m_sentencias.campoClave;
+    if (!campoClave.isEmpty() && m_actual >= 0 && IndiceCampo(campoClave) >= 0)
+        clave = Valor(campoClave);
+    DeshabilitarControles();
+    try {
+        Abrir();
+    } catch (...) {
+        HabilitarControles();
+        throw;
+    }
+    if (!clave.isNull() && Localizar(campoClave, clave)) {
+        // found by key
+    } else if (pos >= 0 && !m_filas.empty()) {
+        moverA(std::min(pos, int(m_filas.size()) - 1));
+    }
+    HabilitarControles();
+}
+
+// --------------------------------------------------------------- fields
+
+int Dataset::IndiceCampo(const QString &nombre) const
+{
+    for (int i = 0; i < m_campos.size(); ++i)
+        if (m_campos[i].compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool Dataset::esCalculado(const QString &nombre) const
+{
+    for (const auto &c : m_calculados)
+        if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int Dataset::indiceObligatorio(const QString &campo) const
+{
+    const int i = IndiceCampo(campo);
+    if (i < 0)
+        throw ErrorVardelia(QString("No existe el campo \"%1\".").arg(campo));
+    return i;
+}
+
+// ----------------------------------------------------------- navigation
+
+void Dataset::comprobarNavegable()
+{
+    if (m_estado == EstadoDataset::Editando || m_estado == EstadoDataset::Insertando)
+        Publicar();
+}
+
+void Dataset::moverA(int fila)
+{
+    const int anterior = m_actual;
+    m_actual = fila;
+    m_eof = m_filas.empty();
+    m_bof = m_filas.empty();
+    if (anterior != fila)
+        avisarFila();
+}
+
+bool Dataset::Primero()
+{
+    comprobarNavegable();
+    if (m_filas.empty()) {
+        moverA(-1);
+        return false;
+    }
+    moverA(0);
+    m_bof = true;
+    return true;
+}
+
+bool Dataset::Ultimo()
+{
+    comprobarNavegable();
+    if (m_filas.empty()) {
+        moverA(-1);
+        return false;
+    }
+    moverA(int(m_filas.size()) - 1);
+    m_eof = true;
+    return true;
+}
+
+bool Dataset::Siguiente()
+{
+    comprobarNavegable();
+    if (m_actual + 1 >= int(m_filas.size())) {
+        m_eof = true;
+        return false;
+    }
+    moverA(m_actual + 1);
+    m_bof = false;
+    return true;
+}
+
+bool Dataset::Anterior()
+{
+    comprobarNavegable();
+    if (m_actual <= 0) {
+        m_bof = true;
+        return false;
+    }
+    moverA(m_actual - 1);
+    m_eof = false;
+    return true;
+}
+
+bool Dataset::IrA(int fila)
+{
+    comprobarNavegable();
+    if (fila < 0 || fila >= int(m_filas.size()))
+        return false;
+    moverA(fila);
+    return true;
+}
+
+bool Dataset::Localizar(const QString &campo, const QVariant &valor)
+{
+    const int i = indiceObligatorio(campo);
+    for (int f = 0; f < int(m_filas.size()); ++f) {
+        const QVariant &v = m_filas[f].valores[i];
+        bool igual = false;
+        if (v.isNull() || valor.isNull())
+            igual = v.isNull() && valor.isNull();
+        else if (v.canConvert<qlonglong>() && valor.canConvert<qlonglong>()
+                 && v.metaType().id() != QMetaType::QString && valor.metaType().id() != QMetaType::QString)
+            igual = v.toLongLong() == valor.toLongLong();
+        else
+            igual = v.toString() == valor.toString();
+        if (igual) {
+            comprobarNavegable();
+            moverA(f);
+            return true;
+        }
+    }
+    return false;
+}
+
+Dataset::Marcador Dataset::Marca() const
+{
+    return m_actual >= 0 ? m_filas[m_actual].marca : 0;
+}
+
+bool Dataset::IrAMarca(Marcador m)
+{
+    for (int f = 0; f < int(m_filas.size()); ++f)
+        if (m_filas[f].marca == m) {
+            comprobarNavegable();
+            moverA(f);
+            return true;
+        }
+    return false;
+}
+
+// --------------------------------------------------------------- values
+
+QVariant Dataset::Valor(const QString &campo) const
+{
+    if (m_actual < 0)
+        return Valor(-1, campo);
+    return Valor(m_actual, campo);
+}
+
+QVariant Dataset::Valor(int fila, const QString &campo) const
+{
+    for (const auto &c : m_calculados)
+        if (c.nombre.compare(campo, Qt::CaseInsensitive) == 0) {
+            if (fila < 0 || fila >= int(m_filas.size()))
+                return {};
+            auto *self = const_cast<Dataset *>(this);
+            const int guardada = self->m_actual;
+            self->m_actual = fila;
+            QVariant r;
+            try {
+                r = c.funcion(*this);
+            } catch (...) {
+                self->m_actual = guardada;
+                throw;
+            }
+            self->m_actual = guardada;
+            return r;
+        }
+    const int i = indiceObligatorio(campo);
+    if (fila < 0 || fila >= int(m_filas.size()))
+        return {};
+    return m_filas[fila].valores[i];
+}
+
+QVariant Dataset::ValorOriginal(const QString &campo) const
+{
+    const int i = indiceObligatorio(campo);
+    if (m_actual < 0)
+        return {};
+    return m_filas[m_actual].originales[i];
+}
+
+void Dataset::SetValor(const QString &campo, const QVariant &valor)
+{
+    const int i = indiceObligatorio(campo);
+    if (m_actual < 0)
+        throw ErrorVardelia("No hay un registro actual para modificar.");
+    if (m_estado == EstadoDataset::Navegando)
+        Editar();
+    m_filas[m_actual].valores[i] = valor;
+    if (!ControlesDeshabilitados())
+        emit ValorCambiado(m_actual, m_campos[i]);
+}
+
+EstadoFila Dataset::EstadoDeFila(int fila) const
+{
+    if (fila < 0 || fila >= int(m_filas.size()))
+        return EstadoFila::SinCambios;
+    return m_filas[fila].estado;
+}
+
+// -------------------------------------------------------------- editing
+
+void Dataset::Insertar()
+{
+    if (m_estado == EstadoDataset::Cerrado)
+        throw ErrorVardelia("El conjunto de datos está cerrado.");
+    comprobarNavegable();
+    Fila f;
+    f.marca = m_proximaMarca++;
+    for (int i = 0; i < m_campos.size(); ++i) {
+        f.valores << QVariant();
+        f.originales << QVariant();
+    }
+    f.estado = EstadoFila::Insertada;
+    const int pos = m_actual < 0 ? 0 : m_actual;
+    m_filas.insert(m_filas.begin() + pos, std::move(f));
+    m_estado = EstadoDataset::Insertando;
+    m_actual = -2; // force the notification
+    moverA(pos);
+    if (AlNuevaFila)
+        AlNuevaFila(*this);
+    avisarDatos();
+    emit EstadoCambiado();
+}
+
+void Dataset::Agregar()
+{
+    if (m_estado == EstadoDataset::Cerrado)
+        throw ErrorVardelia("El conjunto de datos está cerrado.");
+    comprobarNavegable();
+    m_actual = int(m_filas.size()) - 1;
+    Fila f;
+    f.marca = m_proximaMarca++;
+    for (int i = 0; i < m_campos.size(); ++i) {
+        f.valores << QVariant();
+        f.originales << QVariant();
+    }
+    f.estado = EstadoFila::Insertada;
+    m_filas.push_back(std::move(f));
+    m_estado = EstadoDataset::Insertando;
+    moverA(int(m_filas.size()) - 1);
+    if (AlNuevaFila)
+        AlNuevaFila(*this);
+    avisarDatos();
+    emit EstadoCambiado();
+}
+
+void Dataset::Editar()
+{
+    if (m_estado == EstadoDataset::Editando || m_estado == EstadoDataset::Insertando)
+        return;
+    if (m_estado == EstadoDataset::Cerrado)
+        throw ErrorVardelia("El conjunto de datos está cerrado.");
+    if (m_actual < 0)
+        throw ErrorVardelia("No hay un registro actual para modificar.");
+    m_respaldo = m_filas[m_actual];
+    m_estado = EstadoDataset::Editando;
+    emit EstadoCambiado();
+}
+
+void Dataset::Publicar()
+{
+    if (m_estado != EstadoDataset::Editando && m_estado != EstadoDataset::Insertando)
+        return;
+    if (AntesDePublicar)
+        AntesDePublicar(*this); // may throw: the edit stays open
+    Fila &f = m_filas[m_actual];
+    if (m_estado == EstadoDataset::Editando && f.estado == EstadoFila::SinCambios) {
+        if (f.valores != f.originales)
+            f.estado = EstadoFila::Modificada;
+    }
+    m_estado = EstadoDataset::Navegando;
+    emit EstadoCambiado();
+}
+
+void Dataset::CancelarEdicion()
+{
+    if (m_estado == EstadoDataset::Insertando) {
+        const int pos = m_actual;
+        m_filas.erase(m_filas.begin() + pos);
+        m_estado = EstadoDataset::Navegando;
+        m_actual = -2;
+        moverA(m_filas.empty() ? -1 : std::min(pos, int(m_filas.size()) - 1));
+        avisarDatos();
+        emit EstadoCambiado();
+        return;
+    }
+    if (m_estado == EstadoDataset::Editando) {
+        m_filas[m_actual] = m_respaldo;
+        m_estado = EstadoDataset::Navegando;
+        avisarDatos();
+        emit EstadoCambiado();
+    }
+}
+
+void Dataset::Borrar()
+{
+    if (m_estado == EstadoDataset::Insertando) {
+        CancelarEdicion();
+        return;
+    }
+    if (m_estado == EstadoDataset::Editando)
+        CancelarEdicion();
+    if (m_actual < 0)
+        throw ErrorVardelia("No hay un registro para eliminar.");
+    const int pos = m_actual;
+    Fila f = std::move(m_filas[pos]);
+    m_filas.erase(m_filas.begin() + pos);
+    if (f.estado != EstadoFila::Insertada) {
+        f.valores = f.originales; // a delete identifies the row as it was read
+        m_borradas.push_back(std::move(f));
+    }
+    m_actual = -2;
+    moverA(m_filas.empty() ? -1 : std::min(pos, int(m_filas.size()) - 1));
+    avisarDatos();
+}
+
+// ------------------------------------------------------- cached updates
+
+bool Dataset::HayCambios() const
+{
+    if (!m_borradas.empty())
+        return true;
+    for (const Fila &f : m_filas)
+        if (f.estado != EstadoFila::SinCambios)
+            return true;
+    return m_estado == EstadoDataset::Editando || m_estado == EstadoDataset::Insertando;
+}
+
+Parametros Dataset::parametrosDeFila(const Fila &f) const
+{
+    Parametros p = m_parametrosActualizacion;
+    for (int i = 0; i < m_campos.size(); ++i) {
+        p.Set(m_campos[i], f.valores[i]);
+        p.Set("OLD_" + m_campos[i], f.originales[i]);
+    }
+    return p;
+}
+
+void Dataset::aplicarInsercion(Conexion &c, Fila &f)
+{
+    if (m_sentencias.insertar.isEmpty())
+        throw ErrorBaseDatos("No se pudo guardar: el conjunto de datos no admite altas.");
+    if (m_sentencias.insertar.contains("RETURNING", Qt::CaseInsensitive) && !m_sentencias.campoClave.isEmpty()) {
+        const QVariant clave = c.Escalar(m_sentencias.insertar, parametrosDeFila(f));
+        const int i = IndiceCampo(m_sentencias.campoClave);
+        if (i >= 0)
+            f.valores[i] = clave;
+    } else {
+        c.Modificar(m_sentencias.insertar, parametrosDeFila(f));
+    }
+}
+
+void Dataset::AplicarActualizaciones(Conexion &c)
+{
+    Publicar();
+    Transaccion t(c); // joins the caller's transaction when there is one
+    for (const Fila &f : m_borradas) {
+        if (m_sentencias.borrar.isEmpty())
+            throw ErrorBaseDatos("No se pudo guardar: el conjunto de datos no admite bajas.");
+        c.Modificar(m_sentencias.borrar, parametrosDeFila(f));
+    }
+    for (Fila &f : m_filas) {
+        if (f.estado == EstadoFila::Modificada) {
+            if (m_sentencias.modificar.isEmpty())
+                throw ErrorBaseDatos("No se pudo guardar: el conjunto de datos no admite modificaciones.");
+            c.Modificar(m_sentencias.modificar, parametrosDeFila(f));
+        } else if (f.estado == EstadoFila::Insertada) {
+            aplicarInsercion(c, f);
+        }
+    }
+    QPointer<Dataset> self(this);
+    c.AlConfirmar([self] {
+        if (!self)
+            return;
+        for (Fila &f : self->m_filas) {
+            f.originales = f.valores;
+            f.estado = EstadoFila::SinCambios;
+        }
+        self->m_borradas.clear();
+    });
+    t.Confirmar();
+}
+
+void Dataset::CancelarActualizaciones()
+{
+    CancelarEdicion();
+    std::vector<Fila> filas;
+    for (Fila &f : m_filas) {
+        if (f.estado == EstadoFila::Insertada)
+            continue;
+        f.valores = f.originales;
+        f.estado = EstadoFila::SinCambios;
+        filas.push_back(std::move(f));
+    }
+    for (Fila &f : m_borradas) {
+        f.valores = f.originales;
+        f.estado = EstadoFila::SinCambios;
+        filas.push_back(std::move(f));
+    }
+    m_borradas.clear();
+    std::sort(filas.begin(), filas.end(), [](const Fila &a, const Fila &b) { return a.marca < b.marca; });
+    m_filas = std::move(filas);
+    m_actual = -2;
+    moverA(m_filas.empty() ? -1 : 0);
+    avisarDatos();
+}
+
+// -------------------------------------------------------- notifications
+
+void Dataset::DeshabilitarControles()
+{
+    ++m_deshabilitado;
+}
+
+void Dataset::HabilitarControles()
+{
+    if (m_deshabilitado == 0)
+        return;
+    if (--m_deshabilitado > 0)
+        return;
+    if (m_datosPendientes) {
+        m_datosPendientes = false;
+        emit DatosCambiados();
+    }
+    if (m_filaPendiente) {
+        m_filaPendiente = false;
+        emit FilaActualCambiada();
+    }
+}
+
+void Dataset::avisarFila()
+{
+    if (ControlesDeshabilitados())
+        m_filaPendiente = true;
+    else
+        emit FilaActualCambiada();
+}
+
+void Dataset::avisarDatos()
+{
+    if (ControlesDeshabilitados())
+        m_datosPendientes = true;
+    else
+        emit DatosCambiados();
+}

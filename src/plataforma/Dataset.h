@@ -1,0 +1,177 @@
+#pragma once
+#include "plataforma/Conexion.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+// Statements that write a dataset's cached changes back to the database.
+// In them ":campo" is the row's current value and ":OLD_campo" its value as
+// read; other parameters come from Dataset::ParametrosActualizacion(). An
+// insert ending in "RETURNING <key>" writes the new key into the row's
+// `campoClave`.
+struct SentenciasActualizacion {
+    QString insertar;
+    QString modificar;
+    QString borrar;
+    QString campoClave;
+};
+
+enum class EstadoFila { SinCambios, Insertada, Modificada };
+enum class EstadoDataset { Cerrado, Navegando, Editando, Insertando };
+
+// Rows read by a query, kept in memory with cached updates: every row keeps
+// its original values and a state; edits are posted to the cache and written
+// by AplicarActualizaciones inside the caller's transaction; the cache is
+// marked clean only once that transaction commits, so a failed save can be
+// retried. Field names are looked up without regard to case.
+class Dataset : public QObject
+{
+    Q_OBJECT
+public:
+    using Marcador = qint64; // identity of a row, stable while the dataset is open
+    using FuncionCalculada = std::function<QVariant(const Dataset &)>;
+
+    explicit Dataset(QObject *parent = nullptr);
+    ~Dataset() override;
+
+    // --- definition
+    void SetSQL(const QString &sql) { m_sql = sql; }
+    const QString &SQL() const { return m_sql; }
+    Parametros &ParametrosConsulta() { return m_parametros; }
+    void SetParametro(const QString &nombre, const QVariant &valor) { m_parametros.Set(nombre, valor); }
+    void SetSentencias(const SentenciasActualizacion &s) { m_sentencias = s; }
+    const SentenciasActualizacion &Sentencias() const { return m_sentencias; }
+    Parametros &ParametrosActualizacion() { return m_parametrosActualizacion; }
+    // A calculated field: computed from the current row whenever it is read.
+    void AgregarCampoCalculado(const QString &nombre, FuncionCalculada f);
+    // Declares a field for a dataset that is filled by hand (no query).
+    void DefinirCampos(const QStringList &campos);
+    // Replaces the rows with the given ones, as read (no pending changes).
+    void CargarFilas(const QList<QVariantList> &filas);
+    // Master-detail: when the master's current row changes, this dataset is
+    // reopened with each parameter set from the master's field.
+    void SetMaestro(Dataset *maestro, const QList<QPair<QString, QString>> &parametroCampo);
+
+    // --- opening
+    void Abrir(Conexion &c);
+    void Abrir(); // with the connection of the last opening
+    void Cerrar();
+    // Reopens keeping the current row (by key when there is one, else by position).
+    void Refrescar();
+    bool Abierto() const { return m_estado != EstadoDataset::Cerrado; }
+    EstadoDataset Estado() const { return m_estado; }
+    Conexion *ConexionActual() const { return m_conexion; }
+
+    // --- fields
+    int CantidadCampos() const { return int(m_campos.size()); }
+    QString NombreCampo(int i) const { return m_campos.value(i); }
+    QStringList Campos() const { return m_campos; }
+    int IndiceCampo(const QString &nombre) const; // -1 when missing
+    bool TieneCampo(const QString &nombre) const { return IndiceCampo(nombre) >= 0 || esCalculado(nombre); }
+
+    // --- navigation
+    int CantidadFilas() const { return int(m_filas.size()); }
+    bool Vacio() const { return m_filas.empty(); }
+    int FilaActual() const { return m_actual; } // -1 when empty
+    bool Primero();
+    bool Ultimo();
+    bool Siguiente(); // false (and Eof) past the last row
+    bool Anterior();
+    bool IrA(int fila);
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    // Moves to the first row whose field equals the value.
+    bool Localizar(const QString &campo, const QVariant &valor);
+    Marcador Marca() const;
+    bool IrAMarca(Marcador m);
+
+    // --- values of the current row (or of row `fila`)
+    QVariant Valor(const QString &campo) const;
+    QVariant Valor(int fila, const QString &campo) const;
+    QVariant ValorOriginal(const QString &campo) const;
+    bool EsNulo(const QString &campo) const { return Valor(campo).isNull(); }
+    // Sets a value; puts the dataset in edit state when it was browsing.
+    void SetValor(const QString &campo, const QVariant &valor);
+    EstadoFila EstadoDeFila(int fila) const;
+
+    // --- editing
+    void Insertar();      // a new row after the current one, becomes current
+    void Agregar();       // a new row at the end
+    void Editar();
+    void Publicar();      // posts the edit or insert to the cache
+    void CancelarEdicion();
+    void Borrar();        // removes the current row (cached)
+    // Called on a new row before it is shown, to set defaults.
+    std::function<void(Dataset &)> AlNuevaFila;
+    // Called before posting; throw ErrorVardelia to refuse.
+    std::function<void(Dataset &)> AntesDePublicar;
+
+    // --- cached updates
+    bool HayCambios() const;
+    // Writes inserts, modifications and deletes with the update statements.
+    // Must run inside the caller's transaction; the cache is marked clean
+    // when that transaction commits.
+    void AplicarActualizaciones(Conexion &c);
+    void AplicarActualizaciones() { AplicarActualizaciones(*conexionRequerida()); }
+    // Discards every cached change.
+    void CancelarActualizaciones();
+
+    // While disabled, changes of the current row emit nothing; enabling emits once.
+    void DeshabilitarControles();
+    void HabilitarControles();
+    bool ControlesDeshabilitados() const { return m_deshabilitado > 0; }
+
+signals:
+    void FilaActualCambiada();
+    void DatosCambiados();     // rows added, removed or reloaded
+    void ValorCambiado(int fila, const QString &campo);
+    void EstadoCambiado();
+
+private:
+    struct Fila {
+        Marcador marca = 0;
+        QVariantList valores;
+        QVariantList originales;
+        EstadoFila estado = EstadoFila::SinCambios;
+    };
+    struct Calculado {
+        QString nombre;
+        FuncionCalculada funcion;
+    };
+
+    bool esCalculado(const QString &nombre) const;
+    int indiceObligatorio(const QString &campo) const;
+    void moverA(int fila);
+    void avisarFila();
+    void avisarDatos();
+    void comprobarNavegable();
+    Conexion *conexionRequerida() const;
+    Parametros parametrosDeFila(const Fila &f) const;
+    void aplicarInsercion(Conexion &c, Fila &f);
+    void sincronizarConMaestro();
+
+    QString m_sql;
+    Parametros m_parametros;
+    Parametros m_parametrosActualizacion;
+    SentenciasActualizacion m_sentencias;
+    QStringList m_campos;
+    std::vector<Calculado> m_calculados;
+    std::vector<Fila> m_filas;
+    std::vector<Fila> m_borradas;
+    Fila m_respaldo;          // the row as it was before Editar
+    int m_actual = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    EstadoDataset m_estado = EstadoDataset::Cerrado;
+    Conexion *m_conexion = nullptr;
+    Marcador m_proximaMarca = 1;
+    int m_deshabilitado = 0;
+    bool m_filaPendiente = false;
+    bool m_datosPendientes = false;
+    Dataset *m_maestro = nullptr;
+    QList<QPair<QString, QString>> m_enlaceMaestro;
+    QMetaObject::Connection m_conexionMaestro;
+};

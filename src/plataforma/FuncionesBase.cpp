@@ -1,0 +1,120 @@
+#include "plataforma/FuncionesBase.h"
+
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace {
+
+std::vector<FuncionSQL> construirCatalogo()
+{
+    return {
+        {"f_nombreMoneda", {"INTEGER"}, "VARCHAR",
+         "SELECT Nombre FROM Monedas WHERE idMoneda = $1"},
+        {"f_nombreProvincia", {"INTEGER"}, "VARCHAR",
+         "SELECT Nombre FROM Provincias WHERE idProvincia = $1"},
+    };
+}
+
+// "$1" -> "?1" for SQLite.
+QString cuerpoSQLite(const QString &cuerpo)
+{
+    QString r = cuerpo;
+    static const QRegularExpression re(R"(\$(\d+))");
+    r.replace(re, "?\\1");
+    return r;
+}
+
+void funcionCatalogo(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const auto *f = static_cast<const FuncionSQL *>(sqlite3_user_data(ctx));
+    sqlite3 *db = sqlite3_context_db_handle(ctx);
+    const QByteArray sql = cuerpoSQLite(f->cuerpo).toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+        return;
+    }
+    for (int i = 0; i < argc; ++i)
+        sqlite3_bind_value(st, i + 1, argv[i]);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        sqlite3_result_value(ctx, sqlite3_column_value(st, 0));
+    else if (rc == SQLITE_DONE)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+    sqlite3_finalize(st);
+}
+
+void cambiarCaja(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool minusculas)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QString s = QString::fromUtf8(t, sqlite3_value_bytes(argv[0]));
+    const QByteArray r = (minusculas ? s.toLower() : s.toUpper()).toUtf8();
+    sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+void minusculas(sqlite3_context *ctx, int argc, sqlite3_value **argv) { cambiarCaja(ctx, argc, argv, true); }
+void mayusculas(sqlite3_context *ctx, int argc, sqlite3_value **argv) { cambiarCaja(ctx, argc, argv, false); }
+
+sqlite3 *manejador(Conexion &c)
+{
+    const QVariant v = c.Base().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw ErrorBaseDatos("No se pudo registrar las funciones de la base de datos.");
+    return *static_cast<sqlite3 *const *>(v.data());
+}
+}
+
+namespace FuncionesBase {
+
+const std::vector<FuncionSQL> &Catalogo()
+{
+    static const std::vector<FuncionSQL> catalogo = construirCatalogo();
+    return catalogo;
+}
+
+void InstalarEnConexion(Conexion &c)
+{
+    if (c.MotorActual() != Motor::SQLite)
+        return;
+    sqlite3 *db = manejador(c);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, minusculas, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, mayusculas, nullptr, nullptr, nullptr);
+    for (const FuncionSQL &f : Catalogo()) {
+        const QByteArray nombre = f.nombre.toUtf8();
+        if (sqlite3_create_function_v2(db, nombre.constData(), int(f.argumentos.size()), SQLITE_UTF8,
+                                       const_cast<FuncionSQL *>(&f), funcionCatalogo, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK)
+            throw ErrorBaseDatos(QString("No se pudo registrar la función %1.").arg(f.nombre),
+                                 QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+}
+
+void InstalarEnServidor(Conexion &c)
+{
+    if (c.MotorActual() != Motor::PostgreSQL)
+        return;
+    for (const FuncionSQL &f : Catalogo()) {
+        const QString firma = f.argumentos.join(", ");
+        const QVariant actual = c.Escalar(
+            "SELECT p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+            "WHERE n.nspname = current_schema() AND p.proname = :nombre",
+            {{"nombre", f.nombre.toLower()}});
+        if (!actual.isNull() && actual.toString().trimmed() == f.cuerpo.trimmed())
+            continue;
+        c.EjecutarGuion(QString("CREATE OR REPLACE FUNCTION %1(%2) RETURNS %3 AS $cuerpo$\n%4\n$cuerpo$ "
+                                "LANGUAGE SQL STABLE;")
+                            .arg(f.nombre, firma, f.tipoResultado, f.cuerpo.trimmed()));
+    }
+}
+}

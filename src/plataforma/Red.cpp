@@ -1,0 +1,145 @@
+#include "plataforma/Red.h"
+
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+void iniciarCurl()
+{
+    static std::once_flag una;
+    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transferencia
+{
+    const OpcionesHttp *opciones = nullptr;
+    QByteArray cuerpo;
+    bool excedida = false;
+    bool cancelada = false;
+};
+
+size_t alRecibir(char *datos, size_t tamano, size_t cantidad, void *usuario)
+{
+    auto *t = static_cast<Transferencia *>(usuario);
+    const size_t largo = tamano * cantidad;
+    if (t->cuerpo.size() + static_cast<qint64>(largo) > t->opciones->tamanoMaximo) {
+        t->excedida = true;
+        return 0; // aborts the transfer
+    }
+    try {
+        t->cuerpo.append(datos, static_cast<qsizetype>(largo));
+    } catch (...) {
+        t->excedida = true;
+        return 0;
+    }
+    return largo;
+}
+
+int alProgresar(void *usuario, curl_off_t totalBajada, curl_off_t bajado, curl_off_t, curl_off_t)
+{
+    // No exception may cross libcurl: one from a callback aborts the transfer.
+    auto *t = static_cast<Transferencia *>(usuario);
+    try {
+        if (t->opciones->cancelar && t->opciones->cancelar()) {
+            t->cancelada = true;
+            return 1;
+        }
+        if (t->opciones->progreso)
+            t->opciones->progreso(static_cast<qint64>(bajado), static_cast<qint64>(totalBajada));
+    } catch (...) {
+        t->cancelada = true;
+        return 1;
+    }
+    return 0;
+}
+
+struct LiberarCurl
+{
+    void operator()(CURL *c) const { curl_easy_cleanup(c); }
+};
+}
+
+RespuestaHttp HttpGet(const QString &url, const OpcionesHttp &opciones)
+{
+    RespuestaHttp respuesta;
+    try {
+        const QUrl direccion(url.trimmed(), QUrl::TolerantMode);
+        const QString esquema = direccion.scheme().toLower();
+        if (!direccion.isValid() || direccion.host().isEmpty()
+            || (esquema != "http" && esquema != "https")) {
+            respuesta.error = "Dirección no válida o protocolo no permitido.";
+            return respuesta;
+        }
+        const QByteArray textoUrl = direccion.toEncoded();
+
+        iniciarCurl();
+        std::unique_ptr<CURL, LiberarCurl> curl(curl_easy_init());
+        if (!curl) {
+            respuesta.error = "No se pudo iniciar el cliente HTTP.";
+            return respuesta;
+        }
+        CURL *c = curl.get();
+        Transferencia t;
+        t.opciones = &opciones;
+        char textoError[CURL_ERROR_SIZE] = {};
+
+        curl_easy_setopt(c, CURLOPT_URL, textoUrl.constData());
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075500
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, opciones.redireccionesMaximas > 0 ? 1L : 0L);
+        curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(opciones.redireccionesMaximas));
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, opciones.verificarCertificado ? 1L : 0L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, opciones.verificarCertificado ? 2L : 0L);
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(opciones.msConexion));
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(opciones.msTotal));
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(opciones.tamanoMaximo));
+        // Addresses on this computer never go through a proxy; the others follow
+        // the usual environment (http_proxy, no_proxy).
+        QByteArray sinProxy = qgetenv("no_proxy");
+        if (sinProxy.isEmpty())
+            sinProxy = qgetenv("NO_PROXY");
+        if (sinProxy.trimmed() != "*")
+            sinProxy += (sinProxy.isEmpty() ? "" : ",") + QByteArray("localhost,127.0.0.1,::1");
+        curl_easy_setopt(c, CURLOPT_NOPROXY, sinProxy.constData());
+        curl_easy_setopt(c, CURLOPT_USERAGENT, "Vardelia");
+        curl_easy_setopt(c, CURLOPT_ERRORBUFFER, textoError);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, alRecibir);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, alProgresar);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+
+        const CURLcode resultado = curl_easy_perform(c);
+        long estado = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
+        respuesta.estado = static_cast<int>(estado);
+        respuesta.cancelada = t.cancelada;
+        respuesta.excedida = t.excedida || resultado == CURLE_FILESIZE_EXCEEDED;
+        if (resultado == CURLE_OK) {
+            respuesta.completa = true;
+            respuesta.cuerpo = std::move(t.cuerpo);
+        } else {
+            respuesta.error = textoError[0] ? QString::fromLocal8Bit(textoError)
+                                            : QString::fromLatin1(curl_easy_strerror(resultado));
+        }
+    } catch (const std::exception &e) {
+        respuesta = RespuestaHttp();
+        respuesta.error = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        respuesta = RespuestaHttp();
+        respuesta.error = "Error inesperado en la transferencia.";
+    }
+    return respuesta;
+}

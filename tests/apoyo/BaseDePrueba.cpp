@@ -1,0 +1,170 @@
+#include "apoyo/BaseDePrueba.h"
+
+#include "FrameWork/VarGlobales_Framework.h"
+#include "FrameWork/VarGlobales_Proyecto.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Migraciones.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ServiciosUI.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QRandomGenerator>
+
+void CarpetaDePrueba::SetUp()
+{
+    ASSERT_TRUE(m_raiz.isValid());
+    qputenv("VARDELIA_RAIZ", m_raiz.path().toUtf8());
+    ReiniciarVariablesFramework();
+    ReiniciarVariablesProyecto();
+    Reloj::Fijar({});
+    Modal::DesengancharTodo();
+    ServicioMensajes::Reemplazar(nullptr);
+}
+
+void CarpetaDePrueba::TearDown()
+{
+    Modal::DesengancharTodo();
+    ServicioMensajes::Reemplazar(nullptr);
+    Reloj::Fijar({});
+    qunsetenv("VARDELIA_RAIZ");
+}
+
+namespace {
+QString servidorPg() { return qEnvironmentVariable("VARDELIA_PG_SERVIDOR", "127.0.0.1"); }
+int puertoPg() { return qEnvironmentVariableIntValue("VARDELIA_PG_PUERTO"); }
+
+PerfilConexion perfilPg(const QString &base)
+{
+    PerfilConexion p;
+    p.nombre = "Prueba";
+    p.motor = Motor::PostgreSQL;
+    p.baseDatos = base;
+    p.servidor = servidorPg();
+    p.puerto = puertoPg();
+    p.usuario = BaseDePrueba::UsuarioPg();
+    return p;
+}
+
+QString nombreAleatorio(const char *prefijo)
+{
+    return QString("%1_%2_%3")
+        .arg(prefijo)
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->generate64(), 0, 16);
+}
+
+// The schema is applied once to a template database named after the scripts'
+// contents; each test copies it, which is much faster than migrating.
+QString plantillaPg(Conexion &mant)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const auto &m : Migraciones::Disponibles())
+        h.addData(m.texto.toUtf8());
+    const QString nombre = "vplantilla_" + QString::fromLatin1(h.result().toHex().left(16));
+    Transaccion t(mant);
+    mant.Escalar("SELECT pg_advisory_xact_lock(991)");
+    const bool existe = !mant.Escalar("SELECT 1 FROM pg_database WHERE datname = :n", {{"n", nombre}}).isNull();
+    if (!existe) {
+        t.Confirmar(); // CREATE DATABASE cannot run in a transaction; take the lock again below
+        mant.Escalar("SELECT pg_advisory_lock(991)");
+        try {
+            if (mant.Escalar("SELECT 1 FROM pg_database WHERE datname = :n", {{"n", nombre}}).isNull()) {
+                const QString temporal = nombre + "_t" + QString::number(QCoreApplication::applicationPid());
+                mant.Modificar("DROP DATABASE IF EXISTS " + temporal);
+                mant.Modificar("CREATE DATABASE " + temporal);
+                {
+                    Conexion c("plantilla");
+                    c.Abrir(perfilPg(temporal), BaseDePrueba::UsuarioPg());
+                    Migraciones::Aplicar(c);
+                }
+                mant.Modificar("ALTER DATABASE " + temporal + " RENAME TO " + nombre);
+            }
+        } catch (...) {
+            mant.Escalar("SELECT pg_advisory_unlock(991)");
+            throw;
+        }
+        mant.Escalar("SELECT pg_advisory_unlock(991)");
+        return nombre;
+    }
+    t.Confirmar();
+    return nombre;
+}
+}
+
+QString BaseDePrueba::UsuarioPg()
+{
+    return qEnvironmentVariable("VARDELIA_PG_USUARIO", "postgres");
+}
+
+bool BaseDePrueba::EsPostgres()
+{
+    return qEnvironmentVariable("VARDELIA_MOTOR_PRUEBAS").compare("POSTGRES", Qt::CaseInsensitive) == 0;
+}
+
+PerfilConexion BaseDePrueba::crearBase(bool conEsquema)
+{
+    if (!EsPostgres()) {
+        PerfilConexion p;
+        p.nombre = "Prueba";
+        p.motor = Motor::SQLite;
+        p.baseDatos = QDir(Raiz()).filePath(nombreAleatorio("base") + ".db");
+        p.crearSiFalta = true;
+        if (conEsquema) {
+            Conexion c("migrar");
+            c.Abrir(p);
+            Migraciones::Aplicar(c);
+            p.crearSiFalta = false;
+        }
+        return p;
+    }
+    Conexion mant("mantenimiento");
+    mant.Abrir(perfilPg("postgres"), UsuarioPg());
+    const QString nombre = nombreAleatorio("vprueba");
+    if (conEsquema)
+        mant.Modificar("CREATE DATABASE " + nombre + " TEMPLATE " + plantillaPg(mant));
+    else
+        mant.Modificar("CREATE DATABASE " + nombre);
+    m_basesPg << nombre;
+    return perfilPg(nombre);
+}
+
+void BaseDePrueba::SetUp()
+{
+    CarpetaDePrueba::SetUp();
+    if (EsPostgres() && puertoPg() == 0) {
+        if (qEnvironmentVariable("VARDELIA_PG_OBLIGATORIO") == "1")
+            FAIL() << "No hay servidor PostgreSQL de prueba (VARDELIA_PG_PUERTO).";
+        GTEST_SKIP() << "Sin servidor PostgreSQL de prueba";
+    }
+    try {
+        m_perfil = crearBase(true);
+        m_con = std::make_unique<Conexion>("DBTarvo");
+        m_con->Abrir(m_perfil, UsuarioPg());
+    } catch (const ErrorVardelia &e) {
+        FAIL() << e.TextoCompleto().toStdString();
+    }
+}
+
+PerfilConexion BaseDePrueba::NuevaBaseVacia()
+{
+    return crearBase(false);
+}
+
+void BaseDePrueba::TearDown()
+{
+    if (m_con)
+        m_con->Cerrar();
+    m_con.reset();
+    if (!m_basesPg.isEmpty()) {
+        try {
+            Conexion mant("mantenimiento");
+            mant.Abrir(perfilPg("postgres"), UsuarioPg());
+            for (const QString &b : m_basesPg)
+                mant.Modificar("DROP DATABASE IF EXISTS " + b + " WITH (FORCE)");
+        } catch (const ErrorVardelia &) {
+        }
+        m_basesPg.clear();
+    }
+    CarpetaDePrueba::TearDown();
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include "plataforma/Alias.h"
+#include "plataforma/Conexion.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Every test gets its own folders (VARDELIA_RAIZ in a temporary folder) and the
+// program-wide values back at their start.
+class CarpetaDePrueba : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString Raiz() const { return m_raiz.path(); }
+
+private:
+    QTemporaryDir m_raiz;
+};
+
+// A fresh database, with the schema applied, on the engine the test command
+// chose (VARDELIA_MOTOR_PRUEBAS = SQLITE or POSTGRES). Suites deriving from it
+// are named *BD and run on both engines.
+class BaseDePrueba : public CarpetaDePrueba
+{
+public:
+    // The database account for PostgreSQL profiles.
+    static QString UsuarioPg();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Conexion &con() { return *m_con; }
+    static bool EsPostgres();
+    // The profile of the test's database.
+    const PerfilConexion &Perfil() const { return m_perfil; }
+    // Another empty database (no schema) on the same engine, dropped at the end.
+    PerfilConexion NuevaBaseVacia();
+
+private:
+    PerfilConexion crearBase(bool conEsquema);
+    std::unique_ptr<Conexion> m_con;
+    PerfilConexion m_perfil;
+    QStringList m_basesPg;
+};

@@ -1,0 +1,185 @@
+#include "apoyo/BaseDePrueba.h"
+#include "plataforma/Alias.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Importe.h"
+#include "plataforma/Migraciones.h"
+
+#include <QDir>
+#include <QFile>
+
+// --- statement preparation (no database)
+
+TEST(PrepararNombrados, ConvierteNombresYRespetaLiteralesYComentarios)
+{
+    struct Caso {
+        const char *sql;
+        const char *esperado;
+        QStringList nombres;
+    };
+    const Caso casos[] = {
+        {"select * from T where a = :a and b = :b", "select * from T where a = ? and b = ?", {"a", "b"}},
+        {"where x = :id or y = :id", "where x = ? or y = ?", {"id", "id"}},
+        {"select ':no' , \"c:x\" from T where z = :z", "select ':no' , \"c:x\" from T where z = ?", {"z"}},
+        {"select 'O''Brien :x' where a=:a1", "select 'O''Brien :x' where a=?", {"a1"}},
+        {"select a::text -- :comentario\n from T", "select a::text -- :comentario\n from T", {}},
+        {"select :_x1,:y", "select ?,?", {"_x1", "y"}},
+    };
+    for (const Caso &c : casos) {
+        const SentenciaPreparada p = PrepararNombrados(QString::fromUtf8(c.sql));
+        EXPECT_EQ(p.sql.toStdString(), c.esperado);
+        EXPECT_EQ(p.parametros, c.nombres) << c.sql;
+    }
+}
+
+// --- statements on both engines
+
+class ConexionBD : public BaseDePrueba
+{
+};
+
+TEST_F(ConexionBD, ParametroRepetidoRecibeElMismoValorEnCadaAparicion)
+{
+    con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (:id, :nombre)", {{"id", 77}, {"nombre", "Yen"}});
+    const QVariant n = con().Escalar(
+        "SELECT COUNT(*) FROM Monedas WHERE idMoneda = :ID OR (idMoneda = :id AND Nombre = :nombre)",
+        {{"id", 77}, {"nombre", "Yen"}});
+    EXPECT_EQ(n.toInt(), 1);
+}
+
+TEST_F(ConexionBD, NuloYVacioSeMantienenDistintos)
+{
+    con().EjecutarGuion("CREATE TABLE PruebaNulos (id INTEGER PRIMARY KEY, t VARCHAR(10));");
+    con().Modificar("INSERT INTO PruebaNulos (id, t) VALUES (80, :n)", {{"n", QVariant()}});
+    con().Modificar("INSERT INTO PruebaNulos (id, t) VALUES (81, :n)", {{"n", QString("")}});
+    EXPECT_TRUE(con().Escalar("SELECT t FROM PruebaNulos WHERE id = 80").isNull());
+    const QVariant vacio = con().Escalar("SELECT t FROM PruebaNulos WHERE id = 81");
+    EXPECT_FALSE(vacio.isNull());
+    EXPECT_EQ(vacio.toString(), "");
+}
+
+TEST_F(ConexionBD, ValoresDeTextoNoCambianLaSentencia)
+{
+    const QString malicioso = "x'); DROP TABLE Monedas; --";
+    con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (82, :n)", {{"n", malicioso}});
+    EXPECT_EQ(con().Escalar("SELECT Nombre FROM Monedas WHERE idMoneda = 82").toString(), malicioso);
+    EXPECT_GE(con().Escalar("SELECT COUNT(*) FROM Monedas").toInt(), 3);
+}
+
+TEST_F(ConexionBD, BooleanosImportesYFechasSeGuardanEnSuFormaDeBase)
+{
+    con().EjecutarGuion("CREATE TABLE PruebaTipos (id INTEGER PRIMARY KEY, f INTEGER, m BIGINT, d DATE);");
+    const QDate fecha(2026, 2, 28);
+    con().Modificar("INSERT INTO PruebaTipos VALUES (1, :f, :m, :d)",
+                    {{"f", true}, {"m", QVariant::fromValue(Importe::DesdeTexto("1234.5678"))}, {"d", fecha}});
+    QSqlQuery q = con().Ejecutar("SELECT f, m, d FROM PruebaTipos WHERE f = 1 AND d = :d", {{"d", fecha}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(Importe::DesdeVariant(q.value(1)), Importe::DesdeTexto("1234.5678"));
+    EXPECT_EQ(q.value(2).toDate(), fecha);
+}
+
+TEST_F(ConexionBD, ErrorDeSentenciaDaMensajeYDetalle)
+{
+    try {
+        con().Ejecutar("SELECT * FROM TablaQueNoExiste");
+        FAIL() << "se esperaba un error";
+    } catch (const ErrorBaseDatos &e) {
+        EXPECT_FALSE(e.Mensaje().isEmpty());
+        EXPECT_TRUE(e.Detalle().contains("tablaquenoexiste", Qt::CaseInsensitive)) << e.Detalle().toStdString();
+    }
+    EXPECT_THROW(con().Ejecutar("SELECT :falta"), ErrorBaseDatos);
+}
+
+TEST_F(ConexionBD, MinusculasUnicodeEnAmbosMotores)
+{
+    EXPECT_EQ(con().Escalar("SELECT lower(:t)", {{"t", QString("ÁRBOL Ñandú")}}).toString(), QString("árbol ñandú"));
+    EXPECT_EQ(con().Escalar("SELECT f_nombreMoneda(1)").toString(),
+              con().Escalar("SELECT Nombre FROM Monedas WHERE idMoneda = 1").toString());
+    EXPECT_TRUE(con().Escalar("SELECT f_nombreMoneda(-99)").isNull());
+}
+
+// --- SQLite file rules (no server involved)
+
+class ConexionSQLite : public CarpetaDePrueba
+{
+};
+
+TEST_F(ConexionSQLite, ArchivoFaltanteSoloSeCreaParaLaBaseEmbebida)
+{
+    PerfilConexion p;
+    p.nombre = "Otra";
+    p.motor = Motor::SQLite;
+    p.baseDatos = QDir(Raiz()).filePath("no-existe.db");
+    Conexion c;
+    EXPECT_THROW(c.Abrir(p), ErrorBaseDatos);
+    EXPECT_FALSE(QFile::exists(p.baseDatos));
+
+    const PerfilConexion embebida = Alias::PerfilEmbebido("Vardelia");
+    c.Abrir(embebida);
+    EXPECT_TRUE(c.Conectada());
+    EXPECT_TRUE(QFile::exists(Carpetas::BaseEmbebida()));
+}
+
+TEST_F(ConexionSQLite, ArchivoQueNoEsBaseDeDatosSeRechaza)
+{
+    const QString ruta = QDir(Raiz()).filePath("texto.db");
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("esto no es una base de datos, es un texto cualquiera de prueba............................");
+    f.close();
+    PerfilConexion p;
+    p.motor = Motor::SQLite;
+    p.baseDatos = ruta;
+    Conexion c;
+    EXPECT_THROW(c.Abrir(p), ErrorBaseDatos);
+}
+
+// --- migrations
+
+class MigracionesBD : public BaseDePrueba
+{
+};
+
+TEST_F(MigracionesBD, CadaGuionSeAplicaUnaSolaVez)
+{
+    const int ultima = Migraciones::UltimaVersion();
+    ASSERT_GT(ultima, 0);
+    EXPECT_EQ(Migraciones::VersionActual(con()), ultima);
+    const int filas = con().Escalar("SELECT COUNT(*) FROM VersionEsquema").toInt();
+    Migraciones::Aplicar(con()); // nothing new: no error, no new rows
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM VersionEsquema").toInt(), filas);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Monedas WHERE idMoneda = 1").toInt(), 1);
+}
+
+TEST_F(MigracionesBD, BaseMasNuevaQueElProgramaSeRechaza)
+{
+    const int ultima = Migraciones::UltimaVersion();
+    con().Modificar("INSERT INTO VersionEsquema (version, nombre) VALUES (:v, 'futura')", {{"v", ultima + 1}});
+    try {
+        Migraciones::Aplicar(con());
+        FAIL() << "se esperaba el rechazo";
+    } catch (const ErrorBaseDatos &e) {
+        EXPECT_TRUE(e.Mensaje().contains("más nueva")) << e.Mensaje().toStdString();
+    }
+}
+
+TEST_F(MigracionesBD, GuionQueFallaNoDejaNadaAMedias)
+{
+    Conexion c("vacia");
+    c.Abrir(NuevaBaseVacia(), UsuarioPg());
+    std::vector<Migraciones::Migracion> lista = {
+        {1, "uno", "CREATE TABLE Uno (id @PK@, m @MONEY@, f @FLAG@);\nINSERT INTO Uno (id, m, f) VALUES (1, 10000, 1);"},
+        {2, "dos", "CREATE TABLE Dos (id INTEGER PRIMARY KEY);\nINSERT INTO TablaInexistente VALUES (1);"},
+    };
+    EXPECT_THROW(Migraciones::AplicarLista(c, lista), ErrorBaseDatos);
+    EXPECT_EQ(Migraciones::VersionActual(c), 0);
+    EXPECT_THROW(c.Escalar("SELECT COUNT(*) FROM Uno"), ErrorBaseDatos);
+
+    lista.pop_back();
+    Migraciones::AplicarLista(c, lista);
+    EXPECT_EQ(Migraciones::VersionActual(c), 1);
+    // An identity key keeps counting after rows inserted by a script.
+    c.Modificar("INSERT INTO Uno (m, f) VALUES (5, 0)");
+    EXPECT_EQ(c.Escalar("SELECT MAX(id) FROM Uno").toInt(), 2);
+}

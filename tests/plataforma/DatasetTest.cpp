@@ -1,0 +1,195 @@
+#include "apoyo/BaseDePrueba.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+
+#include <QSignalSpy>
+
+namespace {
+SentenciasActualizacion sentenciasBarrios()
+{
+    return {"INSERT INTO Barrios (nombre, idLocalidad, idEmpresa) VALUES (:nombre, :idLocalidad, :idEmpresa) "
+            "RETURNING idBarrio",
+            "UPDATE Barrios SET nombre = :nombre WHERE idBarrio = :OLD_idBarrio AND idEmpresa = :idEmpresa",
+            "DELETE FROM Barrios WHERE idBarrio = :OLD_idBarrio AND idEmpresa = :idEmpresa", "idBarrio"};
+}
+}
+
+class DatasetBD : public BaseDePrueba
+{
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        idEmpresa = con().Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+        idLocalidad = con().Escalar("SELECT MIN(idLocalidad) FROM Localidades").toInt();
+        ds.SetSQL("SELECT idBarrio, nombre, idLocalidad FROM Barrios WHERE idEmpresa = :idEmpresa ORDER BY nombre");
+        ds.SetParametro("idEmpresa", idEmpresa);
+        ds.SetSentencias(sentenciasBarrios());
+        ds.ParametrosActualizacion().Set("idEmpresa", idEmpresa);
+    }
+    void guardar()
+    {
+        Transaccion t(con());
+        ds.AplicarActualizaciones(con());
+        t.Confirmar();
+    }
+    int enBase() { return con().Escalar("SELECT COUNT(*) FROM Barrios").toInt(); }
+
+    Dataset ds;
+    int idEmpresa = 0;
+    int idLocalidad = 0;
+};
+
+TEST_F(DatasetBD, AltaModificacionYBajaConClaveLeida)
+{
+    ds.Abrir(con());
+    EXPECT_TRUE(ds.Vacio());
+    for (const char *nombre : {"Centro", "Norte"}) {
+        ds.Agregar();
+        ds.SetValor("NOMBRE", QString::fromUtf8(nombre)); // field names ignore case
+        ds.SetValor("idLocalidad", idLocalidad);
+        ds.Publicar();
+    }
+    EXPECT_TRUE(ds.HayCambios());
+    guardar();
+    EXPECT_FALSE(ds.HayCambios());
+    ASSERT_EQ(enBase(), 2);
+    const int idNorte = ds.Valor("idBarrio").toInt();
+    EXPECT_GT(idNorte, 0);
+    EXPECT_EQ(con().Escalar("SELECT nombre FROM Barrios WHERE idBarrio = :id", {{"id", idNorte}}).toString(), "Norte");
+
+    ds.Primero();
+    ds.SetValor("nombre", "Centro Histórico");
+    ds.Publicar();
+    ds.Ultimo();
+    ds.Borrar();
+    guardar();
+    ds.Abrir();
+    ASSERT_EQ(ds.CantidadFilas(), 1);
+    EXPECT_EQ(ds.Valor("nombre").toString(), "Centro Histórico");
+}
+
+TEST_F(DatasetBD, GuardadoFallidoConservaLosCambiosYSePuedeReintentar)
+{
+    ds.Abrir(con());
+    ds.Agregar();
+    ds.SetValor("nombre", "Sur");
+    ds.SetValor("idLocalidad", -12345); // no such locality: the foreign key refuses it
+    ds.Publicar();
+    EXPECT_THROW(guardar(), ErrorBaseDatos);
+    EXPECT_EQ(enBase(), 0);
+    EXPECT_TRUE(ds.HayCambios());
+    EXPECT_EQ(ds.EstadoDeFila(ds.FilaActual()), EstadoFila::Insertada);
+
+    ds.SetValor("idLocalidad", idLocalidad);
+    ds.Publicar();
+    guardar();
+    EXPECT_EQ(enBase(), 1);
+    EXPECT_FALSE(ds.HayCambios());
+}
+
+TEST_F(DatasetBD, CancelarEdicionYActualizacionesVuelveAlOriginal)
+{
+    con().Modificar("INSERT INTO Barrios (nombre, idLocalidad, idEmpresa) VALUES ('Oeste', :l, :e)",
+                    {{"l", idLocalidad}, {"e", idEmpresa}});
+    ds.Abrir(con());
+    ds.SetValor("nombre", "Cambiado");
+    EXPECT_EQ(ds.Estado(), EstadoDataset::Editando);
+    ds.CancelarEdicion();
+    EXPECT_EQ(ds.Valor("nombre").toString(), "Oeste");
+
+    ds.SetValor("nombre", "Cambiado");
+    ds.Publicar();
+    ds.Agregar();
+    ds.SetValor("nombre", "Nuevo");
+    ds.Publicar();
+    ds.Primero();
+    ds.Borrar();
+    ds.CancelarActualizaciones();
+    EXPECT_FALSE(ds.HayCambios());
+    ASSERT_EQ(ds.CantidadFilas(), 1);
+    EXPECT_EQ(ds.Valor("nombre").toString(), "Oeste");
+}
+
+TEST_F(DatasetBD, MaestroDetalleSigueLaFilaDelMaestro)
+{
+    Dataset paises, provincias;
+    paises.SetSQL("SELECT idPais FROM Paises ORDER BY idPais");
+    provincias.SetSQL("SELECT idProvincia FROM Provincias WHERE idPais = :idPais");
+    provincias.SetMaestro(&paises, {{"idPais", "idPais"}});
+    paises.Abrir(con());
+    provincias.Abrir(con());
+    ASSERT_TRUE(paises.Localizar("idPais", 1));
+    const int deArgentina = provincias.CantidadFilas();
+    EXPECT_GE(deArgentina, 24);
+    paises.Localizar("idPais", 2);
+    EXPECT_EQ(provincias.CantidadFilas(),
+              con().Escalar("SELECT COUNT(*) FROM Provincias WHERE idPais = 2").toInt());
+    paises.Cerrar();
+    EXPECT_FALSE(provincias.Abierto());
+}
+
+// --- in-memory behaviour
+
+TEST(Dataset, NavegacionMarcadoresYCamposCalculados)
+{
+    Dataset ds;
+    ds.DefinirCampos({"id", "precio", "cantidad"});
+    ds.CargarFilas({{1, 10, 2}, {2, 5, 3}, {3, 7, 0}});
+    ds.AgregarCampoCalculado("total", [](const Dataset &d) {
+        return d.Valor("precio").toInt() * d.Valor("cantidad").toInt();
+    });
+    int suma = 0;
+    int vueltas = 0;
+    for (ds.Primero(); !ds.Eof(); ds.Siguiente()) {
+        suma += ds.Valor("total").toInt();
+        ++vueltas;
+    }
+    EXPECT_EQ(vueltas, 3);
+    EXPECT_EQ(suma, 35);
+    EXPECT_EQ(ds.Valor(1, "total").toInt(), 15);
+
+    ds.IrA(1);
+    const auto marca = ds.Marca();
+    ds.Primero();
+    ds.Insertar(); // a row before the first one moves the others down
+    ds.SetValor("id", 9);
+    ds.Publicar();
+    ASSERT_TRUE(ds.IrAMarca(marca));
+    EXPECT_EQ(ds.Valor("id").toInt(), 2);
+    EXPECT_THROW(ds.Valor("noexiste"), ErrorVardelia);
+}
+
+TEST(Dataset, ControlesDeshabilitadosAvisanUnaSolaVez)
+{
+    Dataset ds;
+    ds.DefinirCampos({"id"});
+    ds.CargarFilas({{1}, {2}, {3}});
+    QSignalSpy espia(&ds, &Dataset::FilaActualCambiada);
+    ds.DeshabilitarControles();
+    for (ds.Primero(); !ds.Eof(); ds.Siguiente()) {
+    }
+    EXPECT_EQ(espia.count(), 0);
+    ds.HabilitarControles();
+    EXPECT_EQ(espia.count(), 1);
+}
+
+TEST(Dataset, AntesDePublicarPuedeRechazarSinPerderLaEdicion)
+{
+    Dataset ds;
+    ds.DefinirCampos({"nombre"});
+    ds.CargarFilas({{"a"}});
+    ds.AntesDePublicar = [](Dataset &d) {
+        if (d.Valor("nombre").toString().isEmpty())
+            throw ErrorVardelia("- El nombre es obligatorio.");
+    };
+    ds.SetValor("nombre", "");
+    EXPECT_THROW(ds.Publicar(), ErrorVardelia);
+    EXPECT_EQ(ds.Estado(), EstadoDataset::Editando);
+    ds.SetValor("nombre", "b");
+    ds.Publicar();
+    EXPECT_EQ(ds.Estado(), EstadoDataset::Navegando);
+    EXPECT_TRUE(ds.HayCambios());
+}

@@ -1,0 +1,71 @@
+#include "apoyo/BaseDePrueba.h"
+#include "plataforma/Errores.h"
+
+class TransaccionBD : public BaseDePrueba
+{
+protected:
+    int cantidad() { return con().Escalar("SELECT COUNT(*) FROM Monedas WHERE idMoneda >= 100").toInt(); }
+    void insertar(int id) { con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (:id, 'x')", {{"id", id}}); }
+};
+
+TEST_F(TransaccionBD, SoloLaExternaConfirma)
+{
+    bool confirmado = false;
+    {
+        Transaccion externa(con());
+        insertar(100);
+        {
+            Transaccion interna(con());
+            insertar(101);
+            con().AlConfirmar([&] { confirmado = true; });
+            interna.Confirmar();
+        }
+        EXPECT_EQ(con().NivelTransaccion(), 1);
+        EXPECT_FALSE(confirmado);
+        externa.Confirmar();
+    }
+    EXPECT_TRUE(confirmado);
+    EXPECT_EQ(cantidad(), 2);
+    EXPECT_EQ(con().NivelTransaccion(), 0);
+}
+
+TEST_F(TransaccionBD, FalloInternoRevierteTodo)
+{
+    bool revertido = false;
+    bool siempre = false;
+    con().SiempreAlRevertir([&] { siempre = true; });
+    {
+        Transaccion externa(con());
+        insertar(100);
+        con().AlRevertir([&] { revertido = true; });
+        try {
+            Transaccion interna(con());
+            insertar(101);
+            insertar(101); // duplicate key
+            interna.Confirmar();
+        } catch (const ErrorBaseDatos &) {
+        }
+        // The caller did not notice: confirming must refuse and roll back.
+        EXPECT_THROW(externa.Confirmar(), ErrorBaseDatos);
+    }
+    EXPECT_TRUE(revertido);
+    EXPECT_TRUE(siempre);
+    EXPECT_EQ(cantidad(), 0);
+    // The connection is usable afterwards.
+    Transaccion t(con());
+    insertar(102);
+    t.Confirmar();
+    EXPECT_EQ(cantidad(), 1);
+}
+
+TEST_F(TransaccionBD, GuardaDestruidaSinConfirmarRevierte)
+{
+    try {
+        Transaccion t(con());
+        insertar(100);
+        throw ErrorVardelia("falla de negocio");
+    } catch (const ErrorVardelia &) {
+    }
+    EXPECT_EQ(con().NivelTransaccion(), 0);
+    EXPECT_EQ(cantidad(), 0);
+}
