@@ -3,6 +3,7 @@
 # (created in the user's data folder on the first start).
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${VARDELIA_BUILD_DIR:-$RAIZ/build}"
 "$RAIZ/scripts/instalar-dependencias.sh"
 "$RAIZ/scripts/compilar.sh" --target vardelia
-exec "$RAIZ/build/vardelia" "$@"
+exec "$BUILD/vardelia" "$@"

@@ -9,7 +9,7 @@ PAQUETES=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libsodium-dev libzint-dev
   libgtest-dev libgmock-dev
   postgresql
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-liberation python3
 )
 
 faltan=()

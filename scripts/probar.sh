@@ -4,6 +4,7 @@
 # PostgreSQL server started here and stopped at the end whatever happens.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${VARDELIA_BUILD_DIR:-$RAIZ/build}"
 "$RAIZ/scripts/instalar-dependencias.sh"
 "$RAIZ/scripts/compilar.sh"
 
@@ -18,5 +19,5 @@ export VARDELIA_PG_USUARIO=postgres
 export VARDELIA_PG_OBLIGATORIO=1
 export QT_QPA_PLATFORM=offscreen
 
-cd "$RAIZ/build"
+cd "$BUILD"
 ctest --output-on-failure --parallel "$(nproc)" "$@"

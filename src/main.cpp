@@ -1,4 +1,7 @@
+#include "FrameWork/Funciones_FrameWork.h"
 #include "FrameWork/VarGlobales_Framework.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/Secretos.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ServiciosUI.h"
 #include "shell/ModuloDatos.h"
@@ -7,10 +10,38 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <cstdio>
+#include <iostream>
 #include <memory>
+#include <string>
+
+namespace {
+// "vardelia --clave-base": reads the database account's password from standard
+// input (never from the command line) and keeps it sealed in the installation
+// settings.
+int guardarClaveBase()
+{
+    std::string linea;
+    std::getline(std::cin, linea);
+    const QString clave = QString::fromStdString(linea).trimmed();
+    try {
+        Carpetas::Asegurar(Carpetas::Instalacion());
+        EscribirIniInstalacion("Instalacion", "ClaveBase", clave.isEmpty() ? QString() : SellarSecreto(clave));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "No se pudo guardar la clave: %s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stdout, "Clave de la base de datos guardada.\n");
+    return 0;
+}
+}
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::string(argv[1]) == "--clave-base") {
+        QCoreApplication app(argc, argv);
+        return guardarClaveBase();
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vardelia");
     QApplication::setOrganizationName("Vardelia");

@@ -1,8 +1,84 @@
 #pragma once
+#include "plataforma/Importe.h"
 
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class Conexion;
 class Dataset;
 class Parametros;
 
+// ---- Null handling
+// `valor` unless it is Null; `defecto` when it is.
+QVariant ValorODefecto(const QVariant &valor, const QVariant &defecto);
+// True when the value is Null or its text, trimmed, is empty.
+bool EsNuloOVacio(const QVariant &valor);
+// "Sí" when the value (Null taken as false) is true, otherwise "No".
+QString SiNo(const QVariant &valor);
+
+// ---- Reading a column into a typed value: Null gives the default, any other
+// value is converted to the target type. Every loader reads its columns so.
+int LeerEntero(const QVariant &valor, int defecto);
+qint64 LeerEnteroLargo(const QVariant &valor, qint64 defecto);
+bool LeerBooleano(const QVariant &valor, bool defecto);
+double LeerDouble(const QVariant &valor, double defecto);
+// Money columns hold the amount x 10 000.
+Importe LeerImporte(const QVariant &valor, const Importe &defecto = Importe());
+QString LeerTexto(const QVariant &valor, const QString &defecto = QString());
+QDate LeerFecha(const QVariant &valor, const QDate &defecto = QDate());
+QDateTime LeerFechaHora(const QVariant &valor, const QDateTime &defecto = QDateTime());
+// The same, taking the column of a dataset's current row. A dataset without
+// that column is a programming error and throws.
+int LeerEntero(const Dataset &q, const QString &campo, int defecto);
+bool LeerBooleano(const Dataset &q, const QString &campo, bool defecto);
+double LeerDouble(const Dataset &q, const QString &campo, double defecto);
+Importe LeerImporte(const Dataset &q, const QString &campo, const Importe &defecto = Importe());
+QString LeerTexto(const Dataset &q, const QString &campo, const QString &defecto = QString());
+QDate LeerFecha(const Dataset &q, const QString &campo, const QDate &defecto = QDate());
+
+// ---- Agency scoping and audit
 // Sets the statement's :idEmpresa to the current agency.
 void AsignarIdEmpresa(Dataset &q);
 void AsignarIdEmpresa(Parametros &p);
+// Stamps the current row (in insert or edit state): "A" sets fechaAlta, any
+// other letter fechaMod, to today; then idUsuario, idEmpresa and estado.
+void CompletarAuditoria(Dataset &q, QChar modo);
+
+// ---- Key read-back
+// Largest value of `campo` in `tabla` (0 for an empty table). Both names must
+// be plain identifiers written in code; anything else is refused.
+int MaxId(Conexion &c, const QString &campo, const QString &tabla);
+int MaxId(const QString &campo, const QString &tabla);
+// The same among the rows stamped with the current user's idUsuario (0 when
+// none). Saves read new keys with INSERT ... RETURNING; this remains for the
+// callers that ask it.
+int MaxIdUsuario(Conexion &c, const QString &campo, const QString &tabla);
+int MaxIdUsuario(const QString &campo, const QString &tabla);
+// The apostrophe that delimits SQL text literals, and a text quoted as a
+// literal with its apostrophes doubled. Values are bound, not spliced; this is
+// kept for the texts that are shown as SQL.
+QChar Comilla();
+QString EntreComillas(const QString &texto);
+// True for a plain SQL identifier (letters, digits, underscore, not starting with a digit).
+bool EsIdentificadorSQL(const QString &nombre);
+
+// ---- Dataset position around a loop (one saved position; pairs never nest)
+void GuardarPosicion(Dataset &q);
+void RestaurarPosicion(Dataset &q);
+// Keeps the position for the lifetime of the object, also when the loop throws.
+class PosicionGuardada
+{
+public:
+    explicit PosicionGuardada(Dataset &q) : m_q(q) { GuardarPosicion(q); }
+    ~PosicionGuardada() { RestaurarPosicion(m_q); }
+    PosicionGuardada(const PosicionGuardada &) = delete;
+    PosicionGuardada &operator=(const PosicionGuardada &) = delete;
+
+private:
+    Dataset &m_q;
+};
+
+// ---- Column totals
+void SumarColumna(Dataset &q, const QString &campo, Importe &total);
+Importe TotalColumna(Dataset &q, const QString &campo);
