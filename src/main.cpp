@@ -1,18 +1,11 @@
 #include "FrameWork/Funciones_FrameWork.h"
-#include "FrameWork/VarGlobales_Framework.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Secretos.h"
-#include "plataforma/Errores.h"
-#include "plataforma/ServiciosUI.h"
-#include "shell/ModuloDatos.h"
+#include "shell/Arranque.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
 #include <cstdio>
 #include <iostream>
-#include <memory>
 #include <string>
 
 namespace {
@@ -42,27 +35,16 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         return guardarClaveBase();
     }
+    // "vardelia --primer-inicio": creates the first agency and its user
+    // without a window (server installs); the values come from standard input.
+    if (argc == 2 && std::string(argv[1]) == "--primer-inicio") {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName("Vardelia");
+        QCoreApplication::setOrganizationName("Vardelia");
+        return Arranque::PrimerInicioEnConsola();
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vardelia");
     QApplication::setOrganizationName("Vardelia");
-
-    auto dm = std::make_unique<TDM>();
-    DM = dm.get();
-    try {
-        if (!DM->DataModuleCreate())
-            return 1;
-    } catch (const ErrorVardelia &e) {
-        MostrarError("No se pudo conectar con la base de datos.\n\nDetalle técnico: " + e.TextoCompleto());
-        return 1;
-    }
-
-    QMainWindow ventana;
-    ventana.setWindowTitle("Vardelia");
-    ventana.resize(1024, 700);
-    auto *estado = new QLabel(ConexionActual);
-    ventana.statusBar()->addPermanentWidget(estado);
-    ventana.show();
-    const int r = app.exec();
-    DM = nullptr;
-    return r;
+    return Arranque::Ejecutar(app);
 }

@@ -1,11 +1,16 @@
 #include "FrameWork/VarGlobales_Framework.h"
 
+#include "FrameWork/ColumnasDeRegistro.h"
 #include "FrameWork/Empresa.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "shell/ModuloDatos.h"
 
 #include <QPointer>
 #include <QWidget>
 
-std::shared_ptr<TEmpresa> EmpresaActual;
+std::shared_ptr<TEmpresa> EmpresaActual = std::make_shared<TEmpresa>();
 TUsuario UsuarioActual;
 QString TituloSistema;
 QString NombreSkin;
@@ -13,6 +18,43 @@ QString ConexionActual;
 
 namespace {
 QPointer<QWidget> g_menuPrincipal;
+
+const QList<ColumnaDeRegistro<TUsuario>> &columnasUsuario()
+{
+    using U = TUsuario;
+    static const QList<ColumnaDeRegistro<U>> columnas = {
+        Columna("idUsuario", &U::idUsuario, 0),
+        Columna("idGrupo", &U::idGrupo, 0),
+        Columna("idEmpresa", &U::idEmpresa, 0),
+        Columna("Nombre", &U::Nombre, QString()),
+        Columna("Alias", &U::Alias, QString()),
+        Columna("Password", &U::Password, QString()),
+        Columna("Grupo", &U::Grupo, QString()),
+        Columna("permiteAlta", &U::permiteAlta, false),
+        Columna("permiteModificacion", &U::permiteModificacion, false),
+        Columna("permiteBaja", &U::permiteBaja, false),
+        Columna("sizeFontGrids", &U::sizeFontGrids, 8),
+        Columna("sizeTitleGrids", &U::sizeTitleGrids, 8),
+        Columna("fontBoldGrids", &U::fontBoldGrids, false),
+        Columna("supervisorConsorcios", &U::supervisorConsorcios, false),
+        Columna("verBalanceCaja", &U::verBalanceCaja, false),
+        Columna("verBalanceUnidadesDeNegocio", &U::verBalanceUnidadesDeNegocio, false),
+        Columna("vistaCajaRestringida", &U::vistaCajaRestringida, false),
+    };
+    return columnas;
+}
+
+Conexion &conexionPrincipal()
+{
+    if (!DM)
+        throw ErrorBaseDatos("No hay conexión con la base de datos.");
+    return DM->DBTarvo;
+}
+}
+
+void TUsuario::CargarDesdeQuery(const Dataset &q)
+{
+    LeerColumnas(*this, q, columnasUsuario());
 }
 
 void SetFormMenuPrincipal(QWidget *menu)
@@ -25,9 +67,25 @@ QWidget *GetFormMenuPrincipal()
     return g_menuPrincipal.data();
 }
 
+void CargarEmpresa(Conexion &c)
+{
+    Dataset q;
+    q.SetSQL("select * from Empresa where idEmpresa = :idEmpresa");
+    AsignarIdEmpresa(q);
+    q.Abrir(c);
+    auto empresa = std::make_shared<TEmpresa>();
+    empresa->CargarDesdeQuery(q);
+    EmpresaActual = std::move(empresa);
+}
+
+void CargarEmpresa()
+{
+    CargarEmpresa(conexionPrincipal());
+}
+
 void ReiniciarVariablesFramework()
 {
-    EmpresaActual.reset();
+    EmpresaActual = std::make_shared<TEmpresa>();
     UsuarioActual = TUsuario{};
     TituloSistema.clear();
     NombreSkin.clear();

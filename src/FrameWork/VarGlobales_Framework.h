@@ -2,6 +2,8 @@
 #include <QString>
 #include <memory>
 
+class Conexion;
+class Dataset;
 class QWidget;
 class TEmpresa;
 
@@ -20,9 +22,22 @@ struct TUsuario {
     int sizeFontGrids = 8;
     int sizeTitleGrids = 8;
     bool fontBoldGrids = false;
+    // Rights of the user's group (columns of Grupos, off when Null).
+    bool supervisorConsorcios = false;        // approves consortium movements
+    bool verBalanceCaja = false;              // sees the cash book's balance
+    bool verBalanceUnidadesDeNegocio = false; // sees the balance by business unit
+    bool vistaCajaRestringida = false;        // sees the accounts menu reduced
+
+    // Copies the row of the login query (the user's Usuarios row joined with
+    // its Grupos row) into the record: the columns of the same names, with
+    // sizeFontGrids and sizeTitleGrids 8, and the Booleans false, when Null.
+    void CargarDesdeQuery(const Dataset &q);
 };
 
 // Program-wide values of the user's work. They belong to the main thread.
+// EmpresaActual always points to an agency object: an empty one until the
+// first CargarEmpresa, then a new object at every load (a window that kept the
+// previous one keeps a valid object).
 extern std::shared_ptr<TEmpresa> EmpresaActual;
 extern TUsuario UsuarioActual;
 extern QString TituloSistema;
@@ -32,6 +47,13 @@ extern QString ConexionActual;
 // The main window (nullptr before it exists, and in tests).
 void SetFormMenuPrincipal(QWidget *menu);
 QWidget *GetFormMenuPrincipal();
+
+// Reads the current agency's Empresa row (UsuarioActual.idEmpresa) into a new
+// TEmpresa and makes it EmpresaActual. Without a row every field takes its
+// default. The form without a connection uses the main one (DM->DBTarvo).
+// Database errors propagate and leave EmpresaActual as it was.
+void CargarEmpresa();
+void CargarEmpresa(Conexion &c);
 
 // Puts every global of this unit back to its start value (tests, logout).
 void ReiniciarVariablesFramework();

@@ -246,6 +246,13 @@ QSqlQuery Conexion::Ejecutar(const QString &sql, const Parametros &p)
     const SentenciaPreparada sp = PrepararNombrados(sql);
     QSqlQuery q(Base());
     q.setForwardOnly(true);
+    if (sp.parametros.isEmpty()) {
+        // Nothing to bind: run it as it is (the server cannot prepare every
+        // kind of statement, SET and DDL among them).
+        if (!q.exec(sql))
+            lanzar("No se pudo ejecutar la consulta.", q.lastError(), sql);
+        return q;
+    }
     if (!q.prepare(sp.sql))
         lanzar("No se pudo preparar la consulta.", q.lastError(), sql);
     for (int i = 0; i < sp.parametros.size(); ++i) {

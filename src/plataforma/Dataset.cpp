@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 Dataset::Dataset(QObject *parent) : QObject(parent) {}
 
@@ -188,6 +189,14 @@ bool Dataset::esCalculado(const QString &nombre) const
     return false;
 }
 
+QStringList Dataset::CamposCalculados() const
+{
+    QStringList nombres;
+    for (const auto &c : m_calculados)
+        nombres << c.nombre;
+    return nombres;
+}
+
 int Dataset::indiceObligatorio(const QString &campo) const
 {
     const int i = IndiceCampo(campo);
@@ -309,7 +318,38 @@ bool Dataset::IrAMarca(Marcador m)
     return false;
 }
 
+void Dataset::OrdenarFilas(const std::function<bool(int, int)> &menor)
+{
+    comprobarNavegable();
+    const int n = int(m_filas.size());
+    std::vector<int> orden(n);
+    for (int i = 0; i < n; ++i)
+        orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(), menor);
+    const Marcador actual = m_actual >= 0 ? m_filas[m_actual].marca : 0;
+    std::vector<Fila> filas;
+    filas.reserve(n);
+    for (int i : orden)
+        filas.push_back(std::move(m_filas[i]));
+    m_filas = std::move(filas);
+    if (actual) {
+        for (int f = 0; f < n; ++f)
+            if (m_filas[f].marca == actual) {
+                m_actual = f;
+                break;
+            }
+    }
+    avisarDatos();
+}
+
 // --------------------------------------------------------------- values
+
+QVariant Dataset::ValorEn(int fila, int campo) const
+{
+    if (fila < 0 || fila >= int(m_filas.size()) || campo < 0 || campo >= m_filas[fila].valores.size())
+        return {};
+    return m_filas[fila].valores[campo];
+}
 
 QVariant Dataset::Valor(const QString &campo) const
 {
@@ -361,6 +401,8 @@ void Dataset::SetValor(const QString &campo, const QVariant &valor)
     m_filas[m_actual].valores[i] = valor;
     if (!ControlesDeshabilitados())
         emit ValorCambiado(m_actual, m_campos[i]);
+    else
+        m_datosPendientes = true; // shown once the controls are enabled again
 }
 
 EstadoFila Dataset::EstadoDeFila(int fila) const

@@ -71,6 +71,8 @@ public:
     QStringList Campos() const { return m_campos; }
     int IndiceCampo(const QString &nombre) const; // -1 when missing
     bool TieneCampo(const QString &nombre) const { return IndiceCampo(nombre) >= 0 || esCalculado(nombre); }
+    // Names of the calculated fields, in the order they were added.
+    QStringList CamposCalculados() const;
 
     // --- navigation
     int CantidadFilas() const { return int(m_filas.size()); }
@@ -87,11 +89,22 @@ public:
     bool Localizar(const QString &campo, const QVariant &valor);
     Marcador Marca() const;
     bool IrAMarca(Marcador m);
+    // Re-orders the loaded rows with `menor`, which compares two rows by their
+    // positions before the sort (a stable sort: equal rows keep their order).
+    // An open edit or insert is posted first. The current row stays on the same
+    // record and bookmarks stay valid. Emits DatosCambiados only (the current
+    // record does not change, only its position). CancelarActualizaciones
+    // brings back the order in which the rows were read.
+    void OrdenarFilas(const std::function<bool(int, int)> &menor);
 
     // --- values of the current row (or of row `fila`)
     QVariant Valor(const QString &campo) const;
     QVariant Valor(int fila, const QString &campo) const;
     QVariant ValorOriginal(const QString &campo) const;
+    // Value of the field at position `campo` (0 .. CantidadCampos() - 1) of row
+    // `fila`, without looking the name up; null outside the rows. For views
+    // that read many cells.
+    QVariant ValorEn(int fila, int campo) const;
     bool EsNulo(const QString &campo) const { return Valor(campo).isNull(); }
     // Sets a value; puts the dataset in edit state when it was browsing.
     void SetValor(const QString &campo, const QVariant &valor);

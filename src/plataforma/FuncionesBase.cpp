@@ -16,6 +16,34 @@ std::vector<FuncionSQL> construirCatalogo()
          "SELECT Nombre FROM Monedas WHERE idMoneda = $1"},
         {"f_nombreProvincia", {"INTEGER"}, "VARCHAR",
          "SELECT Nombre FROM Provincias WHERE idProvincia = $1"},
+        // Billable cap of instalment $2 of contract $1: the cap of the first
+        // rent step covering it, else the contract's cap, 0 when none.
+        {"f_getTopeFacturableAlquiler", {"INTEGER", "INTEGER"}, "BIGINT",
+         "SELECT COALESCE((SELECT AJ.topeFacturable FROM AjustesDeAlquiler AJ WHERE AJ.idAlquiler = $1 "
+         "AND AJ.NroMesDesde <= $2 AND AJ.NroMesHasta >= $2 ORDER BY AJ.idAjuste LIMIT 1), "
+         "(SELECT A.topeFacturable FROM Alquileres A WHERE A.idAlquiler = $1), 0)"},
+        // Last day of contract $1 as ISO text: its start moved forward by its
+        // length in months (a day missing in the target month becomes that
+        // month's last day), one day earlier.
+        {"f_getFechaFinContrato", {"INTEGER"}, "VARCHAR",
+         "SELECT CAST(CASE WHEN v.dd > 1 THEN "
+         "CAST(v.ay AS TEXT) || '-' || (CASE WHEN v.am < 10 THEN '0' ELSE '' END) || CAST(v.am AS TEXT) || '-' || "
+         "(CASE WHEN v.dd - 1 < 10 THEN '0' ELSE '' END) || CAST(v.dd - 1 AS TEXT) "
+         "ELSE CAST(v.py AS TEXT) || '-' || (CASE WHEN v.pm < 10 THEN '0' ELSE '' END) || CAST(v.pm AS TEXT) || '-' || "
+         "CAST(CASE WHEN v.pm IN (4, 6, 9, 11) THEN 30 WHEN v.pm = 2 THEN (CASE WHEN (v.py % 4 = 0 AND v.py % 100 <> 0) "
+         "OR v.py % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END AS TEXT) END AS VARCHAR(10)) "
+         "FROM (SELECT u.ay, u.am, "
+         "CASE WHEN u.d > (CASE WHEN u.am IN (4, 6, 9, 11) THEN 30 WHEN u.am = 2 THEN (CASE WHEN (u.ay % 4 = 0 AND "
+         "u.ay % 100 <> 0) OR u.ay % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) THEN (CASE WHEN u.am IN (4, 6, 9, 11) "
+         "THEN 30 WHEN u.am = 2 THEN (CASE WHEN (u.ay % 4 = 0 AND u.ay % 100 <> 0) OR u.ay % 400 = 0 THEN 29 ELSE 28 "
+         "END) ELSE 31 END) ELSE u.d END AS dd, "
+         "CASE WHEN u.am = 1 THEN u.ay - 1 ELSE u.ay END AS py, CASE WHEN u.am = 1 THEN 12 ELSE u.am - 1 END AS pm "
+         "FROM (SELECT t.y + (t.m - 1 + t.n) / 12 AS ay, (t.m - 1 + t.n) % 12 + 1 AS am, t.d AS d "
+         "FROM (SELECT CAST(SUBSTR(CAST(A.fecha AS TEXT), 1, 4) AS INTEGER) AS y, "
+         "CAST(SUBSTR(CAST(A.fecha AS TEXT), 6, 2) AS INTEGER) AS m, "
+         "CAST(SUBSTR(CAST(A.fecha AS TEXT), 9, 2) AS INTEGER) AS d, "
+         "CASE WHEN A.duracionContrato > 0 THEN A.duracionContrato ELSE 0 END AS n "
+         "FROM Alquileres A WHERE A.idAlquiler = $1) t) u) v"},
     };
 }
 

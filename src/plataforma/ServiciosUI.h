@@ -1,13 +1,29 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <exception>
 #include <functional>
 #include <memory>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
-// Every message box, question and modal window of the system goes through
-// these services, so that tests can script the answers.
+// ---------------------------------------------------------------------------
+// Messages
+//
+// Every message box, question and report of the system goes through the
+// message service, so that tests can script the answers and read the texts.
+
+// A report for the system's message window: its lines, in order, and
+// optionally the address of a solution page with the caption of its button.
+struct ReporteMensajes {
+    QStringList lineas;
+    QString linkSolucion;   // empty: no solution button
+    QString tituloSolucion; // caption of the solution button; empty: "Ver Solución"
+};
+
 class ServicioMensajes
 {
 public:
@@ -16,8 +32,14 @@ public:
     virtual ~ServicioMensajes() = default;
     // Shows the text; for a question returns Si or No, otherwise Aceptar.
     virtual int Mostrar(Tipo tipo, const QString &texto, const QString &titulo) = 0;
+    // Shows a report (validation problems, an unexpected error) in the
+    // system's message window. This base form hands the lines, one per line,
+    // to Mostrar as a warning titled "Atención!", so a service that only
+    // records Mostrar also sees reports.
+    virtual void MostrarReporte(const ReporteMensajes &reporte);
 
-    // The service in use (message boxes unless a test replaced it).
+    // The service in use (message boxes and the message window unless a test
+    // replaced it).
     static ServicioMensajes &Actual();
     // Replaces the service (takes ownership); nullptr restores the default.
     static void Reemplazar(std::unique_ptr<ServicioMensajes> servicio);
@@ -28,8 +50,96 @@ void MostrarAdvertencia(const QString &texto, const QString &titulo = QStringLit
 void MostrarError(const QString &texto, const QString &titulo = QStringLiteral("Error"));
 bool Preguntar(const QString &texto, const QString &titulo = QStringLiteral("Confirmación"));
 
+// What the default message service needs of the system's message window
+// (TFMensajes, registered in RegistroVentanas under that name).
+class IVentanaMensajes
+{
+public:
+    virtual ~IVentanaMensajes() = default;
+    virtual void AgregarLineas(const QStringList &lineas, bool limpiar) = 0;
+    virtual void SetSolucion(const QString &titulo, const QString &link) = 0;
+};
+
+// Installation settings of the support contact block and the maker's web
+// site, in section [Instalacion] of the installation file. All default to
+// the empty text.
+namespace ClavesSoporte {
+inline constexpr const char *Seccion = "Instalacion";
+inline constexpr const char *WhatsApp = "ContactoSoporteWhatsApp"; // support WhatsApp number
+inline constexpr const char *Web = "ContactoSoporteWeb";           // support web site
+inline constexpr const char *Email = "ContactoSoporteEmail";       // support e-mail address
+inline constexpr const char *Celular = "ContactoSoporteCelular";   // support mobile number
+inline constexpr const char *Fijo = "ContactoSoporteFijo";         // support land line
+inline constexpr const char *WebVardelia = "WebVardelia";          // the maker's web site
+}
+
+// The maker's web site (installation setting WebVardelia).
+QString WebVardelia();
+
+// The support contact block, one entry per line:
+//   37 "-", " CONTACTO DIRECTO ", 37 "-"; blank; "Recomendamos contactarnos
+//   directamente vía WhatsApp"; "WhatsApp Vardelia: " + number; blank; web
+//   site; e-mail; "Celular: " + mobile; "Línea fija: " + land line;
+//   "Días hábiles de 10 a 18:00hs".
+QStringList LineasContactoSoporte();
+
+// The unexpected-error layout:
+//   "Ocurrió un error al " + accion + ":"; the advice lines; two lines of 96
+//   "-"; "Detalle técnico: " + detalle; a line of 96 "-"; blank; "Si el error
+//   persiste, por favor comuníquese con Vardelia:"; the contact block.
+// `accion` is the failed action as the caller words it ("enviar el mail").
+QStringList LineasErrorInesperado(const QString &accion, const QString &detalle,
+                                  const QStringList &consejos = {});
+
+// Shows the unexpected-error layout in the message window; with a solution
+// link the window offers its button (captioned `tituloSolucion`, or
+// "Ver Solución" when empty).
+void MostrarErrorInesperado(const QString &accion, const QString &detalle,
+                            const QStringList &consejos = {}, const QString &linkSolucion = {},
+                            const QString &tituloSolucion = {});
+// The same with the text of a caught error as the technical detail (message
+// and detail of the system's own errors, what() of any other).
+void MostrarErrorInesperado(const QString &accion, const std::exception &error,
+                            const QStringList &consejos = {}, const QString &linkSolucion = {},
+                            const QString &tituloSolucion = {});
+
+// Shows any list of lines in the message window.
+void MostrarReporte(const QStringList &lineas, const QString &linkSolucion = {},
+                    const QString &tituloSolucion = {});
+
+// The validation layout: one line per problem, each beginning with "- ",
+// shown together in the message window. An empty list shows nothing.
+// Returns true when something was shown (the operation must stop).
+bool MostrarValidacion(const QStringList &problemas);
+
+// Gathers the problems of a validation:
+//   Validacion v;
+//   if (nombre.isEmpty()) v.Agregar("Falta indicar el nombre.");
+//   if (!v.Comprobar()) return;
+class Validacion
+{
+public:
+    // Adds one problem; "- " is put in front unless the text already starts
+    // with it.
+    void Agregar(const QString &problema);
+    bool Vacia() const { return m_lineas.isEmpty(); }
+    const QStringList &Lineas() const { return m_lineas; }
+    // Shows the problems together and returns false when there is at least
+    // one; with none, shows nothing and returns true.
+    bool Comprobar() const;
+
+private:
+    QStringList m_lineas;
+};
+
+// ---------------------------------------------------------------------------
+// Modal windows
+
 // Runs a dialog modally. Tests hook a dialog class by its class name (the
-// QObject class name) to fill it and give the result without showing it.
+// QObject class name) to fill it and give the result without showing it; the
+// dialog is polished first, so it is fully built when the hook sees it.
+// Under the offscreen platform (tests) a dialog without a hook is not shown:
+// a warning is logged and the result is Rejected.
 namespace Modal {
 using Gancho = std::function<int(QDialog &)>;
 int Ejecutar(QDialog &dialogo);
@@ -37,6 +147,101 @@ void Enganchar(const QString &nombreClase, Gancho gancho);
 void Desenganchar(const QString &nombreClase);
 void DesengancharTodo();
 }
+
+// ---------------------------------------------------------------------------
+// File dialogs
+
+class ServicioArchivos
+{
+public:
+    virtual ~ServicioArchivos() = default;
+    // The chosen file, or the empty text when the user cancels.
+    virtual QString ElegirParaAbrir(QWidget *padre, const QString &titulo, const QString &carpeta,
+                                    const QString &filtro) = 0;
+    // The chosen files (empty when cancelled).
+    virtual QStringList ElegirVariosParaAbrir(QWidget *padre, const QString &titulo,
+                                              const QString &carpeta, const QString &filtro) = 0;
+    // The file to write (empty when cancelled). `propuesto` is the file name
+    // (or path) offered; `sufijo`, without the dot, is added to a name typed
+    // without any suffix.
+    virtual QString ElegirParaGuardar(QWidget *padre, const QString &titulo, const QString &propuesto,
+                                      const QString &filtro, const QString &sufijo) = 0;
+    // A folder (empty when cancelled).
+    virtual QString ElegirCarpeta(QWidget *padre, const QString &titulo, const QString &carpeta) = 0;
+
+    static ServicioArchivos &Actual();
+    // Replaces the service (takes ownership); nullptr restores the dialogs.
+    static void Reemplazar(std::unique_ptr<ServicioArchivos> servicio);
+};
+
+QString ElegirArchivoParaAbrir(const QString &titulo, const QString &filtro, const QString &carpeta = {},
+                               QWidget *padre = nullptr);
+QStringList ElegirArchivosParaAbrir(const QString &titulo, const QString &filtro,
+                                    const QString &carpeta = {}, QWidget *padre = nullptr);
+QString ElegirArchivoParaGuardar(const QString &titulo, const QString &propuesto, const QString &filtro,
+                                 const QString &sufijo = {}, QWidget *padre = nullptr);
+QString ElegirCarpeta(const QString &titulo, const QString &carpeta = {}, QWidget *padre = nullptr);
+
+// ---------------------------------------------------------------------------
+// Printer choice
+
+class ServicioImpresoras
+{
+public:
+    virtual ~ServicioImpresoras() = default;
+    // Lets the user choose the printer and its settings for `impresora`;
+    // false when cancelled (the printer is then left as it was).
+    virtual bool Elegir(QPrinter &impresora, QWidget *padre) = 0;
+
+    static ServicioImpresoras &Actual();
+    // Replaces the service (takes ownership); nullptr restores the dialog.
+    static void Reemplazar(std::unique_ptr<ServicioImpresoras> servicio);
+};
+
+bool ElegirImpresora(QPrinter &impresora, QWidget *padre = nullptr);
+
+// ---------------------------------------------------------------------------
+// Opening addresses
+
+// Opens an address with the desktop (browser, mail program). Replaced in
+// tests to record the address instead; under the offscreen platform (tests)
+// the default opens nothing and answers false.
+class ServicioDirecciones
+{
+public:
+    virtual ~ServicioDirecciones() = default;
+    // Hands the address to the desktop; false when it could not be opened.
+    virtual bool Abrir(const QUrl &direccion) = 0;
+
+    static ServicioDirecciones &Actual();
+    // Replaces the service (takes ownership); nullptr restores the desktop.
+    static void Reemplazar(std::unique_ptr<ServicioDirecciones> servicio);
+};
+
+// The schemes an address from data or user input may have.
+inline const QStringList EsquemasWeb{QStringLiteral("http"), QStringLiteral("https")};
+inline const QStringList EsquemasPermitidos{QStringLiteral("http"), QStringLiteral("https"),
+                                            QStringLiteral("mailto")};
+
+// The address as it would be opened: trimmed, with "http://" in front when it
+// has no scheme. An invalid URL when the text is empty, malformed, of a scheme
+// not in `esquemas`, or a web address without a host.
+QUrl DireccionPermitida(const QString &texto, const QStringList &esquemas = EsquemasPermitidos);
+
+// Opens an address from data or user input when DireccionPermitida accepts
+// it. False when refused or when the desktop could not open it; shows nothing.
+bool AbrirDireccion(const QString &texto, const QStringList &esquemas = EsquemasPermitidos);
+
+// A value to be placed inside an address (query value, mail subject or body,
+// WhatsApp text): every character outside the unreserved set is
+// percent-encoded as UTF-8.
+QString CodificarParaDireccion(const QString &valor);
+
+// Puts every UI service back to its default and removes the modal hooks.
+void RestablecerServiciosUI();
+
+// ---------------------------------------------------------------------------
+// Window registry
 
 // Windows are created by class name, so that code can name windows that are
 // added later. A window not registered yet is reported as not available.

@@ -91,14 +91,17 @@ TDM::~TDM()
 
 bool TDM::EsBaseRemota()
 {
-    return LeerIni("Miradorium", "BaseRemota", "0").trimmed() == "1";
+    return LeerIni(ClavesIni::BaseRemota).trimmed() == "1";
 }
 
-QString TDM::GetAlias() { return LeerIni("Miradorium", "Alias", "Vardelia"); }
-QString TDM::GetAliasSecundario() { return LeerIni("Miradorium", "AliasSecundario", "VardeliaAlternativo"); }
+QString TDM::GetAlias() { return LeerIni(ClavesIni::Alias); }
+QString TDM::GetAliasSecundario() { return LeerIni(ClavesIni::AliasSecundario); }
+// The secondary server's address: [Miradorium] IpSecundario of the settings
+// files, else the installation's [Instalacion] IpSecundario, else this computer.
 QString TDM::GetIpSecundario()
 {
-    return LeerIni("Miradorium", "IpSecundario", LeerIniInstalacion("Instalacion", "IpSecundario", "localhost"));
+    return LeerIni(ClavesIni::Miradorium, ClavesIni::IpSecundario.clave,
+                   LeerIniInstalacion(ClavesIni::Instalacion, "IpSecundario", "localhost"));
 }
 
 void TDM::RegistrarAliasSecundario()

@@ -18,14 +18,12 @@ void CarpetaDePrueba::SetUp()
     ReiniciarVariablesFramework();
     ReiniciarVariablesProyecto();
     Reloj::Fijar({});
-    Modal::DesengancharTodo();
-    ServicioMensajes::Reemplazar(nullptr);
+    RestablecerServiciosUI();
 }
 
 void CarpetaDePrueba::TearDown()
 {
-    Modal::DesengancharTodo();
-    ServicioMensajes::Reemplazar(nullptr);
+    RestablecerServiciosUI();
     Reloj::Fijar({});
     qunsetenv("VARDELIA_RAIZ");
 }

@@ -1,0 +1,444 @@
+#include "FrameWork/Componentes/DBSortGrid.h"
+
+#include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/VarGlobales_Framework.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "plataforma/ServiciosUI.h"
+#include "shell/ModuloDatos.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+constexpr int TamanioPorDefecto = 8;
+
+int tamanioValido(int puntos)
+{
+    return puntos > 0 ? puntos : TamanioPorDefecto;
+}
+}
+
+// Draws the cells with the form's colours, then the current row's style.
+class DelegadoSortGrid : public QStyledItemDelegate
+{
+public:
+    explicit DelegadoSortGrid(TDBSortGrid *grilla) : QStyledItemDelegate(grilla), m_grilla(grilla) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &opcion, const QModelIndex &indice) const override
+    {
+        QStyleOptionViewItem o(opcion);
+        initStyleOption(&o, indice);
+        if (m_grilla->m_pintor) {
+            EstiloCelda estilo;
+            m_grilla->m_pintor(indice, estilo);
+            if (estilo.fondo.isValid())
+                o.backgroundBrush = QBrush(estilo.fondo);
+            if (estilo.texto.isValid()) {
+                o.palette.setColor(QPalette::Text, estilo.texto);
+                o.palette.setColor(QPalette::HighlightedText, estilo.texto);
+            }
+            if (estilo.negrita) {
+                o.font.setBold(true);
+                o.fontMetrics = QFontMetrics(o.font);
+            }
+        }
+        if (indice.data(DatasetModelo::RolFilaActual).toBool()) {
+            o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+            AplicarEstiloFilaActual(o);
+        }
+        const QWidget *w = o.widget;
+        QStyle *estiloVista = w ? w->style() : QApplication::style();
+        estiloVista->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+    }
+
+private:
+    TDBSortGrid *m_grilla;
+};
+
+TDBSortGrid::TDBSortGrid(QWidget *parent) : QTableView(parent), m_modelo(new DatasetModelo(this))
+{
+    setModel(m_modelo);
+    setItemDelegate(new DelegadoSortGrid(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    // Large lists: fixed, uniform row heights and no sizing to contents.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setDefaultSectionSize(100);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBSortGrid::TitleClick);
+
+    connect(m_modelo, &DatasetModelo::FilaActualCambiada, this, &TDBSortGrid::sincronizarConDataset);
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, &TDBSortGrid::aplicarAnchos);
+    connect(m_modelo, &DatasetModelo::AnchosCambiados, this, &TDBSortGrid::aplicarAnchos);
+
+    // Grid and titles start at the default size, titles not bold; then the
+    // user's preferences.
+    QFont f = font();
+    f.setPointSize(TamanioPorDefecto);
+    f.setBold(false);
+    setFont(f);
+    QFont t = f;
+    horizontalHeader()->setFont(t);
+    AplicarPreferenciasUsuario();
+}
+
+void TDBSortGrid::SetDataset(Dataset *datos)
+{
+    m_modelo->SetDataset(datos);
+    sincronizarConDataset();
+}
+
+Dataset *TDBSortGrid::Datos() const
+{
+    return m_modelo->Datos();
+}
+
+// ------------------------------------------------------ current row sync
+
+void TDBSortGrid::sincronizarConDataset()
+{
+    Dataset *ds = Datos();
+    m_sincronizando = true;
+    const int fila = ds ? ds->FilaActual() : -1;
+    if (fila >= 0 && fila < m_modelo->rowCount() && m_modelo->columnCount() > 0) {
+        int columna = currentIndex().isValid() ? currentIndex().column() : 0;
+        if (columna < 0 || columna >= m_modelo->columnCount())
+            columna = 0;
+        const QModelIndex i = m_modelo->index(fila, columna);
+        if (currentIndex() != i)
+            selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+        scrollTo(i);
+    } else if (selectionModel()) {
+        selectionModel()->clear();
+    }
+    m_sincronizando = false;
+    viewport()->update();
+}
+
+void TDBSortGrid::currentChanged(const QModelIndex &actual, const QModelIndex &anterior)
+{
+    QTableView::currentChanged(actual, anterior);
+    Dataset *ds = Datos();
+    if (m_sincronizando || !ds || !actual.isValid() || actual.row() == ds->FilaActual())
+        return;
+    try {
+        ds->IrA(actual.row());
+    } catch (const ErrorVardelia &e) {
+        // The dataset refused to leave its row (an edit that cannot be posted).
+        MostrarAdvertencia(e.Mensaje());
+        QTimer::singleShot(0, this, &TDBSortGrid::sincronizarConDataset);
+    }
+}
+
+void TDBSortGrid::moverFila(int pasos)
+{
+    const int filas = m_modelo->rowCount();
+    if (filas == 0 || m_modelo->columnCount() == 0)
+        return;
+    const int desde = currentIndex().isValid() ? currentIndex().row() : (Datos() ? Datos()->FilaActual() : 0);
+    const int hasta = std::clamp(desde + pasos, 0, filas - 1);
+    if (hasta == desde && currentIndex().isValid())
+        return;
+    const int columna = currentIndex().isValid() ? currentIndex().column() : 0;
+    const QModelIndex i = m_modelo->index(hasta, columna);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    scrollTo(i);
+}
+
+void TDBSortGrid::aplicarAnchos()
+{
+    for (int c = 0; c < m_modelo->columnCount(); ++c) {
+        const int ancho = m_modelo->Columna(c).ancho;
+        setColumnWidth(c, ancho > 0 ? ancho : horizontalHeader()->defaultSectionSize());
+    }
+}
+
+// ----------------------------------------------------------------- events
+
+bool TDBSortGrid::eventFilter(QObject *objeto, QEvent *e)
+{
+    if (objeto == horizontalHeader()->viewport() && e->type() == QEvent::MouseButtonPress) {
+        auto *m = static_cast<QMouseEvent *>(e);
+        m_modificadores = m->modifiers();
+        m_boton = m->button();
+    }
+    return QTableView::eventFilter(objeto, e);
+}
+
+void TDBSortGrid::mousePressEvent(QMouseEvent *e)
+{
+    QTableView::mousePressEvent(e);
+    m_modificadores = e->modifiers();
+    m_boton = e->button();
+}
+
+void TDBSortGrid::keyPressEvent(QKeyEvent *e)
+{
+    if (e->modifiers() == Qt::ControlModifier) {
+        switch (e->key()) {
+        case Qt::Key_K:
+            AumentarZoom();
+            e->accept();
+            return;
+        case Qt::Key_L:
+            ReducirZoom();
+            e->accept();
+            return;
+        case Qt::Key_M:
+            ZoomDefault();
+            e->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void TDBSortGrid::wheelEvent(QWheelEvent *e)
+{
+    // The wheel moves the current row, one row per notch (120).
+    const int delta = e->angleDelta().y();
+    if (delta == 0) {
+        e->ignore();
+        return;
+    }
+    if ((m_ruedaAcumulada > 0) != (delta > 0))
+        m_ruedaAcumulada = 0;
+    m_ruedaAcumulada += delta;
+    const int pasos = m_ruedaAcumulada / 120;
+    m_ruedaAcumulada %= 120;
+    if (pasos != 0)
+        moverFila(-pasos);
+    e->accept();
+}
+
+void TDBSortGrid::showEvent(QShowEvent *e)
+{
+    QTableView::showEvent(e);
+    if (!m_mostrado) {
+        // The user's preferences win over any font the window set.
+        m_mostrado = true;
+        AplicarPreferenciasUsuario();
+    }
+}
+
+void TDBSortGrid::changeEvent(QEvent *e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        ajustarAltoFilas();
+}
+
+void TDBSortGrid::ajustarAltoFilas()
+{
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+}
+
+// ---------------------------------------------------------------- sorting
+
+void TDBSortGrid::TitleClick(int columna)
+{
+    emit TituloClickeado(columna);
+    if (!m_shortActivate)
+        return;
+    const QString campo = m_modelo->CampoDeColumna(columna);
+    if ((m_modificadores & Qt::ControlModifier) && m_defaultOrder.size() > 1) {
+        if (!m_camposOrdenados.contains(campo, Qt::CaseInsensitive)) {
+            m_defaultOrder += "," + campo;
+            m_camposOrdenados << campo;
+        }
+    } else {
+        m_camposOrdenados.clear();
+        m_defaultOrder = campo;
+        m_camposOrdenados << campo;
+    }
+    Ordenar();
+}
+
+QString TDBSortGrid::AlternarDireccion()
+{
+    m_direccion = m_direccion == "ASC" ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    return m_direccion;
+}
+
+void TDBSortGrid::Ordenar()
+{
+    const QString direccion = AlternarDireccion();
+    if (Datos()) {
+        try {
+            QList<ClaveOrden> claves;
+            for (const QString &campo : m_defaultOrder.split(',')) {
+                ClaveOrden c;
+                c.campo = campo.trimmed();
+                claves << c;
+            }
+            claves.last().descendente = direccion == "DESC";
+            m_modelo->Ordenar(claves);
+        } catch (const ErrorVardelia &) {
+            MostrarInformacion("No se pueden mostrar los datos con el orden seleccionado. Por favor haga clic en "
+                               "otra columna.");
+        }
+    }
+    colorearTitulos();
+}
+
+void TDBSortGrid::colorearTitulos()
+{
+    for (int c = 0; c < m_modelo->columnCount(); ++c) {
+        const QString campo = m_modelo->CampoDeColumna(c);
+        m_modelo->SetColorTitulo(campo, m_camposOrdenados.contains(campo, Qt::CaseInsensitive) ? m_selectedTitleColor
+                                                                                                : QColor());
+    }
+}
+
+// ------------------------------------------------------------------ fonts
+
+int TDBSortGrid::TamanioFuente() const
+{
+    return font().pointSize();
+}
+
+int TDBSortGrid::TamanioTitulos() const
+{
+    return horizontalHeader()->font().pointSize();
+}
+
+bool TDBSortGrid::FuenteNegrita() const
+{
+    return font().bold();
+}
+
+void TDBSortGrid::setTamanioFuente(int puntos)
+{
+    QFont f = font();
+    f.setPointSize(puntos);
+    setFont(f);
+}
+
+void TDBSortGrid::setTamanioTitulos(int puntos)
+{
+    // The title font is the header's own: size and weight do not follow the grid's.
+    QFont t = horizontalHeader()->font();
+    t.setPointSize(puntos);
+    t.setBold(t.bold());
+    horizontalHeader()->setFont(t);
+}
+
+void TDBSortGrid::ReducirZoom()
+{
+    const int s = TamanioFuente();
+    if (s < 9) {
+        MostrarInformacion("No se puede reducir más el zoom.");
+        return;
+    }
+    setTamanioTitulos(s > 9 ? s - 2 : 8);
+    setTamanioFuente(s - 2);
+}
+
+void TDBSortGrid::AumentarZoom()
+{
+    const int s = TamanioFuente();
+    if (s >= 20) {
+        MostrarInformacion("No se puede incrementar más el zoom.");
+        return;
+    }
+    if (s > 10)
+        setTamanioTitulos(s);
+    setTamanioFuente(s + 2);
+}
+
+void TDBSortGrid::ZoomDefault()
+{
+    setTamanioFuente(TamanioPorDefecto);
+    setTamanioTitulos(TamanioPorDefecto);
+}
+
+void TDBSortGrid::SetFuenteNegrita(bool negrita)
+{
+    QFont f = font();
+    f.setBold(negrita);
+    setFont(f);
+}
+
+void TDBSortGrid::FuenteDefault()
+{
+    ZoomDefault();
+    SetFuenteNegrita(false);
+}
+
+void TDBSortGrid::AplicarPreferenciasUsuario()
+{
+    setTamanioFuente(tamanioValido(UsuarioActual.sizeFontGrids));
+    setTamanioTitulos(tamanioValido(UsuarioActual.sizeTitleGrids));
+    SetFuenteNegrita(UsuarioActual.fontBoldGrids);
+}
+
+void TDBSortGrid::GuardarPreferenciasUsuario(Conexion &c, int idUsuario, int idEmpresa, int tamanioFuente,
+                                             int tamanioTitulos, bool negrita)
+{
+    const int filas = c.Modificar("UPDATE Usuarios SET sizeFontGrids = :sizeFontGrids, "
+                                  "sizeTitleGrids = :sizeTitleGrids, fontBoldGrids = :fontBoldGrids "
+                                  "WHERE idUsuario = :idUsuario AND idEmpresa = :idEmpresa",
+                                  {{"sizeFontGrids", tamanioFuente},
+                                   {"sizeTitleGrids", tamanioTitulos},
+                                   {"fontBoldGrids", negrita ? 1 : 0},
+                                   {"idUsuario", idUsuario},
+                                   {"idEmpresa", idEmpresa}});
+    if (filas != 1)
+        throw ErrorVardelia("No se encontró el usuario actual para guardar sus preferencias.");
+}
+
+void TDBSortGrid::GuardarPreferenciasUsuario()
+{
+    const int fuente = TamanioFuente();
+    const int titulos = TamanioTitulos();
+    const bool negrita = FuenteNegrita();
+    if (DM)
+        GuardarPreferenciasUsuario(DM->DBTarvo, UsuarioActual.idUsuario, UsuarioActual.idEmpresa, fuente, titulos,
+                                   negrita);
+    UsuarioActual.sizeFontGrids = fuente;
+    UsuarioActual.sizeTitleGrids = titulos;
+    UsuarioActual.fontBoldGrids = negrita;
+    AplicarPreferenciasUsuario();
+}
+
+// ----------------------------------------------------------------- painting
+
+void TDBSortGrid::SetPintorCelda(PintorCelda pintor)
+{
+    m_pintor = std::move(pintor);
+    viewport()->update();
+}
+
+int TDBSortGrid::CantidadColumnas() const
+{
+    return m_modelo->columnCount();
+}
+
+QString TDBSortGrid::CampoDeColumna(int columna) const
+{
+    return m_modelo->CampoDeColumna(columna);
+}
+
+void TDBSortGrid::SetColorTituloColumna(int columna, const QColor &color)
+{
+    const QString campo = m_modelo->CampoDeColumna(columna);
+    if (!campo.isEmpty())
+        m_modelo->SetColorTitulo(campo, color);
+}

@@ -1,0 +1,296 @@
+#include "FrameWork/Componentes/EdicionNumerica.h"
+
+#include "FrameWork/Componentes/FormatoNumerico.h"
+#include "plataforma/Errores.h"
+#include "plataforma/ServiciosUI.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <cmath>
+
+TEdicionNumerica::TEdicionNumerica(int digits, const QString &errorMessage, QWidget *parent)
+    : QLineEdit(parent), m_digits(digits), m_errorMessage(errorMessage)
+{
+    escribirDecimal("0", false);
+}
+
+// ------------------------------------------------------------------ value
+
+bool TEdicionNumerica::LeerTexto(QString *decimal) const
+{
+    return LeerDecimalEs(text(), decimal);
+}
+
+QString TEdicionNumerica::decimalActual() const
+{
+    QString decimal;
+    if (!LeerTexto(&decimal))
+        return DecimalCorto(m_min);
+    const double d = decimal.toDouble();
+    if (d < m_min)
+        return DecimalCorto(m_min);
+    if (d > m_max)
+        return DecimalCorto(m_max);
+    return decimal;
+}
+
+double TEdicionNumerica::GetValue() const
+{
+    return decimalActual().toDouble();
+}
+
+Importe TEdicionNumerica::GetImporte() const
+{
+    const QString decimal = decimalActual();
+    bool ok = false;
+    const Importe i = Importe::DesdeTexto(decimal, &ok);
+    if (ok)
+        return i;
+    try {
+        return Importe::DesdeDouble(decimal.toDouble(), ModoRedondeo::MitadLejosDeCero);
+    } catch (const ErrorVardelia &) {
+        return Importe();
+    }
+}
+
+void TEdicionNumerica::avisar()
+{
+    if (m_errorMessage != SinTexto)
+        MostrarInformacion(m_errorMessage);
+}
+
+void TEdicionNumerica::escribirDecimal(const QString &decimal, bool conAviso)
+{
+    QString d = decimal;
+    const double v = d.toDouble();
+    if (v > m_max) {
+        if (conAviso)
+            avisar();
+        d = DecimalCorto(m_max);
+    } else if (v < m_min) {
+        if (conAviso)
+            avisar();
+        d = DecimalCorto(m_min);
+    }
+    const QString texto = DecimalATextoEs(RedondearDecimal(d, m_digits), false);
+    if (texto != text())
+        setText(texto);
+}
+
+void TEdicionNumerica::SetValue(double valor)
+{
+    if (std::isnan(valor)) {
+        avisar();
+        escribirDecimal(DecimalCorto(m_min), false);
+        return;
+    }
+    if (valor > m_max) {
+        avisar();
+        valor = m_max;
+    } else if (valor < m_min) {
+        avisar();
+        valor = m_min;
+    }
+    escribirDecimal(DecimalCorto(valor), false);
+}
+
+void TEdicionNumerica::SetImporte(const Importe &importe)
+{
+    escribirDecimal(importe.ATexto(), true);
+}
+
+void TEdicionNumerica::CargarValor(double valor)
+{
+    escribirDecimal(std::isnan(valor) ? DecimalCorto(m_min) : DecimalCorto(std::clamp(valor, m_min, m_max)), false);
+}
+
+void TEdicionNumerica::CargarImporte(const Importe &importe)
+{
+    escribirDecimal(importe.ATexto(), false);
+}
+
+void TEdicionNumerica::SetDigits(int digits)
+{
+    digits = std::clamp(digits, 0, 18);
+    if (digits == m_digits)
+        return;
+    const QString actual = decimalActual();
+    m_digits = digits;
+    escribirDecimal(actual, false);
+}
+
+void TEdicionNumerica::SetMin(double minimo)
+{
+    if (minimo > m_max) {
+        MostrarInformacion("El valor mínimo debe ser menor o igual al valor máximo !");
+        minimo = m_max;
+    }
+    m_min = minimo;
+    escribirDecimal(decimalActual(), false);
+}
+
+void TEdicionNumerica::SetMax(double maximo)
+{
+    if (maximo < m_min) {
+        MostrarInformacion("El valor máximo debe ser mayor o igual al valor mínimo !");
+        maximo = m_min;
+    }
+    m_max = maximo;
+    escribirDecimal(decimalActual(), false);
+}
+
+// ------------------------------------------------------------------- keys
+
+ResultadoTecla TEdicionNumerica::ReglaTecla(const QString &texto, int cursor, int selInicio, int selLargo, QChar tecla,
+                                            int digits, double minimo, QChar separador)
+{
+    ResultadoTecla r;
+    if (tecla == '.' || tecla == ',')
+        tecla = separador;
+    r.caracter = tecla;
+    if (tecla.unicode() < 0x20) {
+        r.accion = ResultadoTecla::Accion::Pasar;
+        return r;
+    }
+    const bool haySeleccion = selLargo > 0 && selInicio >= 0;
+    const int inicio = std::clamp(haySeleccion ? selInicio : cursor, 0, int(texto.size()));
+    QString resto = texto;
+    if (haySeleccion)
+        resto.remove(inicio, selLargo);
+    QString nuevo = resto;
+    nuevo.insert(inicio, tecla);
+
+    r.accion = ResultadoTecla::Accion::Rechazar;
+    const bool digito = tecla >= '0' && tecla <= '9';
+    if (!digito && tecla != separador && tecla != '-')
+        return r;
+    if (tecla == separador && resto.contains(separador))
+        return r;
+    if (tecla == '-' && (resto.contains('-') || minimo >= 0))
+        return r;
+    if (tecla == separador && digits == 0)
+        return r;
+    const int posSeparador = nuevo.indexOf(separador);
+    if (posSeparador >= 0 && nuevo.size() - posSeparador - 1 > digits)
+        return r;
+    if (tecla == '-' && inicio != 0)
+        return r;
+    if (nuevo == "-") {
+        r.accion = ResultadoTecla::Accion::Reemplazar;
+        r.texto = "-0";
+        r.selInicio = 1;
+        r.selLargo = 1;
+        return r;
+    }
+    if (nuevo == QString(separador)) {
+        r.accion = ResultadoTecla::Accion::Reemplazar;
+        r.texto = "0";
+        r.selInicio = 1;
+        r.selLargo = 0;
+        return r;
+    }
+    r.accion = ResultadoTecla::Accion::Aceptar;
+    return r;
+}
+
+void TEdicionNumerica::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        // Back to the value held on entry; Esc then goes on to the window.
+        escribirDecimal(m_valorEntrada, true);
+        selectAll();
+        e->ignore();
+        return;
+    }
+    const QString t = e->text();
+    if (t.size() != 1 || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    const ResultadoTecla r = ReglaTecla(text(), cursorPosition(), selectionStart(), int(selectedText().size()), t[0],
+                                        m_digits, m_min, m_separador);
+    switch (r.accion) {
+    case ResultadoTecla::Accion::Pasar:
+        QLineEdit::keyPressEvent(e);
+        return;
+    case ResultadoTecla::Accion::Rechazar:
+        e->accept();
+        return;
+    case ResultadoTecla::Accion::Aceptar:
+        insert(QString(r.caracter));
+        e->accept();
+        return;
+    case ResultadoTecla::Accion::Reemplazar:
+        setText(r.texto);
+        if (r.selLargo > 0)
+            setSelection(r.selInicio, r.selLargo);
+        else
+            setCursorPosition(r.selInicio);
+        e->accept();
+        return;
+    }
+}
+
+// ------------------------------------------------------------------ focus
+
+void TEdicionNumerica::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    if (!m_dentro) {
+        m_valorEntrada = decimalActual();
+        m_dentro = true;
+    }
+}
+
+void TEdicionNumerica::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    // Another window took the focus (a message box, a popup): the control has
+    // not been left.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason || m_comprobando)
+        return;
+    // Checked once the focus change is over: a message box shown inside the
+    // focus change would start it again.
+    QTimer::singleShot(0, this, &TEdicionNumerica::comprobarSalida);
+}
+
+void TEdicionNumerica::comprobarSalida()
+{
+    if (hasFocus() || !m_dentro)
+        return;
+    if (!window()->isVisible()) {
+        m_dentro = false;
+        return;
+    }
+    QWidget *destino = QApplication::focusWidget();
+    if (destino && destino->property("omitirValidacion").toBool())
+        return;
+    emit Salida();
+    if (isReadOnly() || !isEnabled() || ValidarSalida())
+        m_dentro = false;
+}
+
+bool TEdicionNumerica::ValidarSalida()
+{
+    QString decimal;
+    bool ok = LeerTexto(&decimal);
+    if (ok) {
+        const double v = decimal.toDouble();
+        ok = v >= m_min && v <= m_max;
+    }
+    if (!ok) {
+        m_comprobando = true;
+        avisar();
+        escribirDecimal(m_valorEntrada, false);
+        selectAll();
+        setFocus(Qt::OtherFocusReason);
+        m_comprobando = false;
+        return false;
+    }
+    const QString texto = DecimalATextoEs(RedondearDecimal(decimal, m_digits), false);
+    if (texto != text())
+        setText(texto);
+    return true;
+}

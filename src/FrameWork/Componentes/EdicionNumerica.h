@@ -1,0 +1,110 @@
+#pragma once
+#include "plataforma/Importe.h"
+
+#include <QLineEdit>
+
+// What a typed character does to a numeric edit (see ReglaTecla).
+struct ResultadoTecla {
+    enum class Accion {
+        Pasar,     // not a printable character: the edit handles it as usual
+        Rechazar,  // dropped
+        Aceptar,   // `caracter` replaces the selection (or is inserted at the cursor)
+        Reemplazar // the text becomes `texto`, with the selection given
+    };
+    Accion accion = Accion::Rechazar;
+    QChar caracter;
+    QString texto;
+    int selInicio = 0;
+    int selLargo = 0;
+};
+
+// The common part of the two numeric edits (TTarvoFloatEdit and TFloatEdit):
+// a value read from the text within Min .. Max, a fixed number of decimals,
+// the key rules and the check when the focus leaves.
+//
+// The text is written in the Spanish (Argentina) format whatever the machine's
+// locale: "," before the decimals, no thousands separators; "." and "," typed
+// both give the decimal separator.
+//
+// Leaving the control checks its text: an unreadable text or a value out of
+// range shows ErrorMessage, brings back the value the control had when it
+// received the focus and keeps the focus there. The check is skipped when the
+// focus goes to another window (a message box), when the window is closing,
+// and when the focus goes to a widget whose property "omitirValidacion" is
+// true (for example a "Cancelar" button).
+class TEdicionNumerica : public QLineEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(double Value READ GetValue WRITE SetValue)
+    Q_PROPERTY(int Digits READ Digits WRITE SetDigits)
+    Q_PROPERTY(double Min READ Min WRITE SetMin)
+    Q_PROPERTY(double Max READ Max WRITE SetMax)
+    Q_PROPERTY(QString ErrorMessage READ ErrorMessage WRITE SetErrorMessage)
+public:
+    // The text that silences the error messages.
+    static inline const QString SinTexto = QStringLiteral("[No Text]");
+
+    // The value read from the text: "0.00", "0,00", a lone "-", a lone
+    // separator and the empty text read as 0; an unreadable text reads as
+    // Min; the result is kept within Min .. Max. Never shows a message.
+    double GetValue() const;
+    // Writes the value with Digits decimals (halves away from zero). A value
+    // above Max (below Min) shows ErrorMessage and Max (Min) is written.
+    void SetValue(double valor);
+    // The same value as an exact amount (four decimals): use it for money.
+    Importe GetImporte() const;
+    void SetImporte(const Importe &importe);
+
+    // Values loaded from data: written kept within Min .. Max, without any
+    // message.
+    void CargarValor(double valor);
+    void CargarImporte(const Importe &importe);
+
+    int Digits() const { return m_digits; }
+    void SetDigits(int digits); // 0 to 18; a change rewrites the value
+    double Min() const { return m_min; }
+    void SetMin(double minimo);
+    double Max() const { return m_max; }
+    void SetMax(double maximo);
+    QString ErrorMessage() const { return m_errorMessage; }
+    void SetErrorMessage(const QString &mensaje) { m_errorMessage = mensaje; }
+    // The decimal separator (",").
+    QChar SeparadorDecimal() const { return m_separador; }
+
+    // The text in C form (for example "-1234.5") when it is readable.
+    bool LeerTexto(QString *decimal) const;
+
+    // The check done when the focus leaves; true when the text was good (it is
+    // then rewritten with Digits decimals). Forms call it before accepting.
+    bool ValidarSalida();
+
+    // The key rules, on the text, cursor and selection before the key.
+    static ResultadoTecla ReglaTecla(const QString &texto, int cursor, int selInicio, int selLargo, QChar tecla,
+                                     int digits, double minimo, QChar separador = QChar(','));
+
+signals:
+    // The focus left the control (before its check): the form's exit handler.
+    void Salida();
+
+protected:
+    TEdicionNumerica(int digits, const QString &errorMessage, QWidget *parent);
+
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    QString decimalActual() const;        // clamped C form
+    void escribirDecimal(const QString &decimal, bool avisar);
+    void avisar();
+    void comprobarSalida();
+
+    int m_digits;
+    double m_min = 0;
+    double m_max = 999999999;
+    QString m_errorMessage;
+    QChar m_separador = QChar(',');
+    QString m_valorEntrada = QStringLiteral("0"); // C form, held when the focus came in
+    bool m_dentro = false;     // the focus came in and has not properly left
+    bool m_comprobando = false;
+};

@@ -1,0 +1,3 @@
+#include "FrameWork/Componentes/FlEdit.h"
+
+TFloatEdit::TFloatEdit(QWidget *parent) : TEdicionNumerica(0, QStringLiteral("0"), parent) {}

@@ -1,0 +1,25 @@
+#include "FrameWork/Componentes/TarvoMemo.h"
+
+#include "FrameWork/Componentes/ColoresCampos.h"
+
+TTarvoMemo::TTarvoMemo(QWidget *parent) : TTarvoMemo(true, parent) {}
+
+TTarvoMemo::TTarvoMemo(bool pintarAlCrear, QWidget *parent) : QPlainTextEdit(parent)
+{
+    if (pintarAlCrear) {
+        MarcarColorPropio(this);
+        PintarCampo(this, ColorDeCampo::Reposo);
+    }
+}
+
+void TTarvoMemo::focusInEvent(QFocusEvent *e)
+{
+    QPlainTextEdit::focusInEvent(e);
+    PintarCampo(this, ColorDeCampo::Enfocado);
+}
+
+void TTarvoMemo::focusOutEvent(QFocusEvent *e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    PintarCampo(this, ColorDeCampo::Reposo);
+}

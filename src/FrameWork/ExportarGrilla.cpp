@@ -1,0 +1,158 @@
+#include "FrameWork/ExportarGrilla.h"
+
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/FuncionesFecha.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Importe.h"
+#include "plataforma/ServiciosUI.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+QDateTime comoFechaHora(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    const QString t = v.toString().trimmed();
+    QDateTime d = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (!d.isValid())
+        d = QDateTime::fromString(QString(t).replace(' ', 'T'), Qt::ISODate);
+    if (!d.isValid()) {
+        const QDate f = QDate::fromString(t.left(10), Qt::ISODate);
+        if (f.isValid())
+            d = QDateTime(f, QTime(0, 0));
+    }
+    return d;
+}
+
+ValorXLS fecha(const QVariant &v)
+{
+    ValorXLS r;
+    const QDateTime d = comoFechaHora(v);
+    if (!d.isValid()) {
+        r.clase = ClaseValorXLS::Texto;
+        r.texto = v.toString();
+        return r;
+    }
+    r.clase = ClaseValorXLS::Fecha;
+    r.texto = FormatearFecha(d.date());
+    if (d.time().isValid() && d.time() != QTime(0, 0))
+        r.texto += QLatin1Char(' ') + d.time().toString(QStringLiteral("HH:mm:ss"));
+    return r;
+}
+
+ValorXLS entero(const QVariant &v)
+{
+    ValorXLS r;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (ok) {
+        r.clase = ClaseValorXLS::Entero;
+        r.entero = n;
+    } else {
+        r.clase = ClaseValorXLS::Texto;
+        r.texto = v.toString();
+    }
+    return r;
+}
+
+ValorXLS numero(double d)
+{
+    ValorXLS r;
+    r.clase = ClaseValorXLS::Numero;
+    r.numero = d;
+    return r;
+}
+
+ValorXLS texto(const QString &t)
+{
+    ValorXLS r;
+    r.clase = ClaseValorXLS::Texto;
+    r.texto = t;
+    return r;
+}
+
+}
+
+ValorXLS ClasificarValorXLS(const QVariant &v, FormatoColumna formato)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (formato) {
+    case FormatoColumna::Texto:
+        return texto(v.toString());
+    case FormatoColumna::Entero:
+        return entero(v);
+    case FormatoColumna::Importe:
+        try {
+            return numero(Importe::DesdeVariant(v).ADouble());
+        } catch (const ErrorVardelia &) {
+            return texto(v.toString());
+        }
+    case FormatoColumna::Decimal: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? numero(d) : texto(v.toString());
+    }
+    case FormatoColumna::Fecha:
+    case FormatoColumna::FechaHora:
+        return fecha(v);
+    case FormatoColumna::Bandera:
+        return {};
+    case FormatoColumna::Automatico:
+        break;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return entero(v);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return numero(v.toDouble());
+    case QMetaType::QString:
+        return texto(v.toString());
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return fecha(v);
+    default:
+        return {}; // flags, binary data and other kinds
+    }
+}
+
+QString NombreArchivoXLS(const QString &elegido)
+{
+    QString nombre = elegido.trimmed();
+    if (nombre.isEmpty())
+        return {};
+    if (nombre.right(3).compare(QLatin1String("XLS"), Qt::CaseInsensitive) != 0)
+        nombre += QStringLiteral(".xls");
+    return nombre;
+}
+
+QString ElegirArchivoXLS(const QString &nombreListado, QWidget *padre)
+{
+    return ElegirArchivoParaGuardar(QStringLiteral("Exportar datos a Excel"), nombreListado,
+                                    QStringLiteral("Planillas Excel (*.xls)"), QStringLiteral("xls"), padre);
+}
+
+QString TituloColumna(const TDBSortGrid &grilla, int columna)
+{
+    return grilla.model()->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+QString MensajeErrorGrabarXLS(const QString &detalle)
+{
+    return QStringLiteral("Error al grabar el archivo de Excel. Puede ser que el nombre del archivo ya exista y "
+                          "este en uso por otra aplicación!\n")
+           + detalle;
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "FrameWork/Componentes/DatasetModelo.h"
+
+#include <QString>
+#include <QVariant>
+
+class TDBSortGrid;
+class TXLSfile;
+
+// Shared steps of the spreadsheet exports of the list and report windows.
+
+// The kind of cell a grid value becomes.
+enum class ClaseValorXLS {
+    Vacio,  // Null, flags, binary data: the cell stays empty
+    Entero, // whole numbers
+    Numero, // money and real numbers
+    Texto,
+    Fecha,  // dates and date-times, written as text
+};
+
+struct ValorXLS {
+    ClaseValorXLS clase = ClaseValorXLS::Vacio;
+    qint64 entero = 0;
+    double numero = 0;
+    QString texto; // Texto and Fecha
+};
+
+// Classifies a value by the column's format (Automatico: by the value's own
+// type). Money columns (amount × 10 000) give the amount. Dates give the short
+// date "dd/MM/yyyy", followed by a blank and the time "HH:mm:ss" when the time
+// is not midnight.
+ValorXLS ClasificarValorXLS(const QVariant &valor, FormatoColumna formato);
+
+// The file an export writes: the chosen name without blanks around it, with
+// ".xls" added unless its last three characters are "xls" in any case
+// ("datos.XLS" stays, "datos" becomes "datos.xls", "datos.txt" becomes
+// "datos.txt.xls"). Empty when the name is empty.
+QString NombreArchivoXLS(const QString &elegido);
+
+// Asks for the file through the file service, proposing the list's name.
+// Empty when cancelled.
+QString ElegirArchivoXLS(const QString &nombreListado, QWidget *padre);
+
+// The title of a grid column as the grid shows it.
+QString TituloColumna(const TDBSortGrid &grilla, int columna);
+
+// The text of the export's write error.
+QString MensajeErrorGrabarXLS(const QString &detalle);

@@ -1,0 +1,142 @@
+#include "shell/Arranque.h"
+
+#include "FrameWork/VarGlobales_Framework.h"
+#include "plataforma/Errores.h"
+#include "plataforma/ServiciosUI.h"
+#include "shell/LoginUsuario.h"
+#include "shell/Menu.h"
+#include "shell/ModuloDatos.h"
+#include "shell/PrimerInicio.h"
+#include "shell/Splash.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace Arranque {
+
+bool ConectarBase(TDM &dm)
+{
+    try {
+        // False: the database is remote and there is no internet (the data
+        // module has shown its message).
+        return dm.DataModuleCreate();
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado("conectar con la base de datos", e,
+                               {"Verifique la configuración de la base de datos y vuelva a ingresar."});
+    }
+    return false;
+}
+
+bool PrimerInicioSiHaceFalta(TDM &dm)
+{
+    try {
+        if (!PrimerInicio::Necesario(dm.DBTarvo))
+            return true;
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado("leer las cuentas de usuario", e);
+        return false;
+    }
+    TFPrimerInicio ventana(dm.DBTarvo);
+    if (Modal::Ejecutar(ventana) != QDialog::Accepted)
+        return false;
+    TFLoginUsuario::ProponerAlias(ventana.AliasCreado());
+    return true;
+}
+
+int Ejecutar(QApplication &app)
+{
+    auto splash = std::make_unique<TFSplash>();
+    splash->SetModulo("Vardelia - Software para inmobiliarias");
+    splash->SetLeyenda("Iniciando sistema, aguarde por favor ...");
+    splash->MostrarYPintar();
+    splash->AvanzarProgreso();
+    splash->AvanzarProgreso();
+    QGuiApplication::setApplicationDisplayName("Vardelia");
+    splash->AvanzarProgreso();
+    splash->Repintar();
+    splash->SetLeyenda("Inicializando interfaz gráfica, aguarde por favor ...");
+    splash->Repintar();
+    splash->AvanzarProgreso();
+
+    auto dm = std::make_unique<TDM>();
+    DM = dm.get();
+    const bool conectada = ConectarBase(*dm);
+    splash->close();
+    splash.reset();
+    if (!conectada)
+        return 1;
+    if (!PrimerInicioSiHaceFalta(*dm))
+        return 0;
+
+    int resultado = 0;
+    {
+        TFMenu menu;
+        if (!menu.Iniciar())
+            return 0;
+        menu.showMaximized();
+        resultado = app.exec();
+        SetFormMenuPrincipal(nullptr);
+    }
+    DM = nullptr;
+    return resultado;
+}
+
+namespace {
+// Messages printed on the terminal (no window system).
+class MensajesConsola : public ServicioMensajes
+{
+public:
+    int Mostrar(Tipo tipo, const QString &texto, const QString &) override
+    {
+        std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+        return tipo == Tipo::Pregunta ? No : Aceptar;
+    }
+};
+
+QString leerLinea(const QString &pregunta, bool oculto)
+{
+    const bool terminal = isatty(STDIN_FILENO);
+    if (terminal) {
+        std::fprintf(stdout, "%s", pregunta.toLocal8Bit().constData());
+        std::fflush(stdout);
+    }
+    termios anterior{};
+    const bool sinEco = terminal && oculto && tcgetattr(STDIN_FILENO, &anterior) == 0;
+    if (sinEco) {
+        termios nuevo = anterior;
+        nuevo.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &nuevo);
+    }
+    std::string linea;
+    std::getline(std::cin, linea);
+    if (sinEco) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &anterior);
+        std::fprintf(stdout, "\n");
+    }
+    return QString::fromLocal8Bit(linea.c_str());
+}
+}
+
+int PrimerInicioEnConsola()
+{
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesConsola>());
+    auto dm = std::make_unique<TDM>();
+    DM = dm.get();
+    int r = 1;
+    try {
+        if (dm->DataModuleCreate())
+            r = PrimerInicio::EjecutarEnConsola(dm->DBTarvo, leerLinea, [](const QString &texto) {
+                std::fprintf(stdout, "%s\n", texto.toLocal8Bit().constData());
+            });
+    } catch (const ErrorVardelia &e) {
+        std::fprintf(stderr, "No se pudo conectar con la base de datos.\n%s\n", e.TextoCompleto().toLocal8Bit().constData());
+    }
+    DM = nullptr;
+    return r;
+}
+}

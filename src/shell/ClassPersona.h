@@ -1,0 +1,57 @@
+#pragma once
+#include "plataforma/Importe.h"
+
+#include <QString>
+
+class Conexion;
+class Dataset;
+
+// A person of the agency in any role (owner, tenant, guarantor, buyer,
+// client): one row of Personas. Windows of every subsystem hold one to carry
+// a chosen person and to ask for its current-account balance.
+// The object works on the connection it was given (the main connection when
+// none).
+class TPersona
+{
+public:
+    explicit TPersona(Conexion *conexion = nullptr) : m_conexion(conexion) {}
+
+    int idPersona = 0;
+    int idPais = 0;
+    int idProvincia = 0;
+    int idLocalidad = 0;
+    QString Nombre;
+    QString Direccion;
+    QString Telefonos;
+    QString CUIT;
+    QString email;
+    QString celular;
+    QString DNI;
+    QString idCondIVA; // VAT condition code such as "CF" or "RI"
+    bool enteFiscal = false;
+
+    // Loads the person of the current agency with that id. An id without row
+    // throws ErrorVardelia.
+    void Cargar(int idPersona);
+    // Fills every field from the current row of a dataset that has the
+    // columns idPersona, idPais, idprovincia, idLocalidad, Nombre, Direccion,
+    // Telefonos, celular, email, idCondIVA, CUIT, DNI and enteFiscal.
+    // idPersona, idPais, Nombre and idCondIVA are required; a Null province or
+    // locality reads as -1, a Null text as empty, a Null enteFiscal as false.
+    void CargarDesdeQuery(const Dataset &q);
+    // Copies every field of another person.
+    void CopiarDe(const TPersona &otra);
+
+    // Balance of the person's current account for one contract: movements of
+    // tipo "E" add, any other tipo subtracts; 0 without movements.
+    Importe SaldoCtaCteAlquiler(int idAlquiler) const;
+    // Balance of every current-account movement of a functional unit of a
+    // consortium, whoever the person; 0 without movements.
+    Importe SaldoCtaCteUnidadFuncional(int idUnidadFuncional) const;
+
+    Conexion *GetConexion() const { return m_conexion; }
+    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+
+private:
+    Conexion *m_conexion = nullptr;
+};

@@ -1,0 +1,49 @@
+#include "shell/MensajesShell.h"
+
+#include "FrameWork/Funciones_FrameWork.h"
+#include "plataforma/ServiciosUI.h"
+
+#include <QDialog>
+
+const QString TextoFuncionNoDisponible =
+    QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia.");
+
+void AvisarFuncionNoDisponible()
+{
+    MostrarInformacion(TextoFuncionNoDisponible);
+}
+
+QDialog *CrearDialogoRegistrado(const QString &clase, QWidget *padre)
+{
+    QWidget *w = RegistroVentanas::Crear(clase, padre);
+    auto *dialogo = qobject_cast<QDialog *>(w);
+    if (!dialogo) {
+        delete w;
+        AvisarFuncionNoDisponible();
+        return nullptr;
+    }
+    return dialogo;
+}
+
+void MostrarLineasConContacto(const QStringList &lineas)
+{
+    MostrarReporte(lineas + LineasContactoSoporte());
+}
+
+bool AbrirPaginaVardelia(const QString &direccion)
+{
+    if (!direccion.trimmed().isEmpty() && AbrirDireccion(direccion, EsquemasWeb))
+        return true;
+    MostrarInformacion("No fue posible acceder al portal, por favor ingrese a " + WebVardelia()
+                       + " para más información");
+    return false;
+}
+
+namespace PaginasVardelia {
+static QString leer(const char *clave) { return LeerIniInstalacion("Instalacion", clave, QString()).trimmed(); }
+QString Portal() { return leer("PortalVardelia"); }
+QString WebApp() { return leer("WebAppVardelia"); }
+QString EstadoServicios() { return leer("EstadoServiciosVardelia"); }
+QString Terminos() { return leer("TerminosVardelia"); }
+QString MailsSoporte() { return leer("MailsSoporteVardelia"); }
+}

@@ -1,0 +1,316 @@
+#pragma once
+#include "plataforma/Importe.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class Dataset;
+class QObject;
+class TAlquiler;
+class TPersona;
+struct TFiltroInmuebles;
+
+// Windows that the main menu, the side bar and the editors open by class name
+// through RegistroVentanas, and what their callers rely on. A window that this
+// version does not include is not registered, and choosing it says so.
+//
+// A window's own unit registers it under its class name and implements the
+// interface listed here for it; callers create it with RegistroVentanas (or
+// CrearDialogoRegistrado for modal windows), cast it to the interface, set it
+// up, show it modally and free it (list and report windows open through
+// TFModuleMain::AbrirVentanaMDI instead).
+namespace Ventanas {
+// ---- Tenant collections and receipts
+inline constexpr const char *TFPagosAlquiler = "TFPagosAlquiler";
+inline constexpr const char *TFCancelarContrato = "TFCancelarContrato";
+inline constexpr const char *TFCtaCteInquilino = "TFCtaCteInquilino";
+inline constexpr const char *TFMensajesDeRecibos = "TFMensajesDeRecibos";
+inline constexpr const char *TFBuscarCtaCteInquilino = "TFBuscarCtaCteInquilino";
+// ---- Owner payments and settlements
+inline constexpr const char *TFDetalleDuedaPropietario = "TFDetalleDuedaPropietario";
+inline constexpr const char *TFPagoAPropietarioABM = "TFPagoAPropietarioABM";
+inline constexpr const char *TFLiquidacionesPropietarios = "TFLiquidacionesPropietarios";
+inline constexpr const char *TFAgendaLiquidaciones = "TFAgendaLiquidaciones";
+inline constexpr const char *TFFacturacionPropietarios = "TFFacturacionPropietarios";
+// ---- Electronic invoicing
+inline constexpr const char *TFFacturaABM = "TFFacturaABM";
+inline constexpr const char *TFSucursalesABM = "TFSucursalesABM";
+inline constexpr const char *TFFacturacion = "TFFacturacion";
+// ---- Cash books and property sales
+inline constexpr const char *TFReservaDeVentaABM = "TFReservaDeVentaABM";
+inline constexpr const char *TFVentaABM = "TFVentaABM";
+inline constexpr const char *TFReservasDeVenta = "TFReservasDeVenta";
+inline constexpr const char *TFVentas = "TFVentas";
+inline constexpr const char *TFEntradaSalida = "TFEntradaSalida";
+inline constexpr const char *TFGastosFijosEmpresa = "TFGastosFijosEmpresa";
+inline constexpr const char *TFEntidadesRecaudadorasABM = "TFEntidadesRecaudadorasABM";
+inline constexpr const char *TFCajaGeneral = "TFCajaGeneral";
+inline constexpr const char *TFCajaVentas = "TFCajaVentas";
+inline constexpr const char *TFPresupuestosABM = "TFPresupuestosABM";
+// ---- Building consortia
+inline constexpr const char *TFConsorciosABM = "TFConsorciosABM";
+inline constexpr const char *TFLiquidacionesConsorcios = "TFLiquidacionesConsorcios";
+inline constexpr const char *TFProveedoresABM = "TFProveedoresABM";
+inline constexpr const char *TFOrdenesDePagoABM = "TFOrdenesDePagoABM";
+inline constexpr const char *TFCajaConsorcios = "TFCajaConsorcios";
+inline constexpr const char *TFDetallePagosConsorcios = "TFDetallePagosConsorcios";
+inline constexpr const char *TFDeudasDeConsorcios = "TFDeudasDeConsorcios";
+inline constexpr const char *TFDetalleGastosConsorcios = "TFDetalleGastosConsorcios";
+inline constexpr const char *TFBuscarUnidadesFuncionales = "TFBuscarUnidadesFuncionales";
+// ---- Client requests, agenda and follow-ups
+inline constexpr const char *TFBuscarSolicitudes = "TFBuscarSolicitudes";
+inline constexpr const char *TFSolicitudABM = "TFSolicitudABM";
+inline constexpr const char *TFAlarmasActivasSeguimientos = "TFAlarmasActivasSeguimientos";
+inline constexpr const char *TFEventoAgendaABM = "TFEventoAgendaABM";
+inline constexpr const char *TFAgenda = "TFAgenda";
+inline constexpr const char *TFInformeSeguimientosPersonas = "TFInformeSeguimientosPersonas";
+inline constexpr const char *TFInformeSeguimientosInmuebles = "TFInformeSeguimientosInmuebles";
+inline constexpr const char *TFInformeMejoresPropietarios = "TFInformeMejoresPropietarios";
+inline constexpr const char *TFInformeCtaCtes = "TFInformeCtaCtes";
+inline constexpr const char *TFSolicitudesABM = "TFSolicitudesABM";
+inline constexpr const char *TFEnviosDeMails = "TFEnviosDeMails";
+inline constexpr const char *TFAgendaComercial = "TFAgendaComercial";
+
+// ---- Windows of the shell and of persons, properties and contracts that
+// the main window opens
+inline constexpr const char *TFParametrosProyecto = "TFParametrosProyecto";
+inline constexpr const char *TFCambioClave = "TFCambioClave";
+inline constexpr const char *TFCrearCuenta = "TFCrearCuenta";
+inline constexpr const char *TFRecuperarPassword = "TFRecuperarPassword";
+inline constexpr const char *TFUsuariosDeEmpresa = "TFUsuariosDeEmpresa";
+inline constexpr const char *TFCalendario = "TFCalendario";
+inline constexpr const char *TFAcercaDe = "TFAcercaDe";
+inline constexpr const char *TFBienvenida = "TFBienvenida";
+inline constexpr const char *TFSendMail = "TFSendMail";
+inline constexpr const char *TFSendWhatsApp = "TFSendWhatsApp";
+inline constexpr const char *TFImpresionGenerica = "TFImpresionGenerica";
+inline constexpr const char *TFGastosFijosGenericosABM = "TFGastosFijosGenericosABM";
+inline constexpr const char *TFAtributosDinamicosABM = "TFAtributosDinamicosABM";
+inline constexpr const char *TFAlarmasABM = "TFAlarmasABM";
+inline constexpr const char *TFListadoPersonasABM = "TFListadoPersonasABM";
+inline constexpr const char *TFProfesionesABM = "TFProfesionesABM";
+inline constexpr const char *TFPersonaABM = "TFPersonaABM";
+inline constexpr const char *TFInmueblesABM = "TFInmueblesABM";
+inline constexpr const char *TFInmuebleABM = "TFInmuebleABM";
+inline constexpr const char *TFListaDePreciosInmuebles = "TFListaDePreciosInmuebles";
+inline constexpr const char *TFTiposInmueblesABM = "TFTiposInmueblesABM";
+inline constexpr const char *TFImagenesAPublicar = "TFImagenesAPublicar";
+inline constexpr const char *TFAlquileres = "TFAlquileres";
+inline constexpr const char *TFAlquilerABM = "TFAlquilerABM";
+inline constexpr const char *TFReservasDeAlquiler = "TFReservasDeAlquiler";
+inline constexpr const char *TFBuscarAlquilerDeInquilino = "TFBuscarAlquilerDeInquilino";
+inline constexpr const char *TFDeudaPorAlquiler = "TFDeudaPorAlquiler";
+inline constexpr const char *TFInquilinosPorPropietario = "TFInquilinosPorPropietario";
+inline constexpr const char *TFDepositosDeAlquiler = "TFDepositosDeAlquiler";
+inline constexpr const char *TFInformeConceptosProgramados = "TFInformeConceptosProgramados";
+inline constexpr const char *TFInformeAlarmasAlquiler = "TFInformeAlarmasAlquiler";
+inline constexpr const char *TFInformeGastosExtrasCobrados = "TFInformeGastosExtrasCobrados";
+inline constexpr const char *TFInformeGastosExtrasACobrar = "TFInformeGastosExtrasACobrar";
+inline constexpr const char *TFAlquileresTemporales = "TFAlquileresTemporales";
+inline constexpr const char *TFLiquidacionesAlqTmp = "TFLiquidacionesAlqTmp";
+inline constexpr const char *TFGeneradorDePagares = "TFGeneradorDePagares";
+inline constexpr const char *TFPantallaInicial = "TFPantallaInicial";
+
+// Every name above, for checks and for the about window.
+const QStringList &Todas();
+}
+
+// ------------------------------------------------------------ interfaces
+
+// An entry or detail window set up with a mode letter ("A" new, "M" modify,
+// "D" read only) and the record's id. OK after the modal showing means the
+// record was saved. Implemented by TFPagoAPropietarioABM, TFReservaDeVentaABM,
+// TFVentaABM, TFSolicitudABM, TFEventoAgendaABM, TFFacturaABM, TFAlquilerABM,
+// TFInmuebleABM and the other editors.
+class IVentanaEdicion
+{
+public:
+    virtual ~IVentanaEdicion() = default;
+    virtual void Inicializar(const QString &modo, int id) = 0;
+};
+
+// ---- Tenant collections and receipts
+
+// The per-contract payments console.
+class ITFPagosAlquiler
+{
+public:
+    virtual ~ITFPagosAlquiler() = default;
+    // Loads the contract and its payments; shows nothing yet.
+    virtual void Inicializar(int idAlquiler) = 0;
+    // The console changed the contract or its payments while it was open.
+    virtual bool HuboCambios() const = 0;
+    // Asks, then deletes the contract with its payments (without showing the console).
+    virtual void EliminarContrato() = 0;
+    // Opens the contract's alarms (without showing the console).
+    virtual void MostrarAlarmas() = 0;
+};
+
+// The cancellation dialog: after OK the caller reads the date and the reason.
+class ITFCancelarContrato
+{
+public:
+    virtual ~ITFCancelarContrato() = default;
+    virtual QDate DTPFecha() const = 0;
+    virtual QString MMotivo() const = 0;
+};
+
+// The tenant payment engine, a data module a window creates for itself.
+class ITFDMPagoAlquiler
+{
+public:
+    virtual ~ITFDMPagoAlquiler() = default;
+    // The engine keeps the contract and does not free it.
+    virtual void SetAlquiler(TAlquiler *alquiler) = 0;
+    // Fills CDSDeuda and CDSMesesConSaldo; writes nothing.
+    virtual void GenerarDeuda(const QDate &fechaCalculo) = 0;
+    virtual Dataset &CDSDeuda() = 0;
+    virtual Dataset &CDSMesesConSaldo() = 0;
+};
+// The engine is not a window: its unit registers how to create it.
+using FabricaDMPagoAlquiler = std::function<std::unique_ptr<ITFDMPagoAlquiler>(QObject *duenio)>;
+void RegistrarDMPagoAlquiler(FabricaDMPagoAlquiler fabrica);
+// nullptr when this version has no payment engine.
+std::unique_ptr<ITFDMPagoAlquiler> CrearDMPagoAlquiler(QObject *duenio);
+
+// A person's current account window.
+class ITFCtaCteInquilino
+{
+public:
+    virtual ~ITFCtaCteInquilino() = default;
+    virtual void InicializarPersona(int idPersona) = 0;
+};
+
+// ---- Owner payments and settlements
+
+// What the agency owes an owner for one contract; usable without showing it.
+class ITFDetalleDuedaPropietario
+{
+public:
+    virtual ~ITFDetalleDuedaPropietario() = default;
+    virtual void Inicializar(int idPropietario, const QString &nombre) = 0;
+    // The window keeps the reference.
+    virtual void SetAlquiler(TAlquiler *alquiler) = 0;
+    virtual void SetIdAlquiler(int idAlquiler) = 0;
+    virtual Importe GetDeudaTotal() const = 0;
+};
+
+// ---- Electronic invoicing
+
+// One voucher line.
+struct TItemFactura {
+    QString codigo;
+    QString descripcion;
+    int cantidad = 0;
+    ::Importe PorcIVA;
+    ::Importe PcioUnit;
+    ::Importe netoUnit;
+    ::Importe PcioConIVA;
+    ::Importe Importe;
+};
+
+// The electronic voucher editor ("A" with 0: new voucher; "D" with an id: read only).
+class ITFFacturaABM : public IVentanaEdicion
+{
+public:
+    virtual void SetCliente(const TPersona &persona) = 0;
+    virtual void AgregarItem(const TItemFactura &item) = 0;
+    // After the modal showing: the voucher saved, 0 when none.
+    virtual int GetIdFactura() const = 0;
+};
+
+// ---- Client requests, agenda and follow-ups
+
+// The client-request search, listing the requests that match a property.
+class ITFBuscarSolicitudes
+{
+public:
+    virtual ~ITFBuscarSolicitudes() = default;
+    virtual void SetCodigoInmueble(const QString &codigo) = 0;
+    virtual void AplicarFiltro(const TFiltroInmuebles &filtro) = 0;
+};
+
+class ITFAlarmasActivasSeguimientos
+{
+public:
+    virtual ~ITFAlarmasActivasSeguimientos() = default;
+    virtual void Inicializar() = 0;
+    virtual bool HayAlarmas() const = 0;
+};
+
+// The agenda-event editor ("A" with -1: a new event).
+class ITFEventoAgendaABM : public IVentanaEdicion
+{
+public:
+    virtual void SetFecha(const QDate &fecha) = 0;
+};
+
+// ---- Windows of the shell built later
+
+// The account creation of the login window: after OK, the new account's
+// login name and password.
+class ITFCrearCuenta
+{
+public:
+    virtual ~ITFCrearCuenta() = default;
+    virtual QString MEUser() const = 0;
+    virtual QString MEPass() const = 0;
+};
+
+// The forgotten-password window.
+class ITFRecuperarPassword
+{
+public:
+    virtual ~ITFRecuperarPassword() = default;
+    virtual void SetUsuario(const QString &alias) = 0;
+};
+
+// The mail sender.
+class ITFSendMail
+{
+public:
+    virtual ~ITFSendMail() = default;
+    virtual void SetDatos(const QString &destinatario, const QString &asunto, const QStringList &cuerpo) = 0;
+    virtual void SetTitulo(const QString &texto) = 0;
+    virtual void SetTipoEnvio(int idTipoEnvio) = 0;
+    virtual void ModoSoporte() = 0;
+};
+
+// The WhatsApp sender.
+class ITFSendWhatsApp
+{
+public:
+    virtual ~ITFSendWhatsApp() = default;
+    virtual void ModoSoporte() = 0;
+};
+
+// The generic voucher printer.
+class ITFImpresionGenerica
+{
+public:
+    virtual ~ITFImpresionGenerica() = default;
+    virtual void SetTituloVentana(const QString &texto) = 0;
+    virtual void SetDestinatario(const QString &senior, const QString &domicilio, const QString &localidad) = 0;
+    virtual void SetDatos(const QString &concepto, const ::Importe &monto, const QDate &fecha) = 0;
+    virtual void MostrarOpcionEnBlanco() = 0;
+    virtual void MostrarRazonSocial() = 0;
+    virtual void HabilitarFecha(bool habilitar) = 0;
+    virtual void HabilitarMonto(bool habilitar) = 0;
+};
+
+// The start screen shown inside the main window while no document window is
+// open (counters, alerts). The main window tells it which panels the menu
+// rights allow and when to reload.
+class ITFPantallaInicial
+{
+public:
+    virtual ~ITFPantallaInicial() = default;
+    // `visibles`: for each panel title ("PERSONAS REGISTRADAS", ...) whether
+    // the rights show it.
+    virtual void AplicarPermisos(const QList<QPair<QString, bool>> &visibles) = 0;
+    virtual void Cargar() = 0;
+    virtual void ActualizarAvisos() = 0;
+};

@@ -1,0 +1,344 @@
+#include "FrameWork/Componentes/ApoyoComponentes.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/VarGlobales_Framework.h"
+#include "plataforma/Errores.h"
+#include "shell/ModuloDatos.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QWheelEvent>
+
+namespace {
+
+const QString mensajeOrden = QString::fromUtf8(
+    "No se pueden mostrar los datos con el orden seleccionado. Por favor haga clic en otra columna.");
+
+QList<int> ids(const Dataset &ds)
+{
+    QList<int> r;
+    for (int f = 0; f < ds.CantidadFilas(); ++f)
+        r << ds.Valor(f, "id").toInt();
+    return r;
+}
+
+}
+
+class GrillaOrdenable : public PruebaComponentes
+{
+protected:
+    void SetUp() override
+    {
+        PruebaComponentes::SetUp();
+        LlenarDataset(ds, {"id", "grupo", "importe"},
+                      {{1, "B", 10}, {2, "A", 9}, {3, "B", 100}, {4, "A", 30}, {5, "C", 9}});
+        grilla = std::make_unique<TDBSortGrid>();
+        grilla->SetDataset(&ds);
+        grilla->resize(400, 300);
+    }
+    // A click on a column title, with or without Ctrl.
+    void clic(int columna, bool ctrl = false)
+    {
+        QHeaderView *h = grilla->horizontalHeader();
+        const QPoint p(h->sectionViewportPosition(columna) + 5, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier, p);
+    }
+    QColor colorTitulo(int columna) const
+    {
+        return grilla->model()->headerData(columna, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color();
+    }
+    bool tituloColoreado(int columna) const
+    {
+        return grilla->model()->headerData(columna, Qt::Horizontal, Qt::BackgroundRole).isValid();
+    }
+
+    Dataset ds;
+    std::unique_ptr<TDBSortGrid> grilla;
+};
+
+TEST_F(GrillaOrdenable, ClicEnTitulosAlternaLaDireccion)
+{
+    ASSERT_TRUE(Activar(*grilla));
+    EXPECT_EQ(grilla->Direccion(), "ASC");
+    clic(2); // first click: descending
+    EXPECT_EQ(ids(ds), (QList<int>{3, 4, 1, 2, 5}));
+    EXPECT_EQ(grilla->GetdefaultOrder(), "importe");
+    EXPECT_EQ(grilla->Direccion(), "DESC");
+    clic(2); // second click on the same column: ascending
+    EXPECT_EQ(ids(ds), (QList<int>{2, 5, 1, 4, 3}));
+    clic(1); // third click, another column: descending again
+    EXPECT_EQ(ids(ds), (QList<int>{5, 1, 3, 2, 4}));
+    EXPECT_EQ(grilla->GetdefaultOrder(), "grupo");
+    EXPECT_EQ(grilla->CamposOrdenados(), QStringList{"grupo"});
+    EXPECT_TRUE(tituloColoreado(1));
+    EXPECT_EQ(colorTitulo(1), grilla->SelectedTitleColor());
+    EXPECT_FALSE(tituloColoreado(2));
+    EXPECT_TRUE(mensajes.empty());
+}
+
+TEST_F(GrillaOrdenable, CtrlAgregaColumnasAlOrden)
+{
+    ASSERT_TRUE(Activar(*grilla));
+    clic(1, true); // Ctrl with no sort yet: a plain click (descending)
+    EXPECT_EQ(grilla->GetdefaultOrder(), "grupo");
+    EXPECT_EQ(ids(ds), (QList<int>{5, 1, 3, 2, 4}));
+
+    clic(2, true); // grupo ascending, then importe in the toggled direction (ascending)
+    EXPECT_EQ(grilla->GetdefaultOrder(), "grupo,importe");
+    EXPECT_EQ(grilla->CamposOrdenados(), (QStringList{"grupo", "importe"}));
+    EXPECT_EQ(ids(ds), (QList<int>{2, 4, 1, 3, 5}));
+    EXPECT_TRUE(tituloColoreado(1));
+    EXPECT_TRUE(tituloColoreado(2));
+    EXPECT_FALSE(tituloColoreado(0));
+
+    clic(2, true); // already sorted: only the direction toggles
+    EXPECT_EQ(grilla->GetdefaultOrder(), "grupo,importe");
+    EXPECT_EQ(ids(ds), (QList<int>{4, 2, 3, 1, 5}));
+
+    clic(0); // a plain click starts over
+    EXPECT_EQ(grilla->GetdefaultOrder(), "id");
+    EXPECT_EQ(grilla->CamposOrdenados(), QStringList{"id"});
+    EXPECT_FALSE(tituloColoreado(1));
+}
+
+TEST_F(GrillaOrdenable, SinOrdenarPorClicSoloAvisaAlFormulario)
+{
+    ASSERT_TRUE(Activar(*grilla));
+    grilla->SetShortActivate(false);
+    QSignalSpy titulos(grilla.get(), &TDBSortGrid::TituloClickeado);
+    clic(2);
+    EXPECT_EQ(titulos.count(), 1);
+    EXPECT_EQ(titulos.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(ids(ds), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(grilla->GetdefaultOrder().isEmpty());
+}
+
+TEST_F(GrillaOrdenable, OrdenImposibleMuestraElMensaje)
+{
+    grilla->SetdefaultOrder("noExiste");
+    EXPECT_EQ(ids(ds), (QList<int>{1, 2, 3, 4, 5})); // the setter does not sort
+    grilla->Ordenar();
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes[0], mensajeOrden);
+    EXPECT_EQ(ids(ds), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(grilla->Direccion(), "DESC"); // the failed sort toggled it all the same
+}
+
+TEST_F(GrillaOrdenable, PasosDeZoomYSusLimites)
+{
+    struct Paso {
+        int tecla; // Qt::Key_K, Key_L or Key_M with Ctrl
+        int fuente;
+        int titulos;
+        const char *mensaje;
+    };
+    const Paso pasos[] = {
+        {Qt::Key_L, 8, 8, "No se puede reducir más el zoom."},
+        {Qt::Key_K, 10, 8, nullptr},
+        {Qt::Key_K, 12, 8, nullptr},
+        {Qt::Key_K, 14, 12, nullptr},
+        {Qt::Key_K, 16, 14, nullptr},
+        {Qt::Key_K, 18, 16, nullptr},
+        {Qt::Key_K, 20, 18, nullptr},
+        {Qt::Key_K, 20, 18, "No se puede incrementar más el zoom."},
+        {Qt::Key_L, 18, 18, nullptr},
+        {Qt::Key_L, 16, 16, nullptr},
+        {Qt::Key_M, 8, 8, nullptr},
+    };
+    EXPECT_EQ(grilla->TamanioFuente(), 8);
+    EXPECT_EQ(grilla->TamanioTitulos(), 8);
+    for (const Paso &p : pasos) {
+        mensajes.clear();
+        QTest::keyClick(grilla.get(), Qt::Key(p.tecla), Qt::ControlModifier);
+        EXPECT_EQ(grilla->TamanioFuente(), p.fuente);
+        EXPECT_EQ(grilla->TamanioTitulos(), p.titulos);
+        if (p.mensaje) {
+            ASSERT_EQ(mensajes.size(), 1u);
+            EXPECT_EQ(mensajes[0], QString::fromUtf8(p.mensaje));
+        } else {
+            EXPECT_TRUE(mensajes.empty());
+        }
+    }
+    // From 9: titles go to 8 and the font to 7, then no further.
+    UsuarioActual.sizeFontGrids = 9;
+    UsuarioActual.sizeTitleGrids = 9;
+    grilla->AplicarPreferenciasUsuario();
+    grilla->ReducirZoom();
+    EXPECT_EQ(grilla->TamanioFuente(), 7);
+    EXPECT_EQ(grilla->TamanioTitulos(), 8);
+    grilla->ReducirZoom();
+    EXPECT_EQ(grilla->TamanioFuente(), 7);
+}
+
+TEST_F(GrillaOrdenable, NegritaYPreferenciasDelUsuario)
+{
+    grilla->SetFuenteNegrita(true);
+    EXPECT_TRUE(grilla->FuenteNegrita());
+    EXPECT_FALSE(grilla->horizontalHeader()->font().bold()); // titles untouched
+    grilla->AumentarZoom();
+    grilla->FuenteDefault();
+    EXPECT_FALSE(grilla->FuenteNegrita());
+    EXPECT_EQ(grilla->TamanioFuente(), 8);
+
+    UsuarioActual.sizeFontGrids = 12;
+    UsuarioActual.sizeTitleGrids = 10;
+    UsuarioActual.fontBoldGrids = true;
+    TDBSortGrid otra;
+    EXPECT_EQ(otra.TamanioFuente(), 12);
+    EXPECT_EQ(otra.TamanioTitulos(), 10);
+    EXPECT_TRUE(otra.FuenteNegrita());
+    // A font set by the window before it is shown loses against the preference.
+    QFont chica = otra.font();
+    chica.setPointSize(6);
+    chica.setBold(false);
+    otra.setFont(chica);
+    otra.show();
+    EXPECT_EQ(otra.TamanioFuente(), 12);
+    EXPECT_TRUE(otra.FuenteNegrita());
+
+    // Storing the preference without a data module keeps it for the session.
+    ASSERT_EQ(DM, nullptr);
+    otra.ZoomDefault();
+    otra.SetFuenteNegrita(false);
+    otra.GuardarPreferenciasUsuario();
+    EXPECT_EQ(UsuarioActual.sizeFontGrids, 8);
+    EXPECT_EQ(UsuarioActual.sizeTitleGrids, 8);
+    EXPECT_FALSE(UsuarioActual.fontBoldGrids);
+}
+
+TEST_F(GrillaOrdenable, FilaActualCompartidaConElDataset)
+{
+    ASSERT_TRUE(Activar(*grilla));
+    ds.IrA(3);
+    EXPECT_EQ(grilla->currentIndex().row(), 3);
+    grilla->setCurrentIndex(grilla->model()->index(1, 1));
+    EXPECT_EQ(ds.FilaActual(), 1);
+    grilla->setFocus();
+    QTest::keyClick(grilla.get(), Qt::Key_Down);
+    EXPECT_EQ(ds.FilaActual(), 2);
+
+    // After a sort the grid stays on the same record.
+    grilla->SetdefaultOrder("importe");
+    grilla->Ordenar();
+    EXPECT_EQ(ds.Valor("id").toInt(), 3);
+    EXPECT_EQ(grilla->currentIndex().row(), ds.FilaActual());
+
+    // A row the dataset refuses to leave keeps the grid where it was.
+    ds.AntesDePublicar = [](Dataset &) { throw ErrorVardelia("Falta el importe."); };
+    ds.SetValor("importe", 1);
+    const int fila = ds.FilaActual();
+    grilla->setCurrentIndex(grilla->model()->index(fila == 0 ? 1 : 0, 0));
+    Procesar();
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes[0], "Falta el importe.");
+    EXPECT_EQ(ds.FilaActual(), fila);
+    EXPECT_EQ(grilla->currentIndex().row(), fila);
+}
+
+TEST_F(GrillaOrdenable, LaRuedaMueveLaFilaActual)
+{
+    ASSERT_TRUE(Activar(*grilla));
+    auto rueda = [&](int delta) {
+        QWheelEvent e(QPointF(10, 10), grilla->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(grilla->viewport(), &e);
+    };
+    EXPECT_EQ(ds.FilaActual(), 0);
+    rueda(-240); // two notches down
+    EXPECT_EQ(ds.FilaActual(), 2);
+    rueda(60); // half a notch up: nothing yet
+    EXPECT_EQ(ds.FilaActual(), 2);
+    rueda(60);
+    EXPECT_EQ(ds.FilaActual(), 1);
+    rueda(0); // sideways: ignored
+    EXPECT_EQ(ds.FilaActual(), 1);
+    rueda(-1200); // stops at the last row
+    EXPECT_EQ(ds.FilaActual(), 4);
+}
+
+TEST_F(GrillaOrdenable, FilaActualPlateadaSobreLosColoresDelFormulario)
+{
+    grilla->SetPintorCelda([](const QModelIndex &, EstiloCelda &e) { e.fondo = Qt::red; });
+    ASSERT_TRUE(Activar(*grilla));
+    ds.IrA(2);
+    Procesar();
+    const QImage imagen = grilla->viewport()->grab().toImage();
+    auto colorEn = [&](int fila) {
+        const QRect r = grilla->visualRect(grilla->model()->index(fila, 2));
+        return QColor(imagen.pixel(r.left() + 3, r.center().y()));
+    };
+    EXPECT_EQ(colorEn(2), QColor(192, 192, 192));
+    EXPECT_EQ(colorEn(1), QColor(Qt::red));
+    EXPECT_EQ(colorEn(3), QColor(Qt::red));
+}
+
+// The list budget: 100 000 rows shown and scrolled (run with
+// --gtest_also_run_disabled_tests to measure).
+TEST_F(GrillaOrdenable, DISABLED_CienMilFilas)
+{
+    QList<QVariantList> filas;
+    filas.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        filas << QVariantList{i, QString("Nombre %1").arg((i * 7919) % 100000), qlonglong(i) * 12345,
+                              QDate(2020, 1, 1).addDays(i % 1000), i % 2, QString("Calle %1").arg(i)};
+    QElapsedTimer reloj;
+    reloj.start();
+    LlenarDataset(ds, {"id", "nombre", "importe", "fecha", "activo", "direccion"}, filas);
+    const qint64 carga = reloj.restart();
+    grilla->Modelo()->SetFormato("importe", FormatoColumna::Importe, 2);
+    ASSERT_TRUE(Activar(*grilla));
+    Procesar();
+    const qint64 mostrar = reloj.restart();
+    for (int i = 0; i < 50; ++i) {
+        ds.IrA(i * 2000);
+        grilla->viewport()->repaint();
+    }
+    ds.Ultimo();
+    grilla->viewport()->repaint();
+    const qint64 recorrer = reloj.restart();
+    grilla->SetdefaultOrder("nombre");
+    grilla->Ordenar();
+    grilla->viewport()->repaint();
+    const qint64 ordenar = reloj.restart();
+    std::printf("carga %lld ms, mostrar %lld ms, 51 saltos %lld ms, ordenar por texto %lld ms\n",
+                (long long)carga, (long long)mostrar, (long long)recorrer, (long long)ordenar);
+    EXPECT_EQ(grilla->model()->rowCount(), 100000);
+}
+
+class GrillaOrdenableBD : public BaseDePrueba
+{
+};
+
+TEST_F(GrillaOrdenableBD, PreferenciasEnLaFilaDelUsuarioDeSuEmpresa)
+{
+    const int empresaA = con().Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+    const int empresaB = con().Escalar("INSERT INTO Empresa (Nombre) VALUES ('Otra') RETURNING idEmpresa").toInt();
+    auto alta = [&](const QString &alias, int empresa) {
+        return con()
+            .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
+                     "VALUES (:n, :a, 'hash', 8, :e) RETURNING idUsuario",
+                     {{"n", alias}, {"a", alias}, {"e", empresa}})
+            .toInt();
+    };
+    const int ana = alta("ana@ejemplo.test", empresaA);
+    const int beto = alta("beto@ejemplo.test", empresaB);
+    auto preferencias = [&](int id) {
+        QSqlQuery q = con().Ejecutar("SELECT sizeFontGrids, sizeTitleGrids, fontBoldGrids FROM Usuarios "
+                                     "WHERE idUsuario = :id",
+                                     {{"id", id}});
+        EXPECT_TRUE(q.next());
+        return QVariantList{q.value(0), q.value(1), q.value(2)};
+    };
+
+    TDBSortGrid::GuardarPreferenciasUsuario(con(), ana, empresaA, 14, 12, true);
+    const QVariantList a = preferencias(ana);
+    EXPECT_EQ(a[0].toInt(), 14);
+    EXPECT_EQ(a[1].toInt(), 12);
+    EXPECT_EQ(a[2].toInt(), 1);
+    EXPECT_TRUE(preferencias(beto)[0].isNull());
+
+    // The user's id under another agency changes nothing and says so.
+    EXPECT_THROW(TDBSortGrid::GuardarPreferenciasUsuario(con(), beto, empresaA, 20, 18, false), ErrorVardelia);
+    EXPECT_TRUE(preferencias(beto)[0].isNull());
+}

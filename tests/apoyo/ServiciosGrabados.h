@@ -1,0 +1,84 @@
+#pragma once
+#include "apoyo/BaseDePrueba.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/Ini.h"
+#include "plataforma/ServiciosUI.h"
+
+#include <QList>
+#include <QUrl>
+#include <vector>
+
+// What the windows would have shown or opened.
+struct MensajeGrabado {
+    ServicioMensajes::Tipo tipo;
+    QString texto;
+    QString titulo;
+};
+
+class MensajesGrabados : public ServicioMensajes
+{
+public:
+    MensajesGrabados(std::vector<MensajeGrabado> *mensajes, std::vector<ReporteMensajes> *reportes, int respuesta)
+        : m_mensajes(mensajes), m_reportes(reportes), m_respuesta(respuesta) {}
+    int Mostrar(Tipo tipo, const QString &texto, const QString &titulo) override
+    {
+        m_mensajes->push_back({tipo, texto, titulo});
+        return tipo == Tipo::Pregunta ? m_respuesta : Aceptar;
+    }
+    void MostrarReporte(const ReporteMensajes &reporte) override { m_reportes->push_back(reporte); }
+
+private:
+    std::vector<MensajeGrabado> *m_mensajes;
+    std::vector<ReporteMensajes> *m_reportes;
+    int m_respuesta;
+};
+
+class DireccionesGrabadas : public ServicioDirecciones
+{
+public:
+    explicit DireccionesGrabadas(QList<QUrl> *abiertas) : m_abiertas(abiertas) {}
+    bool Abrir(const QUrl &direccion) override
+    {
+        m_abiertas->append(direccion);
+        return true;
+    }
+
+private:
+    QList<QUrl> *m_abiertas;
+};
+
+// A test with its own folders, the message and address services recorded,
+// and every other UI service back at its default.
+template <class Base>
+class ConServiciosGrabados : public Base
+{
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        RestablecerServiciosUI();
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, respuesta));
+        ServicioDirecciones::Reemplazar(std::make_unique<DireccionesGrabadas>(&abiertas));
+    }
+    void TearDown() override
+    {
+        RestablecerServiciosUI();
+        Base::TearDown();
+    }
+    // The default message service (message boxes and the message window),
+    // keeping the recorded address service.
+    void UsarMensajesReales() { ServicioMensajes::Reemplazar(nullptr); }
+
+    static void EscribirInstalacion(const QString &clave, const QString &valor)
+    {
+        Carpetas::Asegurar(Carpetas::Instalacion());
+        ArchivoIni(Carpetas::ArchivoIniInstalacion()).Escribir(QStringLiteral("Instalacion"), clave, valor);
+    }
+
+    std::vector<MensajeGrabado> mensajes;
+    std::vector<ReporteMensajes> reportes;
+    QList<QUrl> abiertas;
+    int respuesta = ServicioMensajes::Si;
+};
+
+using VentanasDePrueba = ConServiciosGrabados<CarpetaDePrueba>;

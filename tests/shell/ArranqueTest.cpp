@@ -1,0 +1,76 @@
+#include "apoyo/BaseDePrueba.h"
+#include "shell/ApoyoShell.h"
+
+#include "FrameWork/Funciones_FrameWork.h"
+#include "FrameWork/VarGlobales_Framework.h"
+#include "plataforma/Alias.h"
+#include "plataforma/Carpetas.h"
+#include "shell/Arranque.h"
+#include "shell/ModuloDatos.h"
+#include "shell/PrimerInicio.h"
+#include "shell/Splash.h"
+
+#include <QDir>
+#include <QLabel>
+
+using namespace ApoyoShell;
+
+class ArranquePrograma : public CarpetaDePrueba
+{
+protected:
+    void SetUp() override
+    {
+        CarpetaDePrueba::SetUp();
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes));
+    }
+    QStringList mensajes;
+};
+
+TEST_F(ArranquePrograma, SinNingunaBaseAlcanzableAvisaYNoSigue)
+{
+    const QString faltante = QDir(Raiz()).filePath("no-existe/%1.db");
+    Alias::Registrar("Vardelia", {{"DRIVER", "SQLITE"}, {"DATABASE NAME", faltante.arg("principal")}});
+    Alias::Registrar("VardeliaAlternativo", {{"DRIVER", "SQLITE"}, {"DATABASE NAME", faltante.arg("secundaria")}});
+    TDM dm;
+    EXPECT_FALSE(Arranque::ConectarBase(dm));
+    EXPECT_FALSE(dm.DBTarvo.Conectada());
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes[0].startsWith("Ocurrió un error al conectar con la base de datos:"));
+    EXPECT_TRUE(mensajes[0].contains("Detalle técnico: "));
+    // Neither file was created by trying.
+    EXPECT_FALSE(QDir(Raiz()).exists("no-existe"));
+}
+
+TEST_F(ArranquePrograma, LaBaseEmbebidaSeCreaYPideElPrimerInicio)
+{
+    TDM dm;
+    ASSERT_TRUE(Arranque::ConectarBase(dm));
+    EXPECT_TRUE(mensajes.isEmpty());
+    EXPECT_EQ(ConexionActual, "Primario - Vardelia");
+    EXPECT_TRUE(PrimerInicio::Necesario(dm.DBTarvo));
+}
+
+TEST_F(ArranquePrograma, BaseRemotaSinInternetAvisaYNoSigue)
+{
+    if (HayConexionInternet())
+        GTEST_SKIP() << "this computer reports an internet connection";
+    EscribirIniInstalacion(ClavesIni::BaseRemota, "1");
+    TDM dm;
+    EXPECT_FALSE(Arranque::ConectarBase(dm));
+    EXPECT_FALSE(dm.DBTarvo.Conectada());
+    EXPECT_EQ(mensajes, QStringList({"Atención! No se detecta conexión a internet, no puede utilizar Vardelia sin internet."}));
+}
+
+TEST_F(ArranquePrograma, VentanaDeInicio)
+{
+    TFSplash splash;
+    EXPECT_EQ(splash.size(), QSize(500, 302));
+    splash.SetModulo("Vardelia - Software para inmobiliarias");
+    splash.SetLeyenda("Iniciando sistema, aguarde por favor ...");
+    EXPECT_EQ(splash.Modulo(), "Vardelia - Software para inmobiliarias");
+    EXPECT_EQ(splash.Leyenda(), "Iniciando sistema, aguarde por favor ...");
+    for (int esperado : {20, 40, 60, 80, 100, 100}) {
+        splash.AvanzarProgreso();
+        EXPECT_EQ(splash.Progreso(), esperado);
+    }
+}
