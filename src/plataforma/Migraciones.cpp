@@ -91,7 +91,7 @@ int VersionActual(Conexion &c)
     return c.Escalar("SELECT COALESCE(MAX(version), 0) FROM VersionEsquema").toInt();
 }
 
-void AplicarLista(Conexion &c, const std::vector<Migracion> &lista)
+void AplicarLista(Conexion &c, const std::vector<Migracion> &lista, bool instalarFunciones)
 {
     const bool pg = c.MotorActual() == Motor::PostgreSQL;
     const int ultima = lista.empty() ? 0 : lista.back().version;
@@ -118,13 +118,14 @@ void AplicarLista(Conexion &c, const std::vector<Migracion> &lista)
     if (pg) {
         if (aplico)
             ajustarSecuencias(c);
-        FuncionesBase::InstalarEnServidor(c);
+        if (instalarFunciones)
+            FuncionesBase::InstalarEnServidor(c);
     }
     t.Confirmar();
 }
 
 void Aplicar(Conexion &c)
 {
-    AplicarLista(c, Disponibles());
+    AplicarLista(c, Disponibles(), true);
 }
 }

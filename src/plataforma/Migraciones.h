@@ -26,6 +26,7 @@ int VersionActual(Conexion &c);
 // Applies what is missing. Throws ErrorBaseDatos when the database is newer
 // than the program, or when a script fails (that script is rolled back).
 void Aplicar(Conexion &c);
-// Applies the given scripts (tests use their own list).
-void AplicarLista(Conexion &c, const std::vector<Migracion> &lista);
+// Applies the given scripts (tests use their own list); the system's database
+// functions are installed only with the program's own scripts.
+void AplicarLista(Conexion &c, const std::vector<Migracion> &lista, bool instalarFunciones = false);
 }

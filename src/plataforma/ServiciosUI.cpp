@@ -54,6 +54,19 @@ public:
         return Aceptar;
     }
 
+    int PreguntarConCancelar(const QString &texto, const QString &titulo) override
+    {
+        QMessageBox caja(QMessageBox::Question, titulo, texto,
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+        botonesEnCastellano(caja);
+        if (auto *b = caja.button(QMessageBox::Cancel))
+            b->setText(QStringLiteral("Cancelar"));
+        caja.setDefaultButton(QMessageBox::Yes);
+        caja.setEscapeButton(QMessageBox::Cancel);
+        const int r = Modal::Ejecutar(caja);
+        return r == QMessageBox::Yes ? Si : (r == QMessageBox::No ? No : Cancelar);
+    }
+
     // The system's message window when it is registered; a warning box
     // otherwise.
     void MostrarReporte(const ReporteMensajes &reporte) override
@@ -209,6 +222,12 @@ QString guiones(int cantidad)
 void ServicioMensajes::MostrarReporte(const ReporteMensajes &reporte)
 {
     Mostrar(Tipo::Advertencia, reporte.lineas.join(QLatin1Char('\n')), QStringLiteral("Atención!"));
+}
+
+int ServicioMensajes::PreguntarConCancelar(const QString &texto, const QString &titulo)
+{
+    const int r = Mostrar(Tipo::Pregunta, texto, titulo);
+    return r == Si || r == No ? r : Cancelar;
 }
 
 ServicioMensajes &ServicioMensajes::Actual()

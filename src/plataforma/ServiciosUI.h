@@ -37,6 +37,11 @@ public:
     // to Mostrar as a warning titled "Atención!", so a service that only
     // records Mostrar also sees reports.
     virtual void MostrarReporte(const ReporteMensajes &reporte);
+    // A question with Yes, No and Cancel; returns Si, No or Cancelar (closing
+    // the box counts as Cancelar). This base form asks through Mostrar as a
+    // question and passes its answer on, so a service that only scripts
+    // Mostrar also answers this one (with Cancelar when it returns that).
+    virtual int PreguntarConCancelar(const QString &texto, const QString &titulo);
 
     // The service in use (message boxes and the message window unless a test
     // replaced it).

@@ -9,6 +9,7 @@
 #include "plataforma/Migraciones.h"
 #include "plataforma/Secretos.h"
 #include "plataforma/ServiciosUI.h"
+#include "shell/MensajesShell.h"
 
 #include <QDialog>
 #include <memory>
@@ -235,7 +236,7 @@ bool TDM::agregarHijo(const QString &clase, int idPadre, const QString &rechazo,
     auto *dialogo = qobject_cast<QDialog *>(ventana.get());
     auto *alta = dynamic_cast<IDialogoAltaGeografia *>(ventana.get());
     if (!dialogo || !alta) {
-        MostrarInformacion(QString("La ventana %1 todavía no está disponible en esta versión.").arg(clase));
+        AvisarFuncionNoDisponible();
         return false;
     }
     alta->Inicializar("A", idPadre);

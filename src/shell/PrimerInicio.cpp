@@ -88,6 +88,18 @@ void insertarParametros(Conexion &c, int idEmpresa)
                 " where idEmpresa = :idEmpresa",
                 {{"idEmpresa", idEmpresa}});
 }
+
+// The new agency starts with the template's property types.
+void copiarTiposDeInmuebles(Conexion &c, int idEmpresa)
+{
+    c.Modificar("insert into TiposDeInmuebles (Nombre, Sigla, indice, diaVto, diaVtoProp, diaVtoImpresion,"
+                " diaInicialCalculoMora, aplicaTopeFacturableAlq, idGrupoInmuebles, idTipoWeb, fechaAlta,"
+                " idUsuario, idEmpresa, estado)"
+                " select Nombre, Sigla, 0, diaVto, diaVtoProp, diaVtoImpresion, diaInicialCalculoMora,"
+                " aplicaTopeFacturableAlq, idGrupoInmuebles, idTipoWeb, :hoy, -1, :nueva, 'A'"
+                " from TiposDeInmuebles where idEmpresa = :plantilla and :nueva <> :plantilla",
+                {{"nueva", idEmpresa}, {"plantilla", PrimerInicio::EmpresaPlantilla()}, {"hoy", Reloj::Hoy()}});
+}
 }
 
 namespace PrimerInicio {
@@ -147,6 +159,7 @@ Creados Crear(Conexion &c, const DatosPrimerInicio &d)
     Creados r;
     r.idEmpresa = insertarEmpresa(c, d);
     insertarParametros(c, r.idEmpresa);
+    copiarTiposDeInmuebles(c, r.idEmpresa);
     const QVariant idUsuario = c.Escalar(
         "insert into Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa, fechaAlta, estado)"
         " values (:nombre, :alias, :password, 1, :idEmpresa, :fecha, 'A') returning idUsuario",

@@ -76,6 +76,14 @@ TEST_F(PrimerInicioBD, CreaLaEmpresaSusParametrosYElAdministrador)
     EXPECT_EQ(u.value(3).toInt(), r.idEmpresa);
     EXPECT_EQ(u.value(4).toString(), "A");
     EXPECT_EQ(u.value(5).toString(), "Laura Gómez");
+    u.finish();
+
+    // The template's property types are copied to the new agency.
+    const int tiposPlantilla =
+        con().Escalar("SELECT COUNT(*) FROM TiposDeInmuebles WHERE idEmpresa = :e", {{"e", plantilla}}).toInt();
+    EXPECT_GT(tiposPlantilla, 0);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM TiposDeInmuebles WHERE idEmpresa = :e", {{"e", r.idEmpresa}}).toInt(),
+              tiposPlantilla);
 
     // The menu catalogue was empty: it is written, so other groups can be granted entries.
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Menu_Items WHERE idModuloExe = 1").toInt(),

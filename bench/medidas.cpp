@@ -1,0 +1,183 @@
+// Measures how long a large list takes on the embedded engine: a table of
+// 100 000 rows; (a) the bare query read to the end, (b) opening a list window
+// on it (offscreen), (c) scrolling its grid to the last row. Prints the
+// figures in milliseconds (the median of several runs) and their ratio to the
+// bare query.
+
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/FormBaseABM.h"
+#include "FrameWork/VarGlobales_Framework.h"
+#include "plataforma/Alias.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Filas = 100000;
+constexpr int Repeticiones = 5;
+
+const char *Consulta = "SELECT idPersona, nombre, direccion, telefono, saldo, alta FROM MedidaPersonas\n"
+                       "WHERE __FILTRO_DE_BUSQUEDA__ AND idEmpresa = :idEmpresa ORDER BY idPersona";
+
+// A list window as the system's lists are written.
+class ListaMedida : public TFFormBaseABM
+{
+public:
+    ListaMedida()
+    {
+        QTabla->SetSQL(Consulta);
+        DBSG->Modelo()->SetTitulo("nombre", "Nombre");
+        DBSG->Modelo()->SetTitulo("direccion", "Dirección");
+        DBSG->Modelo()->SetTitulo("telefono", "Teléfono");
+        DBSG->Modelo()->SetTitulo("saldo", "Saldo");
+        DBSG->Modelo()->SetFormato("saldo", FormatoColumna::Importe);
+        DBSG->Modelo()->SetTitulo("alta", "Alta");
+        DBSG->Modelo()->SetFormato("alta", FormatoColumna::Fecha);
+    }
+    void AConfigurarABMExecute() override
+    {
+        CamposBusqueda = {"nombre", "direccion"};
+        DescripcionesBusqueda = {"Nombre", "Dirección"};
+        SetCampoBusqueda("nombre");
+        SetNombreListado("Listado de personas");
+        SetCampoClave("idPersona");
+        OcultarColumna("idPersona");
+    }
+};
+
+void llenar(Conexion &c)
+{
+    c.EjecutarGuion("CREATE TABLE MedidaPersonas (\n"
+                    "    idPersona INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                    "    nombre VARCHAR(50),\n"
+                    "    direccion VARCHAR(50),\n"
+                    "    telefono VARCHAR(30),\n"
+                    "    saldo BIGINT,\n"
+                    "    alta DATE,\n"
+                    "    idEmpresa INTEGER NOT NULL\n"
+                    ");\n"
+                    "CREATE INDEX ix_MedidaPersonas_Empresa ON MedidaPersonas (idEmpresa, idPersona);\n");
+    Transaccion t(c);
+    c.Modificar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :filas)\n"
+                "INSERT INTO MedidaPersonas (nombre, direccion, telefono, saldo, alta, idEmpresa)\n"
+                "SELECT 'Persona ' || i, 'Calle ' || (i % 977) || ' N° ' || i, '387-' || (4000000 + i),\n"
+                "       (i % 50000) * 10000, date('2020-01-01', '+' || (i % 1500) || ' days'), 1 FROM n",
+                {{"filas", Filas}});
+    t.Confirmar();
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double medir(const std::function<void()> &f)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    f();
+    return double(reloj.nsecsElapsed()) / 1e6;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir carpeta;
+    if (!carpeta.isValid()) {
+        std::fprintf(stderr, "No se pudo crear la carpeta temporal.\n");
+        return 1;
+    }
+    qputenv("VARDELIA_RAIZ", carpeta.path().toUtf8());
+
+    try {
+        PerfilConexion perfil;
+        perfil.nombre = "Medidas";
+        perfil.motor = Motor::SQLite;
+        perfil.baseDatos = QDir(carpeta.path()).filePath("medidas.db");
+        perfil.crearSiFalta = true;
+        Conexion con("DBTarvo");
+        con.Abrir(perfil);
+        const double tLlenado = medir([&] { llenar(con); });
+        UsuarioActual.idEmpresa = 1;
+
+        // (a) the bare query, every value read.
+        const QString sql = QString(Consulta).replace("__FILTRO_DE_BUSQUEDA__", "(0=0)");
+        std::vector<double> consulta, apertura, desplazamiento;
+        int leidas = 0;
+        for (int r = 0; r < Repeticiones; ++r) {
+            consulta.push_back(medir([&] {
+                QSqlQuery q = con.Ejecutar(sql, {{"idEmpresa", 1}});
+                const int columnas = q.record().count();
+                leidas = 0;
+                QVariant v;
+                while (q.next()) {
+                    for (int i = 0; i < columnas; ++i)
+                        v = q.value(i);
+                    ++leidas;
+                }
+            }));
+        }
+
+        // (b) opening the list window, (c) scrolling its grid to the end.
+        int filasLista = 0;
+        for (int r = 0; r < Repeticiones; ++r) {
+            ListaMedida *lista = nullptr;
+            apertura.push_back(medir([&] {
+                lista = new ListaMedida;
+                lista->SetConexion(&con);
+                lista->resize(1200, 800);
+                lista->show();
+                QCoreApplication::processEvents();
+                lista->repaint();
+            }));
+            filasLista = lista->QTabla->CantidadFilas();
+            desplazamiento.push_back(medir([&] {
+                lista->QTabla->Ultimo();
+                lista->DBSG->verticalScrollBar()->setValue(lista->DBSG->verticalScrollBar()->maximum());
+                QCoreApplication::processEvents();
+                lista->DBSG->viewport()->repaint();
+            }));
+            if (lista->QTabla->FilaActual() != filasLista - 1 || !lista->DBSG->currentIndex().isValid()
+                || lista->DBSG->currentIndex().row() != filasLista - 1) {
+                std::fprintf(stderr, "La grilla no quedó en la última fila.\n");
+                return 1;
+            }
+            delete lista;
+        }
+        if (leidas != Filas || filasLista != Filas) {
+            std::fprintf(stderr, "Se esperaban %d filas: la consulta leyó %d y la lista %d.\n", Filas, leidas,
+                         filasLista);
+            return 1;
+        }
+
+        const double a = mediana(consulta), b = mediana(apertura), c = mediana(desplazamiento);
+        std::printf("Lista de %d filas en SQLite (mediana de %d corridas)\n", Filas, Repeticiones);
+        std::printf("  llenado de la tabla            : %8.1f ms\n", tLlenado);
+        std::printf("  (a) consulta sola              : %8.1f ms\n", a);
+        std::printf("  (b) abrir la ventana de lista  : %8.1f ms  (%.2f x la consulta)\n", b, b / a);
+        std::printf("  (c) desplazar hasta el final   : %8.1f ms\n", c);
+        std::printf("  (b) + (c)                      : %8.1f ms  (presupuesto: bastante menos de 500 ms)\n", b + c);
+    } catch (const ErrorVardelia &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));
+        return 1;
+    }
+    return 0;
+}

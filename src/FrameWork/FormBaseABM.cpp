@@ -1,0 +1,724 @@
+#include "FrameWork/FormBaseABM.h"
+
+#include "FrameWork/AccesoDatos.h"
+#include "FrameWork/BusquedaEnGrillaABM.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/ControlSkin.h"
+#include "FrameWork/Derechos.h"
+#include "FrameWork/ExportarGrilla.h"
+#include "FrameWork/VarGlobales_Framework.h"
+#include "FrameWork/XLSfile.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "plataforma/ServiciosUI.h"
+#include "shell/AccesoProyecto.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The technical text of a failed statement (the server's own words when there
+// are any).
+QString textoDelError(const ErrorVardelia &e)
+{
+    return e.Detalle().isEmpty() ? e.Mensaje() : e.Detalle();
+}
+
+// Hourglass while an object lives.
+class CursorEspera
+{
+public:
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+};
+
+}
+
+TFFormBaseABM::TFFormBaseABM(QWidget *parent) : TFFormBaseMDI(parent)
+{
+    // Esc does not close a list.
+    ACerrrar->setShortcut(QKeySequence());
+
+    QTabla = new Dataset(this);
+    QTabla->setObjectName(QStringLiteral("QTabla"));
+    QTabla->SetSQL(QStringLiteral("//*******__FILTRO_DE_BUSQUEDA__********//\n"
+                                  "//******Poner esa etiqueta en la clausula where para que se puedan aplicar "
+                                  "las busquedas*******//"));
+    qEliminarGenerico.sql = QStringLiteral("/*REDEFINIR EN LA SUB CLASE*/");
+    // The after-open rules run whenever the rows are (re)loaded or removed;
+    // not for the row being added or edited.
+    connect(QTabla, &Dataset::DatosCambiados, this, [this] {
+        if (!QTabla->Abierto() || QTabla->Estado() == EstadoDataset::Insertando
+            || QTabla->Estado() == EstadoDataset::Editando)
+            return;
+        ++m_aperturas;
+        QTablaAfterOpen();
+    });
+
+    // --- the grid frame
+    auto *lCliente = new QVBoxLayout(AreaCliente());
+    lCliente->setContentsMargins(0, 0, 0, 0);
+    lCliente->setSpacing(0);
+
+    Panel6 = new QFrame(AreaCliente());
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    Panel6->setProperty(PropiedadesSkin::Tag, 99);
+    Panel6->setStyleSheet(QStringLiteral("#Panel6 { border: 2px solid black; }"));
+    auto *l6 = new QVBoxLayout(Panel6);
+    l6->setContentsMargins(2, 2, 2, 2);
+
+    PContenedorGrilla = new QLabel(QStringLiteral("No se encontraron registros"), Panel6);
+    PContenedorGrilla->setObjectName(QStringLiteral("PContenedorGrilla"));
+    PContenedorGrilla->setAlignment(Qt::AlignCenter);
+    PContenedorGrilla->setAutoFillBackground(true);
+    QPalette blanco = PContenedorGrilla->palette();
+    blanco.setColor(QPalette::Window, Qt::white);
+    PContenedorGrilla->setPalette(blanco);
+    QFont grande = PContenedorGrilla->font();
+    grande.setPixelSize(16);
+    grande.setBold(true);
+    PContenedorGrilla->setFont(grande);
+    auto *lContenedor = new QGridLayout(PContenedorGrilla);
+    lContenedor->setContentsMargins(0, 0, 0, 0);
+    Image1 = new QLabel(PContenedorGrilla);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    lContenedor->addWidget(Image1, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+
+    DBSG = new TDBSortGrid(PContenedorGrilla);
+    DBSG->setObjectName(QStringLiteral("DBSG"));
+    DBSG->setFrameShape(QFrame::NoFrame);
+    DBSG->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBSG->SetShortActivate(true);
+    DBSG->SetSelectedTitleColor(QColor(128, 128, 128));
+    DBSG->setToolTip(QStringLiteral("Presionando el Botón Derecho del mouse usted contará con diversas opciones."));
+    DBSG->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBSG->SetDataset(QTabla);
+    DBSG->installEventFilter(this);
+    // A reset of the grid's model forgets hidden sections: they are hidden again.
+    connect(DBSG->Modelo(), &QAbstractItemModel::modelReset, this, [this] {
+        for (const QString &campo : m_columnasOcultas)
+            OcultarColumna(campo, true);
+    });
+    lContenedor->addWidget(DBSG, 0, 0);
+    DBSG->hide();
+    l6->addWidget(PContenedorGrilla);
+    lCliente->addWidget(Panel6, 1);
+
+    PProcesando = new QFrame(AreaCliente());
+    PProcesando->setObjectName(QStringLiteral("PProcesando"));
+    auto *lProc = new QHBoxLayout(PProcesando);
+    lProc->setContentsMargins(4, 2, 4, 2);
+    gProgreso = new QProgressBar(PProcesando);
+    gProgreso->setObjectName(QStringLiteral("gProgreso"));
+    gProgreso->setRange(0, 100);
+    gProgreso->setValue(0);
+    gProgreso->setToolTip(QStringLiteral("Aguarde por favor ..."));
+    gProgreso->setMaximumWidth(300);
+    lProc->addWidget(gProgreso);
+    lProc->addStretch(1);
+    PProcesando->hide();
+    lCliente->addWidget(PProcesando);
+
+    // --- actions
+    AAgregar = crearAccion(QStringLiteral("AAgregar"), QStringLiteral("Agregar"));
+    AModificar = crearAccion(QStringLiteral("AModificar"), QStringLiteral("Modificar"));
+    AModificar->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    AEliminar = crearAccion(QStringLiteral("AEliminar"), QStringLiteral("Eliminar"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    AImprimir = crearAccion(QStringLiteral("AImprimir"), QStringLiteral("Imprimir"));
+    AExportar = crearAccion(QStringLiteral("AExportar"), QStringLiteral("Exportar datos a Excel"));
+    AProcesar = crearAccion(QStringLiteral("AProcesar"), QStringLiteral("Procesar"));
+    AShowBusqueda = crearAccion(QStringLiteral("AShowBusqueda"), QStringLiteral("Buscar"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    AAumentarZoom = crearAccion(QStringLiteral("AAumentarZoom"), QStringLiteral("Aumentar zoom de fuentes"),
+                                QKeySequence(Qt::CTRL | Qt::Key_K));
+    AReducirZoom = crearAccion(QStringLiteral("AReducirZoom"), QStringLiteral("Reducir zoom de fuentes"),
+                               QKeySequence(Qt::CTRL | Qt::Key_L));
+    AZoomDefault = crearAccion(QStringLiteral("AZoomDefault"), QStringLiteral("Zoom default"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    AActualizar = crearAccion(QStringLiteral("AActualizar"), QStringLiteral("Actualizar Grilla"), QKeySequence(Qt::Key_F5));
+    AConfigurarABM = crearAccion(QStringLiteral("AConfigurarABM"), QStringLiteral("Configurarción del ABM"));
+    AAyuda = crearAccion(QStringLiteral("AAyuda"), QStringLiteral("Ayuda"), QKeySequence(Qt::Key_F1));
+    AAyuda->setVisible(false);
+    ASetZoom = crearAccion(QStringLiteral("ASetZoom"), QStringLiteral("Definir fuente actual como preferida"));
+    ASetFontBold = crearAccion(QStringLiteral("ASetFontBold"), QStringLiteral("Ver fuente en negrita"));
+    AUnSetFontBold = crearAccion(QStringLiteral("AUnSetFontBold"), QStringLiteral("Ver fuente normal"));
+    AFontDefault = crearAccion(QStringLiteral("AFontDefault"), QStringLiteral("Ver fuentes por defecto"));
+
+    Conectar(AAgregar, &TFFormBaseABM::AAgregarExecute);
+    Conectar(AModificar, &TFFormBaseABM::AModificarExecute);
+    Conectar(AEliminar, &TFFormBaseABM::AEliminarExecute);
+    Conectar(AImprimir, &TFFormBaseABM::AImprimirExecute);
+    Conectar(AExportar, &TFFormBaseABM::AExportarExecute);
+    Conectar(AProcesar, &TFFormBaseABM::AProcesarExecute);
+    Conectar(AShowBusqueda, &TFFormBaseABM::AShowBusquedaExecute);
+    Conectar(AAumentarZoom, &TFFormBaseABM::AAumentarZoomExecute);
+    Conectar(AReducirZoom, &TFFormBaseABM::AReducirZoomExecute);
+    Conectar(AZoomDefault, &TFFormBaseABM::AZoomDefaultExecute);
+    Conectar(AActualizar, &TFFormBaseABM::AActualizarExecute);
+    Conectar(AConfigurarABM, &TFFormBaseABM::AConfigurarABMExecute);
+    Conectar(ASetZoom, &TFFormBaseABM::ASetZoomExecute);
+    Conectar(ASetFontBold, &TFFormBaseABM::ASetFontBoldExecute);
+    Conectar(AUnSetFontBold, &TFFormBaseABM::AUnSetFontBoldExecute);
+    Conectar(AFontDefault, &TFFormBaseABM::AFontDefaultExecute);
+    connect(AAyuda, &QAction::triggered, this, [this] {
+        if (!m_codigoAyuda.isEmpty())
+            Ejecutar([this] { MostrarAyuda(m_codigoAyuda); });
+    });
+
+    // Enter and double-click on the grid modify.
+    connect(DBSG, &QAbstractItemView::doubleClicked, this, [this] { Ejecutar([this] { AModificarExecute(); }); });
+
+    // --- right-click menu
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    PopupMenu->addAction(AAgregar);
+    PopupMenu->addAction(AModificar);
+    PopupMenu->addAction(AEliminar);
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(AShowBusqueda);
+    PopupMenu->addAction(AExportar);
+    ImprimirPopUp = PopupMenu->addAction(QStringLiteral("Imprimir"));
+    ImprimirPopUp->setObjectName(QStringLiteral("ImprimirPopUp"));
+    connect(ImprimirPopUp, &QAction::triggered, AImprimir, &QAction::trigger);
+    PopupMenu->addAction(AActualizar);
+    PopupMenu->addSeparator();
+    QMenu *preferencias = PopupMenu->addMenu(QStringLiteral("Preferencias"));
+    preferencias->addAction(AAumentarZoom);
+    preferencias->addAction(AReducirZoom);
+    preferencias->addAction(ASetFontBold);
+    preferencias->addAction(AUnSetFontBold);
+    preferencias->addSeparator();
+    preferencias->addAction(ASetZoom);
+    preferencias->addAction(AFontDefault);
+    MIAyuda = PopupMenu->addSeparator();
+    MIAyuda->setVisible(false);
+    PopupMenu->addAction(AAyuda);
+    connect(DBSG, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu->popup(DBSG->viewport()->mapToGlobal(p)); });
+
+    // --- bottom bar
+    PBotoneraBaseABM = new QFrame(this);
+    PBotoneraBaseABM->setObjectName(QStringLiteral("PBotoneraBaseABM"));
+    PBotoneraBaseABM->setFixedHeight(49);
+    m_layoutBotonera = new QHBoxLayout(PBotoneraBaseABM);
+    m_layoutBotonera->setContentsMargins(4, 4, 4, 4);
+    TBBotones = CrearBarraBotones(PBotoneraBaseABM, QStringLiteral("TBBotones"));
+    TBBotones->addAction(AAgregar);
+    TBBotones->addAction(AModificar);
+    TBBotones->addAction(AEliminar);
+    TBBotones->addSeparator();
+    TBBotones->addAction(AImprimir);
+    auto boton = [this](QAction *a, const QString &nombre) {
+        auto *b = qobject_cast<QToolButton *>(TBBotones->widgetForAction(a));
+        if (b)
+            b->setObjectName(nombre);
+        return b;
+    };
+    TB_Agregar = boton(AAgregar, QStringLiteral("TB_Agregar"));
+    TB_Modificar = boton(AModificar, QStringLiteral("TB_Modificar"));
+    TB_Eliminar = boton(AEliminar, QStringLiteral("TB_Eliminar"));
+    TB_Imprimir = boton(AImprimir, QStringLiteral("TB_Imprimir"));
+    m_layoutBotonera->addWidget(TBBotones);
+    m_layoutBotonera->addStretch(1);
+
+    IInformation = new QLabel(PBotoneraBaseABM);
+    IInformation->setObjectName(QStringLiteral("IInformation"));
+    IInformation->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(28, 28));
+    IInformation->setToolTip(QStringLiteral("Atención!! Filtro aplicado."));
+    IInformation->setCursor(Qt::WhatsThisCursor);
+    IInformation->installEventFilter(this);
+    IInformation->hide();
+    m_layoutBotonera->addWidget(IInformation);
+    PEspacioInfoBuscador = new QWidget(PBotoneraBaseABM);
+    PEspacioInfoBuscador->setObjectName(QStringLiteral("PEspacioInfoBuscador"));
+    PEspacioInfoBuscador->setFixedWidth(8);
+    m_layoutBotonera->addWidget(PEspacioInfoBuscador);
+    ToolBar1 = CrearBarraBotones(PBotoneraBaseABM, QStringLiteral("ToolBar1"));
+    ToolBar1->addAction(ACerrrar);
+    TB_Cerrar = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(ACerrrar));
+    if (TB_Cerrar)
+        TB_Cerrar->setObjectName(QStringLiteral("TB_Cerrar"));
+    ToolBar1->hide();
+    m_layoutBotonera->addWidget(ToolBar1);
+    LayoutPrincipal()->addWidget(PBotoneraBaseABM);
+}
+
+TFFormBaseABM::~TFFormBaseABM() = default;
+
+QAction *TFFormBaseABM::crearAccion(const QString &nombre, const QString &texto, const QKeySequence &atajo)
+{
+    auto *a = new QAction(texto, this);
+    a->setObjectName(nombre);
+    if (!atajo.isEmpty())
+        a->setShortcut(atajo);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    return a;
+}
+
+void TFFormBaseABM::Ejecutar(const std::function<void()> &accion)
+{
+    try {
+        accion();
+    } catch (const ErrorVardelia &e) {
+        MostrarError(e.TextoCompleto());
+    } catch (const std::exception &e) {
+        MostrarError(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TFFormBaseABM::Conectar(QAction *accion, void (TFFormBaseABM::*handler)())
+{
+    connect(accion, &QAction::triggered, this, [this, handler] { Ejecutar([this, handler] { (this->*handler)(); }); });
+}
+
+Conexion &TFFormBaseABM::ConexionDatos() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+// ------------------------------------------------------------------ creation
+
+void TFFormBaseABM::FormCreate()
+{
+    TFFormBaseMDI::FormCreate();
+    Ejecutar([this] {
+        AConfigurarABMExecute();
+        SQLOriginal = QTabla->SQL();
+        PatronBusqueda.clear();
+        AplicarFiltro(CondicionSql::Neutra());
+    });
+}
+
+void TFFormBaseABM::closeEvent(QCloseEvent *e)
+{
+    QTabla->Cerrar();
+    TFFormBaseMDI::closeEvent(e);
+}
+
+bool TFFormBaseABM::eventFilter(QObject *objeto, QEvent *e)
+{
+    if (objeto == DBSG && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            Ejecutar([this] { AModificarExecute(); });
+            return true;
+        }
+    }
+    if (objeto == IInformation && e->type() == QEvent::MouseButtonDblClick) {
+        IInformationDblClick();
+        return true;
+    }
+    return TFFormBaseMDI::eventFilter(objeto, e);
+}
+
+// ------------------------------------------------------------------- opening
+
+void TFFormBaseABM::AbrirQTabla()
+{
+    QTabla->Abrir(ConexionDatos());
+}
+
+void TFFormBaseABM::AplicarFiltro(const CondicionSql &filtro)
+{
+    QTabla->Cerrar();
+    QTabla->SetSQL(ReemplazarMarcador(SQLOriginal, filtro.texto));
+    for (const QString &nombre : filtro.parametros.Nombres())
+        QTabla->SetParametro(nombre, filtro.parametros.Valor(nombre));
+    if (UsaEmpresa())
+        AsignarIdEmpresa(*QTabla);
+    AbrirQTabla();
+}
+
+void TFFormBaseABM::AplicarBusqueda(const QString &campo, const QString &patron)
+{
+    const CondicionSql condicion = CondicionBusqueda(campo, patron, CamposBusqueda);
+    SetPatronBusqueda(patron.trimmed());
+    SetCampoBusqueda(campo);
+    AplicarFiltro(condicion);
+}
+
+void TFFormBaseABM::ActualizarGrilla()
+{
+    QVariant clave;
+    if (!m_campoClave.isEmpty() && QTabla->Abierto() && QTabla->FilaActual() >= 0 && QTabla->TieneCampo(m_campoClave))
+        clave = QTabla->Valor(m_campoClave);
+    const int fila = QTabla->FilaActual();
+    QTabla->Cerrar();
+    AbrirQTabla();
+    if (QTabla->Vacio())
+        return;
+    if (!clave.isNull() && QTabla->Localizar(m_campoClave, clave))
+        return;
+    if (fila > 0)
+        QTabla->IrA(std::min(fila, QTabla->CantidadFilas() - 1));
+}
+
+void TFFormBaseABM::QTablaAfterOpen()
+{
+    const bool hayFilas = QTabla->Abierto() && !QTabla->Vacio();
+    DBSG->setVisible(hayFilas);
+    HabilitarBotones(hayFilas);
+    SincronizarImprimir();
+    AplicarPermisos();
+    if (Derechos::EsSoloLectura())
+        AplicarModoSoloLectura();
+    IInformation->setVisible(!PatronBusqueda.isEmpty());
+}
+
+bool TFFormBaseABM::GrillaVisible() const
+{
+    return !DBSG->isHidden();
+}
+
+bool TFFormBaseABM::FiltroVisible() const
+{
+    return !IInformation->isHidden();
+}
+
+bool TFFormBaseABM::HayFilas() const
+{
+    return DBSG->isEnabled() && QTabla->Abierto() && !QTabla->Vacio();
+}
+
+void TFFormBaseABM::HabilitarBotones(bool habilitar)
+{
+    TB_Modificar->setEnabled(habilitar);
+    TB_Eliminar->setEnabled(habilitar);
+    TB_Imprimir->setEnabled(habilitar);
+}
+
+void TFFormBaseABM::SincronizarImprimir()
+{
+    ImprimirPopUp->setVisible(AImprimir->isVisible());
+}
+
+void TFFormBaseABM::OcultarColumna(const QString &campo, bool oculta)
+{
+    if (oculta && !m_columnasOcultas.contains(campo, Qt::CaseInsensitive))
+        m_columnasOcultas << campo;
+    if (!oculta)
+        m_columnasOcultas.removeIf([&](const QString &c) { return c.compare(campo, Qt::CaseInsensitive) == 0; });
+    const int c = DBSG->Modelo()->ColumnaDeCampo(campo);
+    if (c >= 0)
+        DBSG->setColumnHidden(c, oculta);
+}
+
+// ------------------------------------------------------- virtual operations
+
+void TFFormBaseABM::AAgregarExecute() {}
+void TFFormBaseABM::AModificarExecute() {}
+void TFFormBaseABM::AImprimirExecute() {}
+void TFFormBaseABM::AProcesarExecute() {}
+void TFFormBaseABM::AConfigurarABMExecute() {}
+
+QString TFFormBaseABM::MensajeConfirmarEliminacion()
+{
+    return QStringLiteral("¿Confirma que desea eliminar el item seleccionado?");
+}
+
+QString TFFormBaseABM::MensajeEliminacionCorrecta()
+{
+    return QStringLiteral("Se eliminó correctamente el Item.");
+}
+
+bool TFFormBaseABM::UsaEmpresa()
+{
+    return true;
+}
+
+void TFFormBaseABM::SetParametrosEliminacion() {}
+
+void TFFormBaseABM::AplicarModoSoloLectura()
+{
+    for (QAction *a : {AAgregar, AModificar, AEliminar})
+        a->setEnabled(false);
+    for (QToolButton *b : {TB_Agregar, TB_Modificar, TB_Eliminar})
+        b->setEnabled(false);
+}
+
+void TFFormBaseABM::AplicarPermisos()
+{
+    const bool alta = PermiteAlta(m_tipoModulo);
+    const bool modificacion = PermiteModificacion(m_tipoModulo);
+    const bool baja = PermiteBaja(m_tipoModulo);
+    AAgregar->setEnabled(alta);
+    TB_Agregar->setEnabled(alta);
+    AModificar->setEnabled(modificacion);
+    TB_Modificar->setEnabled(modificacion);
+    AEliminar->setEnabled(baja);
+    TB_Eliminar->setEnabled(baja);
+}
+
+// The generic delete: asks, checks the right again, runs qEliminarGenerico in
+// a transaction, refreshes the list and confirms. A refused delete (rows that
+// refer to the item) leaves the list as it was.
+void TFFormBaseABM::AEliminarExecute()
+{
+    if (!HayFilas())
+        return;
+    if (MensajeConfirmacion(MensajeConfirmarEliminacion()) != ServicioMensajes::Si)
+        return;
+    try {
+        Derechos::ExigirBaja(m_tipoModulo);
+    } catch (const ErrorVardelia &e) {
+        MensajeAdvertencia(e.Mensaje());
+        return;
+    }
+    const QString sql = qEliminarGenerico.sql.trimmed();
+    if (!sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)) {
+        // A list without its delete statement must not report a delete that never happened.
+        MensajeAdvertencia(QStringLiteral("No se puede eliminar el item: este listado no tiene definida la "
+                                          "eliminación de registros."));
+        return;
+    }
+    try {
+        Conexion &c = ConexionDatos();
+        if (UsaEmpresa())
+            AsignarIdEmpresa(qEliminarGenerico.parametros);
+        SetParametrosEliminacion();
+        Transaccion t(c);
+        c.Modificar(sql, qEliminarGenerico.parametros);
+        t.Confirmar();
+    } catch (const ErrorVardelia &e) {
+        MensajeAdvertencia(QStringLiteral("No se puede eliminar el item ya que tiene relaciones con otras "
+                                          "entidades del sistema.\n\n")
+                           + textoDelError(e));
+        return;
+    }
+    // The item is gone; a failing refresh is reported as such.
+    Ejecutar([this] { refrescarTrasEditor(true); });
+    DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
+    MensajeInformacion(MensajeEliminacionCorrecta());
+}
+
+// -------------------------------------------------------------- editors
+
+void TFFormBaseABM::refrescarTrasEditor(bool conservarFila)
+{
+    QVariant clave;
+    if (conservarFila && !m_campoClave.isEmpty() && QTabla->Abierto() && QTabla->FilaActual() >= 0
+        && QTabla->TieneCampo(m_campoClave))
+        clave = QTabla->Valor(m_campoClave);
+    const int fila = QTabla->FilaActual();
+    const int antes = m_aperturas;
+    AProcesarExecute();
+    if (m_aperturas == antes) {
+        ActualizarGrilla();
+        return;
+    }
+    if (!conservarFila || !QTabla->Abierto() || QTabla->Vacio())
+        return;
+    if (!clave.isNull() && QTabla->Localizar(m_campoClave, clave))
+        return;
+    if (fila > 0)
+        QTabla->IrA(std::min(fila, QTabla->CantidadFilas() - 1));
+}
+
+bool TFFormBaseABM::AgregarConEditor(QDialog &editor)
+{
+    if (Modal::Ejecutar(editor) != ResultadoModal::OK)
+        return false;
+    refrescarTrasEditor(false);
+    return true;
+}
+
+bool TFFormBaseABM::ModificarConEditor(QDialog &editor)
+{
+    if (!HayFilas())
+        return false;
+    if (Modal::Ejecutar(editor) != ResultadoModal::OK)
+        return false;
+    refrescarTrasEditor(true);
+    return true;
+}
+
+// -------------------------------------------------------------- search
+
+void TFFormBaseABM::AShowBusquedaExecute()
+{
+    if (!DBSG->isEnabled())
+        return;
+    TFBusquedaEnGrillaABM busqueda(this);
+    busqueda.SetLista(this);
+    busqueda.CargarCampos(CamposBusqueda, DescripcionesBusqueda);
+    busqueda.SetPatron(PatronBusqueda);
+    busqueda.SetCampo(CampoBusqueda);
+    Modal::Ejecutar(busqueda);
+}
+
+void TFFormBaseABM::IInformationDblClick()
+{
+    MensajeInformacion(QStringLiteral("¡Atención! Los datos están siendo filtrados por el Patrón: ") + PatronBusqueda
+                       + QStringLiteral(" (Ctrl + F)"));
+}
+
+// -------------------------------------------------------------- zoom and fonts
+
+void TFFormBaseABM::AAumentarZoomExecute()
+{
+    if (HayFilas())
+        DBSG->AumentarZoom();
+}
+
+void TFFormBaseABM::AReducirZoomExecute()
+{
+    if (HayFilas())
+        DBSG->ReducirZoom();
+}
+
+void TFFormBaseABM::AZoomDefaultExecute()
+{
+    if (HayFilas())
+        DBSG->ZoomDefault();
+}
+
+void TFFormBaseABM::AActualizarExecute()
+{
+    if (DBSG->isEnabled())
+        ActualizarGrilla();
+}
+
+void TFFormBaseABM::ASetFontBoldExecute()
+{
+    DBSG->SetFuenteNegrita(true);
+}
+
+void TFFormBaseABM::AUnSetFontBoldExecute()
+{
+    DBSG->SetFuenteNegrita(false);
+}
+
+void TFFormBaseABM::AFontDefaultExecute()
+{
+    DBSG->FuenteDefault();
+}
+
+// The grid's font becomes the user's preference, stored in the user's row of
+// the current agency.
+void TFFormBaseABM::ASetZoomExecute()
+{
+    if (MensajeConfirmacion(QStringLiteral("Confirma indicar la fuente actual como preferida ?")) != ServicioMensajes::Si)
+        return;
+    try {
+        const int fuente = DBSG->TamanioFuente();
+        const int titulos = DBSG->TamanioTitulos();
+        const bool negrita = DBSG->FuenteNegrita();
+        TDBSortGrid::GuardarPreferenciasUsuario(ConexionDatos(), UsuarioActual.idUsuario, UsuarioActual.idEmpresa,
+                                                fuente, titulos, negrita);
+        UsuarioActual.sizeFontGrids = fuente;
+        UsuarioActual.sizeTitleGrids = titulos;
+        UsuarioActual.fontBoldGrids = negrita;
+        MensajeInformacion(QStringLiteral("Sus preferencias han sido actualizadas!"));
+        DBSG->AplicarPreferenciasUsuario();
+    } catch (const ErrorVardelia &e) {
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación!\n\n") + textoDelError(e));
+    }
+}
+
+// -------------------------------------------------------------- export
+
+// The list layout: the list name in column 1 of row 2, the titles of every
+// grid column (hidden ones too, each at its own position) in row 4, one row
+// per record from row 5. Whole and real numbers become NUMBER cells, texts
+// and dates text cells; flags and Null values leave the cell empty.
+void TFFormBaseABM::AExportarExecute()
+{
+    if (!HayFilas())
+        return;
+    const int filas = QTabla->CantidadFilas();
+    if (filas + 4 > TXLSfile::MaximaPosicion) {
+        MensajeAdvertencia(QStringLiteral("El listado tiene más filas de las que admite una planilla de Excel (%1). "
+                                          "Aplique una búsqueda para reducirlo y vuelva a exportar.")
+                               .arg(TXLSfile::MaximaPosicion - 4));
+        return;
+    }
+    const QString nombre = NombreArchivoXLS(ElegirArchivoXLS(GetNombreListado(), this));
+    if (nombre.isEmpty())
+        return;
+
+    CursorEspera espera;
+    TXLSfile xls(this);
+    const DatasetModelo *modelo = DBSG->Modelo();
+    const int columnas = modelo->columnCount();
+    xls.AddStrCell(1, 2, GetNombreListado());
+    for (int c = 0; c < columnas; ++c)
+        xls.AddStrCell(c + 1, 4, TituloColumna(*DBSG, c), AtributosBordesCentrado());
+    for (int f = 0; f < filas; ++f) {
+        for (int c = 0; c < columnas; ++c) {
+            const ValorXLS v = ClasificarValorXLS(modelo->data(modelo->index(f, c), DatasetModelo::RolValor),
+                                                  modelo->Columna(c).formato);
+            switch (v.clase) {
+            case ClaseValorXLS::Entero:
+                xls.AddDoubleCell(c + 1, f + 5, double(v.entero));
+                break;
+            case ClaseValorXLS::Numero:
+                xls.AddDoubleCell(c + 1, f + 5, v.numero);
+                break;
+            case ClaseValorXLS::Texto:
+            case ClaseValorXLS::Fecha:
+                xls.AddStrCell(c + 1, f + 5, v.texto);
+                break;
+            case ClaseValorXLS::Vacio:
+                break;
+            }
+        }
+    }
+    xls.SetFileName(nombre);
+    try {
+        xls.Write();
+    } catch (const ErrorVardelia &e) {
+        MensajeAdvertencia(MensajeErrorGrabarXLS(e.TextoCompleto()));
+    }
+}
+
+// -------------------------------------------------------------- progress and help
+
+void TFFormBaseABM::MostrarProgreso(int total)
+{
+    m_progresoTotal = total;
+    m_progresoActual = 0;
+    gProgreso->setValue(0);
+    PProcesando->show();
+}
+
+void TFFormBaseABM::AvanzarProgreso()
+{
+    ++m_progresoActual;
+    if (m_progresoTotal > 0)
+        gProgreso->setValue(std::clamp(int(std::lround(double(m_progresoActual) / m_progresoTotal * 100.0)), 0, 100));
+}
+
+void TFFormBaseABM::OcultarProgreso()
+{
+    PProcesando->hide();
+    gProgreso->setValue(0);
+    m_progresoActual = 0;
+}
+
+ResultadoAyuda TFFormBaseABM::MostrarAyuda(const QString &codigo)
+{
+    if (m_conexion)
+        return MostrarAyudaPorCodigo(*m_conexion, codigo);
+    return MostrarAyudaPorCodigo(codigo);
+}
+
+void TFFormBaseABM::SetCodigoAyuda(const QString &codigo)
+{
+    m_codigoAyuda = codigo;
+    AAyuda->setVisible(!codigo.isEmpty());
+    MIAyuda->setVisible(!codigo.isEmpty());
+}

@@ -1,0 +1,97 @@
+#include "properties/AltaGeografia.h"
+
+#include "FrameWork/AccesoDatos.h"
+#include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/Componentes/TarvoEdit.h"
+#include "FrameWork/Derechos.h"
+#include "plataforma/Errores.h"
+#include "plataforma/ServiciosUI.h"
+#include "shell/AccesoProyecto.h"
+
+#include <QFormLayout>
+
+TFAltaGeografia::TFAltaGeografia(const DefinicionAltaGeografia &definicion, QWidget *parent)
+    : TFDialogoBaseMDI(parent), m_def(definicion)
+{
+    Panel3->setText(m_def.titulo);
+    resize(420, 170);
+    qPadres.SetSQL(m_def.sqlPadres);
+
+    auto *forma = new QFormLayout(AreaCliente());
+    forma->setContentsMargins(12, 10, 12, 10);
+    DBLPadre = new TDBTarvoLookupComboBox(AreaCliente());
+    DBLPadre->setObjectName(QStringLiteral("DBLPadre"));
+    DBLPadre->SetLista(&qPadres, m_def.campoPadre, QStringLiteral("Nombre"));
+    DBLPadre->setEnabled(false);
+    forma->addRow(m_def.etiquetaPadre, DBLPadre);
+    MENombre = new TTarvoEdit(AreaCliente());
+    MENombre->setObjectName(QStringLiteral("MENombre"));
+    MENombre->SetPermiteNulo(false);
+    MENombre->setMaxLength(50);
+    forma->addRow(QStringLiteral("Nombre:"), MENombre);
+    AAceptar->setEnabled(false);
+}
+
+Conexion &TFAltaGeografia::ConexionDatos() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+void TFAltaGeografia::Inicializar(const QString &modo, int idPadre)
+{
+    m_modo = modo.trimmed().toUpper();
+    m_idPadre = idPadre;
+    m_idNuevo = 0;
+    if (m_modo != QLatin1String("A"))
+        return;
+    try {
+        qPadres.Abrir(ConexionDatos());
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado(QStringLiteral("abrir la lista de ") + m_def.etiquetaPadre.chopped(1).toLower(), e);
+    }
+    DBLPadre->SetKeyValue(idPadre);
+    MENombre->clear();
+    AAceptar->setEnabled(true);
+}
+
+int TFAltaGeografia::guardar(const QString &nombre)
+{
+    if (!EsIdentificadorSQL(m_def.tabla) || !EsIdentificadorSQL(m_def.campoClave) || !EsIdentificadorSQL(m_def.campoPadre))
+        throw ErrorVardelia(QStringLiteral("Definición de catálogo no válida."));
+    if (Derechos::EsSoloLectura())
+        throw ErrorVardelia(QStringLiteral("El sistema está en modo de solo lectura: no se pueden guardar cambios."));
+    Conexion &c = ConexionDatos();
+    // Key and row in one transaction: on PostgreSQL two desks may read the
+    // same largest key; the second insert is then refused by the key and
+    // reported, and nothing is stored twice.
+    Transaccion t(c);
+    const int id = LeerEntero(c.Escalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2")
+                                            .arg(m_def.campoClave, m_def.tabla)),
+                              1);
+    c.Modificar(QStringLiteral("INSERT INTO %1 (%2, Nombre, %3) VALUES (:clave, :nombre, :padre)")
+                    .arg(m_def.tabla, m_def.campoClave, m_def.campoPadre),
+                {{QStringLiteral("clave"), id}, {QStringLiteral("nombre"), nombre}, {QStringLiteral("padre"), m_idPadre}});
+    t.Confirmar();
+    return id;
+}
+
+void TFAltaGeografia::AAceptarExecute()
+{
+    if (m_modo != QLatin1String("A"))
+        return;
+    const QString nombre = MENombre->text().trimmed();
+    if (nombre.isEmpty()) {
+        MensajeInformacion(m_def.faltaNombre);
+        return;
+    }
+    try {
+        m_idNuevo = guardar(nombre);
+    } catch (const std::exception &e) {
+        m_idNuevo = 0;
+        const auto *v = dynamic_cast<const ErrorVardelia *>(&e);
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n")
+                           + (v ? v->TextoCompleto() : QString::fromLocal8Bit(e.what())));
+        return;
+    }
+    accept();
+}

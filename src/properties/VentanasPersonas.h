@@ -1,0 +1,14 @@
+#pragma once
+
+class QPlainTextEdit;
+
+// Registers, under their class names, the windows of persons and their
+// follow-ups, the geography dialogs of the main data module and the mail and
+// WhatsApp senders: TFPersonaABM, TFBuscarPersona, TFSeguimientoABM,
+// TFSeguimientosDeInmueble, TFNuevaProvincia, TFNuevaLocalidad, TFSendMail
+// and TFSendWhatsApp. Safe to call more than once.
+void RegistrarVentanasPersonas();
+
+// Keeps a memo's text to at most `largo` characters: what goes past the limit
+// (typed or pasted) is cut off and the caret stays at the end.
+void LimitarTexto(QPlainTextEdit *memo, int largo);
