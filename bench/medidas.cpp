@@ -120,7 +120,7 @@ int main(int argc, char **argv)
 
         // (a) the bare query, every value read.
         const QString sql = QString(Consulta).replace("__FILTRO_DE_BUSQUEDA__", "(0=0)");
-        std::vector<double> consulta, apertura, desplazamiento;
+        std::vector<double> consulta, apertura, desplazamiento, orden;
         int leidas = 0;
         for (int r = 0; r < Repeticiones; ++r) {
             consulta.push_back(medir([&] {
@@ -160,6 +160,13 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "La grilla no quedó en la última fila.\n");
                 return 1;
             }
+            // (d) sorting the loaded rows by a text column (a title click).
+            const QString campoTexto = lista->QTabla->NombreCampo(1);
+            orden.push_back(medir([&] {
+                lista->DBSG->SetdefaultOrder(campoTexto);
+                lista->DBSG->Ordenar();
+                lista->DBSG->viewport()->repaint();
+            }));
             delete lista;
         }
         if (leidas != Filas || filasLista != Filas) {
@@ -175,6 +182,7 @@ int main(int argc, char **argv)
         std::printf("  (b) abrir la ventana de lista  : %8.1f ms  (%.2f x la consulta)\n", b, b / a);
         std::printf("  (c) desplazar hasta el final   : %8.1f ms\n", c);
         std::printf("  (b) + (c)                      : %8.1f ms  (presupuesto: bastante menos de 500 ms)\n", b + c);
+        std::printf("  (d) ordenar por una columna    : %8.1f ms\n", mediana(orden));
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));
         return 1;

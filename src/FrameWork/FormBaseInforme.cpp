@@ -28,6 +28,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -229,7 +231,11 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
     TBBotones->addAction(AExportar);
     TBBotones->addAction(AImprimir);
     TBBotones->addSeparator();
-    TBBotones->addAction(AProcesar);
+    // The Procesar button is hidden through its own toolbar entry, so that
+    // AProcesar itself stays usable from code and descendants' controls.
+    m_accionBotonProcesar = new QAction(AProcesar->text(), this);
+    connect(m_accionBotonProcesar, &QAction::triggered, AProcesar, &QAction::trigger);
+    TBBotones->addAction(m_accionBotonProcesar);
     auto boton = [this](QAction *a, const QString &nombre) {
         auto *b = qobject_cast<QToolButton *>(TBBotones->widgetForAction(a));
         if (b)
@@ -238,9 +244,8 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
     };
     TB_Exportar = boton(AExportar, QStringLiteral("TB_Exportar"));
     TB_Imprimir = boton(AImprimir, QStringLiteral("TB_Imprimir"));
-    TB_Procesar = boton(AProcesar, QStringLiteral("TB_Procesar"));
-    // Hidden: the action keeps working from code and menus.
-    TBBotones->actions().last()->setVisible(false);
+    TB_Procesar = boton(m_accionBotonProcesar, QStringLiteral("TB_Procesar"));
+    m_accionBotonProcesar->setVisible(false);
     lBotonera->addWidget(TBBotones);
     lBotonera->addStretch(1);
     ToolBar1 = CrearBarraBotones(PBotoneraBaseInformes, QStringLiteral("ToolBar1"));
@@ -379,6 +384,11 @@ void TFFormBaseInforme::qInformeAfterOpen()
     DBSGInforme->setVisible(hayFilas);
     TB_Exportar->setEnabled(hayFilas);
     TB_Imprimir->setEnabled(hayFilas);
+}
+
+void TFFormBaseInforme::MostrarBotonProcesar(bool mostrar)
+{
+    m_accionBotonProcesar->setVisible(mostrar);
 }
 
 bool TFFormBaseInforme::GrillaVisible() const

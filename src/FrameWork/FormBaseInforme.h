@@ -60,7 +60,7 @@ public:
     QToolBar *TBBotones = nullptr;
     QToolButton *TB_Exportar = nullptr;
     QToolButton *TB_Imprimir = nullptr;
-    QToolButton *TB_Procesar = nullptr;    // hidden
+    QToolButton *TB_Procesar = nullptr;    // hidden until MostrarBotonProcesar
     QToolBar *ToolBar1 = nullptr;          // hidden
     QToolButton *TB_Cerrar = nullptr;
     QMenu *PMGrilla = nullptr;
@@ -107,6 +107,8 @@ public:
     ResultadoAyuda MostrarAyuda(const QString &codigo);
     void SetCodigoAyuda(const QString &codigo);
 
+    // Shows or hides TB_Procesar (hidden at creation).
+    void MostrarBotonProcesar(bool mostrar);
     bool GrillaVisible() const;
     // Hides a grid column (kept hidden across reloads); the export leaves it out.
     void OcultarColumna(const QString &campo, bool oculta = true);
@@ -149,6 +151,7 @@ private:
     Conexion *m_conexion = nullptr;
     QString m_codigoAyuda;
     QAction *m_ayudaMenu = nullptr;
+    QAction *m_accionBotonProcesar = nullptr;
     QAction *m_separadorAyuda = nullptr;
     int m_progresoTotal = 0;
     int m_progresoActual = 0;

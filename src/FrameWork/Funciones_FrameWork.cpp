@@ -107,8 +107,19 @@ bool pareceVirtual(const QNetworkInterface &i)
 }
 }
 
+namespace {
+std::optional<bool> g_conexionFijada;
+}
+
+void FijarConexionInternet(std::optional<bool> respuesta)
+{
+    g_conexionFijada = respuesta;
+}
+
 bool HayConexionInternet()
 {
+    if (g_conexionFijada)
+        return *g_conexionFijada;
     // The system's network status lives in the main thread.
     const QCoreApplication *app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread()) {

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 // Program-wide routines that reach outside the database: the settings files,
 // the updater's file, the internet check, the computer's adapter address, image
@@ -85,6 +86,8 @@ void EscribirIniLauncher(const QString &seccion, const QString &clave, const QSt
 // (from the main thread); when that cannot tell, looks for a working network
 // interface other than loopback.
 bool HayConexionInternet();
+// Tests fix the answer of HayConexionInternet; an empty value asks the system again.
+void FijarConexionInternet(std::optional<bool> respuesta);
 
 // The computer's network-adapter address, "AA-BB-CC-DD-EE-FF": the first
 // interface by name that is up, not loopback, not virtual, with a non-zero

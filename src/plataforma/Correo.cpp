@@ -275,8 +275,9 @@ ResultadoCorreo intercambiar(const CuentaSMTP &cuenta, const MensajeCorreo *mens
         curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
 
         const QString nombre = nombreParaEncabezado(mensaje->nombreRemitente);
-        const QString de = nombre.isEmpty() ? mensaje->remitente.trimmed()
-                                            : nombre + QStringLiteral(" <") + mensaje->remitente.trimmed() + QLatin1Char('>');
+        const QString de = nombre.isEmpty()
+                               ? mensaje->remitente.trimmed()
+                               : nombre + QStringLiteral(" <") + mensaje->remitente.trimmed() + QLatin1Char('>');
         const QString dominio = mensaje->remitente.trimmed().section(QLatin1Char('@'), -1);
         agregar(encabezados, "Date: " + Reloj::Ahora().toString(Qt::RFC2822Date).toUtf8());
         agregar(encabezados, "From: " + de.toUtf8());

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 
 // Resources of a static library must be registered by hand, outside any namespace.
@@ -106,9 +107,17 @@ void AplicarLista(Conexion &c, const std::vector<Migracion> &lista, bool instala
                     "(estructura %1; este programa conoce hasta la %2). Actualice el programa antes de usarla.")
                 .arg(actual)
                 .arg(ultima));
+    // Every script not yet recorded is applied, in order, also one numbered
+    // below scripts already applied (scripts written in parallel).
+    QSet<int> aplicadas;
+    {
+        QSqlQuery q = c.Ejecutar("SELECT version FROM VersionEsquema");
+        while (q.next())
+            aplicadas.insert(q.value(0).toInt());
+    }
     bool aplico = false;
     for (const Migracion &m : lista) {
-        if (m.version <= actual)
+        if (aplicadas.contains(m.version))
             continue;
         c.EjecutarGuion(Traducir(m.texto, pg));
         c.Modificar("INSERT INTO VersionEsquema (version, nombre, fechaAplicada) VALUES (:v, :n, :f)",

@@ -23,7 +23,7 @@ int UltimaVersion();
 QString Traducir(const QString &texto, bool postgres);
 // Version recorded in the database (0 for a new one).
 int VersionActual(Conexion &c);
-// Applies what is missing. Throws ErrorBaseDatos when the database is newer
+// Applies every script not recorded yet, in order. Throws ErrorBaseDatos when the database is newer
 // than the program, or when a script fails (that script is rolled back).
 void Aplicar(Conexion &c);
 // Applies the given scripts (tests use their own list); the system's database

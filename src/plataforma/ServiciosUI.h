@@ -257,4 +257,10 @@ bool Existe(const QString &nombreClase);
 // nullptr when the class is not registered.
 QWidget *Crear(const QString &nombreClase, QWidget *padre);
 void Quitar(const QString &nombreClase);
+// Registers a window class whose constructor takes the parent widget.
+template <class Ventana>
+void RegistrarClase(const QString &nombreClase)
+{
+    Registrar(nombreClase, [](QWidget *padre) -> QWidget * { return new Ventana(padre); });
+}
 }

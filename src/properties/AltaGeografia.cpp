@@ -56,7 +56,8 @@ void TFAltaGeografia::Inicializar(const QString &modo, int idPadre)
 
 int TFAltaGeografia::guardar(const QString &nombre)
 {
-    if (!EsIdentificadorSQL(m_def.tabla) || !EsIdentificadorSQL(m_def.campoClave) || !EsIdentificadorSQL(m_def.campoPadre))
+    if (!EsIdentificadorSQL(m_def.tabla) || !EsIdentificadorSQL(m_def.campoClave) ||
+        !EsIdentificadorSQL(m_def.campoPadre))
         throw ErrorVardelia(QStringLiteral("Definición de catálogo no válida."));
     if (Derechos::EsSoloLectura())
         throw ErrorVardelia(QStringLiteral("El sistema está en modo de solo lectura: no se pueden guardar cambios."));
@@ -68,9 +69,10 @@ int TFAltaGeografia::guardar(const QString &nombre)
     const int id = LeerEntero(c.Escalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2")
                                             .arg(m_def.campoClave, m_def.tabla)),
                               1);
-    c.Modificar(QStringLiteral("INSERT INTO %1 (%2, Nombre, %3) VALUES (:clave, :nombre, :padre)")
-                    .arg(m_def.tabla, m_def.campoClave, m_def.campoPadre),
-                {{QStringLiteral("clave"), id}, {QStringLiteral("nombre"), nombre}, {QStringLiteral("padre"), m_idPadre}});
+    c.Modificar(
+        QStringLiteral("INSERT INTO %1 (%2, Nombre, %3) VALUES (:clave, :nombre, :padre)")
+            .arg(m_def.tabla, m_def.campoClave, m_def.campoPadre),
+        {{QStringLiteral("clave"), id}, {QStringLiteral("nombre"), nombre}, {QStringLiteral("padre"), m_idPadre}});
     t.Confirmar();
     return id;
 }

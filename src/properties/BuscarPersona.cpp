@@ -36,7 +36,8 @@ TFBuscarPersona::TFBuscarPersona(QWidget *parent) : TFFormBaseBuscar(parent)
         "Select idPersona, idPais, idprovincia, idLocalidad, Nombre, Direccion, Telefonos, celular, email, idCondIVA,"
         " CUIT, DNI, enteFiscal From Personas P where __FILTRO_DE_BUSQUEDA__ and"
         " ((CAST(:tipoPersona AS VARCHAR(10)) = 'ALL')"
-        " or ((CAST(:tipoPersona AS VARCHAR(10)) = 'PROP') and (P.idPersona in (Select idPropietario from V_Propietarios)))"
+        " or ((CAST(:tipoPersona AS VARCHAR(10)) = 'PROP') and (P.idPersona in (Select idPropietario from "
+        "V_Propietarios)))"
         " or ((CAST(:tipoPersona AS VARCHAR(10)) = 'INQ') and (P.idPersona in (Select idInquilino from V_Inquilinos))))"
         " and (P.idEmpresa = :idEmpresa) Order by Nombre"));
 
@@ -158,7 +159,8 @@ void TFBuscarPersona::AAgregarExecute()
 {
     if (BAgregarPersona->isHidden())
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Se aseguró que la persona no exista en la lista ?")) != ServicioMensajes::Si)
+    if (MensajeConfirmacion(QStringLiteral("¿ Se aseguró que la persona no exista en la lista ?")) !=
+        ServicioMensajes::Si)
         return;
     TFPersonaABM editor(this);
     editor.SetConexion(&ConexionDatos());

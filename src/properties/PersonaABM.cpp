@@ -121,7 +121,8 @@ TFPersonaABM::TFPersonaABM(QWidget *parent) : TFDialogoBaseMDI(parent)
         " union all Select idProfesion, descripcion, 1 as orden From Profesiones where idEmpresa = :idEmpresa"
         ") p Order by orden, descripcion"));
     qPaises.SetSQL(QStringLiteral("Select idPais, Nombre From Paises Order by Nombre"));
-    qProvincias.SetSQL(QStringLiteral("Select idProvincia, Nombre From Provincias where idPais = :idpais Order By Nombre"));
+    qProvincias.SetSQL(
+        QStringLiteral("Select idProvincia, Nombre From Provincias where idPais = :idpais Order By Nombre"));
     qLocalidades.SetSQL(
         QStringLiteral("Select idLocalidad, Nombre From Localidades Where idProvincia = :idProvincia Order By Nombre"));
 
@@ -213,17 +214,21 @@ void TFPersonaABM::construirDatosGenerales(QWidget *pagina)
     forma->addWidget(BAgregarPais, fila++, 2);
 
     etiqueta(QStringLiteral("Provincia:"), fila, 0);
-    DBLProvincia = combo(QStringLiteral("DBLProvincia"), &qProvincias, QStringLiteral("idProvincia"), QStringLiteral("Nombre"));
+    DBLProvincia =
+        combo(QStringLiteral("DBLProvincia"), &qProvincias, QStringLiteral("idProvincia"), QStringLiteral("Nombre"));
     DBLProvincia->Enlazar(m_enlace, QStringLiteral("idProvincia"));
     forma->addWidget(DBLProvincia, fila, 1);
-    BAgregarProvincia = crearBotonAgregar(pagina, QStringLiteral("BAgregarProvincia"), QStringLiteral("Agregar provincia"));
+    BAgregarProvincia =
+        crearBotonAgregar(pagina, QStringLiteral("BAgregarProvincia"), QStringLiteral("Agregar provincia"));
     forma->addWidget(BAgregarProvincia, fila++, 2);
 
     etiqueta(QStringLiteral("Localidad:"), fila, 0);
-    DBLLocalidad = combo(QStringLiteral("DBLLocalidad"), &qLocalidades, QStringLiteral("idLocalidad"), QStringLiteral("Nombre"));
+    DBLLocalidad =
+        combo(QStringLiteral("DBLLocalidad"), &qLocalidades, QStringLiteral("idLocalidad"), QStringLiteral("Nombre"));
     DBLLocalidad->Enlazar(m_enlace, QStringLiteral("idLocalidad"));
     forma->addWidget(DBLLocalidad, fila, 1);
-    BAgregarLocalidad = crearBotonAgregar(pagina, QStringLiteral("BAgregarLocalidad"), QStringLiteral("Agregar localidad"));
+    BAgregarLocalidad =
+        crearBotonAgregar(pagina, QStringLiteral("BAgregarLocalidad"), QStringLiteral("Agregar localidad"));
     forma->addWidget(BAgregarLocalidad, fila++, 2);
 
     struct Texto {
@@ -251,7 +256,8 @@ void TFPersonaABM::construirDatosGenerales(QWidget *pagina)
     }
 
     etiqueta(QStringLiteral("Cond. I.V.A:"), fila, 0);
-    DBLCondIva = combo(QStringLiteral("DBLCondIva"), &qCondIva, QStringLiteral("idCondIva"), QStringLiteral("Descripcion"));
+    DBLCondIva =
+        combo(QStringLiteral("DBLCondIva"), &qCondIva, QStringLiteral("idCondIva"), QStringLiteral("Descripcion"));
     DBLCondIva->SetPermiteNulo(false);
     DBLCondIva->Enlazar(m_enlace, QStringLiteral("idCondIva"));
     forma->addWidget(DBLCondIva, fila++, 1);

@@ -13,24 +13,16 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-namespace {
-template <class Ventana>
-void registrar(const char *clase)
-{
-    RegistroVentanas::Registrar(QString::fromLatin1(clase), [](QWidget *padre) -> QWidget * { return new Ventana(padre); });
-}
-}
-
 void RegistrarVentanasPersonas()
 {
-    registrar<TFPersonaABM>("TFPersonaABM");
-    registrar<TFBuscarPersona>("TFBuscarPersona");
-    registrar<TFSeguimientoABM>("TFSeguimientoABM");
-    registrar<TFSeguimientosDeInmueble>("TFSeguimientosDeInmueble");
-    registrar<TFNuevaProvincia>("TFNuevaProvincia");
-    registrar<TFNuevaLocalidad>("TFNuevaLocalidad");
-    registrar<TFSendMail>("TFSendMail");
-    registrar<TFSendWhatsApp>("TFSendWhatsApp");
+    RegistroVentanas::RegistrarClase<TFPersonaABM>("TFPersonaABM");
+    RegistroVentanas::RegistrarClase<TFBuscarPersona>("TFBuscarPersona");
+    RegistroVentanas::RegistrarClase<TFSeguimientoABM>("TFSeguimientoABM");
+    RegistroVentanas::RegistrarClase<TFSeguimientosDeInmueble>("TFSeguimientosDeInmueble");
+    RegistroVentanas::RegistrarClase<TFNuevaProvincia>("TFNuevaProvincia");
+    RegistroVentanas::RegistrarClase<TFNuevaLocalidad>("TFNuevaLocalidad");
+    RegistroVentanas::RegistrarClase<TFSendMail>("TFSendMail");
+    RegistroVentanas::RegistrarClase<TFSendWhatsApp>("TFSendWhatsApp");
 }
 
 void LimitarTexto(QPlainTextEdit *memo, int largo)

@@ -6,7 +6,8 @@ class QPlainTextEdit;
 // follow-ups, the geography dialogs of the main data module and the mail and
 // WhatsApp senders: TFPersonaABM, TFBuscarPersona, TFSeguimientoABM,
 // TFSeguimientosDeInmueble, TFNuevaProvincia, TFNuevaLocalidad, TFSendMail
-// and TFSendWhatsApp. Safe to call more than once.
+// and TFSendWhatsApp. Runs by itself when the program starts; safe to call
+// again (tests do, after replacing a window).
 void RegistrarVentanasPersonas();
 
 // Keeps a memo's text to at most `largo` characters: what goes past the limit

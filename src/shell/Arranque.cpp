@@ -8,6 +8,7 @@
 #include "shell/ModuloDatos.h"
 #include "shell/PrimerInicio.h"
 #include "shell/Splash.h"
+#include "shell/RegistroSistema.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -63,6 +64,7 @@ int Ejecutar(QApplication &app)
     splash->Repintar();
     splash->AvanzarProgreso();
 
+    RegistrarVentanasDelSistema();
     auto dm = std::make_unique<TDM>();
     DM = dm.get();
     const bool conectada = ConectarBase(*dm);

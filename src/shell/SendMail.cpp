@@ -94,6 +94,12 @@ CuentaCorreo CuentaSMTPSistema(Conexion &c)
                       {});
 }
 
+QString ProbarConexionSMTP(const CuentaSMTP &cuenta, const OpcionesCorreo &opciones)
+{
+    const ResultadoCorreo r = ProbarCuentaSMTP(cuenta, opciones);
+    return r.enviado ? QStringLiteral("Conectado!") : QStringLiteral("No Conectado:") + r.TextoCompleto();
+}
+
 namespace ClienteCorreo {
 void Reemplazar(Lanzador lanzador)
 {
@@ -137,7 +143,8 @@ TFSendMail::TFSendMail(QWidget *parent) : TFDialogoBaseMDI(parent)
     BitBtn10->setDefaultAction(ABuscarDestinatario);
     BitBtn10->setToolButtonStyle(Qt::ToolButtonTextOnly);
     grilla->addWidget(BitBtn10, 0, 2);
-    auto *ayuda = new QLabel(QStringLiteral("( Separar mails con coma si se envía a varios destinatarios )"), AreaCliente());
+    auto *ayuda =
+        new QLabel(QStringLiteral("( Separar mails con coma si se envía a varios destinatarios )"), AreaCliente());
     ayuda->setObjectName(QStringLiteral("LAyudaDestinatario"));
     grilla->addWidget(ayuda, 1, 1, 1, 2);
     grilla->addWidget(new QLabel(QStringLiteral("Asunto:"), AreaCliente()), 2, 0);
@@ -445,8 +452,9 @@ bool TFSendMail::enviarPorCliente()
     for (const QString &d : direcciones)
         codificadas << CodificarParaDireccion(d);
     cuerpo.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    const QString direccion = QStringLiteral("mailto:") + codificadas.join(QLatin1Char(',')) + QStringLiteral("?subject=")
-                              + CodificarParaDireccion(Asunto()) + QStringLiteral("&body=") + CodificarParaDireccion(cuerpo);
+    const QString direccion = QStringLiteral("mailto:") + codificadas.join(QLatin1Char(',')) +
+                              QStringLiteral("?subject=") + CodificarParaDireccion(Asunto()) +
+                              QStringLiteral("&body=") + CodificarParaDireccion(cuerpo);
     if (!AbrirDireccion(direccion, {QStringLiteral("mailto")})) {
         MostrarErrorInesperado(QStringLiteral("ejecutar su cliente de correo"),
                                QStringLiteral("No se pudo abrir el programa de correo del sistema."),
@@ -468,7 +476,8 @@ void TFSendMail::AEnviarExecute()
     switch (ParametrosEmpresa.opcionSMTP) {
     case 1:
         if (EnviarPorSMTP(QStringLiteral("Red Vardelia"))) {
-            MensajeInformacion(m_mensajeExito + QStringLiteral("\nMail enviado desde SMTP Vardelia: ") + m_remitenteUsado);
+            MensajeInformacion(m_mensajeExito + QStringLiteral("\nMail enviado desde SMTP Vardelia: ") +
+                               m_remitenteUsado);
             accept();
         }
         break;

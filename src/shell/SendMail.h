@@ -35,6 +35,12 @@ CuentaCorreo CuentaSMTPAgencia(Conexion &c, int idEmpresa);
 // (never copied into an agency's row).
 CuentaCorreo CuentaSMTPSistema(Conexion &c);
 
+// The "Probar" of the agency's mail settings: connects to the account's
+// server on the account's own port (whatever it is set to), switches to TLS
+// as a send would, logs in and leaves. "Conectado!" on success, otherwise
+// "No Conectado:" followed by the reason (never the password).
+QString ProbarConexionSMTP(const CuentaSMTP &cuenta, const OpcionesCorreo &opciones = {});
+
 // Starts the desktop's mail composer with a recipient, subject, body and
 // attachment. Replaced in tests; under the offscreen platform the default
 // starts nothing and answers false.

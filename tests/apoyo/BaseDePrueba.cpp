@@ -1,11 +1,13 @@
 #include "apoyo/BaseDePrueba.h"
 
+#include "FrameWork/Funciones_FrameWork.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Migraciones.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
+#include "shell/RegistroSistema.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,6 +15,7 @@
 
 void CarpetaDePrueba::SetUp()
 {
+    RegistrarVentanasDelSistema();
     ASSERT_TRUE(m_raiz.isValid());
     qputenv("VARDELIA_RAIZ", m_raiz.path().toUtf8());
     ReiniciarVariablesFramework();
@@ -23,6 +26,7 @@ void CarpetaDePrueba::SetUp()
 
 void CarpetaDePrueba::TearDown()
 {
+    FijarConexionInternet(std::nullopt);
     RestablecerServiciosUI();
     Reloj::Fijar({});
     qunsetenv("VARDELIA_RAIZ");

@@ -179,6 +179,15 @@ TEST_F(MigracionesBD, GuionQueFallaNoDejaNadaAMedias)
     lista.pop_back();
     Migraciones::AplicarLista(c, lista);
     EXPECT_EQ(Migraciones::VersionActual(c), 1);
+
+    // A script numbered below one already applied (written in parallel) is still applied.
+    lista.push_back({5, "cinco", "CREATE TABLE Cinco (id INTEGER PRIMARY KEY);"});
+    Migraciones::AplicarLista(c, lista);
+    lista.insert(lista.begin() + 1, {3, "tres", "CREATE TABLE Tres (id INTEGER PRIMARY KEY);"});
+    Migraciones::AplicarLista(c, lista);
+    EXPECT_EQ(c.Escalar("SELECT COUNT(*) FROM Tres").toInt(), 0);
+    EXPECT_EQ(c.Escalar("SELECT COUNT(*) FROM VersionEsquema").toInt(), 3);
+    EXPECT_EQ(Migraciones::VersionActual(c), 5);
     // An identity key keeps counting after rows inserted by a script.
     c.Modificar("INSERT INTO Uno (m, f) VALUES (5, 0)");
     EXPECT_EQ(c.Escalar("SELECT MAX(id) FROM Uno").toInt(), 2);

@@ -131,7 +131,9 @@ TEST_F(CorreoTest, DatosInvalidosNoLleganAlServidor)
     };
     const Caso casos[] = {
         {"destinatario con salto de línea",
-         [](CuentaSMTP &, MensajeCorreo &m) { m.destinatarios = {QStringLiteral("ana@ejemplo.com\r\nRCPT TO:<x@y.com>")}; },
+         [](CuentaSMTP &, MensajeCorreo &m) {
+             m.destinatarios = {QStringLiteral("ana@ejemplo.com\r\nRCPT TO:<x@y.com>")};
+         },
          "La dirección del destinatario no es válida"},
         {"sin destinatarios", [](CuentaSMTP &, MensajeCorreo &m) { m.destinatarios.clear(); },
          "Falta indicar el destinatario"},

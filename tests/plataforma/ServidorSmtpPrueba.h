@@ -181,8 +181,9 @@ private:
         case Paso::AuthPlain: {
             sesion.paso = Paso::Comando;
             const QList<QByteArray> partes = QByteArray::fromBase64(linea).split('\0');
-            s->write(comprobar(sesion, partes.value(1), partes.value(2)) ? "235 2.7.0 Authentication successful\r\n"
-                                                                         : "535 5.7.8 Error: credenciales rechazadas\r\n");
+            s->write(comprobar(sesion, partes.value(1), partes.value(2))
+                         ? "235 2.7.0 Authentication successful\r\n"
+                         : "535 5.7.8 Error: credenciales rechazadas\r\n");
             return;
         }
         default:

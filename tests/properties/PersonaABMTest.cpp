@@ -96,7 +96,10 @@ protected:
                                      " WHERE idPersona = :p ORDER BY detalle",
                                      {{"p", idPersona}});
         while (q.next())
-            r << QString("%1/%2/%3").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(q.value(2).toInt() == idEmpresa);
+            r << QString("%1/%2/%3")
+                     .arg(q.value(0).toString())
+                     .arg(q.value(1).toInt())
+                     .arg(q.value(2).toInt() == idEmpresa);
         return r;
     }
     int NotaDe(int idPersona, const QString &detalle)
@@ -264,7 +267,8 @@ TEST_F(PersonaABMBD, CamposObligatorios)
         c.cambio(*e);
         e->AAceptarExecute();
         EXPECT_NE(e->result(), QDialog::Accepted) << c.nombre;
-        EXPECT_EQ(Textos(), QStringList{QStringLiteral("¡Debe completar obligatoriamente los campos pintados de color ROJO!")})
+        EXPECT_EQ(Textos(),
+                  QStringList{QStringLiteral("¡Debe completar obligatoriamente los campos pintados de color ROJO!")})
             << c.nombre;
     }
     EXPECT_EQ(ContarPersonas(), 0);

@@ -52,11 +52,12 @@ TEST_F(ArranquePrograma, LaBaseEmbebidaSeCreaYPideElPrimerInicio)
 
 TEST_F(ArranquePrograma, BaseRemotaSinInternetAvisaYNoSigue)
 {
-    if (HayConexionInternet())
-        GTEST_SKIP() << "this computer reports an internet connection";
+    FijarConexionInternet(false);
     EscribirIniInstalacion(ClavesIni::BaseRemota, "1");
     TDM dm;
-    EXPECT_FALSE(Arranque::ConectarBase(dm));
+    const bool conecto = Arranque::ConectarBase(dm);
+    FijarConexionInternet(std::nullopt);
+    EXPECT_FALSE(conecto);
     EXPECT_FALSE(dm.DBTarvo.Conectada());
     EXPECT_EQ(mensajes, QStringList({"Atención! No se detecta conexión a internet, no puede utilizar Vardelia sin internet."}));
 }

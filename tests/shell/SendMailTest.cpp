@@ -63,7 +63,8 @@ protected:
         o.msConexion = 5000;
         o.msTotal = 10000;
         v->SetOpcionesCorreo(o);
-        v->SetDatos(destinatario, QStringLiteral("Recibo de junio"), {QStringLiteral("Estimado,"), QStringLiteral("Adjuntamos su recibo.")});
+        v->SetDatos(destinatario, QStringLiteral("Recibo de junio"),
+                    {QStringLiteral("Estimado,"), QStringLiteral("Adjuntamos su recibo.")});
         return v;
     }
 
@@ -284,7 +285,8 @@ TEST_F(SendMailBD, ClienteDeCorreoDelEscritorio)
     EXPECT_EQ(programa, QStringLiteral("xdg-email"));
     EXPECT_EQ(argumentos.mid(argumentos.indexOf(QStringLiteral("--attach")), 2),
               (QStringList{QStringLiteral("--attach"), ruta}));
-    EXPECT_EQ(argumentos.mid(argumentos.size() - 2), (QStringList{QStringLiteral("ana@ejemplo.com"), QStringLiteral("luis@ejemplo.com")}));
+    EXPECT_EQ(argumentos.mid(argumentos.size() - 2),
+              (QStringList{QStringLiteral("ana@ejemplo.com"), QStringLiteral("luis@ejemplo.com")}));
     EXPECT_EQ(abiertas.size(), 1);
     EXPECT_EQ(servidor.Conexiones(), 0);
     EXPECT_EQ(EnviosRegistrados(), 0);
@@ -336,4 +338,21 @@ TEST_F(SendMailBD, BuscarDestinatarioAgregaElMailDeLaPersona)
     EXPECT_EQ(v->MEMailTo->text(), QStringLiteral("ana@ejemplo.com,luis@ejemplo.com"));
     EXPECT_EQ(Textos(), QStringList{QStringLiteral("La persona seleccionada no tiene mail")});
 }
+}
+
+TEST(SendMailTest, ProbarConexionUsaElPuertoIndicado)
+{
+    ServidorSmtpPrueba servidor;
+    CuentaSMTP cuenta;
+    cuenta.servidor = QStringLiteral("127.0.0.1");
+    cuenta.puerto = servidor.Puerto(); // not 25
+    cuenta.usuario = QStringLiteral("agencia@ejemplo.com");
+    cuenta.clave = QStringLiteral("secreta");
+    cuenta.permitirSinTLS = true;
+    EXPECT_EQ(ProbarConexionSMTP(cuenta), QStringLiteral("Conectado!"));
+    cuenta.clave = QStringLiteral("otra");
+    const QString fallo = ProbarConexionSMTP(cuenta);
+    EXPECT_TRUE(fallo.startsWith(QStringLiteral("No Conectado:El servidor de correo rechazó"))) << fallo.toStdString();
+    EXPECT_FALSE(fallo.contains(QStringLiteral("otra")));
+    EXPECT_EQ(servidor.Ingresos(), 1);
 }

@@ -30,9 +30,10 @@ public:
 TEST_F(SendWhatsAppTest, ElMensajeViajaCodificadoEnLaDireccion)
 {
     const QString mensaje = QStringLiteral("Hola José\nDebe $ 1.500 & #3? 50%");
-    EXPECT_EQ(TFSendWhatsApp::ArmarLink(QStringLiteral("549"), QStringLiteral("3415551234"), mensaje),
-              QStringLiteral("https://web.whatsapp.com/send?phone=5493415551234&text=Hola%20Jos%C3%A9%0ADebe%20%24%201.500"
-                             "%20%26%20%233%3F%2050%25"));
+    EXPECT_EQ(
+        TFSendWhatsApp::ArmarLink(QStringLiteral("549"), QStringLiteral("3415551234"), mensaje),
+        QStringLiteral("https://web.whatsapp.com/send?phone=5493415551234&text=Hola%20Jos%C3%A9%0ADebe%20%24%201.500"
+                       "%20%26%20%233%3F%2050%25"));
 
     TFSendWhatsApp v;
     v.SetNombre(QStringLiteral("José"));

@@ -273,39 +273,6 @@ TEST_F(GrillaOrdenable, FilaActualPlateadaSobreLosColoresDelFormulario)
     EXPECT_EQ(colorEn(3), QColor(Qt::red));
 }
 
-// The list budget: 100 000 rows shown and scrolled (run with
-// --gtest_also_run_disabled_tests to measure).
-TEST_F(GrillaOrdenable, DISABLED_CienMilFilas)
-{
-    QList<QVariantList> filas;
-    filas.reserve(100000);
-    for (int i = 0; i < 100000; ++i)
-        filas << QVariantList{i, QString("Nombre %1").arg((i * 7919) % 100000), qlonglong(i) * 12345,
-                              QDate(2020, 1, 1).addDays(i % 1000), i % 2, QString("Calle %1").arg(i)};
-    QElapsedTimer reloj;
-    reloj.start();
-    LlenarDataset(ds, {"id", "nombre", "importe", "fecha", "activo", "direccion"}, filas);
-    const qint64 carga = reloj.restart();
-    grilla->Modelo()->SetFormato("importe", FormatoColumna::Importe, 2);
-    ASSERT_TRUE(Activar(*grilla));
-    Procesar();
-    const qint64 mostrar = reloj.restart();
-    for (int i = 0; i < 50; ++i) {
-        ds.IrA(i * 2000);
-        grilla->viewport()->repaint();
-    }
-    ds.Ultimo();
-    grilla->viewport()->repaint();
-    const qint64 recorrer = reloj.restart();
-    grilla->SetdefaultOrder("nombre");
-    grilla->Ordenar();
-    grilla->viewport()->repaint();
-    const qint64 ordenar = reloj.restart();
-    std::printf("carga %lld ms, mostrar %lld ms, 51 saltos %lld ms, ordenar por texto %lld ms\n",
-                (long long)carga, (long long)mostrar, (long long)recorrer, (long long)ordenar);
-    EXPECT_EQ(grilla->model()->rowCount(), 100000);
-}
-
 class GrillaOrdenableBD : public BaseDePrueba
 {
 };
