@@ -1,5 +1,6 @@
 #include "plataforma/Correo.h"
 
+#include "plataforma/CurlComun.h"
 #include "plataforma/Reloj.h"
 
 #include <QByteArray>
@@ -16,16 +17,6 @@
 
 namespace {
 
-void iniciarCurl()
-{
-    static std::once_flag una;
-    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct LiberarCurl
-{
-    void operator()(CURL *c) const { curl_easy_cleanup(c); }
-};
 struct LiberarLista
 {
     void operator()(curl_slist *l) const { curl_slist_free_all(l); }
@@ -55,16 +46,9 @@ struct Intercambio
 
 int alProgresar(void *usuario, curl_off_t, curl_off_t, curl_off_t totalSubida, curl_off_t subido)
 {
-    // No exception may cross libcurl: one from a callback aborts the exchange.
     auto *t = static_cast<Intercambio *>(usuario);
-    try {
-        if (t->opciones->cancelar && t->opciones->cancelar()) {
-            t->cancelado = true;
-            return 1;
-        }
-        if (t->opciones->progreso)
-            t->opciones->progreso(static_cast<qint64>(subido), static_cast<qint64>(totalSubida));
-    } catch (...) {
+    if (CurlComun::AvisarProgreso(t->opciones->cancelar, t->opciones->progreso, static_cast<qint64>(subido),
+                                  static_cast<qint64>(totalSubida))) {
         t->cancelado = true;
         return 1;
     }
@@ -210,8 +194,8 @@ ResultadoCorreo intercambiar(const CuentaSMTP &cuenta, const MensajeCorreo *mens
         }
     }
 
-    iniciarCurl();
-    std::unique_ptr<CURL, LiberarCurl> curl(curl_easy_init());
+    CurlComun::Iniciar();
+    CurlComun::Manejador curl(curl_easy_init());
     if (!curl) {
         r.error = QStringLiteral("No se pudo iniciar el cliente de correo.");
         return r;

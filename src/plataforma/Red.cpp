@@ -1,5 +1,7 @@
 #include "plataforma/Red.h"
 
+#include "plataforma/CurlComun.h"
+
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -9,11 +11,6 @@
 
 namespace {
 
-void iniciarCurl()
-{
-    static std::once_flag una;
-    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transferencia
 {
@@ -42,26 +39,15 @@ size_t alRecibir(char *datos, size_t tamano, size_t cantidad, void *usuario)
 
 int alProgresar(void *usuario, curl_off_t totalBajada, curl_off_t bajado, curl_off_t, curl_off_t)
 {
-    // No exception may cross libcurl: one from a callback aborts the transfer.
     auto *t = static_cast<Transferencia *>(usuario);
-    try {
-        if (t->opciones->cancelar && t->opciones->cancelar()) {
-            t->cancelada = true;
-            return 1;
-        }
-        if (t->opciones->progreso)
-            t->opciones->progreso(static_cast<qint64>(bajado), static_cast<qint64>(totalBajada));
-    } catch (...) {
+    if (CurlComun::AvisarProgreso(t->opciones->cancelar, t->opciones->progreso, static_cast<qint64>(bajado),
+                                  static_cast<qint64>(totalBajada))) {
         t->cancelada = true;
         return 1;
     }
     return 0;
 }
 
-struct LiberarCurl
-{
-    void operator()(CURL *c) const { curl_easy_cleanup(c); }
-};
 }
 
 RespuestaHttp HttpGet(const QString &url, const OpcionesHttp &opciones)
@@ -77,8 +63,8 @@ RespuestaHttp HttpGet(const QString &url, const OpcionesHttp &opciones)
         }
         const QByteArray textoUrl = direccion.toEncoded();
 
-        iniciarCurl();
-        std::unique_ptr<CURL, LiberarCurl> curl(curl_easy_init());
+        CurlComun::Iniciar();
+        CurlComun::Manejador curl(curl_easy_init());
         if (!curl) {
             respuesta.error = "No se pudo iniciar el cliente HTTP.";
             return respuesta;

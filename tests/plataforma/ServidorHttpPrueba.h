@@ -1,4 +1,6 @@
 #pragma once
+#include "apoyo/ServidorPrueba.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -26,7 +28,7 @@ struct RespuestaPrueba
 // blocking clients can be tested from the test's thread. Each request is
 // answered by `manejador` (called in the server's thread) from its path, and
 // the connection is closed after the answer.
-class ServidorHttpPrueba : public QThread
+class ServidorHttpPrueba : public ServidorPrueba
 {
 public:
     using Manejador = std::function<RespuestaPrueba(const QByteArray &ruta)>;
@@ -34,18 +36,15 @@ public:
     explicit ServidorHttpPrueba(Manejador manejador)
         : m_manejador(std::move(manejador))
     {
-        start();
-        m_listo.acquire();
+        Iniciar();
     }
 
     ~ServidorHttpPrueba() override
     {
-        quit();
-        wait();
+        Detener();
     }
 
-    quint16 Puerto() const { return m_puerto; }
-    QString Base() const { return QString("http://127.0.0.1:%1").arg(m_puerto); }
+    QString Base() const { return QString("http://127.0.0.1:%1").arg(Puerto()); }
     // The paths requested so far, in order.
     QList<QByteArray> Rutas() const
     {
@@ -53,24 +52,8 @@ public:
         return m_rutas;
     }
 
-protected:
-    void run() override
-    {
-        QTcpServer servidor;
-        if (servidor.listen(QHostAddress::LocalHost, 0)) {
-            m_puerto = servidor.serverPort();
-            QObject::connect(&servidor, &QTcpServer::newConnection, &servidor, [this, &servidor] {
-                while (QTcpSocket *s = servidor.nextPendingConnection())
-                    atender(s);
-            });
-        }
-        m_listo.release();
-        if (m_puerto != 0)
-            exec();
-    }
-
 private:
-    void atender(QTcpSocket *s)
+    void atender(QTcpSocket *s) override
     {
         auto recibido = std::make_shared<QByteArray>();
         auto respondido = std::make_shared<bool>(false);
@@ -102,8 +85,6 @@ private:
     }
 
     Manejador m_manejador;
-    QSemaphore m_listo;
-    quint16 m_puerto = 0;
     mutable QMutex m_mutex;
     QList<QByteArray> m_rutas;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include "apoyo/ServidorPrueba.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -24,23 +26,20 @@ struct CorreoRecibido
 // the blocking client can be tested from the test's thread. It speaks EHLO,
 // AUTH LOGIN and PLAIN, MAIL FROM, RCPT TO, DATA, RSET, NOOP and QUIT, never
 // offers STARTTLS, and takes one account.
-class ServidorSmtpPrueba : public QThread
+class ServidorSmtpPrueba : public ServidorPrueba
 {
 public:
     ServidorSmtpPrueba(QByteArray usuario = "agencia@ejemplo.com", QByteArray clave = "secreta")
         : m_usuario(std::move(usuario)), m_clave(std::move(clave))
     {
-        start();
-        m_listo.acquire();
+        Iniciar();
     }
 
     ~ServidorSmtpPrueba() override
     {
-        quit();
-        wait();
+        Detener();
     }
 
-    quint16 Puerto() const { return m_puerto; }
 
     QList<CorreoRecibido> Correos() const
     {
@@ -65,22 +64,6 @@ public:
         return m_ingresos;
     }
 
-protected:
-    void run() override
-    {
-        QTcpServer servidor;
-        if (servidor.listen(QHostAddress::LocalHost, 0)) {
-            m_puerto = servidor.serverPort();
-            QObject::connect(&servidor, &QTcpServer::newConnection, &servidor, [this, &servidor] {
-                while (QTcpSocket *s = servidor.nextPendingConnection())
-                    atender(s);
-            });
-        }
-        m_listo.release();
-        if (m_puerto != 0)
-            exec();
-    }
-
 private:
     enum class Paso { Comando, AuthLoginUsuario, AuthLoginClave, AuthPlain, Datos };
     struct Sesion
@@ -93,7 +76,7 @@ private:
         CorreoRecibido correo;
     };
 
-    void atender(QTcpSocket *s)
+    void atender(QTcpSocket *s) override
     {
         {
             QMutexLocker bloqueo(&m_mutex);
@@ -240,8 +223,6 @@ private:
 
     QByteArray m_usuario;
     QByteArray m_clave;
-    QSemaphore m_listo;
-    quint16 m_puerto = 0;
     mutable QMutex m_mutex;
     QList<CorreoRecibido> m_correos;
     QList<QByteArray> m_comandos;
