@@ -3,6 +3,7 @@
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/ControlSkin.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -21,34 +22,15 @@ TFBusquedaEnGrilla::TFBusquedaEnGrilla(QWidget *parent) : TFDialogoBaseMDI(paren
     Panel3->setText(QStringLiteral("Buscar Registro"));
     PBotoneraBase->hide();
 
-    CDSCamposDeBusqueda = new Dataset(this);
-    CDSCamposDeBusqueda->setObjectName(QStringLiteral("CDSCamposDeBusqueda"));
-    CDSCamposDeBusqueda->DefinirCampos({QStringLiteral("campo"), QStringLiteral("Descripcion")});
-
     auto *lCliente = new QVBoxLayout(AreaCliente());
     lCliente->setContentsMargins(0, 0, 0, 0);
-    PanelBusqueda = new QFrame(AreaCliente());
-    PanelBusqueda->setObjectName(QStringLiteral("PanelBusqueda"));
-    PanelBusqueda->setAutoFillBackground(true);
-    QPalette gris = PanelBusqueda->palette();
-    gris.setColor(QPalette::Window, QColor(211, 211, 211));
-    PanelBusqueda->setPalette(gris);
-    auto *l = new QHBoxLayout(PanelBusqueda);
-    l->setContentsMargins(8, 8, 8, 8);
-    l->addWidget(new QLabel(QStringLiteral("Buscar en:"), PanelBusqueda));
-    DBMLCamposDeBusqueda = new TDBTarvoLookupComboBox(PanelBusqueda);
-    DBMLCamposDeBusqueda->setObjectName(QStringLiteral("DBMLCamposDeBusqueda"));
-    DBMLCamposDeBusqueda->SetPermiteNulo(true);
-    DBMLCamposDeBusqueda->SetLista(CDSCamposDeBusqueda, QStringLiteral("campo"), QStringLiteral("Descripcion"));
-    DBMLCamposDeBusqueda->setMinimumWidth(160);
-    l->addWidget(DBMLCamposDeBusqueda);
-    l->addWidget(new QLabel(QStringLiteral("Texto a Buscar:"), PanelBusqueda));
-    MEPatron = new TTarvoEdit(PanelBusqueda);
-    MEPatron->setObjectName(QStringLiteral("MEPatron"));
-    MEPatron->SetPermiteNulo(true);
-    // Enter searches here; it does not move to the next field.
-    MEPatron->setProperty(PropiedadesSkin::TeclasPropias, true);
+    m_panel = new TPanelBusqueda(AreaCliente(), QStringLiteral("MEPatron"));
+    PanelBusqueda = m_panel;
+    DBMLCamposDeBusqueda = m_panel->Campos();
+    MEPatron = m_panel->EditPatron();
+    CDSCamposDeBusqueda = m_panel->ListaCampos();
     MEPatron->setFixedWidth(405);
+    QHBoxLayout *l = m_panel->Capa();
     l->addWidget(MEPatron);
     TBBuscar = CrearBarraBotones(PanelBusqueda, QStringLiteral("TBBuscar"));
     ABuscar = new QAction(QStringLiteral("Buscar"), this);
@@ -57,9 +39,7 @@ TFBusquedaEnGrilla::TFBusquedaEnGrilla(QWidget *parent) : TFDialogoBaseMDI(paren
     ABuscar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(ABuscar);
     TBBuscar->addAction(ABuscar);
-    TB_Buscar = qobject_cast<QToolButton *>(TBBuscar->widgetForAction(ABuscar));
-    if (TB_Buscar)
-        TB_Buscar->setObjectName(QStringLiteral("TB_Buscar"));
+    TB_Buscar = NombrarBoton(TBBuscar, ABuscar, QStringLiteral("TB_Buscar"));
     l->addWidget(TBBuscar);
     lCliente->addWidget(PanelBusqueda);
 
@@ -85,11 +65,8 @@ void TFBusquedaEnGrilla::CargarCampos(const QStringList &campos, const QStringLi
 
 void TFBusquedaEnGrilla::AgregarCampo(const QString &campo, const QString &descripcion)
 {
-    const QVariant elegido = DBMLCamposDeBusqueda->KeyValue();
-    m_campos.append(QVariantList{campo, descripcion});
     ++m_cargando;
-    CDSCamposDeBusqueda->CargarFilas(m_campos);
-    DBMLCamposDeBusqueda->SetKeyValue(elegido);
+    m_panel->AgregarCampo(campo, descripcion);
     --m_cargando;
 }
 
@@ -103,14 +80,13 @@ void TFBusquedaEnGrilla::SetPatron(const QString &texto)
 void TFBusquedaEnGrilla::SetCampo(const QString &campo)
 {
     ++m_cargando;
-    DBMLCamposDeBusqueda->SetKeyValue(campo.isEmpty() ? QVariant() : QVariant(campo));
+    m_panel->ElegirCampo(campo);
     --m_cargando;
 }
 
 QString TFBusquedaEnGrilla::CampoElegido() const
 {
-    const QVariant v = DBMLCamposDeBusqueda->KeyValue();
-    return v.isNull() ? QString() : v.toString();
+    return m_panel->CampoElegido();
 }
 
 QString TFBusquedaEnGrilla::Patron() const
@@ -120,10 +96,7 @@ QString TFBusquedaEnGrilla::Patron() const
 
 QStringList TFBusquedaEnGrilla::Campos() const
 {
-    QStringList r;
-    for (const QVariantList &fila : m_campos)
-        r << fila.value(0).toString();
-    return r;
+    return m_panel->NombresCampos();
 }
 
 CondicionSql TFBusquedaEnGrilla::ArmarFiltro() const
@@ -153,4 +126,10 @@ void TFBusquedaEnGrilla::EjecutarBusqueda(const std::function<void()> &busqueda)
     } catch (const ErrorVardelia &e) {
         MostrarError(e.TextoCompleto());
     }
+}
+
+void TFBusquedaEnGrilla::BuscarMientrasEscribe()
+{
+    if (!ParametrosInterfaz.buscarConClic && !Cargando())
+        ABuscarExecute();
 }

@@ -8,6 +8,7 @@
 
 class Dataset;
 class QFrame;
+class TPanelBusqueda;
 class QLabel;
 class TDBTarvoLookupComboBox;
 class TTarvoEdit;
@@ -69,9 +70,12 @@ protected:
     bool Cargando() const { return m_cargando > 0; }
     // Runs a search: errors are shown and the dialog stays open.
     void EjecutarBusqueda(const std::function<void()> &busqueda);
+    // The search as the user types or chooses a column: runs ABuscarExecute
+    // unless the agency searches on click or the dialog is being loaded.
+    void BuscarMientrasEscribe();
 
 private:
     void DBMLCamposDeBusquedaClick();
-    QList<QVariantList> m_campos;
+    TPanelBusqueda *m_panel = nullptr;
     int m_cargando = 0;
 };

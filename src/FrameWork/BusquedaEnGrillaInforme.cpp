@@ -1,7 +1,6 @@
 #include "FrameWork/BusquedaEnGrillaInforme.h"
 
 #include "FrameWork/FormBaseInforme.h"
-#include "FrameWork/VarGlobales_Proyecto.h"
 
 TFBusquedaEnGrillaInforme::TFBusquedaEnGrillaInforme(QWidget *parent) : TFBusquedaEnGrilla(parent) {}
 
@@ -9,17 +8,11 @@ void TFBusquedaEnGrillaInforme::ABuscarExecute()
 {
     if (!m_informe)
         return;
-    EjecutarBusqueda([this] {
-        // The column must be one of the report's own search columns.
-        const CondicionSql filtro = CondicionBusqueda(CampoElegido(), Patron(), m_informe->CamposBusqueda);
-        m_informe->SetPatronBusqueda(Patron());
-        m_informe->SetCampoBusqueda(CampoElegido());
-        m_informe->AplicarFiltro(filtro);
-    });
+    // The column must be one of the report's own search columns (checked there).
+    EjecutarBusqueda([this] { m_informe->AplicarBusqueda(CampoElegido(), Patron()); });
 }
 
 void TFBusquedaEnGrillaInforme::MEPatronChange()
 {
-    if (!ParametrosInterfaz.buscarConClic && !Cargando())
-        ABuscarExecute();
+    BuscarMientrasEscribe();
 }

@@ -2,6 +2,7 @@
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/FuncionesFecha.h"
+#include "FrameWork/XLSfile.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
 #include "plataforma/ServiciosUI.h"
@@ -155,4 +156,14 @@ QString MensajeErrorGrabarXLS(const QString &detalle)
     return QStringLiteral("Error al grabar el archivo de Excel. Puede ser que el nombre del archivo ya exista y "
                           "este en uso por otra aplicación!\n")
            + detalle;
+}
+
+void GrabarArchivoXLS(TXLSfile &xls, const QString &nombre)
+{
+    xls.SetFileName(nombre);
+    try {
+        xls.Write();
+    } catch (const ErrorVardelia &e) {
+        MostrarAdvertencia(MensajeErrorGrabarXLS(e.TextoCompleto()));
+    }
 }

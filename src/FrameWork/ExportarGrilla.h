@@ -46,3 +46,7 @@ QString TituloColumna(const TDBSortGrid &grilla, int columna);
 
 // The text of the export's write error.
 QString MensajeErrorGrabarXLS(const QString &detalle);
+
+// Writes the spreadsheet to the file; a failure is shown as a warning
+// (MensajeErrorGrabarXLS) and nothing else happens.
+void GrabarArchivoXLS(TXLSfile &xls, const QString &nombre);

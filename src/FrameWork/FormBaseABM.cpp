@@ -6,6 +6,7 @@
 #include "FrameWork/ControlSkin.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/ExportarGrilla.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/XLSfile.h"
 #include "plataforma/Conexion.h"
@@ -40,14 +41,6 @@ QString textoDelError(const ErrorVardelia &e)
     return e.Detalle().isEmpty() ? e.Mensaje() : e.Detalle();
 }
 
-// Hourglass while an object lives.
-class CursorEspera
-{
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-};
-
 }
 
 TFFormBaseABM::TFFormBaseABM(QWidget *parent) : TFFormBaseMDI(parent)
@@ -76,87 +69,49 @@ TFFormBaseABM::TFFormBaseABM(QWidget *parent) : TFFormBaseMDI(parent)
     lCliente->setContentsMargins(0, 0, 0, 0);
     lCliente->setSpacing(0);
 
-    Panel6 = new QFrame(AreaCliente());
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    Panel6->setProperty(PropiedadesSkin::Tag, 99);
-    Panel6->setStyleSheet(QStringLiteral("#Panel6 { border: 2px solid black; }"));
-    auto *l6 = new QVBoxLayout(Panel6);
-    l6->setContentsMargins(2, 2, 2, 2);
-
-    PContenedorGrilla = new QLabel(QStringLiteral("No se encontraron registros"), Panel6);
-    PContenedorGrilla->setObjectName(QStringLiteral("PContenedorGrilla"));
-    PContenedorGrilla->setAlignment(Qt::AlignCenter);
-    PContenedorGrilla->setAutoFillBackground(true);
-    QPalette blanco = PContenedorGrilla->palette();
-    blanco.setColor(QPalette::Window, Qt::white);
-    PContenedorGrilla->setPalette(blanco);
-    QFont grande = PContenedorGrilla->font();
-    grande.setPixelSize(16);
-    grande.setBold(true);
-    PContenedorGrilla->setFont(grande);
-    auto *lContenedor = new QGridLayout(PContenedorGrilla);
-    lContenedor->setContentsMargins(0, 0, 0, 0);
-    Image1 = new QLabel(PContenedorGrilla);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    lContenedor->addWidget(Image1, 0, 0, Qt::AlignRight | Qt::AlignBottom);
-
-    DBSG = new TDBSortGrid(PContenedorGrilla);
-    DBSG->setObjectName(QStringLiteral("DBSG"));
-    DBSG->setFrameShape(QFrame::NoFrame);
-    DBSG->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBSG->SetShortActivate(true);
+    const MarcoGrilla marco =
+        CrearMarcoGrilla(AreaCliente(), QTabla, QStringLiteral("DBSG"),
+                         QStringLiteral("Presionando el Botón Derecho del mouse usted contará con diversas opciones."),
+                         true);
+    Panel6 = marco.panel;
+    PContenedorGrilla = marco.contenedor;
+    Image1 = marco.imagen;
+    DBSG = marco.grilla;
     DBSG->SetSelectedTitleColor(QColor(128, 128, 128));
-    DBSG->setToolTip(QStringLiteral("Presionando el Botón Derecho del mouse usted contará con diversas opciones."));
     DBSG->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBSG->SetDataset(QTabla);
     DBSG->installEventFilter(this);
-    // A reset of the grid's model forgets hidden sections: they are hidden again.
-    connect(DBSG->Modelo(), &QAbstractItemModel::modelReset, this, [this] {
-        for (const QString &campo : m_columnasOcultas)
-            OcultarColumna(campo, true);
-    });
-    lContenedor->addWidget(DBSG, 0, 0);
-    DBSG->hide();
-    l6->addWidget(PContenedorGrilla);
+    m_columnasOcultas = new ColumnasOcultas(DBSG);
     lCliente->addWidget(Panel6, 1);
 
-    PProcesando = new QFrame(AreaCliente());
-    PProcesando->setObjectName(QStringLiteral("PProcesando"));
-    auto *lProc = new QHBoxLayout(PProcesando);
-    lProc->setContentsMargins(4, 2, 4, 2);
-    gProgreso = new QProgressBar(PProcesando);
-    gProgreso->setObjectName(QStringLiteral("gProgreso"));
-    gProgreso->setRange(0, 100);
+    m_progreso = std::make_unique<TiraProgreso>();
+    m_progreso->Crear(AreaCliente(), QStringLiteral("gProgreso"));
+    PProcesando = m_progreso->Panel();
+    gProgreso = m_progreso->Barra();
     gProgreso->setValue(0);
-    gProgreso->setToolTip(QStringLiteral("Aguarde por favor ..."));
-    gProgreso->setMaximumWidth(300);
-    lProc->addWidget(gProgreso);
-    lProc->addStretch(1);
-    PProcesando->hide();
     lCliente->addWidget(PProcesando);
 
     // --- actions
-    AAgregar = crearAccion(QStringLiteral("AAgregar"), QStringLiteral("Agregar"));
-    AModificar = crearAccion(QStringLiteral("AModificar"), QStringLiteral("Modificar"));
+    AAgregar = CrearAccionVentana(this, QStringLiteral("AAgregar"), QStringLiteral("Agregar"));
+    AModificar = CrearAccionVentana(this, QStringLiteral("AModificar"), QStringLiteral("Modificar"));
     AModificar->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    AEliminar = crearAccion(QStringLiteral("AEliminar"), QStringLiteral("Eliminar"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    AImprimir = crearAccion(QStringLiteral("AImprimir"), QStringLiteral("Imprimir"));
-    AExportar = crearAccion(QStringLiteral("AExportar"), QStringLiteral("Exportar datos a Excel"));
-    AProcesar = crearAccion(QStringLiteral("AProcesar"), QStringLiteral("Procesar"));
-    AShowBusqueda = crearAccion(QStringLiteral("AShowBusqueda"), QStringLiteral("Buscar"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    AAumentarZoom = crearAccion(QStringLiteral("AAumentarZoom"), QStringLiteral("Aumentar zoom de fuentes"),
+    AEliminar = CrearAccionVentana(this, QStringLiteral("AEliminar"), QStringLiteral("Eliminar"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    AImprimir = CrearAccionVentana(this, QStringLiteral("AImprimir"), QStringLiteral("Imprimir"));
+    AExportar = CrearAccionVentana(this, QStringLiteral("AExportar"), QStringLiteral("Exportar datos a Excel"));
+    AProcesar = CrearAccionVentana(this, QStringLiteral("AProcesar"), QStringLiteral("Procesar"));
+    AShowBusqueda = CrearAccionVentana(this, QStringLiteral("AShowBusqueda"), QStringLiteral("Buscar"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    AAumentarZoom = CrearAccionVentana(this, QStringLiteral("AAumentarZoom"), QStringLiteral("Aumentar zoom de fuentes"),
                                 QKeySequence(Qt::CTRL | Qt::Key_K));
-    AReducirZoom = crearAccion(QStringLiteral("AReducirZoom"), QStringLiteral("Reducir zoom de fuentes"),
+    AReducirZoom = CrearAccionVentana(this, QStringLiteral("AReducirZoom"), QStringLiteral("Reducir zoom de fuentes"),
                                QKeySequence(Qt::CTRL | Qt::Key_L));
-    AZoomDefault = crearAccion(QStringLiteral("AZoomDefault"), QStringLiteral("Zoom default"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    AActualizar = crearAccion(QStringLiteral("AActualizar"), QStringLiteral("Actualizar Grilla"), QKeySequence(Qt::Key_F5));
-    AConfigurarABM = crearAccion(QStringLiteral("AConfigurarABM"), QStringLiteral("Configurarción del ABM"));
-    AAyuda = crearAccion(QStringLiteral("AAyuda"), QStringLiteral("Ayuda"), QKeySequence(Qt::Key_F1));
+    AZoomDefault = CrearAccionVentana(this, QStringLiteral("AZoomDefault"), QStringLiteral("Zoom default"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    AActualizar = CrearAccionVentana(this, QStringLiteral("AActualizar"), QStringLiteral("Actualizar Grilla"), QKeySequence(Qt::Key_F5));
+    AConfigurarABM = CrearAccionVentana(this, QStringLiteral("AConfigurarABM"), QStringLiteral("Configurarción del ABM"));
+    AAyuda = CrearAccionVentana(this, QStringLiteral("AAyuda"), QStringLiteral("Ayuda"), QKeySequence(Qt::Key_F1));
     AAyuda->setVisible(false);
-    ASetZoom = crearAccion(QStringLiteral("ASetZoom"), QStringLiteral("Definir fuente actual como preferida"));
-    ASetFontBold = crearAccion(QStringLiteral("ASetFontBold"), QStringLiteral("Ver fuente en negrita"));
-    AUnSetFontBold = crearAccion(QStringLiteral("AUnSetFontBold"), QStringLiteral("Ver fuente normal"));
-    AFontDefault = crearAccion(QStringLiteral("AFontDefault"), QStringLiteral("Ver fuentes por defecto"));
+    ASetZoom = CrearAccionVentana(this, QStringLiteral("ASetZoom"), QStringLiteral("Definir fuente actual como preferida"));
+    ASetFontBold = CrearAccionVentana(this, QStringLiteral("ASetFontBold"), QStringLiteral("Ver fuente en negrita"));
+    AUnSetFontBold = CrearAccionVentana(this, QStringLiteral("AUnSetFontBold"), QStringLiteral("Ver fuente normal"));
+    AFontDefault = CrearAccionVentana(this, QStringLiteral("AFontDefault"), QStringLiteral("Ver fuentes por defecto"));
 
     Conectar(AAgregar, &TFFormBaseABM::AAgregarExecute);
     Conectar(AModificar, &TFFormBaseABM::AModificarExecute);
@@ -222,16 +177,10 @@ TFFormBaseABM::TFFormBaseABM(QWidget *parent) : TFFormBaseMDI(parent)
     TBBotones->addAction(AEliminar);
     TBBotones->addSeparator();
     TBBotones->addAction(AImprimir);
-    auto boton = [this](QAction *a, const QString &nombre) {
-        auto *b = qobject_cast<QToolButton *>(TBBotones->widgetForAction(a));
-        if (b)
-            b->setObjectName(nombre);
-        return b;
-    };
-    TB_Agregar = boton(AAgregar, QStringLiteral("TB_Agregar"));
-    TB_Modificar = boton(AModificar, QStringLiteral("TB_Modificar"));
-    TB_Eliminar = boton(AEliminar, QStringLiteral("TB_Eliminar"));
-    TB_Imprimir = boton(AImprimir, QStringLiteral("TB_Imprimir"));
+    TB_Agregar = NombrarBoton(TBBotones, AAgregar, QStringLiteral("TB_Agregar"));
+    TB_Modificar = NombrarBoton(TBBotones, AModificar, QStringLiteral("TB_Modificar"));
+    TB_Eliminar = NombrarBoton(TBBotones, AEliminar, QStringLiteral("TB_Eliminar"));
+    TB_Imprimir = NombrarBoton(TBBotones, AImprimir, QStringLiteral("TB_Imprimir"));
     m_layoutBotonera->addWidget(TBBotones);
     m_layoutBotonera->addStretch(1);
 
@@ -247,38 +196,16 @@ TFFormBaseABM::TFFormBaseABM(QWidget *parent) : TFFormBaseMDI(parent)
     PEspacioInfoBuscador->setObjectName(QStringLiteral("PEspacioInfoBuscador"));
     PEspacioInfoBuscador->setFixedWidth(8);
     m_layoutBotonera->addWidget(PEspacioInfoBuscador);
-    ToolBar1 = CrearBarraBotones(PBotoneraBaseABM, QStringLiteral("ToolBar1"));
-    ToolBar1->addAction(ACerrrar);
-    TB_Cerrar = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(ACerrrar));
-    if (TB_Cerrar)
-        TB_Cerrar->setObjectName(QStringLiteral("TB_Cerrar"));
-    ToolBar1->hide();
+    ToolBar1 = CrearBarraCerrar(PBotoneraBaseABM, ACerrrar, TB_Cerrar);
     m_layoutBotonera->addWidget(ToolBar1);
     LayoutPrincipal()->addWidget(PBotoneraBaseABM);
 }
 
 TFFormBaseABM::~TFFormBaseABM() = default;
 
-QAction *TFFormBaseABM::crearAccion(const QString &nombre, const QString &texto, const QKeySequence &atajo)
-{
-    auto *a = new QAction(texto, this);
-    a->setObjectName(nombre);
-    if (!atajo.isEmpty())
-        a->setShortcut(atajo);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-    return a;
-}
-
 void TFFormBaseABM::Ejecutar(const std::function<void()> &accion)
 {
-    try {
-        accion();
-    } catch (const ErrorVardelia &e) {
-        MostrarError(e.TextoCompleto());
-    } catch (const std::exception &e) {
-        MostrarError(QString::fromLocal8Bit(e.what()));
-    }
+    EjecutarMostrandoErrores(accion);
 }
 
 void TFFormBaseABM::Conectar(QAction *accion, void (TFFormBaseABM::*handler)())
@@ -336,10 +263,7 @@ void TFFormBaseABM::AbrirQTabla()
 
 void TFFormBaseABM::AplicarFiltro(const CondicionSql &filtro)
 {
-    QTabla->Cerrar();
-    QTabla->SetSQL(ReemplazarMarcador(SQLOriginal, filtro.texto));
-    for (const QString &nombre : filtro.parametros.Nombres())
-        QTabla->SetParametro(nombre, filtro.parametros.Valor(nombre));
+    AplicarCondicion(*QTabla, SQLOriginal, filtro);
     if (UsaEmpresa())
         AsignarIdEmpresa(*QTabla);
     AbrirQTabla();
@@ -410,13 +334,7 @@ void TFFormBaseABM::SincronizarImprimir()
 
 void TFFormBaseABM::OcultarColumna(const QString &campo, bool oculta)
 {
-    if (oculta && !m_columnasOcultas.contains(campo, Qt::CaseInsensitive))
-        m_columnasOcultas << campo;
-    if (!oculta)
-        m_columnasOcultas.removeIf([&](const QString &c) { return c.compare(campo, Qt::CaseInsensitive) == 0; });
-    const int c = DBSG->Modelo()->ColumnaDeCampo(campo);
-    if (c >= 0)
-        DBSG->setColumnHidden(c, oculta);
+    m_columnasOcultas->Ocultar(campo, oculta);
 }
 
 // ------------------------------------------------------- virtual operations
@@ -679,43 +597,29 @@ void TFFormBaseABM::AExportarExecute()
             }
         }
     }
-    xls.SetFileName(nombre);
-    try {
-        xls.Write();
-    } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia(MensajeErrorGrabarXLS(e.TextoCompleto()));
-    }
+    GrabarArchivoXLS(xls, nombre);
 }
 
 // -------------------------------------------------------------- progress and help
 
 void TFFormBaseABM::MostrarProgreso(int total)
 {
-    m_progresoTotal = total;
-    m_progresoActual = 0;
-    gProgreso->setValue(0);
-    PProcesando->show();
+    m_progreso->Mostrar(total);
 }
 
 void TFFormBaseABM::AvanzarProgreso()
 {
-    ++m_progresoActual;
-    if (m_progresoTotal > 0)
-        gProgreso->setValue(std::clamp(int(std::lround(double(m_progresoActual) / m_progresoTotal * 100.0)), 0, 100));
+    m_progreso->Avanzar();
 }
 
 void TFFormBaseABM::OcultarProgreso()
 {
-    PProcesando->hide();
-    gProgreso->setValue(0);
-    m_progresoActual = 0;
+    m_progreso->Ocultar();
 }
 
 ResultadoAyuda TFFormBaseABM::MostrarAyuda(const QString &codigo)
 {
-    if (m_conexion)
-        return MostrarAyudaPorCodigo(*m_conexion, codigo);
-    return MostrarAyudaPorCodigo(codigo);
+    return MostrarAyudaEn(m_conexion, codigo);
 }
 
 void TFFormBaseABM::SetCodigoAyuda(const QString &codigo)

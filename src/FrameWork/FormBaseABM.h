@@ -4,7 +4,9 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+class ColumnasOcultas;
 class Conexion;
 class Dataset;
 class QDialog;
@@ -16,6 +18,7 @@ class QProgressBar;
 class QToolBar;
 class QToolButton;
 class TDBSortGrid;
+class TiraProgreso;
 
 // A statement run on demand, with its bound values (the generic delete).
 struct SentenciaSQL {
@@ -211,16 +214,14 @@ protected:
     QHBoxLayout *LayoutBotoneraABM() const { return m_layoutBotonera; }
 
 private:
-    QAction *crearAccion(const QString &nombre, const QString &texto, const QKeySequence &atajo = {});
     void refrescarTrasEditor(bool conservarFila);
 
     Conexion *m_conexion = nullptr;
     int m_tipoModulo = 0;
     QString m_campoClave;
     QString m_codigoAyuda;
-    int m_progresoTotal = 0;
-    int m_progresoActual = 0;
+    std::unique_ptr<TiraProgreso> m_progreso;
     int m_aperturas = 0;
     QHBoxLayout *m_layoutBotonera = nullptr;
-    QStringList m_columnasOcultas;
+    ColumnasOcultas *m_columnasOcultas = nullptr;
 };

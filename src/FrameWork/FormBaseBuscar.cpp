@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/ControlSkin.h"
+#include "FrameWork/ListaComun.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -32,68 +33,27 @@ TFFormBaseBuscar::TFFormBaseBuscar(QWidget *parent) : TFDialogoBaseMDI(parent)
         if (qDatos->Abierto())
             qDatosAfterOpen();
     });
-    CDSCamposDeBusqueda = new Dataset(this);
-    CDSCamposDeBusqueda->setObjectName(QStringLiteral("CDSCamposDeBusqueda"));
-    CDSCamposDeBusqueda->DefinirCampos({QStringLiteral("campo"), QStringLiteral("Descripcion")});
 
     auto *lCliente = new QVBoxLayout(AreaCliente());
     lCliente->setContentsMargins(0, 0, 0, 0);
     lCliente->setSpacing(0);
 
-    Panel6 = new QFrame(AreaCliente());
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    Panel6->setProperty(PropiedadesSkin::Tag, 99);
-    Panel6->setStyleSheet(QStringLiteral("#Panel6 { border: 2px solid black; }"));
-    auto *l6 = new QVBoxLayout(Panel6);
-    l6->setContentsMargins(2, 2, 2, 2);
-    PContenedorGrilla = new QLabel(QStringLiteral("No se encontraron registros"), Panel6);
-    PContenedorGrilla->setObjectName(QStringLiteral("PContenedorGrilla"));
-    PContenedorGrilla->setAlignment(Qt::AlignCenter);
-    PContenedorGrilla->setAutoFillBackground(true);
-    QPalette blanco = PContenedorGrilla->palette();
-    blanco.setColor(QPalette::Window, Qt::white);
-    PContenedorGrilla->setPalette(blanco);
-    QFont grande = PContenedorGrilla->font();
-    grande.setPixelSize(16);
-    grande.setBold(true);
-    PContenedorGrilla->setFont(grande);
-    auto *lContenedor = new QVBoxLayout(PContenedorGrilla);
-    lContenedor->setContentsMargins(0, 0, 0, 0);
-    DBSG = new TDBSortGrid(PContenedorGrilla);
-    DBSG->setObjectName(QStringLiteral("DBSG"));
-    DBSG->setFrameShape(QFrame::NoFrame);
-    DBSG->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBSG->SetShortActivate(true);
-    DBSG->setToolTip(QStringLiteral("Presione Doble Click o Enter para selecionar el elemento."));
-    DBSG->SetDataset(qDatos);
+    const MarcoGrilla marco = CrearMarcoGrilla(AreaCliente(), qDatos, QStringLiteral("DBSG"),
+                                               QStringLiteral("Presione Doble Click o Enter para selecionar el elemento."),
+                                               false);
+    Panel6 = marco.panel;
+    PContenedorGrilla = marco.contenedor;
+    DBSG = marco.grilla;
     DBSG->installEventFilter(this);
-    DBSG->hide();
-    lContenedor->addWidget(DBSG);
-    l6->addWidget(PContenedorGrilla);
     lCliente->addWidget(Panel6, 1);
 
-    PanelBusqueda = new QFrame(AreaCliente());
-    PanelBusqueda->setObjectName(QStringLiteral("PanelBusqueda"));
-    PanelBusqueda->setAutoFillBackground(true);
-    QPalette gris = PanelBusqueda->palette();
-    gris.setColor(QPalette::Window, QColor(211, 211, 211));
-    PanelBusqueda->setPalette(gris);
-    auto *lBusqueda = new QHBoxLayout(PanelBusqueda);
-    lBusqueda->setContentsMargins(8, 8, 8, 8);
-    lBusqueda->addWidget(new QLabel(QStringLiteral("Buscar en:"), PanelBusqueda));
-    DBMLCamposDeBusqueda = new TDBTarvoLookupComboBox(PanelBusqueda);
-    DBMLCamposDeBusqueda->setObjectName(QStringLiteral("DBMLCamposDeBusqueda"));
-    DBMLCamposDeBusqueda->SetPermiteNulo(true);
-    DBMLCamposDeBusqueda->SetLista(CDSCamposDeBusqueda, QStringLiteral("campo"), QStringLiteral("Descripcion"));
-    DBMLCamposDeBusqueda->setMinimumWidth(160);
-    lBusqueda->addWidget(DBMLCamposDeBusqueda);
-    lBusqueda->addWidget(new QLabel(QStringLiteral("Texto a Buscar:"), PanelBusqueda));
-    MEpatron = new TTarvoEdit(PanelBusqueda);
-    MEpatron->setObjectName(QStringLiteral("MEpatron"));
-    MEpatron->SetPermiteNulo(true);
-    MEpatron->setProperty(PropiedadesSkin::TeclasPropias, true);
+    m_panel = new TPanelBusqueda(AreaCliente(), QStringLiteral("MEpatron"));
+    PanelBusqueda = m_panel;
+    DBMLCamposDeBusqueda = m_panel->Campos();
+    MEpatron = m_panel->EditPatron();
+    CDSCamposDeBusqueda = m_panel->ListaCampos();
     MEpatron->installEventFilter(this);
-    lBusqueda->addWidget(MEpatron, 1);
+    m_panel->Capa()->addWidget(MEpatron, 1);
     lCliente->addWidget(PanelBusqueda);
 
     AProcesarBusqueda = new QAction(QStringLiteral("Procesar Busqueda"), this);
@@ -158,9 +118,7 @@ void TFFormBaseBuscar::FormShow()
         ++m_configurando;
         // The list opens whole: a pattern left from an earlier showing goes.
         MEpatron->clear();
-        m_campos.clear();
-        CDSCamposDeBusqueda->CargarFilas(m_campos);
-        DBMLCamposDeBusqueda->SetKeyValue(QVariant());
+        m_panel->VaciarCampos();
         try {
             AConfigurarBusquedaExecute();
         } catch (...) {
@@ -177,37 +135,27 @@ void TFFormBaseBuscar::AConfigurarBusquedaExecute() {}
 
 void TFFormBaseBuscar::AgregarCampoBusqueda(const QString &campo, const QString &descripcion)
 {
-    const QVariant elegido = DBMLCamposDeBusqueda->KeyValue();
-    m_campos.append(QVariantList{campo, descripcion});
-    CDSCamposDeBusqueda->CargarFilas(m_campos);
-    DBMLCamposDeBusqueda->SetKeyValue(elegido);
+    m_panel->AgregarCampo(campo, descripcion);
 }
 
 void TFFormBaseBuscar::SetCampoBusqueda(const QString &campo)
 {
-    DBMLCamposDeBusqueda->SetKeyValue(campo.isEmpty() ? QVariant() : QVariant(campo));
+    m_panel->ElegirCampo(campo);
 }
 
 QString TFFormBaseBuscar::CampoElegido() const
 {
-    const QVariant v = DBMLCamposDeBusqueda->KeyValue();
-    return v.isNull() ? QString() : v.toString();
+    return m_panel->CampoElegido();
 }
 
 QStringList TFFormBaseBuscar::CamposBusqueda() const
 {
-    QStringList r;
-    for (const QVariantList &fila : m_campos)
-        r << fila.value(0).toString();
-    return r;
+    return m_panel->NombresCampos();
 }
 
 void TFFormBaseBuscar::AbrirTabla(const CondicionSql &filtro)
 {
-    qDatos->Cerrar();
-    qDatos->SetSQL(ReemplazarMarcador(SQLOriginal, filtro.texto));
-    for (const QString &nombre : filtro.parametros.Nombres())
-        qDatos->SetParametro(nombre, filtro.parametros.Valor(nombre));
+    AplicarCondicion(*qDatos, SQLOriginal, filtro);
     qDatos->Abrir(ConexionDatos());
 }
 

@@ -12,6 +12,7 @@ class QFrame;
 class QLabel;
 class TDBSortGrid;
 class TDBTarvoLookupComboBox;
+class TPanelBusqueda;
 class TTarvoEdit;
 
 // The base of the pick lists: modal search dialogs that return a chosen row
@@ -89,7 +90,7 @@ private:
     void ejecutar(const std::function<void()> &accion);
 
     Conexion *m_conexion = nullptr;
-    QList<QVariantList> m_campos;
+    TPanelBusqueda *m_panel = nullptr;
     bool m_preparada = false; // configured and opened for the current showing
     int m_configurando = 0;
 };

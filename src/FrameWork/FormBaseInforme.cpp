@@ -6,6 +6,7 @@
 #include "FrameWork/ControlSkin.h"
 #include "FrameWork/DialogoBase.h"
 #include "FrameWork/ExportarGrilla.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/XLSfile.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
@@ -32,13 +33,6 @@
 #include <cmath>
 
 namespace {
-
-class CursorEspera
-{
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-};
 
 QDateEdit *crearFecha(QWidget *padre, const QString &nombre)
 {
@@ -82,44 +76,16 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
     lCliente->addWidget(GBFiltroFechas);
 
     // --- grid frame
-    Panel6 = new QFrame(AreaCliente());
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    Panel6->setProperty(PropiedadesSkin::Tag, 99);
-    Panel6->setStyleSheet(QStringLiteral("#Panel6 { border: 2px solid black; }"));
-    auto *l6 = new QVBoxLayout(Panel6);
-    l6->setContentsMargins(2, 2, 2, 2);
-    PContenedorGrilla = new QLabel(QStringLiteral("No se encontraron registros"), Panel6);
-    PContenedorGrilla->setObjectName(QStringLiteral("PContenedorGrilla"));
-    PContenedorGrilla->setAlignment(Qt::AlignCenter);
-    PContenedorGrilla->setAutoFillBackground(true);
-    QPalette blanco = PContenedorGrilla->palette();
-    blanco.setColor(QPalette::Window, Qt::white);
-    PContenedorGrilla->setPalette(blanco);
-    QFont grande = PContenedorGrilla->font();
-    grande.setPixelSize(16);
-    grande.setBold(true);
-    PContenedorGrilla->setFont(grande);
-    auto *lContenedor = new QGridLayout(PContenedorGrilla);
-    lContenedor->setContentsMargins(0, 0, 0, 0);
-    Image1 = new QLabel(PContenedorGrilla);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    lContenedor->addWidget(Image1, 0, 0, Qt::AlignRight | Qt::AlignBottom);
-    DBSGInforme = new TDBSortGrid(PContenedorGrilla);
-    DBSGInforme->setObjectName(QStringLiteral("DBSGInforme"));
-    DBSGInforme->setFrameShape(QFrame::NoFrame);
-    DBSGInforme->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBSGInforme->SetShortActivate(true);
-    DBSGInforme->setToolTip(
-        QStringLiteral("Presionando el Botón Derecho del mouse usted contará con diversas opciones."));
+    const MarcoGrilla marco =
+        CrearMarcoGrilla(AreaCliente(), qInforme, QStringLiteral("DBSGInforme"),
+                         QStringLiteral("Presionando el Botón Derecho del mouse usted contará con diversas opciones."),
+                         true);
+    Panel6 = marco.panel;
+    PContenedorGrilla = marco.contenedor;
+    Image1 = marco.imagen;
+    DBSGInforme = marco.grilla;
     DBSGInforme->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBSGInforme->SetDataset(qInforme);
-    connect(DBSGInforme->Modelo(), &QAbstractItemModel::modelReset, this, [this] {
-        for (const QString &campo : m_columnasOcultas)
-            OcultarColumna(campo, true);
-    });
-    lContenedor->addWidget(DBSGInforme, 0, 0);
-    DBSGInforme->hide();
-    l6->addWidget(PContenedorGrilla);
+    m_columnasOcultas = new ColumnasOcultas(DBSGInforme);
     lCliente->addWidget(Panel6, 1);
 
     // --- export progress panel
@@ -134,18 +100,10 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
     pnProgres->hide();
     lCliente->addWidget(pnProgres, 0, Qt::AlignHCenter);
 
-    PProcesando = new QFrame(AreaCliente());
-    PProcesando->setObjectName(QStringLiteral("PProcesando"));
-    auto *lProc = new QHBoxLayout(PProcesando);
-    lProc->setContentsMargins(4, 2, 4, 2);
-    gProgresoInforme = new QProgressBar(PProcesando);
-    gProgresoInforme->setObjectName(QStringLiteral("gProgresoInforme"));
-    gProgresoInforme->setRange(0, 100);
-    gProgresoInforme->setToolTip(QStringLiteral("Aguarde por favor ..."));
-    gProgresoInforme->setMaximumWidth(300);
-    lProc->addWidget(gProgresoInforme);
-    lProc->addStretch(1);
-    PProcesando->hide();
+    m_progreso = std::make_unique<TiraProgreso>();
+    m_progreso->Crear(AreaCliente(), QStringLiteral("gProgresoInforme"));
+    PProcesando = m_progreso->Panel();
+    gProgresoInforme = m_progreso->Barra();
     lCliente->addWidget(PProcesando);
 
     // --- totals strip
@@ -166,18 +124,18 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
     lCliente->addWidget(PTotales);
 
     // --- actions
-    AProcesar = crearAccion(QStringLiteral("AProcesar"), QStringLiteral("Procesar"));
-    AImprimir = crearAccion(QStringLiteral("AImprimir"), QStringLiteral("Imprimir"));
-    AExportar = crearAccion(QStringLiteral("AExportar"), QStringLiteral("Exportar"));
-    AShowBusqueda = crearAccion(QStringLiteral("AShowBusqueda"), QStringLiteral("Buscar"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    AActualizar = crearAccion(QStringLiteral("AActualizar"), QStringLiteral("Actualizar Grilla"), QKeySequence(Qt::Key_F5));
-    AAumentarZoom = crearAccion(QStringLiteral("AAumentarZoom"), QStringLiteral("Aumentar Zoom"), QKeySequence(Qt::CTRL | Qt::Key_K));
-    AReducirZoom = crearAccion(QStringLiteral("AReducirZoom"), QStringLiteral("Reducir Zoom"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    AZoomDefault = crearAccion(QStringLiteral("AZoomDefault"), QStringLiteral("Zoom Default"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    AConfigurarInforme = crearAccion(QStringLiteral("AConfigurarInforme"), QStringLiteral("Configurar Informe"));
-    AAyuda = crearAccion(QStringLiteral("AAyuda"), QStringLiteral("Ayuda "), QKeySequence(Qt::Key_F1));
+    AProcesar = CrearAccionVentana(this, QStringLiteral("AProcesar"), QStringLiteral("Procesar"));
+    AImprimir = CrearAccionVentana(this, QStringLiteral("AImprimir"), QStringLiteral("Imprimir"));
+    AExportar = CrearAccionVentana(this, QStringLiteral("AExportar"), QStringLiteral("Exportar"));
+    AShowBusqueda = CrearAccionVentana(this, QStringLiteral("AShowBusqueda"), QStringLiteral("Buscar"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    AActualizar = CrearAccionVentana(this, QStringLiteral("AActualizar"), QStringLiteral("Actualizar Grilla"), QKeySequence(Qt::Key_F5));
+    AAumentarZoom = CrearAccionVentana(this, QStringLiteral("AAumentarZoom"), QStringLiteral("Aumentar Zoom"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    AReducirZoom = CrearAccionVentana(this, QStringLiteral("AReducirZoom"), QStringLiteral("Reducir Zoom"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    AZoomDefault = CrearAccionVentana(this, QStringLiteral("AZoomDefault"), QStringLiteral("Zoom Default"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    AConfigurarInforme = CrearAccionVentana(this, QStringLiteral("AConfigurarInforme"), QStringLiteral("Configurar Informe"));
+    AAyuda = CrearAccionVentana(this, QStringLiteral("AAyuda"), QStringLiteral("Ayuda "), QKeySequence(Qt::Key_F1));
     AAyuda->setVisible(false);
-    AGuardarPDF = crearAccion(QStringLiteral("AGuardarPDF"), QStringLiteral("Descargar como PDF"));
+    AGuardarPDF = CrearAccionVentana(this, QStringLiteral("AGuardarPDF"), QStringLiteral("Descargar como PDF"));
 
     Conectar(AProcesar, &TFFormBaseInforme::AProcesarExecute);
     Conectar(AImprimir, &TFFormBaseInforme::AImprimirExecute);
@@ -236,50 +194,22 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
     m_accionBotonProcesar = new QAction(AProcesar->text(), this);
     connect(m_accionBotonProcesar, &QAction::triggered, AProcesar, &QAction::trigger);
     TBBotones->addAction(m_accionBotonProcesar);
-    auto boton = [this](QAction *a, const QString &nombre) {
-        auto *b = qobject_cast<QToolButton *>(TBBotones->widgetForAction(a));
-        if (b)
-            b->setObjectName(nombre);
-        return b;
-    };
-    TB_Exportar = boton(AExportar, QStringLiteral("TB_Exportar"));
-    TB_Imprimir = boton(AImprimir, QStringLiteral("TB_Imprimir"));
-    TB_Procesar = boton(m_accionBotonProcesar, QStringLiteral("TB_Procesar"));
+    TB_Exportar = NombrarBoton(TBBotones, AExportar, QStringLiteral("TB_Exportar"));
+    TB_Imprimir = NombrarBoton(TBBotones, AImprimir, QStringLiteral("TB_Imprimir"));
+    TB_Procesar = NombrarBoton(TBBotones, m_accionBotonProcesar, QStringLiteral("TB_Procesar"));
     m_accionBotonProcesar->setVisible(false);
     lBotonera->addWidget(TBBotones);
     lBotonera->addStretch(1);
-    ToolBar1 = CrearBarraBotones(PBotoneraBaseInformes, QStringLiteral("ToolBar1"));
-    ToolBar1->addAction(ACerrrar);
-    TB_Cerrar = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(ACerrrar));
-    if (TB_Cerrar)
-        TB_Cerrar->setObjectName(QStringLiteral("TB_Cerrar"));
-    ToolBar1->hide();
+    ToolBar1 = CrearBarraCerrar(PBotoneraBaseInformes, ACerrrar, TB_Cerrar);
     lBotonera->addWidget(ToolBar1);
     LayoutPrincipal()->addWidget(PBotoneraBaseInformes);
 }
 
 TFFormBaseInforme::~TFFormBaseInforme() = default;
 
-QAction *TFFormBaseInforme::crearAccion(const QString &nombre, const QString &texto, const QKeySequence &atajo)
-{
-    auto *a = new QAction(texto, this);
-    a->setObjectName(nombre);
-    if (!atajo.isEmpty())
-        a->setShortcut(atajo);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-    return a;
-}
-
 void TFFormBaseInforme::Ejecutar(const std::function<void()> &accion)
 {
-    try {
-        accion();
-    } catch (const ErrorVardelia &e) {
-        MostrarError(e.TextoCompleto());
-    } catch (const std::exception &e) {
-        MostrarError(QString::fromLocal8Bit(e.what()));
-    }
+    EjecutarMostrandoErrores(accion);
 }
 
 void TFFormBaseInforme::Conectar(QAction *accion, void (TFFormBaseInforme::*handler)())
@@ -356,11 +286,16 @@ void TFFormBaseInforme::AbrirQInforme()
 
 void TFFormBaseInforme::AplicarFiltro(const CondicionSql &filtro)
 {
-    qInforme->Cerrar();
-    qInforme->SetSQL(ReemplazarMarcador(SQLOriginal, filtro.texto));
-    for (const QString &nombre : filtro.parametros.Nombres())
-        qInforme->SetParametro(nombre, filtro.parametros.Valor(nombre));
+    AplicarCondicion(*qInforme, SQLOriginal, filtro);
     AbrirQInforme();
+}
+
+void TFFormBaseInforme::AplicarBusqueda(const QString &campo, const QString &patron)
+{
+    const CondicionSql condicion = CondicionBusqueda(campo, patron, CamposBusqueda);
+    SetPatronBusqueda(patron.trimmed());
+    SetCampoBusqueda(campo);
+    AplicarFiltro(condicion);
 }
 
 // Plain dates: a range that ends today takes every row of today, whatever the
@@ -398,13 +333,7 @@ bool TFFormBaseInforme::GrillaVisible() const
 
 void TFFormBaseInforme::OcultarColumna(const QString &campo, bool oculta)
 {
-    if (oculta && !m_columnasOcultas.contains(campo, Qt::CaseInsensitive))
-        m_columnasOcultas << campo;
-    if (!oculta)
-        m_columnasOcultas.removeIf([&](const QString &c) { return c.compare(campo, Qt::CaseInsensitive) == 0; });
-    const int c = DBSGInforme->Modelo()->ColumnaDeCampo(campo);
-    if (c >= 0)
-        DBSGInforme->setColumnHidden(c, oculta);
+    m_columnasOcultas->Ocultar(campo, oculta);
 }
 
 bool TFFormBaseInforme::HayFilas() const
@@ -530,44 +459,29 @@ void TFFormBaseInforme::AExportarExecute()
         if ((f & 255) == 255)
             pnProgres->repaint();
     }
-    xls.SetFileName(nombre);
-    try {
-        xls.Write();
-    } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia(MensajeErrorGrabarXLS(e.TextoCompleto()));
-    }
+    GrabarArchivoXLS(xls, nombre);
 }
 
 // ------------------------------------------------------------------ progress and help
 
 void TFFormBaseInforme::MostrarProgreso(int total)
 {
-    m_progresoTotal = total;
-    m_progresoActual = 0;
-    gProgresoInforme->setValue(0);
-    PProcesando->show();
+    m_progreso->Mostrar(total);
 }
 
 void TFFormBaseInforme::AvanzarProgreso()
 {
-    ++m_progresoActual;
-    if (m_progresoTotal > 0)
-        gProgresoInforme->setValue(
-            std::clamp(int(std::lround(double(m_progresoActual) / m_progresoTotal * 100.0)), 0, 100));
+    m_progreso->Avanzar();
 }
 
 void TFFormBaseInforme::OcultarProgreso()
 {
-    PProcesando->hide();
-    gProgresoInforme->setValue(0);
-    m_progresoActual = 0;
+    m_progreso->Ocultar();
 }
 
 ResultadoAyuda TFFormBaseInforme::MostrarAyuda(const QString &codigo)
 {
-    if (m_conexion)
-        return MostrarAyudaPorCodigo(*m_conexion, codigo);
-    return MostrarAyudaPorCodigo(codigo);
+    return MostrarAyudaEn(m_conexion, codigo);
 }
 
 void TFFormBaseInforme::SetCodigoAyuda(const QString &codigo)

@@ -4,7 +4,9 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+class ColumnasOcultas;
 class Conexion;
 class Dataset;
 class QDateEdit;
@@ -17,6 +19,7 @@ class QProgressBar;
 class QToolBar;
 class QToolButton;
 class TDBSortGrid;
+class TiraProgreso;
 
 // The base of the report windows: a read-only list over one query restricted
 // to a date range, with a totals strip, the grid search, a spreadsheet
@@ -94,6 +97,9 @@ public:
     // regard to case) by the condition, binds its values and opens. The values
     // bound earlier (dates, agency) stay.
     void AplicarFiltro(const CondicionSql &filtro);
+    // The search of the grid search: the column must be one of CamposBusqueda.
+    // Remembers column and pattern and applies the condition.
+    void AplicarBusqueda(const QString &campo, const QString &patron);
     void SetCampoBusqueda(const QString &campo) { CampoBusqueda = campo; }
     void SetPatronBusqueda(const QString &patron) { PatronBusqueda = patron; }
 
@@ -146,15 +152,12 @@ protected:
     bool HayFilas() const;
 
 private:
-    QAction *crearAccion(const QString &nombre, const QString &texto, const QKeySequence &atajo = {});
-
     Conexion *m_conexion = nullptr;
     QString m_codigoAyuda;
     QAction *m_ayudaMenu = nullptr;
     QAction *m_accionBotonProcesar = nullptr;
     QAction *m_separadorAyuda = nullptr;
-    int m_progresoTotal = 0;
-    int m_progresoActual = 0;
+    std::unique_ptr<TiraProgreso> m_progreso;
     bool m_mostrada = false;
-    QStringList m_columnasOcultas;
+    ColumnasOcultas *m_columnasOcultas = nullptr;
 };

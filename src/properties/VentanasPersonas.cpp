@@ -2,9 +2,11 @@
 
 #include "plataforma/ServiciosUI.h"
 #include "properties/BuscarPersona.h"
+#include "properties/ListadoPersonasABM.h"
 #include "properties/NuevaLocalidad.h"
 #include "properties/NuevaProvincia.h"
 #include "properties/PersonaABM.h"
+#include "properties/ProfesionesABM.h"
 #include "properties/SeguimientoABM.h"
 #include "properties/SeguimientosDeInmueble.h"
 #include "shell/SendMail.h"
@@ -17,6 +19,8 @@ void RegistrarVentanasPersonas()
 {
     RegistroVentanas::RegistrarClase<TFPersonaABM>("TFPersonaABM");
     RegistroVentanas::RegistrarClase<TFBuscarPersona>("TFBuscarPersona");
+    RegistroVentanas::RegistrarClase<TFListadoPersonasABM>("TFListadoPersonasABM");
+    RegistroVentanas::RegistrarClase<TFProfesionesABM>("TFProfesionesABM");
     RegistroVentanas::RegistrarClase<TFSeguimientoABM>("TFSeguimientoABM");
     RegistroVentanas::RegistrarClase<TFSeguimientosDeInmueble>("TFSeguimientosDeInmueble");
     RegistroVentanas::RegistrarClase<TFNuevaProvincia>("TFNuevaProvincia");

@@ -144,7 +144,8 @@ TEST_F(MenuBD, CadaEntradaTieneSuNombreYSuAccion)
     EXPECT_EQ(menu->OutlookBar->AccionDe("OBAlquileres"), menu->Accion("ListadodeAlquileres1"));
     EXPECT_EQ(menu->OutlookBar->AccionDe("OBCajaGeneral"), menu->Accion("CajaGeneral1"));
 
-    // A window a later version adds says so.
+    // A window a later version adds says so (professions stand in for one).
+    RegistroVentanas::Quitar("TFProfesionesABM");
     elegir("Profesiones1");
     elegir("BuscarAlquiler1");
     EXPECT_EQ(mensajes, QStringList({TextoFuncionNoDisponible, TextoFuncionNoDisponible}));

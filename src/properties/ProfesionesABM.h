@@ -1,0 +1,35 @@
+#pragma once
+#include "FrameWork/BaseImpInformes.h"
+#include "FrameWork/FormBaseABMSimpleMaxId.h"
+
+class Dataset;
+
+// "Altas, bajas y modificaciones de Profesiones": the agency's professions
+// that the person editor offers. A new profession takes one more than the
+// largest code of the whole table (the code is not shown); every write names
+// the current agency, so a row of another agency is never touched.
+class TFProfesionesABM : public TFFormBaseABMSimpleMaxId
+{
+    Q_OBJECT
+public:
+    explicit TFProfesionesABM(QWidget *parent = nullptr);
+
+    TDBTarvoEdit *dbeDescripcion = nullptr; // "Profesión:"
+
+public slots:
+    void AConfigurarABMExecute() override;
+    void AEliminarExecute() override;
+    void AAceptarPanelABMExecute() override;
+    void AImprimirExecute() override;
+
+private:
+    void asignarEmpresaActualizacion();
+};
+
+// The print of the professions: title "Profesiones", columns "Código" and
+// "Profesión" over the list's rows (idProfesion, descripcion).
+class TFImpresionProfesionesABM : public TQBaseImpInformes
+{
+public:
+    explicit TFImpresionProfesionesABM(const Dataset &profesiones);
+};
