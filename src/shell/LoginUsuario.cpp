@@ -1,5 +1,7 @@
 #include "shell/LoginUsuario.h"
 
+#include "shell/CrearCuenta.h"
+
 #include "FrameWork/ControlSkin.h"
 #include "FrameWork/Funciones_FrameWork.h"
 #include "FrameWork/VarGlobales_Framework.h"
@@ -219,7 +221,9 @@ void TFLoginUsuario::GuardarCredenciales()
 void TFLoginUsuario::HabilitarCrearCuenta()
 {
     const Conexion *c = m_con ? m_con : (DM ? &DM->DBTarvo : nullptr);
-    ACrearCuenta->setEnabled(c && c->Conectada() && c->Perfil().nombre == QLatin1String("Vardelia"));
+    const bool permitida = Cuentas::CreacionDeCuentasPermitida();
+    ACrearCuenta->setVisible(permitida);
+    ACrearCuenta->setEnabled(permitida && c && c->Conectada() && c->Perfil().nombre == QLatin1String("Vardelia"));
 }
 
 void TFLoginUsuario::terminar()

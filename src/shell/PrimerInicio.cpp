@@ -32,8 +32,11 @@ const char *const ColumnasCopiadas[] = {
 };
 
 const int LargoMinimoClave = 6;
+}
 
-int insertarEmpresa(Conexion &c, const DatosPrimerInicio &d)
+namespace PrimerInicio {
+
+int InsertarEmpresa(Conexion &c, const DatosPrimerInicio &d)
 {
     // Country, province, locality and VAT condition come from the template.
     QSqlQuery q = c.Ejecutar("select idPais, idProvincia, idLocalidad, IdCondIva, facturaIva, porcIva"
@@ -67,7 +70,7 @@ int insertarEmpresa(Conexion &c, const DatosPrimerInicio &d)
     return id.toInt();
 }
 
-void insertarParametros(Conexion &c, int idEmpresa)
+void InsertarParametros(Conexion &c, int idEmpresa)
 {
     QStringList columnas;
     for (const char *col : ColumnasCopiadas)
@@ -90,7 +93,7 @@ void insertarParametros(Conexion &c, int idEmpresa)
 }
 
 // The new agency starts with the template's property types.
-void copiarTiposDeInmuebles(Conexion &c, int idEmpresa)
+void CopiarTiposDeInmuebles(Conexion &c, int idEmpresa)
 {
     c.Modificar("insert into TiposDeInmuebles (Nombre, Sigla, indice, diaVto, diaVtoProp, diaVtoImpresion,"
                 " diaInicialCalculoMora, aplicaTopeFacturableAlq, idGrupoInmuebles, idTipoWeb, fechaAlta,"
@@ -100,9 +103,6 @@ void copiarTiposDeInmuebles(Conexion &c, int idEmpresa)
                 " from TiposDeInmuebles where idEmpresa = :plantilla and :nueva <> :plantilla",
                 {{"nueva", idEmpresa}, {"plantilla", PrimerInicio::EmpresaPlantilla()}, {"hoy", Reloj::Hoy()}});
 }
-}
-
-namespace PrimerInicio {
 
 bool Necesario(Conexion &c)
 {
@@ -157,9 +157,9 @@ Creados Crear(Conexion &c, const DatosPrimerInicio &d)
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join("\n"));
     Creados r;
-    r.idEmpresa = insertarEmpresa(c, d);
-    insertarParametros(c, r.idEmpresa);
-    copiarTiposDeInmuebles(c, r.idEmpresa);
+    r.idEmpresa = InsertarEmpresa(c, d);
+    InsertarParametros(c, r.idEmpresa);
+    CopiarTiposDeInmuebles(c, r.idEmpresa);
     const QVariant idUsuario = c.Escalar(
         "insert into Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa, fechaAlta, estado)"
         " values (:nombre, :alias, :password, 1, :idEmpresa, :fecha, 'A') returning idUsuario",

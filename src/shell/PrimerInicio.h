@@ -37,6 +37,17 @@ struct Creados {
     int idUsuario = 0;
 };
 
+// The steps of the creation, also used by the account creation of the login
+// window; each runs inside the caller's transaction.
+// The Empresa row: the name and e-mail given (trimmed), country, province,
+// locality and VAT condition from the template agency. Returns its key.
+int InsertarEmpresa(Conexion &c, const DatosPrimerInicio &d);
+// The agency's Parametros row from the template's (without its mail and FTP
+// credentials), receipt series at branch 1 with no receipt used.
+void InsertarParametros(Conexion &c, int idEmpresa);
+// The template's property types for the new agency (code counters at 0).
+void CopiarTiposDeInmuebles(Conexion &c, int idEmpresa);
+
 // In one transaction: the agency (its data from the template agency, the
 // name given), its Parametros row (from the template's, without the template's
 // mail and FTP credentials), the user of group 1 with the password's salted

@@ -1,10 +1,16 @@
 #include "shell/RegistroSistema.h"
 
 #include "properties/VentanasPersonas.h"
+#include "shell/ParametrosProyecto.h"
 #include "shell/VentanasCatalogos.h"
+#include "shell/VentanasCuentas.h"
+#include "shell/VentanasInicio.h"
 
 void RegistrarVentanasDelSistema()
 {
     RegistrarVentanasCatalogos();
+    RegistrarVentanasCuentas();
     RegistrarVentanasPersonas();
+    RegistrarVentanasParametros();
+    RegistrarVentanasInicio();
 }

@@ -140,15 +140,33 @@ TEST_F(LoginUsuarioBD, DosArgumentosDanElUsuarioNuncaLaClave)
     EXPECT_EQ(w->MEPassword->text(), "secreta");
 }
 
-TEST_F(LoginUsuarioBD, CuentaYRecuperacionAunNoDisponibles)
+TEST_F(LoginUsuarioBD, CrearCuentaYRecuperarClaveDesdeElLogin)
 {
     auto v = ventana();
     // The test database is not reached through the "Vardelia" alias.
     EXPECT_FALSE(v->ACrearCuenta->isEnabled());
+    // A created account fills the login's fields.
+    Modal::Enganchar("TFCrearCuenta", [](QDialog &d) {
+        d.findChild<QLineEdit *>("MEUser")->setText(" nueva@norte.com.ar ");
+        d.findChild<QLineEdit *>("MEPass")->setText(" clave123 ");
+        return int(QDialog::Accepted);
+    });
+    // The recovery starts from the text typed in the login.
+    QString recibido;
+    Modal::Enganchar("TFRecuperarPassword", [&recibido](QDialog &d) {
+        recibido = d.findChild<QLineEdit *>("MEUser")->text();
+        return int(QDialog::Accepted);
+    });
     v->ACrearCuentaExecute();
+    EXPECT_EQ(v->MEUsuario->text(), "nueva@norte.com.ar");
+    EXPECT_EQ(v->MEPassword->text(), "clave123");
+    v->MEUsuario->setText("ana@sur.com.ar");
     v->ARecuperarExecute();
-    EXPECT_EQ(mensajes, QStringList({TextoFuncionNoDisponible, TextoFuncionNoDisponible}));
+    EXPECT_EQ(recibido, "ana@sur.com.ar");
+    EXPECT_EQ(mensajes, QStringList({"Felicitaciones! ya puede ingresar al sistema con los datos proporcionados.",
+                                     "Listo! en unos instantes le llegará su contraseña a su email."}));
     EXPECT_EQ(v->result(), 0);
+    Modal::DesengancharTodo();
 }
 
 TEST_F(LoginUsuarioBD, LaCruzTerminaElPrograma)

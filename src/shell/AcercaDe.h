@@ -1,0 +1,36 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+
+// The about box: where the program is connected, the versions of the
+// database and of the program, this computer's network address and the build
+// date, with links to the maker's web site and support mail. A click
+// anywhere else closes it.
+class TFAcercaDe : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFAcercaDe(QWidget *parent = nullptr);
+
+    // Fills the texts (done again each time the box is shown).
+    void CargarDatos();
+    // The build date as shown ("Compilación: " + dd/MM/yyyy).
+    static QString TextoCompilacion();
+
+    QLabel *LServidor = nullptr;
+    QLabel *LVersionBD = nullptr;
+    QLabel *LVersionExe = nullptr;
+    QLabel *LMac = nullptr;
+    QLabel *LCompilacion = nullptr;
+    QLabel *LWeb = nullptr;   // the maker's web site
+    QLabel *LMail = nullptr;  // support mail
+
+    void WebClick();
+    void MailClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *e) override;
+};

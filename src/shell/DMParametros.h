@@ -1,0 +1,52 @@
+#pragma once
+#include "plataforma/Dataset.h"
+
+#include <QObject>
+#include <QStringList>
+
+class Conexion;
+
+// The agency's own row (Empresa) and the three base settings of its
+// Parametros row (installation folder, backup folder and backup option), held
+// in edit state while the parameters window is open and written by its save.
+class TFDMParametros : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TFDMParametros(QObject *parent = nullptr);
+    ~TFDMParametros() override;
+
+    Dataset qCondIva;
+    Dataset qEmpresa;
+    Dataset qParametros;
+
+    // Opens the VAT conditions and the agency's rows (agency idEmpresa) on the
+    // connection and puts both rows in edit state. Throws ErrorVardelia when
+    // the agency or its settings row is missing.
+    virtual void DataModuleCreate(Conexion &c, int idEmpresa);
+    int IdEmpresa() const { return m_idEmpresa; }
+    Conexion *Base() const { return m_conexion; }
+
+    // The edited logo file name (empty when Null).
+    QString GetRutaLogo() const;
+    void SetRutaLogo(const QString &ruta);
+    void SetIdPais(int id);
+    void SetIdProvincia(int id);
+    void SetIdLocalidad(int id);
+
+    // Problems that stop the save, one line each.
+    QStringList ValidarEmpresa() const;
+
+    // Post the edited row and write it; must run inside the caller's
+    // transaction on Base().
+    void GrabarEmpresa();
+    void GrabarParametros();
+
+    // Discards every pending change (the window was cancelled).
+    virtual void CancelarTodo();
+
+protected:
+    static void Publicar(Dataset &d);
+    Conexion *m_conexion = nullptr;
+    int m_idEmpresa = 0;
+};

@@ -1,0 +1,217 @@
+#include "shell/DMParametrosProyecto.h"
+
+#include "FrameWork/AccesoDatos.h"
+#include "FrameWork/Derechos.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Secretos.h"
+#include "shell/SendMail.h"
+
+namespace {
+const char *const ColumnasProyecto[] = {
+    "CantCopiasReciboInq", "CantCopiasReciboProp", "MargenTopImpInq", "MargenLeftImpInq",
+    "porcMoraDiario", "MargenTopImpProp", "MargenLeftImpProp", "NumSucursalInq", "NumSucursalProp",
+    "NumReciboInq", "NumReciboProp", "CalculoComisionAlq", "idFormatoImpPagoInq", "idFormatoImpGenerica",
+    "idFormatoImpPagoProp", "mesesVistaReserva", "mesesVistaVenta", "topeFacturableAlq", "porcComisionAlq",
+    "porcFacturableAlq", "AlqGarantizados", "cantMesesAvisoVtoContrato", "verCajaVentas",
+    "analizarComoCajaDiara", "interesPagosparcialesCO", "verADAlquileres", "verADVentas",
+    "verADSolicitudes", "verADConsorcios", "verADInternet", "verADCuentas", "verTasacionInmueble",
+    "permiteGastoFijoPorcetaje", "verSaldoCtaCteConsorcios", "generarNroReciboConsorcios",
+    "nroReciboPorConsorcio", "NoCapitalizarInteresesCO", "permiteEspecificarUFs", "compresionJPG",
+    "habilitarCierreCaja", "habilitarCajaGeneralCO", "habilitarCierreCajaCO", "opcionSMTP", "smtpServer",
+    "smtpUser", "smtpPassword", "smtpPort", "smtpSinTLS"};
+
+QString sentenciaProyecto()
+{
+    QStringList asignaciones;
+    for (const char *c : ColumnasProyecto)
+        asignaciones << QStringLiteral("%1 = :%1").arg(QLatin1String(c));
+    return "update Parametros set " + asignaciones.join(", ") +
+           " where idParametro = :OLD_idParametro and idEmpresa = :OLD_idEmpresa";
+}
+
+bool enEdicion(const Dataset &d)
+{
+    return d.Estado() == EstadoDataset::Editando || d.Estado() == EstadoDataset::Insertando;
+}
+}
+
+TFDMParametrosProyecto::TFDMParametrosProyecto(QObject *parent) : TFDMParametros(parent)
+{
+    qParametrosProyecto.SetSQL("Select * From Parametros where idEmpresa = :idEmpresa");
+    qParametrosProyecto.SetSentencias({{}, sentenciaProyecto(), {}, "idParametro"});
+
+    qOpcionSMTP.DefinirCampos({"id", "descripcion"});
+
+    const QString formatos = QStringLiteral("select * from %1 where (generico = 1) or (idFormato = :idMiFormato)"
+                                            " order by descripcion");
+    qFormatosImpPagosInq.SetSQL(formatos.arg("FormatosImpresionPagosInq"));
+    qFormatosImpPagosProp.SetSQL(formatos.arg("FormatosImpresionPagosProp"));
+    qFormatosImpGenerica.SetSQL(formatos.arg("FormatosImpresionGenerica"));
+
+    qControlAccesosEmpresa.SetSQL("select * from ControlAccesosEmpresa where (idEmpresa = :idEmpresa)"
+                                  " order by idMacPermitida");
+    qControlAccesosEmpresa.SetSentencias(
+        {"insert into ControlAccesosEmpresa (idEmpresa, macPermitida, descripcion)"
+         " values (:idEmpresa, :macPermitida, :descripcion) RETURNING idMacPermitida",
+         "update ControlAccesosEmpresa set macPermitida = :macPermitida, descripcion = :descripcion"
+         " where idMacPermitida = :OLD_idMacPermitida and idEmpresa = :OLD_idEmpresa",
+         "delete from ControlAccesosEmpresa where idMacPermitida = :OLD_idMacPermitida"
+         " and idEmpresa = :OLD_idEmpresa",
+         "idMacPermitida"});
+}
+
+TFDMParametrosProyecto::~TFDMParametrosProyecto() = default;
+
+void TFDMParametrosProyecto::DataModuleCreate(Conexion &c, int idEmpresa)
+{
+    TFDMParametros::DataModuleCreate(c, idEmpresa);
+
+    QString relay;
+    try {
+        relay = CuentaSMTPSistema(c).remitente.trimmed();
+    } catch (const std::exception &) {
+        relay.clear();
+    }
+    qOpcionSMTP.CargarFilas(
+        {{1, relay.isEmpty() ? QStringLiteral("Cuenta automática de Vardelia")
+                             : QStringLiteral("Cuenta automática de Vardelia (%1)").arg(relay)},
+         {2, QStringLiteral("Mi cuenta configurada en Outlook instalado en PC")},
+         {3, QStringLiteral("Mi cuenta configurada localmente en PC ( Cliente Default )")},
+         {4, QStringLiteral("Mi cuenta propia SMTP")}});
+
+    qParametrosProyecto.SetParametro("idEmpresa", idEmpresa);
+    qParametrosProyecto.Abrir(c);
+    if (qParametrosProyecto.Vacio())
+        throw ErrorVardelia("No se encontraron los parámetros de la inmobiliaria.");
+    qParametrosProyecto.Editar();
+    qParametrosProyecto.SetValor("opcionSMTP", LeerEntero(qParametrosProyecto.Valor("opcionSMTP"), 1));
+    qParametrosProyecto.SetValor("smtpPort", LeerEntero(qParametrosProyecto.Valor("smtpPort"), 25));
+    m_claveNueva.clear();
+    m_claveBorrada = false;
+
+    abrirFormatos();
+    qControlAccesosEmpresa.SetParametro("idEmpresa", idEmpresa);
+    qControlAccesosEmpresa.Abrir(c);
+}
+
+void TFDMParametrosProyecto::abrirFormatos()
+{
+    const QList<QPair<Dataset *, const char *>> listas{{&qFormatosImpPagosInq, "idFormatoImpPagoInq"},
+                                                       {&qFormatosImpPagosProp, "idFormatoImpPagoProp"},
+                                                       {&qFormatosImpGenerica, "idFormatoImpGenerica"}};
+    for (const auto &l : listas) {
+        l.first->SetParametro("idMiFormato", LeerEntero(qParametrosProyecto.Valor(l.second), -1));
+        l.first->Abrir(*m_conexion);
+    }
+}
+
+void TFDMParametrosProyecto::ElegirOpcionSMTP(int opcion)
+{
+    qParametrosProyecto.SetValor("opcionSMTP", opcion);
+    if (opcion == SMTPPropio)
+        LimpiarSMTP();
+}
+
+void TFDMParametrosProyecto::LimpiarSMTP()
+{
+    qParametrosProyecto.SetValor("smtpPort", 25);
+    qParametrosProyecto.SetValor("smtpServer", QString());
+    qParametrosProyecto.SetValor("smtpUser", QString());
+    m_claveNueva.clear();
+    m_claveBorrada = true;
+}
+
+void TFDMParametrosProyecto::SetClaveSMTP(const QString &clave)
+{
+    m_claveNueva = clave;
+}
+
+bool TFDMParametrosProyecto::HayClaveSMTPGuardada() const
+{
+    return !m_claveBorrada && !LeerTexto(qParametrosProyecto.Valor("smtpPassword")).isEmpty();
+}
+
+CuentaSMTP TFDMParametrosProyecto::CuentaSMTPEditada() const
+{
+    CuentaSMTP c;
+    c.servidor = LeerTexto(qParametrosProyecto.Valor("smtpServer")).trimmed();
+    c.usuario = LeerTexto(qParametrosProyecto.Valor("smtpUser")).trimmed();
+    const int puerto = LeerEntero(qParametrosProyecto.Valor("smtpPort"), 25);
+    c.puerto = puerto > 0 ? puerto : 25;
+    c.permitirSinTLS = LeerEntero(qParametrosProyecto.Valor("smtpSinTLS"), 0) == 1;
+    if (!m_claveNueva.isEmpty())
+        c.clave = m_claveNueva;
+    else if (HayClaveSMTPGuardada())
+        c.clave = AbrirClaveSMTP(LeerTexto(qParametrosProyecto.Valor("smtpPassword")));
+    return c;
+}
+
+void TFDMParametrosProyecto::GrabarParametrosProyecto()
+{
+    Dataset &q = qParametrosProyecto;
+    if (!m_claveNueva.isEmpty())
+        q.SetValor("smtpPassword", SellarSecreto(m_claveNueva));
+    else if (m_claveBorrada)
+        q.SetValor("smtpPassword", QString());
+    if (LeerEntero(q.Valor("comisionFacturable"), 0) != 1)
+        q.SetValor("porcFacturableAlq", q.Valor("porcComisionAlq"));
+    if (q.Valor("idEmpresa").toInt() != m_idEmpresa)
+        q.SetValor("idEmpresa", m_idEmpresa);
+    Publicar(q);
+    q.AplicarActualizaciones(*m_conexion);
+}
+
+void TFDMParametrosProyecto::AgregarAcceso(const QString &mac, const QString &descripcion)
+{
+    if (Derechos::EsSoloLectura())
+        throw ErrorVardelia("El sistema está en modo de solo lectura: no se pueden guardar cambios.");
+    if (mac.trimmed().isEmpty() || descripcion.trimmed().isEmpty())
+        throw ErrorVardelia("Por favor complete los campos en rojo");
+    Dataset &q = qControlAccesosEmpresa;
+    try {
+        q.Agregar();
+        q.SetValor("idEmpresa", m_idEmpresa);
+        q.SetValor("macPermitida", mac.trimmed());
+        q.SetValor("descripcion", descripcion.trimmed());
+        q.Publicar();
+        Transaccion t(*m_conexion);
+        q.AplicarActualizaciones(*m_conexion);
+        t.Confirmar();
+    } catch (...) {
+        if (enEdicion(q))
+            q.CancelarEdicion();
+        q.CancelarActualizaciones();
+        throw;
+    }
+}
+
+void TFDMParametrosProyecto::EliminarAccesoActual()
+{
+    Dataset &q = qControlAccesosEmpresa;
+    if (q.Vacio())
+        return;
+    if (Derechos::EsSoloLectura())
+        throw ErrorVardelia("El sistema está en modo de solo lectura: no se pueden guardar cambios.");
+    try {
+        q.Borrar();
+        Transaccion t(*m_conexion);
+        q.AplicarActualizaciones(*m_conexion);
+        t.Confirmar();
+    } catch (...) {
+        q.CancelarActualizaciones();
+        throw;
+    }
+}
+
+void TFDMParametrosProyecto::CancelarTodo()
+{
+    TFDMParametros::CancelarTodo();
+    if (qParametrosProyecto.Abierto()) {
+        if (enEdicion(qParametrosProyecto))
+            qParametrosProyecto.CancelarEdicion();
+        qParametrosProyecto.CancelarActualizaciones();
+    }
+    m_claveNueva.clear();
+    m_claveBorrada = false;
+}
