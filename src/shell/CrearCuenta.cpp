@@ -65,11 +65,9 @@ QStringList ValidarCuenta(Conexion &c, const DatosCuenta &d)
     if (d.clave.trimmed().size() < LargoMinimoClave)
         problemas << "- Por favor indique una contraseña válida ( mínimo 6 caracteres ).";
     if (problemas.isEmpty()) {
-        if (!EsEmailValido(email) || email.size() > LargoMaximoTexto)
-            problemas << "- El e-mail ingresado no es válido.";
-        else if (!c.Escalar("select idUsuario from Usuarios where LOWER(Alias) = LOWER(:alias)", {{"alias", email}})
-                      .isNull())
-            problemas << "- Ya se encuentra registrado el mail que ingresó.";
+        const QString problema = PrimerInicio::ProblemaConAliasNuevo(c, email);
+        if (!problema.isEmpty())
+            problemas << problema;
     }
     return problemas;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/VentanasRegistradas.h"
 #include "plataforma/Ftp.h"
 #include "shell/Parametros.h"
 
@@ -13,16 +14,6 @@ class QStackedWidget;
 class TDBSortGrid;
 class TFDMParametrosProyecto;
 class TTarvoFloatEdit;
-
-// What callers of the parameters window set before showing it: the visible
-// pages. Payment and settlement windows pass (false, false, true, false).
-class ITFParametrosProyecto
-{
-public:
-    virtual ~ITFParametrosProyecto() = default;
-    virtual void Inicializar(bool verMiEmpresa, bool verSistema, bool verAlquileres,
-                             bool verVentasYConsorcios) = 0;
-};
 
 // The agency's parameters window with every page: agency, rentals
 // (printing, calculations, options), sales and consortia, system (shortcuts,

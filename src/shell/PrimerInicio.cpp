@@ -134,14 +134,21 @@ QStringList Validar(Conexion &c, const DatosPrimerInicio &d)
     else if (d.clave.trimmed() != d.confirmacion.trimmed())
         problemas << "- Su nueva contraseña y la confirmación de la misma no coinciden.";
     if (problemas.isEmpty()) {
-        const QString email = d.email.trimmed();
-        if (!EsEmailValido(email) || email.size() > 50)
-            problemas << "- El e-mail ingresado no es válido.";
-        else if (!c.Escalar("select idUsuario from Usuarios where LOWER(Alias) = LOWER(:alias)", {{"alias", email}})
-                      .isNull())
-            problemas << "- Ya se encuentra registrado el mail que ingresó.";
+        const QString problema = ProblemaConAliasNuevo(c, d.email);
+        if (!problema.isEmpty())
+            problemas << problema;
     }
     return problemas;
+}
+
+QString ProblemaConAliasNuevo(Conexion &c, const QString &email)
+{
+    const QString alias = email.trimmed();
+    if (!EsEmailValido(alias) || alias.size() > 50)
+        return "- El e-mail ingresado no es válido.";
+    if (!c.Escalar("select idUsuario from Usuarios where LOWER(Alias) = LOWER(:alias)", {{"alias", alias}}).isNull())
+        return "- Ya se encuentra registrado el mail que ingresó.";
+    return {};
 }
 
 Creados Crear(Conexion &c, const DatosPrimerInicio &d)

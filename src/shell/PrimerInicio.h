@@ -31,6 +31,9 @@ int EmpresaPlantilla();
 
 // The problems of the data, one line each beginning with "- " (empty: none).
 QStringList Validar(Conexion &c, const DatosPrimerInicio &d);
+// The validation line for an e-mail that is not valid or is already some
+// user's login name (compared without regard to case); empty when it can be used.
+QString ProblemaConAliasNuevo(Conexion &c, const QString &email);
 
 struct Creados {
     int idEmpresa = 0;

@@ -125,6 +125,16 @@ const QStringList &Todas();
 // record was saved. Implemented by TFPagoAPropietarioABM, TFReservaDeVentaABM,
 // TFVentaABM, TFSolicitudABM, TFEventoAgendaABM, TFFacturaABM, TFAlquilerABM,
 // TFInmuebleABM and the other editors.
+// What callers of the parameters window set before showing it: the visible
+// pages. Payment and settlement windows pass (false, false, true, false).
+class ITFParametrosProyecto
+{
+public:
+    virtual ~ITFParametrosProyecto() = default;
+    virtual void Inicializar(bool verMiEmpresa, bool verSistema, bool verAlquileres,
+                             bool verVentasYConsorcios) = 0;
+};
+
 class IVentanaEdicion
 {
 public:
