@@ -1,6 +1,7 @@
 #include "shell/RegistroSistema.h"
 
 #include "properties/VentanasPersonas.h"
+#include "shell/ImpresionGenerica.h"
 #include "shell/ParametrosProyecto.h"
 #include "shell/VentanasCatalogos.h"
 #include "shell/VentanasCuentas.h"
@@ -13,4 +14,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasPersonas();
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
+    RegistrarVentanasImpresionGenerica();
 }
