@@ -102,6 +102,15 @@ void TFFormatoComprobanteGenerico::SetTexto(const QString &nombre, const QString
             e->texto = texto;
 }
 
+void TFFormatoComprobanteGenerico::SetTextosDestinatario(const QString &senior, const QString &domicilio,
+                                                         const QString &localidad, const QDate &fecha)
+{
+    SetTexto(QStringLiteral("QRLFecha"), fechaCorta(fecha));
+    SetTexto(QStringLiteral("QRLSenior"), senior);
+    SetTexto(QStringLiteral("QRLDomicilio"), domicilio);
+    SetTexto(QStringLiteral("QRLLocalidad"), localidad);
+}
+
 void TFFormatoComprobanteGenerico::SetVisible(const QString &nombre, bool visible)
 {
     for (const QString &suf : m_sufijos)
@@ -243,10 +252,7 @@ void TFImpresionFormatoGenericoDoble::CargarDatosEmpresa()
 void TFImpresionFormatoGenericoDoble::SetDatosDestinatario(const QString &senior, const QString &domicilio,
                                                            const QString &localidad, const QDate &fecha)
 {
-    SetTexto(QStringLiteral("QRLFecha"), fechaCorta(fecha));
-    SetTexto(QStringLiteral("QRLSenior"), senior);
-    SetTexto(QStringLiteral("QRLDomicilio"), domicilio);
-    SetTexto(QStringLiteral("QRLLocalidad"), localidad);
+    SetTextosDestinatario(senior, domicilio, localidad, fecha);
     if (EmpresaActual)
         CargarLogo(EmpresaActual->rutaLogo, EmpresaActual->rutaLogoWeb);
     CargarDatosEmpresa();
@@ -438,10 +444,7 @@ TFImpresionFormatoGenerico::TFImpresionFormatoGenerico()
 void TFImpresionFormatoGenerico::SetDatosDestinatario(const QString &senior, const QString &domicilio,
                                                       const QString &localidad, const QDate &fecha)
 {
-    SetTexto(QStringLiteral("QRLFecha"), fechaCorta(fecha));
-    SetTexto(QStringLiteral("QRLSenior"), senior);
-    SetTexto(QStringLiteral("QRLDomicilio"), domicilio);
-    SetTexto(QStringLiteral("QRLLocalidad"), localidad);
+    SetTextosDestinatario(senior, domicilio, localidad, fecha);
     if (!EmpresaActual)
         return;
     const QImage logo = LeerLogoComprobante(EmpresaActual->rutaLogo, EmpresaActual->rutaLogoWeb);
@@ -507,10 +510,7 @@ TFImpresionGenericaFG::TFImpresionGenericaFG()
 void TFImpresionGenericaFG::SetDatosDestinatario(const QString &senior, const QString &domicilio,
                                                  const QString &localidad, const QDate &fecha)
 {
-    SetTexto(QStringLiteral("QRLFecha"), fechaCorta(fecha));
-    SetTexto(QStringLiteral("QRLSenior"), senior);
-    SetTexto(QStringLiteral("QRLDomicilio"), domicilio);
-    SetTexto(QStringLiteral("QRLLocalidad"), localidad);
+    SetTextosDestinatario(senior, domicilio, localidad, fecha);
     if (!EmpresaActual)
         return;
     const TEmpresa &emp = *EmpresaActual;

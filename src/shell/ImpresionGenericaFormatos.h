@@ -70,6 +70,9 @@ protected:
     // duplicate (layouts with one copy have only "").
     QStringList m_sufijos{QString()};
     ElementoInforme *elemento(const QString &nombre);
+    // The recipient's lines and the date, the same on every layout.
+    void SetTextosDestinatario(const QString &senior, const QString &domicilio, const QString &localidad,
+                               const QDate &fecha);
 };
 
 // Layout 5: original and duplicate on one A4 page, with the agency's heading.
