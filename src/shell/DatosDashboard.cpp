@@ -3,7 +3,6 @@
 #include "FrameWork/Funciones_FrameWork.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
-#include "plataforma/Secretos.h"
 #include "shell/ModuloDatos.h"
 
 #include <QAtomicInt>
@@ -133,10 +132,8 @@ AccesoDashboard AccesoDeLaConexionPrincipal()
     a.perfil = DM->DBTarvo.Perfil();
     if (a.perfil.motor == Motor::PostgreSQL) {
         // The same account the main connection used.
-        a.usuario = LeerIniInstalacion("Instalacion", "UsuarioBase", "userWeb");
-        const QString sellada = LeerIniInstalacion("Instalacion", "ClaveBase", QString());
-        if (!sellada.isEmpty())
-            a.clave = AbrirSecreto(sellada);
+        a.usuario = TDM::UsuarioBase();
+        a.clave = TDM::ClaveBase();
     }
     // Never create a database from the loader.
     a.perfil.crearSiFalta = false;

@@ -48,13 +48,6 @@ const QList<ListaFija> &listasFijas()
     return listas;
 }
 
-QString claveBase()
-{
-    const QString sellada = LeerIniInstalacion("Instalacion", "ClaveBase", QString());
-    if (sellada.isEmpty())
-        return {};
-    return AbrirSecreto(sellada);
-}
 }
 
 TDM::TDM(QObject *parent) : QObject(parent)
@@ -105,6 +98,19 @@ QString TDM::GetIpSecundario()
                    LeerIniInstalacion(ClavesIni::Instalacion, "IpSecundario", "localhost"));
 }
 
+QString TDM::UsuarioBase()
+{
+    return LeerIniInstalacion("Instalacion", "UsuarioBase", "userWeb");
+}
+
+QString TDM::ClaveBase()
+{
+    const QString sellada = LeerIniInstalacion("Instalacion", "ClaveBase", QString());
+    if (sellada.isEmpty())
+        return {};
+    return AbrirSecreto(sellada);
+}
+
 void TDM::RegistrarAliasSecundario()
 {
     const QString alias = GetAliasSecundario();
@@ -136,8 +142,7 @@ void TDM::abrirAlias(const QString &alias, bool primario)
             throw ErrorBaseDatos(QString("No se encuentra el alias de base de datos \"%1\".").arg(alias));
         perfil = Alias::PerfilEmbebido(alias);
     }
-    const QString usuario = LeerIniInstalacion("Instalacion", "UsuarioBase", "userWeb");
-    DBTarvo.Abrir(*perfil, usuario, perfil->motor == Motor::PostgreSQL ? claveBase() : QString());
+    DBTarvo.Abrir(*perfil, UsuarioBase(), perfil->motor == Motor::PostgreSQL ? ClaveBase() : QString());
 }
 
 bool TDM::DataModuleCreate()
@@ -232,10 +237,11 @@ bool TDM::agregarHijo(const QString &clase, int idPadre, const QString &rechazo,
         MostrarInformacion(rechazo);
         return false;
     }
-    std::unique_ptr<QWidget> ventana(RegistroVentanas::Crear(clase, nullptr));
-    auto *dialogo = qobject_cast<QDialog *>(ventana.get());
-    auto *alta = dynamic_cast<IDialogoAltaGeografia *>(ventana.get());
-    if (!dialogo || !alta) {
+    std::unique_ptr<QDialog> dialogo(CrearDialogoRegistrado(clase, nullptr));
+    if (!dialogo)
+        return false;
+    auto *alta = dynamic_cast<IDialogoAltaGeografia *>(dialogo.get());
+    if (!alta) {
         AvisarFuncionNoDisponible();
         return false;
     }

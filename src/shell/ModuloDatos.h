@@ -46,6 +46,11 @@ public:
     static QString GetAliasSecundario();
     static QString GetIpSecundario();
     static void RegistrarAliasSecundario();
+    // The installation's database account (PostgreSQL): user name and the
+    // password opened from its sealed form. Other connections of the program
+    // (the start-screen loader) log in with the same account.
+    static QString UsuarioBase();
+    static QString ClaveBase();
 
     void AbrirListasCaracteristicas();
     void RefrescarUsuarios();
