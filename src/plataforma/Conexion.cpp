@@ -281,6 +281,30 @@ int Conexion::Modificar(const QString &sql, const Parametros &p)
     return q.numRowsAffected();
 }
 
+void Conexion::ModificarUna(const QString &sql, const Parametros &p, const QString &mensaje)
+{
+    const int n = Modificar(sql, p);
+    if (n != 1) {
+        if (m_nivel > 0)
+            m_condenada = true;
+        throw ErrorConcurrencia(mensaje.isEmpty() ? ErrorConcurrencia::TextoPorDefecto() : mensaje,
+                                QString("Filas afectadas: %1.").arg(n));
+    }
+}
+
+void Conexion::ExigirTransaccion(const QString &operacion) const
+{
+    if (m_nivel <= 0)
+        throw ErrorBaseDatos(QString("No se pudo %1.").arg(operacion),
+                             "La operación debe ejecutarse dentro de una transacción.");
+}
+
+QSqlQuery Conexion::EjecutarBloqueando(const QString &sql, const Parametros &p)
+{
+    ExigirTransaccion("leer los datos a modificar");
+    return Ejecutar(m_motor == Motor::PostgreSQL ? sql + QStringLiteral(" FOR UPDATE") : sql, p);
+}
+
 void Conexion::EjecutarGuion(const QString &guion)
 {
     QString actual;

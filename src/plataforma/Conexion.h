@@ -64,6 +64,19 @@ public:
     QVariant Escalar(const QString &sql, const Parametros &p = {});
     // Runs a statement that changes rows; returns the number of rows affected.
     int Modificar(const QString &sql, const Parametros &p = {});
+    // Runs a statement that must change exactly one row (a keyed update or
+    // delete, or a stamp written "... and the stamp is still empty"); any
+    // other count throws ErrorConcurrencia with `mensaje` (the standard text
+    // when empty), which dooms the open transaction.
+    void ModificarUna(const QString &sql, const Parametros &p = {}, const QString &mensaje = {});
+    // Reads rows that the caller's transaction is about to change, keeping
+    // them locked until it ends: FOR UPDATE is appended on PostgreSQL; on
+    // SQLite the write transaction (BEGIN IMMEDIATE) already holds the lock.
+    // Throws when no transaction is open. `sql` must not end in ";".
+    QSqlQuery EjecutarBloqueando(const QString &sql, const Parametros &p = {});
+    // Throws ErrorBaseDatos naming `operacion` when no transaction is open
+    // (counters and locks are only meaningful inside one).
+    void ExigirTransaccion(const QString &operacion) const;
     // Runs several statements separated by ";" at line ends (schema scripts).
     void EjecutarGuion(const QString &guion);
 

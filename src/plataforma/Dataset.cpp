@@ -551,37 +551,159 @@ Parametros Dataset::parametrosDeFila(const Fila &f) const
     return p;
 }
 
+namespace {
+// Two values as the database holds them are the same (numbers by value, dates
+// by their ISO text, the rest as text).
+bool mismoValor(const QVariant &a, const QVariant &b)
+{
+    const bool nulaA = !a.isValid() || a.isNull();
+    const bool nulaB = !b.isValid() || b.isNull();
+    if (nulaA || nulaB)
+        return nulaA == nulaB;
+    const QVariant x = Conexion::ValorParaBase(a);
+    const QVariant y = Conexion::ValorParaBase(b);
+    auto esNumero = [](const QVariant &v) {
+        switch (v.metaType().id()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        case QMetaType::Double: case QMetaType::Float:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (esNumero(x) && esNumero(y)) {
+        const bool enteros = x.metaType().id() != QMetaType::Double && x.metaType().id() != QMetaType::Float
+                             && y.metaType().id() != QMetaType::Double && y.metaType().id() != QMetaType::Float;
+        return enteros ? x.toLongLong() == y.toLongLong() : x.toDouble() == y.toDouble();
+    }
+    return x.toString() == y.toString();
+}
+
+// Time stamps may come back from the server with more precision than they
+// were read with: they are written but never used to detect another desk's
+// change.
+bool comparable(const QVariant &v)
+{
+    return v.metaType().id() != QMetaType::QDateTime;
+}
+}
+
+QStringList Dataset::columnasEscribibles() const
+{
+    QStringList r;
+    const QStringList &base = m_sentencias.columnas.isEmpty() ? m_campos : m_sentencias.columnas;
+    for (const QString &c : base)
+        if (IndiceCampo(c) >= 0)
+            r << m_campos[IndiceCampo(c)];
+    return r;
+}
+
+QString Dataset::condicionClave(const Fila &f, Parametros &p) const
+{
+    if (m_sentencias.campoClave.isEmpty())
+        throw ErrorBaseDatos("No se pudo guardar: el conjunto de datos no tiene clave.");
+    QStringList partes;
+    QStringList claves{m_sentencias.campoClave};
+    if (IndiceCampo("idEmpresa") >= 0 && m_sentencias.campoClave.compare("idEmpresa", Qt::CaseInsensitive) != 0)
+        claves << QStringLiteral("idEmpresa");
+    for (const QString &k : claves) {
+        const QVariant v = f.originales[IndiceCampo(k)];
+        if (v.isNull()) {
+            partes << k + " IS NULL";
+        } else {
+            partes << QString("%1 = :CLAVE_%1").arg(k);
+            p.Set("CLAVE_" + k, v);
+        }
+    }
+    return partes.join(" AND ");
+}
+
 void Dataset::aplicarInsercion(Conexion &c, Fila &f)
 {
-    if (m_sentencias.insertar.isEmpty())
+    QString sql = m_sentencias.insertar;
+    if (sql.isEmpty() && !m_sentencias.tabla.isEmpty()) {
+        QStringList cols, valores;
+        for (const QString &col : columnasEscribibles()) {
+            if (col.compare(m_sentencias.campoClave, Qt::CaseInsensitive) == 0)
+                continue;
+            cols << col;
+            valores << ":" + col;
+        }
+        sql = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_sentencias.tabla, cols.join(", "), valores.join(", "));
+        if (!m_sentencias.campoClave.isEmpty())
+            sql += " RETURNING " + m_sentencias.campoClave;
+    }
+    if (sql.isEmpty())
         throw ErrorBaseDatos("No se pudo guardar: el conjunto de datos no admite altas.");
-    if (m_sentencias.insertar.contains("RETURNING", Qt::CaseInsensitive) && !m_sentencias.campoClave.isEmpty()) {
-        const QVariant clave = c.Escalar(m_sentencias.insertar, parametrosDeFila(f));
+    if (sql.contains("RETURNING", Qt::CaseInsensitive) && !m_sentencias.campoClave.isEmpty()) {
+        const QVariant clave = c.Escalar(sql, parametrosDeFila(f));
         const int i = IndiceCampo(m_sentencias.campoClave);
         if (i >= 0)
             f.valores[i] = clave;
     } else {
-        c.Modificar(m_sentencias.insertar, parametrosDeFila(f));
+        c.Modificar(sql, parametrosDeFila(f));
     }
+}
+
+void Dataset::aplicarModificacion(Conexion &c, const Fila &f)
+{
+    if (!m_sentencias.modificar.isEmpty()) {
+        c.ModificarUna(m_sentencias.modificar, parametrosDeFila(f));
+        return;
+    }
+    if (m_sentencias.tabla.isEmpty())
+        throw ErrorBaseDatos("No se pudo guardar: el conjunto de datos no admite modificaciones.");
+    Parametros p = m_parametrosActualizacion;
+    QStringList asignaciones, condiciones;
+    int n = 0;
+    for (const QString &col : columnasEscribibles()) {
+        const int i = IndiceCampo(col);
+        if (mismoValor(f.valores[i], f.originales[i]))
+            continue;
+        ++n;
+        asignaciones << QString("%1 = :V%2").arg(col).arg(n);
+        p.Set(QString("V%1").arg(n), f.valores[i]);
+        const QVariant &orig = f.originales[i];
+        if (orig.isNull())
+            condiciones << col + " IS NULL";
+        else if (comparable(orig)) {
+            condiciones << QString("%1 = :O%2").arg(col).arg(n);
+            p.Set(QString("O%1").arg(n), orig);
+        }
+    }
+    if (asignaciones.isEmpty())
+        return; // nothing changed
+    QString where = condicionClave(f, p);
+    if (!condiciones.isEmpty())
+        where += " AND " + condiciones.join(" AND ");
+    c.ModificarUna(QString("UPDATE %1 SET %2 WHERE %3").arg(m_sentencias.tabla, asignaciones.join(", "), where), p);
+}
+
+void Dataset::aplicarBorrado(Conexion &c, const Fila &f)
+{
+    if (!m_sentencias.borrar.isEmpty()) {
+        c.ModificarUna(m_sentencias.borrar, parametrosDeFila(f));
+        return;
+    }
+    if (m_sentencias.tabla.isEmpty())
+        throw ErrorBaseDatos("No se pudo guardar: el conjunto de datos no admite bajas.");
+    Parametros p = m_parametrosActualizacion;
+    const QString where = condicionClave(f, p);
+    c.ModificarUna(QString("DELETE FROM %1 WHERE %2").arg(m_sentencias.tabla, where), p);
 }
 
 void Dataset::AplicarActualizaciones(Conexion &c)
 {
     Publicar();
     Transaccion t(c); // joins the caller's transaction when there is one
-    for (const Fila &f : m_borradas) {
-        if (m_sentencias.borrar.isEmpty())
-            throw ErrorBaseDatos("No se pudo guardar: el conjunto de datos no admite bajas.");
-        c.Modificar(m_sentencias.borrar, parametrosDeFila(f));
-    }
+    for (const Fila &f : m_borradas)
+        aplicarBorrado(c, f);
     for (Fila &f : m_filas) {
-        if (f.estado == EstadoFila::Modificada) {
-            if (m_sentencias.modificar.isEmpty())
-                throw ErrorBaseDatos("No se pudo guardar: el conjunto de datos no admite modificaciones.");
-            c.Modificar(m_sentencias.modificar, parametrosDeFila(f));
-        } else if (f.estado == EstadoFila::Insertada) {
+        if (f.estado == EstadoFila::Modificada)
+            aplicarModificacion(c, f);
+        else if (f.estado == EstadoFila::Insertada)
             aplicarInsercion(c, f);
-        }
     }
     QPointer<Dataset> self(this);
     c.AlConfirmar([self] {

@@ -12,11 +12,26 @@
 // read; other parameters come from Dataset::ParametrosActualizacion(). An
 // insert ending in "RETURNING <key>" writes the new key into the row's
 // `campoClave`.
+//
+// With `tabla` set, the dataset writes the statements left empty itself:
+// - insert: the columns (`columnas`, or every field of the dataset when that
+//   list is empty) except the key, "RETURNING <campoClave>";
+// - modify: only the columns whose value changed, with the key (campoClave,
+//   and idEmpresa when the row has that field) and the original values of
+//   the changed columns in the condition, so that a row another desk changed
+//   meanwhile is not overwritten;
+// - delete: by the same key.
+// Every modify or delete, generated or written by hand, must change exactly
+// one row; otherwise AplicarActualizaciones throws ErrorConcurrencia ("Otro
+// usuario modificó o eliminó este registro. Vuelva a abrirlo.") and the
+// caller's transaction rolls back with the edits kept in the cache.
 struct SentenciasActualizacion {
     QString insertar;
     QString modificar;
     QString borrar;
     QString campoClave;
+    QString tabla;
+    QStringList columnas; // the table's columns among the fields; empty: all of them
 };
 
 enum class EstadoFila { SinCambios, Insertada, Modificada };
@@ -164,6 +179,10 @@ private:
     Conexion *conexionRequerida() const;
     Parametros parametrosDeFila(const Fila &f) const;
     void aplicarInsercion(Conexion &c, Fila &f);
+    void aplicarModificacion(Conexion &c, const Fila &f);
+    void aplicarBorrado(Conexion &c, const Fila &f);
+    QStringList columnasEscribibles() const;
+    QString condicionClave(const Fila &f, Parametros &p) const;
     void sincronizarConMaestro();
 
     QString m_sql;

@@ -29,6 +29,20 @@ public:
     using ErrorVardelia::ErrorVardelia;
 };
 
+// A keyed update or delete, or a stamp written "while it is still empty", did
+// not change exactly one row: another desk changed or deleted the row since it
+// was read. The save is rolled back and the user's edit kept.
+class ErrorConcurrencia : public ErrorBaseDatos
+{
+public:
+    static QString TextoPorDefecto()
+    {
+        return QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.");
+    }
+    explicit ErrorConcurrencia(const QString &mensaje = TextoPorDefecto(), const QString &detalle = {})
+        : ErrorBaseDatos(mensaje, detalle) {}
+};
+
 // A file could not be read or written.
 class ErrorArchivo : public ErrorVardelia
 {

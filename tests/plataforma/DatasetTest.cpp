@@ -193,3 +193,66 @@ TEST(Dataset, AntesDePublicarPuedeRechazarSinPerderLaEdicion)
     EXPECT_EQ(ds.Estado(), EstadoDataset::Navegando);
     EXPECT_TRUE(ds.HayCambios());
 }
+
+// Statements generated from the table: only changed columns are written, and a
+// row another desk changed or deleted since it was read is never overwritten.
+TEST_F(DatasetBD, SentenciasGeneradasNoPisanElCambioDeOtroPuesto)
+{
+    con().Modificar("INSERT INTO Barrios (nombre, idLocalidad, idEmpresa) VALUES ('Este', :l, :e)",
+                    {{"l", idLocalidad}, {"e", idEmpresa}});
+    con().Modificar("INSERT INTO Barrios (nombre, idLocalidad, idEmpresa) VALUES ('Sur', :l, :e)",
+                    {{"l", idLocalidad}, {"e", idEmpresa}});
+    Dataset d;
+    d.SetSQL("SELECT idBarrio, nombre, idLocalidad, idEmpresa FROM Barrios WHERE idEmpresa = :idEmpresa ORDER BY nombre");
+    d.SetParametro("idEmpresa", idEmpresa);
+    SentenciasActualizacion s;
+    s.tabla = "Barrios";
+    s.campoClave = "idBarrio";
+    d.SetSentencias(s);
+    d.Abrir(con());
+    ASSERT_EQ(d.CantidadFilas(), 2);
+
+    Conexion otra;
+    otra.Abrir(Perfil(), UsuarioPg());
+    otra.Modificar("UPDATE Barrios SET nombre = 'Este Viejo' WHERE nombre = 'Este'");
+
+    // The other desk changed the name: writing ours over it is refused, the edit kept.
+    d.Localizar("nombre", "Este");
+    d.SetValor("nombre", "Este Nuevo");
+    d.Publicar();
+    auto guardarD = [&] {
+        Transaccion t(con());
+        d.AplicarActualizaciones(con());
+        t.Confirmar();
+    };
+    EXPECT_THROW(guardarD(), ErrorConcurrencia);
+    EXPECT_TRUE(d.HayCambios());
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Barrios WHERE nombre = 'Este Viejo'").toInt(), 1);
+
+    // A column the other desk did not touch is written without disturbing its change.
+    d.CancelarActualizaciones();
+    d.Abrir();
+    d.Localizar("nombre", "Sur");
+    otra.Modificar("UPDATE Barrios SET idLocalidad = idLocalidad WHERE nombre = 'Sur'");
+    d.SetValor("nombre", "Sur Lejano");
+    d.Publicar();
+    guardarD();
+    EXPECT_FALSE(d.HayCambios());
+
+    // A row deleted meanwhile: the update changes nothing and is refused.
+    d.Localizar("nombre", "Sur Lejano");
+    otra.Modificar("DELETE FROM Barrios WHERE nombre = 'Sur Lejano'");
+    d.SetValor("nombre", "Sur Otra Vez");
+    d.Publicar();
+    EXPECT_THROW(guardarD(), ErrorConcurrencia);
+    EXPECT_TRUE(d.HayCambios());
+
+    // A delete of a row already gone is refused too, not reported as done.
+    d.CancelarActualizaciones();
+    d.Abrir();
+    d.Localizar("nombre", "Este Viejo");
+    d.Borrar();
+    otra.Modificar("DELETE FROM Barrios WHERE nombre = 'Este Viejo'");
+    EXPECT_THROW(guardarD(), ErrorConcurrencia);
+    EXPECT_TRUE(d.HayCambios());
+}
