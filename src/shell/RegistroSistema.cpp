@@ -1,6 +1,7 @@
 #include "shell/RegistroSistema.h"
 
 #include "properties/VentanasPersonas.h"
+#include "properties/VentanasPropiedades.h"
 #include "shell/ImpresionGenerica.h"
 #include "shell/ParametrosProyecto.h"
 #include "shell/VentanasCatalogos.h"
@@ -12,6 +13,7 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasCatalogos();
     RegistrarVentanasCuentas();
     RegistrarVentanasPersonas();
+    RegistrarVentanasPropiedades();
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
