@@ -350,7 +350,7 @@ void TFInmuebleABM::construirDatosPublicos(QWidget *pagina)
     DBMDescripcion = new TDBTarvoMemo(libre);
     DBMDescripcion->setObjectName(QStringLiteral("DBMDescripcion"));
     DBMDescripcion->Enlazar(m_enlace, QStringLiteral("descripcion"));
-    DBMDescripcion->setMaximumHeight(90);
+    DBMDescripcion->setMaximumHeight(70);
     lLibre->addWidget(DBMDescripcion, 1, 0, 1, 2);
     raiz->addWidget(libre);
 
@@ -643,7 +643,7 @@ void TFInmuebleABM::aplicarParametros()
     PCSolapas->setTabVisible(SolapaTasacion, p.verTasacionInmueble);
     LTitulo->setVisible(p.verTituloInmueble);
     DBETitulo->setVisible(p.verTituloInmueble);
-    DBMDescripcion->setMaximumHeight(p.verTituloInmueble ? 80 : 100);
+    DBMDescripcion->setMaximumHeight(p.verTituloInmueble ? 55 : 70);
     LEntreCalles->setVisible(p.verDatosExtrasInmueble);
     DBEEntreCalles->setVisible(p.verDatosExtrasInmueble);
 }

@@ -39,17 +39,26 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
         " AND ((:soloPublicados = 0) OR (I.publicarEnWeb = 1))\n"
         "ORDER BY I.codigo"));
 
+    auto columna = [](const char *campo, const char *titulo, int ancho) {
+        ColumnaModelo c;
+        c.campo = QString::fromLatin1(campo);
+        c.titulo = QString::fromUtf8(titulo);
+        c.ancho = ancho;
+        return c;
+    };
+    ColumnaModelo clave = columna("idInmueble", "Cod. Interno", 0);
+    clave.visible = false;
     DBSG->Modelo()->DefinirColumnas({
-        {QStringLiteral("idInmueble"), QStringLiteral("Cod. Interno"), false},
-        {QStringLiteral("codigo"), QStringLiteral("Código")},
-        {QStringLiteral("TipoInmueble"), QStringLiteral("Tipo")},
-        {QStringLiteral("direccion"), QStringLiteral("Dirección")},
-        {QStringLiteral("numero"), QStringLiteral("Nro")},
-        {QStringLiteral("piso"), QStringLiteral("Piso")},
-        {QStringLiteral("dpto"), QStringLiteral("Dto")},
-        {QStringLiteral("Localidad"), QStringLiteral("Localidad")},
-        {QStringLiteral("Propietario"), QStringLiteral("Propietario")},
-        {QStringLiteral("Estado"), QStringLiteral("Estado")},
+        clave,
+        columna("codigo", "Código", 70),
+        columna("TipoInmueble", "Tipo", 120),
+        columna("direccion", "Dirección", 250),
+        columna("numero", "Nro", 60),
+        columna("piso", "Piso", 50),
+        columna("dpto", "Dto", 50),
+        columna("Localidad", "Localidad", 140),
+        columna("Propietario", "Propietario", 200),
+        columna("Estado", "Estado", 130),
     });
 
     AVerDetalles = new QAction(QStringLiteral("Ver Detalles"), this);
