@@ -143,6 +143,18 @@ QString LiquidacionConsorcio::ConceptoMovimiento() const
     return QStringLiteral("Liquidación ") + NombreMes(mes) + QStringLiteral(" de ") + QString::number(anio);
 }
 
+bool LiquidacionConsorcio::YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio)
+{
+    return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :idConsorcio"
+                                    " AND mes = :mes AND anio = :anio AND idEmpresa = :idEmpresa"),
+                     {{QStringLiteral("idConsorcio"), idConsorcio},
+                      {QStringLiteral("mes"), mes},
+                      {QStringLiteral("anio"), anio},
+                      {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}})
+               .toInt()
+           > 0;
+}
+
 bool LiquidacionConsorcio::EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion)
 {
     const int menor = LeerEntero(c.Escalar(QStringLiteral("SELECT MIN(idLiquidacion) FROM CO_Liquidaciones"
@@ -205,6 +217,10 @@ void LiquidacionConsorcio::Preparar(Conexion &c, int idConsorcio_, int mes_, int
     if (desde > hasta)
         throw ErrorVardelia(QStringLiteral("El período de gastos termina antes de empezar."));
     consorcio = LeerConsorcioLiquidable(c, idConsorcio_);
+    if (YaLiquidado(c, idConsorcio_, mes_, anio_))
+        throw ErrorVardelia(QStringLiteral("El consorcio ya tiene una liquidación del mes de %1 de %2.")
+                                .arg(NombreMes(mes_))
+                                .arg(anio_));
     idLiquidacion = -1;
     idConsorcio = idConsorcio_;
     mes = mes_;
@@ -406,14 +422,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
         if (!bloqueo.next())
             throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
     }
-    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :idConsorcio"
-                                 " AND mes = :mes AND anio = :anio AND idEmpresa = :idEmpresa"),
-                  {{QStringLiteral("idConsorcio"), idConsorcio},
-                   {QStringLiteral("mes"), mes},
-                   {QStringLiteral("anio"), anio},
-                   {QStringLiteral("idEmpresa"), empresa}})
-            .toInt()
-        > 0)
+    if (YaLiquidado(c, idConsorcio, mes, anio))
         throw ErrorVardelia(QStringLiteral("El consorcio ya tiene una liquidación del mes de %1 de %2.")
                                 .arg(NombreMes(mes))
                                 .arg(anio));

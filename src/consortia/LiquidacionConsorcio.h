@@ -133,11 +133,14 @@ public:
     QString ConceptoMovimiento() const;
     // The consortium has no settlement before this one.
     static bool EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion);
+    // The consortium already has a settlement of that month.
+    static bool YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio);
 
     // A new settlement: reads the consortium, links the period's unsettled
     // expenses (ordered by the consortium's choice when `ordenar`), works out
     // the split totals, the previous month's balance, the notes and whether
     // it is the consortium's first. The rates come from the consortium.
+    // Refused (ErrorVardelia) for a month the consortium already settled.
     void Preparar(Conexion &c, int idConsorcio, int mes, int anio, const QDate &fecha, const QDate &desde,
                   const QDate &hasta, const QDate &primerVto, const QDate &segundoVto, bool ordenar);
     // Builds the lines (one per unit, by number) at today's date `hoy`.
