@@ -49,24 +49,18 @@ int TFNuevoAtributoDinamico::Insertar(Conexion &c, const QString &descripcion, i
 {
     Derechos::ExigirAlta(ModulosSistema.Inmuebles);
     Transaccion t(c);
-    // The key is taken by the insert itself; on PostgreSQL the table is
-    // locked first so that two desks never compute the same one (SQLite's
-    // write transaction already runs alone).
-    if (c.MotorActual() == Motor::PostgreSQL)
-        c.Ejecutar(QStringLiteral("LOCK TABLE AtributosDinamicos IN SHARE ROW EXCLUSIVE MODE"));
-    const int id = c.Escalar(QStringLiteral("INSERT INTO AtributosDinamicos (idAtributoDinamico, descAtributo,"
-                                            " idTipoAtributo, fechaAlta, fechaMod, idUsuario, idEmpresa, estado)"
-                                            " SELECT COALESCE(MAX(idAtributoDinamico), 0) + 1, :descAtributo,"
-                                            " :idTipoAtributo, :fechaAlta, NULL, :idUsuario, :idEmpresa, 'A'"
-                                            " FROM AtributosDinamicos RETURNING idAtributoDinamico"),
-                             {{QStringLiteral("descAtributo"), descripcion},
-                              {QStringLiteral("idTipoAtributo"), idTipoAtributo},
-                              {QStringLiteral("fechaAlta"), Reloj::Hoy()},
-                              {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
-                              {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}})
-                       .toInt();
+    const qint64 id = c.NuevaClave(QStringLiteral("AtributosDinamicos"), QStringLiteral("idAtributoDinamico"));
+    c.Modificar(QStringLiteral("INSERT INTO AtributosDinamicos (idAtributoDinamico, descAtributo, idTipoAtributo,"
+                               " fechaAlta, fechaMod, idUsuario, idEmpresa, estado) VALUES (:id, :descAtributo,"
+                               " :idTipoAtributo, :fechaAlta, NULL, :idUsuario, :idEmpresa, 'A')"),
+                {{QStringLiteral("id"), id},
+                 {QStringLiteral("descAtributo"), descripcion},
+                 {QStringLiteral("idTipoAtributo"), idTipoAtributo},
+                 {QStringLiteral("fechaAlta"), Reloj::Hoy()},
+                 {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+                 {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
     t.Confirmar();
-    return id;
+    return int(id);
 }
 
 void TFNuevoAtributoDinamico::AAceptarExecute()

@@ -21,9 +21,9 @@ public:
     // After OK: the id of the definition just created.
     int GetIdAtributo() const { return m_idAtributo; }
 
-    // Stores a definition and returns its id, chosen by the database as one
-    // more than the largest id (1 for the first) while the table is locked
-    // against other desks. Needs the right to add properties.
+    // Stores a definition in a transaction of its own and returns its id:
+    // one more than the largest (1 for the first), taken while the table is
+    // locked against other desks. Needs the right to add properties.
     static int Insertar(Conexion &c, const QString &descripcion, int idTipoAtributo);
 
     Dataset qTiposDeAtributo; // idTipoAtributo, descTipoAtributo: kinds 1 to 6
