@@ -11,6 +11,7 @@
 #include "FrameWork/Componentes/TarvoLabelButton.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/ServiciosUI.h"
+#include "properties/AltaGeografia.h"
 #include "properties/CaracteristicasInmueble.h"
 #include "properties/MDInmuebles.h"
 #include "properties/VentanasPersonas.h"
@@ -704,13 +705,10 @@ void TFInmuebleABM::ANuevoPaisExecute()
 
 void TFInmuebleABM::ANuevaProvinciaExecute()
 {
-    if (!DM || !editable())
+    if (!editable())
         return;
-    const QVariant pais = valor(QStringLiteral("idPais"));
-    bool agregado = false;
-    int id = 0;
-    DM->AgregarProvincia(pais.isNull() ? -1 : pais.toInt(), agregado, id);
-    if (!agregado)
+    const int id = AgregarProvinciaDe(valor(QStringLiteral("idPais")));
+    if (id <= 0)
         return;
     abrirProvincias();
     setValor(QStringLiteral("idProvincia"), id);
@@ -719,15 +717,10 @@ void TFInmuebleABM::ANuevaProvinciaExecute()
 
 void TFInmuebleABM::ANuevaLocalidadExecute()
 {
-    if (!DM || !editable())
+    if (!editable())
         return;
-    if (MensajeConfirmacion(QStringLiteral("Se aseguró que la localidad no esté ya cargada ?")) != ServicioMensajes::Si)
-        return;
-    const QVariant provincia = valor(QStringLiteral("idProvincia"));
-    bool agregado = false;
-    int id = 0;
-    DM->AgregarLocalidad(provincia.isNull() ? -1 : provincia.toInt(), agregado, id);
-    if (!agregado)
+    const int id = AgregarLocalidadDe(valor(QStringLiteral("idProvincia")));
+    if (id <= 0)
         return;
     abrirLocalidades();
     setValor(QStringLiteral("idLocalidad"), id);
@@ -735,15 +728,10 @@ void TFInmuebleABM::ANuevaLocalidadExecute()
 
 void TFInmuebleABM::ANuevoBarrioExecute()
 {
-    if (!DM || !editable())
+    if (!editable())
         return;
-    if (MensajeConfirmacion(QStringLiteral("Se aseguró que el barrio no esté ya cargado ?")) != ServicioMensajes::Si)
-        return;
-    const QVariant localidad = valor(QStringLiteral("idLocalidad"));
-    bool agregado = false;
-    int id = 0;
-    DM->AgregarBarrio(localidad.isNull() ? -1 : localidad.toInt(), agregado, id);
-    if (!agregado)
+    const int id = AgregarBarrioDe(valor(QStringLiteral("idLocalidad")));
+    if (id <= 0)
         return;
     abrirBarrios();
     setValor(QStringLiteral("idBarrio"), id);

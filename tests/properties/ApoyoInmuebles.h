@@ -6,6 +6,7 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/DatosDePruebaProyecto.h"
 
+#include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Empresa.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
@@ -71,6 +72,33 @@ protected:
                         " estado) VALUES (:i, :d, :t, :e, 'A')",
                         {{"i", id}, {"d", descripcion}, {"t", tipo}, {"e", idEmpresa}});
         return id;
+    }
+    // As the user choosing the row with that text in a list.
+    static void Elegir(TDBTarvoLookupComboBox *combo, const QString &texto)
+    {
+        const int i = combo->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    // A house of another agency (with its type and owner), addressed `direccion`.
+    int InmuebleDeOtraEmpresa(const QString &direccion = QStringLiteral("Ajena"))
+    {
+        const int otra = OtraEmpresa();
+        const int tipo = con().Escalar("INSERT INTO TiposDeInmuebles (Nombre, Sigla, idEmpresa) VALUES ('Casa', 'CA',"
+                                       " :e) RETURNING idTipo",
+                                       {{"e", otra}})
+                             .toInt();
+        return con()
+            .Escalar("INSERT INTO Inmuebles (fechaIngreso, codigo, idTipoInmueble, idPais, idProvincia, idLocalidad,"
+                     " direccion, idPropietario, idEmpresa) VALUES (:f, 'CA43', :t, 1, 1, 73, :d, :p, :e)"
+                     " RETURNING idInmueble",
+                     {{"f", QDate(2024, 1, 1)},
+                      {"t", tipo},
+                      {"d", direccion},
+                      {"p", Persona("Ajeno", 1, 73, otra)},
+                      {"e", otra}})
+            .toInt();
     }
     QStringList Textos() const
     {

@@ -55,9 +55,7 @@ TEST_F(GastoFijoDialogoBD, NuevoGastoAplicaTodosLosMesesYValida)
                                              "- Falta indicar la descripción del gasto."}));
 
     // Picking a kind proposes its name; a negative amount is a discount.
-    const int i = d->DBLTipoGasto->findText(QStringLiteral("Agua"));
-    d->DBLTipoGasto->setCurrentIndex(i);
-    emit d->DBLTipoGasto->activated(i);
+    Elegir(d->DBLTipoGasto, QStringLiteral("Agua"));
     EXPECT_EQ(d->EDescripcion->text(), QStringLiteral("Agua"));
     d->EMonto->setText(QStringLiteral("-500"));
     const TGastoFijoDeInmueble g = Aceptar(*d);
@@ -167,13 +165,6 @@ protected:
         d->SetConexion(&con());
         d->Inicializar(modo, origen);
         return d;
-    }
-    static void Elegir(TDBTarvoLookupComboBox *combo, const QString &texto)
-    {
-        const int i = combo->findText(texto);
-        ASSERT_GE(i, 0) << texto.toStdString();
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
     }
 };
 

@@ -74,15 +74,6 @@ protected:
         return e;
     }
 
-    // As the user choosing the row with that text in a list.
-    static void Elegir(TDBTarvoLookupComboBox *combo, const QString &texto)
-    {
-        const int i = combo->findText(texto);
-        ASSERT_GE(i, 0) << texto.toStdString();
-        combo->setCurrentIndex(i);
-        emit combo->activated(i);
-    }
-
     // A new property with the least a save needs: type, address and owner.
     std::unique_ptr<TFInmuebleABM> NuevoCompleto(const QString &tipo = QStringLiteral("Casa"))
     {
@@ -355,17 +346,7 @@ TEST_F(InmuebleABMBD, DetalleYModificarDevuelveReintentar)
 
 TEST_F(InmuebleABMBD, InmuebleInexistenteODeOtraEmpresaNoSeAbre)
 {
-    const int otra = OtraEmpresa();
-    const int tipoOtra = con().Escalar("INSERT INTO TiposDeInmuebles (Nombre, Sigla, idEmpresa) VALUES ('Casa', 'CA',"
-                                       " :e) RETURNING idTipo",
-                                       {{"e", otra}})
-                             .toInt();
-    const int ajeno = con()
-                          .Escalar("INSERT INTO Inmuebles (fechaIngreso, codigo, idTipoInmueble, idPais, idProvincia,"
-                                   " idLocalidad, direccion, idPropietario, idEmpresa) VALUES ('2024-01-01', 'CA1',"
-                                   " :t, 1, 1, 73, 'Ajena', :p, :e) RETURNING idInmueble",
-                                   {{"t", tipoOtra}, {"p", Persona("Ajeno", 1, 73, otra)}, {"e", otra}})
-                          .toInt();
+    const int ajeno = InmuebleDeOtraEmpresa();
     for (int id : {ajeno, ajeno + 500}) {
         mensajes.clear();
         auto e = Editor("M", id);

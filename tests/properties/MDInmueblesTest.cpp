@@ -205,14 +205,9 @@ TEST_F(TDMInmueblesBD, CodigoPorTipoYContador)
     EXPECT_EQ(IndiceDe("CA").toInt(), 42);
 
     // A code of another agency does not count.
-    const int otra = OtraEmpresa();
-    const int tipoOtra = con().Escalar("INSERT INTO TiposDeInmuebles (Nombre, Sigla, idEmpresa) VALUES ('Casa',"
-                                       " 'CA', :e) RETURNING idTipo",
-                                       {{"e", otra}})
-                             .toInt();
-    con().Modificar("INSERT INTO Inmuebles (fechaIngreso, codigo, idTipoInmueble, idPais, idProvincia, idLocalidad,"
-                    " direccion, idPropietario, idEmpresa) VALUES ('2024-01-01', 'CA43', :t, 1, 1, 73, 'X', :p, :e)",
-                    {{"t", tipoOtra}, {"p", Persona("Ajeno", 1, 73, otra)}, {"e", otra}});
+    const int ajeno = InmuebleDeOtraEmpresa(); // coded CA43
+    const int tipoOtra =
+        con().Escalar("SELECT idTipoInmueble FROM Inmuebles WHERE idInmueble = :i", {{"i", ajeno}}).toInt();
     EXPECT_FALSE(dm.ExisteCodigo("CA43"));
     // Nor may it be asked for from this agency.
     Transaccion t(con());
@@ -406,17 +401,7 @@ TEST_F(TDMInmueblesBD, GrabarPideElDerechoDelModo)
 
 TEST_F(TDMInmueblesBD, InmuebleDeOtraEmpresaNoSeAbre)
 {
-    const int otra = OtraEmpresa();
-    const int tipoOtra = con().Escalar("INSERT INTO TiposDeInmuebles (Nombre, Sigla, idEmpresa) VALUES ('Casa',"
-                                       " 'CA', :e) RETURNING idTipo",
-                                       {{"e", otra}})
-                             .toInt();
-    const int ajeno = con()
-                          .Escalar("INSERT INTO Inmuebles (fechaIngreso, codigo, idTipoInmueble, idPais, idProvincia,"
-                                   " idLocalidad, direccion, idPropietario, idEmpresa) VALUES ('2024-01-01', 'CA1',"
-                                   " :t, 1, 1, 73, 'X', :p, :e) RETURNING idInmueble",
-                                   {{"t", tipoOtra}, {"p", Persona("Ajeno", 1, 73, otra)}, {"e", otra}})
-                          .toInt();
+    const int ajeno = InmuebleDeOtraEmpresa();
     TDM_Inmuebles dm;
     dm.SetConexion(&con());
     dm.AbrirInmueble(ajeno);
