@@ -547,6 +547,12 @@ bool TDMAlquiler::GastoEsperaRecibo() const
     return qGastos.FilaActual() >= 0 && m_gastosARecibir.contains(qGastos.Marca());
 }
 
+QString VistaPreviaNumeroReciboGasto(Conexion *c)
+{
+    Transaccion t(ConexionDeTrabajo(c));
+    return SiguienteNumeroReciboGasto(c);
+}
+
 QString TDMAlquiler::tomarNumeroRecibo(Conexion &c) const
 {
     const int entidad = ParametrosEmpresa.idRecaudadoraGastosContrato;

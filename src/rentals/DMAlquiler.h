@@ -20,10 +20,13 @@ QStringList ValidarAjusteContrato(int desde, int hasta, const Importe &monto, in
 
 // The next number of the series that numbers contract-expense receipts: the
 // collecting entity of the agency setting idRecaudadoraGastosContrato, else
-// the agency's tenant series. A preview: the number is taken, and the series
-// advanced, in the transaction that stores the payment. Empty when the series
-// is not set up.
+// the agency's tenant series; empty when the series is not set up. Inside the
+// transaction that stores the payment (the counter's row stays locked).
 QString SiguienteNumeroReciboGasto(Conexion *c = nullptr);
+// The same number shown before the payment is stored, read in a short
+// transaction that is not committed: a preview, the number is taken when the
+// payment is stored.
+QString VistaPreviaNumeroReciboGasto(Conexion *c = nullptr);
 
 // One expense receipt numbered by a contract's save, for printing after it.
 struct ReciboDeGasto {

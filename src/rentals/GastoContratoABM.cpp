@@ -207,7 +207,7 @@ void TFGastoContratoABM::alMarcarPago(bool marcado)
 
 void TFGastoContratoABM::alMarcarRecibo(bool marcado)
 {
-    LNroRecibo->setText(marcado ? SiguienteNumeroReciboGasto(m_conexion) : QString());
+    LNroRecibo->setText(marcado ? VistaPreviaNumeroReciboGasto(m_conexion) : QString());
     LNroRecibo->setVisible(marcado);
 }
 

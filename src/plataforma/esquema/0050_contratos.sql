@@ -31,6 +31,7 @@ CREATE TABLE ReservasDeAlquiler (
     FOREIGN KEY (idInmueble) REFERENCES Inmuebles (idInmueble),
     FOREIGN KEY (idAlquiler) REFERENCES Alquileres (idAlquiler),
     FOREIGN KEY (idRecaudadora) REFERENCES EntidadesRecaudadoras (idRecaudadora),
+    FOREIGN KEY (idEntradaSalida) REFERENCES ENTRADA_SALIDA (idEntradaSalida),
     FOREIGN KEY (idEmpresa) REFERENCES Empresa (idEmpresa)
 );
 CREATE INDEX ix_ReservasDeAlquiler_Inmueble ON ReservasDeAlquiler (idInmueble, activa);
