@@ -2,6 +2,7 @@
 
 #include "properties/VentanasPersonas.h"
 #include "properties/VentanasPropiedades.h"
+#include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
 #include "shell/ParametrosProyecto.h"
 #include "shell/VentanasCatalogos.h"
@@ -14,6 +15,7 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasCuentas();
     RegistrarVentanasPersonas();
     RegistrarVentanasPropiedades();
+    RegistrarVentanasAlquileres();
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
