@@ -47,7 +47,7 @@ class TTarvoLabelButton;
 // persons and fixed expenses and attributes here; operations, pictures,
 // publications and appraisal by their own parts): each page is one tab of
 // PCSolapas, at the index given by Solapa.
-class TFInmuebleABM : public TFDialogoBaseMDI, public IVentanaEdicion
+class TFInmuebleABM : public TFDialogoBaseMDI, public ITFInmuebleABM
 {
     Q_OBJECT
 public:
@@ -82,7 +82,10 @@ public:
 
     // The code of a new property: proposed when a type is chosen, the one
     // stored after OK.
-    QString GetCodigo() const { return m_codigo; }
+    QString GetCodigo() const override { return m_codigo; }
+    // Whether the operations may be modified and deleted (adding stays as the
+    // mode allows); the contract editor turns it off while it renegotiates.
+    void PermitirEditarOperaciones(bool permitir) override;
     // The address as read by the last validation.
     QString GetDireccion() const { return m_direccion; }
     // After OK: the property's key (a new property's too).
@@ -268,4 +271,5 @@ private:
     QDate m_fechaTasacion;
     bool m_encontrado = true;
     bool m_inicializado = false;
+    bool m_editarOperaciones = true;
 };

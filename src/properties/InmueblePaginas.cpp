@@ -194,6 +194,11 @@ void TFInmuebleABM::construirEventos(QWidget *pagina)
     l->addWidget(PEventos, 1);
 }
 
+void TFInmuebleABM::PermitirEditarOperaciones(bool permitir)
+{
+    m_editarOperaciones = permitir;
+}
+
 void TFInmuebleABM::mostrarEventos()
 {
     const bool hay = m_dm->qEventos.Abierto() && !m_dm->qEventos.Vacio();
