@@ -415,3 +415,50 @@ TEST_F(MenuBD, CopiaDeSeguridadAlCerrar)
     EXPECT_TRUE(TFModuleMain::ProgramaTerminado());
     EXPECT_TRUE(mensajes.isEmpty());
 }
+
+// A list window opened after another one was closed (or replaced) fills the
+// work area like the first one did, in a shown main window.
+TEST_F(MenuBD, CadaVentanaDeListaAbreConTamanioUtil)
+{
+    iniciar("ana@sur.com.ar");
+    menu->resize(1200, 800);
+    menu->show();
+    QCoreApplication::processEvents();
+    auto ocupaElArea = [this](const char *paso) {
+        QCoreApplication::processEvents();
+        const auto vs = menu->VentanasAbiertas();
+        ASSERT_EQ(vs.size(), 1) << paso;
+        EXPECT_TRUE(vs.first()->isMaximized()) << paso;
+        EXPECT_EQ(vs.first()->size(), menu->MdiArea->viewport()->size()) << paso;
+        // The list fills its sub-window below the title bar.
+        EXPECT_EQ(vs.first()->widget()->geometry(), vs.first()->contentsRect()) << paso;
+        EXPECT_GT(vs.first()->widget()->height(), 300) << paso;
+    };
+    elegir("Altasbajasymodificaciones1");
+    ocupaElArea("personas");
+    elegir("ListadodeAlquileres1");
+    ocupaElArea("alquileres en lugar de personas");
+    menu->VentanasAbiertas().first()->close();
+    procesar();
+    elegir("ListadodeAlquileres1");
+    ocupaElArea("alquileres otra vez tras cerrarla");
+    elegir("CajaGeneral1");
+    procesar();
+    ocupaElArea("caja en lugar de alquileres");
+
+    // With Shift both share the area, each with half of it; closing one
+    // leaves the other over the whole area.
+    shift = true;
+    elegir("Altasbajasymodificaciones1");
+    shift = false;
+    QCoreApplication::processEvents();
+    const auto vs = menu->VentanasAbiertas();
+    ASSERT_EQ(vs.size(), 2);
+    for (QMdiSubWindow *v : vs) {
+        EXPECT_EQ(v->width(), menu->MdiArea->viewport()->width());
+        EXPECT_GE(v->height(), menu->MdiArea->viewport()->height() / 2 - 1);
+    }
+    vs.last()->close();
+    procesar();
+    ocupaElArea("caja sola otra vez");
+}
