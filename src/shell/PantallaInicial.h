@@ -112,6 +112,8 @@ private:
     void accionMenu(const char *nombre);
     void aplicarVisibilidadPaneles();
     void pintarBanner(bool alerta);
+    // Starts the load that waited for the running one, if any.
+    void iniciarPendiente();
 
     Conexion *m_conexion = nullptr;
     AccesoDashboard m_acceso;
@@ -123,4 +125,6 @@ private:
     bool m_avisoAbierto = false;
     bool m_alerta = false;
     QList<QPointer<TTDatosDashboard>> m_cargas;
+    bool m_cargaPendiente = false;
+    QString m_errorMostrado;
 };

@@ -13,12 +13,14 @@
 #include "shell/MensajesShell.h"
 #include "shell/Menu.h"
 #include "shell/ModuloDatos.h"
+#include "shell/PantallaInicial.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -461,4 +463,48 @@ TEST_F(MenuBD, CadaVentanaDeListaAbreConTamanioUtil)
     vs.last()->close();
     procesar();
     ocupaElArea("caja sola otra vez");
+}
+
+// After the login, each time the main window becomes active the start screen
+// loads in the background and the welcome window shows once per session.
+TEST_F(MenuBD, AlActivarseLaVentanaPrincipalSeCargaLaPantallaInicial)
+{
+    con().Modificar("UPDATE Empresa SET mostrarBienvenida = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    // The loader opens its own connection with the program's database account.
+    EscribirIniInstalacion("Instalacion", "UsuarioBase", UsuarioPg());
+    int bienvenidas = 0;
+    Modal::Enganchar("TFBienvenida", [&](QDialog &) {
+        ++bienvenidas;
+        return int(QDialog::Rejected);
+    });
+    iniciar("ana@sur.com.ar");
+    auto *inicio = menu->findChild<TFPantallaInicial *>();
+    ASSERT_NE(inicio, nullptr);
+    EXPECT_EQ(inicio->LPersonas->text(), "consultando ...");
+
+    QSignalSpy aplicados(inicio, &TFPantallaInicial::DatosAplicados);
+    // The activation's work runs after the event; the counters arrive from
+    // the loader's thread as an event of this one.
+    auto activar = [this, inicio] {
+        QEvent activacion(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(menu.get(), &activacion);
+        QCoreApplication::processEvents();
+        inicio->EsperarCargas();
+        QCoreApplication::processEvents();
+    };
+    activar();
+    ASSERT_EQ(aplicados.size(), 1);
+    EXPECT_EQ(inicio->LPersonas->text(), "Aún no registró ninguna persona");
+    EXPECT_EQ(bienvenidas, 1);
+
+    // A person added elsewhere shows at the next activation; the welcome
+    // window is not offered again in the same session.
+    con().Modificar("INSERT INTO Personas (Nombre, idPais, idProvincia, idLocalidad, idEmpresa)"
+                    " VALUES ('Carla Gómez', 1, 1, 73, :e)",
+                    {{"e", idEmpresa}});
+    activar();
+    ASSERT_EQ(aplicados.size(), 2);
+    EXPECT_EQ(inicio->LPersonas->text(), "Se registraron 1 personas ");
+    EXPECT_EQ(bienvenidas, 1);
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join("\n").toStdString();
 }
