@@ -81,6 +81,7 @@ int Ejecutar(QApplication &app)
         if (!menu.Iniciar())
             return 0;
         menu.showMaximized();
+        menu.activateWindow();
         resultado = app.exec();
         SetFormMenuPrincipal(nullptr);
     }

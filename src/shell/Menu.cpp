@@ -476,8 +476,10 @@ bool TFMenu::eventFilter(QObject *objeto, QEvent *e)
 bool TFMenu::event(QEvent *e)
 {
     // The activation's work runs once the event is handled: it may open
-    // modal windows, which must not run inside the activation itself.
-    if (e->type() == QEvent::WindowActivate && !m_activacionPendiente) {
+    // modal windows, which must not run inside the activation itself. Being
+    // shown counts as becoming active: a desktop that keeps the focus where
+    // it was would otherwise leave the start screen unloaded after the login.
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && !m_activacionPendiente) {
         m_activacionPendiente = true;
         QTimer::singleShot(0, this, [this] {
             m_activacionPendiente = false;

@@ -331,15 +331,17 @@ void TFPantallaInicial::Cargar()
     AplicarModoLectura();
     if (ParametrosInterfaz.ocultarDashborad)
         return;
-    MostrarBienvenida();
-    CargarDashboard();
+    CargarDashboard(true);
 }
 
-void TFPantallaInicial::CargarDashboard()
+void TFPantallaInicial::CargarDashboard(bool conBienvenida)
 {
     LTitulo->setText(QStringLiteral("Vardelia - Software para Inmobiliarias"));
     try {
+        // The counters load in the background while the welcome window shows.
         IniciarDatosDashboard();
+        if (conBienvenida)
+            MostrarBienvenida();
         CargarMensajesVardelia(PrimeraCargaMensajes);
         MostrarAlarmasSeguimientos(PrimeraCargaAlarmas);
         m_errorMostrado.clear();
@@ -470,11 +472,13 @@ void TFPantallaInicial::pintarBanner(bool alerta)
     if (alerta) {
         p->PAccesoDashboard->setText(QStringLiteral("Usted tiene alarmas y avisos activos !"));
         p->PAccesoDashboard->setToolTip(QStringLiteral("Clic aquí para ver sus mensajes"));
-        p->PAccesoDashboard->setStyleSheet(QStringLiteral("QToolButton { background: #c62828; color: white; }"));
+        p->PAccesoDashboard->setStyleSheet(QStringLiteral("QToolButton { background: #c62828; color: white;"
+                                                          " border: 1px solid #8e1b1b; padding: 3px 10px; }"));
     } else {
         p->PAccesoDashboard->setText(QStringLiteral("Ver pantalla inicial"));
         p->PAccesoDashboard->setToolTip(QString());
-        p->PAccesoDashboard->setStyleSheet(QStringLiteral("QToolButton { background: white; color: black; }"));
+        p->PAccesoDashboard->setStyleSheet(QStringLiteral("QToolButton { background: white; color: black;"
+                                                          " border: 1px solid #9aa3ad; padding: 3px 10px; }"));
     }
 }
 

@@ -355,7 +355,7 @@ TEST_F(MenuBD, DireccionesDelFabricanteYDeLaEmpresa)
     elegir("VermispublicacionesenRedVardelia1");
     EXPECT_TRUE(direcciones.isEmpty());
     ASSERT_EQ(mensajes.size(), 1);
-    EXPECT_TRUE(mensajes[0].startsWith("No fue posible acceder al portal, por favor ingrese a "));
+    EXPECT_EQ(mensajes[0], "No fue posible acceder al portal.");
 
     EscribirIniInstalacion("Instalacion", "PortalVardelia", "https://portal.ejemplo.com.ar");
     elegir("VermispublicacionesenRedVardelia1");
