@@ -1,5 +1,6 @@
 #include "shell/RegistroSistema.h"
 
+#include "consortia/VentanasConsorcios.h"
 #include "properties/VentanasPersonas.h"
 #include "properties/VentanasPropiedades.h"
 #include "rentals/VentanasAlquileres.h"
@@ -19,4 +20,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
+    RegistrarVentanasConsorcios();
 }
