@@ -276,6 +276,7 @@ TEST_F(InmuebleABMBD, CodigoTomadoPorOtroEscritorioSeAvisa)
 TEST_F(InmuebleABMBD, CodigoRepetidoPorIndiceBajadoNoSeGuarda)
 {
     Responder(ServicioMensajes::No);
+    EscribirInstalacion(QStringLiteral("ContactoSoporteWhatsApp"), QStringLiteral("5493415550000"));
     IndiceTipo("CA", 41);
     Inmueble(dueno, {.codigo = "CA42"});
     auto e = NuevoCompleto();
@@ -287,7 +288,7 @@ TEST_F(InmuebleABMBD, CodigoRepetidoPorIndiceBajadoNoSeGuarda)
                                         "alta del inmueble y vuelva a ingresar."));
     EXPECT_EQ(lineas[1], QStringLiteral("- Si el error persiste, ingrese al menú Inmuebles -> Tipos de inmuebles e "
                                         "incremente el campo índice en 1 para el tipo de inmueble: Casa"));
-    EXPECT_TRUE(lineas.join('\n').contains(QStringLiteral(" CONTACTO DIRECTO ")));
+    EXPECT_TRUE(lineas.join('\n').contains(QStringLiteral("WhatsApp Vardelia: 5493415550000")));
     EXPECT_EQ(Contar("Inmuebles"), 1);
     EXPECT_EQ(IndiceDe("CA").toInt(), 41);
 }
