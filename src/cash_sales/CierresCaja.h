@@ -1,0 +1,66 @@
+#pragma once
+#include "plataforma/Importe.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Conexion;
+
+// Numbered closings of the agency's general cash (CierresDeCaja).
+//
+// A closing stamps its id into every open movement of the agency, of every
+// kind (MovimientosCaja), and records the totals of exactly the rows it
+// stamped, all in one transaction: its header always equals its detail. The
+// first closing of an agency is number 0 and starts the series on
+// 30/12/1899; later numbers must be greater than the last one (they may skip).
+// Only the last closing can be deleted, which opens its rows again.
+namespace CierresCaja {
+
+struct DatosCierre {
+    int idCierre = 0;
+    int nro = 0;
+    QDate fechaIni;
+    QString horaIni;
+    QDate fechaFin;
+    QString horaFin;
+    Importe saldoAnt;
+    Importe totalIngresos;
+    Importe totalEgresos;
+    Importe saldo;
+};
+
+// The start of the closing series (day zero of the old date scale).
+QDate FechaInicial();
+
+// The agency's closing with the highest number; none when it has none.
+std::optional<DatosCierre> UltimoCierre(Conexion &c, int idEmpresa);
+
+// What the closing dialog proposes now: number (0 for the first closing,
+// else the last + 1), start (the end of the last closing, or 30/12/1899
+// 00:00), end today and now, the previous balance, and as totals those of
+// every open movement whatever its date.
+DatosCierre Proponer(Conexion &c, int idEmpresa);
+
+// The validation lines of a number typed in the dialog ("- ..." lines; empty
+// when it is valid).
+QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ultimo);
+
+// Makes closing `nro` with the given end, in one transaction: checks the
+// number again against the last closing (refusing with ErrorVardelia when it
+// is not greater, or when another closing was made meanwhile), inserts the
+// closing, stamps every open movement, and writes the totals of the stamped
+// rows. Returns the closing as stored.
+DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDate &fechaFin, const QString &horaFin);
+
+// The refusal lines when `idCierre` is not the agency's last closing; empty
+// when it may be deleted.
+QStringList ProblemasParaEliminar(Conexion &c, int idEmpresa, int idCierre);
+
+// Deletes the last closing in one transaction: checks again that it is the
+// last one (ErrorVardelia with the refusal lines otherwise), opens exactly
+// the rows it stamped and deletes it. Returns the number of rows opened.
+int EliminarUltimo(Conexion &c, int idEmpresa, int idCierre);
+
+}
