@@ -435,6 +435,17 @@ QSqlQuery Conexion::EjecutarBloqueando(const QString &sql, const Parametros &p)
     return Ejecutar(m_motor == Motor::PostgreSQL ? sql + QStringLiteral(" FOR UPDATE") : sql, p);
 }
 
+qint64 Conexion::NuevaClave(const QString &tabla, const QString &campo)
+{
+    static const QRegularExpression ident(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*$)"));
+    if (!ident.match(tabla).hasMatch() || !ident.match(campo).hasMatch())
+        fallar(ErrorBaseDatos("No se pudo obtener un código nuevo.", "Nombre de tabla o campo no válido."));
+    ExigirTransaccion(QStringLiteral("obtener un código nuevo"));
+    if (m_motor == Motor::PostgreSQL)
+        Modificar(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabla));
+    return Escalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(campo, tabla)).toLongLong();
+}
+
 void Conexion::EjecutarGuion(const QString &guion)
 {
     QString actual;

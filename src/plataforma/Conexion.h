@@ -90,6 +90,13 @@ public:
     // SQLite the write transaction (BEGIN IMMEDIATE) already holds the lock.
     // Throws when no transaction is open. `sql` must not end in ";".
     QSqlQuery EjecutarBloqueando(const QString &sql, const Parametros &p = {});
+    // The next key of a table whose keys the program chooses: the largest
+    // value of `campo` in `tabla` plus one (1 for an empty table). Requires a
+    // transaction (the save's own); the table stays locked against other
+    // writers until it ends (LOCK TABLE on PostgreSQL, the write transaction
+    // on SQLite), so two desks never take the same key. Both names must be
+    // plain identifiers written in code.
+    qint64 NuevaClave(const QString &tabla, const QString &campo);
     // Throws ErrorBaseDatos naming `operacion` when no transaction is open
     // (counters and locks are only meaningful inside one).
     void ExigirTransaccion(const QString &operacion) const;
