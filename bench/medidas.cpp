@@ -95,6 +95,9 @@ double medir(const std::function<void()> &f)
 
 }
 
+// Measurements of the other subjects (bench/medidas_*.cpp).
+int MedirCobranzas(const QString &carpeta);
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -187,5 +190,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));
         return 1;
     }
-    return 0;
+    return MedirCobranzas(carpeta.path());
 }
