@@ -1,5 +1,6 @@
 #include "shell/RegistroSistema.h"
 
+#include "consortia/VentanasConsorcios.h"
 #include "invoicing/VentanasFacturacion.h"
 #include "properties/VentanasPersonas.h"
 #include "rentals/VentanasAlquileres.h"
@@ -18,5 +19,6 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
+    RegistrarVentanasConsorcios();
     RegistrarVentanasFacturacion();
 }
