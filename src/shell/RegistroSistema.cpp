@@ -1,6 +1,7 @@
 #include "shell/RegistroSistema.h"
 
 #include "consortia/VentanasConsorcios.h"
+#include "invoicing/VentanasFacturacion.h"
 #include "properties/VentanasPersonas.h"
 #include "properties/VentanasPropiedades.h"
 #include "rentals/VentanasAlquileres.h"
@@ -21,4 +22,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
     RegistrarVentanasConsorcios();
+    RegistrarVentanasFacturacion();
 }
