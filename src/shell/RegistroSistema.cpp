@@ -1,5 +1,6 @@
 #include "shell/RegistroSistema.h"
 
+#include "cash_sales/VentanasCaja.h"
 #include "properties/VentanasPersonas.h"
 #include "shell/ImpresionGenerica.h"
 #include "shell/ParametrosProyecto.h"
@@ -15,4 +16,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
+    RegistrarVentanasCaja();
 }
