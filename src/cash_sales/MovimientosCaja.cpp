@@ -5,6 +5,7 @@
 #include "shell/DatosDashboard.h"
 
 #include <QStringList>
+#include <tuple>
 
 namespace MovimientosCaja {
 
@@ -328,7 +329,7 @@ Consulta ConsultaMovimientos(Conexion &c, const Filtro &filtro, int idEmpresa)
     Consulta q;
     q.parametros.Set("idEmpresa", idEmpresa);
     const QString u = union_(c, filtro, q.parametros);
-    q.sql = (u.isEmpty() ? UnionVacia : u) + QStringLiteral("\nORDER BY 4, 6");
+    q.sql = u.isEmpty() ? UnionVacia : u;
     return q;
 }
 
@@ -339,6 +340,28 @@ void AbrirMovimientos(Dataset &destino, Conexion &c, const Filtro &filtro, int i
     destino.SetSQL(q.sql);
     destino.ParametrosConsulta() = q.parametros;
     destino.Abrir(c);
+    // In date and time order (then kind and id). Sorting the read rows by
+    // their keys costs much less than letting the engine sort the whole rows.
+    struct Clave {
+        qint64 dia;
+        QString hora;
+        int tipo;
+        int id;
+    };
+    const int cFecha = destino.IndiceCampo("Fecha"), cHora = destino.IndiceCampo("Hora"),
+              cTipo = destino.IndiceCampo("TipoMovimeinto"), cId = destino.IndiceCampo("IdMovimiento");
+    std::vector<Clave> claves;
+    claves.reserve(size_t(destino.CantidadFilas()));
+    for (int i = 0; i < destino.CantidadFilas(); ++i) {
+        const QDate fecha = LeerFecha(destino.ValorEn(i, cFecha));
+        claves.push_back({fecha.isValid() ? fecha.toJulianDay() : 0, destino.ValorEn(i, cHora).toString(),
+                          destino.ValorEn(i, cTipo).toInt(), destino.ValorEn(i, cId).toInt()});
+    }
+    destino.OrdenarFilas([&claves](int a, int b) {
+        const Clave &x = claves[size_t(a)], &y = claves[size_t(b)];
+        return std::tie(x.dia, x.hora, x.tipo, x.id) < std::tie(y.dia, y.hora, y.tipo, y.id);
+    });
+    destino.Primero();
 }
 
 Totales CalcularTotales(Conexion &c, const Filtro &filtro, int idEmpresa)
