@@ -7,6 +7,7 @@ PAQUETES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libsodium-dev libzint-dev
+  libminizip-dev libfreexl-dev libzxing-dev
   libgtest-dev libgmock-dev
   postgresql
   fonts-dejavu-core fonts-liberation python3

@@ -384,8 +384,10 @@ void TFFormBaseABM::AplicarPermisos()
 }
 
 // The generic delete: asks, checks the right again, runs qEliminarGenerico in
-// a transaction, refreshes the list and confirms. A refused delete (rows that
-// refer to the item) leaves the list as it was.
+// a transaction, refreshes the list and confirms. It must delete exactly the
+// one row: a row another desk deleted meanwhile is reported as such (and the
+// list refreshed), a delete refused by a foreign key as the item's relations,
+// and any other failure (a lost connection among them) as what it is.
 void TFFormBaseABM::AEliminarExecute()
 {
     if (!HayFilas())
@@ -411,12 +413,20 @@ void TFFormBaseABM::AEliminarExecute()
             AsignarIdEmpresa(qEliminarGenerico.parametros);
         SetParametrosEliminacion();
         Transaccion t(c);
-        c.Modificar(sql, qEliminarGenerico.parametros);
+        c.ModificarUna(sql, qEliminarGenerico.parametros);
         t.Confirmar();
-    } catch (const ErrorVardelia &e) {
+    } catch (const ErrorClaveForanea &e) {
         MensajeAdvertencia(QStringLiteral("No se puede eliminar el item ya que tiene relaciones con otras "
                                           "entidades del sistema.\n\n")
                            + textoDelError(e));
+        return;
+    } catch (const ErrorConcurrencia &e) {
+        MensajeAdvertencia(e.Mensaje());
+        Ejecutar([this] { refrescarTrasEditor(true); });
+        DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
+        return;
+    } catch (const ErrorVardelia &e) {
+        MensajeAdvertencia(QStringLiteral("No se pudo eliminar el item.\n\n") + e.TextoCompleto());
         return;
     }
     // The item is gone; a failing refresh is reported as such.

@@ -271,11 +271,22 @@ void TFFormBaseABMSimple::AEliminarExecute()
         Transaccion t(c);
         QTabla->AplicarActualizaciones(c);
         t.Confirmar();
-    } catch (const ErrorVardelia &e) {
+    } catch (const ErrorClaveForanea &e) {
         // The refused delete is undone in the list: the row is back.
         QTabla->CancelarActualizaciones();
         MensajeAdvertencia(QStringLiteral("No se pudo eliminar el item. Verifique que no tenga dependencias!\n\n")
                            + textoDelError(e));
+        return;
+    } catch (const ErrorConcurrencia &e) {
+        // Another desk changed or deleted the row: the list shows it as it is now.
+        QTabla->CancelarActualizaciones();
+        MensajeAdvertencia(e.Mensaje());
+        AProcesarExecute();
+        DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
+        return;
+    } catch (const ErrorVardelia &e) {
+        QTabla->CancelarActualizaciones();
+        MensajeAdvertencia(QStringLiteral("No se pudo eliminar el item.\n\n") + e.TextoCompleto());
         return;
     }
     AProcesarExecute();
@@ -326,8 +337,13 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
         }
         Conexion &c = ConexionDatos();
         Transaccion t(c);
+        AntesDeAplicar(c, esAlta);
         QTabla->AplicarActualizaciones(c);
         t.Confirmar();
+    } catch (const ErrorConcurrencia &e) {
+        // The edit stays in the panel; the user may cancel and reopen the row.
+        MensajeAdvertencia(e.Mensaje());
+        return;
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación. Verifique que los datos sean correctos y "
                                           "que los códigos no se repitan!\n\n")
@@ -338,6 +354,8 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
     OcultarPanelEdicion();
     DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
 }
+
+void TFFormBaseABMSimple::AntesDeAplicar(Conexion &, bool) {}
 
 void TFFormBaseABMSimple::MarcarAuditoria(Dataset &dataset, QChar modo)
 {

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QVariant>
 
+class Conexion;
 class EnlaceCampos;
 class QFormLayout;
 class TDBTarvoEdit;
@@ -71,6 +72,9 @@ public slots:
     virtual void AAceptarPanelABMExecute();
 
 public:
+    // Inside the save's transaction, before the row is written (a key the
+    // program chooses is taken here). Nothing by default.
+    virtual void AntesDeAplicar(Conexion &c, bool esAlta);
     virtual void MostrarPanelEdicion();
     virtual void OcultarPanelEdicion();
     // Stamps the audit columns ("A" insert, "M" modify) when the list uses the agency.

@@ -35,8 +35,28 @@ void TFFormBaseABMSimpleMaxId::AAgregarExecute()
         return;
     dbeCodigo->setEnabled(true);
     TFFormBaseABMSimple::AAgregarExecute();
-    if (QTabla->Estado() == EstadoDataset::Insertando)
-        QTabla->SetValor(campoCodigoValido(), SiguienteCodigo());
+    m_codigoPropuesto = QVariant();
+    if (QTabla->Estado() == EstadoDataset::Insertando) {
+        m_codigoPropuesto = SiguienteCodigo();
+        QTabla->SetValor(campoCodigoValido(), m_codigoPropuesto);
+    }
+}
+
+bool TFFormBaseABMSimpleMaxId::codigoPropuesto() const
+{
+    const QVariant actual = QTabla->Valor(m_campoCodigo);
+    return !m_codigoPropuesto.isNull() && !EsNuloOVacio(actual)
+           && actual.toString().trimmed() == m_codigoPropuesto.toString().trimmed();
+}
+
+void TFFormBaseABMSimpleMaxId::AntesDeAplicar(Conexion &c, bool esAlta)
+{
+    if (!esAlta || !codigoPropuesto())
+        return;
+    // Another desk may have taken the proposed code since it was shown.
+    m_codigoPropuesto = c.NuevaClave(NombreTabla(), campoCodigoValido());
+    QTabla->SetValor(m_campoCodigo, m_codigoPropuesto);
+    QTabla->Publicar();
 }
 
 void TFFormBaseABMSimpleMaxId::AModificarExecute()
@@ -56,7 +76,8 @@ void TFFormBaseABMSimpleMaxId::AAceptarPanelABMExecute()
         TBBotonesABM->setFocus(Qt::OtherFocusReason);
         if (!Enlace->ConfirmarTodo())
             return;
-        if (CodigoExistente()) {
+        // A proposed code is taken afresh when the row is written.
+        if (!codigoPropuesto() && CodigoExistente()) {
             MensajeInformacion(MensajeDuplicado);
             return;
         }

@@ -3,8 +3,11 @@
 
 // A simple list whose rows carry a code: a new row proposes the next free
 // code (the largest code of the whole table plus one, 1 for an empty table)
-// and a code already in the table is refused on insert. The code of a stored
-// row cannot change (the code edit is disabled while modifying).
+// and a code already in the table is refused on insert. A code left as
+// proposed is taken afresh inside the save's transaction with the table
+// locked (Conexion::NuevaClave), so two desks adding at once never collide.
+// The code of a stored row cannot change (the code edit is disabled while
+// modifying).
 //
 // The descendant names its code column with SetCampoCodigo (a plain
 // identifier written in code), which binds dbeCodigo to it and shows it.
@@ -33,8 +36,11 @@ public:
     virtual bool CodigoExistente();
     // The largest code of the table (every agency) plus one; 1 when empty.
     virtual QVariant SiguienteCodigo();
+    void AntesDeAplicar(Conexion &c, bool esAlta) override;
 
 private:
     QString campoCodigoValido() const;
+    bool codigoPropuesto() const;
     QString m_campoCodigo;
+    QVariant m_codigoPropuesto; // the code the new row was given, until the user changes it
 };

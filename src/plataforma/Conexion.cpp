@@ -5,6 +5,7 @@
 #include "plataforma/Importe.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -61,39 +62,87 @@ void Parametros::Unir(const Parametros &otros)
 
 // ------------------------------------------------------- PrepararNombrados
 
+namespace {
+// The tag of a PostgreSQL dollar quote starting at `i` ("$$" or "$etiqueta$"),
+// or the empty text when there is none there.
+QString etiquetaDolar(const QString &sql, int i)
+{
+    const int n = sql.size();
+    if (sql[i] != '$' || (i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == '_')))
+        return {};
+    int j = i + 1;
+    if (j < n && (sql[j].isLetter() || sql[j] == '_')) {
+        while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_'))
+            ++j;
+    }
+    if (j < n && sql[j] == '$')
+        return sql.mid(i, j - i + 1);
+    return {};
+}
+}
+
 SentenciaPreparada PrepararNombrados(const QString &sql)
 {
     SentenciaPreparada r;
     r.sql.reserve(sql.size());
     const int n = sql.size();
     int i = 0;
+    bool terminada = false; // a ";" was seen outside quotes and comments
     auto esInicio = [](QChar c) { return c.isLetter() || c == '_'; };
     auto esParte = [](QChar c) { return c.isLetterOrNumber() || c == '_'; };
+    // Copies sql[i, fin) through unchanged and moves past it.
+    auto copiar = [&](int fin) {
+        r.sql += QStringView(sql).mid(i, fin - i);
+        i = fin;
+    };
     while (i < n) {
         const QChar c = sql[i];
-        if (c == '\'' || c == '"') { // literal or quoted identifier: copy through
-            const QChar q = c;
-            r.sql += c;
-            ++i;
-            while (i < n) {
-                r.sql += sql[i];
-                if (sql[i] == q) {
-                    if (i + 1 < n && sql[i + 1] == q) { // doubled quote
-                        r.sql += sql[i + 1];
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
+        if (c == '-' && i + 1 < n && sql[i + 1] == '-') { // line comment
+            const int fin = sql.indexOf('\n', i);
+            copiar(fin < 0 ? n : fin);
             continue;
         }
-        if (c == '-' && i + 1 < n && sql[i + 1] == '-') { // line comment
-            while (i < n && sql[i] != '\n')
-                r.sql += sql[i++];
+        if (c == '/' && i + 1 < n && sql[i + 1] == '*') { // block comment
+            const int fin = sql.indexOf(QLatin1String("*/"), i + 2);
+            copiar(fin < 0 ? n : fin + 2);
             continue;
+        }
+        if (c.isSpace()) {
+            r.sql += c;
+            ++i;
+            continue;
+        }
+        if (terminada) // anything but blanks and comments after the ";"
+            r.variasSentencias = true;
+        if (c == ';') {
+            terminada = true;
+            r.sql += c;
+            ++i;
+            continue;
+        }
+        if (c == '\'' || c == '"') { // literal or quoted identifier: copy through
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { // doubled quote
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            copiar(j);
+            continue;
+        }
+        if (c == '$') {
+            const QString etiqueta = etiquetaDolar(sql, i);
+            if (!etiqueta.isEmpty()) {
+                const int fin = sql.indexOf(etiqueta, i + etiqueta.size());
+                copiar(fin < 0 ? n : fin + etiqueta.size());
+                continue;
+            }
         }
         if (c == ':') {
             if (i + 1 < n && sql[i + 1] == ':') { // cast "::"
@@ -139,7 +188,76 @@ bool Conexion::Conectada() const
     return QSqlDatabase::contains(m_nombre) && Base().isOpen();
 }
 
-void Conexion::lanzar(const QString &accion, const QSqlError &e, const QString &sql) const
+namespace {
+// What a column rule refused, in one text for both engines: PostgreSQL gives
+// its SQLSTATE, SQLite the text raised by the column checks of Migraciones
+// ("vardelia:<regla>:<tabla.columna>:<límite>").
+struct ReglaRota {
+    QString mensaje;
+    QString detalle;
+};
+
+QString mensajeDeRegla(const QString &regla)
+{
+    if (regla == QLatin1String("largo"))
+        return QStringLiteral("Un texto es más largo de lo que admite su campo.");
+    if (regla == QLatin1String("rango"))
+        return QStringLiteral("Un número está fuera del rango que admite su campo.");
+    if (regla == QLatin1String("tipo"))
+        return QStringLiteral("Un dato no es del tipo que admite su campo.");
+    if (regla == QLatin1String("fecha"))
+        return QStringLiteral("Una fecha u hora no es válida.");
+    return {};
+}
+
+ReglaRota reglaRota(const QSqlError &e, Motor motor, const QString &detalle)
+{
+    if (motor == Motor::PostgreSQL) {
+        const QString estado = e.nativeErrorCode();
+        QString regla;
+        if (estado == QLatin1String("22001"))
+            regla = QStringLiteral("largo");
+        else if (estado == QLatin1String("22003"))
+            regla = QStringLiteral("rango");
+        else if (estado == QLatin1String("22P02"))
+            regla = QStringLiteral("tipo");
+        else if (estado == QLatin1String("22007") || estado == QLatin1String("22008"))
+            regla = QStringLiteral("fecha");
+        return {mensajeDeRegla(regla), detalle};
+    }
+    static const QRegularExpression marca(QStringLiteral(R"(vardelia:(\w+):([\w.]+):(\w*))"));
+    const QRegularExpressionMatch m = marca.match(e.databaseText());
+    if (!m.hasMatch())
+        return {};
+    const QString regla = m.captured(1);
+    const QString columna = m.captured(2);
+    const QString limite = m.captured(3);
+    QString texto;
+    if (regla == QLatin1String("largo"))
+        texto = QStringLiteral("%1 admite hasta %2 caracteres.").arg(columna, limite);
+    else if (regla == QLatin1String("rango"))
+        texto = QStringLiteral("%1 admite un número entero de %2 bits.").arg(columna, limite);
+    else if (regla == QLatin1String("tipo"))
+        texto = QStringLiteral("%1 admite datos de tipo %2.").arg(columna, limite);
+    else
+        texto = QStringLiteral("%1 admite una fecha u hora válida.").arg(columna);
+    return {mensajeDeRegla(regla), texto};
+}
+
+bool esClaveForanea(const QSqlError &e, Motor motor)
+{
+    if (motor == Motor::PostgreSQL)
+        return e.nativeErrorCode() == QLatin1String("23503");
+    return e.databaseText().contains(QLatin1String("FOREIGN KEY constraint failed"), Qt::CaseInsensitive);
+}
+
+bool tieneNul(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(0));
+}
+}
+
+void Conexion::lanzar(const QString &accion, const QSqlError &e, const QString &sql)
 {
     QString detalle = e.databaseText().trimmed();
     if (detalle.isEmpty())
@@ -147,7 +265,12 @@ void Conexion::lanzar(const QString &accion, const QSqlError &e, const QString &
     if (!e.driverText().isEmpty() && !detalle.contains(e.driverText()))
         detalle = e.driverText() + ": " + detalle;
     Q_UNUSED(sql)
-    throw ErrorBaseDatos(accion, detalle);
+    if (esClaveForanea(e, m_motor))
+        fallar(ErrorClaveForanea(accion, detalle));
+    const ReglaRota regla = reglaRota(e, m_motor, detalle);
+    if (!regla.mensaje.isEmpty())
+        fallar(ErrorBaseDatos(regla.mensaje, regla.detalle));
+    fallar(ErrorBaseDatos(accion, detalle));
 }
 
 void Conexion::Abrir(const PerfilConexion &perfil, const QString &usuario, const QString &clave)
@@ -244,6 +367,9 @@ QSqlQuery Conexion::Ejecutar(const QString &sql, const Parametros &p)
     if (!Conectada())
         throw ErrorBaseDatos("No hay conexión con la base de datos.");
     const SentenciaPreparada sp = PrepararNombrados(sql);
+    if (sp.variasSentencias)
+        fallar(ErrorBaseDatos("No se pudo ejecutar la consulta.",
+                              "El texto de la consulta tiene más de una sentencia."));
     QSqlQuery q(Base());
     q.setForwardOnly(true);
     if (sp.parametros.isEmpty()) {
@@ -253,15 +379,22 @@ QSqlQuery Conexion::Ejecutar(const QString &sql, const Parametros &p)
             lanzar("No se pudo ejecutar la consulta.", q.lastError(), sql);
         return q;
     }
+    QVariantList valores;
+    valores.reserve(sp.parametros.size());
+    for (const QString &nombre : sp.parametros) {
+        if (!p.Tiene(nombre))
+            fallar(ErrorBaseDatos("No se pudo ejecutar la consulta.",
+                                  QString("Falta el valor del parámetro :%1.").arg(nombre)));
+        const QVariant v = p.Valor(nombre);
+        if (tieneNul(v))
+            fallar(ErrorBaseDatos(QStringLiteral("Un texto contiene un carácter no admitido (NUL)."),
+                                  QString("Valor del parámetro :%1.").arg(nombre)));
+        valores << ValorParaBase(v);
+    }
     if (!q.prepare(sp.sql))
         lanzar("No se pudo preparar la consulta.", q.lastError(), sql);
-    for (int i = 0; i < sp.parametros.size(); ++i) {
-        const QString &nombre = sp.parametros[i];
-        if (!p.Tiene(nombre))
-            throw ErrorBaseDatos("No se pudo ejecutar la consulta.",
-                                 QString("Falta el valor del parámetro :%1.").arg(nombre));
-        q.bindValue(i, ValorParaBase(p.Valor(nombre)));
-    }
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
     if (!q.exec())
         lanzar("No se pudo ejecutar la consulta.", q.lastError(), sql);
     return q;
@@ -284,12 +417,9 @@ int Conexion::Modificar(const QString &sql, const Parametros &p)
 void Conexion::ModificarUna(const QString &sql, const Parametros &p, const QString &mensaje)
 {
     const int n = Modificar(sql, p);
-    if (n != 1) {
-        if (m_nivel > 0)
-            m_condenada = true;
-        throw ErrorConcurrencia(mensaje.isEmpty() ? ErrorConcurrencia::TextoPorDefecto() : mensaje,
-                                QString("Filas afectadas: %1.").arg(n));
-    }
+    if (n != 1)
+        fallar(ErrorConcurrencia(mensaje.isEmpty() ? ErrorConcurrencia::TextoPorDefecto() : mensaje,
+                                 QString("Filas afectadas: %1.").arg(n)));
 }
 
 void Conexion::ExigirTransaccion(const QString &operacion) const
@@ -303,6 +433,17 @@ QSqlQuery Conexion::EjecutarBloqueando(const QString &sql, const Parametros &p)
 {
     ExigirTransaccion("leer los datos a modificar");
     return Ejecutar(m_motor == Motor::PostgreSQL ? sql + QStringLiteral(" FOR UPDATE") : sql, p);
+}
+
+qint64 Conexion::NuevaClave(const QString &tabla, const QString &campo)
+{
+    static const QRegularExpression ident(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*$)"));
+    if (!ident.match(tabla).hasMatch() || !ident.match(campo).hasMatch())
+        fallar(ErrorBaseDatos("No se pudo obtener un código nuevo.", "Nombre de tabla o campo no válido."));
+    ExigirTransaccion(QStringLiteral("obtener un código nuevo"));
+    if (m_motor == Motor::PostgreSQL)
+        Modificar(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabla));
+    return Escalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(campo, tabla)).toLongLong();
 }
 
 void Conexion::EjecutarGuion(const QString &guion)

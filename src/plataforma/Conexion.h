@@ -1,5 +1,6 @@
 #pragma once
 #include "plataforma/Alias.h"
+#include "plataforma/Errores.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -32,13 +33,28 @@ private:
 struct SentenciaPreparada {
     QString sql;             // with "?" in place of each ":nombre"
     QStringList parametros;  // the names, one per "?", in order
+    // True when a second statement follows a ";" outside quotes and comments
+    // (a lone final ";" does not count).
+    bool variasSentencias = false;
 };
-// Finds ":nombre" outside quotes and comments ("::" is left alone).
+// Finds ":nombre" outside quotes ('...', "...", PostgreSQL's $tag$...$tag$)
+// and comments (-- to the end of the line, /* ... */); "::" is left alone.
 SentenciaPreparada PrepararNombrados(const QString &sql);
 
 // The database connection. One object per open connection (the program has
 // DBTarvo; the start-screen loader opens its own). Every statement goes
 // through here with bound values; failures throw ErrorBaseDatos.
+//
+// Rules every statement meets, alike on both engines:
+// - one statement per query text: a text holding a second statement is
+//   refused before it reaches the server (only EjecutarGuion, the schema
+//   scripts' runner, runs several);
+// - a text value holding a NUL character is refused with a clear message
+//   (PostgreSQL cannot store it, and SQLite must not keep what the server
+//   would refuse);
+// - a statement that fails inside a transaction dooms it: whatever the caller
+//   does next, the outermost Confirmar rolls back and throws, and no
+//   AlConfirmar hook runs.
 class Conexion
 {
 public:
@@ -74,6 +90,13 @@ public:
     // SQLite the write transaction (BEGIN IMMEDIATE) already holds the lock.
     // Throws when no transaction is open. `sql` must not end in ";".
     QSqlQuery EjecutarBloqueando(const QString &sql, const Parametros &p = {});
+    // The next key of a table whose keys the program chooses: the largest
+    // value of `campo` in `tabla` plus one (1 for an empty table). Requires a
+    // transaction (the save's own); the table stays locked against other
+    // writers until it ends (LOCK TABLE on PostgreSQL, the write transaction
+    // on SQLite), so two desks never take the same key. Both names must be
+    // plain identifiers written in code.
+    qint64 NuevaClave(const QString &tabla, const QString &campo);
     // Throws ErrorBaseDatos naming `operacion` when no transaction is open
     // (counters and locks are only meaningful inside one).
     void ExigirTransaccion(const QString &operacion) const;
@@ -94,7 +117,14 @@ public:
     static QVariant ValorParaBase(const QVariant &v);
 
 private:
-    void lanzar(const QString &accion, const QSqlError &e, const QString &sql = {}) const;
+    [[noreturn]] void lanzar(const QString &accion, const QSqlError &e, const QString &sql = {});
+    // Throws `e`, dooming the open transaction first.
+    template <class E> [[noreturn]] void fallar(const E &e)
+    {
+        if (m_nivel > 0)
+            m_condenada = true;
+        throw e;
+    }
     void configurarSQLite();
     void comandoTransaccion(const QString &sql);
 

@@ -29,6 +29,14 @@ public:
     using ErrorVardelia::ErrorVardelia;
 };
 
+// A write refused by a foreign key: a delete of a row that other rows refer
+// to, or a row that refers to one that does not exist.
+class ErrorClaveForanea : public ErrorBaseDatos
+{
+public:
+    using ErrorBaseDatos::ErrorBaseDatos;
+};
+
 // A keyed update or delete, or a stamp written "while it is still empty", did
 // not change exactly one row: another desk changed or deleted the row since it
 // was read. The save is rolled back and the user's edit kept.

@@ -44,6 +44,27 @@ std::vector<FuncionSQL> construirCatalogo()
          "CAST(SUBSTR(CAST(A.fecha AS TEXT), 9, 2) AS INTEGER) AS d, "
          "CASE WHEN A.duracionContrato > 0 THEN A.duracionContrato ELSE 0 END AS n "
          "FROM Alquileres A WHERE A.idAlquiler = $1) t) u) v"},
+        // Name of month $1 (1 January ... 12 December), empty for any other number.
+        {"f_nombreMes", {"INTEGER"}, "VARCHAR",
+         "SELECT CAST(CASE $1 WHEN 1 THEN 'Enero' WHEN 2 THEN 'Febrero' WHEN 3 THEN 'Marzo' WHEN 4 THEN 'Abril' "
+         "WHEN 5 THEN 'Mayo' WHEN 6 THEN 'Junio' WHEN 7 THEN 'Julio' WHEN 8 THEN 'Agosto' WHEN 9 THEN 'Septiembre' "
+         "WHEN 10 THEN 'Octubre' WHEN 11 THEN 'Noviembre' WHEN 12 THEN 'Diciembre' ELSE '' END AS VARCHAR(10))"},
+        // Balance still owed on tenant payment $1, without late fee: the
+        // balance left by its latest payment on account, else its total less
+        // the amount received with it. Null for a payment that does not exist.
+        {"f_saldoDeUnPagoDeAlquiler", {"INTEGER"}, "BIGINT",
+         "SELECT COALESCE((SELECT PAC.saldoUnificado FROM PagosACuentaDePagoAlquiler PAC "
+         "WHERE PAC.idPagoAlquiler = P.idPago ORDER BY PAC.idDetalle DESC LIMIT 1), "
+         "COALESCE(P.total, 0) - COALESCE(P.aCuenta, 0)) FROM PagosAlquilerEnc P WHERE P.idPago = $1"},
+        // Balance still owed on the paid payments of contract $1: the sum of
+        // the balances (as above) that come to at least one cent when rounded
+        // to cents; credits on other payments are not netted against them.
+        {"f_saldoDeUnAlquiler", {"INTEGER"}, "BIGINT",
+         "SELECT CAST(COALESCE(SUM(CASE WHEN s.saldo >= 50 THEN s.saldo ELSE 0 END), 0) AS BIGINT) FROM "
+         "(SELECT COALESCE((SELECT PAC.saldoUnificado FROM PagosACuentaDePagoAlquiler PAC "
+         "WHERE PAC.idPagoAlquiler = P.idPago ORDER BY PAC.idDetalle DESC LIMIT 1), "
+         "COALESCE(P.total, 0) - COALESCE(P.aCuenta, 0)) AS saldo "
+         "FROM PagosAlquilerEnc P WHERE P.idAlquiler = $1 AND P.pagado = 1) s"},
     };
 }
 

@@ -62,13 +62,10 @@ int TFAltaGeografia::guardar(const QString &nombre)
     if (Derechos::EsSoloLectura())
         throw ErrorVardelia(QStringLiteral("El sistema está en modo de solo lectura: no se pueden guardar cambios."));
     Conexion &c = ConexionDatos();
-    // Key and row in one transaction: on PostgreSQL two desks may read the
-    // same largest key; the second insert is then refused by the key and
-    // reported, and nothing is stored twice.
+    // Key and row in one transaction, the table locked from the key's read
+    // to the commit: two desks adding at once never take the same key.
     Transaccion t(c);
-    const int id = LeerEntero(c.Escalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2")
-                                            .arg(m_def.campoClave, m_def.tabla)),
-                              1);
+    const int id = int(c.NuevaClave(m_def.tabla, m_def.campoClave));
     c.Modificar(
         QStringLiteral("INSERT INTO %1 (%2, Nombre, %3) VALUES (:clave, :nombre, :padre)")
             .arg(m_def.tabla, m_def.campoClave, m_def.campoPadre),

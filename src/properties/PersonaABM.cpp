@@ -37,22 +37,15 @@ const char *const CamposPersona[] = {"Nombre",   "idPais",   "idProvincia", "idL
                                      "idprofesion2", "Obs",  "enteFiscal",  "ctaBancaria", "cbu",       "fechaAlta",
                                      "fechaMod", "idUsuario", "idEmpresa",  "Estado"};
 
+// Generated statements: a change writes only the edited columns, and a row
+// another desk changed or deleted meanwhile is refused, not overwritten.
 SentenciasActualizacion sentenciasPersona()
 {
-    QStringList columnas, valores, asignaciones;
-    for (const char *c : CamposPersona) {
-        const QString campo = QLatin1String(c);
-        columnas << campo;
-        valores << QLatin1Char(':') + campo;
-        asignaciones << campo + QStringLiteral(" = :") + campo;
-    }
     SentenciasActualizacion s;
-    s.insertar = QStringLiteral("INSERT INTO Personas (%1) VALUES (%2) RETURNING idPersona")
-                     .arg(columnas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
-    s.modificar = QStringLiteral("UPDATE Personas SET %1 WHERE idPersona = :OLD_idPersona AND idEmpresa = :OLD_idEmpresa")
-                      .arg(asignaciones.join(QStringLiteral(", ")));
-    s.borrar = QStringLiteral("DELETE FROM Personas WHERE idPersona = :OLD_idPersona AND idEmpresa = :OLD_idEmpresa");
+    s.tabla = QStringLiteral("Personas");
     s.campoClave = QStringLiteral("idPersona");
+    for (const char *c : CamposPersona)
+        s.columnas << QLatin1String(c);
     return s;
 }
 
@@ -65,14 +58,11 @@ SentenciasActualizacion sentenciasSeguimientos()
         "INSERT INTO SeguimientosDePersona (idPersona, fecha, detalle, idEstado, fechaAlta, fechaMod, idUsuario,"
         " idEmpresa, estado) VALUES (:idPersonaTitular, :fecha, :detalle, :idEstado, :fechaAlta, :fechaMod,"
         " :idUsuario, :idEmpresa, :estado) RETURNING idSeguimientoPersona");
-    s.modificar = QStringLiteral(
-        "UPDATE SeguimientosDePersona SET idPersona = :idPersonaTitular, fecha = :fecha, detalle = :detalle,"
-        " idEstado = :idEstado, fechaAlta = :fechaAlta, fechaMod = :fechaMod, idUsuario = :idUsuario,"
-        " idEmpresa = :idEmpresa, estado = :estado"
-        " WHERE idSeguimientoPersona = :OLD_idSeguimientoPersona AND idEmpresa = :OLD_idEmpresa");
-    s.borrar = QStringLiteral("DELETE FROM SeguimientosDePersona"
-                              " WHERE idSeguimientoPersona = :OLD_idSeguimientoPersona AND idEmpresa = :OLD_idEmpresa");
+    s.tabla = QStringLiteral("SeguimientosDePersona");
     s.campoClave = QStringLiteral("idSeguimientoPersona");
+    s.columnas = QStringList{QStringLiteral("fecha"),     QStringLiteral("detalle"),   QStringLiteral("idEstado"),
+                             QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"), QStringLiteral("idUsuario"),
+                             QStringLiteral("estado")};
     return s;
 }
 

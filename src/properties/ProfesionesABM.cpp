@@ -24,12 +24,10 @@ TFProfesionesABM::TFProfesionesABM(QWidget *parent) : TFFormBaseABMSimpleMaxId(p
     s.insertar = QStringLiteral("INSERT INTO Profesiones (idProfesion, descripcion, fechaAlta, fechaMod, idUsuario,"
                                 " idEmpresa, estado) VALUES (:idProfesion, :descripcion, :fechaAlta, :fechaMod,"
                                 " :idUsuario, :idEmpresa, :estado)");
-    s.modificar = QStringLiteral("UPDATE Profesiones SET descripcion = :descripcion, fechaMod = :fechaMod,"
-                                 " idUsuario = :idUsuario, estado = :estado"
-                                 " WHERE idProfesion = :OLD_idProfesion AND idEmpresa = :empresaActual");
-    s.borrar = QStringLiteral("DELETE FROM Profesiones WHERE idProfesion = :OLD_idProfesion"
-                              " AND idEmpresa = :empresaActual");
+    s.tabla = QStringLiteral("Profesiones");
     s.campoClave = QStringLiteral("idProfesion");
+    s.columnas = QStringList{QStringLiteral("descripcion"), QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"),
+                             QStringLiteral("idUsuario"), QStringLiteral("estado")};
     QTabla->SetSentencias(s);
 
     ColumnaModelo codigo;
@@ -62,23 +60,6 @@ void TFProfesionesABM::AConfigurarABMExecute()
     SetNombreListado(QStringLiteral("Listado de profesiones"));
     SetTipoModulo(ModulosSistema.Personas);
     SetCampoClave(QStringLiteral("idProfesion"));
-}
-
-void TFProfesionesABM::asignarEmpresaActualizacion()
-{
-    QTabla->ParametrosActualizacion().Set(QStringLiteral("empresaActual"), UsuarioActual.idEmpresa);
-}
-
-void TFProfesionesABM::AEliminarExecute()
-{
-    asignarEmpresaActualizacion();
-    TFFormBaseABMSimpleMaxId::AEliminarExecute();
-}
-
-void TFProfesionesABM::AAceptarPanelABMExecute()
-{
-    asignarEmpresaActualizacion();
-    TFFormBaseABMSimpleMaxId::AAceptarPanelABMExecute();
 }
 
 void TFProfesionesABM::AImprimirExecute()

@@ -6,8 +6,9 @@ class Dataset;
 
 // "Altas, bajas y modificaciones de Profesiones": the agency's professions
 // that the person editor offers. A new profession takes one more than the
-// largest code of the whole table (the code is not shown); every write names
-// the current agency, so a row of another agency is never touched.
+// largest code of the whole table, taken inside the save's transaction (the
+// code is not shown); every change and delete names the row's agency, so a
+// row of another agency is never touched.
 class TFProfesionesABM : public TFFormBaseABMSimpleMaxId
 {
     Q_OBJECT
@@ -18,12 +19,7 @@ public:
 
 public slots:
     void AConfigurarABMExecute() override;
-    void AEliminarExecute() override;
-    void AAceptarPanelABMExecute() override;
     void AImprimirExecute() override;
-
-private:
-    void asignarEmpresaActualizacion();
 };
 
 // The print of the professions: title "Profesiones", columns "Código" and

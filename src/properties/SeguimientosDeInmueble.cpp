@@ -32,13 +32,11 @@ TFSeguimientosDeInmueble::TFSeguimientosDeInmueble(QWidget *parent) : TFDialogoB
         "INSERT INTO SeguimientosDeInmueble (idInmueble, fecha, detalle, idEstado, fechaAlta, fechaMod, idUsuario,"
         " idEmpresa, estado) VALUES (:idInmueble, :fecha, :detalle, :idEstado, :fechaAlta, :fechaMod, :idUsuario,"
         " :idEmpresa, :estado) RETURNING idSeguimientoInmueble");
-    s.modificar = QStringLiteral(
-        "UPDATE SeguimientosDeInmueble SET fecha = :fecha, detalle = :detalle, idEstado = :idEstado,"
-        " fechaAlta = :fechaAlta, fechaMod = :fechaMod, idUsuario = :idUsuario, idEmpresa = :idEmpresa,"
-        " estado = :estado WHERE idSeguimientoInmueble = :OLD_idSeguimientoInmueble AND idEmpresa = :OLD_idEmpresa");
-    s.borrar = QStringLiteral("DELETE FROM SeguimientosDeInmueble"
-                              " WHERE idSeguimientoInmueble = :OLD_idSeguimientoInmueble AND idEmpresa = :OLD_idEmpresa");
+    s.tabla = QStringLiteral("SeguimientosDeInmueble");
     s.campoClave = QStringLiteral("idSeguimientoInmueble");
+    s.columnas = QStringList{QStringLiteral("fecha"),     QStringLiteral("detalle"),   QStringLiteral("idEstado"),
+                             QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"), QStringLiteral("idUsuario"),
+                             QStringLiteral("estado")};
     qSeguimientos.SetSentencias(s);
 
     auto *raiz = new QVBoxLayout(AreaCliente());

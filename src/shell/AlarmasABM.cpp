@@ -21,17 +21,16 @@ TFAlarmasABM::TFAlarmasABM(QWidget *parent) : TFFormBaseABMSimpleMaxId(parent)
                                   "From Alarmas\n"
                                   "where idEmpresa = :idEmpresa and  __FILTRO_DE_BUSQUEDA__\n"
                                   "Order By Descripcion"));
-    // Every write also names the agency of the list (:empresaActual), so a
-    // row of another agency is never touched.
+    // The key is chosen by the program (TFFormBaseABMSimpleMaxId); changes
+    // and deletes are generated, keyed by the row's key and agency.
     SentenciasActualizacion s;
     s.insertar = QStringLiteral("INSERT INTO Alarmas (idAlarma, descripcion, fechaAlta, fechaMod, idUsuario, idEmpresa,"
                                 " estado) VALUES (:idAlarma, :descripcion, :fechaAlta, :fechaMod, :idUsuario,"
                                 " :idEmpresa, :estado)");
-    s.modificar = QStringLiteral("UPDATE Alarmas SET descripcion = :descripcion, fechaMod = :fechaMod,"
-                                 " idUsuario = :idUsuario, estado = :estado"
-                                 " WHERE idAlarma = :OLD_idAlarma AND idEmpresa = :empresaActual");
-    s.borrar = QStringLiteral("DELETE FROM Alarmas WHERE idAlarma = :OLD_idAlarma AND idEmpresa = :empresaActual");
+    s.tabla = QStringLiteral("Alarmas");
     s.campoClave = QStringLiteral("idAlarma");
+    s.columnas = QStringList{QStringLiteral("descripcion"), QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"),
+                             QStringLiteral("idUsuario"), QStringLiteral("estado")};
     QTabla->SetSentencias(s);
 
     ColumnaModelo descripcion;
@@ -58,21 +57,4 @@ void TFAlarmasABM::AConfigurarABMExecute()
     SetNombreListado(QStringLiteral("Listado de alarmas"));
     SetTipoModulo(ModulosSistema.Alquileres);
     SetCampoClave(QStringLiteral("idAlarma"));
-}
-
-void TFAlarmasABM::asignarEmpresaActualizacion()
-{
-    QTabla->ParametrosActualizacion().Set(QStringLiteral("empresaActual"), UsuarioActual.idEmpresa);
-}
-
-void TFAlarmasABM::AEliminarExecute()
-{
-    asignarEmpresaActualizacion();
-    TFFormBaseABMSimpleMaxId::AEliminarExecute();
-}
-
-void TFAlarmasABM::AAceptarPanelABMExecute()
-{
-    asignarEmpresaActualizacion();
-    TFFormBaseABMSimpleMaxId::AAceptarPanelABMExecute();
 }

@@ -19,9 +19,4 @@ public:
 
 public slots:
     void AConfigurarABMExecute() override;
-    void AEliminarExecute() override;
-    void AAceptarPanelABMExecute() override;
-
-private:
-    void asignarEmpresaActualizacion();
 };

@@ -8,25 +8,25 @@ TFDMParametros::TFDMParametros(QObject *parent) : QObject(parent)
     qCondIva.SetSQL("Select idCondIva, Descripcion From condicionesIva Order By Descripcion");
 
     qEmpresa.SetSQL("Select * From Empresa where idEmpresa = :idEmpresa");
-    qEmpresa.SetSentencias(
-        {{},
-         "update Empresa set Nombre = :Nombre, Direccion = :Direccion, idPais = :idPais,"
-         " idProvincia = :idProvincia, idLocalidad = :idLocalidad, CodPostal = :CodPostal,"
-         " Telefonos = :Telefonos, FAX = :FAX, EMail = :EMail, CUIT = :CUIT, IdCondIva = :IdCondIva,"
-         " RutaLogo = :RutaLogo, dias = :dias, horarios = :horarios, web = :web,"
-         " inicioActividad = :inicioActividad, facturaIva = :facturaIva, porcIva = :porcIva,"
-         " IngBrutos = :IngBrutos"
-         " where idEmpresa = :OLD_idEmpresa",
-         {},
-         "idEmpresa"});
+    // Both rows are written with generated statements: only the columns this
+    // window changed, each with the value it read in the condition, so a
+    // change another desk made meanwhile (the receipt counters among them)
+    // is never set back; a row changed in an edited column is refused.
+    SentenciasActualizacion empresa;
+    empresa.tabla = "Empresa";
+    empresa.campoClave = "idEmpresa";
+    empresa.columnas = {"Nombre",     "Direccion", "idPais",   "idProvincia",     "idLocalidad", "CodPostal",
+                        "Telefonos",  "FAX",       "EMail",    "CUIT",            "IdCondIva",   "RutaLogo",
+                        "dias",       "horarios",  "web",      "inicioActividad", "facturaIva",  "porcIva",
+                        "IngBrutos"};
+    qEmpresa.SetSentencias(empresa);
 
     qParametros.SetSQL("Select * From Parametros where idEmpresa = :idEmpresa");
-    qParametros.SetSentencias({{},
-                               "update Parametros set rutaInstalacion = :rutaInstalacion,"
-                               " rutaBackup = :rutaBackup, opcionBackup = :opcionBackup"
-                               " where idParametro = :OLD_idParametro and idEmpresa = :OLD_idEmpresa",
-                               {},
-                               "idParametro"});
+    SentenciasActualizacion parametros;
+    parametros.tabla = "Parametros";
+    parametros.campoClave = "idParametro";
+    parametros.columnas = {"rutaInstalacion", "rutaBackup", "opcionBackup"};
+    qParametros.SetSentencias(parametros);
 }
 
 TFDMParametros::~TFDMParametros() = default;
@@ -84,8 +84,6 @@ void TFDMParametros::GrabarEmpresa()
 
 void TFDMParametros::GrabarParametros()
 {
-    if (qParametros.Valor("idEmpresa").toInt() != m_idEmpresa)
-        qParametros.SetValor("idEmpresa", m_idEmpresa);
     Publicar(qParametros);
     qParametros.AplicarActualizaciones(*m_conexion);
 }

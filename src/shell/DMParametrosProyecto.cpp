@@ -21,13 +21,18 @@ const char *const ColumnasProyecto[] = {
     "habilitarCierreCaja", "habilitarCajaGeneralCO", "habilitarCierreCajaCO", "opcionSMTP", "smtpServer",
     "smtpUser", "smtpPassword", "smtpPort", "smtpSinTLS"};
 
-QString sentenciaProyecto()
+// Only the columns the window changed are written, each with the value it
+// read in the condition: the receipt counters, advanced by other desks while
+// the window is open, are never set back (a counter edited here is refused
+// when it moved meanwhile).
+SentenciasActualizacion sentenciasProyecto()
 {
-    QStringList asignaciones;
+    SentenciasActualizacion s;
+    s.tabla = QStringLiteral("Parametros");
+    s.campoClave = QStringLiteral("idParametro");
     for (const char *c : ColumnasProyecto)
-        asignaciones << QStringLiteral("%1 = :%1").arg(QLatin1String(c));
-    return "update Parametros set " + asignaciones.join(", ") +
-           " where idParametro = :OLD_idParametro and idEmpresa = :OLD_idEmpresa";
+        s.columnas << QLatin1String(c);
+    return s;
 }
 
 bool enEdicion(const Dataset &d)
@@ -39,7 +44,7 @@ bool enEdicion(const Dataset &d)
 TFDMParametrosProyecto::TFDMParametrosProyecto(QObject *parent) : TFDMParametros(parent)
 {
     qParametrosProyecto.SetSQL("Select * From Parametros where idEmpresa = :idEmpresa");
-    qParametrosProyecto.SetSentencias({{}, sentenciaProyecto(), {}, "idParametro"});
+    qParametrosProyecto.SetSentencias(sentenciasProyecto());
 
     qOpcionSMTP.DefinirCampos({"id", "descripcion"});
 
@@ -51,14 +56,12 @@ TFDMParametrosProyecto::TFDMParametrosProyecto(QObject *parent) : TFDMParametros
 
     qControlAccesosEmpresa.SetSQL("select * from ControlAccesosEmpresa where (idEmpresa = :idEmpresa)"
                                   " order by idMacPermitida");
-    qControlAccesosEmpresa.SetSentencias(
-        {"insert into ControlAccesosEmpresa (idEmpresa, macPermitida, descripcion)"
-         " values (:idEmpresa, :macPermitida, :descripcion) RETURNING idMacPermitida",
-         "update ControlAccesosEmpresa set macPermitida = :macPermitida, descripcion = :descripcion"
-         " where idMacPermitida = :OLD_idMacPermitida and idEmpresa = :OLD_idEmpresa",
-         "delete from ControlAccesosEmpresa where idMacPermitida = :OLD_idMacPermitida"
-         " and idEmpresa = :OLD_idEmpresa",
-         "idMacPermitida"});
+    SentenciasActualizacion accesos;
+    accesos.tabla = QStringLiteral("ControlAccesosEmpresa");
+    accesos.campoClave = QStringLiteral("idMacPermitida");
+    accesos.columnas = QStringList{QStringLiteral("idEmpresa"), QStringLiteral("macPermitida"),
+                                   QStringLiteral("descripcion")};
+    qControlAccesosEmpresa.SetSentencias(accesos);
 }
 
 TFDMParametrosProyecto::~TFDMParametrosProyecto() = default;
@@ -156,8 +159,6 @@ void TFDMParametrosProyecto::GrabarParametrosProyecto()
         q.SetValor("smtpPassword", QString());
     if (LeerEntero(q.Valor("comisionFacturable"), 0) != 1)
         q.SetValor("porcFacturableAlq", q.Valor("porcComisionAlq"));
-    if (q.Valor("idEmpresa").toInt() != m_idEmpresa)
-        q.SetValor("idEmpresa", m_idEmpresa);
     Publicar(q);
     q.AplicarActualizaciones(*m_conexion);
 }

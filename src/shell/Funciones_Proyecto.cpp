@@ -134,18 +134,20 @@ QDate inicioDeContrato(int idAlquiler, Conexion *cp)
 }
 
 // ---- counters
-// Within a transaction on PostgreSQL the counter's row stays locked from the
-// read to the commit. On SQLite the transaction already holds the database's
-// write lock (BEGIN IMMEDIATE), so no other writer reads the counter meanwhile.
-QString bloqueo(Conexion &c)
+// A counter is read and advanced only inside the transaction of the save that
+// uses the number: outside one, two desks would hand out the same number.
+// The counter's row stays locked from the read to the commit (FOR UPDATE on
+// PostgreSQL; on SQLite the transaction holds the database's write lock).
+Conexion &conexionDeContador(Conexion *cp)
 {
-    return (c.MotorActual() == Motor::PostgreSQL && c.NivelTransaccion() > 0) ? QStringLiteral(" FOR UPDATE")
-                                                                              : QString();
+    Conexion &c = ConexionDeTrabajo(cp);
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
+    return c;
 }
 
 QString siguienteSerie(Conexion &c, const QString &sql, const Parametros &p)
 {
-    QSqlQuery q = c.Ejecutar(sql + bloqueo(c), p);
+    QSqlQuery q = c.EjecutarBloqueando(sql, p);
     if (!q.next())
         return {};
     const int sucursal = LeerEntero(q.value(0), -1);
@@ -657,21 +659,21 @@ QString NumeroDeRecibo(int sucursal, qint64 ultimoNumero)
 
 QString SiguienteNumeroReciboInquilino(Conexion *cp)
 {
-    Conexion &c = ConexionDeTrabajo(cp);
+    Conexion &c = conexionDeContador(cp);
     return siguienteSerie(c, "Select NumSucursalInq, NumReciboInq From Parametros where idEmpresa = :idEmpresa",
                           conEmpresa({}));
 }
 
 QString SiguienteNumeroReciboPropietario(Conexion *cp)
 {
-    Conexion &c = ConexionDeTrabajo(cp);
+    Conexion &c = conexionDeContador(cp);
     return siguienteSerie(c, "Select NumSucursalProp, NumReciboProp From Parametros where idEmpresa = :idEmpresa",
                           conEmpresa({}));
 }
 
 QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
 {
-    Conexion &c = ConexionDeTrabajo(cp);
+    Conexion &c = conexionDeContador(cp);
     return siguienteSerie(c,
                           "Select NumSucursalInq, NumReciboInq From EntidadesRecaudadoras "
                           "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
@@ -680,11 +682,10 @@ QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
 
 QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
 {
-    Conexion &c = ConexionDeTrabajo(cp);
-    QSqlQuery q = c.Ejecutar("Select NroSucursal, NroRecibo From CO_Consorcios "
-                             "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa" +
-                                 bloqueo(c),
-                             conEmpresa({{"idConsorcio", idConsorcio}}));
+    Conexion &c = conexionDeContador(cp);
+    QSqlQuery q = c.EjecutarBloqueando("Select NroSucursal, NroRecibo From CO_Consorcios "
+                                       "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
+                                       conEmpresa({{"idConsorcio", idConsorcio}}));
     if (!q.next())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
     const int sucursal = LeerEntero(q.value(0), 1);
@@ -695,11 +696,10 @@ QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
 
 int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
 {
-    Conexion &c = ConexionDeTrabajo(cp);
-    QSqlQuery q = c.Ejecutar("Select NroOrden From CO_Consorcios where idConsorcio = :idConsorcio "
-                             "and idEmpresa = :idEmpresa" +
-                                 bloqueo(c),
-                             conEmpresa({{"idConsorcio", idConsorcio}}));
+    Conexion &c = conexionDeContador(cp);
+    QSqlQuery q = c.EjecutarBloqueando("Select NroOrden From CO_Consorcios where idConsorcio = :idConsorcio "
+                                       "and idEmpresa = :idEmpresa",
+                                       conEmpresa({{"idConsorcio", idConsorcio}}));
     if (!q.next())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
     const int orden = LeerEntero(q.value(0), 0);
@@ -709,14 +709,14 @@ int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
 
 void IncrementarNumeroReciboInquilino(Conexion *cp)
 {
-    Conexion &c = ConexionDeTrabajo(cp);
+    Conexion &c = conexionDeContador(cp);
     c.Modificar("Update Parametros set NumReciboInq = NumReciboInq + 1 where idEmpresa = :idEmpresa", conEmpresa({}));
     recargarParametros(c);
 }
 
 void IncrementarNumeroReciboPropietario(Conexion *cp)
 {
-    Conexion &c = ConexionDeTrabajo(cp);
+    Conexion &c = conexionDeContador(cp);
     c.Modificar("Update Parametros set NumReciboProp = NumReciboProp + 1 where idEmpresa = :idEmpresa",
                 conEmpresa({}));
     recargarParametros(c);
@@ -724,7 +724,7 @@ void IncrementarNumeroReciboPropietario(Conexion *cp)
 
 void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
 {
-    Conexion &c = ConexionDeTrabajo(cp);
+    Conexion &c = conexionDeContador(cp);
     c.Modificar("Update EntidadesRecaudadoras set NumReciboInq = NumReciboInq + 1 "
                 "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
                 conEmpresa({{"idRecaudadora", idRecaudadora}}));
@@ -733,7 +733,7 @@ void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
 
 void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
 {
-    Conexion &c = ConexionDeTrabajo(cp);
+    Conexion &c = conexionDeContador(cp);
     exigirConsorcio(c, idConsorcio);
     c.Modificar("Update CO_Consorcios set NroRecibo = COALESCE(NroRecibo,0) + 1, NroSucursal = COALESCE(NroSucursal,1) "
                 "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
@@ -742,7 +742,7 @@ void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
 
 void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
 {
-    Conexion &c = ConexionDeTrabajo(cp);
+    Conexion &c = conexionDeContador(cp);
     exigirConsorcio(c, idConsorcio);
     c.Modificar("Update CO_Consorcios set NroOrden = COALESCE(NroOrden,0) + 1 "
                 "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",

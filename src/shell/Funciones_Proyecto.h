@@ -167,6 +167,11 @@ void InicializarFiltroInmuebles(TFiltroInmuebles &filtro);
 // text: the series is not set up, the receipt has no number), advance the
 // counter with the matching Incrementar routine only when a number was used,
 // and commit. A rollback also undoes the advance.
+//
+// Every Siguiente and Incrementar routine refuses to run outside a transaction
+// (ErrorBaseDatos): a number read outside one may be handed out twice. A
+// window that only shows the number the next receipt would get reads it in a
+// short transaction of its own that it does not commit.
 QString NumeroDeRecibo(int sucursal, qint64 ultimoNumero);
 
 // The agency's tenant / owner series (Parametros, read afresh); empty when

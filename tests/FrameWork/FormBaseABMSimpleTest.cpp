@@ -204,6 +204,24 @@ TEST_F(FormBaseABMSimpleBD, CodigoRepetidoSoloEnElAlta)
     EXPECT_EQ(con().Escalar("SELECT fechaMod FROM PruebaProfesiones WHERE codigo = 6").toDate(), QDate(2024, 6, 10));
 }
 
+// The code shown is a proposal: another desk may take it while the panel is
+// open. Left as proposed, it is taken afresh inside the save's transaction.
+TEST_F(FormBaseABMSimpleBD, CodigoPropuestoSeTomaDeNuevoAlGuardar)
+{
+    ListaProfesiones &w = Abrir();
+    w.AAgregarExecute();
+    EXPECT_EQ(w.dbeCodigo->text(), "1");
+    Conexion otra;
+    otra.Abrir(Perfil(), UsuarioPg());
+    otra.Modificar("INSERT INTO PruebaProfesiones (codigo, nombre, idEmpresa) VALUES (1, 'Escribano', 1)");
+    Escribir(w.dbeNombre, "Abogado");
+    w.AAceptarPanelABMExecute();
+    EXPECT_TRUE(mensajes.empty()) << Textos().join("|").toStdString();
+    EXPECT_FALSE(w.PanelVisible());
+    EXPECT_EQ(Filas("codigo = 2 AND nombre = 'Abogado'"), 1);
+    EXPECT_EQ(Filas("codigo = 1 AND nombre = 'Escribano'"), 1);
+}
+
 TEST_F(FormBaseABMSimpleBD, CamposObligatorios)
 {
     ListaProfesiones &w = Abrir();
@@ -351,9 +369,11 @@ TEST_F(FormBaseABMSimpleBD, CerrarConCambiosPregunta)
     EXPECT_EQ(Textos(), QStringList{"Desea guardar los cambios realizados ?"});
     EXPECT_EQ(w.QTabla->Estado(), EstadoDataset::Insertando);
 
-    // Yes with a save that fails (a code in use): still open, nothing lost.
-    Profesion(1, "Escribano");
+    // Yes with a save that fails (a code typed that is in use): still open,
+    // nothing lost.
+    Profesion(5, "Escribano");
     w.ChequearDuplicados = false;
+    Escribir(w.dbeCodigo, "5");
     ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::Si));
     w.close();
     ASSERT_FALSE(lista.isNull());

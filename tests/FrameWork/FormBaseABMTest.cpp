@@ -380,6 +380,39 @@ TEST_F(FormBaseABMBD, EliminarGenerico)
     EXPECT_FALSE(w.GrillaVisible());
 }
 
+// The delete says what really happened: a row another desk deleted meanwhile
+// is not reported as deleted (and the list shows it gone), and a failure
+// that is not a foreign key (a lost connection) is not blamed on relations.
+TEST_F(FormBaseABMBD, EliminarInformaLoQueDeVerdadPaso)
+{
+    Cliente("Ana");
+    const int idBruno = Cliente("Bruno");
+    ListaClientes &w = Abrir();
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::Si));
+    Conexion otra;
+    otra.Abrir(Perfil(), UsuarioPg());
+    otra.Modificar("DELETE FROM PruebaClientes WHERE idCliente = :c", {{"c", idBruno}});
+    w.QTabla->Localizar("nombre", "Bruno");
+    mensajes.clear();
+    w.AEliminarExecute();
+    ASSERT_EQ(mensajes.size(), 2u);
+    EXPECT_EQ(mensajes[1].texto, "Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.");
+    EXPECT_EQ(mensajes[1].tipo, ServicioMensajes::Tipo::Advertencia);
+    EXPECT_EQ(Nombres(), QStringList{"Ana"});
+
+    Conexion cerrada;
+    cerrada.Abrir(Perfil(), UsuarioPg());
+    cerrada.Cerrar();
+    w.SetConexion(&cerrada);
+    mensajes.clear();
+    w.AEliminarExecute();
+    ASSERT_EQ(mensajes.size(), 2u);
+    EXPECT_FALSE(mensajes[1].texto.contains("relaciones")) << mensajes[1].texto.toStdString();
+    EXPECT_TRUE(mensajes[1].texto.startsWith("No se pudo eliminar el item.")) << mensajes[1].texto.toStdString();
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PruebaClientes").toInt(), 1);
+    w.SetConexion(&con());
+}
+
 TEST_F(FormBaseABMBD, ListaSinSentenciaDeBorradoNoInformaUnBorrado)
 {
     Cliente("Ana");

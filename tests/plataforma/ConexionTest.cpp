@@ -24,12 +24,37 @@ TEST(PrepararNombrados, ConvierteNombresYRespetaLiteralesYComentarios)
         {"select 'O''Brien :x' where a=:a1", "select 'O''Brien :x' where a=?", {"a1"}},
         {"select a::text -- :comentario\n from T", "select a::text -- :comentario\n from T", {}},
         {"select :_x1,:y", "select ?,?", {"_x1", "y"}},
+        {"select /* :no, 'x */ a from T where b = :b /* :c */", "select /* :no, 'x */ a from T where b = ? /* :c */",
+         {"b"}},
+        {"select $$ :no ; $$, $e$ :no $e$ where a = :a", "select $$ :no ; $$, $e$ :no $e$ where a = ?", {"a"}},
     };
     for (const Caso &c : casos) {
         const SentenciaPreparada p = PrepararNombrados(QString::fromUtf8(c.sql));
         EXPECT_EQ(p.sql.toStdString(), c.esperado);
         EXPECT_EQ(p.parametros, c.nombres) << c.sql;
+        EXPECT_FALSE(p.variasSentencias) << c.sql;
     }
+}
+
+TEST(PrepararNombrados, DistingueUnaSentenciaDeVarias)
+{
+    struct Caso {
+        const char *sql;
+        bool varias;
+    };
+    const Caso casos[] = {
+        {"select 1;", false},
+        {"select 1 ;  -- fin\n /* nada */ ", false},
+        {"select ';' , \"a;b\" from T", false},
+        {"select 1 -- ; drop table T", false},
+        {"select 1 /* ; drop table T */", false},
+        {"select :a; create table T (x int)", true},
+        {"select 1;;", true},
+        {"select 1 /* */ ; delete from T", true},
+        {"select 'a'';' ; delete from T", true},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(PrepararNombrados(QString::fromUtf8(c.sql)).variasSentencias, c.varias) << c.sql;
 }
 
 // --- statements on both engines
@@ -89,6 +114,36 @@ TEST_F(ConexionBD, ErrorDeSentenciaDaMensajeYDetalle)
         EXPECT_TRUE(e.Detalle().contains("tablaquenoexiste", Qt::CaseInsensitive)) << e.Detalle().toStdString();
     }
     EXPECT_THROW(con().Ejecutar("SELECT :falta"), ErrorBaseDatos);
+}
+
+// One statement per query text: a second one after ";" never runs, whether
+// the text has parameters or not.
+TEST_F(ConexionBD, UnTextoConDosSentenciasSeRechazaSinEjecutarNada)
+{
+    EXPECT_THROW(con().Escalar("SELECT :a; CREATE TABLE Intrusa (x INTEGER)", {{"a", 1}}), ErrorBaseDatos);
+    EXPECT_THROW(con().Modificar("UPDATE Monedas SET Nombre = Nombre WHERE 1 = 0; CREATE TABLE Intrusa (x INTEGER)"),
+                 ErrorBaseDatos);
+    EXPECT_THROW(con().Ejecutar("SELECT 1 /* :x */; CREATE TABLE Intrusa (x INTEGER)"), ErrorBaseDatos);
+    const QString existe = EsPostgres()
+        ? "SELECT COUNT(*) FROM information_schema.tables WHERE lower(table_name) = 'intrusa'"
+        : "SELECT COUNT(*) FROM sqlite_master WHERE lower(name) = 'intrusa'";
+    EXPECT_EQ(con().Escalar(existe).toInt(), 0);
+    // A final ";" and parameters named only inside comments are fine.
+    EXPECT_EQ(con().Escalar("SELECT :a /* :b */ ;", {{"a", 7}}).toInt(), 7);
+}
+
+// A NUL character in a text value is refused alike on both engines, with the
+// same message, and nothing is stored.
+TEST_F(ConexionBD, UnTextoConNulSeRechazaEnAmbosMotores)
+{
+    const QString conNul = QString("Pe") + QChar(0) + QString("so");
+    try {
+        con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (90, :n)", {{"n", conNul}});
+        FAIL() << "se esperaba un error";
+    } catch (const ErrorBaseDatos &e) {
+        EXPECT_EQ(e.Mensaje(), "Un texto contiene un carácter no admitido (NUL).");
+    }
+    EXPECT_TRUE(con().Escalar("SELECT Nombre FROM Monedas WHERE idMoneda = 90").isNull());
 }
 
 TEST_F(ConexionBD, MinusculasUnicodeEnAmbosMotores)

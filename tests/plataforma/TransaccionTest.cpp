@@ -69,3 +69,42 @@ TEST_F(TransaccionBD, GuardaDestruidaSinConfirmarRevierte)
     EXPECT_EQ(con().NivelTransaccion(), 0);
     EXPECT_EQ(cantidad(), 0);
 }
+
+// A statement that fails inside a transaction, with the caller going on as if
+// nothing happened: the commit must not report success (PostgreSQL answers a
+// COMMIT of an aborted transaction with a rollback; SQLite would keep the
+// other rows), and no after-commit hook may run. Another desk sees nothing.
+TEST_F(TransaccionBD, SentenciaFallidaCondenaLaTransaccion)
+{
+    bool confirmado = false;
+    bool revertido = false;
+    {
+        Transaccion t(con());
+        insertar(100);
+        con().AlConfirmar([&] { confirmado = true; });
+        con().AlRevertir([&] { revertido = true; });
+        EXPECT_THROW(insertar(100), ErrorBaseDatos); // duplicate key, caught by the caller
+        EXPECT_THROW(t.Confirmar(), ErrorBaseDatos);
+    }
+    EXPECT_FALSE(confirmado);
+    EXPECT_TRUE(revertido);
+    Conexion otra;
+    otra.Abrir(Perfil(), UsuarioPg());
+    EXPECT_EQ(otra.Escalar("SELECT COUNT(*) FROM Monedas WHERE idMoneda >= 100").toInt(), 0);
+
+    // A statement refused before it reaches the server dooms it too.
+    {
+        Transaccion t(con());
+        insertar(101);
+        EXPECT_THROW(con().Escalar("SELECT :falta"), ErrorBaseDatos);
+        EXPECT_THROW(t.Confirmar(), ErrorBaseDatos);
+    }
+    EXPECT_EQ(cantidad(), 0);
+
+    // Outside a transaction a failure leaves nothing behind for the next one.
+    EXPECT_THROW(con().Escalar("SELECT * FROM TablaQueNoExiste"), ErrorBaseDatos);
+    Transaccion t(con());
+    insertar(102);
+    t.Confirmar();
+    EXPECT_EQ(otra.Escalar("SELECT COUNT(*) FROM Monedas WHERE idMoneda >= 100").toInt(), 1);
+}

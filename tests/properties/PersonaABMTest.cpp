@@ -190,6 +190,43 @@ TEST_F(PersonaABMBD, ModificarPersonaYSusSeguimientos)
     EXPECT_EQ(ContarPersonas(), 1);
 }
 
+// Two desks edit the same person: a column only the other desk changed is
+// kept; a column both changed is refused with the standard message, the
+// editor stays open with what was typed, and nothing of that save is stored.
+TEST_F(PersonaABMBD, DosPuestosSobreLaMismaPersona)
+{
+    const int id = Persona(QStringLiteral("Juan Pérez"));
+    Conexion otra;
+    otra.Abrir(Perfil(), UsuarioPg());
+    {
+        auto e = Editor("M", id);
+        otra.Modificar("UPDATE Personas SET Telefonos = '4444-5555' WHERE idPersona = :p", {{"p", id}});
+        e->DBEDireccion->setText(QStringLiteral("Mitre 123"));
+        e->AAceptarExecute();
+        ASSERT_EQ(e->result(), QDialog::Accepted) << Textos().join("|").toStdString();
+    }
+    {
+        QSqlQuery q = con().Ejecutar("SELECT Direccion, Telefonos FROM Personas WHERE idPersona = :p", {{"p", id}});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("Mitre 123"));
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("4444-5555"));
+    }
+
+    auto e = Editor("M", id);
+    otra.Modificar("UPDATE Personas SET Nombre = 'Juan Pérez (otro puesto)' WHERE idPersona = :p", {{"p", id}});
+    e->DBENombre->setText(QStringLiteral("Juan Pérez Ruiz"));
+    e->DBECelular->setText(QStringLiteral("15-1234"));
+    mensajes.clear();
+    e->AAceptarExecute();
+    EXPECT_NE(e->result(), QDialog::Accepted);
+    EXPECT_TRUE(Textos().join("|").contains(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.")))
+        << Textos().join("|").toStdString();
+    EXPECT_EQ(e->DBENombre->text(), QStringLiteral("Juan Pérez Ruiz"));
+    EXPECT_EQ(con().Escalar("SELECT Nombre FROM Personas WHERE idPersona = :p", {{"p", id}}).toString(),
+              QStringLiteral("Juan Pérez (otro puesto)"));
+    EXPECT_TRUE(LeerTexto(con().Escalar("SELECT celular FROM Personas WHERE idPersona = :p", {{"p", id}})).isEmpty());
+}
+
 TEST_F(PersonaABMBD, CancelarNoGuardaNada)
 {
     const int id = Persona(QStringLiteral("Juan Pérez"));

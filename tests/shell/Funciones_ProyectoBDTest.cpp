@@ -361,6 +361,7 @@ protected:
 
 TEST_F(NumeracionRecibosBD, SeriesDeLaEmpresa)
 {
+    Transaccion t(con());
     // A new agency row has no series set up.
     EXPECT_EQ(SiguienteNumeroReciboInquilino(&con()), "");
     EXPECT_EQ(SiguienteNumeroReciboPropietario(&con()), "");
@@ -407,6 +408,7 @@ TEST_F(NumeracionRecibosBD, SerieDeEntidadRecaudadora)
                      {{"s", sucursal}, {"n", contador}, {"e", empresa}})
             .toInt();
     };
+    Transaccion t(con());
     const int propia = entidad(3, 99, idEmpresa);
     const int sinSerie = entidad(QVariant(), QVariant(), idEmpresa);
     const int ajena = entidad(1, 1, OtraEmpresa());
@@ -425,6 +427,7 @@ TEST_F(NumeracionRecibosBD, SerieDeEntidadRecaudadora)
 TEST_F(NumeracionRecibosBD, SeriesDeConsorcio)
 {
     const int id = Consorcio();
+    Transaccion t(con());
     EXPECT_EQ(SiguienteNumeroReciboConsorcio(id, &con()), "0001-00000001");
     IncrementarNumeroReciboConsorcio(id, &con());
     EXPECT_EQ(con().Escalar("SELECT NroSucursal FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", id}}).toInt(), 1);
@@ -488,7 +491,9 @@ TEST_F(NumeracionRecibosBD, LosParametrosEnMemoriaSiguenAlContadorGuardado)
     } // rolled back: the parameters show the stored counter again
     EXPECT_EQ(ParametrosEmpresa.NumReciboInq, 42);
     // A change on another connection does not touch the globals.
+    Transaccion t(con());
     IncrementarNumeroReciboInquilino(&con());
+    t.Confirmar();
     EXPECT_EQ(ParametrosEmpresa.NumReciboInq, 42);
 }
 
@@ -540,5 +545,32 @@ TEST_F(NumeracionRecibosBD, DosConexionesAlMismoTiempoNoRepitenNumeros)
     EXPECT_EQ(std::set<QString>(recibos.begin(), recibos.end()).size(), recibos.size());
     EXPECT_EQ(std::set<QString>(consorcio.begin(), consorcio.end()).size(), consorcio.size());
     EXPECT_EQ(Contador("NumReciboInq").toInt(), 2 * kPorHilo);
+    Transaccion t(con());
     EXPECT_EQ(SiguienteNumeroReciboConsorcio(cid, &con()), NumeroDeRecibo(1, 2 * kPorHilo));
+}
+
+// Outside a transaction two desks would both read the same counter before
+// either advanced it: every counter routine refuses to run there, on any
+// connection, and the counters stay as they were.
+TEST_F(NumeracionRecibosBD, FueraDeUnaTransaccionLosContadoresSeRechazan)
+{
+    Serie("NumSucursalInq", "NumReciboInq", 1, 5);
+    Serie("NumSucursalProp", "NumReciboProp", 1, 5);
+    const int cid = Consorcio();
+    Conexion otra;
+    otra.Abrir(Perfil(), UsuarioPg());
+    for (Conexion *c : {&con(), &otra}) {
+        EXPECT_THROW(SiguienteNumeroReciboInquilino(c), ErrorBaseDatos);
+        EXPECT_THROW(SiguienteNumeroReciboPropietario(c), ErrorBaseDatos);
+        EXPECT_THROW(SiguienteNumeroReciboEntidad(1, c), ErrorBaseDatos);
+        EXPECT_THROW(SiguienteNumeroReciboConsorcio(cid, c), ErrorBaseDatos);
+        EXPECT_THROW(SiguienteNumeroOrdenConsorcio(cid, c), ErrorBaseDatos);
+        EXPECT_THROW(IncrementarNumeroReciboInquilino(c), ErrorBaseDatos);
+        EXPECT_THROW(IncrementarNumeroReciboPropietario(c), ErrorBaseDatos);
+        EXPECT_THROW(IncrementarNumeroReciboEntidad(1, c), ErrorBaseDatos);
+        EXPECT_THROW(IncrementarNumeroReciboConsorcio(cid, c), ErrorBaseDatos);
+        EXPECT_THROW(IncrementarNumeroOrdenConsorcio(cid, c), ErrorBaseDatos);
+    }
+    EXPECT_EQ(Contador("NumReciboInq").toInt(), 5);
+    EXPECT_EQ(Contador("NumReciboProp").toInt(), 5);
 }

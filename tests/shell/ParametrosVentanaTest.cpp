@@ -138,6 +138,46 @@ TEST_F(ParametrosVentanaBD, GuardaYVuelveALeerDatosYParametros)
 }
 
 // Text typed in a bound control reaches the saved row.
+// While the window is open another desk issues receipts: saving the window
+// writes only what it changed and never sets the receipt counters back (the
+// next receipt would repeat a number). A counter edited here while another
+// desk moved it is refused, and nothing of the save is stored.
+TEST_F(ParametrosVentanaBD, GuardarNoVuelveAtrasLosContadoresDeOtroPuesto)
+{
+    con().Modificar("update Parametros set NumSucursalInq = 1, NumReciboInq = 5, NumReciboProp = 3 where idEmpresa = :e",
+                    {{"e", idEmpresa}});
+    Conexion otra;
+    otra.Abrir(Perfil(), UsuarioPg());
+    const auto emitirRecibo = [&] {
+        Transaccion t(otra);
+        otra.EjecutarBloqueando("select NumReciboInq from Parametros where idEmpresa = :e", {{"e", idEmpresa}});
+        otra.Modificar("update Parametros set NumReciboInq = NumReciboInq + 1, NumReciboProp = NumReciboProp + 1"
+                       " where idEmpresa = :e",
+                       {{"e", idEmpresa}});
+        t.Confirmar();
+    };
+    {
+        TFParametrosProyecto &v = Abrir();
+        emitirRecibo();
+        v.DatosProyecto()->qParametrosProyecto.SetValor("porcMoraDiario", qint64(15000));
+        v.DatosProyecto()->qEmpresa.SetValor("Direccion", "Mitre 500");
+        ASSERT_TRUE(v.Grabar());
+    }
+    EXPECT_EQ(Columna("Parametros", "NumReciboInq").toInt(), 6);
+    EXPECT_EQ(Columna("Parametros", "NumReciboProp").toInt(), 4);
+    EXPECT_EQ(Columna("Parametros", "porcMoraDiario").toLongLong(), 15000);
+
+    TFParametrosProyecto &v = Abrir();
+    emitirRecibo();
+    v.DatosProyecto()->qParametrosProyecto.SetValor("NumReciboInq", 100);
+    v.DatosProyecto()->qEmpresa.SetValor("Direccion", "Mitre 900");
+    mensajes.clear();
+    EXPECT_FALSE(v.Grabar());
+    EXPECT_TRUE(contiene(mensajes, "Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
+    EXPECT_EQ(Columna("Parametros", "NumReciboInq").toInt(), 7);
+    EXPECT_EQ(Columna("Empresa", "Direccion").toString(), "Mitre 500");
+}
+
 TEST_F(ParametrosVentanaBD, LoEscritoEnLosControlesSeGuarda)
 {
     TFParametrosProyecto &v = Abrir();

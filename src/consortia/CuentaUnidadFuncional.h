@@ -1,0 +1,133 @@
+#pragma once
+#include "plataforma/Importe.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <map>
+#include <optional>
+#include <vector>
+
+class Conexion;
+
+// The account of a functional unit: the debits its consortium's settlements
+// left (CO_Movimientos), their payments, and the interest owed at a date after
+// the first and second due dates. One engine serves the account window, the
+// payment windows, the settlement (debt and interest carried into the next
+// month) and the reports.
+//
+// Sign rule: a debt is negative, a payment positive; a balance below zero is
+// owed by the unit.
+//
+// The rule, for each debit in the order it was created, with a carried debt
+// that starts at 0:
+//  - its base is the capital still owed on which interest runs: the capital
+//    left by its last payment, or its own month capital when it has none;
+//    interest runs from the last payment's date when later than the first
+//    due date, otherwise from the first due date;
+//  - a settled debit (total payment) owes nothing and carries 0;
+//  - otherwise its interest at the date is base x factor (only while the
+//    base is a debt), the factor being rate x periods / 100 with four
+//    decimals; the rate is the second one once the date is past the second
+//    due date (for the whole period), else the first; periods are whole days
+//    or started months (0 until the date is past both the first due date and
+//    the start); its balance is what its payments left (or the base), plus
+//    the carried debt, plus its interest; that balance is carried on;
+//  - a debit that does not bear interest follows the same rule at rate 0.
+// The unit's balance is the newest debit's balance; its interest the sum of
+// the debits' interest; its owed capital the sum of their bases.
+
+// One debit as read, with the aggregates of its payments.
+struct DebitoUnidad {
+    int idMovimiento = 0;
+    int idLiquidacion = 0;
+    int idUnidadFuncional = 0;
+    QDate fecha;
+    QString concepto;
+    Importe monto;
+    Importe montoSinMora;
+    std::optional<Importe> montoCalculoInteres;
+    bool calculaIntereses = true;
+    QDate primerVto;
+    QDate segundoVto;
+    Importe interes;     // rate after the first due date
+    Importe interesVto2; // rate after the second due date
+    bool aplicaVto2 = false;
+    bool saldado = false;
+    int cantidadPagos = 0;
+    Importe pagado;              // sum of the payments' totals
+    Importe baseUltimoPago;      // capital left by the last payment (Null read as 0)
+    QDate fechaUltimoPago;
+    Importe saldoUltimoPago;
+};
+
+// One line of the account (the account window's row).
+struct LineaCuentaUnidad {
+    int idMovimiento = 0;
+    int idLiquidacion = 0;
+    int idUnidadFuncional = 0;
+    QDate fecha;
+    QString concepto;
+    Importe totalExpensas;    // the month capital (the whole amount when it has none)
+    Importe deudas;           // debt carried from the older debits
+    Importe intereses;
+    Importe pagos;
+    Importe saldo;
+    int diasAdeudados = -1;   // -1: not counted (" - ")
+    int mesesAdeudados = -1;
+    Importe baseCalIntereses;
+    bool tienePagosParciales = false;
+    bool saldado = false;
+    QDate primerVto;
+    QDate fechaCalIntereses;
+    Importe saldoPagos;
+    QDate segundoVto;
+    Importe interesPrimerVto;
+    Importe interesSegundoVto;
+    bool aplicaSegundoVto = false;
+    bool calcularIntereses = true;
+    Importe tasaAplicada;     // the rate used at the date
+
+    // " - " or the count.
+    QString TextoDias() const;
+    QString TextoMeses() const;
+    // The second due date as day/month/year, "No Definido" without one.
+    QString DescSegundoVto() const;
+    QString DescInteresVto2() const;
+};
+
+struct CuentaUnidad {
+    std::vector<LineaCuentaUnidad> lineas; // newest first
+    Importe saldo;           // "Saldo a la fecha"
+    Importe totalIntereses;  // "Total intereses"
+    Importe capitalAdeudado; // "Capital adeudado"
+    Importe SaldoSinMora() const { return saldo - totalIntereses; }
+};
+
+// rate x periods / 100, held with four decimals (halves to even).
+Importe FactorInteres(const Importe &tasa, int periodos);
+
+// The account at date `fecha` from the debits in the order they were created.
+CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, const QDate &fecha, bool porDia);
+
+// ---- reading
+
+// The debits of the agency's units, with their payment aggregates, in one
+// query: every unit of the consortium (idUnidadFuncional -1) or one unit.
+// Keyed by unit, each list in creation order.
+std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int idConsorcio, int idUnidadFuncional = -1);
+// The consortium of the agency counts interest per day.
+bool ConsorcioCalculaPorDia(Conexion &c, int idConsorcio);
+// The consortium of one of the agency's units; 0 when not found.
+int ConsorcioDeUnidad(Conexion &c, int idUnidadFuncional);
+
+// The account of one unit at the date.
+CuentaUnidad CuentaDeUnidad(Conexion &c, int idUnidadFuncional, const QDate &fecha);
+// The accounts of every unit of a consortium at the date (units without
+// debits are absent).
+std::map<int, CuentaUnidad> CuentasDeConsorcio(Conexion &c, int idConsorcio, const QDate &fecha);
+
+// The unit's balance, interest and balance without interest at a date.
+Importe SaldoUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional);
+Importe InteresesUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional);
+Importe SaldoSinMoraUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional);

@@ -1,0 +1,179 @@
+#pragma once
+#include "plataforma/Importe.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class Conexion;
+
+// A consortium's monthly expense settlement, generated, adjusted and posted
+// without any window (the settlement window shows and adjusts it).
+//
+// Generation: the consortium's unsettled expenses dated in the expense period
+// are linked; those neither excluded nor split by unit make the totals split
+// by coefficient (total x coefficient / 100, four decimals, halves to even);
+// a unit's own share of the split expenses is added when the agency keeps
+// them (permiteEspecificarUFs); unless it is the consortium's first
+// settlement, each unit carries the capital and interest its account owes
+// today; a credit in the unit's current account is used against the month
+// while the line's total is above 0 and up to the month's capital, the rest
+// staying as credit. The credit used is a value of its own (saldoUsado), so
+// no adjustment can lose it: total = comunes + extra + fondo + otros + deuda
+// + mora - saldoUsado.
+//
+// Posting writes, in one transaction: the settlement, its lines, the
+// expense links, the settled stamp of each expense (refused, and everything
+// rolled back, when the expense changed or was settled since generation),
+// one debit per unit in its account, and one outgoing current-account
+// movement per credit used. One settlement per consortium and month.
+
+// The consortium as the settlement reads it (Null values with their defaults).
+struct ConsorcioLiquidable {
+    int idConsorcio = 0;
+    QString nombre;
+    QString direccion;
+    int diaPrimerVto = 10;
+    int diaSegundoVto = 15;
+    Importe interesVto;
+    Importe interesVto2;
+    bool aplicaVto2 = false;
+    bool porDia = false;
+    bool generarCodBarra = false;
+    int decimalesCoef = 2;
+    int ordenGastos = 0;
+    QString plantillaNotas;
+    QString fontNameNotas = QStringLiteral("MS Sans Serif");
+    int fontSizeNotas = 8;
+};
+// The agency's consortium; ErrorVardelia when it is not one of its own.
+ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, int idConsorcio);
+
+// Day `dia` of the month; the month's last day when it has fewer days.
+QDate DiaDelMes(int anio, int mes, int dia);
+
+// An expense linked to the settlement.
+struct EgresoDeLiquidacion {
+    int idEgreso = 0;
+    QDate fecha;
+    QString concepto;
+    Importe comunes, extra, fondo, otros;
+    bool excluido = false;
+    bool especificaUFs = false;
+    Importe Total() const { return comunes + extra + fondo + otros; }
+};
+
+// One unit's line.
+struct LineaLiquidacion {
+    int idDetalleLiquidacion = 0;
+    int idUnidadFuncional = 0;
+    int numero = 0;
+    QString ubicacion;
+    int idPropietario = 0;
+    QString propietario;
+    QString email;
+    QString celular;
+    Importe coeficiente;
+    Importe comunes, extra, fondo, otros;
+    Importe deuda, mora;
+    Importe saldoUsado; // credit of the unit's current account used (positive)
+    Importe total;
+    QString codBarra;
+    Importe saldo;      // the unit's balance at the settlement date (shown only)
+
+    Importe CapitalMes() const { return comunes + extra + fondo + otros; }
+    void RecalcularTotal() { total = CapitalMes() + deuda + mora - saldoUsado; }
+};
+
+// A row of the split of an expense over the units, as read at generation.
+struct RepartoDeEgreso {
+    int idEgreso = 0;
+    int idUnidadFuncional = 0;
+    Importe comunes, extra, fondo, otros;
+    friend bool operator==(const RepartoDeEgreso &, const RepartoDeEgreso &) = default;
+};
+
+// The four kinds an adjustment may change on every line at once.
+struct AjusteMasivo {
+    bool comunes = true, extra = true, fondo = true, otros = false;
+    Importe montoComunes, montoExtra, montoFondo, montoOtros;
+};
+
+class LiquidacionConsorcio
+{
+public:
+    int idLiquidacion = -1;
+    int idConsorcio = 0;
+    int mes = 0;
+    int anio = 0;
+    QDate fecha;
+    QDate fecInicioGastos;
+    QDate fecFinGastos;
+    QDate primerVto;
+    QDate segundoVto; // invalid without a second due date
+    Importe interesVto;
+    Importe interesVto2;
+    bool aplicaVto2 = false;
+    Importe saldoAnterior;
+    QString notas;
+    bool primera = false;
+    ConsorcioLiquidable consorcio;
+    std::vector<EgresoDeLiquidacion> egresos;
+    std::vector<LineaLiquidacion> lineas;
+    std::vector<RepartoDeEgreso> repartos;
+    // The split totals (expenses neither excluded nor split by unit).
+    Importe totalComunes, totalExtra, totalFondo, totalOtros;
+    Importe TotalSplit() const { return totalComunes + totalExtra + totalFondo + totalOtros; }
+
+    // "Correspondiente al mes de " + month name + " de " + year.
+    QString PeriodoLiquidacion() const;
+    // "Liquidación " + month name + " de " + year (the unit debits' concept).
+    QString ConceptoMovimiento() const;
+    // The consortium has no settlement before this one.
+    static bool EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion);
+    // The consortium already has a settlement of that month.
+    static bool YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio);
+
+    // A new settlement: reads the consortium, links the period's unsettled
+    // expenses (ordered by the consortium's choice when `ordenar`), works out
+    // the split totals, the previous month's balance, the notes and whether
+    // it is the consortium's first. The rates come from the consortium.
+    // Refused (ErrorVardelia) for a month the consortium already settled.
+    void Preparar(Conexion &c, int idConsorcio, int mes, int anio, const QDate &fecha, const QDate &desde,
+                  const QDate &hasta, const QDate &primerVto, const QDate &segundoVto, bool ordenar);
+    // Builds the lines (one per unit, by number) at today's date `hoy`.
+    // `progreso` is told (done, total) after each unit.
+    void GenerarLineas(Conexion &c, const QDate &hoy, const std::function<void(int, int)> &progreso = {});
+
+    // (Re)builds the closed payment code of every line when the consortium
+    // carries codes. Returns one line per unit left without a code because its
+    // code does not fit 56 digits; raises ErrorVardelia when the agency's
+    // collecting-network numbers are not set.
+    QStringList ConstruirCodigos(bool cerrados = true);
+
+    // Adjustments: one line's four kinds, or the same values on every line.
+    void AjustarLinea(size_t indice, const Importe &comunes, const Importe &extra, const Importe &fondo,
+                      const Importe &otros);
+    void AjustarTodas(const AjusteMasivo &ajuste);
+    // The line of a unit; nullptr when none.
+    const LineaLiquidacion *LineaDeUnidad(int idUnidadFuncional) const;
+    // The month capital of a unit's line; 0 when the settlement has none.
+    Importe CapitalDeUnidad(int idUnidadFuncional) const;
+
+    // Posts the settlement (see above) at today's date `hoy`; returns its key.
+    int Asentar(Conexion &c, const QDate &hoy);
+
+    // A posted settlement of the agency, with its lines (and each unit's
+    // balance at the settlement date) and its expenses.
+    void Leer(Conexion &c, int idLiquidacion, bool ordenar);
+    // Writes the rebuilt codes of a posted settlement (only codBarra) in one
+    // transaction. Returns the lines left without a code.
+    QStringList RegenerarCodigos(Conexion &c, bool cerrados);
+    // Saves the notes of a posted settlement and the consortium's notes font.
+    void GuardarNotas(Conexion &c, const QString &notas, const QString &fuente, int tamano);
+
+private:
+    void leerEgresos(Conexion &c, bool pendientes, bool ordenar);
+};

@@ -1,0 +1,69 @@
+#include "apoyo/BaseDePrueba.h"
+#include "plataforma/Errores.h"
+#include "plataforma/LectorPlanilla.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString dato(const QString &nombre)
+{
+    return QStringLiteral(VARDELIA_DATOS_PRUEBA) + QLatin1Char('/') + nombre;
+}
+
+class LectorPlanilla : public CarpetaDePrueba
+{
+protected:
+    QString Escribir(const QString &nombre, const QByteArray &contenido)
+    {
+        const QString ruta = QDir(Raiz()).filePath(nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+        return ruta;
+    }
+};
+
+} // namespace
+
+// The same sheet saved in the three formats reads the same block: the first
+// worksheet only, numbers as numbers, texts as texts, empty cells empty.
+TEST_F(LectorPlanilla, LosTresFormatosLeenLaMismaHoja)
+{
+    for (const char *archivo : {"unidades.xlsx", "unidades.xls", "unidades.csv"}) {
+        SCOPED_TRACE(archivo);
+        const HojaPlanilla h = LeerPlanilla(dato(QString::fromLatin1(archivo)));
+        ASSERT_EQ(h.Filas(), 5);
+        EXPECT_EQ(h.Columnas(), 7);
+        EXPECT_EQ(h.Celda(0, 0).ComoTexto(), "Cod UF");
+        EXPECT_EQ(h.Celda(1, 6).ComoTexto(), QString::fromUtf8("García Ana"));
+        EXPECT_EQ(h.Celda(1, 5).tipo, CeldaPlanilla::Tipo::Numero);
+        EXPECT_DOUBLE_EQ(h.Celda(1, 5).numero, 25.5);
+        EXPECT_EQ(h.Celda(1, 4).ComoTexto(), "1");
+        EXPECT_EQ(h.Celda(3, 4).tipo, CeldaPlanilla::Tipo::Texto); // "3" typed as text
+        EXPECT_EQ(h.Celda(4, 0).ComoTexto(), "104");
+        EXPECT_EQ(h.Celda(4, 1).ComoTexto(), "5005");
+        EXPECT_TRUE(h.Celda(4, 6).EsVacia());
+        EXPECT_TRUE(h.Celda(40, 40).EsVacia());
+    }
+    // Quotes keep a delimiter inside a CSV field.
+    EXPECT_EQ(LeerPlanilla(dato("unidades.csv")).Celda(2, 6).ComoTexto(), QString::fromUtf8("López; Juan"));
+}
+
+TEST_F(LectorPlanilla, ArchivosQueNoSePuedenLeer)
+{
+    EXPECT_THROW(LeerPlanilla(QDir(Raiz()).filePath("no_existe.xlsx")), ErrorArchivo);
+    EXPECT_THROW(LeerPlanilla(Escribir("roto.xlsx", "esto no es un zip")), ErrorArchivo);
+    EXPECT_THROW(LeerPlanilla(Escribir("roto.xls", QByteArray(600, 'x'))), ErrorArchivo);
+    EXPECT_THROW(LeerPlanilla(Escribir("hoja.ods", "x")), ErrorArchivo);
+    EXPECT_THROW(LeerPlanilla(Escribir("abierta.csv", "a;\"b\n")), ErrorArchivo);
+    // A CSV in Latin-1 and one with only the heading.
+    HojaPlanilla h = LeerPlanilla(Escribir("latin.csv", QByteArray("Nombre,C\xF3" "digo\r\nPe\xF1" "a,7\r\n")));
+    EXPECT_EQ(h.Celda(1, 0).ComoTexto(), QString::fromUtf8("Peña"));
+    EXPECT_EQ(h.Celda(0, 1).ComoTexto(), QString::fromUtf8("Código"));
+    h = LeerPlanilla(Escribir("titulo.csv", "a;b;c\n\n\n"));
+    EXPECT_EQ(h.Filas(), 1);
+    EXPECT_EQ(h.Columnas(), 3);
+}
