@@ -108,7 +108,7 @@ void llenarCaja(Conexion &c, int e, int u)
 // and composes, in date and time order.
 const char *ConsultaDesnuda =
     "SELECT fecha, hora, aCuenta, numRecibo, nroPago, idAlquiler, idUsuario, idCierre, depositadoEnBanco "
-    "FROM PagosAlquilerEnc WHERE idEmpresa = :e AND pagado = 1 AND idCierre IS NULL\n"
+    "FROM PagosAlquilerEnc WHERE idEmpresa = :e AND pagado = 1 AND generado = 0 AND idCierre IS NULL\n"
     "UNION ALL SELECT fecha, hora, aCuenta, nroRecibo, idPagoAlquiler, idPagoAlquiler, idUsuario, idCierre, "
     "depositadoEnBanco FROM PagosACuentaDePagoAlquiler WHERE idEmpresa = :e AND idCierre IS NULL\n"
     "UNION ALL SELECT fecha, '', monto, descripcion, mes, idAlquiler, idUsuario, idCierre, depositadoEnBanco "

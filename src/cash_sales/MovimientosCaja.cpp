@@ -20,14 +20,15 @@ std::vector<TipoMovimiento> definirTipos()
     std::vector<TipoMovimiento> t;
 
     // Tenant payments: the money received when the payment was entered.
-    // Payments not paid (guaranteed rents the tenant still owes) are not
+    // Payments not paid (guaranteed rents the tenant still owes) and the
+    // payments generated for months before the system was used are not
     // money received.
     {
         TipoMovimiento m;
         m.codigo = PagoAlquiler;
         m.grupo = Grupo::Alquileres;
         m.tabla = "PagosAlquilerEnc";
-        m.condicion = "PagosAlquilerEnc.pagado = 1";
+        m.condicion = "PagosAlquilerEnc.pagado = 1 AND PagosAlquilerEnc.generado = 0";
         m.uniones = "JOIN Alquileres A ON A.idAlquiler = PagosAlquilerEnc.idAlquiler "
                     "LEFT JOIN Personas I ON I.idPersona = A.idInquilino";
         m.movimiento = "'Cobro de alquiler'";
