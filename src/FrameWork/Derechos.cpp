@@ -6,6 +6,8 @@
 
 bool PermiteAlta(int modulo)
 {
+    if (modulo == Derechos::ModuloPropio)
+        return true;
     if (modulo == ModulosSistema.Caja)
         return UsuarioActual.idGrupo == Derechos::GrupoAdministrador || UsuarioActual.idGrupo == Derechos::GrupoCaja;
     return UsuarioActual.permiteAlta;
@@ -13,6 +15,8 @@ bool PermiteAlta(int modulo)
 
 bool PermiteBaja(int modulo)
 {
+    if (modulo == Derechos::ModuloPropio)
+        return true;
     if (modulo == ModulosSistema.Caja)
         return UsuarioActual.idGrupo == Derechos::GrupoAdministrador;
     return UsuarioActual.permiteBaja;
@@ -20,6 +24,8 @@ bool PermiteBaja(int modulo)
 
 bool PermiteModificacion(int modulo)
 {
+    if (modulo == Derechos::ModuloPropio)
+        return true;
     if (modulo == ModulosSistema.Caja)
         return UsuarioActual.idGrupo == Derechos::GrupoAdministrador;
     return UsuarioActual.permiteModificacion;
@@ -27,20 +33,44 @@ bool PermiteModificacion(int modulo)
 
 namespace Derechos {
 
-bool EsSoloLectura() { return SoloLectura; }
-bool PuedeAgregar(int modulo) { return !SoloLectura && PermiteAlta(modulo); }
-bool PuedeModificar(int modulo) { return !SoloLectura && PermiteModificacion(modulo); }
-bool PuedeEliminar(int modulo) { return !SoloLectura && PermiteBaja(modulo); }
-
-static void exigir(bool permitido, const char *accion)
+QString TextoSoloLectura()
 {
-    if (SoloLectura)
-        throw ErrorVardelia("El sistema está en modo de solo lectura: no se pueden guardar cambios.");
-    if (!permitido)
-        throw ErrorVardelia(QString("Su usuario no tiene permiso para %1.").arg(QLatin1String(accion)));
+    return QStringLiteral("El sistema está en modo de solo lectura: no se pueden guardar cambios.");
 }
 
-void ExigirAlta(int modulo) { exigir(PermiteAlta(modulo), "agregar registros"); }
-void ExigirModificacion(int modulo) { exigir(PermiteModificacion(modulo), "modificar registros"); }
-void ExigirBaja(int modulo) { exigir(PermiteBaja(modulo), "eliminar registros"); }
+bool EsSoloLectura() { return SoloLectura; }
+
+bool Permite(int modulo, Accion accion)
+{
+    switch (accion) {
+    case Accion::Alta:
+        return PermiteAlta(modulo);
+    case Accion::Modificacion:
+        return PermiteModificacion(modulo);
+    case Accion::Baja:
+        return PermiteBaja(modulo);
+    }
+    return false;
+}
+
+bool PuedeEscribir(int modulo, Accion accion) { return !SoloLectura && Permite(modulo, accion); }
+bool PuedeAgregar(int modulo) { return PuedeEscribir(modulo, Accion::Alta); }
+bool PuedeModificar(int modulo) { return PuedeEscribir(modulo, Accion::Modificacion); }
+bool PuedeEliminar(int modulo) { return PuedeEscribir(modulo, Accion::Baja); }
+
+void ExigirEscritura(int modulo, Accion accion)
+{
+    if (SoloLectura)
+        throw ErrorVardelia(TextoSoloLectura());
+    if (Permite(modulo, accion))
+        return;
+    const char *que = accion == Accion::Alta           ? "agregar registros"
+                      : accion == Accion::Modificacion ? "modificar registros"
+                                                       : "eliminar registros";
+    throw ErrorVardelia(QString("Su usuario no tiene permiso para %1.").arg(QLatin1String(que)));
+}
+
+void ExigirAlta(int modulo) { ExigirEscritura(modulo, Accion::Alta); }
+void ExigirModificacion(int modulo) { ExigirEscritura(modulo, Accion::Modificacion); }
+void ExigirBaja(int modulo) { ExigirEscritura(modulo, Accion::Baja); }
 }

@@ -1,10 +1,12 @@
 #pragma once
+#include <QString>
 
 // Rights of the logged-in user. The Permite* functions answer by module code
 // (ModulosSistema) from the user's rights and group; the Puede* functions also
 // refuse everything while the program runs read-only. Windows ask Puede* to
-// enable their actions, and every save and delete path asks again before
-// writing.
+// enable their actions, and every save and delete path asks the one write
+// check (Derechos::ExigirEscritura, or its short forms ExigirAlta,
+// ExigirModificacion and ExigirBaja) again before writing.
 bool PermiteAlta(int modulo);
 bool PermiteBaja(int modulo);
 bool PermiteModificacion(int modulo);
@@ -14,11 +16,35 @@ namespace Derechos {
 constexpr int GrupoAdministrador = 1;
 constexpr int GrupoCaja = 8;
 
+// Module codes of the writes that belong to no business module (ModulosSistema
+// leaves 0 and the negative codes free):
+// - ModuloGeneral: the agency's settings and the catalogues every agency
+//   shares (countries, provinces, localities, neighbourhoods): the user's
+//   own add / modify / delete rights;
+// - ModuloPropio: what the program records of the user's own choices (the
+//   welcome window's "always show", the date of the last backup, the grid
+//   font): any user may, but never while the program runs read-only.
+constexpr int ModuloGeneral = 0;
+constexpr int ModuloPropio = -1;
+
+enum class Accion { Alta, Modificacion, Baja };
+
+// The refusal of every write while the program runs read-only.
+QString TextoSoloLectura();
+
+bool EsSoloLectura();
+// The user's right alone (Permite*), by action.
+bool Permite(int modulo, Accion accion);
+// The right and the read-only mode: what windows ask to enable an action.
+bool PuedeEscribir(int modulo, Accion accion);
 bool PuedeAgregar(int modulo);
 bool PuedeModificar(int modulo);
 bool PuedeEliminar(int modulo);
-bool EsSoloLectura();
-// Throws ErrorVardelia with a clear message when the action is not allowed.
+
+// The one write check: throws ErrorVardelia with TextoSoloLectura() in
+// read-only mode, or with "Su usuario no tiene permiso para ..." when the
+// user lacks the right.
+void ExigirEscritura(int modulo, Accion accion);
 void ExigirAlta(int modulo);
 void ExigirModificacion(int modulo);
 void ExigirBaja(int modulo);

@@ -59,8 +59,7 @@ int TFAltaGeografia::guardar(const QString &nombre)
     if (!EsIdentificadorSQL(m_def.tabla) || !EsIdentificadorSQL(m_def.campoClave) ||
         !EsIdentificadorSQL(m_def.campoPadre))
         throw ErrorVardelia(QStringLiteral("Definición de catálogo no válida."));
-    if (Derechos::EsSoloLectura())
-        throw ErrorVardelia(QStringLiteral("El sistema está en modo de solo lectura: no se pueden guardar cambios."));
+    Derechos::ExigirAlta(Derechos::ModuloGeneral);
     Conexion &c = ConexionDatos();
     // Key and row in one transaction, the table locked from the key's read
     // to the commit: two desks adding at once never take the same key.

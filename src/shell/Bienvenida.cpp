@@ -1,5 +1,6 @@
 #include "shell/Bienvenida.h"
 
+#include "FrameWork/Derechos.h"
 #include "FrameWork/Empresa.h"
 #include "FrameWork/Funciones_FrameWork.h"
 #include "FrameWork/VarGlobales_Framework.h"
@@ -126,6 +127,7 @@ void TFBienvenida::VerVideo(int paso)
 void TFBienvenida::GuardarMostrar(bool mostrar)
 {
     try {
+        Derechos::ExigirModificacion(Derechos::ModuloPropio);
         ConexionDeTrabajo(m_conexion)
             .Modificar(QStringLiteral("Update Empresa set mostrarBienvenida = :mostrar where idEmpresa = :idEmpresa"),
                        {{"mostrar", mostrar ? 1 : 0}, {"idEmpresa", UsuarioActual.idEmpresa}});

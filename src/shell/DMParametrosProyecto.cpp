@@ -165,8 +165,7 @@ void TFDMParametrosProyecto::GrabarParametrosProyecto()
 
 void TFDMParametrosProyecto::AgregarAcceso(const QString &mac, const QString &descripcion)
 {
-    if (Derechos::EsSoloLectura())
-        throw ErrorVardelia("El sistema está en modo de solo lectura: no se pueden guardar cambios.");
+    Derechos::ExigirAlta(Derechos::ModuloGeneral);
     if (mac.trimmed().isEmpty() || descripcion.trimmed().isEmpty())
         throw ErrorVardelia("Por favor complete los campos en rojo");
     Dataset &q = qControlAccesosEmpresa;
@@ -192,8 +191,7 @@ void TFDMParametrosProyecto::EliminarAccesoActual()
     Dataset &q = qControlAccesosEmpresa;
     if (q.Vacio())
         return;
-    if (Derechos::EsSoloLectura())
-        throw ErrorVardelia("El sistema está en modo de solo lectura: no se pueden guardar cambios.");
+    Derechos::ExigirBaja(Derechos::ModuloGeneral);
     try {
         q.Borrar();
         Transaccion t(*m_conexion);

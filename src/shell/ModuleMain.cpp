@@ -1,6 +1,7 @@
 #include "shell/ModuleMain.h"
 
 #include "FrameWork/AccesoDatos.h"
+#include "FrameWork/Derechos.h"
 #include "FrameWork/Empresa.h"
 #include "FrameWork/FormBaseMDI.h"
 #include "FrameWork/FuncionesFecha.h"
@@ -649,8 +650,10 @@ void TFModuleMain::ABackupExecute()
     try {
         const QString archivo = CopiaDeSeguridad::Generar(c, CopiaDeSeguridad::Carpeta(ParametrosEmpresa.rutaBackup));
         const QDate hoy = Reloj::Hoy();
-        c.Modificar("update Parametros set fechaUltBackup = :hoy where idEmpresa = :idEmpresa",
-                    {{"hoy", hoy}, {"idEmpresa", UsuarioActual.idEmpresa}});
+        // Read-only, the copy is made but its date is only remembered for this session.
+        if (Derechos::PuedeModificar(Derechos::ModuloPropio))
+            c.Modificar("update Parametros set fechaUltBackup = :hoy where idEmpresa = :idEmpresa",
+                        {{"hoy", hoy}, {"idEmpresa", UsuarioActual.idEmpresa}});
         ParametrosEmpresa.fechaUltBackup = hoy;
         MostrarInformacion("Se guardó una copia de seguridad de la base de datos en:\n" + archivo);
     } catch (const std::exception &e) {

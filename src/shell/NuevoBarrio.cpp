@@ -105,8 +105,7 @@ void TFNuevoBarrio::AAceptarExecute()
         return;
     }
     try {
-        if (Derechos::EsSoloLectura())
-            throw ErrorVardelia(QStringLiteral("El sistema está en modo de solo lectura: no se pueden guardar cambios."));
+        Derechos::ExigirAlta(Derechos::ModuloGeneral);
         // After a failed attempt the row is back in edit state for the new stamp.
         qBarrios.Editar();
         qBarrios.SetValor(QStringLiteral("nombre"), nombre);

@@ -119,7 +119,7 @@ TFParametros::TFParametros(QWidget *parent, std::unique_ptr<TFDMParametros> dato
     }
     MostrarLogo();
     PCPaginas->setCurrentIndex(0);
-    AAceptar->setEnabled(m_abierto && !Derechos::EsSoloLectura());
+    AAceptar->setEnabled(m_abierto && Derechos::PuedeModificar(Derechos::ModuloGeneral));
 }
 
 TFParametros::~TFParametros() = default;
@@ -411,8 +411,7 @@ bool TFParametros::Grabar()
     }
 
     try {
-        if (Derechos::EsSoloLectura())
-            throw ErrorVardelia("El sistema está en modo de solo lectura: no se pueden guardar cambios.");
+        Derechos::ExigirModificacion(Derechos::ModuloGeneral);
         Conexion &c = *m_datos->Base();
         Transaccion t(c);
         m_datos->GrabarEmpresa();

@@ -463,9 +463,8 @@ void TFParametrosProyecto::crearPaginaSeguridad()
         GAccesos->Modelo()->DefinirColumnas(
             {{"macPermitida", "Dirección MAC ", true, 160}, {"descripcion", "Descripción", true, 260}});
     }
-    const bool puede = m_abierto && !Derechos::EsSoloLectura();
-    BAgregarAcceso->setEnabled(puede);
-    BEliminarAcceso->setEnabled(puede);
+    BAgregarAcceso->setEnabled(m_abierto && Derechos::PuedeAgregar(Derechos::ModuloGeneral));
+    BEliminarAcceso->setEnabled(m_abierto && Derechos::PuedeEliminar(Derechos::ModuloGeneral));
     MostrarAccesos();
 }
 

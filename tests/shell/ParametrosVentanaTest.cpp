@@ -66,6 +66,7 @@ protected:
         idEmpresa = ApoyoShell::CrearEmpresa(con(), "Inmobiliaria Sur");
         UsuarioActual.idEmpresa = idEmpresa;
         UsuarioActual.idGrupo = 1;
+        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
         SoloLectura = false;
     }
     void TearDown() override

@@ -1,5 +1,6 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 
+#include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
@@ -409,7 +410,8 @@ void TDBSortGrid::GuardarPreferenciasUsuario()
     const int fuente = TamanioFuente();
     const int titulos = TamanioTitulos();
     const bool negrita = FuenteNegrita();
-    if (DM)
+    // Read-only, the preferences hold for this session only.
+    if (DM && Derechos::PuedeModificar(Derechos::ModuloPropio))
         GuardarPreferenciasUsuario(DM->DBTarvo, UsuarioActual.idUsuario, UsuarioActual.idEmpresa, fuente, titulos,
                                    negrita);
     UsuarioActual.sizeFontGrids = fuente;
