@@ -4,8 +4,6 @@
 // figures in milliseconds (the median of several runs) and their ratio to the
 // bare query.
 
-#include "medidas_caja.h"
-
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/FormBaseABM.h"
 #include "FrameWork/VarGlobales_Framework.h"
@@ -96,6 +94,10 @@ double medir(const std::function<void()> &f)
 }
 
 }
+
+// Measurements of the other subjects (bench/medidas_*.cpp).
+int MedirCobranzas(const QString &carpeta);
+int MedirCaja(const QString &carpeta);
 
 int main(int argc, char **argv)
 {
@@ -191,5 +193,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));
         return 1;
     }
-    return 0;
+    return MedirCobranzas(carpeta.path());
 }

@@ -5,8 +5,6 @@
 // closing that stamps them all and records their totals. Prints the medians
 // in milliseconds beside the bare query.
 
-#include "medidas_caja.h"
-
 #include "FrameWork/VarGlobales_Framework.h"
 #include "cash_sales/CierresCaja.h"
 #include "cash_sales/DMCaja.h"

@@ -7,7 +7,7 @@
 #include "plataforma/Reloj.h"
 #include "shell/AccesoProyecto.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace {
 // Rows of a contract's child tables are read only when the contract belongs
@@ -225,14 +225,16 @@ QDate TAlquiler::FechaInicioMora(const QDate &f) const
     return QDate(f.year(), f.month(), 1).addDays(diaInicialCalculoMora - 1);
 }
 
+// Late-fee days run from the start day, that day counted; a date before it
+// has none.
 int TAlquiler::DiasDeAtrasoAl(const QDate &f) const
 {
-    return int(std::llabs(f.daysTo(FechaInicioMora(fechaProxVto)))) + 1;
+    return int(std::max<qint64>(0, FechaInicioMora(fechaProxVto).daysTo(f) + 1));
 }
 
 int TAlquiler::DiasDeAtrasoDeCuota(int mesesDesdeProxVto) const
 {
-    return int(std::llabs(Reloj::Hoy().daysTo(FechaInicioMora(fechaProxVto.addMonths(mesesDesdeProxVto))))) + 1;
+    return int(std::max<qint64>(0, FechaInicioMora(fechaProxVto.addMonths(mesesDesdeProxVto)).daysTo(Reloj::Hoy()) + 1));
 }
 
 bool TAlquiler::ProxVtoVencido() const

@@ -111,10 +111,10 @@ public:
     Importe CalcularMora(int diasAtraso, const Importe &saldo) const;
     // The first day of fecha's month plus diaInicialCalculoMora - 1 days.
     QDate FechaInicioMora(const QDate &fecha) const;
-    // Whole days between fecha and FechaInicioMora(fechaProxVto), without
-    // sign, plus one.
+    // Days from FechaInicioMora(fechaProxVto) to fecha, both counted; 0 when
+    // fecha is before that start.
     int DiasDeAtrasoAl(const QDate &fecha) const;
-    // The same between today and the late-fee start of fechaProxVto moved
+    // The same up to today from the late-fee start of fechaProxVto moved
     // forward by that many months.
     int DiasDeAtrasoDeCuota(int mesesDesdeProxVto) const;
     // Today is after fechaProxVto.

@@ -7,6 +7,9 @@
 #include "FrameWork/AccesoDatos.h"
 #include "plataforma/Importe.h"
 
+#include <algorithm>
+#include <vector>
+
 inline Importe I(const char *texto)
 {
     return Importe::DesdeTexto(QString::fromLatin1(texto));
@@ -72,6 +75,82 @@ protected:
                       {"u", unificado.AVariant()},
                       {"e", idEmpresa}})
             .toInt();
+    }
+
+    int InmuebleDe(int idAlquiler)
+    {
+        return con().Escalar("SELECT idInmueble FROM Alquileres WHERE idAlquiler = :a", {{"a", idAlquiler}}).toInt();
+    }
+
+    struct DatosGastoFijo {
+        const char *descripcion = "Expensas";
+        const char *monto = "300";
+        QVariant idGenerico = 1;
+        int entrega = 1;
+        int traslada = 0;
+        int comision = 0;
+        int calculaPorcentaje = 0;
+        const char *porcentaje = "0";
+        int comprobante = 0;
+        std::vector<int> meses = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    };
+
+    void GastoFijo(int idAlquiler, const DatosGastoFijo &d)
+    {
+        static const char *const meses[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                                            "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+        QString columnas, valores;
+        Parametros p{{"i", InmuebleDe(idAlquiler)}, {"d", QString::fromUtf8(d.descripcion)}, {"m", Dinero(d.monto)},
+                     {"g", d.idGenerico}, {"en", d.entrega}, {"tr", d.traslada}, {"co", d.comision},
+                     {"cp", d.calculaPorcentaje}, {"po", Dinero(d.porcentaje)}, {"sc", d.comprobante},
+                     {"e", idEmpresa}};
+        for (int m = 1; m <= 12; ++m) {
+            columnas += QString(", aplica%1").arg(QLatin1String(meses[m - 1]));
+            valores += std::find(d.meses.begin(), d.meses.end(), m) != d.meses.end() ? ", 1" : ", 0";
+        }
+        con().Modificar("INSERT INTO GastosFijosDeInmueble (idInmueble, descripcion, monto, idGastoFijoGenerico, "
+                        "entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision, calculaPorcentaje, porcentaje, "
+                        "solicitarComprobante, idEmpresa" + columnas + ") VALUES (:i, :d, :m, :g, :en, :tr, :co, :cp, "
+                        ":po, :sc, :e" + valores + ")",
+                        p);
+    }
+
+    int GastoDeContrato(int idAlquiler, const char *descripcion, const char *monto, int nroPago, int tipo = 2)
+    {
+        return con()
+            .Escalar("INSERT INTO GastosNuevoAlquiler (idAlquiler, idTipoGastoContrato, descripcion, monto, "
+                     "cobrarEnNroPago, idEmpresa) VALUES (:a, :t, :d, :m, :n, :e) RETURNING idGasto",
+                     {{"a", idAlquiler}, {"t", tipo}, {"d", QString::fromUtf8(descripcion)}, {"m", Dinero(monto)},
+                      {"n", nroPago}, {"e", idEmpresa}})
+            .toInt();
+    }
+
+    int Concepto(int idAlquiler, const char *descripcion, const char *monto, int mes, int anio, int traslada = 0)
+    {
+        return con()
+            .Escalar("INSERT INTO ConceptosProgramadosInquilinos (idAlquiler, descripcion, monto, mes, anio, "
+                     "entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision) VALUES (:a, :d, :m, :me, :an, 0, "
+                     ":t, 0) RETURNING idConcepto",
+                     {{"a", idAlquiler}, {"d", QString::fromUtf8(descripcion)}, {"m", Dinero(monto)}, {"me", mes},
+                      {"an", anio}, {"t", traslada}})
+            .toInt();
+    }
+
+    int Adelanto(int idAlquiler, const char *monto, int mes, int anio)
+    {
+        return con()
+            .Escalar("INSERT INTO AdelantosAlquiler (fecha, idAlquiler, descripcion, monto, mes, anio, idEmpresa) "
+                     "VALUES (:f, :a, 'Adelanto', :m, :me, :an, :e) RETURNING idAdelanto",
+                     {{"f", QDate(anio, mes, 1).addMonths(-1)}, {"a", idAlquiler}, {"m", Dinero(monto)}, {"me", mes},
+                      {"an", anio}, {"e", idEmpresa}})
+            .toInt();
+    }
+
+    void Rescision(int idAlquiler, int nroPago, const QDate &fecha)
+    {
+        con().Modificar("INSERT INTO RescisionesAlquilerEnc (idAlquiler, fecha, motivo, nroPago, mes, anio) "
+                        "VALUES (:a, :f, 'Mudanza', :n, :m, :y)",
+                        {{"a", idAlquiler}, {"f", fecha}, {"n", nroPago}, {"m", fecha.month() - 1}, {"y", fecha.year()}});
     }
 
     Importe ImporteSQL(const QString &sql, const Parametros &p)

@@ -2,15 +2,17 @@
 // functions on tenant payments, on both engines.
 #include "collections/DatosDeCobro.h"
 
+#include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Errores.h"
 
 class EsquemaCobranzasBD : public BaseCobranzasBD
 {
 };
 
-// The balance of one payment: the balance left by its latest payment on
-// account, else its total less what was received with it. A payment on
-// account that also paid late fee leaves the fee it did not cover owed.
+// The balance of one payment, in SQL and in the engine: the balance left by
+// its latest payment on account, else its total less what was received with
+// it. A payment on account that also paid late fee leaves the fee it did not
+// cover owed.
 TEST_F(EsquemaCobranzasBD, SaldoDeUnPagoSigueAlUltimoPagoACuenta)
 {
     const int a = ContratoCompleto();
@@ -34,8 +36,11 @@ TEST_F(EsquemaCobranzasBD, SaldoDeUnPagoSigueAlUltimoPagoACuenta)
         int idPago;
         const char *saldo;
     } casos[] = {{conSaldo, "500"}, {saldado, "0"}, {conPagosACuenta, "505"}, {pagoDeMas, "-200"}};
-    for (const auto &c : casos)
+    // One table of cases for the database function and the engine's own.
+    for (const auto &c : casos) {
         EXPECT_EQ(ImporteSQL("SELECT f_saldoDeUnPagoDeAlquiler(:p)", {{"p", c.idPago}}), I(c.saldo)) << c.idPago;
+        EXPECT_EQ(SaldoDeUnPagoDeAlquiler(con(), c.idPago), I(c.saldo)) << c.idPago;
+    }
     EXPECT_TRUE(con().Escalar("SELECT f_saldoDeUnPagoDeAlquiler(-5)").isNull());
 
     // The contract's balance adds only what is owed: the overpaid payment is

@@ -284,7 +284,7 @@ TEST(ReglasDelContrato, DiasDeAtrasoDesdeElInicioDeLaMora)
     a.fechaProxVto = QDate(2024, 3, 10);
     EXPECT_EQ(a.FechaInicioMora(a.fechaProxVto), QDate(2024, 3, 11));
     EXPECT_EQ(a.DiasDeAtrasoAl(QDate(2024, 3, 15)), 5);
-    EXPECT_EQ(a.DiasDeAtrasoAl(QDate(2024, 3, 9)), 3); // the count has no sign
+    EXPECT_EQ(a.DiasDeAtrasoAl(QDate(2024, 3, 9)), 0); // no days before the start day
     EXPECT_EQ(a.DiasDeAtrasoAl(QDate(2024, 3, 11)), 1);
     a.diaInicialCalculoMora = 1; // from the due day's month start
     EXPECT_EQ(a.FechaInicioMora(QDate(2024, 2, 29)), QDate(2024, 2, 1));

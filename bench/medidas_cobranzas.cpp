@@ -1,0 +1,249 @@
+// Measures the tenant payment engine on the embedded engine: (a) composing a
+// new month of a contract with ten lines, against the bare query of the rows
+// it reads; (b) the debt of 2 000 contracts with 24 payments each, against
+// the bare query of their payments. Prints medians in milliseconds.
+
+#include "FrameWork/VarGlobales_Framework.h"
+#include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/DeudaAlquiler.h"
+#include "plataforma/Alias.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Migraciones.h"
+#include "shell/ClassAlquiler.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Contratos = 2000;
+constexpr int PagosPorContrato = 24;
+constexpr int Repeticiones = 5;
+
+double medirMs(const std::function<void()> &f)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    f();
+    return double(reloj.nsecsElapsed()) / 1e6;
+}
+
+double medianaDe(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Reads every value of every row of a statement.
+int leerTodo(Conexion &c, const QString &sql, const Parametros &p)
+{
+    QSqlQuery q = c.Ejecutar(sql, p);
+    const int columnas = q.record().count();
+    int filas = 0;
+    QVariant v;
+    while (q.next()) {
+        for (int i = 0; i < columnas; ++i)
+            v = q.value(i);
+        ++filas;
+    }
+    return filas;
+}
+
+// 2 000 contracts of one agency, started between 2022-01-01 and 2022-01-28
+// for 36 months, each with two rent steps, three fixed expenses, 24 paid
+// months (one in six with a balance and a payment on account) and one
+// programmed concept pending.
+void llenar(Conexion &c, int empresa)
+{
+    const Parametros p{{"e", empresa}, {"n", Contratos}, {"k", PagosPorContrato}};
+    Transaccion t(c);
+    const int tipo = c.Escalar("SELECT idTipo FROM TiposDeInmuebles WHERE Sigla = 'DE' AND idEmpresa = :e", p).toInt();
+    const int persona = c.Escalar("INSERT INTO Personas (Nombre, idPais, idCondIva, idEmpresa) "
+                                  "VALUES ('Persona de medida', 1, 'CF', :e) RETURNING idPersona",
+                                  p)
+                            .toInt();
+    Parametros q = p;
+    q.Set("t", tipo);
+    q.Set("p", persona);
+    c.Modificar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :n) "
+                "INSERT INTO Inmuebles (fechaIngreso, codigo, idTipoInmueble, idPais, idProvincia, idLocalidad, "
+                "direccion, idEstado, idPropietario, idEmpresa) "
+                "SELECT '2020-01-01', 'M' || i, :t, 1, 1, 73, 'Calle ' || i, 3, :p, :e FROM n",
+                q);
+    c.Modificar("INSERT INTO Alquileres (idInmueble, idInquilino, fecha, duracionContrato, fechaPrimerVto, "
+                "porcMoraDiario, tipoMora, montoAlquiler, idMoneda, porcComisionInmo, diaVto, idEmpresa) "
+                "SELECT idInmueble, :p, date('2022-01-01', '+' || (idInmueble % 28) || ' days'), 36, '2022-02-10', "
+                "1000, 0, 1000000000 + idInmueble * 10000, 1, 50000, 10, :e FROM Inmuebles WHERE idEmpresa = :e",
+                q);
+    c.Modificar("INSERT INTO AjustesDeAlquiler (idAlquiler, NroMesDesde, NroMesHasta, monto, topeFacturable, totalAlq) "
+                "SELECT idAlquiler, 13, 24, 200000000, 0, 0 FROM Alquileres WHERE idEmpresa = :e",
+                p);
+    c.Modificar("INSERT INTO AjustesDeAlquiler (idAlquiler, NroMesDesde, NroMesHasta, monto, topeFacturable, totalAlq) "
+                "SELECT idAlquiler, 25, 36, 450000000, 0, 0 FROM Alquileres WHERE idEmpresa = :e",
+                p);
+    for (const char *gasto : {"'Expensas', 300000000, 1, 1", "'Agua', 45000000, 3, 0", "'Tasa', 12000000, 5, 0"})
+        c.Modificar(QString("INSERT INTO GastosFijosDeInmueble (idInmueble, descripcion, monto, idGastoFijoGenerico, "
+                            "entregaPagoAlProp, aplicaEnero, aplicaFebrero, aplicaMarzo, aplicaAbril, aplicaMayo, "
+                            "aplicaJunio, aplicaJulio, aplicaAgosto, aplicaSeptiembre, aplicaOctubre, aplicaNoviembre, "
+                            "aplicaDiciembre, idEmpresa) SELECT idInmueble, %1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, :e "
+                            "FROM Inmuebles WHERE idEmpresa = :e")
+                        .arg(QLatin1String(gasto)),
+                    p);
+    c.Modificar("WITH RECURSIVE k(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM k WHERE j < :k) "
+                "INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, nroMesPagado, AnioPagado, "
+                "montoMora, total, pagado, montoAlquiler, idMoneda, saldoUsadoCtaCte, aCuenta, idEmpresa) "
+                "SELECT A.idAlquiler, date('2022-01-05', '+' || (k.j - 1) || ' months'), "
+                "date('2022-02-10', '+' || k.j || ' months'), k.j, ((k.j - 1) % 12) + 1, 2022 + (k.j - 1) / 12, 0, "
+                "1400000000, 1, 1000000000, 1, 0, CASE WHEN (A.idAlquiler + k.j) % 6 = 0 THEN 1000000000 "
+                "ELSE 1400000000 END, :e FROM Alquileres A, k WHERE A.idEmpresa = :e",
+                p);
+    c.Modificar("INSERT INTO PagosACuentaDePagoAlquiler (idPagoAlquiler, fecha, hora, saldoAlaFecha, moraAlaFecha, "
+                "aCuenta, saldoUnificado, idEmpresa) SELECT idPago, date(fecha, '+20 days'), '10:00', 400000000, "
+                "5000000, 100000000, 305000000, :e FROM PagosAlquilerEnc WHERE aCuenta = 1000000000 AND idEmpresa = :e",
+                p);
+    c.Modificar("INSERT INTO ConceptosProgramadosInquilinos (idAlquiler, descripcion, monto, mes, anio) "
+                "SELECT idAlquiler, 'Reparación', 80000000, 3, 2024 FROM Alquileres WHERE idEmpresa = :e",
+                p);
+    t.Confirmar();
+}
+
+// One contract whose next month composes into ten lines: six fixed expenses,
+// a contract expense, a programmed concept, an advance and the first-month
+// discount.
+int contratoDeDiezLineas(Conexion &c, int empresa)
+{
+    const Parametros p{{"e", empresa}};
+    Transaccion t(c);
+    const int inmueble = c.Escalar("INSERT INTO Inmuebles (fechaIngreso, codigo, idTipoInmueble, idPais, idProvincia, "
+                                   "idLocalidad, direccion, idEstado, idPropietario, idEmpresa) SELECT '2020-01-01', "
+                                   "'DIEZ', idTipoInmueble, 1, 1, 73, 'Calle diez', 3, idPropietario, :e "
+                                   "FROM Inmuebles WHERE idEmpresa = :e LIMIT 1 RETURNING idInmueble",
+                                   p)
+                             .toInt();
+    Parametros q = p;
+    q.Set("i", inmueble);
+    const int alquiler = c.Escalar("INSERT INTO Alquileres (idInmueble, idInquilino, fecha, duracionContrato, "
+                                   "fechaPrimerVto, porcMoraDiario, tipoMora, montoAlquiler, idMoneda, porcComisionInmo, "
+                                   "diaVto, idEmpresa) SELECT :i, idInquilino, '2024-04-16', 24, '2024-05-10', 1000, 0, "
+                                   "1000000000, 1, 50000, 10, :e FROM Alquileres WHERE idEmpresa = :e LIMIT 1 "
+                                   "RETURNING idAlquiler",
+                                   q)
+                             .toInt();
+    q.Set("a", alquiler);
+    for (int g = 0; g < 6; ++g)
+        c.Modificar(QString("INSERT INTO GastosFijosDeInmueble (idInmueble, descripcion, monto, idGastoFijoGenerico, "
+                            "entregaPagoAlProp, aplicaAbril, idEmpresa) VALUES (:i, 'Gasto %1', %2, %3, 1, 1, :e)")
+                        .arg(g)
+                        .arg(100000000 + g * 10000000)
+                        .arg(g % 2 ? 1 : 3),
+                    q);
+    c.Modificar("INSERT INTO GastosNuevoAlquiler (idAlquiler, idTipoGastoContrato, descripcion, monto, cobrarEnNroPago, "
+                "idEmpresa) VALUES (:a, 2, 'Sellado', 1500000, 1, :e)",
+                q);
+    c.Modificar("INSERT INTO ConceptosProgramadosInquilinos (idAlquiler, descripcion, monto, mes, anio) "
+                "VALUES (:a, 'Reparación', 800000, 4, 2024)",
+                q);
+    c.Modificar("INSERT INTO AdelantosAlquiler (fecha, idAlquiler, descripcion, monto, mes, anio, idEmpresa) "
+                "VALUES ('2024-03-01', :a, 'Adelanto', 1000000, 4, 2024, :e)",
+                q);
+    t.Confirmar();
+    return alquiler;
+}
+
+} // namespace
+
+// Called from the main of the measurements with the folder for its database.
+int MedirCobranzas(const QString &carpeta)
+{
+    try {
+        PerfilConexion perfil;
+        perfil.nombre = "MedidasCobranzas";
+        perfil.motor = Motor::SQLite;
+        perfil.baseDatos = QDir(carpeta).filePath("cobranzas.db");
+        perfil.crearSiFalta = true;
+        Conexion con("MedidasCobranzas");
+        con.Abrir(perfil);
+        Migraciones::Aplicar(con);
+        const int empresa = con.Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+        UsuarioActual.idEmpresa = empresa;
+        const double tLlenado = medirMs([&] { llenar(con, empresa); });
+        const int idAlquiler = contratoDeDiezLineas(con, empresa);
+
+        // (a) composing a month, against the bare reads of its sources.
+        const Parametros pc{{"a", idAlquiler}, {"e", empresa}};
+        const QString fuentes[] = {
+            "SELECT * FROM Alquileres WHERE idAlquiler = :a AND idEmpresa = :e",
+            "SELECT G.* FROM GastosFijosDeInmueble G INNER JOIN Alquileres A ON (A.idInmueble = G.idInmueble) "
+            "WHERE A.idAlquiler = :a AND A.idEmpresa = :e",
+            "SELECT * FROM GastosNuevoAlquiler WHERE idAlquiler = :a AND idEmpresa = :e",
+            "SELECT * FROM ConceptosProgramadosInquilinos WHERE idAlquiler = :a",
+            "SELECT * FROM AdelantosAlquiler WHERE idAlquiler = :a",
+            "SELECT * FROM PagosAlquilerEnc WHERE idAlquiler = :a"};
+        std::vector<double> bareMes, componer;
+        int lineas = 0;
+        for (int r = 0; r < 20; ++r) {
+            bareMes.push_back(medirMs([&] {
+                for (const QString &sql : fuentes)
+                    leerTodo(con, sql, pc);
+            }));
+            componer.push_back(medirMs([&] {
+                TAlquiler a(&con);
+                a.Cargar(idAlquiler);
+                TFDMPagoAlquiler dm(&con);
+                dm.SetAlquiler(&a);
+                dm.ProponerPagoNuevo(QDate(2024, 4, 20));
+                lineas = dm.qPagoDet.CantidadFilas();
+            }));
+        }
+
+        // (b) the debt of every contract, against the bare read of the
+        // contracts and their payments.
+        std::vector<double> bareDeuda, deuda;
+        int pagosLeidos = 0;
+        int deudas = 0;
+        Importe total;
+        const QDate hoy(2024, 6, 15);
+        for (int r = 0; r < Repeticiones; ++r) {
+            bareDeuda.push_back(medirMs([&] {
+                leerTodo(con, "SELECT * FROM Alquileres WHERE idEmpresa = :e", {{"e", empresa}});
+                pagosLeidos = leerTodo(con,
+                                       "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
+                                       "ON (A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e",
+                                       {{"e", empresa}});
+            }));
+            deuda.push_back(medirMs([&] {
+                const QList<DeudaDeAlquiler> d = DeudaDeAlquileres(con, hoy);
+                deudas = int(d.size());
+                total = Importe();
+                for (const DeudaDeAlquiler &x : d)
+                    total += x.Total();
+            }));
+        }
+        if (lineas != 10 || deudas != Contratos + 1) {
+            std::fprintf(stderr, "Se esperaban 10 líneas y %d deudas: hubo %d y %d.\n", Contratos + 1, lineas, deudas);
+            return 1;
+        }
+        const double a1 = medianaDe(bareMes), a2 = medianaDe(componer);
+        const double b1 = medianaDe(bareDeuda), b2 = medianaDe(deuda);
+        std::printf("\nCobranzas en SQLite (mediana de las corridas)\n");
+        std::printf("  llenado: %d contratos, %d pagos    : %8.1f ms\n", Contratos, pagosLeidos, tLlenado);
+        std::printf("  (a) lectura sola de las fuentes del mes : %8.2f ms\n", a1);
+        std::printf("  (a) componer un mes de 10 líneas        : %8.2f ms  (%.1f x; presupuesto: bastante menos de 50 ms)\n",
+                    a2, a2 / a1);
+        std::printf("  (b) lectura sola de contratos y pagos   : %8.1f ms\n", b1);
+        std::printf("  (b) deuda de todos los contratos        : %8.1f ms  (%.1f x; presupuesto: menos de 2 s y de 5 x)\n",
+                    b2, b2 / b1);
+        std::printf("      deuda total calculada               : %s\n", qPrintable(total.ATexto(2)));
+    } catch (const ErrorVardelia &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));
+        return 1;
+    }
+    return 0;
+}

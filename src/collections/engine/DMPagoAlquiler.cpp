@@ -1,0 +1,1319 @@
+#include "collections/engine/DMPagoAlquiler.h"
+
+#include "FrameWork/AccesoDatos.h"
+#include "FrameWork/FuncionesFecha.h"
+#include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "shell/AccesoProyecto.h"
+#include "shell/Funciones_Proyecto.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+// Payments and their child rows are read only when their contract belongs to
+// the current agency.
+const char *kPagoDeLaEmpresa = " AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)";
+const char *kHijoDeLaEmpresa =
+    " AND idPagoAlquiler IN (SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
+    "ON (A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :idEmpresa)";
+
+Parametros conEmpresa(Parametros p)
+{
+    p.Set("idEmpresa", EmpresaDeTrabajo());
+    return p;
+}
+
+QVariant idONulo(int id)
+{
+    return id > 0 ? QVariant(id) : QVariant();
+}
+
+QVariant dinero(const Importe &i)
+{
+    return QVariant::fromValue(i);
+}
+
+QString siNo(bool valor)
+{
+    return valor ? QStringLiteral("Sí") : QStringLiteral("No");
+}
+
+// Lines are stored with at most 100 characters of text.
+QString textoDeLinea(const QString &texto)
+{
+    return texto.left(100);
+}
+
+int indiceMes(int anio, int mes)
+{
+    return anio * 12 + (mes - 1);
+}
+
+// The calendar month `k` months after (mes, anio).
+std::pair<int, int> mesMas(int mes, int anio, int k)
+{
+    const int i = indiceMes(anio, mes) + k;
+    return {i % 12 + 1, i / 12};
+}
+
+const QStringList kColumnasEncabezado = {
+    "idAlquiler", "fecha", "hora", "fechaProxVto", "nroPago", "nroPagoHasta", "nroMesPagado", "nroMesPagadoHasta",
+    "AnioPagado", "AnioPagadoHasta", "montoMora", "total", "obs", "pagado", "numRecibo", "montoAlquiler", "idMoneda",
+    "porcComisionInmo", "ajusteComision", "porcComisionFacturable", "topeFacturable", "montoAlquilerConDesctos",
+    "saldoUsadoCtaCte", "aCuenta", "depositadoEnBanco", "montoAlquilerCobrado", "generado", "idUsuario", "idEmpresa",
+    "fechaAlta", "fechaMod", "estado"};
+
+const QStringList kColumnasLinea = {"idPagoAlquiler",      "descripcion",           "monto",
+                                    "idGastoFijoGenerico", "entregaPagoAlProp",     "trasladaMontoAFactura",
+                                    "incluirEnComision",   "idGastoContrato",       "idConceptoProgramado",
+                                    "imprimible",          "idAdelanto"};
+
+const QStringList kColumnasComprobante = {"idPagoAlquiler", "descripcion", "monto",    "mes",     "anio",
+                                          "entregado",      "fechaAlta",   "fechaMod", "idUsuario", "idEmpresa",
+                                          "estado"};
+
+const QStringList kColumnasPagoACuenta = {"idPagoAlquiler", "fecha",     "hora",      "saldoAlaFecha", "moraAlaFecha",
+                                          "aCuenta",        "saldoUnificado", "nroRecibo", "depositadoEnBanco",
+                                          "idUsuario",      "idEmpresa", "fechaAlta", "fechaMod", "estado"};
+
+} // namespace
+
+// ------------------------------------------------------------------ free rules
+
+DatosDeCobro CargarDatosDeCobro(Conexion &c, const TAlquiler &alquiler)
+{
+    DatosDeCobro d;
+    d.activarCalculosAjusteDePrecios = ParametrosEmpresa.activarCalculosAjusteDePrecios;
+    QSqlQuery q = c.Ejecutar("SELECT T.aplicaTopeFacturableAlq, R.nroPago, R.fecha FROM Alquileres A "
+                             "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
+                             "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
+                             "LEFT JOIN RescisionesAlquilerEnc R ON (R.idAlquiler = A.idAlquiler) "
+                             "WHERE A.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa",
+                             conEmpresa({{"idAlquiler", alquiler.idAlquiler}}));
+    if (q.next()) {
+        d.aplicaTope = LeerBooleano(q.value(0), false);
+        d.nroPagoRescision = LeerEntero(q.value(1), 0);
+        d.fechaRescision = LeerFecha(q.value(2));
+    }
+    return d;
+}
+
+QHash<int, SaldoDePago> SaldosDePagosDeAlquiler(Conexion &c, int idAlquiler, const QDate &fecha)
+{
+    QHash<int, SaldoDePago> r;
+    if (idAlquiler <= 0)
+        return r;
+    const QList<ContratoParaDeuda> contratos =
+        CargarContratosParaDeuda(c, idAlquiler, ParametrosEmpresa.activarCalculosAjusteDePrecios);
+    for (const ContratoParaDeuda &cd : contratos) {
+        const ReglasDeCobro reglas(cd.alquiler, cd.datos);
+        for (const PagoRegistrado &p : cd.pagos)
+            r.insert(p.idPago, CalcularSaldoDePago(reglas, p, fecha));
+    }
+    return r;
+}
+
+namespace {
+int contratoDelPago(Conexion &c, int idPago)
+{
+    return LeerEntero(c.Escalar(QString("SELECT idAlquiler FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
+                                    .arg(QLatin1String(kPagoDeLaEmpresa)),
+                                conEmpresa({{"idPago", idPago}})),
+                      0);
+}
+}
+
+Importe SaldoDeUnPagoDeAlquiler(Conexion &c, int idPago)
+{
+    const int idAlquiler = contratoDelPago(c, idPago);
+    return idAlquiler ? SaldosDePagosDeAlquiler(c, idAlquiler, QDate()).value(idPago).sinMora : Importe();
+}
+
+Importe SaldoConMoraDeUnPagoDeAlquiler(Conexion &c, int idPago, const QDate &fecha)
+{
+    const int idAlquiler = contratoDelPago(c, idPago);
+    return idAlquiler ? SaldosDePagosDeAlquiler(c, idAlquiler, fecha).value(idPago).ConMora() : Importe();
+}
+
+// ------------------------------------------------------------------- module
+
+TFDMPagoAlquiler::TFDMPagoAlquiler(Conexion *conexion, QObject *parent)
+    : QObject(parent), m_conexion(conexion), m_propio(conexion)
+{
+    qPagoEnc.SetSQL(QString("SELECT * FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
+                        .arg(QLatin1String(kPagoDeLaEmpresa)));
+    SentenciasActualizacion se;
+    se.tabla = "PagosAlquilerEnc";
+    se.campoClave = "idPago";
+    se.columnas = kColumnasEncabezado;
+    qPagoEnc.SetSentencias(se);
+
+    qPagoDet.SetSQL(QString("SELECT D.idDetalle, D.idPagoAlquiler, D.descripcion, D.monto, D.idGastoFijoGenerico, "
+                            "D.entregaPagoAlProp, D.trasladaMontoAFactura, D.incluirEnComision, D.idGastoContrato, "
+                            "D.idConceptoProgramado, D.imprimible, D.idAdelanto, G.codigo, "
+                            "CASE WHEN COALESCE(D.entregaPagoAlProp, 0) = 1 OR COALESCE(D.trasladaMontoAFactura, 0) = 1 "
+                            "OR COALESCE(D.incluirEnComision, 0) = 1 THEN 'Sí' ELSE 'No' END AS trasladableALiquidacion "
+                            "FROM PagosAlquilerDet D LEFT JOIN GastosFijosGenericos G "
+                            "ON (G.idGastoFijoGenerico = D.idGastoFijoGenerico) WHERE D.idPagoAlquiler = :idPago%1 "
+                            "ORDER BY D.idDetalle")
+                        .arg(QString(QLatin1String(kHijoDeLaEmpresa)).replace(" AND idPagoAlquiler", " AND D.idPagoAlquiler")));
+    SentenciasActualizacion sd;
+    sd.tabla = "PagosAlquilerDet";
+    sd.campoClave = "idDetalle";
+    sd.columnas = kColumnasLinea;
+    qPagoDet.SetSentencias(sd);
+
+    qComprobantes.SetSQL(QString("SELECT C.*, f_nombreMes(C.mes) AS NombreMes, ' ' AS flag, "
+                                 "CASE WHEN C.entregado = 1 THEN ' Sí ' ELSE ' No ' END AS DescEntregado "
+                                 "FROM ComprobantesPagoAlquiler C WHERE C.idPagoAlquiler = :idPago%1 "
+                                 "ORDER BY C.anio, C.mes, C.idDetalle")
+                             .arg(QString(QLatin1String(kHijoDeLaEmpresa)).replace(" AND idPagoAlquiler", " AND C.idPagoAlquiler")));
+    SentenciasActualizacion sc;
+    sc.tabla = "ComprobantesPagoAlquiler";
+    sc.campoClave = "idDetalle";
+    sc.columnas = kColumnasComprobante;
+    qComprobantes.SetSentencias(sc);
+
+    qPagosACuenta.SetSQL(QString("SELECT * FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :idPago%1 "
+                                 "ORDER BY idDetalle")
+                             .arg(QLatin1String(kHijoDeLaEmpresa)));
+    SentenciasActualizacion sp;
+    sp.tabla = "PagosACuentaDePagoAlquiler";
+    sp.campoClave = "idDetalle";
+    sp.columnas = kColumnasPagoACuenta;
+    qPagosACuenta.SetSentencias(sp);
+
+    definirDatasetsEnMemoria();
+}
+
+TFDMPagoAlquiler::~TFDMPagoAlquiler() = default;
+
+void TFDMPagoAlquiler::definirDatasetsEnMemoria()
+{
+    CDSDeuda.DefinirCampos({"fechaVto", "nroPago", "nombreMes", "alquilerSinGastos", "alquilerConGastos",
+                            "montoAlquiler", "montoAlquilerBase", "saldoCtaCte", "saldoAlquiler", "diasMora",
+                            "montoMora", "conceptosProgramados", "total", "moneda"});
+    CDSMesesConSaldo.DefinirCampos(
+        {"fecha", "idPago", "nroPago", "nombreMes", "cobrado", "mora", "saldo", "saldoSinMora", "diasMora"});
+    CDSAlqGarantizado.DefinirCampos(
+        {"idAlquiler", "Fecha", "nroPago", "nroMespagado", "total", "Aniopagado", "fechaProxVto", "montoMora",
+         "idPagoAPropietario", "obs", "nroPagoHasta", "nroMesPagadoHasta", "AnioPagadoHasta", "numRecibo",
+         "montoAlquiler", "idMoneda", "porcComisionInmo", "ajusteComision", "porcComisionFacturable", "topeFacturable",
+         "idPagoAlquiler", "Locatario", "inmueble", "monto", "mora", "totalGastosEntregadosPagos", "TotalAFacturar",
+         "montoAlquilerConDesctos", "saldoUsadoCtaCte", "efectivizaRescision", "aplicaTopeFacturableAlq"});
+    CDSAlqGarantizadoDet.DefinirCampos({"idDetalle", "idPagoAlquiler", "descripcion", "monto", "idGastoFijoGenerico",
+                                        "entregaPagoAlProp", "trasladaMontoAFactura", "idGastoContrato",
+                                        "idConceptoProgramado", "idAdelanto", "incluirEnComision"});
+}
+
+Conexion &TFDMPagoAlquiler::Base() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+void TFDMPagoAlquiler::SetAlquiler(TAlquiler *alquiler)
+{
+    m_alquiler = alquiler ? alquiler : &m_propio;
+}
+
+ReglasDeCobro TFDMPagoAlquiler::Reglas() const
+{
+    DatosDeCobro d;
+    d.activarCalculosAjusteDePrecios = ParametrosEmpresa.activarCalculosAjusteDePrecios;
+    if (m_alquiler->idAlquiler > 0)
+        d = CargarDatosDeCobro(Base(), *m_alquiler);
+    return ReglasDeCobro(*m_alquiler, d);
+}
+
+// -------------------------------------------------------------------- header
+
+void TFDMPagoAlquiler::AbrirEncabezado(int idPago)
+{
+    qPagoEnc.SetParametro("idPago", idPago);
+    qPagoEnc.SetParametro("idEmpresa", EmpresaDeTrabajo());
+    qPagoEnc.Abrir(Base());
+}
+
+void TFDMPagoAlquiler::AbrirDetalle(int idPago)
+{
+    qPagoDet.SetParametro("idPago", idPago);
+    qPagoDet.SetParametro("idEmpresa", EmpresaDeTrabajo());
+    qPagoDet.Abrir(Base());
+}
+
+void TFDMPagoAlquiler::PrepararRegistro(QChar modo, Dataset &q)
+{
+    if (modo == 'A') {
+        q.Agregar();
+        if (q.TieneCampo("depositadoEnBanco"))
+            q.SetValor("depositadoEnBanco", false);
+        if (q.TieneCampo("generado"))
+            q.SetValor("generado", 0);
+    } else if (modo == 'M' || modo == 'P') {
+        q.Editar();
+    }
+}
+
+bool TFDMPagoAlquiler::encabezadoEnEdicion() const
+{
+    return qPagoEnc.Estado() == EstadoDataset::Insertando || qPagoEnc.Estado() == EstadoDataset::Editando;
+}
+
+int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
+{
+    Conexion &c = Base();
+    c.ExigirTransaccion("grabar el pago");
+    if (encabezadoEnEdicion()) {
+        const TAlquiler &a = *m_alquiler;
+        if (d.modo == 'A') {
+            qPagoEnc.SetValor("idAlquiler", d.idAlquiler);
+            qPagoEnc.SetValor("montoAlquiler", dinero(a.MontoAlquilerActual()));
+            qPagoEnc.SetValor("idMoneda", a.GetIdMoneda());
+            qPagoEnc.SetValor("porcComisionInmo", dinero(a.GetPorcComisionInmo()));
+            qPagoEnc.SetValor("ajusteComision", dinero(a.GetAjusteComision()));
+            qPagoEnc.SetValor("porcComisionFacturable", dinero(a.GetPorcComisionFacturable()));
+            qPagoEnc.SetValor("topeFacturable", dinero(a.TopeFacturableDelMes(d.nroPago)));
+        }
+        qPagoEnc.SetValor("fecha", d.fecha);
+        qPagoEnc.SetValor("hora", HoraActual());
+        qPagoEnc.SetValor("fechaProxVto", d.fechaProxVto);
+        qPagoEnc.SetValor("nroPago", d.nroPago);
+        qPagoEnc.SetValor("nroMesPagado", d.mesPagado);
+        qPagoEnc.SetValor("AnioPagado", d.anioPagado);
+        qPagoEnc.SetValor("nroPagoHasta", d.multiple ? QVariant(d.nroPagoHasta) : QVariant());
+        qPagoEnc.SetValor("nroMesPagadoHasta", d.multiple ? QVariant(d.mesPagadoHasta) : QVariant());
+        qPagoEnc.SetValor("AnioPagadoHasta", d.multiple ? QVariant(d.anioPagadoHasta) : QVariant());
+        qPagoEnc.SetValor("pagado", 1);
+        qPagoEnc.SetValor("montoAlquilerCobrado", dinero(CalcularAlquilerCobrado()));
+        qPagoEnc.SetValor("total", dinero(d.total));
+        qPagoEnc.SetValor("saldoUsadoCtaCte", dinero(d.saldoUsadoCtaCte));
+        CompletarAuditoria(qPagoEnc, d.modo);
+        qPagoEnc.Publicar();
+    }
+    qPagoEnc.AplicarActualizaciones(c);
+    return LeerEntero(qPagoEnc.Valor("idPago"), 0);
+}
+
+void TFDMPagoAlquiler::escribirNuevas(Dataset &q, const char *campo, int idPago)
+{
+    if (q.Estado() == EstadoDataset::Editando || q.Estado() == EstadoDataset::Insertando)
+        q.Publicar();
+    for (int i = 0; i < q.CantidadFilas(); ++i)
+        if (q.EstadoDeFila(i) == EstadoFila::Insertada) {
+            q.IrA(i);
+            q.SetValor(QString::fromLatin1(campo), idPago);
+            q.Publicar();
+        }
+}
+
+void TFDMPagoAlquiler::GrabarDetalle(int idPago)
+{
+    Base().ExigirTransaccion("grabar las líneas del pago");
+    if (!qPagoDet.Abierto())
+        return;
+    escribirNuevas(qPagoDet, "idPagoAlquiler", idPago);
+    qPagoDet.AplicarActualizaciones(Base());
+}
+
+void TFDMPagoAlquiler::GrabarComprobantes(int idPago)
+{
+    Base().ExigirTransaccion("grabar los comprobantes del pago");
+    if (!qComprobantes.Abierto())
+        return;
+    escribirNuevas(qComprobantes, "idPagoAlquiler", idPago);
+    qComprobantes.AplicarActualizaciones(Base());
+}
+
+void TFDMPagoAlquiler::GrabarPagosACuenta(int idPago, bool incrementarRecibo)
+{
+    Base().ExigirTransaccion("grabar los pagos a cuenta");
+    if (!qPagosACuenta.Abierto())
+        return;
+    bool numerado = false;
+    for (int i = 0; i < qPagosACuenta.CantidadFilas(); ++i)
+        if (qPagosACuenta.EstadoDeFila(i) == EstadoFila::Insertada && !EsNuloOVacio(qPagosACuenta.Valor(i, "nroRecibo")))
+            numerado = true;
+    escribirNuevas(qPagosACuenta, "idPagoAlquiler", idPago);
+    qPagosACuenta.AplicarActualizaciones(Base());
+    if (incrementarRecibo && numerado && !m_alquiler->facturacionElectronicaInq)
+        IncrementarNumeroRecibo();
+}
+
+Importe TFDMPagoAlquiler::GetMontoAlquiler(QChar modo) const
+{
+    if (modo == 'A' || modo == 'X')
+        return m_alquiler->MontoAlquilerActual();
+    return qPagoEnc.Abierto() && !qPagoEnc.Vacio() ? LeerImporte(qPagoEnc.Valor("montoAlquiler")) : Importe();
+}
+
+QString TFDMPagoAlquiler::GetMoneda(QChar modo) const
+{
+    if (modo == 'A' || modo == 'X')
+        return m_alquiler->GetMoneda();
+    return qPagoEnc.Abierto() && !qPagoEnc.Vacio()
+               ? NombreMoneda(LeerEntero(qPagoEnc.Valor("idMoneda"), 1), m_conexion)
+               : QString();
+}
+
+bool TFDMPagoAlquiler::EsPagoMultiple() const
+{
+    return qPagoEnc.Abierto() && !qPagoEnc.Vacio() && !qPagoEnc.EsNulo("nroPagoHasta");
+}
+
+Importe TFDMPagoAlquiler::GetMontoMora() const
+{
+    return qPagoEnc.Abierto() && !qPagoEnc.Vacio() ? LeerImporte(qPagoEnc.Valor("montoMora")) : Importe();
+}
+
+void TFDMPagoAlquiler::SetMontoMora(const Importe &monto)
+{
+    qPagoEnc.SetValor("montoMora", dinero(monto));
+}
+
+void TFDMPagoAlquiler::SetMontoConDescuentos(const Importe &monto)
+{
+    qPagoEnc.SetValor("montoAlquilerConDesctos", dinero(monto));
+}
+
+void TFDMPagoAlquiler::SetObs(const QString &texto)
+{
+    qPagoEnc.SetValor("obs", texto.left(255));
+}
+
+TFDMPagoAlquiler::SiguientePago TFDMPagoAlquiler::GetSiguientePago() const
+{
+    SiguientePago s;
+    const Parametros p = conEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
+    s.nroPago = LeerEntero(Base().Escalar(QString("SELECT MAX(MaxNro) AS MaxNro FROM ("
+                                                  "SELECT COALESCE(MAX(nroPago), 0) + 1 AS MaxNro FROM PagosAlquilerEnc "
+                                                  "WHERE idAlquiler = :idAlquiler%1 UNION ALL "
+                                                  "SELECT COALESCE(MAX(nroPagoHasta), 0) + 1 AS MaxNro FROM PagosAlquilerEnc "
+                                                  "WHERE idAlquiler = :idAlquiler%1) T")
+                                              .arg(QLatin1String(kPagoDeLaEmpresa)),
+                                          p),
+                           1);
+    // The month the latest payment covers last, whether the contract is still
+    // running or not.
+    QSqlQuery q = Base().Ejecutar(
+        QString("SELECT nroMesPagado, AnioPagado, nroMesPagadoHasta, AnioPagadoHasta, nroPagoHasta "
+                "FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler%1 ORDER BY nroPago DESC, idPago DESC LIMIT 1")
+            .arg(QLatin1String(kPagoDeLaEmpresa)),
+        p);
+    if (q.next()) {
+        const bool rango = !q.value(4).isNull();
+        const int mes = LeerEntero(rango ? q.value(2) : q.value(0), 1);
+        const int anio = LeerEntero(rango ? q.value(3) : q.value(1), m_alquiler->fecha.year());
+        const auto [m, a] = mesMas(mes, anio, 1);
+        s.mes = m;
+        s.anio = a;
+    } else {
+        s.mes = m_alquiler->fecha.month();
+        s.anio = m_alquiler->fecha.year();
+    }
+    return s;
+}
+
+bool TFDMPagoAlquiler::ExistePagoDelMes(int mes, int anio, int mesHasta, int anioHasta) const
+{
+    const int desde = indiceMes(anio, mes);
+    const int hasta = mesHasta > 0 ? indiceMes(anioHasta, mesHasta) : desde;
+    return !Base()
+                .Escalar(QString("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler%1 "
+                                 "AND AnioPagado * 12 + nroMesPagado - 1 <= :hasta "
+                                 "AND COALESCE(AnioPagadoHasta, AnioPagado) * 12 "
+                                 "+ COALESCE(nroMesPagadoHasta, nroMesPagado) - 1 >= :desde")
+                             .arg(QLatin1String(kPagoDeLaEmpresa)),
+                         conEmpresa({{"idAlquiler", m_alquiler->idAlquiler}, {"desde", desde}, {"hasta", hasta}}))
+                .isNull();
+}
+
+void TFDMPagoAlquiler::SetPagoFacturado(int idPago, int idFactura)
+{
+    Base().ModificarUna(QString("UPDATE PagosAlquilerEnc SET idFacturacion = :idFactura WHERE idPago = :idPago%1")
+                            .arg(QLatin1String(kPagoDeLaEmpresa)),
+                        conEmpresa({{"idPago", idPago}, {"idFactura", idFactura}}));
+}
+
+void TFDMPagoAlquiler::SetReciboElectronico(int idPago, int idFactura)
+{
+    Base().ModificarUna(QString("UPDATE PagosAlquilerEnc SET idReciboElectronico = :idFactura WHERE idPago = :idPago%1")
+                            .arg(QLatin1String(kPagoDeLaEmpresa)),
+                        conEmpresa({{"idPago", idPago}, {"idFactura", idFactura}}));
+}
+
+void TFDMPagoAlquiler::ActualizarDatosLookup()
+{
+    const TAlquiler &a = *m_alquiler;
+    Base().ModificarUna("UPDATE Alquileres SET descInternaInmueble = :descInternaInmueble, "
+                        "NombrePropietario = :NombrePropietario WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
+                        conEmpresa({{"descInternaInmueble", a.Inmueble.GetDireccionCompleta().left(255)},
+                                    {"NombrePropietario", a.Inmueble.Propietario.Nombre.left(100)},
+                                    {"idAlquiler", a.idAlquiler}}));
+}
+
+void TFDMPagoAlquiler::FinalizarAlquiler()
+{
+    Transaccion t(Base());
+    Base().ModificarUna("UPDATE Alquileres SET activo = 0 WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
+                        conEmpresa({{"idAlquiler", m_alquiler->idAlquiler}}));
+    CambiarEstadoInmueble(m_alquiler->Inmueble.idInmueble, EstadosInmueble.Disponible, m_conexion);
+    ActualizarDatosLookup();
+    t.Confirmar();
+    m_alquiler->activo = false;
+}
+
+// --------------------------------------------------------------------- lines
+
+int TFDMPagoAlquiler::idGenerico(const QString &codigo) const
+{
+    return IdGastoFijoGenerico(codigo, m_conexion);
+}
+
+QString TFDMPagoAlquiler::codigoDe(int idGastoFijoGenerico) const
+{
+    return idGastoFijoGenerico > 0 ? CodigoGastoFijoGenerico(idGastoFijoGenerico, m_conexion) : QString();
+}
+
+void TFDMPagoAlquiler::agregarLinea(const Linea &l)
+{
+    qPagoDet.Agregar();
+    qPagoDet.SetValor("descripcion", textoDeLinea(l.descripcion));
+    qPagoDet.SetValor("monto", dinero(l.monto));
+    qPagoDet.SetValor("idGastoFijoGenerico", idONulo(l.idGastoFijoGenerico));
+    qPagoDet.SetValor("codigo", codigoDe(l.idGastoFijoGenerico));
+    qPagoDet.SetValor("entregaPagoAlProp", l.entregaPagoAlProp);
+    qPagoDet.SetValor("trasladaMontoAFactura", l.trasladaMontoAFactura);
+    qPagoDet.SetValor("incluirEnComision", l.incluirEnComision);
+    qPagoDet.SetValor("imprimible", l.imprimible);
+    qPagoDet.SetValor("idGastoContrato", idONulo(l.idGastoContrato));
+    qPagoDet.SetValor("idConceptoProgramado", idONulo(l.idConceptoProgramado));
+    qPagoDet.SetValor("idAdelanto", idONulo(l.idAdelanto));
+    qPagoDet.SetValor("trasladableALiquidacion",
+                      siNo(l.entregaPagoAlProp || l.trasladaMontoAFactura || l.incluirEnComision));
+    qPagoDet.Publicar();
+}
+
+void TFDMPagoAlquiler::AgregarLinea(const QString &descripcion, int idGastoFijoGenerico, const Importe &monto,
+                                    bool entregaPagoAlProp, bool trasladaMontoAFactura, bool incluirEnComision,
+                                    bool imprimible)
+{
+    Linea l;
+    l.descripcion = descripcion;
+    l.idGastoFijoGenerico = idGastoFijoGenerico;
+    l.monto = monto;
+    l.entregaPagoAlProp = entregaPagoAlProp;
+    l.trasladaMontoAFactura = trasladaMontoAFactura;
+    l.incluirEnComision = incluirEnComision;
+    l.imprimible = imprimible;
+    agregarLinea(l);
+}
+
+void TFDMPagoAlquiler::AgregarLineaNoTrasladable(const QString &descripcion, const Importe &monto, bool imprimible)
+{
+    Linea l;
+    l.descripcion = descripcion;
+    l.monto = monto;
+    l.imprimible = imprimible;
+    agregarLinea(l);
+}
+
+void TFDMPagoAlquiler::ModificarLinea(const QString &descripcion, bool entregaPagoAlProp, bool imprimible,
+                                      bool incluirEnComision, bool trasladaMontoAFactura, const Importe &monto)
+{
+    if (qPagoDet.Vacio())
+        return;
+    qPagoDet.SetValor("descripcion", textoDeLinea(descripcion));
+    qPagoDet.SetValor("entregaPagoAlProp", entregaPagoAlProp);
+    qPagoDet.SetValor("imprimible", imprimible);
+    qPagoDet.SetValor("incluirEnComision", incluirEnComision);
+    qPagoDet.SetValor("trasladaMontoAFactura", trasladaMontoAFactura);
+    qPagoDet.SetValor("monto", dinero(monto));
+    if (qPagoDet.EsNulo("idGastoFijoGenerico") && trasladaMontoAFactura) {
+        const int h = idGenerico("H");
+        qPagoDet.SetValor("idGastoFijoGenerico", h);
+        qPagoDet.SetValor("codigo", codigoDe(h));
+    }
+    qPagoDet.SetValor("trasladableALiquidacion", siNo(entregaPagoAlProp || incluirEnComision || trasladaMontoAFactura));
+    qPagoDet.Publicar();
+}
+
+bool TFDMPagoAlquiler::esLineaF(int fila) const
+{
+    return LeerTexto(qPagoDet.Valor(fila, "codigo")).trimmed().startsWith('F');
+}
+
+void TFDMPagoAlquiler::BorrarLinea(QChar modo)
+{
+    if (qPagoDet.Vacio())
+        return;
+    if (esLineaF(qPagoDet.FilaActual()))
+        SetMontoConDescuentos(GetMontoAlquiler(modo));
+    qPagoDet.Borrar();
+}
+
+void TFDMPagoAlquiler::VaciarDetalle()
+{
+    if (!qPagoDet.Abierto())
+        return;
+    while (!qPagoDet.Vacio()) {
+        qPagoDet.Primero();
+        qPagoDet.Borrar();
+    }
+}
+
+bool TFDMPagoAlquiler::TieneLineas() const
+{
+    return qPagoDet.Abierto() && !qPagoDet.Vacio();
+}
+
+bool TFDMPagoAlquiler::TieneLineaDeCodigoF()
+{
+    bool hay = false;
+    for (int i = 0; i < qPagoDet.CantidadFilas() && !hay; ++i)
+        hay = esLineaF(i);
+    qPagoDet.Primero();
+    return hay;
+}
+
+// ---------------------------------------------------------------- composition
+
+QList<TFDMPagoAlquiler::Linea> TFDMPagoAlquiler::lineasGastosFijos(int nroMes, int mes) const
+{
+    const ReglasDeCobro reglas = Reglas();
+    QList<Linea> r;
+    for (const TGastoFijo &g : m_alquiler->Inmueble.GastosFijos) {
+        if (!TInmueble::GastoFijoAplicaEnMes(g, mes) || g.solicitarComprobante)
+            continue;
+        Linea l;
+        l.descripcion = g.descripcion;
+        l.monto = reglas.MontoGastoFijo(g, nroMes);
+        l.entregaPagoAlProp = g.entregaPagoAlProp;
+        l.trasladaMontoAFactura = g.trasladaMontoAFactura;
+        l.incluirEnComision = g.incluirEnComision;
+        if (g.entregaPagoAlProp || g.trasladaMontoAFactura || g.incluirEnComision)
+            l.idGastoFijoGenerico = g.idGastoFijoGenerico;
+        r.append(l);
+    }
+    return r;
+}
+
+void TFDMPagoAlquiler::AgregarGastosFijosDelMes(int nroMes, int mes)
+{
+    for (const Linea &l : lineasGastosFijos(nroMes, mes))
+        agregarLinea(l);
+}
+
+void TFDMPagoAlquiler::AgregarLineaGastoFijo(const TGastoFijo &gasto, int nroMes)
+{
+    Linea l;
+    l.descripcion = gasto.descripcion;
+    l.monto = Reglas().MontoGastoFijo(gasto, nroMes);
+    l.entregaPagoAlProp = gasto.entregaPagoAlProp;
+    l.trasladaMontoAFactura = gasto.trasladaMontoAFactura;
+    l.incluirEnComision = gasto.incluirEnComision;
+    if (gasto.entregaPagoAlProp || gasto.trasladaMontoAFactura || gasto.incluirEnComision)
+        l.idGastoFijoGenerico = gasto.idGastoFijoGenerico;
+    agregarLinea(l);
+}
+
+void TFDMPagoAlquiler::ArmarDetalleDeMeses(int nroPago, int mes, int nroPagoHasta)
+{
+    // Expenses with a generic kind are summed into one line per kind, in the
+    // order each kind first appears; the others stay one line each.
+    QList<Linea> grupos;
+    QList<Linea> sueltas;
+    for (int k = 0; k <= nroPagoHasta - nroPago; ++k) {
+        const int mesK = mesMas(mes, 2000, k).first;
+        for (const Linea &l : lineasGastosFijos(nroPago + k, mesK)) {
+            if (l.idGastoFijoGenerico <= 0) {
+                sueltas.append(l);
+                continue;
+            }
+            auto it = std::find_if(grupos.begin(), grupos.end(),
+                                   [&](const Linea &g) { return g.idGastoFijoGenerico == l.idGastoFijoGenerico; });
+            if (it == grupos.end())
+                grupos.append(l);
+            else
+                it->monto += l.monto;
+        }
+    }
+    for (const Linea &l : grupos)
+        agregarLinea(l);
+    for (const Linea &l : sueltas)
+        agregarLinea(l);
+}
+
+void TFDMPagoAlquiler::ArmarComprobantesDelMes(int idPago, int mes, int anio)
+{
+    if (!qComprobantes.Abierto())
+        AbrirComprobantes(idPago);
+    for (const TGastoFijo &g : m_alquiler->Inmueble.GastosFijos)
+        if (TInmueble::GastoFijoAplicaEnMes(g, mes) && g.solicitarComprobante)
+            AgregarComprobante(idPago, mes, g.monto, g.descripcion, anio);
+    // Vouchers still owed under the contract's latest payment move forward.
+    QSqlQuery q = Base().Ejecutar(
+        "SELECT C.descripcion, C.monto, C.mes, C.anio FROM ComprobantesPagoAlquiler C "
+        "WHERE C.entregado = 0 AND C.idPagoAlquiler = (SELECT MAX(P.idPago) FROM PagosAlquilerEnc P "
+        "INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "
+        "WHERE P.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa) "
+        "ORDER BY C.anio DESC, C.mes DESC, C.idDetalle",
+        conEmpresa({{"idAlquiler", m_alquiler->idAlquiler}}));
+    while (q.next())
+        AgregarComprobante(idPago, LeerEntero(q.value(2), 1), LeerImporte(q.value(1)), LeerTexto(q.value(0)),
+                           LeerEntero(q.value(3), anio));
+}
+
+void TFDMPagoAlquiler::AgregarGastosDeContrato(int nroPago, int nroPagoHasta)
+{
+    QSqlQuery q = Base().Ejecutar(
+        "SELECT idGasto, descripcion, monto FROM GastosNuevoAlquiler WHERE idAlquiler = :idAlquiler "
+        "AND idEmpresa = :idEmpresa AND cobrarEnNroPago BETWEEN :desde AND :hasta AND idPagoCobrado IS NULL "
+        "ORDER BY cobrarEnNroPago, idGasto",
+        conEmpresa({{"idAlquiler", m_alquiler->idAlquiler},
+                    {"desde", nroPago},
+                    {"hasta", std::max(nroPago, nroPagoHasta)}}));
+    while (q.next())
+        AgregarLineaGastoContrato(q.value(0).toInt(), LeerTexto(q.value(1)), LeerImporte(q.value(2)));
+}
+
+void TFDMPagoAlquiler::AgregarLineaGastoContrato(int idGasto, const QString &descripcion, const Importe &monto)
+{
+    Linea l;
+    l.descripcion = descripcion;
+    l.monto = monto;
+    l.idGastoContrato = idGasto;
+    agregarLinea(l);
+}
+
+namespace {
+// The condition on (anio, mes) of a period of months, with its parameters.
+QString condicionPeriodo(Parametros &p, int mes, int anio, int mesHasta, int anioHasta)
+{
+    p.Set("desde", indiceMes(anio, mes));
+    p.Set("hasta", mesHasta > 0 ? indiceMes(anioHasta, mesHasta) : indiceMes(anio, mes));
+    return QStringLiteral("anio * 12 + mes - 1 BETWEEN :desde AND :hasta");
+}
+}
+
+void TFDMPagoAlquiler::AgregarConceptosProgramados(int mes, int anio, int mesHasta, int anioHasta)
+{
+    Parametros p = conEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
+    const QString periodo = condicionPeriodo(p, mes, anio, mesHasta, anioHasta);
+    QSqlQuery q = Base().Ejecutar(
+        "SELECT idConcepto, descripcion, monto, entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision "
+        "FROM ConceptosProgramadosInquilinos WHERE idAlquiler = :idAlquiler AND idPagoAplicado IS NULL AND " + periodo +
+            " AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa) "
+            "ORDER BY anio, mes, idConcepto",
+        p);
+    int h = -1;
+    while (q.next()) {
+        Linea l;
+        l.idConceptoProgramado = q.value(0).toInt();
+        l.descripcion = LeerTexto(q.value(1));
+        l.monto = LeerImporte(q.value(2));
+        l.entregaPagoAlProp = LeerBooleano(q.value(3), false);
+        l.trasladaMontoAFactura = LeerBooleano(q.value(4), false);
+        l.incluirEnComision = LeerBooleano(q.value(5), false);
+        if (l.trasladaMontoAFactura) {
+            if (h < 0)
+                h = idGenerico("H");
+            l.idGastoFijoGenerico = h;
+        }
+        agregarLinea(l);
+    }
+}
+
+void TFDMPagoAlquiler::AgregarAdelantos(int mes, int anio, int mesHasta, int anioHasta)
+{
+    Parametros p = conEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
+    const QString periodo = condicionPeriodo(p, mes, anio, mesHasta, anioHasta);
+    QSqlQuery q = Base().Ejecutar("SELECT idAdelanto, descripcion, monto FROM AdelantosAlquiler "
+                                  "WHERE idAlquiler = :idAlquiler AND idPagoAplicado IS NULL AND " + periodo +
+                                      " AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A "
+                                      "WHERE A.idEmpresa = :idEmpresa) ORDER BY anio, mes, idAdelanto",
+                                  p);
+    while (q.next()) {
+        Linea l;
+        l.idAdelanto = q.value(0).toInt();
+        l.descripcion = LeerTexto(q.value(1));
+        l.monto = -LeerImporte(q.value(2));
+        agregarLinea(l);
+    }
+}
+
+void TFDMPagoAlquiler::marcar(const char *tabla, const char *campoMarca, const char *campoClave,
+                              const char *campoLinea, int idPago, const QString &extra,
+                              const Parametros &extraParametros)
+{
+    Conexion &c = Base();
+    c.ExigirTransaccion("marcar lo cobrado con el pago");
+    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i) {
+        const int id = LeerEntero(qPagoDet.Valor(i, QString::fromLatin1(campoLinea)), 0);
+        if (id <= 0)
+            continue;
+        Parametros p = conEmpresa(extraParametros);
+        p.Set("idPago", idPago);
+        p.Set("id", id);
+        c.ModificarUna(QString("UPDATE %1 SET %2 = :idPago%3 WHERE %4 = :id AND %2 IS NULL "
+                               "AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)")
+                           .arg(QLatin1String(tabla), QLatin1String(campoMarca), extra, QLatin1String(campoClave)),
+                       p,
+                       "Otro usuario ya cobró uno de los conceptos de este pago. Vuelva a abrir el pago.");
+    }
+}
+
+void TFDMPagoAlquiler::MarcarGastosContratoPagados(int idPago, const QDate &fecha)
+{
+    marcar("GastosNuevoAlquiler", "idPagoCobrado", "idGasto", "idGastoContrato", idPago,
+           ", fechaPago = :fecha, montoPagado = monto", {{"fecha", fecha}});
+}
+
+void TFDMPagoAlquiler::MarcarConceptosProgramadosAplicados(int idPago)
+{
+    marcar("ConceptosProgramadosInquilinos", "idPagoAplicado", "idConcepto", "idConceptoProgramado", idPago);
+}
+
+void TFDMPagoAlquiler::MarcarAdelantosAplicados(int idPago)
+{
+    marcar("AdelantosAlquiler", "idPagoAplicado", "idAdelanto", "idAdelanto", idPago);
+}
+
+// -------------------------------------------------------------------- totals
+
+TFDMPagoAlquiler::TotalesLineas TFDMPagoAlquiler::CalcularTotalesLineas(int nroPago, int nroPagoHasta,
+                                                                        bool multiple) const
+{
+    TotalesLineas t;
+    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i)
+        t.totalLineas += LeerImporte(qPagoDet.Valor(i, "monto"));
+    const int meses = multiple ? std::max(1, nroPagoHasta - nroPago + 1) : 1;
+    if (qPagoEnc.Estado() == EstadoDataset::Insertando) {
+        // Each month of a range is charged its own rent (a rent step may
+        // start inside the range).
+        for (int k = 0; k < meses; ++k)
+            t.montoAlquiler += m_alquiler->MontoAlquilerDelMes(nroPago + k);
+    } else {
+        t.montoAlquiler = GetMontoAlquiler(m_modo).MultiplicarEntero(meses);
+    }
+    return t;
+}
+
+Importe TFDMPagoAlquiler::TotalCargos() const
+{
+    Importe t;
+    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i) {
+        const Importe m = LeerImporte(qPagoDet.Valor(i, "monto"));
+        if (m > Importe())
+            t += m;
+    }
+    return t;
+}
+
+Importe TFDMPagoAlquiler::TotalDescuentos() const
+{
+    Importe t;
+    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i) {
+        const Importe m = LeerImporte(qPagoDet.Valor(i, "monto"));
+        if (m < Importe() && !esLineaF(i))
+            t += m.Abs();
+    }
+    return t;
+}
+
+Importe TFDMPagoAlquiler::TotalAdelantos() const
+{
+    Importe t;
+    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i)
+        if (!qPagoDet.Valor(i, "idAdelanto").isNull())
+            t += LeerImporte(qPagoDet.Valor(i, "monto")).Abs();
+    return t;
+}
+
+Importe TFDMPagoAlquiler::TotalDescuentosSinAdelantos() const
+{
+    Importe t;
+    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i) {
+        const Importe m = LeerImporte(qPagoDet.Valor(i, "monto"));
+        if (m < Importe() && !esLineaF(i) && qPagoDet.Valor(i, "idAdelanto").isNull())
+            t += m.Abs();
+    }
+    return t;
+}
+
+bool TFDMPagoAlquiler::CubreGastosExtras() const
+{
+    const Importe aCuenta = LeerImporte(qPagoEnc.Valor("aCuenta"));
+    const Importe extras = TotalCargos() - TotalDescuentosSinAdelantos() - TotalAdelantos() + GetMontoMora();
+    return !SuperaA(extras, aCuenta);
+}
+
+Importe TFDMPagoAlquiler::CalcularAlquilerCobrado() const
+{
+    return LeerImporte(qPagoEnc.Valor("aCuenta")) - TotalCargos() + TotalDescuentos() - GetMontoMora();
+}
+
+// ----------------------------------------------------- guaranteed-rent copy
+
+void TFDMPagoAlquiler::ArmarPagoGarantizado(const DatosPagoGarantizado &d)
+{
+    const TAlquiler &a = *m_alquiler;
+    const ReglasDeCobro reglas = Reglas();
+    CDSAlqGarantizado.CargarFilas({});
+    CDSAlqGarantizado.Agregar();
+    auto set = [&](const char *campo, const QVariant &v) { CDSAlqGarantizado.SetValor(QString::fromLatin1(campo), v); };
+    set("idAlquiler", d.idAlquiler);
+    set("Fecha", d.fecha);
+    set("fechaProxVto", d.fechaProxVto);
+    set("nroPago", d.nroPago);
+    set("nroMespagado", d.mesPagado);
+    set("Aniopagado", d.anioPagado);
+    set("nroPagoHasta", d.multiple ? QVariant(d.nroPagoHasta) : QVariant());
+    set("nroMesPagadoHasta", d.multiple ? QVariant(d.mesPagadoHasta) : QVariant());
+    set("AnioPagadoHasta", d.multiple ? QVariant(d.anioPagadoHasta) : QVariant());
+    set("montoMora", dinero(Importe()));
+    set("total", dinero(d.total));
+    set("numRecibo", d.numRecibo.left(13));
+    // The rent of the guaranteed month itself, not the contract's next one.
+    const Importe renta = a.MontoAlquilerDelMes(d.nroPago);
+    const Importe tope = a.TopeFacturableDelMes(d.nroPago);
+    set("montoAlquiler", dinero(renta));
+    set("idMoneda", a.GetIdMoneda());
+    set("porcComisionInmo", dinero(a.GetPorcComisionInmo()));
+    set("ajusteComision", dinero(a.GetAjusteComision()));
+    set("porcComisionFacturable", dinero(a.GetPorcComisionFacturable()));
+    set("topeFacturable", dinero(tope));
+    set("aplicaTopeFacturableAlq", reglas.Datos().aplicaTope);
+    set("Locatario", a.Inmueble.Propietario.Nombre.left(100));
+    set("inmueble", a.GetDescripcionInmueble().left(100));
+    set("monto", dinero(d.total));
+    set("mora", dinero(Importe()));
+    Importe entregados;
+    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i)
+        if (LeerBooleano(qPagoDet.Valor(i, "entregaPagoAlProp"), false))
+            entregados += LeerImporte(qPagoDet.Valor(i, "monto"));
+    set("totalGastosEntregadosPagos", dinero(entregados));
+    set("saldoUsadoCtaCte", dinero(d.saldoUsadoCtaCte));
+    set("montoAlquilerConDesctos", qPagoEnc.Abierto() && !qPagoEnc.Vacio() ? qPagoEnc.Valor("montoAlquilerConDesctos")
+                                                                          : dinero(renta));
+    const Importe porc = a.GetPorcComisionFacturable();
+    Importe aFacturar;
+    if (tope > Importe() && renta > tope)
+        aFacturar = tope.Porcentaje(porc) + a.GetAjusteComision();
+    else if (tope.EsCero() || renta <= tope)
+        aFacturar = renta.Porcentaje(porc) + a.GetAjusteComision();
+    set("TotalAFacturar", dinero(aFacturar));
+    set("efectivizaRescision", d.efectivizaRescision);
+    CDSAlqGarantizado.Publicar();
+}
+
+void TFDMPagoAlquiler::CopiarDetalleAGarantizado()
+{
+    QList<QVariantList> filas;
+    const QStringList campos = CDSAlqGarantizadoDet.Campos();
+    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i) {
+        QVariantList f;
+        for (const QString &campo : campos)
+            f << qPagoDet.Valor(i, campo);
+        filas << f;
+    }
+    CDSAlqGarantizadoDet.CargarFilas(filas);
+    CDSAlqGarantizadoDet.Primero();
+    qPagoDet.Primero();
+}
+
+// ----------------------------------------------------- dates and late fee
+
+Importe TFDMPagoAlquiler::Prorratear(bool incluirDia, const Importe &monto, const QDate &fecha) const
+{
+    return ReglasDeCobro::Prorratear(incluirDia, monto, fecha);
+}
+
+int TFDMPagoAlquiler::DiasAProrratear(bool incluirDia, const QDate &fecha) const
+{
+    return ReglasDeCobro::DiasAProrratear(incluirDia, fecha);
+}
+
+Importe TFDMPagoAlquiler::ProrrateoDiasRestantes(const Importe &monto, const QDate &fecha) const
+{
+    return ReglasDeCobro::ProrrateoDiasRestantes(monto, fecha);
+}
+
+Importe TFDMPagoAlquiler::ProrrateoDiasRestantesFin(const Importe &monto, const QDate &fecha) const
+{
+    return ReglasDeCobro::ProrrateoDiasRestantes(monto, fecha);
+}
+
+Importe TFDMPagoAlquiler::MontoAlquilerConDescuentos(int nroMes, int mes, const QDate &fechaFin, int anio) const
+{
+    return Reglas().MontoAlquilerConDescuentos(nroMes, mes, fechaFin, anio);
+}
+
+void TFDMPagoAlquiler::AplicarDescuentos(int nroMes, int mes, const QDate &fechaFin, int anio)
+{
+    if (encabezadoEnEdicion())
+        SetMontoConDescuentos(MontoAlquilerConDescuentos(nroMes, mes, fechaFin, anio));
+}
+
+Importe TFDMPagoAlquiler::AgregarDiferenciaPorAjuste(int nroMes, int mes, int anio)
+{
+    const ReglasDeCobro reglas = Reglas();
+    const Importe gf = reglas.GastosFijosDelMes(nroMes, mes);
+    const Importe nuevo = m_alquiler->MontoAlquilerDelMes(nroMes) + gf;
+    const Importe anterior = m_alquiler->MontoAlquilerDelMes(nroMes - 1) + gf;
+    const QDate f = reglas.DiaDelContratoEn(mes, anio);
+    const Importe parteNueva = ReglasDeCobro::Prorratear(false, nuevo, f);
+    const Importe parteAnterior = ReglasDeCobro::Prorratear(false, anterior, f);
+    const int n = f.day() - 1;
+    if (n <= 0)
+        return {};
+    const Importe diferencia = parteAnterior - parteNueva;
+    AgregarLinea(QString("Diferencia por ajuste de precios (%1) días.").arg(n), idGenerico("H"), diferencia, false,
+                 true, true, false);
+    if (encabezadoEnEdicion())
+        SetObs(QString("Se cobran %1 dias a %2. Se cobran %3 dias a %4")
+                   .arg(n)
+                   .arg(FormatearImporte(parteAnterior, 2))
+                   .arg(DiasDelMes(mes, anio) - n)
+                   .arg(FormatearImporte(nuevo - parteNueva, 2)));
+    return diferencia;
+}
+
+Importe TFDMPagoAlquiler::DiferenciaPorAjusteDelMes(int nroMes, bool conGastosFijos, const Importe &monto,
+                                                    const QDate &fecha) const
+{
+    return Reglas().DiferenciaPorAjusteDelMes(nroMes, conGastosFijos, monto, fecha);
+}
+
+bool TFDMPagoAlquiler::EsUltimoMesDelContrato(int mes, int anio) const
+{
+    return Reglas().EsUltimoMesDelContrato(mes, anio);
+}
+
+Importe TFDMPagoAlquiler::CalcularMoraDelPago(int nroMes, const Importe &pagado, const QDate &fecha) const
+{
+    return Reglas().CalcularMoraDelPago(nroMes, pagado, fecha);
+}
+
+Importe TFDMPagoAlquiler::CalcularMoraEntreFechas(const Importe &saldo, const QDate &fechaPago,
+                                                  const QDate &fechaVto, const QDate &fechaCalculo) const
+{
+    return Reglas().CalcularMoraEntreFechas(saldo, fechaPago, fechaVto, fechaCalculo);
+}
+
+int TFDMPagoAlquiler::DiasDeMora(const QDate &fechaPago, const QDate &fechaVto, const QDate &fechaCalculo) const
+{
+    return Reglas().DiasDeMora(fechaPago, fechaVto, fechaCalculo);
+}
+
+QDate TFDMPagoAlquiler::CalcularFechaProxVto(const QDate &fecha) const
+{
+    return Reglas().CalcularFechaProxVto(fecha);
+}
+
+QDate TFDMPagoAlquiler::VencimientoDelMes(int mes, int anio) const
+{
+    return Reglas().VencimientoDelMes(mes, anio);
+}
+
+// ------------------------------------------------------------------ proposal
+
+int TFDMPagoAlquiler::NroPagoActual(int nroPago, int mes, int anio) const
+{
+    return Reglas().EsUltimoMesDelContrato(mes, anio) ? m_alquiler->duracionContrato : nroPago;
+}
+
+void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta)
+{
+    TAlquiler &a = *m_alquiler;
+    if (a.Inmueble.idInmueble > 0)
+        a.Inmueble.CargarGastosFijos(); // expenses edited since the contract was loaded count
+    const ReglasDeCobro reglas = Reglas();
+    const int nroActual = reglas.EsUltimoMesDelContrato(mes, anio) ? a.duracionContrato : nroPago;
+    const bool rango = nroPagoHasta > nroPago;
+    const auto [mesHasta, anioHasta] = mesMas(mes, anio, rango ? nroPagoHasta - nroPago : 0);
+
+    VaciarDetalle();
+    if (rango)
+        ArmarDetalleDeMeses(nroPago, mes, nroPagoHasta);
+    else
+        AgregarGastosFijosDelMes(nroActual, mes);
+    AgregarGastosDeContrato(nroPago, rango ? nroPagoHasta : 0);
+    AgregarConceptosProgramados(mes, anio, rango ? mesHasta : 0, rango ? anioHasta : 0);
+    AgregarAdelantos(mes, anio, rango ? mesHasta : 0, rango ? anioHasta : 0);
+
+    // Proportional discounts and the adjustment difference, in the order the
+    // receipt lists them: first month, adjustment, end of contract, rescission.
+    if (encabezadoEnEdicion())
+        SetMontoConDescuentos(a.MontoAlquilerDelMes(nroActual));
+    const int idF = idGenerico("F");
+    bool ajusteHecho = false;
+    auto ajuste = [&]() {
+        if (ajusteHecho)
+            return;
+        ajusteHecho = true;
+        if (!a.AjusteComienzaEnMes(nroActual))
+            return;
+        if (propuesta) {
+            propuesta->ajusteEnMes = true;
+            propuesta->alquilerAnterior = a.MontoAlquilerDelMes(nroActual - 1);
+            propuesta->alquilerNuevo = a.MontoAlquilerDelMes(nroActual);
+        }
+        if (reglas.Datos().activarCalculosAjusteDePrecios)
+            AgregarDiferenciaPorAjuste(nroActual, mes, anio);
+    };
+    for (const ReglasDeCobro::Prorrateo &pr : reglas.ProrrateosDelMes(nroActual, mes, anio)) {
+        if (pr.tipo != ReglasDeCobro::TipoProrrateo::PrimerMes)
+            ajuste();
+        if (pr.tipo == ReglasDeCobro::TipoProrrateo::Rescision && propuesta)
+            propuesta->rescisionEfectivizada = true;
+        AgregarLinea(pr.descripcion, idF, -pr.monto, false, false, false, false);
+        AplicarDescuentos(nroActual, mes, pr.fechaFin, anio);
+    }
+    ajuste();
+    if (propuesta) {
+        propuesta->nroPagoActual = nroActual;
+        propuesta->ultimoMes = reglas.EsUltimoMesDelContrato(mes, anio);
+    }
+}
+
+TFDMPagoAlquiler::PropuestaDePago TFDMPagoAlquiler::ProponerPagoNuevo(const QDate &fechaPago)
+{
+    m_modo = 'A';
+    if (!qPagoEnc.Abierto())
+        AbrirEncabezado(0);
+    if (qPagoEnc.Estado() != EstadoDataset::Insertando)
+        PrepararRegistro('A', qPagoEnc);
+    if (!qPagoDet.Abierto())
+        AbrirDetalle(0);
+
+    PropuestaDePago r;
+    const SiguientePago s = GetSiguientePago();
+    r.nroPago = s.nroPago;
+    r.mes = s.mes;
+    r.anio = s.anio;
+    r.fechaPago = fechaPago;
+    {
+        const ReglasDeCobro reglas = Reglas();
+        r.fechaVto = reglas.VencimientoDelMes(s.mes, s.anio);
+        r.fechaProxVto = reglas.CalcularFechaProxVto(r.fechaVto);
+    }
+    if (ParametrosEmpresa.permiteGastoFijoPorcetaje) {
+        AbrirComprobantes(0);
+        ArmarComprobantesDelMes(0, s.mes, s.anio);
+    }
+    componerLineas(s.nroPago, s.mes, s.anio, 0, &r);
+    qPagoEnc.SetValor("fecha", fechaPago);
+    ActualizarMora(r.nroPagoActual, Importe(), fechaPago);
+    r.total = CalcularTotales(s.nroPago, 0, Importe());
+    return r;
+}
+
+void TFDMPagoAlquiler::ArmarLineasDelPeriodo(int nroPago, int mes, int anio, int nroPagoHasta)
+{
+    componerLineas(nroPago, mes, anio, nroPagoHasta, nullptr);
+}
+
+void TFDMPagoAlquiler::ActualizarMora(int nroPagoActual, const Importe &saldoUsadoCtaCte, const QDate &fechaPago)
+{
+    if (qPagoEnc.Estado() != EstadoDataset::Insertando && m_modo != 'P')
+        return;
+    SetMontoMora(m_cobraMora ? CalcularMoraDelPago(nroPagoActual, saldoUsadoCtaCte, fechaPago) : Importe());
+}
+
+Importe TFDMPagoAlquiler::CalcularTotales(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte)
+{
+    const bool multiple = nroPagoHasta > nroPago;
+    const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, multiple);
+    const Importe total = t.montoAlquiler - saldoUsadoCtaCte + t.totalLineas + GetMontoMora();
+    // The amount received is proposed equal to the total for a new payment
+    // and for a guaranteed month the tenant pays now; a stored payment that
+    // is changed keeps what was actually received.
+    if (qPagoEnc.Estado() == EstadoDataset::Insertando || (m_modo == 'P' && encabezadoEnEdicion()))
+        qPagoEnc.SetValor("aCuenta", dinero(total));
+    return total;
+}
+
+// ----------------------------------------------------------- receipt numbers
+
+QString TFDMPagoAlquiler::ArmarNumeroRecibo()
+{
+    QString numero;
+    if (!m_alquiler->facturacionElectronicaInq)
+        numero = m_alquiler->idRecaudadora >= 1 ? SiguienteNumeroReciboEntidad(m_alquiler->idRecaudadora, m_conexion)
+                                                : SiguienteNumeroReciboInquilino(m_conexion);
+    if (encabezadoEnEdicion())
+        qPagoEnc.SetValor("numRecibo", numero.isEmpty() ? QVariant() : QVariant(numero));
+    return numero;
+}
+
+QString TFDMPagoAlquiler::ArmarNumeroReciboACuenta()
+{
+    QString numero;
+    if (!m_alquiler->facturacionElectronicaInq)
+        numero = m_alquiler->idRecaudadora >= 1 ? SiguienteNumeroReciboEntidad(m_alquiler->idRecaudadora, m_conexion)
+                                                : SiguienteNumeroReciboInquilino(m_conexion);
+    if (qPagosACuenta.Estado() == EstadoDataset::Insertando || qPagosACuenta.Estado() == EstadoDataset::Editando)
+        qPagosACuenta.SetValor("nroRecibo", numero.isEmpty() ? QVariant() : QVariant(numero));
+    return numero;
+}
+
+void TFDMPagoAlquiler::IncrementarNumeroRecibo()
+{
+    Base().ExigirTransaccion("avanzar el número de recibo");
+    if (m_alquiler->idRecaudadora >= 1)
+        IncrementarNumeroReciboEntidad(m_alquiler->idRecaudadora, m_conexion);
+    else
+        IncrementarNumeroReciboInquilino(m_conexion);
+}
+
+// ------------------------------------------------------------------ vouchers
+
+void TFDMPagoAlquiler::AbrirComprobantes(int idPago)
+{
+    qComprobantes.SetParametro("idPago", idPago);
+    qComprobantes.SetParametro("idEmpresa", EmpresaDeTrabajo());
+    qComprobantes.Abrir(Base());
+}
+
+void TFDMPagoAlquiler::AgregarComprobante(int idPago, int mes, const Importe &monto, const QString &descripcion,
+                                          int anio)
+{
+    if (!qComprobantes.Abierto())
+        AbrirComprobantes(idPago);
+    qComprobantes.Agregar();
+    qComprobantes.SetValor("idPagoAlquiler", idONulo(idPago));
+    qComprobantes.SetValor("descripcion", descripcion.left(100));
+    qComprobantes.SetValor("monto", dinero(monto));
+    qComprobantes.SetValor("mes", mes);
+    qComprobantes.SetValor("anio", anio);
+    qComprobantes.SetValor("entregado", false);
+    qComprobantes.SetValor("DescEntregado", QStringLiteral(" No "));
+    qComprobantes.SetValor("NombreMes", NombreMes(mes));
+    CompletarAuditoria(qComprobantes, 'A');
+    qComprobantes.Publicar();
+}
+
+void TFDMPagoAlquiler::SetComprobanteEntregado(bool entregado)
+{
+    if (qComprobantes.Vacio())
+        return;
+    qComprobantes.SetValor("entregado", entregado);
+    qComprobantes.SetValor("DescEntregado", entregado ? QStringLiteral(" Sí ") : QStringLiteral(" No "));
+    CompletarAuditoria(qComprobantes, 'M');
+    qComprobantes.Publicar();
+}
+
+void TFDMPagoAlquiler::SetEstadoComprobante(int idComprobante, bool entregado)
+{
+    Base().ModificarUna(QString("UPDATE ComprobantesPagoAlquiler SET entregado = :entregado "
+                                "WHERE idDetalle = :idComprobante%1")
+                            .arg(QLatin1String(kHijoDeLaEmpresa)),
+                        conEmpresa({{"entregado", entregado}, {"idComprobante", idComprobante}}));
+}
+
+void TFDMPagoAlquiler::BorrarComprobante()
+{
+    if (!qComprobantes.Vacio())
+        qComprobantes.Borrar();
+}
+
+// -------------------------------------------------------- payments on account
+
+void TFDMPagoAlquiler::AbrirPagosACuenta(int idPago)
+{
+    qPagosACuenta.SetParametro("idPago", idPago);
+    qPagosACuenta.SetParametro("idEmpresa", EmpresaDeTrabajo());
+    qPagosACuenta.Abrir(Base());
+}
+
+void TFDMPagoAlquiler::AgregarPagoACuenta(bool depositadoEnBanco, const QDate &fecha, const Importe &saldoAlaFecha,
+                                          const Importe &moraAlaFecha, const Importe &aCuenta,
+                                          const Importe &saldoUnificado)
+{
+    qPagosACuenta.Agregar();
+    qPagosACuenta.SetValor("depositadoEnBanco", depositadoEnBanco);
+    qPagosACuenta.SetValor("fecha", fecha);
+    qPagosACuenta.SetValor("hora", HoraActual());
+    qPagosACuenta.SetValor("saldoAlaFecha", dinero(saldoAlaFecha));
+    qPagosACuenta.SetValor("moraAlaFecha", dinero(moraAlaFecha));
+    qPagosACuenta.SetValor("aCuenta", dinero(aCuenta));
+    qPagosACuenta.SetValor("saldoUnificado", dinero(saldoUnificado));
+    if (!m_alquiler->facturacionElectronicaInq)
+        ArmarNumeroReciboACuenta();
+    CompletarAuditoria(qPagosACuenta, 'A');
+    qPagosACuenta.Publicar();
+}
+
+void TFDMPagoAlquiler::BorrarPagoACuenta()
+{
+    if (!qPagosACuenta.Vacio())
+        qPagosACuenta.Borrar();
+}
+
+int TFDMPagoAlquiler::UltimoIdPagoACuenta(int idPago) const
+{
+    return LeerEntero(Base().Escalar(QString("SELECT MAX(idDetalle) FROM PagosACuentaDePagoAlquiler "
+                                             "WHERE idPagoAlquiler = :idPago%1")
+                                         .arg(QLatin1String(kHijoDeLaEmpresa)),
+                                     conEmpresa({{"idPago", idPago}})),
+                      0);
+}
+
+Importe TFDMPagoAlquiler::SaldoDeUnPago(int idPago, bool conMora) const
+{
+    return conMora ? SaldoConMoraDeUnPagoDeAlquiler(Base(), idPago, Reloj::Hoy()) : SaldoDeUnPagoDeAlquiler(Base(), idPago);
+}
+
+Importe TFDMPagoAlquiler::TotalGastosImprimibles(int idPago) const
+{
+    return ImporteEscalar(Base(),
+                          QString("SELECT CAST(SUM(monto) AS BIGINT) FROM PagosAlquilerDet WHERE idPagoAlquiler = :idPago "
+                                  "AND imprimible = 1%1")
+                              .arg(QLatin1String(kHijoDeLaEmpresa)),
+                          conEmpresa({{"idPago", idPago}}));
+}
+
+// ---------------------------------------------------------------------- debt
+
+const DeudaDeAlquiler &TFDMPagoAlquiler::GenerarDeuda(const QDate &fechaCalculo)
+{
+    m_deuda = DeudaDeAlquiler();
+    m_deuda.idAlquiler = m_alquiler->idAlquiler;
+    m_deuda.fechaCalculo = fechaCalculo;
+    const QList<ContratoParaDeuda> contratos =
+        m_alquiler->idAlquiler > 0
+            ? CargarContratosParaDeuda(Base(), m_alquiler->idAlquiler, ParametrosEmpresa.activarCalculosAjusteDePrecios)
+            : QList<ContratoParaDeuda>();
+    if (!contratos.isEmpty())
+        m_deuda = CalcularDeuda(contratos.first(), fechaCalculo);
+
+    QList<QVariantList> filas;
+    for (const MesAdeudado &m : m_deuda.meses)
+        filas << QVariantList{m.fechaVto,
+                              m.nroPago,
+                              m.nombreMes,
+                              dinero(m.alquilerSinGastos),
+                              dinero(m.alquilerConGastos),
+                              dinero(m.montoAlquiler),
+                              QVariant(),
+                              dinero(m.saldoCtaCte),
+                              dinero(m.saldoAlquiler),
+                              m.diasMora,
+                              dinero(m.montoMora),
+                              dinero(m.conceptosProgramados),
+                              dinero(m.total),
+                              m_deuda.moneda};
+    CDSDeuda.CargarFilas(filas);
+    filas.clear();
+    for (const MesConSaldo &m : m_deuda.mesesConSaldo)
+        filas << QVariantList{m.fecha,        m.idPago,    m.nroPago,   m.nombreMes,
+                              dinero(m.cobrado), dinero(m.mora), dinero(m.saldo), dinero(m.saldoSinMora),
+                              m.diasMora};
+    CDSMesesConSaldo.CargarFilas(filas);
+    return m_deuda;
+}

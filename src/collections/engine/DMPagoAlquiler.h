@@ -1,0 +1,331 @@
+#pragma once
+#include "collections/engine/DeudaAlquiler.h"
+#include "collections/engine/ReglasDeCobro.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Importe.h"
+#include "shell/ClassAlquiler.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+class Conexion;
+
+// What the money rules need of a contract besides the object (billable cap of
+// its property type, rescission), read from the database, and the agency's
+// day-split setting.
+DatosDeCobro CargarDatosDeCobro(Conexion &c, const TAlquiler &alquiler);
+
+// ---- balances of stored tenant payments (one rule everywhere)
+// The balance still owed on a payment without late fee (the database
+// function f_saldoDeUnPagoDeAlquiler computes the same); 0 for a payment of
+// another agency or that does not exist.
+Importe SaldoDeUnPagoDeAlquiler(Conexion &c, int idPago);
+// The same with the late fee accrued up to `fecha`.
+Importe SaldoConMoraDeUnPagoDeAlquiler(Conexion &c, int idPago, const QDate &fecha);
+// The balances at `fecha` of every payment of a contract, by idPago, read
+// at once (for lists and prints).
+QHash<int, SaldoDePago> SaldosDePagosDeAlquiler(Conexion &c, int idAlquiler, const QDate &fecha);
+
+// The tenant payment engine: one contract and one payment at a time. Every
+// window that composes, stores or reads tenant payments creates its own
+// instance (the payments-on-account window shares its one with the entry it
+// opens). It holds the payment's header, lines, vouchers and payments on
+// account as datasets with cached updates; nothing reaches the database
+// until the caller's posting transaction applies them. It shows nothing and
+// asks nothing: notices are returned to the caller.
+class TFDMPagoAlquiler : public QObject
+{
+    Q_OBJECT
+public:
+    // Works on `conexion` (the program's main connection when none).
+    explicit TFDMPagoAlquiler(Conexion *conexion = nullptr, QObject *parent = nullptr);
+    ~TFDMPagoAlquiler() override;
+
+    Dataset qPagoEnc;          // one PagosAlquilerEnc row
+    Dataset qPagoDet;          // its lines, with codigo and trasladableALiquidacion
+    Dataset qComprobantes;     // vouchers to hand in, with NombreMes and DescEntregado
+    Dataset qPagosACuenta;     // payments on account
+    Dataset CDSDeuda;          // unpaid months (GenerarDeuda)
+    Dataset CDSMesesConSaldo;  // paid months with a balance (GenerarDeuda)
+    Dataset CDSAlqGarantizado; // guaranteed-rent copy (ArmarPagoGarantizado)
+    Dataset CDSAlqGarantizadoDet;
+
+    Conexion &Base() const;
+
+    // ---------------------------------------------------------- state
+    // The contract every rule works on; the caller keeps ownership. nullptr
+    // goes back to the module's own empty contract.
+    void SetAlquiler(TAlquiler *alquiler);
+    TAlquiler &GetAlquiler() const { return *m_alquiler; }
+    // "A" new, "M" modify, "D" detail, "P" the tenant pays a guaranteed
+    // month, "X" receipt of a payment on account. "A" and "X" take rent and
+    // currency from the contract, the others from the stored header.
+    void SetModo(QChar modo) { m_modo = modo; }
+    QChar GetModo() const { return m_modo; }
+    bool GetCobraMora() const { return m_cobraMora; }
+    void SetCobraMora(bool valor) { m_cobraMora = valor; }
+    // The rules of the current contract (billable cap and rescission read
+    // afresh).
+    ReglasDeCobro Reglas() const;
+
+    // ------------------------------------------------------ header
+    void AbrirEncabezado(int idPago);
+    void AbrirDetalle(int idPago);
+    // "A" appends a row (not deposited); "M" and "P" put the row in edit.
+    void PrepararRegistro(QChar modo, Dataset &q);
+    struct DatosEncabezado {
+        QChar modo = 'A';
+        int idAlquiler = 0;
+        Importe saldoUsadoCtaCte;
+        Importe total;
+        bool multiple = false;
+        int nroPago = 0;
+        int mesPagado = 0;
+        int anioPagado = 0;
+        int nroPagoHasta = 0;
+        int mesPagadoHasta = 0;
+        int anioPagadoHasta = 0;
+        QDate fechaProxVto;
+        QDate fecha;
+    };
+    // Fills the header being inserted or edited (contract data in mode "A",
+    // dates, months, pagado, montoAlquilerCobrado, total, credit used, audit)
+    // and writes it. Must run inside the caller's transaction; returns the
+    // payment's key.
+    int CargarEncabezado(const DatosEncabezado &d);
+    // Write the pending lines / vouchers / payments on account of payment
+    // idPago (new rows get idPago). Inside the caller's transaction.
+    void GrabarDetalle(int idPago);
+    void GrabarComprobantes(int idPago);
+    // incrementarRecibo advances the receipt series when a number was issued.
+    void GrabarPagosACuenta(int idPago, bool incrementarRecibo);
+
+    Importe GetMontoAlquiler(QChar modo) const;
+    QString GetMoneda(QChar modo) const;
+    bool EsPagoMultiple() const;
+    Importe GetMontoMora() const;
+    void SetMontoMora(const Importe &monto);
+    void SetMontoConDescuentos(const Importe &monto);
+    void SetObs(const QString &texto);
+
+    struct SiguientePago {
+        int nroPago = 1;
+        int mes = 0;
+        int anio = 0;
+    };
+    // The next payment number (after the highest first or last number of
+    // every payment) and the month after the last month the contract's
+    // latest payment covers (the contract's start month without payments).
+    SiguientePago GetSiguientePago() const;
+    // A payment of the contract covers month (mes, anio), or any month up to
+    // (mesHasta, anioHasta) when given: its first month, the last one of a
+    // range or any month between.
+    bool ExistePagoDelMes(int mes, int anio, int mesHasta = 0, int anioHasta = 0) const;
+
+    void SetPagoFacturado(int idPago, int idFactura);
+    void SetReciboElectronico(int idPago, int idFactura);
+    // Freezes the property text and the owner's name on the contract.
+    void ActualizarDatosLookup();
+    // Ends the contract: inactive, its property available again, texts frozen.
+    void FinalizarAlquiler();
+
+    // -------------------------------------------------------- lines
+    void AgregarLinea(const QString &descripcion, int idGastoFijoGenerico, const Importe &monto,
+                      bool entregaPagoAlProp, bool trasladaMontoAFactura, bool incluirEnComision, bool imprimible);
+    void AgregarLineaNoTrasladable(const QString &descripcion, const Importe &monto, bool imprimible);
+    // Edits the current line; a line without generic kind that goes onto the
+    // owner's invoice takes the kind of code "H".
+    void ModificarLinea(const QString &descripcion, bool entregaPagoAlProp, bool imprimible, bool incluirEnComision,
+                        bool trasladaMontoAFactura, const Importe &monto);
+    // Deletes the current line; deleting a proportional discount (code "F")
+    // puts the full rent back as the rent with discounts.
+    void BorrarLinea(QChar modo);
+    void VaciarDetalle();
+    bool TieneLineas() const;
+    bool TieneLineaDeCodigoF();
+
+    // ------------------------------------------------- composition
+    // A line per fixed expense of the property that applies in calendar month
+    // `mes` and does not ask for its voucher, valued for contract month nroMes.
+    void AgregarGastosFijosDelMes(int nroMes, int mes);
+    void AgregarLineaGastoFijo(const TGastoFijo &gasto, int nroMes);
+    // The fixed expenses of every month from (mes, anio) of contract month
+    // nroPago to contract month nroPagoHasta, merged by generic kind; lines
+    // without kind stay as they are, after the merged ones.
+    void ArmarDetalleDeMeses(int nroPago, int mes, int nroPagoHasta);
+    // The vouchers of the month's fixed expenses that ask for one, and those
+    // still owed under the contract's latest payment.
+    void ArmarComprobantesDelMes(int idPago, int mes, int anio);
+    // Contract expenses charged with payment numbers nroPago to nroPagoHasta
+    // (0: only nroPago) that are not charged yet.
+    void AgregarGastosDeContrato(int nroPago, int nroPagoHasta = 0);
+    void AgregarLineaGastoContrato(int idGasto, const QString &descripcion, const Importe &monto);
+    // Programmed concepts / advances of the months from (mes, anio) to
+    // (mesHasta, anioHasta) (0: one month) not applied yet.
+    void AgregarConceptosProgramados(int mes, int anio, int mesHasta = 0, int anioHasta = 0);
+    void AgregarAdelantos(int mes, int anio, int mesHasta = 0, int anioHasta = 0);
+    // Mark the sources of the lines as charged by payment idPago, each only
+    // while its mark is still empty (another desk's charge is refused).
+    void MarcarGastosContratoPagados(int idPago, const QDate &fecha);
+    void MarcarConceptosProgramadosAplicados(int idPago);
+    void MarcarAdelantosAplicados(int idPago);
+
+    struct TotalesLineas {
+        Importe totalLineas;
+        Importe montoAlquiler; // rent of every month covered
+    };
+    // The lines' sum and the rent of the months covered: each month's own rent
+    // while the header is new, the stored monthly rent times the months
+    // otherwise.
+    TotalesLineas CalcularTotalesLineas(int nroPago, int nroPagoHasta, bool multiple) const;
+    Importe TotalCargos() const;
+    Importe TotalDescuentos() const;
+    Importe TotalAdelantos() const;
+    Importe TotalDescuentosSinAdelantos() const;
+    // The amount received covers the extra charges and the late fee.
+    bool CubreGastosExtras() const;
+    // Received less extra charges and late fee, discounts other than
+    // proportional ones added back.
+    Importe CalcularAlquilerCobrado() const;
+
+    // Guaranteed-rent copy for owner payments and settlements.
+    struct DatosPagoGarantizado {
+        int idAlquiler = 0;
+        int nroPago = 0;
+        QString numRecibo;
+        Importe saldoUsadoCtaCte;
+        Importe total;
+        bool efectivizaRescision = false;
+        bool multiple = false;
+        int mesPagado = 0;
+        int anioPagado = 0;
+        int nroPagoHasta = 0;
+        int mesPagadoHasta = 0;
+        int anioPagadoHasta = 0;
+        QDate fechaProxVto;
+        QDate fecha;
+    };
+    void ArmarPagoGarantizado(const DatosPagoGarantizado &d);
+    void CopiarDetalleAGarantizado();
+
+    // ---------------------------------------------- dates and late fee
+    Importe Prorratear(bool incluirDia, const Importe &monto, const QDate &fecha) const;
+    int DiasAProrratear(bool incluirDia, const QDate &fecha) const;
+    Importe ProrrateoDiasRestantes(const Importe &monto, const QDate &fecha) const;
+    Importe ProrrateoDiasRestantesFin(const Importe &monto, const QDate &fecha) const;
+    Importe MontoAlquilerConDescuentos(int nroMes, int mes, const QDate &fechaFin, int anio) const;
+    void AplicarDescuentos(int nroMes, int mes, const QDate &fechaFin, int anio);
+    // The difference line of an adjustment month and its note in obs; returns
+    // the line's amount (0 and no line when the contract day is the 1st).
+    Importe AgregarDiferenciaPorAjuste(int nroMes, int mes, int anio);
+    Importe DiferenciaPorAjusteDelMes(int nroMes, bool conGastosFijos, const Importe &monto, const QDate &fecha) const;
+    bool EsUltimoMesDelContrato(int mes, int anio) const;
+    Importe CalcularMoraDelPago(int nroMes, const Importe &pagado, const QDate &fecha) const;
+    Importe CalcularMoraEntreFechas(const Importe &saldo, const QDate &fechaPago, const QDate &fechaVto,
+                                    const QDate &fechaCalculo) const;
+    int DiasDeMora(const QDate &fechaPago, const QDate &fechaVto, const QDate &fechaCalculo) const;
+    QDate CalcularFechaProxVto(const QDate &fecha) const;
+    QDate VencimientoDelMes(int mes, int anio) const;
+
+    // ------------------------------------------------- proposal
+    // What the proposal of a new payment leaves for the window to show.
+    struct PropuestaDePago {
+        int nroPago = 0;           // the number shown
+        int nroPagoActual = 0;     // the number rent and prorations use
+        int mes = 0;
+        int anio = 0;
+        QDate fechaPago;
+        QDate fechaVto;            // due date of the month paid
+        QDate fechaProxVto;        // stored on the payment
+        bool ajusteEnMes = false;  // a rent step starts this month
+        Importe alquilerAnterior;
+        Importe alquilerNuevo;
+        bool rescisionEfectivizada = false;
+        bool ultimoMes = false;
+        Importe total;
+    };
+    // Composes a new payment of the contract on the header appended by
+    // AbrirEncabezado(0) and PrepararRegistro("A"): the next month, its lines
+    // (fixed expenses, vouchers when the agency lists them, contract
+    // expenses, programmed concepts, advances, proportional discounts,
+    // adjustment difference), the late fee at fechaPago and the totals, the
+    // amount received proposed equal to the total.
+    PropuestaDePago ProponerPagoNuevo(const QDate &fechaPago);
+    // Rebuilds the lines for months nroPago (calendar mes/anio) to
+    // nroPagoHasta (0: one month) after the month or range changed: fixed
+    // expenses (merged for a range), contract expenses, programmed concepts
+    // and advances of every month, first-month discount.
+    void ArmarLineasDelPeriodo(int nroPago, int mes, int anio, int nroPagoHasta);
+    // The contract month the rent and prorations of (mes, anio) use: the
+    // contract's last month number in its last month, else nroPago.
+    int NroPagoActual(int nroPago, int mes, int anio) const;
+    // The late fee of the header being composed ("A" or "P"): computed when
+    // the module charges late fees, else 0.
+    void ActualizarMora(int nroPagoActual, const Importe &saldoUsadoCtaCte, const QDate &fechaPago);
+    // rent - credit used + lines + late fee; while the header is being
+    // inserted or edited the amount received is proposed equal to it.
+    Importe CalcularTotales(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte);
+
+    // ------------------------------------------------- receipt numbers
+    // The contract's series: its collecting entity when it has one, else the
+    // agency. The number is read with the counter row locked (inside the
+    // posting transaction); empty when the series is not set up. Contracts
+    // invoiced electronically get none.
+    QString ArmarNumeroRecibo();
+    QString ArmarNumeroReciboACuenta();
+    void IncrementarNumeroRecibo();
+
+    // ------------------------------------------------- vouchers
+    void AbrirComprobantes(int idPago);
+    void AgregarComprobante(int idPago, int mes, const Importe &monto, const QString &descripcion, int anio);
+    void SetComprobanteEntregado(bool entregado);
+    void SetEstadoComprobante(int idComprobante, bool entregado);
+    void BorrarComprobante();
+
+    // ------------------------------------------------- payments on account
+    void AbrirPagosACuenta(int idPago);
+    void AgregarPagoACuenta(bool depositadoEnBanco, const QDate &fecha, const Importe &saldoAlaFecha,
+                            const Importe &moraAlaFecha, const Importe &aCuenta, const Importe &saldoUnificado);
+    void BorrarPagoACuenta();
+    int UltimoIdPagoACuenta(int idPago) const;
+    Importe SaldoDeUnPago(int idPago, bool conMora) const;
+    Importe TotalGastosImprimibles(int idPago) const;
+
+    // ------------------------------------------------- debt
+    // The contract's debt at fechaCalculo into CDSDeuda and CDSMesesConSaldo.
+    const DeudaDeAlquiler &GenerarDeuda(const QDate &fechaCalculo);
+    const DeudaDeAlquiler &Deuda() const { return m_deuda; }
+
+private:
+    struct Linea {
+        QString descripcion;
+        Importe monto;
+        int idGastoFijoGenerico = -1;
+        bool entregaPagoAlProp = false;
+        bool trasladaMontoAFactura = false;
+        bool incluirEnComision = false;
+        bool imprimible = false;
+        int idGastoContrato = 0;
+        int idConceptoProgramado = 0;
+        int idAdelanto = 0;
+    };
+    void agregarLinea(const Linea &l);
+    QList<Linea> lineasGastosFijos(int nroMes, int mes) const;
+    bool encabezadoEnEdicion() const;
+    bool esLineaF(int fila) const;
+    int idGenerico(const QString &codigo) const;
+    QString codigoDe(int idGastoFijoGenerico) const;
+    void escribirNuevas(Dataset &q, const char *campo, int idPago);
+    void marcar(const char *tabla, const char *campoMarca, const char *campoClave, const char *campoLinea, int idPago,
+                const QString &extra = {}, const Parametros &extraParametros = {});
+    void definirDatasetsEnMemoria();
+    void componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta);
+
+    Conexion *m_conexion = nullptr;
+    TAlquiler m_propio;
+    TAlquiler *m_alquiler = &m_propio;
+    QChar m_modo = 'A';
+    bool m_cobraMora = true;
+    DeudaDeAlquiler m_deuda;
+};

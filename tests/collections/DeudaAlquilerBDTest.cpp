@@ -1,0 +1,279 @@
+// The debt of a contract and the balances of its payments on both engines:
+// unpaid months, paid months with a balance, late fees up to the date, ranges
+// of months, rescission and cancellation, and the same figures for every
+// contract at once.
+#include "collections/DatosDeCobro.h"
+
+#include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/DeudaAlquiler.h"
+#include "plataforma/Reloj.h"
+
+class DeudaAlquilerBD : public BaseCobranzasBD
+{
+protected:
+    // Rent 1000 from January 1, 2024, due on the 10th from January, late fee
+    // 0.1 % a day from the 1st of the due month, expenses of 300 a month.
+    int ContratoBase(int duracion = 24)
+    {
+        DatosContrato d;
+        d.fecha = QDate(2024, 1, 1);
+        d.fechaPrimerVto = QDate(2024, 1, 10);
+        d.monto = "1000";
+        d.porcMora = "0.1";
+        d.duracion = duracion;
+        DatosInmueble i;
+        i.codigo = QString("DE%1").arg(++m_inmuebles);
+        const int a = ContratoCompleto(d, i);
+        GastoFijo(a, {});
+        return a;
+    }
+
+    // A month paid in full: payment n of (mes, 2024), due the month after.
+    int Pagado(int idAlquiler, int n, int mes, const char *total = "1300", const char *aCuenta = "1300")
+    {
+        DatosPago p;
+        p.nroPago = n;
+        p.mes = mes;
+        p.fecha = QDate(2024, mes, 5);
+        p.fechaProxVto = QDate(2024, mes, 10).addMonths(1);
+        p.total = total;
+        p.aCuenta = aCuenta;
+        return PagoCompleto(idAlquiler, p);
+    }
+
+    const DeudaDeAlquiler &Deuda(TFDMPagoAlquiler &dm, TAlquiler &a, int idAlquiler, const QDate &fecha)
+    {
+        a.SetConexion(&con());
+        a.Cargar(idAlquiler);
+        dm.SetAlquiler(&a);
+        return dm.GenerarDeuda(fecha);
+    }
+
+    static std::vector<int> Numeros(const DeudaDeAlquiler &d)
+    {
+        std::vector<int> r;
+        for (const MesAdeudado &m : d.meses)
+            r.push_back(m.nroPago);
+        return r;
+    }
+
+private:
+    int m_inmuebles = 0;
+};
+
+// Unpaid months up to the last one due at the date: due on the 10th, a month
+// is owed from the 11th.
+TEST_F(DeudaAlquilerBD, MesesImpagosHastaElUltimoVencido)
+{
+    const int a = ContratoBase();
+    struct Caso {
+        QDate fecha;
+        std::vector<int> numeros;
+    } casos[] = {
+        {QDate(2024, 1, 5), {}},
+        {QDate(2024, 1, 10), {}},
+        {QDate(2024, 1, 11), {1}},
+        {QDate(2024, 3, 5), {1, 2}},
+        {QDate(2024, 3, 15), {1, 2, 3}},
+    };
+    for (const Caso &c : casos) {
+        TFDMPagoAlquiler dm(&con());
+        TAlquiler alq;
+        const DeudaDeAlquiler &d = Deuda(dm, alq, a, c.fecha);
+        EXPECT_EQ(Numeros(d), c.numeros) << c.fecha.toString(Qt::ISODate).toStdString();
+    }
+
+    // On March 15: each month's due date and name, rent with expenses, and a
+    // late fee on the rent alone from the 1st of its due month.
+    TFDMPagoAlquiler dm(&con());
+    TAlquiler alq;
+    const DeudaDeAlquiler &d = Deuda(dm, alq, a, QDate(2024, 3, 15));
+    ASSERT_EQ(d.meses.size(), 3);
+    const MesAdeudado &enero = d.meses[0];
+    EXPECT_EQ(enero.fechaVto, QDate(2024, 1, 10));
+    EXPECT_EQ(enero.nombreMes, QString("Enero"));
+    EXPECT_EQ(enero.montoAlquiler, I("1300"));
+    EXPECT_EQ(enero.saldoAlquiler, I("1000"));
+    EXPECT_EQ(enero.diasMora, 75); // January 1 to March 15
+    EXPECT_EQ(enero.montoMora, I("75"));
+    EXPECT_EQ(enero.total, I("1375"));
+    EXPECT_EQ(d.meses[1].fechaVto, QDate(2024, 2, 10));
+    EXPECT_EQ(d.meses[1].diasMora, 44);
+    EXPECT_EQ(d.meses[2].fechaVto, QDate(2024, 3, 10));
+    EXPECT_EQ(d.meses[2].nombreMes, QString("Marzo"));
+    EXPECT_EQ(d.meses[2].diasMora, 15);
+    EXPECT_EQ(d.Total(), I("1375") + I("1344") + I("1315"));
+    // The same rows in the module's data set.
+    ASSERT_EQ(dm.CDSDeuda.CantidadFilas(), 3);
+    EXPECT_EQ(LeerImporte(dm.CDSDeuda.Valor(0, "total")), I("1375"));
+    EXPECT_EQ(dm.CDSDeuda.Valor(2, "nroPago").toInt(), 3);
+}
+
+// Months paid, in one receipt or a range, are not owed again; a programmed
+// concept of an unpaid month adds to it; a rescission ends the list at its
+// payment; contract expenses not paid join the total.
+TEST_F(DeudaAlquilerBD, PagosRangosConceptosYRescision)
+{
+    const int a = ContratoBase();
+    Pagado(a, 1, 1);
+    Pagado(a, 2, 2);
+    Concepto(a, "Pintura", "40", 3, 2024);
+    {
+        TFDMPagoAlquiler dm(&con());
+        TAlquiler alq;
+        const DeudaDeAlquiler &d = Deuda(dm, alq, a, QDate(2024, 3, 15));
+        ASSERT_EQ(Numeros(d), std::vector<int>({3}));
+        EXPECT_EQ(d.meses[0].conceptosProgramados, I("40"));
+        EXPECT_EQ(d.meses[0].total, I("1300") + I("15") + I("40"));
+        EXPECT_TRUE(d.mesesConSaldo.isEmpty());
+    }
+
+    const int b = ContratoBase();
+    DatosPago r;
+    r.nroPago = 1;
+    r.nroPagoHasta = 3;
+    r.mes = 1;
+    r.mesHasta = 3;
+    r.anioHasta = 2024;
+    r.fechaProxVto = QDate(2024, 4, 10);
+    r.total = "3900";
+    r.aCuenta = "3900";
+    PagoCompleto(b, r);
+    GastoDeContrato(b, "Sellado", "150", 0);
+    GastoDeContrato(b, "Depósito", "2000", 0, 7);
+    {
+        TFDMPagoAlquiler dm(&con());
+        TAlquiler alq;
+        const DeudaDeAlquiler &d = Deuda(dm, alq, b, QDate(2024, 5, 15));
+        ASSERT_EQ(Numeros(d), std::vector<int>({4, 5}));
+        EXPECT_EQ(d.meses[0].nombreMes, QString("Abril"));
+        EXPECT_EQ(d.meses[0].fechaVto, QDate(2024, 4, 10));
+        EXPECT_EQ(d.gastosDeContrato, I("150")); // the security deposit is not owed rent
+        EXPECT_EQ(d.Total(), d.TotalMeses() + I("150"));
+    }
+
+    Rescision(b, 4, QDate(2024, 4, 20));
+    {
+        TFDMPagoAlquiler dm(&con());
+        TAlquiler alq;
+        const DeudaDeAlquiler &d = Deuda(dm, alq, b, QDate(2024, 8, 15));
+        ASSERT_EQ(Numeros(d), std::vector<int>({4}));
+        // The rescission month drops the 10 days after the 20th on rent and
+        // expenses: 1300 - 1300 x 10 / 30.
+        EXPECT_EQ(d.meses[0].montoAlquiler, I("866.6667"));
+    }
+}
+
+// A paid month with a balance: its latest payment on account leaves the
+// balance (late fee it paid included), and the late fee runs from that
+// payment's date when it came after the due date.
+TEST_F(DeudaAlquilerBD, MesesConSaldoYPagosACuenta)
+{
+    const int a = ContratoBase();
+    const int p1 = Pagado(a, 1, 1, "1300", "1300");
+    const int p2 = Pagado(a, 2, 2, "1300", "700");  // paid on Feb 5, due Feb 10
+    const int p3 = Pagado(a, 3, 3, "1300", "1000"); // paid on Mar 5
+    PagoACuenta(p3, QDate(2024, 3, 20), "300", "3", "103"); // leaves 200
+    Pagado(a, 4, 4, "1300", "1299.996");           // under half a cent: no balance
+    const QDate fecha(2024, 4, 25);
+
+    TFDMPagoAlquiler dm(&con());
+    TAlquiler alq;
+    const DeudaDeAlquiler &d = Deuda(dm, alq, a, fecha);
+    EXPECT_TRUE(d.meses.isEmpty());
+    ASSERT_EQ(d.mesesConSaldo.size(), 2);
+    const MesConSaldo &febrero = d.mesesConSaldo[0];
+    EXPECT_EQ(febrero.idPago, p2);
+    EXPECT_EQ(febrero.nombreMes, QString("Febrero"));
+    EXPECT_EQ(febrero.fecha, QDate(2024, 2, 5));
+    EXPECT_EQ(febrero.saldoSinMora, I("600"));
+    EXPECT_EQ(febrero.diasMora, 85); // February 1 to April 25
+    EXPECT_EQ(febrero.mora, I("51"));
+    EXPECT_EQ(febrero.saldo, I("651"));
+    EXPECT_EQ(febrero.cobrado, I("1300"));
+    const MesConSaldo &marzo = d.mesesConSaldo[1];
+    EXPECT_EQ(marzo.fecha, QDate(2024, 3, 20));
+    EXPECT_EQ(marzo.saldoSinMora, I("200"));
+    EXPECT_EQ(marzo.diasMora, 36); // from the payment on account, March 20, to April 25
+    EXPECT_EQ(marzo.mora, I("7.2"));
+    EXPECT_EQ(d.Total(), I("651") + I("207.2"));
+
+    // The balance functions agree with the debt, in C++ and in SQL.
+    EXPECT_EQ(SaldoDeUnPagoDeAlquiler(con(), p3), I("200"));
+    EXPECT_EQ(SaldoConMoraDeUnPagoDeAlquiler(con(), p3, fecha), I("207.2"));
+    EXPECT_EQ(SaldoConMoraDeUnPagoDeAlquiler(con(), p1, fecha), I("0"));
+    EXPECT_EQ(ImporteSQL("SELECT f_saldoDeUnPagoDeAlquiler(:p)", {{"p", p3}}), I("200"));
+    EXPECT_EQ(dm.SaldoDeUnPago(p2, false), I("600"));
+    const QHash<int, SaldoDePago> saldos = SaldosDePagosDeAlquiler(con(), a, fecha);
+    EXPECT_EQ(saldos.value(p2).ConMora(), I("651"));
+    EXPECT_EQ(saldos.value(p1).ConMora(), I("0"));
+}
+
+// A cancelled contract's debt is computed at its cancellation date, and
+// stops growing: no month due after it, no late fee after it.
+TEST_F(DeudaAlquilerBD, ContratoCanceladoSeCalculaASuFecha)
+{
+    const int a = ContratoBase();
+    con().Modificar("UPDATE Alquileres SET cancelado = 1, activo = 0, fechaCancelacion = :f WHERE idAlquiler = :a",
+                    {{"f", QDate(2024, 2, 15)}, {"a", a}});
+    TAlquiler alq(&con());
+    alq.Cargar(a);
+    const QDate fecha = FechaDeCalculoDeDeuda(alq, QDate(2024, 12, 31));
+    EXPECT_EQ(fecha, QDate(2024, 2, 15));
+    TFDMPagoAlquiler dm(&con());
+    dm.SetAlquiler(&alq);
+    const DeudaDeAlquiler &d = dm.GenerarDeuda(fecha);
+    ASSERT_EQ(Numeros(d), std::vector<int>({1, 2}));
+    EXPECT_EQ(d.meses[0].diasMora, 46); // January 1 to February 15
+}
+
+// The debt of every contract at once gives, contract by contract, the same
+// figures as the debt of each one; contracts of another agency are not read.
+TEST_F(DeudaAlquilerBD, DeudaDeTodosLosContratosIgualAUnoPorUno)
+{
+    const int a = ContratoBase();
+    const int b = ContratoBase(12);
+    Pagado(b, 1, 1);
+    const int p = Pagado(b, 2, 2, "1300", "1000");
+    PagoACuenta(p, QDate(2024, 3, 1), "300", "0", "100");
+    Concepto(b, "Pintura", "40", 3, 2024);
+    const int c = ContratoBase();
+    Rescision(c, 2, QDate(2024, 2, 10));
+    const int otra = OtraEmpresa();
+    const int prop = Persona("Ajeno", 1, 73, otra);
+    const int inm = con()
+                        .Escalar("INSERT INTO Inmuebles (fechaIngreso, codigo, idTipoInmueble, idPais, idProvincia, "
+                                 "idLocalidad, direccion, idEstado, idPropietario, idEmpresa) VALUES (:f, 'X1', :t, 1, "
+                                 "1, 73, 'Otra calle', 1, :p, :e) RETURNING idInmueble",
+                                 {{"f", QDate(2020, 1, 1)}, {"t", TipoInmueble("DE")}, {"p", prop}, {"e", otra}})
+                        .toInt();
+    con().Modificar("INSERT INTO Alquileres (idInmueble, idInquilino, fecha, duracionContrato, fechaPrimerVto, "
+                    "montoAlquiler, idMoneda, porcComisionInmo, diaVto, idEmpresa) VALUES (:i, :q, :f, 12, :v, 5000, 1, "
+                    "5, 10, :e)",
+                    {{"i", inm}, {"q", prop}, {"f", QDate(2024, 1, 1)}, {"v", QDate(2024, 1, 10)}, {"e", otra}});
+
+    const QDate hoy(2024, 6, 20);
+    int llamadas = 0;
+    const QList<DeudaDeAlquiler> todas = DeudaDeAlquileres(con(), hoy, {}, [&](int hechos, int total) {
+        ++llamadas;
+        EXPECT_EQ(total, 3);
+        return hechos <= 3;
+    });
+    ASSERT_EQ(todas.size(), 3);
+    EXPECT_EQ(llamadas, 3);
+    for (const DeudaDeAlquiler &d : todas) {
+        TFDMPagoAlquiler dm(&con());
+        TAlquiler alq;
+        const DeudaDeAlquiler &una = Deuda(dm, alq, d.idAlquiler, hoy);
+        EXPECT_EQ(d.Total(), una.Total()) << d.idAlquiler;
+        EXPECT_EQ(d.meses.size(), una.meses.size()) << d.idAlquiler;
+        EXPECT_EQ(d.mesesConSaldo.size(), una.mesesConSaldo.size()) << d.idAlquiler;
+        EXPECT_GT(d.Total(), Importe()) << d.idAlquiler;
+    }
+    EXPECT_EQ(todas[0].idAlquiler, a);
+    EXPECT_EQ(todas[1].idAlquiler, b);
+    EXPECT_EQ(todas[2].idAlquiler, c);
+    // A run stopped after the first contract returns what it computed.
+    EXPECT_EQ(DeudaDeAlquileres(con(), hoy, {}, [](int, int) { return false; }).size(), 1);
+    EXPECT_EQ(DeudaDeAlquileres(con(), hoy, {b}).size(), 1);
+}
