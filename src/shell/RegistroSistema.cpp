@@ -2,6 +2,7 @@
 
 #include "cash_sales/VentanasCaja.h"
 #include "properties/VentanasPersonas.h"
+#include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
 #include "shell/ParametrosProyecto.h"
 #include "shell/VentanasCatalogos.h"
@@ -13,6 +14,7 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasCatalogos();
     RegistrarVentanasCuentas();
     RegistrarVentanasPersonas();
+    RegistrarVentanasAlquileres();
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
