@@ -1,6 +1,7 @@
 #include "shell/RegistroSistema.h"
 
 #include "cash_sales/VentanasCaja.h"
+#include "consortia/VentanasConsorcios.h"
 #include "properties/VentanasPersonas.h"
 #include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
@@ -19,4 +20,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
     RegistrarVentanasCaja();
+    RegistrarVentanasConsorcios();
 }
