@@ -2,6 +2,7 @@
 
 #include "cash_sales/VentanasCaja.h"
 #include "consortia/VentanasConsorcios.h"
+#include "invoicing/VentanasFacturacion.h"
 #include "properties/VentanasPersonas.h"
 #include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
@@ -21,4 +22,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasImpresionGenerica();
     RegistrarVentanasCaja();
     RegistrarVentanasConsorcios();
+    RegistrarVentanasFacturacion();
 }
