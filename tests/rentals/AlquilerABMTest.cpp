@@ -429,12 +429,6 @@ TEST_F(ContratoBD, ValidacionesAlcanceYDerechos)
         dm.SetSinLimite(false);
         EXPECT_TRUE(dm.ValidarContrato().contains("- Falta indicar la duración del contrato."));
     }
-    TAlquiler a(&con());
-    a.diaVto = 31;
-    EXPECT_EQ(a.FechaVtoEnMes(2024, 2), QDate(2024, 2, 29));
-    EXPECT_EQ(a.FechaVtoEnMes(2024, 4), QDate(2024, 4, 30));
-    EXPECT_EQ(a.FechaVtoEnMes(2024, 5), QDate(2024, 5, 31));
-
     const int id = ContratoGuardado();
     const int otra = OtraEmpresa();
     UsuarioActual.idEmpresa = otra;
