@@ -1205,11 +1205,7 @@ void TFAlquilerABM::AAgregarAjusteExecute()
     const bool tope = m_dm->AplicaTope();
     if (tope)
         dialogo.MostrarTope();
-    QList<QPair<int, int>> otros;
-    for (int i = 0; i < m_dm->qAjustes.CantidadFilas(); ++i)
-        otros.append({LeerEntero(m_dm->qAjustes.Valor(i, QStringLiteral("NroMesDesde")), 0),
-                      LeerEntero(m_dm->qAjustes.Valor(i, QStringLiteral("NroMesHasta")), 0)});
-    dialogo.SetOtrosAjustes(otros);
+    dialogo.SetOtrosAjustes(m_dm->RangosDeAjustes());
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     m_dm->AgregarAjuste(dialogo.MSBMesDesde->value(), dialogo.MSBMesHasta->value(), dialogo.MFEMonto->GetImporte(),
@@ -1238,12 +1234,7 @@ void TFAlquilerABM::AModificarAjusteExecute()
     const bool tope = m_dm->AplicaTope();
     if (tope)
         dialogo.MostrarTope();
-    QList<QPair<int, int>> otros;
-    for (int i = 0; i < q.CantidadFilas(); ++i)
-        if (i != q.FilaActual())
-            otros.append({LeerEntero(q.Valor(i, QStringLiteral("NroMesDesde")), 0),
-                          LeerEntero(q.Valor(i, QStringLiteral("NroMesHasta")), 0)});
-    dialogo.SetOtrosAjustes(otros);
+    dialogo.SetOtrosAjustes(m_dm->RangosDeAjustes(q.FilaActual()));
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     m_dm->ModificarAjuste(dialogo.MSBMesDesde->value(), dialogo.MSBMesHasta->value(), dialogo.MFEMonto->GetImporte(),
