@@ -1,6 +1,7 @@
 #include "shell/RegistroSistema.h"
 
 #include "consortia/VentanasConsorcios.h"
+#include "invoicing/VentanasFacturacion.h"
 #include "properties/VentanasPersonas.h"
 #include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
@@ -19,4 +20,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
     RegistrarVentanasConsorcios();
+    RegistrarVentanasFacturacion();
 }
