@@ -1,6 +1,8 @@
 #include "shell/RegistroSistema.h"
 
+#include "cash_sales/VentanasCaja.h"
 #include "consortia/VentanasConsorcios.h"
+#include "invoicing/VentanasFacturacion.h"
 #include "properties/VentanasPersonas.h"
 #include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
@@ -18,5 +20,7 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
+    RegistrarVentanasCaja();
     RegistrarVentanasConsorcios();
+    RegistrarVentanasFacturacion();
 }
