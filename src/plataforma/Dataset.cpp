@@ -405,6 +405,25 @@ void Dataset::SetValor(const QString &campo, const QVariant &valor)
         m_datosPendientes = true; // shown once the controls are enabled again
 }
 
+void Dataset::SetValorGuardado(const QString &campo, const QVariant &valor)
+{
+    const int i = indiceObligatorio(campo);
+    if (m_actual < 0)
+        throw ErrorVardelia("No hay un registro actual para modificar.");
+    Publicar();
+    Fila &f = m_filas[m_actual];
+    if (f.estado == EstadoFila::Insertada)
+        throw ErrorVardelia("El registro todavía no fue guardado.");
+    f.valores[i] = valor;
+    f.originales[i] = valor;
+    if (f.estado == EstadoFila::Modificada && f.valores == f.originales)
+        f.estado = EstadoFila::SinCambios;
+    if (!ControlesDeshabilitados())
+        emit ValorCambiado(m_actual, m_campos[i]);
+    else
+        m_datosPendientes = true;
+}
+
 EstadoFila Dataset::EstadoDeFila(int fila) const
 {
     if (fila < 0 || fila >= int(m_filas.size()))

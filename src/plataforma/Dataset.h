@@ -123,6 +123,12 @@ public:
     bool EsNulo(const QString &campo) const { return Valor(campo).isNull(); }
     // Sets a value; puts the dataset in edit state when it was browsing.
     void SetValor(const QString &campo, const QVariant &valor);
+    // Records a value the database already holds for the current row (written
+    // by the caller's own committed statement): the value and its original
+    // both take it, so the cache does not write it again and the row keeps
+    // only its other pending changes. An open edit or insert is posted first;
+    // not for a row that is still to be inserted.
+    void SetValorGuardado(const QString &campo, const QVariant &valor);
     EstadoFila EstadoDeFila(int fila) const;
 
     // --- editing

@@ -1,6 +1,7 @@
 #include "shell/RegistroSistema.h"
 
 #include "properties/VentanasPersonas.h"
+#include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
 #include "shell/ParametrosProyecto.h"
 #include "shell/VentanasCatalogos.h"
@@ -12,6 +13,7 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasCatalogos();
     RegistrarVentanasCuentas();
     RegistrarVentanasPersonas();
+    RegistrarVentanasAlquileres();
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();

@@ -10,6 +10,7 @@
 class Dataset;
 class QObject;
 class TAlquiler;
+class TInmueble;
 class TPersona;
 struct TFiltroInmuebles;
 
@@ -95,6 +96,7 @@ inline constexpr const char *TFProfesionesABM = "TFProfesionesABM";
 inline constexpr const char *TFPersonaABM = "TFPersonaABM";
 inline constexpr const char *TFInmueblesABM = "TFInmueblesABM";
 inline constexpr const char *TFInmuebleABM = "TFInmuebleABM";
+inline constexpr const char *TFBuscarInmueble = "TFBuscarInmueble";
 inline constexpr const char *TFListaDePreciosInmuebles = "TFListaDePreciosInmuebles";
 inline constexpr const char *TFTiposInmueblesABM = "TFTiposInmueblesABM";
 inline constexpr const char *TFImagenesAPublicar = "TFImagenesAPublicar";
@@ -230,6 +232,62 @@ public:
     virtual void AgregarItem(const TItemFactura &item) = 0;
     // After the modal showing: the voucher saved, 0 when none.
     virtual int GetIdFactura() const = 0;
+};
+
+// ---- Persons and properties
+
+// The property picker and look-up. Callers apply a filter (the default one or
+// their own) and the operation before BuscarPorCodigo or before showing it;
+// after OK, or when BuscarPorCodigo found the code, InmuebleElegido holds the
+// property (callers copy it before freeing the window).
+class ITFBuscarInmueble
+{
+public:
+    virtual ~ITFBuscarInmueble() = default;
+    virtual void AplicarFiltroPorDefecto() = 0;
+    virtual void AplicarFiltro(const TFiltroInmuebles &filtro) = 0;
+    // 1 rent, 8 short-stay rent, -1 any.
+    virtual void SetOperacion(int idOperacion) = 0;
+    // -1 any state.
+    virtual void SetEstado(int idEstado) = 0;
+    // Without showing the window: the agency's property with that code in
+    // state idEstado (-1 any; mode "A" asks for an available one).
+    virtual bool BuscarPorCodigo(const QString &codigo, int idEstado, const QString &modo) = 0;
+    // The operation of the row last chosen or found (-1 when none).
+    virtual int GetIdOperacion() const = 0;
+    virtual const TInmueble &InmuebleElegido() const = 0;
+};
+
+// The property editor ("A" with 0 new, "M" modify, "D" read only, "C" a
+// property in a contract).
+class ITFInmuebleABM : public IVentanaEdicion
+{
+public:
+    // After OK in mode "A": the code given to the new property.
+    virtual QString GetCodigo() const = 0;
+    virtual void PermitirEditarOperaciones(bool permitir) = 0;
+};
+
+// ---- Rental contracts
+
+// The contract editor. Modes: "A" new (id 0), "M" modify, "D" read only,
+// "X" the contract expenses only, "Y" the rent steps only. The optional
+// set-ups come after Inicializar; OK after the modal showing means saved.
+class ITFAlquilerABM : public IVentanaEdicion
+{
+public:
+    // Puts a property code in the code field and looks it up.
+    virtual void SetCodigoInmueble(const QString &codigo) = 0;
+    virtual void SetInquilino(int idPersona) = 0;
+    // The reservation this new contract comes from; the save closes it.
+    virtual void SetReserva(int idReserva) = 0;
+    // Appends one expense per row (Descripcion, monto, fechaVto, fechaPago,
+    // montoPagado, cobrarEnNroPago, idTipoGastoContrato).
+    virtual void CargarGastosDeReserva(Dataset &datos) = 0;
+    // After mode "M": property, tenant and duration locked.
+    virtual void BloquearInmuebleEInquilino() = 0;
+    // After a save in mode "A": the new contract's id.
+    virtual int GetIdAlquilerNuevo() const = 0;
 };
 
 // ---- Client requests, agenda and follow-ups

@@ -81,6 +81,23 @@ const QStringList kColumnasPagoACuenta = {"idPagoAlquiler", "fecha",     "hora",
                                           "aCuenta",        "saldoUnificado", "nroRecibo", "depositadoEnBanco",
                                           "idUsuario",      "idEmpresa", "fechaAlta", "fechaMod", "estado"};
 
+SentenciasActualizacion sentencias(const char *tabla, const char *clave, const QStringList &columnas)
+{
+    SentenciasActualizacion s;
+    s.tabla = QString::fromLatin1(tabla);
+    s.campoClave = QString::fromLatin1(clave);
+    s.columnas = columnas;
+    return s;
+}
+
+// Opens a dataset of one payment's rows.
+void abrirDelPago(Dataset &q, Conexion &c, int idPago)
+{
+    q.SetParametro("idPago", idPago);
+    q.SetParametro("idEmpresa", EmpresaDeTrabajo());
+    q.Abrir(c);
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ free rules
@@ -147,11 +164,7 @@ TFDMPagoAlquiler::TFDMPagoAlquiler(Conexion *conexion, QObject *parent)
 {
     qPagoEnc.SetSQL(QString("SELECT * FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
                         .arg(QLatin1String(kPagoDeLaEmpresa)));
-    SentenciasActualizacion se;
-    se.tabla = "PagosAlquilerEnc";
-    se.campoClave = "idPago";
-    se.columnas = kColumnasEncabezado;
-    qPagoEnc.SetSentencias(se);
+    qPagoEnc.SetSentencias(sentencias("PagosAlquilerEnc", "idPago", kColumnasEncabezado));
 
     qPagoDet.SetSQL(QString("SELECT D.idDetalle, D.idPagoAlquiler, D.descripcion, D.monto, D.idGastoFijoGenerico, "
                             "D.entregaPagoAlProp, D.trasladaMontoAFactura, D.incluirEnComision, D.idGastoContrato, "
@@ -162,31 +175,19 @@ TFDMPagoAlquiler::TFDMPagoAlquiler(Conexion *conexion, QObject *parent)
                             "ON (G.idGastoFijoGenerico = D.idGastoFijoGenerico) WHERE D.idPagoAlquiler = :idPago%1 "
                             "ORDER BY D.idDetalle")
                         .arg(QString(QLatin1String(kHijoDeLaEmpresa)).replace(" AND idPagoAlquiler", " AND D.idPagoAlquiler")));
-    SentenciasActualizacion sd;
-    sd.tabla = "PagosAlquilerDet";
-    sd.campoClave = "idDetalle";
-    sd.columnas = kColumnasLinea;
-    qPagoDet.SetSentencias(sd);
+    qPagoDet.SetSentencias(sentencias("PagosAlquilerDet", "idDetalle", kColumnasLinea));
 
     qComprobantes.SetSQL(QString("SELECT C.*, f_nombreMes(C.mes) AS NombreMes, ' ' AS flag, "
                                  "CASE WHEN C.entregado = 1 THEN ' Sí ' ELSE ' No ' END AS DescEntregado "
                                  "FROM ComprobantesPagoAlquiler C WHERE C.idPagoAlquiler = :idPago%1 "
                                  "ORDER BY C.anio, C.mes, C.idDetalle")
                              .arg(QString(QLatin1String(kHijoDeLaEmpresa)).replace(" AND idPagoAlquiler", " AND C.idPagoAlquiler")));
-    SentenciasActualizacion sc;
-    sc.tabla = "ComprobantesPagoAlquiler";
-    sc.campoClave = "idDetalle";
-    sc.columnas = kColumnasComprobante;
-    qComprobantes.SetSentencias(sc);
+    qComprobantes.SetSentencias(sentencias("ComprobantesPagoAlquiler", "idDetalle", kColumnasComprobante));
 
     qPagosACuenta.SetSQL(QString("SELECT * FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :idPago%1 "
                                  "ORDER BY idDetalle")
                              .arg(QLatin1String(kHijoDeLaEmpresa)));
-    SentenciasActualizacion sp;
-    sp.tabla = "PagosACuentaDePagoAlquiler";
-    sp.campoClave = "idDetalle";
-    sp.columnas = kColumnasPagoACuenta;
-    qPagosACuenta.SetSentencias(sp);
+    qPagosACuenta.SetSentencias(sentencias("PagosACuentaDePagoAlquiler", "idDetalle", kColumnasPagoACuenta));
 
     definirDatasetsEnMemoria();
 }
@@ -234,16 +235,12 @@ ReglasDeCobro TFDMPagoAlquiler::Reglas() const
 
 void TFDMPagoAlquiler::AbrirEncabezado(int idPago)
 {
-    qPagoEnc.SetParametro("idPago", idPago);
-    qPagoEnc.SetParametro("idEmpresa", EmpresaDeTrabajo());
-    qPagoEnc.Abrir(Base());
+    abrirDelPago(qPagoEnc, Base(), idPago);
 }
 
 void TFDMPagoAlquiler::AbrirDetalle(int idPago)
 {
-    qPagoDet.SetParametro("idPago", idPago);
-    qPagoDet.SetParametro("idEmpresa", EmpresaDeTrabajo());
-    qPagoDet.Abrir(Base());
+    abrirDelPago(qPagoDet, Base(), idPago);
 }
 
 void TFDMPagoAlquiler::PrepararRegistro(QChar modo, Dataset &q)
@@ -1140,12 +1137,17 @@ Importe TFDMPagoAlquiler::CalcularTotales(int nroPago, int nroPagoHasta, const I
 
 // ----------------------------------------------------------- receipt numbers
 
+QString TFDMPagoAlquiler::siguienteNumero() const
+{
+    if (m_alquiler->facturacionElectronicaInq)
+        return {};
+    return m_alquiler->idRecaudadora >= 1 ? SiguienteNumeroReciboEntidad(m_alquiler->idRecaudadora, m_conexion)
+                                          : SiguienteNumeroReciboInquilino(m_conexion);
+}
+
 QString TFDMPagoAlquiler::ArmarNumeroRecibo()
 {
-    QString numero;
-    if (!m_alquiler->facturacionElectronicaInq)
-        numero = m_alquiler->idRecaudadora >= 1 ? SiguienteNumeroReciboEntidad(m_alquiler->idRecaudadora, m_conexion)
-                                                : SiguienteNumeroReciboInquilino(m_conexion);
+    const QString numero = siguienteNumero();
     if (encabezadoEnEdicion())
         qPagoEnc.SetValor("numRecibo", numero.isEmpty() ? QVariant() : QVariant(numero));
     return numero;
@@ -1153,10 +1155,7 @@ QString TFDMPagoAlquiler::ArmarNumeroRecibo()
 
 QString TFDMPagoAlquiler::ArmarNumeroReciboACuenta()
 {
-    QString numero;
-    if (!m_alquiler->facturacionElectronicaInq)
-        numero = m_alquiler->idRecaudadora >= 1 ? SiguienteNumeroReciboEntidad(m_alquiler->idRecaudadora, m_conexion)
-                                                : SiguienteNumeroReciboInquilino(m_conexion);
+    const QString numero = siguienteNumero();
     if (qPagosACuenta.Estado() == EstadoDataset::Insertando || qPagosACuenta.Estado() == EstadoDataset::Editando)
         qPagosACuenta.SetValor("nroRecibo", numero.isEmpty() ? QVariant() : QVariant(numero));
     return numero;
@@ -1175,9 +1174,7 @@ void TFDMPagoAlquiler::IncrementarNumeroRecibo()
 
 void TFDMPagoAlquiler::AbrirComprobantes(int idPago)
 {
-    qComprobantes.SetParametro("idPago", idPago);
-    qComprobantes.SetParametro("idEmpresa", EmpresaDeTrabajo());
-    qComprobantes.Abrir(Base());
+    abrirDelPago(qComprobantes, Base(), idPago);
 }
 
 void TFDMPagoAlquiler::AgregarComprobante(int idPago, int mes, const Importe &monto, const QString &descripcion,
@@ -1226,9 +1223,7 @@ void TFDMPagoAlquiler::BorrarComprobante()
 
 void TFDMPagoAlquiler::AbrirPagosACuenta(int idPago)
 {
-    qPagosACuenta.SetParametro("idPago", idPago);
-    qPagosACuenta.SetParametro("idEmpresa", EmpresaDeTrabajo());
-    qPagosACuenta.Abrir(Base());
+    abrirDelPago(qPagosACuenta, Base(), idPago);
 }
 
 void TFDMPagoAlquiler::AgregarPagoACuenta(bool depositadoEnBanco, const QDate &fecha, const Importe &saldoAlaFecha,

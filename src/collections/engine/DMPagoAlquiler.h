@@ -311,6 +311,7 @@ private:
         int idAdelanto = 0;
     };
     void agregarLinea(const Linea &l);
+    QString siguienteNumero() const;
     QList<Linea> lineasGastosFijos(int nroMes, int mes) const;
     bool encabezadoEnEdicion() const;
     bool esLineaF(int fila) const;

@@ -1,0 +1,15 @@
+#include "rentals/VentanasAlquileres.h"
+
+#include "plataforma/ServiciosUI.h"
+#include "rentals/AjusteABM.h"
+#include "rentals/AlquilerABM.h"
+#include "rentals/GaranteABM.h"
+#include "rentals/GastoContratoABM.h"
+
+void RegistrarVentanasAlquileres()
+{
+    RegistroVentanas::RegistrarClase<TFAlquilerABM>("TFAlquilerABM");
+    RegistroVentanas::RegistrarClase<TFGaranteABM>("TFGaranteABM");
+    RegistroVentanas::RegistrarClase<TFAjusteABM>("TFAjusteABM");
+    RegistroVentanas::RegistrarClase<TFGastoContratoABM>("TFGastoContratoABM");
+}
