@@ -1,5 +1,7 @@
 #include "shell/RegistroSistema.h"
 
+#include "consortia/VentanasConsorcios.h"
+#include "invoicing/VentanasFacturacion.h"
 #include "properties/VentanasPersonas.h"
 #include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
@@ -17,4 +19,6 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
+    RegistrarVentanasConsorcios();
+    RegistrarVentanasFacturacion();
 }
