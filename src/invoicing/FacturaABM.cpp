@@ -188,6 +188,7 @@ void TFFacturaABM::construir()
     DBLPtoVta->setObjectName(QStringLiteral("DBLPtoVta"));
     DBLPtoVta->SetLista(&qSucursales, QStringLiteral("idSucursal"), QStringLiteral("Descripcion"));
     DBLPtoVta->SetPermiteNulo(false);
+    DBLPtoVta->Enlazar(m_enlace, QStringLiteral("idSucursal"));
     datos->addWidget(DBLPtoVta, 1, 1);
     datos->addWidget(new QLabel(QStringLiteral("Tipo Comprobante:"), AreaCliente()), 2, 0);
     CBTipoComp = new QComboBox(AreaCliente());
@@ -200,6 +201,9 @@ void TFFacturaABM::construir()
     MEAsoc->setObjectName(QStringLiteral("MEAsoc"));
     MEAsoc->setInputMask(QStringLiteral(">a-0000-00000000;_"));
     datos->addWidget(MEAsoc, 3, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{DTPFecha, DBLPtoVta, CBTipoComp, MEAsoc})
+        w->setMinimumWidth(280);
+    datos->setColumnStretch(2, 1);
     cabecera->addLayout(datos, 1);
 
     auto *caja = new QFrame(AreaCliente());
@@ -246,7 +250,7 @@ void TFFacturaABM::construir()
     };
     DBGDetalle->Modelo()->DefinirColumnas({
         columna("codigo", "Código", FormatoColumna::Texto, 60),
-        columna("descripcion", "Descripción", FormatoColumna::Texto, 360),
+        columna("descripcion", "Descripción", FormatoColumna::Texto, 300),
         columna("cantidad", "Cantidad", FormatoColumna::Entero, 70),
         columna("PcioUnit", "Pcio. Unit", FormatoColumna::Importe, 100),
         columna("porcIva", "IVA %", FormatoColumna::Importe, 70),
@@ -258,6 +262,8 @@ void TFFacturaABM::construir()
         accion = new QAction(texto, this);
         accion->setObjectName(nombre);
         auto *b = new QToolButton(detalle);
+        b->setObjectName(QStringLiteral("B") + nombre.mid(1));
+        m_botonesLineas << b;
         b->setDefaultAction(accion);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         botones->addWidget(b);
@@ -422,7 +428,7 @@ void TFFacturaABM::construirTotales(QWidget *panel)
     FEPorcDesc->SetDigits(2);
     FEPorcDesc->SetMin(0);
     FEPorcDesc->SetMax(100);
-    FEPorcDesc->setMaximumWidth(70);
+    FEPorcDesc->setFixedWidth(70);
     g->addWidget(FEPorcDesc, f, 1);
     LDescuento = crearTotal(panel, QStringLiteral("LDescuento"));
     g->addWidget(LDescuento, f++, 2);
@@ -894,6 +900,8 @@ void TFFacturaABM::ModoDetalle()
     FEPorcDesc->setReadOnly(true);
     BBuscar->setVisible(false);
     BConsumidorFinal->setVisible(false);
+    for (QToolButton *b : m_botonesLineas)
+        b->setVisible(false);
     for (QAction *a : {AAgregarItem, AModificarItem, AEliminarItem, AFacturar, ABuscarCliente, AConsumidorFinal}) {
         a->setEnabled(false);
         a->setVisible(false);
