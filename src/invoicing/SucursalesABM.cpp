@@ -5,6 +5,7 @@
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "invoicing/ControlesFacturacion.h"
 #include "invoicing/SucursalABM.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
@@ -21,14 +22,8 @@ TFSucursalesABM::TFSucursalesABM(QWidget *parent) : TFFormBaseABM(parent)
     QTabla->SetSQL(QStringLiteral("SELECT * FROM Sucursales WHERE __FILTRO_DE_BUSQUEDA__ AND idEmpresa = :idEmpresa"
                                   " ORDER BY NroPuntoVenta"));
     QList<ColumnaModelo> columnas;
-    auto columna = [&](const QString &campo, const QString &titulo, FormatoColumna formato = FormatoColumna::Automatico,
-                       int ancho = 100) {
-        ColumnaModelo c;
-        c.campo = campo;
-        c.titulo = titulo;
-        c.formato = formato;
-        c.ancho = ancho;
-        columnas << c;
+    auto columna = [&](const QString &campo, const QString &titulo, FormatoColumna formato, int ancho = 100) {
+        columnas << Facturacion::Columna(campo, titulo, formato, ancho);
     };
     columna(QStringLiteral("NroPuntoVenta"), QStringLiteral("Nro"), FormatoColumna::Entero, 50);
     columna(QStringLiteral("Descripcion"), QStringLiteral("Descripcion punto de venta"), FormatoColumna::Texto, 240);
