@@ -1,5 +1,6 @@
 #include "shell/RegistroSistema.h"
 
+#include "cash_sales/VentanasCaja.h"
 #include "consortia/VentanasConsorcios.h"
 #include "invoicing/VentanasFacturacion.h"
 #include "properties/VentanasPersonas.h"
@@ -19,6 +20,7 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
+    RegistrarVentanasCaja();
     RegistrarVentanasConsorcios();
     RegistrarVentanasFacturacion();
 }
