@@ -97,6 +97,8 @@ TFFiltrosInmuebles::TFFiltrosInmuebles(QWidget *parent) : TFDialogoBaseMDI(paren
     LMiZona = new TTarvoLabelButton(QStringLiteral("mi zona"), basicos);
     LMiZona->setObjectName(QStringLiteral("LMiZona"));
     LMiZona->setToolTip(QStringLiteral("Buscar inmuebles en mi zona"));
+    LMiZona->setMinimumWidth(70);
+    LMiZona->setAlignment(Qt::AlignCenter);
     int fila = 0;
     for (auto [rotulo, control] : {std::pair<const char *, QWidget *>{"Inmueble:", DBLTipo},
                                    {"Operación:", DBLOperacion},

@@ -75,7 +75,9 @@ QToolButton *boton(QWidget *padre, const QString &nombre, const QString &texto)
 
 QLabel *encabezado(QWidget *padre, const QString &titulo, const QString &explicacion)
 {
-    auto *l = new QLabel(QStringLiteral("<b>%1</b><br>%2").arg(titulo.toHtmlEscaped(), explicacion.toHtmlEscaped()),
+    auto *l = new QLabel(QStringLiteral("<b>%1</b><br>%2")
+                             .arg(titulo.toHtmlEscaped(),
+                                  explicacion.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))),
                          padre);
     l->setWordWrap(true);
     return l;

@@ -182,6 +182,9 @@ void TFInmueblesABM::AplicarPermisos()
     // Properties are deleted from the full property list, with its checks.
     AEliminar->setVisible(false);
     TB_Eliminar->setVisible(false);
+    // The property list prints come with the full list.
+    TB_Imprimir->setVisible(false);
+    SincronizarImprimir();
     AClonar->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Inmuebles));
 }
 
