@@ -151,28 +151,20 @@ TFBuscarInmueble::TFBuscarInmueble(QWidget *parent) : TFFormBaseBuscar(parent)
     resize(1000, 560);
     qDatos->SetSQL(sqlBusqueda());
 
-    auto columna = [](const char *campo, const char *titulo, int ancho,
-                      FormatoColumna formato = FormatoColumna::Automatico) {
-        ColumnaModelo c;
-        c.campo = QLatin1String(campo);
-        c.titulo = QString::fromUtf8(titulo);
-        c.ancho = ancho;
-        c.formato = formato;
-        return c;
-    };
+    const auto importe = FormatoColumna::Importe;
     DBSG->Modelo()->DefinirColumnas({
-        columna("codigo", "Código", 70),
-        columna("TipoInmueble", "Tipo de Inmueble", 120),
-        columna("Localidad", "Localidad", 120),
-        columna("dir", "Dirección", 200),
-        columna("precio", "Precio", 100, FormatoColumna::Importe),
-        columna("moneda", "Moneda", 70),
-        columna("operacion", "Operación", 110),
-        columna("Pais", "País", 90),
-        columna("Provincia", "Provincia", 110),
-        columna("Propietario", "Propietario", 160),
-        columna("Estado", "Estado", 100),
-        columna("cantDormitorios", "Dormitorios", 80),
+        {QStringLiteral("codigo"), QStringLiteral("Código"), true, 70},
+        {QStringLiteral("TipoInmueble"), QStringLiteral("Tipo de Inmueble"), true, 120},
+        {QStringLiteral("Localidad"), QStringLiteral("Localidad"), true, 120},
+        {QStringLiteral("dir"), QStringLiteral("Dirección"), true, 200},
+        {QStringLiteral("precio"), QStringLiteral("Precio"), true, 100, importe},
+        {QStringLiteral("moneda"), QStringLiteral("Moneda"), true, 70},
+        {QStringLiteral("operacion"), QStringLiteral("Operación"), true, 110},
+        {QStringLiteral("Pais"), QStringLiteral("País"), true, 90},
+        {QStringLiteral("Provincia"), QStringLiteral("Provincia"), true, 110},
+        {QStringLiteral("Propietario"), QStringLiteral("Propietario"), true, 160},
+        {QStringLiteral("Estado"), QStringLiteral("Estado"), true, 100},
+        {QStringLiteral("cantDormitorios"), QStringLiteral("Dormitorios"), true, 80},
     });
 
     ASeleccionar = new QAction(QStringLiteral("Seleccionar Inmueble"), this);

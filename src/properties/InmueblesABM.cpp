@@ -56,26 +56,17 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
         "ORDER BY I.codigo")
                        .arg(OperacionesInmueble::CondicionDeVenta(QStringLiteral("X.idOperacion"))));
 
-    auto columna = [](const char *campo, const char *titulo, int ancho) {
-        ColumnaModelo c;
-        c.campo = QString::fromLatin1(campo);
-        c.titulo = QString::fromUtf8(titulo);
-        c.ancho = ancho;
-        return c;
-    };
-    ColumnaModelo clave = columna("idInmueble", "Cod. Interno", 0);
-    clave.visible = false;
     DBSG->Modelo()->DefinirColumnas({
-        clave,
-        columna("codigo", "Código", 70),
-        columna("TipoInmueble", "Tipo", 120),
-        columna("direccion", "Dirección", 250),
-        columna("numero", "Nro", 60),
-        columna("piso", "Piso", 50),
-        columna("dpto", "Dto", 50),
-        columna("Localidad", "Localidad", 140),
-        columna("Propietario", "Propietario", 200),
-        columna("Estado", "Estado", 130),
+        {QStringLiteral("idInmueble"), QStringLiteral("Cod. Interno"), false},
+        {QStringLiteral("codigo"), QStringLiteral("Código"), true, 70},
+        {QStringLiteral("TipoInmueble"), QStringLiteral("Tipo"), true, 120},
+        {QStringLiteral("direccion"), QStringLiteral("Dirección"), true, 250},
+        {QStringLiteral("numero"), QStringLiteral("Nro"), true, 60},
+        {QStringLiteral("piso"), QStringLiteral("Piso"), true, 50},
+        {QStringLiteral("dpto"), QStringLiteral("Dto"), true, 50},
+        {QStringLiteral("Localidad"), QStringLiteral("Localidad"), true, 140},
+        {QStringLiteral("Propietario"), QStringLiteral("Propietario"), true, 200},
+        {QStringLiteral("Estado"), QStringLiteral("Estado"), true, 130},
     });
 
     AVerDetalles = new QAction(QStringLiteral("Ver Detalles"), this);
