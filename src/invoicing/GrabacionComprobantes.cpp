@@ -116,8 +116,21 @@ void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura>
     const int nroPuntoVenta = LeerEntero(q.value(0), 0);
     const bool electronico = LeerBooleano(q.value(1), false);
     const bool enProduccion = LeerBooleano(q.value(2), false);
-    const qint64 numero = qMax<qint64>(1, LeerEnteroLargo(q.value(3), 1));
+    qint64 numero = qMax<qint64>(1, LeerEnteroLargo(q.value(3), 1));
     q.finish();
+    if (electronico) {
+        // The authority gives the final number; locally the voucher waits
+        // under the first number no other voucher of its kind holds.
+        const QString ultimo =
+            c.Escalar(QStringLiteral("SELECT MAX(nro) FROM FacturasEnc WHERE idSucursal = :idSucursal"
+                                     " AND EnProduccion = :produccion AND tipo = :tipo AND nro LIKE :prefijo"),
+                      {{QStringLiteral("idSucursal"), enc.idSucursal},
+                       {QStringLiteral("produccion"), enProduccion ? 1 : 0},
+                       {QStringLiteral("tipo"), tipo},
+                       {QStringLiteral("prefijo"), NumeroComprobante(enc.letra, nroPuntoVenta, 0).left(7) + QLatin1Char('%')}})
+                .toString();
+        numero = qMax(numero, NumeroDeComprobante(ultimo) + 1);
+    }
 
     const QString nro = NumeroComprobante(enc.letra, nroPuntoVenta, numero);
     const QVariant usado = c.Escalar(QStringLiteral("SELECT idFactura FROM FacturasEnc WHERE idSucursal = :idSucursal"

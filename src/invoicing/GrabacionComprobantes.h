@@ -54,8 +54,10 @@ void GrabarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const
 // sale and service, writes the header (audit stamp of a new row, CUIT and
 // amounts as given: the totals must be CalcularTotales') and the lines, and
 // for a point of sale without electronic authorisation advances the counter.
-// A voucher of an electronic point of sale is stored pending ('P') and its
-// counter is left for the authorisation. Fills enc.idFactura, enc.nro,
+// A voucher of an electronic point of sale is stored pending ('P') under
+// the counter's number or, when vouchers of its kind already hold it, the
+// next free one; its counter is left for the authorisation, which gives the
+// final number. Fills enc.idFactura, enc.nro,
 // enc.nroPuntoVenta and enc.enProduccion; throws on any failure, leaving
 // nothing stored.
 void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura> &items);
