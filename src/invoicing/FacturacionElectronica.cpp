@@ -454,16 +454,10 @@ void liberarNumero(Conexion &c, const TDatosEncFac &enc, const QString &nro)
         throw FallaAFIP(QStringLiteral("El número %1 lo tiene otro comprobante enviado a AFIP cuyo resultado no se "
                                        "confirmó. Verifique ese comprobante antes de autorizar otro.")
                             .arg(nro));
-    const QString ultimo = c.Escalar(QStringLiteral("SELECT MAX(nro) FROM FacturasEnc WHERE idSucursal = :idSucursal"
-                                                    " AND EnProduccion = :produccion AND tipo = :tipo"
-                                                    " AND nro LIKE :prefijo"),
-                                     {{QStringLiteral("idSucursal"), enc.idSucursal},
-                                      {QStringLiteral("produccion"), enc.enProduccion ? 1 : 0},
-                                      {QStringLiteral("tipo"), enc.tipo},
-                                      {QStringLiteral("prefijo"), nro.left(7) + QLatin1Char('%')}})
-                                 .toString();
+    const qint64 ultimo = Facturacion::UltimoNumeroGuardado(c, enc.idSucursal, enc.enProduccion, enc.tipo, enc.letra,
+                                                            enc.nroPuntoVenta);
     const QString libre = Facturacion::NumeroComprobante(
-        enc.letra, enc.nroPuntoVenta, qMax(Facturacion::NumeroDeComprobante(ultimo), Facturacion::NumeroDeComprobante(nro)) + 1);
+        enc.letra, enc.nroPuntoVenta, qMax(ultimo, Facturacion::NumeroDeComprobante(nro)) + 1);
     c.ModificarUna(QStringLiteral("UPDATE FacturasEnc SET nro = :nro, fechaEnvioAFIP = NULL"
                                   " WHERE idFactura = :otro AND idEmpresa = :idEmpresa"),
                    {{QStringLiteral("nro"), libre}, {QStringLiteral("otro"), otro},

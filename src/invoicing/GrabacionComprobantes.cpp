@@ -95,6 +95,20 @@ void GrabarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const
                    p, QStringLiteral("No se encontró el punto de venta del comprobante."));
 }
 
+qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, const QString &tipo, const QString &letra,
+                            int nroPuntoVenta)
+{
+    const QString ultimo =
+        c.Escalar(QStringLiteral("SELECT MAX(nro) FROM FacturasEnc WHERE idSucursal = :idSucursal"
+                                 " AND EnProduccion = :produccion AND tipo = :tipo AND nro LIKE :prefijo"),
+                  {{QStringLiteral("idSucursal"), idSucursal},
+                   {QStringLiteral("produccion"), enProduccion ? 1 : 0},
+                   {QStringLiteral("tipo"), tipo},
+                   {QStringLiteral("prefijo"), NumeroComprobante(letra, nroPuntoVenta, 0).left(7) + QLatin1Char('%')}})
+            .toString();
+    return NumeroDeComprobante(ultimo);
+}
+
 void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura> &items)
 {
     Derechos::ExigirAlta(ModulosSistema.Caja);
@@ -121,15 +135,8 @@ void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura>
     if (electronico) {
         // The authority gives the final number; locally the voucher waits
         // under the first number no other voucher of its kind holds.
-        const QString ultimo =
-            c.Escalar(QStringLiteral("SELECT MAX(nro) FROM FacturasEnc WHERE idSucursal = :idSucursal"
-                                     " AND EnProduccion = :produccion AND tipo = :tipo AND nro LIKE :prefijo"),
-                      {{QStringLiteral("idSucursal"), enc.idSucursal},
-                       {QStringLiteral("produccion"), enProduccion ? 1 : 0},
-                       {QStringLiteral("tipo"), tipo},
-                       {QStringLiteral("prefijo"), NumeroComprobante(enc.letra, nroPuntoVenta, 0).left(7) + QLatin1Char('%')}})
-                .toString();
-        numero = qMax(numero, NumeroDeComprobante(ultimo) + 1);
+        numero = qMax(numero,
+                      UltimoNumeroGuardado(c, enc.idSucursal, enProduccion, tipo, enc.letra, nroPuntoVenta) + 1);
     }
 
     const QString nro = NumeroComprobante(enc.letra, nroPuntoVenta, numero);

@@ -47,6 +47,11 @@ QString CargarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, co
 // agency's.
 void GrabarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const QString &letra, qint64 numero);
 
+// The highest voucher number stored for the kind and letter on that point of
+// sale and service (0 when none).
+qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, const QString &tipo, const QString &letra,
+                            int nroPuntoVenta);
+
 // Stores a new voucher with its lines in one transaction (joining the
 // caller's): checks the right to add in the cash module, locks the point of
 // sale, takes the number from the counter of enc.tipo and enc.letra (a

@@ -101,14 +101,6 @@ TFObtieneCAE_Electronico::TFObtieneCAE_Electronico(QWidget *parent) : TFDialogoB
     connect(AReintentar, &QAction::triggered, this, &TFObtieneCAE_Electronico::AFacturarExecute);
     connect(ACerrarVentana, &QAction::triggered, this, &TFObtieneCAE_Electronico::ACerrarVentanaExecute);
     // Esc does not close it while an attempt runs (see reject).
-
-    m_fabrica = [] {
-        const AccesoDashboard acceso = AccesoDeLaConexionPrincipal();
-        static QAtomicInt serie;
-        auto c = std::make_unique<Conexion>(QStringLiteral("AutorizacionAFIP_%1").arg(serie.fetchAndAddRelaxed(1)));
-        c->Abrir(acceso.perfil, acceso.usuario, acceso.clave);
-        return c;
-    };
 }
 
 TFObtieneCAE_Electronico::~TFObtieneCAE_Electronico()
@@ -166,7 +158,27 @@ void TFObtieneCAE_Electronico::AFacturarExecute()
     QPointer<TFObtieneCAE_Electronico> ventana(this);
     const int idFactura = m_enc.idFactura;
     const FacturacionElectronica::ConfiguracionAFIP configuracion = m_configuracion;
-    const FabricaConexion fabrica = m_fabrica;
+    FabricaConexion fabrica = m_fabrica;
+    if (!fabrica) {
+        // The main connection's account, read here: the worker thread must
+        // not touch the main connection.
+        AccesoDashboard acceso;
+        try {
+            acceso = AccesoDeLaConexionPrincipal();
+        } catch (const std::exception &e) {
+            FacturacionElectronica::ResultadoAutorizacion r;
+            r.motivo = TextoDeError(e);
+            AgregarMensaje(QStringLiteral("ERROR FATAL: ") + r.motivo, 0);
+            alTerminar(r);
+            return;
+        }
+        fabrica = [acceso] {
+            static QAtomicInt serie;
+            auto c = std::make_unique<Conexion>(QStringLiteral("AutorizacionAFIP_%1").arg(serie.fetchAndAddRelaxed(1)));
+            c->Abrir(acceso.perfil, acceso.usuario, acceso.clave);
+            return c;
+        };
+    }
     m_hilo = QThread::create([ventana, idFactura, configuracion, fabrica] {
         auto log = [ventana](const QString &texto, int nivel) {
             QMetaObject::invokeMethod(

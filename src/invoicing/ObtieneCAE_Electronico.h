@@ -47,7 +47,8 @@ public:
     void Inicializar(const TDatosEncFac &enc, const QString &sucursal,
                      const FacturacionElectronica::ConfiguracionAFIP &configuracion =
                          FacturacionElectronica::ConfiguracionAFIP::DesdeInstalacion());
-    // The connection the attempts use (the main connection's account unless set).
+    // Opens the connection of an attempt, on the worker thread (unless set:
+    // the main connection's profile and account, read when the attempt starts).
     void SetFabricaConexion(FabricaConexion fabrica) { m_fabrica = std::move(fabrica); }
     // Without the one-second delay after showing (tests start attempts themselves).
     void SetInicioAutomatico(bool automatico) { m_inicioAutomatico = automatico; }

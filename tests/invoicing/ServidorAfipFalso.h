@@ -10,6 +10,7 @@
 // without its voucher), and records every request. It can delay or drop the
 // reply to an operation after reading (and processing) the request.
 #include "invoicing/ApoyoCertificados.h"
+#include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/afip/ClienteAFIP.h"
 

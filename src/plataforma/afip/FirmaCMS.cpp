@@ -1,6 +1,7 @@
 #include "plataforma/afip/FirmaCMS.h"
 
 #include "plataforma/Errores.h"
+#include "plataforma/afip/PunterosOpenSSL.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,21 +19,12 @@
 namespace FirmaCMS {
 
 namespace {
-struct LiberarBio {
-    void operator()(BIO *b) const { BIO_free(b); }
-};
-struct LiberarX509 {
-    void operator()(X509 *x) const { X509_free(x); }
-};
-struct LiberarClave {
-    void operator()(EVP_PKEY *k) const { EVP_PKEY_free(k); }
-};
 struct LiberarCMS {
     void operator()(CMS_ContentInfo *c) const { CMS_ContentInfo_free(c); }
 };
-using Bio = std::unique_ptr<BIO, LiberarBio>;
-using Certificado = std::unique_ptr<X509, LiberarX509>;
-using Clave = std::unique_ptr<EVP_PKEY, LiberarClave>;
+using OpenSSL::Bio;
+using OpenSSL::Certificado;
+using OpenSSL::Clave;
 
 QString errorOpenSSL()
 {
