@@ -44,7 +44,6 @@ int main(int argc, char *argv[])
         return Arranque::PrimerInicioEnConsola();
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Vardelia");
-    QApplication::setOrganizationName("Vardelia");
+    Arranque::PrepararAplicacion(app);
     return Arranque::Ejecutar(app);
 }

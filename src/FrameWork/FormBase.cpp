@@ -142,8 +142,7 @@ ResultadoAyuda MostrarAyudaPorCodigo(Conexion &con, const QString &codigo)
             return ResultadoAyuda::CodigoInexistente;
         link = q.value(0).toString().trimmed();
     } catch (const ErrorVardelia &) {
-        MostrarInformacion(QStringLiteral("No fue posible acceder a la ayuda, por favor ingrese a ") + WebVardelia()
-                           + QStringLiteral(" para más información"));
+        MostrarInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder a la ayuda")));
         return ResultadoAyuda::ErrorBaseDatos;
     }
     if (!DireccionPermitida(link, EsquemasWeb).isValid())
@@ -154,8 +153,7 @@ ResultadoAyuda MostrarAyudaPorCodigo(Conexion &con, const QString &codigo)
 ResultadoAyuda MostrarAyudaPorCodigo(const QString &codigo)
 {
     if (!DM) {
-        MostrarInformacion(QStringLiteral("No fue posible acceder a la ayuda, por favor ingrese a ") + WebVardelia()
-                           + QStringLiteral(" para más información"));
+        MostrarInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder a la ayuda")));
         return ResultadoAyuda::ErrorBaseDatos;
     }
     return MostrarAyudaPorCodigo(DM->DBTarvo, codigo);

@@ -43,9 +43,23 @@ void TFFormBaseMDI::seguirSubventana()
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         m_activacion = connect(sub, &QMdiSubWindow::aboutToActivate, this, &TFFormBaseMDI::FormActivate);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // Maximised when the sub-window first shows, not before: a state set
+        // while the sub-window is still joining its area is kept with the
+        // smallest size the area then gives it.
         if (!sub->isVisible())
-            sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
+            sub->installEventFilter(this);
     }
+}
+
+bool TFFormBaseMDI::eventFilter(QObject *objeto, QEvent *e)
+{
+    if (e->type() == QEvent::Show && objeto == parentWidget()) {
+        auto *sub = static_cast<QWidget *>(objeto);
+        sub->removeEventFilter(this);
+        if (!(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            sub->showMaximized();
+    }
+    return TFFormBase::eventFilter(objeto, e);
 }
 
 bool TFFormBaseMDI::event(QEvent *e)

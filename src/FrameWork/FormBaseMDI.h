@@ -25,6 +25,7 @@ protected:
     virtual void FormActivate();
 
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *e) override;
     // The window is freed on close and the main window is told once.
     void closeEvent(QCloseEvent *e) override;
 

@@ -65,6 +65,8 @@ TFMensajes::TFMensajes(QWidget *parent) : TFDialogoBaseMDI(parent)
     AWhatsApp = new QAction(QStringLiteral("WhatsApp Vardelia"), this);
     AWhatsApp->setObjectName(QStringLiteral("AWhatsApp"));
     ToolBar2->addAction(AWhatsApp);
+    // No button for a chat whose address is not configured.
+    ToolBar2->setVisible(!linkWhatsApp().isEmpty());
 
     LayoutBotonera()->addWidget(ToolBar2);
     LayoutBotonera()->addWidget(TB_video);
@@ -116,11 +118,15 @@ void TFMensajes::AVerAyudaExecute()
     AbrirDireccion(m_linkSolucion);
 }
 
-void TFMensajes::AWhatsAppExecute()
+QString TFMensajes::linkWhatsApp()
 {
     // Before login the global is still empty: the same setting is read here.
-    QString link = LinkSoporteWhatsApp;
-    if (link.isEmpty())
-        link = LeerIniInstalacion(QStringLiteral("Instalacion"), QStringLiteral("LinkSoporteWhatsApp"), QString());
-    AbrirDireccion(link, EsquemasWeb);
+    if (!LinkSoporteWhatsApp.isEmpty())
+        return LinkSoporteWhatsApp;
+    return LeerIniInstalacion(QStringLiteral("Instalacion"), QStringLiteral("LinkSoporteWhatsApp"), QString()).trimmed();
+}
+
+void TFMensajes::AWhatsAppExecute()
+{
+    AbrirDireccion(linkWhatsApp(), EsquemasWeb);
 }

@@ -51,6 +51,8 @@ public slots:
 
 private:
     void mostrarLineas();
+    // The support chat's address: the agency's parameters, or the setting.
+    static QString linkWhatsApp();
 
     QStringList m_lineas;
     QString m_linkSolucion;

@@ -266,20 +266,35 @@ QString WebVardelia()
     return leerSoporte(ClavesSoporte::WebVardelia);
 }
 
+QString TextoConWebVardelia(const QString &inicio)
+{
+    const QString web = WebVardelia();
+    if (web.isEmpty())
+        return inicio + QLatin1Char('.');
+    return inicio + QStringLiteral(", por favor ingrese a ") + web + QStringLiteral(" para más información");
+}
+
 QStringList LineasContactoSoporte()
 {
-    return {
-        guiones(37) + QStringLiteral(" CONTACTO DIRECTO ") + guiones(37),
-        QString(),
-        QStringLiteral("Recomendamos contactarnos directamente vía WhatsApp"),
-        QStringLiteral("WhatsApp Vardelia: ") + leerSoporte(ClavesSoporte::WhatsApp),
-        QString(),
-        leerSoporte(ClavesSoporte::Web),
-        leerSoporte(ClavesSoporte::Email),
-        QStringLiteral("Celular: ") + leerSoporte(ClavesSoporte::Celular),
-        QStringLiteral("Línea fija: ") + leerSoporte(ClavesSoporte::Fijo),
-        QStringLiteral("Días hábiles de 10 a 18:00hs"),
-    };
+    const QString whatsApp = leerSoporte(ClavesSoporte::WhatsApp);
+    QStringList datos;
+    if (const QString web = leerSoporte(ClavesSoporte::Web); !web.isEmpty())
+        datos << web;
+    if (const QString email = leerSoporte(ClavesSoporte::Email); !email.isEmpty())
+        datos << email;
+    if (const QString celular = leerSoporte(ClavesSoporte::Celular); !celular.isEmpty())
+        datos << QStringLiteral("Celular: ") + celular;
+    if (const QString fijo = leerSoporte(ClavesSoporte::Fijo); !fijo.isEmpty())
+        datos << QStringLiteral("Línea fija: ") + fijo;
+    if (whatsApp.isEmpty() && datos.isEmpty())
+        return {};
+
+    QStringList lineas{guiones(37) + QStringLiteral(" CONTACTO DIRECTO ") + guiones(37), QString()};
+    if (!whatsApp.isEmpty())
+        lineas << QStringLiteral("Recomendamos contactarnos directamente vía WhatsApp")
+               << QStringLiteral("WhatsApp Vardelia: ") + whatsApp << QString();
+    lineas << datos << QStringLiteral("Días hábiles de 10 a 18:00hs");
+    return lineas;
 }
 
 QStringList LineasErrorInesperado(const QString &accion, const QString &detalle, const QStringList &consejos)

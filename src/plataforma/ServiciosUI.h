@@ -81,11 +81,17 @@ inline constexpr const char *WebVardelia = "WebVardelia";          // the maker'
 // The maker's web site (installation setting WebVardelia).
 QString WebVardelia();
 
+// `inicio` + ", por favor ingrese a " + the maker's web site + " para más
+// información"; with no web site configured, `inicio` + "." alone.
+QString TextoConWebVardelia(const QString &inicio);
+
 // The support contact block, one entry per line:
 //   37 "-", " CONTACTO DIRECTO ", 37 "-"; blank; "Recomendamos contactarnos
 //   directamente vía WhatsApp"; "WhatsApp Vardelia: " + number; blank; web
 //   site; e-mail; "Celular: " + mobile; "Línea fija: " + land line;
 //   "Días hábiles de 10 a 18:00hs".
+// A line whose setting is empty is left out (the WhatsApp pair and its blank
+// line go together); with no contact configured at all the block is empty.
 QStringList LineasContactoSoporte();
 
 // The unexpected-error layout:

@@ -11,6 +11,10 @@
 #include "shell/RegistroSistema.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -49,6 +53,33 @@ bool PrimerInicioSiHaceFalta(TDM &dm)
     return true;
 }
 
+bool InstalarIdioma(QCoreApplication &app)
+{
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    // Qt's catalogue "qt_es" brings those of its modules (base, multimedia);
+    // a copy beside the program wins over the system's.
+    const QStringList carpetas = {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    for (const QString &carpeta : carpetas) {
+        auto *traductor = new QTranslator(&app);
+        if (traductor->load(QStringLiteral("qt_es"), carpeta) && QCoreApplication::installTranslator(traductor))
+            return true;
+        delete traductor;
+    }
+    return false;
+}
+
+void PrepararAplicacion(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("Vardelia"));
+    QApplication::setOrganizationName(QStringLiteral("Vardelia"));
+    // Every window without an icon of its own shows the program's.
+    QApplication::setWindowIcon(IconoVardelia());
+    if (!InstalarIdioma(app))
+        std::fprintf(stderr, "No se encontraron las traducciones de Qt al español: algunos textos de Qt se "
+                             "mostrarán en inglés.\n");
+}
+
 int Ejecutar(QApplication &app)
 {
     auto splash = std::make_unique<TFSplash>();
@@ -81,6 +112,7 @@ int Ejecutar(QApplication &app)
         if (!menu.Iniciar())
             return 0;
         menu.showMaximized();
+        menu.activateWindow();
         resultado = app.exec();
         SetFormMenuPrincipal(nullptr);
     }

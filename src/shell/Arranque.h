@@ -3,12 +3,23 @@
 #include <functional>
 
 class QApplication;
+class QCoreApplication;
 class TDM;
 class TFSplash;
 
 // The program's start-up sequence: splash window, main data module and
 // database, first start, main window with its login, message loop.
 namespace Arranque {
+
+// Qt's own texts in Spanish (the right-click menu of text fields, standard
+// dialog buttons, shortcut names), from Qt's Spanish translations installed
+// with Qt, and the Spanish (Argentina) locale for the month and day names Qt
+// writes itself. False when the translations are not installed (Qt's texts
+// then stay in English; nothing else changes).
+bool InstalarIdioma(QCoreApplication &app);
+
+// Names, icon and language of the program, before any window is created.
+void PrepararAplicacion(QApplication &app);
 
 // Creates the data module's connection. When neither alias connects, or the
 // database is remote and the computer has no internet connection, the user

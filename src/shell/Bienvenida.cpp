@@ -91,6 +91,8 @@ TFBienvenida::TFBienvenida(QWidget *parent) : TFDialogoBaseMDI(parent)
         QLabel *ver = Enlace(QStringLiteral("ver el video"), AreaCliente());
         ver->setObjectName(QStringLiteral("LVerVideo%1").arg(i + 1));
         connect(ver, &QLabel::linkActivated, this, [this, i] { VerVideo(i + 1); });
+        // A video whose address is not configured has no link.
+        ver->setVisible(!VideosVardelia::Paso(i + 1).isEmpty());
         LVerVideo << ver;
         g->addWidget(paso, fila, 0, 2, 1, Qt::AlignTop);
         g->addWidget(encabezado, fila, 1);
@@ -105,6 +107,9 @@ TFBienvenida::TFBienvenida(QWidget *parent) : TFDialogoBaseMDI(parent)
     LVideoteca->setObjectName(QStringLiteral("LVideoteca"));
     connect(LVideoteca, &QLabel::linkActivated, this, [this] { VerVideo(0); });
     g->addWidget(LVideoteca, fila, 1, 1, 2);
+    const bool videoteca = !VideosVardelia::Videoteca().isEmpty();
+    mas->setVisible(videoteca);
+    LVideoteca->setVisible(videoteca);
     g->setColumnStretch(1, 1);
     l->addLayout(g);
     l->addStretch(1);

@@ -128,7 +128,6 @@ bool TFGastosFijosGenericosABM::AbrirVideoGastosContrato()
                                   .trimmed();
     if (!direccion.isEmpty() && AbrirDireccion(direccion, EsquemasWeb))
         return true;
-    MensajeInformacion(QStringLiteral("No fue posible acceder al link relacionado, por favor ingrese a ") + WebVardelia()
-                       + QStringLiteral(" para más información"));
+    MensajeInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder al link relacionado")));
     return false;
 }

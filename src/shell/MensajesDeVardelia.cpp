@@ -57,8 +57,7 @@ bool EnviarMailSoporteVardelia(QWidget *duenio, const QString &titulo)
 
 QString TextoLinkNoDisponible()
 {
-    return "No fue posible acceder al link relacionado, por favor ingrese a " + WebVardelia()
-           + " para más información";
+    return TextoConWebVardelia(QStringLiteral("No fue posible acceder al link relacionado"));
 }
 
 bool AbrirLinkRelacionado(const QString &link)

@@ -34,8 +34,7 @@ bool AbrirPaginaVardelia(const QString &direccion)
 {
     if (!direccion.trimmed().isEmpty() && AbrirDireccion(direccion, EsquemasWeb))
         return true;
-    MostrarInformacion("No fue posible acceder al portal, por favor ingrese a " + WebVardelia()
-                       + " para más información");
+    MostrarInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder al portal")));
     return false;
 }
 

@@ -21,7 +21,8 @@ void MostrarLineasConContacto(const QStringList &lineas);
 // Opens one of the maker's pages (portal, web application, service status,
 // terms of use). An empty or unusable address, or one the desktop cannot
 // open, shows "No fue posible acceder al portal, por favor ingrese a " + the
-// maker's web site + " para más información". Only http and https.
+// maker's web site + " para más información" (only the first part and a full
+// stop when the web site is not configured). Only http and https.
 bool AbrirPaginaVardelia(const QString &direccion);
 
 // Installation settings of the maker's pages ([Instalacion], empty by default).

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -470,6 +471,31 @@ bool TFMenu::eventFilter(QObject *objeto, QEvent *e)
             AParametrosExecute();
     }
     return TFModuleMain::eventFilter(objeto, e);
+}
+
+bool TFMenu::event(QEvent *e)
+{
+    // The activation's work runs once the event is handled: it may open
+    // modal windows, which must not run inside the activation itself. Being
+    // shown counts as becoming active: a desktop that keeps the focus where
+    // it was would otherwise leave the start screen unloaded after the login.
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && !m_activacionPendiente) {
+        m_activacionPendiente = true;
+        QTimer::singleShot(0, this, [this] {
+            m_activacionPendiente = false;
+            FormActivate();
+        });
+    }
+    return TFModuleMain::event(e);
+}
+
+void TFMenu::FormActivate()
+{
+    if (UsuarioActual.idUsuario <= 0 || ProgramaTerminado())
+        return;
+    AplicarModoLectura();
+    if (m_pantallaInicial && !ParametrosInterfaz.ocultarDashborad)
+        m_pantallaInicial->Cargar();
 }
 
 // --------------------------------------------------------------- visibility

@@ -43,6 +43,13 @@ public:
     void AplicarModoLectura();
     void RefrescarBotonesOutlook();
 
+    // Each time the window becomes active (after the login, after a dialog
+    // closes, when the user comes back to the program): the read-only
+    // presentation, then, unless the agency hides the start screen, the
+    // welcome window (once per session) and the start screen's load in the
+    // background.
+    void FormActivate();
+
     void AParametrosExecute() override;
     void ACerrarSesionExecute() override;
     void MostrarDashboard() override;
@@ -69,6 +76,7 @@ protected:
     void DespuesDeIniciar() override;
     void DerechosAplicados() override { capturarDerechos(); }
     bool eventFilter(QObject *objeto, QEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     void construirMenuDesde(QWidget *padre, const QList<struct NodoMenu> &nodos);
@@ -97,4 +105,5 @@ private:
     QHash<QString, bool> m_derechos;
     QSet<QString> m_cableadas;
     ITFPantallaInicial *m_pantallaInicial = nullptr;
+    bool m_activacionPendiente = false;
 };

@@ -38,6 +38,7 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -570,17 +571,28 @@ void TFModuleMain::ACerrarSesionExecute()
     PanelEmpresa->setText(" Empresa : " + (EmpresaActual ? EmpresaActual->Nombre : QString()));
 }
 
+const QStringList &TFModuleMain::CalculadorasConocidas()
+{
+    static const QStringList programas = {"gnome-calculator", "kcalc",        "mate-calc", "galculator",
+                                          "qalculate-gtk",    "qalculate-qt", "speedcrunch",
+                                          "deepin-calculator", "io.elementary.calculator", "xcalc"};
+    return programas;
+}
+
 void TFModuleMain::ACalculadoraExecute()
 {
+    // The calculator set up for this installation, then the first installed
+    // of the desktops' usual ones.
     QStringList programas;
     const QString configurada = LeerIniInstalacion("Instalacion", "Calculadora", QString()).trimmed();
     if (!configurada.isEmpty())
         programas << configurada;
-    else
-        programas << "gnome-calculator" << "kcalc" << "mate-calc" << "galculator" << "xcalc";
-    for (const QString &p : programas)
-        if (QProcess::startDetached(p, {}))
+    programas << CalculadorasConocidas();
+    for (const QString &p : programas) {
+        const QString ruta = QStandardPaths::findExecutable(p);
+        if (!ruta.isEmpty() && QProcess::startDetached(ruta, {}))
             return;
+    }
     MostrarInformacion("No se pudo ejecutar la calculadora");
 }
 

@@ -92,7 +92,11 @@ public:
     void ACambiarClaveExecute();
     // Logout: closes every document window, clears the user and logs in again.
     virtual void ACerrarSesionExecute();
+    // "Calculadora de windows": starts the calculator of the installation
+    // setting Calculadora, else the first installed of CalculadorasConocidas;
+    // "No se pudo ejecutar la calculadora" only when none starts.
     void ACalculadoraExecute();
+    static const QStringList &CalculadorasConocidas();
     void ACalendarioExecute();
     void AAcercaDeExecute();
     void AShowHideAccesosExecute();

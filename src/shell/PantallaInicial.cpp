@@ -265,15 +265,21 @@ TFPantallaInicial::TFPantallaInicial(QWidget *parent) : QWidget(parent)
 
 TFPantallaInicial::~TFPantallaInicial()
 {
+    m_cargaPendiente = false;
     EsperarCargas();
 }
 
 void TFPantallaInicial::EsperarCargas()
 {
-    for (const QPointer<TTDatosDashboard> &c : std::as_const(m_cargas))
-        if (c)
-            c->wait();
-    m_cargas.removeIf([](const QPointer<TTDatosDashboard> &c) { return c.isNull() || c->isFinished(); });
+    for (;;) {
+        for (const QPointer<TTDatosDashboard> &c : std::as_const(m_cargas))
+            if (c)
+                c->wait();
+        m_cargas.removeIf([](const QPointer<TTDatosDashboard> &c) { return c.isNull() || c->isFinished(); });
+        if (!m_cargaPendiente)
+            return;
+        iniciarPendiente();
+    }
 }
 
 Conexion &TFPantallaInicial::conexion() const
@@ -325,32 +331,62 @@ void TFPantallaInicial::Cargar()
     AplicarModoLectura();
     if (ParametrosInterfaz.ocultarDashborad)
         return;
-    MostrarBienvenida();
-    CargarDashboard();
+    CargarDashboard(true);
 }
 
-void TFPantallaInicial::CargarDashboard()
+void TFPantallaInicial::CargarDashboard(bool conBienvenida)
 {
     LTitulo->setText(QStringLiteral("Vardelia - Software para Inmobiliarias"));
     try {
+        // The counters load in the background while the welcome window shows.
         IniciarDatosDashboard();
+        if (conBienvenida)
+            MostrarBienvenida();
         CargarMensajesVardelia(PrimeraCargaMensajes);
         MostrarAlarmasSeguimientos(PrimeraCargaAlarmas);
+        m_errorMostrado.clear();
     } catch (const std::exception &e) {
+        // The load runs on every activation of the main window, closing this
+        // message included: the same error is shown once, not again and again.
+        const QString texto = QString::fromLocal8Bit(e.what());
+        if (texto == m_errorMostrado)
+            return;
+        m_errorMostrado = texto;
         MostrarErrorInesperado(QStringLiteral("Ocurrió un error al cargar los datos en el dashboard:"), e);
     }
 }
 
 void TFPantallaInicial::IniciarDatosDashboard()
 {
+    // While a load is running the next one waits for it: the start screen is
+    // reloaded on every activation of the main window, and one load at a
+    // time is enough (it starts again when the running one ends).
+    m_cargas.removeIf([](const QPointer<TTDatosDashboard> &c) { return c.isNull() || c->isFinished(); });
+    if (!m_cargas.isEmpty()) {
+        m_cargaPendiente = true;
+        return;
+    }
     const AccesoDashboard acceso = m_tieneAcceso ? m_acceso : AccesoDeLaConexionPrincipal();
     auto *carga = new TTDatosDashboard(acceso, UsuarioActual.idEmpresa, UsuarioActual.idUsuario, Reloj::Hoy());
     connect(carga, &TTDatosDashboard::DatosListos, this, [this](const TDatosDashboard &d) { AplicarDatos(d); },
             Qt::QueuedConnection);
     // A failure inside the loader leaves the counters as they were.
-    m_cargas.removeIf([](const QPointer<TTDatosDashboard> &c) { return c.isNull(); });
+    connect(carga, &QThread::finished, this, [this] { iniciarPendiente(); }, Qt::QueuedConnection);
     m_cargas.append(carga);
     carga->start();
+}
+
+void TFPantallaInicial::iniciarPendiente()
+{
+    m_cargas.removeIf([](const QPointer<TTDatosDashboard> &c) { return c.isNull() || c->isFinished(); });
+    if (!m_cargaPendiente || !m_cargas.isEmpty())
+        return;
+    m_cargaPendiente = false;
+    try {
+        IniciarDatosDashboard();
+    } catch (const std::exception &) {
+        // As any failure of a load: the counters keep their texts.
+    }
 }
 
 void TFPantallaInicial::AplicarDatos(const TDatosDashboard &d)
@@ -436,11 +472,13 @@ void TFPantallaInicial::pintarBanner(bool alerta)
     if (alerta) {
         p->PAccesoDashboard->setText(QStringLiteral("Usted tiene alarmas y avisos activos !"));
         p->PAccesoDashboard->setToolTip(QStringLiteral("Clic aquí para ver sus mensajes"));
-        p->PAccesoDashboard->setStyleSheet(QStringLiteral("QToolButton { background: #c62828; color: white; }"));
+        p->PAccesoDashboard->setStyleSheet(QStringLiteral("QToolButton { background: #c62828; color: white;"
+                                                          " border: 1px solid #8e1b1b; padding: 3px 10px; }"));
     } else {
         p->PAccesoDashboard->setText(QStringLiteral("Ver pantalla inicial"));
         p->PAccesoDashboard->setToolTip(QString());
-        p->PAccesoDashboard->setStyleSheet(QStringLiteral("QToolButton { background: white; color: black; }"));
+        p->PAccesoDashboard->setStyleSheet(QStringLiteral("QToolButton { background: white; color: black;"
+                                                          " border: 1px solid #9aa3ad; padding: 3px 10px; }"));
     }
 }
 

@@ -44,13 +44,15 @@ public:
 
     // ITFPantallaInicial
     void AplicarPermisos(const QList<QPair<QString, bool>> &visibles) override;
-    // The load of the start screen (nothing when the agency hides it).
+    // The load of the start screen with the welcome window (nothing when the
+    // agency hides the start screen).
     void Cargar() override;
     // Recounts the maker's messages and the agenda's events.
     void ActualizarAvisos() override;
 
-    // Steps of the load, usable on their own.
-    void CargarDashboard();
+    // Steps of the load, usable on their own. The welcome window, when asked
+    // for, shows while the counters load.
+    void CargarDashboard(bool conBienvenida = false);
     void IniciarDatosDashboard();
     void CargarMensajesVardelia(bool abrir);
     void MostrarAlarmasSeguimientos(bool primeraVez);
@@ -112,6 +114,8 @@ private:
     void accionMenu(const char *nombre);
     void aplicarVisibilidadPaneles();
     void pintarBanner(bool alerta);
+    // Starts the load that waited for the running one, if any.
+    void iniciarPendiente();
 
     Conexion *m_conexion = nullptr;
     AccesoDashboard m_acceso;
@@ -123,4 +127,6 @@ private:
     bool m_avisoAbierto = false;
     bool m_alerta = false;
     QList<QPointer<TTDatosDashboard>> m_cargas;
+    bool m_cargaPendiente = false;
+    QString m_errorMostrado;
 };

@@ -575,8 +575,7 @@ void abrirLink(const QString &clave, const QString &numero = {})
     QString link = LeerIniInstalacion("Instalacion", clave, QString()).trimmed();
     link.replace("{n}", numero);
     if (link.isEmpty() || !AbrirDireccion(link, EsquemasWeb))
-        MostrarAdvertencia("No fue posible acceder al link relacionado, por favor ingrese a " + WebVardelia() +
-                           " para más información");
+        MostrarAdvertencia(TextoConWebVardelia(QStringLiteral("No fue posible acceder al link relacionado")));
 }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/RegistroSistema.h"
 
+#include "consortia/VentanasConsorcios.h"
 #include "properties/VentanasPersonas.h"
 #include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
@@ -17,4 +18,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
+    RegistrarVentanasConsorcios();
 }

@@ -255,8 +255,10 @@ void TFSendMail::ModoSoporte()
                    + LeerIniInstalacion(QString::fromLatin1(ClavesSoporte::Seccion),
                                         QString::fromLatin1(ClavesSoporte::WhatsApp), QString())
                          .trimmed());
-    LWhatsApp->show();
-    TB_Chat->show();
+    // The chat button only when the chat's address is configured.
+    const bool chat = !LinkSoporteWhatsApp.trimmed().isEmpty();
+    LWhatsApp->setVisible(chat);
+    TB_Chat->setVisible(chat);
 }
 
 qint64 TFSendMail::TamanioArchivo(const QString &ruta)
@@ -533,6 +535,5 @@ void TFSendMail::APreviewFichaExecute()
 void TFSendMail::AChatExecute()
 {
     if (!AbrirDireccion(LinkSoporteWhatsApp, EsquemasWeb))
-        MensajeInformacion(QStringLiteral("No fue posible acceder a la ayuda, por favor ingrese a ") + WebVardelia()
-                           + QStringLiteral(" para más información"));
+        MensajeInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder a la ayuda")));
 }

@@ -34,8 +34,7 @@ QString normalizada(const QString &direccion)
 
 void avisarFallo(TFFormBase *ventana)
 {
-    ventana->MensajeInformacion(QStringLiteral("No fue posible acceder a la ayuda, por favor ingrese a ") + WebVardelia()
-                                + QStringLiteral(" para más información"));
+    ventana->MensajeInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder a la ayuda")));
 }
 }
 

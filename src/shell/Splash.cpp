@@ -2,13 +2,69 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
+
+void DibujarMarcaVardelia(QPainter &p, const QPointF &origen, qreal lado, qreal grosor)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen arco(QColor(232, 146, 46), lado * 0.06 * grosor, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(arco);
+    p.drawArc(QRectF(origen.x() - lado * 0.15, origen.y() - lado * 0.15, lado * 1.3, lado * 1.3), 200 * 16,
+              140 * 16);
+    QPainterPath casa;
+    casa.moveTo(origen.x() + lado * 0.10, origen.y() + lado * 0.55);
+    casa.lineTo(origen.x() + lado * 0.50, origen.y() + lado * 0.15);
+    casa.lineTo(origen.x() + lado * 0.90, origen.y() + lado * 0.55);
+    casa.moveTo(origen.x() + lado * 0.22, origen.y() + lado * 0.45);
+    casa.lineTo(origen.x() + lado * 0.22, origen.y() + lado * 0.95);
+    casa.lineTo(origen.x() + lado * 0.78, origen.y() + lado * 0.95);
+    casa.lineTo(origen.x() + lado * 0.78, origen.y() + lado * 0.45);
+    casa.moveTo(origen.x() + lado * 0.42, origen.y() + lado * 0.95);
+    casa.lineTo(origen.x() + lado * 0.42, origen.y() + lado * 0.68);
+    casa.lineTo(origen.x() + lado * 0.58, origen.y() + lado * 0.68);
+    casa.lineTo(origen.x() + lado * 0.58, origen.y() + lado * 0.95);
+    p.setPen(QPen(Qt::white, lado * 0.05 * grosor, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(casa);
+    p.restore();
+}
+
+QIcon IconoVardelia()
+{
+    QIcon icono;
+    for (const int lado : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pm(lado, lado);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        // The mark over a dark rounded square, as on the start-up window.
+        const QRectF cuadro(0.5, 0.5, lado - 1.0, lado - 1.0);
+        QLinearGradient fondo(cuadro.topLeft(), cuadro.bottomRight());
+        fondo.setColorAt(0.0, QColor(24, 38, 62));
+        fondo.setColorAt(1.0, QColor(6, 10, 18));
+        p.setPen(Qt::NoPen);
+        p.setBrush(fondo);
+        p.drawRoundedRect(cuadro, lado * 0.18, lado * 0.18);
+        // The mark's lines and arc span 1.3 times its side, from 0.15 of it
+        // above the roof to 1.15 below; centred in the square. Small sizes
+        // get thicker lines, which would vanish otherwise.
+        const qreal marca = lado * 0.66;
+        const QPointF origen(lado / 2.0 - marca * 0.5, lado / 2.0 - marca * 0.65);
+        DibujarMarcaVardelia(p, origen, marca, lado <= 24 ? 2.0 : lado <= 48 ? 1.4 : 1.0);
+        p.end();
+        icono.addPixmap(pm);
+    }
+    return icono;
+}
 
 void DibujarFondoVardelia(QPainter &p, const QRect &area)
 {
@@ -27,25 +83,7 @@ void DibujarFondoVardelia(QPainter &p, const QRect &area)
     const QPointF origen = vertical
                                ? QPointF(area.left() + (area.width() - lado) / 2.0, area.top() + area.height() * 0.22)
                                : QPointF(area.left() + area.width() * 0.12, area.top() + area.height() * 0.36);
-    QPen arco(QColor(232, 146, 46), lado * 0.06, Qt::SolidLine, Qt::RoundCap);
-    p.setPen(arco);
-    p.drawArc(QRectF(origen.x() - lado * 0.15, origen.y() - lado * 0.15, lado * 1.3, lado * 1.3), 200 * 16,
-              140 * 16);
-    QPainterPath casa;
-    casa.moveTo(origen.x() + lado * 0.10, origen.y() + lado * 0.55);
-    casa.lineTo(origen.x() + lado * 0.50, origen.y() + lado * 0.15);
-    casa.lineTo(origen.x() + lado * 0.90, origen.y() + lado * 0.55);
-    casa.moveTo(origen.x() + lado * 0.22, origen.y() + lado * 0.45);
-    casa.lineTo(origen.x() + lado * 0.22, origen.y() + lado * 0.95);
-    casa.lineTo(origen.x() + lado * 0.78, origen.y() + lado * 0.95);
-    casa.lineTo(origen.x() + lado * 0.78, origen.y() + lado * 0.45);
-    casa.moveTo(origen.x() + lado * 0.42, origen.y() + lado * 0.95);
-    casa.lineTo(origen.x() + lado * 0.42, origen.y() + lado * 0.68);
-    casa.lineTo(origen.x() + lado * 0.58, origen.y() + lado * 0.68);
-    casa.lineTo(origen.x() + lado * 0.58, origen.y() + lado * 0.95);
-    p.setPen(QPen(Qt::white, lado * 0.05, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(casa);
+    DibujarMarcaVardelia(p, origen, lado);
 
     QFont marca = p.font();
     marca.setPixelSize(int(vertical ? area.width() * 0.16 : lado * 0.52));

@@ -38,3 +38,11 @@ private:
 // The picture of the start-up and login windows: a dark background with the
 // program's mark, drawn at the given size.
 void DibujarFondoVardelia(class QPainter &p, const QRect &area);
+
+// The program's mark (a house outline over a warm arc) in the square of side
+// `lado` whose top-left corner is `origen`; `grosor` scales its lines.
+void DibujarMarcaVardelia(class QPainter &p, const QPointF &origen, qreal lado, qreal grosor = 1.0);
+
+// The program's icon: the mark over a dark rounded square, drawn for the
+// usual icon sizes (16 to 256 pixels).
+class QIcon IconoVardelia();

@@ -156,6 +156,5 @@ void TFUsuariosDeEmpresa::ASolicitarCambiosExecute()
 void TFUsuariosDeEmpresa::APerfilesExecute()
 {
     if (!AbrirDireccion(Cuentas::PaginaPerfiles(), EsquemasWeb))
-        MostrarInformacion("No fue posible acceder al link relacionado, por favor ingrese a " + WebVardelia()
-                           + " para más información");
+        MostrarInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder al link relacionado")));
 }

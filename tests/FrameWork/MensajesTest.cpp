@@ -32,7 +32,10 @@ TEST_F(MensajesTest, DisenioDeLaVentana)
     EXPECT_EQ(m.Panel3->text(), "Se han detectado los siguientes errores...");
     EXPECT_TRUE(m.TBBotones->isHidden());
     EXPECT_TRUE(m.TB_video->isHidden());
-    EXPECT_FALSE(m.ToolBar2->isHidden());
+    // No chat button while the support chat has no address.
+    EXPECT_TRUE(m.ToolBar2->isHidden());
+    EscribirInstalacion("LinkSoporteWhatsApp", "https://wa.me/5491155550000");
+    EXPECT_FALSE(TFMensajes().ToolBar2->isHidden());
     EXPECT_EQ(m.AVerAyuda->text(), "Ver Solución");
     EXPECT_EQ(m.AWhatsApp->text(), "WhatsApp Vardelia");
     EXPECT_EQ(m.ACerrrar->text(), "&Cerrar");
@@ -74,10 +77,10 @@ TEST_F(MensajesTest, ElContactoSeAgregaAlFinal)
     TFMensajes m;
     m.AgregarLinea("Ocurrió un error al enviar el mail:");
     m.AgregarContacto();
-    ASSERT_EQ(m.Lineas().size(), 11);
-    EXPECT_EQ(m.Lineas()[1], QString(37, '-') + " CONTACTO DIRECTO " + QString(37, '-'));
-    EXPECT_EQ(m.Lineas()[7], "soporte@vardelia.com.ar");
-    EXPECT_EQ(m.Lineas().last(), "Días hábiles de 10 a 18:00hs");
+    // Only the configured contact: no WhatsApp, phone or web lines.
+    EXPECT_EQ(m.Lineas(), QStringList({"Ocurrió un error al enviar el mail:",
+                                       QString(37, '-') + " CONTACTO DIRECTO " + QString(37, '-'), "",
+                                       "soporte@vardelia.com.ar", "Días hábiles de 10 a 18:00hs"}));
 }
 
 // The default message service shows reports in this window, modally.

@@ -85,12 +85,48 @@ TEST_F(ServiciosUITest, DisenioDeErrorInesperadoConContactos)
 TEST_F(ServiciosUITest, ErrorInesperadoSinConsejosNiAjustesConservaElDisenio)
 {
     const QStringList lineas = LineasErrorInesperado("conectar con el servidor", "timeout");
-    ASSERT_EQ(lineas.size(), 17);
-    EXPECT_EQ(lineas[0], "Ocurrió un error al conectar con el servidor:");
-    EXPECT_EQ(lineas[1], Guiones96);
-    EXPECT_EQ(lineas[3], "Detalle técnico: timeout");
-    EXPECT_EQ(lineas[10], "WhatsApp Vardelia: ");
-    EXPECT_EQ(lineas[15], "Línea fija: ");
+    // Without contact settings there is no contact block at all.
+    EXPECT_EQ(lineas, QStringList({"Ocurrió un error al conectar con el servidor:", Guiones96, Guiones96,
+                                   "Detalle técnico: timeout", Guiones96, "",
+                                   "Si el error persiste, por favor comuníquese con Vardelia:"}));
+}
+
+// A contact line whose setting is empty is left out, never shown with
+// nothing after its caption.
+TEST_F(ServiciosUITest, ElBloqueDeContactoOmiteLosDatosVacios)
+{
+    const QString encabezado = QString(37, '-') + " CONTACTO DIRECTO " + QString(37, '-');
+    struct Caso {
+        const char *clave;
+        const char *valor;
+        QStringList lineas;
+    };
+    const Caso casos[] = {
+        {nullptr, nullptr, {}},
+        {"ContactoSoporteWhatsApp", "+54 9 11 5555-0000",
+         {encabezado, "", "Recomendamos contactarnos directamente vía WhatsApp",
+          "WhatsApp Vardelia: +54 9 11 5555-0000", "", "Días hábiles de 10 a 18:00hs"}},
+        {"ContactoSoporteCelular", "11 5555-0001",
+         {encabezado, "", "Celular: 11 5555-0001", "Días hábiles de 10 a 18:00hs"}},
+        {"ContactoSoporteFijo", "  ", {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.clave ? c.clave : "ninguno");
+        for (const char *clave : {"ContactoSoporteWhatsApp", "ContactoSoporteWeb", "ContactoSoporteEmail",
+                                  "ContactoSoporteCelular", "ContactoSoporteFijo"})
+            EscribirInstalacion(clave, "");
+        if (c.clave)
+            EscribirInstalacion(c.clave, c.valor);
+        EXPECT_EQ(LineasContactoSoporte(), c.lineas);
+    }
+}
+
+TEST_F(ServiciosUITest, ElSitioDelFabricanteSoloSiEstaConfigurado)
+{
+    EXPECT_EQ(TextoConWebVardelia("No fue posible acceder a la ayuda"), "No fue posible acceder a la ayuda.");
+    EscribirInstalacion("WebVardelia", "www.vardelia.com.ar");
+    EXPECT_EQ(TextoConWebVardelia("No fue posible acceder a la ayuda"),
+              "No fue posible acceder a la ayuda, por favor ingrese a www.vardelia.com.ar para más información");
 }
 
 TEST_F(ServiciosUITest, ErrorInesperadoDeUnErrorPropioLlevaMensajeYDetalleYLaSolucion)

@@ -10,8 +10,15 @@
 #include "shell/PrimerInicio.h"
 #include "shell/Splash.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTranslator>
+#include <memory>
 
 using namespace ApoyoShell;
 
@@ -74,4 +81,40 @@ TEST_F(ArranquePrograma, VentanaDeInicio)
         splash.AvanzarProgreso();
         EXPECT_EQ(splash.Progreso(), esperado);
     }
+}
+
+// Qt's own texts (a text field's right-click menu, standard buttons) and the
+// month names Qt writes are Spanish once the program has started; every
+// window shows the program's icon.
+TEST_F(ArranquePrograma, TextosDeQtEnEspanolYElIconoDelPrograma)
+{
+    const QLocale localAnterior;
+    const QIcon iconoAnterior = QApplication::windowIcon();
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    Arranque::PrepararAplicacion(*app);
+
+    QLineEdit campo;
+    std::unique_ptr<QMenu> menu(campo.createStandardContextMenu());
+    QStringList textos;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            textos << a->text().remove('&').section('\t', 0, 0);
+    EXPECT_EQ(textos, QStringList({"Deshacer", "Rehacer", "Cortar", "Copiar", "Pegar", "Borrar",
+                                   "Seleccionar todo"}));
+    QDialogButtonBox botones(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(botones.button(QDialogButtonBox::Cancel)->text().remove('&'), "Cancelar");
+    EXPECT_EQ(QLocale().monthName(3), "marzo");
+
+    TFSplash ventana;
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(ventana.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_FALSE(QApplication::windowIcon().pixmap(16, 16).isNull());
+
+    for (QTranslator *t : app->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    QLocale::setDefault(localAnterior);
+    QApplication::setWindowIcon(iconoAnterior);
 }

@@ -49,6 +49,8 @@ protected:
 
 TEST_F(LoginBD, ValidaContraElHashYCompletaElUsuario)
 {
+    // The refusal carries the support contact block when one is configured.
+    EscribirIniInstalacion("Instalacion", "ContactoSoporteWhatsApp", "+54 9 11 5555-0000");
     struct Caso {
         const char *alias;
         const char *clave;

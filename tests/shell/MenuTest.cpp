@@ -13,12 +13,14 @@
 #include "shell/MensajesShell.h"
 #include "shell/Menu.h"
 #include "shell/ModuloDatos.h"
+#include "shell/PantallaInicial.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -353,7 +355,7 @@ TEST_F(MenuBD, DireccionesDelFabricanteYDeLaEmpresa)
     elegir("VermispublicacionesenRedVardelia1");
     EXPECT_TRUE(direcciones.isEmpty());
     ASSERT_EQ(mensajes.size(), 1);
-    EXPECT_TRUE(mensajes[0].startsWith("No fue posible acceder al portal, por favor ingrese a "));
+    EXPECT_EQ(mensajes[0], "No fue posible acceder al portal.");
 
     EscribirIniInstalacion("Instalacion", "PortalVardelia", "https://portal.ejemplo.com.ar");
     elegir("VermispublicacionesenRedVardelia1");
@@ -414,4 +416,95 @@ TEST_F(MenuBD, CopiaDeSeguridadAlCerrar)
     elegir("Salir1");
     EXPECT_TRUE(TFModuleMain::ProgramaTerminado());
     EXPECT_TRUE(mensajes.isEmpty());
+}
+
+// A list window opened after another one was closed (or replaced) fills the
+// work area like the first one did, in a shown main window.
+TEST_F(MenuBD, CadaVentanaDeListaAbreConTamanioUtil)
+{
+    iniciar("ana@sur.com.ar");
+    menu->resize(1200, 800);
+    menu->show();
+    QCoreApplication::processEvents();
+    auto ocupaElArea = [this](const char *paso) {
+        QCoreApplication::processEvents();
+        const auto vs = menu->VentanasAbiertas();
+        ASSERT_EQ(vs.size(), 1) << paso;
+        EXPECT_TRUE(vs.first()->isMaximized()) << paso;
+        EXPECT_EQ(vs.first()->size(), menu->MdiArea->viewport()->size()) << paso;
+        // The list fills its sub-window below the title bar.
+        EXPECT_EQ(vs.first()->widget()->geometry(), vs.first()->contentsRect()) << paso;
+        EXPECT_GT(vs.first()->widget()->height(), 300) << paso;
+    };
+    elegir("Altasbajasymodificaciones1");
+    ocupaElArea("personas");
+    elegir("ListadodeAlquileres1");
+    ocupaElArea("alquileres en lugar de personas");
+    menu->VentanasAbiertas().first()->close();
+    procesar();
+    elegir("ListadodeAlquileres1");
+    ocupaElArea("alquileres otra vez tras cerrarla");
+    elegir("CajaGeneral1");
+    procesar();
+    ocupaElArea("caja en lugar de alquileres");
+
+    // With Shift both share the area, each with half of it; closing one
+    // leaves the other over the whole area.
+    shift = true;
+    elegir("Altasbajasymodificaciones1");
+    shift = false;
+    QCoreApplication::processEvents();
+    const auto vs = menu->VentanasAbiertas();
+    ASSERT_EQ(vs.size(), 2);
+    for (QMdiSubWindow *v : vs) {
+        EXPECT_EQ(v->width(), menu->MdiArea->viewport()->width());
+        EXPECT_GE(v->height(), menu->MdiArea->viewport()->height() / 2 - 1);
+    }
+    vs.last()->close();
+    procesar();
+    ocupaElArea("caja sola otra vez");
+}
+
+// After the login, each time the main window becomes active the start screen
+// loads in the background and the welcome window shows once per session.
+TEST_F(MenuBD, AlActivarseLaVentanaPrincipalSeCargaLaPantallaInicial)
+{
+    con().Modificar("UPDATE Empresa SET mostrarBienvenida = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    // The loader opens its own connection with the program's database account.
+    EscribirIniInstalacion("Instalacion", "UsuarioBase", UsuarioPg());
+    int bienvenidas = 0;
+    Modal::Enganchar("TFBienvenida", [&](QDialog &) {
+        ++bienvenidas;
+        return int(QDialog::Rejected);
+    });
+    iniciar("ana@sur.com.ar");
+    auto *inicio = menu->findChild<TFPantallaInicial *>();
+    ASSERT_NE(inicio, nullptr);
+    EXPECT_EQ(inicio->LPersonas->text(), "consultando ...");
+
+    QSignalSpy aplicados(inicio, &TFPantallaInicial::DatosAplicados);
+    // The activation's work runs after the event; the counters arrive from
+    // the loader's thread as an event of this one.
+    auto activar = [this, inicio] {
+        QEvent activacion(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(menu.get(), &activacion);
+        QCoreApplication::processEvents();
+        inicio->EsperarCargas();
+        QCoreApplication::processEvents();
+    };
+    activar();
+    ASSERT_EQ(aplicados.size(), 1);
+    EXPECT_EQ(inicio->LPersonas->text(), "Aún no registró ninguna persona");
+    EXPECT_EQ(bienvenidas, 1);
+
+    // A person added elsewhere shows at the next activation; the welcome
+    // window is not offered again in the same session.
+    con().Modificar("INSERT INTO Personas (Nombre, idPais, idProvincia, idLocalidad, idEmpresa)"
+                    " VALUES ('Carla Gómez', 1, 1, 73, :e)",
+                    {{"e", idEmpresa}});
+    activar();
+    ASSERT_EQ(aplicados.size(), 2);
+    EXPECT_EQ(inicio->LPersonas->text(), "Se registraron 1 personas ");
+    EXPECT_EQ(bienvenidas, 1);
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join("\n").toStdString();
 }

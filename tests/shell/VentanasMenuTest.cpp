@@ -212,6 +212,14 @@ TEST_F(VentanasMenu, BienvenidaAbreLosVideosOAvisaCuandoNoPuede)
     emit ventana.LVerVideo[2]->linkActivated("#"); // a scheme that is not opened
     EXPECT_EQ(abiertas.size(), 2);
     EXPECT_EQ(Textos(), QStringList({aviso, aviso}));
+
+    // Only the videos with an address show their link.
+    EXPECT_TRUE(ventana.LVerVideo[0]->isHidden());
+    EXPECT_FALSE(ventana.LVerVideo[1]->isHidden());
+    EXPECT_TRUE(ventana.LVerVideo[3]->isHidden());
+    EXPECT_FALSE(ventana.LVideoteca->isHidden());
+    EscribirInstalacion("VideotecaVardelia", "");
+    EXPECT_TRUE(TFBienvenida().LVideoteca->isHidden());
 }
 
 TEST_F(VentanasMenu, DescripcionCortaSiempreTerminaEnPuntos)
