@@ -1,5 +1,6 @@
 #include "shell/RegistroSistema.h"
 
+#include "collections/VentanasCobranzas.h"
 #include "consortia/VentanasConsorcios.h"
 #include "properties/VentanasPersonas.h"
 #include "rentals/VentanasAlquileres.h"
@@ -19,4 +20,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
     RegistrarVentanasConsorcios();
+    RegistrarVentanasCobranzas();
 }

@@ -1,0 +1,97 @@
+#include "collections/ApoyoVentanasCobranzas.h"
+
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/FormBase.h"
+#include "FrameWork/FuncionesFecha.h"
+#include "FrameWork/AccesoDatos.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "shell/AccesoProyecto.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QSqlQuery>
+
+QString TextoDeError(const std::exception &e)
+{
+    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
+        return v->TextoCompleto();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void AvisarOperacionFallida(TFFormBase &ventana, const std::exception &e)
+{
+    ventana.MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+}
+
+QLabel *EtiquetaNegrita(QWidget *padre, const QString &nombre)
+{
+    auto *l = new QLabel(padre);
+    l->setObjectName(nombre);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+TTarvoFloatEdit *EdicionMonto(QWidget *padre, const QString &nombre)
+{
+    auto *e = new TTarvoFloatEdit(padre);
+    e->setObjectName(nombre);
+    e->SetDigits(2);
+    e->SetMin(-99999999);
+    e->SetMax(999999999);
+    e->SetErrorMessage(QStringLiteral("¡Valor mal ingresado!"));
+    return e;
+}
+
+QComboBox *ComboMeses(QWidget *padre, const QString &nombre)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(nombre);
+    for (int m = 1; m <= 12; ++m)
+        c->addItem(NombreMes(m));
+    return c;
+}
+
+QSpinBox *EdicionAnio(QWidget *padre, const QString &nombre)
+{
+    auto *s = new QSpinBox(padre);
+    s->setObjectName(nombre);
+    s->setRange(1900, 9999);
+    return s;
+}
+
+ColumnaModelo Columna(const QString &campo, const QString &titulo, FormatoColumna formato, int ancho)
+{
+    ColumnaModelo c;
+    c.campo = campo;
+    c.titulo = titulo;
+    c.formato = formato;
+    c.ancho = ancho;
+    return c;
+}
+
+void LlenarRecaudadoras(QComboBox *combo, Conexion &c, bool sinExclusivasDeConsorcios)
+{
+    combo->clear();
+    combo->addItem(QString(), 0);
+    QSqlQuery q = c.Ejecutar(QString("SELECT idRecaudadora, Nombre FROM EntidadesRecaudadoras WHERE idEmpresa = :e%1 "
+                                     "ORDER BY Nombre")
+                                 .arg(sinExclusivasDeConsorcios ? " AND COALESCE(exclusivoConsorcios, 0) = 0" : ""),
+                             {{"e", EmpresaDeTrabajo()}});
+    while (q.next())
+        combo->addItem(LeerTexto(q.value(1)), q.value(0).toInt());
+}
+
+int RecaudadoraElegida(const QComboBox *combo)
+{
+    return combo->currentIndex() > 0 ? combo->currentData().toInt() : 0;
+}
+
+void ElegirRecaudadora(QComboBox *combo, int idRecaudadora)
+{
+    const int i = combo->findData(idRecaudadora);
+    combo->setCurrentIndex(idRecaudadora > 0 && i >= 0 ? i : 0);
+}
