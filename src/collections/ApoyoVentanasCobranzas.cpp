@@ -8,10 +8,13 @@
 #include "plataforma/Errores.h"
 #include "shell/AccesoProyecto.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QSqlQuery>
+#include <QVBoxLayout>
 
 QString TextoDeError(const std::exception &e)
 {
@@ -94,4 +97,36 @@ void ElegirRecaudadora(QComboBox *combo, int idRecaudadora)
 {
     const int i = combo->findData(idRecaudadora);
     combo->setCurrentIndex(idRecaudadora > 0 && i >= 0 ? i : 0);
+}
+
+CasillasDeTraslado CrearCasillasDeTraslado(QWidget *padre, QVBoxLayout *layout)
+{
+    CasillasDeTraslado c;
+    c.trasladar = new QCheckBox(QStringLiteral("Trasladar el gasto a la liquidación del propietario."), padre);
+    c.trasladar->setObjectName(QStringLiteral("CBTrasladar"));
+    layout->addWidget(c.trasladar);
+    c.grupo = new QGroupBox(QStringLiteral("Cómo se traslada el gasto a la liquidación ?"), padre);
+    c.grupo->setObjectName(QStringLiteral("GBTraslado"));
+    auto *lg = new QVBoxLayout(c.grupo);
+    c.entregaPagado = new QCheckBox(QStringLiteral("Se entrega pagado al propietario"), c.grupo);
+    c.entregaPagado->setObjectName(QStringLiteral("CBEntregaPagado"));
+    c.trasladaMonto = new QCheckBox(QStringLiteral("Trasladar monto a liquidación del propietario"), c.grupo);
+    c.trasladaMonto->setObjectName(QStringLiteral("CBTrasladaMonto"));
+    c.incluirComision = new QCheckBox(QStringLiteral("Incluir al calcular la comisión"), c.grupo);
+    c.incluirComision->setObjectName(QStringLiteral("CBIncluirComision"));
+    lg->addWidget(c.entregaPagado);
+    lg->addWidget(c.trasladaMonto);
+    lg->addWidget(c.incluirComision);
+    c.grupo->hide();
+    layout->addWidget(c.grupo);
+    QObject::connect(c.trasladar, &QCheckBox::toggled, c.grupo, [c](bool marcado) {
+        c.grupo->setVisible(marcado);
+        if (marcado && !c.entregaPagado->isChecked())
+            c.trasladaMonto->setChecked(true);
+    });
+    QObject::connect(c.entregaPagado, &QCheckBox::toggled, c.grupo, [c](bool pagado) {
+        c.trasladaMonto->setVisible(!pagado);
+        c.trasladaMonto->setChecked(!pagado);
+    });
+    return c;
 }

@@ -6,7 +6,10 @@
 #include <exception>
 
 class Conexion;
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QVBoxLayout;
 class QLabel;
 class QSpinBox;
 class QWidget;
@@ -41,3 +44,18 @@ void LlenarRecaudadoras(QComboBox *combo, Conexion &c, bool sinExclusivasDeConso
 // The chosen entity, 0 for none.
 int RecaudadoraElegida(const QComboBox *combo);
 void ElegirRecaudadora(QComboBox *combo, int idRecaudadora);
+
+// The boxes that say how an extra line travels to the owner's settlement:
+// "Trasladar el gasto a la liquidación del propietario." shows the group
+// "Cómo se traslada el gasto a la liquidación ?" and checks "Trasladar monto
+// a liquidación del propietario" (unless the line is handed over paid);
+// checking "Se entrega pagado al propietario" hides and clears "Trasladar
+// monto ...", clearing it shows and checks it again.
+struct CasillasDeTraslado {
+    QCheckBox *trasladar = nullptr;
+    QGroupBox *grupo = nullptr;
+    QCheckBox *entregaPagado = nullptr;
+    QCheckBox *trasladaMonto = nullptr;
+    QCheckBox *incluirComision = nullptr;
+};
+CasillasDeTraslado CrearCasillasDeTraslado(QWidget *padre, QVBoxLayout *layout);

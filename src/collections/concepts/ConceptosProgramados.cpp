@@ -108,22 +108,12 @@ TFConceptoProgramadoABM::TFConceptoProgramadoABM(QWidget *parent) : TFDialogoBas
     PCOpciones->setObjectName(QStringLiteral("PCOpciones"));
     auto *opciones = new QWidget(PCOpciones);
     auto *lo = new QVBoxLayout(opciones);
-    CBTrasladar = new QCheckBox(QStringLiteral("Trasladar el gasto a la liquidación del propietario."), opciones);
-    CBTrasladar->setObjectName(QStringLiteral("CBTrasladar"));
-    lo->addWidget(CBTrasladar);
-    GBTraslado = new QGroupBox(QStringLiteral("Cómo se traslada el gasto a la liquidación ?"), opciones);
-    auto *lg = new QVBoxLayout(GBTraslado);
-    CBEntregaPagado = new QCheckBox(QStringLiteral("Se entrega pagado al propietario"), GBTraslado);
-    CBEntregaPagado->setObjectName(QStringLiteral("CBEntregaPagado"));
-    CBTrasladaMonto = new QCheckBox(QStringLiteral("Trasladar monto a liquidación del propietario"), GBTraslado);
-    CBTrasladaMonto->setObjectName(QStringLiteral("CBTrasladaMonto"));
-    CBIncluirComision = new QCheckBox(QStringLiteral("Incluir al calcular la comisión"), GBTraslado);
-    CBIncluirComision->setObjectName(QStringLiteral("CBIncluirComision"));
-    lg->addWidget(CBEntregaPagado);
-    lg->addWidget(CBTrasladaMonto);
-    lg->addWidget(CBIncluirComision);
-    GBTraslado->hide();
-    lo->addWidget(GBTraslado);
+    const CasillasDeTraslado casillas = CrearCasillasDeTraslado(opciones, lo);
+    CBTrasladar = casillas.trasladar;
+    GBTraslado = casillas.grupo;
+    CBEntregaPagado = casillas.entregaPagado;
+    CBTrasladaMonto = casillas.trasladaMonto;
+    CBIncluirComision = casillas.incluirComision;
     lo->addStretch(1);
     PCOpciones->addTab(opciones, QStringLiteral("Opciones "));
 
@@ -163,15 +153,6 @@ TFConceptoProgramadoABM::TFConceptoProgramadoABM(QWidget *parent) : TFDialogoBas
     mostrarRecaudadora();
     connect(CBGenerarCaja, &QCheckBox::toggled, this, mostrarRecaudadora);
     connect(borrar, &QLabel::linkActivated, this, [this] { CBRecaudadora->setCurrentIndex(0); });
-    connect(CBTrasladar, &QCheckBox::toggled, this, [this](bool marcado) {
-        GBTraslado->setVisible(marcado);
-        if (marcado && !CBEntregaPagado->isChecked())
-            CBTrasladaMonto->setChecked(true);
-    });
-    connect(CBEntregaPagado, &QCheckBox::toggled, this, [this](bool pagado) {
-        CBTrasladaMonto->setVisible(!pagado);
-        CBTrasladaMonto->setChecked(!pagado);
-    });
 }
 
 void TFConceptoProgramadoABM::ModoInquilino()

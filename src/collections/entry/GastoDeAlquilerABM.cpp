@@ -40,23 +40,12 @@ TFGastoDeAlquilerABM::TFGastoDeAlquilerABM(QWidget *parent) : TFDialogoBaseMDI(p
     grilla->addWidget(CBExcluirImpresion, 1, 2);
     raiz->addLayout(grilla);
 
-    CBTrasladar = new QCheckBox(QStringLiteral("Trasladar el gasto a la liquidación del propietario."), AreaCliente());
-    CBTrasladar->setObjectName(QStringLiteral("CBTrasladar"));
-    raiz->addWidget(CBTrasladar);
-    GBTraslado = new QGroupBox(QStringLiteral("Cómo se traslada el gasto a la liquidación ?"), AreaCliente());
-    GBTraslado->setObjectName(QStringLiteral("GBTraslado"));
-    auto *grupo = new QVBoxLayout(GBTraslado);
-    CBEntregaPagado = new QCheckBox(QStringLiteral("Se entrega pagado al propietario"), GBTraslado);
-    CBEntregaPagado->setObjectName(QStringLiteral("CBEntregaPagado"));
-    CBTrasladaMonto = new QCheckBox(QStringLiteral("Trasladar monto a liquidación del propietario"), GBTraslado);
-    CBTrasladaMonto->setObjectName(QStringLiteral("CBTrasladaMonto"));
-    CBIncluirComision = new QCheckBox(QStringLiteral("Incluir al calcular la comisión"), GBTraslado);
-    CBIncluirComision->setObjectName(QStringLiteral("CBIncluirComision"));
-    grupo->addWidget(CBEntregaPagado);
-    grupo->addWidget(CBTrasladaMonto);
-    grupo->addWidget(CBIncluirComision);
-    GBTraslado->hide();
-    raiz->addWidget(GBTraslado);
+    const CasillasDeTraslado casillas = CrearCasillasDeTraslado(AreaCliente(), raiz);
+    CBTrasladar = casillas.trasladar;
+    GBTraslado = casillas.grupo;
+    CBEntregaPagado = casillas.entregaPagado;
+    CBTrasladaMonto = casillas.trasladaMonto;
+    CBIncluirComision = casillas.incluirComision;
 
     PAviso = new QWidget(AreaCliente());
     PAviso->setObjectName(QStringLiteral("PAviso"));
@@ -79,8 +68,6 @@ TFGastoDeAlquilerABM::TFGastoDeAlquilerABM(QWidget *parent) : TFDialogoBaseMDI(p
     raiz->addWidget(BProgramarConcepto);
     raiz->addStretch(1);
 
-    connect(CBTrasladar, &QCheckBox::toggled, this, [this] { aplicarTraslado(); });
-    connect(CBEntregaPagado, &QCheckBox::toggled, this, [this] { aplicarPagado(); });
     connect(BProgramarConcepto, &QToolButton::clicked, this, &TFGastoDeAlquilerABM::AProgramarConceptoExecute);
 }
 
@@ -140,12 +127,6 @@ void TFGastoDeAlquilerABM::aplicarTraslado()
     GBTraslado->setVisible(CBTrasladar->isChecked());
     if (CBTrasladar->isChecked() && !CBEntregaPagado->isChecked())
         CBTrasladaMonto->setChecked(true);
-}
-
-void TFGastoDeAlquilerABM::aplicarPagado()
-{
-    CBTrasladaMonto->setVisible(!CBEntregaPagado->isChecked());
-    CBTrasladaMonto->setChecked(!CBEntregaPagado->isChecked());
 }
 
 void TFGastoDeAlquilerABM::CargarDesdeLinea(const Dataset &linea)

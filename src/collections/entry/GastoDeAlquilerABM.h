@@ -67,7 +67,6 @@ public slots:
 
 private:
     void aplicarTraslado();
-    void aplicarPagado();
 
     TAlquiler *m_alquiler = nullptr;
 };
