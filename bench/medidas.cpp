@@ -97,6 +97,7 @@ double medir(const std::function<void()> &f)
 
 // Measurements of the other subjects (bench/medidas_*.cpp).
 int MedirCobranzas(const QString &carpeta);
+int MedirCaja(const QString &carpeta);
 
 int main(int argc, char **argv)
 {
@@ -186,6 +187,8 @@ int main(int argc, char **argv)
         std::printf("  (c) desplazar hasta el final   : %8.1f ms\n", c);
         std::printf("  (b) + (c)                      : %8.1f ms  (presupuesto: bastante menos de 500 ms)\n", b + c);
         std::printf("  (d) ordenar por una columna    : %8.1f ms\n", mediana(orden));
+        if (MedirCaja(carpeta.path()) != 0)
+            return 1;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));
         return 1;

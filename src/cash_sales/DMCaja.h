@@ -20,6 +20,7 @@ public:
     ~TFDMCaja() override;
 
     Conexion &Con() const;
+    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
 
     // --- lookups, opened at creation (DataModuleCreate)
     // IdRecaudadora -1 "-- Generalizado --", then the agency's entities not

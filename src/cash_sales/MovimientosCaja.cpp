@@ -2,8 +2,10 @@
 
 #include "FrameWork/AccesoDatos.h"
 #include "plataforma/Dataset.h"
+#include "shell/DatosDashboard.h"
 
 #include <QStringList>
+#include <tuple>
 
 namespace MovimientosCaja {
 
@@ -18,14 +20,15 @@ std::vector<TipoMovimiento> definirTipos()
     std::vector<TipoMovimiento> t;
 
     // Tenant payments: the money received when the payment was entered.
-    // Payments not paid (guaranteed rents the tenant still owes) are not
+    // Payments not paid (guaranteed rents the tenant still owes) and the
+    // payments generated for months before the system was used are not
     // money received.
     {
         TipoMovimiento m;
         m.codigo = PagoAlquiler;
         m.grupo = Grupo::Alquileres;
         m.tabla = "PagosAlquilerEnc";
-        m.condicion = "PagosAlquilerEnc.pagado = 1";
+        m.condicion = "PagosAlquilerEnc.pagado = 1 AND PagosAlquilerEnc.generado = 0";
         m.uniones = "JOIN Alquileres A ON A.idAlquiler = PagosAlquilerEnc.idAlquiler "
                     "LEFT JOIN Personas I ON I.idPersona = A.idInquilino";
         m.movimiento = "'Cobro de alquiler'";
@@ -124,6 +127,25 @@ std::vector<TipoMovimiento> definirTipos()
         m.recaudadora = "ENTRADA_SALIDA.idRecaudadora";
         t.push_back(m);
     }
+    // Short-stay collections.
+    {
+        TipoMovimiento m;
+        m.codigo = AlquilerTemporal;
+        m.grupo = Grupo::AlquileresTemporales;
+        m.tabla = "AlquilerTemporalDet";
+        m.tablasDeOtraParte = {"AlquilerTemporalDet", "AlquilerTemporalEnc"};
+        m.condicion = "1 = 1";
+        m.uniones = "JOIN AlquilerTemporalEnc T ON T.idAlquiler = AlquilerTemporalDet.idAlquilerTmp "
+                    "LEFT JOIN Personas I ON I.idPersona = T.idInquilino";
+        m.movimiento = "'Alquiler temporal'";
+        m.detalle = "COALESCE(AlquilerTemporalDet.descripcion, '') || ' - ' || COALESCE(I.Nombre, '')";
+        m.total = "COALESCE(AlquilerTemporalDet.monto, 0)";
+        m.fecha = "AlquilerTemporalDet.fecha";
+        m.hora = "COALESCE(AlquilerTemporalDet.hora, '')";
+        m.idMovimiento = "AlquilerTemporalDet.idAlquilerTmp";
+        m.recaudadora = "CAST(NULL AS INTEGER)";
+        t.push_back(m);
+    }
     // Owner settlements: the money handed to the owner leaves the cash.
     {
         TipoMovimiento m;
@@ -158,6 +180,25 @@ std::vector<TipoMovimiento> definirTipos()
         m.hora = "''";
         m.idMovimiento = "Presupuestos.idPresupuesto";
         m.recaudadora = "Presupuestos.idRecaudadora";
+        t.push_back(m);
+    }
+    // Short-stay owner settlements.
+    {
+        TipoMovimiento m;
+        m.codigo = LiquidacionAlquilerTemporal;
+        m.grupo = Grupo::AlquileresTemporales;
+        m.tabla = "LiquidacionAlqTmpEnc";
+        m.tablasDeOtraParte = {"LiquidacionAlqTmpEnc"};
+        m.condicion = "1 = 1";
+        m.uniones = "LEFT JOIN Personas O ON O.idPersona = LiquidacionAlqTmpEnc.idPropietario";
+        m.movimiento = "'Liq. alq. temporal'";
+        m.detalle = "'Liquidación temporal nro ' || CAST(LiquidacionAlqTmpEnc.idLiquidacionTmp AS TEXT) || ' a ' || "
+                    "COALESCE(O.Nombre, '')";
+        m.total = "-COALESCE(LiquidacionAlqTmpEnc.total, 0)";
+        m.fecha = "LiquidacionAlqTmpEnc.fecha";
+        m.hora = "COALESCE(LiquidacionAlqTmpEnc.hora, '')";
+        m.idMovimiento = "LiquidacionAlqTmpEnc.idLiquidacionTmp";
+        m.recaudadora = "CAST(NULL AS INTEGER)";
         t.push_back(m);
     }
     return t;
@@ -206,12 +247,12 @@ QString seleccion(const TipoMovimiento &m, const Filtro &f, Parametros &p)
 
 // The union of the kinds the filter includes, without order; empty when the
 // filter includes none.
-QString union_(const Filtro &f, Parametros &p)
+QString union_(Conexion &c, const Filtro &f, Parametros &p)
 {
     QStringList partes;
-    for (const TipoMovimiento &m : TiposMovimientoCaja())
-        if (f.IncluyeGrupo(m.grupo))
-            partes << seleccion(m, f, p);
+    for (const TipoMovimiento *m : TiposDisponibles(c))
+        if (f.IncluyeGrupo(m->grupo))
+            partes << seleccion(*m, f, p);
     return partes.join(QStringLiteral("\nUNION ALL\n"));
 }
 
@@ -225,6 +266,19 @@ const std::vector<TipoMovimiento> &TiposMovimientoCaja()
 {
     static const std::vector<TipoMovimiento> tipos = definirTipos();
     return tipos;
+}
+
+std::vector<const TipoMovimiento *> TiposDisponibles(Conexion &c)
+{
+    std::vector<const TipoMovimiento *> r;
+    for (const TipoMovimiento &m : TiposMovimientoCaja()) {
+        bool disponible = true;
+        for (const QString &tabla : m.tablasDeOtraParte)
+            disponible = disponible && ExisteTabla(c, tabla);
+        if (disponible)
+            r.push_back(&m);
+    }
+    return r;
 }
 
 const TipoMovimiento *BuscarTipo(int codigo)
@@ -271,29 +325,51 @@ Filtro FiltroMovimientosAbiertos()
     return f;
 }
 
-Consulta ConsultaMovimientos(const Filtro &filtro, int idEmpresa)
+Consulta ConsultaMovimientos(Conexion &c, const Filtro &filtro, int idEmpresa)
 {
-    Consulta c;
-    c.parametros.Set("idEmpresa", idEmpresa);
-    const QString u = union_(filtro, c.parametros);
-    c.sql = (u.isEmpty() ? UnionVacia : u) + QStringLiteral("\nORDER BY 4, 6");
-    return c;
+    Consulta q;
+    q.parametros.Set("idEmpresa", idEmpresa);
+    const QString u = union_(c, filtro, q.parametros);
+    q.sql = u.isEmpty() ? UnionVacia : u;
+    return q;
 }
 
 void AbrirMovimientos(Dataset &destino, Conexion &c, const Filtro &filtro, int idEmpresa)
 {
-    const Consulta q = ConsultaMovimientos(filtro, idEmpresa);
+    const Consulta q = ConsultaMovimientos(c, filtro, idEmpresa);
     destino.Cerrar();
     destino.SetSQL(q.sql);
     destino.ParametrosConsulta() = q.parametros;
     destino.Abrir(c);
+    // In date and time order (then kind and id). Sorting the read rows by
+    // their keys costs much less than letting the engine sort the whole rows.
+    struct Clave {
+        qint64 dia;
+        QString hora;
+        int tipo;
+        int id;
+    };
+    const int cFecha = destino.IndiceCampo("Fecha"), cHora = destino.IndiceCampo("Hora"),
+              cTipo = destino.IndiceCampo("TipoMovimeinto"), cId = destino.IndiceCampo("IdMovimiento");
+    std::vector<Clave> claves;
+    claves.reserve(size_t(destino.CantidadFilas()));
+    for (int i = 0; i < destino.CantidadFilas(); ++i) {
+        const QDate fecha = LeerFecha(destino.ValorEn(i, cFecha));
+        claves.push_back({fecha.isValid() ? fecha.toJulianDay() : 0, destino.ValorEn(i, cHora).toString(),
+                          destino.ValorEn(i, cTipo).toInt(), destino.ValorEn(i, cId).toInt()});
+    }
+    destino.OrdenarFilas([&claves](int a, int b) {
+        const Clave &x = claves[size_t(a)], &y = claves[size_t(b)];
+        return std::tie(x.dia, x.hora, x.tipo, x.id) < std::tie(y.dia, y.hora, y.tipo, y.id);
+    });
+    destino.Primero();
 }
 
 Totales CalcularTotales(Conexion &c, const Filtro &filtro, int idEmpresa)
 {
     Parametros p;
     p.Set("idEmpresa", idEmpresa);
-    const QString u = union_(filtro, p);
+    const QString u = union_(c, filtro, p);
     Totales t;
     if (u.isEmpty())
         return t;
@@ -312,10 +388,10 @@ int Sellar(Conexion &c, int idCierre, int idEmpresa)
 {
     c.ExigirTransaccion(QStringLiteral("sellar los movimientos de un cierre de caja"));
     int filas = 0;
-    for (const TipoMovimiento &m : TiposMovimientoCaja())
+    for (const TipoMovimiento *m : TiposDisponibles(c))
         filas += c.Modificar(QStringLiteral("UPDATE %1 SET idCierre = :idCierre WHERE %1.idEmpresa = :idEmpresa "
                                             "AND %1.idCierre IS NULL AND (%2)")
-                                 .arg(m.tabla, m.condicion),
+                                 .arg(m->tabla, m->condicion),
                              {{"idCierre", idCierre}, {"idEmpresa", idEmpresa}});
     return filas;
 }
@@ -324,10 +400,10 @@ int QuitarSello(Conexion &c, int idCierre, int idEmpresa)
 {
     c.ExigirTransaccion(QStringLiteral("quitar el sello de un cierre de caja"));
     int filas = 0;
-    for (const TipoMovimiento &m : TiposMovimientoCaja())
+    for (const TipoMovimiento *m : TiposDisponibles(c))
         filas += c.Modificar(QStringLiteral("UPDATE %1 SET idCierre = NULL WHERE idEmpresa = :idEmpresa "
                                             "AND idCierre = :idCierre")
-                                 .arg(m.tabla),
+                                 .arg(m->tabla),
                              {{"idCierre", idCierre}, {"idEmpresa", idEmpresa}});
     return filas;
 }

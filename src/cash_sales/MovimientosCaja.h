@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class Dataset;
@@ -55,11 +56,16 @@ struct TipoMovimiento {
     QString idMovimiento; // the id the movement's owner window opens
     QString depositado;   // flag of a collection deposited in a bank; empty when none
     QString recaudadora;  // the collecting entity of the movement
+    // Tables that come with another part of the program (short stays): while
+    // they are not in the database the cash book has none of these movements.
+    QStringList tablasDeOtraParte;
 };
 
 // Every kind the cash book knows, in code order.
 const std::vector<TipoMovimiento> &TiposMovimientoCaja();
 const TipoMovimiento *BuscarTipo(int codigo);
+// The kinds whose tables the connected database has.
+std::vector<const TipoMovimiento *> TiposDisponibles(Conexion &c);
 
 // The filters of the general cash (the window's "Filtrar movimientos").
 struct Filtro {
@@ -103,7 +109,7 @@ struct Consulta {
     QString sql;
     Parametros parametros;
 };
-Consulta ConsultaMovimientos(const Filtro &filtro, int idEmpresa);
+Consulta ConsultaMovimientos(Conexion &c, const Filtro &filtro, int idEmpresa);
 // Opens `destino` with the rows of the filter.
 void AbrirMovimientos(Dataset &destino, Conexion &c, const Filtro &filtro, int idEmpresa);
 

@@ -1,7 +1,9 @@
 #include "shell/RegistroSistema.h"
 
+#include "cash_sales/VentanasCaja.h"
 #include "collections/VentanasCobranzas.h"
 #include "consortia/VentanasConsorcios.h"
+#include "invoicing/VentanasFacturacion.h"
 #include "properties/VentanasPersonas.h"
 #include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
@@ -19,6 +21,8 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
+    RegistrarVentanasCaja();
     RegistrarVentanasConsorcios();
+    RegistrarVentanasFacturacion();
     RegistrarVentanasCobranzas();
 }

@@ -212,7 +212,12 @@ public:
 
 // ---- Electronic invoicing
 
-// One voucher line.
+// One voucher line, as callers hand it to the voucher editor. PcioUnit is the
+// unit price printed (the net one for letter "A", the one with VAT
+// otherwise), netoUnit the unit price without VAT, PcioConIVA the unit price
+// with VAT and Importe the line amount (cantidad x netoUnit). PorcIVA is 0,
+// 10.5 or 21 (percent). A line without VAT to state carries PorcIVA 0 and the
+// same amount in the four prices.
 struct TItemFactura {
     QString codigo;
     QString descripcion;
@@ -224,13 +229,46 @@ struct TItemFactura {
     ::Importe Importe;
 };
 
-// The electronic voucher editor ("A" with 0: new voucher; "D" with an id: read only).
+// A line built the way the voucher line editor builds it from a unit price
+// with VAT: every price rounded to cents, netoUnit = precio / (1 + rate / 100),
+// PcioUnit = netoUnit for letter "A" and the price with VAT for any other
+// letter, Importe = cantidad x netoUnit.
+TItemFactura ArmarItemFactura(const QString &codigo, const QString &descripcion, int cantidad,
+                              const ::Importe &precioConIva, const ::Importe &porcIva, const QString &letra);
+
+// Whether a person can be the client of a voucher: the person's CUIT (11
+// digits, written with or without dashes) has the right check digit and is
+// not all zeros. Callers check the tenant or owner before opening the editor;
+// with `avisar` a refused person gets a message naming what is missing.
+bool ClienteFacturable(const TPersona &persona, bool avisar = true);
+
+// The electronic voucher editor ("A" with 0: new voucher; "D" with an id:
+// the stored voucher, read only, with its print).
+//
+// Callers: create it with CrearDialogoRegistrado(Ventanas::TFFacturaABM),
+// Inicializar("A", 0), SetCliente, optionally SetTercero and SetTipoRecibo,
+// GetLetra when the lines depend on the letter, one AgregarItem per line,
+// show it with Modal::Ejecutar; after OK store GetIdFactura on the caller's
+// own row and, when it is above 0, open a second editor with
+// Inicializar("D", id) so the user can print the voucher.
 class ITFFacturaABM : public IVentanaEdicion
 {
 public:
+    // The voucher's client (only while the voucher has no line).
     virtual void SetCliente(const TPersona &persona) = 0;
-    virtual void AgregarItem(const TItemFactura &item) = 0;
-    // After the modal showing: the voucher saved, 0 when none.
+    // The voucher is issued on behalf of that third party (the owner).
+    virtual void SetTercero(const QString &cuit, const QString &nombre) = 0;
+    // Selects the kind "RECIBO" instead of an invoice.
+    virtual void SetTipoRecibo() = 0;
+    // The letter the voucher will carry ("A", "B", "C"; a blank when the
+    // client's condition has none).
+    virtual QString GetLetra() const = 0;
+    // Appends one line and recomputes the totals. False, with the reasons
+    // shown, when nothing was added (the client's CUIT is not valid, or the
+    // line is not: a VAT rate other than 0, 10.5 and 21, no description, a
+    // quantity below 1).
+    virtual bool AgregarItem(const TItemFactura &item) = 0;
+    // After the modal showing: the voucher stored, 0 when none.
     virtual int GetIdFactura() const = 0;
 };
 

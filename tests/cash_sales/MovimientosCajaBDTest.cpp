@@ -66,6 +66,13 @@ TEST_F(MovimientosCajaBD, CadaTipoConSuSignoYUnaSolaVez)
     const std::vector<Caso> casos = {
         {"pago cobrado", [&] { return idPago = PagoCaja("1000"); }, Tipo::PagoAlquiler, "1000"},
         {"pago no cobrado", [&] { return PagoCaja("900", 0); }, 0, nullptr},
+        {"pago generado de meses anteriores",
+         [&] {
+             const int id = PagoCaja("800");
+             con().Modificar("UPDATE PagosAlquilerEnc SET generado = 1 WHERE idPago = :i", {{"i", id}});
+             return id;
+         },
+         0, nullptr},
         {"pago a cuenta", [&] { return PagoACuentaCaja(idPago, "300"); }, Tipo::PagoACuenta, "300"},
         {"adelanto", [&] { return AdelantoCaja("500"); }, Tipo::AdelantoAlquiler, "500"},
         {"gasto cobrado aparte", [&] { return GastoCaja("200", QDate(2024, 5, 4)); }, Tipo::GastoContrato, "200"},

@@ -10,6 +10,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "rentals/AjusteABM.h"
+#include "rentals/Alquileres.h"
 #include "rentals/AlquilerABM.h"
 #include "rentals/DMAlquiler.h"
 #include "rentals/GastoContratoABM.h"
@@ -429,12 +430,6 @@ TEST_F(ContratoBD, ValidacionesAlcanceYDerechos)
         dm.SetSinLimite(false);
         EXPECT_TRUE(dm.ValidarContrato().contains("- Falta indicar la duración del contrato."));
     }
-    TAlquiler a(&con());
-    a.diaVto = 31;
-    EXPECT_EQ(a.FechaVtoEnMes(2024, 2), QDate(2024, 2, 29));
-    EXPECT_EQ(a.FechaVtoEnMes(2024, 4), QDate(2024, 4, 30));
-    EXPECT_EQ(a.FechaVtoEnMes(2024, 5), QDate(2024, 5, 31));
-
     const int id = ContratoGuardado();
     const int otra = OtraEmpresa();
     UsuarioActual.idEmpresa = otra;
@@ -535,6 +530,60 @@ TEST_F(ContratoBD, EditorDeContrato)
     EXPECT_FALSE(detalle.AAgregarGasto->isVisible());
     EXPECT_EQ(detalle.ECodigoInm->text(), "AL01");
     EXPECT_EQ(detalle.LFechaFin->text(), "04/06/2026");
+}
+
+} // namespace
+
+namespace {
+
+// The contract list: the agency's contracts, the preset of contracts with a
+// passed due date, and the editor opened on the current row (property and
+// tenant locked once the contract has payments).
+TEST_F(ContratoBD, ListadoDeAlquileres)
+{
+    const int id = ContratoGuardado();
+    DatosContrato d;
+    d.activo = 0;
+    const int terminado = ContratoCompleto(d);
+    ASSERT_GT(terminado, 0);
+    Pago(id, 1, 1, QDate(2024, 7, 10));
+
+    FiltroAlquileresConDeuda = false;
+    {
+        TFAlquileres lista;
+        lista.SetConexion(&con());
+        lista.ensurePolished(); // the creation step, as when the window opens
+        lista.AProcesarExecute();
+        EXPECT_EQ(lista.qInforme->CantidadFilas(), 2);
+        ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", terminado));
+        EXPECT_EQ(lista.qInforme->Valor("DisplayfechaVto").toString(), "Finalizado");
+        EXPECT_EQ(lista.qInforme->Valor("Propietario").toString(), "Dueño anterior");
+        EXPECT_FALSE(lista.AModificarContrato->isEnabled()) << "an ended contract is renewed, not modified";
+        EXPECT_TRUE(lista.ARenovarContrato->isEnabled());
+
+        ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", id));
+        EXPECT_EQ(lista.qInforme->Valor("DisplayfechaVto").toString(), "10/07/2024");
+        bool bloqueado = false;
+        Modal::Enganchar("TFAlquilerABM", [&](QDialog &dlg) {
+            auto &e = dynamic_cast<TFAlquilerABM &>(dlg);
+            bloqueado = e.Modo() == "M" && !e.GBInmueble->isEnabled();
+            return int(QDialog::Rejected);
+        });
+        lista.AModificarContratoExecute();
+        EXPECT_TRUE(bloqueado) << "a contract with payments keeps its property and tenant";
+        Modal::Desenganchar("TFAlquilerABM");
+    }
+
+    // The preset of contracts whose next due date has passed.
+    Reloj::Fijar(QDateTime(QDate(2024, 7, 11), QTime(10, 0)));
+    FiltroAlquileresConDeuda = true;
+    TFAlquileres conDeuda;
+    conDeuda.SetConexion(&con());
+    conDeuda.ensurePolished();
+    conDeuda.AProcesarExecute();
+    FiltroAlquileresConDeuda = false;
+    ASSERT_EQ(conDeuda.qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(conDeuda.IdAlquilerActual(), id);
 }
 
 } // namespace

@@ -1,0 +1,190 @@
+// The general cash book over 100 000 open movements of every kind on the
+// embedded engine: (a) a bare query of the same rows read to the end,
+// (b) the cash book's movement list as its window loads it (the movements of
+// every kind with their texts, split into incomes and expenses), and (c) a
+// closing that stamps them all and records their totals. Prints the medians
+// in milliseconds beside the bare query.
+
+#include "FrameWork/VarGlobales_Framework.h"
+#include "cash_sales/CierresCaja.h"
+#include "cash_sales/DMCaja.h"
+#include "cash_sales/MovimientosCaja.h"
+#include "plataforma/Alias.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Migraciones.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Repeticiones = 5;
+
+double medirMs(const std::function<void()> &f)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    f();
+    return double(reloj.nsecsElapsed()) / 1e6;
+}
+
+double medianaDe(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Rows of each kind: 30 000 tenant payments, 10 000 payments on account,
+// 10 000 advances, 15 000 contract expenses (5 000 of them charged inside a
+// payment, which the list leaves out), 30 000 entries and exits, 5 000 owner
+// settlements, 5 000 quotes: 100 000 movements listed, 105 000 rows stamped.
+void llenarCaja(Conexion &c, int e, int u)
+{
+    Transaccion t(c);
+    const QString serie = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n");
+    const QString fecha = QStringLiteral("date('2024-01-01', '+' || (i % 360) || ' days')");
+    const QString hora = QStringLiteral("substr('0' || (8 + i % 10), -2) || ':' || substr('0' || (i % 60), -2)");
+    const Parametros p{{"e", e}, {"u", u}};
+    c.Modificar(serie.arg(200) + "INSERT INTO Personas (Nombre, idPais, idProvincia, idLocalidad, idEmpresa) "
+                                 "SELECT 'Persona ' || i, 1, 1, 73, :e FROM n",
+                p);
+    const int tipo = c.Escalar("SELECT MIN(idTipo) FROM TiposDeInmuebles").toInt();
+    c.Modificar(serie.arg(100) + "INSERT INTO Inmuebles (fechaIngreso, codigo, idTipoInmueble, idPais, idProvincia, "
+                                 "idLocalidad, direccion, idPropietario, idEmpresa) SELECT '2020-01-01', 'C' || i, "
+                                 ":t, 1, 1, 73, 'Calle ' || i, (SELECT MIN(idPersona) FROM Personas) + i - 1, :e FROM n",
+                {{"t", tipo}, {"e", e}});
+    c.Modificar(serie.arg(100) + "INSERT INTO Alquileres (idInmueble, idInquilino, fecha, numCarpeta, idEmpresa) "
+                                 "SELECT (SELECT MIN(idInmueble) FROM Inmuebles) + i - 1, "
+                                 "(SELECT MIN(idPersona) FROM Personas) + 99 + i, '2023-01-01', i, :e FROM n",
+                p);
+    const QString contrato = QStringLiteral("(SELECT MIN(idAlquiler) FROM Alquileres) + i % 100");
+    c.Modificar(serie.arg(30000) + "INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, hora, nroPago, pagado, aCuenta, "
+                                   "numRecibo, idUsuario, idEmpresa) SELECT " +
+                    contrato + ", " + fecha + ", " + hora + ", i / 100, 1, (10000 + i % 5000) * 10000, "
+                    "'0001-' || substr('0000000' || i, -8), :u, :e FROM n",
+                p);
+    c.Modificar(serie.arg(10000) + "INSERT INTO PagosACuentaDePagoAlquiler (idPagoAlquiler, fecha, hora, aCuenta, "
+                                   "idUsuario, idEmpresa) SELECT (SELECT MIN(idPago) FROM PagosAlquilerEnc) + i, " +
+                    fecha + ", " + hora + ", (500 + i % 300) * 10000, :u, :e FROM n",
+                p);
+    c.Modificar(serie.arg(10000) + "INSERT INTO AdelantosAlquiler (fecha, idAlquiler, descripcion, monto, idUsuario, "
+                                   "idEmpresa) SELECT " +
+                    fecha + ", " + contrato + ", 'mes ' || (i % 12), (9000 + i % 700) * 10000, :u, :e FROM n",
+                p);
+    c.Modificar(serie.arg(15000) + "INSERT INTO GastosNuevoAlquiler (idAlquiler, descripcion, monto, fechaPago, "
+                                   "montoPagado, idPagoCobrado, idUsuario, idEmpresa) SELECT " +
+                    contrato + ", 'Sellado', 3000 * 10000, " + fecha + ", 3000 * 10000, CASE WHEN i % 3 = 0 THEN "
+                    "(SELECT MIN(idPago) FROM PagosAlquilerEnc) + i ELSE NULL END, :u, :e FROM n",
+                p);
+    c.Modificar(serie.arg(30000) + "INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idUsuario, "
+                                   "idEmpresa) SELECT " +
+                    fecha + ", " + hora + ", CASE WHEN i % 3 = 0 THEN 'S' ELSE 'E' END, 'Movimiento de caja ' || i, "
+                    "(100 + i % 900) * 10000, :u, :e FROM n",
+                p);
+    c.Modificar(serie.arg(5000) + "INSERT INTO LiquidacionesPropietarios (idPropietario, fecha, hora, total, idUsuario, "
+                                  "idEmpresa) SELECT (SELECT MIN(idPersona) FROM Personas) + i % 100, " +
+                    fecha + ", " + hora + ", (20000 + i % 900) * 10000, :u, :e FROM n",
+                p);
+    c.Modificar(serie.arg(5000) + "INSERT INTO Presupuestos (fecha, idPersona, detalle, total, incluirEnCaja, "
+                                  "idUsuario, idEmpresa) SELECT " +
+                    fecha + ", (SELECT MIN(idPersona) FROM Personas) + i % 200, 'Tasación de la propiedad ' || i, "
+                    "(4000 + i % 100) * 10000, 1, :u, :e FROM n",
+                p);
+    t.Confirmar();
+}
+
+// The same rows read straight from their tables: each source's own columns
+// that the list shows (date, time, amount, its own text, the id it opens,
+// the user, the stamp and the bank mark), without the names the list joins
+// and composes, in date and time order.
+const char *ConsultaDesnuda =
+    "SELECT fecha, hora, aCuenta, numRecibo, nroPago, idAlquiler, idUsuario, idCierre, depositadoEnBanco "
+    "FROM PagosAlquilerEnc WHERE idEmpresa = :e AND pagado = 1 AND generado = 0 AND idCierre IS NULL\n"
+    "UNION ALL SELECT fecha, hora, aCuenta, nroRecibo, idPagoAlquiler, idPagoAlquiler, idUsuario, idCierre, "
+    "depositadoEnBanco FROM PagosACuentaDePagoAlquiler WHERE idEmpresa = :e AND idCierre IS NULL\n"
+    "UNION ALL SELECT fecha, '', monto, descripcion, mes, idAlquiler, idUsuario, idCierre, depositadoEnBanco "
+    "FROM AdelantosAlquiler WHERE idEmpresa = :e AND idCierre IS NULL\n"
+    "UNION ALL SELECT fechaPago, '', montoPagado, descripcion, idTipoGastoContrato, idAlquiler, idUsuario, idCierre, 0 "
+    "FROM GastosNuevoAlquiler WHERE idEmpresa = :e AND fechaPago IS NOT NULL AND idCierre IS NULL "
+    "AND idPagoCobrado IS NULL\n"
+    "UNION ALL SELECT Fecha, Hora, Monto, Concepto, Movimiento, idEntradaSalida, idUsuario, idCierre, 0 "
+    "FROM ENTRADA_SALIDA WHERE idEmpresa = :e AND idCierre IS NULL\n"
+    "UNION ALL SELECT fecha, hora, total, '', idPropietario, idLiquidacion, idUsuario, idCierre, 0 "
+    "FROM LiquidacionesPropietarios WHERE idEmpresa = :e AND idCierre IS NULL\n"
+    "UNION ALL SELECT fecha, '', total, detalle, idPersona, idPresupuesto, idUsuario, idCierre, 0 "
+    "FROM Presupuestos WHERE idEmpresa = :e AND incluirEnCaja = 1 AND idCierre IS NULL\n"
+    "ORDER BY 1, 2";
+
+int leerTodo(QSqlQuery q)
+{
+    const int columnas = q.record().count();
+    int filas = 0;
+    QVariant v;
+    while (q.next()) {
+        for (int i = 0; i < columnas; ++i)
+            v = q.value(i);
+        ++filas;
+    }
+    return filas;
+}
+}
+
+int MedirCaja(const QString &carpeta)
+{
+    PerfilConexion perfil;
+    perfil.nombre = QStringLiteral("MedidasCaja");
+    perfil.motor = Motor::SQLite;
+    perfil.baseDatos = QDir(carpeta).filePath(QStringLiteral("caja.db"));
+    perfil.crearSiFalta = true;
+    Conexion con(QStringLiteral("MedidasCaja"));
+    con.Abrir(perfil);
+    Migraciones::Aplicar(con);
+    const int empresa = con.Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+    const int usuario = con.Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
+                                    "VALUES ('Caja', 'caja@medidas', 'x', 1, :e) RETURNING idUsuario",
+                                    {{"e", empresa}})
+                            .toInt();
+    const TUsuario anterior = UsuarioActual;
+    UsuarioActual.idEmpresa = empresa;
+    UsuarioActual.idUsuario = usuario;
+    const double tLlenado = medirMs([&] { llenarCaja(con, empresa, usuario); });
+
+    std::vector<double> desnuda, lista, cierre;
+    int filasDesnuda = 0, filasLista = 0, sellados = 0;
+    for (int r = 0; r < Repeticiones; ++r) {
+        desnuda.push_back(medirMs([&] { filasDesnuda = leerTodo(con.Ejecutar(ConsultaDesnuda, {{"e", empresa}})); }));
+        TFDMCaja dm(nullptr, &con);
+        lista.push_back(medirMs([&] {
+            dm.ProcesarMovimientos(MovimientosCaja::FiltroMovimientosAbiertos());
+            dm.SepararMovimientos();
+        }));
+        filasLista = dm.qAllMovimientos->CantidadFilas();
+        // The closing, undone afterwards so that every run closes the same rows.
+        CierresCaja::DatosCierre c;
+        cierre.push_back(medirMs([&] { c = CierresCaja::Cerrar(con, empresa, usuario, r, QDate(2024, 12, 31), "20:00"); }));
+        sellados = CierresCaja::EliminarUltimo(con, empresa, c.idCierre);
+    }
+    UsuarioActual = anterior;
+    const int esperadas = 100000; // the expenses charged inside a payment are stamped but not listed
+    if (filasDesnuda != esperadas || filasLista != esperadas || sellados != 105000) {
+        std::fprintf(stderr, "Caja: se esperaban %d movimientos; la consulta leyó %d, la lista %d y el cierre selló %d.\n",
+                     esperadas, filasDesnuda, filasLista, sellados);
+        return 1;
+    }
+    const double a = medianaDe(desnuda), b = medianaDe(lista), c = medianaDe(cierre);
+    std::printf("\nCaja general con %d movimientos abiertos en SQLite (mediana de %d corridas)\n", filasLista,
+                Repeticiones);
+    std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);
+    std::printf("  (a) consulta sola              : %8.1f ms\n", a);
+    std::printf("  (b) lista de la caja           : %8.1f ms  (%.2f x la consulta; presupuesto: 2 x y menos de 1000 ms)\n",
+                b, b / a);
+    std::printf("  (c) cierre que sella todo      : %8.1f ms  (presupuesto: menos de 2000 ms)\n", c);
+    return 0;
+}

@@ -1,0 +1,171 @@
+#pragma once
+#include "FrameWork/DialogoBaseMDI.h"
+#include "invoicing/CalculosFactura.h"
+#include "invoicing/DatosFactura.h"
+#include "plataforma/Dataset.h"
+#include "shell/VentanasRegistradas.h"
+
+class Conexion;
+class EnlaceCampos;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QToolButton;
+class TDBSortGrid;
+class TDBTarvoEdit;
+class TDBTarvoLookupComboBox;
+class TDBTarvoMemo;
+class TTarvoFloatEdit;
+
+// The one window where the agency's electronic vouchers are written:
+// invoices, credit notes, debit notes and receipts, each with a letter. It
+// collects the client, the point of sale, the kind and the lines, computes
+// the totals by VAT rate and stores the voucher with its number; opened in
+// mode "D" it shows a stored voucher read only.
+//
+// Other windows hand it their lines through ITFFacturaABM (see
+// VentanasRegistradas.h). While the voucher has a line, the point of sale,
+// the kind and the client are locked; deleting the last line frees them.
+//
+// "Emitir comprobante electrónico AFIP" needs the right to add in the cash
+// module and is disabled in read-only mode. A voucher of a point of sale that
+// does not authorise electronically is stored and numbered at once; a failed
+// store leaves the window open with everything typed, ready to retry.
+class TFFacturaABM : public TFDialogoBaseMDI, public ITFFacturaABM
+{
+    Q_OBJECT
+public:
+    explicit TFFacturaABM(QWidget *parent = nullptr);
+    ~TFFacturaABM() override;
+
+    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+    Conexion &ConexionDatos() const;
+
+    // --- ITFFacturaABM
+    void Inicializar(const QString &modo, int idFactura) override;
+    void SetCliente(const TPersona &persona) override;
+    void SetTercero(const QString &cuit, const QString &nombre) override;
+    void SetTipoRecibo() override;
+    QString GetLetra() const override { return m_letra; }
+    bool AgregarItem(const TItemFactura &item) override;
+    int GetIdFactura() const override { return m_idResultado; }
+
+    QString Modo() const { return m_modo; }
+    // The point of sale chosen (0 when none) and the kind ("FA", "NC", ...).
+    int IdSucursal() const;
+    QString CodigoTipoComprobante() const;
+    // The next number as shown ("0003-00000127").
+    QString ProximoNumero() const { return m_proximoNumero; }
+    const Facturacion::TotalesFactura &Totales() const { return m_totales; }
+    QList<TItemFactura> Items() const;
+    // The header to store, built from the window.
+    TDatosEncFac ArmarDatosEncabezado() const;
+
+    // Chooses a point of sale by its id (as the user does).
+    void ElegirSucursal(int idSucursal);
+    // Chooses the kind by its position (0 FACTURA ... 3 RECIBO), as the user does.
+    void ElegirTipo(int indice);
+    // The client's VAT condition, as the user chooses it.
+    void ElegirCondicionIva(const QString &idCondIva);
+
+    // --- data
+    Dataset qFactura;    // the voucher's header, one row
+    Dataset qDetalle;    // its lines
+    Dataset qSucursales; // the agency's points of sale
+    Dataset qCondIva, qPaises, qProvincias, qLocalidades;
+
+    // --- design
+    QLabel *LModoAFIP = nullptr;              // "EN PRODUCCION" / "HOMOLOGACION"
+    QDateEdit *DTPFecha = nullptr;
+    TDBTarvoLookupComboBox *DBLPtoVta = nullptr;
+    QComboBox *CBTipoComp = nullptr;
+    QLabel *LAsoc = nullptr;                  // "C. Asoc:"
+    QLineEdit *MEAsoc = nullptr;
+    QLabel *LLetra = nullptr;
+    QLabel *LNro = nullptr;
+    QToolButton *BBuscar = nullptr;
+    QToolButton *BConsumidorFinal = nullptr;
+    TDBTarvoEdit *DBENombre = nullptr;
+    TDBTarvoEdit *DBECuit = nullptr;
+    TDBTarvoEdit *DBEDni = nullptr;
+    TDBTarvoLookupComboBox *DBLIva = nullptr;
+    TDBTarvoLookupComboBox *DBLPais = nullptr;
+    TDBTarvoLookupComboBox *DBLProvincia = nullptr;
+    TDBTarvoLookupComboBox *DBLLocalidad = nullptr;
+    TDBTarvoEdit *DBEDireccion = nullptr;
+    TDBTarvoEdit *DBETelefonos = nullptr;
+    QTabWidget *PCSolapas = nullptr;
+    QWidget *TSTerceros = nullptr;
+    TDBSortGrid *DBGDetalle = nullptr;
+    TDBTarvoMemo *DBMObs = nullptr;
+    TDBTarvoEdit *DBENombreTercero = nullptr;
+    TDBTarvoEdit *DBECuitTercero = nullptr;
+    QLabel *LSubtotal = nullptr;
+    TTarvoFloatEdit *FEPorcDesc = nullptr;
+    QLabel *LDescuento = nullptr;
+    QLabel *LSubtotal2 = nullptr;
+    QLabel *LTituloIva = nullptr;
+    QLabel *LIva = nullptr;
+    QLabel *LIva2 = nullptr;
+    QLabel *LPercepciones = nullptr;
+    QLabel *LTotal = nullptr;
+    QFrame *PCAE = nullptr;
+    QLabel *LCAE = nullptr;
+
+    QAction *ABuscarCliente = nullptr;
+    QAction *AConsumidorFinal = nullptr;
+    QAction *AAgregarItem = nullptr;
+    QAction *AModificarItem = nullptr;
+    QAction *AEliminarItem = nullptr;
+    QAction *AFacturar = nullptr;             // "Emitir comprobante electrónico AFIP"
+
+public slots:
+    void ABuscarClienteExecute();
+    void AConsumidorFinalExecute();
+    void AAgregarItemExecute();
+    void AModificarItemExecute();
+    void AEliminarItemExecute();
+    void AFacturarExecute();
+
+private:
+    void construir();
+    void construirCliente(QWidget *panel);
+    void construirTotales(QWidget *panel);
+    void abrirListas();
+    void abrirProvincias();
+    void abrirLocalidades();
+    void AsignarConsumidorFinal();
+    void CargarCliente(const TPersona &persona);
+    void ActualizarLetra();
+    void CargarProximoNumero();
+    void MostrarModoAFIP();
+    void CalcularTotales();
+    void BloquearEncabezado();
+    void ModoDetalle();
+    bool ValidarCliente();
+    void agregarLinea(const TItemFactura &item);
+    void escribirLinea(const TItemFactura &item);
+    TItemFactura lineaActual() const;
+    bool encabezadoEditable() const;
+    bool sucursalElectronica() const;
+    bool puedeEmitir() const;
+    void alCambiarSucursal();
+    void alCambiarTipo();
+    QVariant valor(const QString &campo) const;
+    void setValor(const QString &campo, const QVariant &valor);
+
+    Conexion *m_conexion = nullptr;
+    EnlaceCampos *m_enlace = nullptr;
+    QString m_modo = QStringLiteral("A");
+    int m_idFactura = 0;
+    int m_idResultado = 0;
+    QString m_letra = QStringLiteral("A");
+    QString m_proximoNumero;
+    bool m_enProduccion = false;
+    bool m_terceros = false;
+    bool m_inicializada = false;
+    Facturacion::TotalesFactura m_totales;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The windows of the cash books on a database with the cash rows of
+// ApoyoCaja, the message service recorded and the clock fixed.
+#include "apoyo/ServiciosGrabados.h"
+#include "cash_sales/ApoyoCaja.h"
+
+#include "FrameWork/Empresa.h"
+#include "FrameWork/VarGlobales_Framework.h"
+#include "FrameWork/VarGlobales_Proyecto.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ServiciosUI.h"
+
+#include <QDateTime>
+#include <memory>
+
+class CajaVentanasBD : public ConServiciosGrabados<BaseCajaBD>
+{
+protected:
+    void SetUp() override
+    {
+        ConServiciosGrabados<BaseCajaBD>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        auto empresa = std::make_shared<TEmpresa>();
+        empresa->idEmpresa = idEmpresa;
+        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
+        EmpresaActual = empresa;
+        Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(15, 20)));
+    }
+    void TearDown() override
+    {
+        Modal::DesengancharTodo();
+        Reloj::Fijar(QDateTime());
+        SoloLectura = false;
+        EntradasSalidasConsorcios = false;
+        EmpresaActual.reset();
+        ConServiciosGrabados<BaseCajaBD>::TearDown();
+    }
+    QStringList Textos() const
+    {
+        QStringList r;
+        for (const MensajeGrabado &m : mensajes)
+            r << m.texto;
+        for (const ReporteMensajes &rep : reportes)
+            r << rep.lineas;
+        return r;
+    }
+    int Contar(const QString &sql) { return con().Escalar(sql).toInt(); }
+};

@@ -1,0 +1,185 @@
+#include "invoicing/ApoyoFacturacion.h"
+
+#include "plataforma/Errores.h"
+
+#include <QThread>
+#include <barrier>
+#include <mutex>
+#include <set>
+#include <thread>
+
+using namespace Facturacion;
+
+namespace {
+class GrabacionComprobantesBD : public BaseFacturacion
+{
+};
+}
+
+// A new point of sale starts at 1; issuing stores header and lines with the
+// number of its own point of sale and moves the counter of that kind and
+// letter only.
+TEST_F(GrabacionComprobantesBD, GrabaYNumeraEnLaMismaTransaccion)
+{
+    const int s = Sucursal(2);
+    EXPECT_EQ(CargarProximoNumero(con(), s, "FA", "A"), "0002-00000001");
+    TDatosEncFac e = Encabezado(s, "FA", "A");
+    e.porcDesc = Importe::DesdeEntero(10);
+    e = Grabar(e, Lineas("121", "21", 2));
+    EXPECT_GT(e.idFactura, 0);
+    EXPECT_EQ(e.nro, "A-0002-00000001");
+    EXPECT_EQ(Contador(s, "ProxNroFacA"), 2);
+    EXPECT_EQ(Contador(s, "ProxNroFacB"), 1);
+
+    const ComprobanteGuardado g = LeerComprobante(con(), e.idFactura);
+    EXPECT_EQ(g.enc.tipo, "FA");
+    EXPECT_EQ(g.enc.neto, Importe::DesdeEntero(180));
+    EXPECT_EQ(g.enc.iva, Importe::DesdeTexto("37.8"));
+    EXPECT_EQ(g.enc.total, Importe::DesdeTexto("217.8"));
+    EXPECT_EQ(g.enc.pagos, g.enc.total);
+    EXPECT_EQ(g.enc.fecha, QDate(2024, 6, 5));
+    EXPECT_EQ(g.enc.idCliente, 0);
+    EXPECT_TRUE(g.estadoAFIP.isEmpty());
+    ASSERT_EQ(g.items.size(), 1);
+    EXPECT_EQ(g.items[0].Importe, Importe::DesdeEntero(200));
+    QSqlQuery q = con().Ejecutar("SELECT formaDePago, anul, estado, idUsuario, idEmpresa, fechaAlta, nroCompAsoc"
+                                 " FROM FacturasEnc WHERE idFactura = :f",
+                                 {{"f", e.idFactura}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "CE");
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_EQ(q.value(2).toString(), "A");
+    EXPECT_EQ(q.value(3).toInt(), 1);
+    EXPECT_EQ(q.value(4).toInt(), idEmpresa);
+    EXPECT_EQ(q.value(5).toDate(), QDate(2024, 6, 5));
+    EXPECT_TRUE(q.value(6).isNull());
+}
+
+// The counter moves to max(counter, number + 1): A-0002-00000041 leaves 42,
+// and a counter the user moved forward meanwhile stays where it is.
+TEST_F(GrabacionComprobantesBD, ElContadorNuncaRetrocede)
+{
+    const int s = Sucursal(2, false, false, 41);
+    EXPECT_EQ(Grabar(Encabezado(s, "FA", "A"), Lineas()).nro, "A-0002-00000041");
+    EXPECT_EQ(Contador(s, "ProxNroFacA"), 42);
+
+    Transaccion t(con());
+    con().Modificar("UPDATE Sucursales SET ProxNroFacA = 90 WHERE idSucursal = :s", {{"s", s}});
+    GrabarProximoNumero(con(), s, "FA", "A", 60);
+    t.Confirmar();
+    EXPECT_EQ(Contador(s, "ProxNroFacA"), 90);
+}
+
+// A letter other than A, B and C reads and advances ProxNroPresup; a receipt
+// its own series.
+TEST_F(GrabacionComprobantesBD, LetraEnBlancoUsaElContadorDePresupuestos)
+{
+    const int s = Sucursal(1, false, false, 7);
+    EXPECT_EQ(Grabar(Encabezado(s, "FA", " "), Lineas()).nro, " -0001-00000007");
+    EXPECT_EQ(Contador(s, "ProxNroPresup"), 8);
+    EXPECT_EQ(Grabar(Encabezado(s, "RC", "C"), Lineas()).nro, "C-0001-00000007");
+    EXPECT_EQ(Contador(s, "ProxNroRecC"), 8);
+    EXPECT_EQ(Contador(s, "ProxNroFacC"), 7);
+}
+
+// A number already used on the point of sale (a counter moved back by hand)
+// is refused with a message and nothing is stored; the unique key also
+// holds it at the database.
+TEST_F(GrabacionComprobantesBD, NumeroRepetidoRechazado)
+{
+    const int s = Sucursal(1);
+    Grabar(Encabezado(s), Lineas());
+    con().Modificar("UPDATE Sucursales SET ProxNroFacB = 1 WHERE idSucursal = :s", {{"s", s}});
+    try {
+        Grabar(Encabezado(s), Lineas());
+        FAIL() << "se esperaba el rechazo";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_TRUE(e.Mensaje().contains("B-0001-00000001 ya fue usado")) << e.Mensaje().toStdString();
+    }
+    EXPECT_EQ(ContarFacturas(), 1);
+    EXPECT_EQ(Contador(s, "ProxNroFacB"), 1);
+    EXPECT_THROW(con().Modificar("INSERT INTO FacturasEnc (tipo, nro, fecha, idSucursal, EnProduccion, idEmpresa)"
+                                 " VALUES ('FA', 'B-0001-00000001', '2024-06-05', :s, 0, :e)",
+                                 {{"s", s}, {"e", idEmpresa}}),
+                 ErrorBaseDatos);
+    // The same number under the production services is another voucher.
+    con().Modificar("INSERT INTO FacturasEnc (tipo, nro, fecha, idSucursal, EnProduccion, idEmpresa)"
+                    " VALUES ('FA', 'B-0001-00000001', '2024-06-05', :s, 1, :e)",
+                    {{"s", s}, {"e", idEmpresa}});
+}
+
+// A voucher of an electronic point of sale is stored pending; its counter is
+// left for the authorisation.
+TEST_F(GrabacionComprobantesBD, SucursalElectronicaQuedaPendiente)
+{
+    const int s = Sucursal(3, true);
+    const TDatosEncFac e = Grabar(Encabezado(s), Lineas());
+    EXPECT_EQ(LeerComprobante(con(), e.idFactura).estadoAFIP, "P");
+    EXPECT_EQ(Contador(s, "ProxNroFacB"), 1);
+}
+
+// Issuing needs the cash module's right to add; another agency's point of
+// sale is not found; a failure leaves nothing.
+TEST_F(GrabacionComprobantesBD, DerechosYAgencia)
+{
+    const int s = Sucursal(1);
+    UsuarioActual.idGrupo = 5;
+    EXPECT_THROW(Grabar(Encabezado(s), Lineas()), ErrorVardelia);
+    UsuarioActual.idGrupo = 8;
+    Grabar(Encabezado(s), Lineas());
+    SoloLectura = true;
+    EXPECT_THROW(Grabar(Encabezado(s), Lineas()), ErrorVardelia);
+    SoloLectura = false;
+
+    const int otra = OtraEmpresa();
+    const int ajena = con()
+                          .Escalar("INSERT INTO Sucursales (NroPuntoVenta, Descripcion, idEmpresa) VALUES (9, 'Ajena', :e)"
+                                   " RETURNING idSucursal",
+                                   {{"e", otra}})
+                          .toInt();
+    EXPECT_THROW(Grabar(Encabezado(ajena), Lineas()), ErrorVardelia);
+    EXPECT_THROW(LeerSucursal(con(), ajena), ErrorVardelia);
+    EXPECT_EQ(ContarFacturas(), 1);
+}
+
+// Two desks storing vouchers of one point of sale at once get consecutive
+// numbers: the second waits for the first's commit and reads the advanced
+// counter.
+TEST_F(GrabacionComprobantesBD, DosEscritoriosNoRepitenNumeros)
+{
+    const int s = Sucursal(4);
+    constexpr int kPorEscritorio = 10;
+    std::mutex guarda;
+    std::vector<QString> numeros;
+    QStringList errores;
+    std::barrier juntos(2);
+    const QList<TItemFactura> lineas = Lineas();
+    const auto escritorio = [&](int n) {
+        try {
+            Conexion c(QString("escritorio%1").arg(n));
+            c.Abrir(Perfil(), UsuarioPg());
+            for (int i = 0; i < kPorEscritorio; ++i) {
+                juntos.arrive_and_wait();
+                TDatosEncFac e = Encabezado(s);
+                e.total = Importe::DesdeEntero(121);
+                GrabarComprobante(c, e, lineas);
+                std::lock_guard<std::mutex> l(guarda);
+                numeros.push_back(e.nro);
+            }
+        } catch (const ErrorVardelia &e) {
+            std::lock_guard<std::mutex> l(guarda);
+            errores << e.TextoCompleto();
+        }
+        juntos.arrive_and_drop();
+    };
+    std::thread a(escritorio, 1);
+    std::thread b(escritorio, 2);
+    a.join();
+    b.join();
+    ASSERT_TRUE(errores.isEmpty()) << errores.join("\n").toStdString();
+    const std::set<QString> distintos(numeros.begin(), numeros.end());
+    ASSERT_EQ(distintos.size(), size_t(2 * kPorEscritorio));
+    EXPECT_EQ(*distintos.begin(), "B-0004-00000001");
+    EXPECT_EQ(*distintos.rbegin(), NumeroComprobante("B", 4, 2 * kPorEscritorio));
+    EXPECT_EQ(Contador(s, "ProxNroFacB"), 2 * kPorEscritorio + 1);
+}
