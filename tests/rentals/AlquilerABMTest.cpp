@@ -296,10 +296,23 @@ TEST_F(ContratoBD, SoloUnContratoNuevoAlquilaElInmuebleYCopiaLasCondiciones)
                              "idEmpresa) VALUES (:f, :p, :i, 0, 1, :e) RETURNING idReserva",
                              {{"f", QDate(2024, 5, 1)}, {"p", inquilino}, {"i", reservado}, {"e", idEmpresa}})
                             .toInt();
+    con().Modificar("INSERT INTO ReservasDeAlquilerDet (idReserva, descripcion, monto, cobrarEnNroPago, "
+                    "idTipoGastoContrato) VALUES (:r, 'Reserva', :m, 1, 6)",
+                    {{"r", reserva}, {"m", Dinero("-20000")}});
+    Dataset acordados;
+    acordados.SetSQL("Select * from ReservasDeAlquilerDet where idReserva = :idReserva");
+    acordados.SetParametro("idReserva", reserva);
+    acordados.Abrir(con());
     TDMAlquiler dm;
     PrepararNuevo(dm, reservado);
+    dm.SetReserva(reserva);
+    dm.CargarGastosDeReserva(acordados);
     dm.Grabar();
     EXPECT_EQ(Estado(reservado), EstadosInmueble.Alquilado);
+    EXPECT_EQ(LeerImporte(Dato("SELECT monto FROM GastosNuevoAlquiler WHERE idAlquiler = :a AND "
+                               "idTipoGastoContrato = 6",
+                               {{"a", dm.IdGuardado()}})),
+              Importe::DesdeTexto("-20000"));
     EXPECT_EQ(Dato("SELECT activa FROM ReservasDeAlquiler WHERE idReserva = :r", {{"r", reserva}}).toInt(), 0);
     EXPECT_EQ(Dato("SELECT idAlquiler FROM ReservasDeAlquiler WHERE idReserva = :r", {{"r", reserva}}).toInt(),
               dm.IdGuardado());
@@ -391,6 +404,20 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
     EXPECT_EQ(Dato("SELECT numRecibo FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).toString(),
               "0001-00000042");
     EXPECT_EQ(Contador(), 42);
+
+    {
+        // The electronic voucher of an expense is linked at once, and only once.
+        TDMAlquiler dm(&con()), otro(&con());
+        ASSERT_TRUE(dm.Abrir("X", id));
+        ASSERT_TRUE(otro.Abrir("X", id));
+        ASSERT_TRUE(dm.qGastos.Primero());
+        ASSERT_TRUE(otro.qGastos.Primero());
+        dm.MarcarGastoFacturado(77);
+        EXPECT_EQ(dm.qGastos.Valor("Facturado").toString(), "Sí");
+        EXPECT_FALSE(dm.HayCambiosEnGastos());
+        EXPECT_ANY_THROW(otro.MarcarGastoFacturado(78));
+    }
+    EXPECT_EQ(Dato("SELECT idFacturacion FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).toInt(), 77);
 
     // A closing stamps the expense after the editor read it.
     TDMAlquiler dm(&con());
