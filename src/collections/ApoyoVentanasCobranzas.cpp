@@ -16,13 +16,6 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-QString TextoDeError(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
-
 void AvisarOperacionFallida(TFFormBase &ventana, const std::exception &e)
 {
     ventana.MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));

@@ -18,9 +18,6 @@ class TTarvoFloatEdit;
 
 // Pieces shared by the windows of tenant collections.
 
-// The text of an error for the user: message and detail of the system's own
-// errors, what() of any other.
-QString TextoDeError(const std::exception &e);
 // "No se pudo realizar la operación." and, on the next line, the error.
 void AvisarOperacionFallida(TFFormBase &ventana, const std::exception &e);
 
