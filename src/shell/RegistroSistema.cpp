@@ -3,6 +3,7 @@
 #include "cash_sales/VentanasCaja.h"
 #include "consortia/VentanasConsorcios.h"
 #include "invoicing/VentanasFacturacion.h"
+#include "owners/VentanasPropietarios.h"
 #include "properties/VentanasPersonas.h"
 #include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
@@ -23,4 +24,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasCaja();
     RegistrarVentanasConsorcios();
     RegistrarVentanasFacturacion();
+    RegistrarVentanasPropietarios();
 }

@@ -87,7 +87,7 @@ TDMPagoAPropietario::TDMPagoAPropietario(Conexion *conexion, QObject *parent)
     qAlquileres.DefinirCampos({"Inquilino", "Inmueble", "total", "montoAlquilerConDesctos", "totalComisionFacturable",
                                "totalComision", "NroPago", "periodo", "porcComisionInmo", "Mora", "saldo", "idPago",
                                "idAlquiler", "esGarantizadoImpago", "idTipoInmueble"});
-    qDeducciones.DefinirCampos({"descripcion", "monto"});
+    qDeducciones.DefinirCampos({"descripcion", "monto", "nro"});
     qAlquileres.CargarFilas({});
     qDeducciones.CargarFilas({});
 }
@@ -388,8 +388,8 @@ void TDMPagoAPropietario::refrescarAlquileres()
 void TDMPagoAPropietario::refrescarDeducciones()
 {
     QList<QVariantList> filas;
-    for (const ItemPagoPropietario &i : m_items)
-        filas << QVariantList{i.descripcion, dinero(i.monto)};
+    for (int n = 0; n < m_items.size(); ++n)
+        filas << QVariantList{m_items.at(n).descripcion, dinero(m_items.at(n).monto), n};
     qDeducciones.CargarFilas(filas);
     qDeducciones.Ultimo();
 }

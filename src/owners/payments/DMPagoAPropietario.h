@@ -88,7 +88,8 @@ public:
     // The grids: the rents (Inquilino, Inmueble, total, montoAlquilerConDesctos,
     // totalComisionFacturable, totalComision, NroPago, periodo,
     // porcComisionInmo, Mora, saldo, idPago, idAlquiler, esGarantizadoImpago)
-    // and the item lines (descripcion, monto). Rebuilt after every change.
+    // and the item lines (descripcion, monto, nro: the line's position).
+    // Rebuilt after every change.
     Dataset qAlquileres;
     Dataset qDeducciones;
 
