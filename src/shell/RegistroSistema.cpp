@@ -5,6 +5,7 @@
 #include "invoicing/VentanasFacturacion.h"
 #include "owners/VentanasPropietarios.h"
 #include "properties/VentanasPersonas.h"
+#include "properties/VentanasPropiedades.h"
 #include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
 #include "shell/ParametrosProyecto.h"
@@ -17,6 +18,7 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasCatalogos();
     RegistrarVentanasCuentas();
     RegistrarVentanasPersonas();
+    RegistrarVentanasPropiedades();
     RegistrarVentanasAlquileres();
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
