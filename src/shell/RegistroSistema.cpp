@@ -1,6 +1,7 @@
 #include "shell/RegistroSistema.h"
 
 #include "cash_sales/VentanasCaja.h"
+#include "collections/VentanasCobranzas.h"
 #include "consortia/VentanasConsorcios.h"
 #include "invoicing/VentanasFacturacion.h"
 #include "owners/VentanasPropietarios.h"
@@ -26,5 +27,6 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasCaja();
     RegistrarVentanasConsorcios();
     RegistrarVentanasFacturacion();
+    RegistrarVentanasCobranzas();
     RegistrarVentanasPropietarios();
 }
