@@ -213,6 +213,19 @@ TEST_F(PagoAPropietarioBD, AlquilerGarantizadoImpago)
                   .toInt(),
               idPago.toInt());
 
+    // The tenant's credit a guaranteed month used leaves his account.
+    const int g3 = ContratoDe("G3", "2000", true);
+    PagoInquilino conCredito = CopiaGarantizada(g3);
+    conCredito.saldoUsadoCtaCte = I("100");
+    TDMPagoAPropietario dm3(&con());
+    dm3.AbrirEncabezado(0);
+    dm3.AgregarAlquilerGarantizado(conCredito);
+    dm3.Asentar(Asiento());
+    EXPECT_EQ(ImporteSQL("SELECT M.monto FROM MovimientosCtaCte M INNER JOIN PagosAlquilerEnc P "
+                         "ON (P.idPago = M.idPagoAlquiler) WHERE P.idAlquiler = :g AND M.tipo = 'S'",
+                         {{"g", g3}}),
+              I("100"));
+
     // Composed again, the month now has a payment: refused while composing,
     // and at posting when the payment appeared after it was composed.
     TDMPagoAPropietario otra(&con());
@@ -222,7 +235,7 @@ TEST_F(PagoAPropietarioBD, AlquilerGarantizadoImpago)
     otra.AgregarAlquilerGarantizado(CopiaGarantizada(g2));
     Cobrado(g2, 1);
     EXPECT_THROW(otra.Asentar(Asiento()), ErrorVardelia);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 2);
 }
 
 // Rents of two currencies never meet in one payment; removing the last

@@ -8,6 +8,7 @@
 #include "FrameWork/Empresa.h"
 #include "FrameWork/XLSfile.h"
 #include "apoyo/ServiciosGrabados.h"
+#include "collections/entry/GastoDeAlquilerABM.h"
 #include "owners/payments/AlquileresNoPagosAprop.h"
 #include "owners/payments/PagoAPropietarioABM.h"
 #include "plataforma/Reloj.h"
@@ -118,10 +119,23 @@ TEST_F(PagoAPropietarioABMBD, NuevoPagoDeDosAlquileresElegidos)
     EXPECT_EQ(v.LPagar->text(), "1.950,00");
     EXPECT_EQ(v.LMoneda->text(), "Pesos");
 
+    // An extra item typed in the extra-charge dialog is deducted.
+    Modal::Enganchar("TFGastoDeAlquilerABM", [](QDialog &d) {
+        auto &g = static_cast<TFGastoDeAlquilerABM &>(d);
+        EXPECT_FALSE(g.CBTrasladar->isVisibleTo(&g));
+        g.SetDescripcion("Arreglo de canilla");
+        g.SetMonto(I("-50"));
+        g.AAceptarExecute();
+        return g.result();
+    });
+    v.AAgregarItemExecute();
+    EXPECT_EQ(v.LPagar->text(), "1.900,00");
+
     Responder(ServicioMensajes::No);
     v.AAceptarExecute();
     EXPECT_EQ(v.result(), QDialog::Accepted);
     EXPECT_TRUE(Textos().contains("Se generó correctamente el pago, desea imprimirlo?"));
+    EXPECT_EQ(ImporteSQL("SELECT monto FROM PagosAlquilerPropDet", {}), I("-50"));
     EXPECT_EQ(Valor("SELECT numRecibo || ' ' || mesPagado || '-' || mesPagadoHasta FROM PagosAlquilerPropEnc")
                   .toString(),
               "0001-00000042 5-6");

@@ -11,6 +11,7 @@
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "FrameWork/XLSfile.h"
+#include "collections/entry/GastoDeAlquilerABM.h"
 #include "owners/payments/AlquileresNoPagosAprop.h"
 #include "owners/receipts/ImpresionPagoPropGenerico.h"
 #include "plataforma/Carpetas.h"
@@ -27,10 +28,6 @@
 #include "shell/SendMail.h"
 #include "shell/SendWhatsApp.h"
 
-#if __has_include("collections/entry/GastoDeAlquilerABM.h")
-#include "collections/entry/GastoDeAlquilerABM.h"
-#define VARDELIA_CON_GASTO_ALQUILER 1
-#endif
 
 #include <QAction>
 #include <QCheckBox>
@@ -905,16 +902,13 @@ void TFPagoAPropietarioABM::AAgregarItemExecute()
 {
     if (m_modo != QLatin1String("A"))
         return;
-#ifdef VARDELIA_CON_GASTO_ALQUILER
     TFGastoDeAlquilerABM gasto(this);
     gasto.Inicializar(QLatin1Char('A'), QString(), Importe(), false);
+    gasto.MostrarTrasladoALiquidacion(false);
     if (Modal::Ejecutar(gasto) != ResultadoModal::OK)
         return;
     m_dm->AgregarDeduccion(gasto.Descripcion(), gasto.Monto());
     actualizarTotales();
-#else
-    AvisarFuncionNoDisponible();
-#endif
 }
 
 void TFPagoAPropietarioABM::AEliminarItemExecute()

@@ -3,6 +3,7 @@
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/VarGlobales_Framework.h"
+#include "collections/console/MovimientosCtaCte.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
@@ -341,10 +342,24 @@ int GrabarAlquilerGarantizado(Conexion &c, const PagoInquilino &pago, int idPago
                            QString("El adelanto \"%1\" ya fue aplicado a otro pago.").arg(l.descripcion));
     }
 
-    // The month that ends the contract (its last one, or the one its
-    // rescission takes effect in) ends it here too.
     TAlquiler alquiler(&c);
     alquiler.Cargar(pago.idAlquiler);
+    // The tenant's credit used for the month leaves his account.
+    if (pago.saldoUsadoCtaCte > Importe()) {
+        MovimientoCtaCte m;
+        m.tipo = QLatin1Char('S');
+        m.idPersona = alquiler.Inquilino.idPersona;
+        m.fecha = pago.fecha.isValid() ? pago.fecha : Reloj::Hoy();
+        m.concepto = "Pago del alquiler: " + alquiler.Inmueble.GetDireccionCompleta();
+        m.monto = pago.saldoUsadoCtaCte;
+        m.generarNroRecibo = false;
+        m.idPagoAlquiler = id;
+        const QStringList problemas = GrabarMovimiento(c, m);
+        if (!problemas.isEmpty())
+            throw ErrorVardelia(problemas.join('\n'));
+    }
+    // The month that ends the contract (its last one, or the one its
+    // rescission takes effect in) ends it here too.
     if (alquiler.activo && (pago.efectivizaRescision || VenceEnMes(pago.nroMesPagado, pago.anioPagado, alquiler))) {
         TFDMPagoAlquiler dm(&c);
         dm.SetAlquiler(&alquiler);

@@ -71,8 +71,9 @@ bool ExistePagoDeMeses(Conexion &c, int idAlquiler, int desde, int hasta);
 
 // The one writer of a month the agency guarantees and the tenant has not
 // paid: stores `pago` as an unpaid tenant payment (pagado 0, no late fee)
-// already handed over to owner payment idPagoAPropietario, with its lines;
-// marks the programmed concepts and advances of its lines applied to it;
+// already handed over to owner payment idPagoAPropietario, with its lines
+// and the outgoing movement of the tenant's credit it used; marks the
+// programmed concepts and advances of its lines applied to it;
 // ends the contract when that month is its last or its rescission takes
 // effect. Runs inside the caller's transaction and returns the new key.
 // Refused (ErrorVardelia) when the contract is not guaranteed or a tenant
