@@ -9,9 +9,7 @@
 #include "FrameWork/Funciones_FrameWork.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
-#include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
-#include "plataforma/Ini.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/Secretos.h"
 #include "properties/BuscarPersona.h"
@@ -112,10 +110,9 @@ protected:
     // keep as they are, and no NUL.
     static QString CifradaALaAntigua(const QString &clave)
     {
-        ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-        ini.Escribir(ClavesIni::CifradoClaveInicial.seccion, ClavesIni::CifradoClaveInicial.clave, "4660");
-        ini.Escribir(ClavesIni::CifradoMultiplicador.seccion, ClavesIni::CifradoMultiplicador.clave, "52845");
-        ini.Escribir(ClavesIni::CifradoSumando.seccion, ClavesIni::CifradoSumando.clave, "22719");
+        EscribirInstalacion(QStringLiteral("CifradoClaveInicial"), QStringLiteral("4660"));
+        EscribirInstalacion(QStringLiteral("CifradoMultiplicador"), QStringLiteral("52845"));
+        EscribirInstalacion(QStringLiteral("CifradoSumando"), QStringLiteral("22719"));
         const QString vieja = EncriptarClave(clave, CifradoClaveInicial());
         EXPECT_FALSE(vieja.contains(QChar(0)));
         EXPECT_TRUE(std::any_of(vieja.begin(), vieja.end(), [](QChar c) { return c.unicode() > 127; }));
