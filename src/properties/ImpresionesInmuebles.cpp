@@ -208,15 +208,3 @@ void TFListaInmueblesInmToPDF::Preparar(const TFiltroInmuebles &f, Conexion *con
     AsignarIdEmpresa(QInmuebles);
     QInmuebles.Abrir(ConexionDeTrabajo(conexion));
 }
-
-TFImpresionTiposInmuebleABM::TFImpresionTiposInmuebleABM(const Dataset &tipos)
-{
-    SetTitulo(QStringLiteral("Tipos de Inmuebles"));
-    SinPeriodo(*this);
-    SinPie(*this);
-    QuickRep1.SetDataset(tipos);
-    Columnas(*this, {{25, "Código", "idTipo", {}, true},
-                     {95, "Nombre", "nombre", {}, false},
-                     {35, "Sigla", "sigla", {}, false},
-                     {35, "Indice", "indice", {}, true}});
-}

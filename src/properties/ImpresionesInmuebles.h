@@ -3,7 +3,8 @@
 #include "plataforma/Dataset.h"
 #include "properties/FiltroInmuebles.h"
 
-// The property list prints. Three print the rows of the list that opens them
+// The property list prints (the property types print is with the types
+// window). Two print the rows of the list that opens them
 // as they stand (read without moving its current row; the dataset must
 // outlive the print; a column the list does not have prints empty); the list
 // with descriptions runs its own statement from a property filter.
@@ -43,12 +44,4 @@ public:
     void Preparar(const TFiltroInmuebles &filtro, Conexion *conexion = nullptr);
 
     Dataset QInmuebles;
-};
-
-// The property types list: code, name, abbreviation and running index; an
-// empty page foot.
-class TFImpresionTiposInmuebleABM : public TQBaseImpInformes
-{
-public:
-    explicit TFImpresionTiposInmuebleABM(const Dataset &tipos);
 };

@@ -14,6 +14,7 @@
 #include "properties/PreviewImagen.h"
 #include "properties/PublicacionInmuebleABM.h"
 #include "properties/ReIngresoInmueble.h"
+#include "properties/TiposInmueblesABM.h"
 
 void RegistrarVentanasPropiedades()
 {
@@ -30,4 +31,5 @@ void RegistrarVentanasPropiedades()
     RegistroVentanas::RegistrarClase<TFPublicacionInmuebleABM>("TFPublicacionInmuebleABM");
     RegistroVentanas::RegistrarClase<TFInmuebleComparableABM>("TFInmuebleComparableABM");
     RegistroVentanas::RegistrarClase<TFReIngresoInmueble>("TFReIngresoInmueble");
+    RegistroVentanas::RegistrarClase<TFTiposInmueblesABM>("TFTiposInmueblesABM");
 }

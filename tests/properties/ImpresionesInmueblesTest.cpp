@@ -101,7 +101,7 @@ TEST_F(ImpresionesInmueblesBD, ListaConDescripcionesUnaFilaPorOperacionSinArchiv
     EXPECT_EQ(lista.QInmuebles.CantidadFilas(), 4);
 }
 
-TEST_F(ImpresionesInmueblesBD, FormatosDeLaListaYTiposConSusTextos)
+TEST_F(ImpresionesInmueblesBD, FormatosDeLaListaConSusTextos)
 {
     Dataset filas;
     filas.SetSQL("SELECT I.codigo, E.descripcion AS Estado, 'Casa' AS TipoInmueble, OPI.precio, 'Centro' AS Localidad,"
@@ -137,17 +137,6 @@ TEST_F(ImpresionesInmueblesBD, FormatosDeLaListaYTiposConSusTextos)
                                          "Alquiler", "Si", "Vigente", "Gran casa"}));
     EXPECT_TRUE(p2[0].DeBanda(TipoBanda::PiePagina).empty()
                 || Textos(p2).filter("Núñez |").isEmpty());
-
-    Dataset tipos;
-    tipos.SetSQL("SELECT idTipo, Nombre, Sigla, indice FROM TiposDeInmuebles WHERE idEmpresa = :idEmpresa"
-                 " AND Sigla = 'DE'");
-    AsignarIdEmpresa(tipos);
-    tipos.Abrir(con());
-    TFImpresionTiposInmuebleABM ft(tipos);
-    const PaginasInforme pt = ft.Maquetar();
-    const QStringList tt = Textos(pt);
-    for (const char *s : {"Tipos de Inmuebles", "Código", "Nombre", "Sigla", "Indice", "DE"})
-        EXPECT_TRUE(tt.contains(QString::fromUtf8(s))) << s;
 
     // The PDF of the list is written.
     QTemporaryDir dir;
