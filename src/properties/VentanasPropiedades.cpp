@@ -7,6 +7,7 @@
 #include "properties/GastoFijoDeInmuebleABM.h"
 #include "properties/InmuebleABM.h"
 #include "properties/InmueblesABM.h"
+#include "properties/ListaDePreciosInmuebles.h"
 #include "properties/NuevoAtributoDinamico.h"
 #include "properties/OperacionInmuebleABM.h"
 #include "properties/TiposInmueblesABM.h"
@@ -22,4 +23,5 @@ void RegistrarVentanasPropiedades()
     RegistroVentanas::RegistrarClase<TFBuscarInmueble>("TFBuscarInmueble");
     RegistroVentanas::RegistrarClase<TFFiltrosInmuebles>("TFFiltrosInmuebles");
     RegistroVentanas::RegistrarClase<TFTiposInmueblesABM>("TFTiposInmueblesABM");
+    RegistroVentanas::RegistrarClase<TFListaDePreciosInmuebles>("TFListaDePreciosInmuebles");
 }
