@@ -30,6 +30,15 @@
 
 namespace {
 
+// The web sheet's address prefix; when the installation has none, says so.
+bool hayFichaWeb(TFInmuebleABM &ventana)
+{
+    if (!ParametrosEmpresa.urlFichaInmueble.trimmed().isEmpty())
+        return true;
+    ventana.MensajeInformacion(QStringLiteral("No está configurada la dirección de la ficha Web de los inmuebles."));
+    return false;
+}
+
 QAction *accion(QToolBar *barra, QObject *dueno, const char *nombre, const QString &texto)
 {
     auto *a = new QAction(texto, dueno);
@@ -205,6 +214,8 @@ QString TFInmuebleABM::MensajeWhatsAppFicha() const
 
 void TFInmuebleABM::AEnviarXWhatsAppExecute()
 {
+    if (!hayFichaWeb(*this))
+        return;
     TFSendWhatsApp w(this);
     w.SetConexion(&m_dm->ConexionDatos());
     w.SetMensaje(MensajeWhatsAppFicha());
@@ -213,6 +224,8 @@ void TFInmuebleABM::AEnviarXWhatsAppExecute()
 
 void TFInmuebleABM::AVerFichaWebExecute()
 {
+    if (!hayFichaWeb(*this))
+        return;
     AbrirDireccion(ParametrosEmpresa.urlFichaInmueble + QString::number(m_idInmueble), EsquemasWeb);
 }
 
