@@ -21,6 +21,7 @@
 #include "rentals/AjusteABM.h"
 #include "rentals/GaranteABM.h"
 #include "rentals/GastoContratoABM.h"
+#include "rentals/ImpresionContratoAlquiler.h"
 #include "shell/AccesoProyecto.h"
 #include "shell/Funciones_Proyecto.h"
 #include "shell/ImpresionGenerica.h"
@@ -43,7 +44,6 @@
 
 namespace {
 const QString kPuntos = QStringLiteral("......................................");
-const char *const kImpresionContrato = "TFImpresionContratoAlquiler";
 
 QString textoDeError(const std::exception &e)
 {
@@ -1326,10 +1326,18 @@ void TFAlquilerABM::reject()
 
 void TFAlquilerABM::AImprimirExecute()
 {
-    // The contract print comes with the contract desk.
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(QLatin1String(kImpresionContrato), this));
-    if (ventana)
-        Modal::Ejecutar(*ventana);
+    TFImpresionContratoAlquiler imp(m_dm->qAjustes, m_dm->qGastos);
+    const bool sinLimite = CBSinLimite->isChecked();
+    const int duracion = LeerEntero(m_dm->qAlquiler.Valor(QStringLiteral("duracionContrato")), 0);
+    imp.SetDatos(LFechaInicio->text(), sinLimite ? QStringLiteral("Sin límite") : LFechaFin->text(),
+                 sinLimite ? QStringLiteral("Sin límite") : QString::number(duracion) + QStringLiteral(" meses"),
+                 m_dm->HayInmueble() ? m_dm->Inmueble.GetDireccionCompleta() : QString(),
+                 m_dm->HayInmueble() ? m_dm->Inmueble.Propietario.Nombre : QString(), m_dm->Inquilino.Nombre,
+                 LPrecio->text() + QLatin1Char(' ') + LMoneda->text(), LTotalAPagar->text(), LTotalPagado->text(),
+                 LDeuda->text());
+    imp.MostrarAjustes(m_dm->qAjustes.CantidadFilas() > 0);
+    imp.MostrarGastos(m_dm->qGastos.CantidadFilas() > 0);
+    imp.Previsualizar(QString(), this);
 }
 
 void TFAlquilerABM::SetReserva(int idReserva)

@@ -2,10 +2,13 @@
 
 #include "plataforma/ServiciosUI.h"
 #include "rentals/AjusteABM.h"
+#include "rentals/AlarmasDeAlquiler.h"
 #include "rentals/Alquileres.h"
 #include "rentals/AlquilerABM.h"
+#include "rentals/BuscarAlquilerDeInquilino.h"
 #include "rentals/GaranteABM.h"
 #include "rentals/GastoContratoABM.h"
+#include "rentals/HistorialRenegociaciones.h"
 
 void RegistrarVentanasAlquileres()
 {
@@ -14,4 +17,7 @@ void RegistrarVentanasAlquileres()
     RegistroVentanas::RegistrarClase<TFGaranteABM>("TFGaranteABM");
     RegistroVentanas::RegistrarClase<TFAjusteABM>("TFAjusteABM");
     RegistroVentanas::RegistrarClase<TFGastoContratoABM>("TFGastoContratoABM");
+    RegistroVentanas::RegistrarClase<TFBuscarAlquilerDeInquilino>("TFBuscarAlquilerDeInquilino");
+    RegistroVentanas::RegistrarClase<TFHistorialRenegociaciones>("TFHistorialRenegociaciones");
+    RegistroVentanas::RegistrarClase<TFAlarmasDeAlquiler>("TFAlarmasDeAlquiler");
 }

@@ -74,6 +74,8 @@ const QStringList &Todas()
         QString::fromLatin1(TFAlquilerABM),
         QString::fromLatin1(TFReservasDeAlquiler),
         QString::fromLatin1(TFBuscarAlquilerDeInquilino),
+        QString::fromLatin1(TFHistorialRenegociaciones),
+        QString::fromLatin1(TFAlarmasDeAlquiler),
         QString::fromLatin1(TFDeudaPorAlquiler),
         QString::fromLatin1(TFInquilinosPorPropietario),
         QString::fromLatin1(TFDepositosDeAlquiler),

@@ -104,6 +104,8 @@ inline constexpr const char *TFAlquileres = "TFAlquileres";
 inline constexpr const char *TFAlquilerABM = "TFAlquilerABM";
 inline constexpr const char *TFReservasDeAlquiler = "TFReservasDeAlquiler";
 inline constexpr const char *TFBuscarAlquilerDeInquilino = "TFBuscarAlquilerDeInquilino";
+inline constexpr const char *TFHistorialRenegociaciones = "TFHistorialRenegociaciones";
+inline constexpr const char *TFAlarmasDeAlquiler = "TFAlarmasDeAlquiler";
 inline constexpr const char *TFDeudaPorAlquiler = "TFDeudaPorAlquiler";
 inline constexpr const char *TFInquilinosPorPropietario = "TFInquilinosPorPropietario";
 inline constexpr const char *TFDepositosDeAlquiler = "TFDepositosDeAlquiler";
@@ -326,6 +328,34 @@ public:
     virtual void BloquearInmuebleEInquilino() = 0;
     // After a save in mode "A": the new contract's id.
     virtual int GetIdAlquilerNuevo() const = 0;
+};
+
+// The history of a contract's renegotiations, where a new one is recorded
+// (opened from the contract list and the payments console).
+class ITFHistorialRenegociaciones
+{
+public:
+    virtual ~ITFHistorialRenegociaciones() = default;
+    // Loads the contract and its history; shows nothing yet.
+    virtual void Inicializar(int idAlquiler) = 0;
+    // A negotiation was recorded while the window was open (the contract's
+    // rent changed).
+    virtual bool HuboCambios() const = 0;
+};
+
+// The alarms of a contract. The payments console: create, Inicializar(its
+// contract, false), show modally. The payment entry: create,
+// Inicializar(the payment's contract, true) and, only when HayAlarmas,
+// ModoAlarmasActivadas and show modally (the notice of the active alarms,
+// from which each can be switched off).
+class ITFAlarmasDeAlquiler
+{
+public:
+    virtual ~ITFAlarmasDeAlquiler() = default;
+    // The window keeps the reference (the contract must outlive it).
+    virtual void Inicializar(TAlquiler &alquiler, bool soloActivas) = 0;
+    virtual bool HayAlarmas() const = 0;
+    virtual void ModoAlarmasActivadas() = 0;
 };
 
 // ---- Client requests, agenda and follow-ups
