@@ -55,6 +55,7 @@ void TFAlarmaAlquilerABM::Inicializar(const QString &modo, int idAlarmaGenerica,
     if (m == QLatin1String("A")) {
         Panel3->setText(QStringLiteral("Nueva Alarma"));
         DBLTipoAlarma->SetKeyValue(QVariant());
+        DBLTipoAlarma->ActualizarColor();
         MDetalle->clear();
         CBActiva->setChecked(activa);
         return;

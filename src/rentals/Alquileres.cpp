@@ -48,6 +48,13 @@ QString textoDe(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
+// Hides the window's progress strip however the work ends.
+struct ProgresoVisible {
+    TFFormBaseInforme *ventana;
+    explicit ProgresoVisible(TFFormBaseInforme *v, int pasos) : ventana(v) { ventana->MostrarProgreso(pasos); }
+    ~ProgresoVisible() { ventana->OcultarProgreso(); }
+};
+
 QLabel *leyenda(QWidget *padre, const QString &texto, const QColor &color)
 {
     auto *l = new QLabel(QStringLiteral("<span style=\"color:%1\">●</span> %2").arg(color.name(), texto), padre);
@@ -128,9 +135,9 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
         {"saldo", "Saldo", true, 90, FormatoColumna::Importe},
         {"Moneda", "Moneda", true, 70, FormatoColumna::Texto},
         {"PagadoAlProp", "Pagado al Propietario", true, 150, FormatoColumna::Texto},
-        {"Facturado", "Honorarios Facturados", true, 80, FormatoColumna::Texto},
-        {"FacturadoTercero", "Alquiler Facturado", true, 80, FormatoColumna::Texto},
-        {"ReciboElectronico", "Recibo Elec.", true, 70, FormatoColumna::Texto},
+        {"Facturado", "Honorarios Facturados", true, 140, FormatoColumna::Texto},
+        {"FacturadoTercero", "Alquiler Facturado", true, 120, FormatoColumna::Texto},
+        {"ReciboElectronico", "Recibo Elec.", true, 85, FormatoColumna::Texto},
         {"numRecibo", "Recibo X Inq.", true, 110, FormatoColumna::Texto},
         {"NroReciboProp", "Liquidación X Prop.", true, 110, FormatoColumna::Texto},
     });
@@ -459,23 +466,17 @@ void TFAlquileres::refrescar(int idAlquiler)
 
 void TFAlquileres::abrirPagos(int idAlquiler)
 {
-    std::unique_ptr<QDialog> ventana;
-    {
-        // The console loads the contract and its payments before showing.
-        MostrarProgreso(4);
-        AvanzarProgreso();
-        ventana.reset(CrearDialogoRegistrado(Ventanas::TFPagosAlquiler, this));
-        AvanzarProgreso();
-        if (auto *pagos = dynamic_cast<ITFPagosAlquiler *>(ventana.get())) {
-            AvanzarProgreso();
-            pagos->Inicializar(idAlquiler);
-        }
-        AvanzarProgreso();
-        OcultarProgreso();
-    }
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFPagosAlquiler, this));
     auto *pagos = dynamic_cast<ITFPagosAlquiler *>(ventana.get());
     if (!pagos)
         return;
+    {
+        // The console loads the contract and its payments before showing.
+        ProgresoVisible progreso(this, 4);
+        AvanzarProgreso();
+        pagos->Inicializar(idAlquiler);
+        AvanzarProgreso();
+    }
     Modal::Ejecutar(*ventana);
     if (pagos->HuboCambios())
         refrescar(idAlquiler);
@@ -549,11 +550,12 @@ void TFAlquileres::AEliminarContratoExecute()
     auto *pagos = dynamic_cast<ITFPagosAlquiler *>(ventana.get());
     if (!pagos)
         return;
-    MostrarProgreso(4);
-    AvanzarProgreso();
-    pagos->Inicializar(id);
-    AvanzarProgreso();
-    OcultarProgreso();
+    {
+        ProgresoVisible progreso(this, 4);
+        AvanzarProgreso();
+        pagos->Inicializar(id);
+        AvanzarProgreso();
+    }
     pagos->EliminarContrato();
     AProcesarExecute();
 }

@@ -205,7 +205,7 @@ void AvisosMasivos::pasoWhatsApp(const DestinoAviso &d)
     } catch (const std::exception &) {
         celular.clear();
     }
-    if (celular.isEmpty() || !celular.contains(QRegularExpression(QStringLiteral("\\d")))) {
+    if (!celular.contains(QRegularExpression(QStringLiteral("\\d")))) {
         m_faltantes << QStringLiteral("- Falta indicar el celular de : ") + d.inquilino;
         return;
     }
@@ -214,22 +214,25 @@ void AvisosMasivos::pasoWhatsApp(const DestinoAviso &d)
     whatsApp.SetNombre(d.inquilino);
     whatsApp.SetNumero(celular);
     whatsApp.SetMensaje(LineasAviso(m_tipo, d, *EmpresaActual).join(QLatin1Char('\n')));
-    whatsApp.Enviar();
-    if (!whatsApp.UltimoLink().isEmpty())
+    if (whatsApp.EnviarSinAvisos())
         ++m_enviados;
+    else
+        m_faltantes << QStringLiteral("- No fué posible abrir WhatsApp Web para el aviso a : ") + d.inquilino;
 }
 
 QStringList AvisosMasivos::LineasFinales(bool cancelada) const
 {
+    if (m_faltantes.isEmpty())
+        return {};
     QStringList r;
     if (cancelada)
         r << MensajeFinal(true);
     r << m_faltantes;
-    if (!m_faltantes.isEmpty() && !cancelada && EsAvisoPorMail(m_tipo))
-        r << QStringLiteral("- El resto de los avisos han sido enviados");
-    if (!m_faltantes.isEmpty() && !cancelada && !EsAvisoPorMail(m_tipo))
-        r << QStringLiteral("- El resto de los avisos se abrieron en WhatsApp Web para enviarlos.");
-    return m_faltantes.isEmpty() && !cancelada ? QStringList() : r;
+    if (!cancelada && m_enviados > 0)
+        r << (EsAvisoPorMail(m_tipo) ? QStringLiteral("- El resto de los avisos han sido enviados")
+                                     : QStringLiteral("- El resto de los avisos se abrieron en WhatsApp Web para "
+                                                      "enviarlos."));
+    return r;
 }
 
 QString AvisosMasivos::MensajeFinal(bool cancelada) const

@@ -66,8 +66,8 @@ public:
     int Enviados() const { return m_enviados; }
     // The collected lines: tenants without address or mobile, failed sends.
     QStringList Faltantes() const { return m_faltantes; }
-    // The lines shown at the end of the run; empty when there is nothing but
-    // the closing message (MensajeFinal).
+    // The lines shown at the end of the run (the collected ones); empty when
+    // there are none, and then MensajeFinal is shown instead.
     QStringList LineasFinales(bool cancelada) const;
     QString MensajeFinal(bool cancelada) const;
 
