@@ -4,6 +4,8 @@
 // figures in milliseconds (the median of several runs) and their ratio to the
 // bare query.
 
+#include "medidas_columnas.h"
+
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/FormBaseABM.h"
 #include "FrameWork/VarGlobales_Framework.h"
@@ -97,6 +99,7 @@ double medir(const std::function<void()> &f)
 
 // Measurements of the other subjects (bench/medidas_*.cpp).
 int MedirCobranzas(const QString &carpeta);
+int MedirReglasDeColumnas(const QString &carpeta);
 int MedirCaja(const QString &carpeta);
 
 int main(int argc, char **argv)
@@ -187,11 +190,14 @@ int main(int argc, char **argv)
         std::printf("  (c) desplazar hasta el final   : %8.1f ms\n", c);
         std::printf("  (b) + (c)                      : %8.1f ms  (presupuesto: bastante menos de 500 ms)\n", b + c);
         std::printf("  (d) ordenar por una columna    : %8.1f ms\n", mediana(orden));
+        MedirAnchosDeColumnas(con, sql, a);
         if (MedirCaja(carpeta.path()) != 0)
             return 1;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));
         return 1;
     }
-    return MedirCobranzas(carpeta.path());
+    const int cobranzas = MedirCobranzas(carpeta.path());
+    const int datos = MedirReglasDeColumnas(carpeta.path());
+    return cobranzas ? cobranzas : datos;
 }
