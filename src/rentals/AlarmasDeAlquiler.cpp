@@ -22,13 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString textoDe(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
-
 void exigirContrato(Conexion &c, int idAlquiler)
 {
     if (c.Escalar(QStringLiteral("select idAlquiler from Alquileres where idAlquiler = :idAlquiler"
@@ -303,7 +296,7 @@ void TFAlarmasDeAlquiler::ADesactivarExecute()
         if (!id.isNull())
             DesactivarAlarmaDeAlquiler(ConexionDeTrabajo(m_conexion), m_alquiler->idAlquiler, id.toInt());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDe(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     if (id.isNull()) {

@@ -45,12 +45,6 @@
 namespace {
 const QString kPuntos = QStringLiteral("......................................");
 
-QString textoDeError(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
 
 QToolButton *boton(QWidget *padre, QAction *accion, QBoxLayout *destino)
 {
@@ -1033,7 +1027,7 @@ void TFAlquilerABM::AModificarGastoExecute()
     try {
         m_dm->ModificarGasto(dialogo.Datos());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(textoDeError(e));
+        MensajeAdvertencia(TextoDeError(e));
     }
     CalcularTotalesGastos();
 }
@@ -1054,7 +1048,7 @@ void TFAlquilerABM::AeliminarGastoExecute()
     try {
         m_dm->BorrarGasto();
     } catch (const std::exception &e) {
-        MensajeAdvertencia(textoDeError(e));
+        MensajeAdvertencia(TextoDeError(e));
     }
     CalcularTotalesGastos();
     ActualizarBotonesGastos();
@@ -1074,7 +1068,7 @@ void TFAlquilerABM::AAsentarGastoPagoExecute()
     try {
         numero = m_dm->RegistrarPagoGasto(d.fechaPago, d.montoPagado, d.cobrarEnNroPago, dialogo.GenerarRecibo());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDeError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     CalcularTotalesGastos();
@@ -1162,7 +1156,7 @@ void TFAlquilerABM::AFacturarExecute()
     try {
         m_dm->MarcarGastoFacturado(idFactura);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDeError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
     }
     std::unique_ptr<QDialog> detalle(CrearDialogoRegistrado(Ventanas::TFFacturaABM, this));
     if (auto *ver = dynamic_cast<ITFFacturaABM *>(detalle.get())) {
@@ -1306,7 +1300,7 @@ void TFAlquilerABM::AAceptarExecute()
     try {
         m_dm->Grabar();
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDeError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     // The receipts numbered by the save, now that their payments are stored.

@@ -41,12 +41,6 @@ const QColor kAlDia(0, 128, 0);
 const QColor kConDeuda(Qt::red);
 const QColor kFinalizado(Qt::blue);
 
-QString textoDe(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
 
 // Hides the window's progress strip however the work ends.
 struct ProgresoVisible {
@@ -574,7 +568,7 @@ void TFAlquileres::AArchivarContratoExecute()
     try {
         ArchivarContrato(ConexionDatos(), id);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDe(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     AProcesarExecute();
@@ -596,7 +590,7 @@ void TFAlquileres::ACancelarContratoExecute()
     try {
         CancelarContrato(ConexionDatos(), id, dialogo->DTPFecha(), dialogo->MMotivo());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDe(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     MostrarInformacion(QStringLiteral("Se canceló correctamente el contrato de alquiler."));
@@ -721,7 +715,7 @@ void TFAlquileres::iniciarAvisos(TipoAviso tipo)
     try {
         Derechos::ExigirModificacion(ModulosSistema.Alquileres);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(textoDe(e));
+        MensajeAdvertencia(TextoDeError(e));
         return;
     }
     if (!Preguntar(PreguntaAviso(tipo)))
@@ -770,12 +764,33 @@ void TFAlquileres::iniciarAvisos(TipoAviso tipo)
     });
 }
 
-void TFAlquileres::iniciarTarea(const QString &texto, const QList<int> &contratos,
-                                std::function<void(int idAlquiler)> paso, std::function<void(bool)> alTerminar)
+// The "Avanzado" actions: `escribir` runs on each listed contract in its
+// own transaction (one per turn of the event loop); failures are collected.
+void TFAlquileres::accionAvanzada(const QString &pregunta, const QString &texto,
+                                  bool (*escribir)(Conexion &, int), const QString &textoCancelada,
+                                  const QString &textoTerminada)
 {
+    if (TareaEnCurso() || IdAlquilerActual() <= 0)
+        return;
+    try {
+        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(TextoDeError(e));
+        return;
+    }
+    if (!pregunta.isEmpty() && !Preguntar(pregunta))
+        return;
+    const QList<int> contratos = contratosListados();
+    auto errores = std::make_shared<QStringList>();
+    Conexion *c = &ConexionDatos();
     auto *tarea = new EjecucionMasiva(
-        int(contratos.size()), [contratos, paso](int i) -> EjecucionMasiva::TrabajoEnHilo {
-            paso(contratos.at(i));
+        int(contratos.size()),
+        [contratos, c, escribir, errores](int i) -> EjecucionMasiva::TrabajoEnHilo {
+            try {
+                escribir(*c, contratos.at(i));
+            } catch (const std::exception &e) {
+                *errores << QStringLiteral("- Contrato %1: ").arg(contratos.at(i)) + TextoDeError(e);
+            }
             return {};
         },
         {}, this);
@@ -783,78 +798,33 @@ void TFAlquileres::iniciarTarea(const QString &texto, const QList<int> &contrato
     tarea->Iniciar();
     mostrarTarea(texto, int(contratos.size()));
     connect(tarea, &EjecucionMasiva::Avance, PBTareaMasiva, &QProgressBar::setValue);
-    connect(tarea, &EjecucionMasiva::Terminada, this, [this, tarea, alTerminar](bool cancelada) {
-        terminarTarea();
-        alTerminar(cancelada);
-        tarea->deleteLater();
-        m_tarea = nullptr;
-        emit TareaMasivaTerminada();
-    });
+    connect(tarea, &EjecucionMasiva::Terminada, this,
+            [this, tarea, errores, textoCancelada, textoTerminada](bool cancelada) {
+                terminarTarea();
+                AProcesarExecute();
+                if (!errores->isEmpty())
+                    MostrarReporte(*errores);
+                else
+                    MostrarInformacion(cancelada ? textoCancelada : textoTerminada);
+                tarea->deleteLater();
+                m_tarea = nullptr;
+                emit TareaMasivaTerminada();
+            });
 }
 
 void TFAlquileres::ACorregirEstadosExecute()
 {
-    if (TareaEnCurso() || IdAlquilerActual() <= 0)
-        return;
-    try {
-        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(textoDe(e));
-        return;
-    }
-    auto errores = std::make_shared<QStringList>();
-    Conexion *c = &ConexionDatos();
-    iniciarTarea(
-        QStringLiteral("Revisando el estado de los inmuebles ..."), contratosListados(),
-        [c, errores](int id) {
-            try {
-                CorregirEstadoInmueble(*c, id);
-            } catch (const std::exception &e) {
-                *errores << QStringLiteral("- Contrato %1: ").arg(id) + textoDe(e);
-            }
-        },
-        [this, errores](bool cancelada) {
-            if (!errores->isEmpty())
-                MostrarReporte(*errores);
-            else if (cancelada)
-                MostrarInformacion(QStringLiteral("Se canceló la revisión de los inmuebles."));
-            else
-                MostrarInformacion(QStringLiteral("Los inmuebles han sido revisados correctamente."));
-        });
+    accionAvanzada({}, QStringLiteral("Revisando el estado de los inmuebles ..."), CorregirEstadoInmueble,
+                   QStringLiteral("Se canceló la revisión de los inmuebles."),
+                   QStringLiteral("Los inmuebles han sido revisados correctamente."));
 }
 
 void TFAlquileres::AArchivarFinalizadosExecute()
 {
-    if (TareaEnCurso() || IdAlquilerActual() <= 0)
-        return;
-    try {
-        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(textoDe(e));
-        return;
-    }
-    if (!Preguntar(QStringLiteral("¿ Realmente desea ARCHIVAR TODOS los contratos finalizados ?")))
-        return;
-    auto errores = std::make_shared<QStringList>();
-    Conexion *c = &ConexionDatos();
-    iniciarTarea(
-        QStringLiteral("Archivando los contratos finalizados ..."), contratosListados(),
-        [c, errores](int id) {
-            try {
-                ArchivarSiFinalizado(*c, id);
-            } catch (const std::exception &e) {
-                *errores << QStringLiteral("- Contrato %1: ").arg(id) + textoDe(e);
-            }
-        },
-        [this, errores](bool cancelada) {
-            AProcesarExecute();
-            if (!errores->isEmpty())
-                MostrarReporte(*errores);
-            else if (cancelada)
-                MostrarInformacion(QStringLiteral("Se canceló el archivo de los contratos finalizados."));
-            else
-                MostrarInformacion(QStringLiteral("Los contratos fueron archivados correctamente."));
-        });
+    accionAvanzada(QStringLiteral("¿ Realmente desea ARCHIVAR TODOS los contratos finalizados ?"),
+                   QStringLiteral("Archivando los contratos finalizados ..."), ArchivarSiFinalizado,
+                   QStringLiteral("Se canceló el archivo de los contratos finalizados."),
+                   QStringLiteral("Los contratos fueron archivados correctamente."));
 }
 
 void TFAlquileres::closeEvent(QCloseEvent *e)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPointer>
 
+class Conexion;
 class QAction;
 class QFrame;
 class QLabel;
@@ -114,10 +115,8 @@ private:
     void ordenarColumnas();
     void mostrarContratosAVencer();
     void iniciarAvisos(TipoAviso tipo);
-    // Runs `paso` over the listed contracts (the ids in list order), with the
-    // progress strip; `alTerminar` runs at the end on the main thread.
-    void iniciarTarea(const QString &texto, const QList<int> &contratos, std::function<void(int idAlquiler)> paso,
-                      std::function<void(bool cancelada)> alTerminar);
+    void accionAvanzada(const QString &pregunta, const QString &texto, bool (*escribir)(Conexion &, int),
+                        const QString &textoCancelada, const QString &textoTerminada);
     void mostrarTarea(const QString &texto, int total);
     void terminarTarea();
     QList<int> contratosListados() const;

@@ -10,15 +10,6 @@
 
 #include <QRegularExpression>
 
-namespace {
-QString textoDe(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
-}
-
 bool EsAvisoPorMail(TipoAviso tipo)
 {
     return tipo == TipoAviso::DeudaPorMail || tipo == TipoAviso::VencimientoPorMail;
@@ -107,7 +98,7 @@ bool AvisosMasivos::Iniciar()
         try {
             m_cuenta = CuentaSMTPAgencia(ConexionDeTrabajo(m_conexion), UsuarioActual.idEmpresa);
         } catch (const std::exception &e) {
-            m_error = textoDe(e);
+            m_error = TextoDeError(e);
             return false;
         }
         if (m_cuenta.cuenta.servidor.isEmpty() || m_cuenta.remitente.isEmpty()) {
@@ -185,7 +176,7 @@ void AvisosMasivos::continuar(int indice)
             m_mail->RegistrarEnvio(m_cuenta.remitente);
         } catch (const std::exception &e) {
             m_faltantes << QStringLiteral("- El aviso a ") + d.inquilino +
-                               QStringLiteral(" fue enviado, pero no se pudo registrar el envío: ") + textoDe(e);
+                               QStringLiteral(" fue enviado, pero no se pudo registrar el envío: ") + TextoDeError(e);
         }
     } else if (!m_resultado->cancelado) {
         m_faltantes << QStringLiteral("- No fué posible enviar el aviso al cliente:") + d.inquilino +

@@ -23,15 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-QString textoDe(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
-}
-
 TFHistorialRenegociaciones::TFHistorialRenegociaciones(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FHistorialRenegociaciones"));
@@ -203,7 +194,7 @@ void TFHistorialRenegociaciones::ANuevaNegociacionExecute()
         nuevos.topeFacturable = m_aplicaTope ? dialogo.MFETopeActual->GetImporte() : vigentes.topeFacturable;
         RegistrarRenegociacion(ConexionDeTrabajo(m_conexion), m_alquiler.idAlquiler, dialogo.Fecha(), nuevos);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDe(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     m_cambios = true;
@@ -222,7 +213,7 @@ void TFHistorialRenegociaciones::AEliminarNegociacionExecute()
         EliminarRenegociacion(ConexionDeTrabajo(m_conexion), m_alquiler.idAlquiler,
                               LeerEntero(qRenegociaciones.Valor(QStringLiteral("idRenegociacion")), 0));
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDe(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
     }
     abrirHistorial();
 }
