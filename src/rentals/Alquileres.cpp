@@ -458,19 +458,26 @@ void TFAlquileres::refrescar(int idAlquiler)
 
 // ------------------------------------------------------------------ contracts
 
-void TFAlquileres::abrirPagos(int idAlquiler)
+std::unique_ptr<QDialog> TFAlquileres::consolaDePagos(int idAlquiler, ITFPagosAlquiler *&pagos)
 {
     std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFPagosAlquiler, this));
-    auto *pagos = dynamic_cast<ITFPagosAlquiler *>(ventana.get());
+    pagos = dynamic_cast<ITFPagosAlquiler *>(ventana.get());
     if (!pagos)
+        return {};
+    // The console loads the contract and its payments before it is used.
+    ProgresoVisible progreso(this, 4);
+    AvanzarProgreso();
+    pagos->Inicializar(idAlquiler);
+    AvanzarProgreso();
+    return ventana;
+}
+
+void TFAlquileres::abrirPagos(int idAlquiler)
+{
+    ITFPagosAlquiler *pagos = nullptr;
+    std::unique_ptr<QDialog> ventana = consolaDePagos(idAlquiler, pagos);
+    if (!ventana)
         return;
-    {
-        // The console loads the contract and its payments before showing.
-        ProgresoVisible progreso(this, 4);
-        AvanzarProgreso();
-        pagos->Inicializar(idAlquiler);
-        AvanzarProgreso();
-    }
     Modal::Ejecutar(*ventana);
     if (pagos->HuboCambios())
         refrescar(idAlquiler);
@@ -540,16 +547,10 @@ void TFAlquileres::AEliminarContratoExecute()
         return;
     // The console deletes the contract with its payments and relations (it
     // asks first); it is not shown.
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFPagosAlquiler, this));
-    auto *pagos = dynamic_cast<ITFPagosAlquiler *>(ventana.get());
-    if (!pagos)
+    ITFPagosAlquiler *pagos = nullptr;
+    std::unique_ptr<QDialog> ventana = consolaDePagos(id, pagos);
+    if (!ventana)
         return;
-    {
-        ProgresoVisible progreso(this, 4);
-        AvanzarProgreso();
-        pagos->Inicializar(id);
-        AvanzarProgreso();
-    }
     pagos->EliminarContrato();
     AProcesarExecute();
 }

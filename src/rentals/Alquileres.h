@@ -8,8 +8,11 @@
 
 #include <QHash>
 #include <QPointer>
+#include <memory>
 
 class Conexion;
+class ITFPagosAlquiler;
+class QDialog;
 class QAction;
 class QFrame;
 class QLabel;
@@ -110,6 +113,9 @@ private:
     void actualizarAcciones();
     void refrescar(int idAlquiler);
     void abrirPagos(int idAlquiler);
+    // The payments console created and set up for the contract (nullptr when
+    // this version has none; the user was told).
+    std::unique_ptr<QDialog> consolaDePagos(int idAlquiler, ITFPagosAlquiler *&pagos);
     void cargarPagos();
     void ajustarColumnasPagos();
     void ordenarColumnas();

@@ -1,7 +1,6 @@
 // The contract print, a contract's alarms, the mass notices and a tenant's
 // contracts.
-#include "apoyo/ServiciosGrabados.h"
-#include "collections/DatosDeCobro.h"
+#include "rentals/ApoyoAlquileres.h"
 #include "plataforma/ServidorSmtpPrueba.h"
 
 #include "FrameWork/AccesoDatos.h"
@@ -31,25 +30,9 @@
 
 namespace {
 
-class EscritorioAlquileresBD : public ConServiciosGrabados<BaseCobranzasBD>
+class EscritorioAlquileresBD : public BaseAlquileresBD
 {
 protected:
-    void SetUp() override
-    {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
-        SoloLectura = false;
-        auto empresa = std::make_shared<TEmpresa>();
-        empresa->idEmpresa = idEmpresa;
-        empresa->Nombre = "Inmobiliaria Sur";
-        empresa->telefonos = "4444-5555";
-        empresa->email = "info@sur.com.ar";
-        EmpresaActual = empresa;
-    }
-
     static QStringList Textos(const PaginasInforme &paginas)
     {
         QStringList r;

@@ -1,5 +1,4 @@
-#include "apoyo/ServiciosGrabados.h"
-#include "collections/DatosDeCobro.h"
+#include "rentals/ApoyoAlquileres.h"
 
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -26,17 +25,14 @@
 namespace {
 
 // The contracts of the list's fixture, by what they show, on 5 June 2024.
-class ListadoAlquileresBD : public ConServiciosGrabados<BaseCobranzasBD>
+class ListadoAlquileresBD : public BaseAlquileresBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        BaseAlquileresBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
-        SoloLectura = false;
         FiltroMesesVtoContratos = -1;
         FiltroAlquileresConDeuda = false;
         ParametrosEmpresa.cantMesesAvisoVtoContrato = 1;
@@ -398,13 +394,6 @@ TEST_F(ListadoAlquileresBD, DialogoDeFiltros)
 
 TEST_F(ListadoAlquileresBD, ImpresionDelListado)
 {
-    auto empresa = std::make_shared<TEmpresa>();
-    empresa->idEmpresa = idEmpresa;
-    empresa->Nombre = "Inmobiliaria Sur";
-    empresa->telefonos = "4444-5555";
-    empresa->email = "info@sur.com.ar";
-    EmpresaActual = empresa;
-
     ContratoImpreso c1;
     c1.datos = {{"fecha", QDate(2024, 1, 31)}, {"DescripcionInterna", "Depto En Calle 7"},
                 {"Inquilino", "Ana"},          {"Propietario", "Dueña"},

@@ -1,5 +1,4 @@
-#include "apoyo/ServiciosGrabados.h"
-#include "collections/DatosDeCobro.h"
+#include "rentals/ApoyoAlquileres.h"
 
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -20,17 +19,14 @@
 
 namespace {
 
-class RenegociacionBD : public ConServiciosGrabados<BaseCobranzasBD>
+class RenegociacionBD : public BaseAlquileresBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        BaseAlquileresBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
-        SoloLectura = false;
         ParametrosEmpresa.porcComisionAlq = I("6");
         ParametrosEmpresa.porcFacturableAlq = I("50");
         ParametrosEmpresa.topeFacturableAlq = I("90000");
