@@ -20,6 +20,10 @@
 #include "rentals/ImpresionAlquileres.h"
 #include "shell/ClassAlquiler.h"
 #include "shell/MensajesShell.h"
+#include "FrameWork/FuncionesFormato.h"
+#include "rentals/DetalleDeudaAlquiler.h"
+#include "rentals/GarantesDeAlquiler.h"
+#include "rentals/Pagares.h"
 #include "shell/VentanasRegistradas.h"
 
 #include <QCloseEvent>
@@ -205,6 +209,9 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
     ARenovarContrato = accion(QStringLiteral("Renovar contrato"), "ARenovarContrato");
     ARenegociaciones = accion(QStringLiteral("Renegociaciones del contrato"), "ARenegociaciones");
     AAlarmas = accion(QStringLiteral("Alarmas del contrato"), "AAlarmas");
+    ADetalleDeuda = accion(QStringLiteral("Detalle de deuda del inquilino"), "ADetalleDeuda");
+    AGarantes = accion(QStringLiteral("Enviar aviso de deuda a garantes del alquiler"), "AGarantes");
+    APagares = accion(QStringLiteral("Generar pagarés del inquilino"), "APagares");
     AAvisoDeudaWhatsApp =
         accion(QStringLiteral("Enviar aviso a TODOS los inquilinos con deuda por WhatsApp"), "AAvisoDeudaWhatsApp");
     AAvisoDeudaMail = accion(QStringLiteral("Enviar aviso a TODOS los inquilinos con deuda por Mail"), "AAvisoDeudaMail");
@@ -231,7 +238,7 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
     connect(AEliminarContrato, &QAction::enabledChanged, eliminarDefinitivo, &QAction::setEnabled);
     connect(eliminarDefinitivo, &QAction::triggered, AEliminarContrato, &QAction::trigger);
     PMGrilla->insertActions(inicio, {eliminarDefinitivo, AArchivarContrato, ACancelarContrato, ARenovarContrato,
-                                     ARenegociaciones, AAlarmas});
+                                     ARenegociaciones, AAlarmas, ADetalleDeuda, AGarantes, APagares});
     PMMensajes = new QMenu(QStringLiteral("Mensajes masivos a inquilinos"), this);
     PMMensajes->setObjectName(QStringLiteral("PMMensajes"));
     PMMensajes->addActions({AAvisoDeudaWhatsApp, AAvisoDeudaMail, AAvisoVtoWhatsApp, AAvisoVtoMail});
@@ -260,6 +267,9 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
     conectar(ARenovarContrato, &TFAlquileres::ARenovarContratoExecute);
     conectar(ARenegociaciones, &TFAlquileres::ARenegociacionesExecute);
     conectar(AAlarmas, &TFAlquileres::AAlarmasExecute);
+    conectar(ADetalleDeuda, &TFAlquileres::ADetalleDeudaExecute);
+    conectar(AGarantes, &TFAlquileres::AGarantesExecute);
+    conectar(APagares, &TFAlquileres::APagaresExecute);
     conectar(AModificarContacto, &TFAlquileres::AModificarContactoExecute);
     conectar(ACorregirEstados, &TFAlquileres::ACorregirEstadosExecute);
     conectar(AArchivarFinalizados, &TFAlquileres::AArchivarFinalizadosExecute);
@@ -435,6 +445,9 @@ void TFAlquileres::actualizarAcciones()
     ADetallePagos->setEnabled(!tarea);
     ARenegociaciones->setEnabled(hay && !tarea);
     AAlarmas->setEnabled(hay && !tarea);
+    ADetalleDeuda->setEnabled(hay && !tarea);
+    AGarantes->setEnabled(hay && !tarea);
+    APagares->setEnabled(hay && !tarea);
     AAvisoDeudaWhatsApp->setEnabled(hay && modifica);
     AAvisoDeudaMail->setEnabled(hay && modifica);
     AAvisoVtoWhatsApp->setEnabled(hay && meses && modifica);
@@ -641,6 +654,44 @@ void TFAlquileres::AAlarmasExecute()
     TFAlarmasDeAlquiler ventana(this);
     ventana.SetConexion(&ConexionDatos());
     ventana.Inicializar(alquiler, false);
+    Modal::Ejecutar(ventana);
+}
+
+void TFAlquileres::ADetalleDeudaExecute()
+{
+    const int id = IdAlquilerActual();
+    if (id <= 0 || !ADetalleDeuda->isEnabled())
+        return;
+    TAlquiler alquiler(&ConexionDatos());
+    alquiler.Cargar(id);
+    TFDetalleDeudaAlquiler ventana(this);
+    ventana.SetConexion(&ConexionDatos());
+    ventana.Inicializar(alquiler, true);
+    Modal::Ejecutar(ventana);
+}
+
+void TFAlquileres::AGarantesExecute()
+{
+    const int id = IdAlquilerActual();
+    if (id <= 0 || !AGarantes->isEnabled())
+        return;
+    TAlquiler alquiler(&ConexionDatos());
+    alquiler.Cargar(id);
+    const QString deuda = FormatearImporte(DeudaDeUnAlquiler(ConexionDatos(), alquiler).Total(), 2);
+    TFGarantesDeAlquiler ventana(this);
+    ventana.SetConexion(&ConexionDatos());
+    ventana.Inicializar(alquiler, deuda);
+    Modal::Ejecutar(ventana);
+}
+
+void TFAlquileres::APagaresExecute()
+{
+    const int id = IdAlquilerActual();
+    if (id <= 0 || !APagares->isEnabled())
+        return;
+    TFGeneradorDePagares ventana(this);
+    ventana.SetConexion(&ConexionDatos());
+    ventana.SetDeudor(LeerEntero(qInforme->Valor(QStringLiteral("idInquilino")), 0));
     Modal::Ejecutar(ventana);
 }
 

@@ -70,6 +70,9 @@ public:
     QAction *ARenovarContrato = nullptr;
     QAction *ARenegociaciones = nullptr;
     QAction *AAlarmas = nullptr;
+    QAction *ADetalleDeuda = nullptr;   // "Detalle de deuda del inquilino"
+    QAction *AGarantes = nullptr;       // "Enviar aviso de deuda a garantes del alquiler"
+    QAction *APagares = nullptr;        // "Generar pagarés del inquilino"
     QMenu *PMMensajes = nullptr;      // "Mensajes masivos a inquilinos"
     QAction *AAvisoDeudaWhatsApp = nullptr;
     QAction *AAvisoDeudaMail = nullptr;
@@ -100,6 +103,9 @@ public slots:
     void ARenovarContratoExecute();
     void ARenegociacionesExecute();
     void AAlarmasExecute();
+    void ADetalleDeudaExecute();
+    void AGarantesExecute();
+    void APagaresExecute();
     void AModificarContactoExecute();
     void ACorregirEstadosExecute();
     void AArchivarFinalizadosExecute();

@@ -46,7 +46,10 @@ QStringList LineasAviso(TipoAviso tipo, const DestinoAviso &d, const TEmpresa &e
     QStringList r;
     if (EsAvisoPorMail(tipo)) {
         r << QStringLiteral("Estimado inquilino ") + d.inquilino + QStringLiteral(", ");
-        if (esDeuda(tipo))
+        if (esDeuda(tipo) && !d.deuda.isEmpty())
+            r << QStringLiteral("Le recordamos que su alquiler : ") + d.descripcion +
+                     QStringLiteral(" , registra una deuda de ") + d.deuda + QStringLiteral(".  ");
+        else if (esDeuda(tipo))
             r << QStringLiteral("Le recordamos que su alquiler : ") + d.descripcion + QStringLiteral(" registra deuda.  ");
         else
             r << QStringLiteral("Le recordamos que su alquiler : ") + d.descripcion +
@@ -54,7 +57,10 @@ QStringList LineasAviso(TipoAviso tipo, const DestinoAviso &d, const TEmpresa &e
                      QStringLiteral(" ).  ");
     } else {
         r << QStringLiteral("Estimado inquilino ( ") + d.inquilino + QStringLiteral(" ), ");
-        if (esDeuda(tipo))
+        if (esDeuda(tipo) && !d.deuda.isEmpty())
+            r << QStringLiteral("le recordamos que su alquiler ( ") + d.descripcion +
+                     QStringLiteral(" ) registra deuda de ( ") + d.deuda + QStringLiteral(" ).  ");
+        else if (esDeuda(tipo))
             r << QStringLiteral("le recordamos que su alquiler ( ") + d.descripcion +
                      QStringLiteral(" ) registra deuda.  ");
         else

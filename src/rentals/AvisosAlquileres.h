@@ -25,6 +25,7 @@ struct DestinoAviso {
     QString mail;        // the tenant's mail address
     QString descripcion; // DescripcionInterna
     QString fechaFin;    // DisplayFechaFinContrato
+    QString deuda;       // the debt as shown (debt notices that state it), empty otherwise
 };
 
 bool EsAvisoPorMail(TipoAviso tipo);

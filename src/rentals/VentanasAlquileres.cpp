@@ -6,6 +6,10 @@
 #include "rentals/Alquileres.h"
 #include "rentals/AlquilerABM.h"
 #include "rentals/BuscarAlquilerDeInquilino.h"
+#include "rentals/DetalleDeudaAlquiler.h"
+#include "rentals/DeudaPorAlquiler.h"
+#include "rentals/GarantesDeAlquiler.h"
+#include "rentals/Pagares.h"
 #include "rentals/GaranteABM.h"
 #include "rentals/GastoContratoABM.h"
 #include "rentals/HistorialRenegociaciones.h"
@@ -20,4 +24,8 @@ void RegistrarVentanasAlquileres()
     RegistroVentanas::RegistrarClase<TFBuscarAlquilerDeInquilino>("TFBuscarAlquilerDeInquilino");
     RegistroVentanas::RegistrarClase<TFHistorialRenegociaciones>("TFHistorialRenegociaciones");
     RegistroVentanas::RegistrarClase<TFAlarmasDeAlquiler>("TFAlarmasDeAlquiler");
+    RegistroVentanas::RegistrarClase<TFDetalleDeudaAlquiler>("TFDetalleDeudaAlquiler");
+    RegistroVentanas::RegistrarClase<TFGarantesDeAlquiler>("TFGarantesDeAlquiler");
+    RegistroVentanas::RegistrarClase<TFDeudaPorAlquiler>("TFDeudaPorAlquiler");
+    RegistroVentanas::RegistrarClase<TFGeneradorDePagares>("TFGeneradorDePagares");
 }

@@ -78,6 +78,8 @@ const QStringList &Todas()
         QString::fromLatin1(TFHistorialRenegociaciones),
         QString::fromLatin1(TFAlarmasDeAlquiler),
         QString::fromLatin1(TFDeudaPorAlquiler),
+        QString::fromLatin1(TFDetalleDeudaAlquiler),
+        QString::fromLatin1(TFGarantesDeAlquiler),
         QString::fromLatin1(TFInquilinosPorPropietario),
         QString::fromLatin1(TFDepositosDeAlquiler),
         QString::fromLatin1(TFInformeConceptosProgramados),

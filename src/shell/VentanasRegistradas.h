@@ -108,6 +108,8 @@ inline constexpr const char *TFBuscarAlquilerDeInquilino = "TFBuscarAlquilerDeIn
 inline constexpr const char *TFHistorialRenegociaciones = "TFHistorialRenegociaciones";
 inline constexpr const char *TFAlarmasDeAlquiler = "TFAlarmasDeAlquiler";
 inline constexpr const char *TFDeudaPorAlquiler = "TFDeudaPorAlquiler";
+inline constexpr const char *TFDetalleDeudaAlquiler = "TFDetalleDeudaAlquiler";
+inline constexpr const char *TFGarantesDeAlquiler = "TFGarantesDeAlquiler";
 inline constexpr const char *TFInquilinosPorPropietario = "TFInquilinosPorPropietario";
 inline constexpr const char *TFDepositosDeAlquiler = "TFDepositosDeAlquiler";
 inline constexpr const char *TFInformeConceptosProgramados = "TFInformeConceptosProgramados";
@@ -425,6 +427,37 @@ public:
     virtual void Inicializar(TAlquiler &alquiler, bool soloActivas) = 0;
     virtual bool HayAlarmas() const = 0;
     virtual void ModoAlarmasActivadas() = 0;
+};
+
+// The debt detail of a contract (unpaid months, months with a balance,
+// unpaid contract expenses). Usable without showing it: create,
+// Inicializar(contract, false), read GetDeudaTotal, free. Shown, it prints,
+// mails and sends the debt by WhatsApp.
+class ITFDetalleDeudaAlquiler
+{
+public:
+    virtual ~ITFDetalleDeudaAlquiler() = default;
+    // The window keeps the reference (the contract must outlive it).
+    virtual void Inicializar(TAlquiler &alquiler, bool mostrarEncabezado) = 0;
+    virtual Importe GetDeudaTotal() const = 0;
+};
+
+// The guarantors of a contract, to whom the tenant's debt is notified by
+// mail or WhatsApp. `deuda` is the debt as the caller shows it.
+class ITFGarantesDeAlquiler
+{
+public:
+    virtual ~ITFGarantesDeAlquiler() = default;
+    // The window keeps the reference (the contract must outlive it).
+    virtual void Inicializar(TAlquiler &alquiler, const QString &deuda) = 0;
+};
+
+// The promissory-note generator, for a debtor chosen by the caller.
+class ITFGeneradorDePagares
+{
+public:
+    virtual ~ITFGeneradorDePagares() = default;
+    virtual void SetDeudor(int idPersona) = 0;
 };
 
 // ---- Client requests, agenda and follow-ups
