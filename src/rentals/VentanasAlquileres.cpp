@@ -13,6 +13,7 @@
 #include "rentals/GaranteABM.h"
 #include "rentals/GastoContratoABM.h"
 #include "rentals/HistorialRenegociaciones.h"
+#include "rentals/InformesGastosExtras.h"
 
 void RegistrarVentanasAlquileres()
 {
@@ -28,4 +29,6 @@ void RegistrarVentanasAlquileres()
     RegistroVentanas::RegistrarClase<TFGarantesDeAlquiler>("TFGarantesDeAlquiler");
     RegistroVentanas::RegistrarClase<TFDeudaPorAlquiler>("TFDeudaPorAlquiler");
     RegistroVentanas::RegistrarClase<TFGeneradorDePagares>("TFGeneradorDePagares");
+    RegistroVentanas::RegistrarClase<TFInformeGastosExtrasCobrados>("TFInformeGastosExtrasCobrados");
+    RegistroVentanas::RegistrarClase<TFInformeGastosExtrasACobrar>("TFInformeGastosExtrasACobrar");
 }
