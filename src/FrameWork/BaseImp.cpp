@@ -61,7 +61,7 @@ TQBaseImp::TQBaseImp() : QRBand1(QuickRep1.Titulo()), QRBandPie(QuickRep1.PiePag
 
 TQBaseImp::~TQBaseImp() = default;
 
-void TQBaseImp::Apaisar()
+void TQBaseImp::ApaisarPagina()
 {
     if (QuickRep1.orientacion == QPageLayout::Landscape)
         return;

@@ -40,7 +40,7 @@ public:
     // A4 landscape: the heading and footer stretch to the wider page (the
     // elements that start at the left margin grow, the others move right).
     // Call it before adding bands of your own.
-    void Apaisar();
+    void ApaisarPagina();
 
     // Lays the print out.
     PaginasInforme Maquetar() const;

@@ -174,7 +174,7 @@ void AnalisisDeudaPorAlquiler::tanda()
 
 TFImpresionDeudasXAlquiler::TFImpresionDeudasXAlquiler(const QList<FilaDeudaPorAlquiler> &filas) : m_filas(filas)
 {
-    Apaisar();
+    ApaisarPagina();
     SetTitulo(QStringLiteral("Listado de deudas a la fecha para cada alquiler"));
     const double ancho = QuickRep1.AnchoUtil();
     const QStringList titulos{QStringLiteral("F. Inicio"),          QStringLiteral("F. Fin"),

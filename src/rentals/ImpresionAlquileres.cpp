@@ -15,7 +15,7 @@ const FormatoValor kImporte = [](const QVariant &v) { return FormatearImporte(Le
 
 TFAlquileresImp::TFAlquileresImp(QList<ContratoImpreso> contratos) : m_contratos(std::move(contratos))
 {
-    Apaisar();
+    ApaisarPagina();
     SetTitulo(QStringLiteral("Listado de Alquileres"));
     for (ElementoInforme *e : {QRLabelPeriodo, qrlFechaDesde, QRLabelSeparador, qrlFechaHasta})
         e->visible = false;
