@@ -13,6 +13,7 @@
 #include "rentals/GaranteABM.h"
 #include "rentals/GastoContratoABM.h"
 #include "rentals/HistorialRenegociaciones.h"
+#include "rentals/InformesAlquileres.h"
 #include "rentals/InformesGastosExtras.h"
 
 void RegistrarVentanasAlquileres()
@@ -31,4 +32,8 @@ void RegistrarVentanasAlquileres()
     RegistroVentanas::RegistrarClase<TFGeneradorDePagares>("TFGeneradorDePagares");
     RegistroVentanas::RegistrarClase<TFInformeGastosExtrasCobrados>("TFInformeGastosExtrasCobrados");
     RegistroVentanas::RegistrarClase<TFInformeGastosExtrasACobrar>("TFInformeGastosExtrasACobrar");
+    RegistroVentanas::RegistrarClase<TFInquilinosPorPropietario>("TFInquilinosPorPropietario");
+    RegistroVentanas::RegistrarClase<TFDepositosDeAlquiler>("TFDepositosDeAlquiler");
+    RegistroVentanas::RegistrarClase<TFInformeConceptosProgramados>("TFInformeConceptosProgramados");
+    RegistroVentanas::RegistrarClase<TFInformeAlarmasAlquiler>("TFInformeAlarmasAlquiler");
 }
