@@ -6,6 +6,7 @@
 #include "properties/VentanasPersonas.h"
 #include "properties/VentanasPropiedades.h"
 #include "rentals/VentanasAlquileres.h"
+#include "rentals/VentanasTemporarios.h"
 #include "shell/ImpresionGenerica.h"
 #include "shell/ParametrosProyecto.h"
 #include "shell/VentanasCatalogos.h"
@@ -19,6 +20,7 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasPersonas();
     RegistrarVentanasPropiedades();
     RegistrarVentanasAlquileres();
+    RegistrarVentanasTemporarios();
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();
