@@ -140,6 +140,7 @@ TFAlquilerTemporalABM::TFAlquilerTemporalABM(QWidget *parent) : TFDialogoBaseMDI
             calcularTotales();
             actualizarBotones();
         });
+        connect(q, &Dataset::ValorCambiado, this, [this] { calcularTotales(); });
         connect(q, &Dataset::FilaActualCambiada, this, [this] { actualizarBotones(); });
     }
 }

@@ -212,6 +212,7 @@ TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseM
             calcularTotales();
             actualizarBotones();
         });
+        connect(q, &Dataset::ValorCambiado, this, [this] { calcularTotales(); });
         connect(q, &Dataset::FilaActualCambiada, this, [this] { actualizarBotones(); });
     }
     connect(DTPFecha, &QDateEdit::dateChanged, this, [this](const QDate &d) {
