@@ -9,6 +9,7 @@
 #include "FrameWork/Componentes/TarvoLabelButton.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFecha.h"
+#include "FrameWork/FormBaseBuscar.h"
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
@@ -659,6 +660,13 @@ void TFAlquilerTemporalABM::tomarInmueble(const TInmueble &inmueble)
     mostrarEstadia();
 }
 
+void TFAlquilerTemporalABM::conectarBuscador(QWidget *ventana) const
+{
+    // The picker searches on the editor's connection.
+    if (auto *buscar = qobject_cast<TFFormBaseBuscar *>(ventana); buscar && m_conexion)
+        buscar->SetConexion(m_conexion);
+}
+
 void TFAlquilerTemporalABM::SetCodigoInmueble(const QString &codigo)
 {
     ECodigoInm->setText(codigo.trimmed().toUpper());
@@ -683,6 +691,7 @@ void TFAlquilerTemporalABM::ECodigoInmExit()
     bool hallado = false;
     try {
         std::unique_ptr<QWidget> ventana(RegistroVentanas::Crear(Ventanas::TFBuscarInmueble, this));
+        conectarBuscador(ventana.get());
         if (auto *buscar = dynamic_cast<ITFBuscarInmueble *>(ventana.get())) {
             buscar->AplicarFiltroPorDefecto();
             buscar->SetOperacion(kOperacionTemporal);
@@ -719,6 +728,7 @@ void TFAlquilerTemporalABM::ABuscarInmuebleExecute()
     if (!m_dm->EsNuevo() || !editable())
         return;
     std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFBuscarInmueble, this));
+    conectarBuscador(ventana.get());
     auto *buscar = dynamic_cast<ITFBuscarInmueble *>(ventana.get());
     if (!buscar)
         return;

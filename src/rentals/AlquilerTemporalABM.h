@@ -140,6 +140,7 @@ private:
     void mostrarInmueble();
     void limpiarInmueble();
     void tomarInmueble(const TInmueble &inmueble);
+    void conectarBuscador(QWidget *ventana) const;
     void mostrarCliente();
     void buscarClientePorId(int idPersona);
     void calcularTotales();
