@@ -7,6 +7,8 @@
 #include "rentals/LiquidacionAlqTmpABM.h"
 #include "rentals/LiquidacionesAlqTmp.h"
 #include "rentals/PagoAlquilerTmpABM.h"
+#include "rentals/ReservaDeAlquilerABM.h"
+#include "rentals/ReservasDeAlquiler.h"
 
 void RegistrarVentanasTemporarios()
 {
@@ -16,4 +18,6 @@ void RegistrarVentanasTemporarios()
     RegistroVentanas::RegistrarClase<TFDisponibilidadAlquileresTemporales>("TFDisponibilidadAlquileresTemporales");
     RegistroVentanas::RegistrarClase<TFLiquidacionesAlqTmp>("TFLiquidacionesAlqTmp");
     RegistroVentanas::RegistrarClase<TFLiquidacionAlqTmpABM>("TFLiquidacionAlqTmpABM");
+    RegistroVentanas::RegistrarClase<TFReservasDeAlquiler>("TFReservasDeAlquiler");
+    RegistroVentanas::RegistrarClase<TFReservaDeAlquilerABM>("TFReservaDeAlquilerABM");
 }
