@@ -1,0 +1,16 @@
+#include "owners/VentanasPropietarios.h"
+
+#include "owners/payments/AlquileresNoPagosAprop.h"
+#include "owners/payments/PagoAPropietarioABM.h"
+#include "owners/settlements/AlarmasDeLiquidacion.h"
+#include "plataforma/ServiciosUI.h"
+#include "shell/VentanasRegistradas.h"
+
+void RegistrarVentanasPropietarios()
+{
+    RegistroVentanas::RegistrarClase<TFPagoAPropietarioABM>(Ventanas::TFPagoAPropietarioABM);
+    RegistroVentanas::RegistrarClase<TFAlquileresNoPagosAprop>("TFAlquileresNoPagosAprop");
+    RegistroVentanas::RegistrarClase<TFAlquileresDePropietario>("TFAlquileresDePropietario");
+    RegistroVentanas::RegistrarClase<TFAlarmasDeLiquidacion>("TFAlarmasDeLiquidacion");
+    RegistroVentanas::RegistrarClase<TFAlarmaLiquidacionABM>("TFAlarmaLiquidacionABM");
+}
