@@ -9,6 +9,7 @@
 #include "properties/InmuebleABM.h"
 #include "properties/InmuebleComparableABM.h"
 #include "properties/InmueblesABM.h"
+#include "properties/ListaDePreciosInmuebles.h"
 #include "properties/NuevoAtributoDinamico.h"
 #include "properties/OperacionInmuebleABM.h"
 #include "properties/PreviewImagen.h"
@@ -32,4 +33,5 @@ void RegistrarVentanasPropiedades()
     RegistroVentanas::RegistrarClase<TFInmuebleComparableABM>("TFInmuebleComparableABM");
     RegistroVentanas::RegistrarClase<TFReIngresoInmueble>("TFReIngresoInmueble");
     RegistroVentanas::RegistrarClase<TFTiposInmueblesABM>("TFTiposInmueblesABM");
+    RegistroVentanas::RegistrarClase<TFListaDePreciosInmuebles>("TFListaDePreciosInmuebles");
 }
