@@ -582,7 +582,7 @@ void TFConsorcioABM::actualizarAcciones()
 void TFConsorcioABM::actualizarRotulos()
 {
     const bool porDia = CBInteresPorDia->isChecked();
-    LInteres->setText(porDia ? QStringLiteral("Interés diario") : QStringLiteral("Interés mensual"));
+    LInteres->setText(porDia ? QStringLiteral("Interés diario:") : QStringLiteral("Interés mensual:"));
     LInteres2->setText(porDia ? QStringLiteral("Interés diario 2do vto:") : QStringLiteral("Interés mensual 2do vto:"));
     const bool vto2 = CBAplicaVto2->isChecked();
     for (QWidget *w : std::initializer_list<QWidget *>{LInteres2, FEInteres2, LPorc2, LDia2, SESegundoVto})

@@ -259,8 +259,16 @@ void TFEgresosConsorciosABM::aplicarPermisos()
     ACargarUltima->setEnabled(m_idConsorcio > 0 && Derechos::PuedeModificar(modulo) && Derechos::PuedeAgregar(modulo));
     AEliminar->setEnabled(hay && Derechos::PuedeEliminar(modulo));
     AEliminarTodos->setEnabled(hay && Derechos::PuedeEliminar(modulo));
-    AEspecificarUFs->setVisible(ParametrosEmpresa.permiteEspecificarUFs);
     AEspecificarUFs->setEnabled(hay && ParametrosEmpresa.permiteEspecificarUFs);
+    // A button follows its action's state but not its visibility.
+    const QList<QToolButton *> botones = findChildren<QToolButton *>();
+    for (QToolButton *b : botones) {
+        if (b->defaultAction() == AEspecificarUFs)
+            b->setVisible(ParametrosEmpresa.permiteEspecificarUFs);
+        else if (b->defaultAction() == ASaldoAHoy)
+            b->setVisible(ParametrosEmpresa.verSaldoAHoyCO);
+    }
+    AEspecificarUFs->setVisible(ParametrosEmpresa.permiteEspecificarUFs);
     ASaldoAHoy->setVisible(ParametrosEmpresa.verSaldoAHoyCO);
 }
 

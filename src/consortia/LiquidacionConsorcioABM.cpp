@@ -90,7 +90,7 @@ void abrirRegistrada(const QString &clase, QWidget *padre)
 TFLiquidacionConsorcioABM::TFLiquidacionConsorcioABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FLiquidacionConsorcioABM"));
-    resize(1250, 680);
+    resize(1150, 660);
     qLineas.DefinirCampos({QStringLiteral("numero"), QStringLiteral("ubicacion"), QStringLiteral("Propietario"),
                            QStringLiteral("coeficiente"), QStringLiteral("montoComunes"), QStringLiteral("montoExtra"),
                            QStringLiteral("montoFondo"), QStringLiteral("montoOtros"), QStringLiteral("CapitalMes"),
@@ -178,8 +178,14 @@ void TFLiquidacionConsorcioABM::construir()
     vl->addWidget(LTotalesLineas);
     auto *pie = new QHBoxLayout;
     vl->addLayout(pie);
-    pie->addWidget(new QLabel(QStringLiteral("Al día"), pLineas));
-    pie->addWidget(new QLabel(QStringLiteral("Unidad con saldo (Doble clic sobre la unidad para ver detalles)"), pLineas));
+    auto *alDia = new QLabel(QStringLiteral("Al día"), pLineas);
+    alDia->setObjectName(QStringLiteral("LAlDia"));
+    alDia->setStyleSheet(QStringLiteral("color: darkgreen;"));
+    auto *conSaldo = new QLabel(QStringLiteral("Unidad con saldo (Doble clic sobre la unidad para ver detalles)"), pLineas);
+    conSaldo->setObjectName(QStringLiteral("LConSaldo"));
+    conSaldo->setStyleSheet(QStringLiteral("color: red;"));
+    pie->addWidget(alDia);
+    pie->addWidget(conSaldo);
     pie->addStretch(1);
     pie->addWidget(new QLabel(QStringLiteral("Cod. Interno:"), pLineas));
     LCodInterno = new QLabel(pLineas);
@@ -589,6 +595,9 @@ void TFLiquidacionConsorcioABM::aplicarModo()
     AEditarNotas->setVisible(!nueva);
     AAplicarNotas->setVisible(!nueva);
     AEditarNotas->setEnabled(!nueva && Derechos::PuedeModificar(ModulosSistema.Consorcios));
+    for (const char *leyenda : {"LAlDia", "LConSaldo"})
+        if (auto *l = findChild<QLabel *>(QLatin1String(leyenda)))
+            l->setVisible(!nueva);
     AAplicarNotas->setEnabled(false);
 }
 
@@ -908,12 +917,9 @@ void TFNuevaLiquidacionConsorcio::Inicializar(int idConsorcio)
         MostrarErrorInesperado(QStringLiteral("leer los consorcios"), e);
         return;
     }
-    if (idConsorcio > 0) {
-        DBLConsorcios->SetKeyValue(idConsorcio);
-        m_idConsorcio = idConsorcio;
-        if (qConsorcios.Localizar(QStringLiteral("idConsorcio"), idConsorcio))
-            LDireccion->setText(LeerTexto(qConsorcios, QStringLiteral("direccion")));
-    }
+    // A consortium chosen by the caller gets its due dates as if clicked.
+    if (idConsorcio > 0)
+        ElegirConsorcio(idConsorcio);
 }
 
 void TFNuevaLiquidacionConsorcio::ElegirConsorcio(int idConsorcio)

@@ -61,6 +61,15 @@ QToolButton *boton(QWidget *padre, QAction *accion, QBoxLayout *destino)
     return b;
 }
 
+// An action and the buttons that show it appear and disappear together.
+void mostrar(QAction *a, bool visible)
+{
+    a->setVisible(visible);
+    for (QObject *o : a->associatedObjects())
+        if (auto *b = qobject_cast<QToolButton *>(o))
+            b->setVisible(visible);
+}
+
 QAction *accion(QObject *padre, const QString &texto, const char *nombre)
 {
     auto *a = new QAction(texto, padre);
@@ -135,7 +144,7 @@ TFAlquilerABM::TFAlquilerABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     AImprimir = accion(this, QStringLiteral("Imprimir detalles"), "AImprimir");
     barra->addAction(AImprimir);
     LayoutBotonera()->insertWidget(1, barra);
-    AImprimir->setVisible(false);
+    mostrar(AImprimir, false);
     connect(AImprimir, &QAction::triggered, this, &TFAlquilerABM::AImprimirExecute);
 
     connect(&m_dm->qAlquiler, &Dataset::ValorCambiado, this, [this](int, const QString &campo) {
@@ -353,8 +362,8 @@ void TFAlquilerABM::construirGastos()
     DBGGastos->setObjectName(QStringLiteral("DBGGastos"));
     DBGGastos->SetDataset(&m_dm->qGastos);
     DBGGastos->Modelo()->DefinirColumnas({
-        columna("descripcion", "Descripción", 220),
-        columna("cobrarEnNroPago", "Cobrar en nro pago", 110, FormatoColumna::Entero),
+        columna("descripcion", "Descripción", 200),
+        columna("cobrarEnNroPago", "Cobrar en nro pago", 140, FormatoColumna::Entero),
         columna("monto", "Monto", 100, FormatoColumna::Importe),
         columna("fechaVto", "Fecha Vto", 85, FormatoColumna::Fecha),
         columna("montoPagado", "Monto Pagado", 100, FormatoColumna::Importe),
@@ -423,8 +432,8 @@ void TFAlquilerABM::construirAjustes()
     DBGAjustes->setObjectName(QStringLiteral("DBGAjustes"));
     DBGAjustes->SetDataset(&m_dm->qAjustes);
     DBGAjustes->Modelo()->DefinirColumnas({
-        columna("NroMesDesde", "Desde el nro de pago del contrato", 190, FormatoColumna::Entero),
-        columna("NroMesHasta", "Hasta el nro de pago del contrato", 190, FormatoColumna::Entero),
+        columna("NroMesDesde", "Desde el nro de pago del contrato", 240, FormatoColumna::Entero),
+        columna("NroMesHasta", "Hasta el nro de pago del contrato", 240, FormatoColumna::Entero),
         columna("monto", "Monto Ajuste", 110, FormatoColumna::Importe),
         columna("totalAlq", "Total Alquiler", 110, FormatoColumna::Importe),
         columna("topeFacturable", "Tope Facturable", 110, FormatoColumna::Importe),
@@ -644,29 +653,29 @@ void TFAlquilerABM::aplicarModo()
     const bool ajustes = m == QLatin1String("Y");
     const bool soloUnaPagina = detalle || gastos || ajustes;
     MostrarSoloLectura(detalle);
-    AImprimir->setVisible(detalle);
+    mostrar(AImprimir, detalle);
     AAceptar->setText(gastos || ajustes ? QStringLiteral("Aplicar Cambios") : QStringLiteral("Grabar Contrato"));
 
     // Property panel: chosen only for a new contract.
     const bool inmuebleLibre = m == QLatin1String("A") && !m_bloqueado;
     ECodigoInm->setEnabled(inmuebleLibre);
     ABuscarInmueble->setEnabled(inmuebleLibre);
-    AAgregarInmueble->setVisible(inmuebleLibre);
-    AModificarInmueble->setVisible(!soloUnaPagina && !m_bloqueado);
+    mostrar(AAgregarInmueble, inmuebleLibre);
+    mostrar(AModificarInmueble, !soloUnaPagina && !m_bloqueado);
     DTPFecha->setEnabled(!soloUnaPagina);
     // Tenant panel.
     GBInquilino->setEnabled(!ajustes && !m_bloqueado);
     ABuscarInquilino->setEnabled(!soloUnaPagina && !m_bloqueado);
-    AAgregarInquilino->setVisible(!soloUnaPagina && !m_bloqueado);
-    AModificarInquilino->setVisible(!soloUnaPagina && !m_bloqueado);
+    mostrar(AAgregarInquilino, !soloUnaPagina && !m_bloqueado);
+    mostrar(AModificarInquilino, !soloUnaPagina && !m_bloqueado);
     TSDetalles->setEnabled(!soloUnaPagina);
     GBDuracion->setEnabled(!m_bloqueado);
     TSOpciones->setEnabled(!soloUnaPagina);
     DBMObs->setReadOnly(soloUnaPagina);
     DBMNotas->setReadOnly(soloUnaPagina);
-    AAgregarGasto->setVisible(!detalle && !ajustes);
-    AAgregarAjuste->setVisible(!detalle && !gastos);
-    AAgregarGarante->setVisible(!soloUnaPagina);
+    mostrar(AAgregarGasto, !detalle && !ajustes);
+    mostrar(AAgregarAjuste, !detalle && !gastos);
+    mostrar(AAgregarGarante, !soloUnaPagina);
 }
 
 bool TFAlquilerABM::puedeGrabar() const
@@ -965,30 +974,27 @@ void TFAlquilerABM::ActualizarBotonesGastos()
 {
     const QString m = m_dm->Modo();
     const bool hay = m_dm->qGastos.Abierto() && !m_dm->qGastos.Vacio();
-    DBGGastos->setVisible(hay);
     const bool botones = m != QLatin1String("D") && m != QLatin1String("Y");
     for (QAction *a : {AModificarGasto, AeliminarGasto, AAsentarGastoPago, AImprimirGasto})
-        a->setVisible(botones && hay);
+        mostrar(a, botones && hay);
 }
 
 void TFAlquilerABM::ActualizarBotonesAjustes()
 {
     const QString m = m_dm->Modo();
     const bool hay = m_dm->qAjustes.Abierto() && !m_dm->qAjustes.Vacio();
-    DBGAjustes->setVisible(hay);
     const bool botones = m != QLatin1String("D") && m != QLatin1String("X");
-    AModificarAjuste->setVisible(botones && hay);
-    AEliminarAjuste->setVisible(botones && hay);
+    mostrar(AModificarAjuste, botones && hay);
+    mostrar(AEliminarAjuste, botones && hay);
 }
 
 void TFAlquilerABM::ActualizarBotonesGarantias()
 {
     const QString m = m_dm->Modo();
     const bool hay = m_dm->qGarantias.Abierto() && !m_dm->qGarantias.Vacio();
-    DBSGGarantias->setVisible(hay);
     LSinGarantias->setVisible(!hay);
     const bool botones = m != QLatin1String("D") && m != QLatin1String("X") && m != QLatin1String("Y");
-    AEliminarGarante->setVisible(botones && hay);
+    mostrar(AEliminarGarante, botones && hay);
 }
 
 bool TFAlquilerABM::gastoEditable()
@@ -1199,11 +1205,7 @@ void TFAlquilerABM::AAgregarAjusteExecute()
     const bool tope = m_dm->AplicaTope();
     if (tope)
         dialogo.MostrarTope();
-    QList<QPair<int, int>> otros;
-    for (int i = 0; i < m_dm->qAjustes.CantidadFilas(); ++i)
-        otros.append({LeerEntero(m_dm->qAjustes.Valor(i, QStringLiteral("NroMesDesde")), 0),
-                      LeerEntero(m_dm->qAjustes.Valor(i, QStringLiteral("NroMesHasta")), 0)});
-    dialogo.SetOtrosAjustes(otros);
+    dialogo.SetOtrosAjustes(m_dm->RangosDeAjustes());
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     m_dm->AgregarAjuste(dialogo.MSBMesDesde->value(), dialogo.MSBMesHasta->value(), dialogo.MFEMonto->GetImporte(),
@@ -1232,12 +1234,7 @@ void TFAlquilerABM::AModificarAjusteExecute()
     const bool tope = m_dm->AplicaTope();
     if (tope)
         dialogo.MostrarTope();
-    QList<QPair<int, int>> otros;
-    for (int i = 0; i < q.CantidadFilas(); ++i)
-        if (i != q.FilaActual())
-            otros.append({LeerEntero(q.Valor(i, QStringLiteral("NroMesDesde")), 0),
-                          LeerEntero(q.Valor(i, QStringLiteral("NroMesHasta")), 0)});
-    dialogo.SetOtrosAjustes(otros);
+    dialogo.SetOtrosAjustes(m_dm->RangosDeAjustes(q.FilaActual()));
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     m_dm->ModificarAjuste(dialogo.MSBMesDesde->value(), dialogo.MSBMesHasta->value(), dialogo.MFEMonto->GetImporte(),

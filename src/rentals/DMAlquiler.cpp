@@ -378,9 +378,7 @@ QStringList TDMAlquiler::ValidarContrato() const
     }
     // Steps stored before the no-overlap rule, or changed elsewhere.
     QList<QPair<int, int>> vistos;
-    for (int i = 0; i < qAjustes.CantidadFilas(); ++i) {
-        const int d = LeerEntero(qAjustes.Valor(i, QStringLiteral("NroMesDesde")), 0);
-        const int h = LeerEntero(qAjustes.Valor(i, QStringLiteral("NroMesHasta")), 0);
+    for (const auto &[d, h] : RangosDeAjustes()) {
         for (const auto &o : vistos) {
             if (d <= o.second && o.first <= h) {
                 lineas << QStringLiteral("- Los ajustes del pago %1 al %2 y del pago %3 al %4 se superponen.")
@@ -398,17 +396,20 @@ QStringList TDMAlquiler::ValidarContrato() const
 
 // ---------------------------------------------------------------- rent steps
 
+QList<QPair<int, int>> TDMAlquiler::RangosDeAjustes(int fila) const
+{
+    QList<QPair<int, int>> rangos;
+    for (int i = 0; i < qAjustes.CantidadFilas(); ++i)
+        if (i != fila)
+            rangos.append({LeerEntero(qAjustes.Valor(i, QStringLiteral("NroMesDesde")), 0),
+                           LeerEntero(qAjustes.Valor(i, QStringLiteral("NroMesHasta")), 0)});
+    return rangos;
+}
+
 QStringList TDMAlquiler::ValidarAjuste(int desde, int hasta, const Importe &monto, int fila) const
 {
-    QList<QPair<int, int>> otros;
-    for (int i = 0; i < qAjustes.CantidadFilas(); ++i) {
-        if (i == fila)
-            continue;
-        otros.append({LeerEntero(qAjustes.Valor(i, QStringLiteral("NroMesDesde")), 0),
-                      LeerEntero(qAjustes.Valor(i, QStringLiteral("NroMesHasta")), 0)});
-    }
     return ValidarAjusteContrato(desde, hasta, monto, LeerEntero(campo(QStringLiteral("duracionContrato")), 0),
-                                 LeerBooleano(campo(QStringLiteral("sinLimite")), false), otros);
+                                 LeerBooleano(campo(QStringLiteral("sinLimite")), false), RangosDeAjustes(fila));
 }
 
 void TDMAlquiler::AgregarAjuste(int desde, int hasta, const Importe &monto, const Importe &tope)

@@ -111,6 +111,8 @@ public:
     // duration rules unless the contract has no limit, and no overlap with the
     // contract's other steps.
     QStringList ValidarAjuste(int desde, int hasta, const Importe &monto, int fila = -1) const;
+    // The ranges of the contract's steps, but the one in row `fila` (-1: all).
+    QList<QPair<int, int>> RangosDeAjustes(int fila = -1) const;
     void AgregarAjuste(int desde, int hasta, const Importe &monto, const Importe &tope);
     void ModificarAjuste(int desde, int hasta, const Importe &monto, const Importe &tope);
     void RecalcularAjustes();

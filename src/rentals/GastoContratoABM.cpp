@@ -162,6 +162,16 @@ void TFGastoContratoABM::Inicializar(const QString &modo, Dataset *datos)
     alElegirTipo();
 }
 
+void TFGastoContratoABM::showEvent(QShowEvent *e)
+{
+    TFDialogoBaseMDI::showEvent(e);
+    // Recording a payment starts at the amount paid.
+    if (m_modo == QLatin1String("P"))
+        MFEMotoPagado->setFocus(Qt::OtherFocusReason);
+    else
+        MEDescripcion->setFocus(Qt::OtherFocusReason);
+}
+
 void TFGastoContratoABM::CargarDesde(Dataset &datos)
 {
     DBMLTipoGasto->SetKeyValue(LeerEntero(datos.Valor(QStringLiteral("idTipoGastoContrato")), 1));

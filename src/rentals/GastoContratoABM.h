@@ -57,6 +57,9 @@ public:
 public slots:
     void AAceptarExecute() override;
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     void CargarDesde(Dataset &datos);
     void alElegirTipo();

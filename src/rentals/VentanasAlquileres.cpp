@@ -2,12 +2,14 @@
 
 #include "plataforma/ServiciosUI.h"
 #include "rentals/AjusteABM.h"
+#include "rentals/Alquileres.h"
 #include "rentals/AlquilerABM.h"
 #include "rentals/GaranteABM.h"
 #include "rentals/GastoContratoABM.h"
 
 void RegistrarVentanasAlquileres()
 {
+    RegistroVentanas::RegistrarClase<TFAlquileres>("TFAlquileres");
     RegistroVentanas::RegistrarClase<TFAlquilerABM>("TFAlquilerABM");
     RegistroVentanas::RegistrarClase<TFGaranteABM>("TFGaranteABM");
     RegistroVentanas::RegistrarClase<TFAjusteABM>("TFAjusteABM");

@@ -264,12 +264,6 @@ QDate TAlquiler::FechaFinContrato(bool restarUnDia) const
     return restarUnDia ? fin.addDays(-1) : fin;
 }
 
-QDate TAlquiler::FechaVtoEnMes(int anio, int mes) const
-{
-    const QDate primero(anio, mes, 1);
-    return QDate(anio, mes, qBound(1, diaVto, primero.daysInMonth()));
-}
-
 int TAlquiler::CuotasVencidasAl(const QDate &f) const
 {
     int m = 12 * (f.year() - fechaPrimerVto.year()) + (f.month() - fechaPrimerVto.month());

@@ -126,10 +126,6 @@ public:
     // fecha moved forward duracionContrato months (a day missing in the
     // target month becomes its last day), one day earlier when asked.
     QDate FechaFinContrato(bool restarUnDia) const;
-    // The tenant's due date in a month: day diaVto, or the month's last day
-    // when the month is shorter (a due day 31 falls on 30 April, 28 or 29
-    // February).
-    QDate FechaVtoEnMes(int anio, int mes) const;
     // Months from fechaPrimerVto's month to fecha's month (0 when earlier),
     // capped at duracionContrato when it is above 0, minus one when diaVto is
     // not before fecha's day (so it may be -1).

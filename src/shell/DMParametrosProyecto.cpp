@@ -19,7 +19,7 @@ const char *const ColumnasProyecto[] = {
     "permiteGastoFijoPorcetaje", "verSaldoCtaCteConsorcios", "generarNroReciboConsorcios",
     "nroReciboPorConsorcio", "NoCapitalizarInteresesCO", "permiteEspecificarUFs", "compresionJPG",
     "habilitarCierreCaja", "habilitarCajaGeneralCO", "habilitarCierreCajaCO", "opcionSMTP", "smtpServer",
-    "smtpUser", "smtpPassword", "smtpPort", "smtpSinTLS"};
+    "smtpUser", "smtpPassword", "smtpPort", "smtpSinTLS", "codEnteRecaudadorCO", "nroConvenioRecaudacionCO"};
 
 // Only the columns the window changed are written, each with the value it
 // read in the condition: the receipt counters, advanced by other desks while

@@ -12,6 +12,7 @@
 #include "plataforma/ServiciosUI.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Reloj.h"
+#include "consortia/CodigoBarrasConsorcio.h"
 #include "shell/DMParametrosProyecto.h"
 #include "shell/MensajesShell.h"
 #include "shell/SendMail.h"
@@ -328,6 +329,22 @@ void TFParametrosProyecto::crearPaginasVentas()
             m_enlaceProyecto->Enlazar(c, m.second, EnlaceCampos::Tipo::Bandera);
     }
     vc->addWidget(g);
+    // The collecting network's numbers printed in the consortium payment codes.
+    auto *gCodigos = new QGroupBox("Códigos de barras de las liquidaciones", consorcios);
+    auto *fc = new QFormLayout(gCodigos);
+    ECodEnteRecaudadorCO = new QLineEdit(gCodigos);
+    ECodEnteRecaudadorCO->setObjectName("ECodEnteRecaudadorCO");
+    ECodEnteRecaudadorCO->setMaxLength(5);
+    ENroConvenioRecaudacionCO = new QLineEdit(gCodigos);
+    ENroConvenioRecaudacionCO->setObjectName("ENroConvenioRecaudacionCO");
+    ENroConvenioRecaudacionCO->setMaxLength(10);
+    fc->addRow("Código de ente recaudador (5 dígitos):", ECodEnteRecaudadorCO);
+    fc->addRow("Número de convenio de recaudación (10 dígitos):", ENroConvenioRecaudacionCO);
+    if (m_abierto) {
+        m_enlaceProyecto->Enlazar(ECodEnteRecaudadorCO, "codEnteRecaudadorCO", EnlaceCampos::Tipo::Texto);
+        m_enlaceProyecto->Enlazar(ENroConvenioRecaudacionCO, "nroConvenioRecaudacionCO", EnlaceCampos::Tipo::Texto);
+    }
+    vc->addWidget(gCodigos);
     vc->addStretch();
     PCVentasYConsorcios->addTab(consorcios, "Consorcios");
     PCPaginas->addTab(TSVentasYConsorcios, "Ventas y Consorcios");
@@ -338,6 +355,17 @@ void TFParametrosProyecto::crearPaginasVentas()
     m_enlaceProyecto->Enlazar(eReservas, "mesesVistaReserva", EnlaceCampos::Tipo::Entero);
     m_enlaceProyecto->Enlazar(cCajaVentas, "verCajaVentas", EnlaceCampos::Tipo::Bandera);
     m_enlaceProyecto->Enlazar(cTasaciones, "verTasacionInmueble", EnlaceCampos::Tipo::Bandera);
+}
+
+QStringList TFParametrosProyecto::ValidarAdicionales()
+{
+    if (!ECodEnteRecaudadorCO || !ENroConvenioRecaudacionCO)
+        return {};
+    const QString ente = ECodEnteRecaudadorCO->text().trimmed();
+    const QString convenio = ENroConvenioRecaudacionCO->text().trimmed();
+    if (ente.isEmpty() && convenio.isEmpty())
+        return {};
+    return ValidarDatosRecaudacion(ente, convenio);
 }
 
 void TFParametrosProyecto::crearPaginaSistemaProyecto()

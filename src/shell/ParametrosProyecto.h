@@ -45,6 +45,8 @@ public:
     QLabel *LSinAccesos = nullptr, *LMac = nullptr;
     QPushButton *BAgregarAcceso = nullptr, *BEliminarAcceso = nullptr;
     QPushButton *BSincronizarLogo = nullptr;
+    // The collecting network's numbers of the consortium payment codes.
+    QLineEdit *ECodEnteRecaudadorCO = nullptr, *ENroConvenioRecaudacionCO = nullptr;
     QProgressBar *PBSincronizar = nullptr;
 
     // "Enviar mails desde:" chosen by the user.
@@ -84,6 +86,9 @@ public:
 
 protected:
     void GrabarAdicionales() override;
+    // The collector code and the agreement number: empty (not used) or
+    // exactly 5 and 10 digits.
+    QStringList ValidarAdicionales() override;
 
 private:
     void crearPaginasAlquileres();

@@ -10,6 +10,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "rentals/AjusteABM.h"
+#include "rentals/Alquileres.h"
 #include "rentals/AlquilerABM.h"
 #include "rentals/DMAlquiler.h"
 #include "rentals/GastoContratoABM.h"
@@ -295,10 +296,23 @@ TEST_F(ContratoBD, SoloUnContratoNuevoAlquilaElInmuebleYCopiaLasCondiciones)
                              "idEmpresa) VALUES (:f, :p, :i, 0, 1, :e) RETURNING idReserva",
                              {{"f", QDate(2024, 5, 1)}, {"p", inquilino}, {"i", reservado}, {"e", idEmpresa}})
                             .toInt();
+    con().Modificar("INSERT INTO ReservasDeAlquilerDet (idReserva, descripcion, monto, cobrarEnNroPago, "
+                    "idTipoGastoContrato) VALUES (:r, 'Reserva', :m, 1, 6)",
+                    {{"r", reserva}, {"m", Dinero("-20000")}});
+    Dataset acordados;
+    acordados.SetSQL("Select * from ReservasDeAlquilerDet where idReserva = :idReserva");
+    acordados.SetParametro("idReserva", reserva);
+    acordados.Abrir(con());
     TDMAlquiler dm;
     PrepararNuevo(dm, reservado);
+    dm.SetReserva(reserva);
+    dm.CargarGastosDeReserva(acordados);
     dm.Grabar();
     EXPECT_EQ(Estado(reservado), EstadosInmueble.Alquilado);
+    EXPECT_EQ(LeerImporte(Dato("SELECT monto FROM GastosNuevoAlquiler WHERE idAlquiler = :a AND "
+                               "idTipoGastoContrato = 6",
+                               {{"a", dm.IdGuardado()}})),
+              Importe::DesdeTexto("-20000"));
     EXPECT_EQ(Dato("SELECT activa FROM ReservasDeAlquiler WHERE idReserva = :r", {{"r", reserva}}).toInt(), 0);
     EXPECT_EQ(Dato("SELECT idAlquiler FROM ReservasDeAlquiler WHERE idReserva = :r", {{"r", reserva}}).toInt(),
               dm.IdGuardado());
@@ -391,6 +405,20 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
               "0001-00000042");
     EXPECT_EQ(Contador(), 42);
 
+    {
+        // The electronic voucher of an expense is linked at once, and only once.
+        TDMAlquiler dm(&con()), otro(&con());
+        ASSERT_TRUE(dm.Abrir("X", id));
+        ASSERT_TRUE(otro.Abrir("X", id));
+        ASSERT_TRUE(dm.qGastos.Primero());
+        ASSERT_TRUE(otro.qGastos.Primero());
+        dm.MarcarGastoFacturado(77);
+        EXPECT_EQ(dm.qGastos.Valor("Facturado").toString(), "Sí");
+        EXPECT_FALSE(dm.HayCambiosEnGastos());
+        EXPECT_ANY_THROW(otro.MarcarGastoFacturado(78));
+    }
+    EXPECT_EQ(Dato("SELECT idFacturacion FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).toInt(), 77);
+
     // A closing stamps the expense after the editor read it.
     TDMAlquiler dm(&con());
     ASSERT_TRUE(dm.Abrir("X", id));
@@ -429,12 +457,6 @@ TEST_F(ContratoBD, ValidacionesAlcanceYDerechos)
         dm.SetSinLimite(false);
         EXPECT_TRUE(dm.ValidarContrato().contains("- Falta indicar la duración del contrato."));
     }
-    TAlquiler a(&con());
-    a.diaVto = 31;
-    EXPECT_EQ(a.FechaVtoEnMes(2024, 2), QDate(2024, 2, 29));
-    EXPECT_EQ(a.FechaVtoEnMes(2024, 4), QDate(2024, 4, 30));
-    EXPECT_EQ(a.FechaVtoEnMes(2024, 5), QDate(2024, 5, 31));
-
     const int id = ContratoGuardado();
     const int otra = OtraEmpresa();
     UsuarioActual.idEmpresa = otra;
@@ -535,6 +557,60 @@ TEST_F(ContratoBD, EditorDeContrato)
     EXPECT_FALSE(detalle.AAgregarGasto->isVisible());
     EXPECT_EQ(detalle.ECodigoInm->text(), "AL01");
     EXPECT_EQ(detalle.LFechaFin->text(), "04/06/2026");
+}
+
+} // namespace
+
+namespace {
+
+// The contract list: the agency's contracts, the preset of contracts with a
+// passed due date, and the editor opened on the current row (property and
+// tenant locked once the contract has payments).
+TEST_F(ContratoBD, ListadoDeAlquileres)
+{
+    const int id = ContratoGuardado();
+    DatosContrato d;
+    d.activo = 0;
+    const int terminado = ContratoCompleto(d);
+    ASSERT_GT(terminado, 0);
+    Pago(id, 1, 1, QDate(2024, 7, 10));
+
+    FiltroAlquileresConDeuda = false;
+    {
+        TFAlquileres lista;
+        lista.SetConexion(&con());
+        lista.ensurePolished(); // the creation step, as when the window opens
+        lista.AProcesarExecute();
+        EXPECT_EQ(lista.qInforme->CantidadFilas(), 2);
+        ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", terminado));
+        EXPECT_EQ(lista.qInforme->Valor("DisplayfechaVto").toString(), "Finalizado");
+        EXPECT_EQ(lista.qInforme->Valor("Propietario").toString(), "Dueño anterior");
+        EXPECT_FALSE(lista.AModificarContrato->isEnabled()) << "an ended contract is renewed, not modified";
+        EXPECT_TRUE(lista.ARenovarContrato->isEnabled());
+
+        ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", id));
+        EXPECT_EQ(lista.qInforme->Valor("DisplayfechaVto").toString(), "10/07/2024");
+        bool bloqueado = false;
+        Modal::Enganchar("TFAlquilerABM", [&](QDialog &dlg) {
+            auto &e = dynamic_cast<TFAlquilerABM &>(dlg);
+            bloqueado = e.Modo() == "M" && !e.GBInmueble->isEnabled();
+            return int(QDialog::Rejected);
+        });
+        lista.AModificarContratoExecute();
+        EXPECT_TRUE(bloqueado) << "a contract with payments keeps its property and tenant";
+        Modal::Desenganchar("TFAlquilerABM");
+    }
+
+    // The preset of contracts whose next due date has passed.
+    Reloj::Fijar(QDateTime(QDate(2024, 7, 11), QTime(10, 0)));
+    FiltroAlquileresConDeuda = true;
+    TFAlquileres conDeuda;
+    conDeuda.SetConexion(&con());
+    conDeuda.ensurePolished();
+    conDeuda.AProcesarExecute();
+    FiltroAlquileresConDeuda = false;
+    ASSERT_EQ(conDeuda.qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(conDeuda.IdAlquilerActual(), id);
 }
 
 } // namespace
