@@ -4,6 +4,8 @@
 // figures in milliseconds (the median of several runs) and their ratio to the
 // bare query.
 
+#include "medidas_columnas.h"
+
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/FormBaseABM.h"
 #include "FrameWork/VarGlobales_Framework.h"
@@ -187,6 +189,7 @@ int main(int argc, char **argv)
         std::printf("  (c) desplazar hasta el final   : %8.1f ms\n", c);
         std::printf("  (b) + (c)                      : %8.1f ms  (presupuesto: bastante menos de 500 ms)\n", b + c);
         std::printf("  (d) ordenar por una columna    : %8.1f ms\n", mediana(orden));
+        MedirAnchosDeColumnas(con, sql, a);
         if (MedirCaja(carpeta.path()) != 0)
             return 1;
     } catch (const ErrorVardelia &e) {

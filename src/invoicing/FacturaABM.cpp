@@ -12,6 +12,7 @@
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "invoicing/ControlesFacturacion.h"
 #include "invoicing/GrabacionComprobantes.h"
 #include "invoicing/ItemFacturaABM.h"
 #include "plataforma/Errores.h"
@@ -50,21 +51,6 @@ bool agenciaMonotributo()
 QString textoImporte(const Importe &importe)
 {
     return FormatearImporte(importe, 2) + QLatin1Char(' ');
-}
-
-QString textoDeError(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
-
-TDBTarvoEdit *crearEdit(QWidget *padre, const QString &nombre, int largo)
-{
-    auto *e = new TDBTarvoEdit(padre);
-    e->setObjectName(nombre);
-    e->setMaxLength(largo);
-    return e;
 }
 
 QLabel *crearTotal(QWidget *padre, const QString &nombre)
@@ -188,6 +174,7 @@ void TFFacturaABM::construir()
     DBLPtoVta->setObjectName(QStringLiteral("DBLPtoVta"));
     DBLPtoVta->SetLista(&qSucursales, QStringLiteral("idSucursal"), QStringLiteral("Descripcion"));
     DBLPtoVta->SetPermiteNulo(false);
+    DBLPtoVta->Enlazar(m_enlace, QStringLiteral("idSucursal"));
     datos->addWidget(DBLPtoVta, 1, 1);
     datos->addWidget(new QLabel(QStringLiteral("Tipo Comprobante:"), AreaCliente()), 2, 0);
     CBTipoComp = new QComboBox(AreaCliente());
@@ -200,6 +187,9 @@ void TFFacturaABM::construir()
     MEAsoc->setObjectName(QStringLiteral("MEAsoc"));
     MEAsoc->setInputMask(QStringLiteral(">a-0000-00000000;_"));
     datos->addWidget(MEAsoc, 3, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{DTPFecha, DBLPtoVta, CBTipoComp, MEAsoc})
+        w->setMinimumWidth(280);
+    datos->setColumnStretch(2, 1);
     cabecera->addLayout(datos, 1);
 
     auto *caja = new QFrame(AreaCliente());
@@ -236,21 +226,14 @@ void TFFacturaABM::construir()
     DBGDetalle = new TDBSortGrid(detalle);
     DBGDetalle->setObjectName(QStringLiteral("DBGDetalle"));
     DBGDetalle->SetDataset(&qDetalle);
-    auto columna = [](const char *campo, const char *titulo, FormatoColumna formato, int ancho) {
-        ColumnaModelo c;
-        c.campo = QLatin1String(campo);
-        c.titulo = QString::fromUtf8(titulo);
-        c.formato = formato;
-        c.ancho = ancho;
-        return c;
-    };
+    using Facturacion::Columna;
     DBGDetalle->Modelo()->DefinirColumnas({
-        columna("codigo", "Código", FormatoColumna::Texto, 60),
-        columna("descripcion", "Descripción", FormatoColumna::Texto, 360),
-        columna("cantidad", "Cantidad", FormatoColumna::Entero, 70),
-        columna("PcioUnit", "Pcio. Unit", FormatoColumna::Importe, 100),
-        columna("porcIva", "IVA %", FormatoColumna::Importe, 70),
-        columna("importe", "Importe", FormatoColumna::Importe, 110),
+        Columna(QStringLiteral("codigo"), QStringLiteral("Código"), FormatoColumna::Texto, 60),
+        Columna(QStringLiteral("descripcion"), QStringLiteral("Descripción"), FormatoColumna::Texto, 300),
+        Columna(QStringLiteral("cantidad"), QStringLiteral("Cantidad"), FormatoColumna::Entero, 70),
+        Columna(QStringLiteral("PcioUnit"), QStringLiteral("Pcio. Unit"), FormatoColumna::Importe, 100),
+        Columna(QStringLiteral("porcIva"), QStringLiteral("IVA %"), FormatoColumna::Importe, 70),
+        Columna(QStringLiteral("importe"), QStringLiteral("Importe"), FormatoColumna::Importe, 110),
     });
     lineas->addWidget(DBGDetalle, 1);
     auto *botones = new QHBoxLayout;
@@ -258,6 +241,8 @@ void TFFacturaABM::construir()
         accion = new QAction(texto, this);
         accion->setObjectName(nombre);
         auto *b = new QToolButton(detalle);
+        b->setObjectName(QStringLiteral("B") + nombre.mid(1));
+        m_botonesLineas << b;
         b->setDefaultAction(accion);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         botones->addWidget(b);
@@ -286,11 +271,11 @@ void TFFacturaABM::construir()
     rotulo->setFont(grande);
     terceros->addWidget(rotulo, 0, 0, 1, 2);
     terceros->addWidget(new QLabel(QStringLiteral("Tercero:"), TSTerceros), 1, 0);
-    DBENombreTercero = crearEdit(TSTerceros, QStringLiteral("DBENombreTercero"), 50);
+    DBENombreTercero = Facturacion::CrearEdit(TSTerceros, QStringLiteral("DBENombreTercero"), 50);
     DBENombreTercero->Enlazar(m_enlace, QStringLiteral("NombreTercero"));
     terceros->addWidget(DBENombreTercero, 1, 1);
     terceros->addWidget(new QLabel(QStringLiteral("CUIT:"), TSTerceros), 2, 0);
-    DBECuitTercero = crearEdit(TSTerceros, QStringLiteral("DBECuitTercero"), 13);
+    DBECuitTercero = Facturacion::CrearEdit(TSTerceros, QStringLiteral("DBECuitTercero"), 13);
     DBECuitTercero->Enlazar(m_enlace, QStringLiteral("CUITTercero"));
     terceros->addWidget(DBECuitTercero, 2, 1);
     terceros->setRowStretch(3, 1);
@@ -348,13 +333,13 @@ void TFFacturaABM::construirCliente(QWidget *panel)
     g->addLayout(seleccion, 0, 1, 1, 3);
 
     etiqueta(QStringLiteral("Nombre:"), 1, 0);
-    DBENombre = crearEdit(panel, QStringLiteral("DBENombre"), 100);
+    DBENombre = Facturacion::CrearEdit(panel, QStringLiteral("DBENombre"), 100);
     DBENombre->Enlazar(m_enlace, QStringLiteral("NombreCliente"));
     g->addWidget(DBENombre, 1, 1, 1, 3);
 
     etiqueta(QStringLiteral("CUIT:"), 2, 0);
     auto *cuit = new QHBoxLayout;
-    DBECuit = crearEdit(panel, QStringLiteral("DBECuit"), 13);
+    DBECuit = Facturacion::CrearEdit(panel, QStringLiteral("DBECuit"), 13);
     DBECuit->setInputMask(QStringLiteral("99-99999999-9;_"));
     DBECuit->Enlazar(m_enlace, QStringLiteral("CUITCliente"));
     cuit->addWidget(DBECuit);
@@ -362,7 +347,7 @@ void TFFacturaABM::construirCliente(QWidget *panel)
     cuit->addStretch(1);
     g->addLayout(cuit, 2, 1);
     etiqueta(QStringLiteral("DNI:"), 2, 2);
-    DBEDni = crearEdit(panel, QStringLiteral("DBEDni"), 10);
+    DBEDni = Facturacion::CrearEdit(panel, QStringLiteral("DBEDni"), 10);
     DBEDni->Enlazar(m_enlace, QStringLiteral("DNICliente"));
     g->addWidget(DBEDni, 2, 3);
 
@@ -392,11 +377,11 @@ void TFFacturaABM::construirCliente(QWidget *panel)
                          QStringLiteral("Nombre"), QStringLiteral("idLocalidad"));
     g->addWidget(DBLLocalidad, 4, 3);
     etiqueta(QStringLiteral("Dirección:"), 5, 0);
-    DBEDireccion = crearEdit(panel, QStringLiteral("DBEDireccion"), 100);
+    DBEDireccion = Facturacion::CrearEdit(panel, QStringLiteral("DBEDireccion"), 100);
     DBEDireccion->Enlazar(m_enlace, QStringLiteral("DomicilioCliente"));
     g->addWidget(DBEDireccion, 5, 1);
     etiqueta(QStringLiteral("Teléfonos:"), 5, 2);
-    DBETelefonos = crearEdit(panel, QStringLiteral("DBETelefonos"), 50);
+    DBETelefonos = Facturacion::CrearEdit(panel, QStringLiteral("DBETelefonos"), 50);
     DBETelefonos->Enlazar(m_enlace, QStringLiteral("TelefonoCliente"));
     g->addWidget(DBETelefonos, 5, 3);
     g->setColumnStretch(1, 1);
@@ -422,7 +407,7 @@ void TFFacturaABM::construirTotales(QWidget *panel)
     FEPorcDesc->SetDigits(2);
     FEPorcDesc->SetMin(0);
     FEPorcDesc->SetMax(100);
-    FEPorcDesc->setMaximumWidth(70);
+    FEPorcDesc->setFixedWidth(70);
     g->addWidget(FEPorcDesc, f, 1);
     LDescuento = crearTotal(panel, QStringLiteral("LDescuento"));
     g->addWidget(LDescuento, f++, 2);
@@ -894,6 +879,8 @@ void TFFacturaABM::ModoDetalle()
     FEPorcDesc->setReadOnly(true);
     BBuscar->setVisible(false);
     BConsumidorFinal->setVisible(false);
+    for (QToolButton *b : m_botonesLineas)
+        b->setVisible(false);
     for (QAction *a : {AAgregarItem, AModificarItem, AEliminarItem, AFacturar, ABuscarCliente, AConsumidorFinal}) {
         a->setEnabled(false);
         a->setVisible(false);
@@ -1010,7 +997,7 @@ void TFFacturaABM::AFacturarExecute()
         Derechos::ExigirAlta(ModulosSistema.Caja);
         Facturacion::GrabarComprobante(ConexionDatos(), enc, Items());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo guardar el comprobante.\n") + textoDeError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo guardar el comprobante.\n") + TextoDeError(e));
         CargarProximoNumero();
         return;
     }

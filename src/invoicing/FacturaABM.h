@@ -159,6 +159,7 @@ private:
 
     Conexion *m_conexion = nullptr;
     EnlaceCampos *m_enlace = nullptr;
+    QList<QToolButton *> m_botonesLineas;
     QString m_modo = QStringLiteral("A");
     int m_idFactura = 0;
     int m_idResultado = 0;

@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "invoicing/ControlesFacturacion.h"
 #include "invoicing/FacturaABM.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Reloj.h"
@@ -48,29 +49,22 @@ TFFacturacion::TFFacturacion(QWidget *parent) : TFFormBaseInforme(parent)
         ") X WHERE __FILTRO_DE_BUSQUEDA__"
         " ORDER BY Fecha, Comprobante"));
 
-    auto columna = [](const char *campo, const char *titulo, FormatoColumna formato, int ancho) {
-        ColumnaModelo c;
-        c.campo = QLatin1String(campo);
-        c.titulo = QString::fromUtf8(titulo);
-        c.formato = formato;
-        c.ancho = ancho;
-        return c;
-    };
+    using Facturacion::Columna;
     DBSGInforme->Modelo()->DefinirColumnas({
-        columna("Fecha", "Fecha", FormatoColumna::Fecha, 85),
-        columna("Tipo", "Tipo", FormatoColumna::Texto, 45),
-        columna("Nro", "Nro Comprobante", FormatoColumna::Texto, 130),
-        columna("NombreCliente", "Cliente", FormatoColumna::Texto, 220),
-        columna("CuitCliente", "CUIT", FormatoColumna::Texto, 110),
-        columna("Neto", "Neto", FormatoColumna::Importe, 100),
-        columna("IVA", "IVA", FormatoColumna::Importe, 90),
-        columna("Total", "Total", FormatoColumna::Importe, 110),
-        columna("Cae", "Cae", FormatoColumna::Texto, 130),
-        columna("FacturadoTercero", "A nombre de terceros", FormatoColumna::Texto, 80),
-        columna("CuitTercero", "CUIT tercero", FormatoColumna::Texto, 110),
-        columna("NombreTercero", "Nombre tercero", FormatoColumna::Texto, 160),
-        columna("EnProduccionAFIP", "En Producción", FormatoColumna::Texto, 80),
-        columna("PuntoVta", "Punto de venta", FormatoColumna::Texto, 150),
+        Columna(QStringLiteral("Fecha"), QStringLiteral("Fecha"), FormatoColumna::Fecha, 85),
+        Columna(QStringLiteral("Tipo"), QStringLiteral("Tipo"), FormatoColumna::Texto, 45),
+        Columna(QStringLiteral("Nro"), QStringLiteral("Nro Comprobante"), FormatoColumna::Texto, 130),
+        Columna(QStringLiteral("NombreCliente"), QStringLiteral("Cliente"), FormatoColumna::Texto, 220),
+        Columna(QStringLiteral("CuitCliente"), QStringLiteral("CUIT"), FormatoColumna::Texto, 110),
+        Columna(QStringLiteral("Neto"), QStringLiteral("Neto"), FormatoColumna::Importe, 100),
+        Columna(QStringLiteral("IVA"), QStringLiteral("IVA"), FormatoColumna::Importe, 90),
+        Columna(QStringLiteral("Total"), QStringLiteral("Total"), FormatoColumna::Importe, 110),
+        Columna(QStringLiteral("Cae"), QStringLiteral("Cae"), FormatoColumna::Texto, 130),
+        Columna(QStringLiteral("FacturadoTercero"), QStringLiteral("A nombre de terceros"), FormatoColumna::Texto, 80),
+        Columna(QStringLiteral("CuitTercero"), QStringLiteral("CUIT tercero"), FormatoColumna::Texto, 110),
+        Columna(QStringLiteral("NombreTercero"), QStringLiteral("Nombre tercero"), FormatoColumna::Texto, 160),
+        Columna(QStringLiteral("EnProduccionAFIP"), QStringLiteral("En Producción"), FormatoColumna::Texto, 80),
+        Columna(QStringLiteral("PuntoVta"), QStringLiteral("Punto de venta"), FormatoColumna::Texto, 150),
     });
 
     // The five switches, beside the dates.

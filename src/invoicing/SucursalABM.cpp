@@ -7,6 +7,7 @@
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "invoicing/CertificadosAFIP.h"
+#include "invoicing/ControlesFacturacion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
@@ -59,20 +60,6 @@ const QStringList ColumnasSucursal = {
     QStringLiteral("EnProduccion"),  QStringLiteral("fechaAlta"),     QStringLiteral("fechaMod"),
     QStringLiteral("idUsuario"),     QStringLiteral("idEmpresa"),     QStringLiteral("estado")};
 
-TDBTarvoEdit *crearEdit(QWidget *padre, const QString &nombre, int largo)
-{
-    auto *e = new TDBTarvoEdit(padre);
-    e->setObjectName(nombre);
-    e->setMaxLength(largo);
-    return e;
-}
-
-QString textoDeError(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
 }
 
 TFSucursalABM::TFSucursalABM(QWidget *parent) : TFDialogoBaseMDI(parent)
@@ -115,7 +102,7 @@ void TFSucursalABM::construirNumeracion(QWidget *pagina)
     auto *g = new QGridLayout(pagina);
     auto *validador = new QIntValidator(0, 99999999, this);
     auto entero = [&](const QString &nombre, const QString &campo, int largo) {
-        TDBTarvoEdit *e = crearEdit(pagina, nombre, largo);
+        TDBTarvoEdit *e = Facturacion::CrearEdit(pagina, nombre, largo);
         e->setValidator(validador);
         e->SetPermiteNulo(false);
         m_enlace->Enlazar(e, campo, EnlaceCampos::Tipo::Entero);
@@ -125,7 +112,7 @@ void TFSucursalABM::construirNumeracion(QWidget *pagina)
     DBENroPuntoVenta = entero(QStringLiteral("DBENroPuntoVenta"), QStringLiteral("NroPuntoVenta"), 5);
     g->addWidget(DBENroPuntoVenta, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Descripción:"), pagina), 1, 0);
-    DBEDescripcion = crearEdit(pagina, QStringLiteral("DBEDescripcion"), 50);
+    DBEDescripcion = Facturacion::CrearEdit(pagina, QStringLiteral("DBEDescripcion"), 50);
     DBEDescripcion->SetPermiteNulo(false);
     DBEDescripcion->Enlazar(m_enlace, QStringLiteral("Descripcion"));
     g->addWidget(DBEDescripcion, 1, 1, 1, 5);
@@ -159,7 +146,7 @@ void TFSucursalABM::construirFacturaElectronica(QWidget *pagina)
     auto archivo = [&](const QString &rotulo, TDBTarvoEdit *&edit, QToolButton *&boton, const QString &nombre,
                        const QString &campo) {
         g->addWidget(new QLabel(rotulo, pagina), fila, 0);
-        edit = crearEdit(pagina, QStringLiteral("DBE") + nombre, 50);
+        edit = Facturacion::CrearEdit(pagina, QStringLiteral("DBE") + nombre, 50);
         edit->setReadOnly(true);
         edit->Enlazar(m_enlace, campo);
         g->addWidget(edit, fila, 1);
@@ -178,7 +165,7 @@ void TFSucursalABM::construirFacturaElectronica(QWidget *pagina)
     auto texto = [&](const QString &rotulo, TDBTarvoEdit *&edit, const QString &nombre, const QString &campo,
                      int largo) {
         g->addWidget(new QLabel(rotulo, pagina), fila, 0);
-        edit = crearEdit(pagina, nombre, largo);
+        edit = Facturacion::CrearEdit(pagina, nombre, largo);
         edit->Enlazar(m_enlace, campo);
         g->addWidget(edit, fila++, 1, 1, 2);
     };
@@ -308,7 +295,7 @@ void TFSucursalABM::AAceptarExecute()
     try {
         guardar();
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDeError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     accept();
@@ -345,7 +332,7 @@ void TFSucursalABM::ACertificadoExecute()
     try {
         qSucursal.SetValor(QStringLiteral("Certificado"), CertificadosAFIP::CopiarCertificado(elegido));
     } catch (const std::exception &e) {
-        MensajeAdvertencia(textoDeError(e));
+        MensajeAdvertencia(TextoDeError(e));
     }
 }
 
@@ -360,6 +347,6 @@ void TFSucursalABM::AClavePrivExecute()
     try {
         qSucursal.SetValor(QStringLiteral("clavePriv"), CertificadosAFIP::CopiarClavePrivada(elegido));
     } catch (const std::exception &e) {
-        MensajeAdvertencia(textoDeError(e));
+        MensajeAdvertencia(TextoDeError(e));
     }
 }

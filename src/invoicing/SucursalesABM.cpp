@@ -5,6 +5,7 @@
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "invoicing/ControlesFacturacion.h"
 #include "invoicing/SucursalABM.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
@@ -21,15 +22,11 @@ TFSucursalesABM::TFSucursalesABM(QWidget *parent) : TFFormBaseABM(parent)
     QTabla->SetSQL(QStringLiteral("SELECT * FROM Sucursales WHERE __FILTRO_DE_BUSQUEDA__ AND idEmpresa = :idEmpresa"
                                   " ORDER BY NroPuntoVenta"));
     QList<ColumnaModelo> columnas;
-    auto columna = [&](const QString &campo, const QString &titulo, FormatoColumna formato = FormatoColumna::Automatico) {
-        ColumnaModelo c;
-        c.campo = campo;
-        c.titulo = titulo;
-        c.formato = formato;
-        columnas << c;
+    auto columna = [&](const QString &campo, const QString &titulo, FormatoColumna formato, int ancho = 100) {
+        columnas << Facturacion::Columna(campo, titulo, formato, ancho);
     };
-    columna(QStringLiteral("NroPuntoVenta"), QStringLiteral("Nro"), FormatoColumna::Entero);
-    columna(QStringLiteral("Descripcion"), QStringLiteral("Descripcion punto de venta"));
+    columna(QStringLiteral("NroPuntoVenta"), QStringLiteral("Nro"), FormatoColumna::Entero, 50);
+    columna(QStringLiteral("Descripcion"), QStringLiteral("Descripcion punto de venta"), FormatoColumna::Texto, 240);
     for (const char *tipo : {"FA", "NC", "ND"})
         for (const char *letra : {"A", "B", "C"}) {
             const QString t = QLatin1String(tipo);
@@ -112,14 +109,12 @@ void TFSucursalesABM::AEliminarExecute()
         c.ModificarUna(QStringLiteral("DELETE FROM Sucursales WHERE idSucursal = :idSucursal AND idEmpresa = :idEmpresa"),
                        p);
         t.Confirmar();
-    } catch (const ErrorConcurrencia &e) {
-        MensajeAdvertencia(e.Mensaje());
+    } catch (const ErrorClaveForanea &) {
+        // A voucher stored meanwhile: the foreign key refuses the delete.
+        MensajeInformacion(QStringLiteral("No se puede eliminar el punto de venta ya que tiene facturas relacionadas."));
         return;
     } catch (const ErrorVardelia &e) {
-        // A voucher stored meanwhile: the foreign key refuses the delete.
-        MensajeAdvertencia(QStringLiteral("No se puede eliminar el punto de venta ya que tiene facturas "
-                                          "relacionadas.\n\n")
-                           + e.TextoCompleto());
+        MensajeAdvertencia(QStringLiteral("No se pudo eliminar el punto de venta.\n") + e.TextoCompleto());
         return;
     }
     ActualizarGrilla();

@@ -57,3 +57,12 @@ class ErrorArchivo : public ErrorVardelia
 public:
     using ErrorVardelia::ErrorVardelia;
 };
+
+// The text of a caught error for the user: message and technical detail of
+// the system's own errors, what() of any other.
+inline QString TextoDeError(const std::exception &e)
+{
+    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
+        return v->TextoCompleto();
+    return QString::fromLocal8Bit(e.what());
+}

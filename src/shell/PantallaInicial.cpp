@@ -10,6 +10,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
 #include "shell/AccesoProyecto.h"
+#include "shell/AlarmaSonora.h"
 #include "shell/Bienvenida.h"
 #include "shell/MensajesDeVardelia.h"
 #include "shell/MensajesShell.h"
@@ -611,9 +612,11 @@ void TFPantallaInicial::TimerEventosTimer()
     if (LEventosDelDia->isHidden() || m_avisoAbierto)
         return;
     m_avisoAbierto = true;
-    // The program has no sound library: the system beep stands for the
-    // alarm sound.
-    QApplication::beep();
-    MostrarInformacion("¡AVISO DE EVENTOS DEL DÍA!\n" + LEventosDelDia->text());
+    {
+        // "Alarma.wav" in a loop while the notice is open (silent when the
+        // file or the audio output is missing).
+        const SonidoDeAlarma sonido;
+        MostrarInformacion("¡AVISO DE EVENTOS DEL DÍA!\n" + LEventosDelDia->text());
+    }
     m_avisoAbierto = false;
 }

@@ -6,10 +6,16 @@
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Reloj.h"
+#include "shell/AlarmaSonora.h"
 #include "shell/DatosDashboard.h"
 #include "shell/PantallaInicial.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -119,6 +125,72 @@ TEST_F(Dashboard, AlarmaDeEventosSoloConEventosDeHoyYConIntervalo)
     p.TimerEventosTimer();
     EXPECT_EQ(Textos(), QStringList({"¡AVISO DE EVENTOS DEL DÍA!\nSe registran 2 eventos pendientes para hoy"}));
     EXPECT_EQ(p.LCantEventos->text(), "3");
+}
+
+// The alarm sound plays in a loop from before the notice shows until it is
+// closed; the file is "Alarma.wav" beside the program.
+TEST_F(Dashboard, LaAlarmaSuenaMientrasElAvisoEstaAbierto)
+{
+    struct Registro : ReproductorAlarma, ServicioMensajes {
+        explicit Registro(QStringList *r) : registro(r) {}
+        bool Iniciar(const QString &archivo) override
+        {
+            *registro << "suena " + QFileInfo(archivo).fileName();
+            return true;
+        }
+        void Detener() override { *registro << "calla"; }
+        int Mostrar(Tipo, const QString &texto, const QString &) override
+        {
+            *registro << texto.section('\n', 0, 0);
+            return Aceptar;
+        }
+        QStringList *registro;
+    };
+    QStringList registro;
+    ReproductorAlarma::Reemplazar(std::make_unique<Registro>(&registro));
+    ServicioMensajes::Reemplazar(std::make_unique<Registro>(&registro));
+    EXPECT_EQ(ArchivoAlarma(), QDir(QCoreApplication::applicationDirPath()).filePath("Alarma.wav"));
+
+    TFPantallaInicial p;
+    TDatosDashboard d;
+    d.CantEventos = 1;
+    p.AplicarDatos(d);
+    p.TimerEventosTimer();
+    EXPECT_EQ(registro, QStringList({"suena Alarma.wav", "¡AVISO DE EVENTOS DEL DÍA!", "calla"}));
+    ReproductorAlarma::Reemplazar(nullptr);
+}
+
+// Without the file, or without an audio output (tests, servers), the real
+// player plays nothing and returns at once; with a file it never holds the
+// caller either.
+TEST_F(Dashboard, SinArchivoOSinSalidaDeAudioLaAlarmaNoSuenaNiEspera)
+{
+    ReproductorAlarma::Reemplazar(nullptr);
+    ReproductorAlarma &r = ReproductorAlarma::Actual();
+    EXPECT_FALSE(r.Iniciar(QDir(Raiz()).filePath("no-existe.wav")));
+    r.Detener();
+
+    // A short WAV: 16-bit mono PCM, a tenth of a second of silence.
+    const QString wav = QDir(Raiz()).filePath("Alarma.wav");
+    QFile f(wav);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const quint32 muestras = 2205, datos = muestras * 2;
+    QDataStream s(&f);
+    s.setByteOrder(QDataStream::LittleEndian);
+    f.write("RIFF");
+    s << quint32(36 + datos);
+    f.write("WAVEfmt ");
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2) << quint16(16);
+    f.write("data");
+    s << quint32(datos);
+    f.write(QByteArray(int(datos), '\0'));
+    f.close();
+
+    QElapsedTimer reloj;
+    reloj.start();
+    r.Iniciar(wav); // plays where there is a sound card, not here
+    r.Detener();
+    EXPECT_LT(reloj.elapsed(), 3000);
 }
 
 TEST_F(Dashboard, SoloLecturaYPanelesOcultos)

@@ -13,9 +13,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QWheelEvent>
+#include <limits>
 
 namespace {
 constexpr int TamanioPorDefecto = 8;
@@ -84,8 +87,12 @@ TDBSortGrid::TDBSortGrid(QWidget *parent) : QTableView(parent), m_modelo(new Dat
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBSortGrid::TitleClick);
 
     connect(m_modelo, &DatasetModelo::FilaActualCambiada, this, &TDBSortGrid::sincronizarConDataset);
-    connect(m_modelo, &QAbstractItemModel::modelReset, this, &TDBSortGrid::aplicarAnchos);
-    connect(m_modelo, &DatasetModelo::AnchosCambiados, this, &TDBSortGrid::aplicarAnchos);
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { programarAnchos(true); });
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, [this] { programarAnchos(false); });
+    connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, [this] { programarAnchos(false); });
+    connect(m_modelo, &QAbstractItemModel::headerDataChanged, this, [this] { programarAnchos(true); });
+    connect(m_modelo, &DatasetModelo::AnchosCambiados, this, [this] { programarAnchos(false); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBSortGrid::anchoCambiado);
 
     // Grid and titles start at the default size, titles not bold; then the
     // user's preferences.
@@ -161,12 +168,156 @@ void TDBSortGrid::moverFila(int pasos)
     scrollTo(i);
 }
 
-void TDBSortGrid::aplicarAnchos()
+// ----------------------------------------------------------- column widths
+
+void TDBSortGrid::programarAnchos(bool medir)
 {
-    for (int c = 0; c < m_modelo->columnCount(); ++c) {
-        const int ancho = m_modelo->Columna(c).ancho;
-        setColumnWidth(c, ancho > 0 ? ancho : horizontalHeader()->defaultSectionSize());
+    m_medirPendiente = m_medirPendiente || medir;
+    if (m_anchosProgramados)
+        return;
+    m_anchosProgramados = true;
+    QMetaObject::invokeMethod(this, &TDBSortGrid::anchosProgramados, Qt::QueuedConnection);
+}
+
+void TDBSortGrid::anchosProgramados()
+{
+    if (!m_anchosProgramados)
+        return;
+    m_anchosProgramados = false;
+    if (m_medirPendiente)
+        medirColumnas();
+    ajustarAnchos();
+}
+
+void TDBSortGrid::AjustarAnchosColumnas()
+{
+    m_anchosProgramados = false;
+    medirColumnas();
+    ajustarAnchos();
+}
+
+// The widths of each column's title and of its widest text among the sampled
+// rows (in bold: the current row is painted bold).
+void TDBSortGrid::medirColumnas()
+{
+    m_medirPendiente = false;
+    const int columnas = m_modelo->columnCount();
+    const int filas = m_modelo->rowCount();
+    QList<int> muestra;
+    if (filas <= FilasMuestraAnchos) {
+        for (int f = 0; f < filas; ++f)
+            muestra << f;
+    } else {
+        const int primeras = FilasMuestraAnchos / 2;
+        for (int f = 0; f < primeras; ++f)
+            muestra << f;
+        const int resto = FilasMuestraAnchos - primeras;
+        for (int i = 0; i < resto; ++i)
+            muestra << primeras + int(qint64(filas - primeras - 1) * (i + 1) / resto);
     }
+    QFont negrita = font();
+    negrita.setBold(true);
+    const QFontMetrics medida(negrita);
+    const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
+    m_anchoTitulo.clear();
+    m_anchoContenido.clear();
+    for (int c = 0; c < columnas; ++c) {
+        m_anchoTitulo << horizontalHeader()->sectionSizeHint(c);
+        int contenido = 0;
+        for (const int f : std::as_const(muestra))
+            contenido = qMax(contenido, medida.horizontalAdvance(m_modelo->Texto(f, c)));
+        m_anchoContenido << (contenido > 0 ? contenido + margen : 0);
+    }
+}
+
+void TDBSortGrid::ajustarAnchos()
+{
+    const int columnas = m_modelo->columnCount();
+    if (m_anchoTitulo.size() != columnas)
+        medirColumnas();
+    // The width the columns have without a horizontal scroll bar.
+    int disponible = contentsRect().width();
+    const int altoFilas = m_modelo->rowCount() * verticalHeader()->defaultSectionSize();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+        && altoFilas > contentsRect().height() - horizontalHeader()->height())
+        disponible -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+
+    constexpr int Minimo = 30;
+    QList<int> anchos(columnas, -1), minimos(columnas, 0), naturales(columnas, 0);
+    QList<int> automaticas;
+    for (int c = 0; c < columnas; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const QString campo = m_modelo->CampoDeColumna(c).toLower();
+        if (const auto u = m_anchosUsuario.constFind(campo); u != m_anchosUsuario.cend()) {
+            anchos[c] = u.value();
+        } else if (const int guardado = m_modelo->Columna(c).ancho; guardado > 0) {
+            anchos[c] = guardado;
+        } else {
+            minimos[c] = qMax(Minimo, m_anchoTitulo.value(c));
+            naturales[c] = qMax(minimos[c], m_anchoContenido.value(c));
+            automaticas << c;
+        }
+        if (anchos[c] > 0)
+            disponible -= anchos[c];
+    }
+
+    // The automatic columns at their natural width when they fit; otherwise
+    // the widest are narrowed to a common width, none below its title.
+    qint64 sumaNatural = 0, sumaMinima = 0;
+    for (const int c : std::as_const(automaticas)) {
+        sumaNatural += naturales[c];
+        sumaMinima += minimos[c];
+    }
+    auto ancho = [&](int c, int tope) { return qMax(minimos[c], qMin(naturales[c], tope)); };
+    int tope = std::numeric_limits<int>::max();
+    if (sumaNatural > disponible) {
+        if (sumaMinima >= disponible) {
+            tope = 0;
+        } else {
+            int bajo = 0, alto = 0;
+            for (const int c : std::as_const(automaticas))
+                alto = qMax(alto, naturales[c]);
+            // The largest common width that still fits.
+            while (bajo < alto) {
+                const int medio = bajo + (alto - bajo + 1) / 2;
+                qint64 suma = 0;
+                for (const int c : std::as_const(automaticas))
+                    suma += ancho(c, medio);
+                if (suma <= disponible)
+                    bajo = medio;
+                else
+                    alto = medio - 1;
+            }
+            tope = bajo;
+        }
+    }
+    for (const int c : std::as_const(automaticas))
+        anchos[c] = ancho(c, tope);
+
+    m_ajustandoAnchos = true;
+    for (int c = 0; c < columnas; ++c)
+        if (anchos[c] > 0 && columnWidth(c) != anchos[c])
+            setColumnWidth(c, anchos[c]);
+    m_ajustandoAnchos = false;
+}
+
+// A width the user sets by dragging a title's edge is kept for that field,
+// across reloads of the list.
+void TDBSortGrid::anchoCambiado(int columna, int, int nuevo)
+{
+    if (!m_tituloPresionado || m_ajustandoAnchos || nuevo <= 0 || isColumnHidden(columna))
+        return;
+    const QString campo = m_modelo->CampoDeColumna(columna).toLower();
+    if (!campo.isEmpty())
+        m_anchosUsuario.insert(campo, nuevo);
+}
+
+void TDBSortGrid::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    if (e->size().width() != e->oldSize().width())
+        programarAnchos(false);
 }
 
 // ----------------------------------------------------------------- events
@@ -177,6 +328,14 @@ bool TDBSortGrid::eventFilter(QObject *objeto, QEvent *e)
         auto *m = static_cast<QMouseEvent *>(e);
         m_modificadores = m->modifiers();
         m_boton = m->button();
+    }
+    // Widths change by the user's hand only while a title is pressed (a
+    // drag of its edge, a double click on it).
+    if (objeto == horizontalHeader()->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            m_tituloPresionado = true;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            m_tituloPresionado = false;
     }
     return QTableView::eventFilter(objeto, e);
 }
@@ -242,8 +401,10 @@ void TDBSortGrid::showEvent(QShowEvent *e)
 void TDBSortGrid::changeEvent(QEvent *e)
 {
     QTableView::changeEvent(e);
-    if (e->type() == QEvent::FontChange)
+    if (e->type() == QEvent::FontChange) {
         ajustarAltoFilas();
+        programarAnchos(true);
+    }
 }
 
 void TDBSortGrid::ajustarAltoFilas()
@@ -339,6 +500,7 @@ void TDBSortGrid::setTamanioTitulos(int puntos)
     t.setPointSize(puntos);
     t.setBold(t.bold());
     horizontalHeader()->setFont(t);
+    programarAnchos(true);
 }
 
 void TDBSortGrid::ReducirZoom()

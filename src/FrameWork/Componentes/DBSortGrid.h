@@ -3,6 +3,8 @@
 #include "FrameWork/ControlSkin.h"
 
 #include <QColor>
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
@@ -28,7 +30,12 @@ struct EstiloCelda {
 //    the form's own colours;
 //  - zooms its font in steps of two points (Ctrl+K, Ctrl+L, Ctrl+M) and takes
 //    the logged-in user's grid font preferences;
-//  - moves the current row with the mouse wheel (one row per notch).
+//  - moves the current row with the mouse wheel (one row per notch);
+//  - sizes its columns: a width stored for a column (SetAncho, the column
+//    configuration) or set by the user dragging a title's edge is kept; the
+//    other columns take the width of their title and of their contents (a
+//    sample of the rows, so that large lists open fast), narrowed down to
+//    their titles, widest first, when they do not fit in the grid.
 // The current row of the grid and of the dataset are always the same.
 class TDBSortGrid : public QTableView, public IGrillaOrdenable
 {
@@ -94,6 +101,15 @@ public:
     static void GuardarPreferenciasUsuario(Conexion &c, int idUsuario, int idEmpresa, int tamanioFuente,
                                            int tamanioTitulos, bool negrita);
 
+    // --- column widths
+    // Measures the titles and a sample of the contents again and sizes the
+    // columns at once (the grid does it by itself when the rows, the columns,
+    // the fonts or its width change).
+    void AjustarAnchosColumnas();
+    // Rows measured to size a column: all of them up to this many, else this
+    // many taken from the start and across the list.
+    static constexpr int FilasMuestraAnchos = 300;
+
     // --- painting
     // The form's own cell colours; the current row is painted over them.
     void SetPintorCelda(PintorCelda pintor);
@@ -113,13 +129,21 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     void currentChanged(const QModelIndex &actual, const QModelIndex &anterior) override;
     bool eventFilter(QObject *objeto, QEvent *e) override;
 
 private:
     friend class DelegadoSortGrid;
     void sincronizarConDataset();
-    void aplicarAnchos();
+    // Sizes the columns once the running event is handled (columns hidden
+    // by the form after a reload are known by then); `medir` measures the
+    // titles and contents again first.
+    void programarAnchos(bool medir);
+    void anchosProgramados();
+    void medirColumnas();
+    void ajustarAnchos();
+    void anchoCambiado(int columna, int anterior, int nuevo);
     void ajustarAltoFilas();
     void setTamanioTitulos(int puntos);
     void setTamanioFuente(int puntos);
@@ -139,4 +163,14 @@ private:
     bool m_sincronizando = false;
     bool m_mostrado = false;
     int m_ruedaAcumulada = 0;
+    // Column widths: the ones the user dragged (by field, lower case), the
+    // measured title and content widths (by column), and the state of the
+    // pending sizing.
+    QHash<QString, int> m_anchosUsuario;
+    QList<int> m_anchoTitulo;
+    QList<int> m_anchoContenido;
+    bool m_ajustandoAnchos = false;
+    bool m_tituloPresionado = false;
+    bool m_anchosProgramados = false;
+    bool m_medirPendiente = true;
 };

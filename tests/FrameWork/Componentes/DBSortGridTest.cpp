@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -271,6 +272,116 @@ TEST_F(GrillaOrdenable, FilaActualPlateadaSobreLosColoresDelFormulario)
     EXPECT_EQ(colorEn(2), QColor(192, 192, 192));
     EXPECT_EQ(colorEn(1), QColor(Qt::red));
     EXPECT_EQ(colorEn(3), QColor(Qt::red));
+}
+
+// Column widths: titles and contents within the grid, stored and dragged
+// widths kept.
+class AnchosDeColumnas : public PruebaComponentes
+{
+protected:
+    void SetUp() override
+    {
+        PruebaComponentes::SetUp();
+        LlenarDataset(ds, {"nombre", "profesion", "observaciones"},
+                      {{"Ana", "Abogada", "x"}, {"Juan", "Martillero", "y"}});
+        grilla = std::make_unique<TDBSortGrid>();
+        grilla->Modelo()->SetTitulo("profesion", "Profesión principal");
+        grilla->Modelo()->SetTitulo("observaciones", "Observaciones");
+        grilla->SetDataset(&ds);
+        grilla->resize(700, 300);
+        grilla->show();
+        QCoreApplication::processEvents();
+    }
+    int titulo(int c) const { return grilla->horizontalHeader()->sectionSizeHint(c); }
+    int total() const
+    {
+        int t = 0;
+        for (int c = 0; c < grilla->model()->columnCount(); ++c)
+            t += grilla->columnWidth(c);
+        return t;
+    }
+    // Presses the right edge of a title and drags it `dx` pixels.
+    void arrastrarBorde(int c, int dx)
+    {
+        QHeaderView *h = grilla->horizontalHeader();
+        const QPoint desde(h->sectionViewportPosition(c) + h->sectionSize(c) - 1, h->height() / 2);
+        auto enviar = [&](QEvent::Type tipo, QPoint p, Qt::MouseButtons botones) {
+            QMouseEvent e(tipo, p, h->viewport()->mapToGlobal(p), Qt::LeftButton, botones, Qt::NoModifier);
+            QCoreApplication::sendEvent(h->viewport(), &e);
+        };
+        enviar(QEvent::MouseMove, desde, Qt::NoButton);
+        enviar(QEvent::MouseButtonPress, desde, Qt::LeftButton);
+        enviar(QEvent::MouseMove, desde + QPoint(dx / 2, 0), Qt::LeftButton);
+        enviar(QEvent::MouseMove, desde + QPoint(dx, 0), Qt::LeftButton);
+        enviar(QEvent::MouseButtonRelease, desde + QPoint(dx, 0), Qt::NoButton);
+    }
+
+    Dataset ds;
+    std::unique_ptr<TDBSortGrid> grilla;
+};
+
+TEST_F(AnchosDeColumnas, TitulosYContenidosCompletosDentroDeLaGrilla)
+{
+    // Short contents: every title whole ("Profesión principal" not cut).
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(grilla->columnWidth(c), titulo(c)) << c;
+    EXPECT_LE(total(), grilla->viewport()->width());
+
+    // A long text widens its column as far as the grid allows, no further;
+    // the other columns keep their whole titles and contents.
+    const int antesNombre = grilla->columnWidth(0);
+    ds.CargarFilas({{"Ana", "Abogada", QString(400, 'w')}, {"Juan", "Martillero", "y"}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grilla->columnWidth(0), antesNombre);
+    EXPECT_GT(grilla->columnWidth(2), titulo(2));
+    EXPECT_LE(total(), grilla->viewport()->width());
+    EXPECT_GE(total(), grilla->viewport()->width() - 3);
+
+    // A wider grid gives the long text more room.
+    const int antesLarga = grilla->columnWidth(2);
+    grilla->resize(1100, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GT(grilla->columnWidth(2), antesLarga);
+
+    // Narrower than the titles: titles stay whole and the grid scrolls.
+    grilla->resize(150, 300);
+    QCoreApplication::processEvents();
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(grilla->columnWidth(c), titulo(c)) << c;
+    EXPECT_TRUE(mensajes.empty());
+}
+
+TEST_F(AnchosDeColumnas, AnchosGuardadosYDelUsuarioSeConservan)
+{
+    grilla->Modelo()->SetAncho("nombre", 180);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grilla->columnWidth(0), 180);
+
+    const int antes = grilla->columnWidth(1);
+    arrastrarBorde(1, 60);
+    EXPECT_EQ(grilla->columnWidth(1), antes + 60);
+    // Reloading the rows, resizing the grid or zooming keep both widths.
+    ds.CargarFilas({{"Bartolomé", "Contadora", "z"}});
+    grilla->resize(900, 300);
+    grilla->AumentarZoom();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grilla->columnWidth(0), 180);
+    EXPECT_EQ(grilla->columnWidth(1), antes + 60);
+}
+
+TEST_F(AnchosDeColumnas, ListasGrandesSeMidenSobreUnaMuestra)
+{
+    // A long text past the sample does not widen its column; one within it does.
+    QList<QVariantList> filas;
+    for (int i = 0; i < 5000; ++i)
+        filas.append({QString("Persona %1").arg(i), "Abogada", "x"});
+    filas[1][2] = QString(60, 'w');
+    filas[4001][0] = QString(200, 'w');
+    ds.CargarFilas(filas);
+    grilla->resize(2000, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GT(grilla->columnWidth(2), titulo(2) + 100);
+    EXPECT_LT(grilla->columnWidth(0), 300);
 }
 
 class GrillaOrdenableBD : public BaseDePrueba

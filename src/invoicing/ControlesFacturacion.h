@@ -1,0 +1,27 @@
+#pragma once
+#include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/Componentes/DatasetModelo.h"
+
+// Small builders the invoicing windows share.
+namespace Facturacion {
+
+// A data-aware text edit with its object name and maximum length.
+inline TDBTarvoEdit *CrearEdit(QWidget *padre, const QString &nombre, int largo)
+{
+    auto *e = new TDBTarvoEdit(padre);
+    e->setObjectName(nombre);
+    e->setMaxLength(largo);
+    return e;
+}
+
+// A grid column.
+inline ColumnaModelo Columna(const QString &campo, const QString &titulo, FormatoColumna formato, int ancho)
+{
+    ColumnaModelo c;
+    c.campo = campo;
+    c.titulo = titulo;
+    c.formato = formato;
+    c.ancho = ancho;
+    return c;
+}
+}
