@@ -99,6 +99,7 @@ double medir(const std::function<void()> &f)
 
 // Measurements of the other subjects (bench/medidas_*.cpp).
 int MedirCobranzas(const QString &carpeta);
+int MedirReglasDeColumnas(const QString &carpeta);
 int MedirCaja(const QString &carpeta);
 
 int main(int argc, char **argv)
@@ -196,5 +197,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));
         return 1;
     }
-    return MedirCobranzas(carpeta.path());
+    const int cobranzas = MedirCobranzas(carpeta.path());
+    const int datos = MedirReglasDeColumnas(carpeta.path());
+    return cobranzas ? cobranzas : datos;
 }

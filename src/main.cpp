@@ -43,6 +43,7 @@ int main(int argc, char *argv[])
         QCoreApplication::setOrganizationName("Vardelia");
         return Arranque::PrimerInicioEnConsola();
     }
+    Arranque::PrepararEntorno();
     QApplication app(argc, argv);
     Arranque::PrepararAplicacion(app);
     return Arranque::Ejecutar(app);

@@ -7,6 +7,8 @@
 #include "shell/ModuloDatos.h"
 
 #include <QRegularExpression>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -45,12 +47,23 @@ int LeerEntero(const QVariant &valor, int defecto)
 {
     if (nulo(valor))
         return defecto;
+    // Never a wrapped number: a value an int cannot hold is refused.
+    const auto fueraDeRango = [&valor] {
+        return ErrorVardelia(QString("El valor %1 no cabe en un número entero.").arg(valor.toString()));
+    };
     bool ok = false;
-    const int r = valor.toInt(&ok);
-    if (ok)
-        return r;
+    const qint64 r = valor.toLongLong(&ok);
+    if (ok) {
+        if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
+            throw fueraDeRango();
+        return int(r);
+    }
     const double d = valor.toDouble(&ok);
-    return ok ? int(d) : defecto;
+    if (!ok || std::isnan(d))
+        return defecto;
+    if (d < double(std::numeric_limits<int>::min()) || d > double(std::numeric_limits<int>::max()))
+        throw fueraDeRango();
+    return int(d);
 }
 
 qint64 LeerEnteroLargo(const QVariant &valor, qint64 defecto)

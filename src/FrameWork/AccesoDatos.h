@@ -19,6 +19,7 @@ QString SiNo(const QVariant &valor);
 
 // ---- Reading a column into a typed value: Null gives the default, any other
 // value is converted to the target type. Every loader reads its columns so.
+// LeerEntero refuses (ErrorVardelia) a number an int cannot hold.
 int LeerEntero(const QVariant &valor, int defecto);
 qint64 LeerEnteroLargo(const QVariant &valor, qint64 defecto);
 bool LeerBooleano(const QVariant &valor, bool defecto);

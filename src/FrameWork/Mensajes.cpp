@@ -110,7 +110,7 @@ void TFMensajes::SetSolucion(const QString &titulo, const QString &link)
 
 void TFMensajes::AgregarContacto()
 {
-    AgregarLineas(LineasContactoSoporte(), false);
+    AgregarLineas(AgregarContactoSoporte(m_lineas), true);
 }
 
 void TFMensajes::AVerAyudaExecute()

@@ -37,7 +37,7 @@ public:
     // As SetLinkSolucion, with titulo as the button's caption (empty keeps
     // "Ver Solución").
     void SetSolucion(const QString &titulo, const QString &link) override;
-    // Appends the support contact block.
+    // Appends the support contact block (AgregarContactoSoporte).
     void AgregarContacto();
 
     QStringList Lineas() const { return m_lineas; }

@@ -4,7 +4,9 @@
 #include "plataforma/FuncionesBase.h"
 #include "plataforma/Importe.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -322,7 +324,33 @@ void Conexion::Abrir(const PerfilConexion &perfil, const QString &usuario, const
 void Conexion::configurarSQLite()
 {
     QSqlQuery q(Base());
-    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+    // Switching a new file to WAL needs it alone for a moment: two programs
+    // creating the database at once may find it busy, and SQLite does not
+    // always wait for that. Try again for a while before giving up.
+    QElapsedTimer espera;
+    espera.start();
+    for (int intento = 1;; ++intento) {
+        if (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next()
+            && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+            break;
+        const QSqlError e = q.lastError();
+        q.finish();
+        const bool ocupada = e.type() == QSqlError::NoError || e.nativeErrorCode() == QLatin1String("5")
+                             || e.nativeErrorCode() == QLatin1String("6")
+                             || e.databaseText().contains(QLatin1String("locked"), Qt::CaseInsensitive)
+                             || e.databaseText().contains(QLatin1String("busy"), Qt::CaseInsensitive);
+        if (!ocupada)
+            lanzar(e.nativeErrorCode() == QLatin1String("26")
+                       ? QString("El archivo \"%1\" no es una base de datos válida.").arg(m_perfil.baseDatos)
+                       : QStringLiteral("No se pudo configurar la base de datos."),
+                   e);
+        if (espera.elapsed() > 10000)
+            lanzar("No se pudo configurar la base de datos.",
+                   e.type() == QSqlError::NoError ? QSqlError({}, QStringLiteral("database is locked")) : e);
+        QThread::msleep(std::min(200, 10 * intento));
+    }
+    q.finish();
+    for (const char *pragma : {"PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
         if (!q.exec(QString::fromLatin1(pragma)))
             lanzar("No se pudo configurar la base de datos.", q.lastError());
     }

@@ -3,7 +3,11 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 
+#include <QDate>
+#include <QHash>
 #include <QRegularExpression>
+#include <cctype>
+#include <cstring>
 #include <QSqlDriver>
 #include <sqlite3.h>
 
@@ -114,6 +118,175 @@ void cambiarCaja(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool minu
 void minusculas(sqlite3_context *ctx, int argc, sqlite3_value **argv) { cambiarCaja(ctx, argc, argv, true); }
 void mayusculas(sqlite3_context *ctx, int argc, sqlite3_value **argv) { cambiarCaja(ctx, argc, argv, false); }
 
+// ---- column rules
+
+struct ReglaColumna {
+    QByteArray columna;
+    char tipo = 0; // L, I, N, D, T
+    qint64 limite = 0;
+};
+
+struct ReglasTabla {
+    QByteArray tabla;
+    std::vector<ReglaColumna> columnas;
+};
+
+// The parsed spec, kept per thread (connections of other threads have their
+// own) by the spec's text.
+const ReglasTabla &reglasDe(const QByteArray &spec)
+{
+    thread_local QHash<QByteArray, ReglasTabla> cache;
+    auto it = cache.find(spec);
+    if (it != cache.end())
+        return *it;
+    ReglasTabla r;
+    const QList<QByteArray> partes = spec.split(';');
+    r.tabla = partes.value(0);
+    for (int i = 1; i < partes.size(); ++i) {
+        const int dos = partes[i].lastIndexOf(':');
+        ReglaColumna c;
+        c.columna = partes[i].left(dos);
+        const QByteArray regla = partes[i].mid(dos + 1);
+        c.tipo = regla.isEmpty() ? 0 : regla[0];
+        c.limite = regla.mid(1).toLongLong();
+        r.columnas.push_back(c);
+    }
+    return *cache.insert(spec, r);
+}
+
+// Characters (not bytes) of a UTF-8 text.
+qint64 caracteres(const unsigned char *t, int bytes)
+{
+    qint64 n = 0;
+    for (int i = 0; i < bytes; ++i)
+        if ((t[i] & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+bool dosDigitos(const QByteArray &t, int i, int maximo)
+{
+    if (i + 1 >= t.size() || !isdigit(static_cast<unsigned char>(t[i])) || !isdigit(static_cast<unsigned char>(t[i + 1])))
+        return false;
+    return (t[i] - '0') * 10 + (t[i + 1] - '0') <= maximo;
+}
+
+// "YYYY-MM-DD" that exists, then nothing or a time "[ T]HH:MM[:SS[.f...]]".
+bool fechaValida(const QByteArray &t)
+{
+    if (t.size() < 10 || !QDate::fromString(QString::fromLatin1(t.left(10)), Qt::ISODate).isValid()
+        || t[4] != '-' || t[7] != '-')
+        return false;
+    if (t.size() == 10)
+        return true;
+    if ((t[10] != ' ' && t[10] != 'T') || !dosDigitos(t, 11, 23) || t.size() < 16 || t[13] != ':'
+        || !dosDigitos(t, 14, 59))
+        return false;
+    int i = 16;
+    if (i < t.size() && t[i] == ':') {
+        if (!dosDigitos(t, i + 1, 59))
+            return false;
+        i += 3;
+        if (i < t.size() && t[i] == '.') {
+            ++i;
+            while (i < t.size() && isdigit(static_cast<unsigned char>(t[i])))
+                ++i;
+        }
+    }
+    return i == t.size();
+}
+
+// The rule the value breaks ("largo", "rango", "tipo", "fecha"), or null.
+const char *reglaRota(const ReglaColumna &r, sqlite3_value *v)
+{
+    const int tipo = sqlite3_value_type(v);
+    if (tipo == SQLITE_NULL)
+        return nullptr;
+    switch (r.tipo) {
+    case 'L': {
+        if (tipo == SQLITE_BLOB)
+            return sqlite3_value_bytes(v) > r.limite ? "largo" : nullptr;
+        const unsigned char *t = sqlite3_value_text(v);
+        return caracteres(t, sqlite3_value_bytes(v)) > r.limite ? "largo" : nullptr;
+    }
+    case 'I': {
+        if (tipo != SQLITE_INTEGER)
+            return "tipo";
+        if (r.limite >= 64)
+            return nullptr;
+        const qint64 tope = (qint64(1) << (r.limite - 1)) - 1;
+        const qint64 n = sqlite3_value_int64(v);
+        return (n < -tope - 1 || n > tope) ? "rango" : nullptr;
+    }
+    case 'N':
+        return (tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT) ? nullptr : "tipo";
+    case 'D':
+    case 'T': {
+        if (tipo != SQLITE_TEXT)
+            return "fecha";
+        const QByteArray t(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        return fechaValida(t) ? nullptr : "fecha";
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool mismoValor(sqlite3_value *a, sqlite3_value *b)
+{
+    const int ta = sqlite3_value_type(a);
+    if (ta != sqlite3_value_type(b))
+        return false;
+    switch (ta) {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(a) == sqlite3_value_double(b);
+    default: {
+        const int n = sqlite3_value_bytes(a);
+        return n == sqlite3_value_bytes(b) && std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), size_t(n)) == 0;
+    }
+    }
+}
+
+void comprobarReglas(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool cambio)
+{
+    if (argc < 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_error(ctx, "vardelia: reglas de columnas mal formadas", -1);
+        return;
+    }
+    const QByteArray spec(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    const ReglasTabla &r = reglasDe(spec);
+    const int paso = cambio ? 2 : 1;
+    if (argc != 1 + paso * int(r.columnas.size())) {
+        sqlite3_result_error(ctx, "vardelia: reglas de columnas mal formadas", -1);
+        return;
+    }
+    for (size_t i = 0; i < r.columnas.size(); ++i) {
+        sqlite3_value *nuevo = argv[1 + paso * int(i)];
+        if (cambio && mismoValor(nuevo, argv[2 + paso * int(i)]))
+            continue;
+        const ReglaColumna &c = r.columnas[i];
+        if (const char *rota = reglaRota(c, nuevo)) {
+            // The limit the message names: characters, bits, or the type asked for.
+            QByteArray limite;
+            if (c.tipo == 'L' || qstrcmp(rota, "rango") == 0)
+                limite = QByteArray::number(c.limite);
+            else if (qstrcmp(rota, "tipo") == 0)
+                limite = c.tipo == 'I' ? QByteArray("entero") : QByteArray("número");
+            const QByteArray texto = "vardelia:" + QByteArray(rota) + ':' + r.tabla + '.' + c.columna + ':' + limite;
+            sqlite3_result_error(ctx, texto.constData(), int(texto.size()));
+            return;
+        }
+    }
+    sqlite3_result_null(ctx);
+}
+
+void reglasAlta(sqlite3_context *ctx, int argc, sqlite3_value **argv) { comprobarReglas(ctx, argc, argv, false); }
+void reglasCambio(sqlite3_context *ctx, int argc, sqlite3_value **argv) { comprobarReglas(ctx, argc, argv, true); }
+
 sqlite3 *manejador(Conexion &c)
 {
     const QVariant v = c.Base().driver()->handle();
@@ -139,6 +312,9 @@ void InstalarEnConexion(Conexion &c)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, minusculas, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, mayusculas, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "vardelia_reglas", -1, flags, nullptr, reglasAlta, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "vardelia_reglas_cambio", -1, flags, nullptr, reglasCambio, nullptr, nullptr,
+                               nullptr);
     for (const FuncionSQL &f : Catalogo()) {
         const QByteArray nombre = f.nombre.toUtf8();
         if (sqlite3_create_function_v2(db, nombre.constData(), int(f.argumentos.size()), SQLITE_UTF8,
@@ -149,17 +325,33 @@ void InstalarEnConexion(Conexion &c)
     }
 }
 
+namespace {
+bool funcionAlDia(Conexion &c, const FuncionSQL &f)
+{
+    const QVariant actual = c.Escalar("SELECT p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                      "WHERE n.nspname = current_schema() AND p.proname = :nombre",
+                                      {{"nombre", f.nombre.toLower()}});
+    return !actual.isNull() && actual.toString().trimmed() == f.cuerpo.trimmed();
+}
+}
+
+bool ServidorAlDia(Conexion &c)
+{
+    if (c.MotorActual() != Motor::PostgreSQL)
+        return true;
+    for (const FuncionSQL &f : Catalogo())
+        if (!funcionAlDia(c, f))
+            return false;
+    return true;
+}
+
 void InstalarEnServidor(Conexion &c)
 {
     if (c.MotorActual() != Motor::PostgreSQL)
         return;
     for (const FuncionSQL &f : Catalogo()) {
         const QString firma = f.argumentos.join(", ");
-        const QVariant actual = c.Escalar(
-            "SELECT p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-            "WHERE n.nspname = current_schema() AND p.proname = :nombre",
-            {{"nombre", f.nombre.toLower()}});
-        if (!actual.isNull() && actual.toString().trimmed() == f.cuerpo.trimmed())
+        if (funcionAlDia(c, f))
             continue;
         c.EjecutarGuion(QString("CREATE OR REPLACE FUNCTION %1(%2) RETURNS %3 AS $cuerpo$\n%4\n$cuerpo$ "
                                 "LANGUAGE SQL STABLE;")

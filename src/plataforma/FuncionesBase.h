@@ -19,10 +19,24 @@ struct FuncionSQL {
 
 namespace FuncionesBase {
 const std::vector<FuncionSQL> &Catalogo();
-// SQLite: registers the catalogue and the Unicode lower()/upper() on the
-// connection. PostgreSQL: nothing (see InstalarEnServidor).
+// SQLite: registers the catalogue, the Unicode lower()/upper() and the column
+// rules' checks on the connection. PostgreSQL: nothing (see InstalarEnServidor).
+//
+// The column rules (Migraciones::InstalarReglasDeColumnas) are triggers that
+// call vardelia_reglas(spec, NEW.a, NEW.b, ...) on insert and
+// vardelia_reglas_cambio(spec, NEW.a, OLD.a, NEW.b, OLD.b, ...) on update
+// (only changed values are checked). `spec` is "Tabla;a:R;b:R..." with one
+// rule R per column, in the order of the values: "L<n>" a text of at most n
+// characters, "I16" / "I32" / "I64" an integer of that size, "N" a number,
+// "D" a date (an optional time may follow), "T" a date and time. A value that
+// breaks its rule fails the statement with "vardelia:<regla>:<Tabla.col>:<límite>"
+// (regla: largo, rango, tipo, fecha), which Conexion turns into the same
+// message PostgreSQL's refusal gets.
 void InstalarEnConexion(Conexion &c);
 // PostgreSQL: creates or replaces each function whose body changed. Runs after
 // the migrations, inside the caller's transaction.
 void InstalarEnServidor(Conexion &c);
+// PostgreSQL: true when every function is installed with its current body
+// (reads only). True on SQLite.
+bool ServidorAlDia(Conexion &c);
 }

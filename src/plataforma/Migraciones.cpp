@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -84,11 +85,59 @@ void ajustarSecuencias(Conexion &c)
                       .arg(col.first, col.second));
     }
 }
+
+bool existeTablaVersiones(Conexion &c)
+{
+    const QString sql = c.MotorActual() == Motor::PostgreSQL
+        ? QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema()"
+                         " AND lower(table_name) = 'versionesquema'")
+        : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = 'versionesquema'");
+    return !c.Escalar(sql).isNull();
+}
+
+QSet<int> versionesAplicadas(Conexion &c)
+{
+    QSet<int> aplicadas;
+    QSqlQuery q = c.Ejecutar("SELECT version FROM VersionEsquema");
+    while (q.next())
+        aplicadas.insert(q.value(0).toInt());
+    return aplicadas;
+}
+
+void rechazarSiEsMasNueva(const QSet<int> &aplicadas, int ultima)
+{
+    int actual = 0;
+    for (int v : aplicadas)
+        actual = std::max(actual, v);
+    if (actual > ultima)
+        throw ErrorBaseDatos(
+            QString("La base de datos fue actualizada por una versión más nueva de Vardelia "
+                    "(estructura %1; este programa conoce hasta la %2). Actualice el programa antes de usarla.")
+                .arg(actual)
+                .arg(ultima));
+}
+
+// Reads only: true when some script is not recorded, or the database
+// functions or the column rules are not up to date.
+bool hayQueAplicar(Conexion &c, const std::vector<Migracion> &lista, bool instalarFunciones)
+{
+    if (!existeTablaVersiones(c))
+        return true;
+    const QSet<int> aplicadas = versionesAplicadas(c);
+    rechazarSiEsMasNueva(aplicadas, lista.empty() ? 0 : lista.back().version);
+    for (const Migracion &m : lista)
+        if (!aplicadas.contains(m.version))
+            return true;
+    if (c.MotorActual() == Motor::PostgreSQL)
+        return instalarFunciones && !FuncionesBase::ServidorAlDia(c);
+    return !ReglasDeColumnasAlDia(c);
+}
 }
 
 int VersionActual(Conexion &c)
 {
-    crearTablaVersiones(c);
+    if (!existeTablaVersiones(c))
+        return 0;
     return c.Escalar("SELECT COALESCE(MAX(version), 0) FROM VersionEsquema").toInt();
 }
 
@@ -96,25 +145,17 @@ void AplicarLista(Conexion &c, const std::vector<Migracion> &lista, bool instala
 {
     const bool pg = c.MotorActual() == Motor::PostgreSQL;
     const int ultima = lista.empty() ? 0 : lista.back().version;
+    if (!hayQueAplicar(c, lista, instalarFunciones))
+        return;
     Transaccion t(c);
     // Two desks starting at once: the first one applies, the other waits here.
     if (pg)
         c.Escalar("SELECT pg_advisory_xact_lock(7263501)");
-    const int actual = VersionActual(c);
-    if (actual > ultima)
-        throw ErrorBaseDatos(
-            QString("La base de datos fue actualizada por una versión más nueva de Vardelia "
-                    "(estructura %1; este programa conoce hasta la %2). Actualice el programa antes de usarla.")
-                .arg(actual)
-                .arg(ultima));
+    crearTablaVersiones(c);
     // Every script not yet recorded is applied, in order, also one numbered
     // below scripts already applied (scripts written in parallel).
-    QSet<int> aplicadas;
-    {
-        QSqlQuery q = c.Ejecutar("SELECT version FROM VersionEsquema");
-        while (q.next())
-            aplicadas.insert(q.value(0).toInt());
-    }
+    const QSet<int> aplicadas = versionesAplicadas(c);
+    rechazarSiEsMasNueva(aplicadas, ultima);
     bool aplico = false;
     for (const Migracion &m : lista) {
         if (aplicadas.contains(m.version))
@@ -129,6 +170,8 @@ void AplicarLista(Conexion &c, const std::vector<Migracion> &lista, bool instala
             ajustarSecuencias(c);
         if (instalarFunciones)
             FuncionesBase::InstalarEnServidor(c);
+    } else {
+        InstalarReglasDeColumnas(c);
     }
     t.Confirmar();
 }
@@ -136,5 +179,152 @@ void AplicarLista(Conexion &c, const std::vector<Migracion> &lista, bool instala
 void Aplicar(Conexion &c)
 {
     AplicarLista(c, Disponibles(), true);
+}
+
+// ------------------------------------------------------------ column rules
+
+namespace {
+
+struct Disparador {
+    QString nombre;
+    QString sql;
+};
+
+// The rule of a column by its declared type (see FuncionesBase), empty when
+// the type has none.
+QString reglaDeColumna(const QString &tipo, bool clavePrimaria)
+{
+    static const QRegularExpression conLargo(
+        QStringLiteral(R"(^(?:N?VARCHAR|CHARACTER VARYING|CHAR|CHARACTER)\s*\(\s*(\d+)\s*\))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString t = tipo.trimmed().toUpper();
+    const QRegularExpressionMatch m = conLargo.match(t);
+    if (m.hasMatch())
+        return QStringLiteral("L") + m.captured(1);
+    const QString base = t.section(QLatin1Char('('), 0, 0).trimmed();
+    if (base == QLatin1String("SMALLINT"))
+        return QStringLiteral("I16");
+    if (base == QLatin1String("INTEGER") || base == QLatin1String("INT"))
+        return clavePrimaria ? QString() : QStringLiteral("I32"); // the table's own key is SQLite's row id
+    if (base == QLatin1String("BIGINT"))
+        return QStringLiteral("I64");
+    if (base == QLatin1String("REAL") || base == QLatin1String("FLOAT") || base == QLatin1String("DOUBLE")
+        || base == QLatin1String("DOUBLE PRECISION") || base == QLatin1String("NUMERIC")
+        || base == QLatin1String("DECIMAL"))
+        return QStringLiteral("N");
+    if (base == QLatin1String("DATE"))
+        return QStringLiteral("D");
+    if (base == QLatin1String("TIMESTAMP") || base == QLatin1String("DATETIME"))
+        return QStringLiteral("T");
+    return {};
+}
+
+// The two triggers of a table: every rule on insert; on update only the
+// columns that have a rule and only values that change (a row stored before
+// the rules existed can still be updated in its other columns). The checks
+// run in one registered function, so the triggers are cheap to compile into
+// every statement that writes the table.
+QList<Disparador> disparadoresDeTabla(Conexion &c, const QString &tabla)
+{
+    struct Columna {
+        QString nombre;
+        QString regla;
+    };
+    QList<Columna> columnas;
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(:t) ORDER BY cid"),
+                             {{QStringLiteral("t"), tabla}});
+    while (q.next()) {
+        const QString regla = reglaDeColumna(q.value(1).toString(), q.value(2).toInt() > 0);
+        if (!regla.isEmpty())
+            columnas.append({q.value(0).toString(), regla});
+    }
+    if (columnas.isEmpty())
+        return {};
+    // A function takes at most 127 arguments: wide tables are checked in parts.
+    constexpr int PorLlamada = 60;
+    QStringList llamadasAlta, llamadasCambio, nombres;
+    for (int desde = 0; desde < columnas.size(); desde += PorLlamada) {
+        QStringList spec{tabla}, nuevos, pares;
+        for (int i = desde; i < std::min<int>(columnas.size(), desde + PorLlamada); ++i) {
+            const Columna &col = columnas[i];
+            spec << col.nombre + QLatin1Char(':') + col.regla;
+            nuevos << QStringLiteral("NEW.") + col.nombre;
+            pares << QStringLiteral("NEW.%1, OLD.%1").arg(col.nombre);
+            nombres << col.nombre;
+        }
+        const QString texto = spec.join(QLatin1Char(';'));
+        llamadasAlta << QStringLiteral("SELECT vardelia_reglas('%1', %2);").arg(texto, nuevos.join(QStringLiteral(", ")));
+        llamadasCambio << QStringLiteral("SELECT vardelia_reglas_cambio('%1', %2);")
+                              .arg(texto, pares.join(QStringLiteral(", ")));
+    }
+    const QString prefijo = QStringLiteral("vreglas_") + tabla;
+    return {{prefijo + QStringLiteral("_alta"),
+             QStringLiteral("CREATE TRIGGER %1_alta BEFORE INSERT ON %2 BEGIN %3 END")
+                 .arg(prefijo, tabla, llamadasAlta.join(QLatin1Char(' ')))},
+            {prefijo + QStringLiteral("_cambio"),
+             QStringLiteral("CREATE TRIGGER %1_cambio BEFORE UPDATE OF %2 ON %3 BEGIN %4 END")
+                 .arg(prefijo, nombres.join(QStringLiteral(", ")), tabla, llamadasCambio.join(QLatin1Char(' ')))}};
+}
+
+// Triggers to create (or re-create) and to drop so that every table's rules
+// follow its columns.
+struct CambiosDeReglas {
+    QList<Disparador> crear;
+    QStringList borrar;
+};
+
+CambiosDeReglas cambiosDeReglas(Conexion &c)
+{
+    static const QRegularExpression ident(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*$)"));
+    QStringList tablas;
+    QHash<QString, QString> existentes;
+    {
+        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"
+                                                " WHERE type = 'table' OR (type = 'trigger' AND name LIKE 'vreglas!_%' ESCAPE '!')"));
+        while (q.next()) {
+            if (q.value(0).toString() == QLatin1String("table")) {
+                const QString t = q.value(1).toString();
+                if (!t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && ident.match(t).hasMatch())
+                    tablas << t;
+            } else {
+                existentes.insert(q.value(1).toString(), q.value(3).toString());
+            }
+        }
+    }
+    CambiosDeReglas r;
+    QSet<QString> vigentes;
+    for (const QString &t : tablas)
+        for (const Disparador &d : disparadoresDeTabla(c, t)) {
+            vigentes.insert(d.nombre);
+            if (existentes.value(d.nombre) != d.sql)
+                r.crear << d;
+        }
+    for (auto it = existentes.cbegin(); it != existentes.cend(); ++it)
+        if (!vigentes.contains(it.key()))
+            r.borrar << it.key();
+    return r;
+}
+}
+
+void InstalarReglasDeColumnas(Conexion &c)
+{
+    if (c.MotorActual() != Motor::SQLite)
+        return;
+    c.ExigirTransaccion(QStringLiteral("instalar las reglas de las columnas"));
+    const CambiosDeReglas cambios = cambiosDeReglas(c);
+    for (const QString &nombre : cambios.borrar)
+        c.Modificar(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nombre));
+    for (const Disparador &d : cambios.crear) {
+        c.Modificar(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(d.nombre));
+        c.EjecutarGuion(d.sql);
+    }
+}
+
+bool ReglasDeColumnasAlDia(Conexion &c)
+{
+    if (c.MotorActual() != Motor::SQLite)
+        return true;
+    const CambiosDeReglas cambios = cambiosDeReglas(c);
+    return cambios.crear.isEmpty() && cambios.borrar.isEmpty();
 }
 }

@@ -25,8 +25,30 @@ QString Traducir(const QString &texto, bool postgres);
 int VersionActual(Conexion &c);
 // Applies every script not recorded yet, in order. Throws ErrorBaseDatos when the database is newer
 // than the program, or when a script fails (that script is rolled back).
+//
+// What is recorded is read first, without any lock: a database that is up to
+// date is left alone, so a start never waits for another desk's write. Only
+// when something is missing is the write lock taken (and what is missing read
+// again under it, another desk may have applied it meanwhile).
+//
+// On SQLite the columns also get the rules PostgreSQL enforces by their
+// declared types (InstalarReglasDeColumnas), kept up to date the same way.
 void Aplicar(Conexion &c);
 // Applies the given scripts (tests use their own list); the system's database
 // functions are installed only with the program's own scripts.
 void AplicarLista(Conexion &c, const std::vector<Migracion> &lista, bool instalarFunciones = false);
+
+// SQLite: the checks PostgreSQL makes by a column's declared type, installed as
+// two triggers per table (insert; update of a changed value) generated from
+// every table's columns, so that a table created by any script gets them:
+// VARCHAR(n) / CHAR(n) refuse a longer text; SMALLINT, INTEGER and BIGINT
+// refuse what is not an integer and a number they cannot hold; REAL, FLOAT,
+// DOUBLE PRECISION and NUMERIC refuse what is not a number; DATE and
+// TIMESTAMP refuse what is not a valid date or date and time. The triggers
+// call the checks registered on every connection (FuncionesBase); the refusal
+// reads like PostgreSQL's (see Conexion). Idempotent: triggers already up to
+// date are left alone. Nothing on PostgreSQL. Must run inside a transaction.
+void InstalarReglasDeColumnas(Conexion &c);
+// True when InstalarReglasDeColumnas would change nothing (reads only).
+bool ReglasDeColumnasAlDia(Conexion &c);
 }

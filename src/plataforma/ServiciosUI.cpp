@@ -297,6 +297,18 @@ QStringList LineasContactoSoporte()
     return lineas;
 }
 
+QStringList AgregarContactoSoporte(QStringList lineas)
+{
+    const QStringList contacto = LineasContactoSoporte();
+    if (!contacto.isEmpty())
+        return lineas + contacto;
+    while (!lineas.isEmpty() && lineas.last().trimmed().isEmpty())
+        lineas.removeLast();
+    if (!lineas.isEmpty() && lineas.last().endsWith(QLatin1Char(':')))
+        lineas.last().replace(lineas.last().size() - 1, 1, QLatin1Char('.'));
+    return lineas;
+}
+
 QStringList LineasErrorInesperado(const QString &accion, const QString &detalle, const QStringList &consejos)
 {
     QStringList lineas;
@@ -307,8 +319,7 @@ QStringList LineasErrorInesperado(const QString &accion, const QString &detalle,
     lineas << guiones(96);
     lineas << QString();
     lineas << QStringLiteral("Si el error persiste, por favor comuníquese con Vardelia:");
-    lineas << LineasContactoSoporte();
-    return lineas;
+    return AgregarContactoSoporte(lineas);
 }
 
 void MostrarErrorInesperado(const QString &accion, const QString &detalle, const QStringList &consejos,

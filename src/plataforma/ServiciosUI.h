@@ -94,6 +94,11 @@ QString TextoConWebVardelia(const QString &inicio);
 // line go together); with no contact configured at all the block is empty.
 QStringList LineasContactoSoporte();
 
+// `lineas` followed by the support contact block. With no contact configured
+// the trailing blank lines go, and a last line that introduced the block
+// (ending in ":") ends in "." instead.
+QStringList AgregarContactoSoporte(QStringList lineas);
+
 // The unexpected-error layout:
 //   "Ocurrió un error al " + accion + ":"; the advice lines; two lines of 96
 //   "-"; "Detalle técnico: " + detalle; a line of 96 "-"; blank; "Si el error

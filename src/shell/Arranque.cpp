@@ -53,6 +53,42 @@ bool PrimerInicioSiHaceFalta(TDM &dm)
     return true;
 }
 
+namespace {
+// Texts of Qt that its Spanish catalogue does not carry yet (the type column
+// of the file dialogs).
+class TraduccionesComplementarias : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *contexto, const char *texto, const char *, int) const override
+    {
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0)
+            return {};
+        if (qstrcmp(texto, "Folder") == 0)
+            return QStringLiteral("Carpeta");
+        if (qstrcmp(texto, "File") == 0)
+            return QStringLiteral("Archivo");
+        if (qstrcmp(texto, "%1 File") == 0)
+            return QStringLiteral("Archivo %1");
+        if (qstrcmp(texto, "Drive") == 0)
+            return QStringLiteral("Unidad");
+        return {};
+    }
+};
+}
+
+void PrepararEntorno()
+{
+    // Dates Qt writes with the computer's own conventions (the file dialogs'
+    // "modified" column) in Spanish on a desktop set to another language.
+    const auto espaniol = [](const char *variable) {
+        return qEnvironmentVariable(variable).startsWith(QLatin1String("es"));
+    };
+    if (qEnvironmentVariableIsEmpty("LC_ALL") && !espaniol("LC_TIME") && !espaniol("LANG"))
+        qputenv("LC_TIME", "es_AR.UTF-8");
+}
+
 bool InstalarIdioma(QCoreApplication &app)
 {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
@@ -60,13 +96,18 @@ bool InstalarIdioma(QCoreApplication &app)
     // a copy beside the program wins over the system's.
     const QStringList carpetas = {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    bool cargadas = false;
     for (const QString &carpeta : carpetas) {
         auto *traductor = new QTranslator(&app);
-        if (traductor->load(QStringLiteral("qt_es"), carpeta) && QCoreApplication::installTranslator(traductor))
-            return true;
+        if (traductor->load(QStringLiteral("qt_es"), carpeta) && QCoreApplication::installTranslator(traductor)) {
+            cargadas = true;
+            break;
+        }
         delete traductor;
     }
-    return false;
+    // Installed last: looked at first.
+    QCoreApplication::installTranslator(new TraduccionesComplementarias(&app));
+    return cargadas;
 }
 
 void PrepararAplicacion(QApplication &app)

@@ -18,6 +18,10 @@ namespace Arranque {
 // then stay in English; nothing else changes).
 bool InstalarIdioma(QCoreApplication &app);
 
+// Before the application object exists: a desktop in another language gets
+// Spanish dates in the texts Qt writes with the computer's conventions.
+void PrepararEntorno();
+
 // Names, icon and language of the program, before any window is created.
 void PrepararAplicacion(QApplication &app);
 

@@ -27,7 +27,7 @@ QDialog *CrearDialogoRegistrado(const QString &clase, QWidget *padre)
 
 void MostrarLineasConContacto(const QStringList &lineas)
 {
-    MostrarReporte(lineas + LineasContactoSoporte());
+    MostrarReporte(AgregarContactoSoporte(lineas));
 }
 
 bool AbrirPaginaVardelia(const QString &direccion)

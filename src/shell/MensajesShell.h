@@ -15,7 +15,8 @@ void AvisarFuncionNoDisponible();
 // class is not registered or is not a dialog.
 QDialog *CrearDialogoRegistrado(const QString &clase, QWidget *padre);
 
-// Shows the lines followed by the support contact block in the message window.
+// Shows the lines followed by the support contact block in the message window
+// (AgregarContactoSoporte).
 void MostrarLineasConContacto(const QStringList &lineas);
 
 // Opens one of the maker's pages (portal, web application, service status,

@@ -23,6 +23,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,8 +32,41 @@
 
 namespace {
 const QString Consultando = QStringLiteral("consultando ...");
-const char *const Rojo = "color: #c62828;";
-const char *const Verde = "color: #2e7d32;";
+// Colours go through the palette, not style sheets: a style sheet set on a
+// shown label or panel makes the texts inside take another size.
+const QColor Rojo(0xc6, 0x28, 0x28);
+const QColor Verde(0x2e, 0x7d, 0x32);
+
+void Colorear(QLabel *l, const QColor &color)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+}
+
+// A panel of the start screen: a one-pixel border whose colour changes (the
+// alarms panel turns red while there are alerts).
+class TPanelInicio : public QFrame
+{
+public:
+    using QFrame::QFrame;
+    void SetColorBorde(const QColor &color)
+    {
+        m_borde = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(m_borde);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QColor m_borde = Qt::black;
+};
 
 QString F(int n) { return FormatearEntero(n); }
 }
@@ -88,9 +123,8 @@ TFPantallaInicial::TFPantallaInicial(QWidget *parent) : QWidget(parent)
     l->addLayout(grilla, 1);
     int indice = 0;
     auto panel = [&](const QString &titulo) {
-        auto *p = new QFrame(this);
+        auto *p = new TPanelInicio(this);
         p->setObjectName("P" + QString(titulo).remove(' '));
-        p->setFrameShape(QFrame::Box);
         auto *v = new QVBoxLayout(p);
         auto *t = new QLabel(titulo, p);
         t->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -420,20 +454,20 @@ void TFPantallaInicial::AplicarDatos(const TDatosDashboard &d)
     LAyudaAlquileres->setVisible(d.CantAlquileres == 0);
     if (d.CantAlquileresConDueda != 0) {
         LDeudasAlquileres->setText("Se registran " + F(d.CantAlquileresConDueda) + " contratos con deuda");
-        LDeudasAlquileres->setStyleSheet(QLatin1String(Rojo));
+        Colorear(LDeudasAlquileres, Rojo);
     } else {
         LDeudasAlquileres->setText(QStringLiteral("No se registran contratos con deudas"));
-        LDeudasAlquileres->setStyleSheet(QLatin1String(Verde));
+        Colorear(LDeudasAlquileres, Verde);
     }
     // 6 sales and consortia
     Lventas->setText(d.CantVentas != 0 ? "Se registraron " + F(d.CantVentas) + " ventas de inmuebles "
                                        : QStringLiteral("Aún no registró ninguna venta"));
     if (d.CantPagosVencidos != 0) {
         LPagosVencidosVenta->setText("Se registran " + F(d.CantPagosVencidos) + " pagos de ventas vencidos");
-        LPagosVencidosVenta->setStyleSheet(QLatin1String(Rojo));
+        Colorear(LPagosVencidosVenta, Rojo);
     } else {
         LPagosVencidosVenta->setText(QStringLiteral("No se registran pagos de ventas vencidos"));
-        LPagosVencidosVenta->setStyleSheet(QLatin1String(Verde));
+        Colorear(LPagosVencidosVenta, Verde);
     }
     LConsorcios->setText(d.CantConsorcios != 0 ? "Se registraron " + F(d.CantConsorcios) + " consorcios "
                                                : QStringLiteral("Aún no registró ningún consorcio"));
@@ -463,10 +497,7 @@ void TFPantallaInicial::pintarBanner(bool alerta)
     m_alerta = alerta;
     for (const auto &p : std::as_const(Paneles))
         if (p.first == QLatin1String("ALARMAS Y AVISOS"))
-            p.second->setStyleSheet(alerta ? QStringLiteral("QFrame#%1 { border: 1px solid #c62828; }").arg(
-                                                 p.second->objectName())
-                                           : QStringLiteral("QFrame#%1 { border: 1px solid black; }").arg(
-                                                 p.second->objectName()));
+            static_cast<TPanelInicio *>(p.second)->SetColorBorde(alerta ? Rojo : QColor(Qt::black));
     TFModuleMain *p = principal();
     if (!p || !p->PAccesoDashboard)
         return;
@@ -489,7 +520,7 @@ void TFPantallaInicial::CargarMensajesVardelia(bool abrir)
     if (CantMensajesVardelia > 0) {
         IMensajesActivos->show();
         LMensajesActivos->setText(" Usted tiene " + QString::number(CantMensajesVardelia) + " mensajes de Vardelia.");
-        LMensajesActivos->setStyleSheet(QLatin1String(Rojo));
+        Colorear(LMensajesActivos, Rojo);
         LCantMensajes->setText(F(CantMensajesVardelia));
         LCantMensajes->show();
         LCantMensajesHeader->setText(F(CantMensajesVardelia));
@@ -500,7 +531,7 @@ void TFPantallaInicial::CargarMensajesVardelia(bool abrir)
         LCantMensajes->hide();
         PMensajes->hide();
         LMensajesActivos->setText(QStringLiteral(" No se registran avisos para usted "));
-        LMensajesActivos->setStyleSheet(QLatin1String(Verde));
+        Colorear(LMensajesActivos, Verde);
     }
     PrimeraCargaMensajes = false;
     if (CantMensajesVardelia > 0 && abrir)

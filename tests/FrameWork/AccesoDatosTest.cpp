@@ -34,6 +34,18 @@ TEST(ValoresNulos, ValorODefectoEsNuloOVacioYSiNo)
     }
 }
 
+// A number an int cannot hold is refused, never wrapped (3 000 000 000 read
+// as a negative key or amount would silently point elsewhere).
+TEST(ValoresNulos, LeerEnteroRechazaLoQueNoCabe)
+{
+    EXPECT_EQ(LeerEntero(QVariant(qlonglong(2147483647)), 0), 2147483647);
+    EXPECT_EQ(LeerEntero(QVariant(qlonglong(-2147483648LL)), 0), -2147483647 - 1);
+    for (const QVariant &v : {QVariant(qlonglong(3000000000LL)), QVariant(QString("3000000000")),
+                              QVariant(-2147483649.0), QVariant(qlonglong(-2147483649LL))})
+        EXPECT_THROW(LeerEntero(v, 0), ErrorVardelia) << v.toString().toStdString();
+    EXPECT_EQ(LeerEntero(QString("abc"), 5), 5);
+}
+
 TEST(ValoresNulos, LectoresTipadosDanElDefectoSoloParaNulo)
 {
     EXPECT_EQ(LeerEntero(QVariant(), 8), 8);

@@ -6,7 +6,11 @@
 #include "plataforma/Migraciones.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 // --- statement preparation (no database)
 
@@ -246,4 +250,157 @@ TEST_F(MigracionesBD, GuionQueFallaNoDejaNadaAMedias)
     // An identity key keeps counting after rows inserted by a script.
     c.Modificar("INSERT INTO Uno (m, f) VALUES (5, 0)");
     EXPECT_EQ(c.Escalar("SELECT MAX(id) FROM Uno").toInt(), 2);
+}
+
+// A start while another desk holds the write lock (a long save): with the
+// schema up to date nothing needs the lock, so the start does not wait for
+// it nor fail.
+TEST_F(MigracionesBD, ArrancaMientrasOtroPuestoTieneElBloqueoDeEscritura)
+{
+    Conexion escribiendo("escribiendo");
+    escribiendo.Abrir(Perfil(), UsuarioPg());
+    Transaccion t(escribiendo);
+    escribiendo.Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (95, 'Franco')");
+    QElapsedTimer reloj;
+    reloj.start();
+    Conexion arranque("arranque");
+    arranque.Abrir(Perfil(), UsuarioPg());
+    EXPECT_NO_THROW(Migraciones::Aplicar(arranque));
+    EXPECT_LT(reloj.elapsed(), 3000);
+    EXPECT_EQ(arranque.Escalar("SELECT COUNT(*) FROM Monedas WHERE idMoneda = 95").toInt(), 0);
+    t.Confirmar();
+    EXPECT_EQ(arranque.Escalar("SELECT COUNT(*) FROM Monedas WHERE idMoneda = 95").toInt(), 1);
+}
+
+// Several programs starting at once on a database that does not exist yet
+// (the embedded one of a new installation): every one of them opens it.
+TEST_F(ConexionSQLite, VariosArranquesCreanLaBaseALaVez)
+{
+    for (int ronda = 0; ronda < 4; ++ronda) {
+        PerfilConexion p = Alias::PerfilEmbebido("Vardelia");
+        p.baseDatos = QDir(Raiz()).filePath(QString("nueva-%1.db").arg(ronda));
+        std::mutex guarda;
+        QStringList errores;
+        std::vector<std::thread> hilos;
+        for (int n = 0; n < 4; ++n)
+            hilos.emplace_back([&, n] {
+                try {
+                    Conexion c(QString("arranque%1").arg(n));
+                    c.Abrir(p);
+                    Migraciones::Aplicar(c);
+                } catch (const ErrorVardelia &e) {
+                    std::lock_guard<std::mutex> l(guarda);
+                    errores << e.TextoCompleto();
+                }
+            });
+        for (auto &h : hilos)
+            h.join();
+        EXPECT_TRUE(errores.isEmpty()) << errores.join("\n").toStdString();
+    }
+}
+
+// --- the same column rules on both engines
+
+class ReglasDeColumnasBD : public BaseDePrueba
+{
+};
+
+// What PostgreSQL refuses by a column's type SQLite refuses too, with the same
+// message, on insert and on update, and nothing is stored; values at the
+// limit are accepted by both.
+TEST_F(ReglasDeColumnasBD, LoQueUnMotorRechazaElOtroTambien)
+{
+    const QString largo = "Un texto es más largo de lo que admite su campo.";
+    const QString rango = "Un número está fuera del rango que admite su campo.";
+    const QString tipo = "Un dato no es del tipo que admite su campo.";
+    const QString fecha = "Una fecha u hora no es válida.";
+    const QString nul = "Un texto contiene un carácter no admitido (NUL).";
+    const int idLocalidad = con().Escalar("SELECT MIN(idLocalidad) FROM Localidades").toInt();
+    const int idEmpresa = con().Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+    struct Caso {
+        const char *columna;
+        QVariant valor;
+        QString mensaje; // empty: accepted
+    };
+    const Caso casos[] = {
+        {"nombre", QString(51, QChar(u'ñ')), largo},
+        {"nombre", QString(50, QChar(u'ñ')), {}},
+        {"nombre", QString("Bar") + QChar(0) + "rio", nul},
+        {"idUsuario", qint64(3000000000LL), rango},
+        {"idUsuario", qint64(-2147483649LL), rango},
+        {"idUsuario", qint64(2147483647), {}},
+        {"idUsuario", QString("siete"), tipo},
+        {"idUsuario", 2.5, tipo},
+        {"fechaAlta", QString("2024-02-30"), fecha},
+        {"fechaAlta", QString("2023-02-29"), fecha},
+        {"fechaAlta", QString("ayer"), fecha},
+        {"fechaAlta", QDate(2024, 2, 29), {}},
+        {"estado", QString("AB"), largo},
+    };
+    con().Modificar("INSERT INTO Barrios (nombre, idLocalidad, idEmpresa) VALUES ('Centro', :l, :e)",
+                    {{"l", idLocalidad}, {"e", idEmpresa}});
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.columna) + " " + c.valor.toString().left(12).toStdString());
+        const QString columna = QString::fromLatin1(c.columna);
+        const Parametros p{{"v", c.valor}, {"l", idLocalidad}, {"e", idEmpresa}};
+        const int antes = con().Escalar("SELECT COUNT(*) FROM Barrios").toInt();
+        const auto alta = [&] {
+            con().Modificar(columna == "nombre"
+                                ? QString("INSERT INTO Barrios (nombre, idLocalidad, idEmpresa) VALUES (:v, :l, :e)")
+                                : QString("INSERT INTO Barrios (nombre, idLocalidad, idEmpresa, %1) "
+                                          "VALUES ('Nuevo', :l, :e, :v)").arg(columna),
+                            p);
+        };
+        const auto cambio = [&] {
+            con().Modificar(QString("UPDATE Barrios SET %1 = :v WHERE nombre = 'Centro' AND idLocalidad = :l "
+                                    "AND idEmpresa = :e").arg(columna),
+                            p);
+        };
+        if (c.mensaje.isEmpty()) {
+            EXPECT_NO_THROW(alta());
+            EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Barrios").toInt(), antes + 1);
+            con().Modificar("DELETE FROM Barrios WHERE nombre <> 'Centro'");
+            continue;
+        }
+        for (const auto &escribir : {std::function<void()>(alta), std::function<void()>(cambio)}) {
+            try {
+                escribir();
+                ADD_FAILURE() << "se esperaba el rechazo";
+            } catch (const ErrorBaseDatos &e) {
+                EXPECT_EQ(e.Mensaje(), c.mensaje) << e.Detalle().toStdString();
+            }
+        }
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Barrios").toInt(), antes);
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Barrios WHERE nombre = 'Centro' AND idUsuario IS NULL "
+                                "AND fechaAlta IS NULL AND estado IS NULL").toInt(),
+                  1);
+    }
+}
+
+// A row stored before the rules existed can still be changed in its other
+// columns; the rules follow a column added later; installing them again
+// changes nothing.
+TEST_F(ReglasDeColumnasBD, LasReglasSiguenALasColumnas)
+{
+    if (EsPostgres())
+        GTEST_SKIP() << "PostgreSQL enforces the types by itself";
+    con().EjecutarGuion("DROP TRIGGER vreglas_Monedas_alta;\nDROP TRIGGER vreglas_Monedas_cambio;");
+    con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (96, :n)", {{"n", QString(60, 'x')}});
+    EXPECT_FALSE(Migraciones::ReglasDeColumnasAlDia(con()));
+    Migraciones::Aplicar(con());
+    EXPECT_TRUE(Migraciones::ReglasDeColumnasAlDia(con()));
+    con().Modificar("UPDATE Monedas SET idMoneda = 97 WHERE idMoneda = 96");
+    EXPECT_THROW(con().Modificar("UPDATE Monedas SET Nombre = :n WHERE idMoneda = 97", {{"n", QString(51, 'y')}}),
+                 ErrorBaseDatos);
+
+    con().EjecutarGuion("ALTER TABLE Monedas ADD COLUMN Simbolo VARCHAR(3);");
+    EXPECT_FALSE(Migraciones::ReglasDeColumnasAlDia(con()));
+    {
+        Transaccion t(con());
+        Migraciones::InstalarReglasDeColumnas(con());
+        t.Confirmar();
+    }
+    EXPECT_TRUE(Migraciones::ReglasDeColumnasAlDia(con()));
+    EXPECT_THROW(con().Modificar("UPDATE Monedas SET Simbolo = 'EURO' WHERE idMoneda = 97"), ErrorBaseDatos);
+    con().Modificar("UPDATE Monedas SET Simbolo = 'EUR' WHERE idMoneda = 97");
 }

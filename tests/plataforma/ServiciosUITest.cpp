@@ -85,10 +85,13 @@ TEST_F(ServiciosUITest, DisenioDeErrorInesperadoConContactos)
 TEST_F(ServiciosUITest, ErrorInesperadoSinConsejosNiAjustesConservaElDisenio)
 {
     const QStringList lineas = LineasErrorInesperado("conectar con el servidor", "timeout");
-    // Without contact settings there is no contact block at all.
+    // Without contact settings there is no contact block at all, and the
+    // sentence that introduced it ends there.
     EXPECT_EQ(lineas, QStringList({"Ocurrió un error al conectar con el servidor:", Guiones96, Guiones96,
                                    "Detalle técnico: timeout", Guiones96, "",
-                                   "Si el error persiste, por favor comuníquese con Vardelia:"}));
+                                   "Si el error persiste, por favor comuníquese con Vardelia."}));
+    EXPECT_EQ(AgregarContactoSoporte({"Reintente, si el error persiste, por favor comuníquese con Vardelia:", ""}),
+              QStringList({"Reintente, si el error persiste, por favor comuníquese con Vardelia."}));
 }
 
 // A contact line whose setting is empty is left out, never shown with

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -105,6 +107,8 @@ TEST_F(ArranquePrograma, TextosDeQtEnEspanolYElIconoDelPrograma)
     QDialogButtonBox botones(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     EXPECT_EQ(botones.button(QDialogButtonBox::Cancel)->text().remove('&'), "Cancelar");
     EXPECT_EQ(QLocale().monthName(3), "marzo");
+    // A text Qt's catalogue lacks (the file dialogs' type column).
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(Raiz())), "Carpeta");
 
     TFSplash ventana;
     EXPECT_FALSE(QApplication::windowIcon().isNull());

@@ -235,7 +235,7 @@ TEST_F(CatalogosBD, GastosFijosGenericosSonDeSoloLecturaYComunesATodas)
         reportes.clear();
         c.accion->trigger();
         ASSERT_EQ(reportes.size(), 1u);
-        const QStringList esperadas = c.lineas + LineasContactoSoporte();
+        const QStringList esperadas = AgregarContactoSoporte(c.lineas);
         EXPECT_EQ(reportes[0].lineas, esperadas);
         EXPECT_FALSE(w.PanelVisible());
     }

@@ -423,11 +423,9 @@ TEST_F(RecuperarClaveBD, MailInvalidoOEnvioFallidoNoCambianLaClave)
     v->AAceptarExecute();
     EXPECT_NE(v->result(), QDialog::Accepted);
     EXPECT_FALSE(v->MailEnviado());
-    const QStringList lineas = LineasReportes();
-    ASSERT_GE(lineas.size(), 3);
-    EXPECT_EQ(lineas.mid(0, 3), (QStringList{"No fué posible enviarle su contraseña al mail indicado.",
-                                             "Reintente, si el error persiste, por favor comuníquese con Vardelia:",
-                                             ""}));
+    // No support contact is configured here: the message ends with its advice.
+    EXPECT_EQ(LineasReportes(), (QStringList{"No fué posible enviarle su contraseña al mail indicado.",
+                                             "Reintente, si el error persiste, por favor comuníquese con Vardelia."}));
     EXPECT_EQ(Hash(idAna), antes);
     EXPECT_TRUE(Entra("ana@sur.com.ar", "clave123"));
 }

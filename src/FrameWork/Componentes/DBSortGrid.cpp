@@ -18,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -242,20 +243,24 @@ void TDBSortGrid::ajustarAnchos()
         && altoFilas > contentsRect().height() - horizontalHeader()->height())
         disponible -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 
+    // Narrow columns (short titles, empty or short values) get a comfortable
+    // width while there is room for it; never less than the title.
     constexpr int Minimo = 30;
+    constexpr int Comodo = 80;
     QList<int> anchos(columnas, -1), minimos(columnas, 0), naturales(columnas, 0);
     QList<int> automaticas;
     for (int c = 0; c < columnas; ++c) {
         if (isColumnHidden(c))
             continue;
         const QString campo = m_modelo->CampoDeColumna(c).toLower();
+        const ColumnaModelo columna = m_modelo->Columna(c);
         if (const auto u = m_anchosUsuario.constFind(campo); u != m_anchosUsuario.cend()) {
             anchos[c] = u.value();
-        } else if (const int guardado = m_modelo->Columna(c).ancho; guardado > 0) {
-            anchos[c] = guardado;
+        } else if (columna.anchoDelUsuario && columna.ancho > 0) {
+            anchos[c] = columna.ancho;
         } else {
             minimos[c] = qMax(Minimo, m_anchoTitulo.value(c));
-            naturales[c] = qMax(minimos[c], m_anchoContenido.value(c));
+            naturales[c] = std::max({minimos[c], Comodo, columna.ancho, int(m_anchoContenido.value(c))});
             automaticas << c;
         }
         if (anchos[c] > 0)

@@ -31,11 +31,12 @@ struct EstiloCelda {
 //  - zooms its font in steps of two points (Ctrl+K, Ctrl+L, Ctrl+M) and takes
 //    the logged-in user's grid font preferences;
 //  - moves the current row with the mouse wheel (one row per notch);
-//  - sizes its columns: a width stored for a column (SetAncho, the column
-//    configuration) or set by the user dragging a title's edge is kept; the
-//    other columns take the width of their title and of their contents (a
-//    sample of the rows, so that large lists open fast), narrowed down to
-//    their titles, widest first, when they do not fit in the grid.
+//  - sizes its columns: a width the user stored for a column (the column
+//    configuration, ColumnaModelo::anchoDelUsuario) or set by dragging a
+//    title's edge is kept; the other columns take the width of their title,
+//    their design width and their contents (a sample of the rows, so that
+//    large lists open fast), narrowed down to their titles, widest first,
+//    when they do not fit in the grid.
 // The current row of the grid and of the dataset are always the same.
 class TDBSortGrid : public QTableView, public IGrillaOrdenable
 {

@@ -25,10 +25,15 @@ struct ColumnaModelo {
     QString campo;
     QString titulo;     // the field name when empty
     bool visible = true;
-    int ancho = 0;      // pixels; 0 leaves the grid's default
+    // Pixels. The window's design width: the grid gives the column at least
+    // this while there is room (0: its title and contents decide).
+    int ancho = 0;
     FormatoColumna formato = FormatoColumna::Automatico;
     int decimales = 2;  // Importe and Decimal
     Qt::Alignment alineacion = {}; // by the kind of value when empty
+    // The width is one the user stored (the agency's column configuration):
+    // the grid keeps exactly `ancho`.
+    bool anchoDelUsuario = false;
 };
 
 // One key of a sort of the loaded rows.

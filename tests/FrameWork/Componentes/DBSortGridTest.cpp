@@ -353,7 +353,22 @@ TEST_F(AnchosDeColumnas, TitulosYContenidosCompletosDentroDeLaGrilla)
 
 TEST_F(AnchosDeColumnas, AnchosGuardadosYDelUsuarioSeConservan)
 {
-    grilla->Modelo()->SetAncho("nombre", 180);
+    // A design width is a floor while there is room; a width the user
+    // stored is kept exactly.
+    grilla->Modelo()->SetAncho("observaciones", 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grilla->columnWidth(2), 200);
+    ds.CargarFilas({{"Ana", "Abogada", QString(40, 'w')}, {"Juan", "Martillero", "y"}});
+    QCoreApplication::processEvents();
+    EXPECT_GT(grilla->columnWidth(2), 200);
+    ColumnaModelo nombre;
+    nombre.campo = "nombre";
+    nombre.ancho = 180;
+    nombre.anchoDelUsuario = true;
+    ColumnaModelo profesion;
+    profesion.campo = "profesion";
+    profesion.titulo = "Profesión principal";
+    grilla->Modelo()->DefinirColumnas({nombre, profesion});
     QCoreApplication::processEvents();
     EXPECT_EQ(grilla->columnWidth(0), 180);
 
