@@ -1,39 +1,27 @@
-#include "FrameWork/Funciones_FrameWork.h"
-#include "plataforma/Carpetas.h"
-#include "plataforma/Secretos.h"
 #include "shell/Arranque.h"
+#include "shell/ConsolaClaves.h"
 
 #include <QApplication>
-#include <cstdio>
 #include <iostream>
 #include <string>
-
-namespace {
-// "vardelia --clave-base": reads the database account's password from standard
-// input (never from the command line) and keeps it sealed in the installation
-// settings.
-int guardarClaveBase()
-{
-    std::string linea;
-    std::getline(std::cin, linea);
-    const QString clave = QString::fromStdString(linea).trimmed();
-    try {
-        Carpetas::Asegurar(Carpetas::Instalacion());
-        EscribirIniInstalacion("Instalacion", "ClaveBase", clave.isEmpty() ? QString() : SellarSecreto(clave));
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "No se pudo guardar la clave: %s\n", e.what());
-        return 1;
-    }
-    std::fprintf(stdout, "Clave de la base de datos guardada.\n");
-    return 0;
-}
-}
+#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
+    // The installation's secrets, always on standard input (shell/ConsolaClaves.h):
+    // "--clave-base" the database password, "--exportar-clave" and
+    // "--importar-clave" the installation key shared by the desks of one database.
     if (argc == 2 && std::string(argv[1]) == "--clave-base") {
         QCoreApplication app(argc, argv);
-        return guardarClaveBase();
+        return ConsolaClaves::GuardarClaveBase(std::cin, std::cout, std::cerr);
+    }
+    if (argc == 2 && std::string(argv[1]) == "--exportar-clave") {
+        QCoreApplication app(argc, argv);
+        return ConsolaClaves::ExportarClave(std::cout, std::cerr, ::isatty(STDOUT_FILENO));
+    }
+    if (argc == 2 && std::string(argv[1]) == "--importar-clave") {
+        QCoreApplication app(argc, argv);
+        return ConsolaClaves::ImportarClave(std::cin, std::cout, std::cerr);
     }
     // "vardelia --primer-inicio": creates the first agency and its user
     // without a window (server installs); the values come from standard input.

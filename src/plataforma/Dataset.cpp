@@ -623,8 +623,11 @@ QString Dataset::condicionClave(const Fila &f, Parametros &p) const
     if (m_sentencias.campoClave.isEmpty())
         throw ErrorBaseDatos("No se pudo guardar: el conjunto de datos no tiene clave.");
     QStringList partes;
-    QStringList claves{m_sentencias.campoClave};
-    if (IndiceCampo("idEmpresa") >= 0 && m_sentencias.campoClave.compare("idEmpresa", Qt::CaseInsensitive) != 0)
+    // A key of several columns is written "a,b".
+    QStringList claves;
+    for (const QString &k : m_sentencias.campoClave.split(',', Qt::SkipEmptyParts))
+        claves << k.trimmed();
+    if (IndiceCampo("idEmpresa") >= 0 && !claves.contains(QStringLiteral("idEmpresa"), Qt::CaseInsensitive))
         claves << QStringLiteral("idEmpresa");
     for (const QString &k : claves) {
         const QVariant v = f.originales[IndiceCampo(k)];
@@ -650,7 +653,7 @@ void Dataset::aplicarInsercion(Conexion &c, Fila &f)
             valores << ":" + col;
         }
         sql = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(m_sentencias.tabla, cols.join(", "), valores.join(", "));
-        if (!m_sentencias.campoClave.isEmpty())
+        if (!m_sentencias.campoClave.isEmpty() && !m_sentencias.campoClave.contains(','))
             sql += " RETURNING " + m_sentencias.campoClave;
     }
     if (sql.isEmpty())

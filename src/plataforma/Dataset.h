@@ -21,6 +21,8 @@
 //   the changed columns in the condition, so that a row another desk changed
 //   meanwhile is not overwritten;
 // - delete: by the same key.
+// A key of several columns is named "colA,colB" in `campoClave` (modify and
+// delete then match every one of them; the insert returns no key).
 // Every modify or delete, generated or written by hand, must change exactly
 // one row; otherwise AplicarActualizaciones throws ErrorConcurrencia ("Otro
 // usuario modificó o eliminó este registro. Vuelva a abrirlo.") and the

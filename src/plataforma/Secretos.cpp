@@ -94,18 +94,16 @@ bool leerClave(const QString &ruta, ClaveSecreta &clave)
     return true;
 }
 
-// Creates the key file with fresh random bytes, readable only by its owner.
-// The bytes go to a temporary file first and are then linked in place, so
-// nobody ever reads half a key and a key made at the same moment by another
-// process is never overwritten (then that one is used).
-void crearClave(const QString &ruta, ClaveSecreta &clave)
+// Writes the key file, readable only by its owner. The bytes go to a
+// temporary file first and are then put in place, so nobody ever reads half
+// a key. Without `reemplazar`, a key made at the same moment by another
+// process is never overwritten (then that one is read into `clave`).
+void escribirClave(const QString &ruta, ClaveSecreta &clave, bool reemplazar)
 {
     const QString mensaje = QString("No se pudo crear el archivo de clave \"%1\".").arg(ruta);
     const QString carpeta = QFileInfo(ruta).absolutePath();
     if (!Carpetas::Asegurar(carpeta))
         throw ErrorVardelia(mensaje, QString("No se pudo crear la carpeta \"%1\".").arg(carpeta));
-
-    randombytes_buf(clave.bytes, sizeof clave.bytes);
 
     const QByteArray destino = QFile::encodeName(ruta);
     QByteArray temporal = destino + ".XXXXXX";
@@ -121,23 +119,31 @@ void crearClave(const QString &ruta, ClaveSecreta &clave)
         throw ErrorVardelia(mensaje, QString::fromLocal8Bit(std::strerror(errorEscritura)));
     }
 
-    if (::link(temporal.constData(), destino.constData()) == 0) {
-        ::unlink(temporal.constData());
-        return;
+    if (!reemplazar) {
+        if (::link(temporal.constData(), destino.constData()) == 0) {
+            ::unlink(temporal.constData());
+            return;
+        }
+        if (errno == EEXIST) {
+            ::unlink(temporal.constData());
+            if (!leerClave(ruta, clave))
+                throw ErrorVardelia(mensaje);
+            return;
+        }
     }
-    const int errorEnlace = errno;
-    if (errorEnlace == EEXIST) {
-        ::unlink(temporal.constData());
-        if (!leerClave(ruta, clave))
-            throw ErrorVardelia(mensaje);
-        return;
-    }
-    // File systems without hard links: a plain rename.
+    // Replacing, or a file system without hard links: a plain rename.
     if (::rename(temporal.constData(), destino.constData()) != 0) {
         const int errorRenombre = errno;
         ::unlink(temporal.constData());
         throw ErrorVardelia(mensaje, QString::fromLocal8Bit(std::strerror(errorRenombre)));
     }
+}
+
+// Creates the key file with fresh random bytes.
+void crearClave(const QString &ruta, ClaveSecreta &clave)
+{
+    randombytes_buf(clave.bytes, sizeof clave.bytes);
+    escribirClave(ruta, clave, false);
 }
 
 void obtenerClave(const QString &ruta, ClaveSecreta &clave)
@@ -147,13 +153,10 @@ void obtenerClave(const QString &ruta, ClaveSecreta &clave)
         crearClave(ruta, clave);
 }
 
-QString sellar(const QString &ruta, const QString &claro)
+QString sellarCon(const ClaveSecreta &clave, const QString &claro)
 {
     if (claro.isEmpty())
         return {};
-    ClaveSecreta clave;
-    obtenerClave(ruta, clave);
-
     QByteArray mensaje = claro.toUtf8();
     QByteArray caja(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + mensaje.size(), '\0');
     auto *nonce = reinterpret_cast<unsigned char *>(caja.data());
@@ -165,8 +168,17 @@ QString sellar(const QString &ruta, const QString &claro)
     return kPrefijo + QString::fromLatin1(caja.toBase64());
 }
 
+QString sellar(const QString &ruta, const QString &claro)
+{
+    if (claro.isEmpty())
+        return {};
+    ClaveSecreta clave;
+    obtenerClave(ruta, clave);
+    return sellarCon(clave, claro);
+}
+
 // Opens a sealed text; false when it is damaged or was sealed under another key.
-bool abrir(const QString &ruta, const QString &sellado, QString &claro)
+bool abrirCon(const ClaveSecreta &clave, const QString &sellado, QString &claro)
 {
     claro.clear();
     if (sellado.isEmpty())
@@ -182,8 +194,6 @@ bool abrir(const QString &ruta, const QString &sellado, QString &claro)
     if (caja.size() < minimo)
         return false;
 
-    ClaveSecreta clave;
-    obtenerClave(ruta, clave);
     const auto *nonce = reinterpret_cast<const unsigned char *>(caja.constData());
     QByteArray mensaje(caja.size() - minimo, '\0');
     const int r = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(mensaje.data()),
@@ -197,6 +207,65 @@ bool abrir(const QString &ruta, const QString &sellado, QString &claro)
     borrar(mensaje);
     return true;
 }
+
+bool abrir(const QString &ruta, const QString &sellado, QString &claro)
+{
+    claro.clear();
+    if (sellado.isEmpty())
+        return true;
+    if (!EsSecretoSellado(sellado))
+        return false;
+    ClaveSecreta clave;
+    obtenerClave(ruta, clave);
+    return abrirCon(clave, sellado, claro);
+}
+
+const QString kPrefijoExportada = QStringLiteral("vardelia-clave-1:");
+}
+
+QString ExportarClaveInstalacion()
+{
+    ClaveSecreta clave;
+    obtenerClave(Carpetas::ArchivoClaveInstalacion(), clave);
+    QByteArray bytes(reinterpret_cast<const char *>(clave.bytes), sizeof clave.bytes);
+    const QString texto = kPrefijoExportada + QString::fromLatin1(bytes.toBase64());
+    borrar(bytes);
+    return texto;
+}
+
+QStringList ImportarClaveInstalacion(const QString &texto, const QStringList &sellados)
+{
+    iniciarSodium();
+    const QString t = texto.trimmed();
+    const QString rechazo = QStringLiteral("El texto no es una clave de instalación exportada por Vardelia.");
+    if (!t.startsWith(kPrefijoExportada))
+        throw ErrorVardelia(rechazo);
+    auto decodificada = QByteArray::fromBase64Encoding(t.mid(kPrefijoExportada.size()).toLatin1(),
+                                                       QByteArray::AbortOnBase64DecodingErrors);
+    if (!decodificada || (*decodificada).size() != crypto_secretbox_KEYBYTES) {
+        if (decodificada)
+            borrar(*decodificada);
+        throw ErrorVardelia(rechazo);
+    }
+    ClaveSecreta nueva;
+    std::memcpy(nueva.bytes, (*decodificada).constData(), crypto_secretbox_KEYBYTES);
+    borrar(*decodificada);
+
+    const QString ruta = Carpetas::ArchivoClaveInstalacion();
+    ClaveSecreta vieja;
+    const bool habia = leerClave(ruta, vieja);
+    QStringList resellados;
+    for (const QString &s : sellados) {
+        QString claro;
+        if (habia && EsSecretoSellado(s) && abrirCon(vieja, s, claro)) {
+            resellados << sellarCon(nueva, claro);
+            claro.fill(QChar(0));
+        } else {
+            resellados << s;
+        }
+    }
+    escribirClave(ruta, nueva, true);
+    return resellados;
 }
 
 QString SellarSecreto(const QString &claro)

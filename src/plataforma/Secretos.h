@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // Secrets kept by the system, all through libsodium.
 //
@@ -26,6 +27,19 @@ QString SellarSecreto(const QString &claro);
 QString AbrirSecreto(const QString &sellado);
 // True when the text has the form SellarSecreto gives (it does not try to open it).
 bool EsSecretoSellado(const QString &texto);
+
+// The installation key is shared by the desks of one database (a secret
+// sealed on one desk is stored in the database and opened on the others).
+// ExportarClaveInstalacion gives it as one line of text ("vardelia-clave-1:"
+// and the base64 of the key), creating it when the installation has none;
+// ImportarClaveInstalacion makes such a line this installation's key. Each
+// text of `sellados` (the installation's own sealed settings) that opens under
+// the key being replaced comes back sealed under the new one, in the same
+// position; one that does not open comes back unchanged. Throws ErrorVardelia
+// when the text is not an exported key or the key file cannot be written.
+// Neither the key nor the texts are ever logged.
+QString ExportarClaveInstalacion();
+QStringList ImportarClaveInstalacion(const QString &texto, const QStringList &sellados = {});
 
 // Protects the remembered login password under the per-user key. Throws
 // ErrorVardelia when the key file cannot be read or created.

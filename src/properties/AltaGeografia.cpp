@@ -93,3 +93,40 @@ void TFAltaGeografia::AAceptarExecute()
     }
     accept();
 }
+
+namespace {
+int padre(const QVariant &id)
+{
+    return id.isNull() ? -1 : id.toInt();
+}
+}
+
+int AgregarProvinciaDe(const QVariant &idPais)
+{
+    if (!DM)
+        return 0;
+    bool agregado = false;
+    int id = 0;
+    DM->AgregarProvincia(padre(idPais), agregado, id);
+    return agregado ? id : 0;
+}
+
+int AgregarLocalidadDe(const QVariant &idProvincia)
+{
+    if (!DM || !Preguntar(QStringLiteral("Se aseguró que la localidad no esté ya cargada ?")))
+        return 0;
+    bool agregado = false;
+    int id = 0;
+    DM->AgregarLocalidad(padre(idProvincia), agregado, id);
+    return agregado ? id : 0;
+}
+
+int AgregarBarrioDe(const QVariant &idLocalidad)
+{
+    if (!DM || !Preguntar(QStringLiteral("Se aseguró que el barrio no esté ya cargado ?")))
+        return 0;
+    bool agregado = false;
+    int id = 0;
+    DM->AgregarBarrio(padre(idLocalidad), agregado, id);
+    return agregado ? id : 0;
+}

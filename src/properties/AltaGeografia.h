@@ -58,3 +58,12 @@ private:
     int m_idPadre = -1;
     int m_idNuevo = 0;
 };
+
+// What the editors' add buttons next to their location lists do, through the
+// main data module: each takes the chosen parent (Null when none, which the
+// main data module refuses with its own message) and returns the key of the
+// row added, or 0 when nothing was added. Localities and neighbourhoods are
+// added only after the user confirms they are not there already.
+int AgregarProvinciaDe(const QVariant &idPais);
+int AgregarLocalidadDe(const QVariant &idProvincia);
+int AgregarBarrioDe(const QVariant &idLocalidad);

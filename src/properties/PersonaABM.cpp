@@ -12,6 +12,7 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ServiciosUI.h"
+#include "properties/AltaGeografia.h"
 #include "properties/SeguimientoABM.h"
 #include "properties/VentanasPersonas.h"
 #include "shell/AccesoProyecto.h"
@@ -661,13 +662,10 @@ void TFPersonaABM::AAgregarPaisExecute()
 
 void TFPersonaABM::AAgregarProvinciaExecute()
 {
-    if (!DM || m_modo == QLatin1String("D") || qPersona.FilaActual() < 0)
+    if (m_modo == QLatin1String("D") || qPersona.FilaActual() < 0)
         return;
-    const QVariant pais = clave(QStringLiteral("idPais"));
-    bool agregado = false;
-    int id = 0;
-    DM->AgregarProvincia(pais.isNull() ? -1 : pais.toInt(), agregado, id);
-    if (!agregado)
+    const int id = AgregarProvinciaDe(clave(QStringLiteral("idPais")));
+    if (id <= 0)
         return;
     abrirProvincias();
     qPersona.SetValor(QStringLiteral("idProvincia"), id);
@@ -676,15 +674,10 @@ void TFPersonaABM::AAgregarProvinciaExecute()
 
 void TFPersonaABM::AAgregarLocalidadExecute()
 {
-    if (!DM || m_modo == QLatin1String("D") || qPersona.FilaActual() < 0)
+    if (m_modo == QLatin1String("D") || qPersona.FilaActual() < 0)
         return;
-    if (MensajeConfirmacion(QStringLiteral("Se aseguró que la localidad no esté ya cargada ?")) != ServicioMensajes::Si)
-        return;
-    const QVariant provincia = clave(QStringLiteral("idProvincia"));
-    bool agregado = false;
-    int id = 0;
-    DM->AgregarLocalidad(provincia.isNull() ? -1 : provincia.toInt(), agregado, id);
-    if (!agregado)
+    const int id = AgregarLocalidadDe(clave(QStringLiteral("idProvincia")));
+    if (id <= 0)
         return;
     abrirLocalidades();
     qPersona.SetValor(QStringLiteral("idLocalidad"), id);

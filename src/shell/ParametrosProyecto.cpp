@@ -664,7 +664,11 @@ CuentaFtp CuentaFtpAgencia(Conexion &c, int idEmpresa)
         return cuenta;
     cuenta.servidor = LeerTexto(q.value(0)).trimmed();
     cuenta.usuario = LeerTexto(q.value(1)).trimmed();
-    cuenta.clave = AbrirClaveSMTP(LeerTexto(q.value(2)));
+    const QString guardada = LeerTexto(q.value(2));
+    q.finish();
+    cuenta.clave = AbrirClaveGuardada(c, guardada,
+                                      {QStringLiteral("Parametros"), QStringLiteral("ftpPassword"),
+                                       QStringLiteral("idEmpresa = :idEmpresa"), {{"idEmpresa", idEmpresa}}});
     return cuenta;
 }
 

@@ -4,6 +4,7 @@
 #include "consortia/VentanasConsorcios.h"
 #include "invoicing/VentanasFacturacion.h"
 #include "properties/VentanasPersonas.h"
+#include "properties/VentanasPropiedades.h"
 #include "rentals/VentanasAlquileres.h"
 #include "shell/ImpresionGenerica.h"
 #include "shell/ParametrosProyecto.h"
@@ -16,6 +17,7 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasCatalogos();
     RegistrarVentanasCuentas();
     RegistrarVentanasPersonas();
+    RegistrarVentanasPropiedades();
     RegistrarVentanasAlquileres();
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();

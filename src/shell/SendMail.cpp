@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoLabelButton.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
+#include "FrameWork/Derechos.h"
 #include "FrameWork/Empresa.h"
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FuncionesFormato.h"
@@ -46,9 +47,30 @@ QString AbrirClaveSMTP(const QString &guardada)
     return DesencriptarClave(guardada, CifradoClaveInicial());
 }
 
+QString AbrirClaveGuardada(Conexion &c, const QString &guardada, const UbicacionClave &donde)
+{
+    const QString claro = AbrirClaveSMTP(guardada);
+    if (guardada.isEmpty() || EsSecretoSellado(guardada) || c.NivelTransaccion() > 0
+        || !Derechos::PuedeModificar(Derechos::ModuloPropio))
+        return claro;
+    try {
+        Parametros p = donde.parametros;
+        p.Set(QStringLiteral("claveSellada"), SellarSecreto(claro));
+        p.Set(QStringLiteral("claveCifrada"), guardada);
+        Transaccion t(c);
+        c.Modificar(QStringLiteral("UPDATE %1 SET %2 = :claveSellada WHERE %3 AND %2 = :claveCifrada")
+                        .arg(donde.tabla, donde.columna, donde.condicion),
+                    p);
+        t.Confirmar();
+    } catch (const std::exception &) {
+        // The password was opened all the same; it is sealed on a later read.
+    }
+    return claro;
+}
+
 namespace {
 
-CuentaCorreo leerCuenta(Conexion &c, const QString &sql, const Parametros &p)
+CuentaCorreo leerCuenta(Conexion &c, const QString &sql, const Parametros &p, const UbicacionClave &donde)
 {
     CuentaCorreo r;
     QSqlQuery q = c.Ejecutar(sql, p);
@@ -56,11 +78,13 @@ CuentaCorreo leerCuenta(Conexion &c, const QString &sql, const Parametros &p)
         return r;
     r.cuenta.servidor = LeerTexto(q.value(0)).trimmed();
     r.cuenta.usuario = LeerTexto(q.value(1)).trimmed();
-    r.cuenta.clave = AbrirClaveSMTP(LeerTexto(q.value(2)));
+    const QString guardada = LeerTexto(q.value(2));
     const int puerto = LeerEntero(q.value(3), 25);
     r.cuenta.puerto = puerto > 0 ? puerto : 25;
     r.cuenta.permitirSinTLS = LeerBooleano(q.value(4), false);
     r.remitente = r.cuenta.usuario;
+    q.finish();
+    r.cuenta.clave = AbrirClaveGuardada(c, guardada, donde);
     return r;
 }
 
@@ -80,10 +104,12 @@ QString textoDe(const std::exception &e)
 
 CuentaCorreo CuentaSMTPAgencia(Conexion &c, int idEmpresa)
 {
+    const Parametros p{{QStringLiteral("idEmpresa"), idEmpresa}};
     return leerCuenta(c,
                       QStringLiteral("SELECT smtpServer, smtpUser, smtpPassword, smtpPort, smtpSinTLS"
                                      " FROM Parametros WHERE idEmpresa = :idEmpresa"),
-                      {{QStringLiteral("idEmpresa"), idEmpresa}});
+                      p, {QStringLiteral("Parametros"), QStringLiteral("smtpPassword"),
+                          QStringLiteral("idEmpresa = :idEmpresa"), p});
 }
 
 CuentaCorreo CuentaSMTPSistema(Conexion &c)
@@ -91,7 +117,8 @@ CuentaCorreo CuentaSMTPSistema(Conexion &c)
     return leerCuenta(c,
                       QStringLiteral("SELECT smtpServer, smtpUser, smtpPassword, smtpPort, smtpSinTLS"
                                      " FROM ParametrosSistema WHERE idParametroSistema = 1"),
-                      {});
+                      {}, {QStringLiteral("ParametrosSistema"), QStringLiteral("smtpPassword"),
+                           QStringLiteral("idParametroSistema = 1"), {}});
 }
 
 QString ProbarConexionSMTP(const CuentaSMTP &cuenta, const OpcionesCorreo &opciones)

@@ -1,12 +1,12 @@
 #pragma once
 #include "FrameWork/DialogoBaseMDI.h"
+#include "plataforma/Conexion.h"
 #include "plataforma/Correo.h"
 #include "shell/VentanasRegistradas.h"
 
 #include <QStringList>
 #include <functional>
 
-class Conexion;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -27,6 +27,20 @@ struct CuentaCorreo {
 // non-empty text is the old running-key cipher. Throws ErrorVardelia when a
 // sealed text cannot be opened.
 QString AbrirClaveSMTP(const QString &guardada);
+
+// Where a stored password lives: its table and column, and the condition (with
+// its parameters) that names its one row. Identifiers written in code only.
+struct UbicacionClave {
+    QString tabla;
+    QString columna;
+    QString condicion;
+    Parametros parametros;
+};
+// AbrirClaveSMTP, and a password still kept with the old cipher is sealed in
+// place the first time it is read (only while it still holds that text, never
+// inside the caller's transaction nor in read-only mode; a failed sealing is
+// left for the next read).
+QString AbrirClaveGuardada(Conexion &c, const QString &guardada, const UbicacionClave &donde);
 
 // The agency's own SMTP account, read from its Parametros row when called.
 // Throws ErrorVardelia when it cannot be read.

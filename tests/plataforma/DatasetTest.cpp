@@ -3,6 +3,7 @@
 #include "plataforma/Errores.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 
 namespace {
 SentenciasActualizacion sentenciasBarrios()
@@ -255,4 +256,41 @@ TEST_F(DatasetBD, SentenciasGeneradasNoPisanElCambioDeOtroPuesto)
     otra.Modificar("DELETE FROM Barrios WHERE nombre = 'Este Viejo'");
     EXPECT_THROW(guardarD(), ErrorConcurrencia);
     EXPECT_TRUE(d.HayCambios());
+}
+
+// A key of two columns: each write matches both, so it changes the one row.
+TEST_F(DatasetBD, ClaveDeDosColumnas)
+{
+    con().Ejecutar("CREATE TABLE ClaveDoble (a INTEGER NOT NULL, b INTEGER NOT NULL, v VARCHAR(10),"
+                   " PRIMARY KEY (a, b))");
+    for (const auto &[a, b] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 1}})
+        con().Modificar("INSERT INTO ClaveDoble (a, b, v) VALUES (:a, :b, 'x')", {{"a", a}, {"b", b}});
+    Dataset d;
+    d.SetSQL("SELECT a, b, v FROM ClaveDoble ORDER BY a, b");
+    SentenciasActualizacion s;
+    s.tabla = "ClaveDoble";
+    s.campoClave = "a,b";
+    d.SetSentencias(s);
+    d.Abrir(con());
+    ASSERT_EQ(d.CantidadFilas(), 3);
+    d.IrA(1);
+    d.SetValor("v", "cambiado");
+    d.Publicar();
+    d.IrA(2);
+    d.Borrar();
+    d.Agregar();
+    d.SetValor("a", 3);
+    d.SetValor("b", 3);
+    d.SetValor("v", "nuevo");
+    d.Publicar();
+    {
+        Transaccion t(con());
+        d.AplicarActualizaciones(con());
+        t.Confirmar();
+    }
+    QStringList filas;
+    QSqlQuery q = con().Ejecutar("SELECT a, b, v FROM ClaveDoble ORDER BY a, b");
+    while (q.next())
+        filas << QString("%1%2%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toString());
+    EXPECT_EQ(filas, (QStringList{"11x", "12cambiado", "33nuevo"}));
 }

@@ -139,3 +139,32 @@ TEST_F(SecretosTest, HashDeClaves)
     EXPECT_TRUE(VerificarClave(HashearClave(""), ""));
 }
 }
+
+// The key exported by one installation and imported by another: what either
+// seals the other opens; the importing installation's own sealed texts come
+// back sealed under the new key; a text that is not a key changes nothing.
+TEST_F(SecretosTest, ExportarEImportarLaClaveEntreDosInstalaciones)
+{
+    const QString selladoEnA = SellarSecreto("clave de mail");
+    const QString exportada = ExportarClaveInstalacion();
+    EXPECT_TRUE(exportada.startsWith("vardelia-clave-1:"));
+
+    QTemporaryDir otra;
+    ASSERT_TRUE(otra.isValid());
+    qputenv("VARDELIA_RAIZ", otra.path().toUtf8());
+    const QString propio = SellarSecreto("clave de la base");
+    EXPECT_THROW(AbrirSecreto(selladoEnA), ErrorVardelia);
+    for (const QString &mala : {QString("hola"), QString("vardelia-clave-1:abc"), QString()})
+        EXPECT_THROW(ImportarClaveInstalacion(mala, {propio}), ErrorVardelia);
+    EXPECT_EQ(AbrirSecreto(propio), "clave de la base");
+
+    const QStringList nuevos = ImportarClaveInstalacion(exportada + "\n", {propio, "no sellado", ""});
+    ASSERT_EQ(nuevos.size(), 3);
+    EXPECT_EQ(nuevos[1], "no sellado");
+    EXPECT_EQ(nuevos[2], "");
+    EXPECT_EQ(AbrirSecreto(nuevos[0]), "clave de la base");
+    EXPECT_THROW(AbrirSecreto(propio), ErrorVardelia);
+    EXPECT_EQ(AbrirSecreto(selladoEnA), "clave de mail");
+    EXPECT_EQ(Permisos(Carpetas::ArchivoClaveInstalacion()), 0600);
+    EXPECT_EQ(ExportarClaveInstalacion(), exportada);
+}

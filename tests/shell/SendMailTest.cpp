@@ -9,15 +9,20 @@
 #include "FrameWork/Funciones_FrameWork.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/Secretos.h"
 #include "properties/BuscarPersona.h"
+#include "shell/ConsolaClaves.h"
+#include "shell/ModuloDatos.h"
+#include "shell/ParametrosProyecto.h"
 #include "shell/SendMail.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <sstream>
 #include <QUrlQuery>
 
 using namespace ApoyoCorreo;
@@ -151,6 +156,73 @@ TEST_F(SendMailBD, LaClaveGuardadaSeLeeSelladaOCifradaALaAntigua)
     }
     EXPECT_EQ(servidor.Correos().size(), 2);
     EXPECT_EQ(EnviosRegistrados(), 2);
+}
+
+// A password still kept with the old reversible cipher is sealed in place the
+// first time it is read, for the agency's account, the relay account and the
+// FTP account alike; read-only, it is opened but left as it was.
+TEST_F(SendMailBD, LaClaveCifradaALaAntiguaSeSellaAlLeerla)
+{
+    const QString vieja = EncriptarClave(QStringLiteral("secreta"), CifradoClaveInicial());
+    const auto columna = [&](const QString &sql) { return con().Escalar(sql, {{"e", idEmpresa}}).toString(); };
+    const QString agencia = "SELECT smtpPassword FROM Parametros WHERE idEmpresa = :e";
+    const QString sistema = "SELECT smtpPassword FROM ParametrosSistema WHERE idParametroSistema = 1";
+    const QString ftp = "SELECT ftpPassword FROM Parametros WHERE idEmpresa = :e";
+    const auto guardarViejas = [&] {
+        con().Modificar("UPDATE Parametros SET smtpPassword = :v, ftpPassword = :v WHERE idEmpresa = :e",
+                        {{"v", vieja}, {"e", idEmpresa}});
+        con().Modificar("UPDATE ParametrosSistema SET smtpPassword = :v WHERE idParametroSistema = 1", {{"v", vieja}});
+    };
+
+    guardarViejas();
+    SoloLectura = true;
+    EXPECT_EQ(CuentaSMTPAgencia(con(), idEmpresa).cuenta.clave, "secreta");
+    EXPECT_EQ(columna(agencia), vieja);
+    SoloLectura = false;
+
+    EXPECT_EQ(CuentaSMTPAgencia(con(), idEmpresa).cuenta.clave, "secreta");
+    EXPECT_EQ(CuentaSMTPSistema(con()).cuenta.clave, "secreta");
+    EXPECT_EQ(CuentaFtpAgencia(con(), idEmpresa).clave, "secreta");
+    for (const QString &sql : {agencia, sistema, ftp}) {
+        EXPECT_TRUE(EsSecretoSellado(columna(sql))) << sql.toStdString();
+        EXPECT_EQ(AbrirSecreto(columna(sql)), "secreta");
+    }
+    // Read again: the sealed text stays as it is.
+    const QString sellada = columna(agencia);
+    EXPECT_EQ(CuentaSMTPAgencia(con(), idEmpresa).cuenta.clave, "secreta");
+    EXPECT_EQ(columna(agencia), sellada);
+}
+
+// The desks of one database share the installation key: a mail password
+// sealed on one desk opens on another once that desk imports the key (and
+// the second desk's own sealed database password keeps opening).
+TEST_F(SendMailBD, LaClaveExportadaEnUnPuestoAbreLaClaveDeMailEnOtro)
+{
+    QTemporaryDir otroPuesto;
+    const QByteArray primero = qgetenv("VARDELIA_RAIZ");
+    con().Modificar("UPDATE Parametros SET smtpPassword = :p WHERE idEmpresa = :e",
+                    {{"p", SellarSecreto(QStringLiteral("clave-de-mail"))}, {"e", idEmpresa}});
+    std::stringstream exportada, salida, errores;
+    ASSERT_EQ(ConsolaClaves::ExportarClave(exportada, errores, false), 0) << errores.str();
+
+    qputenv("VARDELIA_RAIZ", otroPuesto.path().toUtf8());
+    std::stringstream claveBase("clave-de-la-base\n");
+    ASSERT_EQ(ConsolaClaves::GuardarClaveBase(claveBase, salida, errores), 0) << errores.str();
+    EXPECT_THROW(CuentaSMTPAgencia(con(), idEmpresa), ErrorVardelia) << "another installation's key";
+
+    std::stringstream mal("no es una clave\n");
+    EXPECT_NE(ConsolaClaves::ImportarClave(mal, salida, errores), 0);
+    EXPECT_EQ(TDM::ClaveBase(), "clave-de-la-base");
+
+    ASSERT_EQ(ConsolaClaves::ImportarClave(exportada, salida, errores), 0) << errores.str();
+    EXPECT_EQ(CuentaSMTPAgencia(con(), idEmpresa).cuenta.clave, "clave-de-mail");
+    EXPECT_EQ(TDM::ClaveBase(), "clave-de-la-base");
+    qputenv("VARDELIA_RAIZ", primero);
+
+    // Never on a terminal.
+    std::stringstream pantalla;
+    EXPECT_NE(ConsolaClaves::ExportarClave(pantalla, errores, true), 0);
+    EXPECT_TRUE(pantalla.str().empty());
 }
 
 TEST_F(SendMailBD, CanalUnoEnviaPorLaCuentaDelSistemaSinCopiarlaEnLaAgencia)

@@ -1,0 +1,275 @@
+#pragma once
+#include "FrameWork/DialogoBaseMDI.h"
+#include "plataforma/Dataset.h"
+#include "shell/VentanasRegistradas.h"
+
+#include <QDate>
+#include <QVariantList>
+#include <array>
+
+class Conexion;
+class EnlaceCampos;
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class TDBSortGrid;
+class TDBTarvoEdit;
+class TDBTarvoLookupComboBox;
+class TDBTarvoMemo;
+class TDM_Inmuebles;
+class TTarvoLabelButton;
+
+// The one window where a property is created, modified, cloned and looked
+// at, with everything around it: address and features, owners and the
+// persons who refer or share it, fixed expenses, dynamic attributes and the
+// agenda events that name it. The caller creates it with itself as parent,
+// calls Inicializar (and ClonarInmueble to start from another property),
+// shows it through Modal::Ejecutar and frees it. OK means the property was
+// saved; in mode "D", "Modificar" ends it with ResultadoModal::Reintentar and
+// the caller opens the same property again in mode "M".
+//
+// Modes: "A" new (id ignored), "M" modify, "C" modify while the property is
+// in a contract (its type cannot change), "D" read only. A property that is
+// not the agency's, or does not exist, is not opened: the window says so and
+// closes as soon as it is shown.
+//
+// Everything typed stays in the window's own TDM_Inmuebles until "Aceptar",
+// which writes the property with all its sub-records in one transaction
+// (rights asked again; a new property's code is allocated there). A failed
+// save keeps everything as typed and can be tried again.
+//
+// The window's pages are built by separate parts (data pages and features,
+// persons and fixed expenses and attributes here; operations, pictures,
+// publications and appraisal by their own parts): each page is one tab of
+// PCSolapas, at the index given by Solapa.
+class TFInmuebleABM : public TFDialogoBaseMDI, public ITFInmuebleABM
+{
+    Q_OBJECT
+public:
+    // The pages of PCSolapas, by index (what SetSolapa takes).
+    enum Solapa {
+        SolapaDatosPublicos = 0,
+        SolapaDatosPrivados = 1,
+        SolapaOperaciones = 2,
+        SolapaGastosFijos = 3,
+        SolapaAtributosDinamicos = 4,
+        SolapaImagenes = 5,
+        SolapaInternet = 6,
+        SolapaEventos = 7,
+        SolapaTasacion = 8,
+    };
+
+    explicit TFInmuebleABM(QWidget *parent = nullptr);
+    ~TFInmuebleABM() override;
+
+    // The connection the window reads and writes (the main one unless set);
+    // set it before Inicializar.
+    void SetConexion(Conexion *conexion);
+    Conexion &ConexionDatos() const;
+    TDM_Inmuebles &DMInmuebles() const { return *m_dm; }
+
+    // Opens the property in the mode (once, before showing).
+    void Inicializar(const QString &modo, int idInmueble) override;
+    // After Inicializar("A", 0): starts the new property from the basic data
+    // of another one (type and its new code, place and address, description,
+    // bathrooms and bedrooms, owner); nothing else is copied.
+    void ClonarInmueble(int idInmueble);
+
+    // The code of a new property: proposed when a type is chosen, the one
+    // stored after OK.
+    QString GetCodigo() const override { return m_codigo; }
+    // Whether the operations may be modified and deleted (adding stays as the
+    // mode allows); the contract editor turns it off while it renegotiates.
+    void PermitirEditarOperaciones(bool permitir) override;
+    // The address as read by the last validation.
+    QString GetDireccion() const { return m_direccion; }
+    // After OK: the property's key (a new property's too).
+    int GetIdInmueble() const { return m_idInmueble; }
+    void SetSolapa(int indice);
+    QString Modo() const { return m_modo; }
+    bool InmuebleEncontrado() const { return m_encontrado; }
+    // Whether the property is available (a Null state counts as available).
+    bool EstaDisponible() const;
+    // The feature group of the chosen type (0 when none).
+    int GrupoDelTipo() const;
+
+    // The thirty label and value pairs of the feature block of the data
+    // sheet and appraisal prints, from the property as it stands.
+    void ArmarCaracteristicas(QVariantList &rotulos, QVariantList &valores) const;
+
+    // --- own lists
+    Dataset qPaises, qProvincias, qLocalidades, qBarrios, qUsuarios;
+
+    // --- design: header
+    QFrame *PEncabezado = nullptr;
+    TDBTarvoLookupComboBox *DBMLCBTipo = nullptr; // "Tipo:"
+    QLabel *DBTCodigo = nullptr;                  // "CÓDIGO:"
+    QDateEdit *DTPFecha = nullptr;                // "Fecha Ingreso:"
+    QFrame *PEstado = nullptr;
+    QLabel *PInternoEstado = nullptr;             // the state's name
+    QTabWidget *PCSolapas = nullptr;
+
+    // --- "Datos Públicos"
+    TDBTarvoLookupComboBox *DBLPais = nullptr;
+    TDBTarvoLookupComboBox *DBLProvincia = nullptr;
+    TDBTarvoLookupComboBox *DBLLocalidad = nullptr;
+    TDBTarvoLookupComboBox *DBLBarrio = nullptr;
+    QToolButton *BNuevoPais = nullptr;
+    QToolButton *BNuevaProvincia = nullptr;
+    QToolButton *BNuevaLocalidad = nullptr;
+    QToolButton *BNuevoBarrio = nullptr;
+    TDBTarvoEdit *DBEDireccion = nullptr;
+    TDBTarvoEdit *DBECalle = nullptr;
+    TDBTarvoEdit *DBENumero = nullptr;
+    TDBTarvoEdit *DBEPiso = nullptr;
+    TDBTarvoEdit *DBEDpto = nullptr;
+    TDBTarvoEdit *DBECodPostal = nullptr;
+    TDBTarvoEdit *DBEEntreCalles = nullptr;
+    QLabel *LEntreCalles = nullptr;
+    QStackedWidget *PCDetalles = nullptr;         // one feature page per group, without tabs
+    QTabWidget *PCDeptos = nullptr;               // the sub-pages of flats
+    QLabel *LTitulo = nullptr;
+    TDBTarvoEdit *DBETitulo = nullptr;            // "Título:"
+    TDBTarvoMemo *DBMDescripcion = nullptr;       // the free description
+
+    // --- "Datos Privados"
+    QLabel *DBECodigoInterno = nullptr;           // "Cod. Interno:"
+    QToolButton *BBuscarPropietario = nullptr;    // "Buscar "
+    QToolButton *BAgregarPropietario = nullptr;
+    QToolButton *BModificarPropietario = nullptr;
+    TTarvoLabelButton *LNombrePropietario = nullptr;
+    TTarvoLabelButton *LDireccionPropietario = nullptr;
+    TTarvoLabelButton *LTelefonosPropietario = nullptr;
+    TTarvoLabelButton *LCelularPropietario = nullptr;
+    TDBTarvoMemo *DBMObsPrivadas = nullptr;       // "Observaciones privadas:"
+    TDBTarvoLookupComboBox *DBLTomador = nullptr; // "Tomado por:"
+    TDBTarvoLookupComboBox *DBLEstadoPropiedad = nullptr; // "Estado propiedad:"
+    TDBTarvoEdit *DBENomenclatura = nullptr;
+    TDBTarvoEdit *DBEPartida = nullptr;
+    TDBTarvoLookupComboBox *DBMLTipoNegocio = nullptr;    // "Tipo Negocio:"
+    QLabel *LVigenciaNegocio = nullptr;
+    QDateEdit *DTPIniNegocio = nullptr;
+    QDateEdit *DTPFinNegocio = nullptr;
+    TDBTarvoLookupComboBox *DBLTipoVendedor = nullptr;    // "Tipo vendedor:"
+    QCheckBox *DBCBCartel = nullptr;              // "Tiene cartel publicado en la calle"
+
+    // The persons around the property besides its owner, in this order.
+    enum Relacionado { CoPropietario1 = 0, CoPropietario2 = 1, Derivador = 2, Colega = 3 };
+    struct PersonaRelacionada {
+        TTarvoLabelButton *nombre = nullptr;
+        QToolButton *buscar = nullptr;
+        QToolButton *quitar = nullptr;
+    };
+    std::array<PersonaRelacionada, 4> Relacionados{};
+
+    // --- "Operaciones", "Gastos Fijos", "Atributos Dinámicos", "Eventos"
+    TDBSortGrid *DBGOperaciones = nullptr;
+    TDBSortGrid *DBGGastos = nullptr;
+    QToolButton *BAgregarGasto = nullptr;
+    QToolButton *BModificarGasto = nullptr;
+    QToolButton *BEliminarGasto = nullptr;
+    QToolButton *BVerDetalleGasto = nullptr;      // "ver detalle gasto"
+    TDBSortGrid *DBGAtributos = nullptr;
+    QToolButton *BAgregarAtributo = nullptr;
+    QToolButton *BModificarAtributo = nullptr;
+    QToolButton *BEliminarAtributo = nullptr;
+    QStackedWidget *PEventos = nullptr;           // "Sin eventos registrados" or the grid
+    TDBSortGrid *DBGEventos = nullptr;
+
+    // --- bottom bar
+    QAction *AModificarInmueble = nullptr;        // "Modificar" (mode "D")
+    QAction *ASeguimientos = nullptr;             // "Ver seguimientos"
+
+public slots:
+    // Validates and saves; OK on success.
+    void AAceptarExecute() override;
+    // A type was chosen: proposes its next code and shows its feature page.
+    void AGenerarCodigoExecute();
+    void AModificarInmuebleExecute();
+    void ASeguimientosExecute();
+    void ANuevoPaisExecute();
+    void ANuevaProvinciaExecute();
+    void ANuevaLocalidadExecute();
+    void ANuevoBarrioExecute();
+    void ABuscarPropietarioExecute();
+    void AAgregarPropietarioExecute();
+    void AModificarPropietarioExecute();
+    void ABuscarRelacionadoExecute(int cual);
+    void AQuitarRelacionadoExecute(int cual);
+    void AAbrirRelacionadoExecute(int cual);
+    void AAgregarGastoFijoExecute();
+    void AModificarGastoFijoExecute();
+    void AEliminarGastoFijoExecute();
+    void AVerDetallesGastoExecute();
+    void AAgregarAtributoDinamicoExecute();
+    void AModificarAtributoDinamicoExecute();
+    void AEliminarAtributoDinamicoExecute();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    // --- building (one function per page)
+    void construirEncabezado();
+    void construirDatosPublicos(QWidget *pagina);
+    void construirDetalles(QWidget *pagina);
+    void construirDatosPrivados(QWidget *pagina);
+    void construirOperaciones(QWidget *pagina);
+    void construirGastosFijos(QWidget *pagina);
+    void construirAtributos(QWidget *pagina);
+    void construirEventos(QWidget *pagina);
+    void construirPendiente(QWidget *pagina);
+
+    // --- frame
+    void abrirListas();
+    void abrirProvincias();
+    void abrirLocalidades();
+    void abrirBarrios();
+    void cargarValoresPorDefecto();
+    void cargarInmueble();
+    bool validarDatos();
+    void grabarInmueble();
+    void aplicarParametros();
+    void aplicarPermisos();
+    void aplicarSoloLectura();
+    void limitarSiNoDisponible();
+    void habilitarDatosPublicos(bool habilitar);
+    void habilitarDatosPrivados(bool habilitar);
+    void habilitarGastosFijos(bool habilitar);
+    void habilitarAtributosDinamicos(bool habilitar);
+    void mostrarGrupoDetalles(int grupo);
+    void mostrarVigenciaNegocio();
+    void mostrarEstado();
+    void mostrarEventos();
+    void actualizarBotonesSubRegistros();
+    bool puedeGuardar() const;
+    bool editable() const;
+    QVariant valor(const QString &campo) const;
+    void setValor(const QString &campo, const QVariant &v);
+    QString textoLista(const QString &columna) const;
+
+    // --- persons
+    bool buscarPersona(const QString &titulo, int &idPersona, QString &nombre);
+    bool editarPersona(const QString &modo, int idPersona, const QString &rotulo, int &idGuardado);
+    void buscarPropietarioPorId();
+    void mostrarPropietario(const QVariant &id);
+    void mostrarRelacionados();
+    QString nombrePersona(const QVariant &id) const;
+
+    Conexion *m_conexion = nullptr;
+    TDM_Inmuebles *m_dm = nullptr;
+    EnlaceCampos *m_enlace = nullptr;
+    QString m_modo;
+    int m_idInmueble = 0;
+    QString m_codigo;
+    QString m_direccion;
+    QDate m_fechaTasacion;
+    bool m_encontrado = true;
+    bool m_inicializado = false;
+    bool m_editarOperaciones = true;
+};

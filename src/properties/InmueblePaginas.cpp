@@ -1,0 +1,523 @@
+// The property editor's pages of the persons around the property (owner,
+// co-owners, referrer, colleague), its operations, fixed expenses, dynamic
+// attributes and agenda events. Every change only touches the editor's data
+// module; "Aceptar" saves it all.
+#include "properties/InmuebleABM.h"
+
+#include "FrameWork/AccesoDatos.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/DatasetModelo.h"
+#include "FrameWork/Componentes/TarvoLabelButton.h"
+#include "FrameWork/VarGlobales_Proyecto.h"
+#include "plataforma/ServiciosUI.h"
+#include "properties/AtributoDinamicoDeInmuebleABM.h"
+#include "properties/BuscarPersona.h"
+#include "properties/GastoFijoDeInmuebleABM.h"
+#include "properties/MDInmuebles.h"
+#include "properties/PersonaABM.h"
+#include "shell/AccesoProyecto.h"
+
+#include <QLabel>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Puntos = QStringLiteral("..........");
+
+// The persons around the property besides its owner: their column, the
+// title of their search, the role word of the person editor and the question
+// asked before removing them.
+struct DatosRelacionado {
+    const char *columna;
+    const char *tituloBusqueda;
+    const char *rotulo;
+    const char *pregunta;
+};
+const DatosRelacionado DatosRelacionados[] = {
+    {"idCoPropietario1", "Buscar Co Propietario", "Co Propietario", "¿ Realmente desea Quitar el Co Propietario ?"},
+    {"idCoPropietario2", "Buscar Co Propietario", "Co Propietario", "¿ Realmente desea Quitar el Co Propietario ?"},
+    {"idDerivador", "Buscar Persona", "Derivador", "¿ Realmente desea Quitar el Derivador ?"},
+    {"idColega", "Buscar Colega", "Colega", "¿ Realmente desea Quitar el Colega ?"},
+};
+
+QString texto(const QString &t)
+{
+    return t.trimmed().isEmpty() ? Puntos : t.trimmed();
+}
+
+ColumnaModelo columna(const char *campo, const char *titulo, int ancho,
+                      FormatoColumna formato = FormatoColumna::Automatico)
+{
+    ColumnaModelo c;
+    c.campo = QString::fromLatin1(campo);
+    c.titulo = QString::fromUtf8(titulo);
+    c.ancho = ancho;
+    c.formato = formato;
+    return c;
+}
+
+QToolButton *boton(QWidget *padre, const QString &nombre, const QString &texto)
+{
+    auto *b = new QToolButton(padre);
+    b->setObjectName(nombre);
+    b->setText(texto);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumWidth(90);
+    return b;
+}
+
+QLabel *encabezado(QWidget *padre, const QString &titulo, const QString &explicacion)
+{
+    auto *l = new QLabel(QStringLiteral("<b>%1</b><br>%2").arg(titulo.toHtmlEscaped(), explicacion.toHtmlEscaped()),
+                         padre);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+// ----------------------------------------------------------------- building
+
+void TFInmuebleABM::construirOperaciones(QWidget *pagina)
+{
+    auto *l = new QVBoxLayout(pagina);
+    l->addWidget(encabezado(
+        pagina, QStringLiteral("OPERACIONES POSIBLES DEL INMUEBLE"),
+        QStringLiteral("Desde aquí usted podrá indicar para qué operaciones estará disponible el inmueble y sus "
+                       "respectivas comisiones.")));
+    DBGOperaciones = new TDBSortGrid(pagina);
+    DBGOperaciones->setObjectName(QStringLiteral("DBGOperaciones"));
+    DBGOperaciones->SetDataset(&m_dm->qOperaciones);
+    DBGOperaciones->Modelo()->DefinirColumnas({
+        columna("operacion", "Operación", 200),
+        columna("precio", "Precio", 110, FormatoColumna::Importe),
+        columna("Moneda", "Moneda", 90),
+        columna("porcComisionInmo", "% Comisión", 90, FormatoColumna::Importe),
+        columna("porcComisionFacturable", "% Facturable", 90, FormatoColumna::Importe),
+        columna("MontoComision", "Total Comisión", 110, FormatoColumna::Importe),
+        columna("MontoAFacturar", "Total a Facturar", 110, FormatoColumna::Importe),
+    });
+    l->addWidget(DBGOperaciones, 1);
+}
+
+void TFInmuebleABM::construirGastosFijos(QWidget *pagina)
+{
+    auto *l = new QVBoxLayout(pagina);
+    l->addWidget(encabezado(pagina, QStringLiteral("GASTOS FIJOS DEL INMUEBLE ( IMPUESTOS Y SERVICIOS )"),
+                            QStringLiteral("Desde aquí usted podrá indicar cuáles son los impuestos y servicios que "
+                                           "tendrá el inmueble en cuestión.")));
+    auto *botones = new QHBoxLayout;
+    BAgregarGasto = boton(pagina, QStringLiteral("BAgregarGasto"), QStringLiteral("Agregar"));
+    BModificarGasto = boton(pagina, QStringLiteral("BModificarGasto"), QStringLiteral("Modificar"));
+    BEliminarGasto = boton(pagina, QStringLiteral("BEliminarGasto"), QStringLiteral("Eliminar"));
+    BVerDetalleGasto = boton(pagina, QStringLiteral("BVerDetalleGasto"), QStringLiteral("ver detalle gasto"));
+    BVerDetalleGasto->setVisible(false);
+    for (QToolButton *b : {BAgregarGasto, BModificarGasto, BEliminarGasto, BVerDetalleGasto})
+        botones->addWidget(b);
+    botones->addStretch(1);
+    l->addLayout(botones);
+    DBGGastos = new TDBSortGrid(pagina);
+    DBGGastos->setObjectName(QStringLiteral("DBGGastos"));
+    DBGGastos->SetDataset(&m_dm->qGastos);
+    DBGGastos->Modelo()->DefinirColumnas({
+        columna("descripcion", "Descripción", 320),
+        columna("monto", "Monto", 120, FormatoColumna::Importe),
+        columna("Trasladar", "Trasladar", 90),
+        columna("Pagado", "Pagado", 90),
+    });
+    l->addWidget(DBGGastos, 1);
+    connect(BAgregarGasto, &QToolButton::clicked, this, &TFInmuebleABM::AAgregarGastoFijoExecute);
+    connect(BModificarGasto, &QToolButton::clicked, this, &TFInmuebleABM::AModificarGastoFijoExecute);
+    connect(BEliminarGasto, &QToolButton::clicked, this, &TFInmuebleABM::AEliminarGastoFijoExecute);
+    connect(BVerDetalleGasto, &QToolButton::clicked, this, &TFInmuebleABM::AVerDetallesGastoExecute);
+    connect(DBGGastos, &QAbstractItemView::doubleClicked, this, [this] {
+        if (BModificarGasto->isVisible())
+            AModificarGastoFijoExecute();
+    });
+}
+
+void TFInmuebleABM::construirAtributos(QWidget *pagina)
+{
+    auto *l = new QVBoxLayout(pagina);
+    l->addWidget(encabezado(pagina, QStringLiteral("ATRIBUTOS DINAMICOS DEL INMUEBLE"),
+                            QStringLiteral("Desde aquí usted podrá definir cualquier atributo que no esté "
+                                           "predefinido.")));
+    auto *botones = new QHBoxLayout;
+    BAgregarAtributo = boton(pagina, QStringLiteral("BAgregarAtributo"), QStringLiteral("Agregar"));
+    BModificarAtributo = boton(pagina, QStringLiteral("BModificarAtributo"), QStringLiteral("Modificar"));
+    BEliminarAtributo = boton(pagina, QStringLiteral("BEliminarAtributo"), QStringLiteral("Eliminar"));
+    for (QToolButton *b : {BAgregarAtributo, BModificarAtributo, BEliminarAtributo})
+        botones->addWidget(b);
+    botones->addStretch(1);
+    l->addLayout(botones);
+    DBGAtributos = new TDBSortGrid(pagina);
+    DBGAtributos->setObjectName(QStringLiteral("DBGAtributos"));
+    DBGAtributos->SetDataset(&m_dm->qAtributosDinamicos);
+    DBGAtributos->Modelo()->DefinirColumnas({
+        columna("descAtributo", "Atributo", 260),
+        columna("Valor", "Valor", 220),
+        columna("descValor", "Descripción", 260),
+    });
+    l->addWidget(DBGAtributos, 1);
+    connect(BAgregarAtributo, &QToolButton::clicked, this, &TFInmuebleABM::AAgregarAtributoDinamicoExecute);
+    connect(BModificarAtributo, &QToolButton::clicked, this, &TFInmuebleABM::AModificarAtributoDinamicoExecute);
+    connect(BEliminarAtributo, &QToolButton::clicked, this, &TFInmuebleABM::AEliminarAtributoDinamicoExecute);
+    connect(DBGAtributos, &QAbstractItemView::doubleClicked, this, [this] {
+        if (BModificarAtributo->isVisible())
+            AModificarAtributoDinamicoExecute();
+    });
+}
+
+void TFInmuebleABM::construirEventos(QWidget *pagina)
+{
+    auto *l = new QVBoxLayout(pagina);
+    PEventos = new QStackedWidget(pagina);
+    PEventos->setObjectName(QStringLiteral("PEventos"));
+    auto *sin = new QLabel(QStringLiteral("Sin eventos registrados"), PEventos);
+    sin->setAlignment(Qt::AlignCenter);
+    PEventos->addWidget(sin);
+    DBGEventos = new TDBSortGrid(PEventos);
+    DBGEventos->setObjectName(QStringLiteral("DBGEventos"));
+    DBGEventos->SetDataset(&m_dm->qEventos);
+    DBGEventos->Modelo()->DefinirColumnas({
+        columna("DescEstado", "Estado", 90),
+        columna("fecha", "Fecha", 90, FormatoColumna::Fecha),
+        columna("hora", "Hora", 60),
+        columna("descripcion", "Descripción", 320),
+        columna("Nombre", "Usuario", 140),
+        columna("Persona", "Persona", 180),
+    });
+    PEventos->addWidget(DBGEventos);
+    l->addWidget(PEventos, 1);
+}
+
+void TFInmuebleABM::PermitirEditarOperaciones(bool permitir)
+{
+    m_editarOperaciones = permitir;
+}
+
+void TFInmuebleABM::mostrarEventos()
+{
+    const bool hay = m_dm->qEventos.Abierto() && !m_dm->qEventos.Vacio();
+    PEventos->setCurrentIndex(hay ? 1 : 0);
+}
+
+// ------------------------------------------------------------ button states
+
+void TFInmuebleABM::actualizarBotonesSubRegistros()
+{
+    const bool editar = puedeGuardar();
+    const bool gastos = m_dm->qGastos.Abierto() && !m_dm->qGastos.Vacio();
+    BAgregarGasto->setEnabled(editar);
+    BModificarGasto->setEnabled(editar && gastos);
+    BEliminarGasto->setEnabled(editar && gastos);
+    BVerDetalleGasto->setEnabled(gastos);
+    const bool atributos = m_dm->qAtributosDinamicos.Abierto() && !m_dm->qAtributosDinamicos.Vacio();
+    BAgregarAtributo->setEnabled(editar);
+    BModificarAtributo->setEnabled(editar && atributos);
+    BEliminarAtributo->setEnabled(editar && atributos);
+    mostrarEventos();
+}
+
+void TFInmuebleABM::habilitarGastosFijos(bool habilitar)
+{
+    BAgregarGasto->setVisible(habilitar);
+    BModificarGasto->setVisible(habilitar);
+    BEliminarGasto->setVisible(habilitar);
+    BVerDetalleGasto->setVisible(!habilitar);
+}
+
+void TFInmuebleABM::habilitarAtributosDinamicos(bool habilitar)
+{
+    BAgregarAtributo->setVisible(habilitar);
+    BModificarAtributo->setVisible(habilitar);
+    BEliminarAtributo->setVisible(habilitar);
+}
+
+// ------------------------------------------------------------------ persons
+
+QString TFInmuebleABM::nombrePersona(const QVariant &id) const
+{
+    if (EsNuloOVacio(id))
+        return {};
+    return ConexionDatos()
+        .Escalar(QStringLiteral("SELECT Nombre FROM Personas WHERE idPersona = :idPersona AND idEmpresa = :idEmpresa"),
+                 {{QStringLiteral("idPersona"), id}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}})
+        .toString()
+        .trimmed();
+}
+
+void TFInmuebleABM::mostrarPropietario(const QVariant &id)
+{
+    QString nombre, direccion, telefonos, celular;
+    if (!EsNuloOVacio(id)) {
+        QSqlQuery q = ConexionDatos().Ejecutar(
+            QStringLiteral("SELECT Nombre, Direccion, Telefonos, celular FROM Personas"
+                           " WHERE idPersona = :idPersona AND idEmpresa = :idEmpresa"),
+            {{QStringLiteral("idPersona"), id}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        if (q.next()) {
+            nombre = q.value(0).toString();
+            direccion = q.value(1).toString();
+            telefonos = q.value(2).toString();
+            celular = q.value(3).toString();
+        }
+    }
+    LNombrePropietario->setText(texto(nombre));
+    LDireccionPropietario->setText(texto(direccion));
+    LTelefonosPropietario->setText(texto(telefonos));
+    LCelularPropietario->setText(texto(celular));
+}
+
+void TFInmuebleABM::mostrarRelacionados()
+{
+    for (int i = 0; i < 4; ++i) {
+        const QVariant id = valor(QLatin1String(DatosRelacionados[i].columna));
+        Relacionados[i].nombre->setText(texto(nombrePersona(id)));
+        // "Quitar" shows while the person is set (never in read-only mode).
+        Relacionados[i].quitar->setVisible(!EsNuloOVacio(id) && m_modo != QLatin1String("D"));
+    }
+}
+
+bool TFInmuebleABM::buscarPersona(const QString &titulo, int &idPersona, QString &nombre)
+{
+    TFBuscarPersona busqueda(this);
+    busqueda.SetConexion(&ConexionDatos());
+    busqueda.SetTitulo(titulo);
+    if (Modal::Ejecutar(busqueda) != QDialog::Accepted || busqueda.Persona.idPersona <= 0)
+        return false;
+    idPersona = busqueda.Persona.idPersona;
+    nombre = busqueda.Persona.Nombre;
+    return true;
+}
+
+bool TFInmuebleABM::editarPersona(const QString &modo, int idPersona, const QString &rotulo, int &idGuardado)
+{
+    TFPersonaABM editor(this);
+    editor.SetConexion(&ConexionDatos());
+    editor.Inicializar(modo, idPersona, rotulo);
+    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+        return false;
+    idGuardado = modo == QLatin1String("A") ? editor.GetIdPersona() : idPersona;
+    return true;
+}
+
+void TFInmuebleABM::buscarPropietarioPorId()
+{
+    const QVariant id = valor(QStringLiteral("idPropietario"));
+    if (EsNuloOVacio(id))
+        return;
+    TFBuscarPersona busqueda(this);
+    busqueda.SetConexion(&ConexionDatos());
+    bool hallado = busqueda.BuscarPorId(LeerEntero(id, 0), QStringLiteral("ALL"));
+    if (!hallado) {
+        // Not one of the agency's persons: the user picks the owner, or it is cleared.
+        busqueda.SetTitulo(QStringLiteral("Buscar Propietario"));
+        hallado = Modal::Ejecutar(busqueda) == QDialog::Accepted && busqueda.Persona.idPersona > 0;
+    }
+    if (!hallado) {
+        m_dm->SetIdPropietario(0);
+        if (editable())
+            setValor(QStringLiteral("idPropietario"), QVariant());
+        mostrarPropietario(QVariant());
+        return;
+    }
+    m_dm->SetIdPropietario(busqueda.Persona.idPersona);
+    mostrarPropietario(busqueda.Persona.idPersona);
+}
+
+void TFInmuebleABM::ABuscarPropietarioExecute()
+{
+    if (!editable() || !BBuscarPropietario->isEnabled())
+        return;
+    if (m_modo != QLatin1String("C") && !EstaDisponible())
+        return;
+    int id = 0;
+    QString nombre;
+    if (!buscarPersona(QStringLiteral("Buscar Propietario"), id, nombre))
+        return;
+    setValor(QStringLiteral("idPropietario"), id);
+    mostrarPropietario(id);
+}
+
+void TFInmuebleABM::AAgregarPropietarioExecute()
+{
+    if (!editable() || !BAgregarPropietario->isVisibleTo(this))
+        return;
+    if (MensajeConfirmacion(QStringLiteral("Se aseguró que la persona no esté ya cargada en su agenda?"))
+        != ServicioMensajes::Si) {
+        ABuscarPropietarioExecute();
+        return;
+    }
+    int id = 0;
+    if (!editarPersona(QStringLiteral("A"), -1, QStringLiteral("Propietario"), id) || id <= 0)
+        return;
+    setValor(QStringLiteral("idPropietario"), id);
+    buscarPropietarioPorId();
+}
+
+void TFInmuebleABM::AModificarPropietarioExecute()
+{
+    if (!m_encontrado)
+        return;
+    const QVariant id = valor(QStringLiteral("idPropietario"));
+    if (EsNuloOVacio(id)) {
+        MensajeInformacion(QStringLiteral("No seleccionó ningún propietario."));
+        return;
+    }
+    // In read-only mode the person opens read only too.
+    int guardado = 0;
+    if (!editarPersona(m_modo == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("M"), LeerEntero(id, 0),
+                       QStringLiteral("Propietario"), guardado))
+        return;
+    mostrarPropietario(id);
+}
+
+void TFInmuebleABM::ABuscarRelacionadoExecute(int cual)
+{
+    if (cual < 0 || cual > 3 || (m_modo != QLatin1String("A") && m_modo != QLatin1String("M")) || !editable())
+        return;
+    const DatosRelacionado &d = DatosRelacionados[cual];
+    int id = 0;
+    QString nombre;
+    if (!buscarPersona(QString::fromUtf8(d.tituloBusqueda), id, nombre))
+        return;
+    setValor(QLatin1String(d.columna), id);
+    mostrarRelacionados();
+}
+
+void TFInmuebleABM::AQuitarRelacionadoExecute(int cual)
+{
+    if (cual < 0 || cual > 3 || (m_modo != QLatin1String("A") && m_modo != QLatin1String("M")) || !editable())
+        return;
+    const DatosRelacionado &d = DatosRelacionados[cual];
+    if (EsNuloOVacio(valor(QLatin1String(d.columna))))
+        return;
+    if (MensajeConfirmacion(QString::fromUtf8(d.pregunta)) != ServicioMensajes::Si)
+        return;
+    setValor(QLatin1String(d.columna), QVariant());
+    mostrarRelacionados();
+}
+
+void TFInmuebleABM::AAbrirRelacionadoExecute(int cual)
+{
+    if (cual < 0 || cual > 3 || !m_encontrado)
+        return;
+    const DatosRelacionado &d = DatosRelacionados[cual];
+    const QVariant id = valor(QLatin1String(d.columna));
+    if (EsNuloOVacio(id))
+        return;
+    int guardado = 0;
+    if (editarPersona(m_modo == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("M"), LeerEntero(id, 0),
+                      QString::fromUtf8(d.rotulo), guardado))
+        mostrarRelacionados();
+}
+
+// ------------------------------------------------------------ fixed expenses
+
+void TFInmuebleABM::AAgregarGastoFijoExecute()
+{
+    if (!puedeGuardar())
+        return;
+    TFGastoFijoDeInmuebleABM dialogo(this);
+    dialogo.SetConexion(&ConexionDatos());
+    dialogo.ModoAlta();
+    if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
+        return;
+    TGastoFijoDeInmueble gasto;
+    dialogo.GetGastoFijo(gasto);
+    try {
+        m_dm->AgregarGastoFijo(gasto);
+    } catch (const std::exception &e) {
+        m_dm->qGastos.CancelarEdicion();
+        MostrarErrorInesperado(QStringLiteral("agregar el gasto"), e);
+    }
+    actualizarBotonesSubRegistros();
+}
+
+void TFInmuebleABM::AModificarGastoFijoExecute()
+{
+    if (!puedeGuardar() || m_dm->qGastos.FilaActual() < 0)
+        return;
+    TGastoFijoDeInmueble gasto;
+    m_dm->LeerGastoFijo(gasto);
+    TFGastoFijoDeInmuebleABM dialogo(this);
+    dialogo.SetConexion(&ConexionDatos());
+    dialogo.ModoModificacion(gasto);
+    if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
+        return;
+    dialogo.GetGastoFijo(gasto);
+    try {
+        m_dm->ModificarGastoFijo(gasto);
+    } catch (const std::exception &e) {
+        m_dm->qGastos.CancelarEdicion();
+        MostrarErrorInesperado(QStringLiteral("modificar el gasto"), e);
+    }
+}
+
+void TFInmuebleABM::AEliminarGastoFijoExecute()
+{
+    if (!puedeGuardar() || m_dm->qGastos.FilaActual() < 0)
+        return;
+    m_dm->qGastos.Borrar();
+    actualizarBotonesSubRegistros();
+}
+
+void TFInmuebleABM::AVerDetallesGastoExecute()
+{
+    if (m_dm->qGastos.FilaActual() < 0)
+        return;
+    TGastoFijoDeInmueble gasto;
+    m_dm->LeerGastoFijo(gasto);
+    TFGastoFijoDeInmuebleABM dialogo(this);
+    dialogo.SetConexion(&ConexionDatos());
+    dialogo.ModoDetalle(gasto);
+    Modal::Ejecutar(dialogo);
+}
+
+// -------------------------------------------------------- dynamic attributes
+
+void TFInmuebleABM::AAgregarAtributoDinamicoExecute()
+{
+    if (!puedeGuardar())
+        return;
+    TFAtributoDinamicoDeInmuebleABM dialogo(this);
+    dialogo.SetConexion(&ConexionDatos());
+    dialogo.Inicializar(QStringLiteral("A"));
+    if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
+        return;
+    try {
+        m_dm->AgregarAtributoDinamico(dialogo.GetAtributo());
+    } catch (const std::exception &e) {
+        m_dm->qAtributosDinamicos.CancelarEdicion();
+        MostrarErrorInesperado(QStringLiteral("agregar el atributo"), e);
+    }
+    actualizarBotonesSubRegistros();
+}
+
+void TFInmuebleABM::AModificarAtributoDinamicoExecute()
+{
+    if (!puedeGuardar() || m_dm->qAtributosDinamicos.FilaActual() < 0)
+        return;
+    TFAtributoDinamicoDeInmuebleABM dialogo(this);
+    dialogo.SetConexion(&ConexionDatos());
+    dialogo.Inicializar(QStringLiteral("M"), &m_dm->qAtributosDinamicos);
+    if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
+        return;
+    try {
+        m_dm->ModificarAtributoDinamico(dialogo.GetAtributo());
+    } catch (const std::exception &e) {
+        m_dm->qAtributosDinamicos.CancelarEdicion();
+        MostrarErrorInesperado(QStringLiteral("modificar el atributo"), e);
+    }
+}
+
+void TFInmuebleABM::AEliminarAtributoDinamicoExecute()
+{
+    if (!puedeGuardar() || m_dm->qAtributosDinamicos.FilaActual() < 0)
+        return;
+    m_dm->qAtributosDinamicos.Borrar();
+    actualizarBotonesSubRegistros();
+}
