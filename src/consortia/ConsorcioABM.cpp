@@ -12,6 +12,7 @@
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "consortia/ApoyoConsorcios.h"
 #include "consortia/EgresosConsorciosABM.h"
 #include "consortia/MovimientosUFABM.h"
 #include "consortia/UnidadFuncionalABM.h"
@@ -53,13 +54,6 @@ namespace {
 
 const QStringList ColumnasUnidad = {"idConsorcio", "numero",   "ubicacion", "idPropietario", "coeficiente", "codExterno",
                                     "fechaAlta",   "fechaMod", "idUsuario", "idEmpresa",     "estado"};
-
-QString textoError(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
 
 TDBTarvoEdit *edit(QWidget *padre, const QString &nombre, int largo)
 {
@@ -817,7 +811,7 @@ void TFConsorcioABM::ACargarLogoExecute()
     try {
         qConsorcio.SetValor(QStringLiteral("rutaLogo"), CopiarLogoConsorcio(archivo));
     } catch (const std::exception &e) {
-        MensajeAdvertencia(textoError(e));
+        MensajeAdvertencia(TextoDeError(e));
         return;
     }
     mostrarLogo();
@@ -845,7 +839,7 @@ void TFConsorcioABM::ASincronizarExecute()
     try {
         cuenta = CuentaFtpAgencia(ConexionDatos(), EmpresaDeTrabajo());
     } catch (const std::exception &e) {
-        MostrarReporte(LineasErrorInesperado(QStringLiteral("conectar con el servidor"), textoError(e), {consejo}));
+        MostrarReporte(LineasErrorInesperado(QStringLiteral("conectar con el servidor"), TextoDeError(e), {consejo}));
         return;
     }
     BSincronizar->setEnabled(false);
@@ -941,7 +935,7 @@ void TFConsorcioABM::AAceptarExecute()
     try {
         guardar();
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     accept();

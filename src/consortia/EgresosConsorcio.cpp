@@ -5,6 +5,7 @@
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "consortia/ApoyoConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -13,11 +14,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-QVariant dinero(const Importe &i)
-{
-    return QVariant::fromValue(i);
-}
 
 QString mensajeCambio()
 {
@@ -38,7 +34,7 @@ Parametros datosEspejo(int idEgreso, const DatosEgresoConsorcio &d, const QStrin
             {QStringLiteral("hora"), hora},
             {QStringLiteral("movimiento"), total < Importe() ? QStringLiteral("S") : QStringLiteral("E")},
             {QStringLiteral("concepto"), conceptoEspejo(d.concepto)},
-            {QStringLiteral("monto"), dinero(total.Abs())},
+            {QStringLiteral("monto"), Dinero(total.Abs())},
             {QStringLiteral("idRecaudadora"), entidad > 0 ? QVariant(entidad) : QVariant()},
             {QStringLiteral("idEgreso"), idEgreso},
             {QStringLiteral("hoy"), Reloj::Hoy()},
@@ -150,10 +146,10 @@ int AgregarEgreso(Conexion &c, int idConsorcio, const DatosEgresoConsorcio &d)
                    {QStringLiteral("fecha"), d.fecha},
                    {QStringLiteral("hora"), hora},
                    {QStringLiteral("concepto"), d.concepto.trimmed()},
-                   {QStringLiteral("comunes"), dinero(d.comunes)},
-                   {QStringLiteral("extra"), dinero(d.extra)},
-                   {QStringLiteral("fondo"), dinero(d.fondo)},
-                   {QStringLiteral("otros"), dinero(d.otros)},
+                   {QStringLiteral("comunes"), Dinero(d.comunes)},
+                   {QStringLiteral("extra"), Dinero(d.extra)},
+                   {QStringLiteral("fondo"), Dinero(d.fondo)},
+                   {QStringLiteral("otros"), Dinero(d.otros)},
                    {QStringLiteral("excluido"), d.excluido ? 1 : 0},
                    {QStringLiteral("excluirDeCaja"), excluirDeCaja ? QVariant(1) : QVariant()},
                    {QStringLiteral("hoy"), Reloj::Hoy()},
@@ -196,10 +192,10 @@ void ModificarEgreso(Conexion &c, int idEgreso, const DatosEgresoConsorcio &d)
                    {{QStringLiteral("fecha"), d.fecha},
                     {QStringLiteral("hora"), hora},
                     {QStringLiteral("concepto"), d.concepto.trimmed()},
-                    {QStringLiteral("comunes"), dinero(d.comunes)},
-                    {QStringLiteral("extra"), dinero(d.extra)},
-                    {QStringLiteral("fondo"), dinero(d.fondo)},
-                    {QStringLiteral("otros"), dinero(d.otros)},
+                    {QStringLiteral("comunes"), Dinero(d.comunes)},
+                    {QStringLiteral("extra"), Dinero(d.extra)},
+                    {QStringLiteral("fondo"), Dinero(d.fondo)},
+                    {QStringLiteral("otros"), Dinero(d.otros)},
                     {QStringLiteral("excluido"), d.excluido ? 1 : 0},
                     {QStringLiteral("hoy"), Reloj::Hoy()},
                     {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
@@ -345,11 +341,11 @@ void AplicarDistribucion(Conexion &c, int idEgreso, const std::vector<RepartoUni
                                    " :idUsuario, :idEmpresa, 'A')"),
                     {{QStringLiteral("id"), idEgreso},
                      {QStringLiteral("unidad"), f.idUnidadFuncional},
-                     {QStringLiteral("coeficiente"), dinero(f.coeficiente)},
-                     {QStringLiteral("comunes"), dinero(f.comunes)},
-                     {QStringLiteral("extra"), dinero(f.extra)},
-                     {QStringLiteral("fondo"), dinero(f.fondo)},
-                     {QStringLiteral("otros"), dinero(f.otros)},
+                     {QStringLiteral("coeficiente"), Dinero(f.coeficiente)},
+                     {QStringLiteral("comunes"), Dinero(f.comunes)},
+                     {QStringLiteral("extra"), Dinero(f.extra)},
+                     {QStringLiteral("fondo"), Dinero(f.fondo)},
+                     {QStringLiteral("otros"), Dinero(f.otros)},
                      {QStringLiteral("hoy"), Reloj::Hoy()},
                      {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
                      {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});

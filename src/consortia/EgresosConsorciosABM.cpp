@@ -7,6 +7,7 @@
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "consortia/ApoyoConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -28,13 +29,6 @@
 #include <memory>
 
 namespace {
-
-QString textoError(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
 
 QString dosDecimales(const Importe &i)
 {
@@ -289,7 +283,7 @@ void TFEgresosConsorciosABM::AAgregarExecute()
         AgregarEgreso(ConexionDatos(), m_idConsorcio, editor.Datos());
         abrir(false);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
     }
 }
 
@@ -309,7 +303,7 @@ void TFEgresosConsorciosABM::AModificarExecute()
         ModificarEgreso(ConexionDatos(), id, editor.Datos());
         abrir(false);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
     }
 }
 
@@ -326,7 +320,7 @@ void TFEgresosConsorciosABM::AEliminarExecute()
         EliminarEgreso(ConexionDatos(), id);
         abrir(false);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
     }
 }
 
@@ -344,7 +338,7 @@ void TFEgresosConsorciosABM::ACargarUltimaExecute()
         }
         abrir(false);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
     }
 }
 
@@ -361,7 +355,7 @@ void TFEgresosConsorciosABM::AEliminarTodosExecute()
         EliminarEgresosLibres(ConexionDatos(), ids);
         abrir(false);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
     }
 }
 
@@ -655,7 +649,7 @@ void TFEgresos_UnidadFuncional::AAplicarExecute()
     try {
         AplicarDistribucion(ConexionDeTrabajo(m_conexion), m_idEgreso, m_filas);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     m_modificado = false;

@@ -5,6 +5,7 @@
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "consortia/ApoyoConsorcios.h"
 #include "consortia/CodigoBarrasConsorcio.h"
 #include "consortia/CuentaUnidadFuncional.h"
 #include "consortia/SaldoLiquidacion.h"
@@ -21,11 +22,6 @@ namespace {
 QVariant fechaONulo(const QDate &d)
 {
     return d.isValid() ? QVariant(d) : QVariant();
-}
-
-QVariant dinero(const Importe &i)
-{
-    return QVariant::fromValue(i);
 }
 
 QString mensajeRegenerar()
@@ -453,10 +449,10 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
                                      {QStringLiteral("hasta"), fecFinGastos},
                                      {QStringLiteral("primerVto"), primerVto},
                                      {QStringLiteral("segundoVto"), fechaONulo(segundoVto)},
-                                     {QStringLiteral("interesVto"), dinero(interesVto)},
-                                     {QStringLiteral("interesVto2"), dinero(interesVto2)},
+                                     {QStringLiteral("interesVto"), Dinero(interesVto)},
+                                     {QStringLiteral("interesVto2"), Dinero(interesVto2)},
                                      {QStringLiteral("aplicaVto2"), aplicaVto2},
-                                     {QStringLiteral("saldoAnterior"), dinero(saldoAnterior)},
+                                     {QStringLiteral("saldoAnterior"), Dinero(saldoAnterior)},
                                      {QStringLiteral("idConsorcio"), idConsorcio},
                                      {QStringLiteral("notas"), notas}}))
                  .toInt();
@@ -482,15 +478,15 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
                                   {QStringLiteral("numero"), l.numero},
                                   {QStringLiteral("ubicacion"), l.ubicacion},
                                   {QStringLiteral("idPropietario"), l.idPropietario},
-                                  {QStringLiteral("coeficiente"), dinero(l.coeficiente)},
-                                  {QStringLiteral("comunes"), dinero(l.comunes)},
-                                  {QStringLiteral("extra"), dinero(l.extra)},
-                                  {QStringLiteral("fondo"), dinero(l.fondo)},
-                                  {QStringLiteral("otros"), dinero(l.otros)},
-                                  {QStringLiteral("deuda"), dinero(l.deuda)},
-                                  {QStringLiteral("mora"), dinero(l.mora)},
-                                  {QStringLiteral("saldoUsado"), dinero(l.saldoUsado)},
-                                  {QStringLiteral("total"), dinero(l.total)},
+                                  {QStringLiteral("coeficiente"), Dinero(l.coeficiente)},
+                                  {QStringLiteral("comunes"), Dinero(l.comunes)},
+                                  {QStringLiteral("extra"), Dinero(l.extra)},
+                                  {QStringLiteral("fondo"), Dinero(l.fondo)},
+                                  {QStringLiteral("otros"), Dinero(l.otros)},
+                                  {QStringLiteral("deuda"), Dinero(l.deuda)},
+                                  {QStringLiteral("mora"), Dinero(l.mora)},
+                                  {QStringLiteral("saldoUsado"), Dinero(l.saldoUsado)},
+                                  {QStringLiteral("total"), Dinero(l.total)},
                                   {QStringLiteral("codBarra"),
                                    l.codBarra.isEmpty() ? QVariant() : QVariant(l.codBarra)}}));
     }
@@ -515,10 +511,10 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
              {QStringLiteral("idConsorcio"), idConsorcio},
              {QStringLiteral("desde"), fecInicioGastos},
              {QStringLiteral("hasta"), fecFinGastos},
-             {QStringLiteral("comunes"), dinero(e.comunes)},
-             {QStringLiteral("extra"), dinero(e.extra)},
-             {QStringLiteral("fondo"), dinero(e.fondo)},
-             {QStringLiteral("otros"), dinero(e.otros)},
+             {QStringLiteral("comunes"), Dinero(e.comunes)},
+             {QStringLiteral("extra"), Dinero(e.extra)},
+             {QStringLiteral("fondo"), Dinero(e.fondo)},
+             {QStringLiteral("otros"), Dinero(e.otros)},
              {QStringLiteral("excluido"), e.excluido ? 1 : 0},
              {QStringLiteral("especificaUFs"), e.especificaUFs ? 1 : 0}},
             mensajeRegenerar());
@@ -555,13 +551,13 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
                                   {QStringLiteral("idLiquidacion"), id},
                                   {QStringLiteral("fecha"), fecha},
                                   {QStringLiteral("concepto"), concepto},
-                                  {QStringLiteral("monto"), dinero(-l.total)},
-                                  {QStringLiteral("montoSinMora"), dinero(-(capital + l.deuda))},
-                                  {QStringLiteral("montoCalculoInteres"), dinero(-capital)},
+                                  {QStringLiteral("monto"), Dinero(-l.total)},
+                                  {QStringLiteral("montoSinMora"), Dinero(-(capital + l.deuda))},
+                                  {QStringLiteral("montoCalculoInteres"), Dinero(-capital)},
                                   {QStringLiteral("primerVto"), primerVto},
                                   {QStringLiteral("segundoVto"), fechaONulo(segundoVto)},
-                                  {QStringLiteral("interes"), dinero(interesVto)},
-                                  {QStringLiteral("interesVto2"), dinero(interesVto2)},
+                                  {QStringLiteral("interes"), Dinero(interesVto)},
+                                  {QStringLiteral("interesVto2"), Dinero(interesVto2)},
                                   {QStringLiteral("aplicaVto2"), aplicaVto2}}));
     }
 
@@ -599,7 +595,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
                                   {QStringLiteral("fecha"), hoy},
                                   {QStringLiteral("hora"), hora},
                                   {QStringLiteral("concepto"), conceptoCtaCte.left(255)},
-                                  {QStringLiteral("monto"), dinero(l.saldoUsado)},
+                                  {QStringLiteral("monto"), Dinero(l.saldoUsado)},
                                   {QStringLiteral("idLiquidacion"), id}}));
     }
     t.Confirmar();

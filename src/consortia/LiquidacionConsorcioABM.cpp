@@ -9,6 +9,7 @@
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "consortia/ApoyoConsorcios.h"
 #include "consortia/EgresosConsorciosABM.h"
 #include "consortia/MovimientosUFABM.h"
 #include "consortia/SaldoLiquidacion.h"
@@ -39,18 +40,6 @@
 #include <memory>
 
 namespace {
-
-QString textoError(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
-
-QVariant dinero(const Importe &i)
-{
-    return QVariant::fromValue(i);
-}
 
 QString dos(const Importe &i)
 {
@@ -524,9 +513,9 @@ void TFLiquidacionConsorcioABM::mostrarLineas()
     QList<QVariantList> filas;
     Importe k, tc, te, tf, to, td, tm, tu, tt;
     for (const LineaLiquidacion &l : m_liq.lineas) {
-        filas.append({l.numero, l.ubicacion, l.propietario, dinero(l.coeficiente), dinero(l.comunes), dinero(l.extra),
-                      dinero(l.fondo), dinero(l.otros), dinero(l.CapitalMes()), dinero(l.deuda), dinero(l.mora),
-                      dinero(l.saldoUsado), dinero(l.total), l.codBarra, dinero(l.saldo)});
+        filas.append({l.numero, l.ubicacion, l.propietario, Dinero(l.coeficiente), Dinero(l.comunes), Dinero(l.extra),
+                      Dinero(l.fondo), Dinero(l.otros), Dinero(l.CapitalMes()), Dinero(l.deuda), Dinero(l.mora),
+                      Dinero(l.saldoUsado), Dinero(l.total), l.codBarra, Dinero(l.saldo)});
         k += l.coeficiente;
         tc += l.comunes;
         te += l.extra;
@@ -553,7 +542,7 @@ void TFLiquidacionConsorcioABM::mostrarEgresos()
     QList<QVariantList> filas;
     Importe c, e, f, o;
     for (const EgresoDeLiquidacion &g : m_liq.egresos) {
-        filas.append({g.fecha, g.concepto, dinero(g.comunes), dinero(g.extra), dinero(g.fondo), dinero(g.otros)});
+        filas.append({g.fecha, g.concepto, Dinero(g.comunes), Dinero(g.extra), Dinero(g.fondo), Dinero(g.otros)});
         c += g.comunes;
         e += g.extra;
         f += g.fondo;
@@ -685,7 +674,7 @@ void TFLiquidacionConsorcioABM::AAsentarLiquidacionExecute()
     try {
         m_liq.Asentar(ConexionDatos(), Reloj::Hoy());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     accept();
@@ -744,7 +733,7 @@ void TFLiquidacionConsorcioABM::regenerarCodigos(bool cerrados)
     try {
         problemas = m_liq.RegenerarCodigos(ConexionDatos(), cerrados);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     mostrarLineas();
@@ -777,7 +766,7 @@ void TFLiquidacionConsorcioABM::AAplicarNotasExecute()
     try {
         m_liq.GuardarNotas(ConexionDatos(), MNotas->toPlainText(), CBFuente->currentFont().family(), SETamano->value());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
     }
 }
 

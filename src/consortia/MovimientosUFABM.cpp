@@ -8,6 +8,7 @@
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "consortia/ApoyoConsorcios.h"
 #include "consortia/LiquidacionConsorcioABM.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -31,18 +32,6 @@
 
 namespace {
 
-QString textoError(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
-
-QVariant dinero(const Importe &i)
-{
-    return QVariant::fromValue(i);
-}
-
 QLabel *etiqueta(QWidget *padre, QGridLayout *g, int fila, int columna, const QString &titulo, const QString &nombre)
 {
     g->addWidget(new QLabel(titulo, padre), fila, columna);
@@ -63,7 +52,7 @@ void CambiarCalculoIntereses(Conexion &c, int idMovimiento, bool calcula, const 
                                   " fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M'"
                                   " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa AND saldado = 0"),
                    {{QStringLiteral("calcula"), calcula ? 1 : 0},
-                    {QStringLiteral("capital"), dinero(capital)},
+                    {QStringLiteral("capital"), Dinero(capital)},
                     {QStringLiteral("hoy"), Reloj::Hoy()},
                     {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
                     {QStringLiteral("id"), idMovimiento},
@@ -299,9 +288,9 @@ void TFMovimientosUFABM::CargarMovimientos()
     m_cuenta = CuentaDeUnidad(ConexionDeTrabajo(m_conexion), m_idUnidad, Reloj::Hoy());
     QList<QVariantList> filas;
     for (const LineaCuentaUnidad &l : m_cuenta.lineas)
-        filas.append({l.idMovimiento, l.fecha, l.concepto, dinero(l.totalExpensas), dinero(l.deudas), l.primerVto,
-                      l.TextoDias(), l.TextoMeses(), dinero(l.interesPrimerVto), dinero(l.intereses), dinero(l.pagos),
-                      dinero(l.saldo), l.DescSegundoVto(), l.DescInteresVto2()});
+        filas.append({l.idMovimiento, l.fecha, l.concepto, Dinero(l.totalExpensas), Dinero(l.deudas), l.primerVto,
+                      l.TextoDias(), l.TextoMeses(), Dinero(l.interesPrimerVto), Dinero(l.intereses), Dinero(l.pagos),
+                      Dinero(l.saldo), l.DescSegundoVto(), l.DescInteresVto2()});
     qLineas.CargarFilas(filas);
     if (actual >= 0 && actual < qLineas.CantidadFilas())
         qLineas.IrA(actual);
@@ -381,7 +370,7 @@ void TFMovimientosUFABM::AAceptarCalculoExecute()
     try {
         CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), l->idMovimiento, true, FECapital->GetImporte());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     PCalculo->hide();
@@ -399,7 +388,7 @@ void TFMovimientosUFABM::ANoCalcularInteresesExecute()
     try {
         CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), l->idMovimiento, false, Importe());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     CargarMovimientos();

@@ -2,6 +2,7 @@
 
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
+#include "plataforma/afip/PunterosOpenSSL.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,16 +28,7 @@ namespace {
 // A certificate or key file is a few kilobytes; anything far larger is not one.
 constexpr qint64 TamanioMaximo = 256 * 1024;
 
-struct LiberarBio {
-    void operator()(BIO *b) const { BIO_free(b); }
-};
-struct LiberarX509 {
-    void operator()(X509 *x) const { X509_free(x); }
-};
-struct LiberarClave {
-    void operator()(EVP_PKEY *k) const { EVP_PKEY_free(k); }
-};
-using Bio = std::unique_ptr<BIO, LiberarBio>;
+using OpenSSL::Bio;
 
 // Wipes a buffer that held key material.
 void borrar(QByteArray &datos)
@@ -191,7 +183,7 @@ QString CopiarCertificado(const QString &origen)
 {
     const QByteArray datos = leerOrigen(origen);
     Bio entrada(BIO_new_mem_buf(datos.constData(), int(datos.size())));
-    std::unique_ptr<X509, LiberarX509> cert(PEM_read_bio_X509(entrada.get(), nullptr, nullptr, nullptr));
+    OpenSSL::Certificado cert(PEM_read_bio_X509(entrada.get(), nullptr, nullptr, nullptr));
     if (!cert) {
         const auto *p = reinterpret_cast<const unsigned char *>(datos.constData());
         cert.reset(d2i_X509(nullptr, &p, long(datos.size())));
@@ -216,7 +208,7 @@ QString CopiarClavePrivada(const QString &origen)
     }
     // A passphrase callback that gives none: an encrypted key fails to load.
     auto sinFrase = [](char *, int, int, void *) -> int { return 0; };
-    std::unique_ptr<EVP_PKEY, LiberarClave> clave;
+    OpenSSL::Clave clave;
     {
         Bio entrada(BIO_new_mem_buf(datos.constData(), int(datos.size())));
         clave.reset(PEM_read_bio_PrivateKey(entrada.get(), nullptr, sinFrase, nullptr));

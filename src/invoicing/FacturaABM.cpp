@@ -15,6 +15,7 @@
 #include "invoicing/ControlesFacturacion.h"
 #include "invoicing/GrabacionComprobantes.h"
 #include "invoicing/ItemFacturaABM.h"
+#include "invoicing/ObtieneCAE_Electronico.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
@@ -136,6 +137,7 @@ TFFacturaABM::TFFacturaABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     connect(AModificarItem, &QAction::triggered, this, &TFFacturaABM::AModificarItemExecute);
     connect(AEliminarItem, &QAction::triggered, this, &TFFacturaABM::AEliminarItemExecute);
     connect(AFacturar, &QAction::triggered, this, &TFFacturaABM::AFacturarExecute);
+    connect(AVerificarAFIP, &QAction::triggered, this, &TFFacturaABM::AVerificarAFIPExecute);
     connect(DBGDetalle, &QAbstractItemView::doubleClicked, this, [this] { AModificarItemExecute(); });
 }
 
@@ -298,7 +300,11 @@ void TFFacturaABM::construir()
     LCAE->setObjectName(QStringLiteral("LCAE"));
     LCAE->setFont(grande);
     LCAE->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    cae->addWidget(LCAE, 1);
+    cae->addWidget(LCAE);
+    LEstadoAFIP = new QLabel(PCAE);
+    LEstadoAFIP->setObjectName(QStringLiteral("LEstadoAFIP"));
+    LEstadoAFIP->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    cae->addWidget(LEstadoAFIP, 1);
     PCAE->setVisible(false);
     raiz->addWidget(PCAE);
 
@@ -308,6 +314,10 @@ void TFFacturaABM::construir()
     AFacturar = new QAction(QStringLiteral("Emitir comprobante electrónico AFIP"), this);
     AFacturar->setObjectName(QStringLiteral("AFacturar"));
     barra->addAction(AFacturar);
+    AVerificarAFIP = new QAction(QStringLiteral("Verificar autorización AFIP"), this);
+    AVerificarAFIP->setObjectName(QStringLiteral("AVerificarAFIP"));
+    AVerificarAFIP->setVisible(false);
+    barra->addAction(AVerificarAFIP);
     LayoutBotonera()->insertWidget(1, barra);
 }
 
@@ -478,6 +488,7 @@ void TFFacturaABM::Inicializar(const QString &modo, int idFactura)
     m_idFactura = m_modo == QLatin1String("A") ? 0 : idFactura;
     m_idResultado = 0;
     m_inicializada = false;
+    m_estadoAFIP.clear();
     try {
         Conexion &c = ConexionDatos();
         abrirListas();
@@ -525,6 +536,10 @@ void TFFacturaABM::Inicializar(const QString &modo, int idFactura)
             LLetra->setText(m_letra);
             LNro->setText(m_proximoNumero);
             LCAE->setText(e.datosCAE.CAE.isEmpty() ? QStringLiteral(" - ") : e.datosCAE.CAE);
+            m_estadoAFIP = guardado.estadoAFIP;
+            LEstadoAFIP->setText(m_estadoAFIP == QLatin1String("P")   ? QStringLiteral("Comprobante pendiente de autorización")
+                                 : m_estadoAFIP == QLatin1String("R") ? QStringLiteral("Comprobante no autorizado por AFIP")
+                                                                      : QString());
             PCSolapas->setTabVisible(PCSolapas->indexOf(TSTerceros), m_terceros);
             TSTerceros->setEnabled(false);
             MostrarModoAFIP();
@@ -886,6 +901,9 @@ void TFFacturaABM::ModoDetalle()
         a->setVisible(false);
     }
     PCAE->setVisible(true);
+    const bool pendiente = m_estadoAFIP == QLatin1String("P") || m_estadoAFIP == QLatin1String("R");
+    AVerificarAFIP->setVisible(pendiente);
+    AVerificarAFIP->setEnabled(pendiente && !SoloLectura && Derechos::PuedeAgregar(ModulosSistema.Caja));
 }
 
 void TFFacturaABM::CalcularTotales()
@@ -981,12 +999,6 @@ void TFFacturaABM::AFacturarExecute()
         v.Agregar(QStringLiteral("- Falta seleccionar el punto de venta."));
     if (!v.Comprobar())
         return;
-    if (sucursalElectronica()) {
-        MensajeInformacion(QStringLiteral("La autorización electrónica de comprobantes por AFIP todavía no está "
-                                          "disponible en esta versión de Vardelia.\nPara emitir el comprobante ahora "
-                                          "elija un punto de venta sin factura electrónica."));
-        return;
-    }
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma GENERAR EL COMPROBANTE ELECTRONICO AFIP para los datos "
                                            "ingresados ?"))
         != ServicioMensajes::Si)
@@ -1001,8 +1013,82 @@ void TFFacturaABM::AFacturarExecute()
         CargarProximoNumero();
         return;
     }
+    if (sucursalElectronica()) {
+        using FacturacionElectronica::EstadoAutorizacion;
+        const EstadoAutorizacion estado = ObtenerCAE(enc);
+        if (estado == EstadoAutorizacion::Incierto) {
+            // The authority may hold it: it stays pending, and the caller
+            // links it so that the same lines are never invoiced twice.
+            m_idResultado = enc.idFactura;
+            MensajeAdvertencia(QStringLiteral("No se pudo confirmar si AFIP autorizó el comprobante %1. Quedó "
+                                              "guardado como pendiente: ábralo desde el listado de comprobantes y use "
+                                              "\"Verificar autorización AFIP\" para completarlo.")
+                                   .arg(enc.nro));
+            accept();
+            return;
+        }
+        if (estado != EstadoAutorizacion::Autorizado) {
+            QString motivo;
+            if (FacturacionElectronica::EliminarComprobanteGrabado(ConexionDatos(), enc.idFactura, &motivo))
+                MensajeAdvertencia(QStringLiteral("No fué posible generar el comprobante, por favor reintente "
+                                                  "considerando el mensaje devuelto por AFIP."));
+            else
+                MensajeAdvertencia(QStringLiteral("No fué posible generar el comprobante y no se pudo borrar el "
+                                                  "comprobante guardado (%1): quedó registrado sin autorizar.\n")
+                                       .arg(enc.nro)
+                                   + motivo);
+            m_idResultado = 0;
+            CargarProximoNumero();
+            return;
+        }
+    }
     m_idResultado = enc.idFactura;
     LNro->setText(enc.nro.mid(2));
     MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ") + enc.nro);
     accept();
+}
+
+FacturacionElectronica::EstadoAutorizacion TFFacturaABM::ObtenerCAE(TDatosEncFac &enc)
+{
+    using FacturacionElectronica::EstadoAutorizacion;
+    QString caption;
+    for (int i = 0; i < qSucursales.CantidadFilas(); ++i)
+        if (LeerEntero(qSucursales.Valor(i, QStringLiteral("idSucursal")), 0) == enc.idSucursal)
+            caption = LeerTexto(qSucursales.Valor(i, QStringLiteral("Descripcion"))).trimmed();
+    try {
+        TFObtieneCAE_Electronico ventana(this);
+        ventana.Inicializar(enc, caption);
+        const int resultado = Modal::Ejecutar(ventana);
+        if (ventana.Intentos() == 0)
+            return EstadoAutorizacion::Rechazado;
+        const FacturacionElectronica::ResultadoAutorizacion &r = ventana.Resultado();
+        if (resultado == QDialog::Accepted && r.estado == EstadoAutorizacion::Autorizado) {
+            enc = r.enc;
+            return EstadoAutorizacion::Autorizado;
+        }
+        if (!r.enc.nro.isEmpty())
+            enc.nro = r.enc.nro;
+        return r.estado == EstadoAutorizacion::Autorizado ? EstadoAutorizacion::Incierto : r.estado;
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(QStringLiteral("Error al facturar electronicamente\n") + TextoDeError(e));
+        return EstadoAutorizacion::Rechazado;
+    }
+}
+
+void TFFacturaABM::AVerificarAFIPExecute()
+{
+    if (m_modo != QLatin1String("D") || m_idFactura <= 0 || !AVerificarAFIP->isEnabled())
+        return;
+    using FacturacionElectronica::EstadoAutorizacion;
+    TDatosEncFac enc;
+    try {
+        enc = Facturacion::LeerComprobante(ConexionDatos(), m_idFactura).enc;
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado(QStringLiteral("leer el comprobante"), e);
+        return;
+    }
+    const EstadoAutorizacion estado = ObtenerCAE(enc);
+    if (estado == EstadoAutorizacion::Autorizado)
+        MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ") + enc.nro);
+    Inicializar(QStringLiteral("D"), m_idFactura);
 }

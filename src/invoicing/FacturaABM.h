@@ -2,6 +2,7 @@
 #include "FrameWork/DialogoBaseMDI.h"
 #include "invoicing/CalculosFactura.h"
 #include "invoicing/DatosFactura.h"
+#include "invoicing/FacturacionElectronica.h"
 #include "plataforma/Dataset.h"
 #include "shell/VentanasRegistradas.h"
 
@@ -114,6 +115,7 @@ public:
     QLabel *LTotal = nullptr;
     QFrame *PCAE = nullptr;
     QLabel *LCAE = nullptr;
+    QLabel *LEstadoAFIP = nullptr;            // detail: pending or refused
 
     QAction *ABuscarCliente = nullptr;
     QAction *AConsumidorFinal = nullptr;
@@ -121,6 +123,7 @@ public:
     QAction *AModificarItem = nullptr;
     QAction *AEliminarItem = nullptr;
     QAction *AFacturar = nullptr;             // "Emitir comprobante electrónico AFIP"
+    QAction *AVerificarAFIP = nullptr;        // detail of a voucher not yet authorised
 
 public slots:
     void ABuscarClienteExecute();
@@ -129,6 +132,13 @@ public slots:
     void AModificarItemExecute();
     void AEliminarItemExecute();
     void AFacturarExecute();
+    // Detail of a pending or refused voucher: runs the authorisation again
+    // (which first checks whether the authority already holds it).
+    void AVerificarAFIPExecute();
+
+    // The state of the voucher shown ("P", "A", "R"; empty for a point of sale
+    // without electronic authorisation).
+    QString EstadoAFIP() const { return m_estadoAFIP; }
 
 private:
     void construir();
@@ -146,6 +156,9 @@ private:
     void BloquearEncabezado();
     void ModoDetalle();
     bool ValidarCliente();
+    // Runs the authorisation window on the stored voucher; the header comes
+    // back filled when it was authorised.
+    FacturacionElectronica::EstadoAutorizacion ObtenerCAE(TDatosEncFac &enc);
     void agregarLinea(const TItemFactura &item);
     void escribirLinea(const TItemFactura &item);
     TItemFactura lineaActual() const;
@@ -165,6 +178,7 @@ private:
     int m_idResultado = 0;
     QString m_letra = QStringLiteral("A");
     QString m_proximoNumero;
+    QString m_estadoAFIP;
     bool m_enProduccion = false;
     bool m_terceros = false;
     bool m_inicializada = false;

@@ -95,6 +95,20 @@ void GrabarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const
                    p, QStringLiteral("No se encontró el punto de venta del comprobante."));
 }
 
+qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, const QString &tipo, const QString &letra,
+                            int nroPuntoVenta)
+{
+    const QString ultimo =
+        c.Escalar(QStringLiteral("SELECT MAX(nro) FROM FacturasEnc WHERE idSucursal = :idSucursal"
+                                 " AND EnProduccion = :produccion AND tipo = :tipo AND nro LIKE :prefijo"),
+                  {{QStringLiteral("idSucursal"), idSucursal},
+                   {QStringLiteral("produccion"), enProduccion ? 1 : 0},
+                   {QStringLiteral("tipo"), tipo},
+                   {QStringLiteral("prefijo"), NumeroComprobante(letra, nroPuntoVenta, 0).left(7) + QLatin1Char('%')}})
+            .toString();
+    return NumeroDeComprobante(ultimo);
+}
+
 void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura> &items)
 {
     Derechos::ExigirAlta(ModulosSistema.Caja);
@@ -116,8 +130,14 @@ void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura>
     const int nroPuntoVenta = LeerEntero(q.value(0), 0);
     const bool electronico = LeerBooleano(q.value(1), false);
     const bool enProduccion = LeerBooleano(q.value(2), false);
-    const qint64 numero = qMax<qint64>(1, LeerEnteroLargo(q.value(3), 1));
+    qint64 numero = qMax<qint64>(1, LeerEnteroLargo(q.value(3), 1));
     q.finish();
+    if (electronico) {
+        // The authority gives the final number; locally the voucher waits
+        // under the first number no other voucher of its kind holds.
+        numero = qMax(numero,
+                      UltimoNumeroGuardado(c, enc.idSucursal, enProduccion, tipo, enc.letra, nroPuntoVenta) + 1);
+    }
 
     const QString nro = NumeroComprobante(enc.letra, nroPuntoVenta, numero);
     const QVariant usado = c.Escalar(QStringLiteral("SELECT idFactura FROM FacturasEnc WHERE idSucursal = :idSucursal"

@@ -47,6 +47,11 @@ QString CargarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, co
 // agency's.
 void GrabarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const QString &letra, qint64 numero);
 
+// The highest voucher number stored for the kind and letter on that point of
+// sale and service (0 when none).
+qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, const QString &tipo, const QString &letra,
+                            int nroPuntoVenta);
+
 // Stores a new voucher with its lines in one transaction (joining the
 // caller's): checks the right to add in the cash module, locks the point of
 // sale, takes the number from the counter of enc.tipo and enc.letra (a
@@ -54,8 +59,10 @@ void GrabarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const
 // sale and service, writes the header (audit stamp of a new row, CUIT and
 // amounts as given: the totals must be CalcularTotales') and the lines, and
 // for a point of sale without electronic authorisation advances the counter.
-// A voucher of an electronic point of sale is stored pending ('P') and its
-// counter is left for the authorisation. Fills enc.idFactura, enc.nro,
+// A voucher of an electronic point of sale is stored pending ('P') under
+// the counter's number or, when vouchers of its kind already hold it, the
+// next free one; its counter is left for the authorisation, which gives the
+// final number. Fills enc.idFactura, enc.nro,
 // enc.nroPuntoVenta and enc.enProduccion; throws on any failure, leaving
 // nothing stored.
 void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura> &items);

@@ -2,10 +2,12 @@
 
 #include "plataforma/CurlComun.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -18,7 +20,22 @@ struct Transferencia
     QByteArray cuerpo;
     bool excedida = false;
     bool cancelada = false;
+    // The request body of a POST and how much of it was handed over.
+    QByteArray pedido;
+    qsizetype entregado = 0;
 };
+
+size_t alEnviar(char *destino, size_t tamano, size_t cantidad, void *usuario)
+{
+    auto *t = static_cast<Transferencia *>(usuario);
+    const qsizetype resto = t->pedido.size() - t->entregado;
+    const qsizetype n = qMin<qsizetype>(resto, qsizetype(tamano * cantidad));
+    if (n > 0) {
+        std::memcpy(destino, t->pedido.constData() + t->entregado, size_t(n));
+        t->entregado += n;
+    }
+    return size_t(n);
+}
 
 size_t alRecibir(char *datos, size_t tamano, size_t cantidad, void *usuario)
 {
@@ -48,11 +65,12 @@ int alProgresar(void *usuario, curl_off_t totalBajada, curl_off_t bajado, curl_o
     return 0;
 }
 
-}
-
-RespuestaHttp HttpGet(const QString &url, const OpcionesHttp &opciones)
+// One transfer: GET, or POST when `post` is given.
+RespuestaHttp transferir(const QString &url, const OpcionesHttp &opciones, const QByteArray *post,
+                         const QByteArray &tipoContenido)
 {
     RespuestaHttp respuesta;
+    struct curl_slist *cabeceras = nullptr;
     try {
         const QUrl direccion(url.trimmed(), QUrl::TolerantMode);
         const QString esquema = direccion.scheme().toLower();
@@ -75,7 +93,23 @@ RespuestaHttp HttpGet(const QString &url, const OpcionesHttp &opciones)
         char textoError[CURL_ERROR_SIZE] = {};
 
         curl_easy_setopt(c, CURLOPT_URL, textoUrl.constData());
-        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        if (post) {
+            t.pedido = *post;
+            curl_easy_setopt(c, CURLOPT_POST, 1L);
+            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.pedido.size()));
+            curl_easy_setopt(c, CURLOPT_READFUNCTION, alEnviar);
+            curl_easy_setopt(c, CURLOPT_READDATA, &t);
+            cabeceras = curl_slist_append(cabeceras, ("Content-Type: " + tipoContenido).constData());
+            // The whole request goes at once, without waiting for "100 Continue".
+            cabeceras = curl_slist_append(cabeceras, "Expect:");
+        } else {
+            curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        }
+        for (const QByteArray &cabecera : opciones.cabeceras)
+            if (!cabecera.contains('\r') && !cabecera.contains('\n'))
+                cabeceras = curl_slist_append(cabeceras, cabecera.constData());
+        if (cabeceras)
+            curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras);
 #if LIBCURL_VERSION_NUM >= 0x075500
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -83,10 +117,17 @@ RespuestaHttp HttpGet(const QString &url, const OpcionesHttp &opciones)
         curl_easy_setopt(c, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
         curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, opciones.redireccionesMaximas > 0 ? 1L : 0L);
+        const bool seguir = !post && opciones.redireccionesMaximas > 0;
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, seguir ? 1L : 0L);
         curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(opciones.redireccionesMaximas));
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, opciones.verificarCertificado ? 1L : 0L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, opciones.verificarCertificado ? 2L : 0L);
+        const QByteArray archivoCA = QFile::encodeName(opciones.archivoCA);
+        if (!archivoCA.isEmpty())
+            curl_easy_setopt(c, CURLOPT_CAINFO, archivoCA.constData());
+        const QByteArray cifrados = opciones.cifrados.toLatin1();
+        if (!cifrados.isEmpty())
+            curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST, cifrados.constData());
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(opciones.msConexion));
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(opciones.msTotal));
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -113,6 +154,8 @@ RespuestaHttp HttpGet(const QString &url, const OpcionesHttp &opciones)
         respuesta.estado = static_cast<int>(estado);
         respuesta.cancelada = t.cancelada;
         respuesta.excedida = t.excedida || resultado == CURLE_FILESIZE_EXCEEDED;
+        respuesta.tiempoAgotado = resultado == CURLE_OPERATION_TIMEDOUT;
+        respuesta.pedidoEnviado = post && t.entregado == t.pedido.size();
         if (resultado == CURLE_OK) {
             respuesta.completa = true;
             respuesta.cuerpo = std::move(t.cuerpo);
@@ -127,5 +170,18 @@ RespuestaHttp HttpGet(const QString &url, const OpcionesHttp &opciones)
         respuesta = RespuestaHttp();
         respuesta.error = "Error inesperado en la transferencia.";
     }
+    curl_slist_free_all(cabeceras);
     return respuesta;
+}
+}
+
+RespuestaHttp HttpGet(const QString &url, const OpcionesHttp &opciones)
+{
+    return transferir(url, opciones, nullptr, {});
+}
+
+RespuestaHttp HttpPost(const QString &url, const QByteArray &cuerpo, const QByteArray &tipoContenido,
+                       const OpcionesHttp &opciones)
+{
+    return transferir(url, opciones, &cuerpo, tipoContenido);
 }

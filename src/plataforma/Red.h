@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -14,6 +15,15 @@ struct OpcionesHttp
     qint64 tamanoMaximo = 20LL * 1024 * 1024;      // larger bodies fail the transfer
     int redireccionesMaximas = 5;                  // redirects followed (http and https only)
     bool verificarCertificado = true;              // TLS peer and host name checks
+    // Certificate authorities trusted for the peer: a PEM file; empty: the
+    // system's store.
+    QString archivoCA;
+    // OpenSSL cipher list for this transfer only (for example
+    // "DEFAULT@SECLEVEL=1" for a server with a weak key exchange); empty: the
+    // library's default. Certificate checks stay as verificarCertificado says.
+    QString cifrados;
+    // Extra request headers, each "Nombre: valor".
+    QList<QByteArray> cabeceras;
     // Called now and then during the transfer; returning true aborts it.
     std::function<bool()> cancelar;
     // Bytes received so far and the expected total (0 when unknown).
@@ -28,8 +38,17 @@ struct RespuestaHttp
     QString error;              // technical text when not completa
     bool cancelada = false;     // aborted by OpcionesHttp::cancelar
     bool excedida = false;      // the body passed OpcionesHttp::tamanoMaximo
+    bool tiempoAgotado = false; // a time limit ended the transfer
+    // HttpPost: the whole request body was handed to the connection, so the
+    // server may have received it even when no answer came back.
+    bool pedidoEnviado = false;
 };
 
 // GET of an http or https address. Any other scheme, also in a redirect, is
 // refused without a request. Never throws.
 RespuestaHttp HttpGet(const QString &url, const OpcionesHttp &opciones = {});
+
+// POST of `cuerpo` to an https (or, for loopback tests, http) address, with
+// `tipoContenido` as Content-Type; redirects are not followed. Never throws.
+RespuestaHttp HttpPost(const QString &url, const QByteArray &cuerpo, const QByteArray &tipoContenido,
+                       const OpcionesHttp &opciones = {});

@@ -262,3 +262,49 @@ TEST_F(VentanasConsorciosBD, EliminarConsorcio)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Consorcios"), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_UnidadFuncional"), 0);
 }
+
+// From the consortia list: "Nueva Liquidación" opens the dialog, which
+// generates and posts through the settlement window and then shows it; the
+// settlements list lists it. The menu's consortium entries are registered.
+TEST_F(VentanasConsorciosBD, NuevaLiquidacionDesdeElListado)
+{
+    for (const char *clase : {"TFConsorciosABM", "TFLiquidacionesConsorcios", "TFBuscarUnidadesFuncionales"})
+        EXPECT_TRUE(RegistroVentanas::Existe(QLatin1String(clase))) << clase;
+    respuesta = ServicioMensajes::Si;
+    Reloj::Fijar(QDateTime(QDate(2025, 5, 20), QTime(9, 0)));
+    const int consorcio = Consorcio({.aplicaVto2 = true, .segundoVto = 31});
+    Unidad(consorcio, 1, "PB", Persona("Ana"), "100");
+    Egreso(consorcio, {.fecha = QDate(2025, 5, 3), .comunes = "800"});
+    QStringList modos;
+    Modal::Enganchar(QStringLiteral("TFLiquidacionConsorcioABM"), [&](QDialog &d) {
+        auto &v = dynamic_cast<TFLiquidacionConsorcioABM &>(d);
+        modos << v.Modo();
+        if (v.Modo() == "A") {
+            EXPECT_TRUE(v.Generar());
+            EXPECT_EQ(v.Liquidacion().primerVto, QDate(2025, 5, 10));
+            EXPECT_EQ(v.Liquidacion().segundoVto, QDate(2025, 5, 31));
+            v.AAsentarLiquidacionExecute();
+        }
+        return v.result();
+    });
+    TFConsorciosABM lista;
+    lista.SetConexion(&con());
+    lista.show();
+    ASSERT_TRUE(lista.ANuevaLiquidacion->isEnabled());
+    // The dialog's own hook only presses "Generar Liquidación".
+    Modal::Enganchar(QStringLiteral("TFNuevaLiquidacionConsorcio"), [](QDialog &d) {
+        auto &n = dynamic_cast<TFNuevaLiquidacionConsorcio &>(d);
+        n.AAceptarExecute();
+        return n.result();
+    });
+    lista.ANuevaLiquidacionExecute();
+    EXPECT_EQ(modos, QStringList({"A", "D"}));
+    EXPECT_EQ(lista.QTabla->Valor("CantLiq").toInt(), 1);
+    EXPECT_EQ(Contar("SELECT mes FROM CO_Liquidaciones WHERE idConsorcio = :c", {{"c", consorcio}}), 6);
+
+    TFLiquidacionesConsorcios liquidaciones;
+    liquidaciones.SetConexion(&con());
+    liquidaciones.show();
+    EXPECT_EQ(liquidaciones.qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(liquidaciones.qInforme->Valor("NombreMes").toString(), "Junio");
+}

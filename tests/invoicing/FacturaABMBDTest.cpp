@@ -165,8 +165,8 @@ TEST_F(FacturaABMBD, EmiteYGuardaElComprobante)
     EXPECT_TRUE(d->DBENombre->isReadOnly());
 }
 
-// Without lines, without confirmation, or on an electronic point of sale
-// (authorisation comes later) nothing is stored and the window stays open.
+// Without lines, without confirmation, or without the authority's approval
+// nothing is stored and the window stays open.
 TEST_F(FacturaABMBD, NoEmiteSinLineasNiSinConfirmarNiElectronico)
 {
     const int electronica = Sucursal(2, true, false, 1, "Electrónica");
@@ -180,18 +180,25 @@ TEST_F(FacturaABMBD, NoEmiteSinLineasNiSinConfirmarNiElectronico)
     e->AFacturarExecute();
     EXPECT_EQ(ContarFacturas(), 0);
 
+    // An electronic point of sale hands the stored voucher to the
+    // authorisation window; closed without authorising, the voucher goes.
+    int ventanas = 0;
+    Modal::Enganchar("TFObtieneCAE_Electronico", [&](QDialog &) {
+        ++ventanas;
+        return int(QDialog::Rejected);
+    });
     auto f = Editor();
     f->ElegirSucursal(electronica);
     f->AgregarItem(Item());
     respuesta = ServicioMensajes::Si;
     mensajes.clear();
     f->AFacturarExecute();
-    ASSERT_FALSE(Textos().isEmpty());
-    EXPECT_TRUE(Textos().first().startsWith("La autorización electrónica de comprobantes por AFIP todavía no está "
-                                            "disponible"));
+    EXPECT_EQ(ventanas, 1);
     EXPECT_EQ(ContarFacturas(), 0);
     EXPECT_NE(f->result(), QDialog::Accepted);
     EXPECT_EQ(f->GetIdFactura(), 0);
+    EXPECT_FALSE(f->qDetalle.Vacio());
+    Modal::Desenganchar("TFObtieneCAE_Electronico");
 }
 
 // What another window does: set the client, the owner as third party and
