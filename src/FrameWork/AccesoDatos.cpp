@@ -4,8 +4,8 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
-#include "shell/ModuloDatos.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -13,13 +13,6 @@
 
 namespace {
 std::optional<Dataset::Marcador> g_marcadorGuardado;
-
-Conexion &conexionPrincipal()
-{
-    if (!DM)
-        throw ErrorBaseDatos("No hay conexión con la base de datos.");
-    return DM->DBTarvo;
-}
 }
 
 // ------------------------------------------------------------ Null handling
@@ -186,6 +179,42 @@ void CompletarAuditoria(Dataset &q, QChar modo)
     q.SetValor("estado", QString(modo));
 }
 
+// ------------------------------------------------------ catalogue names
+
+QString NombreLocalidad(int idLocalidad, Conexion *c)
+{
+    return LeerTexto(ConexionDeTrabajo(c).Escalar("select Nombre from Localidades where idLocalidad = :idLocalidad",
+                                                  {{"idLocalidad", idLocalidad}}));
+}
+
+QString NombreProvincia(int idProvincia, Conexion *c)
+{
+    static const char *const nombres[] = {
+        "Buenos Aires", "Buenos Aires-GBA", "Capital Federal", "Catamarca",    "Chaco",
+        "Chubut",       "Córdoba",          "Corrientes",      "Entre Ríos",   "Formosa",
+        "Jujuy",        "La Pampa",         "La Rioja",        "Mendoza",      "Misiones",
+        "Neuquén",      "Río Negro",        "Salta",           "San Juan",     "San Luis",
+        "Santa Cruz",   "Santa Fe",         "Santiago del Estero", "Tierra del Fuego", "Tucumán"};
+    if (idProvincia >= 1 && idProvincia <= 25)
+        return QString::fromUtf8(nombres[idProvincia - 1]);
+    return LeerTexto(ConexionDeTrabajo(c).Escalar("select Nombre from Provincias where idProvincia = :idProvincia",
+                                                  {{"idProvincia", idProvincia}}));
+}
+
+QString DescripcionCondicionIva(const QString &idCondIva, Conexion *c)
+{
+    static const QHash<QString, QString> conocidas = {{"CF", "Consumidor Final"},
+                                                      {"EX", "Exento"},
+                                                      {"NC", "No Categorizado"},
+                                                      {"RI", "IVA Responsable Inscripto"},
+                                                      {"RM", "Responsable Monotributo"}};
+    const auto it = conocidas.find(idCondIva);
+    if (it != conocidas.end())
+        return it.value();
+    return LeerTexto(ConexionDeTrabajo(c).Escalar(
+        "select Descripcion from CondicionesIva where idCondIva = :idCondIva", {{"idCondIva", idCondIva}}));
+}
+
 // --------------------------------------------------------------- key read-back
 
 bool EsIdentificadorSQL(const QString &nombre)
@@ -206,7 +235,7 @@ int MaxId(Conexion &c, const QString &campo, const QString &tabla)
     return c.Escalar(QString("select COALESCE(max(%1),0) as MaxId from %2").arg(campo, tabla)).toInt();
 }
 
-int MaxId(const QString &campo, const QString &tabla) { return MaxId(conexionPrincipal(), campo, tabla); }
+int MaxId(const QString &campo, const QString &tabla) { return MaxId(ConexionDeTrabajo(nullptr), campo, tabla); }
 
 int MaxIdUsuario(Conexion &c, const QString &campo, const QString &tabla)
 {
@@ -218,7 +247,7 @@ int MaxIdUsuario(Conexion &c, const QString &campo, const QString &tabla)
 
 int MaxIdUsuario(const QString &campo, const QString &tabla)
 {
-    return MaxIdUsuario(conexionPrincipal(), campo, tabla);
+    return MaxIdUsuario(ConexionDeTrabajo(nullptr), campo, tabla);
 }
 
 QChar Comilla() { return QChar('\''); }

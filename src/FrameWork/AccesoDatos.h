@@ -46,6 +46,15 @@ void AsignarIdEmpresa(Parametros &p);
 // other letter fechaMod, to today; then idUsuario, idEmpresa and estado.
 void CompletarAuditoria(Dataset &q, QChar modo);
 
+// ---- Names of shared catalogues (the empty text when not found), on the
+// given connection or the program's main one.
+QString NombreLocalidad(int idLocalidad, Conexion *c = nullptr);
+// Built-in names for the provinces 1 to 25; any other id from Provincias.
+QString NombreProvincia(int idProvincia, Conexion *c = nullptr);
+// Built-in texts for "CF", "EX", "NC", "RI" and "RM"; any other code from
+// CondicionesIva.
+QString DescripcionCondicionIva(const QString &idCondIva, Conexion *c = nullptr);
+
 // ---- Key read-back
 // Largest value of `campo` in `tabla` (0 for an empty table). Both names must
 // be plain identifiers written in code; anything else is refused.

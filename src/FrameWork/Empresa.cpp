@@ -4,8 +4,6 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
-#include "shell/Funciones_Proyecto.h"
-#include "shell/ModuloDatos.h"
 
 namespace {
 
@@ -46,8 +44,8 @@ Conexion *conexionDeNombres(const Dataset &q)
 {
     if (Conexion *c = q.ConexionActual(); c && c->Conectada())
         return c;
-    if (DM && DM->DBTarvo.Conectada())
-        return &DM->DBTarvo;
+    if (Conexion *c = ConexionPrincipal(); c && c->Conectada())
+        return c;
     return nullptr;
 }
 }

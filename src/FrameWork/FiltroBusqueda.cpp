@@ -33,9 +33,20 @@ CondicionSql CondicionBusqueda(const QString &columna, const QString &patron, co
     if (!permitidas.contains(columna, Qt::CaseSensitive))
         throw ErrorVardelia(QStringLiteral("No se puede buscar en el campo indicado."),
                             QStringLiteral("La columna \"%1\" no es un campo de búsqueda de la ventana.").arg(columna));
-    const QString texto = QStringLiteral("LOWER(COALESCE(CAST(%1 AS TEXT),'')) LIKE LOWER(:%2)")
+    const QString texto = QStringLiteral("normalizar(COALESCE(CAST(%1 AS TEXT),'')) LIKE normalizar(:%2) ESCAPE '\\'")
                               .arg(columna, QLatin1String(ParametroPatron));
     Parametros p;
-    p.Set(QLatin1String(ParametroPatron), QStringLiteral("%") + patron.trimmed() + QStringLiteral("%"));
+    p.Set(QLatin1String(ParametroPatron), PatronContiene(patron));
     return CondicionSql(texto, p);
+}
+
+QString PatronContiene(const QString &texto)
+{
+    QString literal;
+    for (const QChar ch : texto.trimmed()) {
+        if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
+            literal += QLatin1Char('\\');
+        literal += ch;
+    }
+    return QLatin1Char('%') + literal + QLatin1Char('%');
 }

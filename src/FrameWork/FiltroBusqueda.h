@@ -34,12 +34,17 @@ QString ReemplazarMarcador(const QString &sql, const QString &condicion,
 inline constexpr const char *ParametroPatron = "f_patron";
 
 // The search condition on one column:
-//   LOWER(COALESCE(CAST(<columna> AS TEXT),'')) LIKE LOWER(:f_patron)
-// with :f_patron = "%" + pattern without blanks around it + "%". The case is
-// ignored on both engines; an empty pattern matches every row, Null values
-// included. A "%" or "_" typed in the pattern keeps its wildcard meaning.
+//   normalizar(COALESCE(CAST(<columna> AS TEXT),'')) LIKE normalizar(:f_patron) ESCAPE '\'
+// with :f_patron = PatronContiene(pattern). Case and accents are ignored on
+// both engines ("perez" finds "Pérez"); an empty pattern matches every row,
+// Null values included; "%", "_" and "\" typed in the pattern are searched
+// for as they are.
 //
 // The column expression must be one of `permitidas` (the window's own search
 // columns, compared exactly): anything else raises ErrorVardelia. An empty
 // column (nothing chosen) gives the neutral condition.
 CondicionSql CondicionBusqueda(const QString &columna, const QString &patron, const QStringList &permitidas);
+
+// The LIKE pattern (escape character "\") that finds a typed text anywhere:
+// "%" + the text without blanks around it, its "%", "_" and "\" escaped, + "%".
+QString PatronContiene(const QString &texto);

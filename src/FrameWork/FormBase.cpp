@@ -7,7 +7,6 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ServiciosUI.h"
-#include "shell/ModuloDatos.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -152,11 +151,12 @@ ResultadoAyuda MostrarAyudaPorCodigo(Conexion &con, const QString &codigo)
 
 ResultadoAyuda MostrarAyudaPorCodigo(const QString &codigo)
 {
-    if (!DM) {
+    Conexion *c = ConexionPrincipal();
+    if (!c) {
         MostrarInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder a la ayuda")));
         return ResultadoAyuda::ErrorBaseDatos;
     }
-    return MostrarAyudaPorCodigo(DM->DBTarvo, codigo);
+    return MostrarAyudaPorCodigo(*c, codigo);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ServiciosUI.h"
-#include "shell/AccesoProyecto.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,17 +30,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// The technical text of a failed statement (the server's own words when there
-// are any).
-QString textoDelError(const ErrorVardelia &e)
-{
-    return e.Detalle().isEmpty() ? e.Mensaje() : e.Detalle();
-}
-
-}
 
 TFFormBaseABM::TFFormBaseABM(QWidget *parent) : TFFormBaseMDI(parent)
 {
@@ -418,7 +406,7 @@ void TFFormBaseABM::AEliminarExecute()
     } catch (const ErrorClaveForanea &e) {
         MensajeAdvertencia(QStringLiteral("No se puede eliminar el item ya que tiene relaciones con otras "
                                           "entidades del sistema.\n\n")
-                           + textoDelError(e));
+                           + TextoDeError(e));
         return;
     } catch (const ErrorConcurrencia &e) {
         MensajeAdvertencia(e.Mensaje());
@@ -555,7 +543,7 @@ void TFFormBaseABM::ASetZoomExecute()
         MensajeInformacion(QStringLiteral("Sus preferencias han sido actualizadas!"));
         DBSG->AplicarPreferenciasUsuario();
     } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación!\n\n") + textoDelError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación!\n\n") + TextoDeError(e));
     }
 }
 

@@ -27,11 +27,6 @@
 
 namespace {
 
-QString textoDelError(const ErrorVardelia &e)
-{
-    return e.Detalle().isEmpty() ? e.Mensaje() : e.Detalle();
-}
-
 bool enEdicion(const Dataset &d)
 {
     return d.Estado() == EstadoDataset::Editando || d.Estado() == EstadoDataset::Insertando;
@@ -275,7 +270,7 @@ void TFFormBaseABMSimple::AEliminarExecute()
         // The refused delete is undone in the list: the row is back.
         QTabla->CancelarActualizaciones();
         MensajeAdvertencia(QStringLiteral("No se pudo eliminar el item. Verifique que no tenga dependencias!\n\n")
-                           + textoDelError(e));
+                           + TextoDeError(e));
         return;
     } catch (const ErrorConcurrencia &e) {
         // Another desk changed or deleted the row: the list shows it as it is now.
@@ -347,7 +342,7 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación. Verifique que los datos sean correctos y "
                                           "que los códigos no se repitan!\n\n")
-                           + textoDelError(e));
+                           + TextoDeError(e));
         return;
     }
     m_guardado = true;

@@ -9,7 +9,6 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ServiciosUI.h"
-#include "shell/AccesoProyecto.h"
 
 #include <QAction>
 #include <QFrame>

@@ -13,7 +13,6 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
-#include "shell/AccesoProyecto.h"
 
 #include <QAction>
 #include <QApplication>

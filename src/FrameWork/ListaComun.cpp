@@ -23,12 +23,22 @@
 
 CursorEspera::CursorEspera()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_activo = true;
+    }
 }
 
 CursorEspera::~CursorEspera()
 {
-    QApplication::restoreOverrideCursor();
+    Restaurar();
+}
+
+void CursorEspera::Restaurar()
+{
+    if (m_activo)
+        QApplication::restoreOverrideCursor();
+    m_activo = false;
 }
 
 QAction *CrearAccionVentana(QWidget *ventana, const QString &nombre, const QString &texto, const QKeySequence &atajo)

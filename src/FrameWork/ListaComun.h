@@ -24,7 +24,8 @@ class TTarvoEdit;
 // search: the grid frame, the hidden columns, the progress strip, the search
 // column panel and a few small steps of their actions.
 
-// Hourglass while an object lives.
+// Hourglass while an object lives, or until Restaurar (before a message is
+// shown). Nothing without a window system (command-line runs).
 class CursorEspera
 {
 public:
@@ -32,6 +33,10 @@ public:
     ~CursorEspera();
     CursorEspera(const CursorEspera &) = delete;
     CursorEspera &operator=(const CursorEspera &) = delete;
+    void Restaurar();
+
+private:
+    bool m_activo = false;
 };
 
 // An action of the window, with its object name, an optional short cut that

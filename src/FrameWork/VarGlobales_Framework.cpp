@@ -5,7 +5,6 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
-#include "shell/ModuloDatos.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -44,12 +43,6 @@ const QList<ColumnaDeRegistro<TUsuario>> &columnasUsuario()
     return columnas;
 }
 
-Conexion &conexionPrincipal()
-{
-    if (!DM)
-        throw ErrorBaseDatos("No hay conexión con la base de datos.");
-    return DM->DBTarvo;
-}
 }
 
 void TUsuario::CargarDesdeQuery(const Dataset &q)
@@ -80,7 +73,7 @@ void CargarEmpresa(Conexion &c)
 
 void CargarEmpresa()
 {
-    CargarEmpresa(conexionPrincipal());
+    CargarEmpresa(ConexionDeTrabajo(nullptr));
 }
 
 void ReiniciarVariablesFramework()

@@ -7,7 +7,6 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
-#include "shell/ModuloDatos.h"
 
 #include <memory>
 #include <set>
@@ -215,12 +214,6 @@ const QList<ColumnaDeRegistro<TDatosFacturacion>> &columnasFacturacion()
     return columnas;
 }
 
-Conexion &conexionPrincipal()
-{
-    if (!DM)
-        throw ErrorBaseDatos("No hay conexión con la base de datos.");
-    return DM->DBTarvo;
-}
 
 QString conBarraFinal(QString direccion)
 {
@@ -318,7 +311,7 @@ void CargarParametros(Conexion &c)
 
 void CargarParametros()
 {
-    CargarParametros(conexionPrincipal());
+    CargarParametros(ConexionDeTrabajo(nullptr));
 }
 
 void CargarParametrosSistema(Conexion &c)
@@ -333,7 +326,7 @@ void CargarParametrosSistema(Conexion &c)
 
 void CargarParametrosSistema()
 {
-    CargarParametrosSistema(conexionPrincipal());
+    CargarParametrosSistema(ConexionDeTrabajo(nullptr));
 }
 
 void EstablecerCodigosYPresets()
@@ -362,7 +355,7 @@ void InicializarVariablesGlobales(Conexion &c)
 
 void InicializarVariablesGlobales()
 {
-    InicializarVariablesGlobales(conexionPrincipal());
+    InicializarVariablesGlobales(ConexionDeTrabajo(nullptr));
 }
 
 void ReiniciarVariablesProyecto()

@@ -580,6 +580,41 @@ void Conexion::SiempreAlRevertir(std::function<void()> f)
     m_siempreAlRevertir.push_back(std::move(f));
 }
 
+// -------------------------------------------------------- main connection
+
+namespace {
+std::function<Conexion *()> &proveedorPrincipal()
+{
+    static std::function<Conexion *()> proveedor;
+    return proveedor;
+}
+}
+
+void FijarConexionPrincipal(std::function<Conexion *()> proveedor)
+{
+    proveedorPrincipal() = std::move(proveedor);
+}
+
+Conexion *ConexionPrincipal()
+{
+    const auto &proveedor = proveedorPrincipal();
+    return proveedor ? proveedor() : nullptr;
+}
+
+Conexion &ConexionDeTrabajo(Conexion *c)
+{
+    if (c)
+        return *c;
+    if (Conexion *principal = ConexionPrincipal())
+        return *principal;
+    throw ErrorBaseDatos("No hay conexión con la base de datos.");
+}
+
+bool EsConexionPrincipal(const Conexion &c)
+{
+    return ConexionPrincipal() == &c;
+}
+
 // --------------------------------------------------------------- Transaccion
 
 Transaccion::Transaccion(Conexion &c) : m_con(c)

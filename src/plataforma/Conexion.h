@@ -138,6 +138,19 @@ private:
     std::vector<std::function<void()>> m_siempreAlRevertir;
 };
 
+// The program's main connection (DBTarvo of the main data module), for the
+// layers below the shell, which do not know the data module: the shell tells
+// where it is with a function that answers it (nullptr while there is none).
+void FijarConexionPrincipal(std::function<Conexion *()> proveedor);
+// The main connection, or nullptr when there is none.
+Conexion *ConexionPrincipal();
+// The connection a routine works on: the one it was given, otherwise the
+// program's main connection. Throws ErrorBaseDatos ("No hay conexión con la
+// base de datos.") when neither exists.
+Conexion &ConexionDeTrabajo(Conexion *c);
+// True when `c` is the program's main connection.
+bool EsConexionPrincipal(const Conexion &c);
+
 // Nesting transaction guard. The outermost guard begins and commits; inner
 // guards join. A guard destroyed without Confirmar() rolls back everything
 // (an inner one dooms the outer transaction, whose Confirmar then throws).

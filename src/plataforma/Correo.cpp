@@ -208,36 +208,16 @@ ResultadoCorreo intercambiar(const CuentaSMTP &cuenta, const MensajeCorreo *mens
     const bool tlsDirecto = cuenta.puerto == 465;
     const QByteArray url = (tlsDirecto ? QByteArrayLiteral("smtps://") : QByteArrayLiteral("smtp://"))
                            + servidor.toUtf8() + ':' + QByteArray::number(cuenta.puerto);
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-#else
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS, long(CURLPROTO_SMTP | CURLPROTO_SMTPS));
-#endif
+    CurlComun::Configurar(c, {url, "smtp,smtps", opciones.verificarCertificado, opciones.msConexion,
+                              opciones.msTotal, textoError, alProgresar, &t});
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(cuenta.permitirSinTLS ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, opciones.verificarCertificado ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, opciones.verificarCertificado ? 2L : 0L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(opciones.msConexion));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(opciones.msTotal));
     if (opciones.segundosSinAvance > 0) {
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(opciones.segundosSinAvance));
     }
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    // Servers on this computer never go through a proxy of the environment.
-    QByteArray sinProxy = qgetenv("no_proxy");
-    if (sinProxy.isEmpty())
-        sinProxy = qgetenv("NO_PROXY");
-    if (sinProxy.trimmed() != "*")
-        sinProxy += (sinProxy.isEmpty() ? "" : ",") + QByteArray("localhost,127.0.0.1,::1");
-    curl_easy_setopt(c, CURLOPT_NOPROXY, sinProxy.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, textoError);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, alDepurar);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &t);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, alProgresar);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
 
     const QByteArray usuario = cuenta.usuario.trimmed().toUtf8();
     QByteArray clave = cuenta.clave.toUtf8();

@@ -107,34 +107,14 @@ ResultadoFtp SubirArchivoFtp(const CuentaFtp &cuenta, const QString &archivoLoca
     const QByteArray usuario = cuenta.usuario.toUtf8();
     const QByteArray clave = cuenta.clave.toUtf8();
     char textoError[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-#else
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS, long(CURLPROTO_FTP));
-#endif
+    CurlComun::Configurar(c, {url, "ftp", opciones.verificarCertificado, opciones.msConexion, opciones.msTotal,
+                              textoError, alProgresar, &t});
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(cuenta.permitirSinTLS ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, opciones.verificarCertificado ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, opciones.verificarCertificado ? 2L : 0L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(opciones.msConexion));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(opciones.msTotal));
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    // Servers on this computer never go through a proxy of the environment.
-    QByteArray sinProxy = qgetenv("no_proxy");
-    if (sinProxy.isEmpty())
-        sinProxy = qgetenv("NO_PROXY");
-    if (sinProxy.trimmed() != "*")
-        sinProxy += (sinProxy.isEmpty() ? "" : ",") + QByteArray("localhost,127.0.0.1,::1");
-    curl_easy_setopt(c, CURLOPT_NOPROXY, sinProxy.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, textoError);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
     curl_easy_setopt(c, CURLOPT_READFUNCTION, alLeer);
     curl_easy_setopt(c, CURLOPT_READDATA, &t);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(archivo.size()));
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, alProgresar);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
     if (!usuario.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, clave.constData());

@@ -118,6 +118,27 @@ void cambiarCaja(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool minu
 void minusculas(sqlite3_context *ctx, int argc, sqlite3_value **argv) { cambiarCaja(ctx, argc, argv, true); }
 void mayusculas(sqlite3_context *ctx, int argc, sqlite3_value **argv) { cambiarCaja(ctx, argc, argv, false); }
 
+// The letters normalizar() changes, and what each becomes; the same pair of
+// texts is SQLite's function and PostgreSQL's translate().
+const QString ConAcento = QStringLiteral("ÁÀÂÄÃáàâäãÉÈÊËéèêëÍÌÎÏíìîïÓÒÔÖÕóòôöõÚÙÛÜúùûüÑñÇç");
+const QString SinAcento = QStringLiteral("aaaaaaaaaaeeeeeeeeiiiiiiiioooooooooouuuuuuuunncc");
+
+void normalizarSql(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray r = FuncionesBase::Normalizar(QString::fromUtf8(t, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+QString cuerpoNormalizar()
+{
+    return QStringLiteral("SELECT translate(lower($1), '%1', '%2')").arg(ConAcento, SinAcento);
+}
+
 // ---- column rules
 
 struct ReglaColumna {
@@ -312,6 +333,7 @@ void InstalarEnConexion(Conexion &c)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, minusculas, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, mayusculas, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "normalizar", 1, flags, nullptr, normalizarSql, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "vardelia_reglas", -1, flags, nullptr, reglasAlta, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "vardelia_reglas_cambio", -1, flags, nullptr, reglasCambio, nullptr, nullptr,
                                nullptr);
@@ -342,13 +364,28 @@ bool ServidorAlDia(Conexion &c)
     for (const FuncionSQL &f : Catalogo())
         if (!funcionAlDia(c, f))
             return false;
-    return true;
+    return funcionAlDia(c, {QStringLiteral("normalizar"), {}, {}, cuerpoNormalizar()});
+}
+
+QString Normalizar(const QString &texto)
+{
+    QString r = texto;
+    for (QChar &ch : r) {
+        const qsizetype i = ConAcento.indexOf(ch);
+        if (i >= 0)
+            ch = SinAcento.at(i);
+    }
+    return r.toLower();
 }
 
 void InstalarEnServidor(Conexion &c)
 {
     if (c.MotorActual() != Motor::PostgreSQL)
         return;
+    if (!funcionAlDia(c, {QStringLiteral("normalizar"), {}, {}, cuerpoNormalizar()}))
+        c.EjecutarGuion(QStringLiteral("CREATE OR REPLACE FUNCTION normalizar(TEXT) RETURNS TEXT AS $cuerpo$\n%1\n"
+                                       "$cuerpo$ LANGUAGE SQL IMMUTABLE STRICT;")
+                            .arg(cuerpoNormalizar()));
     for (const FuncionSQL &f : Catalogo()) {
         const QString firma = f.argumentos.join(", ");
         if (funcionAlDia(c, f))

@@ -19,7 +19,7 @@ struct FuncionSQL {
 
 namespace FuncionesBase {
 const std::vector<FuncionSQL> &Catalogo();
-// SQLite: registers the catalogue, the Unicode lower()/upper() and the column
+// SQLite: registers the catalogue, the Unicode lower()/upper(), normalizar() and the column
 // rules' checks on the connection. PostgreSQL: nothing (see InstalarEnServidor).
 //
 // The column rules (Migraciones::InstalarReglasDeColumnas) are triggers that
@@ -39,4 +39,10 @@ void InstalarEnServidor(Conexion &c);
 // PostgreSQL: true when every function is installed with its current body
 // (reads only). True on SQLite.
 bool ServidorAlDia(Conexion &c);
+
+// normalizar(texto), on both engines: the text in lower case without accents
+// ("Pérez Ñandú" gives "perez nandu"; Null stays Null). Searches compare
+// normalised texts, so that "perez" finds "Pérez", and lists order by it.
+// This is the same function in C++.
+QString Normalizar(const QString &texto);
 }

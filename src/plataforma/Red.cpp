@@ -92,7 +92,8 @@ RespuestaHttp transferir(const QString &url, const OpcionesHttp &opciones, const
         t.opciones = &opciones;
         char textoError[CURL_ERROR_SIZE] = {};
 
-        curl_easy_setopt(c, CURLOPT_URL, textoUrl.constData());
+        CurlComun::Configurar(c, {textoUrl, "http,https", opciones.verificarCertificado, opciones.msConexion,
+                                  opciones.msTotal, textoError, alProgresar, &t});
         if (post) {
             t.pedido = *post;
             curl_easy_setopt(c, CURLOPT_POST, 1L);
@@ -111,42 +112,23 @@ RespuestaHttp transferir(const QString &url, const OpcionesHttp &opciones, const
         if (cabeceras)
             curl_easy_setopt(c, CURLOPT_HTTPHEADER, cabeceras);
 #if LIBCURL_VERSION_NUM >= 0x075500
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #else
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
         curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
         const bool seguir = !post && opciones.redireccionesMaximas > 0;
         curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, seguir ? 1L : 0L);
         curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(opciones.redireccionesMaximas));
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, opciones.verificarCertificado ? 1L : 0L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, opciones.verificarCertificado ? 2L : 0L);
         const QByteArray archivoCA = QFile::encodeName(opciones.archivoCA);
         if (!archivoCA.isEmpty())
             curl_easy_setopt(c, CURLOPT_CAINFO, archivoCA.constData());
         const QByteArray cifrados = opciones.cifrados.toLatin1();
         if (!cifrados.isEmpty())
             curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST, cifrados.constData());
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(opciones.msConexion));
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(opciones.msTotal));
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(opciones.tamanoMaximo));
-        // Addresses on this computer never go through a proxy; the others follow
-        // the usual environment (http_proxy, no_proxy).
-        QByteArray sinProxy = qgetenv("no_proxy");
-        if (sinProxy.isEmpty())
-            sinProxy = qgetenv("NO_PROXY");
-        if (sinProxy.trimmed() != "*")
-            sinProxy += (sinProxy.isEmpty() ? "" : ",") + QByteArray("localhost,127.0.0.1,::1");
-        curl_easy_setopt(c, CURLOPT_NOPROXY, sinProxy.constData());
         curl_easy_setopt(c, CURLOPT_USERAGENT, "Vardelia");
-        curl_easy_setopt(c, CURLOPT_ERRORBUFFER, textoError);
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, alRecibir);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, alProgresar);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
 
         const CURLcode resultado = curl_easy_perform(c);
         long estado = 0;

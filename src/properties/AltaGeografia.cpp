@@ -86,9 +86,7 @@ void TFAltaGeografia::AAceptarExecute()
         m_idNuevo = guardar(nombre);
     } catch (const std::exception &e) {
         m_idNuevo = 0;
-        const auto *v = dynamic_cast<const ErrorVardelia *>(&e);
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n")
-                           + (v ? v->TextoCompleto() : QString::fromLocal8Bit(e.what())));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     accept();

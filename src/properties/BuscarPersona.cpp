@@ -39,7 +39,7 @@ TFBuscarPersona::TFBuscarPersona(QWidget *parent) : TFFormBaseBuscar(parent)
         " or ((CAST(:tipoPersona AS VARCHAR(10)) = 'PROP') and (P.idPersona in (Select idPropietario from "
         "V_Propietarios)))"
         " or ((CAST(:tipoPersona AS VARCHAR(10)) = 'INQ') and (P.idPersona in (Select idInquilino from V_Inquilinos))))"
-        " and (P.idEmpresa = :idEmpresa) Order by Nombre"));
+        " and (P.idEmpresa = :idEmpresa) Order by normalizar(Nombre), Nombre"));
 
     auto columna = [](const char *campo, const char *titulo, int ancho, bool visible = true) {
         ColumnaModelo c;

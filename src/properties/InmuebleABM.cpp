@@ -339,6 +339,7 @@ void TFInmuebleABM::Inicializar(const QString &modo, int idInmueble)
         aplicarSoloLectura();
     else if (m_modo == QLatin1String("M"))
         limitarSiNoDisponible();
+    aplicarComisionFacturable();
     aplicarPermisos();
     actualizarBotonesSubRegistros();
 }
@@ -617,6 +618,7 @@ void TFInmuebleABM::aplicarSoloLectura()
     PEncabezado->setEnabled(false);
     habilitarDatosPublicos(false);
     habilitarDatosPrivados(false);
+    habilitarOperaciones(false);
     habilitarGastosFijos(false);
     habilitarAtributosDinamicos(false);
     MostrarSoloLectura(true);
@@ -631,5 +633,7 @@ void TFInmuebleABM::limitarSiNoDisponible()
     BBuscarPropietario->setEnabled(false);
     BAgregarPropietario->setVisible(false);
     BModificarPropietario->setVisible(false);
+    // New operations can still be added.
+    PermitirEditarOperaciones(false);
     Panel3->setText(Panel3->text() + QStringLiteral(" ( ESTA OPERACION SE ENCUENTRA LIMITADA )"));
 }

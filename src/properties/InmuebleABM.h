@@ -86,6 +86,8 @@ public:
     // Whether the operations may be modified and deleted (adding stays as the
     // mode allows); the contract editor turns it off while it renegotiates.
     void PermitirEditarOperaciones(bool permitir) override;
+    // Makes the operation row with that code the current one; whether it exists.
+    bool LocalizarOperacion(int idOperacion);
     // The address as read by the last validation.
     QString GetDireccion() const { return m_direccion; }
     // After OK: the property's key (a new property's too).
@@ -169,6 +171,11 @@ public:
 
     // --- "Operaciones", "Gastos Fijos", "Atributos Dinámicos", "Eventos"
     TDBSortGrid *DBGOperaciones = nullptr;
+    QToolButton *BAgregarOperacion = nullptr;
+    QToolButton *BModificarOperacion = nullptr;
+    QToolButton *BEliminarOperacion = nullptr;
+    QToolButton *BVerDetalleOperacion = nullptr;  // "ver detalle operación"
+    QLabel *LAyudaFacturar = nullptr;             // "Total a Facturar:" and its explanation
     TDBSortGrid *DBGGastos = nullptr;
     QToolButton *BAgregarGasto = nullptr;
     QToolButton *BModificarGasto = nullptr;
@@ -202,6 +209,10 @@ public slots:
     void ABuscarRelacionadoExecute(int cual);
     void AQuitarRelacionadoExecute(int cual);
     void AAbrirRelacionadoExecute(int cual);
+    void AAgregarOperacionExecute();
+    void AModificarOperacionExecute();
+    void AEliminarOperacionExecute();
+    void AVerDetalleOperacionInmuebleExecute();
     void AAgregarGastoFijoExecute();
     void AModificarGastoFijoExecute();
     void AEliminarGastoFijoExecute();
@@ -240,6 +251,8 @@ private:
     void limitarSiNoDisponible();
     void habilitarDatosPublicos(bool habilitar);
     void habilitarDatosPrivados(bool habilitar);
+    void habilitarOperaciones(bool habilitar);
+    void aplicarComisionFacturable();
     void habilitarGastosFijos(bool habilitar);
     void habilitarAtributosDinamicos(bool habilitar);
     void mostrarGrupoDetalles(int grupo);
@@ -252,6 +265,10 @@ private:
     QVariant valor(const QString &campo) const;
     void setValor(const QString &campo, const QVariant &v);
     QString textoLista(const QString &columna) const;
+    // --- operations
+    bool tieneOperacion(int idOperacion) const;
+    bool aplicaTope();
+    bool abrirOperacion(const QString &modo, bool &aceptada);
 
     // --- persons
     bool buscarPersona(const QString &titulo, int &idPersona, QString &nombre);
@@ -271,5 +288,6 @@ private:
     QDate m_fechaTasacion;
     bool m_encontrado = true;
     bool m_inicializado = false;
-    bool m_editarOperaciones = true;
+    bool m_editarOperaciones = true;      // "Modificar" and "Eliminar" of the operations
+    bool m_dobleClicOperaciones = true;   // a double click modifies an operation
 };

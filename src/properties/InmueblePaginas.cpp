@@ -6,6 +6,7 @@
 
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/Componentes/TarvoLabelButton.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
@@ -14,9 +15,12 @@
 #include "properties/BuscarPersona.h"
 #include "properties/GastoFijoDeInmuebleABM.h"
 #include "properties/MDInmuebles.h"
+#include "properties/OperacionInmuebleABM.h"
+#include "shell/Funciones_Proyecto.h"
 #include "properties/PersonaABM.h"
 #include "shell/AccesoProyecto.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -71,7 +75,9 @@ QToolButton *boton(QWidget *padre, const QString &nombre, const QString &texto)
 
 QLabel *encabezado(QWidget *padre, const QString &titulo, const QString &explicacion)
 {
-    auto *l = new QLabel(QStringLiteral("<b>%1</b><br>%2").arg(titulo.toHtmlEscaped(), explicacion.toHtmlEscaped()),
+    auto *l = new QLabel(QStringLiteral("<b>%1</b><br>%2")
+                             .arg(titulo.toHtmlEscaped(),
+                                  explicacion.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))),
                          padre);
     l->setWordWrap(true);
     return l;
@@ -86,8 +92,20 @@ void TFInmuebleABM::construirOperaciones(QWidget *pagina)
     auto *l = new QVBoxLayout(pagina);
     l->addWidget(encabezado(
         pagina, QStringLiteral("OPERACIONES POSIBLES DEL INMUEBLE"),
-        QStringLiteral("Desde aquí usted podrá indicar para qué operaciones estará disponible el inmueble y sus "
-                       "respectivas comisiones.")));
+        QStringLiteral("En el caso de alquileres, indique el precio inicial. ( Luego, al cargar el contrato de "
+                       "alquiler se podrá definir ajustes de precios )\nDesde aquí usted podrá indicar para qué "
+                       "operaciones estará disponible el inmueble y sus respectivas comisiones.")));
+    auto *botones = new QHBoxLayout;
+    BAgregarOperacion = boton(pagina, QStringLiteral("BAgregarOperacion"), QStringLiteral("Agregar"));
+    BModificarOperacion = boton(pagina, QStringLiteral("BModificarOperacion"), QStringLiteral("Modificar"));
+    BEliminarOperacion = boton(pagina, QStringLiteral("BEliminarOperacion"), QStringLiteral("Eliminar"));
+    BVerDetalleOperacion =
+        boton(pagina, QStringLiteral("BVerDetalleOperacion"), QStringLiteral("ver detalle operación"));
+    BVerDetalleOperacion->setVisible(false);
+    for (QToolButton *b : {BAgregarOperacion, BModificarOperacion, BEliminarOperacion, BVerDetalleOperacion})
+        botones->addWidget(b);
+    botones->addStretch(1);
+    l->addLayout(botones);
     DBGOperaciones = new TDBSortGrid(pagina);
     DBGOperaciones->setObjectName(QStringLiteral("DBGOperaciones"));
     DBGOperaciones->SetDataset(&m_dm->qOperaciones);
@@ -101,6 +119,25 @@ void TFInmuebleABM::construirOperaciones(QWidget *pagina)
         columna("MontoAFacturar", "Total a Facturar", 110, FormatoColumna::Importe),
     });
     l->addWidget(DBGOperaciones, 1);
+    auto *ayuda = new QLabel(QStringLiteral("<b>AYUDA</b><br><b>Total Comisión:</b> Es el importe final que le "
+                                            "cobra al propietario por la administración del inmueble ( SE CONSIDERA "
+                                            "EN LA CAJA )."),
+                             pagina);
+    ayuda->setWordWrap(true);
+    l->addWidget(ayuda);
+    LAyudaFacturar = new QLabel(QStringLiteral("<b>Total a Facturar:</b> Es el importe de administración que saldrá "
+                                               "impreso en el recibo al propietario."),
+                                pagina);
+    LAyudaFacturar->setWordWrap(true);
+    l->addWidget(LAyudaFacturar);
+    connect(BAgregarOperacion, &QToolButton::clicked, this, &TFInmuebleABM::AAgregarOperacionExecute);
+    connect(BModificarOperacion, &QToolButton::clicked, this, &TFInmuebleABM::AModificarOperacionExecute);
+    connect(BEliminarOperacion, &QToolButton::clicked, this, &TFInmuebleABM::AEliminarOperacionExecute);
+    connect(BVerDetalleOperacion, &QToolButton::clicked, this, &TFInmuebleABM::AVerDetalleOperacionInmuebleExecute);
+    connect(DBGOperaciones, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_dobleClicOperaciones)
+            AModificarOperacionExecute();
+    });
 }
 
 void TFInmuebleABM::construirGastosFijos(QWidget *pagina)
@@ -194,11 +231,6 @@ void TFInmuebleABM::construirEventos(QWidget *pagina)
     l->addWidget(PEventos, 1);
 }
 
-void TFInmuebleABM::PermitirEditarOperaciones(bool permitir)
-{
-    m_editarOperaciones = permitir;
-}
-
 void TFInmuebleABM::mostrarEventos()
 {
     const bool hay = m_dm->qEventos.Abierto() && !m_dm->qEventos.Vacio();
@@ -210,6 +242,11 @@ void TFInmuebleABM::mostrarEventos()
 void TFInmuebleABM::actualizarBotonesSubRegistros()
 {
     const bool editar = puedeGuardar();
+    const bool operaciones = m_dm->qOperaciones.Abierto() && !m_dm->qOperaciones.Vacio();
+    BAgregarOperacion->setEnabled(editar);
+    BModificarOperacion->setEnabled(editar && operaciones);
+    BEliminarOperacion->setEnabled(editar && operaciones);
+    BVerDetalleOperacion->setEnabled(operaciones);
     const bool gastos = m_dm->qGastos.Abierto() && !m_dm->qGastos.Vacio();
     BAgregarGasto->setEnabled(editar);
     BModificarGasto->setEnabled(editar && gastos);
@@ -413,6 +450,160 @@ void TFInmuebleABM::AAbrirRelacionadoExecute(int cual)
     if (editarPersona(m_modo == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("M"), LeerEntero(id, 0),
                       QString::fromUtf8(d.rotulo), guardado))
         mostrarRelacionados();
+}
+
+// ---------------------------------------------------------------- operations
+
+bool TFInmuebleABM::tieneOperacion(int idOperacion) const
+{
+    const Dataset &q = m_dm->qOperaciones;
+    for (int i = 0; i < q.CantidadFilas(); ++i)
+        if (LeerEntero(q.Valor(i, QStringLiteral("idOperacion")), -1) == idOperacion)
+            return true;
+    return false;
+}
+
+bool TFInmuebleABM::LocalizarOperacion(int idOperacion)
+{
+    return m_dm->qOperaciones.Localizar(QStringLiteral("idOperacion"), idOperacion);
+}
+
+bool TFInmuebleABM::aplicaTope()
+{
+    try {
+        return AplicaTopeFacturable(LeerEntero(valor(QStringLiteral("idTipoInmueble")), 0), &ConexionDatos());
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// Shows the operation dialog on the current row ("M", "D") or empty ("A");
+// on OK writes what it returns into the row (a new one for "A").
+bool TFInmuebleABM::abrirOperacion(const QString &modo, bool &aceptada)
+{
+    aceptada = false;
+    Dataset &q = m_dm->qOperaciones;
+    TOperacionDeInmueble o;
+    if (modo != QLatin1String("A")) {
+        if (q.FilaActual() < 0)
+            return false;
+        o.idOperacion = LeerEntero(q.Valor(QStringLiteral("idOperacion")), -1);
+        o.idMoneda = LeerEntero(q.Valor(QStringLiteral("idMoneda")), -1);
+        for (auto [campo, destino] :
+             {std::pair{"precio", &o.precio}, std::pair{"precioCierre", &o.precioCierre},
+              std::pair{"porcComisionInmo", &o.porcComisionInmo}, std::pair{"porcComComprador", &o.porcComComprador},
+              std::pair{"ajuste", &o.ajuste}, std::pair{"porcComisionFacturable", &o.porcComisionFacturable},
+              std::pair{"topeFacturable", &o.topeFacturable}})
+            *destino = LeerImporte(q.Valor(QLatin1String(campo)));
+        o.obs = LeerTexto(q.Valor(QStringLiteral("obs")));
+        o.obs2 = LeerTexto(q.Valor(QStringLiteral("obs2")));
+        o.precioAConsultarEnWeb = LeerBooleano(q.Valor(QStringLiteral("precioAConsultarEnWeb")), false);
+        o.aptoBanco = LeerBooleano(q.Valor(QStringLiteral("aptoBanco")), false);
+    }
+    TFOperacionInmuebleABM dialogo(this);
+    dialogo.SetConexion(&ConexionDatos());
+    dialogo.SetExisteOperacion([this](int id) { return tieneOperacion(id); });
+    dialogo.Inicializar(modo, m_idInmueble, o, aplicaTope());
+    if (Modal::Ejecutar(dialogo) != QDialog::Accepted || modo == QLatin1String("D"))
+        return true;
+    const TOperacionDeInmueble &r = dialogo.Resultado();
+    try {
+        if (modo == QLatin1String("A"))
+            q.Agregar();
+        else
+            q.Editar();
+        q.SetValor(QStringLiteral("idOperacion"), r.idOperacion);
+        q.SetValor(QStringLiteral("operacion"), r.Operacion);
+        q.SetValor(QStringLiteral("idMoneda"), r.idMoneda);
+        q.SetValor(QStringLiteral("Moneda"), r.Moneda);
+        for (auto [campo, importe] :
+             {std::pair{"precio", r.precio}, std::pair{"precioCierre", r.precioCierre},
+              std::pair{"porcComisionInmo", r.porcComisionInmo}, std::pair{"porcComComprador", r.porcComComprador},
+              std::pair{"porcComisionFacturable", r.porcComisionFacturable},
+              std::pair{"topeFacturable", r.topeFacturable}, std::pair{"ajuste", r.ajuste}})
+            q.SetValor(QLatin1String(campo), importe.AVariant());
+        q.SetValor(QStringLiteral("obs"), r.obs);
+        q.SetValor(QStringLiteral("obs2"), r.obs2);
+        q.SetValor(QStringLiteral("precioAConsultarEnWeb"), r.precioAConsultarEnWeb ? 1 : 0);
+        q.SetValor(QStringLiteral("aptoBanco"), r.aptoBanco ? 1 : 0);
+        CompletarAuditoria(q, modo.at(0));
+        q.Publicar();
+        aceptada = true;
+    } catch (const std::exception &e) {
+        q.CancelarEdicion();
+        MostrarErrorInesperado(QStringLiteral("guardar la operación"), e);
+    }
+    actualizarBotonesSubRegistros();
+    return true;
+}
+
+void TFInmuebleABM::AAgregarOperacionExecute()
+{
+    if (!puedeGuardar())
+        return;
+    if (DBMLCBTipo->Texto().isEmpty()) {
+        MensajeInformacion(QStringLiteral("Por favor seleccione un tipo de inmueble"));
+        return;
+    }
+    bool aceptada = false;
+    abrirOperacion(QStringLiteral("A"), aceptada);
+}
+
+void TFInmuebleABM::AModificarOperacionExecute()
+{
+    // An operation of a property that is not available is changed only from
+    // its contract (mode "C").
+    if (!puedeGuardar() || !m_editarOperaciones)
+        return;
+    if (m_modo != QLatin1String("C") && !EstaDisponible())
+        return;
+    bool aceptada = false;
+    abrirOperacion(QStringLiteral("M"), aceptada);
+}
+
+void TFInmuebleABM::AEliminarOperacionExecute()
+{
+    if (!puedeGuardar() || !m_editarOperaciones || m_dm->qOperaciones.FilaActual() < 0)
+        return;
+    if (m_modo != QLatin1String("C") && !EstaDisponible())
+        return;
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR la operación seleccionada ?"))
+        != ServicioMensajes::Si)
+        return;
+    m_dm->qOperaciones.Borrar();
+    actualizarBotonesSubRegistros();
+}
+
+void TFInmuebleABM::AVerDetalleOperacionInmuebleExecute()
+{
+    bool aceptada = false;
+    abrirOperacion(QStringLiteral("D"), aceptada);
+}
+
+void TFInmuebleABM::PermitirEditarOperaciones(bool permitir)
+{
+    m_editarOperaciones = permitir;
+    m_dobleClicOperaciones = false;
+    BAgregarOperacion->setVisible(m_modo != QLatin1String("D"));
+    BModificarOperacion->setVisible(permitir);
+    BEliminarOperacion->setVisible(permitir);
+}
+
+void TFInmuebleABM::habilitarOperaciones(bool habilitar)
+{
+    BVerDetalleOperacion->setVisible(!habilitar);
+    if (!habilitar)
+        PermitirEditarOperaciones(false);
+}
+
+void TFInmuebleABM::aplicarComisionFacturable()
+{
+    const bool facturable = ParametrosEmpresa.comisionFacturable;
+    DatasetModelo *m = DBGOperaciones->Modelo();
+    m->SetVisible(QStringLiteral("porcComisionFacturable"), facturable);
+    m->SetVisible(QStringLiteral("MontoAFacturar"), facturable);
+    m->SetAncho(QStringLiteral("operacion"), facturable ? 200 : 305);
+    LAyudaFacturar->setVisible(facturable);
 }
 
 // ------------------------------------------------------------ fixed expenses

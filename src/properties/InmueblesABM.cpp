@@ -7,12 +7,15 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/ServiciosUI.h"
+#include "properties/FiltrosInmuebles.h"
 #include "properties/InmuebleABM.h"
+#include "properties/OperacionesInmueble.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
@@ -23,8 +26,9 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
     PContenedorGrilla->setText(QStringLiteral("No se encontraron inmuebles"));
 
     // The menu's presets are read once, when the list opens.
-    m_estado = FiltroEstadoInmuebles;
-    m_publicados = VerInmueblesPublicados;
+    m_filtro.idEstado = FiltroEstadoInmuebles;
+    m_filtro.soloAPublicarEnWeb = VerInmueblesPublicados;
+    m_abrirFiltro = AbrirFiltroInmuebles;
 
     QTabla->SetSQL(QStringLiteral(
         "SELECT I.idInmueble, I.codigo, TI.Nombre AS TipoInmueble, I.direccion, I.numero, I.piso, I.dpto,\n"
@@ -34,51 +38,62 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
         "INNER JOIN Estados E ON (E.idEstado = I.idEstado)\n"
         "LEFT OUTER JOIN Personas P ON (P.idPersona = I.idPropietario)\n"
         "LEFT OUTER JOIN Localidades L ON (L.idLocalidad = I.idLocalidad)\n"
-        "WHERE __FILTRO_DE_BUSQUEDA__ AND (I.idEmpresa = :idEmpresa) AND (COALESCE(I.archivado, 0) = 0)\n"
-        " AND ((:idEstado = -1) OR (I.idEstado = :idEstado))\n"
-        " AND ((:soloPublicados = 0) OR (I.publicarEnWeb = 1))\n"
-        "ORDER BY I.codigo"));
+        "WHERE __FILTRO_DE_BUSQUEDA__ AND (I.idEmpresa = :idEmpresa)\n"
+        " AND ((:archivado = 1) OR (COALESCE(I.archivado, 0) = 0))\n"
+        " AND ((:idEstado = -1) OR (I.idEstado = :idEstado)) AND ((:idTipo = -1) OR (I.idTipoInmueble = :idTipo))\n"
+        " AND ((:idPais = -1) OR (I.idPais = :idPais)) AND ((:idProvincia = -1) OR (I.idProvincia = :idProvincia))\n"
+        " AND ((:idLocalidad = -1) OR (I.idLocalidad = :idLocalidad)) AND ((:idBarrio = -1) OR (I.idBarrio = :idBarrio))\n"
+        " AND ((:idPropietario = -1) OR (I.idPropietario = :idPropietario))\n"
+        " AND ((:cantDormitorios = -1) OR (I.cantDormitorios = :cantDormitorios))\n"
+        " AND ((:soloPublicados = 0) OR (I.publicarEnWeb = 1)) AND ((:destacado = 0) OR (I.destacado = 1))\n"
+        // The operation conditions hold on one operation of the property.
+        " AND (((:idOperacion = -1) AND (:idMoneda = -1) AND (:rangoDePrecios = 0) AND (:aptoBanco = 0))\n"
+        "  OR EXISTS (SELECT 1 FROM OperacionesDeInmueble X WHERE X.idInmueble = I.idInmueble\n"
+        "   AND ((:idOperacion = -1) OR (X.idOperacion = :idOperacion) OR ((:idOperacion = -2) AND %1))\n"
+        "   AND ((:idMoneda = -1) OR (X.idMoneda = :idMoneda))\n"
+        "   AND ((:rangoDePrecios = 0) OR (X.precio BETWEEN :precioDesde AND :precioHasta))\n"
+        "   AND ((:aptoBanco = 0) OR (COALESCE(X.aptoBanco, 0) = 1))))\n"
+        "ORDER BY I.codigo")
+                       .arg(OperacionesInmueble::CondicionDeVenta(QStringLiteral("X.idOperacion"))));
 
-    auto columna = [](const char *campo, const char *titulo, int ancho) {
-        ColumnaModelo c;
-        c.campo = QString::fromLatin1(campo);
-        c.titulo = QString::fromUtf8(titulo);
-        c.ancho = ancho;
-        return c;
-    };
-    ColumnaModelo clave = columna("idInmueble", "Cod. Interno", 0);
-    clave.visible = false;
     DBSG->Modelo()->DefinirColumnas({
-        clave,
-        columna("codigo", "Código", 70),
-        columna("TipoInmueble", "Tipo", 120),
-        columna("direccion", "Dirección", 250),
-        columna("numero", "Nro", 60),
-        columna("piso", "Piso", 50),
-        columna("dpto", "Dto", 50),
-        columna("Localidad", "Localidad", 140),
-        columna("Propietario", "Propietario", 200),
-        columna("Estado", "Estado", 130),
+        {QStringLiteral("idInmueble"), QStringLiteral("Cod. Interno"), false},
+        {QStringLiteral("codigo"), QStringLiteral("Código"), true, 70},
+        {QStringLiteral("TipoInmueble"), QStringLiteral("Tipo"), true, 120},
+        {QStringLiteral("direccion"), QStringLiteral("Dirección"), true, 250},
+        {QStringLiteral("numero"), QStringLiteral("Nro"), true, 60},
+        {QStringLiteral("piso"), QStringLiteral("Piso"), true, 50},
+        {QStringLiteral("dpto"), QStringLiteral("Dto"), true, 50},
+        {QStringLiteral("Localidad"), QStringLiteral("Localidad"), true, 140},
+        {QStringLiteral("Propietario"), QStringLiteral("Propietario"), true, 200},
+        {QStringLiteral("Estado"), QStringLiteral("Estado"), true, 130},
     });
 
     AVerDetalles = new QAction(QStringLiteral("Ver Detalles"), this);
     AVerDetalles->setObjectName(QStringLiteral("AVerDetalles"));
     AClonar = new QAction(QStringLiteral("Clonar inmueble ( sólo datos básicos )"), this);
     AClonar->setObjectName(QStringLiteral("AClonar"));
+    AFiltrar = new QAction(QStringLiteral("Filtrar"), this);
+    AFiltrar->setObjectName(QStringLiteral("AFiltrar"));
     addAction(AVerDetalles);
     addAction(AClonar);
+    addAction(AFiltrar);
     TB_VerDetalles = new QToolButton(PBotoneraBaseABM);
     TB_VerDetalles->setDefaultAction(AVerDetalles);
     TB_Clonar = new QToolButton(PBotoneraBaseABM);
     TB_Clonar->setDefaultAction(AClonar);
+    TB_Filtrar = new QToolButton(PBotoneraBaseABM);
+    TB_Filtrar->setDefaultAction(AFiltrar);
     if (QHBoxLayout *barra = LayoutBotoneraABM()) {
-        barra->insertWidget(0, TB_VerDetalles);
-        barra->insertWidget(1, TB_Clonar);
+        barra->insertWidget(0, TB_Filtrar);
+        barra->insertWidget(1, TB_VerDetalles);
+        barra->insertWidget(2, TB_Clonar);
     }
     PopupMenu->insertAction(AAgregar, AVerDetalles);
     PopupMenu->addAction(AClonar);
     connect(AVerDetalles, &QAction::triggered, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
     connect(AClonar, &QAction::triggered, this, [this] { Ejecutar([this] { AClonarExecute(); }); });
+    connect(AFiltrar, &QAction::triggered, this, [this] { Ejecutar([this] { AFiltrarExecute(); }); });
 
     // A double click shows the property (Enter still modifies).
     QObject::disconnect(DBSG, &QAbstractItemView::doubleClicked, this, nullptr);
@@ -95,18 +110,61 @@ void TFInmueblesABM::AConfigurarABMExecute()
     SetNombreListado(QStringLiteral("Listado de inmuebles"));
     SetTipoModulo(ModulosSistema.Inmuebles);
     SetCampoClave(QStringLiteral("idInmueble"));
-    QTabla->SetParametro(QStringLiteral("idEstado"), m_estado);
-    QTabla->SetParametro(QStringLiteral("soloPublicados"), m_publicados ? 1 : 0);
+    asignarFiltro();
+}
+
+void TFInmueblesABM::asignarFiltro()
+{
+    const TFiltroInmuebles &f = m_filtro;
+    const std::pair<const char *, int> valores[] = {
+        {"idEstado", f.idEstado},           {"idTipo", f.idTipo},
+        {"idPais", f.idPais},               {"idProvincia", f.idProvincia},
+        {"idLocalidad", f.idLocalidad},     {"idBarrio", f.idBarrio},
+        {"idPropietario", f.idPropietario}, {"cantDormitorios", f.cantDormitorios},
+        {"idOperacion", f.idOperacion},     {"idMoneda", f.idMoneda},
+        {"archivado", f.archivado ? 1 : 0}, {"soloPublicados", f.soloAPublicarEnWeb ? 1 : 0},
+        {"destacado", f.destacado ? 1 : 0}, {"aptoBanco", f.aptoBanco ? 1 : 0},
+        {"rangoDePrecios", f.rangoDePrecios ? 1 : 0},
+    };
+    for (const auto &v : valores)
+        QTabla->SetParametro(QLatin1String(v.first), v.second);
+    QTabla->SetParametro(QStringLiteral("precioDesde"), f.precioDesde.AVariant());
+    QTabla->SetParametro(QStringLiteral("precioHasta"), f.precioHasta.AVariant());
+}
+
+void TFInmueblesABM::SetFiltro(const TFiltroInmuebles &filtro)
+{
+    m_filtro = filtro;
+    if (!SQLOriginal.isEmpty())
+        AProcesarExecute();
 }
 
 void TFInmueblesABM::AProcesarExecute()
 {
     QTabla->Cerrar();
-    QTabla->SetParametro(QStringLiteral("idEstado"), m_estado);
-    QTabla->SetParametro(QStringLiteral("soloPublicados"), m_publicados ? 1 : 0);
+    asignarFiltro();
     AsignarIdEmpresa(*QTabla);
     AbrirQTabla();
     TFFormBaseABM::AProcesarExecute();
+}
+
+void TFInmueblesABM::AFiltrarExecute()
+{
+    TFFiltrosInmuebles filtros(this);
+    filtros.SetConexion(&ConexionDatos());
+    filtros.SetFiltro(m_filtro);
+    if (Modal::Ejecutar(filtros) != QDialog::Accepted)
+        return;
+    SetFiltro(filtros.Filtro);
+}
+
+void TFInmueblesABM::showEvent(QShowEvent *e)
+{
+    TFFormBaseABM::showEvent(e);
+    if (m_abrirFiltro) {
+        m_abrirFiltro = false;
+        QTimer::singleShot(0, this, [this] { Ejecutar([this] { AFiltrarExecute(); }); });
+    }
 }
 
 void TFInmueblesABM::AplicarPermisos()
@@ -115,6 +173,9 @@ void TFInmueblesABM::AplicarPermisos()
     // Properties are deleted from the full property list, with its checks.
     AEliminar->setVisible(false);
     TB_Eliminar->setVisible(false);
+    // The property list prints come with the full list.
+    TB_Imprimir->setVisible(false);
+    SincronizarImprimir();
     AClonar->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Inmuebles));
 }
 

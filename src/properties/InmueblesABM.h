@@ -1,14 +1,17 @@
 #pragma once
 #include "FrameWork/FormBaseABM.h"
+#include "properties/FiltroInmuebles.h"
 
 class QToolButton;
 
-// The agency's properties (archived ones left out): code, type, address,
-// owner and state. Adds, modifies, shows and clones properties through the
-// property editor (TFInmuebleABM). The main menu's presets choose the state
-// shown (FiltroEstadoInmuebles, -1 every state) and whether only the
-// properties published on the web are listed (VerInmueblesPublicados); both
-// travel as bound values.
+// The agency's properties: code, type, address, owner and state, narrowed by
+// a property filter ("Filtrar": type, operation, bedrooms, place, state,
+// owner, currency, price range, published, featured, archived included,
+// eligible for bank credit), every value bound. Adds, modifies, shows and
+// clones properties through the property editor (TFInmuebleABM). The main
+// menu's presets give the state shown (FiltroEstadoInmuebles), whether only
+// the properties published on the web are listed (VerInmueblesPublicados)
+// and whether the filter opens first (AbrirFiltroInmuebles).
 class TFInmueblesABM : public TFFormBaseABM
 {
     Q_OBJECT
@@ -16,13 +19,15 @@ public:
     explicit TFInmueblesABM(QWidget *parent = nullptr);
 
     QAction *AVerDetalles = nullptr; // "Ver Detalles" (also a double click)
+    QAction *AFiltrar = nullptr;     // "Filtrar"
+    QToolButton *TB_Filtrar = nullptr;
     QAction *AClonar = nullptr;      // "Clonar inmueble ( sólo datos básicos )"
     QToolButton *TB_VerDetalles = nullptr;
     QToolButton *TB_Clonar = nullptr;
 
-    // The state shown (-1 every state) and the web-only choice, as the menu set them.
-    int EstadoFiltrado() const { return m_estado; }
-    bool SoloPublicados() const { return m_publicados; }
+    // The filter in force.
+    const TFiltroInmuebles &Filtro() const { return m_filtro; }
+    void SetFiltro(const TFiltroInmuebles &filtro);
 
 public slots:
     void AAgregarExecute() override;
@@ -31,14 +36,20 @@ public slots:
     void AConfigurarABMExecute() override;
     void AVerDetallesExecute();
     void AClonarExecute();
+    // Opens "Filtrar Inmuebles" on the filter in force; on OK lists again.
+    void AFiltrarExecute();
 
 public:
     void AplicarPermisos() override;
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
+    void asignarFiltro();
     bool modificar();
     int idActual() const;
 
-    int m_estado = -1;
-    bool m_publicados = false;
+    TFiltroInmuebles m_filtro;
+    bool m_abrirFiltro = false;
 };

@@ -88,7 +88,7 @@ TFListadoPersonasABM::TFListadoPersonasABM(QWidget *parent) : TFFormBaseABM(pare
         "LEFT OUTER JOIN Localidades L ON (P.idLocalidad = L.idLocalidad)\n"
         "LEFT OUTER JOIN Profesiones PR ON (P.idProfesion1 = PR.idProfesion AND PR.idEmpresa = P.idEmpresa)\n"
         "WHERE __FILTRO_DE_BUSQUEDA__ AND %1 AND (P.idEmpresa = :idEmpresa)\n"
-        "ORDER BY NombrePersona"));
+        "ORDER BY normalizar(P.Nombre), P.Nombre"));
     qEliminarGenerico.sql = QStringLiteral("DELETE FROM Personas WHERE idPersona = :idPersona AND idEmpresa = :idEmpresa");
 
     DBSG->Modelo()->DefinirColumnas({

@@ -85,12 +85,6 @@ QToolButton *crearBotonAgregar(QWidget *padre, const QString &nombre, const QStr
     return b;
 }
 
-QString textoDeError(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
 }
 
 TFPersonaABM::TFPersonaABM(QWidget *parent) : TFDialogoBaseMDI(parent)
@@ -547,7 +541,7 @@ void TFPersonaABM::AAceptarExecute()
     try {
         guardar();
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDeError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     accept();

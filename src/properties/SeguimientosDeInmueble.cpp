@@ -243,9 +243,7 @@ void TFSeguimientosDeInmueble::AAplicarCambiosExecute()
         qSeguimientos.AplicarActualizaciones(c);
         t.Confirmar();
     } catch (const std::exception &e) {
-        const auto *v = dynamic_cast<const ErrorVardelia *>(&e);
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n")
-                           + (v ? v->TextoCompleto() : QString::fromLocal8Bit(e.what())));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     m_cambiosPendientes = false;

@@ -2,10 +2,13 @@
 
 #include "plataforma/ServiciosUI.h"
 #include "properties/AtributoDinamicoDeInmuebleABM.h"
+#include "properties/BuscarInmueble.h"
+#include "properties/FiltrosInmuebles.h"
 #include "properties/GastoFijoDeInmuebleABM.h"
 #include "properties/InmuebleABM.h"
 #include "properties/InmueblesABM.h"
 #include "properties/NuevoAtributoDinamico.h"
+#include "properties/OperacionInmuebleABM.h"
 
 void RegistrarVentanasPropiedades()
 {
@@ -14,4 +17,7 @@ void RegistrarVentanasPropiedades()
     RegistroVentanas::RegistrarClase<TFGastoFijoDeInmuebleABM>("TFGastoFijoDeInmuebleABM");
     RegistroVentanas::RegistrarClase<TFAtributoDinamicoDeInmuebleABM>("TFAtributoDinamicoDeInmuebleABM");
     RegistroVentanas::RegistrarClase<TFNuevoAtributoDinamico>("TFNuevoAtributoDinamico");
+    RegistroVentanas::RegistrarClase<TFOperacionInmuebleABM>("TFOperacionInmuebleABM");
+    RegistroVentanas::RegistrarClase<TFBuscarInmueble>("TFBuscarInmueble");
+    RegistroVentanas::RegistrarClase<TFFiltrosInmuebles>("TFFiltrosInmuebles");
 }

@@ -7,20 +7,6 @@
 #include "plataforma/Errores.h"
 #include "shell/ModuloDatos.h"
 
-Conexion &ConexionDeTrabajo(Conexion *c)
-{
-    if (c)
-        return *c;
-    if (!DM)
-        throw ErrorBaseDatos("No hay conexión con la base de datos.");
-    return DM->DBTarvo;
-}
-
-bool EsConexionPrincipal(const Conexion &c)
-{
-    return DM && &DM->DBTarvo == &c;
-}
-
 int EmpresaDeTrabajo()
 {
     return UsuarioActual.idEmpresa;

@@ -1,4 +1,5 @@
 #pragma once
+#include "plataforma/Conexion.h"
 #include "plataforma/Importe.h"
 
 #include <QDate>
@@ -11,12 +12,7 @@ class Parametros;
 
 // Shared helpers of the domain objects and business routines of the shell.
 
-// The connection a routine works on: the one it was given, otherwise the
-// program's main connection (DBTarvo). Throws ErrorBaseDatos when neither
-// exists.
-Conexion &ConexionDeTrabajo(Conexion *c);
-// True when `c` is the program's main connection.
-bool EsConexionPrincipal(const Conexion &c);
+// ConexionDeTrabajo and EsConexionPrincipal are the platform's (plataforma/Conexion.h).
 
 // The current agency, for the agency condition of every read and write.
 int EmpresaDeTrabajo();

@@ -97,17 +97,7 @@ CuentaCreada CrearCuenta(Conexion &c, const DatosCuenta &d)
                  {"idEmpresa", r.idEmpresa}});
     PrimerInicio::InsertarParametros(c, r.idEmpresa);
 
-    const QVariant idUsuario = c.Escalar(
-        "insert into Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa, fechaAlta, estado)"
-        " values (:nombre, :alias, :password, 1, :idEmpresa, :fecha, 'A') returning idUsuario",
-        {{"nombre", d.nombre},
-         {"alias", d.email.trimmed()},
-         {"password", HashearClave(d.clave.trimmed())},
-         {"idEmpresa", r.idEmpresa},
-         {"fecha", Reloj::Hoy()}});
-    if (idUsuario.isNull())
-        throw ErrorBaseDatos("No se pudo leer la clave del nuevo usuario.");
-    r.idUsuario = idUsuario.toInt();
+    r.idUsuario = PrimerInicio::InsertarAdministrador(c, r.idEmpresa, d.nombre, d.email, d.clave);
 
     PrimerInicio::CopiarTiposDeInmuebles(c, r.idEmpresa);
     // The property types are the new user's.

@@ -1,7 +1,9 @@
 #include "shell/DMLogin.h"
 
 #include "FrameWork/AccesoDatos.h"
+#include "FrameWork/Derechos.h"
 #include "FrameWork/Funciones_FrameWork.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
@@ -62,21 +64,6 @@ void aplicarVisibilidad(const QList<QAction *> &acciones, bool todo, const QHash
     }
 }
 
-struct CursorDeEspera {
-    CursorDeEspera()
-    {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~CursorDeEspera() { restaurar(); }
-    void restaurar()
-    {
-        if (activo && qobject_cast<QApplication *>(QCoreApplication::instance()))
-            QApplication::restoreOverrideCursor();
-        activo = false;
-    }
-    bool activo = true;
-};
 }
 
 QString NombreModuloPrograma()
@@ -237,7 +224,7 @@ void TDM_Login::AplicarAccesos(QWidget *menu)
     if (!menu)
         return;
     QHash<QString, bool> accesos;
-    const bool todo = UsuarioActual.idGrupo == 1;
+    const bool todo = UsuarioActual.idGrupo == Derechos::GrupoAdministrador;
     if (!todo) {
         Dataset qAccesos;
         qAccesos.SetSQL("select MI.MenuItemName,"
@@ -262,7 +249,7 @@ void TDM_Login::AplicarAccesos(QWidget *menu)
 
 bool TDM_Login::PuedeActualizarMenu()
 {
-    return UsuarioActual.idGrupo == 1 && UsuarioActual.idUsuario > 0
+    return UsuarioActual.idGrupo == Derechos::GrupoAdministrador && UsuarioActual.idUsuario > 0
            && UsuarioActual.idEmpresa == EmpresaCatalogoMenu();
 }
 
@@ -274,17 +261,17 @@ bool TDM_Login::ActualizarMenu(QWidget *menu)
     }
     bool escrito = false;
     {
-        CursorDeEspera cursor;
+        CursorEspera cursor;
         try {
             EscribirCatalogo(ArbolDeMenu(menu));
             escrito = true;
-            cursor.restaurar();
+            cursor.Restaurar();
             MostrarInformacion("El menú se actualizó correctamente.");
         } catch (const ErrorVardelia &e) {
-            cursor.restaurar();
+            cursor.Restaurar();
             MostrarAdvertencia("No se pudo actualizar el menú\n" + e.TextoCompleto());
         } catch (const std::exception &e) {
-            cursor.restaurar();
+            cursor.Restaurar();
             MostrarAdvertencia("No se pudo actualizar el menú\n" + QString::fromUtf8(e.what()));
         }
     }
@@ -357,6 +344,6 @@ void TDM_Login::cargarItem(int idModuloExe, int idItem, const QVariant &idPadre,
                      {"i", idItem},
                      {"c", caption},
                      {"p", idPadre.isNull() ? QVariant(QMetaType(QMetaType::Int)) : idPadre}});
-    con().Modificar("insert into Grupos_Menu_Items (idGrupo, idModuloExe, MenuItemName) values (1, :m, :n)",
-                    {{"m", idModuloExe}, {"n", nombre}});
+    con().Modificar("insert into Grupos_Menu_Items (idGrupo, idModuloExe, MenuItemName) values (:g, :m, :n)",
+                    {{"g", Derechos::GrupoAdministrador}, {"m", idModuloExe}, {"n", nombre}});
 }

@@ -196,40 +196,6 @@ QString MonedaDeAlquiler(int idAlquiler, Conexion *c)
     return alquiler.GetMoneda();
 }
 
-QString NombreLocalidad(int idLocalidad, Conexion *c)
-{
-    return LeerTexto(ConexionDeTrabajo(c).Escalar("select Nombre from Localidades where idLocalidad = :idLocalidad",
-                                                  {{"idLocalidad", idLocalidad}}));
-}
-
-QString NombreProvincia(int idProvincia, Conexion *c)
-{
-    static const char *const nombres[] = {
-        "Buenos Aires", "Buenos Aires-GBA", "Capital Federal", "Catamarca",    "Chaco",
-        "Chubut",       "Córdoba",          "Corrientes",      "Entre Ríos",   "Formosa",
-        "Jujuy",        "La Pampa",         "La Rioja",        "Mendoza",      "Misiones",
-        "Neuquén",      "Río Negro",        "Salta",           "San Juan",     "San Luis",
-        "Santa Cruz",   "Santa Fe",         "Santiago del Estero", "Tierra del Fuego", "Tucumán"};
-    if (idProvincia >= 1 && idProvincia <= 25)
-        return QString::fromUtf8(nombres[idProvincia - 1]);
-    return LeerTexto(ConexionDeTrabajo(c).Escalar("select Nombre from Provincias where idProvincia = :idProvincia",
-                                                  {{"idProvincia", idProvincia}}));
-}
-
-QString DescripcionCondicionIva(const QString &idCondIva, Conexion *c)
-{
-    static const QHash<QString, QString> conocidas = {{"CF", "Consumidor Final"},
-                                                      {"EX", "Exento"},
-                                                      {"NC", "No Categorizado"},
-                                                      {"RI", "IVA Responsable Inscripto"},
-                                                      {"RM", "Responsable Monotributo"}};
-    const auto it = conocidas.find(idCondIva);
-    if (it != conocidas.end())
-        return it.value();
-    return LeerTexto(ConexionDeTrabajo(c).Escalar(
-        "select Descripcion from CondicionesIva where idCondIva = :idCondIva", {{"idCondIva", idCondIva}}));
-}
-
 bool CondicionIvaFacturaElectronica(const QString &idCondIva, Conexion *c)
 {
     return LeerBooleano(ConexionDeTrabajo(c).Escalar(

@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/AccesoDatos.h"
 #include "plataforma/Importe.h"
 
 #include <QDate>
@@ -21,12 +22,8 @@ struct TFiltroInmuebles;
 QString NombreMoneda(int idMoneda, Conexion *c = nullptr);
 // "......" for -1; otherwise the currency name of the contract.
 QString MonedaDeAlquiler(int idAlquiler, Conexion *c = nullptr);
-QString NombreLocalidad(int idLocalidad, Conexion *c = nullptr);
-// Built-in names for the provinces 1 to 25; any other id from Provincias.
-QString NombreProvincia(int idProvincia, Conexion *c = nullptr);
-// Built-in texts for "CF", "EX", "NC", "RI" and "RM"; any other code from
-// CondicionesIva.
-QString DescripcionCondicionIva(const QString &idCondIva, Conexion *c = nullptr);
+// NombreLocalidad, NombreProvincia and DescripcionCondicionIva are the
+// framework's (FrameWork/AccesoDatos.h): the agency record reads them too.
 bool CondicionIvaFacturaElectronica(const QString &idCondIva, Conexion *c = nullptr);
 // The agency has a collecting entity that is the tax body.
 bool ExisteEnteFiscal(int idEmpresa, Conexion *c = nullptr);

@@ -52,6 +52,9 @@ const QList<ListaFija> &listasFijas()
 
 TDM::TDM(QObject *parent) : QObject(parent)
 {
+    // The layers below the shell reach the main connection through the
+    // platform: it is DBTarvo of the data module the program set as DM.
+    FijarConexionPrincipal([]() -> Conexion * { return DM ? &DM->DBTarvo : nullptr; });
     qPaises.SetSQL("Select idPais, Nombre From Paises Order by Nombre");
     qProvincias.SetSQL("Select idProvincia, Nombre From Provincias where idPais = :idpais Order By Nombre");
     qProvincias.SetMaestro(&qPaises, {{"idpais", "idPais"}});

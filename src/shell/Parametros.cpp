@@ -32,13 +32,6 @@
 namespace {
 const QStringList ExtensionesLogo{"png", "jpg", "jpeg", "bmp", "gif"};
 
-QString textoError(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->Mensaje();
-    return QString::fromUtf8(e.what());
-}
-
 QLineEdit *edicion(QWidget *padre, int largo)
 {
     auto *e = new QLineEdit(padre);
@@ -107,7 +100,7 @@ TFParametros::TFParametros(QWidget *parent, std::unique_ptr<TFDMParametros> dato
         DM->AbrirGeografia(true);
         m_abierto = true;
     } catch (const std::exception &e) {
-        MostrarError("No se pudieron leer los parámetros de la inmobiliaria.\n" + textoError(e));
+        MostrarError("No se pudieron leer los parámetros de la inmobiliaria.\n" + TextoDeError(e));
     }
     crearPaginaEmpresa();
     crearPaginaSistema();
@@ -327,7 +320,7 @@ void TFParametros::CargarLogo()
     try {
         m_datos->SetRutaLogo(CopiarLogoEmpresa(origen, m_datos->IdEmpresa()));
     } catch (const std::exception &e) {
-        MostrarError(textoError(e));
+        MostrarError(TextoDeError(e));
         return;
     }
     MostrarLogo();
@@ -419,7 +412,7 @@ bool TFParametros::Grabar()
         GrabarAdicionales();
         t.Confirmar();
     } catch (const std::exception &e) {
-        MostrarError("No se pudo realizar la operación.\n" + textoError(e));
+        MostrarError("No se pudo realizar la operación.\n" + TextoDeError(e));
         return false;
     }
     return true;

@@ -39,13 +39,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString textoError(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->Mensaje();
-    return QString::fromUtf8(e.what());
-}
-
 QSpinBox *entero(QWidget *padre, int minimo, int maximo)
 {
     auto *s = new QSpinBox(padre);
@@ -558,7 +551,7 @@ void TFParametrosProyecto::ProbarSMTP()
     try {
         resultado = ProbarConexionSMTP(DatosProyecto()->CuentaSMTPEditada());
     } catch (const std::exception &e) {
-        resultado = "No Conectado:" + textoError(e);
+        resultado = "No Conectado:" + TextoDeError(e);
     }
     MostrarInformacion(resultado);
 }
@@ -585,7 +578,7 @@ void TFParametrosProyecto::EliminarAcceso()
         d->EliminarAccesoActual();
     } catch (const std::exception &e) {
         MostrarAdvertencia("No se pudo eliminar el item. Verifique que no tenga dependencias!\n\n" +
-                           textoError(e));
+                           TextoDeError(e));
     }
     MostrarAccesos();
 }
@@ -696,7 +689,7 @@ void TFParametrosProyecto::SincronizarLogo()
     try {
         cuenta = CuentaFtpAgencia(*m_datos->Base(), m_datos->IdEmpresa());
     } catch (const std::exception &e) {
-        MostrarReporte(LineasErrorInesperado("conectar con el servidor", textoError(e), {ConsejoFirewall}));
+        MostrarReporte(LineasErrorInesperado("conectar con el servidor", TextoDeError(e), {ConsejoFirewall}));
         return;
     }
     BSincronizarLogo->setEnabled(false);
@@ -798,7 +791,7 @@ void TFNuevoAccesoEmpresa::Aceptar()
     try {
         m_datos->AgregarAcceso(EMac->text(), EDescripcion->text());
     } catch (const std::exception &e) {
-        MostrarAdvertencia(textoError(e));
+        MostrarAdvertencia(TextoDeError(e));
         return;
     }
     accept();

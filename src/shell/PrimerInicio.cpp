@@ -1,5 +1,6 @@
 #include "shell/PrimerInicio.h"
 
+#include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/Funciones_FrameWork.h"
 #include "plataforma/Conexion.h"
@@ -151,6 +152,23 @@ QString ProblemaConAliasNuevo(Conexion &c, const QString &email)
     return {};
 }
 
+int InsertarAdministrador(Conexion &c, int idEmpresa, const QString &nombre, const QString &email,
+                          const QString &clave)
+{
+    const QVariant idUsuario = c.Escalar(
+        "insert into Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa, fechaAlta, estado)"
+        " values (:nombre, :alias, :password, :grupo, :idEmpresa, :fecha, 'A') returning idUsuario",
+        {{"nombre", nombre},
+         {"alias", email.trimmed()},
+         {"password", HashearClave(clave.trimmed())},
+         {"grupo", Derechos::GrupoAdministrador},
+         {"idEmpresa", idEmpresa},
+         {"fecha", Reloj::Hoy()}});
+    if (idUsuario.isNull())
+        throw ErrorBaseDatos("No se pudo leer la clave del nuevo usuario.");
+    return idUsuario.toInt();
+}
+
 Creados Crear(Conexion &c, const DatosPrimerInicio &d)
 {
     Transaccion t(c);
@@ -167,17 +185,7 @@ Creados Crear(Conexion &c, const DatosPrimerInicio &d)
     r.idEmpresa = InsertarEmpresa(c, d);
     InsertarParametros(c, r.idEmpresa);
     CopiarTiposDeInmuebles(c, r.idEmpresa);
-    const QVariant idUsuario = c.Escalar(
-        "insert into Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa, fechaAlta, estado)"
-        " values (:nombre, :alias, :password, 1, :idEmpresa, :fecha, 'A') returning idUsuario",
-        {{"nombre", d.nombre.trimmed()},
-         {"alias", d.email.trimmed()},
-         {"password", HashearClave(d.clave.trimmed())},
-         {"idEmpresa", r.idEmpresa},
-         {"fecha", Reloj::Hoy()}});
-    if (idUsuario.isNull())
-        throw ErrorBaseDatos("No se pudo leer la clave del nuevo usuario.");
-    r.idUsuario = idUsuario.toInt();
+    r.idUsuario = InsertarAdministrador(c, r.idEmpresa, d.nombre.trimmed(), d.email, d.clave);
 
     TDM_Login catalogo(c);
     const int idModulo = catalogo.IdModuloExe();

@@ -50,6 +50,11 @@ int InsertarEmpresa(Conexion &c, const DatosPrimerInicio &d);
 void InsertarParametros(Conexion &c, int idEmpresa);
 // The template's property types for the new agency (code counters at 0).
 void CopiarTiposDeInmuebles(Conexion &c, int idEmpresa);
+// The agency's first user, of the administrators' group: the name as given,
+// the e-mail (trimmed) as its alias, the trimmed password's hash; returns its
+// key. Inside the caller's transaction.
+int InsertarAdministrador(Conexion &c, int idEmpresa, const QString &nombre, const QString &email,
+                          const QString &clave);
 
 // In one transaction: the agency (its data from the template agency, the
 // name given), its Parametros row (from the template's, without the template's

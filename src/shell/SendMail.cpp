@@ -94,12 +94,6 @@ ClienteCorreo::Lanzador &lanzadorActual()
     return lanzador;
 }
 
-QString textoDe(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
 }
 
 CuentaCorreo CuentaSMTPAgencia(Conexion &c, int idEmpresa)
@@ -398,7 +392,7 @@ bool TFSendMail::enviar(const CuentaCorreo &cuenta, const QString &nombreRemiten
         try {
             registrarEnvio(cuenta.remitente);
         } catch (const std::exception &e) {
-            m_errorRegistro = textoDe(e);
+            m_errorRegistro = TextoDeError(e);
         }
     }
     return true;
@@ -435,7 +429,7 @@ bool TFSendMail::EnviarPorSMTP(const QString &nombreRemitente)
         const QString responderA = (empresa && empresa->idEmpresa != 0) ? empresa->email : QString();
         enviado = enviar(cuenta, nombreRemitente, responderA, true);
     } catch (const std::exception &e) {
-        m_ultimoError = textoDe(e);
+        m_ultimoError = TextoDeError(e);
         enviado = false;
     }
     if (!enviado) {
@@ -455,7 +449,7 @@ bool TFSendMail::EnviarPorSMTPDelSistema()
     try {
         return enviar(CuentaSMTPSistema(ConexionDatos()), QStringLiteral("Red Vardelia"), QString(), false);
     } catch (const std::exception &e) {
-        m_ultimoError = textoDe(e);
+        m_ultimoError = TextoDeError(e);
         return false;
     }
 }

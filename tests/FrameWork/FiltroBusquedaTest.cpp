@@ -35,10 +35,12 @@ TEST(FiltroBusquedaTest, ElPatronViajaComoValorYNuncaDentroDelSql)
         {"  Pérez  ", "%Pérez%"},          // trimmed
         {"", "%%"},                         // every row
         {"'; DROP TABLE Personas; --", "%'; DROP TABLE Personas; --%"},
+        {"100%", "%100\\%%"},               // typed wildcards are searched for as they are
+        {"a_b\\c", "%a\\_b\\\\c%"},
     };
     for (const Caso &c : casos) {
         const CondicionSql f = CondicionBusqueda("P.nombre", c.patron, permitidas);
-        EXPECT_EQ(f.texto, "LOWER(COALESCE(CAST(P.nombre AS TEXT),'')) LIKE LOWER(:f_patron)");
+        EXPECT_EQ(f.texto, "normalizar(COALESCE(CAST(P.nombre AS TEXT),'')) LIKE normalizar(:f_patron) ESCAPE '\\'");
         EXPECT_EQ(f.parametros.Valor("f_patron").toString(), c.valor);
         EXPECT_FALSE(f.texto.contains(c.patron.trimmed()) && !c.patron.trimmed().isEmpty());
     }

@@ -94,11 +94,12 @@ TEST_F(BuscarPersonaBD, BusquedaPorTextoConAcentosYApostrofes)
         QStringList nombres;
     } casos[] = {
         {"PÉREZ", "", {"José Pérez"}},
-        {"  josé  ", "", {"José Pérez"}},
+        {"  josé  ", "", {"Josefina Paz", "José Pérez"}}, // accents ignored: "jose" is in "Josefina"
+        {"perez", "", {"José Pérez"}},
         {"jos", "", {"Josefina Paz", "José Pérez"}},
         {"o'brien", "", {"Luis O'Brien"}},
         {"'; DELETE FROM Personas; --", "", {}},
-        {"%", "", {"Josefina Paz", "José Pérez", "Luis O'Brien"}},
+        {"%", "", {}}, // a typed "%" is searched for as it is
         {"LUIS@", "P.email", {"Luis O'Brien"}},
     };
     // The order of accented names is the engine's; the rows found are what

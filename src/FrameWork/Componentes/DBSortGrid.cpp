@@ -7,7 +7,6 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ServiciosUI.h"
-#include "shell/ModuloDatos.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -578,8 +577,8 @@ void TDBSortGrid::GuardarPreferenciasUsuario()
     const int titulos = TamanioTitulos();
     const bool negrita = FuenteNegrita();
     // Read-only, the preferences hold for this session only.
-    if (DM && Derechos::PuedeModificar(Derechos::ModuloPropio))
-        GuardarPreferenciasUsuario(DM->DBTarvo, UsuarioActual.idUsuario, UsuarioActual.idEmpresa, fuente, titulos,
+    if (Conexion *c = ConexionPrincipal(); c && Derechos::PuedeModificar(Derechos::ModuloPropio))
+        GuardarPreferenciasUsuario(*c, UsuarioActual.idUsuario, UsuarioActual.idEmpresa, fuente, titulos,
                                    negrita);
     UsuarioActual.sizeFontGrids = fuente;
     UsuarioActual.sizeTitleGrids = titulos;
