@@ -6,7 +6,6 @@
 #include "plataforma/Reloj.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -216,12 +215,6 @@ QString DescripcionCondicionIva(const QString &idCondIva, Conexion *c)
 }
 
 // --------------------------------------------------------------- key read-back
-
-bool EsIdentificadorSQL(const QString &nombre)
-{
-    static const QRegularExpression re(R"(^[A-Za-z_][A-Za-z0-9_]*$)");
-    return re.match(nombre).hasMatch();
-}
 
 static void comprobarIdentificadores(const QString &campo, const QString &tabla)
 {

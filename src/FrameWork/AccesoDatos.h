@@ -1,4 +1,5 @@
 #pragma once
+#include "plataforma/Conexion.h"
 #include "plataforma/Importe.h"
 
 #include <QDate>
@@ -70,8 +71,7 @@ int MaxIdUsuario(const QString &campo, const QString &tabla);
 // kept for the texts that are shown as SQL.
 QChar Comilla();
 QString EntreComillas(const QString &texto);
-// True for a plain SQL identifier (letters, digits, underscore, not starting with a digit).
-bool EsIdentificadorSQL(const QString &nombre);
+// EsIdentificadorSQL is the platform's (plataforma/Conexion.h).
 
 // ---- Dataset position around a loop (one saved position; pairs never nest)
 void GuardarPosicion(Dataset &q);

@@ -168,6 +168,12 @@ SentenciaPreparada PrepararNombrados(const QString &sql)
     return r;
 }
 
+bool EsIdentificadorSQL(const QString &nombre)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*$)"));
+    return re.match(nombre).hasMatch();
+}
+
 // ------------------------------------------------------------------ Conexion
 
 Conexion::Conexion(const QString &nombre)
@@ -445,9 +451,12 @@ int Conexion::Modificar(const QString &sql, const Parametros &p)
 void Conexion::ModificarUna(const QString &sql, const Parametros &p, const QString &mensaje)
 {
     const int n = Modificar(sql, p);
+    // No row: another desk changed or deleted it (nothing technical to add).
+    // Several rows: the condition does not name one row, a mistake of the
+    // statement, said in the detail.
     if (n != 1)
         fallar(ErrorConcurrencia(mensaje.isEmpty() ? ErrorConcurrencia::TextoPorDefecto() : mensaje,
-                                 QString("Filas afectadas: %1.").arg(n)));
+                                 n == 0 ? QString() : QString("La sentencia afectó %1 filas.").arg(n)));
 }
 
 void Conexion::ExigirTransaccion(const QString &operacion) const
@@ -465,8 +474,7 @@ QSqlQuery Conexion::EjecutarBloqueando(const QString &sql, const Parametros &p)
 
 qint64 Conexion::NuevaClave(const QString &tabla, const QString &campo)
 {
-    static const QRegularExpression ident(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*$)"));
-    if (!ident.match(tabla).hasMatch() || !ident.match(campo).hasMatch())
+    if (!EsIdentificadorSQL(tabla) || !EsIdentificadorSQL(campo))
         fallar(ErrorBaseDatos("No se pudo obtener un código nuevo.", "Nombre de tabla o campo no válido."));
     ExigirTransaccion(QStringLiteral("obtener un código nuevo"));
     if (m_motor == Motor::PostgreSQL)

@@ -41,6 +41,10 @@ struct SentenciaPreparada {
 // and comments (-- to the end of the line, /* ... */); "::" is left alone.
 SentenciaPreparada PrepararNombrados(const QString &sql);
 
+// True for a plain SQL identifier (letters, digits, underscore, not starting
+// with a digit): the only names of tables and columns spliced into a text.
+bool EsIdentificadorSQL(const QString &nombre);
+
 // The database connection. One object per open connection (the program has
 // DBTarvo; the start-screen loader opens its own). Every statement goes
 // through here with bound values; failures throw ErrorBaseDatos.

@@ -76,9 +76,8 @@ void ajustarSecuencias(Conexion &c)
     QList<QPair<QString, QString>> columnas;
     while (q.next())
         columnas.append({q.value(0).toString(), q.value(1).toString()});
-    static const QRegularExpression ident(R"(^[A-Za-z_][A-Za-z0-9_]*$)");
     for (const auto &col : columnas) {
-        if (!ident.match(col.first).hasMatch() || !ident.match(col.second).hasMatch())
+        if (!EsIdentificadorSQL(col.first) || !EsIdentificadorSQL(col.second))
             continue;
         c.Escalar(QString("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
                           "COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
@@ -275,7 +274,6 @@ struct CambiosDeReglas {
 
 CambiosDeReglas cambiosDeReglas(Conexion &c)
 {
-    static const QRegularExpression ident(QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_]*$)"));
     QStringList tablas;
     QHash<QString, QString> existentes;
     {
@@ -284,7 +282,7 @@ CambiosDeReglas cambiosDeReglas(Conexion &c)
         while (q.next()) {
             if (q.value(0).toString() == QLatin1String("table")) {
                 const QString t = q.value(1).toString();
-                if (!t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && ident.match(t).hasMatch())
+                if (!t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && EsIdentificadorSQL(t))
                     tablas << t;
             } else {
                 existentes.insert(q.value(1).toString(), q.value(3).toString());

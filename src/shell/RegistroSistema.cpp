@@ -1,6 +1,7 @@
 #include "shell/RegistroSistema.h"
 
 #include "cash_sales/VentanasCaja.h"
+#include "collections/VentanasCobranzas.h"
 #include "consortia/VentanasConsorcios.h"
 #include "invoicing/VentanasFacturacion.h"
 #include "properties/VentanasPersonas.h"
@@ -25,4 +26,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasCaja();
     RegistrarVentanasConsorcios();
     RegistrarVentanasFacturacion();
+    RegistrarVentanasCobranzas();
 }

@@ -1,0 +1,42 @@
+#include "collections/VentanasCobranzas.h"
+
+#include "collections/concepts/ConceptosProgramados.h"
+#include "collections/console/CtaCteInquilino.h"
+#include "collections/console/MovimientoABM.h"
+#include "collections/engine/AdelantosAlquiler.h"
+#include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/ModificarNumerosRecibos.h"
+#include "collections/entry/GastoDeAlquilerABM.h"
+#include "plataforma/ServiciosUI.h"
+#include "shell/VentanasRegistradas.h"
+
+namespace {
+// The engine as the windows of other subsystems see it.
+class DMPagoAlquilerRegistrado : public ITFDMPagoAlquiler
+{
+public:
+    explicit DMPagoAlquilerRegistrado(QObject *duenio) : m_dm(nullptr, duenio) {}
+    void SetAlquiler(TAlquiler *alquiler) override { m_dm.SetAlquiler(alquiler); }
+    void GenerarDeuda(const QDate &fechaCalculo) override { m_dm.GenerarDeuda(fechaCalculo); }
+    Dataset &CDSDeuda() override { return m_dm.CDSDeuda; }
+    Dataset &CDSMesesConSaldo() override { return m_dm.CDSMesesConSaldo; }
+
+private:
+    TFDMPagoAlquiler m_dm;
+};
+}
+
+void RegistrarVentanasCobranzas()
+{
+    RegistroVentanas::RegistrarClase<TFCtaCteInquilino>(Ventanas::TFCtaCteInquilino);
+    RegistroVentanas::RegistrarClase<TFBuscarCtaCteInquilino>(Ventanas::TFBuscarCtaCteInquilino);
+    RegistroVentanas::RegistrarClase<TFMovimientoABM>("TFMovimientoABM");
+    RegistroVentanas::RegistrarClase<TFModificarNumerosRecibos>("TFModificarNumerosRecibos");
+    RegistroVentanas::RegistrarClase<TFConceptosProgramadosParaInquilino>("TFConceptosProgramadosParaInquilino");
+    RegistroVentanas::RegistrarClase<TFConceptosProgramadosParaPropietario>("TFConceptosProgramadosParaPropietario");
+    RegistroVentanas::RegistrarClase<TFConceptoProgramadoABM>("TFConceptoProgramadoABM");
+    RegistroVentanas::RegistrarClase<TFGastoDeAlquilerABM>("TFGastoDeAlquilerABM");
+    RegistroVentanas::RegistrarClase<TFPagoAdelantoAlquiler>("TFPagoAdelantoAlquiler");
+    RegistroVentanas::RegistrarClase<TFAdelantosDeAlquiler>("TFAdelantosDeAlquiler");
+    RegistrarDMPagoAlquiler([](QObject *duenio) { return std::make_unique<DMPagoAlquilerRegistrado>(duenio); });
+}
