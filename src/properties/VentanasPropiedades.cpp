@@ -9,6 +9,7 @@
 #include "properties/InmueblesABM.h"
 #include "properties/NuevoAtributoDinamico.h"
 #include "properties/OperacionInmuebleABM.h"
+#include "properties/TiposInmueblesABM.h"
 
 void RegistrarVentanasPropiedades()
 {
@@ -20,4 +21,5 @@ void RegistrarVentanasPropiedades()
     RegistroVentanas::RegistrarClase<TFOperacionInmuebleABM>("TFOperacionInmuebleABM");
     RegistroVentanas::RegistrarClase<TFBuscarInmueble>("TFBuscarInmueble");
     RegistroVentanas::RegistrarClase<TFFiltrosInmuebles>("TFFiltrosInmuebles");
+    RegistroVentanas::RegistrarClase<TFTiposInmueblesABM>("TFTiposInmueblesABM");
 }

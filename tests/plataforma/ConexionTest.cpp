@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -297,6 +300,46 @@ TEST_F(ConexionSQLite, VariosArranquesCreanLaBaseALaVez)
             h.join();
         EXPECT_TRUE(errores.isEmpty()) << errores.join("\n").toStdString();
     }
+}
+
+// A start that finds the new database held by another program (one that has
+// just created it and is switching it over) waits for it instead of failing
+// after the driver's own five seconds.
+TEST_F(ConexionSQLite, ArranqueEsperaALaOtraQueTieneLaBaseNueva)
+{
+    PerfilConexion p = Alias::PerfilEmbebido("Vardelia");
+    p.baseDatos = QDir(Raiz()).filePath("ocupada.db");
+    std::promise<bool> tomada;
+    std::thread otro([&] {
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "otroPrograma");
+            db.setDatabaseName(p.baseDatos);
+            QSqlQuery q(db);
+            ok = db.open() && q.exec("CREATE TABLE Previa (a INTEGER)") && q.exec("BEGIN EXCLUSIVE");
+            tomada.set_value(ok);
+            if (ok) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+                q.exec("COMMIT");
+            }
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("otroPrograma");
+    });
+    const bool ok = tomada.get_future().get();
+    Conexion c("arranque");
+    QString error;
+    try {
+        if (ok)
+            c.Abrir(p);
+    } catch (const ErrorVardelia &e) {
+        error = e.TextoCompleto();
+    }
+    otro.join();
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(c.Escalar("PRAGMA journal_mode").toString(), "wal");
 }
 
 // --- the same column rules on both engines

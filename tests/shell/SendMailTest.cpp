@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <sstream>
 #include <QUrlQuery>
 
@@ -101,6 +102,23 @@ protected:
         return r;
     }
 
+    // The text the old program kept for a password: its running-key cipher
+    // under the constants of an installation carried over from it. That
+    // program kept it in a text column, which holds no NUL (a password whose
+    // cipher had one never reached the database whole); these constants give
+    // "secreta" bytes above 127 and a control byte, the bytes the store must
+    // keep as they are, and no NUL.
+    static QString CifradaALaAntigua(const QString &clave)
+    {
+        EscribirInstalacion(QStringLiteral("CifradoClaveInicial"), QStringLiteral("4660"));
+        EscribirInstalacion(QStringLiteral("CifradoMultiplicador"), QStringLiteral("52845"));
+        EscribirInstalacion(QStringLiteral("CifradoSumando"), QStringLiteral("22719"));
+        const QString vieja = EncriptarClave(clave, CifradoClaveInicial());
+        EXPECT_FALSE(vieja.contains(QChar(0)));
+        EXPECT_TRUE(std::any_of(vieja.begin(), vieja.end(), [](QChar c) { return c.unicode() > 127; }));
+        return vieja;
+    }
+
     ServidorSmtpPrueba servidor;
     QTemporaryDir carpeta;
 };
@@ -148,7 +166,7 @@ TEST_F(SendMailBD, CuentaDeLaAgenciaEnviaConAdjuntoYRegistraElEnvio)
 TEST_F(SendMailBD, LaClaveGuardadaSeLeeSelladaOCifradaALaAntigua)
 {
     const QString formas[] = {SellarSecreto(QStringLiteral("secreta")),
-                              EncriptarClave(QStringLiteral("secreta"), CifradoClaveInicial())};
+                              CifradaALaAntigua(QStringLiteral("secreta"))};
     for (const QString &guardada : formas) {
         CuentaAgencia(guardada, true);
         auto v = Ventana();
@@ -163,7 +181,7 @@ TEST_F(SendMailBD, LaClaveGuardadaSeLeeSelladaOCifradaALaAntigua)
 // FTP account alike; read-only, it is opened but left as it was.
 TEST_F(SendMailBD, LaClaveCifradaALaAntiguaSeSellaAlLeerla)
 {
-    const QString vieja = EncriptarClave(QStringLiteral("secreta"), CifradoClaveInicial());
+    const QString vieja = CifradaALaAntigua(QStringLiteral("secreta"));
     const auto columna = [&](const QString &sql) { return con().Escalar(sql, {{"e", idEmpresa}}).toString(); };
     const QString agencia = "SELECT smtpPassword FROM Parametros WHERE idEmpresa = :e";
     const QString sistema = "SELECT smtpPassword FROM ParametrosSistema WHERE idParametroSistema = 1";
