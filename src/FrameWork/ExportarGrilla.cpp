@@ -151,6 +151,52 @@ QString TituloColumna(const TDBSortGrid &grilla, int columna)
     return grilla.model()->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
+QList<int> ColumnasConTitulo(const TDBSortGrid &grilla)
+{
+    QList<int> r;
+    const int columnas = grilla.Modelo()->columnCount();
+    for (int c = 0; c < columnas; ++c)
+        if (!grilla.isColumnHidden(c) && !TituloColumna(grilla, c).trimmed().isEmpty())
+            r << c;
+    return r;
+}
+
+void EscribirInformeXLS(TXLSfile &xls, const TDBSortGrid &grilla, const QList<int> &columnas, const QString &titulo,
+                        const std::function<void(int)> &alAvanzar)
+{
+    const DatasetModelo *modelo = grilla.Modelo();
+    xls.AddStrCell(1, 1, titulo);
+    for (int i = 0; i < columnas.size(); ++i)
+        xls.AddStrCell(i + 1, 3, TituloColumna(grilla, columnas[i]), AtributosBordesCentrado());
+    const int filas = modelo->rowCount();
+    for (int f = 0; f < filas; ++f) {
+        for (int i = 0; i < columnas.size(); ++i) {
+            const int c = columnas[i];
+            const ValorXLS v = ClasificarValorXLS(modelo->data(modelo->index(f, c), DatasetModelo::RolValor),
+                                                  modelo->Columna(c).formato);
+            switch (v.clase) {
+            case ClaseValorXLS::Entero:
+                if (v.entero >= 0 && v.entero <= 65535)
+                    xls.AddWordCell(i + 1, f + 4, quint16(v.entero));
+                else
+                    xls.AddDoubleCell(i + 1, f + 4, double(v.entero));
+                break;
+            case ClaseValorXLS::Numero:
+                xls.AddDoubleCell(i + 1, f + 4, v.numero);
+                break;
+            case ClaseValorXLS::Texto:
+            case ClaseValorXLS::Fecha:
+                xls.AddStrCell(i + 1, f + 4, v.texto);
+                break;
+            case ClaseValorXLS::Vacio:
+                break;
+            }
+        }
+        if (alAvanzar)
+            alAvanzar(f + 1);
+    }
+}
+
 QString MensajeErrorGrabarXLS(const QString &detalle)
 {
     return QStringLiteral("Error al grabar el archivo de Excel. Puede ser que el nombre del archivo ya exista y "

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class TDBSortGrid;
 class TXLSfile;
@@ -46,6 +47,17 @@ QString TituloColumna(const TDBSortGrid &grilla, int columna);
 
 // The text of the export's write error.
 QString MensajeErrorGrabarXLS(const QString &detalle);
+
+// The grid's visible columns that have a title, in grid order.
+QList<int> ColumnasConTitulo(const TDBSortGrid &grilla);
+
+// The report layout of an export: `titulo` in column 1 of row 1, the titles
+// of `columnas` (packed from column 1) in row 3, one row per record from row
+// 4. Whole numbers from 0 to 65535 become INTEGER cells, any other number a
+// NUMBER cell, texts and dates text cells; Null values and flags leave the
+// cell empty. `alAvanzar`, when given, is told every row written.
+void EscribirInformeXLS(TXLSfile &xls, const TDBSortGrid &grilla, const QList<int> &columnas, const QString &titulo,
+                        const std::function<void(int)> &alAvanzar = {});
 
 // Writes the spreadsheet to the file; a failure is shown as a warning
 // (MensajeErrorGrabarXLS) and nothing else happens.

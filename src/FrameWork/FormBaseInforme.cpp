@@ -389,12 +389,7 @@ void TFFormBaseInforme::AGuardarPDFExecute()
 
 QList<int> TFFormBaseInforme::ColumnasExportables() const
 {
-    QList<int> r;
-    const int columnas = DBSGInforme->Modelo()->columnCount();
-    for (int c = 0; c < columnas; ++c)
-        if (!DBSGInforme->isColumnHidden(c) && !TituloColumna(*DBSGInforme, c).trimmed().isEmpty())
-            r << c;
-    return r;
+    return ColumnasConTitulo(*DBSGInforme);
 }
 
 // The report layout: the list name in column 1 of row 1, the titles of the
@@ -426,38 +421,11 @@ void TFFormBaseInforme::AExportarExecute()
     } ocultar{pnProgres};
 
     TXLSfile xls(this);
-    const DatasetModelo *modelo = DBSGInforme->Modelo();
-    const QList<int> columnas = ColumnasExportables();
-    xls.AddStrCell(1, 1, GetNombreListado());
-    for (int i = 0; i < columnas.size(); ++i)
-        xls.AddStrCell(i + 1, 3, TituloColumna(*DBSGInforme, columnas[i]), AtributosBordesCentrado());
-    for (int f = 0; f < filas; ++f) {
-        for (int i = 0; i < columnas.size(); ++i) {
-            const int c = columnas[i];
-            const ValorXLS v = ClasificarValorXLS(modelo->data(modelo->index(f, c), DatasetModelo::RolValor),
-                                                  modelo->Columna(c).formato);
-            switch (v.clase) {
-            case ClaseValorXLS::Entero:
-                if (v.entero >= 0 && v.entero <= 65535)
-                    xls.AddWordCell(i + 1, f + 4, quint16(v.entero));
-                else
-                    xls.AddDoubleCell(i + 1, f + 4, double(v.entero));
-                break;
-            case ClaseValorXLS::Numero:
-                xls.AddDoubleCell(i + 1, f + 4, v.numero);
-                break;
-            case ClaseValorXLS::Texto:
-            case ClaseValorXLS::Fecha:
-                xls.AddStrCell(i + 1, f + 4, v.texto);
-                break;
-            case ClaseValorXLS::Vacio:
-                break;
-            }
-        }
-        bProgres->setValue(f + 1);
-        if ((f & 255) == 255)
+    EscribirInformeXLS(xls, *DBSGInforme, ColumnasExportables(), GetNombreListado(), [this](int f) {
+        bProgres->setValue(f);
+        if ((f & 255) == 0)
             pnProgres->repaint();
-    }
+    });
     GrabarArchivoXLS(xls, nombre);
 }
 

@@ -280,12 +280,17 @@ bool ImprimirInforme(const Informe &informe, QWidget *padre)
         MostrarError(e.TextoCompleto());
         return false;
     }
+    return ImprimirPaginasInforme(paginas, informe.titulo, padre);
+}
+
+bool ImprimirPaginasInforme(const PaginasInforme &paginas, const QString &titulo, QWidget *padre)
+{
     QPrinter impresora(QPrinter::HighResolution);
-    impresora.setDocName(informe.titulo);
+    impresora.setDocName(titulo);
     if (!ElegirImpresora(impresora, padre))
         return false;
     try {
-        ImprimirPaginas(impresora, paginasElegidas(impresora, paginas), informe.titulo);
+        ImprimirPaginas(impresora, paginasElegidas(impresora, paginas), titulo);
         return true;
     } catch (const ErrorVardelia &e) {
         MostrarError(e.TextoCompleto());

@@ -92,3 +92,6 @@ private:
 // Prints the report's pages on the printer chosen through the printer
 // service, without preview. Errors are shown; false when cancelled or failed.
 bool ImprimirInforme(const Informe &informe, QWidget *padre = nullptr);
+// The same for pages already laid out (several copies of a receipt printed
+// as one job).
+bool ImprimirPaginasInforme(const PaginasInforme &paginas, const QString &titulo, QWidget *padre = nullptr);

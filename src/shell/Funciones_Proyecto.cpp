@@ -646,6 +646,15 @@ QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
                           conEmpresa({{"idRecaudadora", idRecaudadora}}));
 }
 
+QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    return siguienteSerie(c,
+                          "Select NumSucursalProp, NumReciboProp From EntidadesRecaudadoras "
+                          "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
+                          conEmpresa({{"idRecaudadora", idRecaudadora}}));
+}
+
 QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
 {
     Conexion &c = conexionDeContador(cp);
@@ -695,6 +704,14 @@ void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
                 "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
                 conEmpresa({{"idRecaudadora", idRecaudadora}}));
     recargarParametros(c);
+}
+
+void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    c.Modificar("Update EntidadesRecaudadoras set NumReciboProp = NumReciboProp + 1 "
+                "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
+                conEmpresa({{"idRecaudadora", idRecaudadora}}));
 }
 
 void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *cp)

@@ -177,6 +177,8 @@ QString SiguienteNumeroReciboInquilino(Conexion *c = nullptr);
 QString SiguienteNumeroReciboPropietario(Conexion *c = nullptr);
 // The tenant series of a collecting entity; empty as above.
 QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
+// The owner series of a collecting entity; empty as above.
+QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
 // A consortium's receipt series (branch 1 and counter 0 when Null); empty
 // only when the consortium does not exist.
 QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);
@@ -190,6 +192,7 @@ int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *c = nullptr);
 void IncrementarNumeroReciboInquilino(Conexion *c = nullptr);
 void IncrementarNumeroReciboPropietario(Conexion *c = nullptr);
 void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
+void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
 // Also stores the default branch 1 when none was set.
 void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);
 void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *c = nullptr);

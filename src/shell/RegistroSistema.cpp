@@ -4,6 +4,7 @@
 #include "collections/VentanasCobranzas.h"
 #include "consortia/VentanasConsorcios.h"
 #include "invoicing/VentanasFacturacion.h"
+#include "owners/VentanasPropietarios.h"
 #include "properties/VentanasPersonas.h"
 #include "properties/VentanasPropiedades.h"
 #include "rentals/VentanasAlquileres.h"
@@ -27,4 +28,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasConsorcios();
     RegistrarVentanasFacturacion();
     RegistrarVentanasCobranzas();
+    RegistrarVentanasPropietarios();
 }

@@ -5,6 +5,7 @@ const QStringList &Todas()
 {
     static const QStringList todas = {
         QString::fromLatin1(TFPagosAlquiler),
+        QString::fromLatin1(TFPagoAlquilerABM),
         QString::fromLatin1(TFCancelarContrato),
         QString::fromLatin1(TFCtaCteInquilino),
         QString::fromLatin1(TFMensajesDeRecibos),

@@ -26,6 +26,7 @@ struct TFiltroInmuebles;
 namespace Ventanas {
 // ---- Tenant collections and receipts
 inline constexpr const char *TFPagosAlquiler = "TFPagosAlquiler";
+inline constexpr const char *TFPagoAlquilerABM = "TFPagoAlquilerABM";
 inline constexpr const char *TFCancelarContrato = "TFCancelarContrato";
 inline constexpr const char *TFCtaCteInquilino = "TFCtaCteInquilino";
 inline constexpr const char *TFMensajesDeRecibos = "TFMensajesDeRecibos";
@@ -188,6 +189,30 @@ void RegistrarDMPagoAlquiler(FabricaDMPagoAlquiler fabrica);
 // nullptr when this version has no payment engine.
 std::unique_ptr<ITFDMPagoAlquiler> CrearDMPagoAlquiler(QObject *duenio);
 
+// The tenant payment entry as the owner-payment and settlement windows use
+// it. Modes: "A" a new payment of the contract (idPago 0), "D" the stored
+// payment idPago read only. The window keeps the contract it is given and
+// does not free it.
+class ITFPagoAlquilerABM
+{
+public:
+    virtual ~ITFPagoAlquilerABM() = default;
+    // Before Inicializar: the entry composes a month the agency guarantees
+    // to the owner instead of posting a payment (no late fee, no receipt
+    // number, no credit offered); mostrarAvisos decides whether the notice of
+    // an adjustment month is shown. "Asentar Pago Garantizado" then fills the
+    // engine's guaranteed copy and ends with OK; nothing is stored.
+    virtual void ModoPagoGarantizado(bool mostrarAvisos) = 0;
+    virtual void Inicializar(const QString &modo, int idPago, TAlquiler *alquiler) = 0;
+    virtual void SetTitulo(const QString &texto) = 0;
+    // After OK in guaranteed mode: the composed month, as the payment
+    // engine's CDSAlqGarantizado (one row) and CDSAlqGarantizadoDet (its
+    // lines) hold it, and its currency.
+    virtual const Dataset &CDSAlqGarantizado() const = 0;
+    virtual const Dataset &CDSAlqGarantizadoDet() const = 0;
+    virtual int GetIdMoneda() const = 0;
+};
+
 // A person's current account window.
 class ITFCtaCteInquilino
 {
@@ -197,6 +222,50 @@ public:
 };
 
 // ---- Owner payments and settlements
+
+// The period of an owner payment or a settlement: mesHasta and anioHasta are
+// 0 when it is one month.
+struct TPeriodoMeses {
+    int mes = 0;
+    int anio = 0;
+    int mesHasta = 0;
+    int anioHasta = 0;
+};
+
+// The owner payment editor. Modes: "A" a new payment (id 0), "D" a stored
+// payment read only (reprint, PDF, mail, WhatsApp, the fee invoice), "F" the
+// invoice a settlement is about to generate (shown only).
+//
+// The payments console hands one collected rent over with: Inicializar("A",
+// 0), SetPropietario (the owner of the contract's property), SetAlquiler (the
+// tenant payment), SetMoneda (the rent's currency), SetRecaudadora (the
+// contract's collecting entity), MostrarSeleccionAlquileres(false),
+// PermitirCambiarPeriodo(false), then SetRangoPeriodos when the payment
+// covers several months, else SetPeriodo; shown with Modal::Ejecutar, OK
+// means a payment was posted. "Nuevo pago al propietario" is Inicializar("A",
+// 0) alone. The fee invoice of a stored payment: Inicializar("D", id),
+// ModoSoloFacturaElectronica, shown; HayFacturaGenerada tells whether to
+// refresh.
+class ITFPagoAPropietarioABM : public IVentanaEdicion
+{
+public:
+    virtual void SetPropietario(int idPropietario) = 0;
+    virtual void SetAlquiler(int idPagoAlquiler) = 0;
+    virtual void SetMoneda(int idMoneda) = 0;
+    // -1 leaves the entity as it is.
+    virtual void SetRecaudadora(int idRecaudadora) = 0;
+    virtual void SetPeriodo(int mes, int anio) = 0;
+    virtual void SetRangoPeriodos(int mesDesde, int mesHasta, int anioDesde, int anioHasta) = 0;
+    virtual void SetPeriodoMeses(const TPeriodoMeses &periodo) = 0;
+    virtual void SetFecha(const QDate &fecha) = 0;
+    virtual void PermitirCambiarPeriodo(bool valor) = 0;
+    virtual void MostrarSeleccionAlquileres(bool valor) = 0;
+    virtual void ModoSoloFacturaElectronica() = 0;
+    virtual bool HayFacturaGenerada() const = 0;
+    // The stored payment's receipt: printed with the agency's copies, or
+    // previewed.
+    virtual void Imprimir(bool conCopias, bool vistaPrevia) = 0;
+};
 
 // What the agency owes an owner for one contract; usable without showing it.
 class ITFDetalleDuedaPropietario

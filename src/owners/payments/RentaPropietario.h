@@ -1,0 +1,133 @@
+#pragma once
+#include "collections/engine/ReglasDeCobro.h"
+#include "plataforma/Importe.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class TAlquiler;
+
+// One line of a tenant payment (PagosAlquilerDet) as owner payments and
+// settlements see it. A line without generic kind has an empty `codigo`;
+// the first letter of the code classifies it: "F" proportional discount,
+// "H" difference of a price adjustment, "B" building expenses, "A" the
+// expense whose voucher is handed to the owner.
+struct LineaPagoInquilino {
+    QString descripcion;
+    Importe monto;
+    int idGastoFijoGenerico = -1;
+    QString codigo;
+    bool entregaPagoAlProp = false;     // the agency paid it: the owner gets the voucher, not the money
+    bool trasladaMontoAFactura = false; // the amount goes to the owner with the rent
+    bool incluirEnComision = false;     // the agency's commission is also taken on it
+    int idGastoContrato = 0;
+    int idConceptoProgramado = 0;
+    int idAdelanto = 0;
+
+    bool TieneTipo() const { return idGastoFijoGenerico > 0 || !codigo.isEmpty(); }
+    // The first letter of the kind's code, upper case; a null character without kind.
+    QChar Clase() const;
+};
+
+// A tenant payment (a PagosAlquilerEnc row with its lines), stored or
+// composed for a month the agency guarantees. A composed one carries a
+// negative idPago until it is stored.
+struct PagoInquilino {
+    int idPago = 0;
+    int idAlquiler = 0;
+    QDate fecha;
+    QDate fechaProxVto;
+    int nroPago = 1;
+    int nroPagoHasta = 0; // 0: one month
+    int nroMesPagado = 0;
+    int anioPagado = 0;
+    int nroMesPagadoHasta = 0;
+    int anioPagadoHasta = 0;
+    Importe total;            // what the tenant paid (credit used left out)
+    Importe saldoUsadoCtaCte; // the tenant's credit used
+    Importe montoMora;
+    Importe montoAlquiler;
+    Importe montoAlquilerConDesctos;
+    Importe porcComisionInmo;
+    Importe porcComisionFacturable;
+    Importe ajusteComision;
+    Importe topeFacturable;
+    int idMoneda = 1;
+    QString numRecibo;
+    QString obs;
+    bool pagado = true;
+    bool efectivizaRescision = false;
+    QList<LineaPagoInquilino> lineas;
+
+    bool EsRango() const { return nroPagoHasta >= 1; }
+    // Contract months covered: nroPagoHasta - nroPago + 1 for a range, else 1.
+    int Meses() const;
+};
+
+// What the owner gets for one tenant payment. The same figures are used by
+// the owner payment editor, the settlement, the debt to an owner and every
+// owner receipt.
+struct RentaPropietario {
+    // Handed over to the owner: what the tenant paid, with the credit he
+    // used and without the late fee (which the agency keeps), less the lines
+    // the agency keeps or already paid (expenses delivered paid, expenses of
+    // the agency's own, lines without kind); in a prorated month the generic
+    // expenses are prorated like the rent.
+    Importe entregado;
+    // The part invoiced to the owner and the rest: with the billable cap of
+    // the property type in force, the rent above the month's cap is the
+    // complement. facturado + complemento == entregado.
+    Importe facturado;
+    Importe complemento;
+    // The agency's commission on the rent (plus the lines in commission) and
+    // the part of it that is billed under the cap, each per month times the
+    // months covered.
+    Importe comision;
+    Importe comisionFacturable;
+    // The month's cap after its proration (0: no cap in force).
+    Importe tope;
+    // Generic expenses of a prorated month that go to the owner's invoice
+    // apart (the settlement's "Total Gastos trasladados").
+    Importe gastosTrasladados;
+    Importe mora;
+    int meses = 1;
+    // "Abril de 2024", or for a range the later month first:
+    // "Junio ... Abril de 2024", "Enero ... Diciembre de 2024 ... 2023".
+    QString periodo;
+};
+
+// The month text of a tenant payment as owner payments and settlements show it.
+QString PeriodoDePago(const PagoInquilino &pago);
+
+// The part of the month's billable cap of contract month nroPago (calendar
+// mes/anio) outside the contract's days: before the start day in the first
+// month, after the end in the month the contract ends, after the rescission
+// day in the rescission's month; the last of these that applies wins.
+Importe ProporcionalDelTope(const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago, int mes, int anio);
+
+// The one computation of what an owner gets for a tenant payment. `alquiler`
+// is the payment's contract and `datos` its cap switch and rescission.
+RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
+                                          const DatosDeCobro &datos);
+
+// Sums over a payment's lines (flags read false when Null).
+namespace LineasPago {
+Importe EntregadosAlPropietario(const QList<LineaPagoInquilino> &lineas);
+Importe EnComision(const QList<LineaPagoInquilino> &lineas);
+// With a kind other than "F", neither handed over nor transferred.
+Importe ATrasladarATicket(const QList<LineaPagoInquilino> &lineas);
+Importe NoGenericos(const QList<LineaPagoInquilino> &lineas);
+// Kind "H" not delivered paid: transferred / not transferred / both.
+Importe CodigoHFacturados(const QList<LineaPagoInquilino> &lineas);
+Importe CodigoHNoFacturados(const QList<LineaPagoInquilino> &lineas);
+// With a kind other than "F" and "H", neither delivered paid nor
+// transferred, each prorated by the contract's start day: for the first
+// instalment the days from it on, for any other the days before it.
+Importe GenericosProrrateados(const QList<LineaPagoInquilino> &lineas, const QDate &inicioContrato, int nroPago);
+// With a kind other than "F", "B" and "H", not delivered paid: for the first
+// instalment as above, for any other the days up to `fin` (the rescission
+// or the contract's end), that day included.
+Importe GenericosPorContrato(const QList<LineaPagoInquilino> &lineas, const QDate &inicioContrato, const QDate &fin,
+                             int nroPago);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Rows the tests of owner payments build on: an owner with contracts and
+// collected tenant payments, the owner receipt series, collecting entities.
+#include "collections/DatosDeCobro.h"
+
+#include "FrameWork/VarGlobales_Framework.h"
+#include "FrameWork/VarGlobales_Proyecto.h"
+#include "owners/payments/DMPagoAPropietario.h"
+
+class BasePropietariosBD : public BaseCobranzasBD
+{
+protected:
+    void SetUp() override
+    {
+        BaseCobranzasBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
+        propietario = Persona("Dueño Pérez");
+    }
+
+    // A contract of the owner on a new property with a rent of `monto`.
+    int ContratoDe(const QString &codigo, const char *monto = "1000", bool garantizado = false,
+                   const char *tope = "0")
+    {
+        DatosInmueble di;
+        di.codigo = codigo;
+        di.direccion = "Calle " + codigo;
+        const int inm = Inmueble(propietario, di);
+        OperacionAlquiler(inm, monto, tope);
+        DatosContrato dc;
+        dc.monto = monto;
+        dc.tope = tope;
+        dc.fecha = QDate(2024, 1, 1);
+        dc.fechaPrimerVto = QDate(2024, 1, 10);
+        const int id = Contrato(inm, Persona("Inquilino " + codigo), dc);
+        if (garantizado)
+            con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", id}});
+        return id;
+    }
+
+    // A collected payment of month `mes` of 2024 (contract month `mes`).
+    int Cobrado(int idAlquiler, int mes, const char *total = "1000")
+    {
+        DatosPago d;
+        d.nroPago = mes;
+        d.mes = mes;
+        d.fecha = QDate(2024, mes, 10);
+        d.fechaProxVto = QDate(2024, mes, 10).addMonths(1);
+        d.total = total;
+        d.aCuenta = total;
+        const int id = PagoCompleto(idAlquiler, d);
+        con().Modificar("UPDATE PagosAlquilerEnc SET montoAlquilerConDesctos = montoAlquiler, porcComisionInmo = :c, "
+                        "porcComisionFacturable = :cf, ajusteComision = 0 WHERE idPago = :p",
+                        {{"c", Dinero("5")}, {"cf", Dinero("2.5")}, {"p", id}});
+        return id;
+    }
+
+    void SerieAgencia(QVariant sucursal, QVariant ultimo)
+    {
+        con().Modificar("UPDATE Parametros SET NumSucursalProp = :s, NumReciboProp = :n WHERE idEmpresa = :e",
+                        {{"s", sucursal}, {"n", ultimo}, {"e", idEmpresa}});
+    }
+
+    int Entidad(QVariant sucursal, QVariant ultimo)
+    {
+        return con()
+            .Escalar("INSERT INTO EntidadesRecaudadoras (Nombre, NumSucursalProp, NumReciboProp, idEmpresa) "
+                     "VALUES ('Cobranzas Sur', :s, :n, :e) RETURNING idRecaudadora",
+                     {{"s", sucursal}, {"n", ultimo}, {"e", idEmpresa}})
+            .toInt();
+    }
+
+    QVariant Valor(const QString &sql, const Parametros &p = {}) { return con().Escalar(sql, p); }
+
+    TDMPagoAPropietario::DatosAsiento Asiento(int mes = 0)
+    {
+        TDMPagoAPropietario::DatosAsiento d;
+        d.fecha = QDate(2024, 7, 5);
+        d.mes = mes;
+        d.anio = mes ? 2024 : 0;
+        d.idPropietario = propietario;
+        d.idCondIVA = "RI";
+        return d;
+    }
+
+    int propietario = 0;
+};
