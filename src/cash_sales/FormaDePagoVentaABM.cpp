@@ -17,9 +17,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-namespace {
-
-TTarvoFloatEdit *edicionImporte(QWidget *padre, const char *nombre, double minimo = -99999999)
+TTarvoFloatEdit *EdicionImporteVenta(QWidget *padre, const char *nombre, double minimo)
 {
     auto *e = new TTarvoFloatEdit(padre);
     e->setObjectName(QLatin1String(nombre));
@@ -28,6 +26,13 @@ TTarvoFloatEdit *edicionImporte(QWidget *padre, const char *nombre, double minim
     e->SetMax(999999999);
     e->SetErrorMessage(QStringLiteral("¡Valor mal ingresado!"));
     return e;
+}
+
+namespace {
+
+TTarvoFloatEdit *edicionImporte(QWidget *padre, const char *nombre)
+{
+    return EdicionImporteVenta(padre, nombre, -99999999);
 }
 
 QDateEdit *selectorFecha(QWidget *padre, const char *nombre)
@@ -329,7 +334,9 @@ void TFGeneradorCuotasVenta::SetMoneda(int idMoneda)
 void TFGeneradorCuotasVenta::CBVencimientoClick()
 {
     GBVencimiento->setVisible(CBVencimiento->isChecked());
-    if (!CBVencimiento->isChecked()) {
+    if (CBVencimiento->isChecked())
+        ACambiarVencimientoExecute();
+    else {
         const QDate hoy = Reloj::Hoy();
         DTPFechaVto->setDate(QDate(hoy.year(), hoy.month(), 10));
         MFEInteres->SetImporte(Importe());

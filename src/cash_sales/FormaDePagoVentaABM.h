@@ -16,6 +16,9 @@ class Conexion;
 void CargarMonedas(QComboBox &combo, Conexion *c = nullptr);
 // Selects the currency of that id (none when it is not listed).
 void ElegirMoneda(QComboBox &combo, int idMoneda);
+// An amount edit of the sales windows: two decimals, from `minimo` to
+// 999999999, "¡Valor mal ingresado!" on a malformed number.
+TTarvoFloatEdit *EdicionImporteVenta(QWidget *padre, const char *nombre, double minimo);
 
 // One instalment of a reservation or a sale ("forma de pago"): description,
 // amount, currency, fee, optionally the due date with its daily late charge

@@ -43,13 +43,7 @@ const QString kPuntos = QStringLiteral("...............");
 
 TTarvoFloatEdit *edicionImporte(QWidget *padre, const char *nombre)
 {
-    auto *e = new TTarvoFloatEdit(padre);
-    e->setObjectName(QLatin1String(nombre));
-    e->SetDigits(2);
-    e->SetMin(0);
-    e->SetMax(999999999);
-    e->SetErrorMessage(QStringLiteral("¡Valor mal ingresado!"));
-    return e;
+    return EdicionImporteVenta(padre, nombre, 0);
 }
 
 QPlainTextEdit *memo(QWidget *padre, const char *nombre)
@@ -233,6 +227,21 @@ TFOperacionVentaABM::TFOperacionVentaABM(QWidget *parent, bool esVenta) : TFDial
     connect(BGenerarCuotas, &QPushButton::clicked, this, &TFOperacionVentaABM::AGenerarCuotasExecute);
     connect(AEliminarTodas, &QAction::triggered, this, &TFOperacionVentaABM::AEliminarTodasExecute);
     resize(860, 720);
+}
+
+void TFOperacionVentaABM::AgregarPlazosEscritura(QVBoxLayout &layout, QWidget *pagina)
+{
+    layout.addWidget(new QLabel(QStringLiteral("Rango de días desde la firma del boleto de Compra-Venta para la "
+                                               "Escriturización:"),
+                                pagina));
+    auto *rango = new QHBoxLayout;
+    rango->addWidget(new QLabel(QStringLiteral("De :"), pagina));
+    rango->addWidget(SEPlazoDesde);
+    rango->addWidget(new QLabel(QStringLiteral("a"), pagina));
+    rango->addWidget(SEPlazoHasta);
+    rango->addWidget(new QLabel(QStringLiteral("Días"), pagina));
+    rango->addStretch(1);
+    layout.addLayout(rango);
 }
 
 TFOperacionVentaABM::Parte &TFOperacionVentaABM::ParteDe(const QString &rotulo)
@@ -643,21 +652,12 @@ TFReservaDeVentaABM::TFReservaDeVentaABM(QWidget *parent) : TFOperacionVentaABM(
     SEPlazoAceptacion->setObjectName(QStringLiteral("SEPlazoAceptacion"));
     SEPlazoAceptacion->setRange(0, 9999);
     SEPlazoAceptacion->setSuffix(QStringLiteral(" Días"));
+    SEPlazoAceptacion->setMaximumWidth(120);
     ff->addRow(QStringLiteral("Plazo aceptación:"), SEPlazoAceptacion);
     detalles->addTab(firma, QStringLiteral("Firma Boleto de Compra-Venta"));
     auto *plazos = new QWidget(detalles);
     auto *fp = new QVBoxLayout(plazos);
-    fp->addWidget(new QLabel(QStringLiteral("Rango de días desde la firma del boleto de Compra-Venta para la "
-                                            "Escriturización:"),
-                             plazos));
-    auto *rango = new QHBoxLayout;
-    rango->addWidget(new QLabel(QStringLiteral("De :"), plazos));
-    rango->addWidget(SEPlazoDesde);
-    rango->addWidget(new QLabel(QStringLiteral("a"), plazos));
-    rango->addWidget(SEPlazoHasta);
-    rango->addWidget(new QLabel(QStringLiteral("Días"), plazos));
-    rango->addStretch(1);
-    fp->addLayout(rango);
+    AgregarPlazosEscritura(*fp, plazos);
     fp->addStretch(1);
     detalles->addTab(plazos, QStringLiteral("Plazos Escriturización"));
     PCPaginas->insertTab(1, detalles, QStringLiteral("Detalles de la reserva"));
@@ -807,25 +807,11 @@ TFVentaABM::TFVentaABM(QWidget *parent) : TFOperacionVentaABM(parent, true)
     auto *escritura = new QWidget(PCPaginas);
     escritura->setObjectName(QStringLiteral("TSEscriturizacion"));
     auto *fe = new QVBoxLayout(escritura);
-    fe->addWidget(new QLabel(QStringLiteral("Rango de días desde la firma del boleto de Compra-Venta para la "
-                                            "Escriturización:"),
-                             escritura));
-    auto *rango = new QHBoxLayout;
-    rango->addWidget(new QLabel(QStringLiteral("De :"), escritura));
-    rango->addWidget(SEPlazoDesde);
-    rango->addWidget(new QLabel(QStringLiteral("a"), escritura));
-    rango->addWidget(SEPlazoHasta);
-    rango->addWidget(new QLabel(QStringLiteral("Días"), escritura));
-    rango->addStretch(1);
-    fe->addLayout(rango);
+    AgregarPlazosEscritura(*fe, escritura);
     auto *multa = new QHBoxLayout;
     multa->addWidget(new QLabel(QStringLiteral("Multa Diaria :"), escritura));
-    MFEMultaDiaria = new TTarvoFloatEdit(escritura);
-    MFEMultaDiaria->setObjectName(QStringLiteral("MFEMultaDiaria"));
-    MFEMultaDiaria->SetDigits(2);
-    MFEMultaDiaria->SetMin(0);
+    MFEMultaDiaria = edicionImporte(escritura, "MFEMultaDiaria");
     MFEMultaDiaria->SetMax(100);
-    MFEMultaDiaria->SetErrorMessage(QStringLiteral("¡Valor mal ingresado!"));
     multa->addWidget(MFEMultaDiaria);
     multa->addWidget(new QLabel(QStringLiteral("%"), escritura));
     multa->addStretch(1);

@@ -19,6 +19,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+class QVBoxLayout;
 class QToolButton;
 class TTarvoFloatEdit;
 
@@ -89,6 +90,8 @@ protected:
     // Builds the property panel, the parties and the common pages; the
     // editors add their own before and after.
     QFormLayout *PanelPartes() const { return m_partes; }
+    // The deed range "De : ... a ... Días" with its caption, on a page.
+    void AgregarPlazosEscritura(QVBoxLayout &layout, QWidget *pagina);
     Parte &AgregarParte(const QString &rotulo, const QString &tituloBusqueda, const QString &tecla);
     void AgregarPersona(Parte &p);
     void ModificarPersona(Parte &p);
