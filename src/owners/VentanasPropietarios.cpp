@@ -2,6 +2,7 @@
 
 #include "owners/payments/AlquileresNoPagosAprop.h"
 #include "owners/payments/PagoAPropietarioABM.h"
+#include "owners/settlements/AlarmasDeLiquidacion.h"
 #include "plataforma/ServiciosUI.h"
 #include "shell/VentanasRegistradas.h"
 
@@ -10,4 +11,6 @@ void RegistrarVentanasPropietarios()
     RegistroVentanas::RegistrarClase<TFPagoAPropietarioABM>(Ventanas::TFPagoAPropietarioABM);
     RegistroVentanas::RegistrarClase<TFAlquileresNoPagosAprop>("TFAlquileresNoPagosAprop");
     RegistroVentanas::RegistrarClase<TFAlquileresDePropietario>("TFAlquileresDePropietario");
+    RegistroVentanas::RegistrarClase<TFAlarmasDeLiquidacion>("TFAlarmasDeLiquidacion");
+    RegistroVentanas::RegistrarClase<TFAlarmaLiquidacionABM>("TFAlarmaLiquidacionABM");
 }

@@ -429,6 +429,40 @@ TDMPagoAPropietario::Totales TDMPagoAPropietario::CalcularTotales() const
 
 // ------------------------------------------------------------------- posting
 
+void EntregarRentas(Conexion &c, int idPago, const QList<FilaRentaPropietario> &filas)
+{
+    int orden = 0;
+    for (const FilaRentaPropietario &f : filas) {
+        int idPagoAlquiler = f.pago.idPago;
+        if (f.garantizadoImpago) {
+            idPagoAlquiler = GrabarAlquilerGarantizado(c, f.pago, idPago);
+        } else {
+            // Taken only while no other owner payment or settlement holds it.
+            c.ModificarUna("UPDATE PagosAlquilerEnc SET idPagoApropietario = :idPagoAPropietario "
+                           "WHERE idPago = :idPagoAlquiler AND idPagoApropietario IS NULL AND idAlquiler IN "
+                           "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
+                           conEmpresa({{"idPagoAPropietario", idPago}, {"idPagoAlquiler", idPagoAlquiler}}),
+                           QString("El alquiler de %1 ya fue pagado al propietario desde otro puesto o ya no "
+                                   "existe. Vuelva a seleccionar los alquileres.")
+                               .arg(descripcionRenta(f)));
+        }
+        c.Modificar("INSERT INTO RentasPagoPropietario (idPagoAlquilerProp, idPagoAlquiler, orden, entregado, "
+                    "facturado, complemento, comision, comisionFacturable, gastosTrasladados, periodo) VALUES "
+                    "(:idPago, :idPagoAlquiler, :orden, :entregado, :facturado, :complemento, :comision, "
+                    ":comisionFacturable, :gastosTrasladados, :periodo)",
+                    {{"idPago", idPago},
+                     {"idPagoAlquiler", idPagoAlquiler},
+                     {"orden", ++orden},
+                     {"entregado", dinero(f.renta.entregado)},
+                     {"facturado", dinero(f.renta.facturado)},
+                     {"complemento", dinero(f.renta.complemento)},
+                     {"comision", dinero(f.renta.comision)},
+                     {"comisionFacturable", dinero(f.renta.comisionFacturable)},
+                     {"gastosTrasladados", dinero(f.renta.gastosTrasladados)},
+                     {"periodo", f.renta.periodo.left(100)}});
+    }
+}
+
 QStringList TDMPagoAPropietario::Validar(const DatosAsiento &d) const
 {
     QStringList lineas;
@@ -503,36 +537,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d)
                               {"idUsuario", UsuarioActual.idUsuario}}))
             .toInt();
 
-    int orden = 0;
-    for (const FilaRentaPropietario &f : m_filas) {
-        int idPagoAlquiler = f.pago.idPago;
-        if (f.garantizadoImpago) {
-            idPagoAlquiler = GrabarAlquilerGarantizado(c, f.pago, idPago);
-        } else {
-            // Taken only while no other owner payment or settlement holds it.
-            c.ModificarUna("UPDATE PagosAlquilerEnc SET idPagoApropietario = :idPagoAPropietario "
-                           "WHERE idPago = :idPagoAlquiler AND idPagoApropietario IS NULL AND idAlquiler IN "
-                           "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
-                           conEmpresa({{"idPagoAPropietario", idPago}, {"idPagoAlquiler", idPagoAlquiler}}),
-                           QString("El alquiler de %1 ya fue pagado al propietario desde otro puesto o ya no "
-                                   "existe. Vuelva a seleccionar los alquileres.")
-                               .arg(descripcionRenta(f)));
-        }
-        c.Modificar("INSERT INTO RentasPagoPropietario (idPagoAlquilerProp, idPagoAlquiler, orden, entregado, "
-                    "facturado, complemento, comision, comisionFacturable, gastosTrasladados, periodo) VALUES "
-                    "(:idPago, :idPagoAlquiler, :orden, :entregado, :facturado, :complemento, :comision, "
-                    ":comisionFacturable, :gastosTrasladados, :periodo)",
-                    {{"idPago", idPago},
-                     {"idPagoAlquiler", idPagoAlquiler},
-                     {"orden", ++orden},
-                     {"entregado", dinero(f.renta.entregado)},
-                     {"facturado", dinero(f.renta.facturado)},
-                     {"complemento", dinero(f.renta.complemento)},
-                     {"comision", dinero(f.renta.comision)},
-                     {"comisionFacturable", dinero(f.renta.comisionFacturable)},
-                     {"gastosTrasladados", dinero(f.renta.gastosTrasladados)},
-                     {"periodo", f.renta.periodo.left(100)}});
-    }
+    EntregarRentas(c, idPago, m_filas);
     for (const ItemPagoPropietario &i : m_items)
         c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
                     "VALUES (:idPago, :descripcion, :monto)",

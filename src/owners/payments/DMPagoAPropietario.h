@@ -64,6 +64,13 @@ struct FilaRentaPropietario {
     bool garantizadoImpago = false; // composed here; stored when the payment is posted
 };
 
+// Inside the caller's transaction: hands the rents over to owner payment
+// idPago: a month the agency guarantees is stored as an unpaid tenant
+// payment, every other tenant payment is stamped only while no owner payment
+// holds it (else ErrorConcurrencia naming the rent, and the caller rolls
+// back), and the figures of each rent are kept for the receipts.
+void EntregarRentas(Conexion &c, int idPago, const QList<FilaRentaPropietario> &filas);
+
 struct ItemPagoPropietario {
     QString descripcion;
     Importe monto; // added to the owner's total; a charge is negative

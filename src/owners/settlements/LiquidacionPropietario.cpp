@@ -1,0 +1,376 @@
+#include "owners/settlements/LiquidacionPropietario.h"
+
+#include "FrameWork/AccesoDatos.h"
+#include "FrameWork/Derechos.h"
+#include "FrameWork/Empresa.h"
+#include "FrameWork/FuncionesFecha.h"
+#include "FrameWork/VarGlobales_Framework.h"
+#include "FrameWork/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "shell/AccesoProyecto.h"
+
+#include <QSqlQuery>
+#include <QTime>
+#include <algorithm>
+
+namespace {
+
+QVariant idONulo(int id)
+{
+    return id > 0 ? QVariant(id) : QVariant();
+}
+
+QVariant dinero(const Importe &i)
+{
+    return QVariant::fromValue(i);
+}
+
+int indiceMes(int anio, int mes)
+{
+    return anio * 12 + (mes - 1);
+}
+
+// The property text of a rent without its leading "( code) ".
+QString inmuebleSinCodigo(const QString &inmueble)
+{
+    const int cierre = inmueble.indexOf(QLatin1String(") "));
+    return (cierre >= 0 ? inmueble.mid(cierre + 2) : inmueble).left(100);
+}
+}
+
+bool MesEnPeriodo(int mes, int anio, const TPeriodoMeses &periodo)
+{
+    if (periodo.mesHasta == 0)
+        return mes == periodo.mes && anio == periodo.anio;
+    const int m = indiceMes(anio, mes);
+    return m >= indiceMes(periodo.anio, periodo.mes) && m <= indiceMes(periodo.anioHasta, periodo.mesHasta);
+}
+
+QString TextoPeriodo(const TPeriodoMeses &p)
+{
+    if (p.mesHasta == 0)
+        return NombreMes(p.mes) + " de " + QString::number(p.anio);
+    QString t = NombreMes(p.mes) + " ... " + NombreMes(p.mesHasta) + " de " + QString::number(p.anio);
+    if (p.anioHasta != p.anio)
+        t += " ... " + QString::number(p.anioHasta);
+    return t;
+}
+
+// ====================================================================== engine
+
+TLiquidacionPropietario::TLiquidacionPropietario(Conexion *conexion)
+    : m_conexion(conexion), m_rentas(std::make_unique<TDMPagoAPropietario>(conexion))
+{
+    m_rentas->AbrirEncabezado(0);
+}
+
+TLiquidacionPropietario::~TLiquidacionPropietario() = default;
+
+Conexion &TLiquidacionPropietario::Base() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+QList<int> TLiquidacionPropietario::ContratosDeRentas() const
+{
+    QList<int> ids;
+    for (const FilaRentaPropietario &f : Alquileres())
+        if (!ids.contains(f.pago.idAlquiler))
+            ids << f.pago.idAlquiler;
+    return ids;
+}
+
+void TLiquidacionPropietario::Generar(const DatosGeneracion &d)
+{
+    if (m_generada)
+        throw ErrorVardelia("La liquidación ya fue generada.");
+    if (d.idPropietario <= 0)
+        throw ErrorVardelia("Debe seleccionar el propietario.");
+    if (Alquileres().isEmpty())
+        throw ErrorVardelia("Debe seleccionar los alquileres pagos que desea liquidarle al propietario.");
+    m_datos = d;
+    const int porFactura = std::max(1, d.pagosPorFactura);
+    const bool conIva = EmpresaActual && EmpresaActual->facturaIva && d.porcIva > Importe();
+    const int n = int(Alquileres().size());
+
+    QList<IngresoLiquidacion> complementos;
+    Importe comisionTotal;
+    int filasVistas = 0;
+    for (int desde = 0, k = 1; desde < n; desde += porFactura, ++k) {
+        FacturaLiquidacion f;
+        f.idFactura = k;
+        Importe iva;
+        for (int i = desde; i < std::min(n, desde + porFactura); ++i) {
+            const FilaRentaPropietario &r = Alquileres()[i];
+            f.rentas << i;
+            // Rent above the billable cap goes to the owner as a complement
+            // outside the invoice.
+            f.total += r.renta.facturado;
+            if (r.renta.complemento > Importe())
+                complementos.append({"Complemento " + inmuebleSinCodigo(r.datos.inmueble), r.renta.complemento,
+                                     Importe(), 0});
+            f.honorarios += r.renta.comisionFacturable;
+            f.comision += r.renta.comision;
+            f.gastosTrasladados += r.renta.gastosTrasladados;
+        }
+        // Each contract's programmed concepts of the period become items of
+        // the first invoice holding one of its rents.
+        filasVistas += int(f.rentas.size());
+        for (int i = 0; i < desde + int(f.rentas.size()); ++i)
+            agregarConceptos(Alquileres()[i].pago.idAlquiler, k, filasVistas > 1);
+        // The VAT on the fees is computed once per invoice; the owner is
+        // charged the same figure.
+        if (conIva) {
+            f.porcIva = d.porcIva;
+            iva = f.honorarios.Porcentaje(d.porcIva);
+            f.ivaHonorarios = iva;
+            f.honorarios += iva;
+            f.comision += iva;
+        }
+        m_facturas.append(f);
+        m_ingresos.append({"Factura " + QString::number(k), f.total, f.total, k});
+        const QString gastos = "Total Gastos trasladados de Factura " + QString::number(k);
+        if (f.gastosTrasladados > Importe())
+            m_ingresos.append({gastos, f.gastosTrasladados, Importe(), 0});
+        else if (f.gastosTrasladados < Importe())
+            m_egresos.append({gastos, -f.gastosTrasladados});
+        comisionTotal += f.comision;
+    }
+    m_egresos.append({"Honorarios ", comisionTotal});
+    m_ingresos.append(complementos);
+    for (const FacturaLiquidacion &f : m_facturas)
+        ActualizarTotalesIngresos(f.idFactura);
+    m_generada = true;
+}
+
+void TLiquidacionPropietario::agregarConceptos(int idAlquiler, int idFactura, bool variasFilas)
+{
+    // Only concepts not applied by an earlier settlement or owner payment.
+    QSqlQuery q = Base().Ejecutar(
+        "SELECT CP.idConcepto, CP.descripcion, CP.monto, CP.mes, CP.anio, I.codigo "
+        "FROM ConceptosProgramadosPropietarios CP INNER JOIN Alquileres A ON (A.idAlquiler = CP.idAlquiler) "
+        "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
+        "WHERE CP.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa AND CP.idPagoAplicado IS NULL "
+        "ORDER BY CP.idConcepto",
+        {{"idAlquiler", idAlquiler}, {"idEmpresa", EmpresaDeTrabajo()}});
+    while (q.next()) {
+        const int idConcepto = q.value(0).toInt();
+        const int mes = LeerEntero(q.value(3), 0), anio = LeerEntero(q.value(4), 0);
+        if (!MesEnPeriodo(mes, anio, m_datos.periodo))
+            continue;
+        if (std::any_of(m_deducciones.cbegin(), m_deducciones.cend(),
+                        [idConcepto](const DeduccionLiquidacion &d) { return d.idConcepto == idConcepto; }))
+            continue;
+        const QString descripcion = LeerTexto(q.value(1));
+        DeduccionLiquidacion d;
+        d.descripcion = variasFilas ? QString("%1 %2 %3 - %4")
+                                          .arg(LeerTexto(q.value(5)).trimmed(), NombreMes(mes))
+                                          .arg(anio)
+                                          .arg(descripcion)
+                                    : descripcion;
+        d.monto = LeerImporte(q.value(2));
+        d.idFactura = idFactura;
+        d.idDeduccion = ++m_ultimaDeduccion;
+        d.idConcepto = idConcepto;
+        m_deducciones.append(d);
+    }
+}
+
+void TLiquidacionPropietario::AgregarIngreso(const QString &descripcion, const Importe &monto)
+{
+    m_ingresos.append({descripcion.left(150), monto, Importe(), 0});
+}
+
+void TLiquidacionPropietario::AgregarEgreso(const QString &descripcion, const Importe &monto)
+{
+    m_egresos.append({descripcion.left(50), monto});
+}
+
+void TLiquidacionPropietario::QuitarIngreso(int fila)
+{
+    if (fila < 0 || fila >= m_ingresos.size())
+        return;
+    if (m_ingresos[fila].idFactura > 0)
+        throw ErrorVardelia("No puede eliminar una factura.");
+    m_ingresos.removeAt(fila);
+}
+
+void TLiquidacionPropietario::QuitarEgreso(int fila)
+{
+    if (fila >= 0 && fila < m_egresos.size())
+        m_egresos.removeAt(fila);
+}
+
+int TLiquidacionPropietario::AgregarDeduccion(const QString &descripcion, int idFactura, const Importe &monto)
+{
+    DeduccionLiquidacion d;
+    d.descripcion = descripcion.left(250);
+    d.monto = monto;
+    d.idFactura = idFactura;
+    d.idDeduccion = ++m_ultimaDeduccion;
+    m_deducciones.append(d);
+    ActualizarTotalesIngresos(idFactura);
+    return d.idDeduccion;
+}
+
+void TLiquidacionPropietario::BorrarDeduccion(int idDeduccion)
+{
+    for (int i = 0; i < m_deducciones.size(); ++i)
+        if (m_deducciones[i].idDeduccion == idDeduccion) {
+            const int idFactura = m_deducciones[i].idFactura;
+            m_deducciones.removeAt(i);
+            ActualizarTotalesIngresos(idFactura);
+            return;
+        }
+}
+
+Importe TLiquidacionPropietario::TotalDeducciones(int idFactura) const
+{
+    Importe t;
+    for (const DeduccionLiquidacion &d : m_deducciones)
+        if (d.idFactura == idFactura)
+            t += d.monto;
+    return t;
+}
+
+void TLiquidacionPropietario::ActualizarTotalesIngresos(int idFactura)
+{
+    for (IngresoLiquidacion &i : m_ingresos)
+        if (i.idFactura == idFactura && idFactura > 0)
+            i.monto = i.totalGenerado + TotalDeducciones(idFactura);
+}
+
+Importe TLiquidacionPropietario::TotalIngresos() const
+{
+    Importe t;
+    for (const IngresoLiquidacion &i : m_ingresos)
+        t += i.monto;
+    return t;
+}
+
+Importe TLiquidacionPropietario::TotalEgresos() const
+{
+    Importe t;
+    for (const EgresoLiquidacion &e : m_egresos)
+        t += e.monto;
+    return t;
+}
+
+Importe TLiquidacionPropietario::Total() const
+{
+    return TotalIngresos() - TotalEgresos();
+}
+
+// ====================================================================== posting
+
+int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
+{
+    Derechos::ExigirAlta(ModulosSistema.Alquileres);
+    if (!m_generada || m_facturas.isEmpty())
+        throw ErrorVardelia("Debe generar la liquidación antes de asentarla.");
+    if (m_idLiquidacion > 0)
+        throw ErrorVardelia("La liquidación ya fue asentada.");
+    const Importe total = Total();
+    if (total < Importe() && !ParametrosEmpresa.permitirLiquidacionNegativa)
+        throw ErrorVardelia("- No es posible generar una liquidación negativa, por favor verifique los alquileres y "
+                            "conceptos liquidados.");
+
+    Conexion &c = Base();
+    const QDate hoy = Reloj::Hoy();
+    const QDate fecha = d.fecha.isValid() ? d.fecha : hoy;
+    const TPeriodoMeses &p = m_datos.periodo;
+    const int idMoneda = m_rentas->GetIdMoneda() > 0 ? m_rentas->GetIdMoneda() : 1;
+    const QString idCondIVA = m_datos.idCondIVA.trimmed().left(2);
+    Transaccion t(c);
+    const int idLiquidacion =
+        c.Escalar("INSERT INTO LiquidacionesPropietarios (idPropietario, fecha, hora, total, mesLiquidado, "
+                  "anioLiquidado, mesLiquidadoHasta, anioLiquidadoHasta, idCondIVA, depositadoEnBanco, porcIva, "
+                  "idRecaudadora, idMoneda, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, :fecha, "
+                  ":hora, :total, :mes, :anio, :mesHasta, :anioHasta, :idCondIVA, :depositado, :porcIva, "
+                  ":idRecaudadora, :idMoneda, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idLiquidacion",
+                  {{"idPropietario", m_datos.idPropietario},
+                   {"fecha", fecha},
+                   {"hora", Reloj::Ahora().time().toString("hh:mm")},
+                   {"total", dinero(total)},
+                   {"mes", p.mes},
+                   {"anio", p.anio},
+                   {"mesHasta", idONulo(p.mesHasta)},
+                   {"anioHasta", idONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
+                   {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
+                   {"depositado", d.depositadoEnBanco ? 1 : 0},
+                   {"porcIva", dinero(m_facturas.first().porcIva)},
+                   {"idRecaudadora", idONulo(d.idRecaudadora)},
+                   {"idMoneda", idMoneda},
+                   {"hoy", hoy},
+                   {"idUsuario", UsuarioActual.idUsuario},
+                   {"idEmpresa", EmpresaDeTrabajo()}})
+            .toInt();
+    for (const IngresoLiquidacion &i : m_ingresos)
+        c.Modificar("INSERT INTO IngresosLiquidacion (idLiquidacion, descripcion, monto, idFactura) "
+                    "VALUES (:idLiquidacion, :descripcion, :monto, :idFactura)",
+                    {{"idLiquidacion", idLiquidacion},
+                     {"descripcion", i.descripcion.left(150)},
+                     {"monto", dinero(i.monto)},
+                     {"idFactura", idONulo(i.idFactura)}});
+
+    for (const FacturaLiquidacion &f : m_facturas) {
+        const NumeroReciboPropietario numero = TomarNumeroReciboPropietario(c, d.idRecaudadora);
+        const int idPago =
+            c.Escalar("INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, mesPagado, mesPagadoHasta, anioPagado, "
+                      "anioPagadoHasta, honorariosInmo, total, idMoneda, numRecibo, idRecaudadora, idLiquidacion, "
+                      "idFactura, idCondIVA, detalleLibre, porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, "
+                      "estado) VALUES (:idPropietario, :fecha, :mes, :mesHasta, :anio, :anioHasta, :honorarios, "
+                      ":total, :idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, :idFactura, :idCondIVA, 0, "
+                      ":porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPago",
+                      {{"idPropietario", m_datos.idPropietario},
+                       {"fecha", fecha},
+                       {"mes", p.mes},
+                       {"mesHasta", idONulo(p.mesHasta)},
+                       {"anio", p.anio},
+                       {"anioHasta", idONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
+                       {"honorarios", dinero(f.honorarios)},
+                       {"total", dinero(f.total)},
+                       {"idMoneda", idMoneda},
+                       {"numRecibo", numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                             : QVariant(numero.numero)},
+                       {"idRecaudadora", idONulo(d.idRecaudadora)},
+                       {"idLiquidacion", idLiquidacion},
+                       {"idFactura", f.idFactura},
+                       {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
+                       {"porcIva", dinero(f.porcIva)},
+                       {"ivaHonorarios", dinero(f.ivaHonorarios)},
+                       {"hoy", hoy},
+                       {"idUsuario", UsuarioActual.idUsuario},
+                       {"idEmpresa", EmpresaDeTrabajo()}})
+                .toInt();
+        AvanzarNumeroReciboPropietario(c, numero);
+        for (const DeduccionLiquidacion &x : m_deducciones) {
+            if (x.idFactura != f.idFactura)
+                continue;
+            c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
+                        "VALUES (:idPago, :descripcion, :monto)",
+                        {{"idPago", idPago}, {"descripcion", x.descripcion.left(250)}, {"monto", dinero(x.monto)}});
+            if (x.idConcepto > 0)
+                c.ModificarUna("UPDATE ConceptosProgramadosPropietarios SET idPagoAplicado = :idPago "
+                               "WHERE idConcepto = :idConcepto AND idPagoAplicado IS NULL AND idAlquiler IN "
+                               "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
+                               {{"idPago", idPago}, {"idConcepto", x.idConcepto}, {"idEmpresa", EmpresaDeTrabajo()}},
+                               QString("El concepto \"%1\" ya fue aplicado desde otro puesto. Vuelva a generar la "
+                                       "liquidación.")
+                                   .arg(x.descripcion));
+        }
+        QList<FilaRentaPropietario> rentas;
+        for (int i : f.rentas)
+            rentas << Alquileres()[i];
+        EntregarRentas(c, idPago, rentas);
+    }
+    for (const EgresoLiquidacion &e : m_egresos)
+        c.Modificar("INSERT INTO EgresosLiquidacion (idLiquidacion, descripcion, monto) "
+                    "VALUES (:idLiquidacion, :descripcion, :monto)",
+                    {{"idLiquidacion", idLiquidacion}, {"descripcion", e.descripcion.left(50)}, {"monto", dinero(e.monto)}});
+    t.Confirmar();
+    m_idLiquidacion = idLiquidacion;
+    return idLiquidacion;
+}

@@ -1,0 +1,150 @@
+#pragma once
+#include "owners/payments/DMPagoAPropietario.h"
+#include "plataforma/Importe.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class Conexion;
+
+// The months a settlement covers: one month (mesHasta 0) or a range.
+struct TPeriodoMeses {
+    int mes = 0;
+    int anio = 0;
+    int mesHasta = 0;
+    int anioHasta = 0;
+};
+// Whether month mes/anio lies in the period, both ends included.
+bool MesEnPeriodo(int mes, int anio, const TPeriodoMeses &periodo);
+// "Marzo de 2024"; a range with the earlier month first:
+// "Noviembre ... Febrero de 2023 ... 2024".
+QString TextoPeriodo(const TPeriodoMeses &periodo);
+
+// One invoice of a settlement: the rents it holds (positions in the
+// settlement's rents) and its figures. total is the amount invoiced (extra
+// items apart); honorarios the billable fees with their VAT; comision what
+// the owner is charged for them (commission plus the same VAT).
+struct FacturaLiquidacion {
+    int idFactura = 0; // 1, 2, ...
+    QList<int> rentas;
+    Importe total;
+    Importe honorarios;
+    Importe comision;
+    Importe porcIva;
+    Importe ivaHonorarios;
+    Importe gastosTrasladados;
+};
+
+struct IngresoLiquidacion {
+    QString descripcion;
+    Importe monto;
+    Importe totalGenerado; // an invoice's amount before its extra items
+    int idFactura = 0;     // 0: not an invoice's income
+};
+
+struct EgresoLiquidacion {
+    QString descripcion;
+    Importe monto;
+};
+
+// An extra item of an invoice: typed by the user or a programmed owner
+// concept of the period.
+struct DeduccionLiquidacion {
+    QString descripcion;
+    Importe monto; // signed, added to the invoice
+    int idFactura = 0;
+    int idDeduccion = 0; // unique within the settlement
+    int idConcepto = 0;  // the programmed concept it comes from
+};
+
+// The settlement engine: an owner's settlement over a period, composed from
+// the rents chosen (tenant payments collected and months the agency
+// guarantees, through the owner payment composition, one currency), split
+// into invoices, with incomes, expenses and extra items, and posted in one
+// transaction. It shows and asks nothing: refusals come back as
+// ErrorVardelia. The settlement editor and the silent paths drive it.
+class TLiquidacionPropietario
+{
+public:
+    explicit TLiquidacionPropietario(Conexion *conexion = nullptr);
+    ~TLiquidacionPropietario();
+
+    Conexion &Base() const;
+
+    // ------------------------------------------------------ the rents
+    // The composition of the rents: add chosen payments, guaranteed months,
+    // remove rows, the currency. Locked once generated.
+    TDMPagoAPropietario &Rentas() { return *m_rentas; }
+    const QList<FilaRentaPropietario> &Alquileres() const { return m_rentas->Alquileres(); }
+    // The contracts of the rents, without repeats (for the alarms).
+    QList<int> ContratosDeRentas() const;
+
+    // ------------------------------------------------------ generating
+    struct DatosGeneracion {
+        int pagosPorFactura = 9999; // rents per invoice (1 or more)
+        int idPropietario = 0;
+        QString idCondIVA;
+        Importe porcIva; // applied when the agency invoices VAT; 0 with a collecting entity
+        TPeriodoMeses periodo;
+        QDate fecha;
+    };
+    // Splits the rents into invoices and builds the income and expense rows,
+    // the complements of rent above the billable cap and the programmed
+    // owner concepts of the period not applied yet. Runs once.
+    void Generar(const DatosGeneracion &d);
+    bool Generada() const { return m_generada; }
+
+    const QList<FacturaLiquidacion> &Facturas() const { return m_facturas; }
+    const QList<IngresoLiquidacion> &Ingresos() const { return m_ingresos; }
+    const QList<EgresoLiquidacion> &Egresos() const { return m_egresos; }
+    const QList<DeduccionLiquidacion> &Deducciones() const { return m_deducciones; }
+
+    void AgregarIngreso(const QString &descripcion, const Importe &monto);
+    void AgregarEgreso(const QString &descripcion, const Importe &monto);
+    // An invoice's income cannot be removed ("No puede eliminar una factura.").
+    void QuitarIngreso(int fila);
+    void QuitarEgreso(int fila);
+
+    // Extra items of invoice idFactura; its income follows them.
+    int AgregarDeduccion(const QString &descripcion, int idFactura, const Importe &monto);
+    void BorrarDeduccion(int idDeduccion);
+    Importe TotalDeducciones(int idFactura) const;
+    void ActualizarTotalesIngresos(int idFactura);
+
+    // Incomes less expenses.
+    Importe Total() const;
+    Importe TotalIngresos() const;
+    Importe TotalEgresos() const;
+
+    // ------------------------------------------------------ posting
+    struct DatosAsiento {
+        QDate fecha;
+        bool depositadoEnBanco = false;
+        int idRecaudadora = 0; // 0: none
+    };
+    // Stores the settlement in one transaction: header, incomes, one owner
+    // payment per invoice with its number, items, concept stamps and rents
+    // (guaranteed months stored, tenant payments stamped only while free),
+    // the expenses. Refused when nothing was generated or (unless the agency
+    // allows it) the total is negative. A failed posting leaves the
+    // composition as it was. Returns the settlement's key.
+    int Asentar(const DatosAsiento &d);
+    int IdLiquidacion() const { return m_idLiquidacion; }
+
+private:
+    void agregarConceptos(int idAlquiler, int idFactura, bool variasFilas);
+    int idPagoDeFactura(int idFactura) const;
+
+    Conexion *m_conexion = nullptr;
+    std::unique_ptr<TDMPagoAPropietario> m_rentas;
+    DatosGeneracion m_datos;
+    bool m_generada = false;
+    QList<FacturaLiquidacion> m_facturas;
+    QList<IngresoLiquidacion> m_ingresos;
+    QList<EgresoLiquidacion> m_egresos;
+    QList<DeduccionLiquidacion> m_deducciones;
+    int m_ultimaDeduccion = 0;
+    int m_idLiquidacion = 0;
+};
