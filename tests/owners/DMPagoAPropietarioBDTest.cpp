@@ -3,7 +3,6 @@
 // desks handing the same rent over.
 #include "owners/DatosPropietarios.h"
 
-#include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Reloj.h"
 #include "shell/Funciones_Proyecto.h"
 
@@ -16,33 +15,6 @@ namespace {
 
 class PagoAPropietarioBD : public BasePropietariosBD
 {
-protected:
-    // The month the agency guarantees, composed by the tenant payment engine
-    // the way the entry's guaranteed mode does.
-    PagoInquilino CopiaGarantizada(int idAlquiler)
-    {
-        TAlquiler a(&con());
-        a.Cargar(idAlquiler);
-        TFDMPagoAlquiler dm(&con());
-        dm.SetAlquiler(&a);
-        dm.SetModo('A');
-        dm.SetCobraMora(false);
-        dm.AbrirEncabezado(0);
-        dm.AbrirDetalle(0);
-        dm.PrepararRegistro('A', dm.qPagoEnc);
-        const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 7, 5));
-        TFDMPagoAlquiler::DatosPagoGarantizado d;
-        d.idAlquiler = idAlquiler;
-        d.nroPago = p.nroPagoActual;
-        d.total = p.total;
-        d.mesPagado = p.mes;
-        d.anioPagado = p.anio;
-        d.fecha = p.fechaPago;
-        d.fechaProxVto = p.fechaProxVto;
-        dm.ArmarPagoGarantizado(d);
-        dm.CopiarDetalleAGarantizado();
-        return PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet);
-    }
 };
 
 // Two collected rents and an extra charge: the header holds what the owner

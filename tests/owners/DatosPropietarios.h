@@ -5,6 +5,7 @@
 
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "collections/engine/DMPagoAlquiler.h"
 #include "owners/payments/DMPagoAPropietario.h"
 
 class BasePropietariosBD : public BaseCobranzasBD
@@ -69,6 +70,33 @@ protected:
                      "VALUES ('Cobranzas Sur', :s, :n, :e) RETURNING idRecaudadora",
                      {{"s", sucursal}, {"n", ultimo}, {"e", idEmpresa}})
             .toInt();
+    }
+
+    // The month the agency guarantees, composed by the tenant payment engine
+    // the way the entry's guaranteed mode does.
+    PagoInquilino CopiaGarantizada(int idAlquiler)
+    {
+        TAlquiler a(&con());
+        a.Cargar(idAlquiler);
+        TFDMPagoAlquiler dm(&con());
+        dm.SetAlquiler(&a);
+        dm.SetModo('A');
+        dm.SetCobraMora(false);
+        dm.AbrirEncabezado(0);
+        dm.AbrirDetalle(0);
+        dm.PrepararRegistro('A', dm.qPagoEnc);
+        const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 7, 5));
+        TFDMPagoAlquiler::DatosPagoGarantizado d;
+        d.idAlquiler = idAlquiler;
+        d.nroPago = p.nroPagoActual;
+        d.total = p.total;
+        d.mesPagado = p.mes;
+        d.anioPagado = p.anio;
+        d.fecha = p.fechaPago;
+        d.fechaProxVto = p.fechaProxVto;
+        dm.ArmarPagoGarantizado(d);
+        dm.CopiarDetalleAGarantizado();
+        return PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet);
     }
 
     QVariant Valor(const QString &sql, const Parametros &p = {}) { return con().Escalar(sql, p); }

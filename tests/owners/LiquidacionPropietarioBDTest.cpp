@@ -7,6 +7,9 @@
 #include "owners/settlements/LiquidacionPropietario.h"
 #include "plataforma/Reloj.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace {
 
 class LiquidacionPropietarioBD : public BasePropietariosBD
@@ -42,13 +45,44 @@ protected:
                         {{"a", aplica ? 1 : 0}, {"e", idEmpresa}});
     }
 
-    int Concepto(int idAlquiler, int mes, const char *monto, const QString &descripcion)
+    int ConceptoPropietario(int idAlquiler, int mes, const char *monto, const QString &descripcion)
     {
         return con()
             .Escalar("INSERT INTO ConceptosProgramadosPropietarios (idAlquiler, descripcion, monto, mes, anio) "
                      "VALUES (:a, :d, :m, :mes, 2024) RETURNING idConcepto",
                      {{"a", idAlquiler}, {"d", descripcion}, {"m", Dinero(monto)}, {"mes", mes}})
             .toInt();
+    }
+
+    // The rows a settlement touches, as text.
+    QString Estado()
+    {
+        const char *consultas[] = {
+            "SELECT idPago, idPagoApropietario, pagado FROM PagosAlquilerEnc ORDER BY idPago",
+            "SELECT idConcepto, idPagoAplicado FROM ConceptosProgramadosPropietarios ORDER BY idConcepto",
+            "SELECT idConcepto, idPagoAplicado FROM ConceptosProgramadosInquilinos ORDER BY idConcepto",
+            "SELECT idAdelanto, idPagoAplicado FROM AdelantosAlquiler ORDER BY idAdelanto",
+            "SELECT idAlquiler, activo FROM Alquileres ORDER BY idAlquiler",
+            "SELECT COUNT(*) FROM PagosAlquilerPropEnc",
+            "SELECT COUNT(*) FROM PagosAlquilerPropDet",
+            "SELECT COUNT(*) FROM RentasPagoPropietario",
+            "SELECT COUNT(*) FROM PagosAlquilerDet",
+            "SELECT COUNT(*) FROM MovimientosCtaCte",
+            "SELECT COUNT(*) FROM LiquidacionesPropietarios",
+            "SELECT COUNT(*) FROM IngresosLiquidacion",
+            "SELECT COUNT(*) FROM EgresosLiquidacion",
+        };
+        QString t;
+        for (const char *sql : consultas) {
+            QSqlQuery q = con().Ejecutar(sql);
+            while (q.next()) {
+                for (int i = 0; i < q.record().count(); ++i)
+                    t += q.value(i).toString() + ",";
+                t += ";";
+            }
+            t += "\n";
+        }
+        return t;
     }
 
     QStringList Textos(const QList<IngresoLiquidacion> &filas)
@@ -183,8 +217,8 @@ TEST_F(LiquidacionPropietarioBD, DosFacturasEnUnaTransaccion)
 TEST_F(LiquidacionPropietarioBD, ConceptosProgramadosUnaSolaVez)
 {
     const int a = ContratoDe("A1");
-    const int c3 = Concepto(a, 3, "-80", "Reparación");
-    Concepto(a, 5, "-30", "Fuera del período");
+    const int c3 = ConceptoPropietario(a, 3, "-80", "Reparación");
+    ConceptoPropietario(a, 5, "-30", "Fuera del período");
     const int p3 = Cobrado(a, 3), p4 = Cobrado(a, 4);
 
     TLiquidacionPropietario l(&con());
@@ -209,7 +243,7 @@ TEST_F(LiquidacionPropietarioBD, ConceptosProgramadosUnaSolaVez)
 TEST_F(LiquidacionPropietarioBD, ConceptoEnLaPrimeraFacturaDeSuContrato)
 {
     const int a = ContratoDe("A1");
-    Concepto(a, 4, "-80", "Reparación");
+    ConceptoPropietario(a, 4, "-80", "Reparación");
     const int p3 = Cobrado(a, 3), p4 = Cobrado(a, 4);
     TLiquidacionPropietario l(&con());
     l.Rentas().AgregarPagosElegidos({p3, p4});
@@ -285,5 +319,63 @@ TEST_F(LiquidacionPropietarioBD, AsientoRevertidoYReintentado)
     ParametrosEmpresa.permitirLiquidacionNegativa = true;
     EXPECT_GT(negativa.Asentar({}), 0);
     ParametrosEmpresa.permitirLiquidacionNegativa = false;
+}
+
+// Deleting a settlement undoes everything it wrote: its owner payments, the
+// guaranteed month it stored with the tenant's credit movement, the advance
+// and concepts applied, the stamps. It is refused while its fees are
+// invoiced, a guaranteed month has partial payments or it is in a closing.
+TEST_F(LiquidacionPropietarioBD, EliminarDejaTodoComoEstaba)
+{
+    const int a = ContratoDe("A1");
+    const int g = ContratoDe("G1", "2000", true);
+    const int p3 = Cobrado(a, 3);
+    ConceptoPropietario(a, 3, "-80", "Reparación");
+    Concepto(g, "Expensas extraordinarias", "300", 1, 2024);
+    Adelanto(g, "500", 1, 2024);
+    PagoInquilino garantizado = CopiaGarantizada(g);
+    garantizado.saldoUsadoCtaCte = I("100");
+    const QString antes = Estado();
+
+    const auto liquidar = [&] {
+        TLiquidacionPropietario l(&con());
+        l.Rentas().AgregarPagosElegidos({p3});
+        l.Rentas().AgregarAlquilerGarantizado(garantizado);
+        l.Generar(Datos(1, 3));
+        l.AgregarDeduccion("Pintura", 1, I("-20"));
+        return l.Asentar({});
+    };
+    const int id = liquidar();
+    ASSERT_NE(Estado(), antes);
+    const int idPago = Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt();
+    const int idGarantizado = Valor("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :g", {{"g", g}}).toInt();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idPagoAlquiler = :p", {{"p", idGarantizado}}).toInt(),
+              1);
+
+    // Refusals leave everything in place.
+    const QString asentado = Estado();
+    con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = 9 WHERE idPago = :p", {{"p", idPago}});
+    EXPECT_THROW(EliminarLiquidacionPropietario(con(), id), ErrorVardelia);
+    con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = NULL WHERE idPago = :p", {{"p", idPago}});
+    con().Modificar("INSERT INTO PagosACuentaDePagoAlquiler (idPagoAlquiler, fecha, aCuenta, idEmpresa) "
+                    "VALUES (:p, :f, :m, :e)",
+                    {{"p", idGarantizado}, {"f", QDate(2024, 7, 6)}, {"m", Dinero("100")}, {"e", idEmpresa}});
+    EXPECT_THROW(EliminarLiquidacionPropietario(con(), id), ErrorVardelia);
+    con().Modificar("DELETE FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :p", {{"p", idGarantizado}});
+    EXPECT_EQ(Estado(), asentado);
+    EXPECT_THROW(EliminarLiquidacionPropietario(con(), id + 1000), ErrorVardelia);
+
+    EXPECT_TRUE(EliminarLiquidacionPropietario(con(), id).isEmpty());
+    EXPECT_EQ(Estado(), antes);
+
+    // Settled again, it is now inside a cash closing.
+    const int otra = liquidar();
+    const int cierre = con()
+                           .Escalar("INSERT INTO CierresDeCaja (nro, fechaFin, idEmpresa) VALUES (1, :f, :e) RETURNING idCierre",
+                                    {{"f", QDate(2024, 7, 31)}, {"e", idEmpresa}})
+                           .toInt();
+    con().Modificar("UPDATE LiquidacionesPropietarios SET idCierre = :c WHERE idLiquidacion = :l",
+                    {{"c", cierre}, {"l", otra}});
+    EXPECT_THROW(EliminarLiquidacionPropietario(con(), otra), ErrorVardelia);
 }
 }

@@ -374,3 +374,84 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
     m_idLiquidacion = idLiquidacion;
     return idLiquidacion;
 }
+
+// ====================================================================== deleting
+
+QList<int> EliminarLiquidacionPropietario(Conexion &c, int idLiquidacion)
+{
+    Derechos::ExigirBaja(ModulosSistema.Alquileres);
+    const int idEmpresa = EmpresaDeTrabajo();
+    Transaccion t(c);
+    QSqlQuery enc = c.EjecutarBloqueando("SELECT idCierre FROM LiquidacionesPropietarios "
+                                         "WHERE idLiquidacion = :l AND idEmpresa = :e",
+                                         {{"l", idLiquidacion}, {"e", idEmpresa}});
+    if (!enc.next())
+        throw ErrorVardelia("La liquidación no existe o fue eliminada desde otro puesto.");
+    if (!enc.value(0).isNull())
+        throw ErrorVardelia("La liquidación está incluida en un cierre de caja; no se puede eliminar.");
+
+    QList<int> pagos;
+    QSqlQuery q = c.Ejecutar("SELECT P.idPago, P.idFacturacion, P.idFacturaPropietario, "
+                             "(SELECT COUNT(*) FROM FacturasPropietariosDet D WHERE D.idPagoAPropietario = P.idPago) "
+                             "FROM PagosAlquilerPropEnc P WHERE P.idLiquidacion = :l AND P.idEmpresa = :e "
+                             "ORDER BY P.idFactura",
+                             {{"l", idLiquidacion}, {"e", idEmpresa}});
+    while (q.next()) {
+        if (!q.value(1).isNull() || !q.value(2).isNull() || q.value(3).toInt() > 0)
+            throw ErrorVardelia("Los honorarios de la liquidación ya fueron facturados; anule primero la factura.");
+        pagos << q.value(0).toInt();
+    }
+
+    QList<int> terminados;
+    for (int idPago : pagos) {
+        // The guaranteed months this owner payment stored.
+        QList<QPair<int, int>> garantizados;
+        QSqlQuery g = c.Ejecutar("SELECT P.idPago, P.idAlquiler, A.activo FROM PagosAlquilerEnc P "
+                                 "INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "
+                                 "WHERE P.idPagoApropietario = :p AND P.pagado = 0 AND A.idEmpresa = :e",
+                                 {{"p", idPago}, {"e", idEmpresa}});
+        while (g.next()) {
+            garantizados.append({g.value(0).toInt(), g.value(1).toInt()});
+            if (LeerEntero(g.value(2), 1) == 0 && !terminados.contains(g.value(1).toInt()))
+                terminados << g.value(1).toInt();
+        }
+        for (const auto &[idGarantizado, idAlquiler] : garantizados) {
+            const Parametros pg{{"g", idGarantizado}, {"e", idEmpresa}};
+            if (c.Escalar("SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :g", pg).toInt() > 0)
+                throw ErrorVardelia("El inquilino ya realizó pagos a cuenta de un alquiler garantizado de esta "
+                                    "liquidación; no se puede eliminar.");
+            if (c.Escalar("SELECT COUNT(*) FROM MovimientosCtaCte M WHERE M.idPagoAlquiler = :g AND "
+                          "(M.idCierre IS NOT NULL OR EXISTS (SELECT 1 FROM ENTRADA_SALIDA S WHERE "
+                          "S.idMovCtaCte = M.idMovimiento AND S.idCierre IS NOT NULL))",
+                          pg)
+                    .toInt() > 0)
+                throw ErrorVardelia("Un movimiento de cuenta corriente de esta liquidación está incluido en un "
+                                    "cierre de caja; no se puede eliminar.");
+            c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idEmpresa = :e AND idMovCtaCte IN "
+                        "(SELECT idMovimiento FROM MovimientosCtaCte WHERE idPagoAlquiler = :g)",
+                        pg);
+            c.Modificar("DELETE FROM MovimientosCtaCte WHERE idPagoAlquiler = :g AND idEmpresa = :e", pg);
+            c.Modificar("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idPagoAplicado = :g",
+                        {{"g", idGarantizado}});
+            c.Modificar("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :g",
+                        {{"g", idGarantizado}});
+        }
+        c.Modificar("DELETE FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p", {{"p", idPago}});
+        for (const auto &gar : garantizados)
+            c.Modificar("DELETE FROM PagosAlquilerEnc WHERE idPago = :g AND pagado = 0", {{"g", gar.first}});
+        c.Modificar("UPDATE PagosAlquilerEnc SET idPagoApropietario = NULL WHERE idPagoApropietario = :p",
+                    {{"p", idPago}});
+        c.Modificar("UPDATE ConceptosProgramadosPropietarios SET idPagoAplicado = NULL WHERE idPagoAplicado = :p",
+                    {{"p", idPago}});
+        c.Modificar("DELETE FROM PagosAlquilerPropDet WHERE idPagoAlquilerProp = :p", {{"p", idPago}});
+        c.ModificarUna("DELETE FROM PagosAlquilerPropEnc WHERE idPago = :p AND idEmpresa = :e",
+                       {{"p", idPago}, {"e", idEmpresa}});
+    }
+    c.Modificar("DELETE FROM IngresosLiquidacion WHERE idLiquidacion = :l", {{"l", idLiquidacion}});
+    c.Modificar("DELETE FROM EgresosLiquidacion WHERE idLiquidacion = :l", {{"l", idLiquidacion}});
+    c.ModificarUna("DELETE FROM LiquidacionesPropietarios WHERE idLiquidacion = :l AND idEmpresa = :e AND "
+                   "idCierre IS NULL",
+                   {{"l", idLiquidacion}, {"e", idEmpresa}});
+    t.Confirmar();
+    return terminados;
+}

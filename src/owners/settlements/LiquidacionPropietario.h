@@ -148,3 +148,15 @@ private:
     int m_ultimaDeduccion = 0;
     int m_idLiquidacion = 0;
 };
+
+// Deletes a settlement with everything it generated, in one transaction:
+// its owner payments with their lines and rent figures, the guaranteed
+// months it stored (with the advances and tenant concepts applied to them
+// freed, and the tenant's credit movements with their cash rows), the stamps
+// of the tenant payments it took, the owner concepts it applied, its incomes
+// and expenses. Refused (ErrorVardelia) when its fees were invoiced, when a
+// guaranteed month it stored has partial payments, or when it or one of its
+// movements lies in a closed cash. Returns the contracts a guaranteed month
+// of it had ended: they stay ended (they are enabled again from the
+// contract), the caller tells the user.
+QList<int> EliminarLiquidacionPropietario(Conexion &c, int idLiquidacion);
