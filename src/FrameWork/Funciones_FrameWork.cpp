@@ -170,6 +170,11 @@ QString ObtenerDireccionMAC()
 
 int DescargarImagen(const QString &url, QByteArray &datos)
 {
+    return DescargarImagen(url, datos, OpcionesHttp{});
+}
+
+int DescargarImagen(const QString &url, QByteArray &datos, const OpcionesHttp &opciones)
+{
     datos.clear();
     try {
         // The address keeps its case: web servers tell "Logo.JPG" from "logo.jpg".
@@ -185,7 +190,7 @@ int DescargarImagen(const QString &url, QByteArray &datos)
         } else {
             direccion.prepend("http://");
         }
-        RespuestaHttp respuesta = HttpGet(direccion);
+        RespuestaHttp respuesta = HttpGet(direccion, opciones);
         if (!respuesta.completa)
             return 0;
         if (respuesta.estado == 200)

@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <optional>
 
+struct OpcionesHttp;
+
 // Program-wide routines that reach outside the database: the settings files,
 // the updater's file, the internet check, the computer's adapter address, image
 // downloads and the stored-password cipher.
@@ -102,6 +104,9 @@ QString ObtenerDireccionMAC();
 // Blocks the calling thread (15 s at most) without processing events; it may
 // be called from a worker thread. Never throws.
 int DescargarImagen(const QString &url, QByteArray &datos);
+// The same with the transfer's own limits and cancel (OpcionesHttp of
+// plataforma/Red.h).
+int DescargarImagen(const QString &url, QByteArray &datos, const OpcionesHttp &opciones);
 
 // The reversible running-key cipher of stored passwords. Each character is
 // taken as one byte (characters 0..255; any other becomes '?'); texts longer

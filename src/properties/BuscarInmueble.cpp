@@ -85,7 +85,8 @@ QString sqlBusqueda()
 {
     QString sql = Columnas;
     sql += QStringLiteral(
-        "WHERE __FILTRO_DE_BUSQUEDA__ AND __FILTRO_ATRIBUTOS_DINAMICOS__ AND (COALESCE(I.archivado, 0) = 0)\n"
+        "WHERE __FILTRO_DE_BUSQUEDA__ AND __FILTRO_ATRIBUTOS_DINAMICOS__\n"
+        " AND ((:incluirArchivados = 1) OR (COALESCE(I.archivado, 0) = 0))\n"
         " AND ((:idEstado = -1) OR (I.idEstado = :idEstado))\n"
         " AND ((:idTipo = -1) OR (I.idTipoInmueble = :idTipo) OR ((:idTipo2 <> -2) AND (I.idTipoInmueble = :idTipo2))"
         " OR ((:idTipo3 <> -2) AND (I.idTipoInmueble = :idTipo3)))\n"
@@ -258,6 +259,7 @@ void TFBuscarInmueble::asignarParametros(Dataset &q) const
     q.SetParametro(QStringLiteral("precioDesde"), f.precioDesde.AVariant());
     q.SetParametro(QStringLiteral("precioHasta"), f.precioHasta.AVariant());
     q.SetParametro(QStringLiteral("soloVentas"), m_soloVentas ? 1 : 0);
+    q.SetParametro(QStringLiteral("incluirArchivados"), m_incluirArchivados ? 1 : 0);
     for (const Comodidad &c : Comodidades)
         q.SetParametro(QLatin1String(c.parametro), (f.*(c.campo)) ? 1 : 0);
     for (const QString &n : m_atributos.parametros.Nombres())
@@ -288,7 +290,8 @@ bool TFBuscarInmueble::BuscarPorCodigo(const QString &codigo, int idEstado, cons
     const int estado = modo.trimmed().toUpper() == QLatin1String("A") ? EstadosInmueble.Disponible : idEstado;
     Dataset q;
     q.SetSQL(Columnas
-             + QStringLiteral("WHERE ((:idEstado = -1) OR (I.idEstado = :idEstado)) AND (COALESCE(I.archivado, 0) = 0)"
+             + QStringLiteral("WHERE ((:idEstado = -1) OR (I.idEstado = :idEstado))"
+                              " AND ((:incluirArchivados = 1) OR (COALESCE(I.archivado, 0) = 0))"
                               " AND (I.codigo = :codigo) AND %1 AND (I.idEmpresa = :idEmpresa)\n"
                               // The row of the filter's operation first, then by operation.
                               "ORDER BY I.fechaIngreso, CASE WHEN OPI.idOperacion = :idOperacion THEN 0 ELSE 1 END,"
@@ -297,6 +300,7 @@ bool TFBuscarInmueble::BuscarPorCodigo(const QString &codigo, int idEstado, cons
     q.SetParametro(QStringLiteral("idEstado"), estado);
     q.SetParametro(QStringLiteral("codigo"), codigo.trimmed());
     q.SetParametro(QStringLiteral("idOperacion"), m_filtro.idOperacion);
+    q.SetParametro(QStringLiteral("incluirArchivados"), m_incluirArchivados ? 1 : 0);
     AsignarIdEmpresa(q);
     q.Abrir(ConexionDatos());
     if (q.Vacio())

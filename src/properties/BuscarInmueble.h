@@ -8,7 +8,8 @@ class QMenu;
 class QToolButton;
 
 // The system's property picker and the look-up of a property by its code.
-// Shown modally it lists the agency's properties that are not archived, one
+// Shown modally it lists the agency's properties that are not archived
+// (unless IncluirArchivados), one
 // row per operation offered, narrowed by a property filter (type, place,
 // owner, state, operation, currency, bedrooms, price range, amenities and
 // dynamic attributes) and by the text typed; on OK Inmueble holds the chosen
@@ -45,6 +46,8 @@ public:
 
     // Lists only the rows of the kinds of sale.
     void FiltrarOperacionesDeVenta();
+    // Lists (and finds by code) archived properties too (re-entry).
+    void IncluirArchivados(bool incluir) { m_incluirArchivados = incluir; }
     // Shows "Enviar ficha Web por WhatsApp", addressed to this person.
     void HabilitarEnvioWhatsApp(const QString &nombre, const QString &celular);
     const TFiltroInmuebles &Filtro() const { return m_filtro; }
@@ -74,6 +77,7 @@ private:
     CondicionSql m_atributos;       // the attribute conditions, with their values
     int m_idOperacion = -1;
     bool m_soloVentas = false;
+    bool m_incluirArchivados = false;
     QString m_nombreWhatsApp;
     QString m_celularWhatsApp;
 };

@@ -90,8 +90,8 @@ TFInmuebleABM::TFInmuebleABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     construirOperaciones(PCSolapas->widget(SolapaOperaciones));
     construirGastosFijos(PCSolapas->widget(SolapaGastosFijos));
     construirAtributos(PCSolapas->widget(SolapaAtributosDinamicos));
-    construirPendiente(PCSolapas->widget(SolapaImagenes));
-    construirPendiente(PCSolapas->widget(SolapaInternet));
+    construirImagenes(PCSolapas->widget(SolapaImagenes));
+    construirInternet(PCSolapas->widget(SolapaInternet));
     construirEventos(PCSolapas->widget(SolapaEventos));
     construirPendiente(PCSolapas->widget(SolapaTasacion));
 
@@ -413,8 +413,12 @@ void TFInmuebleABM::AGenerarCodigoExecute()
         return;
     try {
         const QString sigla = LeerTexto(tipos, QStringLiteral("Sigla")).trimmed();
+        const QString anterior = m_dm->Codigo();
         m_codigo = TDM_Inmuebles::ArmarCodigo(sigla, m_dm->SiguienteIndice(sigla));
         setValor(QStringLiteral("codigo"), m_codigo);
+        // Pictures already added follow the code to its folder.
+        if (!anterior.isEmpty() && anterior != m_codigo)
+            m_dm->MudarArchivosNuevos(anterior, m_codigo);
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("generar el código del Inmueble"), e);
     }
@@ -621,6 +625,8 @@ void TFInmuebleABM::aplicarSoloLectura()
     habilitarOperaciones(false);
     habilitarGastosFijos(false);
     habilitarAtributosDinamicos(false);
+    HabilitarImagenes(false);
+    HabilitarPublicaciones(false);
     MostrarSoloLectura(true);
     AModificarInmueble->setVisible(m_encontrado && m_modo == QLatin1String("D"));
     ASeguimientos->setVisible(m_encontrado && m_modo == QLatin1String("D"));

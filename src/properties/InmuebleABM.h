@@ -8,12 +8,14 @@
 #include <array>
 
 class Conexion;
+class DescargadorImagenes;
 class EnlaceCampos;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -22,7 +24,10 @@ class TDBTarvoEdit;
 class TDBTarvoLookupComboBox;
 class TDBTarvoMemo;
 class TDM_Inmuebles;
+class TFImagenABM;
+class TTarvoFloatEdit;
 class TTarvoLabelButton;
+class TVisorImagen;
 
 // The one window where a property is created, modified, cloned and looked
 // at, with everything around it: address and features, owners and the
@@ -188,6 +193,54 @@ public:
     QStackedWidget *PEventos = nullptr;           // "Sin eventos registrados" or the grid
     TDBSortGrid *DBGEventos = nullptr;
 
+    // --- "Imágenes": one sub-page per kind of picture, each showing the
+    // pictures of its kind (a filter of qImagenes, TDM_Inmuebles::
+    // FiltrarImagenes), then "Ayuda".
+    enum TipoImagen { ImagenPrincipal = 0, ImagenesPublicas = 1, ImagenesPrivadas = 2, ImagenMapa = 3 };
+    struct VistaImagenes {
+        QWidget *pagina = nullptr;            // the sub-page
+        TVisorImagen *imagen = nullptr;       // the picture ("Sin Imágenes")
+        QToolButton *agregar = nullptr;
+        QToolButton *modificar = nullptr;
+        QToolButton *eliminar = nullptr;
+        QToolButton *agregarVarias = nullptr; // public pictures only
+        TDBSortGrid *grilla = nullptr;        // titles: public and private pictures
+    };
+    std::array<VistaImagenes, 4> Imagenes{};
+    QTabWidget *PCImagenes = nullptr;
+    QToolButton *BAltaMultipleImagenes = nullptr; // "Agregar varias imágenes", above the sub-pages
+    QMenu *PopupImagenesPublicas = nullptr;
+    TTarvoFloatEdit *DBELatitud = nullptr;        // "Latitud:"
+    TTarvoFloatEdit *DBELongitud = nullptr;       // "Longitud:"
+    QToolButton *BVerMapa = nullptr;              // "ver x coordenadas "
+    QToolButton *BVerMapaUbicacion = nullptr;     // "ver por dirección"
+    QLabel *IVerMapa = nullptr;                   // "Ver en el mapa"
+    QLabel *LVerExplicacion = nullptr;            // "Ver explicación recomendada"
+    DescargadorImagenes *Descargas = nullptr;     // pictures not on this computer
+
+    // --- "Internet"
+    QTabWidget *PCInternet = nullptr;
+    QCheckBox *DBCBPublicarEnWeb = nullptr;
+    QCheckBox *DBCBDestacado = nullptr;
+    QCheckBox *DBCBOportunidad = nullptr;
+    QCheckBox *DBCBForzarPublicacion = nullptr;
+    QToolButton *BRedVardelia = nullptr;
+    QToolButton *BQuieroMiWeb = nullptr;          // "Quiero mi Web! "
+    TDBSortGrid *DBGPublicaciones = nullptr;
+    QToolButton *BAgregarPublicacion = nullptr;
+    QToolButton *BEliminarPublicacion = nullptr;
+    QToolButton *BIrALaPublicacion = nullptr;     // "Ir a la publicación"
+    TDBTarvoMemo *DBMAviso = nullptr;             // "Aviso:"
+    QCheckBox *DBCBPublicarEnDiario = nullptr;
+
+    // The kind shown on "Imágenes" (-1 on "Ayuda").
+    int TipoImagenVisible() const;
+    // Whether the agency lets pictures of that kind be added here (the
+    // agency parameters); when not, the notice that sends the user to the web
+    // application is shown first.
+    bool PermiteImagenesPublicas();
+    bool PermiteImagenesPrivadas();
+
     // --- bottom bar
     QAction *AModificarInmueble = nullptr;        // "Modificar" (mode "D")
     QAction *ASeguimientos = nullptr;             // "Ver seguimientos"
@@ -220,6 +273,31 @@ public slots:
     void AAgregarAtributoDinamicoExecute();
     void AModificarAtributoDinamicoExecute();
     void AEliminarAtributoDinamicoExecute();
+    // Pictures, by kind.
+    void AAgregarImagenPrincipalExecute();
+    void AModificarImagenPrincipalExecute();
+    void AElimnarImagenPrincipalExecute();
+    void AAgregarImagenPublicaExecute();
+    void AModificarImagenPublicaExecute();
+    void AEliminarImagenPublicaExecute();
+    void AAgregarImagenPrivadaExecute();
+    void AModificarImagenPrivadaExecute();
+    void AEliminarImagenPrivadaExecute();
+    void AAgregarMapaExecute();
+    void AModificarMapaExecute();
+    void AEliminarMapaExecute();
+    // "Agregar varias imágenes": public pictures titled "Imagen 0", "Imagen 1" ...
+    void AAltaMultipleImagenesExecute();
+    // The picture of the kind's current row, large.
+    void IImagenDblClick();
+    void AVerMapaExecute();
+    void AVerMapaUbicacionExecute();
+    void AAgregarPublicacionExecute();
+    void AEliminarPublicacionExecute();
+    void AIrAlaPublicacionExecute();
+    void AIrARedVardeliaExecute();
+    void AQuieroMiWebExecute();
+    void Label131Click(); // "Ver explicación recomendada"
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -235,6 +313,11 @@ private:
     void construirAtributos(QWidget *pagina);
     void construirEventos(QWidget *pagina);
     void construirPendiente(QWidget *pagina);
+    void construirImagenes(QWidget *pagina);
+    void construirVistaImagenes(TipoImagen tipo, QWidget *pagina);
+    void construirMapa(QWidget *pagina);
+    void construirAyudaImagenes(QWidget *pagina);
+    void construirInternet(QWidget *pagina);
 
     // --- frame
     void abrirListas();
@@ -255,6 +338,8 @@ private:
     void aplicarComisionFacturable();
     void habilitarGastosFijos(bool habilitar);
     void habilitarAtributosDinamicos(bool habilitar);
+    void HabilitarImagenes(bool habilitar);
+    void HabilitarPublicaciones(bool habilitar);
     void mostrarGrupoDetalles(int grupo);
     void mostrarVigenciaNegocio();
     void mostrarEstado();
@@ -265,6 +350,20 @@ private:
     QVariant valor(const QString &campo) const;
     void setValor(const QString &campo, const QVariant &v);
     QString textoLista(const QString &columna) const;
+    // --- pictures and publications
+    // Shows the picture of the kind's current row (its filter applied).
+    void MostrarImagen(TipoImagen tipo);
+    // Applies the kind's filter and makes a row of that kind the current one
+    // (the first when the current one is of another kind); -1 when none.
+    int filaDeTipo(TipoImagen tipo);
+    void ocultarFilasDeOtroTipo();
+    bool hayTipoElegido();
+    void agregarImagen(TipoImagen tipo);
+    void modificarImagen(TipoImagen tipo);
+    void eliminarImagen(TipoImagen tipo);
+    void prepararDialogoImagen(TFImagenABM &dialogo, TipoImagen tipo) const;
+    void escribirImagen(TipoImagen tipo, const TFImagenABM &dialogo, QChar modo);
+    void actualizarBotonesImagenes();
     // --- operations
     bool tieneOperacion(int idOperacion) const;
     bool aplicaTope();
@@ -290,4 +389,5 @@ private:
     bool m_inicializado = false;
     bool m_editarOperaciones = true;      // "Modificar" and "Eliminar" of the operations
     bool m_dobleClicOperaciones = true;   // a double click modifies an operation
+    bool m_editarImagenes = true;         // HabilitarImagenes
 };

@@ -642,6 +642,8 @@ void TFInmuebleABM::aplicarParametros()
     BNuevaLocalidad->setVisible(!p.bloquearAltaLocalidad);
     PCSolapas->setTabVisible(SolapaAtributosDinamicos, p.verAtributosDinamicos);
     PCSolapas->setTabVisible(SolapaTasacion, p.verTasacionInmueble);
+    PCImagenes->setTabVisible(ImagenesPrivadas, p.verImagenesPrivadas);
+    PCImagenes->setTabVisible(ImagenMapa, p.verTasacionInmueble);
     LTitulo->setVisible(p.verTituloInmueble);
     DBETitulo->setVisible(p.verTituloInmueble);
     DBMDescripcion->setMaximumHeight(p.verTituloInmueble ? 55 : 70);

@@ -256,6 +256,7 @@ void TFInmuebleABM::actualizarBotonesSubRegistros()
     BAgregarAtributo->setEnabled(editar);
     BModificarAtributo->setEnabled(editar && atributos);
     BEliminarAtributo->setEnabled(editar && atributos);
+    actualizarBotonesImagenes();
     mostrarEventos();
 }
 

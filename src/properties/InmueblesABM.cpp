@@ -8,6 +8,8 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/ServiciosUI.h"
 #include "properties/FiltrosInmuebles.h"
+#include "properties/ImpresionesInmuebles.h"
+#include "properties/ReIngresoInmueble.h"
 #include "properties/InmuebleABM.h"
 #include "properties/OperacionesInmueble.h"
 
@@ -32,7 +34,8 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
 
     QTabla->SetSQL(QStringLiteral(
         "SELECT I.idInmueble, I.codigo, TI.Nombre AS TipoInmueble, I.direccion, I.numero, I.piso, I.dpto,\n"
-        " L.Nombre AS Localidad, P.Nombre AS Propietario, E.descripcion AS Estado\n"
+        " L.Nombre AS Localidad, P.Nombre AS Propietario, E.descripcion AS Estado, I.direccion AS dir,\n"
+        " I.cantDormitorios, I.titulo\n"
         "FROM Inmuebles I\n"
         "INNER JOIN TiposDeInmuebles TI ON (TI.idTipo = I.idTipoInmueble)\n"
         "INNER JOIN Estados E ON (E.idEstado = I.idEstado)\n"
@@ -75,6 +78,12 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
     AClonar->setObjectName(QStringLiteral("AClonar"));
     AFiltrar = new QAction(QStringLiteral("Filtrar"), this);
     AFiltrar->setObjectName(QStringLiteral("AFiltrar"));
+    AImprimirConDescripcion = new QAction(QStringLiteral("Imprimir listado con descripciones"), this);
+    AImprimirConDescripcion->setObjectName(QStringLiteral("AImprimirConDescripcion"));
+    AReIngresar = new QAction(QStringLiteral("Re ingresar inmueble"), this);
+    AReIngresar->setObjectName(QStringLiteral("AReIngresar"));
+    addAction(AImprimirConDescripcion);
+    addAction(AReIngresar);
     addAction(AVerDetalles);
     addAction(AClonar);
     addAction(AFiltrar);
@@ -88,12 +97,21 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
         barra->insertWidget(0, TB_Filtrar);
         barra->insertWidget(1, TB_VerDetalles);
         barra->insertWidget(2, TB_Clonar);
+        auto *reingresar = new QToolButton(PBotoneraBaseABM);
+        reingresar->setObjectName(QStringLiteral("TB_ReIngresar"));
+        reingresar->setDefaultAction(AReIngresar);
+        barra->insertWidget(3, reingresar);
     }
     PopupMenu->insertAction(AAgregar, AVerDetalles);
     PopupMenu->addAction(AClonar);
+    PopupMenu->addAction(AReIngresar);
+    PopupMenu->addAction(AImprimirConDescripcion);
     connect(AVerDetalles, &QAction::triggered, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
     connect(AClonar, &QAction::triggered, this, [this] { Ejecutar([this] { AClonarExecute(); }); });
     connect(AFiltrar, &QAction::triggered, this, [this] { Ejecutar([this] { AFiltrarExecute(); }); });
+    connect(AImprimirConDescripcion, &QAction::triggered, this,
+            [this] { Ejecutar([this] { AImprimirConDescripcionExecute(); }); });
+    connect(AReIngresar, &QAction::triggered, this, [this] { Ejecutar([this] { AReIngresarExecute(); }); });
 
     // A double click shows the property (Enter still modifies).
     QObject::disconnect(DBSG, &QAbstractItemView::doubleClicked, this, nullptr);
@@ -173,10 +191,8 @@ void TFInmueblesABM::AplicarPermisos()
     // Properties are deleted from the full property list, with its checks.
     AEliminar->setVisible(false);
     TB_Eliminar->setVisible(false);
-    // The property list prints come with the full list.
-    TB_Imprimir->setVisible(false);
-    SincronizarImprimir();
     AClonar->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Inmuebles));
+    AReIngresar->setEnabled(Derechos::PuedeModificar(ModulosSistema.Inmuebles));
 }
 
 int TFInmueblesABM::idActual() const
@@ -233,4 +249,41 @@ void TFInmueblesABM::AClonarExecute()
     editor.Inicializar(QStringLiteral("A"), 0);
     editor.ClonarInmueble(idActual());
     AgregarConEditor(editor);
+}
+
+void TFInmueblesABM::AImprimirExecute()
+{
+    if (!HayFilas())
+        return;
+    switch (ParametrosEmpresa.idFormatoFichaInmueble) {
+    case 1: {
+        TFInmueblesABMImp impresion(*QTabla);
+        impresion.Previsualizar(QString(), this);
+        break;
+    }
+    case 2: {
+        TFInmueblesABMImpF2 impresion(*QTabla);
+        impresion.Previsualizar(QString(), this);
+        break;
+    }
+    default:
+        MensajeInformacion(QStringLiteral("No tiene configurado un formato de impresión de ficha"));
+    }
+}
+
+void TFInmueblesABM::AImprimirConDescripcionExecute()
+{
+    TFListaInmueblesInmToPDF impresion;
+    impresion.Preparar(m_filtro, &ConexionDatos());
+    impresion.Previsualizar(QString(), this);
+}
+
+void TFInmueblesABM::AReIngresarExecute()
+{
+    TFReIngresoInmueble ventana(this);
+    ventana.SetConexion(&ConexionDatos());
+    if (HayFilas())
+        ventana.SetCodigo(QTabla->Valor(QStringLiteral("codigo")).toString());
+    if (Modal::Ejecutar(ventana) == QDialog::Accepted)
+        AProcesarExecute();
 }

@@ -24,6 +24,10 @@ public:
     QAction *AClonar = nullptr;      // "Clonar inmueble ( sólo datos básicos )"
     QToolButton *TB_VerDetalles = nullptr;
     QToolButton *TB_Clonar = nullptr;
+    // The list with each property's description, from the filter in force.
+    QAction *AImprimirConDescripcion = nullptr;
+    // "Re ingresar inmueble": the re-entry window on the current property.
+    QAction *AReIngresar = nullptr;
 
     // The filter in force.
     const TFiltroInmuebles &Filtro() const { return m_filtro; }
@@ -38,6 +42,10 @@ public slots:
     void AClonarExecute();
     // Opens "Filtrar Inmuebles" on the filter in force; on OK lists again.
     void AFiltrarExecute();
+    // "Imprimir": the rows as listed, in the agency's list format (1 or 2).
+    void AImprimirExecute() override;
+    void AImprimirConDescripcionExecute();
+    void AReIngresarExecute();
 
 public:
     void AplicarPermisos() override;

@@ -7,11 +7,15 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "properties/ImagenesInmueble.h"
 #include "shell/AccesoProyecto.h"
 #include "shell/ClassAtributoDinamicoDeInmueble.h"
 #include "shell/DatosDashboard.h"
 #include "shell/Funciones_Proyecto.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace {
@@ -261,6 +265,12 @@ TDM_Inmuebles::TDM_Inmuebles(QObject *parent) : QObject(parent)
         " from Eventos E inner join Usuarios U on (E.idUsuario = U.idUsuario)"
         " left outer join Personas P on (E.idPersona = P.idPersona)"
         " where (E.idEmpresa = :idEmpresa) and (E.idInmueble = :idInmueble) order by E.fecha, E.hora"));
+}
+
+TDM_Inmuebles::~TDM_Inmuebles()
+{
+    for (const QString &archivo : std::as_const(m_archivosNuevos))
+        QFile::remove(archivo);
 }
 
 Conexion &TDM_Inmuebles::ConexionDatos() const
@@ -518,6 +528,181 @@ bool TDM_Inmuebles::HayMapa() const
     return false;
 }
 
+// ------------------------------------------------------------ picture files
+
+namespace {
+
+// Where the picture names of a property are kept: dataset and column.
+struct ColumnaDeImagen {
+    Dataset TDM_Inmuebles::*dataset;
+    const char *columna;
+};
+const ColumnaDeImagen ColumnasDeImagen[] = {
+    {&TDM_Inmuebles::qImagenes, "ruta"},
+    {&TDM_Inmuebles::qInmueblesComparables, "rutaImagen"},
+    {&TDM_Inmuebles::qInmueble, "rutaUbicacionTasacion"},
+};
+
+} // namespace
+
+QString TDM_Inmuebles::Codigo() const
+{
+    if (!qInmueble.Abierto() || qInmueble.FilaActual() < 0)
+        return {};
+    return qInmueble.Valor(QStringLiteral("codigo")).toString().trimmed();
+}
+
+QSet<QString> TDM_Inmuebles::NombresDeImagenesEnUso() const
+{
+    QSet<QString> nombres;
+    for (const ColumnaDeImagen &c : ColumnasDeImagen) {
+        const Dataset &q = this->*c.dataset;
+        if (!q.Abierto() || !q.TieneCampo(QLatin1String(c.columna)))
+            continue;
+        for (int i = 0; i < q.CantidadFilas(); ++i) {
+            const QString nombre = q.Valor(i, QLatin1String(c.columna)).toString();
+            if (!nombre.isEmpty())
+                nombres.insert(nombre);
+        }
+    }
+    return nombres;
+}
+
+void TDM_Inmuebles::RegistrarArchivoNuevo(const QString &archivo)
+{
+    if (!archivo.isEmpty() && !m_archivosNuevos.contains(archivo))
+        m_archivosNuevos << archivo;
+}
+
+void TDM_Inmuebles::quitarArchivosSinUso()
+{
+    const QSet<QString> enUso = NombresDeImagenesEnUso();
+    const QString carpeta = QDir::cleanPath(ImagenesInmueble::CarpetaDeInmueble(Codigo()));
+    for (const QString &archivo : std::as_const(m_archivosNuevos)) {
+        const QFileInfo info(archivo);
+        if (QDir::cleanPath(info.absolutePath()) != carpeta || !enUso.contains(info.fileName()))
+            QFile::remove(archivo);
+    }
+    m_archivosNuevos.clear();
+}
+
+// The picture files of a new property that got another code than the one
+// proposed, moved from the proposed code's folder to the new one within the
+// save; undone unless the save commits.
+class TDM_Inmuebles::MudanzaImagenes
+{
+public:
+    explicit MudanzaImagenes(TDM_Inmuebles &dm) : m_dm(dm) {}
+    ~MudanzaImagenes()
+    {
+        if (!m_confirmada)
+            deshacer();
+    }
+
+    void Mudar(const QString &desde, const QString &hacia)
+    {
+        const QString origen = QDir::cleanPath(ImagenesInmueble::CarpetaDeInmueble(desde));
+        const QString destino = ImagenesInmueble::CarpetaDeInmueble(hacia);
+        if (m_dm.m_archivosNuevos.isEmpty() || origen.isEmpty() || origen == QDir::cleanPath(destino))
+            return;
+        if (destino.isEmpty() || !QDir().mkpath(destino))
+            throw ErrorArchivo(QStringLiteral("No se pudo crear la carpeta de imágenes del código %1.").arg(hacia));
+        const QSet<QString> enUso = m_dm.NombresDeImagenesEnUso();
+        for (int i = 0; i < m_dm.m_archivosNuevos.size(); ++i) {
+            const QString anterior = m_dm.m_archivosNuevos.at(i);
+            const QFileInfo info(anterior);
+            if (QDir::cleanPath(info.absolutePath()) != origen)
+                continue;
+            const QString nuevo = moverSinPisar(anterior, destino, enUso);
+            m_movidos.push_back({i, anterior, nuevo});
+            m_dm.m_archivosNuevos[i] = nuevo;
+            const QString nombreNuevo = QFileInfo(nuevo).fileName();
+            if (nombreNuevo != info.fileName())
+                renombrarEnFilas(info.fileName(), nombreNuevo);
+        }
+    }
+
+    void Confirmar() { m_confirmada = true; }
+
+private:
+    struct Movido {
+        int indice;
+        QString anterior;
+        QString nuevo;
+    };
+    struct Cambio {
+        Dataset *q;
+        Dataset::Marcador fila;
+        QString columna;
+        QVariant anterior;
+    };
+
+    // Renames the file into the folder, keeping its name when no file there
+    // has it and no row of the property uses it, else with "-2", "-3" ...
+    static QString moverSinPisar(const QString &archivo, const QString &carpeta, const QSet<QString> &enUso)
+    {
+        const QFileInfo info(archivo);
+        for (int n = 1; n < 10000; ++n) {
+            const QString nombre = n == 1 ? info.fileName()
+                                          : QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
+            if (n > 1 && enUso.contains(nombre))
+                continue;
+            const QString destino = QDir(carpeta).filePath(nombre);
+            if (!QFileInfo::exists(destino) && QFile::rename(archivo, destino))
+                return destino;
+        }
+        throw ErrorArchivo(QStringLiteral("No se pudo mover la imagen %1 a la carpeta %2.").arg(archivo, carpeta));
+    }
+
+    void renombrarEnFilas(const QString &anterior, const QString &nuevo)
+    {
+        for (const ColumnaDeImagen &c : ColumnasDeImagen) {
+            Dataset &q = m_dm.*c.dataset;
+            const QString columna = QLatin1String(c.columna);
+            if (!q.Abierto() || !q.TieneCampo(columna))
+                continue;
+            const Dataset::Marcador actual = q.Marca();
+            for (int i = 0; i < q.CantidadFilas(); ++i) {
+                if (q.Valor(i, columna).toString() != anterior)
+                    continue;
+                q.IrA(i);
+                m_cambios.push_back({&q, q.Marca(), columna, anterior});
+                q.SetValor(columna, nuevo);
+                q.Publicar();
+            }
+            q.IrAMarca(actual);
+        }
+    }
+
+    void deshacer()
+    {
+        for (auto it = m_cambios.rbegin(); it != m_cambios.rend(); ++it) {
+            const Dataset::Marcador actual = it->q->Marca();
+            if (it->q->IrAMarca(it->fila)) {
+                it->q->SetValor(it->columna, it->anterior);
+                it->q->Publicar();
+            }
+            it->q->IrAMarca(actual);
+        }
+        for (auto it = m_movidos.rbegin(); it != m_movidos.rend(); ++it) {
+            if (QFile::rename(it->nuevo, it->anterior))
+                m_dm.m_archivosNuevos[it->indice] = it->anterior;
+        }
+    }
+
+    TDM_Inmuebles &m_dm;
+    std::vector<Movido> m_movidos;
+    std::vector<Cambio> m_cambios;
+    bool m_confirmada = false;
+};
+
+void TDM_Inmuebles::MudarArchivosNuevos(const QString &desde, const QString &hacia)
+{
+    MudanzaImagenes mudanza(*this);
+    mudanza.Mudar(desde, hacia);
+    mudanza.Confirmar();
+}
+
 // -------------------------------------------------------------------- save
 
 int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables)
@@ -532,31 +717,49 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables)
     if (!qInmueble.Abierto() || qInmueble.FilaActual() < 0)
         throw ErrorVardelia(QStringLiteral("No hay un inmueble para guardar."));
 
-    Conexion &c = ConexionDatos();
-    Transaccion t(c);
-    if (nuevo) {
-        const QString codigo = AsignarCodigo(LeerEntero(qInmueble, QStringLiteral("idTipoInmueble"), 0));
-        ComprobarCodigo(codigo);
-        qInmueble.SetValor(QStringLiteral("codigo"), codigo);
-        qInmueble.Publicar();
-    }
-    qInmueble.AplicarActualizaciones(c);
-    const int id = LeerEntero(qInmueble, QStringLiteral("idInmueble"), 0);
-    if (id <= 0)
-        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código interno del inmueble guardado."));
+    // A failed save leaves the row with the code proposed, so that the
+    // pictures' folder and the row agree for the next try.
+    const QString propuesto = Codigo();
+    const QVariant codigoPropuesto = qInmueble.Valor(QStringLiteral("codigo"));
+    int id = 0;
+    try {
+        Conexion &c = ConexionDatos();
+        Transaccion t(c);
+        MudanzaImagenes mudanza(*this);
+        if (nuevo) {
+            const QString codigo = AsignarCodigo(LeerEntero(qInmueble, QStringLiteral("idTipoInmueble"), 0));
+            ComprobarCodigo(codigo);
+            qInmueble.SetValor(QStringLiteral("codigo"), codigo);
+            qInmueble.Publicar();
+            if (!propuesto.isEmpty() && propuesto != codigo.trimmed())
+                mudanza.Mudar(propuesto, codigo);
+        }
+        qInmueble.AplicarActualizaciones(c);
+        id = LeerEntero(qInmueble, QStringLiteral("idInmueble"), 0);
+        if (id <= 0)
+            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código interno del inmueble guardado."));
 
-    QList<Dataset *> hijos{&qOperaciones, &qImagenes, &qGastos, &qPublicaciones};
-    if (atributos)
-        hijos << &qAtributosDinamicos;
-    if (comparables)
-        hijos << &qInmueblesComparables;
-    for (Dataset *q : hijos) {
-        if (!q->Abierto())
-            continue;
-        q->ParametrosActualizacion().Set(QStringLiteral("idInmuebleTitular"), id);
-        q->AplicarActualizaciones(c);
+        QList<Dataset *> hijos{&qOperaciones, &qImagenes, &qGastos, &qPublicaciones};
+        if (atributos)
+            hijos << &qAtributosDinamicos;
+        if (comparables)
+            hijos << &qInmueblesComparables;
+        for (Dataset *q : hijos) {
+            if (!q->Abierto())
+                continue;
+            q->ParametrosActualizacion().Set(QStringLiteral("idInmuebleTitular"), id);
+            q->AplicarActualizaciones(c);
+        }
+        t.Confirmar();
+        mudanza.Confirmar();
+    } catch (...) {
+        if (nuevo && qInmueble.Valor(QStringLiteral("codigo")) != codigoPropuesto) {
+            qInmueble.SetValor(QStringLiteral("codigo"), codigoPropuesto);
+            qInmueble.Publicar();
+        }
+        throw;
     }
-    t.Confirmar();
+    quitarArchivosSinUso();
     return id;
 }
 

@@ -4,7 +4,9 @@
 #include "plataforma/Importe.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -74,6 +76,8 @@ class TDM_Inmuebles : public QObject
     Q_OBJECT
 public:
     explicit TDM_Inmuebles(QObject *parent = nullptr);
+    // Removes the picture files written for the property that was not saved.
+    ~TDM_Inmuebles() override;
 
     // The connection the module works on (the main one unless set).
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
@@ -153,6 +157,25 @@ public:
     bool HayFotoPrincipal() const;
     bool HayMapa() const;
 
+    // --- picture files
+    // The property's code as the row holds it (a new property's proposed
+    // code until it is saved), without padding blanks.
+    QString Codigo() const;
+    // The names of the picture files the property's rows use: its pictures,
+    // its comparables' pictures and its appraisal's map.
+    QSet<QString> NombresDeImagenesEnUso() const;
+    // Records a file just written for the property (a picture or a
+    // comparable's picture in its folder). Files written for a property that
+    // is then not saved are removed when the module goes; after a save, those
+    // that no saved row names are removed at once.
+    void RegistrarArchivoNuevo(const QString &archivo);
+    const QStringList &ArchivosNuevos() const { return m_archivosNuevos; }
+    // Moves the files written for the property from the folder of one code
+    // to that of another (a new property whose type changed), the rows
+    // following a file renamed because its name was taken there. Raises
+    // ErrorArchivo, with everything back as it was, when a file cannot move.
+    void MudarArchivosNuevos(const QString &desde, const QString &hacia);
+
     // --- saving
     // Writes the property row and every cached sub-record in one transaction
     // on the module's connection, after asking the rights module again ("A"
@@ -161,9 +184,12 @@ public:
     // here (AsignarCodigo for the row's idTipoInmueble) and written into the
     // row; a code that does not fit its column or that the agency already
     // has is refused with ErrorCodigoInmueble. New sub-records go under the
-    // property's key. On failure everything is rolled back and the caches
-    // stay as they were, so the same save can be tried again. Returns the
-    // property's key.
+    // property's key. When a new property gets another code than the one
+    // proposed, the picture files written for it move to the folder of the
+    // code it got (renamed if a name is taken there, and the rows follow).
+    // On failure everything is rolled back (the files back where they were)
+    // and the caches stay as they were, so the same save can be tried again.
+    // Returns the property's key.
     int Grabar(QChar modo, bool atributos, bool comparables);
 
     // The agency's commission on a price, in whole units (halves away from
@@ -175,9 +201,12 @@ public:
                                    const Importe &porcComisionFacturable);
 
 private:
+    class MudanzaImagenes;
     void abrir(Dataset &q, int idInmueble);
+    void quitarArchivosSinUso();
     Conexion *m_conexion = nullptr;
     int m_filtroImagenes = -1;
+    QStringList m_archivosNuevos;
 };
 
 // The text of an attribute value by its kind, as the attribute grid shows it:

@@ -5,10 +5,16 @@
 #include "properties/BuscarInmueble.h"
 #include "properties/FiltrosInmuebles.h"
 #include "properties/GastoFijoDeInmuebleABM.h"
+#include "properties/ImagenABM.h"
 #include "properties/InmuebleABM.h"
+#include "properties/InmuebleComparableABM.h"
 #include "properties/InmueblesABM.h"
+#include "properties/ListaDePreciosInmuebles.h"
 #include "properties/NuevoAtributoDinamico.h"
 #include "properties/OperacionInmuebleABM.h"
+#include "properties/PreviewImagen.h"
+#include "properties/PublicacionInmuebleABM.h"
+#include "properties/ReIngresoInmueble.h"
 #include "properties/TiposInmueblesABM.h"
 
 void RegistrarVentanasPropiedades()
@@ -21,5 +27,11 @@ void RegistrarVentanasPropiedades()
     RegistroVentanas::RegistrarClase<TFOperacionInmuebleABM>("TFOperacionInmuebleABM");
     RegistroVentanas::RegistrarClase<TFBuscarInmueble>("TFBuscarInmueble");
     RegistroVentanas::RegistrarClase<TFFiltrosInmuebles>("TFFiltrosInmuebles");
+    RegistroVentanas::RegistrarClase<TFImagenABM>("TFImagenABM");
+    RegistroVentanas::RegistrarClase<TFPreviewImagen>("TFPreviewImagen");
+    RegistroVentanas::RegistrarClase<TFPublicacionInmuebleABM>("TFPublicacionInmuebleABM");
+    RegistroVentanas::RegistrarClase<TFInmuebleComparableABM>("TFInmuebleComparableABM");
+    RegistroVentanas::RegistrarClase<TFReIngresoInmueble>("TFReIngresoInmueble");
     RegistroVentanas::RegistrarClase<TFTiposInmueblesABM>("TFTiposInmueblesABM");
+    RegistroVentanas::RegistrarClase<TFListaDePreciosInmuebles>("TFListaDePreciosInmuebles");
 }

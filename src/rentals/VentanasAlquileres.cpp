@@ -6,6 +6,7 @@
 #include "rentals/AlquilerABM.h"
 #include "rentals/GaranteABM.h"
 #include "rentals/GastoContratoABM.h"
+#include "rentals/InformesGastosExtras.h"
 
 void RegistrarVentanasAlquileres()
 {
@@ -14,4 +15,6 @@ void RegistrarVentanasAlquileres()
     RegistroVentanas::RegistrarClase<TFGaranteABM>("TFGaranteABM");
     RegistroVentanas::RegistrarClase<TFAjusteABM>("TFAjusteABM");
     RegistroVentanas::RegistrarClase<TFGastoContratoABM>("TFGastoContratoABM");
+    RegistroVentanas::RegistrarClase<TFInformeGastosExtrasCobrados>("TFInformeGastosExtrasCobrados");
+    RegistroVentanas::RegistrarClase<TFInformeGastosExtrasACobrar>("TFInformeGastosExtrasACobrar");
 }
