@@ -6,6 +6,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
+#include "shell/Funciones_Proyecto.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -105,18 +106,6 @@ EstadoInmuebleActual bloquearInmueble(Conexion &c, int idEmpresa, int idInmueble
     r.propietario = c.Escalar("SELECT Nombre FROM Personas WHERE idPersona = :p", {{"p", r.idPropietario}})
                         .toString();
     return r;
-}
-
-void cambiarEstado(Conexion &c, int idEmpresa, int idInmueble, int idEstado)
-{
-    c.ModificarUna("UPDATE Inmuebles SET idEstado = :s, archivado = 0 WHERE idInmueble = :i AND idEmpresa = :e",
-                   {{"s", idEstado}, {"i", idInmueble}, {"e", idEmpresa}});
-}
-
-void cambiarPropietario(Conexion &c, int idEmpresa, int idInmueble, int idPropietario)
-{
-    c.ModificarUna("UPDATE Inmuebles SET idPropietario = :p WHERE idInmueble = :i AND idEmpresa = :e",
-                   {{"p", idPropietario}, {"i", idInmueble}, {"e", idEmpresa}});
 }
 
 // The property's sale operation takes the agreed price, currency, commission,
@@ -401,7 +390,7 @@ int GrabarReserva(Conexion &c, int idEmpresa, DatosReserva &r, std::vector<Cuota
                       p)
                 .toInt();
         if (inmueble.idEstado == Disponible)
-            cambiarEstado(c, idEmpresa, r.idInmueble, ReservadoVenta);
+            CambiarEstadoInmueble(r.idInmueble, ReservadoVenta, &c);
     } else {
         p.Set("r", idReserva).Set("estado", "M");
         c.ModificarUna("UPDATE ReservasDeVenta SET fecha = :f, idComprador = :comp, idMartillero = :mart, "
@@ -517,7 +506,7 @@ int GrabarVenta(Conexion &c, int idEmpresa, DatosVenta &v, std::vector<Cuota> &c
                             p)
                       .toInt();
         if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
-            cambiarEstado(c, idEmpresa, v.idInmueble, Vendido);
+            CambiarEstadoInmueble(v.idInmueble, Vendido, &c);
         if (v.idReserva > 0)
             c.ModificarUna("UPDATE ReservasDeVenta SET idVenta = :v WHERE idReserva = :r AND idEmpresa = :e "
                            "AND idVenta IS NULL",
@@ -576,7 +565,7 @@ int GrabarVenta(Conexion &c, int idEmpresa, DatosVenta &v, std::vector<Cuota> &c
     actualizarOperacion(c, idEmpresa, v.idInmueble, v.montoTotalVenta, v.idMoneda, v.porcComisionInmo,
                         v.ajusteComision, v.obsOperacion);
     if (inmueble.idPropietario != v.idComprador)
-        cambiarPropietario(c, idEmpresa, v.idInmueble, v.idComprador);
+        CambiarPropietarioInmueble(v.idInmueble, v.idComprador, &c);
 
     alConfirmarClaves(c, cuotas, nuevas);
     if (nueva) {
@@ -607,9 +596,9 @@ void DevolverInmueble(Conexion &c, int idEmpresa, int idVenta)
     const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, idInmueble);
     // A later sale or change of owner is not undone.
     if (anterior > 0 && inmueble.idPropietario == idComprador)
-        cambiarPropietario(c, idEmpresa, idInmueble, anterior);
+        CambiarPropietarioInmueble(idInmueble, anterior, &c);
     if (inmueble.idEstado == Vendido)
-        cambiarEstado(c, idEmpresa, idInmueble, estadoAnterior > 0 ? estadoAnterior : Disponible);
+        CambiarEstadoInmueble(idInmueble, estadoAnterior > 0 ? estadoAnterior : Disponible, &c);
 }
 
 void EliminarVenta(Conexion &c, int idEmpresa, int idVenta)
