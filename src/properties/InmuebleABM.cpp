@@ -103,6 +103,7 @@ TFInmuebleABM::TFInmuebleABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     AModificarInmueble->setObjectName(QStringLiteral("AModificarInmueble"));
     barra->addAction(ASeguimientos);
     barra->addAction(AModificarInmueble);
+    construirFicha(barra);
     LayoutBotonera()->insertWidget(1, barra);
     ASeguimientos->setVisible(false);
     AModificarInmueble->setVisible(false);
@@ -630,6 +631,7 @@ void TFInmuebleABM::aplicarSoloLectura()
     MostrarSoloLectura(true);
     AModificarInmueble->setVisible(m_encontrado && m_modo == QLatin1String("D"));
     ASeguimientos->setVisible(m_encontrado && m_modo == QLatin1String("D"));
+    mostrarBotonesFicha();
 }
 
 void TFInmuebleABM::limitarSiNoDisponible()

@@ -1,10 +1,12 @@
 #pragma once
 #include "FrameWork/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/Informe.h"
 #include "shell/VentanasRegistradas.h"
 
 #include <QDate>
 #include <QVariantList>
+
 #include <array>
 
 class Conexion;
@@ -18,6 +20,7 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 class QTabWidget;
+class QToolBar;
 class QToolButton;
 class TDBSortGrid;
 class TDBTarvoEdit;
@@ -244,6 +247,20 @@ public:
     // --- bottom bar
     QAction *AModificarInmueble = nullptr;        // "Modificar" (mode "D")
     QAction *ASeguimientos = nullptr;             // "Ver seguimientos"
+    // The data sheet (mode "D"; WhatsApp and the web sheet only when the
+    // property is published) and the matching client requests.
+    QAction *AImprimir = nullptr;                 // "Imprimir"
+    QAction *AGuardarComoPDF = nullptr;           // "Guardar"
+    QAction *AEnviarPorMail = nullptr;            // "Enviar por Mail"
+    QAction *AEnviarXWhatsApp = nullptr;          // "Enviar por WhatsApp"
+    QAction *AVerFichaWeb = nullptr;              // "Ver ficha Web"
+    QAction *ABuscarSolicitudes = nullptr;        // "Chequear solicitudes"
+
+    // The WhatsApp message of the web sheet's link.
+    QString MensajeWhatsAppFicha() const;
+    // The mail's subject and body lines of the data sheet of the format.
+    QString AsuntoMailFicha() const;
+    QStringList CuerpoMailFicha(int formato) const;
 
 public slots:
     // Validates and saves; OK on success.
@@ -288,6 +305,13 @@ public slots:
     void AEliminarMapaExecute();
     // "Agregar varias imágenes": public pictures titled "Imagen 0", "Imagen 1" ...
     void AAltaMultipleImagenesExecute();
+    // The data sheet in the agency's format.
+    void AImprimirExecute();
+    void AGuardarComoPDFExecute();
+    void AEnviarPorMailExecute();
+    void AEnviarXWhatsAppExecute();
+    void AVerFichaWebExecute();
+    void ABuscarSolicitudesExecute();
     // The picture of the kind's current row, large.
     void IImagenDblClick();
     void AVerMapaExecute();
@@ -318,6 +342,11 @@ private:
     void construirMapa(QWidget *pagina);
     void construirAyudaImagenes(QWidget *pagina);
     void construirInternet(QWidget *pagina);
+    void construirFicha(QToolBar *barra);
+    void mostrarBotonesFicha();
+    // The sheet laid out (format 1 with its annex, or format 2); false after
+    // telling the user why not.
+    bool maquetarFicha(PaginasInforme &paginas);
 
     // --- frame
     void abrirListas();

@@ -6,6 +6,7 @@
 #include "rentals/AlquilerABM.h"
 #include "rentals/GaranteABM.h"
 #include "rentals/GastoContratoABM.h"
+#include "rentals/InformesAlquileres.h"
 #include "rentals/InformesGastosExtras.h"
 
 void RegistrarVentanasAlquileres()
@@ -17,4 +18,8 @@ void RegistrarVentanasAlquileres()
     RegistroVentanas::RegistrarClase<TFGastoContratoABM>("TFGastoContratoABM");
     RegistroVentanas::RegistrarClase<TFInformeGastosExtrasCobrados>("TFInformeGastosExtrasCobrados");
     RegistroVentanas::RegistrarClase<TFInformeGastosExtrasACobrar>("TFInformeGastosExtrasACobrar");
+    RegistroVentanas::RegistrarClase<TFInquilinosPorPropietario>("TFInquilinosPorPropietario");
+    RegistroVentanas::RegistrarClase<TFDepositosDeAlquiler>("TFDepositosDeAlquiler");
+    RegistroVentanas::RegistrarClase<TFInformeConceptosProgramados>("TFInformeConceptosProgramados");
+    RegistroVentanas::RegistrarClase<TFInformeAlarmasAlquiler>("TFInformeAlarmasAlquiler");
 }
