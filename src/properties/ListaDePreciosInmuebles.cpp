@@ -162,15 +162,6 @@ QVariant direccionDe(const Dataset &q)
                                        q.Valor(QStringLiteral("piso")), q.Valor(QStringLiteral("dpto")));
 }
 
-ColumnaModelo columna(const char *campo, const char *titulo, int ancho, FormatoColumna formato = FormatoColumna::Texto)
-{
-    ColumnaModelo c;
-    c.campo = QLatin1String(campo);
-    c.titulo = QString::fromUtf8(titulo);
-    c.ancho = ancho;
-    c.formato = formato;
-    return c;
-}
 }
 
 // ------------------------------------------------------------ price list
@@ -191,14 +182,14 @@ TFListaDePreciosInmuebles::TFListaDePreciosInmuebles(QWidget *parent) : TFFormBa
     qInforme->AgregarCampoCalculado(QStringLiteral("PrecioActual"),
                                     [this](const Dataset &q) { return precioActualDe(q, m_saldos); });
     DBSGInforme->Modelo()->DefinirColumnas({
-        columna("Estado", "Estado", 110),
-        columna("TipoInmueble", "Tipo ", 110),
-        columna("codigo", "Código", 70),
-        columna("Direccion", "Dirección", 280),
-        columna("operacion", "Operación", 110),
-        columna("PrecioOriginal", "Precio Original", 110, FormatoColumna::Importe),
-        columna("PrecioActual", "Precio Actual", 110, FormatoColumna::Importe),
-        columna("moneda", "Moneda", 80),
+        {"Estado", "Estado", true, 110, FormatoColumna::Texto},
+        {"TipoInmueble", "Tipo ", true, 110, FormatoColumna::Texto},
+        {"codigo", "Código", true, 70, FormatoColumna::Texto},
+        {"Direccion", "Dirección", true, 280, FormatoColumna::Texto},
+        {"operacion", "Operación", true, 110, FormatoColumna::Texto},
+        {"PrecioOriginal", "Precio Original", true, 110, FormatoColumna::Importe},
+        {"PrecioActual", "Precio Actual", true, 110, FormatoColumna::Importe},
+        {"moneda", "Moneda", true, 80, FormatoColumna::Texto},
     });
 
     AFiltrar = new QAction(QStringLiteral("Filtrar"), this);
@@ -345,15 +336,15 @@ TFAjustesPreciosInmuebles::TFAjustesPreciosInmuebles(QWidget *parent) : TFDialog
     DBSGAjustes->setObjectName(QStringLiteral("DBSGAjustes"));
     DBSGAjustes->SetDataset(&qAjustes);
     DBSGAjustes->Modelo()->DefinirColumnas({
-        columna("Estado", "Estado", 100),
-        columna("TipoInmueble", "Tipo ", 100),
-        columna("codigo", "Código", 70),
-        columna("Direccion", "Dirección", 240),
-        columna("operacion", "Operación", 100),
-        columna("PrecioActual", "Precio Actual", 100, FormatoColumna::Importe),
-        columna("Ajuste", "Ajuste", 90, FormatoColumna::Importe),
-        columna("PrecioFinal", "Precio Final", 100, FormatoColumna::Importe),
-        columna("moneda", "Moneda", 70),
+        {"Estado", "Estado", true, 100, FormatoColumna::Texto},
+        {"TipoInmueble", "Tipo ", true, 100, FormatoColumna::Texto},
+        {"codigo", "Código", true, 70, FormatoColumna::Texto},
+        {"Direccion", "Dirección", true, 240, FormatoColumna::Texto},
+        {"operacion", "Operación", true, 100, FormatoColumna::Texto},
+        {"PrecioActual", "Precio Actual", true, 100, FormatoColumna::Importe},
+        {"Ajuste", "Ajuste", true, 90, FormatoColumna::Importe},
+        {"PrecioFinal", "Precio Final", true, 100, FormatoColumna::Importe},
+        {"moneda", "Moneda", true, 70, FormatoColumna::Texto},
     });
     raiz->addWidget(DBSGAjustes, 1);
     PSinRegistros = new QLabel(QStringLiteral("No se encontraron registros"), AreaCliente());

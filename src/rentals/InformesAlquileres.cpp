@@ -41,31 +41,49 @@ QString NombreMes(int mes)
                                           "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
     return mes >= 1 && mes <= 12 ? QString::fromLatin1(nombres[mes - 1]) : QString();
 }
-}
 
-namespace {
-
-ColumnaModelo columna(const char *campo, const char *titulo, int ancho, FormatoColumna formato = FormatoColumna::Texto)
+QHBoxLayout *BarraFiltros(TFFormBaseInforme *informe)
 {
-    ColumnaModelo c;
-    c.campo = QLatin1String(campo);
-    c.titulo = QString::fromUtf8(titulo);
-    c.ancho = ancho;
-    c.formato = formato;
-    return c;
-}
-
-// A bar of filter controls over the grid of a report.
-QHBoxLayout *barraFiltros(TFFormBaseInforme *w)
-{
-    auto *barra = new QWidget(w->AreaCliente());
+    auto *barra = new QWidget(informe->AreaCliente());
     barra->setObjectName(QStringLiteral("PFiltros"));
     auto *fila = new QHBoxLayout(barra);
     fila->setContentsMargins(8, 4, 8, 4);
-    if (auto *l = qobject_cast<QVBoxLayout *>(w->AreaCliente()->layout()))
+    if (auto *l = qobject_cast<QVBoxLayout *>(informe->AreaCliente()->layout()))
         l->insertWidget(1, barra);
     return fila;
 }
+
+QAction *AccionDeFila(TFFormBaseInforme *informe, const QString &texto, const char *nombre,
+                      const std::function<void()> &accion)
+{
+    auto *a = new QAction(texto, informe);
+    a->setObjectName(QLatin1String(nombre));
+    informe->addAction(a);
+    informe->PMGrilla->insertAction(informe->PMGrilla->actions().value(0), a);
+    QObject::connect(a, &QAction::triggered, informe, accion);
+    QObject::connect(informe->DBSGInforme, &QAbstractItemView::doubleClicked, informe, accion);
+    return a;
+}
+
+bool AbrirConsolaDePagos(QWidget *padre, int idAlquiler, bool soloAlarmas)
+{
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFPagosAlquiler, padre));
+    auto *pagos = dynamic_cast<ITFPagosAlquiler *>(ventana.get());
+    if (!pagos)
+        return false;
+    pagos->Inicializar(idAlquiler);
+    if (soloAlarmas)
+        pagos->MostrarAlarmas();
+    else
+        Modal::Ejecutar(*ventana);
+    return soloAlarmas || pagos->HuboCambios();
+}
+}
+
+using namespace InformesAlquileres;
+
+namespace {
+
 
 QComboBox *opciones(QWidget *padre, const char *nombre, const QStringList &textos)
 {
@@ -81,20 +99,6 @@ void alCambiar(TFFormBaseInforme *w, QObject *emisor, const char *senal)
     QObject::connect(emisor, senal, w, SLOT(AProcesarExecute()));
 }
 
-// The payments console of a contract, modal; true when it changed something.
-bool consolaDePagos(QWidget *padre, int idAlquiler, bool soloAlarmas)
-{
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFPagosAlquiler, padre));
-    auto *pagos = dynamic_cast<ITFPagosAlquiler *>(ventana.get());
-    if (!pagos)
-        return false;
-    pagos->Inicializar(idAlquiler);
-    if (soloAlarmas)
-        pagos->MostrarAlarmas();
-    else
-        Modal::Ejecutar(*ventana);
-    return soloAlarmas || pagos->HuboCambios();
-}
 }
 
 // ------------------------------------------------------------ tenants per owner
@@ -116,9 +120,9 @@ TFInquilinosPorPropietario::TFInquilinosPorPropietario(QWidget *parent) : TFForm
     qInforme->AgregarCampoCalculado(QStringLiteral("ListaInquilinos"), [this](const Dataset &q) {
         return QVariant(m_inquilinos.value(q.Valor(QStringLiteral("idPersona")).toInt()));
     });
-    DBSGInforme->Modelo()->DefinirColumnas({columna("Nombre", "Propietario", 220), columna("Telefonos", "Teléfonos", 150),
-                                            columna("ListaInquilinos", "Inquilinos del propietario", 500)});
-    QHBoxLayout *fila = barraFiltros(this);
+    DBSGInforme->Modelo()->DefinirColumnas({{"Nombre", "Propietario", true, 220, FormatoColumna::Texto}, {"Telefonos", "Teléfonos", true, 150, FormatoColumna::Texto},
+                                            {"ListaInquilinos", "Inquilinos del propietario", true, 500, FormatoColumna::Texto}});
+    QHBoxLayout *fila = BarraFiltros(this);
     cbSoloActivos = new QCheckBox(QStringLiteral("Considerar solo alquileres activos"), this);
     cbSoloActivos->setObjectName(QStringLiteral("cbSoloActivos"));
     cbSoloActivos->setChecked(true);
@@ -222,25 +226,25 @@ TFDepositosDeAlquiler::TFDepositosDeAlquiler(QWidget *parent) : TFFormBaseInform
     for (const char *p : {"consideraFechas", "soloPendientes", "consideraQuienRetiene", "retieneInmobiliaria"})
         qInforme->SetParametro(QLatin1String(p), 0);
     DBSGInforme->Modelo()->DefinirColumnas({
-        columna("fechaVto", "Vencimiento", 85, FormatoColumna::Fecha),
-        columna("TipoDeGasto", "Tipo de gasto", 130),
-        columna("descripcion", "Descripción", 160),
-        columna("monto", "A Devolver", 100, FormatoColumna::Importe),
-        columna("devuelto", "Devuelto", 100, FormatoColumna::Importe),
-        columna("Saldo", "Saldo", 100, FormatoColumna::Importe),
-        columna("fechaVto", "Fecha de Devolución", 85, FormatoColumna::Fecha),
-        columna("DescEstado", "Estado", 150),
-        columna("Propietario", "Propietario", 160),
-        columna("Inquilino", "Inquilino", 160),
-        columna("fechaPago", "Fecha de Pago", 85, FormatoColumna::Fecha),
-        columna("numCarpeta", "Nro de Carpeta", 70),
-        columna("codigo", "Código Inmueble", 70),
-        columna("direccion", "Dirección", 180),
-        columna("RetenidoPor", "Retenido por", 100),
+        {"fechaVto", "Vencimiento", true, 85, FormatoColumna::Fecha},
+        {"TipoDeGasto", "Tipo de gasto", true, 130, FormatoColumna::Texto},
+        {"descripcion", "Descripción", true, 160, FormatoColumna::Texto},
+        {"monto", "A Devolver", true, 100, FormatoColumna::Importe},
+        {"devuelto", "Devuelto", true, 100, FormatoColumna::Importe},
+        {"Saldo", "Saldo", true, 100, FormatoColumna::Importe},
+        {"fechaVto", "Fecha de Devolución", true, 85, FormatoColumna::Fecha},
+        {"DescEstado", "Estado", true, 150, FormatoColumna::Texto},
+        {"Propietario", "Propietario", true, 160, FormatoColumna::Texto},
+        {"Inquilino", "Inquilino", true, 160, FormatoColumna::Texto},
+        {"fechaPago", "Fecha de Pago", true, 85, FormatoColumna::Fecha},
+        {"numCarpeta", "Nro de Carpeta", true, 70, FormatoColumna::Texto},
+        {"codigo", "Código Inmueble", true, 70, FormatoColumna::Texto},
+        {"direccion", "Dirección", true, 180, FormatoColumna::Texto},
+        {"RetenidoPor", "Retenido por", true, 100, FormatoColumna::Texto},
     });
     AImprimir->setVisible(false);
 
-    QHBoxLayout *fila = barraFiltros(this);
+    QHBoxLayout *fila = BarraFiltros(this);
     cbConsideraFechas = new QCheckBox(QStringLiteral("Analizar considerando rango de fechas:"), this);
     cbConsideraFechas->setObjectName(QStringLiteral("cbConsideraFechas"));
     cbConsideraFechas->setChecked(true);
@@ -281,13 +285,8 @@ TFDepositosDeAlquiler::TFDepositosDeAlquiler(QWidget *parent) : TFFormBaseInform
         }
     }
 
-    AVerDetalles = new QAction(QStringLiteral("Ver Detalles"), this);
-    AVerDetalles->setObjectName(QStringLiteral("AVerDetalles"));
-    addAction(AVerDetalles);
-    PMGrilla->insertAction(PMGrilla->actions().value(0), AVerDetalles);
-    connect(AVerDetalles, &QAction::triggered, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
-    connect(DBSGInforme, &QAbstractItemView::doubleClicked, this,
-            [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
+    AVerDetalles = AccionDeFila(this, QStringLiteral("Ver Detalles"), "AVerDetalles",
+                                [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
 }
 
 void TFDepositosDeAlquiler::FormCreate()
@@ -370,17 +369,17 @@ TFInformeConceptosProgramados::TFInformeConceptosProgramados(QWidget *parent) : 
         return QVariant(InformesAlquileres::NombreMes(q.Valor(QStringLiteral("nroMes")).toInt()));
     });
     DBSGInforme->Modelo()->DefinirColumnas({
-        columna("concepto", "Corresponde a", 100),
-        columna("numCarpeta", "Nro Carpeta", 80),
-        columna("descripcion", "Descripción", 260),
-        columna("mes", "Mes", 90),
-        columna("anio", "Año", 60),
-        columna("monto", "Monto", 100, FormatoColumna::Importe),
-        columna("Estado", "Estado", 120),
+        {"concepto", "Corresponde a", true, 100, FormatoColumna::Texto},
+        {"numCarpeta", "Nro Carpeta", true, 80, FormatoColumna::Texto},
+        {"descripcion", "Descripción", true, 260, FormatoColumna::Texto},
+        {"mes", "Mes", true, 90, FormatoColumna::Texto},
+        {"anio", "Año", true, 60, FormatoColumna::Texto},
+        {"monto", "Monto", true, 100, FormatoColumna::Importe},
+        {"Estado", "Estado", true, 120, FormatoColumna::Texto},
     });
     AImprimir->setVisible(false);
 
-    QHBoxLayout *fila = barraFiltros(this);
+    QHBoxLayout *fila = BarraFiltros(this);
     cbAplicaEn = new QCheckBox(QStringLiteral("Aplicable en:"), this);
     cbAplicaEn->setObjectName(QStringLiteral("cbAplicaEn"));
     cbAplicaEn->setChecked(true);
@@ -407,13 +406,8 @@ TFInformeConceptosProgramados::TFInformeConceptosProgramados(QWidget *parent) : 
     alCambiar(this, cbPendientes, SIGNAL(toggled(bool)));
     alCambiar(this, cbQuienes, SIGNAL(currentIndexChanged(int)));
 
-    AVerContrato = new QAction(QStringLiteral("Ver pagos del contrato"), this);
-    AVerContrato->setObjectName(QStringLiteral("AVerContrato"));
-    addAction(AVerContrato);
-    PMGrilla->insertAction(PMGrilla->actions().value(0), AVerContrato);
-    connect(AVerContrato, &QAction::triggered, this, [this] { Ejecutar([this] { AVerContratoExecute(); }); });
-    connect(DBSGInforme, &QAbstractItemView::doubleClicked, this,
-            [this] { Ejecutar([this] { AVerContratoExecute(); }); });
+    AVerContrato = AccionDeFila(this, QStringLiteral("Ver pagos del contrato"), "AVerContrato",
+                                [this] { Ejecutar([this] { AVerContratoExecute(); }); });
 }
 
 void TFInformeConceptosProgramados::AConfigurarInformeExecute()
@@ -448,7 +442,7 @@ void TFInformeConceptosProgramados::AVerContratoExecute()
         MensajeInformacion(QStringLiteral("No se seleccionó ningún alquiler."));
         return;
     }
-    if (consolaDePagos(this, qInforme->Valor(QStringLiteral("idAlquiler")).toInt(), false)) {
+    if (AbrirConsolaDePagos(this, qInforme->Valor(QStringLiteral("idAlquiler")).toInt(), false)) {
         PosicionGuardada posicion(*qInforme);
         AProcesarExecute();
     }
@@ -472,17 +466,12 @@ TFInformeAlarmasAlquiler::TFInformeAlarmasAlquiler(QWidget *parent) : TFFormBase
         "INNER JOIN Alarmas AL ON (AL.idAlarma = AA.idAlarmaGenerica)\n"
         "WHERE __FILTRO_DE_BUSQUEDA__ AND (AA.activa = 1) AND (A.idEmpresa = :idEmpresa)\n"
         "ORDER BY A.numCarpeta, AA.idAlarma"));
-    DBSGInforme->Modelo()->DefinirColumnas({columna("numCarpeta", "Nro Carpeta", 80), columna("Inquilino", "Inquilino", 200),
-                                            columna("Alarma", "Alarma", 200),
-                                            columna("descripcion", "Descripción", 320)});
+    DBSGInforme->Modelo()->DefinirColumnas({{"numCarpeta", "Nro Carpeta", true, 80, FormatoColumna::Texto}, {"Inquilino", "Inquilino", true, 200, FormatoColumna::Texto},
+                                            {"Alarma", "Alarma", true, 200, FormatoColumna::Texto},
+                                            {"descripcion", "Descripción", true, 320, FormatoColumna::Texto}});
     AImprimir->setVisible(false);
-    AVerDetalles = new QAction(QStringLiteral("Ver detalles "), this);
-    AVerDetalles->setObjectName(QStringLiteral("AVerDetalles"));
-    addAction(AVerDetalles);
-    PMGrilla->insertAction(PMGrilla->actions().value(0), AVerDetalles);
-    connect(AVerDetalles, &QAction::triggered, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
-    connect(DBSGInforme, &QAbstractItemView::doubleClicked, this,
-            [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
+    AVerDetalles = AccionDeFila(this, QStringLiteral("Ver detalles "), "AVerDetalles",
+                                [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
 }
 
 void TFInformeAlarmasAlquiler::AConfigurarInformeExecute()
@@ -508,7 +497,7 @@ void TFInformeAlarmasAlquiler::AVerDetallesExecute()
         MensajeInformacion(QStringLiteral("No se seleccionó ninguna alarma."));
         return;
     }
-    if (consolaDePagos(this, qInforme->Valor(QStringLiteral("idAlquiler")).toInt(), true)) {
+    if (AbrirConsolaDePagos(this, qInforme->Valor(QStringLiteral("idAlquiler")).toInt(), true)) {
         PosicionGuardada posicion(*qInforme);
         AProcesarExecute();
     }

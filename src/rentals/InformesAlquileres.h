@@ -3,8 +3,10 @@
 #include "FrameWork/FormBaseInforme.h"
 
 #include <QHash>
+#include <functional>
 
 class QCheckBox;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QRadioButton;
@@ -19,6 +21,16 @@ namespace InformesAlquileres {
 QString ListaNumerada(const QStringList &nombres);
 // "Enero" ... "Diciembre" for 1 to 12; empty otherwise.
 QString NombreMes(int mes);
+
+// What the rental report windows share:
+// a bar of filter controls over the grid of a report;
+QHBoxLayout *BarraFiltros(TFFormBaseInforme *informe);
+// an action on the current row, in the grid's popup menu and on double-click;
+QAction *AccionDeFila(TFFormBaseInforme *informe, const QString &texto, const char *nombre,
+                      const std::function<void()> &accion);
+// the payments console of a contract, shown modally (or only its alarms
+// window); true when something may have changed.
+bool AbrirConsolaDePagos(QWidget *padre, int idAlquiler, bool soloAlarmas);
 }
 
 // "Lista de Inquilinos por Propietario".

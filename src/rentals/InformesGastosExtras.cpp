@@ -1,4 +1,5 @@
 #include "rentals/InformesGastosExtras.h"
+#include "rentals/InformesAlquileres.h"
 
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -12,21 +13,15 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
-#include "shell/MensajesShell.h"
-#include "shell/VentanasRegistradas.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QSqlQuery>
-#include <QVBoxLayout>
-#include <memory>
 
 namespace GastosExtras {
 
@@ -82,15 +77,6 @@ QString siNo(const QString &expresion)
     return QStringLiteral("CASE WHEN COALESCE(%1, 0) = 1 THEN ' Sí ' ELSE ' No ' END").arg(expresion);
 }
 
-ColumnaModelo columna(const char *campo, const char *titulo, int ancho, FormatoColumna formato = FormatoColumna::Texto)
-{
-    ColumnaModelo c;
-    c.campo = QLatin1String(campo);
-    c.titulo = QString::fromUtf8(titulo);
-    c.ancho = ancho;
-    c.formato = formato;
-    return c;
-}
 
 const char *const ColumnasMes[] = {"aplicaEnero",   "aplicaFebrero", "aplicaMarzo",     "aplicaAbril",
                                    "aplicaMayo",    "aplicaJunio",   "aplicaJulio",     "aplicaAgosto",
@@ -101,40 +87,30 @@ const char *const ColumnasMes[] = {"aplicaEnero",   "aplicaFebrero", "aplicaMarz
 
 TFInformeGastosExtrasBase::TFInformeGastosExtrasBase(QWidget *parent) : TFFormBaseInforme(parent)
 {
-    m_barra = new QWidget(AreaCliente());
-    m_barra->setObjectName(QStringLiteral("PFiltros"));
-    auto *fila = new QHBoxLayout(m_barra);
-    fila->setContentsMargins(8, 4, 8, 4);
-    fila->addStretch(1);
-    if (auto *l = qobject_cast<QVBoxLayout *>(AreaCliente()->layout()))
-        l->insertWidget(1, m_barra);
+    m_fila = InformesAlquileres::BarraFiltros(this);
+    m_fila->addStretch(1);
 
     qGastos.SetSQL(SqlKinds);
-    DBLGasto = new TDBTarvoLookupComboBox(m_barra);
+    DBLGasto = new TDBTarvoLookupComboBox(this);
     DBLGasto->setObjectName(QStringLiteral("DBLGasto"));
     DBLGasto->SetLista(&qGastos, QStringLiteral("idGastoFijoGenerico"), QStringLiteral("descripcion"));
     DBLGasto->setMinimumWidth(240);
     AgregarControl(QStringLiteral("Tipo de gasto:"), DBLGasto);
     connect(DBLGasto, &TDBTarvoLookupComboBox::ClaveElegida, this, [this] { Ejecutar([this] { AProcesarExecute(); }); });
 
-    AVerContrato = new QAction(QStringLiteral("Ver pagos del contrato"), this);
-    AVerContrato->setObjectName(QStringLiteral("AVerContrato"));
-    addAction(AVerContrato);
-    PMGrilla->insertAction(PMGrilla->actions().value(0), AVerContrato);
-    connect(AVerContrato, &QAction::triggered, this, [this] { Ejecutar([this] { AVerContratoExecute(); }); });
-    connect(DBSGInforme, &QAbstractItemView::doubleClicked, this,
-            [this] { Ejecutar([this] { AVerContratoExecute(); }); });
+    AVerContrato = InformesAlquileres::AccionDeFila(this, QStringLiteral("Ver pagos del contrato"), "AVerContrato",
+                                                   [this] { Ejecutar([this] { AVerContratoExecute(); }); });
     PTotales->show();
 }
 
 void TFInformeGastosExtrasBase::AgregarControl(const QString &rotulo, QWidget *control)
 {
-    auto *fila = static_cast<QHBoxLayout *>(m_barra->layout());
-    const int antes = fila->count() - 1; // before the stretch
-    control->setParent(m_barra);
-    fila->insertWidget(antes, new QLabel(rotulo, m_barra));
-    fila->insertWidget(antes + 1, control);
-    fila->insertSpacing(antes + 2, 16);
+    QWidget *barra = m_fila->parentWidget();
+    const int antes = m_fila->count() - 1; // before the stretch
+    control->setParent(barra);
+    m_fila->insertWidget(antes, new QLabel(rotulo, barra));
+    m_fila->insertWidget(antes + 1, control);
+    m_fila->insertSpacing(antes + 2, 16);
 }
 
 void TFInformeGastosExtrasBase::FormCreate()
@@ -162,13 +138,7 @@ void TFInformeGastosExtrasBase::AVerContratoExecute()
         MensajeInformacion(QStringLiteral("No se seleccionó ningún alquiler."));
         return;
     }
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFPagosAlquiler, this));
-    auto *pagos = dynamic_cast<ITFPagosAlquiler *>(ventana.get());
-    if (!pagos)
-        return;
-    pagos->Inicializar(qInforme->Valor(QStringLiteral("idAlquiler")).toInt());
-    Modal::Ejecutar(*ventana);
-    if (pagos->HuboCambios()) {
+    if (InformesAlquileres::AbrirConsolaDePagos(this, qInforme->Valor(QStringLiteral("idAlquiler")).toInt(), false)) {
         PosicionGuardada posicion(*qInforme);
         AProcesarExecute();
     }
@@ -203,16 +173,16 @@ TFInformeGastosExtrasCobrados::TFInformeGastosExtrasCobrados(QWidget *parent) : 
                  siNo(QStringLiteral("PAD.trasladaMontoAFactura")), siNo(QStringLiteral("PAD.incluirEnComision"))));
     qInforme->SetParametro(QStringLiteral("idGastoFijoGenerico"), -1);
     DBSGInforme->Modelo()->DefinirColumnas({
-        columna("FechaPago", "Fecha", 80, FormatoColumna::Fecha),
-        columna("DescripcionInterna", "Inmueble", 260),
-        columna("Inquilino", "Inquilino", 180),
-        columna("descripcion", "Descripción del gasto", 180),
-        columna("GastoFijo", "Tipo de gasto", 140),
-        columna("monto", "Monto", 100, FormatoColumna::Importe),
-        columna("trasladableALiquidacion", "Se trasladó a la liquidación", 80),
-        columna("entregaPagoAlProp", "Se entregó pago al propietario", 80),
-        columna("trasladaMontoAFactura", "Se trasladó a la factura", 80),
-        columna("incluirEnComision", "Se incluyó en Honorarios", 80),
+        {"FechaPago", "Fecha", true, 80, FormatoColumna::Fecha},
+        {"DescripcionInterna", "Inmueble", true, 260, FormatoColumna::Texto},
+        {"Inquilino", "Inquilino", true, 180, FormatoColumna::Texto},
+        {"descripcion", "Descripción del gasto", true, 180, FormatoColumna::Texto},
+        {"GastoFijo", "Tipo de gasto", true, 140, FormatoColumna::Texto},
+        {"monto", "Monto", true, 100, FormatoColumna::Importe},
+        {"trasladableALiquidacion", "Se trasladó a la liquidación", true, 80, FormatoColumna::Texto},
+        {"entregaPagoAlProp", "Se entregó pago al propietario", true, 80, FormatoColumna::Texto},
+        {"trasladaMontoAFactura", "Se trasladó a la factura", true, 80, FormatoColumna::Texto},
+        {"incluirEnComision", "Se incluyó en Honorarios", true, 80, FormatoColumna::Texto},
     });
     AImprimir->setVisible(false);
     for (QDateEdit *fecha : {dtpFechaDesde, dtpFechaHasta})
@@ -282,14 +252,14 @@ TFInformeGastosExtrasACobrar::TFInformeGastosExtrasACobrar(QWidget *parent) : TF
     qInforme->SetParametro(QStringLiteral("idGastoFijoGenerico"), -1);
     qInforme->SetParametro(QStringLiteral("filtraMes"), Reloj::Hoy().month());
     DBSGInforme->Modelo()->DefinirColumnas({
-        columna("DescripcionInterna", "Inmueble", 260),
-        columna("Inquilino", "Inquilino", 180),
-        columna("descripcion", "Descripción del gasto", 180),
-        columna("GastoFijo", "Tipo de gasto", 140),
-        columna("monto", "Monto", 100, FormatoColumna::Importe),
-        columna("trasladaMontoAFactura", "Se traslada a la liquidación", 80),
-        columna("entregaPagoAlProp", "Se entrega pago al propietario", 80),
-        columna("incluirEnComision", "Se incluye en Honorarios", 80),
+        {"DescripcionInterna", "Inmueble", true, 260, FormatoColumna::Texto},
+        {"Inquilino", "Inquilino", true, 180, FormatoColumna::Texto},
+        {"descripcion", "Descripción del gasto", true, 180, FormatoColumna::Texto},
+        {"GastoFijo", "Tipo de gasto", true, 140, FormatoColumna::Texto},
+        {"monto", "Monto", true, 100, FormatoColumna::Importe},
+        {"trasladaMontoAFactura", "Se traslada a la liquidación", true, 80, FormatoColumna::Texto},
+        {"entregaPagoAlProp", "Se entrega pago al propietario", true, 80, FormatoColumna::Texto},
+        {"incluirEnComision", "Se incluye en Honorarios", true, 80, FormatoColumna::Texto},
     });
     AImprimir->setVisible(false);
 

@@ -6,6 +6,7 @@
 
 class Conexion;
 class QComboBox;
+class QHBoxLayout;
 class TDBTarvoLookupComboBox;
 class TTarvoFloatEdit;
 
@@ -48,7 +49,7 @@ protected:
     void AgregarControl(const QString &rotulo, QWidget *control);
 
 private:
-    QWidget *m_barra = nullptr;
+    QHBoxLayout *m_fila = nullptr;
 };
 
 // "Listado de gastos extras cobrados": the charge lines of the paid tenant
