@@ -467,3 +467,265 @@ QString NombrePdfFicha(const QString &codigo, const QString &prefijo)
         c += (ch.isLetterOrNumber() || ch == QLatin1Char('-') || ch == QLatin1Char('_')) ? ch : QLatin1Char('_');
     return prefijo + c + QStringLiteral(".pdf");
 }
+
+// ------------------------------------------------------------ appraisals
+
+bool DatosTasacion::Leer(int id, Conexion *conexion)
+{
+    if (!ficha.Leer(id, conexion))
+        return false;
+    Conexion &c = ConexionDeTrabajo(conexion);
+    const int empresa = EmpresaDeTrabajo();
+    Dataset q;
+    q.SetSQL(QStringLiteral(
+        "SELECT I.entreCalles, I.valorTasacion, I.valorRapidoTasacion, I.fechaTasacion, I.obsTasacion,"
+        " I.rutaUbicacionTasacion, S.Nombre AS Solicitante, S.email, S.Telefonos, U.Nombre AS Tasador,"
+        " M.Nombre AS MonedaTasacion\n"
+        "FROM Inmuebles I\n"
+        "LEFT OUTER JOIN Personas S ON (S.idPersona = I.idSolicitanteTasacion)\n"
+        "LEFT OUTER JOIN Usuarios U ON (U.idUsuario = I.idTasador)\n"
+        "LEFT OUTER JOIN Monedas M ON (M.idMoneda = I.idMonedaTasacion)\n"
+        "WHERE I.idInmueble = :idInmueble AND I.idEmpresa = :idEmpresa"));
+    q.SetParametro(QStringLiteral("idInmueble"), id);
+    q.SetParametro(QStringLiteral("idEmpresa"), empresa);
+    q.Abrir(c);
+    if (q.Vacio())
+        return false;
+    entreCalles = texto(q, "entreCalles");
+    valor = q.Valor(QStringLiteral("valorTasacion"));
+    valorRapido = q.Valor(QStringLiteral("valorRapidoTasacion"));
+    fecha = LeerFecha(q.Valor(QStringLiteral("fechaTasacion")), QDate());
+    obs = q.Valor(QStringLiteral("obsTasacion")).toString().trimmed();
+    ubicacion = texto(q, "rutaUbicacionTasacion");
+    solicitante = texto(q, "Solicitante");
+    emailSolicitante = texto(q, "email");
+    telefonosSolicitante = texto(q, "Telefonos");
+    tasador = texto(q, "Tasador");
+    moneda = texto(q, "MonedaTasacion");
+
+    Dataset comp;
+    comp.SetSQL(QStringLiteral("SELECT IC.*, L.Nombre AS Localidad FROM InmueblesComparables IC"
+                               " LEFT OUTER JOIN Localidades L ON (L.idLocalidad = IC.idLocalidad)"
+                               " WHERE IC.idInmueble = :idInmueble AND IC.idEmpresa = :idEmpresa"
+                               " ORDER BY IC.idInmuebleComparable"));
+    comp.SetParametro(QStringLiteral("idInmueble"), id);
+    comp.SetParametro(QStringLiteral("idEmpresa"), empresa);
+    comp.Abrir(c);
+    for (int i = 0; i < comp.CantidadFilas(); ++i) {
+        auto v = [&](const char *campo) { return comp.Valor(i, QLatin1String(campo)).toString().trimmed(); };
+        comparables.push_back({v("direccion"), v("Localidad"), v("descripcion"), v("nombreFuente"),
+                               v("telefonoFuente"), v("linkFuente"), v("rutaImagen"),
+                               comp.Valor(i, QStringLiteral("valor"))});
+    }
+    Dataset pub;
+    pub.SetSQL(QStringLiteral("SELECT ruta FROM Imagenes WHERE idInmueble = :idInmueble AND idEmpresa = :idEmpresa"
+                              " AND publicarEnWeb = 1 ORDER BY idImagen"));
+    pub.SetParametro(QStringLiteral("idInmueble"), id);
+    pub.SetParametro(QStringLiteral("idEmpresa"), empresa);
+    pub.Abrir(c);
+    for (int i = 0; i < pub.CantidadFilas() && publicas.size() < 6; ++i)
+        publicas << pub.Valor(i, QStringLiteral("ruta")).toString();
+    return true;
+}
+
+TFImpresionTasacion::TFImpresionTasacion()
+{
+    SetTitulo(QStringLiteral("Informe tasación"));
+}
+
+TFImpresionTasacionF2::TFImpresionTasacionF2()
+{
+    m_formato2 = true;
+    SetTitulo(QStringLiteral("Informe tasación F2"));
+}
+
+void TFImpresionTasacion::Preparar(int idInmueble, const QVariantList &rotulos, const QVariantList &valores,
+                                   Conexion *conexion)
+{
+    if (!m_datos.Leer(idInmueble, conexion))
+        throw ErrorVardelia(QStringLiteral("No se encontró el inmueble indicado."));
+    const DatosTasacion &t = m_datos;
+    const DatosFicha &d = t.ficha;
+    const double ancho = QuickRep1.AnchoUtil();
+    const bool f2 = m_formato2;
+    QuickRep1.titulo = QRLabel1->texto + QStringLiteral(" ") + d.codigo;
+    auto seccion = [f2](const char *f1, const char *f2texto) {
+        return QString::fromUtf8(f2 ? f2texto : f1);
+    };
+
+    // Everything of the property goes in the title band, once; the
+    // comparables follow, one block each.
+    Banda &b = QRBand1;
+    double y = 27;
+    if (f2) {
+        b.Etiqueta({0, y, 70, 5}, QStringLiteral("Tel. fijo: ") + telefonosEmpresa()).Puntos(9);
+        b.Etiqueta({70, y, 70, 5}, EmpresaActual ? EmpresaActual->email : QString()).Puntos(9);
+        b.Etiqueta({ancho - 48, y, 48, 5}, QStringLiteral("Contacto directo")).Derecha().Negrita().Puntos(9);
+        y += 6;
+    }
+    b.Etiqueta({0, y, 100, 6}, seccion("Ubicación del inmueble:", "LOCALIZACION")).Negrita().Subrayado();
+    const std::pair<const char *, QString> ubicacion[] = {
+        {"Ubicación:", d.direccion}, {"Número:", d.numero}, {"Entre calle:", t.entreCalles}, {"Y calle:", d.calle},
+        {"Piso:", d.piso},           {"Depto:", d.dpto},    {"Barrio:", d.barrio},         {"(CP) Localidad:", d.localidad},
+        {"Provincia:", d.provincia},
+    };
+    double yy = y + 7;
+    for (const auto &u : ubicacion) {
+        b.Etiqueta({0, yy, 28, 5}, QString::fromUtf8(u.first)).Negrita().Puntos(9);
+        b.Etiqueta({28, yy, 68, 5}, u.second).Puntos(9);
+        yy += 5;
+    }
+    const std::vector<QImage> fotos =
+        ImagenesParaImpresion(d.codigo, {d.fotoPrincipal, f2 ? d.mapa : t.ubicacion, t.ubicacion});
+    cuadroImagen(b, {100, y, 43, 36}, fotos.at(0), QStringLiteral("QRImageFoto"), QStringLiteral("sin imagen"));
+    cuadroImagen(b, {146, y, ancho - 146, 36}, fotos.at(1), QStringLiteral("QRImageUbicacion"),
+                 QStringLiteral("sin datos "));
+    y = std::max(yy, y + 38) + 2;
+    b.Etiqueta({0, y, 60, 6}, seccion("Clasificación:", "CLASIFICACION")).Negrita().Subrayado();
+    b.Etiqueta({62, y, 12, 6}, QStringLiteral("Tipo:")).Negrita();
+    b.Etiqueta({74, y, 80, 6}, d.tipo);
+    y += 7;
+    b.Etiqueta({0, y, 100, 6}, seccion("Datos solicitante:", "DATOS SOLICITANTE")).Negrita().Subrayado();
+    y += 6;
+    const std::pair<const char *, QString> solicitante[] = {
+        {"Nombre:", t.solicitante}, {"Teléfonos:", t.telefonosSolicitante}, {"Email:", t.emailSolicitante}};
+    for (const auto &s : solicitante) {
+        b.Etiqueta({0, y, 22, 5}, QString::fromUtf8(s.first)).Negrita().Puntos(9);
+        b.Etiqueta({22, y, ancho - 22, 5}, s.second).Puntos(9);
+        y += 5;
+    }
+    y += 2;
+    b.Etiqueta({0, y, 100, 6}, seccion("Características:", "DESCRIPCION")).Negrita().Subrayado();
+    y += 7;
+    y += paresCaracteristicas(b, y, ancho, rotulos, valores) + 2;
+    b.Etiqueta({0, y, 80, 6}, seccion("Descripción ampliada:", "DETALLE AMPLIADO")).Negrita().Subrayado();
+    b.Memo({0, y + 6, ancho, 5}, d.descripcion).Nombre(QStringLiteral("QRMDescripcion")).Puntos(9);
+    y += 13;
+    b.Etiqueta({0, y, 100, 6}, seccion("Valores:", "INFORME DE TASACION")).Negrita().Subrayado();
+    y += 7;
+    const std::pair<const char *, QString> valoresTasacion[] = {
+        {"Valor de tasación:", precio(t.valor)},
+        {"Valor de rápida realización:", precio(t.valorRapido)},
+        {"Moneda:", t.moneda},
+        {"Fecha:", t.fecha.isValid() ? t.fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString()},
+        {"Tasador:", t.tasador},
+    };
+    for (const auto &v : valoresTasacion) {
+        b.Etiqueta({0, y, 50, 5}, QString::fromUtf8(v.first)).Negrita().Puntos(9);
+        b.Etiqueta({50, y, 60, 5}, v.second).Nombre(QString::fromUtf8(v.first)).Puntos(9);
+        y += 5;
+    }
+    b.Linea({130, y - 2}, {ancho, y - 2});
+    b.Etiqueta({130, y - 1, ancho - 130, 5}, QStringLiteral("Firma y sello")).Centro().Puntos(8);
+    if (f2)
+        cuadroImagen(b, {ancho - 40, y - 27, 40, 20}, fotos.at(2), QStringLiteral("QRImageUbicacionValores"),
+                     QStringLiteral("Sin imágen"));
+    y += 5;
+    b.Etiqueta({0, y, ancho, 6},
+               seccion("Metodología de tasación y consideraciones finales:",
+                       "METODOLOGIA DE TASACION Y CONSIDERACIONES FINALES"))
+        .Negrita()
+        .Subrayado();
+    b.Memo({0, y + 6, ancho, 5}, t.obs).Nombre(QStringLiteral("QRMObs")).Puntos(9);
+    b.alto = y + 13;
+
+    // One block per comparable.
+    const int cantidad = int(t.comparables.size());
+    if (!f2) {
+        QStringList nombres;
+        for (const auto &cmp : t.comparables)
+            nombres << cmp.imagen;
+        m_imagenesComparables = ImagenesParaImpresion(d.codigo, nombres);
+    }
+    auto campo = [this](const QString &nombre) {
+        return [this, nombre](int fila) -> QVariant {
+            const auto &cmp = m_datos.comparables.at(size_t(fila));
+            if (nombre == QLatin1String("direccion")) return cmp.direccion;
+            if (nombre == QLatin1String("Localidad")) return cmp.localidad;
+            if (nombre == QLatin1String("valor")) return precio(cmp.valor);
+            if (nombre == QLatin1String("descripcion")) return cmp.descripcion;
+            if (nombre == QLatin1String("nombreFuente")) return cmp.nombreFuente;
+            if (nombre == QLatin1String("telefonoFuente")) return cmp.telefonoFuente;
+            if (nombre == QLatin1String("linkFuente")) return cmp.linkFuente;
+            if (nombre == QLatin1String("numero")) return fila + 1;
+            return QVariant();
+        };
+    };
+    QuickRep1.SetFuente(cantidad, [campo](int fila, const QString &c) { return campo(c)(fila); });
+    Banda &h = QuickRep1.EncabezadoColumnas();
+    h.Etiqueta({0, 1, ancho, 6}, seccion("INMUEBLES COMPARABLES", "UBICACIONES DE COMPARABLES")).Negrita();
+    h.alto = cantidad > 0 ? 8 : 0;
+    h.visible = cantidad > 0;
+    Banda &det = QuickRep1.Detalle();
+    double x0 = 0;
+    if (f2) {
+        det.Etiqueta({0, 1, 40, 5}, QStringLiteral("C O M P A R A B L E")).Negrita().Puntos(8);
+        det.Campo({0, 6, 40, 8}, QStringLiteral("numero")).Negrita().Puntos(14);
+        x0 = 42;
+    } else {
+        ElementoInforme *imagen = &det.Imagen({ancho - 50, 1, 50, 32}, QImage()).Nombre(QStringLiteral("QRImageComparable"));
+        det.imprimir = [this, imagen](const ContextoInforme &c) {
+            imagen->imagen = c.fila >= 0 && size_t(c.fila) < m_imagenesComparables.size()
+                                 ? m_imagenesComparables.at(size_t(c.fila))
+                                 : QImage();
+            imagen->visible = !imagen->imagen.isNull();
+            return true;
+        };
+    }
+    const std::pair<const char *, const char *> filas[] = {
+        {"Ubicación:", "direccion"}, {"Localidad:", "Localidad"}, {"Valor Comparable:", "valor"},
+        {"Nombre:", "nombreFuente"}, {"Teléfono:", "telefonoFuente"}, {"Link:", "linkFuente"}};
+    double yc = 1;
+    const double anchoTexto = f2 ? ancho - x0 : ancho - 52 - x0;
+    for (const auto &f : filas) {
+        det.Etiqueta({x0, yc, 32, 5}, QString::fromUtf8(f.first)).Negrita().Puntos(9);
+        det.Campo({x0 + 32, yc, anchoTexto - 32, 5}, QLatin1String(f.second)).Puntos(9);
+        yc += 5;
+    }
+    det.Etiqueta({x0, yc, 32, 5}, QStringLiteral("Descripción:")).Negrita().Puntos(9);
+    det.MemoCampo({x0 + 32, yc, anchoTexto - 32, 5}, QStringLiteral("descripcion")).Puntos(9);
+    det.alto = std::max(yc + 7, 35.0);
+    det.bordes.abajo = true;
+
+    // Format 2: the annex of up to 6 public pictures.
+    if (f2 && !t.publicas.isEmpty()) {
+        Banda &r = QuickRep1.Resumen();
+        r.Etiqueta({0, 2, ancho, 6}, QStringLiteral("ANEXO FOTOS")).Negrita();
+        const std::vector<QImage> anexo = ImagenesParaImpresion(d.codigo, t.publicas);
+        const double w = (ancho - 4) / 2, hh = 58;
+        for (int i = 0; i < int(anexo.size()); ++i) {
+            const QRectF rr((i % 2) * (w + 4), 9 + (i / 2) * (hh + 2), w, hh);
+            r.Recuadro(rr).Nombre(QStringLiteral("QRS_AF_%1").arg(i + 1)).Grosor(0.2);
+            if (!anexo.at(size_t(i)).isNull())
+                r.Imagen(rr.adjusted(0.5, 0.5, -0.5, -0.5), anexo.at(size_t(i)))
+                    .Nombre(QStringLiteral("QRImage_AF_%1").arg(i + 1));
+        }
+        r.alto = 9 + ((int(anexo.size()) + 1) / 2) * (hh + 2);
+    }
+
+    if (f2) {
+        QRPagina->Visible(false);
+        QRLEmpresaFooter->texto = EmpresaActual ? EmpresaActual->web.trimmed() : QString();
+    } else {
+        QRLEmpresaFooter->texto = pieEmpresa();
+    }
+}
+
+PaginasInforme MaquetarTasacion(int idInmueble, const QVariantList &rotulos, const QVariantList &valores,
+                                Conexion *conexion)
+{
+    switch (ParametrosEmpresa.idFormatoFichaInmueble) {
+    case 1: {
+        TFImpresionTasacion t;
+        t.Preparar(idInmueble, rotulos, valores, conexion);
+        return t.Maquetar();
+    }
+    case 2: {
+        TFImpresionTasacionF2 t;
+        t.Preparar(idInmueble, rotulos, valores, conexion);
+        return t.Maquetar();
+    }
+    default:
+        throw ErrorVardelia(QStringLiteral("No tiene configurado un formato de impresión de ficha"));
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/BaseImp.h"
 
+#include <QDate>
 #include <QImage>
 #include <QStringList>
 #include <QVariantList>
@@ -106,3 +107,49 @@ PaginasInforme MaquetarFichaInmueble(int idInmueble, const QString &codigo, cons
 // The file name of a property's data sheet: "FichaInmueble" + code + ".pdf",
 // the code's characters that cannot be in a file name replaced by "_".
 QString NombrePdfFicha(const QString &codigo, const QString &prefijo = QStringLiteral("FichaInmueble"));
+
+// What the appraisal reports print besides the data sheet's data.
+struct DatosTasacion {
+    DatosFicha ficha;
+    QString entreCalles, solicitante, emailSolicitante, telefonosSolicitante, tasador, moneda, obs, ubicacion;
+    QVariant valor, valorRapido;
+    QDate fecha;
+    struct Comparable {
+        QString direccion, localidad, descripcion, nombreFuente, telefonoFuente, linkFuente, imagen;
+        QVariant valor;
+    };
+    std::vector<Comparable> comparables;
+    QStringList publicas; // public pictures, for the annex of format 2
+    bool Leer(int idInmueble, Conexion *conexion = nullptr);
+};
+
+// The appraisal report, format 1 ("Informe tasación"): the property, its
+// main photo and location picture, the applicant, the feature pairs, the
+// values with the appraiser, and one block per comparable with its picture.
+class TFImpresionTasacion : public TQBaseImp
+{
+public:
+    TFImpresionTasacion();
+    void Preparar(int idInmueble, const QVariantList &rotulos, const QVariantList &valores,
+                  Conexion *conexion = nullptr);
+    const DatosTasacion &Datos() const { return m_datos; }
+
+protected:
+    bool m_formato2 = false;
+    DatosTasacion m_datos;
+    std::vector<QImage> m_imagenesComparables;
+};
+
+// Format 2 ("Informe tasación F2"): sections in capitals, comparables
+// numbered without pictures, and an annex of up to 6 public pictures.
+class TFImpresionTasacionF2 : public TFImpresionTasacion
+{
+public:
+    TFImpresionTasacionF2();
+    void SetAnchoDescripcion(int) {}
+};
+
+// The appraisal of the agency's format laid out; ErrorVardelia for a format
+// other than 1 or 2.
+PaginasInforme MaquetarTasacion(int idInmueble, const QVariantList &rotulos, const QVariantList &valores,
+                                Conexion *conexion = nullptr);

@@ -93,7 +93,7 @@ TFInmuebleABM::TFInmuebleABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     construirImagenes(PCSolapas->widget(SolapaImagenes));
     construirInternet(PCSolapas->widget(SolapaInternet));
     construirEventos(PCSolapas->widget(SolapaEventos));
-    construirPendiente(PCSolapas->widget(SolapaTasacion));
+    construirTasacion(PCSolapas->widget(SolapaTasacion));
 
     // The bottom bar: "Ver seguimientos" and "Modificar" of the read-only mode.
     auto *barra = CrearBarraBotones(PBotoneraBase, QStringLiteral("TBInmueble"));
@@ -250,6 +250,7 @@ void TFInmuebleABM::abrirListas()
     qPaises.Abrir(c);
     AsignarIdEmpresa(qUsuarios);
     qUsuarios.Abrir(c);
+    qMonedas.Abrir(c);
     if (DM)
         DM->AbrirListasCaracteristicas();
 }
@@ -628,6 +629,7 @@ void TFInmuebleABM::aplicarSoloLectura()
     habilitarAtributosDinamicos(false);
     HabilitarImagenes(false);
     HabilitarPublicaciones(false);
+    HabilitarTasacion(false);
     MostrarSoloLectura(true);
     AModificarInmueble->setVisible(m_encontrado && m_modo == QLatin1String("D"));
     ASeguimientos->setVisible(m_encontrado && m_modo == QLatin1String("D"));

@@ -28,6 +28,7 @@ class TDBTarvoLookupComboBox;
 class TDBTarvoMemo;
 class TDM_Inmuebles;
 class TFImagenABM;
+class TTarvoEdit;
 class TTarvoFloatEdit;
 class TTarvoLabelButton;
 class TVisorImagen;
@@ -113,7 +114,7 @@ public:
     void ArmarCaracteristicas(QVariantList &rotulos, QVariantList &valores) const;
 
     // --- own lists
-    Dataset qPaises, qProvincias, qLocalidades, qBarrios, qUsuarios;
+    Dataset qPaises, qProvincias, qLocalidades, qBarrios, qUsuarios, qMonedas;
 
     // --- design: header
     QFrame *PEncabezado = nullptr;
@@ -244,6 +245,24 @@ public:
     bool PermiteImagenesPublicas();
     bool PermiteImagenesPrivadas();
 
+    // --- "Tasación": comparables, applicant, location picture, values and
+    // the appraisal outputs (mode "D").
+    TDBSortGrid *DBGComparables = nullptr;
+    QToolButton *BAgregarComparable = nullptr;
+    QToolButton *BModificarComparable = nullptr;
+    QToolButton *BEliminarComparable = nullptr;
+    QToolButton *BImprimirTasacion = nullptr;     // " Imprimir tasación  "
+    QToolButton *BDescargarTasacion = nullptr;    // "Descargar tasación"
+    QToolButton *BEnviarTasacion = nullptr;       // "    Enviar por mail    "
+    TTarvoEdit *DBMIdSolicitante = nullptr;       // "Código:"
+    QToolButton *BBuscarSolicitante = nullptr;    // "(F7)"
+    QLabel *LSolicitanteNombre = nullptr, *LSolicitanteDireccion = nullptr, *LSolicitanteTelefonos = nullptr,
+           *LSolicitanteMail = nullptr;
+    TVisorImagen *IUbicacionTasacion = nullptr;   // "Sin imagen de referencia"
+    QToolButton *BCargarUbicacion = nullptr;
+    QToolButton *BEliminarUbicacion = nullptr;
+    QDateEdit *DTPFechaTasacion = nullptr;
+
     // --- bottom bar
     QAction *AModificarInmueble = nullptr;        // "Modificar" (mode "D")
     QAction *ASeguimientos = nullptr;             // "Ver seguimientos"
@@ -312,6 +331,18 @@ public slots:
     void AEnviarXWhatsAppExecute();
     void AVerFichaWebExecute();
     void ABuscarSolicitudesExecute();
+    // The appraisal.
+    void ABuscarSolicitanteExecute();
+    void DBMIdSolicitanteExit();
+    void ACargarUbicacionExecute();
+    void AEliminarUbicacionExecute();
+    void AAgregarInmuebleComparableExecute();
+    void AModificarInmuebleComparableExecute();
+    void AEliminarInmuebleComparableExecute();
+    void AVerDetallesInmuebleComparableExecute();
+    void AImprimirTasacionExecute();
+    void ADescargarTasacionExecute();
+    void AEnviarTasacionPorMailExecute();
     // The picture of the kind's current row, large.
     void IImagenDblClick();
     void AVerMapaExecute();
@@ -343,6 +374,12 @@ private:
     void construirAyudaImagenes(QWidget *pagina);
     void construirInternet(QWidget *pagina);
     void construirFicha(QToolBar *barra);
+    void construirTasacion(QWidget *pagina);
+    void HabilitarTasacion(bool habilitar);
+    void MostrarUbicacionTasacion();
+    void mostrarSolicitante(int idPersona);
+    bool maquetarTasacion(PaginasInforme &paginas);
+    void editarComparable(const QString &modo);
     void mostrarBotonesFicha();
     // The sheet laid out (format 1 with its annex, or format 2); false after
     // telling the user why not.

@@ -5,6 +5,7 @@
 #include "properties/BuscarInmueble.h"
 #include "properties/FiltrosInmuebles.h"
 #include "properties/GastoFijoDeInmuebleABM.h"
+#include "properties/ImagenesAPublicar.h"
 #include "properties/ImagenABM.h"
 #include "properties/InmuebleABM.h"
 #include "properties/InmuebleComparableABM.h"
@@ -34,4 +35,5 @@ void RegistrarVentanasPropiedades()
     RegistroVentanas::RegistrarClase<TFReIngresoInmueble>("TFReIngresoInmueble");
     RegistroVentanas::RegistrarClase<TFTiposInmueblesABM>("TFTiposInmueblesABM");
     RegistroVentanas::RegistrarClase<TFListaDePreciosInmuebles>("TFListaDePreciosInmuebles");
+    RegistroVentanas::RegistrarClase<TFImagenesAPublicar>("TFImagenesAPublicar");
 }

@@ -2,6 +2,10 @@
 
 #include "plataforma/InformeDibujo.h"
 #include "properties/FichasInmueble.h"
+#include "properties/InmuebleComparableABM.h"
+#include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include <QToolButton>
 #include "properties/ImagenesInmueble.h"
 #include "properties/InmuebleABM.h"
 #include "properties/MDInmuebles.h"
@@ -65,6 +69,10 @@ protected:
                         " idEmpresa) VALUES (:i, 't', :r, :p, :w, 0, :e)",
                         {{"i", inmueble}, {"r", nombre}, {"p", principal ? 1 : 0}, {"w", publica ? 1 : 0},
                          {"e", idEmpresa}});
+    }
+    void Responder(int respuesta)
+    {
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, respuesta));
     }
     static QStringList TextosPaginas(const PaginasInforme &p)
     {
@@ -216,6 +224,124 @@ TEST_F(FichasInmuebleBD, EditorEnDetalleImprimeEnviaPorMailYWhatsApp)
     EXPECT_EQ(mails, 2);
     EXPECT_EQ(vistas, 1);
     EXPECT_EQ(Textos().count(QStringLiteral("No tiene configurado un formato de impresión de ficha")), 3);
+}
+
+
+class TasacionBD : public FichasInmuebleBD
+{
+protected:
+    void SetUp() override
+    {
+        FichasInmuebleBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        solicitante = Persona(QStringLiteral("Julia Solís"));
+    }
+    int Comparable(const QString &direccion, const char *valor, const QVariant &imagen)
+    {
+        return con()
+            .Escalar("INSERT INTO InmueblesComparables (idInmueble, idPais, idProvincia, idLocalidad, direccion, valor,"
+                     " descripcion, nombreFuente, rutaImagen, idEmpresa) VALUES (:i, 1, 1, 73, :d, :v, 'Similar',"
+                     " 'Inmo Sur', :r, :e) RETURNING idInmuebleComparable",
+                     {{"i", inmueble}, {"d", direccion}, {"v", Dinero(valor)}, {"r", imagen}, {"e", idEmpresa}})
+            .toInt();
+    }
+    int solicitante = 0;
+};
+
+TEST_F(TasacionBD, InformesDeTasacionEnLosDosFormatos)
+{
+    con().Modificar("UPDATE Inmuebles SET idSolicitanteTasacion = :s, valorTasacion = :v, valorRapidoTasacion = :r,"
+                    " idMonedaTasacion = 2, fechaTasacion = :f, obsTasacion = 'Método comparativo'"
+                    " WHERE idInmueble = :i",
+                    {{"s", solicitante}, {"v", Dinero("120000")}, {"r", Dinero("100000")},
+                     {"f", QDate(2024, 6, 1)}, {"i", inmueble}});
+    Imagen(QStringLiteral("frente.jpg"), true);
+    Imagen(QStringLiteral("comp.jpg"), false, false);
+    Comparable(QStringLiteral("Belgrano 10"), "110000", QStringLiteral("comp.jpg"));
+    Comparable(QStringLiteral("Moreno 20"), "130000", QVariant());
+
+    TFImpresionTasacion f1;
+    f1.Preparar(inmueble, rotulos, valores, &con());
+    const PaginasInforme p = f1.Maquetar();
+    const QStringList t = TextosPaginas(p);
+    for (const char *s : {"Informe tasación", "Ubicación del inmueble:", "Datos solicitante:", "Julia Solís",
+                          "Valor de tasación:", "120.000,00", "100.000,00", "01/06/2024", "Firma y sello",
+                          "Método comparativo", "INMUEBLES COMPARABLES", "Belgrano 10", "110.000,00", "Moreno 20",
+                          "130.000,00", "Dormitorios:"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    // The first comparable prints its picture, the second none.
+    int conImagen = 0;
+    for (const PaginaMaquetada &pag : p)
+        for (const ElementoMaquetado *e : pag.DeBanda(TipoBanda::Detalle))
+            if (e->nombre == QLatin1String("QRImageComparable") && !e->imagen.isNull())
+                ++conImagen;
+    EXPECT_EQ(conImagen, 1);
+
+    TFImpresionTasacionF2 f2;
+    f2.Preparar(inmueble, rotulos, valores, &con());
+    const QStringList t2 = TextosPaginas(f2.Maquetar());
+    for (const char *s : {"Informe tasación F2", "LOCALIZACION", "DATOS SOLICITANTE", "INFORME DE TASACION",
+                          "UBICACIONES DE COMPARABLES", "C O M P A R A B L E", "1", "2", "ANEXO FOTOS",
+                          "METODOLOGIA DE TASACION Y CONSIDERACIONES FINALES"})
+        EXPECT_TRUE(t2.contains(QString::fromUtf8(s))) << s;
+}
+
+TEST_F(TasacionBD, PaginaTasacionComparablesYEnvioPorMail)
+{
+    ParametrosEmpresa.verTasacionInmueble = true;
+    // A comparable added and cancelled leaves no row; one accepted stays.
+    bool aceptar = false;
+    Modal::Enganchar(QStringLiteral("TFInmuebleComparableABM"), [&](QDialog &d) {
+        auto &c = dynamic_cast<TFInmuebleComparableABM &>(d);
+        if (!aceptar)
+            return int(QDialog::Rejected);
+        c.DBEDireccion->setText(QStringLiteral("Las Heras 5"));
+        c.DBEValor->setText(QStringLiteral("90000"));
+        c.DBEValor->ValidarSalida();
+        c.AAceptarExecute();
+        return c.result();
+    });
+    {
+        TFInmuebleABM m;
+        m.SetConexion(&con());
+        m.Inicializar(QStringLiteral("M"), inmueble);
+        m.AAgregarInmuebleComparableExecute();
+        EXPECT_EQ(m.DMInmuebles().qInmueblesComparables.CantidadFilas(), 0);
+        aceptar = true;
+        m.AAgregarInmuebleComparableExecute();
+        ASSERT_EQ(m.DMInmuebles().qInmueblesComparables.CantidadFilas(), 1);
+        Responder(ServicioMensajes::No);
+        m.AAceptarExecute();
+        ASSERT_EQ(m.result(), QDialog::Accepted) << Textos().join('|').toStdString();
+    }
+    EXPECT_EQ(Contar("InmueblesComparables"), 1);
+
+    TFInmuebleABM e;
+    e.SetConexion(&con());
+    e.Inicializar(QStringLiteral("D"), inmueble);
+    EXPECT_FALSE(e.BImprimirTasacion->isHidden());
+    EXPECT_TRUE(e.BAgregarComparable->isHidden());
+    QStringList destinatarios, asuntos, adjuntos;
+    Modal::Enganchar(QStringLiteral("TFSendMail"), [&](QDialog &d) {
+        auto &m = dynamic_cast<TFSendMail &>(d);
+        destinatarios << m.Destinatario();
+        asuntos << m.Asunto();
+        adjuntos << m.Adjunto();
+        return int(QDialog::Rejected);
+    });
+    e.AEnviarTasacionPorMailExecute();
+    ASSERT_EQ(asuntos.size(), 1);
+    EXPECT_EQ(asuntos.at(0), QStringLiteral("Inmobiliaria Núñez | Tasación del inmueble DE9"));
+    EXPECT_TRUE(destinatarios.at(0).isEmpty()); // no applicant
+    EXPECT_EQ(adjuntos.at(0), QDir::cleanPath(instalacion.path()) + "/Fichas/FichaTasacionDE9.pdf");
+    EXPECT_TRUE(QFile::exists(adjuntos.at(0)));
+
+    ParametrosEmpresa.idFormatoFichaInmueble = 0;
+    e.AEnviarTasacionPorMailExecute();
+    EXPECT_EQ(asuntos.size(), 1);
+    EXPECT_TRUE(Textos().contains(QStringLiteral("No tiene configurado un formato de impresión de ficha")));
+    ParametrosEmpresa.verTasacionInmueble = false;
 }
 
 } // namespace
