@@ -101,6 +101,7 @@ double medir(const std::function<void()> &f)
 int MedirCobranzas(const QString &carpeta);
 int MedirReglasDeColumnas(const QString &carpeta);
 int MedirCaja(const QString &carpeta);
+int MedirDeudasPorAlquiler(const QString &carpeta);
 
 int main(int argc, char **argv)
 {
@@ -199,5 +200,6 @@ int main(int argc, char **argv)
     }
     const int cobranzas = MedirCobranzas(carpeta.path());
     const int datos = MedirReglasDeColumnas(carpeta.path());
-    return cobranzas ? cobranzas : datos;
+    const int deudas = MedirDeudasPorAlquiler(carpeta.path());
+    return cobranzas ? cobranzas : (datos ? datos : deudas);
 }

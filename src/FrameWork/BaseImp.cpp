@@ -61,6 +61,22 @@ TQBaseImp::TQBaseImp() : QRBand1(QuickRep1.Titulo()), QRBandPie(QuickRep1.PiePag
 
 TQBaseImp::~TQBaseImp() = default;
 
+void TQBaseImp::ApaisarPagina()
+{
+    if (QuickRep1.orientacion == QPageLayout::Landscape)
+        return;
+    const double antes = QuickRep1.AnchoUtil();
+    QuickRep1.orientacion = QPageLayout::Landscape;
+    const double delta = QuickRep1.AnchoUtil() - antes;
+    for (Banda *b : {&QRBand1, &QRBandPie})
+        for (ElementoInforme &e : b->elementos) {
+            if (e.rect.left() < 0.01)
+                e.rect.setWidth(e.rect.width() + delta);
+            else
+                e.rect.translate(delta, 0);
+        }
+}
+
 void TQBaseImp::FormCreate()
 {
     qrlEmpresa->texto = EmpresaActual ? EmpresaActual->Nombre : QString();

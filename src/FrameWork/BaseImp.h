@@ -37,6 +37,10 @@ public:
     ElementoInforme *QRPagina = nullptr;         // "Página X de Y"
 
     void SetTitulo(const QString &titulo);
+    // A4 landscape: the heading and footer stretch to the wider page (the
+    // elements that start at the left margin grow, the others move right).
+    // Call it before adding bands of your own.
+    void ApaisarPagina();
 
     // Lays the print out.
     PaginasInforme Maquetar() const;

@@ -21,6 +21,7 @@
 #include "rentals/AjusteABM.h"
 #include "rentals/GaranteABM.h"
 #include "rentals/GastoContratoABM.h"
+#include "rentals/ImpresionContratoAlquiler.h"
 #include "shell/AccesoProyecto.h"
 #include "shell/Funciones_Proyecto.h"
 #include "shell/ImpresionGenerica.h"
@@ -43,14 +44,7 @@
 
 namespace {
 const QString kPuntos = QStringLiteral("......................................");
-const char *const kImpresionContrato = "TFImpresionContratoAlquiler";
 
-QString textoDeError(const std::exception &e)
-{
-    if (const auto *v = dynamic_cast<const ErrorVardelia *>(&e))
-        return v->TextoCompleto();
-    return QString::fromLocal8Bit(e.what());
-}
 
 QToolButton *boton(QWidget *padre, QAction *accion, QBoxLayout *destino)
 {
@@ -1033,7 +1027,7 @@ void TFAlquilerABM::AModificarGastoExecute()
     try {
         m_dm->ModificarGasto(dialogo.Datos());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(textoDeError(e));
+        MensajeAdvertencia(TextoDeError(e));
     }
     CalcularTotalesGastos();
 }
@@ -1054,7 +1048,7 @@ void TFAlquilerABM::AeliminarGastoExecute()
     try {
         m_dm->BorrarGasto();
     } catch (const std::exception &e) {
-        MensajeAdvertencia(textoDeError(e));
+        MensajeAdvertencia(TextoDeError(e));
     }
     CalcularTotalesGastos();
     ActualizarBotonesGastos();
@@ -1074,7 +1068,7 @@ void TFAlquilerABM::AAsentarGastoPagoExecute()
     try {
         numero = m_dm->RegistrarPagoGasto(d.fechaPago, d.montoPagado, d.cobrarEnNroPago, dialogo.GenerarRecibo());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDeError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     CalcularTotalesGastos();
@@ -1162,7 +1156,7 @@ void TFAlquilerABM::AFacturarExecute()
     try {
         m_dm->MarcarGastoFacturado(idFactura);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDeError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
     }
     std::unique_ptr<QDialog> detalle(CrearDialogoRegistrado(Ventanas::TFFacturaABM, this));
     if (auto *ver = dynamic_cast<ITFFacturaABM *>(detalle.get())) {
@@ -1306,7 +1300,7 @@ void TFAlquilerABM::AAceptarExecute()
     try {
         m_dm->Grabar();
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + textoDeError(e));
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
     // The receipts numbered by the save, now that their payments are stored.
@@ -1326,10 +1320,18 @@ void TFAlquilerABM::reject()
 
 void TFAlquilerABM::AImprimirExecute()
 {
-    // The contract print comes with the contract desk.
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(QLatin1String(kImpresionContrato), this));
-    if (ventana)
-        Modal::Ejecutar(*ventana);
+    TFImpresionContratoAlquiler imp(m_dm->qAjustes, m_dm->qGastos);
+    const bool sinLimite = CBSinLimite->isChecked();
+    const int duracion = LeerEntero(m_dm->qAlquiler.Valor(QStringLiteral("duracionContrato")), 0);
+    imp.SetDatos(LFechaInicio->text(), sinLimite ? QStringLiteral("Sin límite") : LFechaFin->text(),
+                 sinLimite ? QStringLiteral("Sin límite") : QString::number(duracion) + QStringLiteral(" meses"),
+                 m_dm->HayInmueble() ? m_dm->Inmueble.GetDireccionCompleta() : QString(),
+                 m_dm->HayInmueble() ? m_dm->Inmueble.Propietario.Nombre : QString(), m_dm->Inquilino.Nombre,
+                 LPrecio->text() + QLatin1Char(' ') + LMoneda->text(), LTotalAPagar->text(), LTotalPagado->text(),
+                 LDeuda->text());
+    imp.MostrarAjustes(m_dm->qAjustes.CantidadFilas() > 0);
+    imp.MostrarGastos(m_dm->qGastos.CantidadFilas() > 0);
+    imp.Previsualizar(QString(), this);
 }
 
 void TFAlquilerABM::SetReserva(int idReserva)

@@ -340,24 +340,21 @@ void TFSendMail::progreso(qint64 enviados, qint64 total)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool TFSendMail::enviar(const CuentaCorreo &cuenta, const QString &nombreRemitente, const QString &responderA,
-                        bool registrar)
+bool TFSendMail::ArmarMensaje(const CuentaCorreo &cuenta, const QString &nombreRemitente, const QString &responderA,
+                              MensajeCorreo &mensaje, QString &error) const
 {
-    m_ultimoError.clear();
-    m_errorRegistro.clear();
-    m_remitenteUsado = cuenta.remitente;
     if (cuenta.cuenta.servidor.isEmpty() || cuenta.remitente.isEmpty()) {
-        m_ultimoError = QStringLiteral("No está configurada la cuenta SMTP para el envío de mails.");
+        error = QStringLiteral("No está configurada la cuenta SMTP para el envío de mails.");
         return false;
     }
     QStringList direcciones;
     QString invalida;
     if (!SepararDireccionesCorreo(Destinatario(), direcciones, invalida) || direcciones.isEmpty()) {
-        m_ultimoError = invalida.isEmpty() ? QStringLiteral("Falta indicar el destinatario del mail.")
-                                           : QStringLiteral("La dirección de mail \"%1\" no es válida.").arg(invalida);
+        error = invalida.isEmpty() ? QStringLiteral("Falta indicar el destinatario del mail.")
+                                   : QStringLiteral("La dirección de mail \"%1\" no es válida.").arg(invalida);
         return false;
     }
-    MensajeCorreo mensaje;
+    mensaje = MensajeCorreo();
     mensaje.remitente = cuenta.remitente;
     mensaje.nombreRemitente = nombreRemitente;
     mensaje.destinatarios = direcciones;
@@ -366,6 +363,19 @@ bool TFSendMail::enviar(const CuentaCorreo &cuenta, const QString &nombreRemiten
     mensaje.cuerpo = Cuerpo();
     if (!m_adjunto.isEmpty())
         mensaje.adjuntos << m_adjunto;
+    error.clear();
+    return true;
+}
+
+bool TFSendMail::enviar(const CuentaCorreo &cuenta, const QString &nombreRemitente, const QString &responderA,
+                        bool registrar)
+{
+    m_ultimoError.clear();
+    m_errorRegistro.clear();
+    m_remitenteUsado = cuenta.remitente;
+    MensajeCorreo mensaje;
+    if (!ArmarMensaje(cuenta, nombreRemitente, responderA, mensaje, m_ultimoError))
+        return false;
 
     OpcionesCorreo opciones = m_opciones;
     QElapsedTimer reloj;
@@ -390,7 +400,7 @@ bool TFSendMail::enviar(const CuentaCorreo &cuenta, const QString &nombreRemiten
     }
     if (registrar) {
         try {
-            registrarEnvio(cuenta.remitente);
+            RegistrarEnvio(cuenta.remitente);
         } catch (const std::exception &e) {
             m_errorRegistro = TextoDeError(e);
         }
@@ -398,7 +408,7 @@ bool TFSendMail::enviar(const CuentaCorreo &cuenta, const QString &nombreRemiten
     return true;
 }
 
-void TFSendMail::registrarEnvio(const QString &remitente)
+void TFSendMail::RegistrarEnvio(const QString &remitente)
 {
     ConexionDatos().Modificar(
         QStringLiteral("INSERT INTO EnviosDeMails (fecha, hora, asunto, remitente, destinatario, idTipoEnvio,"

@@ -113,6 +113,16 @@ public:
     // The send through the installation's relay account as "Red Vardelia",
     // without reply address, log or message: false on any failure.
     bool EnviarPorSMTPDelSistema();
+    // For bulk runs that send on a worker thread (EnviarCorreo): the message
+    // the window holds, from the account's sender under `nombreRemitente`,
+    // replies to `responderA` when it is a valid address. False with the
+    // reason in `error` when the account is not set up or the recipient is
+    // missing or not valid.
+    bool ArmarMensaje(const CuentaCorreo &cuenta, const QString &nombreRemitente, const QString &responderA,
+                      MensajeCorreo &mensaje, QString &error) const;
+    // Logs in EnviosDeMails a send of the window's mail (with its kind) that
+    // the server accepted. Throws ErrorBaseDatos when it cannot be written.
+    void RegistrarEnvio(const QString &remitente);
     // The recipient must not be blank (validation layout otherwise).
     bool ValidarDatos();
     // Size of a file in bytes; 0 when it is not there.
@@ -157,7 +167,6 @@ public slots:
 
 private:
     bool enviar(const CuentaCorreo &cuenta, const QString &nombreRemitente, const QString &responderA, bool registrar);
-    void registrarEnvio(const QString &remitente);
     bool enviarPorCliente();
     void progreso(qint64 enviados, qint64 total);
 

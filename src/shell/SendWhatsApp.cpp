@@ -171,6 +171,17 @@ void TFSendWhatsApp::Enviar()
     AEnviarExecute();
 }
 
+bool TFSendWhatsApp::EnviarSinAvisos()
+{
+    m_ultimoLink.clear();
+    const QString prefijo = soloDigitos(Prefijo());
+    const QString numero = soloDigitos(Numero());
+    if (prefijo.isEmpty() || numero.isEmpty() || Mensaje().trimmed().isEmpty())
+        return false;
+    m_ultimoLink = ArmarLink(prefijo, numero, Mensaje());
+    return AbrirDireccion(m_ultimoLink, EsquemasWeb);
+}
+
 void TFSendWhatsApp::ModoSoporte()
 {
     SetNumero(LeerIniInstalacion(QString::fromLatin1(ClavesSoporte::Seccion),

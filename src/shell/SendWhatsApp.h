@@ -36,6 +36,10 @@ public:
     void SetNombre(const QString &nombre);
     // Sends without showing the window (validation included).
     void Enviar();
+    // The same for bulk runs, showing nothing: false when the prefix, the
+    // number (digits) or the message is missing, or WhatsApp Web could not
+    // be opened.
+    bool EnviarSinAvisos();
     // Messages to the maker's support.
     void ModoSoporte() override;
     bool ValidarDatos();

@@ -146,8 +146,10 @@ TEST_F(MenuBD, CadaEntradaTieneSuNombreYSuAccion)
     EXPECT_EQ(menu->OutlookBar->AccionDe("OBAlquileres"), menu->Accion("ListadodeAlquileres1"));
     EXPECT_EQ(menu->OutlookBar->AccionDe("OBCajaGeneral"), menu->Accion("CajaGeneral1"));
 
-    // A window a later version adds says so (professions stand in for one).
+    // A window a later version adds says so (professions and the tenant's
+    // contracts stand in for one).
     RegistroVentanas::Quitar("TFProfesionesABM");
+    RegistroVentanas::Quitar("TFBuscarAlquilerDeInquilino");
     elegir("Profesiones1");
     elegir("BuscarAlquiler1");
     EXPECT_EQ(mensajes, QStringList({TextoFuncionNoDisponible, TextoFuncionNoDisponible}));
