@@ -3,6 +3,9 @@
 #include "owners/payments/AlquileresNoPagosAprop.h"
 #include "owners/payments/PagoAPropietarioABM.h"
 #include "owners/settlements/AlarmasDeLiquidacion.h"
+#include "owners/settlements/DeduccionesFacturaABM.h"
+#include "owners/settlements/LiquidacionPropABM.h"
+#include "owners/settlements/LiquidacionesPropietarios.h"
 #include "plataforma/ServiciosUI.h"
 #include "shell/VentanasRegistradas.h"
 
@@ -13,4 +16,7 @@ void RegistrarVentanasPropietarios()
     RegistroVentanas::RegistrarClase<TFAlquileresDePropietario>("TFAlquileresDePropietario");
     RegistroVentanas::RegistrarClase<TFAlarmasDeLiquidacion>("TFAlarmasDeLiquidacion");
     RegistroVentanas::RegistrarClase<TFAlarmaLiquidacionABM>("TFAlarmaLiquidacionABM");
+    RegistroVentanas::RegistrarClase<TFLiquidacionPropABM>("TFLiquidacionPropABM");
+    RegistroVentanas::RegistrarClase<TFLiquidacionesPropietarios>(Ventanas::TFLiquidacionesPropietarios);
+    RegistroVentanas::RegistrarClase<TFDeduccionesFacturaABM>("TFDeduccionesFacturaABM");
 }

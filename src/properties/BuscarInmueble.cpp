@@ -307,6 +307,8 @@ bool TFBuscarInmueble::BuscarPorCodigo(const QString &codigo, int idEstado, cons
         return false;
     TInmueble hallado(&ConexionDatos());
     hallado.CargarDesdeQuery(q);
+    // The chosen property reads its state on the picker's own connection.
+    Inmueble.SetConexion(&ConexionDatos());
     Inmueble.CopiarDe(hallado);
     m_idOperacion = LeerEntero(q.Valor(QStringLiteral("idOperacion")), -1);
     return true;
@@ -319,6 +321,7 @@ void TFBuscarInmueble::AAceptarExecute()
     try {
         TInmueble elegido(&ConexionDatos());
         elegido.CargarDesdeQuery(*qDatos);
+        Inmueble.SetConexion(&ConexionDatos());
         Inmueble.CopiarDe(elegido);
         m_idOperacion = LeerEntero(qDatos->Valor(QStringLiteral("idOperacion")), -1);
     } catch (const std::exception &e) {

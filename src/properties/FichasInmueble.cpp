@@ -120,14 +120,36 @@ void cuadroImagen(Banda &b, const QRectF &r, const QImage &imagen, const QString
         b.Etiqueta(r, vacio).Nombre(nombre + QStringLiteral("Vacia")).Centro();
 }
 
+// Opens a statement of one property of the current agency (parameters
+// :idInmueble and :idEmpresa).
+void abrirDelInmueble(Dataset &q, const QString &sql, int idInmueble, Conexion &c)
+{
+    q.SetSQL(sql);
+    q.SetParametro(QStringLiteral("idInmueble"), idInmueble);
+    q.SetParametro(QStringLiteral("idEmpresa"), EmpresaDeTrabajo());
+    q.Abrir(c);
+}
+
+// The stored names of the property's public pictures, at most `maximo`.
+QStringList imagenesPublicas(int idInmueble, Conexion &c, int maximo)
+{
+    Dataset q;
+    abrirDelInmueble(q, QStringLiteral("SELECT ruta FROM Imagenes WHERE idInmueble = :idInmueble"
+                                       " AND idEmpresa = :idEmpresa AND publicarEnWeb = 1 ORDER BY idImagen"),
+                     idInmueble, c);
+    QStringList nombres;
+    for (int i = 0; i < q.CantidadFilas() && nombres.size() < maximo; ++i)
+        nombres << q.Valor(i, QStringLiteral("ruta")).toString();
+    return nombres;
+}
+
 } // namespace
 
 bool DatosFicha::Leer(int id, Conexion *conexion)
 {
     Conexion &c = ConexionDeTrabajo(conexion);
-    const int empresa = EmpresaDeTrabajo();
     Dataset q;
-    q.SetSQL(QStringLiteral(
+    abrirDelInmueble(q, QStringLiteral(
         "SELECT I.idInmueble, I.codigo, I.direccion, I.numero, I.piso, I.dpto, I.calle, I.descripcion, I.titulo,"
         " I.idEstado, TI.Nombre AS TipoInmueble, E.descripcion AS Estado, PV.Nombre AS Provincia,"
         " CASE WHEN L.idLocalidad IS NULL THEN NULL ELSE '(' || COALESCE(I.codPostal, '-') || ') ' || L.Nombre END"
@@ -138,10 +160,7 @@ bool DatosFicha::Leer(int id, Conexion *conexion)
         "LEFT OUTER JOIN Provincias PV ON (PV.idProvincia = I.idProvincia)\n"
         "LEFT OUTER JOIN Localidades L ON (L.idLocalidad = I.idLocalidad)\n"
         "LEFT OUTER JOIN Barrios B ON (B.idBarrio = I.idBarrio)\n"
-        "WHERE I.idInmueble = :idInmueble AND I.idEmpresa = :idEmpresa"));
-    q.SetParametro(QStringLiteral("idInmueble"), id);
-    q.SetParametro(QStringLiteral("idEmpresa"), empresa);
-    q.Abrir(c);
+        "WHERE I.idInmueble = :idInmueble AND I.idEmpresa = :idEmpresa"), id, c);
     if (q.Vacio())
         return false;
     idInmueble = id;
@@ -162,11 +181,8 @@ bool DatosFicha::Leer(int id, Conexion *conexion)
 
     // One main photo and one map, the first of each (never a row twice).
     Dataset imagenes;
-    imagenes.SetSQL(QStringLiteral("SELECT ruta, fotoPrincipal, mapa FROM Imagenes WHERE idInmueble = :idInmueble"
-                                   " AND idEmpresa = :idEmpresa ORDER BY idImagen"));
-    imagenes.SetParametro(QStringLiteral("idInmueble"), id);
-    imagenes.SetParametro(QStringLiteral("idEmpresa"), empresa);
-    imagenes.Abrir(c);
+    abrirDelInmueble(imagenes, QStringLiteral("SELECT ruta, fotoPrincipal, mapa FROM Imagenes WHERE idInmueble = :idInmueble"
+                                   " AND idEmpresa = :idEmpresa ORDER BY idImagen"), id, c);
     for (int i = 0; i < imagenes.CantidadFilas(); ++i) {
         const QString ruta = imagenes.Valor(i, QStringLiteral("ruta")).toString();
         if (fotoPrincipal.isEmpty() && LeerBooleano(imagenes.Valor(i, QStringLiteral("fotoPrincipal")), false))
@@ -403,15 +419,7 @@ TFImpresionImagenesInmueble::TFImpresionImagenesInmueble()
 
 void TFImpresionImagenesInmueble::Preparar(int idInmueble, const QString &codigo, Conexion *conexion)
 {
-    Dataset q;
-    q.SetSQL(QStringLiteral("SELECT ruta FROM Imagenes WHERE idInmueble = :idInmueble AND idEmpresa = :idEmpresa"
-                            " AND publicarEnWeb = 1 ORDER BY idImagen"));
-    q.SetParametro(QStringLiteral("idInmueble"), idInmueble);
-    q.SetParametro(QStringLiteral("idEmpresa"), EmpresaDeTrabajo());
-    q.Abrir(ConexionDeTrabajo(conexion));
-    QStringList nombres;
-    for (int i = 0; i < q.CantidadFilas() && nombres.size() < 16; ++i)
-        nombres << q.Valor(i, QStringLiteral("ruta")).toString();
+    const QStringList nombres = imagenesPublicas(idInmueble, ConexionDeTrabajo(conexion), 16);
     m_cantidad = int(nombres.size());
     SetTitulo(QStringLiteral("Imágenes del inmueble ") + codigo.trimmed());
     const std::vector<QImage> imagenes = ImagenesParaImpresion(codigo, nombres);
@@ -475,9 +483,8 @@ bool DatosTasacion::Leer(int id, Conexion *conexion)
     if (!ficha.Leer(id, conexion))
         return false;
     Conexion &c = ConexionDeTrabajo(conexion);
-    const int empresa = EmpresaDeTrabajo();
     Dataset q;
-    q.SetSQL(QStringLiteral(
+    abrirDelInmueble(q, QStringLiteral(
         "SELECT I.entreCalles, I.valorTasacion, I.valorRapidoTasacion, I.fechaTasacion, I.obsTasacion,"
         " I.rutaUbicacionTasacion, S.Nombre AS Solicitante, S.email, S.Telefonos, U.Nombre AS Tasador,"
         " M.Nombre AS MonedaTasacion\n"
@@ -485,10 +492,7 @@ bool DatosTasacion::Leer(int id, Conexion *conexion)
         "LEFT OUTER JOIN Personas S ON (S.idPersona = I.idSolicitanteTasacion)\n"
         "LEFT OUTER JOIN Usuarios U ON (U.idUsuario = I.idTasador)\n"
         "LEFT OUTER JOIN Monedas M ON (M.idMoneda = I.idMonedaTasacion)\n"
-        "WHERE I.idInmueble = :idInmueble AND I.idEmpresa = :idEmpresa"));
-    q.SetParametro(QStringLiteral("idInmueble"), id);
-    q.SetParametro(QStringLiteral("idEmpresa"), empresa);
-    q.Abrir(c);
+        "WHERE I.idInmueble = :idInmueble AND I.idEmpresa = :idEmpresa"), id, c);
     if (q.Vacio())
         return false;
     entreCalles = texto(q, "entreCalles");
@@ -504,27 +508,17 @@ bool DatosTasacion::Leer(int id, Conexion *conexion)
     moneda = texto(q, "MonedaTasacion");
 
     Dataset comp;
-    comp.SetSQL(QStringLiteral("SELECT IC.*, L.Nombre AS Localidad FROM InmueblesComparables IC"
+    abrirDelInmueble(comp, QStringLiteral("SELECT IC.*, L.Nombre AS Localidad FROM InmueblesComparables IC"
                                " LEFT OUTER JOIN Localidades L ON (L.idLocalidad = IC.idLocalidad)"
                                " WHERE IC.idInmueble = :idInmueble AND IC.idEmpresa = :idEmpresa"
-                               " ORDER BY IC.idInmuebleComparable"));
-    comp.SetParametro(QStringLiteral("idInmueble"), id);
-    comp.SetParametro(QStringLiteral("idEmpresa"), empresa);
-    comp.Abrir(c);
+                               " ORDER BY IC.idInmuebleComparable"), id, c);
     for (int i = 0; i < comp.CantidadFilas(); ++i) {
         auto v = [&](const char *campo) { return comp.Valor(i, QLatin1String(campo)).toString().trimmed(); };
         comparables.push_back({v("direccion"), v("Localidad"), v("descripcion"), v("nombreFuente"),
                                v("telefonoFuente"), v("linkFuente"), v("rutaImagen"),
                                comp.Valor(i, QStringLiteral("valor"))});
     }
-    Dataset pub;
-    pub.SetSQL(QStringLiteral("SELECT ruta FROM Imagenes WHERE idInmueble = :idInmueble AND idEmpresa = :idEmpresa"
-                              " AND publicarEnWeb = 1 ORDER BY idImagen"));
-    pub.SetParametro(QStringLiteral("idInmueble"), id);
-    pub.SetParametro(QStringLiteral("idEmpresa"), empresa);
-    pub.Abrir(c);
-    for (int i = 0; i < pub.CantidadFilas() && publicas.size() < 6; ++i)
-        publicas << pub.Valor(i, QStringLiteral("ruta")).toString();
+    publicas = imagenesPublicas(id, c, 6);
     return true;
 }
 

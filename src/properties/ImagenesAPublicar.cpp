@@ -270,6 +270,7 @@ void TFImagenesAPublicar::qInformeAfterOpen()
     const bool libre = !m_hilo && HayFilas();
     ASincronizar->setEnabled(libre);
     ASincronizarImagen->setEnabled(libre);
+    AVerInmueble->setEnabled(HayFilas());
 }
 
 PublicacionImagenes::Imagen TFImagenesAPublicar::imagenDeFila(int fila) const

@@ -191,15 +191,6 @@ void TFInmuebleABM::construirEncabezado()
     connect(&m_dm->qInmueble, &Dataset::FilaActualCambiada, this, mostrarCodigo);
 }
 
-void TFInmuebleABM::construirPendiente(QWidget *pagina)
-{
-    auto *l = new QVBoxLayout(pagina);
-    auto *texto = new QLabel(QStringLiteral("Esta sección todavía no está disponible en esta versión de Vardelia."),
-                             pagina);
-    texto->setAlignment(Qt::AlignCenter);
-    l->addWidget(texto);
-}
-
 // ------------------------------------------------------------------ helpers
 
 QVariant TFInmuebleABM::valor(const QString &campo) const

@@ -275,6 +275,8 @@ public:
     QAction *AVerFichaWeb = nullptr;              // "Ver ficha Web"
     QAction *ABuscarSolicitudes = nullptr;        // "Chequear solicitudes"
 
+    // The two printed outputs of the editor.
+    enum class Salida { Ficha, Tasacion };
     // The WhatsApp message of the web sheet's link.
     QString MensajeWhatsAppFicha() const;
     // The mail's subject and body lines of the data sheet of the format.
@@ -367,7 +369,6 @@ private:
     void construirGastosFijos(QWidget *pagina);
     void construirAtributos(QWidget *pagina);
     void construirEventos(QWidget *pagina);
-    void construirPendiente(QWidget *pagina);
     void construirImagenes(QWidget *pagina);
     void construirVistaImagenes(TipoImagen tipo, QWidget *pagina);
     void construirMapa(QWidget *pagina);
@@ -378,12 +379,17 @@ private:
     void HabilitarTasacion(bool habilitar);
     void MostrarUbicacionTasacion();
     void mostrarSolicitante(int idPersona);
-    bool maquetarTasacion(PaginasInforme &paginas);
     void editarComparable(const QString &modo);
     void mostrarBotonesFicha();
-    // The sheet laid out (format 1 with its annex, or format 2); false after
-    // telling the user why not.
-    bool maquetarFicha(PaginasInforme &paginas);
+    // The data sheet (format 1 with its annex, or format 2) or the appraisal,
+    // in the agency's format: laid out (false after telling the user why
+    // not), previewed, saved where the user says, or written for a mail to
+    // the "Fichas" folder (its file; empty after telling why not).
+    bool maquetarSalida(Salida salida, PaginasInforme &paginas);
+    void previsualizarSalida(Salida salida);
+    void guardarSalida(Salida salida, const QString &tituloDialogo);
+    QString pdfParaMail(Salida salida);
+    QString tituloSalida(Salida salida) const;
 
     // --- frame
     void abrirListas();

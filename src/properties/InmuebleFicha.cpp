@@ -30,6 +30,15 @@
 
 namespace {
 
+// The web sheet's address prefix; when the installation has none, says so.
+bool hayFichaWeb(TFInmuebleABM &ventana)
+{
+    if (!ParametrosEmpresa.urlFichaInmueble.trimmed().isEmpty())
+        return true;
+    ventana.MensajeInformacion(QStringLiteral("No está configurada la dirección de la ficha Web de los inmuebles."));
+    return false;
+}
+
 QAction *accion(QToolBar *barra, QObject *dueno, const char *nombre, const QString &texto)
 {
     auto *a = new QAction(texto, dueno);
@@ -73,7 +82,13 @@ void TFInmuebleABM::mostrarBotonesFicha()
     AVerFichaWeb->setVisible(detalle && publicado);
 }
 
-bool TFInmuebleABM::maquetarFicha(PaginasInforme &paginas)
+QString TFInmuebleABM::tituloSalida(Salida salida) const
+{
+    return (salida == Salida::Ficha ? QStringLiteral("Ficha del inmueble ") : QStringLiteral("Tasación del inmueble "))
+           + m_dm->Codigo();
+}
+
+bool TFInmuebleABM::maquetarSalida(Salida salida, PaginasInforme &paginas)
 {
     if (ParametrosEmpresa.idFormatoFichaInmueble != 1 && ParametrosEmpresa.idFormatoFichaInmueble != 2) {
         MensajeInformacion(QStringLiteral("No tiene configurado un formato de impresión de ficha"));
@@ -83,38 +98,78 @@ bool TFInmuebleABM::maquetarFicha(PaginasInforme &paginas)
         CursorEspera espera;
         QVariantList rotulos, valores;
         ArmarCaracteristicas(rotulos, valores);
-        paginas = MaquetarFichaInmueble(m_idInmueble, m_dm->Codigo(), rotulos, valores, &m_dm->ConexionDatos());
+        paginas = salida == Salida::Ficha
+                      ? MaquetarFichaInmueble(m_idInmueble, m_dm->Codigo(), rotulos, valores, &m_dm->ConexionDatos())
+                      : MaquetarTasacion(m_idInmueble, rotulos, valores, &m_dm->ConexionDatos());
         return true;
     } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("preparar la ficha del inmueble"), e);
+        MostrarErrorInesperado(QStringLiteral("preparar la ") + tituloSalida(salida).toLower(), e);
         return false;
     }
 }
 
-void TFInmuebleABM::AImprimirExecute()
+namespace {
+QString nombrePdf(TFInmuebleABM::Salida salida, const QString &codigo)
+{
+    return NombrePdfFicha(codigo, salida == TFInmuebleABM::Salida::Ficha ? QStringLiteral("FichaInmueble")
+                                                                         : QStringLiteral("FichaTasacion"));
+}
+} // namespace
+
+void TFInmuebleABM::previsualizarSalida(Salida salida)
 {
     PaginasInforme paginas;
-    if (!maquetarFicha(paginas))
+    if (!maquetarSalida(salida, paginas))
         return;
-    VistaPrevia vista(std::move(paginas), QStringLiteral("Ficha del inmueble ") + m_dm->Codigo(), this);
-    vista.SetNombrePdf(NombrePdfFicha(m_dm->Codigo()));
+    VistaPrevia vista(std::move(paginas), tituloSalida(salida), this);
+    vista.SetNombrePdf(nombrePdf(salida, m_dm->Codigo()));
     Modal::Ejecutar(vista);
+}
+
+void TFInmuebleABM::guardarSalida(Salida salida, const QString &tituloDialogo)
+{
+    PaginasInforme paginas;
+    if (!maquetarSalida(salida, paginas))
+        return;
+    const QString ruta = ElegirArchivoParaGuardar(tituloDialogo, nombrePdf(salida, m_dm->Codigo()),
+                                                  QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), this);
+    if (ruta.isEmpty())
+        return;
+    try {
+        GuardarPdf(ruta, paginas, tituloSalida(salida));
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(QStringLiteral("No se pudo guardar el PDF.\n") + TextoDeError(e));
+    }
+}
+
+QString TFInmuebleABM::pdfParaMail(Salida salida)
+{
+    PaginasInforme paginas;
+    if (!maquetarSalida(salida, paginas))
+        return {};
+    // The file for the mail goes to the "Fichas" folder, replacing the last
+    // one of the property.
+    const QString carpeta = CarpetaInstalacion() + QStringLiteral("Fichas");
+    const QString archivo = Carpetas::RutaSegura(carpeta, nombrePdf(salida, m_dm->Codigo()));
+    try {
+        if (!Carpetas::Asegurar(carpeta) || archivo.isEmpty())
+            throw ErrorArchivo(QStringLiteral("No se pudo crear la carpeta de fichas ") + carpeta + QStringLiteral("."));
+        GuardarPdf(archivo, paginas, tituloSalida(salida));
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(QStringLiteral("No se pudo generar el PDF.\n") + TextoDeError(e));
+        return {};
+    }
+    return archivo;
+}
+
+void TFInmuebleABM::AImprimirExecute()
+{
+    previsualizarSalida(Salida::Ficha);
 }
 
 void TFInmuebleABM::AGuardarComoPDFExecute()
 {
-    PaginasInforme paginas;
-    if (!maquetarFicha(paginas))
-        return;
-    QString ruta = ElegirArchivoParaGuardar(QStringLiteral("Guardar"), NombrePdfFicha(m_dm->Codigo()),
-                                            QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), this);
-    if (ruta.isEmpty())
-        return;
-    try {
-        GuardarPdf(ruta, paginas, QStringLiteral("Ficha del inmueble ") + m_dm->Codigo());
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo guardar la ficha del inmueble.\n") + TextoDeError(e));
-    }
+    guardarSalida(Salida::Ficha, QStringLiteral("Guardar"));
 }
 
 QString TFInmuebleABM::AsuntoMailFicha() const
@@ -147,22 +202,10 @@ QStringList TFInmuebleABM::CuerpoMailFicha(int formato) const
 
 void TFInmuebleABM::AEnviarPorMailExecute()
 {
-    PaginasInforme paginas;
-    if (!maquetarFicha(paginas))
+    const QString archivo = pdfParaMail(Salida::Ficha);
+    if (archivo.isEmpty())
         return;
     const int formato = ParametrosEmpresa.idFormatoFichaInmueble;
-    // The file for the mail goes to the "Fichas" folder, replacing the last
-    // one of the property.
-    const QString carpeta = CarpetaInstalacion() + QStringLiteral("Fichas");
-    const QString archivo = Carpetas::RutaSegura(carpeta, NombrePdfFicha(m_dm->Codigo()));
-    try {
-        if (!Carpetas::Asegurar(carpeta) || archivo.isEmpty())
-            throw ErrorArchivo(QStringLiteral("No se pudo crear la carpeta de fichas ") + carpeta + QStringLiteral("."));
-        GuardarPdf(archivo, paginas, QStringLiteral("Ficha del inmueble ") + m_dm->Codigo());
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo generar el PDF de la ficha.\n") + TextoDeError(e));
-        return;
-    }
     // The public pictures as links to the web image store (format 1).
     QStringList imagenes;
     if (formato == 1) {
@@ -205,6 +248,8 @@ QString TFInmuebleABM::MensajeWhatsAppFicha() const
 
 void TFInmuebleABM::AEnviarXWhatsAppExecute()
 {
+    if (!hayFichaWeb(*this))
+        return;
     TFSendWhatsApp w(this);
     w.SetConexion(&m_dm->ConexionDatos());
     w.SetMensaje(MensajeWhatsAppFicha());
@@ -213,6 +258,8 @@ void TFInmuebleABM::AEnviarXWhatsAppExecute()
 
 void TFInmuebleABM::AVerFichaWebExecute()
 {
+    if (!hayFichaWeb(*this))
+        return;
     AbrirDireccion(ParametrosEmpresa.urlFichaInmueble + QString::number(m_idInmueble), EsquemasWeb);
 }
 

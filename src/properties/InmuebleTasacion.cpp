@@ -375,66 +375,21 @@ void TFInmuebleABM::AVerDetallesInmuebleComparableExecute()
 
 // ------------------------------------------------------------ outputs
 
-bool TFInmuebleABM::maquetarTasacion(PaginasInforme &paginas)
-{
-    if (ParametrosEmpresa.idFormatoFichaInmueble != 1 && ParametrosEmpresa.idFormatoFichaInmueble != 2) {
-        MensajeInformacion(QStringLiteral("No tiene configurado un formato de impresión de ficha"));
-        return false;
-    }
-    try {
-        CursorEspera espera;
-        QVariantList rotulos, valores;
-        ArmarCaracteristicas(rotulos, valores);
-        paginas = MaquetarTasacion(m_idInmueble, rotulos, valores, &m_dm->ConexionDatos());
-        return true;
-    } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("preparar la tasación del inmueble"), e);
-        return false;
-    }
-}
-
 void TFInmuebleABM::AImprimirTasacionExecute()
 {
-    PaginasInforme paginas;
-    if (!maquetarTasacion(paginas))
-        return;
-    VistaPrevia vista(std::move(paginas), QStringLiteral("Tasación del inmueble ") + m_dm->Codigo(), this);
-    vista.SetNombrePdf(NombrePdfFicha(m_dm->Codigo(), QStringLiteral("FichaTasacion")));
-    Modal::Ejecutar(vista);
+    previsualizarSalida(Salida::Tasacion);
 }
 
 void TFInmuebleABM::ADescargarTasacionExecute()
 {
-    PaginasInforme paginas;
-    if (!maquetarTasacion(paginas))
-        return;
-    const QString ruta = ElegirArchivoParaGuardar(QStringLiteral("Descargar tasación"),
-                                                  NombrePdfFicha(m_dm->Codigo(), QStringLiteral("FichaTasacion")),
-                                                  QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), this);
-    if (ruta.isEmpty())
-        return;
-    try {
-        GuardarPdf(ruta, paginas, QStringLiteral("Tasación del inmueble ") + m_dm->Codigo());
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo guardar la tasación.\n") + TextoDeError(e));
-    }
+    guardarSalida(Salida::Tasacion, QStringLiteral("Descargar tasación"));
 }
 
 void TFInmuebleABM::AEnviarTasacionPorMailExecute()
 {
-    PaginasInforme paginas;
-    if (!maquetarTasacion(paginas))
+    const QString archivo = pdfParaMail(Salida::Tasacion);
+    if (archivo.isEmpty())
         return;
-    const QString carpeta = CarpetaInstalacion() + QStringLiteral("Fichas");
-    const QString archivo = Carpetas::RutaSegura(carpeta, NombrePdfFicha(m_dm->Codigo(), QStringLiteral("FichaTasacion")));
-    try {
-        if (!Carpetas::Asegurar(carpeta) || archivo.isEmpty())
-            throw ErrorArchivo(QStringLiteral("No se pudo crear la carpeta de fichas ") + carpeta + QStringLiteral("."));
-        GuardarPdf(archivo, paginas, QStringLiteral("Tasación del inmueble ") + m_dm->Codigo());
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo generar el PDF de la tasación.\n") + TextoDeError(e));
-        return;
-    }
     // No applicant: the recipient is left for the user to fill in.
     const QString mail = LSolicitanteMail->text() == Puntos ? QString() : LSolicitanteMail->text().trimmed();
     TFSendMail envio(this);

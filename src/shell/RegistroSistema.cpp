@@ -8,6 +8,7 @@
 #include "properties/VentanasPersonas.h"
 #include "properties/VentanasPropiedades.h"
 #include "rentals/VentanasAlquileres.h"
+#include "rentals/VentanasTemporarios.h"
 #include "shell/ImpresionGenerica.h"
 #include "shell/ParametrosProyecto.h"
 #include "shell/VentanasCatalogos.h"
@@ -21,6 +22,7 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasPersonas();
     RegistrarVentanasPropiedades();
     RegistrarVentanasAlquileres();
+    RegistrarVentanasTemporarios();
     RegistrarVentanasParametros();
     RegistrarVentanasInicio();
     RegistrarVentanasImpresionGenerica();

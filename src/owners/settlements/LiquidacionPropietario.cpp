@@ -73,6 +73,61 @@ Conexion &TLiquidacionPropietario::Base() const
     return ConexionDeTrabajo(m_conexion);
 }
 
+bool TLiquidacionPropietario::AbrirLiquidacion(int idLiquidacion)
+{
+    Conexion &c = Base();
+    const Parametros p{{"l", idLiquidacion}, {"e", EmpresaDeTrabajo()}};
+    QSqlQuery q = c.Ejecutar("SELECT idPropietario, fecha, total, mesLiquidado, anioLiquidado, mesLiquidadoHasta, "
+                             "anioLiquidadoHasta, idCondIVA, depositadoEnBanco, porcIva, idRecaudadora, idMoneda "
+                             "FROM LiquidacionesPropietarios WHERE idLiquidacion = :l AND idEmpresa = :e",
+                             p);
+    if (!q.next())
+        return false;
+    Encabezado h;
+    h.idPropietario = LeerEntero(q.value(0), 0);
+    h.fecha = q.value(1).toDate();
+    h.total = LeerImporte(q.value(2));
+    h.periodo.mes = LeerEntero(q.value(3), 0);
+    h.periodo.anio = LeerEntero(q.value(4), 0);
+    h.periodo.mesHasta = LeerEntero(q.value(5), 0);
+    h.periodo.anioHasta = h.periodo.mesHasta > 0 ? LeerEntero(q.value(6), 0) : 0;
+    h.idCondIVA = LeerTexto(q.value(7)).trimmed();
+    h.depositadoEnBanco = LeerEntero(q.value(8), 0) != 0;
+    h.porcIva = LeerImporte(q.value(9));
+    h.idRecaudadora = LeerEntero(q.value(10), 0);
+    h.idMoneda = LeerEntero(q.value(11), 1);
+    m_guardada = h;
+    m_idLiquidacion = idLiquidacion;
+    m_datos.idPropietario = h.idPropietario;
+    m_datos.periodo = h.periodo;
+    m_datos.fecha = h.fecha;
+    m_ingresos.clear();
+    m_egresos.clear();
+    QSqlQuery i = c.Ejecutar("SELECT descripcion, monto, idFactura FROM IngresosLiquidacion "
+                             "WHERE idLiquidacion = :l ORDER BY idIngresoLiquidacion",
+                             {{"l", idLiquidacion}});
+    while (i.next())
+        m_ingresos.append({LeerTexto(i.value(0)).trimmed(), LeerImporte(i.value(1)), LeerImporte(i.value(1)),
+                           LeerEntero(i.value(2), 0)});
+    QSqlQuery e = c.Ejecutar("SELECT descripcion, monto FROM EgresosLiquidacion "
+                             "WHERE idLiquidacion = :l ORDER BY idEgresoLiquidacion",
+                             {{"l", idLiquidacion}});
+    while (e.next())
+        m_egresos.append({LeerTexto(e.value(0)), LeerImporte(e.value(1))});
+    m_generada = true;
+    return true;
+}
+
+int TLiquidacionPropietario::GetIdPagoAProp(int idFactura) const
+{
+    if (m_idLiquidacion <= 0)
+        return 0;
+    return LeerEntero(Base().Escalar("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l AND "
+                                     "idFactura = :f AND idEmpresa = :e",
+                                     {{"l", m_idLiquidacion}, {"f", idFactura}, {"e", EmpresaDeTrabajo()}}),
+                      0);
+}
+
 QList<int> TLiquidacionPropietario::ContratosDeRentas() const
 {
     QList<int> ids;

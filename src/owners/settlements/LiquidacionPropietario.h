@@ -1,6 +1,7 @@
 #pragma once
 #include "owners/payments/DMPagoAPropietario.h"
 #include "plataforma/Importe.h"
+#include "shell/VentanasRegistradas.h"
 
 #include <QDate>
 #include <QList>
@@ -9,13 +10,6 @@
 
 class Conexion;
 
-// The months a settlement covers: one month (mesHasta 0) or a range.
-struct TPeriodoMeses {
-    int mes = 0;
-    int anio = 0;
-    int mesHasta = 0;
-    int anioHasta = 0;
-};
 // Whether month mes/anio lies in the period, both ends included.
 bool MesEnPeriodo(int mes, int anio, const TPeriodoMeses &periodo);
 // "Marzo de 2024"; a range with the earlier month first:
@@ -72,6 +66,25 @@ public:
     ~TLiquidacionPropietario();
 
     Conexion &Base() const;
+
+    // ------------------------------------------------------ a stored one
+    // Reads a stored settlement of the agency (header, incomes, expenses);
+    // false when there is none. Its rents and invoices stay empty.
+    struct Encabezado {
+        int idPropietario = 0;
+        QDate fecha;
+        Importe total;
+        TPeriodoMeses periodo;
+        QString idCondIVA;
+        bool depositadoEnBanco = false;
+        Importe porcIva;
+        int idRecaudadora = 0;
+        int idMoneda = 1;
+    };
+    bool AbrirLiquidacion(int idLiquidacion);
+    const Encabezado &Guardada() const { return m_guardada; }
+    // The owner payment of invoice idFactura of the stored settlement (0: none).
+    int GetIdPagoAProp(int idFactura) const;
 
     // ------------------------------------------------------ the rents
     // The composition of the rents: add chosen payments, guaranteed months,
@@ -147,6 +160,7 @@ private:
     QList<DeduccionLiquidacion> m_deducciones;
     int m_ultimaDeduccion = 0;
     int m_idLiquidacion = 0;
+    Encabezado m_guardada;
 };
 
 // Deletes a settlement with everything it generated, in one transaction:

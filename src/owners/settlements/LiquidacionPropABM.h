@@ -1,0 +1,138 @@
+#pragma once
+#include "FrameWork/DialogoBaseMDI.h"
+#include "owners/settlements/LiquidacionPropietario.h"
+#include "plataforma/Dataset.h"
+#include "shell/ClassPersona.h"
+#include "shell/VentanasRegistradas.h"
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class TDBSortGrid;
+class TTarvoFloatEdit;
+
+// The owner settlement editor. Mode "A": owner, period (one month or a
+// range), collected rents, the options, "Generar Liquidación", then the
+// incomes, expenses and extra items, and "Asentar Liquidación". Mode "D": a
+// stored settlement read-only, with its summary. It wraps the settlement
+// engine; other windows drive it through the set-up operations.
+class TFLiquidacionPropABM : public TFDialogoBaseMDI, public IVentanaEdicion
+{
+    Q_OBJECT
+public:
+    explicit TFLiquidacionPropABM(QWidget *parent = nullptr);
+    ~TFLiquidacionPropABM() override;
+
+    void SetConexion(Conexion *conexion);
+
+    void Inicializar(const QString &modo, int idLiquidacion) override;
+    void SetFecha(const QDate &fecha);
+    void SetPreguntarImprimir(bool valor) { m_preguntarImprimir = valor; }
+    void SetPropietario(int idPropietario);
+    void SetRecaudadora(int idRecaudadora);
+    void MostrarRecaudadora(bool visible);
+    void SetPeriodo(const TPeriodoMeses &periodo);
+    TPeriodoMeses Periodo() const;
+    void PermitirCambiarPeriodo(bool valor);
+    void PermitirEditarIVA(bool valor);
+    // Adds one collected tenant payment of the owner without the picker.
+    void SeleccionarAlquileres(int idPagoAlquiler);
+    // False (after its message) when nothing could be generated.
+    bool GenerarLiquidacion();
+    void VerificarAlarmas();
+    // Posts without questions; false after the message when refused.
+    bool Asentar();
+    Importe TotalACobrar() const { return m_liq->Total(); }
+    int GetIdLiquidacion() const { return m_idLiquidacion; }
+    TLiquidacionPropietario &Liquidacion() { return *m_liq; }
+
+    Dataset qAlquileres;
+    Dataset qIngresos;
+    Dataset qEgresos;
+
+    // Design
+    QLabel *LCodigo = nullptr;
+    QLabel *LNombre = nullptr;
+    QLabel *LDireccion = nullptr;
+    QLabel *LCondIva = nullptr;
+    QLabel *LFacturaElectronica = nullptr;
+    QPushButton *BBuscar = nullptr;
+    QDateEdit *DTPFecha = nullptr;
+    QLabel *LMesDesde = nullptr;
+    QComboBox *CBMes = nullptr;
+    QSpinBox *SEAnio = nullptr;
+    QWidget *PHasta = nullptr;
+    QComboBox *CBMesHasta = nullptr;
+    QSpinBox *SEAnioHasta = nullptr;
+    QPushButton *BRango = nullptr;
+    QToolButton *BAlarmas = nullptr;
+    QWidget *PIva = nullptr;
+    TTarvoFloatEdit *EIva = nullptr;
+    QLabel *LRecaudadora = nullptr;
+    QComboBox *CBRecaudadora = nullptr;
+    QTabWidget *PCPaginas = nullptr;
+    QWidget *TSAlquileres = nullptr;
+    QWidget *TSDetalle = nullptr;
+    QPushButton *BSeleccionar = nullptr;
+    TDBSortGrid *DBGAlquileres = nullptr;
+    QLabel *LSinAlquileres = nullptr;
+    QPushButton *BEliminarAlquiler = nullptr;
+    QPushButton *BEliminarTodos = nullptr;
+    QCheckBox *CBLimitar = nullptr;
+    QSpinBox *SELimite = nullptr;
+    QPushButton *BGenerar = nullptr;
+    TDBSortGrid *DBGIngresos = nullptr;
+    TDBSortGrid *DBGEgresos = nullptr;
+    QPushButton *BAgregarIngreso = nullptr;
+    QPushButton *BEliminarIngreso = nullptr;
+    QPushButton *BItemsExtra = nullptr;
+    QPushButton *BAgregarEgreso = nullptr;
+    QPushButton *BEliminarEgreso = nullptr;
+    QLabel *LIngresos = nullptr;
+    QLabel *LEgresos = nullptr;
+    QLabel *LTotal = nullptr;
+    QCheckBox *CBDepositado = nullptr;
+    QAction *AAsentarLiquidacion = nullptr;
+    QAction *AVerResumen = nullptr;
+
+public slots:
+    void ABuscarPropietarioExecute();
+    void ASeleccionarAlquileresExecute();
+    void AEliminarAlquilerExecute();
+    void AEliminarTodosExecute();
+    void ARangoExecute();
+    void AGenerarExecute();
+    void AAgregarIngresoExecute();
+    void AEliminarIngresoExecute();
+    void AItemsExtraExecute();
+    void AAgregarEgresoExecute();
+    void AEliminarEgresoExecute();
+    void AAlarmasExecute();
+    void AAsentarLiquidacionExecute();
+    void AVerResumenExecute();
+
+private:
+    Conexion &con() const;
+    void nuevoMotor();
+    void mostrarPropietario();
+    void refrescarAlquileres();
+    void refrescarDetalle();
+    void aplicarReglaIva();
+    void cargarRecaudadoras();
+    bool pedirLinea(const QString &titulo, QString &descripcion, Importe &monto);
+    int facturaSeleccionada();
+
+    Conexion *m_conexion = nullptr;
+    std::unique_ptr<TLiquidacionPropietario> m_liq;
+    TPersona m_propietario;
+    QString m_modo = QStringLiteral("A");
+    int m_idLiquidacion = 0;
+    bool m_preguntarImprimir = false;
+};

@@ -1,0 +1,189 @@
+// The settlement editor offscreen: a new settlement from owner to posting,
+// with an extra item and a manual expense; the stored one read-only; the
+// summary print.
+#include "owners/DatosPropietarios.h"
+
+#include "FrameWork/Empresa.h"
+#include "apoyo/ServiciosGrabados.h"
+#include "collections/entry/GastoDeAlquilerABM.h"
+#include "owners/settlements/DeduccionesFacturaABM.h"
+#include "owners/settlements/ImpresionLiquidacion.h"
+#include "owners/settlements/LiquidacionPropABM.h"
+#include "owners/settlements/LiquidacionesPropietarios.h"
+#include "plataforma/Reloj.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QComboBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+
+class LiquidacionPropABMBD : public ConServiciosGrabados<BasePropietariosBD>
+{
+protected:
+    void SetUp() override
+    {
+        ConServiciosGrabados<BasePropietariosBD>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        auto empresa = std::make_shared<TEmpresa>();
+        empresa->idEmpresa = idEmpresa;
+        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
+        EmpresaActual = empresa;
+        Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
+        SerieAgencia(1, 41);
+    }
+    void Responder(int r)
+    {
+        respuesta = r;
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, r));
+    }
+    QStringList Textos() const
+    {
+        QStringList t;
+        for (const MensajeGrabado &m : mensajes)
+            t << m.texto;
+        return t;
+    }
+    static void Linea(const QString &descripcion, const char *monto)
+    {
+        Modal::Enganchar("TFGastoDeAlquilerABM", [=](QDialog &d) {
+            auto &g = static_cast<TFGastoDeAlquilerABM &>(d);
+            g.SetDescripcion(descripcion);
+            g.SetMonto(I(monto));
+            g.AAceptarExecute();
+            return g.result();
+        });
+    }
+};
+
+TEST_F(LiquidacionPropABMBD, NuevaLiquidacionHastaAsentarYDetalle)
+{
+    const int a = ContratoDe("A1");
+    const int p3 = Cobrado(a, 3), p4 = Cobrado(a, 4);
+
+    TFLiquidacionPropABM v;
+    v.SetConexion(&con());
+    v.Inicializar("A", 0);
+    EXPECT_EQ(v.Panel3->text(), "Nueva liquidación ");
+    EXPECT_FALSE(v.AAsentarLiquidacion->isVisible());
+
+    // No rents yet: the message, and the window stays composing.
+    v.ASeleccionarAlquileresExecute();
+    EXPECT_TRUE(Textos().contains("Debe seleccionar el propietario."));
+    v.SetPropietario(propietario);
+    EXPECT_FALSE(v.GenerarLiquidacion());
+    EXPECT_TRUE(Textos().contains("Debe seleccionar los alquileres pagos que desea liquidarle al propietario."));
+
+    v.SetPeriodo({3, 2024, 4, 2024});
+    v.SeleccionarAlquileres(p3);
+    v.SeleccionarAlquileres(p4);
+    v.SeleccionarAlquileres(p4);
+    EXPECT_EQ(v.qAlquileres.CantidadFilas(), 2);
+    ASSERT_TRUE(v.GenerarLiquidacion());
+    EXPECT_FALSE(v.BGenerar->isVisibleTo(&v));
+    EXPECT_FALSE(v.CBMes->isEnabled());
+    EXPECT_EQ(v.LTotal->text(), "1.900,00");
+
+    // An extra item of invoice 1 (through the income question) and a manual expense.
+    Responder(ServicioMensajes::Si);
+    Modal::Enganchar("TFDeduccionesFacturaABM", [](QDialog &d) {
+        auto &x = static_cast<TFDeduccionesFacturaABM &>(d);
+        Linea("Arreglo de canilla", "-50");
+        x.AAgregarExecute();
+        EXPECT_EQ(x.qItems.CantidadFilas(), 1);
+        x.reject();
+        return int(QDialog::Rejected);
+    });
+    v.qIngresos.Primero();
+    v.AAgregarIngresoExecute();
+    EXPECT_EQ(v.qIngresos.Valor("monto").value<Importe>(), I("1950"));
+    Responder(ServicioMensajes::No);
+    Linea("Gastos bancarios", "10");
+    v.AAgregarEgresoExecute();
+    EXPECT_EQ(v.LTotal->text(), "1.840,00");
+
+    // The invoice income cannot be removed.
+    Responder(ServicioMensajes::Si);
+    v.qIngresos.Primero();
+    v.AEliminarIngresoExecute();
+    EXPECT_TRUE(Textos().contains("No puede eliminar una factura."));
+
+    v.SetPreguntarImprimir(false);
+    v.AAsentarLiquidacionExecute();
+    EXPECT_EQ(v.result(), QDialog::Accepted);
+    const int id = v.GetIdLiquidacion();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}}),
+              I("1840"));
+    EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toString(),
+              "0001-00000042");
+
+    TFLiquidacionPropABM d;
+    d.SetConexion(&con());
+    d.Inicializar("D", id);
+    EXPECT_EQ(d.Panel3->text(), "Detalle de la liquidación");
+    EXPECT_EQ(d.LTotal->text(), "1.840,00");
+    EXPECT_EQ(d.PCPaginas->indexOf(d.TSAlquileres), -1);
+    EXPECT_FALSE(d.BAgregarIngreso->isVisibleTo(&d));
+    EXPECT_TRUE(d.PHasta->isVisibleTo(&d));
+    EXPECT_EQ(d.CBMesHasta->currentIndex(), 3);
+    EXPECT_EQ(d.qEgresos.CantidadFilas(), 2);
+}
+
+// The summary prints both headings also without rows, the rows and totals
+// given, and a range over two years with the earlier month first.
+TEST_F(LiquidacionPropABMBD, ResumenImpreso)
+{
+    TFImpresionLiquidacion r;
+    r.SetEncabezado("Dueño Pérez", {11, 2023, 2, 2024});
+    r.SetFilas({{"Factura 1", I("1000"), I("1000"), 1}}, {});
+    r.SetTotales("1.000,00", "0,00", "1.000,00");
+    const PaginasInforme paginas = r.Maquetar();
+    ASSERT_EQ(paginas.size(), 1u);
+    const QStringList t = paginas[0].Textos();
+    for (const char *texto : {"Dueño Pérez", "Liquidación Noviembre ... Febrero de 2023 ... 2024", "Ingresos",
+                              "Egresos", "Factura 1", "Total a Cobrar", "Firma y aclaración"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto;
+    EXPECT_EQ(t.count("1.000,00"), 4) << t.join('|').toStdString();
+}
+
+// The list of settlements: the period text, the total, and the deletion
+// that frees the rents again.
+TEST_F(LiquidacionPropABMBD, ListaDeLiquidacionesYEliminacion)
+{
+    const int a = ContratoDe("A1");
+    const int p3 = Cobrado(a, 3);
+    TLiquidacionPropietario l(&con());
+    l.Rentas().AgregarPagosElegidos({p3});
+    TLiquidacionPropietario::DatosGeneracion d;
+    d.idPropietario = propietario;
+    d.periodo = {11, 2023, 2, 2024};
+    l.Generar(d);
+    l.Asentar({QDate(2024, 7, 2)});
+
+    TFLiquidacionesPropietarios v;
+    v.SetConexion(&con());
+    v.show();
+    EXPECT_EQ(v.CBPropietario->itemData(1).toInt(), propietario);
+    v.dtpFechaDesde->setDate(QDate(2024, 7, 1));
+    v.dtpFechaHasta->setDate(QDate(2024, 7, 5));
+    v.AProcesarExecute();
+    ASSERT_EQ(v.qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(v.qInforme->Valor("periodoLiquidacion").toString(), "Noviembre ... Febrero de 2023 ... 2024");
+    EXPECT_EQ(v.lbTotal->text(), "950,00");
+
+    Responder(ServicioMensajes::Si);
+    v.AEliminarExecute();
+    EXPECT_TRUE(Textos().contains("Se eliminó correctamente la liquidación al propietario."));
+    EXPECT_TRUE(v.qInforme->Vacio());
+    EXPECT_TRUE(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", p3}}).isNull());
+    v.AVerDetallesExecute();
+    EXPECT_TRUE(Textos().contains("No seleccinó ninguna liquidación."));
+}
+}
