@@ -140,7 +140,7 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
         {{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 85, FormatoColumna::Fecha},
          {QStringLiteral("Hora"), QStringLiteral("Hora"), true, 50},
          {QStringLiteral("Movimiento"), QStringLiteral("Movimiento"), true, 130},
-         {QStringLiteral("Detalle"), QStringLiteral("Detalle"), true, 420},
+         {QStringLiteral("Detalle"), QStringLiteral("Detalle"), true, 360},
          {QStringLiteral("Total"), QStringLiteral("Total"), true, 100, FormatoColumna::Importe},
          {QStringLiteral("Usuario"), QStringLiteral("Usuario "), true, 100},
          {QStringLiteral("Banco"), QStringLiteral("Dep. en Banco"), true, 90}});
@@ -190,6 +190,7 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
     pie->addWidget(barra);
     pie->addStretch(1);
     auto total = [&](const QString &rotulo, const char *nombre) {
+        pie->addSpacing(18);
         auto *r = new QLabel(rotulo, TSMovimientos);
         QFont f = r->font();
         f.setBold(true);

@@ -69,10 +69,12 @@ TFEntidadesRecaudadorasABM::TFEntidadesRecaudadorasABM(QWidget *parent) : TFForm
     suma.campo = QStringLiteral("SumaComoE");
     suma.titulo = QStringLiteral("Suma en caja como Entrada");
     suma.alineacion = Qt::AlignCenter;
+    suma.ancho = 190;
     ColumnaModelo resta;
     resta.campo = QStringLiteral("RestaComoS");
     resta.titulo = QStringLiteral("Resta en caja como Salida");
     resta.alineacion = Qt::AlignCenter;
+    resta.ancho = 190;
     DBSG->Modelo()->DefinirColumnas({nombre, suma, resta});
 
     // The window offers no print: its button and the separator before it are hidden.

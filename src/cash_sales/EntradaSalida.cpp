@@ -86,8 +86,8 @@ QList<ColumnaModelo> columnasLista()
 {
     ColumnaModelo fecha{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 90, FormatoColumna::Fecha};
     ColumnaModelo hora{QStringLiteral("Hora"), QStringLiteral("Hora"), true, 55};
-    ColumnaModelo concepto{QStringLiteral("Concepto"), QStringLiteral("Concepto"), true, 300};
-    ColumnaModelo recaudadora{QStringLiteral("recaudadora"), QStringLiteral("Recaudadora"), true, 140};
+    ColumnaModelo concepto{QStringLiteral("Concepto"), QStringLiteral("Concepto"), true, 210};
+    ColumnaModelo recaudadora{QStringLiteral("recaudadora"), QStringLiteral("Recaudadora"), true, 110};
     ColumnaModelo monto{QStringLiteral("Monto"), QStringLiteral("Monto"), true, 100, FormatoColumna::Importe};
     return {fecha, hora, concepto, recaudadora, monto};
 }
@@ -172,9 +172,11 @@ TFEntradaSalida::TFEntradaSalida(QWidget *parent) : TFFormBaseMDI(parent), m_con
     // --- the two grids
     auto *grillas = new QHBoxLayout;
     grillas->addWidget(panelGrilla(AreaCliente(), QStringLiteral("ENTRADAS:"), DBGEntradas, LSinEntradas, TBAgregarE,
-                                   TBModificarE, TBEliminarE, AAgregar, AModificarEntrada, AEliminarEntrada));
+                                   TBModificarE, TBEliminarE, AAgregar, AModificarEntrada, AEliminarEntrada),
+                       1);
     grillas->addWidget(panelGrilla(AreaCliente(), QStringLiteral("SALIDAS:"), DBGSalidas, LSinSalidas, TBAgregarS,
-                                   TBModificarS, TBEliminarS, AAgregarS, AModificarSalida, AEliminarSalida));
+                                   TBModificarS, TBEliminarS, AAgregarS, AModificarSalida, AEliminarSalida),
+                       1);
     principal->addLayout(grillas, 1);
     DBGEntradas->setObjectName(QStringLiteral("DBGEntradas"));
     DBGSalidas->setObjectName(QStringLiteral("DBGSalidas"));
@@ -208,6 +210,7 @@ TFEntradaSalida::TFEntradaSalida(QWidget *parent) : TFFormBaseMDI(parent), m_con
     pie->addWidget(barra);
     pie->addStretch(1);
     auto total = [&](const QString &rotulo, const char *nombre) {
+        pie->addSpacing(18);
         auto *r = new QLabel(rotulo, AreaCliente());
         r->setFont(negrita);
         pie->addWidget(r);
@@ -511,8 +514,10 @@ TFImpresionEntradasYSalidas::TFImpresionEntradasYSalidas()
     AgregarColumna(ancho - 75, 45, QStringLiteral("Recaudadora"), QStringLiteral("recaudadora"));
     AgregarColumna(ancho - 30, 30, QStringLiteral("Monto"), QStringLiteral("Importe"),
                    [](const QVariant &v) { return TextoImporteCaja(v); }, true);
-    QRBand1.Etiqueta({0, 17, 25, 6}, QStringLiteral("Recaudadora:")).Negrita();
-    QRBand1.Etiqueta({25, 17, 70, 6}, QString()).Nombre(QStringLiteral("QRLRecaudadora"));
+    // The entity goes under the title line.
+    QRBand1.alto += 7;
+    QRBand1.Etiqueta({0, QRBand1.alto - 7, 25, 6}, QStringLiteral("Recaudadora:")).Negrita();
+    QRBand1.Etiqueta({25, QRBand1.alto - 7, 90, 6}, QString()).Nombre(QStringLiteral("QRLRecaudadora"));
     QRBand4.alto = 20;
     const QStringList rotulos{QStringLiteral("Total Entradas:"), QStringLiteral("Total Salidas:"), QStringLiteral("Total:")};
     const QStringList nombres{QStringLiteral("QRLTotalEntradas"), QStringLiteral("QRLTotalSalidas"),

@@ -4,6 +4,7 @@
 #include "cash_sales/EntidadesRecaudadorasABM.h"
 #include "cash_sales/EntradaSalida.h"
 #include "cash_sales/EntradaSalidaABM.h"
+#include "cash_sales/VentaABM.h"
 #include "plataforma/ServiciosUI.h"
 
 void RegistrarVentanasCaja()
@@ -12,4 +13,6 @@ void RegistrarVentanasCaja()
     RegistroVentanas::RegistrarClase<TFEntradaSalida>("TFEntradaSalida");
     RegistroVentanas::RegistrarClase<TFEntradaSalidaABM>("TFEntradaSalidaABM");
     RegistroVentanas::RegistrarClase<TFEntidadesRecaudadorasABM>("TFEntidadesRecaudadorasABM");
+    RegistroVentanas::RegistrarClase<TFReservaDeVentaABM>("TFReservaDeVentaABM");
+    RegistroVentanas::RegistrarClase<TFVentaABM>("TFVentaABM");
 }

@@ -5,6 +5,7 @@
 #include "owners/settlements/AlarmasDeLiquidacion.h"
 #include "owners/settlements/DeduccionesFacturaABM.h"
 #include "owners/settlements/LiquidacionPropABM.h"
+#include "owners/settlements/LiquidacionesPropietarios.h"
 #include "plataforma/ServiciosUI.h"
 #include "shell/VentanasRegistradas.h"
 
@@ -16,5 +17,6 @@ void RegistrarVentanasPropietarios()
     RegistroVentanas::RegistrarClase<TFAlarmasDeLiquidacion>("TFAlarmasDeLiquidacion");
     RegistroVentanas::RegistrarClase<TFAlarmaLiquidacionABM>("TFAlarmaLiquidacionABM");
     RegistroVentanas::RegistrarClase<TFLiquidacionPropABM>("TFLiquidacionPropABM");
+    RegistroVentanas::RegistrarClase<TFLiquidacionesPropietarios>(Ventanas::TFLiquidacionesPropietarios);
     RegistroVentanas::RegistrarClase<TFDeduccionesFacturaABM>("TFDeduccionesFacturaABM");
 }

@@ -764,13 +764,7 @@ void TFAlquileres::iniciarAvisos(TipoAviso tipo)
 {
     if (TareaEnCurso() || IdAlquilerActual() <= 0)
         return;
-    try {
-        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(TextoDeError(e));
-        return;
-    }
-    if (!Preguntar(PreguntaAviso(tipo)))
+    if (!ConfirmarAvisosMasivos(tipo))
         return;
     const bool deuda = tipo == TipoAviso::DeudaPorMail || tipo == TipoAviso::DeudaPorWhatsApp;
     const QDate hoy = Reloj::Hoy();
@@ -787,17 +781,9 @@ void TFAlquileres::iniciarAvisos(TipoAviso tipo)
         d.fechaFin = LeerTexto(qInforme->Valor(f, QStringLiteral("DisplayFechaFinContrato")));
         destinos << d;
     }
-    if (destinos.isEmpty()) {
-        MostrarInformacion(deuda ? QStringLiteral("No hay inquilinos con deuda en el listado.")
-                                 : QStringLiteral("No hay contratos en el listado."));
+    AvisosMasivos *avisos = IniciarAvisosMasivos(tipo, destinos, &ConexionDatos(), this);
+    if (!avisos)
         return;
-    }
-    auto *avisos = new AvisosMasivos(tipo, destinos, &ConexionDatos(), this);
-    if (!avisos->Iniciar()) {
-        MensajeAdvertencia(avisos->Error());
-        delete avisos;
-        return;
-    }
     m_avisos = avisos;
     mostrarTarea(EsAvisoPorMail(tipo) ? QStringLiteral("Enviando avisos por mail ...")
                                       : QStringLiteral("Abriendo avisos en WhatsApp Web ..."),
@@ -805,11 +791,7 @@ void TFAlquileres::iniciarAvisos(TipoAviso tipo)
     connect(avisos, &AvisosMasivos::Avance, PBTareaMasiva, &QProgressBar::setValue);
     connect(avisos, &AvisosMasivos::Terminado, this, [this, avisos](bool cancelada) {
         terminarTarea();
-        const QStringList lineas = avisos->LineasFinales(cancelada);
-        if (lineas.isEmpty())
-            MostrarInformacion(avisos->MensajeFinal(cancelada));
-        else
-            MostrarReporte(lineas);
+        MostrarFinDeAvisos(*avisos, cancelada);
         avisos->deleteLater();
         m_avisos = nullptr;
         emit TareaMasivaTerminada();

@@ -1,9 +1,11 @@
 #include "rentals/AvisosAlquileres.h"
 
+#include "FrameWork/Derechos.h"
 #include "FrameWork/Empresa.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
+#include "plataforma/ServiciosUI.h"
 #include "shell/AccesoProyecto.h"
 #include "shell/ClassPersona.h"
 #include "shell/SendWhatsApp.h"
@@ -75,6 +77,43 @@ QStringList LineasAviso(TipoAviso tipo, const DestinoAviso &d, const TEmpresa &e
     else
         r << empresa.Nombre;
     return r;
+}
+
+bool ConfirmarAvisosMasivos(TipoAviso tipo)
+{
+    try {
+        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    } catch (const std::exception &e) {
+        MostrarAdvertencia(TextoDeError(e));
+        return false;
+    }
+    return Preguntar(PreguntaAviso(tipo));
+}
+
+AvisosMasivos *IniciarAvisosMasivos(TipoAviso tipo, const QList<DestinoAviso> &destinos, Conexion *conexion,
+                                    QObject *padre)
+{
+    if (destinos.isEmpty()) {
+        MostrarInformacion(esDeuda(tipo) ? QStringLiteral("No hay inquilinos con deuda en el listado.")
+                                         : QStringLiteral("No hay contratos en el listado."));
+        return nullptr;
+    }
+    auto *avisos = new AvisosMasivos(tipo, destinos, conexion, padre);
+    if (!avisos->Iniciar()) {
+        MostrarAdvertencia(avisos->Error());
+        delete avisos;
+        return nullptr;
+    }
+    return avisos;
+}
+
+void MostrarFinDeAvisos(const AvisosMasivos &avisos, bool cancelada)
+{
+    const QStringList lineas = avisos.LineasFinales(cancelada);
+    if (lineas.isEmpty())
+        MostrarInformacion(avisos.MensajeFinal(cancelada));
+    else
+        MostrarReporte(lineas);
 }
 
 // ------------------------------------------------------------------ the run

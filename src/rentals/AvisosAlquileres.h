@@ -35,6 +35,19 @@ QString PreguntaAviso(TipoAviso tipo);
 QString AsuntoAviso(TipoAviso tipo, const TEmpresa &empresa);
 QStringList LineasAviso(TipoAviso tipo, const DestinoAviso &destino, const TEmpresa &empresa);
 
+class AvisosMasivos;
+
+// What a window asks before a run of notices: the right to modify contracts
+// (refused with its message) and the confirmation. True to go on.
+bool ConfirmarAvisosMasivos(TipoAviso tipo);
+// Starts a run for a window (owned by `padre`): says so when no tenant is to
+// be notified, shows the reason when it cannot start; nullptr then.
+AvisosMasivos *IniciarAvisosMasivos(TipoAviso tipo, const QList<DestinoAviso> &destinos, Conexion *conexion,
+                                    QObject *padre);
+// The end of a run as the user sees it: the collected lines in the message
+// window, else the final message.
+void MostrarFinDeAvisos(const AvisosMasivos &avisos, bool cancelada);
+
 // A run of notices: one message per tenant, in list order, one per turn of
 // the event loop (EjecucionMasiva). Mails go through the agency's own SMTP
 // account whatever mail channel the agency uses otherwise: each is prepared

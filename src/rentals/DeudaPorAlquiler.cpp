@@ -631,14 +631,8 @@ void TFDeudaPorAlquiler::avisos(bool porMail)
 {
     if (TareaEnCurso() || m_filas.isEmpty())
         return;
-    try {
-        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
-    } catch (const std::exception &e) {
-        MostrarAdvertencia(TextoDeError(e));
-        return;
-    }
     const TipoAviso tipo = porMail ? TipoAviso::DeudaPorMail : TipoAviso::DeudaPorWhatsApp;
-    if (!Preguntar(PreguntaAviso(tipo)))
+    if (!ConfirmarAvisosMasivos(tipo))
         return;
     QList<DestinoAviso> destinos;
     for (const FilaDeudaPorAlquiler &f : std::as_const(m_filas)) {
@@ -654,16 +648,9 @@ void TFDeudaPorAlquiler::avisos(bool porMail)
         d.deuda = FormatearImporte(*f.deudaInquilino, 2);
         destinos << d;
     }
-    if (destinos.isEmpty()) {
-        MostrarInformacion(QStringLiteral("No hay inquilinos con deuda en el listado."));
+    AvisosMasivos *avisos = IniciarAvisosMasivos(tipo, destinos, &ConexionDatos(), this);
+    if (!avisos)
         return;
-    }
-    auto *avisos = new AvisosMasivos(tipo, destinos, &ConexionDatos(), this);
-    if (!avisos->Iniciar()) {
-        MostrarAdvertencia(avisos->Error());
-        delete avisos;
-        return;
-    }
     m_avisos = avisos;
     GProgreso->setRange(0, avisos->Cantidad());
     GProgreso->setValue(0);
@@ -673,11 +660,7 @@ void TFDeudaPorAlquiler::avisos(bool porMail)
     connect(avisos, &AvisosMasivos::Avance, GProgreso, &QProgressBar::setValue);
     connect(avisos, &AvisosMasivos::Terminado, this, [this, avisos](bool cancelada) {
         BDetener->hide();
-        const QStringList lineas = avisos->LineasFinales(cancelada);
-        if (lineas.isEmpty())
-            MostrarInformacion(avisos->MensajeFinal(cancelada));
-        else
-            MostrarReporte(lineas);
+        MostrarFinDeAvisos(*avisos, cancelada);
         avisos->deleteLater();
         emit AvisosTerminados();
     });

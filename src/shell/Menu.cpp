@@ -337,14 +337,16 @@ QHash<QString, std::function<void()>> TFMenu::manejadores()
     m.insert("NuevaReserva1", [this] {
         if (edicion(TFReservaDeVentaABM, "A", 0)) {
             MostrarInformacion("Se generó correctamente la nueva reserva de venta.");
-            lista(TFReservasDeVenta);
+            if (RegistroVentanas::Existe(TFReservasDeVenta))
+                lista(TFReservasDeVenta);
         }
     });
     L("Reservas1", TFReservasDeVenta);
     m.insert("NuevaVenta1", [this] {
         if (edicion(TFVentaABM, "A", 0)) {
             MostrarInformacion("Se generó correctamente la nueva venta.");
-            lista(TFVentas);
+            if (RegistroVentanas::Existe(TFVentas))
+                lista(TFVentas);
         }
     });
     L("Ventas2", TFVentas);

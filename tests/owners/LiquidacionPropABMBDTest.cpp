@@ -9,9 +9,12 @@
 #include "owners/settlements/DeduccionesFacturaABM.h"
 #include "owners/settlements/ImpresionLiquidacion.h"
 #include "owners/settlements/LiquidacionPropABM.h"
+#include "owners/settlements/LiquidacionesPropietarios.h"
 #include "plataforma/Reloj.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QComboBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -148,5 +151,39 @@ TEST_F(LiquidacionPropABMBD, ResumenImpreso)
                               "Egresos", "Factura 1", "Total a Cobrar", "Firma y aclaración"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto;
     EXPECT_EQ(t.count("1.000,00"), 4) << t.join('|').toStdString();
+}
+
+// The list of settlements: the period text, the total, and the deletion
+// that frees the rents again.
+TEST_F(LiquidacionPropABMBD, ListaDeLiquidacionesYEliminacion)
+{
+    const int a = ContratoDe("A1");
+    const int p3 = Cobrado(a, 3);
+    TLiquidacionPropietario l(&con());
+    l.Rentas().AgregarPagosElegidos({p3});
+    TLiquidacionPropietario::DatosGeneracion d;
+    d.idPropietario = propietario;
+    d.periodo = {11, 2023, 2, 2024};
+    l.Generar(d);
+    l.Asentar({QDate(2024, 7, 2)});
+
+    TFLiquidacionesPropietarios v;
+    v.SetConexion(&con());
+    v.show();
+    EXPECT_EQ(v.CBPropietario->itemData(1).toInt(), propietario);
+    v.dtpFechaDesde->setDate(QDate(2024, 7, 1));
+    v.dtpFechaHasta->setDate(QDate(2024, 7, 5));
+    v.AProcesarExecute();
+    ASSERT_EQ(v.qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(v.qInforme->Valor("periodoLiquidacion").toString(), "Noviembre ... Febrero de 2023 ... 2024");
+    EXPECT_EQ(v.lbTotal->text(), "950,00");
+
+    Responder(ServicioMensajes::Si);
+    v.AEliminarExecute();
+    EXPECT_TRUE(Textos().contains("Se eliminó correctamente la liquidación al propietario."));
+    EXPECT_TRUE(v.qInforme->Vacio());
+    EXPECT_TRUE(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", p3}}).isNull());
+    v.AVerDetallesExecute();
+    EXPECT_TRUE(Textos().contains("No seleccinó ninguna liquidación."));
 }
 }
