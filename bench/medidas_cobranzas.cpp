@@ -1,7 +1,9 @@
 // Measures the tenant payment engine on the embedded engine: (a) composing a
 // new month of a contract with ten lines, against the bare query of the rows
 // it reads; (b) the debt of 2 000 contracts with 24 payments each, against
-// the bare query of their payments. Prints medians in milliseconds.
+// the bare query of their payments; (c) posting a ten-line payment (header,
+// lines, counter, marks in one transaction) against a bare insert of the
+// same rows in one transaction. Prints medians in milliseconds.
 
 #include "FrameWork/VarGlobales_Framework.h"
 #include "collections/engine/DMPagoAlquiler.h"
@@ -226,6 +228,54 @@ int MedirCobranzas(const QString &carpeta)
                     total += x.Total();
             }));
         }
+        // (c) posting a ten-line payment month after month, against a bare
+        // insert of a header and ten lines in one transaction.
+        con.Modificar("UPDATE Parametros SET NumSucursalInq = 1, NumReciboInq = 0 WHERE idEmpresa = :e", {{"e", empresa}});
+        std::vector<double> bareAsiento, asiento;
+        const int otroAlquiler = con.Escalar("SELECT MIN(idAlquiler) FROM Alquileres WHERE idEmpresa = :e",
+                                             {{"e", empresa}})
+                                     .toInt();
+        for (int r = 0; r < 20; ++r) {
+            bareAsiento.push_back(medirMs([&] {
+                Transaccion t(con);
+                const int id = con.Escalar("INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, "
+                                           "nroMesPagado, AnioPagado, montoMora, total, pagado, montoAlquiler, idMoneda, "
+                                           "saldoUsadoCtaCte, aCuenta, numRecibo, idEmpresa) VALUES (:a, '2030-01-05', "
+                                           "'2030-02-10', 100, 1, 2030, 0, 1, 1, 1, 1, 0, 1, '0001-00000001', :e) "
+                                           "RETURNING idPago",
+                                           {{"a", otroAlquiler}, {"e", empresa}})
+                                   .toInt();
+                for (int l = 0; l < 10; ++l)
+                    con.Modificar("INSERT INTO PagosAlquilerDet (idPagoAlquiler, descripcion, monto, idGastoFijoGenerico, "
+                                  "entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision, imprimible) "
+                                  "VALUES (:p, 'Línea', 10000, 1, 1, 0, 0, 0)",
+                                  {{"p", id}});
+                t.Confirmar();
+            }));
+            TAlquiler a(&con);
+            a.Cargar(idAlquiler);
+            TFDMPagoAlquiler dm(&con);
+            dm.SetAlquiler(&a);
+            TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 4, 20).addMonths(r));
+            while (dm.qPagoDet.CantidadFilas() < 10)
+                dm.AgregarLineaNoTrasladable("Cargo", Importe::DesdeTexto("10"), false);
+            p.total = dm.CalcularTotales(p.nroPago, 0, Importe());
+            TFDMPagoAlquiler::DatosAsiento d;
+            d.nroPago = p.nroPago;
+            d.mes = p.mes;
+            d.anio = p.anio;
+            d.fecha = p.fechaPago;
+            d.fechaProxVto = p.fechaProxVto;
+            d.total = p.total;
+            asiento.push_back(medirMs([&] { dm.AsentarPago(d); }));
+        }
+        const int asentados = con.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a",
+                                          {{"a", idAlquiler}})
+                                  .toInt();
+        if (asentados != 20) {
+            std::fprintf(stderr, "Se esperaban 20 pagos asentados: hubo %d.\n", asentados);
+            return 1;
+        }
         if (lineas != 10 || deudas != Contratos + 1) {
             std::fprintf(stderr, "Se esperaban 10 líneas y %d deudas: hubo %d y %d.\n", Contratos + 1, lineas, deudas);
             return 1;
@@ -240,6 +290,10 @@ int MedirCobranzas(const QString &carpeta)
         std::printf("  (b) lectura sola de contratos y pagos   : %8.1f ms\n", b1);
         std::printf("  (b) deuda de todos los contratos        : %8.1f ms  (%.1f x; presupuesto: menos de 2 s y de 5 x)\n",
                     b2, b2 / b1);
+        const double c1 = medianaDe(bareAsiento), c2 = medianaDe(asiento);
+        std::printf("  (c) insertar encabezado y 10 líneas     : %8.2f ms\n", c1);
+        std::printf("  (c) asentar un pago de 10 líneas        : %8.2f ms  (%.1f x; presupuesto: menos de 3 x y de 50 ms)\n",
+                    c2, c2 / c1);
         std::printf("      deuda total calculada               : %s\n", qPrintable(total.ATexto(2)));
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

@@ -8,7 +8,7 @@ PAQUETES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   qt6-translations-l10n qt6-multimedia-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libsodium-dev libzint-dev
-  libminizip-dev libfreexl-dev libzxing-dev
+  libminizip-dev libfreexl-dev libzxing-dev qt6-pdf-dev
   libgtest-dev libgmock-dev
   postgresql
   fonts-dejavu-core fonts-liberation python3

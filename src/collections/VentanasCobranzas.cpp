@@ -3,10 +3,12 @@
 #include "collections/concepts/ConceptosProgramados.h"
 #include "collections/console/CtaCteInquilino.h"
 #include "collections/console/MovimientoABM.h"
+#include "collections/console/PagosAlquiler.h"
 #include "collections/engine/AdelantosAlquiler.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/ModificarNumerosRecibos.h"
 #include "collections/entry/GastoDeAlquilerABM.h"
+#include "collections/entry/PagoAlquilerABM.h"
 #include "plataforma/ServiciosUI.h"
 #include "shell/VentanasRegistradas.h"
 
@@ -28,6 +30,8 @@ private:
 
 void RegistrarVentanasCobranzas()
 {
+    RegistroVentanas::RegistrarClase<TFPagosAlquiler>(Ventanas::TFPagosAlquiler);
+    RegistroVentanas::RegistrarClase<TFPagoAlquilerABM>("TFPagoAlquilerABM");
     RegistroVentanas::RegistrarClase<TFCtaCteInquilino>(Ventanas::TFCtaCteInquilino);
     RegistroVentanas::RegistrarClase<TFBuscarCtaCteInquilino>(Ventanas::TFBuscarCtaCteInquilino);
     RegistroVentanas::RegistrarClase<TFMovimientoABM>("TFMovimientoABM");

@@ -14,8 +14,10 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "invoicing/ControlesFacturacion.h"
 #include "invoicing/GrabacionComprobantes.h"
+#include "invoicing/ImprimirCompElectronico.h"
 #include "invoicing/ItemFacturaABM.h"
 #include "invoicing/ObtieneCAE_Electronico.h"
+#include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
@@ -24,15 +26,18 @@
 #include "shell/AccesoProyecto.h"
 #include "shell/ClassPersona.h"
 #include "shell/Funciones_Proyecto.h"
+#include "shell/SendMail.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -138,6 +143,10 @@ TFFacturaABM::TFFacturaABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     connect(AEliminarItem, &QAction::triggered, this, &TFFacturaABM::AEliminarItemExecute);
     connect(AFacturar, &QAction::triggered, this, &TFFacturaABM::AFacturarExecute);
     connect(AVerificarAFIP, &QAction::triggered, this, &TFFacturaABM::AVerificarAFIPExecute);
+    connect(AVistaPrevia, &QAction::triggered, this, &TFFacturaABM::AVistaPreviaExecute);
+    connect(AImprimir, &QAction::triggered, this, &TFFacturaABM::AImprimirExecute);
+    connect(AGuardar, &QAction::triggered, this, &TFFacturaABM::AGuardarExecute);
+    connect(AEnviarMail, &QAction::triggered, this, &TFFacturaABM::AEnviarMailExecute);
     connect(DBGDetalle, &QAbstractItemView::doubleClicked, this, [this] { AModificarItemExecute(); });
 }
 
@@ -318,6 +327,16 @@ void TFFacturaABM::construir()
     AVerificarAFIP->setObjectName(QStringLiteral("AVerificarAFIP"));
     AVerificarAFIP->setVisible(false);
     barra->addAction(AVerificarAFIP);
+    auto accion = [&](QAction *&a, const QString &texto, const QString &nombre) {
+        a = new QAction(texto, this);
+        a->setObjectName(nombre);
+        a->setVisible(false);
+        barra->addAction(a);
+    };
+    accion(AVistaPrevia, QStringLiteral("Vista Previa"), QStringLiteral("AVistaPrevia"));
+    accion(AImprimir, QStringLiteral("Imprimir"), QStringLiteral("AImprimir"));
+    accion(AGuardar, QStringLiteral("Guardar"), QStringLiteral("AGuardar"));
+    accion(AEnviarMail, QStringLiteral("Enviar por Mail"), QStringLiteral("AEnviarMail"));
     LayoutBotonera()->insertWidget(1, barra);
 }
 
@@ -904,6 +923,10 @@ void TFFacturaABM::ModoDetalle()
     const bool pendiente = m_estadoAFIP == QLatin1String("P") || m_estadoAFIP == QLatin1String("R");
     AVerificarAFIP->setVisible(pendiente);
     AVerificarAFIP->setEnabled(pendiente && !SoloLectura && Derechos::PuedeAgregar(ModulosSistema.Caja));
+    for (QAction *a : {AVistaPrevia, AImprimir, AGuardar, AEnviarMail}) {
+        a->setVisible(true);
+        a->setEnabled(m_inicializada);
+    }
 }
 
 void TFFacturaABM::CalcularTotales()
@@ -1091,4 +1114,116 @@ void TFFacturaABM::AVerificarAFIPExecute()
     if (estado == EstadoAutorizacion::Autorizado)
         MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ") + enc.nro);
     Inicializar(QStringLiteral("D"), m_idFactura);
+}
+
+// ------------------------------------------------------------------ print
+
+QString TFFacturaABM::CarpetaFacturas()
+{
+    return QDir(Carpetas::Datos()).filePath(QStringLiteral("Facturas"));
+}
+
+std::unique_ptr<TFImprimirCompElectronico> TFFacturaABM::armarImpresion(int idFactura, const QString &accion)
+{
+    try {
+        auto f = std::make_unique<TFImprimirCompElectronico>();
+        f->CargarComprobante(ConexionDatos(), idFactura);
+        if (f->Encabezado().terceros)
+            f->MostrarTercero(f->Encabezado().cuitTercero, f->Encabezado().nombreTercero);
+        return f;
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado(accion, e);
+        return nullptr;
+    }
+}
+
+bool TFFacturaABM::ImprimirComprobante(int idFactura, bool vistaPrevia)
+{
+    const std::unique_ptr<TFImprimirCompElectronico> f = armarImpresion(idFactura, QStringLiteral("imprimir el comprobante"));
+    if (!f)
+        return false;
+    return vistaPrevia ? f->Previsualizar(f->NombreArchivo(), this) : f->Imprimir(this);
+}
+
+void TFFacturaABM::AVistaPreviaExecute()
+{
+    if (m_modo == QLatin1String("D") && m_idFactura > 0)
+        ImprimirComprobante(m_idFactura, true);
+}
+
+void TFFacturaABM::AImprimirExecute()
+{
+    if (m_modo == QLatin1String("D") && m_idFactura > 0)
+        ImprimirComprobante(m_idFactura, false);
+}
+
+void TFFacturaABM::AGuardarExecute()
+{
+    if (m_modo != QLatin1String("D") || m_idFactura <= 0)
+        return;
+    const std::unique_ptr<TFImprimirCompElectronico> f = armarImpresion(m_idFactura, QStringLiteral("guardar el comprobante"));
+    if (!f)
+        return;
+    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString ruta = ElegirArchivoParaGuardar(QStringLiteral("Guardar"),
+                                            QDir(carpeta).filePath(f->NombreArchivo() + QStringLiteral(".pdf")),
+                                            QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), this)
+                       .trimmed();
+    if (ruta.isEmpty())
+        return;
+    if (!ruta.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        ruta += QStringLiteral(".pdf");
+    try {
+        f->GuardarPdf(ruta);
+        m_ultimoPdf = ruta;
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado(QStringLiteral("guardar el comprobante"), e);
+    }
+}
+
+void TFFacturaABM::AEnviarMailExecute()
+{
+    if (m_modo != QLatin1String("D") || m_idFactura <= 0)
+        return;
+    const std::unique_ptr<TFImprimirCompElectronico> f =
+        armarImpresion(m_idFactura, QStringLiteral("enviar el comprobante por mail"));
+    if (!f)
+        return;
+    const TDatosEncFac &e = f->Encabezado();
+    QString ruta;
+    try {
+        if (!Carpetas::Asegurar(CarpetaFacturas()))
+            throw ErrorArchivo(QStringLiteral("No se pudo crear la carpeta ") + CarpetaFacturas());
+        ruta = Carpetas::RutaSegura(CarpetaFacturas(), f->NombreArchivo() + QStringLiteral(".pdf"));
+        f->GuardarPdf(ruta);
+        m_ultimoPdf = ruta;
+    } catch (const std::exception &error) {
+        MostrarErrorInesperado(QStringLiteral("guardar el comprobante"), error);
+        return;
+    }
+
+    QString destinatario;
+    if (e.idCliente > 0) {
+        try {
+            TPersona cliente(&ConexionDatos());
+            cliente.Cargar(e.idCliente);
+            destinatario = cliente.email.trimmed();
+        } catch (const std::exception &) {
+            // A client that cannot be read leaves the recipient to the user.
+        }
+    }
+    const QString numero = e.nro.mid(2, 13);
+    const QString nombreEmpresa = EmpresaActual ? EmpresaActual->Nombre : QString();
+    TFSendMail mail(this);
+    mail.SetConexion(&ConexionDatos());
+    mail.SetDatos(destinatario, nombreEmpresa + QStringLiteral(" | Factura ") + e.cuitCliente + QLatin1Char('_') + numero,
+                  {QStringLiteral("Estimado/a,"), QStringLiteral("Le enviamos como documento adjunto la siguiente factura : "),
+                   QString(), QStringLiteral("Señor/a : ") + e.nombreCliente.trimmed(),
+                   QStringLiteral("CUIT : ") + e.cuitCliente, QStringLiteral("Total : ") + FormatearImporte(e.total, 2),
+                   QString(), QString(), QStringLiteral("Muchas gracias."), QString(), QString()});
+    mail.SetTitulo(QStringLiteral("Enviar factura por mail"));
+    mail.SetTipoEnvio(5);
+    mail.AdjuntarArchivo(ruta);
+    mail.SetMensajeExito(QStringLiteral("Se envió correctamente la factura por mail."));
+    Modal::Ejecutar(mail);
 }

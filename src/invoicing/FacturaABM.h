@@ -6,6 +6,8 @@
 #include "plataforma/Dataset.h"
 #include "shell/VentanasRegistradas.h"
 
+#include <memory>
+
 class Conexion;
 class EnlaceCampos;
 class QComboBox;
@@ -20,6 +22,7 @@ class TDBTarvoEdit;
 class TDBTarvoLookupComboBox;
 class TDBTarvoMemo;
 class TTarvoFloatEdit;
+class TFImprimirCompElectronico;
 
 // The one window where the agency's electronic vouchers are written:
 // invoices, credit notes, debit notes and receipts, each with a letter. It
@@ -124,6 +127,20 @@ public:
     QAction *AEliminarItem = nullptr;
     QAction *AFacturar = nullptr;             // "Emitir comprobante electrónico AFIP"
     QAction *AVerificarAFIP = nullptr;        // detail of a voucher not yet authorised
+    // Detail mode: the printed voucher.
+    QAction *AVistaPrevia = nullptr;          // "Vista Previa"
+    QAction *AImprimir = nullptr;             // "Imprimir", without preview
+    QAction *AGuardar = nullptr;              // "Guardar" as PDF
+    QAction *AEnviarMail = nullptr;           // "Enviar por Mail"
+
+    // The printed voucher of `idFactura`, previewed or sent to the printer
+    // chosen; false when it could not be laid out (the error is shown) or
+    // printing was cancelled.
+    bool ImprimirComprobante(int idFactura, bool vistaPrevia);
+    // The PDF written by the last "Guardar" or "Enviar por Mail".
+    QString UltimoPdf() const { return m_ultimoPdf; }
+    // The folder of the PDFs that go out by mail: <Datos>/Facturas.
+    static QString CarpetaFacturas();
 
 public slots:
     void ABuscarClienteExecute();
@@ -135,6 +152,14 @@ public slots:
     // Detail of a pending or refused voucher: runs the authorisation again
     // (which first checks whether the authority already holds it).
     void AVerificarAFIPExecute();
+    void AVistaPreviaExecute();
+    void AImprimirExecute();
+    // The PDF under the name the user chooses (proposed in the documents
+    // folder: "Factura_" + client CUIT + "_" + number).
+    void AGuardarExecute();
+    // The PDF written to <Datos>/Facturas and the mail window with it
+    // attached, addressed to the client (kind 5, invoice).
+    void AEnviarMailExecute();
 
     // The state of the voucher shown ("P", "A", "R"; empty for a point of sale
     // without electronic authorisation).
@@ -159,6 +184,9 @@ private:
     // Runs the authorisation window on the stored voucher; the header comes
     // back filled when it was authorised.
     FacturacionElectronica::EstadoAutorizacion ObtenerCAE(TDatosEncFac &enc);
+    // The print of the voucher shown, with the third party's block when it
+    // has one; nullptr after showing the error.
+    std::unique_ptr<TFImprimirCompElectronico> armarImpresion(int idFactura, const QString &accion);
     void agregarLinea(const TItemFactura &item);
     void escribirLinea(const TItemFactura &item);
     TItemFactura lineaActual() const;
@@ -179,6 +207,7 @@ private:
     QString m_letra = QStringLiteral("A");
     QString m_proximoNumero;
     QString m_estadoAFIP;
+    QString m_ultimoPdf;
     bool m_enProduccion = false;
     bool m_terceros = false;
     bool m_inicializada = false;

@@ -3,10 +3,17 @@
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DatasetModelo.h"
+#include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/VarGlobales_Framework.h"
+#include "FrameWork/VarGlobales_Proyecto.h"
 #include "invoicing/ControlesFacturacion.h"
 #include "invoicing/FacturaABM.h"
+#include "invoicing/GrabacionComprobantes.h"
+#include "invoicing/ObtieneCAE_Electronico.h"
+#include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
 #include "shell/Funciones_Proyecto.h"
@@ -17,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QToolBar>
 
 TFFacturacion::TFFacturacion(QWidget *parent) : TFFormBaseInforme(parent)
@@ -39,7 +47,9 @@ TFFacturacion::TFFacturacion(QWidget *parent) : TFFormBaseInforme(parent)
         " F.anul AS Anul, COALESCE(F.CAE, '') AS Cae,"
         " CASE WHEN F.EnProduccion = 1 THEN 'Sí' ELSE 'NO' END AS EnProduccionAFIP,"
         " CASE WHEN COALESCE(F.terceros, 0) = 1 THEN 'Sí' ELSE 'NO' END AS FacturadoTercero,"
-        " F.CUITTercero AS CuitTercero, F.NombreTercero, F.EnProduccion, F.terceros, F.estadoAFIP,"
+        " F.CUITTercero AS CuitTercero, F.NombreTercero, F.EnProduccion, F.terceros,"
+        " CASE F.estadoAFIP WHEN 'A' THEN 'Autorizado' WHEN 'P' THEN 'Pendiente' WHEN 'R' THEN 'No autorizado'"
+        " ELSE '' END AS Estado,"
         " S.Descripcion AS PuntoVta"
         " FROM FacturasEnc F LEFT JOIN Sucursales S ON (S.idSucursal = F.idSucursal)"
         " WHERE F.idEmpresa = :idEmpresa AND F.fecha >= :FechaDesde AND F.fecha <= :FechaHasta"
@@ -60,6 +70,7 @@ TFFacturacion::TFFacturacion(QWidget *parent) : TFFormBaseInforme(parent)
         Columna(QStringLiteral("IVA"), QStringLiteral("IVA"), FormatoColumna::Importe, 90),
         Columna(QStringLiteral("Total"), QStringLiteral("Total"), FormatoColumna::Importe, 110),
         Columna(QStringLiteral("Cae"), QStringLiteral("Cae"), FormatoColumna::Texto, 130),
+        Columna(QStringLiteral("Estado"), QStringLiteral("Estado AFIP"), FormatoColumna::Texto, 95),
         Columna(QStringLiteral("FacturadoTercero"), QStringLiteral("A nombre de terceros"), FormatoColumna::Texto, 80),
         Columna(QStringLiteral("CuitTercero"), QStringLiteral("CUIT tercero"), FormatoColumna::Texto, 110),
         Columna(QStringLiteral("NombreTercero"), QStringLiteral("Nombre tercero"), FormatoColumna::Texto, 160),
@@ -96,10 +107,22 @@ TFFacturacion::TFFacturacion(QWidget *parent) : TFFormBaseInforme(parent)
     ANuevaFacturacion->setObjectName(QStringLiteral("ANuevaFacturacion"));
     AVerDetalle = new QAction(QStringLiteral("Ver Detalle"), this);
     AVerDetalle->setObjectName(QStringLiteral("AVerDetalle"));
+    AEliminar = new QAction(QStringLiteral("Eliminar"), this);
+    AEliminar->setObjectName(QStringLiteral("AElimnar"));
+    AVerificarPendientes = new QAction(QStringLiteral("Verificar pendientes"), this);
+    AVerificarPendientes->setObjectName(QStringLiteral("AVerificarPendientes"));
+    AVerificarPendientes->setToolTip(
+        QStringLiteral("Consulta en AFIP los comprobantes que quedaron pendientes de autorización"));
     TBBotones->insertAction(TBBotones->actions().value(0), ANuevaFacturacion);
     TBBotones->insertAction(TBBotones->actions().value(1), AVerDetalle);
+    TBBotones->insertAction(TBBotones->actions().value(2), AEliminar);
+    TBBotones->insertAction(TBBotones->actions().value(3), AVerificarPendientes);
     connect(ANuevaFacturacion, &QAction::triggered, this, [this] { Ejecutar([this] { ANuevaFacturacionExecute(); }); });
     connect(AVerDetalle, &QAction::triggered, this, [this] { Ejecutar([this] { AVerDetalleExecute(); }); });
+    connect(AEliminar, &QAction::triggered, this, [this] { Ejecutar([this] { AElimnarExecute(); }); });
+    connect(AVerificarPendientes, &QAction::triggered, this,
+            [this] { Ejecutar([this] { AVerificarPendientesExecute(); }); });
+    habilitarAcciones();
     connect(DBSGInforme, &QAbstractItemView::doubleClicked, this, [this] { Ejecutar([this] { AVerDetalleExecute(); }); });
 
     // The list has no printout of its own.
@@ -162,6 +185,13 @@ void TFFacturacion::qInformeAfterOpen()
     lbTotal->setText(FormatearImporte(m_total, 2));
     if (LCantidad)
         LCantidad->setText(QStringLiteral("Cantidad: ") + FormatearEntero(m_cantidad) + QStringLiteral("     "));
+    habilitarAcciones();
+}
+
+void TFFacturacion::habilitarAcciones()
+{
+    AEliminar->setEnabled(!SoloLectura && Derechos::PuedeEliminar(ModulosSistema.Caja) && m_cantidad > 0);
+    AVerificarPendientes->setEnabled(!SoloLectura && Derechos::PuedeAgregar(ModulosSistema.Caja));
 }
 
 void TFFacturacion::ANuevaFacturacionExecute()
@@ -193,4 +223,80 @@ void TFFacturacion::AVerDetalleExecute()
     detalle.SetConexion(&ConexionDatos());
     detalle.Inicializar(QStringLiteral("D"), LeerEntero(qInforme->Valor(QStringLiteral("idFactura")), 0));
     Modal::Ejecutar(detalle);
+}
+
+void TFFacturacion::AElimnarExecute()
+{
+    if (!HayFilas() || qInforme->FilaActual() < 0 || !AEliminar->isEnabled())
+        return;
+    const int id = LeerEntero(qInforme->Valor(QStringLiteral("idFactura")), 0);
+    if (LeerBooleano(qInforme->Valor(QStringLiteral("EnProduccion")), false)) {
+        MensajeAdvertencia(QStringLiteral("No se puede eliminar un comprobante aprobado por afip CAE: ")
+                           + LeerTexto(qInforme->Valor(QStringLiteral("Cae"))).trimmed());
+        return;
+    }
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR el comprobante seleccionado ?"))
+        != ServicioMensajes::Si)
+        return;
+    try {
+        Facturacion::EliminarComprobantePrueba(ConexionDatos(), id);
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(QStringLiteral("No se pudo eliminar el comprobante.\n") + TextoDeError(e));
+        AProcesarExecute();
+        return;
+    }
+    AProcesarExecute();
+    MensajeInformacion(QStringLiteral("Se eliminó correctamente el comprobante."));
+}
+
+void TFFacturacion::AVerificarPendientesExecute()
+{
+    if (!AVerificarPendientes->isEnabled())
+        return;
+    Conexion &c = ConexionDatos();
+    Parametros p;
+    AsignarIdEmpresa(p);
+    QList<int> pendientes;
+    {
+        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idFactura FROM FacturasEnc WHERE idEmpresa = :idEmpresa"
+                                                " AND estadoAFIP = 'P' ORDER BY fecha, idFactura"),
+                                 p);
+        while (q.next())
+            pendientes << q.value(0).toInt();
+    }
+    if (pendientes.isEmpty()) {
+        MensajeInformacion(QStringLiteral("No hay comprobantes pendientes de autorización."));
+        return;
+    }
+    if (MensajeConfirmacion(QStringLiteral("Hay %1 comprobante(s) pendiente(s) de autorización. ¿ Desea consultarlos "
+                                           "en AFIP ahora ?")
+                                .arg(pendientes.size()))
+        != ServicioMensajes::Si)
+        return;
+
+    int autorizados = 0, siguen = 0, rechazados = 0;
+    for (int id : pendientes) {
+        try {
+            const TDatosEncFac enc = Facturacion::LeerComprobante(c, id).enc;
+            TFObtieneCAE_Electronico ventana(this);
+            ventana.Inicializar(enc, Facturacion::LeerSucursal(c, enc.idSucursal).descripcion);
+            Modal::Ejecutar(ventana);
+            const QString estado = Facturacion::LeerComprobante(c, id).estadoAFIP;
+            if (estado == QLatin1String("A"))
+                ++autorizados;
+            else if (estado == QLatin1String("R"))
+                ++rechazados;
+            else
+                ++siguen;
+        } catch (const std::exception &e) {
+            ++siguen;
+            MostrarErrorInesperado(QStringLiteral("verificar el comprobante pendiente"), e);
+        }
+    }
+    AProcesarExecute();
+    MensajeInformacion(QStringLiteral("Verificación terminada.\nAutorizados: %1\nSiguen pendientes: %2\n"
+                                      "No autorizados: %3")
+                           .arg(autorizados)
+                           .arg(siguen)
+                           .arg(rechazados));
 }

@@ -149,6 +149,57 @@ TDatosFacElectronica ArmarDatosFacElectronica(const TDatosEncFac &enc, const Imp
     return d;
 }
 
+DatosQR DatosQRComprobante(const TDatosEncFac &enc, const QString &cuitEmisor, const Importe &umbralDni)
+{
+    const TDatosFacElectronica f = ArmarDatosFacElectronica(enc, umbralDni);
+    DatosQR d;
+    d.fecha = enc.fecha;
+    d.cuitEmisor = SoloDigitos(cuitEmisor);
+    d.puntoVenta = f.puntoVenta;
+    d.tipoComprobante = f.tipoComprobante;
+    d.numero = f.numero;
+    d.importe = enc.total;
+    d.moneda = enc.moneda.trimmed().isEmpty() ? QStringLiteral("PES") : enc.moneda.trimmed();
+    d.cotizacion = enc.cotizacion;
+    d.tipoDocumento = f.tipoDocumento;
+    d.nroDocumento = f.nroDocumento;
+    d.cae = enc.datosCAE.CAE.trimmed();
+    return d;
+}
+
+QString JsonQR(const DatosQR &d)
+{
+    // Written by hand so that the amounts stay exact decimals and the keys
+    // keep their order.
+    auto numero = [](const QString &digitos) {
+        QString n = SoloDigitos(digitos);
+        while (n.size() > 1 && n.startsWith(QLatin1Char('0')))
+            n.remove(0, 1);
+        return n.isEmpty() ? QStringLiteral("0") : n;
+    };
+    auto cadena = [](const QString &t) {
+        QString r;
+        for (const QChar c : t)
+            if (c.isLetterOrNumber() && c.unicode() < 128)
+                r += c;
+        return QLatin1Char('"') + r + QLatin1Char('"');
+    };
+    QString cotizacion = ImporteAFIP(d.cotizacion);
+    if (cotizacion.endsWith(QLatin1String(".00")))
+        cotizacion.chop(3);
+    return QStringLiteral("{\"ver\":1,\"fecha\":\"%1\",\"cuit\":%2,\"ptoVta\":%3,\"tipoCmp\":%4,\"nroCmp\":%5,"
+                          "\"importe\":%6,\"moneda\":%7,\"ctz\":%8,\"tipoDocRec\":%9,\"nroDocRec\":%10,"
+                          "\"tipoCodAut\":\"E\",\"codAut\":%11}")
+        .arg(d.fecha.toString(QStringLiteral("yyyy-MM-dd")), numero(d.cuitEmisor), QString::number(d.puntoVenta),
+             QString::number(d.tipoComprobante), QString::number(d.numero), ImporteAFIP(d.importe), cadena(d.moneda),
+             cotizacion, QString::number(d.tipoDocumento), numero(d.nroDocumento), numero(d.cae));
+}
+
+QString DireccionQR(const DatosQR &d, const QString &urlBase)
+{
+    return urlBase.trimmed() + QStringLiteral("?p=") + QString::fromLatin1(JsonQR(d).toUtf8().toBase64());
+}
+
 // ------------------------------------------------------------- settings
 
 ConfiguracionAFIP ConfiguracionAFIP::DesdeInstalacion()
@@ -179,6 +230,7 @@ ConfiguracionAFIP ConfiguracionAFIP::DesdeInstalacion()
                             &ok);
     if (ok && umbral >= Importe())
         c.umbralDni = umbral;
+    c.urlQR = texto("UrlQR", c.urlQR);
     return c;
 }
 
@@ -834,9 +886,7 @@ bool EliminarComprobanteGrabado(Conexion &c, int idFactura, QString *motivo)
         if (estado == QLatin1String("P") && enviado)
             throw ErrorVardelia(QStringLiteral("El comprobante se envió a AFIP y no se sabe si fue autorizado: queda "
                                                "pendiente de verificación."));
-        c.Modificar(QStringLiteral("DELETE FROM FacturasDet WHERE idFactura = :idFactura"), p);
-        c.ModificarUna(QStringLiteral("DELETE FROM FacturasEnc WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
-                       p);
+        Facturacion::BorrarComprobante(c, idFactura);
         t.Confirmar();
         return true;
     } catch (const std::exception &e) {

@@ -78,6 +78,31 @@ struct TDatosFacElectronica {
 TDatosFacElectronica ArmarDatosFacElectronica(const TDatosEncFac &enc, const Importe &umbralDni,
                                               int tipoAsociado = 0, const QDate &fechaAsociado = {});
 
+// The data of the QR code the tax authority asks on printed vouchers.
+struct DatosQR {
+    QDate fecha;
+    QString cuitEmisor;   // digits
+    int puntoVenta = 0;
+    int tipoComprobante = 0;
+    qint64 numero = 0;
+    Importe importe;
+    QString moneda = QStringLiteral("PES");
+    Importe cotizacion = Importe::DesdeEntero(1);
+    int tipoDocumento = 99;
+    QString nroDocumento; // digits; "0" when the receiver is not identified
+    QString cae;
+};
+// The QR data of an authorised voucher: the document as the authorisation
+// sends it (ArmarDatosFacElectronica), the issuer's CUIT as given.
+DatosQR DatosQRComprobante(const TDatosEncFac &enc, const QString &cuitEmisor, const Importe &umbralDni);
+// The JSON of the QR code, version 1, one line, keys in the authority's
+// order: ver, fecha (yyyy-mm-dd), cuit, ptoVta, tipoCmp, nroCmp, importe,
+// moneda, ctz, tipoDocRec, nroDocRec, tipoCodAut ("E": a CAE), codAut.
+QString JsonQR(const DatosQR &d);
+// The text of the QR code: the authority's address followed by "?p=" and
+// the JSON in base64.
+QString DireccionQR(const DatosQR &d, const QString &urlBase);
+
 // ------------------------------------------------------------- settings
 
 // Installation settings, section [AFIP] of the installation file:
@@ -90,7 +115,9 @@ TDatosFacElectronica ArmarDatosFacElectronica(const TDatosEncFac &enc, const Imp
 //                          (afip.gov.ar, afip.gob.ar, arca.gob.ar), default
 //                          "DEFAULT@SECLEVEL=1"; never for other hosts;
 //   UmbralDNIConsumidorFinal (1000.00) the total from which a final consumer
-//                          with a DNI is identified by it.
+//                          with a DNI is identified by it;
+//   UrlQR                  the address the QR code of printed vouchers
+//                          points to (the authority's by default).
 struct ConfiguracionAFIP {
     QString urlWsaaProduccion = QStringLiteral("https://wsaa.afip.gov.ar/ws/services/LoginCms");
     QString urlWsaaHomologacion = QStringLiteral("https://wsaahomo.afip.gov.ar/ws/services/LoginCms");
@@ -99,6 +126,7 @@ struct ConfiguracionAFIP {
     OpcionesAFIP opciones;
     QString cifradosAutoridad = QStringLiteral("DEFAULT@SECLEVEL=1");
     Importe umbralDni = Importe::DesdeEntero(1000);
+    QString urlQR = QStringLiteral("https://www.afip.gob.ar/fe/qr/");
     // A cached ticket is used until this long before it expires.
     int segundosMargenTicket = 600;
 

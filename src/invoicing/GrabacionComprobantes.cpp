@@ -305,4 +305,51 @@ ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura)
     }
     return r;
 }
+
+void BorrarComprobante(Conexion &c, int idFactura)
+{
+    Parametros p{{QStringLiteral("idFactura"), idFactura}};
+    AsignarIdEmpresa(p);
+    Transaccion t(c);
+    // The voucher is the agency's (checked by the delete of its header below,
+    // inside this same transaction); the links name it by its key.
+    const Parametros clave{{QStringLiteral("idFactura"), idFactura}};
+    c.Modificar(QStringLiteral("UPDATE PagosAlquilerEnc SET idFacturacion = NULL WHERE idFacturacion = :idFactura"),
+                clave);
+    c.Modificar(
+        QStringLiteral("UPDATE PagosAlquilerEnc SET idReciboElectronico = NULL WHERE idReciboElectronico = :idFactura"),
+        clave);
+    // An owner payment's idFacturacion also holds fee invoices, a series of
+    // keys of its own: those stay.
+    c.Modificar(QStringLiteral("UPDATE PagosAlquilerPropEnc SET idFacturacion = NULL WHERE idFacturacion = :idFactura"
+                               " AND NOT EXISTS (SELECT 1 FROM FacturasPropietariosDet D"
+                               " WHERE D.idPagoAPropietario = PagosAlquilerPropEnc.idPago AND D.idFactura = :idFactura)"),
+                clave);
+    c.Modificar(
+        QStringLiteral("UPDATE GastosNuevoAlquiler SET idFacturacion = NULL WHERE idFacturacion = :idFactura"), clave);
+    c.Modificar(QStringLiteral("DELETE FROM FacturasDet WHERE idFactura = :idFactura"), clave);
+    c.ModificarUna(QStringLiteral("DELETE FROM FacturasEnc WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"), p,
+                   QStringLiteral("El comprobante ya no existe: otro usuario lo eliminó."));
+    t.Confirmar();
+}
+
+void EliminarComprobantePrueba(Conexion &c, int idFactura)
+{
+    Derechos::ExigirBaja(ModulosSistema.Caja);
+    Parametros p{{QStringLiteral("idFactura"), idFactura}};
+    AsignarIdEmpresa(p);
+    Transaccion t(c);
+    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT EnProduccion, CAE FROM FacturasEnc"
+                                                      " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
+                                       p);
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("El comprobante ya no existe: otro usuario lo eliminó."));
+    const bool produccion = LeerBooleano(q.value(0), false);
+    const QString cae = LeerTexto(q.value(1)).trimmed();
+    q.finish();
+    if (produccion)
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar un comprobante aprobado por afip CAE: ") + cae);
+    BorrarComprobante(c, idFactura);
+    t.Confirmar();
+}
 }

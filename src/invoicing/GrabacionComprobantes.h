@@ -75,4 +75,19 @@ struct ComprobanteGuardado {
     QString estadoAFIP; // "P", "A", "R", or empty for a non-electronic point of sale
 };
 ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura);
+
+// Deletes the voucher (the current agency's) with its lines, inside the
+// caller's transaction or one of its own, after clearing the links other
+// rows hold to it, so that what they invoiced can be invoiced again: tenant
+// payments (idFacturacion, idReciboElectronico), owner payments
+// (idFacturacion, unless it names a fee invoice of that payment) and
+// contract expenses. ErrorConcurrencia when the voucher is no longer there.
+// Callers check what may be deleted.
+void BorrarComprobante(Conexion &c, int idFactura);
+
+// The voucher list's delete: a voucher issued against the testing services,
+// whatever its state, in one transaction (BorrarComprobante). Checks the
+// right to delete in the cash module; refuses a production voucher with
+// "No se puede eliminar un comprobante aprobado por afip CAE: " + its CAE.
+void EliminarComprobantePrueba(Conexion &c, int idFactura);
 }

@@ -86,4 +86,19 @@ QString RutaSegura(const QString &raizCarpeta, const QString &nombreArchivo)
         return {};
     return QDir(raizCarpeta).filePath(n);
 }
+
+QString NombreArchivoLimpio(const QString &nombre, const QString &porDefecto)
+{
+    QString r;
+    for (const QChar c : nombre) {
+        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            r += '_';
+        else
+            r += c;
+    }
+    r = r.trimmed();
+    while (r.startsWith('.'))
+        r.remove(0, 1);
+    return r.isEmpty() ? porDefecto : r;
+}
 }

@@ -30,4 +30,9 @@ bool Asegurar(const QString &carpeta);
 // Joins a stored file name to a root folder, refusing names that could leave it
 // (separators, "..", empty). Returns an empty string when refused.
 QString RutaSegura(const QString &raiz, const QString &nombreArchivo);
+
+// A generated file name that every file system accepts: separators, control
+// characters and \ : * ? " < > | become '_', blanks around it and leading dots
+// are dropped; `porDefecto` when nothing is left.
+QString NombreArchivoLimpio(const QString &nombre, const QString &porDefecto = QStringLiteral("Archivo"));
 }

@@ -12,6 +12,8 @@ QString NombreSimbologia(Simbologia s)
         return QStringLiteral("Code 39");
     case Simbologia::Entrelazado2de5:
         return QStringLiteral("Interleaved 2 de 5");
+    case Simbologia::QR:
+        return QStringLiteral("QR");
     }
     return {};
 }
@@ -26,14 +28,25 @@ SimboloBarras GenerarCodigoBarras(Simbologia simbologia, const QString &datos)
     if (!s)
         throw ErrorVardelia(QStringLiteral("No se pudo generar el código de barras %1.").arg(nombre),
                             QStringLiteral("Sin memoria"));
-    s->symbology = simbologia == Simbologia::Code39 ? BARCODE_CODE39 : BARCODE_C25INTER;
+    switch (simbologia) {
+    case Simbologia::Code39:
+        s->symbology = BARCODE_CODE39;
+        break;
+    case Simbologia::Entrelazado2de5:
+        s->symbology = BARCODE_C25INTER;
+        break;
+    case Simbologia::QR:
+        s->symbology = BARCODE_QRCODE;
+        s->option_1 = 2; // error correction level M
+        break;
+    }
     s->show_hrt = 0;
     s->input_mode = DATA_MODE;
     s->warn_level = WARN_FAIL_ALL;
 
-    // Anything outside Latin-1 cannot be in either symbology; it goes as '?'
-    // bytes only to be refused by the encoder with its own message.
-    const QByteArray bytes = datos.toLatin1();
+    // Anything outside Latin-1 cannot be in the linear symbologies; it goes
+    // as '?' bytes only to be refused by the encoder with its own message.
+    const QByteArray bytes = EsMatricial(simbologia) ? datos.toUtf8() : datos.toLatin1();
     const int r = ZBarcode_Encode_and_Buffer_Vector(s.get(), reinterpret_cast<const unsigned char *>(bytes.constData()),
                                                     int(bytes.size()), 0);
     if (r >= ZINT_ERROR || !s->vector)

@@ -118,7 +118,12 @@ public:
         double altoTexto = 0;
         if (e.estilo.textoLegible)
             altoTexto = std::min(area.height() / 2, e.estilo.fuente.puntos * 25.4 / 72.0 * 1.3);
-        const QRectF barras(area.left(), area.top(), area.width(), area.height() - altoTexto);
+        QRectF barras(area.left(), area.top(), area.width(), area.height() - altoTexto);
+        if (EsMatricial(e.barras->simbologia)) {
+            // Square modules: the largest square that fits, centred.
+            const double lado = std::min(barras.width(), barras.height());
+            barras = QRectF(barras.center().x() - lado / 2, barras.top() + (barras.height() - lado) / 2, lado, lado);
+        }
         m_p.save();
         m_p.setRenderHint(QPainter::Antialiasing, false);
         for (const QRectF &b : e.barras->barras) {

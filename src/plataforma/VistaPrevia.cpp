@@ -1,5 +1,6 @@
 #include "plataforma/VistaPrevia.h"
 
+#include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
 #include "plataforma/InformeDibujo.h"
 #include "plataforma/ServiciosUI.h"
@@ -17,22 +18,6 @@
 
 namespace {
 const int PasosZoom[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
-
-// The name a file system accepts: without separators and reserved characters.
-QString nombreLimpio(const QString &nombre)
-{
-    QString r;
-    for (const QChar c : nombre) {
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            r += '_';
-        else
-            r += c;
-    }
-    r = r.trimmed();
-    while (r.startsWith('.'))
-        r.remove(0, 1);
-    return r.isEmpty() ? QStringLiteral("Informe") : r;
-}
 
 // The page range chosen in the print dialog; every page when none was chosen.
 PaginasInforme paginasElegidas(const QPrinter &impresora, const PaginasInforme &paginas)
@@ -213,7 +198,7 @@ QString VistaPrevia::elegirArchivoPdf()
 {
     const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString ruta = ElegirArchivoParaGuardar(QStringLiteral("Guardar PDF"),
-                                            QDir(carpeta).filePath(nombreLimpio(m_nombrePdf) + ".pdf"),
+                                            QDir(carpeta).filePath(Carpetas::NombreArchivoLimpio(m_nombrePdf, QStringLiteral("Informe")) + ".pdf"),
                                             QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), this)
                        .trimmed();
     if (ruta.isEmpty())

@@ -76,6 +76,56 @@ QImage LeerLogoComprobante(const QString &ruta, const QString &rutaWeb)
     return QImage::fromData(datos, "JPG");
 }
 
+EncabezadoComprobante EncabezadoEmpresaActual()
+{
+    EncabezadoComprobante e;
+    if (!EmpresaActual)
+        return e;
+    const TEmpresa &emp = *EmpresaActual;
+    e.nombre = emp.Nombre;
+    e.lineaA = emp.direccion + QStringLiteral(" | Tel: ") + emp.telefonos;
+    e.lineaB = lineaB(emp.codPostal, emp.localidad, emp.provincia, emp.horarios, emp.dias);
+    e.cuit = emp.CUIT;
+    e.ingBrutos = emp.ingBrutos;
+    e.inicioActividades = emp.inicioActividad;
+    e.condicionIva = emp.condicionIva;
+    e.rutaLogo = emp.rutaLogo;
+    e.rutaLogoWeb = emp.rutaLogoWeb;
+    return e;
+}
+
+bool EncabezadoRecaudadora(Conexion &c, int idRecaudadora, EncabezadoComprobante &e)
+{
+    Parametros p{{"idRecaudadora", idRecaudadora}};
+    AsignarIdEmpresa(p);
+    QSqlQuery q = c.Ejecutar(QStringLiteral("Select * From EntidadesRecaudadoras where (idRecaudadora = :idRecaudadora) "
+                                            "and (idEmpresa = :idEmpresa)"),
+                             p);
+    if (!q.next())
+        return false;
+    const QSqlRecord r = q.record();
+    const QString razon = LeerTexto(columna(r, QStringLiteral("razonSocial")));
+    if (razon.trimmed().isEmpty())
+        return false;
+    const QString rutaLogo = LeerTexto(columna(r, QStringLiteral("rutaLogo")));
+    const int idEmpresa = EmpresaActual ? EmpresaActual->idEmpresa : 0;
+    e = EncabezadoComprobante();
+    e.nombre = razon;
+    e.lineaA = LeerTexto(columna(r, QStringLiteral("direccion"))) + QStringLiteral(" | Tel: ") +
+               LeerTexto(columna(r, QStringLiteral("telefonos")));
+    e.lineaB = lineaB(LeerTexto(columna(r, QStringLiteral("codPostal"))),
+                      NombreLocalidad(LeerEntero(columna(r, QStringLiteral("idLocalidad")), -1), &c),
+                      NombreProvincia(LeerEntero(columna(r, QStringLiteral("idProvincia")), -1), &c),
+                      LeerTexto(columna(r, QStringLiteral("horarios"))), LeerTexto(columna(r, QStringLiteral("dias"))));
+    e.cuit = LeerTexto(columna(r, QStringLiteral("cuit")));
+    e.ingBrutos = LeerTexto(columna(r, QStringLiteral("ingBrutos")));
+    e.inicioActividades = LeerTexto(columna(r, QStringLiteral("inicioActividad")));
+    e.condicionIva = DescripcionCondicionIva(LeerTexto(columna(r, QStringLiteral("idCondIva"))), &c);
+    e.rutaLogo = rutaLogo;
+    e.rutaLogoWeb = DireccionWebLogo(UrlImagenesEmpresas(), idEmpresa, rutaLogo);
+    return true;
+}
+
 // ------------------------------------------------------------ common
 
 TFFormatoComprobanteGenerico::TFFormatoComprobanteGenerico()
@@ -237,16 +287,7 @@ void TFImpresionFormatoGenericoDoble::CargarDatosEmpresa()
 {
     if (!EmpresaActual)
         return;
-    const TEmpresa &emp = *EmpresaActual;
-    EncabezadoComprobante e;
-    e.nombre = emp.Nombre;
-    e.lineaA = emp.direccion + QStringLiteral(" | Tel: ") + emp.telefonos;
-    e.lineaB = lineaB(emp.codPostal, emp.localidad, emp.provincia, emp.horarios, emp.dias);
-    e.cuit = emp.CUIT;
-    e.ingBrutos = emp.ingBrutos;
-    e.inicioActividades = emp.inicioActividad;
-    e.condicionIva = emp.condicionIva;
-    aplicarEncabezado(e);
+    aplicarEncabezado(EncabezadoEmpresaActual());
 }
 
 void TFImpresionFormatoGenericoDoble::SetDatosDestinatario(const QString &senior, const QString &domicilio,
@@ -278,34 +319,11 @@ void TFImpresionFormatoGenericoDoble::ImprimirEnBlanco()
 
 void TFImpresionFormatoGenericoDoble::SetRecaudadora(int idRecaudadora)
 {
-    Parametros p{{"idRecaudadora", idRecaudadora}};
-    AsignarIdEmpresa(p);
-    QSqlQuery q = ConexionDeTrabajo(nullptr).Ejecutar(
-        QStringLiteral("Select * From EntidadesRecaudadoras where (idRecaudadora = :idRecaudadora) "
-                       "and (idEmpresa = :idEmpresa)"),
-        p);
-    if (!q.next())
-        return;
-    const QSqlRecord r = q.record();
-    const QString razon = LeerTexto(columna(r, QStringLiteral("razonSocial")));
-    if (razon.trimmed().isEmpty())
-        return;
-    const QString rutaLogo = LeerTexto(columna(r, QStringLiteral("rutaLogo")));
-    const int idEmpresa = EmpresaActual ? EmpresaActual->idEmpresa : 0;
     EncabezadoComprobante e;
-    e.nombre = razon;
-    e.lineaA = LeerTexto(columna(r, QStringLiteral("direccion"))) + QStringLiteral(" | Tel: ") +
-               LeerTexto(columna(r, QStringLiteral("telefonos")));
-    e.lineaB = lineaB(LeerTexto(columna(r, QStringLiteral("codPostal"))),
-                      NombreLocalidad(LeerEntero(columna(r, QStringLiteral("idLocalidad")), -1)),
-                      NombreProvincia(LeerEntero(columna(r, QStringLiteral("idProvincia")), -1)),
-                      LeerTexto(columna(r, QStringLiteral("horarios"))), LeerTexto(columna(r, QStringLiteral("dias"))));
-    e.cuit = LeerTexto(columna(r, QStringLiteral("cuit")));
-    e.ingBrutos = LeerTexto(columna(r, QStringLiteral("ingBrutos")));
-    e.inicioActividades = LeerTexto(columna(r, QStringLiteral("inicioActividad")));
-    e.condicionIva = DescripcionCondicionIva(LeerTexto(columna(r, QStringLiteral("idCondIva"))));
-    SetTexto(QStringLiteral("QRLNombreEmpresa"), razon);
-    CargarLogo(rutaLogo, DireccionWebLogo(UrlImagenesEmpresas(), idEmpresa, rutaLogo));
+    if (!EncabezadoRecaudadora(ConexionDeTrabajo(nullptr), idRecaudadora, e))
+        return;
+    SetTexto(QStringLiteral("QRLNombreEmpresa"), e.nombre);
+    CargarLogo(e.rutaLogo, e.rutaLogoWeb);
     aplicarEncabezado(e);
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+class Conexion;
+
 // The data of a consortium payment printed on a generic voucher.
 struct TDatosReciboConsorcio {
     int idConsorcio = -1;
@@ -31,6 +33,13 @@ struct EncabezadoComprobante {
 // an absolute path of older installations) when it is there, else the
 // picture downloaded from the web address. A null image when neither works.
 QImage LeerLogoComprobante(const QString &ruta, const QString &rutaWeb);
+
+// The heading of the current agency (empty without one).
+EncabezadoComprobante EncabezadoEmpresaActual();
+// The heading of a collecting entity of the current agency, with its logo
+// paths; false (and `e` untouched) when the entity is not there or has no
+// name of its own (razonSocial), so the agency's heading stays.
+bool EncabezadoRecaudadora(Conexion &c, int idRecaudadora, EncabezadoComprobante &e);
 
 // The common operations of the generic voucher layouts. Every layout is a
 // print form whose inherited heading is switched off; operations a layout

@@ -2,6 +2,7 @@
 
 #include "cash_sales/VentanasCaja.h"
 #include "collections/VentanasCobranzas.h"
+#include "collections/recibos/VentanasRecibos.h"
 #include "consortia/VentanasConsorcios.h"
 #include "invoicing/VentanasFacturacion.h"
 #include "owners/VentanasPropietarios.h"
@@ -30,5 +31,6 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasConsorcios();
     RegistrarVentanasFacturacion();
     RegistrarVentanasCobranzas();
+    RegistrarVentanasRecibos();
     RegistrarVentanasPropietarios();
 }

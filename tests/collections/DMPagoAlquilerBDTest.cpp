@@ -67,33 +67,21 @@ protected:
     // Posts the payment composed in `dm` as the payment entry does.
     int Asentar(TFDMPagoAlquiler &dm, const TFDMPagoAlquiler::PropuestaDePago &p, int nroPagoHasta = 0)
     {
-        Transaccion t(con());
-        dm.ArmarNumeroRecibo();
-        TFDMPagoAlquiler::DatosEncabezado d;
-        d.idAlquiler = dm.GetAlquiler().idAlquiler;
-        d.total = p.total;
+        TFDMPagoAlquiler::DatosAsiento d;
         d.nroPago = p.nroPago;
-        d.mesPagado = p.mes;
-        d.anioPagado = p.anio;
+        d.mes = p.mes;
+        d.anio = p.anio;
         d.multiple = nroPagoHasta > p.nroPago;
         if (d.multiple) {
             d.nroPagoHasta = nroPagoHasta;
             const QDate hasta = QDate(p.anio, p.mes, 1).addMonths(nroPagoHasta - p.nroPago);
-            d.mesPagadoHasta = hasta.month();
-            d.anioPagadoHasta = hasta.year();
+            d.mesHasta = hasta.month();
+            d.anioHasta = hasta.year();
         }
         d.fechaProxVto = p.fechaProxVto;
         d.fecha = p.fechaPago;
-        const int idPago = dm.CargarEncabezado(d);
-        dm.GrabarDetalle(idPago);
-        dm.GrabarComprobantes(idPago);
-        if (!LeerTexto(dm.qPagoEnc.Valor("numRecibo")).isEmpty())
-            dm.IncrementarNumeroRecibo();
-        dm.MarcarGastosContratoPagados(idPago, p.fechaPago);
-        dm.MarcarConceptosProgramadosAplicados(idPago);
-        dm.MarcarAdelantosAplicados(idPago);
-        t.Confirmar();
-        return idPago;
+        d.total = p.total;
+        return dm.AsentarPago(d).idPago;
     }
 
     int idGasto = 0;

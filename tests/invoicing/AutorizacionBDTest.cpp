@@ -4,6 +4,7 @@
 #include "FrameWork/AccesoDatos.h"
 #include "invoicing/CertificadosAFIP.h"
 #include "invoicing/FacturaABM.h"
+#include "invoicing/Facturacion.h"
 #include "invoicing/FacturacionElectronica.h"
 #include "invoicing/ObtieneCAE_Electronico.h"
 #include "plataforma/Ini.h"
@@ -409,6 +410,47 @@ TEST_F(VentanaAutorizacionBD, DetalleDeUnPendiente)
     EXPECT_EQ(detalle.LCAE->text(), afip->Comprobante(4, 6, 1).cae);
     EXPECT_FALSE(detalle.AVerificarAFIP->isVisible());
     EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 1);
+    Modal::Desenganchar("TFObtieneCAE_Electronico");
+}
+
+// "Verificar pendientes" of the voucher list: a voucher whose answer was
+// lost is adopted without sending it again, one never sent is authorised,
+// and the list sums up.
+TEST_F(VentanaAutorizacionBD, ListadoVerificaPendientes)
+{
+    cfg.opciones.msLlamada = 1000;
+    afip->Retrasar("FECAESolicitar", 3000);
+    const int perdido = Pendiente();
+    ASSERT_EQ(Autorizar(perdido).estado, EstadoAutorizacion::Incierto);
+    afip->Retrasar("FECAESolicitar", 0);
+    const int sinEnviar = Pendiente("50");
+    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
+    ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
+    ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
+    ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+    QList<int> vistos;
+    Modal::Enganchar("TFObtieneCAE_Electronico", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
+        vistos << v.Encabezado().idFactura;
+        v.SetFabricaConexion([this] { return OtraConexion(); });
+        v.AFacturarExecute();
+        Esperar([&] { return !v.EnCurso(); });
+        return v.result();
+    });
+
+    TFFacturacion listado;
+    listado.SetConexion(&con());
+    listado.show();
+    ASSERT_TRUE(listado.AVerificarPendientes->isEnabled());
+    listado.AVerificarPendientesExecute();
+    EXPECT_EQ(Columna(perdido, "estadoAFIP").toString(), "A");
+    EXPECT_EQ(Columna(sinEnviar, "estadoAFIP").toString(), "A");
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 2);
+    EXPECT_EQ(Textos().last(), "Verificación terminada.\nAutorizados: 2\nSiguen pendientes: 0\nNo autorizados: 0");
+
+    mensajes.clear();
+    listado.AVerificarPendientesExecute();
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral("No hay comprobantes pendientes de autorización.")});
     Modal::Desenganchar("TFObtieneCAE_Electronico");
 }
 }

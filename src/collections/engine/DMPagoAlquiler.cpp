@@ -261,6 +261,17 @@ bool TFDMPagoAlquiler::encabezadoEnEdicion() const
     return qPagoEnc.Estado() == EstadoDataset::Insertando || qPagoEnc.Estado() == EstadoDataset::Editando;
 }
 
+bool TFDMPagoAlquiler::EncabezadoNuevo() const
+{
+    return qPagoEnc.Abierto() && !qPagoEnc.Vacio() && qPagoEnc.EstadoDeFila(qPagoEnc.FilaActual()) == EstadoFila::Insertada;
+}
+
+int TFDMPagoAlquiler::NroMesDeRenta(int nroPago) const
+{
+    const int duracion = m_alquiler->duracionContrato;
+    return duracion > 0 && !m_alquiler->sinLimite ? std::min(nroPago, duracion) : nroPago;
+}
+
 int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
 {
     Conexion &c = Base();
@@ -274,7 +285,7 @@ int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
             qPagoEnc.SetValor("porcComisionInmo", dinero(a.GetPorcComisionInmo()));
             qPagoEnc.SetValor("ajusteComision", dinero(a.GetAjusteComision()));
             qPagoEnc.SetValor("porcComisionFacturable", dinero(a.GetPorcComisionFacturable()));
-            qPagoEnc.SetValor("topeFacturable", dinero(a.TopeFacturableDelMes(d.nroPago)));
+            qPagoEnc.SetValor("topeFacturable", dinero(a.TopeFacturableDelMes(NroMesDeRenta(d.nroPago))));
         }
         qPagoEnc.SetValor("fecha", d.fecha);
         qPagoEnc.SetValor("hora", HoraActual());
@@ -789,11 +800,12 @@ TFDMPagoAlquiler::TotalesLineas TFDMPagoAlquiler::CalcularTotalesLineas(int nroP
     for (int i = 0; i < qPagoDet.CantidadFilas(); ++i)
         t.totalLineas += LeerImporte(qPagoDet.Valor(i, "monto"));
     const int meses = multiple ? std::max(1, nroPagoHasta - nroPago + 1) : 1;
-    if (qPagoEnc.Estado() == EstadoDataset::Insertando) {
+    if (EncabezadoNuevo()) {
         // Each month of a range is charged its own rent (a rent step may
-        // start inside the range).
+        // start inside the range); the extra month of a contract that ends
+        // inside a month is charged at its last month's rent.
         for (int k = 0; k < meses; ++k)
-            t.montoAlquiler += m_alquiler->MontoAlquilerDelMes(nroPago + k);
+            t.montoAlquiler += m_alquiler->MontoAlquilerDelMes(NroMesDeRenta(nroPago + k));
     } else {
         t.montoAlquiler = GetMontoAlquiler(m_modo).MultiplicarEntero(meses);
     }
@@ -1117,7 +1129,7 @@ void TFDMPagoAlquiler::ArmarLineasDelPeriodo(int nroPago, int mes, int anio, int
 
 void TFDMPagoAlquiler::ActualizarMora(int nroPagoActual, const Importe &saldoUsadoCtaCte, const QDate &fechaPago)
 {
-    if (qPagoEnc.Estado() != EstadoDataset::Insertando && m_modo != 'P')
+    if (!EncabezadoNuevo() && m_modo != 'P')
         return;
     SetMontoMora(m_cobraMora ? CalcularMoraDelPago(nroPagoActual, saldoUsadoCtaCte, fechaPago) : Importe());
 }
@@ -1130,7 +1142,7 @@ Importe TFDMPagoAlquiler::CalcularTotales(int nroPago, int nroPagoHasta, const I
     // The amount received is proposed equal to the total for a new payment
     // and for a guaranteed month the tenant pays now; a stored payment that
     // is changed keeps what was actually received.
-    if (qPagoEnc.Estado() == EstadoDataset::Insertando || (m_modo == 'P' && encabezadoEnEdicion()))
+    if (EncabezadoNuevo() || (m_modo == 'P' && qPagoEnc.Abierto() && !qPagoEnc.Vacio()))
         qPagoEnc.SetValor("aCuenta", dinero(total));
     return total;
 }

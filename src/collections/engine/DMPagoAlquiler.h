@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class Conexion;
 
 // What the money rules need of a contract besides the object (billable cap of
@@ -26,6 +28,13 @@ Importe SaldoConMoraDeUnPagoDeAlquiler(Conexion &c, int idPago, const QDate &fec
 // The balances at `fecha` of every payment of a contract, by idPago, read
 // at once (for lists and prints).
 QHash<int, SaldoDePago> SaldosDePagosDeAlquiler(Conexion &c, int idAlquiler, const QDate &fecha);
+
+// Why a stored payment cannot be changed (paid to the owner, credit of the
+// tenant's account used, inside a cash closing, with payments on account,
+// with an electronic voucher, a guaranteed month the tenant has not paid);
+// empty when it can. A payment of another agency or that does not exist
+// cannot either.
+QString MotivoParaNoModificarPago(Conexion &c, int idPago);
 
 // The tenant payment engine: one contract and one payment at a time. Every
 // window that composes, stores or reads tenant payments creates its own
@@ -74,6 +83,12 @@ public:
     void AbrirDetalle(int idPago);
     // "A" appends a row (not deposited); "M" and "P" put the row in edit.
     void PrepararRegistro(QChar modo, Dataset &q);
+    // The header is a new payment not stored yet (also after a failed posting).
+    bool EncabezadoNuevo() const;
+    // The contract month whose rent and billable cap payment number nroPago
+    // takes: the payment after the last month of a contract that ends inside
+    // a month is charged at that last month's rent.
+    int NroMesDeRenta(int nroPago) const;
     struct DatosEncabezado {
         QChar modo = 'A';
         int idAlquiler = 0;
@@ -267,6 +282,51 @@ public:
     // inserted or edited the amount received is proposed equal to it.
     Importe CalcularTotales(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte);
 
+    // ------------------------------------------------- posting
+    // What the payment entry hands to the posting besides the datasets.
+    struct DatosAsiento {
+        QChar modo = 'A';             // "A", "M" or "P"
+        int nroPago = 0;              // the number shown ("Nro de pago:")
+        int mes = 0;
+        int anio = 0;
+        bool multiple = false;        // a range of months is shown
+        int nroPagoHasta = 0;
+        int mesHasta = 0;
+        int anioHasta = 0;
+        QDate fecha;                  // payment date
+        QDate fechaProxVto;
+        Importe total;
+        Importe saldoUsadoCtaCte;     // credit of the tenant's account used
+        bool rescisionEfectivizada = false;
+        bool pagoGarantizado = false; // the guaranteed path: no receipt number
+    };
+    struct ResultadoAsiento {
+        int idPago = 0;
+        QString numRecibo;               // as stored (empty: none)
+        bool contratoFinalizado = false; // its last month was paid
+        bool rescisionEfectivizada = false;
+    };
+    // The steps of a posting, in order, for GanchoAsiento.
+    enum class PasoAsiento {
+        ContratoBloqueado, NumeroTomado, EncabezadoGrabado, LineasGrabadas, ComprobantesGrabados, CreditoUsado,
+        ContadorAvanzado, GastosMarcados, ConceptosMarcados, AdelantosMarcados, ContratoFinalizado, Confirmado
+    };
+    // Stores the payment composed on the header and lines in one
+    // transaction, asking nothing: locks the contract row, checks again that
+    // no other payment covers the months (new payments) or that the stored
+    // payment may still be changed, takes the receipt number (new payments
+    // and guaranteed months the tenant pays, not for contracts invoiced
+    // electronically), writes header, lines and vouchers, the movement of
+    // the tenant's credit used, advances the counter, marks the contract
+    // expenses, programmed concepts and advances the lines charge (a change
+    // first releases those its payment had marked), and ends the contract
+    // when the rescission takes effect or its last month is paid. Any
+    // failure rolls all of it back, throws, and leaves the header and lines
+    // pending as they were, so that a second attempt stores them whole.
+    ResultadoAsiento AsentarPago(const DatosAsiento &d);
+    // Tests only: runs after each step of a posting (a throw fails it there).
+    std::function<void(PasoAsiento)> GanchoAsiento;
+
     // ------------------------------------------------- receipt numbers
     // The contract's series: its collecting entity when it has one, else the
     // agency. The number is read with the counter row locked (inside the
@@ -318,6 +378,9 @@ private:
     int idGenerico(const QString &codigo) const;
     QString codigoDe(int idGastoFijoGenerico) const;
     void escribirNuevas(Dataset &q, const char *campo, int idPago);
+    void desmarcar(int idPago);
+    void registrarUsoSaldo(int idPago, const DatosAsiento &d, const QString &numRecibo);
+    void paso(PasoAsiento p);
     void marcar(const char *tabla, const char *campoMarca, const char *campoClave, const char *campoLinea, int idPago,
                 const QString &extra = {}, const Parametros &extraParametros = {});
     void definirDatasetsEnMemoria();

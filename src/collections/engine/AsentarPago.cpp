@@ -1,0 +1,215 @@
+// Storing a tenant payment: the one transaction of a posting and the rules
+// that decide whether a stored payment may still be changed.
+#include "collections/engine/DMPagoAlquiler.h"
+
+#include "FrameWork/AccesoDatos.h"
+#include "FrameWork/VarGlobales_Proyecto.h"
+#include "collections/console/MovimientosCtaCte.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "shell/AccesoProyecto.h"
+#include "shell/Funciones_Proyecto.h"
+
+namespace {
+const char *kDeLaEmpresa = " AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)";
+
+Parametros conEmpresa(Parametros p)
+{
+    p.Set("idEmpresa", EmpresaDeTrabajo());
+    return p;
+}
+}
+
+QString MotivoParaNoModificarPago(Conexion &c, int idPago)
+{
+    QSqlQuery q = c.Ejecutar(
+        QString("SELECT P.idPagoApropietario, P.saldoUsadoCtaCte, P.idCierre, P.idFacturacion, "
+                "P.idReciboElectronico, P.pagado, (SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler C "
+                "WHERE C.idPagoAlquiler = P.idPago) FROM PagosAlquilerEnc P WHERE P.idPago = :idPago%1")
+            .arg(QString(QLatin1String(kDeLaEmpresa)).replace(" AND idAlquiler", " AND P.idAlquiler")),
+        conEmpresa({{"idPago", idPago}}));
+    if (!q.next())
+        return QStringLiteral("No se encontró el pago seleccionado.");
+    if (!q.value(0).isNull())
+        return QStringLiteral("No se puede modificar un pago de alquiler cuando este fue pagado al propietario.");
+    if (!LeerImporte(q.value(1)).EsCero())
+        return QStringLiteral("No se puede modificar un pago de alquiler cuando tiene imputaciones en Cta Cte.");
+    if (!q.value(2).isNull())
+        return QStringLiteral("No se puede modificar un pago de alquiler que pertenece a una caja cerrada.");
+    if (LeerEntero(q.value(3), 0) > 0 || LeerEntero(q.value(4), 0) > 0)
+        return QStringLiteral("No se puede modificar un pago de alquiler cuando tiene comprobantes electrónicos emitidos.");
+    if (!LeerBooleano(q.value(5), false))
+        return QStringLiteral("No se puede modificar un pago que el inquilino todavía no pagó: asiéntelo con "
+                              "\"Asentar pago del inquilino\".");
+    if (LeerEntero(q.value(6), 0) > 0)
+        return QStringLiteral("No se puede modificar un pago de alquiler cuando tiene pagos a cuenta.");
+    return {};
+}
+
+void TFDMPagoAlquiler::paso(PasoAsiento p)
+{
+    if (GanchoAsiento)
+        GanchoAsiento(p);
+}
+
+void TFDMPagoAlquiler::desmarcar(int idPago)
+{
+    Conexion &c = Base();
+    const Parametros p = conEmpresa({{"idPago", idPago}});
+    c.Modificar(QString("UPDATE GastosNuevoAlquiler SET idPagoCobrado = NULL, fechaPago = NULL, montoPagado = NULL "
+                        "WHERE idPagoCobrado = :idPago%1")
+                    .arg(QLatin1String(kDeLaEmpresa)),
+                p);
+    c.Modificar(QString("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago%1")
+                    .arg(QLatin1String(kDeLaEmpresa)),
+                p);
+    c.Modificar(QString("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago%1")
+                    .arg(QLatin1String(kDeLaEmpresa)),
+                p);
+}
+
+void TFDMPagoAlquiler::registrarUsoSaldo(int idPago, const DatosAsiento &d, const QString &numRecibo)
+{
+    Conexion &c = Base();
+    const TAlquiler &a = *m_alquiler;
+    // The person's account stays locked until the commit, so that two
+    // payments never use the same credit.
+    QSqlQuery q = c.EjecutarBloqueando("SELECT idPersona FROM Personas WHERE idPersona = :idPersona "
+                                       "AND idEmpresa = :idEmpresa",
+                                       conEmpresa({{"idPersona", a.Inquilino.idPersona}}));
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró el inquilino del contrato."));
+    q.finish();
+    if (SuperaA(d.saldoUsadoCtaCte, SaldoCtaCtePersona(c, a.Inquilino.idPersona)))
+        throw ErrorVardelia(QStringLiteral("El saldo a favor del inquilino cambió y ya no alcanza para este pago. "
+                                           "Vuelva a abrir el pago."));
+    MovimientoCtaCte m;
+    m.tipo = 'S';
+    m.idPersona = a.Inquilino.idPersona;
+    m.fecha = d.fecha;
+    m.concepto = QStringLiteral("Pago del alquiler: ") + a.Inmueble.GetDireccionCompleta();
+    m.monto = d.saldoUsadoCtaCte;
+    m.generarNroRecibo = false;
+    m.nroRecibo = numRecibo;
+    m.idPagoAlquiler = idPago;
+    const QStringList problemas = GrabarMovimiento(c, m);
+    if (!problemas.isEmpty())
+        throw ErrorVardelia(problemas.join('\n'));
+}
+
+TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsiento &d)
+{
+    Conexion &c = Base();
+    TAlquiler &a = *m_alquiler;
+    const bool nuevo = d.modo == 'A';
+    const bool cobroDelInquilino = d.modo == 'A' || d.modo == 'P';
+    const bool numerar = cobroDelInquilino && !a.facturacionElectronicaInq && !d.pagoGarantizado;
+    const bool activoAntes = a.activo;
+    const int idGuardado = EncabezadoNuevo() ? 0 : LeerEntero(qPagoEnc.Valor("idPago"), 0);
+    ResultadoAsiento r;
+    try {
+        Transaccion t(c);
+        QSqlQuery q = c.EjecutarBloqueando("SELECT activo FROM Alquileres WHERE idAlquiler = :idAlquiler "
+                                           "AND idEmpresa = :idEmpresa",
+                                           conEmpresa({{"idAlquiler", a.idAlquiler}}));
+        if (!q.next())
+            throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
+        q.finish();
+        paso(PasoAsiento::ContratoBloqueado);
+
+        // Checked again with the contract locked: another desk may have
+        // posted the same months, or changed the stored payment, meanwhile.
+        if (nuevo && ExistePagoDelMes(d.mes, d.anio, d.multiple ? d.mesHasta : 0, d.multiple ? d.anioHasta : 0))
+            throw ErrorVardelia(QStringLiteral("Está intentando asentar un mes que ya fue previamente generado, por "
+                                               "favor verifique el historial de pagos del contrato."));
+        if (d.modo == 'M') {
+            const QString motivo = MotivoParaNoModificarPago(c, idGuardado);
+            if (!motivo.isEmpty())
+                throw ErrorVardelia(motivo);
+        }
+
+        if (!encabezadoEnEdicion())
+            qPagoEnc.Editar();
+        if (numerar)
+            ArmarNumeroRecibo();
+        else if (cobroDelInquilino)
+            qPagoEnc.SetValor("numRecibo", QVariant());
+        const QString numero = LeerTexto(qPagoEnc.Valor("numRecibo"));
+        paso(PasoAsiento::NumeroTomado);
+
+        // The month after the contract's last whole month is one payment more.
+        const ReglasDeCobro reglas = Reglas();
+        const bool ultimoMes = reglas.EsUltimoMesDelContrato(d.mes, d.anio);
+        int nroPago = ultimoMes ? a.duracionContrato : d.nroPago;
+        if (ultimoMes && !EsUltimoDiaDelMes(a.FechaFinContrato(true)))
+            ++nroPago;
+
+        DatosEncabezado e;
+        e.modo = d.modo;
+        e.idAlquiler = a.idAlquiler;
+        e.saldoUsadoCtaCte = d.saldoUsadoCtaCte;
+        e.total = d.total;
+        e.multiple = d.multiple;
+        e.nroPago = nroPago;
+        e.mesPagado = d.mes;
+        e.anioPagado = d.anio;
+        e.nroPagoHasta = d.nroPagoHasta;
+        e.mesPagadoHasta = d.mesHasta;
+        e.anioPagadoHasta = d.anioHasta;
+        e.fechaProxVto = d.fechaProxVto;
+        e.fecha = d.fecha;
+        const int idPago = CargarEncabezado(e);
+        paso(PasoAsiento::EncabezadoGrabado);
+        GrabarDetalle(idPago);
+        paso(PasoAsiento::LineasGrabadas);
+        if (ParametrosEmpresa.permiteGastoFijoPorcetaje)
+            GrabarComprobantes(idPago);
+        paso(PasoAsiento::ComprobantesGrabados);
+        if (cobroDelInquilino && d.saldoUsadoCtaCte > Importe())
+            registrarUsoSaldo(idPago, d, numero);
+        paso(PasoAsiento::CreditoUsado);
+        if (numerar && !numero.isEmpty())
+            IncrementarNumeroRecibo();
+        paso(PasoAsiento::ContadorAvanzado);
+
+        // A change, or the tenant's payment of a guaranteed month, takes the
+        // marks of its payment again from the lines it keeps now.
+        if (!nuevo)
+            desmarcar(idPago);
+        MarcarGastosContratoPagados(idPago, d.fecha);
+        paso(PasoAsiento::GastosMarcados);
+        MarcarConceptosProgramadosAplicados(idPago);
+        paso(PasoAsiento::ConceptosMarcados);
+        MarcarAdelantosAplicados(idPago);
+        paso(PasoAsiento::AdelantosMarcados);
+
+        // The contract ends with its payment: the rescission month, or its
+        // last month (the last one a range covers).
+        const bool ultimoPagado =
+            d.multiple ? reglas.EsUltimoMesDelContrato(d.mesHasta, d.anioHasta) : ultimoMes;
+        if (cobroDelInquilino && (d.rescisionEfectivizada || ultimoPagado)) {
+            FinalizarAlquiler();
+            r.rescisionEfectivizada = d.rescisionEfectivizada;
+            r.contratoFinalizado = !d.rescisionEfectivizada;
+            paso(PasoAsiento::ContratoFinalizado);
+        }
+        t.Confirmar();
+        r.idPago = idPago;
+    } catch (...) {
+        // Nothing was stored: the contract keeps its state and the header
+        // goes back to pending, without the key of the lost attempt.
+        a.activo = activoAntes;
+        if (qPagoEnc.Abierto() && !qPagoEnc.Vacio()) {
+            qPagoEnc.Editar();
+            if (EncabezadoNuevo())
+                qPagoEnc.SetValor("idPago", QVariant());
+        }
+        throw;
+    }
+    // The number the receipt shows is the one stored.
+    r.numRecibo = LeerTexto(c.Escalar(QString("SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
+                                          .arg(QLatin1String(kDeLaEmpresa)),
+                                      conEmpresa({{"idPago", r.idPago}})));
+    paso(PasoAsiento::Confirmado);
+    return r;
+}

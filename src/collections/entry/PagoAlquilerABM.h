@@ -1,0 +1,139 @@
+#pragma once
+#include "FrameWork/DialogoBaseMDI.h"
+#include "collections/engine/DMPagoAlquiler.h"
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class TAlquiler;
+class TDBSortGrid;
+class TTarvoFloatEdit;
+
+// What prints a tenant receipt from the payment window: the window that
+// asks, its engine (header, lines and vouchers of the payment as stored),
+// the stored payment and whether the agency's extra copies are printed.
+// The receipt module registers it; while none is registered the window
+// offers no print.
+using ImpresionReciboInquilino = std::function<void(QWidget *padre, TFDMPagoAlquiler &dm, int idPago, bool conCopias)>;
+void RegistrarImpresionReciboInquilino(ImpresionReciboInquilino imprimir);
+bool HayImpresionReciboInquilino();
+
+// "Nuevo Pago" / "Modificación del Pago" / "Detalle del Pago" / "Asentar Pago
+// del Inquilino": one monthly payment of a contract, proposed by the payment
+// engine, corrected here (lines, late fee, amount paid, months) and posted in
+// one transaction. Nothing reaches the database before "Asentar pago".
+class TFPagoAlquilerABM : public TFDialogoBaseMDI
+{
+    Q_OBJECT
+public:
+    // Creates its own engine, which charges late fees.
+    explicit TFPagoAlquilerABM(QWidget *parent = nullptr);
+    // Works on the caller's engine (which keeps its late-fee setting).
+    TFPagoAlquilerABM(TFDMPagoAlquiler *dm, QWidget *parent);
+    ~TFPagoAlquilerABM() override;
+
+    // Design
+    QDateEdit *DTPFechaPago = nullptr;      // "Fecha de Pago:"
+    QLabel *LInmueble = nullptr;
+    QLabel *LInquilino = nullptr;
+    QLabel *LPropietario = nullptr;
+    QLabel *LPrecio = nullptr;              // "Precio Alquiler:"
+    QLabel *LMoneda = nullptr;
+    QLabel *LTope = nullptr;                // "Tope Aplicado:" (property types with a billable cap)
+    QLabel *LNumRecibo = nullptr;           // "Nº" and the number; a click edits the counters
+    QSpinBox *SENroPago = nullptr;          // "Nro de pago:" (read-only)
+    QComboBox *CBMes = nullptr;             // "Correspondiente al mes de:"
+    QSpinBox *SEAnio = nullptr;             // "de"
+    QCheckBox *CBVariosMeses = nullptr;     // "Pagar varios meses"
+    QWidget *PHasta = nullptr;              // the "Hasta:" row
+    QComboBox *CBNroPagoHasta = nullptr;
+    QLabel *LMesHasta = nullptr;
+    QTabWidget *PCPagina = nullptr;
+    TDBSortGrid *DBGGastos = nullptr;       // "Gastos Extras"
+    QStackedWidget *PGastos = nullptr;
+    QPlainTextEdit *MObs = nullptr;         // "Observaciones"
+    QCheckBox *CBImprimirObs = nullptr;     // "Imprimir observaciones" (mode D)
+    TDBSortGrid *DBGComprobantes = nullptr; // "Solicitar los siguientes comprobantes"
+    QStackedWidget *PComprobantes = nullptr;
+    TTarvoFloatEdit *EMora = nullptr;       // "Mora:"
+    QLabel *LTrasladarMora = nullptr;       // "trasladar"
+    QLabel *LBorrarMora = nullptr;          // "borrar"
+    QLabel *LTotal = nullptr;               // "Total a pagar:"
+    TTarvoFloatEdit *EPagado = nullptr;     // "Pagado:"
+    QCheckBox *CBDepositado = nullptr;      // "El pago fue depositado en Banco"
+    QLabel *PPagosACuenta = nullptr;        // "ESTE MES TIENE PAGOS A CUENTA"
+    QAction *AAgregarGasto = nullptr;
+    QAction *AModificarGasto = nullptr;
+    QAction *AEliminarGasto = nullptr;
+    QAction *AProgramarConcepto = nullptr;
+
+    void SetConexion(Conexion *conexion);
+    // "A" new (the next month of the contract), "M" change, "D" detail, "P"
+    // the tenant pays a guaranteed month (idPago of the stored row).
+    void Inicializar(QChar modo, int idPago, TAlquiler *alquiler);
+    void SetTitulo(const QString &texto);
+    TFDMPagoAlquiler &GetDMPagoAlquiler() { return *m_dm; }
+    int IdPago() const { return m_idPago; }
+    bool ContratoFinalizado() const { return m_contratoFinalizado; }
+    bool RescisionEfectivizada() const { return m_rescision; }
+    Importe Total() const { return m_total; }
+    Importe SaldoUsadoCtaCte() const { return m_saldoUsado; }
+
+    // The problems that stop a posting, one line each.
+    QStringList ValidarDatos();
+
+public slots:
+    // "Asentar pago" (validates, offers an advance when the amount paid does
+    // not cover the extras, posts) or "Re-Imprimir" in mode "D".
+    void AAceptarExecute() override;
+    void AAgregarGastoExecute();
+    void AModificarGastoExecute();
+    void AEliminarGastoExecute();
+    void AProgramarConceptoExecute();
+
+private:
+    enum class Cambio { Fecha, Mes, Anio, Rango, Mora, Lineas };
+    void construir();
+    void prepararNuevo();
+    void cargarGuardado();
+    void mostrarEncabezado();
+    void proponerNumero();
+    void recalcular(Cambio cambio);
+    void mostrarTotales();
+    void actualizarHasta();
+    void actualizarPaginas();
+    void ofrecerSaldoAFavor();
+    bool ofrecerAdelanto();
+    void asentar();
+    void imprimir(bool conCopias);
+    void trasladarMora();
+    void editarNumeros();
+    int nroPago() const;
+    int nroPagoHasta() const;
+    int nroPagoActual() const;
+    bool esRango() const;
+    Conexion &conexion() const;
+
+    std::unique_ptr<TFDMPagoAlquiler> m_propio;
+    TFDMPagoAlquiler *m_dm = nullptr;
+    Conexion *m_conexion = nullptr;
+    TAlquiler *m_alquiler = nullptr;
+    QChar m_modo = 'A';
+    int m_idPago = 0;
+    Importe m_total;
+    Importe m_saldoUsado;
+    QDate m_fechaProxVto;
+    bool m_rescision = false;
+    bool m_contratoFinalizado = false;
+    bool m_cargando = false;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the windows of tenant receipts (receipt messages).
+void RegistrarVentanasRecibos();
