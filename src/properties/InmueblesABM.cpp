@@ -7,6 +7,7 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/ServiciosUI.h"
+#include "properties/AccionesListaInmuebles.h"
 #include "properties/FiltrosInmuebles.h"
 #include "properties/ImpresionesInmuebles.h"
 #include "properties/ReIngresoInmueble.h"
@@ -112,6 +113,9 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
     connect(AImprimirConDescripcion, &QAction::triggered, this,
             [this] { Ejecutar([this] { AImprimirConDescripcionExecute(); }); });
     connect(AReIngresar, &QAction::triggered, this, [this] { Ejecutar([this] { AReIngresarExecute(); }); });
+
+    // Renting, reserving, the current contract, state changes, delete and ads.
+    Acciones = new TAccionesListaInmuebles(this);
 
     // A double click shows the property (Enter still modifies).
     QObject::disconnect(DBSG, &QAbstractItemView::doubleClicked, this, nullptr);

@@ -3,6 +3,7 @@
 #include "properties/FiltroInmuebles.h"
 
 class QToolButton;
+class TAccionesListaInmuebles;
 
 // The agency's properties: code, type, address, owner and state, narrowed by
 // a property filter ("Filtrar": type, operation, bedrooms, place, state,
@@ -22,6 +23,7 @@ public:
     QAction *AFiltrar = nullptr;     // "Filtrar"
     QToolButton *TB_Filtrar = nullptr;
     QAction *AClonar = nullptr;      // "Clonar inmueble ( sólo datos básicos )"
+    TAccionesListaInmuebles *Acciones = nullptr; // the popup entries of state changes
     QToolButton *TB_VerDetalles = nullptr;
     QToolButton *TB_Clonar = nullptr;
     // The list with each property's description, from the filter in force.

@@ -137,7 +137,8 @@ TFReservaDeAlquilerABM::TFReservaDeAlquilerABM(QWidget *parent) : TFDialogoBaseM
     cabecera->addWidget(TBBuscarMartillero, fila, 2);
     LMartillero = new QLabel(kPuntos, AreaCliente());
     cabecera->addWidget(LMartillero, fila, 3, 1, 2);
-    cabecera->setColumnStretch(4, 1);
+    cabecera->setColumnStretch(3, 1);
+    DTFecha->setMaximumWidth(130);
 
     PCPaginas = new QTabWidget(AreaCliente());
     raiz->addWidget(PCPaginas, 1);
@@ -149,6 +150,8 @@ TFReservaDeAlquilerABM::TFReservaDeAlquilerABM(QWidget *parent) : TFDialogoBaseM
     GGastos->setHorizontalHeaderLabels(
         {QStringLiteral("Descripción"), QStringLiteral("Monto"), QStringLiteral("Cobrar en nro de pago")});
     GGastos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    GGastos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    GGastos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     GGastos->setSelectionBehavior(QAbstractItemView::SelectRows);
     GGastos->setSelectionMode(QAbstractItemView::SingleSelection);
     GGastos->setEditTriggers(QAbstractItemView::NoEditTriggers);

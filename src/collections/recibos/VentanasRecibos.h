@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the windows of tenant receipts (receipt messages).
+// Registers the windows of tenant receipts (receipt messages) and the
+// receipt print the payment window uses.
 void RegistrarVentanasRecibos();

@@ -26,23 +26,13 @@
 
 namespace {
 
-ColumnaModelo columna(const QString &campo, const QString &titulo, FormatoColumna formato, int ancho)
-{
-    ColumnaModelo c;
-    c.campo = campo;
-    c.titulo = titulo;
-    c.formato = formato;
-    c.ancho = ancho;
-    return c;
-}
-
 QList<ColumnaModelo> columnasAlarmas(bool conActiva)
 {
-    QList<ColumnaModelo> c{columna("alarma", "Alarma", FormatoColumna::Texto, 180),
-                           columna("descripcion", "Detalle", FormatoColumna::Texto, 260)};
+    QList<ColumnaModelo> c{{"alarma", "Alarma", true, 180, FormatoColumna::Texto},
+                           {"descripcion", "Detalle", true, 260, FormatoColumna::Texto}};
     if (conActiva)
-        c << columna("activa", "Activa", FormatoColumna::Bandera, 50);
-    c << columna("DescAlquiler", "Alquiler", FormatoColumna::Texto, 300);
+        c << ColumnaModelo{"activa", "Activa", true, 50, FormatoColumna::Bandera};
+    c << ColumnaModelo{"DescAlquiler", "Alquiler", true, 300, FormatoColumna::Texto};
     return c;
 }
 
@@ -199,6 +189,12 @@ void TFAlarmasDeLiquidacion::AAgregarExecute()
         return;
     qAlarmas.Agregar();
     qAlarmas.SetValor("idPropietario", m_idPropietario);
+    copiarDelEditor(editor);
+    actualizarBotones();
+}
+
+void TFAlarmasDeLiquidacion::copiarDelEditor(const TFAlarmaLiquidacionABM &editor)
+{
     qAlarmas.SetValor("idAlarma", editor.IdAlarma());
     qAlarmas.SetValor("alarma", editor.NombreAlarma());
     qAlarmas.SetValor("descripcion", editor.Detalle());
@@ -209,7 +205,6 @@ void TFAlarmasDeLiquidacion::AAgregarExecute()
     qAlarmas.SetValor("repetir", editor.Repetir() ? 1 : 0);
     qAlarmas.SetValor("activa", editor.Activa() ? 1 : 0);
     qAlarmas.Publicar();
-    actualizarBotones();
 }
 
 void TFAlarmasDeLiquidacion::AModificarExecute()
@@ -222,16 +217,7 @@ void TFAlarmasDeLiquidacion::AModificarExecute()
     if (Modal::Ejecutar(editor) != ResultadoModal::OK)
         return;
     qAlarmas.Editar();
-    qAlarmas.SetValor("idAlarma", editor.IdAlarma());
-    qAlarmas.SetValor("alarma", editor.NombreAlarma());
-    qAlarmas.SetValor("descripcion", editor.Detalle());
-    qAlarmas.SetValor("idAlquiler", editor.IdAlquiler());
-    qAlarmas.SetValor("DescAlquiler", editor.DescAlquiler());
-    qAlarmas.SetValor("mesInicial", editor.MesInicial());
-    qAlarmas.SetValor("anioInicial", editor.AnioInicial());
-    qAlarmas.SetValor("repetir", editor.Repetir() ? 1 : 0);
-    qAlarmas.SetValor("activa", editor.Activa() ? 1 : 0);
-    qAlarmas.Publicar();
+    copiarDelEditor(editor);
 }
 
 void TFAlarmasDeLiquidacion::AEliminarExecute()

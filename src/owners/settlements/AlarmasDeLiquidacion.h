@@ -12,6 +12,7 @@ class QLineEdit;
 class QSpinBox;
 class QToolBar;
 class TDBSortGrid;
+class TFAlarmaLiquidacionABM;
 
 // "Alarmas": an owner's settlement alarms, active or not. Additions,
 // changes and removals stay in the window until "Aceptar" saves them all in
@@ -55,6 +56,8 @@ private:
     Conexion &con() const;
     void abrir(const QString &filtroIds = {});
     void actualizarBotones();
+    // The editor's values into the row being added or changed, posted.
+    void copiarDelEditor(const TFAlarmaLiquidacionABM &editor);
 
     Conexion *m_conexion = nullptr;
     int m_idPropietario = 0;

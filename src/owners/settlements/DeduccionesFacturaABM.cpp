@@ -36,16 +36,8 @@ TFDeduccionesFacturaABM::TFDeduccionesFacturaABM(QWidget *parent) : TFDialogoBas
     DBGItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGItems->SetDataset(&qItems);
     qItems.DefinirCampos({"descripcion", "monto", "idDeduccion"});
-    ColumnaModelo d, m;
-    d.campo = "descripcion";
-    d.titulo = "Descripción";
-    d.formato = FormatoColumna::Texto;
-    d.ancho = 420;
-    m.campo = "monto";
-    m.titulo = "Monto";
-    m.formato = FormatoColumna::Importe;
-    m.ancho = 100;
-    DBGItems->Modelo()->DefinirColumnas({d, m});
+    DBGItems->Modelo()->DefinirColumnas({{"descripcion", "Descripción", true, 420, FormatoColumna::Texto},
+                                         {"monto", "Monto", true, 100, FormatoColumna::Importe}});
     v->addWidget(DBGItems, 1);
     auto *b = new QHBoxLayout;
     BAgregar = new QPushButton(QStringLiteral("Agregar"), AreaCliente());

@@ -44,16 +44,6 @@ namespace {
 const QString kSinDatos = QStringLiteral("..............................");
 constexpr int kSi = 6;
 
-ColumnaModelo columna(const QString &campo, const QString &titulo, FormatoColumna formato, int ancho)
-{
-    ColumnaModelo c;
-    c.campo = campo;
-    c.titulo = titulo;
-    c.formato = formato;
-    c.ancho = ancho;
-    return c;
-}
-
 QComboBox *comboMeses(QWidget *padre, const QString &nombre)
 {
     auto *c = new QComboBox(padre);
@@ -196,12 +186,12 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     qAlquileres.DefinirCampos({"Inmueble", "Inquilino", "periodo", "facturar", "comisionFacturable", "total",
                                "entregadosPagos", "trasladados"});
     DBGAlquileres->Modelo()->DefinirColumnas({
-        columna("Inmueble", "Inmueble", FormatoColumna::Texto, 260),
-        columna("Inquilino", "Inquilino", FormatoColumna::Texto, 150),
-        columna("periodo", "Período", FormatoColumna::Texto, 130),
-        columna("facturar", "Importe a facturar", FormatoColumna::Importe, 95),
-        columna("comisionFacturable", "Comisión facturable", FormatoColumna::Importe, 95),
-        columna("total", "Total  pago inquilino", FormatoColumna::Importe, 95),
+        {"Inmueble", "Inmueble", true, 260, FormatoColumna::Texto},
+        {"Inquilino", "Inquilino", true, 150, FormatoColumna::Texto},
+        {"periodo", "Período", true, 130, FormatoColumna::Texto},
+        {"facturar", "Importe a facturar", true, 95, FormatoColumna::Importe},
+        {"comisionFacturable", "Comisión facturable", true, 95, FormatoColumna::Importe},
+        {"total", "Total  pago inquilino", true, 95, FormatoColumna::Importe},
     });
     LSinAlquileres = new QLabel(QStringLiteral("Seleccione los alquileres que desea liquidar al  propietario"),
                                 TSAlquileres);
@@ -246,8 +236,8 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     DBGIngresos->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGIngresos->SetDataset(&qIngresos);
     qIngresos.DefinirCampos({"descripcion", "monto", "idFactura"});
-    DBGIngresos->Modelo()->DefinirColumnas({columna("descripcion", "Descripción", FormatoColumna::Texto, 560),
-                                            columna("monto", "Total", FormatoColumna::Importe, 110)});
+    DBGIngresos->Modelo()->DefinirColumnas({{"descripcion", "Descripción", true, 560, FormatoColumna::Texto},
+                                            {"monto", "Total", true, 110, FormatoColumna::Importe}});
     vd->addWidget(DBGIngresos, 1);
     auto *bi = new QHBoxLayout;
     BAgregarIngreso = new QPushButton(QStringLiteral("Agregar"), TSDetalle);
@@ -267,8 +257,8 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     DBGEgresos->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGEgresos->SetDataset(&qEgresos);
     qEgresos.DefinirCampos({"descripcion", "monto"});
-    DBGEgresos->Modelo()->DefinirColumnas({columna("descripcion", "Descripción", FormatoColumna::Texto, 560),
-                                           columna("monto", "Total", FormatoColumna::Importe, 110)});
+    DBGEgresos->Modelo()->DefinirColumnas({{"descripcion", "Descripción", true, 560, FormatoColumna::Texto},
+                                           {"monto", "Total", true, 110, FormatoColumna::Importe}});
     vd->addWidget(DBGEgresos, 1);
     auto *be = new QHBoxLayout;
     BAgregarEgreso = new QPushButton(QStringLiteral("Agregar"), TSDetalle);

@@ -1,0 +1,393 @@
+#include "properties/AccionesListaInmuebles.h"
+
+#include "FrameWork/AccesoDatos.h"
+#include "FrameWork/Derechos.h"
+#include "FrameWork/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "plataforma/ServiciosUI.h"
+#include "properties/InmueblesABM.h"
+#include "rentals/ReservaDeAlquilerABM.h"
+#include "shell/AccesoProyecto.h"
+#include "shell/Funciones_Proyecto.h"
+#include "shell/MensajesShell.h"
+#include "shell/VentanasRegistradas.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QSqlQuery>
+#include <memory>
+
+namespace AccionesInmuebles {
+
+namespace {
+
+int estadoBloqueado(Conexion &c, int idInmueble)
+{
+    QSqlQuery q = c.EjecutarBloqueando(
+        QStringLiteral("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i AND idEmpresa = :e"),
+        {{"i", idInmueble}, {"e", EmpresaDeTrabajo()}});
+    if (!q.next())
+        throw ErrorConcurrencia();
+    return LeerEntero(q.value(0), 0);
+}
+
+void cambiar(Conexion &c, int idInmueble, int idEstado)
+{
+    Derechos::ExigirModificacion(ModulosSistema.Inmuebles);
+    Transaccion t(c);
+    estadoBloqueado(c, idInmueble);
+    CambiarEstadoInmueble(idInmueble, idEstado, &c);
+    t.Confirmar();
+}
+
+bool existeTabla(Conexion &c, const QString &tabla)
+{
+    const QString sql = c.MotorActual() == Motor::PostgreSQL
+                            ? QStringLiteral("SELECT 1 FROM information_schema.tables WHERE lower(table_name) = lower(:t)")
+                            : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(:t)");
+    return !c.Escalar(sql, {{"t", tabla}}).isNull();
+}
+
+// RTF text: the backslash and braces escaped, characters outside ASCII as
+// \uN? with a signed 16-bit N.
+QString rtf(const QString &texto)
+{
+    QString r;
+    for (const QChar ch : texto) {
+        const ushort u = ch.unicode();
+        if (ch == QLatin1Char('\\') || ch == QLatin1Char('{') || ch == QLatin1Char('}'))
+            r += QLatin1Char('\\') + QString(ch);
+        else if (u == '\n')
+            r += QStringLiteral("\\line ");
+        else if (u < 0x20)
+            continue;
+        else if (u < 0x80)
+            r += ch;
+        else
+            r += QStringLiteral("\\u%1?").arg(static_cast<short>(u));
+    }
+    return r;
+}
+
+}
+
+void MarcarVendido(Conexion &c, int idInmueble)
+{
+    cambiar(c, idInmueble, EstadosInmueble.Vendido);
+}
+
+void MarcarAlquiladoSinContrato(Conexion &c, int idInmueble)
+{
+    cambiar(c, idInmueble, EstadosInmueble.AlquiladoSinContrato);
+}
+
+void Archivar(Conexion &c, int idInmueble)
+{
+    Derechos::ExigirModificacion(ModulosSistema.Inmuebles);
+    Transaccion t(c);
+    const int estado = estadoBloqueado(c, idInmueble);
+    if (estado != EstadosInmueble.Disponible && estado != EstadosInmueble.Vendido)
+        throw ErrorVardelia(kSoloArchivable);
+    CambiarEstadoInmueble(idInmueble, EstadosInmueble.Archivado, &c);
+    c.ModificarUna(QStringLiteral("UPDATE Inmuebles SET archivado = 1 WHERE idInmueble = :i AND idEmpresa = :e"),
+                   {{"i", idInmueble}, {"e", EmpresaDeTrabajo()}});
+    t.Confirmar();
+}
+
+void Eliminar(Conexion &c, int idInmueble)
+{
+    Derechos::ExigirBaja(ModulosSistema.Inmuebles);
+    Transaccion t(c);
+    estadoBloqueado(c, idInmueble);
+    try {
+        // The property's own rows go with it (their keys cascade); any other
+        // record that names it refuses the delete.
+        c.ModificarUna(QStringLiteral("DELETE FROM Inmuebles WHERE idInmueble = :i AND idEmpresa = :e"),
+                       {{"i", idInmueble}, {"e", EmpresaDeTrabajo()}});
+    } catch (const ErrorClaveForanea &) {
+        throw ErrorVardelia(kConRelaciones);
+    }
+    t.Confirmar();
+}
+
+bool TieneVentasPendientes(Conexion &c, int idInmueble)
+{
+    if (!existeTabla(c, QStringLiteral("Ventas")))
+        return false;
+    const bool conFormas = existeTabla(c, QStringLiteral("FormasDePagoVentas"));
+    QString sql = QStringLiteral("SELECT 1 FROM Ventas V WHERE V.idInmueble = :i AND V.idEmpresa = :e AND "
+                                 "(V.idEscriturizacion IS NULL");
+    if (conFormas)
+        sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM FormasDePagoVentas F WHERE F.idVenta = V.idVenta "
+                              "AND F.fechaPago IS NULL)");
+    sql += QLatin1Char(')');
+    return !c.Escalar(sql, {{"i", idInmueble}, {"e", EmpresaDeTrabajo()}}).isNull();
+}
+
+QString DocumentoClasificados(const QStringList &avisos)
+{
+    QString doc = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\n"
+                                 "\\pard\\f0\\fs24\\b Avisos Clasificados \\b0\\par\n");
+    for (const QString &aviso : avisos) {
+        doc += QStringLiteral("\\trowd\\trgaph108\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs"
+                              "\\cellx9000\n\\pard\\intbl\\f0\\fs20 ")
+               + rtf(aviso.left(100)) + QStringLiteral("\\cell\\row\n");
+    }
+    doc += QStringLiteral("\\pard\\par\n}\n");
+    return doc;
+}
+
+QStringList AvisosClasificados(Conexion &c)
+{
+    QStringList avisos;
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT aviso FROM Inmuebles WHERE idEmpresa = :e AND "
+                                            "COALESCE(publicarEnDiario, 0) = 1 ORDER BY titulo, idInmueble"),
+                             {{"e", EmpresaDeTrabajo()}});
+    while (q.next())
+        avisos << LeerTexto(q.value(0));
+    return avisos;
+}
+
+}
+
+// ------------------------------------------------------------- the popup
+
+TAccionesListaInmuebles::TAccionesListaInmuebles(TFInmueblesABM *lista) : QObject(lista), m_lista(lista)
+{
+    auto accion = [this](const QString &texto, const char *nombre, void (TAccionesListaInmuebles::*metodo)()) {
+        auto *a = new QAction(texto, m_lista);
+        a->setObjectName(QLatin1String(nombre));
+        connect(a, &QAction::triggered, this, [this, metodo] {
+            try {
+                (this->*metodo)();
+            } catch (const std::exception &e) {
+                MostrarErrorInesperado(QStringLiteral("completar la operación"), e);
+            }
+        });
+        return a;
+    };
+    AAlquilar = accion(QStringLiteral("Alquilar inmueble ( genera contrato de alquiler )"), "AAlquilar",
+                       &TAccionesListaInmuebles::AAlquilarExecute);
+    AIrAlContrato =
+        accion(QStringLiteral("Ir al contrato vigente"), "AIrAlContrato", &TAccionesListaInmuebles::AIrAlContratoExecute);
+    AReservar = accion(QStringLiteral("Reservar inmueble para alquiler"), "AReservar",
+                       &TAccionesListaInmuebles::AReservarExecute);
+    AMarcarComoVendido = accion(QStringLiteral("Marcar como vendido"), "AMarcarComoVendido",
+                                &TAccionesListaInmuebles::AMarcarComoVendidoExecute);
+    AMarcarAlquiladoSinContrato =
+        accion(QStringLiteral("Marcar como alquilado sin contrato "), "AMarcarComoAlquiladoSinContrato",
+               &TAccionesListaInmuebles::AMarcarAlquiladoSinContratoExecute);
+    AArchivar = accion(QStringLiteral("Archivar inmueble ( retirar de la cartera )"), "AArchivarInmueble",
+                       &TAccionesListaInmuebles::AArchivarExecute);
+    AEliminar = accion(QStringLiteral("Eliminar inmueble"), "AEliminarInmueble",
+                       &TAccionesListaInmuebles::AEliminarExecute);
+    AGenerarClasificados = accion(QStringLiteral("Generar clasificados"), "AGenerarClasificados",
+                                  &TAccionesListaInmuebles::AGenerarClasificadosExecute);
+    QMenu *menu = m_lista->PopupMenu;
+    menu->addSeparator();
+    menu->addAction(AAlquilar);
+    menu->addAction(AIrAlContrato);
+    menu->addSeparator();
+    menu->addAction(AReservar);
+    menu->addSeparator();
+    menu->addAction(AMarcarComoVendido);
+    menu->addAction(AMarcarAlquiladoSinContrato);
+    menu->addAction(AArchivar);
+    menu->addAction(AEliminar);
+    menu->addSeparator();
+    menu->addAction(AGenerarClasificados);
+    connect(menu, &QMenu::aboutToShow, this, &TAccionesListaInmuebles::Actualizar);
+}
+
+int TAccionesListaInmuebles::idActual() const
+{
+    return m_lista->HayFilas() ? LeerEntero(m_lista->QTabla->Valor(QStringLiteral("idInmueble")), 0) : 0;
+}
+
+QString TAccionesListaInmuebles::codigoActual() const
+{
+    return LeerTexto(m_lista->QTabla->Valor(QStringLiteral("codigo"))).trimmed();
+}
+
+int TAccionesListaInmuebles::estadoActual() const
+{
+    const int id = idActual();
+    if (id <= 0)
+        return 0;
+    return LeerEntero(m_lista->ConexionDatos().Escalar(
+                          QStringLiteral("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i AND idEmpresa = :e"),
+                          {{"i", id}, {"e", EmpresaDeTrabajo()}}),
+                      0);
+}
+
+bool TAccionesListaInmuebles::operacionAlquiler() const
+{
+    return !m_lista->ConexionDatos()
+                .Escalar(QStringLiteral("SELECT 1 FROM OperacionesDeInmueble O INNER JOIN Inmuebles I ON "
+                                        "(I.idInmueble = O.idInmueble) WHERE O.idInmueble = :i AND O.idOperacion = 1 "
+                                        "AND I.idEmpresa = :e"),
+                         {{"i", idActual()}, {"e", EmpresaDeTrabajo()}})
+                .isNull();
+}
+
+void TAccionesListaInmuebles::Actualizar()
+{
+    const int estado = estadoActual();
+    const bool modifica = Derechos::PuedeModificar(ModulosSistema.Inmuebles) && !SoloLectura;
+    const bool alquilable = estado == EstadosInmueble.Disponible && operacionAlquiler();
+    AAlquilar->setEnabled(alquilable && modifica && Derechos::PuedeAgregar(ModulosSistema.Alquileres));
+    AReservar->setEnabled(alquilable && modifica && Derechos::PuedeAgregar(ModulosSistema.Alquileres));
+    AIrAlContrato->setEnabled(estado == EstadosInmueble.Alquilado);
+    AMarcarComoVendido->setEnabled(estado == EstadosInmueble.Disponible && modifica);
+    AMarcarAlquiladoSinContrato->setEnabled(estado == EstadosInmueble.Disponible && modifica);
+    AArchivar->setEnabled((estado == EstadosInmueble.Disponible || estado == EstadosInmueble.Vendido) && modifica);
+    AEliminar->setEnabled(estado > 0 && Derechos::PuedeEliminar(ModulosSistema.Inmuebles) && !SoloLectura);
+}
+
+void TAccionesListaInmuebles::AAlquilarExecute()
+{
+    if (idActual() <= 0)
+        return;
+    if (estadoActual() != EstadosInmueble.Disponible || !operacionAlquiler()) {
+        m_lista->MensajeInformacion(AccionesInmuebles::kNoDisponibleParaAlquilar);
+        return;
+    }
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFAlquilerABM, m_lista));
+    auto *editor = dynamic_cast<ITFAlquilerABM *>(ventana.get());
+    if (!editor)
+        return;
+    editor->Inicializar(QStringLiteral("A"), 0);
+    editor->SetCodigoInmueble(codigoActual());
+    if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
+        return;
+    m_lista->MensajeInformacion(QStringLiteral("Se generó el contrato de alquiler correctamente"));
+    m_lista->AProcesarExecute();
+}
+
+void TAccionesListaInmuebles::AIrAlContratoExecute()
+{
+    const int id = idActual();
+    if (id <= 0) {
+        m_lista->MensajeInformacion(QStringLiteral("No se seleccionó ningún inmueble."));
+        return;
+    }
+    const int idAlquiler = AlquilerActivoDeInmueble(id, &m_lista->ConexionDatos());
+    if (idAlquiler <= 0)
+        return;
+    std::unique_ptr<QDialog> consola(CrearDialogoRegistrado(Ventanas::TFPagosAlquiler, m_lista));
+    if (auto *pagos = dynamic_cast<ITFPagosAlquiler *>(consola.get())) {
+        pagos->Inicializar(idAlquiler);
+        Modal::Ejecutar(*consola);
+    }
+}
+
+void TAccionesListaInmuebles::AReservarExecute()
+{
+    if (idActual() <= 0 || !AReservar->isEnabled())
+        return;
+    TFReservaDeAlquilerABM editor(m_lista);
+    editor.SetConexion(&m_lista->ConexionDatos());
+    editor.Inicializar(QStringLiteral("A"), 0);
+    editor.SetCodigoInmueble(codigoActual());
+    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+        return;
+    m_lista->AProcesarExecute();
+    m_lista->MensajeInformacion(
+        QStringLiteral("Se generó correctamente la reserva del inmueble para alquilar.\nIngrese al menú Alquileres -> "
+                       "Listado de reservas de alquileres para más detalles."));
+}
+
+void TAccionesListaInmuebles::cambiarEstado(const QString &pregunta, void (*cambio)(Conexion &, int),
+                                            const QString &hecho)
+{
+    const int id = idActual();
+    if (id <= 0)
+        return;
+    if (m_lista->MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
+        return;
+    try {
+        cambio(m_lista->ConexionDatos(), id);
+    } catch (const ErrorVardelia &e) {
+        m_lista->MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
+        m_lista->AProcesarExecute();
+        return;
+    }
+    m_lista->AProcesarExecute();
+    m_lista->MensajeInformacion(hecho);
+}
+
+void TAccionesListaInmuebles::AMarcarComoVendidoExecute()
+{
+    if (!AMarcarComoVendido->isEnabled())
+        return;
+    cambiarEstado(QStringLiteral("¿ Realmente desea marcar el inmueble de código : ") + codigoActual()
+                      + QStringLiteral(" como vendido ?"),
+                  &AccionesInmuebles::MarcarVendido, QStringLiteral("Se marcó el inmueble como vendido correctamente."));
+}
+
+void TAccionesListaInmuebles::AMarcarAlquiladoSinContratoExecute()
+{
+    if (!AMarcarAlquiladoSinContrato->isEnabled())
+        return;
+    cambiarEstado(QStringLiteral("¿ Realmente desea marcar el inmueble de código : ") + codigoActual()
+                      + QStringLiteral(" como alquilado sin contrato ?"),
+                  &AccionesInmuebles::MarcarAlquiladoSinContrato,
+                  QStringLiteral("Se marcó el inmueble como alquilado sin contrato correctamente."));
+}
+
+void TAccionesListaInmuebles::AArchivarExecute()
+{
+    if (idActual() <= 0)
+        return;
+    const int estado = estadoActual();
+    if (estado != EstadosInmueble.Disponible && estado != EstadosInmueble.Vendido) {
+        m_lista->MensajeInformacion(AccionesInmuebles::kSoloArchivable);
+        return;
+    }
+    cambiarEstado(QStringLiteral("¿ Realmente desea ARCHIVAR el Inmueble seleccionado ?"), &AccionesInmuebles::Archivar,
+                  QStringLiteral("Se Archivó correctamente el inmueble."));
+}
+
+void TAccionesListaInmuebles::AEliminarExecute()
+{
+    const int id = idActual();
+    if (id <= 0 || !AEliminar->isEnabled())
+        return;
+    if (m_lista->MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR DEFINITIVAMENTE el inmueble de código : ")
+                                     + codigoActual() + QStringLiteral(" ?"))
+        != ServicioMensajes::Si)
+        return;
+    try {
+        AccionesInmuebles::Eliminar(m_lista->ConexionDatos(), id);
+    } catch (const ErrorVardelia &e) {
+        m_lista->MensajeAdvertencia(e.Mensaje());
+        return;
+    }
+    m_lista->AProcesarExecute();
+    m_lista->MensajeInformacion(QStringLiteral("Se eliminó correctamente el Inmueble."));
+}
+
+void TAccionesListaInmuebles::AGenerarClasificadosExecute()
+{
+    const QString ruta = ElegirArchivoParaGuardar(QStringLiteral("Generar clasificados"),
+                                                  QStringLiteral("Clasificados.doc"),
+                                                  QStringLiteral("Documento de Word (*.doc)"));
+    if (ruta.trimmed().isEmpty()) {
+        m_lista->MensajeInformacion(QStringLiteral("Debe indicar una ruta para el archivo a generar."));
+        return;
+    }
+    QFile archivo(ruta);
+    const QByteArray contenido =
+        AccionesInmuebles::DocumentoClasificados(AccionesInmuebles::AvisosClasificados(m_lista->ConexionDatos()))
+            .toLatin1();
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || archivo.write(contenido) != contenido.size()) {
+        m_lista->MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\nNo se pudo escribir el archivo ")
+                                    + ruta);
+        return;
+    }
+    archivo.close();
+    m_lista->MensajeInformacion(QStringLiteral("Se generaron los clasificados correctamente"));
+}
