@@ -38,10 +38,10 @@
 #include <QVBoxLayout>
 
 namespace {
-ImpresionReciboInquilino &impresionRegistrada()
+SalidasReciboInquilino &salidasRegistradas()
 {
-    static ImpresionReciboInquilino f;
-    return f;
+    static SalidasReciboInquilino s;
+    return s;
 }
 
 QLabel *enlace(QWidget *padre, const QString &nombre, const QString &texto)
@@ -61,12 +61,22 @@ QPair<int, int> mesMas(int mes, int anio, int meses)
 
 void RegistrarImpresionReciboInquilino(ImpresionReciboInquilino imprimir)
 {
-    impresionRegistrada() = std::move(imprimir);
+    SalidasReciboInquilino s;
+    if (imprimir)
+        s.imprimir = [imprimir](QWidget *padre, TFDMPagoAlquiler &dm, const PedidoReciboInquilino &p, bool conCopias) {
+            imprimir(padre, dm, p.idPago, conCopias);
+        };
+    salidasRegistradas() = std::move(s);
+}
+
+void RegistrarSalidasReciboInquilino(SalidasReciboInquilino salidas)
+{
+    salidasRegistradas() = std::move(salidas);
 }
 
 bool HayImpresionReciboInquilino()
 {
-    return bool(impresionRegistrada());
+    return bool(salidasRegistradas().imprimir);
 }
 
 TFPagoAlquilerABM::TFPagoAlquilerABM(QWidget *parent)
@@ -283,6 +293,7 @@ void TFPagoAlquilerABM::construir()
     raiz->addLayout(abajo);
 
     AAceptar->setText(QStringLiteral("Asentar pago"));
+    construirSalidas();
     AsignarFiltroTeclas(EMora, FiltroTeclas::EnterComoTabDec);
     AsignarFiltroTeclas(EPagado, FiltroTeclas::EnterComoTabDec);
 
@@ -506,6 +517,7 @@ void TFPagoAlquilerABM::cargarGuardado()
         AAceptar->setText(QStringLiteral("Re-Imprimir"));
         if (!HayImpresionReciboInquilino())
             MostrarSoloLectura(true);
+        mostrarSalidas();
         return;
     }
     m_dm->PrepararRegistro(m_modo, e);
@@ -853,7 +865,135 @@ void TFPagoAlquilerABM::imprimir(bool conCopias)
         return;
     }
     try {
-        impresionRegistrada()(this, *m_dm, m_idPago, conCopias);
+        salidasRegistradas().imprimir(this, *m_dm, pedido(), conCopias);
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+    }
+}
+
+// ---------------------------------------------------------------- outputs
+
+void TFPagoAlquilerABM::construirSalidas()
+{
+    auto *barra = CrearBarraBotones(PBotoneraBase, QStringLiteral("TBSalidas"));
+    const auto accion = [&](const QString &texto, const QString &nombre, void (TFPagoAlquilerABM::*slot)()) {
+        auto *a = new QAction(texto, this);
+        a->setObjectName(nombre);
+        a->setVisible(false);
+        barra->addAction(a);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    AEnviarMail = accion(QStringLiteral("Enviar por Mail"), QStringLiteral("AEnviarMail"),
+                         &TFPagoAlquilerABM::AEnviarMailExecute);
+    AGuardar = accion(QStringLiteral("Guardar"), QStringLiteral("AGuardar"), &TFPagoAlquilerABM::AGuardarExecute);
+    AVistaPrevia = accion(QStringLiteral("Vista Previa"), QStringLiteral("AVistaPrevia"),
+                          &TFPagoAlquilerABM::AVistaPreviaExecute);
+    AFacturaElectronica = accion(QStringLiteral("Factura Electrónica"), QStringLiteral("AFacturaElectronica"),
+                                 &TFPagoAlquilerABM::AFacturaElectronicaExecute);
+    AReciboElectronico = accion(QStringLiteral("Recibo Electrónico"), QStringLiteral("AReciboElectronico"),
+                                &TFPagoAlquilerABM::AReciboElectronicoExecute);
+    LayoutBotonera()->insertWidget(0, barra);
+}
+
+// Mode "D": the print outputs the receipt module offers; the electronic
+// invoice while the payment has none, the agency issues them for tenant
+// payments and the user may change payments (its key is stored on it).
+void TFPagoAlquilerABM::mostrarSalidas()
+{
+    const SalidasReciboInquilino &s = salidasRegistradas();
+    AVistaPrevia->setVisible(bool(s.vistaPrevia));
+    AGuardar->setVisible(bool(s.guardar));
+    AEnviarMail->setVisible(bool(s.enviarPorMail));
+    AFacturaElectronica->setVisible(
+        s.emitirComprobante && !ParametrosEmpresa.ocultarFacturacionPagosInquilino &&
+        Derechos::PuedeModificar(ModulosSistema.Alquileres) &&
+        LeerEntero(m_dm->qPagoEnc.Valor("idFacturacion"), 0) <= 0);
+    AReciboElectronico->setVisible(false);
+}
+
+void TFPagoAlquilerABM::ModoSoloFacturaTerceros()
+{
+    m_idComprobante = 0;
+    MostrarSoloLectura(true);
+    for (QAction *a : {AVistaPrevia, AGuardar, AEnviarMail, AReciboElectronico})
+        a->setVisible(false);
+}
+
+void TFPagoAlquilerABM::ModoSoloReciboElectronico()
+{
+    ModoSoloFacturaTerceros();
+    AFacturaElectronica->setVisible(false);
+    AReciboElectronico->setVisible(
+        salidasRegistradas().emitirComprobante && !ParametrosEmpresa.ocultarFacturacionPagosInquilino &&
+        Derechos::PuedeModificar(ModulosSistema.Alquileres) &&
+        LeerEntero(m_dm->qPagoEnc.Valor("idReciboElectronico"), 0) <= 0);
+}
+
+PedidoReciboInquilino TFPagoAlquilerABM::pedido() const
+{
+    PedidoReciboInquilino p;
+    p.idPago = m_idPago;
+    p.imprimirObservaciones = CBImprimirObs->isChecked();
+    return p;
+}
+
+void TFPagoAlquilerABM::AVistaPreviaExecute()
+{
+    if (!salidasRegistradas().vistaPrevia)
+        return;
+    try {
+        salidasRegistradas().vistaPrevia(this, *m_dm, pedido());
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+    }
+}
+
+void TFPagoAlquilerABM::AGuardarExecute()
+{
+    if (!salidasRegistradas().guardar)
+        return;
+    try {
+        salidasRegistradas().guardar(this, *m_dm, pedido());
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+    }
+}
+
+void TFPagoAlquilerABM::AEnviarMailExecute()
+{
+    if (!salidasRegistradas().enviarPorMail)
+        return;
+    try {
+        salidasRegistradas().enviarPorMail(this, *m_dm, pedido());
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+    }
+}
+
+void TFPagoAlquilerABM::AFacturaElectronicaExecute()
+{
+    emitirComprobante(false);
+}
+
+void TFPagoAlquilerABM::AReciboElectronicoExecute()
+{
+    emitirComprobante(true);
+}
+
+void TFPagoAlquilerABM::emitirComprobante(bool recibo)
+{
+    QAction *boton = recibo ? AReciboElectronico : AFacturaElectronica;
+    if (!salidasRegistradas().emitirComprobante || !boton->isVisible())
+        return;
+    try {
+        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+        m_idComprobante = 0;
+        const int id = salidasRegistradas().emitirComprobante(this, *m_dm, m_idPago, recibo);
+        if (id > 0) {
+            m_idComprobante = id;
+            boton->setVisible(false); // one voucher per payment
+        }
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
     }

@@ -25,8 +25,33 @@ class TTarvoFloatEdit;
 // The receipt module registers it; while none is registered the window
 // offers no print.
 using ImpresionReciboInquilino = std::function<void(QWidget *padre, TFDMPagoAlquiler &dm, int idPago, bool conCopias)>;
+// Registers only the print (the other outputs are not offered); nullptr
+// clears every output.
 void RegistrarImpresionReciboInquilino(ImpresionReciboInquilino imprimir);
 bool HayImpresionReciboInquilino();
+
+// The receipt the window asks for: the stored payment and the window's
+// "Imprimir observaciones" choice.
+struct PedidoReciboInquilino {
+    int idPago = 0;
+    bool imprimirObservaciones = true;
+};
+
+// Every output of a stored payment the receipt module offers the window.
+// An output left empty is not offered (its button stays hidden).
+struct SalidasReciboInquilino {
+    // One print, plus the agency's copies with `conCopias` (after posting).
+    std::function<void(QWidget *padre, TFDMPagoAlquiler &dm, const PedidoReciboInquilino &p, bool conCopias)> imprimir;
+    // "Vista Previa".
+    std::function<void(QWidget *padre, TFDMPagoAlquiler &dm, const PedidoReciboInquilino &p)> vistaPrevia;
+    // "Guardar" and "Enviar por Mail": the PDF written, empty when none.
+    std::function<QString(QWidget *padre, TFDMPagoAlquiler &dm, const PedidoReciboInquilino &p)> guardar;
+    std::function<QString(QWidget *padre, TFDMPagoAlquiler &dm, const PedidoReciboInquilino &p)> enviarPorMail;
+    // "Factura Electrónica" (recibo false) / "Recibo Electrónico": the
+    // voucher's key stored on the payment, 0 when none was issued.
+    std::function<int(QWidget *padre, TFDMPagoAlquiler &dm, int idPago, bool recibo)> emitirComprobante;
+};
+void RegistrarSalidasReciboInquilino(SalidasReciboInquilino salidas);
 
 // "Nuevo Pago" / "Modificación del Pago" / "Detalle del Pago" / "Asentar Pago
 // del Inquilino": one monthly payment of a contract, proposed by the payment
@@ -76,6 +101,11 @@ public:
     QAction *AModificarGasto = nullptr;
     QAction *AEliminarGasto = nullptr;
     QAction *AProgramarConcepto = nullptr;
+    QAction *AEnviarMail = nullptr;         // "Enviar por Mail" (mode D)
+    QAction *AGuardar = nullptr;            // "Guardar" (mode D)
+    QAction *AVistaPrevia = nullptr;        // "Vista Previa" (mode D)
+    QAction *AFacturaElectronica = nullptr; // "Factura Electrónica" (mode D)
+    QAction *AReciboElectronico = nullptr;  // "Recibo Electrónico" (ModoSoloReciboElectronico)
 
     void SetConexion(Conexion *conexion);
     // "A" new (the next month of the contract), "M" change, "D" detail, "P"
@@ -89,6 +119,14 @@ public:
     Importe Total() const { return m_total; }
     Importe SaldoUsadoCtaCte() const { return m_saldoUsado; }
 
+    // For the console, on a window in mode "D": only the electronic invoice
+    // (or receipt) of the payment is offered, the print outputs hidden.
+    void ModoSoloFacturaTerceros();
+    void ModoSoloReciboElectronico();
+    // Whether a voucher was issued from this window.
+    bool HayComprobanteGenerado() const { return m_idComprobante > 0; }
+    int IdComprobanteGenerado() const { return m_idComprobante; }
+
     // The problems that stop a posting, one line each.
     QStringList ValidarDatos();
 
@@ -100,6 +138,11 @@ public slots:
     void AModificarGastoExecute();
     void AEliminarGastoExecute();
     void AProgramarConceptoExecute();
+    void AVistaPreviaExecute();
+    void AGuardarExecute();
+    void AEnviarMailExecute();
+    void AFacturaElectronicaExecute();
+    void AReciboElectronicoExecute();
 
 private:
     enum class Cambio { Fecha, Mes, Anio, Rango, Mora, Lineas };
@@ -116,6 +159,10 @@ private:
     bool ofrecerAdelanto();
     void asentar();
     void imprimir(bool conCopias);
+    void construirSalidas();
+    void mostrarSalidas();
+    void emitirComprobante(bool recibo);
+    PedidoReciboInquilino pedido() const;
     void trasladarMora();
     void editarNumeros();
     int nroPago() const;
@@ -136,4 +183,5 @@ private:
     bool m_rescision = false;
     bool m_contratoFinalizado = false;
     bool m_cargando = false;
+    int m_idComprobante = 0;
 };
