@@ -864,11 +864,7 @@ void TFPagoAlquilerABM::imprimir(bool conCopias)
         MensajeInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
         return;
     }
-    try {
-        salidasRegistradas().imprimir(this, *m_dm, pedido(), conCopias);
-    } catch (const std::exception &e) {
-        AvisarOperacionFallida(*this, e);
-    }
+    pedirSalida([&] { salidasRegistradas().imprimir(this, *m_dm, pedido(), conCopias); });
 }
 
 // ---------------------------------------------------------------- outputs
@@ -938,37 +934,31 @@ PedidoReciboInquilino TFPagoAlquilerABM::pedido() const
     return p;
 }
 
-void TFPagoAlquilerABM::AVistaPreviaExecute()
+void TFPagoAlquilerABM::pedirSalida(const std::function<void()> &salida)
 {
-    if (!salidasRegistradas().vistaPrevia)
-        return;
     try {
-        salidasRegistradas().vistaPrevia(this, *m_dm, pedido());
+        salida();
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
     }
+}
+
+void TFPagoAlquilerABM::AVistaPreviaExecute()
+{
+    if (const auto &f = salidasRegistradas().vistaPrevia)
+        pedirSalida([&] { f(this, *m_dm, pedido()); });
 }
 
 void TFPagoAlquilerABM::AGuardarExecute()
 {
-    if (!salidasRegistradas().guardar)
-        return;
-    try {
-        salidasRegistradas().guardar(this, *m_dm, pedido());
-    } catch (const std::exception &e) {
-        AvisarOperacionFallida(*this, e);
-    }
+    if (const auto &f = salidasRegistradas().guardar)
+        pedirSalida([&] { f(this, *m_dm, pedido()); });
 }
 
 void TFPagoAlquilerABM::AEnviarMailExecute()
 {
-    if (!salidasRegistradas().enviarPorMail)
-        return;
-    try {
-        salidasRegistradas().enviarPorMail(this, *m_dm, pedido());
-    } catch (const std::exception &e) {
-        AvisarOperacionFallida(*this, e);
-    }
+    if (const auto &f = salidasRegistradas().enviarPorMail)
+        pedirSalida([&] { f(this, *m_dm, pedido()); });
 }
 
 void TFPagoAlquilerABM::AFacturaElectronicaExecute()
@@ -986,7 +976,7 @@ void TFPagoAlquilerABM::emitirComprobante(bool recibo)
     QAction *boton = recibo ? AReciboElectronico : AFacturaElectronica;
     if (!salidasRegistradas().emitirComprobante || !boton->isVisible())
         return;
-    try {
+    pedirSalida([&] {
         Derechos::ExigirModificacion(ModulosSistema.Alquileres);
         m_idComprobante = 0;
         const int id = salidasRegistradas().emitirComprobante(this, *m_dm, m_idPago, recibo);
@@ -994,7 +984,5 @@ void TFPagoAlquilerABM::emitirComprobante(bool recibo)
             m_idComprobante = id;
             boton->setVisible(false); // one voucher per payment
         }
-    } catch (const std::exception &e) {
-        AvisarOperacionFallida(*this, e);
-    }
+    });
 }

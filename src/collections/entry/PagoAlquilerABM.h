@@ -162,6 +162,8 @@ private:
     void construirSalidas();
     void mostrarSalidas();
     void emitirComprobante(bool recibo);
+    // Runs an output; a failure is shown and the window stays as it was.
+    void pedirSalida(const std::function<void()> &salida);
     PedidoReciboInquilino pedido() const;
     void trasladarMora();
     void editarNumeros();
