@@ -10,7 +10,6 @@
 #include "properties/AccionesListaInmuebles.h"
 #include "properties/FiltrosInmuebles.h"
 #include "properties/ImpresionesInmuebles.h"
-#include "properties/ReIngresoInmueble.h"
 #include "properties/InmuebleABM.h"
 #include "properties/OperacionesInmueble.h"
 
@@ -79,7 +78,7 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
     AClonar->setObjectName(QStringLiteral("AClonar"));
     AFiltrar = new QAction(QStringLiteral("Filtrar"), this);
     AFiltrar->setObjectName(QStringLiteral("AFiltrar"));
-    AImprimirConDescripcion = new QAction(QStringLiteral("Imprimir listado con descripciones"), this);
+    AImprimirConDescripcion = new QAction(QStringLiteral("Imprimir ( incluye descripciones )"), this);
     AImprimirConDescripcion->setObjectName(QStringLiteral("AImprimirConDescripcion"));
     AReIngresar = new QAction(QStringLiteral("Re ingresar inmueble"), this);
     AReIngresar->setObjectName(QStringLiteral("AReIngresar"));
@@ -105,8 +104,6 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
     }
     PopupMenu->insertAction(AAgregar, AVerDetalles);
     PopupMenu->addAction(AClonar);
-    PopupMenu->addAction(AReIngresar);
-    PopupMenu->addAction(AImprimirConDescripcion);
     connect(AVerDetalles, &QAction::triggered, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
     connect(AClonar, &QAction::triggered, this, [this] { Ejecutar([this] { AClonarExecute(); }); });
     connect(AFiltrar, &QAction::triggered, this, [this] { Ejecutar([this] { AFiltrarExecute(); }); });
@@ -114,7 +111,8 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
             [this] { Ejecutar([this] { AImprimirConDescripcionExecute(); }); });
     connect(AReIngresar, &QAction::triggered, this, [this] { Ejecutar([this] { AReIngresarExecute(); }); });
 
-    // Renting, reserving, the current contract, state changes, delete and ads.
+    // Renting, reserving, the current contract, state changes, re-entry,
+    // delete, the PDF, the print with descriptions and ads.
     Acciones = new TAccionesListaInmuebles(this);
 
     // A double click shows the property (Enter still modifies).
@@ -284,10 +282,5 @@ void TFInmueblesABM::AImprimirConDescripcionExecute()
 
 void TFInmueblesABM::AReIngresarExecute()
 {
-    TFReIngresoInmueble ventana(this);
-    ventana.SetConexion(&ConexionDatos());
-    if (HayFilas())
-        ventana.SetCodigo(QTabla->Valor(QStringLiteral("codigo")).toString());
-    if (Modal::Ejecutar(ventana) == QDialog::Accepted)
-        AProcesarExecute();
+    Acciones->AIndicarReingresoExecute();
 }
