@@ -7,7 +7,9 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/ServiciosUI.h"
 #include "properties/AccionesListaInmuebles.h"
+#include "properties/ImpresionesInmuebles.h"
 #include "properties/InmueblesABM.h"
+#include "plataforma/Reloj.h"
 #include "properties/ReIngresoInmueble.h"
 
 #include <QAction>
@@ -294,6 +296,89 @@ TEST_F(AccionesListaInmueblesBD, DescargarListadoComoPdf)
     EXPECT_TRUE(entradas.contains("Descargar como PDF"));
     EXPECT_TRUE(entradas.contains("Imprimir ( incluye descripciones )"));
     EXPECT_TRUE(entradas.contains("Indicar re-ingreso"));
+}
+
+// The list has one row per operation with its price, currency and
+// operation, and the exclusivity and its situation as of today; an operation
+// condition of the filter keeps only the operations that meet it. The list
+// print reads those columns.
+TEST_F(AccionesListaInmueblesBD, UnaFilaPorOperacionConPrecioYExclusividad)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    DatosInmueble di;
+    di.codigo = "OP01";
+    const int dos = Inmueble(propietario, di);
+    OperacionAlquiler(dos, "75000");
+    con().Modificar("INSERT INTO OperacionesDeInmueble (idInmueble, idOperacion, precio, idMoneda, idEmpresa) "
+                    "VALUES (:i, 2, :p, 1, :e)",
+                    {{"i", dos}, {"p", Importe::DesdeTexto("120000").AVariant()}, {"e", idEmpresa}});
+    di.codigo = "OP02";
+    const int ninguna = Inmueble(propietario, di);
+    di.codigo = "OP03";
+    const int vencida = Inmueble(propietario, di);
+    di.codigo = "OP04";
+    const int activa = Inmueble(propietario, di);
+    const auto exclusiva = [&](int id, const QDate &vto) {
+        con().Modificar("UPDATE Inmuebles SET tipoNegocio = 2, fechaVtoNegocio = :v WHERE idInmueble = :i",
+                        {{"v", vto}, {"i", id}});
+    };
+    exclusiva(vencida, QDate(2024, 6, 9));
+    exclusiva(activa, QDate(2024, 6, 10));
+
+    TFInmueblesABM lista;
+    lista.SetConexion(&con());
+    lista.ensurePolished();
+    lista.AProcesarExecute();
+    struct Fila {
+        QString codigo, operacion, precio, exclusividad, situacion;
+    };
+    const auto filas = [&] {
+        std::vector<Fila> v;
+        for (int i = 0; i < lista.QTabla->CantidadFilas(); ++i) {
+            const QVariant p = lista.QTabla->Valor(i, "precio");
+            v.push_back({lista.QTabla->Valor(i, "codigo").toString().trimmed(),
+                         lista.QTabla->Valor(i, "operacion").toString().trimmed(),
+                         p.isNull() ? QString() : Importe::DesdeVariant(p).ATexto(),
+                         lista.QTabla->Valor(i, "Exclusividad").toString(),
+                         lista.QTabla->Valor(i, "SituacionExc").toString()});
+        }
+        return v;
+    };
+    std::vector<Fila> v = filas();
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_EQ(v[0].codigo, "OP01");
+    EXPECT_FALSE(v[0].operacion.isEmpty());
+    EXPECT_EQ(v[0].precio, Importe::DesdeTexto("75000").ATexto());
+    EXPECT_EQ(v[1].codigo, "OP01");
+    EXPECT_EQ(v[1].precio, Importe::DesdeTexto("120000").ATexto());
+    EXPECT_NE(v[0].operacion, v[1].operacion);
+    EXPECT_EQ(v[2].codigo, "OP02");
+    EXPECT_TRUE(v[2].precio.isEmpty()) << "no operation: one row without price";
+    EXPECT_EQ(v[2].exclusividad, "No");
+    EXPECT_EQ(v[2].situacion, "Sin Exclusividad");
+    EXPECT_EQ(v[3].exclusividad, "Sí");
+    EXPECT_EQ(v[3].situacion, "Vencida");
+    EXPECT_EQ(v[4].situacion, "Activa") << "the due day itself is still active";
+    EXPECT_EQ(lista.QTabla->Valor(0, "moneda").toString().isEmpty(), false);
+
+    // Only the rent operation of the property with two.
+    TFiltroInmuebles f = lista.Filtro();
+    f.idOperacion = 1;
+    lista.SetFiltro(f);
+    v = filas();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].codigo, "OP01");
+    EXPECT_EQ(v[0].precio, Importe::DesdeTexto("75000").ATexto());
+
+    // The print of the list shows the operation's price.
+    f.idOperacion = -1;
+    lista.SetFiltro(f);
+    TFInmueblesABMImp impresion(*lista.QTabla);
+    QStringList textos;
+    for (const PaginaMaquetada &pagina : impresion.Maquetar())
+        textos += pagina.Textos();
+    EXPECT_TRUE(textos.contains("120.000,00")) << textos.join('|').toStdString();
+    (void)ninguna;
 }
 
 }
