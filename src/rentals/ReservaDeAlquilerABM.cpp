@@ -13,7 +13,7 @@
 #include "properties/PersonaABM.h"
 #include "rentals/GastoContratoABM.h"
 #include "shell/AccesoProyecto.h"
-#include "shell/ImpresionGenerica.h"
+#include "rentals/ImpresionReservaAlquiler.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,6 +82,7 @@ TFReservaDeAlquilerABM::TFReservaDeAlquilerABM(QWidget *parent) : TFDialogoBaseM
     AEliminarGasto = accion(QStringLiteral("Eliminar"), "AEliminarGasto");
     ADescontarReserva = accion(QStringLiteral("Descontar reserva "), "ADescontarReserva");
     APreview = accion(QStringLiteral("Vista Previa"), "APreview");
+    AImprimir = accion(QStringLiteral("Imprimir"), "AImprimir");
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     auto *cabecera = new QGridLayout;
@@ -215,8 +216,14 @@ TFReservaDeAlquilerABM::TFReservaDeAlquilerABM(QWidget *parent) : TFDialogoBaseM
     TBVistaPrevia->setDefaultAction(APreview);
     TBVistaPrevia->setToolButtonStyle(Qt::ToolButtonTextOnly);
     TBVistaPrevia->setVisible(false);
-    if (QHBoxLayout *b = LayoutBotonera())
+    TBImprimir = new QToolButton(PBotoneraBase);
+    TBImprimir->setDefaultAction(AImprimir);
+    TBImprimir->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    TBImprimir->setVisible(false);
+    if (QHBoxLayout *b = LayoutBotonera()) {
         b->insertWidget(0, TBVistaPrevia);
+        b->insertWidget(1, TBImprimir);
+    }
 
     connect(ECodigoInm, &QLineEdit::editingFinished, this, &TFReservaDeAlquilerABM::ECodigoInmExit);
     connect(EIdInquilino, &QLineEdit::editingFinished, this,
@@ -232,6 +239,7 @@ TFReservaDeAlquilerABM::TFReservaDeAlquilerABM(QWidget *parent) : TFDialogoBaseM
     connect(AEliminarGasto, &QAction::triggered, this, &TFReservaDeAlquilerABM::AEliminarGastoExecute);
     connect(ADescontarReserva, &QAction::triggered, this, &TFReservaDeAlquilerABM::ADescontarReservaExecute);
     connect(APreview, &QAction::triggered, this, &TFReservaDeAlquilerABM::APreviewExecute);
+    connect(AImprimir, &QAction::triggered, this, &TFReservaDeAlquilerABM::AImprimirExecute);
     connect(BAgregarGasto, &QPushButton::clicked, AAgregarGasto, &QAction::trigger);
     connect(BEliminarGasto, &QPushButton::clicked, AEliminarGasto, &QAction::trigger);
     connect(BDescontarReserva, &QPushButton::clicked, ADescontarReserva, &QAction::trigger);
@@ -310,6 +318,7 @@ void TFReservaDeAlquilerABM::Inicializar(const QString &modo, int idReserva)
     MFEMonto->setReadOnly(d);
     MObs->setReadOnly(d);
     TBVistaPrevia->setVisible(d);
+    TBImprimir->setVisible(d);
     MostrarSoloLectura(d);
     mostrarGastos();
     PCPaginas->setCurrentIndex(0);
@@ -607,33 +616,35 @@ void TFReservaDeAlquilerABM::AAceptarExecute()
 
 // ---------------------------------------------------------------- print
 
+bool TFReservaDeAlquilerABM::prepararRecibo(TFImpresionReservaAlqGenerico &recibo)
+{
+    // The receipt of the stored reservation with the tenant's data and the
+    // total the window shows.
+    try {
+        TPersona inquilino(m_conexion);
+        inquilino.Cargar(m_reserva.idPersona);
+        recibo.CargarReserva(m_reserva.idReserva, m_conexion);
+        recibo.SetTotal(LTotal->text());
+        recibo.SetDatosCliente(inquilino.Nombre, inquilino.Direccion, m_reserva.fecha,
+                               inquilino.idLocalidad > 0 ? NombreLocalidad(inquilino.idLocalidad, m_conexion) : QString(),
+                               inquilino.CUIT, DescripcionCondicionIva(inquilino.idCondIVA, m_conexion));
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado(QStringLiteral("preparar el recibo de la reserva"), e);
+        return false;
+    }
+    return true;
+}
+
 void TFReservaDeAlquilerABM::APreviewExecute()
 {
-    // The receipt of the stored reservation: the deposit received, the
-    // property, the rent and the agreed expenses with the total to pay.
-    TPersona inquilino(m_conexion);
-    try {
-        inquilino.Cargar(m_reserva.idPersona);
-    } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("leer el inquilino"), e);
-        return;
-    }
-    QStringList gastos;
-    for (const auto &g : m_reserva.gastos)
-        gastos << g.descripcion + QStringLiteral(": ") + FormatearImporte(g.monto, 2);
-    QString concepto = QStringLiteral("Reserva de ") + m_inmueble.GetDireccionCompleta()
-                       + QStringLiteral(" - Costo alquiler : ") + LPrecio->text();
-    if (m_reserva.montoReserva.EsCero())
-        concepto += QStringLiteral(" - Sin adelanto");
-    if (!gastos.isEmpty())
-        concepto += QStringLiteral(" - Gastos del contrato: ") + gastos.join(QStringLiteral("; "));
-    concepto += QStringLiteral(" - TOTAL A PAGAR : ") + LTotal->text();
-    if (!m_reserva.obs.trimmed().isEmpty())
-        concepto += QStringLiteral(" - DETALLES: ") + m_reserva.obs.trimmed();
-    TFImpresionGenerica impresion(this);
-    impresion.SetTituloComprobante(QStringLiteral("Reserva de alquiler"));
-    impresion.SetDestinatario(inquilino.Nombre, inquilino.Direccion,
-                              inquilino.idLocalidad > 0 ? NombreLocalidad(inquilino.idLocalidad, m_conexion) : QString());
-    impresion.SetDatos(concepto.left(TFImpresionGenerica::LargoMaximoConcepto), m_reserva.montoReserva, m_reserva.fecha);
-    Modal::Ejecutar(impresion);
+    TFImpresionReservaAlqGenerico recibo;
+    if (prepararRecibo(recibo))
+        recibo.Previsualizar(QStringLiteral("ReservaDeAlquiler_%1").arg(m_reserva.idReserva), this);
+}
+
+void TFReservaDeAlquilerABM::AImprimirExecute()
+{
+    TFImpresionReservaAlqGenerico recibo;
+    if (prepararRecibo(recibo))
+        recibo.Imprimir(this);
 }

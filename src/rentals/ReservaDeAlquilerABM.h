@@ -5,6 +5,7 @@
 #include "shell/VentanasRegistradas.h"
 
 class Conexion;
+class TFImpresionReservaAlqGenerico;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -68,6 +69,7 @@ public:
     QPlainTextEdit *MObs = nullptr;            // "Observaciones"
     QLabel *LTotal = nullptr;                  // "Total a pagar:"
     QToolButton *TBVistaPrevia = nullptr;      // "Vista Previa"
+    QToolButton *TBImprimir = nullptr;         // "Imprimir"
 
     QAction *ABuscarInmueble = nullptr;
     QAction *ABuscarInquilino = nullptr;
@@ -78,6 +80,7 @@ public:
     QAction *AEliminarGasto = nullptr;
     QAction *ADescontarReserva = nullptr;
     QAction *APreview = nullptr;
+    QAction *AImprimir = nullptr;
 
 public slots:
     void AAceptarExecute() override;
@@ -90,9 +93,12 @@ public slots:
     void AAgregarGastoExecute();
     void AEliminarGastoExecute();
     void ADescontarReservaExecute();
+    // The reservation's receipt, previewed or printed (read-only mode).
     void APreviewExecute();
+    void AImprimirExecute();
 
 private:
+    bool prepararRecibo(TFImpresionReservaAlqGenerico &recibo);
     Conexion &conexion() const;
     bool editable() const { return m_modo != QLatin1String("D"); }
     void cargarRecaudadoras();

@@ -9,6 +9,9 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
 #include "rentals/DMAlquiler.h"
+#include "FrameWork/FuncionesFormato.h"
+#include "plataforma/VistaPrevia.h"
+#include "rentals/ImpresionReservaAlquiler.h"
 #include "rentals/ReservaDeAlquilerABM.h"
 #include "rentals/ReservasAlquiler.h"
 #include "rentals/ReservasDeAlquiler.h"
@@ -16,6 +19,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolButton>
 
 namespace {
 
@@ -296,6 +301,45 @@ TEST_F(ReservaAlquilerBD, EditorReservaElInmueble)
     EXPECT_EQ(detalle.ECodigoInm->text(), "RA01");
     EXPECT_FALSE(detalle.ECodigoInm->isEnabled());
     EXPECT_EQ(detalle.Total(), Importe::DesdeTexto("-30000"));
+}
+
+// The read-only window previews the reservation's own receipt: the tenant,
+// the deposit in words, the property and its rent, each agreed expense with
+// its amount, the notes and the total shown; without deposit "Sin adelanto".
+TEST_F(ReservaAlquilerBD, ReciboDeLaReserva)
+{
+    con().Modificar("UPDATE Personas SET CUIT = '20-12345678-9' WHERE idPersona = :p", {{"p", inquilino}});
+    auto r = Nueva("30000", false);
+    r.obs = "Firma con garante";
+    const int id = ReservasAlquiler::Grabar(con(), r, "x");
+    TFReservaDeAlquilerABM detalle;
+    detalle.SetConexion(&con());
+    detalle.Inicializar("D", id);
+    EXPECT_FALSE(detalle.TBImprimir->isHidden());
+    PaginasInforme paginas;
+    Modal::Enganchar("VistaPrevia", [&](QDialog &d) {
+        paginas = static_cast<VistaPrevia &>(d).Paginas();
+        return int(QDialog::Rejected);
+    });
+    detalle.APreviewExecute();
+    QStringList t;
+    for (const PaginaMaquetada &p : paginas)
+        t << p.Textos();
+    for (const QString &s : {QStringLiteral("Reserva de alquiler"), QStringLiteral("Futuro Inquilino"),
+                             QStringLiteral("20-12345678-9"), ImporteEnLetras(Importe::DesdeTexto("30000")),
+                             QStringLiteral("90.000,00"), QStringLiteral("Sellado\nReserva"),
+                             QStringLiteral("15.000,00\n-30.000,00"), QStringLiteral("Firma con garante"),
+                             QStringLiteral("-15.000,00"), QStringLiteral("05/06/2024"),
+                             QStringLiteral("Firma y aclaración")})
+        EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.join('|').toStdString();
+    EXPECT_EQ(t.filter(QRegularExpression("^Reserva de (?!alquiler)")).size(), 1) << "the concept with the address";
+
+    auto sinDeposito = Nueva("0", false, otro);
+    const int sin = ReservasAlquiler::Grabar(con(), sinDeposito, "x");
+    TFImpresionReservaAlqGenerico recibo;
+    recibo.CargarReserva(sin, &con());
+    EXPECT_EQ(recibo.QRLImporteLetras->texto, "Sin adelanto");
+    Modal::Desenganchar("VistaPrevia");
 }
 
 }
