@@ -7,7 +7,9 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ServiciosUI.h"
+#include "properties/ImpresionesInmuebles.h"
 #include "properties/InmueblesABM.h"
+#include "properties/ReIngresoInmueble.h"
 #include "rentals/ReservaDeAlquilerABM.h"
 #include "shell/AccesoProyecto.h"
 #include "shell/Funciones_Proyecto.h"
@@ -182,6 +184,13 @@ TAccionesListaInmuebles::TAccionesListaInmuebles(TFInmueblesABM *lista) : QObjec
                &TAccionesListaInmuebles::AMarcarAlquiladoSinContratoExecute);
     AArchivar = accion(QStringLiteral("Archivar inmueble ( retirar de la cartera )"), "AArchivarInmueble",
                        &TAccionesListaInmuebles::AArchivarExecute);
+    AIndicarReingreso = accion(QStringLiteral("Indicar re-ingreso"), "AIndicarReingreso",
+                               &TAccionesListaInmuebles::AIndicarReingresoExecute);
+    AFiltrarInmuebles = new QAction(QStringLiteral("Filtrar Inmuebles"), m_lista);
+    AFiltrarInmuebles->setObjectName(QStringLiteral("AFiltrarInmuebles"));
+    connect(AFiltrarInmuebles, &QAction::triggered, m_lista->AFiltrar, &QAction::trigger);
+    ADescargarPDF = accion(QStringLiteral("Descargar como PDF"), "ADescargarPDF",
+                           &TAccionesListaInmuebles::ADescargarPDFExecute);
     AEliminar = accion(QStringLiteral("Eliminar inmueble"), "AEliminarInmueble",
                        &TAccionesListaInmuebles::AEliminarExecute);
     AGenerarClasificados = accion(QStringLiteral("Generar clasificados"), "AGenerarClasificados",
@@ -193,11 +202,15 @@ TAccionesListaInmuebles::TAccionesListaInmuebles(TFInmueblesABM *lista) : QObjec
     menu->addSeparator();
     menu->addAction(AReservar);
     menu->addSeparator();
+    menu->addAction(AIndicarReingreso);
     menu->addAction(AMarcarComoVendido);
     menu->addAction(AMarcarAlquiladoSinContrato);
     menu->addAction(AArchivar);
     menu->addAction(AEliminar);
     menu->addSeparator();
+    menu->addAction(AFiltrarInmuebles);
+    menu->addAction(ADescargarPDF);
+    menu->addAction(m_lista->AImprimirConDescripcion);
     menu->addAction(AGenerarClasificados);
     connect(menu, &QMenu::aboutToShow, this, &TAccionesListaInmuebles::Actualizar);
 }
@@ -244,6 +257,9 @@ void TAccionesListaInmuebles::Actualizar()
     AMarcarComoVendido->setEnabled(estado == EstadosInmueble.Disponible && modifica);
     AMarcarAlquiladoSinContrato->setEnabled(estado == EstadosInmueble.Disponible && modifica);
     AArchivar->setEnabled((estado == EstadosInmueble.Disponible || estado == EstadosInmueble.Vendido) && modifica);
+    AIndicarReingreso->setEnabled((estado == EstadosInmueble.Vendido || estado == EstadosInmueble.Archivado
+                                   || estado == EstadosInmueble.AlquiladoSinContrato)
+                                  && modifica);
     AEliminar->setEnabled(estado > 0 && Derechos::PuedeEliminar(ModulosSistema.Inmuebles) && !SoloLectura);
 }
 
@@ -349,6 +365,41 @@ void TAccionesListaInmuebles::AArchivarExecute()
     }
     cambiarEstado(QStringLiteral("¿ Realmente desea ARCHIVAR el Inmueble seleccionado ?"), &AccionesInmuebles::Archivar,
                   QStringLiteral("Se Archivó correctamente el inmueble."));
+}
+
+void TAccionesListaInmuebles::AIndicarReingresoExecute()
+{
+    Conexion &con = m_lista->ConexionDatos();
+    const int id = idActual();
+    if (id > 0 && AccionesInmuebles::TieneVentasPendientes(con, id)
+        && m_lista->MensajeConfirmacion(QStringLiteral(
+               "Atención! el inmueble registra Ventas sin finalizar. ¿desea continuar de todos modos?"))
+               != ServicioMensajes::Si)
+        return;
+    TFReIngresoInmueble ventana(m_lista);
+    ventana.SetConexion(&con);
+    if (id > 0)
+        ventana.SetCodigo(codigoActual());
+    if (Modal::Ejecutar(ventana) != QDialog::Accepted)
+        return;
+    m_lista->AProcesarExecute();
+    m_lista->MensajeInformacion(QStringLiteral("El inmueble ha sido re ingresado correctamente"));
+}
+
+void TAccionesListaInmuebles::ADescargarPDFExecute()
+{
+    TFListaInmueblesInmToPDF impresion;
+    impresion.Preparar(m_lista->Filtro(), &m_lista->ConexionDatos());
+    const QString ruta = ElegirArchivoParaGuardar(QStringLiteral("Descargar como PDF"),
+                                                  QStringLiteral("ListadoDeInmuebles.pdf"),
+                                                  QStringLiteral("Archivos PDF (*.pdf)"), QStringLiteral("pdf"), m_lista);
+    if (ruta.trimmed().isEmpty())
+        return;
+    try {
+        impresion.GuardarPdf(ruta);
+    } catch (const ErrorVardelia &e) {
+        m_lista->MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
+    }
 }
 
 void TAccionesListaInmuebles::AEliminarExecute()

@@ -42,7 +42,8 @@ inline const QString kNoDisponibleParaAlquilar =
 }
 
 // The property list's popup entries for renting, reserving, the current
-// contract, the state changes, deleting and the classified ads. Created by
+// contract, the state changes, re-entry, deleting, the PDF of the list and
+// the classified ads. Created by
 // the list with itself as parent; enables its entries by the current row's
 // state and operation each time the popup opens.
 class TAccionesListaInmuebles : public QObject
@@ -57,6 +58,9 @@ public:
     QAction *AMarcarComoVendido = nullptr;      // "Marcar como vendido"
     QAction *AMarcarAlquiladoSinContrato = nullptr; // "Marcar como alquilado sin contrato "
     QAction *AArchivar = nullptr;               // "Archivar inmueble ( retirar de la cartera )"
+    QAction *AIndicarReingreso = nullptr;       // "Indicar re-ingreso"
+    QAction *AFiltrarInmuebles = nullptr;       // "Filtrar Inmuebles" (the list's filter)
+    QAction *ADescargarPDF = nullptr;           // "Descargar como PDF"
     QAction *AEliminar = nullptr;               // "Eliminar inmueble"
     QAction *AGenerarClasificados = nullptr;    // "Generar clasificados"
 
@@ -67,6 +71,12 @@ public:
     void AMarcarComoVendidoExecute();
     void AMarcarAlquiladoSinContratoExecute();
     void AArchivarExecute();
+    // Asks first when the property has sales not finished; then the re-entry
+    // window on the row's property (any property when the list is empty).
+    void AIndicarReingresoExecute();
+    // The list with descriptions, from the filter in force, saved as a PDF
+    // file the user chooses ("ListadoDeInmuebles.pdf" offered).
+    void ADescargarPDFExecute();
     void AEliminarExecute();
     void AGenerarClasificadosExecute();
 

@@ -6,11 +6,11 @@
 #include "FrameWork/Derechos.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
 #include "properties/AccionesListaInmuebles.h"
 #include "properties/FiltrosInmuebles.h"
 #include "properties/ImpresionesInmuebles.h"
-#include "properties/ReIngresoInmueble.h"
 #include "properties/InmuebleABM.h"
 #include "properties/OperacionesInmueble.h"
 
@@ -36,12 +36,28 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
     QTabla->SetSQL(QStringLiteral(
         "SELECT I.idInmueble, I.codigo, TI.Nombre AS TipoInmueble, I.direccion, I.numero, I.piso, I.dpto,\n"
         " L.Nombre AS Localidad, P.Nombre AS Propietario, E.descripcion AS Estado, I.direccion AS dir,\n"
-        " I.cantDormitorios, I.titulo\n"
+        " I.cantDormitorios, I.titulo, I.idEstado, OPI.precio, M.Nombre AS moneda, OP.Operacion AS operacion,\n"
+        " OPI.aptoBanco AS AptoBanco, T.Nombre AS Vendedor, C.Nombre AS Contacto,\n"
+        " CASE WHEN I.tipoNegocio = 2 THEN 'Sí' ELSE 'No' END AS Exclusividad,\n"
+        " CASE WHEN I.tipoNegocio = 2 THEN (CASE WHEN :hoy > I.fechaVtoNegocio THEN 'Vencida' ELSE 'Activa' END)\n"
+        "  ELSE 'Sin Exclusividad' END AS SituacionExc\n"
         "FROM Inmuebles I\n"
         "INNER JOIN TiposDeInmuebles TI ON (TI.idTipo = I.idTipoInmueble)\n"
         "INNER JOIN Estados E ON (E.idEstado = I.idEstado)\n"
         "LEFT OUTER JOIN Personas P ON (P.idPersona = I.idPropietario)\n"
         "LEFT OUTER JOIN Localidades L ON (L.idLocalidad = I.idLocalidad)\n"
+        // One row per operation offered (once, without price, for a property
+        // without operations); with an operation, currency, price or bank
+        // condition only the operations that meet it.
+        "LEFT OUTER JOIN OperacionesDeInmueble OPI ON (OPI.idInmueble = I.idInmueble\n"
+        "  AND ((:idOperacion = -1) OR (OPI.idOperacion = :idOperacion) OR ((:idOperacion = -2) AND %2))\n"
+        "  AND ((:idMoneda = -1) OR (OPI.idMoneda = :idMoneda))\n"
+        "  AND ((:rangoDePrecios = 0) OR (OPI.precio BETWEEN :precioDesde AND :precioHasta))\n"
+        "  AND ((:aptoBanco = 0) OR (COALESCE(OPI.aptoBanco, 0) = 1)))\n"
+        "LEFT OUTER JOIN Operaciones OP ON (OP.idOperacion = OPI.idOperacion)\n"
+        "LEFT OUTER JOIN Monedas M ON (M.idMoneda = OPI.idMoneda)\n"
+        "LEFT OUTER JOIN Usuarios T ON (T.idUsuario = I.idTomador)\n"
+        "LEFT OUTER JOIN Personas C ON (C.idPersona = I.idDerivador)\n"
         "WHERE __FILTRO_DE_BUSQUEDA__ AND (I.idEmpresa = :idEmpresa)\n"
         " AND ((:archivado = 1) OR (COALESCE(I.archivado, 0) = 0))\n"
         " AND ((:idEstado = -1) OR (I.idEstado = :idEstado)) AND ((:idTipo = -1) OR (I.idTipoInmueble = :idTipo))\n"
@@ -57,20 +73,25 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
         "   AND ((:idMoneda = -1) OR (X.idMoneda = :idMoneda))\n"
         "   AND ((:rangoDePrecios = 0) OR (X.precio BETWEEN :precioDesde AND :precioHasta))\n"
         "   AND ((:aptoBanco = 0) OR (COALESCE(X.aptoBanco, 0) = 1))))\n"
-        "ORDER BY I.codigo")
-                       .arg(OperacionesInmueble::CondicionDeVenta(QStringLiteral("X.idOperacion"))));
+        "ORDER BY I.codigo, OPI.idOperacion")
+                       .arg(OperacionesInmueble::CondicionDeVenta(QStringLiteral("X.idOperacion")),
+                            OperacionesInmueble::CondicionDeVenta(QStringLiteral("OPI.idOperacion"))));
 
     DBSG->Modelo()->DefinirColumnas({
         {QStringLiteral("idInmueble"), QStringLiteral("Cod. Interno"), false},
         {QStringLiteral("codigo"), QStringLiteral("Código"), true, 70},
         {QStringLiteral("TipoInmueble"), QStringLiteral("Tipo"), true, 120},
+        {QStringLiteral("operacion"), QStringLiteral("Operación"), true, 90},
         {QStringLiteral("direccion"), QStringLiteral("Dirección"), true, 250},
         {QStringLiteral("numero"), QStringLiteral("Nro"), true, 60},
         {QStringLiteral("piso"), QStringLiteral("Piso"), true, 50},
         {QStringLiteral("dpto"), QStringLiteral("Dto"), true, 50},
+        {QStringLiteral("precio"), QStringLiteral("Precio Original"), true, 100, FormatoColumna::Importe},
+        {QStringLiteral("moneda"), QStringLiteral("Moneda"), true, 80},
         {QStringLiteral("Localidad"), QStringLiteral("Localidad"), true, 140},
         {QStringLiteral("Propietario"), QStringLiteral("Propietario"), true, 200},
         {QStringLiteral("Estado"), QStringLiteral("Estado"), true, 130},
+        {QStringLiteral("AptoBanco"), QStringLiteral("Apto Banco"), true, 70, FormatoColumna::Bandera},
     });
 
     AVerDetalles = new QAction(QStringLiteral("Ver Detalles"), this);
@@ -79,7 +100,7 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
     AClonar->setObjectName(QStringLiteral("AClonar"));
     AFiltrar = new QAction(QStringLiteral("Filtrar"), this);
     AFiltrar->setObjectName(QStringLiteral("AFiltrar"));
-    AImprimirConDescripcion = new QAction(QStringLiteral("Imprimir listado con descripciones"), this);
+    AImprimirConDescripcion = new QAction(QStringLiteral("Imprimir ( incluye descripciones )"), this);
     AImprimirConDescripcion->setObjectName(QStringLiteral("AImprimirConDescripcion"));
     AReIngresar = new QAction(QStringLiteral("Re ingresar inmueble"), this);
     AReIngresar->setObjectName(QStringLiteral("AReIngresar"));
@@ -105,8 +126,6 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
     }
     PopupMenu->insertAction(AAgregar, AVerDetalles);
     PopupMenu->addAction(AClonar);
-    PopupMenu->addAction(AReIngresar);
-    PopupMenu->addAction(AImprimirConDescripcion);
     connect(AVerDetalles, &QAction::triggered, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
     connect(AClonar, &QAction::triggered, this, [this] { Ejecutar([this] { AClonarExecute(); }); });
     connect(AFiltrar, &QAction::triggered, this, [this] { Ejecutar([this] { AFiltrarExecute(); }); });
@@ -114,7 +133,8 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
             [this] { Ejecutar([this] { AImprimirConDescripcionExecute(); }); });
     connect(AReIngresar, &QAction::triggered, this, [this] { Ejecutar([this] { AReIngresarExecute(); }); });
 
-    // Renting, reserving, the current contract, state changes, delete and ads.
+    // Renting, reserving, the current contract, state changes, re-entry,
+    // delete, the PDF, the print with descriptions and ads.
     Acciones = new TAccionesListaInmuebles(this);
 
     // A double click shows the property (Enter still modifies).
@@ -150,6 +170,7 @@ void TFInmueblesABM::asignarFiltro()
     };
     for (const auto &v : valores)
         QTabla->SetParametro(QLatin1String(v.first), v.second);
+    QTabla->SetParametro(QStringLiteral("hoy"), Reloj::Hoy());
     QTabla->SetParametro(QStringLiteral("precioDesde"), f.precioDesde.AVariant());
     QTabla->SetParametro(QStringLiteral("precioHasta"), f.precioHasta.AVariant());
 }
@@ -284,10 +305,5 @@ void TFInmueblesABM::AImprimirConDescripcionExecute()
 
 void TFInmueblesABM::AReIngresarExecute()
 {
-    TFReIngresoInmueble ventana(this);
-    ventana.SetConexion(&ConexionDatos());
-    if (HayFilas())
-        ventana.SetCodigo(QTabla->Valor(QStringLiteral("codigo")).toString());
-    if (Modal::Ejecutar(ventana) == QDialog::Accepted)
-        AProcesarExecute();
+    Acciones->AIndicarReingresoExecute();
 }

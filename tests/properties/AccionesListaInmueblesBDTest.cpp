@@ -4,9 +4,43 @@
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/ServiciosUI.h"
 #include "properties/AccionesListaInmuebles.h"
+#include "properties/ImpresionesInmuebles.h"
+#include "properties/InmueblesABM.h"
+#include "plataforma/Reloj.h"
+#include "properties/ReIngresoInmueble.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
+
+// Saves where the test says and remembers the name offered.
+class GuardarEn : public ServicioArchivos
+{
+public:
+    GuardarEn(QString ruta, QString *propuesto) : m_ruta(std::move(ruta)), m_propuesto(propuesto) {}
+    QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString ElegirParaGuardar(QWidget *, const QString &, const QString &propuesto, const QString &,
+                              const QString &) override
+    {
+        *m_propuesto = propuesto;
+        return m_ruta;
+    }
+    QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
+
+private:
+    QString m_ruta;
+    QString *m_propuesto;
+};
 
 class AccionesListaInmueblesBD : public ConServiciosGrabados<BaseProyectoBD>
 {
@@ -134,6 +168,217 @@ TEST_F(AccionesListaInmueblesBD, ClasificadosEnRtf)
     EXPECT_FALSE(doc.contains(QString(101, QLatin1Char('y'))));
     EXPECT_EQ(doc.count("\\row"), 3);
     EXPECT_LT(doc.indexOf(QString(100, QLatin1Char('x'))), doc.indexOf("Casa")) << "ordered by title";
+}
+
+// "Indicar re-ingreso" from the list: enabled only for sold, archived or
+// rented-without-contract properties; a property with a sale not finished
+// asks first (No stops); the re-entry window gets the row's code and the
+// property comes back available.
+TEST_F(AccionesListaInmueblesBD, IndicarReingresoDesdeLaLista)
+{
+    const TEstadosInmueble &E = EstadosInmueble;
+    struct Caso {
+        int estado;
+        bool habilitado;
+    };
+    const std::vector<Caso> casos = {{E.Disponible, false}, {E.Alquilado, false}, {E.ReservadoAlquiler, false},
+                                     {E.Vendido, true},     {E.Archivado, true},  {E.AlquiladoSinContrato, true}};
+    std::vector<int> ids;
+    int n = 0;
+    for (const Caso &c : casos) {
+        DatosInmueble di;
+        di.codigo = QStringLiteral("RI%1").arg(++n);
+        di.idEstado = c.estado;
+        ids.push_back(Inmueble(propietario, di));
+    }
+    TFInmueblesABM lista;
+    lista.SetConexion(&con());
+    TFiltroInmuebles filtro = lista.Filtro();
+    filtro.idEstado = -1;
+    filtro.archivado = true;
+    lista.SetFiltro(filtro);
+    lista.ensurePolished();
+    lista.AProcesarExecute();
+    for (size_t i = 0; i < casos.size(); ++i) {
+        ASSERT_TRUE(lista.QTabla->Localizar("idInmueble", ids[i]));
+        lista.Acciones->Actualizar();
+        EXPECT_EQ(lista.Acciones->AIndicarReingreso->isEnabled(), casos[i].habilitado) << casos[i].estado;
+    }
+    UsuarioActual.permiteModificacion = false;
+    lista.Acciones->Actualizar();
+    EXPECT_FALSE(lista.Acciones->AIndicarReingreso->isEnabled()) << "needs the modify right";
+    UsuarioActual.permiteModificacion = true;
+
+    // The sold property has a sale without deed.
+    const int vendido = ids[3];
+    const int comprador = Persona("Comprador");
+    con().Modificar("INSERT INTO Ventas (fecha, idComprador, idMartillero, idInmueble, montoTotalVenta, idMoneda, "
+                    "idEmpresa) VALUES (:f, :c, :c, :i, :m, (SELECT MIN(idMoneda) FROM Monedas), :e)",
+                    {{"f", QDate(2024, 3, 1)}, {"c", comprador}, {"i", vendido},
+                     {"m", Importe::DesdeTexto("1000").AVariant()}, {"e", idEmpresa}});
+    QString codigoRecibido;
+    Modal::Enganchar("TFReIngresoInmueble", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFReIngresoInmueble &>(d);
+        codigoRecibido = v.GetIdInmueble() > 0 ? QString::number(v.GetIdInmueble()) : QString();
+        v.AAceptarExecute();
+        return v.result();
+    });
+    const QString pregunta = "Atención! el inmueble registra Ventas sin finalizar. ¿desea continuar de todos modos?";
+    const auto dijo = [&](const QString &texto) {
+        for (const auto &m : mensajes)
+            if (m.texto == texto)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(lista.QTabla->Localizar("idInmueble", vendido));
+    // Answering No stops before the window.
+    mensajes.clear();
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::No));
+    lista.Acciones->AIndicarReingresoExecute();
+    EXPECT_TRUE(dijo(pregunta));
+    EXPECT_TRUE(codigoRecibido.isEmpty());
+    EXPECT_EQ(Estado(vendido), E.Vendido);
+
+    // Yes goes on: the window has the row's property and re-enters it.
+    mensajes.clear();
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::Si));
+    lista.Acciones->AIndicarReingresoExecute();
+    EXPECT_TRUE(dijo(pregunta));
+    EXPECT_EQ(codigoRecibido, QString::number(vendido));
+    EXPECT_EQ(Estado(vendido), E.Disponible);
+    EXPECT_TRUE(dijo("El inmueble ha sido re ingresado correctamente"));
+
+    // The archived one has no sale: no question, straight to the window.
+    mensajes.clear();
+    ASSERT_TRUE(lista.QTabla->Localizar("idInmueble", ids[4]));
+    lista.Acciones->AIndicarReingresoExecute();
+    EXPECT_FALSE(dijo(pregunta));
+    EXPECT_EQ(Estado(ids[4]), E.Disponible);
+    EXPECT_EQ(Archivado(ids[4]), 0);
+    Modal::Desenganchar("TFReIngresoInmueble");
+}
+
+// "Descargar como PDF" writes the list with descriptions where the user
+// says, offering "ListadoDeInmuebles.pdf"; a cancelled dialog writes nothing.
+TEST_F(AccionesListaInmueblesBD, DescargarListadoComoPdf)
+{
+    DatosInmueble di;
+    di.codigo = "PD01";
+    OperacionAlquiler(Inmueble(propietario, di), "75000");
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString ruta = carpeta.filePath("lista.pdf");
+    QString propuesto;
+    TFInmueblesABM lista;
+    lista.SetConexion(&con());
+    lista.ensurePolished();
+    lista.AProcesarExecute();
+
+    ServicioArchivos::Reemplazar(std::make_unique<GuardarEn>(QString(), &propuesto));
+    lista.Acciones->ADescargarPDFExecute();
+    EXPECT_EQ(propuesto, "ListadoDeInmuebles.pdf");
+    EXPECT_FALSE(QFile::exists(ruta));
+
+    ServicioArchivos::Reemplazar(std::make_unique<GuardarEn>(ruta, &propuesto));
+    lista.Acciones->ADescargarPDFExecute();
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    ServicioArchivos::Reemplazar(nullptr);
+
+    // Both prints are in the popup.
+    const QStringList entradas = [&] {
+        QStringList t;
+        for (QAction *a : lista.PopupMenu->actions())
+            t << a->text();
+        return t;
+    }();
+    EXPECT_TRUE(entradas.contains("Descargar como PDF"));
+    EXPECT_TRUE(entradas.contains("Imprimir ( incluye descripciones )"));
+    EXPECT_TRUE(entradas.contains("Indicar re-ingreso"));
+}
+
+// The list has one row per operation with its price, currency and
+// operation, and the exclusivity and its situation as of today; an operation
+// condition of the filter keeps only the operations that meet it. The list
+// print reads those columns.
+TEST_F(AccionesListaInmueblesBD, UnaFilaPorOperacionConPrecioYExclusividad)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    DatosInmueble di;
+    di.codigo = "OP01";
+    const int dos = Inmueble(propietario, di);
+    OperacionAlquiler(dos, "75000");
+    con().Modificar("INSERT INTO OperacionesDeInmueble (idInmueble, idOperacion, precio, idMoneda, idEmpresa) "
+                    "VALUES (:i, 2, :p, 1, :e)",
+                    {{"i", dos}, {"p", Importe::DesdeTexto("120000").AVariant()}, {"e", idEmpresa}});
+    di.codigo = "OP02";
+    const int ninguna = Inmueble(propietario, di);
+    di.codigo = "OP03";
+    const int vencida = Inmueble(propietario, di);
+    di.codigo = "OP04";
+    const int activa = Inmueble(propietario, di);
+    const auto exclusiva = [&](int id, const QDate &vto) {
+        con().Modificar("UPDATE Inmuebles SET tipoNegocio = 2, fechaVtoNegocio = :v WHERE idInmueble = :i",
+                        {{"v", vto}, {"i", id}});
+    };
+    exclusiva(vencida, QDate(2024, 6, 9));
+    exclusiva(activa, QDate(2024, 6, 10));
+
+    TFInmueblesABM lista;
+    lista.SetConexion(&con());
+    lista.ensurePolished();
+    lista.AProcesarExecute();
+    struct Fila {
+        QString codigo, operacion, precio, exclusividad, situacion;
+    };
+    const auto filas = [&] {
+        std::vector<Fila> v;
+        for (int i = 0; i < lista.QTabla->CantidadFilas(); ++i) {
+            const QVariant p = lista.QTabla->Valor(i, "precio");
+            v.push_back({lista.QTabla->Valor(i, "codigo").toString().trimmed(),
+                         lista.QTabla->Valor(i, "operacion").toString().trimmed(),
+                         p.isNull() ? QString() : Importe::DesdeVariant(p).ATexto(),
+                         lista.QTabla->Valor(i, "Exclusividad").toString(),
+                         lista.QTabla->Valor(i, "SituacionExc").toString()});
+        }
+        return v;
+    };
+    std::vector<Fila> v = filas();
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_EQ(v[0].codigo, "OP01");
+    EXPECT_FALSE(v[0].operacion.isEmpty());
+    EXPECT_EQ(v[0].precio, Importe::DesdeTexto("75000").ATexto());
+    EXPECT_EQ(v[1].codigo, "OP01");
+    EXPECT_EQ(v[1].precio, Importe::DesdeTexto("120000").ATexto());
+    EXPECT_NE(v[0].operacion, v[1].operacion);
+    EXPECT_EQ(v[2].codigo, "OP02");
+    EXPECT_TRUE(v[2].precio.isEmpty()) << "no operation: one row without price";
+    EXPECT_EQ(v[2].exclusividad, "No");
+    EXPECT_EQ(v[2].situacion, "Sin Exclusividad");
+    EXPECT_EQ(v[3].exclusividad, "Sí");
+    EXPECT_EQ(v[3].situacion, "Vencida");
+    EXPECT_EQ(v[4].situacion, "Activa") << "the due day itself is still active";
+    EXPECT_EQ(lista.QTabla->Valor(0, "moneda").toString().isEmpty(), false);
+
+    // Only the rent operation of the property with two.
+    TFiltroInmuebles f = lista.Filtro();
+    f.idOperacion = 1;
+    lista.SetFiltro(f);
+    v = filas();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].codigo, "OP01");
+    EXPECT_EQ(v[0].precio, Importe::DesdeTexto("75000").ATexto());
+
+    // The print of the list shows the operation's price.
+    f.idOperacion = -1;
+    lista.SetFiltro(f);
+    TFInmueblesABMImp impresion(*lista.QTabla);
+    QStringList textos;
+    for (const PaginaMaquetada &pagina : impresion.Maquetar())
+        textos += pagina.Textos();
+    EXPECT_TRUE(textos.contains("120.000,00")) << textos.join('|').toStdString();
+    (void)ninguna;
 }
 
 }
