@@ -15,12 +15,16 @@
 #include "collections/engine/ModificarNumerosRecibos.h"
 #include "collections/entry/GastoDeAlquilerABM.h"
 #include "plataforma/Conexion.h"
+#include "rentals/AlarmasDeAlquiler.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
 #include "shell/AccesoProyecto.h"
 #include "shell/ClassAlquiler.h"
 #include "shell/Funciones_Proyecto.h"
+#include "shell/MensajesShell.h"
+#include "shell/ModuloDatos.h"
+#include "shell/VentanasRegistradas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +37,9 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -113,6 +119,7 @@ Conexion &TFPagoAlquilerABM::conexion() const
 void TFPagoAlquilerABM::construir()
 {
     setObjectName(QStringLiteral("FPagoAlquilerABM"));
+    SetCodigoAyuda(QStringLiteral("ALQ02"));
     Panel3->setText(QStringLiteral("Nuevo Pago"));
     resize(980, 640);
     auto *raiz = new QVBoxLayout(AreaCliente());
@@ -149,7 +156,22 @@ void TFPagoAlquilerABM::construir()
     LNumRecibo->setTextFormat(Qt::RichText);
     LNumRecibo->setCursor(Qt::PointingHandCursor);
     LNumRecibo->setToolTip(QStringLiteral("Modificar la numeración de los recibos"));
-    cabecera->addWidget(LNumRecibo, 0, 3, Qt::AlignRight);
+    CBLetra = new QComboBox(AreaCliente());
+    CBLetra->setObjectName(QStringLiteral("CBLetra"));
+    CBLetra->addItems({QStringLiteral("X"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    CBLetra->setToolTip(QStringLiteral("Letra del recibo"));
+    BParametros = new QToolButton(AreaCliente());
+    BParametros->setObjectName(QStringLiteral("BParametros"));
+    BParametros->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    BParametros->setToolTip(QStringLiteral("Configuración de parámetros"));
+    BParametros->setAutoRaise(true);
+    BParametros->hide();
+    auto *numero = new QHBoxLayout;
+    numero->addStretch(1);
+    numero->addWidget(LNumRecibo);
+    numero->addWidget(CBLetra);
+    numero->addWidget(BParametros);
+    cabecera->addLayout(numero, 0, 3);
     cabecera->setColumnStretch(3, 1);
 
     // Period
@@ -331,6 +353,7 @@ void TFPagoAlquilerABM::construir()
     });
     connect(LTrasladarMora, &QLabel::linkActivated, this, [this] { trasladarMora(); });
     connect(LNumRecibo, &QLabel::linkActivated, this, [this] { editarNumeros(); });
+    connect(BParametros, &QToolButton::clicked, this, &TFPagoAlquilerABM::AParametrosExecute);
 
     DBGComprobantes->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGComprobantes, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
@@ -384,6 +407,8 @@ void TFPagoAlquilerABM::Inicializar(QChar modo, int idPago, TAlquiler *alquiler)
         m_dm->AbrirComprobantes(modo == 'A' ? 0 : idPago);
         PCPagina->setTabVisible(2, ParametrosEmpresa.permiteGastoFijoPorcetaje);
         AProgramarConcepto->setVisible(ParametrosEmpresa.verCtosProgEnPagos);
+        CBLetra->setVisible(ParametrosEmpresa.cambiarLetraRecibo);
+        CBLetra->setCurrentIndex(0);
         mostrarEncabezado();
         if (modo == 'A')
             prepararNuevo();
@@ -452,6 +477,12 @@ void TFPagoAlquilerABM::prepararNuevo()
     }
     EMora->CargarImporte(m_dm->GetMontoMora());
     m_total = p.total;
+    // The settings icon may change the receipt counters or letter before the
+    // first payment of the day; only whoever may change the agency's
+    // parameters is offered it.
+    BParametros->setVisible(true);
+    BParametros->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
+    mostrarAlarmas();
     if (p.ajusteEnMes) {
         QString aviso = QStringLiteral("Atención! Este mes se produce un ajuste en el precio del alquiler de : %1 a : %2")
                             .arg(FormatearImporte(p.alquilerAnterior, 2), FormatearImporte(p.alquilerNuevo, 2));
@@ -461,6 +492,52 @@ void TFPagoAlquilerABM::prepararNuevo()
     }
     if (p.rescisionEfectivizada)
         MensajeInformacion(QStringLiteral("Atención! este mes se efectiviza la rescisión del contrato"));
+}
+
+// The contract's active alarms, shown before the payment is taken so the
+// clerk sees them while the tenant is at the desk.
+void TFPagoAlquilerABM::mostrarAlarmas()
+{
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFAlarmasDeAlquiler, this));
+    auto *alarmas = dynamic_cast<ITFAlarmasDeAlquiler *>(ventana.get());
+    if (!alarmas)
+        return;
+    if (auto *propia = dynamic_cast<TFAlarmasDeAlquiler *>(ventana.get()))
+        propia->SetConexion(m_conexion);
+    // The alarms are a notice: when they cannot be read the payment is
+    // still taken.
+    try {
+        alarmas->Inicializar(*m_alquiler, true);
+        if (!alarmas->HayAlarmas())
+            return;
+        alarmas->ModoAlarmasActivadas();
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return;
+    }
+    Modal::Ejecutar(*ventana);
+}
+
+void TFPagoAlquilerABM::AParametrosExecute()
+{
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFParametrosProyecto, this));
+    auto *parametros = dynamic_cast<ITFParametrosProyecto *>(ventana.get());
+    if (!parametros)
+        return;
+    parametros->Inicializar(false, false, true, false);
+    if (Modal::Ejecutar(*ventana) != ResultadoModal::OK)
+        return;
+    if (DM)
+        DM->RecargarVariablesGlobales();
+    MensajeInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
+    CBLetra->setVisible(ParametrosEmpresa.cambiarLetraRecibo);
+    if (!m_alquiler->facturacionElectronicaInq) {
+        try {
+            proponerNumero();
+        } catch (const std::exception &e) {
+            AvisarOperacionFallida(*this, e);
+        }
+    }
 }
 
 void TFPagoAlquilerABM::cargarGuardado()
@@ -931,6 +1008,7 @@ PedidoReciboInquilino TFPagoAlquilerABM::pedido() const
     PedidoReciboInquilino p;
     p.idPago = m_idPago;
     p.imprimirObservaciones = CBImprimirObs->isChecked();
+    p.letra = CBLetra->currentText();
     return p;
 }
 

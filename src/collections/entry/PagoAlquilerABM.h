@@ -30,11 +30,13 @@ using ImpresionReciboInquilino = std::function<void(QWidget *padre, TFDMPagoAlqu
 void RegistrarImpresionReciboInquilino(ImpresionReciboInquilino imprimir);
 bool HayImpresionReciboInquilino();
 
-// The receipt the window asks for: the stored payment and the window's
-// "Imprimir observaciones" choice.
+// The receipt the window asks for: the stored payment, the window's
+// "Imprimir observaciones" choice and the receipt letter chosen on it
+// (printed when the agency lets the letter change, cambiarLetraRecibo).
 struct PedidoReciboInquilino {
     int idPago = 0;
     bool imprimirObservaciones = true;
+    QString letra = QStringLiteral("X");
 };
 
 // Every output of a stored payment the receipt module offers the window.
@@ -76,6 +78,8 @@ public:
     QLabel *LMoneda = nullptr;
     QLabel *LTope = nullptr;                // "Tope Aplicado:" (property types with a billable cap)
     QLabel *LNumRecibo = nullptr;           // "Nº" and the number; a click edits the counters
+    QComboBox *CBLetra = nullptr;           // receipt letter "X", "A", "B", "C" (cambiarLetraRecibo)
+    QToolButton *BParametros = nullptr;     // "Configuración de parámetros" (new payment)
     QSpinBox *SENroPago = nullptr;          // "Nro de pago:" (read-only)
     QComboBox *CBMes = nullptr;             // "Correspondiente al mes de:"
     QSpinBox *SEAnio = nullptr;             // "de"
@@ -143,6 +147,9 @@ public slots:
     void AEnviarMailExecute();
     void AFacturaElectronicaExecute();
     void AReciboElectronicoExecute();
+    // The settings icon: the "Alquileres" page of the agency's parameters;
+    // after a change the receipt number is proposed again.
+    void AParametrosExecute();
 
 private:
     enum class Cambio { Fecha, Mes, Anio, Rango, Mora, Lineas };
@@ -156,6 +163,7 @@ private:
     void actualizarHasta();
     void actualizarPaginas();
     void ofrecerSaldoAFavor();
+    void mostrarAlarmas();
     bool ofrecerAdelanto();
     void asentar();
     void imprimir(bool conCopias);

@@ -16,6 +16,7 @@ void RegistrarVentanasRecibos()
         OpcionesReciboInquilino o;
         o.idPago = p.idPago;
         o.imprimirObservaciones = p.imprimirObservaciones;
+        o.letra = p.letra;
         return o;
     };
     SalidasReciboInquilino s;
