@@ -2,6 +2,8 @@
 
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Derechos.h"
+#include "FrameWork/Empresa.h"
+#include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QSqlQuery>
+#include <QUrl>
 #include <memory>
 
 namespace AccionesInmuebles {
@@ -129,6 +132,21 @@ bool TieneVentasPendientes(Conexion &c, int idInmueble)
     return !c.Escalar(sql, {{"i", idInmueble}, {"e", EmpresaDeTrabajo()}}).isNull();
 }
 
+QString DireccionRedVardelia(const QString &portal, int idEmpresa, const QString &nombreEmpresa)
+{
+    const QString base = portal.trimmed();
+    if (base.isEmpty())
+        return {};
+    QUrl url(base.endsWith(QLatin1Char('/')) ? base.chopped(1) + QStringLiteral("/propiedades.aspx")
+                                             : base + QStringLiteral("/propiedades.aspx"));
+    // Every value percent-encoded: an agency name with "&", "#" or spaces
+    // stays one value.
+    url.setQuery(QStringLiteral("idEmpresa=%1&inmobiliaria=%2&idProvincia=-1&idTipoInmueble=-1")
+                     .arg(idEmpresa)
+                     .arg(QString::fromLatin1(QUrl::toPercentEncoding(nombreEmpresa))));
+    return url.toString(QUrl::FullyEncoded);
+}
+
 QString DocumentoClasificados(const QStringList &avisos)
 {
     QString doc = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\n"
@@ -191,6 +209,8 @@ TAccionesListaInmuebles::TAccionesListaInmuebles(TFInmueblesABM *lista) : QObjec
     connect(AFiltrarInmuebles, &QAction::triggered, m_lista->AFiltrar, &QAction::trigger);
     ADescargarPDF = accion(QStringLiteral("Descargar como PDF"), "ADescargarPDF",
                            &TAccionesListaInmuebles::ADescargarPDFExecute);
+    ARedVardelia = accion(QStringLiteral("Ver mis inmuebles publicados en Red Vardelia"), "ARedVardelia",
+                          &TAccionesListaInmuebles::ARedVardeliaExecute);
     AEliminar = accion(QStringLiteral("Eliminar inmueble"), "AEliminarInmueble",
                        &TAccionesListaInmuebles::AEliminarExecute);
     AGenerarClasificados = accion(QStringLiteral("Generar clasificados"), "AGenerarClasificados",
@@ -206,6 +226,7 @@ TAccionesListaInmuebles::TAccionesListaInmuebles(TFInmueblesABM *lista) : QObjec
     menu->addAction(AMarcarComoVendido);
     menu->addAction(AMarcarAlquiladoSinContrato);
     menu->addAction(AArchivar);
+    menu->addAction(ARedVardelia);
     menu->addAction(AEliminar);
     menu->addSeparator();
     menu->addAction(AFiltrarInmuebles);
@@ -400,6 +421,12 @@ void TAccionesListaInmuebles::ADescargarPDFExecute()
     } catch (const ErrorVardelia &e) {
         m_lista->MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
     }
+}
+
+void TAccionesListaInmuebles::ARedVardeliaExecute()
+{
+    AbrirPaginaVardelia(AccionesInmuebles::DireccionRedVardelia(
+        PaginasVardelia::Portal(), EmpresaDeTrabajo(), EmpresaActual ? EmpresaActual->Nombre : QString()));
 }
 
 void TAccionesListaInmuebles::AEliminarExecute()

@@ -33,6 +33,11 @@ QString DocumentoClasificados(const QStringList &avisos);
 // The ads of the agency's properties published in the newspaper, by title.
 QStringList AvisosClasificados(Conexion &c);
 
+// The agency's page on the maker's property portal: `portal` +
+// "/propiedades.aspx" with the agency's id and name (percent-encoded) and
+// every province and property type. Empty when the portal is not set.
+QString DireccionRedVardelia(const QString &portal, int idEmpresa, const QString &nombreEmpresa);
+
 inline const QString kSoloArchivable = QStringLiteral("Solo se puede archivar un inmueble disponible o vendido.");
 inline const QString kConRelaciones = QStringLiteral(
     "No se puede eliminar el inmueble ya que tiene relaciones con otras entidades del sistema.");
@@ -61,6 +66,7 @@ public:
     QAction *AIndicarReingreso = nullptr;       // "Indicar re-ingreso"
     QAction *AFiltrarInmuebles = nullptr;       // "Filtrar Inmuebles" (the list's filter)
     QAction *ADescargarPDF = nullptr;           // "Descargar como PDF"
+    QAction *ARedVardelia = nullptr;            // "Ver mis inmuebles publicados en Red Vardelia"
     QAction *AEliminar = nullptr;               // "Eliminar inmueble"
     QAction *AGenerarClasificados = nullptr;    // "Generar clasificados"
 
@@ -77,6 +83,9 @@ public:
     // The list with descriptions, from the filter in force, saved as a PDF
     // file the user chooses ("ListadoDeInmuebles.pdf" offered).
     void ADescargarPDFExecute();
+    // The agency's page on the property portal, in the browser (http or
+    // https only).
+    void ARedVardeliaExecute();
     void AEliminarExecute();
     void AGenerarClasificadosExecute();
 

@@ -381,4 +381,31 @@ TEST_F(AccionesListaInmueblesBD, UnaFilaPorOperacionConPrecioYExclusividad)
     (void)ninguna;
 }
 
+// The portal page of the agency: its id and encoded name on the configured
+// portal; without a portal, or with one that is not a web address, nothing
+// opens and the user is told.
+TEST_F(AccionesListaInmueblesBD, RedVardeliaConElNombreCodificado)
+{
+    EXPECT_EQ(AccionesInmuebles::DireccionRedVardelia("https://red.example.com/", 7, "Núñez & Hijos #1"),
+              "https://red.example.com/propiedades.aspx?idEmpresa=7&inmobiliaria=N%C3%BA%C3%B1ez%20%26%20Hijos%20%231"
+              "&idProvincia=-1&idTipoInmueble=-1");
+    EXPECT_TRUE(AccionesInmuebles::DireccionRedVardelia("  ", 7, "X").isEmpty());
+
+    TFInmueblesABM lista;
+    lista.SetConexion(&con());
+    lista.ensurePolished();
+    lista.Acciones->ARedVardeliaExecute();
+    EXPECT_TRUE(abiertas.isEmpty());
+    EXPECT_FALSE(mensajes.empty()) << "no portal configured";
+    EscribirInstalacion("PortalVardelia", "file:///etc");
+    lista.Acciones->ARedVardeliaExecute();
+    EXPECT_TRUE(abiertas.isEmpty());
+    EscribirInstalacion("PortalVardelia", "https://red.example.com");
+    lista.Acciones->ARedVardeliaExecute();
+    ASSERT_EQ(abiertas.size(), 1);
+    EXPECT_EQ(abiertas[0].host(), "red.example.com");
+    EXPECT_EQ(abiertas[0].path(), "/propiedades.aspx");
+    EXPECT_TRUE(abiertas[0].query(QUrl::FullyEncoded).startsWith(QStringLiteral("idEmpresa=%1&").arg(idEmpresa)));
+}
+
 }
