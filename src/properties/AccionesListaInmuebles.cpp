@@ -9,6 +9,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ServiciosUI.h"
+#include "properties/ImagenesInmueble.h"
 #include "properties/ImpresionesInmuebles.h"
 #include "properties/InmueblesABM.h"
 #include "properties/ReIngresoInmueble.h"
@@ -211,6 +212,8 @@ TAccionesListaInmuebles::TAccionesListaInmuebles(TFInmueblesABM *lista) : QObjec
                            &TAccionesListaInmuebles::ADescargarPDFExecute);
     ARedVardelia = accion(QStringLiteral("Ver mis inmuebles publicados en Red Vardelia"), "ARedVardelia",
                           &TAccionesListaInmuebles::ARedVardeliaExecute);
+    AQuieroMiWeb = accion(QStringLiteral("Quiero mi Web!"), "AQuieroMiWeb", &TAccionesListaInmuebles::AQuieroMiWebExecute);
+    AQuieroMiWeb->setVisible(!ParametrosEmpresa.webPropia);
     AEliminar = accion(QStringLiteral("Eliminar inmueble"), "AEliminarInmueble",
                        &TAccionesListaInmuebles::AEliminarExecute);
     AGenerarClasificados = accion(QStringLiteral("Generar clasificados"), "AGenerarClasificados",
@@ -427,6 +430,13 @@ void TAccionesListaInmuebles::ARedVardeliaExecute()
 {
     AbrirPaginaVardelia(AccionesInmuebles::DireccionRedVardelia(
         PaginasVardelia::Portal(), EmpresaDeTrabajo(), EmpresaActual ? EmpresaActual->Nombre : QString()));
+}
+
+void TAccionesListaInmuebles::AQuieroMiWebExecute()
+{
+    const QString oferta = EnlacesInmueble::OfertaWeb();
+    if (oferta.isEmpty() || !AbrirDireccion(oferta, EsquemasWeb))
+        m_lista->MensajeInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder al link relacionado")));
 }
 
 void TAccionesListaInmuebles::AEliminarExecute()

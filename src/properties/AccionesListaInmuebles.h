@@ -67,6 +67,7 @@ public:
     QAction *AFiltrarInmuebles = nullptr;       // "Filtrar Inmuebles" (the list's filter)
     QAction *ADescargarPDF = nullptr;           // "Descargar como PDF"
     QAction *ARedVardelia = nullptr;            // "Ver mis inmuebles publicados en Red Vardelia"
+    QAction *AQuieroMiWeb = nullptr;            // "Quiero mi Web!" (agencies without a web site of their own)
     QAction *AEliminar = nullptr;               // "Eliminar inmueble"
     QAction *AGenerarClasificados = nullptr;    // "Generar clasificados"
 
@@ -86,6 +87,8 @@ public:
     // The agency's page on the property portal, in the browser (http or
     // https only).
     void ARedVardeliaExecute();
+    // The maker's offer of agency web sites, in the browser.
+    void AQuieroMiWebExecute();
     void AEliminarExecute();
     void AGenerarClasificadosExecute();
 

@@ -136,6 +136,13 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
     // Renting, reserving, the current contract, state changes, re-entry,
     // delete, the PDF, the print with descriptions and ads.
     Acciones = new TAccionesListaInmuebles(this);
+    if (QHBoxLayout *barra = LayoutBotoneraABM()) {
+        auto *miWeb = new QToolButton(PBotoneraBaseABM);
+        miWeb->setObjectName(QStringLiteral("LMiWeb"));
+        miWeb->setDefaultAction(Acciones->AQuieroMiWeb);
+        miWeb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        barra->addWidget(miWeb);
+    }
 
     // A double click shows the property (Enter still modifies).
     QObject::disconnect(DBSG, &QAbstractItemView::doubleClicked, this, nullptr);

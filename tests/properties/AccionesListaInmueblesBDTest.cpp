@@ -406,6 +406,20 @@ TEST_F(AccionesListaInmueblesBD, RedVardeliaConElNombreCodificado)
     EXPECT_EQ(abiertas[0].host(), "red.example.com");
     EXPECT_EQ(abiertas[0].path(), "/propiedades.aspx");
     EXPECT_TRUE(abiertas[0].query(QUrl::FullyEncoded).startsWith(QStringLiteral("idEmpresa=%1&").arg(idEmpresa)));
+
+    // "Quiero mi Web!": the offer page when it is a web address, else the
+    // user is told.
+    abiertas.clear();
+    mensajes.clear();
+    EscribirInstalacion("OfertaWebVardelia", "javascript:alert(1)");
+    lista.Acciones->AQuieroMiWebExecute();
+    EXPECT_TRUE(abiertas.isEmpty());
+    ASSERT_FALSE(mensajes.empty());
+    EXPECT_TRUE(mensajes.back().texto.startsWith("No fue posible acceder al link relacionado"));
+    EscribirInstalacion("OfertaWebVardelia", "https://oferta.example.com/web");
+    lista.Acciones->AQuieroMiWebExecute();
+    ASSERT_EQ(abiertas.size(), 1);
+    EXPECT_EQ(abiertas[0].toString(), "https://oferta.example.com/web");
 }
 
 }
