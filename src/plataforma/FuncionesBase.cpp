@@ -152,16 +152,16 @@ struct ReglasTabla {
     std::vector<ReglaColumna> columnas;
 };
 
-// The parsed spec, kept per thread (connections of other threads have their
-// own) by the spec's text.
-const ReglasTabla &reglasDe(const QByteArray &spec)
+// The parsed column rules, kept per thread (connections of other threads have
+// their own) by the rules' text.
+const ReglasTabla &reglasDe(const QByteArray &texto)
 {
     thread_local QHash<QByteArray, ReglasTabla> cache;
-    auto it = cache.find(spec);
+    auto it = cache.find(texto);
     if (it != cache.end())
         return *it;
     ReglasTabla r;
-    const QList<QByteArray> partes = spec.split(';');
+    const QList<QByteArray> partes = texto.split(';');
     r.tabla = partes.value(0);
     for (int i = 1; i < partes.size(); ++i) {
         const int dos = partes[i].lastIndexOf(':');
@@ -172,7 +172,7 @@ const ReglasTabla &reglasDe(const QByteArray &spec)
         c.limite = regla.mid(1).toLongLong();
         r.columnas.push_back(c);
     }
-    return *cache.insert(spec, r);
+    return *cache.insert(texto, r);
 }
 
 // Characters (not bytes) of a UTF-8 text.
@@ -278,8 +278,8 @@ void comprobarReglas(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool 
         sqlite3_result_error(ctx, "vardelia: reglas de columnas mal formadas", -1);
         return;
     }
-    const QByteArray spec(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
-    const ReglasTabla &r = reglasDe(spec);
+    const QByteArray texto(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+    const ReglasTabla &r = reglasDe(texto);
     const int paso = cambio ? 2 : 1;
     if (argc != 1 + paso * int(r.columnas.size())) {
         sqlite3_result_error(ctx, "vardelia: reglas de columnas mal formadas", -1);

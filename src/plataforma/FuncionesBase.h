@@ -23,9 +23,9 @@ const std::vector<FuncionSQL> &Catalogo();
 // rules' checks on the connection. PostgreSQL: nothing (see InstalarEnServidor).
 //
 // The column rules (Migraciones::InstalarReglasDeColumnas) are triggers that
-// call vardelia_reglas(spec, NEW.a, NEW.b, ...) on insert and
-// vardelia_reglas_cambio(spec, NEW.a, OLD.a, NEW.b, OLD.b, ...) on update
-// (only changed values are checked). `spec` is "Tabla;a:R;b:R..." with one
+// call vardelia_reglas(reglas, NEW.a, NEW.b, ...) on insert and
+// vardelia_reglas_cambio(reglas, NEW.a, OLD.a, NEW.b, OLD.b, ...) on update
+// (only changed values are checked). `reglas` is "Tabla;a:R;b:R..." with one
 // rule R per column, in the order of the values: "L<n>" a text of at most n
 // characters, "I16" / "I32" / "I64" an integer of that size, "N" a number,
 // "D" a date (an optional time may follow), "T" a date and time. A value that
