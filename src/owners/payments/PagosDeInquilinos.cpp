@@ -152,6 +152,12 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const QList<int> &idsP
     return ordenados;
 }
 
+QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, int idAlquiler)
+{
+    return leerPagos(c, "PAE.idAlquiler = :idAlquiler", " ORDER BY PAE.nroPago, PAE.idPago",
+                     conEmpresa({{"idAlquiler", idAlquiler}}));
+}
+
 QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, int idPagoAPropietario)
 {
     return leerPagos(c, "PAE.idPagoApropietario = :idPagoAPropietario",

@@ -33,6 +33,8 @@ struct PagoInquilinoLeido {
 // The payments with those keys with their lines, in the order of the keys;
 // keys of other agencies or that do not exist are left out.
 QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const QList<int> &idsPago);
+// Every payment of a contract, paid or not, by payment number.
+QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, int idAlquiler);
 // The payments handed over by an owner payment, in the contract's settlement
 // order and then by payment date.
 QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, int idPagoAPropietario);
