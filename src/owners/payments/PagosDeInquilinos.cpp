@@ -293,6 +293,14 @@ PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPa
     return p;
 }
 
+PagoInquilino ComponerProximoMesGarantizado(Conexion &c, TAlquiler &alquiler)
+{
+    TFDMPagoAlquiler dm(&c);
+    dm.SetAlquiler(&alquiler);
+    const TFDMPagoAlquiler::SiguientePago s = dm.GetSiguientePago();
+    return ComponerMesGarantizado(c, alquiler, s.nroPago, s.mes, s.anio);
+}
+
 bool ExistePagoDeMeses(Conexion &c, int idAlquiler, int desde, int hasta)
 {
     const int ultimo = hasta >= desde ? hasta : desde;

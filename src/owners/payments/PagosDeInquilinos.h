@@ -74,6 +74,9 @@ PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, 
 // not guaranteed or a tenant payment already covers the month. Nothing is
 // written.
 PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPago, int mes, int anio);
+// The same for the contract's next month without payment (the month after
+// the last one its payments cover).
+PagoInquilino ComponerProximoMesGarantizado(Conexion &c, TAlquiler &alquiler);
 
 // A tenant payment of the contract covers one of the contract months
 // desde..hasta (hasta 0: desde alone): its first month, its last one or

@@ -222,6 +222,8 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
         {"facturar", "Importe a facturar", true, 95, FormatoColumna::Importe},
         {"comisionFacturable", "Comisión facturable", true, 95, FormatoColumna::Importe},
         {"total", "Total  pago inquilino", true, 95, FormatoColumna::Importe},
+        {"entregadosPagos", "Total gastos entregados pagos", true, 95, FormatoColumna::Importe},
+        {"trasladados", "Total gastos trasladados al ticket", true, 95, FormatoColumna::Importe},
     });
     LSinAlquileres = new QLabel(QStringLiteral("Seleccione los alquileres que desea liquidar al  propietario"),
                                 TSAlquileres);
@@ -587,7 +589,7 @@ void TFLiquidacionPropABM::refrescarAlquileres()
                               QVariant::fromValue(f.renta.facturado),
                               QVariant::fromValue(f.renta.comisionFacturable),
                               QVariant::fromValue(f.pago.total + f.pago.saldoUsadoCtaCte),
-                              QVariant(),
+                              QVariant::fromValue(LineasPago::EntregadosAlPropietario(f.pago.lineas)),
                               QVariant::fromValue(f.renta.gastosTrasladados)};
     qAlquileres.CargarFilas(filas);
     const bool vacio = filas.isEmpty();
@@ -707,13 +709,17 @@ void TFLiquidacionPropABM::AGarantizadoExecute()
         return;
     std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFPagoAlquilerABM, this));
     auto *entrada = dynamic_cast<ITFPagoAlquilerABM *>(ventana.get());
-    if (!entrada) {
-        MensajeInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
-        return;
-    }
     TAlquiler alquiler(m_conexion);
     try {
         alquiler.Cargar(contratos.IdAlquiler());
+        if (!entrada) {
+            // Without the tenant payment entry's guaranteed mode: the
+            // contract's next unpaid month, composed as the entry would.
+            m_liq->Rentas().AgregarAlquilerGarantizado(ComponerProximoMesGarantizado(con(), alquiler));
+            BBuscar->setEnabled(false);
+            alquileresAgregados();
+            return;
+        }
         entrada->ModoPagoGarantizado(true);
         entrada->Inicializar(QStringLiteral("A"), 0, &alquiler);
         entrada->SetTitulo(QStringLiteral("Detalle de lo que debería pagar el inquilino"));
