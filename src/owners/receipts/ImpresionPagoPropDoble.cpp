@@ -22,6 +22,9 @@ constexpr double kAltoResumen = 40;
 constexpr double kAltoFila = 4.5;
 // The two halves of the sheet.
 constexpr double kMitad = 138.5;
+// The underscores of the line closing a rent's block (as many as its
+// column holds).
+constexpr int kSeparador = 52;
 
 QString dinero(const Importe &i)
 {
@@ -108,12 +111,19 @@ void TFImpresionPagoPropDoble::construirEncabezado(Banda &t, double y, const QSt
     et({0, 40, 20, 5}, QStringLiteral("Dirección:"), QString()).Negrita();
     et({0, 45, 20, 5}, QStringLiteral("Localidad:"), QString()).Negrita();
     et({100, 45, 16, 5}, QStringLiteral("C.U.I.T:"), QString()).Negrita();
-    et({146, 45, 12, 5}, QStringLiteral("I.V.A:"), QString()).Negrita();
-    et({20, 35, 170, 5}, QString(), "QRLSenior");
-    et({20, 40, 170, 5}, QString(), "QRLDomicilio");
-    et({20, 45, 80, 5}, QString(), "QRLLocalidad");
-    et({116, 45, 30, 5}, QString(), "QRLCuit");
-    et({158, 45, 32, 5}, QString(), "QRLIVA");
+    et({140, 45, 12, 5}, QStringLiteral("I.V.A:"), QString()).Negrita();
+    ElementoInforme &senior = et({20, 35, 170, 5}, QString(), "QRLSenior");
+    ElementoInforme &domicilio = et({20, 40, 170, 5}, QString(), "QRLDomicilio");
+    ElementoInforme &localidad = et({20, 45, 80, 5}, QString(), "QRLLocalidad");
+    ElementoInforme &cuit = et({116, 45, 24, 5}, QString(), "QRLCuit");
+    et({152, 45, 38, 5}, QString(), "QRLIVA").Puntos(8);
+    if (s.isEmpty()) {
+        // The base fills the original's owner block.
+        QRLSenior = &senior;
+        QRLDomicilio = &domicilio;
+        QRLLocalidad = &localidad;
+        QRLCuit = &cuit;
+    }
     t.Linea(QPointF(0, 51 + y), QPointF(kAncho, 51 + y));
     et({0, 52, 70, 5}, QStringLiteral("Inmuebles"), "QRLTituloInmuebles").Negrita();
     et({72, 52, 88, 5}, QStringLiteral("Detalles"), "QRLTituloDetalles").Negrita();
@@ -138,8 +148,8 @@ void TFImpresionPagoPropDoble::construirResumen(Banda &b, double y, const QStrin
     ElementoInforme &total = et({155, 16, 35, 5}, QString(), "QRLTotal").Derecha().Negrita().Visible(false);
     if (s.isEmpty())
         QRLTotal = &total;
-    et({0, 22, 40, 5}, QStringLiteral("Recibi(mos) la suma de :"), "QRLTituloSuma").Negrita();
-    et({40, 22, 150, 5}, QString(), "QRLMontoEnLetras").Puntos(8);
+    et({0, 22, 46, 5}, QStringLiteral("Recibi(mos) la suma de :"), "QRLTituloSuma").Negrita();
+    et({47, 22, 143, 5}, QString(), "QRLMontoEnLetras").Puntos(8);
     b.Linea(QPointF(0, 32 + y), QPointF(70, 32 + y)).Trazo(Qt::DotLine).Nombre("QRLineaFirma" + s);
     et({0, 33, 70, 4}, QStringLiteral("Firma y aclaración"), "QRLFirma").Centro();
     et({110, 33, 80, 5}, QString(), "QRLOriginalOCopia").Negrita().Derecha().Visible(false);
@@ -343,7 +353,7 @@ void TFImpresionPagoPropDoble::armarFilasDobles(const ReciboPropietarioLeido &r,
                                                 ? QStringLiteral("** Se cobró y se abonó. ")
                                                 : QStringLiteral("** Se entregó comprobante pago.")));
         if (separador)
-            m_filas.append(texto(QString(), QString(63, QLatin1Char('_'))));
+            m_filas.append(texto(QString(), QString(kSeparador, QLatin1Char('_'))));
     }
     // The VAT of the fees withheld, so the fee rows add up to them.
     if (honorarios && r.encabezado.ivaHonorarios > Importe())

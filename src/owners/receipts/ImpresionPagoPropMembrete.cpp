@@ -60,7 +60,7 @@ void TFImpresionPagoPropFF::construir()
     Membrete(t, 40, 0, QString());
     t.Recuadro({96, 0, 14, 14}).Nombre("QRSLetra");
     t.Etiqueta({96, 0, 14, 14}, "X").Nombre("QRLetraRecibo").Centro().Negrita().Puntos(22);
-    t.Etiqueta({86, 15, 34, 5}, "DOCUMENTO NO VALIDO COMO FACTURA").Nombre("QRLeyendaRecibo").Centro().Puntos(5);
+    t.Etiqueta({80, 15, 46, 5}, "DOCUMENTO NO VALIDO COMO FACTURA").Nombre("QRLeyendaRecibo").Centro().Puntos(5);
     t.Etiqueta({125, 0, 40, 8}, "Recibo").Nombre("QRLTituloRecibo").Negrita().Puntos(16);
     t.Etiqueta({125, 9, 8, 5}, "N°").Negrita();
     t.Etiqueta({133, 9, 57, 5}, QString()).Nombre("QRLNroRecibo");
@@ -217,10 +217,15 @@ void TFImpresionPagoPropFG::construir()
     t.elementos.clear();
     QRBand3.elementos.clear();
     QRBand3.visible = false;
+    QRLTotal = &QRBand3.Etiqueta({0, 0, 1, 1}, QString()).Nombre("QRLTotal");
     t.alto = 2 * kAltoCopia;
     QRLDia = &t.Etiqueta({0, 0, 1, 1}, QString()).Nombre("QRLDia").Visible(false);
     QRLMes = &t.Etiqueta({0, 0, 1, 1}, QString()).Nombre("QRLMes").Visible(false);
     QRLAnio = &t.Etiqueta({0, 0, 1, 1}, QString()).Nombre("QRLAnio").Visible(false);
+    // Only the owner's name prints on this receipt.
+    QRLDomicilio = &t.Etiqueta({0, 0, 1, 1}, QString()).Nombre("QRLDomicilio").Visible(false);
+    QRLLocalidad = &t.Etiqueta({0, 0, 1, 1}, QString()).Nombre("QRLLocalidad").Visible(false);
+    QRLCuit = &t.Etiqueta({0, 0, 1, 1}, QString()).Nombre("QRLCuit").Visible(false);
     // One block drawn twice: the upper copy and the lower one.
     for (int copia = 0; copia < 2; ++copia) {
         const double y = copia * kAltoCopia;
