@@ -33,6 +33,8 @@ struct PagoInquilinoLeido {
 // The payments with those keys with their lines, in the order of the keys;
 // keys of other agencies or that do not exist are left out.
 QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const QList<int> &idsPago);
+// Every payment of a contract, paid or not, by payment number.
+QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, int idAlquiler);
 // The payments handed over by an owner payment, in the contract's settlement
 // order and then by payment date.
 QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, int idPagoAPropietario);
@@ -63,6 +65,18 @@ private:
 // (its copy: one header row and its lines, Part of the payment engine) as
 // an unstored tenant payment; the kinds' codes are looked up.
 PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, const Dataset &lineas);
+
+// What the tenant should pay for contract month nroPago (calendar mes/anio)
+// of a guaranteed contract, composed like a new payment of that month
+// without a window: fixed expenses, contract expenses, programmed concepts,
+// discounts and adjustment difference; no late fee, no receipt number, no
+// advances and no credit used. Refused (ErrorVardelia) when the contract is
+// not guaranteed or a tenant payment already covers the month. Nothing is
+// written.
+PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPago, int mes, int anio);
+// The same for the contract's next month without payment (the month after
+// the last one its payments cover).
+PagoInquilino ComponerProximoMesGarantizado(Conexion &c, TAlquiler &alquiler);
 
 // A tenant payment of the contract covers one of the contract months
 // desde..hasta (hasta 0: desde alone): its first month, its last one or

@@ -9,8 +9,10 @@
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "collections/engine/ModificarNumerosRecibos.h"
 #include "collections/entry/GastoDeAlquilerABM.h"
 #include "owners/payments/AlquileresNoPagosAprop.h"
+#include "owners/payments/PagoAPropietarioABM.h"
 #include "owners/settlements/AlarmasDeLiquidacion.h"
 #include "owners/settlements/DeduccionesFacturaABM.h"
 #include "owners/settlements/ImpresionLiquidacion.h"
@@ -20,6 +22,9 @@
 #include "plataforma/ServiciosUI.h"
 #include "properties/BuscarPersona.h"
 #include "shell/AccesoProyecto.h"
+#include "shell/ClassAlquiler.h"
+#include "shell/MensajesShell.h"
+#include "shell/ModuloDatos.h"
 #include "shell/Funciones_Proyecto.h"
 
 #include <QAction>
@@ -31,6 +36,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -70,6 +79,22 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
 
     auto *v = new QVBoxLayout(AreaCliente());
     v->setContentsMargins(8, 6, 8, 6);
+    auto *iconos = new QHBoxLayout;
+    iconos->addStretch();
+    BParametros = new QToolButton(AreaCliente());
+    BParametros->setObjectName(QStringLiteral("BParametros"));
+    BParametros->setText(QStringLiteral("Parámetros"));
+    BParametros->setToolTip(QStringLiteral("Configuración de parámetros"));
+    BNumeroRecibo = new QToolButton(AreaCliente());
+    BNumeroRecibo->setObjectName(QStringLiteral("BNumeroRecibo"));
+    BNumeroRecibo->setText(QStringLiteral("Nº de recibo"));
+    BNumeroRecibo->setToolTip(QStringLiteral("Configurar número de recibo"));
+    BNumeroRecibo->hide();
+    iconos->addWidget(BParametros);
+    iconos->addWidget(BNumeroRecibo);
+    v->addLayout(iconos);
+    connect(BParametros, &QToolButton::clicked, this, &TFLiquidacionPropABM::AParametrosExecute);
+    connect(BNumeroRecibo, &QToolButton::clicked, this, &TFLiquidacionPropABM::ANumeroReciboExecute);
     auto *arriba = new QHBoxLayout;
     v->addLayout(arriba);
 
@@ -178,7 +203,14 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     auto *va = new QVBoxLayout(TSAlquileres);
     BSeleccionar = new QPushButton(QStringLiteral("Seleccionar Alquileres (  Pagados por el inquilino )"), TSAlquileres);
     BSeleccionar->setObjectName(QStringLiteral("BSeleccionar"));
-    va->addWidget(BSeleccionar, 0, Qt::AlignLeft);
+    BGarantizado = new QPushButton(QStringLiteral("Nuevo Pago por alq. garantizado ( Impago por inquilino )"),
+                                   TSAlquileres);
+    BGarantizado->setObjectName(QStringLiteral("BGarantizado"));
+    auto *seleccion = new QHBoxLayout;
+    seleccion->addWidget(BSeleccionar);
+    seleccion->addWidget(BGarantizado);
+    seleccion->addStretch();
+    va->addLayout(seleccion);
     DBGAlquileres = new TDBSortGrid(TSAlquileres);
     DBGAlquileres->setObjectName(QStringLiteral("DBGAlquileres"));
     DBGAlquileres->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -192,6 +224,8 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
         {"facturar", "Importe a facturar", true, 95, FormatoColumna::Importe},
         {"comisionFacturable", "Comisión facturable", true, 95, FormatoColumna::Importe},
         {"total", "Total  pago inquilino", true, 95, FormatoColumna::Importe},
+        {"entregadosPagos", "Total gastos entregados pagos", true, 95, FormatoColumna::Importe},
+        {"trasladados", "Total gastos trasladados al ticket", true, 95, FormatoColumna::Importe},
     });
     LSinAlquileres = new QLabel(QStringLiteral("Seleccione los alquileres que desea liquidar al  propietario"),
                                 TSAlquileres);
@@ -199,6 +233,28 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     LSinAlquileres->setAlignment(Qt::AlignCenter);
     va->addWidget(DBGAlquileres, 1);
     va->addWidget(LSinAlquileres, 1);
+    PBProgreso = new QProgressBar(TSAlquileres);
+    PBProgreso->setObjectName(QStringLiteral("PBProgreso"));
+    PBProgreso->hide();
+    va->addWidget(PBProgreso);
+    PMAlquileres = new QMenu(this);
+    AGarantizado = PMAlquileres->addAction(QStringLiteral("Nuevo Pago por alq. garantizado impago"));
+    AGarantizado->setObjectName(QStringLiteral("AGarantizado"));
+    AEliminarAlquiler = PMAlquileres->addAction(QStringLiteral("Eliminar alquiler seleccionado"));
+    AEliminarAlquiler->setObjectName(QStringLiteral("AEliminarAlquiler"));
+    AEliminarTodos = PMAlquileres->addAction(QStringLiteral("Eliminar TODOS los alquileres a liquidar"));
+    AEliminarTodos->setObjectName(QStringLiteral("AEliminarTodos"));
+    DBGAlquileres->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGAlquileres, &QWidget::customContextMenuRequested, this, [this](const QPoint &punto) {
+        const bool abierta = !m_liq->Generada();
+        for (QAction *a : {AGarantizado, AEliminarAlquiler, AEliminarTodos})
+            a->setEnabled(abierta);
+        PMAlquileres->popup(DBGAlquileres->viewport()->mapToGlobal(punto));
+    });
+    connect(BGarantizado, &QPushButton::clicked, this, &TFLiquidacionPropABM::AGarantizadoExecute);
+    connect(AGarantizado, &QAction::triggered, this, &TFLiquidacionPropABM::AGarantizadoExecute);
+    connect(AEliminarAlquiler, &QAction::triggered, this, &TFLiquidacionPropABM::AEliminarAlquilerExecute);
+    connect(AEliminarTodos, &QAction::triggered, this, &TFLiquidacionPropABM::AEliminarTodosExecute);
     auto *botonesAlq = new QHBoxLayout;
     BEliminarAlquiler = new QPushButton(QStringLiteral("Eliminar alquiler seleccionado"), TSAlquileres);
     BEliminarAlquiler->setObjectName(QStringLiteral("BEliminarAlquiler"));
@@ -211,12 +267,15 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     SELimite->setRange(1, 100);
     SELimite->setValue(10);
     SELimite->hide();
+    CBDetalleManual = new QCheckBox(QStringLiteral("Facturación con detalle manual"), TSAlquileres);
+    CBDetalleManual->setObjectName(QStringLiteral("CBDetalleManual"));
     BGenerar = new QPushButton(QStringLiteral("Generar Liquidación"), TSAlquileres);
     BGenerar->setObjectName(QStringLiteral("BGenerar"));
     botonesAlq->addWidget(BEliminarAlquiler);
     botonesAlq->addWidget(BEliminarTodos);
     botonesAlq->addWidget(CBLimitar);
     botonesAlq->addWidget(SELimite);
+    botonesAlq->addWidget(CBDetalleManual);
     botonesAlq->addStretch();
     botonesAlq->addWidget(BGenerar);
     va->addLayout(botonesAlq);
@@ -225,6 +284,12 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     connect(BEliminarAlquiler, &QPushButton::clicked, this, &TFLiquidacionPropABM::AEliminarAlquilerExecute);
     connect(BEliminarTodos, &QPushButton::clicked, this, &TFLiquidacionPropABM::AEliminarTodosExecute);
     connect(CBLimitar, &QCheckBox::toggled, SELimite, &QWidget::setVisible);
+    connect(CBDetalleManual, &QCheckBox::toggled, this, [this](bool manual) {
+        // One invoice with a typed detail: no limit of rents per invoice.
+        CBLimitar->setVisible(!manual);
+        SELimite->setVisible(!manual && CBLimitar->isChecked());
+        ADetallarInmuebles->setVisible(manual);
+    });
     connect(BGenerar, &QPushButton::clicked, this, &TFLiquidacionPropABM::AGenerarExecute);
 
     // Detail
@@ -239,6 +304,67 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     DBGIngresos->Modelo()->DefinirColumnas({{"descripcion", "Descripción", true, 560, FormatoColumna::Texto},
                                             {"monto", "Total", true, 110, FormatoColumna::Importe}});
     vd->addWidget(DBGIngresos, 1);
+    // The typed detail of a manual-detail invoice.
+    PDetalleLibre = new QGroupBox(QStringLiteral("Detalle Libre"), TSDetalle);
+    PDetalleLibre->setObjectName(QStringLiteral("PDetalleLibre"));
+    auto *gl = new QGridLayout(PDetalleLibre);
+    MDetalleLibre = new QPlainTextEdit(PDetalleLibre);
+    MDetalleLibre->setObjectName(QStringLiteral("MDetalleLibre"));
+    MDetalleLibre->setMaximumHeight(70);
+    LCaracteres = new QLabel(PDetalleLibre);
+    LCaracteres->setObjectName(QStringLiteral("LCaracteres"));
+    EdTotalLibre = new TTarvoFloatEdit(PDetalleLibre);
+    EdTotalLibre->setObjectName(QStringLiteral("EdTotalLibre"));
+    EdHonorariosLibre = new TTarvoFloatEdit(PDetalleLibre);
+    EdHonorariosLibre->setObjectName(QStringLiteral("EdHonorariosLibre"));
+    BAceptarLibre = new QPushButton(QStringLiteral("Aceptar"), PDetalleLibre);
+    BAceptarLibre->setObjectName(QStringLiteral("BAceptarLibre"));
+    BCancelarLibre = new QPushButton(QStringLiteral("Cancelar"), PDetalleLibre);
+    BCancelarLibre->setObjectName(QStringLiteral("BCancelarLibre"));
+    gl->addWidget(new QLabel(QStringLiteral("Inmuebles liquidados:"), PDetalleLibre), 0, 0);
+    gl->addWidget(MDetalleLibre, 0, 1, 1, 5);
+    gl->addWidget(new QLabel(QStringLiteral("Máximo 255 Caracteres:"), PDetalleLibre), 1, 1);
+    gl->addWidget(LCaracteres, 1, 2);
+    gl->addWidget(new QLabel(QStringLiteral("Total:"), PDetalleLibre), 2, 0);
+    gl->addWidget(EdTotalLibre, 2, 1);
+    gl->addWidget(new QLabel(QStringLiteral("Honorarios:"), PDetalleLibre), 2, 2);
+    gl->addWidget(EdHonorariosLibre, 2, 3);
+    gl->addWidget(BAceptarLibre, 2, 4);
+    gl->addWidget(BCancelarLibre, 2, 5);
+    PDetalleLibre->hide();
+    vd->addWidget(PDetalleLibre);
+    connect(MDetalleLibre, &QPlainTextEdit::textChanged, this, [this] {
+        QString t = MDetalleLibre->toPlainText();
+        if (t.size() > 255) {
+            const QSignalBlocker b(MDetalleLibre);
+            t = t.left(255);
+            MDetalleLibre->setPlainText(t);
+            MDetalleLibre->moveCursor(QTextCursor::End);
+        }
+        LCaracteres->setText(FormatearEntero(t.size()) + QStringLiteral(" Caracteres usados."));
+    });
+    connect(BAceptarLibre, &QPushButton::clicked, this, &TFLiquidacionPropABM::AAceptarDetalleLibreExecute);
+    connect(BCancelarLibre, &QPushButton::clicked, PDetalleLibre, &QWidget::hide);
+    PMIngresos = new QMenu(this);
+    AVerDetalleFactura = PMIngresos->addAction(QStringLiteral("Ver detalles de la factura"));
+    AVerDetalleFactura->setObjectName(QStringLiteral("AVerDetalleFactura"));
+    AItemsExtra = PMIngresos->addAction(QStringLiteral("Items extra de la factura"));
+    AItemsExtra->setObjectName(QStringLiteral("AItemsExtra"));
+    ADetallarInmuebles = PMIngresos->addAction(QStringLiteral("Detallar Inmuebles facturados"));
+    ADetallarInmuebles->setObjectName(QStringLiteral("ADetallarInmuebles"));
+    ADetallarInmuebles->setVisible(false);
+    connect(ADetallarInmuebles, &QAction::triggered, this, &TFLiquidacionPropABM::ADetallarInmueblesExecute);
+    AImprimirFacturaPopup = PMIngresos->addAction(QStringLiteral("Imprimir factura"));
+    AImprimirFacturaPopup->setObjectName(QStringLiteral("AImprimirFacturaPopup"));
+    PMIngresos->setDefaultAction(AVerDetalleFactura);
+    DBGIngresos->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGIngresos, &QWidget::customContextMenuRequested, this, [this](const QPoint &punto) {
+        PMIngresos->popup(DBGIngresos->viewport()->mapToGlobal(punto));
+    });
+    connect(DBGIngresos, &QAbstractItemView::doubleClicked, this, &TFLiquidacionPropABM::AVerDetalleFacturaExecute);
+    connect(AVerDetalleFactura, &QAction::triggered, this, &TFLiquidacionPropABM::AVerDetalleFacturaExecute);
+    connect(AItemsExtra, &QAction::triggered, this, &TFLiquidacionPropABM::AItemsExtraExecute);
+    connect(AImprimirFacturaPopup, &QAction::triggered, this, &TFLiquidacionPropABM::AImprimirFacturaExecute);
     auto *bi = new QHBoxLayout;
     BAgregarIngreso = new QPushButton(QStringLiteral("Agregar"), TSDetalle);
     BAgregarIngreso->setObjectName(QStringLiteral("BAgregarIngreso"));
@@ -300,6 +426,12 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     AAsentarLiquidacion->setObjectName(QStringLiteral("AAsentarLiquidacion"));
     AVerResumen = barra->addAction(QStringLiteral("Ver Resumen"));
     AVerResumen->setObjectName(QStringLiteral("AVerResumen"));
+    AVistaPreviaFactura = barra->addAction(QStringLiteral("Vista previa factura"));
+    AVistaPreviaFactura->setObjectName(QStringLiteral("AVistaPreviaFactura"));
+    AImprimirFactura = barra->addAction(QStringLiteral("Imprimir factura"));
+    AImprimirFactura->setObjectName(QStringLiteral("AImprimirFactura"));
+    connect(AVistaPreviaFactura, &QAction::triggered, this, &TFLiquidacionPropABM::AVistaPreviaFacturaExecute);
+    connect(AImprimirFactura, &QAction::triggered, this, &TFLiquidacionPropABM::AImprimirFacturaExecute);
     LayoutBotonera()->insertWidget(0, barra);
     connect(AAsentarLiquidacion, &QAction::triggered, this, &TFLiquidacionPropABM::AAsentarLiquidacionExecute);
     connect(AVerResumen, &QAction::triggered, this, &TFLiquidacionPropABM::AVerResumenExecute);
@@ -372,11 +504,15 @@ void TFLiquidacionPropABM::Inicializar(const QString &modo, int idLiquidacion)
                                                            CBDepositado, CBRecaudadora})
             w->setEnabled(false);
         for (QWidget *w : std::initializer_list<QWidget *>{BRango, BAgregarIngreso, BEliminarIngreso, BItemsExtra,
-                                                           BAgregarEgreso, BEliminarEgreso})
+                                                           BAgregarEgreso, BEliminarEgreso, BNumeroRecibo})
             w->hide();
+        AItemsExtra->setVisible(false);
         PCPaginas->removeTab(PCPaginas->indexOf(TSAlquileres));
         AAsentarLiquidacion->setVisible(false);
         AVerResumen->setVisible(true);
+        AVistaPreviaFactura->setVisible(true);
+        AImprimirFactura->setVisible(true);
+        AImprimirFacturaPopup->setVisible(true);
         refrescarDetalle();
         MostrarSoloLectura(true);
         return;
@@ -390,10 +526,16 @@ void TFLiquidacionPropABM::Inicializar(const QString &modo, int idLiquidacion)
     PCPaginas->setTabVisible(PCPaginas->indexOf(TSDetalle), false);
     AAsentarLiquidacion->setVisible(false);
     AVerResumen->setVisible(false);
+    AVistaPreviaFactura->setVisible(false);
+    AImprimirFactura->setVisible(false);
+    AImprimirFacturaPopup->setVisible(false);
+    BNumeroRecibo->show();
     aplicarReglaIva();
     const bool alta = Derechos::PuedeAgregar(ModulosSistema.Alquileres);
     BGenerar->setEnabled(alta);
     AAsentarLiquidacion->setEnabled(alta);
+    BParametros->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
+    BNumeroRecibo->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
 }
 
 void TFLiquidacionPropABM::SetFecha(const QDate &fecha)
@@ -406,6 +548,13 @@ void TFLiquidacionPropABM::SetPropietario(int idPropietario)
     TPersona p(&con());
     p.Cargar(idPropietario);
     m_propietario.CopiarDe(p);
+    mostrarPropietario();
+    BBuscar->setEnabled(false);
+}
+
+void TFLiquidacionPropABM::SetPropietarioPersona(const TPersona &propietario)
+{
+    m_propietario.CopiarDe(propietario);
     mostrarPropietario();
     BBuscar->setEnabled(false);
 }
@@ -496,7 +645,7 @@ void TFLiquidacionPropABM::refrescarAlquileres()
                               QVariant::fromValue(f.renta.facturado),
                               QVariant::fromValue(f.renta.comisionFacturable),
                               QVariant::fromValue(f.pago.total + f.pago.saldoUsadoCtaCte),
-                              QVariant(),
+                              QVariant::fromValue(LineasPago::EntregadosAlPropietario(f.pago.lineas)),
                               QVariant::fromValue(f.renta.gastosTrasladados)};
     qAlquileres.CargarFilas(filas);
     const bool vacio = filas.isEmpty();
@@ -549,22 +698,97 @@ void TFLiquidacionPropABM::ASeleccionarAlquileresExecute()
     elegir.Inicializar(m_propietario, m_liq->Rentas().GetIdMoneda());
     if (Modal::Ejecutar(elegir) != ResultadoModal::OK)
         return;
-    try {
-        m_liq->Rentas().AgregarPagosElegidos(elegir.Elegidos());
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(TextoDeError(e));
-    }
-    refrescarAlquileres();
+    agregarElegidos(elegir.Elegidos());
 }
 
 void TFLiquidacionPropABM::SeleccionarAlquileres(int idPagoAlquiler)
 {
+    agregarElegidos({idPagoAlquiler});
+}
+
+void TFLiquidacionPropABM::agregarElegidos(const QList<int> &idsPago)
+{
+    // One at a time, so that a long selection shows its progress; a payment
+    // already listed is not added again.
+    PBProgreso->setRange(0, int(idsPago.size()));
+    PBProgreso->setValue(0);
+    PBProgreso->setVisible(idsPago.size() > 1);
     try {
-        m_liq->Rentas().AgregarPagosElegidos({idPagoAlquiler});
+        for (int i = 0; i < idsPago.size(); ++i) {
+            m_liq->Rentas().AgregarPagosElegidos({idsPago[i]});
+            PBProgreso->setValue(i + 1);
+        }
     } catch (const std::exception &e) {
         MensajeAdvertencia(TextoDeError(e));
     }
+    PBProgreso->hide();
+    alquileresAgregados();
+}
+
+void TFLiquidacionPropABM::alquileresAgregados()
+{
     refrescarAlquileres();
+    if (!qAlquileres.Vacio())
+        qAlquileres.IrA(0);
+}
+
+bool TFLiquidacionPropABM::AgregarPagoGarantizadoPendiente(TAlquiler &alquiler, int nroPago, int mes, int anio)
+{
+    try {
+        m_liq->Rentas().AgregarAlquilerGarantizado(ComponerMesGarantizado(con(), alquiler, nroPago, mes, anio));
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(TextoDeError(e));
+        return false;
+    }
+    // A guaranteed month belongs to this owner's contract: the owner stays.
+    BBuscar->setEnabled(false);
+    alquileresAgregados();
+    return true;
+}
+
+void TFLiquidacionPropABM::AGarantizadoExecute()
+{
+    if (m_liq->Generada() || m_modo != QLatin1String("A"))
+        return;
+    if (m_propietario.idPersona <= 0) {
+        MensajeAdvertencia(QStringLiteral("Debe seleccionar el propietario."));
+        return;
+    }
+    if (MensajeConfirmacion(QStringLiteral("ATENCION! Esta operación significa que el inquilino NO se acercó a "
+                                           "abonar el mes y usted igualmente desea pagarle a propietario.\n"
+                                           "¿Realmente es lo que quiere hacer?")) != kSi)
+        return;
+    TFAlquileresDePropietario contratos(this);
+    contratos.SetConexion(m_conexion);
+    contratos.Inicializar(m_propietario.idPersona, -1, m_propietario.Nombre, -1);
+    if (Modal::Ejecutar(contratos) != ResultadoModal::OK || contratos.IdAlquiler() <= 0)
+        return;
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFPagoAlquilerABM, this));
+    auto *entrada = dynamic_cast<ITFPagoAlquilerABM *>(ventana.get());
+    TAlquiler alquiler(m_conexion);
+    try {
+        alquiler.Cargar(contratos.IdAlquiler());
+        if (!entrada) {
+            // Without the tenant payment entry's guaranteed mode: the
+            // contract's next unpaid month, composed as the entry would.
+            m_liq->Rentas().AgregarAlquilerGarantizado(ComponerProximoMesGarantizado(con(), alquiler));
+            BBuscar->setEnabled(false);
+            alquileresAgregados();
+            return;
+        }
+        entrada->ModoPagoGarantizado(true);
+        entrada->Inicializar(QStringLiteral("A"), 0, &alquiler);
+        entrada->SetTitulo(QStringLiteral("Detalle de lo que debería pagar el inquilino"));
+        if (Modal::Ejecutar(*ventana) != ResultadoModal::OK)
+            return;
+        m_liq->Rentas().AgregarAlquilerGarantizado(
+            PagoDesdeCopiaGarantizada(con(), entrada->CDSAlqGarantizado(), entrada->CDSAlqGarantizadoDet()));
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(TextoDeError(e));
+        return;
+    }
+    BBuscar->setEnabled(false);
+    alquileresAgregados();
 }
 
 void TFLiquidacionPropABM::AEliminarAlquilerExecute()
@@ -613,7 +837,8 @@ bool TFLiquidacionPropABM::GenerarLiquidacion()
         return false;
     }
     TLiquidacionPropietario::DatosGeneracion d;
-    d.pagosPorFactura = CBLimitar->isChecked() ? SELimite->value() : 9999;
+    d.detalleManual = CBDetalleManual->isChecked();
+    d.pagosPorFactura = CBLimitar->isChecked() && !d.detalleManual ? SELimite->value() : 9999;
     d.idPropietario = m_propietario.idPersona;
     d.idCondIVA = m_propietario.idCondIVA;
     d.porcIva = PIva->isHidden() ? Importe() : EIva->GetImporte();
@@ -630,7 +855,8 @@ bool TFLiquidacionPropABM::GenerarLiquidacion()
     PCPaginas->setTabVisible(detalle, true);
     PCPaginas->setCurrentIndex(detalle);
     for (QWidget *w : std::initializer_list<QWidget *>{BBuscar, CBMes, SEAnio, CBMesHasta, SEAnioHasta, CBLimitar,
-                                                       SELimite, BEliminarAlquiler, BEliminarTodos, CBRecaudadora})
+                                                       SELimite, BEliminarAlquiler, BEliminarTodos, CBRecaudadora,
+                                                       CBDetalleManual})
         w->setEnabled(false);
     for (QWidget *w : std::initializer_list<QWidget *>{BRango, BSeleccionar, BGenerar})
         w->hide();
@@ -690,14 +916,142 @@ bool TFLiquidacionPropABM::pedirLinea(const QString &titulo, QString &descripcio
     return true;
 }
 
-int TFLiquidacionPropABM::facturaSeleccionada()
+int TFLiquidacionPropABM::facturaSeleccionada(const QString &mensaje)
 {
     if (qIngresos.Vacio())
         return 0;
     const int idFactura = LeerEntero(qIngresos.Valor("idFactura"), 0);
     if (idFactura <= 0)
-        MensajeAdvertencia(QStringLiteral("El ingreso no es una factura."));
+        MensajeAdvertencia(mensaje.isEmpty() ? QStringLiteral("El ingreso no es una factura.") : mensaje);
     return idFactura;
+}
+
+void TFLiquidacionPropABM::AVerDetalleFacturaExecute()
+{
+    const int idFactura = facturaSeleccionada();
+    if (idFactura <= 0)
+        return;
+    TFPagoAPropietarioABM factura(this);
+    factura.SetConexion(m_conexion);
+    try {
+        if (m_modo == QLatin1String("D") || m_idLiquidacion > 0) {
+            factura.Inicializar(QStringLiteral("D"), m_liq->GetIdPagoAProp(idFactura));
+        } else {
+            // The invoice as it will be posted, only shown.
+            factura.Inicializar(QStringLiteral("F"), 0);
+            if (EmpresaActual && EmpresaActual->facturaIva)
+                factura.SetIvaHonorarios(PIva->isHidden() ? Importe() : EIva->GetImporte());
+            factura.SetFecha(DTPFecha->date());
+            factura.SetMoneda(m_liq->Rentas().GetIdMoneda() > 0 ? m_liq->Rentas().GetIdMoneda() : 1);
+            factura.SetPropietario(m_propietario.idPersona);
+            factura.SetPeriodoMeses(Periodo());
+            factura.SetFacturacionElectronica(CondicionIvaFacturaElectronica(m_propietario.idCondIVA, m_conexion));
+            QList<ItemPagoPropietario> items;
+            for (const DeduccionLiquidacion &d : m_liq->Deducciones())
+                if (d.idFactura == idFactura)
+                    items.append({d.descripcion, d.monto});
+            factura.AgregarItems(items);
+            if (m_liq->DetalleManual())
+                factura.SuspenderCalculos();
+            for (const FacturaLiquidacion &f : m_liq->Facturas()) {
+                if (f.idFactura != idFactura)
+                    continue;
+                for (int i : f.rentas) {
+                    const FilaRentaPropietario &r = m_liq->Alquileres()[i];
+                    if (r.garantizadoImpago)
+                        factura.AgregarAlquilerGarantizado(r.pago);
+                    else
+                        factura.SetAlquiler(r.pago.idPago);
+                }
+            }
+            if (m_liq->DetalleManual())
+                factura.MostrarDetalleLibre(m_liq->GetDetalleLibre(), m_liq->GetHonorariosLibre(),
+                                            m_liq->GetTotalLibre());
+        }
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(TextoDeError(e));
+        return;
+    }
+    Modal::Ejecutar(factura);
+}
+
+void TFLiquidacionPropABM::ADetallarInmueblesExecute()
+{
+    if (!m_liq->Generada() || !m_liq->DetalleManual() || m_modo != QLatin1String("A"))
+        return;
+    MDetalleLibre->setPlainText(m_liq->GetDetalleLibre());
+    EdTotalLibre->SetImporte(m_liq->GetTotalLibre());
+    EdHonorariosLibre->SetImporte(m_liq->GetHonorariosLibre());
+    PDetalleLibre->show();
+    MDetalleLibre->setFocus();
+}
+
+void TFLiquidacionPropABM::AAceptarDetalleLibreExecute()
+{
+    const Importe tope = Importe::DesdeEntero(999999999);
+    const Importe total = EdTotalLibre->GetImporte(), honorarios = EdHonorariosLibre->GetImporte();
+    for (const Importe &v : {total, honorarios})
+        if (v < Importe() || tope < v) {
+            MensajeAdvertencia(QStringLiteral("¡Valor mal ingresado!"));
+            return;
+        }
+    PDetalleLibre->hide();
+    m_liq->SetDetalleLibre(MDetalleLibre->toPlainText());
+    m_liq->SetTotales(honorarios, total, qIngresos.Vacio() ? -1 : qIngresos.FilaActual(),
+                      qEgresos.Vacio() ? -1 : qEgresos.FilaActual());
+    refrescarDetalle();
+}
+
+void TFLiquidacionPropABM::imprimirFactura(bool vistaPrevia)
+{
+    const int idFactura = facturaSeleccionada(QStringLiteral("El ingreso seleccionado no es una factura."));
+    if (idFactura <= 0 || m_idLiquidacion <= 0)
+        return;
+    const int idPago = m_liq->GetIdPagoAProp(idFactura);
+    if (idPago <= 0)
+        return;
+    TFPagoAPropietarioABM factura(this);
+    factura.SetConexion(m_conexion);
+    factura.Inicializar(QStringLiteral("D"), idPago);
+    factura.Imprimir(!vistaPrevia, vistaPrevia);
+}
+
+void TFLiquidacionPropABM::AImprimirFacturaExecute()
+{
+    imprimirFactura(false);
+}
+
+void TFLiquidacionPropABM::AVistaPreviaFacturaExecute()
+{
+    imprimirFactura(true);
+}
+
+void TFLiquidacionPropABM::ANumeroReciboExecute()
+{
+    if (m_modo == QLatin1String("D"))
+        return;
+    TFModificarNumerosRecibos numeros(this);
+    numeros.SetConexion(m_conexion);
+    const int idRecaudadora = CBRecaudadora->currentData().toInt();
+    if (idRecaudadora > 0)
+        numeros.EditarNumerosRecaudadora(idRecaudadora);
+    else
+        numeros.EditarNumerosEmpresa();
+    Modal::Ejecutar(numeros);
+}
+
+void TFLiquidacionPropABM::AParametrosExecute()
+{
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFParametrosProyecto, this));
+    auto *parametros = dynamic_cast<ITFParametrosProyecto *>(ventana.get());
+    if (!parametros)
+        return;
+    parametros->Inicializar(false, false, true, false);
+    if (Modal::Ejecutar(*ventana) != ResultadoModal::OK)
+        return;
+    if (DM)
+        DM->RecargarVariablesGlobales();
+    MensajeInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
 }
 
 void TFLiquidacionPropABM::AAgregarIngresoExecute()
