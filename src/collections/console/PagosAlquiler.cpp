@@ -13,6 +13,7 @@
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/ReglasDeCobro.h"
 #include "collections/entry/PagoAlquilerABM.h"
+#include "collections/herramientas/HerramientasConsola.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -201,6 +202,20 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     AAsentarPagoInquilino = accion("Asentar pago del inquilino", "AAsentarPagoInquilino");
     AConceptosInquilino = accion("Programar conceptos para el inquilino", "AConceptosInquilino");
     AAdelantos = accion("Adelantos del alquiler", "AAdelantos");
+    AGenerarPagosPrevios =
+        accion("Generar pagos previos del inquilino ( meses que el inquilino ya pagó )", "AGenerarPagosPrevios");
+    AModificarDiaVto = accion("Modificar día de vencimiento", "AModificarDiaVto");
+    AImprimirPagos = accion("Imprimir pagos registrados", "AImprimirPagos");
+    AImprimirCupon = accion("Imprimir próximo cupón de pago", "AImprimirCupon");
+    AEnviarCupon = accion("Enviar próximo cupón de pago por mail", "AEnviarCupon");
+    auto *menu = new QMenuBar(this);
+    MOpciones = menu->addMenu(QStringLiteral("Opciones del contrato"));
+    MOpciones->addAction(AModificarDiaVto);
+    MOpciones->addSeparator();
+    MOpciones->addAction(AGenerarPagosPrevios);
+    MUtiles = menu->addMenu(QString::fromUtf8("Útiles"));
+    MUtiles->addAction(AImprimirPagos);
+    LayoutPrincipal()->setMenuBar(menu);
 
     auto *grupo = new QGroupBox(QStringLiteral("PAGOS REGISTRADOS"), AreaCliente());
     auto *lg = new QVBoxLayout(grupo);
@@ -255,6 +270,8 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         menu.addAction(AAsentarPagoInquilino);
         AAsentarPagoInquilino->setEnabled(!qPagos.Vacio() && !filaActual().pagadoPorInquilino &&
                                           Derechos::PuedeAgregar(ModulosSistema.Alquileres));
+        menu.addSeparator();
+        menu.addAction(AImprimirPagos);
         menu.exec(DBSGPagos->viewport()->mapToGlobal(p));
     });
     connect(ANuevoPago, &QAction::triggered, this, &TFPagosAlquiler::ANuevoPagoExecute);
@@ -263,6 +280,15 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     connect(AVerDetalle, &QAction::triggered, this, &TFPagosAlquiler::AVerDetalleExecute);
     connect(AAsentarPagoInquilino, &QAction::triggered, this, &TFPagosAlquiler::AAsentarPagoInquilinoExecute);
     connect(DBSGPagos, &QAbstractItemView::doubleClicked, this, &TFPagosAlquiler::AVerDetalleExecute);
+    connect(AGenerarPagosPrevios, &QAction::triggered, this, [this] {
+        if (EjecutarGeneradorDePagos(this, m_conexion, m_alquiler))
+            recargar();
+    });
+    connect(AModificarDiaVto, &QAction::triggered, this, [this] {
+        if (EjecutarModificarDiaVto(this, m_conexion, m_alquiler))
+            recargar();
+    });
+    connect(AImprimirPagos, &QAction::triggered, this, [this] { VistaPreviaPagosRegistrados(this, m_conexion, m_alquiler); });
     LDeuda->setTextFormat(Qt::RichText);
     connect(LDeuda, &QLabel::linkActivated, this, [this] {
         try {
@@ -399,6 +425,12 @@ void TFPagosAlquiler::aplicarEstado()
     AVerDetalle->setEnabled(hay);
     AConceptosInquilino->setEnabled(a.activo);
     AAdelantos->setEnabled(true);
+    AGenerarPagosPrevios->setVisible(a.activo && !hay);
+    AGenerarPagosPrevios->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Alquileres));
+    AModificarDiaVto->setEnabled(a.activo && Derechos::PuedeModificar(ModulosSistema.Alquileres));
+    AImprimirPagos->setEnabled(hay);
+    AImprimirCupon->setEnabled(a.activo);
+    AEnviarCupon->setEnabled(a.activo);
 }
 
 QList<FilaDePagoConsola> TFPagosAlquiler::Filas() const

@@ -70,6 +70,13 @@ public:
     QAction *AAsentarPagoInquilino = nullptr;
     QAction *AConceptosInquilino = nullptr;
     QAction *AAdelantos = nullptr;
+    QAction *AGenerarPagosPrevios = nullptr; // "Generar pagos previos del inquilino ( meses que el inquilino ya pagó )"
+    QAction *AModificarDiaVto = nullptr;     // "Modificar día de vencimiento"
+    QAction *AImprimirPagos = nullptr;       // "Imprimir pagos registrados"
+    QAction *AImprimirCupon = nullptr;       // "Imprimir próximo cupón de pago"
+    QAction *AEnviarCupon = nullptr;         // "Enviar próximo cupón de pago por mail"
+    QMenu *MOpciones = nullptr;              // "Opciones del contrato"
+    QMenu *MUtiles = nullptr;                // "Útiles"
     Dataset qPagos;
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
