@@ -68,6 +68,7 @@ public:
     QAction *AEliminarPago = nullptr;
     QAction *AVerDetalle = nullptr;
     QAction *AAsentarPagoInquilino = nullptr;
+    QAction *APagosACuenta = nullptr;        // "Pagos a Cuenta del inquilino"
     QAction *AConceptosInquilino = nullptr;
     QAction *AAdelantos = nullptr;
     QAction *AGenerarPagosPrevios = nullptr; // "Generar pagos previos del inquilino ( meses que el inquilino ya pagó )"
@@ -93,6 +94,7 @@ public slots:
     void AEliminarPagoExecute();
     void AVerDetalleExecute();
     void AAsentarPagoInquilinoExecute();
+    void APagosACuentaExecute();
 
 private:
     Conexion &conexion() const;
