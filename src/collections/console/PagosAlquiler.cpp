@@ -14,6 +14,7 @@
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/ReglasDeCobro.h"
 #include "collections/entry/PagoAlquilerABM.h"
+#include "collections/herramientas/CuponDePago.h"
 #include "collections/herramientas/HerramientasConsola.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -219,6 +220,9 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     MOpciones->addAction(AGenerarPagosPrevios);
     MUtiles = menu->addMenu(QString::fromUtf8("Útiles"));
     MUtiles->addAction(AImprimirPagos);
+    MUtiles->addSeparator();
+    MUtiles->addAction(AImprimirCupon);
+    MUtiles->addAction(AEnviarCupon);
     LayoutPrincipal()->setMenuBar(menu);
 
     auto *grupo = new QGroupBox(QStringLiteral("PAGOS REGISTRADOS"), AreaCliente());
@@ -295,6 +299,8 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
             recargar();
     });
     connect(AImprimirPagos, &QAction::triggered, this, [this] { VistaPreviaPagosRegistrados(this, m_conexion, m_alquiler); });
+    connect(AImprimirCupon, &QAction::triggered, this, [this] { ImprimirCuponDePago(this, m_conexion, m_alquiler); });
+    connect(AEnviarCupon, &QAction::triggered, this, [this] { EnviarCuponDePagoPorMail(this, m_conexion, m_alquiler); });
     LDeuda->setTextFormat(Qt::RichText);
     connect(LDeuda, &QLabel::linkActivated, this, [this] {
         try {

@@ -24,3 +24,4 @@ bool EjecutarModificarDiaVto(QWidget *padre, Conexion *c, TAlquiler &alquiler);
 // "Imprimir pagos registrados": the preview of the contract's payments with
 // the contract's header as the console shows it.
 void VistaPreviaPagosRegistrados(QWidget *padre, Conexion *c, const TAlquiler &alquiler);
+
