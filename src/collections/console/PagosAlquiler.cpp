@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -145,7 +146,8 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         "P.numRecibo, PP.numRecibo AS NroReciboProp, P.idCierre, P.aCuenta, P.total, P.fechaProxVto, "
         "PP.fecha AS fechaPagoProp, CASE WHEN P.pagado = 1 THEN 'Sí' ELSE 'No' END AS PagadoPorInq, "
         "P.total + COALESCE(P.saldoUsadoCtaCte, 0) AS cobrado, "
-        "CASE WHEN PP.idFacturacion IS NULL THEN 'No' ELSE 'Sí' END AS Facturado, "
+        "CASE WHEN PP.idFacturacion IS NULL THEN 'No' ELSE 'Sí' END AS Facturado, PP.idFacturacion AS idFacturacionProp, "
+        "PP.idLiquidacion AS IdLiquidacionDePago, PP.idPropietario, "
         "CASE WHEN P.nroPagoHasta IS NULL THEN f_nombreMes(P.nroMesPagado) "
         "ELSE f_nombreMes(P.nroMesPagado) || ' a ' || f_nombreMes(P.nroMesPagadoHasta) END AS MesPagado, "
         "M.Nombre AS Moneda, P.idFacturacion AS IdFacturacionTercero, P.idReciboElectronico, "
@@ -162,6 +164,12 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         return d.EsNulo("idPagoApropietario")
                    ? QVariant(QStringLiteral("No Pagado"))
                    : QVariant(QStringLiteral("Pagado el: ") + LeerFecha(d.Valor("fechaPagoProp")).toString("dd/MM/yyyy"));
+    });
+    // The icon column: paid by the tenant, or paid to the owner (a
+    // guaranteed month) while the tenant still owes it.
+    qPagos.AgregarCampoCalculado("IconoPagado", [](const Dataset &d) {
+        return QVariant(LeerTexto(d.Valor("PagadoPorInq")) == QStringLiteral("Sí") ? QStringLiteral("✔")
+                                                                                     : QStringLiteral("⚑"));
     });
     qPagos.AgregarCampoCalculado("DuracionContrato", [this](const Dataset &) { return m_alquiler.duracionContrato; });
 
@@ -207,40 +215,21 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     APagosACuenta = accion("Pagos a Cuenta del inquilino", "APagosACuenta");
     AConceptosInquilino = accion("Programar conceptos para el inquilino", "AConceptosInquilino");
     AAdelantos = accion("Adelantos del alquiler", "AAdelantos");
-    AGenerarPagosPrevios =
-        accion("Generar pagos previos del inquilino ( meses que el inquilino ya pagó )", "AGenerarPagosPrevios");
-    AModificarDiaVto = accion("Modificar día de vencimiento", "AModificarDiaVto");
-    AImprimirPagos = accion("Imprimir pagos registrados", "AImprimirPagos");
-    AImprimirCupon = accion("Imprimir próximo cupón de pago", "AImprimirCupon");
-    AEnviarCupon = accion("Enviar próximo cupón de pago por mail", "AEnviarCupon");
-    auto *menu = new QMenuBar(this);
-    MOpciones = menu->addMenu(QStringLiteral("Opciones del contrato"));
-    MOpciones->addAction(AModificarDiaVto);
-    MOpciones->addSeparator();
-    MOpciones->addAction(AGenerarPagosPrevios);
-    MUtiles = menu->addMenu(QString::fromUtf8("Útiles"));
-    MUtiles->addAction(AImprimirPagos);
-    MUtiles->addSeparator();
-    MUtiles->addAction(AImprimirCupon);
-    MUtiles->addAction(AEnviarCupon);
-    LayoutPrincipal()->setMenuBar(menu);
 
     auto *grupo = new QGroupBox(QStringLiteral("PAGOS REGISTRADOS"), AreaCliente());
     auto *lg = new QVBoxLayout(grupo);
-    auto *barra = CrearBarraBotones(grupo, QStringLiteral("TBPagos"));
+    TBPagos = CrearBarraBotones(grupo, QStringLiteral("TBPagos"));
     for (QAction *a : {ANuevoPago, AModificarPago, AEliminarPago})
-        barra->addAction(a);
-    barra->addSeparator();
-    for (QAction *a : {AConceptosInquilino, AAdelantos})
-        barra->addAction(a);
-    lg->addWidget(barra);
+        TBPagos->addAction(a);
+    lg->addWidget(TBPagos);
     PGrilla = new QStackedWidget(grupo);
     auto *vacio = new QLabel(QStringLiteral("Aún no se registraron pagos del inquilino"), PGrilla);
     vacio->setAlignment(Qt::AlignCenter);
     DBSGPagos = new TDBSortGrid(PGrilla);
     DBSGPagos->setObjectName(QStringLiteral("DBSGPagos"));
     DBSGPagos->SetDataset(&qPagos);
-    DBSGPagos->Modelo()->DefinirColumnas({Columna("fecha", "Fecha", FormatoColumna::Fecha, 85),
+    DBSGPagos->Modelo()->DefinirColumnas({Columna("IconoPagado", "", FormatoColumna::Texto, 24),
+                                          Columna("fecha", "Fecha", FormatoColumna::Fecha, 85),
                                           Columna("nroPago", "Nro Pago", FormatoColumna::Entero, 60),
                                           Columna("DuracionContrato", "De", FormatoColumna::Entero, 40),
                                           Columna("MesPagado", "Mes del Pago", FormatoColumna::Texto, 150),
@@ -248,7 +237,6 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
                                           Columna("cobrado", "Total a Cobrar", FormatoColumna::Importe, 100),
                                           Columna("saldo", "Saldo", FormatoColumna::Importe, 90),
                                           Columna("Moneda", "", FormatoColumna::Texto, 60),
-                                          Columna("PagadoPorInq", "Pagado por Inq.", FormatoColumna::Texto, 80),
                                           Columna("PagadoAlProp", "Pagado al Propietario", FormatoColumna::Texto, 150),
                                           Columna("Facturado", "Honorarios Facturados", FormatoColumna::Texto, 90),
                                           Columna("FacturadoTercero", "Alquiler Facturado", FormatoColumna::Texto, 90),
@@ -259,6 +247,15 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     PGrilla->addWidget(vacio);
     PGrilla->addWidget(DBSGPagos);
     lg->addWidget(PGrilla, 1);
+    LLeyenda = new QLabel(QStringLiteral("✔ Pagado por el inquilino.      ⚑ Pagado al propietario, impago por el "
+                                         "inquilino."),
+                          grupo);
+    LLeyenda->setObjectName(QStringLiteral("LLeyenda"));
+    lg->addWidget(LLeyenda);
+    PBProgreso = new QProgressBar(grupo);
+    PBProgreso->setObjectName(QStringLiteral("PBProgreso"));
+    PBProgreso->hide();
+    lg->addWidget(PBProgreso);
     raiz->addWidget(grupo, 1);
 
     TBBotones->hide();
@@ -266,23 +263,9 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     cierre->addAction(ACerrrar);
     LayoutBotonera()->addWidget(cierre);
 
+    construirMenus();
     DBSGPagos->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBSGPagos, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        QMenu menu(this);
-        menu.addAction(AVerDetalle);
-        menu.setDefaultAction(AVerDetalle);
-        menu.addSeparator();
-        for (QAction *a : {ANuevoPago, AModificarPago, AEliminarPago, APagosACuenta})
-            menu.addAction(a);
-        APagosACuenta->setEnabled(!qPagos.Vacio());
-        menu.addSeparator();
-        menu.addAction(AAsentarPagoInquilino);
-        AAsentarPagoInquilino->setEnabled(!qPagos.Vacio() && !filaActual().pagadoPorInquilino &&
-                                          Derechos::PuedeAgregar(ModulosSistema.Alquileres));
-        menu.addSeparator();
-        menu.addAction(AImprimirPagos);
-        menu.exec(DBSGPagos->viewport()->mapToGlobal(p));
-    });
+    connect(DBSGPagos, &QWidget::customContextMenuRequested, this, &TFPagosAlquiler::mostrarPopup);
     connect(ANuevoPago, &QAction::triggered, this, &TFPagosAlquiler::ANuevoPagoExecute);
     connect(AModificarPago, &QAction::triggered, this, &TFPagosAlquiler::AModificarPagoExecute);
     connect(AEliminarPago, &QAction::triggered, this, &TFPagosAlquiler::AEliminarPagoExecute);
@@ -290,17 +273,6 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     connect(AAsentarPagoInquilino, &QAction::triggered, this, &TFPagosAlquiler::AAsentarPagoInquilinoExecute);
     connect(APagosACuenta, &QAction::triggered, this, &TFPagosAlquiler::APagosACuentaExecute);
     connect(DBSGPagos, &QAbstractItemView::doubleClicked, this, &TFPagosAlquiler::AVerDetalleExecute);
-    connect(AGenerarPagosPrevios, &QAction::triggered, this, [this] {
-        if (EjecutarGeneradorDePagos(this, m_conexion, m_alquiler))
-            recargar();
-    });
-    connect(AModificarDiaVto, &QAction::triggered, this, [this] {
-        if (EjecutarModificarDiaVto(this, m_conexion, m_alquiler))
-            recargar();
-    });
-    connect(AImprimirPagos, &QAction::triggered, this, [this] { VistaPreviaPagosRegistrados(this, m_conexion, m_alquiler); });
-    connect(AImprimirCupon, &QAction::triggered, this, [this] { ImprimirCuponDePago(this, m_conexion, m_alquiler); });
-    connect(AEnviarCupon, &QAction::triggered, this, [this] { EnviarCuponDePagoPorMail(this, m_conexion, m_alquiler); });
     LDeuda->setTextFormat(Qt::RichText);
     connect(LDeuda, &QLabel::linkActivated, this, [this] {
         try {
@@ -367,7 +339,7 @@ void TFPagosAlquiler::refrescar(bool huboCambios)
         qPagos.Abrir(conexion());
         if (idActual > 0)
             qPagos.Localizar("idPago", idActual);
-        DBSGPagos->setColumnHidden(2, m_alquiler.sinLimite);
+        DBSGPagos->setColumnHidden(3, m_alquiler.sinLimite);
         PGrilla->setCurrentIndex(qPagos.Vacio() ? 0 : 1);
         mostrarDatosContrato();
     } catch (const std::exception &e) {
@@ -429,20 +401,14 @@ void TFPagosAlquiler::aplicarEstado()
     if (a.GetCancelado())
         estado = QStringLiteral("CONTRATO CANCELADO el ") + a.fechaCancelacion.toString("dd/MM/yyyy");
     LEstado->setText(estado);
-    const bool operable = a.activo || a.GetCancelado();
     const bool hay = qPagos.Abierto() && !qPagos.Vacio();
-    ANuevoPago->setEnabled(operable && Derechos::PuedeAgregar(ModulosSistema.Alquileres));
-    AModificarPago->setEnabled(operable && hay && Derechos::PuedeModificar(ModulosSistema.Alquileres));
-    AEliminarPago->setEnabled(operable && hay && Derechos::PuedeEliminar(ModulosSistema.Alquileres));
-    AVerDetalle->setEnabled(hay);
-    AConceptosInquilino->setEnabled(a.activo);
-    AAdelantos->setEnabled(true);
-    AGenerarPagosPrevios->setVisible(a.activo && !hay);
-    AGenerarPagosPrevios->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Alquileres));
-    AModificarDiaVto->setEnabled(a.activo && Derechos::PuedeModificar(ModulosSistema.Alquileres));
-    AImprimirPagos->setEnabled(hay);
-    AImprimirCupon->setEnabled(a.activo);
-    AEnviarCupon->setEnabled(a.activo);
+    LLeyenda->setVisible(hay);
+    // An ended contract shows no next due date, rent or debt banner.
+    LProxVto->setVisible(a.activo);
+    LMontoProximo->setVisible(a.activo);
+    if (!a.activo)
+        LConDeuda->hide();
+    AplicarAcciones();
 }
 
 QList<FilaDePagoConsola> TFPagosAlquiler::Filas() const
@@ -587,12 +553,98 @@ void TFPagosAlquiler::AEliminarPagoExecute()
     recargar();
 }
 
-void TFPagosAlquiler::EliminarContrato()
-{
-    MensajeInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
-}
-
 void TFPagosAlquiler::MostrarAlarmas()
 {
-    MensajeInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
+    MostrarAlarmasExecute();
+}
+
+// ---- actions whose windows or batches come with later work; each says so
+// until it is built.
+
+namespace {
+void noDisponible()
+{
+    MostrarInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
+}
+}
+
+void TFPagosAlquiler::EliminarContrato()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AEliminarTodosLosPagosExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AEliminarLiquidacionExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::ARescisionExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::ACancelarRescisionExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::ACancelarContratoExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AFinalizarContratoExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AHabilitarContratoExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::ACambiarPersonasExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AActualizarComisionExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AImprimirPagosExecute()
+{
+    VistaPreviaPagosRegistrados(this, m_conexion, m_alquiler);
+}
+
+void TFPagosAlquiler::AGenerarPagosPreviosExecute()
+{
+    bool liquidar = false;
+    if (!EjecutarGeneradorDePagos(this, m_conexion, m_alquiler, [&liquidar](const QList<int> &) { liquidar = true; }))
+        return;
+    recargar();
+    if (liquidar)
+        GenerarLiquidacionesDeTodos();
+}
+
+void TFPagosAlquiler::AModificarDiaVtoExecute()
+{
+    if (EjecutarModificarDiaVto(this, m_conexion, m_alquiler))
+        recargar();
+}
+
+void TFPagosAlquiler::AImprimirCuponExecute()
+{
+    ImprimirCuponDePago(this, m_conexion, m_alquiler);
+}
+
+void TFPagosAlquiler::AEnviarCuponMailExecute()
+{
+    EnviarCuponDePagoPorMail(this, m_conexion, m_alquiler);
 }
