@@ -6,6 +6,7 @@
 
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "collections/console/PagosAlquiler.h"
 #include "collections/engine/PagosPrevios.h"
 #include "collections/herramientas/GeneradorDePagos.h"
 #include "shell/ClassAlquiler.h"
@@ -181,4 +182,39 @@ TEST_F(HerramientasConsolaBD, ImpresionDePagosRegistrados)
     EXPECT_EQ(textos.count(QString::fromUtf8("Sin límite")), 2);
     EXPECT_TRUE(textos.contains(QStringLiteral("1.200,00")) || textos.contains(QStringLiteral("1200,00")));
     EXPECT_TRUE(textos.contains(QStringLiteral("Febrero")));
+}
+
+// From the payments console: the generator is offered while the contract
+// has no payments; its payments (settlements box cleared) fill the grid and
+// the entry goes away; the due-day change reloads the next due date shown.
+TEST_F(HerramientasConsolaBD, DesdeLaConsolaDePagos)
+{
+    const int idAlquiler = ContratoCompleto();
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(idAlquiler);
+    QAction *generar = consola.Accion("AGenerarPagosPrevios");
+    ASSERT_TRUE(generar);
+    EXPECT_TRUE(generar->isVisible());
+    Modal::Enganchar("TFGeneradorDePagos", [](QDialog &d) {
+        auto &v = dynamic_cast<TFGeneradorDePagos &>(d);
+        v.SEHasta->setValue(2);
+        v.AGenerarExecute();
+        v.CBGenerarLiquidaciones->setChecked(false);
+        v.AAceptarExecute();
+        return d.result();
+    });
+    generar->trigger();
+    EXPECT_EQ(consola.qPagos.CantidadFilas(), 2);
+    EXPECT_FALSE(generar->isVisible());
+
+    Modal::Enganchar("TFModificarDiaVtoContrato", [](QDialog &d) {
+        auto &v = dynamic_cast<TFModificarDiaVtoContrato &>(d);
+        v.SEDiaVto->setValue(20);
+        v.AAceptarExecute();
+        return d.result();
+    });
+    consola.Accion("AModificarDiaVto")->trigger();
+    EXPECT_EQ(consola.Alquiler().diaVto, 20);
+    EXPECT_EQ(consola.LProxVto->text(), QStringLiteral("20/03/2024"));
 }
