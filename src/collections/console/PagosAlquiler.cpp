@@ -9,6 +9,7 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/ApoyoVentanasCobranzas.h"
 #include "collections/concepts/ConceptosProgramados.h"
+#include "collections/console/PagosACuenta.h"
 #include "collections/engine/AdelantosAlquiler.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/ReglasDeCobro.h"
@@ -37,11 +38,13 @@ const QString kComoPagosACuenta = QStringLiteral(
 const QString kComoAsentar = QStringLiteral(
     "La forma de hacerlo es haciendo clic derecho sobe el mes e ingresar a Asentar pago del inquilino.");
 
-// Balances are not netted: one row owing is enough.
+// Balances are not netted: one row owing is enough. A guaranteed month the
+// tenant has not paid yet owes its whole total, which is paid through
+// "Asentar pago del inquilino", not on account.
 bool haySaldoPendiente(const QList<FilaDePagoConsola> &filas)
 {
     for (const FilaDePagoConsola &f : filas)
-        if (HaySaldo(f.saldo))
+        if (f.pagadoPorInquilino && HaySaldo(f.saldo))
             return true;
     return false;
 }
@@ -199,6 +202,7 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     AEliminarPago = accion("Eliminar Pago", "AEliminarPago");
     AVerDetalle = accion("Ver detalle del pago del inquilino", "AVerDetalle");
     AAsentarPagoInquilino = accion("Asentar pago del inquilino", "AAsentarPagoInquilino");
+    APagosACuenta = accion("Pagos a Cuenta del inquilino", "APagosACuenta");
     AConceptosInquilino = accion("Programar conceptos para el inquilino", "AConceptosInquilino");
     AAdelantos = accion("Adelantos del alquiler", "AAdelantos");
 
@@ -249,8 +253,9 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         menu.addAction(AVerDetalle);
         menu.setDefaultAction(AVerDetalle);
         menu.addSeparator();
-        for (QAction *a : {ANuevoPago, AModificarPago, AEliminarPago})
+        for (QAction *a : {ANuevoPago, AModificarPago, AEliminarPago, APagosACuenta})
             menu.addAction(a);
+        APagosACuenta->setEnabled(!qPagos.Vacio());
         menu.addSeparator();
         menu.addAction(AAsentarPagoInquilino);
         AAsentarPagoInquilino->setEnabled(!qPagos.Vacio() && !filaActual().pagadoPorInquilino &&
@@ -262,6 +267,7 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     connect(AEliminarPago, &QAction::triggered, this, &TFPagosAlquiler::AEliminarPagoExecute);
     connect(AVerDetalle, &QAction::triggered, this, &TFPagosAlquiler::AVerDetalleExecute);
     connect(AAsentarPagoInquilino, &QAction::triggered, this, &TFPagosAlquiler::AAsentarPagoInquilinoExecute);
+    connect(APagosACuenta, &QAction::triggered, this, &TFPagosAlquiler::APagosACuentaExecute);
     connect(DBSGPagos, &QAbstractItemView::doubleClicked, this, &TFPagosAlquiler::AVerDetalleExecute);
     LDeuda->setTextFormat(Qt::RichText);
     connect(LDeuda, &QLabel::linkActivated, this, [this] {
@@ -494,6 +500,21 @@ void TFPagosAlquiler::AAsentarPagoInquilinoExecute()
     }
     if (abrirPago('P', fila.idPago))
         recargar();
+}
+
+void TFPagosAlquiler::APagosACuentaExecute()
+{
+    if (qPagos.Vacio())
+        return;
+    TFPagosACuenta v(this);
+    v.SetConexion(m_conexion);
+    v.Inicializar(&m_alquiler, filaActual().idPago);
+    v.SetDatosPago(LeerTexto(qPagos.Valor("MesPagado")), LeerTexto(qPagos.Valor("Moneda")),
+                   LeerFecha(qPagos.Valor("fechaProxVto")), LeerFecha(qPagos.Valor("fecha")),
+                   LeerImporte(qPagos.Valor("saldo")), LeerImporte(qPagos.Valor("aCuenta")),
+                   LeerImporte(qPagos.Valor("cobrado")));
+    Modal::Ejecutar(v);
+    recargar(); // the grid goes back to the same row
 }
 
 void TFPagosAlquiler::AEliminarPagoExecute()

@@ -68,6 +68,7 @@ public:
     QAction *AEliminarPago = nullptr;
     QAction *AVerDetalle = nullptr;
     QAction *AAsentarPagoInquilino = nullptr;
+    QAction *APagosACuenta = nullptr;        // "Pagos a Cuenta del inquilino"
     QAction *AConceptosInquilino = nullptr;
     QAction *AAdelantos = nullptr;
     Dataset qPagos;
@@ -86,6 +87,7 @@ public slots:
     void AEliminarPagoExecute();
     void AVerDetalleExecute();
     void AAsentarPagoInquilinoExecute();
+    void APagosACuentaExecute();
 
 private:
     Conexion &conexion() const;
