@@ -6,6 +6,8 @@
 #include "owners/payments/PagoAPropietarioABM.h"
 #include "owners/settlements/AlarmasDeLiquidacion.h"
 #include "owners/settlements/DeduccionesFacturaABM.h"
+#include "owners/settlements/DetalleDeudaPropietario.h"
+#include "owners/settlements/HistorialLiquidaciones.h"
 #include "owners/settlements/LiquidacionPropABM.h"
 #include "owners/settlements/LiquidacionesPropietarios.h"
 #include "plataforma/ServiciosUI.h"
@@ -23,4 +25,6 @@ void RegistrarVentanasPropietarios()
     RegistroVentanas::RegistrarClase<TFDeduccionesFacturaABM>("TFDeduccionesFacturaABM");
     RegistroVentanas::RegistrarClase<TFFacturacionPropietarios>(Ventanas::TFFacturacionPropietarios);
     RegistroVentanas::RegistrarClase<TFFacturacionPropietarioABM>("TFFacturacionPropietarioABM");
+    RegistroVentanas::RegistrarClase<TFDetalleDuedaPropietario>(Ventanas::TFDetalleDuedaPropietario);
+    RegistroVentanas::RegistrarClase<TFHistorialLiquidaciones>("TFHistorialLiquidaciones");
 }
