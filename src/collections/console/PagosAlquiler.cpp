@@ -252,6 +252,10 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         for (QAction *a : {ANuevoPago, AModificarPago, AEliminarPago})
             menu.addAction(a);
         menu.addSeparator();
+        menu.addAction(AEliminarLiquidacion);
+        AEliminarLiquidacion->setEnabled(!qPagos.Vacio() && filaActual().pagadoAlPropietario &&
+                                         Derechos::PuedeEliminar(ModulosSistema.Alquileres));
+        menu.addSeparator();
         menu.addAction(AAsentarPagoInquilino);
         AAsentarPagoInquilino->setEnabled(!qPagos.Vacio() && !filaActual().pagadoPorInquilino &&
                                           Derechos::PuedeAgregar(ModulosSistema.Alquileres));
@@ -285,6 +289,7 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         Modal::Ejecutar(v);
         refrescar(m_huboCambios || v.HuboCambios());
     });
+    crearAccionesDeContrato();
 }
 
 Conexion &TFPagosAlquiler::conexion() const
@@ -399,6 +404,7 @@ void TFPagosAlquiler::aplicarEstado()
     AVerDetalle->setEnabled(hay);
     AConceptosInquilino->setEnabled(a.activo);
     AAdelantos->setEnabled(true);
+    aplicarEstadoAccionesDeContrato();
 }
 
 QList<FilaDePagoConsola> TFPagosAlquiler::Filas() const
@@ -526,11 +532,6 @@ void TFPagosAlquiler::AEliminarPagoExecute()
         AvisarOperacionFallida(*this, e);
     }
     recargar();
-}
-
-void TFPagosAlquiler::EliminarContrato()
-{
-    MensajeInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
 }
 
 void TFPagosAlquiler::MostrarAlarmas()

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QStackedWidget;
 class TDBSortGrid;
 
@@ -70,6 +71,23 @@ public:
     QAction *AAsentarPagoInquilino = nullptr;
     QAction *AConceptosInquilino = nullptr;
     QAction *AAdelantos = nullptr;
+    // The main menus ("Opciones del contrato", "Útiles" with its submenu
+    // "Avanzado") and the deletions and contract operations they hold.
+    QMenuBar *MenuPrincipal = nullptr;
+    QMenu *MOpciones = nullptr;
+    QMenu *MUtiles = nullptr;
+    QMenu *MAvanzado = nullptr;
+    QMenu *MEliminar = nullptr;             // "Eliminar "
+    QAction *AEliminarLiquidacion = nullptr; // "Eliminar liquidación al propietario" (pop-up)
+    QAction *AEliminarTodosLosPagos = nullptr;
+    QAction *AEliminarContrato = nullptr;    // "Eliminar definitivamente el contrato"
+    QAction *AActualizarComision = nullptr;
+    QAction *ARescision = nullptr;
+    QAction *ACancelarRescision = nullptr;
+    QAction *ACancelarContrato = nullptr;
+    QAction *AFinalizarContrato = nullptr;
+    QAction *AHabilitarContrato = nullptr;
+    QAction *ACambiarPersonas = nullptr;
     Dataset qPagos;
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
@@ -86,8 +104,22 @@ public slots:
     void AEliminarPagoExecute();
     void AVerDetalleExecute();
     void AAsentarPagoInquilinoExecute();
+    // Deletions and contract operations (the contract's state and terms).
+    void AEliminarLiquidacionExecute();
+    void AEliminarTodosLosPagosExecute();
+    void AActualizarComisionExecute();
+    void ARescisionExecute();
+    void ACancelarRescisionExecute();
+    void ACancelarContratoExecute();
+    void AFinalizarContratoExecute();
+    void AHabilitarContratoExecute();
+    void ACambiarPersonasExecute();
 
 private:
+    void crearAccionesDeContrato();
+    void aplicarEstadoAccionesDeContrato();
+    // Closes the console after an operation that asks to open it again.
+    void cerrarParaReingresar(const QString &mensaje);
     Conexion &conexion() const;
     void refrescar(bool huboCambios);
     void recargar();

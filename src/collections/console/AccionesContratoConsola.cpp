@@ -1,0 +1,324 @@
+// The payments console's deletions beyond one payment and its operations on
+// the contract: the settlement of a payment, every payment, the contract
+// itself, the rescission, cancelling, finishing, re-enabling, the change of
+// persons and the commission. The menus "Opciones del contrato" and "Útiles"
+// are created here; other entries of those menus are added around these.
+#include "collections/console/PagosAlquiler.h"
+
+#include "FrameWork/AccesoDatos.h"
+#include "FrameWork/Derechos.h"
+#include "FrameWork/VarGlobales_Framework.h"
+#include "FrameWork/VarGlobales_Proyecto.h"
+#include "collections/ApoyoVentanasCobranzas.h"
+#include "collections/console/DialogosContrato.h"
+#include "collections/console/EliminacionesConsola.h"
+#include "collections/console/OperacionesContrato.h"
+#include "owners/settlements/LiquidacionPropietario.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "shell/AccesoProyecto.h"
+#include "plataforma/ServiciosUI.h"
+#include "rentals/ListadoAlquileres.h"
+
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+constexpr int kSi = 6;
+const QString kReingresar =
+    QStringLiteral("La pantalla de detalles de pagos se cerrará, por favor vuelva a ingresar.");
+
+QString AvisoContratosTerminados(const QList<int> &terminados)
+{
+    if (terminados.isEmpty())
+        return {};
+    return QStringLiteral("\nLa liquidación había finalizado ") +
+           (terminados.size() == 1 ? QStringLiteral("un contrato") : QStringLiteral("%1 contratos").arg(terminados.size())) +
+           QStringLiteral("; si corresponde, habilítelo desde el contrato.");
+}
+}
+
+void TFPagosAlquiler::crearAccionesDeContrato()
+{
+    const auto accion = [this](const char *texto, const char *nombre, void (TFPagosAlquiler::*slot)()) {
+        auto *a = new QAction(QString::fromUtf8(texto), this);
+        a->setObjectName(QString::fromLatin1(nombre));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    AEliminarLiquidacion = accion("Eliminar liquidación al propietario", "AEliminarLiquidacion",
+                                  &TFPagosAlquiler::AEliminarLiquidacionExecute);
+    AEliminarTodosLosPagos = accion("Eliminar todos los pagos del alquiler", "AEliminarTodosLosPagos",
+                                    &TFPagosAlquiler::AEliminarTodosLosPagosExecute);
+    AEliminarContrato = accion("Eliminar definitivamente el contrato", "AEliminarContrato",
+                               &TFPagosAlquiler::EliminarContrato);
+    AActualizarComision = accion("Actualizar comisión inmobiliaria", "AActualizarComision",
+                                 &TFPagosAlquiler::AActualizarComisionExecute);
+    ARescision = accion("Rescisión ( Programar finalización anticipada del contrato )", "ARescision",
+                        &TFPagosAlquiler::ARescisionExecute);
+    ACancelarRescision = accion("Cancelar rescisión", "ACancelarRescision", &TFPagosAlquiler::ACancelarRescisionExecute);
+    ACancelarContrato = accion("Cancelar contrato ( Finaliza el contrato en este momento )", "ACancelarContrato",
+                               &TFPagosAlquiler::ACancelarContratoExecute);
+    AFinalizarContrato = accion("Cambiar estado de Activo a Finalizado", "AFinalizarContrato",
+                                &TFPagosAlquiler::AFinalizarContratoExecute);
+    AHabilitarContrato = accion("Habilitar Contrato ( Opción de Emergencia )", "AHabilitarContrato",
+                                &TFPagosAlquiler::AHabilitarContratoExecute);
+    ACambiarPersonas = accion("Cambiar personas relacionadas al contrato", "ACambiarPersonas",
+                              &TFPagosAlquiler::ACambiarPersonasExecute);
+
+    MenuPrincipal = new QMenuBar(this);
+    MenuPrincipal->setObjectName(QStringLiteral("MenuPrincipal"));
+    MOpciones = MenuPrincipal->addMenu(QStringLiteral("Opciones del contrato"));
+    MOpciones->setObjectName(QStringLiteral("MOpciones"));
+    MOpciones->addAction(AActualizarComision);
+    MOpciones->addSeparator();
+    for (QAction *a : {ARescision, ACancelarRescision, ACancelarContrato, AFinalizarContrato})
+        MOpciones->addAction(a);
+    MOpciones->addSeparator();
+    MEliminar = MOpciones->addMenu(QStringLiteral("Eliminar "));
+    MEliminar->setObjectName(QStringLiteral("MEliminar"));
+    MEliminar->addAction(AEliminarTodosLosPagos);
+    MEliminar->addSeparator();
+    MEliminar->addAction(AEliminarContrato);
+    MOpciones->addAction(AHabilitarContrato);
+    MUtiles = MenuPrincipal->addMenu(QStringLiteral("Útiles"));
+    MUtiles->setObjectName(QStringLiteral("MUtiles"));
+    MAvanzado = MUtiles->addMenu(QStringLiteral("Avanzado"));
+    MAvanzado->setObjectName(QStringLiteral("MAvanzado"));
+    MAvanzado->addAction(ACambiarPersonas);
+    if (QLayout *l = AreaCliente()->layout())
+        l->setMenuBar(MenuPrincipal);
+    ACancelarRescision->setVisible(false);
+    AHabilitarContrato->setVisible(false);
+}
+
+void TFPagosAlquiler::aplicarEstadoAccionesDeContrato()
+{
+    if (!MenuPrincipal)
+        return;
+    const TAlquiler &a = m_alquiler;
+    const bool modificar = Derechos::PuedeModificar(ModulosSistema.Alquileres);
+    const bool baja = Derechos::PuedeEliminar(ModulosSistema.Alquileres);
+    // Read-only mode removes the main menu.
+    MenuPrincipal->setVisible(!SoloLectura);
+    ARescision->setVisible(a.activo ? !a.sinLimite : a.TieneRescision());
+    ACancelarRescision->setVisible(a.activo && a.TieneRescision());
+    for (QAction *x : {ACancelarContrato, AFinalizarContrato, MEliminar->menuAction(), MAvanzado->menuAction()})
+        x->setVisible(a.activo);
+    AHabilitarContrato->setVisible(!a.activo);
+    // A stored rescission opens read-only, so viewing it needs no right.
+    ARescision->setEnabled(modificar || a.TieneRescision());
+    for (QAction *x : {AActualizarComision, ACancelarRescision, ACancelarContrato, AFinalizarContrato,
+                       AHabilitarContrato, ACambiarPersonas})
+        x->setEnabled(modificar);
+    MEliminar->setEnabled(baja);
+    AEliminarTodosLosPagos->setEnabled(baja);
+    AEliminarContrato->setEnabled(baja);
+}
+
+void TFPagosAlquiler::cerrarParaReingresar(const QString &mensaje)
+{
+    m_huboCambios = true;
+    MensajeInformacion(mensaje + QLatin1Char('\n') + kReingresar);
+    close();
+}
+
+// ------------------------------------------------------------------ deletions
+
+void TFPagosAlquiler::AEliminarLiquidacionExecute()
+{
+    if (qPagos.Vacio() || !Derechos::PuedeEliminar(ModulosSistema.Alquileres))
+        return;
+    const int idPagoProp = LeerEntero(qPagos.Valor("idPagoApropietario"), 0);
+    if (idPagoProp <= 0)
+        return;
+    int idLiquidacion = 0;
+    try {
+        const QVariant facturado = conexion().Escalar("SELECT idFacturacion FROM PagosAlquilerPropEnc WHERE idPago = "
+                                                      ":p AND idEmpresa = :e",
+                                                      {{"p", idPagoProp}, {"e", EmpresaDeTrabajo()}});
+        if (!facturado.isNull()) {
+            if (MensajeConfirmacion(QStringLiteral("¿ La liquidación tiene sus honorarios facturados electrónica vía "
+                                                   "AFIP, desea continuar ?")) != kSi)
+                return;
+            MensajeInformacion(QStringLiteral("Recuerde que las facturas AFIP no se eliminan, para anularlas debe "
+                                              "generar una Nota de Crédito por el mismo valor"));
+        }
+        idLiquidacion = LiquidacionDePagoAPropietario(conexion(), idPagoProp);
+        if (idLiquidacion <= 0) {
+            MensajeInformacion(QStringLiteral("El pago al propietario no se generó desde una liquidación; elimínelo "
+                                              "desde los pagos al propietario."));
+            return;
+        }
+        if (!conexion()
+                 .Escalar("SELECT idCierre FROM LiquidacionesPropietarios WHERE idLiquidacion = :l AND idEmpresa = :e",
+                          {{"l", idLiquidacion}, {"e", EmpresaDeTrabajo()}})
+                 .isNull()) {
+            MensajeInformacion(QStringLiteral("No se puede eliminar una liquidación perteneciente a un cierre de caja."));
+            return;
+        }
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return;
+    }
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR la liquidación COMPLETA relacionada al pago ?")) != kSi)
+        return;
+    QList<int> terminados;
+    try {
+        terminados = EliminarLiquidacionPropietario(conexion(), idLiquidacion);
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return;
+    }
+    refrescar(true);
+    if (!terminados.isEmpty())
+        MensajeInformacion(QStringLiteral("Se eliminó correctamente la liquidación al propietario.") +
+                           AvisoContratosTerminados(terminados));
+}
+
+void TFPagosAlquiler::AEliminarTodosLosPagosExecute()
+{
+    if (!AEliminarTodosLosPagos->isEnabled())
+        return;
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR TODOS LOS PAGOS del alquiler ?")) != kSi)
+        return;
+    ResultadoEliminarPagos r;
+    try {
+        r = EliminarTodosLosPagos(conexion(), m_idAlquiler);
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return;
+    }
+    recargar();
+    if (!r.errores.isEmpty())
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + r.errores.join(QLatin1Char('\n')));
+    if (!r.contratosTerminados.isEmpty())
+        MensajeInformacion(AvisoContratosTerminados(r.contratosTerminados).mid(1));
+}
+
+void TFPagosAlquiler::EliminarContrato()
+{
+    if (!Derechos::PuedeEliminar(ModulosSistema.Alquileres)) {
+        MensajeInformacion(QStringLiteral("No tiene permiso para eliminar."));
+        return;
+    }
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR DEFINITIVAMENTE el contrato de: ") +
+                            m_alquiler.GetDescripcionInmueble() +
+                            QStringLiteral(" ?\nSi elimina el contrato, no será posible recuperarlo.")) != kSi)
+        return;
+    try {
+        if (MostrarValidacion(MotivosParaNoEliminarContrato(conexion(), m_idAlquiler)))
+            return;
+        EliminarContratoDeAlquiler(conexion(), m_idAlquiler);
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        refrescar(false);
+        return;
+    }
+    m_huboCambios = true;
+    MensajeInformacion(QStringLiteral("Se eliminó correctamente el contrato de alquiler."));
+    close();
+}
+
+// ------------------------------------------------------------------ operations
+
+void TFPagosAlquiler::AActualizarComisionExecute()
+{
+    if (!AActualizarComision->isEnabled())
+        return;
+    TFActualizarComision v(this);
+    v.SetConexion(m_conexion);
+    v.Inicializar(&m_alquiler);
+    if (Modal::Ejecutar(v) != QDialog::Accepted)
+        return;
+    MensajeInformacion(QStringLiteral("¡Se actualizó la comisión de la inmobiliaria correctamente!"));
+    recargar();
+}
+
+void TFPagosAlquiler::ARescisionExecute()
+{
+    if (!ARescision->isEnabled())
+        return;
+    TFRescisionesABM v(this);
+    v.SetConexion(m_conexion);
+    v.Inicializar(&m_alquiler);
+    if (Modal::Ejecutar(v) == QDialog::Accepted)
+        recargar();
+}
+
+void TFPagosAlquiler::ACancelarRescisionExecute()
+{
+    if (!ACancelarRescision->isEnabled() || !m_alquiler.TieneRescision())
+        return;
+    if (MensajeConfirmacion(QStringLiteral("¿ Confirma CANCELAR la rescisión del contrato ?")) != kSi)
+        return;
+    m_huboCambios = true;
+    try {
+        CancelarRescision(conexion(), m_idAlquiler);
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return;
+    }
+    cerrarParaReingresar(QStringLiteral("Se canceló la rescisión correctamente."));
+}
+
+void TFPagosAlquiler::ACancelarContratoExecute()
+{
+    if (!ACancelarContrato->isEnabled())
+        return;
+    TFCancelarContrato v(this);
+    if (Modal::Ejecutar(v) != QDialog::Accepted)
+        return;
+    try {
+        CancelarContrato(conexion(), m_idAlquiler, v.DTPFecha(), v.MMotivo());
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return;
+    }
+    MensajeInformacion(QStringLiteral("Se canceló correctamente el contrato de alquiler."));
+    recargar();
+}
+
+void TFPagosAlquiler::AFinalizarContratoExecute()
+{
+    if (!AFinalizarContrato->isEnabled())
+        return;
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea FINALIZAR el contrato ?")) != kSi)
+        return;
+    try {
+        FinalizarContrato(conexion(), m_idAlquiler);
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return;
+    }
+    MensajeInformacion(QStringLiteral("Se finalizó correctamente el contrato de alquiler."));
+    recargar();
+}
+
+void TFPagosAlquiler::AHabilitarContratoExecute()
+{
+    if (!AHabilitarContrato->isEnabled())
+        return;
+    if (MensajeConfirmacion(QStringLiteral("ATENCION!!Si HABILITA este contrato el mismo puede quedar inconsistente y "
+                                           "producirá errores si no se administra correctamente. ¿ Desea continuar ?")) != kSi)
+        return;
+    try {
+        HabilitarContrato(conexion(), m_idAlquiler);
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return;
+    }
+    cerrarParaReingresar(QStringLiteral("Se habilitó el contrato correctamente."));
+}
+
+void TFPagosAlquiler::ACambiarPersonasExecute()
+{
+    if (!ACambiarPersonas->isEnabled())
+        return;
+    TFCambiarPersonasContrato v(this);
+    v.SetConexion(m_conexion);
+    v.Inicializar(&m_alquiler);
+    if (Modal::Ejecutar(v) == QDialog::Accepted)
+        recargar();
+}
