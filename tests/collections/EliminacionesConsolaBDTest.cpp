@@ -276,7 +276,7 @@ TEST_F(EliminacionesConsolaBD, EliminarContratoDesdeLaConsola)
     TFPagosAlquiler consola;
     consola.SetConexion(&con());
     consola.Inicializar(contrato);
-    EXPECT_TRUE(consola.AEliminarContrato->isEnabled());
+    EXPECT_TRUE(consola.Accion("AEliminarContrato")->isEnabled());
 
     Responder(ServicioMensajes::No);
     consola.EliminarContrato();
@@ -300,8 +300,8 @@ TEST_F(EliminacionesConsolaBD, EliminarContratoDesdeLaConsola)
     TFPagosAlquiler soloLectura;
     soloLectura.SetConexion(&con());
     soloLectura.Inicializar(otro);
-    EXPECT_FALSE(soloLectura.AEliminarTodosLosPagos->isEnabled());
-    EXPECT_FALSE(soloLectura.AEliminarContrato->isEnabled());
-    EXPECT_FALSE(soloLectura.AFinalizarContrato->isEnabled());
+    EXPECT_FALSE(soloLectura.Accion("AEliminarTodosLosPagos")->isEnabled());
+    EXPECT_FALSE(soloLectura.Accion("AEliminarContrato")->isEnabled());
+    EXPECT_FALSE(soloLectura.Accion("AFinalizarContrato")->isEnabled());
 }
 }

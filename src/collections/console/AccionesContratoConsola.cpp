@@ -1,8 +1,8 @@
 // The payments console's deletions beyond one payment and its operations on
 // the contract: the settlement of a payment, every payment, the contract
 // itself, the rescission, cancelling, finishing, re-enabling, the change of
-// persons and the commission. The menus "Opciones del contrato" and "Útiles"
-// are created here; other entries of those menus are added around these.
+// persons and the commission. The menus and the state of their actions are
+// built with the rest of the console's actions.
 #include "collections/console/PagosAlquiler.h"
 
 #include "FrameWork/AccesoDatos.h"
@@ -20,9 +20,7 @@
 #include "plataforma/ServiciosUI.h"
 #include "rentals/ListadoAlquileres.h"
 
-#include <QLayout>
-#include <QMenu>
-#include <QMenuBar>
+#include <QAction>
 
 namespace {
 constexpr int kSi = 6;
@@ -37,84 +35,6 @@ QString AvisoContratosTerminados(const QList<int> &terminados)
            (terminados.size() == 1 ? QStringLiteral("un contrato") : QStringLiteral("%1 contratos").arg(terminados.size())) +
            QStringLiteral("; si corresponde, habilítelo desde el contrato.");
 }
-}
-
-void TFPagosAlquiler::crearAccionesDeContrato()
-{
-    const auto accion = [this](const char *texto, const char *nombre, void (TFPagosAlquiler::*slot)()) {
-        auto *a = new QAction(QString::fromUtf8(texto), this);
-        a->setObjectName(QString::fromLatin1(nombre));
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    AEliminarLiquidacion = accion("Eliminar liquidación al propietario", "AEliminarLiquidacion",
-                                  &TFPagosAlquiler::AEliminarLiquidacionExecute);
-    AEliminarTodosLosPagos = accion("Eliminar todos los pagos del alquiler", "AEliminarTodosLosPagos",
-                                    &TFPagosAlquiler::AEliminarTodosLosPagosExecute);
-    AEliminarContrato = accion("Eliminar definitivamente el contrato", "AEliminarContrato",
-                               &TFPagosAlquiler::EliminarContrato);
-    AActualizarComision = accion("Actualizar comisión inmobiliaria", "AActualizarComision",
-                                 &TFPagosAlquiler::AActualizarComisionExecute);
-    ARescision = accion("Rescisión ( Programar finalización anticipada del contrato )", "ARescision",
-                        &TFPagosAlquiler::ARescisionExecute);
-    ACancelarRescision = accion("Cancelar rescisión", "ACancelarRescision", &TFPagosAlquiler::ACancelarRescisionExecute);
-    ACancelarContrato = accion("Cancelar contrato ( Finaliza el contrato en este momento )", "ACancelarContrato",
-                               &TFPagosAlquiler::ACancelarContratoExecute);
-    AFinalizarContrato = accion("Cambiar estado de Activo a Finalizado", "AFinalizarContrato",
-                                &TFPagosAlquiler::AFinalizarContratoExecute);
-    AHabilitarContrato = accion("Habilitar Contrato ( Opción de Emergencia )", "AHabilitarContrato",
-                                &TFPagosAlquiler::AHabilitarContratoExecute);
-    ACambiarPersonas = accion("Cambiar personas relacionadas al contrato", "ACambiarPersonas",
-                              &TFPagosAlquiler::ACambiarPersonasExecute);
-
-    MenuPrincipal = new QMenuBar(this);
-    MenuPrincipal->setObjectName(QStringLiteral("MenuPrincipal"));
-    MOpciones = MenuPrincipal->addMenu(QStringLiteral("Opciones del contrato"));
-    MOpciones->setObjectName(QStringLiteral("MOpciones"));
-    MOpciones->addAction(AActualizarComision);
-    MOpciones->addSeparator();
-    for (QAction *a : {ARescision, ACancelarRescision, ACancelarContrato, AFinalizarContrato})
-        MOpciones->addAction(a);
-    MOpciones->addSeparator();
-    MEliminar = MOpciones->addMenu(QStringLiteral("Eliminar "));
-    MEliminar->setObjectName(QStringLiteral("MEliminar"));
-    MEliminar->addAction(AEliminarTodosLosPagos);
-    MEliminar->addSeparator();
-    MEliminar->addAction(AEliminarContrato);
-    MOpciones->addAction(AHabilitarContrato);
-    MUtiles = MenuPrincipal->addMenu(QStringLiteral("Útiles"));
-    MUtiles->setObjectName(QStringLiteral("MUtiles"));
-    MAvanzado = MUtiles->addMenu(QStringLiteral("Avanzado"));
-    MAvanzado->setObjectName(QStringLiteral("MAvanzado"));
-    MAvanzado->addAction(ACambiarPersonas);
-    if (QLayout *l = AreaCliente()->layout())
-        l->setMenuBar(MenuPrincipal);
-    ACancelarRescision->setVisible(false);
-    AHabilitarContrato->setVisible(false);
-}
-
-void TFPagosAlquiler::aplicarEstadoAccionesDeContrato()
-{
-    if (!MenuPrincipal)
-        return;
-    const TAlquiler &a = m_alquiler;
-    const bool modificar = Derechos::PuedeModificar(ModulosSistema.Alquileres);
-    const bool baja = Derechos::PuedeEliminar(ModulosSistema.Alquileres);
-    // Read-only mode removes the main menu.
-    MenuPrincipal->setVisible(!SoloLectura);
-    ARescision->setVisible(a.activo ? !a.sinLimite : a.TieneRescision());
-    ACancelarRescision->setVisible(a.activo && a.TieneRescision());
-    for (QAction *x : {ACancelarContrato, AFinalizarContrato, MEliminar->menuAction(), MAvanzado->menuAction()})
-        x->setVisible(a.activo);
-    AHabilitarContrato->setVisible(!a.activo);
-    // A stored rescission opens read-only, so viewing it needs no right.
-    ARescision->setEnabled(modificar || a.TieneRescision());
-    for (QAction *x : {AActualizarComision, ACancelarRescision, ACancelarContrato, AFinalizarContrato,
-                       AHabilitarContrato, ACambiarPersonas})
-        x->setEnabled(modificar);
-    MEliminar->setEnabled(baja);
-    AEliminarTodosLosPagos->setEnabled(baja);
-    AEliminarContrato->setEnabled(baja);
 }
 
 void TFPagosAlquiler::cerrarParaReingresar(const QString &mensaje)
@@ -179,7 +99,7 @@ void TFPagosAlquiler::AEliminarLiquidacionExecute()
 
 void TFPagosAlquiler::AEliminarTodosLosPagosExecute()
 {
-    if (!AEliminarTodosLosPagos->isEnabled())
+    if (!Accion(QStringLiteral("AEliminarTodosLosPagos"))->isEnabled())
         return;
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR TODOS LOS PAGOS del alquiler ?")) != kSi)
         return;
@@ -225,7 +145,7 @@ void TFPagosAlquiler::EliminarContrato()
 
 void TFPagosAlquiler::AActualizarComisionExecute()
 {
-    if (!AActualizarComision->isEnabled())
+    if (!Accion(QStringLiteral("AActualizarComision"))->isEnabled())
         return;
     TFActualizarComision v(this);
     v.SetConexion(m_conexion);
@@ -238,7 +158,7 @@ void TFPagosAlquiler::AActualizarComisionExecute()
 
 void TFPagosAlquiler::ARescisionExecute()
 {
-    if (!ARescision->isEnabled())
+    if (!Accion(QStringLiteral("ARescision"))->isEnabled())
         return;
     TFRescisionesABM v(this);
     v.SetConexion(m_conexion);
@@ -249,7 +169,7 @@ void TFPagosAlquiler::ARescisionExecute()
 
 void TFPagosAlquiler::ACancelarRescisionExecute()
 {
-    if (!ACancelarRescision->isEnabled() || !m_alquiler.TieneRescision())
+    if (!Accion(QStringLiteral("ACancelarRescision"))->isEnabled() || !m_alquiler.TieneRescision())
         return;
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma CANCELAR la rescisión del contrato ?")) != kSi)
         return;
@@ -265,7 +185,7 @@ void TFPagosAlquiler::ACancelarRescisionExecute()
 
 void TFPagosAlquiler::ACancelarContratoExecute()
 {
-    if (!ACancelarContrato->isEnabled())
+    if (!Accion(QStringLiteral("ACancelarContrato"))->isEnabled())
         return;
     TFCancelarContrato v(this);
     if (Modal::Ejecutar(v) != QDialog::Accepted)
@@ -282,7 +202,7 @@ void TFPagosAlquiler::ACancelarContratoExecute()
 
 void TFPagosAlquiler::AFinalizarContratoExecute()
 {
-    if (!AFinalizarContrato->isEnabled())
+    if (!Accion(QStringLiteral("AFinalizarContrato"))->isEnabled())
         return;
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea FINALIZAR el contrato ?")) != kSi)
         return;
@@ -298,7 +218,7 @@ void TFPagosAlquiler::AFinalizarContratoExecute()
 
 void TFPagosAlquiler::AHabilitarContratoExecute()
 {
-    if (!AHabilitarContrato->isEnabled())
+    if (!Accion(QStringLiteral("AHabilitarContrato"))->isEnabled())
         return;
     if (MensajeConfirmacion(QStringLiteral("ATENCION!!Si HABILITA este contrato el mismo puede quedar inconsistente y "
                                            "producirá errores si no se administra correctamente. ¿ Desea continuar ?")) != kSi)
@@ -314,7 +234,7 @@ void TFPagosAlquiler::AHabilitarContratoExecute()
 
 void TFPagosAlquiler::ACambiarPersonasExecute()
 {
-    if (!ACambiarPersonas->isEnabled())
+    if (!Accion(QStringLiteral("ACambiarPersonas"))->isEnabled())
         return;
     TFCambiarPersonasContrato v(this);
     v.SetConexion(m_conexion);
