@@ -226,6 +226,22 @@ void TFInmueblesABM::FormCreate()
     Panel3->setText(Titulo());
 }
 
+void TFInmueblesABM::QTablaAfterOpen()
+{
+    // Rows by owner in Spanish order ("Álvarez" before "Zapata"), which no
+    // engine's plain text order gives; code and operation stay as the query
+    // gave them within each owner.
+    if (QTabla->Abierto() && !QTabla->Vacio()) {
+        try {
+            DBSG->Modelo()->Ordenar({{QStringLiteral("Propietario")}});
+            QTabla->Primero();
+        } catch (const std::exception &) {
+            // The query's order stays.
+        }
+    }
+    TFFormBaseABM::QTablaAfterOpen();
+}
+
 QList<ColumnaModelo> TFInmueblesABM::ColumnasDeDisenio()
 {
     return {

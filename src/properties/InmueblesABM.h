@@ -82,6 +82,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void QTablaAfterOpen() override;
     void showEvent(QShowEvent *e) override;
 
 private:

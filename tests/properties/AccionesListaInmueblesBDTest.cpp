@@ -550,10 +550,10 @@ TEST_F(AccionesListaInmueblesBD, ColumnasYBuscadorConfigurados)
 TEST_F(AccionesListaInmueblesBD, PresetsTituloYPublicados)
 {
     Reloj::Fijar(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
-    const int zeta = Persona("Zeta Dueña");
+    const int alvarez = Persona("Álvarez Dueña"); // before "Dueño Lista" in Spanish order
     DatosInmueble di;
     di.codigo = "PW01"; // available, published
-    const int disponible = Inmueble(zeta, di);
+    const int disponible = Inmueble(alvarez, di);
     OperacionAlquiler(disponible, "1000");
     di.codigo = "PW02"; // rented, published, not forced
     di.idEstado = EstadosInmueble.Alquilado;
@@ -581,8 +581,8 @@ TEST_F(AccionesListaInmueblesBD, PresetsTituloYPublicados)
         const char *titulo;
     };
     const std::vector<Caso> casos = {
-        {"todos", -1, -1, false, {"PW02", "PW03", "PW04", "PW01"}, "Listado de inmuebles"},
-        {"publicados", -1, -1, true, {"PW03", "PW01"}, "Listado de inmuebles publicados en Internet"},
+        {"todos", -1, -1, false, {"PW01", "PW02", "PW03", "PW04"}, "Listado de inmuebles"},
+        {"publicados", -1, -1, true, {"PW01", "PW03"}, "Listado de inmuebles publicados en Internet"},
         {"disponibles publicados", EstadosInmueble.Disponible, -1, true, {"PW01"}, "Listado de inmuebles disponibles"},
         {"alquiler", -1, 1, false, {"PW01"}, "Listado de inmuebles"},
     };
