@@ -479,7 +479,7 @@ void TFAlquileresTemporales::actualizarAcciones()
     const bool modificar = Derechos::PuedeModificar(ModulosSistema.Alquileres);
     ANuevo->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Alquileres));
     AModificar->setEnabled(activa && modificar);
-    AEliminar->setEnabled(Derechos::PuedeEliminar(ModulosSistema.Alquileres));
+    AEliminar->setEnabled(IdAlquilerActual() > 0 && Derechos::PuedeEliminar(ModulosSistema.Alquileres));
     AOcupar->setEnabled(estado == EstadosAlquilerTmp.Reservado && modificar);
     AFinalizar->setEnabled(estado == EstadosAlquilerTmp.Ocupado && modificar);
     ACancelar->setEnabled(activa && modificar);

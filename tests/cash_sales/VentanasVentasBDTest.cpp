@@ -4,11 +4,13 @@
 #include "cash_sales/FormaDePagoVentaABM.h"
 #include "cash_sales/VentaABM.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "properties/BuscarPersona.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,4 +135,27 @@ TEST_F(VentanasVentasBD, ReservaDesdeElEditorYEliminarTodasConPagos)
     EXPECT_EQ(Textos().mid(Textos().size() - 2),
               (QStringList{"No es posible eliminar una cuota con pagos imputados",
                            "No es posible eliminar una cuota con pagos imputados"}));
+}
+
+// Each party's key opens the person search with that party's title, also while
+// a second sale editor with the same keys is open.
+TEST_F(VentanasVentasBD, TeclasDeLasPartesAbrenLaBusqueda)
+{
+    QStringList titulos;
+    Modal::Enganchar("TFBuscarPersona", [&](QDialog &d) {
+        titulos << static_cast<TFBuscarPersona &>(d).Panel3->text();
+        return QDialog::Rejected;
+    });
+    TFVentaABM otra;
+    otra.Inicializar("A", 0);
+    otra.show();
+    TFVentaABM v;
+    v.Inicializar("A", 0);
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    v.ECodigoInm->setFocus();
+    for (auto k : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
+        QTest::keyClick(v.ECodigoInm, k);
+    EXPECT_EQ(titulos, (QStringList{"Buscar Comprador", "Buscar Cónyugue", "Buscar Martillero", "Buscar Escribano"}));
 }

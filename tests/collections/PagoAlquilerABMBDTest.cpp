@@ -240,6 +240,7 @@ TEST_F(PagoAlquilerABMBD, RechazosDeLaConsola)
         {"saldo en un mes anterior", {fila(2, true, "0"), fila(1, true, "10")}, "ATENCIÓN! Antes de generar un nuevo pago debe cancelar"},
         {"un crédito no compensa un saldo", {fila(2, true, "-50"), fila(1, true, "10")}, "ATENCIÓN! Antes de generar un nuevo pago debe cancelar"},
         {"garantizado pendiente", {fila(2, false, "0"), fila(1, true, "0")}, "ATENCIÓN! Antes de generar un nuevo pago debe asentar"},
+        {"garantizado impago con su total", {fila(2, false, "650"), fila(1, true, "0")}, "ATENCIÓN! Antes de generar un nuevo pago debe asentar"},
     };
     for (const Caso &c : casos) {
         const QStringList m = MotivosParaNoGenerarNuevoPago(c.filas);
@@ -251,6 +252,8 @@ TEST_F(PagoAlquilerABMBD, RechazosDeLaConsola)
     const QList<FilaDePagoConsola> garantizados = {fila(3, false, "0"), fila(2, false, "0"), fila(1, true, "0")};
     EXPECT_FALSE(MotivosParaNoAsentarPagoInquilino(garantizados, 3).isEmpty());
     EXPECT_TRUE(MotivosParaNoAsentarPagoInquilino(garantizados, 2).isEmpty());
+    EXPECT_TRUE(MotivosParaNoAsentarPagoInquilino({fila(2, false, "650"), fila(1, true, "0")}, 2).isEmpty());
+    EXPECT_FALSE(MotivosParaNoAsentarPagoInquilino({fila(2, false, "0"), fila(1, true, "10")}, 2).isEmpty());
 
     FilaDePagoConsola rango = fila(1, true, "0", 3);
     EXPECT_TRUE(MotivosParaNoEliminarPago(rango, 4).isEmpty());

@@ -6,11 +6,13 @@
 #include "FrameWork/Empresa.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "collections/entry/GastoDeAlquilerABM.h"
+#include "owners/payments/PagoAPropietarioABM.h"
 #include "owners/settlements/DeduccionesFacturaABM.h"
 #include "owners/settlements/ImpresionLiquidacion.h"
 #include "owners/settlements/LiquidacionPropABM.h"
 #include "owners/settlements/LiquidacionesPropietarios.h"
 #include "plataforma/Reloj.h"
+#include "plataforma/VistaPrevia.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -134,6 +136,74 @@ TEST_F(LiquidacionPropABMBD, NuevaLiquidacionHastaAsentarYDetalle)
     EXPECT_TRUE(d.PHasta->isVisibleTo(&d));
     EXPECT_EQ(d.CBMesHasta->currentIndex(), 3);
     EXPECT_EQ(d.qEgresos.CantidadFilas(), 2);
+}
+
+// A month the agency guarantees, added without windows beside a collected
+// one: refused for a month already paid, shown in the invoice's preview
+// before posting, stored unpaid by the posting; the stored invoice previews
+// its owner receipt.
+TEST_F(LiquidacionPropABMBD, MesGarantizadoEFacturaVistaPrevia)
+{
+    const int a = ContratoDe("G1", "1000", true);
+    const int p3 = Cobrado(a, 3);
+    TAlquiler alquiler(&con());
+    alquiler.Cargar(a);
+
+    TFLiquidacionPropABM v;
+    v.SetConexion(&con());
+    v.Inicializar("A", 0);
+    v.SetPropietario(propietario);
+    v.SetPeriodo({3, 2024, 4, 2024});
+    v.SeleccionarAlquileres(p3);
+    EXPECT_FALSE(v.AgregarPagoGarantizadoPendiente(alquiler, 3, 3, 2024));
+    EXPECT_TRUE(Textos().contains("- Está intentando asentar un mes que ya fue previamente generado, por favor "
+                                  "verifique el historial de pagos del contrato."));
+    ASSERT_TRUE(v.AgregarPagoGarantizadoPendiente(alquiler, 4, 4, 2024));
+    EXPECT_EQ(v.qAlquileres.CantidadFilas(), 2);
+    EXPECT_FALSE(v.BBuscar->isEnabled());
+    ASSERT_TRUE(v.GenerarLiquidacion());
+    // Two months of 1000: the collected one less its 5% commission, the
+    // guaranteed one less the contract's 15%.
+    EXPECT_EQ(v.TotalACobrar(), I("1800"));
+
+    int rentasVistas = -1;
+    QString modo;
+    Modal::Enganchar("TFPagoAPropietarioABM", [&](QDialog &d) {
+        auto &f = static_cast<TFPagoAPropietarioABM &>(d);
+        modo = f.Modo();
+        rentasVistas = int(f.Datos().Alquileres().size());
+        return int(QDialog::Rejected);
+    });
+    v.qIngresos.Primero();
+    v.AVerDetalleFacturaExecute();
+    Modal::Desenganchar("TFPagoAPropietarioABM");
+    EXPECT_EQ(modo, "F");
+    EXPECT_EQ(rentasVistas, 2);
+
+    v.SetPreguntarImprimir(false);
+    v.AAsentarLiquidacionExecute();
+    const int id = v.GetIdLiquidacion();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = 4 AND pagado = 0 "
+                    "AND idPagoApropietario IS NOT NULL",
+                    {{"a", a}})
+                  .toInt(),
+              1);
+
+    TFLiquidacionPropABM d;
+    d.SetConexion(&con());
+    d.Inicializar("D", id);
+    EXPECT_TRUE(d.AVistaPreviaFactura->isVisible());
+    PaginasInforme paginas;
+    Modal::Enganchar("VistaPrevia", [&](QDialog &x) {
+        paginas = static_cast<VistaPrevia &>(x).Paginas();
+        return int(QDialog::Rejected);
+    });
+    d.qIngresos.Primero();
+    d.AVistaPreviaFacturaExecute();
+    Modal::Desenganchar("VistaPrevia");
+    ASSERT_FALSE(paginas.empty());
+    EXPECT_TRUE(paginas[0].Textos().contains("Dueño Pérez"));
 }
 
 // The summary prints both headings also without rows, the rows and totals

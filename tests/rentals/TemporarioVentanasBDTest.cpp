@@ -305,6 +305,13 @@ TEST_F(TemporarioVentanasBD, ListadoCalendarioYAccionesDeLasEstadias)
     EXPECT_TRUE(Contiene(mensajes, "Se eliminó correctamente el alquiler temporal."));
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalEnc WHERE idAlquiler = :a", {{"a", ocupada}}), 0);
     EXPECT_EQ(lista.qInforme->CantidadFilas(), 2);
+
+    // An empty list offers nothing to delete.
+    lista.dtpFechaDesde->setDate(QDate(2030, 1, 1));
+    lista.dtpFechaHasta->setDate(QDate(2030, 2, 1));
+    lista.AProcesarExecute();
+    ASSERT_EQ(lista.qInforme->CantidadFilas(), 0);
+    EXPECT_FALSE(lista.AEliminar->isEnabled());
 }
 
 TEST_F(TemporarioVentanasBD, LiquidacionDesdeSuListado)

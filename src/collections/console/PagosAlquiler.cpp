@@ -37,11 +37,13 @@ const QString kComoPagosACuenta = QStringLiteral(
 const QString kComoAsentar = QStringLiteral(
     "La forma de hacerlo es haciendo clic derecho sobe el mes e ingresar a Asentar pago del inquilino.");
 
-// Balances are not netted: one row owing is enough.
+// Balances are not netted: one row owing is enough. A guaranteed month the
+// tenant has not paid yet owes its whole total, which is paid through
+// "Asentar pago del inquilino", not on account.
 bool haySaldoPendiente(const QList<FilaDePagoConsola> &filas)
 {
     for (const FilaDePagoConsola &f : filas)
-        if (HaySaldo(f.saldo))
+        if (f.pagadoPorInquilino && HaySaldo(f.saldo))
             return true;
     return false;
 }

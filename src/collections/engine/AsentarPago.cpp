@@ -140,9 +140,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         // The month after the contract's last whole month is one payment more.
         const ReglasDeCobro reglas = Reglas();
         const bool ultimoMes = reglas.EsUltimoMesDelContrato(d.mes, d.anio);
-        int nroPago = ultimoMes ? a.duracionContrato : d.nroPago;
-        if (ultimoMes && !EsUltimoDiaDelMes(a.FechaFinContrato(true)))
-            ++nroPago;
+        const int nroPago = nroPagoAGrabar(d.nroPago, d.mes, d.anio);
 
         DatosEncabezado e;
         e.modo = d.modo;

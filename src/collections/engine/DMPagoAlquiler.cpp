@@ -888,8 +888,8 @@ void TFDMPagoAlquiler::ArmarPagoGarantizado(const DatosPagoGarantizado &d)
     set("total", dinero(d.total));
     set("numRecibo", d.numRecibo.left(13));
     // The rent of the guaranteed month itself, not the contract's next one.
-    const Importe renta = a.MontoAlquilerDelMes(d.nroPago);
-    const Importe tope = a.TopeFacturableDelMes(d.nroPago);
+    const Importe renta = a.MontoAlquilerDelMes(NroMesDeRenta(d.nroPago));
+    const Importe tope = a.TopeFacturableDelMes(NroMesDeRenta(d.nroPago));
     set("montoAlquiler", dinero(renta));
     set("idMoneda", a.GetIdMoneda());
     set("porcComisionInmo", dinero(a.GetPorcComisionInmo()));
@@ -1053,7 +1053,8 @@ void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPag
         AgregarGastosFijosDelMes(nroActual, mes);
     AgregarGastosDeContrato(nroPago, rango ? nroPagoHasta : 0);
     AgregarConceptosProgramados(mes, anio, rango ? mesHasta : 0, rango ? anioHasta : 0);
-    AgregarAdelantos(mes, anio, rango ? mesHasta : 0, rango ? anioHasta : 0);
+    if (m_conAdelantos)
+        AgregarAdelantos(mes, anio, rango ? mesHasta : 0, rango ? anioHasta : 0);
 
     // Proportional discounts and the adjustment difference, in the order the
     // receipt lists them: first month, adjustment, end of contract, rescission.
@@ -1119,6 +1120,113 @@ TFDMPagoAlquiler::PropuestaDePago TFDMPagoAlquiler::ProponerPagoNuevo(const QDat
     qPagoEnc.SetValor("fecha", fechaPago);
     ActualizarMora(r.nroPagoActual, Importe(), fechaPago);
     r.total = CalcularTotales(s.nroPago, 0, Importe());
+    return r;
+}
+
+TFDMPagoAlquiler::PropuestaDePago TFDMPagoAlquiler::ProponerPagoGarantizado(int nroPago, int mes, int anio,
+                                                                            const QDate &fecha)
+{
+    m_modo = 'A';
+    m_cobraMora = false;
+    AbrirEncabezado(0);
+    PrepararRegistro('A', qPagoEnc);
+    AbrirDetalle(0);
+    PropuestaDePago r;
+    r.nroPago = nroPago;
+    r.mes = mes;
+    r.anio = anio;
+    r.fechaPago = fecha;
+    {
+        const ReglasDeCobro reglas = Reglas();
+        r.fechaVto = reglas.VencimientoDelMes(mes, anio);
+        r.fechaProxVto = reglas.CalcularFechaProxVto(r.fechaVto);
+    }
+    // The tenant's advances stay for the month the tenant really pays.
+    m_conAdelantos = false;
+    try {
+        componerLineas(nroPago, mes, anio, 0, &r);
+    } catch (...) {
+        m_conAdelantos = true;
+        throw;
+    }
+    m_conAdelantos = true;
+    qPagoEnc.SetValor("fecha", fecha);
+    SetMontoMora(Importe());
+    r.total = CalcularTotales(nroPago, 0, Importe());
+    return r;
+}
+
+int TFDMPagoAlquiler::nroPagoAGrabar(int nroPago, int mes, int anio) const
+{
+    const TAlquiler &a = *m_alquiler;
+    if (!Reglas().EsUltimoMesDelContrato(mes, anio))
+        return nroPago;
+    return a.duracionContrato + (EsUltimoDiaDelMes(a.FechaFinContrato(true)) ? 0 : 1);
+}
+
+TFDMPagoAlquiler::ResultadoPagoGarantizado TFDMPagoAlquiler::GrabarCopiaGarantizada(const DatosAsiento &d)
+{
+    ResultadoPagoGarantizado r;
+    try {
+        const TAlquiler &a = *m_alquiler;
+        if (!a.sinLimite && a.duracionContrato > 0 && !EsUltimoMesDelContrato(d.mes, d.anio) &&
+            (d.nroPago > a.duracionContrato || (d.multiple && d.nroPagoHasta > a.duracionContrato + 1)))
+            r.mensajes << QStringLiteral("- No puede indicar un mes de pago mayor a la duración del contrato.");
+        const auto [mesHasta, anioHasta] = mesMas(d.mes, d.anio, d.multiple ? d.nroPagoHasta - d.nroPago : 0);
+        if (ExistePagoDelMes(d.mes, d.anio, d.multiple ? mesHasta : 0, d.multiple ? anioHasta : 0))
+            r.mensajes << QStringLiteral("- Está intentando asentar un mes que ya fue previamente generado, por "
+                                         "favor verifique el historial de pagos del contrato.");
+        if (!r.mensajes.isEmpty())
+            return r;
+        DatosPagoGarantizado g;
+        g.idAlquiler = a.idAlquiler;
+        g.nroPago = nroPagoAGrabar(d.nroPago, d.mes, d.anio);
+        g.saldoUsadoCtaCte = d.saldoUsadoCtaCte;
+        g.total = d.total;
+        g.efectivizaRescision = d.rescisionEfectivizada;
+        g.multiple = d.multiple;
+        g.mesPagado = d.mes;
+        g.anioPagado = d.anio;
+        if (d.multiple) {
+            g.nroPagoHasta = d.nroPagoHasta;
+            g.mesPagadoHasta = mesHasta;
+            g.anioPagadoHasta = anioHasta;
+        }
+        g.fechaProxVto = d.fechaProxVto;
+        g.fecha = d.fecha;
+        ArmarPagoGarantizado(g);
+        CopiarDetalleAGarantizado();
+        r.hecho = true;
+    } catch (const std::exception &e) {
+        r.mensajes = {QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e)};
+    }
+    return r;
+}
+
+TFDMPagoAlquiler::ResultadoPagoGarantizado TFDMPagoAlquiler::ComponerPagoGarantizado(int nroPago, int mes, int anio,
+                                                                                    const QDate &fecha)
+{
+    PropuestaDePago p;
+    try {
+        p = ProponerPagoGarantizado(nroPago, mes, anio, fecha);
+    } catch (const std::exception &e) {
+        ResultadoPagoGarantizado r;
+        r.mensajes = {QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e)};
+        return r;
+    }
+    DatosAsiento d;
+    d.modo = 'A';
+    d.nroPago = nroPago;
+    d.mes = mes;
+    d.anio = anio;
+    d.fecha = fecha;
+    d.fechaProxVto = p.fechaProxVto;
+    d.total = p.total;
+    d.rescisionEfectivizada = p.rescisionEfectivizada;
+    d.pagoGarantizado = true;
+    ResultadoPagoGarantizado r = GrabarCopiaGarantizada(d);
+    if (p.rescisionEfectivizada)
+        r.avisos << QStringLiteral("Atención! este mes se efectiviza la rescisión del contrato");
     return r;
 }
 

@@ -327,6 +327,31 @@ public:
     // Tests only: runs after each step of a posting (a throw fails it there).
     std::function<void(PasoAsiento)> GanchoAsiento;
 
+    // ------------------------------------------------- guaranteed rent
+    // A month the agency guarantees to the owner, composed like a real
+    // payment of the tenant but never stored here: the caller (owner payment,
+    // settlement) reads CDSAlqGarantizado and CDSAlqGarantizadoDet and does
+    // its own writing. Nothing is shown or asked; what stopped the copy comes
+    // back in `mensajes` (validation lines, or "No se pudo realizar la
+    // operación." with the error).
+    struct ResultadoPagoGarantizado {
+        bool hecho = false;
+        QStringList mensajes;
+        QStringList avisos; // notices the month carries (adjustment, rescission)
+    };
+    // Month (mes, anio) as payment nroPago on a fresh header: its fixed
+    // expenses, contract expenses, programmed concepts, proportional
+    // discounts and adjustment difference; no advances, no vouchers, no late
+    // fee, no receipt number. Switches the engine to the guaranteed way of
+    // charging (no late fee) for good.
+    PropuestaDePago ProponerPagoGarantizado(int nroPago, int mes, int anio, const QDate &fecha);
+    // Writes the copy of the payment composed on the header and lines (the
+    // month refused when a payment of the contract already covers it or it
+    // lies beyond the contract).
+    ResultadoPagoGarantizado GrabarCopiaGarantizada(const DatosAsiento &d);
+    // Both, for callers that compose a period without any window.
+    ResultadoPagoGarantizado ComponerPagoGarantizado(int nroPago, int mes, int anio, const QDate &fecha);
+
     // ------------------------------------------------- receipt numbers
     // The contract's series: its collecting entity when it has one, else the
     // agency. The number is read with the counter row locked (inside the
@@ -385,11 +410,15 @@ private:
                 const QString &extra = {}, const Parametros &extraParametros = {});
     void definirDatasetsEnMemoria();
     void componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta);
+    // The number a payment of (mes, anio) is stored with: the month after the
+    // contract's last whole month is one payment more.
+    int nroPagoAGrabar(int nroPago, int mes, int anio) const;
 
     Conexion *m_conexion = nullptr;
     TAlquiler m_propio;
     TAlquiler *m_alquiler = &m_propio;
     QChar m_modo = 'A';
     bool m_cobraMora = true;
+    bool m_conAdelantos = true;
     DeudaDeAlquiler m_deuda;
 };

@@ -104,7 +104,7 @@ void TFPagoAlquilerABM::SetConexion(Conexion *conexion)
     m_conexion = conexion;
     if (m_propio) {
         m_propio = std::make_unique<TFDMPagoAlquiler>(conexion, nullptr);
-        m_propio->SetCobraMora(true);
+        m_propio->SetCobraMora(!m_garantizado);
         m_dm = m_propio.get();
         DBGGastos->SetDataset(&m_dm->qPagoDet);
         DBGComprobantes->SetDataset(&m_dm->qComprobantes);
@@ -284,7 +284,8 @@ void TFPagoAlquilerABM::construir()
     // Totals
     auto *totales = new QGroupBox(QStringLiteral("TOTALES"), AreaCliente());
     auto *lt = new QGridLayout(totales);
-    lt->addWidget(new QLabel(QStringLiteral("Mora:"), totales), 0, 0);
+    LMora = new QLabel(QStringLiteral("Mora:"), totales);
+    lt->addWidget(LMora, 0, 0);
     EMora = EdicionMonto(totales, QStringLiteral("EMora"));
     EMora->SetMin(0);
     lt->addWidget(EMora, 0, 1);
@@ -296,7 +297,8 @@ void TFPagoAlquilerABM::construir()
     lt->addWidget(new QLabel(QStringLiteral("Total a pagar:"), totales), 1, 0);
     LTotal = EtiquetaNegrita(totales, QStringLiteral("LTotal"));
     lt->addWidget(LTotal, 1, 1, 1, 3);
-    lt->addWidget(new QLabel(QStringLiteral("Pagado:"), totales), 2, 0);
+    LPagado = new QLabel(QStringLiteral("Pagado:"), totales);
+    lt->addWidget(LPagado, 2, 0);
     EPagado = EdicionMonto(totales, QStringLiteral("EPagado"));
     EPagado->SetMin(0);
     EPagado->SetPermiteNulo(false);
@@ -393,6 +395,89 @@ void TFPagoAlquilerABM::SetTitulo(const QString &texto)
     Panel3->setText(texto);
 }
 
+void TFPagoAlquilerABM::Inicializar(const QString &modo, int idPago, TAlquiler *alquiler)
+{
+    Inicializar(modo.isEmpty() ? QChar('A') : modo.at(0), idPago, alquiler);
+}
+
+int TFPagoAlquilerABM::GetIdMoneda() const
+{
+    if (!m_dm->CDSAlqGarantizado.Vacio())
+        return LeerEntero(m_dm->CDSAlqGarantizado.Valor("idMoneda"), 1);
+    return m_alquiler ? m_alquiler->GetIdMoneda() : 1;
+}
+
+void TFPagoAlquilerABM::ModoPagoGarantizado(bool mostrarAvisos)
+{
+    m_garantizado = true;
+    m_mostrarAvisos = mostrarAvisos;
+    m_dm->SetCobraMora(false);
+    for (QWidget *w : {static_cast<QWidget *>(LMora), static_cast<QWidget *>(EMora), static_cast<QWidget *>(LPagado),
+                       static_cast<QWidget *>(EPagado), static_cast<QWidget *>(LNumRecibo),
+                       static_cast<QWidget *>(LTrasladarMora), static_cast<QWidget *>(LBorrarMora),
+                       static_cast<QWidget *>(CBLetra)})
+        w->hide();
+    SENroPago->setReadOnly(false);
+    SENroPago->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    AAceptar->setText(QStringLiteral("Asentar Pago Garantizado"));
+}
+
+void TFPagoAlquilerABM::InicializarPagoGarantizado(QChar modo, int idPago, int nroPago, int mes, int anio,
+                                                   TAlquiler *alquiler)
+{
+    Q_UNUSED(idPago); // a guaranteed month is always a new one
+    m_modo = modo == 'A' ? modo : QChar('A');
+    m_idPago = 0;
+    m_alquiler = alquiler;
+    m_dm->SetModo(m_modo);
+    m_dm->SetAlquiler(alquiler);
+    m_cargando = true;
+    try {
+        const QDate hoy = Reloj::Hoy();
+        const TFDMPagoAlquiler::PropuestaDePago p = m_dm->ProponerPagoGarantizado(nroPago, mes, anio, hoy);
+        mostrarEncabezado();
+        DTPFechaPago->setDate(hoy);
+        SENroPago->setRange(1, std::max(100, nroPago));
+        SENroPago->setValue(nroPago);
+        CBNroPagoHasta->clear();
+        for (int n = 1; n <= std::max(alquiler->duracionContrato, nroPago); ++n)
+            CBNroPagoHasta->addItem(QString::number(n), n);
+        CBNroPagoHasta->setCurrentIndex(CBNroPagoHasta->findData(nroPago));
+        CBMes->setCurrentIndex(mes - 1);
+        SEAnio->setValue(anio);
+        m_fechaProxVto = p.fechaProxVto;
+        m_rescision = p.rescisionEfectivizada;
+        m_total = p.total;
+        EMora->CargarImporte(Importe());
+    } catch (const std::exception &e) {
+        m_cargando = false;
+        MostrarErrorInesperado(QStringLiteral("preparar el pago"), e);
+        return;
+    }
+    m_cargando = false;
+    mostrarTotales();
+    actualizarPaginas();
+}
+
+void TFPagoAlquilerABM::GrabarPagoGarantizado()
+{
+    grabarGarantizado();
+}
+
+bool TFPagoAlquilerABM::grabarGarantizado()
+{
+    if (MostrarValidacion(ValidarDatos()))
+        return false;
+    const TFDMPagoAlquiler::ResultadoPagoGarantizado r = m_dm->GrabarCopiaGarantizada(datosAsiento());
+    if (r.hecho)
+        return true;
+    if (!r.mensajes.isEmpty() && r.mensajes.first().startsWith(QStringLiteral("- ")))
+        MostrarValidacion(r.mensajes);
+    else
+        MensajeAdvertencia(r.mensajes.join('\n'));
+    return false;
+}
+
 void TFPagoAlquilerABM::Inicializar(QChar modo, int idPago, TAlquiler *alquiler)
 {
     m_modo = modo;
@@ -455,7 +540,8 @@ void TFPagoAlquilerABM::prepararNuevo()
     Panel3->setText(QStringLiteral("Nuevo Pago"));
     const QDate hoy = Reloj::Hoy();
     const TFDMPagoAlquiler::PropuestaDePago p = m_dm->ProponerPagoNuevo(hoy);
-    proponerNumero();
+    if (!m_garantizado)
+        proponerNumero();
     DTPFechaPago->setDate(hoy);
     SENroPago->setRange(1, std::max(100, p.nroPago));
     SENroPago->setValue(p.nroPago);
@@ -480,10 +566,10 @@ void TFPagoAlquilerABM::prepararNuevo()
     // The settings icon may change the receipt counters or letter before the
     // first payment of the day; only whoever may change the agency's
     // parameters is offered it.
-    BParametros->setVisible(true);
+    BParametros->setVisible(!m_garantizado);
     BParametros->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
     mostrarAlarmas();
-    if (p.ajusteEnMes) {
+    if (p.ajusteEnMes && m_mostrarAvisos) {
         QString aviso = QStringLiteral("Atención! Este mes se produce un ajuste en el precio del alquiler de : %1 a : %2")
                             .arg(FormatearImporte(p.alquilerAnterior, 2), FormatearImporte(p.alquilerNuevo, 2));
         if (ParametrosEmpresa.activarCalculosAjusteDePrecios)
@@ -859,6 +945,12 @@ void TFPagoAlquilerABM::AAceptarExecute()
         imprimir(false);
         return;
     }
+    if (m_garantizado) { // nothing is stored here: the caller writes the copy
+        PBotoneraBase->setFocus();
+        if (grabarGarantizado())
+            accept();
+        return;
+    }
     const bool permitido = m_modo == 'M' ? Derechos::PuedeModificar(ModulosSistema.Alquileres)
                                          : Derechos::PuedeAgregar(ModulosSistema.Alquileres);
     if (!permitido) {
@@ -891,7 +983,7 @@ bool TFPagoAlquilerABM::ofrecerAdelanto()
     return true;
 }
 
-void TFPagoAlquilerABM::asentar()
+TFDMPagoAlquiler::DatosAsiento TFPagoAlquilerABM::datosAsiento() const
 {
     TFDMPagoAlquiler::DatosAsiento d;
     d.modo = m_modo;
@@ -910,6 +1002,13 @@ void TFPagoAlquilerABM::asentar()
     d.total = m_total;
     d.saldoUsadoCtaCte = m_saldoUsado;
     d.rescisionEfectivizada = m_rescision;
+    d.pagoGarantizado = m_garantizado;
+    return d;
+}
+
+void TFPagoAlquilerABM::asentar()
+{
+    const TFDMPagoAlquiler::DatosAsiento d = datosAsiento();
     TFDMPagoAlquiler::ResultadoAsiento r;
     try {
         if (m_modo == 'M')

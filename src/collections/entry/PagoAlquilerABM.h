@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/DialogoBaseMDI.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "shell/VentanasRegistradas.h"
 
 #include <functional>
 #include <memory>
@@ -59,7 +60,9 @@ void RegistrarSalidasReciboInquilino(SalidasReciboInquilino salidas);
 // del Inquilino": one monthly payment of a contract, proposed by the payment
 // engine, corrected here (lines, late fee, amount paid, months) and posted in
 // one transaction. Nothing reaches the database before "Asentar pago".
-class TFPagoAlquilerABM : public TFDialogoBaseMDI
+// In the guaranteed mode it composes the month the agency pays the owner
+// before the tenant does, and only fills the engine's guaranteed copy.
+class TFPagoAlquilerABM : public TFDialogoBaseMDI, public ITFPagoAlquilerABM
 {
     Q_OBJECT
 public:
@@ -94,11 +97,13 @@ public:
     QCheckBox *CBImprimirObs = nullptr;     // "Imprimir observaciones" (mode D)
     TDBSortGrid *DBGComprobantes = nullptr; // "Solicitar los siguientes comprobantes"
     QStackedWidget *PComprobantes = nullptr;
-    TTarvoFloatEdit *EMora = nullptr;       // "Mora:"
+    QLabel *LMora = nullptr;                // "Mora:"
+    TTarvoFloatEdit *EMora = nullptr;
     QLabel *LTrasladarMora = nullptr;       // "trasladar"
     QLabel *LBorrarMora = nullptr;          // "borrar"
     QLabel *LTotal = nullptr;               // "Total a pagar:"
-    TTarvoFloatEdit *EPagado = nullptr;     // "Pagado:"
+    QLabel *LPagado = nullptr;              // "Pagado:"
+    TTarvoFloatEdit *EPagado = nullptr;
     QCheckBox *CBDepositado = nullptr;      // "El pago fue depositado en Banco"
     QLabel *PPagosACuenta = nullptr;        // "ESTE MES TIENE PAGOS A CUENTA"
     QAction *AAgregarGasto = nullptr;
@@ -115,7 +120,25 @@ public:
     // "A" new (the next month of the contract), "M" change, "D" detail, "P"
     // the tenant pays a guaranteed month (idPago of the stored row).
     void Inicializar(QChar modo, int idPago, TAlquiler *alquiler);
-    void SetTitulo(const QString &texto);
+    void Inicializar(const QString &modo, int idPago, TAlquiler *alquiler) override;
+    void SetTitulo(const QString &texto) override;
+
+    // ---- guaranteed rent (before Inicializar or InicializarPagoGarantizado)
+    // No late fee, no receipt number, no credit offered, "Nro de pago:"
+    // editable; mostrarAvisos decides whether an adjustment month's notice is
+    // shown. The main action becomes "Asentar Pago Garantizado": it fills the
+    // engine's guaranteed copy and ends with OK, storing nothing.
+    void ModoPagoGarantizado(bool mostrarAvisos) override;
+    bool EsPagoGarantizado() const { return m_garantizado; }
+    // Without showing the window: month (mes, anio) as payment nroPago of the
+    // contract (no advances, vouchers, alarms or late fee).
+    void InicializarPagoGarantizado(QChar modo, int idPago, int nroPago, int mes, int anio, TAlquiler *alquiler);
+    // "Asentar Pago Garantizado" without the modal result: the copy is
+    // written, or the reasons are shown and the copy stays as it was.
+    void GrabarPagoGarantizado();
+    const Dataset &CDSAlqGarantizado() const override { return m_dm->CDSAlqGarantizado; }
+    const Dataset &CDSAlqGarantizadoDet() const override { return m_dm->CDSAlqGarantizadoDet; }
+    int GetIdMoneda() const override;
     TFDMPagoAlquiler &GetDMPagoAlquiler() { return *m_dm; }
     int IdPago() const { return m_idPago; }
     bool ContratoFinalizado() const { return m_contratoFinalizado; }
@@ -166,6 +189,8 @@ private:
     void mostrarAlarmas();
     bool ofrecerAdelanto();
     void asentar();
+    TFDMPagoAlquiler::DatosAsiento datosAsiento() const;
+    bool grabarGarantizado();
     void imprimir(bool conCopias);
     void construirSalidas();
     void mostrarSalidas();
@@ -194,4 +219,6 @@ private:
     bool m_contratoFinalizado = false;
     bool m_cargando = false;
     int m_idComprobante = 0;
+    bool m_garantizado = false;
+    bool m_mostrarAvisos = true;
 };

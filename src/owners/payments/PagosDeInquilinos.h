@@ -64,6 +64,15 @@ private:
 // an unstored tenant payment; the kinds' codes are looked up.
 PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, const Dataset &lineas);
 
+// What the tenant should pay for contract month nroPago (calendar mes/anio)
+// of a guaranteed contract, composed like a new payment of that month
+// without a window: fixed expenses, contract expenses, programmed concepts,
+// discounts and adjustment difference; no late fee, no receipt number, no
+// advances and no credit used. Refused (ErrorVardelia) when the contract is
+// not guaranteed or a tenant payment already covers the month. Nothing is
+// written.
+PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPago, int mes, int anio);
+
 // A tenant payment of the contract covers one of the contract months
 // desde..hasta (hasta 0: desde alone): its first month, its last one or
 // any between.

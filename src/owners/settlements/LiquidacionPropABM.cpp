@@ -9,8 +9,10 @@
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "collections/engine/ModificarNumerosRecibos.h"
 #include "collections/entry/GastoDeAlquilerABM.h"
 #include "owners/payments/AlquileresNoPagosAprop.h"
+#include "owners/payments/PagoAPropietarioABM.h"
 #include "owners/settlements/AlarmasDeLiquidacion.h"
 #include "owners/settlements/DeduccionesFacturaABM.h"
 #include "owners/settlements/ImpresionLiquidacion.h"
@@ -20,6 +22,9 @@
 #include "plataforma/ServiciosUI.h"
 #include "properties/BuscarPersona.h"
 #include "shell/AccesoProyecto.h"
+#include "shell/ClassAlquiler.h"
+#include "shell/MensajesShell.h"
+#include "shell/ModuloDatos.h"
 #include "shell/Funciones_Proyecto.h"
 
 #include <QAction>
@@ -31,6 +36,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -70,6 +77,22 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
 
     auto *v = new QVBoxLayout(AreaCliente());
     v->setContentsMargins(8, 6, 8, 6);
+    auto *iconos = new QHBoxLayout;
+    iconos->addStretch();
+    BParametros = new QToolButton(AreaCliente());
+    BParametros->setObjectName(QStringLiteral("BParametros"));
+    BParametros->setText(QStringLiteral("Parámetros"));
+    BParametros->setToolTip(QStringLiteral("Configuración de parámetros"));
+    BNumeroRecibo = new QToolButton(AreaCliente());
+    BNumeroRecibo->setObjectName(QStringLiteral("BNumeroRecibo"));
+    BNumeroRecibo->setText(QStringLiteral("Nº de recibo"));
+    BNumeroRecibo->setToolTip(QStringLiteral("Configurar número de recibo"));
+    BNumeroRecibo->hide();
+    iconos->addWidget(BParametros);
+    iconos->addWidget(BNumeroRecibo);
+    v->addLayout(iconos);
+    connect(BParametros, &QToolButton::clicked, this, &TFLiquidacionPropABM::AParametrosExecute);
+    connect(BNumeroRecibo, &QToolButton::clicked, this, &TFLiquidacionPropABM::ANumeroReciboExecute);
     auto *arriba = new QHBoxLayout;
     v->addLayout(arriba);
 
@@ -178,7 +201,14 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     auto *va = new QVBoxLayout(TSAlquileres);
     BSeleccionar = new QPushButton(QStringLiteral("Seleccionar Alquileres (  Pagados por el inquilino )"), TSAlquileres);
     BSeleccionar->setObjectName(QStringLiteral("BSeleccionar"));
-    va->addWidget(BSeleccionar, 0, Qt::AlignLeft);
+    BGarantizado = new QPushButton(QStringLiteral("Nuevo Pago por alq. garantizado ( Impago por inquilino )"),
+                                   TSAlquileres);
+    BGarantizado->setObjectName(QStringLiteral("BGarantizado"));
+    auto *seleccion = new QHBoxLayout;
+    seleccion->addWidget(BSeleccionar);
+    seleccion->addWidget(BGarantizado);
+    seleccion->addStretch();
+    va->addLayout(seleccion);
     DBGAlquileres = new TDBSortGrid(TSAlquileres);
     DBGAlquileres->setObjectName(QStringLiteral("DBGAlquileres"));
     DBGAlquileres->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -199,6 +229,28 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     LSinAlquileres->setAlignment(Qt::AlignCenter);
     va->addWidget(DBGAlquileres, 1);
     va->addWidget(LSinAlquileres, 1);
+    PBProgreso = new QProgressBar(TSAlquileres);
+    PBProgreso->setObjectName(QStringLiteral("PBProgreso"));
+    PBProgreso->hide();
+    va->addWidget(PBProgreso);
+    PMAlquileres = new QMenu(this);
+    AGarantizado = PMAlquileres->addAction(QStringLiteral("Nuevo Pago por alq. garantizado impago"));
+    AGarantizado->setObjectName(QStringLiteral("AGarantizado"));
+    AEliminarAlquiler = PMAlquileres->addAction(QStringLiteral("Eliminar alquiler seleccionado"));
+    AEliminarAlquiler->setObjectName(QStringLiteral("AEliminarAlquiler"));
+    AEliminarTodos = PMAlquileres->addAction(QStringLiteral("Eliminar TODOS los alquileres a liquidar"));
+    AEliminarTodos->setObjectName(QStringLiteral("AEliminarTodos"));
+    DBGAlquileres->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGAlquileres, &QWidget::customContextMenuRequested, this, [this](const QPoint &punto) {
+        const bool abierta = !m_liq->Generada();
+        for (QAction *a : {AGarantizado, AEliminarAlquiler, AEliminarTodos})
+            a->setEnabled(abierta);
+        PMAlquileres->popup(DBGAlquileres->viewport()->mapToGlobal(punto));
+    });
+    connect(BGarantizado, &QPushButton::clicked, this, &TFLiquidacionPropABM::AGarantizadoExecute);
+    connect(AGarantizado, &QAction::triggered, this, &TFLiquidacionPropABM::AGarantizadoExecute);
+    connect(AEliminarAlquiler, &QAction::triggered, this, &TFLiquidacionPropABM::AEliminarAlquilerExecute);
+    connect(AEliminarTodos, &QAction::triggered, this, &TFLiquidacionPropABM::AEliminarTodosExecute);
     auto *botonesAlq = new QHBoxLayout;
     BEliminarAlquiler = new QPushButton(QStringLiteral("Eliminar alquiler seleccionado"), TSAlquileres);
     BEliminarAlquiler->setObjectName(QStringLiteral("BEliminarAlquiler"));
@@ -239,6 +291,22 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     DBGIngresos->Modelo()->DefinirColumnas({{"descripcion", "Descripción", true, 560, FormatoColumna::Texto},
                                             {"monto", "Total", true, 110, FormatoColumna::Importe}});
     vd->addWidget(DBGIngresos, 1);
+    PMIngresos = new QMenu(this);
+    AVerDetalleFactura = PMIngresos->addAction(QStringLiteral("Ver detalles de la factura"));
+    AVerDetalleFactura->setObjectName(QStringLiteral("AVerDetalleFactura"));
+    AItemsExtra = PMIngresos->addAction(QStringLiteral("Items extra de la factura"));
+    AItemsExtra->setObjectName(QStringLiteral("AItemsExtra"));
+    AImprimirFacturaPopup = PMIngresos->addAction(QStringLiteral("Imprimir factura"));
+    AImprimirFacturaPopup->setObjectName(QStringLiteral("AImprimirFacturaPopup"));
+    PMIngresos->setDefaultAction(AVerDetalleFactura);
+    DBGIngresos->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGIngresos, &QWidget::customContextMenuRequested, this, [this](const QPoint &punto) {
+        PMIngresos->popup(DBGIngresos->viewport()->mapToGlobal(punto));
+    });
+    connect(DBGIngresos, &QAbstractItemView::doubleClicked, this, &TFLiquidacionPropABM::AVerDetalleFacturaExecute);
+    connect(AVerDetalleFactura, &QAction::triggered, this, &TFLiquidacionPropABM::AVerDetalleFacturaExecute);
+    connect(AItemsExtra, &QAction::triggered, this, &TFLiquidacionPropABM::AItemsExtraExecute);
+    connect(AImprimirFacturaPopup, &QAction::triggered, this, &TFLiquidacionPropABM::AImprimirFacturaExecute);
     auto *bi = new QHBoxLayout;
     BAgregarIngreso = new QPushButton(QStringLiteral("Agregar"), TSDetalle);
     BAgregarIngreso->setObjectName(QStringLiteral("BAgregarIngreso"));
@@ -300,6 +368,12 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     AAsentarLiquidacion->setObjectName(QStringLiteral("AAsentarLiquidacion"));
     AVerResumen = barra->addAction(QStringLiteral("Ver Resumen"));
     AVerResumen->setObjectName(QStringLiteral("AVerResumen"));
+    AVistaPreviaFactura = barra->addAction(QStringLiteral("Vista previa factura"));
+    AVistaPreviaFactura->setObjectName(QStringLiteral("AVistaPreviaFactura"));
+    AImprimirFactura = barra->addAction(QStringLiteral("Imprimir factura"));
+    AImprimirFactura->setObjectName(QStringLiteral("AImprimirFactura"));
+    connect(AVistaPreviaFactura, &QAction::triggered, this, &TFLiquidacionPropABM::AVistaPreviaFacturaExecute);
+    connect(AImprimirFactura, &QAction::triggered, this, &TFLiquidacionPropABM::AImprimirFacturaExecute);
     LayoutBotonera()->insertWidget(0, barra);
     connect(AAsentarLiquidacion, &QAction::triggered, this, &TFLiquidacionPropABM::AAsentarLiquidacionExecute);
     connect(AVerResumen, &QAction::triggered, this, &TFLiquidacionPropABM::AVerResumenExecute);
@@ -372,11 +446,15 @@ void TFLiquidacionPropABM::Inicializar(const QString &modo, int idLiquidacion)
                                                            CBDepositado, CBRecaudadora})
             w->setEnabled(false);
         for (QWidget *w : std::initializer_list<QWidget *>{BRango, BAgregarIngreso, BEliminarIngreso, BItemsExtra,
-                                                           BAgregarEgreso, BEliminarEgreso})
+                                                           BAgregarEgreso, BEliminarEgreso, BNumeroRecibo})
             w->hide();
+        AItemsExtra->setVisible(false);
         PCPaginas->removeTab(PCPaginas->indexOf(TSAlquileres));
         AAsentarLiquidacion->setVisible(false);
         AVerResumen->setVisible(true);
+        AVistaPreviaFactura->setVisible(true);
+        AImprimirFactura->setVisible(true);
+        AImprimirFacturaPopup->setVisible(true);
         refrescarDetalle();
         MostrarSoloLectura(true);
         return;
@@ -390,10 +468,16 @@ void TFLiquidacionPropABM::Inicializar(const QString &modo, int idLiquidacion)
     PCPaginas->setTabVisible(PCPaginas->indexOf(TSDetalle), false);
     AAsentarLiquidacion->setVisible(false);
     AVerResumen->setVisible(false);
+    AVistaPreviaFactura->setVisible(false);
+    AImprimirFactura->setVisible(false);
+    AImprimirFacturaPopup->setVisible(false);
+    BNumeroRecibo->show();
     aplicarReglaIva();
     const bool alta = Derechos::PuedeAgregar(ModulosSistema.Alquileres);
     BGenerar->setEnabled(alta);
     AAsentarLiquidacion->setEnabled(alta);
+    BParametros->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
+    BNumeroRecibo->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
 }
 
 void TFLiquidacionPropABM::SetFecha(const QDate &fecha)
@@ -406,6 +490,13 @@ void TFLiquidacionPropABM::SetPropietario(int idPropietario)
     TPersona p(&con());
     p.Cargar(idPropietario);
     m_propietario.CopiarDe(p);
+    mostrarPropietario();
+    BBuscar->setEnabled(false);
+}
+
+void TFLiquidacionPropABM::SetPropietarioPersona(const TPersona &propietario)
+{
+    m_propietario.CopiarDe(propietario);
     mostrarPropietario();
     BBuscar->setEnabled(false);
 }
@@ -549,22 +640,93 @@ void TFLiquidacionPropABM::ASeleccionarAlquileresExecute()
     elegir.Inicializar(m_propietario, m_liq->Rentas().GetIdMoneda());
     if (Modal::Ejecutar(elegir) != ResultadoModal::OK)
         return;
-    try {
-        m_liq->Rentas().AgregarPagosElegidos(elegir.Elegidos());
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(TextoDeError(e));
-    }
-    refrescarAlquileres();
+    agregarElegidos(elegir.Elegidos());
 }
 
 void TFLiquidacionPropABM::SeleccionarAlquileres(int idPagoAlquiler)
 {
+    agregarElegidos({idPagoAlquiler});
+}
+
+void TFLiquidacionPropABM::agregarElegidos(const QList<int> &idsPago)
+{
+    // One at a time, so that a long selection shows its progress; a payment
+    // already listed is not added again.
+    PBProgreso->setRange(0, int(idsPago.size()));
+    PBProgreso->setValue(0);
+    PBProgreso->setVisible(idsPago.size() > 1);
     try {
-        m_liq->Rentas().AgregarPagosElegidos({idPagoAlquiler});
+        for (int i = 0; i < idsPago.size(); ++i) {
+            m_liq->Rentas().AgregarPagosElegidos({idsPago[i]});
+            PBProgreso->setValue(i + 1);
+        }
     } catch (const std::exception &e) {
         MensajeAdvertencia(TextoDeError(e));
     }
+    PBProgreso->hide();
+    alquileresAgregados();
+}
+
+void TFLiquidacionPropABM::alquileresAgregados()
+{
     refrescarAlquileres();
+    if (!qAlquileres.Vacio())
+        qAlquileres.IrA(0);
+}
+
+bool TFLiquidacionPropABM::AgregarPagoGarantizadoPendiente(TAlquiler &alquiler, int nroPago, int mes, int anio)
+{
+    try {
+        m_liq->Rentas().AgregarAlquilerGarantizado(ComponerMesGarantizado(con(), alquiler, nroPago, mes, anio));
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(TextoDeError(e));
+        return false;
+    }
+    // A guaranteed month belongs to this owner's contract: the owner stays.
+    BBuscar->setEnabled(false);
+    alquileresAgregados();
+    return true;
+}
+
+void TFLiquidacionPropABM::AGarantizadoExecute()
+{
+    if (m_liq->Generada() || m_modo != QLatin1String("A"))
+        return;
+    if (m_propietario.idPersona <= 0) {
+        MensajeAdvertencia(QStringLiteral("Debe seleccionar el propietario."));
+        return;
+    }
+    if (MensajeConfirmacion(QStringLiteral("ATENCION! Esta operación significa que el inquilino NO se acercó a "
+                                           "abonar el mes y usted igualmente desea pagarle a propietario.\n"
+                                           "¿Realmente es lo que quiere hacer?")) != kSi)
+        return;
+    TFAlquileresDePropietario contratos(this);
+    contratos.SetConexion(m_conexion);
+    contratos.Inicializar(m_propietario.idPersona, -1, m_propietario.Nombre, -1);
+    if (Modal::Ejecutar(contratos) != ResultadoModal::OK || contratos.IdAlquiler() <= 0)
+        return;
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFPagoAlquilerABM, this));
+    auto *entrada = dynamic_cast<ITFPagoAlquilerABM *>(ventana.get());
+    if (!entrada) {
+        MensajeInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
+        return;
+    }
+    TAlquiler alquiler(m_conexion);
+    try {
+        alquiler.Cargar(contratos.IdAlquiler());
+        entrada->ModoPagoGarantizado(true);
+        entrada->Inicializar(QStringLiteral("A"), 0, &alquiler);
+        entrada->SetTitulo(QStringLiteral("Detalle de lo que debería pagar el inquilino"));
+        if (Modal::Ejecutar(*ventana) != ResultadoModal::OK)
+            return;
+        m_liq->Rentas().AgregarAlquilerGarantizado(
+            PagoDesdeCopiaGarantizada(con(), entrada->CDSAlqGarantizado(), entrada->CDSAlqGarantizadoDet()));
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(TextoDeError(e));
+        return;
+    }
+    BBuscar->setEnabled(false);
+    alquileresAgregados();
 }
 
 void TFLiquidacionPropABM::AEliminarAlquilerExecute()
@@ -690,14 +852,110 @@ bool TFLiquidacionPropABM::pedirLinea(const QString &titulo, QString &descripcio
     return true;
 }
 
-int TFLiquidacionPropABM::facturaSeleccionada()
+int TFLiquidacionPropABM::facturaSeleccionada(const QString &mensaje)
 {
     if (qIngresos.Vacio())
         return 0;
     const int idFactura = LeerEntero(qIngresos.Valor("idFactura"), 0);
     if (idFactura <= 0)
-        MensajeAdvertencia(QStringLiteral("El ingreso no es una factura."));
+        MensajeAdvertencia(mensaje.isEmpty() ? QStringLiteral("El ingreso no es una factura.") : mensaje);
     return idFactura;
+}
+
+void TFLiquidacionPropABM::AVerDetalleFacturaExecute()
+{
+    const int idFactura = facturaSeleccionada();
+    if (idFactura <= 0)
+        return;
+    TFPagoAPropietarioABM factura(this);
+    factura.SetConexion(m_conexion);
+    try {
+        if (m_modo == QLatin1String("D") || m_idLiquidacion > 0) {
+            factura.Inicializar(QStringLiteral("D"), m_liq->GetIdPagoAProp(idFactura));
+        } else {
+            // The invoice as it will be posted, only shown.
+            factura.Inicializar(QStringLiteral("F"), 0);
+            if (EmpresaActual && EmpresaActual->facturaIva)
+                factura.SetIvaHonorarios(PIva->isHidden() ? Importe() : EIva->GetImporte());
+            factura.SetFecha(DTPFecha->date());
+            factura.SetMoneda(m_liq->Rentas().GetIdMoneda() > 0 ? m_liq->Rentas().GetIdMoneda() : 1);
+            factura.SetPropietario(m_propietario.idPersona);
+            factura.SetPeriodoMeses(Periodo());
+            factura.SetFacturacionElectronica(CondicionIvaFacturaElectronica(m_propietario.idCondIVA, m_conexion));
+            QList<ItemPagoPropietario> items;
+            for (const DeduccionLiquidacion &d : m_liq->Deducciones())
+                if (d.idFactura == idFactura)
+                    items.append({d.descripcion, d.monto});
+            factura.AgregarItems(items);
+            for (const FacturaLiquidacion &f : m_liq->Facturas()) {
+                if (f.idFactura != idFactura)
+                    continue;
+                for (int i : f.rentas) {
+                    const FilaRentaPropietario &r = m_liq->Alquileres()[i];
+                    if (r.garantizadoImpago)
+                        factura.AgregarAlquilerGarantizado(r.pago);
+                    else
+                        factura.SetAlquiler(r.pago.idPago);
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(TextoDeError(e));
+        return;
+    }
+    Modal::Ejecutar(factura);
+}
+
+void TFLiquidacionPropABM::imprimirFactura(bool vistaPrevia)
+{
+    const int idFactura = facturaSeleccionada(QStringLiteral("El ingreso seleccionado no es una factura."));
+    if (idFactura <= 0 || m_idLiquidacion <= 0)
+        return;
+    const int idPago = m_liq->GetIdPagoAProp(idFactura);
+    if (idPago <= 0)
+        return;
+    TFPagoAPropietarioABM factura(this);
+    factura.SetConexion(m_conexion);
+    factura.Inicializar(QStringLiteral("D"), idPago);
+    factura.Imprimir(!vistaPrevia, vistaPrevia);
+}
+
+void TFLiquidacionPropABM::AImprimirFacturaExecute()
+{
+    imprimirFactura(false);
+}
+
+void TFLiquidacionPropABM::AVistaPreviaFacturaExecute()
+{
+    imprimirFactura(true);
+}
+
+void TFLiquidacionPropABM::ANumeroReciboExecute()
+{
+    if (m_modo == QLatin1String("D"))
+        return;
+    TFModificarNumerosRecibos numeros(this);
+    numeros.SetConexion(m_conexion);
+    const int idRecaudadora = CBRecaudadora->currentData().toInt();
+    if (idRecaudadora > 0)
+        numeros.EditarNumerosRecaudadora(idRecaudadora);
+    else
+        numeros.EditarNumerosEmpresa();
+    Modal::Ejecutar(numeros);
+}
+
+void TFLiquidacionPropABM::AParametrosExecute()
+{
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFParametrosProyecto, this));
+    auto *parametros = dynamic_cast<ITFParametrosProyecto *>(ventana.get());
+    if (!parametros)
+        return;
+    parametros->Inicializar(false, false, true, false);
+    if (Modal::Ejecutar(*ventana) != ResultadoModal::OK)
+        return;
+    if (DM)
+        DM->RecargarVariablesGlobales();
+    MensajeInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
 }
 
 void TFLiquidacionPropABM::AAgregarIngresoExecute()

@@ -11,6 +11,8 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QMenu;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -36,6 +38,8 @@ public:
     void SetFecha(const QDate &fecha);
     void SetPreguntarImprimir(bool valor) { m_preguntarImprimir = valor; }
     void SetPropietario(int idPropietario);
+    // Copies the person as owner without looking it up.
+    void SetPropietarioPersona(const TPersona &propietario);
     void SetRecaudadora(int idRecaudadora);
     void MostrarRecaudadora(bool visible);
     void SetPeriodo(const TPeriodoMeses &periodo);
@@ -44,6 +48,10 @@ public:
     void PermitirEditarIVA(bool valor);
     // Adds one collected tenant payment of the owner without the picker.
     void SeleccionarAlquileres(int idPagoAlquiler);
+    // Adds month nroPago (calendar mes/anio) of a guaranteed contract the
+    // tenant has not paid, composed without windows; false (after its
+    // message) when refused.
+    bool AgregarPagoGarantizadoPendiente(TAlquiler &alquiler, int nroPago, int mes, int anio);
     // False (after its message) when nothing could be generated.
     bool GenerarLiquidacion();
     void VerificarAlarmas();
@@ -73,6 +81,8 @@ public:
     QSpinBox *SEAnioHasta = nullptr;
     QPushButton *BRango = nullptr;
     QToolButton *BAlarmas = nullptr;
+    QToolButton *BParametros = nullptr;
+    QToolButton *BNumeroRecibo = nullptr;
     QWidget *PIva = nullptr;
     TTarvoFloatEdit *EIva = nullptr;
     QLabel *LRecaudadora = nullptr;
@@ -88,6 +98,16 @@ public:
     QCheckBox *CBLimitar = nullptr;
     QSpinBox *SELimite = nullptr;
     QPushButton *BGenerar = nullptr;
+    QPushButton *BGarantizado = nullptr;
+    QProgressBar *PBProgreso = nullptr;
+    QMenu *PMAlquileres = nullptr;
+    QAction *AGarantizado = nullptr;
+    QAction *AEliminarAlquiler = nullptr;
+    QAction *AEliminarTodos = nullptr;
+    QMenu *PMIngresos = nullptr;
+    QAction *AVerDetalleFactura = nullptr;
+    QAction *AItemsExtra = nullptr;
+    QAction *AImprimirFacturaPopup = nullptr;
     TDBSortGrid *DBGIngresos = nullptr;
     TDBSortGrid *DBGEgresos = nullptr;
     QPushButton *BAgregarIngreso = nullptr;
@@ -101,6 +121,8 @@ public:
     QCheckBox *CBDepositado = nullptr;
     QAction *AAsentarLiquidacion = nullptr;
     QAction *AVerResumen = nullptr;
+    QAction *AVistaPreviaFactura = nullptr;
+    QAction *AImprimirFactura = nullptr;
 
 public slots:
     void ABuscarPropietarioExecute();
@@ -117,6 +139,12 @@ public slots:
     void AAlarmasExecute();
     void AAsentarLiquidacionExecute();
     void AVerResumenExecute();
+    void AGarantizadoExecute();
+    void AParametrosExecute();
+    void ANumeroReciboExecute();
+    void AVerDetalleFacturaExecute();
+    void AImprimirFacturaExecute();
+    void AVistaPreviaFacturaExecute();
 
 private:
     Conexion &con() const;
@@ -127,7 +155,10 @@ private:
     void aplicarReglaIva();
     void cargarRecaudadoras();
     bool pedirLinea(const QString &titulo, QString &descripcion, Importe &monto);
-    int facturaSeleccionada();
+    int facturaSeleccionada(const QString &mensaje = QString());
+    void imprimirFactura(bool vistaPrevia);
+    void agregarElegidos(const QList<int> &idsPago);
+    void alquileresAgregados();
 
     Conexion *m_conexion = nullptr;
     std::unique_ptr<TLiquidacionPropietario> m_liq;
