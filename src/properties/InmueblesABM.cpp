@@ -174,6 +174,11 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
         barra->addWidget(TBRedVardelia);
     }
 
+    connect(QTabla, &Dataset::EstadoCambiado, this, [this] {
+        if (!QTabla->Abierto())
+            m_releida = true;
+    });
+
     // A double click shows the property (Enter still modifies).
     QObject::disconnect(DBSG, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(DBSG, &QAbstractItemView::doubleClicked, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
@@ -231,13 +236,19 @@ void TFInmueblesABM::QTablaAfterOpen()
     // Rows by owner in Spanish order ("Álvarez" before "Zapata"), which no
     // engine's plain text order gives; code and operation stay as the query
     // gave them within each owner.
-    if (QTabla->Abierto() && !QTabla->Vacio()) {
+    // Only rows freshly read are put in this order: a sort the user asks for
+    // by clicking a title also announces the rows and must stay; sorting
+    // announces them too, which runs this rule once more.
+    if (m_releida && !m_ordenando && QTabla->Abierto() && !QTabla->Vacio()) {
+        m_releida = false;
+        m_ordenando = true;
         try {
             DBSG->Modelo()->Ordenar({{QStringLiteral("Propietario")}});
             QTabla->Primero();
         } catch (const std::exception &) {
             // The query's order stays.
         }
+        m_ordenando = false;
     }
     TFFormBaseABM::QTablaAfterOpen();
 }

@@ -94,4 +94,6 @@ private:
     bool m_abrirFiltro = false;
     int m_estadoAlAbrir = -1; // the state preset the list was opened with
     QDate m_hoy;
+    bool m_ordenando = false;
+    bool m_releida = true; // the rows were read again since the last sort by owner
 };

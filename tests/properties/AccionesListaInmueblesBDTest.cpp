@@ -606,6 +606,16 @@ TEST_F(AccionesListaInmueblesBD, PresetsTituloYPublicados)
     ASSERT_TRUE(lista.QTabla->Localizar("idInmueble", disponible));
     EXPECT_EQ(lista.QTabla->Valor("Direccion").toString(), "Calle 7 1234 - Nro:1234 Piso:3 Dto:B");
     EXPECT_EQ(lista.QTabla->Valor("DiasDeAlta").toInt(), QDate(2020, 1, 10).daysTo(QDate(2024, 6, 10)));
+    // A sort the user asks for stays; reading the rows again goes back to
+    // the owners' order.
+    const QStringList porDuenio{"PW01", "PW02", "PW03", "PW04"};
+    ASSERT_EQ(codigos(lista), porDuenio);
+    lista.DBSG->TitleClick(lista.DBSG->Modelo()->ColumnaDeCampo("Estado"));
+    const QStringList porEstado = codigos(lista);
+    EXPECT_NE(porEstado, porDuenio);
+    EXPECT_TRUE(porEstado.indexOf("PW02") / 2 == porEstado.indexOf("PW03") / 2) << porEstado.join(',').toStdString();
+    lista.AProcesarExecute();
+    EXPECT_EQ(codigos(lista), porDuenio);
     // The first column paints the row's state icon; the code is bold.
     EXPECT_EQ(lista.DBSG->Modelo()->CampoDeColumna(0), "flag");
     EXPECT_EQ(lista.DBSG->Modelo()->CampoDeColumna(2), "codigo");
