@@ -3,6 +3,7 @@
 #include "collections/concepts/ConceptosProgramados.h"
 #include "collections/console/CtaCteInquilino.h"
 #include "collections/console/MovimientoABM.h"
+#include "collections/console/PagosACuenta.h"
 #include "collections/console/PagosAlquiler.h"
 #include "collections/engine/AdelantosAlquiler.h"
 #include "collections/engine/DMPagoAlquiler.h"
@@ -32,6 +33,7 @@ void RegistrarVentanasCobranzas()
 {
     RegistroVentanas::RegistrarClase<TFPagosAlquiler>(Ventanas::TFPagosAlquiler);
     RegistroVentanas::RegistrarClase<TFPagoAlquilerABM>("TFPagoAlquilerABM");
+    RegistroVentanas::RegistrarClase<TFPagosACuenta>("TFPagosACuenta");
     RegistroVentanas::RegistrarClase<TFCtaCteInquilino>(Ventanas::TFCtaCteInquilino);
     RegistroVentanas::RegistrarClase<TFBuscarCtaCteInquilino>(Ventanas::TFBuscarCtaCteInquilino);
     RegistroVentanas::RegistrarClase<TFMovimientoABM>("TFMovimientoABM");

@@ -9,6 +9,7 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/ApoyoVentanasCobranzas.h"
 #include "collections/concepts/ConceptosProgramados.h"
+#include "collections/console/PagosACuenta.h"
 #include "collections/engine/AdelantosAlquiler.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/ReglasDeCobro.h"
@@ -19,12 +20,14 @@
 #include "plataforma/ServiciosUI.h"
 #include "shell/AccesoProyecto.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -142,7 +145,8 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         "P.numRecibo, PP.numRecibo AS NroReciboProp, P.idCierre, P.aCuenta, P.total, P.fechaProxVto, "
         "PP.fecha AS fechaPagoProp, CASE WHEN P.pagado = 1 THEN 'Sí' ELSE 'No' END AS PagadoPorInq, "
         "P.total + COALESCE(P.saldoUsadoCtaCte, 0) AS cobrado, "
-        "CASE WHEN PP.idFacturacion IS NULL THEN 'No' ELSE 'Sí' END AS Facturado, "
+        "CASE WHEN PP.idFacturacion IS NULL THEN 'No' ELSE 'Sí' END AS Facturado, PP.idFacturacion AS idFacturacionProp, "
+        "PP.idLiquidacion AS IdLiquidacionDePago, PP.idPropietario, "
         "CASE WHEN P.nroPagoHasta IS NULL THEN f_nombreMes(P.nroMesPagado) "
         "ELSE f_nombreMes(P.nroMesPagado) || ' a ' || f_nombreMes(P.nroMesPagadoHasta) END AS MesPagado, "
         "M.Nombre AS Moneda, P.idFacturacion AS IdFacturacionTercero, P.idReciboElectronico, "
@@ -159,6 +163,12 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         return d.EsNulo("idPagoApropietario")
                    ? QVariant(QStringLiteral("No Pagado"))
                    : QVariant(QStringLiteral("Pagado el: ") + LeerFecha(d.Valor("fechaPagoProp")).toString("dd/MM/yyyy"));
+    });
+    // The icon column: paid by the tenant, or paid to the owner (a
+    // guaranteed month) while the tenant still owes it.
+    qPagos.AgregarCampoCalculado("IconoPagado", [](const Dataset &d) {
+        return QVariant(LeerTexto(d.Valor("PagadoPorInq")) == QStringLiteral("Sí") ? QStringLiteral("✔")
+                                                                                     : QStringLiteral("⚑"));
     });
     qPagos.AgregarCampoCalculado("DuracionContrato", [this](const Dataset &) { return m_alquiler.duracionContrato; });
 
@@ -184,6 +194,15 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     LConDeuda->setStyleSheet(QStringLiteral("background: #c00000; color: white; font-weight: bold; padding: 4px;"));
     LConDeuda->hide();
     datos->addWidget(LConDeuda, 0, 4);
+    LRescision = new QLabel(AreaCliente());
+    LRescision->setObjectName(QStringLiteral("LRescision"));
+    LRescision->setStyleSheet(QStringLiteral("border: 1px solid #c00000; color: #c00000; padding: 3px;"));
+    LRescision->hide();
+    datos->addWidget(LRescision, 1, 4);
+    for (QLabel *l : {LInmueble, LInquilino, LPropietario, LDuracion, LRescision}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
     LEstado = EtiquetaNegrita(AreaCliente(), QStringLiteral("LEstado"));
     LEstado->setStyleSheet(QStringLiteral("color: #c00000;"));
     datos->addWidget(LEstado, 4, 0, 1, 2);
@@ -201,25 +220,24 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     AEliminarPago = accion("Eliminar Pago", "AEliminarPago");
     AVerDetalle = accion("Ver detalle del pago del inquilino", "AVerDetalle");
     AAsentarPagoInquilino = accion("Asentar pago del inquilino", "AAsentarPagoInquilino");
+    APagosACuenta = accion("Pagos a Cuenta del inquilino", "APagosACuenta");
     AConceptosInquilino = accion("Programar conceptos para el inquilino", "AConceptosInquilino");
     AAdelantos = accion("Adelantos del alquiler", "AAdelantos");
 
     auto *grupo = new QGroupBox(QStringLiteral("PAGOS REGISTRADOS"), AreaCliente());
     auto *lg = new QVBoxLayout(grupo);
-    auto *barra = CrearBarraBotones(grupo, QStringLiteral("TBPagos"));
+    TBPagos = CrearBarraBotones(grupo, QStringLiteral("TBPagos"));
     for (QAction *a : {ANuevoPago, AModificarPago, AEliminarPago})
-        barra->addAction(a);
-    barra->addSeparator();
-    for (QAction *a : {AConceptosInquilino, AAdelantos})
-        barra->addAction(a);
-    lg->addWidget(barra);
+        TBPagos->addAction(a);
+    lg->addWidget(TBPagos);
     PGrilla = new QStackedWidget(grupo);
     auto *vacio = new QLabel(QStringLiteral("Aún no se registraron pagos del inquilino"), PGrilla);
     vacio->setAlignment(Qt::AlignCenter);
     DBSGPagos = new TDBSortGrid(PGrilla);
     DBSGPagos->setObjectName(QStringLiteral("DBSGPagos"));
     DBSGPagos->SetDataset(&qPagos);
-    DBSGPagos->Modelo()->DefinirColumnas({Columna("fecha", "Fecha", FormatoColumna::Fecha, 85),
+    DBSGPagos->Modelo()->DefinirColumnas({Columna("IconoPagado", " ", FormatoColumna::Texto, 24),
+                                          Columna("fecha", "Fecha", FormatoColumna::Fecha, 85),
                                           Columna("nroPago", "Nro Pago", FormatoColumna::Entero, 60),
                                           Columna("DuracionContrato", "De", FormatoColumna::Entero, 40),
                                           Columna("MesPagado", "Mes del Pago", FormatoColumna::Texto, 150),
@@ -227,7 +245,6 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
                                           Columna("cobrado", "Total a Cobrar", FormatoColumna::Importe, 100),
                                           Columna("saldo", "Saldo", FormatoColumna::Importe, 90),
                                           Columna("Moneda", "", FormatoColumna::Texto, 60),
-                                          Columna("PagadoPorInq", "Pagado por Inq.", FormatoColumna::Texto, 80),
                                           Columna("PagadoAlProp", "Pagado al Propietario", FormatoColumna::Texto, 150),
                                           Columna("Facturado", "Honorarios Facturados", FormatoColumna::Texto, 90),
                                           Columna("FacturadoTercero", "Alquiler Facturado", FormatoColumna::Texto, 90),
@@ -238,6 +255,15 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     PGrilla->addWidget(vacio);
     PGrilla->addWidget(DBSGPagos);
     lg->addWidget(PGrilla, 1);
+    LLeyenda = new QLabel(QStringLiteral("✔ Pagado por el inquilino.      ⚑ Pagado al propietario, impago por el "
+                                         "inquilino."),
+                          grupo);
+    LLeyenda->setObjectName(QStringLiteral("LLeyenda"));
+    lg->addWidget(LLeyenda);
+    PBProgreso = new QProgressBar(grupo);
+    PBProgreso->setObjectName(QStringLiteral("PBProgreso"));
+    PBProgreso->hide();
+    lg->addWidget(PBProgreso);
     raiz->addWidget(grupo, 1);
 
     TBBotones->hide();
@@ -245,25 +271,15 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     cierre->addAction(ACerrrar);
     LayoutBotonera()->addWidget(cierre);
 
+    construirMenus();
     DBSGPagos->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBSGPagos, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        QMenu menu(this);
-        menu.addAction(AVerDetalle);
-        menu.setDefaultAction(AVerDetalle);
-        menu.addSeparator();
-        for (QAction *a : {ANuevoPago, AModificarPago, AEliminarPago})
-            menu.addAction(a);
-        menu.addSeparator();
-        menu.addAction(AAsentarPagoInquilino);
-        AAsentarPagoInquilino->setEnabled(!qPagos.Vacio() && !filaActual().pagadoPorInquilino &&
-                                          Derechos::PuedeAgregar(ModulosSistema.Alquileres));
-        menu.exec(DBSGPagos->viewport()->mapToGlobal(p));
-    });
+    connect(DBSGPagos, &QWidget::customContextMenuRequested, this, &TFPagosAlquiler::mostrarPopup);
     connect(ANuevoPago, &QAction::triggered, this, &TFPagosAlquiler::ANuevoPagoExecute);
     connect(AModificarPago, &QAction::triggered, this, &TFPagosAlquiler::AModificarPagoExecute);
     connect(AEliminarPago, &QAction::triggered, this, &TFPagosAlquiler::AEliminarPagoExecute);
     connect(AVerDetalle, &QAction::triggered, this, &TFPagosAlquiler::AVerDetalleExecute);
     connect(AAsentarPagoInquilino, &QAction::triggered, this, &TFPagosAlquiler::AAsentarPagoInquilinoExecute);
+    connect(APagosACuenta, &QAction::triggered, this, &TFPagosAlquiler::APagosACuentaExecute);
     connect(DBSGPagos, &QAbstractItemView::doubleClicked, this, &TFPagosAlquiler::AVerDetalleExecute);
     LDeuda->setTextFormat(Qt::RichText);
     connect(LDeuda, &QLabel::linkActivated, this, [this] {
@@ -331,7 +347,7 @@ void TFPagosAlquiler::refrescar(bool huboCambios)
         qPagos.Abrir(conexion());
         if (idActual > 0)
             qPagos.Localizar("idPago", idActual);
-        DBSGPagos->setColumnHidden(2, m_alquiler.sinLimite);
+        DBSGPagos->setColumnHidden(3, m_alquiler.sinLimite);
         PGrilla->setCurrentIndex(qPagos.Vacio() ? 0 : 1);
         mostrarDatosContrato();
     } catch (const std::exception &e) {
@@ -362,6 +378,9 @@ void TFPagosAlquiler::mostrarDatosContrato()
         LDuracion->setText(QStringLiteral("%1 Meses").arg(a.duracionContrato));
         LFin->setText(a.FechaFinContrato(true).toString("dd/MM/yyyy"));
     }
+    LRescision->setVisible(a.TieneRescision());
+    if (a.TieneRescision())
+        LRescision->setText(QStringLiteral("Rescinde el: ") + a.FechaRescision().toString("dd/MM/yyyy"));
     // With the debt hidden here it is computed only when asked for.
     const bool ocultar = ParametrosInterfaz.ocultarDuedaPagosAlquiler;
     if (ocultar) {
@@ -393,14 +412,37 @@ void TFPagosAlquiler::aplicarEstado()
     if (a.GetCancelado())
         estado = QStringLiteral("CONTRATO CANCELADO el ") + a.fechaCancelacion.toString("dd/MM/yyyy");
     LEstado->setText(estado);
-    const bool operable = a.activo || a.GetCancelado();
     const bool hay = qPagos.Abierto() && !qPagos.Vacio();
-    ANuevoPago->setEnabled(operable && Derechos::PuedeAgregar(ModulosSistema.Alquileres));
-    AModificarPago->setEnabled(operable && hay && Derechos::PuedeModificar(ModulosSistema.Alquileres));
-    AEliminarPago->setEnabled(operable && hay && Derechos::PuedeEliminar(ModulosSistema.Alquileres));
-    AVerDetalle->setEnabled(hay);
-    AConceptosInquilino->setEnabled(a.activo);
-    AAdelantos->setEnabled(true);
+    LLeyenda->setVisible(hay);
+    // An ended contract shows no next due date, rent or debt banner.
+    LProxVto->setVisible(a.activo);
+    LMontoProximo->setVisible(a.activo);
+    if (!a.activo)
+        LConDeuda->hide();
+    AplicarAcciones();
+}
+
+bool TFPagosAlquiler::eventFilter(QObject *objeto, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && !Derechos::EsSoloLectura()) {
+        QAction *a = nullptr;
+        if (objeto == LInmueble)
+            a = Accion(QStringLiteral("AModificarInmueble"));
+        else if (objeto == LInquilino)
+            a = Accion(QStringLiteral("AVerInquilino"));
+        else if (objeto == LPropietario)
+            a = Accion(QStringLiteral("AVerPropietario"));
+        else if (objeto == LDuracion)
+            a = Accion(QStringLiteral("ADetallesContrato"));
+        else if (objeto == LRescision)
+            a = Accion(QStringLiteral("ARescision"));
+        if (a) {
+            if (a->isEnabled() && a->isVisible())
+                a->trigger();
+            return true;
+        }
+    }
+    return TFDialogoBaseMDI::eventFilter(objeto, e);
 }
 
 QList<FilaDePagoConsola> TFPagosAlquiler::Filas() const
@@ -498,6 +540,21 @@ void TFPagosAlquiler::AAsentarPagoInquilinoExecute()
         recargar();
 }
 
+void TFPagosAlquiler::APagosACuentaExecute()
+{
+    if (qPagos.Vacio())
+        return;
+    TFPagosACuenta v(this);
+    v.SetConexion(m_conexion);
+    v.Inicializar(&m_alquiler, filaActual().idPago);
+    v.SetDatosPago(LeerTexto(qPagos.Valor("MesPagado")), LeerTexto(qPagos.Valor("Moneda")),
+                   LeerFecha(qPagos.Valor("fechaProxVto")), LeerFecha(qPagos.Valor("fecha")),
+                   LeerImporte(qPagos.Valor("saldo")), LeerImporte(qPagos.Valor("aCuenta")),
+                   LeerImporte(qPagos.Valor("cobrado")));
+    Modal::Ejecutar(v);
+    recargar(); // the grid goes back to the same row
+}
+
 void TFPagosAlquiler::AEliminarPagoExecute()
 {
     if (!AEliminarPago->isEnabled() || qPagos.Vacio())
@@ -530,12 +587,92 @@ void TFPagosAlquiler::AEliminarPagoExecute()
     recargar();
 }
 
-void TFPagosAlquiler::EliminarContrato()
-{
-    MensajeInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
-}
-
 void TFPagosAlquiler::MostrarAlarmas()
 {
-    MensajeInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
+    MostrarAlarmasExecute();
+}
+
+// ---- actions whose windows or batches come with later work; each says so
+// until it is built.
+
+namespace {
+void noDisponible()
+{
+    MostrarInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
+}
+}
+
+void TFPagosAlquiler::EliminarContrato()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AEliminarTodosLosPagosExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AEliminarLiquidacionExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::ARescisionExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::ACancelarRescisionExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::ACancelarContratoExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AFinalizarContratoExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AHabilitarContratoExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::ACambiarPersonasExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AActualizarComisionExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AImprimirPagosExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AGenerarPagosPreviosExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AModificarDiaVtoExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AImprimirCuponExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AEnviarCuponMailExecute()
+{
+    noDisponible();
 }

@@ -1106,6 +1106,7 @@ PedidoReciboInquilino TFPagoAlquilerABM::pedido() const
 {
     PedidoReciboInquilino p;
     p.idPago = m_idPago;
+    p.idPagoACuenta = m_idPagoACuenta;
     p.imprimirObservaciones = CBImprimirObs->isChecked();
     p.letra = CBLetra->currentText();
     return p;
@@ -1118,6 +1119,25 @@ void TFPagoAlquilerABM::pedirSalida(const std::function<void()> &salida)
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
     }
+}
+
+void TFPagoAlquilerABM::SetPagoACuenta(int idDetalle, const QDate &fecha)
+{
+    m_idPagoACuenta = idDetalle;
+    DTPFechaPago->setDate(fecha);
+}
+
+void TFPagoAlquilerABM::ImprimirRecibo(bool conCopias, bool vistaPrevia)
+{
+    if (!vistaPrevia) {
+        imprimir(conCopias);
+        return;
+    }
+    if (!salidasRegistradas().vistaPrevia) {
+        MensajeInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
+        return;
+    }
+    AVistaPreviaExecute();
 }
 
 void TFPagoAlquilerABM::AVistaPreviaExecute()

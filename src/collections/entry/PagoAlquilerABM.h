@@ -36,6 +36,7 @@ bool HayImpresionReciboInquilino();
 // (printed when the agency lets the letter change, cambiarLetraRecibo).
 struct PedidoReciboInquilino {
     int idPago = 0;
+    int idPagoACuenta = 0; // > 0: the receipt of that payment on account
     bool imprimirObservaciones = true;
     QString letra = QStringLiteral("X");
 };
@@ -146,6 +147,13 @@ public:
     Importe Total() const { return m_total; }
     Importe SaldoUsadoCtaCte() const { return m_saldoUsado; }
 
+    // Mode "D": the receipts built afterwards are those of the payment on
+    // account idDetalle, dated `fecha`.
+    void SetPagoACuenta(int idDetalle, const QDate &fecha);
+    // The stored payment's receipt: printed (with the agency's copies when
+    // asked) or previewed.
+    void ImprimirRecibo(bool conCopias, bool vistaPrevia);
+
     // For the console, on a window in mode "D": only the electronic invoice
     // (or receipt) of the payment is offered, the print outputs hidden.
     void ModoSoloFacturaTerceros();
@@ -219,6 +227,7 @@ private:
     bool m_contratoFinalizado = false;
     bool m_cargando = false;
     int m_idComprobante = 0;
+    int m_idPagoACuenta = 0;
     bool m_garantizado = false;
     bool m_mostrarAvisos = true;
 };

@@ -15,6 +15,7 @@ void RegistrarVentanasRecibos()
     const auto opciones = [](const PedidoReciboInquilino &p) {
         OpcionesReciboInquilino o;
         o.idPago = p.idPago;
+        o.idPagoACuenta = p.idPagoACuenta;
         o.imprimirObservaciones = p.imprimirObservaciones;
         o.letra = p.letra;
         return o;
