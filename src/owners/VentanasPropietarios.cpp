@@ -4,6 +4,8 @@
 #include "owners/payments/PagoAPropietarioABM.h"
 #include "owners/settlements/AlarmasDeLiquidacion.h"
 #include "owners/settlements/DeduccionesFacturaABM.h"
+#include "owners/settlements/DetalleDeudaPropietario.h"
+#include "owners/settlements/HistorialLiquidaciones.h"
 #include "owners/settlements/LiquidacionPropABM.h"
 #include "owners/settlements/LiquidacionesPropietarios.h"
 #include "plataforma/ServiciosUI.h"
@@ -19,4 +21,6 @@ void RegistrarVentanasPropietarios()
     RegistroVentanas::RegistrarClase<TFLiquidacionPropABM>("TFLiquidacionPropABM");
     RegistroVentanas::RegistrarClase<TFLiquidacionesPropietarios>(Ventanas::TFLiquidacionesPropietarios);
     RegistroVentanas::RegistrarClase<TFDeduccionesFacturaABM>("TFDeduccionesFacturaABM");
+    RegistroVentanas::RegistrarClase<TFDetalleDuedaPropietario>(Ventanas::TFDetalleDuedaPropietario);
+    RegistroVentanas::RegistrarClase<TFHistorialLiquidaciones>("TFHistorialLiquidaciones");
 }

@@ -77,6 +77,7 @@ public:
     QLabel *LDuracion = nullptr;         // "Duración contrato:"
     QLabel *LFin = nullptr;              // "Fecha fin contrato:"
     QLabel *LEstado = nullptr;           // "SE CUMPLIÓ EL PERIODO DEL CONTRATO" ...
+    QLabel *LRescision = nullptr;        // "Rescinde el:" and the date (a click opens the rescission)
     QStackedWidget *PGrilla = nullptr;
     TDBSortGrid *DBSGPagos = nullptr;
     QAction *ANuevoPago = nullptr;
@@ -174,6 +175,11 @@ public slots:
     void ALiquidacionDisponibleExecute();
     void ACambiarPersonasExecute();
     void APagosACuentaExecute();
+
+protected:
+    // The property, tenant and owner names, the duration and the rescission
+    // date open their windows when clicked.
+    bool eventFilter(QObject *objeto, QEvent *e) override;
 
 private:
     Conexion &conexion() const;
