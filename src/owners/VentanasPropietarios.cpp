@@ -1,9 +1,13 @@
 #include "owners/VentanasPropietarios.h"
 
+#include "owners/fees/FacturacionPropietarioABM.h"
+#include "owners/fees/FacturacionPropietarios.h"
 #include "owners/payments/AlquileresNoPagosAprop.h"
 #include "owners/payments/PagoAPropietarioABM.h"
 #include "owners/settlements/AlarmasDeLiquidacion.h"
 #include "owners/settlements/DeduccionesFacturaABM.h"
+#include "owners/settlements/DetalleDeudaPropietario.h"
+#include "owners/settlements/HistorialLiquidaciones.h"
 #include "owners/settlements/LiquidacionPropABM.h"
 #include "owners/settlements/LiquidacionesPropietarios.h"
 #include "plataforma/ServiciosUI.h"
@@ -19,4 +23,8 @@ void RegistrarVentanasPropietarios()
     RegistroVentanas::RegistrarClase<TFLiquidacionPropABM>("TFLiquidacionPropABM");
     RegistroVentanas::RegistrarClase<TFLiquidacionesPropietarios>(Ventanas::TFLiquidacionesPropietarios);
     RegistroVentanas::RegistrarClase<TFDeduccionesFacturaABM>("TFDeduccionesFacturaABM");
+    RegistroVentanas::RegistrarClase<TFFacturacionPropietarios>(Ventanas::TFFacturacionPropietarios);
+    RegistroVentanas::RegistrarClase<TFFacturacionPropietarioABM>("TFFacturacionPropietarioABM");
+    RegistroVentanas::RegistrarClase<TFDetalleDuedaPropietario>(Ventanas::TFDetalleDuedaPropietario);
+    RegistroVentanas::RegistrarClase<TFHistorialLiquidaciones>("TFHistorialLiquidaciones");
 }

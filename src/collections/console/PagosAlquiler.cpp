@@ -22,6 +22,7 @@
 #include "plataforma/ServiciosUI.h"
 #include "shell/AccesoProyecto.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -195,6 +196,15 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     LConDeuda->setStyleSheet(QStringLiteral("background: #c00000; color: white; font-weight: bold; padding: 4px;"));
     LConDeuda->hide();
     datos->addWidget(LConDeuda, 0, 4);
+    LRescision = new QLabel(AreaCliente());
+    LRescision->setObjectName(QStringLiteral("LRescision"));
+    LRescision->setStyleSheet(QStringLiteral("border: 1px solid #c00000; color: #c00000; padding: 3px;"));
+    LRescision->hide();
+    datos->addWidget(LRescision, 1, 4);
+    for (QLabel *l : {LInmueble, LInquilino, LPropietario, LDuracion, LRescision}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
     LEstado = EtiquetaNegrita(AreaCliente(), QStringLiteral("LEstado"));
     LEstado->setStyleSheet(QStringLiteral("color: #c00000;"));
     datos->addWidget(LEstado, 4, 0, 1, 2);
@@ -228,7 +238,7 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     DBSGPagos = new TDBSortGrid(PGrilla);
     DBSGPagos->setObjectName(QStringLiteral("DBSGPagos"));
     DBSGPagos->SetDataset(&qPagos);
-    DBSGPagos->Modelo()->DefinirColumnas({Columna("IconoPagado", "", FormatoColumna::Texto, 24),
+    DBSGPagos->Modelo()->DefinirColumnas({Columna("IconoPagado", " ", FormatoColumna::Texto, 24),
                                           Columna("fecha", "Fecha", FormatoColumna::Fecha, 85),
                                           Columna("nroPago", "Nro Pago", FormatoColumna::Entero, 60),
                                           Columna("DuracionContrato", "De", FormatoColumna::Entero, 40),
@@ -370,6 +380,9 @@ void TFPagosAlquiler::mostrarDatosContrato()
         LDuracion->setText(QStringLiteral("%1 Meses").arg(a.duracionContrato));
         LFin->setText(a.FechaFinContrato(true).toString("dd/MM/yyyy"));
     }
+    LRescision->setVisible(a.TieneRescision());
+    if (a.TieneRescision())
+        LRescision->setText(QStringLiteral("Rescinde el: ") + a.FechaRescision().toString("dd/MM/yyyy"));
     // With the debt hidden here it is computed only when asked for.
     const bool ocultar = ParametrosInterfaz.ocultarDuedaPagosAlquiler;
     if (ocultar) {
@@ -409,6 +422,29 @@ void TFPagosAlquiler::aplicarEstado()
     if (!a.activo)
         LConDeuda->hide();
     AplicarAcciones();
+}
+
+bool TFPagosAlquiler::eventFilter(QObject *objeto, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && !Derechos::EsSoloLectura()) {
+        QAction *a = nullptr;
+        if (objeto == LInmueble)
+            a = Accion(QStringLiteral("AModificarInmueble"));
+        else if (objeto == LInquilino)
+            a = Accion(QStringLiteral("AVerInquilino"));
+        else if (objeto == LPropietario)
+            a = Accion(QStringLiteral("AVerPropietario"));
+        else if (objeto == LDuracion)
+            a = Accion(QStringLiteral("ADetallesContrato"));
+        else if (objeto == LRescision)
+            a = Accion(QStringLiteral("ARescision"));
+        if (a) {
+            if (a->isEnabled() && a->isVisible())
+                a->trigger();
+            return true;
+        }
+    }
+    return TFDialogoBaseMDI::eventFilter(objeto, e);
 }
 
 QList<FilaDePagoConsola> TFPagosAlquiler::Filas() const
@@ -566,56 +602,6 @@ void noDisponible()
 {
     MostrarInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
 }
-}
-
-void TFPagosAlquiler::EliminarContrato()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AEliminarTodosLosPagosExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AEliminarLiquidacionExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::ARescisionExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::ACancelarRescisionExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::ACancelarContratoExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AFinalizarContratoExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AHabilitarContratoExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::ACambiarPersonasExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AActualizarComisionExecute()
-{
-    noDisponible();
 }
 
 void TFPagosAlquiler::AImprimirPagosExecute()
