@@ -14,6 +14,8 @@
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/ReglasDeCobro.h"
 #include "collections/entry/PagoAlquilerABM.h"
+#include "collections/herramientas/CuponDePago.h"
+#include "collections/herramientas/HerramientasConsola.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -602,77 +604,33 @@ void noDisponible()
 }
 }
 
-void TFPagosAlquiler::EliminarContrato()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AEliminarTodosLosPagosExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AEliminarLiquidacionExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::ARescisionExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::ACancelarRescisionExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::ACancelarContratoExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AFinalizarContratoExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AHabilitarContratoExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::ACambiarPersonasExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AActualizarComisionExecute()
-{
-    noDisponible();
-}
-
 void TFPagosAlquiler::AImprimirPagosExecute()
 {
-    noDisponible();
+    VistaPreviaPagosRegistrados(this, m_conexion, m_alquiler);
 }
 
 void TFPagosAlquiler::AGenerarPagosPreviosExecute()
 {
-    noDisponible();
+    bool liquidar = false;
+    if (!EjecutarGeneradorDePagos(this, m_conexion, m_alquiler, [&liquidar](const QList<int> &) { liquidar = true; }))
+        return;
+    recargar();
+    if (liquidar)
+        GenerarLiquidacionesDeTodos();
 }
 
 void TFPagosAlquiler::AModificarDiaVtoExecute()
 {
-    noDisponible();
+    if (EjecutarModificarDiaVto(this, m_conexion, m_alquiler))
+        recargar();
 }
 
 void TFPagosAlquiler::AImprimirCuponExecute()
 {
-    noDisponible();
+    ImprimirCuponDePago(this, m_conexion, m_alquiler);
 }
 
 void TFPagosAlquiler::AEnviarCuponMailExecute()
 {
-    noDisponible();
+    EnviarCuponDePagoPorMail(this, m_conexion, m_alquiler);
 }
