@@ -102,6 +102,7 @@ int MedirCobranzas(const QString &carpeta);
 int MedirReglasDeColumnas(const QString &carpeta);
 int MedirCaja(const QString &carpeta);
 int MedirDeudasPorAlquiler(const QString &carpeta);
+int MedirDeudaPropietarios(const QString &carpeta);
 
 int main(int argc, char **argv)
 {
@@ -201,5 +202,6 @@ int main(int argc, char **argv)
     const int cobranzas = MedirCobranzas(carpeta.path());
     const int datos = MedirReglasDeColumnas(carpeta.path());
     const int deudas = MedirDeudasPorAlquiler(carpeta.path());
-    return cobranzas ? cobranzas : (datos ? datos : deudas);
+    const int propietarios = MedirDeudaPropietarios(carpeta.path());
+    return cobranzas ? cobranzas : (datos ? datos : (deudas ? deudas : propietarios));
 }

@@ -13,6 +13,8 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/recibos/MensajesDeRecibos.h"
 #include "collections/recibos/ReciboInquilino.h"
+#include "collections/recibos/ImpresionPagoInqFormatos.h"
+#include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
@@ -404,6 +406,289 @@ TEST_F(ReciboInquilinoBD, ListaLargaContinuaEnOtraPagina)
     EXPECT_TRUE(t.contains("Concepto 0"));
     EXPECT_TRUE(t.contains("Concepto 44"));
     EXPECT_TRUE(t.contains("Total Recibo:"));
+}
+
+// ------------------------------------------------------------ other layouts
+
+namespace {
+
+Importe Leido(const QString &texto)
+{
+    QString t = texto;
+    t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return Importe::DesdeTexto(t);
+}
+
+// The amounts of a list's rows as printed ("<columna>[i]"), until the first
+// row without an amount element after the last row.
+Importe SumaDeFilas(TFImpresionPagoInqBase &r, const QString &columna, int *filas = nullptr)
+{
+    Importe s;
+    int n = 0;
+    for (int i = 0; i < 100; ++i) {
+        const QString nombre = columna + QStringLiteral("[%1]").arg(i);
+        if (!r.QuickRep1.Elemento(nombre))
+            continue;
+        s += Leido(r.Texto(nombre));
+        ++n;
+    }
+    if (filas)
+        *filas = n;
+    return s;
+}
+
+} // namespace
+
+// Rows that do not fit are summed into one last row: the kept rows and that
+// row add up to the same total; text rows count as many lines as they take.
+TEST(FilasQueCaben, SumaElRestoEnUnaFila)
+{
+    std::vector<FilaRecibo> filas;
+    for (int i = 1; i <= 9; ++i)
+        filas.push_back(FilaConMonto(QStringLiteral("C%1").arg(i), Importe::DesdeEntero(i * 10)));
+    struct Caso {
+        int lineas;
+        size_t filas;
+        const char *ultima;
+    };
+    for (const Caso &c : {Caso{9, 9, "C9"}, Caso{20, 9, "C9"}, Caso{6, 6, "Otros conceptos"}, Caso{1, 1, "Otros conceptos"}}) {
+        const auto r = FilasQueCaben(filas, c.lineas);
+        ASSERT_EQ(r.size(), c.filas) << c.lineas;
+        EXPECT_EQ(r.back().descripcion, c.ultima) << c.lineas;
+        EXPECT_EQ(SumaFilas(r), Importe::DesdeEntero(450)) << c.lineas;
+    }
+    EXPECT_TRUE(FilasQueCaben(filas, 0).empty());
+    // A message takes two lines; a rest of text rows only prints "...".
+    std::vector<FilaRecibo> conTexto = {FilaConMonto("A", Importe::DesdeEntero(5)), FilaDeTexto("mensaje", 2),
+                                        FilaDeTexto("otro")};
+    const auto r = FilasQueCaben(conTexto, 3);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].descripcion, "...");
+    EXPECT_FALSE(r[1].conMonto);
+}
+
+// One structural test per layout of the generic family and the A5 one: the
+// page, the elements each prints, the order of its rows, and the printed
+// rows adding up to the printed total (rent + rows = total).
+TEST_F(ReciboInquilinoBD, FormatosDeLaFamiliaGenerica)
+{
+    struct Caso {
+        int formato;
+        QSizeF pagina;
+        bool dosCopias;
+        QString primeraFila;   // "Mora" first on the doubles 10 and 13
+        bool conMensaje;
+        QString pago;          // "Pago:" (10 only)
+        QString carpeta;       // "Carpeta:" / "Nro Cta:"
+        const char *tituloInmueble;
+    };
+    const Caso casos[] = {
+        {10, {210, 297}, true, "Mora", true, "3 / 24", "77", "Dirección inmueble:"},
+        {11, {210, 297}, true, "Expensas", false, "", "77", "Propiedades calle:"},
+        {12, {210, 297}, false, "Expensas", true, "", "", "Propiedades calle:"},
+        {13, {210, 340}, true, "Mora", true, "", "", "Dirección inmueble:"},
+        {9, {148, 210}, false, "Expensas", false, "", "", "Del inmueble ubicado en :"},
+    };
+    const int id = PagoDeMarzo("1250", "1250", "50");
+    Linea(id, "Expensas", "300");
+    Linea(id, "Descuento pintura", "-100");
+    Mensaje("Recuerde pagar antes del día 10", -1);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.formato);
+        ParametrosEmpresa.idFormatoImpPagoInq = c.formato;
+        auto r = Recibo(id);
+        auto *f = dynamic_cast<TFImpresionPagoInqFormato *>(r.get());
+        ASSERT_NE(f, nullptr);
+        const PaginasInforme paginas = r->Maquetar();
+        ASSERT_EQ(paginas.size(), 1u);
+        EXPECT_NEAR(paginas.front().tamano.width(), c.pagina.width(), 0.5);
+        EXPECT_NEAR(paginas.front().tamano.height(), c.pagina.height(), 0.5);
+        const QStringList t = paginas.front().Textos();
+        for (const QString &s : {QStringLiteral("Ana Inquilina"), QStringLiteral("Marzo de 2024"),
+                                 QStringLiteral("1.250,00"), QStringLiteral("Expensas"), QStringLiteral("-100,00"),
+                                 QStringLiteral("Mora"), QString::fromUtf8(c.tituloInmueble)})
+            EXPECT_TRUE(t.contains(s)) << s.toStdString();
+        EXPECT_EQ(t.contains("Recuerde pagar antes del día 10"), c.conMensaje);
+        EXPECT_EQ(t.contains("** DUPLICADO **"), c.dosCopias);
+        EXPECT_EQ(r->Texto("QROtrosConceptosDesc[0]"), c.primeraFila);
+        EXPECT_EQ(r->Visible("QRLPago") ? r->Texto("QRLPago") : QString(), c.pago);
+        EXPECT_EQ(r->Visible("QRLCarpeta") ? r->Texto("QRLCarpeta") : QString(), c.carpeta);
+        // The receipt number prints on every layout but the A5 one.
+        EXPECT_EQ(t.contains("0001-00000042"), c.formato != 9);
+        int filas = 0;
+        EXPECT_EQ(Leido(r->Texto("QRAlq")) + SumaDeFilas(*r, "QROtrosConceptosMonto", &filas),
+                  Leido(r->Texto("QRLtotalRecibo")));
+        EXPECT_EQ(filas, 3);
+        if (c.dosCopias) {
+            // The duplicate is the same receipt.
+            for (const char *n : {"QRLNroRecibo", "QRLSenior", "QRLtotalRecibo", "QRLMontoEnLetras", "QRAlq",
+                                  "QROtrosConceptosMonto[2]"})
+            {
+                const QString nombre = QString::fromLatin1(n);
+                const QString copia = nombre.contains('[') ? QString(nombre).replace("[", "2[") : nombre + "2";
+                EXPECT_EQ(r->Texto(copia), r->Texto(nombre)) << n;
+            }
+        }
+    }
+}
+
+// The compact receipt's footer: a short list leaves it at its design place
+// with the cut line under it; a long one pushes it under the last row and
+// drops the cut line; rows beyond the page are summed into the last.
+TEST_F(ReciboInquilinoBD, CompactoEmpujaElPie)
+{
+    ParametrosEmpresa.idFormatoImpPagoInq = 12;
+    struct Caso {
+        int lineas;
+        bool corte;
+    };
+    for (const Caso &c : {Caso{3, true}, Caso{30, false}, Caso{60, false}}) {
+        SCOPED_TRACE(c.lineas);
+        con().Modificar("DELETE FROM PagosAlquilerDet");
+        const int id = PagoDeMarzo(QByteArray::number(1000 + c.lineas).constData(),
+                                   QByteArray::number(1000 + c.lineas).constData());
+        for (int i = 0; i < c.lineas; ++i)
+            Linea(id, QString("Concepto %1").arg(i).toUtf8().constData(), "1");
+        auto r = Recibo(id);
+        const PaginasInforme paginas = r->Maquetar();
+        ASSERT_EQ(paginas.size(), 1u);
+        const ElementoMaquetado *total = paginas.front().Buscar("QRLtotalRecibo");
+        ASSERT_NE(total, nullptr);
+        EXPECT_EQ(paginas.front().Buscar("QRLCorte") != nullptr, c.corte);
+        // Under the last row printed.
+        int filas = 0;
+        const Importe suma = SumaDeFilas(*r, "QROtrosConceptosMonto", &filas);
+        const ElementoMaquetado *ultima =
+            paginas.front().Buscar(QStringLiteral("QROtrosConceptosMonto[%1]").arg(filas - 1));
+        ASSERT_NE(ultima, nullptr);
+        EXPECT_GT(total->rect.top(), ultima->rect.bottom());
+        EXPECT_EQ(Leido(r->Texto("QRAlq")) + suma, Leido(r->Texto("QRLtotalRecibo")));
+        EXPECT_LE(total->rect.bottom(), paginas.front().tamano.height());
+        if (c.lineas == 60)
+            EXPECT_LT(filas, 60);
+    }
+}
+
+// Layout differences the agencies rely on: the double A4 leaves the balance
+// line out when the payment was paid in full and only the late fee since
+// then is owed, the compact one prints it; on a payment on account the
+// reduced double prints a debt as it is, the double A4 negative; the
+// double on 210 x 340 mm on pre-printed paper prints no frame and no
+// letterhead but still the dates.
+TEST_F(ReciboInquilinoBD, DiferenciasEntreFormatos)
+{
+    const int id = PagoDeMarzo("1000", "1000");
+    con().Modificar("UPDATE PagosAlquilerEnc SET fechaProxVto = :f WHERE idPago = :p",
+                    {{"f", QDate(2024, 3, 10)}, {"p", id}});
+    // Owed on the payment: no balance on 10, the late fee at today on 12
+    // when the function gives any.
+    const Importe pendiente = SaldoConMoraDeUnPagoDeAlquiler(con(), id, Reloj::Hoy());
+    ParametrosEmpresa.idFormatoImpPagoInq = 10;
+    EXPECT_FALSE(Recibo(id)->Visible("QRLSaldo"));
+    ParametrosEmpresa.idFormatoImpPagoInq = 12;
+    EXPECT_EQ(Recibo(id)->Visible("QRLSaldo"), pendiente > Importe());
+
+    const int parcial = PagoDeMarzo("1000", "400");
+    const int det = PagoACuenta(parcial, QDate(2024, 3, 15), "600", "0", "250");
+    ParametrosEmpresa.idFormatoImpPagoInq = 11;
+    auto fa = Recibo(parcial, det);
+    EXPECT_EQ(fa->Texto("QRLSaldoAlquiler"), "600,00");
+    EXPECT_EQ(fa->Texto("QRLSaldoAlquiler2"), "600,00");
+    EXPECT_EQ(fa->Texto("QRLtotalRecibo"), "250,00");
+    ParametrosEmpresa.idFormatoImpPagoInq = 10;
+    auto doble = Recibo(parcial, det);
+    EXPECT_EQ(doble->Texto("QRLSaldoAlquiler"), "-600,00");
+
+    ParametrosEmpresa.idFormatoImpPagoInq = 13;
+    ParametrosEmpresa.reciboInqPreimpreso = true;
+    auto oficio = Recibo(id);
+    EXPECT_FALSE(oficio->QuickRep1.marcoPagina);
+    for (const char *n : {"QRLNombreEmpresa", "QRLTituloRecibo", "QRLNroRecibo", "QRLLeyendaCobro", "QRLCorte",
+                          "QRLNroRecibo2"})
+        EXPECT_FALSE(oficio->Visible(n)) << n;
+    EXPECT_TRUE(oficio->Visible("QRLFecha"));
+    EXPECT_TRUE(oficio->Visible("QRLFecha2"));
+    EXPECT_EQ(oficio->Texto("QRLFecha"), "12/03/2024");
+}
+
+// The lines table: rent, the payment's lines, the late fee, then the rows
+// of a partial payment; the month of the contract; "Son pesos:" with the
+// total; a capped type sorts by code, moving the payment's lines last.
+TEST_F(ReciboInquilinoBD, TablaDeLineas)
+{
+    ParametrosEmpresa.idFormatoImpPagoInq = 7;
+    const int id = PagoDeMarzo("1250", "1250", "50");
+    Linea(id, "Expensas", "300");
+    Linea(id, "Descuento pintura", "-100");
+    auto r = Recibo(id);
+    auto *f = dynamic_cast<TFImpresionPagoInqFormato *>(r.get());
+    ASSERT_NE(f, nullptr);
+    QStringList orden;
+    for (const FilaRecibo &fila : f->FilasImpresas())
+        orden << fila.descripcion.section(' ', 0, 0);
+    EXPECT_EQ(orden, QStringList({"Alquiler", "Expensas", "Descuento", "Mora"}));
+    EXPECT_EQ(SumaFilas(f->FilasImpresas()), I("1250"));
+    EXPECT_EQ(r->Texto("QRLTotal"), "1.250,00");
+    EXPECT_EQ(r->Texto("QRLMesDe"), "Mes 3 de 24");
+    const QStringList t = Textos(*r);
+    for (const char *s : {"Señor/es", "Provincia:", "Son pesos:", "TOTAL :", "Detalle", "IMPORTE", "300,00", "-100,00",
+                          "Condiciones de Venta:"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+
+    // A partial payment of a capped type: the cap as rent, the rest of the
+    // rent as "Otros Conceptos", then the partial rows, the lines last.
+    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idTipo = :t",
+                    {{"t", TipoDelInmueble()}});
+    con().Modificar("UPDATE Alquileres SET topeFacturable = :t WHERE idAlquiler = :a",
+                    {{"t", Dinero("800")}, {"a", idAlquiler}});
+    const int p2 = PagoDeMarzo("1000", "600");
+    Linea(p2, "Expensas", "0");
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    auto tope = Recibo(p2);
+    auto *ft = dynamic_cast<TFImpresionPagoInqFormato *>(tope.get());
+    QStringList codigos;
+    for (const FilaRecibo &fila : ft->FilasImpresas())
+        codigos << fila.descripcion.section(' ', 0, 1);
+    EXPECT_EQ(codigos, QStringList({"Alquiler mes", "Otros Conceptos", "PAGO A", "saldo al", "Expensas"}));
+    EXPECT_EQ(ft->FilasImpresas()[0].monto, I("800"));
+    EXPECT_EQ(ft->FilasImpresas()[1].monto, I("200"));
+    EXPECT_EQ(tope->Texto("QRLTotal"), "600,00");
+}
+
+// The stubs: office and tenant stub side by side with six rows each; nine
+// concepts print as five and a sixth that sums the other four, the footer
+// total still the sum of all nine; a partial payment hides the TOTAL boxes
+// and shows the balance without late fee inside the text.
+TEST_F(ReciboInquilinoBD, TalonesDeSeisFilas)
+{
+    ParametrosEmpresa.idFormatoImpPagoInq = 8;
+    const int id = PagoDeMarzo("1800", "1800");
+    for (int i = 1; i <= 8; ++i)
+        Linea(id, QString("Gasto %1").arg(i).toUtf8().constData(), "100");
+    auto r = Recibo(id);
+    const QStringList t = Textos(*r);
+    for (const char *s : {"Talón Oficina", "Talón Inquilino", "Conceptos ", "IMPORTE", "Nro Carpeta:", "Cuota Nro.",
+                          "Vencimiento", "12 Marzo 2024", "Dueño"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    int filas = 0;
+    EXPECT_EQ(SumaDeFilas(*r, "QRImporte", &filas), I("1800"));
+    EXPECT_EQ(filas, 6);
+    EXPECT_EQ(r->Texto("QRConcepto[5]"), "Otros conceptos");
+    EXPECT_EQ(r->Texto("QRImporte[5]"), "400,00");
+    EXPECT_EQ(r->Texto("QRImporte2[5]"), "400,00");
+    EXPECT_EQ(r->Texto("QRLtotalRecibo"), "1.800,00");
+    EXPECT_TRUE(r->Visible("QRLtotalRecibo"));
+    EXPECT_FALSE(r->Visible("QRLPagare"));
+
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    const int parcial = PagoDeMarzo("1000", "600");
+    auto p = Recibo(parcial);
+    EXPECT_FALSE(p->Visible("QRLtotalRecibo"));
+    EXPECT_FALSE(p->Visible("QRLtotalRecibo2"));
+    EXPECT_EQ(p->Texto("QRConcepto[1]"), "PAGO A CUENTA");
+    EXPECT_EQ(p->Texto("QRImporte[1]"), "-600,00");
+    EXPECT_EQ(p->Texto("QRConcepto[2]"), "Saldo (400,00) | Saldo + mora al 05/03/2024");
+    EXPECT_EQ(p->Texto("QRImporte[2]"), "400,00");
 }
 
 // ------------------------------------------------------------ output

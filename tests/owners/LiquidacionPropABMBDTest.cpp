@@ -11,6 +11,7 @@
 #include "owners/settlements/ImpresionLiquidacion.h"
 #include "owners/settlements/LiquidacionPropABM.h"
 #include "owners/settlements/LiquidacionesPropietarios.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/VistaPrevia.h"
 
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -204,6 +206,57 @@ TEST_F(LiquidacionPropABMBD, MesGarantizadoEFacturaVistaPrevia)
     Modal::Desenganchar("VistaPrevia");
     ASSERT_FALSE(paginas.empty());
     EXPECT_TRUE(paginas[0].Textos().contains("Dueño Pérez"));
+}
+
+// A manual-detail invoice: one invoice whatever the limit, the typed
+// detail, total and fees replace the invoice's and the fee row's amounts
+// and are stored on the owner payment; a bad value is refused.
+TEST_F(LiquidacionPropABMBD, FacturaConDetalleManual)
+{
+    const int a = ContratoDe("M1");
+    const int p3 = Cobrado(a, 3), p4 = Cobrado(a, 4);
+    TFLiquidacionPropABM v;
+    v.SetConexion(&con());
+    v.Inicializar("A", 0);
+    v.SetPropietario(propietario);
+    v.SetPeriodo({3, 2024, 4, 2024});
+    v.SeleccionarAlquileres(p3);
+    v.SeleccionarAlquileres(p4);
+    v.CBLimitar->setChecked(true);
+    v.SELimite->setValue(1);
+    v.CBDetalleManual->setChecked(true);
+    EXPECT_FALSE(v.CBLimitar->isVisibleTo(&v));
+    ASSERT_TRUE(v.GenerarLiquidacion());
+    EXPECT_EQ(v.Liquidacion().Facturas().size(), 1);
+
+    v.qIngresos.Primero();
+    v.qEgresos.Primero();
+    v.ADetallarInmueblesExecute();
+    ASSERT_TRUE(v.PDetalleLibre->isVisibleTo(&v));
+    EXPECT_EQ(v.EdTotalLibre->GetImporte(), I("2000"));
+    v.MDetalleLibre->setPlainText("Locales de calle Mitre 120 y 122");
+    EXPECT_EQ(v.LCaracteres->text(), "32 Caracteres usados.");
+    v.EdTotalLibre->SetImporte(I("-1"));
+    v.AAceptarDetalleLibreExecute();
+    EXPECT_TRUE(Textos().contains("¡Valor mal ingresado!"));
+    v.EdTotalLibre->SetImporte(I("1500"));
+    v.EdHonorariosLibre->SetImporte(I("80"));
+    v.AAceptarDetalleLibreExecute();
+    EXPECT_FALSE(v.PDetalleLibre->isVisibleTo(&v));
+    EXPECT_EQ(v.LTotal->text(), "1.420,00");
+
+    v.SetPreguntarImprimir(false);
+    v.AAsentarLiquidacionExecute();
+    const int id = v.GetIdLiquidacion();
+    ASSERT_GT(id, 0);
+    QSqlQuery q = con().Ejecutar("SELECT detalleLibre, obs, total, honorariosInmo FROM PagosAlquilerPropEnc "
+                                 "WHERE idLiquidacion = :l",
+                                 {{"l", id}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toString(), "Locales de calle Mitre 120 y 122");
+    EXPECT_EQ(Importe::DesdeVariant(q.value(2)), I("1500"));
+    EXPECT_EQ(Importe::DesdeVariant(q.value(3)), I("80"));
 }
 
 // The summary prints both headings also without rows, the rows and totals

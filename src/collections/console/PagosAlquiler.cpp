@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -143,7 +144,8 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         "P.numRecibo, PP.numRecibo AS NroReciboProp, P.idCierre, P.aCuenta, P.total, P.fechaProxVto, "
         "PP.fecha AS fechaPagoProp, CASE WHEN P.pagado = 1 THEN 'Sí' ELSE 'No' END AS PagadoPorInq, "
         "P.total + COALESCE(P.saldoUsadoCtaCte, 0) AS cobrado, "
-        "CASE WHEN PP.idFacturacion IS NULL THEN 'No' ELSE 'Sí' END AS Facturado, "
+        "CASE WHEN PP.idFacturacion IS NULL THEN 'No' ELSE 'Sí' END AS Facturado, PP.idFacturacion AS idFacturacionProp, "
+        "PP.idLiquidacion AS IdLiquidacionDePago, PP.idPropietario, "
         "CASE WHEN P.nroPagoHasta IS NULL THEN f_nombreMes(P.nroMesPagado) "
         "ELSE f_nombreMes(P.nroMesPagado) || ' a ' || f_nombreMes(P.nroMesPagadoHasta) END AS MesPagado, "
         "M.Nombre AS Moneda, P.idFacturacion AS IdFacturacionTercero, P.idReciboElectronico, "
@@ -160,6 +162,12 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         return d.EsNulo("idPagoApropietario")
                    ? QVariant(QStringLiteral("No Pagado"))
                    : QVariant(QStringLiteral("Pagado el: ") + LeerFecha(d.Valor("fechaPagoProp")).toString("dd/MM/yyyy"));
+    });
+    // The icon column: paid by the tenant, or paid to the owner (a
+    // guaranteed month) while the tenant still owes it.
+    qPagos.AgregarCampoCalculado("IconoPagado", [](const Dataset &d) {
+        return QVariant(LeerTexto(d.Valor("PagadoPorInq")) == QStringLiteral("Sí") ? QStringLiteral("✔")
+                                                                                     : QStringLiteral("⚑"));
     });
     qPagos.AgregarCampoCalculado("DuracionContrato", [this](const Dataset &) { return m_alquiler.duracionContrato; });
 
@@ -208,20 +216,18 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
 
     auto *grupo = new QGroupBox(QStringLiteral("PAGOS REGISTRADOS"), AreaCliente());
     auto *lg = new QVBoxLayout(grupo);
-    auto *barra = CrearBarraBotones(grupo, QStringLiteral("TBPagos"));
+    TBPagos = CrearBarraBotones(grupo, QStringLiteral("TBPagos"));
     for (QAction *a : {ANuevoPago, AModificarPago, AEliminarPago})
-        barra->addAction(a);
-    barra->addSeparator();
-    for (QAction *a : {AConceptosInquilino, AAdelantos})
-        barra->addAction(a);
-    lg->addWidget(barra);
+        TBPagos->addAction(a);
+    lg->addWidget(TBPagos);
     PGrilla = new QStackedWidget(grupo);
     auto *vacio = new QLabel(QStringLiteral("Aún no se registraron pagos del inquilino"), PGrilla);
     vacio->setAlignment(Qt::AlignCenter);
     DBSGPagos = new TDBSortGrid(PGrilla);
     DBSGPagos->setObjectName(QStringLiteral("DBSGPagos"));
     DBSGPagos->SetDataset(&qPagos);
-    DBSGPagos->Modelo()->DefinirColumnas({Columna("fecha", "Fecha", FormatoColumna::Fecha, 85),
+    DBSGPagos->Modelo()->DefinirColumnas({Columna("IconoPagado", "", FormatoColumna::Texto, 24),
+                                          Columna("fecha", "Fecha", FormatoColumna::Fecha, 85),
                                           Columna("nroPago", "Nro Pago", FormatoColumna::Entero, 60),
                                           Columna("DuracionContrato", "De", FormatoColumna::Entero, 40),
                                           Columna("MesPagado", "Mes del Pago", FormatoColumna::Texto, 150),
@@ -229,7 +235,6 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
                                           Columna("cobrado", "Total a Cobrar", FormatoColumna::Importe, 100),
                                           Columna("saldo", "Saldo", FormatoColumna::Importe, 90),
                                           Columna("Moneda", "", FormatoColumna::Texto, 60),
-                                          Columna("PagadoPorInq", "Pagado por Inq.", FormatoColumna::Texto, 80),
                                           Columna("PagadoAlProp", "Pagado al Propietario", FormatoColumna::Texto, 150),
                                           Columna("Facturado", "Honorarios Facturados", FormatoColumna::Texto, 90),
                                           Columna("FacturadoTercero", "Alquiler Facturado", FormatoColumna::Texto, 90),
@@ -240,6 +245,15 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     PGrilla->addWidget(vacio);
     PGrilla->addWidget(DBSGPagos);
     lg->addWidget(PGrilla, 1);
+    LLeyenda = new QLabel(QStringLiteral("✔ Pagado por el inquilino.      ⚑ Pagado al propietario, impago por el "
+                                         "inquilino."),
+                          grupo);
+    LLeyenda->setObjectName(QStringLiteral("LLeyenda"));
+    lg->addWidget(LLeyenda);
+    PBProgreso = new QProgressBar(grupo);
+    PBProgreso->setObjectName(QStringLiteral("PBProgreso"));
+    PBProgreso->hide();
+    lg->addWidget(PBProgreso);
     raiz->addWidget(grupo, 1);
 
     TBBotones->hide();
@@ -247,21 +261,9 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     cierre->addAction(ACerrrar);
     LayoutBotonera()->addWidget(cierre);
 
+    construirMenus();
     DBSGPagos->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBSGPagos, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        QMenu menu(this);
-        menu.addAction(AVerDetalle);
-        menu.setDefaultAction(AVerDetalle);
-        menu.addSeparator();
-        for (QAction *a : {ANuevoPago, AModificarPago, AEliminarPago, APagosACuenta})
-            menu.addAction(a);
-        APagosACuenta->setEnabled(!qPagos.Vacio());
-        menu.addSeparator();
-        menu.addAction(AAsentarPagoInquilino);
-        AAsentarPagoInquilino->setEnabled(!qPagos.Vacio() && !filaActual().pagadoPorInquilino &&
-                                          Derechos::PuedeAgregar(ModulosSistema.Alquileres));
-        menu.exec(DBSGPagos->viewport()->mapToGlobal(p));
-    });
+    connect(DBSGPagos, &QWidget::customContextMenuRequested, this, &TFPagosAlquiler::mostrarPopup);
     connect(ANuevoPago, &QAction::triggered, this, &TFPagosAlquiler::ANuevoPagoExecute);
     connect(AModificarPago, &QAction::triggered, this, &TFPagosAlquiler::AModificarPagoExecute);
     connect(AEliminarPago, &QAction::triggered, this, &TFPagosAlquiler::AEliminarPagoExecute);
@@ -335,7 +337,7 @@ void TFPagosAlquiler::refrescar(bool huboCambios)
         qPagos.Abrir(conexion());
         if (idActual > 0)
             qPagos.Localizar("idPago", idActual);
-        DBSGPagos->setColumnHidden(2, m_alquiler.sinLimite);
+        DBSGPagos->setColumnHidden(3, m_alquiler.sinLimite);
         PGrilla->setCurrentIndex(qPagos.Vacio() ? 0 : 1);
         mostrarDatosContrato();
     } catch (const std::exception &e) {
@@ -397,14 +399,14 @@ void TFPagosAlquiler::aplicarEstado()
     if (a.GetCancelado())
         estado = QStringLiteral("CONTRATO CANCELADO el ") + a.fechaCancelacion.toString("dd/MM/yyyy");
     LEstado->setText(estado);
-    const bool operable = a.activo || a.GetCancelado();
     const bool hay = qPagos.Abierto() && !qPagos.Vacio();
-    ANuevoPago->setEnabled(operable && Derechos::PuedeAgregar(ModulosSistema.Alquileres));
-    AModificarPago->setEnabled(operable && hay && Derechos::PuedeModificar(ModulosSistema.Alquileres));
-    AEliminarPago->setEnabled(operable && hay && Derechos::PuedeEliminar(ModulosSistema.Alquileres));
-    AVerDetalle->setEnabled(hay);
-    AConceptosInquilino->setEnabled(a.activo);
-    AAdelantos->setEnabled(true);
+    LLeyenda->setVisible(hay);
+    // An ended contract shows no next due date, rent or debt banner.
+    LProxVto->setVisible(a.activo);
+    LMontoProximo->setVisible(a.activo);
+    if (!a.activo)
+        LConDeuda->hide();
+    AplicarAcciones();
 }
 
 QList<FilaDePagoConsola> TFPagosAlquiler::Filas() const
@@ -549,12 +551,92 @@ void TFPagosAlquiler::AEliminarPagoExecute()
     recargar();
 }
 
-void TFPagosAlquiler::EliminarContrato()
-{
-    MensajeInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
-}
-
 void TFPagosAlquiler::MostrarAlarmas()
 {
-    MensajeInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
+    MostrarAlarmasExecute();
+}
+
+// ---- actions whose windows or batches come with later work; each says so
+// until it is built.
+
+namespace {
+void noDisponible()
+{
+    MostrarInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
+}
+}
+
+void TFPagosAlquiler::EliminarContrato()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AEliminarTodosLosPagosExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AEliminarLiquidacionExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::ARescisionExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::ACancelarRescisionExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::ACancelarContratoExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AFinalizarContratoExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AHabilitarContratoExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::ACambiarPersonasExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AActualizarComisionExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AImprimirPagosExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AGenerarPagosPreviosExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AModificarDiaVtoExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AImprimirCuponExecute()
+{
+    noDisponible();
+}
+
+void TFPagosAlquiler::AEnviarCuponMailExecute()
+{
+    noDisponible();
 }

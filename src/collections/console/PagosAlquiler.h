@@ -9,8 +9,12 @@
 
 class QLabel;
 class QMenu;
+class QMenuBar;
+class QProgressBar;
 class QStackedWidget;
+class QToolBar;
 class TDBSortGrid;
+class TPersona;
 
 // What the console's refusals look at in one row of the payments grid.
 struct FilaDePagoConsola {
@@ -39,6 +43,18 @@ QStringList MotivosParaNoEliminarPago(const FilaDePagoConsola &fila, int nroSigu
 // header. Refused (ErrorVardelia) when the payment or one of its payments on
 // account is inside a cash closing or it was handed to the owner.
 void EliminarPagoDeAlquiler(Conexion &c, int idPago);
+
+// Settles one tenant payment to the property's owner without any window: one
+// invoice over the payment's period, dated `fecha`, with the contract's
+// collecting entity (its receipt series). Throws ErrorVardelia when it
+// cannot (already settled, nothing to settle, a negative total...).
+int LiquidarPagoAlPropietario(Conexion &c, const TAlquiler &alquiler, int idPago, const TPeriodoMeses &periodo,
+                              const QDate &fecha);
+// The WhatsApp texts of the console: the tenant's debt, and the owner's
+// settlement ready to be collected.
+QString MensajeDeudaWhatsApp(const QString &nombre, const QString &deuda, const QString &inmueble,
+                             const QString &empresa);
+QString MensajeLiquidacionDisponibleWhatsApp(const QString &nombre, const QString &inmueble, const QString &empresa);
 
 // "Detalle de pagos del contrato de locación": a contract's tenant payments
 // with their balances; new payments, changes, details, guaranteed months
@@ -71,6 +87,15 @@ public:
     QAction *APagosACuenta = nullptr;        // "Pagos a Cuenta del inquilino"
     QAction *AConceptosInquilino = nullptr;
     QAction *AAdelantos = nullptr;
+    QToolBar *TBPagos = nullptr;          // "Nuevo Pago", "Modificar Pago", "Eliminar Pago"
+    QLabel *LLeyenda = nullptr;           // what the icon column means
+    QProgressBar *PBProgreso = nullptr;   // bulk settlements
+    QMenuBar *MenuBar = nullptr;
+    QMenu *MOpciones = nullptr;           // "Opciones del contrato"
+    QMenu *MEliminar = nullptr;           // "Eliminar "
+    QMenu *MUtiles = nullptr;             // "Útiles"
+    QMenu *MAvanzado = nullptr;           // "Avanzado"
+    QMenu *MPopup = nullptr;              // the grid's pop-up
     Dataset qPagos;
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
@@ -80,6 +105,15 @@ public:
     void MostrarAlarmas() override;
     TAlquiler &Alquiler() { return m_alquiler; }
     QList<FilaDePagoConsola> Filas() const;
+    // Any action of the menus by its object name ("AGenerarLiquidacion"...).
+    QAction *Accion(const QString &nombre) const;
+    // Enables and shows every action for the contract's state, the user's
+    // rights, read-only mode and the selected row.
+    void AplicarAcciones();
+    // Settle to the owner, each on its own, the rows not handed over yet:
+    // the grid's selected rows, or every row.
+    void GenerarLiquidaciones(const QList<int> &filas);
+    void GenerarLiquidacionesDeTodos();
 
 public slots:
     void ANuevoPagoExecute();
@@ -87,6 +121,58 @@ public slots:
     void AEliminarPagoExecute();
     void AVerDetalleExecute();
     void AAsentarPagoInquilinoExecute();
+    // pop-up
+    void AGenerarLiquidacionExecute();
+    void APagarAlPropietarioExecute();
+    void AVerPagoPropietarioExecute();
+    void AVerLiquidacionExecute();
+    void AEliminarLiquidacionExecute();
+    void ALiquidacionAutomaticaExecute();
+    void AImprimirPagosExecute();
+    void AFacturarHonorariosExecute();
+    void AVerFacturaHonorariosExecute();
+    void AFacturarAlquilerExecute();
+    void AVerFacturaAlquilerExecute();
+    void AReciboElectronicoExecute();
+    void AVerReciboElectronicoExecute();
+    // "Opciones del contrato"
+    void MostrarAlarmasExecute();
+    void AAlarmasLiquidacionExecute();
+    void AConceptosPropietarioExecute();
+    void AGastosContratoExecute();
+    void AAjustesEscalonadosExecute();
+    void AGastosFijosInmuebleExecute();
+    void ADetallesContratoExecute();
+    void ADetallesInmuebleExecute();
+    void AVerInquilinoExecute();
+    void AVerPropietarioExecute();
+    void AModificarInmuebleExecute();
+    void AModificarContratoExecute();
+    void AModificarDiaVtoExecute();
+    void AActualizarComisionExecute();
+    void ADeudaInquilinoExecute();
+    void ADeudaPropietarioExecute();
+    void AGenerarPagosPreviosExecute();
+    void ALiquidacionesSeleccionadasExecute();
+    void ANuevaLiquidacionExecute();
+    void ARenovarContratoExecute();
+    void ARescisionExecute();
+    void ACancelarRescisionExecute();
+    void ACancelarContratoExecute();
+    void AFinalizarContratoExecute();
+    void AEliminarTodosLosPagosExecute();
+    void AHabilitarContratoExecute();
+    // "Útiles"
+    void AParametrosExecute();
+    void AComprobanteGenericoExecute();
+    void AGeneradorPagaresExecute();
+    void AImprimirCuponExecute();
+    void AEnviarCuponMailExecute();
+    void AAvisoProxVtoExecute();
+    void ADeudaWhatsAppExecute();
+    void AAvisoGarantesExecute();
+    void ALiquidacionDisponibleExecute();
+    void ACambiarPersonasExecute();
     void APagosACuentaExecute();
 
 private:
@@ -98,10 +184,23 @@ private:
     void aplicarEstado();
     FilaDePagoConsola filaActual() const;
     bool abrirPago(QChar modo, int idPago);
+    QAction *nuevaAccion(const QString &texto, const QString &nombre, void (TFPagosAlquiler::*slot)());
+    void construirMenus();
+    void mostrarPopup(const QPoint &p);
+    bool abrirContrato(const QString &modo, bool bloquear = false);
+    bool abrirInmueble(const QString &modo, int solapa = -1);
+    void abrirPersona(int idPersona, const QString &rotulo);
+    QString textoDeuda();
+    void enviarWhatsApp(const TPersona &persona, const QString &mensaje);
+    TPeriodoMeses periodoDeLaFila() const;
+    void refrescarGrilla();
+    void verFactura(const char *campo);
+    void emitirComprobanteDelPago(bool recibo);
 
     Conexion *m_conexion = nullptr;
     TAlquiler m_alquiler;
     int m_idAlquiler = 0;
     bool m_huboCambios = false;
     QHash<int, Importe> m_saldos;
+    QHash<QString, QAction *> m_acciones;
 };

@@ -355,23 +355,12 @@ void TFImpresionPagoInqGenerico::SetSaldoPendiente(const Importe &saldo)
     SetTexto(QStringLiteral("QRConcepto"), QStringLiteral("PAGO A CUENTA"));
 }
 
-namespace {
-
-struct PagoACuentaLeido {
-    bool existe = false;
-    Importe aCuenta;
-    Importe saldoAlaFecha;
-    Importe moraAlaFecha;
-    QString nroRecibo;
-    int idPago = 0;
-};
-
-PagoACuentaLeido leerPagoACuenta(Conexion &c, int idDetalle)
+PagoACuentaLeido LeerPagoACuentaRecibo(Conexion &c, int idDetalle)
 {
     Parametros p{{"idDetalle", idDetalle}};
     AsignarIdEmpresa(p);
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT d.aCuenta, d.saldoAlaFecha, d.moraAlaFecha, d.nroRecibo, "
-                                            "d.idPagoAlquiler FROM PagosACuentaDePagoAlquiler d "
+                                            "d.idPagoAlquiler, d.fecha, d.saldoUnificado FROM PagosACuentaDePagoAlquiler d "
                                             "JOIN PagosAlquilerEnc e ON e.idPago = d.idPagoAlquiler "
                                             "WHERE d.idDetalle = :idDetalle AND e.idEmpresa = :idEmpresa"),
                              p);
@@ -384,14 +373,14 @@ PagoACuentaLeido leerPagoACuenta(Conexion &c, int idDetalle)
     r.moraAlaFecha = LeerImporte(q.value(2));
     r.nroRecibo = LeerTexto(q.value(3));
     r.idPago = LeerEntero(q.value(4), 0);
+    r.fecha = LeerFecha(q.value(5));
+    r.saldoUnificado = LeerImporte(q.value(6));
     return r;
 }
 
-} // namespace
-
 void TFImpresionPagoInqGenerico::SetPagoACuenta(int idDetalle, const QString &moneda)
 {
-    const PagoACuentaLeido p = leerPagoACuenta(m_con, idDetalle);
+    const PagoACuentaLeido p = LeerPagoACuentaRecibo(m_con, idDetalle);
     if (!p.existe)
         throw ErrorVardelia(QStringLiteral("El pago a cuenta no existe."));
     SetTotalRecibo(p.aCuenta);
@@ -497,11 +486,16 @@ bool TFImpresionPagoInqGenerico::CargarDatosRecaudadora(int idRecaudadora)
 
 Importe TFImpresionPagoInqGenerico::ProrrateoTopeFacturable(int n, int mes, const TAlquiler &alquiler, int anio) const
 {
+    return ProrrateoTopeFacturableInq(n, mes, alquiler, anio);
+}
+
+Importe ProrrateoTopeFacturableInq(int n, int mes, const TAlquiler &alquiler, int anio)
+{
     const Importe tope = alquiler.TopeFacturableDelMes(n);
     Importe p;
     if (n == 1)
         p = ReglasDeCobro::Prorratear(false, tope, alquiler.fecha);
-    if (EsMesFinDeContrato(mes, anio, alquiler))
+    if (TFImpresionPagoInqGenerico::EsMesFinDeContrato(mes, anio, alquiler))
         p = ReglasDeCobro::ProrrateoDiasRestantes(tope, alquiler.FechaFinContrato(true));
     if (alquiler.TieneRescision() && n == alquiler.NroPagoRescision())
         p = ReglasDeCobro::ProrrateoDiasRestantes(tope, alquiler.FechaRescision());
@@ -545,7 +539,7 @@ void TFImpresionPagoInqGenerico::SetAlquiler(const Importe &monto)
 
 void TFImpresionPagoInqGenerico::SetPagoACuentaConTope(int idDetalle, const Importe &total, const QString &moneda)
 {
-    const PagoACuentaLeido p = leerPagoACuenta(m_con, idDetalle);
+    const PagoACuentaLeido p = LeerPagoACuentaRecibo(m_con, idDetalle);
     const bool parcial = p.aCuenta < total;
     const Importe monto = parcial ? p.aCuenta : total;
     SetTexto(QStringLiteral("QRConcepto"), parcial ? QStringLiteral("PAGO A CUENTA") : QStringLiteral("ALQUILER"));

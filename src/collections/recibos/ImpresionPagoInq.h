@@ -28,6 +28,24 @@ enum class FormatoReciboInq {
 // that is mailed (the double generic 10 mails the compact 12).
 FormatoReciboInq FormatoReciboInquilino(int idFormato, bool paraMail);
 
+// One payment on account of a tenant payment, as its receipt prints it
+// (`existe` false when it is not the current agency's).
+struct PagoACuentaLeido {
+    bool existe = false;
+    Importe aCuenta;
+    Importe saldoAlaFecha;
+    Importe moraAlaFecha;
+    Importe saldoUnificado;
+    QString nroRecibo;
+    QDate fecha;
+    int idPago = 0;
+};
+PagoACuentaLeido LeerPagoACuentaRecibo(Conexion &c, int idDetalle);
+
+// The part of contract month n's billable cap that falls outside the
+// contract (first month, last month, rescission month; later rules win).
+Importe ProrrateoTopeFacturableInq(int n, int mes, const TAlquiler &alquiler, int anio);
+
 // ------------------------------------------------------------ base
 
 // What every tenant receipt layout shares: page margins from the agency

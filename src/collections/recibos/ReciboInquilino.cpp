@@ -7,6 +7,10 @@
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/ReglasDeCobro.h"
+#include "collections/recibos/ImpresionPagoInqFormatos.h"
+#include "collections/recibos/MensajesDeRecibos.h"
+#include "shell/ImpresionGenericaFormatos.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -22,6 +26,7 @@
 #include "shell/SendWhatsApp.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QPrinter>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -182,6 +187,482 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
     return r;
 }
 
+// ---------------------------------------------------------------- the other layouts
+
+const QString LeyendaTerceros = QStringLiteral(
+    "COBRO POR CUENTA Y ORDEN DE TERCEROS, IMPORTE PARA SER ENTREGADO AL PROPIETARIO O A QUIEN CORRESPONDA");
+const QString LeyendaPropietario =
+    QStringLiteral("RECIBIMOS POR CUENTA Y ORDEN DEL PROPIETARIO  PARA APLICAR AL PAGO DE LOS SIGUIENTES CONCEPTOS:");
+
+QString siHay(const QString &prefijo, const QString &valor)
+{
+    return valor.trimmed().isEmpty() ? QString() : prefijo + valor.trimmed();
+}
+
+struct LineaPago {
+    QString descripcion;
+    Importe monto;
+    bool esF = false;
+    bool imprimible = false;
+};
+
+std::vector<LineaPago> leerLineas(Conexion &c, int idPago)
+{
+    Parametros p{{"idPago", idPago}};
+    AsignarIdEmpresa(p);
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT d.descripcion, d.monto, g.codigo, d.imprimible FROM PagosAlquilerDet d "
+                       "JOIN PagosAlquilerEnc e ON e.idPago = d.idPagoAlquiler "
+                       "LEFT JOIN GastosFijosGenericos g ON g.idGastoFijoGenerico = d.idGastoFijoGenerico "
+                       "WHERE d.idPagoAlquiler = :idPago AND e.idEmpresa = :idEmpresa ORDER BY d.idDetalle"),
+        p);
+    std::vector<LineaPago> r;
+    while (q.next())
+        r.push_back({LeerTexto(q.value(0)), LeerImporte(q.value(1)),
+                     LeerTexto(q.value(2)).trimmed().startsWith(QLatin1Char('F'), Qt::CaseInsensitive),
+                     LeerBooleano(q.value(3), false)});
+    return r;
+}
+
+QStringList comprobantesEntregados(Conexion &c, int idPago, bool conBlancos)
+{
+    Parametros p{{"idPago", idPago}};
+    AsignarIdEmpresa(p);
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT c.descripcion, c.mes FROM ComprobantesPagoAlquiler c "
+                                            "JOIN PagosAlquilerEnc e ON e.idPago = c.idPagoAlquiler "
+                                            "WHERE c.idPagoAlquiler = :idPago AND e.idEmpresa = :idEmpresa "
+                                            "AND c.entregado = 1 ORDER BY c.idDetalle"),
+                             p);
+    QStringList r;
+    while (q.next()) {
+        const int mes = LeerEntero(q.value(1), 0);
+        const QString nombre = mes >= 1 && mes <= 12 ? NombreMes(mes) : QString();
+        r << QStringLiteral("Se entregó comp. pago de : ") + LeerTexto(q.value(0)) +
+                 (conBlancos ? QStringLiteral(" ( ") + nombre + QStringLiteral(" )")
+                             : QStringLiteral(" (") + nombre + QLatin1Char(')'));
+    }
+    return r;
+}
+
+// The owner of the contract's property: name and CUIT.
+QString cuitPropietario(Conexion &c, const TAlquiler &a)
+{
+    Parametros p{{"id", a.Inmueble.idPropietario}};
+    AsignarIdEmpresa(p);
+    return LeerTexto(c.Escalar(QStringLiteral("SELECT CUIT FROM Personas WHERE idPersona = :id AND idEmpresa = :idEmpresa"), p));
+}
+
+// The agency's (or collecting entity's) letterhead as the generic family prints it.
+void membreteGenerico(Conexion &c, const TAlquiler &a, bool conRecaudadora, ReciboInqModelo &m)
+{
+    EncabezadoComprobante e = EncabezadoEmpresaActual();
+    bool recaudadora = false;
+    if (conRecaudadora && a.idRecaudadora > 0)
+        recaudadora = EncabezadoRecaudadora(c, a.idRecaudadora, e);
+    m.nombreEmpresa = e.nombre;
+    m.datosEmpresaA = e.lineaA;
+    m.datosEmpresaB = e.lineaB;
+    m.ivaEmpresa = e.condicionIva;
+    m.cuitEmpresa = siHay(QStringLiteral("C.U.I.T : "), e.cuit);
+    m.ingBrutos = siHay(QStringLiteral("Ing. Brutos : "), e.ingBrutos);
+    m.inicioActividades = siHay(QStringLiteral("Inicio de actividades : "), e.inicioActividades);
+    if (!recaudadora && !m.inicioActividades.isEmpty() && EmpresaActual &&
+        !EmpresaActual->legajoMunicipal.trimmed().isEmpty())
+        m.inicioActividades += QStringLiteral("  -  Leg. Munic. ") + EmpresaActual->legajoMunicipal.trimmed();
+    if (!e.rutaLogo.trimmed().isEmpty())
+        m.logo = LeerLogoComprobante(e.rutaLogo, e.rutaLogoWeb);
+    if (EmpresaActual)
+        m.telefonosEmpresa = EmpresaActual->telefonos;
+}
+
+std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const OpcionesReciboInquilino &o,
+                                                     FormatoReciboInq f)
+{
+    using F = FormatoReciboInq;
+    const TParametros &P = ParametrosEmpresa;
+    const EncabezadoPago e = leerEncabezado(c, o.idPago);
+    TAlquiler alquiler(&c);
+    alquiler.Cargar(e.idAlquiler);
+    TFDMPagoAlquiler dm(&c);
+    dm.SetAlquiler(&alquiler);
+    dm.SetModo('D');
+
+    PagoACuentaLeido pa;
+    const bool enCuenta = o.idPagoACuenta > 0;
+    if (enCuenta) {
+        pa = LeerPagoACuentaRecibo(c, o.idPagoACuenta);
+        if (!pa.existe || pa.idPago != o.idPago)
+            throw ErrorVardelia(QStringLiteral("El pago a cuenta no existe o fue eliminado."));
+    }
+    const QDate hoy = Reloj::Hoy();
+    const QString alDia = FormatearFecha(hoy);
+    const TPersona &inq = alquiler.Inquilino;
+    const QString moneda = NombreMoneda(e.idMoneda, &c);
+    const bool familia = f == F::GenericoDoble || f == F::DobleFA || f == F::Generico2 || f == F::OficioDoble;
+    const std::vector<LineaPago> lineas = leerLineas(c, o.idPago);
+    // The generic family leaves the lines kept off the receipt out, and
+    // their amount out of the total; the other layouts print every line.
+    Importe imprimibles;
+    for (const LineaPago &l : lineas)
+        if (l.imprimible)
+            imprimibles += l.monto;
+    const Importe cobrado = familia ? e.aCuenta - imprimibles : e.aCuenta;
+    const int n = dm.EsUltimoMesDelContrato(e.mes, e.anio) && alquiler.duracionContrato > 0 ? alquiler.duracionContrato
+                                                                                            : e.nroPago;
+    const bool aplicaTope = AplicaTopeFacturable(alquiler.Inmueble.idTipoInmueble, &c);
+    // The cap stored with the payment; the contract's when none was.
+    const Importe tope = e.topeFacturable > Importe() ? e.topeFacturable : alquiler.TopeFacturableDelMes(n);
+    const Importe prorrateo = aplicaTope ? ProrrateoTopeFacturableInq(n, e.mes, alquiler, e.anio) : Importe();
+
+    ReciboInqModelo m;
+    m.fecha = enCuenta ? pa.fecha : e.fecha;
+    m.nroRecibo = enCuenta ? pa.nroRecibo : e.numRecibo;
+    m.inquilino = inq.Nombre;
+    m.cuit = inq.CUIT;
+    m.domicilio = inq.Direccion;
+    m.localidad = NombreLocalidad(inq.idLocalidad, &c);
+    m.provincia = NombreProvincia(inq.idProvincia, &c);
+    m.ivaInquilino = DescripcionCondicionIva(inq.idCondIVA, &c);
+    m.inicioContrato = FormatearFecha(alquiler.fecha);
+    m.finContrato = f == F::GenericoDoble && alquiler.sinLimite ? QStringLiteral(" -- ")
+                                                                 : FormatearFecha(alquiler.FechaFinContrato(true));
+    m.concepto = e.saldoUsadoCtaCte > Importe() ? QStringLiteral("SALDO ALQUILER") : QStringLiteral("ALQUILER");
+    m.inmueble = alquiler.Inmueble.direccion;
+    if ((f == F::GenericoDoble || f == F::Generico2 || f == F::OficioDoble) &&
+        !alquiler.Inmueble.piso.trimmed().isEmpty())
+        m.inmueble += QStringLiteral(" - Nro:") + alquiler.Inmueble.numero + QStringLiteral(" Piso:") +
+                      alquiler.Inmueble.piso + QStringLiteral(" Dto:") + alquiler.Inmueble.dpto;
+    m.propietario = alquiler.GetNombrePropietario();
+    m.verPropietario = f == F::DobleFA || f == F::GenericoA5 || P.verPropImpInquilino;
+    m.periodo = textoPeriodo(e);
+    m.alquiler = e.montoAlquiler;
+    m.montoEnLetras = palabras(moneda, cobrado);
+    m.total = cobrado;
+    m.leyendaCobro = LeyendaTerceros;
+
+    // ---- the lines table (7)
+    if (f == F::FF) {
+        membreteGenerico(c, alquiler, false, m);
+        const bool pesos = e.idMoneda == 1;
+        m.textoRecibimos = pesos ? QStringLiteral("Recibí la cantidad de pesos")
+                                 : QStringLiteral("Recibí la cantidad de ") + moneda.toLower();
+        m.textoSonPesos = pesos ? QStringLiteral("Son pesos:") : QStringLiteral("Son ") + moneda.toLower() + QLatin1Char(':');
+        const QString letras = ImporteEnLetras(e.aCuenta).trimmed() + QStringLiteral(" . _____");
+        m.montoEnLetras = m.montoEnLetrasRecibi = letras;
+        if (alquiler.duracionContrato > 0)
+            m.mesDe = QStringLiteral("Mes %1 de %2").arg(n).arg(alquiler.duracionContrato);
+        const QString textoAlq =
+            QStringLiteral("Alquiler mes de ") + m.periodo + QLatin1Char(' ') + alquiler.Inmueble.GetDireccionCompleta();
+        m.filas.push_back(FilaConMonto(textoAlq, e.montoAlquiler, 0));
+        // The payment's lines sort after every code of the layout's own rows.
+        int orden = 100;
+        for (const LineaPago &l : lineas)
+            m.filas.push_back(FilaConMonto(l.descripcion, l.monto, orden++));
+        if (e.montoMora > Importe())
+            m.filas.push_back(FilaConMonto(QStringLiteral("Mora"), e.montoMora, 70));
+        m.total = e.aCuenta;
+        if (enCuenta) {
+            m.total = pa.aCuenta;
+            m.montoEnLetrasRecibi = moneda + QLatin1Char(' ') + ImporteEnLetras(pa.aCuenta).trimmed();
+            m.filas.push_back(FilaConMonto(QStringLiteral("Saldo alquiler"), pa.saldoAlaFecha + pa.moraAlaFecha, 30));
+            m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -pa.aCuenta, 40));
+            m.filas.push_back(FilaConMonto(QStringLiteral("saldo al ") + alDia,
+                                           SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, hoy), 50));
+        } else {
+            const Importe saldo = SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, hoy);
+            if (HaySaldo(saldo)) {
+                m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -e.aCuenta, 80));
+                m.filas.push_back(FilaConMonto(QStringLiteral("saldo al ") + alDia, saldo, 90));
+            }
+        }
+        if (aplicaTope) {
+            m.filas.front() = FilaConMonto(textoAlq, tope, 0);
+            m.filas.push_back(FilaConMonto(QStringLiteral("Otros Conceptos"), e.montoAlquiler - tope, 1));
+            if (enCuenta)
+                m.montoEnLetras = m.montoEnLetrasRecibi = ImporteEnLetras(pa.aCuenta).trimmed();
+            std::stable_sort(m.filas.begin(), m.filas.end(),
+                             [](const FilaRecibo &a, const FilaRecibo &b) { return a.codigo < b.codigo; });
+        }
+        return std::make_unique<TFImpresionPagoInqFormato>(f, m);
+    }
+
+    // ---- the stubs (8)
+    if (f == F::FG) {
+        m.nombreEmpresa = EmpresaActual ? EmpresaActual->Nombre : QString();
+        if (EmpresaActual)
+            m.datosEmpresaA = EmpresaActual->direccion + QStringLiteral(" | tel: ") + EmpresaActual->telefonos +
+                              QStringLiteral(" | ") + NombreLocalidad(EmpresaActual->idLocalidad, &c);
+        m.emision = Reloj::Ahora();
+        m.cuota = QString::number(n);
+        m.carpeta = QString::number(alquiler.numCarpeta);
+        m.vencimiento = FormatearFecha(alquiler.FechaFinContrato(true));
+        m.totalEncabezado = e.aCuenta;
+        const Importe r = aplicaTope ? tope : e.montoAlquiler;
+        m.filas.push_back(FilaConMonto(QStringLiteral("Alq. [") + NombreMes(e.mes) + QLatin1Char(' ') +
+                                           QString::number(e.anio) + QStringLiteral("] en: ") + alquiler.Inmueble.direccion,
+                                       r));
+        for (const LineaPago &l : lineas)
+            m.filas.push_back(FilaConMonto(l.descripcion, l.monto));
+        if (e.montoMora > Importe())
+            m.filas.push_back(FilaConMonto(QStringLiteral("Mora"), e.montoMora));
+        auto pagoYSaldo = [&](const Importe &a, const Importe &s, const Importe &sm) {
+            if (!HaySaldo(sm))
+                return;
+            m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -a));
+            m.filas.push_back(FilaConMonto(QStringLiteral("Saldo (") + FormatearImporte(s, 2) +
+                                               QStringLiteral(") | Saldo + mora al ") + alDia,
+                                           sm));
+            m.verTotal = false;
+        };
+        if (aplicaTope) {
+            if (enCuenta) {
+                m.filas.clear();
+                m.totalEncabezado = pa.aCuenta;
+            } else {
+                const Importe t = SumaFilas(m.filas);
+                if (e.aCuenta < t) {
+                    pagoYSaldo(e.aCuenta, t - e.aCuenta, t - e.aCuenta);
+                    m.verTotalEncabezado = false;
+                }
+            }
+            const Importe d = e.montoAlquiler - tope;
+            if (d > Importe())
+                m.pagare = QStringLiteral("Se adjunta pagaré por: ") + FormatearImporte(d, 2) + QStringLiteral("  Alq ") +
+                           FormatearImporte(tope, 2) + QStringLiteral(" + Pagaré ") + FormatearImporte(d, 2) +
+                           QStringLiteral(" = ") + FormatearImporte(tope + d, 2);
+        } else if (enCuenta) {
+            m.verTotal = false;
+            m.totalEncabezado = pa.aCuenta;
+            m.fecha = pa.fecha;
+            m.filas.push_back(FilaConMonto(QStringLiteral("Saldo alquiler"), pa.saldoAlaFecha + pa.moraAlaFecha));
+            m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -pa.aCuenta));
+            m.filas.push_back(FilaConMonto(QStringLiteral("Saldo (") + FormatearImporte(pa.saldoUnificado, 2) +
+                                               QStringLiteral(") | Saldo + mora al ") + alDia,
+                                           SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, hoy)));
+        } else {
+            pagoYSaldo(e.aCuenta, SaldoDeUnPagoDeAlquiler(c, o.idPago), SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, hoy));
+        }
+        // The footer totals sum every concept, those summed into the sixth row too.
+        m.total = SumaFilas(m.filas);
+        if (aplicaTope && m.verTotalEncabezado)
+            m.totalEncabezado = m.total;
+        return std::make_unique<TFImpresionPagoInqFormato>(f, m);
+    }
+
+    // ---- the generic family (10 to 13) and the A5 receipt (9)
+    Importe positivos, negativos;
+    // 9 and 11 count every negative line and list a proportional discount
+    // of a capped type with its own amount (only while the cap is prorated);
+    // the others list it re-prorated on the cap and leave it out of the sum.
+    const bool montoPropio = f == F::DobleFA || f == F::GenericoA5;
+    auto agregarTitulada = [&m](const FilaRecibo &fila) {
+        m.filas.push_back(fila);
+        m.verTituloOtros = true;
+    };
+    auto agregarLineas = [&]() {
+        for (const LineaPago &l : lineas) {
+            if (familia && l.imprimible)
+                continue;
+            if (l.monto < Importe()) {
+                if (montoPropio || !(l.esF && aplicaTope))
+                    negativos += l.monto;
+            } else {
+                positivos += l.monto;
+            }
+            if (l.esF && aplicaTope) {
+                if (prorrateo > Importe())
+                    agregarTitulada(FilaConMonto(l.descripcion, montoPropio ? l.monto : -prorrateo));
+            } else {
+                agregarTitulada(FilaConMonto(l.descripcion, l.monto));
+            }
+        }
+    };
+    auto agregarMora = [&]() {
+        if (e.montoMora > Importe())
+            agregarTitulada(FilaConMonto(QStringLiteral("Mora"), e.montoMora));
+    };
+
+    if (f == F::GenericoA5) {
+        if (EmpresaActual) {
+            m.nombreEmpresa = EmpresaActual->Nombre;
+            m.telefonosEmpresa = EmpresaActual->telefonos;
+            // Only a file on this computer; no download.
+            if (!EmpresaActual->rutaLogo.trimmed().isEmpty())
+                m.logo = LeerLogoComprobante(EmpresaActual->rutaLogo, QString());
+        }
+    } else if (f == F::DobleFA) {
+        // Reduced letterhead: the logo (no name), address, locality, CUIT and IVA.
+        if (EmpresaActual) {
+            const EncabezadoComprobante em = EncabezadoEmpresaActual();
+            if (!EmpresaActual->rutaLogo.trimmed().isEmpty())
+                m.logo = LeerLogoComprobante(EmpresaActual->rutaLogo, EmpresaActual->rutaLogoWeb);
+            m.datosEmpresaA = em.lineaA;
+            m.datosEmpresaB = em.lineaB;
+            m.cuitEmpresa = QStringLiteral("C.U.I.T I Ing. Brutos: ") + EmpresaActual->CUIT;
+            m.ivaEmpresa = em.condicionIva;
+        }
+    } else {
+        membreteGenerico(c, alquiler, true, m);
+    }
+
+    // Balances.
+    if (enCuenta) {
+        m.total = pa.aCuenta;
+        m.concepto = QStringLiteral("PAGO A CUENTA");
+        m.montoEnLetras = moneda + QLatin1Char(' ') + ImporteEnLetras(pa.aCuenta).trimmed();
+        const Importe b = pa.saldoAlaFecha + pa.moraAlaFecha;
+        const Importe s = SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, hoy);
+        // 9 and 11 print the balances as they are; the others print a debt negative.
+        m.saldoAlquiler = montoPropio || b <= Importe() ? b : -b;
+        m.saldo = montoPropio || s <= Importe() ? s : -s;
+        m.textoSaldo = montoPropio ? QStringLiteral("saldo al ") + alDia : QStringLiteral("Saldo al ") + alDia + QLatin1Char(':');
+        m.verSaldoAlquiler = m.verSaldo = true;
+    } else {
+        const Importe s = SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, hoy);
+        // The double A4 asks for the pending balance only when the payment was partial.
+        if (HaySaldo(s) && (f != F::GenericoDoble || e.total != e.aCuenta)) {
+            m.verSaldo = true;
+            m.textoSaldo = QStringLiteral("saldo al ") + alDia;
+            m.saldo = s;
+            m.concepto = QStringLiteral("PAGO A CUENTA");
+        }
+    }
+
+    // Contract data and the concept list.
+    if (f == F::GenericoDoble) {
+        if (alquiler.numCarpeta > 0)
+            m.carpeta = QString::number(alquiler.numCarpeta);
+        m.pago = alquiler.sinLimite || alquiler.duracionContrato <= 0
+                     ? QString::number(n)
+                     : QString::number(n) + QStringLiteral(" / ") + QString::number(alquiler.duracionContrato);
+    } else if (f == F::DobleFA) {
+        m.carpeta = QString::number(alquiler.numCarpeta);
+    }
+    const bool moraPrimero = f == F::GenericoDoble || f == F::OficioDoble;
+    if (moraPrimero)
+        agregarMora();
+    agregarLineas();
+    if (f != F::DobleFA && f != F::GenericoA5)
+        for (const QString &msj : MensajesReciboInquilino(c, inq.idPersona, alquiler.Inmueble.idTipoInmueble))
+            m.filas.push_back(FilaDeTexto(msj, 2));
+    if (!moraPrimero)
+        agregarMora();
+    if (P.permiteGastoFijoPorcetaje && familia && f != F::DobleFA)
+        for (const QString &cmp : comprobantesEntregados(c, o.idPago, f == F::GenericoDoble))
+            agregarTitulada(FilaDeTexto(cmp));
+
+    // The billable cap.
+    bool ocultarLista = false; // a payment on account of a capped type prints no rows
+    if (aplicaTope) {
+        m.alquiler = tope;
+        Importe t = tope + positivos + negativos + e.montoMora;
+        if (f != F::GenericoDoble || std::any_of(lineas.begin(), lineas.end(), [](const LineaPago &l) { return l.esF; }))
+            t -= prorrateo;
+        if (montoPropio)
+            t -= e.saldoUsadoCtaCte;
+        if (enCuenta) {
+            const bool parcial = pa.aCuenta < t;
+            const Importe monto = parcial ? pa.aCuenta : t;
+            m.concepto = parcial ? QStringLiteral("PAGO A CUENTA") : QStringLiteral("ALQUILER");
+            m.total = monto;
+            m.montoEnLetras = moneda + QLatin1Char(' ') + ImporteEnLetras(monto).trimmed();
+            m.verSaldo = m.verSaldoAlquiler = false;
+            ocultarLista = true;
+        } else {
+            Importe monto = t;
+            m.concepto = QStringLiteral("ALQUILER");
+            if ((montoPropio || e.total != e.aCuenta) && e.aCuenta < t) {
+                monto = e.aCuenta;
+                m.concepto = QStringLiteral("PAGO A CUENTA");
+            }
+            m.total = monto;
+            m.montoEnLetras = palabras(moneda, monto);
+            m.verSaldo = m.verSaldoAlquiler = false;
+        }
+    }
+
+    if (f == F::GenericoA5) {
+        if (ocultarLista)
+            m.filas.clear();
+        return std::make_unique<TFImpresionPagoInqFormato>(f, m);
+    }
+
+    // Payment form box.
+    if (P.reciboInqFormaDePago) {
+        const Importe base = aplicaTope ? alquiler.TopeFacturableDelMes(n) : alquiler.MontoAlquilerDelMes(n);
+        const Importe efectivo = base.Porcentaje(alquiler.GetPorcComisionInmo());
+        const Importe totalRecibo = enCuenta ? pa.aCuenta : cobrado;
+        m.efectivo = FormatearImporte(efectivo, 2);
+        m.deposito = FormatearImporte(totalRecibo - efectivo, 2);
+        m.verFormaPago = e.depositadoEnBanco;
+    }
+    if (f != F::DobleFA) {
+        if (o.imprimirObservaciones && e.hayObs && !e.obs.trimmed().isEmpty())
+            agregarTitulada(FilaDeTexto(e.obs));
+        const bool aviso = f == F::Generico2 || (f == F::GenericoDoble && !aplicaTope);
+        if (aviso && !TFImpresionPagoInqGenerico::EsMesFinDeContrato(e.mes, e.anio, alquiler) &&
+            alquiler.AjusteComienzaEnMes(n + 1))
+            agregarTitulada(FilaDeTexto(QStringLiteral("El prox. mes el importe de alquiler se ajustará a: ") +
+                                        FormatearImporte(alquiler.MontoAlquilerDelMes(n + 1), 2)));
+        if (P.cambiarLetraRecibo) {
+            m.letra = o.letra;
+            m.verLeyendaLetra = o.letra == QLatin1String("X");
+        }
+        if (f != F::OficioDoble && EmpresaActual && EmpresaActual->verOrientacionConsumidor) {
+            m.verOrientacion = true;
+            m.orientacion = QStringLiteral("Orientación al consumidor Provincia de Buenos Aires ") +
+                            P.telefonoOrientacionConsumidor;
+        }
+    }
+
+    if (ocultarLista)
+        m.filas.clear();
+
+    // The agency's variants each layout honours.
+    if (f == F::Generico2) {
+        if (P.reciboInqLetraB) {
+            m.letra = QStringLiteral("B");
+            m.verLeyendaLetra = false;
+        }
+        if (P.reciboInqPreimpreso) {
+            m.verMembrete = false;
+            m.verFirma = false;
+            m.verCorte = false;
+            m.textoRecibimos = QStringLiteral("Recibí(mos)");
+        }
+        if (P.reciboInqOcultarPropietario)
+            m.verPropietario = false;
+    } else if (f == F::GenericoDoble) {
+        if (P.reciboInqCuitPropietario)
+            m.propietario += QStringLiteral(" ( ") + cuitPropietario(c, alquiler) + QStringLiteral(" )");
+        if (P.reciboInqOcultarLeyendaTerceros)
+            m.verLeyendaCobro = false;
+        if (P.reciboInqLetraB) {
+            m.letra = QStringLiteral("B");
+            m.verLeyendaLetra = false;
+        }
+        m.inquilinoDestacado = P.reciboInqInquilinoDestacado;
+        if (P.reciboInqOcultarPropietario)
+            m.verPropietario = false;
+        if (P.reciboInqLeyendaPropietario)
+            m.leyendaCobro = LeyendaPropietario;
+    } else if (f == F::OficioDoble) {
+        if (P.reciboInqPreimpreso) {
+            m.verMembrete = false;
+            m.verCorte = false;
+            m.marcoPagina = false;
+        }
+        if (P.reciboInqSinIdentificacion)
+            m.verIdentificacion = false;
+        if (P.reciboInqOcultarLeyendaTerceros)
+            m.verLeyendaCobro = false;
+        m.inquilinoDestacado = P.reciboInqInquilinoDestacado;
+        if (P.reciboInqOcultarPropietario)
+            m.verPropietario = false;
+    }
+    return std::make_unique<TFImpresionPagoInqFormato>(f, m);
+}
+
 QString cortado(const QString &texto)
 {
     return texto.size() > 45 ? texto.left(45) + QStringLiteral(" ...") : texto;
@@ -192,11 +673,10 @@ QString cortado(const QString &texto)
 std::unique_ptr<TFImpresionPagoInqBase> ArmarReciboInquilino(Conexion &c, const OpcionesReciboInquilino &o,
                                                              bool paraMail)
 {
-    switch (FormatoReciboInquilino(ParametrosEmpresa.idFormatoImpPagoInq, paraMail)) {
-    default:
-        // The other layouts are not built yet: they print as the generic one.
+    const FormatoReciboInq f = FormatoReciboInquilino(ParametrosEmpresa.idFormatoImpPagoInq, paraMail);
+    if (f == FormatoReciboInq::Generico)
         return armarGenerico(c, o);
-    }
+    return armarFormato(c, o, f);
 }
 
 int ImprimirReciboInquilino(const OpcionesReciboInquilino &o, bool conCopias, bool vistaPrevia, QWidget *padre,

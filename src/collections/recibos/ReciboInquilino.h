@@ -26,9 +26,10 @@ struct OpcionesReciboInquilino {
 };
 
 // The receipt of the agency's layout (idFormatoImpPagoInq) filled from the
-// stored payment; `paraMail` takes the layout of the mailed PDF. Layouts
-// not built yet print as the generic one. Throws ErrorVardelia when the
-// payment is not the current agency's.
+// stored payment; `paraMail` takes the layout of the mailed PDF. The generic
+// layout is TFImpresionPagoInqGenerico, every other one a
+// TFImpresionPagoInqFormato. Throws ErrorVardelia when the payment (or the
+// payment on account) is not the current agency's.
 std::unique_ptr<TFImpresionPagoInqBase> ArmarReciboInquilino(Conexion &c, const OpcionesReciboInquilino &o,
                                                              bool paraMail = false);
 

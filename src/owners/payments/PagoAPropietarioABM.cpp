@@ -486,6 +486,7 @@ void TFPagoAPropietarioABM::Inicializar(const QString &modo, int idPago)
     }
     if (!nuevo) {
         bloquearPropietario(true);
+        DTPFecha->setEnabled(false);
         PPeriodo->setEnabled(false);
         FEHonorarios->setEnabled(false);
         for (QAction *a : {AAgregarItem, AEliminarItem, ARango, ASeleccionarAlquileres})

@@ -152,6 +152,12 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const QList<int> &idsP
     return ordenados;
 }
 
+QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, int idAlquiler)
+{
+    return leerPagos(c, "PAE.idAlquiler = :idAlquiler", " ORDER BY PAE.nroPago, PAE.idPago",
+                     conEmpresa({{"idAlquiler", idAlquiler}}));
+}
+
 QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, int idPagoAPropietario)
 {
     return leerPagos(c, "PAE.idPagoApropietario = :idPagoAPropietario",
@@ -285,6 +291,14 @@ PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPa
             p.lineas.removeAt(i);
         }
     return p;
+}
+
+PagoInquilino ComponerProximoMesGarantizado(Conexion &c, TAlquiler &alquiler)
+{
+    TFDMPagoAlquiler dm(&c);
+    dm.SetAlquiler(&alquiler);
+    const TFDMPagoAlquiler::SiguientePago s = dm.GetSiguientePago();
+    return ComponerMesGarantizado(c, alquiler, s.nroPago, s.mes, s.anio);
 }
 
 bool ExistePagoDeMeses(Conexion &c, int idAlquiler, int desde, int hasta)

@@ -33,6 +33,8 @@ struct PagoInquilinoLeido {
 // The payments with those keys with their lines, in the order of the keys;
 // keys of other agencies or that do not exist are left out.
 QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const QList<int> &idsPago);
+// Every payment of a contract, paid or not, by payment number.
+QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, int idAlquiler);
 // The payments handed over by an owner payment, in the contract's settlement
 // order and then by payment date.
 QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, int idPagoAPropietario);
@@ -72,6 +74,9 @@ PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, 
 // not guaranteed or a tenant payment already covers the month. Nothing is
 // written.
 PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPago, int mes, int anio);
+// The same for the contract's next month without payment (the month after
+// the last one its payments cover).
+PagoInquilino ComponerProximoMesGarantizado(Conexion &c, TAlquiler &alquiler);
 
 // A tenant payment of the contract covers one of the contract months
 // desde..hasta (hasta 0: desde alone): its first month, its last one or

@@ -37,6 +37,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -222,6 +224,8 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
         {"facturar", "Importe a facturar", true, 95, FormatoColumna::Importe},
         {"comisionFacturable", "Comisión facturable", true, 95, FormatoColumna::Importe},
         {"total", "Total  pago inquilino", true, 95, FormatoColumna::Importe},
+        {"entregadosPagos", "Total gastos entregados pagos", true, 95, FormatoColumna::Importe},
+        {"trasladados", "Total gastos trasladados al ticket", true, 95, FormatoColumna::Importe},
     });
     LSinAlquileres = new QLabel(QStringLiteral("Seleccione los alquileres que desea liquidar al  propietario"),
                                 TSAlquileres);
@@ -263,12 +267,15 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     SELimite->setRange(1, 100);
     SELimite->setValue(10);
     SELimite->hide();
+    CBDetalleManual = new QCheckBox(QStringLiteral("Facturación con detalle manual"), TSAlquileres);
+    CBDetalleManual->setObjectName(QStringLiteral("CBDetalleManual"));
     BGenerar = new QPushButton(QStringLiteral("Generar Liquidación"), TSAlquileres);
     BGenerar->setObjectName(QStringLiteral("BGenerar"));
     botonesAlq->addWidget(BEliminarAlquiler);
     botonesAlq->addWidget(BEliminarTodos);
     botonesAlq->addWidget(CBLimitar);
     botonesAlq->addWidget(SELimite);
+    botonesAlq->addWidget(CBDetalleManual);
     botonesAlq->addStretch();
     botonesAlq->addWidget(BGenerar);
     va->addLayout(botonesAlq);
@@ -277,6 +284,12 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     connect(BEliminarAlquiler, &QPushButton::clicked, this, &TFLiquidacionPropABM::AEliminarAlquilerExecute);
     connect(BEliminarTodos, &QPushButton::clicked, this, &TFLiquidacionPropABM::AEliminarTodosExecute);
     connect(CBLimitar, &QCheckBox::toggled, SELimite, &QWidget::setVisible);
+    connect(CBDetalleManual, &QCheckBox::toggled, this, [this](bool manual) {
+        // One invoice with a typed detail: no limit of rents per invoice.
+        CBLimitar->setVisible(!manual);
+        SELimite->setVisible(!manual && CBLimitar->isChecked());
+        ADetallarInmuebles->setVisible(manual);
+    });
     connect(BGenerar, &QPushButton::clicked, this, &TFLiquidacionPropABM::AGenerarExecute);
 
     // Detail
@@ -291,11 +304,56 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     DBGIngresos->Modelo()->DefinirColumnas({{"descripcion", "Descripción", true, 560, FormatoColumna::Texto},
                                             {"monto", "Total", true, 110, FormatoColumna::Importe}});
     vd->addWidget(DBGIngresos, 1);
+    // The typed detail of a manual-detail invoice.
+    PDetalleLibre = new QGroupBox(QStringLiteral("Detalle Libre"), TSDetalle);
+    PDetalleLibre->setObjectName(QStringLiteral("PDetalleLibre"));
+    auto *gl = new QGridLayout(PDetalleLibre);
+    MDetalleLibre = new QPlainTextEdit(PDetalleLibre);
+    MDetalleLibre->setObjectName(QStringLiteral("MDetalleLibre"));
+    MDetalleLibre->setMaximumHeight(70);
+    LCaracteres = new QLabel(PDetalleLibre);
+    LCaracteres->setObjectName(QStringLiteral("LCaracteres"));
+    EdTotalLibre = new TTarvoFloatEdit(PDetalleLibre);
+    EdTotalLibre->setObjectName(QStringLiteral("EdTotalLibre"));
+    EdHonorariosLibre = new TTarvoFloatEdit(PDetalleLibre);
+    EdHonorariosLibre->setObjectName(QStringLiteral("EdHonorariosLibre"));
+    BAceptarLibre = new QPushButton(QStringLiteral("Aceptar"), PDetalleLibre);
+    BAceptarLibre->setObjectName(QStringLiteral("BAceptarLibre"));
+    BCancelarLibre = new QPushButton(QStringLiteral("Cancelar"), PDetalleLibre);
+    BCancelarLibre->setObjectName(QStringLiteral("BCancelarLibre"));
+    gl->addWidget(new QLabel(QStringLiteral("Inmuebles liquidados:"), PDetalleLibre), 0, 0);
+    gl->addWidget(MDetalleLibre, 0, 1, 1, 5);
+    gl->addWidget(new QLabel(QStringLiteral("Máximo 255 Caracteres:"), PDetalleLibre), 1, 1);
+    gl->addWidget(LCaracteres, 1, 2);
+    gl->addWidget(new QLabel(QStringLiteral("Total:"), PDetalleLibre), 2, 0);
+    gl->addWidget(EdTotalLibre, 2, 1);
+    gl->addWidget(new QLabel(QStringLiteral("Honorarios:"), PDetalleLibre), 2, 2);
+    gl->addWidget(EdHonorariosLibre, 2, 3);
+    gl->addWidget(BAceptarLibre, 2, 4);
+    gl->addWidget(BCancelarLibre, 2, 5);
+    PDetalleLibre->hide();
+    vd->addWidget(PDetalleLibre);
+    connect(MDetalleLibre, &QPlainTextEdit::textChanged, this, [this] {
+        QString t = MDetalleLibre->toPlainText();
+        if (t.size() > 255) {
+            const QSignalBlocker b(MDetalleLibre);
+            t = t.left(255);
+            MDetalleLibre->setPlainText(t);
+            MDetalleLibre->moveCursor(QTextCursor::End);
+        }
+        LCaracteres->setText(FormatearEntero(t.size()) + QStringLiteral(" Caracteres usados."));
+    });
+    connect(BAceptarLibre, &QPushButton::clicked, this, &TFLiquidacionPropABM::AAceptarDetalleLibreExecute);
+    connect(BCancelarLibre, &QPushButton::clicked, PDetalleLibre, &QWidget::hide);
     PMIngresos = new QMenu(this);
     AVerDetalleFactura = PMIngresos->addAction(QStringLiteral("Ver detalles de la factura"));
     AVerDetalleFactura->setObjectName(QStringLiteral("AVerDetalleFactura"));
     AItemsExtra = PMIngresos->addAction(QStringLiteral("Items extra de la factura"));
     AItemsExtra->setObjectName(QStringLiteral("AItemsExtra"));
+    ADetallarInmuebles = PMIngresos->addAction(QStringLiteral("Detallar Inmuebles facturados"));
+    ADetallarInmuebles->setObjectName(QStringLiteral("ADetallarInmuebles"));
+    ADetallarInmuebles->setVisible(false);
+    connect(ADetallarInmuebles, &QAction::triggered, this, &TFLiquidacionPropABM::ADetallarInmueblesExecute);
     AImprimirFacturaPopup = PMIngresos->addAction(QStringLiteral("Imprimir factura"));
     AImprimirFacturaPopup->setObjectName(QStringLiteral("AImprimirFacturaPopup"));
     PMIngresos->setDefaultAction(AVerDetalleFactura);
@@ -587,7 +645,7 @@ void TFLiquidacionPropABM::refrescarAlquileres()
                               QVariant::fromValue(f.renta.facturado),
                               QVariant::fromValue(f.renta.comisionFacturable),
                               QVariant::fromValue(f.pago.total + f.pago.saldoUsadoCtaCte),
-                              QVariant(),
+                              QVariant::fromValue(LineasPago::EntregadosAlPropietario(f.pago.lineas)),
                               QVariant::fromValue(f.renta.gastosTrasladados)};
     qAlquileres.CargarFilas(filas);
     const bool vacio = filas.isEmpty();
@@ -707,13 +765,17 @@ void TFLiquidacionPropABM::AGarantizadoExecute()
         return;
     std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFPagoAlquilerABM, this));
     auto *entrada = dynamic_cast<ITFPagoAlquilerABM *>(ventana.get());
-    if (!entrada) {
-        MensajeInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
-        return;
-    }
     TAlquiler alquiler(m_conexion);
     try {
         alquiler.Cargar(contratos.IdAlquiler());
+        if (!entrada) {
+            // Without the tenant payment entry's guaranteed mode: the
+            // contract's next unpaid month, composed as the entry would.
+            m_liq->Rentas().AgregarAlquilerGarantizado(ComponerProximoMesGarantizado(con(), alquiler));
+            BBuscar->setEnabled(false);
+            alquileresAgregados();
+            return;
+        }
         entrada->ModoPagoGarantizado(true);
         entrada->Inicializar(QStringLiteral("A"), 0, &alquiler);
         entrada->SetTitulo(QStringLiteral("Detalle de lo que debería pagar el inquilino"));
@@ -775,7 +837,8 @@ bool TFLiquidacionPropABM::GenerarLiquidacion()
         return false;
     }
     TLiquidacionPropietario::DatosGeneracion d;
-    d.pagosPorFactura = CBLimitar->isChecked() ? SELimite->value() : 9999;
+    d.detalleManual = CBDetalleManual->isChecked();
+    d.pagosPorFactura = CBLimitar->isChecked() && !d.detalleManual ? SELimite->value() : 9999;
     d.idPropietario = m_propietario.idPersona;
     d.idCondIVA = m_propietario.idCondIVA;
     d.porcIva = PIva->isHidden() ? Importe() : EIva->GetImporte();
@@ -792,7 +855,8 @@ bool TFLiquidacionPropABM::GenerarLiquidacion()
     PCPaginas->setTabVisible(detalle, true);
     PCPaginas->setCurrentIndex(detalle);
     for (QWidget *w : std::initializer_list<QWidget *>{BBuscar, CBMes, SEAnio, CBMesHasta, SEAnioHasta, CBLimitar,
-                                                       SELimite, BEliminarAlquiler, BEliminarTodos, CBRecaudadora})
+                                                       SELimite, BEliminarAlquiler, BEliminarTodos, CBRecaudadora,
+                                                       CBDetalleManual})
         w->setEnabled(false);
     for (QWidget *w : std::initializer_list<QWidget *>{BRango, BSeleccionar, BGenerar})
         w->hide();
@@ -887,6 +951,8 @@ void TFLiquidacionPropABM::AVerDetalleFacturaExecute()
                 if (d.idFactura == idFactura)
                     items.append({d.descripcion, d.monto});
             factura.AgregarItems(items);
+            if (m_liq->DetalleManual())
+                factura.SuspenderCalculos();
             for (const FacturaLiquidacion &f : m_liq->Facturas()) {
                 if (f.idFactura != idFactura)
                     continue;
@@ -898,12 +964,42 @@ void TFLiquidacionPropABM::AVerDetalleFacturaExecute()
                         factura.SetAlquiler(r.pago.idPago);
                 }
             }
+            if (m_liq->DetalleManual())
+                factura.MostrarDetalleLibre(m_liq->GetDetalleLibre(), m_liq->GetHonorariosLibre(),
+                                            m_liq->GetTotalLibre());
         }
     } catch (const std::exception &e) {
         MensajeAdvertencia(TextoDeError(e));
         return;
     }
     Modal::Ejecutar(factura);
+}
+
+void TFLiquidacionPropABM::ADetallarInmueblesExecute()
+{
+    if (!m_liq->Generada() || !m_liq->DetalleManual() || m_modo != QLatin1String("A"))
+        return;
+    MDetalleLibre->setPlainText(m_liq->GetDetalleLibre());
+    EdTotalLibre->SetImporte(m_liq->GetTotalLibre());
+    EdHonorariosLibre->SetImporte(m_liq->GetHonorariosLibre());
+    PDetalleLibre->show();
+    MDetalleLibre->setFocus();
+}
+
+void TFLiquidacionPropABM::AAceptarDetalleLibreExecute()
+{
+    const Importe tope = Importe::DesdeEntero(999999999);
+    const Importe total = EdTotalLibre->GetImporte(), honorarios = EdHonorariosLibre->GetImporte();
+    for (const Importe &v : {total, honorarios})
+        if (v < Importe() || tope < v) {
+            MensajeAdvertencia(QStringLiteral("¡Valor mal ingresado!"));
+            return;
+        }
+    PDetalleLibre->hide();
+    m_liq->SetDetalleLibre(MDetalleLibre->toPlainText());
+    m_liq->SetTotales(honorarios, total, qIngresos.Vacio() ? -1 : qIngresos.FilaActual(),
+                      qEgresos.Vacio() ? -1 : qEgresos.FilaActual());
+    refrescarDetalle();
 }
 
 void TFLiquidacionPropABM::imprimirFactura(bool vistaPrevia)

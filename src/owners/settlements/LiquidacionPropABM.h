@@ -12,6 +12,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -98,6 +99,15 @@ public:
     QCheckBox *CBLimitar = nullptr;
     QSpinBox *SELimite = nullptr;
     QPushButton *BGenerar = nullptr;
+    QCheckBox *CBDetalleManual = nullptr;
+    QAction *ADetallarInmuebles = nullptr;
+    QWidget *PDetalleLibre = nullptr;
+    QPlainTextEdit *MDetalleLibre = nullptr;
+    QLabel *LCaracteres = nullptr;
+    TTarvoFloatEdit *EdTotalLibre = nullptr;
+    TTarvoFloatEdit *EdHonorariosLibre = nullptr;
+    QPushButton *BAceptarLibre = nullptr;
+    QPushButton *BCancelarLibre = nullptr;
     QPushButton *BGarantizado = nullptr;
     QProgressBar *PBProgreso = nullptr;
     QMenu *PMAlquileres = nullptr;
@@ -145,6 +155,8 @@ public slots:
     void AVerDetalleFacturaExecute();
     void AImprimirFacturaExecute();
     void AVistaPreviaFacturaExecute();
+    void ADetallarInmueblesExecute();
+    void AAceptarDetalleLibreExecute();
 
 private:
     Conexion &con() const;

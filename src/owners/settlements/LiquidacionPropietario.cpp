@@ -146,7 +146,9 @@ void TLiquidacionPropietario::Generar(const DatosGeneracion &d)
     if (Alquileres().isEmpty())
         throw ErrorVardelia("Debe seleccionar los alquileres pagos que desea liquidarle al propietario.");
     m_datos = d;
-    const int porFactura = std::max(1, d.pagosPorFactura);
+    m_detalleManual = d.detalleManual;
+    // A manual-detail invoice holds every rent.
+    const int porFactura = d.detalleManual ? int(Alquileres().size()) : std::max(1, d.pagosPorFactura);
     const bool conIva = EmpresaActual && EmpresaActual->facturaIva && d.porcIva > Importe();
     const int n = int(Alquileres().size());
 
@@ -197,7 +199,26 @@ void TLiquidacionPropietario::Generar(const DatosGeneracion &d)
     m_ingresos.append(complementos);
     for (const FacturaLiquidacion &f : m_facturas)
         ActualizarTotalesIngresos(f.idFactura);
+    if (m_detalleManual) {
+        m_totalLibre = m_facturas.first().total;
+        m_honorariosLibre = m_facturas.first().honorarios;
+    }
     m_generada = true;
+}
+
+void TLiquidacionPropietario::SetTotales(const Importe &honorarios, const Importe &total, int filaIngreso,
+                                         int filaEgreso)
+{
+    m_honorariosLibre = honorarios;
+    m_totalLibre = total;
+    if (filaIngreso >= 0 && filaIngreso < m_ingresos.size()) {
+        IngresoLiquidacion &i = m_ingresos[filaIngreso];
+        i.monto = total;
+        if (i.idFactura > 0)
+            i.totalGenerado = total - TotalDeducciones(i.idFactura);
+    }
+    if (filaEgreso >= 0 && filaEgreso < m_egresos.size())
+        m_egresos[filaEgreso].monto = honorarios;
 }
 
 void TLiquidacionPropietario::agregarConceptos(int idAlquiler, int idFactura, bool variasFilas)
@@ -375,9 +396,9 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
         const int idPago =
             c.Escalar("INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, mesPagado, mesPagadoHasta, anioPagado, "
                       "anioPagadoHasta, honorariosInmo, total, idMoneda, numRecibo, idRecaudadora, idLiquidacion, "
-                      "idFactura, idCondIVA, detalleLibre, porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, "
+                      "idFactura, idCondIVA, detalleLibre, obs, porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, "
                       "estado) VALUES (:idPropietario, :fecha, :mes, :mesHasta, :anio, :anioHasta, :honorarios, "
-                      ":total, :idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, :idFactura, :idCondIVA, 0, "
+                      ":total, :idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, :idFactura, :idCondIVA, :libre, :obs, "
                       ":porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPago",
                       {{"idPropietario", m_datos.idPropietario},
                        {"fecha", fecha},
@@ -385,8 +406,10 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
                        {"mesHasta", idONulo(p.mesHasta)},
                        {"anio", p.anio},
                        {"anioHasta", idONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
-                       {"honorarios", dinero(f.honorarios)},
-                       {"total", dinero(f.total)},
+                       {"honorarios", dinero(m_detalleManual ? m_honorariosLibre : f.honorarios)},
+                       {"total", dinero(m_detalleManual ? m_totalLibre : f.total)},
+                       {"libre", m_detalleManual ? 1 : 0},
+                       {"obs", m_detalleManual ? QVariant(m_textoLibre) : QVariant(QMetaType::fromType<QString>())},
                        {"idMoneda", idMoneda},
                        {"numRecibo", numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>())
                                                              : QVariant(numero.numero)},

@@ -102,6 +102,8 @@ public:
         Importe porcIva; // applied when the agency invoices VAT; 0 with a collecting entity
         TPeriodoMeses periodo;
         QDate fecha;
+        // One invoice whose detail, total and fees the user types.
+        bool detalleManual = false;
     };
     // Splits the rents into invoices and builds the income and expense rows,
     // the complements of rent above the billable cap and the programmed
@@ -125,6 +127,17 @@ public:
     void BorrarDeduccion(int idDeduccion);
     Importe TotalDeducciones(int idFactura) const;
     void ActualizarTotalesIngresos(int idFactura);
+
+    // ------------------------------------------------- manual-detail invoice
+    bool DetalleManual() const { return m_detalleManual; }
+    void SetDetalleLibre(const QString &texto) { m_textoLibre = texto.left(255); }
+    QString GetDetalleLibre() const { return m_textoLibre; }
+    // Keeps the fees and total typed; the income row filaIngreso takes the
+    // total and the expense row filaEgreso the fees (-1: none). Posting
+    // stores them on the invoice's owner payment.
+    void SetTotales(const Importe &honorarios, const Importe &total, int filaIngreso, int filaEgreso);
+    Importe GetTotalLibre() const { return m_totalLibre; }
+    Importe GetHonorariosLibre() const { return m_honorariosLibre; }
 
     // Incomes less expenses.
     Importe Total() const;
@@ -159,6 +172,10 @@ private:
     QList<EgresoLiquidacion> m_egresos;
     QList<DeduccionLiquidacion> m_deducciones;
     int m_ultimaDeduccion = 0;
+    bool m_detalleManual = false;
+    QString m_textoLibre;
+    Importe m_totalLibre;
+    Importe m_honorariosLibre;
     int m_idLiquidacion = 0;
     Encabezado m_guardada;
 };

@@ -24,8 +24,32 @@
 #include <QSqlQuery>
 #include <QToolBar>
 
-namespace {
-constexpr int kSi = 6;
+QVariant PeriodoLiquidacionDeFila(const Dataset &q)
+{
+    TPeriodoMeses p{LeerEntero(q.Valor("mesLiquidado"), 1), LeerEntero(q.Valor("anioLiquidado"), 0),
+                    LeerEntero(q.Valor("mesLiquidadoHasta"), 0), LeerEntero(q.Valor("anioLiquidadoHasta"), 0)};
+    if (p.mesHasta <= 0)
+        p.mesHasta = p.anioHasta = 0;
+    return TextoPeriodo(p);
+}
+
+bool EliminarLiquidacionConPreguntas(Conexion &c, int idLiquidacion, QString &aviso)
+{
+    if (!Preguntar("¿ Realmente desea ELIMINAR la liquidación seleccionada ?"))
+        return false;
+    QList<int> terminados;
+    try {
+        terminados = EliminarLiquidacionPropietario(c, idLiquidacion);
+    } catch (const std::exception &e) {
+        MostrarAdvertencia("No se pudo realizar la operación.\n" + TextoDeError(e));
+        return false;
+    }
+    aviso = "Se eliminó correctamente la liquidación al propietario.";
+    if (!terminados.isEmpty())
+        aviso += "\nLa liquidación había finalizado " +
+                 QString(terminados.size() == 1 ? "un contrato" : "%1 contratos").arg(terminados.size()) +
+                 "; si corresponde, habilítelo desde el contrato.";
+    return true;
 }
 
 TFLiquidacionesPropietarios::TFLiquidacionesPropietarios(QWidget *parent) : TFFormBaseInforme(parent)
@@ -41,13 +65,7 @@ TFLiquidacionesPropietarios::TFLiquidacionesPropietarios(QWidget *parent) : TFFo
                      "AND (:idPropietario = -1 OR L.idPropietario = :idPropietario) AND __FILTRO_DE_BUSQUEDA__ "
                      "ORDER BY L.fecha DESC, PE.Nombre");
     qInforme->SetParametro("idPropietario", -1);
-    qInforme->AgregarCampoCalculado("periodoLiquidacion", [](const Dataset &q) -> QVariant {
-        TPeriodoMeses p{LeerEntero(q.Valor("mesLiquidado"), 1), LeerEntero(q.Valor("anioLiquidado"), 0),
-                        LeerEntero(q.Valor("mesLiquidadoHasta"), 0), LeerEntero(q.Valor("anioLiquidadoHasta"), 0)};
-        if (p.mesHasta <= 0)
-            p.mesHasta = p.anioHasta = 0;
-        return TextoPeriodo(p);
-    });
+    qInforme->AgregarCampoCalculado("periodoLiquidacion", PeriodoLiquidacionDeFila);
     DBSGInforme->Modelo()->DefinirColumnas({
         {"fecha", "Fecha", true, 90, FormatoColumna::Fecha},
         {"periodoLiquidacion", "Período Liquidado", true, 260, FormatoColumna::Texto},
@@ -181,21 +199,9 @@ void TFLiquidacionesPropietarios::AEliminarExecute()
 {
     if (qInforme->Vacio() || !AEliminar->isEnabled())
         return;
-    if (MensajeConfirmacion("¿ Realmente desea ELIMINAR la liquidación seleccionada ?") != kSi)
+    QString aviso;
+    if (!EliminarLiquidacionConPreguntas(ConexionDatos(), LeerEntero(qInforme->Valor("idLiquidacion"), 0), aviso))
         return;
-    QList<int> terminados;
-    try {
-        terminados = EliminarLiquidacionPropietario(ConexionDatos(),
-                                                    LeerEntero(qInforme->Valor("idLiquidacion"), 0));
-    } catch (const std::exception &e) {
-        MensajeAdvertencia("No se pudo realizar la operación.\n" + TextoDeError(e));
-        return;
-    }
     AProcesarExecute();
-    QString texto = "Se eliminó correctamente la liquidación al propietario.";
-    if (!terminados.isEmpty())
-        texto += "\nLa liquidación había finalizado " +
-                 QString(terminados.size() == 1 ? "un contrato" : "%1 contratos").arg(terminados.size()) +
-                 "; si corresponde, habilítelo desde el contrato.";
-    MensajeInformacion(texto);
+    MensajeInformacion(aviso);
 }

@@ -1,8 +1,23 @@
 #pragma once
 #include "FrameWork/FormBaseInforme.h"
 
+#include <QVariant>
+
+class Conexion;
+class Dataset;
+
 class QAction;
 class QComboBox;
+
+// The period a settlement row covers ("Marzo de 2024", "Enero ... Marzo de
+// 2024"), from its mesLiquidado, anioLiquidado, mesLiquidadoHasta and
+// anioLiquidadoHasta.
+QVariant PeriodoLiquidacionDeFila(const Dataset &q);
+
+// Asks "¿ Realmente desea ELIMINAR la liquidación seleccionada ?" and deletes
+// the settlement with everything it generated; a refusal is shown. True when
+// deleted, with the notice to show once the caller's list is reloaded.
+bool EliminarLiquidacionConPreguntas(Conexion &c, int idLiquidacion, QString &aviso);
 
 // "Liquidaciones a Propietarios": the agency's owner settlements between two
 // dates, of one owner or all, newest first, with their total. New ones are
