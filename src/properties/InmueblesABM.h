@@ -1,7 +1,12 @@
 #pragma once
 #include "FrameWork/FormBaseABM.h"
+#include "FrameWork/Componentes/DatasetModelo.h"
 #include "properties/FiltroInmuebles.h"
 
+#include <QDate>
+#include <QIcon>
+
+class QToolBar;
 class QToolButton;
 class TAccionesListaInmuebles;
 
@@ -30,6 +35,29 @@ public:
     QAction *AImprimirConDescripcion = nullptr;
     // "Re ingresar inmueble": the re-entry window on the current property.
     QAction *AReIngresar = nullptr;
+    // The portal bar ("Red Vardelia"), shown when the list was opened for the
+    // properties published on the web.
+    QToolBar *TBRedVardelia = nullptr;
+    QAction *ARedVardelia = nullptr;
+
+    // The address as the list shows it: the street alone without a floor,
+    // else street, number (4 characters), floor (2) and flat (3), at most 79.
+    static QString DireccionCompuesta(const QString &direccion, const QString &numero, const QString &piso,
+                                      const QString &dpto);
+    // Days from the property's entry to today; 0 for the operations that do
+    // not count them (6 and 7) and without an entry date.
+    static QVariant DiasDeAlta(const QVariant &idOperacion, const QVariant &fechaIngreso, const QDate &hoy);
+    // The state icon: available, archived, any other state.
+    static QIcon IconoEstado(int idEstado);
+    // The title after each refresh.
+    QString Titulo() const;
+    // The design columns (the state icon first).
+    static QList<ColumnaModelo> ColumnasDeDisenio();
+    // The user's columns, when the agency keeps its own layout of this list:
+    // the state icon, then the visible configured columns in their order,
+    // with their caption and width. Only columns of the list's query; without
+    // any usable row the design columns stay.
+    void AplicarConfiguracionColumnas();
 
     // The filter in force.
     const TFiltroInmuebles &Filtro() const { return m_filtro; }
@@ -53,6 +81,8 @@ public:
     void AplicarPermisos() override;
 
 protected:
+    void FormCreate() override;
+    void QTablaAfterOpen() override;
     void showEvent(QShowEvent *e) override;
 
 private:
@@ -62,4 +92,8 @@ private:
 
     TFiltroInmuebles m_filtro;
     bool m_abrirFiltro = false;
+    int m_estadoAlAbrir = -1; // the state preset the list was opened with
+    QDate m_hoy;
+    bool m_ordenando = false;
+    bool m_releida = true; // the rows were read again since the last sort by owner
 };

@@ -1,4 +1,5 @@
 #include "apoyo/ServiciosGrabados.h"
+#include "shell/ApoyoShell.h"
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "FrameWork/VarGlobales_Framework.h"
@@ -11,6 +12,9 @@
 #include "properties/InmueblesABM.h"
 #include "plataforma/Reloj.h"
 #include "properties/ReIngresoInmueble.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
+
+#include <QToolBar>
 
 #include <QAction>
 #include <QDialog>
@@ -420,6 +424,202 @@ TEST_F(AccionesListaInmueblesBD, RedVardeliaConElNombreCodificado)
     lista.Acciones->AQuieroMiWebExecute();
     ASSERT_EQ(abiertas.size(), 1);
     EXPECT_EQ(abiertas[0].toString(), "https://oferta.example.com/web");
+}
+
+// The composed address keeps 4 characters of the number, 2 of the floor and
+// 3 of the flat, and the street alone without a floor; the days since entry
+// are not counted for operations 6 and 7.
+TEST(ListaInmuebles, DireccionYDiasDeAlta)
+{
+    struct CasoDireccion {
+        const char *direccion, *numero, *piso, *dpto, *esperado;
+    };
+    const CasoDireccion direcciones[] = {
+        {"Mitre", "1234", "", "B", "Mitre"},
+        {"Mitre", "1234", "  ", "B", "Mitre"},
+        {"Mitre", "123456", "105", "ABCD", "Mitre - Nro:1234 Piso:10 Dto:ABC"},
+        {"Mitre", "", "3", "", "Mitre - Nro: Piso:3 Dto:"},
+    };
+    for (const auto &c : direcciones)
+        EXPECT_EQ(TFInmueblesABM::DireccionCompuesta(c.direccion, c.numero, c.piso, c.dpto), c.esperado) << c.esperado;
+    EXPECT_EQ(TFInmueblesABM::DireccionCompuesta(QString(90, 'x'), "1", "2", "3").size(), 79);
+
+    const QDate hoy(2024, 6, 10);
+    struct CasoDias {
+        QVariant operacion, ingreso;
+        int dias;
+    };
+    const CasoDias dias[] = {
+        {1, QDate(2024, 6, 1), 9}, {2, QDate(2023, 6, 10), 366}, {6, QDate(2024, 1, 1), 0},
+        {7, QDate(2024, 1, 1), 0}, {QVariant(), QDate(2024, 6, 9), 1}, {1, QVariant(), 0},
+    };
+    for (const auto &c : dias)
+        EXPECT_EQ(TFInmueblesABM::DiasDeAlta(c.operacion, c.ingreso, hoy).toInt(), c.dias) << c.operacion.toInt();
+
+    // Three distinct state icons.
+    const qint64 disponible = TFInmueblesABM::IconoEstado(EstadosInmueble.Disponible).cacheKey();
+    const qint64 archivado = TFInmueblesABM::IconoEstado(EstadosInmueble.Archivado).cacheKey();
+    const qint64 otro = TFInmueblesABM::IconoEstado(EstadosInmueble.Vendido).cacheKey();
+    EXPECT_NE(disponible, archivado);
+    EXPECT_NE(disponible, otro);
+    EXPECT_NE(archivado, otro);
+    EXPECT_EQ(TFInmueblesABM::IconoEstado(EstadosInmueble.Alquilado).cacheKey(), otro);
+}
+
+// The agency's stored layout of the list: the user's own rows (not another
+// user's), visible ones only, columns of the query only, after the state
+// icon; the stored search column when it is one of the list's. Without rows
+// the design stays.
+TEST_F(AccionesListaInmueblesBD, ColumnasYBuscadorConfigurados)
+{
+    const int yo = ApoyoShell::CrearUsuario(con(), idEmpresa, "yo@sur.com.ar", "clave123", 1);
+    const int otro = ApoyoShell::CrearUsuario(con(), idEmpresa, "otro@sur.com.ar", "clave123", 1);
+    UsuarioActual.idUsuario = yo;
+    DatosInmueble di;
+    di.codigo = "CC01";
+    Inmueble(propietario, di);
+    const auto fila = [&](int usuario, const char *campo, const char *titulo, int posicion, int ancho,
+                          QVariant visible) {
+        con().Modificar("INSERT INTO ConfiguracionColumnasEntidad (columna, nombreColumna, nombreVisible, posicion, "
+                        "idEntidad, idUsuario, ancho, visible, idEmpresa) VALUES (0, :c, :t, :p, 2, :u, :a, :v, :e)",
+                        {{"c", campo}, {"t", titulo}, {"p", posicion}, {"u", usuario}, {"a", ancho}, {"v", visible},
+                         {"e", idEmpresa}});
+    };
+    const auto columnas = [](TFInmueblesABM &l) {
+        QStringList t;
+        for (const ColumnaModelo &c : l.DBSG->Modelo()->Columnas())
+            t << c.campo + "=" + c.titulo;
+        return t;
+    };
+    const auto abrir = [&](TFInmueblesABM &l) {
+        l.SetConexion(&con());
+        l.ensurePolished();
+    };
+    ParametrosInterfaz.configurarColumnasEntidad = true;
+    ParametrosInterfaz.configurarBuscadorEntidad = true;
+    {
+        TFInmueblesABM sinFilas;
+        abrir(sinFilas);
+        EXPECT_EQ(columnas(sinFilas).size(), TFInmueblesABM::ColumnasDeDisenio().size()) << "no rows: design";
+        EXPECT_EQ(sinFilas.CampoBusqueda, "I.direccion");
+        EXPECT_TRUE(sinFilas.CamposBusqueda.contains("T.nombre"));
+    }
+    fila(yo, "precio", "Valor", 2, 120, 1);
+    fila(yo, "Propietario", "Dueño", 1, 0, 1);
+    fila(yo, "titulo", "Título", 3, 0, 0);
+    fila(yo, "titulo", "Título", 4, 0, QVariant());
+    fila(yo, "1; DROP TABLE Inmuebles", "Mal", 5, 0, 1);
+    fila(yo, "DiasDeAlta", "Días", 6, 0, 1);
+    fila(otro, "Vendedor", "Vendedor", 0, 0, 1);
+    con().Modificar("INSERT INTO ConfiguracionBuscadorEntidad (campoDeBusqueda, idUsuario, idEntidad, idEmpresa) "
+                    "VALUES ('i.CODIGO', :u, 2, :e)",
+                    {{"u", yo}, {"e", idEmpresa}});
+    {
+        TFInmueblesABM lista;
+        abrir(lista);
+        EXPECT_EQ(columnas(lista), (QStringList{"flag= ", "Propietario=Dueño", "precio=Valor", "DiasDeAlta=Días"}));
+        const ColumnaModelo precio = lista.DBSG->Modelo()->Columna(2);
+        EXPECT_EQ(precio.ancho, 120);
+        EXPECT_TRUE(precio.anchoDelUsuario);
+        EXPECT_EQ(precio.formato, FormatoColumna::Importe) << "keeps the design column's format";
+        EXPECT_EQ(lista.CampoBusqueda, "I.codigo");
+        EXPECT_EQ(lista.QTabla->CantidadFilas(), 1);
+    }
+    // A stored search column the list does not offer is ignored; with the
+    // setting off, the owner is a search column again and the design stays.
+    con().Modificar("UPDATE ConfiguracionBuscadorEntidad SET campoDeBusqueda = 'I.aviso' WHERE idUsuario = :u",
+                    {{"u", yo}});
+    {
+        TFInmueblesABM lista;
+        abrir(lista);
+        EXPECT_EQ(lista.CampoBusqueda, "I.direccion");
+    }
+    ParametrosInterfaz.configurarColumnasEntidad = false;
+    ParametrosInterfaz.configurarBuscadorEntidad = false;
+    TFInmueblesABM lista;
+    abrir(lista);
+    EXPECT_EQ(columnas(lista).size(), TFInmueblesABM::ColumnasDeDisenio().size());
+    EXPECT_TRUE(lista.CamposBusqueda.contains("P.nombre"));
+    EXPECT_FALSE(lista.CamposBusqueda.contains("T.nombre"));
+}
+
+// The menu's presets: the title, the portal bar, the web-only rule (a
+// property not available shows there only when its publication is forced),
+// the operation preset; rows ordered by owner; the state icon in the first
+// column and the composed address.
+TEST_F(AccionesListaInmueblesBD, PresetsTituloYPublicados)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    const int alvarez = Persona("Álvarez Dueña"); // before "Dueño Lista" in Spanish order
+    DatosInmueble di;
+    di.codigo = "PW01"; // available, published
+    const int disponible = Inmueble(alvarez, di);
+    OperacionAlquiler(disponible, "1000");
+    di.codigo = "PW02"; // rented, published, not forced
+    di.idEstado = EstadosInmueble.Alquilado;
+    const int alquilado = Inmueble(propietario, di);
+    di.codigo = "PW03"; // rented, published and forced
+    const int forzado = Inmueble(propietario, di);
+    di.codigo = "PW04"; // available, not published
+    di.idEstado = EstadosInmueble.Disponible;
+    const int oculto = Inmueble(propietario, di);
+    con().Modificar("UPDATE Inmuebles SET publicarEnWeb = 1, forzarPublicacion = 0 WHERE idEmpresa = :e",
+                    {{"e", idEmpresa}});
+    con().Modificar("UPDATE Inmuebles SET forzarPublicacion = 1 WHERE idInmueble = :i", {{"i", forzado}});
+    con().Modificar("UPDATE Inmuebles SET publicarEnWeb = 0 WHERE idInmueble = :i", {{"i", oculto}});
+    const auto codigos = [](TFInmueblesABM &l) {
+        QStringList t;
+        for (int i = 0; i < l.QTabla->CantidadFilas(); ++i)
+            t << l.QTabla->Valor(i, "codigo").toString().trimmed();
+        return t;
+    };
+    struct Caso {
+        const char *nombre;
+        int estado, operacion;
+        bool publicados;
+        QStringList filas;
+        const char *titulo;
+    };
+    const std::vector<Caso> casos = {
+        {"todos", -1, -1, false, {"PW01", "PW02", "PW03", "PW04"}, "Listado de inmuebles"},
+        {"publicados", -1, -1, true, {"PW01", "PW03"}, "Listado de inmuebles publicados en Internet"},
+        {"disponibles publicados", EstadosInmueble.Disponible, -1, true, {"PW01"}, "Listado de inmuebles disponibles"},
+        {"alquiler", -1, 1, false, {"PW01"}, "Listado de inmuebles"},
+    };
+    for (const Caso &c : casos) {
+        FiltroEstadoInmuebles = c.estado;
+        FiltroInmueblesExtra = c.operacion;
+        VerInmueblesPublicados = c.publicados;
+        TFInmueblesABM lista;
+        lista.SetConexion(&con());
+        lista.ensurePolished();
+        EXPECT_EQ(codigos(lista), c.filas) << c.nombre;
+        EXPECT_EQ(lista.Panel3->text(), c.titulo) << c.nombre;
+        EXPECT_EQ(lista.TBRedVardelia->isVisibleTo(&lista), c.publicados) << c.nombre;
+    }
+    FiltroEstadoInmuebles = FiltroInmueblesExtra = -1;
+    VerInmueblesPublicados = false;
+
+    TFInmueblesABM lista;
+    lista.SetConexion(&con());
+    lista.ensurePolished();
+    ASSERT_TRUE(lista.QTabla->Localizar("idInmueble", disponible));
+    EXPECT_EQ(lista.QTabla->Valor("Direccion").toString(), "Calle 7 1234 - Nro:1234 Piso:3 Dto:B");
+    EXPECT_EQ(lista.QTabla->Valor("DiasDeAlta").toInt(), QDate(2020, 1, 10).daysTo(QDate(2024, 6, 10)));
+    // A sort the user asks for stays; reading the rows again goes back to
+    // the owners' order.
+    const QStringList porDuenio{"PW01", "PW02", "PW03", "PW04"};
+    ASSERT_EQ(codigos(lista), porDuenio);
+    lista.DBSG->TitleClick(lista.DBSG->Modelo()->ColumnaDeCampo("Estado"));
+    const QStringList porEstado = codigos(lista);
+    EXPECT_NE(porEstado, porDuenio);
+    EXPECT_TRUE(porEstado.indexOf("PW02") / 2 == porEstado.indexOf("PW03") / 2) << porEstado.join(',').toStdString();
+    lista.AProcesarExecute();
+    EXPECT_EQ(codigos(lista), porDuenio);
+    // The first column paints the row's state icon; the code is bold.
+    EXPECT_EQ(lista.DBSG->Modelo()->CampoDeColumna(0), "flag");
+    EXPECT_EQ(lista.DBSG->Modelo()->CampoDeColumna(2), "codigo");
+    (void)alquilado;
 }
 
 }

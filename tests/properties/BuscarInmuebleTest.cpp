@@ -289,7 +289,7 @@ TEST_F(BuscarInmuebleBD, DialogoDeFiltro)
     QStringList codigos;
     for (int i = 0; i < lista->QTabla->CantidadFilas(); ++i)
         codigos << lista->QTabla->Valor(i, "codigo").toString();
-    EXPECT_EQ(codigos, (QStringList{"CA1", "DE1"}));
+    EXPECT_EQ(codigos, (QStringList{"DE1", "CA1"})); // by owner: Ana Pérez, then Luis O'Brien
     ventas.archivado = true;
     ventas.idOperacion = 1;
     lista->SetFiltro(ventas);

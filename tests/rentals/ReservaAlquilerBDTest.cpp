@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QThread>
 #include <QToolButton>
+#include <atomic>
 
 namespace {
 
@@ -340,6 +342,51 @@ TEST_F(ReservaAlquilerBD, ReciboDeLaReserva)
     recibo.CargarReserva(sin, &con());
     EXPECT_EQ(recibo.QRLImporteLetras->texto, "Sin adelanto");
     Modal::Desenganchar("VistaPrevia");
+}
+
+// Two desks reserve the same property at once: the other desk's save is
+// under way (its transaction not yet committed) when this desk saves. The
+// property row is locked inside the save, so this desk waits, then finds the
+// property reserved and refuses; one reservation, one deposit income, the
+// property reserved once.
+TEST_F(ReservaAlquilerBD, DosPuestosReservanElMismoInmuebleYSoloUnoGraba)
+{
+    std::atomic<bool> grabada{false};
+    std::atomic<bool> fallo{false};
+    const PerfilConexion perfil = Perfil();
+    ReservasAlquiler::Reserva suya = Nueva("20000", true);
+    QThread *hilo = QThread::create([&] {
+        try {
+            Conexion otra(QStringLiteral("OtroPuestoReserva"));
+            otra.Abrir(perfil, UsuarioPg());
+            Transaccion t(otra);
+            ReservasAlquiler::Grabar(otra, suya, "Calle 7 1234");
+            grabada = true;
+            QThread::msleep(400);
+            t.Confirmar();
+        } catch (...) {
+            fallo = true;
+            grabada = true;
+        }
+    });
+    hilo->start();
+    while (!grabada)
+        QThread::msleep(5);
+    ReservasAlquiler::Reserva mia = Nueva("30000", true);
+    try {
+        ReservasAlquiler::Grabar(con(), mia, "Calle 7 1234");
+        ADD_FAILURE() << "the same property was reserved twice";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_EQ(e.Mensaje(), "El inmueble no se encuentra disponible para reservar.");
+    }
+    hilo->wait();
+    delete hilo;
+    ASSERT_FALSE(fallo);
+    EXPECT_EQ(Reservas(), 1);
+    EXPECT_EQ(Dato("SELECT idReserva FROM ReservasDeAlquiler").toInt(), suya.idReserva);
+    EXPECT_EQ(Estado(inmueble), EstadosInmueble.ReservadoAlquiler);
+    EXPECT_EQ(Dato("SELECT COUNT(*) FROM ENTRADA_SALIDA").toInt(), 1) << "one deposit income";
+    EXPECT_EQ(Importe::DesdeVariant(Dato("SELECT Monto FROM ENTRADA_SALIDA")), Importe::DesdeTexto("20000"));
 }
 
 }

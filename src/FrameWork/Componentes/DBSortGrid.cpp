@@ -52,6 +52,13 @@ public:
                 o.font.setBold(true);
                 o.fontMetrics = QFontMetrics(o.font);
             }
+            if (!estilo.icono.isNull()) {
+                const int lado = qMax(1, o.rect.height());
+                o.icon = estilo.icono;
+                o.features |= QStyleOptionViewItem::HasDecoration;
+                o.decorationSize = QSize(lado, lado);
+                o.decorationPosition = QStyleOptionViewItem::Left;
+            }
         }
         if (indice.data(DatasetModelo::RolFilaActual).toBool()) {
             o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -18,6 +19,8 @@ struct EstiloCelda {
     QColor fondo;
     QColor texto;
     bool negrita = false;
+    // Drawn at the left of the cell, in a square as high as the row.
+    QIcon icono;
 };
 
 // The data grid of every window: a table view over a dataset (through a

@@ -14,12 +14,15 @@
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/ReglasDeCobro.h"
 #include "collections/entry/PagoAlquilerABM.h"
+#include "collections/herramientas/CuponDePago.h"
+#include "collections/herramientas/HerramientasConsola.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
 #include "shell/AccesoProyecto.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -137,7 +140,7 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FPagosAlquiler"));
     Panel3->setText(QStringLiteral("Detalle de pagos del contrato de locación"));
-    resize(1100, 640);
+    resize(1240, 680);
     qPagos.SetSQL(
         "SELECT P.idPago, P.fecha, P.nroPago, P.nroPagoHasta AS NroPagoHasta, P.nroMesPagado, P.nroMesPagadoHasta, "
         "P.AnioPagado, P.AnioPagadoHasta, P.idMoneda, P.idPagoApropietario, P.porcComisionInmo, P.saldoUsadoCtaCte, "
@@ -193,6 +196,15 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     LConDeuda->setStyleSheet(QStringLiteral("background: #c00000; color: white; font-weight: bold; padding: 4px;"));
     LConDeuda->hide();
     datos->addWidget(LConDeuda, 0, 4);
+    LRescision = new QLabel(AreaCliente());
+    LRescision->setObjectName(QStringLiteral("LRescision"));
+    LRescision->setStyleSheet(QStringLiteral("border: 1px solid #c00000; color: #c00000; padding: 3px;"));
+    LRescision->hide();
+    datos->addWidget(LRescision, 1, 4);
+    for (QLabel *l : {LInmueble, LInquilino, LPropietario, LDuracion, LRescision}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
     LEstado = EtiquetaNegrita(AreaCliente(), QStringLiteral("LEstado"));
     LEstado->setStyleSheet(QStringLiteral("color: #c00000;"));
     datos->addWidget(LEstado, 4, 0, 1, 2);
@@ -226,17 +238,17 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     DBSGPagos = new TDBSortGrid(PGrilla);
     DBSGPagos->setObjectName(QStringLiteral("DBSGPagos"));
     DBSGPagos->SetDataset(&qPagos);
-    DBSGPagos->Modelo()->DefinirColumnas({Columna("IconoPagado", "", FormatoColumna::Texto, 24),
+    DBSGPagos->Modelo()->DefinirColumnas({Columna("IconoPagado", " ", FormatoColumna::Texto, 24),
                                           Columna("fecha", "Fecha", FormatoColumna::Fecha, 85),
                                           Columna("nroPago", "Nro Pago", FormatoColumna::Entero, 60),
                                           Columna("DuracionContrato", "De", FormatoColumna::Entero, 40),
-                                          Columna("MesPagado", "Mes del Pago", FormatoColumna::Texto, 150),
+                                          Columna("MesPagado", "Mes del Pago", FormatoColumna::Texto, 110),
                                           Columna("AnioPagado", "Año", FormatoColumna::Texto, 50),
                                           Columna("cobrado", "Total a Cobrar", FormatoColumna::Importe, 100),
                                           Columna("saldo", "Saldo", FormatoColumna::Importe, 90),
                                           Columna("Moneda", "", FormatoColumna::Texto, 60),
-                                          Columna("PagadoAlProp", "Pagado al Propietario", FormatoColumna::Texto, 150),
-                                          Columna("Facturado", "Honorarios Facturados", FormatoColumna::Texto, 90),
+                                          Columna("PagadoAlProp", "Pagado al Propietario", FormatoColumna::Texto, 135),
+                                          Columna("Facturado", "Honorarios Facturados", FormatoColumna::Texto, 80),
                                           Columna("FacturadoTercero", "Alquiler Facturado", FormatoColumna::Texto, 90),
                                           Columna("ReciboElectronico", "Recibo Elec.", FormatoColumna::Texto, 70),
                                           Columna("numRecibo", "Recibo X Inq.", FormatoColumna::Texto, 110),
@@ -368,6 +380,9 @@ void TFPagosAlquiler::mostrarDatosContrato()
         LDuracion->setText(QStringLiteral("%1 Meses").arg(a.duracionContrato));
         LFin->setText(a.FechaFinContrato(true).toString("dd/MM/yyyy"));
     }
+    LRescision->setVisible(a.TieneRescision());
+    if (a.TieneRescision())
+        LRescision->setText(QStringLiteral("Rescinde el: ") + a.FechaRescision().toString("dd/MM/yyyy"));
     // With the debt hidden here it is computed only when asked for.
     const bool ocultar = ParametrosInterfaz.ocultarDuedaPagosAlquiler;
     if (ocultar) {
@@ -407,6 +422,29 @@ void TFPagosAlquiler::aplicarEstado()
     if (!a.activo)
         LConDeuda->hide();
     AplicarAcciones();
+}
+
+bool TFPagosAlquiler::eventFilter(QObject *objeto, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && !Derechos::EsSoloLectura()) {
+        QAction *a = nullptr;
+        if (objeto == LInmueble)
+            a = Accion(QStringLiteral("AModificarInmueble"));
+        else if (objeto == LInquilino)
+            a = Accion(QStringLiteral("AVerInquilino"));
+        else if (objeto == LPropietario)
+            a = Accion(QStringLiteral("AVerPropietario"));
+        else if (objeto == LDuracion)
+            a = Accion(QStringLiteral("ADetallesContrato"));
+        else if (objeto == LRescision)
+            a = Accion(QStringLiteral("ARescision"));
+        if (a) {
+            if (a->isEnabled() && a->isVisible())
+                a->trigger();
+            return true;
+        }
+    }
+    return TFDialogoBaseMDI::eventFilter(objeto, e);
 }
 
 QList<FilaDePagoConsola> TFPagosAlquiler::Filas() const
@@ -566,77 +604,33 @@ void noDisponible()
 }
 }
 
-void TFPagosAlquiler::EliminarContrato()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AEliminarTodosLosPagosExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AEliminarLiquidacionExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::ARescisionExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::ACancelarRescisionExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::ACancelarContratoExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AFinalizarContratoExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AHabilitarContratoExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::ACambiarPersonasExecute()
-{
-    noDisponible();
-}
-
-void TFPagosAlquiler::AActualizarComisionExecute()
-{
-    noDisponible();
-}
-
 void TFPagosAlquiler::AImprimirPagosExecute()
 {
-    noDisponible();
+    VistaPreviaPagosRegistrados(this, m_conexion, m_alquiler);
 }
 
 void TFPagosAlquiler::AGenerarPagosPreviosExecute()
 {
-    noDisponible();
+    bool liquidar = false;
+    if (!EjecutarGeneradorDePagos(this, m_conexion, m_alquiler, [&liquidar](const QList<int> &) { liquidar = true; }))
+        return;
+    recargar();
+    if (liquidar)
+        GenerarLiquidacionesDeTodos();
 }
 
 void TFPagosAlquiler::AModificarDiaVtoExecute()
 {
-    noDisponible();
+    if (EjecutarModificarDiaVto(this, m_conexion, m_alquiler))
+        recargar();
 }
 
 void TFPagosAlquiler::AImprimirCuponExecute()
 {
-    noDisponible();
+    ImprimirCuponDePago(this, m_conexion, m_alquiler);
 }
 
 void TFPagosAlquiler::AEnviarCuponMailExecute()
 {
-    noDisponible();
+    EnviarCuponDePagoPorMail(this, m_conexion, m_alquiler);
 }

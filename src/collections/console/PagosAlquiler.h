@@ -77,6 +77,7 @@ public:
     QLabel *LDuracion = nullptr;         // "Duración contrato:"
     QLabel *LFin = nullptr;              // "Fecha fin contrato:"
     QLabel *LEstado = nullptr;           // "SE CUMPLIÓ EL PERIODO DEL CONTRATO" ...
+    QLabel *LRescision = nullptr;        // "Rescinde el:" and the date (a click opens the rescission)
     QStackedWidget *PGrilla = nullptr;
     TDBSortGrid *DBSGPagos = nullptr;
     QAction *ANuevoPago = nullptr;
@@ -175,6 +176,11 @@ public slots:
     void ACambiarPersonasExecute();
     void APagosACuentaExecute();
 
+protected:
+    // The property, tenant and owner names, the duration and the rescission
+    // date open their windows when clicked.
+    bool eventFilter(QObject *objeto, QEvent *e) override;
+
 private:
     Conexion &conexion() const;
     void refrescar(bool huboCambios);
@@ -196,6 +202,8 @@ private:
     void refrescarGrilla();
     void verFactura(const char *campo);
     void emitirComprobanteDelPago(bool recibo);
+    // Closes the console after an operation that asks to open it again.
+    void cerrarParaReingresar(const QString &mensaje);
 
     Conexion *m_conexion = nullptr;
     TAlquiler m_alquiler;

@@ -193,6 +193,7 @@ private:
     void aplicarDerechos();
     void preguntarFacturar();
     void llenarGenerico(class TFImpresionPagoPropGenerico &impresion);
+    std::unique_ptr<TFImpresionPagoPropBase> crearLayout(const QString &layout);
     bool filaActualDeAlquiler(int &fila) const;
     Conexion &con() const;
 

@@ -90,7 +90,7 @@ QHash<int, QList<LineaPagoInquilino>> leerLineas(Conexion &c, const QString &con
     QSqlQuery q = c.Ejecutar(
         "SELECT PAD.idPagoAlquiler, PAD.descripcion, PAD.monto, PAD.idGastoFijoGenerico, G.codigo, "
         "PAD.entregaPagoAlProp, PAD.trasladaMontoAFactura, PAD.incluirEnComision, PAD.idGastoContrato, "
-        "PAD.idConceptoProgramado, PAD.idAdelanto FROM PagosAlquilerDet PAD "
+        "PAD.idConceptoProgramado, PAD.idAdelanto, PAD.imprimible FROM PagosAlquilerDet PAD "
         "INNER JOIN PagosAlquilerEnc PAE ON (PAE.idPago = PAD.idPagoAlquiler) "
         "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
         "LEFT JOIN GastosFijosGenericos G ON (G.idGastoFijoGenerico = PAD.idGastoFijoGenerico) "
@@ -108,6 +108,7 @@ QHash<int, QList<LineaPagoInquilino>> leerLineas(Conexion &c, const QString &con
         l.idGastoContrato = LeerEntero(q.value(8), 0);
         l.idConceptoProgramado = LeerEntero(q.value(9), 0);
         l.idAdelanto = LeerEntero(q.value(10), 0);
+        l.imprimible = LeerBooleano(q.value(11), false);
         lineas[LeerEntero(q.value(0), 0)].append(l);
     }
     return lineas;
