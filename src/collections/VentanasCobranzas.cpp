@@ -2,6 +2,7 @@
 
 #include "collections/concepts/ConceptosProgramados.h"
 #include "collections/console/CtaCteInquilino.h"
+#include "collections/console/DialogosContrato.h"
 #include "collections/console/MovimientoABM.h"
 #include "collections/console/PagosACuenta.h"
 #include "collections/console/PagosAlquiler.h"
@@ -44,5 +45,9 @@ void RegistrarVentanasCobranzas()
     RegistroVentanas::RegistrarClase<TFGastoDeAlquilerABM>("TFGastoDeAlquilerABM");
     RegistroVentanas::RegistrarClase<TFPagoAdelantoAlquiler>("TFPagoAdelantoAlquiler");
     RegistroVentanas::RegistrarClase<TFAdelantosDeAlquiler>("TFAdelantosDeAlquiler");
+    RegistroVentanas::RegistrarClase<TFCancelarContrato>(Ventanas::TFCancelarContrato);
+    RegistroVentanas::RegistrarClase<TFRescisionesABM>("TFRescisionesABM");
+    RegistroVentanas::RegistrarClase<TFCambiarPersonasContrato>("TFCambiarPersonasContrato");
+    RegistroVentanas::RegistrarClase<TFActualizarComision>("TFActualizarComision");
     RegistrarDMPagoAlquiler([](QObject *duenio) { return std::make_unique<DMPagoAlquilerRegistrado>(duenio); });
 }

@@ -202,6 +202,8 @@ private:
     void refrescarGrilla();
     void verFactura(const char *campo);
     void emitirComprobanteDelPago(bool recibo);
+    // Closes the console after an operation that asks to open it again.
+    void cerrarParaReingresar(const QString &mensaje);
 
     Conexion *m_conexion = nullptr;
     TAlquiler m_alquiler;
