@@ -1,5 +1,7 @@
 #include "owners/VentanasPropietarios.h"
 
+#include "owners/fees/FacturacionPropietarioABM.h"
+#include "owners/fees/FacturacionPropietarios.h"
 #include "owners/payments/AlquileresNoPagosAprop.h"
 #include "owners/payments/PagoAPropietarioABM.h"
 #include "owners/settlements/AlarmasDeLiquidacion.h"
@@ -21,6 +23,8 @@ void RegistrarVentanasPropietarios()
     RegistroVentanas::RegistrarClase<TFLiquidacionPropABM>("TFLiquidacionPropABM");
     RegistroVentanas::RegistrarClase<TFLiquidacionesPropietarios>(Ventanas::TFLiquidacionesPropietarios);
     RegistroVentanas::RegistrarClase<TFDeduccionesFacturaABM>("TFDeduccionesFacturaABM");
+    RegistroVentanas::RegistrarClase<TFFacturacionPropietarios>(Ventanas::TFFacturacionPropietarios);
+    RegistroVentanas::RegistrarClase<TFFacturacionPropietarioABM>("TFFacturacionPropietarioABM");
     RegistroVentanas::RegistrarClase<TFDetalleDuedaPropietario>(Ventanas::TFDetalleDuedaPropietario);
     RegistroVentanas::RegistrarClase<TFHistorialLiquidaciones>("TFHistorialLiquidaciones");
 }

@@ -1,0 +1,113 @@
+#pragma once
+#include "plataforma/Importe.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Conexion;
+
+// The agency's own invoices of its fees to an owner: one invoice gathers the
+// owner payments of one owner, one property and one currency whose fees are
+// not invoiced yet, up to a date, and totals their fees (honorariosInmo).
+// Each covered owner payment is stamped with the invoice (idFacturaPropietario;
+// a fee is invoiced when that or the electronic voucher idFacturacion is set)
+// and listed in FacturasPropietariosDet.
+//
+// Invoice numbers are unique per agency and branch: the save takes the
+// number under the agency's lock, inside its own transaction.
+
+// One property of the owner with its latest contract.
+struct InmuebleAFacturar {
+    int idInmueble = 0;
+    int idAlquiler = 0;
+    QDate fechaInicio;
+    QString inmueble;  // "( " + code + ") " + type + " En " + address
+    QString inquilino; // the contract's tenant
+};
+
+// One owner payment whose fees can be invoiced (or were, in an invoice).
+struct ReciboAFacturar {
+    int idPago = 0;
+    QDate fecha;
+    QString numRecibo;
+    QString mesPagado; // "Marzo 2024"
+    Importe total;
+    int idMoneda = 1;
+    QString moneda;
+    Importe honorarios;
+};
+
+// What the editor saves.
+struct DatosFacturaHonorarios {
+    QDate fecha;
+    QDate facturarHasta;
+    int idPropietario = 0;
+    int idInmueble = 0;
+    int idMoneda = 1;
+    int sucursal = 1;
+    qint64 numero = 0;
+    // The number is the one proposed and not typed over: when another desk
+    // took it meanwhile the next free one is used instead.
+    bool numeroPropuesto = true;
+    // The owner payments the user saw; the save refuses when the invoiceable
+    // ones changed since.
+    QList<int> recibos;
+};
+
+struct FacturaHonorariosGrabada {
+    int idFactura = 0;
+    qint64 numero = 0;
+    Importe total;
+};
+
+// The header of a stored invoice (detail view and print).
+struct FacturaHonorarios {
+    int idFactura = 0;
+    QDate fecha;
+    int idPropietario = 0;
+    int idInmueble = 0;
+    int idMoneda = 1;
+    Importe total;
+    int sucursal = 1;
+    qint64 numero = 0;
+};
+
+// The owner's properties (of the current agency), each with its latest
+// contract, by property code.
+QList<InmuebleAFacturar> InmueblesAFacturar(Conexion &c, int idPropietario);
+// The property of a stored invoice with the tenant of its running contract
+// (or of its latest one).
+InmuebleAFacturar InmuebleFacturado(Conexion &c, int idInmueble);
+
+// The owner payments of the owner in the currency, dated on or before
+// `hasta`, whose fees are not invoiced, that took at least one tenant
+// payment of a contract of the property that is not cancelled; each once,
+// by date.
+QList<ReciboAFacturar> RecibosAFacturar(Conexion &c, int idPropietario, int idInmueble, int idMoneda,
+                                        const QDate &hasta);
+// The owner payments an invoice covers, by date.
+QList<ReciboAFacturar> RecibosFacturados(Conexion &c, int idFactura);
+Importe TotalHonorarios(const QList<ReciboAFacturar> &recibos);
+
+// The agency's largest invoice number + 1 (1 with none).
+qint64 ProponerNumeroFacturaHonorarios(Conexion &c);
+// "0001-00000058".
+QString ComprobanteFacturaHonorarios(int sucursal, qint64 numero);
+
+// The problems that stop a save, one line each ("- Debe indicar ...").
+QStringList ValidarFacturaHonorarios(const DatosFacturaHonorarios &d, bool hayInmuebles);
+
+// Saves the invoice in one transaction: header, detail rows and the stamp of
+// every owner payment. Refuses (ErrorVardelia / ErrorConcurrencia, nothing
+// written) a typed number that exists, owner payments that another desk
+// invoiced or that changed since they were listed, and an empty invoice.
+FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const DatosFacturaHonorarios &d);
+
+// The stored invoice of the current agency; ErrorVardelia when it is gone.
+FacturaHonorarios LeerFacturaHonorarios(Conexion &c, int idFactura);
+
+// Deletes the invoice in one transaction: its owner payments become
+// invoiceable again (only those it covers; an electronic voucher's stamp
+// stays).
+void EliminarFacturaHonorarios(Conexion &c, int idFactura);
