@@ -1036,7 +1036,8 @@ int TFDMPagoAlquiler::NroPagoActual(int nroPago, int mes, int anio) const
     return Reglas().EsUltimoMesDelContrato(mes, anio) ? m_alquiler->duracionContrato : nroPago;
 }
 
-void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta)
+void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta,
+                                      bool conConceptosYAdelantos)
 {
     TAlquiler &a = *m_alquiler;
     if (a.Inmueble.idInmueble > 0)
@@ -1052,9 +1053,11 @@ void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPag
     else
         AgregarGastosFijosDelMes(nroActual, mes);
     AgregarGastosDeContrato(nroPago, rango ? nroPagoHasta : 0);
-    AgregarConceptosProgramados(mes, anio, rango ? mesHasta : 0, rango ? anioHasta : 0);
-    if (m_conAdelantos)
-        AgregarAdelantos(mes, anio, rango ? mesHasta : 0, rango ? anioHasta : 0);
+    if (conConceptosYAdelantos) {
+        AgregarConceptosProgramados(mes, anio, rango ? mesHasta : 0, rango ? anioHasta : 0);
+        if (m_conAdelantos)
+            AgregarAdelantos(mes, anio, rango ? mesHasta : 0, rango ? anioHasta : 0);
+    }
 
     // Proportional discounts and the adjustment difference, in the order the
     // receipt lists them: first month, adjustment, end of contract, rescission.
@@ -1233,6 +1236,11 @@ TFDMPagoAlquiler::ResultadoPagoGarantizado TFDMPagoAlquiler::ComponerPagoGaranti
 void TFDMPagoAlquiler::ArmarLineasDelPeriodo(int nroPago, int mes, int anio, int nroPagoHasta)
 {
     componerLineas(nroPago, mes, anio, nroPagoHasta, nullptr);
+}
+
+void TFDMPagoAlquiler::ArmarLineasDePagoPrevio(int nroPago, int mes, int anio)
+{
+    componerLineas(nroPago, mes, anio, 0, nullptr, false);
 }
 
 void TFDMPagoAlquiler::ActualizarMora(int nroPagoActual, const Importe &saldoUsadoCtaCte, const QDate &fechaPago)

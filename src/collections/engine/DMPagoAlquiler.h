@@ -272,6 +272,10 @@ public:
     // expenses (merged for a range), contract expenses, programmed concepts
     // and advances of every month, first-month discount.
     void ArmarLineasDelPeriodo(int nroPago, int mes, int anio, int nroPagoHasta);
+    // The lines of one past month generated in bulk with the same rules:
+    // fixed expenses, contract expenses, proportional discounts and the
+    // adjustment difference; no programmed concepts, advances or vouchers.
+    void ArmarLineasDePagoPrevio(int nroPago, int mes, int anio);
     // The contract month the rent and prorations of (mes, anio) use: the
     // contract's last month number in its last month, else nroPago.
     int NroPagoActual(int nroPago, int mes, int anio) const;
@@ -409,7 +413,8 @@ private:
     void marcar(const char *tabla, const char *campoMarca, const char *campoClave, const char *campoLinea, int idPago,
                 const QString &extra = {}, const Parametros &extraParametros = {});
     void definirDatasetsEnMemoria();
-    void componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta);
+    void componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta,
+                        bool conConceptosYAdelantos = true);
     // The number a payment of (mes, anio) is stored with: the month after the
     // contract's last whole month is one payment more.
     int nroPagoAGrabar(int nroPago, int mes, int anio) const;

@@ -14,6 +14,7 @@
 #include "collections/entry/GastoDeAlquilerABM.h"
 #include "owners/payments/AlquileresNoPagosAprop.h"
 #include "owners/receipts/ImpresionPagoPropGenerico.h"
+#include "owners/receipts/ImpresionPagoPropMembrete.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
 #include "plataforma/InformeDibujo.h"
@@ -975,19 +976,25 @@ void TFPagoAPropietarioABM::actualizarNumero()
     }
 }
 
-void TFPagoAPropietarioABM::AParametrosExecute()
+bool EditarParametrosAlquileres(QWidget *padre)
 {
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFParametrosProyecto, this));
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFParametrosProyecto, padre));
     auto *parametros = dynamic_cast<ITFParametrosProyecto *>(ventana.get());
     if (!parametros)
-        return;
+        return false;
     parametros->Inicializar(false, false, true, false);
     if (Modal::Ejecutar(*ventana) != ResultadoModal::OK)
-        return;
+        return false;
     if (DM)
         DM->RecargarVariablesGlobales();
-    MensajeInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
-    actualizarNumero();
+    MostrarInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
+    return true;
+}
+
+void TFPagoAPropietarioABM::AParametrosExecute()
+{
+    if (EditarParametrosAlquileres(this))
+        actualizarNumero();
 }
 
 // ---------------------------------------------------------- stored payment
@@ -1108,25 +1115,51 @@ void TFPagoAPropietarioABM::llenarGenerico(TFImpresionPagoPropGenerico &impresio
     impresion.ConfigurarSegunCondicionIva(e.idCondIVA, m_conexion);
 }
 
-std::unique_ptr<TFImpresionPagoPropBase> TFPagoAPropietarioABM::CrearImpresion(bool &conCopias)
+// The layout with that name filled with the payment shown: the generic one
+// here, every other one from the stored payment and the print options.
+std::unique_ptr<TFImpresionPagoPropBase> TFPagoAPropietarioABM::crearLayout(const QString &layout)
 {
-    const EleccionReciboPropietario e = ElegirReciboPropietario(
-        ParametrosEmpresa.idFormatoImpPagoProp, m_dm->UnSoloAlquiler(), m_detalleLibre, false, conCopias);
-    conCopias = e.conCopias;
-    // The other layouts arrive with the double and letterhead receipts; until
-    // then every format prints the generic one.
+    const EncabezadoPagoPropietario &e = m_dm->Encabezado();
+    DatosImpresionReciboPropietario d;
+    d.idPago = e.idPago;
+    d.detalleLibre = m_detalleLibre;
+    d.textoLibre = m_textoLibre;
+    d.total = m_total;
+    d.honorarios = HonorariosMostrados();
+    d.pagado = m_pagar;
+    d.propietario = ArmarDatosPropietario();
+    d.idPropietario = m_propietario.idPersona;
+    d.fecha = DTPFecha->date();
+    d.numRecibo = e.numRecibo;
+    d.idCondIva = e.idCondIVA;
+    d.obs = MObs->toPlainText();
+    d.letra = CBLetra->currentText();
+    d.mostrarHonorarios = CBHonorariosPorAlquiler->isChecked();
+    d.formatoDescInmueble = CBFormatoDesc->currentIndex();
+    d.mes = CBMes->currentIndex() + 1;
+    d.anio = SEAnio->value();
+    d.variosMeses = RangoVisible();
+    d.idRecaudadora = e.idRecaudadora;
+    if (std::unique_ptr<TFImpresionPagoPropBase> impresion = CrearReciboPropietario(layout, d, m_conexion))
+        return impresion;
     auto impresion = std::make_unique<TFImpresionPagoPropGenerico>();
     llenarGenerico(*impresion);
     return impresion;
 }
 
+std::unique_ptr<TFImpresionPagoPropBase> TFPagoAPropietarioABM::CrearImpresion(bool &conCopias)
+{
+    const EleccionReciboPropietario e = ElegirReciboPropietario(
+        ParametrosEmpresa.idFormatoImpPagoProp, m_dm->UnSoloAlquiler(), m_detalleLibre, false, conCopias);
+    conCopias = e.conCopias;
+    return crearLayout(e.layout);
+}
+
 std::unique_ptr<TFImpresionPagoPropBase> TFPagoAPropietarioABM::CrearImpresionParaMail()
 {
-    ElegirReciboPropietario(ParametrosEmpresa.idFormatoImpPagoProp, m_dm->UnSoloAlquiler(), m_detalleLibre, true,
-                            false);
-    auto impresion = std::make_unique<TFImpresionPagoPropGenerico>();
-    llenarGenerico(*impresion);
-    return impresion;
+    return crearLayout(ElegirReciboPropietario(ParametrosEmpresa.idFormatoImpPagoProp, m_dm->UnSoloAlquiler(),
+                                               m_detalleLibre, true, false)
+                           .layout);
 }
 
 void TFPagoAPropietarioABM::Imprimir(bool conCopias, bool vistaPrevia)

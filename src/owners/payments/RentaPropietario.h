@@ -21,6 +21,7 @@ struct LineaPagoInquilino {
     bool entregaPagoAlProp = false;     // the agency paid it: the owner gets the voucher, not the money
     bool trasladaMontoAFactura = false; // the amount goes to the owner with the rent
     bool incluirEnComision = false;     // the agency's commission is also taken on it
+    bool imprimible = false;            // transferred but left out of the double owner receipts
     int idGastoContrato = 0;
     int idConceptoProgramado = 0;
     int idAdelanto = 0;

@@ -1,0 +1,197 @@
+#include "collections/engine/PagosPrevios.h"
+
+#include "FrameWork/AccesoDatos.h"
+#include "FrameWork/FuncionesFecha.h"
+#include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/VarGlobales_Proyecto.h"
+#include "collections/engine/DMPagoAlquiler.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "shell/AccesoProyecto.h"
+#include "shell/ClassAlquiler.h"
+#include "shell/Funciones_Proyecto.h"
+
+namespace {
+QVariant dinero(const Importe &i)
+{
+    return i.AVariant();
+}
+
+// The month k months after (mes, anio).
+QDate mesMas(int mes, int anio, int k)
+{
+    return QDate(anio, mes, 1).addMonths(k);
+}
+
+Importe sumaDeLineas(const Dataset &q, const std::function<bool(int)> &incluir)
+{
+    Importe t;
+    for (int i = 0; i < q.CantidadFilas(); ++i)
+        if (incluir(i))
+            t += LeerImporte(q.Valor(i, "monto"));
+    return t;
+}
+}
+
+TGeneradorPagosPrevios::TGeneradorPagosPrevios(TAlquiler &alquiler, Conexion *conexion)
+    : m_alquiler(alquiler), m_conexion(conexion)
+{
+    CDSPagosGenerados.DefinirCampos({"idAlquiler", "Fecha", "nroPago", "nroMespagado", "nombreMes", "Aniopagado",
+                                     "fechaProxVto", "montoAlquiler", "montoAjuste", "totalGF", "totalGastosContrato",
+                                     "descuentoDias", "montoAlquilerConDesctos", "total",
+                                     "aCuenta", "obs", "idMoneda", "moneda"});
+}
+
+TGeneradorPagosPrevios::~TGeneradorPagosPrevios() = default;
+
+Conexion &TGeneradorPagosPrevios::base() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+QStringList TGeneradorPagosPrevios::Validar(int desde, int hasta) const
+{
+    QStringList r;
+    if (!m_alquiler.sinLimite && (desde >= m_alquiler.duracionContrato || hasta >= m_alquiler.duracionContrato))
+        r << QStringLiteral("- No puede indicar un mes de pago mayor o igual a la duración del contrato.");
+    if (desde > hasta)
+        r << QStringLiteral("- El mes de pago Hasta debe ser mayor o igual al mes de pago Desde.");
+    if (desde < 1)
+        r << QStringLiteral("- El mes de pago Desde debe ser 1 o mayor.");
+    return r;
+}
+
+void TGeneradorPagosPrevios::GenerarPagos(int desde, int hasta, int anio, int mes)
+{
+    m_pagos.clear();
+    CDSPagosGenerados.CargarFilas({});
+    if (hasta < desde)
+        return;
+    if (m_alquiler.Inmueble.idInmueble > 0)
+        m_alquiler.Inmueble.CargarGastosFijos();
+    const QString moneda = NombreMoneda(m_alquiler.GetIdMoneda(), m_conexion);
+    for (int n = desde; n <= hasta; ++n) {
+        const QDate periodo = mesMas(mes, anio, n - desde);
+        const int m = periodo.month();
+        const int y = periodo.year();
+        auto dm = std::make_unique<TFDMPagoAlquiler>(m_conexion);
+        dm->SetAlquiler(&m_alquiler);
+        dm->SetCobraMora(false);
+        dm->AbrirEncabezado(0);
+        dm->PrepararRegistro('A', dm->qPagoEnc);
+        dm->AbrirDetalle(0);
+        dm->ArmarLineasDePagoPrevio(n, m, y);
+        const Importe total = dm->CalcularTotales(n, 0, Importe());
+        const int nroActual = dm->NroPagoActual(n, m, y);
+        const ReglasDeCobro reglas = dm->Reglas();
+        const QDate vto = reglas.VencimientoDelMes(m, y);
+        const QDate fecha = n == 1 ? m_alquiler.fecha : vto;
+        const QDate proxVto = reglas.CalcularFechaProxVto(vto);
+        const Dataset &det = dm->qPagoDet;
+        const auto codigo = [&det](int i) { return LeerTexto(det.Valor(i, "codigo")).trimmed(); };
+        const Importe descuento = -sumaDeLineas(det, [&](int i) { return codigo(i).startsWith('F'); });
+        const Importe gastosContrato = sumaDeLineas(det, [&](int i) {
+            return LeerEntero(det.Valor(i, "idGastoContrato"), 0) > 0;
+        });
+
+        QString obs = QStringLiteral("Generado automáticamente");
+        if (descuento > Importe())
+            obs += QStringLiteral(". Se descontó por proporcional de %1 días : $ %2")
+                       .arg(ReglasDeCobro::DiasAProrratear(false, m_alquiler.fecha))
+                       .arg(FormatearImporte(descuento, 2));
+        const QString notaAjuste = LeerTexto(dm->qPagoEnc.Valor("obs"));
+        if (!notaAjuste.isEmpty())
+            obs += QStringLiteral(". ") + notaAjuste;
+
+        Dataset &q = dm->qPagoEnc;
+        const Importe renta = m_alquiler.MontoAlquilerDelMes(dm->NroMesDeRenta(n));
+        const Importe conDescuentos = LeerImporte(q.Valor("montoAlquilerConDesctos"));
+        q.SetValor("idAlquiler", m_alquiler.idAlquiler);
+        q.SetValor("fecha", fecha);
+        q.SetValor("fechaProxVto", proxVto);
+        q.SetValor("nroPago", n);
+        q.SetValor("nroMesPagado", m);
+        q.SetValor("AnioPagado", y);
+        q.SetValor("montoMora", dinero(Importe()));
+        q.SetValor("total", dinero(total));
+        q.SetValor("aCuenta", dinero(total));
+        q.SetValor("obs", obs.left(250));
+        q.SetValor("pagado", 1);
+        q.SetValor("numRecibo", QString());
+        q.SetValor("montoAlquiler", dinero(renta));
+        q.SetValor("montoAlquilerCobrado", dinero(conDescuentos));
+        q.SetValor("idMoneda", m_alquiler.GetIdMoneda());
+        q.SetValor("porcComisionInmo", dinero(m_alquiler.GetPorcComisionInmo()));
+        q.SetValor("ajusteComision", dinero(m_alquiler.GetAjusteComision()));
+        q.SetValor("porcComisionFacturable", dinero(m_alquiler.GetPorcComisionFacturable()));
+        q.SetValor("topeFacturable", dinero(m_alquiler.TopeFacturableDelMes(dm->NroMesDeRenta(n))));
+        q.SetValor("saldoUsadoCtaCte", dinero(Importe()));
+        q.SetValor("generado", 1);
+
+        CDSPagosGenerados.Agregar();
+        CDSPagosGenerados.SetValor("idAlquiler", m_alquiler.idAlquiler);
+        CDSPagosGenerados.SetValor("Fecha", fecha);
+        CDSPagosGenerados.SetValor("nroPago", n);
+        CDSPagosGenerados.SetValor("nroMespagado", m);
+        CDSPagosGenerados.SetValor("nombreMes", NombreMes(m));
+        CDSPagosGenerados.SetValor("Aniopagado", y);
+        CDSPagosGenerados.SetValor("fechaProxVto", proxVto);
+        CDSPagosGenerados.SetValor("montoAlquiler", dinero(renta));
+        CDSPagosGenerados.SetValor("montoAjuste", dinero(m_alquiler.MontoAjusteDelMes(n)));
+        CDSPagosGenerados.SetValor("totalGF", dinero(reglas.GastosFijosDelMes(nroActual, m)));
+        CDSPagosGenerados.SetValor("totalGastosContrato", dinero(gastosContrato));
+        CDSPagosGenerados.SetValor("descuentoDias", dinero(descuento));
+        CDSPagosGenerados.SetValor("montoAlquilerConDesctos", dinero(conDescuentos));
+        CDSPagosGenerados.SetValor("total", dinero(total));
+        CDSPagosGenerados.SetValor("aCuenta", dinero(total));
+        CDSPagosGenerados.SetValor("obs", obs.left(250));
+        CDSPagosGenerados.SetValor("idMoneda", m_alquiler.GetIdMoneda());
+        CDSPagosGenerados.SetValor("moneda", moneda);
+        CDSPagosGenerados.Publicar();
+        m_pagos.push_back(std::move(dm));
+    }
+    CDSPagosGenerados.Primero();
+}
+
+QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados()
+{
+    if (m_pagos.empty())
+        throw ErrorVardelia(QStringLiteral("Debe generar los pagos previos antes de confirmarlos."));
+    Conexion &c = base();
+    const int desde = LeerEntero(CDSPagosGenerados.Valor(0, "nroPago"), 0);
+    const int hasta = LeerEntero(CDSPagosGenerados.Valor(CDSPagosGenerados.CantidadFilas() - 1, "nroPago"), 0);
+    const int mes = LeerEntero(CDSPagosGenerados.Valor(0, "nroMespagado"), 0);
+    const int anio = LeerEntero(CDSPagosGenerados.Valor(0, "Aniopagado"), 0);
+    const QDate ultimo = mesMas(mes, anio, hasta - desde);
+
+    QList<int> ids;
+    Transaccion t(c);
+    // The contract row is locked so that two desks never store the same
+    // months twice.
+    QSqlQuery bloqueo = c.EjecutarBloqueando(
+        "SELECT idAlquiler FROM Alquileres WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
+        {{"idAlquiler", m_alquiler.idAlquiler}, {"idEmpresa", EmpresaDeTrabajo()}});
+    if (!bloqueo.next())
+        throw ErrorVardelia(QStringLiteral("El contrato no existe o pertenece a otra empresa."));
+    const int repetidos = LeerEntero(
+        c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler "
+                  "AND nroPago <= :hasta AND COALESCE(nroPagoHasta, nroPago) >= :desde",
+                  {{"idAlquiler", m_alquiler.idAlquiler}, {"desde", desde}, {"hasta", hasta}}),
+        0);
+    if (repetidos > 0 || m_pagos.front()->ExistePagoDelMes(mes, anio, ultimo.month(), ultimo.year()))
+        throw ErrorVardelia(QStringLiteral("El contrato ya tiene pagos registrados con esos números de pago o meses."));
+    for (auto &dm : m_pagos) {
+        Dataset &q = dm->qPagoEnc;
+        if (q.Estado() == EstadoDataset::Insertando || q.Estado() == EstadoDataset::Editando) {
+            CompletarAuditoria(q, 'A');
+            q.Publicar();
+        }
+        q.AplicarActualizaciones(c);
+        const int idPago = LeerEntero(q.Valor("idPago"), 0);
+        dm->GrabarDetalle(idPago);
+        dm->MarcarGastosContratoPagados(idPago, LeerFecha(q.Valor("fecha")));
+        ids << idPago;
+    }
+    t.Confirmar();
+    return ids;
+}
