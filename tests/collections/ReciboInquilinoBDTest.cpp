@@ -609,6 +609,73 @@ TEST_F(ReciboInquilinoBD, DiferenciasEntreFormatos)
     EXPECT_TRUE(oficio->Visible("QRLFecha"));
     EXPECT_TRUE(oficio->Visible("QRLFecha2"));
     EXPECT_EQ(oficio->Texto("QRLFecha"), "12/03/2024");
+
+    // The compact one on pre-printed paper: the owner where the start of
+    // activities goes, no signature line, no cut line.
+    ParametrosEmpresa.idFormatoImpPagoInq = 12;
+    auto compacto = Recibo(id);
+    EXPECT_EQ(compacto->Texto("QRLInicioActividades"), "Dueño");
+    EXPECT_TRUE(compacto->Visible("QRLInicioActividades"));
+    EXPECT_FALSE(compacto->Visible("QRLFirma"));
+    EXPECT_FALSE(compacto->Visible("QRLCorte"));
+    EXPECT_FALSE(compacto->Visible("QRLTituloRecibo"));
+}
+
+// The double A4's agency settings change both halves; a contract without
+// end prints the payment number alone and " -- " as its end.
+TEST_F(ReciboInquilinoBD, DobleA4VariantesDeLaEmpresa)
+{
+    ParametrosEmpresa.idFormatoImpPagoInq = 10;
+    ParametrosEmpresa.verPropImpInquilino = true;
+    const int id = PagoDeMarzo("1000", "1000");
+    using Control = std::function<void(TFImpresionPagoInqBase &, const QString &)>;
+    struct Caso {
+        bool TParametros::*opcion;
+        Control control;
+    };
+    const Caso casos[] = {
+        {&TParametros::reciboInqCuitPropietario,
+         [](TFImpresionPagoInqBase &r, const QString &s) {
+             EXPECT_TRUE(r.Texto("QRLPropietario" + s).startsWith("Dueño ( ")) << r.Texto("QRLPropietario" + s).toStdString();
+             EXPECT_TRUE(r.Texto("QRLPropietario" + s).endsWith(" )"));
+         }},
+        {&TParametros::reciboInqOcultarLeyendaTerceros,
+         [](TFImpresionPagoInqBase &r, const QString &s) { EXPECT_FALSE(r.Visible("QRLLeyendaCobro" + s)); }},
+        {&TParametros::reciboInqLetraB,
+         [](TFImpresionPagoInqBase &r, const QString &s) {
+             EXPECT_EQ(r.Texto("QRLetraRecibo" + s), "B");
+             EXPECT_FALSE(r.Visible("QRLeyendaRecibo" + s));
+         }},
+        {&TParametros::reciboInqInquilinoDestacado,
+         [](TFImpresionPagoInqBase &r, const QString &s) {
+             EXPECT_EQ(r.QuickRep1.Elemento("QRLSenior" + s)->estilo.fuente.puntos, 12);
+         }},
+        {&TParametros::reciboInqOcultarPropietario,
+         [](TFImpresionPagoInqBase &r, const QString &s) {
+             EXPECT_FALSE(r.Visible("QRLPropietario" + s));
+             EXPECT_FALSE(r.Visible("QRLTituloPropietario" + s));
+         }},
+        {&TParametros::reciboInqLeyendaPropietario,
+         [](TFImpresionPagoInqBase &r, const QString &s) {
+             EXPECT_EQ(r.Texto("QRLLeyendaCobro" + s), LeyendaCobroPropietario);
+             EXPECT_TRUE(r.Visible("QRLLeyendaCobro" + s));
+         }},
+    };
+    for (const Caso &c : casos) {
+        ParametrosEmpresa.*c.opcion = true;
+        auto r = Recibo(id);
+        for (const QString &s : {QString(), QStringLiteral("2")})
+            c.control(*r, s);
+        ParametrosEmpresa.*c.opcion = false;
+    }
+    auto comun = Recibo(id);
+    EXPECT_EQ(comun->Texto("QRLPropietario"), "Dueño");
+    EXPECT_EQ(comun->Texto("QRLetraRecibo2"), "X");
+
+    con().Modificar("UPDATE Alquileres SET sinLimite = 1 WHERE idAlquiler = :a", {{"a", idAlquiler}});
+    auto sinFin = Recibo(id);
+    EXPECT_EQ(sinFin->Texto("QRLPago"), "3");
+    EXPECT_EQ(sinFin->Texto("QRLFinContrato2"), " -- ");
 }
 
 // The lines table: rent, the payment's lines, the late fee, then the rows

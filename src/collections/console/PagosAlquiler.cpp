@@ -140,7 +140,7 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FPagosAlquiler"));
     Panel3->setText(QStringLiteral("Detalle de pagos del contrato de locación"));
-    resize(1100, 640);
+    resize(1240, 680);
     qPagos.SetSQL(
         "SELECT P.idPago, P.fecha, P.nroPago, P.nroPagoHasta AS NroPagoHasta, P.nroMesPagado, P.nroMesPagadoHasta, "
         "P.AnioPagado, P.AnioPagadoHasta, P.idMoneda, P.idPagoApropietario, P.porcComisionInmo, P.saldoUsadoCtaCte, "
@@ -242,13 +242,13 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
                                           Columna("fecha", "Fecha", FormatoColumna::Fecha, 85),
                                           Columna("nroPago", "Nro Pago", FormatoColumna::Entero, 60),
                                           Columna("DuracionContrato", "De", FormatoColumna::Entero, 40),
-                                          Columna("MesPagado", "Mes del Pago", FormatoColumna::Texto, 150),
+                                          Columna("MesPagado", "Mes del Pago", FormatoColumna::Texto, 110),
                                           Columna("AnioPagado", "Año", FormatoColumna::Texto, 50),
                                           Columna("cobrado", "Total a Cobrar", FormatoColumna::Importe, 100),
                                           Columna("saldo", "Saldo", FormatoColumna::Importe, 90),
                                           Columna("Moneda", "", FormatoColumna::Texto, 60),
-                                          Columna("PagadoAlProp", "Pagado al Propietario", FormatoColumna::Texto, 150),
-                                          Columna("Facturado", "Honorarios Facturados", FormatoColumna::Texto, 90),
+                                          Columna("PagadoAlProp", "Pagado al Propietario", FormatoColumna::Texto, 135),
+                                          Columna("Facturado", "Honorarios Facturados", FormatoColumna::Texto, 80),
                                           Columna("FacturadoTercero", "Alquiler Facturado", FormatoColumna::Texto, 90),
                                           Columna("ReciboElectronico", "Recibo Elec.", FormatoColumna::Texto, 70),
                                           Columna("numRecibo", "Recibo X Inq.", FormatoColumna::Texto, 110),

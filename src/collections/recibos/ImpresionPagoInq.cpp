@@ -22,22 +22,62 @@ namespace {
 
 const QString Familia = QStringLiteral("Liberation Sans");
 
-const QString LeyendaTerceros = QStringLiteral(
-    "COBRO POR CUENTA Y ORDEN DE TERCEROS, IMPORTE PARA SER ENTREGADO AL PROPIETARIO O A QUIEN CORRESPONDA");
-const QString LeyendaPropietario =
-    QStringLiteral("RECIBIMOS POR CUENTA Y ORDEN DEL PROPIETARIO  PARA APLICAR AL PAGO DE LOS SIGUIENTES CONCEPTOS:");
 
 QString importe(const Importe &i)
 {
     return FormatearImporte(i, 2);
 }
 
-QString siHay(const QString &prefijo, const QString &valor)
+
+} // namespace
+
+const QString LeyendaCobroTerceros = QStringLiteral(
+    "COBRO POR CUENTA Y ORDEN DE TERCEROS, IMPORTE PARA SER ENTREGADO AL PROPIETARIO O A QUIEN CORRESPONDA");
+const QString LeyendaCobroPropietario =
+    QStringLiteral("RECIBIMOS POR CUENTA Y ORDEN DEL PROPIETARIO  PARA APLICAR AL PAGO DE LOS SIGUIENTES CONCEPTOS:");
+
+QString TextoSiHay(const QString &prefijo, const QString &valor)
 {
     return valor.trimmed().isEmpty() ? QString() : prefijo + valor.trimmed();
 }
 
-} // namespace
+std::vector<LineaPagoRecibo> LeerLineasPagoRecibo(Conexion &c, int idPago)
+{
+    Parametros p{{"idPago", idPago}};
+    AsignarIdEmpresa(p);
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT d.descripcion, d.monto, g.codigo, d.imprimible FROM PagosAlquilerDet d "
+                       "JOIN PagosAlquilerEnc e ON e.idPago = d.idPagoAlquiler "
+                       "LEFT JOIN GastosFijosGenericos g ON g.idGastoFijoGenerico = d.idGastoFijoGenerico "
+                       "WHERE d.idPagoAlquiler = :idPago AND e.idEmpresa = :idEmpresa ORDER BY d.idDetalle"),
+        p);
+    std::vector<LineaPagoRecibo> r;
+    while (q.next())
+        r.push_back({LeerTexto(q.value(0)), LeerImporte(q.value(1)),
+                     LeerTexto(q.value(2)).trimmed().startsWith(QLatin1Char('F'), Qt::CaseInsensitive),
+                     LeerBooleano(q.value(3), false)});
+    return r;
+}
+
+QStringList ComprobantesEntregadosRecibo(Conexion &c, int idPago, bool conBlancos)
+{
+    Parametros p{{"idPago", idPago}};
+    AsignarIdEmpresa(p);
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT c.descripcion, c.mes FROM ComprobantesPagoAlquiler c "
+                                            "JOIN PagosAlquilerEnc e ON e.idPago = c.idPagoAlquiler "
+                                            "WHERE c.idPagoAlquiler = :idPago AND e.idEmpresa = :idEmpresa "
+                                            "AND c.entregado = 1 ORDER BY c.idDetalle"),
+                             p);
+    QStringList r;
+    while (q.next()) {
+        const int mes = LeerEntero(q.value(1), 0);
+        const QString nombre = mes >= 1 && mes <= 12 ? NombreMes(mes) : QString();
+        r << QStringLiteral("Se entregó comp. pago de : ") + LeerTexto(q.value(0)) +
+                 (conBlancos ? QStringLiteral(" ( ") + nombre + QStringLiteral(" )")
+                             : QStringLiteral(" (") + nombre + QLatin1Char(')'));
+    }
+    return r;
+}
 
 // ------------------------------------------------------------ choice
 
@@ -183,7 +223,7 @@ void TFImpresionPagoInqGenerico::construir()
     etiqueta(t, {xd, 23, 72, 4}, QString(), 8, false, QStringLiteral("QRLIngBrutos"));
     memo(t, {xd, 27, 72, 4}, 6, false, QStringLiteral("QRLInicioActividades"));
     t.Linea({0, 33}, {W, 33}).Grosor(0.6).Nombre(QStringLiteral("QRShapeLetrero"));
-    memo(t, {0, 34, W, 5}, 8, true, QStringLiteral("QRLLeyendaCobro")).texto = LeyendaTerceros;
+    memo(t, {0, 34, W, 5}, 8, true, QStringLiteral("QRLLeyendaCobro")).texto = LeyendaCobroTerceros;
     t.Elemento(QStringLiteral("QRLLeyendaCobro"))->Alinear(Qt::AlignHCenter | Qt::AlignTop);
 
     // ---------------------------------------------------------- tenant
@@ -272,9 +312,9 @@ void TFImpresionPagoInqGenerico::aplicarEncabezadoEmisor(const EncabezadoComprob
     SetTexto(QStringLiteral("QRLNombreEmpresa"), e.nombre);
     SetTexto(QStringLiteral("QRLDatosEmpresaA"), e.lineaA);
     SetTexto(QStringLiteral("QRLDatosEmpresaB"), e.lineaB);
-    const QString cuit = siHay(QStringLiteral("C.U.I.T : "), e.cuit);
-    const QString ib = siHay(QStringLiteral("Ing. Brutos : "), e.ingBrutos);
-    const QString ini = siHay(QStringLiteral("Inicio de actividades : "), e.inicioActividades);
+    const QString cuit = TextoSiHay(QStringLiteral("C.U.I.T : "), e.cuit);
+    const QString ib = TextoSiHay(QStringLiteral("Ing. Brutos : "), e.ingBrutos);
+    const QString ini = TextoSiHay(QStringLiteral("Inicio de actividades : "), e.inicioActividades);
     SetTexto(QStringLiteral("QRLCuitEmpresa"), cuit);
     SetVisible(QStringLiteral("QRLCuitEmpresa"), !cuit.isEmpty());
     SetTexto(QStringLiteral("QRLIngBrutos"), ib);
@@ -434,20 +474,12 @@ void TFImpresionPagoInqGenerico::SetDetalle(int idPago, const TAlquiler &alquile
 
     m_conceptos.clear();
     QuickRep1.SetFuente(0, {});
-    Parametros p{{"idPago", idPago}};
-    AsignarIdEmpresa(p);
-    QSqlQuery q = m_con.Ejecutar(
-        QStringLiteral("SELECT d.descripcion, d.monto, g.codigo FROM PagosAlquilerDet d "
-                       "JOIN PagosAlquilerEnc e ON e.idPago = d.idPagoAlquiler "
-                       "LEFT JOIN GastosFijosGenericos g ON g.idGastoFijoGenerico = d.idGastoFijoGenerico "
-                       "WHERE d.idPagoAlquiler = :idPago AND e.idEmpresa = :idEmpresa "
-                       "AND COALESCE(d.imprimible, 0) = 0 ORDER BY d.idDetalle"),
-        p);
-    while (q.next()) {
-        const QString descripcion = LeerTexto(q.value(0));
-        const Importe m = LeerImporte(q.value(1));
-        const QString codigo = LeerTexto(q.value(2)).trimmed();
-        const bool esF = codigo.startsWith(QLatin1Char('F'), Qt::CaseInsensitive);
+    for (const LineaPagoRecibo &l : LeerLineasPagoRecibo(m_con, idPago)) {
+        if (l.imprimible)
+            continue;
+        const QString &descripcion = l.descripcion;
+        const Importe m = l.monto;
+        const bool esF = l.esF;
         if (m < Importe()) {
             if (!(esF && m_aplicaTope))
                 m_totalNegativos += m;
@@ -517,19 +549,8 @@ void TFImpresionPagoInqGenerico::AgregarMora(const QString &texto)
 
 void TFImpresionPagoInqGenerico::AgregarComprobantesEntregados(int idPago)
 {
-    Parametros p{{"idPago", idPago}};
-    AsignarIdEmpresa(p);
-    QSqlQuery q = m_con.Ejecutar(QStringLiteral("SELECT c.descripcion, c.mes FROM ComprobantesPagoAlquiler c "
-                                                "JOIN PagosAlquilerEnc e ON e.idPago = c.idPagoAlquiler "
-                                                "WHERE c.idPagoAlquiler = :idPago AND e.idEmpresa = :idEmpresa "
-                                                "AND c.entregado = 1 ORDER BY c.idDetalle"),
-                                 p);
-    while (q.next()) {
-        const int mes = LeerEntero(q.value(1), 0);
-        agregarConcepto(QStringLiteral("Se entregó comp. pago de : ") + LeerTexto(q.value(0)) + QStringLiteral(" (") +
-                            (mes >= 1 && mes <= 12 ? NombreMes(mes) : QString()) + QLatin1Char(')'),
-                        QString(), true);
-    }
+    for (const QString &c : ComprobantesEntregadosRecibo(m_con, idPago))
+        agregarConcepto(c, QString(), true);
 }
 
 void TFImpresionPagoInqGenerico::SetAlquiler(const Importe &monto)

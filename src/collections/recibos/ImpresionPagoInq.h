@@ -42,6 +42,28 @@ struct PagoACuentaLeido {
 };
 PagoACuentaLeido LeerPagoACuentaRecibo(Conexion &c, int idDetalle);
 
+// A line of a stored tenant payment as the receipts read it: `esF` when its
+// generic expense's code begins with "F" (a proportional discount),
+// `imprimible` when it is kept off the generic receipts.
+struct LineaPagoRecibo {
+    QString descripcion;
+    Importe monto;
+    bool esF = false;
+    bool imprimible = false;
+};
+// Every line of the payment, in the order they were written.
+std::vector<LineaPagoRecibo> LeerLineasPagoRecibo(Conexion &c, int idPago);
+// The rows "Se entregó comp. pago de : <descripción> (<mes>)" of the
+// vouchers handed in with the payment; `conBlancos` writes " ( <mes> )".
+QStringList ComprobantesEntregadosRecibo(Conexion &c, int idPago, bool conBlancos = false);
+
+// The collection legend of the tenant receipts, and the one the agencies
+// that collect for the owner choose.
+extern const QString LeyendaCobroTerceros;
+extern const QString LeyendaCobroPropietario;
+// prefijo + valor trimmed, or empty when the value is blank.
+QString TextoSiHay(const QString &prefijo, const QString &valor);
+
 // The part of contract month n's billable cap that falls outside the
 // contract (first month, last month, rescission month; later rules win).
 Importe ProrrateoTopeFacturableInq(int n, int mes, const TAlquiler &alquiler, int anio);

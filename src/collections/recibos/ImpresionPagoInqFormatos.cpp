@@ -162,8 +162,11 @@ void TFImpresionPagoInqFormato::dibujarMitad(Banda &b, double y0, const QString 
     vis(texto(b, {xd, y0 + 15.5, 62, 3}, m.cuitEmpresa, 7, false, n("QRLCuitEmpresa")),
         membrete && !m.cuitEmpresa.isEmpty());
     vis(texto(b, {xd, y0 + 18.5, 62, 3}, m.ingBrutos, 7, false, n("QRLIngBrutos")), membrete && !m.ingBrutos.isEmpty());
-    vis(texto(b, {xd, y0 + 21.5, 62, 3}, m.inicioActividades, 6, false, n("QRLInicioActividades")),
-        membrete && !m.inicioActividades.isEmpty());
+    if (membrete || m.propietarioPreimpreso.isEmpty())
+        vis(texto(b, {xd, y0 + 21.5, 62, 3}, m.inicioActividades, 6, false, n("QRLInicioActividades")),
+            membrete && !m.inicioActividades.isEmpty());
+    else
+        texto(b, {xd, y0 + 20.5, 62, 4.5}, m.propietarioPreimpreso, 10, false, n("QRLInicioActividades"));
     vis(b.Linea({0, y0 + 25}, {W, y0 + 25}).Grosor(0.6).Nombre(n("QRShapeLetrero")), membrete);
     vis(texto(b, {0, y0 + 25.5, W, 3.5}, m.leyendaCobro, 6.5, true, n("QRLLeyendaCobro")).Centro(),
         membrete && m.verLeyendaCobro && !m.leyendaCobro.isEmpty());

@@ -24,6 +24,9 @@ struct ReciboInqModelo {
     QString inicioActividades; // idem
     QString telefonosEmpresa;
     bool verMembrete = true;       // the agency block (pre-printed paper hides it)
+    // On pre-printed paper the compact receipt prints the owner's name where
+    // the start of activities goes.
+    QString propietarioPreimpreso;
     bool verIdentificacion = true; // "RECIBO", number, letter, legend and their frame
     QString letra = QStringLiteral("X");
     bool verLeyendaLetra = true;   // "DOCUMENTO NO VALIDO COMO FACTURA"

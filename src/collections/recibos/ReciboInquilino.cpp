@@ -189,61 +189,6 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
 
 // ---------------------------------------------------------------- the other layouts
 
-const QString LeyendaTerceros = QStringLiteral(
-    "COBRO POR CUENTA Y ORDEN DE TERCEROS, IMPORTE PARA SER ENTREGADO AL PROPIETARIO O A QUIEN CORRESPONDA");
-const QString LeyendaPropietario =
-    QStringLiteral("RECIBIMOS POR CUENTA Y ORDEN DEL PROPIETARIO  PARA APLICAR AL PAGO DE LOS SIGUIENTES CONCEPTOS:");
-
-QString siHay(const QString &prefijo, const QString &valor)
-{
-    return valor.trimmed().isEmpty() ? QString() : prefijo + valor.trimmed();
-}
-
-struct LineaPago {
-    QString descripcion;
-    Importe monto;
-    bool esF = false;
-    bool imprimible = false;
-};
-
-std::vector<LineaPago> leerLineas(Conexion &c, int idPago)
-{
-    Parametros p{{"idPago", idPago}};
-    AsignarIdEmpresa(p);
-    QSqlQuery q = c.Ejecutar(
-        QStringLiteral("SELECT d.descripcion, d.monto, g.codigo, d.imprimible FROM PagosAlquilerDet d "
-                       "JOIN PagosAlquilerEnc e ON e.idPago = d.idPagoAlquiler "
-                       "LEFT JOIN GastosFijosGenericos g ON g.idGastoFijoGenerico = d.idGastoFijoGenerico "
-                       "WHERE d.idPagoAlquiler = :idPago AND e.idEmpresa = :idEmpresa ORDER BY d.idDetalle"),
-        p);
-    std::vector<LineaPago> r;
-    while (q.next())
-        r.push_back({LeerTexto(q.value(0)), LeerImporte(q.value(1)),
-                     LeerTexto(q.value(2)).trimmed().startsWith(QLatin1Char('F'), Qt::CaseInsensitive),
-                     LeerBooleano(q.value(3), false)});
-    return r;
-}
-
-QStringList comprobantesEntregados(Conexion &c, int idPago, bool conBlancos)
-{
-    Parametros p{{"idPago", idPago}};
-    AsignarIdEmpresa(p);
-    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT c.descripcion, c.mes FROM ComprobantesPagoAlquiler c "
-                                            "JOIN PagosAlquilerEnc e ON e.idPago = c.idPagoAlquiler "
-                                            "WHERE c.idPagoAlquiler = :idPago AND e.idEmpresa = :idEmpresa "
-                                            "AND c.entregado = 1 ORDER BY c.idDetalle"),
-                             p);
-    QStringList r;
-    while (q.next()) {
-        const int mes = LeerEntero(q.value(1), 0);
-        const QString nombre = mes >= 1 && mes <= 12 ? NombreMes(mes) : QString();
-        r << QStringLiteral("Se entregó comp. pago de : ") + LeerTexto(q.value(0)) +
-                 (conBlancos ? QStringLiteral(" ( ") + nombre + QStringLiteral(" )")
-                             : QStringLiteral(" (") + nombre + QLatin1Char(')'));
-    }
-    return r;
-}
-
 // The owner of the contract's property: name and CUIT.
 QString cuitPropietario(Conexion &c, const TAlquiler &a)
 {
@@ -263,9 +208,9 @@ void membreteGenerico(Conexion &c, const TAlquiler &a, bool conRecaudadora, Reci
     m.datosEmpresaA = e.lineaA;
     m.datosEmpresaB = e.lineaB;
     m.ivaEmpresa = e.condicionIva;
-    m.cuitEmpresa = siHay(QStringLiteral("C.U.I.T : "), e.cuit);
-    m.ingBrutos = siHay(QStringLiteral("Ing. Brutos : "), e.ingBrutos);
-    m.inicioActividades = siHay(QStringLiteral("Inicio de actividades : "), e.inicioActividades);
+    m.cuitEmpresa = TextoSiHay(QStringLiteral("C.U.I.T : "), e.cuit);
+    m.ingBrutos = TextoSiHay(QStringLiteral("Ing. Brutos : "), e.ingBrutos);
+    m.inicioActividades = TextoSiHay(QStringLiteral("Inicio de actividades : "), e.inicioActividades);
     if (!recaudadora && !m.inicioActividades.isEmpty() && EmpresaActual &&
         !EmpresaActual->legajoMunicipal.trimmed().isEmpty())
         m.inicioActividades += QStringLiteral("  -  Leg. Munic. ") + EmpresaActual->legajoMunicipal.trimmed();
@@ -299,11 +244,11 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     const TPersona &inq = alquiler.Inquilino;
     const QString moneda = NombreMoneda(e.idMoneda, &c);
     const bool familia = f == F::GenericoDoble || f == F::DobleFA || f == F::Generico2 || f == F::OficioDoble;
-    const std::vector<LineaPago> lineas = leerLineas(c, o.idPago);
+    const std::vector<LineaPagoRecibo> lineas = LeerLineasPagoRecibo(c, o.idPago);
     // The generic family leaves the lines kept off the receipt out, and
     // their amount out of the total; the other layouts print every line.
     Importe imprimibles;
-    for (const LineaPago &l : lineas)
+    for (const LineaPagoRecibo &l : lineas)
         if (l.imprimible)
             imprimibles += l.monto;
     const Importe cobrado = familia ? e.aCuenta - imprimibles : e.aCuenta;
@@ -338,7 +283,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     m.alquiler = e.montoAlquiler;
     m.montoEnLetras = palabras(moneda, cobrado);
     m.total = cobrado;
-    m.leyendaCobro = LeyendaTerceros;
+    m.leyendaCobro = LeyendaCobroTerceros;
 
     // ---- the lines table (7)
     if (f == F::FF) {
@@ -356,7 +301,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         m.filas.push_back(FilaConMonto(textoAlq, e.montoAlquiler, 0));
         // The payment's lines sort after every code of the layout's own rows.
         int orden = 100;
-        for (const LineaPago &l : lineas)
+        for (const LineaPagoRecibo &l : lineas)
             m.filas.push_back(FilaConMonto(l.descripcion, l.monto, orden++));
         if (e.montoMora > Importe())
             m.filas.push_back(FilaConMonto(QStringLiteral("Mora"), e.montoMora, 70));
@@ -401,7 +346,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         m.filas.push_back(FilaConMonto(QStringLiteral("Alq. [") + NombreMes(e.mes) + QLatin1Char(' ') +
                                            QString::number(e.anio) + QStringLiteral("] en: ") + alquiler.Inmueble.direccion,
                                        r));
-        for (const LineaPago &l : lineas)
+        for (const LineaPagoRecibo &l : lineas)
             m.filas.push_back(FilaConMonto(l.descripcion, l.monto));
         if (e.montoMora > Importe())
             m.filas.push_back(FilaConMonto(QStringLiteral("Mora"), e.montoMora));
@@ -460,7 +405,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         m.verTituloOtros = true;
     };
     auto agregarLineas = [&]() {
-        for (const LineaPago &l : lineas) {
+        for (const LineaPagoRecibo &l : lineas) {
             if (familia && l.imprimible)
                 continue;
             if (l.monto < Importe()) {
@@ -548,7 +493,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     if (!moraPrimero)
         agregarMora();
     if (P.permiteGastoFijoPorcetaje && familia && f != F::DobleFA)
-        for (const QString &cmp : comprobantesEntregados(c, o.idPago, f == F::GenericoDoble))
+        for (const QString &cmp : ComprobantesEntregadosRecibo(c, o.idPago, f == F::GenericoDoble))
             agregarTitulada(FilaDeTexto(cmp));
 
     // The billable cap.
@@ -556,7 +501,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     if (aplicaTope) {
         m.alquiler = tope;
         Importe t = tope + positivos + negativos + e.montoMora;
-        if (f != F::GenericoDoble || std::any_of(lineas.begin(), lineas.end(), [](const LineaPago &l) { return l.esF; }))
+        if (f != F::GenericoDoble || std::any_of(lineas.begin(), lineas.end(), [](const LineaPagoRecibo &l) { return l.esF; }))
             t -= prorrateo;
         if (montoPropio)
             t -= e.saldoUsadoCtaCte;
@@ -626,6 +571,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         }
         if (P.reciboInqPreimpreso) {
             m.verMembrete = false;
+            m.propietarioPreimpreso = alquiler.GetNombrePropietario();
             m.verFirma = false;
             m.verCorte = false;
             m.textoRecibimos = QStringLiteral("Recibí(mos)");
@@ -645,7 +591,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         if (P.reciboInqOcultarPropietario)
             m.verPropietario = false;
         if (P.reciboInqLeyendaPropietario)
-            m.leyendaCobro = LeyendaPropietario;
+            m.leyendaCobro = LeyendaCobroPropietario;
     } else if (f == F::OficioDoble) {
         if (P.reciboInqPreimpreso) {
             m.verMembrete = false;
