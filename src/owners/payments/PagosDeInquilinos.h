@@ -67,16 +67,12 @@ private:
 PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, const Dataset &lineas);
 
 // What the tenant should pay for contract month nroPago (calendar mes/anio)
-// of a guaranteed contract, composed like a new payment of that month
-// without a window: fixed expenses, contract expenses, programmed concepts,
-// discounts and adjustment difference; no late fee, no receipt number, no
-// advances and no credit used. Refused (ErrorVardelia) when the contract is
-// not guaranteed or a tenant payment already covers the month. Nothing is
-// written.
+// of a guaranteed contract, composed by the tenant payment engine's
+// guaranteed composition without a window (no late fee, receipt number,
+// advances or credit). Refused (ErrorVardelia with the engine's lines) when
+// the contract is not guaranteed, a tenant payment already covers the month
+// or it lies beyond the contract. Nothing is written.
 PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPago, int mes, int anio);
-// The same for the contract's next month without payment (the month after
-// the last one its payments cover).
-PagoInquilino ComponerProximoMesGarantizado(Conexion &c, TAlquiler &alquiler);
 
 // A tenant payment of the contract covers one of the contract months
 // desde..hasta (hasta 0: desde alone): its first month, its last one or
