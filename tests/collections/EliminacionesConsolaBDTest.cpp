@@ -8,6 +8,7 @@
 #include "FrameWork/Empresa.h"
 #include "collections/console/EliminacionesConsola.h"
 #include "collections/console/PagosAlquiler.h"
+#include "owners/fees/FacturacionHonorarios.h"
 #include "owners/settlements/LiquidacionPropietario.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
@@ -150,7 +151,7 @@ TEST_F(EliminacionesConsolaBD, CadaLoteDejaLaBaseComoAntes)
     ASSERT_NE(Estado(), liquidados);
 
     // Batch F alone.
-    EliminarFacturaPropietario(con(), factura);
+    EliminarFacturaHonorarios(con(), factura);
     EXPECT_EQ(Estado(), liquidados);
     Facturar(liquidacion);
 

@@ -5,6 +5,7 @@
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/console/PagosAlquiler.h"
+#include "owners/fees/FacturacionHonorarios.h"
 #include "owners/settlements/LiquidacionPropietario.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -46,25 +47,6 @@ int LiquidacionDePagoAPropietario(Conexion &c, int idPagoAPropietario)
                       0);
 }
 
-void EliminarFacturaPropietario(Conexion &c, int idFactura)
-{
-    Derechos::ExigirBaja(ModulosSistema.Alquileres);
-    const Parametros p{{"f", idFactura}, {"e", EmpresaDeTrabajo()}};
-    Transaccion t(c);
-    QSqlQuery q = c.EjecutarBloqueando("SELECT idFactura FROM FacturasPropietariosEnc WHERE idFactura = :f AND "
-                                       "idEmpresa = :e",
-                                       p);
-    if (!q.next())
-        throw ErrorVardelia(QStringLiteral("La factura no existe o fue eliminada desde otro puesto."));
-    q.finish();
-    c.Modificar("DELETE FROM FacturasPropietariosDet WHERE idFactura = :f", {{"f", idFactura}});
-    c.Modificar("UPDATE PagosAlquilerPropEnc SET idFacturaPropietario = NULL WHERE idFacturaPropietario = :f AND "
-                "idEmpresa = :e",
-                p);
-    c.ModificarUna("DELETE FROM FacturasPropietariosEnc WHERE idFactura = :f AND idEmpresa = :e", p);
-    t.Confirmar();
-}
-
 QList<int> EliminarPagoConSuLiquidacion(Conexion &c, int idPago)
 {
     Derechos::ExigirBaja(ModulosSistema.Alquileres);
@@ -78,7 +60,7 @@ QList<int> EliminarPagoConSuLiquidacion(Conexion &c, int idPago)
     if (!idPagoProp.isNull()) {
         const int idFactura = FacturaDePagoAPropietario(c, idPagoProp.toInt());
         if (idFactura > 0)
-            EliminarFacturaPropietario(c, idFactura);
+            EliminarFacturaHonorarios(c, idFactura);
         const int idLiquidacion = LiquidacionDePagoAPropietario(c, idPagoProp.toInt());
         if (idLiquidacion <= 0)
             throw ErrorVardelia(QStringLiteral("El pago fue entregado al propietario fuera de una liquidación; "

@@ -18,10 +18,8 @@ int FacturaDePagoAPropietario(Conexion &c, int idPagoAPropietario);
 // The settlement that posted this owner payment, 0 when it was paid apart.
 int LiquidacionDePagoAPropietario(Conexion &c, int idPagoAPropietario);
 
-// Deletes one fee invoice to an owner: its lines, the link on the owner
-// payments it covered, then the invoice. Electronic vouchers are never
-// deleted here.
-void EliminarFacturaPropietario(Conexion &c, int idFactura);
+// A fee invoice to an owner is deleted by EliminarFacturaHonorarios
+// (owners/fees/FacturacionHonorarios.h), the same routine its list uses.
 
 // Deletes one tenant payment whatever its place in the list: first the fee
 // invoice of the owner payment that handed it over and that settlement

@@ -246,22 +246,10 @@ QString TFAgendaLiquidaciones::nombrePropietario() const
 
 void TFAgendaLiquidaciones::nuevaLiquidacion(int propietario)
 {
-    TFLiquidacionPropABM editor(this);
-    editor.SetConexion(&ConexionDatos());
-    editor.Inicializar(QStringLiteral("A"), 0);
-    editor.MostrarRecaudadora(ExisteEnteFiscal(EmpresaDeTrabajo(), &ConexionDatos()));
-    if (propietario > 0)
-        editor.SetPropietario(propietario);
-    if (Modal::Ejecutar(editor) != ResultadoModal::OK)
-        return;
-    AProcesarExecute();
-    const int id = editor.GetIdLiquidacion();
-    if (id <= 0 || qInforme->Vacio())
-        return;
-    TFLiquidacionPropABM detalle(this);
-    detalle.SetConexion(&ConexionDatos());
-    detalle.Inicializar(QStringLiteral("D"), id);
-    Modal::Ejecutar(detalle);
+    NuevaLiquidacionYMostrarla(this, &ConexionDatos(), propietario, [this] {
+        AProcesarExecute();
+        return !qInforme->Vacio();
+    });
 }
 
 void TFAgendaLiquidaciones::ANuevaLiquidacionExecute()

@@ -204,30 +204,17 @@ void TFHistorialLiquidaciones::AVerDetallesExecute()
         MensajeAdvertencia(QStringLiteral("No seleccinó ninguna liquidación."));
         return;
     }
-    TFLiquidacionPropABM detalle(this);
-    detalle.SetConexion(m_conexion);
-    detalle.Inicializar(QStringLiteral("D"), LeerEntero(qLiquidaciones.Valor(QStringLiteral("idLiquidacion")), 0));
-    Modal::Ejecutar(detalle);
+    MostrarLiquidacion(this, m_conexion, LeerEntero(qLiquidaciones.Valor(QStringLiteral("idLiquidacion")), 0));
 }
 
 void TFHistorialLiquidaciones::ANuevaLiquidacionExecute()
 {
     if (!ANuevaLiquidacion->isEnabled())
         return;
-    TFLiquidacionPropABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("A"), 0);
-    editor.SetPropietario(m_idPropietario);
-    if (Modal::Ejecutar(editor) != ResultadoModal::OK)
-        return;
-    cargar();
-    const int id = editor.GetIdLiquidacion();
-    if (id <= 0 || qLiquidaciones.Vacio())
-        return;
-    TFLiquidacionPropABM detalle(this);
-    detalle.SetConexion(m_conexion);
-    detalle.Inicializar(QStringLiteral("D"), id);
-    Modal::Ejecutar(detalle);
+    NuevaLiquidacionYMostrarla(this, m_conexion, m_idPropietario, [this] {
+        cargar();
+        return !qLiquidaciones.Vacio();
+    });
 }
 
 void TFHistorialLiquidaciones::AModificarLiquidacionExecute()

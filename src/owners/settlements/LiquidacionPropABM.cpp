@@ -1142,3 +1142,28 @@ void TFLiquidacionPropABM::AVerResumenExecute()
     resumen.SetTotales(LIngresos->text(), LEgresos->text(), LTotal->text());
     resumen.VistaPrevia(this);
 }
+
+void MostrarLiquidacion(QWidget *padre, Conexion *c, int idLiquidacion)
+{
+    TFLiquidacionPropABM detalle(padre);
+    detalle.SetConexion(c);
+    detalle.Inicializar(QStringLiteral("D"), idLiquidacion);
+    Modal::Ejecutar(detalle);
+}
+
+int NuevaLiquidacionYMostrarla(QWidget *padre, Conexion *c, int idPropietario, const std::function<bool()> &recargar)
+{
+    TFLiquidacionPropABM editor(padre);
+    editor.SetConexion(c);
+    editor.Inicializar(QStringLiteral("A"), 0);
+    editor.MostrarRecaudadora(ExisteEnteFiscal(EmpresaDeTrabajo(), c));
+    if (idPropietario > 0)
+        editor.SetPropietario(idPropietario);
+    if (Modal::Ejecutar(editor) != ResultadoModal::OK)
+        return 0;
+    const bool hayFilas = recargar ? recargar() : true;
+    const int id = editor.GetIdLiquidacion();
+    if (id > 0 && hayFilas)
+        MostrarLiquidacion(padre, c, id);
+    return id;
+}

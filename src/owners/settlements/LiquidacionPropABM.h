@@ -5,6 +5,7 @@
 #include "shell/ClassPersona.h"
 #include "shell/VentanasRegistradas.h"
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -179,3 +180,13 @@ private:
     int m_idLiquidacion = 0;
     bool m_preguntarImprimir = false;
 };
+
+// Shows a stored settlement read-only (mode "D").
+void MostrarLiquidacion(QWidget *padre, Conexion *c, int idLiquidacion);
+
+// The lists' "Nueva Liquidación": the editor in mode "A" (for that owner when
+// idPropietario > 0; the collecting-entity chooser shown when the agency has
+// a fiscal one), then, once posted, `recargar` refreshes the caller's list and
+// the new settlement is shown read-only when the list has rows. Returns the
+// new settlement, 0 when nothing was posted.
+int NuevaLiquidacionYMostrarla(QWidget *padre, Conexion *c, int idPropietario, const std::function<bool()> &recargar);

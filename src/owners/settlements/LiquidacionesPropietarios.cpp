@@ -161,25 +161,10 @@ void TFLiquidacionesPropietarios::qInformeAfterOpen()
 
 void TFLiquidacionesPropietarios::ANuevaLiquidacionExecute()
 {
-    TFLiquidacionPropABM editor(this);
-    editor.SetConexion(&ConexionDatos());
-    editor.Inicializar("A", 0);
-    const int fiscales =
-        ConexionDatos()
-            .Escalar("SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE idEmpresa = :e AND enteFiscal = 1",
-                     {{"e", EmpresaDeTrabajo()}})
-            .toInt();
-    editor.MostrarRecaudadora(fiscales > 0);
-    if (Modal::Ejecutar(editor) != ResultadoModal::OK)
-        return;
-    AProcesarExecute();
-    const int id = editor.GetIdLiquidacion();
-    if (id <= 0 || qInforme->Vacio())
-        return;
-    TFLiquidacionPropABM detalle(this);
-    detalle.SetConexion(&ConexionDatos());
-    detalle.Inicializar("D", id);
-    Modal::Ejecutar(detalle);
+    NuevaLiquidacionYMostrarla(this, &ConexionDatos(), 0, [this] {
+        AProcesarExecute();
+        return !qInforme->Vacio();
+    });
 }
 
 void TFLiquidacionesPropietarios::AVerDetallesExecute()
@@ -189,10 +174,7 @@ void TFLiquidacionesPropietarios::AVerDetallesExecute()
         return;
     }
     PosicionGuardada posicion(*qInforme);
-    TFLiquidacionPropABM detalle(this);
-    detalle.SetConexion(&ConexionDatos());
-    detalle.Inicializar("D", LeerEntero(qInforme->Valor("idLiquidacion"), 0));
-    Modal::Ejecutar(detalle);
+    MostrarLiquidacion(this, &ConexionDatos(), LeerEntero(qInforme->Valor("idLiquidacion"), 0));
 }
 
 void TFLiquidacionesPropietarios::AEliminarExecute()
