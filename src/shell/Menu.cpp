@@ -316,6 +316,8 @@ QHash<QString, std::function<void()>> TFMenu::manejadores()
     });
     L("LIquidacionesaPropietarios1", TFLiquidacionesPropietarios);
     L("AAgendaLiquidaciones1", TFAgendaLiquidaciones);
+    // The agency's own fee invoices to owners: no other control opens them.
+    L("LiquidaciondeHonorarios1", TFFacturacionPropietarios);
     m.insert("Listadodealquilerescondeuda1", [this] {
         FiltroAlquileresConDeuda = true;
         FiltroMesesVtoContratos = -1;
