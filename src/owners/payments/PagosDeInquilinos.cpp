@@ -254,44 +254,14 @@ PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPa
 {
     if (!alquiler.AlquilerGarantizado)
         throw ErrorVardelia("El alquiler no es garantizado.");
-    if (ExistePagoDeMeses(c, alquiler.idAlquiler, nroPago, nroPago))
-        throw ErrorVardelia("- Está intentando asentar un mes que ya fue previamente generado, por favor verifique "
-                            "el historial de pagos del contrato.");
+    // The payment engine composes the month exactly as the tenant's payment
+    // entry does in its guaranteed way (and numbers the last month the same).
     TFDMPagoAlquiler dm(&c);
-    dm.SetModo('A');
     dm.SetAlquiler(&alquiler);
-    dm.SetCobraMora(false);
-    dm.AbrirEncabezado(0);
-    dm.AbrirDetalle(0);
-    dm.PrepararRegistro('A', dm.qPagoEnc);
-    const QDate hoy = Reloj::Hoy();
-    dm.qPagoEnc.SetValor("fecha", hoy);
-    dm.ArmarLineasDelPeriodo(nroPago, mes, anio, 0);
-    dm.SetMontoMora(Importe());
-    const Importe total = dm.CalcularTotales(nroPago, 0, Importe());
-    const ReglasDeCobro reglas = dm.Reglas();
-    TFDMPagoAlquiler::DatosPagoGarantizado g;
-    g.idAlquiler = alquiler.idAlquiler;
-    g.nroPago = nroPago;
-    g.total = total;
-    g.mesPagado = mes;
-    g.anioPagado = anio;
-    g.fecha = hoy;
-    g.fechaProxVto = reglas.CalcularFechaProxVto(reglas.VencimientoDelMes(mes, anio));
-    if (alquiler.TieneRescision()) {
-        const QDate rescision = alquiler.FechaRescision();
-        g.efectivizaRescision = rescision.month() == mes && rescision.year() == anio;
-    }
-    dm.ArmarPagoGarantizado(g);
-    dm.CopiarDetalleAGarantizado();
-    PagoInquilino p = PagoDesdeCopiaGarantizada(c, dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet);
-    // The tenant's advances stay for the month he really pays.
-    for (int i = int(p.lineas.size()) - 1; i >= 0; --i)
-        if (p.lineas[i].idAdelanto > 0) {
-            p.total -= p.lineas[i].monto;
-            p.lineas.removeAt(i);
-        }
-    return p;
+    const TFDMPagoAlquiler::ResultadoPagoGarantizado r = dm.ComponerPagoGarantizado(nroPago, mes, anio, Reloj::Hoy());
+    if (!r.hecho)
+        throw ErrorVardelia(r.mensajes.join('\n'));
+    return PagoDesdeCopiaGarantizada(c, dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet);
 }
 
 PagoInquilino ComponerProximoMesGarantizado(Conexion &c, TAlquiler &alquiler)
