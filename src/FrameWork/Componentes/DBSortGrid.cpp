@@ -253,6 +253,12 @@ void TDBSortGrid::ajustarAnchos()
     // width while there is room for it; never less than the title.
     constexpr int Minimo = 30;
     constexpr int Comodo = 80;
+    // Short values (dates, years, amounts, numbers) are never cut: up to this
+    // width a column keeps its contents whole, scrolling the grid if need be;
+    // only longer texts are narrowed.
+    QFont negrita = font();
+    negrita.setBold(true);
+    const int contenidoEntero = QFontMetrics(negrita).horizontalAdvance(QString(18, QLatin1Char('0')));
     QList<int> anchos(columnas, -1), minimos(columnas, 0), necesarios(columnas, 0), naturales(columnas, 0);
     QList<int> automaticas;
     for (int c = 0; c < columnas; ++c) {
@@ -266,8 +272,9 @@ void TDBSortGrid::ajustarAnchos()
             anchos[c] = columna.ancho;
         } else {
             minimos[c] = qMax(Minimo, m_anchoTitulo.value(c));
-            necesarios[c] = qMax(minimos[c], int(m_anchoContenido.value(c)));
-            naturales[c] = std::max({necesarios[c], Comodo, columna.ancho});
+            const int contenido = m_anchoContenido.value(c);
+            necesarios[c] = qMax(minimos[c], qMin(contenido, contenidoEntero));
+            naturales[c] = std::max({necesarios[c], Comodo, columna.ancho, contenido});
             automaticas << c;
         }
         if (anchos[c] > 0)
@@ -275,20 +282,18 @@ void TDBSortGrid::ajustarAnchos()
     }
 
     // The automatic columns at their natural width when they fit; otherwise
-    // the widest are narrowed to a common width, none below its title and,
-    // while they all fit so, none below its sampled contents either.
+    // the widest are narrowed to a common width, none below its title and
+    // its short contents.
     auto suma = [&](const QList<int> &a) {
         qint64 s = 0;
         for (const int c : std::as_const(automaticas))
             s += a[c];
         return s;
     };
-    const bool entranNecesarios = suma(necesarios) <= disponible;
-    const QList<int> &piso = entranNecesarios ? necesarios : minimos;
-    auto ancho = [&](int c, int tope) { return qMax(piso[c], qMin(naturales[c], tope)); };
+    auto ancho = [&](int c, int tope) { return qMax(necesarios[c], qMin(naturales[c], tope)); };
     int tope = std::numeric_limits<int>::max();
     if (suma(naturales) > disponible) {
-        if (suma(piso) >= disponible) {
+        if (suma(necesarios) >= disponible) {
             tope = 0;
         } else {
             int bajo = 0, alto = 0;

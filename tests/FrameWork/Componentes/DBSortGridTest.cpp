@@ -390,7 +390,8 @@ TEST_F(AnchosDeColumnas, TitulosCortosNoRecortanSusContenidos)
     // Short titles over wider contents ("Fecha", "Año", "Saldo") beside
     // short columns with comfortable design widths: while the titles and
     // contents all fit, the comfortable room goes first and no content is
-    // cut; narrower than that, titles stay whole.
+    // cut; narrower than that, titles and short contents stay whole and the
+    // grid scrolls.
     const QStringList campos = {"fecha", "anio", "saldo", "de", "moneda", "reciboElec", "alProp"};
     const QStringList titulos = {"Fecha", "Año", "Saldo", "De", "Mon.", "Recibo Elec.", "Pagado al Propietario"};
     const QStringList fila = {"15/04/2024", "2024", "-1.234.567,89", "24", "$", "Sí", "No"};
@@ -422,8 +423,11 @@ TEST_F(AnchosDeColumnas, TitulosCortosNoRecortanSusContenidos)
 
     grilla->resize(necesario / 2, 300);
     QCoreApplication::processEvents();
-    for (int c = 0; c < campos.size(); ++c)
-        EXPECT_GE(grilla->columnWidth(c), titulo(c)) << c;
+    for (int c = 0; c < campos.size(); ++c) {
+        SCOPED_TRACE(titulos[c].toStdString());
+        EXPECT_GE(grilla->columnWidth(c), medida.horizontalAdvance(fila[c]));
+        EXPECT_GE(grilla->columnWidth(c), titulo(c));
+    }
 }
 
 TEST_F(AnchosDeColumnas, ListasGrandesSeMidenSobreUnaMuestra)
