@@ -1,5 +1,6 @@
 #include "owners/VentanasPropietarios.h"
 
+#include "owners/agenda/AgendaLiquidaciones.h"
 #include "owners/fees/FacturacionPropietarioABM.h"
 #include "owners/fees/FacturacionPropietarios.h"
 #include "owners/payments/AlquileresNoPagosAprop.h"
@@ -24,6 +25,7 @@ void RegistrarVentanasPropietarios()
     RegistroVentanas::RegistrarClase<TFLiquidacionesPropietarios>(Ventanas::TFLiquidacionesPropietarios);
     RegistroVentanas::RegistrarClase<TFDeduccionesFacturaABM>("TFDeduccionesFacturaABM");
     RegistroVentanas::RegistrarClase<TFFacturacionPropietarios>(Ventanas::TFFacturacionPropietarios);
+    RegistroVentanas::RegistrarClase<TFAgendaLiquidaciones>(Ventanas::TFAgendaLiquidaciones);
     RegistroVentanas::RegistrarClase<TFFacturacionPropietarioABM>("TFFacturacionPropietarioABM");
     RegistroVentanas::RegistrarClase<TFDetalleDuedaPropietario>(Ventanas::TFDetalleDuedaPropietario);
     RegistroVentanas::RegistrarClase<TFHistorialLiquidaciones>("TFHistorialLiquidaciones");

@@ -12,6 +12,7 @@
 #include "properties/ImagenesInmueble.h"
 #include "properties/ImpresionesInmuebles.h"
 #include "properties/InmueblesABM.h"
+#include "properties/SeguimientosDeInmueble.h"
 #include "properties/ReIngresoInmueble.h"
 #include "rentals/ReservaDeAlquilerABM.h"
 #include "shell/AccesoProyecto.h"
@@ -190,6 +191,8 @@ TAccionesListaInmuebles::TAccionesListaInmuebles(TFInmueblesABM *lista) : QObjec
         });
         return a;
     };
+    AVerSeguimientos = accion(QStringLiteral("Ver seguimientos ( reparaciones, inventarios, reclamos, etc. )"),
+                              "AVerSeguimientos", &TAccionesListaInmuebles::AVerSeguimientosExecute);
     AAlquilar = accion(QStringLiteral("Alquilar inmueble ( genera contrato de alquiler )"), "AAlquilar",
                        &TAccionesListaInmuebles::AAlquilarExecute);
     AIrAlContrato =
@@ -220,6 +223,8 @@ TAccionesListaInmuebles::TAccionesListaInmuebles(TFInmueblesABM *lista) : QObjec
                                   &TAccionesListaInmuebles::AGenerarClasificadosExecute);
     QMenu *menu = m_lista->PopupMenu;
     menu->addSeparator();
+    menu->addAction(AVerSeguimientos);
+    menu->addSeparator();
     menu->addAction(AAlquilar);
     menu->addAction(AIrAlContrato);
     menu->addSeparator();
@@ -230,13 +235,25 @@ TAccionesListaInmuebles::TAccionesListaInmuebles(TFInmueblesABM *lista) : QObjec
     menu->addAction(AMarcarAlquiladoSinContrato);
     menu->addAction(AArchivar);
     menu->addAction(ARedVardelia);
-    menu->addAction(AEliminar);
     menu->addSeparator();
     menu->addAction(AFiltrarInmuebles);
     menu->addAction(ADescargarPDF);
     menu->addAction(m_lista->AImprimirConDescripcion);
     menu->addAction(AGenerarClasificados);
     connect(menu, &QMenu::aboutToShow, this, &TAccionesListaInmuebles::Actualizar);
+}
+
+void TAccionesListaInmuebles::AVerSeguimientosExecute()
+{
+    if (!m_lista->HayFilas()) {
+        m_lista->MensajeInformacion(QStringLiteral("No se seleccionó ningun inmueble."));
+        return;
+    }
+    TFSeguimientosDeInmueble seguimientos(m_lista);
+    seguimientos.SetConexion(&m_lista->ConexionDatos());
+    seguimientos.Inicializar(idActual(), codigoActual() + QStringLiteral(" - ")
+                                             + LeerTexto(m_lista->QTabla->Valor(QStringLiteral("dir"))).trimmed());
+    m_lista->ModificarConEditor(seguimientos);
 }
 
 int TAccionesListaInmuebles::idActual() const

@@ -57,6 +57,7 @@ class TAccionesListaInmuebles : public QObject
 public:
     explicit TAccionesListaInmuebles(TFInmueblesABM *lista);
 
+    QAction *AVerSeguimientos = nullptr;        // "Ver seguimientos ( reparaciones, inventarios, reclamos, etc. )"
     QAction *AAlquilar = nullptr;               // "Alquilar inmueble ( genera contrato de alquiler )"
     QAction *AIrAlContrato = nullptr;           // "Ir al contrato vigente"
     QAction *AReservar = nullptr;               // "Reservar inmueble para alquiler"
@@ -68,12 +69,15 @@ public:
     QAction *ADescargarPDF = nullptr;           // "Descargar como PDF"
     QAction *ARedVardelia = nullptr;            // "Ver mis inmuebles publicados en Red Vardelia"
     QAction *AQuieroMiWeb = nullptr;            // "Quiero mi Web!" (agencies without a web site of their own)
-    QAction *AEliminar = nullptr;               // "Eliminar inmueble"
+    QAction *AEliminar = nullptr;               // the delete behind the list's own "Eliminar"
     QAction *AGenerarClasificados = nullptr;    // "Generar clasificados"
 
     void Actualizar();
     void AAlquilarExecute();
     void AIrAlContratoExecute();
+    // The follow-ups of the row's property; on OK the list is read again,
+    // keeping the row.
+    void AVerSeguimientosExecute();
     void AReservarExecute();
     void AMarcarComoVendidoExecute();
     void AMarcarAlquiladoSinContratoExecute();

@@ -221,6 +221,7 @@ void TFInmueblesABM::AConfigurarABMExecute()
     SetNombreListado(QStringLiteral("Listado de inmuebles"));
     SetTipoModulo(ModulosSistema.Inmuebles);
     SetCampoClave(QStringLiteral("idInmueble"));
+    SetCodigoAyuda(QStringLiteral("INM01"));
     asignarFiltro();
 }
 
@@ -437,9 +438,6 @@ void TFInmueblesABM::showEvent(QShowEvent *e)
 void TFInmueblesABM::AplicarPermisos()
 {
     TFFormBaseABM::AplicarPermisos();
-    // Properties are deleted from the full property list, with its checks.
-    AEliminar->setVisible(false);
-    TB_Eliminar->setVisible(false);
     AClonar->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Inmuebles));
     AReIngresar->setEnabled(Derechos::PuedeModificar(ModulosSistema.Inmuebles));
 }
@@ -525,6 +523,13 @@ void TFInmueblesABM::AImprimirConDescripcionExecute()
     TFListaInmueblesInmToPDF impresion;
     impresion.Preparar(m_filtro, &ConexionDatos());
     impresion.Previsualizar(QString(), this);
+}
+
+void TFInmueblesABM::AEliminarExecute()
+{
+    // The property goes with its own rows; one named elsewhere is refused.
+    Acciones->Actualizar();
+    Acciones->AEliminarExecute();
 }
 
 void TFInmueblesABM::AReIngresarExecute()

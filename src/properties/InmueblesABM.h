@@ -66,6 +66,7 @@ public:
 public slots:
     void AAgregarExecute() override;
     void AModificarExecute() override;
+    void AEliminarExecute() override;
     void AProcesarExecute() override;
     void AConfigurarABMExecute() override;
     void AVerDetallesExecute();

@@ -189,7 +189,7 @@ TEST_F(EliminacionesConsolaBD, TodosLosPagosRespetaLaCajaCerrada)
     EXPECT_EQ(avances, 3);
     EXPECT_EQ(r.eliminados, 2);
     ASSERT_EQ(r.errores.size(), 1);
-    EXPECT_TRUE(r.errores.first().contains("caja cerrada"));
+    EXPECT_TRUE(r.errores.first().startsWith("Pago nro 1: ") && r.errores.first().contains("caja cerrada"));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a", {{"a", contrato}}).toInt(), 1);
 }
 

@@ -199,16 +199,36 @@ TEST_F(OperacionesContratoBD, CambioDePersonas)
     TFCambiarPersonasContrato v;
     v.SetConexion(&con());
     v.Inicializar(&a);
-    v.AAceptarExecute(); // nothing chosen
-    ASSERT_FALSE(reportes.empty());
-    EXPECT_TRUE(reportes.back().lineas.contains("- Por favor indique que quiere modificar."));
+    struct Caso {
+        bool propietario, inquilino;
+        int idPropietario, idInquilino;
+        const char *linea;
+    };
+    const int actual = Valor("SELECT idPropietario FROM Inmuebles WHERE idInmueble = :i", {{"i", inmueble}}).toInt();
+    const Caso rechazos[] = {
+        {false, false, -1, -1, "- Por favor indique que quiere modificar."},
+        {true, false, -1, -1, "- Por favor indique el nuevo propietario."},
+        {false, true, -1, -1, "- Por favor indique el nuevo inquilino."},
+        {true, false, actual, -1, "- El nuevo propietario es el propietario actual."},
+    };
+    for (const Caso &c : rechazos) {
+        v.CBCambiarPropietario->setChecked(c.propietario);
+        v.CBCambiarInquilino->setChecked(c.inquilino);
+        v.ElegirPropietario(c.idPropietario, "x");
+        v.ElegirInquilino(c.idInquilino, "x");
+        v.AAceptarExecute();
+        ASSERT_FALSE(reportes.empty());
+        EXPECT_TRUE(reportes.back().lineas.contains(c.linea)) << c.linea;
+        EXPECT_NE(v.result(), QDialog::Accepted);
+    }
     v.CBCambiarPropietario->setChecked(true);
     v.CBCambiarInquilino->setChecked(true);
     v.ElegirPropietario(nuevoPropietario, "Nuevo dueño");
     v.ElegirInquilino(nuevoInquilino, "Nuevo inquilino");
     v.AAceptarExecute();
     ASSERT_EQ(v.result(), QDialog::Accepted);
-    EXPECT_TRUE(reportes.back().lineas.join(" ").contains("pago nro 3"));
+    // The question listed the rents the new owner will be paid.
+    EXPECT_TRUE(mensajes.back().texto.contains("pago nro 3"));
     EXPECT_EQ(Valor("SELECT idInquilino FROM Alquileres WHERE idAlquiler = :a", {{"a", contrato}}).toInt(),
               nuevoInquilino);
     EXPECT_EQ(Valor("SELECT idInquilino FROM Alquileres WHERE idAlquiler = :a", {{"a", viejo}}).toInt(), inquilinoViejo);

@@ -678,6 +678,35 @@ TEST_F(ReciboInquilinoBD, DobleA4VariantesDeLaEmpresa)
     EXPECT_EQ(sinFin->Texto("QRLFinContrato2"), " -- ");
 }
 
+// A long list on a double: each half prints the rows that fit above its
+// footer, the last one summing the rest, and still adds up to the total.
+TEST_F(ReciboInquilinoBD, DobleConListaLarga)
+{
+    const int id = PagoDeMarzo("1200", "1200");
+    for (int i = 0; i < 20; ++i)
+        Linea(id, QString("Gasto %1").arg(i).toUtf8().constData(), "10");
+    for (int formato : {10, 13}) {
+        SCOPED_TRACE(formato);
+        ParametrosEmpresa.idFormatoImpPagoInq = formato;
+        auto r = Recibo(id);
+        const PaginasInforme paginas = r->Maquetar();
+        ASSERT_EQ(paginas.size(), 1u);
+        for (const QString &s : {QString(), QStringLiteral("2")}) {
+            int filas = 0;
+            const Importe suma = SumaDeFilas(*r, "QROtrosConceptosMonto" + s, &filas);
+            EXPECT_LT(filas, 20);
+            EXPECT_EQ(r->Texto(QStringLiteral("QROtrosConceptosDesc%1[%2]").arg(s).arg(filas - 1)), "Otros conceptos");
+            EXPECT_EQ(Leido(r->Texto("QRAlq" + s)) + suma, Leido(r->Texto("QRLtotalRecibo" + s)));
+            const ElementoMaquetado *ultima =
+                paginas.front().Buscar(QStringLiteral("QROtrosConceptosMonto%1[%2]").arg(s).arg(filas - 1));
+            const ElementoMaquetado *pie = paginas.front().Buscar("QRLtotalRecibo" + s);
+            ASSERT_NE(ultima, nullptr);
+            ASSERT_NE(pie, nullptr);
+            EXPECT_LT(ultima->rect.bottom(), pie->rect.top());
+        }
+    }
+}
+
 // The lines table: rent, the payment's lines, the late fee, then the rows
 // of a partial payment; the month of the contract; "Son pesos:" with the
 // total; a capped type sorts by code, moving the payment's lines last.

@@ -3,6 +3,7 @@
 // collected tenant payments, the owner receipt series, collecting entities.
 #include "collections/DatosDeCobro.h"
 
+#include "FrameWork/Empresa.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/engine/DMPagoAlquiler.h"
@@ -18,6 +19,17 @@ protected:
             return;
         UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
         propietario = Persona("Dueño Pérez");
+    }
+
+    // The agency as the windows read it (EmpresaActual); returned for the
+    // settings a test adds.
+    std::shared_ptr<TEmpresa> AgenciaActual()
+    {
+        auto empresa = std::make_shared<TEmpresa>();
+        empresa->idEmpresa = idEmpresa;
+        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
+        EmpresaActual = empresa;
+        return empresa;
     }
 
     // A contract of the owner on a new property with a rent of `monto`.

@@ -24,12 +24,9 @@ protected:
         ConServiciosGrabados<BasePropietariosBD>::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        auto empresa = std::make_shared<TEmpresa>();
-        empresa->idEmpresa = idEmpresa;
-        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
+        auto empresa = AgenciaActual();
         empresa->facturaIva = true;
         empresa->porcIva = I("21");
-        EmpresaActual = empresa;
         ParametrosEmpresa.permitirLiquidacionNegativa = true;
         Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
     }
@@ -164,14 +161,6 @@ TEST_F(DeudaPropietarioBD, GarantizadoHastaLaRescision)
     const int g = ContratoDe("G1", "1000", true);
     for (int m = 1; m <= 3; ++m)
         Cobrado(g, m);
-    {
-        TAlquiler alquiler(&con());
-        alquiler.Cargar(g);
-        const PagoInquilino proximo = ComponerProximoMesGarantizado(con(), alquiler);
-        EXPECT_EQ(proximo.nroPago, 4);
-        EXPECT_EQ(proximo.nroMesPagado, 4);
-        EXPECT_FALSE(proximo.pagado);
-    }
     Reloj::Fijar(QDateTime(QDate(2024, 4, 10), QTime(10, 0)));
     EXPECT_EQ(Owed(Deuda(g)), QList<int>({1, 2, 3})); // April's due day is today
     Reloj::Fijar(QDateTime(QDate(2024, 4, 11), QTime(10, 0)));

@@ -9,6 +9,7 @@
 #include "owners/fees/FacturacionPropietarioABM.h"
 #include "owners/fees/FacturacionPropietarios.h"
 #include "owners/fees/ImpresionFactPropFE.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
 #include "plataforma/Reloj.h"
 
 #include <QDateEdit>
@@ -69,6 +70,7 @@ TEST_F(FacturacionPropietariosBD, EditorFacturaDetalleEImpresion)
     e.SetPropietario(propietario);
     EXPECT_EQ(e.LNombre->text(), "Dueño Pérez");
     ASSERT_EQ(e.qInmuebles.CantidadFilas(), 2);
+    EXPECT_EQ(e.DBGInmuebles->model()->rowCount(), 2) << "the grid shows the loaded properties";
     EXPECT_EQ(e.qRecibos.CantidadFilas(), 2);
     EXPECT_EQ(e.LTotal->text(), FormatearImporte(I("75"), 2));
     e.DTPHasta->setDate(QDate(2024, 7, 4));

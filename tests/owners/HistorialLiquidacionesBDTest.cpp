@@ -21,10 +21,7 @@ protected:
         ConServiciosGrabados<BasePropietariosBD>::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        auto empresa = std::make_shared<TEmpresa>();
-        empresa->idEmpresa = idEmpresa;
-        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
-        EmpresaActual = empresa;
+        AgenciaActual();
         Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
     }
 

@@ -6,6 +6,7 @@
 #include "FrameWork/Empresa.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "collections/entry/GastoDeAlquilerABM.h"
+#include "owners/payments/AlquileresNoPagosAprop.h"
 #include "owners/payments/PagoAPropietarioABM.h"
 #include "owners/settlements/DeduccionesFacturaABM.h"
 #include "owners/settlements/ImpresionLiquidacion.h"
@@ -35,10 +36,7 @@ protected:
         ConServiciosGrabados<BasePropietariosBD>::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        auto empresa = std::make_shared<TEmpresa>();
-        empresa->idEmpresa = idEmpresa;
-        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
-        EmpresaActual = empresa;
+        AgenciaActual();
         Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
         SerieAgencia(1, 41);
     }
@@ -163,6 +161,29 @@ TEST_F(LiquidacionPropABMBD, MesGarantizadoEFacturaVistaPrevia)
     ASSERT_TRUE(v.AgregarPagoGarantizadoPendiente(alquiler, 4, 4, 2024));
     EXPECT_EQ(v.qAlquileres.CantidadFilas(), 2);
     EXPECT_FALSE(v.BBuscar->isEnabled());
+
+    // Through the button: the question, the contract, the payment entry in
+    // guaranteed mode proposing the month after the stored payments (April
+    // again), refused because it is already in this settlement.
+    Responder(ServicioMensajes::Si);
+    Modal::Enganchar("TFAlquileresDePropietario", [](QDialog &d) {
+        auto &c = static_cast<TFAlquileresDePropietario &>(d);
+        c.AAceptarExecute();
+        return c.result();
+    });
+    QString titulo;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
+        auto &e = static_cast<TFDialogoBaseMDI &>(d);
+        titulo = e.Panel3->text();
+        e.AAceptarExecute();
+        return e.result();
+    });
+    v.AGarantizadoExecute();
+    Modal::Desenganchar("TFAlquileresDePropietario");
+    Modal::Desenganchar("TFPagoAlquilerABM");
+    EXPECT_EQ(titulo, "Detalle de lo que debería pagar el inquilino");
+    EXPECT_EQ(v.qAlquileres.CantidadFilas(), 2);
+    EXPECT_TRUE(Textos().join('|').contains("ya está en este pago al propietario")) << Textos().join('|').toStdString();
     ASSERT_TRUE(v.GenerarLiquidacion());
     // Two months of 1000: the collected one less its 5% commission, the
     // guaranteed one less the contract's 15%.

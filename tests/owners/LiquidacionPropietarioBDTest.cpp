@@ -20,10 +20,7 @@ protected:
         BasePropietariosBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        auto empresa = std::make_shared<TEmpresa>();
-        empresa->idEmpresa = idEmpresa;
-        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
-        EmpresaActual = empresa;
+        AgenciaActual();
         ParametrosEmpresa.permitirLiquidacionNegativa = false;
         Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
     }

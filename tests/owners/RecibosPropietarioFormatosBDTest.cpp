@@ -6,6 +6,7 @@
 
 #include "FrameWork/Empresa.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "owners/payments/PagoAPropietarioABM.h"
 #include "owners/receipts/ImpresionPagoPropDoble.h"
 #include "owners/receipts/ImpresionPagoPropMembrete.h"
 #include "shell/Funciones_Proyecto.h"
@@ -222,5 +223,38 @@ TEST_F(RecibosPropietarioFormatosBD, MarcasLetraYOpcionesDeLaAgencia)
     sinLetra.Llenar(d, &con());
     EXPECT_FALSE(sinLetra.Visible("QRLetraRecibo"));
     EXPECT_FALSE(sinLetra.Visible("QRSLetra"));
+}
+
+// The owner payment window prints, previews and mails the layout of the
+// agency's format, filled with the payment it shows.
+TEST_F(RecibosPropietarioFormatosBD, LaVentanaDelPagoUsaElFormatoDeLaAgencia)
+{
+    const DatosImpresionReciboPropietario d = Pago();
+    TFPagoAPropietarioABM v;
+    v.SetConexion(&con());
+    v.Inicializar("D", d.idPago);
+    struct Caso {
+        int formato;
+        const char *impresion;
+        bool copias;
+        const char *mail;
+    } casos[] = {
+        {6, "TFImpresionPagoPropGenericoDoble", true, "TFImpresionPagoPropGenericoDoble"},
+        {7, "TFImpresionPagoPropFF", true, "TFImpresionPagoPropFF"},
+        {8, "TFImpresionPagoPropFG", true, "TFImpresionPagoPropFG"},
+        {10, "TFImpresionPagoPropGenericoDobleUnificado", false, "TFImpresionPagoPropGenerico2"},
+        {11, "TFImpresionPagoPropDobleFAUnificado", false, "TFImpresionPagoPropDobleFAUnificado"},
+        {1, "TFImpresionPagoPropGenerico", true, "TFImpresionPagoPropGenerico"},
+    };
+    for (const Caso &c : casos) {
+        ParametrosEmpresa.idFormatoImpPagoProp = c.formato;
+        bool copias = true;
+        std::unique_ptr<TFImpresionPagoPropBase> r = v.CrearImpresion(copias);
+        EXPECT_EQ(r->NombreLayout().toStdString(), c.impresion);
+        EXPECT_EQ(copias, c.copias) << c.formato;
+        const PaginasInforme p = r->Imprimir();
+        EXPECT_EQ(texto(p, "QRLSenior"), "Dueño Pérez") << c.formato;
+        EXPECT_EQ(v.CrearImpresionParaMail()->NombreLayout().toStdString(), c.mail);
+    }
 }
 }

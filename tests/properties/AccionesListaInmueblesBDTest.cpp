@@ -12,8 +12,10 @@
 #include "properties/InmueblesABM.h"
 #include "plataforma/Reloj.h"
 #include "properties/ReIngresoInmueble.h"
+#include "properties/SeguimientosDeInmueble.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 
+#include <QLabel>
 #include <QToolBar>
 
 #include <QAction>
@@ -140,6 +142,20 @@ TEST_F(AccionesListaInmueblesBD, EliminarConYSinRelaciones)
         EXPECT_EQ(e.Mensaje(), AccionesInmuebles::kConRelaciones);
     }
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Inmuebles WHERE idInmueble = :i", {{"i", reservado}}).toInt(), 1);
+
+    // The list's own "Eliminar" asks and deletes the row's property.
+    di.codigo = "EL03";
+    const int desdeLista = Inmueble(propietario, di);
+    TFInmueblesABM lista;
+    lista.SetConexion(&con());
+    lista.ensurePolished();
+    EXPECT_TRUE(lista.AEliminar->isVisible());
+    ASSERT_TRUE(lista.QTabla->Localizar("idInmueble", desdeLista));
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::Si));
+    lista.AEliminarExecute();
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Inmuebles WHERE idInmueble = :i", {{"i", desdeLista}}).toInt(), 0);
+    ASSERT_FALSE(mensajes.empty());
+    EXPECT_EQ(mensajes.back().texto, "Se eliminó correctamente el Inmueble.");
 }
 
 // The ads document is RTF with the heading and one cell per ad, cut to 100
@@ -620,6 +636,45 @@ TEST_F(AccionesListaInmueblesBD, PresetsTituloYPublicados)
     EXPECT_EQ(lista.DBSG->Modelo()->CampoDeColumna(0), "flag");
     EXPECT_EQ(lista.DBSG->Modelo()->CampoDeColumna(2), "codigo");
     (void)alquilado;
+}
+
+// "Ver seguimientos": an empty list says so; otherwise the follow-ups open
+// on the row's property with its code and address, and after OK the list is
+// read again on the same row.
+TEST_F(AccionesListaInmueblesBD, VerSeguimientosDelInmueble)
+{
+    TFInmueblesABM vacia;
+    vacia.SetConexion(&con());
+    vacia.ensurePolished();
+    vacia.Acciones->AVerSeguimientosExecute();
+    ASSERT_FALSE(mensajes.empty());
+    EXPECT_EQ(mensajes.back().texto, "No se seleccionó ningun inmueble.");
+
+    DatosInmueble di;
+    di.codigo = "SG01";
+    Inmueble(propietario, di);
+    di.codigo = "SG02";
+    di.direccion = "Mitre 50";
+    const int segundo = Inmueble(propietario, di);
+    TFInmueblesABM lista;
+    lista.SetConexion(&con());
+    lista.ensurePolished();
+    ASSERT_TRUE(lista.QTabla->Localizar("idInmueble", segundo));
+    int recibido = 0;
+    QString descripcion;
+    Modal::Enganchar("TFSeguimientosDeInmueble", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFSeguimientosDeInmueble &>(d);
+        recibido = v.IdInmueble();
+        descripcion = v.LInmueble->text();
+        return int(QDialog::Accepted);
+    });
+    lista.Acciones->AVerSeguimientosExecute();
+    Modal::Desenganchar("TFSeguimientosDeInmueble");
+    EXPECT_EQ(recibido, segundo);
+    EXPECT_EQ(descripcion, "SG02 - Mitre 50");
+    EXPECT_EQ(lista.QTabla->Valor("idInmueble").toInt(), segundo);
+    const QList<QAction *> entradas = lista.PopupMenu->actions();
+    EXPECT_LT(entradas.indexOf(lista.Acciones->AVerSeguimientos), entradas.indexOf(lista.Acciones->AAlquilar));
 }
 
 }

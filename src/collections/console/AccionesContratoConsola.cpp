@@ -21,6 +21,9 @@
 #include "rentals/ListadoAlquileres.h"
 
 #include <QAction>
+#include <QProgressBar>
+
+#include <algorithm>
 
 namespace {
 constexpr int kSi = 6;
@@ -104,12 +107,19 @@ void TFPagosAlquiler::AEliminarTodosLosPagosExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR TODOS LOS PAGOS del alquiler ?")) != kSi)
         return;
     ResultadoEliminarPagos r;
+    PBProgreso->setValue(0);
+    PBProgreso->show();
     try {
-        r = EliminarTodosLosPagos(conexion(), m_idAlquiler);
+        r = EliminarTodosLosPagos(conexion(), m_idAlquiler, [this](int hechos, int total) {
+            PBProgreso->setRange(0, std::max(1, total));
+            PBProgreso->setValue(hechos);
+        });
     } catch (const std::exception &e) {
+        PBProgreso->hide();
         AvisarOperacionFallida(*this, e);
         return;
     }
+    PBProgreso->hide();
     recargar();
     if (!r.errores.isEmpty())
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + r.errores.join(QLatin1Char('\n')));

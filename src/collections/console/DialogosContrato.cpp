@@ -304,10 +304,10 @@ TFCambiarPersonasContrato::TFCambiarPersonasContrato(QWidget *parent) : TFDialog
         if (!si)
             ElegirInquilino(-1, kSinElegir);
     });
-    const auto buscar = [this](const QString &titulo, const QString &tipo, bool propietario) {
+    // Any person of the agency: the new owner may own nothing yet.
+    const auto buscar = [this](const QString &titulo, bool propietario) {
         TFBuscarPersona b(this);
         b.SetTitulo(titulo);
-        b.SetTipoPersona(tipo);
         if (Modal::Ejecutar(b) != QDialog::Accepted)
             return;
         if (propietario)
@@ -316,9 +316,9 @@ TFCambiarPersonasContrato::TFCambiarPersonasContrato(QWidget *parent) : TFDialog
             ElegirInquilino(b.Persona.idPersona, b.Persona.Nombre);
     };
     connect(ABuscarPropietario, &QAction::triggered, this,
-            [buscar] { buscar(QStringLiteral("Buscar Propietario"), TiposPersona.Propietario, true); });
+            [buscar] { buscar(QStringLiteral("Buscar Propietario"), true); });
     connect(ABuscarInquilino, &QAction::triggered, this,
-            [buscar] { buscar(QStringLiteral("Buscar Inquilino"), TiposPersona.Inquilino, false); });
+            [buscar] { buscar(QStringLiteral("Buscar Inquilino"), false); });
     resize(520, 380);
 }
 
@@ -363,11 +363,16 @@ void TFCambiarPersonasContrato::AAceptarExecute()
         motivos << QStringLiteral("- Por favor indique el nuevo propietario.");
     if (inquilino && m_idInquilino <= 0)
         motivos << QStringLiteral("- Por favor indique el nuevo inquilino.");
+    if (propietario && m_idPropietario > 0 && m_idPropietario == m_alquiler->Inmueble.GetPropietario().idPersona)
+        motivos << QStringLiteral("- El nuevo propietario es el propietario actual.");
+    if (inquilino && m_idInquilino > 0 && m_idInquilino == m_alquiler->Inquilino.idPersona)
+        motivos << QStringLiteral("- El nuevo inquilino es el inquilino actual.");
     if (MostrarValidacion(motivos))
         return;
+    QString pregunta = QStringLiteral("¿ Confirma realizar los cambios indicados ?");
     if (propietario) {
-        // The rents collected and not handed over yet would go to the new
-        // owner's settlements.
+        // The rents collected and not handed over yet go to the new owner's
+        // settlements: the user sees them before confirming.
         QStringList rentas;
         try {
             rentas = RentasSinEntregarDelInmueble(conexion(), m_alquiler->Inmueble.idInmueble);
@@ -376,13 +381,16 @@ void TFCambiarPersonasContrato::AAceptarExecute()
             return;
         }
         if (!rentas.isEmpty()) {
-            MostrarReporte(QStringList{QStringLiteral("ATENCIÓN! Hay alquileres cobrados que todavía no se pagaron al "
-                                                      "propietario actual; al cambiar el propietario se liquidarán al "
-                                                      "nuevo:")} +
-                           rentas);
+            constexpr int kMaximo = 12;
+            QStringList lineas = rentas.mid(0, kMaximo);
+            if (rentas.size() > kMaximo)
+                lineas << QStringLiteral("- y %1 más.").arg(rentas.size() - kMaximo);
+            pregunta = QStringLiteral("ATENCIÓN! Estos alquileres cobrados todavía no se pagaron al propietario "
+                                      "actual y pasarán a liquidarse al nuevo propietario:\n") +
+                       lineas.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + pregunta;
         }
     }
-    if (MensajeConfirmacion(QStringLiteral("¿ Confirma realizar los cambios indicados ?")) != kSi)
+    if (MensajeConfirmacion(pregunta) != kSi)
         return;
     try {
         CambiarPersonasContrato(conexion(), m_alquiler->idAlquiler, propietario ? m_idPropietario : 0,
@@ -412,6 +420,7 @@ TFActualizarComision::TFActualizarComision(QWidget *parent) : TFDialogoBaseMDI(p
     };
     EMontoAlquiler = campo(0, QStringLiteral("Monto próximo pago Alquiler:"), "EMontoAlquiler");
     EMontoAlquiler->setReadOnly(true);
+    EMontoAlquiler->setFocusPolicy(Qt::NoFocus);
     EPorcComision = campo(1, QStringLiteral("% Comisión:"), "EPorcComision");
     EPorcComision->SetErrorMessage(QStringLiteral("Por favor indique un porcentaje de comisión"));
     EMontoComision = campo(2, QStringLiteral("Monto Comisión:"), "EMontoComision");

@@ -108,7 +108,8 @@ ResultadoEliminarPagos EliminarTodosLosPagos(Conexion &c, int idAlquiler,
                         r.contratosTerminados << id;
                 ++r.eliminados;
             } catch (const std::exception &e) {
-                r.errores << TextoDeError(e);
+                const QVariant nro = c.Escalar("SELECT nroPago FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}});
+                r.errores << QStringLiteral("Pago nro %1: ").arg(LeerEntero(nro, 0)) + TextoDeError(e);
             }
         }
         if (progreso)

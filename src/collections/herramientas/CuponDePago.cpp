@@ -130,7 +130,7 @@ void TFImpresionCuponDePagoInqGenerico::construir()
     // The cut line across the middle of the page, in groups of seven dashes.
     m_yCorte = (H - 1) / 2;
     QString corte;
-    while (corte.size() < 150)
+    while (corte.size() < 400) // cut at the page width
         corte += QStringLiteral("-------  ");
     etiqueta({0, m_yCorte, W, 4}, corte, 8, false, QStringLiteral("QRLCorte"));
 }
@@ -213,7 +213,7 @@ void TFImpresionCuponDePagoInqGenerico::agregarConcepto(const QString &descripci
                                                         const Importe &valor)
 {
     m_conceptos.push_back({descripcion, monto});
-    m_valores.push_back(valor);
+    m_filas.push_back(monto.isEmpty() ? FilaDeTexto(descripcion) : FilaConMonto(descripcion, valor));
     SetVisible(QStringLiteral("QRLDescOtros"), true);
     SetVisible(QStringLiteral("QRSOtrosCon"), true);
 }
@@ -221,15 +221,7 @@ void TFImpresionCuponDePagoInqGenerico::agregarConcepto(const QString &descripci
 Importe TFImpresionCuponDePagoInqGenerico::DescuentoTopeDelMes(int n, int mes, const TAlquiler &alquiler,
                                                               int anio) const
 {
-    const Importe tope = alquiler.TopeFacturableDelMes(n);
-    Importe p;
-    if (n == 1)
-        p = ReglasDeCobro::Prorratear(false, tope, alquiler.fecha);
-    if (TFImpresionPagoInqGenerico::EsMesFinDeContrato(mes, anio, alquiler))
-        p = ReglasDeCobro::ProrrateoDiasRestantes(tope, alquiler.FechaFinContrato(true));
-    if (alquiler.TieneRescision() && n == alquiler.NroPagoRescision())
-        p = ReglasDeCobro::ProrrateoDiasRestantes(tope, alquiler.FechaRescision());
-    return p;
+    return ProrrateoTopeFacturableInq(n, mes, alquiler, anio);
 }
 
 void TFImpresionCuponDePagoInqGenerico::SetDetalle(const TFDMPagoAlquiler &dm, const TAlquiler &alquiler, int n,
@@ -247,7 +239,7 @@ void TFImpresionCuponDePagoInqGenerico::SetDetalle(const TFDMPagoAlquiler &dm, c
              alquiler.sinLimite ? QStringLiteral(" -- ") : FormatearFecha(alquiler.FechaFinContrato(true)));
 
     m_conceptos.clear();
-    m_valores.clear();
+    m_filas.clear();
     const bool tope = AplicaTopeFacturable(alquiler.Inmueble.idTipoInmueble, &m_con);
     const Dataset &det = dm.qPagoDet;
     for (int i = 0; i < det.CantidadFilas(); ++i) {
@@ -297,15 +289,11 @@ void TFImpresionCuponDePagoInqGenerico::AgregarObservacion(const QString &texto)
 
 std::vector<TFImpresionCuponDePagoInqGenerico::Concepto> TFImpresionCuponDePagoInqGenerico::ConceptosImpresos() const
 {
-    const int caben = std::max(1, int((m_yCorte - 3 - AltoDebajo - m_yConceptos) / AltoFila));
-    if (int(m_conceptos.size()) <= caben)
-        return m_conceptos;
-    // The rows that do not fit are summed into the last one.
-    std::vector<Concepto> r(m_conceptos.begin(), m_conceptos.begin() + (caben - 1));
-    Importe resto;
-    for (size_t i = size_t(caben - 1); i < m_valores.size(); ++i)
-        resto += m_valores[i];
-    r.push_back({QStringLiteral("Otros conceptos"), importe(resto)});
+    // The rows that do not fit above the cut line are summed into the last one.
+    const int caben = int((m_yCorte - 3 - AltoDebajo - m_yConceptos) / AltoFila);
+    std::vector<Concepto> r;
+    for (const FilaRecibo &f : FilasQueCaben(m_filas, caben))
+        r.push_back({f.descripcion, f.conMonto ? importe(f.monto) : QString()});
     return r;
 }
 

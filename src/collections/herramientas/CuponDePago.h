@@ -1,4 +1,5 @@
 #pragma once
+#include "collections/recibos/DisposicionRecibo.h"
 #include "collections/recibos/ImpresionPagoInq.h"
 #include "plataforma/Importe.h"
 
@@ -73,7 +74,7 @@ private:
 
     Conexion &m_con;
     std::vector<Concepto> m_conceptos;
-    std::vector<Importe> m_valores;   // the amount of each row (0 for text rows)
+    std::vector<FilaRecibo> m_filas; // the same rows with their amounts
     // The elements under the rows, with their height below the last row.
     std::vector<std::pair<ElementoInforme *, double>> m_debajo;
     double m_yConceptos = 0; // where the first row goes (mm)

@@ -26,7 +26,7 @@ TFGeneradorDePagos::TFGeneradorDePagos(QWidget *parent) : TFDialogoBaseMDI(paren
     setObjectName(QStringLiteral("FGeneradorDePagos"));
     setWindowTitle(QStringLiteral("Generador de pagos previos de Inquilino"));
     Panel3->setText(QStringLiteral("Generador de pagos previos de Inquilino"));
-    resize(820, 560);
+    resize(900, 560);
     AAceptar->setText(QStringLiteral("Confirmar Pagos"));
 
     auto *raiz = new QVBoxLayout(AreaCliente());
@@ -75,10 +75,12 @@ TFGeneradorDePagos::TFGeneradorDePagos(QWidget *parent) : TFDialogoBaseMDI(paren
     lh->addWidget(SEHasta, 0, 1);
     lh->addWidget(new QLabel(QStringLiteral("Correspondiente al mes de:"), gHasta), 1, 0);
     LMesHasta = EtiquetaNegrita(gHasta, QStringLiteral("LMesHasta"));
+    LMesHasta->setMinimumWidth(140); // the longest month and year fit without moving the button
     lh->addWidget(LMesHasta, 1, 1);
     rango->addWidget(gHasta);
     auto *barra = CrearBarraBotones(AreaCliente(), QStringLiteral("TBGenerar"));
     barra->addAction(AGenerar);
+    barra->setMinimumWidth(barra->sizeHint().width());
     rango->addWidget(barra);
     rango->addStretch(1);
     raiz->addLayout(rango);
@@ -118,7 +120,7 @@ void TFGeneradorDePagos::Inicializar(TAlquiler *alquiler)
     DBGPagos->Modelo()->DefinirColumnas({Columna("Fecha", "Fecha Pago", FormatoColumna::Fecha, 85),
                                          Columna("nroPago", "Nro Pago", FormatoColumna::Entero, 60),
                                          Columna("nombreMes", "Mes del Pago", FormatoColumna::Texto, 100),
-                                         Columna("Aniopagado", "Año", FormatoColumna::Entero, 50),
+                                         Columna("Aniopagado", "Año", FormatoColumna::Texto, 50),
                                          Columna("montoAjuste", "Ajuste", FormatoColumna::Importe, 90),
                                          Columna("totalGF", "Gastos Fijos", FormatoColumna::Importe, 90),
                                          Columna("totalGastosContrato", "Gastos Contrato", FormatoColumna::Importe, 100),

@@ -46,8 +46,8 @@ TFImpresionPagosAlq::TFImpresionPagosAlq(Conexion *conexion) : m_conexion(conexi
     par(0, 33, 22, "Inmueble:", "QRLInmueble", ancho - 22);
     par(0, 39, 22, "Inquilino:", "QRLInquilino", ancho - 22);
     par(0, 45, 22, "Propietario:", "QRLPropietario", ancho - 22);
-    par(0, 51, 38, "Duración Contrato:", "QRLDuracion", 25);
-    QRBand1.Etiqueta({63, 51, 20, 5}, QStringLiteral("Meses"));
+    par(0, 51, 38, "Duración Contrato:", "QRLDuracion", 18);
+    QRBand1.Etiqueta({56, 51, 20, 5}, QStringLiteral("Meses"));
 
     struct Columna {
         double ancho;
@@ -57,15 +57,15 @@ TFImpresionPagosAlq::TFImpresionPagosAlq(Conexion *conexion) : m_conexion(conexi
         bool derecha;
     };
     const Columna columnas[] = {
-        {22, "Fecha", "fecha", kFecha, false},
-        {16, "Nro Pago", "nroPago", {}, true},
-        {10, "de", "duracionContrato", {}, true},
-        {26, "Mes del Pago", "MesDelPago", {}, false},
-        {13, "Año", "AnioPagado", {}, true},
-        {28, "Total a Cobrar", "cobrado", kImporte, true},
-        {26, "Saldo", "saldo", kImporte, true},
-        {20, "Moneda", "Moneda", {}, false},
-        {ancho - 161, "Fec. Pago al Propietario", "fechaPagoProp", kFecha, false},
+        {21, "Fecha", "fecha", kFecha, false},
+        {18, "Nro Pago", "nroPago", {}, true},
+        {8, "de", "duracionContrato", {}, true},
+        {24, "Mes del Pago", "MesDelPago", {}, false},
+        {11, "Año", "AnioPagado", {}, true},
+        {27, "Total a Cobrar", "cobrado", kImporte, true},
+        {22, "Saldo", "saldo", kImporte, true},
+        {16, "Moneda", "Moneda", {}, false},
+        {ancho - 147, "Fec. Pago al Propietario", "fechaPagoProp", kFecha, false},
     };
     double x = 0;
     for (const Columna &c : columnas) {

@@ -5,6 +5,7 @@
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
+#include "owners/receipts/ImpresionPagoPropGenerico.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -23,7 +24,8 @@ const QString kDescripcionInmueble =
 // The columns of an owner payment as the lists show it.
 const QString kColumnasRecibo =
     QStringLiteral("SELECT P.idPago, P.fecha, P.numRecibo, P.mesPagado, P.anioPagado, P.total, "
-                   "COALESCE(P.idMoneda, 1), M.Nombre, P.honorariosInmo FROM PagosAlquilerPropEnc P "
+                   "COALESCE(P.idMoneda, 1), M.Nombre, P.honorariosInmo, P.mesPagadoHasta, P.anioPagadoHasta "
+                   "FROM PagosAlquilerPropEnc P "
                    "LEFT JOIN Monedas M ON (M.idMoneda = COALESCE(P.idMoneda, 1)) ");
 
 QList<ReciboAFacturar> leerRecibos(QSqlQuery &q)
@@ -35,8 +37,13 @@ QList<ReciboAFacturar> leerRecibos(QSqlQuery &q)
         x.fecha = q.value(1).toDate();
         x.numRecibo = q.value(2).toString().trimmed();
         const int mes = LeerEntero(q.value(3), 0);
+        const int anio = LeerEntero(q.value(4), 0);
+        int mesHasta = LeerEntero(q.value(9), 0);
+        const int anioHasta = LeerEntero(q.value(10), 0);
+        if (mesHasta < 1 || mesHasta > 12 || (mesHasta == mes && (anioHasta == anio || anioHasta == 0)))
+            mesHasta = 0;
         if (mes >= 1 && mes <= 12)
-            x.mesPagado = NombreMes(mes) + QLatin1Char(' ') + QString::number(LeerEntero(q.value(4), 0));
+            x.mesPagado = DescripcionPeriodo(mes, mesHasta, anio, anioHasta);
         x.total = LeerImporte(q.value(5));
         x.idMoneda = LeerEntero(q.value(6), 1);
         x.moneda = q.value(7).toString().trimmed();

@@ -163,7 +163,7 @@ TFFacturacionPropietarioABM::TFFacturacionPropietarioABM(QWidget *parent) : TFDi
     connect(AImprimir, &QAction::triggered, this, &TFFacturacionPropietarioABM::AImprimirExecute);
 
     connect(&qInmuebles, &Dataset::FilaActualCambiada, this, [this] {
-        if (m_modo == QLatin1String("A"))
+        if (m_modo == QLatin1String("A") && !m_cargando)
             CargarRecibos();
     });
     connect(DTPHasta, &QDateEdit::dateChanged, this, [this] {
@@ -272,10 +272,9 @@ void TFFacturacionPropietarioABM::CargarAlquileres()
     if (m_propietario.idPersona > 0)
         for (const InmuebleAFacturar &i : InmueblesAFacturar(con(), m_propietario.idPersona))
             filas << QVariantList{i.idInmueble, i.fechaInicio, i.inmueble, i.inquilino};
-    {
-        const QSignalBlocker b(&qInmuebles);
-        qInmuebles.CargarFilas(filas);
-    }
+    m_cargando = true;
+    qInmuebles.CargarFilas(filas);
+    m_cargando = false;
     CargarRecibos();
 }
 
@@ -373,10 +372,7 @@ void TFFacturacionPropietarioABM::VerFacturacion(int idFactura)
     mostrarPropietario(p.idPersona > 0);
 
     const InmuebleAFacturar i = InmuebleFacturado(con(), f.idInmueble);
-    {
-        const QSignalBlocker b(&qInmuebles);
-        qInmuebles.CargarFilas({QVariantList{i.idInmueble, i.fechaInicio, i.inmueble, i.inquilino}});
-    }
+    qInmuebles.CargarFilas({QVariantList{i.idInmueble, i.fechaInicio, i.inmueble, i.inquilino}});
     {
         const QSignalBlocker b(CBMoneda);
         CBMoneda->setCurrentIndex(qMax(0, CBMoneda->findData(f.idMoneda)));

@@ -83,4 +83,5 @@ private:
     int m_idFactura = 0;
     qint64 m_numeroPropuesto = 0;
     QList<int> m_recibos;
+    bool m_cargando = false; // the property rows are being reloaded
 };

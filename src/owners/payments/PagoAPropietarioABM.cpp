@@ -976,19 +976,25 @@ void TFPagoAPropietarioABM::actualizarNumero()
     }
 }
 
-void TFPagoAPropietarioABM::AParametrosExecute()
+bool EditarParametrosAlquileres(QWidget *padre)
 {
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFParametrosProyecto, this));
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFParametrosProyecto, padre));
     auto *parametros = dynamic_cast<ITFParametrosProyecto *>(ventana.get());
     if (!parametros)
-        return;
+        return false;
     parametros->Inicializar(false, false, true, false);
     if (Modal::Ejecutar(*ventana) != ResultadoModal::OK)
-        return;
+        return false;
     if (DM)
         DM->RecargarVariablesGlobales();
-    MensajeInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
-    actualizarNumero();
+    MostrarInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
+    return true;
+}
+
+void TFPagoAPropietarioABM::AParametrosExecute()
+{
+    if (EditarParametrosAlquileres(this))
+        actualizarNumero();
 }
 
 // ---------------------------------------------------------- stored payment

@@ -254,22 +254,12 @@ PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPa
 {
     if (!alquiler.AlquilerGarantizado)
         throw ErrorVardelia("El alquiler no es garantizado.");
-    // The payment engine composes the month exactly as the tenant's payment
-    // entry does in its guaranteed way (and numbers the last month the same).
     TFDMPagoAlquiler dm(&c);
     dm.SetAlquiler(&alquiler);
     const TFDMPagoAlquiler::ResultadoPagoGarantizado r = dm.ComponerPagoGarantizado(nroPago, mes, anio, Reloj::Hoy());
     if (!r.hecho)
         throw ErrorVardelia(r.mensajes.join('\n'));
     return PagoDesdeCopiaGarantizada(c, dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet);
-}
-
-PagoInquilino ComponerProximoMesGarantizado(Conexion &c, TAlquiler &alquiler)
-{
-    TFDMPagoAlquiler dm(&c);
-    dm.SetAlquiler(&alquiler);
-    const TFDMPagoAlquiler::SiguientePago s = dm.GetSiguientePago();
-    return ComponerMesGarantizado(c, alquiler, s.nroPago, s.mes, s.anio);
 }
 
 bool ExistePagoDeMeses(Conexion &c, int idAlquiler, int desde, int hasta)

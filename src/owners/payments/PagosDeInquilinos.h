@@ -62,24 +62,17 @@ private:
 };
 
 // The months of a guaranteed rent composed by the tenant payment entry
-// (its copy: one header row and its lines, kept by the payment engine) as
+// (its copy: one header row and its lines, Part of the payment engine) as
 // an unstored tenant payment; the kinds' codes are looked up.
 PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, const Dataset &lineas);
 
 // What the tenant should pay for contract month nroPago (calendar mes/anio)
-// of a guaranteed contract, composed like a new payment of that month
-// without a window: fixed expenses, contract expenses, programmed concepts,
-// discounts and adjustment difference; no late fee, no receipt number, no
-// advances and no credit used. The payment engine composes it
-// (TFDMPagoAlquiler::ComponerPagoGarantizado), so the contract's last month
-// is numbered as the tenant's own payment of it would be: one more than the
-// duration when the contract ends inside the month. Refused (ErrorVardelia)
-// when the contract is not guaranteed, a tenant payment already covers the
-// month or the month lies beyond the contract. Nothing is written.
+// of a guaranteed contract, composed by the tenant payment engine's
+// guaranteed composition without a window (no late fee, receipt number,
+// advances or credit). Refused (ErrorVardelia with the engine's lines) when
+// the contract is not guaranteed, a tenant payment already covers the month
+// or it lies beyond the contract. Nothing is written.
 PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPago, int mes, int anio);
-// The same for the contract's next month without payment (the month after
-// the last one its payments cover).
-PagoInquilino ComponerProximoMesGarantizado(Conexion &c, TAlquiler &alquiler);
 
 // A tenant payment of the contract covers one of the contract months
 // desde..hasta (hasta 0: desde alone): its first month, its last one or

@@ -408,32 +408,14 @@ void TFImpresionPagoPropDoble::agregarMensajes(Conexion &c, int idPropietario, i
 
 Importe TFImpresionPagoPropDoble::TotalFilas() const
 {
-    Importe total;
-    for (const FilaReciboPropietario &f : m_filas)
-        if (f.conImporte)
-            total += f.importe;
-    return total;
+    return SumaFilasRecibo(m_filas);
 }
 
 void TFImpresionPagoPropDoble::publicarFilas()
 {
-    bool absa = false;
-    for (const FilaReciboPropietario &f : m_filas)
-        absa = absa || !f.absa.isEmpty();
+    const bool absa = PublicarFilasRecibo(QRImpresionPagoInq, m_filas);
     SetVisible("QLABSAPago", absa && estiloFA());
     if (!Unificado()) {
-        QRImpresionPagoInq.SetFuente(int(m_filas.size()), [this](int fila, const QString &campo) -> QVariant {
-            const FilaReciboPropietario &f = m_filas.at(fila);
-            if (campo == QLatin1String("inmueble"))
-                return f.inmueble;
-            if (campo == QLatin1String("periodo"))
-                return f.periodo;
-            if (campo == QLatin1String("ABSAPago"))
-                return f.absa;
-            if (campo == QLatin1String("importe"))
-                return f.conImporte ? QVariant::fromValue(f.importe) : QVariant();
-            return {};
-        });
         if (m_variante == VarianteReciboDoble::Generico2)
             SetVisible("QRLineaCorte", m_filas.size() < kFilasMediaHoja && !ParametrosEmpresa.reciboPreimpreso);
         return;
@@ -467,14 +449,7 @@ void TFImpresionPagoPropDoble::setDetalleLibre(const QString &texto, const Impor
     if (ElementoInforme *e = QRImpresionPagoInq.Elemento("QRDBInmueble"))
         e->rect.setWidth(158);
     SetVisible("QRDBPeriodo", false);
-    // The text in pieces of 70 characters; the amount once, on the first.
-    for (int i = 0; i < texto.size(); i += 70) {
-        const QString pieza = texto.mid(i, 70);
-        if (pieza.trimmed().isEmpty())
-            continue;
-        const bool primera = m_filas.isEmpty();
-        m_filas.append({pieza, QString(), QString(), primera ? importe : Importe(), primera});
-    }
+    m_filas = FilasDetalleLibre(texto, importe);
 }
 
 // ------------------------------------------------------------------ totals

@@ -146,10 +146,10 @@ void TFImpresionPagoPropGenerico::encabezadoAgencia()
     QRImpresionPagoInq.Elemento("QRLTel")->texto = "Tel: " + telefonos;
 }
 
-void TFImpresionPagoPropGenerico::publicarFilas()
+bool PublicarFilasRecibo(Informe &informe, const QList<FilaReciboPropietario> &filas)
 {
-    QRImpresionPagoInq.SetFuente(int(m_filas.size()), [this](int fila, const QString &campo) -> QVariant {
-        const FilaReciboPropietario &f = m_filas.at(fila);
+    informe.SetFuente(int(filas.size()), [&filas](int fila, const QString &campo) -> QVariant {
+        const FilaReciboPropietario &f = filas.at(fila);
         if (campo == QLatin1String("inmueble"))
             return f.inmueble;
         if (campo == QLatin1String("periodo"))
@@ -160,18 +160,42 @@ void TFImpresionPagoPropGenerico::publicarFilas()
             return f.conImporte ? QVariant::fromValue(f.importe) : QVariant();
         return {};
     });
-    bool absa = false;
-    for (const FilaReciboPropietario &f : m_filas)
-        absa = absa || !f.absa.isEmpty();
-    QRImpresionPagoInq.Elemento("QLABSAPago")->Visible(absa);
+    for (const FilaReciboPropietario &f : filas)
+        if (!f.absa.isEmpty())
+            return true;
+    return false;
+}
+
+QList<FilaReciboPropietario> FilasDetalleLibre(const QString &texto, const Importe &importe)
+{
+    QList<FilaReciboPropietario> filas;
+    for (int i = 0; i < texto.size(); i += 70) {
+        const QString pieza = texto.mid(i, 70);
+        if (pieza.trimmed().isEmpty())
+            continue;
+        const bool primera = filas.isEmpty();
+        filas.append({pieza, QString(), QString(), primera ? importe : Importe(), primera});
+    }
+    return filas;
+}
+
+void TFImpresionPagoPropGenerico::publicarFilas()
+{
+    QRImpresionPagoInq.Elemento("QLABSAPago")->Visible(PublicarFilasRecibo(QRImpresionPagoInq, m_filas));
+}
+
+Importe SumaFilasRecibo(const QList<FilaReciboPropietario> &filas)
+{
+    Importe total;
+    for (const FilaReciboPropietario &f : filas)
+        if (f.conImporte)
+            total += f.importe;
+    return total;
 }
 
 Importe TFImpresionPagoPropGenerico::TotalFilas() const
 {
-    Importe total;
-    for (const FilaReciboPropietario &f : m_filas)
-        total += f.importe;
-    return total;
+    return SumaFilasRecibo(m_filas);
 }
 
 void TFImpresionPagoPropGenerico::CargarPago(int idPago, bool sinHonorarios, Conexion *conexion)
@@ -232,14 +256,7 @@ void TFImpresionPagoPropGenerico::SetDetalleLibre(const QString &texto, const Im
     ocultar({"QRDBPeriodo", "QRDBABSA", "QRLTituloPeriodo"});
     if (ElementoInforme *e = QRImpresionPagoInq.Elemento("QRDBInmueble"))
         e->rect.setWidth(154);
-    // The text in pieces of 70 characters; the amount once, on the first.
-    for (int i = 0; i < texto.size(); i += 70) {
-        const QString pieza = texto.mid(i, 70);
-        if (pieza.trimmed().isEmpty())
-            continue;
-        const bool primera = m_filas.isEmpty();
-        m_filas.append({pieza, QString(), QString(), primera ? importe : Importe(), primera});
-    }
+    m_filas = FilasDetalleLibre(texto, importe);
     publicarFilas();
 }
 

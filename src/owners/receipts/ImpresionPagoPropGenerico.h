@@ -31,6 +31,16 @@ struct FilaReciboPropietario {
     bool conImporte = true; // false: the row prints no amount
 };
 
+// The rows as the detail band's source (fields inmueble, periodo, ABSAPago,
+// importe; a row without amount gives Null); `filas` must outlive the report.
+// Returns whether some row carries the "(*)" marker.
+bool PublicarFilasRecibo(Informe &informe, const QList<FilaReciboPropietario> &filas);
+// The sum of the rows' amounts.
+Importe SumaFilasRecibo(const QList<FilaReciboPropietario> &filas);
+// A free detail in rows of 70 characters (no empty row), the amount once,
+// on the first.
+QList<FilaReciboPropietario> FilasDetalleLibre(const QString &texto, const Importe &importe);
+
 // The generic owner receipt (layout 1, and any value the other layouts do
 // not take): the agency's receipt for its fees, with the rents handed over
 // (their expenses named in the period, negative ones and the complement

@@ -124,31 +124,12 @@ void TFImpresionPagoPropFF::construir()
 
 void TFImpresionPagoPropFF::publicarFilas()
 {
-    QRImpresionPagoInq.SetFuente(int(m_filas.size()), [this](int fila, const QString &campo) -> QVariant {
-        const FilaReciboPropietario &f = m_filas.at(fila);
-        if (campo == QLatin1String("inmueble"))
-            return f.inmueble;
-        if (campo == QLatin1String("periodo"))
-            return f.periodo;
-        if (campo == QLatin1String("ABSAPago"))
-            return f.absa;
-        if (campo == QLatin1String("importe"))
-            return f.conImporte ? QVariant::fromValue(f.importe) : QVariant();
-        return {};
-    });
-    bool absa = false;
-    for (const FilaReciboPropietario &f : m_filas)
-        absa = absa || !f.absa.isEmpty();
-    QRImpresionPagoInq.Elemento("QLABSAPago")->Visible(absa);
+    QRImpresionPagoInq.Elemento("QLABSAPago")->Visible(PublicarFilasRecibo(QRImpresionPagoInq, m_filas));
 }
 
 Importe TFImpresionPagoPropFF::TotalFilas() const
 {
-    Importe total;
-    for (const FilaReciboPropietario &f : m_filas)
-        if (f.conImporte)
-            total += f.importe;
-    return total;
+    return SumaFilasRecibo(m_filas);
 }
 
 void TFImpresionPagoPropFF::Llenar(const DatosImpresionReciboPropietario &d, Conexion *conexion)
@@ -156,14 +137,7 @@ void TFImpresionPagoPropFF::Llenar(const DatosImpresionReciboPropietario &d, Con
     Conexion &c = ConexionDeTrabajo(conexion);
     m_filas.clear();
     if (d.detalleLibre) {
-        // The text in pieces of 70 characters; the amount once, on the first.
-        for (int i = 0; i < d.textoLibre.size(); i += 70) {
-            const QString pieza = d.textoLibre.mid(i, 70);
-            if (pieza.trimmed().isEmpty())
-                continue;
-            const bool primera = m_filas.isEmpty();
-            m_filas.append({pieza, QString(), QString(), primera ? d.total : Importe(), primera});
-        }
+        m_filas = FilasDetalleLibre(d.textoLibre, d.total);
     } else {
         ReciboPropietarioLeido r;
         r.Leer(c, d.idPago, true);

@@ -11,6 +11,7 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/engine/ModificarNumerosRecibos.h"
 #include "collections/entry/GastoDeAlquilerABM.h"
+#include "collections/entry/PagoAlquilerABM.h"
 #include "owners/payments/AlquileresNoPagosAprop.h"
 #include "owners/payments/PagoAPropietarioABM.h"
 #include "owners/settlements/AlarmasDeLiquidacion.h"
@@ -23,8 +24,6 @@
 #include "properties/BuscarPersona.h"
 #include "shell/AccesoProyecto.h"
 #include "shell/ClassAlquiler.h"
-#include "shell/MensajesShell.h"
-#include "shell/ModuloDatos.h"
 #include "shell/Funciones_Proyecto.h"
 
 #include <QAction>
@@ -763,26 +762,18 @@ void TFLiquidacionPropABM::AGarantizadoExecute()
     contratos.Inicializar(m_propietario.idPersona, -1, m_propietario.Nombre, -1);
     if (Modal::Ejecutar(contratos) != ResultadoModal::OK || contratos.IdAlquiler() <= 0)
         return;
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFPagoAlquilerABM, this));
-    auto *entrada = dynamic_cast<ITFPagoAlquilerABM *>(ventana.get());
+    TFPagoAlquilerABM entrada(this);
+    entrada.SetConexion(m_conexion);
     TAlquiler alquiler(m_conexion);
     try {
         alquiler.Cargar(contratos.IdAlquiler());
-        if (!entrada) {
-            // Without the tenant payment entry's guaranteed mode: the
-            // contract's next unpaid month, composed as the entry would.
-            m_liq->Rentas().AgregarAlquilerGarantizado(ComponerProximoMesGarantizado(con(), alquiler));
-            BBuscar->setEnabled(false);
-            alquileresAgregados();
-            return;
-        }
-        entrada->ModoPagoGarantizado(true);
-        entrada->Inicializar(QStringLiteral("A"), 0, &alquiler);
-        entrada->SetTitulo(QStringLiteral("Detalle de lo que debería pagar el inquilino"));
-        if (Modal::Ejecutar(*ventana) != ResultadoModal::OK)
+        entrada.ModoPagoGarantizado(true);
+        entrada.Inicializar(QStringLiteral("A"), 0, &alquiler);
+        entrada.SetTitulo(QStringLiteral("Detalle de lo que debería pagar el inquilino"));
+        if (Modal::Ejecutar(entrada) != ResultadoModal::OK)
             return;
         m_liq->Rentas().AgregarAlquilerGarantizado(
-            PagoDesdeCopiaGarantizada(con(), entrada->CDSAlqGarantizado(), entrada->CDSAlqGarantizadoDet()));
+            PagoDesdeCopiaGarantizada(con(), entrada.CDSAlqGarantizado(), entrada.CDSAlqGarantizadoDet()));
     } catch (const std::exception &e) {
         MensajeAdvertencia(TextoDeError(e));
         return;
@@ -1042,16 +1033,7 @@ void TFLiquidacionPropABM::ANumeroReciboExecute()
 
 void TFLiquidacionPropABM::AParametrosExecute()
 {
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFParametrosProyecto, this));
-    auto *parametros = dynamic_cast<ITFParametrosProyecto *>(ventana.get());
-    if (!parametros)
-        return;
-    parametros->Inicializar(false, false, true, false);
-    if (Modal::Ejecutar(*ventana) != ResultadoModal::OK)
-        return;
-    if (DM)
-        DM->RecargarVariablesGlobales();
-    MensajeInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
+    EditarParametrosAlquileres(this);
 }
 
 void TFLiquidacionPropABM::AAgregarIngresoExecute()
