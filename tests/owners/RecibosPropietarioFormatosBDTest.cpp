@@ -223,6 +223,21 @@ TEST_F(RecibosPropietarioFormatosBD, MarcasLetraYOpcionesDeLaAgencia)
     sinLetra.Llenar(d, &con());
     EXPECT_FALSE(sinLetra.Visible("QRLetraRecibo"));
     EXPECT_FALSE(sinLetra.Visible("QRSLetra"));
+
+    // Framed bands: the totals follow the rows instead of the page bottom;
+    // pre-printed paper: no letterhead, "Recibí(mos)".
+    ParametrosEmpresa.reciboPropConRecuadros = true;
+    ParametrosEmpresa.reciboPreimpreso = true;
+    TFImpresionPagoPropDoble recuadros(VarianteReciboDoble::GenericoDoble);
+    recuadros.Llenar(d, &con());
+    const PaginasInforme pr = recuadros.Imprimir();
+    ASSERT_FALSE(pr.front().DeBanda(TipoBanda::Resumen).empty());
+    EXPECT_TRUE(pr.front().DeBanda(TipoBanda::PiePagina).empty());
+    EXPECT_EQ(texto(pr, "QRLTotal"), "5.000,00");
+    TFImpresionPagoPropDoble preimpreso(VarianteReciboDoble::Generico2);
+    preimpreso.Llenar(d, &con());
+    EXPECT_EQ(preimpreso.Texto("QRLTituloSuma"), "Recibí(mos)");
+    EXPECT_FALSE(preimpreso.Visible("QRLNombreEmpresa"));
 }
 
 // The owner payment window prints, previews and mails the layout of the
