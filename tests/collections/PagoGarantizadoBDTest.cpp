@@ -203,3 +203,66 @@ TEST_F(PagoGarantizadoBD, GarantizadoPagadoAntesQueElInquilino)
     EXPECT_EQ(LeerTexto(consola.qPagos.Valor("numRecibo")), QString("0003-00000042"));
     EXPECT_TRUE(MotivosParaNoGenerarNuevoPago(consola.Filas()).isEmpty());
 }
+
+// The owners' composition of a guaranteed month is the engine's own: same
+// lines and total, the advance left out, the contract's last month (ending
+// on the 15th) numbered one past the duration whichever number the caller
+// gives for it, and a rescission on a month's last day takes effect in that
+// month although it leaves nothing to discount.
+TEST_F(PagoGarantizadoBD, ComposicionDelPropietarioEsLaDelMotor)
+{
+    Reloj::Fijar(QDateTime(QDate(2026, 6, 20), QTime(10, 0)));
+    struct Caso {
+        const char *nombre;
+        int nroPago, mes, anio;
+        int nroPagoGrabado;
+        const char *linea; // a line the month must carry ("" none)
+        bool rescision;
+    };
+    const Caso casos[] = {
+        {"mes con adelanto", 2, 5, 2024, 2, "Expensas", false},
+        {"último mes con el número mostrado", 24, 4, 2026, 25, "Descuento por proporcional fin de contrato", false},
+        {"último mes con el número del propietario", 25, 4, 2026, 25, "Descuento por proporcional fin de contrato",
+         false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TFDMPagoAlquiler dm(&con());
+        dm.SetAlquiler(&alquiler);
+        ASSERT_TRUE(dm.ComponerPagoGarantizado(c.nroPago, c.mes, c.anio, Reloj::Hoy()).hecho);
+        const PagoInquilino motor = PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet);
+        const PagoInquilino prop = ComponerMesGarantizado(con(), alquiler, c.nroPago, c.mes, c.anio);
+        for (const PagoInquilino *p : {&motor, &prop}) {
+            EXPECT_EQ(p->nroPago, c.nroPagoGrabado);
+            EXPECT_EQ(p->efectivizaRescision, c.rescision);
+            QStringList lineas;
+            for (const LineaPagoInquilino &l : p->lineas) {
+                lineas << l.descripcion + "=" + FormatearImporte(l.monto, 2);
+                EXPECT_EQ(l.idAdelanto, 0);
+            }
+            EXPECT_TRUE(lineas.join("; ").contains(QString::fromUtf8(c.linea))) << lineas.join("; ").toStdString();
+        }
+        EXPECT_EQ(prop.total, motor.total);
+        EXPECT_EQ(prop.lineas.size(), motor.lineas.size());
+    }
+
+    // Rescission on August 31st, month 5 of the contract.
+    Rescision(idAlquiler, 5, QDate(2024, 8, 31));
+    alquiler.Cargar(idAlquiler);
+    TFDMPagoAlquiler dm(&con());
+    dm.SetAlquiler(&alquiler);
+    const auto r = dm.ComponerPagoGarantizado(5, 8, 2024, Reloj::Hoy());
+    ASSERT_TRUE(r.hecho);
+    EXPECT_TRUE(LeerBooleano(dm.CDSAlqGarantizado.Valor("efectivizaRescision"), false));
+    EXPECT_TRUE(r.avisos.join(" ").contains("se efectiviza la rescisión"));
+    EXPECT_TRUE(ComponerMesGarantizado(con(), alquiler, 5, 8, 2024).efectivizaRescision);
+    EXPECT_FALSE(ComponerMesGarantizado(con(), alquiler, 4, 7, 2024).efectivizaRescision);
+
+    // A month the contract does not reach is refused, with the entry's text.
+    try {
+        ComponerMesGarantizado(con(), alquiler, 27, 6, 2026);
+        ADD_FAILURE() << "se compuso un mes posterior al contrato";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_TRUE(TextoDeError(e).contains("mayor a la duración del contrato"));
+    }
+}

@@ -253,7 +253,13 @@ void TDBSortGrid::ajustarAnchos()
     // width while there is room for it; never less than the title.
     constexpr int Minimo = 30;
     constexpr int Comodo = 80;
-    QList<int> anchos(columnas, -1), minimos(columnas, 0), naturales(columnas, 0);
+    // Short values (dates, years, amounts, numbers) are never cut: up to this
+    // width a column keeps its contents whole, scrolling the grid if need be;
+    // only longer texts are narrowed.
+    QFont negrita = font();
+    negrita.setBold(true);
+    const int contenidoEntero = QFontMetrics(negrita).horizontalAdvance(QString(18, QLatin1Char('0')));
+    QList<int> anchos(columnas, -1), minimos(columnas, 0), necesarios(columnas, 0), naturales(columnas, 0);
     QList<int> automaticas;
     for (int c = 0; c < columnas; ++c) {
         if (isColumnHidden(c))
@@ -266,7 +272,9 @@ void TDBSortGrid::ajustarAnchos()
             anchos[c] = columna.ancho;
         } else {
             minimos[c] = qMax(Minimo, m_anchoTitulo.value(c));
-            naturales[c] = std::max({minimos[c], Comodo, columna.ancho, int(m_anchoContenido.value(c))});
+            const int contenido = m_anchoContenido.value(c);
+            necesarios[c] = qMax(minimos[c], qMin(contenido, contenidoEntero));
+            naturales[c] = std::max({necesarios[c], Comodo, columna.ancho, contenido});
             automaticas << c;
         }
         if (anchos[c] > 0)
@@ -274,16 +282,18 @@ void TDBSortGrid::ajustarAnchos()
     }
 
     // The automatic columns at their natural width when they fit; otherwise
-    // the widest are narrowed to a common width, none below its title.
-    qint64 sumaNatural = 0, sumaMinima = 0;
-    for (const int c : std::as_const(automaticas)) {
-        sumaNatural += naturales[c];
-        sumaMinima += minimos[c];
-    }
-    auto ancho = [&](int c, int tope) { return qMax(minimos[c], qMin(naturales[c], tope)); };
+    // the widest are narrowed to a common width, none below its title and
+    // its short contents.
+    auto suma = [&](const QList<int> &a) {
+        qint64 s = 0;
+        for (const int c : std::as_const(automaticas))
+            s += a[c];
+        return s;
+    };
+    auto ancho = [&](int c, int tope) { return qMax(necesarios[c], qMin(naturales[c], tope)); };
     int tope = std::numeric_limits<int>::max();
-    if (sumaNatural > disponible) {
-        if (sumaMinima >= disponible) {
+    if (suma(naturales) > disponible) {
+        if (suma(necesarios) >= disponible) {
             tope = 0;
         } else {
             int bajo = 0, alto = 0;
@@ -292,10 +302,10 @@ void TDBSortGrid::ajustarAnchos()
             // The largest common width that still fits.
             while (bajo < alto) {
                 const int medio = bajo + (alto - bajo + 1) / 2;
-                qint64 suma = 0;
+                qint64 total = 0;
                 for (const int c : std::as_const(automaticas))
-                    suma += ancho(c, medio);
-                if (suma <= disponible)
+                    total += ancho(c, medio);
+                if (total <= disponible)
                     bajo = medio;
                 else
                     alto = medio - 1;

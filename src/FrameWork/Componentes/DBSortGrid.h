@@ -38,8 +38,9 @@ struct EstiloCelda {
 //    configuration, ColumnaModelo::anchoDelUsuario) or set by dragging a
 //    title's edge is kept; the other columns take the width of their title,
 //    their design width and their contents (a sample of the rows, so that
-//    large lists open fast), narrowed down to their titles, widest first,
-//    when they do not fit in the grid.
+//    large lists open fast), narrowed widest first when they do not fit in
+//    the grid, never below their titles nor below short contents (dates,
+//    amounts), which scroll the grid rather than being cut.
 // The current row of the grid and of the dataset are always the same.
 class TDBSortGrid : public QTableView, public IGrillaOrdenable
 {

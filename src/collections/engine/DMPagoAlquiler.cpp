@@ -1089,6 +1089,10 @@ void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPag
     }
     ajuste();
     if (propuesta) {
+        // The rescission takes effect in its month even when it falls on the
+        // month's last day and leaves nothing to discount.
+        if (reglas.Datos().TieneRescision() && nroActual == reglas.Datos().nroPagoRescision)
+            propuesta->rescisionEfectivizada = true;
         propuesta->nroPagoActual = nroActual;
         propuesta->ultimoMes = reglas.EsUltimoMesDelContrato(mes, anio);
     }

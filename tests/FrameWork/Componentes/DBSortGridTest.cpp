@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QWheelEvent>
 
 namespace {
@@ -382,6 +383,51 @@ TEST_F(AnchosDeColumnas, AnchosGuardadosYDelUsuarioSeConservan)
     QCoreApplication::processEvents();
     EXPECT_EQ(grilla->columnWidth(0), 180);
     EXPECT_EQ(grilla->columnWidth(1), antes + 60);
+}
+
+TEST_F(AnchosDeColumnas, TitulosCortosNoRecortanSusContenidos)
+{
+    // Short titles over wider contents ("Fecha", "Año", "Saldo") beside
+    // short columns with comfortable design widths: while the titles and
+    // contents all fit, the comfortable room goes first and no content is
+    // cut; narrower than that, titles and short contents stay whole and the
+    // grid scrolls.
+    const QStringList campos = {"fecha", "anio", "saldo", "de", "moneda", "reciboElec", "alProp"};
+    const QStringList titulos = {"Fecha", "Año", "Saldo", "De", "Mon.", "Recibo Elec.", "Pagado al Propietario"};
+    const QStringList fila = {"15/04/2024", "2024", "-1.234.567,89", "24", "$", "Sí", "No"};
+    LlenarDataset(ds, campos, {QVariantList(fila.cbegin(), fila.cend())});
+    grilla->SetDataset(&ds);
+    for (int c = 0; c < campos.size(); ++c) {
+        grilla->Modelo()->SetTitulo(campos[c], titulos[c]);
+        grilla->Modelo()->SetAncho(campos[c], c >= 3 ? 200 : 40);
+    }
+    grilla->resize(2000, 300);
+    QCoreApplication::processEvents();
+    QFont negrita = grilla->font();
+    negrita.setBold(true);
+    const QFontMetrics medida(negrita);
+    const int margen = 2 * (grilla->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grilla.get()) + 1) + 8;
+    int necesario = grilla->width() - grilla->viewport()->width() + 2;
+    for (int c = 0; c < campos.size(); ++c)
+        necesario += std::max({30, titulo(c), medida.horizontalAdvance(fila[c]) + margen});
+    ASSERT_GT(total(), necesario + 200); // the design widths do not fit below
+
+    grilla->resize(necesario, 300);
+    QCoreApplication::processEvents();
+    for (int c = 0; c < campos.size(); ++c) {
+        SCOPED_TRACE(titulos[c].toStdString());
+        EXPECT_GE(grilla->columnWidth(c), medida.horizontalAdvance(fila[c]));
+        EXPECT_GE(grilla->columnWidth(c), titulo(c));
+    }
+    EXPECT_LE(total(), grilla->viewport()->width());
+
+    grilla->resize(necesario / 2, 300);
+    QCoreApplication::processEvents();
+    for (int c = 0; c < campos.size(); ++c) {
+        SCOPED_TRACE(titulos[c].toStdString());
+        EXPECT_GE(grilla->columnWidth(c), medida.horizontalAdvance(fila[c]));
+        EXPECT_GE(grilla->columnWidth(c), titulo(c));
+    }
 }
 
 TEST_F(AnchosDeColumnas, ListasGrandesSeMidenSobreUnaMuestra)
