@@ -149,7 +149,7 @@ TFFacturacionPropietarioABM::TFFacturacionPropietarioABM(QWidget *parent) : TFDi
     auto *lt = new QHBoxLayout;
     lt->addStretch(1);
     lt->addWidget(new QLabel(QStringLiteral("Total a Facturar:"), GBRecibos));
-    LTotal = new QLabel(QStringLiteral("0.00"), GBRecibos);
+    LTotal = new QLabel(QStringLiteral("0,00"), GBRecibos);
     LTotal->setObjectName(QStringLiteral("LTotal"));
     LTotal->setStyleSheet(QStringLiteral("font-weight:bold;"));
     lt->addWidget(LTotal);

@@ -65,7 +65,7 @@ TFFacturacionPropietarios::TFFacturacionPropietarios(QWidget *parent) : TFFormBa
     if (auto *l = qobject_cast<QHBoxLayout *>(PTotales->layout())) {
         lbCantidad = new QLabel(QStringLiteral("0"), PTotales);
         lbCantidad->setObjectName(QStringLiteral("lbCantidad"));
-        lbPromedio = new QLabel(QStringLiteral("0.00"), PTotales);
+        lbPromedio = new QLabel(QStringLiteral("0,00"), PTotales);
         lbPromedio->setObjectName(QStringLiteral("lbPromedio"));
         lbPromedio->setFont(lbTotal->font());
         lbCantidad->setFont(lbTotal->font());
