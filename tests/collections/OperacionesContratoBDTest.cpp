@@ -134,6 +134,19 @@ TEST_F(OperacionesContratoBD, RescisionYSuCancelacion)
         EXPECT_FALSE(v.DTPFecha->isEnabled());
         EXPECT_EQ(v.DTPFecha->date(), QDate(2024, 6, 20));
     }
+    // Without the modify right the stored rescission still opens, read-only;
+    // with nothing stored there is nothing to see and nothing may be programmed.
+    const auto rescisionHabilitada = [this] {
+        TFPagosAlquiler c;
+        c.SetConexion(&con());
+        c.Inicializar(contrato);
+        return std::pair{c.Accion(QStringLiteral("ARescision"))->isEnabled(),
+                         c.Accion(QStringLiteral("ACancelarRescision"))->isEnabled()};
+    };
+    UsuarioActual.permiteModificacion = false;
+    EXPECT_EQ(rescisionHabilitada(), std::pair(true, false));
+    UsuarioActual.permiteModificacion = true;
+
     con().Modificar("INSERT INTO RescisionesAlquilerDet (idRescision, descripcion, monto) SELECT idRescision, 'Multa', "
                     "0 FROM RescisionesAlquilerEnc WHERE idAlquiler = :a",
                     {{"a", contrato}});
@@ -144,6 +157,8 @@ TEST_F(OperacionesContratoBD, RescisionYSuCancelacion)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM RescisionesAlquilerEnc").toInt(), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM RescisionesAlquilerDet").toInt(), 0);
     EXPECT_TRUE(consola.HuboCambios());
+    UsuarioActual.permiteModificacion = false;
+    EXPECT_EQ(rescisionHabilitada(), std::pair(false, false));
 }
 
 // Contract and property states through cancel, finish and re-enable; a

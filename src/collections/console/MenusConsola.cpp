@@ -327,11 +327,13 @@ void TFPagosAlquiler::AplicarAcciones()
         poner(n, activo);
 
     // Rights.
-    for (const char *n : {"AAdelantos", "AModificarDiaVto", "AActualizarComision", "ARescision", "ACancelarRescision",
+    for (const char *n : {"AAdelantos", "AModificarDiaVto", "AActualizarComision", "ACancelarRescision",
                           "ACancelarContrato", "AHabilitarContrato", "AGastosContrato", "AAjustesEscalonados",
                           "AGastosFijosInmueble", "AModificarInmueble", "AModificarContrato", "AFinalizarContrato",
                           "AConceptosInquilino", "AConceptosPropietario", "ARenovarContrato"})
         poner(n, modificacion);
+    // A stored rescission opens read-only for anyone; programming one needs the right.
+    poner("ARescision", modificacion || rescision);
     for (const char *n : {"AEliminarTodosLosPagos", "AEliminarContrato"})
         poner(n, baja);
     MEliminar->setEnabled(baja);
