@@ -227,6 +227,15 @@ TEST_F(LiquidacionPropABMBD, MesGarantizadoEFacturaVistaPrevia)
     Modal::Desenganchar("VistaPrevia");
     ASSERT_FALSE(paginas.empty());
     EXPECT_TRUE(paginas[0].Textos().contains("Dueño Pérez"));
+
+    // The invoice's owner payment shows the invoiced rents and, to pay, the
+    // settlement's figure: the fees are withheld from it, not added to it.
+    TFPagoAPropietarioABM pago;
+    pago.SetConexion(&con());
+    pago.Inicializar("D", Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt());
+    EXPECT_EQ(pago.LTotal->text(), "2.000,00");
+    EXPECT_EQ(pago.FEHonorarios->GetImporte(), I("200"));
+    EXPECT_EQ(pago.LPagar->text(), "1.800,00");
 }
 
 // A manual-detail invoice: one invoice whatever the limit, the typed

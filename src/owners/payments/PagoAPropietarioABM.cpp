@@ -935,11 +935,23 @@ void TFPagoAPropietarioABM::actualizarTotales()
         return;
     Importe honorarios;
     if (m_modo == QLatin1String("D")) {
-        // A stored payment shows what was posted.
+        // A stored payment shows what was posted. A payment of this window
+        // stores what the owner was handed; one a settlement posted stores
+        // its invoice's amount and only the billable fees, so it shows the
+        // rents handed over less the commissions (with their VAT) the
+        // settlement withheld.
         const EncabezadoPagoPropietario &e = m_dm->Encabezado();
-        honorarios = e.honorariosInmo;
-        m_total = e.total + e.honorariosInmo;
-        m_pagar = e.total;
+        if (e.idLiquidacion > 0) {
+            honorarios = e.ivaHonorarios;
+            for (const FilaRentaPropietario &f : m_dm->Alquileres())
+                honorarios += f.renta.comision;
+            m_total = m_dm->CalcularTotales().Total();
+            m_pagar = m_total - honorarios;
+        } else {
+            honorarios = e.honorariosInmo;
+            m_total = e.total + e.honorariosInmo;
+            m_pagar = e.total;
+        }
     } else {
         const TDMPagoAPropietario::Totales t = m_dm->CalcularTotales();
         honorarios = t.honorarios;
