@@ -52,6 +52,29 @@ QAction *CrearAccionVentana(QWidget *ventana, const QString &nombre, const QStri
     return a;
 }
 
+QAction *NuevaAccion(QObject *padre, const QString &texto, const char *nombre)
+{
+    auto *a = new QAction(texto, padre);
+    a->setObjectName(QLatin1String(nombre));
+    return a;
+}
+
+QToolButton *BotonDeAccion(QWidget *padre, QAction *accion)
+{
+    auto *b = new QToolButton(padre);
+    b->setDefaultAction(accion);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+void MostrarAccion(QAction *accion, bool visible)
+{
+    accion->setVisible(visible);
+    for (QObject *o : accion->associatedObjects())
+        if (auto *b = qobject_cast<QToolButton *>(o))
+            b->setVisible(visible);
+}
+
 void EjecutarMostrandoErrores(const std::function<void()> &accion)
 {
     try {

@@ -44,6 +44,16 @@ private:
 QAction *CrearAccionVentana(QWidget *ventana, const QString &nombre, const QString &texto,
                             const QKeySequence &atajo = {});
 
+// An action with its object name, owned by `padre` and added to no widget.
+QAction *NuevaAccion(QObject *padre, const QString &texto, const char *nombre);
+
+// A text-only tool button that shows and triggers the action.
+QToolButton *BotonDeAccion(QWidget *padre, QAction *accion);
+
+// Shows or hides an action together with the tool buttons that show it (a
+// tool button does not follow its default action's visibility by itself).
+void MostrarAccion(QAction *accion, bool visible);
+
 // Runs an action's handler; the errors it does not handle are shown.
 void EjecutarMostrandoErrores(const std::function<void()> &accion);
 

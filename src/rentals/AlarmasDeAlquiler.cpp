@@ -197,12 +197,8 @@ bool TFAlarmasDeAlquiler::HayAlarmas() const
 
 void TFAlarmasDeAlquiler::mostrarBotones(bool visibles)
 {
-    for (QAction *a : {AAgregar, AModificar, AEliminar}) {
-        a->setVisible(visibles);
-        for (QObject *o : a->associatedObjects())
-            if (auto *b = qobject_cast<QToolButton *>(o))
-                b->setVisible(visibles);
-    }
+    for (QAction *a : {AAgregar, AModificar, AEliminar})
+        MostrarAccion(a, visibles);
 }
 
 void TFAlarmasDeAlquiler::ModoAlarmasActivadas()

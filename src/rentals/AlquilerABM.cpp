@@ -12,6 +12,7 @@
 #include "FrameWork/Componentes/TarvoSpinEdit.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
@@ -48,27 +49,9 @@ const QString kPuntos = QStringLiteral("......................................")
 
 QToolButton *boton(QWidget *padre, QAction *accion, QBoxLayout *destino)
 {
-    auto *b = new QToolButton(padre);
-    b->setDefaultAction(accion);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *b = BotonDeAccion(padre, accion);
     destino->addWidget(b);
     return b;
-}
-
-// An action and the buttons that show it appear and disappear together.
-void mostrar(QAction *a, bool visible)
-{
-    a->setVisible(visible);
-    for (QObject *o : a->associatedObjects())
-        if (auto *b = qobject_cast<QToolButton *>(o))
-            b->setVisible(visible);
-}
-
-QAction *accion(QObject *padre, const QString &texto, const char *nombre)
-{
-    auto *a = new QAction(texto, padre);
-    a->setObjectName(QLatin1String(nombre));
-    return a;
 }
 
 QLabel *etiquetaDato(QWidget *padre, const char *nombre)
@@ -135,10 +118,10 @@ TFAlquilerABM::TFAlquilerABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     AAceptar->setText(QStringLiteral("Grabar Contrato"));
     ACancelar->setText(QStringLiteral("Cerrar"));
     auto *barra = CrearBarraBotones(PBotoneraBase, QStringLiteral("TBAlquiler"));
-    AImprimir = accion(this, QStringLiteral("Imprimir detalles"), "AImprimir");
+    AImprimir = NuevaAccion(this, QStringLiteral("Imprimir detalles"), "AImprimir");
     barra->addAction(AImprimir);
     LayoutBotonera()->insertWidget(1, barra);
-    mostrar(AImprimir, false);
+    MostrarAccion(AImprimir, false);
     connect(AImprimir, &QAction::triggered, this, &TFAlquilerABM::AImprimirExecute);
 
     connect(&m_dm->qAlquiler, &Dataset::ValorCambiado, this, [this](int, const QString &campo) {
@@ -185,11 +168,11 @@ void TFAlquilerABM::construirCabecera(QWidget *padre)
         ECodigoInm->setCursorPosition(cursor);
     });
     connect(ECodigoInm, &QLineEdit::editingFinished, this, &TFAlquilerABM::ECodigoInmExit);
-    ABuscarInmueble = accion(this, QStringLiteral("Buscar"), "ABuscarInmueble");
+    ABuscarInmueble = NuevaAccion(this, QStringLiteral("Buscar"), "ABuscarInmueble");
     ABuscarInmueble->setShortcut(QKeySequence(Qt::Key_F4));
     addAction(ABuscarInmueble);
-    AAgregarInmueble = accion(this, QStringLiteral("Agregar"), "AAgregarInmueble");
-    AModificarInmueble = accion(this, QStringLiteral("Modificar"), "AModificarInmueble");
+    AAgregarInmueble = NuevaAccion(this, QStringLiteral("Agregar"), "AAgregarInmueble");
+    AModificarInmueble = NuevaAccion(this, QStringLiteral("Modificar"), "AModificarInmueble");
     auto *fila0 = new QHBoxLayout;
     fila0->addWidget(new QLabel(QStringLiteral("Código:"), GBInmueble));
     fila0->addWidget(ECodigoInm);
@@ -230,10 +213,10 @@ void TFAlquilerABM::construirCabecera(QWidget *padre)
     GBInquilino = new QGroupBox(QStringLiteral("Inquilino"), padre);
     GBInquilino->setObjectName(QStringLiteral("GBInquilino"));
     auto *inq = new QGridLayout(GBInquilino);
-    ABuscarInquilino = accion(this, QStringLiteral("Buscar"), "ABuscarInquilino");
-    AAgregarInquilino = accion(this, QStringLiteral("Agregar"), "AAgregarInquilino");
+    ABuscarInquilino = NuevaAccion(this, QStringLiteral("Buscar"), "ABuscarInquilino");
+    AAgregarInquilino = NuevaAccion(this, QStringLiteral("Agregar"), "AAgregarInquilino");
     AAgregarInquilino->setToolTip(QStringLiteral("Agrega una nueva persona en su agenda"));
-    AModificarInquilino = accion(this, QStringLiteral("Modificar"), "AModificarInquilino");
+    AModificarInquilino = NuevaAccion(this, QStringLiteral("Modificar"), "AModificarInquilino");
     AModificarInquilino->setToolTip(QStringLiteral("Modifica los datos de la persona seleccionada"));
     auto *botones = new QHBoxLayout;
     boton(GBInquilino, ABuscarInquilino, botones);
@@ -369,13 +352,13 @@ void TFAlquilerABM::construirGastos()
     DBGGastos->setContextMenuPolicy(Qt::CustomContextMenu);
     raiz->addWidget(DBGGastos, 1);
 
-    AAgregarGasto = accion(this, QStringLiteral("Agregar"), "AAgregarGasto");
-    AModificarGasto = accion(this, QStringLiteral("Modificar"), "AModificarGasto");
-    AeliminarGasto = accion(this, QStringLiteral("Eliminar"), "AeliminarGasto");
-    AAsentarGastoPago = accion(this, QStringLiteral("Asentar Pago"), "AAsentarGastoPago");
-    AImprimirGasto = accion(this, QStringLiteral("Imprimir"), "AImprimirGasto");
-    AFacturar = accion(this, QStringLiteral("Facturar Gasto Electrónicamente vía AFIP"), "AFacturar");
-    AVerFactura = accion(this, QStringLiteral("Ver factura electrónica"), "AVerFactura");
+    AAgregarGasto = NuevaAccion(this, QStringLiteral("Agregar"), "AAgregarGasto");
+    AModificarGasto = NuevaAccion(this, QStringLiteral("Modificar"), "AModificarGasto");
+    AeliminarGasto = NuevaAccion(this, QStringLiteral("Eliminar"), "AeliminarGasto");
+    AAsentarGastoPago = NuevaAccion(this, QStringLiteral("Asentar Pago"), "AAsentarGastoPago");
+    AImprimirGasto = NuevaAccion(this, QStringLiteral("Imprimir"), "AImprimirGasto");
+    AFacturar = NuevaAccion(this, QStringLiteral("Facturar Gasto Electrónicamente vía AFIP"), "AFacturar");
+    AVerFactura = NuevaAccion(this, QStringLiteral("Ver factura electrónica"), "AVerFactura");
     auto *pie = new QHBoxLayout;
     for (QAction *a : {AAgregarGasto, AModificarGasto, AeliminarGasto, AAsentarGastoPago, AImprimirGasto})
         boton(TSGastos, a, pie);
@@ -434,9 +417,9 @@ void TFAlquilerABM::construirAjustes()
     });
     DBGAjustes->setContextMenuPolicy(Qt::CustomContextMenu);
     raiz->addWidget(DBGAjustes, 1);
-    AAgregarAjuste = accion(this, QStringLiteral("Agregar"), "AAgregarAjuste");
-    AModificarAjuste = accion(this, QStringLiteral("Modificar"), "AModificarAjuste");
-    AEliminarAjuste = accion(this, QStringLiteral("Eliminar"), "AEliminarAjuste");
+    AAgregarAjuste = NuevaAccion(this, QStringLiteral("Agregar"), "AAgregarAjuste");
+    AModificarAjuste = NuevaAccion(this, QStringLiteral("Modificar"), "AModificarAjuste");
+    AEliminarAjuste = NuevaAccion(this, QStringLiteral("Eliminar"), "AEliminarAjuste");
     auto *pie = new QHBoxLayout;
     for (QAction *a : {AAgregarAjuste, AModificarAjuste, AEliminarAjuste})
         boton(TSAjustes, a, pie);
@@ -477,8 +460,8 @@ void TFAlquilerABM::construirGarantias()
         columna("Obs", "Observación", 220),
     });
     raiz->addWidget(DBSGGarantias, 1);
-    AAgregarGarante = accion(this, QStringLiteral("Agregar"), "AAgregarGarante");
-    AEliminarGarante = accion(this, QStringLiteral("Eliminar"), "AEliminarGarante");
+    AAgregarGarante = NuevaAccion(this, QStringLiteral("Agregar"), "AAgregarGarante");
+    AEliminarGarante = NuevaAccion(this, QStringLiteral("Eliminar"), "AEliminarGarante");
     auto *pie = new QHBoxLayout;
     boton(TSGarantias, AAgregarGarante, pie);
     boton(TSGarantias, AEliminarGarante, pie);
@@ -647,29 +630,29 @@ void TFAlquilerABM::aplicarModo()
     const bool ajustes = m == QLatin1String("Y");
     const bool soloUnaPagina = detalle || gastos || ajustes;
     MostrarSoloLectura(detalle);
-    mostrar(AImprimir, detalle);
+    MostrarAccion(AImprimir, detalle);
     AAceptar->setText(gastos || ajustes ? QStringLiteral("Aplicar Cambios") : QStringLiteral("Grabar Contrato"));
 
     // Property panel: chosen only for a new contract.
     const bool inmuebleLibre = m == QLatin1String("A") && !m_bloqueado;
     ECodigoInm->setEnabled(inmuebleLibre);
     ABuscarInmueble->setEnabled(inmuebleLibre);
-    mostrar(AAgregarInmueble, inmuebleLibre);
-    mostrar(AModificarInmueble, !soloUnaPagina && !m_bloqueado);
+    MostrarAccion(AAgregarInmueble, inmuebleLibre);
+    MostrarAccion(AModificarInmueble, !soloUnaPagina && !m_bloqueado);
     DTPFecha->setEnabled(!soloUnaPagina);
     // Tenant panel.
     GBInquilino->setEnabled(!ajustes && !m_bloqueado);
     ABuscarInquilino->setEnabled(!soloUnaPagina && !m_bloqueado);
-    mostrar(AAgregarInquilino, !soloUnaPagina && !m_bloqueado);
-    mostrar(AModificarInquilino, !soloUnaPagina && !m_bloqueado);
+    MostrarAccion(AAgregarInquilino, !soloUnaPagina && !m_bloqueado);
+    MostrarAccion(AModificarInquilino, !soloUnaPagina && !m_bloqueado);
     TSDetalles->setEnabled(!soloUnaPagina);
     GBDuracion->setEnabled(!m_bloqueado);
     TSOpciones->setEnabled(!soloUnaPagina);
     DBMObs->setReadOnly(soloUnaPagina);
     DBMNotas->setReadOnly(soloUnaPagina);
-    mostrar(AAgregarGasto, !detalle && !ajustes);
-    mostrar(AAgregarAjuste, !detalle && !gastos);
-    mostrar(AAgregarGarante, !soloUnaPagina);
+    MostrarAccion(AAgregarGasto, !detalle && !ajustes);
+    MostrarAccion(AAgregarAjuste, !detalle && !gastos);
+    MostrarAccion(AAgregarGarante, !soloUnaPagina);
 }
 
 bool TFAlquilerABM::puedeGrabar() const
@@ -970,7 +953,7 @@ void TFAlquilerABM::ActualizarBotonesGastos()
     const bool hay = m_dm->qGastos.Abierto() && !m_dm->qGastos.Vacio();
     const bool botones = m != QLatin1String("D") && m != QLatin1String("Y");
     for (QAction *a : {AModificarGasto, AeliminarGasto, AAsentarGastoPago, AImprimirGasto})
-        mostrar(a, botones && hay);
+        MostrarAccion(a, botones && hay);
 }
 
 void TFAlquilerABM::ActualizarBotonesAjustes()
@@ -978,8 +961,8 @@ void TFAlquilerABM::ActualizarBotonesAjustes()
     const QString m = m_dm->Modo();
     const bool hay = m_dm->qAjustes.Abierto() && !m_dm->qAjustes.Vacio();
     const bool botones = m != QLatin1String("D") && m != QLatin1String("X");
-    mostrar(AModificarAjuste, botones && hay);
-    mostrar(AEliminarAjuste, botones && hay);
+    MostrarAccion(AModificarAjuste, botones && hay);
+    MostrarAccion(AEliminarAjuste, botones && hay);
 }
 
 void TFAlquilerABM::ActualizarBotonesGarantias()
@@ -988,7 +971,7 @@ void TFAlquilerABM::ActualizarBotonesGarantias()
     const bool hay = m_dm->qGarantias.Abierto() && !m_dm->qGarantias.Vacio();
     LSinGarantias->setVisible(!hay);
     const bool botones = m != QLatin1String("D") && m != QLatin1String("X") && m != QLatin1String("Y");
-    mostrar(AEliminarGarante, botones && hay);
+    MostrarAccion(AEliminarGarante, botones && hay);
 }
 
 bool TFAlquilerABM::gastoEditable()

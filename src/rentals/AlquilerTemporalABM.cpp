@@ -11,6 +11,7 @@
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FormBaseBuscar.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -42,30 +43,6 @@
 namespace {
 const QString kPuntos = QStringLiteral("...........................");
 constexpr int kOperacionTemporal = 8;
-
-QAction *accion(QObject *padre, const QString &texto, const char *nombre)
-{
-    auto *a = new QAction(texto, padre);
-    a->setObjectName(QLatin1String(nombre));
-    return a;
-}
-
-QToolButton *boton(QWidget *padre, QAction *a)
-{
-    auto *b = new QToolButton(padre);
-    b->setDefaultAction(a);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-// An action and the buttons that show it appear and disappear together.
-void mostrar(QAction *a, bool visible)
-{
-    a->setVisible(visible);
-    for (QObject *o : a->associatedObjects())
-        if (auto *b = qobject_cast<QToolButton *>(o))
-            b->setVisible(visible);
-}
 
 QDateEdit *selectorFecha(QWidget *padre, const char *nombre)
 {
@@ -127,7 +104,7 @@ TFAlquilerTemporalABM::TFAlquilerTemporalABM(QWidget *parent) : TFDialogoBaseMDI
     construirPaginas();
 
     auto *barra = CrearBarraBotones(PBotoneraBase, QStringLiteral("TBRecibo"));
-    AImprimirRecibo = accion(this, QStringLiteral("Imprimir Recibo"), "AImprimirRecibo");
+    AImprimirRecibo = NuevaAccion(this, QStringLiteral("Imprimir Recibo"), "AImprimirRecibo");
     barra->addAction(AImprimirRecibo);
     LayoutBotonera()->insertWidget(1, barra);
     connect(AImprimirRecibo, &QAction::triggered, this, &TFAlquilerTemporalABM::AImprimirReciboExecute);
@@ -179,18 +156,18 @@ void TFAlquilerTemporalABM::construirCabecera()
         ECodigoInm->setCursorPosition(cursor);
     });
     connect(ECodigoInm, &QLineEdit::editingFinished, this, &TFAlquilerTemporalABM::ECodigoInmExit);
-    ABuscarInmueble = accion(this, QStringLiteral("(F4)"), "ABuscarInmueble");
+    ABuscarInmueble = NuevaAccion(this, QStringLiteral("(F4)"), "ABuscarInmueble");
     ABuscarInmueble->setShortcut(QKeySequence(Qt::Key_F4));
     addAction(ABuscarInmueble);
     connect(ABuscarInmueble, &QAction::triggered, this, &TFAlquilerTemporalABM::ABuscarInmuebleExecute);
     auto *codigo = new QHBoxLayout;
     codigo->addWidget(ECodigoInm);
-    BBuscarInmueble = boton(GBInmueble, ABuscarInmueble);
+    BBuscarInmueble = BotonDeAccion(GBInmueble, ABuscarInmueble);
     codigo->addWidget(BBuscarInmueble);
-    AChequearDisponibilidad = accion(this, QStringLiteral("Chequer disponibilidad"), "AChequearDisponibilidad");
+    AChequearDisponibilidad = NuevaAccion(this, QStringLiteral("Chequer disponibilidad"), "AChequearDisponibilidad");
     connect(AChequearDisponibilidad, &QAction::triggered, this,
             &TFAlquilerTemporalABM::AChequearDisponibilidadExecute);
-    BDisponibilidad = boton(GBInmueble, AChequearDisponibilidad);
+    BDisponibilidad = BotonDeAccion(GBInmueble, AChequearDisponibilidad);
     codigo->addWidget(BDisponibilidad);
     codigo->addStretch(1);
     inm->addLayout(codigo, 0, 1);
@@ -212,11 +189,11 @@ void TFAlquilerTemporalABM::construirCabecera()
     GBCliente = new QGroupBox(QStringLiteral("Cliente principal"), AreaCliente());
     GBCliente->setObjectName(QStringLiteral("GBCliente"));
     auto *cli = new QGridLayout(GBCliente);
-    ABuscarInquilino = accion(this, QStringLiteral("Selecionar"), "ABuscarInquilino");
+    ABuscarInquilino = NuevaAccion(this, QStringLiteral("Selecionar"), "ABuscarInquilino");
     ABuscarInquilino->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(ABuscarInquilino);
     connect(ABuscarInquilino, &QAction::triggered, this, &TFAlquilerTemporalABM::ABuscarInquilinoExecute);
-    BBuscarCliente = boton(GBCliente, ABuscarInquilino);
+    BBuscarCliente = BotonDeAccion(GBCliente, ABuscarInquilino);
     cli->addWidget(BBuscarCliente, 0, 0);
     LNombreCliente = etiquetaEnlace(GBCliente, "LNombreCliente");
     cli->addWidget(LNombreCliente, 0, 1);
@@ -373,11 +350,11 @@ void TFAlquilerTemporalABM::construirPaginas()
     });
     ser->addWidget(DBGServicios, 1);
     auto *botonesSer = new QVBoxLayout;
-    AAgregarExtra = accion(this, QStringLiteral("Agregar"), "AAgregarExtra");
-    AModificarExtra = accion(this, QStringLiteral("Modificar"), "AModificarExtra");
-    AEliminarExtra = accion(this, QStringLiteral("Eliminar"), "AEliminarExtra");
+    AAgregarExtra = NuevaAccion(this, QStringLiteral("Agregar"), "AAgregarExtra");
+    AModificarExtra = NuevaAccion(this, QStringLiteral("Modificar"), "AModificarExtra");
+    AEliminarExtra = NuevaAccion(this, QStringLiteral("Eliminar"), "AEliminarExtra");
     for (QAction *a : {AAgregarExtra, AModificarExtra, AEliminarExtra})
-        botonesSer->addWidget(boton(TSServicios, a));
+        botonesSer->addWidget(BotonDeAccion(TSServicios, a));
     botonesSer->addStretch(1);
     ser->addLayout(botonesSer);
     connect(AAgregarExtra, &QAction::triggered, this, &TFAlquilerTemporalABM::AAgregarExtraExecute);
@@ -413,14 +390,14 @@ void TFAlquilerTemporalABM::construirPaginas()
     });
     pag->addWidget(DBGPagos, 1);
     auto *botonesPag = new QVBoxLayout;
-    AAgregarPago = accion(this, QStringLiteral("Asentar pago"), "AAgregarPago");
-    AModificarPago = accion(this, QStringLiteral("Modificar"), "AModificarPago");
-    AEliminarPago = accion(this, QStringLiteral("Eliminar"), "AEliminarPago");
+    AAgregarPago = NuevaAccion(this, QStringLiteral("Asentar pago"), "AAgregarPago");
+    AModificarPago = NuevaAccion(this, QStringLiteral("Modificar"), "AModificarPago");
+    AEliminarPago = NuevaAccion(this, QStringLiteral("Eliminar"), "AEliminarPago");
     for (QAction *a : {AAgregarPago, AModificarPago, AEliminarPago})
-        botonesPag->addWidget(boton(TSPagos, a));
+        botonesPag->addWidget(BotonDeAccion(TSPagos, a));
     botonesPag->addStretch(1);
     pag->addLayout(botonesPag);
-    AVerDetallesLiquidacion = accion(this, QStringLiteral("Ver detalle de liquidación"), "AVerDetallesLiquidacion");
+    AVerDetallesLiquidacion = NuevaAccion(this, QStringLiteral("Ver detalle de liquidación"), "AVerDetallesLiquidacion");
     PMPagos = new QMenu(DBGPagos);
     PMPagos->setObjectName(QStringLiteral("PMPagos"));
     PMPagos->addAction(AVerDetallesLiquidacion);
@@ -513,17 +490,17 @@ void TFAlquilerTemporalABM::aplicarModo()
     // The property is chosen only for a new reservation.
     ECodigoInm->setReadOnly(!nuevo);
     ECodigoInm->setVisible(true);
-    mostrar(ABuscarInmueble, nuevo);
+    MostrarAccion(ABuscarInmueble, nuevo);
     ABuscarInmueble->setEnabled(nuevo);
-    mostrar(AChequearDisponibilidad, !detalle);
+    MostrarAccion(AChequearDisponibilidad, !detalle);
     GBInmueble->setEnabled(!detalle);
     GBEstadia->setEnabled(!detalle);
     GBCliente->setEnabled(!detalle);
-    mostrar(ABuscarInquilino, !detalle);
+    MostrarAccion(ABuscarInquilino, !detalle);
     TSHuespedes->setEnabled(!detalle);
     DBMObs->setReadOnly(detalle);
     for (QAction *a : {AAgregarPago, AModificarPago, AEliminarPago, AAgregarExtra, AModificarExtra, AEliminarExtra})
-        mostrar(a, !detalle);
+        MostrarAccion(a, !detalle);
     if (detalle)
         ECodigoInm->setVisible(false);
     const bool puede = !detalle

@@ -5,6 +5,7 @@
 #include "FrameWork/Componentes/TarvoLabelButton.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFecha.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -37,13 +38,6 @@ namespace {
 const QColor kDisponible(120, 188, 111);
 const QColor kReservado(Qt::yellow);
 const QColor kOcupado(Qt::red);
-
-QAction *accion(QObject *padre, const QString &texto, const char *nombre)
-{
-    auto *a = new QAction(texto, padre);
-    a->setObjectName(QLatin1String(nombre));
-    return a;
-}
 
 QLabel *muestraColor(QWidget *padre, const QColor &color, const QString &texto)
 {
@@ -216,14 +210,14 @@ TFAlquileresTemporales::TFAlquileresTemporales(QWidget *parent) : TFFormBaseInfo
         });
 
     // Stay actions.
-    ANuevo = accion(this, QStringLiteral("Nuevo Alquiler Temporal"), "ANuevo");
-    AModificar = accion(this, QStringLiteral("Modificar"), "AModificar");
-    AEliminar = accion(this, QStringLiteral("Eliminar"), "AEliminar");
-    AOcupar = accion(this, QStringLiteral("Indicar ingreso al inmueble ( Ocupar )"), "AOcupar");
-    AFinalizar = accion(this, QStringLiteral("Finalizar estadía en el inmueble "), "AFinalizar");
-    ACancelar = accion(this, QStringLiteral("Cancelar alquiler temporal"), "ACancelar");
-    AAgregarServicioExtra = accion(this, QStringLiteral("Agregar servicio adicional"), "AAgregarServicioExtra");
-    AAsentarPagos = accion(this, QStringLiteral("Asentar pagos"), "AAsentarPagos");
+    ANuevo = NuevaAccion(this, QStringLiteral("Nuevo Alquiler Temporal"), "ANuevo");
+    AModificar = NuevaAccion(this, QStringLiteral("Modificar"), "AModificar");
+    AEliminar = NuevaAccion(this, QStringLiteral("Eliminar"), "AEliminar");
+    AOcupar = NuevaAccion(this, QStringLiteral("Indicar ingreso al inmueble ( Ocupar )"), "AOcupar");
+    AFinalizar = NuevaAccion(this, QStringLiteral("Finalizar estadía en el inmueble "), "AFinalizar");
+    ACancelar = NuevaAccion(this, QStringLiteral("Cancelar alquiler temporal"), "ACancelar");
+    AAgregarServicioExtra = NuevaAccion(this, QStringLiteral("Agregar servicio adicional"), "AAgregarServicioExtra");
+    AAsentarPagos = NuevaAccion(this, QStringLiteral("Asentar pagos"), "AAsentarPagos");
     QAction *primera = TBBotones->actions().isEmpty() ? nullptr : TBBotones->actions().first();
     TBBotones->insertActions(primera, {ANuevo, AModificar, AEliminar, AAsentarPagos});
     AImprimir->setVisible(false);
@@ -313,10 +307,10 @@ void TFAlquileresTemporales::construirPanelDerecho()
     l->addWidget(LSinInmuebles);
 
     auto *barraInm = new QToolBar(derecho);
-    AAgregarInmueble = accion(this, QStringLiteral("Agregar inmueble"), "AAgregarInmueble");
-    AVerDetallesInmueble = accion(this, QStringLiteral("Ver detalles del inmueble"), "AVerDetallesInmueble");
-    AModificarInmueble = accion(this, QStringLiteral("Modificar inmueble"), "AModificarInmueble");
-    AReservarInmueble = accion(this, QStringLiteral("Reservar inmueble"), "AReservarInmueble");
+    AAgregarInmueble = NuevaAccion(this, QStringLiteral("Agregar inmueble"), "AAgregarInmueble");
+    AVerDetallesInmueble = NuevaAccion(this, QStringLiteral("Ver detalles del inmueble"), "AVerDetallesInmueble");
+    AModificarInmueble = NuevaAccion(this, QStringLiteral("Modificar inmueble"), "AModificarInmueble");
+    AReservarInmueble = NuevaAccion(this, QStringLiteral("Reservar inmueble"), "AReservarInmueble");
     barraInm->setToolButtonStyle(Qt::ToolButtonTextOnly);
     barraInm->addActions({AAgregarInmueble, AReservarInmueble});
     l->addWidget(barraInm);

@@ -127,13 +127,9 @@ void TFHistorialRenegociaciones::Inicializar(int idAlquiler)
     abrirHistorial();
     const bool vigente = AlquilerActivo(idAlquiler, m_conexion);
     const bool puede = vigente && Derechos::PuedeModificar(ModulosSistema.Alquileres);
-    ANuevaNegociacion->setVisible(vigente);
-    AEliminarNegociacion->setVisible(vigente);
+    MostrarAccion(ANuevaNegociacion, vigente);
+    MostrarAccion(AEliminarNegociacion, vigente);
     ANuevaNegociacion->setEnabled(puede);
-    for (QAction *a : {ANuevaNegociacion, AEliminarNegociacion})
-        for (QObject *o : a->associatedObjects())
-            if (auto *b = qobject_cast<QToolButton *>(o))
-                b->setVisible(vigente);
     GBActual->setTitle(vigente ? QStringLiteral("Negociación Actual") : QStringLiteral("Ultima negociación"));
 }
 

@@ -6,6 +6,7 @@
 #include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -32,29 +33,6 @@
 namespace {
 const QString kPuntos = QStringLiteral(".......................................................");
 
-QAction *accion(QObject *padre, const QString &texto, const char *nombre)
-{
-    auto *a = new QAction(texto, padre);
-    a->setObjectName(QLatin1String(nombre));
-    return a;
-}
-
-QToolButton *boton(QWidget *padre, QAction *a)
-{
-    auto *b = new QToolButton(padre);
-    b->setDefaultAction(a);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-void mostrar(QAction *a, bool visible)
-{
-    a->setVisible(visible);
-    for (QObject *o : a->associatedObjects())
-        if (auto *b = qobject_cast<QToolButton *>(o))
-            b->setVisible(visible);
-}
-
 QString dinero(const Importe &i)
 {
     return FormatearImporte(i, 2);
@@ -77,8 +55,8 @@ TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseM
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     cabecera->addWidget(DTPFecha, 0, 1);
     cabecera->addWidget(new QLabel(QStringLiteral("Seleccionar:"), AreaCliente()), 1, 0);
-    ABuscarPropietario = accion(this, QStringLiteral("Buscar"), "ABuscarPropietario");
-    BBuscarPropietario = boton(AreaCliente(), ABuscarPropietario);
+    ABuscarPropietario = NuevaAccion(this, QStringLiteral("Buscar"), "ABuscarPropietario");
+    BBuscarPropietario = BotonDeAccion(AreaCliente(), ABuscarPropietario);
     cabecera->addWidget(BBuscarPropietario, 1, 1, Qt::AlignLeft);
     cabecera->addWidget(new QLabel(QStringLiteral("Nombre:"), AreaCliente()), 2, 0);
     LNombre = new QLabel(kPuntos, AreaCliente());
@@ -118,9 +96,9 @@ TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseM
     pilaPagos->addWidget(LSinPagos);
     PCSolapas->addTab(TSPagos, QStringLiteral("Pagos de alquileres temporales"));
 
-    AExcluirPago = accion(this, QStringLiteral("Excluir pago de la liquidación"), "AExcluirPago");
-    AVerDetallesAlquiler = accion(this, QStringLiteral("Ver detalles del alquiler"), "AVerDetallesAlquiler");
-    AVerDetallesInmueble = accion(this, QStringLiteral("Ver detalles del inmueble"), "AVerDetallesInmueble");
+    AExcluirPago = NuevaAccion(this, QStringLiteral("Excluir pago de la liquidación"), "AExcluirPago");
+    AVerDetallesAlquiler = NuevaAccion(this, QStringLiteral("Ver detalles del alquiler"), "AVerDetallesAlquiler");
+    AVerDetallesInmueble = NuevaAccion(this, QStringLiteral("Ver detalles del inmueble"), "AVerDetallesInmueble");
     PM_Pagos = new QMenu(DBGPagos);
     PM_Pagos->setObjectName(QStringLiteral("PM_Pagos"));
     PM_Pagos->addActions({AExcluirPago, AVerDetallesAlquiler, AVerDetallesInmueble});
@@ -143,11 +121,11 @@ TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseM
     });
     ext->addWidget(DBGExtras, 1);
     auto *botonesExt = new QVBoxLayout;
-    AAgregarExtra = accion(this, QStringLiteral("Agregar"), "AAgregarExtra");
-    AModificarExtra = accion(this, QStringLiteral("Modificar"), "AModificarExtra");
-    AEliminarExtra = accion(this, QStringLiteral("Eliminar"), "AEliminarExtra");
+    AAgregarExtra = NuevaAccion(this, QStringLiteral("Agregar"), "AAgregarExtra");
+    AModificarExtra = NuevaAccion(this, QStringLiteral("Modificar"), "AModificarExtra");
+    AEliminarExtra = NuevaAccion(this, QStringLiteral("Eliminar"), "AEliminarExtra");
     for (QAction *a : {AAgregarExtra, AModificarExtra, AEliminarExtra})
-        botonesExt->addWidget(boton(TSExtras, a));
+        botonesExt->addWidget(BotonDeAccion(TSExtras, a));
     botonesExt->addStretch(1);
     ext->addLayout(botonesExt);
     PCSolapas->addTab(TSExtras, QStringLiteral("Extras"));
@@ -189,9 +167,9 @@ TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseM
     // The window saves through "Asentar Liquidacion" and closes through "Cerrar".
     auto *barra = CrearBarraBotones(PBotoneraBase, QStringLiteral("TBLiquidacion"));
     ACargarPagosALiquidar =
-        accion(this, QStringLiteral("Cargar pagos pendiente de liquidación"), "ACargarPagosALiquidar");
-    AAsentarLiquidacion = accion(this, QStringLiteral("Asentar Liquidacion"), "AAsentarLiquidacion");
-    AImprimirLiquidacion = accion(this, QStringLiteral("Imprimir liquidacion"), "AImprimirLiquidacion");
+        NuevaAccion(this, QStringLiteral("Cargar pagos pendiente de liquidación"), "ACargarPagosALiquidar");
+    AAsentarLiquidacion = NuevaAccion(this, QStringLiteral("Asentar Liquidacion"), "AAsentarLiquidacion");
+    AImprimirLiquidacion = NuevaAccion(this, QStringLiteral("Imprimir liquidacion"), "AImprimirLiquidacion");
     barra->addActions({ACargarPagosALiquidar, AAsentarLiquidacion, AImprimirLiquidacion});
     LayoutBotonera()->insertWidget(1, barra);
     MostrarSoloLectura(true);
@@ -253,16 +231,16 @@ void TFLiquidacionAlqTmpABM::Inicializar(const QString &modo, int idLiquidacionT
     m_cargando = false;
 
     // A stored settlement is locked.
-    mostrar(AAsentarLiquidacion, nueva);
-    mostrar(ACargarPagosALiquidar, nueva);
-    mostrar(AImprimirLiquidacion, !nueva && encontrada);
+    MostrarAccion(AAsentarLiquidacion, nueva);
+    MostrarAccion(ACargarPagosALiquidar, nueva);
+    MostrarAccion(AImprimirLiquidacion, !nueva && encontrada);
     ABuscarPropietario->setEnabled(nueva);
     BBuscarPropietario->setEnabled(nueva);
     DTPFecha->setEnabled(nueva);
     MObs->setReadOnly(!nueva);
     CBDepositado->setEnabled(nueva);
     for (QAction *a : {AAgregarExtra, AModificarExtra, AEliminarExtra})
-        mostrar(a, nueva);
+        MostrarAccion(a, nueva);
     AExcluirPago->setVisible(nueva);
     AAsentarLiquidacion->setEnabled(nueva && Derechos::PuedeAgregar(ModulosSistema.Alquileres));
     mostrarPropietario();

@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -18,15 +19,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolBar>
-
-namespace {
-QAction *accion(QObject *padre, const QString &texto, const char *nombre)
-{
-    auto *a = new QAction(texto, padre);
-    a->setObjectName(QLatin1String(nombre));
-    return a;
-}
-}
 
 TFLiquidacionesAlqTmp::TFLiquidacionesAlqTmp(QWidget *parent) : TFFormBaseInforme(parent)
 {
@@ -74,10 +66,10 @@ TFLiquidacionesAlqTmp::TFLiquidacionesAlqTmp(QWidget *parent) : TFFormBaseInform
                 Ejecutar([this] { AProcesarExecute(); });
         });
 
-    ANuevaLiquidacion = accion(this, QStringLiteral("Nueva Liquidación"), "ANuevaLiquidacion");
-    AVerDetalleLiquidacion = accion(this, QStringLiteral("Ver detalles"), "AVerDetalleLiquidacion");
-    AModificarLiquidacion = accion(this, QStringLiteral("Modificar"), "AModificarLiquidacion");
-    AEliminarLiquidacion = accion(this, QStringLiteral("Eliminar"), "AEliminarLiquidacion");
+    ANuevaLiquidacion = NuevaAccion(this, QStringLiteral("Nueva Liquidación"), "ANuevaLiquidacion");
+    AVerDetalleLiquidacion = NuevaAccion(this, QStringLiteral("Ver detalles"), "AVerDetalleLiquidacion");
+    AModificarLiquidacion = NuevaAccion(this, QStringLiteral("Modificar"), "AModificarLiquidacion");
+    AEliminarLiquidacion = NuevaAccion(this, QStringLiteral("Eliminar"), "AEliminarLiquidacion");
     QAction *primera = TBBotones->actions().isEmpty() ? nullptr : TBBotones->actions().first();
     TBBotones->insertActions(primera, {ANuevaLiquidacion, AVerDetalleLiquidacion, AEliminarLiquidacion});
     // Printing is offered from the detail, not from the list.

@@ -8,6 +8,7 @@
 #include "FrameWork/ExportarGrilla.h"
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "FrameWork/XLSfile.h"
@@ -80,14 +81,6 @@ QSpinBox *edicionAnio(QWidget *padre, const QString &nombre)
     return s;
 }
 
-QToolButton *boton(QWidget *padre, QAction *accion)
-{
-    auto *b = new QToolButton(padre);
-    b->setDefaultAction(accion);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 QLabel *valor(QWidget *padre, const QString &nombre)
 {
     auto *l = new QLabel(padre);
@@ -158,7 +151,7 @@ void TFPagoAPropietarioABM::construir()
     SEAnioHasta = edicionAnio(PPeriodo, QStringLiteral("SEAnioHasta"));
     ARango = new QAction(QStringLiteral("Pagar Rango de meses"), this);
     ARango->setObjectName(QStringLiteral("ARango"));
-    BRango = boton(AreaCliente(), ARango);
+    BRango = BotonDeAccion(AreaCliente(), ARango);
     for (QWidget *w : std::initializer_list<QWidget *>{LMes, CBMes, SEAnio, LMesHasta, CBMesHasta, SEAnioHasta})
         p->addWidget(w);
     p->addStretch(1);
@@ -176,7 +169,7 @@ void TFPagoAPropietarioABM::construir()
     ASeleccionarAlquileres->setObjectName(QStringLiteral("ASeleccionarAlquileres"));
     ASeleccionarAlquileres->setToolTip(
         QStringLiteral("Seleccionar alquileres pagados por inquilinos pendientes de pago al propietario."));
-    BSeleccionarAlquileres = boton(AreaCliente(), ASeleccionarAlquileres);
+    BSeleccionarAlquileres = BotonDeAccion(AreaCliente(), ASeleccionarAlquileres);
     filaAlquileres->addWidget(LAlquileres);
     filaAlquileres->addStretch(1);
     filaAlquileres->addWidget(BSeleccionarAlquileres);
@@ -255,7 +248,7 @@ QWidget *TFPagoAPropietarioABM::construirPropietario()
     ABuscarPropietario->setObjectName(QStringLiteral("ABuscarPropietario"));
     ABuscarPropietario->setShortcut(Qt::Key_F4);
     addAction(ABuscarPropietario);
-    BBuscarPropietario = boton(g, ABuscarPropietario);
+    BBuscarPropietario = BotonDeAccion(g, ABuscarPropietario);
     BBuscarPropietario->setToolTip(QStringLiteral("Buscar Propietario (F4)"));
     LCodigo = valor(g, QStringLiteral("LCodigo"));
     LNombre = valor(g, QStringLiteral("LNombre"));
@@ -334,8 +327,8 @@ QWidget *TFPagoAPropietarioABM::construirDetalle()
     AAgregarItem->setObjectName(QStringLiteral("AAgregarItem"));
     AEliminarItem = new QAction(QStringLiteral("Eliminar"), this);
     AEliminarItem->setObjectName(QStringLiteral("AEliminarItem"));
-    BAgregar = boton(TSItems, AAgregarItem);
-    BEliminar = boton(TSItems, AEliminarItem);
+    BAgregar = BotonDeAccion(TSItems, AAgregarItem);
+    BEliminar = BotonDeAccion(TSItems, AEliminarItem);
     bi->addWidget(BAgregar);
     bi->addWidget(BEliminar);
     bi->addStretch(1);
