@@ -5,6 +5,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/Mensajes.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/ApoyoVentanasCobranzas.h"
@@ -153,9 +154,7 @@ TFPagosACuenta::TFPagosACuenta(QWidget *parent)
     raiz->addLayout(datos);
 
     const auto accion = [this](const char *texto, const char *nombre) {
-        auto *a = new QAction(QString::fromUtf8(texto), this);
-        a->setObjectName(QString::fromLatin1(nombre));
-        return a;
+        return NuevaAccion(this, QString::fromUtf8(texto), nombre);
     };
     ANuevo = accion("Nuevo Pago", "ANuevo");
     AEliminar = accion("Eliminar", "AEliminar");

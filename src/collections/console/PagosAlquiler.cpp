@@ -5,6 +5,7 @@
 #include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/ApoyoVentanasCobranzas.h"
@@ -213,9 +214,7 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     raiz->addLayout(datos);
 
     const auto accion = [this](const char *texto, const char *nombre) {
-        auto *a = new QAction(QString::fromUtf8(texto), this);
-        a->setObjectName(QString::fromLatin1(nombre));
-        return a;
+        return NuevaAccion(this, QString::fromUtf8(texto), nombre);
     };
     ANuevoPago = accion("Nuevo Pago", "ANuevoPago");
     AModificarPago = accion("Modificar Pago", "AModificarPago");

@@ -6,6 +6,7 @@
 #include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/ApoyoVentanasCobranzas.h"
@@ -220,9 +221,7 @@ void TFPagoAlquilerABM::construir()
     auto *lg = new QVBoxLayout(gastos);
     auto *barra = CrearBarraBotones(gastos, QStringLiteral("TBGastos"));
     const auto accion = [this](const char *texto, const char *nombre) {
-        auto *a = new QAction(QString::fromUtf8(texto), this);
-        a->setObjectName(QString::fromLatin1(nombre));
-        return a;
+        return NuevaAccion(this, QString::fromUtf8(texto), nombre);
     };
     AAgregarGasto = accion("Agregar", "AAgregarGasto");
     AModificarGasto = accion("Modificar", "AModificarGasto");
