@@ -5,6 +5,7 @@
 // closing that stamps them all and records their totals. Prints the medians
 // in milliseconds beside the bare query.
 
+#include "medidas_comun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "cash_sales/CierresCaja.h"
 #include "cash_sales/DMCaja.h"
@@ -26,14 +27,6 @@
 namespace {
 
 constexpr int Repeticiones = 5;
-
-double medirMs(const std::function<void()> &f)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    f();
-    return double(reloj.nsecsElapsed()) / 1e6;
-}
 
 double medianaDe(std::vector<double> v)
 {
@@ -138,15 +131,8 @@ int leerTodo(QSqlQuery q)
 
 int MedirCaja(const QString &carpeta)
 {
-    PerfilConexion perfil;
-    perfil.nombre = QStringLiteral("MedidasCaja");
-    perfil.motor = Motor::SQLite;
-    perfil.baseDatos = QDir(carpeta).filePath(QStringLiteral("caja.db"));
-    perfil.crearSiFalta = true;
     Conexion con(QStringLiteral("MedidasCaja"));
-    con.Abrir(perfil);
-    Migraciones::Aplicar(con);
-    const int empresa = con.Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+    const int empresa = AbrirBaseDeMedidas(con, QStringLiteral("MedidasCaja"), carpeta, QStringLiteral("caja.db"));
     const int usuario = con.Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
                                     "VALUES ('Caja', 'caja@medidas', 'x', 1, :e) RETURNING idUsuario",
                                     {{"e", empresa}})
@@ -154,21 +140,21 @@ int MedirCaja(const QString &carpeta)
     const TUsuario anterior = UsuarioActual;
     UsuarioActual.idEmpresa = empresa;
     UsuarioActual.idUsuario = usuario;
-    const double tLlenado = medirMs([&] { llenarCaja(con, empresa, usuario); });
+    const double tLlenado = MedirMs([&] { llenarCaja(con, empresa, usuario); });
 
     std::vector<double> desnuda, lista, cierre;
     int filasDesnuda = 0, filasLista = 0, sellados = 0;
     for (int r = 0; r < Repeticiones; ++r) {
-        desnuda.push_back(medirMs([&] { filasDesnuda = leerTodo(con.Ejecutar(ConsultaDesnuda, {{"e", empresa}})); }));
+        desnuda.push_back(MedirMs([&] { filasDesnuda = leerTodo(con.Ejecutar(ConsultaDesnuda, {{"e", empresa}})); }));
         TFDMCaja dm(nullptr, &con);
-        lista.push_back(medirMs([&] {
+        lista.push_back(MedirMs([&] {
             dm.ProcesarMovimientos(MovimientosCaja::FiltroMovimientosAbiertos());
             dm.SepararMovimientos();
         }));
         filasLista = dm.qAllMovimientos->CantidadFilas();
         // The closing, undone afterwards so that every run closes the same rows.
         CierresCaja::DatosCierre c;
-        cierre.push_back(medirMs([&] { c = CierresCaja::Cerrar(con, empresa, usuario, r, QDate(2024, 12, 31), "20:00"); }));
+        cierre.push_back(MedirMs([&] { c = CierresCaja::Cerrar(con, empresa, usuario, r, QDate(2024, 12, 31), "20:00"); }));
         sellados = CierresCaja::EliminarUltimo(con, empresa, c.idCierre);
     }
     UsuarioActual = anterior;

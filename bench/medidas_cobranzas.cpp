@@ -5,6 +5,7 @@
 // lines, counter, marks in one transaction) against a bare insert of the
 // same rows in one transaction. Prints medians in milliseconds.
 
+#include "medidas_comun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/DeudaAlquiler.h"
@@ -28,14 +29,6 @@ namespace {
 constexpr int Contratos = 2000;
 constexpr int PagosPorContrato = 24;
 constexpr int Repeticiones = 5;
-
-double medirMs(const std::function<void()> &f)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    f();
-    return double(reloj.nsecsElapsed()) / 1e6;
-}
 
 double medianaDe(std::vector<double> v)
 {
@@ -165,17 +158,10 @@ int contratoDeDiezLineas(Conexion &c, int empresa)
 int MedirCobranzas(const QString &carpeta)
 {
     try {
-        PerfilConexion perfil;
-        perfil.nombre = "MedidasCobranzas";
-        perfil.motor = Motor::SQLite;
-        perfil.baseDatos = QDir(carpeta).filePath("cobranzas.db");
-        perfil.crearSiFalta = true;
         Conexion con("MedidasCobranzas");
-        con.Abrir(perfil);
-        Migraciones::Aplicar(con);
-        const int empresa = con.Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+        const int empresa = AbrirBaseDeMedidas(con, "MedidasCobranzas", carpeta, "cobranzas.db");
         UsuarioActual.idEmpresa = empresa;
-        const double tLlenado = medirMs([&] { llenar(con, empresa); });
+        const double tLlenado = MedirMs([&] { llenar(con, empresa); });
         const int idAlquiler = contratoDeDiezLineas(con, empresa);
 
         // (a) composing a month, against the bare reads of its sources.
@@ -191,11 +177,11 @@ int MedirCobranzas(const QString &carpeta)
         std::vector<double> bareMes, componer;
         int lineas = 0;
         for (int r = 0; r < 20; ++r) {
-            bareMes.push_back(medirMs([&] {
+            bareMes.push_back(MedirMs([&] {
                 for (const QString &sql : fuentes)
                     leerTodo(con, sql, pc);
             }));
-            componer.push_back(medirMs([&] {
+            componer.push_back(MedirMs([&] {
                 TAlquiler a(&con);
                 a.Cargar(idAlquiler);
                 TFDMPagoAlquiler dm(&con);
@@ -213,14 +199,14 @@ int MedirCobranzas(const QString &carpeta)
         Importe total;
         const QDate hoy(2024, 6, 15);
         for (int r = 0; r < Repeticiones; ++r) {
-            bareDeuda.push_back(medirMs([&] {
+            bareDeuda.push_back(MedirMs([&] {
                 leerTodo(con, "SELECT * FROM Alquileres WHERE idEmpresa = :e", {{"e", empresa}});
                 pagosLeidos = leerTodo(con,
                                        "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
                                        "ON (A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e",
                                        {{"e", empresa}});
             }));
-            deuda.push_back(medirMs([&] {
+            deuda.push_back(MedirMs([&] {
                 const QList<DeudaDeAlquiler> d = DeudaDeAlquileres(con, hoy);
                 deudas = int(d.size());
                 total = Importe();
@@ -236,7 +222,7 @@ int MedirCobranzas(const QString &carpeta)
                                              {{"e", empresa}})
                                      .toInt();
         for (int r = 0; r < 20; ++r) {
-            bareAsiento.push_back(medirMs([&] {
+            bareAsiento.push_back(MedirMs([&] {
                 Transaccion t(con);
                 const int id = con.Escalar("INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, "
                                            "nroMesPagado, AnioPagado, montoMora, total, pagado, montoAlquiler, idMoneda, "
@@ -267,7 +253,7 @@ int MedirCobranzas(const QString &carpeta)
             d.fecha = p.fechaPago;
             d.fechaProxVto = p.fechaProxVto;
             d.total = p.total;
-            asiento.push_back(medirMs([&] { dm.AsentarPago(d); }));
+            asiento.push_back(MedirMs([&] { dm.AsentarPago(d); }));
         }
         const int asentados = con.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a",
                                           {{"a", idAlquiler}})

@@ -5,6 +5,7 @@
 // the same rows by one set-based statement; one row per transaction, as a
 // save does. Prints medians in milliseconds.
 
+#include "medidas_comun.h"
 #include "plataforma/Alias.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -23,14 +24,6 @@ namespace {
 constexpr int FilasPorLote = 20000;
 constexpr int Guardados = 300;
 constexpr int Corridas = 5;
-
-double msDe(const std::function<void()> &f)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    f();
-    return double(reloj.nsecsElapsed()) / 1e6;
-}
 
 double medianaMs(std::vector<double> v)
 {
@@ -77,18 +70,18 @@ Figuras medirInsercion(Conexion &c, int empresa)
     std::vector<double> lotes, guardados, conjuntos;
     for (int r = 0; r < Corridas; ++r) {
         c.Modificar("DELETE FROM Personas");
-        conjuntos.push_back(msDe([&] {
+        conjuntos.push_back(MedirMs([&] {
             Transaccion t(c);
             insertarConjunto(c, empresa);
             t.Confirmar();
         }));
         c.Modificar("DELETE FROM Personas");
-        lotes.push_back(msDe([&] {
+        lotes.push_back(MedirMs([&] {
             Transaccion t(c);
             insertar(c, empresa, 0, FilasPorLote);
             t.Confirmar();
         }));
-        guardados.push_back(msDe([&] {
+        guardados.push_back(MedirMs([&] {
             for (int i = 0; i < Guardados; ++i) {
                 Transaccion t(c);
                 insertar(c, empresa, FilasPorLote + i, 1);
@@ -103,15 +96,8 @@ Figuras medirInsercion(Conexion &c, int empresa)
 int MedirReglasDeColumnas(const QString &carpeta)
 {
     try {
-        PerfilConexion perfil;
-        perfil.nombre = "MedidasDatos";
-        perfil.motor = Motor::SQLite;
-        perfil.baseDatos = QDir(carpeta).filePath("datos.db");
-        perfil.crearSiFalta = true;
         Conexion con("MedidasDatos");
-        con.Abrir(perfil);
-        Migraciones::Aplicar(con);
-        const int empresa = con.Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+        const int empresa = AbrirBaseDeMedidas(con, "MedidasDatos", carpeta, "datos.db");
 
         // Once with the rules to warm the file up, then without and with them.
         medirInsercion(con, empresa);

@@ -3,6 +3,7 @@
 // against the bare query of the contracts and their payments. Prints medians
 // in milliseconds.
 
+#include "medidas_comun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -62,29 +63,14 @@ void llenarDeudas(Conexion &c, int empresa)
     t.Confirmar();
 }
 
-double ms(const std::function<void()> &f)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    f();
-    return double(reloj.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 // Called from the main of the measurements with the folder for its database.
 int MedirDeudasPorAlquiler(const QString &carpeta)
 {
     try {
-        PerfilConexion perfil;
-        perfil.nombre = "MedidasDeudas";
-        perfil.motor = Motor::SQLite;
-        perfil.baseDatos = QDir(carpeta).filePath("deudas.db");
-        perfil.crearSiFalta = true;
         Conexion con("MedidasDeudas");
-        con.Abrir(perfil);
-        Migraciones::Aplicar(con);
-        const int empresa = con.Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+        const int empresa = AbrirBaseDeMedidas(con, "MedidasDeudas", carpeta, "deudas.db");
         UsuarioActual.idEmpresa = empresa;
         llenarDeudas(con, empresa);
 
@@ -92,7 +78,7 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
         std::vector<double> bare, lista;
         int filas = 0;
         for (int r = 0; r < 3; ++r) {
-            bare.push_back(ms([&] {
+            bare.push_back(MedirMs([&] {
                 for (const char *sql : {"SELECT * FROM Alquileres WHERE idEmpresa = :e",
                                         "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
                                         "(A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e"}) {
@@ -104,7 +90,7 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
                             v = q.value(i);
                 }
             }));
-            lista.push_back(ms([&] {
+            lista.push_back(MedirMs([&] {
                 TFiltroAlquileres filtro;
                 filtro.activo = true;
                 AnalisisDeudaPorAlquiler analisis(&con);

@@ -3,6 +3,7 @@
 // month is owed and valued as its one-month settlement. Prints medians in
 // milliseconds beside the bare query of the contracts and their payments.
 
+#include "medidas_comun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "owners/settlements/DetalleDeudaPropietario.h"
 #include "owners/settlements/DeudaPropietario.h"
@@ -65,29 +66,14 @@ void llenarPropietarios(Conexion &c, int empresa)
     t.Confirmar();
 }
 
-double ms(const std::function<void()> &f)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    f();
-    return double(reloj.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 // Called from the main of the measurements with the folder for its database.
 int MedirDeudaPropietarios(const QString &carpeta)
 {
     try {
-        PerfilConexion perfil;
-        perfil.nombre = "MedidasPropietarios";
-        perfil.motor = Motor::SQLite;
-        perfil.baseDatos = QDir(carpeta).filePath("propietarios.db");
-        perfil.crearSiFalta = true;
         Conexion con("MedidasPropietarios");
-        con.Abrir(perfil);
-        Migraciones::Aplicar(con);
-        const int empresa = con.Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+        const int empresa = AbrirBaseDeMedidas(con, "MedidasPropietarios", carpeta, "propietarios.db");
         UsuarioActual.idEmpresa = empresa;
         llenarPropietarios(con, empresa);
         Reloj::Fijar(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
@@ -108,7 +94,7 @@ int MedirDeudaPropietarios(const QString &carpeta)
         Importe totalMotor, totalVentana;
         int meses = 0;
         for (int r = 0; r < 3; ++r) {
-            bare.push_back(ms([&] {
+            bare.push_back(MedirMs([&] {
                 for (const char *sql : {"SELECT * FROM Alquileres WHERE idEmpresa = :e",
                                         "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
                                         "(A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e"}) {
@@ -120,7 +106,7 @@ int MedirDeudaPropietarios(const QString &carpeta)
                             v = q.value(i);
                 }
             }));
-            motor.push_back(ms([&] {
+            motor.push_back(MedirMs([&] {
                 totalMotor = Importe();
                 meses = 0;
                 for (int id : ids) {
@@ -134,7 +120,7 @@ int MedirDeudaPropietarios(const QString &carpeta)
                 }
             }));
             // The way the contract list reads it: the window, never shown.
-            ventana.push_back(ms([&] {
+            ventana.push_back(MedirMs([&] {
                 totalVentana = Importe();
                 for (int id : ids) {
                     TFDetalleDuedaPropietario v;
