@@ -1163,10 +1163,10 @@ TFDMPagoAlquiler::PropuestaDePago TFDMPagoAlquiler::ProponerPagoGarantizado(int 
     return r;
 }
 
-int TFDMPagoAlquiler::nroPagoAGrabar(int nroPago, int mes, int anio) const
+int TFDMPagoAlquiler::nroPagoAGrabar(int nroPago, bool ultimoMes) const
 {
     const TAlquiler &a = *m_alquiler;
-    if (!Reglas().EsUltimoMesDelContrato(mes, anio))
+    if (!ultimoMes)
         return nroPago;
     return a.duracionContrato + (EsUltimoDiaDelMes(a.FechaFinContrato(true)) ? 0 : 1);
 }
@@ -1176,7 +1176,8 @@ TFDMPagoAlquiler::ResultadoPagoGarantizado TFDMPagoAlquiler::GrabarCopiaGarantiz
     ResultadoPagoGarantizado r;
     try {
         const TAlquiler &a = *m_alquiler;
-        if (!a.sinLimite && a.duracionContrato > 0 && !EsUltimoMesDelContrato(d.mes, d.anio) &&
+        const bool ultimoMes = EsUltimoMesDelContrato(d.mes, d.anio);
+        if (!a.sinLimite && a.duracionContrato > 0 && !ultimoMes &&
             (d.nroPago > a.duracionContrato || (d.multiple && d.nroPagoHasta > a.duracionContrato + 1)))
             r.mensajes << QStringLiteral("- No puede indicar un mes de pago mayor a la duración del contrato.");
         const auto [mesHasta, anioHasta] = mesMas(d.mes, d.anio, d.multiple ? d.nroPagoHasta - d.nroPago : 0);
@@ -1187,7 +1188,7 @@ TFDMPagoAlquiler::ResultadoPagoGarantizado TFDMPagoAlquiler::GrabarCopiaGarantiz
             return r;
         DatosPagoGarantizado g;
         g.idAlquiler = a.idAlquiler;
-        g.nroPago = nroPagoAGrabar(d.nroPago, d.mes, d.anio);
+        g.nroPago = nroPagoAGrabar(d.nroPago, ultimoMes);
         g.saldoUsadoCtaCte = d.saldoUsadoCtaCte;
         g.total = d.total;
         g.efectivizaRescision = d.rescisionEfectivizada;

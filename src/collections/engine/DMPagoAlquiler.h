@@ -415,9 +415,9 @@ private:
     void definirDatasetsEnMemoria();
     void componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta,
                         bool conConceptosYAdelantos = true);
-    // The number a payment of (mes, anio) is stored with: the month after the
-    // contract's last whole month is one payment more.
-    int nroPagoAGrabar(int nroPago, int mes, int anio) const;
+    // The number a payment is stored with: the month after the contract's
+    // last whole month (ultimoMes) is one payment more.
+    int nroPagoAGrabar(int nroPago, bool ultimoMes) const;
 
     Conexion *m_conexion = nullptr;
     TAlquiler m_propio;
