@@ -9,5 +9,5 @@ if ! grep -q 'add_subdirectory(bench)' "$RAIZ/CMakeLists.txt"; then
   echo "Falta add_subdirectory(bench) en $RAIZ/CMakeLists.txt" >&2
   exit 1
 fi
-"$RAIZ/scripts/compilar.sh" --target vardelia_medidas
+"$RAIZ/scripts/compilar.sh" programa --target vardelia_medidas
 QT_QPA_PLATFORM=offscreen "$BUILD/bench/vardelia_medidas" "$@"

@@ -4,9 +4,9 @@
 # PostgreSQL server started here and stopped at the end whatever happens.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="${VARDELIA_BUILD_DIR:-$RAIZ/build}"
+BUILD="${VARDELIA_BUILD_PRUEBAS_DIR:-$RAIZ/build-pruebas}"
 "$RAIZ/scripts/instalar-dependencias.sh"
-"$RAIZ/scripts/compilar.sh"
+"$RAIZ/scripts/compilar.sh" pruebas
 
 PGDIR="$(mktemp -d /tmp/vardelia-pg.XXXXXX)"
 chmod 755 "$PGDIR"

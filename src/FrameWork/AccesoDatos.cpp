@@ -162,6 +162,12 @@ void AsignarIdEmpresa(Parametros &p)
     p.Set("idEmpresa", UsuarioActual.idEmpresa);
 }
 
+Parametros ConEmpresa(Parametros p)
+{
+    AsignarIdEmpresa(p);
+    return p;
+}
+
 void CompletarAuditoria(Dataset &q, QChar modo)
 {
     if (q.Estado() != EstadoDataset::Editando && q.Estado() != EstadoDataset::Insertando)

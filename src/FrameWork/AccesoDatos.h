@@ -43,6 +43,8 @@ QDate LeerFecha(const Dataset &q, const QString &campo, const QDate &defecto = Q
 // Sets the statement's :idEmpresa to the current agency.
 void AsignarIdEmpresa(Dataset &q);
 void AsignarIdEmpresa(Parametros &p);
+// The parameters with :idEmpresa set to the current agency.
+Parametros ConEmpresa(Parametros p);
 // Stamps the current row (in insert or edit state): "A" sets fechaAlta, any
 // other letter fechaMod, to today; then idUsuario, idEmpresa and estado.
 void CompletarAuditoria(Dataset &q, QChar modo);

@@ -27,7 +27,7 @@ QToolBar *CrearBarraBotones(QWidget *padre, const QString &nombre)
 }
 
 namespace {
-QToolButton *botonDe(QToolBar *barra, QAction *accion, const QString &nombre)
+QToolButton *botonDeBarra(QToolBar *barra, QAction *accion, const QString &nombre)
 {
     auto *boton = qobject_cast<QToolButton *>(barra->widgetForAction(accion));
     if (boton)
@@ -56,8 +56,8 @@ TFDialogoBase::TFDialogoBase(QWidget *parent) : TFFormBase(parent)
     TBBotones->addAction(AAceptar);
     m_separador = TBBotones->addSeparator();
     TBBotones->addAction(ACancelar);
-    TB_Aceptar = botonDe(TBBotones, AAceptar, QStringLiteral("TB_Aceptar"));
-    TB_Cancelar = botonDe(TBBotones, ACancelar, QStringLiteral("TB_Cancelar"));
+    TB_Aceptar = botonDeBarra(TBBotones, AAceptar, QStringLiteral("TB_Aceptar"));
+    TB_Cancelar = botonDeBarra(TBBotones, ACancelar, QStringLiteral("TB_Cancelar"));
     // Leaving a field for "Cancelar" does not run the field's exit check.
     if (TB_Cancelar)
         TB_Cancelar->setProperty("omitirValidacion", true);

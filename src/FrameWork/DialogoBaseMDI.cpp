@@ -3,6 +3,7 @@
 #include "FrameWork/VarGlobales_Framework.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QToolBar>
 #include <QToolButton>

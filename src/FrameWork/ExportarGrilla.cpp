@@ -12,7 +12,7 @@
 
 namespace {
 
-QDateTime comoFechaHora(const QVariant &v)
+QDateTime fechaHoraDeValor(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
@@ -30,10 +30,10 @@ QDateTime comoFechaHora(const QVariant &v)
     return d;
 }
 
-ValorXLS fecha(const QVariant &v)
+ValorXLS valorFecha(const QVariant &v)
 {
     ValorXLS r;
-    const QDateTime d = comoFechaHora(v);
+    const QDateTime d = fechaHoraDeValor(v);
     if (!d.isValid()) {
         r.clase = ClaseValorXLS::Texto;
         r.texto = v.toString();
@@ -46,7 +46,7 @@ ValorXLS fecha(const QVariant &v)
     return r;
 }
 
-ValorXLS entero(const QVariant &v)
+ValorXLS valorEntero(const QVariant &v)
 {
     ValorXLS r;
     bool ok = false;
@@ -61,7 +61,7 @@ ValorXLS entero(const QVariant &v)
     return r;
 }
 
-ValorXLS numero(double d)
+ValorXLS valorNumero(double d)
 {
     ValorXLS r;
     r.clase = ClaseValorXLS::Numero;
@@ -69,7 +69,7 @@ ValorXLS numero(double d)
     return r;
 }
 
-ValorXLS texto(const QString &t)
+ValorXLS valorTexto(const QString &t)
 {
     ValorXLS r;
     r.clase = ClaseValorXLS::Texto;
@@ -85,23 +85,23 @@ ValorXLS ClasificarValorXLS(const QVariant &v, FormatoColumna formato)
         return {};
     switch (formato) {
     case FormatoColumna::Texto:
-        return texto(v.toString());
+        return valorTexto(v.toString());
     case FormatoColumna::Entero:
-        return entero(v);
+        return valorEntero(v);
     case FormatoColumna::Importe:
         try {
-            return numero(Importe::DesdeVariant(v).ADouble());
+            return valorNumero(Importe::DesdeVariant(v).ADouble());
         } catch (const ErrorVardelia &) {
-            return texto(v.toString());
+            return valorTexto(v.toString());
         }
     case FormatoColumna::Decimal: {
         bool ok = false;
         const double d = v.toDouble(&ok);
-        return ok ? numero(d) : texto(v.toString());
+        return ok ? valorNumero(d) : valorTexto(v.toString());
     }
     case FormatoColumna::Fecha:
     case FormatoColumna::FechaHora:
-        return fecha(v);
+        return valorFecha(v);
     case FormatoColumna::Bandera:
         return {};
     case FormatoColumna::Automatico:
@@ -116,15 +116,15 @@ ValorXLS ClasificarValorXLS(const QVariant &v, FormatoColumna formato)
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::ULong:
-        return entero(v);
+        return valorEntero(v);
     case QMetaType::Double:
     case QMetaType::Float:
-        return numero(v.toDouble());
+        return valorNumero(v.toDouble());
     case QMetaType::QString:
-        return texto(v.toString());
+        return valorTexto(v.toString());
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-        return fecha(v);
+        return valorFecha(v);
     default:
         return {}; // flags, binary data and other kinds
     }

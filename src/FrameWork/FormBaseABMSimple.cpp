@@ -25,15 +25,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-
-bool enEdicion(const Dataset &d)
-{
-    return d.Estado() == EstadoDataset::Editando || d.Estado() == EstadoDataset::Insertando;
-}
-
-}
-
 TFFormBaseABMSimple::TFFormBaseABMSimple(QWidget *parent) : TFFormBaseABM(parent)
 {
     setWindowTitle(QStringLiteral("Altas, bajas y modificaciones de "));
@@ -292,7 +283,7 @@ void TFFormBaseABMSimple::ACancelarPanelABMExecute()
 {
     if (!PanelVisible())
         return;
-    if (enEdicion(*QTabla))
+    if (QTabla->EnEdicion())
         QTabla->CancelarEdicion();
     if (QTabla->HayCambios())
         QTabla->CancelarActualizaciones();
@@ -326,7 +317,7 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
         return;
     }
     try {
-        if (enEdicion(*QTabla)) {
+        if (QTabla->EnEdicion()) {
             MarcarAuditoria(*QTabla, esAlta ? QLatin1Char('A') : QLatin1Char('M'));
             QTabla->Publicar();
         }
@@ -392,7 +383,7 @@ QString TFFormBaseABMSimple::NombreTabla()
 // or go on editing.
 void TFFormBaseABMSimple::closeEvent(QCloseEvent *e)
 {
-    if (enEdicion(*QTabla) || QTabla->HayCambios()) {
+    if (QTabla->EnEdicion() || QTabla->HayCambios()) {
         const int r = ServicioMensajes::Actual().PreguntarConCancelar(QStringLiteral("Desea guardar los cambios realizados ?"),
                                                                       QStringLiteral("Confirmación"));
         if (r == ServicioMensajes::Si) {
@@ -405,7 +396,7 @@ void TFFormBaseABMSimple::closeEvent(QCloseEvent *e)
             e->ignore();
             return;
         } else {
-            if (enEdicion(*QTabla))
+            if (QTabla->EnEdicion())
                 QTabla->CancelarEdicion();
             QTabla->CancelarActualizaciones();
         }

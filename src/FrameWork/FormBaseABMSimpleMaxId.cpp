@@ -9,6 +9,7 @@
 #include "plataforma/Errores.h"
 
 #include <QFormLayout>
+#include <QToolBar>
 
 TFFormBaseABMSimpleMaxId::TFFormBaseABMSimpleMaxId(QWidget *parent) : TFFormBaseABMSimple(parent) {}
 

@@ -31,19 +31,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-QDateEdit *crearFecha(QWidget *padre, const QString &nombre)
-{
-    auto *d = new QDateEdit(padre);
-    d->setObjectName(nombre);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-}
-
 TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
 {
     // Esc does not close a report.
@@ -66,10 +53,10 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
     GBFiltroFechas->setObjectName(QStringLiteral("GBFiltroFechas"));
     auto *lFechas = new QHBoxLayout(GBFiltroFechas);
     lFechas->addWidget(new QLabel(QStringLiteral("Desde:"), GBFiltroFechas));
-    dtpFechaDesde = crearFecha(GBFiltroFechas, QStringLiteral("dtpFechaDesde"));
+    dtpFechaDesde = SelectorFecha(GBFiltroFechas, QStringLiteral("dtpFechaDesde"));
     lFechas->addWidget(dtpFechaDesde);
     lFechas->addWidget(new QLabel(QStringLiteral("Hasta:"), GBFiltroFechas));
-    dtpFechaHasta = crearFecha(GBFiltroFechas, QStringLiteral("dtpFechaHasta"));
+    dtpFechaHasta = SelectorFecha(GBFiltroFechas, QStringLiteral("dtpFechaHasta"));
     lFechas->addWidget(dtpFechaHasta);
     lFechas->addStretch(1);
     lCliente->addWidget(GBFiltroFechas);

@@ -1,5 +1,6 @@
 #include "FrameWork/FuncionesFecha.h"
 
+#include "FrameWork/AccesoDatos.h"
 #include "plataforma/Reloj.h"
 
 namespace {
@@ -75,4 +76,25 @@ QString FormatearFecha(const QDate &fecha)
         .arg(fecha.day(), 2, 10, QChar(u'0'))
         .arg(fecha.month(), 2, 10, QChar(u'0'))
         .arg(fecha.year(), 4, 10, QChar(u'0'));
+}
+
+QString FormatearFechaDeColumna(const QVariant &valor)
+{
+    return FormatearFecha(LeerFecha(valor));
+}
+
+QString FormatearFechaOTexto(const QVariant &valor)
+{
+    const QDate fecha = LeerFecha(valor);
+    return fecha.isValid() ? FormatearFecha(fecha) : valor.toString();
+}
+
+int IndiceMes(int anio, int mes)
+{
+    return anio * 12 + (mes - 1);
+}
+
+QDate MesMas(int mes, int anio, int meses)
+{
+    return QDate(anio, mes, 1).addMonths(meses);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 // Program-wide routines that write dates and times as the receipts, prints and
 // screens show them (Spanish names, day/month/year order). Today and now are
@@ -30,3 +31,15 @@ QString HoraActual();
 // The short date of the system's format, "dd/MM/yyyy" ("05/03/2024"); empty
 // for an invalid date.
 QString FormatearFecha(const QDate &fecha);
+// A date column's value (as LeerFecha reads it) as FormatearFecha writes it;
+// empty for Null or a value that is no date. Fits a report field's format.
+QString FormatearFechaDeColumna(const QVariant &valor);
+// The same, but a value that is no date is written as its text.
+QString FormatearFechaOTexto(const QVariant &valor);
+
+// A month as a count of months (anio × 12 + mes - 1): consecutive months give
+// consecutive numbers, so periods are compared and walked on it.
+int IndiceMes(int anio, int mes);
+// The first day of the month `meses` months after month `mes` of `anio`
+// (before it for a negative count); an invalid date when mes/anio is none.
+QDate MesMas(int mes, int anio, int meses);

@@ -162,6 +162,22 @@ QString FormatearEntero(qint64 n)
     return n < 0 ? QStringLiteral("-") + digitos : digitos;
 }
 
+QString FormatearDinero(const Importe &importe)
+{
+    return FormatearImporte(importe, 2);
+}
+
+QString FormatearDineroDeColumna(const QVariant &valor)
+{
+    // Importe::DesdeVariant reads Null as zero, as LeerImporte does.
+    return FormatearDinero(Importe::DesdeVariant(valor));
+}
+
+QString FormatearDineroOVacio(const QVariant &valor)
+{
+    return valor.isNull() ? QString() : FormatearDinero(Importe::DesdeVariant(valor));
+}
+
 Importe RedondearImporte(const Importe &importe)
 {
     return importe.Redondear(2, ModoRedondeo::MitadLejosDeCero);
@@ -305,6 +321,11 @@ QString ReplicarCaracter(QChar caracter, int cantidad)
     return cantidad <= 0 ? QString() : QString(cantidad, caracter);
 }
 
+QString LineaDePuntos(int cantidad)
+{
+    return ReplicarCaracter(u'.', cantidad);
+}
+
 QString NumeroConCeros(int ancho, qint64 numero)
 {
     if (numero >= 0)
@@ -335,6 +356,14 @@ QString SoloDigitos(const QString &texto)
         if (c >= u'0' && c <= u'9')
             resultado.append(c);
     return resultado;
+}
+
+bool TodoDigitos(const QString &texto)
+{
+    for (QChar c : texto)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }
 
 void QuitarSeparadores(QString &texto)

@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QLocale>
 #include <QString>
+#include <QVariant>
 #include <concepts>
 
 class QAbstractItemView;
@@ -33,6 +34,13 @@ QLocale LocaleArgentina();
 QString FormatearImporte(const Importe &importe, int decimales);
 // The integer with the mask "#,##0": 1234567 is "1.234.567".
 QString FormatearEntero(qint64 n);
+// An amount as money is shown: FormatearImporte(importe, 2).
+QString FormatearDinero(const Importe &importe);
+// A money column's value (as LeerImporte reads it) as money is shown; Null
+// gives "0,00". Fits a report field's format.
+QString FormatearDineroDeColumna(const QVariant &valor);
+// The same, but Null gives the empty text.
+QString FormatearDineroOVacio(const QVariant &valor);
 
 // The amount rounded to two decimals, halves away from zero: 2.3456 gives
 // 2.35, -2.3456 gives -2.35, 1.005 gives 1.01.
@@ -102,6 +110,12 @@ QString CompletarIzquierdaCon(const QString &texto, QChar relleno, int ancho);
 QString Derecha(const QString &texto, int n);
 // Only the characters "0" to "9" of the text.
 QString SoloDigitos(const QString &texto);
+// True when every character of the text is "0" to "9" (so also for the empty
+// text).
+bool TodoDigitos(const QString &texto);
+// The dotted placeholder a data label shows while it has nothing to show:
+// `cantidad` dots.
+QString LineaDePuntos(int cantidad);
 // Removes every "-" and "/" from the text.
 void QuitarSeparadores(QString &texto);
 // True when the text without its leading and trailing blanks (spaces, tabs,

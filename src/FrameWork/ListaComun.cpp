@@ -5,12 +5,16 @@
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/ControlSkin.h"
 #include "FrameWork/DialogoBase.h"
+#include "FrameWork/FuncionesFecha.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ServiciosUI.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,6 +69,44 @@ QToolButton *BotonDeAccion(QWidget *padre, QAction *accion)
     b->setDefaultAction(accion);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
+}
+
+QToolButton *AgregarBotonDeAccion(QWidget *padre, QAction *accion, QBoxLayout *destino)
+{
+    auto *b = BotonDeAccion(padre, accion);
+    destino->addWidget(b);
+    return b;
+}
+
+QToolButton *BotonDeTexto(QWidget *padre, const QString &nombre, const QString &texto, int anchoMinimo)
+{
+    auto *b = new QToolButton(padre);
+    b->setObjectName(nombre);
+    b->setText(texto);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (anchoMinimo > 0)
+        b->setMinimumWidth(anchoMinimo);
+    return b;
+}
+
+QComboBox *ComboMeses(QWidget *padre, const QString &nombre)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(nombre);
+    for (int m = 1; m <= 12; ++m)
+        c->addItem(NombreMes(m));
+    return c;
+}
+
+QDateEdit *SelectorFecha(QWidget *padre, const QString &nombre, const QDate &fecha)
+{
+    auto *d = new QDateEdit(padre);
+    d->setObjectName(nombre);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    if (fecha.isValid())
+        d->setDate(fecha);
+    return d;
 }
 
 void MostrarAccion(QAction *accion, bool visible)

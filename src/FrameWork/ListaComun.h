@@ -2,6 +2,7 @@
 #include "FrameWork/FiltroBusqueda.h"
 #include "FrameWork/FormBase.h"
 
+#include <QDate>
 #include <QFrame>
 #include <QKeySequence>
 #include <QList>
@@ -11,6 +12,9 @@
 
 class Dataset;
 class QAction;
+class QBoxLayout;
+class QComboBox;
+class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QProgressBar;
@@ -49,6 +53,19 @@ QAction *NuevaAccion(QObject *padre, const QString &texto, const char *nombre);
 
 // A text-only tool button that shows and triggers the action.
 QToolButton *BotonDeAccion(QWidget *padre, QAction *accion);
+// The same, added at the end of `destino`.
+QToolButton *AgregarBotonDeAccion(QWidget *padre, QAction *accion, QBoxLayout *destino);
+// A text-only tool button with its object name and text, at least
+// `anchoMinimo` pixels wide when that is above 0.
+QToolButton *BotonDeTexto(QWidget *padre, const QString &nombre, const QString &texto, int anchoMinimo = 0);
+
+// A combo of the months "Enero" ... "Diciembre" (index 0 is January) with its
+// object name.
+QComboBox *ComboMeses(QWidget *padre, const QString &nombre);
+
+// A date edit with its object name, the calendar popup and the format
+// dd/MM/yyyy, showing `fecha` when it is a valid date.
+QDateEdit *SelectorFecha(QWidget *padre, const QString &nombre, const QDate &fecha = {});
 
 // Shows or hides an action together with the tool buttons that show it (a
 // tool button does not follow its default action's visibility by itself).

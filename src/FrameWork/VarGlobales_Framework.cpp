@@ -71,6 +71,11 @@ void CargarEmpresa(Conexion &c)
     EmpresaActual = std::move(empresa);
 }
 
+bool EmpresaActualMonotributo()
+{
+    return EmpresaActual && EmpresaActual->idCondIva.trimmed().toUpper() == QLatin1String("RM");
+}
+
 void CargarEmpresa()
 {
     CargarEmpresa(ConexionDeTrabajo(nullptr));

@@ -54,6 +54,9 @@ QWidget *GetFormMenuPrincipal();
 // Database errors propagate and leave EmpresaActual as it was.
 void CargarEmpresa();
 void CargarEmpresa(Conexion &c);
+// True when the current agency is a "Responsable Monotributo" (VAT condition
+// code RM).
+bool EmpresaActualMonotributo();
 
 // Puts every global of this unit back to its start value (tests, logout).
 void ReiniciarVariablesFramework();

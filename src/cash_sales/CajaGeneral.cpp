@@ -36,11 +36,6 @@
 
 namespace {
 
-QString dinero(const Importe &i)
-{
-    return FormatearImporte(i, 2);
-}
-
 QList<ColumnaModelo> columnasLado(const QString &titulo)
 {
     return {{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 85, FormatoColumna::Fecha},
@@ -420,9 +415,9 @@ void TFCajaGeneral::ProcesarMovimientos()
     m_dm->SepararMovimientos();
     m_ingresos = TotalColumna(*m_dm->CDS_AllMovs_Entradas, QStringLiteral("Total"));
     m_egresos = TotalColumna(*m_dm->CDS_AllMovs_Salidas, QStringLiteral("Total"));
-    LTotalIngresos->setText(dinero(m_ingresos));
-    LTotalEgresos->setText(dinero(m_egresos));
-    LSaldo->setText(dinero(m_ingresos + m_egresos));
+    LTotalIngresos->setText(FormatearDinero(m_ingresos));
+    LTotalEgresos->setText(FormatearDinero(m_egresos));
+    LSaldo->setText(FormatearDinero(m_ingresos + m_egresos));
     mostrarGrilla(DBGMovimientos, LSinMovimientos, !m_dm->qAllMovimientos->Vacio());
     mostrarGrilla(DBGIngresos, LSinIngresos, !m_dm->CDS_AllMovs_Entradas->Vacio());
     mostrarGrilla(DBGEgresos, LSinEgresos, !m_dm->CDS_AllMovs_Salidas->Vacio());

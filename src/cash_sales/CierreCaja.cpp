@@ -23,18 +23,13 @@
 
 namespace {
 
-QLabel *valor(QWidget *padre, const char *nombre)
+QLabel *etiquetaValor(QWidget *padre, const char *nombre)
 {
     auto *l = new QLabel(padre);
     l->setObjectName(QLatin1String(nombre));
     l->setFrameShape(QFrame::StyledPanel);
     l->setMinimumWidth(120);
     return l;
-}
-
-QString dinero(const Importe &i)
-{
-    return FormatearImporte(i, 2);
 }
 
 QString fechaYHora(const QDate &fecha, const QString &hora)
@@ -58,14 +53,14 @@ TFCierreCaja::TFCierreCaja(QWidget *parent) : TFDialogoBaseMDI(parent)
                                                                ME_NroCierre));
     g->addWidget(ME_NroCierre, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Inicio:"), AreaCliente()), 1, 0);
-    LFechaIni = valor(AreaCliente(), "LFechaIni");
+    LFechaIni = etiquetaValor(AreaCliente(), "LFechaIni");
     g->addWidget(LFechaIni, 1, 1);
-    LHoraIni = valor(AreaCliente(), "LHoraIni");
+    LHoraIni = etiquetaValor(AreaCliente(), "LHoraIni");
     g->addWidget(LHoraIni, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Fin:"), AreaCliente()), 2, 0);
-    LFechaFin = valor(AreaCliente(), "LFechaFin");
+    LFechaFin = etiquetaValor(AreaCliente(), "LFechaFin");
     g->addWidget(LFechaFin, 2, 1);
-    LHoraFin = valor(AreaCliente(), "LHoraFin");
+    LHoraFin = etiquetaValor(AreaCliente(), "LHoraFin");
     g->addWidget(LHoraFin, 2, 2);
     const QStringList rotulos{QStringLiteral("Saldo cierre ant.:"), QStringLiteral("Total ingresos:"),
                               QStringLiteral("Total egresos:"), QStringLiteral("Saldo:")};
@@ -73,7 +68,7 @@ TFCierreCaja::TFCierreCaja(QWidget *parent) : TFDialogoBaseMDI(parent)
     const char *nombres[] = {"LSaldoAnterior", "LTotalIngresos", "LTotalEgresos", "LSaldo"};
     for (int i = 0; i < 4; ++i) {
         g->addWidget(new QLabel(rotulos[i], AreaCliente()), 3 + i, 0);
-        *valores[i] = valor(AreaCliente(), nombres[i]);
+        *valores[i] = etiquetaValor(AreaCliente(), nombres[i]);
         (*valores[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         g->addWidget(*valores[i], 3 + i, 1);
     }
@@ -98,10 +93,10 @@ void TFCierreCaja::Inicializar(TFDMCaja &dm)
     LHoraIni->setText(m_propuesta.horaIni);
     LFechaFin->setText(FormatearFecha(m_propuesta.fechaFin));
     LHoraFin->setText(m_propuesta.horaFin);
-    LSaldoAnterior->setText(dinero(m_propuesta.saldoAnt));
-    LTotalIngresos->setText(dinero(m_propuesta.totalIngresos));
-    LTotalEgresos->setText(dinero(m_propuesta.totalEgresos));
-    LSaldo->setText(dinero(m_propuesta.saldo));
+    LSaldoAnterior->setText(FormatearDinero(m_propuesta.saldoAnt));
+    LTotalIngresos->setText(FormatearDinero(m_propuesta.totalIngresos));
+    LTotalEgresos->setText(FormatearDinero(m_propuesta.totalEgresos));
+    LSaldo->setText(FormatearDinero(m_propuesta.saldo));
 }
 
 QStringList TFCierreCaja::Validar() const
@@ -149,7 +144,7 @@ TFDetallesCierre::TFDetallesCierre(QWidget *parent) : TFDialogoBaseMDI(parent)
         f.setBold(true);
         r->setFont(f);
         encabezado->addWidget(r, i / 4 * 2, i % 4);
-        *valores[i] = valor(AreaCliente(), nombres[i]);
+        *valores[i] = etiquetaValor(AreaCliente(), nombres[i]);
         encabezado->addWidget(*valores[i], i / 4 * 2 + 1, i % 4);
     }
     principal->addLayout(encabezado);
@@ -219,8 +214,9 @@ void TFDetallesCierre::SetEncabezado(const QString &inicio, const QString &fin, 
 
 void TFDetallesCierre::SetEncabezado(const CierresCaja::DatosCierre &c)
 {
-    SetEncabezado(fechaYHora(c.fechaIni, c.horaIni), fechaYHora(c.fechaFin, c.horaFin), dinero(c.saldoAnt),
-                  dinero(c.totalIngresos), dinero(c.totalEgresos), dinero(c.saldo), FormatearEntero(c.nro));
+    SetEncabezado(fechaYHora(c.fechaIni, c.horaIni), fechaYHora(c.fechaFin, c.horaFin), FormatearDinero(c.saldoAnt),
+                  FormatearDinero(c.totalIngresos), FormatearDinero(c.totalEgresos), FormatearDinero(c.saldo),
+                  FormatearEntero(c.nro));
 }
 
 void TFDetallesCierre::AImprimirExecute()

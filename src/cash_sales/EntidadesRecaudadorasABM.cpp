@@ -33,7 +33,7 @@ const char *const ColumnasParametros[] = {
     "recaudadoraUnidadEC",         "recaudadoraUnidadIAP",            "recaudadoraUnidadGF",
     "recaudadoraUnidadSE",         "idRecaudadoraMovInversos"};
 
-bool bandera(const Dataset &d, const char *campo)
+bool banderaDe(const Dataset &d, const char *campo)
 {
     return LeerBooleano(d.Valor(QLatin1String(campo)), false);
 }
@@ -162,9 +162,9 @@ void TFEntidadesRecaudadorasABM::AProcesarExecute()
 
 void TFEntidadesRecaudadorasABM::mostrarOpcion()
 {
-    if (bandera(*QTabla, "sumaComoEntrada"))
+    if (banderaDe(*QTabla, "sumaComoEntrada"))
         rbSumaComoEntrada->setChecked(true);
-    else if (bandera(*QTabla, "restaComoSalida"))
+    else if (banderaDe(*QTabla, "restaComoSalida"))
         rbRestaComoSalida->setChecked(true);
     else
         rbNoConsiderar->setChecked(true);

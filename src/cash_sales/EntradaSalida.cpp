@@ -47,11 +47,6 @@ QString nombreTipo(QChar tipo)
     return tipo == QChar('S') ? QStringLiteral("Salida") : QStringLiteral("Entrada");
 }
 
-QString importeTexto(const Importe &i)
-{
-    return FormatearImporte(i, 2);
-}
-
 // One grid with its caption, its "no rows" text and its three buttons.
 QWidget *panelGrilla(QWidget *padre, const QString &titulo, TDBSortGrid *&grilla, QLabel *&vacio,
                      QToolButton *&agregar, QToolButton *&modificar, QToolButton *&eliminar, QAction *aAgregar,
@@ -288,9 +283,9 @@ void TFEntradaSalida::AProcesarExecute()
     }
     m_totalEntradas = TotalColumna(*qEntradas, QStringLiteral("Monto"));
     m_totalSalidas = TotalColumna(*qSalidas, QStringLiteral("Monto"));
-    LTotalEntradas->setText(importeTexto(m_totalEntradas));
-    LTotalSalidas->setText(importeTexto(m_totalSalidas));
-    LTotal->setText(importeTexto(m_totalEntradas - m_totalSalidas));
+    LTotalEntradas->setText(FormatearDinero(m_totalEntradas));
+    LTotalSalidas->setText(FormatearDinero(m_totalSalidas));
+    LTotal->setText(FormatearDinero(m_totalEntradas - m_totalSalidas));
     AplicarModoSoloLectura();
     AplicarPermisos();
     MostrarGrillas();

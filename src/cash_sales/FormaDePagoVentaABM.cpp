@@ -1,6 +1,7 @@
 #include "cash_sales/FormaDePagoVentaABM.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/ListaComun.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
@@ -30,19 +31,9 @@ TTarvoFloatEdit *EdicionImporteVenta(QWidget *padre, const char *nombre, double 
 
 namespace {
 
-TTarvoFloatEdit *edicionImporte(QWidget *padre, const char *nombre)
+TTarvoFloatEdit *edicionImporteFormaDePago(QWidget *padre, const char *nombre)
 {
     return EdicionImporteVenta(padre, nombre, -99999999);
-}
-
-QDateEdit *selectorFecha(QWidget *padre, const char *nombre)
-{
-    auto *d = new QDateEdit(padre);
-    d->setObjectName(QLatin1String(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setDate(Reloj::Hoy());
-    return d;
 }
 
 QComboBox *tiposInteres(QWidget *padre)
@@ -92,11 +83,11 @@ TFFormaDePagoVentaABM::TFFormaDePagoVentaABM(QWidget *parent) : TFDialogoBaseMDI
     MEDescripcion->setObjectName(QStringLiteral("MEDescripcion"));
     MEDescripcion->setMaxLength(100);
     f->addRow(QStringLiteral("Descripción:"), MEDescripcion);
-    MFEMonto = edicionImporte(AreaCliente(), "MFEMonto");
+    MFEMonto = edicionImporteFormaDePago(AreaCliente(), "MFEMonto");
     f->addRow(QStringLiteral("Monto:"), MFEMonto);
     DBLMoneda = monedas(AreaCliente());
     f->addRow(QStringLiteral("Moneda:"), DBLMoneda);
-    MFEHonorarios = edicionImporte(AreaCliente(), "MFEHonorarios");
+    MFEHonorarios = edicionImporteFormaDePago(AreaCliente(), "MFEHonorarios");
     f->addRow(QStringLiteral("Honorarios:"), MFEHonorarios);
     principal->addLayout(f);
 
@@ -106,10 +97,10 @@ TFFormaDePagoVentaABM::TFFormaDePagoVentaABM(QWidget *parent) : TFDialogoBaseMDI
     GBDatosVto = new QGroupBox(AreaCliente());
     GBDatosVto->setObjectName(QStringLiteral("GBDatosVto"));
     auto *fv = new QFormLayout(GBDatosVto);
-    DTPFechaVto = selectorFecha(GBDatosVto, "DTPFechaVto");
+    DTPFechaVto = SelectorFecha(GBDatosVto, QStringLiteral("DTPFechaVto"), Reloj::Hoy());
     fv->addRow(QStringLiteral("Fecha Vto:"), DTPFechaVto);
     auto *interes = new QHBoxLayout;
-    MFEInteres = edicionImporte(GBDatosVto, "MFEInteres");
+    MFEInteres = edicionImporteFormaDePago(GBDatosVto, "MFEInteres");
     CBTipoInteres = tiposInteres(GBDatosVto);
     interes->addWidget(MFEInteres);
     interes->addWidget(CBTipoInteres);
@@ -122,9 +113,9 @@ TFFormaDePagoVentaABM::TFFormaDePagoVentaABM(QWidget *parent) : TFDialogoBaseMDI
     GBFechaPago = new QGroupBox(AreaCliente());
     GBFechaPago->setObjectName(QStringLiteral("GBFechaPago"));
     auto *fp = new QFormLayout(GBFechaPago);
-    DTPFechaPago = selectorFecha(GBFechaPago, "DTPFechaPago");
+    DTPFechaPago = SelectorFecha(GBFechaPago, QStringLiteral("DTPFechaPago"), Reloj::Hoy());
     fp->addRow(QStringLiteral("Fecha de pago:"), DTPFechaPago);
-    MFEMontoPagado = edicionImporte(GBFechaPago, "MFEMontoPagado");
+    MFEMontoPagado = edicionImporteFormaDePago(GBFechaPago, "MFEMontoPagado");
     fp->addRow(QStringLiteral("Monto pagado:"), MFEMontoPagado);
     principal->addWidget(GBFechaPago);
     principal->addStretch(1);
@@ -272,9 +263,9 @@ TFGeneradorCuotasVenta::TFGeneradorCuotasVenta(QWidget *parent) : TFDialogoBaseM
     MEDescripcion->setObjectName(QStringLiteral("MEDescripcion"));
     MEDescripcion->setMaxLength(80);
     f->addRow(QStringLiteral("Descripción Cuota:"), MEDescripcion);
-    MFEMonto = edicionImporte(AreaCliente(), "MFEMonto");
+    MFEMonto = edicionImporteFormaDePago(AreaCliente(), "MFEMonto");
     f->addRow(QStringLiteral("Monto Cuota:"), MFEMonto);
-    MFEHonorarios = edicionImporte(AreaCliente(), "MFEHonorarios");
+    MFEHonorarios = edicionImporteFormaDePago(AreaCliente(), "MFEHonorarios");
     f->addRow(QStringLiteral("Honorarios Inmo.:"), MFEHonorarios);
     DBLMoneda = monedas(AreaCliente());
     f->addRow(QStringLiteral("Moneda:"), DBLMoneda);
@@ -301,10 +292,10 @@ TFGeneradorCuotasVenta::TFGeneradorCuotasVenta(QWidget *parent) : TFDialogoBaseM
     principal->addWidget(CBVencimiento);
     GBVencimiento = new QGroupBox(AreaCliente());
     auto *fv = new QFormLayout(GBVencimiento);
-    DTPFechaVto = selectorFecha(GBVencimiento, "DTPFechaVto");
+    DTPFechaVto = SelectorFecha(GBVencimiento, QStringLiteral("DTPFechaVto"), Reloj::Hoy());
     fv->addRow(QStringLiteral("Primer Vto:"), DTPFechaVto);
     auto *interes = new QHBoxLayout;
-    MFEInteres = edicionImporte(GBVencimiento, "MFEInteres");
+    MFEInteres = edicionImporteFormaDePago(GBVencimiento, "MFEInteres");
     CBTipoInteres = tiposInteres(GBVencimiento);
     interes->addWidget(MFEInteres);
     interes->addWidget(CBTipoInteres);

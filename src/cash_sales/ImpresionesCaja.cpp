@@ -15,11 +15,6 @@ QString TextoImporteCaja(const QVariant &valor)
 namespace {
 
 const FormatoValor Importe2 = [](const QVariant &v) { return TextoImporteCaja(v); };
-// Dates as dd/MM/yyyy, also when the engine gives them as ISO text.
-const FormatoValor Fecha = [](const QVariant &v) {
-    const QDate d = LeerFecha(v);
-    return d.isValid() ? FormatearFecha(d) : v.toString();
-};
 
 // A label and its value text, right aligned, in the summary band.
 ElementoInforme *totalEnResumen(Banda &banda, double y, double ancho, const QString &rotulo)
@@ -50,7 +45,7 @@ TFImpresionAllMovimientosCaja::TFImpresionAllMovimientosCaja(const Dataset &movi
     SetTitulo(QStringLiteral("Movimientos de Caja"));
     QuickRep1.SetDataset(movimientos);
     const double ancho = QuickRep1.AnchoUtil();
-    AgregarColumna(0, 22, QStringLiteral("Fecha"), QStringLiteral("Fecha"), Fecha);
+    AgregarColumna(0, 22, QStringLiteral("Fecha"), QStringLiteral("Fecha"), FormatearFechaOTexto);
     AgregarColumna(22, 13, QStringLiteral("Hora"), QStringLiteral("Hora"));
     AgregarColumna(35, 35, QStringLiteral("Movimiento"), QStringLiteral("Movimiento"));
     AgregarColumna(70, ancho - 70 - 30, QStringLiteral("Detalle"), QStringLiteral("Detalle"));
@@ -130,7 +125,7 @@ TFImpresionDetalleBalance::TFImpresionDetalleBalance()
 {
     SetTitulo(QStringLiteral("Detalle de "));
     const double ancho = QuickRep1.AnchoUtil();
-    AgregarColumna(0, 24, QStringLiteral("Fecha"), QStringLiteral("fecha"), Fecha);
+    AgregarColumna(0, 24, QStringLiteral("Fecha"), QStringLiteral("fecha"), FormatearFechaOTexto);
     AgregarColumna(24, ancho - 24 - 32, QStringLiteral("Detalle"), QStringLiteral("concepto"));
     AgregarColumna(ancho - 32, 32, QStringLiteral("Total"), QStringLiteral("total"), Importe2, true);
     QRLTotal = totalEnResumen(QRBand4, 0.5, ancho, QStringLiteral("Total:"));
@@ -252,7 +247,7 @@ TFImpresionAllMovimientosUN::TFImpresionAllMovimientosUN(const Dataset &movimien
     SetTitulo(QStringLiteral("Detalle de movimientos "));
     QuickRep1.SetDataset(movimientos);
     const double ancho = QuickRep1.AnchoUtil();
-    AgregarColumna(0, 24, QStringLiteral("Fecha"), QStringLiteral("Fecha"), Fecha);
+    AgregarColumna(0, 24, QStringLiteral("Fecha"), QStringLiteral("Fecha"), FormatearFechaOTexto);
     AgregarColumna(24, ancho - 24 - 60 - 30, QStringLiteral("Concepto"), QStringLiteral("concepto"));
     AgregarColumna(ancho - 90, 60, QStringLiteral("Unidad de Negocio"), QStringLiteral("UnidadNegocio"));
     AgregarColumna(ancho - 30, 30, QStringLiteral("Importe"), QStringLiteral("importe"), Importe2, true);

@@ -3,6 +3,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "cash_sales/FormaDePagoVentaABM.h"
@@ -39,9 +40,7 @@
 
 namespace {
 
-const QString kPuntos = QStringLiteral("...............");
-
-TTarvoFloatEdit *edicionImporte(QWidget *padre, const char *nombre)
+TTarvoFloatEdit *edicionImporteVenta(QWidget *padre, const char *nombre)
 {
     return EdicionImporteVenta(padre, nombre, 0);
 }
@@ -69,23 +68,9 @@ QSpinBox *dias(QWidget *padre, const char *nombre)
     return s;
 }
 
-QToolButton *boton(QWidget *padre, const QString &texto, const char *nombre)
-{
-    auto *b = new QToolButton(padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setText(texto);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 std::optional<int> plazo(const QSpinBox *s)
 {
     return s->value() > 0 ? std::optional<int>(s->value()) : std::nullopt;
-}
-
-QString dinero(const Importe &i)
-{
-    return FormatearImporte(i, 2);
 }
 }
 
@@ -105,9 +90,9 @@ TFOperacionVentaABM::TFOperacionVentaABM(QWidget *parent, bool esVenta) : TFDial
     ECodigoInm->setMaxLength(6);
     ECodigoInm->setMaximumWidth(90);
     fi->addWidget(ECodigoInm, 0, 1);
-    BBuscarInm = boton(gbInmueble, QStringLiteral("Buscar (F4)"), "BBuscarInm");
-    BAgregarInm = boton(gbInmueble, QStringLiteral("Agregar"), "BAgregarInm");
-    BModificarInm = boton(gbInmueble, QStringLiteral("Modificar"), "BModificarInm");
+    BBuscarInm = BotonDeTexto(gbInmueble, QStringLiteral("BBuscarInm"), QStringLiteral("Buscar (F4)"));
+    BAgregarInm = BotonDeTexto(gbInmueble, QStringLiteral("BAgregarInm"), QStringLiteral("Agregar"));
+    BModificarInm = BotonDeTexto(gbInmueble, QStringLiteral("BModificarInm"), QStringLiteral("Modificar"));
     fi->addWidget(BBuscarInm, 0, 2);
     fi->addWidget(BAgregarInm, 0, 3);
     fi->addWidget(BModificarInm, 0, 4);
@@ -118,10 +103,10 @@ TFOperacionVentaABM::TFOperacionVentaABM(QWidget *parent, bool esVenta) : TFDial
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     fi->addWidget(DTPFecha, 0, 7);
     fi->setColumnStretch(5, 1);
-    LDescripcionInm = new QLabel(kPuntos, gbInmueble);
+    LDescripcionInm = new QLabel(LineaDePuntos(15), gbInmueble);
     LDescripcionInm->setObjectName(QStringLiteral("LDescripcionInm"));
     fi->addWidget(LDescripcionInm, 1, 0, 1, 8);
-    LPropietario = new QLabel(kPuntos, gbInmueble);
+    LPropietario = new QLabel(LineaDePuntos(15), gbInmueble);
     LPropietario->setObjectName(QStringLiteral("LPropietario"));
     fi->addWidget(LPropietario, 2, 0, 1, 8);
     principal->addWidget(gbInmueble);
@@ -131,7 +116,7 @@ TFOperacionVentaABM::TFOperacionVentaABM(QWidget *parent, bool esVenta) : TFDial
     auto *vp = new QVBoxLayout(gbPartes);
     m_partes = new QFormLayout;
     vp->addLayout(m_partes);
-    BOpciones = boton(gbPartes, QStringLiteral("Opciones"), "BOpciones");
+    BOpciones = BotonDeTexto(gbPartes, QStringLiteral("BOpciones"), QStringLiteral("Opciones"));
     PMOpciones = new QMenu(BOpciones);
     BOpciones->setMenu(PMOpciones);
     BOpciones->setPopupMode(QToolButton::InstantPopup);
@@ -145,16 +130,16 @@ TFOperacionVentaABM::TFOperacionVentaABM(QWidget *parent, bool esVenta) : TFDial
     // Negotiation
     auto *negociacion = new QWidget(PCPaginas);
     auto *fn = new QGridLayout(negociacion);
-    MFEPrecio = edicionImporte(negociacion, "MFEPrecio");
+    MFEPrecio = edicionImporteVenta(negociacion, "MFEPrecio");
     DBLMoneda = new QComboBox(negociacion);
     DBLMoneda->setObjectName(QStringLiteral("DBLMoneda"));
     CargarMonedas(*DBLMoneda);
-    MFEPorcVendedor = edicionImporte(negociacion, "MFEPorcVendedor");
+    MFEPorcVendedor = edicionImporteVenta(negociacion, "MFEPorcVendedor");
     MFEPorcVendedor->SetMax(100);
-    MFEPorcComprador = edicionImporte(negociacion, "MFEPorcComprador");
+    MFEPorcComprador = edicionImporteVenta(negociacion, "MFEPorcComprador");
     MFEPorcComprador->SetMax(100);
-    LMontoVendedor = new QLabel(dinero(Importe()), negociacion);
-    LMontoComprador = new QLabel(dinero(Importe()), negociacion);
+    LMontoVendedor = new QLabel(FormatearDinero(Importe()), negociacion);
+    LMontoComprador = new QLabel(FormatearDinero(Importe()), negociacion);
     fn->addWidget(new QLabel(QStringLiteral("Precio Venta:"), negociacion), 0, 0);
     fn->addWidget(MFEPrecio, 0, 1);
     fn->addWidget(new QLabel(QStringLiteral("Moneda:"), negociacion), 0, 2);
@@ -259,10 +244,10 @@ TFOperacionVentaABM::Parte &TFOperacionVentaABM::AgregarParte(const QString &rot
     Parte &p = *m_listaPartes.back();
     p.rotulo = rotulo;
     auto *fila = new QHBoxLayout;
-    p.nombre = new QLabel(kPuntos, AreaCliente());
+    p.nombre = new QLabel(LineaDePuntos(15), AreaCliente());
     p.nombre->setObjectName(QStringLiteral("L") + rotulo);
     p.nombre->setMinimumWidth(300);
-    auto *buscar = boton(AreaCliente(), QStringLiteral("Buscar (%1)").arg(tecla), "");
+    auto *buscar = BotonDeTexto(AreaCliente(), QString(), QStringLiteral("Buscar (%1)").arg(tecla));
     buscar->setObjectName(QStringLiteral("BBuscar") + rotulo);
     fila->addWidget(p.nombre, 1);
     fila->addWidget(buscar);
@@ -286,9 +271,9 @@ TFOperacionVentaABM::Parte &TFOperacionVentaABM::AgregarParte(const QString &rot
 void TFOperacionVentaABM::PonerParte(Parte &p, int idPersona)
 {
     p.id = 0;
-    p.nombre->setText(kPuntos);
+    p.nombre->setText(LineaDePuntos(15));
     if (p.celular)
-        p.celular->setText(kPuntos);
+        p.celular->setText(LineaDePuntos(15));
     if (idPersona <= 0)
         return;
     TFBuscarPersona buscar(this);
@@ -354,8 +339,8 @@ void TFOperacionVentaABM::TomarInmueble(const TInmueble &inmueble, int idOperaci
 void TFOperacionVentaABM::LimpiarInmueble()
 {
     ECodigoInm->clear();
-    LDescripcionInm->setText(kPuntos);
-    LPropietario->setText(kPuntos);
+    LDescripcionInm->setText(LineaDePuntos(15));
+    LPropietario->setText(LineaDePuntos(15));
     m_idInmueble = 0;
 }
 
@@ -399,8 +384,8 @@ void TFOperacionVentaABM::ECodigoInmExit()
         return;
     const QString codigo = ECodigoInm->text().trimmed();
     if (codigo.isEmpty()) {
-        LDescripcionInm->setText(kPuntos);
-        LPropietario->setText(kPuntos);
+        LDescripcionInm->setText(LineaDePuntos(15));
+        LPropietario->setText(LineaDePuntos(15));
         m_idInmueble = 0;
         return;
     }
@@ -461,8 +446,8 @@ void TFOperacionVentaABM::AModificarInmuebleExecute()
 void TFOperacionVentaABM::ACalcularComisionExecute()
 {
     const Importe precio = MFEPrecio->GetImporte();
-    LMontoVendedor->setText(dinero(Ventas::Comision(precio, MFEPorcVendedor->GetImporte())));
-    LMontoComprador->setText(dinero(Ventas::Comision(precio, MFEPorcComprador->GetImporte())));
+    LMontoVendedor->setText(FormatearDinero(Ventas::Comision(precio, MFEPorcVendedor->GetImporte())));
+    LMontoComprador->setText(FormatearDinero(Ventas::Comision(precio, MFEPorcComprador->GetImporte())));
 }
 
 // ---- instalments
@@ -479,7 +464,7 @@ void TFOperacionVentaABM::MostrarCuotas()
         };
         celda(0, c.fechaVto.isValid() ? c.fechaVto.toString(QStringLiteral("dd/MM/yyyy")) : QString());
         celda(1, c.descripcion);
-        celda(2, dinero(c.monto), Qt::AlignRight | Qt::AlignVCenter);
+        celda(2, FormatearDinero(c.monto), Qt::AlignRight | Qt::AlignVCenter);
         celda(3, c.moneda);
     }
     DBGFormasDePago->resizeColumnToContents(0);
@@ -810,7 +795,7 @@ TFVentaABM::TFVentaABM(QWidget *parent) : TFOperacionVentaABM(parent, true)
     AgregarPlazosEscritura(*fe, escritura);
     auto *multa = new QHBoxLayout;
     multa->addWidget(new QLabel(QStringLiteral("Multa Diaria :"), escritura));
-    MFEMultaDiaria = edicionImporte(escritura, "MFEMultaDiaria");
+    MFEMultaDiaria = edicionImporteVenta(escritura, "MFEMultaDiaria");
     MFEMultaDiaria->SetMax(100);
     multa->addWidget(MFEMultaDiaria);
     multa->addWidget(new QLabel(QStringLiteral("%"), escritura));

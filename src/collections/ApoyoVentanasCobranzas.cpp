@@ -2,7 +2,6 @@
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/FormBase.h"
-#include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/AccesoDatos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -42,31 +41,12 @@ TTarvoFloatEdit *EdicionMonto(QWidget *padre, const QString &nombre)
     return e;
 }
 
-QComboBox *ComboMeses(QWidget *padre, const QString &nombre)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nombre);
-    for (int m = 1; m <= 12; ++m)
-        c->addItem(NombreMes(m));
-    return c;
-}
-
 QSpinBox *EdicionAnio(QWidget *padre, const QString &nombre)
 {
     auto *s = new QSpinBox(padre);
     s->setObjectName(nombre);
     s->setRange(1900, 9999);
     return s;
-}
-
-ColumnaModelo Columna(const QString &campo, const QString &titulo, FormatoColumna formato, int ancho)
-{
-    ColumnaModelo c;
-    c.campo = campo;
-    c.titulo = titulo;
-    c.formato = formato;
-    c.ancho = ancho;
-    return c;
 }
 
 void LlenarRecaudadoras(QComboBox *combo, Conexion &c, bool sinExclusivasDeConsorcios)

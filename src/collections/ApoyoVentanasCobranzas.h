@@ -26,14 +26,8 @@ QLabel *EtiquetaNegrita(QWidget *padre, const QString &nombre);
 // An amount with two decimals from -99999999 to 999999999 ("¡Valor mal
 // ingresado!" outside).
 TTarvoFloatEdit *EdicionMonto(QWidget *padre, const QString &nombre);
-// "Enero" ... "Diciembre" (index 0 is January).
-QComboBox *ComboMeses(QWidget *padre, const QString &nombre);
 // A year from 1900 to 9999.
 QSpinBox *EdicionAnio(QWidget *padre, const QString &nombre);
-
-// A grid column.
-ColumnaModelo Columna(const QString &campo, const QString &titulo, FormatoColumna formato = FormatoColumna::Automatico,
-                      int ancho = 0);
 
 // The agency's collecting entities by name, after an empty first choice (no
 // entity); without the consortium-only ones when asked.

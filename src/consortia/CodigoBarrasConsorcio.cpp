@@ -1,25 +1,16 @@
 #include "consortia/CodigoBarrasConsorcio.h"
 
+#include "FrameWork/FuncionesFormato.h"
 #include "consortia/CuentaUnidadFuncional.h"
 
 namespace {
-
-bool soloDigitos(const QString &t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
 
 QString relleno(qint64 n, int ancho)
 {
     return QString::number(n).rightJustified(ancho, QLatin1Char('0'));
 }
 
-QString fechaCorta(const QDate &d)
+QString fechaAAMMDD(const QDate &d)
 {
     return relleno(d.year() % 100, 2) + relleno(d.month(), 2) + relleno(d.day(), 2);
 }
@@ -80,9 +71,9 @@ QString ImporteEnCentavos(const Importe &importe, int ancho)
 QStringList ValidarDatosRecaudacion(const QString &codEnte, const QString &convenio)
 {
     QStringList r;
-    if (codEnte.size() != 5 || !soloDigitos(codEnte))
+    if (codEnte.size() != 5 || !TodoDigitos(codEnte))
         r << QStringLiteral("- El código de ente recaudador de consorcios debe tener 5 dígitos.");
-    if (convenio.size() != 10 || !soloDigitos(convenio))
+    if (convenio.size() != 10 || !TodoDigitos(convenio))
         r << QStringLiteral("- El número de convenio de recaudación de consorcios debe tener 10 dígitos.");
     return r;
 }
@@ -148,7 +139,7 @@ ResultadoCodigo ArmarCodigoDeBarrasConImportes(const DatosCodigoCerrado &d)
         }
         bloque3 = relleno(dias3, 2) + monto;
     }
-    r.codigo = conDigitos(d.codEnte + DigitosUnidad(d.idConsorcio, d.numero) + fechaCorta(d.primerVto) + total
+    r.codigo = conDigitos(d.codEnte + DigitosUnidad(d.idConsorcio, d.numero) + fechaAAMMDD(d.primerVto) + total
                           + bloque2 + bloque3 + d.convenio);
     return r;
 }

@@ -5,9 +5,9 @@
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
-#include "consortia/ApoyoConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "shell/AccesoProyecto.h"
 

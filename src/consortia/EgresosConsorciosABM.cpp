@@ -5,11 +5,12 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
-#include "consortia/ApoyoConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
 #include "shell/AccesoProyecto.h"
@@ -30,21 +31,7 @@
 
 namespace {
 
-QString dosDecimales(const Importe &i)
-{
-    return FormatearImporte(i, 2);
-}
-
-QToolButton *botonDe(QWidget *padre, QHBoxLayout *barra, QAction *accion)
-{
-    auto *b = new QToolButton(padre);
-    b->setDefaultAction(accion);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barra->addWidget(b);
-    return b;
-}
-
-QAction *accion(QWidget *ventana, const QString &nombre, const QString &texto)
+QAction *accionDeVentana(QWidget *ventana, const QString &nombre, const QString &texto)
 {
     auto *a = new QAction(texto, ventana);
     a->setObjectName(nombre);
@@ -132,18 +119,18 @@ TFEgresosConsorciosABM::TFEgresosConsorciosABM(QWidget *parent) : TFDialogoBaseM
 
     auto *barra = new QHBoxLayout;
     raiz->addLayout(barra);
-    AAgregar = accion(this, QStringLiteral("AAgregar"), QStringLiteral("Agregar"));
-    AModificar = accion(this, QStringLiteral("AModificar"), QStringLiteral("Modificar"));
-    AEliminar = accion(this, QStringLiteral("AEliminar"), QStringLiteral("Eliminar"));
-    ACargarUltima = accion(this, QStringLiteral("ACargarUltima"),
-                           QStringLiteral("Cargar todos los gastos de la última liquidación"));
-    AEliminarTodos =
-        accion(this, QStringLiteral("AEliminarTodos"), QStringLiteral("Eliminar todos los gastos no liquidados"));
-    AEspecificarUFs = accion(this, QStringLiteral("AEspecificarUFs"),
-                             QStringLiteral("Especificar impacto en Unidades Funcionales"));
-    ASaldoAHoy = accion(this, QStringLiteral("ASaldoAHoy"), QStringLiteral("Saldo a hoy"));
+    AAgregar = accionDeVentana(this, QStringLiteral("AAgregar"), QStringLiteral("Agregar"));
+    AModificar = accionDeVentana(this, QStringLiteral("AModificar"), QStringLiteral("Modificar"));
+    AEliminar = accionDeVentana(this, QStringLiteral("AEliminar"), QStringLiteral("Eliminar"));
+    ACargarUltima = accionDeVentana(this, QStringLiteral("ACargarUltima"),
+                                    QStringLiteral("Cargar todos los gastos de la última liquidación"));
+    AEliminarTodos = accionDeVentana(this, QStringLiteral("AEliminarTodos"),
+                                     QStringLiteral("Eliminar todos los gastos no liquidados"));
+    AEspecificarUFs = accionDeVentana(this, QStringLiteral("AEspecificarUFs"),
+                                      QStringLiteral("Especificar impacto en Unidades Funcionales"));
+    ASaldoAHoy = accionDeVentana(this, QStringLiteral("ASaldoAHoy"), QStringLiteral("Saldo a hoy"));
     for (QAction *a : {AAgregar, AModificar, AEliminar, ACargarUltima, AEliminarTodos, AEspecificarUFs, ASaldoAHoy})
-        botonDe(this, barra, a);
+        AgregarBotonDeAccion(this, a, barra);
     barra->addStretch(1);
     DBGEgresos->setContextMenuPolicy(Qt::ActionsContextMenu);
     DBGEgresos->addActions({AModificar, AEliminar, AEspecificarUFs});
@@ -237,11 +224,11 @@ void TFEgresosConsorciosABM::actualizarTotales()
     for (int i = 0; i < qEgresos.CantidadFilas(); ++i)
         for (int k = 0; k < 4; ++k)
             m_totales[k] += LeerImporte(qEgresos.Valor(i, QLatin1String(campos[k])));
-    LTotalComunes->setText(dosDecimales(m_totales[0]));
-    LTotalExtra->setText(dosDecimales(m_totales[1]));
-    LTotalFondo->setText(dosDecimales(m_totales[2]));
-    LTotalOtros->setText(dosDecimales(m_totales[3]));
-    LTotalGastos->setText(dosDecimales(m_totales[0] + m_totales[1] + m_totales[2] + m_totales[3]));
+    LTotalComunes->setText(FormatearDinero(m_totales[0]));
+    LTotalExtra->setText(FormatearDinero(m_totales[1]));
+    LTotalFondo->setText(FormatearDinero(m_totales[2]));
+    LTotalOtros->setText(FormatearDinero(m_totales[3]));
+    LTotalGastos->setText(FormatearDinero(m_totales[0] + m_totales[1] + m_totales[2] + m_totales[3]));
 }
 
 void TFEgresosConsorciosABM::aplicarPermisos()
@@ -522,10 +509,10 @@ TFEgresos_UnidadFuncional::TFEgresos_UnidadFuncional(QWidget *parent) : TFDialog
 
     auto *barra = new QHBoxLayout;
     raiz->addLayout(barra);
-    AAjustar = accion(this, QStringLiteral("AAjustar"), QStringLiteral("Ajustar coeficiente de la Unidad "));
-    AAplicar = accion(this, QStringLiteral("AAplicar"), QStringLiteral("Aplicar cambios"));
-    botonDe(this, barra, AAjustar);
-    botonDe(this, barra, AAplicar);
+    AAjustar = accionDeVentana(this, QStringLiteral("AAjustar"), QStringLiteral("Ajustar coeficiente de la Unidad "));
+    AAplicar = accionDeVentana(this, QStringLiteral("AAplicar"), QStringLiteral("Aplicar cambios"));
+    AgregarBotonDeAccion(this, AAjustar, barra);
+    AgregarBotonDeAccion(this, AAplicar, barra);
     barra->addStretch(1);
     connect(AAjustar, &QAction::triggered, this, &TFEgresos_UnidadFuncional::AAjustarExecute);
     connect(AAplicar, &QAction::triggered, this, &TFEgresos_UnidadFuncional::AAplicarExecute);
@@ -533,10 +520,10 @@ TFEgresos_UnidadFuncional::TFEgresos_UnidadFuncional(QWidget *parent) : TFDialog
     connect(FECoeficiente, &QLineEdit::textEdited, this, [this] {
         const Importe k = FECoeficiente->GetImporte();
         LImportes->setText(QStringLiteral("Comunes: %1   Extra: %2   Fondo: %3   Otros: %4")
-                               .arg(dosDecimales(ImporteDeUnidad(m_gasto.comunes, k)),
-                                    dosDecimales(ImporteDeUnidad(m_gasto.extra, k)),
-                                    dosDecimales(ImporteDeUnidad(m_gasto.fondo, k)),
-                                    dosDecimales(ImporteDeUnidad(m_gasto.otros, k))));
+                               .arg(FormatearDinero(ImporteDeUnidad(m_gasto.comunes, k)),
+                                    FormatearDinero(ImporteDeUnidad(m_gasto.extra, k)),
+                                    FormatearDinero(ImporteDeUnidad(m_gasto.fondo, k)),
+                                    FormatearDinero(ImporteDeUnidad(m_gasto.otros, k))));
     });
     connect(bAceptar, &QPushButton::clicked, this, [this] {
         if (!FECoeficiente->ValidarSalida())
@@ -552,8 +539,8 @@ void TFEgresos_UnidadFuncional::SetGasto(const DatosEgresoConsorcio &gasto)
 {
     m_gasto = gasto;
     LGasto->setText(QStringLiteral("Gasto: %1    Comunes: %2   Extra: %3   Fondo: %4   Otros: %5")
-                        .arg(gasto.concepto, dosDecimales(gasto.comunes), dosDecimales(gasto.extra),
-                             dosDecimales(gasto.fondo), dosDecimales(gasto.otros)));
+                        .arg(gasto.concepto, FormatearDinero(gasto.comunes), FormatearDinero(gasto.extra),
+                             FormatearDinero(gasto.fondo), FormatearDinero(gasto.otros)));
 }
 
 void TFEgresos_UnidadFuncional::Inicializar(const QString &modo, int idEgreso, int decimales, int idConsorcio)
@@ -592,8 +579,8 @@ void TFEgresos_UnidadFuncional::mostrar()
     if (actual >= 0)
         qReparto.IrA(std::min(actual, qReparto.CantidadFilas() - 1));
     LTotales->setText(QStringLiteral("Totales:   Coeficiente: %1   Comunes: %2   Extra: %3   Fondo: %4   Otros: %5")
-                          .arg(FormatearImporte(k, m_decimales), dosDecimales(tc), dosDecimales(te), dosDecimales(tf),
-                               dosDecimales(to)));
+                          .arg(FormatearImporte(k, m_decimales), FormatearDinero(tc), FormatearDinero(te),
+                               FormatearDinero(tf), FormatearDinero(to)));
 }
 
 void TFEgresos_UnidadFuncional::AAjustarExecute()

@@ -5,12 +5,12 @@
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
-#include "consortia/ApoyoConsorcios.h"
 #include "consortia/CodigoBarrasConsorcio.h"
 #include "consortia/CuentaUnidadFuncional.h"
 #include "consortia/SaldoLiquidacion.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "shell/AccesoProyecto.h"
 
@@ -18,11 +18,6 @@
 #include <map>
 
 namespace {
-
-QVariant fechaONulo(const QDate &d)
-{
-    return d.isValid() ? QVariant(d) : QVariant();
-}
 
 QString mensajeRegenerar()
 {
@@ -448,7 +443,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
                                      {QStringLiteral("desde"), fecInicioGastos},
                                      {QStringLiteral("hasta"), fecFinGastos},
                                      {QStringLiteral("primerVto"), primerVto},
-                                     {QStringLiteral("segundoVto"), fechaONulo(segundoVto)},
+                                     {QStringLiteral("segundoVto"), FechaONulo(segundoVto)},
                                      {QStringLiteral("interesVto"), Dinero(interesVto)},
                                      {QStringLiteral("interesVto2"), Dinero(interesVto2)},
                                      {QStringLiteral("aplicaVto2"), aplicaVto2},
@@ -555,7 +550,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
                                   {QStringLiteral("montoSinMora"), Dinero(-(capital + l.deuda))},
                                   {QStringLiteral("montoCalculoInteres"), Dinero(-capital)},
                                   {QStringLiteral("primerVto"), primerVto},
-                                  {QStringLiteral("segundoVto"), fechaONulo(segundoVto)},
+                                  {QStringLiteral("segundoVto"), FechaONulo(segundoVto)},
                                   {QStringLiteral("interes"), Dinero(interesVto)},
                                   {QStringLiteral("interesVto2"), Dinero(interesVto2)},
                                   {QStringLiteral("aplicaVto2"), aplicaVto2}}));

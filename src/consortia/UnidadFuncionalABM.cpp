@@ -2,6 +2,7 @@
 
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/FuncionesFormato.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/ServiciosUI.h"
 #include "properties/BuscarPersona.h"
@@ -16,10 +17,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-const QString Puntos = QStringLiteral(".......................................................");
-}
 
 TFUnidadFuncionalABM::TFUnidadFuncionalABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
@@ -76,7 +73,7 @@ TFUnidadFuncionalABM::TFUnidadFuncionalABM(QWidget *parent) : TFDialogoBaseMDI(p
     const char *nombres[] = {"LNombre", "LDireccion", "LTelefonos"};
     for (int i = 0; i < 3; ++i) {
         g->addWidget(new QLabel(titulos[i], grupo), i + 1, 0);
-        *etiquetas[i] = new QLabel(Puntos, grupo);
+        *etiquetas[i] = new QLabel(LineaDePuntos(55), grupo);
         (*etiquetas[i])->setObjectName(QLatin1String(nombres[i]));
         g->addWidget(*etiquetas[i], i + 1, 1, 1, 4);
     }
@@ -148,9 +145,9 @@ void TFUnidadFuncionalABM::mostrarPropietario(int id, const QString &nombre, con
     m_idPropietario = id > 0 ? id : 0;
     m_nombre = m_idPropietario ? nombre : QString();
     EIdPropietario->setText(m_idPropietario ? QString::number(m_idPropietario) : QString());
-    LNombre->setText(m_idPropietario ? nombre : Puntos);
-    LDireccion->setText(m_idPropietario ? direccion : Puntos);
-    LTelefonos->setText(m_idPropietario ? telefonos : Puntos);
+    LNombre->setText(m_idPropietario ? nombre : LineaDePuntos(55));
+    LDireccion->setText(m_idPropietario ? direccion : LineaDePuntos(55));
+    LTelefonos->setText(m_idPropietario ? telefonos : LineaDePuntos(55));
 }
 
 bool TFUnidadFuncionalABM::buscarConVentana()

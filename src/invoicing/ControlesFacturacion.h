@@ -13,15 +13,4 @@ inline TDBTarvoEdit *CrearEdit(QWidget *padre, const QString &nombre, int largo)
     e->setMaxLength(largo);
     return e;
 }
-
-// A grid column.
-inline ColumnaModelo Columna(const QString &campo, const QString &titulo, FormatoColumna formato, int ancho)
-{
-    ColumnaModelo c;
-    c.campo = campo;
-    c.titulo = titulo;
-    c.formato = formato;
-    c.ancho = ancho;
-    return c;
-}
 }

@@ -49,11 +49,6 @@ const QStringList CamposDetalle = {QStringLiteral("codigo"),   QStringLiteral("d
                                    QStringLiteral("porcIva"),  QStringLiteral("PcioUnit"),    QStringLiteral("netoUnit"),
                                    QStringLiteral("PcioConIVA"), QStringLiteral("importe")};
 
-bool agenciaMonotributo()
-{
-    return EmpresaActual && EmpresaActual->idCondIva.trimmed().toUpper() == QLatin1String("RM");
-}
-
 QString textoImporte(const Importe &importe)
 {
     return FormatearImporte(importe, 2) + QLatin1Char(' ');
@@ -237,7 +232,6 @@ void TFFacturaABM::construir()
     DBGDetalle = new TDBSortGrid(detalle);
     DBGDetalle->setObjectName(QStringLiteral("DBGDetalle"));
     DBGDetalle->SetDataset(&qDetalle);
-    using Facturacion::Columna;
     DBGDetalle->Modelo()->DefinirColumnas({
         Columna(QStringLiteral("codigo"), QStringLiteral("Código"), FormatoColumna::Texto, 60),
         Columna(QStringLiteral("descripcion"), QStringLiteral("Descripción"), FormatoColumna::Texto, 300),
@@ -519,7 +513,7 @@ void TFFacturaABM::Inicializar(const QString &modo, int idFactura)
         if (m_modo == QLatin1String("A")) {
             Panel3->setText(QStringLiteral("Nueva factura electrónica"));
             qFactura.Agregar();
-            m_letra = agenciaMonotributo() ? QStringLiteral("C") : QStringLiteral("A");
+            m_letra = EmpresaActualMonotributo() ? QStringLiteral("C") : QStringLiteral("A");
             qFactura.SetValor(QStringLiteral("fecha"), Reloj::Hoy());
             qFactura.SetValor(QStringLiteral("porcDesc"), Importe().AVariant());
             qFactura.SetValor(QStringLiteral("terceros"), 0);
@@ -931,7 +925,8 @@ void TFFacturaABM::ModoDetalle()
 
 void TFFacturaABM::CalcularTotales()
 {
-    m_totales = Facturacion::CalcularTotales(Items(), LeerImporte(valor(QStringLiteral("porcDesc"))), agenciaMonotributo());
+    m_totales = Facturacion::CalcularTotales(Items(), LeerImporte(valor(QStringLiteral("porcDesc"))),
+                                             EmpresaActualMonotributo());
     LSubtotal->setText(textoImporte(m_totales.subtotal));
     LDescuento->setText(textoImporte(m_totales.DescuentoMostrado(m_letra)));
     LSubtotal2->setText(textoImporte(m_totales.SubtotalConDescuento(m_letra)));

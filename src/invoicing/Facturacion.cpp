@@ -59,7 +59,6 @@ TFFacturacion::TFFacturacion(QWidget *parent) : TFFormBaseInforme(parent)
         ") X WHERE __FILTRO_DE_BUSQUEDA__"
         " ORDER BY Fecha, Comprobante"));
 
-    using Facturacion::Columna;
     DBSGInforme->Modelo()->DefinirColumnas({
         Columna(QStringLiteral("Fecha"), QStringLiteral("Fecha"), FormatoColumna::Fecha, 85),
         Columna(QStringLiteral("Tipo"), QStringLiteral("Tipo"), FormatoColumna::Texto, 45),

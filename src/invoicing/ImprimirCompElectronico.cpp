@@ -18,13 +18,6 @@
 
 namespace {
 
-const QString Familia = QStringLiteral("Liberation Sans");
-
-QString importe(const Importe &i)
-{
-    return FormatearImporte(i, 2);
-}
-
 // A line of the print: what the client reads.
 struct LineaImpresa {
     int cantidad = 0;
@@ -55,7 +48,7 @@ void TFImprimirCompElectronico::construir()
     auto etiqueta = [](Banda &b, const QRectF &r, const QString &texto, double puntos, bool negrita = false,
                        const QString &nombre = {}) -> ElementoInforme & {
         ElementoInforme &e = b.Etiqueta(r, texto);
-        e.Fuente(Familia, puntos, negrita);
+        e.Fuente(FamiliaInforme(), puntos, negrita);
         if (!nombre.isEmpty())
             e.Nombre(nombre);
         return e;
@@ -133,11 +126,12 @@ void TFImprimirCompElectronico::construir()
 
     Banda &d = QuickRep1.Detalle();
     d.alto = 5;
-    d.Campo({1, 0, 14, 5}, QStringLiteral("cantidad")).Fuente(Familia, 9).Centro();
-    d.MemoCampo({17, 0.5, 106, 4}, QStringLiteral("descripcion")).Fuente(Familia, 9);
-    auto formatoImporte = [](const QVariant &v) { return importe(Importe::DesdeVariant(v)); };
-    d.Campo({125, 0, 30, 5}, QStringLiteral("unitario"), formatoImporte).Fuente(Familia, 9).Derecha();
-    d.Campo({157, 0, 31, 5}, QStringLiteral("importe"), formatoImporte).Fuente(Familia, 9).Derecha();
+    d.Campo({1, 0, 14, 5}, QStringLiteral("cantidad")).Fuente(FamiliaInforme(), 9).Centro();
+    d.MemoCampo({17, 0.5, 106, 4}, QStringLiteral("descripcion")).Fuente(FamiliaInforme(), 9);
+    d.Campo({125, 0, 30, 5}, QStringLiteral("unitario"), FormatearDineroDeColumna)
+        .Fuente(FamiliaInforme(), 9)
+        .Derecha();
+    d.Campo({157, 0, 31, 5}, QStringLiteral("importe"), FormatearDineroDeColumna).Fuente(FamiliaInforme(), 9).Derecha();
 
     // ---------------------------------------------------------- totals
     Banda &r = QuickRep1.Resumen();
@@ -154,9 +148,9 @@ void TFImprimirCompElectronico::construir()
             .Derecha();
     }
     etiqueta(r, {130, 8, 20, 5}, QString(), 9, false, QStringLiteral("LPorcDescuento")).Derecha();
-    r.Memo({3, 31, 185, 5}, QString()).Nombre(QStringLiteral("LSonPesos")).Fuente(Familia, 9, true);
+    r.Memo({3, 31, 185, 5}, QString()).Nombre(QStringLiteral("LSonPesos")).Fuente(FamiliaInforme(), 9, true);
     etiqueta(r, {3, 38, 30, 5}, QStringLiteral("Observaciones:"), 9, true);
-    r.Memo({33, 38.5, 155, 4}, QString()).Nombre(QStringLiteral("LObservaciones")).Fuente(Familia, 9);
+    r.Memo({33, 38.5, 155, 4}, QString()).Nombre(QStringLiteral("LObservaciones")).Fuente(FamiliaInforme(), 9);
 
     // The authorisation block.
     r.Recuadro({0, 46, 190, 40});
@@ -169,7 +163,7 @@ void TFImprimirCompElectronico::construir()
     etiqueta(r, {66, 63, 80, 5}, QString(), 10, false, QStringLiteral("LVtoCAE"));
     ElementoInforme &barras = r.CodigoBarras({44, 70, 144, 14}, Simbologia::Code39, QString(), true);
     barras.Nombre(QStringLiteral("QRCodigoBarras"));
-    barras.Fuente(Familia, 8);
+    barras.Fuente(FamiliaInforme(), 8);
 }
 
 QString TFImprimirCompElectronico::TituloTipo(const QString &tipo)
@@ -280,12 +274,12 @@ void TFImprimirCompElectronico::CargarComprobante(Conexion &c, int idFactura,
     const Importe descuento =
         letraA ? Facturacion::CalcularTotales(g.items, m_enc.porcDesc, false).DescuentoMostrado(QStringLiteral("A"))
                : RedondearImporte(subtotal.Porcentaje(m_enc.porcDesc));
-    QuickRep1.Elemento(QStringLiteral("LSubtotal"))->texto = importe(subtotal);
-    QuickRep1.Elemento(QStringLiteral("LPorcDescuento"))->texto = importe(m_enc.porcDesc) + QStringLiteral("%");
-    QuickRep1.Elemento(QStringLiteral("LDescuento"))->texto = importe(descuento);
-    QuickRep1.Elemento(QStringLiteral("LIva"))->texto = importe(letraA ? m_enc.iva + m_enc.iva2 : Importe());
-    QuickRep1.Elemento(QStringLiteral("LIIBBTotal"))->texto = importe(Importe());
-    QuickRep1.Elemento(QStringLiteral("LTotal"))->texto = importe(m_enc.total);
+    QuickRep1.Elemento(QStringLiteral("LSubtotal"))->texto = FormatearDinero(subtotal);
+    QuickRep1.Elemento(QStringLiteral("LPorcDescuento"))->texto = FormatearDinero(m_enc.porcDesc) + QStringLiteral("%");
+    QuickRep1.Elemento(QStringLiteral("LDescuento"))->texto = FormatearDinero(descuento);
+    QuickRep1.Elemento(QStringLiteral("LIva"))->texto = FormatearDinero(letraA ? m_enc.iva + m_enc.iva2 : Importe());
+    QuickRep1.Elemento(QStringLiteral("LIIBBTotal"))->texto = FormatearDinero(Importe());
+    QuickRep1.Elemento(QStringLiteral("LTotal"))->texto = FormatearDinero(m_enc.total);
     QuickRep1.Elemento(QStringLiteral("LSonPesos"))->texto = QStringLiteral("Son Pesos ") + TotalEnLetras(m_enc.total);
     QuickRep1.Elemento(QStringLiteral("LObservaciones"))->texto = m_enc.obs.trimmed();
 

@@ -13,11 +13,6 @@
 #include <QLabel>
 
 namespace {
-bool agenciaMonotributo()
-{
-    return EmpresaActual && EmpresaActual->idCondIva.trimmed().toUpper() == QLatin1String("RM");
-}
-
 TTarvoFloatEdit *crearImporte(QWidget *padre, const QString &nombre, bool soloLectura)
 {
     auto *e = new TTarvoFloatEdit(padre);
@@ -123,7 +118,7 @@ void TFItemFacturaABM::Inicializar(const QString &modo, const TItemFactura &line
 void TFItemFacturaABM::SetLetra(const QString &letra)
 {
     m_letra = letra.trimmed().toUpper();
-    if (agenciaMonotributo() || m_letra != QLatin1String("A"))
+    if (EmpresaActualMonotributo() || m_letra != QLatin1String("A"))
         FEIva->CargarImporte({});
     else
         FEIva->CargarImporte(DatosFacturacion.AlicuotaIVAGeneral);

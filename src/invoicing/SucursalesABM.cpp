@@ -12,6 +12,8 @@
 #include "plataforma/Errores.h"
 #include "plataforma/ServiciosUI.h"
 
+#include <QLabel>
+
 TFSucursalesABM::TFSucursalesABM(QWidget *parent) : TFFormBaseABM(parent)
 {
     setObjectName(QStringLiteral("FSucursalesABM"));
@@ -23,7 +25,7 @@ TFSucursalesABM::TFSucursalesABM(QWidget *parent) : TFFormBaseABM(parent)
                                   " ORDER BY NroPuntoVenta"));
     QList<ColumnaModelo> columnas;
     auto columna = [&](const QString &campo, const QString &titulo, FormatoColumna formato, int ancho = 100) {
-        columnas << Facturacion::Columna(campo, titulo, formato, ancho);
+        columnas << Columna(campo, titulo, formato, ancho);
     };
     columna(QStringLiteral("NroPuntoVenta"), QStringLiteral("Nro"), FormatoColumna::Entero, 50);
     columna(QStringLiteral("Descripcion"), QStringLiteral("Descripcion punto de venta"), FormatoColumna::Texto, 240);

@@ -4,6 +4,7 @@
 #include "plataforma/FuncionesBase.h"
 #include "plataforma/Importe.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -11,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 #include <QUuid>
 
 // ---------------------------------------------------------------- Parametros
@@ -60,6 +62,16 @@ void Parametros::Unir(const Parametros &otros)
 {
     for (const auto &v : otros.m_valores)
         Set(v.first, v.second);
+}
+
+QVariant IdONulo(int id)
+{
+    return id > 0 ? QVariant(id) : QVariant();
+}
+
+QVariant FechaONulo(const QDate &fecha)
+{
+    return fecha.isValid() ? QVariant(fecha) : QVariant();
 }
 
 // ------------------------------------------------------- PrepararNombrados
@@ -218,7 +230,7 @@ QString mensajeDeRegla(const QString &regla)
     return {};
 }
 
-ReglaRota reglaRota(const QSqlError &e, Motor motor, const QString &detalle)
+ReglaRota reglaRotaDelError(const QSqlError &e, Motor motor, const QString &detalle)
 {
     if (motor == Motor::PostgreSQL) {
         const QString estado = e.nativeErrorCode();
@@ -275,7 +287,7 @@ void Conexion::lanzar(const QString &accion, const QSqlError &e, const QString &
     Q_UNUSED(sql)
     if (esClaveForanea(e, m_motor))
         fallar(ErrorClaveForanea(accion, detalle));
-    const ReglaRota regla = reglaRota(e, m_motor, detalle);
+    const ReglaRota regla = reglaRotaDelError(e, m_motor, detalle);
     if (!regla.mensaje.isEmpty())
         fallar(ErrorBaseDatos(regla.mensaje, regla.detalle));
     fallar(ErrorBaseDatos(accion, detalle));

@@ -2,6 +2,7 @@
 #include "plataforma/Alias.h"
 #include "plataforma/Errores.h"
 
+#include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -28,6 +29,11 @@ private:
     QList<QPair<QString, QVariant>> m_valores;
     int indice(const QString &nombre) const;
 };
+
+// Values of nullable columns: a key above 0 or a valid date as itself, Null
+// otherwise.
+QVariant IdONulo(int id);
+QVariant FechaONulo(const QDate &fecha);
 
 // A statement whose named parameters were turned into positional ones.
 struct SentenciaPreparada {

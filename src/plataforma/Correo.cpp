@@ -44,7 +44,7 @@ struct Intercambio
     bool cancelado = false;
 };
 
-int alProgresar(void *usuario, curl_off_t, curl_off_t, curl_off_t totalSubida, curl_off_t subido)
+int alProgresarEnvio(void *usuario, curl_off_t, curl_off_t, curl_off_t totalSubida, curl_off_t subido)
 {
     auto *t = static_cast<Intercambio *>(usuario);
     if (CurlComun::AvisarProgreso(t->opciones->cancelar, t->opciones->progreso, static_cast<qint64>(subido),
@@ -102,7 +102,7 @@ QString nombreParaEncabezado(const QString &nombre)
     return QLatin1Char('"') + citado + QLatin1Char('"');
 }
 
-bool servidorValido(const QString &servidor)
+bool servidorSmtpValido(const QString &servidor)
 {
     static const QRegularExpression nombre(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$"));
     static const QRegularExpression ipv6(QStringLiteral("^\\[?[0-9A-Fa-f:.]+\\]?$"));
@@ -155,7 +155,7 @@ ResultadoCorreo intercambiar(const CuentaSMTP &cuenta, const MensajeCorreo *mens
         r.error = QStringLiteral("No se indicó el servidor SMTP.");
         return r;
     }
-    if (!servidorValido(servidor)) {
+    if (!servidorSmtpValido(servidor)) {
         r.error = QStringLiteral("El servidor SMTP indicado no es válido: ") + servidor;
         return r;
     }
@@ -209,7 +209,7 @@ ResultadoCorreo intercambiar(const CuentaSMTP &cuenta, const MensajeCorreo *mens
     const QByteArray url = (tlsDirecto ? QByteArrayLiteral("smtps://") : QByteArrayLiteral("smtp://"))
                            + servidor.toUtf8() + ':' + QByteArray::number(cuenta.puerto);
     CurlComun::Configurar(c, {url, "smtp,smtps", opciones.verificarCertificado, opciones.msConexion,
-                              opciones.msTotal, textoError, alProgresar, &t});
+                              opciones.msTotal, textoError, alProgresarEnvio, &t});
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(cuenta.permitirSinTLS ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     if (opciones.segundosSinAvance > 0) {
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);

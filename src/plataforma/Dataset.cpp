@@ -7,6 +7,16 @@
 #include <QSqlRecord>
 #include <algorithm>
 
+SentenciasActualizacion SentenciasDeTabla(const QString &tabla, const QString &campoClave,
+                                          const QStringList &columnas)
+{
+    SentenciasActualizacion s;
+    s.tabla = tabla;
+    s.campoClave = campoClave;
+    s.columnas = columnas;
+    return s;
+}
+
 Dataset::Dataset(QObject *parent) : QObject(parent) {}
 
 Dataset::~Dataset()
@@ -573,7 +583,7 @@ Parametros Dataset::parametrosDeFila(const Fila &f) const
 namespace {
 // Two values as the database holds them are the same (numbers by value, dates
 // by their ISO text, the rest as text).
-bool mismoValor(const QVariant &a, const QVariant &b)
+bool mismoValorDeCelda(const QVariant &a, const QVariant &b)
 {
     const bool nulaA = !a.isValid() || a.isNull();
     const bool nulaB = !b.isValid() || b.isNull();
@@ -681,7 +691,7 @@ void Dataset::aplicarModificacion(Conexion &c, const Fila &f)
     int n = 0;
     for (const QString &col : columnasEscribibles()) {
         const int i = IndiceCampo(col);
-        if (mismoValor(f.valores[i], f.originales[i]))
+        if (mismoValorDeCelda(f.valores[i], f.originales[i]))
             continue;
         ++n;
         asignaciones << QString("%1 = :V%2").arg(col).arg(n);

@@ -36,6 +36,11 @@ struct SentenciasActualizacion {
     QStringList columnas; // the table's columns among the fields; empty: all of them
 };
 
+// The statements a dataset writes itself for `tabla`, keyed by `campoClave`,
+// over `columnas` (every field when empty).
+SentenciasActualizacion SentenciasDeTabla(const QString &tabla, const QString &campoClave,
+                                          const QStringList &columnas = {});
+
 enum class EstadoFila { SinCambios, Insertada, Modificada };
 enum class EstadoDataset { Cerrado, Navegando, Editando, Insertando };
 
@@ -80,6 +85,8 @@ public:
     void Refrescar();
     bool Abierto() const { return m_estado != EstadoDataset::Cerrado; }
     EstadoDataset Estado() const { return m_estado; }
+    // True while an edit or an insert is open (not yet posted).
+    bool EnEdicion() const { return m_estado == EstadoDataset::Editando || m_estado == EstadoDataset::Insertando; }
     Conexion *ConexionActual() const { return m_conexion; }
 
     // --- fields

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Transferencia
+struct TransferenciaFtp
 {
     QFile *archivo = nullptr;
     const OpcionesFtp *opciones = nullptr;
@@ -22,14 +22,14 @@ struct Transferencia
 
 size_t alLeer(char *destino, size_t tam, size_t n, void *datos)
 {
-    auto *t = static_cast<Transferencia *>(datos);
+    auto *t = static_cast<TransferenciaFtp *>(datos);
     const qint64 leidos = t->archivo->read(destino, qint64(tam * n));
     return leidos < 0 ? CURL_READFUNC_ABORT : size_t(leidos);
 }
 
-int alProgresar(void *datos, curl_off_t, curl_off_t, curl_off_t total, curl_off_t enviado)
+int alProgresarSubida(void *datos, curl_off_t, curl_off_t, curl_off_t total, curl_off_t enviado)
 {
-    auto *t = static_cast<Transferencia *>(datos);
+    auto *t = static_cast<TransferenciaFtp *>(datos);
     const qint64 ahora = t->reloj.elapsed();
     if (enviado > t->ultimoEnviado) {
         t->ultimoEnviado = enviado;
@@ -46,7 +46,7 @@ int alProgresar(void *datos, curl_off_t, curl_off_t, curl_off_t total, curl_off_
     return 0;
 }
 
-bool servidorValido(const QString &s)
+bool servidorFtpValido(const QString &s)
 {
     static const QRegularExpression host(QStringLiteral("^[A-Za-z0-9.-]+$"));
     return !s.isEmpty() && host.match(s).hasMatch();
@@ -76,7 +76,7 @@ ResultadoFtp SubirArchivoFtp(const CuentaFtp &cuenta, const QString &archivoLoca
 {
     ResultadoFtp r;
     const QString servidor = cuenta.servidor.trimmed();
-    if (!servidorValido(servidor) || cuenta.puerto <= 0 || cuenta.puerto > 65535) {
+    if (!servidorFtpValido(servidor) || cuenta.puerto <= 0 || cuenta.puerto > 65535) {
         r.error = QStringLiteral("El servidor FTP no es válido.");
         return r;
     }
@@ -98,7 +98,7 @@ ResultadoFtp SubirArchivoFtp(const CuentaFtp &cuenta, const QString &archivoLoca
         r.error = QStringLiteral("No se pudo iniciar la conexión FTP.");
         return r;
     }
-    Transferencia t;
+    TransferenciaFtp t;
     t.archivo = &archivo;
     t.opciones = &opciones;
     t.reloj.start();
@@ -108,7 +108,7 @@ ResultadoFtp SubirArchivoFtp(const CuentaFtp &cuenta, const QString &archivoLoca
     const QByteArray clave = cuenta.clave.toUtf8();
     char textoError[CURL_ERROR_SIZE] = {0};
     CurlComun::Configurar(c, {url, "ftp", opciones.verificarCertificado, opciones.msConexion, opciones.msTotal,
-                              textoError, alProgresar, &t});
+                              textoError, alProgresarSubida, &t});
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(cuenta.permitirSinTLS ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));

@@ -193,7 +193,7 @@ bool dosDigitos(const QByteArray &t, int i, int maximo)
 }
 
 // "YYYY-MM-DD" that exists, then nothing or a time "[ T]HH:MM[:SS[.f...]]".
-bool fechaValida(const QByteArray &t)
+bool fechaSqlValida(const QByteArray &t)
 {
     if (t.size() < 10 || !QDate::fromString(QString::fromLatin1(t.left(10)), Qt::ISODate).isValid()
         || t[4] != '-' || t[7] != '-')
@@ -218,7 +218,7 @@ bool fechaValida(const QByteArray &t)
 }
 
 // The rule the value breaks ("largo", "rango", "tipo", "fecha"), or null.
-const char *reglaRota(const ReglaColumna &r, sqlite3_value *v)
+const char *reglaRotaDelValor(const ReglaColumna &r, sqlite3_value *v)
 {
     const int tipo = sqlite3_value_type(v);
     if (tipo == SQLITE_NULL)
@@ -246,14 +246,14 @@ const char *reglaRota(const ReglaColumna &r, sqlite3_value *v)
         if (tipo != SQLITE_TEXT)
             return "fecha";
         const QByteArray t(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-        return fechaValida(t) ? nullptr : "fecha";
+        return fechaSqlValida(t) ? nullptr : "fecha";
     }
     default:
         return nullptr;
     }
 }
 
-bool mismoValor(sqlite3_value *a, sqlite3_value *b)
+bool mismoValorSqlite(sqlite3_value *a, sqlite3_value *b)
 {
     const int ta = sqlite3_value_type(a);
     if (ta != sqlite3_value_type(b))
@@ -287,10 +287,10 @@ void comprobarReglas(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool 
     }
     for (size_t i = 0; i < r.columnas.size(); ++i) {
         sqlite3_value *nuevo = argv[1 + paso * int(i)];
-        if (cambio && mismoValor(nuevo, argv[2 + paso * int(i)]))
+        if (cambio && mismoValorSqlite(nuevo, argv[2 + paso * int(i)]))
             continue;
         const ReglaColumna &c = r.columnas[i];
-        if (const char *rota = reglaRota(c, nuevo)) {
+        if (const char *rota = reglaRotaDelValor(c, nuevo)) {
             // The limit the message names: characters, bits, or the type asked for.
             QByteArray limite;
             if (c.tipo == 'L' || qstrcmp(rota, "rango") == 0)

@@ -123,6 +123,13 @@ private:
 
 Q_DECLARE_METATYPE(Importe)
 
+// An amount as a bound value or a dataset cell: the Importe itself (AVariant
+// gives its crudo instead).
+inline QVariant Dinero(const Importe &i)
+{
+    return QVariant::fromValue(i);
+}
+
 // "-1234.5000": test failure messages and logs.
 std::ostream &operator<<(std::ostream &os, const Importe &importe);
 QDebug operator<<(QDebug dbg, const Importe &importe);

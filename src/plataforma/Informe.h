@@ -114,9 +114,15 @@ enum class DatoSistema { Ninguno, NumeroPagina, TotalPaginas, PaginaDeTotal, Fec
 enum class Agregado { Ninguno, Suma, Cuenta, Minimo, Maximo };
 
 // Free fonts from Debian: Liberation Sans stands in for Arial, DejaVu for the
-// rest.
+// rest. This is the family of the reports' texts unless an element asks for
+// another.
+inline QString FamiliaInforme()
+{
+    return QStringLiteral("Liberation Sans");
+}
+
 struct FuenteTexto {
-    QString familia = QStringLiteral("Liberation Sans");
+    QString familia = FamiliaInforme();
     double puntos = 10;
     bool negrita = false;
     bool cursiva = false;

@@ -28,7 +28,7 @@ const CeldaPlanilla &celdaVacia()
                        detalle);
 }
 
-CeldaPlanilla texto(const QString &t)
+CeldaPlanilla celdaTexto(const QString &t)
 {
     CeldaPlanilla c;
     c.tipo = CeldaPlanilla::Tipo::Texto;
@@ -36,7 +36,7 @@ CeldaPlanilla texto(const QString &t)
     return c;
 }
 
-CeldaPlanilla numero(double n)
+CeldaPlanilla celdaNumero(double n)
 {
     CeldaPlanilla c;
     c.tipo = CeldaPlanilla::Tipo::Numero;
@@ -249,7 +249,7 @@ HojaPlanilla leerXlsx(const QString &ruta)
         CeldaPlanilla celda;
         if (tipo == QLatin1String("inlineStr")) {
             if (hayEnLinea)
-                celda = texto(enLinea);
+                celda = celdaTexto(enLinea);
         } else if (!hayValor) {
             continue;
         } else if (tipo == QLatin1String("s")) {
@@ -257,15 +257,15 @@ HojaPlanilla leerXlsx(const QString &ruta)
             const int i = valor.toInt(&ok);
             if (!ok || i < 0 || i >= compartidas.size())
                 fallar(ruta, QStringLiteral("La celda %1 nombra un texto que el libro no tiene.").arg(ref));
-            celda = texto(compartidas.at(i));
+            celda = celdaTexto(compartidas.at(i));
         } else if (tipo == QLatin1String("str") || tipo == QLatin1String("e")) {
-            celda = texto(valor);
+            celda = celdaTexto(valor);
         } else if (tipo == QLatin1String("b")) {
-            celda = numero(valor.trimmed() == QLatin1String("1") ? 1 : 0);
+            celda = celdaNumero(valor.trimmed() == QLatin1String("1") ? 1 : 0);
         } else {
             bool ok = false;
             const double n = valor.trimmed().toDouble(&ok);
-            celda = ok ? numero(n) : texto(valor);
+            celda = ok ? celdaNumero(n) : celdaTexto(valor);
         }
         if (celda.tipo != CeldaPlanilla::Tipo::Vacia)
             hoja.Poner(fila, columna, celda);
@@ -305,10 +305,10 @@ HojaPlanilla leerXls(const QString &ruta)
                 fallar(ruta, QStringLiteral("No se pudo leer la celda de la fila %1, columna %2.").arg(f + 1).arg(c + 1));
             switch (v.type) {
             case FREEXL_CELL_INT:
-                hoja.Poner(int(f), int(c), numero(v.value.int_value));
+                hoja.Poner(int(f), int(c), celdaNumero(v.value.int_value));
                 break;
             case FREEXL_CELL_DOUBLE:
-                hoja.Poner(int(f), int(c), numero(v.value.double_value));
+                hoja.Poner(int(f), int(c), celdaNumero(v.value.double_value));
                 break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
@@ -316,7 +316,7 @@ HojaPlanilla leerXls(const QString &ruta)
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
                 if (v.value.text_value)
-                    hoja.Poner(int(f), int(c), texto(QString::fromUtf8(v.value.text_value)));
+                    hoja.Poner(int(f), int(c), celdaTexto(QString::fromUtf8(v.value.text_value)));
                 break;
             default:
                 break;
@@ -370,9 +370,9 @@ CeldaPlanilla campoCsv(const QString &campo, bool entreComillas, QChar delim)
         bool ok = false;
         const double v = n.toDouble(&ok);
         if (ok && std::isfinite(v))
-            return numero(v);
+            return celdaNumero(v);
     }
-    return texto(campo);
+    return celdaTexto(campo);
 }
 
 HojaPlanilla leerCsv(const QString &ruta)

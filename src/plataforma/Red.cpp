@@ -14,7 +14,7 @@
 namespace {
 
 
-struct Transferencia
+struct TransferenciaHttp
 {
     const OpcionesHttp *opciones = nullptr;
     QByteArray cuerpo;
@@ -27,7 +27,7 @@ struct Transferencia
 
 size_t alEnviar(char *destino, size_t tamano, size_t cantidad, void *usuario)
 {
-    auto *t = static_cast<Transferencia *>(usuario);
+    auto *t = static_cast<TransferenciaHttp *>(usuario);
     const qsizetype resto = t->pedido.size() - t->entregado;
     const qsizetype n = qMin<qsizetype>(resto, qsizetype(tamano * cantidad));
     if (n > 0) {
@@ -39,7 +39,7 @@ size_t alEnviar(char *destino, size_t tamano, size_t cantidad, void *usuario)
 
 size_t alRecibir(char *datos, size_t tamano, size_t cantidad, void *usuario)
 {
-    auto *t = static_cast<Transferencia *>(usuario);
+    auto *t = static_cast<TransferenciaHttp *>(usuario);
     const size_t largo = tamano * cantidad;
     if (t->cuerpo.size() + static_cast<qint64>(largo) > t->opciones->tamanoMaximo) {
         t->excedida = true;
@@ -54,9 +54,9 @@ size_t alRecibir(char *datos, size_t tamano, size_t cantidad, void *usuario)
     return largo;
 }
 
-int alProgresar(void *usuario, curl_off_t totalBajada, curl_off_t bajado, curl_off_t, curl_off_t)
+int alProgresarDescarga(void *usuario, curl_off_t totalBajada, curl_off_t bajado, curl_off_t, curl_off_t)
 {
-    auto *t = static_cast<Transferencia *>(usuario);
+    auto *t = static_cast<TransferenciaHttp *>(usuario);
     if (CurlComun::AvisarProgreso(t->opciones->cancelar, t->opciones->progreso, static_cast<qint64>(bajado),
                                   static_cast<qint64>(totalBajada))) {
         t->cancelada = true;
@@ -88,12 +88,12 @@ RespuestaHttp transferir(const QString &url, const OpcionesHttp &opciones, const
             return respuesta;
         }
         CURL *c = curl.get();
-        Transferencia t;
+        TransferenciaHttp t;
         t.opciones = &opciones;
         char textoError[CURL_ERROR_SIZE] = {};
 
         CurlComun::Configurar(c, {textoUrl, "http,https", opciones.verificarCertificado, opciones.msConexion,
-                                  opciones.msTotal, textoError, alProgresar, &t});
+                                  opciones.msTotal, textoError, alProgresarDescarga, &t});
         if (post) {
             t.pedido = *post;
             curl_easy_setopt(c, CURLOPT_POST, 1L);

@@ -308,14 +308,25 @@ QString MostrarTexto(const QString &texto)
     return {};
 }
 
+namespace {
+CostoDeHash costoDeHash = CostoDeHash::Interactivo;
+}
+
+void FijarCostoDeHash(CostoDeHash costo)
+{
+    costoDeHash = costo;
+}
+
 QString HashearClave(const QString &clave)
 {
     iniciarSodium();
     QByteArray utf8 = clave.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
+    const bool minimo = costoDeHash == CostoDeHash::MinimoDePrueba;
     const int r = crypto_pwhash_str_alg(hash, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                                        crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                        crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
+                                        minimo ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                        minimo ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                                        crypto_pwhash_ALG_ARGON2ID13);
     borrar(utf8);
     if (r != 0)
         throw ErrorVardelia("No se pudo proteger la contraseña (memoria insuficiente).");

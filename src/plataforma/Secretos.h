@@ -54,3 +54,10 @@ QString MostrarTexto(const QString &texto);
 QString HashearClave(const QString &clave);
 // True when the password matches the hash; false for an empty or malformed hash.
 bool VerificarClave(const QString &hash, const QString &clave);
+
+// The work factor of new password hashes. The program always hashes at the
+// interactive cost; the test program lowers it to libsodium's minimum so that
+// creating users does not spend a second of processor and 64 MB each time.
+// Verifying reads the cost from the hash itself, so both kinds verify.
+enum class CostoDeHash { Interactivo, MinimoDePrueba };
+void FijarCostoDeHash(CostoDeHash costo);

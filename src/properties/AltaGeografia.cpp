@@ -9,6 +9,7 @@
 #include "shell/AccesoProyecto.h"
 
 #include <QFormLayout>
+#include <QLabel>
 
 TFAltaGeografia::TFAltaGeografia(const DefinicionAltaGeografia &definicion, QWidget *parent)
     : TFDialogoBaseMDI(parent), m_def(definicion)

@@ -41,7 +41,7 @@ QFormLayout *crearPagina(QStackedWidget *pila, const QString &titulo)
     return forma;
 }
 
-int entero(const TTarvoFloatEdit *e)
+int enteroDe(const TTarvoFloatEdit *e)
 {
     return int(std::llround(e->GetValue()));
 }
@@ -214,13 +214,13 @@ void TFAtributoDinamicoDeInmuebleABM::AAceptarExecute()
     }
     switch (t) {
     case 1: m_atributo.SetValorTexto(ETexto->text().trimmed()); break;
-    case 2: m_atributo.SetValorNumerico(entero(ENumero)); break;
+    case 2: m_atributo.SetValorNumerico(enteroDe(ENumero)); break;
     case 3: m_atributo.SetValorImporte(EImporte->GetImporte()); break;
     case 4: m_atributo.SetValorBoolean(RBSi->isChecked()); break;
     case 5:
         // A range is kept as typed, even with its ends reversed.
-        m_atributo.SetValorNumericoRangoDesde(entero(ENumeroDesde));
-        m_atributo.SetValorNumericoRangoHasta(entero(ENumeroHasta));
+        m_atributo.SetValorNumericoRangoDesde(enteroDe(ENumeroDesde));
+        m_atributo.SetValorNumericoRangoHasta(enteroDe(ENumeroHasta));
         break;
     case 6:
         m_atributo.SetValorImporteRangoDesde(EImporteDesde->GetImporte());

@@ -15,6 +15,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -24,7 +25,7 @@ const char *const MarcadorAtributos = "__FILTRO_ATRIBUTOS_DINAMICOS__";
 
 // The columns a row carries (enough to load a TInmueble) and the joins; the
 // owner, state, type and place are required, the operations optional.
-const QString Columnas = QStringLiteral(
+const QString kConsultaInmuebles = QStringLiteral(
     "SELECT I.idInmueble, I.codigo, I.fechaIngreso, I.idTipoInmueble, I.idPais, I.idProvincia, I.codPostal,"
     " I.cantBanios, I.idLocalidad, I.idEstado, I.direccion, TI.Nombre AS TipoInmueble, TI.diaInicialCalculoMora,"
     " PA.Nombre AS Pais, PV.Nombre AS Provincia, L.Nombre AS Localidad, I.direccion AS dir, I.calle, I.numero,"
@@ -83,7 +84,7 @@ const Comodidad Comodidades[] = {
 
 QString sqlBusqueda()
 {
-    QString sql = Columnas;
+    QString sql = kConsultaInmuebles;
     sql += QStringLiteral(
         "WHERE __FILTRO_DE_BUSQUEDA__ AND __FILTRO_ATRIBUTOS_DINAMICOS__\n"
         " AND ((:incluirArchivados = 1) OR (COALESCE(I.archivado, 0) = 0))\n"
@@ -289,7 +290,7 @@ bool TFBuscarInmueble::BuscarPorCodigo(const QString &codigo, int idEstado, cons
 {
     const int estado = modo.trimmed().toUpper() == QLatin1String("A") ? EstadosInmueble.Disponible : idEstado;
     Dataset q;
-    q.SetSQL(Columnas
+    q.SetSQL(kConsultaInmuebles
              + QStringLiteral("WHERE ((:idEstado = -1) OR (I.idEstado = :idEstado))"
                               " AND ((:incluirArchivados = 1) OR (COALESCE(I.archivado, 0) = 0))"
                               " AND (I.codigo = :codigo) AND %1 AND (I.idEmpresa = :idEmpresa)\n"

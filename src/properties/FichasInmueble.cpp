@@ -59,7 +59,7 @@ std::vector<QImage> ImagenesParaImpresion(const QString &codigo, const QStringLi
 
 namespace {
 
-QString texto(const Dataset &q, const char *campo)
+QString textoDe(const Dataset &q, const char *campo)
 {
     return q.Valor(QLatin1String(campo)).toString().trimmed();
 }
@@ -164,19 +164,19 @@ bool DatosFicha::Leer(int id, Conexion *conexion)
     if (q.Vacio())
         return false;
     idInmueble = id;
-    codigo = texto(q, "codigo");
-    tipo = texto(q, "TipoInmueble");
-    direccion = texto(q, "direccion");
-    numero = texto(q, "numero");
-    piso = texto(q, "piso");
-    dpto = texto(q, "dpto");
-    calle = texto(q, "calle");
-    barrio = texto(q, "barrio");
-    localidad = texto(q, "Localidad");
-    provincia = texto(q, "Provincia");
+    codigo = textoDe(q, "codigo");
+    tipo = textoDe(q, "TipoInmueble");
+    direccion = textoDe(q, "direccion");
+    numero = textoDe(q, "numero");
+    piso = textoDe(q, "piso");
+    dpto = textoDe(q, "dpto");
+    calle = textoDe(q, "calle");
+    barrio = textoDe(q, "barrio");
+    localidad = textoDe(q, "Localidad");
+    provincia = textoDe(q, "Provincia");
     descripcion = q.Valor(QStringLiteral("descripcion")).toString().trimmed();
-    titulo = texto(q, "titulo");
-    estado = texto(q, "Estado");
+    titulo = textoDe(q, "titulo");
+    estado = textoDe(q, "Estado");
     idEstado = q.Valor(QStringLiteral("idEstado")).toInt();
 
     // One main photo and one map, the first of each (never a row twice).
@@ -495,17 +495,17 @@ bool DatosTasacion::Leer(int id, Conexion *conexion)
         "WHERE I.idInmueble = :idInmueble AND I.idEmpresa = :idEmpresa"), id, c);
     if (q.Vacio())
         return false;
-    entreCalles = texto(q, "entreCalles");
+    entreCalles = textoDe(q, "entreCalles");
     valor = q.Valor(QStringLiteral("valorTasacion"));
     valorRapido = q.Valor(QStringLiteral("valorRapidoTasacion"));
     fecha = LeerFecha(q.Valor(QStringLiteral("fechaTasacion")), QDate());
     obs = q.Valor(QStringLiteral("obsTasacion")).toString().trimmed();
-    ubicacion = texto(q, "rutaUbicacionTasacion");
-    solicitante = texto(q, "Solicitante");
-    emailSolicitante = texto(q, "email");
-    telefonosSolicitante = texto(q, "Telefonos");
-    tasador = texto(q, "Tasador");
-    moneda = texto(q, "MonedaTasacion");
+    ubicacion = textoDe(q, "rutaUbicacionTasacion");
+    solicitante = textoDe(q, "Solicitante");
+    emailSolicitante = textoDe(q, "email");
+    telefonosSolicitante = textoDe(q, "Telefonos");
+    tasador = textoDe(q, "Tasador");
+    moneda = textoDe(q, "MonedaTasacion");
 
     Dataset comp;
     abrirDelInmueble(comp, QStringLiteral("SELECT IC.*, L.Nombre AS Localidad FROM InmueblesComparables IC"

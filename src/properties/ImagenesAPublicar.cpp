@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QPointer>
 #include <QDir>
 #include <QFileInfo>
@@ -110,7 +111,7 @@ namespace {
 
 const QString TextoNoExiste = QStringLiteral("Esta imagen no existe en la ruta indicada ( Debe ser sincronizada desde "
                                              "la PC donde fue cargada )");
-const QString ConsejoFirewall =
+const QString kConsejoFirewallPublicacion =
     QStringLiteral("Asegurese que el Firewall de Windows no esté bloqueando a Vardelia y reintente.");
 
 QProgressBar *barra(QWidget *padre, const char *nombre)
@@ -316,7 +317,7 @@ void TFImagenesAPublicar::sincronizar(const QList<PublicacionImagenes::Imagen> &
     try {
         cuenta = CuentaFtpAgencia(ConexionDatos(), UsuarioActual.idEmpresa);
     } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("sincronizar las imágenes"), e, {ConsejoFirewall});
+        MostrarErrorInesperado(QStringLiteral("sincronizar las imágenes"), e, {kConsejoFirewallPublicacion});
         return;
     }
     cuenta.permitirSinTLS = PermitirSinTLS;
@@ -379,7 +380,8 @@ void TFImagenesAPublicar::alTerminar(const PublicacionImagenes::Resultado &r)
     if (r.fallo) {
         pbTotal->setValue(0);
         pbActual->setValue(0);
-        MostrarErrorInesperado(QStringLiteral("sincronizar las imágenes"), r.error.TextoCompleto(), {ConsejoFirewall});
+        MostrarErrorInesperado(QStringLiteral("sincronizar las imágenes"), r.error.TextoCompleto(),
+                               {kConsejoFirewallPublicacion});
     } else if (!r.cancelado) {
         pbTotal->setValue(pbTotal->maximum());
     }

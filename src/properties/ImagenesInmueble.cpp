@@ -37,7 +37,7 @@ QImage aColor24(QImage imagen)
     return imagen.convertToFormat(QImage::Format_RGB888);
 }
 
-QImage leer(QIODevice *dispositivo, const QString &archivo, QString *error)
+QImage leerConfiguracion(QIODevice *dispositivo, const QString &archivo, QString *error)
 {
     QImageReader lector;
     if (dispositivo)
@@ -103,7 +103,7 @@ QImage LeerImagen(const QString &archivo)
     QString error;
     if (!QFileInfo(archivo).isFile())
         throw ErrorArchivo(QStringLiteral("No se encontró el archivo %1.").arg(archivo));
-    const QImage imagen = leer(nullptr, archivo, &error);
+    const QImage imagen = leerConfiguracion(nullptr, archivo, &error);
     if (imagen.isNull())
         throw ErrorArchivo(error.isEmpty() ? QStringLiteral("El archivo no es una imagen.") : error);
     return imagen;
@@ -114,7 +114,7 @@ QImage LeerImagenDeDatos(const QByteArray &datos)
     QBuffer buffer;
     buffer.setData(datos);
     buffer.open(QIODevice::ReadOnly);
-    return leer(&buffer, {}, nullptr);
+    return leerConfiguracion(&buffer, {}, nullptr);
 }
 
 QString NombrePropuesto(const QString &archivoElegido)
@@ -201,14 +201,14 @@ int CalidadJpeg()
 
 namespace EnlacesInmueble {
 
-static QString leer(const char *clave, const QString &defecto = {})
+static QString leerConfiguracion(const char *clave, const QString &defecto = {})
 {
     return LeerIniInstalacion(QStringLiteral("Instalacion"), QString::fromLatin1(clave), defecto).trimmed();
 }
 
 QString ServicioMapas()
 {
-    QString base = leer("ServicioMapas", QStringLiteral("https://www.google.com"));
+    QString base = leerConfiguracion("ServicioMapas", QStringLiteral("https://www.google.com"));
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base;
@@ -216,12 +216,12 @@ QString ServicioMapas()
 
 QString OfertaWeb()
 {
-    return leer("OfertaWebVardelia");
+    return leerConfiguracion("OfertaWebVardelia");
 }
 
 QString VideoImagenes()
 {
-    return leer("VideoImagenesVardelia");
+    return leerConfiguracion("VideoImagenesVardelia");
 }
 
 QString DireccionMapa(const QString &consulta)

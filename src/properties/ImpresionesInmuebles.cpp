@@ -72,7 +72,7 @@ void SinPie(TQBaseImp &p)
 }
 
 // Columns laid from the left, each `ancho` mm.
-struct Columna {
+struct ColumnaImpresa {
     double ancho;
     const char *titulo;
     const char *campo;
@@ -80,10 +80,10 @@ struct Columna {
     bool derecha;
 };
 
-void Columnas(TQBaseImpInformes &p, std::initializer_list<Columna> columnas)
+void agregarColumnas(TQBaseImpInformes &p, std::initializer_list<ColumnaImpresa> columnas)
 {
     double x = 0;
-    for (const Columna &c : columnas) {
+    for (const ColumnaImpresa &c : columnas) {
         p.AgregarColumna(x, c.ancho, QString::fromUtf8(c.titulo), QString::fromLatin1(c.campo), c.formato, c.derecha);
         x += c.ancho;
     }
@@ -97,16 +97,16 @@ TFInmueblesABMImp::TFInmueblesABMImp(const Dataset &inmuebles)
     Apaisar(*this);
     SinPeriodo(*this);
     QuickRep1.SetDataset(inmuebles);
-    Columnas(*this, {{20, "Código", "codigo", {}, false},
-                     {26, "Estado", "Estado", {}, false},
-                     {32, "Tipo de Inmueble", "TipoInmueble", {}, false},
-                     {28, "Precio Original", "precio", Precio, true},
-                     {34, "Localidad", "Localidad", {}, false},
-                     {52, "Dirección", "dir", {}, false},
-                     {20, "Moneda", "moneda", {}, false},
-                     {25, "Operación", "operacion", {}, false},
-                     {14, "Dorms.", "cantDormitorios", {}, true},
-                     {26, "Apto Banco", "AptoBanco", SiONo, false}});
+    agregarColumnas(*this, {{20, "Código", "codigo", {}, false},
+                            {26, "Estado", "Estado", {}, false},
+                            {32, "Tipo de Inmueble", "TipoInmueble", {}, false},
+                            {28, "Precio Original", "precio", Precio, true},
+                            {34, "Localidad", "Localidad", {}, false},
+                            {52, "Dirección", "dir", {}, false},
+                            {20, "Moneda", "moneda", {}, false},
+                            {25, "Operación", "operacion", {}, false},
+                            {14, "Dorms.", "cantDormitorios", {}, true},
+                            {26, "Apto Banco", "AptoBanco", SiONo, false}});
     const double ancho = QuickRep1.AnchoUtil();
     QRBandPie.alto = 11;
     QRLEmpresaFooter->texto = PieEmpresa();
@@ -122,17 +122,17 @@ TFInmueblesABMImpF2::TFInmueblesABMImpF2(const Dataset &inmuebles)
     SinPeriodo(*this);
     SinPie(*this);
     QuickRep1.SetDataset(inmuebles);
-    Columnas(*this, {{18, "Código", "codigo", {}, false},
-                     {24, "Estado", "Estado", {}, false},
-                     {28, "Tipo de Inmueble", "TipoInmueble", {}, false},
-                     {26, "Precio", "precio", Precio, true},
-                     {30, "Vendedor", "Vendedor", {}, false},
-                     {30, "Localidad", "Localidad", {}, false},
-                     {18, "Moneda", "moneda", {}, false},
-                     {22, "Operación", "operacion", {}, false},
-                     {24, "Exclusividad", "Exclusividad", {}, false},
-                     {22, "Situación", "SituacionExc", {}, false},
-                     {35, "Título", "titulo", {}, false}});
+    agregarColumnas(*this, {{18, "Código", "codigo", {}, false},
+                            {24, "Estado", "Estado", {}, false},
+                            {28, "Tipo de Inmueble", "TipoInmueble", {}, false},
+                            {26, "Precio", "precio", Precio, true},
+                            {30, "Vendedor", "Vendedor", {}, false},
+                            {30, "Localidad", "Localidad", {}, false},
+                            {18, "Moneda", "moneda", {}, false},
+                            {22, "Operación", "operacion", {}, false},
+                            {24, "Exclusividad", "Exclusividad", {}, false},
+                            {22, "Situación", "SituacionExc", {}, false},
+                            {35, "Título", "titulo", {}, false}});
 }
 
 TFListaInmueblesInmToPDF::TFListaInmueblesInmToPDF()
@@ -140,14 +140,14 @@ TFListaInmueblesInmToPDF::TFListaInmueblesInmToPDF()
     SetTitulo(QStringLiteral("Listado de Inmuebles"));
     SinPeriodo(*this);
     QuickRep1.SetDataset(QInmuebles);
-    Columnas(*this, {{18, "Código", "codigo", {}, false},
-                     {22, "Estado", "Estado", {}, false},
-                     {40, "Dirección", "dir", {}, false},
-                     {25, "Tipo de Inmueble", "TipoInmueble", {}, false},
-                     {25, "Localidad", "Localidad", {}, false},
-                     {22, "Precio Original", "precio", Precio, true},
-                     {16, "Moneda", "moneda", {}, false},
-                     {22, "Operación", "operacion", {}, false}});
+    agregarColumnas(*this, {{18, "Código", "codigo", {}, false},
+                            {22, "Estado", "Estado", {}, false},
+                            {40, "Dirección", "dir", {}, false},
+                            {25, "Tipo de Inmueble", "TipoInmueble", {}, false},
+                            {25, "Localidad", "Localidad", {}, false},
+                            {22, "Precio Original", "precio", Precio, true},
+                            {16, "Moneda", "moneda", {}, false},
+                            {22, "Operación", "operacion", {}, false}});
     // The description under each row.
     const double ancho = QuickRep1.AnchoUtil();
     QRBand3.alto = 12;

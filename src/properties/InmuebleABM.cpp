@@ -8,6 +8,7 @@
 #include "FrameWork/Componentes/EnlaceCampos.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/Empresa.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
@@ -29,22 +30,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString Puntos = QStringLiteral("..........................................");
-
-QDateEdit *crearFecha(QWidget *padre, const QString &nombre)
-{
-    auto *f = new QDateEdit(padre);
-    f->setObjectName(nombre);
-    f->setCalendarPopup(true);
-    f->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    f->setDate(Reloj::Hoy());
-    return f;
-}
-
-} // namespace
 
 TFInmuebleABM::TFInmuebleABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
@@ -169,7 +154,7 @@ void TFInmuebleABM::construirEncabezado()
     fila->addWidget(DBTCodigo);
     fila->addSpacing(16);
     fila->addWidget(new QLabel(QStringLiteral("Fecha Ingreso:"), PEncabezado));
-    DTPFecha = crearFecha(PEncabezado, QStringLiteral("DTPFecha"));
+    DTPFecha = SelectorFecha(PEncabezado, QStringLiteral("DTPFecha"), Reloj::Hoy());
     fila->addWidget(DTPFecha);
     fila->addStretch(1);
     PEstado = new QFrame(PEncabezado);

@@ -39,7 +39,7 @@ bool hayFichaWeb(TFInmuebleABM &ventana)
     return false;
 }
 
-QAction *accion(QToolBar *barra, QObject *dueno, const char *nombre, const QString &texto)
+QAction *accionDeBarra(QToolBar *barra, QObject *dueno, const char *nombre, const QString &texto)
 {
     auto *a = new QAction(texto, dueno);
     a->setObjectName(QLatin1String(nombre));
@@ -57,12 +57,12 @@ QString nombreEmpresa()
 
 void TFInmuebleABM::construirFicha(QToolBar *barra)
 {
-    AImprimir = accion(barra, this, "AImprimir", QStringLiteral("Imprimir"));
-    AGuardarComoPDF = accion(barra, this, "AGuardarComoPDF", QStringLiteral("Guardar"));
-    AEnviarPorMail = accion(barra, this, "AEnviarPorMail", QStringLiteral("Enviar por Mail"));
-    AEnviarXWhatsApp = accion(barra, this, "AEnviarXWhatsApp", QStringLiteral("Enviar por WhatsApp"));
-    AVerFichaWeb = accion(barra, this, "AVerFichaWeb", QStringLiteral("Ver ficha Web"));
-    ABuscarSolicitudes = accion(barra, this, "ABuscarSolicitudes", QStringLiteral("Chequear solicitudes"));
+    AImprimir = accionDeBarra(barra, this, "AImprimir", QStringLiteral("Imprimir"));
+    AGuardarComoPDF = accionDeBarra(barra, this, "AGuardarComoPDF", QStringLiteral("Guardar"));
+    AEnviarPorMail = accionDeBarra(barra, this, "AEnviarPorMail", QStringLiteral("Enviar por Mail"));
+    AEnviarXWhatsApp = accionDeBarra(barra, this, "AEnviarXWhatsApp", QStringLiteral("Enviar por WhatsApp"));
+    AVerFichaWeb = accionDeBarra(barra, this, "AVerFichaWeb", QStringLiteral("Ver ficha Web"));
+    ABuscarSolicitudes = accionDeBarra(barra, this, "ABuscarSolicitudes", QStringLiteral("Chequear solicitudes"));
     ABuscarSolicitudes->setVisible(ParametrosEmpresa.BuscarSolicitudesAltaInmueble);
     connect(AImprimir, &QAction::triggered, this, &TFInmuebleABM::AImprimirExecute);
     connect(AGuardarComoPDF, &QAction::triggered, this, &TFInmuebleABM::AGuardarComoPDFExecute);

@@ -45,17 +45,7 @@ namespace {
 // The filter code of each kind (TDM_Inmuebles::FiltrarImagenes).
 constexpr int FiltroDeTipo[] = {3, 1, 2, 4};
 
-QToolButton *boton(QWidget *padre, const QString &nombre, const QString &texto)
-{
-    auto *b = new QToolButton(padre);
-    b->setObjectName(nombre);
-    b->setText(texto);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(90);
-    return b;
-}
-
-QLabel *enlace(QWidget *padre, const QString &nombre, const QString &texto)
+QLabel *enlaceDeImagen(QWidget *padre, const QString &nombre, const QString &texto)
 {
     auto *l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(texto.toHtmlEscaped()), padre);
     l->setObjectName(nombre);
@@ -63,14 +53,14 @@ QLabel *enlace(QWidget *padre, const QString &nombre, const QString &texto)
     return l;
 }
 
-QLabel *texto(QWidget *padre, const QString &t, bool negrita = false)
+QLabel *etiquetaTexto(QWidget *padre, const QString &t, bool negrita = false)
 {
     auto *l = new QLabel(negrita ? QStringLiteral("<b>%1</b>").arg(t.toHtmlEscaped()) : t, padre);
     l->setWordWrap(true);
     return l;
 }
 
-bool bandera(const Dataset &q, int fila, const char *campo)
+bool banderaDeFila(const Dataset &q, int fila, const char *campo)
 {
     return LeerBooleano(q.Valor(fila, QLatin1String(campo)), false);
 }
@@ -89,8 +79,8 @@ void TFInmuebleABM::construirImagenes(QWidget *pagina)
 {
     Descargas = new DescargadorImagenes(this);
     auto *l = new QVBoxLayout(pagina);
-    BAltaMultipleImagenes = boton(pagina, QStringLiteral("BAltaMultipleImagenes"),
-                                  QStringLiteral("Agregar varias imágenes"));
+    BAltaMultipleImagenes = BotonDeTexto(pagina, QStringLiteral("BAltaMultipleImagenes"),
+                                         QStringLiteral("Agregar varias imágenes"), 90);
     l->addWidget(BAltaMultipleImagenes, 0, Qt::AlignLeft);
     PCImagenes = new QTabWidget(pagina);
     PCImagenes->setObjectName(QStringLiteral("PCImagenes"));
@@ -156,17 +146,18 @@ void TFInmuebleABM::construirVistaImagenes(TipoImagen tipo, QWidget *pagina)
                                                   : tipo == ImagenesPrivadas ? "ImagenPrivada"
                                                                              : "Mapa");
     if (tipo == ImagenesPublicas || tipo == ImagenesPrivadas)
-        izquierda->addWidget(texto(pagina, QStringLiteral("Doble click sobre la imagen para ampliar")));
+        izquierda->addWidget(etiquetaTexto(pagina, QStringLiteral("Doble click sobre la imagen para ampliar")));
     if (tipo == ImagenMapa)
-        izquierda->addWidget(texto(pagina, QStringLiteral("La imagen del mapa se utiliza en los reportes imprimibles.")));
+        izquierda->addWidget(
+            etiquetaTexto(pagina, QStringLiteral("La imagen del mapa se utiliza en los reportes imprimibles.")));
     auto *botones = new QHBoxLayout;
-    v.agregar = boton(pagina, QStringLiteral("BAgregar") + sufijo, QStringLiteral("Agregar"));
-    v.modificar = boton(pagina, QStringLiteral("BModificar") + sufijo, QStringLiteral("Modificar"));
-    v.eliminar = boton(pagina, QStringLiteral("BEliminar") + sufijo, QStringLiteral("Eliminar"));
+    v.agregar = BotonDeTexto(pagina, QStringLiteral("BAgregar") + sufijo, QStringLiteral("Agregar"), 90);
+    v.modificar = BotonDeTexto(pagina, QStringLiteral("BModificar") + sufijo, QStringLiteral("Modificar"), 90);
+    v.eliminar = BotonDeTexto(pagina, QStringLiteral("BEliminar") + sufijo, QStringLiteral("Eliminar"), 90);
     botones->addWidget(v.agregar);
     if (tipo == ImagenesPublicas) {
-        v.agregarVarias = boton(pagina, QStringLiteral("BAgregarVariasImagenesPublicas"),
-                                QStringLiteral("Agregar varias imágenes"));
+        v.agregarVarias = BotonDeTexto(pagina, QStringLiteral("BAgregarVariasImagenesPublicas"),
+                                       QStringLiteral("Agregar varias imágenes"), 90);
         botones->addWidget(v.agregarVarias);
         connect(v.agregarVarias, &QToolButton::clicked, this, &TFInmuebleABM::AAltaMultipleImagenesExecute);
     }
@@ -248,11 +239,12 @@ void TFInmuebleABM::construirMapa(QWidget *pagina)
     g->addWidget(DBELatitud, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Longitud:"), caja), 1, 0);
     g->addWidget(DBELongitud, 1, 1);
-    BVerMapa = boton(caja, QStringLiteral("BVerMapa"), QStringLiteral("ver x coordenadas "));
-    BVerMapaUbicacion = boton(caja, QStringLiteral("BVerMapaUbicacion"), QStringLiteral("ver por dirección"));
+    BVerMapa = BotonDeTexto(caja, QStringLiteral("BVerMapa"), QStringLiteral("ver x coordenadas "), 90);
+    BVerMapaUbicacion =
+        BotonDeTexto(caja, QStringLiteral("BVerMapaUbicacion"), QStringLiteral("ver por dirección"), 90);
     g->addWidget(BVerMapa, 2, 0);
     g->addWidget(BVerMapaUbicacion, 2, 1);
-    IVerMapa = enlace(caja, QStringLiteral("IVerMapa"), QStringLiteral("Ver en el mapa"));
+    IVerMapa = enlaceDeImagen(caja, QStringLiteral("IVerMapa"), QStringLiteral("Ver en el mapa"));
     IVerMapa->setToolTip(QStringLiteral("Ver en el mapa"));
     g->addWidget(IVerMapa, 3, 0, 1, 2, Qt::AlignCenter);
     g->setRowStretch(4, 1);
@@ -266,18 +258,22 @@ void TFInmuebleABM::construirMapa(QWidget *pagina)
 void TFInmuebleABM::construirAyudaImagenes(QWidget *pagina)
 {
     auto *l = new QVBoxLayout(pagina);
-    l->addWidget(texto(pagina, QStringLiteral("SINCRONIZACIÓN DE IMÁGENES"), true));
-    l->addWidget(texto(pagina, QStringLiteral("Al cargar imágenes desde este sector la misma no se verá reflejada en "
-                                              "otras PCs o publicaciones en Internet hasta que las sincronice "
-                                              "manualmente.")));
-    l->addWidget(texto(pagina, QStringLiteral("Para sincronizarlas ingrese al menú Internet -> Listado de imágenes a "
-                                              "publicar en la Web.")));
+    l->addWidget(etiquetaTexto(pagina, QStringLiteral("SINCRONIZACIÓN DE IMÁGENES"), true));
+    l->addWidget(
+        etiquetaTexto(pagina, QStringLiteral("Al cargar imágenes desde este sector la misma no se verá reflejada en "
+                                             "otras PCs o publicaciones en Internet hasta que las sincronice "
+                                             "manualmente.")));
+    l->addWidget(
+        etiquetaTexto(pagina, QStringLiteral("Para sincronizarlas ingrese al menú Internet -> Listado de imágenes a "
+                                             "publicar en la Web.")));
     l->addSpacing(12);
-    l->addWidget(texto(pagina, QStringLiteral("NUEVO MECANISMO RECOMENDADO"), true));
-    l->addWidget(texto(pagina, QStringLiteral("Le recomendamos cargar las imágenes de sus inmuebles desde Vardelia Web "
-                                              "App ( menú Internet -> Ingresar a Vardelia Web App ): se publican y se "
-                                              "ven en todas sus PCs al instante.")));
-    LVerExplicacion = enlace(pagina, QStringLiteral("LVerExplicacion"), QStringLiteral("Ver explicación recomendada"));
+    l->addWidget(etiquetaTexto(pagina, QStringLiteral("NUEVO MECANISMO RECOMENDADO"), true));
+    l->addWidget(
+        etiquetaTexto(pagina, QStringLiteral("Le recomendamos cargar las imágenes de sus inmuebles desde Vardelia Web "
+                                             "App ( menú Internet -> Ingresar a Vardelia Web App ): se publican y se "
+                                             "ven en todas sus PCs al instante.")));
+    LVerExplicacion =
+        enlaceDeImagen(pagina, QStringLiteral("LVerExplicacion"), QStringLiteral("Ver explicación recomendada"));
     l->addWidget(LVerExplicacion);
     l->addStretch(1);
     connect(LVerExplicacion, &QLabel::linkActivated, this, &TFInmuebleABM::Label131Click);
@@ -320,24 +316,26 @@ void TFInmuebleABM::construirInternet(QWidget *pagina)
     for (QCheckBox *c : {DBCBPublicarEnWeb, DBCBDestacado, DBCBOportunidad, DBCBForzarPublicacion})
         ld->addWidget(c);
     ld->addSpacing(8);
-    ld->addWidget(texto(delegar, QStringLiteral("¿ Dónde se publicarán las propiedades cuando estén disponibles ? "), true));
-    ld->addWidget(texto(delegar, QStringLiteral("Clasificados de inmuebles Argentinos - GRATIS")));
+    ld->addWidget(etiquetaTexto(
+        delegar, QStringLiteral("¿ Dónde se publicarán las propiedades cuando estén disponibles ? "), true));
+    ld->addWidget(etiquetaTexto(delegar, QStringLiteral("Clasificados de inmuebles Argentinos - GRATIS")));
     auto *red = new QHBoxLayout;
-    red->addWidget(texto(delegar, QStringLiteral("Red Vardelia ")));
-    BRedVardelia = boton(delegar, QStringLiteral("BRedVardelia"), QStringLiteral("Ver Red Vardelia"));
+    red->addWidget(etiquetaTexto(delegar, QStringLiteral("Red Vardelia ")));
+    BRedVardelia = BotonDeTexto(delegar, QStringLiteral("BRedVardelia"), QStringLiteral("Ver Red Vardelia"), 90);
     red->addWidget(BRedVardelia);
     red->addStretch(1);
     ld->addLayout(red);
     auto *propia = new QHBoxLayout;
-    propia->addWidget(texto(delegar, QStringLiteral("Su propia Web")));
-    propia->addWidget(texto(delegar, QStringLiteral("¿ Aún no tiene Web o quiere renovarla?")));
-    BQuieroMiWeb = boton(delegar, QStringLiteral("BQuieroMiWeb"), QStringLiteral("Quiero mi Web! "));
+    propia->addWidget(etiquetaTexto(delegar, QStringLiteral("Su propia Web")));
+    propia->addWidget(etiquetaTexto(delegar, QStringLiteral("¿ Aún no tiene Web o quiere renovarla?")));
+    BQuieroMiWeb = BotonDeTexto(delegar, QStringLiteral("BQuieroMiWeb"), QStringLiteral("Quiero mi Web! "), 90);
     propia->addWidget(BQuieroMiWeb);
     propia->addStretch(1);
     ld->addLayout(propia);
-    ld->addWidget(texto(delegar, QStringLiteral("Nota: El inmueble estará publicado mientras se encuentre disponible, al "
-                                                "alquilar o vender el inmueble automáticamente se retirará de "
-                                                "internet. ")));
+    ld->addWidget(
+        etiquetaTexto(delegar, QStringLiteral("Nota: El inmueble estará publicado mientras se encuentre disponible, al "
+                                              "alquilar o vender el inmueble automáticamente se retirará de "
+                                              "internet. ")));
     lw->addWidget(delegar);
     lw->addStretch(1);
     connect(BRedVardelia, &QToolButton::clicked, this, &TFInmuebleABM::AIrARedVardeliaExecute);
@@ -350,13 +348,16 @@ void TFInmuebleABM::construirInternet(QWidget *pagina)
     auto *ll = new QVBoxLayout(links);
     auto *detallar = new QGroupBox(QStringLiteral("Detallar dónde hay otros recursos del inmueble:"), links);
     auto *lde = new QVBoxLayout(detallar);
-    lde->addWidget(texto(detallar, QStringLiteral("Desde aquí podría definir links externos donde tiene publicado el "
-                                                  "inmueble o más detalles del mismo ( videos youtube, álbum facebook, "
-                                                  "google maps, etc. )")));
+    lde->addWidget(
+        etiquetaTexto(detallar, QStringLiteral("Desde aquí podría definir links externos donde tiene publicado el "
+                                               "inmueble o más detalles del mismo ( videos youtube, álbum facebook, "
+                                               "google maps, etc. )")));
     auto *botones = new QHBoxLayout;
-    BAgregarPublicacion = boton(detallar, QStringLiteral("BAgregarPublicacion"), QStringLiteral("Agregar"));
-    BEliminarPublicacion = boton(detallar, QStringLiteral("BEliminarPublicacion"), QStringLiteral("Eliminar"));
-    BIrALaPublicacion = boton(detallar, QStringLiteral("BIrALaPublicacion"), QStringLiteral("Ir a la publicación"));
+    BAgregarPublicacion = BotonDeTexto(detallar, QStringLiteral("BAgregarPublicacion"), QStringLiteral("Agregar"), 90);
+    BEliminarPublicacion =
+        BotonDeTexto(detallar, QStringLiteral("BEliminarPublicacion"), QStringLiteral("Eliminar"), 90);
+    BIrALaPublicacion =
+        BotonDeTexto(detallar, QStringLiteral("BIrALaPublicacion"), QStringLiteral("Ir a la publicación"), 90);
     for (QToolButton *b : {BAgregarPublicacion, BEliminarPublicacion, BIrALaPublicacion})
         botones->addWidget(b);
     botones->addStretch(1);
@@ -413,7 +414,7 @@ void TFInmuebleABM::ocultarFilasDeOtroTipo()
         if (!g)
             continue;
         for (int i = 0; i < q.CantidadFilas(); ++i) {
-            const bool publica = bandera(q, i, "publicarEnWeb");
+            const bool publica = banderaDeFila(q, i, "publicarEnWeb");
             g->setRowHidden(i, t == ImagenesPublicas ? !publica : publica);
         }
     }
@@ -474,10 +475,10 @@ void TFInmuebleABM::actualizarBotonesImagenes()
         bool hay = false;
         for (int i = 0; q.Abierto() && i < q.CantidadFilas() && !hay; ++i) {
             switch (t) {
-            case ImagenPrincipal: hay = bandera(q, i, "fotoPrincipal"); break;
-            case ImagenesPublicas: hay = bandera(q, i, "publicarEnWeb"); break;
-            case ImagenesPrivadas: hay = !bandera(q, i, "publicarEnWeb"); break;
-            default: hay = bandera(q, i, "mapa"); break;
+            case ImagenPrincipal: hay = banderaDeFila(q, i, "fotoPrincipal"); break;
+            case ImagenesPublicas: hay = banderaDeFila(q, i, "publicarEnWeb"); break;
+            case ImagenesPrivadas: hay = !banderaDeFila(q, i, "publicarEnWeb"); break;
+            default: hay = banderaDeFila(q, i, "mapa"); break;
             }
         }
         v.agregar->setEnabled(editar);
@@ -611,7 +612,8 @@ void TFInmuebleABM::agregarImagen(TipoImagen tipo)
     const Dataset &q = m_dm->qImagenes;
     TFImagenABM dialogo(this);
     dialogo.Inicializar(QStringLiteral("A"), QString(), QString(), QString(), m_dm->Codigo(),
-                        fila >= 0 && bandera(q, fila, "fotoPrincipal"), fila >= 0 && bandera(q, fila, "publicarEnWeb"));
+                        fila >= 0 && banderaDeFila(q, fila, "fotoPrincipal"),
+                        fila >= 0 && banderaDeFila(q, fila, "publicarEnWeb"));
     prepararDialogoImagen(dialogo, tipo);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
@@ -631,7 +633,7 @@ void TFInmuebleABM::modificarImagen(TipoImagen tipo)
     dialogo.Inicializar(QStringLiteral("M"), q.Valor(fila, QStringLiteral("titulo")).toString(),
                         q.Valor(fila, QStringLiteral("rutaOrigen")).toString(),
                         q.Valor(fila, QStringLiteral("ruta")).toString(), m_dm->Codigo(),
-                        bandera(q, fila, "fotoPrincipal"), bandera(q, fila, "publicarEnWeb"));
+                        banderaDeFila(q, fila, "fotoPrincipal"), banderaDeFila(q, fila, "publicarEnWeb"));
     prepararDialogoImagen(dialogo, tipo);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;

@@ -9,6 +9,8 @@
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/Componentes/TarvoLabelButton.h"
+#include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/ServiciosUI.h"
 #include "properties/AtributoDinamicoDeInmuebleABM.h"
@@ -29,8 +31,6 @@
 
 namespace {
 
-const QString Puntos = QStringLiteral("..........");
-
 // The persons around the property besides its owner: their column, the
 // title of their search, the role word of the person editor and the question
 // asked before removing them.
@@ -47,30 +47,9 @@ const DatosRelacionado DatosRelacionados[] = {
     {"idColega", "Buscar Colega", "Colega", "¿ Realmente desea Quitar el Colega ?"},
 };
 
-QString texto(const QString &t)
+QString textoOPuntos(const QString &t)
 {
-    return t.trimmed().isEmpty() ? Puntos : t.trimmed();
-}
-
-ColumnaModelo columna(const char *campo, const char *titulo, int ancho,
-                      FormatoColumna formato = FormatoColumna::Automatico)
-{
-    ColumnaModelo c;
-    c.campo = QString::fromLatin1(campo);
-    c.titulo = QString::fromUtf8(titulo);
-    c.ancho = ancho;
-    c.formato = formato;
-    return c;
-}
-
-QToolButton *boton(QWidget *padre, const QString &nombre, const QString &texto)
-{
-    auto *b = new QToolButton(padre);
-    b->setObjectName(nombre);
-    b->setText(texto);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(90);
-    return b;
+    return t.trimmed().isEmpty() ? LineaDePuntos(10) : t.trimmed();
 }
 
 QLabel *encabezado(QWidget *padre, const QString &titulo, const QString &explicacion)
@@ -96,11 +75,11 @@ void TFInmuebleABM::construirOperaciones(QWidget *pagina)
                        "alquiler se podrá definir ajustes de precios )\nDesde aquí usted podrá indicar para qué "
                        "operaciones estará disponible el inmueble y sus respectivas comisiones.")));
     auto *botones = new QHBoxLayout;
-    BAgregarOperacion = boton(pagina, QStringLiteral("BAgregarOperacion"), QStringLiteral("Agregar"));
-    BModificarOperacion = boton(pagina, QStringLiteral("BModificarOperacion"), QStringLiteral("Modificar"));
-    BEliminarOperacion = boton(pagina, QStringLiteral("BEliminarOperacion"), QStringLiteral("Eliminar"));
+    BAgregarOperacion = BotonDeTexto(pagina, QStringLiteral("BAgregarOperacion"), QStringLiteral("Agregar"), 90);
+    BModificarOperacion = BotonDeTexto(pagina, QStringLiteral("BModificarOperacion"), QStringLiteral("Modificar"), 90);
+    BEliminarOperacion = BotonDeTexto(pagina, QStringLiteral("BEliminarOperacion"), QStringLiteral("Eliminar"), 90);
     BVerDetalleOperacion =
-        boton(pagina, QStringLiteral("BVerDetalleOperacion"), QStringLiteral("ver detalle operación"));
+        BotonDeTexto(pagina, QStringLiteral("BVerDetalleOperacion"), QStringLiteral("ver detalle operación"), 90);
     BVerDetalleOperacion->setVisible(false);
     for (QToolButton *b : {BAgregarOperacion, BModificarOperacion, BEliminarOperacion, BVerDetalleOperacion})
         botones->addWidget(b);
@@ -110,13 +89,13 @@ void TFInmuebleABM::construirOperaciones(QWidget *pagina)
     DBGOperaciones->setObjectName(QStringLiteral("DBGOperaciones"));
     DBGOperaciones->SetDataset(&m_dm->qOperaciones);
     DBGOperaciones->Modelo()->DefinirColumnas({
-        columna("operacion", "Operación", 200),
-        columna("precio", "Precio", 110, FormatoColumna::Importe),
-        columna("Moneda", "Moneda", 90),
-        columna("porcComisionInmo", "% Comisión", 90, FormatoColumna::Importe),
-        columna("porcComisionFacturable", "% Facturable", 90, FormatoColumna::Importe),
-        columna("MontoComision", "Total Comisión", 110, FormatoColumna::Importe),
-        columna("MontoAFacturar", "Total a Facturar", 110, FormatoColumna::Importe),
+        Columna("operacion", "Operación", FormatoColumna::Automatico, 200),
+        Columna("precio", "Precio", FormatoColumna::Importe, 110),
+        Columna("Moneda", "Moneda", FormatoColumna::Automatico, 90),
+        Columna("porcComisionInmo", "% Comisión", FormatoColumna::Importe, 90),
+        Columna("porcComisionFacturable", "% Facturable", FormatoColumna::Importe, 90),
+        Columna("MontoComision", "Total Comisión", FormatoColumna::Importe, 110),
+        Columna("MontoAFacturar", "Total a Facturar", FormatoColumna::Importe, 110),
     });
     l->addWidget(DBGOperaciones, 1);
     auto *ayuda = new QLabel(QStringLiteral("<b>AYUDA</b><br><b>Total Comisión:</b> Es el importe final que le "
@@ -147,10 +126,11 @@ void TFInmuebleABM::construirGastosFijos(QWidget *pagina)
                             QStringLiteral("Desde aquí usted podrá indicar cuáles son los impuestos y servicios que "
                                            "tendrá el inmueble en cuestión.")));
     auto *botones = new QHBoxLayout;
-    BAgregarGasto = boton(pagina, QStringLiteral("BAgregarGasto"), QStringLiteral("Agregar"));
-    BModificarGasto = boton(pagina, QStringLiteral("BModificarGasto"), QStringLiteral("Modificar"));
-    BEliminarGasto = boton(pagina, QStringLiteral("BEliminarGasto"), QStringLiteral("Eliminar"));
-    BVerDetalleGasto = boton(pagina, QStringLiteral("BVerDetalleGasto"), QStringLiteral("ver detalle gasto"));
+    BAgregarGasto = BotonDeTexto(pagina, QStringLiteral("BAgregarGasto"), QStringLiteral("Agregar"), 90);
+    BModificarGasto = BotonDeTexto(pagina, QStringLiteral("BModificarGasto"), QStringLiteral("Modificar"), 90);
+    BEliminarGasto = BotonDeTexto(pagina, QStringLiteral("BEliminarGasto"), QStringLiteral("Eliminar"), 90);
+    BVerDetalleGasto =
+        BotonDeTexto(pagina, QStringLiteral("BVerDetalleGasto"), QStringLiteral("ver detalle gasto"), 90);
     BVerDetalleGasto->setVisible(false);
     for (QToolButton *b : {BAgregarGasto, BModificarGasto, BEliminarGasto, BVerDetalleGasto})
         botones->addWidget(b);
@@ -160,10 +140,10 @@ void TFInmuebleABM::construirGastosFijos(QWidget *pagina)
     DBGGastos->setObjectName(QStringLiteral("DBGGastos"));
     DBGGastos->SetDataset(&m_dm->qGastos);
     DBGGastos->Modelo()->DefinirColumnas({
-        columna("descripcion", "Descripción", 320),
-        columna("monto", "Monto", 120, FormatoColumna::Importe),
-        columna("Trasladar", "Trasladar", 90),
-        columna("Pagado", "Pagado", 90),
+        Columna("descripcion", "Descripción", FormatoColumna::Automatico, 320),
+        Columna("monto", "Monto", FormatoColumna::Importe, 120),
+        Columna("Trasladar", "Trasladar", FormatoColumna::Automatico, 90),
+        Columna("Pagado", "Pagado", FormatoColumna::Automatico, 90),
     });
     l->addWidget(DBGGastos, 1);
     connect(BAgregarGasto, &QToolButton::clicked, this, &TFInmuebleABM::AAgregarGastoFijoExecute);
@@ -183,9 +163,9 @@ void TFInmuebleABM::construirAtributos(QWidget *pagina)
                             QStringLiteral("Desde aquí usted podrá definir cualquier atributo que no esté "
                                            "predefinido.")));
     auto *botones = new QHBoxLayout;
-    BAgregarAtributo = boton(pagina, QStringLiteral("BAgregarAtributo"), QStringLiteral("Agregar"));
-    BModificarAtributo = boton(pagina, QStringLiteral("BModificarAtributo"), QStringLiteral("Modificar"));
-    BEliminarAtributo = boton(pagina, QStringLiteral("BEliminarAtributo"), QStringLiteral("Eliminar"));
+    BAgregarAtributo = BotonDeTexto(pagina, QStringLiteral("BAgregarAtributo"), QStringLiteral("Agregar"), 90);
+    BModificarAtributo = BotonDeTexto(pagina, QStringLiteral("BModificarAtributo"), QStringLiteral("Modificar"), 90);
+    BEliminarAtributo = BotonDeTexto(pagina, QStringLiteral("BEliminarAtributo"), QStringLiteral("Eliminar"), 90);
     for (QToolButton *b : {BAgregarAtributo, BModificarAtributo, BEliminarAtributo})
         botones->addWidget(b);
     botones->addStretch(1);
@@ -194,9 +174,9 @@ void TFInmuebleABM::construirAtributos(QWidget *pagina)
     DBGAtributos->setObjectName(QStringLiteral("DBGAtributos"));
     DBGAtributos->SetDataset(&m_dm->qAtributosDinamicos);
     DBGAtributos->Modelo()->DefinirColumnas({
-        columna("descAtributo", "Atributo", 260),
-        columna("Valor", "Valor", 220),
-        columna("descValor", "Descripción", 260),
+        Columna("descAtributo", "Atributo", FormatoColumna::Automatico, 260),
+        Columna("Valor", "Valor", FormatoColumna::Automatico, 220),
+        Columna("descValor", "Descripción", FormatoColumna::Automatico, 260),
     });
     l->addWidget(DBGAtributos, 1);
     connect(BAgregarAtributo, &QToolButton::clicked, this, &TFInmuebleABM::AAgregarAtributoDinamicoExecute);
@@ -220,12 +200,12 @@ void TFInmuebleABM::construirEventos(QWidget *pagina)
     DBGEventos->setObjectName(QStringLiteral("DBGEventos"));
     DBGEventos->SetDataset(&m_dm->qEventos);
     DBGEventos->Modelo()->DefinirColumnas({
-        columna("DescEstado", "Estado", 90),
-        columna("fecha", "Fecha", 90, FormatoColumna::Fecha),
-        columna("hora", "Hora", 60),
-        columna("descripcion", "Descripción", 320),
-        columna("Nombre", "Usuario", 140),
-        columna("Persona", "Persona", 180),
+        Columna("DescEstado", "Estado", FormatoColumna::Automatico, 90),
+        Columna("fecha", "Fecha", FormatoColumna::Fecha, 90),
+        Columna("hora", "Hora", FormatoColumna::Automatico, 60),
+        Columna("descripcion", "Descripción", FormatoColumna::Automatico, 320),
+        Columna("Nombre", "Usuario", FormatoColumna::Automatico, 140),
+        Columna("Persona", "Persona", FormatoColumna::Automatico, 180),
     });
     PEventos->addWidget(DBGEventos);
     l->addWidget(PEventos, 1);
@@ -303,17 +283,17 @@ void TFInmuebleABM::mostrarPropietario(const QVariant &id)
             celular = q.value(3).toString();
         }
     }
-    LNombrePropietario->setText(texto(nombre));
-    LDireccionPropietario->setText(texto(direccion));
-    LTelefonosPropietario->setText(texto(telefonos));
-    LCelularPropietario->setText(texto(celular));
+    LNombrePropietario->setText(textoOPuntos(nombre));
+    LDireccionPropietario->setText(textoOPuntos(direccion));
+    LTelefonosPropietario->setText(textoOPuntos(telefonos));
+    LCelularPropietario->setText(textoOPuntos(celular));
 }
 
 void TFInmuebleABM::mostrarRelacionados()
 {
     for (int i = 0; i < 4; ++i) {
         const QVariant id = valor(QLatin1String(DatosRelacionados[i].columna));
-        Relacionados[i].nombre->setText(texto(nombrePersona(id)));
+        Relacionados[i].nombre->setText(textoOPuntos(nombrePersona(id)));
         // "Quitar" shows while the person is set (never in read-only mode).
         Relacionados[i].quitar->setVisible(!EsNuloOVacio(id) && m_modo != QLatin1String("D"));
     }

@@ -14,6 +14,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/DescargaImagenes.h"
 #include "FrameWork/Empresa.h"
+#include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
@@ -52,8 +53,6 @@ QToolButton *botonTasacion(QWidget *padre, const char *nombre, const QString &te
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
 }
-
-const QString Puntos = QStringLiteral("..........................");
 
 } // namespace
 
@@ -112,7 +111,7 @@ void TFInmuebleABM::construirTasacion(QWidget *pagina)
     codigo->addStretch(1);
     fs->addRow(QStringLiteral("Código:"), codigo);
     auto etiqueta = [sol](const char *nombre) {
-        auto *e = new QLabel(Puntos, sol);
+        auto *e = new QLabel(LineaDePuntos(26), sol);
         e->setObjectName(QLatin1String(nombre));
         return e;
     };
@@ -220,7 +219,7 @@ void TFInmuebleABM::mostrarSolicitante(int idPersona)
 {
     QLabel *etiquetas[] = {LSolicitanteNombre, LSolicitanteDireccion, LSolicitanteTelefonos, LSolicitanteMail};
     for (QLabel *e : etiquetas)
-        e->setText(Puntos);
+        e->setText(LineaDePuntos(26));
     if (idPersona <= 0)
         return;
     Dataset q;
@@ -391,7 +390,7 @@ void TFInmuebleABM::AEnviarTasacionPorMailExecute()
     if (archivo.isEmpty())
         return;
     // No applicant: the recipient is left for the user to fill in.
-    const QString mail = LSolicitanteMail->text() == Puntos ? QString() : LSolicitanteMail->text().trimmed();
+    const QString mail = LSolicitanteMail->text() == LineaDePuntos(26) ? QString() : LSolicitanteMail->text().trimmed();
     TFSendMail envio(this);
     envio.SetConexion(&m_dm->ConexionDatos());
     envio.SetDatos(mail,

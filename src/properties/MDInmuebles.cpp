@@ -76,11 +76,6 @@ QString numeroTexto(const QVariant &v)
     return v.isNull() ? QString() : FormatearEntero(LeerEnteroLargo(v, 0));
 }
 
-QString importeTexto(const QVariant &v)
-{
-    return v.isNull() ? QString() : FormatearImporte(LeerImporte(v), 2);
-}
-
 } // namespace
 
 QString TextoValorAtributo(int idTipoAtributo, const QVariant &texto, const QVariant &numero, const QVariant &importe,
@@ -94,7 +89,7 @@ QString TextoValorAtributo(int idTipoAtributo, const QVariant &texto, const QVar
     case 2:
         return numeroTexto(numero);
     case 3:
-        return importeTexto(importe);
+        return FormatearDineroOVacio(importe);
     case 4:
         if (booleano.isNull())
             return noDefinido;
@@ -102,8 +97,8 @@ QString TextoValorAtributo(int idTipoAtributo, const QVariant &texto, const QVar
     case 5:
         return QStringLiteral("Desde ") + numeroTexto(numeroDesde) + QStringLiteral(" Hasta ") + numeroTexto(numeroHasta);
     case 6:
-        return QStringLiteral("Desde ") + importeTexto(importeDesde) + QStringLiteral(" Hasta ")
-               + importeTexto(importeHasta);
+        return QStringLiteral("Desde ") + FormatearDineroOVacio(importeDesde) + QStringLiteral(" Hasta ")
+               + FormatearDineroOVacio(importeHasta);
     default:
         return noDefinido;
     }

@@ -12,6 +12,7 @@
 #include "shell/AccesoProyecto.h"
 
 #include <QFormLayout>
+#include <QLabel>
 
 TFNuevoAtributoDinamico::TFNuevoAtributoDinamico(QWidget *parent) : TFDialogoBaseMDI(parent)
 {

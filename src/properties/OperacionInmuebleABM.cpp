@@ -23,7 +23,7 @@
 
 namespace {
 
-TTarvoFloatEdit *numero(QWidget *padre, const QString &nombre, int decimales, const QString &error = {})
+TTarvoFloatEdit *edicionNumerica(QWidget *padre, const QString &nombre, int decimales, const QString &error = {})
 {
     auto *e = new TTarvoFloatEdit(padre);
     e->setObjectName(nombre);
@@ -35,7 +35,7 @@ TTarvoFloatEdit *numero(QWidget *padre, const QString &nombre, int decimales, co
     return e;
 }
 
-QLabel *importe(QWidget *padre, const QString &nombre)
+QLabel *etiquetaImporte(QWidget *padre, const QString &nombre)
 {
     auto *l = new QLabel(padre);
     l->setObjectName(nombre);
@@ -43,11 +43,6 @@ QLabel *importe(QWidget *padre, const QString &nombre)
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFrameShape(QFrame::StyledPanel);
     return l;
-}
-
-QString dosDecimales(const QVariant &v)
-{
-    return v.isNull() ? QString() : FormatearImporte(Importe::DesdeVariant(v), 2);
 }
 
 } // namespace
@@ -67,7 +62,8 @@ TFOperacionInmuebleABM::TFOperacionInmuebleABM(QWidget *parent) : TFDialogoBaseM
     DBLOperacion->setObjectName(QStringLiteral("DBLOperacion"));
     DBLOperacion->SetLista(&qOperaciones, QStringLiteral("idOperacion"), QStringLiteral("Operacion"));
     DBLOperacion->SetPermiteNulo(false);
-    EPrecio = numero(AreaCliente(), QStringLiteral("EPrecio"), 2, QStringLiteral("Por favor ingrese un precio"));
+    EPrecio =
+        edicionNumerica(AreaCliente(), QStringLiteral("EPrecio"), 2, QStringLiteral("Por favor ingrese un precio"));
     EPrecio->SetPermiteNulo(false);
     LXDia = new QLabel(QStringLiteral("x día"), AreaCliente());
     DBLMoneda = new TDBTarvoLookupComboBox(AreaCliente());
@@ -95,17 +91,17 @@ TFOperacionInmuebleABM::TFOperacionInmuebleABM(QWidget *parent) : TFDialogoBaseM
     // --- rent page
     auto *alquiler = new QWidget(PDetalles);
     auto *ga = new QGridLayout(alquiler);
-    EPorcComision = numero(alquiler, QStringLiteral("EPorcComision"), decimales,
-                           QStringLiteral("Por favor indique un porcentaje de comisión"));
+    EPorcComision = edicionNumerica(alquiler, QStringLiteral("EPorcComision"), decimales,
+                                    QStringLiteral("Por favor indique un porcentaje de comisión"));
     EPorcComision->SetMax(100);
-    EMontoComision = numero(alquiler, QStringLiteral("EMontoComision"), 2,
-                            QStringLiteral("Por favor indique un monto de comisión"));
-    LTotalComision = importe(alquiler, QStringLiteral("LTotalComision"));
-    EPorcFacturable = numero(alquiler, QStringLiteral("EPorcFacturable"), decimales);
+    EMontoComision = edicionNumerica(alquiler, QStringLiteral("EMontoComision"), 2,
+                                     QStringLiteral("Por favor indique un monto de comisión"));
+    LTotalComision = etiquetaImporte(alquiler, QStringLiteral("LTotalComision"));
+    EPorcFacturable = edicionNumerica(alquiler, QStringLiteral("EPorcFacturable"), decimales);
     EPorcFacturable->SetMax(100);
-    LMontoAFacturar = importe(alquiler, QStringLiteral("LMontoAFacturar"));
-    LTopeAFacturar = importe(alquiler, QStringLiteral("LTopeAFacturar"));
-    ETopeActual = numero(alquiler, QStringLiteral("ETopeActual"), 2);
+    LMontoAFacturar = etiquetaImporte(alquiler, QStringLiteral("LMontoAFacturar"));
+    LTopeAFacturar = etiquetaImporte(alquiler, QStringLiteral("LTopeAFacturar"));
+    ETopeActual = edicionNumerica(alquiler, QStringLiteral("ETopeActual"), 2);
     LPorcFacturable = new QLabel(QStringLiteral("% A facturar:"), alquiler);
     LMontoAFacturarRotulo = new QLabel(QStringLiteral("Monto a Facturar:"), alquiler);
     LTopeAFacturarRotulo = new QLabel(QStringLiteral("Tope a Facturar:"), alquiler);
@@ -136,14 +132,14 @@ TFOperacionInmuebleABM::TFOperacionInmuebleABM(QWidget *parent) : TFDialogoBaseM
     // --- sale page
     auto *venta = new QWidget(PDetalles);
     auto *gv = new QGridLayout(venta);
-    EPorcVendedor = numero(venta, QStringLiteral("EPorcVendedor"), decimales,
-                           QStringLiteral("Por favor indique un porcentaje de comisión"));
+    EPorcVendedor = edicionNumerica(venta, QStringLiteral("EPorcVendedor"), decimales,
+                                    QStringLiteral("Por favor indique un porcentaje de comisión"));
     EPorcVendedor->SetMax(100);
-    LMontoVendedor = importe(venta, QStringLiteral("LMontoVendedor"));
-    EPorcComprador = numero(venta, QStringLiteral("EPorcComprador"), decimales);
+    LMontoVendedor = etiquetaImporte(venta, QStringLiteral("LMontoVendedor"));
+    EPorcComprador = edicionNumerica(venta, QStringLiteral("EPorcComprador"), decimales);
     EPorcComprador->SetMax(100);
-    LMontoComprador = importe(venta, QStringLiteral("LMontoComprador"));
-    EPrecioCierre = numero(venta, QStringLiteral("EPrecioCierre"), 2);
+    LMontoComprador = etiquetaImporte(venta, QStringLiteral("LMontoComprador"));
+    EPrecioCierre = edicionNumerica(venta, QStringLiteral("EPrecioCierre"), 2);
     MObs2 = new TTarvoMemo(venta);
     MObs2->setObjectName(QStringLiteral("MObs2"));
     connect(MObs2, &QPlainTextEdit::textChanged, this, [this] { LimitarTexto(MObs2, 200); });
@@ -299,7 +295,7 @@ void TFOperacionInmuebleABM::calcular()
     if (!EMontoComision->hasFocus())
         EMontoComision->CargarImporte(comision);
     LTotalComision->setText(FormatearImporte(comision, 2));
-    LMontoAFacturar->setText(dosDecimales(MontoAFacturar()));
+    LMontoAFacturar->setText(FormatearDineroOVacio(MontoAFacturar()));
     LMontoVendedor->setText(
         FormatearImporte(TDM_Inmuebles::MontoComision(precio, EPorcVendedor->GetImporte()), 2));
     LMontoComprador->setText(

@@ -4,6 +4,7 @@
 #include "plataforma/ServiciosUI.h"
 
 #include <QFormLayout>
+#include <QLabel>
 
 TFPublicacionInmuebleABM::TFPublicacionInmuebleABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {

@@ -28,7 +28,7 @@ const QString TextoEnUso =
 // counter of a two-letter sigla stops at 9999.
 constexpr int IndiceMaximo = 9999;
 
-TTarvoSpinEdit *numero(QWidget *padre, const char *nombre, int minimo, int maximo)
+TTarvoSpinEdit *edicionDias(QWidget *padre, const char *nombre, int minimo, int maximo)
 {
     auto *s = new TTarvoSpinEdit(padre);
     s->setObjectName(QLatin1String(nombre));
@@ -130,9 +130,9 @@ TFTiposInmueblesABM::TFTiposInmueblesABM(QWidget *parent) : TFFormBaseABMSimple(
 
     auto *alquileres = new QWidget(PageControl);
     auto *fa = new QFormLayout(alquileres);
-    dbeDiaVto = numero(alquileres, "dbeDiaVto", 1, 31);
-    dbeDiaVtoProp = numero(alquileres, "dbeDiaVtoProp", 1, 31);
-    dbeDiaMora = numero(alquileres, "dbeDiaMora", 1, 31);
+    dbeDiaVto = edicionDias(alquileres, "dbeDiaVto", 1, 31);
+    dbeDiaVtoProp = edicionDias(alquileres, "dbeDiaVtoProp", 1, 31);
+    dbeDiaMora = edicionDias(alquileres, "dbeDiaMora", 1, 31);
     fa->addRow(QStringLiteral("Día vencimiento general para inquilinos:"), dbeDiaVto);
     fa->addRow(QStringLiteral("Día vencimiento general para propietarios:"), dbeDiaVtoProp);
     fa->addRow(QStringLiteral("Día general de inicio de mora:"), dbeDiaMora);

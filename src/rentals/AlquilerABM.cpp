@@ -5,6 +5,7 @@
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/DBTarvoMemo.h"
+#include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/Componentes/EnlaceCampos.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -44,30 +45,11 @@
 #include <memory>
 
 namespace {
-const QString kPuntos = QStringLiteral("......................................");
-
-
-QToolButton *boton(QWidget *padre, QAction *accion, QBoxLayout *destino)
+QLabel *etiquetaDatoContrato(QWidget *padre, const char *nombre)
 {
-    auto *b = BotonDeAccion(padre, accion);
-    destino->addWidget(b);
-    return b;
-}
-
-QLabel *etiquetaDato(QWidget *padre, const char *nombre)
-{
-    auto *l = new QLabel(kPuntos, padre);
+    auto *l = new QLabel(LineaDePuntos(38), padre);
     l->setObjectName(QLatin1String(nombre));
     return l;
-}
-
-QDateEdit *selectorFecha(QWidget *padre, const char *nombre)
-{
-    auto *d = new QDateEdit(padre);
-    d->setObjectName(QLatin1String(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
 }
 
 TDBTarvoEdit *edicionEntera(QWidget *padre, const char *nombre, int maximo)
@@ -77,16 +59,6 @@ TDBTarvoEdit *edicionEntera(QWidget *padre, const char *nombre, int maximo)
     e->setValidator(new QIntValidator(0, maximo, e));
     e->setMaximumWidth(90);
     return e;
-}
-
-ColumnaModelo columna(const char *campo, const char *titulo, int ancho, FormatoColumna formato = FormatoColumna::Automatico)
-{
-    ColumnaModelo c;
-    c.campo = QLatin1String(campo);
-    c.titulo = QString::fromUtf8(titulo);
-    c.ancho = ancho;
-    c.formato = formato;
-    return c;
 }
 }
 
@@ -176,14 +148,14 @@ void TFAlquilerABM::construirCabecera(QWidget *padre)
     auto *fila0 = new QHBoxLayout;
     fila0->addWidget(new QLabel(QStringLiteral("Código:"), GBInmueble));
     fila0->addWidget(ECodigoInm);
-    boton(GBInmueble, ABuscarInmueble, fila0);
-    boton(GBInmueble, AAgregarInmueble, fila0);
-    boton(GBInmueble, AModificarInmueble, fila0);
+    AgregarBotonDeAccion(GBInmueble, ABuscarInmueble, fila0);
+    AgregarBotonDeAccion(GBInmueble, AAgregarInmueble, fila0);
+    AgregarBotonDeAccion(GBInmueble, AModificarInmueble, fila0);
     fila0->addStretch(1);
     inm->addLayout(fila0, 0, 0, 1, 2);
     auto *fecha = new QHBoxLayout;
     fecha->addWidget(new QLabel(QStringLiteral("Fecha:"), GBInmueble));
-    DTPFecha = selectorFecha(GBInmueble, "DTPFecha");
+    DTPFecha = SelectorFecha(GBInmueble, QStringLiteral("DTPFecha"));
     m_enlace->Enlazar(DTPFecha, QStringLiteral("fecha"));
     fecha->addWidget(DTPFecha);
     fecha->addWidget(new QLabel(QStringLiteral("(Inicio del contrato)"), GBInmueble));
@@ -192,7 +164,7 @@ void TFAlquilerABM::construirCabecera(QWidget *padre)
     int fila = 2;
     auto dato = [&](QGridLayout *forma, QWidget *grupo, const QString &titulo, QLabel *&destino, const char *nombre) {
         forma->addWidget(new QLabel(titulo, grupo), fila, 0);
-        destino = etiquetaDato(grupo, nombre);
+        destino = etiquetaDatoContrato(grupo, nombre);
         forma->addWidget(destino, fila++, 1);
     };
     dato(inm, GBInmueble, QStringLiteral("Tipo:"), LTipoInmueble, "LTipoInmueble");
@@ -201,9 +173,9 @@ void TFAlquilerABM::construirCabecera(QWidget *padre)
     dato(inm, GBInmueble, QStringLiteral("Cond. IVA:"), LCondIvaPropietario, "LCondIvaPropietario");
     inm->addWidget(new QLabel(QStringLiteral("Precio inicial de alquiler:"), GBInmueble), fila, 0);
     auto *precio = new QHBoxLayout;
-    LPrecio = etiquetaDato(GBInmueble, "LPrecio");
+    LPrecio = etiquetaDatoContrato(GBInmueble, "LPrecio");
     LPrecio->setText(QStringLiteral("0,00"));
-    LMoneda = etiquetaDato(GBInmueble, "LMoneda");
+    LMoneda = etiquetaDatoContrato(GBInmueble, "LMoneda");
     precio->addWidget(LPrecio);
     precio->addWidget(LMoneda);
     precio->addStretch(1);
@@ -219,9 +191,9 @@ void TFAlquilerABM::construirCabecera(QWidget *padre)
     AModificarInquilino = NuevaAccion(this, QStringLiteral("Modificar"), "AModificarInquilino");
     AModificarInquilino->setToolTip(QStringLiteral("Modifica los datos de la persona seleccionada"));
     auto *botones = new QHBoxLayout;
-    boton(GBInquilino, ABuscarInquilino, botones);
-    boton(GBInquilino, AAgregarInquilino, botones);
-    boton(GBInquilino, AModificarInquilino, botones);
+    AgregarBotonDeAccion(GBInquilino, ABuscarInquilino, botones);
+    AgregarBotonDeAccion(GBInquilino, AAgregarInquilino, botones);
+    AgregarBotonDeAccion(GBInquilino, AModificarInquilino, botones);
     botones->addStretch(1);
     inq->addLayout(botones, 0, 0, 1, 2);
     fila = 1;
@@ -256,13 +228,13 @@ void TFAlquilerABM::construirDetalles()
     m_enlace->Enlazar(DBEDuracion, QStringLiteral("duracionContrato"), EnlaceCampos::Tipo::Entero);
     dur->addWidget(DBEDuracion, 0, 1);
     dur->addWidget(new QLabel(QStringLiteral("Fecha inicio contrato:"), GBDuracion), 1, 0);
-    DTPInicio = selectorFecha(GBDuracion, "DTPInicio");
+    DTPInicio = SelectorFecha(GBDuracion, QStringLiteral("DTPInicio"));
     m_enlace->Enlazar(DTPInicio, QStringLiteral("fecha"));
     dur->addWidget(DTPInicio, 1, 1);
-    LFechaInicio = etiquetaDato(GBDuracion, "LFechaInicio");
+    LFechaInicio = etiquetaDatoContrato(GBDuracion, "LFechaInicio");
     dur->addWidget(LFechaInicio, 1, 2);
     dur->addWidget(new QLabel(QStringLiteral("Fecha fin contrato:"), GBDuracion), 2, 0);
-    LFechaFin = etiquetaDato(GBDuracion, "LFechaFin");
+    LFechaFin = etiquetaDatoContrato(GBDuracion, "LFechaFin");
     dur->addWidget(LFechaFin, 2, 1, 1, 2);
     CBSinLimite = new QCheckBox(QStringLiteral("Contrato especial sin límite"), GBDuracion);
     CBSinLimite->setObjectName(QStringLiteral("CBSinLimite"));
@@ -339,14 +311,14 @@ void TFAlquilerABM::construirGastos()
     DBGGastos->setObjectName(QStringLiteral("DBGGastos"));
     DBGGastos->SetDataset(&m_dm->qGastos);
     DBGGastos->Modelo()->DefinirColumnas({
-        columna("descripcion", "Descripción", 200),
-        columna("cobrarEnNroPago", "Cobrar en nro pago", 140, FormatoColumna::Entero),
-        columna("monto", "Monto", 100, FormatoColumna::Importe),
-        columna("fechaVto", "Fecha Vto", 85, FormatoColumna::Fecha),
-        columna("montoPagado", "Monto Pagado", 100, FormatoColumna::Importe),
-        columna("fechaPago", "Fecha Pago", 85, FormatoColumna::Fecha),
-        columna("numRecibo", "Nro Recibo", 110),
-        columna("Facturado", "Facturado", 70),
+        Columna("descripcion", "Descripción", FormatoColumna::Automatico, 200),
+        Columna("cobrarEnNroPago", "Cobrar en nro pago", FormatoColumna::Entero, 140),
+        Columna("monto", "Monto", FormatoColumna::Importe, 100),
+        Columna("fechaVto", "Fecha Vto", FormatoColumna::Fecha, 85),
+        Columna("montoPagado", "Monto Pagado", FormatoColumna::Importe, 100),
+        Columna("fechaPago", "Fecha Pago", FormatoColumna::Fecha, 85),
+        Columna("numRecibo", "Nro Recibo", FormatoColumna::Automatico, 110),
+        Columna("Facturado", "Facturado", FormatoColumna::Automatico, 70),
     });
     DBGGastos->SetdefaultOrder(QStringLiteral("cobrarEnNroPago"));
     DBGGastos->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -361,13 +333,13 @@ void TFAlquilerABM::construirGastos()
     AVerFactura = NuevaAccion(this, QStringLiteral("Ver factura electrónica"), "AVerFactura");
     auto *pie = new QHBoxLayout;
     for (QAction *a : {AAgregarGasto, AModificarGasto, AeliminarGasto, AAsentarGastoPago, AImprimirGasto})
-        boton(TSGastos, a, pie);
+        AgregarBotonDeAccion(TSGastos, a, pie);
     pie->addStretch(1);
     auto *totales = new QGridLayout;
-    LTotalAPagar = etiquetaDato(TSGastos, "LTotalAPagar");
-    LTotalPagado = etiquetaDato(TSGastos, "LTotalPagado");
-    LDeuda = etiquetaDato(TSGastos, "LDeuda");
-    LMonedaGastos = etiquetaDato(TSGastos, "LMonedaGastos");
+    LTotalAPagar = etiquetaDatoContrato(TSGastos, "LTotalAPagar");
+    LTotalPagado = etiquetaDatoContrato(TSGastos, "LTotalPagado");
+    LDeuda = etiquetaDatoContrato(TSGastos, "LDeuda");
+    LMonedaGastos = etiquetaDatoContrato(TSGastos, "LMonedaGastos");
     LMonedaGastos->clear();
     totales->addWidget(new QLabel(QStringLiteral("Total a pagar:"), TSGastos), 0, 0);
     totales->addWidget(LTotalAPagar, 0, 1);
@@ -409,11 +381,11 @@ void TFAlquilerABM::construirAjustes()
     DBGAjustes->setObjectName(QStringLiteral("DBGAjustes"));
     DBGAjustes->SetDataset(&m_dm->qAjustes);
     DBGAjustes->Modelo()->DefinirColumnas({
-        columna("NroMesDesde", "Desde el nro de pago del contrato", 240, FormatoColumna::Entero),
-        columna("NroMesHasta", "Hasta el nro de pago del contrato", 240, FormatoColumna::Entero),
-        columna("monto", "Monto Ajuste", 110, FormatoColumna::Importe),
-        columna("totalAlq", "Total Alquiler", 110, FormatoColumna::Importe),
-        columna("topeFacturable", "Tope Facturable", 110, FormatoColumna::Importe),
+        Columna("NroMesDesde", "Desde el nro de pago del contrato", FormatoColumna::Entero, 240),
+        Columna("NroMesHasta", "Hasta el nro de pago del contrato", FormatoColumna::Entero, 240),
+        Columna("monto", "Monto Ajuste", FormatoColumna::Importe, 110),
+        Columna("totalAlq", "Total Alquiler", FormatoColumna::Importe, 110),
+        Columna("topeFacturable", "Tope Facturable", FormatoColumna::Importe, 110),
     });
     DBGAjustes->setContextMenuPolicy(Qt::CustomContextMenu);
     raiz->addWidget(DBGAjustes, 1);
@@ -422,7 +394,7 @@ void TFAlquilerABM::construirAjustes()
     AEliminarAjuste = NuevaAccion(this, QStringLiteral("Eliminar"), "AEliminarAjuste");
     auto *pie = new QHBoxLayout;
     for (QAction *a : {AAgregarAjuste, AModificarAjuste, AEliminarAjuste})
-        boton(TSAjustes, a, pie);
+        AgregarBotonDeAccion(TSAjustes, a, pie);
     pie->addStretch(1);
     raiz->addLayout(pie);
     PMAjustes = new QMenu(this);
@@ -454,17 +426,17 @@ void TFAlquilerABM::construirGarantias()
     DBSGGarantias->setObjectName(QStringLiteral("DBSGGarantias"));
     DBSGGarantias->SetDataset(&m_dm->qGarantias);
     DBSGGarantias->Modelo()->DefinirColumnas({
-        columna("Garante", "Garante", 230),
-        columna("Celular", "Celular", 120),
-        columna("Direccion", "Dirección", 220),
-        columna("Obs", "Observación", 220),
+        Columna("Garante", "Garante", FormatoColumna::Automatico, 230),
+        Columna("Celular", "Celular", FormatoColumna::Automatico, 120),
+        Columna("Direccion", "Dirección", FormatoColumna::Automatico, 220),
+        Columna("Obs", "Observación", FormatoColumna::Automatico, 220),
     });
     raiz->addWidget(DBSGGarantias, 1);
     AAgregarGarante = NuevaAccion(this, QStringLiteral("Agregar"), "AAgregarGarante");
     AEliminarGarante = NuevaAccion(this, QStringLiteral("Eliminar"), "AEliminarGarante");
     auto *pie = new QHBoxLayout;
-    boton(TSGarantias, AAgregarGarante, pie);
-    boton(TSGarantias, AEliminarGarante, pie);
+    AgregarBotonDeAccion(TSGarantias, AAgregarGarante, pie);
+    AgregarBotonDeAccion(TSGarantias, AEliminarGarante, pie);
     pie->addStretch(1);
     raiz->addLayout(pie);
     connect(AAgregarGarante, &QAction::triggered, this, &TFAlquilerABM::AAgregarGaranteExecute);
@@ -700,7 +672,7 @@ void TFAlquilerABM::limpiarInmueble()
 {
     ECodigoInm->clear();
     for (QLabel *l : {LTipoInmueble, LDireccionInmueble, LPropietario, LCondIvaPropietario, LMoneda})
-        l->setText(kPuntos);
+        l->setText(LineaDePuntos(38));
     LPrecio->setText(QStringLiteral("0,00"));
     LMonedaGastos->clear();
 }
@@ -835,7 +807,7 @@ void TFAlquilerABM::mostrarInquilino()
     const TPersona &p = m_dm->Inquilino;
     if (!m_dm->HayInquilino()) {
         for (QLabel *l : {LNombreInquilino, LDireccionInquilino, LTelefonosInquilino, LCuitInquilino, LCondIvaInquilino})
-            l->setText(kPuntos);
+            l->setText(LineaDePuntos(38));
         return;
     }
     LNombreInquilino->setText(p.Nombre);

@@ -17,6 +17,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
 #include "properties/BuscarPersona.h"
+#include "properties/OperacionesInmueble.h"
 #include "properties/PersonaABM.h"
 #include "rentals/DisponibilidadAlquileresTemporales.h"
 #include "rentals/PagoAlquilerTmpABM.h"
@@ -41,18 +42,6 @@
 #include <memory>
 
 namespace {
-const QString kPuntos = QStringLiteral("...........................");
-constexpr int kOperacionTemporal = 8;
-
-QDateEdit *selectorFecha(QWidget *padre, const char *nombre)
-{
-    auto *d = new QDateEdit(padre);
-    d->setObjectName(QLatin1String(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 QLineEdit *edicionHora(QWidget *padre, const char *nombre)
 {
     auto *e = new QLineEdit(padre);
@@ -74,21 +63,16 @@ QLineEdit *edicionCantidad(QWidget *padre, const char *nombre)
 
 TTarvoLabelButton *etiquetaEnlace(QWidget *padre, const char *nombre)
 {
-    auto *l = new TTarvoLabelButton(kPuntos, padre);
+    auto *l = new TTarvoLabelButton(LineaDePuntos(27), padre);
     l->setObjectName(QLatin1String(nombre));
     return l;
 }
 
-QLabel *etiquetaDato(QWidget *padre, const char *nombre, const QString &texto = kPuntos)
+QLabel *etiquetaDatoEstadia(QWidget *padre, const char *nombre, const QString &texto = LineaDePuntos(27))
 {
     auto *l = new QLabel(texto, padre);
     l->setObjectName(QLatin1String(nombre));
     return l;
-}
-
-QString dinero(const Importe &i)
-{
-    return FormatearImporte(i, 2);
 }
 }
 
@@ -178,7 +162,7 @@ void TFAlquilerTemporalABM::construirCabecera()
     LDireccion = etiquetaEnlace(GBInmueble, "LDireccion");
     inm->addWidget(LDireccion, 2, 1);
     inm->addWidget(new QLabel(QStringLiteral("Propietario:"), GBInmueble), 3, 0);
-    LPropietario = etiquetaDato(GBInmueble, "LPropietario");
+    LPropietario = etiquetaDatoEstadia(GBInmueble, "LPropietario");
     inm->addWidget(LPropietario, 3, 1);
     inm->setColumnStretch(1, 1);
     for (TTarvoLabelButton *l : {LTipoInmueble, LDireccion})
@@ -220,16 +204,16 @@ void TFAlquilerTemporalABM::construirCabecera()
     GBEstadia->setObjectName(QStringLiteral("GBEstadia"));
     auto *est = new QGridLayout(GBEstadia);
     est->addWidget(new QLabel(QStringLiteral("Fecha de reserva:"), GBEstadia), 0, 0);
-    DTPFechaReserva = selectorFecha(GBEstadia, "DTPFechaReserva");
+    DTPFechaReserva = SelectorFecha(GBEstadia, QStringLiteral("DTPFechaReserva"));
     est->addWidget(DTPFechaReserva, 0, 1);
     est->addWidget(new QLabel(QStringLiteral("Fecha de ingreso:"), GBEstadia), 1, 0);
-    DTPFechaIngreso = selectorFecha(GBEstadia, "DTPFechaIngreso");
+    DTPFechaIngreso = SelectorFecha(GBEstadia, QStringLiteral("DTPFechaIngreso"));
     est->addWidget(DTPFechaIngreso, 1, 1);
     est->addWidget(new QLabel(QStringLiteral("Hora:"), GBEstadia), 1, 2);
     EHoraIngreso = edicionHora(GBEstadia, "EHoraIngreso");
     est->addWidget(EHoraIngreso, 1, 3);
     est->addWidget(new QLabel(QStringLiteral("Fecha de egreso:"), GBEstadia), 2, 0);
-    DTPFechaEgreso = selectorFecha(GBEstadia, "DTPFechaEgreso");
+    DTPFechaEgreso = SelectorFecha(GBEstadia, QStringLiteral("DTPFechaEgreso"));
     est->addWidget(DTPFechaEgreso, 2, 1);
     est->addWidget(new QLabel(QStringLiteral("Hora:"), GBEstadia), 2, 2);
     EHoraEgreso = edicionHora(GBEstadia, "EHoraEgreso");
@@ -243,7 +227,7 @@ void TFAlquilerTemporalABM::construirCabecera()
     FEMontoDia->SetMax(999999999);
     FEMontoDia->SetErrorMessage(QStringLiteral("Por favor ingrese un precio válido."));
     est->addWidget(FEMontoDia, 0, 5);
-    LMoneda = etiquetaDato(GBEstadia, "LMoneda");
+    LMoneda = etiquetaDatoEstadia(GBEstadia, "LMoneda");
     est->addWidget(LMoneda, 0, 6);
     est->addWidget(new QLabel(QStringLiteral("% Comisión:"), GBEstadia), 1, 4);
     FEMontoComision = new TTarvoFloatEdit(GBEstadia);
@@ -254,15 +238,15 @@ void TFAlquilerTemporalABM::construirCabecera()
     FEMontoComision->SetErrorMessage(QStringLiteral("Por favor ingrese una comisión válida."));
     est->addWidget(FEMontoComision, 1, 5);
     est->addWidget(new QLabel(QStringLiteral("Comisión por noche:"), GBEstadia), 2, 4);
-    LComisionDia = etiquetaDato(GBEstadia, "LComisionDia", QStringLiteral("0,00"));
+    LComisionDia = etiquetaDatoEstadia(GBEstadia, "LComisionDia", QStringLiteral("0,00"));
     est->addWidget(LComisionDia, 2, 5);
-    LMonedaComision = etiquetaDato(GBEstadia, "LMonedaComision", QStringLiteral(".................."));
+    LMonedaComision = etiquetaDatoEstadia(GBEstadia, "LMonedaComision", QStringLiteral(".................."));
     est->addWidget(LMonedaComision, 2, 6);
     est->addWidget(new QLabel(QStringLiteral("Noches:"), GBEstadia), 0, 7);
-    LNoches = etiquetaDato(GBEstadia, "LNoches", QStringLiteral("0"));
+    LNoches = etiquetaDatoEstadia(GBEstadia, "LNoches", QStringLiteral("0"));
     est->addWidget(LNoches, 0, 8);
     est->addWidget(new QLabel(QStringLiteral("Subtotal:"), GBEstadia), 1, 7);
-    LSubtotal = etiquetaDato(GBEstadia, "LSubtotal", QStringLiteral("0,00"));
+    LSubtotal = etiquetaDatoEstadia(GBEstadia, "LSubtotal", QStringLiteral("0,00"));
     est->addWidget(LSubtotal, 1, 8);
     est->setColumnStretch(9, 1);
 
@@ -271,14 +255,14 @@ void TFAlquilerTemporalABM::construirCabecera()
     PNuevoEstado->setObjectName(QStringLiteral("PNuevoEstado"));
     PNuevoEstado->setAutoFillBackground(true);
     auto *ne = new QHBoxLayout(PNuevoEstado);
-    LTituloEstado = etiquetaDato(PNuevoEstado, "LTituloEstado", QString());
+    LTituloEstado = etiquetaDatoEstadia(PNuevoEstado, "LTituloEstado", QString());
     QFont negrita = LTituloEstado->font();
     negrita.setBold(true);
     LTituloEstado->setFont(negrita);
     ne->addWidget(LTituloEstado);
-    LTextoEstado = etiquetaDato(PNuevoEstado, "LTextoEstado", QString());
+    LTextoEstado = etiquetaDatoEstadia(PNuevoEstado, "LTextoEstado", QString());
     ne->addWidget(LTextoEstado);
-    DTPUltimoEstado = selectorFecha(PNuevoEstado, "DTPUltimoEstado");
+    DTPUltimoEstado = SelectorFecha(PNuevoEstado, QStringLiteral("DTPUltimoEstado"));
     ne->addWidget(DTPUltimoEstado);
     ne->addStretch(1);
     PNuevoEstado->setVisible(false);
@@ -423,7 +407,7 @@ void TFAlquilerTemporalABM::construirPaginas()
         f.setBold(true);
         r->setFont(f);
         totales->addWidget(r);
-        QLabel *v = etiquetaDato(AreaCliente(), nombre, QStringLiteral("0,00"));
+        QLabel *v = etiquetaDatoEstadia(AreaCliente(), nombre, QStringLiteral("0,00"));
         v->setFont(f);
         v->setMinimumWidth(110);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -567,7 +551,7 @@ void TFAlquilerTemporalABM::mostrarEstadia()
     DTPFechaIngreso->setDate(m_dm->FechaIngreso().isValid() ? m_dm->FechaIngreso() : Reloj::Hoy());
     DTPFechaEgreso->setDate(m_dm->FechaEgreso().isValid() ? m_dm->FechaEgreso() : Reloj::Hoy().addDays(1));
     const QString moneda = m_dm->IdMoneda() > 0 ? NombreMoneda(m_dm->IdMoneda(), m_conexion) : QString();
-    LMoneda->setText(moneda.isEmpty() ? kPuntos : moneda);
+    LMoneda->setText(moneda.isEmpty() ? LineaDePuntos(27) : moneda);
     LMonedaComision->setText(moneda.isEmpty() ? QStringLiteral("..................") : moneda);
     m_cargando = antes;
     calcularTotales();
@@ -577,11 +561,11 @@ void TFAlquilerTemporalABM::calcularTotales()
 {
     const TDMAlquilerTemporal::Totales t = m_dm->CalcularTotales();
     LNoches->setText(QString::number(t.noches));
-    LSubtotal->setText(dinero(t.subtotal));
-    LComisionDia->setText(dinero(t.comisionPorNoche));
-    LTotal->setText(dinero(t.total));
-    LPagado->setText(dinero(t.pagado));
-    LSaldo->setText(dinero(t.saldo));
+    LSubtotal->setText(FormatearDinero(t.subtotal));
+    LComisionDia->setText(FormatearDinero(t.comisionPorNoche));
+    LTotal->setText(FormatearDinero(t.total));
+    LPagado->setText(FormatearDinero(t.pagado));
+    LSaldo->setText(FormatearDinero(t.saldo));
 }
 
 void TFAlquilerTemporalABM::actualizarBotones()
@@ -618,7 +602,7 @@ void TFAlquilerTemporalABM::limpiarInmueble()
 {
     ECodigoInm->clear();
     for (QLabel *l : std::initializer_list<QLabel *>{LTipoInmueble, LDireccion, LPropietario})
-        l->setText(kPuntos);
+        l->setText(LineaDePuntos(27));
 }
 
 void TFAlquilerTemporalABM::tomarInmueble(const TInmueble &inmueble)
@@ -671,7 +655,7 @@ void TFAlquilerTemporalABM::ECodigoInmExit()
         conectarBuscador(ventana.get());
         if (auto *buscar = dynamic_cast<ITFBuscarInmueble *>(ventana.get())) {
             buscar->AplicarFiltroPorDefecto();
-            buscar->SetOperacion(kOperacionTemporal);
+            buscar->SetOperacion(OperacionesInmueble::AlquilerTemporario);
             buscar->SetEstado(-1);
             hallado = buscar->BuscarPorCodigo(codigo, -1, QStringLiteral("X"));
             if (!hallado) {
@@ -710,7 +694,7 @@ void TFAlquilerTemporalABM::ABuscarInmuebleExecute()
     if (!buscar)
         return;
     buscar->AplicarFiltroPorDefecto();
-    buscar->SetOperacion(kOperacionTemporal);
+    buscar->SetOperacion(OperacionesInmueble::AlquilerTemporario);
     buscar->SetEstado(-1);
     if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
         return;
@@ -753,7 +737,7 @@ void TFAlquilerTemporalABM::mostrarCliente()
                                     LProvinciaCliente};
     if (!m_dm->HayCliente()) {
         for (QLabel *l : etiquetas)
-            l->setText(kPuntos);
+            l->setText(LineaDePuntos(27));
         return;
     }
     const TPersona &p = m_dm->Cliente;

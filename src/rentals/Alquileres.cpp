@@ -28,6 +28,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,7 +42,7 @@
 #include <memory>
 
 namespace {
-const QColor kAlDia(0, 128, 0);
+const QColor kContratoAlDia(0, 128, 0);
 const QColor kConDeuda(Qt::red);
 const QColor kFinalizado(Qt::blue);
 
@@ -96,7 +97,7 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
         else if (LeerFecha(qInforme->Valor(fila, QStringLiteral("ProxVto"))) < hoy)
             estilo.texto = kConDeuda;
         else
-            estilo.texto = ListadoAlquileres::ConDeuda(*qInforme, fila, hoy) ? kConDeuda : kAlDia;
+            estilo.texto = ListadoAlquileres::ConDeuda(*qInforme, fila, hoy) ? kConDeuda : kContratoAlDia;
     });
     PContenedorGrilla->setText(QStringLiteral("No se encontraron alquileres"));
     GBFiltroFechas->hide();
@@ -164,7 +165,7 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
     lPie->addWidget(LCantidad);
     lPie->addStretch(1);
     lPie->addWidget(new QLabel(QStringLiteral("Estados:"), pie));
-    lPie->addWidget(leyenda(pie, QStringLiteral("Al día"), kAlDia));
+    lPie->addWidget(leyenda(pie, QStringLiteral("Al día"), kContratoAlDia));
     lPie->addWidget(leyenda(pie, QStringLiteral("Con deuda"), kConDeuda));
     lPie->addWidget(leyenda(pie, QStringLiteral("Finalizado"), kFinalizado));
     capa->addWidget(pie);

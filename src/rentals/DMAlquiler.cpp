@@ -5,6 +5,7 @@
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "shell/AccesoProyecto.h"
@@ -14,31 +15,9 @@
 
 namespace {
 
-// The security deposit is held, not owed: it stays out of the totals.
-constexpr int kTipoDeposito = 7;
-
-QVariant importe(const Importe &i)
-{
-    return QVariant(i.Crudo());
-}
-
-QVariant fechaONulo(const QDate &d)
-{
-    return d.isValid() ? QVariant(d) : QVariant();
-}
-
 // Child rows of a contract are read only when the contract is the agency's.
 const char *kContratoDeLaEmpresa =
     " and idAlquiler in (select A.idAlquiler from Alquileres A where A.idEmpresa = :idEmpresa)";
-
-SentenciasActualizacion sentencias(const QString &tabla, const QString &clave, const QStringList &columnas)
-{
-    SentenciasActualizacion s;
-    s.tabla = tabla;
-    s.campoClave = clave;
-    s.columnas = columnas;
-    return s;
-}
 
 // Writes the contract's id into the rows still to be inserted.
 void asignarContrato(Dataset &q, int idAlquiler)
@@ -91,13 +70,13 @@ TDMAlquiler::TDMAlquiler(Conexion *conexion, QObject *parent)
     : QObject(parent), Inmueble(conexion), Inquilino(conexion), m_conexion(conexion)
 {
     qAlquiler.SetSQL(QStringLiteral("Select * From Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"));
-    qAlquiler.SetSentencias(sentencias(QStringLiteral("Alquileres"), QStringLiteral("idAlquiler"), {}));
+    qAlquiler.SetSentencias(SentenciasDeTabla(QStringLiteral("Alquileres"), QStringLiteral("idAlquiler"), {}));
 
     qGastos.SetSQL(QStringLiteral(
         "Select G.*, (CASE WHEN G.idFacturacion > 0 THEN 'Sí' ELSE 'No' END) as Facturado"
         " From GastosNuevoAlquiler G where G.idAlquiler = :idAlquiler and G.idEmpresa = :idEmpresa"
         " order by G.cobrarEnNroPago, G.idGasto"));
-    qGastos.SetSentencias(sentencias(
+    qGastos.SetSentencias(SentenciasDeTabla(
         QStringLiteral("GastosNuevoAlquiler"), QStringLiteral("idGasto"),
         {"idAlquiler", "idTipoGastoContrato", "descripcion", "monto", "fechaVto", "fechaPago", "montoPagado",
          "cobrarEnNroPago", "idPagoCobrado", "retieneInmobiliaria", "numRecibo", "idFacturacion", "idCierre",
@@ -109,13 +88,13 @@ TDMAlquiler::TDMAlquiler(Conexion *conexion, QObject *parent)
         " inner join Personas P on (P.idPersona = G.idGarante) where G.idAlquiler = :idAlquiler"
         " and G.idAlquiler in (select A.idAlquiler from Alquileres A where A.idEmpresa = :idEmpresa)"
         " order by G.idGarantia"));
-    qGarantias.SetSentencias(
-        sentencias(QStringLiteral("GarantiasDeAlquiler"), QStringLiteral("idGarantia"), {"idAlquiler", "idGarante", "Obs"}));
+    qGarantias.SetSentencias(SentenciasDeTabla(QStringLiteral("GarantiasDeAlquiler"), QStringLiteral("idGarantia"),
+                                               {"idAlquiler", "idGarante", "Obs"}));
 
     qAjustes.SetSQL(QStringLiteral("Select * From AjustesDeAlquiler where idAlquiler = :idAlquiler%1"
                                    " order by NroMesDesde, idAjuste")
                         .arg(QLatin1String(kContratoDeLaEmpresa)));
-    qAjustes.SetSentencias(sentencias(QStringLiteral("AjustesDeAlquiler"), QStringLiteral("idAjuste"), {}));
+    qAjustes.SetSentencias(SentenciasDeTabla(QStringLiteral("AjustesDeAlquiler"), QStringLiteral("idAjuste"), {}));
 
     qRecaudadoras.SetSQL(QStringLiteral("Select idRecaudadora, Nombre From EntidadesRecaudadoras"
                                         " where (idEmpresa = :idEmpresa) and (enteFiscal = 1) order by Nombre"));
@@ -188,8 +167,8 @@ bool TDMAlquiler::Abrir(const QString &modo, int idAlquiler)
         qAlquiler.Agregar();
         qAlquiler.SetValor(QStringLiteral("fecha"), Reloj::Hoy());
         qAlquiler.SetValor(QStringLiteral("tipoMora"), 0);
-        qAlquiler.SetValor(QStringLiteral("porcMoraDiario"), importe(ParametrosEmpresa.porcMoraDiario));
-        qAlquiler.SetValor(QStringLiteral("importeMoraDiario"), importe({}));
+        qAlquiler.SetValor(QStringLiteral("porcMoraDiario"), ParametrosEmpresa.porcMoraDiario.AVariant());
+        qAlquiler.SetValor(QStringLiteral("importeMoraDiario"), Importe().AVariant());
         qAlquiler.SetValor(QStringLiteral("AlquilerGarantizado"), ParametrosEmpresa.AlqGarantizados ? 1 : 0);
         qAlquiler.SetValor(QStringLiteral("FacturacionElectronica"), 0);
         qAlquiler.SetValor(QStringLiteral("FacturacionElectronicaInq"), 0);
@@ -424,9 +403,9 @@ void TDMAlquiler::ModificarAjuste(int desde, int hasta, const Importe &monto, co
 {
     qAjustes.SetValor(QStringLiteral("NroMesDesde"), desde);
     qAjustes.SetValor(QStringLiteral("NroMesHasta"), hasta);
-    qAjustes.SetValor(QStringLiteral("monto"), importe(monto));
-    qAjustes.SetValor(QStringLiteral("topeFacturable"), importe(tope));
-    qAjustes.SetValor(QStringLiteral("totalAlq"), importe(PrecioAlquiler() + monto));
+    qAjustes.SetValor(QStringLiteral("monto"), monto.AVariant());
+    qAjustes.SetValor(QStringLiteral("topeFacturable"), tope.AVariant());
+    qAjustes.SetValor(QStringLiteral("totalAlq"), (PrecioAlquiler() + monto).AVariant());
     qAjustes.Publicar();
 }
 
@@ -437,7 +416,7 @@ void TDMAlquiler::RecalcularAjustes()
     const Importe precio = PrecioAlquiler();
     PosicionGuardada posicion(qAjustes);
     for (int i = 0; i < qAjustes.CantidadFilas(); ++i) {
-        const QVariant total = importe(precio + LeerImporte(qAjustes.Valor(i, QStringLiteral("monto"))));
+        const QVariant total = (precio + LeerImporte(qAjustes.Valor(i, QStringLiteral("monto")))).AVariant();
         if (LeerImporte(qAjustes.Valor(i, QStringLiteral("totalAlq"))) == LeerImporte(total))
             continue;
         qAjustes.IrA(i);
@@ -479,10 +458,10 @@ void TDMAlquiler::escribirGasto(const DatosGasto &d)
 {
     qGastos.SetValor(QStringLiteral("idTipoGastoContrato"), d.idTipo);
     qGastos.SetValor(QStringLiteral("descripcion"), d.descripcion.trimmed().left(50));
-    qGastos.SetValor(QStringLiteral("monto"), importe(d.monto));
-    qGastos.SetValor(QStringLiteral("fechaVto"), fechaONulo(d.fechaVto));
-    qGastos.SetValor(QStringLiteral("fechaPago"), fechaONulo(d.fechaPago));
-    qGastos.SetValor(QStringLiteral("montoPagado"), d.fechaPago.isValid() ? importe(d.montoPagado) : QVariant());
+    qGastos.SetValor(QStringLiteral("monto"), d.monto.AVariant());
+    qGastos.SetValor(QStringLiteral("fechaVto"), FechaONulo(d.fechaVto));
+    qGastos.SetValor(QStringLiteral("fechaPago"), FechaONulo(d.fechaPago));
+    qGastos.SetValor(QStringLiteral("montoPagado"), d.fechaPago.isValid() ? d.montoPagado.AVariant() : QVariant());
     qGastos.SetValor(QStringLiteral("cobrarEnNroPago"), d.cobrarEnNroPago);
     qGastos.SetValor(QStringLiteral("retieneInmobiliaria"), d.retieneInmobiliaria ? 1 : 0);
     if (!d.fechaPago.isValid())
@@ -583,7 +562,7 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
     if (EsNuevo() || !GastoGuardado()) {
         // Not stored yet: the contract's save stores it, and takes its number.
         qGastos.SetValor(QStringLiteral("fechaPago"), fechaPago);
-        qGastos.SetValor(QStringLiteral("montoPagado"), importe(montoPagado));
+        qGastos.SetValor(QStringLiteral("montoPagado"), montoPagado.AVariant());
         qGastos.SetValor(QStringLiteral("cobrarEnNroPago"), cobrarEnNroPago);
         qGastos.Publicar();
         if (generarRecibo && numeroActual.isEmpty())
@@ -601,7 +580,7 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
         if (generarRecibo && numero.isEmpty())
             numero = tomarNumeroRecibo(c);
         Parametros p{{"fechaPago", fechaPago},
-                     {"montoPagado", importe(montoPagado)},
+                     {"montoPagado", montoPagado.AVariant()},
                      {"cobrarEnNroPago", cobrarEnNroPago},
                      {"numRecibo", numero.isEmpty() ? QVariant() : QVariant(numero)},
                      {"hoy", hoy},
@@ -618,7 +597,7 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
         t.Confirmar();
     }
     qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
-    qGastos.SetValorGuardado(QStringLiteral("montoPagado"), importe(montoPagado));
+    qGastos.SetValorGuardado(QStringLiteral("montoPagado"), montoPagado.AVariant());
     qGastos.SetValorGuardado(QStringLiteral("cobrarEnNroPago"), cobrarEnNroPago);
     qGastos.SetValorGuardado(QStringLiteral("numRecibo"), numero.isEmpty() ? QVariant() : QVariant(numero));
     qGastos.SetValorGuardado(QStringLiteral("fechaMod"), hoy);
@@ -660,7 +639,7 @@ Importe TDMAlquiler::TotalAPagar() const
 {
     Importe total;
     for (int i = 0; i < qGastos.CantidadFilas(); ++i)
-        if (LeerEntero(qGastos.Valor(i, QStringLiteral("idTipoGastoContrato")), 0) != kTipoDeposito)
+        if (LeerEntero(qGastos.Valor(i, QStringLiteral("idTipoGastoContrato")), 0) != kTipoGastoDeposito)
             total += LeerImporte(qGastos.Valor(i, QStringLiteral("monto")));
     return total;
 }
@@ -669,7 +648,7 @@ Importe TDMAlquiler::TotalPagado() const
 {
     Importe total;
     for (int i = 0; i < qGastos.CantidadFilas(); ++i)
-        if (LeerEntero(qGastos.Valor(i, QStringLiteral("idTipoGastoContrato")), 0) != kTipoDeposito)
+        if (LeerEntero(qGastos.Valor(i, QStringLiteral("idTipoGastoContrato")), 0) != kTipoGastoDeposito)
             total += LeerImporte(qGastos.Valor(i, QStringLiteral("montoPagado")));
     return total;
 }
@@ -707,12 +686,12 @@ void TDMAlquiler::completarContratoNuevo()
     editarContrato();
     setCampo(QStringLiteral("idInmueble"), Inmueble.idInmueble);
     setCampo(QStringLiteral("idInquilino"), Inquilino.idPersona);
-    setCampo(QStringLiteral("montoAlquiler"), importe(op.precio));
+    setCampo(QStringLiteral("montoAlquiler"), op.precio.AVariant());
     setCampo(QStringLiteral("idMoneda"), op.idMoneda > 0 ? QVariant(op.idMoneda) : QVariant());
-    setCampo(QStringLiteral("porcComisionInmo"), importe(op.porcComisionInmo));
-    setCampo(QStringLiteral("porcComisionFacturable"), importe(op.porcComisionFacturable));
-    setCampo(QStringLiteral("topeFacturable"), importe(op.topeFacturable));
-    setCampo(QStringLiteral("ajusteComision"), importe(op.ajuste));
+    setCampo(QStringLiteral("porcComisionInmo"), op.porcComisionInmo.AVariant());
+    setCampo(QStringLiteral("porcComisionFacturable"), op.porcComisionFacturable.AVariant());
+    setCampo(QStringLiteral("topeFacturable"), op.topeFacturable.AVariant());
+    setCampo(QStringLiteral("ajusteComision"), op.ajuste.AVariant());
     setCampo(QStringLiteral("obsOperacion"), op.Obs.left(200));
     setCampo(QStringLiteral("activo"), 1);
     setCampo(QStringLiteral("cantMesesDeposito"), 0);
@@ -804,9 +783,9 @@ void TDMAlquiler::Grabar()
         setCampo(QStringLiteral("fechaPrimerVto"), FechaPrimerVencimiento());
         setCampo(QStringLiteral("sinLimite"), LeerBooleano(campo(QStringLiteral("sinLimite")), false) ? 1 : 0);
         if (LeerEntero(campo(QStringLiteral("tipoMora")), 0) == 0)
-            setCampo(QStringLiteral("importeMoraDiario"), importe({}));
+            setCampo(QStringLiteral("importeMoraDiario"), Importe().AVariant());
         else
-            setCampo(QStringLiteral("porcMoraDiario"), importe({}));
+            setCampo(QStringLiteral("porcMoraDiario"), Importe().AVariant());
         CompletarAuditoria(qAlquiler, m_modo.at(0));
         qAlquiler.Publicar();
         qAlquiler.AplicarActualizaciones(c);

@@ -11,6 +11,10 @@
 
 class Conexion;
 
+// The contract-expense kind of the security deposit: it is held, not owed, so
+// it stays out of the contract's totals.
+inline constexpr int kTipoGastoDeposito = 7;
+
 // The rules of one rent step: from and to are payment numbers of the contract
 // (both included, the last payment alone allowed), checked against the
 // duration unless the contract has no limit, and against the other steps of

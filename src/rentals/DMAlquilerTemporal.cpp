@@ -8,6 +8,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
+#include "properties/OperacionesInmueble.h"
 #include "rentals/Temporarios.h"
 #include "shell/AccesoProyecto.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kOperacionTemporal = 8;
 constexpr int kLargoDescripcion = 100;
 
 const QString kPagoBloqueado =
@@ -197,7 +197,7 @@ bool TDMAlquilerTemporal::CambioPermitido(int actual, CambioEstado cambio)
 
 bool TDMAlquilerTemporal::OfreceAlquilerTemporal(const TInmueble &inmueble)
 {
-    return inmueble.idInmueble > 0 && inmueble.TieneOperacion(kOperacionTemporal);
+    return inmueble.idInmueble > 0 && inmueble.TieneOperacion(OperacionesInmueble::AlquilerTemporario);
 }
 
 void TDMAlquilerTemporal::SetInmueble(const TInmueble &inmueble)
@@ -233,7 +233,9 @@ bool TDMAlquilerTemporal::BuscarInmueblePorCodigo(const QString &codigo, TInmueb
         QStringLiteral("SELECT I.idInmueble FROM Inmuebles I WHERE I.codigo = :codigo AND I.idEmpresa = :idEmpresa "
                        "AND COALESCE(I.archivado, 0) = 0 AND EXISTS (SELECT 1 FROM OperacionesDeInmueble O "
                        "WHERE O.idInmueble = I.idInmueble AND O.idOperacion = :op) ORDER BY I.idInmueble"),
-        {{"codigo", codigo.trimmed()}, {"idEmpresa", EmpresaDeTrabajo()}, {"op", kOperacionTemporal}});
+        {{"codigo", codigo.trimmed()},
+         {"idEmpresa", EmpresaDeTrabajo()},
+         {"op", OperacionesInmueble::AlquilerTemporario}});
     if (id.isNull())
         return false;
     destino = TInmueble(m_conexion);

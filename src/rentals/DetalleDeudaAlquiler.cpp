@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -47,15 +48,10 @@ QString ArchivoResumenDeuda(const QString &inquilino)
         ConExtensionPdf(QStringLiteral("ResumenDeudaInquilino_") + NombreDeArchivoSeguro(inquilino)));
 }
 
-static QString dinero(const Importe &i)
-{
-    return FormatearImporte(i, 2);
-}
-
 // ------------------------------------------------------------ the print
 
 namespace {
-const QString kSeccion = QStringLiteral("_seccion");
+const QString kCampoSeccionDeuda = QStringLiteral("_seccion");
 const QString kImpagos = QStringLiteral("I");
 const QString kConSaldo = QStringLiteral("S");
 // The columns of each section: titles and widths (mm).
@@ -86,22 +82,26 @@ TFImpresionDeudaAlquiler::TFImpresionDeudaAlquiler(const DeudaDeAlquiler &deuda)
         QRBand1.Etiqueta({56, y, ancho - 56, 6}, QString()).Nombre(nombres[i]);
     }
 
-    GrupoInforme &seccion = QuickRep1.AgregarGrupo(kSeccion);
+    GrupoInforme &seccion = QuickRep1.AgregarGrupo(kCampoSeccionDeuda);
     seccion.encabezado.alto = 15;
-    seccion.encabezado.Calculado({0, 2, ancho, 6}, [](const ContextoInforme &ctx) {
-                                     return QVariant(ctx.Valor(kSeccion).toString() == kImpagos
-                                                         ? QStringLiteral("Meses Impagos:")
-                                                         : QStringLiteral("Meses con saldo duedor:"));
-                                 })
+    seccion.encabezado
+        .Calculado({0, 2, ancho, 6},
+                   [](const ContextoInforme &ctx) {
+                       return QVariant(ctx.Valor(kCampoSeccionDeuda).toString() == kImpagos
+                                           ? QStringLiteral("Meses Impagos:")
+                                           : QStringLiteral("Meses con saldo duedor:"));
+                   })
         .Negrita()
         .Subrayado()
         .Nombre(QStringLiteral("QRLSeccion"));
     double x = 0;
     for (int c = 0; c < 9; ++c) {
         seccion.encabezado
-            .Calculado({x, 8.5, kAnchos[c] - 1, 6}, [c](const ContextoInforme &ctx) {
-                return QVariant(ctx.Valor(kSeccion).toString() == kImpagos ? kTitulosImpagos[c] : kTitulosConSaldo[c]);
-            })
+            .Calculado({x, 8.5, kAnchos[c] - 1, 6},
+                       [c](const ContextoInforme &ctx) {
+                           return QVariant(ctx.Valor(kCampoSeccionDeuda).toString() == kImpagos ? kTitulosImpagos[c]
+                                                                                                : kTitulosConSaldo[c]);
+                       })
             .Negrita()
             .Puntos(8);
         x += kAnchos[c];
@@ -144,7 +144,7 @@ void TFImpresionDeudaAlquiler::armar()
     const DeudaDeAlquiler *d = &m_deuda;
     QuickRep1.SetFuente(impagos + conSaldo, [d, impagos](int fila, const QString &campo) -> QVariant {
         const bool esImpago = fila < impagos;
-        if (campo == kSeccion)
+        if (campo == kCampoSeccionDeuda)
             return esImpago ? kImpagos : kConSaldo;
         const int c = campo.mid(1).toInt();
         if (esImpago) {
@@ -153,11 +153,11 @@ void TFImpresionDeudaAlquiler::armar()
             case 0: return FormatearFecha(m.fechaVto);
             case 1: return QString::number(m.nroPago);
             case 2: return m.nombreMes;
-            case 3: return dinero(m.montoAlquiler);
-            case 4: return dinero(m.conceptosProgramados);
+            case 3: return FormatearDinero(m.montoAlquiler);
+            case 4: return FormatearDinero(m.conceptosProgramados);
             case 5: return QString::number(m.diasMora);
-            case 6: return dinero(m.montoMora);
-            case 7: return dinero(m.total);
+            case 6: return FormatearDinero(m.montoMora);
+            case 7: return FormatearDinero(m.total);
             case 8: return d->moneda;
             }
             return {};
@@ -167,10 +167,10 @@ void TFImpresionDeudaAlquiler::armar()
         case 0: return FormatearFecha(m.fecha);
         case 1: return QString::number(m.nroPago);
         case 2: return m.nombreMes;
-        case 3: return dinero(m.cobrado);
-        case 4: return dinero(m.saldoSinMora);
-        case 5: return dinero(m.mora);
-        case 6: return dinero(m.saldo);
+        case 3: return FormatearDinero(m.cobrado);
+        case 4: return FormatearDinero(m.saldoSinMora);
+        case 5: return FormatearDinero(m.mora);
+        case 6: return FormatearDinero(m.saldo);
         }
         return {};
     });
@@ -381,7 +381,7 @@ void TFDetalleDeudaAlquiler::Inicializar(TAlquiler &alquiler, bool mostrarEncabe
         LDescInmueble->setText(alquiler.GetDescripcionInmueble());
         LInquilino->setText(alquiler.Inquilino.Nombre);
         LPropietario->setText(alquiler.GetNombrePropietario());
-        LPrecioAlq->setText(dinero(alquiler.MontoAlquilerActual()));
+        LPrecioAlq->setText(FormatearDinero(alquiler.MontoAlquilerActual()));
         LMoneda->setText(alquiler.GetMoneda());
         LDiaVto->setText(QString::number(alquiler.diaVto));
         LDiaInicioMora->setText(QString::number(alquiler.diaInicialCalculoMora));
@@ -428,11 +428,11 @@ void TFDetalleDeudaAlquiler::calcular()
     PCMeses->setTabVisible(1, !m_deuda.mesesConSaldo.isEmpty());
     DBSortGrid1->setVisible(!m_deuda.mesesConSaldo.isEmpty());
 
-    LTotalMora->setText(dinero(m_deuda.TotalMora()));
-    LDeudaMesesAnt->setText(dinero(m_deuda.TotalMeses()));
-    LTotalMesesConSaldo->setText(dinero(m_deuda.TotalMesesConSaldo()));
-    LDeudaGastosDeContrato->setText(dinero(m_deuda.gastosDeContrato));
-    LDuedaTotal->setText(dinero(m_deuda.Total()));
+    LTotalMora->setText(FormatearDinero(m_deuda.TotalMora()));
+    LDeudaMesesAnt->setText(FormatearDinero(m_deuda.TotalMeses()));
+    LTotalMesesConSaldo->setText(FormatearDinero(m_deuda.TotalMesesConSaldo()));
+    LDeudaGastosDeContrato->setText(FormatearDinero(m_deuda.gastosDeContrato));
+    LDuedaTotal->setText(FormatearDinero(m_deuda.Total()));
 }
 
 QString TFDetalleDeudaAlquiler::MensajeWhatsApp() const

@@ -1,6 +1,7 @@
 #include "rentals/GaranteABM.h"
 
 #include "FrameWork/Componentes/TarvoMemo.h"
+#include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/ServiciosUI.h"
 #include "properties/BuscarPersona.h"
@@ -16,8 +17,6 @@
 #include <memory>
 
 namespace {
-const QString kPuntos = QStringLiteral(".......................................................");
-
 QToolButton *botonDeAccion(QWidget *padre, QAction *accion)
 {
     auto *b = new QToolButton(padre);
@@ -61,7 +60,7 @@ TFGaranteABM::TFGaranteABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     int fila = 0;
     auto etiqueta = [&](const QString &titulo, QLabel *&destino, const char *nombre) {
         datos->addWidget(new QLabel(titulo, AreaCliente()), fila, 0);
-        destino = new QLabel(kPuntos, AreaCliente());
+        destino = new QLabel(LineaDePuntos(55), AreaCliente());
         destino->setObjectName(QLatin1String(nombre));
         datos->addWidget(destino, fila++, 1);
     };
@@ -110,7 +109,7 @@ void TFGaranteABM::limpiar()
     Garante = TPersona(m_conexion);
     MECodigo->clear();
     for (QLabel *l : {LNombre, LDireccion, LCelular, LTelefonos})
-        l->setText(kPuntos);
+        l->setText(LineaDePuntos(55));
 }
 
 void TFGaranteABM::ABuscarExecute()

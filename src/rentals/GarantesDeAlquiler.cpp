@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 QStringList LineasAvisoGarante(bool porWhatsApp, const QString &garante, const QString &inquilino,

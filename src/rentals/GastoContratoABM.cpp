@@ -5,8 +5,10 @@
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoSpinEdit.h"
+#include "FrameWork/ListaComun.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
+#include "rentals/DMAlquiler.h"
 #include "shell/AccesoProyecto.h"
 
 #include <QCheckBox>
@@ -18,21 +20,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kTipoDeposito = 7;
 constexpr int kTipoReserva = 6;
 
-QDateEdit *selectorFecha(QWidget *padre, const QString &nombre)
-{
-    auto *d = new QDateEdit(padre);
-    d->setObjectName(nombre);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setDate(Reloj::Hoy());
-    d->setEnabled(false);
-    return d;
-}
-
-TTarvoFloatEdit *edicionImporte(QWidget *padre, const QString &nombre)
+TTarvoFloatEdit *edicionImporteGasto(QWidget *padre, const QString &nombre)
 {
     auto *e = new TTarvoFloatEdit(padre);
     e->setObjectName(nombre);
@@ -68,24 +58,26 @@ TFGastoContratoABM::TFGastoContratoABM(QWidget *parent) : TFDialogoBaseMDI(paren
     forma->addWidget(MEDescripcion, fila++, 1, 1, 2);
 
     etiqueta(QStringLiteral("Monto:"));
-    FEMonto = edicionImporte(AreaCliente(), QStringLiteral("FEMonto"));
+    FEMonto = edicionImporteGasto(AreaCliente(), QStringLiteral("FEMonto"));
     FEMonto->SetPermiteNulo(false);
     forma->addWidget(FEMonto, fila++, 1);
 
     CBFechaVto = new QCheckBox(QStringLiteral("Fecha vto:"), AreaCliente());
     CBFechaVto->setObjectName(QStringLiteral("CBFechaVto"));
     forma->addWidget(CBFechaVto, fila, 0);
-    DTPFechaVto = selectorFecha(AreaCliente(), QStringLiteral("DTPFechaVto"));
+    DTPFechaVto = SelectorFecha(AreaCliente(), QStringLiteral("DTPFechaVto"), Reloj::Hoy());
+    DTPFechaVto->setEnabled(false);
     forma->addWidget(DTPFechaVto, fila++, 1);
 
     CBFechaPago = new QCheckBox(QStringLiteral("Fecha pago:"), AreaCliente());
     CBFechaPago->setObjectName(QStringLiteral("CBFechaPago"));
     forma->addWidget(CBFechaPago, fila, 0);
-    DTPFechaPago = selectorFecha(AreaCliente(), QStringLiteral("DTPFechaPago"));
+    DTPFechaPago = SelectorFecha(AreaCliente(), QStringLiteral("DTPFechaPago"), Reloj::Hoy());
+    DTPFechaPago->setEnabled(false);
     forma->addWidget(DTPFechaPago, fila++, 1);
 
     etiqueta(QStringLiteral("Monto Pagado:"));
-    MFEMotoPagado = edicionImporte(AreaCliente(), QStringLiteral("MFEMotoPagado"));
+    MFEMotoPagado = edicionImporteGasto(AreaCliente(), QStringLiteral("MFEMotoPagado"));
     MFEMotoPagado->setEnabled(false);
     forma->addWidget(MFEMotoPagado, fila++, 1);
 
@@ -204,7 +196,7 @@ void TFGastoContratoABM::SetReserva(const Importe &montoReserva)
 
 void TFGastoContratoABM::alElegirTipo()
 {
-    RGARetiene->setVisible(LeerEntero(DBMLTipoGasto->KeyValue(), 0) == kTipoDeposito);
+    RGARetiene->setVisible(LeerEntero(DBMLTipoGasto->KeyValue(), 0) == kTipoGastoDeposito);
 }
 
 void TFGastoContratoABM::alMarcarPago(bool marcado)

@@ -2,16 +2,9 @@
 
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Empresa.h"
+#include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Framework.h"
-
-namespace {
-const FormatoValor kFecha = [](const QVariant &v) {
-    const QDate d = LeerFecha(v);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : LeerTexto(v);
-};
-const FormatoValor kImporte = [](const QVariant &v) { return FormatearImporte(LeerImporte(v), 2); };
-}
 
 TFAlquileresImp::TFAlquileresImp(QList<ContratoImpreso> contratos) : m_contratos(std::move(contratos))
 {
@@ -59,7 +52,8 @@ TFAlquileresImp::TFAlquileresImp(QList<ContratoImpreso> contratos) : m_contratos
     double x = 0;
     for (const Columna &c : columnas) {
         QRBand2.Etiqueta({x + 1, 0.5, c.ancho - 2, 6}, QString::fromUtf8(c.titulo)).Negrita();
-        contrato.encabezado.Campo({x + 1, 0, c.ancho - 2, 6}, QLatin1String(c.campo), c.fecha ? kFecha : FormatoValor())
+        contrato.encabezado
+            .Campo({x + 1, 0, c.ancho - 2, 6}, QLatin1String(c.campo), c.fecha ? FormatearFechaOTexto : FormatoValor())
             .Nombre(QStringLiteral("QRDB") + QLatin1String(c.campo));
         x += c.ancho;
     }
@@ -80,14 +74,14 @@ TFAlquileresImp::TFAlquileresImp(QList<ContratoImpreso> contratos) : m_contratos
         bool derecha;
     };
     const ColumnaPago columnasPago[] = {
-        {22, "Fecha Pago", "fecha", kFecha, false},
+        {22, "Fecha Pago", "fecha", FormatearFechaOTexto, false},
         {18, "Nro Pago", "nroPago", {}, true},
         {12, "De", "DuracionContrato", {}, true},
         {26, "Mes del Pago", "MesPagado", {}, false},
         {14, "Año", "AnioPagado", {}, true},
-        {28, "Total a Cobrar", "cobrado", kImporte, true},
-        {26, "Saldo", "saldo", kImporte, true},
-        {26, "Pagado al Prop.", "fechaPagoProp", kFecha, false},
+        {28, "Total a Cobrar", "cobrado", FormatearDineroDeColumna, true},
+        {26, "Saldo", "saldo", FormatearDineroDeColumna, true},
+        {26, "Pagado al Prop.", "fechaPagoProp", FormatearFechaOTexto, false},
         {34, "Nro de Recibo Inq.", "numRecibo", {}, false},
         {34, "Nro de Recibo Prop.", "NroReciboProp", {}, false},
     };

@@ -5,15 +5,13 @@
 #include "plataforma/Dataset.h"
 
 namespace {
-const QString kSeccion = QStringLiteral("_seccion");
+const QString kCampoSeccionContrato = QStringLiteral("_seccion");
 const QString kAjuste = QStringLiteral("A");
 const QString kGasto = QStringLiteral("G");
 
-const FormatoValor kImporte = [](const QVariant &v) { return FormatearImporte(LeerImporte(v), 2); };
-
 bool esGasto(const ContextoInforme &ctx)
 {
-    return ctx.Valor(kSeccion).toString() == kGasto;
+    return ctx.Valor(kCampoSeccionContrato).toString() == kGasto;
 }
 }
 
@@ -40,7 +38,7 @@ TFImpresionContratoAlquiler::TFImpresionContratoAlquiler(const Dataset &ajustes,
     }
 
     // One group per section (steps, expenses): its heading and column titles.
-    GrupoInforme &seccion = QuickRep1.AgregarGrupo(kSeccion);
+    GrupoInforme &seccion = QuickRep1.AgregarGrupo(kCampoSeccionContrato);
     seccion.encabezado.alto = 15;
     seccion.encabezado.Calculado({0, 2, ancho, 6}, [](const ContextoInforme &ctx) {
                                      return QVariant(esGasto(ctx) ? QStringLiteral("Gastos del contrato")
@@ -83,10 +81,10 @@ TFImpresionContratoAlquiler::TFImpresionContratoAlquiler(const Dataset &ajustes,
     Banda &detalle = QuickRep1.Detalle();
     detalle.alto = 6;
     detalle.Campo({1, 0, xMonto - 2, 6}, QStringLiteral("_descripcion")).Nombre(QStringLiteral("QRDBDescripcion"));
-    detalle.Campo({xMonto, 0, wMonto - 1, 6}, QStringLiteral("_monto"), kImporte)
+    detalle.Campo({xMonto, 0, wMonto - 1, 6}, QStringLiteral("_monto"), FormatearDineroDeColumna)
         .Derecha()
         .Nombre(QStringLiteral("QRDBMonto"));
-    detalle.Campo({xMonto + wMonto, 0, wMonto - 1, 6}, QStringLiteral("_monto2"), kImporte)
+    detalle.Campo({xMonto + wMonto, 0, wMonto - 1, 6}, QStringLiteral("_monto2"), FormatearDineroDeColumna)
         .Derecha()
         .Nombre(QStringLiteral("QRDBMonto2"));
     armar();
@@ -100,7 +98,7 @@ void TFImpresionContratoAlquiler::armar()
     const Dataset *g = &m_gastos;
     QuickRep1.SetFuente(ajustes + gastos, [a, g, ajustes](int fila, const QString &campo) -> QVariant {
         if (fila < ajustes) {
-            if (campo == kSeccion)
+            if (campo == kCampoSeccionContrato)
                 return kAjuste;
             if (campo == QLatin1String("_descripcion"))
                 return QStringLiteral("Desde el nro de pago %1 hasta el nro de pago %2 ( inclusive )")
@@ -113,7 +111,7 @@ void TFImpresionContratoAlquiler::armar()
             return {};
         }
         const int f = fila - ajustes;
-        if (campo == kSeccion)
+        if (campo == kCampoSeccionContrato)
             return kGasto;
         if (campo == QLatin1String("_descripcion"))
             return g->Valor(f, QStringLiteral("descripcion"));

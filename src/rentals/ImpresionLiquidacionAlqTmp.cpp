@@ -11,14 +11,6 @@ namespace {
 constexpr int kPagos = 1;
 constexpr int kExtras = 2;
 
-const FormatoValor kImporte = [](const QVariant &v) {
-    return v.isNull() ? QString() : FormatearImporte(Importe::DesdeVariant(v), 2);
-};
-const FormatoValor kFecha = [](const QVariant &v) {
-    const QDate d = LeerFecha(v);
-    return d.isValid() ? FormatearFecha(d) : QString();
-};
-
 int seccion(const ContextoInforme &c)
 {
     return LeerEntero(c.Valor(QStringLiteral("seccion")), kPagos);
@@ -67,12 +59,16 @@ TFImpresionLiquidacionAlqTmpGenerica::TFImpresionLiquidacionAlqTmpGenerica(const
     d.Calculado({0, 0, 13, 5}, deSeccion(kPagos, QStringLiteral("codigo"))).Puntos(8);
     d.Calculado({13, 0, 45, 5}, deSeccion(kPagos, QStringLiteral("Direccion"))).Puntos(8);
     d.Calculado({58, 0, 42, 5}, deSeccion(kPagos, QStringLiteral("concepto"))).Puntos(8);
-    d.Calculado({100, 0, 17, 5}, deSeccion(kPagos, QStringLiteral("fechaInicio")), kFecha).Puntos(8);
-    d.Calculado({117, 0, 16, 5}, deSeccion(kPagos, QStringLiteral("fechaFin")), kFecha).Puntos(8);
+    d.Calculado({100, 0, 17, 5}, deSeccion(kPagos, QStringLiteral("fechaInicio")), FormatearFechaDeColumna).Puntos(8);
+    d.Calculado({117, 0, 16, 5}, deSeccion(kPagos, QStringLiteral("fechaFin")), FormatearFechaDeColumna).Puntos(8);
     d.Calculado({0, 0, xMonto, 5}, deSeccion(kExtras, QStringLiteral("concepto"))).Puntos(8);
-    d.Campo({xMonto, 0, 18, 5}, QStringLiteral("importe"), kImporte).Puntos(8).Derecha();
-    d.Calculado({xHon, 0, 18, 5}, deSeccion(kPagos, QStringLiteral("honorarios")), kImporte).Puntos(8).Derecha();
-    d.Calculado({xLiq, 0, 19, 5}, deSeccion(kPagos, QStringLiteral("aLiquidar")), kImporte).Puntos(8).Derecha();
+    d.Campo({xMonto, 0, 18, 5}, QStringLiteral("importe"), FormatearDineroOVacio).Puntos(8).Derecha();
+    d.Calculado({xHon, 0, 18, 5}, deSeccion(kPagos, QStringLiteral("honorarios")), FormatearDineroOVacio)
+        .Puntos(8)
+        .Derecha();
+    d.Calculado({xLiq, 0, 19, 5}, deSeccion(kPagos, QStringLiteral("aLiquidar")), FormatearDineroOVacio)
+        .Puntos(8)
+        .Derecha();
 
     Banda &r = QuickRep1.Resumen();
     r.alto = 32;

@@ -35,13 +35,6 @@ QString ListaNumerada(const QStringList &nombres)
     return r;
 }
 
-QString NombreMes(int mes)
-{
-    static const char *const nombres[] = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
-                                          "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-    return mes >= 1 && mes <= 12 ? QString::fromLatin1(nombres[mes - 1]) : QString();
-}
-
 QHBoxLayout *BarraFiltros(TFFormBaseInforme *informe)
 {
     auto *barra = new QWidget(informe->AreaCliente());
@@ -79,8 +72,6 @@ bool AbrirConsolaDePagos(QWidget *padre, int idAlquiler, bool soloAlarmas)
     return soloAlarmas || pagos->HuboCambios();
 }
 }
-
-using namespace InformesAlquileres;
 
 namespace {
 
@@ -122,7 +113,7 @@ TFInquilinosPorPropietario::TFInquilinosPorPropietario(QWidget *parent) : TFForm
     });
     DBSGInforme->Modelo()->DefinirColumnas({{"Nombre", "Propietario", true, 220, FormatoColumna::Texto}, {"Telefonos", "Teléfonos", true, 150, FormatoColumna::Texto},
                                             {"ListaInquilinos", "Inquilinos del propietario", true, 500, FormatoColumna::Texto}});
-    QHBoxLayout *fila = BarraFiltros(this);
+    QHBoxLayout *fila = InformesAlquileres::BarraFiltros(this);
     cbSoloActivos = new QCheckBox(QStringLiteral("Considerar solo alquileres activos"), this);
     cbSoloActivos->setObjectName(QStringLiteral("cbSoloActivos"));
     cbSoloActivos->setChecked(true);
@@ -244,7 +235,7 @@ TFDepositosDeAlquiler::TFDepositosDeAlquiler(QWidget *parent) : TFFormBaseInform
     });
     AImprimir->setVisible(false);
 
-    QHBoxLayout *fila = BarraFiltros(this);
+    QHBoxLayout *fila = InformesAlquileres::BarraFiltros(this);
     cbConsideraFechas = new QCheckBox(QStringLiteral("Analizar considerando rango de fechas:"), this);
     cbConsideraFechas->setObjectName(QStringLiteral("cbConsideraFechas"));
     cbConsideraFechas->setChecked(true);
@@ -285,8 +276,8 @@ TFDepositosDeAlquiler::TFDepositosDeAlquiler(QWidget *parent) : TFFormBaseInform
         }
     }
 
-    AVerDetalles = AccionDeFila(this, QStringLiteral("Ver Detalles"), "AVerDetalles",
-                                [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
+    AVerDetalles = InformesAlquileres::AccionDeFila(this, QStringLiteral("Ver Detalles"), "AVerDetalles",
+                                                    [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
 }
 
 void TFDepositosDeAlquiler::FormCreate()
@@ -366,7 +357,7 @@ TFInformeConceptosProgramados::TFInformeConceptosProgramados(QWidget *parent) : 
                         {"pendientes", 1}, {"todos", 1}, {"soloInquilinos", 0}, {"soloPropietarios", 0}})
         qInforme->SetParametro(QLatin1String(p), v);
     qInforme->AgregarCampoCalculado(QStringLiteral("mes"), [](const Dataset &q) {
-        return QVariant(InformesAlquileres::NombreMes(q.Valor(QStringLiteral("nroMes")).toInt()));
+        return QVariant(NombreMes(q.Valor(QStringLiteral("nroMes")).toInt()));
     });
     DBSGInforme->Modelo()->DefinirColumnas({
         {"concepto", "Corresponde a", true, 100, FormatoColumna::Texto},
@@ -379,13 +370,13 @@ TFInformeConceptosProgramados::TFInformeConceptosProgramados(QWidget *parent) : 
     });
     AImprimir->setVisible(false);
 
-    QHBoxLayout *fila = BarraFiltros(this);
+    QHBoxLayout *fila = InformesAlquileres::BarraFiltros(this);
     cbAplicaEn = new QCheckBox(QStringLiteral("Aplicable en:"), this);
     cbAplicaEn->setObjectName(QStringLiteral("cbAplicaEn"));
     cbAplicaEn->setChecked(true);
     cbMes = opciones(this, "cbMes", {});
     for (int m = 1; m <= 12; ++m)
-        cbMes->addItem(InformesAlquileres::NombreMes(m));
+        cbMes->addItem(NombreMes(m));
     cbMes->setCurrentIndex(hoy.month() - 1);
     seAnio = new QSpinBox(this);
     seAnio->setObjectName(QStringLiteral("seAnio"));
@@ -406,8 +397,8 @@ TFInformeConceptosProgramados::TFInformeConceptosProgramados(QWidget *parent) : 
     alCambiar(this, cbPendientes, SIGNAL(toggled(bool)));
     alCambiar(this, cbQuienes, SIGNAL(currentIndexChanged(int)));
 
-    AVerContrato = AccionDeFila(this, QStringLiteral("Ver pagos del contrato"), "AVerContrato",
-                                [this] { Ejecutar([this] { AVerContratoExecute(); }); });
+    AVerContrato = InformesAlquileres::AccionDeFila(this, QStringLiteral("Ver pagos del contrato"), "AVerContrato",
+                                                    [this] { Ejecutar([this] { AVerContratoExecute(); }); });
 }
 
 void TFInformeConceptosProgramados::AConfigurarInformeExecute()
@@ -442,7 +433,7 @@ void TFInformeConceptosProgramados::AVerContratoExecute()
         MensajeInformacion(QStringLiteral("No se seleccionó ningún alquiler."));
         return;
     }
-    if (AbrirConsolaDePagos(this, qInforme->Valor(QStringLiteral("idAlquiler")).toInt(), false)) {
+    if (InformesAlquileres::AbrirConsolaDePagos(this, qInforme->Valor(QStringLiteral("idAlquiler")).toInt(), false)) {
         PosicionGuardada posicion(*qInforme);
         AProcesarExecute();
     }
@@ -470,8 +461,8 @@ TFInformeAlarmasAlquiler::TFInformeAlarmasAlquiler(QWidget *parent) : TFFormBase
                                             {"Alarma", "Alarma", true, 200, FormatoColumna::Texto},
                                             {"descripcion", "Descripción", true, 320, FormatoColumna::Texto}});
     AImprimir->setVisible(false);
-    AVerDetalles = AccionDeFila(this, QStringLiteral("Ver detalles "), "AVerDetalles",
-                                [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
+    AVerDetalles = InformesAlquileres::AccionDeFila(this, QStringLiteral("Ver detalles "), "AVerDetalles",
+                                                    [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
 }
 
 void TFInformeAlarmasAlquiler::AConfigurarInformeExecute()
@@ -497,7 +488,7 @@ void TFInformeAlarmasAlquiler::AVerDetallesExecute()
         MensajeInformacion(QStringLiteral("No se seleccionó ninguna alarma."));
         return;
     }
-    if (AbrirConsolaDePagos(this, qInforme->Valor(QStringLiteral("idAlquiler")).toInt(), true)) {
+    if (InformesAlquileres::AbrirConsolaDePagos(this, qInforme->Valor(QStringLiteral("idAlquiler")).toInt(), true)) {
         PosicionGuardada posicion(*qInforme);
         AProcesarExecute();
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/BaseImpInformes.h"
 #include "FrameWork/FormBaseInforme.h"
+#include "FrameWork/FuncionesFecha.h"
 
 #include <QHash>
 #include <functional>
@@ -19,8 +20,9 @@ class QSpinBox;
 namespace InformesAlquileres {
 // " 1 ) Ana 2 ) Bruno": each name preceded by a blank, its number and " ) ".
 QString ListaNumerada(const QStringList &nombres);
-// "Enero" ... "Diciembre" for 1 to 12; empty otherwise.
-QString NombreMes(int mes);
+// "Enero" ... "Diciembre" for 1 to 12; empty otherwise (FuncionesFecha's,
+// also under this name).
+using ::NombreMes;
 
 // What the rental report windows share:
 // a bar of filter controls over the grid of a report;

@@ -19,9 +19,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QSqlQuery>
+#include <QToolBar>
 
 namespace GastosExtras {
 
@@ -72,7 +75,7 @@ const QString SqlKinds = QStringLiteral(
     " 0 AS orden UNION ALL SELECT idGastoFijoGenerico, descripcion, 1 FROM GastosFijosGenericos) t"
     " ORDER BY orden, descripcion");
 
-QString siNo(const QString &expresion)
+QString sqlSiNo(const QString &expresion)
 {
     return QStringLiteral("CASE WHEN COALESCE(%1, 0) = 1 THEN ' Sí ' ELSE ' No ' END").arg(expresion);
 }
@@ -152,25 +155,27 @@ TFInformeGastosExtrasCobrados::TFInformeGastosExtrasCobrados(QWidget *parent) : 
     setWindowTitle(QStringLiteral("Listado de gastos extras cobrados"));
     Panel3->setText(QStringLiteral("Listado de gastos extras cobrados en alquileres"));
     qInforme->SetSQL(
-        QStringLiteral("SELECT PAD.idPagoAlquiler, PAD.idDetalle, PAE.fecha AS FechaPago, PAD.descripcion,\n"
-                       " PAD.idGastoFijoGenerico, GFG.descripcion AS GastoFijo, PAD.monto, A.idAlquiler, A.idInquilino,\n"
-                       " Inq.Nombre AS Inquilino, %1 AS DescripcionInterna,\n"
-                       " CASE WHEN COALESCE(PAD.entregaPagoAlProp, 0) = 1 OR COALESCE(PAD.trasladaMontoAFactura, 0) = 1"
-                       " OR COALESCE(PAD.incluirEnComision, 0) = 1 THEN ' Sí ' ELSE ' No ' END AS trasladableALiquidacion,\n"
-                       " %2 AS entregaPagoAlProp, %3 AS trasladaMontoAFactura, %4 AS incluirEnComision\n"
-                       "FROM PagosAlquilerEnc PAE\n"
-                       "INNER JOIN PagosAlquilerDet PAD ON (PAE.idPago = PAD.idPagoAlquiler)\n"
-                       "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler)\n"
-                       "INNER JOIN Personas Inq ON (Inq.idPersona = A.idInquilino)\n"
-                       "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble)\n"
-                       "INNER JOIN TiposDeInmuebles TI ON (TI.idTipo = I.idTipoInmueble)\n"
-                       "LEFT OUTER JOIN GastosFijosGenericos GFG ON (GFG.idGastoFijoGenerico = PAD.idGastoFijoGenerico)\n"
-                       "WHERE __FILTRO_DE_BUSQUEDA__ AND (PAE.idEmpresa = :idEmpresa) AND (PAE.pagado = 1)\n"
-                       " AND (PAE.fecha >= :FechaDesde) AND (PAE.fecha <= :FechaHasta)\n"
-                       " AND ((:idGastoFijoGenerico = -1) OR (PAD.idGastoFijoGenerico = :idGastoFijoGenerico))\n"
-                       "ORDER BY PAE.fecha, PAD.idDetalle")
-            .arg(GastosExtras::SqlDescripcionInterna(), siNo(QStringLiteral("PAD.entregaPagoAlProp")),
-                 siNo(QStringLiteral("PAD.trasladaMontoAFactura")), siNo(QStringLiteral("PAD.incluirEnComision"))));
+        QStringLiteral(
+            "SELECT PAD.idPagoAlquiler, PAD.idDetalle, PAE.fecha AS FechaPago, PAD.descripcion,\n"
+            " PAD.idGastoFijoGenerico, GFG.descripcion AS GastoFijo, PAD.monto, A.idAlquiler, A.idInquilino,\n"
+            " Inq.Nombre AS Inquilino, %1 AS DescripcionInterna,\n"
+            " CASE WHEN COALESCE(PAD.entregaPagoAlProp, 0) = 1 OR COALESCE(PAD.trasladaMontoAFactura, 0) = 1"
+            " OR COALESCE(PAD.incluirEnComision, 0) = 1 THEN ' Sí ' ELSE ' No ' END AS trasladableALiquidacion,\n"
+            " %2 AS entregaPagoAlProp, %3 AS trasladaMontoAFactura, %4 AS incluirEnComision\n"
+            "FROM PagosAlquilerEnc PAE\n"
+            "INNER JOIN PagosAlquilerDet PAD ON (PAE.idPago = PAD.idPagoAlquiler)\n"
+            "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler)\n"
+            "INNER JOIN Personas Inq ON (Inq.idPersona = A.idInquilino)\n"
+            "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble)\n"
+            "INNER JOIN TiposDeInmuebles TI ON (TI.idTipo = I.idTipoInmueble)\n"
+            "LEFT OUTER JOIN GastosFijosGenericos GFG ON (GFG.idGastoFijoGenerico = PAD.idGastoFijoGenerico)\n"
+            "WHERE __FILTRO_DE_BUSQUEDA__ AND (PAE.idEmpresa = :idEmpresa) AND (PAE.pagado = 1)\n"
+            " AND (PAE.fecha >= :FechaDesde) AND (PAE.fecha <= :FechaHasta)\n"
+            " AND ((:idGastoFijoGenerico = -1) OR (PAD.idGastoFijoGenerico = :idGastoFijoGenerico))\n"
+            "ORDER BY PAE.fecha, PAD.idDetalle")
+            .arg(GastosExtras::SqlDescripcionInterna(), sqlSiNo(QStringLiteral("PAD.entregaPagoAlProp")),
+                 sqlSiNo(QStringLiteral("PAD.trasladaMontoAFactura")),
+                 sqlSiNo(QStringLiteral("PAD.incluirEnComision"))));
     qInforme->SetParametro(QStringLiteral("idGastoFijoGenerico"), -1);
     DBSGInforme->Modelo()->DefinirColumnas({
         {"FechaPago", "Fecha", true, 80, FormatoColumna::Fecha},
@@ -246,8 +251,8 @@ TFInformeGastosExtrasACobrar::TFInformeGastosExtrasACobrar(QWidget *parent) : TF
                        " AND ((:idGastoFijoGenerico = -1) OR (GFI.idGastoFijoGenerico = :idGastoFijoGenerico))\n"
                        " AND (%5)\n"
                        "ORDER BY GFI.descripcion DESC, A.idAlquiler")
-            .arg(GastosExtras::SqlDescripcionInterna(), siNo(QStringLiteral("GFI.entregaPagoAlProp")),
-                 siNo(QStringLiteral("GFI.trasladaMontoAFactura")), siNo(QStringLiteral("GFI.incluirEnComision")),
+            .arg(GastosExtras::SqlDescripcionInterna(), sqlSiNo(QStringLiteral("GFI.entregaPagoAlProp")),
+                 sqlSiNo(QStringLiteral("GFI.trasladaMontoAFactura")), sqlSiNo(QStringLiteral("GFI.incluirEnComision")),
                  meses.join(QStringLiteral(" OR "))));
     qInforme->SetParametro(QStringLiteral("idGastoFijoGenerico"), -1);
     qInforme->SetParametro(QStringLiteral("filtraMes"), Reloj::Hoy().month());

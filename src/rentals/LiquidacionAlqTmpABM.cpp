@@ -30,15 +30,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace {
-const QString kPuntos = QStringLiteral(".......................................................");
-
-QString dinero(const Importe &i)
-{
-    return FormatearImporte(i, 2);
-}
-}
-
 TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FLiquidacionAlqTmpABM"));
@@ -59,11 +50,11 @@ TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseM
     BBuscarPropietario = BotonDeAccion(AreaCliente(), ABuscarPropietario);
     cabecera->addWidget(BBuscarPropietario, 1, 1, Qt::AlignLeft);
     cabecera->addWidget(new QLabel(QStringLiteral("Nombre:"), AreaCliente()), 2, 0);
-    LNombre = new QLabel(kPuntos, AreaCliente());
+    LNombre = new QLabel(LineaDePuntos(55), AreaCliente());
     LNombre->setObjectName(QStringLiteral("LNombre"));
     cabecera->addWidget(LNombre, 2, 1, 1, 3);
     cabecera->addWidget(new QLabel(QStringLiteral("Dirección:"), AreaCliente()), 3, 0);
-    LDireccion = new QLabel(kPuntos, AreaCliente());
+    LDireccion = new QLabel(LineaDePuntos(55), AreaCliente());
     LDireccion->setObjectName(QStringLiteral("LDireccion"));
     cabecera->addWidget(LDireccion, 3, 1, 1, 3);
     cabecera->setColumnStretch(3, 1);
@@ -251,8 +242,8 @@ void TFLiquidacionAlqTmpABM::Inicializar(const QString &modo, int idLiquidacionT
 void TFLiquidacionAlqTmpABM::mostrarPropietario()
 {
     if (!m_dm->HayPropietario()) {
-        LNombre->setText(kPuntos);
-        LDireccion->setText(kPuntos);
+        LNombre->setText(LineaDePuntos(55));
+        LDireccion->setText(LineaDePuntos(55));
         return;
     }
     LNombre->setText(AbreviarTexto(m_dm->Propietario.Nombre, 40));
@@ -262,10 +253,10 @@ void TFLiquidacionAlqTmpABM::mostrarPropietario()
 void TFLiquidacionAlqTmpABM::calcularTotales()
 {
     const TDMLiquidacionAlqTmp::Totales t = m_dm->CalcularTotales();
-    LIngresos->setText(dinero(t.ingresos));
-    LHonorarios->setText(dinero(t.honorarios));
-    LExtras->setText(dinero(t.extras));
-    LTotal->setText(dinero(t.total));
+    LIngresos->setText(FormatearDinero(t.ingresos));
+    LHonorarios->setText(FormatearDinero(t.honorarios));
+    LExtras->setText(FormatearDinero(t.extras));
+    LTotal->setText(FormatearDinero(t.total));
     // The grid shows only when there are lines.
     qobject_cast<QStackedLayout *>(TSPagos->layout())->setCurrentWidget(m_dm->qLineas.Vacio() ? static_cast<QWidget *>(LSinPagos) : DBGPagos);
 }

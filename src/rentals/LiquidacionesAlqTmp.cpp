@@ -15,10 +15,13 @@
 #include "shell/AccesoProyecto.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 
 TFLiquidacionesAlqTmp::TFLiquidacionesAlqTmp(QWidget *parent) : TFFormBaseInforme(parent)
 {

@@ -13,12 +13,6 @@
 #include "shell/Funciones_Proyecto.h"
 
 namespace {
-Parametros conEmpresa(Parametros p)
-{
-    p.Set(QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa);
-    return p;
-}
-
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 
 // The search columns as the stored layouts name them, and the query's field
@@ -260,14 +254,14 @@ void ArchivarContrato(Conexion &c, int idAlquiler)
     Transaccion t(c);
     const QVariant activo = c.Escalar(
         QStringLiteral("select activo from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"),
-        conEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
     if (activo.isNull())
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
     if (LeerBooleano(activo, false))
         throw ErrorVardelia(QStringLiteral("No se puede archivar un contrato activo."));
     c.ModificarUna(QStringLiteral("Update Alquileres set archivado = 1 where idAlquiler = :idAlquiler"
                                   " and idEmpresa = :idEmpresa and activo = 0"),
-                   conEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+                   ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
     t.Confirmar();
 }
 
@@ -277,7 +271,7 @@ void CancelarContrato(Conexion &c, int idAlquiler, const QDate &fecha, const QSt
     Transaccion t(c);
     const QVariant idInmueble = c.Escalar(
         QStringLiteral("select idInmueble from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"),
-        conEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
     if (idInmueble.isNull())
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
     TInmueble inmueble(&c);
@@ -289,7 +283,7 @@ void CancelarContrato(Conexion &c, int idAlquiler, const QDate &fecha, const QSt
                        " motivoCancelacion = :motivoCancelacion, descInternaInmueble = :descInternaInmueble,"
                        " NombrePropietario = :NombrePropietario where idAlquiler = :idAlquiler"
                        " and idEmpresa = :idEmpresa and activo = 1"),
-        conEmpresa({{QStringLiteral("fechaCancelacion"), fecha},
+        ConEmpresa({{QStringLiteral("fechaCancelacion"), fecha},
                     {QStringLiteral("motivoCancelacion"), motivo.left(255)},
                     {QStringLiteral("descInternaInmueble"), inmueble.GetDireccionCompleta().left(255)},
                     {QStringLiteral("NombrePropietario"), inmueble.GetPropietario().Nombre.left(100)},
@@ -306,7 +300,7 @@ bool CorregirEstadoInmueble(Conexion &c, int idAlquiler)
     const QVariant idInmueble = c.Escalar(
         QStringLiteral("select idInmueble from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"
                        " and activo = 1"),
-        conEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
     if (idInmueble.isNull())
         return false;
     CambiarEstadoInmueble(idInmueble.toInt(), EstadosInmueble.Alquilado, &c);
@@ -320,7 +314,7 @@ bool ArchivarSiFinalizado(Conexion &c, int idAlquiler)
     Transaccion t(c);
     const int filas = c.Modificar(QStringLiteral("Update Alquileres set archivado = 1 where idAlquiler = :idAlquiler"
                                                  " and idEmpresa = :idEmpresa and activo = 0"),
-                                  conEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+                                  ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
     t.Confirmar();
     return filas == 1;
 }
@@ -330,6 +324,6 @@ bool TienePagos(Conexion &c, int idAlquiler)
     return !c.Escalar(QStringLiteral("Select P.idPago from PagosAlquilerEnc P inner join Alquileres A"
                                      " on (A.idAlquiler = P.idAlquiler) where P.idAlquiler = :idAlquiler"
                                      " and A.idEmpresa = :idEmpresa LIMIT 1"),
-                      conEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}))
+                      ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}))
                 .isNull();
 }

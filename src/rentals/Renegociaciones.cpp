@@ -10,12 +10,6 @@
 #include <QSqlQuery>
 
 namespace {
-Parametros conEmpresa(Parametros p)
-{
-    p.Set(QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa);
-    return p;
-}
-
 TerminosAlquiler leerTerminos(QSqlQuery &q)
 {
     TerminosAlquiler t;
@@ -36,7 +30,7 @@ const QString kTerminos = QStringLiteral(
 
 TerminosAlquiler TerminosVigentes(Conexion &c, int idAlquiler)
 {
-    QSqlQuery q = c.Ejecutar(kTerminos, conEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+    QSqlQuery q = c.Ejecutar(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
     return leerTerminos(q);
@@ -48,7 +42,7 @@ void RegistrarRenegociacion(Conexion &c, int idAlquiler, const QDate &fecha, con
     Transaccion t(c);
     // The contract stays locked while its terms are read and replaced, so two
     // desks never record the same terms in force twice.
-    QSqlQuery q = c.EjecutarBloqueando(kTerminos, conEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+    QSqlQuery q = c.EjecutarBloqueando(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
     if (!LeerBooleano(q.value(QStringLiteral("activo")), false))
@@ -78,14 +72,14 @@ void RegistrarRenegociacion(Conexion &c, int idAlquiler, const QDate &fecha, con
                             {QStringLiteral("obs"), n.obs.left(200)},
                             {QStringLiteral("topeFacturable"), n.topeFacturable.AVariant()},
                             {QStringLiteral("porcComisionFacturable"), n.porcComisionFacturable.AVariant()}};
-    Parametros p = conEmpresa(nuevos);
+    Parametros p = ConEmpresa(nuevos);
     p.Set(QStringLiteral("idAlquiler"), idAlquiler);
     c.ModificarUna(QStringLiteral("update Alquileres set montoAlquiler = :precio, idMoneda = :idMoneda,"
                                   " porcComisionInmo = :porcComisionInmo, ajusteComision = :ajuste, obsOperacion = :obs,"
                                   " topeFacturable = :topeFacturable, porcComisionFacturable = :porcComisionFacturable"
                                   " where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"),
                    p);
-    Parametros po = conEmpresa(nuevos);
+    Parametros po = ConEmpresa(nuevos);
     po.Set(QStringLiteral("idInmueble"), idInmueble);
     // A property without a rent operation keeps none.
     c.Modificar(QStringLiteral("update OperacionesDeInmueble set precio = :precio, idMoneda = :idMoneda,"
@@ -103,7 +97,7 @@ void EliminarRenegociacion(Conexion &c, int idAlquiler, int idRenegociacion)
     c.ModificarUna(QStringLiteral("delete from HistorialRenegociaciones where idRenegociacion = :idRenegociacion"
                                   " and idAlquiler = :idAlquiler and idAlquiler in (select A.idAlquiler from"
                                   " Alquileres A where A.idEmpresa = :idEmpresa)"),
-                   conEmpresa({{QStringLiteral("idRenegociacion"), idRenegociacion},
+                   ConEmpresa({{QStringLiteral("idRenegociacion"), idRenegociacion},
                                {QStringLiteral("idAlquiler"), idAlquiler}}));
     t.Confirmar();
 }

@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/FormBaseBuscar.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -35,20 +36,9 @@
 
 namespace {
 
-const QString kPuntos = QStringLiteral("...........................");
 constexpr int kOperacionAlquiler = 1;
 
-QDateEdit *nuevaFecha(QWidget *padre, const char *nombre)
-{
-    auto *d = new QDateEdit(padre);
-    d->setObjectName(QLatin1String(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setDate(Reloj::Hoy());
-    return d;
-}
-
-QToolButton *boton(QWidget *padre, QAction *accion)
+QToolButton *botonConAccion(QWidget *padre, QAction *accion)
 {
     auto *b = new QToolButton(padre);
     b->setDefaultAction(accion);
@@ -93,17 +83,17 @@ TFReservaDeAlquilerABM::TFReservaDeAlquilerABM(QWidget *parent) : TFDialogoBaseM
     ECodigoInm->setObjectName(QStringLiteral("ECodigoInm"));
     ECodigoInm->setMaxLength(20);
     cabecera->addWidget(ECodigoInm, fila, 1);
-    TBBuscarInmueble = boton(AreaCliente(), ABuscarInmueble);
+    TBBuscarInmueble = botonConAccion(AreaCliente(), ABuscarInmueble);
     cabecera->addWidget(TBBuscarInmueble, fila, 2);
     cabecera->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), fila, 3);
-    DTFecha = nuevaFecha(AreaCliente(), "DTFecha");
+    DTFecha = SelectorFecha(AreaCliente(), QStringLiteral("DTFecha"), Reloj::Hoy());
     cabecera->addWidget(DTFecha, fila, 4);
     ++fila;
     cabecera->addWidget(new QLabel(QStringLiteral("Propietario:"), AreaCliente()), fila, 0);
-    LPropietario = new QLabel(kPuntos, AreaCliente());
+    LPropietario = new QLabel(LineaDePuntos(27), AreaCliente());
     cabecera->addWidget(LPropietario, fila, 1, 1, 4);
     ++fila;
-    LDireccion = new QLabel(kPuntos, AreaCliente());
+    LDireccion = new QLabel(LineaDePuntos(27), AreaCliente());
     cabecera->addWidget(LDireccion, fila, 1, 1, 4);
     ++fila;
     cabecera->addWidget(new QLabel(QStringLiteral("Precio Inicial de Alquiler:"), AreaCliente()), fila, 0);
@@ -116,9 +106,9 @@ TFReservaDeAlquilerABM::TFReservaDeAlquilerABM(QWidget *parent) : TFDialogoBaseM
     EIdInquilino->setObjectName(QStringLiteral("EIdInquilino"));
     EIdInquilino->setValidator(validador);
     cabecera->addWidget(EIdInquilino, fila, 1);
-    TBBuscarInquilino = boton(AreaCliente(), ABuscarInquilino);
+    TBBuscarInquilino = botonConAccion(AreaCliente(), ABuscarInquilino);
     cabecera->addWidget(TBBuscarInquilino, fila, 2);
-    LInquilino = new QLabel(kPuntos, AreaCliente());
+    LInquilino = new QLabel(LineaDePuntos(27), AreaCliente());
     cabecera->addWidget(LInquilino, fila, 3, 1, 2);
     TBOpcionesInquilino = new QToolButton(AreaCliente());
     TBOpcionesInquilino->setText(QStringLiteral("..."));
@@ -134,9 +124,9 @@ TFReservaDeAlquilerABM::TFReservaDeAlquilerABM(QWidget *parent) : TFDialogoBaseM
     EIdMartillero->setObjectName(QStringLiteral("EIdMartillero"));
     EIdMartillero->setValidator(validador);
     cabecera->addWidget(EIdMartillero, fila, 1);
-    TBBuscarMartillero = boton(AreaCliente(), ABuscarMartillero);
+    TBBuscarMartillero = botonConAccion(AreaCliente(), ABuscarMartillero);
     cabecera->addWidget(TBBuscarMartillero, fila, 2);
-    LMartillero = new QLabel(kPuntos, AreaCliente());
+    LMartillero = new QLabel(LineaDePuntos(27), AreaCliente());
     cabecera->addWidget(LMartillero, fila, 3, 1, 2);
     cabecera->setColumnStretch(3, 1);
     DTFecha->setMaximumWidth(130);
@@ -177,7 +167,7 @@ TFReservaDeAlquilerABM::TFReservaDeAlquilerABM(QWidget *parent) : TFDialogoBaseM
     MFEMonto->SetErrorMessage(QStringLiteral("¡Valor mal ingresado!"));
     lDetalle->addWidget(MFEMonto, 0, 1);
     lDetalle->addWidget(new QLabel(QStringLiteral("Fecha Firma Contrato:"), pDetalle), 1, 0);
-    DTFechaFirma = nuevaFecha(pDetalle, "DTFechaFirma");
+    DTFechaFirma = SelectorFecha(pDetalle, QStringLiteral("DTFechaFirma"), Reloj::Hoy());
     lDetalle->addWidget(DTFechaFirma, 1, 1);
     CBIncluirEnCaja = new QCheckBox(QStringLiteral("Generar movimiento de  caja"), pDetalle);
     CBIncluirEnCaja->setObjectName(QStringLiteral("CBIncluirEnCaja"));
@@ -352,8 +342,8 @@ void TFReservaDeAlquilerABM::limpiarInmueble()
     m_inmueble = TInmueble(m_conexion);
     m_codigoMostrado.clear();
     ECodigoInm->clear();
-    LDireccion->setText(kPuntos);
-    LPropietario->setText(kPuntos);
+    LDireccion->setText(LineaDePuntos(27));
+    LPropietario->setText(LineaDePuntos(27));
     LPrecio->clear();
 }
 
@@ -432,7 +422,7 @@ void TFReservaDeAlquilerABM::mostrarPersona(bool martillero, int idPersona, cons
     QLabel *l = martillero ? LMartillero : LInquilino;
     (martillero ? m_reserva.idMartillero : m_reserva.idPersona) = idPersona > 0 ? idPersona : 0;
     e->setText(idPersona > 0 ? QString::number(idPersona) : QString());
-    l->setText(idPersona > 0 ? nombre : kPuntos);
+    l->setText(idPersona > 0 ? nombre : LineaDePuntos(27));
 }
 
 void TFReservaDeAlquilerABM::buscarPersona(bool martillero, int idPersona)

@@ -17,6 +17,16 @@ class Parametros;
 // The current agency, for the agency condition of every read and write.
 int EmpresaDeTrabajo();
 
+// Conditions appended to a statement that binds :idEmpresa: the rows whose
+// contract (idAlquiler), or whose tenant payment (idPagoAlquiler, read through
+// its contract: the payment's own idEmpresa is not always written), belongs
+// to the current agency.
+inline constexpr const char *kAlquilerDeLaEmpresa =
+    " AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)";
+inline constexpr const char *kPagoDeLaEmpresa =
+    " AND idPagoAlquiler IN (SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
+    "ON (A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :idEmpresa)";
+
 // Opens `q` with `sql` and `p` on the connection (every row is fetched).
 void AbrirConsulta(Dataset &q, Conexion &c, const QString &sql, const Parametros &p);
 

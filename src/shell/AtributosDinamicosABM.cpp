@@ -6,6 +6,7 @@
 #include "FrameWork/Componentes/EnlaceCampos.h"
 
 #include <QFormLayout>
+#include <QLabel>
 
 const QString TFAtributosDinamicosABM::MensajeNoPermitido =
     QStringLiteral("Operación No permitida, contactese con el administrador.");

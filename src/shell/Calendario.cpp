@@ -3,6 +3,7 @@
 #include "plataforma/Reloj.h"
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
 

@@ -1,44 +1,39 @@
 #include "shell/ClassInmueble.h"
 
 #include "FrameWork/AccesoDatos.h"
+#include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "shell/AccesoProyecto.h"
 
-#include <array>
-
 namespace {
-// Month names as the program writes them, and the flag column of each.
-const std::array<const char *, 12> kMeses = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
-                                             "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-
-bool *flagDelMes(TGastoFijo &g, int mes)
-{
-    switch (mes) {
-    case 1: return &g.aplicaEnero;
-    case 2: return &g.aplicaFebrero;
-    case 3: return &g.aplicaMarzo;
-    case 4: return &g.aplicaAbril;
-    case 5: return &g.aplicaMayo;
-    case 6: return &g.aplicaJunio;
-    case 7: return &g.aplicaJulio;
-    case 8: return &g.aplicaAgosto;
-    case 9: return &g.aplicaSeptiembre;
-    case 10: return &g.aplicaOctubre;
-    case 11: return &g.aplicaNoviembre;
-    case 12: return &g.aplicaDiciembre;
-    default: return nullptr;
-    }
-}
-
 const char *kColumnasGasto =
     "descripcion,entregaPagoAlProp,trasladaMontoAFactura,incluirEnComision,calculaPorcentaje,"
     "solicitarComprobante,porcentaje,monto,idGastoFijoGenerico";
 }
 
 // -------------------------------------------------------------- TGastoFijo
+
+bool *TGastoFijo::AplicaEnMes(int mes)
+{
+    switch (mes) {
+    case 1: return &aplicaEnero;
+    case 2: return &aplicaFebrero;
+    case 3: return &aplicaMarzo;
+    case 4: return &aplicaAbril;
+    case 5: return &aplicaMayo;
+    case 6: return &aplicaJunio;
+    case 7: return &aplicaJulio;
+    case 8: return &aplicaAgosto;
+    case 9: return &aplicaSeptiembre;
+    case 10: return &aplicaOctubre;
+    case 11: return &aplicaNoviembre;
+    case 12: return &aplicaDiciembre;
+    default: return nullptr;
+    }
+}
 
 void TGastoFijo::CargarDesdeQuery(const Dataset &q)
 {
@@ -52,9 +47,10 @@ void TGastoFijo::CargarDesdeQuery(const Dataset &q)
     solicitarComprobante = LeerBooleano(q, "solicitarComprobante", false);
     idGastoFijoGenerico = LeerEntero(q, "idGastoFijoGenerico", -1);
     for (int mes = 1; mes <= 12; ++mes) {
-        const QString columna = QStringLiteral("aplica") + QLatin1String(kMeses[mes - 1]);
+        // The flag column of each month is named after it ("aplicaEnero").
+        const QString columna = QStringLiteral("aplica") + NombreMes(mes);
         if (q.TieneCampo(columna))
-            *flagDelMes(*this, mes) = LeerBooleano(q, columna, false);
+            *AplicaEnMes(mes) = LeerBooleano(q, columna, false);
     }
 }
 
@@ -230,7 +226,7 @@ QString TInmueble::GetNombreTipo() const
 
 bool TInmueble::GastoFijoAplicaEnMes(const TGastoFijo &gasto, int mes)
 {
-    bool *flag = flagDelMes(const_cast<TGastoFijo &>(gasto), mes);
+    bool *flag = const_cast<TGastoFijo &>(gasto).AplicaEnMes(mes);
     return flag && *flag;
 }
 
@@ -248,9 +244,9 @@ TGastosFijos TInmueble::GetGastosFijosDelMes(const QString &nombreMes) const
     // The column is chosen from the fixed list of month names, never built
     // from the text received.
     QString columna;
-    for (const char *mes : kMeses)
-        if (nombreMes.trimmed().compare(QLatin1String(mes), Qt::CaseInsensitive) == 0)
-            columna = QStringLiteral("aplica") + QLatin1String(mes);
+    for (int m = 1; m <= 12; ++m)
+        if (nombreMes.trimmed().compare(NombreMes(m), Qt::CaseInsensitive) == 0)
+            columna = QStringLiteral("aplica") + NombreMes(m);
     if (columna.isEmpty())
         throw ErrorVardelia(QString("\"%1\" no es el nombre de un mes.").arg(nombreMes));
     Dataset q;

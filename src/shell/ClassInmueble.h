@@ -44,6 +44,10 @@ public:
     void SetTrasladaMontoAFactura(bool valor) { trasladaMontoAFactura = valor; }
     void SetMonto(const Importe &valor) { monto = valor; }
 
+    // The flag aplicaEnero ... aplicaDiciembre of month `mes` (1 to 12);
+    // nullptr for any other number.
+    bool *AplicaEnMes(int mes);
+
     // Fills the fields from the current row (descripcion, monto,
     // entregaPagoAlProp and trasladaMontoAFactura are required). The month
     // flags are read only when the row has them.

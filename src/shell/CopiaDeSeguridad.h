@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 class Conexion;
@@ -21,5 +22,5 @@ QString Generar(Conexion &c, const QString &carpeta);
 // Whether the reminder asks for a backup now: option 1 always, option 2 when
 // today is on or after the last backup plus the reminder days (or there was
 // none), any other option never.
-bool Corresponde(int opcionBackup, const class QDate &fechaUltBackup, int diasRecordatorio, const QDate &hoy);
+bool Corresponde(int opcionBackup, const QDate &fechaUltBackup, int diasRecordatorio, const QDate &hoy);
 }

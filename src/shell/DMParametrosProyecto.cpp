@@ -3,6 +3,7 @@
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Derechos.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Secretos.h"
 #include "shell/SendMail.h"
@@ -33,11 +34,6 @@ SentenciasActualizacion sentenciasProyecto()
     for (const char *c : ColumnasProyecto)
         s.columnas << QLatin1String(c);
     return s;
-}
-
-bool enEdicion(const Dataset &d)
-{
-    return d.Estado() == EstadoDataset::Editando || d.Estado() == EstadoDataset::Insertando;
 }
 }
 
@@ -179,7 +175,7 @@ void TFDMParametrosProyecto::AgregarAcceso(const QString &mac, const QString &de
         q.AplicarActualizaciones(*m_conexion);
         t.Confirmar();
     } catch (...) {
-        if (enEdicion(q))
+        if (q.EnEdicion())
             q.CancelarEdicion();
         q.CancelarActualizaciones();
         throw;
@@ -207,7 +203,7 @@ void TFDMParametrosProyecto::CancelarTodo()
 {
     TFDMParametros::CancelarTodo();
     if (qParametrosProyecto.Abierto()) {
-        if (enEdicion(qParametrosProyecto))
+        if (qParametrosProyecto.EnEdicion())
             qParametrosProyecto.CancelarEdicion();
         qParametrosProyecto.CancelarActualizaciones();
     }

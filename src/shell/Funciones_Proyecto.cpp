@@ -25,23 +25,10 @@ const QString kCodigoF = QStringLiteral("F");
 const QString kCodigoB = QStringLiteral("B");
 const QString kCodigoH = QStringLiteral("H");
 
-Parametros conEmpresa(std::initializer_list<std::pair<QString, QVariant>> valores)
+Importe sumaDeLineasDelPago(int idPagoAlquiler, const QString &condicion, Conexion *cp,
+                            Parametros extra = Parametros())
 {
-    Parametros p(valores);
-    p.Set("idEmpresa", EmpresaDeTrabajo());
-    return p;
-}
-
-// A tenant payment's lines are read only when its contract belongs to the
-// current agency (the header's own idEmpresa is not always written).
-const char *kPagoDeLaEmpresa = " and idPagoAlquiler in (select P.idPago from PagosAlquilerEnc P "
-                               "inner join Alquileres A on (A.idAlquiler = P.idAlquiler) "
-                               "where A.idEmpresa = :idEmpresa)";
-
-Importe sumaDeLineas(int idPagoAlquiler, const QString &condicion, Conexion *cp,
-                     Parametros extra = Parametros())
-{
-    Parametros p = conEmpresa({{"idPagoAlquiler", idPagoAlquiler}});
+    Parametros p = ConEmpresa({{"idPagoAlquiler", idPagoAlquiler}});
     p.Unir(extra);
     return ImporteEscalar(ConexionDeTrabajo(cp),
                           QString("select CAST(sum(monto) AS BIGINT) from PagosAlquilerDet where %1 "
@@ -60,7 +47,7 @@ struct LineaProrrateable {
 QList<LineaProrrateable> lineasProrrateables(int idPago, const QString &condicion, const QStringList &excluidos,
                                              Conexion &c)
 {
-    Parametros p = conEmpresa({{"idPago", idPago}});
+    Parametros p = ConEmpresa({{"idPago", idPago}});
     QString sql = "select A.fecha, PAD.monto, A.idAlquiler from PagosAlquilerEnc PAE "
                   "inner join PagosAlquilerDet PAD on (PAE.idPago = PAD.idPagoAlquiler) "
                   "inner join GastosFijosGenericos GFG on (PAD.idGastoFijoGenerico = GFG.idGastoFijoGenerico) "
@@ -127,7 +114,7 @@ QDate inicioDeContrato(int idAlquiler, Conexion *cp)
 {
     const QDate d = LeerFecha(ConexionDeTrabajo(cp).Escalar(
         "select fecha from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa",
-        conEmpresa({{"idAlquiler", idAlquiler}})));
+        ConEmpresa({{"idAlquiler", idAlquiler}})));
     if (!d.isValid())
         throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(idAlquiler));
     return d;
@@ -169,7 +156,7 @@ void recargarParametros(Conexion &c)
 void exigirConsorcio(Conexion &c, int idConsorcio)
 {
     if (c.Escalar("select idConsorcio from CO_Consorcios where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
-                  conEmpresa({{"idConsorcio", idConsorcio}}))
+                  ConEmpresa({{"idConsorcio", idConsorcio}}))
             .isNull())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
 }
@@ -216,7 +203,7 @@ bool AlquilerActivo(int idAlquiler, Conexion *c)
 {
     return LeerBooleano(ConexionDeTrabajo(c).Escalar(
                             "select activo from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa",
-                            conEmpresa({{"idAlquiler", idAlquiler}})),
+                            ConEmpresa({{"idAlquiler", idAlquiler}})),
                         false);
 }
 
@@ -225,7 +212,7 @@ int AlquilerActivoDeInmueble(int idInmueble, Conexion *c)
     return LeerEntero(ConexionDeTrabajo(c).Escalar(
                           "select idAlquiler from Alquileres where (activo = 1) and idInmueble = :idInmueble "
                           "and idEmpresa = :idEmpresa order by idAlquiler desc",
-                          conEmpresa({{"idInmueble", idInmueble}})),
+                          ConEmpresa({{"idInmueble", idInmueble}})),
                       0);
 }
 
@@ -234,7 +221,7 @@ int TipoInmuebleDeAlquiler(int idAlquiler, Conexion *c)
     return LeerEntero(ConexionDeTrabajo(c).Escalar(
                           "select I.idTipoInmueble from Alquileres A inner join Inmuebles I on (A.idInmueble = I.idInmueble) "
                           "where A.idAlquiler = :idAlquiler and A.idEmpresa = :idEmpresa",
-                          conEmpresa({{"idAlquiler", idAlquiler}})),
+                          ConEmpresa({{"idAlquiler", idAlquiler}})),
                       0);
 }
 
@@ -259,7 +246,7 @@ int CantidadPagosACuenta(int idPagoAlquiler, Conexion *c)
         .Escalar(QString("select count(*) as cantidad from PagosACuentaDePagoAlquiler "
                          "where idPagoAlquiler = :idPagoAlquiler%1")
                      .arg(QLatin1String(kPagoDeLaEmpresa)),
-                 conEmpresa({{"idPagoAlquiler", idPagoAlquiler}}))
+                 ConEmpresa({{"idPagoAlquiler", idPagoAlquiler}}))
         .toInt();
 }
 
@@ -267,7 +254,7 @@ int IdLiquidacionDePago(int idPago, Conexion *c)
 {
     return LeerEntero(ConexionDeTrabajo(c).Escalar(
                           "select idLiquidacion from PagosAlquilerPropEnc where idPago = :idPago and idEmpresa = :idEmpresa",
-                          conEmpresa({{"idPago", idPago}})),
+                          ConEmpresa({{"idPago", idPago}})),
                       0);
 }
 
@@ -276,7 +263,7 @@ bool IdCierreDeLiquidacion(int idLiquidacion, Conexion *c)
     return !ConexionDeTrabajo(c)
                 .Escalar("select idCierre from LiquidacionesPropietarios where idLiquidacion = :idLiquidacion "
                          "and idEmpresa = :idEmpresa",
-                         conEmpresa({{"idLiquidacion", idLiquidacion}}))
+                         ConEmpresa({{"idLiquidacion", idLiquidacion}}))
                 .isNull();
 }
 
@@ -288,7 +275,7 @@ QVariant columnaDelTipo(int idTipo, const char *columna, Conexion *c)
     return ConexionDeTrabajo(c).Escalar(
         QString("select %1 from TiposDeInmuebles where idTipo = :idTipo and idEmpresa = :idEmpresa")
             .arg(QLatin1String(columna)),
-        conEmpresa({{"idTipo", idTipo}}));
+        ConEmpresa({{"idTipo", idTipo}}));
 }
 }
 
@@ -318,37 +305,38 @@ bool AplicaTopeFacturable(int idTipo, Conexion *c)
 
 Importe TotalGastosEntregadosAlPropietario(int idPagoAlquiler, Conexion *c)
 {
-    return sumaDeLineas(idPagoAlquiler, "(COALESCE(entregaPagoAlProp,0) = 1)", c);
+    return sumaDeLineasDelPago(idPagoAlquiler, "(COALESCE(entregaPagoAlProp,0) = 1)", c);
 }
 
 Importe TotalGastosEnComision(int idPagoAlquiler, Conexion *c)
 {
-    return sumaDeLineas(idPagoAlquiler, "(COALESCE(incluirEnComision,0) = 1)", c);
+    return sumaDeLineasDelPago(idPagoAlquiler, "(COALESCE(incluirEnComision,0) = 1)", c);
 }
 
 Importe TotalGastosNoGenericos(int idPagoAlquiler, Conexion *c)
 {
-    return sumaDeLineas(idPagoAlquiler, "(idGastoFijoGenerico is Null)", c);
+    return sumaDeLineasDelPago(idPagoAlquiler, "(idGastoFijoGenerico is Null)", c);
 }
 
 Importe TotalGastosATrasladarATicket(int idPagoAlquiler, Conexion *c)
 {
-    return sumaDeLineas(idPagoAlquiler,
-                        "(idGastoFijoGenerico is Not Null) and (idGastoFijoGenerico <> :idF) "
-                        "and (COALESCE(entregaPagoAlProp,0) = 0) and (COALESCE(trasladaMontoAFactura,0) = 0)",
-                        c, {{"idF", IdGastoFijoGenerico(kCodigoF, c)}});
+    return sumaDeLineasDelPago(idPagoAlquiler,
+                               "(idGastoFijoGenerico is Not Null) and (idGastoFijoGenerico <> :idF) "
+                               "and (COALESCE(entregaPagoAlProp,0) = 0) and (COALESCE(trasladaMontoAFactura,0) = 0)",
+                               c, {{"idF", IdGastoFijoGenerico(kCodigoF, c)}});
 }
 
 namespace {
 Importe totalCodigoH(int idPagoAlquiler, int facturado, Conexion *c)
 {
-    return ImporteEscalar(ConexionDeTrabajo(c),
-                          QString("select CAST(sum(PAD.monto) AS BIGINT) as monto from PagosAlquilerDet PAD "
-                                  "inner join GastosFijosGenericos GFG on (PAD.idGastoFijoGenerico = GFG.idGastoFijoGenerico) "
-                                  "where ((PAD.entregaPagoAlProp = 0) and (PAD.trasladaMontoAFactura = :facturado)) "
-                                  "and (PAD.idPagoAlquiler = :idPagoAlquiler) and (GFG.codigo = :codigo)%1")
-                              .arg(QLatin1String(kPagoDeLaEmpresa)),
-                          conEmpresa({{"idPagoAlquiler", idPagoAlquiler}, {"facturado", facturado}, {"codigo", kCodigoH}}));
+    return ImporteEscalar(
+        ConexionDeTrabajo(c),
+        QString("select CAST(sum(PAD.monto) AS BIGINT) as monto from PagosAlquilerDet PAD "
+                "inner join GastosFijosGenericos GFG on (PAD.idGastoFijoGenerico = GFG.idGastoFijoGenerico) "
+                "where ((PAD.entregaPagoAlProp = 0) and (PAD.trasladaMontoAFactura = :facturado)) "
+                "and (PAD.idPagoAlquiler = :idPagoAlquiler) and (GFG.codigo = :codigo)%1")
+            .arg(QLatin1String(kPagoDeLaEmpresa)),
+        ConEmpresa({{"idPagoAlquiler", idPagoAlquiler}, {"facturado", facturado}, {"codigo", kCodigoH}}));
 }
 }
 
@@ -627,14 +615,14 @@ QString SiguienteNumeroReciboInquilino(Conexion *cp)
 {
     Conexion &c = conexionDeContador(cp);
     return siguienteSerie(c, "Select NumSucursalInq, NumReciboInq From Parametros where idEmpresa = :idEmpresa",
-                          conEmpresa({}));
+                          ConEmpresa({}));
 }
 
 QString SiguienteNumeroReciboPropietario(Conexion *cp)
 {
     Conexion &c = conexionDeContador(cp);
     return siguienteSerie(c, "Select NumSucursalProp, NumReciboProp From Parametros where idEmpresa = :idEmpresa",
-                          conEmpresa({}));
+                          ConEmpresa({}));
 }
 
 QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
@@ -643,7 +631,7 @@ QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
     return siguienteSerie(c,
                           "Select NumSucursalInq, NumReciboInq From EntidadesRecaudadoras "
                           "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
-                          conEmpresa({{"idRecaudadora", idRecaudadora}}));
+                          ConEmpresa({{"idRecaudadora", idRecaudadora}}));
 }
 
 QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
@@ -652,7 +640,7 @@ QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
     return siguienteSerie(c,
                           "Select NumSucursalProp, NumReciboProp From EntidadesRecaudadoras "
                           "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
-                          conEmpresa({{"idRecaudadora", idRecaudadora}}));
+                          ConEmpresa({{"idRecaudadora", idRecaudadora}}));
 }
 
 QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
@@ -660,7 +648,7 @@ QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
     Conexion &c = conexionDeContador(cp);
     QSqlQuery q = c.EjecutarBloqueando("Select NroSucursal, NroRecibo From CO_Consorcios "
                                        "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
-                                       conEmpresa({{"idConsorcio", idConsorcio}}));
+                                       ConEmpresa({{"idConsorcio", idConsorcio}}));
     if (!q.next())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
     const int sucursal = LeerEntero(q.value(0), 1);
@@ -674,7 +662,7 @@ int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
     Conexion &c = conexionDeContador(cp);
     QSqlQuery q = c.EjecutarBloqueando("Select NroOrden From CO_Consorcios where idConsorcio = :idConsorcio "
                                        "and idEmpresa = :idEmpresa",
-                                       conEmpresa({{"idConsorcio", idConsorcio}}));
+                                       ConEmpresa({{"idConsorcio", idConsorcio}}));
     if (!q.next())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
     const int orden = LeerEntero(q.value(0), 0);
@@ -685,7 +673,7 @@ int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
 void IncrementarNumeroReciboInquilino(Conexion *cp)
 {
     Conexion &c = conexionDeContador(cp);
-    c.Modificar("Update Parametros set NumReciboInq = NumReciboInq + 1 where idEmpresa = :idEmpresa", conEmpresa({}));
+    c.Modificar("Update Parametros set NumReciboInq = NumReciboInq + 1 where idEmpresa = :idEmpresa", ConEmpresa({}));
     recargarParametros(c);
 }
 
@@ -693,7 +681,7 @@ void IncrementarNumeroReciboPropietario(Conexion *cp)
 {
     Conexion &c = conexionDeContador(cp);
     c.Modificar("Update Parametros set NumReciboProp = NumReciboProp + 1 where idEmpresa = :idEmpresa",
-                conEmpresa({}));
+                ConEmpresa({}));
     recargarParametros(c);
 }
 
@@ -702,7 +690,7 @@ void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
     Conexion &c = conexionDeContador(cp);
     c.Modificar("Update EntidadesRecaudadoras set NumReciboInq = NumReciboInq + 1 "
                 "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
-                conEmpresa({{"idRecaudadora", idRecaudadora}}));
+                ConEmpresa({{"idRecaudadora", idRecaudadora}}));
     recargarParametros(c);
 }
 
@@ -711,7 +699,7 @@ void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
     Conexion &c = conexionDeContador(cp);
     c.Modificar("Update EntidadesRecaudadoras set NumReciboProp = NumReciboProp + 1 "
                 "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
-                conEmpresa({{"idRecaudadora", idRecaudadora}}));
+                ConEmpresa({{"idRecaudadora", idRecaudadora}}));
 }
 
 void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
@@ -720,7 +708,7 @@ void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
     exigirConsorcio(c, idConsorcio);
     c.Modificar("Update CO_Consorcios set NroRecibo = COALESCE(NroRecibo,0) + 1, NroSucursal = COALESCE(NroSucursal,1) "
                 "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
-                conEmpresa({{"idConsorcio", idConsorcio}}));
+                ConEmpresa({{"idConsorcio", idConsorcio}}));
 }
 
 void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
@@ -729,7 +717,7 @@ void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
     exigirConsorcio(c, idConsorcio);
     c.Modificar("Update CO_Consorcios set NroOrden = COALESCE(NroOrden,0) + 1 "
                 "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
-                conEmpresa({{"idConsorcio", idConsorcio}}));
+                ConEmpresa({{"idConsorcio", idConsorcio}}));
 }
 
 // ========================================================= property updates
@@ -739,7 +727,7 @@ void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *cp)
     const int filas = ConexionDeTrabajo(cp).Modificar(
         "Update Inmuebles Set archivado = 0, idEstado = :idEstado where idInmueble = :idInmueble "
         "and idEmpresa = :idEmpresa",
-        conEmpresa({{"idEstado", idEstado}, {"idInmueble", idInmueble}}));
+        ConEmpresa({{"idEstado", idEstado}, {"idInmueble", idInmueble}}));
     if (filas == 0)
         throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
 }
@@ -748,7 +736,7 @@ void CambiarPropietarioInmueble(int idInmueble, int idPropietario, Conexion *cp)
 {
     const int filas = ConexionDeTrabajo(cp).Modificar(
         "Update Inmuebles Set idPropietario = :idPropietario where idInmueble = :idInmueble and idEmpresa = :idEmpresa",
-        conEmpresa({{"idPropietario", idPropietario}, {"idInmueble", idInmueble}}));
+        ConEmpresa({{"idPropietario", idPropietario}, {"idInmueble", idInmueble}}));
     if (filas == 0)
         throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
 }

@@ -23,7 +23,7 @@ namespace {
 const QString LeyendaTerceros = QStringLiteral(
     "COBRO POR CUENTA Y ORDEN DE TERCEROS, IMPORTE PARA SER ENTREGADO AL PROPIETARIO O A QUIEN CORRESPONDA");
 
-QString fechaCorta(const QDate &fecha)
+QString fechaDDMMAAAA(const QDate &fecha)
 {
     return fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
@@ -155,7 +155,7 @@ void TFFormatoComprobanteGenerico::SetTexto(const QString &nombre, const QString
 void TFFormatoComprobanteGenerico::SetTextosDestinatario(const QString &senior, const QString &domicilio,
                                                          const QString &localidad, const QDate &fecha)
 {
-    SetTexto(QStringLiteral("QRLFecha"), fechaCorta(fecha));
+    SetTexto(QStringLiteral("QRLFecha"), fechaDDMMAAAA(fecha));
     SetTexto(QStringLiteral("QRLSenior"), senior);
     SetTexto(QStringLiteral("QRLDomicilio"), domicilio);
     SetTexto(QStringLiteral("QRLLocalidad"), localidad);

@@ -11,6 +11,7 @@
 #include "shell/ModuleMain.h"
 #include "shell/VentanasRegistradas.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -39,10 +39,28 @@ bool AbrirPaginaVardelia(const QString &direccion)
 }
 
 namespace PaginasVardelia {
-static QString leer(const char *clave) { return LeerIniInstalacion("Instalacion", clave, QString()).trimmed(); }
-QString Portal() { return leer("PortalVardelia"); }
-QString WebApp() { return leer("WebAppVardelia"); }
-QString EstadoServicios() { return leer("EstadoServiciosVardelia"); }
-QString Terminos() { return leer("TerminosVardelia"); }
-QString MailsSoporte() { return leer("MailsSoporteVardelia"); }
+static QString leerInstalacion(const char *clave)
+{
+    return LeerIniInstalacion("Instalacion", clave, QString()).trimmed();
+}
+QString Portal()
+{
+    return leerInstalacion("PortalVardelia");
+}
+QString WebApp()
+{
+    return leerInstalacion("WebAppVardelia");
+}
+QString EstadoServicios()
+{
+    return leerInstalacion("EstadoServiciosVardelia");
+}
+QString Terminos()
+{
+    return leerInstalacion("TerminosVardelia");
+}
+QString MailsSoporte()
+{
+    return leerInstalacion("MailsSoporteVardelia");
+}
 }

@@ -275,16 +275,15 @@ void TFMenu::construirBarraLateral()
 
 QHash<QString, std::function<void()>> TFMenu::manejadores()
 {
-    using namespace Ventanas;
     QHash<QString, std::function<void()>> m;
     auto L = [&](const char *nombre, const char *clase) { m.insert(nombre, [this, clase] { lista(clase); }); };
     auto A = [&](const char *nombre, const char *codigo) { m.insert(nombre, [this, codigo] { MostrarAyuda(codigo); }); };
     auto D = [&](const char *nombre, const char *clase) { m.insert(nombre, [this, clase] { modal(clase); }); };
 
     // Datos generales
-    L("Altasbajasymodificaciones1", TFListadoPersonasABM);
-    L("Profesiones1", TFProfesionesABM);
-    L("Listadodeseguimientosdepersonas1", TFInformeSeguimientosPersonas);
+    L("Altasbajasymodificaciones1", Ventanas::TFListadoPersonasABM);
+    L("Profesiones1", Ventanas::TFProfesionesABM);
+    L("Listadodeseguimientosdepersonas1", Ventanas::TFInformeSeguimientosPersonas);
     m.insert("Verpaneldecontrol1", [this] { MostrarPantallaInicial(); });
     m.insert("Parametros1", [this] { AParametrosExecute(); });
     m.insert("CambiarMiContrasea1", [this] { ACambiarClaveExecute(); });
@@ -293,122 +292,122 @@ QHash<QString, std::function<void()>> TFMenu::manejadores()
     // Inmuebles
     m.insert("Altasbajasymodificaciones2", [this] {
         presetsInmuebles(-1, -1, false, false);
-        lista(TFInmueblesABM);
+        lista(Ventanas::TFInmueblesABM);
     });
-    L("Listadodeseguimientosdeinmuebles1", TFInformeSeguimientosInmuebles);
-    L("Listadepreciosdeinmuebles1", TFListaDePreciosInmuebles);
-    L("iposdeInmuebles1", TFTiposInmueblesABM);
-    L("Gastosfijosgenricos1", TFGastosFijosGenericosABM);
-    L("Atributosdinmicos1", TFAtributosDinamicosABM);
+    L("Listadodeseguimientosdeinmuebles1", Ventanas::TFInformeSeguimientosInmuebles);
+    L("Listadepreciosdeinmuebles1", Ventanas::TFListaDePreciosInmuebles);
+    L("iposdeInmuebles1", Ventanas::TFTiposInmueblesABM);
+    L("Gastosfijosgenricos1", Ventanas::TFGastosFijosGenericosABM);
+    L("Atributosdinmicos1", Ventanas::TFAtributosDinamicosABM);
     // Alquileres
     m.insert("ListadodeAlquileres1", [this] {
         FiltroAlquileresConDeuda = false;
         FiltroMesesVtoContratos = -1;
-        lista(TFAlquileres);
+        lista(Ventanas::TFAlquileres);
     });
-    L("ReservasdeAlquiler1", TFReservasDeAlquiler);
-    D("BuscarAlquiler1", TFBuscarAlquilerDeInquilino);
+    L("ReservasdeAlquiler1", Ventanas::TFReservasDeAlquiler);
+    D("BuscarAlquiler1", Ventanas::TFBuscarAlquilerDeInquilino);
     m.insert("NuevoContrato1", [this] {
-        if (edicion(TFAlquilerABM, "A", 0)) {
+        if (edicion(Ventanas::TFAlquilerABM, "A", 0)) {
             MostrarDashboard();
             MostrarInformacion("Se generó correctamente el nuevo contrato de alquiler.");
         }
     });
-    L("LIquidacionesaPropietarios1", TFLiquidacionesPropietarios);
-    L("AAgendaLiquidaciones1", TFAgendaLiquidaciones);
+    L("LIquidacionesaPropietarios1", Ventanas::TFLiquidacionesPropietarios);
+    L("AAgendaLiquidaciones1", Ventanas::TFAgendaLiquidaciones);
     // The agency's own fee invoices to owners: no other control opens them.
-    L("LiquidaciondeHonorarios1", TFFacturacionPropietarios);
+    L("LiquidaciondeHonorarios1", Ventanas::TFFacturacionPropietarios);
     m.insert("Listadodealquilerescondeuda1", [this] {
         FiltroAlquileresConDeuda = true;
         FiltroMesesVtoContratos = -1;
-        lista(TFAlquileres);
+        lista(Ventanas::TFAlquileres);
     });
-    L("Detallededeudaporalquiler1", TFDeudaPorAlquiler);
-    L("ListadeInquilinosporpropietario1", TFInquilinosPorPropietario);
-    L("DDetallededepsitosadevolver1", TFDepositosDeAlquiler);
-    L("Listadodeconceptosprogramados1", TFInformeConceptosProgramados);
-    L("ListadodeAlarmasdeAlquilerActivas1", TFInformeAlarmasAlquiler);
-    L("Listadodelosmejorespropietarios1", TFInformeMejoresPropietarios);
-    L("Listadodegastosextrascobrados1", TFInformeGastosExtrasCobrados);
-    L("Listadodegastosextrasacobrar1", TFInformeGastosExtrasACobrar);
-    L("Mensajesmasivosenrecibos1", TFMensajesDeRecibos);
-    L("Alarmas1", TFAlarmasABM);
-    L("Alquilerestemporales1", TFAlquileresTemporales);
-    L("Liquidacionesdealquilerestemporarios1", TFLiquidacionesAlqTmp);
+    L("Detallededeudaporalquiler1", Ventanas::TFDeudaPorAlquiler);
+    L("ListadeInquilinosporpropietario1", Ventanas::TFInquilinosPorPropietario);
+    L("DDetallededepsitosadevolver1", Ventanas::TFDepositosDeAlquiler);
+    L("Listadodeconceptosprogramados1", Ventanas::TFInformeConceptosProgramados);
+    L("ListadodeAlarmasdeAlquilerActivas1", Ventanas::TFInformeAlarmasAlquiler);
+    L("Listadodelosmejorespropietarios1", Ventanas::TFInformeMejoresPropietarios);
+    L("Listadodegastosextrascobrados1", Ventanas::TFInformeGastosExtrasCobrados);
+    L("Listadodegastosextrasacobrar1", Ventanas::TFInformeGastosExtrasACobrar);
+    L("Mensajesmasivosenrecibos1", Ventanas::TFMensajesDeRecibos);
+    L("Alarmas1", Ventanas::TFAlarmasABM);
+    L("Alquilerestemporales1", Ventanas::TFAlquileresTemporales);
+    L("Liquidacionesdealquilerestemporarios1", Ventanas::TFLiquidacionesAlqTmp);
     // Ventas
     m.insert("NuevaReserva1", [this] {
-        if (edicion(TFReservaDeVentaABM, "A", 0)) {
+        if (edicion(Ventanas::TFReservaDeVentaABM, "A", 0)) {
             MostrarInformacion("Se generó correctamente la nueva reserva de venta.");
-            if (RegistroVentanas::Existe(TFReservasDeVenta))
-                lista(TFReservasDeVenta);
+            if (RegistroVentanas::Existe(Ventanas::TFReservasDeVenta))
+                lista(Ventanas::TFReservasDeVenta);
         }
     });
-    L("Reservas1", TFReservasDeVenta);
+    L("Reservas1", Ventanas::TFReservasDeVenta);
     m.insert("NuevaVenta1", [this] {
-        if (edicion(TFVentaABM, "A", 0)) {
+        if (edicion(Ventanas::TFVentaABM, "A", 0)) {
             MostrarInformacion("Se generó correctamente la nueva venta.");
-            if (RegistroVentanas::Existe(TFVentas))
-                lista(TFVentas);
+            if (RegistroVentanas::Existe(Ventanas::TFVentas))
+                lista(Ventanas::TFVentas);
         }
     });
-    L("Ventas2", TFVentas);
+    L("Ventas2", Ventanas::TFVentas);
     // Solicitudes
-    L("Listadodesolicitudesdeinmuebles1", TFSolicitudesABM);
+    L("Listadodesolicitudesdeinmuebles1", Ventanas::TFSolicitudesABM);
     m.insert("Nuevasolicituddeinmueble1", [this] {
-        if (edicion(TFSolicitudABM, "A", 0)) {
+        if (edicion(Ventanas::TFSolicitudABM, "A", 0)) {
             MostrarInformacion("Se agregó correctamente la nueva solicitud de inmueble.");
-            lista(TFSolicitudesABM);
+            lista(Ventanas::TFSolicitudesABM);
         }
     });
     m.insert("AVerAlarmasActivasSolicitudes1", [this] { alarmasSeguimientos(); });
     // Internet
     m.insert("ListadodeinmueblespublicadosenlaWeb1", [this] {
         presetsInmuebles(-1, -1, true, false);
-        lista(TFInmueblesABM);
+        lista(Ventanas::TFInmueblesABM);
     });
-    L("ListadodeimgenesapublicarenWeb1", TFImagenesAPublicar);
+    L("ListadodeimgenesapublicarenWeb1", Ventanas::TFImagenesAPublicar);
     m.insert("VermispublicacionesenRedVardelia1", [this] { publicacionesRedVardelia(); });
     m.insert("MiWeb1", [this] { miWeb(); });
     m.insert("IngresaraVardeliaWebApp41", [] { AbrirPaginaVardelia(PaginasVardelia::WebApp()); });
     // Consorcios
-    L("AConsorciosABM1", TFConsorciosABM);
-    L("Liquidacionesdeconsorcios1", TFLiquidacionesConsorcios);
-    L("Altasbajasymodificacionesdeproveedores1", TFProveedoresABM);
-    L("Altasbajasymodificacionesderdenesdepago1", TFOrdenesDePagoABM);
+    L("AConsorciosABM1", Ventanas::TFConsorciosABM);
+    L("Liquidacionesdeconsorcios1", Ventanas::TFLiquidacionesConsorcios);
+    L("Altasbajasymodificacionesdeproveedores1", Ventanas::TFProveedoresABM);
+    L("Altasbajasymodificacionesderdenesdepago1", Ventanas::TFOrdenesDePagoABM);
     m.insert("Entradasysalidasdecajaconsorcios1", [this] {
         EntradasSalidasConsorcios = true;
-        lista(TFEntradaSalida);
+        lista(Ventanas::TFEntradaSalida);
     });
-    L("Informedemovimientosdecajaenmonedalocal1", TFCajaConsorcios);
-    L("ADetalleDePagos1", TFDetallePagosConsorcios);
-    L("Detallededuedasdeconsorcios1", TFDeudasDeConsorcios);
-    L("Detalledegastosporconsorcio1", TFDetalleGastosConsorcios);
+    L("Informedemovimientosdecajaenmonedalocal1", Ventanas::TFCajaConsorcios);
+    L("ADetalleDePagos1", Ventanas::TFDetallePagosConsorcios);
+    L("Detallededuedasdeconsorcios1", Ventanas::TFDeudasDeConsorcios);
+    L("Detalledegastosporconsorcio1", Ventanas::TFDetalleGastosConsorcios);
     // Cuentas
-    L("Gastosfijosinmobiliaria1", TFGastosFijosEmpresa);
+    L("Gastosfijosinmobiliaria1", Ventanas::TFGastosFijosEmpresa);
     m.insert("EntradasySalidas1", [this] {
         EntradasSalidasConsorcios = false;
-        lista(TFEntradaSalida);
+        lista(Ventanas::TFEntradaSalida);
     });
-    L("EntidadesRecaudadoras2", TFEntidadesRecaudadorasABM);
-    L("CajaGeneral1", TFCajaGeneral);
+    L("EntidadesRecaudadoras2", Ventanas::TFEntidadesRecaudadorasABM);
+    L("CajaGeneral1", Ventanas::TFCajaGeneral);
     m.insert("CajaAlquileres1", [] {}); // an entry without a report of its own
     m.insert("CajaVentas1", [this] {
         VerPagosVencidosVentas = false;
-        lista(TFCajaVentas);
+        lista(Ventanas::TFCajaVentas);
     });
-    L("Listadodepresupuestostasacionesycobros1", TFPresupuestosABM);
-    L("Listadodesaldosdemovimientosextrasdepersonas1", TFInformeCtaCtes);
-    L("Puntosdeventafacturaelectrnica1", TFSucursalesABM);
-    L("FacturarF81", TFFacturacion);
+    L("Listadodepresupuestostasacionesycobros1", Ventanas::TFPresupuestosABM);
+    L("Listadodesaldosdemovimientosextrasdepersonas1", Ventanas::TFInformeCtaCtes);
+    L("Puntosdeventafacturaelectrnica1", Ventanas::TFSucursalesABM);
+    L("FacturarF81", Ventanas::TFFacturacion);
     // Usuarios
-    L("Listadodeusuariosdelsistema1", TFUsuariosDeEmpresa);
+    L("Listadodeusuariosdelsistema1", Ventanas::TFUsuariosDeEmpresa);
     // Útiles
-    L("Agendadeeventos3", TFAgendaComercial);
+    L("Agendadeeventos3", Ventanas::TFAgendaComercial);
     m.insert("Generadordecomprobantes1", [this] { generadorComprobantes(); });
-    D("Generadordepagars1", TFGeneradorDePagares);
+    D("Generadordepagars1", Ventanas::TFGeneradorDePagares);
     m.insert("EnviarMail1", [this] { enviarMail(); });
-    D("EnviarWhatsApp1", TFSendWhatsApp);
-    L("Vermailsenviados1", TFEnviosDeMails);
+    D("EnviarWhatsApp1", Ventanas::TFSendWhatsApp);
+    L("Vermailsenviados1", Ventanas::TFEnviosDeMails);
     m.insert("Calendario1", [this] { ACalendarioExecute(); });
     m.insert("Calculadoradewindows1", [this] { ACalculadoraExecute(); });
     A("Modelosdecontratos1", "HELP01");
@@ -418,7 +417,7 @@ QHash<QString, std::function<void()>> TFMenu::manejadores()
     A("CentrodeayudaVardelia1", "HELP05");
     A("Vervideosdeayuda1", "HELP06");
     A("IraWebVardelia1", "WEB01");
-    D("BienbenidaaVardelia1", TFBienvenida);
+    D("BienbenidaaVardelia1", Ventanas::TFBienvenida);
     m.insert("Contcteseconnosotros1", [this] { mailSoporte(); });
     m.insert("Estadodelosservicios1", [] { AbrirPaginaVardelia(PaginasVardelia::EstadoServicios()); });
     A("CaractersticasgeneralesdeVardelia1", "CAR01");
@@ -437,27 +436,27 @@ QHash<QString, std::function<void()>> TFMenu::manejadores()
     m.insert("ARecargarOpcionesMenu", [this] { ARecargarOpcionesMenuExecute(); });
     m.insert("AAgendaMes", [this] {
         ModoAgenda = 1;
-        lista(TFAgenda);
+        lista(Ventanas::TFAgenda);
     });
     m.insert("AEventosPorVencer", [this] {
         ModoAgenda = 3;
-        lista(TFAgenda);
+        lista(Ventanas::TFAgenda);
     });
-    m.insert("ANuevoPagoAPropietario", [this] { edicion(TFPagoAPropietarioABM, "A", 0); });
-    D("ACtaCteDeInquilino", TFBuscarCtaCteInquilino);
-    L("ALiquidacionHonorarios", TFFacturacionPropietarios);
+    m.insert("ANuevoPagoAPropietario", [this] { edicion(Ventanas::TFPagoAPropietarioABM, "A", 0); });
+    D("ACtaCteDeInquilino", Ventanas::TFBuscarCtaCteInquilino);
+    L("ALiquidacionHonorarios", Ventanas::TFFacturacionPropietarios);
     A("AAyudaPersonas", "PER01");
     m.insert("AQuieroMiWeb", [] {});
     m.insert("AAgregarInmueble", [this] { nuevoInmueble(); });
     m.insert("AInmueblesConFiltro", [this] {
         presetsInmuebles(-1, -1, false, true);
-        lista(TFInmueblesABM);
+        lista(Ventanas::TFInmueblesABM);
     });
     m.insert("AInmueblesDisponibles", [this] {
         presetsInmuebles(EstadosInmueble.Disponible, -1, false, false);
-        lista(TFInmueblesABM);
+        lista(Ventanas::TFInmueblesABM);
     });
-    D("AAsentarPagoConsorcio", TFBuscarUnidadesFuncionales);
+    D("AAsentarPagoConsorcio", Ventanas::TFBuscarUnidadesFuncionales);
     m.insert("APortalVardelia", [] { AbrirPaginaVardelia(PaginasVardelia::Portal()); });
     return m;
 }

@@ -10,6 +10,7 @@
 #include "shell/AccesoProyecto.h"
 
 #include <QFormLayout>
+#include <QLabel>
 
 const QString TFNuevoBarrio::MensajeFaltaNombre = QStringLiteral("Debe ingresar el nombre del nuevo barrio.");
 

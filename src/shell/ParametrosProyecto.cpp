@@ -39,7 +39,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QSpinBox *entero(QWidget *padre, int minimo, int maximo)
+QSpinBox *spinEntero(QWidget *padre, int minimo, int maximo)
 {
     auto *s = new QSpinBox(padre);
     s->setRange(minimo, maximo);
@@ -113,9 +113,9 @@ void TFParametrosProyecto::crearPaginasAlquileres()
                               const char *izquierda) {
         auto *g = new QGroupBox(titulo, impresiones);
         auto *f = new QFormLayout(g);
-        auto *c = entero(g, 0, 99);
-        auto *a = entero(g, 0, 999);
-        auto *i = entero(g, 0, 999);
+        auto *c = spinEntero(g, 0, 99);
+        auto *a = spinEntero(g, 0, 999);
+        auto *i = spinEntero(g, 0, 999);
         f->addRow("Cantidad de Copias:", c);
         f->addRow("", new QLabel("Además del original.", g));
         f->addRow("Margen superior:", a);
@@ -132,8 +132,8 @@ void TFParametrosProyecto::crearPaginasAlquileres()
                                const char *numero) {
         auto *g = new QGroupBox(titulo, impresiones);
         auto *f = new QFormLayout(g);
-        auto *s = entero(g, -1, 99999);
-        auto *n = entero(g, -1, 999999999);
+        auto *s = spinEntero(g, -1, 99999);
+        auto *n = spinEntero(g, -1, 999999999);
         f->addRow("Número de Sucursal:", s);
         f->addRow(etiquetaNumero, n);
         vi->addWidget(g);
@@ -234,7 +234,7 @@ void TFParametrosProyecto::crearPaginasAlquileres()
     vo->addWidget(gContratos);
     auto *gAlerta = new QGroupBox("Alerta de próximos alquileres a vencer", opciones);
     auto *fa = new QFormLayout(gAlerta);
-    auto *eMeses = entero(gAlerta, 0, 120);
+    auto *eMeses = spinEntero(gAlerta, 0, 120);
     fa->addRow("Meses de anticipación:", eMeses);
     vo->addWidget(gAlerta);
     auto *gAvanzado = new QGroupBox("Avanzado", opciones);
@@ -280,7 +280,7 @@ void TFParametrosProyecto::crearPaginasVentas()
     auto meses = [&](const QString &titulo) {
         auto *g = new QGroupBox(titulo, ventas);
         auto *h = new QHBoxLayout(g);
-        auto *s = entero(g, 0, 999);
+        auto *s = spinEntero(g, 0, 999);
         h->addWidget(new QLabel("Visualizar los últimos :", g));
         h->addWidget(s);
         h->addWidget(new QLabel("Meses por defecto.", g));
@@ -369,7 +369,7 @@ void TFParametrosProyecto::crearPaginaSistemaProyecto()
     // "Compresión JPG:" goes with "Ruta Instalación:".
     if (auto *otras = TSSistema->findChild<QGroupBox *>()) {
         if (auto *f = qobject_cast<QFormLayout *>(otras->layout())) {
-            auto *jpg = entero(otras, 1, 100);
+            auto *jpg = spinEntero(otras, 1, 100);
             f->addRow("Compresión JPG:", jpg);
             if (m_abierto)
                 m_enlaceProyecto->Enlazar(jpg, "compresionJPG", EnlaceCampos::Tipo::Entero);
@@ -407,7 +407,7 @@ void TFParametrosProyecto::crearPaginaSistemaProyecto()
     ESmtpPassword = new QLineEdit(PSMTP);
     ESmtpPassword->setObjectName("ESmtpPassword");
     ESmtpPassword->setEchoMode(QLineEdit::Password);
-    ESmtpPort = entero(PSMTP, 1, 65535);
+    ESmtpPort = spinEntero(PSMTP, 1, 65535);
     CBSmtpSinTLS = new QCheckBox("Permitir enviar sin cifrado cuando el servidor no lo ofrece", PSMTP);
     BProbarSMTP = new QPushButton("Probar", PSMTP);
     fs->addRow("Servidor SMTP:", ESmtpServer);
@@ -673,7 +673,8 @@ QString RutaRemotaLogo(int idEmpresa, const QString &archivoLocal)
 }
 
 namespace {
-const QString ConsejoFirewall = QStringLiteral("Asegurese que el Firewall de Windows no esté bloqueando a Vardelia.");
+const QString kConsejoFirewallPrueba =
+    QStringLiteral("Asegurese que el Firewall de Windows no esté bloqueando a Vardelia.");
 }
 
 void TFParametrosProyecto::SincronizarLogo()
@@ -689,7 +690,7 @@ void TFParametrosProyecto::SincronizarLogo()
     try {
         cuenta = CuentaFtpAgencia(*m_datos->Base(), m_datos->IdEmpresa());
     } catch (const std::exception &e) {
-        MostrarReporte(LineasErrorInesperado("conectar con el servidor", TextoDeError(e), {ConsejoFirewall}));
+        MostrarReporte(LineasErrorInesperado("conectar con el servidor", TextoDeError(e), {kConsejoFirewallPrueba}));
         return;
     }
     BSincronizarLogo->setEnabled(false);
@@ -734,7 +735,7 @@ void TFParametrosProyecto::alTerminarSincronizacion(const ResultadoFtp &r)
         return;
     }
     MostrarReporte(LineasErrorInesperado(r.fallaConexion ? "conectar con el servidor" : "sincronizar el logo",
-                                         r.TextoCompleto(), {ConsejoFirewall}));
+                                         r.TextoCompleto(), {kConsejoFirewallPrueba}));
 }
 
 void TFParametrosProyecto::EsperarSincronizacion(bool cancelar)

@@ -2,6 +2,7 @@
 
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
+#include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/Funciones_FrameWork.h"
 #include "plataforma/ServiciosUI.h"
 #include "properties/BuscarPersona.h"
@@ -13,15 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString soloDigitos(const QString &texto)
-{
-    QString r;
-    for (const QChar c : texto)
-        if (c.isDigit() && c.unicode() < 128)
-            r += c;
-    return r;
-}
-
 QString normalizada(const QString &direccion)
 {
     QString d = direccion.trimmed();
@@ -138,7 +130,7 @@ void TFSendWhatsApp::SetMensaje(const QString &texto)
 
 void TFSendWhatsApp::SetNumero(const QString &numero)
 {
-    MENumero->setText(soloDigitos(numero));
+    MENumero->setText(SoloDigitos(numero));
 }
 
 void TFSendWhatsApp::SetNombre(const QString &nombre)
@@ -174,8 +166,8 @@ void TFSendWhatsApp::Enviar()
 bool TFSendWhatsApp::EnviarSinAvisos()
 {
     m_ultimoLink.clear();
-    const QString prefijo = soloDigitos(Prefijo());
-    const QString numero = soloDigitos(Numero());
+    const QString prefijo = SoloDigitos(Prefijo());
+    const QString numero = SoloDigitos(Numero());
     if (prefijo.isEmpty() || numero.isEmpty() || Mensaje().trimmed().isEmpty())
         return false;
     m_ultimoLink = ArmarLink(prefijo, numero, Mensaje());
@@ -213,7 +205,7 @@ void TFSendWhatsApp::AEnviarExecute()
         return;
     // Only digits travel as the phone: whatever else a stored number holds
     // would break the address.
-    m_ultimoLink = ArmarLink(soloDigitos(Prefijo()), soloDigitos(Numero()), Mensaje());
+    m_ultimoLink = ArmarLink(SoloDigitos(Prefijo()), SoloDigitos(Numero()), Mensaje());
     if (!AbrirDireccion(m_ultimoLink, EsquemasWeb))
         avisarFallo(this);
 }

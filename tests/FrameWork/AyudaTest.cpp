@@ -3,6 +3,8 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/ModuloDatos.h"
 
+#include <QToolBar>
+
 namespace {
 
 class AyudaBD : public ConServiciosGrabados<BaseDePrueba>

@@ -2,7 +2,9 @@
 #include "FrameWork/FormBase.h"
 #include "apoyo/ServiciosGrabados.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFormLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>

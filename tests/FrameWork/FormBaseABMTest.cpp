@@ -16,15 +16,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
 // Answers the save dialog with `elegido` and records what was proposed.
-class ArchivosGuion : public ServicioArchivos
+class ArchivosGuionABM : public ServicioArchivos
 {
 public:
     QString elegido, propuesto, sufijo;
@@ -125,7 +127,7 @@ protected:
         con().EjecutarGuion(Migraciones::Traducir(EsquemaPrueba, EsPostgres()));
         UsuarioActual.idEmpresa = 1;
         UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
-        auto a = std::make_unique<ArchivosGuion>();
+        auto a = std::make_unique<ArchivosGuionABM>();
         archivos = a.get();
         ServicioArchivos::Reemplazar(std::move(a));
     }
@@ -170,7 +172,7 @@ protected:
     }
 
     QPointer<ListaClientes> lista;
-    ArchivosGuion *archivos = nullptr;
+    ArchivosGuionABM *archivos = nullptr;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Migraciones.h"
 
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 

@@ -23,11 +23,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-class ArchivosGuion : public ServicioArchivos
+class ArchivosGuionInforme : public ServicioArchivos
 {
 public:
     QString elegido, propuesto;
@@ -125,7 +126,7 @@ protected:
         empresa->direccion = "Belgrano 123";
         empresa->telefonos = "387 4000000";
         EmpresaActual = empresa;
-        auto a = std::make_unique<ArchivosGuion>();
+        auto a = std::make_unique<ArchivosGuionInforme>();
         archivos = a.get();
         ServicioArchivos::Reemplazar(std::move(a));
     }
@@ -161,7 +162,7 @@ protected:
     }
 
     QPointer<InformeMovimientos> informe;
-    ArchivosGuion *archivos = nullptr;
+    ArchivosGuionInforme *archivos = nullptr;
 };
 
 } // namespace

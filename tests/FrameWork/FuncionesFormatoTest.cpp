@@ -1,6 +1,7 @@
 #include "FrameWork/FuncionesFormato.h"
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/Errores.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "plataforma/ServiciosUI.h"
 
 #include <QImage>
@@ -14,21 +15,6 @@
 #include <limits>
 
 namespace {
-
-Importe I(const char *texto)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(texto));
-}
-
-void EsperarError(const std::function<void()> &accion, const QString &mensaje)
-{
-    try {
-        accion();
-        ADD_FAILURE() << "no error was thrown, expected: " << mensaje.toStdString();
-    } catch (const ErrorVardelia &e) {
-        EXPECT_EQ(e.Mensaje(), mensaje);
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Amounts in words
@@ -370,11 +356,11 @@ TEST(FormatoFilaActualTest, PintaSoloLaFilaActualEnPlataYNegrita)
 // ---------------------------------------------------------------------------
 // CUIT
 
-class MensajesGrabados : public ServicioMensajes
+class MensajesDeFormato : public ServicioMensajes
 {
 public:
     struct Mensaje { Tipo tipo; QString texto; };
-    explicit MensajesGrabados(QList<Mensaje> *destino) : m_destino(destino) {}
+    explicit MensajesDeFormato(QList<Mensaje> *destino) : m_destino(destino) {}
     int Mostrar(Tipo tipo, const QString &texto, const QString &) override
     {
         m_destino->append({tipo, texto});
@@ -422,9 +408,9 @@ protected:
     void SetUp() override
     {
         CarpetaDePrueba::SetUp();
-        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes));
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesDeFormato>(&mensajes));
     }
-    QList<MensajesGrabados::Mensaje> mensajes;
+    QList<MensajesDeFormato::Mensaje> mensajes;
 };
 
 TEST_F(FormatoValidarCUITTest, MensajesDelUsuario)

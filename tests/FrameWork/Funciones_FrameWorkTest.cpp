@@ -184,7 +184,7 @@ TEST(DireccionMACTest, FormatoOVacio)
 
 const qint64 kLimite = 20LL * 1024 * 1024;
 
-RespuestaPrueba Responder(const QByteArray &ruta)
+RespuestaPrueba ResponderDescargas(const QByteArray &ruta)
 {
     RespuestaPrueba r;
     if (ruta == "/Fotos/12/Logo.JPG") {
@@ -209,7 +209,7 @@ RespuestaPrueba Responder(const QByteArray &ruta)
 class DescargarImagenTest : public ::testing::Test
 {
 protected:
-    ServidorHttpPrueba servidor{Responder};
+    ServidorHttpPrueba servidor{ResponderDescargas};
     QString Sin(const QString &ruta) const { return QString("127.0.0.1:%1%2").arg(servidor.Puerto()).arg(ruta); }
 };
 

@@ -2,6 +2,7 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "apoyo/ServiciosGrabados.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolBar>
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ QByteArray numero(quint16 fila0, quint16 col0, double v, quint8 a3 = 0)
     return registro(0x0003, d);
 }
 
-QByteArray texto(quint16 fila0, quint16 col0, const QByteArray &bytes, quint8 a3 = 0)
+QByteArray registroTexto(quint16 fila0, quint16 col0, const QByteArray &bytes, quint8 a3 = 0)
 {
     QByteArray d = cabezaCelda(fila0, col0, 0, 0, a3);
     d.append(char(bytes.size()));
@@ -128,10 +129,10 @@ TEST_F(XLSfileTest, TablaChicaByteAByte)
     x.AddDoubleCell(3, 5, 70000);
     x.AddDoubleCell(2, 6, -5);
 
-    const QByteArray esperado = bof() + dimensiones() + texto(0, 0, "Listado de Cobros")
-                                + texto(2, 0, "Inquilino", 122) + texto(2, 1, "Cuotas", 122)
-                                + texto(2, 2, "Importe", 122) + texto(3, 0, "P\xE9rez, Jos\xE9")
-                                + entero(3, 1, 12) + numero(3, 2, 1234.5) + texto(4, 0, "N\xFA\xF1" "ez")
+    const QByteArray esperado = bof() + dimensiones() + registroTexto(0, 0, "Listado de Cobros")
+                                + registroTexto(2, 0, "Inquilino", 122) + registroTexto(2, 1, "Cuotas", 122)
+                                + registroTexto(2, 2, "Importe", 122) + registroTexto(3, 0, "P\xE9rez, Jos\xE9")
+                                + entero(3, 1, 12) + numero(3, 2, 1234.5) + registroTexto(4, 0, "N\xFA\xF1" "ez")
                                 + numero(4, 2, 70000) + numero(5, 1, -5) + fin();
     EXPECT_EQ(Escribir(x).toHex(' '), esperado.toHex(' '));
 }
@@ -191,7 +192,7 @@ TEST_F(XLSfileTest, CeldasEnElOrdenAgregadoYTextoLargoCortado)
     x.AddStrCell(1, 2, largo);
     const QByteArray b = Escribir(x);
     const QByteArray esperado = bof() + dimensiones() + entero(4, 2, 1) + entero(0, 0, 2) + entero(8, 1, 3)
-                                + texto(1, 0, QByteArray(255, '\xF1')) + fin();
+                                + registroTexto(1, 0, QByteArray(255, '\xF1')) + fin();
     EXPECT_EQ(b.toHex(' '), esperado.toHex(' '));
 }
 

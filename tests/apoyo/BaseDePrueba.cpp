@@ -9,8 +9,11 @@
 #include "plataforma/ServiciosUI.h"
 #include "shell/RegistroSistema.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 
 void CarpetaDePrueba::SetUp()
@@ -56,14 +59,20 @@ QString nombreAleatorio(const char *prefijo)
         .arg(QRandomGenerator::global()->generate64(), 0, 16);
 }
 
-// The schema is applied once to a template database named after the scripts'
-// contents; each test copies it, which is much faster than migrating.
-QString plantillaPg(Conexion &mant)
+// The name of the template database of this schema: the scripts' contents.
+QString nombrePlantilla()
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (const auto &m : Migraciones::Disponibles())
         h.addData(m.texto.toUtf8());
-    const QString nombre = "vplantilla_" + QString::fromLatin1(h.result().toHex().left(16));
+    return "vplantilla_" + QString::fromLatin1(h.result().toHex().left(16));
+}
+
+// The schema is applied once to a template database named after the scripts'
+// contents; each test copies it, which is much faster than migrating.
+QString plantillaPg(Conexion &mant)
+{
+    const QString nombre = nombrePlantilla();
     Transaccion t(mant);
     mant.Escalar("SELECT pg_advisory_xact_lock(991)");
     const bool existe = !mant.Escalar("SELECT 1 FROM pg_database WHERE datname = :n", {{"n", nombre}}).isNull();
@@ -94,6 +103,52 @@ QString plantillaPg(Conexion &mant)
 }
 }
 
+namespace {
+// The embedded engine's template: one migrated file per schema and per build
+// of the test program (the program also registers functions and column rules
+// on the file), kept beside the test program. The first test process that
+// needs it migrates it under a lock file; the others wait, then copy it.
+QString plantillaSqlite()
+{
+    const QFileInfo programa(QCoreApplication::applicationFilePath());
+    QDir carpeta(programa.absolutePath());
+    carpeta.mkpath("plantillas-prueba");
+    carpeta.cd("plantillas-prueba");
+    const QString nombre = nombrePlantilla() + "_"
+        + QString::number(programa.lastModified().toMSecsSinceEpoch(), 16) + "_"
+        + QString::number(programa.size(), 16) + ".db";
+    const QString ruta = carpeta.filePath(nombre);
+    if (QFileInfo::exists(ruta))
+        return ruta;
+    QLockFile cerrojo(ruta + ".lock");
+    cerrojo.setStaleLockTime(120000);
+    if (!cerrojo.lock())
+        throw ErrorVardelia("No se pudo tomar el cerrojo de la base plantilla " + ruta);
+    if (QFileInfo::exists(ruta))
+        return ruta;
+    // Templates of earlier builds go.
+    for (const QString &viejo : carpeta.entryList({"vplantilla_*.db"}, QDir::Files))
+        carpeta.remove(viejo);
+    const QString temporal = ruta + ".migrando";
+    QFile::remove(temporal);
+    {
+        PerfilConexion p;
+        p.nombre = "Plantilla";
+        p.motor = Motor::SQLite;
+        p.baseDatos = temporal;
+        p.crearSiFalta = true;
+        Conexion c("plantilla");
+        c.Abrir(p);
+        Migraciones::Aplicar(c);
+        // Closing the last connection folds the write-ahead log into the file.
+        c.Cerrar();
+    }
+    if (QFileInfo::exists(temporal + "-wal") || !QFile::rename(temporal, ruta))
+        throw ErrorVardelia("No se pudo preparar la base plantilla " + ruta);
+    return ruta;
+}
+}
+
 QString BaseDePrueba::UsuarioPg()
 {
     return qEnvironmentVariable("VARDELIA_PG_USUARIO", "postgres");
@@ -113,9 +168,9 @@ PerfilConexion BaseDePrueba::crearBase(bool conEsquema)
         p.baseDatos = QDir(Raiz()).filePath(nombreAleatorio("base") + ".db");
         p.crearSiFalta = true;
         if (conEsquema) {
-            Conexion c("migrar");
-            c.Abrir(p);
-            Migraciones::Aplicar(c);
+            if (!QFile::copy(plantillaSqlite(), p.baseDatos))
+                throw ErrorVardelia("No se pudo copiar la base plantilla a " + p.baseDatos);
+            QFile::setPermissions(p.baseDatos, QFile::ReadOwner | QFile::WriteOwner);
             p.crearSiFalta = false;
         }
         return p;

@@ -15,9 +15,7 @@
 
 namespace {
 
-using namespace MovimientosCaja;
-
-struct Fila {
+struct FilaMovimiento {
     int tipo;
     Importe total;
     int idMovimiento;
@@ -26,19 +24,19 @@ struct Fila {
 class MovimientosCajaBD : public BaseCajaBD
 {
 protected:
-    std::vector<Fila> Listar(const Filtro &f)
+    std::vector<FilaMovimiento> Listar(const MovimientosCaja::Filtro &f)
     {
         Dataset d;
-        AbrirMovimientos(d, con(), f, idEmpresa);
-        std::vector<Fila> filas;
+        MovimientosCaja::AbrirMovimientos(d, con(), f, idEmpresa);
+        std::vector<FilaMovimiento> filas;
         for (d.Primero(); !d.Eof(); d.Siguiente())
             filas.push_back({d.Valor("TipoMovimeinto").toInt(), Importe::DesdeVariant(d.Valor("Total")),
                              d.Valor("IdMovimiento").toInt()});
         return filas;
     }
-    static Filtro Todo()
+    static MovimientosCaja::Filtro Todo()
     {
-        Filtro f;
+        MovimientosCaja::Filtro f;
         f.consideraFechas = false;
         return f;
     }
@@ -54,6 +52,7 @@ protected:
 // out, and each movement is counted once.
 TEST_F(MovimientosCajaBD, CadaTipoConSuSignoYUnaSolaVez)
 {
+    using namespace MovimientosCaja;
     struct Caso {
         const char *nombre;
         std::function<int()> crear;
@@ -97,7 +96,7 @@ TEST_F(MovimientosCajaBD, CadaTipoConSuSignoYUnaSolaVez)
     }
 
     std::map<int, Importe> obtenido;
-    for (const Fila &f : Listar(Todo()))
+    for (const FilaMovimiento &f : Listar(Todo()))
         obtenido[f.tipo] += f.total;
     EXPECT_EQ(obtenido, esperado);
 
@@ -107,7 +106,7 @@ TEST_F(MovimientosCajaBD, CadaTipoConSuSignoYUnaSolaVez)
     EXPECT_EQ(t.Saldo(), Pesos("1770"));
 
     // The contract kinds open the contract; entries their own row.
-    for (const Fila &f : Listar(Todo()))
+    for (const FilaMovimiento &f : Listar(Todo()))
         if (f.tipo <= Tipo::GastoContrato)
             EXPECT_EQ(f.idMovimiento, idAlquiler);
 
@@ -121,6 +120,7 @@ TEST_F(MovimientosCajaBD, CadaTipoConSuSignoYUnaSolaVez)
 
 TEST_F(MovimientosCajaBD, FiltrosDeLaCaja)
 {
+    using namespace MovimientosCaja;
     const int entidad = EntidadCaja("Sucursal");
     PagoCaja("1000", 1, 1, QDate(2024, 4, 30)); // deposited, last month
     PagoCaja("700", 1, 0, QDate(2024, 5, 2));
@@ -157,6 +157,7 @@ TEST_F(MovimientosCajaBD, FiltrosDeLaCaja)
 
 TEST_F(MovimientosCajaBD, ElCierreSellaYCuentaLoMismoQueSuDetalle)
 {
+    using namespace MovimientosCaja;
     const int consorcio = EntidadCaja("Consorcios", 1);
     const int idPago = PagoCaja("1000");
     PagoCaja("900", 0);
@@ -197,6 +198,7 @@ TEST_F(MovimientosCajaBD, ElCierreSellaYCuentaLoMismoQueSuDetalle)
 
 TEST_F(MovimientosCajaBD, NumerosDeCierre)
 {
+    using namespace MovimientosCaja;
     EXPECT_EQ(CierresCaja::Validar("", std::nullopt), QStringList{"- Debe indicar número de cierre."});
     CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
     CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 2), "10:00");
@@ -214,6 +216,7 @@ TEST_F(MovimientosCajaBD, NumerosDeCierre)
 
 TEST_F(MovimientosCajaBD, EliminarElUltimoCierreAbreExactamenteSusFilas)
 {
+    using namespace MovimientosCaja;
     EntradaSalidaCaja("E", "100");
     PagoCaja("1000");
     const auto c0 = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
@@ -237,6 +240,7 @@ TEST_F(MovimientosCajaBD, EliminarElUltimoCierreAbreExactamenteSusFilas)
 
 TEST_F(MovimientosCajaBD, OtraAgenciaNoSeToca)
 {
+    using namespace MovimientosCaja;
     const int otra = OtraEmpresa();
     EntradaSalidaCaja("E", "100");
     con().Modificar("INSERT INTO ENTRADA_SALIDA (Fecha, Movimiento, Monto, idEmpresa) VALUES (:f, 'E', 50, :e)",
@@ -250,6 +254,7 @@ TEST_F(MovimientosCajaBD, OtraAgenciaNoSeToca)
 // closing's totals still equal the rows it stamped.
 TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
 {
+    using namespace MovimientosCaja;
     const int fila = EntradaSalidaCaja("E", "100");
     PagoCaja("1000");
 

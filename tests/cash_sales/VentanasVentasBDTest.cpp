@@ -7,18 +7,12 @@
 #include "properties/BuscarPersona.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
-
-namespace {
-Importe P(const char *t)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(t));
-}
-}
 
 class VentanasVentasBD : public CajaVentanasBD
 {
@@ -54,22 +48,22 @@ TEST_F(VentanasVentasBD, AsentarPagoProponeMontoConMora)
         TFFormaDePagoVentaABM d;
         CuotasVenta::Cuota cuota;
         cuota.descripcion = "Cuota 1 de 3";
-        cuota.monto = P("1000");
+        cuota.monto = Pesos("1000");
         cuota.idMoneda = 1;
         cuota.tipoInteres = c.tipo;
-        cuota.interesMoraDiario = P(c.interes);
+        cuota.interesMoraDiario = Pesos(c.interes);
         if (c.conVto)
             cuota.fechaVto = Reloj::Hoy().addDays(-c.diasAtraso);
         d.Inicializar(QLatin1Char('M'), cuota);
         d.ModoAsentarPago();
-        EXPECT_EQ(d.MFEMontoPagado->GetImporte(), P(c.pagado)) << c.diasAtraso << " " << c.tipo;
+        EXPECT_EQ(d.MFEMontoPagado->GetImporte(), Pesos(c.pagado)) << c.diasAtraso << " " << c.tipo;
         EXPECT_EQ(d.Cuota().fechaPago, Reloj::Hoy());
     }
     // Without payment mode nothing is proposed, and a negative amount is refused.
     TFFormaDePagoVentaABM d;
     d.Inicializar(QLatin1Char('A'), {});
     d.MEDescripcion->setText("Seña");
-    d.MFEMonto->SetImporte(P("-5"));
+    d.MFEMonto->SetImporte(Pesos("-5"));
     EXPECT_EQ(d.Validar(), (QStringList{"- Debe indicar un monto mayor a cero.", "- Falta indicar la moneda del pago."}));
     EXPECT_FALSE(d.Cuota().fechaVto.isValid());
 }
@@ -90,14 +84,14 @@ TEST_F(VentanasVentasBD, ReservaDesdeElEditorYEliminarTodasConPagos)
     r.Inicializar("A", 0);
     r.ECodigoInm->setText("V001");
     r.ECodigoInmExit();
-    EXPECT_EQ(r.MFEPrecio->GetImporte(), P("85000"));
+    EXPECT_EQ(r.MFEPrecio->GetImporte(), Pesos("85000"));
     EXPECT_EQ(r.DBLMoneda->currentData().toInt(), 2);
     EXPECT_EQ(r.LPropietario->text(), "Dueño");
     r.PonerParte(r.ParteDe("Comprador"), comprador);
     r.PonerParte(r.ParteDe("Martillero"), martillero);
     Modal::Enganchar("TFGeneradorCuotasVenta", [](QDialog &d) {
         auto &g = static_cast<TFGeneradorCuotasVenta &>(d);
-        g.MFEMonto->SetImporte(P("5000"));
+        g.MFEMonto->SetImporte(Pesos("5000"));
         g.seCantCuotas->setValue(3);
         g.SeNroCuotaFin->setValue(3);
         g.AAceptarExecute();

@@ -6,14 +6,10 @@
 
 #include "FrameWork/AccesoDatos.h"
 #include "plataforma/Importe.h"
+#include "plataforma/ImportesDePrueba.h"
 
 #include <algorithm>
 #include <vector>
-
-inline Importe I(const char *texto)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(texto));
-}
 
 struct DatosPago {
     int nroPago = 1;

@@ -15,6 +15,10 @@
 #include "plataforma/ServiciosUI.h"
 #include "rentals/ListadoAlquileres.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSpinBox>
 #include <QSqlQuery>
 
 namespace {

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QSpinBox>
 
 class PagoAlquilerABMBD : public ConServiciosGrabados<BaseCobranzasBD>
 {

@@ -16,6 +16,7 @@
 #include "collections/recibos/ImpresionPagoInqFormatos.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Carpetas.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ServiciosUI.h"
 #include "shell/SendMail.h"
@@ -411,13 +412,6 @@ TEST_F(ReciboInquilinoBD, ListaLargaContinuaEnOtraPagina)
 // ------------------------------------------------------------ other layouts
 
 namespace {
-
-Importe Leido(const QString &texto)
-{
-    QString t = texto;
-    t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    return Importe::DesdeTexto(t);
-}
 
 // The amounts of a list's rows as printed ("<columna>[i]"), until the first
 // row without an amount element after the last row.

@@ -3,16 +3,12 @@
 #include "collections/engine/ReglasDeCobro.h"
 
 #include "plataforma/Importe.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "shell/ClassAlquiler.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-Importe I(const char *texto)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(texto));
-}
-
 // A contract of 1000 a month due on the 10th, 2 % a day of late fee.
 TAlquiler Contrato(QDate inicio = QDate(2024, 1, 1), int diaVto = 10)
 {

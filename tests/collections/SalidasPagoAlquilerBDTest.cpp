@@ -42,10 +42,10 @@ private:
     QString m_ruta;
 };
 
-class GuardarEn : public ServicioArchivos
+class GuardarPagoEn : public ServicioArchivos
 {
 public:
-    explicit GuardarEn(QString ruta) : m_ruta(std::move(ruta)) {}
+    explicit GuardarPagoEn(QString ruta) : m_ruta(std::move(ruta)) {}
     QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
     {
@@ -228,7 +228,7 @@ TEST_F(SalidasPagoAlquilerBD, GuardarYReImprimirElPagoMostrado)
     auto v = Detalle(idMarzo);
     for (bool conObs : {true, false}) {
         const QString ruta = dir.filePath(conObs ? "con" : "sin");
-        ServicioArchivos::Reemplazar(std::make_unique<GuardarEn>(ruta));
+        ServicioArchivos::Reemplazar(std::make_unique<GuardarPagoEn>(ruta));
         v->CBImprimirObs->setChecked(conObs);
         v->AGuardar->trigger();
         const QString texto = TextoPdf(ruta + ".pdf");

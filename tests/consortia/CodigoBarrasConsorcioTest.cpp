@@ -1,6 +1,7 @@
 #include "consortia/CodigoBarrasConsorcio.h"
 
 #include "plataforma/Errores.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "plataforma/Informe.h"
 #include "plataforma/InformeDibujo.h"
 
@@ -12,11 +13,6 @@
 #include <ReadBarcode.h>
 
 namespace {
-
-Importe I(const char *t)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(t));
-}
 
 DatosCodigoCerrado ejemplo()
 {

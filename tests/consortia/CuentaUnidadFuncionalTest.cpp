@@ -1,13 +1,10 @@
 #include "consortia/CuentaUnidadFuncional.h"
 
+#include "plataforma/ImportesDePrueba.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-Importe I(const char *t)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(t));
-}
 
 // A debit of a settlement of March 2025: capital -1 000, due on the 10th.
 DebitoUnidad debito(int id, const char *capital = "-1000", QDate primerVto = QDate(2025, 3, 10))

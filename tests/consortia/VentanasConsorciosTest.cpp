@@ -17,7 +17,7 @@
 
 namespace {
 
-QString dato(const char *nombre)
+QString planillaDePrueba(const char *nombre)
 {
     return QStringLiteral(VARDELIA_DATOS_PRUEBA) + QLatin1Char('/') + QLatin1String(nombre);
 }
@@ -111,7 +111,7 @@ TEST_F(VentanasConsorciosBD, ImportarLaMismaPlanillaDosVeces)
     auto e = Editor("A", -1);
     e->qConsorcio.SetValor("nombre", "Las Heras");
     e->qConsorcio.SetValor("direccion", "Las Heras 10");
-    e->ImportarUnidades(dato("unidades.xlsx"));
+    e->ImportarUnidades(planillaDePrueba("unidades.xlsx"));
     ASSERT_EQ(e->qUnidades.CantidadFilas(), 4);
     EXPECT_EQ(e->qUnidades.Valor(0, "ubicacion").toString(), "PB - A 1");
     EXPECT_EQ(e->qUnidades.Valor(3, "Propietario").toString(), " Sin Definir ");
@@ -129,7 +129,7 @@ TEST_F(VentanasConsorciosBD, ImportarLaMismaPlanillaDosVeces)
               "104");
 
     e = Editor("M", id);
-    e->ImportarUnidades(dato("unidades.xls"));
+    e->ImportarUnidades(planillaDePrueba("unidades.xls"));
     e->AAceptarExecute();
     ASSERT_EQ(e->result(), QDialog::Accepted);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Personas"), antes + 3);
@@ -137,7 +137,7 @@ TEST_F(VentanasConsorciosBD, ImportarLaMismaPlanillaDosVeces)
 
     // A file that cannot be read changes nothing.
     e = Editor("M", id);
-    e->ImportarUnidades(dato("no_existe.xlsx"));
+    e->ImportarUnidades(planillaDePrueba("no_existe.xlsx"));
     EXPECT_EQ(e->qUnidades.CantidadFilas(), 4);
     EXPECT_FALSE(reportes.empty());
 }

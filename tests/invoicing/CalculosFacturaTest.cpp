@@ -1,16 +1,13 @@
 #include "invoicing/CalculosFactura.h"
 
+#include "plataforma/ImportesDePrueba.h"
+
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace Facturacion;
 
 namespace {
-Importe I(const char *texto)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(texto));
-}
-
 TItemFactura Linea(int cantidad, const char *precioConIva, const char *iva, const char *letra = "A")
 {
     return CalcularItem(QString(), QStringLiteral("Honorarios"), cantidad, I(precioConIva), I(iva),

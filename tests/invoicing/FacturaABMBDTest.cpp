@@ -12,6 +12,7 @@
 #include "shell/MensajesShell.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>

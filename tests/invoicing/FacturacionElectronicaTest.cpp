@@ -1,5 +1,6 @@
 #include "invoicing/FacturacionElectronica.h"
 
+#include "plataforma/ImportesDePrueba.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/afip/ClienteAFIP.h"
 
@@ -8,12 +9,7 @@
 using namespace FacturacionElectronica;
 
 namespace {
-Importe I(const char *t)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(t));
-}
-
-TDatosEncFac Encabezado(const char *condicion, const char *cuit, const char *dni, const char *total)
+TDatosEncFac EncabezadoDeFactura(const char *condicion, const char *cuit, const char *dni, const char *total)
 {
     TDatosEncFac e;
     e.tipo = "FA";
@@ -102,7 +98,8 @@ TEST(FacturacionElectronica, DocumentoDelCliente)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.condicion) + " " + c.total);
-        const TDatosFacElectronica d = ArmarDatosFacElectronica(Encabezado(c.condicion, c.cuit, c.dni, c.total), I("1000"));
+        const TDatosFacElectronica d =
+            ArmarDatosFacElectronica(EncabezadoDeFactura(c.condicion, c.cuit, c.dni, c.total), I("1000"));
         EXPECT_EQ(d.tipoDocumento, c.tipo);
         EXPECT_EQ(d.nroDocumento, QString::fromLatin1(c.nro));
     }
@@ -110,7 +107,7 @@ TEST(FacturacionElectronica, DocumentoDelCliente)
 
 TEST(FacturacionElectronica, DatosDelComprobante)
 {
-    TDatosEncFac e = Encabezado("RI", "20-12345678-6", "", "331.5");
+    TDatosEncFac e = EncabezadoDeFactura("RI", "20-12345678-6", "", "331.5");
     e.letra = "A";
     e.neto = I("100");
     e.iva = I("21");

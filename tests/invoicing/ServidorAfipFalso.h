@@ -17,12 +17,14 @@
 #include <QHostAddress>
 #include <QMap>
 #include <QMutex>
+#include <QPointer>
 #include <QSemaphore>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>

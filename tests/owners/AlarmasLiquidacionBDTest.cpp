@@ -5,10 +5,12 @@
 #include "owners/settlements/AlarmasLiquidacion.h"
 #include "plataforma/Reloj.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {

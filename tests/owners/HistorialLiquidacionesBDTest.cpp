@@ -9,6 +9,7 @@
 #include "owners/settlements/LiquidacionPropietario.h"
 #include "plataforma/Reloj.h"
 
+#include <QDateEdit>
 #include <QLabel>
 
 namespace {

@@ -15,6 +15,7 @@
 #include "shell/Funciones_Proyecto.h"
 #include "shell/SendMail.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -24,10 +25,10 @@
 
 namespace {
 
-class GuardarEn : public ServicioArchivos
+class GuardarReciboEn : public ServicioArchivos
 {
 public:
-    GuardarEn(QString ruta, QString *propuesto) : m_ruta(std::move(ruta)), m_propuesto(propuesto) {}
+    GuardarReciboEn(QString ruta, QString *propuesto) : m_ruta(std::move(ruta)), m_propuesto(propuesto) {}
     QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
     {
@@ -381,13 +382,13 @@ TEST_F(PagoAPropietarioABMBD, SalidasDelPagoGuardado)
 
     QTemporaryDir carpeta;
     QString propuesto;
-    ServicioArchivos::Reemplazar(std::make_unique<GuardarEn>(carpeta.filePath("recibo.pdf"), &propuesto));
+    ServicioArchivos::Reemplazar(std::make_unique<GuardarReciboEn>(carpeta.filePath("recibo.pdf"), &propuesto));
     v.AGuardarExecute();
     EXPECT_EQ(propuesto, "ReciboPropietario_Mayo_2024");
     EXPECT_TRUE(QFileInfo::exists(carpeta.filePath("recibo.pdf")));
     EXPECT_FALSE(QFileInfo::exists(carpeta.filePath("recibo.pdf.pdf")));
 
-    ServicioArchivos::Reemplazar(std::make_unique<GuardarEn>(carpeta.filePath("alquileres"), &propuesto));
+    ServicioArchivos::Reemplazar(std::make_unique<GuardarReciboEn>(carpeta.filePath("alquileres"), &propuesto));
     v.AExportarExecute();
     EXPECT_EQ(propuesto, "Alquileres a liquidar");
     EXPECT_TRUE(QFileInfo(carpeta.filePath("alquileres.xls")).size() > 0);

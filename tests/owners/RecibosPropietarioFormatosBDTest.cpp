@@ -9,16 +9,12 @@
 #include "owners/payments/PagoAPropietarioABM.h"
 #include "owners/receipts/ImpresionPagoPropDoble.h"
 #include "owners/receipts/ImpresionPagoPropMembrete.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "shell/Funciones_Proyecto.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-Importe Leido(const QString &texto)
-{
-    return Importe::DesdeTexto(QString(texto).remove('.').replace(',', '.'));
-}
 
 TEST(ReciboPropietarioFG, GrillaDeCincoConOtros)
 {

@@ -2,16 +2,12 @@
 // and the property type's switch, prorated months, ranges, lines in the
 // commission, the tenant's credit and the late fee.
 #include "owners/payments/RentaPropietario.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "shell/ClassAlquiler.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-Importe I(const char *texto)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(texto));
-}
 
 struct Caso {
     const char *nombre;
@@ -41,7 +37,7 @@ struct Caso {
     const char *periodo = "Febrero de 2024";
 };
 
-LineaPagoInquilino Linea(const char *monto, const char *codigo, bool entrega, bool traslada, bool comision)
+LineaPagoInquilino LineaDePago(const char *monto, const char *codigo, bool entrega, bool traslada, bool comision)
 {
     LineaPagoInquilino l;
     l.descripcion = "Gasto";
@@ -88,14 +84,14 @@ const Caso kCasos[] = {
      .comisionFacturable = "360", .meses = 3, .periodo = "Junio ... Abril de 2024"},
     // A line in the commission base (200) raises both commissions; the
     // owner gets it since it is transferred with the rent.
-    {.nombre = "linea en la comision", .total = "1200", .lineas = {Linea("200", "X", false, true, true)},
+    {.nombre = "linea en la comision", .total = "1200", .lineas = {LineaDePago("200", "X", false, true, true)},
      .entregado = "1200", .facturado = "1200", .complemento = "0", .comision = "160", .comisionFacturable = "130"},
     // The tenant's credit is handed over; the late fee stays with the agency;
     // an expense the agency paid, one of its own and a line without kind do
     // not reach the owner.
     {.nombre = "credito, mora y lineas retenidas", .total = "1450", .credito = "100", .mora = "50",
-     .lineas = {Linea("150", "A", true, false, false), Linea("120", "B", false, false, false),
-                Linea("130", "", false, false, false)},
+     .lineas = {LineaDePago("150", "A", true, false, false), LineaDePago("120", "B", false, false, false),
+                LineaDePago("130", "", false, false, false)},
      .entregado = "1100", .facturado = "1100", .complemento = "0", .comision = "150", .comisionFacturable = "125"},
 };
 

@@ -1,5 +1,6 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
+#include "plataforma/ImportesDePrueba.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -13,12 +14,6 @@ using M = ModoRedondeo;
 
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 
-// An amount written as plain text; the tests' own values are always valid.
-Importe I(const char *texto)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(texto));
-}
-
 const char *Nombre(M modo)
 {
     switch (modo) {
@@ -27,17 +22,6 @@ const char *Nombre(M modo)
     case M::HaciaCero: return "HaciaCero";
     }
     return "?";
-}
-
-// Runs `accion` and checks that it throws ErrorVardelia with `mensaje`.
-void EsperarError(const std::function<void()> &accion, const QString &mensaje)
-{
-    try {
-        accion();
-        ADD_FAILURE() << "no error was thrown, expected: " << mensaje.toStdString();
-    } catch (const ErrorVardelia &e) {
-        EXPECT_EQ(e.Mensaje(), mensaje);
-    }
 }
 
 // A binary operation with one expected result per rounding mode.

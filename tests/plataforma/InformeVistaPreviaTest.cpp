@@ -6,14 +6,15 @@
 #include <QAction>
 #include <QFile>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
 
-class MensajesGrabados : public ServicioMensajes
+class MensajesDeVistaPrevia : public ServicioMensajes
 {
 public:
-    explicit MensajesGrabados(QStringList *destino) : m_destino(destino) {}
+    explicit MensajesDeVistaPrevia(QStringList *destino) : m_destino(destino) {}
     int Mostrar(Tipo, const QString &texto, const QString &) override
     {
         *m_destino << texto;
@@ -25,7 +26,7 @@ private:
 };
 
 // The printer "chosen" writes a PDF file; `desde`/`hasta` set a page range.
-class ImpresoraPdf : public ServicioImpresoras
+class ImpresoraPdfVistaPrevia : public ServicioImpresoras
 {
 public:
     QString ruta;
@@ -48,7 +49,7 @@ public:
 };
 
 // Answers the save dialog with `elegido` and records what was proposed.
-class ArchivosGuion : public ServicioArchivos
+class ArchivosGuionVistaPrevia : public ServicioArchivos
 {
 public:
     QString elegido, propuesto, filtro, sufijo;
@@ -94,11 +95,11 @@ protected:
     void SetUp() override
     {
         CarpetaDePrueba::SetUp();
-        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes));
-        auto imp = std::make_unique<ImpresoraPdf>();
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesDeVistaPrevia>(&mensajes));
+        auto imp = std::make_unique<ImpresoraPdfVistaPrevia>();
         impresora = imp.get();
         ServicioImpresoras::Reemplazar(std::move(imp));
-        auto arch = std::make_unique<ArchivosGuion>();
+        auto arch = std::make_unique<ArchivosGuionVistaPrevia>();
         archivos = arch.get();
         ServicioArchivos::Reemplazar(std::move(arch));
     }
@@ -109,8 +110,8 @@ protected:
         CarpetaDePrueba::TearDown();
     }
     QStringList mensajes;
-    ImpresoraPdf *impresora = nullptr;
-    ArchivosGuion *archivos = nullptr;
+    ImpresoraPdfVistaPrevia *impresora = nullptr;
+    ArchivosGuionVistaPrevia *archivos = nullptr;
 };
 
 } // namespace

@@ -124,8 +124,10 @@ TEST_F(SecretosTest, OcultarYMostrar)
 
 TEST_F(SecretosTest, HashDeClaves)
 {
+    // The program's own cost (the test program hashes at the minimum elsewhere).
+    FijarCostoDeHash(CostoDeHash::Interactivo);
     const QString hash = HashearClave("Clave Correcta ñ");
-    EXPECT_TRUE(hash.startsWith("$argon2id$"));
+    EXPECT_TRUE(hash.startsWith("$argon2id$v=19$m=65536,t=2,p=1$")) << hash.toStdString();
     EXPECT_LT(hash.size(), 128);
     EXPECT_FALSE(hash.contains("Clave Correcta"));
     EXPECT_NE(HashearClave("Clave Correcta ñ"), hash); // salted
@@ -137,6 +139,10 @@ TEST_F(SecretosTest, HashDeClaves)
     EXPECT_FALSE(VerificarClave("", ""));
     EXPECT_FALSE(VerificarClave("no es un hash", "no es un hash"));
     EXPECT_TRUE(VerificarClave(HashearClave(""), ""));
+    FijarCostoDeHash(CostoDeHash::MinimoDePrueba);
+    const QString barato = HashearClave("Clave Correcta ñ");
+    EXPECT_TRUE(VerificarClave(barato, "Clave Correcta ñ"));
+    EXPECT_FALSE(VerificarClave(barato, "clave correcta ñ"));
 }
 }
 

@@ -26,10 +26,10 @@
 namespace {
 
 // Saves where the test says and remembers the name offered.
-class GuardarEn : public ServicioArchivos
+class GuardarListaEn : public ServicioArchivos
 {
 public:
-    GuardarEn(QString ruta, QString *propuesto) : m_ruta(std::move(ruta)), m_propuesto(propuesto) {}
+    GuardarListaEn(QString ruta, QString *propuesto) : m_ruta(std::move(ruta)), m_propuesto(propuesto) {}
     QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
     {
@@ -294,12 +294,12 @@ TEST_F(AccionesListaInmueblesBD, DescargarListadoComoPdf)
     lista.ensurePolished();
     lista.AProcesarExecute();
 
-    ServicioArchivos::Reemplazar(std::make_unique<GuardarEn>(QString(), &propuesto));
+    ServicioArchivos::Reemplazar(std::make_unique<GuardarListaEn>(QString(), &propuesto));
     lista.Acciones->ADescargarPDFExecute();
     EXPECT_EQ(propuesto, "ListadoDeInmuebles.pdf");
     EXPECT_FALSE(QFile::exists(ruta));
 
-    ServicioArchivos::Reemplazar(std::make_unique<GuardarEn>(ruta, &propuesto));
+    ServicioArchivos::Reemplazar(std::make_unique<GuardarListaEn>(ruta, &propuesto));
     lista.Acciones->ADescargarPDFExecute();
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -5,6 +5,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoLabelButton.h"
 #include "FrameWork/FiltroBusqueda.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "properties/BuscarInmueble.h"
 #include "properties/FiltrosInmuebles.h"
 #include "properties/InmueblesABM.h"
@@ -14,11 +15,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-Importe I(const char *texto)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(texto));
-}
 
 class BuscarInmuebleBD : public BaseInmueblesBD
 {

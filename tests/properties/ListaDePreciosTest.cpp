@@ -3,17 +3,13 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "properties/ListaDePreciosInmuebles.h"
 
 #include <QComboBox>
 #include <QPointer>
 
 namespace {
-
-Importe I(const char *texto)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(texto));
-}
 
 // One step of the mass adjustment: the delta is the percentage of the base
 // rounded to four decimals (halves away from zero); the final price takes it

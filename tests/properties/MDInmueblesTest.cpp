@@ -3,6 +3,7 @@
 #include "FrameWork/AccesoDatos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "properties/MDInmuebles.h"
 #include "shell/ClassAtributoDinamicoDeInmueble.h"
 
@@ -14,11 +15,6 @@
 #include <thread>
 
 namespace {
-
-Importe I(const char *texto)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(texto));
-}
 
 // ------------------------------------------------------------------ amounts
 

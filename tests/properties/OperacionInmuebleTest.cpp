@@ -5,6 +5,7 @@
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "properties/InmuebleABM.h"
 #include "properties/MDInmuebles.h"
 #include "properties/OperacionInmuebleABM.h"
@@ -16,11 +17,6 @@
 #include <QToolButton>
 
 namespace {
-
-Importe I(const char *texto)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(texto));
-}
 
 TEST(OperacionesInmueble, UnSoloConjuntoDeVentas)
 {

@@ -19,6 +19,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
 #include <QSqlQuery>
 #include <QToolButton>
 

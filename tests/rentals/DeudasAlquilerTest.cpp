@@ -16,6 +16,7 @@
 #include "shell/ClassAlquiler.h"
 #include "shell/SendMail.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "rentals/InformesGastosExtras.h"
 
 #include <QComboBox>
@@ -12,11 +13,6 @@
 #include <QPointer>
 
 namespace {
-
-Importe I(const char *texto)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(texto));
-}
 
 TEST(GastosExtras, MontoAjustadoRedondeaACuatroDecimales)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "apoyo/ServiciosGrabados.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Secretos.h"
 #include "plataforma/ServiciosUI.h"
@@ -14,11 +15,13 @@
 // Helpers shared by the shell's tests.
 namespace ApoyoShell {
 
-// Records every message instead of showing it; questions get `respuesta`.
-class MensajesGrabados : public ServicioMensajes
+// Records every message's text instead of showing it; questions get
+// `respuesta`. The addresses are recorded by DireccionesGrabadas
+// (apoyo/ServiciosGrabados.h).
+class MensajesEnLista : public ServicioMensajes
 {
 public:
-    explicit MensajesGrabados(QStringList *destino, int respuesta = No) : m_destino(destino), m_respuesta(respuesta) {}
+    explicit MensajesEnLista(QStringList *destino, int respuesta = No) : m_destino(destino), m_respuesta(respuesta) {}
     int Mostrar(Tipo tipo, const QString &texto, const QString &) override
     {
         m_destino->append(texto);
@@ -28,21 +31,6 @@ public:
 private:
     QStringList *m_destino;
     int m_respuesta;
-};
-
-// Records the addresses the program would open.
-class DireccionesGrabadas : public ServicioDirecciones
-{
-public:
-    explicit DireccionesGrabadas(QList<QUrl> *destino) : m_destino(destino) {}
-    bool Abrir(const QUrl &direccion) override
-    {
-        m_destino->append(direccion);
-        return true;
-    }
-
-private:
-    QList<QUrl> *m_destino;
 };
 
 // The template agency the schema brings.

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         CarpetaDePrueba::SetUp();
-        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes));
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesEnLista>(&mensajes));
     }
     QStringList mensajes;
 };

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 

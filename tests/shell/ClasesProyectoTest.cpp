@@ -4,15 +4,12 @@
 
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "plataforma/Reloj.h"
 #include "shell/ClassAlquiler.h"
 #include "shell/ClassAtributoDinamicoDeSolicitud.h"
 #include "shell/ClassInmueble.h"
 #include "shell/ClassPersona.h"
-
-namespace {
-Importe I(const char *texto) { return Importe::DesdeTexto(QString::fromLatin1(texto)); }
-}
 
 // ------------------------------------------------------------------ persons
 

@@ -20,7 +20,7 @@ protected:
         BaseDePrueba::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes));
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesEnLista>(&mensajes));
         idEmpresa = CrearEmpresa(con(), "Inmobiliaria Sur");
         idUsuario = CrearUsuario(con(), idEmpresa, "ana@sur.com.ar", "clave123", 1);
         dm = std::make_unique<TDM_Login>(con());

@@ -7,6 +7,7 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "shell/ClassAlquiler.h"
 #include "shell/Funciones_Proyecto.h"
 #include "shell/ModuloDatos.h"
@@ -16,10 +17,6 @@
 #include <mutex>
 #include <set>
 #include <thread>
-
-namespace {
-Importe I(const char *texto) { return Importe::DesdeTexto(QString::fromLatin1(texto)); }
-}
 
 // ----------------------------------------------------------------- look-ups
 

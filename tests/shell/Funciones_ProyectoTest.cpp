@@ -3,16 +3,13 @@
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "plataforma/Reloj.h"
 #include "properties/FiltroInmuebles.h"
 #include "shell/ClassAlquiler.h"
 #include "shell/Funciones_Proyecto.h"
 
 #include <QDir>
-
-namespace {
-Importe I(const char *texto) { return Importe::DesdeTexto(QString::fromLatin1(texto)); }
-}
 
 // ------------------------------------------------------------------- months
 

@@ -23,10 +23,10 @@ namespace {
 
 // Answers the save dialog with a fixed path (empty: cancelled) and keeps the
 // name it was offered.
-class GuardarComo : public ServicioArchivos
+class GuardarComoImpresion : public ServicioArchivos
 {
 public:
-    GuardarComo(QString ruta, QString *propuesto) : m_ruta(std::move(ruta)), m_propuesto(propuesto) {}
+    GuardarComoImpresion(QString ruta, QString *propuesto) : m_ruta(std::move(ruta)), m_propuesto(propuesto) {}
     QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
     {
@@ -410,7 +410,7 @@ TEST_F(ImpresionGenericaBD, GuardarPdf)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.elegido.toStdString());
         QString propuesto;
-        ServicioArchivos::Reemplazar(std::make_unique<GuardarComo>(c.elegido, &propuesto));
+        ServicioArchivos::Reemplazar(std::make_unique<GuardarComoImpresion>(c.elegido, &propuesto));
         auto d = Dialogo();
         d->SetNombreArchivo("Anticipo_12");
         d->AGuardarExecute();

@@ -26,7 +26,7 @@ protected:
         BaseDePrueba::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes));
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesEnLista>(&mensajes));
         TFLoginUsuario::SetArgumentosPrograma({});
         idEmpresa = CrearEmpresa(con(), "Inmobiliaria Sur");
         idUsuario = CrearUsuario(con(), idEmpresa, "ana@sur.com.ar", "clave123", 1);

@@ -24,7 +24,7 @@ protected:
         BaseDePrueba::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes));
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesEnLista>(&mensajes));
         ServicioDirecciones::Reemplazar(std::make_unique<DireccionesGrabadas>(&direcciones));
         TFLoginUsuario::SetArgumentosPrograma({});
         TFModuleMain::ReiniciarTerminacion();

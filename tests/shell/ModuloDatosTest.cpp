@@ -15,10 +15,10 @@
 namespace {
 
 // Records what would have been shown.
-class MensajesGrabados : public ServicioMensajes
+class MensajesDeModulo : public ServicioMensajes
 {
 public:
-    explicit MensajesGrabados(QStringList *destino) : m_destino(destino) {}
+    explicit MensajesDeModulo(QStringList *destino) : m_destino(destino) {}
     int Mostrar(Tipo, const QString &texto, const QString &) override
     {
         m_destino->append(texto);
@@ -54,7 +54,7 @@ protected:
         BaseDePrueba::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes));
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesDeModulo>(&mensajes));
         dm = std::make_unique<TDM>();
         dm->DBTarvo.Abrir(Perfil(), UsuarioPg());
         UsuarioActual.idEmpresa = con().Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
@@ -178,7 +178,7 @@ protected:
         BaseDePrueba::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes));
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesDeModulo>(&mensajes));
         if (EsPostgres())
             EscribirIniInstalacion("Instalacion", "UsuarioBase", UsuarioPg());
     }

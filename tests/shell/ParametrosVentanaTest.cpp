@@ -11,10 +11,13 @@
 #include "plataforma/ServidorSmtpPrueba.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {

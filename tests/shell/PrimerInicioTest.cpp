@@ -20,7 +20,7 @@ protected:
         BaseDePrueba::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes));
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesEnLista>(&mensajes));
     }
     static DatosPrimerInicio datos()
     {

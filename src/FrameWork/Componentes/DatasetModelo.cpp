@@ -45,16 +45,7 @@ bool esFecha(const QVariant &v)
     return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
 }
 
-QDate comoFecha(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
-QDateTime comoFechaHora(const QVariant &v)
+QDateTime fechaHoraDeCelda(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
@@ -96,6 +87,25 @@ struct ClavePreparada {
     }
 };
 
+}
+
+ColumnaModelo Columna(const QString &campo, const QString &titulo, FormatoColumna formato, int ancho)
+{
+    ColumnaModelo c;
+    c.campo = campo;
+    c.titulo = titulo;
+    c.formato = formato;
+    c.ancho = ancho;
+    return c;
+}
+
+QDate FechaDeCelda(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
 DatasetModelo::DatasetModelo(QObject *parent) : QAbstractTableModel(parent) {}
@@ -362,7 +372,7 @@ void DatasetModelo::Ordenar(const QList<ClaveOrden> &claves)
                     continue;
                 if (todasFechas) {
                     p.entero[f] = 1;
-                    p.enteros[f] = comoFechaHora(v).toMSecsSinceEpoch();
+                    p.enteros[f] = fechaHoraDeCelda(v).toMSecsSinceEpoch();
                 } else if (esEnteroExacto(v)) {
                     p.entero[f] = 1;
                     p.enteros[f] = v.toLongLong();
@@ -432,11 +442,11 @@ QString DatasetModelo::formatear(const QVariant &v, const ColumnaModelo &c) cons
         return DecimalATextoEs(RedondearDecimal(decimal, c.decimales), true);
     }
     case FormatoColumna::Fecha: {
-        const QDate f = comoFecha(v);
+        const QDate f = FechaDeCelda(v);
         return f.isValid() ? f.toString("dd/MM/yyyy") : v.toString();
     }
     case FormatoColumna::FechaHora: {
-        const QDateTime f = comoFechaHora(v);
+        const QDateTime f = fechaHoraDeCelda(v);
         return f.isValid() ? f.toString("dd/MM/yyyy hh:mm") : v.toString();
     }
     case FormatoColumna::Bandera:

@@ -3,6 +3,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QDate>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
@@ -35,6 +36,15 @@ struct ColumnaModelo {
     // the grid keeps exactly `ancho`.
     bool anchoDelUsuario = false;
 };
+
+// A column with its field, title, format and width.
+ColumnaModelo Columna(const QString &campo, const QString &titulo, FormatoColumna formato = FormatoColumna::Automatico,
+                      int ancho = 0);
+
+// The date a cell holds, as the grids and the bound edits read it: a date, the
+// date of a date-time, or the ISO date a text starts with (an invalid date
+// otherwise).
+QDate FechaDeCelda(const QVariant &valor);
 
 // One key of a sort of the loaded rows.
 struct ClaveOrden {

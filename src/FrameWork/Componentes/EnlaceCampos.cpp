@@ -1,6 +1,7 @@
 #include "FrameWork/Componentes/EnlaceCampos.h"
 
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/Componentes/EdicionNumerica.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -16,15 +17,6 @@
 #include <cmath>
 
 namespace {
-
-QDate comoFecha(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
 
 bool comoBandera(const QVariant &v)
 {
@@ -57,7 +49,7 @@ bool iguales(const QVariant &control, const QVariant &campo, EnlaceCampos::Tipo 
             break;
         }
         case EnlaceCampos::Tipo::Fecha:
-            return comoFecha(control) == comoFecha(campo);
+            return FechaDeCelda(control) == FechaDeCelda(campo);
         case EnlaceCampos::Tipo::Clave: {
             bool a = false, b = false;
             const qlonglong x = control.toLongLong(&a), y = campo.toLongLong(&b);
@@ -238,7 +230,7 @@ void EnlaceCampos::cargar(const Enlace &e)
     } else if (auto *linea = qobject_cast<QLineEdit *>(c)) {
         QString t;
         if (e.tipo == Tipo::Fecha && !v.isNull()) {
-            const QDate f = comoFecha(v);
+            const QDate f = FechaDeCelda(v);
             t = f.isValid() ? f.toString("dd/MM/yyyy") : v.toString();
         } else {
             t = v.toString();
@@ -254,7 +246,7 @@ void EnlaceCampos::cargar(const Enlace &e)
     } else if (auto *giro = qobject_cast<QSpinBox *>(c)) {
         giro->setValue(v.toInt());
     } else if (auto *fecha = qobject_cast<QDateEdit *>(c)) {
-        const QDate f = comoFecha(v);
+        const QDate f = FechaDeCelda(v);
         fecha->setDate(f.isValid() ? f : fecha->minimumDate());
     } else if (auto *lista = qobject_cast<QComboBox *>(c)) {
         lista->setCurrentIndex(lista->findText(v.toString()));

@@ -1,5 +1,7 @@
 #include "FrameWork/Componentes/FormatoNumerico.h"
 
+#include "FrameWork/FuncionesFormato.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -23,22 +25,14 @@ void partir(const QString &decimal, bool &negativo, QString &entera, QString &fr
         entera = "0";
 }
 
-bool soloDigitos(const QString &t)
-{
-    for (QChar c : t)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 // "1.234.567" -> "1234567" when the dots separate groups of three digits.
 bool quitarMiles(const QString &t, QString *salida)
 {
     const QStringList grupos = t.split('.');
-    if (grupos.isEmpty() || grupos[0].isEmpty() || grupos[0].size() > 3 || !soloDigitos(grupos[0]))
+    if (grupos.isEmpty() || grupos[0].isEmpty() || grupos[0].size() > 3 || !TodoDigitos(grupos[0]))
         return false;
     for (int i = 1; i < grupos.size(); ++i)
-        if (grupos[i].size() != 3 || !soloDigitos(grupos[i]))
+        if (grupos[i].size() != 3 || !TodoDigitos(grupos[i]))
             return false;
     *salida = grupos.join(QString());
     return true;
@@ -150,7 +144,7 @@ bool LeerDecimalEs(const QString &texto, QString *decimal)
     } else {
         entera = t;
     }
-    if (!soloDigitos(entera) || !soloDigitos(fraccion) || (entera.isEmpty() && fraccion.isEmpty()))
+    if (!TodoDigitos(entera) || !TodoDigitos(fraccion) || (entera.isEmpty() && fraccion.isEmpty()))
         return false;
     if (entera.isEmpty())
         entera = "0";

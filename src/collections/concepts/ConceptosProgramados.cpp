@@ -7,6 +7,7 @@
 #include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/ApoyoVentanasCobranzas.h"
@@ -34,25 +35,16 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
-int indiceMes(int anio, int mes)
-{
-    return anio * 12 + mes - 1;
-}
-
-const char *kDeLaEmpresa = " AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)";
-}
-
 QStringList ValidarMesDeConcepto(Conexion &c, int idAlquiler, bool inquilino, int mes, int anio)
 {
     const Parametros p{{"idAlquiler", idAlquiler}, {"idEmpresa", EmpresaDeTrabajo()}};
-    const int elegido = indiceMes(anio, mes);
+    const int elegido = IndiceMes(anio, mes);
     if (inquilino) {
         // The last month any paid payment covers (ranges included).
         const QVariant ultimo = c.Escalar(
             QString("SELECT MAX(COALESCE(AnioPagadoHasta, AnioPagado) * 12 + COALESCE(nroMesPagadoHasta, nroMesPagado) "
                     "- 1) FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler AND pagado = 1%1")
-                .arg(QLatin1String(kDeLaEmpresa)),
+                .arg(QLatin1String(kAlquilerDeLaEmpresa)),
             p);
         if (!ultimo.isNull() && elegido <= ultimo.toInt())
             return {QStringLiteral("- No es posible programar un concepto para un mes ya pagado por el inquilino.")};
@@ -68,10 +60,10 @@ QStringList ValidarMesDeConcepto(Conexion &c, int idAlquiler, bool inquilino, in
         const int anioDesde = LeerEntero(q.value(1), 0);
         if (mesDesde < 1)
             continue;
-        const int desde = indiceMes(anioDesde, mesDesde);
+        const int desde = IndiceMes(anioDesde, mesDesde);
         int hasta = desde;
         if (!q.value(2).isNull() && LeerEntero(q.value(2), 0) >= 1)
-            hasta = indiceMes(LeerEntero(q.value(3), anioDesde), LeerEntero(q.value(2), mesDesde));
+            hasta = IndiceMes(LeerEntero(q.value(3), anioDesde), LeerEntero(q.value(2), mesDesde));
         if (elegido >= desde && elegido <= hasta)
             return {QStringLiteral("- No es posible programar un concepto para un mes ya liquidado al propietario.")};
     }
@@ -309,9 +301,9 @@ TFConceptosProgramados::TFConceptosProgramados(bool inquilino, QWidget *parent)
     s.columnas = columnas;
     // A concept another desk applied meanwhile is neither changed nor deleted.
     s.modificar = QString("UPDATE %1 SET %2 WHERE idConcepto = :OLD_idConcepto AND idPagoAplicado IS NULL%3")
-                      .arg(tabla(), asignaciones, QLatin1String(kDeLaEmpresa));
+                      .arg(tabla(), asignaciones, QLatin1String(kAlquilerDeLaEmpresa));
     s.borrar = QString("DELETE FROM %1 WHERE idConcepto = :OLD_idConcepto AND idPagoAplicado IS NULL%2")
-                   .arg(tabla(), QLatin1String(kDeLaEmpresa));
+                   .arg(tabla(), QLatin1String(kAlquilerDeLaEmpresa));
     qConceptos.SetSentencias(s);
 
     auto *raiz = new QVBoxLayout(AreaCliente());
@@ -683,7 +675,7 @@ void TFConceptosProgramados::AAplicarCambiosExecute()
                     .toInt();
             c.ModificarUna(QString("UPDATE %1 SET idEntradaSalida = :caja, incluirEnCaja = 1 WHERE idConcepto = "
                                    ":idConcepto%2")
-                               .arg(tabla(), QLatin1String(kDeLaEmpresa)),
+                               .arg(tabla(), QLatin1String(kAlquilerDeLaEmpresa)),
                            {{"caja", idCaja}, {"idConcepto", idConcepto}, {"idEmpresa", EmpresaDeTrabajo()}});
         }
         for (int idCaja : m_cajasABorrar)

@@ -26,7 +26,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kSi = 6;
 const QString kReingresar =
     QStringLiteral("La pantalla de detalles de pagos se cerrará, por favor vuelva a ingresar.");
 
@@ -63,7 +62,7 @@ void TFPagosAlquiler::AEliminarLiquidacionExecute()
                                                       {{"p", idPagoProp}, {"e", EmpresaDeTrabajo()}});
         if (!facturado.isNull()) {
             if (MensajeConfirmacion(QStringLiteral("¿ La liquidación tiene sus honorarios facturados electrónica vía "
-                                                   "AFIP, desea continuar ?")) != kSi)
+                                                   "AFIP, desea continuar ?")) != ServicioMensajes::Si)
                 return;
             MensajeInformacion(QStringLiteral("Recuerde que las facturas AFIP no se eliminan, para anularlas debe "
                                               "generar una Nota de Crédito por el mismo valor"));
@@ -85,7 +84,8 @@ void TFPagosAlquiler::AEliminarLiquidacionExecute()
         AvisarOperacionFallida(*this, e);
         return;
     }
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR la liquidación COMPLETA relacionada al pago ?")) != kSi)
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR la liquidación COMPLETA relacionada al pago ?"))
+        != ServicioMensajes::Si)
         return;
     QList<int> terminados;
     try {
@@ -104,7 +104,8 @@ void TFPagosAlquiler::AEliminarTodosLosPagosExecute()
 {
     if (!Accion(QStringLiteral("AEliminarTodosLosPagos"))->isEnabled())
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR TODOS LOS PAGOS del alquiler ?")) != kSi)
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR TODOS LOS PAGOS del alquiler ?"))
+        != ServicioMensajes::Si)
         return;
     ResultadoEliminarPagos r;
     PBProgreso->setValue(0);
@@ -133,9 +134,10 @@ void TFPagosAlquiler::EliminarContrato()
         MensajeInformacion(QStringLiteral("No tiene permiso para eliminar."));
         return;
     }
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR DEFINITIVAMENTE el contrato de: ") +
-                            m_alquiler.GetDescripcionInmueble() +
-                            QStringLiteral(" ?\nSi elimina el contrato, no será posible recuperarlo.")) != kSi)
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR DEFINITIVAMENTE el contrato de: ")
+                            + m_alquiler.GetDescripcionInmueble()
+                            + QStringLiteral(" ?\nSi elimina el contrato, no será posible recuperarlo."))
+        != ServicioMensajes::Si)
         return;
     try {
         if (MostrarValidacion(MotivosParaNoEliminarContrato(conexion(), m_idAlquiler)))
@@ -181,7 +183,7 @@ void TFPagosAlquiler::ACancelarRescisionExecute()
 {
     if (!Accion(QStringLiteral("ACancelarRescision"))->isEnabled() || !m_alquiler.TieneRescision())
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Confirma CANCELAR la rescisión del contrato ?")) != kSi)
+    if (MensajeConfirmacion(QStringLiteral("¿ Confirma CANCELAR la rescisión del contrato ?")) != ServicioMensajes::Si)
         return;
     m_huboCambios = true;
     try {
@@ -214,7 +216,7 @@ void TFPagosAlquiler::AFinalizarContratoExecute()
 {
     if (!Accion(QStringLiteral("AFinalizarContrato"))->isEnabled())
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea FINALIZAR el contrato ?")) != kSi)
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea FINALIZAR el contrato ?")) != ServicioMensajes::Si)
         return;
     try {
         FinalizarContrato(conexion(), m_idAlquiler);
@@ -231,7 +233,8 @@ void TFPagosAlquiler::AHabilitarContratoExecute()
     if (!Accion(QStringLiteral("AHabilitarContrato"))->isEnabled())
         return;
     if (MensajeConfirmacion(QStringLiteral("ATENCION!!Si HABILITA este contrato el mismo puede quedar inconsistente y "
-                                           "producirá errores si no se administra correctamente. ¿ Desea continuar ?")) != kSi)
+                                           "producirá errores si no se administra correctamente. ¿ Desea continuar ?"))
+        != ServicioMensajes::Si)
         return;
     try {
         HabilitarContrato(conexion(), m_idAlquiler);

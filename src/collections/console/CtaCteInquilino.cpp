@@ -7,6 +7,7 @@
 #include "FrameWork/ExportarGrilla.h"
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "FrameWork/XLSfile.h"
 #include "collections/ApoyoVentanasCobranzas.h"
@@ -37,18 +38,6 @@
 #include <QToolButton>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-namespace {
-QDateEdit *fecha(QWidget *padre, const QString &nombre, const QDate &valor)
-{
-    auto *d = new QDateEdit(padre);
-    d->setObjectName(nombre);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setDate(valor);
-    return d;
-}
-}
 
 TFCtaCteInquilino::TFCtaCteInquilino(QWidget *parent) : TFDialogoBaseMDI(parent), m_persona(nullptr)
 {
@@ -102,8 +91,8 @@ TFCtaCteInquilino::TFCtaCteInquilino(QWidget *parent) : TFDialogoBaseMDI(parent)
     auto *rango = new QGroupBox(QStringLiteral("Rango de Fechas"), AreaCliente());
     auto *lr = new QHBoxLayout(rango);
     const QDate hoy = Reloj::Hoy();
-    DTPDesde = fecha(rango, QStringLiteral("DTPDesde"), QDate(hoy.year(), hoy.month(), 1));
-    DTPHasta = fecha(rango, QStringLiteral("DTPHasta"), hoy);
+    DTPDesde = SelectorFecha(rango, QStringLiteral("DTPDesde"), QDate(hoy.year(), hoy.month(), 1));
+    DTPHasta = SelectorFecha(rango, QStringLiteral("DTPHasta"), hoy);
     lr->addWidget(new QLabel(QStringLiteral("Desde:"), rango));
     lr->addWidget(DTPDesde);
     lr->addWidget(new QLabel(QStringLiteral("Hasta:"), rango));

@@ -3,6 +3,7 @@
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/ApoyoVentanasCobranzas.h"
@@ -30,17 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kSi = 6;
-
-QDateEdit *EdicionFecha(QWidget *padre, const QString &nombre)
-{
-    auto *d = new QDateEdit(padre);
-    d->setObjectName(nombre);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 QLabel *Titulo(QGridLayout *g, QWidget *padre, int fila, const QString &texto)
 {
     auto *l = new QLabel(texto, padre);
@@ -77,7 +67,7 @@ TFRescisionesABM::TFRescisionesABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     dato(QStringLiteral("Fecha Inicio Contrato:"), LInicio, "LInicio");
     dato(QStringLiteral("Fecha Fin Contrato:"), LFin, "LFin");
     Titulo(g, AreaCliente(), f, QStringLiteral("Fecha rescisión:"));
-    DTPFecha = EdicionFecha(AreaCliente(), QStringLiteral("DTPFecha"));
+    DTPFecha = SelectorFecha(AreaCliente(), QStringLiteral("DTPFecha"));
     g->addWidget(DTPFecha, f, 1);
     LDiferencia = new QLabel(AreaCliente());
     LDiferencia->setObjectName(QStringLiteral("LDiferencia"));
@@ -199,7 +189,8 @@ void TFRescisionesABM::AAceptarExecute()
     }
     if (MostrarValidacion(MotivosParaNoRescindir(m_alquiler->fecha, m_alquiler->duracionContrato, proximo, d)))
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RESCINDIR el contrato de Alquiler seleccionado ?")) != kSi)
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RESCINDIR el contrato de Alquiler seleccionado ?"))
+        != ServicioMensajes::Si)
         return;
     try {
         ProgramarRescision(conexion(), m_alquiler->idAlquiler, d);
@@ -219,7 +210,7 @@ TFCancelarContrato::TFCancelarContrato(QWidget *parent) : TFDialogoBaseMDI(paren
     Panel3->setText(QStringLiteral("Cancelar Contrato ( Finalización anticipada del contrato )"));
     auto *g = new QGridLayout(AreaCliente());
     Titulo(g, AreaCliente(), 0, QStringLiteral("Fecha:"));
-    EFecha = EdicionFecha(AreaCliente(), QStringLiteral("DTPFecha"));
+    EFecha = SelectorFecha(AreaCliente(), QStringLiteral("DTPFecha"));
     EFecha->setDate(Reloj::Hoy());
     g->addWidget(EFecha, 0, 1);
     Titulo(g, AreaCliente(), 1, QStringLiteral("Motivo:"));
@@ -247,7 +238,7 @@ QString TFCancelarContrato::MMotivo() const
 
 void TFCancelarContrato::AAceptarExecute()
 {
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea CANCELAR el contrato ?")) == kSi)
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea CANCELAR el contrato ?")) == ServicioMensajes::Si)
         accept();
 }
 
@@ -390,7 +381,7 @@ void TFCambiarPersonasContrato::AAceptarExecute()
                        lineas.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + pregunta;
         }
     }
-    if (MensajeConfirmacion(pregunta) != kSi)
+    if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
     try {
         CambiarPersonasContrato(conexion(), m_alquiler->idAlquiler, propietario ? m_idPropietario : 0,

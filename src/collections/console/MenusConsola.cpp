@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {

@@ -16,11 +16,6 @@ namespace {
 
 const QString kCajaCerrada = QStringLiteral("pertenece a una caja cerrada");
 
-QVariant idONulo(int id)
-{
-    return id > 0 ? QVariant(id) : QVariant();
-}
-
 // The cash book keeps texts of 255 characters.
 QString conceptoDeCaja(const QString &texto)
 {
@@ -135,8 +130,8 @@ QStringList GrabarMovimiento(Conexion &c, MovimientoCtaCte &m)
                       ":monto, :pago, 1, :liquidacion, :excluir, :hoy, :usuario, :empresa, 'A') RETURNING idMovimiento",
                       {{"tipo", QString(m.tipo)},
                        {"persona", m.idPersona},
-                       {"consorcio", idONulo(m.idConsorcio)},
-                       {"unidad", idONulo(m.EsConsorcio() ? m.idUnidadFuncional : 0)},
+                       {"consorcio", IdONulo(m.idConsorcio)},
+                       {"unidad", IdONulo(m.EsConsorcio() ? m.idUnidadFuncional : 0)},
                        {"nro", grabado.nroRecibo.isEmpty() ? QVariant() : QVariant(grabado.nroRecibo)},
                        {"fecha", m.fecha},
                        {"hora", HoraActual()},
@@ -144,8 +139,8 @@ QStringList GrabarMovimiento(Conexion &c, MovimientoCtaCte &m)
                        {"codigo", codigo.isEmpty() ? QVariant() : QVariant(codigo)},
                        {"concepto", concepto},
                        {"monto", QVariant::fromValue(m.monto)},
-                       {"pago", idONulo(m.idPagoAlquiler)},
-                       {"liquidacion", idONulo(m.idLiquidacionCO)},
+                       {"pago", IdONulo(m.idPagoAlquiler)},
+                       {"liquidacion", IdONulo(m.idLiquidacionCO)},
                        {"excluir", excluir ? QVariant(1) : QVariant()},
                        {"hoy", Reloj::Hoy()},
                        {"usuario", UsuarioActual.idUsuario},
@@ -176,11 +171,11 @@ QStringList GrabarMovimiento(Conexion &c, MovimientoCtaCte &m)
     grabado.concepto = concepto;
     if (grabado.EsConsorcio() && m.depositadoEnBanco && ParametrosEmpresa.excluirDepositosBancariosDeCaja)
         agregarFilaDeCaja(c, grabado, 'S', "Mov inverso por TB - " + grabado.nroRecibo,
-                          idONulo(ParametrosEmpresa.idRecaudadoraDepositosBancarios), true);
+                          IdONulo(ParametrosEmpresa.idRecaudadoraDepositosBancarios), true);
     if (m.generarCaja && !grabado.EsConsorcio())
         agregarFilaDeCaja(c, grabado, m.tipo == 'E' ? 'E' : 'S',
                           grabado.nroRecibo.isEmpty() ? "CC: " + concepto : grabado.nroRecibo + " - CC: " + concepto,
-                          idONulo(m.idRecaudadora), false);
+                          IdONulo(m.idRecaudadora), false);
     t.Confirmar();
     m.idMovimiento = grabado.idMovimiento;
     m.nroRecibo = grabado.nroRecibo;

@@ -17,9 +17,6 @@
 #include <cstdlib>
 
 namespace {
-const char *const kMeses[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
-                              "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-
 struct Contrato {
     int idInmueble = 0;
     bool activo = false;
@@ -85,7 +82,7 @@ QStringList MotivosParaNoRescindir(const QDate &inicioContrato, int duracionCont
     if (!d.fecha.isValid() || d.fecha.year() != mes.year() || d.fecha.month() != mes.month())
         motivos << QStringLiteral("- La fecha de rescisión debe caer en el mes del pago nro %1: %2 de %3.")
                        .arg(d.nroPago)
-                       .arg(QString::fromUtf8(kMeses[mes.month() - 1]))
+                       .arg(NombreMes(mes.month()))
                        .arg(mes.year());
     return motivos;
 }

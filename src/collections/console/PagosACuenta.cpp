@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Derechos.h"
+#include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/ListaComun.h"
 #include "FrameWork/Mensajes.h"
@@ -28,12 +29,6 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-namespace {
-const FormatoValor kImporte = [](const QVariant &v) { return FormatearImporte(LeerImporte(v), 2); };
-const FormatoValor kFecha = [](const QVariant &v) { return LeerFecha(v).toString(QStringLiteral("dd/MM/yyyy")); };
-const FormatoValor kSiNo = [](const QVariant &v) { return LeerBooleano(v, false) ? QStringLiteral("Sí") : QStringLiteral("No"); };
-}
 
 PropuestaPagoACuenta ProponerPagoACuenta(const TFDMPagoAlquiler &dm, int idPago, const QDate &fechaVto,
                                          const QDate &fecha)
@@ -93,12 +88,15 @@ TFImpresionPagosACuenta::TFImpresionPagosACuenta(Conexion *conexion) : m_conexio
     dato(43, QStringLiteral("Total a pagar:"), QStringLiteral("QRLTotal"));
     dato(48, QStringLiteral("A Cuenta:"), QStringLiteral("QRLACuenta"));
     QRBand1.Etiqueta({0, 55, ancho, 5}, QString()).Nombre(QStringLiteral("QRLPagoInicial")).Negrita();
-    AgregarColumna(0, 26, QStringLiteral("Fecha de Pago"), QStringLiteral("fecha"), kFecha);
-    AgregarColumna(27, 28, QStringLiteral("Saldo a la fecha"), QStringLiteral("saldoAlaFecha"), kImporte, true);
-    AgregarColumna(56, 28, QStringLiteral("Mora a la fecha"), QStringLiteral("moraAlaFecha"), kImporte, true);
-    AgregarColumna(85, 28, QStringLiteral("Monto a Cuenta"), QStringLiteral("aCuenta"), kImporte, true);
-    AgregarColumna(114, 28, QStringLiteral("Saldo Unificado"), QStringLiteral("saldoUnificado"), kImporte, true);
-    AgregarColumna(145, ancho - 145, QStringLiteral("Depositado en Banco"), QStringLiteral("depositadoEnBanco"), kSiNo);
+    AgregarColumna(0, 26, QStringLiteral("Fecha de Pago"), QStringLiteral("fecha"), FormatearFechaDeColumna);
+    AgregarColumna(27, 28, QStringLiteral("Saldo a la fecha"), QStringLiteral("saldoAlaFecha"),
+                   FormatearDineroDeColumna, true);
+    AgregarColumna(56, 28, QStringLiteral("Mora a la fecha"), QStringLiteral("moraAlaFecha"), FormatearDineroDeColumna,
+                   true);
+    AgregarColumna(85, 28, QStringLiteral("Monto a Cuenta"), QStringLiteral("aCuenta"), FormatearDineroDeColumna, true);
+    AgregarColumna(114, 28, QStringLiteral("Saldo Unificado"), QStringLiteral("saldoUnificado"),
+                   FormatearDineroDeColumna, true);
+    AgregarColumna(145, ancho - 145, QStringLiteral("Depositado en Banco"), QStringLiteral("depositadoEnBanco"), SiNo);
     QRBand4.alto = 10;
     QRBand4.Etiqueta({90, 2, 50, 6}, QStringLiteral("Saldo Total Unificado:")).Negrita();
     QRBand4.Etiqueta({140, 2, 50, 6}, QString()).Nombre(QStringLiteral("QRLSaldo")).Negrita().Derecha();

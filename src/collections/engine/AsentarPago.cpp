@@ -10,24 +10,14 @@
 #include "shell/AccesoProyecto.h"
 #include "shell/Funciones_Proyecto.h"
 
-namespace {
-const char *kDeLaEmpresa = " AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)";
-
-Parametros conEmpresa(Parametros p)
-{
-    p.Set("idEmpresa", EmpresaDeTrabajo());
-    return p;
-}
-}
-
 QString MotivoParaNoModificarPago(Conexion &c, int idPago)
 {
     QSqlQuery q = c.Ejecutar(
         QString("SELECT P.idPagoApropietario, P.saldoUsadoCtaCte, P.idCierre, P.idFacturacion, "
                 "P.idReciboElectronico, P.pagado, (SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler C "
                 "WHERE C.idPagoAlquiler = P.idPago) FROM PagosAlquilerEnc P WHERE P.idPago = :idPago%1")
-            .arg(QString(QLatin1String(kDeLaEmpresa)).replace(" AND idAlquiler", " AND P.idAlquiler")),
-        conEmpresa({{"idPago", idPago}}));
+            .arg(QString(QLatin1String(kAlquilerDeLaEmpresa)).replace(" AND idAlquiler", " AND P.idAlquiler")),
+        ConEmpresa({{"idPago", idPago}}));
     if (!q.next())
         return QStringLiteral("No se encontró el pago seleccionado.");
     if (!q.value(0).isNull())
@@ -55,16 +45,16 @@ void TFDMPagoAlquiler::paso(PasoAsiento p)
 void TFDMPagoAlquiler::desmarcar(int idPago)
 {
     Conexion &c = Base();
-    const Parametros p = conEmpresa({{"idPago", idPago}});
+    const Parametros p = ConEmpresa({{"idPago", idPago}});
     c.Modificar(QString("UPDATE GastosNuevoAlquiler SET idPagoCobrado = NULL, fechaPago = NULL, montoPagado = NULL "
                         "WHERE idPagoCobrado = :idPago%1")
-                    .arg(QLatin1String(kDeLaEmpresa)),
+                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
                 p);
     c.Modificar(QString("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago%1")
-                    .arg(QLatin1String(kDeLaEmpresa)),
+                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
                 p);
     c.Modificar(QString("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago%1")
-                    .arg(QLatin1String(kDeLaEmpresa)),
+                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
                 p);
 }
 
@@ -76,7 +66,7 @@ void TFDMPagoAlquiler::registrarUsoSaldo(int idPago, const DatosAsiento &d, cons
     // payments never use the same credit.
     QSqlQuery q = c.EjecutarBloqueando("SELECT idPersona FROM Personas WHERE idPersona = :idPersona "
                                        "AND idEmpresa = :idEmpresa",
-                                       conEmpresa({{"idPersona", a.Inquilino.idPersona}}));
+                                       ConEmpresa({{"idPersona", a.Inquilino.idPersona}}));
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró el inquilino del contrato."));
     q.finish();
@@ -111,7 +101,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         Transaccion t(c);
         QSqlQuery q = c.EjecutarBloqueando("SELECT activo FROM Alquileres WHERE idAlquiler = :idAlquiler "
                                            "AND idEmpresa = :idEmpresa",
-                                           conEmpresa({{"idAlquiler", a.idAlquiler}}));
+                                           ConEmpresa({{"idAlquiler", a.idAlquiler}}));
         if (!q.next())
             throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
         q.finish();
@@ -206,8 +196,8 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     }
     // The number the receipt shows is the one stored.
     r.numRecibo = LeerTexto(c.Escalar(QString("SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
-                                          .arg(QLatin1String(kDeLaEmpresa)),
-                                      conEmpresa({{"idPago", r.idPago}})));
+                                          .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                                      ConEmpresa({{"idPago", r.idPago}})));
     paso(PasoAsiento::Confirmado);
     return r;
 }

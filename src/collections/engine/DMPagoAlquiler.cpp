@@ -5,7 +5,9 @@
 #include "FrameWork/FuncionesFormato.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "shell/AccesoProyecto.h"
 #include "shell/Funciones_Proyecto.h"
@@ -15,49 +17,16 @@
 
 namespace {
 
-// Payments and their child rows are read only when their contract belongs to
-// the current agency.
-const char *kPagoDeLaEmpresa = " AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)";
-const char *kHijoDeLaEmpresa =
-    " AND idPagoAlquiler IN (SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
-    "ON (A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :idEmpresa)";
-
-Parametros conEmpresa(Parametros p)
-{
-    p.Set("idEmpresa", EmpresaDeTrabajo());
-    return p;
-}
-
-QVariant idONulo(int id)
-{
-    return id > 0 ? QVariant(id) : QVariant();
-}
-
-QVariant dinero(const Importe &i)
-{
-    return QVariant::fromValue(i);
-}
-
-QString siNo(bool valor)
-{
-    return valor ? QStringLiteral("Sí") : QStringLiteral("No");
-}
-
 // Lines are stored with at most 100 characters of text.
 QString textoDeLinea(const QString &texto)
 {
     return texto.left(100);
 }
 
-int indiceMes(int anio, int mes)
+// The calendar month `k` months after (mes, anio), as (mes, anio).
+std::pair<int, int> mesYAnioTras(int mes, int anio, int k)
 {
-    return anio * 12 + (mes - 1);
-}
-
-// The calendar month `k` months after (mes, anio).
-std::pair<int, int> mesMas(int mes, int anio, int k)
-{
-    const int i = indiceMes(anio, mes) + k;
+    const int i = IndiceMes(anio, mes) + k;
     return {i % 12 + 1, i / 12};
 }
 
@@ -81,15 +50,6 @@ const QStringList kColumnasPagoACuenta = {"idPagoAlquiler", "fecha",     "hora",
                                           "aCuenta",        "saldoUnificado", "nroRecibo", "depositadoEnBanco",
                                           "idUsuario",      "idEmpresa", "fechaAlta", "fechaMod", "estado"};
 
-SentenciasActualizacion sentencias(const char *tabla, const char *clave, const QStringList &columnas)
-{
-    SentenciasActualizacion s;
-    s.tabla = QString::fromLatin1(tabla);
-    s.campoClave = QString::fromLatin1(clave);
-    s.columnas = columnas;
-    return s;
-}
-
 // Opens a dataset of one payment's rows.
 void abrirDelPago(Dataset &q, Conexion &c, int idPago)
 {
@@ -111,7 +71,7 @@ DatosDeCobro CargarDatosDeCobro(Conexion &c, const TAlquiler &alquiler)
                              "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
                              "LEFT JOIN RescisionesAlquilerEnc R ON (R.idAlquiler = A.idAlquiler) "
                              "WHERE A.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa",
-                             conEmpresa({{"idAlquiler", alquiler.idAlquiler}}));
+                             ConEmpresa({{"idAlquiler", alquiler.idAlquiler}}));
     if (q.next()) {
         d.aplicaTope = LeerBooleano(q.value(0), false);
         d.nroPagoRescision = LeerEntero(q.value(1), 0);
@@ -139,8 +99,8 @@ namespace {
 int contratoDelPago(Conexion &c, int idPago)
 {
     return LeerEntero(c.Escalar(QString("SELECT idAlquiler FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
-                                    .arg(QLatin1String(kPagoDeLaEmpresa)),
-                                conEmpresa({{"idPago", idPago}})),
+                                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                                ConEmpresa({{"idPago", idPago}})),
                       0);
 }
 }
@@ -162,32 +122,34 @@ Importe SaldoConMoraDeUnPagoDeAlquiler(Conexion &c, int idPago, const QDate &fec
 TFDMPagoAlquiler::TFDMPagoAlquiler(Conexion *conexion, QObject *parent)
     : QObject(parent), m_conexion(conexion), m_propio(conexion)
 {
-    qPagoEnc.SetSQL(QString("SELECT * FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
-                        .arg(QLatin1String(kPagoDeLaEmpresa)));
-    qPagoEnc.SetSentencias(sentencias("PagosAlquilerEnc", "idPago", kColumnasEncabezado));
+    qPagoEnc.SetSQL(
+        QString("SELECT * FROM PagosAlquilerEnc WHERE idPago = :idPago%1").arg(QLatin1String(kAlquilerDeLaEmpresa)));
+    qPagoEnc.SetSentencias(SentenciasDeTabla("PagosAlquilerEnc", "idPago", kColumnasEncabezado));
 
-    qPagoDet.SetSQL(QString("SELECT D.idDetalle, D.idPagoAlquiler, D.descripcion, D.monto, D.idGastoFijoGenerico, "
-                            "D.entregaPagoAlProp, D.trasladaMontoAFactura, D.incluirEnComision, D.idGastoContrato, "
-                            "D.idConceptoProgramado, D.imprimible, D.idAdelanto, G.codigo, "
-                            "CASE WHEN COALESCE(D.entregaPagoAlProp, 0) = 1 OR COALESCE(D.trasladaMontoAFactura, 0) = 1 "
-                            "OR COALESCE(D.incluirEnComision, 0) = 1 THEN 'Sí' ELSE 'No' END AS trasladableALiquidacion "
-                            "FROM PagosAlquilerDet D LEFT JOIN GastosFijosGenericos G "
-                            "ON (G.idGastoFijoGenerico = D.idGastoFijoGenerico) WHERE D.idPagoAlquiler = :idPago%1 "
-                            "ORDER BY D.idDetalle")
-                        .arg(QString(QLatin1String(kHijoDeLaEmpresa)).replace(" AND idPagoAlquiler", " AND D.idPagoAlquiler")));
-    qPagoDet.SetSentencias(sentencias("PagosAlquilerDet", "idDetalle", kColumnasLinea));
+    qPagoDet.SetSQL(
+        QString("SELECT D.idDetalle, D.idPagoAlquiler, D.descripcion, D.monto, D.idGastoFijoGenerico, "
+                "D.entregaPagoAlProp, D.trasladaMontoAFactura, D.incluirEnComision, D.idGastoContrato, "
+                "D.idConceptoProgramado, D.imprimible, D.idAdelanto, G.codigo, "
+                "CASE WHEN COALESCE(D.entregaPagoAlProp, 0) = 1 OR COALESCE(D.trasladaMontoAFactura, 0) = 1 "
+                "OR COALESCE(D.incluirEnComision, 0) = 1 THEN 'Sí' ELSE 'No' END AS trasladableALiquidacion "
+                "FROM PagosAlquilerDet D LEFT JOIN GastosFijosGenericos G "
+                "ON (G.idGastoFijoGenerico = D.idGastoFijoGenerico) WHERE D.idPagoAlquiler = :idPago%1 "
+                "ORDER BY D.idDetalle")
+            .arg(QString(QLatin1String(kPagoDeLaEmpresa)).replace(" AND idPagoAlquiler", " AND D.idPagoAlquiler")));
+    qPagoDet.SetSentencias(SentenciasDeTabla("PagosAlquilerDet", "idDetalle", kColumnasLinea));
 
-    qComprobantes.SetSQL(QString("SELECT C.*, f_nombreMes(C.mes) AS NombreMes, ' ' AS flag, "
-                                 "CASE WHEN C.entregado = 1 THEN ' Sí ' ELSE ' No ' END AS DescEntregado "
-                                 "FROM ComprobantesPagoAlquiler C WHERE C.idPagoAlquiler = :idPago%1 "
-                                 "ORDER BY C.anio, C.mes, C.idDetalle")
-                             .arg(QString(QLatin1String(kHijoDeLaEmpresa)).replace(" AND idPagoAlquiler", " AND C.idPagoAlquiler")));
-    qComprobantes.SetSentencias(sentencias("ComprobantesPagoAlquiler", "idDetalle", kColumnasComprobante));
+    qComprobantes.SetSQL(
+        QString("SELECT C.*, f_nombreMes(C.mes) AS NombreMes, ' ' AS flag, "
+                "CASE WHEN C.entregado = 1 THEN ' Sí ' ELSE ' No ' END AS DescEntregado "
+                "FROM ComprobantesPagoAlquiler C WHERE C.idPagoAlquiler = :idPago%1 "
+                "ORDER BY C.anio, C.mes, C.idDetalle")
+            .arg(QString(QLatin1String(kPagoDeLaEmpresa)).replace(" AND idPagoAlquiler", " AND C.idPagoAlquiler")));
+    qComprobantes.SetSentencias(SentenciasDeTabla("ComprobantesPagoAlquiler", "idDetalle", kColumnasComprobante));
 
     qPagosACuenta.SetSQL(QString("SELECT * FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :idPago%1 "
                                  "ORDER BY idDetalle")
-                             .arg(QLatin1String(kHijoDeLaEmpresa)));
-    qPagosACuenta.SetSentencias(sentencias("PagosACuentaDePagoAlquiler", "idDetalle", kColumnasPagoACuenta));
+                             .arg(QLatin1String(kPagoDeLaEmpresa)));
+    qPagosACuenta.SetSentencias(SentenciasDeTabla("PagosACuentaDePagoAlquiler", "idDetalle", kColumnasPagoACuenta));
 
     definirDatasetsEnMemoria();
 }
@@ -280,12 +242,12 @@ int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
         const TAlquiler &a = *m_alquiler;
         if (d.modo == 'A') {
             qPagoEnc.SetValor("idAlquiler", d.idAlquiler);
-            qPagoEnc.SetValor("montoAlquiler", dinero(a.MontoAlquilerActual()));
+            qPagoEnc.SetValor("montoAlquiler", Dinero(a.MontoAlquilerActual()));
             qPagoEnc.SetValor("idMoneda", a.GetIdMoneda());
-            qPagoEnc.SetValor("porcComisionInmo", dinero(a.GetPorcComisionInmo()));
-            qPagoEnc.SetValor("ajusteComision", dinero(a.GetAjusteComision()));
-            qPagoEnc.SetValor("porcComisionFacturable", dinero(a.GetPorcComisionFacturable()));
-            qPagoEnc.SetValor("topeFacturable", dinero(a.TopeFacturableDelMes(NroMesDeRenta(d.nroPago))));
+            qPagoEnc.SetValor("porcComisionInmo", Dinero(a.GetPorcComisionInmo()));
+            qPagoEnc.SetValor("ajusteComision", Dinero(a.GetAjusteComision()));
+            qPagoEnc.SetValor("porcComisionFacturable", Dinero(a.GetPorcComisionFacturable()));
+            qPagoEnc.SetValor("topeFacturable", Dinero(a.TopeFacturableDelMes(NroMesDeRenta(d.nroPago))));
         }
         qPagoEnc.SetValor("fecha", d.fecha);
         qPagoEnc.SetValor("hora", HoraActual());
@@ -297,9 +259,9 @@ int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
         qPagoEnc.SetValor("nroMesPagadoHasta", d.multiple ? QVariant(d.mesPagadoHasta) : QVariant());
         qPagoEnc.SetValor("AnioPagadoHasta", d.multiple ? QVariant(d.anioPagadoHasta) : QVariant());
         qPagoEnc.SetValor("pagado", 1);
-        qPagoEnc.SetValor("montoAlquilerCobrado", dinero(CalcularAlquilerCobrado()));
-        qPagoEnc.SetValor("total", dinero(d.total));
-        qPagoEnc.SetValor("saldoUsadoCtaCte", dinero(d.saldoUsadoCtaCte));
+        qPagoEnc.SetValor("montoAlquilerCobrado", Dinero(CalcularAlquilerCobrado()));
+        qPagoEnc.SetValor("total", Dinero(d.total));
+        qPagoEnc.SetValor("saldoUsadoCtaCte", Dinero(d.saldoUsadoCtaCte));
         CompletarAuditoria(qPagoEnc, d.modo);
         qPagoEnc.Publicar();
     }
@@ -380,12 +342,12 @@ Importe TFDMPagoAlquiler::GetMontoMora() const
 
 void TFDMPagoAlquiler::SetMontoMora(const Importe &monto)
 {
-    qPagoEnc.SetValor("montoMora", dinero(monto));
+    qPagoEnc.SetValor("montoMora", Dinero(monto));
 }
 
 void TFDMPagoAlquiler::SetMontoConDescuentos(const Importe &monto)
 {
-    qPagoEnc.SetValor("montoAlquilerConDesctos", dinero(monto));
+    qPagoEnc.SetValor("montoAlquilerConDesctos", Dinero(monto));
 }
 
 void TFDMPagoAlquiler::SetObs(const QString &texto)
@@ -396,13 +358,13 @@ void TFDMPagoAlquiler::SetObs(const QString &texto)
 TFDMPagoAlquiler::SiguientePago TFDMPagoAlquiler::GetSiguientePago() const
 {
     SiguientePago s;
-    const Parametros p = conEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
+    const Parametros p = ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
     s.nroPago = LeerEntero(Base().Escalar(QString("SELECT MAX(MaxNro) AS MaxNro FROM ("
                                                   "SELECT COALESCE(MAX(nroPago), 0) + 1 AS MaxNro FROM PagosAlquilerEnc "
                                                   "WHERE idAlquiler = :idAlquiler%1 UNION ALL "
                                                   "SELECT COALESCE(MAX(nroPagoHasta), 0) + 1 AS MaxNro FROM PagosAlquilerEnc "
                                                   "WHERE idAlquiler = :idAlquiler%1) T")
-                                              .arg(QLatin1String(kPagoDeLaEmpresa)),
+                                              .arg(QLatin1String(kAlquilerDeLaEmpresa)),
                                           p),
                            1);
     // The month the latest payment covers last, whether the contract is still
@@ -410,13 +372,13 @@ TFDMPagoAlquiler::SiguientePago TFDMPagoAlquiler::GetSiguientePago() const
     QSqlQuery q = Base().Ejecutar(
         QString("SELECT nroMesPagado, AnioPagado, nroMesPagadoHasta, AnioPagadoHasta, nroPagoHasta "
                 "FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler%1 ORDER BY nroPago DESC, idPago DESC LIMIT 1")
-            .arg(QLatin1String(kPagoDeLaEmpresa)),
+            .arg(QLatin1String(kAlquilerDeLaEmpresa)),
         p);
     if (q.next()) {
         const bool rango = !q.value(4).isNull();
         const int mes = LeerEntero(rango ? q.value(2) : q.value(0), 1);
         const int anio = LeerEntero(rango ? q.value(3) : q.value(1), m_alquiler->fecha.year());
-        const auto [m, a] = mesMas(mes, anio, 1);
+        const auto [m, a] = mesYAnioTras(mes, anio, 1);
         s.mes = m;
         s.anio = a;
     } else {
@@ -428,30 +390,30 @@ TFDMPagoAlquiler::SiguientePago TFDMPagoAlquiler::GetSiguientePago() const
 
 bool TFDMPagoAlquiler::ExistePagoDelMes(int mes, int anio, int mesHasta, int anioHasta) const
 {
-    const int desde = indiceMes(anio, mes);
-    const int hasta = mesHasta > 0 ? indiceMes(anioHasta, mesHasta) : desde;
+    const int desde = IndiceMes(anio, mes);
+    const int hasta = mesHasta > 0 ? IndiceMes(anioHasta, mesHasta) : desde;
     return !Base()
                 .Escalar(QString("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler%1 "
                                  "AND AnioPagado * 12 + nroMesPagado - 1 <= :hasta "
                                  "AND COALESCE(AnioPagadoHasta, AnioPagado) * 12 "
                                  "+ COALESCE(nroMesPagadoHasta, nroMesPagado) - 1 >= :desde")
-                             .arg(QLatin1String(kPagoDeLaEmpresa)),
-                         conEmpresa({{"idAlquiler", m_alquiler->idAlquiler}, {"desde", desde}, {"hasta", hasta}}))
+                             .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                         ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}, {"desde", desde}, {"hasta", hasta}}))
                 .isNull();
 }
 
 void TFDMPagoAlquiler::SetPagoFacturado(int idPago, int idFactura)
 {
     Base().ModificarUna(QString("UPDATE PagosAlquilerEnc SET idFacturacion = :idFactura WHERE idPago = :idPago%1")
-                            .arg(QLatin1String(kPagoDeLaEmpresa)),
-                        conEmpresa({{"idPago", idPago}, {"idFactura", idFactura}}));
+                            .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                        ConEmpresa({{"idPago", idPago}, {"idFactura", idFactura}}));
 }
 
 void TFDMPagoAlquiler::SetReciboElectronico(int idPago, int idFactura)
 {
     Base().ModificarUna(QString("UPDATE PagosAlquilerEnc SET idReciboElectronico = :idFactura WHERE idPago = :idPago%1")
-                            .arg(QLatin1String(kPagoDeLaEmpresa)),
-                        conEmpresa({{"idPago", idPago}, {"idFactura", idFactura}}));
+                            .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                        ConEmpresa({{"idPago", idPago}, {"idFactura", idFactura}}));
 }
 
 void TFDMPagoAlquiler::ActualizarDatosLookup()
@@ -459,7 +421,7 @@ void TFDMPagoAlquiler::ActualizarDatosLookup()
     const TAlquiler &a = *m_alquiler;
     Base().ModificarUna("UPDATE Alquileres SET descInternaInmueble = :descInternaInmueble, "
                         "NombrePropietario = :NombrePropietario WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
-                        conEmpresa({{"descInternaInmueble", a.Inmueble.GetDireccionCompleta().left(255)},
+                        ConEmpresa({{"descInternaInmueble", a.Inmueble.GetDireccionCompleta().left(255)},
                                     {"NombrePropietario", a.Inmueble.Propietario.Nombre.left(100)},
                                     {"idAlquiler", a.idAlquiler}}));
 }
@@ -468,7 +430,7 @@ void TFDMPagoAlquiler::FinalizarAlquiler()
 {
     Transaccion t(Base());
     Base().ModificarUna("UPDATE Alquileres SET activo = 0 WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
-                        conEmpresa({{"idAlquiler", m_alquiler->idAlquiler}}));
+                        ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}}));
     CambiarEstadoInmueble(m_alquiler->Inmueble.idInmueble, EstadosInmueble.Disponible, m_conexion);
     ActualizarDatosLookup();
     t.Confirmar();
@@ -491,18 +453,18 @@ void TFDMPagoAlquiler::agregarLinea(const Linea &l)
 {
     qPagoDet.Agregar();
     qPagoDet.SetValor("descripcion", textoDeLinea(l.descripcion));
-    qPagoDet.SetValor("monto", dinero(l.monto));
-    qPagoDet.SetValor("idGastoFijoGenerico", idONulo(l.idGastoFijoGenerico));
+    qPagoDet.SetValor("monto", Dinero(l.monto));
+    qPagoDet.SetValor("idGastoFijoGenerico", IdONulo(l.idGastoFijoGenerico));
     qPagoDet.SetValor("codigo", codigoDe(l.idGastoFijoGenerico));
     qPagoDet.SetValor("entregaPagoAlProp", l.entregaPagoAlProp);
     qPagoDet.SetValor("trasladaMontoAFactura", l.trasladaMontoAFactura);
     qPagoDet.SetValor("incluirEnComision", l.incluirEnComision);
     qPagoDet.SetValor("imprimible", l.imprimible);
-    qPagoDet.SetValor("idGastoContrato", idONulo(l.idGastoContrato));
-    qPagoDet.SetValor("idConceptoProgramado", idONulo(l.idConceptoProgramado));
-    qPagoDet.SetValor("idAdelanto", idONulo(l.idAdelanto));
+    qPagoDet.SetValor("idGastoContrato", IdONulo(l.idGastoContrato));
+    qPagoDet.SetValor("idConceptoProgramado", IdONulo(l.idConceptoProgramado));
+    qPagoDet.SetValor("idAdelanto", IdONulo(l.idAdelanto));
     qPagoDet.SetValor("trasladableALiquidacion",
-                      siNo(l.entregaPagoAlProp || l.trasladaMontoAFactura || l.incluirEnComision));
+                      SiNo(l.entregaPagoAlProp || l.trasladaMontoAFactura || l.incluirEnComision));
     qPagoDet.Publicar();
 }
 
@@ -540,13 +502,13 @@ void TFDMPagoAlquiler::ModificarLinea(const QString &descripcion, bool entregaPa
     qPagoDet.SetValor("imprimible", imprimible);
     qPagoDet.SetValor("incluirEnComision", incluirEnComision);
     qPagoDet.SetValor("trasladaMontoAFactura", trasladaMontoAFactura);
-    qPagoDet.SetValor("monto", dinero(monto));
+    qPagoDet.SetValor("monto", Dinero(monto));
     if (qPagoDet.EsNulo("idGastoFijoGenerico") && trasladaMontoAFactura) {
         const int h = idGenerico("H");
         qPagoDet.SetValor("idGastoFijoGenerico", h);
         qPagoDet.SetValor("codigo", codigoDe(h));
     }
-    qPagoDet.SetValor("trasladableALiquidacion", siNo(entregaPagoAlProp || incluirEnComision || trasladaMontoAFactura));
+    qPagoDet.SetValor("trasladableALiquidacion", SiNo(entregaPagoAlProp || incluirEnComision || trasladaMontoAFactura));
     qPagoDet.Publicar();
 }
 
@@ -636,7 +598,7 @@ void TFDMPagoAlquiler::ArmarDetalleDeMeses(int nroPago, int mes, int nroPagoHast
     QList<Linea> grupos;
     QList<Linea> sueltas;
     for (int k = 0; k <= nroPagoHasta - nroPago; ++k) {
-        const int mesK = mesMas(mes, 2000, k).first;
+        const int mesK = mesYAnioTras(mes, 2000, k).first;
         for (const Linea &l : lineasGastosFijos(nroPago + k, mesK)) {
             if (l.idGastoFijoGenerico <= 0) {
                 sueltas.append(l);
@@ -670,7 +632,7 @@ void TFDMPagoAlquiler::ArmarComprobantesDelMes(int idPago, int mes, int anio)
         "INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "
         "WHERE P.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa) "
         "ORDER BY C.anio DESC, C.mes DESC, C.idDetalle",
-        conEmpresa({{"idAlquiler", m_alquiler->idAlquiler}}));
+        ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}}));
     while (q.next())
         AgregarComprobante(idPago, LeerEntero(q.value(2), 1), LeerImporte(q.value(1)), LeerTexto(q.value(0)),
                            LeerEntero(q.value(3), anio));
@@ -682,7 +644,7 @@ void TFDMPagoAlquiler::AgregarGastosDeContrato(int nroPago, int nroPagoHasta)
         "SELECT idGasto, descripcion, monto FROM GastosNuevoAlquiler WHERE idAlquiler = :idAlquiler "
         "AND idEmpresa = :idEmpresa AND cobrarEnNroPago BETWEEN :desde AND :hasta AND idPagoCobrado IS NULL "
         "ORDER BY cobrarEnNroPago, idGasto",
-        conEmpresa({{"idAlquiler", m_alquiler->idAlquiler},
+        ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler},
                     {"desde", nroPago},
                     {"hasta", std::max(nroPago, nroPagoHasta)}}));
     while (q.next())
@@ -702,15 +664,15 @@ namespace {
 // The condition on (anio, mes) of a period of months, with its parameters.
 QString condicionPeriodo(Parametros &p, int mes, int anio, int mesHasta, int anioHasta)
 {
-    p.Set("desde", indiceMes(anio, mes));
-    p.Set("hasta", mesHasta > 0 ? indiceMes(anioHasta, mesHasta) : indiceMes(anio, mes));
+    p.Set("desde", IndiceMes(anio, mes));
+    p.Set("hasta", mesHasta > 0 ? IndiceMes(anioHasta, mesHasta) : IndiceMes(anio, mes));
     return QStringLiteral("anio * 12 + mes - 1 BETWEEN :desde AND :hasta");
 }
 }
 
 void TFDMPagoAlquiler::AgregarConceptosProgramados(int mes, int anio, int mesHasta, int anioHasta)
 {
-    Parametros p = conEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
+    Parametros p = ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
     const QString periodo = condicionPeriodo(p, mes, anio, mesHasta, anioHasta);
     QSqlQuery q = Base().Ejecutar(
         "SELECT idConcepto, descripcion, monto, entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision "
@@ -738,7 +700,7 @@ void TFDMPagoAlquiler::AgregarConceptosProgramados(int mes, int anio, int mesHas
 
 void TFDMPagoAlquiler::AgregarAdelantos(int mes, int anio, int mesHasta, int anioHasta)
 {
-    Parametros p = conEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
+    Parametros p = ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
     const QString periodo = condicionPeriodo(p, mes, anio, mesHasta, anioHasta);
     QSqlQuery q = Base().Ejecutar("SELECT idAdelanto, descripcion, monto FROM AdelantosAlquiler "
                                   "WHERE idAlquiler = :idAlquiler AND idPagoAplicado IS NULL AND " + periodo +
@@ -764,7 +726,7 @@ void TFDMPagoAlquiler::marcar(const char *tabla, const char *campoMarca, const c
         const int id = LeerEntero(qPagoDet.Valor(i, QString::fromLatin1(campoLinea)), 0);
         if (id <= 0)
             continue;
-        Parametros p = conEmpresa(extraParametros);
+        Parametros p = ConEmpresa(extraParametros);
         p.Set("idPago", idPago);
         p.Set("id", id);
         c.ModificarUna(QString("UPDATE %1 SET %2 = :idPago%3 WHERE %4 = :id AND %2 IS NULL "
@@ -884,38 +846,38 @@ void TFDMPagoAlquiler::ArmarPagoGarantizado(const DatosPagoGarantizado &d)
     set("nroPagoHasta", d.multiple ? QVariant(d.nroPagoHasta) : QVariant());
     set("nroMesPagadoHasta", d.multiple ? QVariant(d.mesPagadoHasta) : QVariant());
     set("AnioPagadoHasta", d.multiple ? QVariant(d.anioPagadoHasta) : QVariant());
-    set("montoMora", dinero(Importe()));
-    set("total", dinero(d.total));
+    set("montoMora", Dinero(Importe()));
+    set("total", Dinero(d.total));
     set("numRecibo", d.numRecibo.left(13));
     // The rent of the guaranteed month itself, not the contract's next one.
     const Importe renta = a.MontoAlquilerDelMes(NroMesDeRenta(d.nroPago));
     const Importe tope = a.TopeFacturableDelMes(NroMesDeRenta(d.nroPago));
-    set("montoAlquiler", dinero(renta));
+    set("montoAlquiler", Dinero(renta));
     set("idMoneda", a.GetIdMoneda());
-    set("porcComisionInmo", dinero(a.GetPorcComisionInmo()));
-    set("ajusteComision", dinero(a.GetAjusteComision()));
-    set("porcComisionFacturable", dinero(a.GetPorcComisionFacturable()));
-    set("topeFacturable", dinero(tope));
+    set("porcComisionInmo", Dinero(a.GetPorcComisionInmo()));
+    set("ajusteComision", Dinero(a.GetAjusteComision()));
+    set("porcComisionFacturable", Dinero(a.GetPorcComisionFacturable()));
+    set("topeFacturable", Dinero(tope));
     set("aplicaTopeFacturableAlq", reglas.Datos().aplicaTope);
     set("Locatario", a.Inmueble.Propietario.Nombre.left(100));
     set("inmueble", a.GetDescripcionInmueble().left(100));
-    set("monto", dinero(d.total));
-    set("mora", dinero(Importe()));
+    set("monto", Dinero(d.total));
+    set("mora", Dinero(Importe()));
     Importe entregados;
     for (int i = 0; i < qPagoDet.CantidadFilas(); ++i)
         if (LeerBooleano(qPagoDet.Valor(i, "entregaPagoAlProp"), false))
             entregados += LeerImporte(qPagoDet.Valor(i, "monto"));
-    set("totalGastosEntregadosPagos", dinero(entregados));
-    set("saldoUsadoCtaCte", dinero(d.saldoUsadoCtaCte));
+    set("totalGastosEntregadosPagos", Dinero(entregados));
+    set("saldoUsadoCtaCte", Dinero(d.saldoUsadoCtaCte));
     set("montoAlquilerConDesctos", qPagoEnc.Abierto() && !qPagoEnc.Vacio() ? qPagoEnc.Valor("montoAlquilerConDesctos")
-                                                                          : dinero(renta));
+                                                                          : Dinero(renta));
     const Importe porc = a.GetPorcComisionFacturable();
     Importe aFacturar;
     if (tope > Importe() && renta > tope)
         aFacturar = tope.Porcentaje(porc) + a.GetAjusteComision();
     else if (tope.EsCero() || renta <= tope)
         aFacturar = renta.Porcentaje(porc) + a.GetAjusteComision();
-    set("TotalAFacturar", dinero(aFacturar));
+    set("TotalAFacturar", Dinero(aFacturar));
     set("efectivizaRescision", d.efectivizaRescision);
     CDSAlqGarantizado.Publicar();
 }
@@ -1045,7 +1007,7 @@ void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPag
     const ReglasDeCobro reglas = Reglas();
     const int nroActual = reglas.EsUltimoMesDelContrato(mes, anio) ? a.duracionContrato : nroPago;
     const bool rango = nroPagoHasta > nroPago;
-    const auto [mesHasta, anioHasta] = mesMas(mes, anio, rango ? nroPagoHasta - nroPago : 0);
+    const auto [mesHasta, anioHasta] = mesYAnioTras(mes, anio, rango ? nroPagoHasta - nroPago : 0);
 
     VaciarDetalle();
     if (rango)
@@ -1180,7 +1142,7 @@ TFDMPagoAlquiler::ResultadoPagoGarantizado TFDMPagoAlquiler::GrabarCopiaGarantiz
         if (!a.sinLimite && a.duracionContrato > 0 && !ultimoMes &&
             (d.nroPago > a.duracionContrato || (d.multiple && d.nroPagoHasta > a.duracionContrato + 1)))
             r.mensajes << QStringLiteral("- No puede indicar un mes de pago mayor a la duración del contrato.");
-        const auto [mesHasta, anioHasta] = mesMas(d.mes, d.anio, d.multiple ? d.nroPagoHasta - d.nroPago : 0);
+        const auto [mesHasta, anioHasta] = mesYAnioTras(d.mes, d.anio, d.multiple ? d.nroPagoHasta - d.nroPago : 0);
         if (ExistePagoDelMes(d.mes, d.anio, d.multiple ? mesHasta : 0, d.multiple ? anioHasta : 0))
             r.mensajes << QStringLiteral("- Está intentando asentar un mes que ya fue previamente generado, por "
                                          "favor verifique el historial de pagos del contrato.");
@@ -1264,7 +1226,7 @@ Importe TFDMPagoAlquiler::CalcularTotales(int nroPago, int nroPagoHasta, const I
     // and for a guaranteed month the tenant pays now; a stored payment that
     // is changed keeps what was actually received.
     if (EncabezadoNuevo() || (m_modo == 'P' && qPagoEnc.Abierto() && !qPagoEnc.Vacio()))
-        qPagoEnc.SetValor("aCuenta", dinero(total));
+        qPagoEnc.SetValor("aCuenta", Dinero(total));
     return total;
 }
 
@@ -1316,9 +1278,9 @@ void TFDMPagoAlquiler::AgregarComprobante(int idPago, int mes, const Importe &mo
     if (!qComprobantes.Abierto())
         AbrirComprobantes(idPago);
     qComprobantes.Agregar();
-    qComprobantes.SetValor("idPagoAlquiler", idONulo(idPago));
+    qComprobantes.SetValor("idPagoAlquiler", IdONulo(idPago));
     qComprobantes.SetValor("descripcion", descripcion.left(100));
-    qComprobantes.SetValor("monto", dinero(monto));
+    qComprobantes.SetValor("monto", Dinero(monto));
     qComprobantes.SetValor("mes", mes);
     qComprobantes.SetValor("anio", anio);
     qComprobantes.SetValor("entregado", false);
@@ -1342,8 +1304,8 @@ void TFDMPagoAlquiler::SetEstadoComprobante(int idComprobante, bool entregado)
 {
     Base().ModificarUna(QString("UPDATE ComprobantesPagoAlquiler SET entregado = :entregado "
                                 "WHERE idDetalle = :idComprobante%1")
-                            .arg(QLatin1String(kHijoDeLaEmpresa)),
-                        conEmpresa({{"entregado", entregado}, {"idComprobante", idComprobante}}));
+                            .arg(QLatin1String(kPagoDeLaEmpresa)),
+                        ConEmpresa({{"entregado", entregado}, {"idComprobante", idComprobante}}));
 }
 
 void TFDMPagoAlquiler::BorrarComprobante()
@@ -1367,10 +1329,10 @@ void TFDMPagoAlquiler::AgregarPagoACuenta(bool depositadoEnBanco, const QDate &f
     qPagosACuenta.SetValor("depositadoEnBanco", depositadoEnBanco);
     qPagosACuenta.SetValor("fecha", fecha);
     qPagosACuenta.SetValor("hora", HoraActual());
-    qPagosACuenta.SetValor("saldoAlaFecha", dinero(saldoAlaFecha));
-    qPagosACuenta.SetValor("moraAlaFecha", dinero(moraAlaFecha));
-    qPagosACuenta.SetValor("aCuenta", dinero(aCuenta));
-    qPagosACuenta.SetValor("saldoUnificado", dinero(saldoUnificado));
+    qPagosACuenta.SetValor("saldoAlaFecha", Dinero(saldoAlaFecha));
+    qPagosACuenta.SetValor("moraAlaFecha", Dinero(moraAlaFecha));
+    qPagosACuenta.SetValor("aCuenta", Dinero(aCuenta));
+    qPagosACuenta.SetValor("saldoUnificado", Dinero(saldoUnificado));
     if (!m_alquiler->facturacionElectronicaInq)
         ArmarNumeroReciboACuenta();
     CompletarAuditoria(qPagosACuenta, 'A');
@@ -1387,8 +1349,8 @@ int TFDMPagoAlquiler::UltimoIdPagoACuenta(int idPago) const
 {
     return LeerEntero(Base().Escalar(QString("SELECT MAX(idDetalle) FROM PagosACuentaDePagoAlquiler "
                                              "WHERE idPagoAlquiler = :idPago%1")
-                                         .arg(QLatin1String(kHijoDeLaEmpresa)),
-                                     conEmpresa({{"idPago", idPago}})),
+                                         .arg(QLatin1String(kPagoDeLaEmpresa)),
+                                     ConEmpresa({{"idPago", idPago}})),
                       0);
 }
 
@@ -1402,8 +1364,8 @@ Importe TFDMPagoAlquiler::TotalGastosImprimibles(int idPago) const
     return ImporteEscalar(Base(),
                           QString("SELECT CAST(SUM(monto) AS BIGINT) FROM PagosAlquilerDet WHERE idPagoAlquiler = :idPago "
                                   "AND imprimible = 1%1")
-                              .arg(QLatin1String(kHijoDeLaEmpresa)),
-                          conEmpresa({{"idPago", idPago}}));
+                              .arg(QLatin1String(kPagoDeLaEmpresa)),
+                          ConEmpresa({{"idPago", idPago}}));
 }
 
 // ---------------------------------------------------------------------- debt
@@ -1425,22 +1387,22 @@ const DeudaDeAlquiler &TFDMPagoAlquiler::GenerarDeuda(const QDate &fechaCalculo)
         filas << QVariantList{m.fechaVto,
                               m.nroPago,
                               m.nombreMes,
-                              dinero(m.alquilerSinGastos),
-                              dinero(m.alquilerConGastos),
-                              dinero(m.montoAlquiler),
+                              Dinero(m.alquilerSinGastos),
+                              Dinero(m.alquilerConGastos),
+                              Dinero(m.montoAlquiler),
                               QVariant(),
-                              dinero(m.saldoCtaCte),
-                              dinero(m.saldoAlquiler),
+                              Dinero(m.saldoCtaCte),
+                              Dinero(m.saldoAlquiler),
                               m.diasMora,
-                              dinero(m.montoMora),
-                              dinero(m.conceptosProgramados),
-                              dinero(m.total),
+                              Dinero(m.montoMora),
+                              Dinero(m.conceptosProgramados),
+                              Dinero(m.total),
                               m_deuda.moneda};
     CDSDeuda.CargarFilas(filas);
     filas.clear();
     for (const MesConSaldo &m : m_deuda.mesesConSaldo)
         filas << QVariantList{m.fecha,        m.idPago,    m.nroPago,   m.nombreMes,
-                              dinero(m.cobrado), dinero(m.mora), dinero(m.saldo), dinero(m.saldoSinMora),
+                              Dinero(m.cobrado), Dinero(m.mora), Dinero(m.saldo), Dinero(m.saldoSinMora),
                               m.diasMora};
     CDSMesesConSaldo.CargarFilas(filas);
     return m_deuda;

@@ -152,14 +152,6 @@ void leerContrato(Filas &f, ContratoParaDeuda &c)
     c.datos.fechaRescision = f.Fecha("fechaRescision");
 }
 
-bool *flagDelMes(TGastoFijo &g, int mes)
-{
-    bool *flags[] = {&g.aplicaEnero,   &g.aplicaFebrero, &g.aplicaMarzo,     &g.aplicaAbril,
-                     &g.aplicaMayo,    &g.aplicaJunio,   &g.aplicaJulio,     &g.aplicaAgosto,
-                     &g.aplicaSeptiembre, &g.aplicaOctubre, &g.aplicaNoviembre, &g.aplicaDiciembre};
-    return flags[mes - 1];
-}
-
 const char *const kColumnasMes[] = {"aplicaEnero",      "aplicaFebrero", "aplicaMarzo",     "aplicaAbril",
                                     "aplicaMayo",       "aplicaJunio",   "aplicaJulio",     "aplicaAgosto",
                                     "aplicaSeptiembre", "aplicaOctubre", "aplicaNoviembre", "aplicaDiciembre"};
@@ -259,7 +251,7 @@ QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, int idAlquiler, b
                 g.solicitarComprobante = f.Booleano("solicitarComprobante");
                 g.idGastoFijoGenerico = f.Entero("idGastoFijoGenerico", -1);
                 for (int mes = 1; mes <= 12; ++mes)
-                    *flagDelMes(g, mes) = f.Booleano(kColumnasMes[mes - 1]);
+                    *g.AplicaEnMes(mes) = f.Booleano(kColumnasMes[mes - 1]);
                 cd->alquiler.Inmueble.GastosFijos.append(g);
             }
     }

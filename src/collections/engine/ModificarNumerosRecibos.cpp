@@ -14,12 +14,13 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit *numero(QWidget *padre, const QString &nombre)
+QLineEdit *edicionNumeroRecibo(QWidget *padre, const QString &nombre)
 {
     auto *e = new QLineEdit(padre);
     e->setObjectName(nombre);
@@ -47,15 +48,15 @@ TFModificarNumerosRecibos::TFModificarNumerosRecibos(QWidget *parent) : TFDialog
     raiz->setContentsMargins(12, 10, 12, 10);
     GBRecibos = new QGroupBox(QStringLiteral("Ultimo número generado de Recibo X"), AreaCliente());
     auto *f1 = new QFormLayout(GBRecibos);
-    ESucursalInq = numero(GBRecibos, QStringLiteral("ESucursalInq"));
-    EReciboInq = numero(GBRecibos, QStringLiteral("EReciboInq"));
+    ESucursalInq = edicionNumeroRecibo(GBRecibos, QStringLiteral("ESucursalInq"));
+    EReciboInq = edicionNumeroRecibo(GBRecibos, QStringLiteral("EReciboInq"));
     f1->addRow(QStringLiteral("Número de Sucursal:"), ESucursalInq);
     f1->addRow(QStringLiteral("Número de Recibo:"), EReciboInq);
     raiz->addWidget(GBRecibos);
     GBLiquidaciones = new QGroupBox(QStringLiteral("Ultimo número generado de Liquidación X"), AreaCliente());
     auto *f2 = new QFormLayout(GBLiquidaciones);
-    ESucursalProp = numero(GBLiquidaciones, QStringLiteral("ESucursalProp"));
-    EReciboProp = numero(GBLiquidaciones, QStringLiteral("EReciboProp"));
+    ESucursalProp = edicionNumeroRecibo(GBLiquidaciones, QStringLiteral("ESucursalProp"));
+    EReciboProp = edicionNumeroRecibo(GBLiquidaciones, QStringLiteral("EReciboProp"));
     f2->addRow(QStringLiteral("Número de Sucursal:"), ESucursalProp);
     f2->addRow(QStringLiteral("Nro de Liquidación:"), EReciboProp);
     raiz->addWidget(GBLiquidaciones);

@@ -12,18 +12,7 @@
 #include "shell/Funciones_Proyecto.h"
 
 namespace {
-QVariant dinero(const Importe &i)
-{
-    return i.AVariant();
-}
-
-// The month k months after (mes, anio).
-QDate mesMas(int mes, int anio, int k)
-{
-    return QDate(anio, mes, 1).addMonths(k);
-}
-
-Importe sumaDeLineas(const Dataset &q, const std::function<bool(int)> &incluir)
+Importe sumaDeFilas(const Dataset &q, const std::function<bool(int)> &incluir)
 {
     Importe t;
     for (int i = 0; i < q.CantidadFilas(); ++i)
@@ -71,7 +60,7 @@ void TGeneradorPagosPrevios::GenerarPagos(int desde, int hasta, int anio, int me
         m_alquiler.Inmueble.CargarGastosFijos();
     const QString moneda = NombreMoneda(m_alquiler.GetIdMoneda(), m_conexion);
     for (int n = desde; n <= hasta; ++n) {
-        const QDate periodo = mesMas(mes, anio, n - desde);
+        const QDate periodo = MesMas(mes, anio, n - desde);
         const int m = periodo.month();
         const int y = periodo.year();
         auto dm = std::make_unique<TFDMPagoAlquiler>(m_conexion);
@@ -89,8 +78,8 @@ void TGeneradorPagosPrevios::GenerarPagos(int desde, int hasta, int anio, int me
         const QDate proxVto = reglas.CalcularFechaProxVto(vto);
         const Dataset &det = dm->qPagoDet;
         const auto codigo = [&det](int i) { return LeerTexto(det.Valor(i, "codigo")).trimmed(); };
-        const Importe descuento = -sumaDeLineas(det, [&](int i) { return codigo(i).startsWith('F'); });
-        const Importe gastosContrato = sumaDeLineas(det, [&](int i) {
+        const Importe descuento = -sumaDeFilas(det, [&](int i) { return codigo(i).startsWith('F'); });
+        const Importe gastosContrato = sumaDeFilas(det, [&](int i) {
             return LeerEntero(det.Valor(i, "idGastoContrato"), 0) > 0;
         });
 
@@ -112,20 +101,20 @@ void TGeneradorPagosPrevios::GenerarPagos(int desde, int hasta, int anio, int me
         q.SetValor("nroPago", n);
         q.SetValor("nroMesPagado", m);
         q.SetValor("AnioPagado", y);
-        q.SetValor("montoMora", dinero(Importe()));
-        q.SetValor("total", dinero(total));
-        q.SetValor("aCuenta", dinero(total));
+        q.SetValor("montoMora", Importe().AVariant());
+        q.SetValor("total", total.AVariant());
+        q.SetValor("aCuenta", total.AVariant());
         q.SetValor("obs", obs.left(250));
         q.SetValor("pagado", 1);
         q.SetValor("numRecibo", QString());
-        q.SetValor("montoAlquiler", dinero(renta));
-        q.SetValor("montoAlquilerCobrado", dinero(conDescuentos));
+        q.SetValor("montoAlquiler", renta.AVariant());
+        q.SetValor("montoAlquilerCobrado", conDescuentos.AVariant());
         q.SetValor("idMoneda", m_alquiler.GetIdMoneda());
-        q.SetValor("porcComisionInmo", dinero(m_alquiler.GetPorcComisionInmo()));
-        q.SetValor("ajusteComision", dinero(m_alquiler.GetAjusteComision()));
-        q.SetValor("porcComisionFacturable", dinero(m_alquiler.GetPorcComisionFacturable()));
-        q.SetValor("topeFacturable", dinero(m_alquiler.TopeFacturableDelMes(dm->NroMesDeRenta(n))));
-        q.SetValor("saldoUsadoCtaCte", dinero(Importe()));
+        q.SetValor("porcComisionInmo", m_alquiler.GetPorcComisionInmo().AVariant());
+        q.SetValor("ajusteComision", m_alquiler.GetAjusteComision().AVariant());
+        q.SetValor("porcComisionFacturable", m_alquiler.GetPorcComisionFacturable().AVariant());
+        q.SetValor("topeFacturable", m_alquiler.TopeFacturableDelMes(dm->NroMesDeRenta(n)).AVariant());
+        q.SetValor("saldoUsadoCtaCte", Importe().AVariant());
         q.SetValor("generado", 1);
 
         CDSPagosGenerados.Agregar();
@@ -136,14 +125,14 @@ void TGeneradorPagosPrevios::GenerarPagos(int desde, int hasta, int anio, int me
         CDSPagosGenerados.SetValor("nombreMes", NombreMes(m));
         CDSPagosGenerados.SetValor("Aniopagado", y);
         CDSPagosGenerados.SetValor("fechaProxVto", proxVto);
-        CDSPagosGenerados.SetValor("montoAlquiler", dinero(renta));
-        CDSPagosGenerados.SetValor("montoAjuste", dinero(m_alquiler.MontoAjusteDelMes(n)));
-        CDSPagosGenerados.SetValor("totalGF", dinero(reglas.GastosFijosDelMes(nroActual, m)));
-        CDSPagosGenerados.SetValor("totalGastosContrato", dinero(gastosContrato));
-        CDSPagosGenerados.SetValor("descuentoDias", dinero(descuento));
-        CDSPagosGenerados.SetValor("montoAlquilerConDesctos", dinero(conDescuentos));
-        CDSPagosGenerados.SetValor("total", dinero(total));
-        CDSPagosGenerados.SetValor("aCuenta", dinero(total));
+        CDSPagosGenerados.SetValor("montoAlquiler", renta.AVariant());
+        CDSPagosGenerados.SetValor("montoAjuste", m_alquiler.MontoAjusteDelMes(n).AVariant());
+        CDSPagosGenerados.SetValor("totalGF", reglas.GastosFijosDelMes(nroActual, m).AVariant());
+        CDSPagosGenerados.SetValor("totalGastosContrato", gastosContrato.AVariant());
+        CDSPagosGenerados.SetValor("descuentoDias", descuento.AVariant());
+        CDSPagosGenerados.SetValor("montoAlquilerConDesctos", conDescuentos.AVariant());
+        CDSPagosGenerados.SetValor("total", total.AVariant());
+        CDSPagosGenerados.SetValor("aCuenta", total.AVariant());
         CDSPagosGenerados.SetValor("obs", obs.left(250));
         CDSPagosGenerados.SetValor("idMoneda", m_alquiler.GetIdMoneda());
         CDSPagosGenerados.SetValor("moneda", moneda);
@@ -162,7 +151,7 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados()
     const int hasta = LeerEntero(CDSPagosGenerados.Valor(CDSPagosGenerados.CantidadFilas() - 1, "nroPago"), 0);
     const int mes = LeerEntero(CDSPagosGenerados.Valor(0, "nroMespagado"), 0);
     const int anio = LeerEntero(CDSPagosGenerados.Valor(0, "Aniopagado"), 0);
-    const QDate ultimo = mesMas(mes, anio, hasta - desde);
+    const QDate ultimo = MesMas(mes, anio, hasta - desde);
 
     QList<int> ids;
     Transaccion t(c);

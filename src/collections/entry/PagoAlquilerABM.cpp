@@ -51,7 +51,7 @@ SalidasReciboInquilino &salidasRegistradas()
     return s;
 }
 
-QLabel *enlace(QWidget *padre, const QString &nombre, const QString &texto)
+QLabel *enlaceDePago(QWidget *padre, const QString &nombre, const QString &texto)
 {
     auto *l = new QLabel(QString("<a href=\"#\">%1</a>").arg(texto), padre);
     l->setObjectName(nombre);
@@ -59,9 +59,11 @@ QLabel *enlace(QWidget *padre, const QString &nombre, const QString &texto)
     return l;
 }
 
-QPair<int, int> mesMas(int mes, int anio, int meses)
+// The month `meses` months after (mes, anio), as (mes, anio); (0, 0) when
+// mes/anio is no month.
+QPair<int, int> mesYAnioMas(int mes, int anio, int meses)
 {
-    const QDate d = QDate(anio, mes, 1).addMonths(meses);
+    const QDate d = MesMas(mes, anio, meses);
     return {d.month(), d.year()};
 }
 }
@@ -288,9 +290,9 @@ void TFPagoAlquilerABM::construir()
     EMora = EdicionMonto(totales, QStringLiteral("EMora"));
     EMora->SetMin(0);
     lt->addWidget(EMora, 0, 1);
-    LTrasladarMora = enlace(totales, QStringLiteral("LTrasladarMora"), QStringLiteral("trasladar"));
+    LTrasladarMora = enlaceDePago(totales, QStringLiteral("LTrasladarMora"), QStringLiteral("trasladar"));
     LTrasladarMora->setToolTip(QStringLiteral("Trasladar el importe de mora a la liquidación del propietario"));
-    LBorrarMora = enlace(totales, QStringLiteral("LBorrarMora"), QStringLiteral("borrar"));
+    LBorrarMora = enlaceDePago(totales, QStringLiteral("LBorrarMora"), QStringLiteral("borrar"));
     lt->addWidget(LTrasladarMora, 0, 2);
     lt->addWidget(LBorrarMora, 0, 3);
     lt->addWidget(new QLabel(QStringLiteral("Total a pagar:"), totales), 1, 0);
@@ -730,7 +732,7 @@ void TFPagoAlquilerABM::actualizarHasta()
         LMesHasta->clear();
         return;
     }
-    const auto [mes, anio] = mesMas(CBMes->currentIndex() + 1, SEAnio->value(), nroPagoHasta() - nroPago());
+    const auto [mes, anio] = mesYAnioMas(CBMes->currentIndex() + 1, SEAnio->value(), nroPagoHasta() - nroPago());
     LMesHasta->setText(QStringLiteral("%1 de %2").arg(NombreMes(mes)).arg(anio));
 }
 
@@ -920,7 +922,7 @@ QStringList TFPagoAlquilerABM::ValidarDatos()
         (nroPago() > a.duracionContrato || (esRango() && nroPagoHasta() > a.duracionContrato + 1)))
         problemas << QStringLiteral("- No puede indicar un mes de pago mayor a la duración del contrato.");
     if (m_modo == 'A') {
-        const auto [mesHasta, anioHasta] = mesMas(mes, anio, esRango() ? nroPagoHasta() - nroPago() : 0);
+        const auto [mesHasta, anioHasta] = mesYAnioMas(mes, anio, esRango() ? nroPagoHasta() - nroPago() : 0);
         if (m_dm->ExistePagoDelMes(mes, anio, esRango() ? mesHasta : 0, esRango() ? anioHasta : 0))
             problemas << QStringLiteral("- Está intentando asentar un mes que ya fue previamente generado, por favor "
                                         "verifique el historial de pagos del contrato.");
@@ -992,7 +994,7 @@ TFDMPagoAlquiler::DatosAsiento TFPagoAlquilerABM::datosAsiento() const
     d.multiple = esRango();
     if (d.multiple) {
         d.nroPagoHasta = nroPagoHasta();
-        const auto [mesHasta, anioHasta] = mesMas(d.mes, d.anio, d.nroPagoHasta - d.nroPago);
+        const auto [mesHasta, anioHasta] = mesYAnioMas(d.mes, d.anio, d.nroPagoHasta - d.nroPago);
         d.mesHasta = mesHasta;
         d.anioHasta = anioHasta;
     }

@@ -20,19 +20,8 @@
 #include "shell/SendMail.h"
 
 namespace {
-const QString Familia = QStringLiteral("Liberation Sans");
 constexpr double AltoFila = 5; // mm per row of "Otros conceptos:"
 constexpr double AltoDebajo = 27; // the totals and the consumer notice under the rows
-
-QString importe(const Importe &i)
-{
-    return FormatearImporte(i, 2);
-}
-
-QString cortado(const QString &texto)
-{
-    return texto.size() > 45 ? texto.left(45) + QStringLiteral(" ...") : texto;
-}
 }
 
 TFImpresionCuponDePagoInqGenerico::TFImpresionCuponDePagoInqGenerico(Conexion *conexion)
@@ -54,7 +43,7 @@ void TFImpresionCuponDePagoInqGenerico::construir()
     auto etiqueta = [&t](const QRectF &r, const QString &texto, double puntos, bool negrita = false,
                          const QString &nombre = {}) -> ElementoInforme & {
         ElementoInforme &e = t.Etiqueta(r, texto);
-        e.Fuente(Familia, puntos, negrita);
+        e.Fuente(FamiliaInforme(), puntos, negrita);
         e.Alinear(Qt::AlignLeft | Qt::AlignTop);
         if (!nombre.isEmpty())
             e.Nombre(nombre);
@@ -85,7 +74,7 @@ void TFImpresionCuponDePagoInqGenerico::construir()
     QRLDomicilio->rect = {18, 39, xd - 20, 5};
     QRLLocalidad->rect = {18, 44, xd - 20, 5};
     for (ElementoInforme *e : {QRLSenior, QRLCuit, QRLDomicilio, QRLLocalidad}) {
-        e->Fuente(Familia, 8);
+        e->Fuente(FamiliaInforme(), 8);
         e->Alinear(Qt::AlignLeft | Qt::AlignTop);
         e->Visible(true);
     }
@@ -124,7 +113,8 @@ void TFImpresionCuponDePagoInqGenerico::construir()
                .Visible(false),
            10);
     debajo(etiqueta({0, 0, 30, 5}, QStringLiteral("Total a pagar :"), 8, true), 16);
-    debajo(t.Memo({30, 0, W - 30, 5}, QString()).Nombre(QStringLiteral("QRLMontoEnLetras")).Fuente(Familia, 8), 16);
+    debajo(t.Memo({30, 0, W - 30, 5}, QString()).Nombre(QStringLiteral("QRLMontoEnLetras")).Fuente(FamiliaInforme(), 8),
+           16);
     debajo(etiqueta({0, 0, W, 4}, QString(), 7, false, QStringLiteral("QRLOrientacionConsumidor")), 22);
 
     // The cut line across the middle of the page, in groups of seven dashes.
@@ -195,7 +185,7 @@ void TFImpresionCuponDePagoInqGenerico::SetDatosPago(const QString &montoEnLetra
 
 void TFImpresionCuponDePagoInqGenerico::SetTotalRecibo(const Importe &total)
 {
-    SetTexto(QStringLiteral("QRLtotalRecibo"), importe(total));
+    SetTexto(QStringLiteral("QRLtotalRecibo"), FormatearDinero(total));
 }
 
 void TFImpresionCuponDePagoInqGenerico::SetSaldoPendiente(const Importe &saldo)
@@ -203,7 +193,7 @@ void TFImpresionCuponDePagoInqGenerico::SetSaldoPendiente(const Importe &saldo)
     if (!HaySaldo(saldo))
         return;
     SetTexto(QStringLiteral("QRLTextSaldo"), QStringLiteral("saldo al ") + FormatearFecha(Reloj::Hoy()));
-    SetTexto(QStringLiteral("QRLSaldo"), importe(saldo));
+    SetTexto(QStringLiteral("QRLSaldo"), FormatearDinero(saldo));
     SetVisible(QStringLiteral("QRLTextSaldo"), true);
     SetVisible(QStringLiteral("QRLSaldo"), true);
     SetTexto(QStringLiteral("QRConcepto"), QStringLiteral("PAGO A CUENTA"));
@@ -251,9 +241,9 @@ void TFImpresionCuponDePagoInqGenerico::SetDetalle(const TFDMPagoAlquiler &dm, c
         if (esF && tope) {
             const Importe pr = DescuentoTopeDelMes(n, mes, alquiler, anio);
             if (pr > Importe())
-                agregarConcepto(descripcion, importe(-pr), -pr);
+                agregarConcepto(descripcion, FormatearDinero(-pr), -pr);
         } else {
-            agregarConcepto(descripcion, importe(monto), monto);
+            agregarConcepto(descripcion, FormatearDinero(monto), monto);
         }
     }
     if (alquiler.idRecaudadora > 0) {
@@ -268,7 +258,7 @@ void TFImpresionCuponDePagoInqGenerico::SetDetalle(const TFDMPagoAlquiler &dm, c
 
 void TFImpresionCuponDePagoInqGenerico::AgregarMora(const Importe &monto)
 {
-    agregarConcepto(QStringLiteral("Mora"), importe(monto), monto);
+    agregarConcepto(QStringLiteral("Mora"), FormatearDinero(monto), monto);
 }
 
 void TFImpresionCuponDePagoInqGenerico::AgregarComprobantesAEntregar(const Dataset &comprobantes)
@@ -293,7 +283,7 @@ std::vector<TFImpresionCuponDePagoInqGenerico::Concepto> TFImpresionCuponDePagoI
     const int caben = int((m_yCorte - 3 - AltoDebajo - m_yConceptos) / AltoFila);
     std::vector<Concepto> r;
     for (const FilaRecibo &f : FilasQueCaben(m_filas, caben))
-        r.push_back({f.descripcion, f.conMonto ? importe(f.monto) : QString()});
+        r.push_back({f.descripcion, f.conMonto ? FormatearDinero(f.monto) : QString()});
     return r;
 }
 
@@ -307,11 +297,11 @@ void TFImpresionCuponDePagoInqGenerico::Componer()
     for (const Concepto &c : ConceptosImpresos()) {
         QRBand1.Etiqueta({0, y, W - 45, AltoFila}, c.descripcion)
             .Nombre(QStringLiteral("QROtrosConceptosDesc"))
-            .Fuente(Familia, 8)
+            .Fuente(FamiliaInforme(), 8)
             .Alinear(Qt::AlignLeft | Qt::AlignTop);
         QRBand1.Etiqueta({W - 40, y, 40, AltoFila}, c.monto)
             .Nombre(QStringLiteral("QROtrosConceptosMonto"))
-            .Fuente(Familia, 8)
+            .Fuente(FamiliaInforme(), 8)
             .Alinear(Qt::AlignRight | Qt::AlignTop);
         y += AltoFila;
     }
@@ -410,8 +400,8 @@ QString EnviarCuponDePagoPorMail(QWidget *padre, Conexion *conexion, TAlquiler &
                   nombreEmpresa + QStringLiteral(" | Cupón de pago alquiler ") + mes + QLatin1Char(' ') + anio,
                   {QStringLiteral("Estimado/a,"),
                    QStringLiteral("Le enviamos como documento adjunto el cupón de pago correspondiente a : "), QString(),
-                   QStringLiteral("Señor/a : ") + cortado(alquiler.Inquilino.Nombre),
-                   QStringLiteral("Inmueble : ") + cortado(alquiler.GetDescripcionInmueble()),
+                   QStringLiteral("Señor/a : ") + CortadoParaCorreo(alquiler.Inquilino.Nombre),
+                   QStringLiteral("Inmueble : ") + CortadoParaCorreo(alquiler.GetDescripcionInmueble()),
                    QStringLiteral("Mes : ") + mes, QStringLiteral("Año : ") + anio, QString(), QString(),
                    QStringLiteral("Por favor, si desea escribirnos enviar mails a : ") + mailEmpresa});
     mail.SetTitulo(QStringLiteral("Enviar cupón de pago por mail"));

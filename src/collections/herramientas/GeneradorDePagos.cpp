@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/FuncionesFecha.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/ApoyoVentanasCobranzas.h"
 #include "collections/engine/PagosPrevios.h"

@@ -1,18 +1,11 @@
 #include "collections/herramientas/ImpresionPagosAlq.h"
 
 #include "FrameWork/AccesoDatos.h"
+#include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FuncionesFormato.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Reloj.h"
 #include "shell/AccesoProyecto.h"
-
-namespace {
-const FormatoValor kFecha = [](const QVariant &v) {
-    const QDate d = LeerFecha(v);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-};
-const FormatoValor kImporte = [](const QVariant &v) { return FormatearImporte(LeerImporte(v), 2); };
-}
 
 TFImpresionPagosAlq::TFImpresionPagosAlq(Conexion *conexion) : m_conexion(conexion)
 {
@@ -57,15 +50,15 @@ TFImpresionPagosAlq::TFImpresionPagosAlq(Conexion *conexion) : m_conexion(conexi
         bool derecha;
     };
     const Columna columnas[] = {
-        {21, "Fecha", "fecha", kFecha, false},
+        {21, "Fecha", "fecha", FormatearFechaDeColumna, false},
         {18, "Nro Pago", "nroPago", {}, true},
         {8, "de", "duracionContrato", {}, true},
         {24, "Mes del Pago", "MesDelPago", {}, false},
         {11, "Año", "AnioPagado", {}, true},
-        {27, "Total a Cobrar", "cobrado", kImporte, true},
-        {22, "Saldo", "saldo", kImporte, true},
+        {27, "Total a Cobrar", "cobrado", FormatearDineroDeColumna, true},
+        {22, "Saldo", "saldo", FormatearDineroDeColumna, true},
         {16, "Moneda", "Moneda", {}, false},
-        {ancho - 147, "Fec. Pago al Propietario", "fechaPagoProp", kFecha, false},
+        {ancho - 147, "Fec. Pago al Propietario", "fechaPagoProp", FormatearFechaDeColumna, false},
     };
     double x = 0;
     for (const Columna &c : columnas) {

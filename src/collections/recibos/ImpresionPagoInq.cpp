@@ -18,19 +18,6 @@
 
 #include <QSqlQuery>
 
-namespace {
-
-const QString Familia = QStringLiteral("Liberation Sans");
-
-
-QString importe(const Importe &i)
-{
-    return FormatearImporte(i, 2);
-}
-
-
-} // namespace
-
 const QString LeyendaCobroTerceros = QStringLiteral(
     "COBRO POR CUENTA Y ORDEN DE TERCEROS, IMPORTE PARA SER ENTREGADO AL PROPIETARIO O A QUIEN CORRESPONDA");
 const QString LeyendaCobroPropietario =
@@ -110,7 +97,7 @@ TFImpresionPagoInqBase::TFImpresionPagoInqBase()
 
     auto oculta = [this](const char *nombre, const QRectF &r, double puntos = 10) {
         ElementoInforme &e = QRBand1.Etiqueta(r, QString()).Nombre(QLatin1String(nombre));
-        e.Fuente(Familia, puntos);
+        e.Fuente(FamiliaInforme(), puntos);
         e.Visible(false);
         return &e;
     };
@@ -142,7 +129,7 @@ void TFImpresionPagoInqBase::SetEncabezado(const QString &nombre, const QString 
 
 void TFImpresionPagoInqBase::SetTotal(const Importe &total)
 {
-    QRLTotal->texto = importe(total);
+    QRLTotal->texto = FormatearDinero(total);
 }
 
 QString TFImpresionPagoInqBase::Texto(const QString &nombre)
@@ -188,7 +175,7 @@ void TFImpresionPagoInqGenerico::construir()
     auto etiqueta = [](Banda &b, const QRectF &r, const QString &texto, double puntos, bool negrita = false,
                        const QString &nombre = {}) -> ElementoInforme & {
         ElementoInforme &e = b.Etiqueta(r, texto);
-        e.Fuente(Familia, puntos, negrita);
+        e.Fuente(FamiliaInforme(), puntos, negrita);
         e.Alinear(Qt::AlignLeft | Qt::AlignTop); // level with the memos beside them
         if (!nombre.isEmpty())
             e.Nombre(nombre);
@@ -196,7 +183,7 @@ void TFImpresionPagoInqGenerico::construir()
     };
     auto memo = [](Banda &b, const QRectF &r, double puntos, bool negrita, const QString &nombre) -> ElementoInforme & {
         ElementoInforme &e = b.Memo(r, QString());
-        e.Fuente(Familia, puntos, negrita);
+        e.Fuente(FamiliaInforme(), puntos, negrita);
         e.Alinear(Qt::AlignLeft | Qt::AlignTop);
         e.Nombre(nombre);
         return e;
@@ -270,10 +257,10 @@ void TFImpresionPagoInqGenerico::construir()
     d.alto = 6;
     d.MemoCampo({0, 0, W - 40, 6}, QStringLiteral("descripcion"))
         .Nombre(QStringLiteral("QROtrosConceptosDesc"))
-        .Fuente(Familia, 12);
+        .Fuente(FamiliaInforme(), 12);
     d.Campo({W - 40, 0, 40, 6}, QStringLiteral("monto"))
         .Nombre(QStringLiteral("QROtrosConceptosMonto"))
-        .Fuente(Familia, 12)
+        .Fuente(FamiliaInforme(), 12)
         .Alinear(Qt::AlignRight | Qt::AlignTop);
     QuickRep1.SetFuente(0, {});
 
@@ -381,7 +368,7 @@ void TFImpresionPagoInqGenerico::SetDatosPago(const QString &montoEnLetras, cons
 void TFImpresionPagoInqGenerico::SetTotalRecibo(const Importe &total)
 {
     m_totalRecibo = total;
-    SetTexto(QStringLiteral("QRLtotalRecibo"), importe(total));
+    SetTexto(QStringLiteral("QRLtotalRecibo"), FormatearDinero(total));
 }
 
 void TFImpresionPagoInqGenerico::SetSaldoPendiente(const Importe &saldo)
@@ -389,7 +376,7 @@ void TFImpresionPagoInqGenerico::SetSaldoPendiente(const Importe &saldo)
     if (!HaySaldo(saldo))
         return;
     SetTexto(QStringLiteral("QRLTextSaldo"), QStringLiteral("saldo al ") + FormatearFecha(Reloj::Hoy()));
-    SetTexto(QStringLiteral("QRLSaldo"), importe(saldo));
+    SetTexto(QStringLiteral("QRLSaldo"), FormatearDinero(saldo));
     SetVisible(QStringLiteral("QRLTextSaldo"), true);
     SetVisible(QStringLiteral("QRLSaldo"), true);
     SetTexto(QStringLiteral("QRConcepto"), QStringLiteral("PAGO A CUENTA"));
@@ -427,12 +414,12 @@ void TFImpresionPagoInqGenerico::SetPagoACuenta(int idDetalle, const QString &mo
     SetTexto(QStringLiteral("QRConcepto"), QStringLiteral("PAGO A CUENTA"));
     SetTexto(QStringLiteral("QRLMontoEnLetras"), moneda + QLatin1Char(' ') + ImporteEnLetras(p.aCuenta));
     const Importe b = p.saldoAlaFecha + p.moraAlaFecha;
-    SetTexto(QStringLiteral("QRLSaldoAlquiler"), importe(b > Importe() ? -b : b));
+    SetTexto(QStringLiteral("QRLSaldoAlquiler"), FormatearDinero(b > Importe() ? -b : b));
     SetVisible(QStringLiteral("QRLTextsaldoAlquiler"), true);
     SetVisible(QStringLiteral("QRLSaldoAlquiler"), true);
     const Importe saldo = SaldoConMoraDeUnPagoDeAlquiler(m_con, p.idPago, Reloj::Hoy());
     SetTexto(QStringLiteral("QRLTextSaldo"), QStringLiteral("Saldo al ") + FormatearFecha(Reloj::Hoy()) + QLatin1Char(':'));
-    SetTexto(QStringLiteral("QRLSaldo"), importe(saldo > Importe() ? -saldo : saldo));
+    SetTexto(QStringLiteral("QRLSaldo"), FormatearDinero(saldo > Importe() ? -saldo : saldo));
     SetVisible(QStringLiteral("QRLTextSaldo"), true);
     SetVisible(QStringLiteral("QRLSaldo"), true);
     SetTexto(QStringLiteral("QRLNroRecibo"), p.nroRecibo);
@@ -489,10 +476,10 @@ void TFImpresionPagoInqGenerico::SetDetalle(int idPago, const TAlquiler &alquile
         if (esF && m_aplicaTope) {
             const Importe pr = ProrrateoTopeFacturable(n, mes, alquiler, anio);
             if (pr > Importe()) {
-                agregarConcepto(descripcion, importe(-pr), true);
+                agregarConcepto(descripcion, FormatearDinero(-pr), true);
             }
         } else {
-            agregarConcepto(descripcion, importe(m), true);
+            agregarConcepto(descripcion, FormatearDinero(m), true);
         }
     }
     AgregarMensajes(alquiler.Inquilino.idPersona, alquiler.Inmueble.idTipoInmueble);
@@ -555,7 +542,7 @@ void TFImpresionPagoInqGenerico::AgregarComprobantesEntregados(int idPago)
 
 void TFImpresionPagoInqGenerico::SetAlquiler(const Importe &monto)
 {
-    SetTexto(QStringLiteral("QRAlq"), importe(monto));
+    SetTexto(QStringLiteral("QRAlq"), FormatearDinero(monto));
 }
 
 void TFImpresionPagoInqGenerico::SetPagoACuentaConTope(int idDetalle, const Importe &total, const QString &moneda)
@@ -593,8 +580,8 @@ void TFImpresionPagoInqGenerico::CalcularFormaDePago(const TAlquiler &alquiler, 
 {
     const Importe base = m_aplicaTope ? alquiler.TopeFacturableDelMes(n) : alquiler.MontoAlquilerDelMes(n);
     const Importe efectivo = base.Porcentaje(alquiler.GetPorcComisionInmo());
-    SetTexto(QStringLiteral("QRLTotalEfectivoFP"), importe(efectivo));
-    SetTexto(QStringLiteral("QRLTotalDepositoFP"), importe(m_totalRecibo - efectivo));
+    SetTexto(QStringLiteral("QRLTotalEfectivoFP"), FormatearDinero(efectivo));
+    SetTexto(QStringLiteral("QRLTotalDepositoFP"), FormatearDinero(m_totalRecibo - efectivo));
 }
 
 void TFImpresionPagoInqGenerico::AgregarObservaciones(const QString &texto)
@@ -607,7 +594,7 @@ void TFImpresionPagoInqGenerico::AgregarAvisoAjuste(int n, int mes, const TAlqui
     if (EsMesFinDeContrato(mes, anio, alquiler) || !alquiler.AjusteComienzaEnMes(n + 1))
         return;
     agregarConcepto(QStringLiteral("El prox. mes el importe de alquiler se ajustará a: ") +
-                        importe(alquiler.MontoAlquilerDelMes(n + 1)),
+                        FormatearDinero(alquiler.MontoAlquilerDelMes(n + 1)),
                     QString(), true);
 }
 

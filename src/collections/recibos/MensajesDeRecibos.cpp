@@ -38,11 +38,6 @@ QStringList leerMensajes(Conexion &c, const QString &campoPersona, int idPersona
     return r;
 }
 
-bool enEdicion(const Dataset &d)
-{
-    return d.Estado() == EstadoDataset::Editando || d.Estado() == EstadoDataset::Insertando;
-}
-
 } // namespace
 
 QStringList MensajesReciboInquilino(Conexion &c, int idInquilino, int idTipoInmueble)
@@ -178,7 +173,7 @@ void TFMensajesDeRecibos::alMarcar(QCheckBox *check, QLabel *etiqueta, TDBTarvoL
 {
     const bool marcado = check->isChecked();
     mostrarDestino(check, etiqueta, combo, marcado);
-    if (marcado && enEdicion(*QTabla)) {
+    if (marcado && QTabla->EnEdicion()) {
         QTabla->SetValor(QLatin1String(campo), -1);
         combo->SetKeyValue(-1);
     }
@@ -187,7 +182,7 @@ void TFMensajesDeRecibos::alMarcar(QCheckBox *check, QLabel *etiqueta, TDBTarvoL
 void TFMensajesDeRecibos::AAgregarExecute()
 {
     TFFormBaseABMSimple::AAgregarExecute();
-    if (!enEdicion(*QTabla))
+    if (!QTabla->EnEdicion())
         return;
     mMensaje->clear();
     QTabla->SetValor(QStringLiteral("activo"), 1);
@@ -202,7 +197,7 @@ void TFMensajesDeRecibos::AAgregarExecute()
 void TFMensajesDeRecibos::AModificarExecute()
 {
     TFFormBaseABMSimple::AModificarExecute();
-    if (!enEdicion(*QTabla))
+    if (!QTabla->EnEdicion())
         return;
     mMensaje->setPlainText(LeerTexto(QTabla->Valor(QStringLiteral("mensaje"))));
     mostrarDestino(chkInquilinos, lInquilino, cbInquilino, !QTabla->Valor(QStringLiteral("idInquilino")).isNull());

@@ -609,12 +609,12 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     return std::make_unique<TFImpresionPagoInqFormato>(f, m);
 }
 
-QString cortado(const QString &texto)
+} // namespace
+
+QString CortadoParaCorreo(const QString &texto)
 {
     return texto.size() > 45 ? texto.left(45) + QStringLiteral(" ...") : texto;
 }
-
-} // namespace
 
 std::unique_ptr<TFImpresionPagoInqBase> ArmarReciboInquilino(Conexion &c, const OpcionesReciboInquilino &o,
                                                              bool paraMail)
@@ -728,8 +728,8 @@ QString EnviarReciboInquilinoPorMail(const OpcionesReciboInquilino &o, QWidget *
                   nombreEmpresa + QStringLiteral(" | Recibo de pago alquiler ") + mes + QLatin1Char(' ') + anio,
                   {QStringLiteral("Estimado/a,"),
                    QStringLiteral("Le enviamos como documento adjunto el recibo de pago correspondiente a : "),
-                   QString(), QStringLiteral("Señor/a : ") + cortado(alquiler.Inquilino.Nombre),
-                   QStringLiteral("Inmueble : ") + cortado(alquiler.GetDescripcionInmueble()),
+                   QString(), QStringLiteral("Señor/a : ") + CortadoParaCorreo(alquiler.Inquilino.Nombre),
+                   QStringLiteral("Inmueble : ") + CortadoParaCorreo(alquiler.GetDescripcionInmueble()),
                    QStringLiteral("Mes : ") + mes, QStringLiteral("Año : ") + anio, QString(), QString(),
                    QStringLiteral("Por favor, si desea escribirnos enviar mails a : ") + mailEmpresa});
     mail.SetTitulo(QStringLiteral("Enviar recibo por mail"));
@@ -753,10 +753,10 @@ QString EnviarAvisoProxVtoWhatsApp(int idAlquiler, const Importe &total, const I
     }
     QStringList lineas;
     lineas << QStringLiteral("Estimado/a ") + alquiler.Inquilino.Nombre + QStringLiteral(", ");
-    lineas << QStringLiteral("le recordamos que su alquiler se encuentra próximo a vencer. Fecha vto: ") +
-                  FormatearFecha(alquiler.GetFechaProxVto()) + QStringLiteral(" Total $") + FormatearImporte(total, 2) +
-                  QStringLiteral(" correspondiente al alquiler de : ") + cortado(alquiler.GetDescripcionInmueble()) +
-                  QStringLiteral(". ");
+    lineas << QStringLiteral("le recordamos que su alquiler se encuentra próximo a vencer. Fecha vto: ")
+                  + FormatearFecha(alquiler.GetFechaProxVto()) + QStringLiteral(" Total $") + FormatearImporte(total, 2)
+                  + QStringLiteral(" correspondiente al alquiler de : ")
+                  + CortadoParaCorreo(alquiler.GetDescripcionInmueble()) + QStringLiteral(". ");
     if (ACentavos(deuda) != Importe())
         lineas << QStringLiteral("Deudas anteriores registradas: $") + FormatearImporte(deuda, 2) + QStringLiteral(" .");
     lineas << QStringLiteral(" ") << QStringLiteral("Saludos y gracias. ")

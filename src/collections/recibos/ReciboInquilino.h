@@ -53,6 +53,11 @@ QString CarpetaRecibos();
 // "ReciboInquilino_<mes>_<año>_<número o pago>", cleaned for a file name.
 QString NombreArchivoReciboInquilino(Conexion &c, int idPago, bool conNumero);
 
+// A name or a property in the lines of the mails that carry a tenant's
+// receipt or coupon: its first 45 characters followed by " ..." when it is
+// longer.
+QString CortadoParaCorreo(const QString &texto);
+
 // "Enviar por Mail": writes the mail layout's PDF under CarpetaRecibos() and
 // opens the mail window to the tenant (kind 2, logged). Returns the PDF
 // written, empty when it could not be written.

@@ -34,7 +34,7 @@
 
 namespace {
 const QColor kPendiente(0xc0, 0x00, 0x00);
-const QColor kAlDia(0x00, 0x80, 0x00);
+const QColor kLiquidacionAlDia(0x00, 0x80, 0x00);
 const QColor kSinAlquileres(0x00, 0x00, 0xc0);
 const QString kMarca = QStringLiteral("\u25CF"); // the state mark of the first column
 }
@@ -187,7 +187,7 @@ QColor TFAgendaLiquidaciones::ColorDeFila(int fila) const
 {
     if (LeerEntero(qInforme->Valor(fila, QStringLiteral("AlquileresActivos")), 0) <= 0)
         return kSinAlquileres;
-    return TieneLiquidacionesPendientes(fila) ? kPendiente : kAlDia;
+    return TieneLiquidacionesPendientes(fila) ? kPendiente : kLiquidacionAlDia;
 }
 
 void TFAgendaLiquidaciones::FormShow()

@@ -3,6 +3,7 @@
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "owners/fees/ImpresionFactPropFE.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -27,19 +28,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
-const QString kPuntos = QStringLiteral("..............................");
-
-QDateEdit *editorFecha(QWidget *padre, const QString &nombre)
-{
-    auto *d = new QDateEdit(padre);
-    d->setObjectName(nombre);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-}
-
 TFFacturacionPropietarioABM::TFFacturacionPropietarioABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FFacturacionPropietarioABM"));
@@ -62,9 +50,9 @@ TFFacturacionPropietarioABM::TFFacturacionPropietarioABM(QWidget *parent) : TFDi
     ECodigo->setMaximumWidth(90);
     BBuscar = new QPushButton(QStringLiteral("(F4)"), GBPropietario);
     BBuscar->setObjectName(QStringLiteral("BBuscar"));
-    LNombre = new QLabel(kPuntos, GBPropietario);
+    LNombre = new QLabel(LineaDePuntos(30), GBPropietario);
     LNombre->setObjectName(QStringLiteral("LNombre"));
-    LDireccion = new QLabel(kPuntos, GBPropietario);
+    LDireccion = new QLabel(LineaDePuntos(30), GBPropietario);
     LDireccion->setObjectName(QStringLiteral("LDireccion"));
     gp->addWidget(new QLabel(QStringLiteral("Código:"), GBPropietario), 0, 0);
     gp->addWidget(ECodigo, 0, 1);
@@ -91,9 +79,9 @@ TFFacturacionPropietarioABM::TFFacturacionPropietarioABM(QWidget *parent) : TFDi
     SENumero = new QSpinBox(gc);
     SENumero->setObjectName(QStringLiteral("SENumero"));
     SENumero->setRange(1, 99999999);
-    DTPFecha = editorFecha(gc, QStringLiteral("DTPFecha"));
+    DTPFecha = SelectorFecha(gc, QStringLiteral("DTPFecha"));
     LHasta = new QLabel(QStringLiteral("Facturar Hasta:"), gc);
-    DTPHasta = editorFecha(gc, QStringLiteral("DTPHasta"));
+    DTPHasta = SelectorFecha(gc, QStringLiteral("DTPHasta"));
     CBMoneda = new QComboBox(gc);
     CBMoneda->setObjectName(QStringLiteral("CBMoneda"));
     auto *numero = new QHBoxLayout;
@@ -260,8 +248,8 @@ void TFFacturacionPropietarioABM::mostrarPropietario(bool encontrado)
         const QSignalBlocker b(ECodigo);
         ECodigo->setText(encontrado ? QString::number(m_propietario.idPersona) : QString());
     }
-    LNombre->setText(encontrado ? m_propietario.Nombre.trimmed() : kPuntos);
-    LDireccion->setText(encontrado ? m_propietario.Direccion.trimmed() : kPuntos);
+    LNombre->setText(encontrado ? m_propietario.Nombre.trimmed() : LineaDePuntos(30));
+    LDireccion->setText(encontrado ? m_propietario.Direccion.trimmed() : LineaDePuntos(30));
     if (m_modo == QLatin1String("A"))
         CargarAlquileres();
 }

@@ -23,7 +23,6 @@
 #include <QToolBar>
 
 namespace {
-constexpr int kSi = 6;
 const QString kTitulo = QStringLiteral("Liquidación de honorarios");
 }
 
@@ -187,7 +186,8 @@ void TFFacturacionPropietarios::AEliminarExecute()
 {
     if (qInforme->Vacio() || !AEliminar->isEnabled())
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR la Facturación seleccionada ?")) != kSi)
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR la Facturación seleccionada ?"))
+        != ServicioMensajes::Si)
         return;
     try {
         EliminarFacturaHonorarios(ConexionDatos(), LeerEntero(qInforme->Valor("idFactura"), 0));

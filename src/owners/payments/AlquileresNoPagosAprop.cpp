@@ -2,6 +2,7 @@
 
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FuncionesFormato.h"
 #include "collections/engine/ReglasDeCobro.h"
@@ -17,17 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-ColumnaModelo columna(const QString &campo, const QString &titulo, FormatoColumna formato = FormatoColumna::Automatico,
-                      int ancho = 0)
-{
-    ColumnaModelo c;
-    c.campo = campo;
-    c.titulo = titulo;
-    c.formato = formato;
-    c.ancho = ancho;
-    return c;
-}
 
 // The later number or month first, as the agency reads them: "6 ... 4".
 QVariant textoRango(const Dataset &q, const char *campo, const char *campoHasta, bool meses)
@@ -95,15 +85,15 @@ TFAlquileresNoPagosAprop::TFAlquileresNoPagosAprop(QWidget *parent) : TFDialogoB
     DBGAlquileres->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGAlquileres->SetDataset(&qAlquileres);
     DBGAlquileres->Modelo()->DefinirColumnas({
-        columna("FechaPago", "Fecha", FormatoColumna::Fecha, 80),
-        columna("Inmueble", "Inmueble", FormatoColumna::Texto, 300),
-        columna("Inquilino", "Inquilino", FormatoColumna::Texto, 180),
-        columna("nrosPago", "Nros. Pago", FormatoColumna::Texto, 70),
-        columna("mesesPago", "Mes/es de pago", FormatoColumna::Texto, 130),
-        columna("aniosPago", "Año/s", FormatoColumna::Texto, 70),
-        columna("TotalUnificado", "Total ", FormatoColumna::Importe, 90),
-        columna("moneda", "Moneda", FormatoColumna::Texto, 70),
-        columna("saldoPendiente", "Saldo del inquilino", FormatoColumna::Importe, 90),
+        Columna("FechaPago", "Fecha", FormatoColumna::Fecha, 80),
+        Columna("Inmueble", "Inmueble", FormatoColumna::Texto, 300),
+        Columna("Inquilino", "Inquilino", FormatoColumna::Texto, 180),
+        Columna("nrosPago", "Nros. Pago", FormatoColumna::Texto, 70),
+        Columna("mesesPago", "Mes/es de pago", FormatoColumna::Texto, 130),
+        Columna("aniosPago", "Año/s", FormatoColumna::Texto, 70),
+        Columna("TotalUnificado", "Total ", FormatoColumna::Importe, 90),
+        Columna("moneda", "Moneda", FormatoColumna::Texto, 70),
+        Columna("saldoPendiente", "Saldo del inquilino", FormatoColumna::Importe, 90),
     });
     v->addWidget(DBGAlquileres, 1);
 
@@ -268,9 +258,9 @@ TFAlquileresDePropietario::TFAlquileresDePropietario(QWidget *parent) : TFDialog
     DBGAlquileres->setObjectName(QStringLiteral("DBGAlquileres"));
     DBGAlquileres->SetDataset(&qAlquileres);
     DBGAlquileres->Modelo()->DefinirColumnas({
-        columna("fecha", "Fecha Inicio", FormatoColumna::Fecha, 90),
-        columna("Inmueble", "Inmueble", FormatoColumna::Texto, 380),
-        columna("Inquilino", "Inquilino", FormatoColumna::Texto, 200),
+        Columna("fecha", "Fecha Inicio", FormatoColumna::Fecha, 90),
+        Columna("Inmueble", "Inmueble", FormatoColumna::Texto, 380),
+        Columna("Inquilino", "Inquilino", FormatoColumna::Texto, 200),
     });
     v->addWidget(DBGAlquileres, 1);
     auto *ayuda = new QLabel(QStringLiteral("Doble Click o tecla F2 para generar el pago"), AreaCliente());

@@ -8,6 +8,7 @@
 #include "collections/engine/ReglasDeCobro.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "shell/AccesoProyecto.h"
 #include "shell/Funciones_Proyecto.h"
@@ -18,30 +19,9 @@
 
 namespace {
 
-Parametros conEmpresa(Parametros p)
-{
-    p.Set("idEmpresa", EmpresaDeTrabajo());
-    return p;
-}
-
-QVariant idONulo(int id)
-{
-    return id > 0 ? QVariant(id) : QVariant();
-}
-
-QVariant dinero(const Importe &i)
-{
-    return QVariant::fromValue(i);
-}
-
 QVariant textoONulo(const QString &t)
 {
     return t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t);
-}
-
-int indiceMes(int anio, int mes)
-{
-    return anio * 12 + (mes - 1);
 }
 
 // "4", or for a range the later number first: "6 ... 4".
@@ -107,7 +87,7 @@ void TDMPagoAPropietario::AbrirEncabezado(int idPago)
     if (idPago <= 0)
         return;
     QSqlQuery q = Base().Ejecutar("SELECT * FROM PagosAlquilerPropEnc WHERE idPago = :idPago AND idEmpresa = :idEmpresa",
-                                  conEmpresa({{"idPago", idPago}}));
+                                  ConEmpresa({{"idPago", idPago}}));
     if (!q.next())
         throw ErrorVardelia(QString("No se encontró el pago al propietario %1.").arg(idPago));
     const QSqlRecord r = q.record();
@@ -153,7 +133,7 @@ void TDMPagoAPropietario::AbrirAlquileres(int idPago)
             "R.comisionFacturable, R.gastosTrasladados, R.periodo FROM RentasPagoPropietario R "
             "INNER JOIN PagosAlquilerPropEnc E ON (E.idPago = R.idPagoAlquilerProp) "
             "WHERE R.idPagoAlquilerProp = :idPago AND E.idEmpresa = :idEmpresa",
-            conEmpresa({{"idPago", idPago}}));
+            ConEmpresa({{"idPago", idPago}}));
         while (q.next()) {
             Guardada g;
             g.orden = LeerEntero(q.value(1), 0);
@@ -199,7 +179,7 @@ void TDMPagoAPropietario::AbrirDeducciones(int idPago)
                                       "INNER JOIN PagosAlquilerPropEnc E ON (E.idPago = D.idPagoAlquilerProp) "
                                       "WHERE D.idPagoAlquilerProp = :idPago AND E.idEmpresa = :idEmpresa "
                                       "ORDER BY D.idDetalle",
-                                      conEmpresa({{"idPago", idPago}}));
+                                      ConEmpresa({{"idPago", idPago}}));
         while (q.next())
             m_items.append({LeerTexto(q.value(0)), LeerImporte(q.value(1))});
     }
@@ -368,15 +348,15 @@ void TDMPagoAPropietario::refrescarAlquileres()
     for (const FilaRentaPropietario &f : m_filas)
         filas << QVariantList{f.datos.inquilino,
                               f.datos.inmueble,
-                              dinero(f.renta.entregado),
-                              dinero(f.pago.montoAlquilerConDesctos),
-                              dinero(f.renta.comisionFacturable),
-                              dinero(f.renta.comision),
+                              Dinero(f.renta.entregado),
+                              Dinero(f.pago.montoAlquilerConDesctos),
+                              Dinero(f.renta.comisionFacturable),
+                              Dinero(f.renta.comision),
                               textoNroPago(f.pago),
                               f.renta.periodo,
-                              dinero(f.pago.porcComisionInmo),
-                              dinero(f.pago.montoMora),
-                              dinero(HaySaldo(f.datos.saldo) ? f.datos.saldo : Importe()),
+                              Dinero(f.pago.porcComisionInmo),
+                              Dinero(f.pago.montoMora),
+                              Dinero(HaySaldo(f.datos.saldo) ? f.datos.saldo : Importe()),
                               f.pago.idPago,
                               f.pago.idAlquiler,
                               f.garantizadoImpago,
@@ -389,7 +369,7 @@ void TDMPagoAPropietario::refrescarDeducciones()
 {
     QList<QVariantList> filas;
     for (int n = 0; n < m_items.size(); ++n)
-        filas << QVariantList{m_items.at(n).descripcion, dinero(m_items.at(n).monto), n};
+        filas << QVariantList{m_items.at(n).descripcion, Dinero(m_items.at(n).monto), n};
     qDeducciones.CargarFilas(filas);
     qDeducciones.Ultimo();
 }
@@ -441,7 +421,7 @@ void EntregarRentas(Conexion &c, int idPago, const QList<FilaRentaPropietario> &
             c.ModificarUna("UPDATE PagosAlquilerEnc SET idPagoApropietario = :idPagoAPropietario "
                            "WHERE idPago = :idPagoAlquiler AND idPagoApropietario IS NULL AND idAlquiler IN "
                            "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
-                           conEmpresa({{"idPagoAPropietario", idPago}, {"idPagoAlquiler", idPagoAlquiler}}),
+                           ConEmpresa({{"idPagoAPropietario", idPago}, {"idPagoAlquiler", idPagoAlquiler}}),
                            QString("El alquiler de %1 ya fue pagado al propietario desde otro puesto o ya no "
                                    "existe. Vuelva a seleccionar los alquileres.")
                                .arg(descripcionRenta(f)));
@@ -453,12 +433,12 @@ void EntregarRentas(Conexion &c, int idPago, const QList<FilaRentaPropietario> &
                     {{"idPago", idPago},
                      {"idPagoAlquiler", idPagoAlquiler},
                      {"orden", ++orden},
-                     {"entregado", dinero(f.renta.entregado)},
-                     {"facturado", dinero(f.renta.facturado)},
-                     {"complemento", dinero(f.renta.complemento)},
-                     {"comision", dinero(f.renta.comision)},
-                     {"comisionFacturable", dinero(f.renta.comisionFacturable)},
-                     {"gastosTrasladados", dinero(f.renta.gastosTrasladados)},
+                     {"entregado", Dinero(f.renta.entregado)},
+                     {"facturado", Dinero(f.renta.facturado)},
+                     {"complemento", Dinero(f.renta.complemento)},
+                     {"comision", Dinero(f.renta.comision)},
+                     {"comisionFacturable", Dinero(f.renta.comisionFacturable)},
+                     {"gastosTrasladados", Dinero(f.renta.gastosTrasladados)},
                      {"periodo", f.renta.periodo.left(100)}});
     }
 }
@@ -485,9 +465,9 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d)
     if (mes < 1 || mes > 12) {
         int primero = -1, ultimo = -1;
         for (const FilaRentaPropietario &f : m_filas) {
-            const int desde = indiceMes(f.pago.anioPagado, f.pago.nroMesPagado);
+            const int desde = IndiceMes(f.pago.anioPagado, f.pago.nroMesPagado);
             const int hasta = f.pago.EsRango() && f.pago.nroMesPagadoHasta > 0
-                                  ? indiceMes(f.pago.anioPagadoHasta, f.pago.nroMesPagadoHasta)
+                                  ? IndiceMes(f.pago.anioPagadoHasta, f.pago.nroMesPagadoHasta)
                                   : desde;
             primero = primero < 0 ? desde : std::min(primero, desde);
             ultimo = std::max(ultimo, hasta);
@@ -518,21 +498,21 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d)
                   ":mes, :anio, :mesHasta, :anioHasta, :honorarios, :total, :idPropietario, :idMoneda, :obs, "
                   ":numRecibo, :idRecaudadora, :idCondIVA, 0, :porcIva, :ivaHonorarios, :hoy, :idUsuario, "
                   ":idEmpresa, 'A') RETURNING idPago",
-                  conEmpresa({{"fecha", d.fecha.isValid() ? d.fecha : hoy},
+                  ConEmpresa({{"fecha", d.fecha.isValid() ? d.fecha : hoy},
                               {"mes", mes},
                               {"anio", anio},
-                              {"mesHasta", idONulo(mesHasta)},
-                              {"anioHasta", idONulo(mesHasta > 0 ? anioHasta : 0)},
-                              {"honorarios", dinero(honorarios)},
-                              {"total", dinero(t.pagar)},
+                              {"mesHasta", IdONulo(mesHasta)},
+                              {"anioHasta", IdONulo(mesHasta > 0 ? anioHasta : 0)},
+                              {"honorarios", Dinero(honorarios)},
+                              {"total", Dinero(t.pagar)},
                               {"idPropietario", d.idPropietario},
                               {"idMoneda", m_idMoneda > 0 ? m_idMoneda : 1},
                               {"obs", textoONulo(d.obs.left(255))},
                               {"numRecibo", textoONulo(numero.numero)},
-                              {"idRecaudadora", idONulo(m_enc.idRecaudadora)},
+                              {"idRecaudadora", IdONulo(m_enc.idRecaudadora)},
                               {"idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2))},
-                              {"porcIva", dinero(m_porcIva)},
-                              {"ivaHonorarios", dinero(ivaHonorarios)},
+                              {"porcIva", Dinero(m_porcIva)},
+                              {"ivaHonorarios", Dinero(ivaHonorarios)},
                               {"hoy", hoy},
                               {"idUsuario", UsuarioActual.idUsuario}}))
             .toInt();
@@ -541,7 +521,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d)
     for (const ItemPagoPropietario &i : m_items)
         c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
                     "VALUES (:idPago, :descripcion, :monto)",
-                    {{"idPago", idPago}, {"descripcion", i.descripcion.left(250)}, {"monto", dinero(i.monto)}});
+                    {{"idPago", idPago}, {"descripcion", i.descripcion.left(250)}, {"monto", Dinero(i.monto)}});
     AvanzarNumeroReciboPropietario(c, numero);
     tr.Confirmar();
 
@@ -578,7 +558,7 @@ bool TDMPagoAPropietario::SetPagoFacturado(int idPago, int idFactura)
 {
     const int filas = Base().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = :idFactura "
                                        "WHERE idPago = :idPago AND idEmpresa = :idEmpresa AND idFacturacion IS NULL",
-                                       conEmpresa({{"idFactura", idFactura}, {"idPago", idPago}}));
+                                       ConEmpresa({{"idFactura", idFactura}, {"idPago", idPago}}));
     if (filas == 1 && m_enc.idPago == idPago)
         m_enc.idFacturacion = idFactura;
     return filas == 1;
@@ -589,7 +569,7 @@ void TDMPagoAPropietario::GrabarObservaciones(int idPago, const QString &obs)
     Derechos::ExigirModificacion(ModulosSistema.Alquileres);
     Base().ModificarUna("UPDATE PagosAlquilerPropEnc SET obs = :obs, fechaMod = :hoy, estado = 'M' "
                         "WHERE idPago = :idPago AND idEmpresa = :idEmpresa",
-                        conEmpresa({{"obs", textoONulo(obs.left(255))}, {"hoy", Reloj::Hoy()}, {"idPago", idPago}}));
+                        ConEmpresa({{"obs", textoONulo(obs.left(255))}, {"hoy", Reloj::Hoy()}, {"idPago", idPago}}));
     if (m_enc.idPago == idPago)
         m_enc.obs = obs.left(255);
 }
@@ -598,6 +578,6 @@ int TDMPagoAPropietario::IdFacturacionActual(int idPago)
 {
     return LeerEntero(Base().Escalar("SELECT idFacturacion FROM PagosAlquilerPropEnc WHERE idPago = :idPago "
                                      "AND idEmpresa = :idEmpresa",
-                                     conEmpresa({{"idPago", idPago}})),
+                                     ConEmpresa({{"idPago", idPago}})),
                       0);
 }

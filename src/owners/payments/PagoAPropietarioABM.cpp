@@ -2,6 +2,7 @@
 
 #include "FrameWork/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Derechos.h"
 #include "FrameWork/Empresa.h"
@@ -30,7 +31,6 @@
 #include "shell/SendMail.h"
 #include "shell/SendWhatsApp.h"
 
-
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,26 +52,6 @@
 
 namespace {
 
-ColumnaModelo columna(const QString &campo, const QString &titulo, FormatoColumna formato, int ancho)
-{
-    ColumnaModelo c;
-    c.campo = campo;
-    c.titulo = titulo;
-    c.formato = formato;
-    c.ancho = ancho;
-    return c;
-}
-
-QComboBox *comboMeses(QWidget *padre, const QString &nombre)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nombre);
-    for (int m = 1; m <= 12; ++m)
-        c->addItem(NombreMes(m));
-    c->setCurrentIndex(-1);
-    return c;
-}
-
 QSpinBox *edicionAnio(QWidget *padre, const QString &nombre)
 {
     auto *s = new QSpinBox(padre);
@@ -81,7 +61,7 @@ QSpinBox *edicionAnio(QWidget *padre, const QString &nombre)
     return s;
 }
 
-QLabel *valor(QWidget *padre, const QString &nombre)
+QLabel *etiquetaNegrita(QWidget *padre, const QString &nombre)
 {
     auto *l = new QLabel(padre);
     l->setObjectName(nombre);
@@ -99,8 +79,6 @@ QString nombreArchivo(const QString &texto)
     n.replace(prohibidos, QStringLiteral("_"));
     return n.left(150);
 }
-
-const QString kSinDatos = QStringLiteral(".......................................................");
 }
 
 // =================================================================== window
@@ -144,10 +122,12 @@ void TFPagoAPropietarioABM::construir()
     auto *p = new QHBoxLayout(PPeriodo);
     p->setContentsMargins(0, 0, 0, 0);
     LMes = new QLabel(QStringLiteral("Correspondiente al mes de:"), PPeriodo);
-    CBMes = comboMeses(PPeriodo, QStringLiteral("CBMes"));
+    CBMes = ComboMeses(PPeriodo, QStringLiteral("CBMes"));
+    CBMes->setCurrentIndex(-1);
     SEAnio = edicionAnio(PPeriodo, QStringLiteral("SEAnio"));
     LMesHasta = new QLabel(QStringLiteral("Hasta el mes de:"), PPeriodo);
-    CBMesHasta = comboMeses(PPeriodo, QStringLiteral("CBMesHasta"));
+    CBMesHasta = ComboMeses(PPeriodo, QStringLiteral("CBMesHasta"));
+    CBMesHasta->setCurrentIndex(-1);
     SEAnioHasta = edicionAnio(PPeriodo, QStringLiteral("SEAnioHasta"));
     ARango = new QAction(QStringLiteral("Pagar Rango de meses"), this);
     ARango->setObjectName(QStringLiteral("ARango"));
@@ -163,7 +143,7 @@ void TFPagoAPropietarioABM::construir()
 
     // Rents.
     auto *filaAlquileres = new QHBoxLayout;
-    LAlquileres = valor(AreaCliente(), QStringLiteral("LAlquileres"));
+    LAlquileres = etiquetaNegrita(AreaCliente(), QStringLiteral("LAlquileres"));
     LAlquileres->setText(QStringLiteral("Alquileres a pagar"));
     ASeleccionarAlquileres = new QAction(QStringLiteral("Seleccionar Alquileres"), this);
     ASeleccionarAlquileres->setObjectName(QStringLiteral("ASeleccionarAlquileres"));
@@ -179,14 +159,14 @@ void TFPagoAPropietarioABM::construir()
     DBGAlquileres->setObjectName(QStringLiteral("DBGAlquileres"));
     DBGAlquileres->SetDataset(&m_dm->qAlquileres);
     DBGAlquileres->Modelo()->DefinirColumnas({
-        columna("Inquilino", "Inquilino", FormatoColumna::Texto, 150),
-        columna("Inmueble", "Inmueble", FormatoColumna::Texto, 260),
-        columna("total", "Total ", FormatoColumna::Importe, 90),
-        columna("montoAlquilerConDesctos", "Monto Alquiler", FormatoColumna::Importe, 90),
-        columna("totalComisionFacturable", "Comisión", FormatoColumna::Importe, 80),
-        columna("NroPago", "Nro Pago", FormatoColumna::Texto, 60),
-        columna("periodo", "Período", FormatoColumna::Texto, 150),
-        columna("porcComisionInmo", "% comisión", FormatoColumna::Importe, 70),
+        Columna("Inquilino", "Inquilino", FormatoColumna::Texto, 150),
+        Columna("Inmueble", "Inmueble", FormatoColumna::Texto, 260),
+        Columna("total", "Total ", FormatoColumna::Importe, 90),
+        Columna("montoAlquilerConDesctos", "Monto Alquiler", FormatoColumna::Importe, 90),
+        Columna("totalComisionFacturable", "Comisión", FormatoColumna::Importe, 80),
+        Columna("NroPago", "Nro Pago", FormatoColumna::Texto, 60),
+        Columna("periodo", "Período", FormatoColumna::Texto, 150),
+        Columna("porcComisionInmo", "% comisión", FormatoColumna::Importe, 70),
     });
     DBGAlquileres->setContextMenuPolicy(Qt::CustomContextMenu);
     v->addWidget(DBGAlquileres, 1);
@@ -250,11 +230,11 @@ QWidget *TFPagoAPropietarioABM::construirPropietario()
     addAction(ABuscarPropietario);
     BBuscarPropietario = BotonDeAccion(g, ABuscarPropietario);
     BBuscarPropietario->setToolTip(QStringLiteral("Buscar Propietario (F4)"));
-    LCodigo = valor(g, QStringLiteral("LCodigo"));
-    LNombre = valor(g, QStringLiteral("LNombre"));
-    LDireccion = valor(g, QStringLiteral("LDireccion"));
-    LCuit = valor(g, QStringLiteral("LCuit"));
-    LCondIva = valor(g, QStringLiteral("LCondIva"));
+    LCodigo = etiquetaNegrita(g, QStringLiteral("LCodigo"));
+    LNombre = etiquetaNegrita(g, QStringLiteral("LNombre"));
+    LDireccion = etiquetaNegrita(g, QStringLiteral("LDireccion"));
+    LCuit = etiquetaNegrita(g, QStringLiteral("LCuit"));
+    LCondIva = etiquetaNegrita(g, QStringLiteral("LCondIva"));
     l->addWidget(BBuscarPropietario, 0, 0);
     l->addWidget(new QLabel(QStringLiteral("Código:"), g), 0, 1);
     l->addWidget(LCodigo, 0, 2);
@@ -267,8 +247,8 @@ QWidget *TFPagoAPropietarioABM::construirPropietario()
     l->addWidget(new QLabel(QStringLiteral("Cond. Iva:"), g), 3, 2);
     l->addWidget(LCondIva, 3, 3);
     l->setColumnStretch(3, 1);
-    LNombre->setText(kSinDatos);
-    LDireccion->setText(kSinDatos);
+    LNombre->setText(LineaDePuntos(55));
+    LDireccion->setText(LineaDePuntos(55));
     return g;
 }
 
@@ -281,7 +261,7 @@ QWidget *TFPagoAPropietarioABM::construirCabecera()
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    LNroRecibo = valor(g, QStringLiteral("LNroRecibo"));
+    LNroRecibo = etiquetaNegrita(g, QStringLiteral("LNroRecibo"));
     BParametros = new QToolButton(g);
     BParametros->setObjectName(QStringLiteral("BParametros"));
     BParametros->setText(QStringLiteral("..."));
@@ -320,8 +300,8 @@ QWidget *TFPagoAPropietarioABM::construirDetalle()
     DBGItems = new TDBSortGrid(TSItems);
     DBGItems->setObjectName(QStringLiteral("DBGItems"));
     DBGItems->SetDataset(&m_dm->qDeducciones);
-    DBGItems->Modelo()->DefinirColumnas({columna("descripcion", "Descripción", FormatoColumna::Texto, 360),
-                                         columna("monto", "Monto", FormatoColumna::Importe, 100)});
+    DBGItems->Modelo()->DefinirColumnas({Columna("descripcion", "Descripción", FormatoColumna::Texto, 360),
+                                         Columna("monto", "Monto", FormatoColumna::Importe, 100)});
     auto *bi = new QVBoxLayout;
     AAgregarItem = new QAction(QStringLiteral("Agregar"), this);
     AAgregarItem->setObjectName(QStringLiteral("AAgregarItem"));
@@ -390,7 +370,7 @@ QWidget *TFPagoAPropietarioABM::construirTotales()
     auto *g = new QGroupBox(AreaCliente());
     g->setObjectName(QStringLiteral("PTotales"));
     auto *l = new QGridLayout(g);
-    LTotal = valor(g, QStringLiteral("LTotal"));
+    LTotal = etiquetaNegrita(g, QStringLiteral("LTotal"));
     LTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FEHonorarios = new TTarvoFloatEdit(g);
     FEHonorarios->setObjectName(QStringLiteral("FEHonorarios"));
@@ -398,11 +378,11 @@ QWidget *TFPagoAPropietarioABM::construirTotales()
     FEHonorarios->SetMin(0);
     FEHonorarios->SetMax(999999999);
     FEHonorarios->SetErrorMessage(QStringLiteral("¡Valor mal ingresado!"));
-    LPagar = valor(g, QStringLiteral("LPagar"));
+    LPagar = etiquetaNegrita(g, QStringLiteral("LPagar"));
     LPagar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LMoneda = new QLabel(g);
     LMoneda->setObjectName(QStringLiteral("LMoneda"));
-    LFacturacionElectronica = valor(g, QStringLiteral("LFacturacionElectronica"));
+    LFacturacionElectronica = etiquetaNegrita(g, QStringLiteral("LFacturacionElectronica"));
     LFacturacionElectronica->setText(QStringLiteral("FACTURACION ELECTRONICA"));
     LFacturacionElectronica->setStyleSheet(QStringLiteral("color: #b00000;"));
     LFacturacionElectronica->hide();
@@ -663,8 +643,8 @@ void TFPagoAPropietarioABM::mostrarPropietario()
 {
     const bool hay = m_propietario.idPersona > 0;
     LCodigo->setText(hay ? QString::number(m_propietario.idPersona) : QString());
-    LNombre->setText(hay ? m_propietario.Nombre : kSinDatos);
-    LDireccion->setText(hay ? m_propietario.Direccion : kSinDatos);
+    LNombre->setText(hay ? m_propietario.Nombre : LineaDePuntos(55));
+    LDireccion->setText(hay ? m_propietario.Direccion : LineaDePuntos(55));
     LCuit->setText(hay ? m_propietario.CUIT : QString());
     // Stored payments show the condition they were posted with.
     const QString cond = m_modo == QLatin1String("D") ? m_dm->Encabezado().idCondIVA : m_propietario.idCondIVA;
@@ -1268,7 +1248,7 @@ void TFPagoAPropietarioABM::AWhatsAppExecute()
 TItemFactura TFPagoAPropietarioABM::ArmarItemHonorarios(const QString &letra) const
 {
     const bool letraA = letra.trimmed().toUpper() == QLatin1String("A");
-    const bool monotributo = EmpresaActual && EmpresaActual->idCondIva.trimmed().toUpper() == QLatin1String("RM");
+    const bool monotributo = EmpresaActualMonotributo();
     const Importe porcIva = letraA && !monotributo ? DatosFacturacion.AlicuotaIVAGeneral : Importe();
     const QString descripcion = ParametrosEmpresa.textoItemHonorarios + TextoPeriodo();
     const Importe honorarios = m_dm->Encabezado().idPago > 0 ? m_dm->Encabezado().honorariosInmo : HonorariosMostrados();

@@ -17,17 +17,6 @@
 
 namespace {
 
-Parametros conEmpresa(Parametros p)
-{
-    p.Set("idEmpresa", EmpresaDeTrabajo());
-    return p;
-}
-
-QVariant idONulo(int id)
-{
-    return id > 0 ? QVariant(id) : QVariant();
-}
-
 // The tenant payments with the display data owner payments list.
 const char *kSelectPagos =
     "SELECT PAE.idPago, PAE.idAlquiler, PAE.fecha, PAE.fechaProxVto, PAE.nroPago, PAE.nroPagoHasta, "
@@ -134,7 +123,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const QList<int> &idsP
 {
     if (idsPago.isEmpty())
         return {};
-    Parametros p = conEmpresa({});
+    Parametros p = ConEmpresa({});
     QStringList marcas;
     for (int i = 0; i < idsPago.size(); ++i) {
         marcas << QString(":p%1").arg(i);
@@ -156,14 +145,14 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const QList<int> &idsP
 QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, int idAlquiler)
 {
     return leerPagos(c, "PAE.idAlquiler = :idAlquiler", " ORDER BY PAE.nroPago, PAE.idPago",
-                     conEmpresa({{"idAlquiler", idAlquiler}}));
+                     ConEmpresa({{"idAlquiler", idAlquiler}}));
 }
 
 QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, int idPagoAPropietario)
 {
     return leerPagos(c, "PAE.idPagoApropietario = :idPagoAPropietario",
                      " ORDER BY COALESCE(A.ordenLiquidacion, 0), PAE.fecha, PAE.idPago",
-                     conEmpresa({{"idPagoAPropietario", idPagoAPropietario}}));
+                     ConEmpresa({{"idPagoAPropietario", idPagoAPropietario}}));
 }
 
 DatosDeRenta DatosDeRentaDeContrato(Conexion &c, int idAlquiler)
@@ -175,7 +164,7 @@ DatosDeRenta DatosDeRentaDeContrato(Conexion &c, int idAlquiler)
         "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
         "LEFT JOIN Personas P ON (P.idPersona = A.idInquilino) "
         "WHERE A.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa",
-        conEmpresa({{"idAlquiler", idAlquiler}}));
+        ConEmpresa({{"idAlquiler", idAlquiler}}));
     DatosDeRenta d;
     if (q.next()) {
         d.inmueble = LeerTexto(q.value(0));
@@ -269,7 +258,7 @@ bool ExistePagoDeMeses(Conexion &c, int idAlquiler, int desde, int hasta)
                                 "ON (A.idAlquiler = PAE.idAlquiler) WHERE PAE.idAlquiler = :idAlquiler "
                                 "AND A.idEmpresa = :idEmpresa AND PAE.nroPago <= :hasta "
                                 "AND COALESCE(NULLIF(PAE.nroPagoHasta, 0), PAE.nroPago) >= :desde",
-                                conEmpresa({{"idAlquiler", idAlquiler}, {"desde", desde}, {"hasta", ultimo}})),
+                                ConEmpresa({{"idAlquiler", idAlquiler}, {"desde", desde}, {"hasta", ultimo}})),
                       0) > 0;
 }
 
@@ -280,7 +269,7 @@ int GrabarAlquilerGarantizado(Conexion &c, const PagoInquilino &pago, int idPago
     // two desks storing the same month wait for each other.
     QSqlQuery q = c.EjecutarBloqueando("SELECT AlquilerGarantizado FROM Alquileres "
                                        "WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
-                                       conEmpresa({{"idAlquiler", pago.idAlquiler}}));
+                                       ConEmpresa({{"idAlquiler", pago.idAlquiler}}));
     if (!q.next())
         throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(pago.idAlquiler));
     const bool garantizado = LeerBooleano(q.value(0), false);
@@ -306,16 +295,16 @@ int GrabarAlquilerGarantizado(Conexion &c, const PagoInquilino &pago, int idPago
              ":ajusteComision, :porcComisionFacturable, :topeFacturable, :montoAlquilerConDesctos, "
              ":saldoUsadoCtaCte, 0, 0, :idPagoApropietario, 0, :idUsuario, :idEmpresa, :hoy, 'A') "
              "RETURNING idPago",
-             conEmpresa({{"idAlquiler", pago.idAlquiler},
+             ConEmpresa({{"idAlquiler", pago.idAlquiler},
                          {"fecha", pago.fecha.isValid() ? pago.fecha : Reloj::Hoy()},
                          {"hora", HoraActual()},
                          {"fechaProxVto", pago.fechaProxVto},
                          {"nroPago", pago.nroPago},
-                         {"nroPagoHasta", idONulo(pago.nroPagoHasta)},
+                         {"nroPagoHasta", IdONulo(pago.nroPagoHasta)},
                          {"nroMesPagado", pago.nroMesPagado},
-                         {"nroMesPagadoHasta", idONulo(pago.EsRango() ? pago.nroMesPagadoHasta : 0)},
+                         {"nroMesPagadoHasta", IdONulo(pago.EsRango() ? pago.nroMesPagadoHasta : 0)},
                          {"anioPagado", pago.anioPagado},
-                         {"anioPagadoHasta", idONulo(pago.EsRango() ? pago.anioPagadoHasta : 0)},
+                         {"anioPagadoHasta", IdONulo(pago.EsRango() ? pago.anioPagadoHasta : 0)},
                          {"total", QVariant::fromValue(pago.total)},
                          {"obs", pago.obs.left(255)},
                          {"montoAlquiler", QVariant::fromValue(pago.montoAlquiler)},
@@ -326,7 +315,7 @@ int GrabarAlquilerGarantizado(Conexion &c, const PagoInquilino &pago, int idPago
                          {"topeFacturable", QVariant::fromValue(pago.topeFacturable)},
                          {"montoAlquilerConDesctos", QVariant::fromValue(pago.montoAlquilerConDesctos)},
                          {"saldoUsadoCtaCte", QVariant::fromValue(pago.saldoUsadoCtaCte)},
-                         {"idPagoApropietario", idONulo(idPagoAPropietario)},
+                         {"idPagoApropietario", IdONulo(idPagoAPropietario)},
                          {"idUsuario", UsuarioActual.idUsuario},
                          {"hoy", Reloj::Hoy()}}))
             .toInt();
@@ -339,25 +328,25 @@ int GrabarAlquilerGarantizado(Conexion &c, const PagoInquilino &pago, int idPago
                     {{"idPago", id},
                      {"descripcion", l.descripcion.left(100)},
                      {"monto", QVariant::fromValue(l.monto)},
-                     {"idGenerico", idONulo(l.idGastoFijoGenerico)},
+                     {"idGenerico", IdONulo(l.idGastoFijoGenerico)},
                      {"entrega", l.entregaPagoAlProp},
                      {"traslada", l.trasladaMontoAFactura},
                      {"comision", l.incluirEnComision},
-                     {"idGasto", idONulo(l.idGastoContrato)},
-                     {"idConcepto", idONulo(l.idConceptoProgramado)},
-                     {"idAdelanto", idONulo(l.idAdelanto)}});
+                     {"idGasto", IdONulo(l.idGastoContrato)},
+                     {"idConcepto", IdONulo(l.idConceptoProgramado)},
+                     {"idAdelanto", IdONulo(l.idAdelanto)}});
         // What the month charged is applied to it, each only while nothing
         // else took it.
         if (l.idConceptoProgramado > 0)
             c.ModificarUna("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = :idPago "
                            "WHERE idConcepto = :idConcepto AND idPagoAplicado IS NULL AND idAlquiler IN "
                            "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
-                           conEmpresa({{"idPago", id}, {"idConcepto", l.idConceptoProgramado}}),
+                           ConEmpresa({{"idPago", id}, {"idConcepto", l.idConceptoProgramado}}),
                            QString("El concepto programado \"%1\" ya fue aplicado a otro pago.").arg(l.descripcion));
         if (l.idAdelanto > 0)
             c.ModificarUna("UPDATE AdelantosAlquiler SET idPagoAplicado = :idPago "
                            "WHERE idAdelanto = :idAdelanto AND idPagoAplicado IS NULL AND idEmpresa = :idEmpresa",
-                           conEmpresa({{"idPago", id}, {"idAdelanto", l.idAdelanto}}),
+                           ConEmpresa({{"idPago", id}, {"idAdelanto", l.idAdelanto}}),
                            QString("El adelanto \"%1\" ya fue aplicado a otro pago.").arg(l.descripcion));
     }
 

@@ -69,6 +69,9 @@ public:
     bool VistaPrevia(const QString &nombrePdf = {}, QWidget *padre = nullptr) const;
 
 protected:
+    // The receipt's printable width: A4 less the default margins.
+    static constexpr double kAncho = 190;
+
     // Sets the margins from the agency's settings (every layout's creation
     // step runs it first).
     virtual void FormCreate();

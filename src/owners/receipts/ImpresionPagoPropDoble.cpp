@@ -16,7 +16,6 @@
 #include <QSqlQuery>
 
 namespace {
-constexpr double kAncho = 190;
 constexpr double kAltoEncabezado = 58;
 constexpr double kAltoResumen = 40;
 constexpr double kAltoFila = 4.5;
@@ -25,11 +24,6 @@ constexpr double kMitad = 138.5;
 // The underscores of the line closing a rent's block (as many as its
 // column holds).
 constexpr int kSeparador = 52;
-
-QString dinero(const Importe &i)
-{
-    return FormatearImporte(i, 2);
-}
 
 QString sufijos(int i)
 {
@@ -205,9 +199,7 @@ void TFImpresionPagoPropDoble::construir()
         d.MemoCampo({72, 0.5, 88, 4}, "periodo").Nombre("QRDBPeriodo").Puntos(8);
         if (estiloFA())
             d.Campo({160, 0.5, 6, 4}, "ABSAPago").Nombre("QRDBABSA").Puntos(8);
-        d.Campo({163, 0.5, 27, 4}, "importe", [](const QVariant &v) {
-             return v.isNull() ? QString() : dinero(Importe::DesdeVariant(v));
-         }).Nombre("QRDBImporte").Derecha().Puntos(8);
+        d.Campo({163, 0.5, 27, 4}, "importe", FormatearDineroOVacio).Nombre("QRDBImporte").Derecha().Puntos(8);
         // The totals at the page's bottom; the compact receipt's follow its
         // rows, with the cut line under them while it fits in half a sheet.
         Banda &r = m_variante == VarianteReciboDoble::Generico2 ? QRImpresionPagoInq.Resumen() : p;
@@ -339,7 +331,7 @@ void TFImpresionPagoPropDoble::armarFilasDobles(const ReciboPropietarioLeido &r,
         if (!sinGastosEntregados)
             for (const LineaPagoInquilino &l : renta.entregados) {
                 m_filas.append(texto(QString(), prefijo + TextoComprobanteEntregado() + l.descripcion + " ( " +
-                                                    dinero(l.monto) + " )"));
+                                                    FormatearDinero(l.monto) + " )"));
                 entregado = true;
             }
         if (compacto || !ParametrosEmpresa.reciboPropSinComprobantesEntregados)
@@ -376,7 +368,7 @@ void TFImpresionPagoPropDoble::armarFilasFA(const ReciboPropietarioLeido &r)
         // The positive expenses are named in the period and added to the rent.
         for (const GastoDeRecibo &g : renta.gastos)
             if (g.monto > Importe())
-                fila.periodo += " + " + g.descripcion + " ( " + dinero(g.monto) + " ) ";
+                fila.periodo += " + " + g.descripcion + " ( " + FormatearDinero(g.monto) + " ) ";
         fila.absa = renta.absa ? QStringLiteral("(*)") : QString();
         fila.importe = renta.alquiler + renta.GastosPositivos();
         m_filas.append(fila);
@@ -428,7 +420,7 @@ void TFImpresionPagoPropDoble::publicarFilas()
         const FilaReciboPropietario f = hay ? filas.at(i) : FilaReciboPropietario();
         SetTexto(n + "Inmueble", f.inmueble);
         SetTexto(n + "Periodo", f.periodo);
-        SetTexto(n + "Importe", hay && f.conImporte ? dinero(f.importe) : QString());
+        SetTexto(n + "Importe", hay && f.conImporte ? FormatearDinero(f.importe) : QString());
         for (const char *c : {"Inmueble", "Periodo"})
             for (int h = 0; h < 2; ++h)
                 if (ElementoInforme *e = QRImpresionPagoInq.Elemento(n + QString::fromLatin1(c) + sufijos(h))) {
@@ -459,10 +451,10 @@ void TFImpresionPagoPropDoble::setTotales(const DatosImpresionReciboPropietario 
     // The lines left out of the print are left out of the totals too.
     const Importe total = d.total - m_excluidos;
     const Importe pagado = d.pagado - m_excluidos;
-    SetTexto("QRLTotalLiquidacion", dinero(total));
-    SetTexto("QRLHonorarios", dinero(d.honorarios));
-    SetTexto("QRLPagado", dinero(pagado));
-    SetTexto("QRLTotal", dinero(total));
+    SetTexto("QRLTotalLiquidacion", FormatearDinero(total));
+    SetTexto("QRLHonorarios", FormatearDinero(d.honorarios));
+    SetTexto("QRLPagado", FormatearDinero(pagado));
+    SetTexto("QRLTotal", FormatearDinero(total));
     const bool tresLineas = ImprimeHonorarios(c, d.idCondIva);
     for (const char *n : {"QRLTituloHonorarios", "QRLHonorarios", "QRLTituloPagado", "QRLPagado"})
         SetVisible(QString::fromLatin1(n), tresLineas);

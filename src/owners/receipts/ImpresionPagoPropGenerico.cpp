@@ -13,16 +13,6 @@
 #include "shell/Funciones_Proyecto.h"
 #include "shell/ImpresionGenericaFormatos.h"
 
-namespace {
-// The receipt's printable width: A4 less the default margins.
-constexpr double kAncho = 190;
-
-QString dinero(const Importe &i)
-{
-    return FormatearImporte(i, 2);
-}
-}
-
 // ---------------------------------------------------------------- row texts
 
 QString DiasProporcionales(const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago, int mes, int anio)
@@ -108,9 +98,7 @@ void TFImpresionPagoPropGenerico::construir()
     d.MemoCampo({0, 1, 90, 5}, "inmueble").Nombre("QRDBInmueble");
     d.MemoCampo({92, 1, 62, 5}, "periodo").Nombre("QRDBPeriodo");
     d.Campo({155, 1, 8, 5}, "ABSAPago").Nombre("QRDBABSA").Centro();
-    d.Campo({163, 1, 27, 5}, "importe", [](const QVariant &v) {
-         return v.isNull() ? QString() : dinero(Importe::DesdeVariant(v));
-     }).Nombre("QRDBImporte").Derecha();
+    d.Campo({163, 1, 27, 5}, "importe", FormatearDineroOVacio).Nombre("QRDBImporte").Derecha();
     d.Linea({0, 6.5}, {kAncho, 6.5}).Grosor(0.1);
 
     Banda &p = QRBand3;
@@ -231,7 +219,7 @@ void TFImpresionPagoPropGenerico::CargarPago(int idPago, bool sinHonorarios, Con
                 l.Clase() == QLatin1Char('B'))
                 continue;
             if (l.monto > Importe())
-                gastos += " + " + l.descripcion + " ( " + dinero(l.monto) + " ) ";
+                gastos += " + " + l.descripcion + " ( " + FormatearDinero(l.monto) + " ) ";
             else if (l.monto < Importe()) {
                 negativos.append({QString(), l.descripcion, QString(), l.monto, true});
                 sumaNegativos += l.monto;
@@ -263,7 +251,7 @@ void TFImpresionPagoPropGenerico::SetDetalleLibre(const QString &texto, const Im
 void TFImpresionPagoPropGenerico::SetTotales(const QString &total, const QString &honorarios, const QString &pagado)
 {
     QRImpresionPagoInq.Elemento("QLTotal")->texto = total;
-    QRImpresionPagoInq.Elemento("QLHonorarios")->texto = m_sinHonorarios ? dinero(Importe()) : honorarios;
+    QRImpresionPagoInq.Elemento("QLHonorarios")->texto = m_sinHonorarios ? FormatearDinero(Importe()) : honorarios;
     QRImpresionPagoInq.Elemento("QLPagadoAlProp")->texto = pagado;
     QRLTotal->texto = pagado;
 }

@@ -13,13 +13,6 @@
 #include "shell/ImpresionGenericaFormatos.h"
 
 namespace {
-constexpr double kAncho = 190;
-
-QString dinero(const Importe &i)
-{
-    return FormatearImporte(i, 2);
-}
-
 // The agency's own heading (name, address and phones, town, CUIT) and logo.
 void Membrete(Banda &t, double x, double y, const QString &s)
 {
@@ -107,9 +100,7 @@ void TFImpresionPagoPropFF::construir()
     d.MemoCampo({0, 0.5, 85, 4}, "inmueble").Nombre("QRDBInmueble").Puntos(8);
     d.MemoCampo({87, 0.5, 68, 4}, "periodo").Nombre("QRDBPeriodo").Puntos(8);
     d.Campo({156, 0.5, 7, 4}, "ABSAPago").Nombre("QRDBABSA").Puntos(8);
-    d.Campo({163, 0.5, 27, 4}, "importe", [](const QVariant &v) {
-         return v.isNull() ? QString() : dinero(Importe::DesdeVariant(v));
-     }).Nombre("QRDBImporte").Derecha().Puntos(8);
+    d.Campo({163, 0.5, 27, 4}, "importe", FormatearDineroOVacio).Nombre("QRDBImporte").Derecha().Puntos(8);
 
     Banda &p = QRBand3;
     p.elementos.clear();
@@ -166,7 +157,7 @@ void TFImpresionPagoPropFF::Llenar(const DatosImpresionReciboPropietario &d, Con
     QRImpresionPagoInq.Elemento("QRLIVA")->texto = DescripcionCondicionIva(d.idCondIva, &c);
     QRImpresionPagoInq.Elemento("QRLFecha")->texto = FormatearFecha(d.fecha);
     QRImpresionPagoInq.Elemento("QRLNroRecibo")->texto = d.numRecibo;
-    QRLTotal->texto = dinero(d.pagado);
+    QRLTotal->texto = FormatearDinero(d.pagado);
     const QString letras = ImporteEnLetras(d.pagado);
     QRImpresionPagoInq.Elemento("QRLMontoEnLetras")->texto = letras;
     QRImpresionPagoInq.Elemento("QRLSonPesos")->texto = letras;
@@ -302,16 +293,16 @@ void TFImpresionPagoPropFG::llenarGrillas(bool)
         const QString n = QString::number(i + 1);
         const bool a = i < alquileres.size();
         SetTexto("QRLConcepto" + n, a ? alquileres.at(i).concepto : QString());
-        SetTexto("QRLImporte" + n, a ? dinero(alquileres.at(i).importe) : QString());
-        SetTexto("QRLSuma" + n, a ? dinero(alquileres.at(i).importe) : QString());
+        SetTexto("QRLImporte" + n, a ? FormatearDinero(alquileres.at(i).importe) : QString());
+        SetTexto("QRLSuma" + n, a ? FormatearDinero(alquileres.at(i).importe) : QString());
         SetTexto("QRLVto" + n, a ? alquileres.at(i).vencimiento : QString());
         SetTexto("QRLCuota" + n, a ? alquileres.at(i).cuota : QString());
         const bool de = i < debitos.size();
         SetTexto("QRLDebito" + n, de ? debitos.at(i).concepto : QString());
-        SetTexto("QRLImporteDeb" + n, de ? dinero(debitos.at(i).importe) : QString());
+        SetTexto("QRLImporteDeb" + n, de ? FormatearDinero(debitos.at(i).importe) : QString());
         const bool cr = i < creditos.size();
         SetTexto("QRLCredito" + n, cr ? creditos.at(i).concepto : QString());
-        SetTexto("QRLImporteCred" + n, cr ? dinero(creditos.at(i).importe) : QString());
+        SetTexto("QRLImporteCred" + n, cr ? FormatearDinero(creditos.at(i).importe) : QString());
     }
 }
 
@@ -355,12 +346,12 @@ void TFImpresionPagoPropFG::Llenar(const DatosImpresionReciboPropietario &d, Con
     // The administration is the fees withheld, so "TOTAL A COBRAR" is what
     // the owner was paid.
     const Importe administracion = d.honorarios;
-    SetTexto("QRLTotalSuma", dinero(suma));
-    SetTexto("QRLAdministracion", dinero(administracion));
-    SetTexto("QRLTotalDebitos", dinero(-(debitos + administracion)));
-    SetTexto("QRLTotalCreditos", dinero(creditos));
-    SetTexto("QRLTotalACobrar", dinero(suma + creditos - (debitos + administracion)));
-    QRLTotal->texto = dinero(suma + creditos - (debitos + administracion));
+    SetTexto("QRLTotalSuma", FormatearDinero(suma));
+    SetTexto("QRLAdministracion", FormatearDinero(administracion));
+    SetTexto("QRLTotalDebitos", FormatearDinero(-(debitos + administracion)));
+    SetTexto("QRLTotalCreditos", FormatearDinero(creditos));
+    SetTexto("QRLTotalACobrar", FormatearDinero(suma + creditos - (debitos + administracion)));
+    QRLTotal->texto = FormatearDinero(suma + creditos - (debitos + administracion));
 
     SetTexto("QRLMesLiquidado", d.mes >= 1 && d.mes <= 12 ? NombreMes(d.mes) : QString());
     SetTexto("QRLAnioLiquidado", d.anio > 0 ? QString::number(d.anio) : QString());

@@ -3,13 +3,6 @@
 #include "FrameWork/FuncionesFormato.h"
 #include "plataforma/VistaPrevia.h"
 
-namespace {
-QString importe(const QVariant &v)
-{
-    return v.isNull() ? QString() : FormatearImporte(Importe::DesdeVariant(v), 2);
-}
-}
-
 TFImpresionLiquidacion::TFImpresionLiquidacion()
 {
     m_informe.titulo = QStringLiteral("Liquidación");
@@ -28,7 +21,7 @@ TFImpresionLiquidacion::TFImpresionLiquidacion()
     g.encabezado.Campo(QRectF(0, 1, 60, 7), QStringLiteral("grupo")).Puntos(12).Negrita().Subrayado();
     g.pie.alto = 9;
     g.pie.Linea(QPointF(ancho - 40, 1), QPointF(ancho, 1));
-    g.pie.Total(QRectF(ancho - 40, 2, 40, 6), QStringLiteral("monto"), Agregado::Suma, importe)
+    g.pie.Total(QRectF(ancho - 40, 2, 40, 6), QStringLiteral("monto"), Agregado::Suma, FormatearDineroOVacio)
         .Nombre("QRTotalGrupo")
         .Derecha()
         .Negrita();
@@ -39,7 +32,7 @@ TFImpresionLiquidacion::TFImpresionLiquidacion()
         return c.fuente && !c.fuente->Valor(c.fila, QStringLiteral("monto")).isNull();
     };
     d.Campo(QRectF(4, 0, ancho - 50, 6), QStringLiteral("descripcion"));
-    d.Campo(QRectF(ancho - 40, 0, 40, 6), QStringLiteral("monto"), importe).Derecha();
+    d.Campo(QRectF(ancho - 40, 0, 40, 6), QStringLiteral("monto"), FormatearDineroOVacio).Derecha();
 
     Banda &r = m_informe.Resumen();
     r.alto = 60;

@@ -7,6 +7,7 @@
 #include "FrameWork/Empresa.h"
 #include "FrameWork/FuncionesFecha.h"
 #include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/ListaComun.h"
 #include "FrameWork/VarGlobales_Framework.h"
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "collections/engine/ModificarNumerosRecibos.h"
@@ -48,18 +49,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kSinDatos = QStringLiteral("..............................");
-constexpr int kSi = 6;
-
-QComboBox *comboMeses(QWidget *padre, const QString &nombre)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nombre);
-    for (int m = 1; m <= 12; ++m)
-        c->addItem(NombreMes(m));
-    return c;
-}
 
 QSpinBox *editorAnio(QWidget *padre, const QString &nombre)
 {
@@ -106,11 +95,11 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     BBuscar->setShortcut(QKeySequence(Qt::Key_F4));
     LCodigo = new QLabel(gProp);
     LCodigo->setObjectName(QStringLiteral("LCodigo"));
-    LNombre = new QLabel(kSinDatos, gProp);
+    LNombre = new QLabel(LineaDePuntos(30), gProp);
     LNombre->setObjectName(QStringLiteral("LNombre"));
-    LDireccion = new QLabel(kSinDatos, gProp);
+    LDireccion = new QLabel(LineaDePuntos(30), gProp);
     LDireccion->setObjectName(QStringLiteral("LDireccion"));
-    LCondIva = new QLabel(kSinDatos, gProp);
+    LCondIva = new QLabel(LineaDePuntos(30), gProp);
     LCondIva->setObjectName(QStringLiteral("LCondIva"));
     LFacturaElectronica = new QLabel(QStringLiteral("FACTURACION ELECTRONICA"), gProp);
     LFacturaElectronica->setObjectName(QStringLiteral("LFacturaElectronica"));
@@ -140,7 +129,7 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     fper->addWidget(new QLabel(QStringLiteral("Fecha:"), gPer), 0, 0);
     fper->addWidget(DTPFecha, 0, 1, 1, 3);
     LMesDesde = new QLabel(QStringLiteral("Liquidando mes de:"), gPer);
-    CBMes = comboMeses(gPer, QStringLiteral("CBMes"));
+    CBMes = ComboMeses(gPer, QStringLiteral("CBMes"));
     SEAnio = editorAnio(gPer, QStringLiteral("SEAnio"));
     fper->addWidget(LMesDesde, 1, 0);
     fper->addWidget(CBMes, 1, 1);
@@ -150,7 +139,7 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     PHasta->setObjectName(QStringLiteral("PHasta"));
     auto *lh = new QHBoxLayout(PHasta);
     lh->setContentsMargins(0, 0, 0, 0);
-    CBMesHasta = comboMeses(PHasta, QStringLiteral("CBMesHasta"));
+    CBMesHasta = ComboMeses(PHasta, QStringLiteral("CBMesHasta"));
     SEAnioHasta = editorAnio(PHasta, QStringLiteral("SEAnioHasta"));
     lh->addWidget(new QLabel(QStringLiteral("Hasta el mes de:"), PHasta));
     lh->addWidget(CBMesHasta);
@@ -628,9 +617,9 @@ void TFLiquidacionPropABM::mostrarPropietario()
 {
     const bool hay = m_propietario.idPersona > 0;
     LCodigo->setText(hay ? QString::number(m_propietario.idPersona) : QString());
-    LNombre->setText(hay ? m_propietario.Nombre.left(40) : kSinDatos);
-    LDireccion->setText(hay ? m_propietario.Direccion : kSinDatos);
-    LCondIva->setText(hay ? DescripcionCondicionIva(m_propietario.idCondIVA, m_conexion) : kSinDatos);
+    LNombre->setText(hay ? m_propietario.Nombre.left(40) : LineaDePuntos(30));
+    LDireccion->setText(hay ? m_propietario.Direccion : LineaDePuntos(30));
+    LCondIva->setText(hay ? DescripcionCondicionIva(m_propietario.idCondIVA, m_conexion) : LineaDePuntos(30));
     LFacturaElectronica->setVisible(hay && CondicionIvaFacturaElectronica(m_propietario.idCondIVA, m_conexion));
 }
 
@@ -755,7 +744,7 @@ void TFLiquidacionPropABM::AGarantizadoExecute()
     }
     if (MensajeConfirmacion(QStringLiteral("ATENCION! Esta operación significa que el inquilino NO se acercó a "
                                            "abonar el mes y usted igualmente desea pagarle a propietario.\n"
-                                           "¿Realmente es lo que quiere hacer?")) != kSi)
+                                           "¿Realmente es lo que quiere hacer?")) != ServicioMensajes::Si)
         return;
     TFAlquileresDePropietario contratos(this);
     contratos.SetConexion(m_conexion);
@@ -786,7 +775,8 @@ void TFLiquidacionPropABM::AEliminarAlquilerExecute()
 {
     if (m_liq->Generada() || qAlquileres.Vacio())
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Confirma ELIMINAR el alquiler seleccionado para liquidar ?")) != kSi)
+    if (MensajeConfirmacion(QStringLiteral("¿ Confirma ELIMINAR el alquiler seleccionado para liquidar ?"))
+        != ServicioMensajes::Si)
         return;
     m_liq->Rentas().QuitarAlquiler(qAlquileres.FilaActual());
     refrescarAlquileres();
@@ -797,7 +787,7 @@ void TFLiquidacionPropABM::AEliminarTodosExecute()
     if (m_liq->Generada() || qAlquileres.Vacio())
         return;
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma ELIMINAR todos los alquileres seleccionados para liquidar ?")) !=
-        kSi)
+        ServicioMensajes::Si)
         return;
     while (!m_liq->Alquileres().isEmpty())
         m_liq->Rentas().QuitarAlquiler(0);
@@ -859,8 +849,9 @@ bool TFLiquidacionPropABM::GenerarLiquidacion()
 
 void TFLiquidacionPropABM::AGenerarExecute()
 {
-    if (ParametrosEmpresa.confirmarLiquidacion &&
-        MensajeConfirmacion(QStringLiteral("¿ Confirma realizar la liquidación para el mes indicado ?")) != kSi)
+    if (ParametrosEmpresa.confirmarLiquidacion
+        && MensajeConfirmacion(QStringLiteral("¿ Confirma realizar la liquidación para el mes indicado ?"))
+               != ServicioMensajes::Si)
         return;
     if (GenerarLiquidacion())
         VerificarAlarmas();
@@ -1040,7 +1031,7 @@ void TFLiquidacionPropABM::AAgregarIngresoExecute()
 {
     if (!m_liq->Generada() || m_modo != QLatin1String("A"))
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿El ingreso se debe imprimir en la factura?")) == kSi) {
+    if (MensajeConfirmacion(QStringLiteral("¿El ingreso se debe imprimir en la factura?")) == ServicioMensajes::Si) {
         AItemsExtraExecute();
         return;
     }
@@ -1056,7 +1047,8 @@ void TFLiquidacionPropABM::AEliminarIngresoExecute()
 {
     if (qIngresos.Vacio() || m_modo != QLatin1String("A"))
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR el ingreso seleccionado ?")) != kSi)
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR el ingreso seleccionado ?"))
+        != ServicioMensajes::Si)
         return;
     try {
         m_liq->QuitarIngreso(qIngresos.FilaActual());
@@ -1082,7 +1074,7 @@ void TFLiquidacionPropABM::AAgregarEgresoExecute()
 {
     if (!m_liq->Generada() || m_modo != QLatin1String("A"))
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿El egreso se debe imprimir en la factura?")) == kSi) {
+    if (MensajeConfirmacion(QStringLiteral("¿El egreso se debe imprimir en la factura?")) == ServicioMensajes::Si) {
         AItemsExtraExecute();
         return;
     }
@@ -1098,7 +1090,8 @@ void TFLiquidacionPropABM::AEliminarEgresoExecute()
 {
     if (qEgresos.Vacio() || m_modo != QLatin1String("A"))
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR el egreso seleccionado ?")) != kSi)
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR el egreso seleccionado ?"))
+        != ServicioMensajes::Si)
         return;
     m_liq->QuitarEgreso(qEgresos.FilaActual());
     refrescarDetalle();
@@ -1127,7 +1120,7 @@ void TFLiquidacionPropABM::AAsentarLiquidacionExecute()
         return;
     if (m_preguntarImprimir &&
         MensajeConfirmacion(QStringLiteral("Se generó correctamente la liquidación, desea imprimir el resumen ?")) ==
-            kSi)
+            ServicioMensajes::Si)
         AVerResumenExecute();
     accept();
 }

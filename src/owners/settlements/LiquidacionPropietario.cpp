@@ -8,6 +8,7 @@
 #include "FrameWork/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "shell/AccesoProyecto.h"
 
@@ -16,21 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-QVariant idONulo(int id)
-{
-    return id > 0 ? QVariant(id) : QVariant();
-}
-
-QVariant dinero(const Importe &i)
-{
-    return QVariant::fromValue(i);
-}
-
-int indiceMes(int anio, int mes)
-{
-    return anio * 12 + (mes - 1);
-}
 
 // The property text of a rent without its leading "( code) ".
 QString inmuebleSinCodigo(const QString &inmueble)
@@ -44,8 +30,8 @@ bool MesEnPeriodo(int mes, int anio, const TPeriodoMeses &periodo)
 {
     if (periodo.mesHasta == 0)
         return mes == periodo.mes && anio == periodo.anio;
-    const int m = indiceMes(anio, mes);
-    return m >= indiceMes(periodo.anio, periodo.mes) && m <= indiceMes(periodo.anioHasta, periodo.mesHasta);
+    const int m = IndiceMes(anio, mes);
+    return m >= IndiceMes(periodo.anio, periodo.mes) && m <= IndiceMes(periodo.anioHasta, periodo.mesHasta);
 }
 
 QString TextoPeriodo(const TPeriodoMeses &p)
@@ -369,15 +355,15 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
                   {{"idPropietario", m_datos.idPropietario},
                    {"fecha", fecha},
                    {"hora", Reloj::Ahora().time().toString("hh:mm")},
-                   {"total", dinero(total)},
+                   {"total", Dinero(total)},
                    {"mes", p.mes},
                    {"anio", p.anio},
-                   {"mesHasta", idONulo(p.mesHasta)},
-                   {"anioHasta", idONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
+                   {"mesHasta", IdONulo(p.mesHasta)},
+                   {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
                    {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
                    {"depositado", d.depositadoEnBanco ? 1 : 0},
-                   {"porcIva", dinero(m_facturas.first().porcIva)},
-                   {"idRecaudadora", idONulo(d.idRecaudadora)},
+                   {"porcIva", Dinero(m_facturas.first().porcIva)},
+                   {"idRecaudadora", IdONulo(d.idRecaudadora)},
                    {"idMoneda", idMoneda},
                    {"hoy", hoy},
                    {"idUsuario", UsuarioActual.idUsuario},
@@ -388,8 +374,8 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
                     "VALUES (:idLiquidacion, :descripcion, :monto, :idFactura)",
                     {{"idLiquidacion", idLiquidacion},
                      {"descripcion", i.descripcion.left(150)},
-                     {"monto", dinero(i.monto)},
-                     {"idFactura", idONulo(i.idFactura)}});
+                     {"monto", Dinero(i.monto)},
+                     {"idFactura", IdONulo(i.idFactura)}});
 
     for (const FacturaLiquidacion &f : m_facturas) {
         const NumeroReciboPropietario numero = TomarNumeroReciboPropietario(c, d.idRecaudadora);
@@ -403,22 +389,22 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
                       {{"idPropietario", m_datos.idPropietario},
                        {"fecha", fecha},
                        {"mes", p.mes},
-                       {"mesHasta", idONulo(p.mesHasta)},
+                       {"mesHasta", IdONulo(p.mesHasta)},
                        {"anio", p.anio},
-                       {"anioHasta", idONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
-                       {"honorarios", dinero(m_detalleManual ? m_honorariosLibre : f.honorarios)},
-                       {"total", dinero(m_detalleManual ? m_totalLibre : f.total)},
+                       {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
+                       {"honorarios", Dinero(m_detalleManual ? m_honorariosLibre : f.honorarios)},
+                       {"total", Dinero(m_detalleManual ? m_totalLibre : f.total)},
                        {"libre", m_detalleManual ? 1 : 0},
                        {"obs", m_detalleManual ? QVariant(m_textoLibre) : QVariant(QMetaType::fromType<QString>())},
                        {"idMoneda", idMoneda},
                        {"numRecibo", numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>())
                                                              : QVariant(numero.numero)},
-                       {"idRecaudadora", idONulo(d.idRecaudadora)},
+                       {"idRecaudadora", IdONulo(d.idRecaudadora)},
                        {"idLiquidacion", idLiquidacion},
                        {"idFactura", f.idFactura},
                        {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
-                       {"porcIva", dinero(f.porcIva)},
-                       {"ivaHonorarios", dinero(f.ivaHonorarios)},
+                       {"porcIva", Dinero(f.porcIva)},
+                       {"ivaHonorarios", Dinero(f.ivaHonorarios)},
                        {"hoy", hoy},
                        {"idUsuario", UsuarioActual.idUsuario},
                        {"idEmpresa", EmpresaDeTrabajo()}})
@@ -429,7 +415,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
                 continue;
             c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
                         "VALUES (:idPago, :descripcion, :monto)",
-                        {{"idPago", idPago}, {"descripcion", x.descripcion.left(250)}, {"monto", dinero(x.monto)}});
+                        {{"idPago", idPago}, {"descripcion", x.descripcion.left(250)}, {"monto", Dinero(x.monto)}});
             if (x.idConcepto > 0)
                 c.ModificarUna("UPDATE ConceptosProgramadosPropietarios SET idPagoAplicado = :idPago "
                                "WHERE idConcepto = :idConcepto AND idPagoAplicado IS NULL AND idAlquiler IN "
@@ -445,9 +431,10 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
         EntregarRentas(c, idPago, rentas);
     }
     for (const EgresoLiquidacion &e : m_egresos)
-        c.Modificar("INSERT INTO EgresosLiquidacion (idLiquidacion, descripcion, monto) "
-                    "VALUES (:idLiquidacion, :descripcion, :monto)",
-                    {{"idLiquidacion", idLiquidacion}, {"descripcion", e.descripcion.left(50)}, {"monto", dinero(e.monto)}});
+        c.Modificar(
+            "INSERT INTO EgresosLiquidacion (idLiquidacion, descripcion, monto) "
+            "VALUES (:idLiquidacion, :descripcion, :monto)",
+            {{"idLiquidacion", idLiquidacion}, {"descripcion", e.descripcion.left(50)}, {"monto", Dinero(e.monto)}});
     t.Confirmar();
     m_idLiquidacion = idLiquidacion;
     return idLiquidacion;

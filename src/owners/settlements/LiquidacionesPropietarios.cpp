@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QSqlQuery>
 #include <QToolBar>
+#include <QToolButton>
 
 QVariant PeriodoLiquidacionDeFila(const Dataset &q)
 {

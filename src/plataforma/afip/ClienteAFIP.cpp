@@ -86,7 +86,7 @@ QString sinCredenciales(const QByteArray &xml)
     return t;
 }
 
-bool soloDigitos(const QString &t)
+bool esNumeroAfip(const QString &t)
 {
     static const QRegularExpression re(QStringLiteral("^\\d+$"));
     return re.match(t).hasMatch();
@@ -98,9 +98,10 @@ bool importeValido(const QString &t)
     return re.match(t).hasMatch();
 }
 
-bool fechaValida(const QString &t)
+bool fechaAfipValida(const QString &t)
 {
-    return t.isEmpty() || (t.size() == 8 && soloDigitos(t) && QDate::fromString(t, QStringLiteral("yyyyMMdd")).isValid());
+    return t.isEmpty()
+           || (t.size() == 8 && esNumeroAfip(t) && QDate::fromString(t, QStringLiteral("yyyyMMdd")).isValid());
 }
 
 void elemento(QXmlStreamWriter &w, const QString &nombre, const QString &valor)
@@ -437,7 +438,7 @@ QString ClienteWSFEv1::CompUltimoAutorizado(int tipoComprobante, int puntoVenta)
     }
     leerErrores(*resultado);
     const QString numero = resultado->Texto(QStringLiteral("CbteNro"));
-    if (!CodigosError.isEmpty() || !soloDigitos(numero))
+    if (!CodigosError.isEmpty() || !esNumeroAfip(numero))
         return {};
     return numero;
 }
@@ -453,9 +454,10 @@ bool ClienteWSFEv1::CrearFactura(int concepto, int tipoDocumento, const QString 
     for (const QString &i : {importeTotal, importeTotConc, importeNeto, importeIva, importeTributos, importeOpEx})
         if (!importeValido(i))
             return false;
-    if (!soloDigitos(nroDocumento) || !fechaValida(fechaCbte) || fechaCbte.isEmpty() || !fechaValida(fechaServDesde)
-        || !fechaValida(fechaServHasta) || !fechaValida(fechaVtoPago) || cbteDesde <= 0 || cbteHasta < cbteDesde
-        || puntoVenta <= 0 || moneda.trimmed().isEmpty() || !importeValido(cotizacion))
+    if (!esNumeroAfip(nroDocumento) || !fechaAfipValida(fechaCbte) || fechaCbte.isEmpty()
+        || !fechaAfipValida(fechaServDesde) || !fechaAfipValida(fechaServHasta) || !fechaAfipValida(fechaVtoPago)
+        || cbteDesde <= 0 || cbteHasta < cbteDesde || puntoVenta <= 0 || moneda.trimmed().isEmpty()
+        || !importeValido(cotizacion))
         return false;
     Factura &f = m_factura;
     f.concepto = concepto;
@@ -488,8 +490,8 @@ void ClienteWSFEv1::SetCondicionIVAReceptor(int id)
 
 bool ClienteWSFEv1::AgregarCbteAsoc(int tipo, int puntoVenta, qint64 numero, const QString &cuit, const QString &fecha)
 {
-    if (!m_factura.creada || tipo <= 0 || puntoVenta <= 0 || numero <= 0 || !fechaValida(fecha)
-        || !(cuit.isEmpty() || soloDigitos(cuit)))
+    if (!m_factura.creada || tipo <= 0 || puntoVenta <= 0 || numero <= 0 || !fechaAfipValida(fecha)
+        || !(cuit.isEmpty() || esNumeroAfip(cuit)))
         return false;
     m_factura.asociados << Asociado{tipo, puntoVenta, numero, cuit, fecha};
     return true;
@@ -497,8 +499,8 @@ bool ClienteWSFEv1::AgregarCbteAsoc(int tipo, int puntoVenta, qint64 numero, con
 
 bool ClienteWSFEv1::AgregarPeriodoAsoc(const QString &fechaDesde, const QString &fechaHasta)
 {
-    if (!m_factura.creada || fechaDesde.isEmpty() || fechaHasta.isEmpty() || !fechaValida(fechaDesde)
-        || !fechaValida(fechaHasta))
+    if (!m_factura.creada || fechaDesde.isEmpty() || fechaHasta.isEmpty() || !fechaAfipValida(fechaDesde)
+        || !fechaAfipValida(fechaHasta))
         return false;
     m_factura.periodoDesde = fechaDesde;
     m_factura.periodoHasta = fechaHasta;

@@ -4,7 +4,10 @@
 #include "plataforma/ServiciosUI.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
+#include <QList>
+#include <QPalette>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -59,4 +62,19 @@ inline void LlenarDataset(Dataset &ds, const QStringList &campos, const QList<QV
 {
     ds.DefinirCampos(campos);
     ds.CargarFilas(filas);
+}
+
+// The colour a control paints its background with (its palette's base).
+inline QColor fondo(const QWidget &w)
+{
+    return w.palette().color(QPalette::Base);
+}
+
+// The ids of a dataset's rows (field "id"), in the dataset's order.
+inline QList<int> ids(const Dataset &ds)
+{
+    QList<int> r;
+    for (int f = 0; f < ds.CantidadFilas(); ++f)
+        r << ds.Valor(f, "id").toInt();
+    return r;
 }

@@ -14,10 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QColor fondo(const QWidget &w)
-{
-    return w.palette().color(QPalette::Base);
-}
 const QColor enfocado = ColorCampo(ColorDeCampo::Enfocado);
 const QColor reposo = ColorCampo(ColorDeCampo::Reposo);
 const QColor faltante = ColorCampo(ColorDeCampo::Faltante);

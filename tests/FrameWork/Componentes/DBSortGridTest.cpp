@@ -17,14 +17,6 @@ namespace {
 const QString mensajeOrden = QString::fromUtf8(
     "No se pueden mostrar los datos con el orden seleccionado. Por favor haga clic en otra columna.");
 
-QList<int> ids(const Dataset &ds)
-{
-    QList<int> r;
-    for (int f = 0; f < ds.CantidadFilas(); ++f)
-        r << ds.Valor(f, "id").toInt();
-    return r;
-}
-
 }
 
 class GrillaOrdenable : public PruebaComponentes

@@ -4,19 +4,6 @@
 
 #include <QSignalSpy>
 
-namespace {
-
-// The ids of the rows, in the dataset's order.
-QList<int> ids(const Dataset &ds)
-{
-    QList<int> r;
-    for (int f = 0; f < ds.CantidadFilas(); ++f)
-        r << ds.Valor(f, "id").toInt();
-    return r;
-}
-
-}
-
 class ModeloDeDataset : public PruebaComponentes
 {
 protected:

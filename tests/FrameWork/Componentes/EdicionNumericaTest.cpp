@@ -32,11 +32,6 @@ QString aplicar(const ResultadoTecla &r, const QString &texto, int cursor, int s
     }
 }
 
-QColor fondo(const QWidget &w)
-{
-    return w.palette().color(QPalette::Base);
-}
-
 }
 
 // ------------------------------------------------------------------- keys
