@@ -11,6 +11,7 @@
 #include "consortia/VentanasConsorcios.h"
 #include "plataforma/Errores.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -19,7 +20,8 @@ namespace {
 
 QString planillaDePrueba(const char *nombre)
 {
-    return QStringLiteral(VARDELIA_DATOS_PRUEBA) + QLatin1Char('/') + QLatin1String(nombre);
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral(VARDELIA_DATOS_PRUEBA)
+        + QLatin1Char('/') + QLatin1String(nombre);
 }
 
 class VentanasConsorciosBD : public BaseConsorcioBD

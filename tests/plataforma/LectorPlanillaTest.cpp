@@ -2,6 +2,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/LectorPlanilla.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -10,7 +11,8 @@ namespace {
 
 QString dato(const QString &nombre)
 {
-    return QStringLiteral(VARDELIA_DATOS_PRUEBA) + QLatin1Char('/') + nombre;
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral(VARDELIA_DATOS_PRUEBA)
+        + QLatin1Char('/') + nombre;
 }
 
 class LectorPlanilla : public CarpetaDePrueba
