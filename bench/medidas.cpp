@@ -7,8 +7,8 @@
 #include "medidas_columnas.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
-#include "FrameWork/FormBaseABM.h"
-#include "FrameWork/VarGlobales_Framework.h"
+#include "FrameWork/windows/FormBaseABM.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "plataforma/Alias.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"

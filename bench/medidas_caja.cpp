@@ -6,10 +6,10 @@
 // in milliseconds beside the bare query.
 
 #include "medidas_comun.h"
-#include "FrameWork/VarGlobales_Framework.h"
-#include "cash_sales/CierresCaja.h"
-#include "cash_sales/DMCaja.h"
-#include "cash_sales/MovimientosCaja.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "cash_sales/engine/CierresCaja.h"
+#include "cash_sales/engine/DMCaja.h"
+#include "cash_sales/engine/MovimientosCaja.h"
 #include "plataforma/Alias.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"

@@ -6,14 +6,14 @@
 // same rows in one transaction. Prints medians in milliseconds.
 
 #include "medidas_comun.h"
-#include "FrameWork/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/DeudaAlquiler.h"
 #include "plataforma/Alias.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Migraciones.h"
-#include "shell/ClassAlquiler.h"
+#include "shell/domain/ClassAlquiler.h"
 
 #include <QDir>
 #include <QElapsedTimer>

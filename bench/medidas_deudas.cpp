@@ -4,11 +4,11 @@
 // in milliseconds.
 
 #include "medidas_comun.h"
-#include "FrameWork/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Migraciones.h"
-#include "rentals/DeudaPorAlquiler.h"
+#include "rentals/windows/DeudaPorAlquiler.h"
 
 #include <QDir>
 #include <QElapsedTimer>

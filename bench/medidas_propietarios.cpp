@@ -4,14 +4,14 @@
 // milliseconds beside the bare query of the contracts and their payments.
 
 #include "medidas_comun.h"
-#include "FrameWork/VarGlobales_Framework.h"
-#include "owners/settlements/DetalleDeudaPropietario.h"
-#include "owners/settlements/DeudaPropietario.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "owners/windows/DetalleDeudaPropietario.h"
+#include "owners/engine/DeudaPropietario.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Migraciones.h"
 #include "plataforma/Reloj.h"
-#include "shell/ClassAlquiler.h"
+#include "shell/domain/ClassAlquiler.h"
 
 #include <QDir>
 #include <QElapsedTimer>

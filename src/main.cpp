@@ -1,5 +1,5 @@
-#include "shell/Arranque.h"
-#include "shell/ConsolaClaves.h"
+#include "shell/program/Arranque.h"
+#include "shell/program/ConsolaClaves.h"
 
 #include <QApplication>
 #include <iostream>

@@ -1,8 +1,14 @@
+#include "FrameWork/windows/FormBase.h"
+#include "apoyo/BaseDePrueba.h"
 #include "plataforma/Secretos.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/program/RegistroSistema.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
+// The window test program: a widget application on the offscreen platform
+// (unless the environment names another), with every window registered.
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -10,6 +16,11 @@ int main(int argc, char **argv)
     // Users created by the tests hash their passwords at the cheapest cost; the
     // test of the hash itself sets the program's cost.
     FijarCostoDeHash(CostoDeHash::MinimoDePrueba);
+    FijarPreparacionDePrueba({[] { RegistrarVentanasDelSistema(); }, [] {
+                                  SetFormMenuPrincipal(nullptr);
+                                  RestablecerServiciosUI();
+                              },
+                              [] { RestablecerServiciosUI(); }});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

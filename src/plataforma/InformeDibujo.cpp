@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 namespace {
@@ -146,7 +145,7 @@ private:
     double m_k;
 };
 
-QPageLayout disenoDePagina(const PaginaMaquetada &p)
+QPageLayout disenoDePaginaInterno(const PaginaMaquetada &p)
 {
     // The laid-out size already has the orientation applied.
     const QSizeF vertical = p.orientacion == QPageLayout::Landscape ? p.tamano.transposed() : p.tamano;
@@ -211,27 +210,9 @@ std::vector<QImage> RenderizarPaginas(const PaginasInforme &paginas, double dpi)
     return r;
 }
 
-void ImprimirPaginas(QPrinter &impresora, const PaginasInforme &paginas, const QString &titulo)
+QPageLayout DisenoDePagina(const PaginaMaquetada &pagina)
 {
-    if (paginas.empty())
-        return;
-    impresora.setFullPage(true);
-    impresora.setDocName(titulo.isEmpty() ? QStringLiteral("Vardelia") : titulo);
-    impresora.setPageLayout(disenoDePagina(paginas.front()));
-    QPainter p;
-    if (!p.begin(&impresora))
-        throw ErrorVardelia(QStringLiteral("No se pudo comenzar la impresión."), impresora.printerName());
-    const double k = impresora.resolution() / 25.4;
-    for (size_t i = 0; i < paginas.size(); ++i) {
-        if (i > 0) {
-            impresora.setPageLayout(disenoDePagina(paginas[i]));
-            if (!impresora.newPage())
-                throw ErrorVardelia(QStringLiteral("La impresora no aceptó una nueva página."));
-        }
-        DibujarPagina(p, paginas[i], k);
-    }
-    if (!p.end())
-        throw ErrorVardelia(QStringLiteral("No se pudo completar la impresión."));
+    return disenoDePaginaInterno(pagina);
 }
 
 int EscribirPdf(QIODevice &destino, const PaginasInforme &paginas, const QString &titulo)
@@ -242,14 +223,14 @@ int EscribirPdf(QIODevice &destino, const PaginasInforme &paginas, const QString
     w.setCreator(QStringLiteral("Vardelia"));
     w.setTitle(titulo);
     w.setResolution(600);
-    w.setPageLayout(disenoDePagina(paginas.front()));
+    w.setPageLayout(disenoDePaginaInterno(paginas.front()));
     QPainter p;
     if (!p.begin(&w))
         throw ErrorArchivo(QStringLiteral("No se pudo generar el documento PDF."), destino.errorString());
     const double k = w.resolution() / 25.4;
     for (size_t i = 0; i < paginas.size(); ++i) {
         if (i > 0) {
-            w.setPageLayout(disenoDePagina(paginas[i]));
+            w.setPageLayout(disenoDePaginaInterno(paginas[i]));
             w.newPage();
         }
         DibujarPagina(p, paginas[i], k);

@@ -2,11 +2,11 @@
 #include "plataforma/Informe.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QString>
 
 class QIODevice;
 class QPainter;
-class QPrinter;
 
 // The one drawing routine of the report layer: laid-out pages (Informe::
 // Maquetar) drawn on a printer, a PDF file or an image. Every device gets the
@@ -21,10 +21,8 @@ void DibujarPagina(QPainter &p, const PaginaMaquetada &pagina, double pxPorMm);
 QImage RenderizarPagina(const PaginaMaquetada &pagina, double dpi = 96);
 std::vector<QImage> RenderizarPaginas(const PaginasInforme &paginas, double dpi = 96);
 
-// Prints every page on the printer, each on its own sheet with the page's
-// size and orientation (the printer's own margins are not added). Raises
-// ErrorVardelia when the printer cannot start.
-void ImprimirPaginas(QPrinter &impresora, const PaginasInforme &paginas, const QString &titulo = {});
+// The page size and orientation of a laid-out page, without margins.
+QPageLayout DisenoDePagina(const PaginaMaquetada &pagina);
 
 // Writes the pages as a PDF document on the device (open for writing).
 // Returns the number of pages written; raises ErrorArchivo on failure.

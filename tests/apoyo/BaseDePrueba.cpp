@@ -1,13 +1,11 @@
 #include "apoyo/BaseDePrueba.h"
 
-#include "FrameWork/Funciones_FrameWork.h"
-#include "FrameWork/VarGlobales_Framework.h"
-#include "FrameWork/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/Funciones_FrameWork.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Migraciones.h"
 #include "plataforma/Reloj.h"
-#include "plataforma/ServiciosUI.h"
-#include "shell/RegistroSistema.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -16,21 +14,37 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 
+namespace {
+PreparacionDePrueba &preparacion()
+{
+    static PreparacionDePrueba p;
+    return p;
+}
+}
+
+void FijarPreparacionDePrueba(PreparacionDePrueba p)
+{
+    preparacion() = std::move(p);
+}
+
 void CarpetaDePrueba::SetUp()
 {
-    RegistrarVentanasDelSistema();
+    if (preparacion().alIniciar)
+        preparacion().alIniciar();
     ASSERT_TRUE(m_raiz.isValid());
     qputenv("VARDELIA_RAIZ", m_raiz.path().toUtf8());
     ReiniciarVariablesFramework();
     ReiniciarVariablesProyecto();
     Reloj::Fijar({});
-    RestablecerServiciosUI();
+    if (preparacion().alIniciarCarpeta)
+        preparacion().alIniciarCarpeta();
 }
 
 void CarpetaDePrueba::TearDown()
 {
     FijarConexionInternet(std::nullopt);
-    RestablecerServiciosUI();
+    if (preparacion().alTerminar)
+        preparacion().alTerminar();
     Reloj::Fijar({});
     qunsetenv("VARDELIA_RAIZ");
 }

@@ -4,7 +4,20 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+
+// What the window test program adds to the start and end of every test (the
+// window registry, the UI services back at their defaults); the engine test
+// program has no windows and sets nothing. alIniciar runs first, before the
+// folders; alIniciarCarpeta once the program-wide values are back at their
+// start.
+struct PreparacionDePrueba {
+    std::function<void()> alIniciar;
+    std::function<void()> alIniciarCarpeta;
+    std::function<void()> alTerminar;
+};
+void FijarPreparacionDePrueba(PreparacionDePrueba p);
 
 // Every test gets its own folders (VARDELIA_RAIZ in a temporary folder) and the
 // program-wide values back at their start.

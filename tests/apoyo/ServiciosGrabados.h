@@ -2,7 +2,7 @@
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Ini.h"
-#include "plataforma/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 #include <QList>
 #include <QUrl>

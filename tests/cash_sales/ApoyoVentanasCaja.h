@@ -4,11 +4,11 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "cash_sales/ApoyoCaja.h"
 
-#include "FrameWork/Empresa.h"
-#include "FrameWork/VarGlobales_Framework.h"
-#include "FrameWork/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Reloj.h"
-#include "plataforma/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 #include <QDateTime>
 #include <memory>

@@ -4,7 +4,7 @@
 // expenses, programmed concepts and advances.
 #include "shell/DatosDePruebaProyecto.h"
 
-#include "FrameWork/AccesoDatos.h"
+#include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Importe.h"
 #include "plataforma/ImportesDePrueba.h"
 

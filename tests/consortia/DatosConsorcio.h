@@ -4,10 +4,10 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/DatosDePruebaProyecto.h"
 
-#include "FrameWork/AccesoDatos.h"
-#include "FrameWork/Empresa.h"
-#include "FrameWork/VarGlobales_Framework.h"
-#include "FrameWork/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 

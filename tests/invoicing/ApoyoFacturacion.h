@@ -5,13 +5,13 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/DatosDePruebaProyecto.h"
 
-#include "FrameWork/Empresa.h"
-#include "FrameWork/VarGlobales_Framework.h"
-#include "FrameWork/VarGlobales_Proyecto.h"
-#include "invoicing/CalculosFactura.h"
-#include "invoicing/GrabacionComprobantes.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "invoicing/engine/CalculosFactura.h"
+#include "invoicing/engine/GrabacionComprobantes.h"
 #include "plataforma/Reloj.h"
-#include "shell/ClassPersona.h"
+#include "shell/domain/ClassPersona.h"
 
 #include <QSqlQuery>
 #include <memory>

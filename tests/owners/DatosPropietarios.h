@@ -3,11 +3,11 @@
 // collected tenant payments, the owner receipt series, collecting entities.
 #include "collections/DatosDeCobro.h"
 
-#include "FrameWork/Empresa.h"
-#include "FrameWork/VarGlobales_Framework.h"
-#include "FrameWork/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "collections/engine/DMPagoAlquiler.h"
-#include "owners/payments/DMPagoAPropietario.h"
+#include "owners/engine/DMPagoAPropietario.h"
 
 class BasePropietariosBD : public BaseCobranzasBD
 {

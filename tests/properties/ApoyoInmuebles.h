@@ -7,11 +7,11 @@
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
-#include "FrameWork/Empresa.h"
-#include "FrameWork/VarGlobales_Framework.h"
-#include "FrameWork/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Reloj.h"
-#include "shell/ModuloDatos.h"
+#include "shell/kit/ModuloDatos.h"
 
 #include <memory>
 

@@ -5,9 +5,9 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "collections/DatosDeCobro.h"
 
-#include "FrameWork/Empresa.h"
-#include "FrameWork/VarGlobales_Framework.h"
-#include "FrameWork/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Reloj.h"
 
 class BaseAlquileresBD : public ConServiciosGrabados<BaseCobranzasBD>

@@ -2,8 +2,8 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Secretos.h"
-#include "plataforma/ServiciosUI.h"
-#include "shell/CatalogoMenu.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/CatalogoMenu.h"
 
 #include <QAction>
 #include <QMenu>

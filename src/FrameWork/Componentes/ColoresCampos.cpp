@@ -1,6 +1,6 @@
 #include "FrameWork/Componentes/ColoresCampos.h"
 
-#include "FrameWork/ControlSkin.h"
+#include "FrameWork/windows/ControlSkin.h"
 
 #include <QPalette>
 #include <QWidget>

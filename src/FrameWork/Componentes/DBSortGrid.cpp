@@ -1,12 +1,13 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 
-#include "FrameWork/Derechos.h"
-#include "FrameWork/FuncionesFormato.h"
-#include "FrameWork/VarGlobales_Framework.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
-#include "plataforma/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "FrameWork/windows/EstiloVisual.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #pragma once
 #include "FrameWork/Componentes/DatasetModelo.h"
-#include "FrameWork/ControlSkin.h"
+#include "FrameWork/windows/ControlSkin.h"
 
 #include <QColor>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
-#include "plataforma/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 #include <QBrush>
 #include <QCollator>

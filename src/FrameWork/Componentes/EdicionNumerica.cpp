@@ -2,7 +2,7 @@
 
 #include "FrameWork/Componentes/FormatoNumerico.h"
 #include "plataforma/Errores.h"
-#include "plataforma/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 #include <QApplication>
 #include <QFocusEvent>

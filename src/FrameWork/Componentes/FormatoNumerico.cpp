@@ -1,6 +1,6 @@
 #include "FrameWork/Componentes/FormatoNumerico.h"
 
-#include "FrameWork/FuncionesFormato.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 
 #include <QLocale>
 #include <cmath>

@@ -2,13 +2,13 @@
 // that decide whether a stored payment may still be changed.
 #include "collections/engine/DMPagoAlquiler.h"
 
-#include "FrameWork/AccesoDatos.h"
-#include "FrameWork/VarGlobales_Proyecto.h"
-#include "collections/console/MovimientosCtaCte.h"
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/engine/MovimientosCtaCte.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
-#include "shell/AccesoProyecto.h"
-#include "shell/Funciones_Proyecto.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/Funciones_Proyecto.h"
 
 QString MotivoParaNoModificarPago(Conexion &c, int idPago)
 {

@@ -1,16 +1,16 @@
 #include "collections/engine/DMPagoAlquiler.h"
 
-#include "FrameWork/AccesoDatos.h"
-#include "FrameWork/FuncionesFecha.h"
-#include "FrameWork/FuncionesFormato.h"
-#include "FrameWork/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
-#include "shell/AccesoProyecto.h"
-#include "shell/Funciones_Proyecto.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/Funciones_Proyecto.h"
 
 #include <QHash>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "collections/engine/ReglasDeCobro.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
-#include "shell/ClassAlquiler.h"
+#include "shell/domain/ClassAlquiler.h"
 
 #include <QDate>
 #include <QObject>

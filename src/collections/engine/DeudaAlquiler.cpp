@@ -1,12 +1,12 @@
 #include "collections/engine/DeudaAlquiler.h"
 
-#include "FrameWork/AccesoDatos.h"
-#include "FrameWork/FuncionesFecha.h"
-#include "FrameWork/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
-#include "shell/AccesoProyecto.h"
-#include "shell/Funciones_Proyecto.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/Funciones_Proyecto.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #pragma once
 #include "collections/engine/ReglasDeCobro.h"
 #include "plataforma/Importe.h"
-#include "shell/ClassAlquiler.h"
+#include "shell/domain/ClassAlquiler.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,11 +1,11 @@
 #include "collections/engine/DiaDeVencimiento.h"
 
-#include "FrameWork/AccesoDatos.h"
+#include "FrameWork/functions/AccesoDatos.h"
 #include "collections/engine/ReglasDeCobro.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
-#include "shell/AccesoProyecto.h"
-#include "shell/ClassAlquiler.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ClassAlquiler.h"
 
 QStringList ValidarDiasDeVencimiento(const TAlquiler &alquiler, int diaVto, int diaInicioMora)
 {

@@ -1,15 +1,15 @@
 #include "collections/engine/PagosPrevios.h"
 
-#include "FrameWork/AccesoDatos.h"
-#include "FrameWork/FuncionesFecha.h"
-#include "FrameWork/FuncionesFormato.h"
-#include "FrameWork/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
-#include "shell/AccesoProyecto.h"
-#include "shell/ClassAlquiler.h"
-#include "shell/Funciones_Proyecto.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/Funciones_Proyecto.h"
 
 namespace {
 Importe sumaDeFilas(const Dataset &q, const std::function<bool(int)> &incluir)

@@ -1,8 +1,8 @@
 #include "collections/engine/ReglasDeCobro.h"
 
-#include "shell/ClassAlquiler.h"
-#include "shell/ClassInmueble.h"
-#include "shell/Funciones_Proyecto.h"
+#include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ClassInmueble.h"
+#include "shell/domain/Funciones_Proyecto.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/Dataset.h"
-#include "plataforma/ServiciosUI.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 #include <QApplication>
 #include <QColor>

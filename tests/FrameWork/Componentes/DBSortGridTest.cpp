@@ -1,8 +1,8 @@
 #include "FrameWork/Componentes/ApoyoComponentes.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
-#include "FrameWork/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "plataforma/Errores.h"
-#include "shell/ModuloDatos.h"
+#include "shell/kit/ModuloDatos.h"
 
 #include <QElapsedTimer>
 #include <cstdio>

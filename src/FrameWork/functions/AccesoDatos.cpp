@@ -1,0 +1,306 @@
+#include "FrameWork/functions/AccesoDatos.h"
+
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+
+#include <QHash>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+std::optional<Dataset::Marcador> g_marcadorGuardado;
+}
+
+// ------------------------------------------------------------ Null handling
+
+QVariant ValorODefecto(const QVariant &valor, const QVariant &defecto)
+{
+    return (!valor.isValid() || valor.isNull()) ? defecto : valor;
+}
+
+bool EsNuloOVacio(const QVariant &valor)
+{
+    return !valor.isValid() || valor.isNull() || valor.toString().trimmed().isEmpty();
+}
+
+QString SiNo(const QVariant &valor)
+{
+    return LeerBooleano(valor, false) ? QStringLiteral("Sí") : QStringLiteral("No");
+}
+
+// ------------------------------------------------------------- typed reads
+
+static bool nulo(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+int LeerEntero(const QVariant &valor, int defecto)
+{
+    if (nulo(valor))
+        return defecto;
+    // Never a wrapped number: a value an int cannot hold is refused.
+    const auto fueraDeRango = [&valor] {
+        return ErrorVardelia(QString("El valor %1 no cabe en un número entero.").arg(valor.toString()));
+    };
+    bool ok = false;
+    const qint64 r = valor.toLongLong(&ok);
+    if (ok) {
+        if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
+            throw fueraDeRango();
+        return int(r);
+    }
+    const double d = valor.toDouble(&ok);
+    if (!ok || std::isnan(d))
+        return defecto;
+    if (d < double(std::numeric_limits<int>::min()) || d > double(std::numeric_limits<int>::max()))
+        throw fueraDeRango();
+    return int(d);
+}
+
+qint64 LeerEnteroLargo(const QVariant &valor, qint64 defecto)
+{
+    if (nulo(valor))
+        return defecto;
+    bool ok = false;
+    const qint64 r = valor.toLongLong(&ok);
+    return ok ? r : defecto;
+}
+
+bool LeerBooleano(const QVariant &valor, bool defecto)
+{
+    if (nulo(valor))
+        return defecto;
+    if (valor.metaType().id() == QMetaType::QString) {
+        const QString t = valor.toString().trimmed().toLower();
+        if (t == "true" || t == "sí" || t == "si")
+            return true;
+        if (t == "false" || t == "no" || t.isEmpty())
+            return false;
+        return t.toLongLong() != 0;
+    }
+    return valor.toBool();
+}
+
+double LeerDouble(const QVariant &valor, double defecto)
+{
+    if (nulo(valor))
+        return defecto;
+    bool ok = false;
+    const double r = valor.toDouble(&ok);
+    return ok ? r : defecto;
+}
+
+Importe LeerImporte(const QVariant &valor, const Importe &defecto)
+{
+    if (nulo(valor))
+        return defecto;
+    return Importe::DesdeVariant(valor);
+}
+
+QString LeerTexto(const QVariant &valor, const QString &defecto)
+{
+    return nulo(valor) ? defecto : valor.toString();
+}
+
+QDate LeerFecha(const QVariant &valor, const QDate &defecto)
+{
+    if (nulo(valor))
+        return defecto;
+    if (valor.metaType().id() == QMetaType::QDateTime)
+        return valor.toDateTime().date();
+    if (valor.metaType().id() == QMetaType::QString) {
+        const QString t = valor.toString().trimmed();
+        QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        return d.isValid() ? d : defecto;
+    }
+    const QDate d = valor.toDate();
+    return d.isValid() ? d : defecto;
+}
+
+QDateTime LeerFechaHora(const QVariant &valor, const QDateTime &defecto)
+{
+    if (nulo(valor))
+        return defecto;
+    if (valor.metaType().id() == QMetaType::QString) {
+        QString t = valor.toString().trimmed();
+        t.replace(' ', 'T');
+        QDateTime d = QDateTime::fromString(t, Qt::ISODate);
+        if (!d.isValid())
+            d = QDateTime(QDate::fromString(t.left(10), Qt::ISODate), QTime(0, 0));
+        return d.isValid() ? d : defecto;
+    }
+    const QDateTime d = valor.toDateTime();
+    return d.isValid() ? d : defecto;
+}
+
+int LeerEntero(const Dataset &q, const QString &campo, int defecto) { return LeerEntero(q.Valor(campo), defecto); }
+bool LeerBooleano(const Dataset &q, const QString &campo, bool defecto) { return LeerBooleano(q.Valor(campo), defecto); }
+double LeerDouble(const Dataset &q, const QString &campo, double defecto) { return LeerDouble(q.Valor(campo), defecto); }
+Importe LeerImporte(const Dataset &q, const QString &campo, const Importe &defecto)
+{
+    return LeerImporte(q.Valor(campo), defecto);
+}
+QString LeerTexto(const Dataset &q, const QString &campo, const QString &defecto)
+{
+    return LeerTexto(q.Valor(campo), defecto);
+}
+QDate LeerFecha(const Dataset &q, const QString &campo, const QDate &defecto)
+{
+    return LeerFecha(q.Valor(campo), defecto);
+}
+
+// ------------------------------------------------------ scoping and audit
+
+void AsignarIdEmpresa(Dataset &q)
+{
+    q.SetParametro("idEmpresa", UsuarioActual.idEmpresa);
+}
+
+void AsignarIdEmpresa(Parametros &p)
+{
+    p.Set("idEmpresa", UsuarioActual.idEmpresa);
+}
+
+Parametros ConEmpresa(Parametros p)
+{
+    AsignarIdEmpresa(p);
+    return p;
+}
+
+void CompletarAuditoria(Dataset &q, QChar modo)
+{
+    if (q.Estado() != EstadoDataset::Editando && q.Estado() != EstadoDataset::Insertando)
+        throw ErrorVardelia("El registro no está en edición.");
+    for (const char *campo : {"fechaAlta", "fechaMod", "idUsuario", "idEmpresa", "estado"})
+        if (q.IndiceCampo(QLatin1String(campo)) < 0)
+            throw ErrorVardelia(QString("No existe el campo \"%1\".").arg(QLatin1String(campo)));
+    if (modo == 'A')
+        q.SetValor("fechaAlta", Reloj::Hoy());
+    else
+        q.SetValor("fechaMod", Reloj::Hoy());
+    q.SetValor("idUsuario", UsuarioActual.idUsuario);
+    q.SetValor("idEmpresa", UsuarioActual.idEmpresa);
+    q.SetValor("estado", QString(modo));
+}
+
+// ------------------------------------------------------ catalogue names
+
+QString NombreLocalidad(int idLocalidad, Conexion *c)
+{
+    return LeerTexto(ConexionDeTrabajo(c).Escalar("select Nombre from Localidades where idLocalidad = :idLocalidad",
+                                                  {{"idLocalidad", idLocalidad}}));
+}
+
+QString NombreProvincia(int idProvincia, Conexion *c)
+{
+    static const char *const nombres[] = {
+        "Buenos Aires", "Buenos Aires-GBA", "Capital Federal", "Catamarca",    "Chaco",
+        "Chubut",       "Córdoba",          "Corrientes",      "Entre Ríos",   "Formosa",
+        "Jujuy",        "La Pampa",         "La Rioja",        "Mendoza",      "Misiones",
+        "Neuquén",      "Río Negro",        "Salta",           "San Juan",     "San Luis",
+        "Santa Cruz",   "Santa Fe",         "Santiago del Estero", "Tierra del Fuego", "Tucumán"};
+    if (idProvincia >= 1 && idProvincia <= 25)
+        return QString::fromUtf8(nombres[idProvincia - 1]);
+    return LeerTexto(ConexionDeTrabajo(c).Escalar("select Nombre from Provincias where idProvincia = :idProvincia",
+                                                  {{"idProvincia", idProvincia}}));
+}
+
+QString DescripcionCondicionIva(const QString &idCondIva, Conexion *c)
+{
+    static const QHash<QString, QString> conocidas = {{"CF", "Consumidor Final"},
+                                                      {"EX", "Exento"},
+                                                      {"NC", "No Categorizado"},
+                                                      {"RI", "IVA Responsable Inscripto"},
+                                                      {"RM", "Responsable Monotributo"}};
+    const auto it = conocidas.find(idCondIva);
+    if (it != conocidas.end())
+        return it.value();
+    return LeerTexto(ConexionDeTrabajo(c).Escalar(
+        "select Descripcion from CondicionesIva where idCondIva = :idCondIva", {{"idCondIva", idCondIva}}));
+}
+
+// --------------------------------------------------------------- key read-back
+
+static void comprobarIdentificadores(const QString &campo, const QString &tabla)
+{
+    if (!EsIdentificadorSQL(campo) || !EsIdentificadorSQL(tabla))
+        throw ErrorVardelia("Nombre de campo o tabla no válido.", campo + " / " + tabla);
+}
+
+int MaxId(Conexion &c, const QString &campo, const QString &tabla)
+{
+    comprobarIdentificadores(campo, tabla);
+    return c.Escalar(QString("select COALESCE(max(%1),0) as MaxId from %2").arg(campo, tabla)).toInt();
+}
+
+int MaxId(const QString &campo, const QString &tabla) { return MaxId(ConexionDeTrabajo(nullptr), campo, tabla); }
+
+int MaxIdUsuario(Conexion &c, const QString &campo, const QString &tabla)
+{
+    comprobarIdentificadores(campo, tabla);
+    return c.Escalar(QString("select COALESCE(max(%1),0) as MaxId from %2 where idUsuario = :idUsuario").arg(campo, tabla),
+                     {{"idUsuario", UsuarioActual.idUsuario}})
+        .toInt();
+}
+
+int MaxIdUsuario(const QString &campo, const QString &tabla)
+{
+    return MaxIdUsuario(ConexionDeTrabajo(nullptr), campo, tabla);
+}
+
+QChar Comilla() { return QChar('\''); }
+
+QString EntreComillas(const QString &texto)
+{
+    QString t = texto;
+    t.replace("'", "''");
+    return Comilla() + t + Comilla();
+}
+
+// ------------------------------------------------------------ dataset position
+
+void GuardarPosicion(Dataset &q)
+{
+    g_marcadorGuardado = q.Marca();
+    q.DeshabilitarControles();
+}
+
+void RestaurarPosicion(Dataset &q)
+{
+    if (g_marcadorGuardado)
+        q.IrAMarca(*g_marcadorGuardado);
+    g_marcadorGuardado.reset();
+    q.HabilitarControles();
+}
+
+void SumarColumna(Dataset &q, const QString &campo, Importe &total)
+{
+    total = Importe();
+    if (!q.Abierto() || q.Vacio())
+        return;
+    const Dataset::Marcador marca = q.Marca();
+    q.DeshabilitarControles();
+    try {
+        for (q.Primero(); !q.Eof(); q.Siguiente()) {
+            const QVariant v = q.Valor(campo);
+            if (!nulo(v))
+                total += LeerImporte(v);
+        }
+    } catch (...) {
+        if (!q.IrAMarca(marca))
+            q.Primero();
+        q.HabilitarControles();
+        throw;
+    }
+    if (!q.IrAMarca(marca))
+        q.Primero();
+    q.HabilitarControles();
+}
+
+Importe TotalColumna(Dataset &q, const QString &campo)
+{
+    Importe total;
+    SumarColumna(q, campo, total);
+    return total;
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// Program-wide routines that write dates and times as the receipts, prints and
+// screens show them (Spanish names, day/month/year order). Today and now are
+// those of the system's clock (Reloj).
+
+// The year of a date (0 for an invalid date).
+int AnioDeFecha(const QDate &fecha);
+int AnioEntero(const QDate &fecha);
+
+// "Domingo", "Lunes", "Martes", "Miercoles", "Jueves", "Viernes" or "Sábado"
+// ("Miercoles" without accent, "Sábado" with it); empty for an invalid date.
+QString NombreDiaSemana(const QDate &fecha);
+
+// "Enero" .. "Diciembre" for 1 to 12; the empty text otherwise.
+QString NombreMes(int mes);
+// The month name of the period texts of the receipts: as NombreMes, except
+// "junio" in lower case.
+QString MesEnLetras(int mes);
+
+// Day name, ", ", day without leading zero, " de ", month name, " de ", year:
+// "Lunes, 4 de Marzo de 2024". Empty for an invalid date.
+QString FechaLarga(const QDate &fecha);
+
+// The current time of the clock as "HH:mm" (two-digit hours and minutes).
+QString HoraActual();
+
+// The short date of the system's format, "dd/MM/yyyy" ("05/03/2024"); empty
+// for an invalid date.
+QString FormatearFecha(const QDate &fecha);
+// A date column's value (as LeerFecha reads it) as FormatearFecha writes it;
+// empty for Null or a value that is no date. Fits a report field's format.
+QString FormatearFechaDeColumna(const QVariant &valor);
+// The same, but a value that is no date is written as its text.
+QString FormatearFechaOTexto(const QVariant &valor);
+
+// A month as a count of months (anio × 12 + mes - 1): consecutive months give
+// consecutive numbers, so periods are compared and walked on it.
+int IndiceMes(int anio, int mes);
+// The first day of the month `meses` months after month `mes` of `anio`
+// (before it for a negative count); an invalid date when mes/anio is none.
+QDate MesMas(int mes, int anio, int meses);
+
+// "Marzo 2024", "Marzo ... Mayo 2024", "Diciembre ... Febrero 2023 ... 2024"
+// (mesHasta 0: one month).
+QString DescripcionPeriodo(int mes, int mesHasta, int anio, int anioHasta);

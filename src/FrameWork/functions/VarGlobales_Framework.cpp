@@ -1,0 +1,77 @@
+#include "FrameWork/functions/VarGlobales_Framework.h"
+
+#include "FrameWork/functions/ColumnasDeRegistro.h"
+#include "FrameWork/functions/Empresa.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+
+
+std::shared_ptr<TEmpresa> EmpresaActual = std::make_shared<TEmpresa>();
+TUsuario UsuarioActual;
+QString TituloSistema;
+QString NombreSkin;
+QString ConexionActual;
+
+namespace {
+const QList<ColumnaDeRegistro<TUsuario>> &columnasUsuario()
+{
+    using U = TUsuario;
+    static const QList<ColumnaDeRegistro<U>> columnas = {
+        Columna("idUsuario", &U::idUsuario, 0),
+        Columna("idGrupo", &U::idGrupo, 0),
+        Columna("idEmpresa", &U::idEmpresa, 0),
+        Columna("Nombre", &U::Nombre, QString()),
+        Columna("Alias", &U::Alias, QString()),
+        Columna("Password", &U::Password, QString()),
+        Columna("Grupo", &U::Grupo, QString()),
+        Columna("permiteAlta", &U::permiteAlta, false),
+        Columna("permiteModificacion", &U::permiteModificacion, false),
+        Columna("permiteBaja", &U::permiteBaja, false),
+        Columna("sizeFontGrids", &U::sizeFontGrids, 8),
+        Columna("sizeTitleGrids", &U::sizeTitleGrids, 8),
+        Columna("fontBoldGrids", &U::fontBoldGrids, false),
+        Columna("supervisorConsorcios", &U::supervisorConsorcios, false),
+        Columna("verBalanceCaja", &U::verBalanceCaja, false),
+        Columna("verBalanceUnidadesDeNegocio", &U::verBalanceUnidadesDeNegocio, false),
+        Columna("vistaCajaRestringida", &U::vistaCajaRestringida, false),
+    };
+    return columnas;
+}
+
+}
+
+void TUsuario::CargarDesdeQuery(const Dataset &q)
+{
+    LeerColumnas(*this, q, columnasUsuario());
+}
+
+void CargarEmpresa(Conexion &c)
+{
+    Dataset q;
+    q.SetSQL("select * from Empresa where idEmpresa = :idEmpresa");
+    AsignarIdEmpresa(q);
+    q.Abrir(c);
+    auto empresa = std::make_shared<TEmpresa>();
+    empresa->CargarDesdeQuery(q);
+    EmpresaActual = std::move(empresa);
+}
+
+bool EmpresaActualMonotributo()
+{
+    return EmpresaActual && EmpresaActual->idCondIva.trimmed().toUpper() == QLatin1String("RM");
+}
+
+void CargarEmpresa()
+{
+    CargarEmpresa(ConexionDeTrabajo(nullptr));
+}
+
+void ReiniciarVariablesFramework()
+{
+    EmpresaActual = std::make_shared<TEmpresa>();
+    UsuarioActual = TUsuario{};
+    TituloSistema.clear();
+    NombreSkin.clear();
+    ConexionActual.clear();
+}

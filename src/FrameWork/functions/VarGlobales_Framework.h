@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+class Conexion;
+class Dataset;
+class TEmpresa;
+
+// The logged-in user.
+struct TUsuario {
+    int idUsuario = 0;
+    int idGrupo = 0;
+    int idEmpresa = 0;
+    QString Nombre;
+    QString Alias;
+    QString Password; // only the stored hash, never the typed password
+    QString Grupo;
+    bool permiteAlta = false;
+    bool permiteModificacion = false;
+    bool permiteBaja = false;
+    int sizeFontGrids = 8;
+    int sizeTitleGrids = 8;
+    bool fontBoldGrids = false;
+    // Rights of the user's group (columns of Grupos, off when Null).
+    bool supervisorConsorcios = false;        // approves consortium movements
+    bool verBalanceCaja = false;              // sees the cash book's balance
+    bool verBalanceUnidadesDeNegocio = false; // sees the balance by business unit
+    bool vistaCajaRestringida = false;        // sees the accounts menu reduced
+
+    // Copies the row of the login query (the user's Usuarios row joined with
+    // its Grupos row) into the record: the columns of the same names, with
+    // sizeFontGrids and sizeTitleGrids 8, and the Booleans false, when Null.
+    void CargarDesdeQuery(const Dataset &q);
+};
+
+// Program-wide values of the user's work. They belong to the main thread.
+// EmpresaActual always points to an agency object: an empty one until the
+// first CargarEmpresa, then a new object at every load (a window that kept the
+// previous one keeps a valid object).
+extern std::shared_ptr<TEmpresa> EmpresaActual;
+extern TUsuario UsuarioActual;
+extern QString TituloSistema;
+extern QString NombreSkin;
+extern QString ConexionActual;
+
+// Reads the current agency's Empresa row (UsuarioActual.idEmpresa) into a new
+// TEmpresa and makes it EmpresaActual. Without a row every field takes its
+// default. The form without a connection uses the main one (DM->DBTarvo).
+// Database errors propagate and leave EmpresaActual as it was.
+void CargarEmpresa();
+void CargarEmpresa(Conexion &c);
+// True when the current agency is a "Responsable Monotributo" (VAT condition
+// code RM).
+bool EmpresaActualMonotributo();
+
+// Puts every global of this unit back to its start value (tests, logout).
+void ReiniciarVariablesFramework();

@@ -1,0 +1,61 @@
+#pragma once
+#include "FrameWork/windows/FormBase.h"
+
+class QAction;
+class QFrame;
+class QHBoxLayout;
+class QToolBar;
+class QToolButton;
+
+// The base of the modal dialogs: a bottom bar with "Aceptar" and "Cancelar".
+// A dialog is created by its caller with the caller as parent, set up, shown
+// through Modal::Ejecutar and freed by the caller. OK is given only by an
+// override of AAceptarExecute; "Cancelar", Esc and the close box give Cancel.
+// After login the caption is the agency's name.
+class TFDialogoBase : public TFFormBase
+{
+    Q_OBJECT
+public:
+    explicit TFDialogoBase(QWidget *parent = nullptr);
+
+    // Design
+    QFrame *PBotoneraBase = nullptr; // bottom bar, 49 pixels
+    QToolBar *TBBotones = nullptr;   // right-aligned, captions shown
+    QAction *AAceptar = nullptr;     // "Aceptar"
+    QAction *ACancelar = nullptr;    // "Cancelar"
+    QToolButton *TB_Aceptar = nullptr;
+    QToolButton *TB_Cancelar = nullptr;
+
+    // Read-only presentation (a record shown in mode "D"): the "Aceptar" and
+    // "Cancelar" buttons are hidden and a "Cerrar" button (ACerrrar) shows in
+    // their place; false puts them back.
+    void MostrarSoloLectura(bool soloLectura);
+    bool SoloLecturaVisible() const { return m_soloLectura; }
+    QToolButton *TB_Cerrar() const { return m_tbCerrar; }
+
+public slots:
+    // 1. Bound to AAceptar. The base only moves the focus to the button bar,
+    //    so that an edit still holding typed text hands it over. Dialogs
+    //    override it with their validation and save and end with OK
+    //    themselves.
+    virtual void AAceptarExecute();
+    // Ends the dialog with Cancel.
+    void ACancelarExecute();
+
+protected:
+    // The creation step: the agency's name as caption once an agency is
+    // loaded.
+    void FormCreate() override;
+    // The layout of the bottom bar, for bars that descendants add.
+    QHBoxLayout *LayoutBotonera() const { return m_layoutBotonera; }
+
+private:
+    QHBoxLayout *m_layoutBotonera = nullptr;
+    QToolButton *m_tbCerrar = nullptr;
+    QAction *m_accionCerrar = nullptr;
+    QAction *m_separador = nullptr;
+    bool m_soloLectura = false;
+};
+
+// A toolbar like those of the bottom bar: flat, captions shown, buttons 49 × 36.
+QToolBar *CrearBarraBotones(QWidget *padre, const QString &nombre);

@@ -1,0 +1,474 @@
+#include "FrameWork/windows/FormBase.h"
+
+#include "FrameWork/windows/ControlSkin.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/Mensajes.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/ui/ServiciosUI.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr const char *PropiedadFiltro = "filtroTeclas";
+constexpr ushort Enter = 13;
+constexpr ushort Retroceso = 8;
+constexpr ushort Escape = 27;
+
+// The message window is created by name by the message service.
+const bool g_mensajesRegistrados = [] {
+    RegistroVentanas::Registrar(QStringLiteral("TFMensajes"),
+                                [](QWidget *padre) -> QWidget * { return new TFMensajes(padre); });
+    return true;
+}();
+
+// The character a key press types, as the key filters see it: Enter,
+// Backspace and Esc as their control characters, any other printable
+// character as typed; a null QChar for keys that type nothing (arrows,
+// function keys, combinations with Ctrl or Alt).
+QChar caracterDeTecla(const QKeyEvent *ke)
+{
+    const Qt::KeyboardModifiers otros =
+        ke->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier | Qt::GroupSwitchModifier);
+    switch (ke->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return otros == Qt::NoModifier ? QChar(Enter) : QChar();
+    case Qt::Key_Backspace:
+        return otros == Qt::NoModifier ? QChar(Retroceso) : QChar();
+    case Qt::Key_Escape:
+        return QChar(Escape);
+    default:
+        break;
+    }
+    if (otros & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    const QString texto = ke->text();
+    if (texto.size() != 1)
+        return {};
+    const QChar c = texto.at(0);
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        return {};
+    return c;
+}
+
+// The line edit that holds a control's text: the control itself, or the edit
+// inside a spin box, date edit or editable combo box.
+QLineEdit *editDe(QWidget *control)
+{
+    if (auto *le = qobject_cast<QLineEdit *>(control))
+        return le;
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return combo->lineEdit();
+    if (qobject_cast<QAbstractSpinBox *>(control))
+        return control->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+void textoYCursor(QWidget *control, QString &texto, int &cursor)
+{
+    if (QLineEdit *le = editDe(control)) {
+        texto = le->text();
+        cursor = le->cursorPosition();
+    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        texto = combo->currentText();
+        cursor = 0;
+    } else {
+        texto.clear();
+        cursor = 0;
+    }
+}
+
+bool esDigito(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool dentroDeFormBase(QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<TFFormBase *>(w))
+            return true;
+    return false;
+}
+
+// Turns the wheel into arrow keys while any window of the system is alive.
+class TraductorRueda : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::Wheel)
+            return false;
+        return TFFormBase::ApplicationEvents1Message(static_cast<QWheelEvent *>(e));
+    }
+};
+
+int g_formulariosVivos = 0;
+TraductorRueda *g_traductor = nullptr;
+int g_ruedaAcumulada = 0;
+}
+
+// ---------------------------------------------------------------------------
+
+IVentanaPrincipal *VentanaPrincipal()
+{
+    return dynamic_cast<IVentanaPrincipal *>(GetFormMenuPrincipal());
+}
+
+ResultadoAyuda MostrarAyudaPorCodigo(Conexion &con, const QString &codigo)
+{
+    QString link;
+    try {
+        if (!con.Conectada())
+            throw ErrorBaseDatos(QStringLiteral("No hay conexión con la base de datos."));
+        QSqlQuery q = con.Ejecutar(QStringLiteral("SELECT link FROM Ayuda WHERE TRIM(codigo) = :codigo"),
+                                   {{QStringLiteral("codigo"), codigo.trimmed()}});
+        if (!q.next())
+            return ResultadoAyuda::CodigoInexistente;
+        link = q.value(0).toString().trimmed();
+    } catch (const ErrorVardelia &) {
+        MostrarInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder a la ayuda")));
+        return ResultadoAyuda::ErrorBaseDatos;
+    }
+    if (!DireccionPermitida(link, EsquemasWeb).isValid())
+        return ResultadoAyuda::DireccionRechazada;
+    return AbrirDireccion(link, EsquemasWeb) ? ResultadoAyuda::Abierta : ResultadoAyuda::NoSePudoAbrir;
+}
+
+ResultadoAyuda MostrarAyudaPorCodigo(const QString &codigo)
+{
+    Conexion *c = ConexionPrincipal();
+    if (!c) {
+        MostrarInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder a la ayuda")));
+        return ResultadoAyuda::ErrorBaseDatos;
+    }
+    return MostrarAyudaPorCodigo(*c, codigo);
+}
+
+// ---------------------------------------------------------------------------
+
+TFFormBase::TFFormBase(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+    QPalette blanco = palette();
+    blanco.setColor(QPalette::Window, Qt::white);
+    setPalette(blanco);
+    setAutoFillBackground(true);
+    QFont fuente = font();
+    fuente.setPointSize(8);
+    setFont(fuente);
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setProperty(PropiedadesSkin::Tag, 99);
+    Panel2->setStyleSheet(QStringLiteral("#Panel2 { border: 1px solid black; }"));
+    auto *lTitulo = new QVBoxLayout(Panel2);
+    lTitulo->setContentsMargins(1, 1, 1, 1);
+    Panel3 = new QLabel(QStringLiteral("Titulo Ventana"), Panel2);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setAlignment(Qt::AlignCenter);
+    Panel3->setAutoFillBackground(true);
+    QPalette gris = Panel3->palette();
+    gris.setColor(QPalette::Window, QColor(211, 211, 211));
+    gris.setColor(QPalette::WindowText, Qt::black);
+    Panel3->setPalette(gris);
+    QFont negrita = Panel3->font();
+    negrita.setBold(true);
+    Panel3->setFont(negrita);
+    Panel3->setMinimumHeight(22);
+    lTitulo->addWidget(Panel3);
+    m_layout->addWidget(Panel2);
+
+    m_areaCliente = new QWidget(this);
+    m_areaCliente->setObjectName(QStringLiteral("AreaCliente"));
+    m_layout->addWidget(m_areaCliente, 1);
+
+    ACerrrar = new QAction(QStringLiteral("&Cerrar"), this);
+    ACerrrar->setObjectName(QStringLiteral("ACerrrar"));
+    ACerrrar->setShortcut(QKeySequence(Qt::Key_Escape));
+    ACerrrar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(ACerrrar);
+    connect(ACerrrar, &QAction::triggered, this, &TFFormBase::ACerrrarExecute);
+
+    if (g_formulariosVivos++ == 0 && qApp) {
+        g_traductor = new TraductorRueda;
+        qApp->installEventFilter(g_traductor);
+    }
+}
+
+TFFormBase::~TFFormBase()
+{
+    if (--g_formulariosVivos == 0 && g_traductor) {
+        if (qApp)
+            qApp->removeEventFilter(g_traductor);
+        delete g_traductor;
+        g_traductor = nullptr;
+        g_ruedaAcumulada = 0;
+    }
+}
+
+void TFFormBase::FormCreate()
+{
+    AplicarSkin(this);
+}
+
+bool TFFormBase::event(QEvent *e)
+{
+    const bool r = QDialog::event(e);
+    if (e->type() == QEvent::Polish && !m_creado) {
+        m_creado = true;
+        FormCreate();
+    }
+    return r;
+}
+
+void TFFormBase::showEvent(QShowEvent *e)
+{
+    if (!m_creado) {
+        m_creado = true;
+        FormCreate();
+    } else {
+        AplicarSkin(this);
+    }
+    QDialog::showEvent(e);
+}
+
+void TFFormBase::keyPressEvent(QKeyEvent *e)
+{
+    QWidget::keyPressEvent(e);
+}
+
+void TFFormBase::ACerrrarExecute()
+{
+    setResult(ResultadoModal::Cancelar);
+    QWidget *ventana = this;
+    if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
+        ventana = parentWidget();
+    if (isVisible())
+        ventana->close();
+    else
+        reject();
+}
+
+int TFFormBase::MensajeInformacion(const QString &texto)
+{
+    return ServicioMensajes::Actual().Mostrar(ServicioMensajes::Tipo::Informacion, texto,
+                                              QStringLiteral("Información"));
+}
+
+int TFFormBase::MensajeConfirmacion(const QString &texto)
+{
+    return ServicioMensajes::Actual().Mostrar(ServicioMensajes::Tipo::Pregunta, texto,
+                                              QStringLiteral("Confirmación"))
+                   == ServicioMensajes::Si
+               ? ServicioMensajes::Si
+               : ServicioMensajes::No;
+}
+
+int TFFormBase::MensajeAdvertencia(const QString &texto)
+{
+    return ServicioMensajes::Actual().Mostrar(ServicioMensajes::Tipo::Advertencia, texto,
+                                              QStringLiteral("Atención"));
+}
+
+// ---------------------------------------------------------------------------
+// Key filters
+
+QChar TFFormBase::SeparadorDecimal()
+{
+    const QString s = LocaleArgentina().decimalPoint();
+    return s.isEmpty() ? QLatin1Char(',') : s.at(0);
+}
+
+QChar TFFormBase::FiltrarTecla(FiltroTeclas filtro, QChar tecla, const QString &texto, int cursor, QChar separador)
+{
+    if (filtro == FiltroTeclas::Ninguno)
+        return tecla;
+    if (tecla == QChar(Enter))
+        return {};
+    if (filtro == FiltroTeclas::EnterComoTab)
+        return tecla;
+
+    const bool conSigno = filtro == FiltroTeclas::EnterComoTabNumNeg || filtro == FiltroTeclas::EnterComoTabDecNeg;
+    const bool decimal = filtro == FiltroTeclas::EnterComoTabDec || filtro == FiltroTeclas::EnterComoTabDecNeg;
+
+    if (tecla == QChar(Retroceso) || tecla == QChar(Escape))
+        return tecla;
+    if (tecla == QLatin1Char('-')) {
+        if (conSigno && cursor == 0 && !texto.contains(QLatin1Char('-')))
+            return tecla;
+        return {};
+    }
+    if (decimal && (tecla == QLatin1Char('.') || tecla == QLatin1Char(','))) {
+        if (texto.contains(separador))
+            return {};
+        return separador;
+    }
+    if (esDigito(tecla)) {
+        if (!decimal)
+            return tecla;
+        const int posicion = texto.indexOf(separador) + 1; // counted from 1; 0 when absent
+        if (posicion == 0 || cursor < posicion)
+            return tecla;
+        if (texto.size() - posicion < 2)
+            return tecla;
+        return {};
+    }
+    return {};
+}
+
+void TFFormBase::aplicarFiltro(FiltroTeclas filtro, QWidget *control, QChar &key)
+{
+    const bool enter = key == QChar(Enter);
+    QString texto;
+    int cursor = 0;
+    textoYCursor(control, texto, cursor);
+    key = FiltrarTecla(filtro, key, texto, cursor);
+    if (enter)
+        focusNextPrevChild(true);
+}
+
+void TFFormBase::EnterComoTab(QWidget *sender, QChar &key)
+{
+    aplicarFiltro(FiltroTeclas::EnterComoTab, sender, key);
+}
+
+void TFFormBase::EnterComoTabNum(QWidget *sender, QChar &key)
+{
+    aplicarFiltro(FiltroTeclas::EnterComoTabNum, sender, key);
+}
+
+void TFFormBase::EnterComoTabNumNeg(QWidget *sender, QChar &key)
+{
+    aplicarFiltro(FiltroTeclas::EnterComoTabNumNeg, sender, key);
+}
+
+void TFFormBase::EnterComoTabDec(QWidget *sender, QChar &key)
+{
+    aplicarFiltro(FiltroTeclas::EnterComoTabDec, sender, key);
+}
+
+void TFFormBase::EnterComoTabDecNeg(QWidget *sender, QChar &key)
+{
+    aplicarFiltro(FiltroTeclas::EnterComoTabDecNeg, sender, key);
+}
+
+void TFFormBase::AsignarFiltroTeclas(QWidget *control, FiltroTeclas filtro)
+{
+    if (!control)
+        return;
+    control->setProperty(PropiedadFiltro, static_cast<int>(filtro));
+    if (filtro == FiltroTeclas::Ninguno)
+        control->removeEventFilter(this);
+    else
+        control->installEventFilter(this);
+}
+
+FiltroTeclas TFFormBase::FiltroDe(const QWidget *control)
+{
+    if (!control)
+        return FiltroTeclas::Ninguno;
+    const QVariant v = control->property(PropiedadFiltro);
+    return v.isValid() ? static_cast<FiltroTeclas>(v.toInt()) : FiltroTeclas::Ninguno;
+}
+
+bool TFFormBase::eventFilter(QObject *objeto, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && objeto->isWidgetType()) {
+        auto *control = static_cast<QWidget *>(objeto);
+        const FiltroTeclas filtro = FiltroDe(control);
+        auto *ke = static_cast<QKeyEvent *>(e);
+        const QChar original = caracterDeTecla(ke);
+        if (filtro != FiltroTeclas::Ninguno && !original.isNull()) {
+            QChar key = original;
+            switch (filtro) {
+            case FiltroTeclas::EnterComoTab: EnterComoTab(control, key); break;
+            case FiltroTeclas::EnterComoTabNum: EnterComoTabNum(control, key); break;
+            case FiltroTeclas::EnterComoTabNumNeg: EnterComoTabNumNeg(control, key); break;
+            case FiltroTeclas::EnterComoTabDec: EnterComoTabDec(control, key); break;
+            case FiltroTeclas::EnterComoTabDecNeg: EnterComoTabDecNeg(control, key); break;
+            case FiltroTeclas::Ninguno: break;
+            }
+            if (key.isNull())
+                return true;
+            if (key != original) {
+                // The filter changed the character (a decimal point typed as
+                // "." or ","): type the new one instead.
+                const int codigo = key == QLatin1Char(',') ? Qt::Key_Comma
+                                   : key == QLatin1Char('.') ? Qt::Key_Period
+                                                             : Qt::Key_unknown;
+                QKeyEvent otra(QEvent::KeyPress, codigo, ke->modifiers(), QString(key));
+                QCoreApplication::sendEvent(control, &otra);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(objeto, e);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse wheel
+
+bool TFFormBase::ApplicationEvents1Message(QWheelEvent *evento)
+{
+    const int delta = evento->angleDelta().y();
+    if (delta == 0)
+        return false;
+    if (QApplication::activePopupWidget())
+        return false;
+    QWidget *foco = QApplication::focusWidget();
+    if (!foco || !dentroDeFormBase(foco))
+        return false;
+    // One arrow per notch (120); finer wheels add up until a notch is reached.
+    if ((g_ruedaAcumulada > 0) != (delta > 0))
+        g_ruedaAcumulada = 0;
+    g_ruedaAcumulada += delta;
+    const int pasos = g_ruedaAcumulada / 120;
+    g_ruedaAcumulada %= 120;
+    const int tecla = pasos > 0 ? Qt::Key_Up : Qt::Key_Down;
+    QPointer<QWidget> destino(foco);
+    for (int i = 0; i < qAbs(pasos) && destino; ++i) {
+        QKeyEvent presion(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QCoreApplication::sendEvent(destino, &presion);
+        if (!destino)
+            break;
+        QKeyEvent suelta(QEvent::KeyRelease, tecla, Qt::NoModifier);
+        QCoreApplication::sendEvent(destino, &suelta);
+    }
+    return true;
+}
+
+namespace {
+QPointer<QWidget> g_menuPrincipal;
+}
+
+void SetFormMenuPrincipal(QWidget *menu)
+{
+    g_menuPrincipal = menu;
+}
+
+QWidget *GetFormMenuPrincipal()
+{
+    return g_menuPrincipal.data();
+}

@@ -1,0 +1,153 @@
+#pragma once
+#include <QChar>
+#include <QDialog>
+
+class Conexion;
+class QAction;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QVBoxLayout;
+class QWheelEvent;
+
+// What the base windows need of the main window (the main window frame
+// implements it): document windows report when they close and when they
+// become active.
+class IVentanaPrincipal
+{
+public:
+    virtual ~IVentanaPrincipal() = default;
+    // A document window is closing.
+    virtual void VentanaMDICerrada() = 0;
+    // A document window became active; its caption.
+    virtual void SetPantallaActiva(const QString &titulo) = 0;
+};
+
+// The main window (GetFormMenuPrincipal) as IVentanaPrincipal; nullptr when
+// there is none or it does not implement it.
+IVentanaPrincipal *VentanaPrincipal();
+
+// Modal results of the system's windows.
+namespace ResultadoModal {
+inline constexpr int OK = QDialog::Accepted;
+inline constexpr int Cancelar = QDialog::Rejected;
+inline constexpr int Reintentar = 4; // "Modificar" of a window opened read-only
+}
+
+// The key filters a window binds to its edits (see TFFormBase).
+enum class FiltroTeclas {
+    Ninguno,
+    EnterComoTab,       // Enter moves to the next field; every other key passes
+    EnterComoTabNum,    // digits, Backspace and Esc only
+    EnterComoTabNumNeg, // as EnterComoTabNum, and "-" as the first character, once
+    EnterComoTabDec,    // digits and one decimal separator, at most two decimals
+    EnterComoTabDecNeg, // as EnterComoTabDec, and "-" as in EnterComoTabNumNeg
+};
+
+// What help by code came to.
+enum class ResultadoAyuda {
+    Abierta,            // the page was handed to the browser
+    CodigoInexistente,  // no row for the code: nothing happens
+    DireccionRechazada, // the stored address is not http or https: not opened
+    NoSePudoAbrir,      // the desktop could not open it
+    ErrorBaseDatos,     // the look-up failed: the information box was shown
+};
+
+// Help by code: looks the code up in the table Ayuda and opens its link in
+// the browser. Only http and https addresses are opened; a code without a
+// row does nothing; a failing look-up shows "No fue posible acceder a la
+// ayuda, por favor ingrese a " + the maker's web site + " para más
+// información". The form without a connection uses the main one.
+ResultadoAyuda MostrarAyudaPorCodigo(Conexion &con, const QString &codigo);
+ResultadoAyuda MostrarAyudaPorCodigo(const QString &codigo);
+
+// The root of every window of the system: a title strip, Esc to close
+// (action ACerrrar), Enter as Tab and the numeric key filters, the message
+// boxes, the mouse wheel as arrow keys, and the skin.
+//
+// Descendants build their controls in their constructor, inside AreaCliente()
+// (give it a layout). The creation step FormCreate runs once, when the window
+// is first polished (shown, or handed to Modal::Ejecutar), so it sees the
+// finished window; the skin is applied again each time the window is shown,
+// for controls added later.
+class TFFormBase : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFFormBase(QWidget *parent = nullptr);
+    ~TFFormBase() override;
+
+    // Design
+    QFrame *Panel2 = nullptr;    // one-pixel black frame of the title strip (Tag 99)
+    QLabel *Panel3 = nullptr;    // the title strip, "Titulo Ventana"; descendants write their title here
+    QAction *ACerrrar = nullptr; // "&Cerrar", short cut Esc
+    QWidget *AreaCliente() const { return m_areaCliente; }
+
+    // Message boxes through the message service.
+    // Information box with OK; returns the modal result (1).
+    int MensajeInformacion(const QString &texto);
+    // Question with Yes and No; returns 6 (Yes) or 7 (No).
+    int MensajeConfirmacion(const QString &texto);
+    // Warning box with OK; returns 1.
+    int MensajeAdvertencia(const QString &texto);
+
+    // Key filters, as bound to an edit: `key` is the typed character (13
+    // Enter, 8 Backspace, 27 Esc), set to a null QChar to swallow it, or
+    // changed to replace it. In all five Enter is swallowed and the focus
+    // moves to the next control. None of them looks at a selection.
+    void EnterComoTab(QWidget *sender, QChar &key);
+    void EnterComoTabNum(QWidget *sender, QChar &key);
+    void EnterComoTabNumNeg(QWidget *sender, QChar &key);
+    void EnterComoTabDec(QWidget *sender, QChar &key);
+    void EnterComoTabDecNeg(QWidget *sender, QChar &key);
+
+    // Binds a filter to the keys typed in a control of this window (a line
+    // edit, spin or date edit, or combo box); Ninguno removes it.
+    void AsignarFiltroTeclas(QWidget *control, FiltroTeclas filtro);
+    static FiltroTeclas FiltroDe(const QWidget *control);
+
+    // The rule of a filter for one typed character, given the control's text
+    // and caret position (counted from 0): the character to let through
+    // (possibly changed) or a null QChar to swallow it.
+    static QChar FiltrarTecla(FiltroTeclas filtro, QChar tecla, const QString &texto, int cursor,
+                              QChar separador = SeparadorDecimal());
+    // The system decimal separator (",").
+    static QChar SeparadorDecimal();
+
+    // The mouse wheel turned into arrow keys for the focused control: one Up
+    // per notch forward, one Down per notch back. A wheel turn with no
+    // vertical movement is left alone. Returns true when the wheel event was
+    // taken.
+    static bool ApplicationEvents1Message(QWheelEvent *evento);
+
+public slots:
+    // Closes the window (a modal window ends with the result Cancel).
+    void ACerrrarExecute();
+
+protected:
+    // The window's creation step: applies the skin (and with it Enter as
+    // Tab). Descendants call the inherited step first.
+    virtual void FormCreate();
+    // The main layout: the title strip, the client area, and whatever bars
+    // descendants add below it.
+    QVBoxLayout *LayoutPrincipal() const { return m_layout; }
+
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *e) override;
+    // Keys that reach the window itself do nothing (no default button on
+    // Enter, and Esc closes only through ACerrrar).
+    void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void aplicarFiltro(FiltroTeclas filtro, QWidget *control, QChar &key);
+
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_areaCliente = nullptr;
+    bool m_creado = false;
+};
+
+// The main window (nullptr before it exists, and in tests).
+void SetFormMenuPrincipal(QWidget *menu);
+
+QWidget *GetFormMenuPrincipal();

@@ -1,0 +1,108 @@
+#pragma once
+#include "FrameWork/windows/FormBaseABM.h"
+
+#include <QPoint>
+#include <QVariant>
+
+class Conexion;
+class EnlaceCampos;
+class QFormLayout;
+class TDBTarvoEdit;
+
+// The small catalogues: a list whose rows are edited in place in a floating
+// panel over the grid, bound to the list's own query. QTabla works with
+// cached updates: the descendant gives its update statements
+// (QTabla->SetSentencias: insert with "RETURNING <key>", modify and delete
+// with ":OLD_<key>"), builds its data-aware edits inside AreaEdicion and
+// binds them with Enlace (Enlace->Enlazar(edit, "campo")). Every save or
+// delete applies and commits at once, in one transaction, after asking the
+// rights module again; nothing stays pending between operations.
+//
+// Everything of TFFormBaseABM holds here too (actions, search, rights,
+// read-only mode, export, zoom).
+class TFFormBaseABMSimple : public TFFormBaseABM
+{
+    Q_OBJECT
+public:
+    explicit TFFormBaseABMSimple(QWidget *parent = nullptr);
+    ~TFFormBaseABMSimple() override;
+
+    // --- design
+    QFrame *panelABM = nullptr;        // the floating edit panel (Tag 99), hidden
+    QFrame *panelClient = nullptr;     // white; the title bar, the edits, the buttons
+    QFrame *Panel1 = nullptr;          // one-pixel black frame of the title bar
+    QFrame *panelTitulo = nullptr;     // light grey title bar
+    QLabel *LTitulo = nullptr;         // "Titulo ABM": the entity's name
+    QLabel *ICruz1 = nullptr;          // close cross
+    QLabel *ICruz2 = nullptr;          // the cross under the mouse
+    QWidget *AreaEdicion = nullptr;    // the descendant's edits (LayoutEdicion)
+    QFrame *PBotoneraABMSimple = nullptr;
+    QToolBar *TBBotonesABM = nullptr;
+    QToolButton *TB_Aceptar = nullptr;
+    QToolButton *TB_Cancelar = nullptr;
+    QAction *AAceptarPanelABM = nullptr;  // "Aceptar", Enter (inside the panel)
+    QAction *ACancelarPanelABM = nullptr; // "Cancelar", Esc (inside the panel)
+    TDBTarvoEdit *dbeCodigo = nullptr;    // mandatory, grey; hidden until bound
+    // Binds the panel's edits to QTabla's current row.
+    EnlaceCampos *Enlace = nullptr;
+
+    // Mandatory fields: empty text (none), one field name (refuses a Null
+    // value), or a QStringList of names (refuses Null, empty and blank values).
+    QVariant CamposObligatorios = QString();
+
+    // A form layout inside AreaEdicion for the descendant's edits.
+    QFormLayout *LayoutEdicion() const { return m_layoutEdicion; }
+    // The entity's name as the design caption of LTitulo gave it.
+    QString TituloEntidad() const { return m_tituloEntidad; }
+    bool PanelVisible() const;
+
+public slots:
+    void AAgregarExecute() override;
+    void AModificarExecute() override;
+    void AEliminarExecute() override;
+
+public:
+    void AplicarPermisos() override;
+
+public slots:
+    // --- virtual operations, in this order
+    // Only while the panel is shown: discards the edit and hides the panel.
+    virtual void ACancelarPanelABMExecute();
+    // Only while the panel is shown: checks, stamps and saves the row.
+    virtual void AAceptarPanelABMExecute();
+
+public:
+    // Inside the save's transaction, before the row is written (a key the
+    // program chooses is taken here). Nothing by default.
+    virtual void AntesDeAplicar(Conexion &c, bool esAlta);
+    virtual void MostrarPanelEdicion();
+    virtual void OcultarPanelEdicion();
+    // Stamps the audit columns ("A" insert, "M" modify) when the list uses the agency.
+    virtual void MarcarAuditoria(Dataset &dataset, QChar modo);
+    virtual bool CamposCompletos();
+    // The list's table: the name after the first FROM of QTabla's text.
+    // Only a plain identifier is accepted (ErrorVardelia otherwise); lists
+    // whose first FROM is not their table override it.
+    virtual QString NombreTabla();
+
+    // True when the last save through AAceptarPanelABMExecute was written.
+    bool UltimoGuardadoCorrecto() const { return m_guardado; }
+
+protected:
+    void FormCreate() override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    // Sets whether the last save was written (descendants that refuse a save).
+    void SetGuardado(bool guardado) { m_guardado = guardado; }
+
+private:
+    void ubicarPanel();
+
+    QFormLayout *m_layoutEdicion = nullptr;
+    QString m_tituloEntidad;
+    QPoint m_arrastre;
+    bool m_arrastrando = false;
+    bool m_ubicado = false;
+    bool m_guardado = false;
+};

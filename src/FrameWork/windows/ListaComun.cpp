@@ -1,0 +1,339 @@
+#include "FrameWork/windows/ListaComun.h"
+
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/Componentes/TarvoEdit.h"
+#include "FrameWork/windows/ControlSkin.h"
+#include "FrameWork/windows/DialogoBase.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "plataforma/ui/ServiciosUI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+CursorEspera::CursorEspera()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_activo = true;
+    }
+}
+
+CursorEspera::~CursorEspera()
+{
+    Restaurar();
+}
+
+void CursorEspera::Restaurar()
+{
+    if (m_activo)
+        QApplication::restoreOverrideCursor();
+    m_activo = false;
+}
+
+QAction *CrearAccionVentana(QWidget *ventana, const QString &nombre, const QString &texto, const QKeySequence &atajo)
+{
+    auto *a = new QAction(texto, ventana);
+    a->setObjectName(nombre);
+    if (!atajo.isEmpty())
+        a->setShortcut(atajo);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ventana->addAction(a);
+    return a;
+}
+
+QAction *NuevaAccion(QObject *padre, const QString &texto, const char *nombre)
+{
+    auto *a = new QAction(texto, padre);
+    a->setObjectName(QLatin1String(nombre));
+    return a;
+}
+
+QToolButton *BotonDeAccion(QWidget *padre, QAction *accion)
+{
+    auto *b = new QToolButton(padre);
+    b->setDefaultAction(accion);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QToolButton *AgregarBotonDeAccion(QWidget *padre, QAction *accion, QBoxLayout *destino)
+{
+    auto *b = BotonDeAccion(padre, accion);
+    destino->addWidget(b);
+    return b;
+}
+
+QToolButton *BotonDeTexto(QWidget *padre, const QString &nombre, const QString &texto, int anchoMinimo)
+{
+    auto *b = new QToolButton(padre);
+    b->setObjectName(nombre);
+    b->setText(texto);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (anchoMinimo > 0)
+        b->setMinimumWidth(anchoMinimo);
+    return b;
+}
+
+QComboBox *ComboMeses(QWidget *padre, const QString &nombre)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(nombre);
+    for (int m = 1; m <= 12; ++m)
+        c->addItem(NombreMes(m));
+    return c;
+}
+
+QDateEdit *SelectorFecha(QWidget *padre, const QString &nombre, const QDate &fecha)
+{
+    auto *d = new QDateEdit(padre);
+    d->setObjectName(nombre);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    if (fecha.isValid())
+        d->setDate(fecha);
+    return d;
+}
+
+void MostrarAccion(QAction *accion, bool visible)
+{
+    accion->setVisible(visible);
+    for (QObject *o : accion->associatedObjects())
+        if (auto *b = qobject_cast<QToolButton *>(o))
+            b->setVisible(visible);
+}
+
+void EjecutarMostrandoErrores(const std::function<void()> &accion)
+{
+    try {
+        accion();
+    } catch (const ErrorVardelia &e) {
+        MostrarError(e.TextoCompleto());
+    } catch (const std::exception &e) {
+        MostrarError(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QToolButton *NombrarBoton(QToolBar *barra, QAction *accion, const QString &nombre)
+{
+    auto *b = qobject_cast<QToolButton *>(barra->widgetForAction(accion));
+    if (b)
+        b->setObjectName(nombre);
+    return b;
+}
+
+QToolBar *CrearBarraCerrar(QWidget *padre, QAction *cerrar, QToolButton *&boton)
+{
+    QToolBar *barra = CrearBarraBotones(padre, QStringLiteral("ToolBar1"));
+    barra->addAction(cerrar);
+    boton = NombrarBoton(barra, cerrar, QStringLiteral("TB_Cerrar"));
+    barra->hide();
+    return barra;
+}
+
+ResultadoAyuda MostrarAyudaEn(Conexion *conexion, const QString &codigo)
+{
+    if (conexion)
+        return MostrarAyudaPorCodigo(*conexion, codigo);
+    return MostrarAyudaPorCodigo(codigo);
+}
+
+void AplicarCondicion(Dataset &datos, const QString &sqlOriginal, const CondicionSql &filtro)
+{
+    datos.Cerrar();
+    datos.SetSQL(ReemplazarMarcador(sqlOriginal, filtro.texto));
+    for (const QString &nombre : filtro.parametros.Nombres())
+        datos.SetParametro(nombre, filtro.parametros.Valor(nombre));
+}
+
+// ------------------------------------------------------------------ grid frame
+
+MarcoGrilla CrearMarcoGrilla(QWidget *padre, Dataset *datos, const QString &nombreGrilla, const QString &ayudaGrilla,
+                             bool conImagen)
+{
+    MarcoGrilla m;
+    m.panel = new QFrame(padre);
+    m.panel->setObjectName(QStringLiteral("Panel6"));
+    m.panel->setProperty(PropiedadesSkin::Tag, 99);
+    m.panel->setStyleSheet(QStringLiteral("#Panel6 { border: 2px solid black; }"));
+    auto *l6 = new QVBoxLayout(m.panel);
+    l6->setContentsMargins(2, 2, 2, 2);
+
+    m.contenedor = new QLabel(QStringLiteral("No se encontraron registros"), m.panel);
+    m.contenedor->setObjectName(QStringLiteral("PContenedorGrilla"));
+    m.contenedor->setAlignment(Qt::AlignCenter);
+    m.contenedor->setAutoFillBackground(true);
+    QPalette blanco = m.contenedor->palette();
+    blanco.setColor(QPalette::Window, Qt::white);
+    m.contenedor->setPalette(blanco);
+    QFont grande = m.contenedor->font();
+    grande.setPixelSize(16);
+    grande.setBold(true);
+    m.contenedor->setFont(grande);
+
+    m.grilla = new TDBSortGrid(m.contenedor);
+    m.grilla->setObjectName(nombreGrilla);
+    m.grilla->setFrameShape(QFrame::NoFrame);
+    m.grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m.grilla->SetShortActivate(true);
+    m.grilla->setToolTip(ayudaGrilla);
+    m.grilla->SetDataset(datos);
+    m.grilla->hide();
+
+    if (conImagen) {
+        // The grid lies over the decoration, which shows while the grid is hidden.
+        auto *capa = new QGridLayout(m.contenedor);
+        capa->setContentsMargins(0, 0, 0, 0);
+        m.imagen = new QLabel(m.contenedor);
+        m.imagen->setObjectName(QStringLiteral("Image1"));
+        capa->addWidget(m.imagen, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+        capa->addWidget(m.grilla, 0, 0);
+    } else {
+        auto *capa = new QVBoxLayout(m.contenedor);
+        capa->setContentsMargins(0, 0, 0, 0);
+        capa->addWidget(m.grilla);
+    }
+    l6->addWidget(m.contenedor);
+    return m;
+}
+
+// ------------------------------------------------------------------ hidden columns
+
+ColumnasOcultas::ColumnasOcultas(TDBSortGrid *grilla) : QObject(grilla), m_grilla(grilla)
+{
+    // A reset of the grid's model forgets hidden sections: they are hidden again.
+    connect(grilla->Modelo(), &QAbstractItemModel::modelReset, this, [this] {
+        for (const QString &campo : m_campos)
+            Ocultar(campo, true);
+    });
+}
+
+void ColumnasOcultas::Ocultar(const QString &campo, bool oculta)
+{
+    if (oculta && !m_campos.contains(campo, Qt::CaseInsensitive))
+        m_campos << campo;
+    if (!oculta)
+        m_campos.removeIf([&](const QString &c) { return c.compare(campo, Qt::CaseInsensitive) == 0; });
+    const int c = m_grilla->Modelo()->ColumnaDeCampo(campo);
+    if (c >= 0)
+        m_grilla->setColumnHidden(c, oculta);
+}
+
+// ------------------------------------------------------------------ progress strip
+
+void TiraProgreso::Crear(QWidget *padre, const QString &nombreBarra)
+{
+    m_panel = new QFrame(padre);
+    m_panel->setObjectName(QStringLiteral("PProcesando"));
+    auto *l = new QHBoxLayout(m_panel);
+    l->setContentsMargins(4, 2, 4, 2);
+    m_barra = new QProgressBar(m_panel);
+    m_barra->setObjectName(nombreBarra);
+    m_barra->setRange(0, 100);
+    m_barra->setToolTip(QStringLiteral("Aguarde por favor ..."));
+    m_barra->setMaximumWidth(300);
+    l->addWidget(m_barra);
+    l->addStretch(1);
+    m_panel->hide();
+}
+
+void TiraProgreso::Mostrar(int total)
+{
+    m_total = total;
+    m_actual = 0;
+    m_barra->setValue(0);
+    m_panel->show();
+}
+
+void TiraProgreso::Avanzar()
+{
+    ++m_actual;
+    if (m_total > 0)
+        m_barra->setValue(std::clamp(int(std::lround(double(m_actual) / m_total * 100.0)), 0, 100));
+}
+
+void TiraProgreso::Ocultar()
+{
+    m_panel->hide();
+    m_barra->setValue(0);
+    m_actual = 0;
+}
+
+// ------------------------------------------------------------------ search panel
+
+TPanelBusqueda::TPanelBusqueda(QWidget *padre, const QString &nombrePatron) : QFrame(padre)
+{
+    setObjectName(QStringLiteral("PanelBusqueda"));
+    setAutoFillBackground(true);
+    QPalette gris = palette();
+    gris.setColor(QPalette::Window, QColor(211, 211, 211));
+    setPalette(gris);
+
+    m_lista = new Dataset(this);
+    m_lista->setObjectName(QStringLiteral("CDSCamposDeBusqueda"));
+    m_lista->DefinirCampos({QStringLiteral("campo"), QStringLiteral("Descripcion")});
+
+    m_capa = new QHBoxLayout(this);
+    m_capa->setContentsMargins(8, 8, 8, 8);
+    m_capa->addWidget(new QLabel(QStringLiteral("Buscar en:"), this));
+    m_combo = new TDBTarvoLookupComboBox(this);
+    m_combo->setObjectName(QStringLiteral("DBMLCamposDeBusqueda"));
+    m_combo->SetPermiteNulo(true);
+    m_combo->SetLista(m_lista, QStringLiteral("campo"), QStringLiteral("Descripcion"));
+    m_combo->setMinimumWidth(160);
+    m_capa->addWidget(m_combo);
+    m_capa->addWidget(new QLabel(QStringLiteral("Texto a Buscar:"), this));
+    m_patron = new TTarvoEdit(this);
+    m_patron->setObjectName(nombrePatron);
+    m_patron->SetPermiteNulo(true);
+    // Enter searches or chooses here; it does not move to the next field.
+    m_patron->setProperty(PropiedadesSkin::TeclasPropias, true);
+}
+
+void TPanelBusqueda::AgregarCampo(const QString &campo, const QString &descripcion)
+{
+    const QVariant elegido = m_combo->KeyValue();
+    m_campos.append(QVariantList{campo, descripcion});
+    m_lista->CargarFilas(m_campos);
+    m_combo->SetKeyValue(elegido);
+}
+
+void TPanelBusqueda::VaciarCampos()
+{
+    m_campos.clear();
+    m_lista->CargarFilas(m_campos);
+    m_combo->SetKeyValue(QVariant());
+}
+
+void TPanelBusqueda::ElegirCampo(const QString &campo)
+{
+    m_combo->SetKeyValue(campo.isEmpty() ? QVariant() : QVariant(campo));
+}
+
+QString TPanelBusqueda::CampoElegido() const
+{
+    const QVariant v = m_combo->KeyValue();
+    return v.isNull() ? QString() : v.toString();
+}
+
+QStringList TPanelBusqueda::NombresCampos() const
+{
+    QStringList r;
+    for (const QVariantList &fila : m_campos)
+        r << fila.value(0).toString();
+    return r;
+}

@@ -1,0 +1,175 @@
+#pragma once
+#include "FrameWork/functions/FiltroBusqueda.h"
+#include "FrameWork/windows/FormBase.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QKeySequence>
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+class Dataset;
+class QAction;
+class QBoxLayout;
+class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QProgressBar;
+class QToolBar;
+class QToolButton;
+class TDBSortGrid;
+class TDBTarvoLookupComboBox;
+class TTarvoEdit;
+
+// Pieces shared by the list, report and pick-list windows and by the grid
+// search: the grid frame, the hidden columns, the progress strip, the search
+// column panel and a few small steps of their actions.
+
+// Hourglass while an object lives, or until Restaurar (before a message is
+// shown). Nothing without a window system (command-line runs).
+class CursorEspera
+{
+public:
+    CursorEspera();
+    ~CursorEspera();
+    CursorEspera(const CursorEspera &) = delete;
+    CursorEspera &operator=(const CursorEspera &) = delete;
+    void Restaurar();
+
+private:
+    bool m_activo = false;
+};
+
+// An action of the window, with its object name, an optional short cut that
+// works while the focus is inside the window, added to the window.
+QAction *CrearAccionVentana(QWidget *ventana, const QString &nombre, const QString &texto,
+                            const QKeySequence &atajo = {});
+
+// An action with its object name, owned by `padre` and added to no widget.
+QAction *NuevaAccion(QObject *padre, const QString &texto, const char *nombre);
+
+// A text-only tool button that shows and triggers the action.
+QToolButton *BotonDeAccion(QWidget *padre, QAction *accion);
+// The same, added at the end of `destino`.
+QToolButton *AgregarBotonDeAccion(QWidget *padre, QAction *accion, QBoxLayout *destino);
+// A text-only tool button with its object name and text, at least
+// `anchoMinimo` pixels wide when that is above 0.
+QToolButton *BotonDeTexto(QWidget *padre, const QString &nombre, const QString &texto, int anchoMinimo = 0);
+
+// A combo of the months "Enero" ... "Diciembre" (index 0 is January) with its
+// object name.
+QComboBox *ComboMeses(QWidget *padre, const QString &nombre);
+
+// A date edit with its object name, the calendar popup and the format
+// dd/MM/yyyy, showing `fecha` when it is a valid date.
+QDateEdit *SelectorFecha(QWidget *padre, const QString &nombre, const QDate &fecha = {});
+
+// Shows or hides an action together with the tool buttons that show it (a
+// tool button does not follow its default action's visibility by itself).
+void MostrarAccion(QAction *accion, bool visible);
+
+// Runs an action's handler; the errors it does not handle are shown.
+void EjecutarMostrandoErrores(const std::function<void()> &accion);
+
+// Names the tool button a bar shows for an action (null when there is none).
+QToolButton *NombrarBoton(QToolBar *barra, QAction *accion, const QString &nombre);
+
+// The hidden bar "ToolBar1" holding the window's close action; its button is
+// named "TB_Cerrar" and returned in `boton`.
+QToolBar *CrearBarraCerrar(QWidget *padre, QAction *cerrar, QToolButton *&boton);
+
+// Help by code on the window's connection, or on the main one when it has none.
+ResultadoAyuda MostrarAyudaEn(Conexion *conexion, const QString &codigo);
+
+// Closes the dataset and gives it the original query with every search marker
+// replaced by the condition, binding the condition's values (the values bound
+// earlier stay). It does not open it.
+void AplicarCondicion(Dataset &datos, const QString &sqlOriginal, const CondicionSql &filtro);
+
+// The frame around a list's grid: "Panel6" (two-pixel black border, Tag 99)
+// holding "PContenedorGrilla", the white caption "No se encontraron registros"
+// that shows while the grid (hidden at first) has no rows. With `conImagen`
+// the caption also carries the decoration "Image1" at its bottom right.
+struct MarcoGrilla {
+    QFrame *panel = nullptr;
+    QLabel *contenedor = nullptr;
+    QLabel *imagen = nullptr;
+    TDBSortGrid *grilla = nullptr;
+};
+// The grid shows `datos` and selects whole rows.
+MarcoGrilla CrearMarcoGrilla(QWidget *padre, Dataset *datos, const QString &nombreGrilla, const QString &ayudaGrilla,
+                             bool conImagen);
+
+// The columns hidden by code in a grid: they stay hidden when the grid's
+// model is reset (each reload). Lives with the grid.
+class ColumnasOcultas : public QObject
+{
+public:
+    explicit ColumnasOcultas(TDBSortGrid *grilla);
+    // Hides or shows a column by field name (without regard to case).
+    void Ocultar(const QString &campo, bool oculta);
+
+private:
+    TDBSortGrid *m_grilla;
+    QStringList m_campos;
+};
+
+// The progress strip "PProcesando" for long loops: a bar in percent, hidden
+// until Mostrar.
+class TiraProgreso
+{
+public:
+    TiraProgreso() = default;
+    // Builds the strip in `padre`; `nombreBarra` names the bar.
+    void Crear(QWidget *padre, const QString &nombreBarra);
+    QFrame *Panel() const { return m_panel; }
+    QProgressBar *Barra() const { return m_barra; }
+
+    void Mostrar(int total);
+    void Avanzar();
+    void Ocultar();
+
+private:
+    QFrame *m_panel = nullptr;
+    QProgressBar *m_barra = nullptr;
+    int m_total = 0;
+    int m_actual = 0;
+};
+
+// The grey search panel "PanelBusqueda": "Buscar en:" with the search-column
+// chooser "DBMLCamposDeBusqueda" over the list "CDSCamposDeBusqueda" (campo,
+// the SQL column expression, and Descripcion, its caption), and "Texto a
+// Buscar:" with the pattern edit (Enter stays with it). Its layout is a
+// QHBoxLayout; the owner adds the pattern edit to it (Capa()) as it wants.
+class TPanelBusqueda : public QFrame
+{
+    Q_OBJECT
+public:
+    TPanelBusqueda(QWidget *padre, const QString &nombrePatron);
+
+    TDBTarvoLookupComboBox *Campos() const { return m_combo; }
+    TTarvoEdit *EditPatron() const { return m_patron; }
+    Dataset *ListaCampos() const { return m_lista; }
+    QHBoxLayout *Capa() const { return m_capa; }
+
+    // Appends a search column; the column chosen stays chosen.
+    void AgregarCampo(const QString &campo, const QString &descripcion);
+    // Forgets every column and the choice.
+    void VaciarCampos();
+    // Chooses that column (none when empty).
+    void ElegirCampo(const QString &campo);
+    // The chosen column; empty when none.
+    QString CampoElegido() const;
+    // The columns loaded, in order.
+    QStringList NombresCampos() const;
+
+private:
+    QHBoxLayout *m_capa = nullptr;
+    TDBTarvoLookupComboBox *m_combo = nullptr;
+    TTarvoEdit *m_patron = nullptr;
+    Dataset *m_lista = nullptr;
+    QList<QVariantList> m_campos;
+};

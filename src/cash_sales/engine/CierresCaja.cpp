@@ -1,0 +1,185 @@
+#include "cash_sales/engine/CierresCaja.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "cash_sales/engine/MovimientosCaja.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+
+namespace CierresCaja {
+
+namespace {
+
+DatosCierre leer(QSqlQuery &q)
+{
+    DatosCierre d;
+    d.idCierre = LeerEntero(q.value("idCierre"), 0);
+    d.nro = LeerEntero(q.value("nro"), 0);
+    d.fechaIni = LeerFecha(q.value("fechaIni"));
+    d.horaIni = LeerTexto(q.value("horaIni"));
+    d.fechaFin = LeerFecha(q.value("fechaFin"));
+    d.horaFin = LeerTexto(q.value("horaFin"));
+    d.saldoAnt = LeerImporte(q.value("saldoAnt"));
+    d.totalIngresos = LeerImporte(q.value("totalIngresos"));
+    d.totalEgresos = LeerImporte(q.value("totalEgresos"));
+    d.saldo = LeerImporte(q.value("saldo"));
+    return d;
+}
+
+// Closings and their deletion of one agency run one at a time: the agency's
+// row stays locked until the transaction ends (PostgreSQL; SQLite's write
+// transaction already excludes the other desks).
+void bloquearCierres(Conexion &c, int idEmpresa)
+{
+    c.EjecutarBloqueando(QStringLiteral("SELECT idEmpresa FROM Empresa WHERE idEmpresa = :idEmpresa"),
+                         {{"idEmpresa", idEmpresa}});
+}
+
+QString lineaMayorA(int nro)
+{
+    return QStringLiteral("- El número de cierre debe ser mayor a: %1").arg(nro);
+}
+}
+
+QDate FechaInicial()
+{
+    return QDate(1899, 12, 30);
+}
+
+std::optional<DatosCierre> UltimoCierre(Conexion &c, int idEmpresa)
+{
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idCierre, nro, fechaIni, horaIni, fechaFin, horaFin, saldoAnt, "
+                                            "totalIngresos, totalEgresos, saldo FROM CierresDeCaja "
+                                            "WHERE idEmpresa = :idEmpresa ORDER BY nro DESC LIMIT 1"),
+                             {{"idEmpresa", idEmpresa}});
+    if (!q.next())
+        return std::nullopt;
+    return leer(q);
+}
+
+DatosCierre Proponer(Conexion &c, int idEmpresa)
+{
+    DatosCierre d;
+    const auto ultimo = UltimoCierre(c, idEmpresa);
+    if (ultimo) {
+        d.nro = ultimo->nro + 1;
+        d.fechaIni = ultimo->fechaFin;
+        d.horaIni = ultimo->horaFin;
+        d.saldoAnt = ultimo->saldo;
+    } else {
+        d.nro = 0;
+        d.fechaIni = FechaInicial();
+        d.horaIni = QStringLiteral("00:00");
+    }
+    d.fechaFin = Reloj::Hoy();
+    d.horaFin = HoraActual();
+    const MovimientosCaja::Totales t =
+        MovimientosCaja::CalcularTotales(c, MovimientosCaja::FiltroMovimientosAbiertos(), idEmpresa);
+    d.totalIngresos = t.ingresos;
+    d.totalEgresos = t.egresos;
+    d.saldo = t.Saldo();
+    return d;
+}
+
+QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ultimo)
+{
+    QStringList lineas;
+    const QString texto = numero.trimmed();
+    if (texto.isEmpty()) {
+        lineas << QStringLiteral("- Debe indicar número de cierre.");
+        return lineas;
+    }
+    bool ok = false;
+    const int nro = texto.toInt(&ok);
+    if (!ok || nro < 0)
+        lineas << QStringLiteral("- Debe indicar número de cierre.");
+    else if (ultimo && nro <= ultimo->nro)
+        lineas << lineaMayorA(ultimo->nro);
+    return lineas;
+}
+
+DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDate &fechaFin, const QString &horaFin)
+{
+    Transaccion t(c);
+    bloquearCierres(c, idEmpresa);
+    // Checked again here: another desk may have closed since the dialog opened.
+    const auto ultimo = UltimoCierre(c, idEmpresa);
+    if (ultimo && nro <= ultimo->nro)
+        throw ErrorVardelia(lineaMayorA(ultimo->nro).mid(2));
+    if (nro < 0)
+        throw ErrorVardelia(QStringLiteral("Debe indicar número de cierre."));
+
+    DatosCierre d;
+    d.nro = nro;
+    d.fechaIni = ultimo ? ultimo->fechaFin : FechaInicial();
+    d.horaIni = ultimo ? ultimo->horaFin : QStringLiteral("00:00");
+    d.fechaFin = fechaFin;
+    d.horaFin = horaFin;
+    d.saldoAnt = ultimo ? ultimo->saldo : Importe();
+    d.idCierre = c.Escalar(QStringLiteral("INSERT INTO CierresDeCaja (nro, fechaIni, horaIni, fechaFin, horaFin, "
+                                          "saldoAnt, totalIngresos, totalEgresos, saldo, idEmpresa, idUsuario, "
+                                          "fechaAlta, estado) VALUES (:nro, :fechaIni, :horaIni, :fechaFin, :horaFin, "
+                                          ":saldoAnt, 0, 0, 0, :idEmpresa, :idUsuario, :fechaAlta, 'A') "
+                                          "RETURNING idCierre"),
+                           {{"nro", nro},
+                            {"fechaIni", d.fechaIni},
+                            {"horaIni", d.horaIni},
+                            {"fechaFin", d.fechaFin},
+                            {"horaFin", d.horaFin},
+                            {"saldoAnt", d.saldoAnt.AVariant()},
+                            {"idEmpresa", idEmpresa},
+                            {"idUsuario", idUsuario},
+                            {"fechaAlta", Reloj::Hoy()}})
+                      .toInt();
+
+    MovimientosCaja::Sellar(c, d.idCierre, idEmpresa);
+    // The totals are those of the rows just stamped, read with the same
+    // definitions as the closing detail.
+    const MovimientosCaja::Totales totales =
+        MovimientosCaja::CalcularTotales(c, MovimientosCaja::FiltroDeCierre(d.idCierre), idEmpresa);
+    d.totalIngresos = totales.ingresos;
+    d.totalEgresos = totales.egresos;
+    d.saldo = totales.Saldo();
+    c.ModificarUna(QStringLiteral("UPDATE CierresDeCaja SET totalIngresos = :ingresos, totalEgresos = :egresos, "
+                                  "saldo = :saldo WHERE idCierre = :idCierre AND idEmpresa = :idEmpresa"),
+                   {{"ingresos", d.totalIngresos.AVariant()},
+                    {"egresos", d.totalEgresos.AVariant()},
+                    {"saldo", d.saldo.AVariant()},
+                    {"idCierre", d.idCierre},
+                    {"idEmpresa", idEmpresa}});
+    t.Confirmar();
+    return d;
+}
+
+QStringList ProblemasParaEliminar(Conexion &c, int idEmpresa, int idCierre)
+{
+    const auto ultimo = UltimoCierre(c, idEmpresa);
+    if (ultimo && ultimo->idCierre == idCierre)
+        return {};
+    QStringList lineas;
+    lineas << QStringLiteral("- Solo puede eliminar el último cierre generado.");
+    lineas << QStringLiteral("- El último nro de cierre generado es:") +
+                  (ultimo ? QStringLiteral(" %1").arg(ultimo->nro) : QString());
+    return lineas;
+}
+
+int EliminarUltimo(Conexion &c, int idEmpresa, int idCierre)
+{
+    Transaccion t(c);
+    bloquearCierres(c, idEmpresa);
+    const QStringList problemas = ProblemasParaEliminar(c, idEmpresa, idCierre);
+    if (!problemas.isEmpty()) {
+        QStringList texto;
+        for (const QString &l : problemas)
+            texto << l.mid(2);
+        throw ErrorVardelia(texto.join('\n'));
+    }
+    const int filas = MovimientosCaja::QuitarSello(c, idCierre, idEmpresa);
+    c.ModificarUna(QStringLiteral("DELETE FROM CierresDeCaja WHERE idCierre = :idCierre AND idEmpresa = :idEmpresa"),
+                   {{"idCierre", idCierre}, {"idEmpresa", idEmpresa}});
+    t.Confirmar();
+    return filas;
+}
+
+}

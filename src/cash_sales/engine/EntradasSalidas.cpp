@@ -1,0 +1,108 @@
+#include "cash_sales/engine/EntradasSalidas.h"
+
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+
+#include <QStringList>
+
+namespace EntradasSalidas {
+
+namespace {
+
+QString columnaVinculo(const QString &columna)
+{
+    static const QStringList validas{"idMovCtaCte", "idPagoCO", "idEgresoCO", "idGastoFijoEmpresa"};
+    for (const QString &v : validas)
+        if (v.compare(columna, Qt::CaseInsensitive) == 0)
+            return v;
+    throw ErrorVardelia(QStringLiteral("No se pudo realizar la operación."),
+                        QStringLiteral("\"%1\" no es un vínculo de las entradas y salidas de caja.").arg(columna));
+}
+}
+
+void Movimiento::SetImporteConSigno(const Importe &importe)
+{
+    movimiento = importe.Signo() < 0 ? QChar('S') : QChar('E');
+    monto = importe.Abs();
+}
+
+QString CortarConcepto(const QString &concepto)
+{
+    return concepto.left(LargoConcepto);
+}
+
+int Insertar(Conexion &c, const Movimiento &m, int idEmpresa, int idUsuario)
+{
+    if (m.movimiento != QChar('E') && m.movimiento != QChar('S'))
+        throw ErrorVardelia(QStringLiteral("Un movimiento de caja es una entrada (E) o una salida (S)."));
+    if (m.monto.Signo() < 0)
+        throw ErrorVardelia(QStringLiteral("El monto de un movimiento de caja no puede ser negativo."));
+    return c
+        .Escalar(QStringLiteral("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idRecaudadora, "
+                                "idGastoFijoEmpresa, idMovCtaCte, idPagoCO, idEgresoCO, excluirDeCaja, fechaAlta, "
+                                "idUsuario, idEmpresa, estado) VALUES (:Fecha, :Hora, :Movimiento, :Concepto, :Monto, "
+                                ":idRecaudadora, :idGastoFijoEmpresa, :idMovCtaCte, :idPagoCO, :idEgresoCO, "
+                                ":excluirDeCaja, :fechaAlta, :idUsuario, :idEmpresa, 'A') RETURNING idEntradaSalida"),
+                 {{"Fecha", m.fecha},
+                  {"Hora", m.hora},
+                  {"Movimiento", QString(m.movimiento)},
+                  {"Concepto", CortarConcepto(m.concepto)},
+                  {"Monto", m.monto.AVariant()},
+                  {"idRecaudadora", m.idRecaudadora},
+                  {"idGastoFijoEmpresa", m.idGastoFijoEmpresa},
+                  {"idMovCtaCte", m.idMovCtaCte},
+                  {"idPagoCO", m.idPagoCO},
+                  {"idEgresoCO", m.idEgresoCO},
+                  {"excluirDeCaja", m.excluirDeCaja},
+                  {"fechaAlta", Reloj::Hoy()},
+                  {"idUsuario", idUsuario},
+                  {"idEmpresa", idEmpresa}})
+        .toInt();
+}
+
+QString MensajeCajaCerrada(QChar movimiento, bool eliminar)
+{
+    const bool salida = movimiento == QChar('S');
+    return QStringLiteral("No puede %1 la %2, la misma pertenece a una caja cerrada.")
+        .arg(eliminar ? QStringLiteral("eliminar") : QStringLiteral("modificar"),
+             salida ? QStringLiteral("Salida") : QStringLiteral("Entrada"));
+}
+
+bool VinculadaCerrada(Conexion &c, const QString &columna, int idOrigen, int idEmpresa)
+{
+    const QString col = columnaVinculo(columna);
+    return c
+               .Escalar(QStringLiteral("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE %1 = :id AND idEmpresa = :idEmpresa "
+                                       "AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)")
+                            .arg(col),
+                        {{"id", idOrigen}, {"idEmpresa", idEmpresa}})
+               .toInt() > 0;
+}
+
+int EliminarVinculadas(Conexion &c, const QString &columna, int idOrigen, int idEmpresa)
+{
+    const QString col = columnaVinculo(columna);
+    Transaccion t(c);
+    QSqlQuery q = c.EjecutarBloqueando(
+        QStringLiteral("SELECT idEntradaSalida, Movimiento, idCierre, idCierreCO FROM ENTRADA_SALIDA "
+                       "WHERE %1 = :id AND idEmpresa = :idEmpresa")
+            .arg(col),
+        {{"id", idOrigen}, {"idEmpresa", idEmpresa}});
+    int filas = 0;
+    while (q.next()) {
+        if (!q.value(2).isNull() || !q.value(3).isNull())
+            throw ErrorVardelia(MensajeCajaCerrada(q.value(1).toString() == QStringLiteral("S") ? QChar('S') : QChar('E'), true));
+        ++filas;
+    }
+    const int borradas = c.Modificar(QStringLiteral("DELETE FROM ENTRADA_SALIDA WHERE %1 = :id AND idEmpresa = :idEmpresa "
+                                                    "AND idCierre IS NULL AND idCierreCO IS NULL")
+                                         .arg(col),
+                                     {{"id", idOrigen}, {"idEmpresa", idEmpresa}});
+    if (borradas != filas)
+        throw ErrorConcurrencia();
+    t.Confirmar();
+    return borradas;
+}
+
+}

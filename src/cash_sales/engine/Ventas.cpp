@@ -1,0 +1,623 @@
+#include "cash_sales/engine/Ventas.h"
+
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace Ventas {
+
+using CuotasVenta::Cuota;
+
+namespace {
+
+QVariant id(int v)
+{
+    return v > 0 ? QVariant(v) : QVariant();
+}
+
+QVariant fecha(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+QVariant entero(const std::optional<int> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+QVariant dinero(const std::optional<Importe> &v)
+{
+    return v ? v->AVariant() : QVariant();
+}
+
+QVariant texto(const QString &t, int ancho)
+{
+    return t.left(ancho);
+}
+
+Importe importe(const QSqlQuery &q, const char *campo)
+{
+    return Importe::DesdeVariant(q.value(QLatin1String(campo)));
+}
+
+std::optional<Importe> importeNulo(const QSqlQuery &q, const char *campo)
+{
+    const QVariant v = q.value(QLatin1String(campo));
+    return v.isNull() ? std::nullopt : std::optional<Importe>(Importe::DesdeVariant(v));
+}
+
+std::optional<int> enteroNulo(const QSqlQuery &q, const char *campo)
+{
+    const QVariant v = q.value(QLatin1String(campo));
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+
+int idDe(const QSqlQuery &q, const char *campo)
+{
+    return q.value(QLatin1String(campo)).toInt();
+}
+
+QDate fechaDe(const QSqlQuery &q, const char *campo)
+{
+    return q.value(QLatin1String(campo)).toDate();
+}
+
+// The lines every save shares: buyer, auctioneer and currency.
+void validarPartes(QStringList &e, int idComprador, int idMartillero, int idMoneda)
+{
+    if (idComprador <= 0)
+        e << QStringLiteral("- Debe indicar el comprador del inmueble.");
+    if (idMartillero <= 0)
+        e << QStringLiteral("- Debe indicar el Martillero que interviene en la operación.");
+    if (idMoneda <= 0)
+        e << QStringLiteral("- Debe indicar la moneda de la operación.");
+}
+
+void exigirValida(const QStringList &errores)
+{
+    if (!errores.isEmpty())
+        throw ErrorVardelia(errores.join(QLatin1Char('\n')));
+}
+
+struct EstadoInmuebleActual {
+    int idPropietario = 0;
+    int idEstado = 0;
+    QString propietario;
+};
+
+// The property's owner and state, its row locked until the save ends.
+EstadoInmuebleActual bloquearInmueble(Conexion &c, int idEmpresa, int idInmueble)
+{
+    QSqlQuery q = c.EjecutarBloqueando("SELECT idPropietario, idEstado FROM Inmuebles "
+                                       "WHERE idInmueble = :i AND idEmpresa = :e",
+                                       {{"i", idInmueble}, {"e", idEmpresa}});
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró el inmueble indicado."));
+    EstadoInmuebleActual r;
+    r.idPropietario = idDe(q, "idPropietario");
+    r.idEstado = idDe(q, "idEstado");
+    r.propietario = c.Escalar("SELECT Nombre FROM Personas WHERE idPersona = :p", {{"p", r.idPropietario}})
+                        .toString();
+    return r;
+}
+
+// The property's sale operation takes the agreed price, currency, commission,
+// adjustment and note (the operation's note is 200 wide).
+void actualizarOperacion(Conexion &c, int idEmpresa, int idInmueble, const Importe &precio, int idMoneda,
+                         const Importe &porcComision, const std::optional<Importe> &ajuste, const QString &obs)
+{
+    c.Modificar("UPDATE OperacionesDeInmueble SET precio = :p, idMoneda = :m, porcComisionInmo = :c, ajuste = :a, "
+                "obs = :o, fechaMod = :hoy WHERE idOperacion = 2 AND idInmueble = :i AND idInmueble IN "
+                "(SELECT idInmueble FROM Inmuebles WHERE idEmpresa = :e)",
+                {{"p", precio.AVariant()},
+                 {"m", idMoneda},
+                 {"c", porcComision.AVariant()},
+                 {"a", dinero(ajuste)},
+                 {"o", texto(obs, 200)},
+                 {"hoy", Reloj::Hoy()},
+                 {"i", idInmueble},
+                 {"e", idEmpresa}});
+}
+
+// The instalment's values shared by both kinds of instalment rows.
+Parametros valoresCuota(const Cuota &f)
+{
+    return {{"d", texto(f.descripcion, 100)},
+            {"vto", fecha(f.fechaVto)},
+            {"int", f.interesMoraDiario.AVariant()},
+            {"ti", f.tipoInteres},
+            {"m", f.monto.AVariant()},
+            {"mon", f.idMoneda},
+            {"h", f.honorariosInmo.AVariant()}};
+}
+
+Cuota leerCuota(const QSqlQuery &q)
+{
+    Cuota f;
+    f.idFormaDePago = idDe(q, "idFormaDePago");
+    f.descripcion = q.value("descripcion").toString();
+    f.fechaVto = fechaDe(q, "fechaVto");
+    f.fechaPago = fechaDe(q, "fechaPago");
+    f.interesMoraDiario = importe(q, "interesMoraDiario");
+    f.tipoInteres = q.value("tipoInteres").toInt();
+    f.monto = importe(q, "monto");
+    f.idMoneda = idDe(q, "idMoneda");
+    f.moneda = q.value("Moneda").toString();
+    f.honorariosInmo = importe(q, "honorariosInmo");
+    return f;
+}
+
+// Hands the new keys to the editor's rows once the save is committed.
+void alConfirmarClaves(Conexion &c, std::vector<Cuota> &cuotas, std::vector<std::pair<size_t, int>> nuevas)
+{
+    c.AlConfirmar([&cuotas, nuevas] {
+        for (const auto &[i, clave] : nuevas)
+            if (i < cuotas.size())
+                cuotas[i].idFormaDePago = clave;
+        for (auto &f : cuotas)
+            f.modificada = false;
+    });
+}
+
+}
+
+Importe Comision(const Importe &precio, const Importe &porcentaje)
+{
+    return precio.Porcentaje(porcentaje);
+}
+
+QStringList ValidarReserva(const DatosReserva &r)
+{
+    QStringList e;
+    if (r.idInmueble <= 0)
+        e << QStringLiteral("- Debe indicar el inmueble a reservar.");
+    if (r.montoTotalVenta <= Importe())
+        e << QStringLiteral("- Debe indicar un precio de venta mayor a cero.");
+    if (r.senia > Importe() && r.idMonedaSenia <= 0)
+        e << QStringLiteral("- Si indica un monto de seña debe indicar la moneda del mismo.");
+    if (r.honorariosInmo > Importe() && r.senia <= Importe())
+        e << QStringLiteral("- Debe indicar el monto de seña para los honorarios ingresados.");
+    if (r.idMonedaSenia > 0 && r.senia <= Importe())
+        e << QStringLiteral("- No indique moneda de seña si el monto es cero.");
+    validarPartes(e, r.idComprador, r.idMartillero, r.idMoneda);
+    return e;
+}
+
+QStringList ValidarVenta(const DatosVenta &v)
+{
+    QStringList e;
+    if (v.idInmueble <= 0)
+        e << QStringLiteral("- Debe indicar el inmueble a vender.");
+    if (v.montoTotalVenta <= Importe())
+        e << QStringLiteral("- Debe indicar un precio de venta mayor a cero.");
+    validarPartes(e, v.idComprador, v.idMartillero, v.idMoneda);
+    return e;
+}
+
+// ------------------------------------------------------------ reading
+
+DatosReserva LeerReserva(Conexion &c, int idEmpresa, int idReserva)
+{
+    QSqlQuery q = c.Ejecutar("SELECT * FROM ReservasDeVenta WHERE idReserva = :r AND idEmpresa = :e",
+                             {{"r", idReserva}, {"e", idEmpresa}});
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró la reserva de venta indicada."));
+    DatosReserva r;
+    r.idReserva = idReserva;
+    r.fecha = fechaDe(q, "fecha");
+    r.idComprador = idDe(q, "idComprador");
+    r.idMartillero = idDe(q, "idMartillero");
+    r.idEscribano = idDe(q, "idEscribano");
+    r.idInmueble = idDe(q, "idInmueble");
+    r.descripcionInternaInmueble = q.value("descripcionInternaInmueble").toString();
+    r.propietarioAlaFecha = q.value("propietarioAlaFecha").toString();
+    r.senia = importe(q, "senia");
+    r.idMonedaSenia = idDe(q, "idMonedaSenia");
+    r.honorariosInmo = importe(q, "honorariosInmo");
+    r.porcComComprador = importe(q, "porcComComprador");
+    r.montoTotalVenta = importe(q, "montoTotalVenta");
+    r.idMoneda = idDe(q, "idMoneda");
+    r.porcComisionInmo = importe(q, "porcComisionInmo");
+    r.ajusteComision = importeNulo(q, "ajusteComision");
+    r.obsOperacion = q.value("obsOperacion").toString();
+    r.fechaFirmaBoleto = fechaDe(q, "fechaFirmaBoleto");
+    r.horaFirmaBoleto = q.value("horaFirmaBoleto").toString();
+    r.lugarFirmaBoleto = q.value("lugarFirmaBoleto").toString();
+    r.plazoEscriturizacionDesde = enteroNulo(q, "plazoEscriturizacionDesde");
+    r.plazoEscriturizacionHasta = enteroNulo(q, "plazoEscriturizacionHasta");
+    r.plazoAceptacionOferta = enteroNulo(q, "plazoAceptacionOferta");
+    r.idVenta = idDe(q, "idVenta");
+    r.obsReserva = q.value("obsReserva").toString();
+    r.idRecaudadora = idDe(q, "idRecaudadora");
+    return r;
+}
+
+std::vector<Cuota> LeerCuotasReserva(Conexion &c, int idEmpresa, int idReserva)
+{
+    QSqlQuery q = c.Ejecutar("SELECT F.*, M.Nombre AS Moneda FROM FormasDePagoReservasVenta F "
+                             "JOIN ReservasDeVenta R ON R.idReserva = F.idReserva "
+                             "LEFT JOIN Monedas M ON M.idMoneda = F.idMoneda "
+                             "WHERE F.idReserva = :r AND R.idEmpresa = :e ORDER BY F.idFormaDePago",
+                             {{"r", idReserva}, {"e", idEmpresa}});
+    std::vector<Cuota> filas;
+    while (q.next())
+        filas.push_back(leerCuota(q));
+    return filas;
+}
+
+DatosVenta LeerVenta(Conexion &c, int idEmpresa, int idVenta)
+{
+    QSqlQuery q = c.Ejecutar("SELECT * FROM Ventas WHERE idVenta = :v AND idEmpresa = :e",
+                             {{"v", idVenta}, {"e", idEmpresa}});
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró la venta indicada."));
+    DatosVenta v;
+    v.idVenta = idVenta;
+    v.fecha = fechaDe(q, "fecha");
+    v.idComprador = idDe(q, "idComprador");
+    v.idConyugueVendedor = idDe(q, "idConyugueVendedor");
+    v.idMartillero = idDe(q, "idMartillero");
+    v.idEscribano = idDe(q, "idEscribano");
+    v.idInmueble = idDe(q, "idInmueble");
+    v.descripcionInternaInmueble = q.value("descripcionInternaInmueble").toString();
+    v.propietarioAlaFecha = q.value("propietarioAlaFecha").toString();
+    v.seniaReserva = importe(q, "seniaReserva");
+    v.idMonedaSenia = idDe(q, "idMonedaSenia");
+    v.montoTotalVenta = importe(q, "montoTotalVenta");
+    v.idMoneda = idDe(q, "idMoneda");
+    v.porcComisionInmo = importe(q, "porcComisionInmo");
+    v.porcComComprador = importe(q, "porcComComprador");
+    v.ajusteComision = importeNulo(q, "ajusteComision");
+    v.obsOperacion = q.value("obsOperacion").toString();
+    v.plazoEscriturizacionDesde = enteroNulo(q, "plazoEscriturizacionDesde");
+    v.plazoEscriturizacionHasta = enteroNulo(q, "plazoEscriturizacionHasta");
+    v.multaDiariaEscriturizacion = importeNulo(q, "multaDiariaEscriturizacion");
+    v.obsVenta = q.value("obsVenta").toString();
+    v.idRecaudadora = idDe(q, "idRecaudadora");
+    v.idAsesorVenta = idDe(q, "idAsesorVenta");
+    return v;
+}
+
+std::vector<Cuota> LeerCuotasVenta(Conexion &c, int idEmpresa, int idVenta)
+{
+    QSqlQuery q = c.Ejecutar("SELECT F.*, M.Nombre AS Moneda FROM FormasDePagoVentas F "
+                             "JOIN Ventas V ON V.idVenta = F.idVenta "
+                             "LEFT JOIN Monedas M ON M.idMoneda = F.idMoneda "
+                             "WHERE F.idVenta = :v AND V.idEmpresa = :e ORDER BY F.idFormaDePago",
+                             {{"v", idVenta}, {"e", idEmpresa}});
+    std::vector<Cuota> filas;
+    while (q.next()) {
+        Cuota f = leerCuota(q);
+        f.pagado = importe(q, "pagado");
+        filas.push_back(f);
+    }
+    return filas;
+}
+
+DatosVenta VentaDesdeReserva(Conexion &c, int idEmpresa, int idReserva, const QDate &hoy, std::vector<Cuota> &cuotas)
+{
+    const DatosReserva r = LeerReserva(c, idEmpresa, idReserva);
+    if (r.idVenta > 0)
+        throw ErrorVardelia(QStringLiteral("La reserva ya fue efectivizada en una venta."));
+    DatosVenta v;
+    v.idReserva = idReserva;
+    v.fecha = hoy;
+    v.idComprador = r.idComprador;
+    v.idMartillero = r.idMartillero;
+    v.idEscribano = r.idEscribano;
+    v.idInmueble = r.idInmueble;
+    v.descripcionInternaInmueble = r.descripcionInternaInmueble;
+    v.propietarioAlaFecha = r.propietarioAlaFecha;
+    v.seniaReserva = r.senia;
+    v.idMonedaSenia = r.idMonedaSenia;
+    v.montoTotalVenta = r.montoTotalVenta;
+    v.idMoneda = r.idMoneda;
+    v.porcComisionInmo = r.porcComisionInmo;
+    v.porcComComprador = r.porcComComprador;
+    v.obsOperacion = r.obsOperacion;
+    v.idRecaudadora = r.idRecaudadora;
+    v.plazoEscriturizacionDesde = r.plazoEscriturizacionDesde;
+    v.plazoEscriturizacionHasta = r.plazoEscriturizacionHasta;
+    cuotas = LeerCuotasReserva(c, idEmpresa, idReserva);
+    for (auto &f : cuotas) {
+        f.idFormaDePago = 0;
+        f.fechaPago = QDate();
+        f.pagado = Importe();
+    }
+    return v;
+}
+
+// ------------------------------------------------------------ saving
+
+int GrabarReserva(Conexion &c, int idEmpresa, DatosReserva &r, std::vector<Cuota> &cuotas,
+                  const std::vector<int> &eliminadas)
+{
+    const bool nueva = r.idReserva <= 0;
+    if (nueva)
+        Derechos::ExigirAlta(ModulosSistema.Ventas);
+    else
+        Derechos::ExigirModificacion(ModulosSistema.Ventas);
+    exigirValida(ValidarReserva(r));
+
+    Transaccion t(c);
+    const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, r.idInmueble);
+    Parametros p{{"f", r.fecha},
+                 {"comp", id(r.idComprador)},
+                 {"mart", id(r.idMartillero)},
+                 {"esc", id(r.idEscribano)},
+                 {"inm", r.idInmueble},
+                 {"desc", texto(r.descripcionInternaInmueble, 100)},
+                 {"prop", texto(inmueble.propietario, 50)},
+                 {"senia", r.senia.AVariant()},
+                 {"monS", id(r.idMonedaSenia)},
+                 {"hon", r.honorariosInmo.AVariant()},
+                 {"pcc", r.porcComComprador.AVariant()},
+                 {"total", r.montoTotalVenta.AVariant()},
+                 {"mon", r.idMoneda},
+                 {"pci", r.porcComisionInmo.AVariant()},
+                 {"aj", dinero(r.ajusteComision)},
+                 {"obsO", texto(r.obsOperacion, 255)},
+                 {"ffb", fecha(r.fechaFirmaBoleto)},
+                 {"hfb", r.fechaFirmaBoleto.isValid() ? texto(r.horaFirmaBoleto, 5) : QVariant()},
+                 {"lfb", r.fechaFirmaBoleto.isValid() ? texto(r.lugarFirmaBoleto, 100) : QVariant()},
+                 {"pd", entero(r.plazoEscriturizacionDesde)},
+                 {"ph", entero(r.plazoEscriturizacionHasta)},
+                 {"pa", entero(r.plazoAceptacionOferta)},
+                 {"obsR", texto(r.obsReserva, 255)},
+                 {"rec", id(r.idRecaudadora)},
+                 {"hoy", Reloj::Hoy()},
+                 {"u", UsuarioActual.idUsuario},
+                 {"e", idEmpresa}};
+    int idReserva = r.idReserva;
+    if (nueva) {
+        p.Set("estado", "A");
+        idReserva =
+            c.Escalar("INSERT INTO ReservasDeVenta (fecha, idComprador, idMartillero, idEscribano, idInmueble, "
+                      "descripcionInternaInmueble, propietarioAlaFecha, senia, idMonedaSenia, honorariosInmo, "
+                      "porcComComprador, montoTotalVenta, idMoneda, porcComisionInmo, ajusteComision, obsOperacion, "
+                      "fechaFirmaBoleto, horaFirmaBoleto, lugarFirmaBoleto, plazoEscriturizacionDesde, "
+                      "plazoEscriturizacionHasta, plazoAceptacionOferta, obsReserva, idRecaudadora, fechaAlta, "
+                      "idUsuario, idEmpresa, estado) VALUES (:f, :comp, :mart, :esc, :inm, :desc, :prop, :senia, "
+                      ":monS, :hon, :pcc, :total, :mon, :pci, :aj, :obsO, :ffb, :hfb, :lfb, :pd, :ph, :pa, :obsR, "
+                      ":rec, :hoy, :u, :e, :estado) RETURNING idReserva",
+                      p)
+                .toInt();
+        if (inmueble.idEstado == Disponible)
+            CambiarEstadoInmueble(r.idInmueble, ReservadoVenta, &c);
+    } else {
+        p.Set("r", idReserva).Set("estado", "M");
+        c.ModificarUna("UPDATE ReservasDeVenta SET fecha = :f, idComprador = :comp, idMartillero = :mart, "
+                       "idEscribano = :esc, descripcionInternaInmueble = :desc, propietarioAlaFecha = :prop, "
+                       "senia = :senia, idMonedaSenia = :monS, honorariosInmo = :hon, porcComComprador = :pcc, "
+                       "montoTotalVenta = :total, idMoneda = :mon, porcComisionInmo = :pci, ajusteComision = :aj, "
+                       "obsOperacion = :obsO, fechaFirmaBoleto = :ffb, horaFirmaBoleto = :hfb, "
+                       "lugarFirmaBoleto = :lfb, plazoEscriturizacionDesde = :pd, plazoEscriturizacionHasta = :ph, "
+                       "plazoAceptacionOferta = :pa, obsReserva = :obsR, idRecaudadora = :rec, fechaMod = :hoy, "
+                       "idUsuario = :u, estado = :estado WHERE idReserva = :r AND idEmpresa = :e "
+                       "AND idInmueble = :inm AND idVenta IS NULL",
+                       p, QStringLiteral("La reserva ya fue efectivizada en una venta, o fue eliminada; no puede "
+                                         "modificarse."));
+    }
+
+    for (int eliminada : eliminadas)
+        c.Modificar("DELETE FROM FormasDePagoReservasVenta WHERE idFormaDePago = :f AND idReserva = :r",
+                    {{"f", eliminada}, {"r", idReserva}});
+    std::vector<std::pair<size_t, int>> nuevas;
+    for (size_t i = 0; i < cuotas.size(); ++i) {
+        const Cuota &f = cuotas[i];
+        Parametros pc = valoresCuota(f);
+        pc.Set("r", idReserva);
+        if (f.idFormaDePago <= 0 || nueva) {
+            nuevas.emplace_back(i, c.Escalar("INSERT INTO FormasDePagoReservasVenta (idReserva, descripcion, "
+                                             "fechaVto, interesMoraDiario, tipoInteres, monto, idMoneda, "
+                                             "honorariosInmo) VALUES (:r, :d, :vto, :int, :ti, :m, :mon, :h) "
+                                             "RETURNING idFormaDePago",
+                                             pc)
+                                       .toInt());
+        } else if (f.modificada) {
+            pc.Set("id", f.idFormaDePago);
+            c.ModificarUna("UPDATE FormasDePagoReservasVenta SET descripcion = :d, fechaVto = :vto, "
+                           "interesMoraDiario = :int, tipoInteres = :ti, monto = :m, idMoneda = :mon, "
+                           "honorariosInmo = :h WHERE idFormaDePago = :id AND idReserva = :r",
+                           pc);
+        }
+    }
+    actualizarOperacion(c, idEmpresa, r.idInmueble, r.montoTotalVenta, r.idMoneda, r.porcComisionInmo,
+                        r.ajusteComision, r.obsOperacion);
+
+    alConfirmarClaves(c, cuotas, nuevas);
+    if (nueva) {
+        const QString propietario = inmueble.propietario.left(50);
+        c.AlConfirmar([&r, idReserva, propietario] {
+            r.idReserva = idReserva;
+            r.propietarioAlaFecha = propietario;
+        });
+    }
+    t.Confirmar();
+    return idReserva;
+}
+
+int GrabarVenta(Conexion &c, int idEmpresa, DatosVenta &v, std::vector<Cuota> &cuotas,
+                const std::vector<int> &eliminadas)
+{
+    const bool nueva = v.idVenta <= 0;
+    if (nueva)
+        Derechos::ExigirAlta(ModulosSistema.Ventas);
+    else
+        Derechos::ExigirModificacion(ModulosSistema.Ventas);
+    exigirValida(ValidarVenta(v));
+
+    Transaccion t(c);
+    const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, v.idInmueble);
+    const int activas = c.Escalar("SELECT COUNT(*) FROM Ventas WHERE idInmueble = :i AND idEmpresa = :e "
+                                  "AND COALESCE(cancelado, 0) = 0 AND idVenta <> :v",
+                                  {{"i", v.idInmueble}, {"e", idEmpresa}, {"v", v.idVenta}})
+                            .toInt();
+    if (activas > 0)
+        throw ErrorVardelia(QStringLiteral("El inmueble ya tiene una venta registrada que no fue cancelada; no "
+                                           "puede venderse otra vez."));
+
+    Parametros p{{"f", v.fecha},
+                 {"comp", id(v.idComprador)},
+                 {"cony", id(v.idConyugueVendedor)},
+                 {"mart", id(v.idMartillero)},
+                 {"esc", id(v.idEscribano)},
+                 {"inm", v.idInmueble},
+                 {"desc", texto(v.descripcionInternaInmueble, 100)},
+                 {"senia", v.seniaReserva.AVariant()},
+                 {"monS", id(v.idMonedaSenia)},
+                 {"total", v.montoTotalVenta.AVariant()},
+                 {"mon", v.idMoneda},
+                 {"pci", v.porcComisionInmo.AVariant()},
+                 {"pcc", v.porcComComprador.AVariant()},
+                 {"aj", dinero(v.ajusteComision)},
+                 {"obsO", texto(v.obsOperacion, 255)},
+                 {"pd", entero(v.plazoEscriturizacionDesde)},
+                 {"ph", entero(v.plazoEscriturizacionHasta)},
+                 {"multa", dinero(v.multaDiariaEscriturizacion)},
+                 {"obsV", texto(v.obsVenta, 255)},
+                 {"rec", id(v.idRecaudadora)},
+                 {"ases", id(v.idAsesorVenta)},
+                 {"hoy", Reloj::Hoy()},
+                 {"u", UsuarioActual.idUsuario},
+                 {"e", idEmpresa}};
+    int idVenta = v.idVenta;
+    if (nueva) {
+        p.Set("prop", texto(inmueble.propietario, 50))
+            .Set("propAnt", id(inmueble.idPropietario))
+            .Set("estAnt", inmueble.idEstado)
+            .Set("estado", "A");
+        idVenta = c.Escalar("INSERT INTO Ventas (fecha, idComprador, idConyugueVendedor, idMartillero, idEscribano, "
+                            "idInmueble, descripcionInternaInmueble, propietarioAlaFecha, idPropietarioAnterior, "
+                            "idEstadoAnterior, seniaReserva, idMonedaSenia, montoTotalVenta, idMoneda, "
+                            "porcComisionInmo, porcComComprador, ajusteComision, obsOperacion, "
+                            "plazoEscriturizacionDesde, plazoEscriturizacionHasta, multaDiariaEscriturizacion, "
+                            "obsVenta, idRecaudadora, idAsesorVenta, cancelado, fechaAlta, idUsuario, idEmpresa, "
+                            "estado) VALUES (:f, :comp, :cony, :mart, :esc, :inm, :desc, :prop, :propAnt, :estAnt, "
+                            ":senia, :monS, :total, :mon, :pci, :pcc, :aj, :obsO, :pd, :ph, :multa, :obsV, :rec, "
+                            ":ases, 0, :hoy, :u, :e, :estado) RETURNING idVenta",
+                            p)
+                      .toInt();
+        if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
+            CambiarEstadoInmueble(v.idInmueble, Vendido, &c);
+        if (v.idReserva > 0)
+            c.ModificarUna("UPDATE ReservasDeVenta SET idVenta = :v WHERE idReserva = :r AND idEmpresa = :e "
+                           "AND idVenta IS NULL",
+                           {{"v", idVenta}, {"r", v.idReserva}, {"e", idEmpresa}},
+                           QStringLiteral("La reserva ya fue efectivizada en otra venta, o fue eliminada."));
+    } else {
+        p.Set("v", idVenta).Set("estado", "M");
+        c.ModificarUna("UPDATE Ventas SET fecha = :f, idComprador = :comp, idConyugueVendedor = :cony, "
+                       "idMartillero = :mart, idEscribano = :esc, descripcionInternaInmueble = :desc, "
+                       "seniaReserva = :senia, idMonedaSenia = :monS, montoTotalVenta = :total, idMoneda = :mon, "
+                       "porcComisionInmo = :pci, porcComComprador = :pcc, ajusteComision = :aj, obsOperacion = :obsO, "
+                       "plazoEscriturizacionDesde = :pd, plazoEscriturizacionHasta = :ph, "
+                       "multaDiariaEscriturizacion = :multa, obsVenta = :obsV, idRecaudadora = :rec, "
+                       "idAsesorVenta = :ases, fechaMod = :hoy, idUsuario = :u, estado = :estado "
+                       "WHERE idVenta = :v AND idEmpresa = :e AND idInmueble = :inm",
+                       p, QStringLiteral("Otro usuario eliminó esta venta. Vuelva a abrirla."));
+    }
+
+    // Instalments: rows with payments imputed are never written here, and a
+    // stored row is changed or deleted only while it has none (another desk
+    // may have recorded a payment since the editor read it).
+    for (int eliminada : eliminadas)
+        c.ModificarUna("DELETE FROM FormasDePagoVentas WHERE idFormaDePago = :f AND idVenta = :v "
+                       "AND fechaPago IS NULL AND NOT EXISTS (SELECT 1 FROM PagosACuentaDePagoVenta P "
+                       "WHERE P.idPagoVenta = FormasDePagoVentas.idFormaDePago)",
+                       {{"f", eliminada}, {"v", idVenta}},
+                       QStringLiteral("No es posible eliminar una cuota con pagos imputados"));
+    std::vector<std::pair<size_t, int>> nuevas;
+    for (size_t i = 0; i < cuotas.size(); ++i) {
+        const Cuota &f = cuotas[i];
+        Parametros pc = valoresCuota(f);
+        pc.Set("v", idVenta)
+            .Set("pago", fecha(f.fechaPago))
+            .Set("pagado", f.pagado.AVariant())
+            .Set("hoy", Reloj::Hoy())
+            .Set("u", UsuarioActual.idUsuario)
+            .Set("e", idEmpresa);
+        if (f.idFormaDePago <= 0 || nueva) {
+            nuevas.emplace_back(
+                i, c.Escalar("INSERT INTO FormasDePagoVentas (idVenta, descripcion, fechaVto, fechaPago, "
+                             "interesMoraDiario, tipoInteres, monto, pagado, idMoneda, honorariosInmo, "
+                             "depositadoEnbanco, nroRecibo, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:v, :d, "
+                             ":vto, :pago, :int, :ti, :m, :pagado, :mon, :h, 0, '', :hoy, :u, :e, 'A') "
+                             "RETURNING idFormaDePago",
+                             pc)
+                       .toInt());
+        } else if (f.modificada) {
+            pc.Set("id", f.idFormaDePago);
+            c.ModificarUna("UPDATE FormasDePagoVentas SET descripcion = :d, fechaVto = :vto, fechaPago = :pago, "
+                           "interesMoraDiario = :int, tipoInteres = :ti, monto = :m, pagado = :pagado, "
+                           "idMoneda = :mon, honorariosInmo = :h, fechaMod = :hoy, idUsuario = :u, estado = 'M' "
+                           "WHERE idFormaDePago = :id AND idVenta = :v AND fechaPago IS NULL",
+                           pc, QStringLiteral("No es posible modificar una cuota con pagos imputados"));
+        }
+    }
+    actualizarOperacion(c, idEmpresa, v.idInmueble, v.montoTotalVenta, v.idMoneda, v.porcComisionInmo,
+                        v.ajusteComision, v.obsOperacion);
+    if (inmueble.idPropietario != v.idComprador)
+        CambiarPropietarioInmueble(v.idInmueble, v.idComprador, &c);
+
+    alConfirmarClaves(c, cuotas, nuevas);
+    if (nueva) {
+        const QString propietario = inmueble.propietario.left(50);
+        c.AlConfirmar([&v, idVenta, propietario] {
+            v.idVenta = idVenta;
+            v.propietarioAlaFecha = propietario;
+            v.idReserva = 0;
+        });
+    }
+    t.Confirmar();
+    return idVenta;
+}
+
+// ------------------------------------------------------------ deleting
+
+void DevolverInmueble(Conexion &c, int idEmpresa, int idVenta)
+{
+    QSqlQuery q = c.EjecutarBloqueando("SELECT idInmueble, idComprador, idPropietarioAnterior, idEstadoAnterior "
+                                       "FROM Ventas WHERE idVenta = :v AND idEmpresa = :e",
+                                       {{"v", idVenta}, {"e", idEmpresa}});
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró la venta indicada."));
+    const int idInmueble = idDe(q, "idInmueble");
+    const int idComprador = idDe(q, "idComprador");
+    const int anterior = idDe(q, "idPropietarioAnterior");
+    const int estadoAnterior = idDe(q, "idEstadoAnterior");
+    const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, idInmueble);
+    // A later sale or change of owner is not undone.
+    if (anterior > 0 && inmueble.idPropietario == idComprador)
+        CambiarPropietarioInmueble(idInmueble, anterior, &c);
+    if (inmueble.idEstado == Vendido)
+        CambiarEstadoInmueble(idInmueble, estadoAnterior > 0 ? estadoAnterior : Disponible, &c);
+}
+
+void EliminarVenta(Conexion &c, int idEmpresa, int idVenta)
+{
+    Derechos::ExigirBaja(ModulosSistema.Ventas);
+    Transaccion t(c);
+    DevolverInmueble(c, idEmpresa, idVenta);
+    const Parametros p{{"v", idVenta}, {"e", idEmpresa}};
+    c.Modificar("UPDATE ReservasDeVenta SET idVenta = NULL WHERE idVenta = :v AND idEmpresa = :e", p);
+    c.Modificar("DELETE FROM AjustesPrecioVentaDet WHERE idAjuste IN "
+                "(SELECT idAjuste FROM AjustesPrecioVenta WHERE idVenta = :v)",
+                {{"v", idVenta}});
+    c.Modificar("DELETE FROM AjustesPrecioVenta WHERE idVenta = :v", {{"v", idVenta}});
+    c.Modificar("DELETE FROM PagosACuentaDePagoVenta WHERE idPagoVenta IN "
+                "(SELECT idFormaDePago FROM FormasDePagoVentas WHERE idVenta = :v)",
+                {{"v", idVenta}});
+    c.Modificar("DELETE FROM FormasDePagoVentas WHERE idVenta = :v", {{"v", idVenta}});
+    c.ModificarUna("DELETE FROM Ventas WHERE idVenta = :v AND idEmpresa = :e", p);
+    t.Confirmar();
+}
+
+}

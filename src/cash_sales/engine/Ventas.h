@@ -1,0 +1,129 @@
+#pragma once
+#include "cash_sales/engine/CuotasVenta.h"
+#include "plataforma/Importe.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class Conexion;
+
+// Sale reservations and sales of properties: reading, validating and saving
+// them with their instalments, each save in one transaction.
+//
+// The editors keep the header and the instalments in memory; a save writes
+// them and hands out the new keys only once the transaction is committed, so
+// a failed save is retried with the same rows and never under a stale key.
+// Ids of persons, currencies and entities use 0 for none (stored as Null).
+namespace Ventas {
+
+// Property states the sales side writes.
+enum EstadoInmueble { Disponible = 1, Vendido = 2, Alquilado = 3, ReservadoVenta = 4 };
+
+struct DatosReserva {
+    int idReserva = 0;             // 0: a new reservation
+    QDate fecha;
+    int idComprador = 0;
+    int idMartillero = 0;
+    int idEscribano = 0;
+    int idInmueble = 0;
+    QString descripcionInternaInmueble;
+    QString propietarioAlaFecha;
+    Importe senia;
+    int idMonedaSenia = 0;
+    Importe honorariosInmo;
+    Importe porcComComprador;
+    Importe montoTotalVenta;
+    int idMoneda = 0;
+    Importe porcComisionInmo;
+    std::optional<Importe> ajusteComision;
+    QString obsOperacion;
+    QDate fechaFirmaBoleto;        // invalid: no signing data
+    QString horaFirmaBoleto;
+    QString lugarFirmaBoleto;
+    std::optional<int> plazoEscriturizacionDesde;
+    std::optional<int> plazoEscriturizacionHasta;
+    std::optional<int> plazoAceptacionOferta;
+    int idVenta = 0;               // set once the reservation became a sale
+    QString obsReserva;
+    int idRecaudadora = 0;
+};
+
+struct DatosVenta {
+    int idVenta = 0;               // 0: a new sale
+    QDate fecha;
+    int idComprador = 0;
+    int idConyugueVendedor = 0;
+    int idMartillero = 0;
+    int idEscribano = 0;
+    int idInmueble = 0;
+    QString descripcionInternaInmueble;
+    QString propietarioAlaFecha;   // the owner before the sale (kept once stored)
+    Importe seniaReserva;
+    int idMonedaSenia = 0;
+    Importe montoTotalVenta;
+    int idMoneda = 0;
+    Importe porcComisionInmo;
+    Importe porcComComprador;
+    std::optional<Importe> ajusteComision;
+    QString obsOperacion;
+    std::optional<int> plazoEscriturizacionDesde;
+    std::optional<int> plazoEscriturizacionHasta;
+    std::optional<Importe> multaDiariaEscriturizacion;
+    QString obsVenta;
+    int idRecaudadora = 0;
+    int idAsesorVenta = 0;
+    int idReserva = 0;             // the reservation the new sale comes from; 0 none
+};
+
+// Commission amount: price × percent / 100, rounded to four decimals.
+Importe Comision(const Importe &precio, const Importe &porcentaje);
+
+// The "- ..." lines refusing a save, in the order the editors show them
+// (empty when the data may be saved).
+QStringList ValidarReserva(const DatosReserva &r);
+QStringList ValidarVenta(const DatosVenta &v);
+
+DatosReserva LeerReserva(Conexion &c, int idEmpresa, int idReserva);
+std::vector<CuotasVenta::Cuota> LeerCuotasReserva(Conexion &c, int idEmpresa, int idReserva);
+DatosVenta LeerVenta(Conexion &c, int idEmpresa, int idVenta);
+std::vector<CuotasVenta::Cuota> LeerCuotasVenta(Conexion &c, int idEmpresa, int idVenta);
+
+// A new sale filled from a pending reservation: dated `hoy`, with the
+// reservation's parties, property, deposit, price, commissions, notes, entity
+// and deed terms, and its instalments (without payment data) in `cuotas`.
+DatosVenta VentaDesdeReserva(Conexion &c, int idEmpresa, int idReserva, const QDate &hoy,
+                             std::vector<CuotasVenta::Cuota> &cuotas);
+
+// Saves the reservation with its instalments (`eliminadas`: stored
+// instalments removed in the editor). A new one turns an available property
+// into reserved for sale; every save writes price, currency, commission,
+// adjustment and note into the property's sale operation. An effected
+// reservation is not changed. After the commit the new keys are in `r` and
+// `cuotas`; returns the reservation's id.
+int GrabarReserva(Conexion &c, int idEmpresa, DatosReserva &r, std::vector<CuotasVenta::Cuota> &cuotas,
+                  const std::vector<int> &eliminadas);
+
+// Saves the sale with its instalments. A new sale keeps the property's owner
+// and state, turns an available or reserved property into sold, and links
+// the reservation it came from; a property that already has an active sale
+// is refused. Every save makes the buyer the property's owner and writes the
+// sale operation. Instalments with payments imputed are never changed nor
+// deleted (nor any of their payment columns). After the commit the new keys
+// are in `v` and `cuotas`; returns the sale's id.
+int GrabarVenta(Conexion &c, int idEmpresa, DatosVenta &v, std::vector<CuotasVenta::Cuota> &cuotas,
+                const std::vector<int> &eliminadas);
+
+// Gives the sold property back as it was before the sale: its former owner,
+// and its former state while it is still "sold". Used when a sale is
+// deleted or cancelled (inside the caller's transaction).
+void DevolverInmueble(Conexion &c, int idEmpresa, int idVenta);
+
+// Deletes the sale with its instalments, their payments and its price
+// adjustments; its reservation becomes pending again and the property goes
+// back to its former owner and state. The deed row stays.
+void EliminarVenta(Conexion &c, int idEmpresa, int idVenta);
+
+}

@@ -1,0 +1,589 @@
+#include "cash_sales/windows/CajaGeneral.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "cash_sales/windows/CierreCaja.h"
+#include "cash_sales/engine/CierresCaja.h"
+#include "cash_sales/engine/DMCaja.h"
+#include "cash_sales/prints/ImpresionesCaja.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/kit/MensajesShell.h"
+#include "shell/kit/VentanasRegistradas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+QList<ColumnaModelo> columnasLado(const QString &titulo)
+{
+    return {{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 85, FormatoColumna::Fecha},
+            {QStringLiteral("Hora"), QStringLiteral("Hora"), true, 50},
+            {QStringLiteral("Detalle"), titulo, true, 300},
+            {QStringLiteral("Total"), QStringLiteral("Total"), true, 95, FormatoColumna::Importe},
+            {QStringLiteral("Usuario"), QStringLiteral("Usuario"), true, 90}};
+}
+
+// Opens an entry or detail window of another part of the program read-only.
+void abrirDetalle(QWidget *padre, const char *clase, int id)
+{
+    std::unique_ptr<QDialog> d(CrearDialogoRegistrado(QString::fromLatin1(clase), padre));
+    auto *ventana = dynamic_cast<IVentanaEdicion *>(d.get());
+    if (!ventana)
+        return;
+    ventana->Inicializar(QStringLiteral("D"), id);
+    Modal::Ejecutar(*d);
+}
+}
+
+TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
+{
+    setObjectName(QStringLiteral("FCajaGeneral"));
+    setWindowTitle(QStringLiteral("Informe de movimientos de caja en moneda local"));
+    Panel3->setText(QStringLiteral("Informe de movimientos de caja en moneda local"));
+    SetNombreListado(QStringLiteral("Movimientos de caja"));
+    m_dm = new TFDMCaja(this);
+
+    auto accion = [this](const QString &texto, const char *nombre, void (TFCajaGeneral::*slot)()) {
+        auto *a = new QAction(texto, this);
+        a->setObjectName(QLatin1String(nombre));
+        connect(a, &QAction::triggered, this, [this, slot] {
+            try {
+                (this->*slot)();
+            } catch (const ErrorVardelia &e) {
+                MostrarErrorInesperado(QStringLiteral("procesar la caja"), e);
+            }
+        });
+        return a;
+    };
+    AFiltrar = accion(QStringLiteral("Filtrar"), "AFiltrar", &TFCajaGeneral::AFiltrarExecute);
+    AAplicarFiltros = accion(QStringLiteral("Aplicar Filtros"), "AAplicarFiltros", &TFCajaGeneral::AAplicarFiltrosExecute);
+    AImprimir = accion(QStringLiteral("Imprimir"), "AImprimir", &TFCajaGeneral::AImprimirExecute);
+    AExportar = accion(QStringLiteral("Exportar"), "AExportar", &TFCajaGeneral::AExportarExecute);
+    ACerrarCaja = accion(QStringLiteral("Cerrar caja"), "ACerrarCaja", &TFCajaGeneral::ACerrarCajaExecute);
+    AVerDetalleMovimiento = accion(QStringLiteral("Ver detalles del movimiento"), "AVerDetalleMovimiento",
+                                   &TFCajaGeneral::AVerDetalleMovimientoExecute);
+    AVerDetalleCierre = accion(QStringLiteral("Ver detalles"), "AVerDetalleCierre", &TFCajaGeneral::AVerDetalleCierreExecute);
+    AEliminarCierre = accion(QStringLiteral("Eliminar cierre de caja"), "AEliminarCierre",
+                             &TFCajaGeneral::AEliminarCierreExecute);
+
+    auto *principal = new QVBoxLayout(AreaCliente());
+    PageControl = new QTabWidget(AreaCliente());
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    principal->addWidget(PageControl, 1);
+
+    // --- movements
+    TSMovimientos = new QWidget(PageControl);
+    TSMovimientos->setObjectName(QStringLiteral("TSMovimientos"));
+    auto *lm = new QVBoxLayout(TSMovimientos);
+    auto *periodo = new QHBoxLayout;
+    periodo->addWidget(new QLabel(QStringLiteral("Desde:"), TSMovimientos));
+    const QDate hoy = Reloj::Hoy();
+    dtpFechaDesde = new QDateEdit(QDate(hoy.year(), hoy.month(), 1), TSMovimientos);
+    dtpFechaDesde->setObjectName(QStringLiteral("dtpFechaDesde"));
+    periodo->addWidget(dtpFechaDesde);
+    periodo->addWidget(new QLabel(QStringLiteral("Hasta:"), TSMovimientos));
+    dtpFechaHasta = new QDateEdit(hoy, TSMovimientos);
+    dtpFechaHasta->setObjectName(QStringLiteral("dtpFechaHasta"));
+    periodo->addWidget(dtpFechaHasta);
+    periodo->addStretch(1);
+    for (QDateEdit *d : {dtpFechaDesde, dtpFechaHasta}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        connect(d, &QDateEdit::dateChanged, this, [this] {
+            if (m_creada)
+                ProcesarMovimientos();
+        });
+    }
+    lm->addLayout(periodo);
+    PCMovimientos = new QTabWidget(TSMovimientos);
+    PCMovimientos->setObjectName(QStringLiteral("PCMovimientos"));
+    lm->addWidget(PCMovimientos, 1);
+
+    TSVistaUnificada = new QWidget(PCMovimientos);
+    auto *lu = new QVBoxLayout(TSVistaUnificada);
+    DBGMovimientos = new TDBSortGrid(TSVistaUnificada);
+    DBGMovimientos->setObjectName(QStringLiteral("DBGMovimientos"));
+    LSinMovimientos = new QLabel(QStringLiteral("No se registran movimientos de caja abiertos"), TSVistaUnificada);
+    LSinMovimientos->setAlignment(Qt::AlignCenter);
+    lu->addWidget(DBGMovimientos, 1);
+    lu->addWidget(LSinMovimientos, 1);
+    PCMovimientos->addTab(TSVistaUnificada, QStringLiteral("Vista unificada"));
+    DBGMovimientos->SetDataset(m_dm->qAllMovimientos);
+    DBGMovimientos->Modelo()->DefinirColumnas(
+        {{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 85, FormatoColumna::Fecha},
+         {QStringLiteral("Hora"), QStringLiteral("Hora"), true, 50},
+         {QStringLiteral("Movimiento"), QStringLiteral("Movimiento"), true, 130},
+         {QStringLiteral("Detalle"), QStringLiteral("Detalle"), true, 360},
+         {QStringLiteral("Total"), QStringLiteral("Total"), true, 100, FormatoColumna::Importe},
+         {QStringLiteral("Usuario"), QStringLiteral("Usuario "), true, 100},
+         {QStringLiteral("Banco"), QStringLiteral("Dep. en Banco"), true, 90}});
+    PMMovimientos = new QMenu(this);
+    PMMovimientos->addAction(AVerDetalleMovimiento);
+    DBGMovimientos->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGMovimientos, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PMMovimientos->popup(DBGMovimientos->viewport()->mapToGlobal(p)); });
+
+    TSVistaIngresosEgresos = new QWidget(PCMovimientos);
+    auto *lie = new QHBoxLayout(TSVistaIngresosEgresos);
+    auto lado = [&](TDBSortGrid *&g, QLabel *&vacio, Dataset *datos, const QString &titulo, const QString &textoVacio,
+                    const char *nombre) {
+        auto *l = new QVBoxLayout;
+        g = new TDBSortGrid(TSVistaIngresosEgresos);
+        g->setObjectName(QLatin1String(nombre));
+        g->SetDataset(datos);
+        g->Modelo()->DefinirColumnas(columnasLado(titulo));
+        vacio = new QLabel(textoVacio, TSVistaIngresosEgresos);
+        vacio->setAlignment(Qt::AlignCenter);
+        l->addWidget(g, 1);
+        l->addWidget(vacio, 1);
+        lie->addLayout(l, 1);
+        connect(g, &QAbstractItemView::doubleClicked, this,
+                [this, datos] { verDetalleDe(*datos, QStringLiteral("TipoMovimiento"), QStringLiteral("idMovimiento")); });
+    };
+    lado(DBGIngresos, LSinIngresos, m_dm->CDS_AllMovs_Entradas, QStringLiteral("Ingreso"),
+         QStringLiteral("No se registran ingresos"), "DBGIngresos");
+    lado(DBGEgresos, LSinEgresos, m_dm->CDS_AllMovs_Salidas, QStringLiteral("Egreso"),
+         QStringLiteral("No se registran egresos"), "DBGEgresos");
+    PCMovimientos->addTab(TSVistaIngresosEgresos, QStringLiteral("Vista ingresos vs egresos"));
+
+    // Bottom bar of the movements.
+    auto *pie = new QHBoxLayout;
+    auto *barra = new QToolBar(TSMovimientos);
+    barra->setObjectName(QStringLiteral("TBBotones"));
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barra->addAction(AFiltrar);
+    barra->addAction(AImprimir);
+    barra->addAction(AExportar);
+    SeparadorCerrarCaja = barra->addSeparator();
+    barra->addAction(ACerrarCaja);
+    TBFiltrar = qobject_cast<QToolButton *>(barra->widgetForAction(AFiltrar));
+    TBImprimir = qobject_cast<QToolButton *>(barra->widgetForAction(AImprimir));
+    TBExportar = qobject_cast<QToolButton *>(barra->widgetForAction(AExportar));
+    TBCerrarCaja = qobject_cast<QToolButton *>(barra->widgetForAction(ACerrarCaja));
+    pie->addWidget(barra);
+    pie->addStretch(1);
+    auto total = [&](const QString &rotulo, const char *nombre) {
+        pie->addSpacing(18);
+        auto *r = new QLabel(rotulo, TSMovimientos);
+        QFont f = r->font();
+        f.setBold(true);
+        r->setFont(f);
+        pie->addWidget(r);
+        auto *v = new QLabel(QStringLiteral("0,00"), TSMovimientos);
+        v->setObjectName(QLatin1String(nombre));
+        v->setFont(f);
+        v->setMinimumWidth(110);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        pie->addWidget(v);
+        return v;
+    };
+    LTotalIngresos = total(QStringLiteral("TOTAL INGRESOS:"), "LTotalIngresos");
+    LTotalEgresos = total(QStringLiteral("TOTAL EGRESOS:"), "LTotalEgresos");
+    LSaldo = total(QStringLiteral("SALDO:"), "LSaldo");
+    lm->addLayout(pie);
+    PageControl->addTab(TSMovimientos, QStringLiteral("Detalle de movimientos de caja"));
+
+    // --- closings
+    TSCierres = new QWidget(PageControl);
+    TSCierres->setObjectName(QStringLiteral("TSCierres"));
+    auto *lc = new QVBoxLayout(TSCierres);
+    DBGCierres = new TDBSortGrid(TSCierres);
+    DBGCierres->setObjectName(QStringLiteral("DBGCierres"));
+    DBGCierres->SetDataset(m_dm->qCierresDeCaja);
+    DBGCierres->Modelo()->DefinirColumnas(
+        {{QStringLiteral("nro"), QStringLiteral("Nro"), true, 60, FormatoColumna::Entero},
+         {QStringLiteral("fechaIni"), QStringLiteral("Fecha inicio"), true, 85, FormatoColumna::Fecha},
+         {QStringLiteral("horaIni"), QStringLiteral("Hora inicio"), true, 70},
+         {QStringLiteral("fechaFin"), QStringLiteral("Fecha fin"), true, 85, FormatoColumna::Fecha},
+         {QStringLiteral("horaFin"), QStringLiteral("Hora fin"), true, 70},
+         {QStringLiteral("saldoAnt"), QStringLiteral("Saldo anterior"), true, 100, FormatoColumna::Importe},
+         {QStringLiteral("totalIngresos"), QStringLiteral("Total Ingresos"), true, 100, FormatoColumna::Importe},
+         {QStringLiteral("totalEgresos"), QStringLiteral("Total Egresos"), true, 100, FormatoColumna::Importe},
+         {QStringLiteral("saldo"), QStringLiteral("Saldo"), true, 100, FormatoColumna::Importe},
+         {QStringLiteral("Usuario"), QStringLiteral("Usuario"), true, 100},
+         {QStringLiteral("fechaAlta"), QStringLiteral("Fecha Alta"), true, 85, FormatoColumna::Fecha},
+         {QStringLiteral("idCierre"), QStringLiteral("idCierre"), true, 60}});
+    LSinCierres = new QLabel(QStringLiteral("No se registran cierres de caja"), TSCierres);
+    LSinCierres->setAlignment(Qt::AlignCenter);
+    lc->addWidget(DBGCierres, 1);
+    lc->addWidget(LSinCierres, 1);
+    PMCierres = new QMenu(this);
+    PMCierres->addAction(AVerDetalleCierre);
+    PMCierres->addAction(AEliminarCierre);
+    DBGCierres->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGCierres, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PMCierres->popup(DBGCierres->viewport()->mapToGlobal(p)); });
+    connect(DBGCierres, &QAbstractItemView::doubleClicked, AVerDetalleCierre, &QAction::trigger);
+    PageControl->addTab(TSCierres, QStringLiteral("Cierres de caja"));
+
+    PFiltros = qobject_cast<QFrame *>(crearPanelFiltros());
+}
+
+TFCajaGeneral::~TFCajaGeneral() = default;
+
+void TFCajaGeneral::SetConexion(Conexion *conexion)
+{
+    m_conexion = conexion;
+    m_dm->SetConexion(conexion);
+}
+
+QWidget *TFCajaGeneral::crearPanelFiltros()
+{
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("PFiltros"));
+    panel->setFrameShape(QFrame::Box);
+    panel->setAutoFillBackground(true);
+    auto *l = new QVBoxLayout(panel);
+    auto *titulo = new QHBoxLayout;
+    auto *rotulo = new QLabel(QStringLiteral("Filtrar movimientos"), panel);
+    rotulo->setObjectName(QStringLiteral("LTituloFiltros"));
+    QFont f = rotulo->font();
+    f.setBold(true);
+    rotulo->setFont(f);
+    rotulo->setCursor(Qt::SizeAllCursor);
+    rotulo->installEventFilter(this);
+    titulo->addWidget(rotulo, 1);
+    auto *cruz = new QLabel(QStringLiteral("<a href=\"#\">✕</a>"), panel);
+    cruz->setObjectName(QStringLiteral("LCerrarFiltros"));
+    connect(cruz, &QLabel::linkActivated, panel, &QWidget::hide);
+    titulo->addWidget(cruz);
+    l->addLayout(titulo);
+
+    auto *grupo = new QGroupBox(QStringLiteral("Incluir al procesar"), panel);
+    auto *g = new QGridLayout(grupo);
+    auto caja = [&](const QString &texto, const char *nombre, int fila) {
+        auto *c = new QCheckBox(texto, grupo);
+        c->setObjectName(QLatin1String(nombre));
+        c->setChecked(true);
+        g->addWidget(c, fila, 0, 1, 2);
+        return c;
+    };
+    cbPresupuestos = caja(QStringLiteral("Presupuestos"), "cbPresupuestos", 0);
+    cbAlquileres = caja(QStringLiteral("Cobros de Alquiler"), "cbAlquileres", 1);
+    cbGastos = caja(QStringLiteral("Gastos de contrato"), "cbGastos", 2);
+    DBLTipoGasto = new TDBTarvoLookupComboBox(grupo);
+    DBLTipoGasto->setObjectName(QStringLiteral("DBLTipoGasto"));
+    g->addWidget(DBLTipoGasto, 3, 1);
+    cbGastosFueraDeMes = new QCheckBox(QStringLiteral("Cobrados fuera del pago del mes"), grupo);
+    cbGastosFueraDeMes->setObjectName(QStringLiteral("cbGastosFueraDeMes"));
+    cbGastosFueraDeMes->setChecked(true);
+    g->addWidget(cbGastosFueraDeMes, 4, 1);
+    cbEntradasSalidas = caja(QStringLiteral("Entradas y Salidas"), "cbEntradasSalidas", 5);
+    cbLiquidaciones = caja(QStringLiteral("Liquidaciones a Propietarios"), "cbLiquidaciones", 6);
+    cbAlquileresTmp = caja(QStringLiteral("Alquileres temporales"), "cbAlquileresTmp", 7);
+    g->addWidget(new QLabel(QStringLiteral("Entidad recaudadora"), grupo), 8, 0);
+    DBLRecaudadora = new TDBTarvoLookupComboBox(grupo);
+    DBLRecaudadora->setObjectName(QStringLiteral("DBLRecaudadora"));
+    g->addWidget(DBLRecaudadora, 8, 1);
+    cbSoloAbiertos = caja(QStringLiteral("Solo mostrar movimientos de caja abierta"), "cbSoloAbiertos", 9);
+    cbDepositos = caja(QStringLiteral("Incluir cobros vía depósitos en banco"), "cbDepositos", 10);
+    g->setColumnMinimumWidth(0, 20);
+    l->addWidget(grupo);
+    auto *barra = new QToolBar(panel);
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barra->addAction(AAplicarFiltros);
+    l->addWidget(barra, 0, Qt::AlignRight);
+    panel->adjustSize();
+    panel->hide();
+    return panel;
+}
+
+bool TFCajaGeneral::eventFilter(QObject *objeto, QEvent *e)
+{
+    if (objeto->objectName() == QStringLiteral("LTituloFiltros")) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto *m = static_cast<QMouseEvent *>(e);
+            if (m->button() == Qt::LeftButton) {
+                m_arrastrando = true;
+                m_arrastre = m->globalPosition().toPoint() - PFiltros->pos();
+            }
+        } else if (e->type() == QEvent::MouseMove && m_arrastrando) {
+            PFiltros->move(static_cast<QMouseEvent *>(e)->globalPosition().toPoint() - m_arrastre);
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            m_arrastrando = false;
+        }
+    }
+    return TFFormBaseMDI::eventFilter(objeto, e);
+}
+
+void TFCajaGeneral::FormCreate()
+{
+    TFFormBaseMDI::FormCreate();
+    try {
+        m_dm->DataModuleCreate();
+        DBLRecaudadora->SetLista(m_dm->qRecaudadoras, QStringLiteral("IdRecaudadora"), QStringLiteral("nombre"));
+        DBLTipoGasto->SetLista(m_dm->qTiposGastoContrato, QStringLiteral("IdTipoGasto"), QStringLiteral("nombre"));
+        DBLRecaudadora->SetKeyValue(-1);
+        DBLTipoGasto->SetKeyValue(-1);
+        PageControl->setCurrentIndex(0);
+        PCMovimientos->setCurrentIndex(0);
+        AplicarParametrosCaja();
+        ProcesarTodo();
+    } catch (const ErrorVardelia &e) {
+        MostrarErrorInesperado(QStringLiteral("abrir la caja general"), e);
+    }
+    m_creada = true;
+}
+
+void TFCajaGeneral::AplicarParametrosCaja()
+{
+    PageControl->setTabVisible(PageControl->indexOf(TSMovimientos), ParametrosEmpresa.verCGAllMov);
+    const bool cierres = ParametrosEmpresa.habilitarCierreCaja;
+    PageControl->setTabVisible(PageControl->indexOf(TSCierres), cierres);
+    ACerrarCaja->setVisible(cierres);
+    SeparadorCerrarCaja->setVisible(cierres);
+    if (ParametrosEmpresa.analizarComoCajaDiara) {
+        const QSignalBlocker b1(dtpFechaDesde), b2(dtpFechaHasta);
+        dtpFechaDesde->setDate(Reloj::Hoy());
+        dtpFechaHasta->setDate(Reloj::Hoy());
+        PageControl->tabBar()->moveTab(PageControl->indexOf(TSMovimientos), 0);
+        PageControl->setCurrentWidget(TSMovimientos);
+    }
+    // Agencies that keep excluded movements see only the two-sided view.
+    const bool unificada = !ParametrosEmpresa.manejaMovimientosExcluidos();
+    PCMovimientos->setTabVisible(PCMovimientos->indexOf(TSVistaUnificada), unificada);
+    if (!unificada)
+        PCMovimientos->setCurrentWidget(TSVistaIngresosEgresos);
+}
+
+MovimientosCaja::Filtro TFCajaGeneral::FiltroActual() const
+{
+    MovimientosCaja::Filtro f;
+    f.incluirPresupuestos = cbPresupuestos->isChecked();
+    f.incluirAlquileres = cbAlquileres->isChecked();
+    f.incluirGastos = cbGastos->isChecked();
+    f.soloGastosFueraDeMes = cbGastosFueraDeMes->isChecked();
+    f.incluirES = cbEntradasSalidas->isChecked();
+    f.incluirLiquidaciones = cbLiquidaciones->isChecked();
+    f.incluirAlquileresTmp = cbAlquileresTmp->isChecked();
+    f.soloMovsAbiertos = cbSoloAbiertos->isChecked();
+    f.depositadoEnBanco = cbDepositos->isChecked();
+    f.idRecaudadora = LeerEntero(DBLRecaudadora->KeyValue(), -1);
+    f.idTipoGastoContrato = LeerEntero(DBLTipoGasto->KeyValue(), -1);
+    f.consideraFechas = true;
+    f.fechaDesde = dtpFechaDesde->date();
+    f.fechaHasta = dtpFechaHasta->date();
+    return f;
+}
+
+bool TFCajaGeneral::HayFiltroAplicado() const
+{
+    return !FiltroActual().SinFiltros();
+}
+
+void TFCajaGeneral::QuitarFiltros()
+{
+    for (QCheckBox *c : {cbPresupuestos, cbAlquileres, cbGastos, cbGastosFueraDeMes, cbEntradasSalidas, cbLiquidaciones,
+                         cbAlquileresTmp, cbSoloAbiertos, cbDepositos})
+        c->setChecked(true);
+    DBLRecaudadora->SetKeyValue(-1);
+    DBLTipoGasto->SetKeyValue(-1);
+    ProcesarMovimientos();
+}
+
+void TFCajaGeneral::mostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool hayFilas)
+{
+    grilla->setVisible(hayFilas);
+    vacio->setVisible(!hayFilas);
+}
+
+void TFCajaGeneral::ProcesarMovimientos()
+{
+    m_dm->ProcesarMovimientos(FiltroActual());
+    m_dm->SepararMovimientos();
+    m_ingresos = TotalColumna(*m_dm->CDS_AllMovs_Entradas, QStringLiteral("Total"));
+    m_egresos = TotalColumna(*m_dm->CDS_AllMovs_Salidas, QStringLiteral("Total"));
+    LTotalIngresos->setText(FormatearDinero(m_ingresos));
+    LTotalEgresos->setText(FormatearDinero(m_egresos));
+    LSaldo->setText(FormatearDinero(m_ingresos + m_egresos));
+    mostrarGrilla(DBGMovimientos, LSinMovimientos, !m_dm->qAllMovimientos->Vacio());
+    mostrarGrilla(DBGIngresos, LSinIngresos, !m_dm->CDS_AllMovs_Entradas->Vacio());
+    mostrarGrilla(DBGEgresos, LSinEgresos, !m_dm->CDS_AllMovs_Salidas->Vacio());
+    const bool hay = !m_dm->qAllMovimientos->Vacio();
+    AImprimir->setEnabled(hay);
+    AExportar->setEnabled(hay);
+}
+
+void TFCajaGeneral::ProcesarTodo()
+{
+    ProcesarMovimientos();
+    if (ParametrosEmpresa.habilitarCierreCaja) {
+        m_dm->RefrescarCierres();
+        mostrarGrilla(DBGCierres, LSinCierres, !m_dm->qCierresDeCaja->Vacio());
+    }
+}
+
+void TFCajaGeneral::AFiltrarExecute()
+{
+    PFiltros->adjustSize();
+    PFiltros->move(std::max(0, width() - PFiltros->width() - 40), std::max(0, height() - PFiltros->height() - 80));
+    PFiltros->show();
+    PFiltros->raise();
+}
+
+void TFCajaGeneral::AAplicarFiltrosExecute()
+{
+    PFiltros->hide();
+    ProcesarMovimientos();
+}
+
+void TFCajaGeneral::AImprimirExecute()
+{
+    if (m_dm->qAllMovimientos->Vacio())
+        return;
+    if (PCMovimientos->currentWidget() == TSVistaUnificada) {
+        TFImpresionAllMovimientosCaja impresion(*m_dm->qAllMovimientos);
+        impresion.SetRangoFechas(dtpFechaDesde->date(), dtpFechaHasta->date());
+        impresion.SetTotal(LSaldo->text());
+        impresion.Previsualizar(QString(), this);
+        return;
+    }
+    m_dm->ArmarImpresionMovimientos();
+    TFImpresionAllMovsCajaVistaIngresosEgresos impresion(*m_dm->CDS_AllMovs_Impresion);
+    impresion.SetRangoFechas(dtpFechaDesde->date(), dtpFechaHasta->date());
+    impresion.SetTotales(LTotalIngresos->text(), LTotalEgresos->text(), LSaldo->text());
+    impresion.Previsualizar(QString(), this);
+}
+
+void TFCajaGeneral::AExportarExecute()
+{
+    MensajeInformacion(QStringLiteral("Para exportar los movimientos guarde el documento en el formato deseado "
+                                      "( Excel, PDF, Word, etc )"));
+    AImprimirExecute();
+}
+
+void TFCajaGeneral::ACerrarCajaExecute()
+{
+    if (HayFiltroAplicado()) {
+        MensajeInformacion(QStringLiteral("No se puede cerrra la caja con los movimientos filtrados"));
+        if (MensajeConfirmacion(QStringLiteral("¿ Desea resetar el filtro aplicado y mostrar todos los movimientos "
+                                               "pendientes de cierre ?")) == ServicioMensajes::Si) {
+            QuitarFiltros();
+            MensajeInformacion(QStringLiteral("Por favor intente cerrar la caja nuevamente"));
+        }
+        return;
+    }
+    TFCierreCaja dialogo(this);
+    dialogo.Inicializar(*m_dm);
+    if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
+        ProcesarTodo();
+}
+
+void TFCajaGeneral::VerDetalleMovimiento(int tipo, int idMovimiento)
+{
+    using namespace MovimientosCaja;
+    switch (tipo) {
+    case PagoACuenta:
+        MensajeInformacion(QStringLiteral("Ingresar en: Clic derecho sobre el mes en cuestión -> Pagos a cuenta del inquilino"));
+        break;
+    case AdelantoAlquiler:
+        MensajeInformacion(QStringLiteral("Ingresar en: Opciones del contrato -> Adelantos del alquiler"));
+        break;
+    case GastoContrato:
+        MensajeInformacion(QStringLiteral("Ingresar en: Opciones del contrato -> Ver gastos del contrato"));
+        break;
+    case EntradaSalida:
+        MensajeInformacion(QStringLiteral("Ingrese a Entradas y Salidas para ver más detalles del movimiento."));
+        return;
+    case AlquilerTemporal:
+        abrirDetalle(this, "TFAlquilerTemporalABM", idMovimiento);
+        return;
+    case LiquidacionPropietario:
+        abrirDetalle(this, "TFLiquidacionPropABM", idMovimiento);
+        return;
+    case Presupuesto:
+        abrirDetalle(this, "TFPresupuestoABM", idMovimiento);
+        return;
+    case LiquidacionAlquilerTemporal:
+        abrirDetalle(this, "TFLiquidacionAlqTmpABM", idMovimiento);
+        return;
+    case PagoAlquiler:
+        break;
+    default:
+        return;
+    }
+    // The rent kinds open the contract's payments console.
+    std::unique_ptr<QDialog> d(CrearDialogoRegistrado(QString::fromLatin1(Ventanas::TFPagosAlquiler), this));
+    auto *pagos = dynamic_cast<ITFPagosAlquiler *>(d.get());
+    if (!pagos)
+        return;
+    pagos->Inicializar(idMovimiento);
+    Modal::Ejecutar(*d);
+    if (pagos->HuboCambios())
+        ProcesarMovimientos();
+}
+
+void TFCajaGeneral::verDetalleDe(const Dataset &d, const QString &campoTipo, const QString &campoId)
+{
+    if (d.Vacio() || d.FilaActual() < 0)
+        return;
+    VerDetalleMovimiento(LeerEntero(d.Valor(campoTipo), 0), LeerEntero(d.Valor(campoId), 0));
+}
+
+void TFCajaGeneral::AVerDetalleMovimientoExecute()
+{
+    verDetalleDe(*m_dm->qAllMovimientos, QStringLiteral("TipoMovimeinto"), QStringLiteral("IdMovimiento"));
+}
+
+void TFCajaGeneral::AVerDetalleCierreExecute()
+{
+    const Dataset &q = *m_dm->qCierresDeCaja;
+    if (q.Vacio() || q.FilaActual() < 0)
+        return;
+    CierresCaja::DatosCierre c;
+    c.idCierre = q.Valor(QStringLiteral("idCierre")).toInt();
+    c.nro = q.Valor(QStringLiteral("nro")).toInt();
+    c.fechaIni = LeerFecha(q.Valor(QStringLiteral("fechaIni")));
+    c.horaIni = LeerTexto(q.Valor(QStringLiteral("horaIni")));
+    c.fechaFin = LeerFecha(q.Valor(QStringLiteral("fechaFin")));
+    c.horaFin = LeerTexto(q.Valor(QStringLiteral("horaFin")));
+    c.saldoAnt = LeerImporte(q.Valor(QStringLiteral("saldoAnt")));
+    c.totalIngresos = LeerImporte(q.Valor(QStringLiteral("totalIngresos")));
+    c.totalEgresos = LeerImporte(q.Valor(QStringLiteral("totalEgresos")));
+    c.saldo = LeerImporte(q.Valor(QStringLiteral("saldo")));
+    TFDetallesCierre detalle(this);
+    detalle.InicializarCierreGeneral(*m_dm, c.idCierre);
+    detalle.SetEncabezado(c);
+    Modal::Ejecutar(detalle);
+}
+
+void TFCajaGeneral::AEliminarCierreExecute()
+{
+    const Dataset &q = *m_dm->qCierresDeCaja;
+    if (q.Vacio() || q.FilaActual() < 0)
+        return;
+    const int idCierre = q.Valor(QStringLiteral("idCierre")).toInt();
+    if (MostrarValidacion(CierresCaja::ProblemasParaEliminar(m_dm->Con(), UsuarioActual.idEmpresa, idCierre)))
+        return;
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR el cierre de caja ?")) != ServicioMensajes::Si)
+        return;
+    try {
+        Derechos::ExigirBaja(ModulosSistema.Caja);
+        CierresCaja::EliminarUltimo(m_dm->Con(), UsuarioActual.idEmpresa, idCierre);
+    } catch (const ErrorVardelia &e) {
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
+    }
+    ProcesarTodo();
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "cash_sales/engine/CierresCaja.h"
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class TDBSortGrid;
+class TFDMCaja;
+
+// "Cerrar caja": makes the next numbered closing of the general cash. It
+// proposes the number, the period (from the end of the last closing to now)
+// and, as totals, those of every open movement whatever its date; the
+// closing itself stamps every open movement and records the totals of
+// exactly those rows. The first closing of an agency is closing 0
+// ("Inicialización de cierres de caja").
+class TFCierreCaja : public TFDialogoBaseMDI
+{
+    Q_OBJECT
+public:
+    explicit TFCierreCaja(QWidget *parent = nullptr);
+
+    QLineEdit *ME_NroCierre = nullptr;
+    QLabel *LFechaIni = nullptr;
+    QLabel *LHoraIni = nullptr;
+    QLabel *LFechaFin = nullptr;
+    QLabel *LHoraFin = nullptr;
+    QLabel *LSaldoAnterior = nullptr; // "Saldo cierre ant.:"
+    QLabel *LTotalIngresos = nullptr; // "Total ingresos:"
+    QLabel *LTotalEgresos = nullptr;  // "Total egresos:"
+    QLabel *LSaldo = nullptr;         // "Saldo:"
+
+    // Proposes the closing on the data module's connection.
+    void Inicializar(TFDMCaja &dm);
+    const CierresCaja::DatosCierre &Propuesta() const { return m_propuesta; }
+    bool EsInicializacion() const { return !m_ultimo.has_value(); }
+    // The closing made (after OK).
+    const CierresCaja::DatosCierre &Cierre() const { return m_cierre; }
+
+    QStringList Validar() const;
+
+public slots:
+    void AAceptarExecute() override;
+
+private:
+    TFDMCaja *m_dm = nullptr;
+    CierresCaja::DatosCierre m_propuesta;
+    CierresCaja::DatosCierre m_cierre;
+    std::optional<CierresCaja::DatosCierre> m_ultimo;
+};
+
+// "Detalles del cierre de caja": the movements of one closing, incomes and
+// expenses side by side, with the closing's header; prints them.
+class TFDetallesCierre : public TFDialogoBaseMDI
+{
+    Q_OBJECT
+public:
+    explicit TFDetallesCierre(QWidget *parent = nullptr);
+
+    QLabel *LInicio = nullptr;          // "INICIO:"
+    QLabel *LFin = nullptr;             // "FIN:"
+    QLabel *LSaldoAnterior = nullptr;   // "SALDO ANTERIOR:"
+    QLabel *LTotalIngresos = nullptr;   // "TOTAL INGRESOS:"
+    QLabel *LTotalEgresos = nullptr;    // "TOTAL EGRESOS:"
+    QLabel *LSaldo = nullptr;           // "SALDO:"
+    QLabel *LNumero = nullptr;          // "NRO:"
+    TDBSortGrid *DBGIngresos = nullptr;
+    TDBSortGrid *DBGEgresos = nullptr;
+    QLabel *LSinIngresos = nullptr;     // "No se registran ingresos"
+    QLabel *LSinEgresos = nullptr;      // "No se registran egresos"
+    QAction *AImprimir = nullptr;
+    QAction *AExportar = nullptr;
+
+    // Loads the movements of a general closing.
+    void InicializarCierreGeneral(TFDMCaja &dm, int idCierre);
+    void SetEncabezado(const QString &inicio, const QString &fin, const QString &saldoAnterior,
+                       const QString &totalIngresos, const QString &totalEgresos, const QString &saldo,
+                       const QString &numero);
+    // The header from a closing: "date - time", amounts with two decimals,
+    // the number with thousands separators.
+    void SetEncabezado(const CierresCaja::DatosCierre &cierre);
+
+public slots:
+    void AImprimirExecute();
+    void AExportarExecute();
+
+private:
+    TFDMCaja *m_dm = nullptr;
+};

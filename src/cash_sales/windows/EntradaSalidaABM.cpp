@@ -1,0 +1,303 @@
+#include "cash_sales/windows/EntradaSalidaABM.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/Componentes/TarvoMemo.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "cash_sales/engine/EntradasSalidas.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "properties/windows/VentanasPersonas.h"
+#include "shell/domain/AccesoProyecto.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTime>
+
+namespace {
+
+// The columns a modification compares with the row as it was read.
+const char *const ColumnasEditadas[] = {"Fecha", "Hora", "Concepto", "Monto", "idRecaudadora"};
+
+QString textoError(const ErrorVardelia &e)
+{
+    return e.Detalle().isEmpty() ? e.Mensaje() : e.Mensaje() + "\n" + e.Detalle();
+}
+
+// Which module produced a linked row, for the refusal.
+QString origenVinculado(const QSqlQuery &q)
+{
+    if (!q.value("idMovCtaCte").isNull())
+        return QStringLiteral("un movimiento de cuenta corriente");
+    if (!q.value("idPagoCO").isNull())
+        return QStringLiteral("un pago de consorcio");
+    if (!q.value("idEgresoCO").isNull())
+        return QStringLiteral("un gasto de consorcio");
+    return {};
+}
+}
+
+TFEntradaSalidaABM::TFEntradaSalidaABM(QWidget *parent) : TFDialogoBaseMDI(parent)
+{
+    setObjectName(QStringLiteral("FEntradaSalidaABM"));
+    setWindowTitle(QStringLiteral("Entrada/Salida"));
+    Panel3->setText(QStringLiteral("Entrada/Salida"));
+
+    auto *grilla = new QGridLayout(AreaCliente());
+    auto *tipo = new QGroupBox(AreaCliente());
+    tipo->setObjectName(QStringLiteral("GBTipo"));
+    auto *lt = new QHBoxLayout(tipo);
+    rbEntrada = new QRadioButton(QStringLiteral("  Entrada"), tipo);
+    rbEntrada->setObjectName(QStringLiteral("rbEntrada"));
+    rbSalida = new QRadioButton(QStringLiteral("  Salida"), tipo);
+    rbSalida->setObjectName(QStringLiteral("rbSalida"));
+    lt->addWidget(rbEntrada);
+    lt->addWidget(rbSalida);
+    lt->addStretch(1);
+    grilla->addWidget(tipo, 0, 0, 1, 4);
+
+    grilla->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 1, 0);
+    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
+    DTPFecha->setCalendarPopup(true);
+    DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    grilla->addWidget(DTPFecha, 1, 1);
+    grilla->addWidget(new QLabel(QStringLiteral("Hora:"), AreaCliente()), 1, 2);
+    MEHora = new QLineEdit(AreaCliente());
+    MEHora->setObjectName(QStringLiteral("MEHora"));
+    MEHora->setInputMask(QStringLiteral("90:00;_"));
+    MEHora->setMaximumWidth(70);
+    grilla->addWidget(MEHora, 1, 3);
+
+    grilla->addWidget(new QLabel(QStringLiteral("Concepto:"), AreaCliente()), 2, 0, Qt::AlignTop);
+    MConcepto = new TTarvoMemo(AreaCliente());
+    MConcepto->setObjectName(QStringLiteral("MConcepto"));
+    MConcepto->setMinimumSize(420, 90);
+    grilla->addWidget(MConcepto, 2, 1, 1, 3);
+    LCaracteres = new QLabel(AreaCliente());
+    LCaracteres->setObjectName(QStringLiteral("LCaracteres"));
+    grilla->addWidget(LCaracteres, 3, 1, 1, 3);
+    connect(MConcepto, &QPlainTextEdit::textChanged, this, [this] {
+        LimitarTexto(MConcepto, EntradasSalidas::LargoConcepto);
+        actualizarContador();
+    });
+
+    grilla->addWidget(new QLabel(QStringLiteral("Monto:"), AreaCliente()), 4, 0);
+    FEMonto = new TTarvoFloatEdit(AreaCliente());
+    FEMonto->setObjectName(QStringLiteral("FEMonto"));
+    FEMonto->SetDigits(2);
+    FEMonto->SetMin(0);
+    FEMonto->SetMax(999999999);
+    FEMonto->setMaximumWidth(160);
+    grilla->addWidget(FEMonto, 4, 1);
+
+    grilla->addWidget(new QLabel(QStringLiteral("Recaudadora:"), AreaCliente()), 5, 0);
+    DBLRecaudadora = new TDBTarvoLookupComboBox(AreaCliente());
+    DBLRecaudadora->setObjectName(QStringLiteral("DBLRecaudadora"));
+    DBLRecaudadora->setMinimumWidth(260);
+    grilla->addWidget(DBLRecaudadora, 5, 1, 1, 2);
+    LBorrar = new QLabel(QStringLiteral("<a href=\"#\"> Borrar </a>"), AreaCliente());
+    LBorrar->setObjectName(QStringLiteral("LBorrar"));
+    connect(LBorrar, &QLabel::linkActivated, this, [this] { DBLRecaudadora->SetKeyValue(QVariant()); });
+    grilla->addWidget(LBorrar, 5, 3);
+    grilla->setColumnStretch(1, 1);
+
+    m_recaudadoras.SetSQL(QStringLiteral("SELECT idRecaudadora, Nombre FROM EntidadesRecaudadoras\n"
+                                         "WHERE idEmpresa = :idEmpresa AND COALESCE(exclusivoConsorcios, 0) = :consorcios\n"
+                                         "ORDER BY Nombre"));
+    DBLRecaudadora->SetLista(&m_recaudadoras, QStringLiteral("idRecaudadora"), QStringLiteral("Nombre"));
+    actualizarContador();
+}
+
+Conexion &TFEntradaSalidaABM::con() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+void TFEntradaSalidaABM::SetModoConsorcios(bool consorcios)
+{
+    m_consorcios = consorcios;
+    LBorrar->setVisible(!consorcios);
+}
+
+void TFEntradaSalidaABM::abrirRecaudadoras()
+{
+    m_recaudadoras.Cerrar();
+    m_recaudadoras.SetParametro(QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa);
+    m_recaudadoras.SetParametro(QStringLiteral("consorcios"), m_consorcios ? 1 : 0);
+    m_recaudadoras.Abrir(con());
+    DBLRecaudadora->SetLista(&m_recaudadoras, QStringLiteral("idRecaudadora"), QStringLiteral("Nombre"));
+}
+
+void TFEntradaSalidaABM::actualizarContador()
+{
+    LCaracteres->setText(QStringLiteral("Escribió %1 caracteres de 255 disponibles.")
+                             .arg(MConcepto->toPlainText().size()));
+}
+
+void TFEntradaSalidaABM::Inicializar(QChar modo, QChar tipo, int idRecaudadora, int idEntradaSalida)
+{
+    m_modo = modo.toUpper();
+    m_tipo = tipo.toUpper() == QChar('S') ? QChar('S') : QChar('E');
+    m_id = idEntradaSalida;
+    abrirRecaudadoras();
+    rbEntrada->setChecked(m_tipo == QChar('E'));
+    rbSalida->setChecked(m_tipo == QChar('S'));
+    rbEntrada->parentWidget()->setEnabled(m_modo == QChar('A'));
+    DBLRecaudadora->SetKeyValue(idRecaudadora == -1 ? QVariant() : QVariant(idRecaudadora));
+    if (m_modo == QChar('M')) {
+        CargarMovimiento();
+    } else {
+        DTPFecha->setDate(Reloj::Hoy());
+        MEHora->setText(HoraActual());
+    }
+    proponerRecaudadora();
+}
+
+void TFEntradaSalidaABM::CargarMovimiento()
+{
+    QSqlQuery q = con().Ejecutar(QStringLiteral("SELECT Fecha, Hora, Concepto, Monto, idRecaudadora, Movimiento "
+                                                "FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id "
+                                                "AND idEmpresa = :idEmpresa"),
+                                 {{"id", m_id}, {"idEmpresa", UsuarioActual.idEmpresa}});
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se pudieron encontrar los datos requeridos!"));
+    m_original.clear();
+    for (int i = 0; i < 5; ++i)
+        m_original << q.value(i);
+    DTPFecha->setDate(LeerFecha(q.value(0)));
+    MEHora->setText(q.value(1).isNull() ? QStringLiteral("  :  ") : q.value(1).toString());
+    MConcepto->setPlainText(LeerTexto(q.value(2)));
+    FEMonto->CargarImporte(LeerImporte(q.value(3)));
+    DBLRecaudadora->SetKeyValue(q.value(4));
+    m_tipo = q.value(5).toString() == QStringLiteral("S") ? QChar('S') : QChar('E');
+    rbEntrada->setChecked(m_tipo == QChar('E'));
+    rbSalida->setChecked(m_tipo == QChar('S'));
+}
+
+void TFEntradaSalidaABM::SetRetiroDeFondo(int idRecaudadora, const Importe &monto)
+{
+    DBLRecaudadora->SetKeyValue(idRecaudadora == -1 ? QVariant() : QVariant(idRecaudadora));
+    MConcepto->setPlainText(QStringLiteral("Retiro de Fondo"));
+    FEMonto->CargarImporte(monto);
+}
+
+void TFEntradaSalidaABM::SetGastoFijo(const QString &concepto, int idGastoFijo, const Importe &monto)
+{
+    MConcepto->setPlainText(concepto);
+    FEMonto->CargarImporte(monto);
+    m_idGastoFijo = idGastoFijo;
+}
+
+void TFEntradaSalidaABM::proponerRecaudadora()
+{
+    // The consortium cash needs an entity: the first one is proposed.
+    if (m_consorcios && DBLRecaudadora->KeyValue().isNull() && m_recaudadoras.Abierto() && !m_recaudadoras.Vacio())
+        DBLRecaudadora->SetKeyValue(m_recaudadoras.Valor(0, QStringLiteral("idRecaudadora")));
+}
+
+void TFEntradaSalidaABM::showEvent(QShowEvent *e)
+{
+    TFDialogoBaseMDI::showEvent(e);
+    proponerRecaudadora();
+}
+
+QStringList TFEntradaSalidaABM::Validar() const
+{
+    QStringList lineas;
+    if (MConcepto->toPlainText().trimmed().isEmpty())
+        lineas << QStringLiteral("- Falta indicar el concepto.");
+    if (m_consorcios && DBLRecaudadora->KeyValue().isNull())
+        lineas << QStringLiteral("- Falta indicar la recaudadora. Para agregar recaudadoras exclusivas de consorcios "
+                                 "debe ingresar al menú Cuentas -> Entidades recaudadoras.");
+    if (!QTime::fromString(MEHora->text(), QStringLiteral("HH:mm")).isValid())
+        lineas << QStringLiteral("- La hora indicada no es válida.");
+    return lineas;
+}
+
+void TFEntradaSalidaABM::grabar()
+{
+    const bool alta = m_modo == QChar('A');
+    if (alta)
+        Derechos::ExigirAlta(ModulosSistema.Caja);
+    else
+        Derechos::ExigirModificacion(ModulosSistema.Caja);
+
+    EntradasSalidas::Movimiento m;
+    m.fecha = DTPFecha->date();
+    m.hora = MEHora->text();
+    m.movimiento = m_tipo;
+    m.concepto = MConcepto->toPlainText();
+    m.monto = FEMonto->GetImporte();
+    m.idRecaudadora = DBLRecaudadora->KeyValue();
+    m.idGastoFijoEmpresa = m_idGastoFijo;
+
+    Conexion &c = con();
+    Transaccion t(c);
+    if (alta) {
+        m_id = EntradasSalidas::Insertar(c, m, UsuarioActual.idEmpresa, UsuarioActual.idUsuario);
+    } else {
+        QSqlQuery q = c.EjecutarBloqueando(
+            QStringLiteral("SELECT Fecha, Hora, Concepto, Monto, idRecaudadora, idCierre, idCierreCO, idMovCtaCte, "
+                           "idPagoCO, idEgresoCO FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id "
+                           "AND idEmpresa = :idEmpresa"),
+            {{"id", m_id}, {"idEmpresa", UsuarioActual.idEmpresa}});
+        if (!q.next())
+            throw ErrorConcurrencia();
+        if (!q.value("idCierre").isNull() || !q.value("idCierreCO").isNull())
+            throw ErrorVardelia(EntradasSalidas::MensajeCajaCerrada(m_tipo, false));
+        const QString origen = origenVinculado(q);
+        if (!origen.isEmpty())
+            throw ErrorVardelia(QStringLiteral("Este movimiento fue generado por %1: modifíquelo desde allí.").arg(origen));
+        for (int i = 0; i < int(std::size(ColumnasEditadas)); ++i) {
+            const QVariant actual = q.value(i), leido = m_original.value(i);
+            const bool distinto = i == 0 ? LeerFecha(actual) != LeerFecha(leido)
+                                         : (actual.isNull() != leido.isNull() || actual.toString() != leido.toString());
+            if (distinto)
+                throw ErrorConcurrencia();
+        }
+        c.ModificarUna(QStringLiteral("UPDATE ENTRADA_SALIDA SET Fecha = :Fecha, Hora = :Hora, Concepto = :Concepto, "
+                                      "Monto = :Monto, idRecaudadora = :idRecaudadora, fechaMod = :fechaMod, "
+                                      "idUsuario = :idUsuario, estado = 'M' WHERE idEntradaSalida = :id "
+                                      "AND idEmpresa = :idEmpresa AND idCierre IS NULL AND idCierreCO IS NULL"),
+                       {{"Fecha", m.fecha},
+                        {"Hora", m.hora},
+                        {"Concepto", EntradasSalidas::CortarConcepto(m.concepto)},
+                        {"Monto", m.monto.AVariant()},
+                        {"idRecaudadora", m.idRecaudadora},
+                        {"fechaMod", Reloj::Hoy()},
+                        {"idUsuario", UsuarioActual.idUsuario},
+                        {"id", m_id},
+                        {"idEmpresa", UsuarioActual.idEmpresa}});
+    }
+    t.Confirmar();
+}
+
+void TFEntradaSalidaABM::AAceptarExecute()
+{
+    TFDialogoBaseMDI::AAceptarExecute();
+    if (!FEMonto->ValidarSalida())
+        return;
+    if (MostrarValidacion(Validar()))
+        return;
+    try {
+        grabar();
+    } catch (const ErrorVardelia &e) {
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación. Verifique que los datos sean correctos.\n\n") +
+                           textoError(e));
+        return;
+    }
+    accept();
+}

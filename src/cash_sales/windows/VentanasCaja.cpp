@@ -1,0 +1,18 @@
+#include "cash_sales/windows/VentanasCaja.h"
+
+#include "cash_sales/windows/CajaGeneral.h"
+#include "cash_sales/windows/EntidadesRecaudadorasABM.h"
+#include "cash_sales/windows/EntradaSalida.h"
+#include "cash_sales/windows/EntradaSalidaABM.h"
+#include "cash_sales/windows/VentaABM.h"
+#include "plataforma/ui/ServiciosUI.h"
+
+void RegistrarVentanasCaja()
+{
+    RegistroVentanas::RegistrarClase<TFCajaGeneral>("TFCajaGeneral");
+    RegistroVentanas::RegistrarClase<TFEntradaSalida>("TFEntradaSalida");
+    RegistroVentanas::RegistrarClase<TFEntradaSalidaABM>("TFEntradaSalidaABM");
+    RegistroVentanas::RegistrarClase<TFEntidadesRecaudadorasABM>("TFEntidadesRecaudadorasABM");
+    RegistroVentanas::RegistrarClase<TFReservaDeVentaABM>("TFReservaDeVentaABM");
+    RegistroVentanas::RegistrarClase<TFVentaABM>("TFVentaABM");
+}

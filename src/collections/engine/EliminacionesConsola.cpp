@@ -1,0 +1,166 @@
+#include "collections/engine/EliminacionesConsola.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/engine/ReglasConsola.h"
+#include "owners/engine/FacturacionHonorarios.h"
+#include "owners/engine/LiquidacionPropietario.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include <QSqlQuery>
+
+namespace {
+const char *const kNoExisteContrato = "El contrato no existe o fue eliminado desde otro puesto.";
+
+// The payments of the contract, latest first (the order of the console).
+QList<int> pagosDelContrato(Conexion &c, int idAlquiler)
+{
+    QList<int> pagos;
+    QSqlQuery q = c.Ejecutar("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idAlquiler = :a AND P.idAlquiler IN "
+                             "(SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :e) "
+                             "ORDER BY P.nroPago DESC, P.fecha DESC, P.idPago DESC",
+                             {{"a", idAlquiler}, {"e", EmpresaDeTrabajo()}});
+    while (q.next())
+        pagos << q.value(0).toInt();
+    return pagos;
+}
+}
+
+int FacturaDePagoAPropietario(Conexion &c, int idPagoAPropietario)
+{
+    return LeerEntero(c.Escalar("SELECT MIN(D.idFactura) FROM FacturasPropietariosDet D "
+                                "INNER JOIN FacturasPropietariosEnc F ON (F.idFactura = D.idFactura) "
+                                "WHERE D.idPagoAPropietario = :p AND F.idEmpresa = :e",
+                                {{"p", idPagoAPropietario}, {"e", EmpresaDeTrabajo()}}),
+                      0);
+}
+
+int LiquidacionDePagoAPropietario(Conexion &c, int idPagoAPropietario)
+{
+    return LeerEntero(c.Escalar("SELECT idLiquidacion FROM PagosAlquilerPropEnc WHERE idPago = :p AND idEmpresa = :e",
+                                {{"p", idPagoAPropietario}, {"e", EmpresaDeTrabajo()}}),
+                      0);
+}
+
+QList<int> EliminarPagoConSuLiquidacion(Conexion &c, int idPago)
+{
+    Derechos::ExigirBaja(ModulosSistema.Alquileres);
+    const int idEmpresa = EmpresaDeTrabajo();
+    Transaccion t(c);
+    const QVariant idPagoProp = c.Escalar("SELECT P.idPagoApropietario FROM PagosAlquilerEnc P WHERE P.idPago = :p "
+                                          "AND P.idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A "
+                                          "WHERE A.idEmpresa = :e)",
+                                          {{"p", idPago}, {"e", idEmpresa}});
+    QList<int> terminados;
+    if (!idPagoProp.isNull()) {
+        const int idFactura = FacturaDePagoAPropietario(c, idPagoProp.toInt());
+        if (idFactura > 0)
+            EliminarFacturaHonorarios(c, idFactura);
+        const int idLiquidacion = LiquidacionDePagoAPropietario(c, idPagoProp.toInt());
+        if (idLiquidacion <= 0)
+            throw ErrorVardelia(QStringLiteral("El pago fue entregado al propietario fuera de una liquidación; "
+                                               "elimine antes el pago al propietario."));
+        terminados = EliminarLiquidacionPropietario(c, idLiquidacion);
+    }
+    // A guaranteed month the settlement had stored is gone with it.
+    if (LeerEntero(c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}), 0) > 0)
+        EliminarPagoDeAlquiler(c, idPago);
+    t.Confirmar();
+    return terminados;
+}
+
+ResultadoEliminarPagos EliminarTodosLosPagos(Conexion &c, int idAlquiler,
+                                             const std::function<void(int, int)> &progreso)
+{
+    Derechos::ExigirBaja(ModulosSistema.Alquileres);
+    ResultadoEliminarPagos r;
+    const QList<int> pagos = pagosDelContrato(c, idAlquiler);
+    int hechos = 0;
+    for (int idPago : pagos) {
+        // A settlement deleted for an earlier row may have taken this one.
+        if (LeerEntero(c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}), 0) > 0) {
+            try {
+                for (int id : EliminarPagoConSuLiquidacion(c, idPago))
+                    if (!r.contratosTerminados.contains(id))
+                        r.contratosTerminados << id;
+                ++r.eliminados;
+            } catch (const std::exception &e) {
+                const QVariant nro = c.Escalar("SELECT nroPago FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}});
+                r.errores << QStringLiteral("Pago nro %1: ").arg(LeerEntero(nro, 0)) + TextoDeError(e);
+            }
+        }
+        if (progreso)
+            progreso(++hechos, pagos.size());
+    }
+    return r;
+}
+
+QStringList MotivosParaNoEliminarContrato(Conexion &c, int idAlquiler)
+{
+    const Parametros p{{"a", idAlquiler}};
+    QStringList motivos;
+    if (LeerEntero(c.Escalar("SELECT COUNT(*) FROM AdelantosAlquiler WHERE idAlquiler = :a", p), 0) > 0)
+        motivos << QStringLiteral("- El contrato tiene adelantos de alquiler registrados; elimínelos antes de "
+                                  "eliminar el contrato.");
+    // The movements of the contract's own payments go with them.
+    if (LeerEntero(c.Escalar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idAlquiler = :a AND (idPagoAlquiler IS "
+                             "NULL OR idPagoAlquiler NOT IN (SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :a))",
+                             p),
+                   0) > 0)
+        motivos << QStringLiteral("- El contrato tiene movimientos de cuenta corriente; no se puede eliminar.");
+    return motivos;
+}
+
+void EliminarContratoDeAlquiler(Conexion &c, int idAlquiler)
+{
+    Derechos::ExigirBaja(ModulosSistema.Alquileres);
+    const int idEmpresa = EmpresaDeTrabajo();
+    const Parametros pa{{"a", idAlquiler}};
+    Transaccion t(c);
+    QSqlQuery q = c.EjecutarBloqueando("SELECT idInmueble FROM Alquileres WHERE idAlquiler = :a AND idEmpresa = :e",
+                                       {{"a", idAlquiler}, {"e", idEmpresa}});
+    if (!q.next())
+        throw ErrorVardelia(QString::fromUtf8(kNoExisteContrato));
+    const int idInmueble = q.value(0).toInt();
+    q.finish();
+    const QStringList motivos = MotivosParaNoEliminarContrato(c, idAlquiler);
+    if (!motivos.isEmpty())
+        throw ErrorVardelia(motivos.join(QLatin1Char('\n')));
+
+    // Every payment, with the settlements and fee invoices that took it; one
+    // that cannot go stops the whole deletion.
+    for (int idPago : pagosDelContrato(c, idAlquiler))
+        if (LeerEntero(c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}), 0) > 0)
+            EliminarPagoConSuLiquidacion(c, idPago);
+
+    CambiarEstadoInmueble(idInmueble, EstadosInmueble.Disponible, &c);
+
+    // Programmed concepts: a cash row still in an open cash goes with its
+    // concept; one inside a closed cash stays in the cash book.
+    for (const char *tabla : {"ConceptosProgramadosInquilinos", "ConceptosProgramadosPropietarios"}) {
+        c.Modificar(QStringLiteral("DELETE FROM ENTRADA_SALIDA WHERE idEmpresa = :e AND idCierre IS NULL AND "
+                                   "idCierreCO IS NULL AND idEntradaSalida IN (SELECT idEntradaSalida FROM %1 "
+                                   "WHERE idAlquiler = :a)")
+                        .arg(QLatin1String(tabla)),
+                    {{"a", idAlquiler}, {"e", idEmpresa}});
+        c.Modificar(QStringLiteral("DELETE FROM %1 WHERE idAlquiler = :a").arg(QLatin1String(tabla)), pa);
+    }
+    for (const char *tabla : {"GastosNuevoAlquiler", "GarantiasDeAlquiler", "HistorialRenegociaciones",
+                              "AlarmasDeAlquiler", "AlarmasDeLiquidacion", "AjustesDeAlquiler"})
+        c.Modificar(QStringLiteral("DELETE FROM %1 WHERE idAlquiler = :a").arg(QLatin1String(tabla)), pa);
+    c.Modificar("DELETE FROM RescisionesAlquilerDet WHERE idRescision IN (SELECT idRescision FROM "
+                "RescisionesAlquilerEnc WHERE idAlquiler = :a)",
+                pa);
+    c.Modificar("DELETE FROM RescisionesAlquilerEnc WHERE idAlquiler = :a", pa);
+    // The reservation that produced the contract loses the link before the
+    // contract goes.
+    c.Modificar("UPDATE ReservasDeAlquiler SET idAlquiler = NULL WHERE idAlquiler = :a", pa);
+    c.ModificarUna("DELETE FROM Alquileres WHERE idAlquiler = :a AND idEmpresa = :e",
+                   {{"a", idAlquiler}, {"e", idEmpresa}});
+    t.Confirmar();
+}

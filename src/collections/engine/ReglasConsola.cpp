@@ -1,0 +1,159 @@
+#include "collections/engine/ReglasConsola.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/Funciones_FrameWork.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/ReglasDeCobro.h"
+#include "owners/engine/LiquidacionPropietario.h"
+#include "plataforma/Errores.h"
+#include "shell/domain/AccesoProyecto.h"
+
+#include <QSqlQuery>
+
+namespace {
+const QString kSaldosPendientes =
+    QStringLiteral("ATENCIÓN! Antes de generar un nuevo pago debe cancelar los saldos pendientes.");
+const QString kComoPagosACuenta = QStringLiteral(
+    "La forma de hacerlo es haciendo clic derecho sobe el mes con saldo e ingresar a Pagos a Cuenta del Inquilino.");
+const QString kComoAsentar = QStringLiteral(
+    "La forma de hacerlo es haciendo clic derecho sobe el mes e ingresar a Asentar pago del inquilino.");
+
+// Balances are not netted: one row owing is enough. A guaranteed month the
+// tenant has not paid yet owes its whole total, which is paid through
+// "Asentar pago del inquilino", not on account.
+bool haySaldoPendiente(const QList<FilaDePagoConsola> &filas)
+{
+    for (const FilaDePagoConsola &f : filas)
+        if (f.pagadoPorInquilino && HaySaldo(f.saldo))
+            return true;
+    return false;
+}
+}
+
+QStringList MotivosParaNoGenerarNuevoPago(const QList<FilaDePagoConsola> &filas)
+{
+    if (haySaldoPendiente(filas))
+        return {kSaldosPendientes, kComoPagosACuenta};
+    if (!filas.isEmpty() && !filas.first().pagadoPorInquilino)
+        return {QStringLiteral("ATENCIÓN! Antes de generar un nuevo pago debe asentar los pagos garantizados pendientes."),
+                kComoAsentar};
+    return {};
+}
+
+QStringList MotivosParaNoAsentarPagoInquilino(const QList<FilaDePagoConsola> &filas, int nroPago)
+{
+    if (haySaldoPendiente(filas))
+        return {kSaldosPendientes, kComoPagosACuenta};
+    int primero = 9999;
+    for (const FilaDePagoConsola &f : filas)
+        if (!f.pagadoPorInquilino)
+            primero = std::min(primero, f.nroPago);
+    if (primero != nroPago)
+        return {QStringLiteral("ATENCIÓN! Antes de generar un nuevo pago debe asentar los pagos garantizados pendientes "
+                               "de los meses previos."),
+                kComoAsentar};
+    return {};
+}
+
+QStringList MotivosParaNoEliminarPago(const FilaDePagoConsola &fila, int nroSiguiente)
+{
+    QStringList motivos;
+    if ((fila.nroPagoHasta > 0 ? fila.nroPagoHasta : fila.nroPago) + 1 != nroSiguiente)
+        motivos << QStringLiteral("- Solo puede eliminar el último pago registrado.");
+    if (fila.pagadoAlPropietario)
+        motivos << QStringLiteral("- No se puede eliminar un pago de alquiler cuando este fue pagado al propietario. "
+                                  "Antes debe eliminar la liquidación generada al propietario.");
+    if (fila.enCajaCerrada)
+        motivos << QStringLiteral("- No se puede eliminar un pago de alquiler que pertenece a una caja cerrada.");
+    return motivos;
+}
+
+void EliminarPagoDeAlquiler(Conexion &c, int idPago)
+{
+    const Parametros p{{"idPago", idPago}, {"idEmpresa", EmpresaDeTrabajo()}};
+    Transaccion t(c);
+    QSqlQuery q = c.EjecutarBloqueando(
+        "SELECT P.idPagoApropietario, P.idCierre, (SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler C "
+        "WHERE C.idPagoAlquiler = P.idPago AND C.idCierre IS NOT NULL) FROM PagosAlquilerEnc P "
+        "WHERE P.idPago = :idPago AND P.idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)",
+        p);
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
+    if (!q.value(0).isNull())
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar un pago de alquiler cuando este fue pagado al "
+                                           "propietario. Antes debe eliminar la liquidación generada al propietario."));
+    if (!q.value(1).isNull() || q.value(2).toInt() > 0)
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar un pago de alquiler que pertenece a una caja cerrada."));
+    q.finish();
+    const Parametros solo{{"idPago", idPago}};
+    c.Modificar("UPDATE GastosNuevoAlquiler SET fechaPago = NULL, montoPagado = NULL, idPagoCobrado = NULL "
+                "WHERE idPagoCobrado = :idPago",
+                solo);
+    c.Modificar("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago", solo);
+    c.Modificar("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago", solo);
+    // The credit the payment used goes back to the tenant, cash rows first;
+    // a row of a closed cash stops everything.
+    if (c.Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idMovCtaCte IN (SELECT idMovimiento FROM "
+                  "MovimientosCtaCte WHERE idPagoAlquiler = :idPago) AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)",
+                  solo)
+            .toInt() > 0)
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar un pago de alquiler que pertenece a una caja cerrada."));
+    c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idMovCtaCte IN (SELECT idMovimiento FROM MovimientosCtaCte "
+                "WHERE idPagoAlquiler = :idPago)",
+                solo);
+    c.Modificar("DELETE FROM MovimientosCtaCte WHERE idPagoAlquiler = :idPago", solo);
+    c.Modificar("DELETE FROM PagosAlquilerDet WHERE idPagoAlquiler = :idPago", solo);
+    c.Modificar("DELETE FROM ComprobantesPagoAlquiler WHERE idPagoAlquiler = :idPago", solo);
+    c.Modificar("DELETE FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :idPago", solo);
+    c.ModificarUna("DELETE FROM PagosAlquilerEnc WHERE idPago = :idPago AND idCierre IS NULL AND idPagoApropietario IS NULL",
+                   solo);
+    t.Confirmar();
+}
+
+int LiquidarPagoAlPropietario(Conexion &c, const TAlquiler &alquiler, int idPago, const TPeriodoMeses &periodo,
+                              const QDate &fecha)
+{
+    TLiquidacionPropietario liq(&c);
+    liq.Rentas().AgregarPagosElegidos({idPago});
+    if (liq.Alquileres().isEmpty())
+        throw ErrorVardelia(QStringLiteral("El pago ya fue liquidado al propietario."));
+    const TPersona &duenio = alquiler.Inmueble.Propietario;
+    TLiquidacionPropietario::DatosGeneracion d;
+    d.pagosPorFactura = 9999;
+    d.idPropietario = duenio.idPersona;
+    d.idCondIVA = duenio.idCondIVA;
+    // A collecting entity issues its own receipts: no VAT of the agency.
+    if (alquiler.idRecaudadora <= 0 && EmpresaActual && EmpresaActual->facturaIva)
+        d.porcIva = EmpresaActual->porcIva;
+    d.periodo = periodo;
+    d.fecha = fecha;
+    liq.Generar(d);
+    TLiquidacionPropietario::DatosAsiento a;
+    a.fecha = fecha;
+    a.idRecaudadora = std::max(0, alquiler.idRecaudadora);
+    return liq.Asentar(a);
+}
+
+QString MensajeDeudaWhatsApp(const QString &nombre, const QString &deuda, const QString &inmueble,
+                             const QString &empresa)
+{
+    return QStringList{QStringLiteral("Estimado/a ") + nombre + QStringLiteral(", "),
+                       QStringLiteral("le recordamos que registra una deuda total de $") + deuda +
+                           QStringLiteral(" correspondiente al alquiler de : ") + inmueble + QStringLiteral(". "),
+                       QString(), QStringLiteral("Saludos y gracias. "), empresa}
+        .join('\n');
+}
+
+QString MensajeLiquidacionDisponibleWhatsApp(const QString &nombre, const QString &inmueble, const QString &empresa)
+{
+    return QStringList{QStringLiteral("Estimado/a ") + nombre + QStringLiteral(", "),
+                       QStringLiteral("cuando guste puede pasar a cobrar su liquidación correspondiente al alquiler "
+                                      "de : ") +
+                           inmueble + QStringLiteral(". "),
+                       QString(), QStringLiteral("Saludos y gracias. "), empresa}
+        .join('\n');
+}

@@ -1,0 +1,181 @@
+#pragma once
+#include "FrameWork/windows/BaseImp.h"
+#include "plataforma/Importe.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class Conexion;
+class TAlquiler;
+
+// ------------------------------------------------------------ layout choice
+
+// The tenant receipt layouts the agency chooses with idFormatoImpPagoInq.
+enum class FormatoReciboInq {
+    Generico,       // 6, 1 and every value outside 6 to 13
+    FF,             // 7
+    FG,             // 8
+    GenericoA5,     // 9
+    GenericoDoble,  // 10 (mailed as Generico2)
+    DobleFA,        // 11
+    Generico2,      // 12, the compact one
+    OficioDoble,    // 13
+};
+
+// The layout of a format for printing, preview and "Guardar", or for the PDF
+// that is mailed (the double generic 10 mails the compact 12).
+FormatoReciboInq FormatoReciboInquilino(int idFormato, bool paraMail);
+
+// One payment on account of a tenant payment, as its receipt prints it
+// (`existe` false when it is not the current agency's).
+struct PagoACuentaLeido {
+    bool existe = false;
+    Importe aCuenta;
+    Importe saldoAlaFecha;
+    Importe moraAlaFecha;
+    Importe saldoUnificado;
+    QString nroRecibo;
+    QDate fecha;
+    int idPago = 0;
+};
+PagoACuentaLeido LeerPagoACuentaRecibo(Conexion &c, int idDetalle);
+
+// A line of a stored tenant payment as the receipts read it: `esF` when its
+// generic expense's code begins with "F" (a proportional discount),
+// `imprimible` when it is kept off the generic receipts.
+struct LineaPagoRecibo {
+    QString descripcion;
+    Importe monto;
+    bool esF = false;
+    bool imprimible = false;
+};
+// Every line of the payment, in the order they were written.
+std::vector<LineaPagoRecibo> LeerLineasPagoRecibo(Conexion &c, int idPago);
+// The rows "Se entregó comp. pago de : <descripción> (<mes>)" of the
+// vouchers handed in with the payment; `conBlancos` writes " ( <mes> )".
+QStringList ComprobantesEntregadosRecibo(Conexion &c, int idPago, bool conBlancos = false);
+
+// The collection legend of the tenant receipts, and the one the agencies
+// that collect for the owner choose.
+extern const QString LeyendaCobroTerceros;
+extern const QString LeyendaCobroPropietario;
+// prefijo + valor trimmed, or empty when the value is blank.
+QString TextoSiHay(const QString &prefijo, const QString &valor);
+
+// The part of contract month n's billable cap that falls outside the
+// contract (first month, last month, rescission month; later rules win).
+Importe ProrrateoTopeFacturableInq(int n, int mes, const TAlquiler &alquiler, int anio);
+
+// ------------------------------------------------------------ base
+
+// What every tenant receipt layout shares: page margins from the agency
+// (top and left, millimetres), the tenant header and the total. The
+// inherited heading and footer of the print forms are not printed.
+class TFImpresionPagoInqBase : public TQBaseImp
+{
+public:
+    TFImpresionPagoInqBase();
+    ~TFImpresionPagoInqBase() override;
+
+    ElementoInforme *QRLSenior = nullptr;
+    ElementoInforme *QRLDomicilio = nullptr;
+    ElementoInforme *QRLLocalidad = nullptr;
+    ElementoInforme *QRLCuit = nullptr;
+    ElementoInforme *QRLDia = nullptr;
+    ElementoInforme *QRLMes = nullptr;
+    ElementoInforme *QRLAnio = nullptr;
+    ElementoInforme *QRLTotal = nullptr;
+
+    // Name, address, date, locality, CUIT; the sixth and seventh texts are
+    // the layouts' (the generic one prints the receipt number).
+    virtual void SetEncabezado(const QString &nombre, const QString &domicilio, const QDate &fecha,
+                               const QString &localidad, const QString &cuit, const QString &texto6,
+                               const QString &texto7);
+    void SetTotal(const Importe &total);
+
+    // The text of a named element ("" when there is none) and whether it prints.
+    QString Texto(const QString &nombre);
+    bool Visible(const QString &nombre);
+
+protected:
+    void SetTexto(const QString &nombre, const QString &texto);
+    void SetVisible(const QString &nombre, bool visible);
+};
+
+// ------------------------------------------------------------ generic
+
+// The generic tenant receipt on A4: the letterhead of the agency (or of the
+// contract's collecting entity) with letter, number and date, the tenant,
+// the contract, concept, property, owner, period and rent, the list of other
+// concepts (lines, late fee, vouchers handed in, observations, receipt
+// messages, next month's adjusted rent), the payment-form box, the total,
+// the pending balance and the amount in words.
+//
+// The concept list is the report's detail band: each row grows with its
+// text and the list runs onto further pages when long; the totals follow
+// the list.
+class TFImpresionPagoInqGenerico : public TFImpresionPagoInqBase
+{
+public:
+    explicit TFImpresionPagoInqGenerico(Conexion *conexion = nullptr);
+    ~TFImpresionPagoInqGenerico() override;
+
+    struct Concepto {
+        QString descripcion;
+        QString monto; // empty for text rows
+    };
+
+    void CargarDatosEmpresa();
+    void SetEncabezado(const QString &nombre, const QString &domicilio, const QDate &fecha, const QString &localidad,
+                       const QString &cuit, const QString &texto6, const QString &nroRecibo) override;
+    void CargarLogo(const QString &ruta, const QString &rutaWeb);
+    void SetDatosPago(const QString &montoEnLetras, const QString &concepto, const QString &periodo,
+                      const QString &nombrePropietario);
+    void SetTotalRecibo(const Importe &total);
+    void SetSaldoPendiente(const Importe &saldo);
+    // The print of one payment on account (idDetalle of
+    // PagosACuentaDePagoAlquiler); `moneda` names the amount in words.
+    void SetPagoACuenta(int idDetalle, const QString &moneda);
+    // idPago's lines, the contract's property, tenant IVA, dates, messages
+    // and collecting entity; `n` is the contract month, `mes` 1 to 12.
+    void SetDetalle(int idPago, const TAlquiler &alquiler, int n, int mes, int anio, const QString &textoAlquiler);
+    void AgregarMora(const QString &texto);
+    void AgregarComprobantesEntregados(int idPago);
+    void SetAlquiler(const Importe &monto);
+    void SetPagoACuentaConTope(int idDetalle, const Importe &total, const QString &moneda);
+    void SetTotales(const QString &total, const QString &montoEnLetras, const QString &concepto);
+    void MostrarFormaDePago(bool depositado);
+    void AgregarObservaciones(const QString &texto);
+    void AgregarAvisoAjuste(int n, int mes, const TAlquiler &alquiler, int anio);
+    void SetLetraRecibo(const QString &letra);
+    // The agency's variants (letter B, RD$, pre-printed paper ...): run once
+    // after the filling, before the pages are laid out.
+    void AplicarVariantesEmpresa();
+
+    // The part of the month's billable cap outside the contract (first month,
+    // last month, rescission month).
+    Importe ProrrateoTopeFacturable(int n, int mes, const TAlquiler &alquiler, int anio) const;
+    static bool EsMesFinDeContrato(int mes, int anio, const TAlquiler &alquiler);
+    Importe TotalDescuentos() const { return m_totalNegativos; }
+    Importe TotalOtrosConceptos() const { return m_totalPositivos; }
+    bool AplicaTope() const { return m_aplicaTope; }
+
+    const std::vector<Concepto> &Conceptos() const { return m_conceptos; }
+
+private:
+    void construir();
+    void agregarConcepto(const QString &descripcion, const QString &monto, bool conTitulo);
+    void aplicarEncabezadoEmisor(const struct EncabezadoComprobante &e);
+    void AgregarMensajes(int idInquilino, int idTipoInmueble);
+    bool CargarDatosRecaudadora(int idRecaudadora);
+    void CalcularFormaDePago(const TAlquiler &alquiler, int n);
+
+    Conexion &m_con;
+    std::vector<Concepto> m_conceptos;
+    Importe m_totalNegativos;
+    Importe m_totalPositivos;
+    Importe m_totalRecibo;
+    bool m_aplicaTope = false;
+};

@@ -1,0 +1,358 @@
+#include "collections/windows/AdelantosAlquiler.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/TarvoEdit.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/windows/ListaComun.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/windows/ApoyoVentanasCobranzas.h"
+#include "collections/engine/DMPagoAlquiler.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ClassAlquiler.h"
+#include "shell/kit/ImpresionGenerica.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+QStringList ValidarAdelanto(const AdelantoAlquiler &a)
+{
+    QStringList r;
+    if (a.descripcion.trimmed().isEmpty())
+        r << QStringLiteral("- Falta indicar el concepto.");
+    if (a.monto <= Importe())
+        r << QStringLiteral("- El monto del adelanto debe ser mayor a cero.");
+    return r;
+}
+
+int GrabarAdelanto(Conexion &c, const AdelantoAlquiler &a)
+{
+    const QStringList problemas = ValidarAdelanto(a);
+    if (!problemas.isEmpty())
+        throw ErrorVardelia(problemas.join('\n'));
+    Transaccion t(c);
+    // Written only for a contract of the agency.
+    const int id = c.Escalar("INSERT INTO AdelantosAlquiler (fecha, idAlquiler, descripcion, monto, mes, anio, "
+                             "idMovimientoES, depositadoEnBanco, idUsuario, idEmpresa, fechaAlta, fechaMod, estado) "
+                             "SELECT :fecha, A.idAlquiler, :descripcion, :monto, :mes, :anio, NULL, :banco, :usuario, "
+                             ":e, :hoy, NULL, 'A' FROM Alquileres A WHERE A.idAlquiler = :a AND A.idEmpresa = :e "
+                             "RETURNING idAdelanto",
+                             {{"fecha", a.fecha},
+                              {"descripcion", a.descripcion.trimmed().left(50)},
+                              {"monto", QVariant::fromValue(a.monto)},
+                              {"mes", a.mes},
+                              {"anio", a.anio},
+                              {"banco", a.depositadoEnBanco},
+                              {"usuario", UsuarioActual.idUsuario},
+                              {"hoy", Reloj::Hoy()},
+                              {"a", a.idAlquiler},
+                              {"e", EmpresaDeTrabajo()}})
+                       .toInt();
+    if (id == 0)
+        throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(a.idAlquiler));
+    t.Confirmar();
+    return id;
+}
+
+// -------------------------------------------------------------------- dialog
+
+TFPagoAdelantoAlquiler::TFPagoAdelantoAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
+{
+    setObjectName(QStringLiteral("FPagoAdelantoAlquiler"));
+    Panel3->setText(QStringLiteral("Adelanto a Cuenta"));
+    resize(460, 250);
+    auto *grilla = new QGridLayout(AreaCliente());
+    grilla->setContentsMargins(12, 10, 12, 10);
+    grilla->addWidget(new QLabel(QStringLiteral("Concepto:"), AreaCliente()), 0, 0);
+    EConcepto = new TTarvoEdit(AreaCliente());
+    EConcepto->setObjectName(QStringLiteral("EConcepto"));
+    EConcepto->setMaxLength(50);
+    grilla->addWidget(EConcepto, 0, 1, 1, 2);
+    grilla->addWidget(new QLabel(QStringLiteral("Monto:"), AreaCliente()), 1, 0);
+    EMonto = EdicionMonto(AreaCliente(), QStringLiteral("EMonto"));
+    EMonto->SetPermiteNulo(false);
+    grilla->addWidget(EMonto, 1, 1);
+    grilla->addWidget(new QLabel(QStringLiteral("Aplica en:"), AreaCliente()), 2, 0);
+    CBMes = ComboMeses(AreaCliente(), QStringLiteral("CBMes"));
+    grilla->addWidget(CBMes, 2, 1);
+    SEAnio = EdicionAnio(AreaCliente(), QStringLiteral("SEAnio"));
+    grilla->addWidget(SEAnio, 2, 2);
+    grilla->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 3, 0);
+    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
+    DTPFecha->setCalendarPopup(true);
+    DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    grilla->addWidget(DTPFecha, 3, 1);
+    CBDepositado = new QCheckBox(QStringLiteral("El pago fue depositado en Banco"), AreaCliente());
+    CBDepositado->setObjectName(QStringLiteral("CBDepositado"));
+    grilla->addWidget(CBDepositado, 4, 1, 1, 2);
+    grilla->setRowStretch(5, 1);
+    grilla->setColumnStretch(2, 1);
+}
+
+void TFPagoAdelantoAlquiler::Inicializar(TAlquiler *alquiler)
+{
+    m_alquiler = alquiler;
+    const QDate hoy = Reloj::Hoy();
+    DTPFecha->setDate(hoy);
+    CBMes->setCurrentIndex(hoy.month() - 1);
+    SEAnio->setValue(hoy.year());
+}
+
+void TFPagoAdelantoAlquiler::InicializarConDatos(TAlquiler *alquiler, const QString &descripcion,
+                                                 const Importe &monto, int indiceMes, int anio)
+{
+    Inicializar(alquiler);
+    EConcepto->setText(descripcion.left(50));
+    EMonto->SetImporte(monto);
+    CBMes->setCurrentIndex(std::clamp(indiceMes, 0, 11));
+    SEAnio->setValue(anio);
+}
+
+AdelantoAlquiler TFPagoAdelantoAlquiler::Adelanto() const
+{
+    AdelantoAlquiler a;
+    a.idAlquiler = m_alquiler ? m_alquiler->idAlquiler : 0;
+    a.fecha = DTPFecha->date();
+    a.descripcion = EConcepto->text().trimmed();
+    a.monto = EMonto->GetImporte();
+    a.mes = CBMes->currentIndex() + 1;
+    a.anio = SEAnio->value();
+    a.depositadoEnBanco = CBDepositado->isChecked();
+    return a;
+}
+
+void TFPagoAdelantoAlquiler::AAceptarExecute()
+{
+    TFDialogoBaseMDI::AAceptarExecute();
+    if (!m_alquiler)
+        return;
+    const AdelantoAlquiler a = Adelanto();
+    if (MostrarValidacion(ValidarAdelanto(a)))
+        return;
+    Conexion &c = ConexionDeTrabajo(m_conexion);
+    try {
+        // An advance for a month already paid would never be applied.
+        TFDMPagoAlquiler dm(&c);
+        dm.SetAlquiler(m_alquiler);
+        if (dm.ExistePagoDelMes(a.mes, a.anio)
+            && MensajeConfirmacion(QStringLiteral("El mes indicado ya fue pagado y el adelanto no se aplicará a su "
+                                                  "cobro.\n¿ Desea registrar igualmente el adelanto ?"))
+                   != ServicioMensajes::Si)
+            return;
+        Derechos::ExigirAlta(ModulosSistema.Alquileres);
+        m_idAdelanto = GrabarAdelanto(c, a);
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return;
+    }
+    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, desea imprimirlo?")) == ServicioMensajes::Si) {
+        TFImpresionGenerica impresion(this);
+        impresion.SetDestinatario(m_alquiler->Inquilino.Nombre, m_alquiler->Inquilino.Direccion, QString());
+        impresion.SetDatos(a.descripcion, a.monto, a.fecha);
+        Modal::Ejecutar(impresion);
+    }
+    accept();
+}
+
+// ---------------------------------------------------------------------- list
+
+TFAdelantosDeAlquiler::TFAdelantosDeAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
+{
+    setObjectName(QStringLiteral("FAdelantosDeAlquiler"));
+    Panel3->setText(QStringLiteral("Adelantos del Alquiler"));
+    resize(760, 440);
+    qAdelantos.SetSQL("SELECT A.*, f_nombreMes(A.mes) AS NombreMes, CASE WHEN A.idPagoAplicado IS NULL "
+                      "THEN 'Aún no aplicado' ELSE 'Aplicado' END AS EstadoAdelanto FROM AdelantosAlquiler A "
+                      "WHERE A.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa AND (:solo = 0 OR "
+                      "A.idPagoAplicado IS NULL) ORDER BY A.fecha DESC, A.idAdelanto DESC");
+    SentenciasActualizacion s;
+    s.tabla = QStringLiteral("AdelantosAlquiler");
+    s.campoClave = QStringLiteral("idAdelanto");
+    // An advance applied or closed meanwhile is not deleted.
+    s.borrar = QStringLiteral("DELETE FROM AdelantosAlquiler WHERE idAdelanto = :OLD_idAdelanto AND idEmpresa = "
+                              ":idEmpresa AND idPagoAplicado IS NULL AND idCierre IS NULL");
+    qAdelantos.SetSentencias(s);
+
+    auto *raiz = new QVBoxLayout(AreaCliente());
+    raiz->setContentsMargins(8, 8, 8, 8);
+    auto *cabecera = new QGridLayout;
+    cabecera->addWidget(new QLabel(QStringLiteral("Inmueble:"), AreaCliente()), 0, 0);
+    LInmueble = EtiquetaNegrita(AreaCliente(), QStringLiteral("LInmueble"));
+    cabecera->addWidget(LInmueble, 0, 1);
+    cabecera->addWidget(new QLabel(QStringLiteral("Inquilino:"), AreaCliente()), 1, 0);
+    LInquilino = EtiquetaNegrita(AreaCliente(), QStringLiteral("LInquilino"));
+    cabecera->addWidget(LInquilino, 1, 1);
+    cabecera->setColumnStretch(1, 1);
+    raiz->addLayout(cabecera);
+    CBSoloNoAplicados = new QCheckBox(QStringLiteral("Ver solo los adelantos que aún no se aplicaron en el cobro del mes"),
+                                      AreaCliente());
+    CBSoloNoAplicados->setObjectName(QStringLiteral("CBSoloNoAplicados"));
+    CBSoloNoAplicados->setChecked(true);
+    raiz->addWidget(CBSoloNoAplicados);
+    PContenedor = new QStackedWidget(AreaCliente());
+    auto *vacio = new QLabel(QStringLiteral("No se registran adelantos de alquiler"), PContenedor);
+    vacio->setAlignment(Qt::AlignCenter);
+    DBGAdelantos = new TDBSortGrid(PContenedor);
+    DBGAdelantos->setObjectName(QStringLiteral("DBGAdelantos"));
+    DBGAdelantos->SetDataset(&qAdelantos);
+    DBGAdelantos->Modelo()->DefinirColumnas({Columna("fecha", "Fecha", FormatoColumna::Fecha, 90),
+                                             Columna("descripcion", "Descripción", FormatoColumna::Texto, 220),
+                                             Columna("NombreMes", "Mes", FormatoColumna::Texto, 90),
+                                             Columna("anio", "Año", FormatoColumna::Entero, 50),
+                                             Columna("monto", "Monto", FormatoColumna::Importe, 90),
+                                             Columna("EstadoAdelanto", "Estado", FormatoColumna::Texto, 110)});
+    PContenedor->addWidget(vacio);
+    PContenedor->addWidget(DBGAdelantos);
+    raiz->addWidget(PContenedor, 1);
+
+    TBBotones->hide();
+    auto *barra = CrearBarraBotones(PBotoneraBase, QStringLiteral("TBAdelantos"));
+    AAgregar = new QAction(QStringLiteral("Agregar"), this);
+    AAgregar->setObjectName(QStringLiteral("AAgregar"));
+    AEliminar = new QAction(QStringLiteral("Eliminar"), this);
+    AEliminar->setObjectName(QStringLiteral("AEliminar"));
+    AImprimir = new QAction(QStringLiteral("Imprimir"), this);
+    AImprimir->setObjectName(QStringLiteral("AImprimir"));
+    AAplicarCambios = new QAction(QStringLiteral("Aplicar cambios"), this);
+    AAplicarCambios->setObjectName(QStringLiteral("AAplicarCambios"));
+    for (QAction *a : {AAgregar, AEliminar, AImprimir})
+        barra->addAction(a);
+    barra->addSeparator();
+    barra->addAction(AAplicarCambios);
+    barra->addAction(ACerrrar);
+    LayoutBotonera()->addWidget(barra);
+    connect(AAgregar, &QAction::triggered, this, &TFAdelantosDeAlquiler::AAgregarExecute);
+    connect(AEliminar, &QAction::triggered, this, &TFAdelantosDeAlquiler::AEliminarExecute);
+    connect(AImprimir, &QAction::triggered, this, &TFAdelantosDeAlquiler::AImprimirExecute);
+    connect(AAplicarCambios, &QAction::triggered, this, &TFAdelantosDeAlquiler::AAplicarCambiosExecute);
+    connect(CBSoloNoAplicados, &QCheckBox::toggled, this, [this] { cargar(); });
+}
+
+Conexion &TFAdelantosDeAlquiler::conexion() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+void TFAdelantosDeAlquiler::Inicializar(TAlquiler *alquiler)
+{
+    m_alquiler = alquiler;
+    if (!alquiler)
+        return;
+    LInmueble->setText(alquiler->GetDescripcionInmueble());
+    LInquilino->setText(alquiler->Inquilino.Nombre);
+    cargar();
+}
+
+void TFAdelantosDeAlquiler::cargar()
+{
+    if (!m_alquiler)
+        return;
+    try {
+        qAdelantos.Cerrar();
+        qAdelantos.SetParametro("idAlquiler", m_alquiler->idAlquiler);
+        qAdelantos.SetParametro("solo", CBSoloNoAplicados->isChecked() ? 1 : 0);
+        AsignarIdEmpresa(qAdelantos);
+        qAdelantos.ParametrosActualizacion().Set("idEmpresa", EmpresaDeTrabajo());
+        qAdelantos.Abrir(conexion());
+        m_pendientes = false;
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado(QStringLiteral("leer los adelantos del alquiler"), e);
+    }
+    actualizarControles();
+}
+
+void TFAdelantosDeAlquiler::actualizarControles()
+{
+    const bool hay = qAdelantos.Abierto() && !qAdelantos.Vacio();
+    PContenedor->setCurrentIndex(hay ? 1 : 0);
+    AEliminar->setVisible(hay);
+    AImprimir->setVisible(hay);
+    AAgregar->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Alquileres));
+    AEliminar->setEnabled(Derechos::PuedeEliminar(ModulosSistema.Alquileres));
+}
+
+void TFAdelantosDeAlquiler::AAgregarExecute()
+{
+    if (!m_alquiler || !AAgregar->isEnabled())
+        return;
+    TFPagoAdelantoAlquiler dialogo(this);
+    dialogo.SetConexion(m_conexion);
+    dialogo.Inicializar(m_alquiler);
+    if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
+        return;
+    m_huboCambios = true;
+    cargar();
+}
+
+void TFAdelantosDeAlquiler::AEliminarExecute()
+{
+    if (!AEliminar->isEnabled() || !qAdelantos.Abierto() || qAdelantos.Vacio())
+        return;
+    if (!qAdelantos.EsNulo("idPagoAplicado")) {
+        MensajeInformacion(QStringLiteral("No se puede eliminar un concepto ya aplicado"));
+        return;
+    }
+    if (!qAdelantos.EsNulo("idCierre")) {
+        MensajeInformacion(QStringLiteral("No puede eliminar el adelanto ya que pertenece a una caja cerrada"));
+        return;
+    }
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR el Adelanto seleccionado ? "))
+        != ServicioMensajes::Si)
+        return;
+    qAdelantos.Borrar();
+    m_pendientes = true;
+    actualizarControles();
+}
+
+void TFAdelantosDeAlquiler::AImprimirExecute()
+{
+    if (!m_alquiler || !qAdelantos.Abierto() || qAdelantos.Vacio())
+        return;
+    TFImpresionGenerica impresion(this);
+    impresion.SetDestinatario(m_alquiler->Inquilino.Nombre, m_alquiler->Inquilino.Direccion, QString());
+    impresion.SetDatos(LeerTexto(qAdelantos.Valor("descripcion")).trimmed(),
+                       LeerImporte(qAdelantos.Valor("monto")).Abs(), Reloj::Hoy());
+    Modal::Ejecutar(impresion);
+}
+
+void TFAdelantosDeAlquiler::AAplicarCambiosExecute()
+{
+    try {
+        if (m_pendientes)
+            Derechos::ExigirBaja(ModulosSistema.Alquileres);
+        Conexion &c = conexion();
+        Transaccion t(c);
+        qAdelantos.AplicarActualizaciones(c);
+        t.Confirmar();
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return;
+    }
+    m_huboCambios = m_huboCambios || m_pendientes;
+    m_pendientes = false;
+    accept();
+}
+
+void TFAdelantosDeAlquiler::reject()
+{
+    if (m_pendientes
+        && MensajeConfirmacion(QStringLiteral("ATENCIÓN! Desea salir sin aplicar los cambios realizados ?"))
+               != ServicioMensajes::Si)
+        return;
+    TFDialogoBaseMDI::reject();
+}

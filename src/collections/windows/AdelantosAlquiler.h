@@ -1,0 +1,114 @@
+#pragma once
+#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Importe.h"
+
+#include <QDate>
+
+class Conexion;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QSpinBox;
+class QStackedWidget;
+class TAlquiler;
+class TDBSortGrid;
+class TTarvoEdit;
+class TTarvoFloatEdit;
+
+// Money a tenant hands over before a month is due, recorded for that month
+// and applied by its payment as a negative line.
+struct AdelantoAlquiler {
+    int idAlquiler = 0;
+    QDate fecha;
+    QString descripcion;
+    Importe monto;
+    int mes = 0;
+    int anio = 0;
+    bool depositadoEnBanco = false;
+};
+// The problems that stop an advance: an empty concept, an amount of zero or
+// less. One line each, beginning with "- ".
+QStringList ValidarAdelanto(const AdelantoAlquiler &a);
+// Writes the advance in one transaction (joining the caller's); returns its
+// key. Throws ErrorVardelia with the problems when it is not valid.
+int GrabarAdelanto(Conexion &c, const AdelantoAlquiler &a);
+
+// "Adelanto a Cuenta": records one advance.
+class TFPagoAdelantoAlquiler : public TFDialogoBaseMDI
+{
+    Q_OBJECT
+public:
+    explicit TFPagoAdelantoAlquiler(QWidget *parent = nullptr);
+
+    // Design
+    TTarvoEdit *EConcepto = nullptr;
+    TTarvoFloatEdit *EMonto = nullptr;
+    QComboBox *CBMes = nullptr;
+    QSpinBox *SEAnio = nullptr;
+    QDateEdit *DTPFecha = nullptr;
+    QCheckBox *CBDepositado = nullptr; // "El pago fue depositado en Banco"
+
+    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+    // Today's date, month and year.
+    void Inicializar(TAlquiler *alquiler);
+    // indiceMes counts from 0 (January).
+    void InicializarConDatos(TAlquiler *alquiler, const QString &descripcion, const Importe &monto, int indiceMes,
+                             int anio);
+    AdelantoAlquiler Adelanto() const;
+    int IdAdelanto() const { return m_idAdelanto; }
+
+public slots:
+    // Validates, asks when the month is already paid, writes, offers the
+    // voucher and closes with OK.
+    void AAceptarExecute() override;
+
+private:
+    TAlquiler *m_alquiler = nullptr;
+    Conexion *m_conexion = nullptr;
+    int m_idAdelanto = 0;
+};
+
+// "Adelantos del Alquiler": the contract's advances; deleting an unapplied
+// one is written by "Aplicar cambios".
+class TFAdelantosDeAlquiler : public TFDialogoBaseMDI
+{
+    Q_OBJECT
+public:
+    explicit TFAdelantosDeAlquiler(QWidget *parent = nullptr);
+
+    // Design
+    QLabel *LInmueble = nullptr;
+    QLabel *LInquilino = nullptr;
+    QCheckBox *CBSoloNoAplicados = nullptr;
+    QStackedWidget *PContenedor = nullptr;
+    TDBSortGrid *DBGAdelantos = nullptr;
+    QAction *AAgregar = nullptr;
+    QAction *AEliminar = nullptr;
+    QAction *AImprimir = nullptr;
+    QAction *AAplicarCambios = nullptr;
+    Dataset qAdelantos;
+
+    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+    void Inicializar(TAlquiler *alquiler);
+    bool HuboCambios() const { return m_huboCambios; }
+
+public slots:
+    void AAgregarExecute();
+    void AEliminarExecute();
+    void AImprimirExecute();
+    void AAplicarCambiosExecute();
+    void reject() override;
+
+private:
+    Conexion &conexion() const;
+    void cargar();
+    void actualizarControles();
+
+    TAlquiler *m_alquiler = nullptr;
+    Conexion *m_conexion = nullptr;
+    bool m_pendientes = false; // deletions not written yet
+    bool m_huboCambios = false;
+};

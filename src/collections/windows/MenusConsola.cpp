@@ -1,0 +1,820 @@
+// The payments console's menus ("Opciones del contrato", "Útiles" and the
+// grid's pop-up), the state of every action, the row colours and the
+// settlements it starts.
+#include "collections/windows/PagosAlquiler.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/Mensajes.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/windows/ApoyoVentanasCobranzas.h"
+#include "collections/windows/ConceptosProgramados.h"
+#include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/ReglasDeCobro.h"
+#include "collections/windows/PagoAlquilerABM.h"
+#include "collections/prints/ReciboInquilino.h"
+#include "owners/windows/AlarmasDeLiquidacion.h"
+#include "owners/windows/LiquidacionPropABM.h"
+#include "owners/engine/LiquidacionPropietario.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "properties/windows/InmuebleABM.h"
+#include "properties/windows/PersonaABM.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/kit/ImpresionGenerica.h"
+#include "shell/kit/MensajesShell.h"
+#include "shell/kit/ModuloDatos.h"
+#include "shell/kit/SendWhatsApp.h"
+#include "shell/kit/VentanasRegistradas.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+const QString kNoDisponible = QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia.");
+
+// A registered window of another subsystem, cast to what the console needs
+// of it; nullptr (after saying so) when this version does not include it.
+template <typename I>
+std::pair<std::unique_ptr<QDialog>, I *> registrada(const char *clase, QWidget *padre)
+{
+    std::unique_ptr<QDialog> v(CrearDialogoRegistrado(clase, padre));
+    I *i = dynamic_cast<I *>(v.get());
+    if (!i) {
+        MostrarInformacion(kNoDisponible);
+        v.reset();
+    }
+    return {std::move(v), i};
+}
+}
+
+
+// ------------------------------------------------------------------ menus
+
+QAction *TFPagosAlquiler::nuevaAccion(const QString &texto, const QString &nombre, void (TFPagosAlquiler::*slot)())
+{
+    auto *a = new QAction(texto, this);
+    a->setObjectName(nombre);
+    if (slot)
+        connect(a, &QAction::triggered, this, slot);
+    m_acciones.insert(nombre, a);
+    return a;
+}
+
+QAction *TFPagosAlquiler::Accion(const QString &nombre) const
+{
+    return m_acciones.value(nombre);
+}
+
+void TFPagosAlquiler::construirMenus()
+{
+    using C = TFPagosAlquiler;
+    const auto a = [this](const char *texto, const char *nombre, void (C::*slot)()) {
+        return nuevaAccion(QString::fromUtf8(texto), QString::fromLatin1(nombre), slot);
+    };
+    // pop-up
+    a("Generar liquidación al propietario", "AGenerarLiquidacion", &C::AGenerarLiquidacionExecute);
+    a("Pagarle al Propietario", "APagarAlPropietario", &C::APagarAlPropietarioExecute);
+    a("Ver detalle del pago al propietario", "AVerPagoPropietario", &C::AVerPagoPropietarioExecute);
+    a("Ver detalles de liquidación", "AVerLiquidacion", &C::AVerLiquidacionExecute);
+    a("Eliminar liquidación al propietario", "AEliminarLiquidacion", &C::AEliminarLiquidacionExecute);
+    a("Generar liquidación automática", "ALiquidacionAutomatica", &C::ALiquidacionAutomaticaExecute);
+    a("Imprimir pagos registrados", "AImprimirPagos", &C::AImprimirPagosExecute);
+    a("Facturar honorarios electrónicamente vía AFIP", "AFacturarHonorarios", &C::AFacturarHonorariosExecute);
+    a("Ver detalles de factura de honorarios", "AVerFacturaHonorarios", &C::AVerFacturaHonorariosExecute);
+    a("Facturar alquiler electrónicamente vía AFIP ( a nombre del propietario )", "AFacturarAlquiler",
+      &C::AFacturarAlquilerExecute);
+    a("Ver detalles de factura del alquiler", "AVerFacturaAlquiler", &C::AVerFacturaAlquilerExecute);
+    a("Recibo electrónico vía AFIP ( a nombre del propietario )", "AReciboElectronico", &C::AReciboElectronicoExecute);
+    a("Ver detalles del recibo electrónico", "AVerReciboElectronico", &C::AVerReciboElectronicoExecute);
+    // Opciones del contrato
+    a("Alarmas del alquiler ( Agenda de avisos para el inquilino )", "AAlarmasAlquiler", &C::MostrarAlarmasExecute);
+    a("Alarmas de liquidación ( Agenda de avisos para el propietario )", "AAlarmasLiquidacion",
+      &C::AAlarmasLiquidacionExecute);
+    a("Programar conceptos para el propietario ", "AConceptosPropietario", &C::AConceptosPropietarioExecute);
+    a("Ver gastos del contrato", "AGastosContrato", &C::AGastosContratoExecute);
+    a("Ver ajustes de precios escalonados", "AAjustesEscalonados", &C::AAjustesEscalonadosExecute);
+    a("Ver gastos fijos del inmueble", "AGastosFijosInmueble", &C::AGastosFijosInmuebleExecute);
+    a("Detalles del contrato", "ADetallesContrato", &C::ADetallesContratoExecute);
+    a("Detalles de inmueble", "ADetallesInmueble", &C::ADetallesInmuebleExecute);
+    a("Ver datos del inquilino", "AVerInquilino", &C::AVerInquilinoExecute);
+    a("Ver datos del propietario", "AVerPropietario", &C::AVerPropietarioExecute);
+    a("Modificar inmueble", "AModificarInmueble", &C::AModificarInmuebleExecute);
+    a("Modificar datos del contrato", "AModificarContrato", &C::AModificarContratoExecute);
+    a("Modificar día de vencimiento", "AModificarDiaVto", &C::AModificarDiaVtoExecute);
+    a("Actualizar comisión inmobiliaria", "AActualizarComision", &C::AActualizarComisionExecute);
+    a("Detalle de deuda del inquilino", "ADeudaInquilino", &C::ADeudaInquilinoExecute);
+    a("Detalle de deuda al propietario", "ADeudaPropietario", &C::ADeudaPropietarioExecute);
+    a("Generar pagos previos del inquilino ( meses que el inquilino ya pagó )", "AGenerarPagosPrevios",
+      &C::AGenerarPagosPreviosExecute);
+    a("Generar liquidacion previa multiple del propietario ( meses que el propietario ya  cobró )",
+      "ALiquidacionesSeleccionadas", &C::ALiquidacionesSeleccionadasExecute);
+    a("Nueva Liquidación al propietario", "ANuevaLiquidacion", &C::ANuevaLiquidacionExecute);
+    a("Renovar contrato", "ARenovarContrato", &C::ARenovarContratoExecute);
+    a("Rescisión ( Programar finalización anticipada del contrato )", "ARescision", &C::ARescisionExecute);
+    a("Cancelar rescisión", "ACancelarRescision", &C::ACancelarRescisionExecute);
+    a("Cancelar contrato ( Finaliza el contrato en este momento )", "ACancelarContrato", &C::ACancelarContratoExecute);
+    a("Cambiar estado de Activo a Finalizado", "AFinalizarContrato", &C::AFinalizarContratoExecute);
+    a("Eliminar todos los pagos del alquiler", "AEliminarTodosLosPagos", &C::AEliminarTodosLosPagosExecute);
+    a("Eliminar definitivamente el contrato", "AEliminarContrato", &C::EliminarContrato);
+    a("Habilitar Contrato ( Opción de Emergencia )", "AHabilitarContrato", &C::AHabilitarContratoExecute);
+    // Útiles
+    a("Configuración de parámetros", "AParametros", &C::AParametrosExecute);
+    a("Imprimir comprobante genérico", "AComprobanteGenerico", &C::AComprobanteGenericoExecute);
+    a("Imprimir detalles del contrato", "AImprimirContrato", &C::ADetallesContratoExecute);
+    a("Generador de pagarés", "AGeneradorPagares", &C::AGeneradorPagaresExecute);
+    a("Imprimir próximo cupón de pago", "AImprimirCupon", &C::AImprimirCuponExecute);
+    a("Enviar próximo cupón de pago por mail", "AEnviarCuponMail", &C::AEnviarCuponMailExecute);
+    a("Enviar aviso de próximo vto por WhatsApp", "AAvisoProxVto", &C::AAvisoProxVtoExecute);
+    a("Enviar deuda al inquilino por WhatsApp", "ADeudaWhatsApp", &C::ADeudaWhatsAppExecute);
+    a("Enviar deuda al inquilino por mail", "ADeudaMail", &C::ADeudaInquilinoExecute);
+    a("Enviar aviso de deuda a garantes del alquiler", "AAvisoGarantes", &C::AAvisoGarantesExecute);
+    a("Avisar al propietario de liquidación disponible por WhatsApp", "ALiquidacionDisponible",
+      &C::ALiquidacionDisponibleExecute);
+    a("Cambiar personas relacionadas al contrato", "ACambiarPersonas", &C::ACambiarPersonasExecute);
+    m_acciones.insert(QStringLiteral("AAsentarPagoInquilino"), AAsentarPagoInquilino);
+    m_acciones.insert(QStringLiteral("APagosACuenta"), APagosACuenta);
+    m_acciones.insert(QStringLiteral("AConceptosInquilino"), AConceptosInquilino);
+    m_acciones.insert(QStringLiteral("AAdelantos"), AAdelantos);
+    m_acciones.insert(QStringLiteral("ANuevoPago"), ANuevoPago);
+    m_acciones.insert(QStringLiteral("AModificarPago"), AModificarPago);
+    m_acciones.insert(QStringLiteral("AEliminarPago"), AEliminarPago);
+    m_acciones.insert(QStringLiteral("AVerDetalle"), AVerDetalle);
+
+    const auto agregar = [this](QMenu *menu, const QList<const char *> &nombres) {
+        for (const char *n : nombres) {
+            if (!*n)
+                menu->addSeparator();
+            else
+                menu->addAction(Accion(QString::fromLatin1(n)));
+        }
+    };
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    MOpciones = MenuBar->addMenu(QStringLiteral("Opciones del contrato"));
+    agregar(MOpciones, {"AAlarmasAlquiler", "AAlarmasLiquidacion", "AConceptosInquilino", "AConceptosPropietario",
+                        "AAdelantos", "AGastosContrato", "AAjustesEscalonados", "AGastosFijosInmueble", "",
+                        "ADetallesContrato", "ADetallesInmueble", "AVerInquilino", "AVerPropietario",
+                        "AModificarInmueble", "AModificarContrato", "AModificarDiaVto", "AActualizarComision", "",
+                        "ADeudaInquilino", "ADeudaPropietario", "", "AGenerarPagosPrevios",
+                        "ALiquidacionesSeleccionadas", "ANuevaLiquidacion", "", "ARenovarContrato", "ARescision",
+                        "ACancelarRescision", "ACancelarContrato", "AFinalizarContrato", ""});
+    MEliminar = MOpciones->addMenu(QStringLiteral("Eliminar "));
+    agregar(MEliminar, {"AEliminarTodosLosPagos", "", "AEliminarContrato"});
+    agregar(MOpciones, {"AHabilitarContrato"});
+    MUtiles = MenuBar->addMenu(QStringLiteral("Útiles"));
+    agregar(MUtiles, {"AParametros", "", "AComprobanteGenerico", "AImprimirPagos", "AImprimirContrato",
+                      "AGeneradorPagares", "", "AImprimirCupon", "AEnviarCuponMail", "AAvisoProxVto", "",
+                      "ADeudaWhatsApp", "ADeudaMail", "AAvisoGarantes", "ALiquidacionDisponible", ""});
+    MAvanzado = MUtiles->addMenu(QStringLiteral("Avanzado"));
+    agregar(MAvanzado, {"ACambiarPersonas"});
+    AreaCliente()->layout()->setMenuBar(MenuBar);
+
+    // The grid's pop-up.
+    MPopup = new QMenu(this);
+    agregar(MPopup, {"AVerDetalle", "", "ANuevoPago", "AModificarPago", "AEliminarPago", "APagosACuenta", "",
+                     "AGenerarLiquidacion", "APagarAlPropietario", "AVerPagoPropietario", "AVerLiquidacion",
+                     "AEliminarLiquidacion", "", "AAsentarPagoInquilino", "", "ALiquidacionAutomatica", "",
+                     "AImprimirPagos", ""});
+    MPopup->setDefaultAction(AVerDetalle);
+    QMenu *factura = MPopup->addMenu(QStringLiteral("Factura electrónica AFIP"));
+    agregar(factura, {"AFacturarHonorarios", "AVerFacturaHonorarios", "", "AFacturarAlquiler", "AVerFacturaAlquiler"});
+    QMenu *recibo = MPopup->addMenu(QStringLiteral("Recibo electrónico AFIP"));
+    agregar(recibo, {"AReciboElectronico", "AVerReciboElectronico"});
+    Accion("ACancelarRescision")->setVisible(false);
+    Accion("AHabilitarContrato")->setVisible(false);
+
+    // Paid by the tenant, or paid to the owner while the tenant still owes the
+    // month; the text follows the balance.
+    DBSGPagos->SetPintorCelda([this](const QModelIndex &i, EstiloCelda &e) {
+        const int fila = i.row();
+        if (fila < 0 || fila >= qPagos.CantidadFilas())
+            return;
+        const bool debe = HaySaldo(m_saldos.value(LeerEntero(qPagos.Valor(fila, "idPago"), 0)));
+        e.texto = debe ? QColor(0xc0, 0, 0) : QColor(0, 0x80, 0);
+        if (i.column() == 0) {
+            const bool pagado = LeerTexto(qPagos.Valor(fila, "PagadoPorInq")) == QStringLiteral("Sí");
+            e.fondo = pagado ? QColor(0x9c, 0xd8, 0x9c) : QColor(0xf4, 0xb0, 0x60);
+        }
+    });
+    connect(DBSGPagos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { AplicarAcciones(); });
+}
+
+// Every action's state from the contract, the rights, read-only mode and the
+// selected row, in one place (refresh and every opening of the pop-up).
+void TFPagosAlquiler::AplicarAcciones()
+{
+    const TAlquiler &a = m_alquiler;
+    const bool hay = qPagos.Abierto() && !qPagos.Vacio();
+    const bool lectura = Derechos::EsSoloLectura();
+    const int modulo = ModulosSistema.Alquileres;
+    const bool alta = !lectura && Derechos::PuedeAgregar(modulo);
+    const bool modificacion = !lectura && Derechos::PuedeModificar(modulo);
+    const bool baja = !lectura && Derechos::PuedeEliminar(modulo);
+    const bool operable = a.activo || a.GetCancelado();
+    const auto poner = [this](const char *nombre, bool habilitada) {
+        if (QAction *x = Accion(QString::fromLatin1(nombre)))
+            x->setEnabled(habilitada);
+    };
+    const auto ver = [this](const char *nombre, bool visible) {
+        if (QAction *x = Accion(QString::fromLatin1(nombre)))
+            x->setVisible(visible);
+    };
+
+    ANuevoPago->setEnabled(operable && alta);
+    AModificarPago->setEnabled(operable && hay && modificacion);
+    AEliminarPago->setEnabled(operable && hay && baja);
+    AVerDetalle->setEnabled(hay);
+    for (QAction *b : {ANuevoPago, AModificarPago, AEliminarPago})
+        b->setVisible(true);
+    TBPagos->setVisible(a.activo);
+
+    // The row.
+    const int fila = hay ? qPagos.FilaActual() : -1;
+    const auto valor = [&](const char *campo) {
+        return fila >= 0 ? qPagos.Valor(fila, QString::fromLatin1(campo)) : QVariant();
+    };
+    const bool alProp = fila >= 0 && !valor("idPagoApropietario").isNull();
+    const bool porInq = fila >= 0 && LeerTexto(valor("PagadoPorInq")) == QStringLiteral("Sí");
+    const bool honorariosFacturados = LeerEntero(valor("idFacturacionProp"), 0) > 0;
+    const bool alquilerFacturado = LeerEntero(valor("IdFacturacionTercero"), 0) > 0;
+    const bool reciboElectronico = LeerEntero(valor("idReciboElectronico"), 0) > 0;
+    const bool facturarInq = !ParametrosEmpresa.ocultarFacturacionPagosInquilino;
+    poner("AAsentarPagoInquilino", fila >= 0 && !porInq && alta);
+    poner("APagosACuenta", fila >= 0);
+    poner("AGenerarLiquidacion", fila >= 0 && !alProp && alta);
+    poner("APagarAlPropietario", fila >= 0 && !alProp && porInq && alta);
+    poner("ALiquidacionAutomatica", fila >= 0 && !alProp && alta);
+    poner("AVerPagoPropietario", alProp);
+    poner("AVerLiquidacion", alProp && LeerEntero(valor("IdLiquidacionDePago"), 0) > 0);
+    poner("AEliminarLiquidacion", alProp && baja);
+    poner("AFacturarHonorarios", alProp && !honorariosFacturados && modificacion);
+    poner("AVerFacturaHonorarios", alProp && honorariosFacturados);
+    poner("AFacturarAlquiler", fila >= 0 && !alquilerFacturado && facturarInq && modificacion);
+    poner("AVerFacturaAlquiler", alquilerFacturado);
+    poner("AReciboElectronico", fila >= 0 && !reciboElectronico && facturarInq && modificacion);
+    poner("AVerReciboElectronico", reciboElectronico);
+    poner("AImprimirPagos", hay);
+
+    // The contract's state.
+    const bool activo = a.activo;
+    const bool rescision = a.TieneRescision();
+    ver("ARenovarContrato", !activo);
+    ver("AGenerarPagosPrevios", activo && !hay);
+    ver("ARescision", activo ? !a.sinLimite : rescision);
+    ver("ACancelarRescision", activo && rescision);
+    for (const char *n : {"ADeudaInquilino", "AAjustesEscalonados", "AModificarInmueble", "AModificarContrato",
+                          "ACancelarContrato", "AFinalizarContrato"})
+        ver(n, activo);
+    MEliminar->menuAction()->setVisible(activo);
+    MAvanzado->menuAction()->setVisible(activo);
+    ver("AHabilitarContrato", !activo);
+    for (const char *n : {"AImprimirCupon", "AEnviarCuponMail", "AAvisoProxVto"})
+        poner(n, activo);
+
+    // Rights.
+    for (const char *n : {"AAdelantos", "AModificarDiaVto", "AActualizarComision", "ACancelarRescision",
+                          "ACancelarContrato", "AHabilitarContrato", "AGastosContrato", "AAjustesEscalonados",
+                          "AGastosFijosInmueble", "AModificarInmueble", "AModificarContrato", "AFinalizarContrato",
+                          "AConceptosInquilino", "AConceptosPropietario", "ARenovarContrato"})
+        poner(n, modificacion);
+    // A stored rescission opens read-only for anyone; programming one needs the right.
+    poner("ARescision", modificacion || rescision);
+    for (const char *n : {"AEliminarTodosLosPagos", "AEliminarContrato"})
+        poner(n, baja);
+    MEliminar->setEnabled(baja);
+    for (const char *n : {"AGenerarPagosPrevios", "ALiquidacionesSeleccionadas", "ANuevaLiquidacion"})
+        poner(n, alta);
+    // Read-only: no main menu and no pop-up, only the detail by double click.
+    MenuBar->setVisible(!lectura);
+}
+
+void TFPagosAlquiler::mostrarPopup(const QPoint &p)
+{
+    if (Derechos::EsSoloLectura())
+        return;
+    AplicarAcciones();
+    MPopup->exec(DBSGPagos->viewport()->mapToGlobal(p));
+}
+
+// ------------------------------------------------------- opened windows
+
+void TFPagosAlquiler::MostrarAlarmasExecute()
+{
+    auto [v, alarmas] = registrada<ITFAlarmasDeAlquiler>(Ventanas::TFAlarmasDeAlquiler, this);
+    if (!alarmas)
+        return;
+    try {
+        alarmas->Inicializar(m_alquiler, false);
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return;
+    }
+    Modal::Ejecutar(*v);
+}
+
+void TFPagosAlquiler::AAlarmasLiquidacionExecute()
+{
+    TFAlarmasDeLiquidacion v(this);
+    v.SetConexion(m_conexion);
+    v.Inicializar(m_alquiler.Inmueble.Propietario.idPersona, m_alquiler.GetNombrePropietario());
+    Modal::Ejecutar(v);
+}
+
+void TFPagosAlquiler::AConceptosPropietarioExecute()
+{
+    TFConceptosProgramadosParaPropietario v(this);
+    v.SetConexion(m_conexion);
+    v.Inicializar(&m_alquiler);
+    Modal::Ejecutar(v);
+}
+
+bool TFPagosAlquiler::abrirContrato(const QString &modo, bool bloquear)
+{
+    auto [v, contrato] = registrada<ITFAlquilerABM>(Ventanas::TFAlquilerABM, this);
+    if (!contrato)
+        return false;
+    contrato->Inicializar(modo, m_idAlquiler);
+    if (bloquear)
+        contrato->BloquearInmuebleEInquilino();
+    return Modal::Ejecutar(*v) == ResultadoModal::OK && modo != QLatin1String("D");
+}
+
+void TFPagosAlquiler::AGastosContratoExecute()
+{
+    if (abrirContrato(QStringLiteral("X")))
+        recargar();
+}
+
+void TFPagosAlquiler::AAjustesEscalonadosExecute()
+{
+    if (abrirContrato(QStringLiteral("Y")))
+        recargar();
+}
+
+void TFPagosAlquiler::ADetallesContratoExecute()
+{
+    abrirContrato(QStringLiteral("D"));
+}
+
+void TFPagosAlquiler::AModificarContratoExecute()
+{
+    if (!abrirContrato(QStringLiteral("M"), true))
+        return;
+    recargar();
+    MensajeInformacion(QStringLiteral("Se modificó correctamente el contrato de alquiler."));
+}
+
+bool TFPagosAlquiler::abrirInmueble(const QString &modo, int solapa)
+{
+    auto [v, inmueble] = registrada<ITFInmuebleABM>(Ventanas::TFInmuebleABM, this);
+    if (!inmueble)
+        return false;
+    inmueble->Inicializar(modo, m_alquiler.Inmueble.idInmueble);
+    if (solapa >= 0)
+        if (auto *propia = dynamic_cast<TFInmuebleABM *>(v.get()))
+            propia->SetSolapa(solapa);
+    return Modal::Ejecutar(*v) == ResultadoModal::OK && modo != QLatin1String("D");
+}
+
+void TFPagosAlquiler::AGastosFijosInmuebleExecute()
+{
+    if (abrirInmueble(QStringLiteral("M"), 3))
+        recargar();
+}
+
+void TFPagosAlquiler::ADetallesInmuebleExecute()
+{
+    abrirInmueble(QStringLiteral("D"));
+}
+
+void TFPagosAlquiler::AModificarInmuebleExecute()
+{
+    if (abrirInmueble(QStringLiteral("M")))
+        recargar();
+}
+
+void TFPagosAlquiler::abrirPersona(int idPersona, const QString &rotulo)
+{
+    std::unique_ptr<QDialog> v(CrearDialogoRegistrado(Ventanas::TFPersonaABM, this));
+    auto *persona = dynamic_cast<TFPersonaABM *>(v.get());
+    if (!persona) {
+        MensajeInformacion(kNoDisponible);
+        return;
+    }
+    persona->SetConexion(m_conexion);
+    persona->Inicializar(QStringLiteral("M"), idPersona, rotulo);
+    if (Modal::Ejecutar(*v) == ResultadoModal::OK)
+        recargar();
+}
+
+void TFPagosAlquiler::AVerInquilinoExecute()
+{
+    abrirPersona(m_alquiler.Inquilino.idPersona, QStringLiteral("Inquilino"));
+}
+
+void TFPagosAlquiler::AVerPropietarioExecute()
+{
+    abrirPersona(m_alquiler.Inmueble.Propietario.idPersona, QStringLiteral("Propietario"));
+}
+
+void TFPagosAlquiler::ADeudaInquilinoExecute()
+{
+    auto [v, deuda] = registrada<ITFDetalleDeudaAlquiler>(Ventanas::TFDetalleDeudaAlquiler, this);
+    if (!deuda)
+        return;
+    deuda->Inicializar(m_alquiler, true);
+    Modal::Ejecutar(*v);
+}
+
+void TFPagosAlquiler::ADeudaPropietarioExecute()
+{
+    auto [v, deuda] = registrada<ITFDetalleDuedaPropietario>(Ventanas::TFDetalleDuedaPropietario, this);
+    if (!deuda)
+        return;
+    deuda->Inicializar(m_alquiler.Inmueble.Propietario.idPersona, m_alquiler.GetNombrePropietario());
+    deuda->SetAlquiler(&m_alquiler);
+    Modal::Ejecutar(*v);
+}
+
+void TFPagosAlquiler::ARenovarContratoExecute()
+{
+    auto [v, contrato] = registrada<ITFAlquilerABM>(Ventanas::TFAlquilerABM, this);
+    if (!contrato)
+        return;
+    contrato->Inicializar(QStringLiteral("A"), 0);
+    contrato->SetCodigoInmueble(m_alquiler.Inmueble.Codigo);
+    contrato->SetInquilino(m_alquiler.Inquilino.idPersona);
+    if (Modal::Ejecutar(*v) != ResultadoModal::OK)
+        return;
+    m_huboCambios = true;
+    MensajeInformacion(QStringLiteral("Se renovó correctamente el contrato de alquiler. Para ingresar al mismo, por "
+                                      "favor cierre la ventana actual e ingrese al nuevo contrato"));
+}
+
+void TFPagosAlquiler::AParametrosExecute()
+{
+    auto [v, parametros] = registrada<ITFParametrosProyecto>(Ventanas::TFParametrosProyecto, this);
+    if (!parametros)
+        return;
+    parametros->Inicializar(false, false, true, false);
+    if (Modal::Ejecutar(*v) != ResultadoModal::OK)
+        return;
+    if (DM)
+        DM->RecargarVariablesGlobales();
+    MensajeInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
+    refrescar(false);
+}
+
+void TFPagosAlquiler::AComprobanteGenericoExecute()
+{
+    TFImpresionGenerica v(this);
+    v.SetDestinatario(QString(), QString(), QString());
+    v.SetDatos(QString(), Importe(), Reloj::Hoy());
+    v.HabilitarFecha(true);
+    v.HabilitarMonto(true);
+    v.MostrarRecaudadoras();
+    Modal::Ejecutar(v);
+}
+
+void TFPagosAlquiler::AGeneradorPagaresExecute()
+{
+    auto [v, pagares] = registrada<ITFGeneradorDePagares>(Ventanas::TFGeneradorDePagares, this);
+    if (!pagares)
+        return;
+    pagares->SetDeudor(m_alquiler.Inquilino.idPersona);
+    Modal::Ejecutar(*v);
+}
+
+// The debt as the header shows it; computed now when the header hides it.
+QString TFPagosAlquiler::textoDeuda()
+{
+    try {
+        return FormatearImporte(deudaDelContrato(), 2);
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return FormatearImporte(Importe(), 2);
+    }
+}
+
+void TFPagosAlquiler::enviarWhatsApp(const TPersona &persona, const QString &mensaje)
+{
+    TFSendWhatsApp v(this);
+    v.SetConexion(m_conexion);
+    v.SetNombre(persona.Nombre);
+    v.SetNumero(persona.celular);
+    v.SetMensaje(mensaje);
+    Modal::Ejecutar(v);
+}
+
+void TFPagosAlquiler::AAvisoProxVtoExecute()
+{
+    try {
+        // The total a new payment would propose today, composed without any window.
+        TAlquiler copia = m_alquiler;
+        TFDMPagoAlquiler dm(&conexion());
+        dm.SetAlquiler(&copia);
+        const Importe total = dm.ProponerPagoNuevo(Reloj::Hoy()).total;
+        EnviarAvisoProxVtoWhatsApp(m_idAlquiler, total, deudaDelContrato(), this, &conexion());
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+    }
+}
+
+void TFPagosAlquiler::ADeudaWhatsAppExecute()
+{
+    enviarWhatsApp(m_alquiler.Inquilino,
+                   MensajeDeudaWhatsApp(m_alquiler.Inquilino.Nombre, textoDeuda(), LInmueble->toolTip().isEmpty()
+                                                                                        ? LInmueble->text()
+                                                                                        : LInmueble->toolTip(),
+                                        EmpresaActual ? EmpresaActual->Nombre : QString()));
+}
+
+void TFPagosAlquiler::AAvisoGarantesExecute()
+{
+    auto [v, garantes] = registrada<ITFGarantesDeAlquiler>(Ventanas::TFGarantesDeAlquiler, this);
+    if (!garantes)
+        return;
+    garantes->Inicializar(m_alquiler, textoDeuda());
+    Modal::Ejecutar(*v);
+}
+
+void TFPagosAlquiler::ALiquidacionDisponibleExecute()
+{
+    enviarWhatsApp(m_alquiler.Inmueble.Propietario,
+                   MensajeLiquidacionDisponibleWhatsApp(m_alquiler.GetNombrePropietario(),
+                                                        m_alquiler.GetDescripcionInmueble(),
+                                                        EmpresaActual ? EmpresaActual->Nombre : QString()));
+}
+
+// ------------------------------------------------------------ the owner
+
+TPeriodoMeses TFPagosAlquiler::periodoDeLaFila() const
+{
+    TPeriodoMeses p;
+    p.mes = LeerEntero(qPagos.Valor("nroMesPagado"), 0);
+    p.anio = LeerEntero(qPagos.Valor("AnioPagado"), 0);
+    p.mesHasta = LeerEntero(qPagos.Valor("nroMesPagadoHasta"), 0);
+    p.anioHasta = p.mesHasta > 0 ? LeerEntero(qPagos.Valor("AnioPagadoHasta"), 0) : 0;
+    return p;
+}
+
+void TFPagosAlquiler::refrescarGrilla()
+{
+    refrescar(true);
+}
+
+void TFPagosAlquiler::AGenerarLiquidacionExecute()
+{
+    if (qPagos.Vacio())
+        return;
+    TFLiquidacionPropABM v(this);
+    v.SetConexion(m_conexion);
+    v.Inicializar(QStringLiteral("A"), 0);
+    v.SetPropietario(m_alquiler.Inmueble.Propietario.idPersona);
+    v.SetPeriodo(periodoDeLaFila());
+    v.PermitirCambiarPeriodo(false);
+    if (m_alquiler.idRecaudadora > 0)
+        v.SetRecaudadora(m_alquiler.idRecaudadora);
+    v.SeleccionarAlquileres(filaActual().idPago);
+    v.GenerarLiquidacion();
+    v.VerificarAlarmas();
+    if (Modal::Ejecutar(v) != ResultadoModal::OK)
+        return;
+    MensajeInformacion(QStringLiteral("Se generó la liquidación al propietario correctamente."));
+    refrescarGrilla();
+    AVerPagoPropietarioExecute();
+}
+
+void TFPagosAlquiler::APagarAlPropietarioExecute()
+{
+    if (qPagos.Vacio())
+        return;
+    auto [v, pago] = registrada<ITFPagoAPropietarioABM>(Ventanas::TFPagoAPropietarioABM, this);
+    if (!pago)
+        return;
+    const TPeriodoMeses p = periodoDeLaFila();
+    pago->Inicializar(QStringLiteral("A"), 0);
+    pago->SetPropietario(m_alquiler.Inmueble.Propietario.idPersona);
+    pago->SetAlquiler(filaActual().idPago);
+    pago->SetMoneda(m_alquiler.GetIdMoneda());
+    pago->SetRecaudadora(m_alquiler.idRecaudadora);
+    pago->MostrarSeleccionAlquileres(false);
+    pago->PermitirCambiarPeriodo(false);
+    if (p.mesHasta > 0)
+        pago->SetRangoPeriodos(p.mes, p.mesHasta, p.anio, p.anioHasta);
+    else
+        pago->SetPeriodo(p.mes, p.anio);
+    if (Modal::Ejecutar(*v) == ResultadoModal::OK)
+        refrescarGrilla();
+}
+
+void TFPagosAlquiler::AVerPagoPropietarioExecute()
+{
+    const int id = qPagos.Vacio() ? 0 : LeerEntero(qPagos.Valor("idPagoApropietario"), 0);
+    if (id <= 0)
+        return;
+    auto [v, pago] = registrada<ITFPagoAPropietarioABM>(Ventanas::TFPagoAPropietarioABM, this);
+    if (!pago)
+        return;
+    pago->Inicializar(QStringLiteral("D"), id);
+    Modal::Ejecutar(*v);
+    if (pago->HayFacturaGenerada())
+        recargar();
+}
+
+void TFPagosAlquiler::AVerLiquidacionExecute()
+{
+    const int id = qPagos.Vacio() ? 0 : LeerEntero(qPagos.Valor("IdLiquidacionDePago"), 0);
+    if (id <= 0)
+        return;
+    TFLiquidacionPropABM v(this);
+    v.SetConexion(m_conexion);
+    v.Inicializar(QStringLiteral("D"), id);
+    Modal::Ejecutar(v);
+}
+
+void TFPagosAlquiler::ALiquidacionAutomaticaExecute()
+{
+    if (qPagos.Vacio() || !qPagos.EsNulo("idPagoApropietario"))
+        return;
+    try {
+        Derechos::ExigirAlta(ModulosSistema.Alquileres);
+        LiquidarPagoAlPropietario(conexion(), m_alquiler, filaActual().idPago, periodoDeLaFila(),
+                                  LeerFecha(qPagos.Valor("fecha")));
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+    }
+    refrescarGrilla();
+}
+
+void TFPagosAlquiler::ALiquidacionesSeleccionadasExecute()
+{
+    if (qPagos.Vacio() ||
+        MensajeConfirmacion(QStringLiteral("¿ Confirma marcar todos los pagos seleccionados como pagados al "
+                                           "propietario ?")) != 6)
+        return;
+    QList<int> filas;
+    for (const QModelIndex &i : DBSGPagos->selectionModel()->selectedRows())
+        filas << i.row();
+    if (filas.isEmpty())
+        filas << qPagos.FilaActual();
+    std::sort(filas.begin(), filas.end());
+    GenerarLiquidaciones(filas);
+}
+
+void TFPagosAlquiler::GenerarLiquidacionesDeTodos()
+{
+    QList<int> filas;
+    for (int i = 0; i < qPagos.CantidadFilas(); ++i)
+        filas << i;
+    GenerarLiquidaciones(filas);
+}
+
+// Each row not handed to the owner yet is settled on its own (a failing one
+// does not stop the others); the failures are told once at the end.
+void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
+{
+    try {
+        Derechos::ExigirAlta(ModulosSistema.Alquileres);
+    } catch (const std::exception &e) {
+        AvisarOperacionFallida(*this, e);
+        return;
+    }
+    struct Pendiente {
+        int idPago;
+        QDate fecha;
+        TPeriodoMeses periodo;
+        QString mes;
+    };
+    QList<Pendiente> pendientes;
+    for (int f : filas) {
+        if (f < 0 || f >= qPagos.CantidadFilas() || !qPagos.Valor(f, "idPagoApropietario").isNull())
+            continue;
+        Pendiente p;
+        p.idPago = LeerEntero(qPagos.Valor(f, "idPago"), 0);
+        p.fecha = LeerFecha(qPagos.Valor(f, "fecha"));
+        p.periodo.mes = LeerEntero(qPagos.Valor(f, "nroMesPagado"), 0);
+        p.periodo.anio = LeerEntero(qPagos.Valor(f, "AnioPagado"), 0);
+        p.periodo.mesHasta = LeerEntero(qPagos.Valor(f, "nroMesPagadoHasta"), 0);
+        p.periodo.anioHasta = p.periodo.mesHasta > 0 ? LeerEntero(qPagos.Valor(f, "AnioPagadoHasta"), 0) : 0;
+        p.mes = QStringLiteral("%1 %2").arg(LeerTexto(qPagos.Valor(f, "MesPagado"))).arg(p.periodo.anio);
+        pendientes << p;
+    }
+    QStringList fallas;
+    PBProgreso->setRange(0, std::max<int>(1, int(filas.size())));
+    PBProgreso->setValue(0);
+    PBProgreso->show();
+    int hechos = 0;
+    for (const Pendiente &p : pendientes) {
+        try {
+            LiquidarPagoAlPropietario(conexion(), m_alquiler, p.idPago, p.periodo, p.fecha);
+        } catch (const std::exception &e) {
+            fallas << p.mes + QStringLiteral(": ") + TextoDeError(e);
+        }
+        PBProgreso->setValue(++hechos);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    PBProgreso->hide();
+    refrescar(!pendientes.isEmpty());
+    if (!fallas.isEmpty())
+        MostrarReporte(QStringList{QStringLiteral("No se pudieron liquidar los siguientes pagos:")} + fallas);
+}
+
+void TFPagosAlquiler::ANuevaLiquidacionExecute()
+{
+    TFLiquidacionPropABM v(this);
+    v.SetConexion(m_conexion);
+    v.Inicializar(QStringLiteral("A"), 0);
+    v.SetPropietario(m_alquiler.Inmueble.Propietario.idPersona);
+    v.PermitirEditarIVA(true);
+    if (m_alquiler.idRecaudadora > 0)
+        v.SetRecaudadora(m_alquiler.idRecaudadora);
+    if (Modal::Ejecutar(v) != ResultadoModal::OK)
+        return;
+    MensajeInformacion(QStringLiteral("Se generó la liquidación al propietario correctamente."));
+    refrescar(true);
+    AVerPagoPropietarioExecute();
+}
+
+// ------------------------------------------------------ electronic vouchers
+
+void TFPagosAlquiler::AFacturarHonorariosExecute()
+{
+    const int id = qPagos.Vacio() ? 0 : LeerEntero(qPagos.Valor("idPagoApropietario"), 0);
+    if (id <= 0)
+        return;
+    auto [v, pago] = registrada<ITFPagoAPropietarioABM>(Ventanas::TFPagoAPropietarioABM, this);
+    if (!pago)
+        return;
+    pago->Inicializar(QStringLiteral("D"), id);
+    pago->ModoSoloFacturaElectronica();
+    Modal::Ejecutar(*v);
+    if (pago->HayFacturaGenerada())
+        recargar();
+}
+
+void TFPagosAlquiler::verFactura(const char *campo)
+{
+    const int id = qPagos.Vacio() ? 0 : LeerEntero(qPagos.Valor(QString::fromLatin1(campo)), 0);
+    if (id <= 0)
+        return;
+    auto [v, factura] = registrada<ITFFacturaABM>(Ventanas::TFFacturaABM, this);
+    if (!factura)
+        return;
+    factura->Inicializar(QStringLiteral("D"), id);
+    Modal::Ejecutar(*v);
+}
+
+void TFPagosAlquiler::AVerFacturaHonorariosExecute()
+{
+    verFactura("idFacturacionProp");
+}
+
+void TFPagosAlquiler::AVerFacturaAlquilerExecute()
+{
+    verFactura("IdFacturacionTercero");
+}
+
+void TFPagosAlquiler::AVerReciboElectronicoExecute()
+{
+    verFactura("idReciboElectronico");
+}
+
+void TFPagosAlquiler::emitirComprobanteDelPago(bool recibo)
+{
+    if (qPagos.Vacio())
+        return;
+    TFPagoAlquilerABM v(this);
+    v.SetConexion(m_conexion);
+    v.Inicializar('D', filaActual().idPago, &m_alquiler);
+    if (recibo)
+        v.ModoSoloReciboElectronico();
+    else
+        v.ModoSoloFacturaTerceros();
+    Modal::Ejecutar(v);
+    if (v.HayComprobanteGenerado())
+        recargar();
+}
+
+void TFPagosAlquiler::AFacturarAlquilerExecute()
+{
+    emitirComprobanteDelPago(false);
+}
+
+void TFPagosAlquiler::AReciboElectronicoExecute()
+{
+    emitirComprobanteDelPago(true);
+}

@@ -1,0 +1,211 @@
+#include "consortia/engine/CuentaUnidadFuncional.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/Funciones_Proyecto.h"
+#include "plataforma/Conexion.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QString noDefinido()
+{
+    return QStringLiteral("No Definido");
+}
+
+} // namespace
+
+QString LineaCuentaUnidad::TextoDias() const
+{
+    return diasAdeudados < 0 ? QStringLiteral(" - ") : QString::number(diasAdeudados);
+}
+
+QString LineaCuentaUnidad::TextoMeses() const
+{
+    return mesesAdeudados < 0 ? QStringLiteral(" - ") : QString::number(mesesAdeudados);
+}
+
+QString LineaCuentaUnidad::DescSegundoVto() const
+{
+    return aplicaSegundoVto && segundoVto.isValid() ? segundoVto.toString(QStringLiteral("dd/MM/yyyy")) : noDefinido();
+}
+
+QString LineaCuentaUnidad::DescInteresVto2() const
+{
+    return aplicaSegundoVto ? interesSegundoVto.ATexto(2) : noDefinido();
+}
+
+Importe FactorInteres(const Importe &tasa, int periodos)
+{
+    if (periodos <= 0)
+        return {};
+    return tasa.MultiplicarEntero(periodos).DividirEntero(100, ModoRedondeo::MitadPar);
+}
+
+CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, const QDate &fecha, bool porDia)
+{
+    CuentaUnidad cuenta;
+    Importe arrastre;
+    std::vector<LineaCuentaUnidad> ascendentes;
+    ascendentes.reserve(debitos.size());
+    for (const DebitoUnidad &d : debitos) {
+        LineaCuentaUnidad l;
+        l.idMovimiento = d.idMovimiento;
+        l.idLiquidacion = d.idLiquidacion;
+        l.idUnidadFuncional = d.idUnidadFuncional;
+        l.fecha = d.fecha;
+        l.concepto = d.concepto;
+        l.primerVto = d.primerVto;
+        l.segundoVto = d.segundoVto;
+        l.interesPrimerVto = d.interes;
+        l.interesSegundoVto = d.interesVto2;
+        l.aplicaSegundoVto = d.aplicaVto2;
+        l.calcularIntereses = d.calculaIntereses && d.montoCalculoInteres.has_value();
+        l.totalExpensas = d.montoCalculoInteres.value_or(d.monto);
+        l.tienePagosParciales = d.cantidadPagos > 0;
+        if (l.tienePagosParciales) {
+            l.baseCalIntereses = d.baseUltimoPago;
+            l.fechaCalIntereses = d.fechaUltimoPago > d.primerVto ? d.fechaUltimoPago : d.primerVto;
+        } else {
+            l.baseCalIntereses = d.montoCalculoInteres.value_or(d.montoSinMora);
+            l.fechaCalIntereses = d.primerVto;
+        }
+        l.deudas = arrastre;
+        l.pagos = d.pagado;
+        l.saldoPagos = d.saldoUltimoPago;
+        l.saldado = d.saldado;
+
+        if (d.saldado) {
+            l.saldo = Importe();
+            l.intereses = Importe();
+        } else {
+            if (l.calcularIntereses) {
+                const bool segundo = l.aplicaSegundoVto && l.segundoVto.isValid() && fecha > l.segundoVto;
+                l.tasaAplicada = segundo ? l.interesSegundoVto : l.interesPrimerVto;
+                int n = 0;
+                if (fecha > l.primerVto && fecha > l.fechaCalIntereses)
+                    n = porDia ? int(l.fechaCalIntereses.daysTo(fecha)) : CantidadDeMeses(fecha, l.fechaCalIntereses);
+                if (porDia)
+                    l.diasAdeudados = n;
+                else
+                    l.mesesAdeudados = n;
+                // Only a debt bears interest: a base in the owner's favour earns none.
+                if (l.baseCalIntereses < Importe())
+                    l.intereses = l.baseCalIntereses.Multiplicar(FactorInteres(l.tasaAplicada, n));
+            }
+            l.saldo = (l.tienePagosParciales ? l.saldoPagos : l.baseCalIntereses) + l.deudas + l.intereses;
+        }
+        arrastre = l.saldo;
+        cuenta.totalIntereses += l.intereses;
+        cuenta.capitalAdeudado += l.baseCalIntereses;
+        ascendentes.push_back(std::move(l));
+    }
+    cuenta.saldo = ascendentes.empty() ? Importe() : ascendentes.back().saldo;
+    cuenta.lineas.assign(ascendentes.rbegin(), ascendentes.rend());
+    return cuenta;
+}
+
+std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int idConsorcio, int idUnidadFuncional)
+{
+    // The payments are summed per debit and the last one (highest key) joined
+    // for its base, date and balance.
+    const QString sql = QStringLiteral(
+        "SELECT M.idMovimiento, M.idLiquidacion, M.idUnidadFuncional, M.fecha, M.concepto, M.monto,"
+        " M.montoSinMora, M.montoCalculoInteres, M.calculaIntereses, M.primerVto, M.segundoVto, M.interes,"
+        " M.interesVto2, M.aplicaVto2, M.saldado, COALESCE(PA.cantidad, 0) AS cantidadPagos,"
+        " COALESCE(PA.pagado, 0) AS Pagado, UP.baseCalInteres AS BaseCalIntereses,"
+        " UP.fecha AS FechaCalIntereses, UP.saldo AS SaldoPagos"
+        " FROM CO_Movimientos M"
+        " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = M.idUnidadFuncional)"
+        " LEFT JOIN (SELECT P.idMovimiento, COUNT(*) AS cantidad, SUM(P.total) AS pagado,"
+        "            MAX(P.idPagoMovimiento) AS ultimo"
+        "            FROM CO_PagosMovimiento P WHERE P.idEmpresa = :idEmpresa GROUP BY P.idMovimiento) PA"
+        "   ON (PA.idMovimiento = M.idMovimiento)"
+        " LEFT JOIN CO_PagosMovimiento UP ON (UP.idPagoMovimiento = PA.ultimo)"
+        " WHERE M.idEmpresa = :idEmpresa AND U.idEmpresa = :idEmpresa"
+        " AND (:idConsorcio = -1 OR U.idConsorcio = :idConsorcio)"
+        " AND (:idUnidadFuncional = -1 OR M.idUnidadFuncional = :idUnidadFuncional)"
+        " ORDER BY M.idUnidadFuncional, M.idMovimiento");
+    QSqlQuery q = c.Ejecutar(sql, {{QStringLiteral("idEmpresa"), EmpresaDeTrabajo()},
+                                   {QStringLiteral("idConsorcio"), idConsorcio},
+                                   {QStringLiteral("idUnidadFuncional"), idUnidadFuncional}});
+    std::map<int, std::vector<DebitoUnidad>> r;
+    while (q.next()) {
+        DebitoUnidad d;
+        d.idMovimiento = q.value(0).toInt();
+        d.idLiquidacion = q.value(1).toInt();
+        d.idUnidadFuncional = q.value(2).toInt();
+        d.fecha = LeerFecha(q.value(3));
+        d.concepto = LeerTexto(q.value(4));
+        d.monto = LeerImporte(q.value(5));
+        d.montoSinMora = LeerImporte(q.value(6));
+        if (!q.value(7).isNull())
+            d.montoCalculoInteres = LeerImporte(q.value(7));
+        d.calculaIntereses = LeerBooleano(q.value(8), true);
+        d.primerVto = LeerFecha(q.value(9));
+        d.segundoVto = LeerFecha(q.value(10));
+        d.interes = LeerImporte(q.value(11));
+        d.interesVto2 = LeerImporte(q.value(12));
+        d.aplicaVto2 = LeerBooleano(q.value(13), false);
+        d.saldado = LeerBooleano(q.value(14), false);
+        d.cantidadPagos = LeerEntero(q.value(15), 0);
+        d.pagado = LeerImporte(q.value(16));
+        d.baseUltimoPago = LeerImporte(q.value(17));
+        d.fechaUltimoPago = LeerFecha(q.value(18));
+        d.saldoUltimoPago = LeerImporte(q.value(19));
+        r[d.idUnidadFuncional].push_back(std::move(d));
+    }
+    return r;
+}
+
+bool ConsorcioCalculaPorDia(Conexion &c, int idConsorcio)
+{
+    return LeerBooleano(c.Escalar(QStringLiteral("SELECT calcularInteresPorDia FROM CO_Consorcios"
+                                                 " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"),
+                                  {{QStringLiteral("idConsorcio"), idConsorcio},
+                                   {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}}),
+                        false);
+}
+
+int ConsorcioDeUnidad(Conexion &c, int idUnidadFuncional)
+{
+    return LeerEntero(c.Escalar(QStringLiteral("SELECT idConsorcio FROM CO_UnidadFuncional"
+                                               " WHERE idUnidadFuncional = :id AND idEmpresa = :idEmpresa"),
+                                {{QStringLiteral("id"), idUnidadFuncional},
+                                 {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}}),
+                      0);
+}
+
+CuentaUnidad CuentaDeUnidad(Conexion &c, int idUnidadFuncional, const QDate &fecha)
+{
+    const int idConsorcio = ConsorcioDeUnidad(c, idUnidadFuncional);
+    if (idConsorcio <= 0)
+        return {};
+    auto debitos = LeerDebitosUnidades(c, idConsorcio, idUnidadFuncional);
+    return CalcularCuentaUnidad(debitos[idUnidadFuncional], fecha, ConsorcioCalculaPorDia(c, idConsorcio));
+}
+
+std::map<int, CuentaUnidad> CuentasDeConsorcio(Conexion &c, int idConsorcio, const QDate &fecha)
+{
+    const bool porDia = ConsorcioCalculaPorDia(c, idConsorcio);
+    std::map<int, CuentaUnidad> r;
+    for (const auto &[unidad, debitos] : LeerDebitosUnidades(c, idConsorcio))
+        r[unidad] = CalcularCuentaUnidad(debitos, fecha, porDia);
+    return r;
+}
+
+Importe SaldoUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional)
+{
+    return CuentaDeUnidad(c, idUnidadFuncional, fecha).saldo;
+}
+
+Importe InteresesUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional)
+{
+    return CuentaDeUnidad(c, idUnidadFuncional, fecha).totalIntereses;
+}
+
+Importe SaldoSinMoraUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional)
+{
+    return CuentaDeUnidad(c, idUnidadFuncional, fecha).SaldoSinMora();
+}

@@ -1,0 +1,374 @@
+#include "consortia/engine/EgresosConsorcio.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Importe.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/AccesoProyecto.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QString mensajeCambio()
+{
+    return QStringLiteral("El gasto fue liquidado, cerrado en caja o modificado por otro usuario. "
+                          "Vuelva a abrir la lista de gastos.");
+}
+
+QString conceptoEspejo(const QString &concepto)
+{
+    return (QStringLiteral("Mov inverso por Gasto CO manual - ") + concepto).left(255);
+}
+
+Parametros datosEspejo(int idEgreso, const DatosEgresoConsorcio &d, const QString &hora)
+{
+    const Importe total = d.Total();
+    const int entidad = ParametrosEmpresa.idRecaudadoraMovInversos;
+    return {{QStringLiteral("fecha"), d.fecha},
+            {QStringLiteral("hora"), hora},
+            {QStringLiteral("movimiento"), total < Importe() ? QStringLiteral("S") : QStringLiteral("E")},
+            {QStringLiteral("concepto"), conceptoEspejo(d.concepto)},
+            {QStringLiteral("monto"), Dinero(total.Abs())},
+            {QStringLiteral("idRecaudadora"), entidad > 0 ? QVariant(entidad) : QVariant()},
+            {QStringLiteral("idEgreso"), idEgreso},
+            {QStringLiteral("hoy"), Reloj::Hoy()},
+            {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+            {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}};
+}
+
+// A mirror row a cash closing stamped freezes its expense.
+bool espejoCerrado(Conexion &c, int idEgreso)
+{
+    return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idEgresoCO = :id"
+                                    " AND idEmpresa = :idEmpresa AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)"),
+                     {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}})
+               .toInt()
+           > 0;
+}
+
+void borrarLibre(Conexion &c, int idEgreso)
+{
+    const Parametros p{{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}};
+    if (espejoCerrado(c, idEgreso))
+        throw ErrorConcurrencia(mensajeCambio());
+    c.Modificar(QStringLiteral("DELETE FROM ENTRADA_SALIDA WHERE idEgresoCO = :id AND idEmpresa = :idEmpresa"
+                               " AND idCierre IS NULL AND idCierreCO IS NULL"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_Egresos_UnidadFuncional WHERE idEgreso = :id AND idEmpresa = :idEmpresa"),
+                p);
+    c.ModificarUna(QStringLiteral("DELETE FROM CO_Egresos WHERE idEgreso = :id AND idEmpresa = :idEmpresa"
+                                  " AND idLiquidacion IS NULL AND idOrdenDePago IS NULL AND idCierre IS NULL"),
+                   p, mensajeCambio());
+}
+
+} // namespace
+
+EstadoEgreso LeerEstadoEgreso(Conexion &c, int idEgreso)
+{
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idLiquidacion, idOrdenDePago, idCierre, especificaUFs"
+                                            " FROM CO_Egresos WHERE idEgreso = :id AND idEmpresa = :idEmpresa"),
+                             {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("El gasto ya no existe: otro usuario lo eliminó."));
+    EstadoEgreso e;
+    e.liquidado = !q.value(0).isNull();
+    e.deOrdenDePago = !q.value(1).isNull();
+    e.cerrado = !q.value(2).isNull() || espejoCerrado(c, idEgreso);
+    e.especificaUFs = LeerBooleano(q.value(3), false);
+    return e;
+}
+
+QStringList MotivosNoModificar(const EstadoEgreso &e, bool supervisor)
+{
+    QStringList r;
+    if (e.liquidado)
+        r << QStringLiteral("- No se puede modificar un gasto ya liquidado.");
+    if (e.deOrdenDePago && !supervisor)
+        r << QStringLiteral("- No se puede modificar un gasto que proviene de una orden de pago.");
+    if (e.cerrado)
+        r << QStringLiteral("- No se puede modificar un gasto que pertenece a un cierre de caja.");
+    if (e.especificaUFs)
+        r << QStringLiteral("- No se puede modificar un gasto con especificación de Unidades Funcionales.");
+    return r;
+}
+
+QStringList MotivosNoEliminar(const EstadoEgreso &e)
+{
+    QStringList r;
+    if (e.liquidado)
+        r << QStringLiteral("- No se puede eliminar un gasto ya liquidado.");
+    if (e.deOrdenDePago)
+        r << QStringLiteral("- No se puede eliminar un gasto que proviene de una orden de pago.");
+    if (e.cerrado)
+        r << QStringLiteral("- No se puede eliminar un gasto que pertenece a una cierre de caja.");
+    return r;
+}
+
+QStringList ValidarEgreso(const DatosEgresoConsorcio &d)
+{
+    QStringList r;
+    if (d.concepto.trimmed().isEmpty())
+        r << QStringLiteral("- Por favor indique el concepto del gasto.");
+    if (d.concepto.trimmed().size() > 255)
+        r << QStringLiteral("- El concepto del gasto no puede superar los 255 caracteres.");
+    if (!d.fecha.isValid())
+        r << QStringLiteral("- Por favor indique la fecha del gasto.");
+    return r;
+}
+
+int AgregarEgreso(Conexion &c, int idConsorcio, const DatosEgresoConsorcio &d)
+{
+    Derechos::ExigirAlta(ModulosSistema.Consorcios);
+    const QStringList problemas = ValidarEgreso(d);
+    if (!problemas.isEmpty())
+        throw ErrorVardelia(problemas.join(QLatin1Char('\n')));
+    const bool excluirDeCaja = ParametrosEmpresa.manejaMovimientosExcluidos();
+    const QString hora = HoraActual();
+    Transaccion t(c);
+    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Consorcios WHERE idConsorcio = :c AND idEmpresa = :e"),
+                  {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), EmpresaDeTrabajo()}})
+            .toInt()
+        == 0)
+        throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
+    const int id =
+        c.Escalar(QStringLiteral("INSERT INTO CO_Egresos (idConsorcio, fecha, hora, concepto, montoComunes, montoExtra,"
+                                 " montoFondo, montoOtros, excluido, especificaUFs, excluirDeCaja, fechaAlta,"
+                                 " idUsuario, idEmpresa, estado) VALUES (:idConsorcio, :fecha, :hora, :concepto,"
+                                 " :comunes, :extra, :fondo, :otros, :excluido, 0, :excluirDeCaja, :hoy, :idUsuario,"
+                                 " :idEmpresa, 'A') RETURNING idEgreso"),
+                  {{QStringLiteral("idConsorcio"), idConsorcio},
+                   {QStringLiteral("fecha"), d.fecha},
+                   {QStringLiteral("hora"), hora},
+                   {QStringLiteral("concepto"), d.concepto.trimmed()},
+                   {QStringLiteral("comunes"), Dinero(d.comunes)},
+                   {QStringLiteral("extra"), Dinero(d.extra)},
+                   {QStringLiteral("fondo"), Dinero(d.fondo)},
+                   {QStringLiteral("otros"), Dinero(d.otros)},
+                   {QStringLiteral("excluido"), d.excluido ? 1 : 0},
+                   {QStringLiteral("excluirDeCaja"), excluirDeCaja ? QVariant(1) : QVariant()},
+                   {QStringLiteral("hoy"), Reloj::Hoy()},
+                   {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+                   {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}})
+            .toInt();
+    if (id <= 0)
+        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del gasto grabado."));
+    if (excluirDeCaja) {
+        DatosEgresoConsorcio espejo = d;
+        espejo.concepto = d.concepto.trimmed();
+        c.Modificar(QStringLiteral("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idRecaudadora,"
+                                   " idEgresoCO, excluirDeCaja, fechaAlta, idUsuario, idEmpresa, estado)"
+                                   " VALUES (:fecha, :hora, :movimiento, :concepto, :monto, :idRecaudadora, :idEgreso,"
+                                   " 1, :hoy, :idUsuario, :idEmpresa, 'A')"),
+                    datosEspejo(id, espejo, hora));
+    }
+    t.Confirmar();
+    return id;
+}
+
+void ModificarEgreso(Conexion &c, int idEgreso, const DatosEgresoConsorcio &d)
+{
+    Derechos::ExigirModificacion(ModulosSistema.Consorcios);
+    const QStringList problemas = ValidarEgreso(d);
+    if (!problemas.isEmpty())
+        throw ErrorVardelia(problemas.join(QLatin1Char('\n')));
+    const bool supervisor = UsuarioActual.supervisorConsorcios;
+    const QString hora = HoraActual();
+    Transaccion t(c);
+    const QStringList motivos = MotivosNoModificar(LeerEstadoEgreso(c, idEgreso), supervisor);
+    if (!motivos.isEmpty())
+        throw ErrorVardelia(motivos.join(QLatin1Char('\n')));
+    c.ModificarUna(QStringLiteral("UPDATE CO_Egresos SET fecha = :fecha, hora = :hora, concepto = :concepto,"
+                                  " montoComunes = :comunes, montoExtra = :extra, montoFondo = :fondo,"
+                                  " montoOtros = :otros, excluido = :excluido, fechaMod = :hoy, idUsuario = :idUsuario,"
+                                  " estado = 'M' WHERE idEgreso = :id AND idEmpresa = :idEmpresa"
+                                  " AND idLiquidacion IS NULL AND idCierre IS NULL AND COALESCE(especificaUFs, 0) = 0"
+                                  " AND (:supervisor = 1 OR idOrdenDePago IS NULL)"),
+                   {{QStringLiteral("fecha"), d.fecha},
+                    {QStringLiteral("hora"), hora},
+                    {QStringLiteral("concepto"), d.concepto.trimmed()},
+                    {QStringLiteral("comunes"), Dinero(d.comunes)},
+                    {QStringLiteral("extra"), Dinero(d.extra)},
+                    {QStringLiteral("fondo"), Dinero(d.fondo)},
+                    {QStringLiteral("otros"), Dinero(d.otros)},
+                    {QStringLiteral("excluido"), d.excluido ? 1 : 0},
+                    {QStringLiteral("hoy"), Reloj::Hoy()},
+                    {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+                    {QStringLiteral("id"), idEgreso},
+                    {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()},
+                    {QStringLiteral("supervisor"), supervisor ? 1 : 0}},
+                   mensajeCambio());
+    // The mirror cash row follows its expense.
+    DatosEgresoConsorcio espejo = d;
+    espejo.concepto = d.concepto.trimmed();
+    c.Modificar(QStringLiteral("UPDATE ENTRADA_SALIDA SET Fecha = :fecha, Hora = :hora, Movimiento = :movimiento,"
+                               " Concepto = :concepto, Monto = :monto, fechaMod = :hoy, idUsuario = :idUsuario,"
+                               " estado = 'M' WHERE idEgresoCO = :idEgreso AND idEmpresa = :idEmpresa"
+                               " AND idCierre IS NULL AND idCierreCO IS NULL"),
+                datosEspejo(idEgreso, espejo, hora));
+    t.Confirmar();
+}
+
+void EliminarEgreso(Conexion &c, int idEgreso)
+{
+    Derechos::ExigirBaja(ModulosSistema.Consorcios);
+    Transaccion t(c);
+    const QStringList motivos = MotivosNoEliminar(LeerEstadoEgreso(c, idEgreso));
+    if (!motivos.isEmpty())
+        throw ErrorVardelia(motivos.join(QLatin1Char('\n')));
+    borrarLibre(c, idEgreso);
+    t.Confirmar();
+}
+
+int EliminarEgresosLibres(Conexion &c, const std::vector<int> &idsEgresos)
+{
+    Derechos::ExigirBaja(ModulosSistema.Consorcios);
+    Transaccion t(c);
+    int borrados = 0;
+    for (int id : idsEgresos) {
+        const EstadoEgreso e = LeerEstadoEgreso(c, id);
+        if (e.liquidado || e.deOrdenDePago || e.cerrado)
+            continue;
+        borrarLibre(c, id);
+        ++borrados;
+    }
+    t.Confirmar();
+    return borrados;
+}
+
+int CopiarConceptosUltimaLiquidacion(Conexion &c, int idConsorcio, const QDate &hoy)
+{
+    Derechos::ExigirAlta(ModulosSistema.Consorcios);
+    const Parametros p{{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}};
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT E.concepto FROM CO_EgresosLiquidacion EL INNER JOIN CO_Egresos E ON (E.idEgreso = EL.idEgreso)"
+                       " WHERE EL.idEmpresa = :idEmpresa AND EL.idLiquidacion = (SELECT MAX(idLiquidacion)"
+                       " FROM CO_Liquidaciones WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa)"
+                       " ORDER BY EL.idEgresoLiquidacion"),
+        p);
+    QStringList conceptos;
+    while (q.next())
+        conceptos << LeerTexto(q.value(0));
+    if (conceptos.isEmpty())
+        return 0;
+    Transaccion t(c);
+    for (const QString &concepto : conceptos)
+        c.Modificar(QStringLiteral("INSERT INTO CO_Egresos (idConsorcio, fecha, concepto, montoComunes, montoExtra,"
+                                   " montoFondo, montoOtros, fechaAlta, idUsuario, idEmpresa, estado)"
+                                   " VALUES (:idConsorcio, :hoy, :concepto, 0, 0, 0, 0, :hoy, :idUsuario, :idEmpresa, 'A')"),
+                    {{QStringLiteral("idConsorcio"), idConsorcio},
+                     {QStringLiteral("hoy"), hoy},
+                     {QStringLiteral("concepto"), concepto},
+                     {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+                     {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    t.Confirmar();
+    return int(conceptos.size());
+}
+
+Importe ImporteDeUnidad(const Importe &importe, const Importe &coeficiente)
+{
+    return importe.Porcentaje(coeficiente, ModoRedondeo::MitadPar);
+}
+
+std::vector<RepartoUnidad> GenerarDistribucion(Conexion &c, int idConsorcio, const DatosEgresoConsorcio &egreso)
+{
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idUnidadFuncional, numero, ubicacion, coeficiente"
+                                            " FROM CO_UnidadFuncional WHERE idConsorcio = :idConsorcio"
+                                            " AND idEmpresa = :idEmpresa ORDER BY numero"),
+                             {{QStringLiteral("idConsorcio"), idConsorcio},
+                              {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    std::vector<RepartoUnidad> r;
+    while (q.next()) {
+        RepartoUnidad u;
+        u.idUnidadFuncional = q.value(0).toInt();
+        u.numero = q.value(1).toInt();
+        u.ubicacion = LeerTexto(q.value(2));
+        u.coeficiente = LeerImporte(q.value(3));
+        u.comunes = ImporteDeUnidad(egreso.comunes, u.coeficiente);
+        u.extra = ImporteDeUnidad(egreso.extra, u.coeficiente);
+        u.fondo = ImporteDeUnidad(egreso.fondo, u.coeficiente);
+        u.otros = ImporteDeUnidad(egreso.otros, u.coeficiente);
+        r.push_back(u);
+    }
+    return r;
+}
+
+std::vector<RepartoUnidad> LeerDistribucion(Conexion &c, int idEgreso)
+{
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT EU.idUnidadFuncional, U.numero, U.ubicacion, EU.coeficiente, EU.montoComunes,"
+                       " EU.montoExtra, EU.montoFondo, EU.montoOtros FROM CO_Egresos_UnidadFuncional EU"
+                       " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = EU.idUnidadFuncional)"
+                       " WHERE EU.idEgreso = :id AND EU.idEmpresa = :idEmpresa ORDER BY U.numero"),
+        {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    std::vector<RepartoUnidad> r;
+    while (q.next()) {
+        RepartoUnidad u;
+        u.idUnidadFuncional = q.value(0).toInt();
+        u.numero = q.value(1).toInt();
+        u.ubicacion = LeerTexto(q.value(2));
+        u.coeficiente = LeerImporte(q.value(3));
+        u.comunes = LeerImporte(q.value(4));
+        u.extra = LeerImporte(q.value(5));
+        u.fondo = LeerImporte(q.value(6));
+        u.otros = LeerImporte(q.value(7));
+        r.push_back(u);
+    }
+    return r;
+}
+
+void AplicarDistribucion(Conexion &c, int idEgreso, const std::vector<RepartoUnidad> &filas)
+{
+    Derechos::ExigirModificacion(ModulosSistema.Consorcios);
+    Transaccion t(c);
+    const EstadoEgreso e = LeerEstadoEgreso(c, idEgreso);
+    if (e.liquidado)
+        throw ErrorVardelia(QStringLiteral("No es posible realizar la operación sobre un gasto liquidado"));
+    if (e.cerrado)
+        throw ErrorVardelia(QStringLiteral("- No se puede modificar un gasto que pertenece a un cierre de caja."));
+    const Parametros clave{{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}};
+    c.Modificar(QStringLiteral("DELETE FROM CO_Egresos_UnidadFuncional WHERE idEgreso = :id AND idEmpresa = :idEmpresa"),
+                clave);
+    for (const RepartoUnidad &f : filas)
+        c.Modificar(QStringLiteral("INSERT INTO CO_Egresos_UnidadFuncional (idEgreso, idUnidadFuncional, coeficiente,"
+                                   " montoComunes, montoExtra, montoFondo, montoOtros, fechaAlta, idUsuario, idEmpresa,"
+                                   " estado) VALUES (:id, :unidad, :coeficiente, :comunes, :extra, :fondo, :otros, :hoy,"
+                                   " :idUsuario, :idEmpresa, 'A')"),
+                    {{QStringLiteral("id"), idEgreso},
+                     {QStringLiteral("unidad"), f.idUnidadFuncional},
+                     {QStringLiteral("coeficiente"), Dinero(f.coeficiente)},
+                     {QStringLiteral("comunes"), Dinero(f.comunes)},
+                     {QStringLiteral("extra"), Dinero(f.extra)},
+                     {QStringLiteral("fondo"), Dinero(f.fondo)},
+                     {QStringLiteral("otros"), Dinero(f.otros)},
+                     {QStringLiteral("hoy"), Reloj::Hoy()},
+                     {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+                     {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    c.ModificarUna(QStringLiteral("UPDATE CO_Egresos SET especificaUFs = 1 WHERE idEgreso = :id"
+                                  " AND idEmpresa = :idEmpresa AND idLiquidacion IS NULL AND idCierre IS NULL"),
+                   clave, mensajeCambio());
+    t.Confirmar();
+}
+
+DatosEgresoConsorcio LeerEgreso(Conexion &c, int idEgreso)
+{
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT fecha, concepto, montoComunes, montoExtra, montoFondo, montoOtros,"
+                                            " excluido FROM CO_Egresos WHERE idEgreso = :id AND idEmpresa = :idEmpresa"),
+                             {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("El gasto ya no existe: otro usuario lo eliminó."));
+    DatosEgresoConsorcio d;
+    d.fecha = LeerFecha(q.value(0));
+    d.concepto = LeerTexto(q.value(1));
+    d.comunes = LeerImporte(q.value(2));
+    d.extra = LeerImporte(q.value(3));
+    d.fondo = LeerImporte(q.value(4));
+    d.otros = LeerImporte(q.value(5));
+    d.excluido = LeerBooleano(q.value(6), false);
+    return d;
+}

@@ -1,0 +1,717 @@
+#include "consortia/engine/LiquidacionConsorcio.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "consortia/engine/CodigoBarrasConsorcio.h"
+#include "consortia/engine/CuentaUnidadFuncional.h"
+#include "consortia/engine/SaldoLiquidacion.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Importe.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/AccesoProyecto.h"
+
+#include <QSqlQuery>
+#include <map>
+
+namespace {
+
+QString mensajeRegenerar()
+{
+    return QStringLiteral("Los gastos del período cambiaron desde que se generó la liquidación (otro usuario los "
+                          "modificó, eliminó, agregó o liquidó). Vuelva a generar la liquidación.");
+}
+
+std::vector<RepartoDeEgreso> leerRepartos(Conexion &c, int idConsorcio, const QDate &desde, const QDate &hasta,
+                                          int idLiquidacion)
+{
+    // The split rows of the expenses split by unit that the settlement takes:
+    // the unsettled ones of the period (idLiquidacion -1) or its own.
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT EU.idEgreso, EU.idUnidadFuncional, EU.montoComunes, EU.montoExtra, EU.montoFondo,"
+                       " EU.montoOtros FROM CO_Egresos_UnidadFuncional EU"
+                       " INNER JOIN CO_Egresos E ON (E.idEgreso = EU.idEgreso)"
+                       " WHERE E.idConsorcio = :idConsorcio AND E.idEmpresa = :idEmpresa"
+                       " AND COALESCE(E.especificaUFs, 0) = 1"
+                       " AND ((:idLiquidacion = -1 AND E.idLiquidacion IS NULL AND E.fecha BETWEEN :desde AND :hasta)"
+                       "   OR (:idLiquidacion <> -1 AND E.idLiquidacion = :idLiquidacion))"
+                       " ORDER BY EU.idEgreso, EU.idUnidadFuncional"),
+        {{QStringLiteral("idConsorcio"), idConsorcio},
+         {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()},
+         {QStringLiteral("idLiquidacion"), idLiquidacion},
+         {QStringLiteral("desde"), desde},
+         {QStringLiteral("hasta"), hasta}});
+    std::vector<RepartoDeEgreso> r;
+    while (q.next()) {
+        RepartoDeEgreso e;
+        e.idEgreso = q.value(0).toInt();
+        e.idUnidadFuncional = q.value(1).toInt();
+        e.comunes = LeerImporte(q.value(2));
+        e.extra = LeerImporte(q.value(3));
+        e.fondo = LeerImporte(q.value(4));
+        e.otros = LeerImporte(q.value(5));
+        r.push_back(e);
+    }
+    return r;
+}
+
+// The current-account balance of every unit of the consortium: entries add,
+// every other kind subtracts, whoever the person.
+std::map<int, Importe> saldosCtaCte(Conexion &c, int idConsorcio)
+{
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT M.idUnidadFuncional, SUM(CASE WHEN M.tipo = 'E' THEN M.monto ELSE -M.monto END)"
+                       " FROM MovimientosCtaCte M"
+                       " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = M.idUnidadFuncional)"
+                       " WHERE U.idConsorcio = :idConsorcio AND U.idEmpresa = :idEmpresa AND M.idEmpresa = :idEmpresa"
+                       " GROUP BY M.idUnidadFuncional"),
+        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    std::map<int, Importe> r;
+    while (q.next())
+        r[q.value(0).toInt()] = LeerImporte(q.value(1));
+    return r;
+}
+
+Importe saldoCtaCteUnidad(Conexion &c, int idUnidadFuncional)
+{
+    return ImporteEscalar(c,
+                          QStringLiteral("SELECT SUM(CASE WHEN tipo = 'E' THEN monto ELSE -monto END)"
+                                         " FROM MovimientosCtaCte"
+                                         " WHERE idUnidadFuncional = :id AND idEmpresa = :idEmpresa"),
+                          {{QStringLiteral("id"), idUnidadFuncional}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+}
+
+} // namespace
+
+ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, int idConsorcio)
+{
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT nombre, direccion, primerVto, segundoVto, interesVto, interesVto2, aplicaVto2,"
+                       " calcularInteresPorDia, generarCodBarra, decimalesCoef, ordenGastos, plantillaNotas,"
+                       " fontNameNotas, fontSizeNotas FROM CO_Consorcios"
+                       " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"),
+        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
+    ConsorcioLiquidable r;
+    r.idConsorcio = idConsorcio;
+    r.nombre = LeerTexto(q.value(0));
+    r.direccion = LeerTexto(q.value(1));
+    r.diaPrimerVto = LeerEntero(q.value(2), 10);
+    r.diaSegundoVto = LeerEntero(q.value(3), 15);
+    r.interesVto = LeerImporte(q.value(4));
+    r.interesVto2 = LeerImporte(q.value(5));
+    r.aplicaVto2 = LeerBooleano(q.value(6), false);
+    r.porDia = LeerBooleano(q.value(7), false);
+    r.generarCodBarra = LeerBooleano(q.value(8), false);
+    r.decimalesCoef = LeerEntero(q.value(9), 2);
+    r.ordenGastos = LeerEntero(q.value(10), 0);
+    r.plantillaNotas = LeerTexto(q.value(11));
+    r.fontNameNotas = LeerTexto(q.value(12), QStringLiteral("MS Sans Serif"));
+    r.fontSizeNotas = LeerEntero(q.value(13), 8);
+    return r;
+}
+
+QDate DiaDelMes(int anio, int mes, int dia)
+{
+    const QDate primero(anio, mes, 1);
+    if (!primero.isValid())
+        return {};
+    return QDate(anio, mes, qBound(1, dia, primero.daysInMonth()));
+}
+
+QString LiquidacionConsorcio::PeriodoLiquidacion() const
+{
+    return QStringLiteral("Correspondiente al mes de ") + NombreMes(mes) + QStringLiteral(" de ")
+           + QString::number(anio);
+}
+
+QString LiquidacionConsorcio::ConceptoMovimiento() const
+{
+    return QStringLiteral("Liquidación ") + NombreMes(mes) + QStringLiteral(" de ") + QString::number(anio);
+}
+
+bool LiquidacionConsorcio::YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio)
+{
+    return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :idConsorcio"
+                                    " AND mes = :mes AND anio = :anio AND idEmpresa = :idEmpresa"),
+                     {{QStringLiteral("idConsorcio"), idConsorcio},
+                      {QStringLiteral("mes"), mes},
+                      {QStringLiteral("anio"), anio},
+                      {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}})
+               .toInt()
+           > 0;
+}
+
+bool LiquidacionConsorcio::EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion)
+{
+    const int menor = LeerEntero(c.Escalar(QStringLiteral("SELECT MIN(idLiquidacion) FROM CO_Liquidaciones"
+                                                          " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"),
+                                           {{QStringLiteral("idConsorcio"), idConsorcio},
+                                            {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}}),
+                                 -1);
+    return menor == idLiquidacion;
+}
+
+void LiquidacionConsorcio::leerEgresos(Conexion &c, bool pendientes, bool ordenar)
+{
+    QString sql = pendientes
+                      ? QStringLiteral("SELECT E.idEgreso, E.fecha, E.concepto, E.montoComunes, E.montoExtra,"
+                                       " E.montoFondo, E.montoOtros, E.excluido, E.especificaUFs FROM CO_Egresos E"
+                                       " WHERE E.idConsorcio = :idConsorcio AND E.idEmpresa = :idEmpresa"
+                                       " AND E.fecha BETWEEN :desde AND :hasta AND E.idLiquidacion IS NULL")
+                      : QStringLiteral("SELECT E.idEgreso, E.fecha, E.concepto, E.montoComunes, E.montoExtra,"
+                                       " E.montoFondo, E.montoOtros, E.excluido, E.especificaUFs"
+                                       " FROM CO_EgresosLiquidacion EL INNER JOIN CO_Egresos E ON (E.idEgreso = EL.idEgreso)"
+                                       " WHERE EL.idLiquidacion = :idLiquidacion AND EL.idEmpresa = :idEmpresa");
+    if (ordenar && consorcio.ordenGastos != 0)
+        sql += QStringLiteral(" ORDER BY E.concepto, E.idEgreso");
+    else
+        sql += QStringLiteral(" ORDER BY E.fecha DESC, E.idEgreso");
+    QSqlQuery q = c.Ejecutar(sql, {{QStringLiteral("idConsorcio"), idConsorcio},
+                                   {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()},
+                                   {QStringLiteral("desde"), fecInicioGastos},
+                                   {QStringLiteral("hasta"), fecFinGastos},
+                                   {QStringLiteral("idLiquidacion"), idLiquidacion}});
+    egresos.clear();
+    totalComunes = totalExtra = totalFondo = totalOtros = Importe();
+    while (q.next()) {
+        EgresoDeLiquidacion e;
+        e.idEgreso = q.value(0).toInt();
+        e.fecha = LeerFecha(q.value(1));
+        e.concepto = LeerTexto(q.value(2));
+        e.comunes = LeerImporte(q.value(3));
+        e.extra = LeerImporte(q.value(4));
+        e.fondo = LeerImporte(q.value(5));
+        e.otros = LeerImporte(q.value(6));
+        e.excluido = LeerBooleano(q.value(7), false);
+        e.especificaUFs = LeerBooleano(q.value(8), false);
+        if (!e.excluido && !e.especificaUFs) {
+            totalComunes += e.comunes;
+            totalExtra += e.extra;
+            totalFondo += e.fondo;
+            totalOtros += e.otros;
+        }
+        egresos.push_back(std::move(e));
+    }
+}
+
+void LiquidacionConsorcio::Preparar(Conexion &c, int idConsorcio_, int mes_, int anio_, const QDate &fecha_,
+                                    const QDate &desde, const QDate &hasta, const QDate &primerVto_,
+                                    const QDate &segundoVto_, bool ordenar)
+{
+    if (mes_ < 1 || mes_ > 12 || !fecha_.isValid() || !desde.isValid() || !hasta.isValid() || !primerVto_.isValid())
+        throw ErrorVardelia(QStringLiteral("Faltan datos para generar la liquidación (mes, fechas o vencimiento)."));
+    if (desde > hasta)
+        throw ErrorVardelia(QStringLiteral("El período de gastos termina antes de empezar."));
+    consorcio = LeerConsorcioLiquidable(c, idConsorcio_);
+    if (YaLiquidado(c, idConsorcio_, mes_, anio_))
+        throw ErrorVardelia(QStringLiteral("El consorcio ya tiene una liquidación del mes de %1 de %2.")
+                                .arg(NombreMes(mes_))
+                                .arg(anio_));
+    idLiquidacion = -1;
+    idConsorcio = idConsorcio_;
+    mes = mes_;
+    anio = anio_;
+    fecha = fecha_;
+    fecInicioGastos = desde;
+    fecFinGastos = hasta;
+    primerVto = primerVto_;
+    interesVto = consorcio.interesVto;
+    interesVto2 = consorcio.interesVto2;
+    aplicaVto2 = consorcio.aplicaVto2;
+    // Without a second due date none is stored.
+    segundoVto = aplicaVto2 ? segundoVto_ : QDate();
+    if (aplicaVto2 && !segundoVto.isValid())
+        throw ErrorVardelia(QStringLiteral("Falta la fecha del segundo vencimiento."));
+    leerEgresos(c, true, ordenar);
+    repartos = leerRepartos(c, idConsorcio, desde, hasta, -1);
+    primera = EsPrimeraLiquidacion(c, idConsorcio, -1);
+    saldoAnterior = SaldoMesAnterior(c, idConsorcio, mes, anio).saldo;
+    notas = consorcio.plantillaNotas;
+    lineas.clear();
+}
+
+void LiquidacionConsorcio::GenerarLineas(Conexion &c, const QDate &hoy, const std::function<void(int, int)> &progreso)
+{
+    lineas.clear();
+    // Each unit's own share of the expenses split by unit (not excluded).
+    std::map<int, EgresoDeLiquidacion> propios;
+    if (ParametrosEmpresa.permiteEspecificarUFs) {
+        std::map<int, bool> excluidos;
+        for (const EgresoDeLiquidacion &e : egresos)
+            excluidos[e.idEgreso] = e.excluido;
+        for (const RepartoDeEgreso &r : repartos) {
+            if (excluidos[r.idEgreso])
+                continue;
+            EgresoDeLiquidacion &p = propios[r.idUnidadFuncional];
+            p.comunes += r.comunes;
+            p.extra += r.extra;
+            p.fondo += r.fondo;
+            p.otros += r.otros;
+        }
+    }
+    std::map<int, CuentaUnidad> cuentas;
+    if (!primera)
+        cuentas = CuentasDeConsorcio(c, idConsorcio, hoy);
+    std::map<int, Importe> creditos;
+    if (ParametrosEmpresa.verSaldoCtaCteConsorcios)
+        creditos = saldosCtaCte(c, idConsorcio);
+
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT U.idUnidadFuncional, U.numero, U.ubicacion, U.idPropietario, U.coeficiente,"
+                       " P.Nombre, P.email, P.celular FROM CO_UnidadFuncional U"
+                       " LEFT JOIN Personas P ON (P.idPersona = U.idPropietario)"
+                       " WHERE U.idConsorcio = :idConsorcio AND U.idEmpresa = :idEmpresa ORDER BY U.numero"),
+        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    while (q.next()) {
+        LineaLiquidacion l;
+        l.idUnidadFuncional = q.value(0).toInt();
+        l.numero = q.value(1).toInt();
+        l.ubicacion = LeerTexto(q.value(2));
+        l.idPropietario = LeerEntero(q.value(3), 0);
+        l.coeficiente = LeerImporte(q.value(4));
+        l.propietario = LeerTexto(q.value(5));
+        l.email = LeerTexto(q.value(6));
+        l.celular = LeerTexto(q.value(7));
+        lineas.push_back(l);
+    }
+    const int total = int(lineas.size());
+    int hechas = 0;
+    for (LineaLiquidacion &l : lineas) {
+        l.comunes = totalComunes.Porcentaje(l.coeficiente);
+        l.extra = totalExtra.Porcentaje(l.coeficiente);
+        l.fondo = totalFondo.Porcentaje(l.coeficiente);
+        l.otros = totalOtros.Porcentaje(l.coeficiente);
+        const auto propio = propios.find(l.idUnidadFuncional);
+        if (propio != propios.end()) {
+            l.comunes += propio->second.comunes;
+            l.extra += propio->second.extra;
+            l.fondo += propio->second.fondo;
+            l.otros += propio->second.otros;
+        }
+        const auto cuenta = cuentas.find(l.idUnidadFuncional);
+        if (cuenta != cuentas.end()) {
+            l.deuda = -cuenta->second.capitalAdeudado;
+            l.mora = -cuenta->second.totalIntereses;
+        }
+        const Importe corriente = l.CapitalMes() + l.deuda + l.mora;
+        const auto credito = creditos.find(l.idUnidadFuncional);
+        if (credito != creditos.end() && credito->second > Importe() && corriente > Importe()
+            && l.CapitalMes() > Importe())
+            l.saldoUsado = std::min({credito->second, corriente, l.CapitalMes()});
+        l.RecalcularTotal();
+        l.saldo = cuenta != cuentas.end() ? cuenta->second.saldo : Importe();
+        if (progreso)
+            progreso(++hechas, total);
+    }
+}
+
+QStringList LiquidacionConsorcio::ConstruirCodigos(bool cerrados)
+{
+    if (!consorcio.generarCodBarra)
+        return {};
+    const QString ente = ParametrosEmpresa.codEnteRecaudadorCO.trimmed();
+    const QString convenio = ParametrosEmpresa.nroConvenioRecaudacionCO.trimmed();
+    QStringList problemas = ValidarDatosRecaudacion(ente, convenio);
+    if (!problemas.isEmpty()) {
+        for (LineaLiquidacion &l : lineas)
+            l.codBarra.clear();
+        problemas.prepend(QStringLiteral("No se pueden generar los códigos de barras: configure los datos del ente "
+                                         "recaudador en los parámetros de la agencia."));
+        return problemas;
+    }
+    for (LineaLiquidacion &l : lineas) {
+        ResultadoCodigo r;
+        if (cerrados) {
+            DatosCodigoCerrado d;
+            d.codEnte = ente;
+            d.convenio = convenio;
+            d.idConsorcio = idConsorcio;
+            d.numero = l.numero;
+            d.primerVto = primerVto;
+            d.segundoVto = segundoVto;
+            d.total = l.total;
+            d.capital = l.CapitalMes() + l.deuda - l.saldoUsado;
+            d.mora = l.mora;
+            d.interesVto = interesVto;
+            d.interesVto2 = interesVto2;
+            d.aplicaVto2 = aplicaVto2;
+            d.porDia = consorcio.porDia;
+            r = ArmarCodigoDeBarrasConImportes(d);
+        } else {
+            r = ArmarCodigoDeBarras(ente, convenio, idConsorcio, l.numero);
+        }
+        l.codBarra = r.codigo;
+        if (!r.motivo.isEmpty())
+            problemas << QStringLiteral("- Unidad %1 (%2): %3").arg(l.numero).arg(l.ubicacion, r.motivo);
+    }
+    if (!problemas.isEmpty())
+        problemas.prepend(QStringLiteral("Las siguientes unidades quedan sin código de barras porque su código no "
+                                         "entra en los 56 dígitos:"));
+    return problemas;
+}
+
+void LiquidacionConsorcio::AjustarLinea(size_t indice, const Importe &comunes, const Importe &extra,
+                                        const Importe &fondo, const Importe &otros)
+{
+    if (indice >= lineas.size())
+        return;
+    LineaLiquidacion &l = lineas[indice];
+    l.comunes = comunes;
+    l.extra = extra;
+    l.fondo = fondo;
+    l.otros = otros;
+    // The credit used never goes past the month's capital.
+    l.saldoUsado = std::max(Importe(), std::min(l.saldoUsado, l.CapitalMes()));
+    l.RecalcularTotal();
+}
+
+void LiquidacionConsorcio::AjustarTodas(const AjusteMasivo &a)
+{
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        const LineaLiquidacion &l = lineas[i];
+        AjustarLinea(i, a.comunes ? a.montoComunes : l.comunes, a.extra ? a.montoExtra : l.extra,
+                     a.fondo ? a.montoFondo : l.fondo, a.otros ? a.montoOtros : l.otros);
+    }
+}
+
+const LineaLiquidacion *LiquidacionConsorcio::LineaDeUnidad(int idUnidadFuncional) const
+{
+    for (const LineaLiquidacion &l : lineas)
+        if (l.idUnidadFuncional == idUnidadFuncional)
+            return &l;
+    return nullptr;
+}
+
+Importe LiquidacionConsorcio::CapitalDeUnidad(int idUnidadFuncional) const
+{
+    const LineaLiquidacion *l = LineaDeUnidad(idUnidadFuncional);
+    return l ? l->CapitalMes() : Importe();
+}
+
+int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
+{
+    Derechos::ExigirAlta(ModulosSistema.Consorcios);
+    if (idLiquidacion > 0)
+        throw ErrorVardelia(QStringLiteral("La liquidación ya fue asentada."));
+    // The payment codes carry the amounts as they stand now.
+    ConstruirCodigos(true);
+
+    const int empresa = EmpresaDeTrabajo();
+    const int usuario = UsuarioActual.idUsuario;
+    Transaccion t(c);
+    // Settlements of one consortium are posted one at a time.
+    {
+        QSqlQuery bloqueo = c.EjecutarBloqueando(
+            QStringLiteral("SELECT idConsorcio FROM CO_Consorcios WHERE idConsorcio = :idConsorcio"
+                           " AND idEmpresa = :idEmpresa"),
+            {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), empresa}});
+        if (!bloqueo.next())
+            throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
+    }
+    if (YaLiquidado(c, idConsorcio, mes, anio))
+        throw ErrorVardelia(QStringLiteral("El consorcio ya tiene una liquidación del mes de %1 de %2.")
+                                .arg(NombreMes(mes))
+                                .arg(anio));
+
+    const Parametros auditoria{{QStringLiteral("fechaAlta"), hoy},
+                               {QStringLiteral("idUsuario"), usuario},
+                               {QStringLiteral("idEmpresa"), empresa},
+                               {QStringLiteral("estado"), QStringLiteral("A")}};
+    auto conAuditoria = [&](Parametros p) {
+        p.Unir(auditoria);
+        return p;
+    };
+
+    // 1. The settlement.
+    int id = 0;
+    try {
+        id = c.Escalar(QStringLiteral(
+                           "INSERT INTO CO_Liquidaciones (fecha, mes, anio, fecInicioGastos, fecFinGastos, primerVto,"
+                           " segundoVto, interesVto, interesVto2, aplicaVto2, saldoAnterior, idConsorcio, notas,"
+                           " fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, :mes, :anio, :desde, :hasta,"
+                           " :primerVto, :segundoVto, :interesVto, :interesVto2, :aplicaVto2, :saldoAnterior,"
+                           " :idConsorcio, :notas, :fechaAlta, :idUsuario, :idEmpresa, :estado)"
+                           " RETURNING idLiquidacion"),
+                       conAuditoria({{QStringLiteral("fecha"), fecha},
+                                     {QStringLiteral("mes"), mes},
+                                     {QStringLiteral("anio"), anio},
+                                     {QStringLiteral("desde"), fecInicioGastos},
+                                     {QStringLiteral("hasta"), fecFinGastos},
+                                     {QStringLiteral("primerVto"), primerVto},
+                                     {QStringLiteral("segundoVto"), FechaONulo(segundoVto)},
+                                     {QStringLiteral("interesVto"), Dinero(interesVto)},
+                                     {QStringLiteral("interesVto2"), Dinero(interesVto2)},
+                                     {QStringLiteral("aplicaVto2"), aplicaVto2},
+                                     {QStringLiteral("saldoAnterior"), Dinero(saldoAnterior)},
+                                     {QStringLiteral("idConsorcio"), idConsorcio},
+                                     {QStringLiteral("notas"), notas}}))
+                 .toInt();
+    } catch (const ErrorBaseDatos &e) {
+        throw ErrorVardelia(QStringLiteral("Otro usuario generó una liquidación del consorcio para el mismo mes. "
+                                           "Vuelva a abrir la lista de liquidaciones."),
+                            e.TextoCompleto());
+    }
+    if (id <= 0)
+        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código de la liquidación grabada."));
+
+    // 2. The lines.
+    for (const LineaLiquidacion &l : lineas) {
+        c.Modificar(QStringLiteral(
+                        "INSERT INTO CO_DetalleLiquidacion (idLiquidacion, idUnidadFuncional, numero, ubicacion,"
+                        " idPropietario, coeficiente, montoComunes, montoExtra, montoFondo, montoOtros, montoDeuda,"
+                        " montoMora, saldoUsado, total, codBarra, fechaAlta, idUsuario, idEmpresa, estado)"
+                        " VALUES (:idLiquidacion, :idUnidadFuncional, :numero, :ubicacion, :idPropietario,"
+                        " :coeficiente, :comunes, :extra, :fondo, :otros, :deuda, :mora, :saldoUsado, :total,"
+                        " :codBarra, :fechaAlta, :idUsuario, :idEmpresa, :estado)"),
+                    conAuditoria({{QStringLiteral("idLiquidacion"), id},
+                                  {QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
+                                  {QStringLiteral("numero"), l.numero},
+                                  {QStringLiteral("ubicacion"), l.ubicacion},
+                                  {QStringLiteral("idPropietario"), l.idPropietario},
+                                  {QStringLiteral("coeficiente"), Dinero(l.coeficiente)},
+                                  {QStringLiteral("comunes"), Dinero(l.comunes)},
+                                  {QStringLiteral("extra"), Dinero(l.extra)},
+                                  {QStringLiteral("fondo"), Dinero(l.fondo)},
+                                  {QStringLiteral("otros"), Dinero(l.otros)},
+                                  {QStringLiteral("deuda"), Dinero(l.deuda)},
+                                  {QStringLiteral("mora"), Dinero(l.mora)},
+                                  {QStringLiteral("saldoUsado"), Dinero(l.saldoUsado)},
+                                  {QStringLiteral("total"), Dinero(l.total)},
+                                  {QStringLiteral("codBarra"),
+                                   l.codBarra.isEmpty() ? QVariant() : QVariant(l.codBarra)}}));
+    }
+
+    // 3 and 4. The expense links, and each expense stamped as settled at the
+    // amounts and flags the lines were built from.
+    for (const EgresoDeLiquidacion &e : egresos) {
+        c.Modificar(QStringLiteral("INSERT INTO CO_EgresosLiquidacion (idLiquidacion, idEgreso, fechaAlta, idUsuario,"
+                                   " idEmpresa, estado) VALUES (:idLiquidacion, :idEgreso, :fechaAlta, :idUsuario,"
+                                   " :idEmpresa, :estado)"),
+                    conAuditoria({{QStringLiteral("idLiquidacion"), id}, {QStringLiteral("idEgreso"), e.idEgreso}}));
+        c.ModificarUna(
+            QStringLiteral("UPDATE CO_Egresos SET idLiquidacion = :idLiquidacion"
+                           " WHERE idEgreso = :idEgreso AND idEmpresa = :idEmpresa AND idConsorcio = :idConsorcio"
+                           " AND idLiquidacion IS NULL AND fecha BETWEEN :desde AND :hasta"
+                           " AND COALESCE(montoComunes, 0) = :comunes AND COALESCE(montoExtra, 0) = :extra"
+                           " AND COALESCE(montoFondo, 0) = :fondo AND COALESCE(montoOtros, 0) = :otros"
+                           " AND COALESCE(excluido, 0) = :excluido AND COALESCE(especificaUFs, 0) = :especificaUFs"),
+            {{QStringLiteral("idLiquidacion"), id},
+             {QStringLiteral("idEgreso"), e.idEgreso},
+             {QStringLiteral("idEmpresa"), empresa},
+             {QStringLiteral("idConsorcio"), idConsorcio},
+             {QStringLiteral("desde"), fecInicioGastos},
+             {QStringLiteral("hasta"), fecFinGastos},
+             {QStringLiteral("comunes"), Dinero(e.comunes)},
+             {QStringLiteral("extra"), Dinero(e.extra)},
+             {QStringLiteral("fondo"), Dinero(e.fondo)},
+             {QStringLiteral("otros"), Dinero(e.otros)},
+             {QStringLiteral("excluido"), e.excluido ? 1 : 0},
+             {QStringLiteral("especificaUFs"), e.especificaUFs ? 1 : 0}},
+            mensajeRegenerar());
+    }
+    // No expense of the period may have appeared since, and the splits must
+    // be the ones the lines were built from.
+    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Egresos WHERE idConsorcio = :idConsorcio"
+                                 " AND idEmpresa = :idEmpresa AND idLiquidacion IS NULL"
+                                 " AND fecha BETWEEN :desde AND :hasta"),
+                  {{QStringLiteral("idConsorcio"), idConsorcio},
+                   {QStringLiteral("idEmpresa"), empresa},
+                   {QStringLiteral("desde"), fecInicioGastos},
+                   {QStringLiteral("hasta"), fecFinGastos}})
+            .toInt()
+        > 0)
+        throw ErrorConcurrencia(mensajeRegenerar());
+    if (leerRepartos(c, idConsorcio, fecInicioGastos, fecFinGastos, id) != repartos)
+        throw ErrorConcurrencia(mensajeRegenerar());
+
+    // 5. One debit per unit in its account.
+    const QString concepto = ConceptoMovimiento();
+    for (const LineaLiquidacion &l : lineas) {
+        if (l.idUnidadFuncional <= 0)
+            continue;
+        const Importe capital = l.CapitalMes() - l.saldoUsado;
+        c.Modificar(QStringLiteral(
+                        "INSERT INTO CO_Movimientos (idUnidadFuncional, idLiquidacion, fecha, concepto, monto,"
+                        " montoSinMora, montoCalculoInteres, calculaIntereses, primerVto, segundoVto, interes,"
+                        " interesVto2, aplicaVto2, saldado, fechaAlta, idUsuario, idEmpresa, estado)"
+                        " VALUES (:idUnidadFuncional, :idLiquidacion, :fecha, :concepto, :monto, :montoSinMora,"
+                        " :montoCalculoInteres, 1, :primerVto, :segundoVto, :interes, :interesVto2, :aplicaVto2, 0,"
+                        " :fechaAlta, :idUsuario, :idEmpresa, :estado)"),
+                    conAuditoria({{QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
+                                  {QStringLiteral("idLiquidacion"), id},
+                                  {QStringLiteral("fecha"), fecha},
+                                  {QStringLiteral("concepto"), concepto},
+                                  {QStringLiteral("monto"), Dinero(-l.total)},
+                                  {QStringLiteral("montoSinMora"), Dinero(-(capital + l.deuda))},
+                                  {QStringLiteral("montoCalculoInteres"), Dinero(-capital)},
+                                  {QStringLiteral("primerVto"), primerVto},
+                                  {QStringLiteral("segundoVto"), FechaONulo(segundoVto)},
+                                  {QStringLiteral("interes"), Dinero(interesVto)},
+                                  {QStringLiteral("interesVto2"), Dinero(interesVto2)},
+                                  {QStringLiteral("aplicaVto2"), aplicaVto2}}));
+    }
+
+    // 6. The credit used, as an outgoing movement of each unit's current
+    // account. A movement the account would refuse, or a credit that is no
+    // longer there, rolls the whole settlement back.
+    const QString hora = HoraActual();
+    for (const LineaLiquidacion &l : lineas) {
+        if (l.saldoUsado.EsCero())
+            continue;
+        const QString conceptoCtaCte =
+            QStringLiteral("Liq. consorcio: ") + l.ubicacion + QStringLiteral(" - ") + PeriodoLiquidacion();
+        QStringList problemas;
+        if (l.idPropietario <= 0)
+            problemas << QStringLiteral("- Debe indicar el inquilino.");
+        if (l.saldoUsado <= Importe())
+            problemas << QStringLiteral("- Debe indicar el monto del movimiento.");
+        if (!problemas.isEmpty())
+            throw ErrorVardelia(QStringLiteral("No se pudo registrar el uso del saldo a favor de la unidad %1.")
+                                    .arg(l.ubicacion),
+                                problemas.join(QLatin1Char('\n')));
+        if (saldoCtaCteUnidad(c, l.idUnidadFuncional) < l.saldoUsado)
+            throw ErrorConcurrencia(QStringLiteral("El saldo a favor de la unidad %1 cambió desde que se generó la "
+                                                   "liquidación. Vuelva a generar la liquidación.")
+                                        .arg(l.ubicacion));
+        c.Modificar(QStringLiteral(
+                        "INSERT INTO MovimientosCtaCte (tipo, idPersona, idAlquiler, idConsorcio, idUnidadFuncional,"
+                        " fecha, hora, depositadoEnBanco, concepto, monto, idMoneda, idLiquidacionCO, fechaAlta,"
+                        " idUsuario, idEmpresa, estado) VALUES ('S', :idPersona, -1, :idConsorcio,"
+                        " :idUnidadFuncional, :fecha, :hora, 0, :concepto, :monto, 1, :idLiquidacion, :fechaAlta,"
+                        " :idUsuario, :idEmpresa, :estado)"),
+                    conAuditoria({{QStringLiteral("idPersona"), l.idPropietario},
+                                  {QStringLiteral("idConsorcio"), idConsorcio},
+                                  {QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
+                                  {QStringLiteral("fecha"), hoy},
+                                  {QStringLiteral("hora"), hora},
+                                  {QStringLiteral("concepto"), conceptoCtaCte.left(255)},
+                                  {QStringLiteral("monto"), Dinero(l.saldoUsado)},
+                                  {QStringLiteral("idLiquidacion"), id}}));
+    }
+    t.Confirmar();
+    idLiquidacion = id;
+    return id;
+}
+
+void LiquidacionConsorcio::Leer(Conexion &c, int id, bool ordenar)
+{
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT idConsorcio, fecha, mes, anio, fecInicioGastos, fecFinGastos, primerVto, segundoVto,"
+                       " interesVto, interesVto2, aplicaVto2, saldoAnterior, notas FROM CO_Liquidaciones"
+                       " WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+        {{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró la liquidación %1.").arg(id));
+    idLiquidacion = id;
+    idConsorcio = q.value(0).toInt();
+    fecha = LeerFecha(q.value(1));
+    mes = q.value(2).toInt();
+    anio = q.value(3).toInt();
+    fecInicioGastos = LeerFecha(q.value(4));
+    fecFinGastos = LeerFecha(q.value(5));
+    primerVto = LeerFecha(q.value(6));
+    segundoVto = LeerFecha(q.value(7));
+    interesVto = LeerImporte(q.value(8));
+    interesVto2 = LeerImporte(q.value(9));
+    aplicaVto2 = LeerBooleano(q.value(10), false);
+    saldoAnterior = LeerImporte(q.value(11));
+    notas = LeerTexto(q.value(12));
+    consorcio = LeerConsorcioLiquidable(c, idConsorcio);
+    primera = EsPrimeraLiquidacion(c, idConsorcio, id);
+    leerEgresos(c, false, ordenar);
+    repartos = leerRepartos(c, idConsorcio, fecInicioGastos, fecFinGastos, id);
+
+    const std::map<int, CuentaUnidad> cuentas = CuentasDeConsorcio(c, idConsorcio, fecha);
+    QSqlQuery d = c.Ejecutar(
+        QStringLiteral("SELECT DL.idDetalleLiquidacion, DL.idUnidadFuncional, DL.numero, DL.ubicacion,"
+                       " DL.idPropietario, DL.coeficiente, DL.montoComunes, DL.montoExtra, DL.montoFondo,"
+                       " DL.montoOtros, DL.montoDeuda, DL.montoMora, DL.saldoUsado, DL.total, DL.codBarra,"
+                       " P.Nombre, P.email, P.celular FROM CO_DetalleLiquidacion DL"
+                       " LEFT JOIN Personas P ON (P.idPersona = DL.idPropietario)"
+                       " WHERE DL.idLiquidacion = :id AND DL.idEmpresa = :idEmpresa"
+                       " ORDER BY DL.numero, DL.idDetalleLiquidacion"),
+        {{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    lineas.clear();
+    while (d.next()) {
+        LineaLiquidacion l;
+        l.idDetalleLiquidacion = d.value(0).toInt();
+        l.idUnidadFuncional = LeerEntero(d.value(1), -1);
+        l.numero = LeerEntero(d.value(2), 0);
+        l.ubicacion = LeerTexto(d.value(3));
+        l.idPropietario = LeerEntero(d.value(4), -1);
+        l.coeficiente = LeerImporte(d.value(5));
+        l.comunes = LeerImporte(d.value(6));
+        l.extra = LeerImporte(d.value(7));
+        l.fondo = LeerImporte(d.value(8));
+        l.otros = LeerImporte(d.value(9));
+        l.deuda = LeerImporte(d.value(10));
+        l.mora = LeerImporte(d.value(11));
+        l.saldoUsado = LeerImporte(d.value(12));
+        l.total = LeerImporte(d.value(13));
+        l.codBarra = LeerTexto(d.value(14));
+        l.propietario = LeerTexto(d.value(15));
+        l.email = LeerTexto(d.value(16));
+        l.celular = LeerTexto(d.value(17));
+        const auto cuenta = cuentas.find(l.idUnidadFuncional);
+        l.saldo = cuenta != cuentas.end() ? cuenta->second.saldo : Importe();
+        lineas.push_back(l);
+    }
+}
+
+QStringList LiquidacionConsorcio::RegenerarCodigos(Conexion &c, bool cerrados)
+{
+    Derechos::ExigirModificacion(ModulosSistema.Consorcios);
+    if (idLiquidacion <= 0)
+        throw ErrorVardelia(QStringLiteral("La liquidación todavía no fue asentada."));
+    const std::vector<LineaLiquidacion> anteriores = lineas;
+    const QStringList problemas = ConstruirCodigos(cerrados);
+    if (!ValidarDatosRecaudacion(ParametrosEmpresa.codEnteRecaudadorCO.trimmed(),
+                                 ParametrosEmpresa.nroConvenioRecaudacionCO.trimmed())
+             .isEmpty()) {
+        lineas = anteriores;
+        return problemas;
+    }
+    try {
+        Transaccion t(c);
+        for (const LineaLiquidacion &l : lineas)
+            c.ModificarUna(QStringLiteral("UPDATE CO_DetalleLiquidacion SET codBarra = :codBarra"
+                                          " WHERE idDetalleLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                           {{QStringLiteral("codBarra"), l.codBarra.isEmpty() ? QVariant() : QVariant(l.codBarra)},
+                            {QStringLiteral("id"), l.idDetalleLiquidacion},
+                            {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        t.Confirmar();
+    } catch (...) {
+        lineas = anteriores;
+        throw;
+    }
+    return problemas;
+}
+
+void LiquidacionConsorcio::GuardarNotas(Conexion &c, const QString &nuevas, const QString &fuente, int tamano)
+{
+    Derechos::ExigirModificacion(ModulosSistema.Consorcios);
+    Transaccion t(c);
+    c.ModificarUna(QStringLiteral("UPDATE CO_Liquidaciones SET notas = :notas, fechaMod = :hoy, idUsuario = :idUsuario,"
+                                  " estado = 'M' WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                   {{QStringLiteral("notas"), nuevas},
+                    {QStringLiteral("hoy"), Reloj::Hoy()},
+                    {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+                    {QStringLiteral("id"), idLiquidacion},
+                    {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    c.ModificarUna(QStringLiteral("UPDATE CO_Consorcios SET fontNameNotas = :fontNameNotas,"
+                                  " fontSizeNotas = :fontSizeNotas WHERE idConsorcio = :idConsorcio"
+                                  " AND idEmpresa = :idEmpresa"),
+                   {{QStringLiteral("fontNameNotas"), fuente},
+                    {QStringLiteral("fontSizeNotas"), tamano},
+                    {QStringLiteral("idConsorcio"), idConsorcio},
+                    {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    t.Confirmar();
+    notas = nuevas;
+    consorcio.fontNameNotas = fuente;
+    consorcio.fontSizeNotas = tamano;
+}

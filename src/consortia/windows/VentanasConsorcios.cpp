@@ -1,0 +1,25 @@
+#include "consortia/windows/VentanasConsorcios.h"
+
+#include "consortia/windows/ConsorcioABM.h"
+#include "consortia/windows/ConsorciosABM.h"
+#include "consortia/windows/EgresosConsorciosABM.h"
+#include "consortia/windows/LiquidacionConsorcioABM.h"
+#include "consortia/windows/MovimientosUFABM.h"
+#include "consortia/windows/UnidadFuncionalABM.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/kit/VentanasRegistradas.h"
+
+void RegistrarVentanasConsorcios()
+{
+    RegistroVentanas::RegistrarClase<TFConsorciosABM>(QString::fromLatin1(Ventanas::TFConsorciosABM));
+    RegistroVentanas::RegistrarClase<TFLiquidacionesConsorcios>(QString::fromLatin1(Ventanas::TFLiquidacionesConsorcios));
+    RegistroVentanas::RegistrarClase<TFBuscarUnidadesFuncionales>(
+        QString::fromLatin1(Ventanas::TFBuscarUnidadesFuncionales));
+    RegistroVentanas::RegistrarClase<TFConsorcioABM>(QStringLiteral("TFConsorcioABM"));
+    RegistroVentanas::RegistrarClase<TFUnidadFuncionalABM>(QStringLiteral("TFUnidadFuncionalABM"));
+    RegistroVentanas::RegistrarClase<TFEgresosConsorciosABM>(QStringLiteral("TFEgresosConsorciosABM"));
+    RegistroVentanas::RegistrarClase<TFMovimientosUFABM>(QStringLiteral("TFMovimientosUFABM"));
+    RegistroVentanas::RegistrarClase<TFLiquidacionConsorcioABM>(QStringLiteral("TFLiquidacionConsorcioABM"));
+    RegistroVentanas::RegistrarClase<TFNuevaLiquidacionConsorcio>(QStringLiteral("TFNuevaLiquidacionConsorcio"));
+    RegistroVentanas::RegistrarClase<TFSaldoAnteriorLiqConsorcio>(QStringLiteral("TFSaldoAnteriorLiqConsorcio"));
+}

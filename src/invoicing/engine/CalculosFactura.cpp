@@ -1,0 +1,194 @@
+#include "invoicing/engine/CalculosFactura.h"
+
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+
+namespace Facturacion {
+
+namespace {
+const ::Importe Cien = ::Importe::DesdeEntero(100);
+const ::Importe Uno = ::Importe::DesdeEntero(1);
+
+::Importe tasaGeneral() { return DatosFacturacion.AlicuotaIVAGeneral; }
+::Importe tasaReducida() { return DatosFacturacion.AlicuotaIVAReducida; }
+
+// 1 + rate / 100 (1.21, 1.105), exact at four decimals for the two rates.
+::Importe divisorIva(const ::Importe &tasa) { return Uno + tasa.DividirEntero(100); }
+}
+
+QString CodigoTipoComprobante(int indice)
+{
+    return CodigosTipo().value(indice, CodigosTipo().first());
+}
+
+int IndiceTipoComprobante(const QString &tipo)
+{
+    const int i = CodigosTipo().indexOf(tipo.trimmed().toUpper());
+    return i < 0 ? 0 : i;
+}
+
+QString ColumnaContador(const QString &tipo, const QString &letra)
+{
+    const QString l = letra.trimmed().toUpper();
+    if (l != QLatin1String("A") && l != QLatin1String("B") && l != QLatin1String("C"))
+        return QStringLiteral("ProxNroPresup");
+    const QString t = tipo.trimmed().toUpper();
+    if (t == QLatin1String("FA"))
+        return QStringLiteral("ProxNroFac") + l;
+    if (t == QLatin1String("NC"))
+        return QStringLiteral("ProxNroNC") + l;
+    if (t == QLatin1String("ND"))
+        return QStringLiteral("ProxNroND") + l;
+    if (t == QLatin1String("RC"))
+        return QStringLiteral("ProxNroRec") + l;
+    return QStringLiteral("ProxNroPresup");
+}
+
+QString NumeroPuntoVenta(int nroPuntoVenta, qint64 numero)
+{
+    return NumeroConCeros(4, nroPuntoVenta) + QLatin1Char('-') + NumeroConCeros(8, numero);
+}
+
+QString NumeroComprobante(const QString &letra, int nroPuntoVenta, qint64 numero)
+{
+    const QString l = letra.isEmpty() ? QStringLiteral(" ") : letra.left(1);
+    return l + QLatin1Char('-') + NumeroPuntoVenta(nroPuntoVenta, numero);
+}
+
+qint64 NumeroDeComprobante(const QString &nro)
+{
+    bool ok = false;
+    const qint64 n = nro.mid(7, 8).toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+int PuntoVentaDeComprobante(const QString &nro)
+{
+    bool ok = false;
+    const int n = nro.mid(2, 4).toInt(&ok);
+    return ok ? n : 0;
+}
+
+bool AlicuotaValida(const ::Importe &porcIva)
+{
+    return porcIva.EsCero() || porcIva == tasaGeneral() || porcIva == tasaReducida();
+}
+
+TItemFactura CalcularItem(const QString &codigo, const QString &descripcion, int cantidad,
+                          const ::Importe &precioConIva, const ::Importe &porcIva, const QString &letra)
+{
+    TItemFactura item;
+    item.codigo = codigo;
+    item.descripcion = descripcion;
+    item.cantidad = cantidad;
+    item.PorcIVA = porcIva;
+    item.PcioConIVA = RedondearImporte(precioConIva);
+    const ::Importe divisor = divisorIva(porcIva);
+    item.netoUnit = divisor.EsCero() ? item.PcioConIVA
+                                     : RedondearImporte(item.PcioConIVA.Dividir(divisor, ModoRedondeo::MitadLejosDeCero));
+    item.PcioUnit = letra.trimmed().toUpper() == QLatin1String("A") ? item.netoUnit : item.PcioConIVA;
+    item.Importe = RedondearImporte(item.netoUnit.MultiplicarEntero(cantidad));
+    return item;
+}
+
+QStringList ValidarItem(const TItemFactura &item)
+{
+    QStringList r;
+    if (item.descripcion.trimmed().isEmpty())
+        r << QStringLiteral("- Por favor indique la descripción del ítem.");
+    if (item.cantidad < 1)
+        r << QStringLiteral("- Por favor indique la cantidad de items.");
+    if (item.PcioUnit <= ::Importe())
+        r << QStringLiteral("- Por favor indique el precio de item.");
+    if (!AlicuotaValida(item.PorcIVA))
+        r << QStringLiteral("- La alícuota de IVA del ítem debe ser 0, 10,5 o 21.");
+    return r;
+}
+
+TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const ::Importe &porcDesc, bool agenciaMonotributo)
+{
+    TotalesFactura t;
+    t.porcDesc = porcDesc;
+    const ::Importe general = tasaGeneral();
+    const ::Importe reducida = tasaReducida();
+    const ::Importe factorSinDescuento = Uno - porcDesc.DividirEntero(100);
+    ::Importe neto, iva, neto2, iva2, exento;
+    for (const TItemFactura &item : items) {
+        const qint64 q = item.cantidad;
+        const ::Importe &n = item.netoUnit;
+        const ::Importe &p = item.PcioConIVA;
+        const ::Importe &r = item.PorcIVA;
+        t.subtotal += item.Importe;
+        t.descuento += n.MultiplicarEntero(q).Porcentaje(porcDesc);
+        const ::Importe conDescuento = p - p.Porcentaje(porcDesc);
+        if (!r.EsCero() && r == general) {
+            const ::Importe base = conDescuento.Dividir(divisorIva(general));
+            neto += base.MultiplicarEntero(q);
+            iva += base.Porcentaje(general).MultiplicarEntero(q);
+        } else if (!r.EsCero()) {
+            const ::Importe base = conDescuento.Dividir(divisorIva(reducida));
+            neto2 += base.MultiplicarEntero(q);
+            iva2 += base.Porcentaje(reducida).MultiplicarEntero(q);
+        } else if (!agenciaMonotributo) {
+            exento += RedondearImporte(n.Multiplicar(factorSinDescuento)).MultiplicarEntero(q);
+        } else {
+            neto += conDescuento.MultiplicarEntero(q);
+        }
+    }
+    t.neto = RedondearImporte(neto);
+    t.iva = RedondearImporte(iva);
+    t.neto2 = RedondearImporte(neto2);
+    t.iva2 = RedondearImporte(iva2);
+    t.exento = RedondearImporte(exento);
+    t.total = t.exento + t.neto + t.iva + t.neto2 + t.iva2 + t.percepciones;
+    return t;
+}
+
+::Importe TotalesFactura::DescuentoMostrado(const QString &letra) const
+{
+    if (letra.trimmed().toUpper() == QLatin1String("A"))
+        return RedondearImporte(descuento);
+    return RedondearImporte(subtotal.Porcentaje(porcDesc));
+}
+
+::Importe TotalesFactura::SubtotalConDescuento(const QString &letra) const
+{
+    return subtotal - DescuentoMostrado(letra);
+}
+
+::Importe TotalesFactura::IvaMostrado(const QString &letra) const
+{
+    if (letra.trimmed().toUpper() == QLatin1String("A"))
+        return iva + iva2;
+    return {};
+}
+
+QString LetraComprobante(const QString &condicionAgencia, const QString &letraCondicionCliente)
+{
+    if (condicionAgencia.trimmed().toUpper() == QLatin1String("RM"))
+        return QStringLiteral("C");
+    const QString l = letraCondicionCliente.trimmed().toUpper();
+    return l.isEmpty() ? QStringLiteral(" ") : l.left(1);
+}
+
+QString CuitMostrado(const QString &cuit)
+{
+    const QString t = cuit.trimmed();
+    return t.size() == 11 ? FormatearCUIT(t) : t;
+}
+
+bool CuitVacio(const QString &cuit)
+{
+    QString t = cuit;
+    t.remove(QLatin1Char('-')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+    return t.isEmpty();
+}
+}
+
+// ------------------------------------------------------------------ callers
+
+TItemFactura ArmarItemFactura(const QString &codigo, const QString &descripcion, int cantidad,
+                              const Importe &precioConIva, const Importe &porcIva, const QString &letra)
+{
+    return Facturacion::CalcularItem(codigo, descripcion, cantidad, precioConIva, porcIva, letra);
+}

@@ -1,0 +1,129 @@
+#pragma once
+#include "plataforma/Importe.h"
+#include "shell/domain/RegistrosCompartidos.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The arithmetic and the codes of electronic vouchers, without database or
+// window: voucher kinds and numbers, the counter of each kind and letter, the
+// amounts of one line and the totals of a voucher by VAT rate.
+namespace Facturacion {
+
+// ---------------------------------------------------------------- kinds
+
+// The kinds in the order of the editor's choice: 0 "FA" invoice, 1 "NC"
+// credit note, 2 "ND" debit note, 3 "RC" receipt.
+inline const QStringList &CodigosTipo()
+{
+    static const QStringList codigos = {QStringLiteral("FA"), QStringLiteral("NC"), QStringLiteral("ND"),
+                                        QStringLiteral("RC")};
+    return codigos;
+}
+// The captions of the editor's choice, same order.
+inline const QStringList &NombresTipo()
+{
+    static const QStringList nombres = {QStringLiteral("FACTURA"), QStringLiteral("NOTA DE CREDITO"),
+                                        QStringLiteral("NOTA DE DEBITO"), QStringLiteral("RECIBO")};
+    return nombres;
+}
+// The code of the choice's position ("FA" for anything out of range).
+QString CodigoTipoComprobante(int indice);
+// The position of a code (0 for an unknown one).
+int IndiceTipoComprobante(const QString &tipo);
+
+// ------------------------------------------------------------- numbers
+
+// The counter column of a point of sale for a kind and letter:
+// ProxNroFacA ... ProxNroRecC; any letter other than "A", "B" and "C" (or an
+// unknown kind) uses ProxNroPresup.
+QString ColumnaContador(const QString &tipo, const QString &letra);
+// The point-of-sale number in 4 digits, "-", the number in 8 digits
+// (0003-00000127); longer numbers are not cut.
+QString NumeroPuntoVenta(int nroPuntoVenta, qint64 numero);
+// The stored number: letter, "-" and the above (B-0003-00000127).
+QString NumeroComprobante(const QString &letra, int nroPuntoVenta, qint64 numero);
+// The voucher number of a stored number (characters 8 to 15); 0 when they
+// are not digits.
+qint64 NumeroDeComprobante(const QString &nro);
+// The point-of-sale number of a stored number (characters 3 to 6).
+int PuntoVentaDeComprobante(const QString &nro);
+
+// ------------------------------------------------------------------ lines
+
+// The VAT rates a line may carry: the voucher keeps its amounts in a bucket
+// for the general rate (21) and one for the reduced rate (10.5), besides the
+// exempt amount (0).
+bool AlicuotaValida(const Importe &porcIva);
+
+// The line editor's arithmetic, from the unit price with VAT: each step
+// rounded to cents, halves away from zero. Running it again on its own
+// result changes nothing.
+//   PcioConIVA = price; netoUnit = PcioConIVA / (1 + rate / 100);
+//   PcioUnit = netoUnit for letter "A", PcioConIVA otherwise;
+//   Importe = cantidad x netoUnit.
+TItemFactura CalcularItem(const QString &codigo, const QString &descripcion, int cantidad,
+                          const Importe &precioConIva, const Importe &porcIva, const QString &letra);
+
+// The problems of a line, each a validation line beginning with "- " (empty
+// when the line is good).
+QStringList ValidarItem(const TItemFactura &item);
+
+// ----------------------------------------------------------------- totals
+
+// The totals of a voucher, computed from its lines and the discount
+// percentage. Line by line, each intermediate amount held to four decimals,
+// with d the discount, q the quantity, n netoUnit, p PcioConIVA, r the rate:
+//  - descuento += n x q x d / 100;
+//  - r = 21: base = (p - p x d / 100) / 1.21; neto += base x q;
+//    iva += base x 21 / 100 x q;
+//  - any other rate but 0: base = (p - p x d / 100) / 1.105; neto2 += base x q;
+//    iva2 += base x 10.5 / 100 x q;
+//  - r = 0: exento += cents of (n x (1 - d / 100)) x q, or, for an agency
+//    under the simplified regime ("RM"), neto += (p - p x d / 100) x q.
+// Then every part (neto, iva, neto2, iva2, exento) is rounded to cents,
+// halves away from zero, and total is the sum of the rounded parts, so that
+// the stored total is always the sum of the stored parts.
+struct TotalesFactura {
+    Importe subtotal;     // sum of the lines' Importe
+    Importe porcDesc;
+    Importe descuento;    // four decimals, before display
+    Importe neto;
+    Importe iva;
+    Importe neto2;
+    Importe iva2;
+    Importe exento;
+    Importe percepciones; // always 0
+    Importe total;
+
+    // The totals panel. Letter "A": "Dto." the discount in cents, "IVA" the
+    // VAT of both rates; any other letter: "Dto." the subtotal's discount in
+    // cents and no VAT shown. The second "Subtotal" is the subtotal less
+    // "Dto.".
+    Importe DescuentoMostrado(const QString &letra) const;
+    Importe SubtotalConDescuento(const QString &letra) const;
+    Importe IvaMostrado(const QString &letra) const;
+};
+TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const Importe &porcDesc, bool agenciaMonotributo);
+
+// --------------------------------------------------------------- clients
+
+// The letter of a voucher: "C" for an agency under the simplified regime
+// ("RM"), otherwise the client condition's letter (a blank when it has none).
+QString LetraComprobante(const QString &condicionAgencia, const QString &letraCondicionCliente);
+// The CUIT text as the editor shows it: 11 digits written "XX-XXXXXXXX-X",
+// anything else as it is.
+QString CuitMostrado(const QString &cuit);
+// True when the CUIT field is empty or holds only the mask's separators.
+bool CuitVacio(const QString &cuit);
+// The CUIT shown for a final consumer.
+inline QString CuitConsumidorFinal() { return QStringLiteral("00-00000000-0"); }
+}
+
+// A line built the way the voucher line editor builds it from a unit price
+// with VAT: every price rounded to cents, netoUnit = precio / (1 + rate / 100),
+// PcioUnit = netoUnit for letter "A" and the price with VAT for any other
+// letter, Importe = cantidad x netoUnit.
+TItemFactura ArmarItemFactura(const QString &codigo, const QString &descripcion, int cantidad,
+                              const ::Importe &precioConIva, const ::Importe &porcIva, const QString &letra);

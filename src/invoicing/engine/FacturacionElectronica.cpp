@@ -1,0 +1,898 @@
+#include "invoicing/engine/FacturacionElectronica.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/Funciones_FrameWork.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "invoicing/engine/BloqueoAFIP.h"
+#include "invoicing/engine/CalculosFactura.h"
+#include "invoicing/engine/CertificadosAFIP.h"
+#include "invoicing/engine/GrabacionComprobantes.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/Secretos.h"
+#include "plataforma/afip/FirmaCMS.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUrl>
+
+namespace FacturacionElectronica {
+
+// ------------------------------------------------------------ pure helpers
+
+int TipoComprobanteAFIP(const QString &tipo, const QString &letra)
+{
+    const QString t = tipo.trimmed().toUpper();
+    const QString l = letra.trimmed().toUpper();
+    static const int Codigos[4][3] = {{1, 6, 11}, {2, 7, 12}, {3, 8, 13}, {4, 9, 15}};
+    const int columna = l == QLatin1String("A") ? 0 : (l == QLatin1String("B") ? 1 : 2);
+    const int fila = t == QLatin1String("FA")   ? 0
+                     : t == QLatin1String("ND") ? 1
+                     : t == QLatin1String("NC") ? 2
+                     : t == QLatin1String("RC") ? 3
+                                                : -1;
+    return fila < 0 ? 255 : Codigos[fila][columna];
+}
+
+QString ImporteAFIP(const Importe &importe)
+{
+    return importe.ATexto(2, ModoRedondeo::MitadLejosDeCero);
+}
+
+QString FechaAFIP(const QDate &fecha)
+{
+    return fecha.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QDate FechaDesdeAFIP(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.size() != 8)
+        return {};
+    return QDate(t.left(4).toInt(), t.mid(4, 2).toInt(), t.mid(6, 2).toInt());
+}
+
+void AgregarDigitoVerificador(QString &digitos)
+{
+    int impares = 0;
+    int pares = 0;
+    for (int i = 0; i < digitos.size(); ++i) {
+        const int d = digitos.at(i).digitValue();
+        if (d < 0)
+            continue;
+        if ((i + 1) % 2 == 1)
+            impares += d;
+        else
+            pares += d;
+    }
+    const int t = (3 * impares + pares) % 10;
+    digitos += QString::number(t == 0 ? 0 : 10 - t);
+}
+
+QString CodigoDeBarrasComprobante(const QString &cuitEmisor, int tipoComprobante, int puntoVenta,
+                                  const QString &cae, const QDate &vencimientoCae)
+{
+    QString d = SoloDigitos(cuitEmisor).rightJustified(11, QLatin1Char('0')) + NumeroConCeros(2, tipoComprobante)
+                + NumeroConCeros(4, puntoVenta) + SoloDigitos(cae).rightJustified(14, QLatin1Char('0'))
+                + FechaAFIP(vencimientoCae);
+    AgregarDigitoVerificador(d);
+    return d;
+}
+
+int CondicionIVAReceptor(const QString &idCondIva)
+{
+    const QString c = idCondIva.trimmed().toUpper();
+    if (c == QLatin1String("RI"))
+        return 1;
+    if (c == QLatin1String("EX"))
+        return 4;
+    if (c == QLatin1String("CF"))
+        return 5;
+    if (c == QLatin1String("RM"))
+        return 6;
+    if (c == QLatin1String("NC"))
+        return 7;
+    return 0;
+}
+
+TDatosFacElectronica ArmarDatosFacElectronica(const TDatosEncFac &enc, const Importe &umbralDni, int tipoAsociado,
+                                              const QDate &fechaAsociado)
+{
+    TDatosFacElectronica d;
+    d.tipoComprobante = TipoComprobanteAFIP(enc.tipo, enc.letra);
+    d.numero = Facturacion::NumeroDeComprobante(enc.nro);
+    d.puntoVenta = enc.nroPuntoVenta;
+    d.fechaComprobante = FechaAFIP(enc.fecha);
+
+    const QString cuit = SoloDigitos(enc.cuitCliente);
+    const bool cuitValido = cuit.size() == 11 && cuit != QLatin1String("00000000000")
+                            && VerificarCUIT(FormatearCUIT(cuit)).EsValido();
+    const QString dni = SoloDigitos(enc.dniCliente);
+    if (enc.idCondIvaCliente.trimmed().toUpper() != QLatin1String("CF") || cuitValido) {
+        d.tipoDocumento = 80;
+        d.nroDocumento = cuit.isEmpty() ? QStringLiteral("0") : cuit;
+    } else if (enc.total >= umbralDni && !dni.isEmpty()) {
+        d.tipoDocumento = 96;
+        d.nroDocumento = dni.rightJustified(11, QLatin1Char('0'));
+    } else {
+        d.tipoDocumento = 99;
+        d.nroDocumento = QStringLiteral("00000000000");
+    }
+    d.concepto = 1;
+    d.importeTotal = ImporteAFIP(enc.total);
+    d.importeNeto = ImporteAFIP(enc.neto + enc.neto2);
+    d.importeExento = ImporteAFIP(enc.exento);
+    d.importeIVA = ImporteAFIP(enc.iva + enc.iva2);
+    d.importeTributos = ImporteAFIP(enc.percepciones);
+    d.alicuotaTributo = ImporteAFIP(enc.alicuotaPercepcion);
+    d.moneda = QStringLiteral("PES");
+    d.cotizacion = QStringLiteral("1.000");
+    d.condicionIvaReceptor = CondicionIVAReceptor(enc.idCondIvaCliente);
+
+    const QString tipo = enc.tipo.trimmed().toUpper();
+    if (tipo == QLatin1String("NC") && !enc.nroCompAsoc.trimmed().isEmpty()) {
+        const QString asoc = enc.nroCompAsoc.trimmed().toUpper();
+        d.asociadoTipo = tipoAsociado > 0 ? tipoAsociado : TipoComprobanteAFIP(QStringLiteral("FA"), asoc.left(1));
+        d.asociadoPuntoVenta = Facturacion::PuntoVentaDeComprobante(asoc);
+        d.asociadoNumero = Facturacion::NumeroDeComprobante(asoc);
+        if (fechaAsociado.isValid())
+            d.asociadoFecha = FechaAFIP(fechaAsociado);
+    } else if (tipo == QLatin1String("ND") && enc.fecha.isValid()) {
+        d.periodoDesde = FechaAFIP(QDate(enc.fecha.year(), enc.fecha.month(), 1));
+        d.periodoHasta = FechaAFIP(enc.fecha);
+    }
+    return d;
+}
+
+DatosQR DatosQRComprobante(const TDatosEncFac &enc, const QString &cuitEmisor, const Importe &umbralDni)
+{
+    const TDatosFacElectronica f = ArmarDatosFacElectronica(enc, umbralDni);
+    DatosQR d;
+    d.fecha = enc.fecha;
+    d.cuitEmisor = SoloDigitos(cuitEmisor);
+    d.puntoVenta = f.puntoVenta;
+    d.tipoComprobante = f.tipoComprobante;
+    d.numero = f.numero;
+    d.importe = enc.total;
+    d.moneda = enc.moneda.trimmed().isEmpty() ? QStringLiteral("PES") : enc.moneda.trimmed();
+    d.cotizacion = enc.cotizacion;
+    d.tipoDocumento = f.tipoDocumento;
+    d.nroDocumento = f.nroDocumento;
+    d.cae = enc.datosCAE.CAE.trimmed();
+    return d;
+}
+
+QString JsonQR(const DatosQR &d)
+{
+    // Written by hand so that the amounts stay exact decimals and the keys
+    // keep their order.
+    auto numero = [](const QString &digitos) {
+        QString n = SoloDigitos(digitos);
+        while (n.size() > 1 && n.startsWith(QLatin1Char('0')))
+            n.remove(0, 1);
+        return n.isEmpty() ? QStringLiteral("0") : n;
+    };
+    auto cadena = [](const QString &t) {
+        QString r;
+        for (const QChar c : t)
+            if (c.isLetterOrNumber() && c.unicode() < 128)
+                r += c;
+        return QLatin1Char('"') + r + QLatin1Char('"');
+    };
+    QString cotizacion = ImporteAFIP(d.cotizacion);
+    if (cotizacion.endsWith(QLatin1String(".00")))
+        cotizacion.chop(3);
+    return QStringLiteral("{\"ver\":1,\"fecha\":\"%1\",\"cuit\":%2,\"ptoVta\":%3,\"tipoCmp\":%4,\"nroCmp\":%5,"
+                          "\"importe\":%6,\"moneda\":%7,\"ctz\":%8,\"tipoDocRec\":%9,\"nroDocRec\":%10,"
+                          "\"tipoCodAut\":\"E\",\"codAut\":%11}")
+        .arg(d.fecha.toString(QStringLiteral("yyyy-MM-dd")), numero(d.cuitEmisor), QString::number(d.puntoVenta),
+             QString::number(d.tipoComprobante), QString::number(d.numero), ImporteAFIP(d.importe), cadena(d.moneda),
+             cotizacion, QString::number(d.tipoDocumento), numero(d.nroDocumento), numero(d.cae));
+}
+
+QString DireccionQR(const DatosQR &d, const QString &urlBase)
+{
+    return urlBase.trimmed() + QStringLiteral("?p=") + QString::fromLatin1(JsonQR(d).toUtf8().toBase64());
+}
+
+// ------------------------------------------------------------- settings
+
+ConfiguracionAFIP ConfiguracionAFIP::DesdeInstalacion()
+{
+    ConfiguracionAFIP c;
+    const QString s = QStringLiteral("AFIP");
+    auto texto = [&](const char *clave, const QString &defecto) {
+        const QString v = LeerIniInstalacion(s, QLatin1String(clave), defecto).trimmed();
+        return v.isEmpty() ? defecto : v;
+    };
+    auto segundos = [&](const char *clave, int defecto) {
+        bool ok = false;
+        const int v = LeerIniInstalacion(s, QLatin1String(clave), QString::number(defecto)).trimmed().toInt(&ok);
+        return (ok && v > 0 ? v : defecto) * 1000;
+    };
+    c.urlWsaaProduccion = texto("UrlWSAAProduccion", c.urlWsaaProduccion);
+    c.urlWsaaHomologacion = texto("UrlWSAAHomologacion", c.urlWsaaHomologacion);
+    c.urlWsfeProduccion = texto("UrlWSFEv1Produccion", c.urlWsfeProduccion);
+    c.urlWsfeHomologacion = texto("UrlWSFEv1Homologacion", c.urlWsfeHomologacion);
+    c.opciones.msConexion = segundos("SegundosConexion", 10);
+    c.opciones.msLlamada = segundos("SegundosLlamada", 60);
+    c.opciones.msLogin = segundos("SegundosLogin", 90);
+    c.opciones.archivoCA = LeerIniInstalacion(s, QStringLiteral("ArchivoCA"), QString()).trimmed();
+    c.cifradosAutoridad = LeerIniInstalacion(s, QStringLiteral("CifradosAFIP"), c.cifradosAutoridad).trimmed();
+    bool ok = false;
+    const Importe umbral =
+        Importe::DesdeTexto(LeerIniInstalacion(s, QStringLiteral("UmbralDNIConsumidorFinal"), QStringLiteral("1000.00")),
+                            &ok);
+    if (ok && umbral >= Importe())
+        c.umbralDni = umbral;
+    c.urlQR = texto("UrlQR", c.urlQR);
+    return c;
+}
+
+OpcionesAFIP ConfiguracionAFIP::OpcionesPara(const QString &url) const
+{
+    OpcionesAFIP o = opciones;
+    const QString host = QUrl(url.trimmed()).host().toLower();
+    bool autoridad = false;
+    for (const char *dominio : {"afip.gov.ar", "afip.gob.ar", "arca.gob.ar"}) {
+        const QString d = QLatin1String(dominio);
+        if (host == d || host.endsWith(QLatin1Char('.') + d))
+            autoridad = true;
+    }
+    o.cifrados = autoridad ? cifradosAutoridad : QString();
+    return o;
+}
+
+// ----------------------------------------------------------- authorisation
+
+namespace {
+
+const QString Servicio = QStringLiteral("wsfe");
+
+// A failure of the attempt: `incierta` when the voucher may have reached
+// the authority.
+class FallaAFIP : public ErrorVardelia
+{
+public:
+    explicit FallaAFIP(const QString &mensaje, bool incierta = false) : ErrorVardelia(mensaje), m_incierta(incierta) {}
+    bool Incierta() const { return m_incierta; }
+
+private:
+    bool m_incierta;
+};
+
+QVariant ahoraUtc()
+{
+    return Reloj::Ahora().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime leerUtc(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    QDateTime d = v.metaType() == QMetaType::fromType<QDateTime>()
+                      ? v.toDateTime()
+                      : QDateTime::fromString(v.toString().left(19).replace(QLatin1Char('T'), QLatin1Char(' ')),
+                                              QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        return {};
+    d.setTimeSpec(Qt::UTC);
+    return d;
+}
+
+// ---- the access-ticket cache
+
+struct ClaveTicket {
+    QString cuit;
+    bool produccion = false;
+    QString huella;
+    Parametros Parametros_() const
+    {
+        return {{QStringLiteral("cuit"), cuit},
+                {QStringLiteral("servicio"), Servicio},
+                {QStringLiteral("produccion"), produccion ? 1 : 0},
+                {QStringLiteral("certificado"), huella}};
+    }
+    QString Nombre() const
+    {
+        return QStringLiteral("ticket|%1|%2|%3|%4").arg(cuit, Servicio, produccion ? QStringLiteral("P") : QStringLiteral("H"),
+                                                       huella);
+    }
+};
+
+struct Ticket {
+    QString token;
+    QString sign;
+    QDateTime expiracion; // UTC
+    QDateTime ultimoPedido; // UTC
+    bool Vigente(int margen) const
+    {
+        return !token.isEmpty() && !sign.isEmpty() && expiracion.isValid()
+               && Reloj::Ahora().toUTC().addSecs(margen) < expiracion;
+    }
+};
+
+const QString CondicionTicket =
+    QStringLiteral(" WHERE cuit = :cuit AND servicio = :servicio AND produccion = :produccion AND certificado = :certificado");
+
+Ticket leerTicket(Conexion &c, const ClaveTicket &k)
+{
+    Ticket t;
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT token, sign, expiracion, ultimoPedido FROM TicketsAccesoAFIP")
+                                 + CondicionTicket,
+                             k.Parametros_());
+    if (!q.next())
+        return t;
+    t.expiracion = leerUtc(q.value(2));
+    t.ultimoPedido = leerUtc(q.value(3));
+    try {
+        t.token = AbrirSecreto(LeerTexto(q.value(0)));
+        t.sign = AbrirSecreto(LeerTexto(q.value(1)));
+    } catch (const ErrorVardelia &) {
+        // Sealed under another installation's key: as if there were none.
+        t.token.clear();
+        t.sign.clear();
+    }
+    return t;
+}
+
+// Writes the row of the key with the given values (inserting it when new).
+void escribirTicket(Conexion &c, const ClaveTicket &k, const QString &asignaciones, Parametros valores)
+{
+    valores.Unir(k.Parametros_());
+    Transaccion t(c);
+    if (c.Modificar(QStringLiteral("UPDATE TicketsAccesoAFIP SET ") + asignaciones + CondicionTicket, valores) == 0) {
+        c.Modificar(QStringLiteral("INSERT INTO TicketsAccesoAFIP (cuit, servicio, produccion, certificado)"
+                                   " VALUES (:cuit, :servicio, :produccion, :certificado)"),
+                    k.Parametros_());
+        c.Modificar(QStringLiteral("UPDATE TicketsAccesoAFIP SET ") + asignaciones + CondicionTicket, valores);
+    }
+    t.Confirmar();
+}
+
+void guardarTicket(Conexion &c, const ClaveTicket &k, const QString &token, const QString &sign,
+                   const QDateTime &expiracion)
+{
+    escribirTicket(c, k, QStringLiteral("token = :token, sign = :sign, expiracion = :expiracion"),
+                   {{QStringLiteral("token"), SellarSecreto(token)},
+                    {QStringLiteral("sign"), SellarSecreto(sign)},
+                    {QStringLiteral("expiracion"), expiracion.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+}
+
+void borrarTicket(Conexion &c, const ClaveTicket &k)
+{
+    escribirTicket(c, k, QStringLiteral("token = NULL, sign = NULL, expiracion = NULL"), {});
+}
+
+void anotarPedido(Conexion &c, const ClaveTicket &k)
+{
+    escribirTicket(c, k, QStringLiteral("ultimoPedido = :ahora"), {{QStringLiteral("ahora"), ahoraUtc()}});
+}
+
+QString textoFecha(const QDateTime &utc)
+{
+    return utc.toLocalTime().toString(QStringLiteral("dd/MM/yyyy 'a las' HH:mm"));
+}
+
+struct Credenciales {
+    QString rutaCertificado;
+    QString rutaClave;
+    ClaveTicket clave;
+};
+
+// The access ticket of the certificate: the cached one while it is valid,
+// otherwise a new one asked under the ticket lock. `rechazado` is a token
+// the invoice service refused: it is dropped (unless another desk already
+// replaced it) and a new one is asked once.
+Ticket obtenerTicket(Conexion &c, const ConfiguracionAFIP &cfg, const Credenciales &cr, bool produccion,
+                     const FuncionLog &log, const QString &rechazado = {})
+{
+    Ticket t = leerTicket(c, cr.clave);
+    if (rechazado.isEmpty() && t.Vigente(cfg.segundosMargenTicket)) {
+        log(QStringLiteral("Ticket de acceso vigente hasta el ") + textoFecha(t.expiracion), 1);
+        return t;
+    }
+    BloqueoAFIP bloqueo(c, cr.clave.Nombre());
+    t = leerTicket(c, cr.clave);
+    if (t.Vigente(cfg.segundosMargenTicket) && t.token != rechazado) {
+        log(QStringLiteral("Ticket de acceso vigente hasta el ") + textoFecha(t.expiracion), 1);
+        return t;
+    }
+    if (!rechazado.isEmpty())
+        borrarTicket(c, cr.clave);
+    const QDateTime pedidoAnterior = t.ultimoPedido;
+
+    log(QStringLiteral("Creando WSAA"), 0);
+    ClienteWSAA wsaa(cfg.OpcionesPara(produccion ? cfg.urlWsaaProduccion : cfg.urlWsaaHomologacion));
+    log(QStringLiteral("WSAA creado - Version:") + wsaa.version() + QStringLiteral(" Path:") + wsaa.InstallDir(), 1);
+    log(QStringLiteral("WSAA - Creando TRA"), 1);
+    const QByteArray tra = wsaa.CreateTRA(Servicio, 2400);
+    log(QStringLiteral("WSAA - TRA Creado"), 1);
+    log(QStringLiteral("WSAA - Firmando TRA"), 1);
+    const QByteArray firmado = wsaa.SignTRA(tra, cr.rutaCertificado, cr.rutaClave);
+    log(QStringLiteral("WSAA - TRA Firmado"), 1);
+    const QString url = produccion ? cfg.urlWsaaProduccion : cfg.urlWsaaHomologacion;
+    log(QStringLiteral("WSAA - Conectando a ") + url, 0);
+    if (!wsaa.Conectar(QString(), url, QString()))
+        throw FallaAFIP(wsaa.Excepcion);
+    log(QStringLiteral("WSAA - Obteniendo Ticket de Acceso"), 0);
+    // When the ticket was asked for is kept before asking, so that a ticket
+    // issued but never received can be told to expire at most 12 hours later.
+    anotarPedido(c, cr.clave);
+    if (!wsaa.LoginCMS(firmado)) {
+        log(QStringLiteral("ERROR: ") + wsaa.Excepcion, 0);
+        if (wsaa.YaAutenticado) {
+            QString cuando = QStringLiteral("vence a más tardar 12 horas después de haber sido emitido");
+            if (pedidoAnterior.isValid())
+                cuando = QStringLiteral("vence a más tardar el ") + textoFecha(pedidoAnterior.addSecs(12 * 3600));
+            throw FallaAFIP(QStringLiteral("AFIP informa que ya hay un ticket de acceso vigente para este certificado, "
+                                           "emitido para otra instalación o perdido por una comunicación "
+                                           "interrumpida. Ese ticket ")
+                            + cuando
+                            + QStringLiteral("; a partir de entonces podrá autorizar comprobantes con este punto de "
+                                             "venta."));
+        }
+        throw FallaAFIP(QStringLiteral("Error al Autenticar: ") + wsaa.Excepcion);
+    }
+    guardarTicket(c, cr.clave, wsaa.Token, wsaa.Sign, wsaa.Expiracion);
+    log(QStringLiteral("WSAA - Token: "), 1);
+    log(QStringLiteral("WSAA - Sing: "), 1);
+    log(QStringLiteral("Autenticacion exitosa"), 0);
+    Ticket nuevo;
+    nuevo.token = wsaa.Token;
+    nuevo.sign = wsaa.Sign;
+    nuevo.expiracion = wsaa.Expiracion.toUTC();
+    return nuevo;
+}
+
+// ---- the voucher's row
+
+struct EstadoFila {
+    QString nro;
+    QString estado;
+    bool enviado = false;
+};
+
+Parametros claveFactura(int idFactura)
+{
+    Parametros p{{QStringLiteral("idFactura"), idFactura}};
+    AsignarIdEmpresa(p);
+    return p;
+}
+
+EstadoFila leerFila(Conexion &c, int idFactura)
+{
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT nro, estadoAFIP, fechaEnvioAFIP FROM FacturasEnc"
+                                            " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
+                             claveFactura(idFactura));
+    if (!q.next())
+        throw FallaAFIP(QStringLiteral("No se encontró el comprobante."));
+    EstadoFila f;
+    f.nro = LeerTexto(q.value(0)).trimmed();
+    f.estado = LeerTexto(q.value(1)).trimmed();
+    f.enviado = !q.value(2).isNull();
+    return f;
+}
+
+// Makes room for `nro` on the voucher `idFactura`: another voucher holding
+// that number locally while it never reached the authority (pending and
+// never sent, or refused) moves to the first free number; one that may
+// have reached it stops the attempt.
+void liberarNumero(Conexion &c, const TDatosEncFac &enc, const QString &nro)
+{
+    Transaccion t(c);
+    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT idFactura, estadoAFIP, fechaEnvioAFIP FROM FacturasEnc"
+                                                      " WHERE idSucursal = :idSucursal AND EnProduccion = :produccion"
+                                                      " AND tipo = :tipo AND nro = :nro AND idFactura <> :idFactura"),
+                                       {{QStringLiteral("idSucursal"), enc.idSucursal},
+                                        {QStringLiteral("produccion"), enc.enProduccion ? 1 : 0},
+                                        {QStringLiteral("tipo"), enc.tipo},
+                                        {QStringLiteral("nro"), nro},
+                                        {QStringLiteral("idFactura"), enc.idFactura}});
+    if (!q.next()) {
+        t.Confirmar();
+        return;
+    }
+    const int otro = q.value(0).toInt();
+    const QString estado = LeerTexto(q.value(1)).trimmed();
+    const bool enviado = !q.value(2).isNull();
+    q.finish();
+    if (!(estado == QLatin1String("R") || (estado == QLatin1String("P") && !enviado)))
+        throw FallaAFIP(QStringLiteral("El número %1 lo tiene otro comprobante enviado a AFIP cuyo resultado no se "
+                                       "confirmó. Verifique ese comprobante antes de autorizar otro.")
+                            .arg(nro));
+    const qint64 ultimo = Facturacion::UltimoNumeroGuardado(c, enc.idSucursal, enc.enProduccion, enc.tipo, enc.letra,
+                                                            enc.nroPuntoVenta);
+    const QString libre = Facturacion::NumeroComprobante(
+        enc.letra, enc.nroPuntoVenta, qMax(ultimo, Facturacion::NumeroDeComprobante(nro)) + 1);
+    c.ModificarUna(QStringLiteral("UPDATE FacturasEnc SET nro = :nro, fechaEnvioAFIP = NULL"
+                                  " WHERE idFactura = :otro AND idEmpresa = :idEmpresa"),
+                   {{QStringLiteral("nro"), libre}, {QStringLiteral("otro"), otro},
+                    {QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa}});
+    t.Confirmar();
+}
+
+void marcarEnviado(Conexion &c, int idFactura, const QString &nro, const QByteArray &pedido)
+{
+    Parametros p = claveFactura(idFactura);
+    p.Set(QStringLiteral("nro"), nro);
+    p.Set(QStringLiteral("ahora"), ahoraUtc());
+    p.Set(QStringLiteral("pedido"), QString::fromUtf8(pedido));
+    Transaccion t(c);
+    c.ModificarUna(QStringLiteral("UPDATE FacturasEnc SET nro = :nro, estadoAFIP = 'P', fechaEnvioAFIP = :ahora,"
+                                  " pedidoAFIP = :pedido WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"
+                                  " AND estadoAFIP IN ('P', 'R')"),
+                   p, QStringLiteral("El comprobante ya no está pendiente de autorización."));
+    t.Confirmar();
+}
+
+// Best effort: the state and what the authority answered.
+void anotarRespuesta(Conexion &c, int idFactura, const QString &estado, const QString &respuesta, bool enviado)
+{
+    try {
+        Parametros p = claveFactura(idFactura);
+        p.Set(QStringLiteral("estado"), estado);
+        p.Set(QStringLiteral("respuesta"), respuesta.left(200000));
+        Transaccion t(c);
+        c.Modificar(QStringLiteral("UPDATE FacturasEnc SET estadoAFIP = :estado, respuestaAFIP = :respuesta")
+                        + (enviado ? QString() : QStringLiteral(", fechaEnvioAFIP = NULL"))
+                        + QStringLiteral(" WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"
+                                         " AND estadoAFIP IN ('P', 'R')"),
+                    p);
+        t.Confirmar();
+    } catch (const std::exception &) {
+    }
+}
+
+// CAE, due date, bar code, number, state and counter in one transaction,
+// tried a few times.
+void grabarAutorizacion(Conexion &c, TDatosEncFac &enc, qint64 numero, const QString &cae, const QDate &vence,
+                        const QString &codBarra, const QString &respuesta)
+{
+    const QString nro = Facturacion::NumeroComprobante(enc.letra, enc.nroPuntoVenta, numero);
+    QString ultimoError;
+    for (int intento = 0; intento < 3; ++intento) {
+        try {
+            Parametros p = claveFactura(enc.idFactura);
+            p.Set(QStringLiteral("nro"), nro);
+            p.Set(QStringLiteral("cae"), cae);
+            p.Set(QStringLiteral("vence"), vence);
+            p.Set(QStringLiteral("codBarra"), codBarra);
+            p.Set(QStringLiteral("respuesta"), respuesta.left(200000));
+            Transaccion t(c);
+            c.ModificarUna(QStringLiteral("UPDATE FacturasEnc SET nro = :nro, CAE = :cae, vencCae = :vence,"
+                                          " codBarra = :codBarra, estadoAFIP = 'A', respuestaAFIP = :respuesta"
+                                          " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"
+                                          " AND estadoAFIP <> 'A'"),
+                           p);
+            Facturacion::GrabarProximoNumero(c, enc.idSucursal, enc.tipo, enc.letra, numero);
+            t.Confirmar();
+            enc.nro = nro;
+            enc.datosCAE.CAE = cae;
+            enc.datosCAE.vencimientoCAE = vence;
+            enc.datosCAE.resultado = QStringLiteral("A");
+            enc.codBarra = codBarra;
+            enc.nroAutorizado = QString::number(numero);
+            enc.aprobado = true;
+            return;
+        } catch (const ErrorVardelia &e) {
+            ultimoError = e.TextoCompleto();
+            QThread::msleep(200);
+        }
+    }
+    throw FallaAFIP(QStringLiteral("AFIP autorizó el comprobante %1 (CAE %2) pero no se pudo guardar la autorización: "
+                                   "el comprobante queda pendiente y se completará al reintentar.\n")
+                        .arg(nro, cae)
+                        + ultimoError,
+                    true);
+}
+
+bool mismoDocumento(const QString &a, const QString &b)
+{
+    return a.toLongLong() == b.toLongLong();
+}
+
+// What the authority recorded is this voucher.
+bool coincide(const ComprobanteAFIP &r, const TDatosFacElectronica &d)
+{
+    bool ok = false;
+    const Importe total = Importe::DesdeTexto(r.ImpTotal, &ok);
+    return r.encontrado && !r.CodAutorizacion.isEmpty() && ok && ImporteAFIP(total) == d.importeTotal
+           && r.DocTipo == d.tipoDocumento && mismoDocumento(r.DocNro, d.nroDocumento)
+           && r.CbteFch == d.fechaComprobante;
+}
+
+void prepararFactura(ClienteWSFEv1 &fe, const TDatosEncFac &enc, const TDatosFacElectronica &d,
+                     const QString &cuitEmisor, const FuncionLog &log)
+{
+    if (!fe.CrearFactura(d.concepto, d.tipoDocumento, d.nroDocumento, d.tipoComprobante, d.puntoVenta, d.numero,
+                         d.numero, d.importeTotal, QStringLiteral("0.00"), d.importeNeto, d.importeIVA,
+                         d.importeTributos, d.importeExento, d.fechaComprobante, QString(), QString(), QString(),
+                         d.moneda, d.cotizacion)) {
+        log(QStringLiteral("WSFEv1 Error al crear la Factura"), 0);
+        throw FallaAFIP(QStringLiteral("Los datos del comprobante no son válidos para AFIP."));
+    }
+    log(QStringLiteral("WSFEv1 Factura creada"), 1);
+    fe.SetCondicionIVAReceptor(d.condicionIvaReceptor);
+    if (d.asociadoNumero > 0
+        && !fe.AgregarCbteAsoc(d.asociadoTipo, d.asociadoPuntoVenta, d.asociadoNumero, cuitEmisor, d.asociadoFecha))
+        throw FallaAFIP(QStringLiteral("El comprobante asociado de la nota de crédito no es válido."));
+    if (!d.periodoDesde.isEmpty() && !fe.AgregarPeriodoAsoc(d.periodoDesde, d.periodoHasta))
+        throw FallaAFIP(QStringLiteral("El período asociado de la nota de débito no es válido."));
+    bool ok = true;
+    if (d.importeTributos != QLatin1String("0.00")) {
+        ok = fe.AgregarTributo(2, QStringLiteral("Percepciones Ingresos Brutos"), d.importeNeto, d.alicuotaTributo,
+                               d.importeTributos);
+        log(ok ? QStringLiteral("WSFEv1 Percep. de IIBB. Agregadas")
+               : QStringLiteral("WSFEv1 Error al agregar las Percep. de IIBB."),
+            ok ? 1 : 0);
+    }
+    if (ok && !enc.neto.EsCero() && !enc.iva.EsCero()) {
+        ok = fe.AgregarIva(5, ImporteAFIP(enc.neto), ImporteAFIP(enc.iva));
+        log(ok ? QStringLiteral("WSFEv1 IVA agregado") : QStringLiteral("WSFEv1 Error al agregar el IVA 21%"), ok ? 1 : 0);
+    }
+    if (ok && !enc.neto2.EsCero()) {
+        ok = fe.AgregarIva(4, ImporteAFIP(enc.neto2), ImporteAFIP(enc.iva2));
+        log(ok ? QStringLiteral("WSFEv1 IVA agregado") : QStringLiteral("WSFEv1 Error al agregar el IVA 10,5%"),
+            ok ? 1 : 0);
+    }
+    if (!ok)
+        throw FallaAFIP(QStringLiteral("No se pudieron agregar los importes del comprobante."));
+    if (enc.terceros) {
+        const QList<QPair<QString, QString>> opcionales = {{QStringLiteral("17"), QStringLiteral("1")},
+                                                          {QStringLiteral("1801"), SoloDigitos(enc.cuitTercero)},
+                                                          {QStringLiteral("1802"), enc.nombreTercero}};
+        for (const auto &[id, valor] : opcionales) {
+            if (!fe.AgregarOpcional(id, valor)) {
+                log(QStringLiteral("WSFEv1 Error RG 4004-E ") + id, 0);
+                break;
+            }
+            log(QStringLiteral("WSFEv1 RG 4004-E ") + id, 1);
+        }
+    }
+}
+
+// The whole attempt; throws FallaAFIP.
+ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionAFIP &cfg, const FuncionLog &log)
+{
+    ResultadoAutorizacion r;
+    Derechos::ExigirAlta(ModulosSistema.Caja);
+    const Facturacion::ComprobanteGuardado guardado = Facturacion::LeerComprobante(c, idFactura);
+    r.enc = guardado.enc;
+    if (guardado.estadoAFIP == QLatin1String("A")) {
+        r.estado = EstadoAutorizacion::Autorizado;
+        return r;
+    }
+    const Facturacion::DatosSucursal suc = Facturacion::LeerSucursal(c, r.enc.idSucursal);
+    if (!suc.facturaE || guardado.estadoAFIP.isEmpty())
+        throw FallaAFIP(QStringLiteral("El punto de venta del comprobante no autoriza comprobantes en AFIP."));
+    const bool produccion = r.enc.enProduccion;
+
+    Credenciales cr;
+    cr.rutaCertificado = CertificadosAFIP::Ruta(suc.certificado);
+    cr.rutaClave = CertificadosAFIP::Ruta(suc.clavePriv);
+    if (cr.rutaCertificado.isEmpty() || !QFileInfo::exists(cr.rutaCertificado))
+        throw FallaAFIP(QStringLiteral("No se encuentra el certificado \"%1\" del punto de venta en la carpeta de "
+                                       "certificados. Vuelva a elegirlo en el punto de venta.")
+                            .arg(suc.certificado));
+    if (cr.rutaClave.isEmpty() || !QFileInfo::exists(cr.rutaClave))
+        throw FallaAFIP(QStringLiteral("No se encuentra la clave privada \"%1\" del punto de venta en la carpeta de "
+                                       "certificados. Vuelva a elegirla en el punto de venta.")
+                            .arg(suc.clavePriv));
+    const QString cuit = SoloDigitos(suc.cuit);
+    cr.clave.cuit = cuit;
+    cr.clave.produccion = produccion;
+    cr.clave.huella = FirmaCMS::LeerCertificado(cr.rutaCertificado).huella;
+
+    // The voucher referred to by a credit note: its type and date when it is ours.
+    int tipoAsociado = 0;
+    QDate fechaAsociado;
+    if (r.enc.tipo == QLatin1String("NC") && !r.enc.nroCompAsoc.isEmpty()) {
+        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT tipo, fecha FROM FacturasEnc WHERE idSucursal = :idSucursal"
+                                                " AND EnProduccion = :produccion AND nro = :nro AND tipo <> 'NC'"
+                                                " AND idEmpresa = :idEmpresa"),
+                                 {{QStringLiteral("idSucursal"), r.enc.idSucursal},
+                                  {QStringLiteral("produccion"), produccion ? 1 : 0},
+                                  {QStringLiteral("nro"), r.enc.nroCompAsoc},
+                                  {QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa}});
+        if (q.next()) {
+            tipoAsociado = TipoComprobanteAFIP(LeerTexto(q.value(0)), r.enc.nroCompAsoc.left(1));
+            fechaAsociado = LeerFecha(q.value(1));
+        }
+    }
+    TDatosFacElectronica d = ArmarDatosFacElectronica(r.enc, cfg.umbralDni, tipoAsociado, fechaAsociado);
+
+    Ticket ticket = obtenerTicket(c, cfg, cr, produccion, log);
+
+    BloqueoAFIP bloqueo(c, QStringLiteral("comprobante|%1|%2|%3|%4")
+                               .arg(cuit)
+                               .arg(d.puntoVenta)
+                               .arg(d.tipoComprobante)
+                               .arg(produccion ? QStringLiteral("P") : QStringLiteral("H")));
+    const QString urlFe = produccion ? cfg.urlWsfeProduccion : cfg.urlWsfeHomologacion;
+    ClienteWSFEv1 fe(cfg.OpcionesPara(urlFe));
+    auto conectar = [&] {
+        log(QStringLiteral("Creando WSFEv1"), 1);
+        log(QStringLiteral("WSFEv1 creado - Version:") + fe.version() + QStringLiteral(" Path:") + fe.InstallDir(), 1);
+        fe.Token = ticket.token;
+        fe.Sign = ticket.sign;
+        fe.Cuit = cuit;
+        log(QStringLiteral("WSFEv1 conectando con ") + urlFe, 0);
+        if (!fe.Conectar(QString(), urlFe, QString())) {
+            log(QStringLiteral("WSFEv1 error al conectar"), 0);
+            throw FallaAFIP(fe.Excepcion);
+        }
+        log(QStringLiteral("WSFEv1 conectado"), 0);
+    };
+    conectar();
+    if (fe.Dummy()) {
+        log(QStringLiteral("WSFEv1 appserver status: ") + fe.AppServerStatus, 1);
+        log(QStringLiteral("WSFEv1 dbserver status: ") + fe.DbServerStatus, 1);
+        log(QStringLiteral("WSFEv1 authserver status: ") + fe.AuthServerStatus, 1);
+    } else {
+        log(QStringLiteral("WSFEv1 Dummy Error: ") + fe.Excepcion, 1);
+    }
+
+    QString textoUltimo = fe.CompUltimoAutorizado(d.tipoComprobante, d.puntoVenta);
+    if (textoUltimo.isEmpty() && fe.ErrorDeAutenticacion()) {
+        log(QStringLiteral("WSFEv1 rechazó el ticket de acceso: se pide uno nuevo"), 0);
+        ticket = obtenerTicket(c, cfg, cr, produccion, log, ticket.token);
+        conectar();
+        textoUltimo = fe.CompUltimoAutorizado(d.tipoComprobante, d.puntoVenta);
+    }
+    if (textoUltimo.isEmpty())
+        throw FallaAFIP(QStringLiteral("No se pudo consultar en AFIP el último número autorizado: ")
+                        + (fe.ErrMsg.isEmpty() ? fe.Excepcion : fe.ErrMsg));
+    const qint64 ultimo = textoUltimo.toLongLong();
+    log(QStringLiteral("WSFEv1 último comprobante autorizado: ") + textoUltimo, 1);
+
+    const EstadoFila fila = leerFila(c, idFactura);
+    r.enc.nro = fila.nro;
+    qint64 numero = Facturacion::NumeroDeComprobante(fila.nro);
+    if (fila.enviado && numero <= ultimo) {
+        // Sent before without a known outcome: does the authority hold it?
+        log(QStringLiteral("WSFEv1 verificando el comprobante enviado Nº %1").arg(numero), 0);
+        const QString caeRegistrado = fe.CompConsultar(d.tipoComprobante, d.puntoVenta, numero);
+        d.numero = numero;
+        if (!caeRegistrado.isEmpty() && coincide(fe.Consultado, d)) {
+            const QDate vence = FechaDesdeAFIP(fe.Consultado.FchVto);
+            log(QStringLiteral("WSFEv1 el comprobante ya estaba autorizado. CAE: ") + caeRegistrado, 0);
+            grabarAutorizacion(c, r.enc, numero, caeRegistrado, vence,
+                               CodigoDeBarrasComprobante(cuit, d.tipoComprobante, d.puntoVenta, caeRegistrado, vence),
+                               fe.XmlResponse);
+            r.estado = EstadoAutorizacion::Autorizado;
+            return r;
+        }
+        if (fe.Desenlace != DesenlaceAFIP::Correcto)
+            throw FallaAFIP(QStringLiteral("No se pudo verificar en AFIP el comprobante enviado: ") + fe.Excepcion);
+        log(QStringLiteral("WSFEv1 el número %1 corresponde a otro comprobante: se usa el siguiente").arg(numero), 0);
+        numero = ultimo + 1;
+    } else if (numero != ultimo + 1) {
+        log(QStringLiteral("ERROR - LOS NUMEROS SON DISTINTOS"), 0);
+        log(QStringLiteral("ERROR WSFEv1 Prox Nº: %1 <> Nº Comp: %2").arg(ultimo + 1).arg(numero), 0);
+        numero = ultimo + 1;
+    }
+    d.numero = numero;
+    const QString nro = Facturacion::NumeroComprobante(r.enc.letra, r.enc.nroPuntoVenta, numero);
+    prepararFactura(fe, r.enc, d, cuit, log);
+    liberarNumero(c, r.enc, nro);
+    // Committed as pending with its number and the send time before sending.
+    marcarEnviado(c, idFactura, nro, fe.PedidoCAE());
+    r.enc.nro = nro;
+
+    log(QStringLiteral("WSFEv1 Solicitando CAE..."), 0);
+    const QString cae = fe.CAESolicitar();
+    log(QStringLiteral("WSFEv1 Resultado CAE: ") + fe.Resultado, 0);
+    log(QStringLiteral("WSFEv1 CAE: ") + fe.cae, 0);
+    log(QStringLiteral("WSFEv1 Vto. CAE: ") + fe.Vencimiento, 0);
+    log(QStringLiteral("WSFEv1 Obs.: ") + fe.obs, 0);
+    log(QStringLiteral("WSFEv1 Nº de comprobante: ") + fe.CbteNro, 0);
+    if (!fe.Eventos.isEmpty())
+        log(QStringLiteral("WSFEv1 Eventos: ") + fe.Eventos, 0);
+
+    if (fe.Desenlace == DesenlaceAFIP::Correcto && fe.Resultado == QLatin1String("A") && !cae.isEmpty()) {
+        const QDate vence = FechaDesdeAFIP(fe.Vencimiento);
+        grabarAutorizacion(c, r.enc, numero, cae, vence,
+                           CodigoDeBarrasComprobante(cuit, d.tipoComprobante, d.puntoVenta, cae, vence), fe.XmlResponse);
+        r.estado = EstadoAutorizacion::Autorizado;
+        // The cross-check is advisory: an authorised voucher is never removed.
+        const QString comprobado = fe.CompConsultar(d.tipoComprobante, d.puntoVenta, numero);
+        if (comprobado != cae)
+            log(QStringLiteral("El CAE de la factura no concuerdan con el recuperado en la AFIP!: ") + cae
+                    + QStringLiteral(" vs ") + comprobado,
+                0);
+        else
+            log(QStringLiteral("Factura Aprobada. Comprobacion de CAE Ok."), 0);
+        return r;
+    }
+    log(QStringLiteral("ErrMsg: ") + fe.ErrMsg, 0);
+    log(QStringLiteral("XMLRequest: ") + fe.XmlRequest, 0);
+    log(QStringLiteral("XMLResponse: ") + fe.XmlResponse, 0);
+    log(QStringLiteral("Excepcion: ") + fe.Excepcion, 0);
+    log(QStringLiteral("Traceback: ") + fe.Traceback, 0);
+    if (fe.Desenlace == DesenlaceAFIP::Incierto) {
+        anotarRespuesta(c, idFactura, QStringLiteral("P"), fe.XmlResponse + fe.Excepcion, true);
+        throw FallaAFIP(QStringLiteral("No se pudo saber si AFIP autorizó el comprobante %1: ").arg(nro) + fe.Excepcion,
+                        true);
+    }
+    // A refusal, a fault, or a request that never went out: certainly not
+    // authorised, nothing consumed at the authority.
+    anotarRespuesta(c, idFactura, QStringLiteral("R"), fe.XmlResponse.isEmpty() ? fe.Excepcion : fe.XmlResponse,
+                    fe.Desenlace == DesenlaceAFIP::Correcto);
+    QString motivo = fe.obs;
+    if (!fe.ErrMsg.isEmpty())
+        motivo += (motivo.isEmpty() ? QString() : QStringLiteral(" | ")) + fe.ErrMsg;
+    if (motivo.isEmpty())
+        motivo = fe.Excepcion;
+    throw FallaAFIP(QStringLiteral("AFIP no autorizó el comprobante: ") + motivo);
+}
+}
+
+ResultadoAutorizacion ObtenerCAE(Conexion &c, int idFactura, const ConfiguracionAFIP &configuracion,
+                                 const FuncionLog &logExterno)
+{
+    const FuncionLog log = [&](const QString &texto, int nivel) {
+        if (logExterno)
+            logExterno(texto, nivel);
+    };
+    ResultadoAutorizacion r;
+    try {
+        r = autorizar(c, idFactura, configuracion, log);
+    } catch (const FallaAFIP &e) {
+        r.estado = e.Incierta() ? EstadoAutorizacion::Incierto : EstadoAutorizacion::Rechazado;
+        r.motivo = e.Mensaje();
+        log(QStringLiteral("ERROR FATAL: ") + e.Mensaje(), 0);
+    } catch (const std::exception &e) {
+        r.motivo = TextoDeError(e);
+        log(QStringLiteral("ERROR FATAL: ") + r.motivo, 0);
+        // Whether the voucher may have gone out is read from its row.
+        try {
+            const EstadoFila fila = leerFila(c, idFactura);
+            if (fila.estado == QLatin1String("P") && fila.enviado)
+                r.estado = EstadoAutorizacion::Incierto;
+        } catch (...) {
+        }
+    }
+    try {
+        const Facturacion::ComprobanteGuardado g = Facturacion::LeerComprobante(c, idFactura);
+        const bool aprobado = r.estado == EstadoAutorizacion::Autorizado;
+        r.enc = g.enc;
+        r.enc.aprobado = aprobado;
+    } catch (...) {
+    }
+    return r;
+}
+
+bool EliminarComprobanteGrabado(Conexion &c, int idFactura, QString *motivo)
+{
+    try {
+        Parametros p = claveFactura(idFactura);
+        Transaccion t(c);
+        QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT estadoAFIP, fechaEnvioAFIP FROM FacturasEnc"
+                                                          " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
+                                           p);
+        if (!q.next())
+            throw ErrorVardelia(QStringLiteral("No se encontró el comprobante."));
+        const QString estado = LeerTexto(q.value(0)).trimmed();
+        const bool enviado = !q.value(1).isNull();
+        q.finish();
+        if (estado == QLatin1String("A"))
+            throw ErrorVardelia(QStringLiteral("El comprobante está autorizado por AFIP y no se puede borrar."));
+        if (estado == QLatin1String("P") && enviado)
+            throw ErrorVardelia(QStringLiteral("El comprobante se envió a AFIP y no se sabe si fue autorizado: queda "
+                                               "pendiente de verificación."));
+        Facturacion::BorrarComprobante(c, idFactura);
+        t.Confirmar();
+        return true;
+    } catch (const std::exception &e) {
+        if (motivo)
+            *motivo = TextoDeError(e);
+        return false;
+    }
+}
+}

@@ -1,0 +1,355 @@
+#include "invoicing/engine/GrabacionComprobantes.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "invoicing/engine/CalculosFactura.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+
+#include <QSqlQuery>
+
+namespace Facturacion {
+
+namespace {
+
+QVariant idONulo(int id)
+{
+    return id > 0 ? QVariant(id) : QVariant();
+}
+
+QVariant textoONulo(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QVariant dinero(const Importe &importe)
+{
+    return QVariant::fromValue(importe);
+}
+
+// The counter column is one of the fixed names of ColumnaContador, never
+// text from outside; checked all the same before it goes into a statement.
+QString columnaSegura(const QString &tipo, const QString &letra)
+{
+    const QString columna = ColumnaContador(tipo, letra);
+    if (!EsIdentificadorSQL(columna))
+        throw ErrorVardelia(QStringLiteral("Contador de comprobantes desconocido."));
+    return columna;
+}
+
+Parametros clave(int idSucursal)
+{
+    Parametros p{{QStringLiteral("idSucursal"), idSucursal}};
+    AsignarIdEmpresa(p);
+    return p;
+}
+}
+
+DatosSucursal LeerSucursal(Conexion &c, int idSucursal)
+{
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idSucursal, NroPuntoVenta, Descripcion, FacturaE, EnProduccion,"
+                                            " Certificado, clavePriv, CUITSuc FROM Sucursales"
+                                            " WHERE idSucursal = :idSucursal AND idEmpresa = :idEmpresa"),
+                             clave(idSucursal));
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró el punto de venta."));
+    DatosSucursal s;
+    s.idSucursal = q.value(0).toInt();
+    s.nroPuntoVenta = LeerEntero(q.value(1), 0);
+    s.descripcion = LeerTexto(q.value(2)).trimmed();
+    s.facturaE = LeerBooleano(q.value(3), false);
+    s.enProduccion = LeerBooleano(q.value(4), false);
+    s.certificado = LeerTexto(q.value(5)).trimmed();
+    s.clavePriv = LeerTexto(q.value(6)).trimmed();
+    s.cuit = LeerTexto(q.value(7)).trimmed();
+    return s;
+}
+
+QString CargarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const QString &letra)
+{
+    const QString columna = columnaSegura(tipo, letra);
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT NroPuntoVenta, %1 FROM Sucursales"
+                                            " WHERE idSucursal = :idSucursal AND idEmpresa = :idEmpresa")
+                                 .arg(columna),
+                             clave(idSucursal));
+    if (!q.next())
+        return {};
+    return NumeroPuntoVenta(LeerEntero(q.value(0), 0), LeerEnteroLargo(q.value(1), 0));
+}
+
+void GrabarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const QString &letra, qint64 numero)
+{
+    c.ExigirTransaccion(QStringLiteral("avanzar el número de comprobante"));
+    const QString columna = columnaSegura(tipo, letra);
+    Parametros p = clave(idSucursal);
+    p.Set(QStringLiteral("siguiente"), numero + 1);
+    c.ModificarUna(QStringLiteral("UPDATE Sucursales SET %1 = CASE WHEN COALESCE(%1, 0) < :siguiente"
+                                  " THEN :siguiente ELSE %1 END"
+                                  " WHERE idSucursal = :idSucursal AND idEmpresa = :idEmpresa")
+                       .arg(columna),
+                   p, QStringLiteral("No se encontró el punto de venta del comprobante."));
+}
+
+qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, const QString &tipo, const QString &letra,
+                            int nroPuntoVenta)
+{
+    const QString ultimo =
+        c.Escalar(QStringLiteral("SELECT MAX(nro) FROM FacturasEnc WHERE idSucursal = :idSucursal"
+                                 " AND EnProduccion = :produccion AND tipo = :tipo AND nro LIKE :prefijo"),
+                  {{QStringLiteral("idSucursal"), idSucursal},
+                   {QStringLiteral("produccion"), enProduccion ? 1 : 0},
+                   {QStringLiteral("tipo"), tipo},
+                   {QStringLiteral("prefijo"), NumeroComprobante(letra, nroPuntoVenta, 0).left(7) + QLatin1Char('%')}})
+            .toString();
+    return NumeroDeComprobante(ultimo);
+}
+
+void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura> &items)
+{
+    Derechos::ExigirAlta(ModulosSistema.Caja);
+    if (items.isEmpty())
+        throw ErrorVardelia(QStringLiteral("El detalle esta vacío, no cargó ítems a facturar."));
+    const QString tipo = enc.tipo.trimmed().toUpper();
+    if (!CodigosTipo().contains(tipo))
+        throw ErrorVardelia(QStringLiteral("Tipo de comprobante desconocido: %1").arg(enc.tipo));
+    const QString columna = columnaSegura(tipo, enc.letra);
+
+    Transaccion t(c);
+    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT NroPuntoVenta, FacturaE, EnProduccion, %1"
+                                                      " FROM Sucursales WHERE idSucursal = :idSucursal"
+                                                      " AND idEmpresa = :idEmpresa")
+                                           .arg(columna),
+                                       clave(enc.idSucursal));
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró el punto de venta."));
+    const int nroPuntoVenta = LeerEntero(q.value(0), 0);
+    const bool electronico = LeerBooleano(q.value(1), false);
+    const bool enProduccion = LeerBooleano(q.value(2), false);
+    qint64 numero = qMax<qint64>(1, LeerEnteroLargo(q.value(3), 1));
+    q.finish();
+    if (electronico) {
+        // The authority gives the final number; locally the voucher waits
+        // under the first number no other voucher of its kind holds.
+        numero = qMax(numero,
+                      UltimoNumeroGuardado(c, enc.idSucursal, enProduccion, tipo, enc.letra, nroPuntoVenta) + 1);
+    }
+
+    const QString nro = NumeroComprobante(enc.letra, nroPuntoVenta, numero);
+    const QVariant usado = c.Escalar(QStringLiteral("SELECT idFactura FROM FacturasEnc WHERE idSucursal = :idSucursal"
+                                                    " AND EnProduccion = :produccion AND tipo = :tipo AND nro = :nro"),
+                                     {{QStringLiteral("idSucursal"), enc.idSucursal},
+                                      {QStringLiteral("produccion"), enProduccion ? 1 : 0},
+                                      {QStringLiteral("tipo"), tipo},
+                                      {QStringLiteral("nro"), nro}});
+    if (!usado.isNull())
+        throw ErrorVardelia(QStringLiteral("El número %1 ya fue usado en este punto de venta. Corrija el próximo "
+                                           "número en el punto de venta y vuelva a intentarlo.")
+                                .arg(nro));
+
+    const QString cuitTercero = enc.terceros ? CuitMostrado(enc.cuitTercero) : QString();
+    Parametros p{
+        {QStringLiteral("tipo"), tipo},
+        {QStringLiteral("nro"), nro},
+        {QStringLiteral("fecha"), enc.fecha},
+        {QStringLiteral("idCliente"), qMax(0, enc.idCliente)},
+        {QStringLiteral("NombreCliente"), enc.nombreCliente.trimmed().left(100)},
+        {QStringLiteral("DomicilioCliente"), enc.domicilioCliente.trimmed().left(100)},
+        {QStringLiteral("TelefonoCliente"), enc.telefonoCliente.trimmed().left(50)},
+        {QStringLiteral("idCondIvaCliente"), textoONulo(enc.idCondIvaCliente)},
+        {QStringLiteral("CUITCliente"), enc.cuitCliente.trimmed().left(13)},
+        {QStringLiteral("DNICliente"), enc.dniCliente.trimmed().left(10)},
+        {QStringLiteral("idPais"), idONulo(enc.idPais)},
+        {QStringLiteral("idProvincia"), idONulo(enc.idProvincia)},
+        {QStringLiteral("idLocalidad"), idONulo(enc.idLocalidad)},
+        {QStringLiteral("neto"), dinero(RedondearImporte(enc.neto))},
+        {QStringLiteral("iva"), dinero(RedondearImporte(enc.iva))},
+        {QStringLiteral("neto2"), dinero(RedondearImporte(enc.neto2))},
+        {QStringLiteral("iva2"), dinero(RedondearImporte(enc.iva2))},
+        {QStringLiteral("exento"), dinero(RedondearImporte(enc.exento))},
+        {QStringLiteral("porcDesc"), dinero(enc.porcDesc)},
+        {QStringLiteral("total"), dinero(RedondearImporte(enc.total))},
+        {QStringLiteral("Obs"), textoONulo(enc.obs.left(255))},
+        {QStringLiteral("nroCompAsoc"), tipo == QLatin1String("NC") ? textoONulo(enc.nroCompAsoc.left(15)) : QVariant()},
+        {QStringLiteral("EnProduccion"), enProduccion ? 1 : 0},
+        {QStringLiteral("terceros"), enc.terceros ? 1 : 0},
+        {QStringLiteral("CUITTercero"), textoONulo(cuitTercero.left(13))},
+        {QStringLiteral("NombreTercero"), enc.terceros ? textoONulo(enc.nombreTercero.left(50)) : QVariant()},
+        {QStringLiteral("idSucursal"), enc.idSucursal},
+        {QStringLiteral("estadoAFIP"), electronico ? QVariant(QStringLiteral("P")) : QVariant()},
+        {QStringLiteral("fechaAlta"), Reloj::Hoy()},
+        {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+        {QStringLiteral("estado"), QStringLiteral("A")},
+    };
+    AsignarIdEmpresa(p);
+    const int idFactura =
+        c.Escalar(QStringLiteral(
+                      "INSERT INTO FacturasEnc (tipo, nro, fecha, idCliente, NombreCliente, DomicilioCliente,"
+                      " TelefonoCliente, idCondIvaCliente, CUITCliente, DNICliente, idPais, idProvincia, idLocalidad,"
+                      " neto, iva, neto2, iva2, exento, porcDesc, total, formaDePago, Obs, anul, nroCompAsoc, Pagos,"
+                      " EnProduccion, terceros, CUITTercero, NombreTercero, idSucursal, estadoAFIP, fechaAlta,"
+                      " idUsuario, idEmpresa, estado)"
+                      " VALUES (:tipo, :nro, :fecha, :idCliente, :NombreCliente, :DomicilioCliente, :TelefonoCliente,"
+                      " :idCondIvaCliente, :CUITCliente, :DNICliente, :idPais, :idProvincia, :idLocalidad, :neto,"
+                      " :iva, :neto2, :iva2, :exento, :porcDesc, :total, 'CE', :Obs, 0, :nroCompAsoc, :total,"
+                      " :EnProduccion, :terceros, :CUITTercero, :NombreTercero, :idSucursal, :estadoAFIP,"
+                      " :fechaAlta, :idUsuario, :idEmpresa, :estado) RETURNING idFactura"),
+                  p)
+            .toInt();
+    if (idFactura <= 0)
+        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del comprobante guardado."));
+
+    for (const TItemFactura &item : items)
+        c.Modificar(QStringLiteral("INSERT INTO FacturasDet (idFactura, codigo, descripcion, cantidad, netoUnit,"
+                                   " porcIva, PcioUnit, PcioConIVA, importe) VALUES (:idFactura, :codigo,"
+                                   " :descripcion, :cantidad, :netoUnit, :porcIva, :PcioUnit, :PcioConIVA, :importe)"),
+                    {{QStringLiteral("idFactura"), idFactura},
+                     {QStringLiteral("codigo"), textoONulo(item.codigo.left(4))},
+                     {QStringLiteral("descripcion"), item.descripcion.trimmed().left(100)},
+                     {QStringLiteral("cantidad"), item.cantidad},
+                     {QStringLiteral("netoUnit"), dinero(item.netoUnit)},
+                     {QStringLiteral("porcIva"), dinero(item.PorcIVA)},
+                     {QStringLiteral("PcioUnit"), dinero(item.PcioUnit)},
+                     {QStringLiteral("PcioConIVA"), dinero(item.PcioConIVA)},
+                     {QStringLiteral("importe"), dinero(item.Importe)}});
+
+    if (!electronico)
+        GrabarProximoNumero(c, enc.idSucursal, tipo, enc.letra, numero);
+    t.Confirmar();
+
+    enc.idFactura = idFactura;
+    enc.tipo = tipo;
+    enc.nro = nro;
+    enc.nroPuntoVenta = nroPuntoVenta;
+    enc.enProduccion = enProduccion;
+    enc.pagos = RedondearImporte(enc.total);
+}
+
+ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura)
+{
+    Parametros p{{QStringLiteral("idFactura"), idFactura}};
+    AsignarIdEmpresa(p);
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT F.idFactura, F.tipo, F.nro, F.fecha, F.idCliente, F.NombreCliente, F.DomicilioCliente,"
+                       " F.TelefonoCliente, F.idCondIvaCliente, F.CUITCliente, F.DNICliente, F.idPais, F.idProvincia,"
+                       " F.idLocalidad, F.neto, F.iva, F.neto2, F.iva2, F.exento, F.porcDesc, F.total, F.formaDePago,"
+                       " F.Obs, F.nroCompAsoc, F.CAE, F.codBarra, F.vencCae, F.Pagos, F.EnProduccion, F.terceros,"
+                       " F.CUITTercero, F.NombreTercero, F.idSucursal, F.estadoAFIP, S.NroPuntoVenta"
+                       " FROM FacturasEnc F LEFT JOIN Sucursales S ON (S.idSucursal = F.idSucursal)"
+                       " WHERE F.idFactura = :idFactura AND F.idEmpresa = :idEmpresa"),
+        p);
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró el comprobante."));
+    ComprobanteGuardado r;
+    TDatosEncFac &e = r.enc;
+    int i = 0;
+    auto v = [&]() { return q.value(i++); };
+    e.idFactura = v().toInt();
+    e.tipo = LeerTexto(v()).trimmed();
+    e.nro = LeerTexto(v()).trimmed();
+    e.fecha = LeerFecha(v());
+    e.idCliente = LeerEntero(v(), 0);
+    e.nombreCliente = LeerTexto(v());
+    e.domicilioCliente = LeerTexto(v());
+    e.telefonoCliente = LeerTexto(v());
+    e.idCondIvaCliente = LeerTexto(v()).trimmed();
+    e.cuitCliente = LeerTexto(v()).trimmed();
+    e.dniCliente = LeerTexto(v()).trimmed();
+    e.idPais = LeerEntero(v(), 0);
+    e.idProvincia = LeerEntero(v(), 0);
+    e.idLocalidad = LeerEntero(v(), 0);
+    e.neto = LeerImporte(v());
+    e.iva = LeerImporte(v());
+    e.neto2 = LeerImporte(v());
+    e.iva2 = LeerImporte(v());
+    e.exento = LeerImporte(v());
+    e.porcDesc = LeerImporte(v());
+    e.total = LeerImporte(v());
+    e.formaDePago = LeerTexto(v(), QStringLiteral("CE"));
+    e.obs = LeerTexto(v());
+    e.nroCompAsoc = LeerTexto(v()).trimmed();
+    e.datosCAE.CAE = LeerTexto(v()).trimmed();
+    e.codBarra = LeerTexto(v()).trimmed();
+    e.datosCAE.vencimientoCAE = LeerFecha(v());
+    e.pagos = LeerImporte(v());
+    e.enProduccion = LeerBooleano(v(), false);
+    e.terceros = LeerBooleano(v(), false);
+    e.cuitTercero = LeerTexto(v()).trimmed();
+    e.nombreTercero = LeerTexto(v()).trimmed();
+    e.idSucursal = LeerEntero(v(), 0);
+    r.estadoAFIP = LeerTexto(v()).trimmed();
+    e.nroPuntoVenta = LeerEntero(v(), PuntoVentaDeComprobante(e.nro));
+    e.letra = e.nro.left(1);
+    e.aprobado = r.estadoAFIP == QLatin1String("A");
+    q.finish();
+
+    QSqlQuery d = c.Ejecutar(QStringLiteral("SELECT codigo, descripcion, cantidad, porcIva, PcioUnit, netoUnit,"
+                                            " PcioConIVA, importe FROM FacturasDet WHERE idFactura = :idFactura"
+                                            " ORDER BY idDetalle"),
+                             {{QStringLiteral("idFactura"), idFactura}});
+    while (d.next()) {
+        TItemFactura it;
+        it.codigo = LeerTexto(d.value(0)).trimmed();
+        it.descripcion = LeerTexto(d.value(1));
+        it.cantidad = LeerEntero(d.value(2), 0);
+        it.PorcIVA = LeerImporte(d.value(3));
+        it.PcioUnit = LeerImporte(d.value(4));
+        it.netoUnit = LeerImporte(d.value(5));
+        it.PcioConIVA = LeerImporte(d.value(6));
+        it.Importe = LeerImporte(d.value(7));
+        r.items << it;
+    }
+    return r;
+}
+
+void BorrarComprobante(Conexion &c, int idFactura)
+{
+    Parametros p{{QStringLiteral("idFactura"), idFactura}};
+    AsignarIdEmpresa(p);
+    Transaccion t(c);
+    // The voucher is the agency's (checked by the delete of its header below,
+    // inside this same transaction); the links name it by its key.
+    const Parametros clave{{QStringLiteral("idFactura"), idFactura}};
+    c.Modificar(QStringLiteral("UPDATE PagosAlquilerEnc SET idFacturacion = NULL WHERE idFacturacion = :idFactura"),
+                clave);
+    c.Modificar(
+        QStringLiteral("UPDATE PagosAlquilerEnc SET idReciboElectronico = NULL WHERE idReciboElectronico = :idFactura"),
+        clave);
+    // An owner payment's idFacturacion also holds fee invoices, a series of
+    // keys of its own: those stay.
+    c.Modificar(QStringLiteral("UPDATE PagosAlquilerPropEnc SET idFacturacion = NULL WHERE idFacturacion = :idFactura"
+                               " AND NOT EXISTS (SELECT 1 FROM FacturasPropietariosDet D"
+                               " WHERE D.idPagoAPropietario = PagosAlquilerPropEnc.idPago AND D.idFactura = :idFactura)"),
+                clave);
+    c.Modificar(
+        QStringLiteral("UPDATE GastosNuevoAlquiler SET idFacturacion = NULL WHERE idFacturacion = :idFactura"), clave);
+    c.Modificar(QStringLiteral("DELETE FROM FacturasDet WHERE idFactura = :idFactura"), clave);
+    c.ModificarUna(QStringLiteral("DELETE FROM FacturasEnc WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"), p,
+                   QStringLiteral("El comprobante ya no existe: otro usuario lo eliminó."));
+    t.Confirmar();
+}
+
+void EliminarComprobantePrueba(Conexion &c, int idFactura)
+{
+    Derechos::ExigirBaja(ModulosSistema.Caja);
+    Parametros p{{QStringLiteral("idFactura"), idFactura}};
+    AsignarIdEmpresa(p);
+    Transaccion t(c);
+    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT EnProduccion, CAE FROM FacturasEnc"
+                                                      " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
+                                       p);
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("El comprobante ya no existe: otro usuario lo eliminó."));
+    const bool produccion = LeerBooleano(q.value(0), false);
+    const QString cae = LeerTexto(q.value(1)).trimmed();
+    q.finish();
+    if (produccion)
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar un comprobante aprobado por afip CAE: ") + cae);
+    BorrarComprobante(c, idFactura);
+    t.Confirmar();
+}
+}

@@ -1,0 +1,93 @@
+#pragma once
+#include "invoicing/engine/DatosFactura.h"
+#include "shell/domain/RegistrosCompartidos.h"
+
+#include <QList>
+#include <QString>
+
+class Conexion;
+
+// Points of sale, voucher numbers and the storing of vouchers, on a given
+// connection and always within the current agency.
+//
+// Numbering: each point of sale keeps the next number per voucher kind and
+// letter. A voucher takes its number inside the transaction that stores it,
+// with the point of sale's row locked (FOR UPDATE on PostgreSQL, the write
+// transaction on SQLite), so two desks storing vouchers of one point of sale
+// at once get consecutive numbers. The counter then moves to
+// max(counter, number + 1) in that same transaction for a point of sale that
+// does not authorise electronically, and in the transaction that stores the
+// authorisation for one that does; a counter the user moved forward by hand
+// is never moved back.
+namespace Facturacion {
+
+struct DatosSucursal {
+    int idSucursal = 0;
+    int nroPuntoVenta = 0;
+    QString descripcion;
+    bool facturaE = false;     // vouchers are authorised by the tax authority
+    bool enProduccion = false; // production services (false: testing)
+    QString certificado;       // file names in the certificate folder
+    QString clavePriv;
+    QString cuit;              // "XX-XXXXXXXX-X"
+};
+
+// The point of sale of the current agency; ErrorVardelia when there is none
+// with that id.
+DatosSucursal LeerSucursal(Conexion &c, int idSucursal);
+
+// The next number of the kind and letter as the editor shows it before
+// storing ("0003-00000127"; an empty counter gives eight zeros). Reads
+// without locking: the number stored may be a later one.
+QString CargarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const QString &letra);
+
+// Moves the counter of the kind and letter to max(counter, numero + 1).
+// Must run inside the caller's transaction (the one that stores the voucher
+// or its authorisation); ErrorVardelia when the point of sale is not the
+// agency's.
+void GrabarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const QString &letra, qint64 numero);
+
+// The highest voucher number stored for the kind and letter on that point of
+// sale and service (0 when none).
+qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, const QString &tipo, const QString &letra,
+                            int nroPuntoVenta);
+
+// Stores a new voucher with its lines in one transaction (joining the
+// caller's): checks the right to add in the cash module, locks the point of
+// sale, takes the number from the counter of enc.tipo and enc.letra (a
+// counter below 1 gives 1), refuses a number already used on that point of
+// sale and service, writes the header (audit stamp of a new row, CUIT and
+// amounts as given: the totals must be CalcularTotales') and the lines, and
+// for a point of sale without electronic authorisation advances the counter.
+// A voucher of an electronic point of sale is stored pending ('P') under
+// the counter's number or, when vouchers of its kind already hold it, the
+// next free one; its counter is left for the authorisation, which gives the
+// final number. Fills enc.idFactura, enc.nro,
+// enc.nroPuntoVenta and enc.enProduccion; throws on any failure, leaving
+// nothing stored.
+void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura> &items);
+
+// The voucher's header and lines as stored (the current agency's);
+// ErrorVardelia when there is no such voucher.
+struct ComprobanteGuardado {
+    TDatosEncFac enc;
+    QList<TItemFactura> items;
+    QString estadoAFIP; // "P", "A", "R", or empty for a non-electronic point of sale
+};
+ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura);
+
+// Deletes the voucher (the current agency's) with its lines, inside the
+// caller's transaction or one of its own, after clearing the links other
+// rows hold to it, so that what they invoiced can be invoiced again: tenant
+// payments (idFacturacion, idReciboElectronico), owner payments
+// (idFacturacion, unless it names a fee invoice of that payment) and
+// contract expenses. ErrorConcurrencia when the voucher is no longer there.
+// Callers check what may be deleted.
+void BorrarComprobante(Conexion &c, int idFactura);
+
+// The voucher list's delete: a voucher issued against the testing services,
+// whatever its state, in one transaction (BorrarComprobante). Checks the
+// right to delete in the cash module; refuses a production voucher with
+// "No se puede eliminar un comprobante aprobado por afip CAE: " + its CAE.
+void EliminarComprobantePrueba(Conexion &c, int idFactura);
+}

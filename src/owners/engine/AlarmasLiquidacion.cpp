@@ -1,0 +1,57 @@
+#include "owners/engine/AlarmasLiquidacion.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "plataforma/Conexion.h"
+#include "shell/domain/AccesoProyecto.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+bool AlarmaAplica(const AlarmaLiquidacion &a, int mes, int anio, const QList<int> &alquileres)
+{
+    if (!a.activa)
+        return false;
+    if (a.idAlquiler != -1 && (a.idAlquiler <= 0 || !alquileres.contains(a.idAlquiler)))
+        return false;
+    const int inicio = a.anioInicial * 12 + a.mesInicial;
+    const int liquidado = anio * 12 + mes;
+    return a.repetir ? inicio <= liquidado : inicio == liquidado;
+}
+
+QList<AlarmaLiquidacion> AlarmasDelPropietario(Conexion &c, int idPropietario)
+{
+    QList<AlarmaLiquidacion> alarmas;
+    QSqlQuery q = c.Ejecutar(
+        "SELECT AL.idAlarmaLiquidacion, AL.idAlarma, A.descripcion AS alarma, AL.descripcion AS detalle, "
+        "AL.idPropietario, AL.idAlquiler, AL.mesInicial, AL.anioInicial, AL.repetir, AL.activa "
+        "FROM AlarmasDeLiquidacion AL INNER JOIN Personas P ON (P.idPersona = AL.idPropietario) "
+        "INNER JOIN Alarmas A ON (A.idAlarma = AL.idAlarma) "
+        "WHERE AL.idPropietario = :p AND P.idEmpresa = :e ORDER BY A.descripcion, AL.idAlarmaLiquidacion",
+        {{"p", idPropietario}, {"e", EmpresaDeTrabajo()}});
+    while (q.next()) {
+        const QSqlRecord f = q.record();
+        AlarmaLiquidacion a;
+        a.idAlarmaLiquidacion = LeerEntero(f.value("idAlarmaLiquidacion"), 0);
+        a.idAlarma = LeerEntero(f.value("idAlarma"), 0);
+        a.alarma = f.value("alarma").toString().trimmed();
+        a.detalle = f.value("detalle").toString();
+        a.idPropietario = LeerEntero(f.value("idPropietario"), 0);
+        a.idAlquiler = LeerEntero(f.value("idAlquiler"), 0);
+        a.mesInicial = LeerEntero(f.value("mesInicial"), 0);
+        a.anioInicial = LeerEntero(f.value("anioInicial"), 0);
+        a.repetir = LeerEntero(f.value("repetir"), 0) != 0;
+        a.activa = LeerEntero(f.value("activa"), 0) != 0;
+        alarmas << a;
+    }
+    return alarmas;
+}
+
+QList<AlarmaLiquidacion> AlarmasActivas(Conexion &c, int idPropietario, int mes, int anio,
+                                        const QList<int> &alquileres)
+{
+    QList<AlarmaLiquidacion> activas;
+    for (const AlarmaLiquidacion &a : AlarmasDelPropietario(c, idPropietario))
+        if (AlarmaAplica(a, mes, anio, alquileres))
+            activas << a;
+    return activas;
+}

@@ -1,0 +1,583 @@
+#include "owners/engine/DMPagoAPropietario.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/engine/ReglasDeCobro.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Importe.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+
+QVariant textoONulo(const QString &t)
+{
+    return t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t);
+}
+
+// "4", or for a range the later number first: "6 ... 4".
+QString textoNroPago(const PagoInquilino &p)
+{
+    return p.EsRango() ? QString("%1 ... %2").arg(p.nroPagoHasta).arg(p.nroPago) : QString::number(p.nroPago);
+}
+
+QString descripcionRenta(const FilaRentaPropietario &f)
+{
+    return QString("%1 (%2)").arg(f.datos.inmueble, f.renta.periodo);
+}
+}
+
+// ================================================================ numbers
+
+NumeroReciboPropietario TomarNumeroReciboPropietario(Conexion &c, int idRecaudadora)
+{
+    c.ExigirTransaccion(QStringLiteral("numerar un recibo de propietario"));
+    if (idRecaudadora > 0) {
+        const QString numero = SiguienteNumeroReciboPropietarioEntidad(idRecaudadora, &c);
+        if (!numero.isEmpty())
+            return {numero, idRecaudadora};
+    }
+    return {SiguienteNumeroReciboPropietario(&c), 0};
+}
+
+void AvanzarNumeroReciboPropietario(Conexion &c, const NumeroReciboPropietario &numero)
+{
+    if (!numero.Emitido())
+        return;
+    if (numero.idRecaudadora > 0)
+        IncrementarNumeroReciboPropietarioEntidad(numero.idRecaudadora, &c);
+    else
+        IncrementarNumeroReciboPropietario(&c);
+}
+
+// ================================================================= engine
+
+TDMPagoAPropietario::TDMPagoAPropietario(Conexion *conexion, QObject *parent)
+    : QObject(parent), m_conexion(conexion)
+{
+    qAlquileres.DefinirCampos({"Inquilino", "Inmueble", "total", "montoAlquilerConDesctos", "totalComisionFacturable",
+                               "totalComision", "NroPago", "periodo", "porcComisionInmo", "Mora", "saldo", "idPago",
+                               "idAlquiler", "esGarantizadoImpago", "idTipoInmueble"});
+    qDeducciones.DefinirCampos({"descripcion", "monto", "nro"});
+    qAlquileres.CargarFilas({});
+    qDeducciones.CargarFilas({});
+}
+
+TDMPagoAPropietario::~TDMPagoAPropietario() = default;
+
+Conexion &TDMPagoAPropietario::Base() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+// ------------------------------------------------------------ stored payment
+
+void TDMPagoAPropietario::AbrirEncabezado(int idPago)
+{
+    m_enc = EncabezadoPagoPropietario{};
+    if (idPago <= 0)
+        return;
+    QSqlQuery q = Base().Ejecutar("SELECT * FROM PagosAlquilerPropEnc WHERE idPago = :idPago AND idEmpresa = :idEmpresa",
+                                  ConEmpresa({{"idPago", idPago}}));
+    if (!q.next())
+        throw ErrorVardelia(QString("No se encontró el pago al propietario %1.").arg(idPago));
+    const QSqlRecord r = q.record();
+    const auto v = [&](const char *campo) { return q.value(r.indexOf(QLatin1String(campo))); };
+    m_enc.idPago = idPago;
+    m_enc.fecha = LeerFecha(v("fecha"));
+    m_enc.mesPagado = LeerEntero(v("mesPagado"), 0);
+    m_enc.anioPagado = LeerEntero(v("anioPagado"), 0);
+    m_enc.mesPagadoHasta = LeerEntero(v("mesPagadoHasta"), 0);
+    m_enc.anioPagadoHasta = LeerEntero(v("anioPagadoHasta"), 0);
+    m_enc.honorariosInmo = LeerImporte(v("honorariosInmo"));
+    m_enc.total = LeerImporte(v("total"));
+    m_enc.idPropietario = LeerEntero(v("idPropietario"), 0);
+    m_enc.idMoneda = LeerEntero(v("idMoneda"), 1);
+    m_enc.obs = LeerTexto(v("obs"));
+    m_enc.numRecibo = LeerTexto(v("numRecibo"));
+    m_enc.idRecaudadora = LeerEntero(v("idRecaudadora"), 0);
+    m_enc.idCondIVA = LeerTexto(v("idCondIVA"));
+    m_enc.detalleLibre = LeerBooleano(v("detalleLibre"), false);
+    m_enc.idLiquidacion = LeerEntero(v("idLiquidacion"), 0);
+    m_enc.idFactura = LeerEntero(v("idFactura"), 0);
+    m_enc.idFacturacion = LeerEntero(v("idFacturacion"), 0);
+    m_enc.idFacturaPropietario = LeerEntero(v("idFacturaPropietario"), 0);
+    m_enc.porcIva = LeerImporte(v("porcIva"));
+    m_enc.ivaHonorarios = LeerImporte(v("ivaHonorarios"));
+    m_idMoneda = m_enc.idMoneda;
+    m_porcIva = m_enc.porcIva;
+}
+
+void TDMPagoAPropietario::AbrirAlquileres(int idPago)
+{
+    m_filas.clear();
+    if (idPago > 0) {
+        // The figures stored when the payment was posted; a rent without
+        // them (an older payment) is valued again.
+        struct Guardada {
+            int orden = 0;
+            RentaPropietario renta;
+        };
+        QHash<int, Guardada> guardadas;
+        QSqlQuery q = Base().Ejecutar(
+            "SELECT R.idPagoAlquiler, R.orden, R.entregado, R.facturado, R.complemento, R.comision, "
+            "R.comisionFacturable, R.gastosTrasladados, R.periodo FROM RentasPagoPropietario R "
+            "INNER JOIN PagosAlquilerPropEnc E ON (E.idPago = R.idPagoAlquilerProp) "
+            "WHERE R.idPagoAlquilerProp = :idPago AND E.idEmpresa = :idEmpresa",
+            ConEmpresa({{"idPago", idPago}}));
+        while (q.next()) {
+            Guardada g;
+            g.orden = LeerEntero(q.value(1), 0);
+            g.renta.entregado = LeerImporte(q.value(2));
+            g.renta.facturado = LeerImporte(q.value(3));
+            g.renta.complemento = LeerImporte(q.value(4));
+            g.renta.comision = LeerImporte(q.value(5));
+            g.renta.comisionFacturable = LeerImporte(q.value(6));
+            g.renta.gastosTrasladados = LeerImporte(q.value(7));
+            g.renta.periodo = LeerTexto(q.value(8));
+            guardadas.insert(LeerEntero(q.value(0), 0), g);
+        }
+        q.finish();
+        for (const PagoInquilinoLeido &l : LeerPagosDePagoAPropietario(Base(), idPago)) {
+            FilaRentaPropietario f;
+            f.pago = l.pago;
+            f.datos = l.datos;
+            const auto it = guardadas.constFind(l.pago.idPago);
+            if (it != guardadas.cend()) {
+                f.renta = it->renta;
+                f.renta.meses = l.pago.Meses();
+                f.renta.mora = l.pago.montoMora;
+                f.datos.ordenLiquidacion = it->orden;
+            } else {
+                f = armarFila(l.pago, l.datos);
+            }
+            m_filas.append(f);
+        }
+        if (!guardadas.isEmpty())
+            std::stable_sort(m_filas.begin(), m_filas.end(),
+                             [](const FilaRentaPropietario &a, const FilaRentaPropietario &b) {
+                                 return a.datos.ordenLiquidacion < b.datos.ordenLiquidacion;
+                             });
+    }
+    refrescarAlquileres();
+}
+
+void TDMPagoAPropietario::AbrirDeducciones(int idPago)
+{
+    m_items.clear();
+    if (idPago > 0) {
+        QSqlQuery q = Base().Ejecutar("SELECT D.descripcion, D.monto FROM PagosAlquilerPropDet D "
+                                      "INNER JOIN PagosAlquilerPropEnc E ON (E.idPago = D.idPagoAlquilerProp) "
+                                      "WHERE D.idPagoAlquilerProp = :idPago AND E.idEmpresa = :idEmpresa "
+                                      "ORDER BY D.idDetalle",
+                                      ConEmpresa({{"idPago", idPago}}));
+        while (q.next())
+            m_items.append({LeerTexto(q.value(0)), LeerImporte(q.value(1))});
+    }
+    refrescarDeducciones();
+}
+
+// ------------------------------------------------------------------ composing
+
+FilaRentaPropietario TDMPagoAPropietario::armarFila(const PagoInquilino &pago, const DatosDeRenta &datos)
+{
+    if (!m_contratos)
+        m_contratos = std::make_unique<ContratosDeRentas>(Base());
+    const ContratoDeRenta &contrato = m_contratos->Contrato(pago.idAlquiler);
+    FilaRentaPropietario f;
+    f.pago = pago;
+    f.datos = datos;
+    f.renta = CalcularRentaPropietario(pago, contrato.alquiler, contrato.datos);
+    return f;
+}
+
+bool TDMPagoAPropietario::contieneMeses(int idAlquiler, int desde, int hasta) const
+{
+    const int ultimo = std::max(desde, hasta);
+    for (const FilaRentaPropietario &f : m_filas) {
+        if (f.pago.idAlquiler != idAlquiler)
+            continue;
+        const int fin = f.pago.EsRango() ? f.pago.nroPagoHasta : f.pago.nroPago;
+        if (f.pago.nroPago <= ultimo && fin >= desde)
+            return true;
+    }
+    return false;
+}
+
+void TDMPagoAPropietario::agregarLeidos(const QList<PagoInquilinoLeido> &leidos)
+{
+    // Everything is checked before anything is added.
+    int moneda = m_idMoneda;
+    for (const PagoInquilinoLeido &l : leidos) {
+        const QString renta = QString("%1 (%2)").arg(l.datos.inmueble, PeriodoDePago(l.pago));
+        if (l.datos.idPagoApropietario > 0)
+            throw ErrorVardelia(QString("El alquiler de %1 ya fue pagado al propietario.").arg(renta));
+        if (moneda != -1 && l.pago.idMoneda != moneda)
+            throw ErrorVardelia("No puede pagar al propietario alquileres con distinta moneda.");
+        moneda = l.pago.idMoneda;
+    }
+    QList<FilaRentaPropietario> nuevas;
+    for (const PagoInquilinoLeido &l : leidos)
+        nuevas.append(armarFila(l.pago, l.datos));
+    m_filas.append(nuevas);
+    if (!leidos.isEmpty())
+        m_idMoneda = moneda;
+    cambio();
+}
+
+int TDMPagoAPropietario::AgregarPagosElegidos(const QList<int> &idsPago)
+{
+    QList<int> nuevos;
+    for (int id : idsPago) {
+        const bool esta = std::any_of(m_filas.cbegin(), m_filas.cend(),
+                                      [id](const FilaRentaPropietario &f) { return f.pago.idPago == id; });
+        if (!esta && !nuevos.contains(id))
+            nuevos.append(id);
+    }
+    const QList<PagoInquilinoLeido> leidos = LeerPagosInquilino(Base(), nuevos);
+    agregarLeidos(leidos);
+    return int(leidos.size());
+}
+
+void TDMPagoAPropietario::AgregarPagoAlquiler(int idPago)
+{
+    if (AgregarPagosElegidos({idPago}) == 0 &&
+        std::none_of(m_filas.cbegin(), m_filas.cend(),
+                     [idPago](const FilaRentaPropietario &f) { return f.pago.idPago == idPago; }))
+        throw ErrorVardelia(QString("No se encontró el pago de alquiler %1.").arg(idPago));
+}
+
+void TDMPagoAPropietario::AgregarAlquilerGarantizado(const PagoInquilino &pago)
+{
+    if (!m_contratos)
+        m_contratos = std::make_unique<ContratosDeRentas>(Base());
+    const ContratoDeRenta &contrato = m_contratos->Contrato(pago.idAlquiler);
+    if (!contrato.alquiler.AlquilerGarantizado)
+        throw ErrorVardelia("Solo se puede pagar al propietario un mes que el inquilino no abonó cuando el "
+                            "alquiler es garantizado.");
+    if (m_idMoneda != -1 && pago.idMoneda != m_idMoneda)
+        throw ErrorVardelia("No puede pagar al propietario alquileres con distinta moneda.");
+    const int hasta = pago.EsRango() ? pago.nroPagoHasta : pago.nroPago;
+    if (contieneMeses(pago.idAlquiler, pago.nroPago, hasta))
+        throw ErrorVardelia(QString("El mes de %1 de ese contrato ya está en este pago al propietario.")
+                                .arg(PeriodoDePago(pago)));
+    if (ExistePagoDeMeses(Base(), pago.idAlquiler, pago.nroPago, hasta))
+        throw ErrorVardelia(QString("Ya existe un pago del contrato para %1. No se puede pagar dos veces el mismo "
+                                    "mes garantizado; verifique el historial de pagos del contrato.")
+                                .arg(PeriodoDePago(pago)));
+    PagoInquilino copia = pago;
+    copia.idPago = m_proximaClaveLocal--;
+    copia.pagado = false;
+    copia.montoMora = Importe();
+    FilaRentaPropietario f = armarFila(copia, DatosDeRentaDeContrato(Base(), pago.idAlquiler));
+    f.garantizadoImpago = true;
+    m_filas.append(f);
+    m_idMoneda = copia.idMoneda;
+    cambio();
+}
+
+void TDMPagoAPropietario::QuitarAlquiler(int fila)
+{
+    if (fila < 0 || fila >= m_filas.size())
+        return;
+    m_filas.removeAt(fila);
+    if (m_filas.isEmpty())
+        m_idMoneda = -1;
+    cambio();
+}
+
+bool TDMPagoAPropietario::EsGarantizadoImpago(int fila) const
+{
+    return fila >= 0 && fila < m_filas.size() && m_filas.at(fila).garantizadoImpago;
+}
+
+void TDMPagoAPropietario::AgregarDeduccion(const QString &descripcion, const Importe &monto)
+{
+    m_items.append({descripcion.left(250), monto});
+    cambio();
+}
+
+void TDMPagoAPropietario::QuitarDeduccion(int fila)
+{
+    if (fila < 0 || fila >= m_items.size())
+        return;
+    m_items.removeAt(fila);
+    cambio();
+}
+
+bool TDMPagoAPropietario::SetIdMoneda(int idMoneda)
+{
+    for (const FilaRentaPropietario &f : m_filas)
+        if (f.pago.idMoneda != idMoneda)
+            return false;
+    m_idMoneda = idMoneda;
+    m_enc.idMoneda = idMoneda;
+    return true;
+}
+
+void TDMPagoAPropietario::ordenar()
+{
+    std::stable_sort(m_filas.begin(), m_filas.end(), [](const FilaRentaPropietario &a, const FilaRentaPropietario &b) {
+        if (a.datos.ordenLiquidacion != b.datos.ordenLiquidacion)
+            return a.datos.ordenLiquidacion < b.datos.ordenLiquidacion;
+        return a.pago.fecha < b.pago.fecha;
+    });
+}
+
+void TDMPagoAPropietario::cambio()
+{
+    // Rows or items changed: the fees are computed again.
+    m_honorariosIngresados = false;
+    ordenar();
+    refrescarAlquileres();
+    refrescarDeducciones();
+}
+
+void TDMPagoAPropietario::refrescarAlquileres()
+{
+    QList<QVariantList> filas;
+    for (const FilaRentaPropietario &f : m_filas)
+        filas << QVariantList{f.datos.inquilino,
+                              f.datos.inmueble,
+                              Dinero(f.renta.entregado),
+                              Dinero(f.pago.montoAlquilerConDesctos),
+                              Dinero(f.renta.comisionFacturable),
+                              Dinero(f.renta.comision),
+                              textoNroPago(f.pago),
+                              f.renta.periodo,
+                              Dinero(f.pago.porcComisionInmo),
+                              Dinero(f.pago.montoMora),
+                              Dinero(HaySaldo(f.datos.saldo) ? f.datos.saldo : Importe()),
+                              f.pago.idPago,
+                              f.pago.idAlquiler,
+                              f.garantizadoImpago,
+                              f.datos.idTipoInmueble};
+    qAlquileres.CargarFilas(filas);
+    qAlquileres.Primero();
+}
+
+void TDMPagoAPropietario::refrescarDeducciones()
+{
+    QList<QVariantList> filas;
+    for (int n = 0; n < m_items.size(); ++n)
+        filas << QVariantList{m_items.at(n).descripcion, Dinero(m_items.at(n).monto), n};
+    qDeducciones.CargarFilas(filas);
+    qDeducciones.Ultimo();
+}
+
+// ------------------------------------------------------------------- amounts
+
+void TDMPagoAPropietario::SetHonorarios(const Importe &honorarios)
+{
+    m_honorarios = honorarios;
+    m_honorariosIngresados = true;
+}
+
+Importe TDMPagoAPropietario::HonorariosCalculados() const
+{
+    if (m_facturacionElectronica)
+        return {};
+    Importe h;
+    for (const FilaRentaPropietario &f : m_filas)
+        h += f.renta.comisionFacturable;
+    if (m_porcIva > Importe())
+        h += h.Porcentaje(m_porcIva);
+    return h;
+}
+
+TDMPagoAPropietario::Totales TDMPagoAPropietario::CalcularTotales() const
+{
+    Totales t;
+    for (const FilaRentaPropietario &f : m_filas)
+        t.alquileres += f.renta.entregado;
+    for (const ItemPagoPropietario &i : m_items)
+        t.items += i.monto;
+    t.honorarios = m_honorariosIngresados ? m_honorarios : HonorariosCalculados();
+    // Fees billed electronically are not withheld from the owner.
+    t.pagar = t.Total() - (m_facturacionElectronica ? Importe() : t.honorarios);
+    return t;
+}
+
+// ------------------------------------------------------------------- posting
+
+void EntregarRentas(Conexion &c, int idPago, const QList<FilaRentaPropietario> &filas)
+{
+    int orden = 0;
+    for (const FilaRentaPropietario &f : filas) {
+        int idPagoAlquiler = f.pago.idPago;
+        if (f.garantizadoImpago) {
+            idPagoAlquiler = GrabarAlquilerGarantizado(c, f.pago, idPago);
+        } else {
+            // Taken only while no other owner payment or settlement holds it.
+            c.ModificarUna("UPDATE PagosAlquilerEnc SET idPagoApropietario = :idPagoAPropietario "
+                           "WHERE idPago = :idPagoAlquiler AND idPagoApropietario IS NULL AND idAlquiler IN "
+                           "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
+                           ConEmpresa({{"idPagoAPropietario", idPago}, {"idPagoAlquiler", idPagoAlquiler}}),
+                           QString("El alquiler de %1 ya fue pagado al propietario desde otro puesto o ya no "
+                                   "existe. Vuelva a seleccionar los alquileres.")
+                               .arg(descripcionRenta(f)));
+        }
+        c.Modificar("INSERT INTO RentasPagoPropietario (idPagoAlquilerProp, idPagoAlquiler, orden, entregado, "
+                    "facturado, complemento, comision, comisionFacturable, gastosTrasladados, periodo) VALUES "
+                    "(:idPago, :idPagoAlquiler, :orden, :entregado, :facturado, :complemento, :comision, "
+                    ":comisionFacturable, :gastosTrasladados, :periodo)",
+                    {{"idPago", idPago},
+                     {"idPagoAlquiler", idPagoAlquiler},
+                     {"orden", ++orden},
+                     {"entregado", Dinero(f.renta.entregado)},
+                     {"facturado", Dinero(f.renta.facturado)},
+                     {"complemento", Dinero(f.renta.complemento)},
+                     {"comision", Dinero(f.renta.comision)},
+                     {"comisionFacturable", Dinero(f.renta.comisionFacturable)},
+                     {"gastosTrasladados", Dinero(f.renta.gastosTrasladados)},
+                     {"periodo", f.renta.periodo.left(100)}});
+    }
+}
+
+QStringList TDMPagoAPropietario::Validar(const DatosAsiento &d) const
+{
+    QStringList lineas;
+    if (d.idPropietario <= 0)
+        lineas << "- Debe indicar el propietario.";
+    if (m_filas.isEmpty())
+        lineas << "- Debe seleccionar los alquileres que le desea abonar al propietario.";
+    return lineas;
+}
+
+int TDMPagoAPropietario::Asentar(const DatosAsiento &d)
+{
+    Derechos::ExigirAlta(ModulosSistema.Alquileres);
+    const QStringList errores = Validar(d);
+    if (!errores.isEmpty())
+        throw ErrorVardelia(errores.join('\n'));
+
+    // Without a month chosen the payment takes the months of its rents.
+    int mes = d.mes, anio = d.anio, mesHasta = d.mesHasta, anioHasta = d.anioHasta;
+    if (mes < 1 || mes > 12) {
+        int primero = -1, ultimo = -1;
+        for (const FilaRentaPropietario &f : m_filas) {
+            const int desde = IndiceMes(f.pago.anioPagado, f.pago.nroMesPagado);
+            const int hasta = f.pago.EsRango() && f.pago.nroMesPagadoHasta > 0
+                                  ? IndiceMes(f.pago.anioPagadoHasta, f.pago.nroMesPagadoHasta)
+                                  : desde;
+            primero = primero < 0 ? desde : std::min(primero, desde);
+            ultimo = std::max(ultimo, hasta);
+        }
+        mes = primero % 12 + 1;
+        anio = primero / 12;
+        mesHasta = anioHasta = 0;
+        if (ultimo > primero) {
+            mesHasta = ultimo % 12 + 1;
+            anioHasta = ultimo / 12;
+        }
+    }
+
+    const Totales t = CalcularTotales();
+    const Importe honorarios = t.honorarios;
+    Importe ivaHonorarios;
+    if (m_porcIva > Importe() && !honorarios.EsCero())
+        ivaHonorarios = honorarios - honorarios.Dividir(Importe::DesdeEntero(1) + m_porcIva.DividirEntero(100));
+
+    Conexion &c = Base();
+    Transaccion tr(c);
+    const NumeroReciboPropietario numero = TomarNumeroReciboPropietario(c, m_enc.idRecaudadora);
+    const QDate hoy = Reloj::Hoy();
+    const int idPago =
+        c.Escalar("INSERT INTO PagosAlquilerPropEnc (fecha, mesPagado, anioPagado, mesPagadoHasta, anioPagadoHasta, "
+                  "honorariosInmo, total, idPropietario, idMoneda, obs, numRecibo, idRecaudadora, idCondIVA, "
+                  "detalleLibre, porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, "
+                  ":mes, :anio, :mesHasta, :anioHasta, :honorarios, :total, :idPropietario, :idMoneda, :obs, "
+                  ":numRecibo, :idRecaudadora, :idCondIVA, 0, :porcIva, :ivaHonorarios, :hoy, :idUsuario, "
+                  ":idEmpresa, 'A') RETURNING idPago",
+                  ConEmpresa({{"fecha", d.fecha.isValid() ? d.fecha : hoy},
+                              {"mes", mes},
+                              {"anio", anio},
+                              {"mesHasta", IdONulo(mesHasta)},
+                              {"anioHasta", IdONulo(mesHasta > 0 ? anioHasta : 0)},
+                              {"honorarios", Dinero(honorarios)},
+                              {"total", Dinero(t.pagar)},
+                              {"idPropietario", d.idPropietario},
+                              {"idMoneda", m_idMoneda > 0 ? m_idMoneda : 1},
+                              {"obs", textoONulo(d.obs.left(255))},
+                              {"numRecibo", textoONulo(numero.numero)},
+                              {"idRecaudadora", IdONulo(m_enc.idRecaudadora)},
+                              {"idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2))},
+                              {"porcIva", Dinero(m_porcIva)},
+                              {"ivaHonorarios", Dinero(ivaHonorarios)},
+                              {"hoy", hoy},
+                              {"idUsuario", UsuarioActual.idUsuario}}))
+            .toInt();
+
+    EntregarRentas(c, idPago, m_filas);
+    for (const ItemPagoPropietario &i : m_items)
+        c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
+                    "VALUES (:idPago, :descripcion, :monto)",
+                    {{"idPago", idPago}, {"descripcion", i.descripcion.left(250)}, {"monto", Dinero(i.monto)}});
+    AvanzarNumeroReciboPropietario(c, numero);
+    tr.Confirmar();
+
+    // Only now does the composition learn what was stored.
+    m_enc.idPago = idPago;
+    m_enc.fecha = d.fecha.isValid() ? d.fecha : hoy;
+    m_enc.mesPagado = mes;
+    m_enc.anioPagado = anio;
+    m_enc.mesPagadoHasta = mesHasta;
+    m_enc.anioPagadoHasta = mesHasta > 0 ? anioHasta : 0;
+    m_enc.honorariosInmo = honorarios;
+    m_enc.total = t.pagar;
+    m_enc.idPropietario = d.idPropietario;
+    m_enc.idMoneda = m_idMoneda > 0 ? m_idMoneda : 1;
+    m_enc.obs = d.obs.left(255);
+    m_enc.numRecibo = numero.numero;
+    m_enc.idCondIVA = d.idCondIVA.trimmed().left(2);
+    m_enc.porcIva = m_porcIva;
+    m_enc.ivaHonorarios = ivaHonorarios;
+    return idPago;
+}
+
+QString TDMPagoAPropietario::NumeroReciboProvisorio()
+{
+    // Read in a transaction of its own that is never committed.
+    Conexion &c = Base();
+    Transaccion t(c);
+    return TomarNumeroReciboPropietario(c, m_enc.idRecaudadora).numero;
+}
+
+// ------------------------------------------------------------ after posting
+
+bool TDMPagoAPropietario::SetPagoFacturado(int idPago, int idFactura)
+{
+    const int filas = Base().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = :idFactura "
+                                       "WHERE idPago = :idPago AND idEmpresa = :idEmpresa AND idFacturacion IS NULL",
+                                       ConEmpresa({{"idFactura", idFactura}, {"idPago", idPago}}));
+    if (filas == 1 && m_enc.idPago == idPago)
+        m_enc.idFacturacion = idFactura;
+    return filas == 1;
+}
+
+void TDMPagoAPropietario::GrabarObservaciones(int idPago, const QString &obs)
+{
+    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Base().ModificarUna("UPDATE PagosAlquilerPropEnc SET obs = :obs, fechaMod = :hoy, estado = 'M' "
+                        "WHERE idPago = :idPago AND idEmpresa = :idEmpresa",
+                        ConEmpresa({{"obs", textoONulo(obs.left(255))}, {"hoy", Reloj::Hoy()}, {"idPago", idPago}}));
+    if (m_enc.idPago == idPago)
+        m_enc.obs = obs.left(255);
+}
+
+int TDMPagoAPropietario::IdFacturacionActual(int idPago)
+{
+    return LeerEntero(Base().Escalar("SELECT idFacturacion FROM PagosAlquilerPropEnc WHERE idPago = :idPago "
+                                     "AND idEmpresa = :idEmpresa",
+                                     ConEmpresa({{"idPago", idPago}})),
+                      0);
+}

@@ -1,0 +1,212 @@
+#pragma once
+#include "owners/engine/PagosDeInquilinos.h"
+#include "owners/engine/RentaPropietario.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Importe.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Conexion;
+
+// ---- owner receipt numbers
+// The series an owner receipt is numbered from: the collecting entity's
+// owner series when the payment names an entity that has one set up, else
+// the agency's. Empty when neither is set up (the receipt has no number).
+struct NumeroReciboPropietario {
+    QString numero;
+    int idRecaudadora = 0; // the entity whose series gave it; 0 the agency's
+    bool Emitido() const { return !numero.isEmpty(); }
+};
+// Inside the caller's transaction: reads the next number with the series'
+// row locked until the transaction ends.
+NumeroReciboPropietario TomarNumeroReciboPropietario(Conexion &c, int idRecaudadora);
+// Advances the series that gave the number, only when a number was issued.
+void AvanzarNumeroReciboPropietario(Conexion &c, const NumeroReciboPropietario &numero);
+
+// ---- one owner payment (PagosAlquilerPropEnc)
+struct EncabezadoPagoPropietario {
+    int idPago = 0;
+    QDate fecha;
+    int mesPagado = 0;
+    int anioPagado = 0;
+    int mesPagadoHasta = 0; // 0: one month
+    int anioPagadoHasta = 0;
+    Importe honorariosInmo;
+    Importe total; // handed to the owner: rents + items - fees
+    int idPropietario = 0;
+    int idMoneda = 1;
+    QString obs;
+    QString numRecibo;
+    int idRecaudadora = 0;
+    QString idCondIVA;
+    bool detalleLibre = false;
+    int idLiquidacion = 0;
+    int idFactura = 0;
+    int idFacturacion = 0;        // electronic voucher of the fees
+    int idFacturaPropietario = 0; // the agency's own fee invoice
+    Importe porcIva;
+    Importe ivaHonorarios;
+
+    bool HonorariosFacturados() const { return idFacturacion > 0 || idFacturaPropietario > 0; }
+};
+
+// One rent of an owner payment: the tenant payment, what the owner gets for
+// it and what the grid shows.
+struct FilaRentaPropietario {
+    PagoInquilino pago;
+    RentaPropietario renta;
+    DatosDeRenta datos;
+    bool garantizadoImpago = false; // composed here; stored when the payment is posted
+};
+
+// Inside the caller's transaction: hands the rents over to owner payment
+// idPago: a month the agency guarantees is stored as an unpaid tenant
+// payment, every other tenant payment is stamped only while no owner payment
+// holds it (else ErrorConcurrencia naming the rent, and the caller rolls
+// back), and the figures of each rent are kept for the receipts.
+void EntregarRentas(Conexion &c, int idPago, const QList<FilaRentaPropietario> &filas);
+
+struct ItemPagoPropietario {
+    QString descripcion;
+    Importe monto; // added to the owner's total; a charge is negative
+};
+
+// The owner payment engine: one owner payment composed or read. It holds
+// the rents handed over (tenant payments chosen, added by key, or months
+// the agency guarantees composed by the tenant payment entry), the item
+// lines, the fees and the amounts, and posts the payment in one
+// transaction. It shows and asks nothing: refusals come back as
+// ErrorVardelia (validation lines from Validar). The owner payment editor
+// wraps it; other windows may drive it without one.
+class TDMPagoAPropietario : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDMPagoAPropietario(Conexion *conexion = nullptr, QObject *parent = nullptr);
+    ~TDMPagoAPropietario() override;
+
+    Conexion &Base() const;
+
+    // The grids: the rents (Inquilino, Inmueble, total, montoAlquilerConDesctos,
+    // totalComisionFacturable, totalComision, NroPago, periodo,
+    // porcComisionInmo, Mora, saldo, idPago, idAlquiler, esGarantizadoImpago)
+    // and the item lines (descripcion, monto, nro: the line's position).
+    // Rebuilt after every change.
+    Dataset qAlquileres;
+    Dataset qDeducciones;
+
+    // ------------------------------------------------------- stored payment
+    // Reads the header (0: a new empty one), its rents with the figures
+    // stored when it was posted, and its item lines.
+    void AbrirEncabezado(int idPago);
+    void AbrirAlquileres(int idPago);
+    void AbrirDeducciones(int idPago);
+    const EncabezadoPagoPropietario &Encabezado() const { return m_enc; }
+    bool EsDetalleLibre() const { return m_enc.detalleLibre; }
+
+    // ------------------------------------------------------------ composing
+    // Adds the tenant payments with those keys not listed yet, each valued by
+    // the one rule of what the owner gets; returns how many were added. A
+    // payment of another currency than the remembered one is refused.
+    int AgregarPagosElegidos(const QList<int> &idsPago);
+    void AgregarPagoAlquiler(int idPago);
+    // A month the agency guarantees, composed by the tenant payment entry;
+    // refused when the contract is not guaranteed or the month is already in
+    // the payment or has a tenant payment.
+    void AgregarAlquilerGarantizado(const PagoInquilino &pago);
+    void QuitarAlquiler(int fila);
+    const QList<FilaRentaPropietario> &Alquileres() const { return m_filas; }
+    bool SinAlquileres() const { return m_filas.isEmpty(); }
+    bool UnSoloAlquiler() const { return m_filas.size() == 1; }
+    bool EsGarantizadoImpago(int fila) const;
+
+    void AgregarDeduccion(const QString &descripcion, const Importe &monto);
+    void QuitarDeduccion(int fila);
+    const QList<ItemPagoPropietario> &Deducciones() const { return m_items; }
+
+    // The currency of the payment: -1 while no rent is listed. Setting it is
+    // refused (false) while rents of another currency are listed.
+    bool SetIdMoneda(int idMoneda);
+    int GetIdMoneda() const { return m_idMoneda; }
+    void SetRecaudadora(int idRecaudadora) { m_enc.idRecaudadora = idRecaudadora > 0 ? idRecaudadora : 0; }
+    void QuitarRecaudadora() { m_enc.idRecaudadora = 0; }
+
+    // -------------------------------------------------------------- amounts
+    // The fees are the rents' billable commissions, 0 when billed
+    // electronically, with the VAT percent added when set. A fee typed by
+    // the user replaces them until the rents or items change.
+    void SetFacturacionElectronica(bool valor) { m_facturacionElectronica = valor; }
+    bool FacturacionElectronica() const { return m_facturacionElectronica; }
+    void SetPorcIva(const Importe &porcIva) { m_porcIva = porcIva; }
+    Importe PorcIva() const { return m_porcIva; }
+    void SetHonorarios(const Importe &honorarios);
+    bool HonorariosIngresados() const { return m_honorariosIngresados; }
+
+    struct Totales {
+        Importe alquileres;  // R
+        Importe items;       // I
+        Importe honorarios;  // the fees withheld
+        Importe pagar;       // R + I - fees
+        Importe Total() const { return alquileres + items; }
+    };
+    Totales CalcularTotales() const;
+    Importe HonorariosCalculados() const;
+
+    // -------------------------------------------------------------- posting
+    struct DatosAsiento {
+        QDate fecha;
+        int mes = 0; // 0: taken from the rents
+        int anio = 0;
+        int mesHasta = 0; // 0: one month
+        int anioHasta = 0;
+        int idPropietario = 0;
+        QString idCondIVA;
+        QString obs;
+    };
+    // The lines that stop a posting ("- Debe indicar el propietario." ...).
+    QStringList Validar(const DatosAsiento &d) const;
+    // Stores the payment in one transaction: receipt number, header, unpaid
+    // guaranteed rents, the stamp of every tenant payment (refused, and
+    // everything undone, when another payment took one of them meanwhile),
+    // the rents' figures and the item lines, the counter. The composition
+    // stays as it was, so a failed posting can be retried. Returns the key.
+    int Asentar(const DatosAsiento &d);
+
+    // The number the next receipt would get now (nothing is reserved).
+    QString NumeroReciboProvisorio();
+
+    // ------------------------------------------------- after posting
+    // Links the electronic voucher of the fees, only while the payment has
+    // none (false when another desk linked one meanwhile).
+    bool SetPagoFacturado(int idPago, int idFactura);
+    // Writes the observations of a stored payment.
+    void GrabarObservaciones(int idPago, const QString &obs);
+    // The payment's electronic voucher as stored now (0: none).
+    int IdFacturacionActual(int idPago);
+
+private:
+    void agregarLeidos(const QList<PagoInquilinoLeido> &leidos);
+    FilaRentaPropietario armarFila(const PagoInquilino &pago, const DatosDeRenta &datos);
+    void ordenar();
+    void cambio();
+    void refrescarAlquileres();
+    void refrescarDeducciones();
+    bool contieneMeses(int idAlquiler, int desde, int hasta) const;
+
+    Conexion *m_conexion = nullptr;
+    std::unique_ptr<ContratosDeRentas> m_contratos;
+    EncabezadoPagoPropietario m_enc;
+    QList<FilaRentaPropietario> m_filas;
+    QList<ItemPagoPropietario> m_items;
+    int m_idMoneda = -1;
+    int m_proximaClaveLocal = -1;
+    bool m_facturacionElectronica = false;
+    Importe m_porcIva;
+    Importe m_honorarios;
+    bool m_honorariosIngresados = false;
+};

@@ -1,0 +1,292 @@
+#include "owners/engine/FacturacionHonorarios.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kDescripcionInmueble =
+    QStringLiteral("'( ' || COALESCE(I.codigo, '') || ') ' || COALESCE(T.Nombre, '') || ' En ' || "
+                   "COALESCE(I.direccion, '')");
+
+// The columns of an owner payment as the lists show it.
+const QString kColumnasRecibo =
+    QStringLiteral("SELECT P.idPago, P.fecha, P.numRecibo, P.mesPagado, P.anioPagado, P.total, "
+                   "COALESCE(P.idMoneda, 1), M.Nombre, P.honorariosInmo, P.mesPagadoHasta, P.anioPagadoHasta "
+                   "FROM PagosAlquilerPropEnc P "
+                   "LEFT JOIN Monedas M ON (M.idMoneda = COALESCE(P.idMoneda, 1)) ");
+
+QList<ReciboAFacturar> leerRecibos(QSqlQuery &q)
+{
+    QList<ReciboAFacturar> r;
+    while (q.next()) {
+        ReciboAFacturar x;
+        x.idPago = q.value(0).toInt();
+        x.fecha = q.value(1).toDate();
+        x.numRecibo = q.value(2).toString().trimmed();
+        const int mes = LeerEntero(q.value(3), 0);
+        const int anio = LeerEntero(q.value(4), 0);
+        int mesHasta = LeerEntero(q.value(9), 0);
+        const int anioHasta = LeerEntero(q.value(10), 0);
+        if (mesHasta < 1 || mesHasta > 12 || (mesHasta == mes && (anioHasta == anio || anioHasta == 0)))
+            mesHasta = 0;
+        if (mes >= 1 && mes <= 12)
+            x.mesPagado = DescripcionPeriodo(mes, mesHasta, anio, anioHasta);
+        x.total = LeerImporte(q.value(5));
+        x.idMoneda = LeerEntero(q.value(6), 1);
+        x.moneda = q.value(7).toString().trimmed();
+        x.honorarios = LeerImporte(q.value(8));
+        r << x;
+    }
+    return r;
+}
+
+InmuebleAFacturar leerInmueble(QSqlQuery &q)
+{
+    InmuebleAFacturar i;
+    i.idInmueble = q.value(0).toInt();
+    i.idAlquiler = LeerEntero(q.value(1), 0);
+    i.fechaInicio = q.value(2).toDate();
+    i.inmueble = q.value(3).toString().trimmed();
+    i.inquilino = q.value(4).toString().trimmed();
+    return i;
+}
+
+// Serialises the fee invoices of one agency: the number is read and used
+// while holding it.
+void bloquearNumeracion(Conexion &c, int idEmpresa)
+{
+    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT idEmpresa FROM Empresa WHERE idEmpresa = :e"),
+                                       {{QStringLiteral("e"), idEmpresa}});
+    q.finish();
+}
+
+qint64 mayorNumero(Conexion &c, int idEmpresa)
+{
+    return c
+        .Escalar(QStringLiteral("SELECT COALESCE(MAX(nroComprobante), 0) FROM FacturasPropietariosEnc "
+                                "WHERE idEmpresa = :e"),
+                 {{QStringLiteral("e"), idEmpresa}})
+        .toLongLong();
+}
+}
+
+QList<InmuebleAFacturar> InmueblesAFacturar(Conexion &c, int idPropietario)
+{
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT I.idInmueble, A.idAlquiler, A.fecha, %1, PI.Nombre FROM Inmuebles I "
+                       "INNER JOIN Alquileres A ON (A.idAlquiler = (SELECT MAX(A2.idAlquiler) FROM Alquileres A2 "
+                       "WHERE A2.idInmueble = I.idInmueble)) "
+                       "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
+                       "LEFT JOIN Personas PI ON (PI.idPersona = A.idInquilino) "
+                       "WHERE I.idPropietario = :o AND I.idEmpresa = :e ORDER BY I.codigo, I.idInmueble")
+            .arg(kDescripcionInmueble),
+        {{QStringLiteral("o"), idPropietario}, {QStringLiteral("e"), EmpresaDeTrabajo()}});
+    QList<InmuebleAFacturar> r;
+    while (q.next())
+        r << leerInmueble(q);
+    return r;
+}
+
+InmuebleAFacturar InmuebleFacturado(Conexion &c, int idInmueble)
+{
+    // The running contract, else the latest one.
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT I.idInmueble, A.idAlquiler, A.fecha, %1, PI.Nombre FROM Inmuebles I "
+                       "LEFT JOIN Alquileres A ON (A.idAlquiler = (SELECT A2.idAlquiler FROM Alquileres A2 "
+                       "WHERE A2.idInmueble = I.idInmueble ORDER BY A2.activo DESC, A2.idAlquiler DESC LIMIT 1)) "
+                       "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
+                       "LEFT JOIN Personas PI ON (PI.idPersona = A.idInquilino) "
+                       "WHERE I.idInmueble = :i AND I.idEmpresa = :e")
+            .arg(kDescripcionInmueble),
+        {{QStringLiteral("i"), idInmueble}, {QStringLiteral("e"), EmpresaDeTrabajo()}});
+    return q.next() ? leerInmueble(q) : InmuebleAFacturar{};
+}
+
+QList<ReciboAFacturar> RecibosAFacturar(Conexion &c, int idPropietario, int idInmueble, int idMoneda,
+                                        const QDate &hasta)
+{
+    if (idPropietario <= 0 || idInmueble <= 0 || !hasta.isValid())
+        return {};
+    QSqlQuery q = c.Ejecutar(
+        kColumnasRecibo +
+            QStringLiteral(
+                "WHERE P.idPropietario = :o AND P.idEmpresa = :e AND COALESCE(P.idMoneda, 1) = :m "
+                "AND P.fecha <= :hasta AND P.idFacturacion IS NULL AND P.idFacturaPropietario IS NULL "
+                "AND EXISTS (SELECT 1 FROM PagosAlquilerEnc PA INNER JOIN Alquileres A ON (A.idAlquiler = "
+                "PA.idAlquiler) WHERE PA.idPagoApropietario = P.idPago AND A.idInmueble = :i "
+                "AND COALESCE(A.cancelado, 0) = 0) "
+                "ORDER BY P.fecha, P.idPago"),
+        {{QStringLiteral("o"), idPropietario},
+         {QStringLiteral("e"), EmpresaDeTrabajo()},
+         {QStringLiteral("m"), idMoneda > 0 ? idMoneda : 1},
+         {QStringLiteral("hasta"), hasta},
+         {QStringLiteral("i"), idInmueble}});
+    return leerRecibos(q);
+}
+
+QList<ReciboAFacturar> RecibosFacturados(Conexion &c, int idFactura)
+{
+    QSqlQuery q = c.Ejecutar(kColumnasRecibo + QStringLiteral(
+                                                   "INNER JOIN FacturasPropietariosDet D ON (D.idPagoAPropietario = "
+                                                   "P.idPago) INNER JOIN FacturasPropietariosEnc F ON (F.idFactura "
+                                                   "= D.idFactura) WHERE D.idFactura = :f AND F.idEmpresa = :e "
+                                                   "ORDER BY P.fecha, P.idPago"),
+                             {{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), EmpresaDeTrabajo()}});
+    return leerRecibos(q);
+}
+
+Importe TotalHonorarios(const QList<ReciboAFacturar> &recibos)
+{
+    Importe total;
+    for (const ReciboAFacturar &r : recibos)
+        total += r.honorarios;
+    return total;
+}
+
+qint64 ProponerNumeroFacturaHonorarios(Conexion &c)
+{
+    return mayorNumero(c, EmpresaDeTrabajo()) + 1;
+}
+
+QString ComprobanteFacturaHonorarios(int sucursal, qint64 numero)
+{
+    return QStringLiteral("%1-%2").arg(sucursal, 4, 10, QLatin1Char('0')).arg(numero, 8, 10, QLatin1Char('0'));
+}
+
+QStringList ValidarFacturaHonorarios(const DatosFacturaHonorarios &d, bool hayInmuebles)
+{
+    QStringList errores;
+    if (d.idPropietario <= 0)
+        errores << QStringLiteral("- Debe indicar el propietario.");
+    if (!hayInmuebles || d.idInmueble <= 0)
+        errores << QStringLiteral("- Debe seleccionar el alquiler que le desea Facturar al propietario.");
+    if (d.recibos.isEmpty())
+        errores << QStringLiteral("- No existen recibos a Facturar.");
+    if (d.sucursal <= 0 || d.numero <= 0)
+        errores << QStringLiteral("- El número de comprobante debe ser mayor que cero.");
+    if (!d.fecha.isValid())
+        errores << QStringLiteral("- Debe indicar la fecha de la facturación.");
+    return errores;
+}
+
+FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const DatosFacturaHonorarios &d)
+{
+    Derechos::ExigirAlta(ModulosSistema.Alquileres);
+    const QStringList errores = ValidarFacturaHonorarios(d, d.idInmueble > 0);
+    if (!errores.isEmpty())
+        throw ErrorVardelia(errores.join(QLatin1Char('\n')));
+    const int idEmpresa = EmpresaDeTrabajo();
+
+    Transaccion t(c);
+    bloquearNumeracion(c, idEmpresa);
+
+    FacturaHonorariosGrabada r;
+    r.numero = d.numero;
+    const qint64 mayor = mayorNumero(c, idEmpresa);
+    const bool existe = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM FacturasPropietariosEnc WHERE idEmpresa = "
+                                                 ":e AND nroSucursal = :s AND nroComprobante = :n"),
+                                  {{QStringLiteral("e"), idEmpresa},
+                                   {QStringLiteral("s"), d.sucursal},
+                                   {QStringLiteral("n"), d.numero}})
+                              .toInt() > 0;
+    if (existe) {
+        if (!d.numeroPropuesto)
+            throw ErrorVardelia(QStringLiteral("El comprobante %1 ya existe. Indique otro número.")
+                                    .arg(ComprobanteFacturaHonorarios(d.sucursal, d.numero)));
+        // Another desk used the proposed number meanwhile: take the next one.
+        r.numero = mayor + 1;
+    }
+
+    // What is invoiceable now must be what the user saw.
+    const QList<ReciboAFacturar> recibos =
+        RecibosAFacturar(c, d.idPropietario, d.idInmueble, d.idMoneda, d.facturarHasta);
+    QSet<int> ahora, vistos(d.recibos.cbegin(), d.recibos.cend());
+    for (const ReciboAFacturar &x : recibos)
+        ahora.insert(x.idPago);
+    if (ahora != vistos || recibos.isEmpty())
+        throw ErrorVardelia(QStringLiteral("Los recibos a facturar cambiaron desde otro puesto (fueron facturados, "
+                                           "modificados o eliminados). Revise la lista y vuelva a facturar."));
+    r.total = TotalHonorarios(recibos);
+
+    r.idFactura =
+        c.Escalar(QStringLiteral("INSERT INTO FacturasPropietariosEnc (fecha, idPropietario, idInmueble, idMoneda, "
+                                 "total, nroSucursal, nroComprobante, fechaAlta, idUsuario, idEmpresa, estado) VALUES "
+                                 "(:fecha, :o, :i, :m, :total, :s, :n, :hoy, :u, :e, 'A') RETURNING idFactura"),
+                  {{QStringLiteral("fecha"), d.fecha},
+                   {QStringLiteral("o"), d.idPropietario},
+                   {QStringLiteral("i"), d.idInmueble},
+                   {QStringLiteral("m"), d.idMoneda > 0 ? d.idMoneda : 1},
+                   {QStringLiteral("total"), QVariant::fromValue(r.total)},
+                   {QStringLiteral("s"), d.sucursal},
+                   {QStringLiteral("n"), r.numero},
+                   {QStringLiteral("hoy"), Reloj::Hoy()},
+                   {QStringLiteral("u"), UsuarioActual.idUsuario},
+                   {QStringLiteral("e"), idEmpresa}})
+            .toInt();
+    for (const ReciboAFacturar &x : recibos) {
+        c.Modificar(QStringLiteral("INSERT INTO FacturasPropietariosDet (idFactura, idPagoAPropietario) VALUES (:f, :p)"),
+                    {{QStringLiteral("f"), r.idFactura}, {QStringLiteral("p"), x.idPago}});
+        c.ModificarUna(QStringLiteral("UPDATE PagosAlquilerPropEnc SET idFacturaPropietario = :f WHERE idPago = :p "
+                                      "AND idEmpresa = :e AND idFacturacion IS NULL AND idFacturaPropietario IS NULL"),
+                       {{QStringLiteral("f"), r.idFactura}, {QStringLiteral("p"), x.idPago}, {QStringLiteral("e"), idEmpresa}},
+                       QStringLiteral("Los honorarios del recibo %1 ya fueron facturados desde otro puesto. Revise "
+                                      "la lista y vuelva a facturar.")
+                           .arg(x.numRecibo));
+    }
+    t.Confirmar();
+    return r;
+}
+
+FacturaHonorarios LeerFacturaHonorarios(Conexion &c, int idFactura)
+{
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idFactura, fecha, idPropietario, idInmueble, "
+                                            "COALESCE(idMoneda, 1), total, COALESCE(nroSucursal, 1), nroComprobante "
+                                            "FROM FacturasPropietariosEnc WHERE idFactura = :f AND idEmpresa = :e"),
+                             {{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), EmpresaDeTrabajo()}});
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("La facturación no existe o fue eliminada desde otro puesto."));
+    FacturaHonorarios f;
+    f.idFactura = q.value(0).toInt();
+    f.fecha = q.value(1).toDate();
+    f.idPropietario = q.value(2).toInt();
+    f.idInmueble = q.value(3).toInt();
+    f.idMoneda = q.value(4).toInt();
+    f.total = LeerImporte(q.value(5));
+    f.sucursal = q.value(6).toInt();
+    f.numero = q.value(7).toLongLong();
+    return f;
+}
+
+void EliminarFacturaHonorarios(Conexion &c, int idFactura)
+{
+    Derechos::ExigirBaja(ModulosSistema.Alquileres);
+    const Parametros p{{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), EmpresaDeTrabajo()}};
+    Transaccion t(c);
+    QSqlQuery q = c.EjecutarBloqueando(
+        QStringLiteral("SELECT idFactura FROM FacturasPropietariosEnc WHERE idFactura = :f AND idEmpresa = :e"), p);
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("La facturación no existe o fue eliminada desde otro puesto."));
+    q.finish();
+    // Only the owner payments the invoice lists; an electronic voucher's
+    // stamp (idFacturacion) is another series and stays.
+    c.Modificar(QStringLiteral("UPDATE PagosAlquilerPropEnc SET idFacturaPropietario = NULL WHERE "
+                               "idFacturaPropietario = :f AND idEmpresa = :e AND idPago IN (SELECT "
+                               "D.idPagoAPropietario FROM FacturasPropietariosDet D WHERE D.idFactura = :f)"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM FacturasPropietariosDet WHERE idFactura = :f"),
+                {{QStringLiteral("f"), idFactura}});
+    c.ModificarUna(QStringLiteral("DELETE FROM FacturasPropietariosEnc WHERE idFactura = :f AND idEmpresa = :e"), p);
+    t.Confirmar();
+}

@@ -1,0 +1,522 @@
+#include "owners/engine/LiquidacionPropietario.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Importe.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/AccesoProyecto.h"
+
+#include <QSqlQuery>
+#include <QTime>
+#include <algorithm>
+
+namespace {
+
+// The property text of a rent without its leading "( code) ".
+QString inmuebleSinCodigo(const QString &inmueble)
+{
+    const int cierre = inmueble.indexOf(QLatin1String(") "));
+    return (cierre >= 0 ? inmueble.mid(cierre + 2) : inmueble).left(100);
+}
+}
+
+bool MesEnPeriodo(int mes, int anio, const TPeriodoMeses &periodo)
+{
+    if (periodo.mesHasta == 0)
+        return mes == periodo.mes && anio == periodo.anio;
+    const int m = IndiceMes(anio, mes);
+    return m >= IndiceMes(periodo.anio, periodo.mes) && m <= IndiceMes(periodo.anioHasta, periodo.mesHasta);
+}
+
+QString TextoPeriodo(const TPeriodoMeses &p)
+{
+    if (p.mesHasta == 0)
+        return NombreMes(p.mes) + " de " + QString::number(p.anio);
+    QString t = NombreMes(p.mes) + " ... " + NombreMes(p.mesHasta) + " de " + QString::number(p.anio);
+    if (p.anioHasta != p.anio)
+        t += " ... " + QString::number(p.anioHasta);
+    return t;
+}
+
+// ====================================================================== engine
+
+TLiquidacionPropietario::TLiquidacionPropietario(Conexion *conexion)
+    : m_conexion(conexion), m_rentas(std::make_unique<TDMPagoAPropietario>(conexion))
+{
+    m_rentas->AbrirEncabezado(0);
+}
+
+TLiquidacionPropietario::~TLiquidacionPropietario() = default;
+
+Conexion &TLiquidacionPropietario::Base() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+bool TLiquidacionPropietario::AbrirLiquidacion(int idLiquidacion)
+{
+    Conexion &c = Base();
+    const Parametros p{{"l", idLiquidacion}, {"e", EmpresaDeTrabajo()}};
+    QSqlQuery q = c.Ejecutar("SELECT idPropietario, fecha, total, mesLiquidado, anioLiquidado, mesLiquidadoHasta, "
+                             "anioLiquidadoHasta, idCondIVA, depositadoEnBanco, porcIva, idRecaudadora, idMoneda "
+                             "FROM LiquidacionesPropietarios WHERE idLiquidacion = :l AND idEmpresa = :e",
+                             p);
+    if (!q.next())
+        return false;
+    Encabezado h;
+    h.idPropietario = LeerEntero(q.value(0), 0);
+    h.fecha = q.value(1).toDate();
+    h.total = LeerImporte(q.value(2));
+    h.periodo.mes = LeerEntero(q.value(3), 0);
+    h.periodo.anio = LeerEntero(q.value(4), 0);
+    h.periodo.mesHasta = LeerEntero(q.value(5), 0);
+    h.periodo.anioHasta = h.periodo.mesHasta > 0 ? LeerEntero(q.value(6), 0) : 0;
+    h.idCondIVA = LeerTexto(q.value(7)).trimmed();
+    h.depositadoEnBanco = LeerEntero(q.value(8), 0) != 0;
+    h.porcIva = LeerImporte(q.value(9));
+    h.idRecaudadora = LeerEntero(q.value(10), 0);
+    h.idMoneda = LeerEntero(q.value(11), 1);
+    m_guardada = h;
+    m_idLiquidacion = idLiquidacion;
+    m_datos.idPropietario = h.idPropietario;
+    m_datos.periodo = h.periodo;
+    m_datos.fecha = h.fecha;
+    m_ingresos.clear();
+    m_egresos.clear();
+    QSqlQuery i = c.Ejecutar("SELECT descripcion, monto, idFactura FROM IngresosLiquidacion "
+                             "WHERE idLiquidacion = :l ORDER BY idIngresoLiquidacion",
+                             {{"l", idLiquidacion}});
+    while (i.next())
+        m_ingresos.append({LeerTexto(i.value(0)).trimmed(), LeerImporte(i.value(1)), LeerImporte(i.value(1)),
+                           LeerEntero(i.value(2), 0)});
+    QSqlQuery e = c.Ejecutar("SELECT descripcion, monto FROM EgresosLiquidacion "
+                             "WHERE idLiquidacion = :l ORDER BY idEgresoLiquidacion",
+                             {{"l", idLiquidacion}});
+    while (e.next())
+        m_egresos.append({LeerTexto(e.value(0)), LeerImporte(e.value(1))});
+    m_generada = true;
+    return true;
+}
+
+int TLiquidacionPropietario::GetIdPagoAProp(int idFactura) const
+{
+    if (m_idLiquidacion <= 0)
+        return 0;
+    return LeerEntero(Base().Escalar("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l AND "
+                                     "idFactura = :f AND idEmpresa = :e",
+                                     {{"l", m_idLiquidacion}, {"f", idFactura}, {"e", EmpresaDeTrabajo()}}),
+                      0);
+}
+
+QList<int> TLiquidacionPropietario::ContratosDeRentas() const
+{
+    QList<int> ids;
+    for (const FilaRentaPropietario &f : Alquileres())
+        if (!ids.contains(f.pago.idAlquiler))
+            ids << f.pago.idAlquiler;
+    return ids;
+}
+
+void TLiquidacionPropietario::Generar(const DatosGeneracion &d)
+{
+    if (m_generada)
+        throw ErrorVardelia("La liquidación ya fue generada.");
+    if (d.idPropietario <= 0)
+        throw ErrorVardelia("Debe seleccionar el propietario.");
+    if (Alquileres().isEmpty())
+        throw ErrorVardelia("Debe seleccionar los alquileres pagos que desea liquidarle al propietario.");
+    m_datos = d;
+    m_detalleManual = d.detalleManual;
+    // A manual-detail invoice holds every rent.
+    const int porFactura = d.detalleManual ? int(Alquileres().size()) : std::max(1, d.pagosPorFactura);
+    const bool conIva = EmpresaActual && EmpresaActual->facturaIva && d.porcIva > Importe();
+    const int n = int(Alquileres().size());
+
+    QList<IngresoLiquidacion> complementos;
+    Importe comisionTotal;
+    int filasVistas = 0;
+    for (int desde = 0, k = 1; desde < n; desde += porFactura, ++k) {
+        FacturaLiquidacion f;
+        f.idFactura = k;
+        Importe iva;
+        for (int i = desde; i < std::min(n, desde + porFactura); ++i) {
+            const FilaRentaPropietario &r = Alquileres()[i];
+            f.rentas << i;
+            // Rent above the billable cap goes to the owner as a complement
+            // outside the invoice.
+            f.total += r.renta.facturado;
+            if (r.renta.complemento > Importe())
+                complementos.append({"Complemento " + inmuebleSinCodigo(r.datos.inmueble), r.renta.complemento,
+                                     Importe(), 0});
+            f.honorarios += r.renta.comisionFacturable;
+            f.comision += r.renta.comision;
+            f.gastosTrasladados += r.renta.gastosTrasladados;
+        }
+        // Each contract's programmed concepts of the period become items of
+        // the first invoice holding one of its rents.
+        filasVistas += int(f.rentas.size());
+        for (int i = 0; i < desde + int(f.rentas.size()); ++i)
+            agregarConceptos(Alquileres()[i].pago.idAlquiler, k, filasVistas > 1);
+        // The VAT on the fees is computed once per invoice; the owner is
+        // charged the same figure.
+        if (conIva) {
+            f.porcIva = d.porcIva;
+            iva = f.honorarios.Porcentaje(d.porcIva);
+            f.ivaHonorarios = iva;
+            f.honorarios += iva;
+            f.comision += iva;
+        }
+        m_facturas.append(f);
+        m_ingresos.append({"Factura " + QString::number(k), f.total, f.total, k});
+        const QString gastos = "Total Gastos trasladados de Factura " + QString::number(k);
+        if (f.gastosTrasladados > Importe())
+            m_ingresos.append({gastos, f.gastosTrasladados, Importe(), 0});
+        else if (f.gastosTrasladados < Importe())
+            m_egresos.append({gastos, -f.gastosTrasladados});
+        comisionTotal += f.comision;
+    }
+    m_egresos.append({"Honorarios ", comisionTotal});
+    m_ingresos.append(complementos);
+    for (const FacturaLiquidacion &f : m_facturas)
+        ActualizarTotalesIngresos(f.idFactura);
+    if (m_detalleManual) {
+        m_totalLibre = m_facturas.first().total;
+        m_honorariosLibre = m_facturas.first().honorarios;
+    }
+    m_generada = true;
+}
+
+void TLiquidacionPropietario::SetTotales(const Importe &honorarios, const Importe &total, int filaIngreso,
+                                         int filaEgreso)
+{
+    m_honorariosLibre = honorarios;
+    m_totalLibre = total;
+    if (filaIngreso >= 0 && filaIngreso < m_ingresos.size()) {
+        IngresoLiquidacion &i = m_ingresos[filaIngreso];
+        i.monto = total;
+        if (i.idFactura > 0)
+            i.totalGenerado = total - TotalDeducciones(i.idFactura);
+    }
+    if (filaEgreso >= 0 && filaEgreso < m_egresos.size())
+        m_egresos[filaEgreso].monto = honorarios;
+}
+
+void TLiquidacionPropietario::agregarConceptos(int idAlquiler, int idFactura, bool variasFilas)
+{
+    // Only concepts not applied by an earlier settlement or owner payment.
+    QSqlQuery q = Base().Ejecutar(
+        "SELECT CP.idConcepto, CP.descripcion, CP.monto, CP.mes, CP.anio, I.codigo "
+        "FROM ConceptosProgramadosPropietarios CP INNER JOIN Alquileres A ON (A.idAlquiler = CP.idAlquiler) "
+        "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
+        "WHERE CP.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa AND CP.idPagoAplicado IS NULL "
+        "ORDER BY CP.idConcepto",
+        {{"idAlquiler", idAlquiler}, {"idEmpresa", EmpresaDeTrabajo()}});
+    while (q.next()) {
+        const int idConcepto = q.value(0).toInt();
+        const int mes = LeerEntero(q.value(3), 0), anio = LeerEntero(q.value(4), 0);
+        if (!MesEnPeriodo(mes, anio, m_datos.periodo))
+            continue;
+        if (std::any_of(m_deducciones.cbegin(), m_deducciones.cend(),
+                        [idConcepto](const DeduccionLiquidacion &d) { return d.idConcepto == idConcepto; }))
+            continue;
+        const QString descripcion = LeerTexto(q.value(1));
+        DeduccionLiquidacion d;
+        d.descripcion = variasFilas ? QString("%1 %2 %3 - %4")
+                                          .arg(LeerTexto(q.value(5)).trimmed(), NombreMes(mes))
+                                          .arg(anio)
+                                          .arg(descripcion)
+                                    : descripcion;
+        d.monto = LeerImporte(q.value(2));
+        d.idFactura = idFactura;
+        d.idDeduccion = ++m_ultimaDeduccion;
+        d.idConcepto = idConcepto;
+        m_deducciones.append(d);
+    }
+}
+
+void TLiquidacionPropietario::AgregarIngreso(const QString &descripcion, const Importe &monto)
+{
+    m_ingresos.append({descripcion.left(150), monto, Importe(), 0});
+}
+
+void TLiquidacionPropietario::AgregarEgreso(const QString &descripcion, const Importe &monto)
+{
+    m_egresos.append({descripcion.left(50), monto});
+}
+
+void TLiquidacionPropietario::QuitarIngreso(int fila)
+{
+    if (fila < 0 || fila >= m_ingresos.size())
+        return;
+    if (m_ingresos[fila].idFactura > 0)
+        throw ErrorVardelia("No puede eliminar una factura.");
+    m_ingresos.removeAt(fila);
+}
+
+void TLiquidacionPropietario::QuitarEgreso(int fila)
+{
+    if (fila >= 0 && fila < m_egresos.size())
+        m_egresos.removeAt(fila);
+}
+
+int TLiquidacionPropietario::AgregarDeduccion(const QString &descripcion, int idFactura, const Importe &monto)
+{
+    DeduccionLiquidacion d;
+    d.descripcion = descripcion.left(250);
+    d.monto = monto;
+    d.idFactura = idFactura;
+    d.idDeduccion = ++m_ultimaDeduccion;
+    m_deducciones.append(d);
+    ActualizarTotalesIngresos(idFactura);
+    return d.idDeduccion;
+}
+
+void TLiquidacionPropietario::BorrarDeduccion(int idDeduccion)
+{
+    for (int i = 0; i < m_deducciones.size(); ++i)
+        if (m_deducciones[i].idDeduccion == idDeduccion) {
+            const int idFactura = m_deducciones[i].idFactura;
+            m_deducciones.removeAt(i);
+            ActualizarTotalesIngresos(idFactura);
+            return;
+        }
+}
+
+Importe TLiquidacionPropietario::TotalDeducciones(int idFactura) const
+{
+    Importe t;
+    for (const DeduccionLiquidacion &d : m_deducciones)
+        if (d.idFactura == idFactura)
+            t += d.monto;
+    return t;
+}
+
+void TLiquidacionPropietario::ActualizarTotalesIngresos(int idFactura)
+{
+    for (IngresoLiquidacion &i : m_ingresos)
+        if (i.idFactura == idFactura && idFactura > 0)
+            i.monto = i.totalGenerado + TotalDeducciones(idFactura);
+}
+
+Importe TLiquidacionPropietario::TotalIngresos() const
+{
+    Importe t;
+    for (const IngresoLiquidacion &i : m_ingresos)
+        t += i.monto;
+    return t;
+}
+
+Importe TLiquidacionPropietario::TotalEgresos() const
+{
+    Importe t;
+    for (const EgresoLiquidacion &e : m_egresos)
+        t += e.monto;
+    return t;
+}
+
+Importe TLiquidacionPropietario::Total() const
+{
+    return TotalIngresos() - TotalEgresos();
+}
+
+// ====================================================================== posting
+
+int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
+{
+    Derechos::ExigirAlta(ModulosSistema.Alquileres);
+    if (!m_generada || m_facturas.isEmpty())
+        throw ErrorVardelia("Debe generar la liquidación antes de asentarla.");
+    if (m_idLiquidacion > 0)
+        throw ErrorVardelia("La liquidación ya fue asentada.");
+    const Importe total = Total();
+    if (total < Importe() && !ParametrosEmpresa.permitirLiquidacionNegativa)
+        throw ErrorVardelia("- No es posible generar una liquidación negativa, por favor verifique los alquileres y "
+                            "conceptos liquidados.");
+
+    Conexion &c = Base();
+    const QDate hoy = Reloj::Hoy();
+    const QDate fecha = d.fecha.isValid() ? d.fecha : hoy;
+    const TPeriodoMeses &p = m_datos.periodo;
+    const int idMoneda = m_rentas->GetIdMoneda() > 0 ? m_rentas->GetIdMoneda() : 1;
+    const QString idCondIVA = m_datos.idCondIVA.trimmed().left(2);
+    Transaccion t(c);
+    const int idLiquidacion =
+        c.Escalar("INSERT INTO LiquidacionesPropietarios (idPropietario, fecha, hora, total, mesLiquidado, "
+                  "anioLiquidado, mesLiquidadoHasta, anioLiquidadoHasta, idCondIVA, depositadoEnBanco, porcIva, "
+                  "idRecaudadora, idMoneda, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, :fecha, "
+                  ":hora, :total, :mes, :anio, :mesHasta, :anioHasta, :idCondIVA, :depositado, :porcIva, "
+                  ":idRecaudadora, :idMoneda, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idLiquidacion",
+                  {{"idPropietario", m_datos.idPropietario},
+                   {"fecha", fecha},
+                   {"hora", Reloj::Ahora().time().toString("hh:mm")},
+                   {"total", Dinero(total)},
+                   {"mes", p.mes},
+                   {"anio", p.anio},
+                   {"mesHasta", IdONulo(p.mesHasta)},
+                   {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
+                   {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
+                   {"depositado", d.depositadoEnBanco ? 1 : 0},
+                   {"porcIva", Dinero(m_facturas.first().porcIva)},
+                   {"idRecaudadora", IdONulo(d.idRecaudadora)},
+                   {"idMoneda", idMoneda},
+                   {"hoy", hoy},
+                   {"idUsuario", UsuarioActual.idUsuario},
+                   {"idEmpresa", EmpresaDeTrabajo()}})
+            .toInt();
+    for (const IngresoLiquidacion &i : m_ingresos)
+        c.Modificar("INSERT INTO IngresosLiquidacion (idLiquidacion, descripcion, monto, idFactura) "
+                    "VALUES (:idLiquidacion, :descripcion, :monto, :idFactura)",
+                    {{"idLiquidacion", idLiquidacion},
+                     {"descripcion", i.descripcion.left(150)},
+                     {"monto", Dinero(i.monto)},
+                     {"idFactura", IdONulo(i.idFactura)}});
+
+    for (const FacturaLiquidacion &f : m_facturas) {
+        const NumeroReciboPropietario numero = TomarNumeroReciboPropietario(c, d.idRecaudadora);
+        const int idPago =
+            c.Escalar("INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, mesPagado, mesPagadoHasta, anioPagado, "
+                      "anioPagadoHasta, honorariosInmo, total, idMoneda, numRecibo, idRecaudadora, idLiquidacion, "
+                      "idFactura, idCondIVA, detalleLibre, obs, porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, "
+                      "estado) VALUES (:idPropietario, :fecha, :mes, :mesHasta, :anio, :anioHasta, :honorarios, "
+                      ":total, :idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, :idFactura, :idCondIVA, :libre, :obs, "
+                      ":porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPago",
+                      {{"idPropietario", m_datos.idPropietario},
+                       {"fecha", fecha},
+                       {"mes", p.mes},
+                       {"mesHasta", IdONulo(p.mesHasta)},
+                       {"anio", p.anio},
+                       {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
+                       {"honorarios", Dinero(m_detalleManual ? m_honorariosLibre : f.honorarios)},
+                       {"total", Dinero(m_detalleManual ? m_totalLibre : f.total)},
+                       {"libre", m_detalleManual ? 1 : 0},
+                       {"obs", m_detalleManual ? QVariant(m_textoLibre) : QVariant(QMetaType::fromType<QString>())},
+                       {"idMoneda", idMoneda},
+                       {"numRecibo", numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                             : QVariant(numero.numero)},
+                       {"idRecaudadora", IdONulo(d.idRecaudadora)},
+                       {"idLiquidacion", idLiquidacion},
+                       {"idFactura", f.idFactura},
+                       {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
+                       {"porcIva", Dinero(f.porcIva)},
+                       {"ivaHonorarios", Dinero(f.ivaHonorarios)},
+                       {"hoy", hoy},
+                       {"idUsuario", UsuarioActual.idUsuario},
+                       {"idEmpresa", EmpresaDeTrabajo()}})
+                .toInt();
+        AvanzarNumeroReciboPropietario(c, numero);
+        for (const DeduccionLiquidacion &x : m_deducciones) {
+            if (x.idFactura != f.idFactura)
+                continue;
+            c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
+                        "VALUES (:idPago, :descripcion, :monto)",
+                        {{"idPago", idPago}, {"descripcion", x.descripcion.left(250)}, {"monto", Dinero(x.monto)}});
+            if (x.idConcepto > 0)
+                c.ModificarUna("UPDATE ConceptosProgramadosPropietarios SET idPagoAplicado = :idPago "
+                               "WHERE idConcepto = :idConcepto AND idPagoAplicado IS NULL AND idAlquiler IN "
+                               "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
+                               {{"idPago", idPago}, {"idConcepto", x.idConcepto}, {"idEmpresa", EmpresaDeTrabajo()}},
+                               QString("El concepto \"%1\" ya fue aplicado desde otro puesto. Vuelva a generar la "
+                                       "liquidación.")
+                                   .arg(x.descripcion));
+        }
+        QList<FilaRentaPropietario> rentas;
+        for (int i : f.rentas)
+            rentas << Alquileres()[i];
+        EntregarRentas(c, idPago, rentas);
+    }
+    for (const EgresoLiquidacion &e : m_egresos)
+        c.Modificar(
+            "INSERT INTO EgresosLiquidacion (idLiquidacion, descripcion, monto) "
+            "VALUES (:idLiquidacion, :descripcion, :monto)",
+            {{"idLiquidacion", idLiquidacion}, {"descripcion", e.descripcion.left(50)}, {"monto", Dinero(e.monto)}});
+    t.Confirmar();
+    m_idLiquidacion = idLiquidacion;
+    return idLiquidacion;
+}
+
+// ====================================================================== deleting
+
+QList<int> EliminarLiquidacionPropietario(Conexion &c, int idLiquidacion)
+{
+    Derechos::ExigirBaja(ModulosSistema.Alquileres);
+    const int idEmpresa = EmpresaDeTrabajo();
+    Transaccion t(c);
+    QSqlQuery enc = c.EjecutarBloqueando("SELECT idCierre FROM LiquidacionesPropietarios "
+                                         "WHERE idLiquidacion = :l AND idEmpresa = :e",
+                                         {{"l", idLiquidacion}, {"e", idEmpresa}});
+    if (!enc.next())
+        throw ErrorVardelia("La liquidación no existe o fue eliminada desde otro puesto.");
+    if (!enc.value(0).isNull())
+        throw ErrorVardelia("La liquidación está incluida en un cierre de caja; no se puede eliminar.");
+
+    QList<int> pagos;
+    QSqlQuery q = c.Ejecutar("SELECT P.idPago, P.idFacturacion, P.idFacturaPropietario, "
+                             "(SELECT COUNT(*) FROM FacturasPropietariosDet D WHERE D.idPagoAPropietario = P.idPago) "
+                             "FROM PagosAlquilerPropEnc P WHERE P.idLiquidacion = :l AND P.idEmpresa = :e "
+                             "ORDER BY P.idFactura",
+                             {{"l", idLiquidacion}, {"e", idEmpresa}});
+    while (q.next()) {
+        if (!q.value(1).isNull() || !q.value(2).isNull() || q.value(3).toInt() > 0)
+            throw ErrorVardelia("Los honorarios de la liquidación ya fueron facturados; anule primero la factura.");
+        pagos << q.value(0).toInt();
+    }
+
+    QList<int> terminados;
+    for (int idPago : pagos) {
+        // The guaranteed months this owner payment stored.
+        QList<QPair<int, int>> garantizados;
+        QSqlQuery g = c.Ejecutar("SELECT P.idPago, P.idAlquiler, A.activo FROM PagosAlquilerEnc P "
+                                 "INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "
+                                 "WHERE P.idPagoApropietario = :p AND P.pagado = 0 AND A.idEmpresa = :e",
+                                 {{"p", idPago}, {"e", idEmpresa}});
+        while (g.next()) {
+            garantizados.append({g.value(0).toInt(), g.value(1).toInt()});
+            if (LeerEntero(g.value(2), 1) == 0 && !terminados.contains(g.value(1).toInt()))
+                terminados << g.value(1).toInt();
+        }
+        for (const auto &[idGarantizado, idAlquiler] : garantizados) {
+            const Parametros pg{{"g", idGarantizado}, {"e", idEmpresa}};
+            if (c.Escalar("SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :g", pg).toInt() > 0)
+                throw ErrorVardelia("El inquilino ya realizó pagos a cuenta de un alquiler garantizado de esta "
+                                    "liquidación; no se puede eliminar.");
+            if (c.Escalar("SELECT COUNT(*) FROM MovimientosCtaCte M WHERE M.idPagoAlquiler = :g AND "
+                          "(M.idCierre IS NOT NULL OR EXISTS (SELECT 1 FROM ENTRADA_SALIDA S WHERE "
+                          "S.idMovCtaCte = M.idMovimiento AND S.idCierre IS NOT NULL))",
+                          pg)
+                    .toInt() > 0)
+                throw ErrorVardelia("Un movimiento de cuenta corriente de esta liquidación está incluido en un "
+                                    "cierre de caja; no se puede eliminar.");
+            c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idEmpresa = :e AND idMovCtaCte IN "
+                        "(SELECT idMovimiento FROM MovimientosCtaCte WHERE idPagoAlquiler = :g)",
+                        pg);
+            c.Modificar("DELETE FROM MovimientosCtaCte WHERE idPagoAlquiler = :g AND idEmpresa = :e", pg);
+            c.Modificar("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idPagoAplicado = :g",
+                        {{"g", idGarantizado}});
+            c.Modificar("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :g",
+                        {{"g", idGarantizado}});
+        }
+        c.Modificar("DELETE FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p", {{"p", idPago}});
+        for (const auto &gar : garantizados)
+            c.Modificar("DELETE FROM PagosAlquilerEnc WHERE idPago = :g AND pagado = 0", {{"g", gar.first}});
+        c.Modificar("UPDATE PagosAlquilerEnc SET idPagoApropietario = NULL WHERE idPagoApropietario = :p",
+                    {{"p", idPago}});
+        c.Modificar("UPDATE ConceptosProgramadosPropietarios SET idPagoAplicado = NULL WHERE idPagoAplicado = :p",
+                    {{"p", idPago}});
+        c.Modificar("DELETE FROM PagosAlquilerPropDet WHERE idPagoAlquilerProp = :p", {{"p", idPago}});
+        c.ModificarUna("DELETE FROM PagosAlquilerPropEnc WHERE idPago = :p AND idEmpresa = :e",
+                       {{"p", idPago}, {"e", idEmpresa}});
+    }
+    c.Modificar("DELETE FROM IngresosLiquidacion WHERE idLiquidacion = :l", {{"l", idLiquidacion}});
+    c.Modificar("DELETE FROM EgresosLiquidacion WHERE idLiquidacion = :l", {{"l", idLiquidacion}});
+    c.ModificarUna("DELETE FROM LiquidacionesPropietarios WHERE idLiquidacion = :l AND idEmpresa = :e AND "
+                   "idCierre IS NULL",
+                   {{"l", idLiquidacion}, {"e", idEmpresa}});
+    t.Confirmar();
+    return terminados;
+}

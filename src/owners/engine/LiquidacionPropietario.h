@@ -1,0 +1,193 @@
+#pragma once
+#include "owners/engine/DMPagoAPropietario.h"
+#include "plataforma/Importe.h"
+#include "shell/domain/RegistrosCompartidos.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class Conexion;
+
+// Whether month mes/anio lies in the period, both ends included.
+bool MesEnPeriodo(int mes, int anio, const TPeriodoMeses &periodo);
+// "Marzo de 2024"; a range with the earlier month first:
+// "Noviembre ... Febrero de 2023 ... 2024".
+QString TextoPeriodo(const TPeriodoMeses &periodo);
+
+// One invoice of a settlement: the rents it holds (positions in the
+// settlement's rents) and its figures. total is the amount invoiced (extra
+// items apart); honorarios the billable fees with their VAT; comision what
+// the owner is charged for them (commission plus the same VAT).
+struct FacturaLiquidacion {
+    int idFactura = 0; // 1, 2, ...
+    QList<int> rentas;
+    Importe total;
+    Importe honorarios;
+    Importe comision;
+    Importe porcIva;
+    Importe ivaHonorarios;
+    Importe gastosTrasladados;
+};
+
+struct IngresoLiquidacion {
+    QString descripcion;
+    Importe monto;
+    Importe totalGenerado; // an invoice's amount before its extra items
+    int idFactura = 0;     // 0: not an invoice's income
+};
+
+struct EgresoLiquidacion {
+    QString descripcion;
+    Importe monto;
+};
+
+// An extra item of an invoice: typed by the user or a programmed owner
+// concept of the period.
+struct DeduccionLiquidacion {
+    QString descripcion;
+    Importe monto; // signed, added to the invoice
+    int idFactura = 0;
+    int idDeduccion = 0; // unique within the settlement
+    int idConcepto = 0;  // the programmed concept it comes from
+};
+
+// The settlement engine: an owner's settlement over a period, composed from
+// the rents chosen (tenant payments collected and months the agency
+// guarantees, through the owner payment composition, one currency), split
+// into invoices, with incomes, expenses and extra items, and posted in one
+// transaction. It shows and asks nothing: refusals come back as
+// ErrorVardelia. The settlement editor and the silent paths drive it.
+class TLiquidacionPropietario
+{
+public:
+    explicit TLiquidacionPropietario(Conexion *conexion = nullptr);
+    ~TLiquidacionPropietario();
+
+    Conexion &Base() const;
+
+    // ------------------------------------------------------ a stored one
+    // Reads a stored settlement of the agency (header, incomes, expenses);
+    // false when there is none. Its rents and invoices stay empty.
+    struct Encabezado {
+        int idPropietario = 0;
+        QDate fecha;
+        Importe total;
+        TPeriodoMeses periodo;
+        QString idCondIVA;
+        bool depositadoEnBanco = false;
+        Importe porcIva;
+        int idRecaudadora = 0;
+        int idMoneda = 1;
+    };
+    bool AbrirLiquidacion(int idLiquidacion);
+    const Encabezado &Guardada() const { return m_guardada; }
+    // The owner payment of invoice idFactura of the stored settlement (0: none).
+    int GetIdPagoAProp(int idFactura) const;
+
+    // ------------------------------------------------------ the rents
+    // The composition of the rents: add chosen payments, guaranteed months,
+    // remove rows, the currency. Locked once generated.
+    TDMPagoAPropietario &Rentas() { return *m_rentas; }
+    const QList<FilaRentaPropietario> &Alquileres() const { return m_rentas->Alquileres(); }
+    // The contracts of the rents, without repeats (for the alarms).
+    QList<int> ContratosDeRentas() const;
+
+    // ------------------------------------------------------ generating
+    struct DatosGeneracion {
+        int pagosPorFactura = 9999; // rents per invoice (1 or more)
+        int idPropietario = 0;
+        QString idCondIVA;
+        Importe porcIva; // applied when the agency invoices VAT; 0 with a collecting entity
+        TPeriodoMeses periodo;
+        QDate fecha;
+        // One invoice whose detail, total and fees the user types.
+        bool detalleManual = false;
+    };
+    // Splits the rents into invoices and builds the income and expense rows,
+    // the complements of rent above the billable cap and the programmed
+    // owner concepts of the period not applied yet. Runs once.
+    void Generar(const DatosGeneracion &d);
+    bool Generada() const { return m_generada; }
+
+    const QList<FacturaLiquidacion> &Facturas() const { return m_facturas; }
+    const QList<IngresoLiquidacion> &Ingresos() const { return m_ingresos; }
+    const QList<EgresoLiquidacion> &Egresos() const { return m_egresos; }
+    const QList<DeduccionLiquidacion> &Deducciones() const { return m_deducciones; }
+
+    void AgregarIngreso(const QString &descripcion, const Importe &monto);
+    void AgregarEgreso(const QString &descripcion, const Importe &monto);
+    // An invoice's income cannot be removed ("No puede eliminar una factura.").
+    void QuitarIngreso(int fila);
+    void QuitarEgreso(int fila);
+
+    // Extra items of invoice idFactura; its income follows them.
+    int AgregarDeduccion(const QString &descripcion, int idFactura, const Importe &monto);
+    void BorrarDeduccion(int idDeduccion);
+    Importe TotalDeducciones(int idFactura) const;
+    void ActualizarTotalesIngresos(int idFactura);
+
+    // ------------------------------------------------- manual-detail invoice
+    bool DetalleManual() const { return m_detalleManual; }
+    void SetDetalleLibre(const QString &texto) { m_textoLibre = texto.left(255); }
+    QString GetDetalleLibre() const { return m_textoLibre; }
+    // Keeps the fees and total typed; the income row filaIngreso takes the
+    // total and the expense row filaEgreso the fees (-1: none). Posting
+    // stores them on the invoice's owner payment.
+    void SetTotales(const Importe &honorarios, const Importe &total, int filaIngreso, int filaEgreso);
+    Importe GetTotalLibre() const { return m_totalLibre; }
+    Importe GetHonorariosLibre() const { return m_honorariosLibre; }
+
+    // Incomes less expenses.
+    Importe Total() const;
+    Importe TotalIngresos() const;
+    Importe TotalEgresos() const;
+
+    // ------------------------------------------------------ posting
+    struct DatosAsiento {
+        QDate fecha;
+        bool depositadoEnBanco = false;
+        int idRecaudadora = 0; // 0: none
+    };
+    // Stores the settlement in one transaction: header, incomes, one owner
+    // payment per invoice with its number, items, concept stamps and rents
+    // (guaranteed months stored, tenant payments stamped only while free),
+    // the expenses. Refused when nothing was generated or (unless the agency
+    // allows it) the total is negative. A failed posting leaves the
+    // composition as it was. Returns the settlement's key.
+    int Asentar(const DatosAsiento &d);
+    int IdLiquidacion() const { return m_idLiquidacion; }
+
+private:
+    void agregarConceptos(int idAlquiler, int idFactura, bool variasFilas);
+    int idPagoDeFactura(int idFactura) const;
+
+    Conexion *m_conexion = nullptr;
+    std::unique_ptr<TDMPagoAPropietario> m_rentas;
+    DatosGeneracion m_datos;
+    bool m_generada = false;
+    QList<FacturaLiquidacion> m_facturas;
+    QList<IngresoLiquidacion> m_ingresos;
+    QList<EgresoLiquidacion> m_egresos;
+    QList<DeduccionLiquidacion> m_deducciones;
+    int m_ultimaDeduccion = 0;
+    bool m_detalleManual = false;
+    QString m_textoLibre;
+    Importe m_totalLibre;
+    Importe m_honorariosLibre;
+    int m_idLiquidacion = 0;
+    Encabezado m_guardada;
+};
+
+// Deletes a settlement with everything it generated, in one transaction:
+// its owner payments with their lines and rent figures, the guaranteed
+// months it stored (with the advances and tenant concepts applied to them
+// freed, and the tenant's credit movements with their cash rows), the stamps
+// of the tenant payments it took, the owner concepts it applied, its incomes
+// and expenses. Refused (ErrorVardelia) when its fees were invoiced, when a
+// guaranteed month it stored has partial payments, or when it or one of its
+// movements lies in a closed cash. Returns the contracts a guaranteed month
+// of it had ended: they stay ended (they are enabled again from the
+// contract), the caller tells the user.
+QList<int> EliminarLiquidacionPropietario(Conexion &c, int idLiquidacion);

@@ -1,0 +1,377 @@
+#include "owners/engine/PagosDeInquilinos.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "collections/engine/MovimientosCtaCte.h"
+#include "collections/engine/DMPagoAlquiler.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// The tenant payments with the display data owner payments list.
+const char *kSelectPagos =
+    "SELECT PAE.idPago, PAE.idAlquiler, PAE.fecha, PAE.fechaProxVto, PAE.nroPago, PAE.nroPagoHasta, "
+    "PAE.nroMesPagado, PAE.AnioPagado, PAE.nroMesPagadoHasta, PAE.AnioPagadoHasta, PAE.total, "
+    "PAE.saldoUsadoCtaCte, PAE.montoMora, PAE.montoAlquiler, PAE.montoAlquilerConDesctos, PAE.porcComisionInmo, "
+    "PAE.porcComisionFacturable, PAE.ajusteComision, PAE.topeFacturable, PAE.idMoneda, PAE.numRecibo, PAE.obs, "
+    "PAE.pagado, PAE.idPagoApropietario, "
+    "'( ' || COALESCE(I.codigo, '') || ') ' || COALESCE(T.Nombre, '') || ' En ' || COALESCE(I.direccion, '') "
+    "AS Inmueble, P.Nombre AS Inquilino, I.idTipoInmueble, A.ordenLiquidacion, "
+    "f_saldoDeUnPagoDeAlquiler(PAE.idPago) AS saldo "
+    "FROM PagosAlquilerEnc PAE INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
+    "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
+    "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
+    "LEFT JOIN Personas P ON (P.idPersona = A.idInquilino) "
+    "WHERE A.idEmpresa = :idEmpresa AND ";
+
+PagoInquilinoLeido leerFila(const QSqlQuery &q)
+{
+    const QSqlRecord r = q.record();
+    const auto v = [&](const char *campo) { return q.value(r.indexOf(QLatin1String(campo))); };
+    PagoInquilinoLeido l;
+    PagoInquilino &p = l.pago;
+    p.idPago = LeerEntero(v("idPago"), 0);
+    p.idAlquiler = LeerEntero(v("idAlquiler"), 0);
+    p.fecha = LeerFecha(v("fecha"));
+    p.fechaProxVto = LeerFecha(v("fechaProxVto"));
+    p.nroPago = LeerEntero(v("nroPago"), 1);
+    p.nroPagoHasta = LeerEntero(v("nroPagoHasta"), 0);
+    p.nroMesPagado = LeerEntero(v("nroMesPagado"), 0);
+    p.anioPagado = LeerEntero(v("AnioPagado"), 0);
+    p.nroMesPagadoHasta = LeerEntero(v("nroMesPagadoHasta"), 0);
+    p.anioPagadoHasta = LeerEntero(v("AnioPagadoHasta"), 0);
+    p.total = LeerImporte(v("total"));
+    p.saldoUsadoCtaCte = LeerImporte(v("saldoUsadoCtaCte"));
+    p.montoMora = LeerImporte(v("montoMora"));
+    p.montoAlquiler = LeerImporte(v("montoAlquiler"));
+    // A payment stored without the rent after discounts had none.
+    p.montoAlquilerConDesctos = LeerImporte(v("montoAlquilerConDesctos"), p.montoAlquiler);
+    p.porcComisionInmo = LeerImporte(v("porcComisionInmo"));
+    p.porcComisionFacturable = LeerImporte(v("porcComisionFacturable"));
+    p.ajusteComision = LeerImporte(v("ajusteComision"));
+    p.topeFacturable = LeerImporte(v("topeFacturable"));
+    p.idMoneda = LeerEntero(v("idMoneda"), 1);
+    p.numRecibo = LeerTexto(v("numRecibo"));
+    p.obs = LeerTexto(v("obs"));
+    p.pagado = LeerBooleano(v("pagado"), true);
+    l.datos.inmueble = LeerTexto(v("Inmueble"));
+    l.datos.inquilino = LeerTexto(v("Inquilino"));
+    l.datos.idTipoInmueble = LeerEntero(v("idTipoInmueble"), 0);
+    l.datos.ordenLiquidacion = LeerEntero(v("ordenLiquidacion"), 0);
+    l.datos.idPagoApropietario = LeerEntero(v("idPagoApropietario"), 0);
+    l.datos.saldo = LeerImporte(v("saldo"));
+    return l;
+}
+
+// The lines of the payments, by payment key.
+QHash<int, QList<LineaPagoInquilino>> leerLineas(Conexion &c, const QString &condicion, const Parametros &p)
+{
+    QHash<int, QList<LineaPagoInquilino>> lineas;
+    QSqlQuery q = c.Ejecutar(
+        "SELECT PAD.idPagoAlquiler, PAD.descripcion, PAD.monto, PAD.idGastoFijoGenerico, G.codigo, "
+        "PAD.entregaPagoAlProp, PAD.trasladaMontoAFactura, PAD.incluirEnComision, PAD.idGastoContrato, "
+        "PAD.idConceptoProgramado, PAD.idAdelanto, PAD.imprimible FROM PagosAlquilerDet PAD "
+        "INNER JOIN PagosAlquilerEnc PAE ON (PAE.idPago = PAD.idPagoAlquiler) "
+        "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
+        "LEFT JOIN GastosFijosGenericos G ON (G.idGastoFijoGenerico = PAD.idGastoFijoGenerico) "
+        "WHERE A.idEmpresa = :idEmpresa AND " + condicion + " ORDER BY PAD.idDetalle",
+        p);
+    while (q.next()) {
+        LineaPagoInquilino l;
+        l.descripcion = LeerTexto(q.value(1));
+        l.monto = LeerImporte(q.value(2));
+        l.idGastoFijoGenerico = LeerEntero(q.value(3), -1);
+        l.codigo = LeerTexto(q.value(4));
+        l.entregaPagoAlProp = LeerBooleano(q.value(5), false);
+        l.trasladaMontoAFactura = LeerBooleano(q.value(6), false);
+        l.incluirEnComision = LeerBooleano(q.value(7), false);
+        l.idGastoContrato = LeerEntero(q.value(8), 0);
+        l.idConceptoProgramado = LeerEntero(q.value(9), 0);
+        l.idAdelanto = LeerEntero(q.value(10), 0);
+        l.imprimible = LeerBooleano(q.value(11), false);
+        lineas[LeerEntero(q.value(0), 0)].append(l);
+    }
+    return lineas;
+}
+
+QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const QString &orden, const Parametros &p)
+{
+    QList<PagoInquilinoLeido> pagos;
+    QSqlQuery q = c.Ejecutar(QLatin1String(kSelectPagos) + condicion + orden, p);
+    while (q.next())
+        pagos.append(leerFila(q));
+    q.finish();
+    if (pagos.isEmpty())
+        return pagos;
+    const QHash<int, QList<LineaPagoInquilino>> lineas = leerLineas(c, condicion, p);
+    for (PagoInquilinoLeido &l : pagos)
+        l.pago.lineas = lineas.value(l.pago.idPago);
+    return pagos;
+}
+}
+
+QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const QList<int> &idsPago)
+{
+    if (idsPago.isEmpty())
+        return {};
+    Parametros p = ConEmpresa({});
+    QStringList marcas;
+    for (int i = 0; i < idsPago.size(); ++i) {
+        marcas << QString(":p%1").arg(i);
+        p.Set(QString("p%1").arg(i), idsPago.at(i));
+    }
+    const QList<PagoInquilinoLeido> leidos =
+        leerPagos(c, "PAE.idPago IN (" + marcas.join(", ") + ")", QString(), p);
+    // In the order of the keys.
+    QList<PagoInquilinoLeido> ordenados;
+    for (int id : idsPago)
+        for (const PagoInquilinoLeido &l : leidos)
+            if (l.pago.idPago == id) {
+                ordenados.append(l);
+                break;
+            }
+    return ordenados;
+}
+
+QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, int idAlquiler)
+{
+    return leerPagos(c, "PAE.idAlquiler = :idAlquiler", " ORDER BY PAE.nroPago, PAE.idPago",
+                     ConEmpresa({{"idAlquiler", idAlquiler}}));
+}
+
+QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, int idPagoAPropietario)
+{
+    return leerPagos(c, "PAE.idPagoApropietario = :idPagoAPropietario",
+                     " ORDER BY COALESCE(A.ordenLiquidacion, 0), PAE.fecha, PAE.idPago",
+                     ConEmpresa({{"idPagoAPropietario", idPagoAPropietario}}));
+}
+
+DatosDeRenta DatosDeRentaDeContrato(Conexion &c, int idAlquiler)
+{
+    QSqlQuery q = c.Ejecutar(
+        "SELECT '( ' || COALESCE(I.codigo, '') || ') ' || COALESCE(T.Nombre, '') || ' En ' || "
+        "COALESCE(I.direccion, ''), P.Nombre, I.idTipoInmueble, A.ordenLiquidacion FROM Alquileres A "
+        "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
+        "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
+        "LEFT JOIN Personas P ON (P.idPersona = A.idInquilino) "
+        "WHERE A.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa",
+        ConEmpresa({{"idAlquiler", idAlquiler}}));
+    DatosDeRenta d;
+    if (q.next()) {
+        d.inmueble = LeerTexto(q.value(0));
+        d.inquilino = LeerTexto(q.value(1));
+        d.idTipoInmueble = LeerEntero(q.value(2), 0);
+        d.ordenLiquidacion = LeerEntero(q.value(3), 0);
+    }
+    return d;
+}
+
+// ------------------------------------------------------------ contracts
+
+const ContratoDeRenta &ContratosDeRentas::Contrato(int idAlquiler)
+{
+    auto it = m_contratos.find(idAlquiler);
+    if (it == m_contratos.end()) {
+        auto nuevo = std::make_shared<ContratoDeRenta>(&m_con);
+        nuevo->alquiler.Cargar(idAlquiler);
+        nuevo->datos = CargarDatosDeCobro(m_con, nuevo->alquiler);
+        it = m_contratos.insert(idAlquiler, nuevo);
+    }
+    return *it.value();
+}
+
+// ------------------------------------------------------- guaranteed rents
+
+PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &enc, const Dataset &det)
+{
+    if (!enc.Abierto() || enc.Vacio())
+        throw ErrorVardelia("No se recibió el pago del alquiler garantizado.");
+    const int fila = std::max(0, enc.FilaActual());
+    const auto v = [&](const char *campo) { return enc.Valor(fila, QString::fromLatin1(campo)); };
+    PagoInquilino p;
+    p.pagado = false;
+    p.idAlquiler = LeerEntero(v("idAlquiler"), 0);
+    p.fecha = LeerFecha(v("Fecha"));
+    p.fechaProxVto = LeerFecha(v("fechaProxVto"));
+    p.nroPago = LeerEntero(v("nroPago"), 1);
+    p.nroPagoHasta = LeerEntero(v("nroPagoHasta"), 0);
+    p.nroMesPagado = LeerEntero(v("nroMespagado"), 0);
+    p.anioPagado = LeerEntero(v("Aniopagado"), 0);
+    p.nroMesPagadoHasta = LeerEntero(v("nroMesPagadoHasta"), 0);
+    p.anioPagadoHasta = LeerEntero(v("AnioPagadoHasta"), 0);
+    p.total = LeerImporte(v("total"));
+    p.saldoUsadoCtaCte = LeerImporte(v("saldoUsadoCtaCte"));
+    p.montoAlquiler = LeerImporte(v("montoAlquiler"));
+    p.montoAlquilerConDesctos = LeerImporte(v("montoAlquilerConDesctos"), p.montoAlquiler);
+    p.porcComisionInmo = LeerImporte(v("porcComisionInmo"));
+    p.porcComisionFacturable = LeerImporte(v("porcComisionFacturable"));
+    p.ajusteComision = LeerImporte(v("ajusteComision"));
+    p.topeFacturable = LeerImporte(v("topeFacturable"));
+    p.idMoneda = LeerEntero(v("idMoneda"), 1);
+    p.obs = LeerTexto(v("obs"));
+    p.efectivizaRescision = LeerBooleano(v("efectivizaRescision"), false);
+    if (det.Abierto())
+        for (int i = 0; i < det.CantidadFilas(); ++i) {
+            const auto d = [&](const char *campo) { return det.Valor(i, QString::fromLatin1(campo)); };
+            LineaPagoInquilino l;
+            l.descripcion = LeerTexto(d("descripcion"));
+            l.monto = LeerImporte(d("monto"));
+            l.idGastoFijoGenerico = LeerEntero(d("idGastoFijoGenerico"), -1);
+            if (l.idGastoFijoGenerico > 0)
+                l.codigo = CodigoGastoFijoGenerico(l.idGastoFijoGenerico, &c);
+            l.entregaPagoAlProp = LeerBooleano(d("entregaPagoAlProp"), false);
+            l.trasladaMontoAFactura = LeerBooleano(d("trasladaMontoAFactura"), false);
+            l.incluirEnComision = LeerBooleano(d("incluirEnComision"), false);
+            l.idGastoContrato = LeerEntero(d("idGastoContrato"), 0);
+            l.idConceptoProgramado = LeerEntero(d("idConceptoProgramado"), 0);
+            l.idAdelanto = LeerEntero(d("idAdelanto"), 0);
+            p.lineas.append(l);
+        }
+    return p;
+}
+
+PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPago, int mes, int anio)
+{
+    if (!alquiler.AlquilerGarantizado)
+        throw ErrorVardelia("El alquiler no es garantizado.");
+    TFDMPagoAlquiler dm(&c);
+    dm.SetAlquiler(&alquiler);
+    const TFDMPagoAlquiler::ResultadoPagoGarantizado r = dm.ComponerPagoGarantizado(nroPago, mes, anio, Reloj::Hoy());
+    if (!r.hecho)
+        throw ErrorVardelia(r.mensajes.join('\n'));
+    return PagoDesdeCopiaGarantizada(c, dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet);
+}
+
+bool ExistePagoDeMeses(Conexion &c, int idAlquiler, int desde, int hasta)
+{
+    const int ultimo = hasta >= desde ? hasta : desde;
+    return LeerEntero(c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc PAE INNER JOIN Alquileres A "
+                                "ON (A.idAlquiler = PAE.idAlquiler) WHERE PAE.idAlquiler = :idAlquiler "
+                                "AND A.idEmpresa = :idEmpresa AND PAE.nroPago <= :hasta "
+                                "AND COALESCE(NULLIF(PAE.nroPagoHasta, 0), PAE.nroPago) >= :desde",
+                                ConEmpresa({{"idAlquiler", idAlquiler}, {"desde", desde}, {"hasta", ultimo}})),
+                      0) > 0;
+}
+
+int GrabarAlquilerGarantizado(Conexion &c, const PagoInquilino &pago, int idPagoAPropietario)
+{
+    c.ExigirTransaccion(QStringLiteral("grabar un alquiler garantizado impago"));
+    // The contract's row stays locked until the end of the transaction, so
+    // two desks storing the same month wait for each other.
+    QSqlQuery q = c.EjecutarBloqueando("SELECT AlquilerGarantizado FROM Alquileres "
+                                       "WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
+                                       ConEmpresa({{"idAlquiler", pago.idAlquiler}}));
+    if (!q.next())
+        throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(pago.idAlquiler));
+    const bool garantizado = LeerBooleano(q.value(0), false);
+    q.finish();
+    if (!garantizado)
+        throw ErrorVardelia("Solo se puede pagar al propietario un mes que el inquilino no abonó cuando el "
+                            "alquiler es garantizado.");
+    if (ExistePagoDeMeses(c, pago.idAlquiler, pago.nroPago, pago.nroPagoHasta))
+        throw ErrorVardelia(QString("Ya existe un pago del contrato para %1 (pago nro %2). No se puede pagar dos "
+                                    "veces el mismo mes garantizado; verifique el historial de pagos del contrato.")
+                                .arg(PeriodoDePago(pago))
+                                .arg(pago.nroPago));
+
+    const int id =
+        c.Escalar(
+             "INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, hora, fechaProxVto, nroPago, nroPagoHasta, "
+             "nroMesPagado, nroMesPagadoHasta, AnioPagado, AnioPagadoHasta, montoMora, total, obs, pagado, "
+             "numRecibo, montoAlquiler, idMoneda, porcComisionInmo, ajusteComision, porcComisionFacturable, "
+             "topeFacturable, montoAlquilerConDesctos, saldoUsadoCtaCte, aCuenta, montoAlquilerCobrado, "
+             "idPagoApropietario, generado, idUsuario, idEmpresa, fechaAlta, estado) VALUES (:idAlquiler, :fecha, "
+             ":hora, :fechaProxVto, :nroPago, :nroPagoHasta, :nroMesPagado, :nroMesPagadoHasta, :anioPagado, "
+             ":anioPagadoHasta, 0, :total, :obs, 0, NULL, :montoAlquiler, :idMoneda, :porcComisionInmo, "
+             ":ajusteComision, :porcComisionFacturable, :topeFacturable, :montoAlquilerConDesctos, "
+             ":saldoUsadoCtaCte, 0, 0, :idPagoApropietario, 0, :idUsuario, :idEmpresa, :hoy, 'A') "
+             "RETURNING idPago",
+             ConEmpresa({{"idAlquiler", pago.idAlquiler},
+                         {"fecha", pago.fecha.isValid() ? pago.fecha : Reloj::Hoy()},
+                         {"hora", HoraActual()},
+                         {"fechaProxVto", pago.fechaProxVto},
+                         {"nroPago", pago.nroPago},
+                         {"nroPagoHasta", IdONulo(pago.nroPagoHasta)},
+                         {"nroMesPagado", pago.nroMesPagado},
+                         {"nroMesPagadoHasta", IdONulo(pago.EsRango() ? pago.nroMesPagadoHasta : 0)},
+                         {"anioPagado", pago.anioPagado},
+                         {"anioPagadoHasta", IdONulo(pago.EsRango() ? pago.anioPagadoHasta : 0)},
+                         {"total", QVariant::fromValue(pago.total)},
+                         {"obs", pago.obs.left(255)},
+                         {"montoAlquiler", QVariant::fromValue(pago.montoAlquiler)},
+                         {"idMoneda", pago.idMoneda},
+                         {"porcComisionInmo", QVariant::fromValue(pago.porcComisionInmo)},
+                         {"ajusteComision", QVariant::fromValue(pago.ajusteComision)},
+                         {"porcComisionFacturable", QVariant::fromValue(pago.porcComisionFacturable)},
+                         {"topeFacturable", QVariant::fromValue(pago.topeFacturable)},
+                         {"montoAlquilerConDesctos", QVariant::fromValue(pago.montoAlquilerConDesctos)},
+                         {"saldoUsadoCtaCte", QVariant::fromValue(pago.saldoUsadoCtaCte)},
+                         {"idPagoApropietario", IdONulo(idPagoAPropietario)},
+                         {"idUsuario", UsuarioActual.idUsuario},
+                         {"hoy", Reloj::Hoy()}}))
+            .toInt();
+
+    for (const LineaPagoInquilino &l : pago.lineas) {
+        c.Modificar("INSERT INTO PagosAlquilerDet (idPagoAlquiler, descripcion, monto, idGastoFijoGenerico, "
+                    "entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision, idGastoContrato, "
+                    "idConceptoProgramado, idAdelanto) VALUES (:idPago, :descripcion, :monto, :idGenerico, "
+                    ":entrega, :traslada, :comision, :idGasto, :idConcepto, :idAdelanto)",
+                    {{"idPago", id},
+                     {"descripcion", l.descripcion.left(100)},
+                     {"monto", QVariant::fromValue(l.monto)},
+                     {"idGenerico", IdONulo(l.idGastoFijoGenerico)},
+                     {"entrega", l.entregaPagoAlProp},
+                     {"traslada", l.trasladaMontoAFactura},
+                     {"comision", l.incluirEnComision},
+                     {"idGasto", IdONulo(l.idGastoContrato)},
+                     {"idConcepto", IdONulo(l.idConceptoProgramado)},
+                     {"idAdelanto", IdONulo(l.idAdelanto)}});
+        // What the month charged is applied to it, each only while nothing
+        // else took it.
+        if (l.idConceptoProgramado > 0)
+            c.ModificarUna("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = :idPago "
+                           "WHERE idConcepto = :idConcepto AND idPagoAplicado IS NULL AND idAlquiler IN "
+                           "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
+                           ConEmpresa({{"idPago", id}, {"idConcepto", l.idConceptoProgramado}}),
+                           QString("El concepto programado \"%1\" ya fue aplicado a otro pago.").arg(l.descripcion));
+        if (l.idAdelanto > 0)
+            c.ModificarUna("UPDATE AdelantosAlquiler SET idPagoAplicado = :idPago "
+                           "WHERE idAdelanto = :idAdelanto AND idPagoAplicado IS NULL AND idEmpresa = :idEmpresa",
+                           ConEmpresa({{"idPago", id}, {"idAdelanto", l.idAdelanto}}),
+                           QString("El adelanto \"%1\" ya fue aplicado a otro pago.").arg(l.descripcion));
+    }
+
+    TAlquiler alquiler(&c);
+    alquiler.Cargar(pago.idAlquiler);
+    // The tenant's credit used for the month leaves his account.
+    if (pago.saldoUsadoCtaCte > Importe()) {
+        MovimientoCtaCte m;
+        m.tipo = QLatin1Char('S');
+        m.idPersona = alquiler.Inquilino.idPersona;
+        m.fecha = pago.fecha.isValid() ? pago.fecha : Reloj::Hoy();
+        m.concepto = "Pago del alquiler: " + alquiler.Inmueble.GetDireccionCompleta();
+        m.monto = pago.saldoUsadoCtaCte;
+        m.generarNroRecibo = false;
+        m.idPagoAlquiler = id;
+        const QStringList problemas = GrabarMovimiento(c, m);
+        if (!problemas.isEmpty())
+            throw ErrorVardelia(problemas.join('\n'));
+    }
+    // The month that ends the contract (its last one, or the one its
+    // rescission takes effect in) ends it here too.
+    if (alquiler.activo && (pago.efectivizaRescision || VenceEnMes(pago.nroMesPagado, pago.anioPagado, alquiler))) {
+        TFDMPagoAlquiler dm(&c);
+        dm.SetAlquiler(&alquiler);
+        dm.FinalizarAlquiler();
+    }
+    return id;
+}

@@ -1,0 +1,92 @@
+#pragma once
+#include "collections/engine/ReglasDeCobro.h"
+#include "owners/engine/RentaPropietario.h"
+#include "shell/domain/ClassAlquiler.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class Conexion;
+class Dataset;
+
+// Tenant payments as owner payments and settlements read and write them.
+// Every read and write is scoped to the current agency through the
+// payment's contract.
+
+// What a list of rents shows of a tenant payment besides the payment itself.
+struct DatosDeRenta {
+    QString inmueble;      // "( " + code + ") " + type + " En " + address
+    QString inquilino;
+    int idTipoInmueble = 0;
+    int ordenLiquidacion = 0;
+    int idPagoApropietario = 0; // 0 while not handed over
+    Importe saldo;              // what the tenant still owes on it
+};
+
+struct PagoInquilinoLeido {
+    PagoInquilino pago;
+    DatosDeRenta datos;
+};
+
+// The payments with those keys with their lines, in the order of the keys;
+// keys of other agencies or that do not exist are left out.
+QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const QList<int> &idsPago);
+// Every payment of a contract, paid or not, by payment number.
+QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, int idAlquiler);
+// The payments handed over by an owner payment, in the contract's settlement
+// order and then by payment date.
+QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, int idPagoAPropietario);
+
+// The display data of a contract's rents (no balance: nothing is owed yet).
+DatosDeRenta DatosDeRentaDeContrato(Conexion &c, int idAlquiler);
+
+// The contract of a payment loaded once, with what the money rules need.
+struct ContratoDeRenta {
+    TAlquiler alquiler;
+    DatosDeCobro datos;
+    explicit ContratoDeRenta(Conexion *c) : alquiler(c) {}
+};
+// Contracts loaded by key and kept for the later rows of the same contract.
+class ContratosDeRentas
+{
+public:
+    explicit ContratosDeRentas(Conexion &c) : m_con(c) {}
+    const ContratoDeRenta &Contrato(int idAlquiler);
+    void Olvidar() { m_contratos.clear(); }
+
+private:
+    Conexion &m_con;
+    QHash<int, std::shared_ptr<ContratoDeRenta>> m_contratos;
+};
+
+// The months of a guaranteed rent composed by the tenant payment entry
+// (its copy: one header row and its lines, Part of the payment engine) as
+// an unstored tenant payment; the kinds' codes are looked up.
+PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, const Dataset &lineas);
+
+// What the tenant should pay for contract month nroPago (calendar mes/anio)
+// of a guaranteed contract, composed by the tenant payment engine's
+// guaranteed composition without a window (no late fee, receipt number,
+// advances or credit). Refused (ErrorVardelia with the engine's lines) when
+// the contract is not guaranteed, a tenant payment already covers the month
+// or it lies beyond the contract. Nothing is written.
+PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPago, int mes, int anio);
+
+// A tenant payment of the contract covers one of the contract months
+// desde..hasta (hasta 0: desde alone): its first month, its last one or
+// any between.
+bool ExistePagoDeMeses(Conexion &c, int idAlquiler, int desde, int hasta);
+
+// The one writer of a month the agency guarantees and the tenant has not
+// paid: stores `pago` as an unpaid tenant payment (pagado 0, no late fee)
+// already handed over to owner payment idPagoAPropietario, with its lines
+// and the outgoing movement of the tenant's credit it used; marks the
+// programmed concepts and advances of its lines applied to it;
+// ends the contract when that month is its last or its rescission takes
+// effect. Runs inside the caller's transaction and returns the new key.
+// Refused (ErrorVardelia) when the contract is not guaranteed or a tenant
+// payment already exists for, or covers, one of its months: the contract's
+// row is locked first, so two desks never store the same month twice.
+int GrabarAlquilerGarantizado(Conexion &c, const PagoInquilino &pago, int idPagoAPropietario);

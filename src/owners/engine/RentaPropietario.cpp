@@ -1,0 +1,181 @@
+#include "owners/engine/RentaPropietario.h"
+
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include <functional>
+
+QChar LineaPagoInquilino::Clase() const
+{
+    const QString c = codigo.trimmed();
+    return c.isEmpty() ? QChar() : c.at(0).toUpper();
+}
+
+int PagoInquilino::Meses() const
+{
+    return EsRango() ? std::max(1, nroPagoHasta - nroPago + 1) : 1;
+}
+
+namespace LineasPago {
+namespace {
+using Condicion = std::function<bool(const LineaPagoInquilino &)>;
+
+Importe sumar(const QList<LineaPagoInquilino> &lineas, const Condicion &condicion)
+{
+    Importe total;
+    for (const LineaPagoInquilino &l : lineas)
+        if (condicion(l))
+            total += l.monto;
+    return total;
+}
+
+bool claseEn(const LineaPagoInquilino &l, const char *clases)
+{
+    const QChar c = l.Clase();
+    return !c.isNull() && QString::fromLatin1(clases).contains(c);
+}
+
+// The part of a month's amount from the contract's start day on (first
+// instalment) or before it (any other).
+Importe prorrateoPorInicio(const QDate &inicio, const Importe &monto, int nroPago)
+{
+    const Importe antes = Prorratear(false, inicio, monto);
+    return nroPago == 1 ? monto - antes : antes;
+}
+}
+
+Importe EntregadosAlPropietario(const QList<LineaPagoInquilino> &lineas)
+{
+    return sumar(lineas, [](const LineaPagoInquilino &l) { return l.entregaPagoAlProp; });
+}
+
+Importe EnComision(const QList<LineaPagoInquilino> &lineas)
+{
+    return sumar(lineas, [](const LineaPagoInquilino &l) { return l.incluirEnComision; });
+}
+
+Importe ATrasladarATicket(const QList<LineaPagoInquilino> &lineas)
+{
+    return sumar(lineas, [](const LineaPagoInquilino &l) {
+        return l.TieneTipo() && !claseEn(l, "F") && !l.entregaPagoAlProp && !l.trasladaMontoAFactura;
+    });
+}
+
+Importe NoGenericos(const QList<LineaPagoInquilino> &lineas)
+{
+    return sumar(lineas, [](const LineaPagoInquilino &l) { return !l.TieneTipo(); });
+}
+
+Importe CodigoHFacturados(const QList<LineaPagoInquilino> &lineas)
+{
+    return sumar(lineas, [](const LineaPagoInquilino &l) {
+        return claseEn(l, "H") && !l.entregaPagoAlProp && l.trasladaMontoAFactura;
+    });
+}
+
+Importe CodigoHNoFacturados(const QList<LineaPagoInquilino> &lineas)
+{
+    return sumar(lineas, [](const LineaPagoInquilino &l) {
+        return claseEn(l, "H") && !l.entregaPagoAlProp && !l.trasladaMontoAFactura;
+    });
+}
+
+Importe GenericosProrrateados(const QList<LineaPagoInquilino> &lineas, const QDate &inicioContrato, int nroPago)
+{
+    Importe total;
+    for (const LineaPagoInquilino &l : lineas)
+        if (l.TieneTipo() && !claseEn(l, "FH") && !l.entregaPagoAlProp && !l.trasladaMontoAFactura)
+            total += prorrateoPorInicio(inicioContrato, l.monto, nroPago);
+    return total;
+}
+
+Importe GenericosPorContrato(const QList<LineaPagoInquilino> &lineas, const QDate &inicioContrato, const QDate &fin,
+                             int nroPago)
+{
+    Importe total;
+    for (const LineaPagoInquilino &l : lineas) {
+        if (!l.TieneTipo() || claseEn(l, "FBH") || l.entregaPagoAlProp)
+            continue;
+        total += nroPago == 1 ? prorrateoPorInicio(inicioContrato, l.monto, 1) : Prorratear(true, fin, l.monto);
+    }
+    return total;
+}
+}
+
+QString PeriodoDePago(const PagoInquilino &pago)
+{
+    if (!pago.EsRango())
+        return NombreMes(pago.nroMesPagado) + " de " + QString::number(pago.anioPagado);
+    QString texto = NombreMes(pago.nroMesPagadoHasta) + " ... " + NombreMes(pago.nroMesPagado);
+    if (pago.anioPagadoHasta == pago.anioPagado || pago.anioPagadoHasta == 0)
+        return texto + " de " + QString::number(pago.anioPagado);
+    return texto + " de " + QString::number(pago.anioPagadoHasta) + " ... " + QString::number(pago.anioPagado);
+}
+
+Importe ProporcionalDelTope(const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago, int mes, int anio)
+{
+    const Importe tope = alquiler.TopeFacturableDelMes(nroPago);
+    Importe resultado;
+    if (nroPago == 1 && alquiler.fecha.isValid())
+        resultado = Prorratear(false, alquiler.fecha, tope);
+    if (VenceEnMes(mes, anio, alquiler))
+        resultado = ProrratearFinContrato(alquiler.FechaFinContrato(true), tope);
+    if (datos.nroPagoRescision > 0 && nroPago == datos.nroPagoRescision && datos.fechaRescision.isValid())
+        resultado = ProrratearRescision(datos.fechaRescision, tope);
+    return resultado;
+}
+
+RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
+                                          const DatosDeCobro &datos)
+{
+    using namespace LineasPago;
+    const QList<LineaPagoInquilino> &lineas = pago.lineas;
+    RentaPropietario r;
+    r.meses = pago.Meses();
+    r.mora = pago.montoMora;
+    r.periodo = PeriodoDePago(pago);
+
+    // Handed over: what the tenant paid, his credit included, without the
+    // late fee and the lines the owner does not get.
+    Importe entregado = pago.total + pago.saldoUsadoCtaCte - pago.montoMora - EntregadosAlPropietario(lineas) -
+                        ATrasladarATicket(lineas) - NoGenericos(lineas);
+    // A prorated month (first, last or rescission month, not one where a rent
+    // step begins): the generic expenses follow the days of the contract.
+    // A range sums every month in its total and keeps the rule above.
+    if (!pago.EsRango() && pago.montoAlquilerConDesctos != pago.montoAlquiler &&
+        !alquiler.AjusteComienzaEnMes(pago.nroPago)) {
+        const QDate fin = datos.fechaRescision.isValid() && datos.nroPagoRescision > 0
+                              ? datos.fechaRescision
+                              : alquiler.FechaFinContrato(true);
+        r.gastosTrasladados = CodigoHNoFacturados(lineas) + GenericosProrrateados(lineas, alquiler.fecha, pago.nroPago);
+        entregado = pago.montoAlquilerConDesctos + GenericosPorContrato(lineas, alquiler.fecha, fin, pago.nroPago) -
+                    r.gastosTrasladados + CodigoHFacturados(lineas) + CodigoHNoFacturados(lineas);
+    }
+    r.entregado = entregado;
+
+    // The billable cap of the month, when the property type applies it:
+    // prorated like the rent, raised by the price-adjustment differences
+    // that go to the invoice. A cap of 0 is no cap; a negative one leaves
+    // no billable commission.
+    const Importe topeDelMes = alquiler.TopeFacturableDelMes(pago.nroPago);
+    Importe topeComision; // 0: the whole base is billable
+    if (datos.aplicaTope && topeDelMes > Importe()) {
+        r.tope = topeDelMes - ProporcionalDelTope(alquiler, datos, pago.nroPago, pago.nroMesPagado, pago.anioPagado) +
+                 CodigoHFacturados(lineas);
+        topeComision = r.tope;
+    } else if (datos.aplicaTope && topeDelMes < Importe()) {
+        topeComision = topeDelMes;
+    }
+
+    const Importe base = pago.montoAlquilerConDesctos + EnComision(lineas);
+    r.comisionFacturable =
+        CalcularComisionConTope(r.meses, base, topeComision, pago.porcComisionFacturable, pago.ajusteComision);
+    r.comision = CalcularComision(r.meses, base, pago.porcComisionInmo, pago.ajusteComision);
+
+    // The rent above the cap is handed over as a complement, not invoiced.
+    if (r.tope > Importe() && pago.montoAlquilerConDesctos > r.tope)
+        r.complemento = (pago.montoAlquilerConDesctos - r.tope).MultiplicarEntero(r.meses);
+    r.facturado = r.entregado - r.complemento;
+    return r;
+}

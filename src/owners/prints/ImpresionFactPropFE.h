@@ -1,0 +1,44 @@
+#pragma once
+#include "owners/prints/ImpresionPagoPropBase.h"
+#include "plataforma/Importe.h"
+
+#include <QList>
+
+class Conexion;
+
+// The agency's fee invoice to an owner, printed on pre-printed invoice
+// forms (the form carries the fixed texts): the date in three boxes (the
+// year with two digits), the owner's block with telephones, one line per
+// covered owner payment ("1", " Honorarios <type> en <address>", its fee),
+// the total in words and the total. Margins: the agency's fee invoice
+// margins.
+class TFImpresionFactPropFE : public TFImpresionPagoPropBase
+{
+public:
+    TFImpresionFactPropFE();
+    QString NombreLayout() const override { return QStringLiteral("TFImpresionFactPropFE"); }
+
+    struct Linea {
+        QString descripcion;
+        Importe importe;
+    };
+
+    void SetEncabezado(const QString &senior, const QString &domicilio, const QDate &fecha, const QString &localidad,
+                       const QString &cuit, const QString &idCondIva, const QString &numRecibo) override;
+    void SetTelefono(const QString &texto);
+    // The lines of the stored invoice: one per owner payment it covers, with
+    // that payment's fee, so that the lines add up to the invoice's total.
+    void CargarItems(int idFactura, Conexion *conexion = nullptr);
+    void SetMontoEnLetras(const QString &texto);
+
+    const QList<Linea> &Lineas() const { return m_lineas; }
+
+    ElementoInforme *QRLTelefono = nullptr;
+    ElementoInforme *QRLMontoEnLetras = nullptr;
+
+protected:
+    void FormCreate() override;
+
+private:
+    QList<Linea> m_lineas;
+};

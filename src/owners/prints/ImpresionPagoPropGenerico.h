@@ -1,0 +1,80 @@
+#pragma once
+#include "owners/prints/ImpresionPagoPropBase.h"
+#include "plataforma/Importe.h"
+
+#include <QList>
+#include <QString>
+
+class Conexion;
+class TAlquiler;
+struct DatosDeCobro;
+
+// ---- texts of an owner receipt's rent rows (every owner layout uses them)
+// "N días de " when the month of contract payment nroPago (calendar mes /
+// anio) is prorated: the first month of a contract that does not start on
+// the 1st, the month it ends in, the month its rescission takes effect in;
+// empty otherwise.
+QString DiasProporcionales(const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago, int mes, int anio);
+// " [ pago 3 / 24 ] ", or " [ pago 7 ] " for a contract without a length.
+QString DescripcionNroPago(int nroPago, int duracion);
+
+// One printed row: a rent, an expense transferred with a rent, a
+// complement above the billable cap, or an item line of the payment.
+struct FilaReciboPropietario {
+    QString inmueble;
+    QString periodo;
+    QString absa; // "(*)": the expense voucher of code "A" is handed over
+    Importe importe;
+    bool conImporte = true; // false: the row prints no amount
+};
+
+// The rows as the detail band's source (fields inmueble, periodo, ABSAPago,
+// importe; a row without amount gives Null); `filas` must outlive the report.
+// Returns whether some row carries the "(*)" marker.
+bool PublicarFilasRecibo(Informe &informe, const QList<FilaReciboPropietario> &filas);
+// The sum of the rows' amounts.
+Importe SumaFilasRecibo(const QList<FilaReciboPropietario> &filas);
+// A free detail in rows of 70 characters (no empty row), the amount once,
+// on the first.
+QList<FilaReciboPropietario> FilasDetalleLibre(const QString &texto, const Importe &importe);
+
+// The generic owner receipt (layout 1, and any value the other layouts do
+// not take): the agency's receipt for its fees, with the rents handed over
+// (their expenses named in the period, negative ones and the complement
+// above the cap on rows of their own), the item lines, and the totals. The
+// rows of a stored payment come from the figures stored when it was posted,
+// so they add up to its total.
+class TFImpresionPagoPropGenerico : public TFImpresionPagoPropBase
+{
+public:
+    TFImpresionPagoPropGenerico();
+    QString NombreLayout() const override { return QStringLiteral("TFImpresionPagoPropGenerico"); }
+
+    // The rows of the stored owner payment; sinHonorarios: the fees are
+    // invoiced apart and print as zero.
+    void CargarPago(int idPago, bool sinHonorarios, Conexion *conexion = nullptr);
+    // A free-detail payment: the text in rows of 70 characters, the amount
+    // on the first.
+    void SetDetalleLibre(const QString &texto, const Importe &importe);
+    void SetTotales(const QString &total, const QString &honorarios, const QString &pagado);
+    void SetEncabezado(const QString &senior, const QString &domicilio, const QDate &fecha, const QString &localidad,
+                       const QString &cuit, const QString &idCondIva, const QString &numRecibo) override;
+    void SetMontoEnLetras(const QString &texto);
+    // "NC" owners of an agency whose VAT configuration does not print fees
+    // get the rents without amounts.
+    void ConfigurarSegunCondicionIva(const QString &idCondIva, Conexion *conexion = nullptr);
+    void CargarLogo();
+
+    const QList<FilaReciboPropietario> &Filas() const { return m_filas; }
+    Importe TotalFilas() const;
+
+private:
+    void construir();
+    void encabezadoAgencia();
+    void publicarFilas();
+    void AplicarAjustesDeAgencia();
+    void ocultar(const QStringList &nombres);
+
+    QList<FilaReciboPropietario> m_filas;
+    bool m_sinHonorarios = false;
+};

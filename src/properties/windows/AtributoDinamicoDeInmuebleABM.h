@@ -1,0 +1,69 @@
+#pragma once
+#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/Dataset.h"
+#include "shell/domain/ClassAtributoDinamicoDeInmueble.h"
+
+class Conexion;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+class QStackedWidget;
+class QToolButton;
+class TDBTarvoLookupComboBox;
+class TTarvoEdit;
+class TTarvoFloatEdit;
+
+// The value a property has for one dynamic attribute, edited as a
+// TAtributoDinamicoDeInmueble: the attribute ("Atributo:", with a button that
+// creates a new definition on the spot), the value on the page of the
+// attribute's kind and a free description ("Desc.:"). The caller reads the
+// value with GetAtributo after OK and writes it into its own dataset.
+class TFAtributoDinamicoDeInmuebleABM : public TFDialogoBaseMDI
+{
+    Q_OBJECT
+public:
+    explicit TFAtributoDinamicoDeInmuebleABM(QWidget *parent = nullptr);
+
+    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+
+    // "A": a new value, of the definition with id 1 when there is one. "M":
+    // the value of the current row of `origen` (the property's attribute
+    // rows); the attribute can no longer be changed, only its value and
+    // description.
+    void Inicializar(const QString &modo, const Dataset *origen = nullptr);
+    // The value built by "Aceptar".
+    const TAtributoDinamicoDeInmueble &GetAtributo() const { return m_atributo; }
+    QString Modo() const { return m_modo; }
+
+    Dataset qAtributos; // idAtributoDinamico, descAtributo: every definition
+
+    // Design
+    TDBTarvoLookupComboBox *DBLAtributo = nullptr; // "Atributo:"
+    QToolButton *BNuevoAtributo = nullptr;
+    QStackedWidget *PCValores = nullptr;           // one page per kind, then "Tipo no soportado."
+    TTarvoEdit *ETexto = nullptr;                  // "Valor Texto"
+    TTarvoFloatEdit *ENumero = nullptr;            // "Valor Numérico"
+    TTarvoFloatEdit *EImporte = nullptr;           // "Valor Importe"
+    QRadioButton *RBSi = nullptr;                  // "Valor Si - No"
+    QRadioButton *RBNo = nullptr;
+    TTarvoFloatEdit *ENumeroDesde = nullptr;       // "Valor Rango Numérico"
+    TTarvoFloatEdit *ENumeroHasta = nullptr;
+    TTarvoFloatEdit *EImporteDesde = nullptr;      // "Valor Rango Importes"
+    TTarvoFloatEdit *EImporteHasta = nullptr;
+    TTarvoEdit *EDescValor = nullptr;              // "Desc.:"
+
+public slots:
+    void AAceptarExecute() override;
+    // Opens TFNuevoAtributoDinamico; on OK lists and chooses the new definition.
+    void ANuevoAtributoExecute();
+
+private:
+    void abrirAtributos();
+    void elegirDefinicion(const QVariant &id);
+    void mostrarValor();
+    int tipo() const;
+
+    Conexion *m_conexion = nullptr;
+    QString m_modo;
+    TAtributoDinamicoDeInmueble m_atributo;
+};

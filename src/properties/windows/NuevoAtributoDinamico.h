@@ -1,0 +1,44 @@
+#pragma once
+#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/Dataset.h"
+
+class Conexion;
+class TDBTarvoLookupComboBox;
+class TTarvoEdit;
+
+// Creates a dynamic-attribute definition on the spot: its description and
+// its kind of value (text, number, amount, yes/no and the two ranges). The
+// definition is stored at once, in a transaction of its own, so it stays even
+// when the window that asked for it is cancelled. Definitions are shared by
+// every agency.
+class TFNuevoAtributoDinamico : public TFDialogoBaseMDI
+{
+    Q_OBJECT
+public:
+    explicit TFNuevoAtributoDinamico(QWidget *parent = nullptr);
+
+    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+    // After OK: the id of the definition just created.
+    int GetIdAtributo() const { return m_idAtributo; }
+
+    // Stores a definition in a transaction of its own and returns its id:
+    // one more than the largest (1 for the first), taken while the table is
+    // locked against other desks. Needs the right to add properties.
+    static int Insertar(Conexion &c, const QString &descripcion, int idTipoAtributo);
+
+    Dataset qTiposDeAtributo; // idTipoAtributo, descTipoAtributo: kinds 1 to 6
+
+    // Design
+    TTarvoEdit *EDescripcion = nullptr;         // "Descripción :"
+    TDBTarvoLookupComboBox *DBLTipo = nullptr;  // "Tipo :"
+
+public slots:
+    void AAceptarExecute() override;
+
+protected:
+    void FormCreate() override;
+
+private:
+    Conexion *m_conexion = nullptr;
+    int m_idAtributo = 0;
+};

@@ -1,0 +1,72 @@
+#pragma once
+#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/Errores.h"
+
+#include <QDateTime>
+
+class Conexion;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QToolButton;
+class TTarvoEdit;
+class TTarvoMemo;
+
+// A re-entry that cannot be made: the property is under a running rental
+// contract, or it is not one of the agency's properties.
+class ErrorReingreso : public ErrorVardelia
+{
+public:
+    using ErrorVardelia::ErrorVardelia;
+};
+
+// Brings a sold, rented or archived property back into the available
+// portfolio, in one transaction of the current agency: the property becomes
+// available and not archived, the re-entry is recorded with its date and
+// remarks and, when asked, the property's operations are deleted. Refused
+// (ErrorReingreso, nothing written) for a property under a running rental
+// contract or not of the agency; any failure rolls everything back. Needs the
+// right to modify properties.
+void ReingresarInmueble(Conexion &c, int idInmueble, const QDateTime &fecha, const QString &obs,
+                        bool eliminarOperaciones);
+
+// The re-entry window ("Re ingreso de inmueble"): the date, the property by
+// its code (typed, or chosen with the property search, archived properties
+// included), whether to delete its operations and remarks. OK means the
+// property was re-entered.
+class TFReIngresoInmueble : public TFDialogoBaseMDI
+{
+    Q_OBJECT
+public:
+    explicit TFReIngresoInmueble(QWidget *parent = nullptr);
+
+    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+    // Puts the code in the code field and looks it up as on leaving it.
+    void SetCodigo(const QString &codigo);
+    // The property found (0 when none).
+    int GetIdInmueble() const { return m_idInmueble; }
+
+    // Design
+    QDateEdit *DTPFecha = nullptr;                 // "Fecha:"
+    TTarvoEdit *ECodigo = nullptr;                 // "Inmueble:"
+    QToolButton *BBuscar = nullptr;                // "(F4)"
+    QAction *ABuscar = nullptr;
+    QLabel *LDescripcion = nullptr;                // the property's full description
+    QCheckBox *CBEliminarOperaciones = nullptr;    // "Eliminar las operaciones actuales del inmueble"
+    TTarvoMemo *MObservaciones = nullptr;          // "Observaciones:"
+
+public slots:
+    void ABuscarExecute();
+    void ECodigoExit();
+    void AAceptarExecute() override;
+
+private:
+    Conexion &conexion() const;
+    void limpiar();
+    // Sets the search up (any operation, any state, archived included).
+    template <class F> bool conBusqueda(F &&usar);
+
+    Conexion *m_conexion = nullptr;
+    int m_idInmueble = 0;
+    QString m_codigoHallado;
+};

@@ -1,0 +1,40 @@
+#include "properties/windows/VentanasPersonas.h"
+
+#include "plataforma/ui/ServiciosUI.h"
+#include "properties/windows/BuscarPersona.h"
+#include "properties/windows/ListadoPersonasABM.h"
+#include "properties/windows/NuevaLocalidad.h"
+#include "properties/windows/NuevaProvincia.h"
+#include "properties/windows/PersonaABM.h"
+#include "properties/windows/ProfesionesABM.h"
+#include "properties/windows/SeguimientoABM.h"
+#include "properties/windows/SeguimientosDeInmueble.h"
+#include "shell/kit/SendMail.h"
+#include "shell/kit/SendWhatsApp.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+void RegistrarVentanasPersonas()
+{
+    RegistroVentanas::RegistrarClase<TFPersonaABM>("TFPersonaABM");
+    RegistroVentanas::RegistrarClase<TFBuscarPersona>("TFBuscarPersona");
+    RegistroVentanas::RegistrarClase<TFListadoPersonasABM>("TFListadoPersonasABM");
+    RegistroVentanas::RegistrarClase<TFProfesionesABM>("TFProfesionesABM");
+    RegistroVentanas::RegistrarClase<TFSeguimientoABM>("TFSeguimientoABM");
+    RegistroVentanas::RegistrarClase<TFSeguimientosDeInmueble>("TFSeguimientosDeInmueble");
+    RegistroVentanas::RegistrarClase<TFNuevaProvincia>("TFNuevaProvincia");
+    RegistroVentanas::RegistrarClase<TFNuevaLocalidad>("TFNuevaLocalidad");
+    RegistroVentanas::RegistrarClase<TFSendMail>("TFSendMail");
+    RegistroVentanas::RegistrarClase<TFSendWhatsApp>("TFSendWhatsApp");
+}
+
+void LimitarTexto(QPlainTextEdit *memo, int largo)
+{
+    if (!memo || memo->toPlainText().size() <= largo)
+        return;
+    memo->setPlainText(memo->toPlainText().left(largo));
+    QTextCursor cursor = memo->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    memo->setTextCursor(cursor);
+}

@@ -1,0 +1,827 @@
+#include "rentals/engine/DMAlquiler.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// Child rows of a contract are read only when the contract is the agency's.
+const char *kContratoDeLaEmpresa =
+    " and idAlquiler in (select A.idAlquiler from Alquileres A where A.idEmpresa = :idEmpresa)";
+
+// Writes the contract's id into the rows still to be inserted.
+void asignarContrato(Dataset &q, int idAlquiler)
+{
+    q.Publicar();
+    for (int i = 0; i < q.CantidadFilas(); ++i) {
+        if (q.EstadoDeFila(i) != EstadoFila::Insertada)
+            continue;
+        q.IrA(i);
+        if (LeerEntero(q.Valor(QStringLiteral("idAlquiler")), 0) != idAlquiler) {
+            q.SetValor(QStringLiteral("idAlquiler"), idAlquiler);
+            q.Publicar();
+        }
+    }
+}
+}
+
+QStringList ValidarAjusteContrato(int desde, int hasta, const Importe &monto, int duracion, bool sinLimite,
+                                  const QList<QPair<int, int>> &otros)
+{
+    QStringList lineas;
+    if (!sinLimite) {
+        // A step may cover the contract's last payment alone.
+        if (desde > duracion)
+            lineas << QStringLiteral("- El Nº de mes Desde no puede ser mayor a la duración del contrato.");
+        if (hasta > duracion)
+            lineas << QStringLiteral("- El Nº de mes Hasta no puede ser mayor a la duración del contrato.");
+    }
+    if (desde <= 0)
+        lineas << QStringLiteral("- El Nº de mes Desde debe ser mayor a cero.");
+    if (hasta <= 0)
+        lineas << QStringLiteral("- El Nº de mes Hasta debe ser mayor a cero.");
+    if (hasta < desde)
+        lineas << QStringLiteral("- El Nº de mes Hasta debe ser mayor o igual que el de Desde.");
+    if (monto.EsCero())
+        lineas << QStringLiteral("- Falta indicar el monto a Ajustar.");
+    // The rent of a month must not depend on which of two steps is read first.
+    for (const auto &o : otros) {
+        if (desde <= o.second && o.first <= hasta && desde <= hasta) {
+            lineas << QStringLiteral("- El período se superpone con el ajuste del pago %1 al pago %2.")
+                          .arg(o.first)
+                          .arg(o.second);
+            break;
+        }
+    }
+    return lineas;
+}
+
+TDMAlquiler::TDMAlquiler(Conexion *conexion, QObject *parent)
+    : QObject(parent), Inmueble(conexion), Inquilino(conexion), m_conexion(conexion)
+{
+    qAlquiler.SetSQL(QStringLiteral("Select * From Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"));
+    qAlquiler.SetSentencias(SentenciasDeTabla(QStringLiteral("Alquileres"), QStringLiteral("idAlquiler"), {}));
+
+    qGastos.SetSQL(QStringLiteral(
+        "Select G.*, (CASE WHEN G.idFacturacion > 0 THEN 'Sí' ELSE 'No' END) as Facturado"
+        " From GastosNuevoAlquiler G where G.idAlquiler = :idAlquiler and G.idEmpresa = :idEmpresa"
+        " order by G.cobrarEnNroPago, G.idGasto"));
+    qGastos.SetSentencias(SentenciasDeTabla(
+        QStringLiteral("GastosNuevoAlquiler"), QStringLiteral("idGasto"),
+        {"idAlquiler", "idTipoGastoContrato", "descripcion", "monto", "fechaVto", "fechaPago", "montoPagado",
+         "cobrarEnNroPago", "idPagoCobrado", "retieneInmobiliaria", "numRecibo", "idFacturacion", "idCierre",
+         "fechaAlta", "fechaMod", "idUsuario", "idEmpresa", "estado"}));
+
+    qGarantias.SetSQL(QStringLiteral(
+        "Select G.idGarantia, G.idAlquiler, G.idGarante, P.Nombre as Garante, P.celular as Celular,"
+        " P.Telefonos as Telefonos, P.Direccion as Direccion, G.Obs From GarantiasDeAlquiler G"
+        " inner join Personas P on (P.idPersona = G.idGarante) where G.idAlquiler = :idAlquiler"
+        " and G.idAlquiler in (select A.idAlquiler from Alquileres A where A.idEmpresa = :idEmpresa)"
+        " order by G.idGarantia"));
+    qGarantias.SetSentencias(SentenciasDeTabla(QStringLiteral("GarantiasDeAlquiler"), QStringLiteral("idGarantia"),
+                                               {"idAlquiler", "idGarante", "Obs"}));
+
+    qAjustes.SetSQL(QStringLiteral("Select * From AjustesDeAlquiler where idAlquiler = :idAlquiler%1"
+                                   " order by NroMesDesde, idAjuste")
+                        .arg(QLatin1String(kContratoDeLaEmpresa)));
+    qAjustes.SetSentencias(SentenciasDeTabla(QStringLiteral("AjustesDeAlquiler"), QStringLiteral("idAjuste"), {}));
+
+    qRecaudadoras.SetSQL(QStringLiteral("Select idRecaudadora, Nombre From EntidadesRecaudadoras"
+                                        " where (idEmpresa = :idEmpresa) and (enteFiscal = 1) order by Nombre"));
+    qTipos.SetSQL(QStringLiteral("Select * From TiposDeGastoContrato Order By Descripcion"));
+}
+
+TDMAlquiler::~TDMAlquiler() = default;
+
+Conexion &TDMAlquiler::ConexionDatos() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+bool TDMAlquiler::GrabaContrato() const
+{
+    return m_modo == QLatin1String("A") || m_modo == QLatin1String("M");
+}
+
+QVariant TDMAlquiler::campo(const QString &nombre) const
+{
+    if (!qAlquiler.Abierto() || qAlquiler.FilaActual() < 0)
+        return {};
+    return qAlquiler.Valor(nombre);
+}
+
+void TDMAlquiler::setCampo(const QString &nombre, const QVariant &valor)
+{
+    if (!GrabaContrato() || qAlquiler.FilaActual() < 0)
+        return;
+    if (qAlquiler.Valor(nombre) == valor && qAlquiler.Valor(nombre).isNull() == valor.isNull())
+        return;
+    qAlquiler.SetValor(nombre, valor);
+}
+
+void TDMAlquiler::editarContrato()
+{
+    if (GrabaContrato() && qAlquiler.Estado() == EstadoDataset::Navegando)
+        qAlquiler.Editar();
+}
+
+// ------------------------------------------------------------------ opening
+
+bool TDMAlquiler::Abrir(const QString &modo, int idAlquiler)
+{
+    m_modo = modo.trimmed().toUpper();
+    static const QStringList modos{"A", "M", "D", "X", "Y"};
+    if (!modos.contains(m_modo))
+        m_modo = QStringLiteral("D");
+    m_idAlquiler = EsNuevo() ? 0 : idAlquiler;
+    m_idGuardado = 0;
+    m_cambiosGastos = false;
+    m_gastosARecibir.clear();
+    m_gastosBorrados.clear();
+    m_recibosNumerados.clear();
+    Inmueble = TInmueble(m_conexion);
+    Inquilino = TPersona(m_conexion);
+
+    Conexion &c = ConexionDatos();
+    for (Dataset *q : {&qAlquiler, &qGastos, &qGarantias, &qAjustes}) {
+        q->SetParametro(QStringLiteral("idAlquiler"), m_idAlquiler);
+        AsignarIdEmpresa(*q);
+        q->Abrir(c);
+    }
+    AsignarIdEmpresa(qRecaudadoras);
+    qRecaudadoras.Abrir(c);
+    qTipos.Abrir(c);
+
+    if (EsNuevo()) {
+        m_encontrado = true;
+        qAlquiler.Agregar();
+        qAlquiler.SetValor(QStringLiteral("fecha"), Reloj::Hoy());
+        qAlquiler.SetValor(QStringLiteral("tipoMora"), 0);
+        qAlquiler.SetValor(QStringLiteral("porcMoraDiario"), ParametrosEmpresa.porcMoraDiario.AVariant());
+        qAlquiler.SetValor(QStringLiteral("importeMoraDiario"), Importe().AVariant());
+        qAlquiler.SetValor(QStringLiteral("AlquilerGarantizado"), ParametrosEmpresa.AlqGarantizados ? 1 : 0);
+        qAlquiler.SetValor(QStringLiteral("FacturacionElectronica"), 0);
+        qAlquiler.SetValor(QStringLiteral("FacturacionElectronicaInq"), 0);
+        qAlquiler.SetValor(QStringLiteral("cantMesesDeposito"), 0);
+        qAlquiler.SetValor(QStringLiteral("sinLimite"), 0);
+        qAlquiler.SetValor(QStringLiteral("activo"), 1);
+        return true;
+    }
+    m_encontrado = !qAlquiler.Vacio();
+    if (!m_encontrado)
+        return false;
+    try {
+        Inmueble.Cargar(LeerEntero(campo(QStringLiteral("idInmueble")), 0));
+    } catch (const ErrorVardelia &) {
+        Inmueble = TInmueble(m_conexion);
+    }
+    try {
+        Inquilino.Cargar(LeerEntero(campo(QStringLiteral("idInquilino")), 0));
+    } catch (const ErrorVardelia &) {
+        Inquilino = TPersona(m_conexion);
+    }
+    editarContrato();
+    return true;
+}
+
+// --------------------------------------------------------- property, tenant
+
+bool TDMAlquiler::InmuebleDisponible(const TInmueble &inmueble)
+{
+    return inmueble.idEstado == EstadosInmueble.Disponible || inmueble.idEstado == EstadosInmueble.ReservadoAlquiler;
+}
+
+void TDMAlquiler::SetInmueble(const TInmueble &inmueble)
+{
+    Inmueble.CopiarDe(inmueble);
+    if (GrabaContrato()) {
+        editarContrato();
+        setCampo(QStringLiteral("FacturacionElectronica"),
+                 CondicionIvaFacturaElectronica(Inmueble.Propietario.idCondIVA, m_conexion) ? 1 : 0);
+    }
+    if (EsNuevo()) {
+        setCampo(QStringLiteral("idInmueble"), Inmueble.idInmueble);
+        setCampo(QStringLiteral("diaVto"), DiaVencimiento(Inmueble.idTipoInmueble, false, m_conexion));
+        setCampo(QStringLiteral("diaInicialCalculoMora"), DiaInicialCalculoMora(Inmueble.idTipoInmueble, m_conexion));
+        setCampo(QStringLiteral("diaVtoPropietario"),
+                 DiaVencimientoPropietario(Inmueble.idTipoInmueble, m_conexion));
+    }
+    RecalcularAjustes();
+}
+
+void TDMAlquiler::LimpiarInmueble()
+{
+    Inmueble = TInmueble(m_conexion);
+    if (EsNuevo())
+        setCampo(QStringLiteral("idInmueble"), QVariant());
+}
+
+void TDMAlquiler::SetInquilino(const TPersona &persona)
+{
+    Inquilino.CopiarDe(persona);
+    editarContrato();
+    setCampo(QStringLiteral("idInquilino"), persona.idPersona);
+}
+
+void TDMAlquiler::LimpiarInquilino()
+{
+    Inquilino = TPersona(m_conexion);
+    setCampo(QStringLiteral("idInquilino"), QVariant());
+}
+
+bool TDMAlquiler::BuscarInmueblePorCodigo(const QString &codigo, TInmueble &destino)
+{
+    Parametros p{{"codigo", codigo.trimmed().toUpper()}};
+    AsignarIdEmpresa(p);
+    const int id = LeerEntero(ConexionDatos().Escalar(
+                                  "select idInmueble from Inmuebles where UPPER(codigo) = :codigo and "
+                                  "idEmpresa = :idEmpresa and COALESCE(archivado, 0) = 0 order by fechaIngreso",
+                                  p),
+                              0);
+    if (id <= 0)
+        return false;
+    destino.Cargar(id);
+    return true;
+}
+
+Importe TDMAlquiler::PrecioAlquiler() const
+{
+    if (!EsNuevo())
+        return LeerImporte(campo(QStringLiteral("montoAlquiler")));
+    if (!HayInmueble() || !Inmueble.TieneOperacion(1))
+        return {};
+    TOperacion op;
+    Inmueble.GetOperacionAlquiler(op);
+    return op.precio;
+}
+
+QString TDMAlquiler::NombreMonedaAlquiler() const
+{
+    int idMoneda = LeerEntero(campo(QStringLiteral("idMoneda")), 0);
+    if (EsNuevo()) {
+        idMoneda = 0;
+        if (HayInmueble() && Inmueble.TieneOperacion(1)) {
+            TOperacion op;
+            Inmueble.GetOperacionAlquiler(op);
+            idMoneda = op.idMoneda;
+        }
+    }
+    return idMoneda > 0 ? NombreMoneda(idMoneda, m_conexion) : QString();
+}
+
+bool TDMAlquiler::AplicaTope() const
+{
+    return HayInmueble() && AplicaTopeFacturable(Inmueble.idTipoInmueble, m_conexion);
+}
+
+// -------------------------------------------------------------------- dates
+
+QDate TDMAlquiler::FechaPrimerVencimiento() const
+{
+    const QDate fecha = LeerFecha(campo(QStringLiteral("fecha")));
+    const QVariant dia = campo(QStringLiteral("diaVto"));
+    if (!fecha.isValid() || dia.isNull())
+        return {};
+    return QDate(fecha.year(), fecha.month(), dia.toInt());
+}
+
+QDate TDMAlquiler::FechaFinContrato() const
+{
+    const QDate fecha = LeerFecha(campo(QStringLiteral("fecha")));
+    const int duracion = LeerEntero(campo(QStringLiteral("duracionContrato")), 0);
+    if (!fecha.isValid() || duracion <= 0)
+        return {};
+    return fecha.addMonths(duracion).addDays(-1);
+}
+
+void TDMAlquiler::SetFecha(const QDate &fecha)
+{
+    editarContrato();
+    setCampo(QStringLiteral("fecha"), fecha);
+}
+
+void TDMAlquiler::SetSinLimite(bool sinLimite)
+{
+    editarContrato();
+    setCampo(QStringLiteral("sinLimite"), sinLimite ? 1 : 0);
+    setCampo(QStringLiteral("duracionContrato"), sinLimite ? QVariant(0) : QVariant());
+}
+
+// --------------------------------------------------------------- validation
+
+QStringList TDMAlquiler::ValidarContrato() const
+{
+    QStringList lineas;
+    if (!HayInmueble())
+        lineas << QStringLiteral("- Falta seleccionar el Inmueble.");
+    else if (EsNuevo() && !Inmueble.TieneOperacion(1))
+        lineas << QStringLiteral("- El inmueble seleccionado no está ofrecido en alquiler ( no tiene una operación de "
+                                 "alquiler ).");
+    if (!HayInquilino())
+        lineas << QStringLiteral("- Falta seleccionar el Inquilino.");
+    if (!GrabaContrato())
+        return lineas;
+    const bool sinLimite = LeerBooleano(campo(QStringLiteral("sinLimite")), false);
+    if (!sinLimite && campo(QStringLiteral("duracionContrato")).isNull())
+        lineas << QStringLiteral("- Falta indicar la duración del contrato.");
+    if (LeerEntero(campo(QStringLiteral("tipoMora")), 0) == 0) {
+        if (campo(QStringLiteral("porcMoraDiario")).isNull())
+            lineas << QStringLiteral("- Falta indicar el porcentaje de mora diario.");
+    } else if (campo(QStringLiteral("importeMoraDiario")).isNull()) {
+        lineas << QStringLiteral("- Falta indicar el importe de mora diario.");
+    }
+    const QDate fecha = LeerFecha(campo(QStringLiteral("fecha")));
+    const QVariant dia = campo(QStringLiteral("diaVto"));
+    if (!fecha.isValid())
+        lineas << QStringLiteral("- Falta indicar la fecha de inicio del contrato.");
+    if (dia.isNull()) {
+        lineas << QStringLiteral("- Falta indicar el día de vencimiento ( Inquilino ).");
+    } else if (dia.toInt() < 1 || dia.toInt() > 31) {
+        lineas << QStringLiteral("- El día de vencimiento ( Inquilino ) debe estar entre 1 y 31.");
+    } else if (fecha.isValid() && dia.toInt() > fecha.daysInMonth()) {
+        // Later months without that day fall due on their last day; the
+        // first due date must exist in the start month.
+        lineas << QStringLiteral("- El mes de inicio del contrato no tiene día %1: indique otro día de vencimiento "
+                                 "( Inquilino ) o cambie la fecha de inicio.")
+                      .arg(dia.toInt());
+    }
+    // Steps stored before the no-overlap rule, or changed elsewhere.
+    QList<QPair<int, int>> vistos;
+    for (const auto &[d, h] : RangosDeAjustes()) {
+        for (const auto &o : vistos) {
+            if (d <= o.second && o.first <= h) {
+                lineas << QStringLiteral("- Los ajustes del pago %1 al %2 y del pago %3 al %4 se superponen.")
+                              .arg(o.first)
+                              .arg(o.second)
+                              .arg(d)
+                              .arg(h);
+                break;
+            }
+        }
+        vistos.append({d, h});
+    }
+    return lineas;
+}
+
+// ---------------------------------------------------------------- rent steps
+
+QList<QPair<int, int>> TDMAlquiler::RangosDeAjustes(int fila) const
+{
+    QList<QPair<int, int>> rangos;
+    for (int i = 0; i < qAjustes.CantidadFilas(); ++i)
+        if (i != fila)
+            rangos.append({LeerEntero(qAjustes.Valor(i, QStringLiteral("NroMesDesde")), 0),
+                           LeerEntero(qAjustes.Valor(i, QStringLiteral("NroMesHasta")), 0)});
+    return rangos;
+}
+
+QStringList TDMAlquiler::ValidarAjuste(int desde, int hasta, const Importe &monto, int fila) const
+{
+    return ValidarAjusteContrato(desde, hasta, monto, LeerEntero(campo(QStringLiteral("duracionContrato")), 0),
+                                 LeerBooleano(campo(QStringLiteral("sinLimite")), false), RangosDeAjustes(fila));
+}
+
+void TDMAlquiler::AgregarAjuste(int desde, int hasta, const Importe &monto, const Importe &tope)
+{
+    qAjustes.Agregar();
+    if (m_idAlquiler > 0)
+        qAjustes.SetValor(QStringLiteral("idAlquiler"), m_idAlquiler);
+    ModificarAjuste(desde, hasta, monto, tope);
+}
+
+void TDMAlquiler::ModificarAjuste(int desde, int hasta, const Importe &monto, const Importe &tope)
+{
+    qAjustes.SetValor(QStringLiteral("NroMesDesde"), desde);
+    qAjustes.SetValor(QStringLiteral("NroMesHasta"), hasta);
+    qAjustes.SetValor(QStringLiteral("monto"), monto.AVariant());
+    qAjustes.SetValor(QStringLiteral("topeFacturable"), tope.AVariant());
+    qAjustes.SetValor(QStringLiteral("totalAlq"), (PrecioAlquiler() + monto).AVariant());
+    qAjustes.Publicar();
+}
+
+void TDMAlquiler::RecalcularAjustes()
+{
+    if (m_modo == QLatin1String("D") || m_modo == QLatin1String("X") || qAjustes.Vacio())
+        return;
+    const Importe precio = PrecioAlquiler();
+    PosicionGuardada posicion(qAjustes);
+    for (int i = 0; i < qAjustes.CantidadFilas(); ++i) {
+        const QVariant total = (precio + LeerImporte(qAjustes.Valor(i, QStringLiteral("monto")))).AVariant();
+        if (LeerImporte(qAjustes.Valor(i, QStringLiteral("totalAlq"))) == LeerImporte(total))
+            continue;
+        qAjustes.IrA(i);
+        qAjustes.SetValor(QStringLiteral("totalAlq"), total);
+        qAjustes.Publicar();
+    }
+}
+
+// ---------------------------------------------------------------- guarantors
+
+bool TDMAlquiler::GaranteYaAgregado(int idGarante) const
+{
+    for (int i = 0; i < qGarantias.CantidadFilas(); ++i)
+        if (LeerEntero(qGarantias.Valor(i, QStringLiteral("idGarante")), 0) == idGarante)
+            return true;
+    return false;
+}
+
+bool TDMAlquiler::AgregarGarante(const TPersona &garante, const QString &obs)
+{
+    if (garante.idPersona <= 0 || GaranteYaAgregado(garante.idPersona))
+        return false;
+    qGarantias.Agregar();
+    if (m_idAlquiler > 0)
+        qGarantias.SetValor(QStringLiteral("idAlquiler"), m_idAlquiler);
+    qGarantias.SetValor(QStringLiteral("idGarante"), garante.idPersona);
+    qGarantias.SetValor(QStringLiteral("Garante"), garante.Nombre);
+    qGarantias.SetValor(QStringLiteral("Celular"), garante.celular);
+    qGarantias.SetValor(QStringLiteral("Telefonos"), garante.Telefonos);
+    qGarantias.SetValor(QStringLiteral("Direccion"), garante.Direccion);
+    qGarantias.SetValor(QStringLiteral("Obs"), obs.left(100));
+    qGarantias.Publicar();
+    return true;
+}
+
+// ------------------------------------------------------------------ expenses
+
+void TDMAlquiler::escribirGasto(const DatosGasto &d)
+{
+    qGastos.SetValor(QStringLiteral("idTipoGastoContrato"), d.idTipo);
+    qGastos.SetValor(QStringLiteral("descripcion"), d.descripcion.trimmed().left(50));
+    qGastos.SetValor(QStringLiteral("monto"), d.monto.AVariant());
+    qGastos.SetValor(QStringLiteral("fechaVto"), FechaONulo(d.fechaVto));
+    qGastos.SetValor(QStringLiteral("fechaPago"), FechaONulo(d.fechaPago));
+    qGastos.SetValor(QStringLiteral("montoPagado"), d.fechaPago.isValid() ? d.montoPagado.AVariant() : QVariant());
+    qGastos.SetValor(QStringLiteral("cobrarEnNroPago"), d.cobrarEnNroPago);
+    qGastos.SetValor(QStringLiteral("retieneInmobiliaria"), d.retieneInmobiliaria ? 1 : 0);
+    if (!d.fechaPago.isValid())
+        m_gastosARecibir.remove(qGastos.Marca());
+    m_cambiosGastos = true;
+}
+
+void TDMAlquiler::AgregarGasto(const DatosGasto &d)
+{
+    qGastos.Agregar();
+    if (m_idAlquiler > 0)
+        qGastos.SetValor(QStringLiteral("idAlquiler"), m_idAlquiler);
+    qGastos.SetValor(QStringLiteral("Facturado"), QStringLiteral("No"));
+    escribirGasto(d);
+    CompletarAuditoria(qGastos, QLatin1Char('A'));
+    qGastos.Publicar();
+}
+
+void TDMAlquiler::ModificarGasto(const DatosGasto &d)
+{
+    const QString motivo = MotivoGastoBloqueado();
+    if (!motivo.isEmpty())
+        throw ErrorVardelia(motivo);
+    const bool nueva = qGastos.EstadoDeFila(qGastos.FilaActual()) == EstadoFila::Insertada;
+    escribirGasto(d);
+    // A receipt number once given stays with its expense, even when the
+    // payment is cleared: the number was used.
+    CompletarAuditoria(qGastos, nueva ? QLatin1Char('A') : QLatin1Char('M'));
+    qGastos.Publicar();
+}
+
+void TDMAlquiler::BorrarGasto()
+{
+    const QString motivo = MotivoGastoBloqueado();
+    if (!motivo.isEmpty())
+        throw ErrorVardelia(motivo);
+    if (GastoGuardado())
+        m_gastosBorrados.append(LeerEntero(qGastos.Valor(QStringLiteral("idGasto")), 0));
+    m_gastosARecibir.remove(qGastos.Marca());
+    qGastos.Borrar();
+    m_cambiosGastos = true;
+}
+
+QString TDMAlquiler::MotivoGastoBloqueado() const
+{
+    if (qGastos.FilaActual() < 0)
+        return {};
+    if (!qGastos.Valor(QStringLiteral("idPagoCobrado")).isNull())
+        return QStringLiteral("El gasto ya fue cobrado en un pago del inquilino; no se puede modificar ni eliminar.");
+    if (!qGastos.Valor(QStringLiteral("idCierre")).isNull())
+        return QStringLiteral("El gasto está incluido en un cierre de caja; no se puede modificar ni eliminar.");
+    return {};
+}
+
+bool TDMAlquiler::GastoGuardado() const
+{
+    return qGastos.FilaActual() >= 0 && qGastos.EstadoDeFila(qGastos.FilaActual()) != EstadoFila::Insertada
+           && LeerEntero(qGastos.Valor(QStringLiteral("idGasto")), 0) > 0;
+}
+
+bool TDMAlquiler::GastoEsperaRecibo() const
+{
+    return qGastos.FilaActual() >= 0 && m_gastosARecibir.contains(qGastos.Marca());
+}
+
+QString VistaPreviaNumeroReciboGasto(Conexion *c)
+{
+    Transaccion t(ConexionDeTrabajo(c));
+    return SiguienteNumeroReciboGasto(c);
+}
+
+QString TDMAlquiler::tomarNumeroRecibo(Conexion &c) const
+{
+    const int entidad = ParametrosEmpresa.idRecaudadoraGastosContrato;
+    const QString numero = SiguienteNumeroReciboGasto(&c);
+    if (!numero.isEmpty()) {
+        if (entidad > 0)
+            IncrementarNumeroReciboEntidad(entidad, &c);
+        else
+            IncrementarNumeroReciboInquilino(&c);
+    }
+    return numero;
+}
+
+QString SiguienteNumeroReciboGasto(Conexion *c)
+{
+    const int entidad = ParametrosEmpresa.idRecaudadoraGastosContrato;
+    return entidad > 0 ? SiguienteNumeroReciboEntidad(entidad, c) : SiguienteNumeroReciboInquilino(c);
+}
+
+QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &montoPagado, int cobrarEnNroPago,
+                                        bool generarRecibo)
+{
+    const QString motivo = MotivoGastoBloqueado();
+    if (!motivo.isEmpty())
+        throw ErrorVardelia(motivo);
+    const QString numeroActual = LeerTexto(qGastos.Valor(QStringLiteral("numRecibo"))).trimmed();
+    if (EsNuevo() || !GastoGuardado()) {
+        // Not stored yet: the contract's save stores it, and takes its number.
+        qGastos.SetValor(QStringLiteral("fechaPago"), fechaPago);
+        qGastos.SetValor(QStringLiteral("montoPagado"), montoPagado.AVariant());
+        qGastos.SetValor(QStringLiteral("cobrarEnNroPago"), cobrarEnNroPago);
+        qGastos.Publicar();
+        if (generarRecibo && numeroActual.isEmpty())
+            m_gastosARecibir.insert(qGastos.Marca());
+        m_cambiosGastos = true;
+        return {};
+    }
+
+    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Conexion &c = ConexionDatos();
+    QString numero = numeroActual;
+    const QDate hoy = Reloj::Hoy();
+    {
+        Transaccion t(c);
+        if (generarRecibo && numero.isEmpty())
+            numero = tomarNumeroRecibo(c);
+        Parametros p{{"fechaPago", fechaPago},
+                     {"montoPagado", montoPagado.AVariant()},
+                     {"cobrarEnNroPago", cobrarEnNroPago},
+                     {"numRecibo", numero.isEmpty() ? QVariant() : QVariant(numero)},
+                     {"hoy", hoy},
+                     {"idUsuario", UsuarioActual.idUsuario},
+                     {"idGasto", qGastos.Valor(QStringLiteral("idGasto"))}};
+        AsignarIdEmpresa(p);
+        c.ModificarUna("UPDATE GastosNuevoAlquiler SET fechaPago = :fechaPago, montoPagado = :montoPagado, "
+                       "cobrarEnNroPago = :cobrarEnNroPago, numRecibo = :numRecibo, fechaMod = :hoy, "
+                       "idUsuario = :idUsuario, estado = 'M' WHERE idGasto = :idGasto AND idEmpresa = :idEmpresa "
+                       "AND idCierre IS NULL AND idPagoCobrado IS NULL",
+                       p,
+                       QStringLiteral("Otro usuario cobró, cerró en caja o eliminó este gasto. Vuelva a abrir el "
+                                      "contrato."));
+        t.Confirmar();
+    }
+    qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
+    qGastos.SetValorGuardado(QStringLiteral("montoPagado"), montoPagado.AVariant());
+    qGastos.SetValorGuardado(QStringLiteral("cobrarEnNroPago"), cobrarEnNroPago);
+    qGastos.SetValorGuardado(QStringLiteral("numRecibo"), numero.isEmpty() ? QVariant() : QVariant(numero));
+    qGastos.SetValorGuardado(QStringLiteral("fechaMod"), hoy);
+    qGastos.SetValorGuardado(QStringLiteral("idUsuario"), UsuarioActual.idUsuario);
+    qGastos.SetValorGuardado(QStringLiteral("estado"), QStringLiteral("M"));
+    return numero == numeroActual ? QString() : numero;
+}
+
+void TDMAlquiler::MarcarGastoFacturado(int idFactura)
+{
+    if (idFactura <= 0)
+        return;
+    if (EsNuevo() || !GastoGuardado())
+        throw ErrorVardelia(QStringLiteral("Primero grabe el gasto para poder facturarlo."));
+    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Conexion &c = ConexionDatos();
+    const QDate hoy = Reloj::Hoy();
+    {
+        Transaccion t(c);
+        Parametros p{{"idFactura", idFactura},
+                     {"hoy", hoy},
+                     {"idUsuario", UsuarioActual.idUsuario},
+                     {"idGasto", qGastos.Valor(QStringLiteral("idGasto"))}};
+        AsignarIdEmpresa(p);
+        c.ModificarUna("UPDATE GastosNuevoAlquiler SET idFacturacion = :idFactura, fechaMod = :hoy, "
+                       "idUsuario = :idUsuario, estado = 'M' WHERE idGasto = :idGasto AND idEmpresa = :idEmpresa "
+                       "AND idFacturacion IS NULL",
+                       p, QStringLiteral("Otro usuario facturó o eliminó este gasto. Vuelva a abrir el contrato."));
+        t.Confirmar();
+    }
+    qGastos.SetValorGuardado(QStringLiteral("idFacturacion"), idFactura);
+    qGastos.SetValorGuardado(QStringLiteral("Facturado"), QStringLiteral("Sí"));
+    qGastos.SetValorGuardado(QStringLiteral("fechaMod"), hoy);
+    qGastos.SetValorGuardado(QStringLiteral("idUsuario"), UsuarioActual.idUsuario);
+    qGastos.SetValorGuardado(QStringLiteral("estado"), QStringLiteral("M"));
+}
+
+Importe TDMAlquiler::TotalAPagar() const
+{
+    Importe total;
+    for (int i = 0; i < qGastos.CantidadFilas(); ++i)
+        if (LeerEntero(qGastos.Valor(i, QStringLiteral("idTipoGastoContrato")), 0) != kTipoGastoDeposito)
+            total += LeerImporte(qGastos.Valor(i, QStringLiteral("monto")));
+    return total;
+}
+
+Importe TDMAlquiler::TotalPagado() const
+{
+    Importe total;
+    for (int i = 0; i < qGastos.CantidadFilas(); ++i)
+        if (LeerEntero(qGastos.Valor(i, QStringLiteral("idTipoGastoContrato")), 0) != kTipoGastoDeposito)
+            total += LeerImporte(qGastos.Valor(i, QStringLiteral("montoPagado")));
+    return total;
+}
+
+void TDMAlquiler::CargarGastosDeReserva(Dataset &datos)
+{
+    for (bool hay = datos.Primero(); hay; hay = datos.Siguiente()) {
+        DatosGasto d;
+        d.idTipo = LeerEntero(datos, QStringLiteral("idTipoGastoContrato"), 1);
+        d.descripcion = LeerTexto(datos, QStringLiteral("Descripcion"));
+        d.monto = LeerImporte(datos, QStringLiteral("monto"));
+        d.fechaVto = LeerFecha(datos, QStringLiteral("fechaVto"));
+        d.fechaPago = LeerFecha(datos, QStringLiteral("fechaPago"));
+        d.montoPagado = LeerImporte(datos, QStringLiteral("montoPagado"));
+        d.cobrarEnNroPago = LeerEntero(datos, QStringLiteral("cobrarEnNroPago"), 0);
+        AgregarGasto(d);
+    }
+}
+
+// ---------------------------------------------------------------------- save
+
+int TDMAlquiler::estadoActualInmueble(Conexion &c) const
+{
+    Parametros p{{"idInmueble", Inmueble.idInmueble}};
+    AsignarIdEmpresa(p);
+    QSqlQuery q = c.EjecutarBloqueando(
+        "select idEstado from Inmuebles where idInmueble = :idInmueble and idEmpresa = :idEmpresa", p);
+    return q.next() ? LeerEntero(q.value(0), 0) : 0;
+}
+
+void TDMAlquiler::completarContratoNuevo()
+{
+    TOperacion op;
+    Inmueble.GetOperacionAlquiler(op);
+    editarContrato();
+    setCampo(QStringLiteral("idInmueble"), Inmueble.idInmueble);
+    setCampo(QStringLiteral("idInquilino"), Inquilino.idPersona);
+    setCampo(QStringLiteral("montoAlquiler"), op.precio.AVariant());
+    setCampo(QStringLiteral("idMoneda"), op.idMoneda > 0 ? QVariant(op.idMoneda) : QVariant());
+    setCampo(QStringLiteral("porcComisionInmo"), op.porcComisionInmo.AVariant());
+    setCampo(QStringLiteral("porcComisionFacturable"), op.porcComisionFacturable.AVariant());
+    setCampo(QStringLiteral("topeFacturable"), op.topeFacturable.AVariant());
+    setCampo(QStringLiteral("ajusteComision"), op.ajuste.AVariant());
+    setCampo(QStringLiteral("obsOperacion"), op.Obs.left(200));
+    setCampo(QStringLiteral("activo"), 1);
+    setCampo(QStringLiteral("cantMesesDeposito"), 0);
+}
+
+void TDMAlquiler::comprobarGastosBloqueados()
+{
+    if (EsNuevo())
+        return;
+    QList<int> tocados = m_gastosBorrados;
+    for (int i = 0; i < qGastos.CantidadFilas(); ++i)
+        if (qGastos.EstadoDeFila(i) == EstadoFila::Modificada)
+            tocados.append(LeerEntero(qGastos.Valor(i, QStringLiteral("idGasto")), 0));
+    if (tocados.isEmpty())
+        return;
+    Parametros p{{"idAlquiler", m_idAlquiler}};
+    AsignarIdEmpresa(p);
+    QSqlQuery q = ConexionDatos().EjecutarBloqueando(
+        "select idGasto, descripcion from GastosNuevoAlquiler where idAlquiler = :idAlquiler and "
+        "idEmpresa = :idEmpresa and (idCierre is not null or idPagoCobrado is not null)",
+        p);
+    while (q.next()) {
+        if (tocados.contains(LeerEntero(q.value(0), 0)))
+            throw ErrorVardelia(QStringLiteral("El gasto \"%1\" ya fue cobrado en un pago del inquilino o incluido "
+                                               "en un cierre de caja; no se puede modificar ni eliminar. Vuelva a "
+                                               "abrir el contrato.")
+                                    .arg(LeerTexto(q.value(1)).trimmed()));
+    }
+}
+
+void TDMAlquiler::numerarRecibos(Conexion &c)
+{
+    if (m_gastosARecibir.isEmpty())
+        return;
+    PosicionGuardada posicion(qGastos);
+    for (Dataset::Marcador m : m_gastosARecibir) {
+        if (!qGastos.IrAMarca(m) || qGastos.Valor(QStringLiteral("fechaPago")).isNull())
+            continue;
+        const QString numero = tomarNumeroRecibo(c);
+        qGastos.SetValor(QStringLiteral("numRecibo"), numero.isEmpty() ? QVariant() : QVariant(numero));
+        qGastos.Publicar();
+    }
+}
+
+void TDMAlquiler::cerrarReservas(Conexion &c, int idAlquiler)
+{
+    Parametros p{{"idAlquiler", idAlquiler}, {"idInmueble", Inmueble.idInmueble}};
+    AsignarIdEmpresa(p);
+    if (m_idReserva > 0) {
+        Parametros pr = p;
+        pr.Set(QStringLiteral("idReserva"), m_idReserva);
+        c.ModificarUna("Update ReservasDeAlquiler set activa = 0, idAlquiler = :idAlquiler "
+                       "where idReserva = :idReserva and idEmpresa = :idEmpresa",
+                       pr, QStringLiteral("No se encontró la reserva del inmueble. Vuelva a abrirla."));
+    }
+    // Renting the property ends any other reservation still open on it.
+    c.Modificar("Update ReservasDeAlquiler set activa = 0, idAlquiler = :idAlquiler "
+                "where idInmueble = :idInmueble and idEmpresa = :idEmpresa and COALESCE(activa, 1) = 1",
+                p);
+}
+
+void TDMAlquiler::Grabar()
+{
+    if (!GrabaContrato() && m_modo != QLatin1String("X") && m_modo != QLatin1String("Y"))
+        throw ErrorVardelia(QStringLiteral("El contrato se muestra solo para consulta; no se puede grabar."));
+    if (!m_encontrado)
+        throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
+    if (EsNuevo())
+        Derechos::ExigirAlta(ModulosSistema.Alquileres);
+    else
+        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    const QStringList lineas = ValidarContrato();
+    if (!lineas.isEmpty())
+        throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
+
+    Conexion &c = ConexionDatos();
+    Transaccion t(c);
+    int id = m_idAlquiler;
+    if (EsNuevo()) {
+        // Another desk may have rented or reserved the property meanwhile.
+        TInmueble actual(m_conexion);
+        actual.idEstado = estadoActualInmueble(c);
+        if (!InmuebleDisponible(actual))
+            throw ErrorVardelia(QStringLiteral("El inmueble seleccionado no está disponible para alquilar"));
+        completarContratoNuevo();
+    }
+    if (GrabaContrato()) {
+        editarContrato();
+        setCampo(QStringLiteral("fechaPrimerVto"), FechaPrimerVencimiento());
+        setCampo(QStringLiteral("sinLimite"), LeerBooleano(campo(QStringLiteral("sinLimite")), false) ? 1 : 0);
+        if (LeerEntero(campo(QStringLiteral("tipoMora")), 0) == 0)
+            setCampo(QStringLiteral("importeMoraDiario"), Importe().AVariant());
+        else
+            setCampo(QStringLiteral("porcMoraDiario"), Importe().AVariant());
+        CompletarAuditoria(qAlquiler, m_modo.at(0));
+        qAlquiler.Publicar();
+        qAlquiler.AplicarActualizaciones(c);
+        if (EsNuevo())
+            id = LeerEntero(qAlquiler.Valor(QStringLiteral("idAlquiler")), 0);
+    }
+    if (id <= 0)
+        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número del contrato guardado."));
+    if (EsNuevo()) {
+        CambiarEstadoInmueble(Inmueble.idInmueble, EstadosInmueble.Alquilado, &c);
+        cerrarReservas(c, id);
+    }
+    comprobarGastosBloqueados();
+    numerarRecibos(c);
+    for (Dataset *q : {&qGastos, &qGarantias, &qAjustes}) {
+        asignarContrato(*q, id);
+        q->AplicarActualizaciones(c);
+    }
+    t.Confirmar();
+
+    QList<ReciboDeGasto> recibos;
+    for (Dataset::Marcador m : m_gastosARecibir) {
+        if (!qGastos.IrAMarca(m))
+            continue;
+        const QString numero = LeerTexto(qGastos.Valor(QStringLiteral("numRecibo"))).trimmed();
+        if (numero.isEmpty())
+            continue;
+        recibos.append({LeerEntero(qGastos.Valor(QStringLiteral("idGasto")), 0), numero,
+                        LeerTexto(qGastos.Valor(QStringLiteral("descripcion"))).trimmed(),
+                        LeerImporte(qGastos.Valor(QStringLiteral("montoPagado"))),
+                        LeerFecha(qGastos.Valor(QStringLiteral("fechaPago")))});
+    }
+    m_idGuardado = id;
+    m_idAlquiler = id;
+    m_recibosNumerados = recibos;
+    m_gastosARecibir.clear();
+    m_gastosBorrados.clear();
+    m_cambiosGastos = false;
+}

@@ -1,0 +1,564 @@
+#include "rentals/engine/DMAlquilerTemporal.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "properties/engine/OperacionesInmueble.h"
+#include "rentals/engine/Temporarios.h"
+#include "shell/domain/AccesoProyecto.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kLargoDescripcion = 100;
+
+const QString kPagoBloqueado =
+    QStringLiteral("No se puede modificar un pago ya liquidado o perteneciente a una caja cerrada");
+const QString kPagoNoEliminable =
+    QStringLiteral("No se puede eliminar un pago ya liquidado o perteneciente a una caja cerrada.");
+const QString kEstadiaNoEliminable =
+    QStringLiteral("No se puede eliminar una reserva con pagos ya liquidados o pertenecientes a cajas cerradas");
+
+bool horaValida(const QString &hora)
+{
+    static const QRegularExpression formato(QStringLiteral(R"(^([01]\d|2[0-3]):[0-5]\d$)"));
+    return formato.match(hora.trimmed()).hasMatch();
+}
+
+}
+
+TDMAlquilerTemporal::TDMAlquilerTemporal(Conexion *conexion, QObject *parent)
+    : QObject(parent), Inmueble(conexion), Cliente(conexion), m_conexion(conexion)
+{
+    qAlquiler.SetSQL(QStringLiteral(
+        "SELECT * FROM AlquilerTemporalEnc WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa"));
+    SentenciasActualizacion enc;
+    enc.tabla = QStringLiteral("AlquilerTemporalEnc");
+    enc.campoClave = QStringLiteral("idAlquiler");
+    qAlquiler.SetSentencias(enc);
+
+    // The lines are inserted with the stay's id bound as :idAlquilerPadre
+    // (the id of a new stay is known only inside the save).
+    qAlquilerDet.SetSQL(QStringLiteral(
+        "SELECT * FROM AlquilerTemporalDet WHERE idAlquilerTmp = :idAlquiler AND idEmpresa = :idEmpresa "
+        "ORDER BY fecha, idDetalle"));
+    SentenciasActualizacion det;
+    det.tabla = QStringLiteral("AlquilerTemporalDet");
+    det.campoClave = QStringLiteral("idDetalle");
+    det.insertar = QStringLiteral(
+        "INSERT INTO AlquilerTemporalDet (idAlquilerTmp, fecha, hora, descripcion, monto, liquidar, comision, "
+        "fechaAlta, fechaMod, idUsuario, idEmpresa, estado) VALUES (:idAlquilerPadre, :fecha, :hora, :descripcion, "
+        ":monto, :liquidar, :comision, :fechaAlta, :fechaMod, :idUsuario, :idEmpresa, :estado) RETURNING idDetalle");
+    qAlquilerDet.SetSentencias(det);
+    qAlquilerDet.AgregarCampoCalculado(QStringLiteral("LiquidarAProp"), [](const Dataset &q) {
+        return QVariant(SiNo(q.Valor(QStringLiteral("liquidar"))));
+    });
+    qAlquilerDet.AgregarCampoCalculado(QStringLiteral("Liquidado"), [](const Dataset &q) {
+        return QVariant(LeerEntero(q.Valor(QStringLiteral("idLiquidacion")), 0) > 0 ? QStringLiteral("Sí")
+                                                                                    : QStringLiteral("No"));
+    });
+
+    qAlquilerExtras.SetSQL(QStringLiteral(
+        "SELECT * FROM AlquilerTemporalExtras WHERE idAlquilerTmp = :idAlquiler AND idEmpresa = :idEmpresa "
+        "ORDER BY idDetalle"));
+    SentenciasActualizacion ext;
+    ext.tabla = QStringLiteral("AlquilerTemporalExtras");
+    ext.campoClave = QStringLiteral("idDetalle");
+    ext.insertar = QStringLiteral(
+        "INSERT INTO AlquilerTemporalExtras (idAlquilerTmp, descripcion, monto, fechaAlta, fechaMod, idUsuario, "
+        "idEmpresa, estado) VALUES (:idAlquilerPadre, :descripcion, :monto, :fechaAlta, :fechaMod, :idUsuario, "
+        ":idEmpresa, :estado) RETURNING idDetalle");
+    qAlquilerExtras.SetSentencias(ext);
+}
+
+TDMAlquilerTemporal::~TDMAlquilerTemporal() = default;
+
+Conexion &TDMAlquilerTemporal::ConexionDatos() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+void TDMAlquilerTemporal::SetConexion(Conexion *conexion)
+{
+    m_conexion = conexion;
+    Inmueble.SetConexion(conexion);
+    Cliente.SetConexion(conexion);
+}
+
+QVariant TDMAlquilerTemporal::campo(const QString &nombre) const
+{
+    if (!qAlquiler.Abierto() || qAlquiler.FilaActual() < 0)
+        return {};
+    return qAlquiler.Valor(nombre);
+}
+
+void TDMAlquilerTemporal::setCampo(const QString &nombre, const QVariant &valor)
+{
+    if (!Editable() || qAlquiler.FilaActual() < 0)
+        return;
+    const QVariant actual = qAlquiler.Valor(nombre);
+    if (actual == valor && actual.isNull() == valor.isNull())
+        return;
+    qAlquiler.SetValor(nombre, valor);
+}
+
+// ------------------------------------------------------------------ opening
+
+bool TDMAlquilerTemporal::Abrir(const QString &modo, int idAlquiler)
+{
+    m_modo = modo.trimmed().toUpper();
+    static const QStringList modos{"A", "M", "C", "D"};
+    if (!modos.contains(m_modo))
+        m_modo = QStringLiteral("D");
+    m_idAlquiler = EsNuevo() ? 0 : idAlquiler;
+    m_idGuardado = 0;
+    m_cambio = CambioEstado::Ninguno;
+    m_fechaNuevoEstado = Reloj::Hoy();
+    m_pagosBorrados.clear();
+    Inmueble = TInmueble(m_conexion);
+    Cliente = TPersona(m_conexion);
+
+    Conexion &c = ConexionDatos();
+    for (Dataset *q : {&qAlquiler, &qAlquilerDet, &qAlquilerExtras}) {
+        q->SetParametro(QStringLiteral("idAlquiler"), m_idAlquiler);
+        AsignarIdEmpresa(*q);
+        q->Abrir(c);
+    }
+
+    if (EsNuevo()) {
+        m_encontrado = true;
+        m_estadoLeido = EstadosAlquilerTmp.Reservado;
+        const QDate hoy = Reloj::Hoy();
+        qAlquiler.Agregar();
+        qAlquiler.SetValor(QStringLiteral("idEstado"), EstadosAlquilerTmp.Reservado);
+        qAlquiler.SetValor(QStringLiteral("fechaReserva"), hoy);
+        qAlquiler.SetValor(QStringLiteral("fechaInicio"), hoy);
+        qAlquiler.SetValor(QStringLiteral("fechaFin"), hoy.addDays(1));
+        qAlquiler.SetValor(QStringLiteral("horaInicio"), QStringLiteral("10:00"));
+        qAlquiler.SetValor(QStringLiteral("horaFin"), QStringLiteral("10:00"));
+        qAlquiler.SetValor(QStringLiteral("precioDia"), Importe().AVariant());
+        qAlquiler.SetValor(QStringLiteral("porcComisionInmo"), Importe().AVariant());
+        return true;
+    }
+
+    m_encontrado = !qAlquiler.Vacio();
+    if (!m_encontrado)
+        return false;
+    m_estadoLeido = LeerEntero(qAlquiler.Valor(QStringLiteral("idEstado")), EstadosAlquilerTmp.Reservado);
+    // A stored stay keeps its property and client as they are now.
+    const int idInmueble = LeerEntero(qAlquiler.Valor(QStringLiteral("idInmueble")), 0);
+    if (idInmueble > 0)
+        Inmueble.Cargar(idInmueble);
+    const int idCliente = LeerEntero(qAlquiler.Valor(QStringLiteral("idInquilino")), 0);
+    if (idCliente > 0)
+        Cliente.Cargar(idCliente);
+    return true;
+}
+
+// ------------------------------------------------------------------ states
+
+void TDMAlquilerTemporal::SetCambioEstado(CambioEstado cambio, const QDate &fecha)
+{
+    m_cambio = cambio;
+    m_fechaNuevoEstado = fecha;
+}
+
+int TDMAlquilerTemporal::NuevoEstado() const
+{
+    switch (m_cambio) {
+    case CambioEstado::Ocupar: return EstadosAlquilerTmp.Ocupado;
+    case CambioEstado::Finalizar: return EstadosAlquilerTmp.Finalizado;
+    case CambioEstado::Cancelar: return EstadosAlquilerTmp.Cancelado;
+    case CambioEstado::Ninguno: break;
+    }
+    return m_estadoLeido;
+}
+
+bool TDMAlquilerTemporal::CambioPermitido(int actual, CambioEstado cambio)
+{
+    switch (cambio) {
+    case CambioEstado::Ocupar: return actual == EstadosAlquilerTmp.Reservado;
+    case CambioEstado::Finalizar: return actual == EstadosAlquilerTmp.Ocupado;
+    case CambioEstado::Cancelar: return Temporarios::OcupaNoches(actual);
+    case CambioEstado::Ninguno: return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------- property and client
+
+bool TDMAlquilerTemporal::OfreceAlquilerTemporal(const TInmueble &inmueble)
+{
+    return inmueble.idInmueble > 0 && inmueble.TieneOperacion(OperacionesInmueble::AlquilerTemporario);
+}
+
+void TDMAlquilerTemporal::SetInmueble(const TInmueble &inmueble)
+{
+    Inmueble.CopiarDe(inmueble);
+    Inmueble.SetConexion(m_conexion);
+    if (!EsNuevo() || !Editable())
+        return;
+    setCampo(QStringLiteral("idInmueble"), Inmueble.idInmueble);
+    if (!OfreceAlquilerTemporal(Inmueble))
+        return;
+    TOperacion op;
+    Inmueble.GetOperacionAlquilerTemporal(op);
+    setCampo(QStringLiteral("precioDia"), op.precio.AVariant());
+    setCampo(QStringLiteral("porcComisionInmo"), op.porcComisionInmo.AVariant());
+    setCampo(QStringLiteral("idMoneda"), op.idMoneda > 0 ? QVariant(op.idMoneda) : QVariant());
+}
+
+void TDMAlquilerTemporal::LimpiarInmueble()
+{
+    Inmueble = TInmueble(m_conexion);
+    if (!EsNuevo() || !Editable())
+        return;
+    setCampo(QStringLiteral("idInmueble"), QVariant());
+    setCampo(QStringLiteral("precioDia"), Importe().AVariant());
+    setCampo(QStringLiteral("porcComisionInmo"), Importe().AVariant());
+    setCampo(QStringLiteral("idMoneda"), QVariant());
+}
+
+bool TDMAlquilerTemporal::BuscarInmueblePorCodigo(const QString &codigo, TInmueble &destino)
+{
+    const QVariant id = ConexionDatos().Escalar(
+        QStringLiteral("SELECT I.idInmueble FROM Inmuebles I WHERE I.codigo = :codigo AND I.idEmpresa = :idEmpresa "
+                       "AND COALESCE(I.archivado, 0) = 0 AND EXISTS (SELECT 1 FROM OperacionesDeInmueble O "
+                       "WHERE O.idInmueble = I.idInmueble AND O.idOperacion = :op) ORDER BY I.idInmueble"),
+        {{"codigo", codigo.trimmed()},
+         {"idEmpresa", EmpresaDeTrabajo()},
+         {"op", OperacionesInmueble::AlquilerTemporario}});
+    if (id.isNull())
+        return false;
+    destino = TInmueble(m_conexion);
+    destino.Cargar(id.toInt());
+    return true;
+}
+
+void TDMAlquilerTemporal::SetCliente(const TPersona &cliente)
+{
+    Cliente.CopiarDe(cliente);
+    Cliente.SetConexion(m_conexion);
+    setCampo(QStringLiteral("idInquilino"), cliente.idPersona > 0 ? QVariant(cliente.idPersona) : QVariant());
+}
+
+void TDMAlquilerTemporal::LimpiarCliente()
+{
+    Cliente = TPersona(m_conexion);
+    setCampo(QStringLiteral("idInquilino"), QVariant());
+}
+
+// ------------------------------------------------------------- header values
+
+QDate TDMAlquilerTemporal::FechaReserva() const { return LeerFecha(campo(QStringLiteral("fechaReserva"))); }
+QDate TDMAlquilerTemporal::FechaIngreso() const { return LeerFecha(campo(QStringLiteral("fechaInicio"))); }
+QDate TDMAlquilerTemporal::FechaEgreso() const { return LeerFecha(campo(QStringLiteral("fechaFin"))); }
+
+void TDMAlquilerTemporal::SetFechaReserva(const QDate &fecha)
+{
+    setCampo(QStringLiteral("fechaReserva"), fecha);
+}
+
+void TDMAlquilerTemporal::SetFechaIngreso(const QDate &fecha)
+{
+    setCampo(QStringLiteral("fechaInicio"), fecha);
+    setCampo(QStringLiteral("fechaFin"), fecha.addDays(1));
+}
+
+void TDMAlquilerTemporal::SetFechaEgreso(const QDate &fecha)
+{
+    setCampo(QStringLiteral("fechaFin"), fecha);
+}
+
+Importe TDMAlquilerTemporal::PrecioDia() const { return LeerImporte(campo(QStringLiteral("precioDia"))); }
+Importe TDMAlquilerTemporal::PorcComision() const { return LeerImporte(campo(QStringLiteral("porcComisionInmo"))); }
+int TDMAlquilerTemporal::IdMoneda() const { return LeerEntero(campo(QStringLiteral("idMoneda")), 0); }
+
+// ------------------------------------------------------------------ totals
+
+TDMAlquilerTemporal::Totales TDMAlquilerTemporal::CalcularTotales() const
+{
+    Totales t;
+    t.noches = Temporarios::Noches(FechaIngreso(), FechaEgreso());
+    const Importe precio = PrecioDia();
+    const Importe porcentaje = PorcComision();
+    t.subtotal = precio.MultiplicarEntero(t.noches);
+    if (porcentaje > Importe())
+        t.comisionPorNoche = precio.Porcentaje(porcentaje);
+    for (int i = 0; i < qAlquilerExtras.CantidadFilas(); ++i)
+        t.servicios += LeerImporte(qAlquilerExtras.Valor(i, QStringLiteral("monto")));
+    for (int i = 0; i < qAlquilerDet.CantidadFilas(); ++i)
+        t.pagado += LeerImporte(qAlquilerDet.Valor(i, QStringLiteral("monto")));
+    t.total = t.subtotal + t.servicios;
+    t.saldo = t.total - t.pagado;
+    return t;
+}
+
+// ------------------------------------------------------------- payment lines
+
+void TDMAlquilerTemporal::escribirPago(const DatosPago &d)
+{
+    qAlquilerDet.SetValor(QStringLiteral("fecha"), d.fecha);
+    qAlquilerDet.SetValor(QStringLiteral("hora"), HoraActual());
+    qAlquilerDet.SetValor(QStringLiteral("descripcion"), d.descripcion.trimmed().left(kLargoDescripcion));
+    qAlquilerDet.SetValor(QStringLiteral("monto"), d.monto.AVariant());
+    qAlquilerDet.SetValor(QStringLiteral("liquidar"), d.liquidar ? 1 : 0);
+    qAlquilerDet.SetValor(QStringLiteral("comision"),
+                          Temporarios::ComisionDeLinea(d.liquidar, d.incluirEnComision, PorcComision()).AVariant());
+}
+
+void TDMAlquilerTemporal::AgregarPago(const DatosPago &d)
+{
+    if (!Editable())
+        return;
+    qAlquilerDet.Agregar();
+    escribirPago(d);
+    CompletarAuditoria(qAlquilerDet, QLatin1Char('A'));
+    qAlquilerDet.Publicar();
+}
+
+bool TDMAlquilerTemporal::HayPagoActual() const
+{
+    return qAlquilerDet.Abierto() && qAlquilerDet.FilaActual() >= 0;
+}
+
+QString TDMAlquilerTemporal::MotivoPagoBloqueado() const
+{
+    if (!HayPagoActual())
+        return {};
+    if (!qAlquilerDet.EsNulo(QStringLiteral("idLiquidacion")) || !qAlquilerDet.EsNulo(QStringLiteral("idCierre")))
+        return kPagoBloqueado;
+    return {};
+}
+
+void TDMAlquilerTemporal::ModificarPago(const DatosPago &d)
+{
+    if (!Editable() || !HayPagoActual())
+        return;
+    if (!MotivoPagoBloqueado().isEmpty())
+        throw ErrorVardelia(kPagoBloqueado);
+    const bool nueva = qAlquilerDet.EstadoDeFila(qAlquilerDet.FilaActual()) == EstadoFila::Insertada;
+    qAlquilerDet.Editar();
+    escribirPago(d);
+    CompletarAuditoria(qAlquilerDet, nueva ? QLatin1Char('A') : QLatin1Char('M'));
+    qAlquilerDet.Publicar();
+}
+
+void TDMAlquilerTemporal::BorrarPago()
+{
+    if (!Editable() || !HayPagoActual())
+        return;
+    if (!MotivoPagoBloqueado().isEmpty())
+        throw ErrorVardelia(kPagoNoEliminable);
+    const int id = LeerEntero(qAlquilerDet.Valor(QStringLiteral("idDetalle")), 0);
+    if (id > 0 && qAlquilerDet.EstadoDeFila(qAlquilerDet.FilaActual()) != EstadoFila::Insertada)
+        m_pagosBorrados.append(id);
+    qAlquilerDet.Borrar();
+}
+
+// ------------------------------------------------------------------ services
+
+bool TDMAlquilerTemporal::HayServicioActual() const
+{
+    return qAlquilerExtras.Abierto() && qAlquilerExtras.FilaActual() >= 0;
+}
+
+void TDMAlquilerTemporal::AgregarServicio(const QString &descripcion, const Importe &monto)
+{
+    if (!Editable())
+        return;
+    qAlquilerExtras.Agregar();
+    qAlquilerExtras.SetValor(QStringLiteral("descripcion"), descripcion.trimmed().left(kLargoDescripcion));
+    qAlquilerExtras.SetValor(QStringLiteral("monto"), monto.AVariant());
+    CompletarAuditoria(qAlquilerExtras, QLatin1Char('A'));
+    qAlquilerExtras.Publicar();
+}
+
+void TDMAlquilerTemporal::ModificarServicio(const QString &descripcion, const Importe &monto)
+{
+    if (!Editable() || !HayServicioActual())
+        return;
+    const bool nueva = qAlquilerExtras.EstadoDeFila(qAlquilerExtras.FilaActual()) == EstadoFila::Insertada;
+    qAlquilerExtras.Editar();
+    qAlquilerExtras.SetValor(QStringLiteral("descripcion"), descripcion.trimmed().left(kLargoDescripcion));
+    qAlquilerExtras.SetValor(QStringLiteral("monto"), monto.AVariant());
+    CompletarAuditoria(qAlquilerExtras, nueva ? QLatin1Char('A') : QLatin1Char('M'));
+    qAlquilerExtras.Publicar();
+}
+
+void TDMAlquilerTemporal::BorrarServicio()
+{
+    if (Editable() && HayServicioActual())
+        qAlquilerExtras.Borrar();
+}
+
+// ------------------------------------------------------------------ save
+
+QStringList TDMAlquilerTemporal::Validar() const
+{
+    QStringList lineas;
+    if (!HayInmueble())
+        lineas << QStringLiteral("- Falta seleccionar el Inmueble.");
+    else if (EsNuevo() && !OfreceAlquilerTemporal(Inmueble))
+        lineas << QStringLiteral("- El inmueble seleccionado no se ofrece en alquiler temporal.");
+    const QDate ingreso = FechaIngreso();
+    const QDate egreso = FechaEgreso();
+    const bool fechasValidas = ingreso.isValid() && egreso.isValid() && ingreso < egreso;
+    if (!fechasValidas)
+        lineas << QStringLiteral(
+            "- Error en la selección de fechas: La fecha de egreso debe ser mayor a la fecha de ingreso.");
+    if (!HayCliente())
+        lineas << QStringLiteral("- Falta seleccionar el Cliente principal.");
+    if (!horaValida(LeerTexto(campo(QStringLiteral("horaInicio")))))
+        lineas << QStringLiteral("- La hora de ingreso no es válida.");
+    if (!horaValida(LeerTexto(campo(QStringLiteral("horaFin")))))
+        lineas << QStringLiteral("- La hora de egreso no es válida.");
+    if (m_modo == QLatin1String("C")) {
+        if (!m_fechaNuevoEstado.isValid())
+            lineas << QStringLiteral("- Falta indicar la fecha del cambio de estado.");
+        if (!CambioPermitido(m_estadoLeido, m_cambio))
+            lineas << QStringLiteral("- El alquiler temporal ya no está en un estado que permita este cambio.");
+    }
+    if (HayInmueble() && fechasValidas && Temporarios::OcupaNoches(NuevoEstado())) {
+        const auto otras = Temporarios::Superposiciones(ConexionDatos(), EmpresaDeTrabajo(), Inmueble.idInmueble,
+                                                        ingreso, egreso, m_idAlquiler);
+        if (!otras.empty())
+            lineas << Temporarios::TextoSuperposicion(otras.front());
+    }
+    return lineas;
+}
+
+void TDMAlquilerTemporal::comprobarPagosLibres(Conexion &c, int idAlquiler) const
+{
+    QSet<int> tocados(m_pagosBorrados.cbegin(), m_pagosBorrados.cend());
+    for (int i = 0; i < qAlquilerDet.CantidadFilas(); ++i) {
+        if (qAlquilerDet.EstadoDeFila(i) == EstadoFila::Modificada)
+            tocados.insert(LeerEntero(qAlquilerDet.Valor(i, QStringLiteral("idDetalle")), 0));
+    }
+    if (tocados.isEmpty())
+        return;
+    // The stay's lines stay locked until the save ends: no settlement or
+    // closing can take them in between.
+    QSqlQuery q = c.EjecutarBloqueando(
+        QStringLiteral("SELECT idDetalle, idLiquidacion, idCierre FROM AlquilerTemporalDet "
+                       "WHERE idAlquilerTmp = :a AND idEmpresa = :e"),
+        {{"a", idAlquiler}, {"e", EmpresaDeTrabajo()}});
+    while (q.next()) {
+        if (!tocados.contains(LeerEntero(q.value(0), 0)))
+            continue;
+        if (!q.value(1).isNull() || !q.value(2).isNull())
+            throw ErrorVardelia(kPagoBloqueado + QStringLiteral(
+                                    ": otro usuario lo incluyó en una liquidación o en un cierre de caja."));
+    }
+}
+
+void TDMAlquilerTemporal::Grabar()
+{
+    if (!Editable())
+        throw ErrorVardelia(QStringLiteral("El alquiler temporal se muestra solo para consulta; no se puede grabar."));
+    if (EsNuevo())
+        Derechos::ExigirAlta(ModulosSistema.Alquileres);
+    else
+        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    const QStringList lineas = Validar();
+    if (!lineas.isEmpty())
+        throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
+
+    Conexion &c = ConexionDatos();
+    const int idEmpresa = EmpresaDeTrabajo();
+    Transaccion t(c);
+    if (!EsNuevo() && m_modo == QLatin1String("C")) {
+        // Another desk may have changed the state meanwhile.
+        QSqlQuery q = c.EjecutarBloqueando(
+            QStringLiteral("SELECT idEstado FROM AlquilerTemporalEnc WHERE idAlquiler = :a AND idEmpresa = :e"),
+            {{"a", m_idAlquiler}, {"e", idEmpresa}});
+        if (!q.next())
+            throw ErrorConcurrencia();
+        if (!CambioPermitido(LeerEntero(q.value(0), 0), m_cambio))
+            throw ErrorVardelia(
+                QStringLiteral("Otro usuario cambió el estado de este alquiler temporal. Vuelva a abrirlo."));
+    }
+    if (Temporarios::OcupaNoches(NuevoEstado()))
+        Temporarios::ExigirSinSuperposicion(c, idEmpresa, Inmueble.idInmueble, FechaIngreso(), FechaEgreso(),
+                                            m_idAlquiler);
+
+    if (qAlquiler.Estado() == EstadoDataset::Navegando)
+        qAlquiler.Editar();
+    if (EsNuevo()) {
+        // The owner of the property today settles this stay, whoever owns it later.
+        setCampo(QStringLiteral("idPropietario"), Inmueble.idPropietario);
+        setCampo(QStringLiteral("idEstado"), EstadosAlquilerTmp.Reservado);
+        setCampo(QStringLiteral("fechaUltimoEstado"), FechaReserva());
+    } else if (m_modo == QLatin1String("C")) {
+        setCampo(QStringLiteral("idEstado"), NuevoEstado());
+        setCampo(QStringLiteral("fechaUltimoEstado"), m_fechaNuevoEstado);
+    }
+    CompletarAuditoria(qAlquiler, m_modo.at(0));
+    qAlquiler.Publicar();
+    qAlquiler.AplicarActualizaciones(c);
+    const int id = EsNuevo() ? LeerEntero(qAlquiler.Valor(QStringLiteral("idAlquiler")), 0) : m_idAlquiler;
+    if (id <= 0)
+        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número del alquiler temporal guardado."));
+
+    comprobarPagosLibres(c, id);
+    for (Dataset *q : {&qAlquilerDet, &qAlquilerExtras}) {
+        q->Publicar();
+        q->ParametrosActualizacion().Set(QStringLiteral("idAlquilerPadre"), id);
+        q->AplicarActualizaciones(c);
+    }
+    t.Confirmar();
+
+    m_idGuardado = id;
+    m_pagosBorrados.clear();
+}
+
+// ------------------------------------------------------------------ delete
+
+QString TDMAlquilerTemporal::MotivoNoEliminable(Conexion &c, int idAlquiler)
+{
+    const int cerrados = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE idAlquilerTmp = :a "
+                                                  "AND idEmpresa = :e AND (idLiquidacion IS NOT NULL OR "
+                                                  "idCierre IS NOT NULL)"),
+                                   {{"a", idAlquiler}, {"e", EmpresaDeTrabajo()}})
+                              .toInt();
+    return cerrados > 0 ? kEstadiaNoEliminable : QString();
+}
+
+void TDMAlquilerTemporal::Eliminar(Conexion &c, int idAlquiler)
+{
+    Derechos::ExigirBaja(ModulosSistema.Alquileres);
+    const int idEmpresa = EmpresaDeTrabajo();
+    const Parametros p{{"a", idAlquiler}, {"e", idEmpresa}};
+    Transaccion t(c);
+    QSqlQuery enc = c.EjecutarBloqueando(
+        QStringLiteral("SELECT idAlquiler FROM AlquilerTemporalEnc WHERE idAlquiler = :a AND idEmpresa = :e"), p);
+    if (!enc.next())
+        throw ErrorConcurrencia();
+    // The lines stay locked, so no settlement or closing takes one meanwhile.
+    QSqlQuery lineas = c.EjecutarBloqueando(
+        QStringLiteral("SELECT idLiquidacion, idCierre FROM AlquilerTemporalDet WHERE idAlquilerTmp = :a "
+                       "AND idEmpresa = :e"),
+        p);
+    int cantidad = 0;
+    while (lineas.next()) {
+        if (!lineas.value(0).isNull() || !lineas.value(1).isNull())
+            throw ErrorVardelia(kEstadiaNoEliminable);
+        ++cantidad;
+    }
+    c.Modificar(QStringLiteral("DELETE FROM AlquilerTemporalExtras WHERE idAlquilerTmp = :a AND idEmpresa = :e"), p);
+    const int borradas = c.Modificar(QStringLiteral("DELETE FROM AlquilerTemporalDet WHERE idAlquilerTmp = :a "
+                                                    "AND idEmpresa = :e AND idLiquidacion IS NULL AND idCierre IS NULL"),
+                                     p);
+    if (borradas != cantidad)
+        throw ErrorConcurrencia();
+    c.ModificarUna(QStringLiteral("DELETE FROM AlquilerTemporalEnc WHERE idAlquiler = :a AND idEmpresa = :e"), p);
+    t.Confirmar();
+}

@@ -1,0 +1,118 @@
+#include "rentals/engine/Renegociaciones.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+
+#include <QSqlQuery>
+
+namespace {
+TerminosAlquiler leerTerminos(QSqlQuery &q)
+{
+    TerminosAlquiler t;
+    t.precio = LeerImporte(q.value(QStringLiteral("montoAlquiler")));
+    t.idMoneda = LeerEntero(q.value(QStringLiteral("idMoneda")), 0);
+    t.porcComisionInmo = LeerImporte(q.value(QStringLiteral("porcComisionInmo")));
+    t.ajuste = LeerImporte(q.value(QStringLiteral("ajusteComision")));
+    t.obs = LeerTexto(q.value(QStringLiteral("obsOperacion")));
+    t.porcComisionFacturable = LeerImporte(q.value(QStringLiteral("porcComisionFacturable")));
+    t.topeFacturable = LeerImporte(q.value(QStringLiteral("topeFacturable")));
+    return t;
+}
+
+const QString kTerminos = QStringLiteral(
+    "select montoAlquiler, idMoneda, porcComisionInmo, ajusteComision, obsOperacion, porcComisionFacturable,"
+    " topeFacturable, activo, idInmueble from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa");
+}
+
+TerminosAlquiler TerminosVigentes(Conexion &c, int idAlquiler)
+{
+    QSqlQuery q = c.Ejecutar(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
+    return leerTerminos(q);
+}
+
+void RegistrarRenegociacion(Conexion &c, int idAlquiler, const QDate &fecha, const TerminosAlquiler &n)
+{
+    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Transaccion t(c);
+    // The contract stays locked while its terms are read and replaced, so two
+    // desks never record the same terms in force twice.
+    QSqlQuery q = c.EjecutarBloqueando(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
+    if (!LeerBooleano(q.value(QStringLiteral("activo")), false))
+        throw ErrorVardelia(QStringLiteral("El contrato no está vigente: no se puede renegociar."));
+    const TerminosAlquiler vigentes = leerTerminos(q);
+    const int idInmueble = LeerEntero(q.value(QStringLiteral("idInmueble")), 0);
+    q.finish();
+
+    c.Modificar(QStringLiteral("insert into HistorialRenegociaciones (idAlquiler, fecha, precio, idMoneda,"
+                               " porcComisionInmo, ajuste, obs, porcComisionFacturable, topeFacturable)"
+                               " values (:idAlquiler, :fecha, :precio, :idMoneda, :porcComisionInmo, :ajuste, :obs,"
+                               " :porcComisionFacturable, :topeFacturable)"),
+                {{QStringLiteral("idAlquiler"), idAlquiler},
+                 {QStringLiteral("fecha"), fecha},
+                 {QStringLiteral("precio"), vigentes.precio.AVariant()},
+                 {QStringLiteral("idMoneda"), vigentes.idMoneda > 0 ? QVariant(vigentes.idMoneda) : QVariant()},
+                 {QStringLiteral("porcComisionInmo"), vigentes.porcComisionInmo.AVariant()},
+                 {QStringLiteral("ajuste"), vigentes.ajuste.AVariant()},
+                 {QStringLiteral("obs"), vigentes.obs.left(200)},
+                 {QStringLiteral("porcComisionFacturable"), vigentes.porcComisionFacturable.AVariant()},
+                 {QStringLiteral("topeFacturable"), vigentes.topeFacturable.AVariant()}});
+
+    const Parametros nuevos{{QStringLiteral("precio"), n.precio.AVariant()},
+                            {QStringLiteral("idMoneda"), n.idMoneda},
+                            {QStringLiteral("porcComisionInmo"), n.porcComisionInmo.AVariant()},
+                            {QStringLiteral("ajuste"), n.ajuste.AVariant()},
+                            {QStringLiteral("obs"), n.obs.left(200)},
+                            {QStringLiteral("topeFacturable"), n.topeFacturable.AVariant()},
+                            {QStringLiteral("porcComisionFacturable"), n.porcComisionFacturable.AVariant()}};
+    Parametros p = ConEmpresa(nuevos);
+    p.Set(QStringLiteral("idAlquiler"), idAlquiler);
+    c.ModificarUna(QStringLiteral("update Alquileres set montoAlquiler = :precio, idMoneda = :idMoneda,"
+                                  " porcComisionInmo = :porcComisionInmo, ajusteComision = :ajuste, obsOperacion = :obs,"
+                                  " topeFacturable = :topeFacturable, porcComisionFacturable = :porcComisionFacturable"
+                                  " where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"),
+                   p);
+    Parametros po = ConEmpresa(nuevos);
+    po.Set(QStringLiteral("idInmueble"), idInmueble);
+    // A property without a rent operation keeps none.
+    c.Modificar(QStringLiteral("update OperacionesDeInmueble set precio = :precio, idMoneda = :idMoneda,"
+                               " porcComisionInmo = :porcComisionInmo, ajuste = :ajuste, obs = :obs,"
+                               " topeFacturable = :topeFacturable, porcComisionFacturable = :porcComisionFacturable"
+                               " where idInmueble = :idInmueble and idOperacion = 1 and idEmpresa = :idEmpresa"),
+                po);
+    t.Confirmar();
+}
+
+void EliminarRenegociacion(Conexion &c, int idAlquiler, int idRenegociacion)
+{
+    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Transaccion t(c);
+    c.ModificarUna(QStringLiteral("delete from HistorialRenegociaciones where idRenegociacion = :idRenegociacion"
+                                  " and idAlquiler = :idAlquiler and idAlquiler in (select A.idAlquiler from"
+                                  " Alquileres A where A.idEmpresa = :idEmpresa)"),
+                   ConEmpresa({{QStringLiteral("idRenegociacion"), idRenegociacion},
+                               {QStringLiteral("idAlquiler"), idAlquiler}}));
+    t.Confirmar();
+}
+
+Importe MontoComisionRenegociacion(const Importe &precio, const Importe &porcComision, const Importe &ajuste)
+{
+    return precio.Porcentaje(porcComision) + ajuste;
+}
+
+std::optional<Importe> MontoAFacturarRenegociacion(const Importe &precio, const Importe &tope,
+                                                   const Importe &porcFacturable, const Importe &ajuste)
+{
+    if (tope > Importe() && precio > tope)
+        return tope.Porcentaje(porcFacturable) + ajuste;
+    if (tope == Importe() || precio < tope)
+        return precio.Porcentaje(porcFacturable) + ajuste;
+    return std::nullopt;
+}

@@ -1,0 +1,302 @@
+#include "rentals/engine/ReservasAlquiler.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "cash_sales/engine/EntradasSalidas.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include <QSqlQuery>
+
+namespace ReservasAlquiler {
+
+namespace {
+
+const QString kNoEncontrada = QStringLiteral("No se encontró la reserva de alquiler. Vuelva a abrir el listado.");
+
+QVariant nulo0(int id)
+{
+    return id > 0 ? QVariant(id) : QVariant();
+}
+
+// The reservation row locked for the transaction: activa, idInmueble,
+// idEntradaSalida. Throws when it is not the agency's.
+struct Fila {
+    bool activa = true;
+    int idInmueble = 0;
+    int idEntradaSalida = 0;
+};
+
+Fila bloquear(Conexion &c, int idReserva)
+{
+    QSqlQuery q = c.EjecutarBloqueando(
+        QStringLiteral("SELECT activa, idInmueble, idEntradaSalida FROM ReservasDeAlquiler "
+                       "WHERE idReserva = :r AND idEmpresa = :e"),
+        {{"r", idReserva}, {"e", EmpresaDeTrabajo()}});
+    if (!q.next())
+        throw ErrorVardelia(kNoEncontrada);
+    Fila f;
+    f.activa = LeerBooleano(q.value(0), true);
+    f.idInmueble = LeerEntero(q.value(1), 0);
+    f.idEntradaSalida = LeerEntero(q.value(2), 0);
+    return f;
+}
+
+int estadoInmueble(Conexion &c, int idInmueble)
+{
+    QSqlQuery q = c.EjecutarBloqueando(
+        QStringLiteral("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i AND idEmpresa = :e"),
+        {{"i", idInmueble}, {"e", EmpresaDeTrabajo()}});
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró el inmueble de la reserva."));
+    return LeerEntero(q.value(0), 0);
+}
+
+bool cajaCerrada(Conexion &c, int idEntradaSalida)
+{
+    if (idEntradaSalida <= 0)
+        return false;
+    const QVariant cerrada = c.Escalar(
+        QStringLiteral("SELECT 1 FROM ENTRADA_SALIDA WHERE idEntradaSalida = :m AND idEmpresa = :e "
+                       "AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)"),
+        {{"m", idEntradaSalida}, {"e", EmpresaDeTrabajo()}});
+    return !cerrada.isNull();
+}
+
+// Reserves an available property.
+void reservarInmueble(Conexion &c, int idInmueble)
+{
+    if (estadoInmueble(c, idInmueble) != EstadosInmueble.Disponible)
+        throw ErrorVardelia(QStringLiteral("El inmueble no se encuentra disponible para reservar."));
+    CambiarEstadoInmueble(idInmueble, EstadosInmueble.ReservadoAlquiler, &c);
+}
+
+// Frees a property still reserved for rent (a property rented or sold
+// meanwhile keeps its state).
+void liberarInmueble(Conexion &c, int idInmueble)
+{
+    if (estadoInmueble(c, idInmueble) == EstadosInmueble.ReservadoAlquiler)
+        CambiarEstadoInmueble(idInmueble, EstadosInmueble.Disponible, &c);
+}
+
+void grabarGastos(Conexion &c, int idReserva, const QVector<Gasto> &gastos)
+{
+    c.Modificar(QStringLiteral("DELETE FROM ReservasDeAlquilerDet WHERE idReserva = :r"), {{"r", idReserva}});
+    for (const Gasto &g : gastos) {
+        c.Modificar(QStringLiteral("INSERT INTO ReservasDeAlquilerDet (idReserva, descripcion, monto, fechaVto, "
+                                   "fechaPago, montoPagado, cobrarEnNroPago, idTipoGastoContrato) VALUES (:r, :d, "
+                                   ":m, :fv, :fp, :mp, :n, :t)"),
+                    {{"r", idReserva},
+                     {"d", g.descripcion.left(50)},
+                     {"m", g.monto.AVariant()},
+                     {"fv", g.fechaVto.isValid() ? QVariant(g.fechaVto) : QVariant()},
+                     {"fp", g.pagado && g.fechaPago.isValid() ? QVariant(g.fechaPago) : QVariant()},
+                     {"mp", g.pagado ? g.montoPagado.AVariant() : QVariant()},
+                     {"n", g.cobrarEnNroPago},
+                     {"t", g.idTipo}});
+    }
+}
+
+}
+
+Importe Total(const QVector<Gasto> &gastos)
+{
+    Importe total;
+    for (const Gasto &g : gastos)
+        total = total + g.monto;
+    return total;
+}
+
+QStringList Validar(const Reserva &r, const QString &codigoInmueble)
+{
+    QStringList lineas;
+    if (codigoInmueble.trimmed().isEmpty() || r.idInmueble <= 0)
+        lineas << QStringLiteral("- Debe indicar el inmueble a reservar.");
+    if (r.idPersona <= 0)
+        lineas << QStringLiteral("- Debe indicar el inquilino.");
+    if (r.incluirEnCaja && r.montoReserva.EsCero())
+        lineas << QStringLiteral("- Debe indicar el monto de reserva.");
+    if (r.montoReserva.Signo() < 0)
+        lineas << QStringLiteral("- El monto de reserva no puede ser negativo.");
+    return lineas;
+}
+
+QString ConceptoCaja(const QString &direccionCompleta)
+{
+    return QStringLiteral("Reserva de alquiler - ") + direccionCompleta;
+}
+
+Reserva Cargar(Conexion &c, int idReserva)
+{
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT fecha, fechaFirmaContrato, idPersona, idMartillero, idInmueble, montoReserva, obs, "
+                       "activa, incluirEnCaja, idRecaudadora, idEntradaSalida, idAlquiler FROM ReservasDeAlquiler "
+                       "WHERE idReserva = :r AND idEmpresa = :e"),
+        {{"r", idReserva}, {"e", EmpresaDeTrabajo()}});
+    if (!q.next())
+        throw ErrorVardelia(kNoEncontrada);
+    Reserva r;
+    r.idReserva = idReserva;
+    r.fecha = LeerFecha(q.value(0));
+    r.fechaFirmaContrato = LeerFecha(q.value(1));
+    r.idPersona = LeerEntero(q.value(2), 0);
+    r.idMartillero = LeerEntero(q.value(3), 0);
+    r.idInmueble = LeerEntero(q.value(4), 0);
+    r.montoReserva = LeerImporte(q.value(5));
+    r.obs = LeerTexto(q.value(6));
+    r.activa = LeerBooleano(q.value(7), true);
+    r.incluirEnCaja = LeerBooleano(q.value(8), false);
+    r.idRecaudadora = LeerEntero(q.value(9), 0);
+    r.idEntradaSalida = LeerEntero(q.value(10), 0);
+    r.idAlquiler = LeerEntero(q.value(11), 0);
+    QSqlQuery d = c.Ejecutar(QStringLiteral("SELECT idTipoGastoContrato, descripcion, monto, fechaVto, fechaPago, "
+                                            "montoPagado, cobrarEnNroPago FROM ReservasDeAlquilerDet "
+                                            "WHERE idReserva = :r ORDER BY idDetalle"),
+                             {{"r", idReserva}});
+    while (d.next()) {
+        Gasto g;
+        g.idTipo = LeerEntero(d.value(0), 1);
+        g.descripcion = LeerTexto(d.value(1));
+        g.monto = LeerImporte(d.value(2));
+        g.fechaVto = LeerFecha(d.value(3));
+        g.fechaPago = LeerFecha(d.value(4));
+        g.pagado = g.fechaPago.isValid();
+        g.montoPagado = LeerImporte(d.value(5));
+        g.cobrarEnNroPago = LeerEntero(d.value(6), 0);
+        r.gastos.append(g);
+    }
+    return r;
+}
+
+int Grabar(Conexion &c, Reserva &r, const QString &direccionCompleta)
+{
+    const bool nueva = r.idReserva <= 0;
+    if (nueva)
+        Derechos::ExigirAlta(ModulosSistema.Alquileres);
+    else
+        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    const QStringList lineas = Validar(r, QString::number(r.idInmueble));
+    if (!lineas.isEmpty())
+        throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
+
+    const int idEmpresa = EmpresaDeTrabajo();
+    const QDate hoy = Reloj::Hoy();
+    Transaccion t(c);
+    Parametros p{{"fecha", r.fecha},
+                 {"fechaFirmaContrato", r.fechaFirmaContrato.isValid() ? QVariant(r.fechaFirmaContrato) : QVariant()},
+                 {"idPersona", r.idPersona},
+                 {"idMartillero", nulo0(r.idMartillero)},
+                 {"idInmueble", r.idInmueble},
+                 {"montoReserva", r.montoReserva.AVariant()},
+                 {"obs", r.obs.left(250)},
+                 {"hoy", hoy},
+                 {"idUsuario", UsuarioActual.idUsuario},
+                 {"idEmpresa", idEmpresa}};
+    if (nueva) {
+        reservarInmueble(c, r.idInmueble);
+        p.Set(QStringLiteral("incluirEnCaja"), r.incluirEnCaja ? 1 : 0);
+        p.Set(QStringLiteral("idRecaudadora"), r.incluirEnCaja ? nulo0(r.idRecaudadora) : QVariant());
+        r.idReserva = c.Escalar(QStringLiteral("INSERT INTO ReservasDeAlquiler (fecha, fechaFirmaContrato, "
+                                               "idPersona, idMartillero, idInmueble, montoReserva, obs, activa, "
+                                               "incluirEnCaja, idRecaudadora, fechaAlta, idUsuario, idEmpresa, "
+                                               "estado) VALUES (:fecha, :fechaFirmaContrato, :idPersona, "
+                                               ":idMartillero, :idInmueble, :montoReserva, :obs, 1, :incluirEnCaja, "
+                                               ":idRecaudadora, :hoy, :idUsuario, :idEmpresa, 'A') "
+                                               "RETURNING idReserva"),
+                                p)
+                          .toInt();
+        if (r.incluirEnCaja) {
+            EntradasSalidas::Movimiento m;
+            m.fecha = hoy;
+            m.hora = HoraActual();
+            m.movimiento = QChar('E');
+            m.concepto = ConceptoCaja(direccionCompleta);
+            m.monto = r.montoReserva;
+            m.idRecaudadora = nulo0(r.idRecaudadora);
+            r.idEntradaSalida = EntradasSalidas::Insertar(c, m, idEmpresa, UsuarioActual.idUsuario);
+            c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET idEntradaSalida = :m "
+                                          "WHERE idReserva = :r AND idEmpresa = :e"),
+                           {{"m", r.idEntradaSalida}, {"r", r.idReserva}, {"e", idEmpresa}});
+        }
+    } else {
+        const Fila f = bloquear(c, r.idReserva);
+        if (!f.activa)
+            throw ErrorVardelia(QStringLiteral("Solo se puede modificar una reserva activa."));
+        if (cajaCerrada(c, f.idEntradaSalida))
+            throw ErrorVardelia(kCajaCerrada);
+        if (f.idInmueble != r.idInmueble) {
+            // The reservation moves: the old property is freed, the new one reserved.
+            liberarInmueble(c, f.idInmueble);
+            reservarInmueble(c, r.idInmueble);
+        }
+        p.Set(QStringLiteral("idReserva"), r.idReserva);
+        c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET fecha = :fecha, fechaFirmaContrato = "
+                                      ":fechaFirmaContrato, idPersona = :idPersona, idMartillero = :idMartillero, "
+                                      "idInmueble = :idInmueble, montoReserva = :montoReserva, obs = :obs, "
+                                      "fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M' "
+                                      "WHERE idReserva = :idReserva AND idEmpresa = :idEmpresa AND activa = 1"),
+                       p);
+        if (f.idEntradaSalida > 0) {
+            // The deposit's income follows the deposit and the property.
+            c.ModificarUna(QStringLiteral("UPDATE ENTRADA_SALIDA SET Monto = :monto, Concepto = :concepto, "
+                                          "fechaMod = :hoy, estado = 'M' WHERE idEntradaSalida = :m "
+                                          "AND idEmpresa = :e AND idCierre IS NULL AND idCierreCO IS NULL"),
+                           {{"monto", r.montoReserva.AVariant()},
+                            {"concepto", EntradasSalidas::CortarConcepto(ConceptoCaja(direccionCompleta))},
+                            {"hoy", hoy},
+                            {"m", f.idEntradaSalida},
+                            {"e", idEmpresa}},
+                           kCajaCerrada);
+        }
+    }
+    grabarGastos(c, r.idReserva, r.gastos);
+    t.Confirmar();
+    return r.idReserva;
+}
+
+QString MotivoBloqueo(Conexion &c, int idReserva)
+{
+    const QVariant mov =
+        c.Escalar(QStringLiteral("SELECT idEntradaSalida FROM ReservasDeAlquiler WHERE idReserva = :r AND idEmpresa = :e"),
+                  {{"r", idReserva}, {"e", EmpresaDeTrabajo()}});
+    return cajaCerrada(c, LeerEntero(mov, 0)) ? kCajaCerrada : QString();
+}
+
+void Cancelar(Conexion &c, int idReserva)
+{
+    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Transaccion t(c);
+    const Fila f = bloquear(c, idReserva);
+    if (!f.activa || estadoInmueble(c, f.idInmueble) != EstadosInmueble.ReservadoAlquiler)
+        throw ErrorVardelia(kNoCancelable);
+    c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET activa = 0, fechaMod = :hoy, estado = 'M' "
+                                  "WHERE idReserva = :r AND idEmpresa = :e AND activa = 1"),
+                   {{"hoy", Reloj::Hoy()}, {"r", idReserva}, {"e", EmpresaDeTrabajo()}});
+    CambiarEstadoInmueble(f.idInmueble, EstadosInmueble.Disponible, &c);
+    t.Confirmar();
+}
+
+void Eliminar(Conexion &c, int idReserva)
+{
+    Derechos::ExigirBaja(ModulosSistema.Alquileres);
+    Transaccion t(c);
+    const Fila f = bloquear(c, idReserva);
+    if (cajaCerrada(c, f.idEntradaSalida))
+        throw ErrorVardelia(kCajaCerrada);
+    if (f.activa)
+        liberarInmueble(c, f.idInmueble);
+    else if (estadoInmueble(c, f.idInmueble) != EstadosInmueble.Disponible)
+        throw ErrorVardelia(kNoEliminable);
+    c.Modificar(QStringLiteral("DELETE FROM ReservasDeAlquilerDet WHERE idReserva = :r"), {{"r", idReserva}});
+    c.ModificarUna(QStringLiteral("DELETE FROM ReservasDeAlquiler WHERE idReserva = :r AND idEmpresa = :e"),
+                   {{"r", idReserva}, {"e", EmpresaDeTrabajo()}});
+    t.Confirmar();
+}
+
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/Dataset.h"
+#include "shell/kit/VentanasRegistradas.h"
+
+class Conexion;
+class QFrame;
+class QLabel;
+class QMenu;
+class TAlquiler;
+class TDBSortGrid;
+
+// ---- the alarms of a contract, without a window
+// The query of a contract's alarms (":idAlquiler", ":activa" 1 for the active
+// ones only, ":idEmpresa") with the generic type's text descAlarmaGenerica,
+// and its cached updates.
+void PrepararAlarmasDeAlquiler(Dataset &q);
+// Writes the cached changes of `q` (rows of contract idAlquiler) in one
+// transaction, with the right to modify contracts: the contract must be of the
+// current agency, every alarm's type one of the agency's alarm types and its
+// detail at most 255 characters.
+void GuardarAlarmasDeAlquiler(Conexion &c, int idAlquiler, Dataset &q);
+// Switches one stored alarm off at once (the right to modify contracts); the
+// window's other pending changes are not written.
+void DesactivarAlarmaDeAlquiler(Conexion &c, int idAlquiler, int idAlarma);
+
+// The alarms of a contract: list, add, modify, delete, switch off; or the
+// notice of the active alarms shown when a payment is started.
+class TFAlarmasDeAlquiler : public TFDialogoBaseMDI, public ITFAlarmasDeAlquiler
+{
+    Q_OBJECT
+public:
+    explicit TFAlarmasDeAlquiler(QWidget *parent = nullptr);
+
+    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+    // --- ITFAlarmasDeAlquiler
+    void Inicializar(TAlquiler &alquiler, bool soloActivas) override;
+    bool HayAlarmas() const override;
+    void ModoAlarmasActivadas() override;
+
+    Dataset qAlarmas;
+    QLabel *LInmueble = nullptr;
+    QLabel *LPropietario = nullptr;
+    QLabel *LInquilino = nullptr;
+    QFrame *PAlarmasActivadas = nullptr; // "ALARMAS ACTIVADAS"
+    TDBSortGrid *DBGAlarmas = nullptr;
+    QMenu *PMAlarmas = nullptr;
+    QAction *AAgregar = nullptr;
+    QAction *AModificar = nullptr;
+    QAction *AEliminar = nullptr;
+    QAction *ADesactivar = nullptr; // "Desactivar Alarma"
+    QAction *ADetalle = nullptr;    // double click
+
+public slots:
+    void AAceptarExecute() override;
+    void AAgregarExecute();
+    void AModificarExecute();
+    void AEliminarExecute();
+    void ADesactivarExecute();
+    void ADetalleExecute();
+
+protected:
+    void reject() override;
+
+private:
+    void abrir();
+    void actualizarAcciones();
+    void mostrarBotones(bool visibles);
+    Conexion *m_conexion = nullptr;
+    TAlquiler *m_alquiler = nullptr;
+    bool m_soloActivas = false;
+    bool m_editable = false;
+    bool m_aviso = false;
+};

@@ -1,0 +1,157 @@
+#pragma once
+#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "rentals/engine/DMAlquilerTemporal.h"
+#include "shell/kit/VentanasRegistradas.h"
+
+class Conexion;
+class EnlaceCampos;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class TDBSortGrid;
+class TDBTarvoMemo;
+class TTarvoEdit;
+class TTarvoFloatEdit;
+class TTarvoLabelButton;
+
+// The short-stay editor: one stay of a client in a property rented by the
+// night, with its dates and hours, price per night, commission, occupants,
+// additional services, payments and notes; it also moves the stay through
+// its states and prints a receipt. The data and the save live in
+// TDMAlquilerTemporal.
+//
+// Modes: "A" a new reservation (id 0), "M" modify, "C" a change of state
+// (call Ocupar, Finalizar or Cancelar after Inicializar), "D" read only.
+// Callers create it with themselves as parent, call Inicializar and the
+// optional set-ups, show it through Modal::Ejecutar; OK means saved.
+class TFAlquilerTemporalABM : public TFDialogoBaseMDI, public IVentanaEdicion
+{
+    Q_OBJECT
+public:
+    explicit TFAlquilerTemporalABM(QWidget *parent = nullptr);
+    ~TFAlquilerTemporalABM() override;
+
+    // The connection the window works on (the main one unless set); before
+    // Inicializar.
+    void SetConexion(Conexion *conexion);
+
+    // IVentanaEdicion
+    void Inicializar(const QString &modo, int idAlquiler) override;
+    // The state change that mode "C" writes.
+    void Ocupar();
+    void Finalizar();
+    void Cancelar();
+    // The page shown first (mode "M").
+    void MostrarServicios();
+    void MostrarPagos();
+    // Puts a property code in the code field and looks it up (mode "A").
+    void SetCodigoInmueble(const QString &codigo);
+
+    TDMAlquilerTemporal &Datos() { return *m_dm; }
+    int GetIdAlquiler() const { return m_dm->IdGuardado(); }
+
+    // --- design
+    QGroupBox *GBInmueble = nullptr;
+    TTarvoEdit *ECodigoInm = nullptr;
+    QToolButton *BBuscarInmueble = nullptr;
+    TTarvoLabelButton *LTipoInmueble = nullptr;
+    TTarvoLabelButton *LDireccion = nullptr;
+    QLabel *LPropietario = nullptr;
+    QToolButton *BDisponibilidad = nullptr;
+    QGroupBox *GBEstadia = nullptr;
+    QDateEdit *DTPFechaReserva = nullptr;
+    QDateEdit *DTPFechaIngreso = nullptr;
+    QDateEdit *DTPFechaEgreso = nullptr;
+    QLineEdit *EHoraIngreso = nullptr;
+    QLineEdit *EHoraEgreso = nullptr;
+    TTarvoFloatEdit *FEMontoDia = nullptr;
+    TTarvoFloatEdit *FEMontoComision = nullptr;
+    QLabel *LMoneda = nullptr;
+    QLabel *LMonedaComision = nullptr;
+    QLabel *LComisionDia = nullptr;
+    QLabel *LNoches = nullptr;
+    QLabel *LSubtotal = nullptr;
+    QFrame *PNuevoEstado = nullptr;
+    QLabel *LTituloEstado = nullptr;
+    QLabel *LTextoEstado = nullptr;
+    QDateEdit *DTPUltimoEstado = nullptr;
+    QGroupBox *GBCliente = nullptr;
+    QToolButton *BBuscarCliente = nullptr;
+    TTarvoLabelButton *LNombreCliente = nullptr;
+    TTarvoLabelButton *LDireccionCliente = nullptr;
+    TTarvoLabelButton *LTelefonosCliente = nullptr;
+    TTarvoLabelButton *LLocalidadCliente = nullptr;
+    TTarvoLabelButton *LProvinciaCliente = nullptr;
+    QTabWidget *PCSolapas = nullptr;
+    QWidget *TSHuespedes = nullptr;
+    QWidget *TSServicios = nullptr;
+    QWidget *TSDetalles = nullptr;
+    QWidget *TSPagos = nullptr;
+    QLineEdit *DBECantOcupantes = nullptr;
+    QLineEdit *DBECantMayores = nullptr;
+    QLineEdit *DBECantMenores = nullptr;
+    TDBTarvoMemo *DBMObs = nullptr;
+    TDBSortGrid *DBGServicios = nullptr;
+    TDBSortGrid *DBGPagos = nullptr;
+    QMenu *PMPagos = nullptr;
+    QLabel *LTotal = nullptr;
+    QLabel *LPagado = nullptr;
+    QLabel *LSaldo = nullptr;
+
+    QAction *ABuscarInmueble = nullptr;    // "(F4)"
+    QAction *ABuscarInquilino = nullptr;   // "Selecionar" (F5)
+    QAction *AChequearDisponibilidad = nullptr;
+    QAction *AAgregarPago = nullptr;       // "Asentar pago"
+    QAction *AModificarPago = nullptr;
+    QAction *AEliminarPago = nullptr;
+    QAction *AVerDetallesLiquidacion = nullptr;
+    QAction *AAgregarExtra = nullptr;
+    QAction *AModificarExtra = nullptr;
+    QAction *AEliminarExtra = nullptr;
+    QAction *AImprimirRecibo = nullptr;
+
+public slots:
+    void AAceptarExecute() override;
+    void ABuscarInmuebleExecute();
+    void ECodigoInmExit();
+    void ABuscarInquilinoExecute();
+    void AModificarInmuebleExecute();
+    void AModificarClienteExecute();
+    void AChequearDisponibilidadExecute();
+    void AAgregarPagoExecute();
+    void AModificarPagoExecute();
+    void AEliminarPagoExecute();
+    void AVerDetallesLiquidacionExecute();
+    void AAgregarExtraExecute();
+    void AModificarExtraExecute();
+    void AEliminarExtraExecute();
+    void AImprimirReciboExecute();
+
+private:
+    void construirCabecera();
+    void construirPaginas();
+    void aplicarModo();
+    void mostrarEstadia();
+    void mostrarInmueble();
+    void limpiarInmueble();
+    void tomarInmueble(const TInmueble &inmueble);
+    void conectarBuscador(QWidget *ventana) const;
+    void mostrarCliente();
+    void buscarClientePorId(int idPersona);
+    void calcularTotales();
+    void actualizarBotones();
+    void prepararCambio(TDMAlquilerTemporal::CambioEstado cambio, const QString &titulo, const QString &texto,
+                        const QColor &color);
+    bool editable() const;
+
+    TDMAlquilerTemporal *m_dm = nullptr;
+    Conexion *m_conexion = nullptr;
+    EnlaceCampos *m_enlace = nullptr;
+    bool m_cargando = false;
+    bool m_inicializada = false;
+};

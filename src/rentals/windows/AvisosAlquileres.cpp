@@ -1,0 +1,285 @@
+#include "rentals/windows/AvisosAlquileres.h"
+
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Errores.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ClassPersona.h"
+#include "shell/kit/SendWhatsApp.h"
+#include "shell/domain/CuentasCorreo.h"
+
+#include <QRegularExpression>
+
+bool EsAvisoPorMail(TipoAviso tipo)
+{
+    return tipo == TipoAviso::DeudaPorMail || tipo == TipoAviso::VencimientoPorMail;
+}
+
+static bool esDeuda(TipoAviso tipo)
+{
+    return tipo == TipoAviso::DeudaPorMail || tipo == TipoAviso::DeudaPorWhatsApp;
+}
+
+QString PreguntaAviso(TipoAviso tipo)
+{
+    switch (tipo) {
+    case TipoAviso::DeudaPorWhatsApp:
+        return QStringLiteral("Confirma enviar aviso de ALQUILER CON DEUDA por WhatsApp a TODOS los morosos ?");
+    case TipoAviso::DeudaPorMail:
+        return QStringLiteral("Confirma enviar aviso de ALQUILER CON DEUDA por Mail a TODOS los morosos ?");
+    case TipoAviso::VencimientoPorWhatsApp:
+        return QStringLiteral("Confirma enviar aviso masivo de PROXIMO VENTIMIENTO DE CONTRATO por WhatsApp ?");
+    case TipoAviso::VencimientoPorMail:
+        break;
+    }
+    return QStringLiteral("Confirma enviar aviso masivo de PROXIMO VENTIMIENTO DE CONTRATO por Mail ?");
+}
+
+QString AsuntoAviso(TipoAviso tipo, const TEmpresa &empresa)
+{
+    return esDeuda(tipo) ? empresa.Nombre + QStringLiteral(" | Aviso de alquiler con deuda ")
+                         : empresa.Nombre + QStringLiteral(" | Aviso de finalización de contrato de alquiler");
+}
+
+QStringList LineasAviso(TipoAviso tipo, const DestinoAviso &d, const TEmpresa &empresa)
+{
+    QStringList r;
+    if (EsAvisoPorMail(tipo)) {
+        r << QStringLiteral("Estimado inquilino ") + d.inquilino + QStringLiteral(", ");
+        if (esDeuda(tipo) && !d.deuda.isEmpty())
+            r << QStringLiteral("Le recordamos que su alquiler : ") + d.descripcion +
+                     QStringLiteral(" , registra una deuda de ") + d.deuda + QStringLiteral(".  ");
+        else if (esDeuda(tipo))
+            r << QStringLiteral("Le recordamos que su alquiler : ") + d.descripcion + QStringLiteral(" registra deuda.  ");
+        else
+            r << QStringLiteral("Le recordamos que su alquiler : ") + d.descripcion +
+                     QStringLiteral(" , se encuentra próximo a finalizar. Su contrato finaliza el ( ") + d.fechaFin +
+                     QStringLiteral(" ).  ");
+    } else {
+        r << QStringLiteral("Estimado inquilino ( ") + d.inquilino + QStringLiteral(" ), ");
+        if (esDeuda(tipo) && !d.deuda.isEmpty())
+            r << QStringLiteral("le recordamos que su alquiler ( ") + d.descripcion +
+                     QStringLiteral(" ) registra deuda de ( ") + d.deuda + QStringLiteral(" ).  ");
+        else if (esDeuda(tipo))
+            r << QStringLiteral("le recordamos que su alquiler ( ") + d.descripcion +
+                     QStringLiteral(" ) registra deuda.  ");
+        else
+            r << QStringLiteral("le recordamos que su alquiler ( ") + d.descripcion +
+                     QStringLiteral(" ) se encuentra próximo a finalizar. Su contrato finaliza el ( ") + d.fechaFin +
+                     QStringLiteral(" ).  ");
+    }
+    r << QStringLiteral("Por favor, contactarse con nosotros a la brevedad.  ") << QStringLiteral("Saludos y gracias.")
+      << QStringLiteral(" ");
+    if (EsAvisoPorMail(tipo))
+        r << empresa.Nombre + QStringLiteral(" | ") + empresa.telefonos + QStringLiteral(" | ") + empresa.email;
+    else
+        r << empresa.Nombre;
+    return r;
+}
+
+bool ConfirmarAvisosMasivos(TipoAviso tipo)
+{
+    try {
+        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    } catch (const std::exception &e) {
+        MostrarAdvertencia(TextoDeError(e));
+        return false;
+    }
+    return Preguntar(PreguntaAviso(tipo));
+}
+
+AvisosMasivos *IniciarAvisosMasivos(TipoAviso tipo, const QList<DestinoAviso> &destinos, Conexion *conexion,
+                                    QObject *padre)
+{
+    if (destinos.isEmpty()) {
+        MostrarInformacion(esDeuda(tipo) ? QStringLiteral("No hay inquilinos con deuda en el listado.")
+                                         : QStringLiteral("No hay contratos en el listado."));
+        return nullptr;
+    }
+    auto *avisos = new AvisosMasivos(tipo, destinos, conexion, padre);
+    if (!avisos->Iniciar()) {
+        MostrarAdvertencia(avisos->Error());
+        delete avisos;
+        return nullptr;
+    }
+    return avisos;
+}
+
+void MostrarFinDeAvisos(const AvisosMasivos &avisos, bool cancelada)
+{
+    const QStringList lineas = avisos.LineasFinales(cancelada);
+    if (lineas.isEmpty())
+        MostrarInformacion(avisos.MensajeFinal(cancelada));
+    else
+        MostrarReporte(lineas);
+}
+
+// ------------------------------------------------------------------ the run
+
+AvisosMasivos::AvisosMasivos(TipoAviso tipo, QList<DestinoAviso> destinos, Conexion *conexion, QObject *parent)
+    : QObject(parent), m_tipo(tipo), m_destinos(std::move(destinos)), m_conexion(conexion)
+{
+}
+
+AvisosMasivos::~AvisosMasivos()
+{
+    // The worker of a mail still in flight is waited for first.
+    delete m_ejecucion;
+}
+
+bool AvisosMasivos::EnCurso() const
+{
+    return m_ejecucion && m_ejecucion->EnCurso();
+}
+
+bool AvisosMasivos::Iniciar()
+{
+    m_error.clear();
+    if (EnCurso())
+        return false;
+    if (EsAvisoPorMail(m_tipo)) {
+        try {
+            m_cuenta = CuentaSMTPAgencia(ConexionDeTrabajo(m_conexion), UsuarioActual.idEmpresa);
+        } catch (const std::exception &e) {
+            m_error = TextoDeError(e);
+            return false;
+        }
+        if (m_cuenta.cuenta.servidor.isEmpty() || m_cuenta.remitente.isEmpty()) {
+            m_error = QStringLiteral("No está configurada la cuenta SMTP de la inmobiliaria para el envío de mails.\n"
+                                     "Indíquela en los parámetros de la inmobiliaria.");
+            return false;
+        }
+    }
+    m_enviados = 0;
+    m_faltantes.clear();
+    delete m_ejecucion;
+    m_ejecucion = new EjecucionMasiva(
+        int(m_destinos.size()), [this](int i) { return paso(i); }, [this](int i) { continuar(i); }, this);
+    connect(m_ejecucion, &EjecucionMasiva::Avance, this, &AvisosMasivos::Avance);
+    connect(m_ejecucion, &EjecucionMasiva::Terminada, this, &AvisosMasivos::Terminado);
+    m_ejecucion->Iniciar();
+    return true;
+}
+
+void AvisosMasivos::Cancelar()
+{
+    if (m_ejecucion)
+        m_ejecucion->Cancelar();
+}
+
+EjecucionMasiva::TrabajoEnHilo AvisosMasivos::paso(int indice)
+{
+    const DestinoAviso &d = m_destinos.at(indice);
+    if (EsAvisoPorMail(m_tipo))
+        return pasoMail(d);
+    pasoWhatsApp(d);
+    return {};
+}
+
+EjecucionMasiva::TrabajoEnHilo AvisosMasivos::pasoMail(const DestinoAviso &d)
+{
+    m_mail.reset();
+    m_resultado.reset();
+    if (d.mail.trimmed().isEmpty()) {
+        m_faltantes << QStringLiteral("- Falta indicar el mail de : ") + d.inquilino;
+        return {};
+    }
+    const TEmpresa &empresa = *EmpresaActual;
+    m_mail = std::make_unique<TFSendMail>();
+    m_mail->SetConexion(m_conexion);
+    m_mail->SetDatos(d.mail.trimmed(), AsuntoAviso(m_tipo, empresa), LineasAviso(m_tipo, d, empresa));
+    m_mail->SetTipoEnvio(m_tipo == TipoAviso::DeudaPorMail ? TiposEnvioMail.AvisoDeuda
+                                                           : TiposEnvioMail.AvisoVtoContrato);
+    MensajeCorreo mensaje;
+    QString error;
+    if (!m_mail->ArmarMensaje(m_cuenta, empresa.Nombre, empresa.email, mensaje, error)) {
+        m_faltantes << QStringLiteral("- No fué posible enviar el aviso al cliente:") + d.inquilino +
+                           QStringLiteral(" - ") + d.mail;
+        m_mail.reset();
+        return {};
+    }
+    auto resultado = std::make_shared<ResultadoCorreo>();
+    m_resultado = resultado;
+    OpcionesCorreo opciones = m_opciones;
+    const std::atomic_bool *cancelar = &m_ejecucion->BanderaCancelar();
+    opciones.cancelar = [cancelar] { return cancelar->load(); };
+    opciones.progreso = {};
+    const CuentaSMTP cuenta = m_cuenta.cuenta;
+    return [cuenta, mensaje, opciones, resultado] { *resultado = EnviarCorreo(cuenta, mensaje, opciones); };
+}
+
+void AvisosMasivos::continuar(int indice)
+{
+    if (!m_mail || !m_resultado)
+        return;
+    const DestinoAviso &d = m_destinos.at(indice);
+    if (m_resultado->enviado) {
+        ++m_enviados;
+        try {
+            m_mail->RegistrarEnvio(m_cuenta.remitente);
+        } catch (const std::exception &e) {
+            m_faltantes << QStringLiteral("- El aviso a ") + d.inquilino +
+                               QStringLiteral(" fue enviado, pero no se pudo registrar el envío: ") + TextoDeError(e);
+        }
+    } else if (!m_resultado->cancelado) {
+        m_faltantes << QStringLiteral("- No fué posible enviar el aviso al cliente:") + d.inquilino +
+                           QStringLiteral(" - ") + d.mail;
+    }
+    m_mail.reset();
+    m_resultado.reset();
+}
+
+void AvisosMasivos::pasoWhatsApp(const DestinoAviso &d)
+{
+    QString celular;
+    try {
+        TPersona inquilino(m_conexion);
+        inquilino.Cargar(d.idInquilino);
+        celular = inquilino.celular.trimmed();
+    } catch (const std::exception &) {
+        celular.clear();
+    }
+    if (!celular.contains(QRegularExpression(QStringLiteral("\\d")))) {
+        m_faltantes << QStringLiteral("- Falta indicar el celular de : ") + d.inquilino;
+        return;
+    }
+    TFSendWhatsApp whatsApp;
+    whatsApp.SetConexion(m_conexion);
+    whatsApp.SetNombre(d.inquilino);
+    whatsApp.SetNumero(celular);
+    whatsApp.SetMensaje(LineasAviso(m_tipo, d, *EmpresaActual).join(QLatin1Char('\n')));
+    if (whatsApp.EnviarSinAvisos())
+        ++m_enviados;
+    else
+        m_faltantes << QStringLiteral("- No fué posible abrir WhatsApp Web para el aviso a : ") + d.inquilino;
+}
+
+QStringList AvisosMasivos::LineasFinales(bool cancelada) const
+{
+    if (m_faltantes.isEmpty())
+        return {};
+    QStringList r;
+    if (cancelada)
+        r << MensajeFinal(true);
+    r << m_faltantes;
+    if (!cancelada && m_enviados > 0)
+        r << (EsAvisoPorMail(m_tipo) ? QStringLiteral("- El resto de los avisos han sido enviados")
+                                     : QStringLiteral("- El resto de los avisos se abrieron en WhatsApp Web para "
+                                                      "enviarlos."));
+    return r;
+}
+
+QString AvisosMasivos::MensajeFinal(bool cancelada) const
+{
+    if (cancelada)
+        return EsAvisoPorMail(m_tipo)
+                   ? QStringLiteral("Se canceló el envío: se enviaron %1 de %2 avisos.").arg(m_enviados).arg(Cantidad())
+                   : QStringLiteral("Se canceló el envío: se abrieron %1 de %2 avisos en WhatsApp Web.")
+                         .arg(m_enviados)
+                         .arg(Cantidad());
+    return EsAvisoPorMail(m_tipo) ? QStringLiteral("Los avisos han sido enviados!")
+                                  : QStringLiteral("Los avisos se abrieron en WhatsApp Web para enviarlos.");
+}

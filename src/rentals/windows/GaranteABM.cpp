@@ -1,0 +1,182 @@
+#include "rentals/windows/GaranteABM.h"
+
+#include "FrameWork/Componentes/TarvoMemo.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "properties/windows/BuscarPersona.h"
+#include "properties/windows/PersonaABM.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+QToolButton *botonDeAccion(QWidget *padre, QAction *accion)
+{
+    auto *b = new QToolButton(padre);
+    b->setDefaultAction(accion);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+}
+
+TFGaranteABM::TFGaranteABM(QWidget *parent) : TFDialogoBaseMDI(parent)
+{
+    setObjectName(QStringLiteral("FGaranteABM"));
+    Panel3->setText(QStringLiteral("Garante"));
+    resize(560, 330);
+
+    ABuscar = new QAction(QStringLiteral("Buscar"), this);
+    ABuscar->setObjectName(QStringLiteral("ABuscar"));
+    ABuscar->setShortcut(QKeySequence(Qt::Key_F4));
+    AAgregarPersona = new QAction(QStringLiteral("Agregar"), this);
+    AAgregarPersona->setObjectName(QStringLiteral("AAgregarPersona"));
+    AAgregarPersona->setToolTip(QStringLiteral("Agrega una nueva persona en su agenda"));
+    AModificarPersona = new QAction(QStringLiteral("Modificar"), this);
+    AModificarPersona->setObjectName(QStringLiteral("AModificarPersona"));
+    AModificarPersona->setToolTip(QStringLiteral("Modifica los datos de la persona seleccionada"));
+    addAction(ABuscar);
+
+    auto *raiz = new QVBoxLayout(AreaCliente());
+    auto *botones = new QHBoxLayout;
+    MECodigo = new QLineEdit(AreaCliente());
+    MECodigo->setObjectName(QStringLiteral("MECodigo"));
+    MECodigo->setValidator(new QIntValidator(0, 999999999, MECodigo));
+    MECodigo->setVisible(false);
+    botones->addWidget(MECodigo);
+    botones->addWidget(botonDeAccion(AreaCliente(), ABuscar));
+    botones->addWidget(botonDeAccion(AreaCliente(), AAgregarPersona));
+    botones->addWidget(botonDeAccion(AreaCliente(), AModificarPersona));
+    botones->addStretch(1);
+    raiz->addLayout(botones);
+
+    auto *datos = new QGridLayout;
+    int fila = 0;
+    auto etiqueta = [&](const QString &titulo, QLabel *&destino, const char *nombre) {
+        datos->addWidget(new QLabel(titulo, AreaCliente()), fila, 0);
+        destino = new QLabel(LineaDePuntos(55), AreaCliente());
+        destino->setObjectName(QLatin1String(nombre));
+        datos->addWidget(destino, fila++, 1);
+    };
+    etiqueta(QStringLiteral("Nombre:"), LNombre, "LNombre");
+    etiqueta(QStringLiteral("Dirección:"), LDireccion, "LDireccion");
+    etiqueta(QStringLiteral("Celular:"), LCelular, "LCelular");
+    etiqueta(QStringLiteral("Otros Tels:"), LTelefonos, "LTelefonos");
+    datos->setColumnStretch(1, 1);
+    raiz->addLayout(datos);
+    raiz->addWidget(new QLabel(QStringLiteral("Observación:"), AreaCliente()));
+    MMObs = new TTarvoMemo(AreaCliente());
+    MMObs->setObjectName(QStringLiteral("MMObs"));
+    raiz->addWidget(MMObs, 1);
+    connect(MMObs, &QPlainTextEdit::textChanged, this, [this] {
+        if (MMObs->toPlainText().size() > 100)
+            MMObs->setPlainText(MMObs->toPlainText().left(100));
+    });
+
+    connect(ABuscar, &QAction::triggered, this, &TFGaranteABM::ABuscarExecute);
+    connect(AAgregarPersona, &QAction::triggered, this, &TFGaranteABM::AAgregarPersonaExecute);
+    connect(AModificarPersona, &QAction::triggered, this, &TFGaranteABM::AModificarPersonaExecute);
+    connect(MECodigo, &QLineEdit::editingFinished, this, &TFGaranteABM::MECodigoExit);
+}
+
+void TFGaranteABM::Inicializar(const QString &modo, int, int)
+{
+    if (modo.trimmed().toUpper() != QLatin1String("A"))
+        return;
+    Panel3->setText(QStringLiteral("Nuevo Garante"));
+    limpiar();
+    MMObs->clear();
+}
+
+void TFGaranteABM::mostrar(const TPersona &persona)
+{
+    Garante.CopiarDe(persona);
+    MECodigo->setText(QString::number(persona.idPersona));
+    LNombre->setText(persona.Nombre);
+    LDireccion->setText(persona.Direccion);
+    LCelular->setText(persona.celular);
+    LTelefonos->setText(persona.Telefonos);
+}
+
+void TFGaranteABM::limpiar()
+{
+    Garante = TPersona(m_conexion);
+    MECodigo->clear();
+    for (QLabel *l : {LNombre, LDireccion, LCelular, LTelefonos})
+        l->setText(LineaDePuntos(55));
+}
+
+void TFGaranteABM::ABuscarExecute()
+{
+    TFBuscarPersona buscar(this);
+    buscar.SetConexion(m_conexion);
+    buscar.SetTitulo(QStringLiteral("Buscar Garante"));
+    buscar.SetTipoPersona(TiposPersona.Todos);
+    if (Modal::Ejecutar(buscar) == QDialog::Accepted && buscar.Persona.idPersona > 0)
+        mostrar(buscar.Persona);
+}
+
+void TFGaranteABM::MECodigoExit()
+{
+    const QString codigo = MECodigo->text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    if (Garante.idPersona > 0 && QString::number(Garante.idPersona) == codigo)
+        return;
+    TFBuscarPersona buscar(this);
+    buscar.SetConexion(m_conexion);
+    buscar.SetTitulo(QStringLiteral("Buscar Garante"));
+    if (buscar.BuscarPorId(codigo.toInt(), TiposPersona.Todos)
+        || (Modal::Ejecutar(buscar) == QDialog::Accepted && buscar.Persona.idPersona > 0))
+        mostrar(buscar.Persona);
+    else
+        limpiar();
+}
+
+void TFGaranteABM::AAgregarPersonaExecute()
+{
+    if (MensajeConfirmacion(QStringLiteral("Se aseguró que la persona no esté ya cargada en su agenda?"))
+        != ServicioMensajes::Si) {
+        ABuscarExecute();
+        return;
+    }
+    TFPersonaABM editor(this);
+    editor.SetConexion(m_conexion);
+    editor.Inicializar(QStringLiteral("A"), -1, QStringLiteral("Garante"));
+    if (Modal::Ejecutar(editor) != QDialog::Accepted || editor.GetIdPersona() <= 0)
+        return;
+    MECodigo->setText(QString::number(editor.GetIdPersona()));
+    Garante = TPersona(m_conexion);
+    MECodigoExit();
+}
+
+void TFGaranteABM::AModificarPersonaExecute()
+{
+    if (MECodigo->text().trimmed().isEmpty()) {
+        MensajeInformacion(QStringLiteral("No seleccionó ningún garante."));
+        return;
+    }
+    TFPersonaABM editor(this);
+    editor.SetConexion(m_conexion);
+    editor.Inicializar(QStringLiteral("M"), MECodigo->text().toInt(), QStringLiteral("Garante"));
+    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+        return;
+    Garante = TPersona(m_conexion);
+    MECodigoExit();
+}
+
+void TFGaranteABM::AAceptarExecute()
+{
+    TFDialogoBaseMDI::AAceptarExecute();
+    if (MECodigo->text().trimmed().isEmpty() || Garante.idPersona <= 0) {
+        MensajeInformacion(QStringLiteral("Debe indicar la persona que hará de garante."));
+        return;
+    }
+    accept();
+}

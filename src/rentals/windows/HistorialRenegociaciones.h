@@ -1,0 +1,55 @@
+#pragma once
+#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/Dataset.h"
+#include "shell/domain/ClassAlquiler.h"
+#include "shell/kit/VentanasRegistradas.h"
+
+class Conexion;
+class QGroupBox;
+class QLabel;
+class TDBSortGrid;
+
+// "Historial de Renegociaciones económicas": a contract's current terms and
+// the terms earlier renegotiations replaced; a new negotiation is recorded
+// here. Opened from the contract list and from the payments console.
+class TFHistorialRenegociaciones : public TFDialogoBaseMDI, public ITFHistorialRenegociaciones
+{
+    Q_OBJECT
+public:
+    explicit TFHistorialRenegociaciones(QWidget *parent = nullptr);
+
+    void SetConexion(Conexion *conexion);
+    // Loads the contract, shows its terms, parties and history. An ended
+    // contract shows its last terms only ("Ultima negociación"), without
+    // new negotiations or deletions.
+    void Inicializar(int idAlquiler) override;
+    bool HuboCambios() const override { return m_cambios; }
+
+    Dataset qRenegociaciones;
+    QGroupBox *GBActual = nullptr; // "Negociación Actual" / "Ultima negociación"
+    QLabel *LMontoAlquiler = nullptr;
+    QLabel *LComision = nullptr;
+    QLabel *LMontoComision = nullptr;
+    QLabel *LTituloTope = nullptr;
+    QLabel *LTope = nullptr;
+    QLabel *LInmueble = nullptr;
+    QLabel *LPropietario = nullptr;
+    QLabel *LInquilino = nullptr;
+    TDBSortGrid *DBGRenegociaciones = nullptr;
+    QAction *ANuevaNegociacion = nullptr;
+    QAction *AEliminarNegociacion = nullptr;
+
+public slots:
+    void ANuevaNegociacionExecute();
+    void AEliminarNegociacionExecute();
+
+private:
+    void MostrarNegociacionActual();
+    void MostrarPartes();
+    void abrirHistorial();
+
+    Conexion *m_conexion = nullptr;
+    TAlquiler m_alquiler;
+    bool m_aplicaTope = false;
+    bool m_cambios = false;
+};

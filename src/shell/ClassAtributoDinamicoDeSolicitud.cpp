@@ -1,6 +1,0 @@
-#include "shell/ClassAtributoDinamicoDeSolicitud.h"
-
-void TAtributoDinamicoDeSolicitud::CargarDesdeQuery(const Dataset &q, Conexion *conexion)
-{
-    cargarDesdeQuery(q, "idSolicitud", idSolicitud, conexion);
-}

@@ -1,0 +1,6 @@
+#include "shell/domain/ClassAtributoDinamicoDeSolicitud.h"
+
+void TAtributoDinamicoDeSolicitud::CargarDesdeQuery(const Dataset &q, Conexion *conexion)
+{
+    cargarDesdeQuery(q, "idSolicitud", idSolicitud, conexion);
+}

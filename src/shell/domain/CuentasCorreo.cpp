@@ -1,0 +1,116 @@
+#include "shell/domain/CuentasCorreo.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/Funciones_FrameWork.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Secretos.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+QString AbrirClaveSMTP(const QString &guardada)
+{
+    if (guardada.isEmpty())
+        return {};
+    if (EsSecretoSellado(guardada))
+        return AbrirSecreto(guardada);
+    return DesencriptarClave(guardada, CifradoClaveInicial());
+}
+
+QString AbrirClaveGuardada(Conexion &c, const QString &guardada, const UbicacionClave &donde)
+{
+    const QString claro = AbrirClaveSMTP(guardada);
+    if (guardada.isEmpty() || EsSecretoSellado(guardada) || c.NivelTransaccion() > 0
+        || !Derechos::PuedeModificar(Derechos::ModuloPropio))
+        return claro;
+    try {
+        Parametros p = donde.parametros;
+        p.Set(QStringLiteral("claveSellada"), SellarSecreto(claro));
+        p.Set(QStringLiteral("claveCifrada"), guardada);
+        Transaccion t(c);
+        c.Modificar(QStringLiteral("UPDATE %1 SET %2 = :claveSellada WHERE %3 AND %2 = :claveCifrada")
+                        .arg(donde.tabla, donde.columna, donde.condicion),
+                    p);
+        t.Confirmar();
+    } catch (const std::exception &) {
+        // The password was opened all the same; it is sealed on a later read.
+    }
+    return claro;
+}
+
+namespace {
+
+CuentaCorreo leerCuenta(Conexion &c, const QString &sql, const Parametros &p, const UbicacionClave &donde)
+{
+    CuentaCorreo r;
+    QSqlQuery q = c.Ejecutar(sql, p);
+    if (!q.next())
+        return r;
+    r.cuenta.servidor = LeerTexto(q.value(0)).trimmed();
+    r.cuenta.usuario = LeerTexto(q.value(1)).trimmed();
+    const QString guardada = LeerTexto(q.value(2));
+    const int puerto = LeerEntero(q.value(3), 25);
+    r.cuenta.puerto = puerto > 0 ? puerto : 25;
+    r.cuenta.permitirSinTLS = LeerBooleano(q.value(4), false);
+    r.remitente = r.cuenta.usuario;
+    q.finish();
+    r.cuenta.clave = AbrirClaveGuardada(c, guardada, donde);
+    return r;
+}
+
+ClienteCorreo::Lanzador &lanzadorActual()
+{
+    static ClienteCorreo::Lanzador lanzador;
+    return lanzador;
+}
+
+}
+
+CuentaCorreo CuentaSMTPAgencia(Conexion &c, int idEmpresa)
+{
+    const Parametros p{{QStringLiteral("idEmpresa"), idEmpresa}};
+    return leerCuenta(c,
+                      QStringLiteral("SELECT smtpServer, smtpUser, smtpPassword, smtpPort, smtpSinTLS"
+                                     " FROM Parametros WHERE idEmpresa = :idEmpresa"),
+                      p, {QStringLiteral("Parametros"), QStringLiteral("smtpPassword"),
+                          QStringLiteral("idEmpresa = :idEmpresa"), p});
+}
+
+CuentaCorreo CuentaSMTPSistema(Conexion &c)
+{
+    return leerCuenta(c,
+                      QStringLiteral("SELECT smtpServer, smtpUser, smtpPassword, smtpPort, smtpSinTLS"
+                                     " FROM ParametrosSistema WHERE idParametroSistema = 1"),
+                      {}, {QStringLiteral("ParametrosSistema"), QStringLiteral("smtpPassword"),
+                           QStringLiteral("idParametroSistema = 1"), {}});
+}
+
+QString ProbarConexionSMTP(const CuentaSMTP &cuenta, const OpcionesCorreo &opciones)
+{
+    const ResultadoCorreo r = ProbarCuentaSMTP(cuenta, opciones);
+    return r.enviado ? QStringLiteral("Conectado!") : QStringLiteral("No Conectado:") + r.TextoCompleto();
+}
+
+namespace ClienteCorreo {
+void Reemplazar(Lanzador lanzador)
+{
+    lanzadorActual() = std::move(lanzador);
+}
+
+bool Lanzar(const QString &programa, const QStringList &argumentos)
+{
+    if (lanzadorActual())
+        return lanzadorActual()(programa, argumentos);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+    const QString ruta = QStandardPaths::findExecutable(programa);
+    if (ruta.isEmpty())
+        return false;
+    return QProcess::startDetached(ruta, argumentos);
+}
+}

@@ -1,0 +1,212 @@
+#include "shell/domain/DMParametrosProyecto.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Secretos.h"
+#include "shell/domain/CuentasCorreo.h"
+
+namespace {
+const char *const ColumnasProyecto[] = {
+    "CantCopiasReciboInq", "CantCopiasReciboProp", "MargenTopImpInq", "MargenLeftImpInq",
+    "porcMoraDiario", "MargenTopImpProp", "MargenLeftImpProp", "NumSucursalInq", "NumSucursalProp",
+    "NumReciboInq", "NumReciboProp", "CalculoComisionAlq", "idFormatoImpPagoInq", "idFormatoImpGenerica",
+    "idFormatoImpPagoProp", "mesesVistaReserva", "mesesVistaVenta", "topeFacturableAlq", "porcComisionAlq",
+    "porcFacturableAlq", "AlqGarantizados", "cantMesesAvisoVtoContrato", "verCajaVentas",
+    "analizarComoCajaDiara", "interesPagosparcialesCO", "verADAlquileres", "verADVentas",
+    "verADSolicitudes", "verADConsorcios", "verADInternet", "verADCuentas", "verTasacionInmueble",
+    "permiteGastoFijoPorcetaje", "verSaldoCtaCteConsorcios", "generarNroReciboConsorcios",
+    "nroReciboPorConsorcio", "NoCapitalizarInteresesCO", "permiteEspecificarUFs", "compresionJPG",
+    "habilitarCierreCaja", "habilitarCajaGeneralCO", "habilitarCierreCajaCO", "opcionSMTP", "smtpServer",
+    "smtpUser", "smtpPassword", "smtpPort", "smtpSinTLS", "codEnteRecaudadorCO", "nroConvenioRecaudacionCO"};
+
+// Only the columns the window changed are written, each with the value it
+// read in the condition: the receipt counters, advanced by other desks while
+// the window is open, are never set back (a counter edited here is refused
+// when it moved meanwhile).
+SentenciasActualizacion sentenciasProyecto()
+{
+    SentenciasActualizacion s;
+    s.tabla = QStringLiteral("Parametros");
+    s.campoClave = QStringLiteral("idParametro");
+    for (const char *c : ColumnasProyecto)
+        s.columnas << QLatin1String(c);
+    return s;
+}
+}
+
+TFDMParametrosProyecto::TFDMParametrosProyecto(QObject *parent) : TFDMParametros(parent)
+{
+    qParametrosProyecto.SetSQL("Select * From Parametros where idEmpresa = :idEmpresa");
+    qParametrosProyecto.SetSentencias(sentenciasProyecto());
+
+    qOpcionSMTP.DefinirCampos({"id", "descripcion"});
+
+    const QString formatos = QStringLiteral("select * from %1 where (generico = 1) or (idFormato = :idMiFormato)"
+                                            " order by descripcion");
+    qFormatosImpPagosInq.SetSQL(formatos.arg("FormatosImpresionPagosInq"));
+    qFormatosImpPagosProp.SetSQL(formatos.arg("FormatosImpresionPagosProp"));
+    qFormatosImpGenerica.SetSQL(formatos.arg("FormatosImpresionGenerica"));
+
+    qControlAccesosEmpresa.SetSQL("select * from ControlAccesosEmpresa where (idEmpresa = :idEmpresa)"
+                                  " order by idMacPermitida");
+    SentenciasActualizacion accesos;
+    accesos.tabla = QStringLiteral("ControlAccesosEmpresa");
+    accesos.campoClave = QStringLiteral("idMacPermitida");
+    accesos.columnas = QStringList{QStringLiteral("idEmpresa"), QStringLiteral("macPermitida"),
+                                   QStringLiteral("descripcion")};
+    qControlAccesosEmpresa.SetSentencias(accesos);
+}
+
+TFDMParametrosProyecto::~TFDMParametrosProyecto() = default;
+
+void TFDMParametrosProyecto::DataModuleCreate(Conexion &c, int idEmpresa)
+{
+    TFDMParametros::DataModuleCreate(c, idEmpresa);
+
+    QString relay;
+    try {
+        relay = CuentaSMTPSistema(c).remitente.trimmed();
+    } catch (const std::exception &) {
+        relay.clear();
+    }
+    qOpcionSMTP.CargarFilas(
+        {{1, relay.isEmpty() ? QStringLiteral("Cuenta automática de Vardelia")
+                             : QStringLiteral("Cuenta automática de Vardelia (%1)").arg(relay)},
+         {2, QStringLiteral("Mi cuenta configurada en Outlook instalado en PC")},
+         {3, QStringLiteral("Mi cuenta configurada localmente en PC ( Cliente Default )")},
+         {4, QStringLiteral("Mi cuenta propia SMTP")}});
+
+    qParametrosProyecto.SetParametro("idEmpresa", idEmpresa);
+    qParametrosProyecto.Abrir(c);
+    if (qParametrosProyecto.Vacio())
+        throw ErrorVardelia("No se encontraron los parámetros de la inmobiliaria.");
+    qParametrosProyecto.Editar();
+    qParametrosProyecto.SetValor("opcionSMTP", LeerEntero(qParametrosProyecto.Valor("opcionSMTP"), 1));
+    qParametrosProyecto.SetValor("smtpPort", LeerEntero(qParametrosProyecto.Valor("smtpPort"), 25));
+    m_claveNueva.clear();
+    m_claveBorrada = false;
+
+    abrirFormatos();
+    qControlAccesosEmpresa.SetParametro("idEmpresa", idEmpresa);
+    qControlAccesosEmpresa.Abrir(c);
+}
+
+void TFDMParametrosProyecto::abrirFormatos()
+{
+    const QList<QPair<Dataset *, const char *>> listas{{&qFormatosImpPagosInq, "idFormatoImpPagoInq"},
+                                                       {&qFormatosImpPagosProp, "idFormatoImpPagoProp"},
+                                                       {&qFormatosImpGenerica, "idFormatoImpGenerica"}};
+    for (const auto &l : listas) {
+        l.first->SetParametro("idMiFormato", LeerEntero(qParametrosProyecto.Valor(l.second), -1));
+        l.first->Abrir(*m_conexion);
+    }
+}
+
+void TFDMParametrosProyecto::ElegirOpcionSMTP(int opcion)
+{
+    qParametrosProyecto.SetValor("opcionSMTP", opcion);
+    if (opcion == SMTPPropio)
+        LimpiarSMTP();
+}
+
+void TFDMParametrosProyecto::LimpiarSMTP()
+{
+    qParametrosProyecto.SetValor("smtpPort", 25);
+    qParametrosProyecto.SetValor("smtpServer", QString());
+    qParametrosProyecto.SetValor("smtpUser", QString());
+    m_claveNueva.clear();
+    m_claveBorrada = true;
+}
+
+void TFDMParametrosProyecto::SetClaveSMTP(const QString &clave)
+{
+    m_claveNueva = clave;
+}
+
+bool TFDMParametrosProyecto::HayClaveSMTPGuardada() const
+{
+    return !m_claveBorrada && !LeerTexto(qParametrosProyecto.Valor("smtpPassword")).isEmpty();
+}
+
+CuentaSMTP TFDMParametrosProyecto::CuentaSMTPEditada() const
+{
+    CuentaSMTP c;
+    c.servidor = LeerTexto(qParametrosProyecto.Valor("smtpServer")).trimmed();
+    c.usuario = LeerTexto(qParametrosProyecto.Valor("smtpUser")).trimmed();
+    const int puerto = LeerEntero(qParametrosProyecto.Valor("smtpPort"), 25);
+    c.puerto = puerto > 0 ? puerto : 25;
+    c.permitirSinTLS = LeerEntero(qParametrosProyecto.Valor("smtpSinTLS"), 0) == 1;
+    if (!m_claveNueva.isEmpty())
+        c.clave = m_claveNueva;
+    else if (HayClaveSMTPGuardada())
+        c.clave = AbrirClaveSMTP(LeerTexto(qParametrosProyecto.Valor("smtpPassword")));
+    return c;
+}
+
+void TFDMParametrosProyecto::GrabarParametrosProyecto()
+{
+    Dataset &q = qParametrosProyecto;
+    if (!m_claveNueva.isEmpty())
+        q.SetValor("smtpPassword", SellarSecreto(m_claveNueva));
+    else if (m_claveBorrada)
+        q.SetValor("smtpPassword", QString());
+    if (LeerEntero(q.Valor("comisionFacturable"), 0) != 1)
+        q.SetValor("porcFacturableAlq", q.Valor("porcComisionAlq"));
+    Publicar(q);
+    q.AplicarActualizaciones(*m_conexion);
+}
+
+void TFDMParametrosProyecto::AgregarAcceso(const QString &mac, const QString &descripcion)
+{
+    Derechos::ExigirAlta(Derechos::ModuloGeneral);
+    if (mac.trimmed().isEmpty() || descripcion.trimmed().isEmpty())
+        throw ErrorVardelia("Por favor complete los campos en rojo");
+    Dataset &q = qControlAccesosEmpresa;
+    try {
+        q.Agregar();
+        q.SetValor("idEmpresa", m_idEmpresa);
+        q.SetValor("macPermitida", mac.trimmed());
+        q.SetValor("descripcion", descripcion.trimmed());
+        q.Publicar();
+        Transaccion t(*m_conexion);
+        q.AplicarActualizaciones(*m_conexion);
+        t.Confirmar();
+    } catch (...) {
+        if (q.EnEdicion())
+            q.CancelarEdicion();
+        q.CancelarActualizaciones();
+        throw;
+    }
+}
+
+void TFDMParametrosProyecto::EliminarAccesoActual()
+{
+    Dataset &q = qControlAccesosEmpresa;
+    if (q.Vacio())
+        return;
+    Derechos::ExigirBaja(Derechos::ModuloGeneral);
+    try {
+        q.Borrar();
+        Transaccion t(*m_conexion);
+        q.AplicarActualizaciones(*m_conexion);
+        t.Confirmar();
+    } catch (...) {
+        q.CancelarActualizaciones();
+        throw;
+    }
+}
+
+void TFDMParametrosProyecto::CancelarTodo()
+{
+    TFDMParametros::CancelarTodo();
+    if (qParametrosProyecto.Abierto()) {
+        if (qParametrosProyecto.EnEdicion())
+            qParametrosProyecto.CancelarEdicion();
+        qParametrosProyecto.CancelarActualizaciones();
+    }
+    m_claveNueva.clear();
+    m_claveBorrada = false;
+}

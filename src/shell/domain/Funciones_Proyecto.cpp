@@ -1,0 +1,748 @@
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ClassAlquiler.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+#include <functional>
+#include <optional>
+
+namespace {
+
+// Codes of the generic expense kinds with a fixed meaning in the sums.
+const QString kCodigoF = QStringLiteral("F");
+const QString kCodigoB = QStringLiteral("B");
+const QString kCodigoH = QStringLiteral("H");
+
+Importe sumaDeLineasDelPago(int idPagoAlquiler, const QString &condicion, Conexion *cp,
+                            Parametros extra = Parametros())
+{
+    Parametros p = ConEmpresa({{"idPagoAlquiler", idPagoAlquiler}});
+    p.Unir(extra);
+    return ImporteEscalar(ConexionDeTrabajo(cp),
+                          QString("select CAST(sum(monto) AS BIGINT) from PagosAlquilerDet where %1 "
+                                  "and idPagoAlquiler = :idPagoAlquiler%2")
+                              .arg(condicion, QLatin1String(kPagoDeLaEmpresa)),
+                          p);
+}
+
+// ---- lines of a stored payment, prorated by their contract
+struct LineaProrrateable {
+    QDate inicioContrato;
+    Importe monto;
+    int idAlquiler = 0;
+};
+
+QList<LineaProrrateable> lineasProrrateables(int idPago, const QString &condicion, const QStringList &excluidos,
+                                             Conexion &c)
+{
+    Parametros p = ConEmpresa({{"idPago", idPago}});
+    QString sql = "select A.fecha, PAD.monto, A.idAlquiler from PagosAlquilerEnc PAE "
+                  "inner join PagosAlquilerDet PAD on (PAE.idPago = PAD.idPagoAlquiler) "
+                  "inner join GastosFijosGenericos GFG on (PAD.idGastoFijoGenerico = GFG.idGastoFijoGenerico) "
+                  "inner join Alquileres A on (A.idAlquiler = PAE.idAlquiler) "
+                  "where " + condicion + " and PAE.idPago = :idPago and A.idEmpresa = :idEmpresa";
+    for (int i = 0; i < excluidos.size(); ++i) {
+        const QString nombre = QString("codigo%1").arg(i);
+        sql += QString(" and (GFG.codigo <> :%1)").arg(nombre);
+        p.Set(nombre, excluidos[i]);
+    }
+    sql += " order by PAD.idDetalle";
+    Dataset q;
+    AbrirConsulta(q, c, sql, p);
+    QList<LineaProrrateable> r;
+    for (bool hay = q.Primero(); hay; hay = q.Siguiente())
+        r.append({LeerFechaRequerida(q, "fecha"), LeerImporte(q, "monto"), LeerEntero(q, "idAlquiler", 0)});
+    return r;
+}
+
+// The part of one line that the first instalment (modo 1) or any other pays,
+// by the contract's start date.
+Importe prorrateoPorInicio(const QDate &inicio, const Importe &monto, int modo)
+{
+    const Importe antes = Prorratear(false, inicio, monto);
+    return modo == 1 ? monto - antes : antes;
+}
+
+// ---- lines being edited in a dataset
+struct LineaEnEdicion {
+    Importe monto;
+    bool entregaPagoAlProp = false;
+    bool trasladaMontoAFactura = false;
+    bool conTipo = false;   // the line has a generic kind
+    QString codigo;         // the kind's code (read only when asked)
+};
+
+Importe recorrerLineas(Dataset &cds, int idPagoAlquiler, bool leerCodigos, Conexion *cp,
+                       const std::function<std::optional<Importe>(const LineaEnEdicion &)> &sumar)
+{
+    QHash<int, QString> codigos;
+    Importe total;
+    for (bool hay = cds.Primero(); hay; hay = cds.Siguiente()) {
+        if (LeerEntero(cds.Valor("idPagoAlquiler"), 0) != idPagoAlquiler)
+            continue;
+        LineaEnEdicion l;
+        l.monto = LeerImporte(cds.Valor("monto"));
+        l.entregaPagoAlProp = LeerBooleano(cds.Valor("entregaPagoAlProp"), false);
+        l.trasladaMontoAFactura = LeerBooleano(cds.Valor("trasladaMontoAFactura"), false);
+        const int idGenerico = LeerEntero(cds.Valor("idGastoFijoGenerico"), -1);
+        l.conTipo = idGenerico > 0;
+        if (l.conTipo && leerCodigos) {
+            auto it = codigos.find(idGenerico);
+            if (it == codigos.end())
+                it = codigos.insert(idGenerico, CodigoGastoFijoGenerico(idGenerico, cp));
+            l.codigo = it.value();
+        }
+        if (const auto parte = sumar(l))
+            total += *parte;
+    }
+    return total;
+}
+
+QDate inicioDeContrato(int idAlquiler, Conexion *cp)
+{
+    const QDate d = LeerFecha(ConexionDeTrabajo(cp).Escalar(
+        "select fecha from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa",
+        ConEmpresa({{"idAlquiler", idAlquiler}})));
+    if (!d.isValid())
+        throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(idAlquiler));
+    return d;
+}
+
+// ---- counters
+// A counter is read and advanced only inside the transaction of the save that
+// uses the number: outside one, two desks would hand out the same number.
+// The counter's row stays locked from the read to the commit (FOR UPDATE on
+// PostgreSQL; on SQLite the transaction holds the database's write lock).
+Conexion &conexionDeContador(Conexion *cp)
+{
+    Conexion &c = ConexionDeTrabajo(cp);
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
+    return c;
+}
+
+QString siguienteSerie(Conexion &c, const QString &sql, const Parametros &p)
+{
+    QSqlQuery q = c.EjecutarBloqueando(sql, p);
+    if (!q.next())
+        return {};
+    const int sucursal = LeerEntero(q.value(0), -1);
+    const qint64 numero = LeerEnteroLargo(q.value(1), -1);
+    q.finish();
+    if (sucursal == -1 || numero == -1)
+        return {};
+    return NumeroDeRecibo(sucursal, numero);
+}
+
+// The agency's parameters are globals of the main connection: they are
+// reloaded only after a change made there (a rollback reloads them again).
+void recargarParametros(Conexion &c)
+{
+    if (EsConexionPrincipal(c))
+        CargarParametros(c);
+}
+
+void exigirConsorcio(Conexion &c, int idConsorcio)
+{
+    if (c.Escalar("select idConsorcio from CO_Consorcios where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
+                  ConEmpresa({{"idConsorcio", idConsorcio}}))
+            .isNull())
+        throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
+}
+}
+
+// ==================================================== names and look-ups
+
+QString NombreMoneda(int idMoneda, Conexion *c)
+{
+    if (idMoneda == 1)
+        return QStringLiteral("Pesos");
+    if (idMoneda == 2)
+        return QStringLiteral("Dólares");
+    return LeerTexto(ConexionDeTrabajo(c).Escalar("select Nombre from Monedas where idMoneda = :idMoneda",
+                                                  {{"idMoneda", idMoneda}}));
+}
+
+QString MonedaDeAlquiler(int idAlquiler, Conexion *c)
+{
+    if (idAlquiler == -1)
+        return QStringLiteral("......");
+    TAlquiler alquiler(c);
+    alquiler.Cargar(idAlquiler);
+    return alquiler.GetMoneda();
+}
+
+bool CondicionIvaFacturaElectronica(const QString &idCondIva, Conexion *c)
+{
+    return LeerBooleano(ConexionDeTrabajo(c).Escalar(
+                            "select FacturacionElectronica from CondicionesIva where idCondIva = :idCondIva",
+                            {{"idCondIva", idCondIva}}),
+                        false);
+}
+
+bool ExisteEnteFiscal(int idEmpresa, Conexion *c)
+{
+    return !ConexionDeTrabajo(c)
+                .Escalar("select Nombre from EntidadesRecaudadoras where (enteFiscal = 1) and idEmpresa = :idEmpresa",
+                         {{"idEmpresa", idEmpresa}})
+                .isNull();
+}
+
+bool AlquilerActivo(int idAlquiler, Conexion *c)
+{
+    return LeerBooleano(ConexionDeTrabajo(c).Escalar(
+                            "select activo from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa",
+                            ConEmpresa({{"idAlquiler", idAlquiler}})),
+                        false);
+}
+
+int AlquilerActivoDeInmueble(int idInmueble, Conexion *c)
+{
+    return LeerEntero(ConexionDeTrabajo(c).Escalar(
+                          "select idAlquiler from Alquileres where (activo = 1) and idInmueble = :idInmueble "
+                          "and idEmpresa = :idEmpresa order by idAlquiler desc",
+                          ConEmpresa({{"idInmueble", idInmueble}})),
+                      0);
+}
+
+int TipoInmuebleDeAlquiler(int idAlquiler, Conexion *c)
+{
+    return LeerEntero(ConexionDeTrabajo(c).Escalar(
+                          "select I.idTipoInmueble from Alquileres A inner join Inmuebles I on (A.idInmueble = I.idInmueble) "
+                          "where A.idAlquiler = :idAlquiler and A.idEmpresa = :idEmpresa",
+                          ConEmpresa({{"idAlquiler", idAlquiler}})),
+                      0);
+}
+
+QString CodigoGastoFijoGenerico(int idGastoFijoGenerico, Conexion *c)
+{
+    return LeerTexto(ConexionDeTrabajo(c).Escalar(
+        "select codigo from GastosFijosGenericos where idGastoFijoGenerico = :id", {{"id", idGastoFijoGenerico}}));
+}
+
+int IdGastoFijoGenerico(const QString &codigo, Conexion *c)
+{
+    const QVariant v = ConexionDeTrabajo(c).Escalar(
+        "select idGastoFijoGenerico from GastosFijosGenericos where (codigo = :codigo)", {{"codigo", codigo}});
+    if (v.isNull())
+        throw ErrorVardelia(QString("No existe el gasto fijo genérico de código \"%1\".").arg(codigo));
+    return v.toInt();
+}
+
+int CantidadPagosACuenta(int idPagoAlquiler, Conexion *c)
+{
+    return ConexionDeTrabajo(c)
+        .Escalar(QString("select count(*) as cantidad from PagosACuentaDePagoAlquiler "
+                         "where idPagoAlquiler = :idPagoAlquiler%1")
+                     .arg(QLatin1String(kPagoDeLaEmpresa)),
+                 ConEmpresa({{"idPagoAlquiler", idPagoAlquiler}}))
+        .toInt();
+}
+
+int IdLiquidacionDePago(int idPago, Conexion *c)
+{
+    return LeerEntero(ConexionDeTrabajo(c).Escalar(
+                          "select idLiquidacion from PagosAlquilerPropEnc where idPago = :idPago and idEmpresa = :idEmpresa",
+                          ConEmpresa({{"idPago", idPago}})),
+                      0);
+}
+
+bool IdCierreDeLiquidacion(int idLiquidacion, Conexion *c)
+{
+    return !ConexionDeTrabajo(c)
+                .Escalar("select idCierre from LiquidacionesPropietarios where idLiquidacion = :idLiquidacion "
+                         "and idEmpresa = :idEmpresa",
+                         ConEmpresa({{"idLiquidacion", idLiquidacion}}))
+                .isNull();
+}
+
+// ================================================= days of a property type
+
+namespace {
+QVariant columnaDelTipo(int idTipo, const char *columna, Conexion *c)
+{
+    return ConexionDeTrabajo(c).Escalar(
+        QString("select %1 from TiposDeInmuebles where idTipo = :idTipo and idEmpresa = :idEmpresa")
+            .arg(QLatin1String(columna)),
+        ConEmpresa({{"idTipo", idTipo}}));
+}
+}
+
+int DiaVencimiento(int idTipo, bool paraImpresion, Conexion *c)
+{
+    if (paraImpresion)
+        return LeerEntero(columnaDelTipo(idTipo, "diaVtoImpresion", c), 5);
+    return LeerEntero(columnaDelTipo(idTipo, "diaVto", c), 10);
+}
+
+int DiaVencimientoPropietario(int idTipo, Conexion *c)
+{
+    return LeerEntero(columnaDelTipo(idTipo, "diaVtoProp", c), 10);
+}
+
+int DiaInicialCalculoMora(int idTipo, Conexion *c)
+{
+    return LeerEntero(columnaDelTipo(idTipo, "diaInicialCalculoMora", c), 1);
+}
+
+bool AplicaTopeFacturable(int idTipo, Conexion *c)
+{
+    return LeerBooleano(columnaDelTipo(idTipo, "aplicaTopeFacturableAlq", c), false);
+}
+
+// ============================================ sums over a stored payment
+
+Importe TotalGastosEntregadosAlPropietario(int idPagoAlquiler, Conexion *c)
+{
+    return sumaDeLineasDelPago(idPagoAlquiler, "(COALESCE(entregaPagoAlProp,0) = 1)", c);
+}
+
+Importe TotalGastosEnComision(int idPagoAlquiler, Conexion *c)
+{
+    return sumaDeLineasDelPago(idPagoAlquiler, "(COALESCE(incluirEnComision,0) = 1)", c);
+}
+
+Importe TotalGastosNoGenericos(int idPagoAlquiler, Conexion *c)
+{
+    return sumaDeLineasDelPago(idPagoAlquiler, "(idGastoFijoGenerico is Null)", c);
+}
+
+Importe TotalGastosATrasladarATicket(int idPagoAlquiler, Conexion *c)
+{
+    return sumaDeLineasDelPago(idPagoAlquiler,
+                               "(idGastoFijoGenerico is Not Null) and (idGastoFijoGenerico <> :idF) "
+                               "and (COALESCE(entregaPagoAlProp,0) = 0) and (COALESCE(trasladaMontoAFactura,0) = 0)",
+                               c, {{"idF", IdGastoFijoGenerico(kCodigoF, c)}});
+}
+
+namespace {
+Importe totalCodigoH(int idPagoAlquiler, int facturado, Conexion *c)
+{
+    return ImporteEscalar(
+        ConexionDeTrabajo(c),
+        QString("select CAST(sum(PAD.monto) AS BIGINT) as monto from PagosAlquilerDet PAD "
+                "inner join GastosFijosGenericos GFG on (PAD.idGastoFijoGenerico = GFG.idGastoFijoGenerico) "
+                "where ((PAD.entregaPagoAlProp = 0) and (PAD.trasladaMontoAFactura = :facturado)) "
+                "and (PAD.idPagoAlquiler = :idPagoAlquiler) and (GFG.codigo = :codigo)%1")
+            .arg(QLatin1String(kPagoDeLaEmpresa)),
+        ConEmpresa({{"idPagoAlquiler", idPagoAlquiler}, {"facturado", facturado}, {"codigo", kCodigoH}}));
+}
+}
+
+Importe TotalGastosCodigoHFacturados(int idPagoAlquiler, Conexion *c)
+{
+    return totalCodigoH(idPagoAlquiler, 1, c);
+}
+
+Importe TotalGastosCodigoHNoFacturados(int idPagoAlquiler, Conexion *c)
+{
+    return totalCodigoH(idPagoAlquiler, 0, c);
+}
+
+Importe TotalGastosCodigoH(int idPagoAlquiler, Conexion *c)
+{
+    return TotalGastosCodigoHFacturados(idPagoAlquiler, c) + TotalGastosCodigoHNoFacturados(idPagoAlquiler, c);
+}
+
+Importe TotalGastosGenericosNoEntregados(int idPago, Conexion *c)
+{
+    Importe total;
+    for (const auto &l : lineasProrrateables(idPago, "(PAD.entregaPagoAlProp = 0)", {kCodigoF, kCodigoB, kCodigoH},
+                                             ConexionDeTrabajo(c)))
+        total += l.monto;
+    return total;
+}
+
+Importe TotalGastosGenericosProrrateados(int idPago, int modo, Conexion *c)
+{
+    Importe total;
+    for (const auto &l : lineasProrrateables(idPago,
+                                             "(PAD.idGastoFijoGenerico is Not Null) and "
+                                             "(COALESCE(PAD.entregaPagoAlProp,0) = 0) and "
+                                             "(COALESCE(PAD.trasladaMontoAFactura,0) = 0)",
+                                             {kCodigoF, kCodigoH}, ConexionDeTrabajo(c)))
+        total += prorrateoPorInicio(l.inicioContrato, l.monto, modo);
+    return total;
+}
+
+Importe TotalGastosGenericosPorContrato(int idPago, int modo, Conexion *c)
+{
+    Importe total;
+    QHash<int, QDate> finDeContrato;
+    for (const auto &l : lineasProrrateables(idPago, "(PAD.entregaPagoAlProp = 0)", {kCodigoF, kCodigoB, kCodigoH},
+                                             ConexionDeTrabajo(c))) {
+        if (modo == 1) {
+            total += prorrateoPorInicio(l.inicioContrato, l.monto, modo);
+            continue;
+        }
+        auto it = finDeContrato.find(l.idAlquiler);
+        if (it == finDeContrato.end()) {
+            TAlquiler alquiler(c);
+            alquiler.CargarSinRelaciones(l.idAlquiler);
+            it = finDeContrato.insert(l.idAlquiler, alquiler.TieneRescision() ? alquiler.FechaRescision()
+                                                                             : alquiler.FechaFinContrato(true));
+        }
+        total += Prorratear(true, it.value(), l.monto);
+    }
+    return total;
+}
+
+// ================================================ sums over lines in edition
+
+Importe TotalGastosATrasladarCDS(Dataset &cds, int idAlquiler, int idPagoAlquiler, int modo, Conexion *c)
+{
+    std::optional<QDate> inicio;
+    return recorrerLineas(cds, idPagoAlquiler, true, c, [&](const LineaEnEdicion &l) -> std::optional<Importe> {
+        if (l.entregaPagoAlProp || !l.conTipo || l.codigo == kCodigoF || l.codigo == kCodigoB || l.codigo == kCodigoH)
+            return std::nullopt;
+        if (!inicio)
+            inicio = inicioDeContrato(idAlquiler, c);
+        return prorrateoPorInicio(*inicio, l.monto, modo);
+    });
+}
+
+Importe TotalGastosNoFacturadosCDS(Dataset &cds, int idAlquiler, int idPagoAlquiler, int modo, Conexion *c)
+{
+    std::optional<QDate> inicio;
+    return recorrerLineas(cds, idPagoAlquiler, true, c, [&](const LineaEnEdicion &l) -> std::optional<Importe> {
+        if (l.entregaPagoAlProp || l.trasladaMontoAFactura || !l.conTipo || l.codigo == kCodigoF ||
+            l.codigo == kCodigoH)
+            return std::nullopt;
+        if (!inicio)
+            inicio = inicioDeContrato(idAlquiler, c);
+        return prorrateoPorInicio(*inicio, l.monto, modo);
+    });
+}
+
+Importe TotalGastosSinFCDS(Dataset &cds, int idPagoAlquiler, Conexion *c)
+{
+    return recorrerLineas(cds, idPagoAlquiler, true, c, [](const LineaEnEdicion &l) -> std::optional<Importe> {
+        if (l.entregaPagoAlProp || l.trasladaMontoAFactura || !l.conTipo || l.codigo == kCodigoF)
+            return std::nullopt;
+        return l.monto;
+    });
+}
+
+Importe TotalGastosGenericosCDS(Dataset &cds, int idPagoAlquiler)
+{
+    return recorrerLineas(cds, idPagoAlquiler, false, nullptr, [](const LineaEnEdicion &l) -> std::optional<Importe> {
+        if (l.conTipo)
+            return std::nullopt;
+        return l.monto;
+    });
+}
+
+Importe TotalGastosCodigoHNoFacturadosCDS(Dataset &cds, int idPagoAlquiler, Conexion *c)
+{
+    return recorrerLineas(cds, idPagoAlquiler, true, c, [](const LineaEnEdicion &l) -> std::optional<Importe> {
+        if (l.codigo != kCodigoH || l.entregaPagoAlProp || l.trasladaMontoAFactura)
+            return std::nullopt;
+        return l.monto;
+    });
+}
+
+Importe TotalGastosCodigoHFacturadosCDS(Dataset &cds, int idPagoAlquiler, Conexion *c)
+{
+    return recorrerLineas(cds, idPagoAlquiler, true, c, [](const LineaEnEdicion &l) -> std::optional<Importe> {
+        if (l.codigo != kCodigoH || l.entregaPagoAlProp || !l.trasladaMontoAFactura)
+            return std::nullopt;
+        return l.monto;
+    });
+}
+
+Importe TotalGastosCodigoHCDS(Dataset &cds, int idPagoAlquiler, Conexion *c)
+{
+    return TotalGastosCodigoHNoFacturadosCDS(cds, idPagoAlquiler, c) +
+           TotalGastosCodigoHFacturadosCDS(cds, idPagoAlquiler, c);
+}
+
+// ============================================================ commissions
+
+Importe CalcularComisionConTope(int cantidad, const Importe &monto, const Importe &tope, const Importe &porcentaje,
+                                const Importe &fijo)
+{
+    Importe base;
+    if (tope > Importe() && tope <= monto)
+        base = tope;
+    else if (tope == Importe() || tope > monto)
+        base = monto;
+    else
+        return {};
+    const Importe porUnidad = fijo + base.Porcentaje(porcentaje, ModoRedondeo::MitadPar);
+    return porUnidad.MultiplicarEntero(cantidad);
+}
+
+Importe CalcularComision(int cantidad, const Importe &base, const Importe &porcentaje, const Importe &fijo)
+{
+    const Importe porUnidad = fijo + base.Porcentaje(porcentaje, ModoRedondeo::MitadPar);
+    return porUnidad.MultiplicarEntero(cantidad);
+}
+
+// ===================================================== prorating and months
+
+Importe Prorratear(bool diaCompleto, const QDate &fecha, const Importe &importe)
+{
+    const int dias = DiasDelMes(fecha.month(), fecha.year());
+    const int d = diaCompleto ? fecha.day() : fecha.day() - 1;
+    return importe.MultiplicarEntero(d).DividirEntero(dias, ModoRedondeo::MitadPar);
+}
+
+Importe ProrratearFinContrato(const QDate &fecha, const Importe &importe)
+{
+    const int dias = DiasDelMes(fecha.month(), fecha.year());
+    return importe.MultiplicarEntero(dias - fecha.day()).DividirEntero(dias, ModoRedondeo::MitadPar);
+}
+
+Importe ProrratearRescision(const QDate &fecha, const Importe &importe)
+{
+    return ProrratearFinContrato(fecha, importe);
+}
+
+Importe ProporcionalDelPago(int nroPago, int mes, int anio, int idAlquiler, Conexion *c)
+{
+    TAlquiler alquiler(c);
+    alquiler.CargarSinRelaciones(idAlquiler);
+    const Importe tope = alquiler.TopeFacturableDelMes(nroPago);
+    Importe resultado;
+    if (nroPago == 1)
+        resultado = Prorratear(false, alquiler.fecha, tope);
+    if (VenceEnMes(mes, anio, alquiler))
+        resultado = ProrratearFinContrato(alquiler.FechaFinContrato(true), tope);
+    if (alquiler.TieneRescision() && nroPago == alquiler.NroPagoRescision())
+        resultado = ProrratearRescision(alquiler.FechaRescision(), tope);
+    return resultado;
+}
+
+bool VenceEnMes(int mes, int anio, const TAlquiler &alquiler)
+{
+    // A contract without a fixed length has no end to fall in any month.
+    if (alquiler.duracionContrato <= 0)
+        return false;
+    const QDate fin = alquiler.FechaFinContrato(true);
+    return fin.month() == mes && fin.year() == anio;
+}
+
+int MesesEntre(const QDate &desde, const QDate &hasta)
+{
+    if (desde > hasta)
+        return 0;
+    int meses = 12 * (hasta.year() - desde.year()) + (hasta.month() - desde.month());
+    if (desde.day() < hasta.day())
+        ++meses;
+    return meses;
+}
+
+int DiasDelMes(int mes, int anio)
+{
+    switch (mes) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+        return 31;
+    case 4: case 6: case 9: case 11:
+        return 30;
+    case 2:
+        return QDate::isLeapYear(anio) ? 29 : 28;
+    default:
+        return 1;
+    }
+}
+
+bool EsUltimoDiaDelMes(const QDate &fecha)
+{
+    return fecha.isValid() && fecha.addDays(1).day() == 1;
+}
+
+// ==================================================================== others
+
+QString DescripcionParaRecibo(const TAlquiler &alquiler, int formato, const QString &nroRecibo)
+{
+    const TInmueble &inmueble = alquiler.Inmueble;
+    const QString completa = inmueble.GetDireccionCompleta();
+    const QString carpeta = completa + " Carpeta: " + QString::number(alquiler.numCarpeta);
+    const QString inquilino = " Alquilado por: " + alquiler.Inquilino.Nombre;
+    switch (formato) {
+    case 1: return completa + inquilino;
+    case 2: return inmueble.GetTipoYDireccion();
+    case 3: return carpeta;
+    case 4: return carpeta + inquilino;
+    case 5: return carpeta + inquilino + " - Nro recibo: " + nroRecibo;
+    default: return completa;
+    }
+}
+
+QString CarpetaInstalacion(const QString &rutaInstalacion)
+{
+    const QString ruta = rutaInstalacion.trimmed();
+    QString carpeta;
+    if (!ruta.isEmpty() && QFileInfo(ruta).isDir())
+        carpeta = QDir::cleanPath(QDir(ruta).absolutePath());
+    else
+        carpeta = QDir::cleanPath(Carpetas::Datos());
+    if (!carpeta.endsWith('/'))
+        carpeta += '/';
+    return carpeta;
+}
+
+QString CarpetaInstalacion()
+{
+    return CarpetaInstalacion(ParametrosEmpresa.rutaInstalacion);
+}
+
+// ======================================================= receipt numbering
+
+QString NumeroDeRecibo(int sucursal, qint64 ultimoNumero)
+{
+    return NumeroConCeros(4, sucursal) + "-" + NumeroConCeros(8, ultimoNumero + 1);
+}
+
+QString SiguienteNumeroReciboInquilino(Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    return siguienteSerie(c, "Select NumSucursalInq, NumReciboInq From Parametros where idEmpresa = :idEmpresa",
+                          ConEmpresa({}));
+}
+
+QString SiguienteNumeroReciboPropietario(Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    return siguienteSerie(c, "Select NumSucursalProp, NumReciboProp From Parametros where idEmpresa = :idEmpresa",
+                          ConEmpresa({}));
+}
+
+QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    return siguienteSerie(c,
+                          "Select NumSucursalInq, NumReciboInq From EntidadesRecaudadoras "
+                          "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
+                          ConEmpresa({{"idRecaudadora", idRecaudadora}}));
+}
+
+QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    return siguienteSerie(c,
+                          "Select NumSucursalProp, NumReciboProp From EntidadesRecaudadoras "
+                          "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
+                          ConEmpresa({{"idRecaudadora", idRecaudadora}}));
+}
+
+QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    QSqlQuery q = c.EjecutarBloqueando("Select NroSucursal, NroRecibo From CO_Consorcios "
+                                       "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
+                                       ConEmpresa({{"idConsorcio", idConsorcio}}));
+    if (!q.next())
+        throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
+    const int sucursal = LeerEntero(q.value(0), 1);
+    const qint64 numero = LeerEnteroLargo(q.value(1), 0);
+    q.finish();
+    return NumeroDeRecibo(sucursal, numero);
+}
+
+int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    QSqlQuery q = c.EjecutarBloqueando("Select NroOrden From CO_Consorcios where idConsorcio = :idConsorcio "
+                                       "and idEmpresa = :idEmpresa",
+                                       ConEmpresa({{"idConsorcio", idConsorcio}}));
+    if (!q.next())
+        throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
+    const int orden = LeerEntero(q.value(0), 0);
+    q.finish();
+    return orden + 1;
+}
+
+void IncrementarNumeroReciboInquilino(Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    c.Modificar("Update Parametros set NumReciboInq = NumReciboInq + 1 where idEmpresa = :idEmpresa", ConEmpresa({}));
+    recargarParametros(c);
+}
+
+void IncrementarNumeroReciboPropietario(Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    c.Modificar("Update Parametros set NumReciboProp = NumReciboProp + 1 where idEmpresa = :idEmpresa",
+                ConEmpresa({}));
+    recargarParametros(c);
+}
+
+void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    c.Modificar("Update EntidadesRecaudadoras set NumReciboInq = NumReciboInq + 1 "
+                "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
+                ConEmpresa({{"idRecaudadora", idRecaudadora}}));
+    recargarParametros(c);
+}
+
+void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    c.Modificar("Update EntidadesRecaudadoras set NumReciboProp = NumReciboProp + 1 "
+                "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
+                ConEmpresa({{"idRecaudadora", idRecaudadora}}));
+}
+
+void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    exigirConsorcio(c, idConsorcio);
+    c.Modificar("Update CO_Consorcios set NroRecibo = COALESCE(NroRecibo,0) + 1, NroSucursal = COALESCE(NroSucursal,1) "
+                "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
+                ConEmpresa({{"idConsorcio", idConsorcio}}));
+}
+
+void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
+{
+    Conexion &c = conexionDeContador(cp);
+    exigirConsorcio(c, idConsorcio);
+    c.Modificar("Update CO_Consorcios set NroOrden = COALESCE(NroOrden,0) + 1 "
+                "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
+                ConEmpresa({{"idConsorcio", idConsorcio}}));
+}
+
+// ========================================================= property updates
+
+void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *cp)
+{
+    const int filas = ConexionDeTrabajo(cp).Modificar(
+        "Update Inmuebles Set archivado = 0, idEstado = :idEstado where idInmueble = :idInmueble "
+        "and idEmpresa = :idEmpresa",
+        ConEmpresa({{"idEstado", idEstado}, {"idInmueble", idInmueble}}));
+    if (filas == 0)
+        throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
+}
+
+void CambiarPropietarioInmueble(int idInmueble, int idPropietario, Conexion *cp)
+{
+    const int filas = ConexionDeTrabajo(cp).Modificar(
+        "Update Inmuebles Set idPropietario = :idPropietario where idInmueble = :idInmueble and idEmpresa = :idEmpresa",
+        ConEmpresa({{"idPropietario", idPropietario}, {"idInmueble", idInmueble}}));
+    if (filas == 0)
+        throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
+}
+
+int CantidadDeMeses(const QDate &fechaFinal, const QDate &fechaInicial)
+{
+    if (!fechaFinal.isValid() || !fechaInicial.isValid())
+        return 0;
+    int meses = 0;
+    QDate d = fechaFinal;
+    while (d > fechaInicial) {
+        d = d.addMonths(-1);
+        ++meses;
+    }
+    return meses;
+}

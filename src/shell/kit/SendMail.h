@@ -1,0 +1,133 @@
+#pragma once
+#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Correo.h"
+#include "shell/domain/CuentasCorreo.h"
+#include "shell/kit/VentanasRegistradas.h"
+
+#include <QStringList>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QToolBar;
+class TTarvoEdit;
+class TTarvoLabelButton;
+class TTarvoMemo;
+
+
+// The mail window of the system: recipient, subject, body and an optional
+// attached file, sent through the channel the agency chose (opcionSMTP):
+//   1 the installation's relay account, as "Red Vardelia";
+//   2 Outlook: not available on this system (the window says so);
+//   3 the desktop's mail composer;
+//   4 the agency's own SMTP account, under the agency's name.
+// SMTP sends are logged in EnviosDeMails with their kind. Used shown (a
+// successful SMTP send closes it with OK) or without showing it: the caller
+// sets it up and calls EnviarPorSMTP on a fresh object per recipient.
+class TFSendMail : public TFDialogoBaseMDI, public ITFSendMail
+{
+    Q_OBJECT
+public:
+    explicit TFSendMail(QWidget *parent = nullptr);
+
+    // The connection for the settings and the log (the main one unless set).
+    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+    Conexion &ConexionDatos() const;
+    // Limits and certificate checks of the SMTP exchange (tests shorten them).
+    void SetOpcionesCorreo(const OpcionesCorreo &opciones) { m_opciones = opciones; }
+
+    // --- ITFSendMail
+    // Recipient and subject; the body lines are appended. Shows
+    // "Incluir todas las imágenes en el mail", ticked, when the agency's
+    // incluirImagenesEnMail is on.
+    void SetDatos(const QString &destinatario, const QString &asunto, const QStringList &cuerpo) override;
+    void SetTitulo(const QString &texto) override;
+    void SetTipoEnvio(int idTipoEnvio) override;
+    // Mails to the maker's support: no "Buscar", the recipient read only, the
+    // WhatsApp contact shown.
+    void ModoSoporte() override;
+
+    // Attaches a file and shows its block, labelled "Documento Adjunto: " +
+    // its size in KB (bytes / 1000, two decimals) + " KB".
+    void AdjuntarArchivo(const QString &ruta);
+    void SetMensajeExito(const QString &texto) { m_mensajeExito = texto; }
+    // Picture links of a property data sheet (kept by the caller while the
+    // window is open).
+    void SetImagenes(const QStringList *lista) { m_imagenes = lista; }
+
+    // The SMTP send through the agency's own account under `nombreRemitente`
+    // (the relay account when the agency's channel is 1). Logs the send.
+    // Shows the error layout and answers false on failure.
+    bool EnviarPorSMTP(const QString &nombreRemitente);
+    // The send through the installation's relay account as "Red Vardelia",
+    // without reply address, log or message: false on any failure.
+    bool EnviarPorSMTPDelSistema();
+    // For bulk runs that send on a worker thread (EnviarCorreo): the message
+    // the window holds, from the account's sender under `nombreRemitente`,
+    // replies to `responderA` when it is a valid address. False with the
+    // reason in `error` when the account is not set up or the recipient is
+    // missing or not valid.
+    bool ArmarMensaje(const CuentaCorreo &cuenta, const QString &nombreRemitente, const QString &responderA,
+                      MensajeCorreo &mensaje, QString &error) const;
+    // Logs in EnviosDeMails a send of the window's mail (with its kind) that
+    // the server accepted. Throws ErrorBaseDatos when it cannot be written.
+    void RegistrarEnvio(const QString &remitente);
+    // The recipient must not be blank (validation layout otherwise).
+    bool ValidarDatos();
+    // Size of a file in bytes; 0 when it is not there.
+    static qint64 TamanioArchivo(const QString &ruta);
+
+    // --- what the window holds
+    QString Destinatario() const;
+    QString Asunto() const;
+    QString Cuerpo() const;
+    QString Adjunto() const { return m_adjunto; }
+    int TipoEnvio() const { return m_idTipoEnvio; }
+    QString MensajeExito() const { return m_mensajeExito; }
+    // The last SMTP failure (empty after a success).
+    QString UltimoError() const { return m_ultimoError; }
+    // After a send that went out but could not be logged: the reason.
+    QString ErrorRegistro() const { return m_errorRegistro; }
+
+    // --- design
+    TTarvoEdit *MEMailTo = nullptr;
+    QToolButton *BitBtn10 = nullptr;          // "Buscar"
+    TTarvoEdit *MEAsunto = nullptr;
+    TTarvoMemo *MMMail = nullptr;
+    QCheckBox *CBIncluirImagenes = nullptr;
+    QLabel *LDocAdjunto = nullptr;
+    QLabel *LRutaFicha = nullptr;
+    TTarvoLabelButton *LVistaPrevia = nullptr; // "vista previa"
+    QFrame *PProcesando = nullptr;
+    QProgressBar *gProgreso = nullptr;
+    QLabel *LWhatsApp = nullptr;
+    QToolBar *TB_Chat = nullptr;
+    QToolBar *TBEnviar = nullptr;
+    QAction *ABuscarDestinatario = nullptr;
+    QAction *APreviewFicha = nullptr;
+    QAction *AChat = nullptr;
+    QAction *AEnviar = nullptr;               // "Enviar Mail"
+
+public slots:
+    void ABuscarDestinatarioExecute();
+    void APreviewFichaExecute();
+    void AChatExecute();
+    void AEnviarExecute();
+
+private:
+    bool enviar(const CuentaCorreo &cuenta, const QString &nombreRemitente, const QString &responderA, bool registrar);
+    bool enviarPorCliente();
+    void progreso(qint64 enviados, qint64 total);
+
+    Conexion *m_conexion = nullptr;
+    OpcionesCorreo m_opciones;
+    QString m_adjunto;
+    QString m_mensajeExito = QStringLiteral("Su mail fué enviado correctamente!");
+    int m_idTipoEnvio = 1;
+    const QStringList *m_imagenes = nullptr;
+    QString m_ultimoError;
+    QString m_errorRegistro;
+    QString m_remitenteUsado;
+};

@@ -1,0 +1,135 @@
+#include "shell/kit/VentanasRegistradas.h"
+
+#include "FrameWork/windows/FormBaseBuscar.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/kit/MensajesShell.h"
+
+#include <QDialog>
+
+namespace Ventanas {
+const QStringList &Todas()
+{
+    static const QStringList todas = {
+        QString::fromLatin1(TFPagosAlquiler),
+        QString::fromLatin1(TFPagoAlquilerABM),
+        QString::fromLatin1(TFCancelarContrato),
+        QString::fromLatin1(TFCtaCteInquilino),
+        QString::fromLatin1(TFMensajesDeRecibos),
+        QString::fromLatin1(TFBuscarCtaCteInquilino),
+        QString::fromLatin1(TFDetalleDuedaPropietario),
+        QString::fromLatin1(TFPagoAPropietarioABM),
+        QString::fromLatin1(TFLiquidacionesPropietarios),
+        QString::fromLatin1(TFAgendaLiquidaciones),
+        QString::fromLatin1(TFFacturacionPropietarios),
+        QString::fromLatin1(TFFacturaABM),
+        QString::fromLatin1(TFSucursalesABM),
+        QString::fromLatin1(TFFacturacion),
+        QString::fromLatin1(TFReservaDeVentaABM),
+        QString::fromLatin1(TFVentaABM),
+        QString::fromLatin1(TFReservasDeVenta),
+        QString::fromLatin1(TFVentas),
+        QString::fromLatin1(TFEntradaSalida),
+        QString::fromLatin1(TFGastosFijosEmpresa),
+        QString::fromLatin1(TFEntidadesRecaudadorasABM),
+        QString::fromLatin1(TFCajaGeneral),
+        QString::fromLatin1(TFCajaVentas),
+        QString::fromLatin1(TFPresupuestosABM),
+        QString::fromLatin1(TFConsorciosABM),
+        QString::fromLatin1(TFLiquidacionesConsorcios),
+        QString::fromLatin1(TFProveedoresABM),
+        QString::fromLatin1(TFOrdenesDePagoABM),
+        QString::fromLatin1(TFCajaConsorcios),
+        QString::fromLatin1(TFDetallePagosConsorcios),
+        QString::fromLatin1(TFDeudasDeConsorcios),
+        QString::fromLatin1(TFDetalleGastosConsorcios),
+        QString::fromLatin1(TFBuscarUnidadesFuncionales),
+        QString::fromLatin1(TFBuscarSolicitudes),
+        QString::fromLatin1(TFSolicitudABM),
+        QString::fromLatin1(TFAlarmasActivasSeguimientos),
+        QString::fromLatin1(TFEventoAgendaABM),
+        QString::fromLatin1(TFAgenda),
+        QString::fromLatin1(TFInformeSeguimientosPersonas),
+        QString::fromLatin1(TFInformeSeguimientosInmuebles),
+        QString::fromLatin1(TFInformeMejoresPropietarios),
+        QString::fromLatin1(TFInformeCtaCtes),
+        QString::fromLatin1(TFSolicitudesABM),
+        QString::fromLatin1(TFEnviosDeMails),
+        QString::fromLatin1(TFAgendaComercial),
+        QString::fromLatin1(TFParametrosProyecto),
+        QString::fromLatin1(TFCambioClave),
+        QString::fromLatin1(TFCrearCuenta),
+        QString::fromLatin1(TFRecuperarPassword),
+        QString::fromLatin1(TFUsuariosDeEmpresa),
+        QString::fromLatin1(TFCalendario),
+        QString::fromLatin1(TFAcercaDe),
+        QString::fromLatin1(TFBienvenida),
+        QString::fromLatin1(TFSendMail),
+        QString::fromLatin1(TFSendWhatsApp),
+        QString::fromLatin1(TFImpresionGenerica),
+        QString::fromLatin1(TFGastosFijosGenericosABM),
+        QString::fromLatin1(TFAtributosDinamicosABM),
+        QString::fromLatin1(TFAlarmasABM),
+        QString::fromLatin1(TFListadoPersonasABM),
+        QString::fromLatin1(TFProfesionesABM),
+        QString::fromLatin1(TFPersonaABM),
+        QString::fromLatin1(TFInmueblesABM),
+        QString::fromLatin1(TFInmuebleABM),
+        QString::fromLatin1(TFListaDePreciosInmuebles),
+        QString::fromLatin1(TFTiposInmueblesABM),
+        QString::fromLatin1(TFImagenesAPublicar),
+        QString::fromLatin1(TFAlquileres),
+        QString::fromLatin1(TFAlquilerABM),
+        QString::fromLatin1(TFReservasDeAlquiler),
+        QString::fromLatin1(TFBuscarAlquilerDeInquilino),
+        QString::fromLatin1(TFHistorialRenegociaciones),
+        QString::fromLatin1(TFAlarmasDeAlquiler),
+        QString::fromLatin1(TFDeudaPorAlquiler),
+        QString::fromLatin1(TFDetalleDeudaAlquiler),
+        QString::fromLatin1(TFGarantesDeAlquiler),
+        QString::fromLatin1(TFInquilinosPorPropietario),
+        QString::fromLatin1(TFDepositosDeAlquiler),
+        QString::fromLatin1(TFInformeConceptosProgramados),
+        QString::fromLatin1(TFInformeAlarmasAlquiler),
+        QString::fromLatin1(TFInformeGastosExtrasCobrados),
+        QString::fromLatin1(TFInformeGastosExtrasACobrar),
+        QString::fromLatin1(TFAlquileresTemporales),
+        QString::fromLatin1(TFLiquidacionesAlqTmp),
+        QString::fromLatin1(TFGeneradorDePagares),
+        QString::fromLatin1(TFPantallaInicial),
+    };
+    return todas;
+}
+}
+
+namespace {
+FabricaDMPagoAlquiler &fabricaDMPagoAlquiler()
+{
+    static FabricaDMPagoAlquiler f;
+    return f;
+}
+}
+
+void RegistrarDMPagoAlquiler(FabricaDMPagoAlquiler fabrica)
+{
+    fabricaDMPagoAlquiler() = std::move(fabrica);
+}
+
+std::unique_ptr<ITFDMPagoAlquiler> CrearDMPagoAlquiler(QObject *duenio)
+{
+    return fabricaDMPagoAlquiler() ? fabricaDMPagoAlquiler()(duenio) : nullptr;
+}
+
+std::optional<TPersona> ElegirPersona(QWidget *padre, const QString &titulo, Conexion *conexion, const QString &tipo)
+{
+    std::unique_ptr<QDialog> dialogo(CrearDialogoRegistrado(Ventanas::TFBuscarPersona, padre));
+    auto *buscar = dynamic_cast<ITFBuscarPersona *>(dialogo.get());
+    if (!buscar)
+        return std::nullopt;
+    if (auto *base = dynamic_cast<TFFormBaseBuscar *>(dialogo.get()); base && conexion)
+        base->SetConexion(conexion);
+    buscar->SetTitulo(titulo);
+    buscar->SetTipoPersona(tipo);
+    if (Modal::Ejecutar(*dialogo) != QDialog::Accepted)
+        return std::nullopt;
+    return buscar->PersonaElegida();
+}

@@ -1,0 +1,60 @@
+#include "shell/windows/AlarmasABM.h"
+
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/Componentes/EnlaceCampos.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Dataset.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+TFAlarmasABM::TFAlarmasABM(QWidget *parent) : TFFormBaseABMSimpleMaxId(parent)
+{
+    setObjectName(QStringLiteral("FAlarmasABM"));
+    setWindowTitle(QStringLiteral("Altas, bajas y modificaciones de alarmas"));
+    Panel3->setText(QStringLiteral("Altas, bajas y modificaciones de alarmas"));
+    LTitulo->setText(QStringLiteral("Alarma"));
+
+    QTabla->SetSQL(QStringLiteral("Select *\n"
+                                  "From Alarmas\n"
+                                  "where idEmpresa = :idEmpresa and  __FILTRO_DE_BUSQUEDA__\n"
+                                  "Order By Descripcion"));
+    // The key is chosen by the program (TFFormBaseABMSimpleMaxId); changes
+    // and deletes are generated, keyed by the row's key and agency.
+    SentenciasActualizacion s;
+    s.insertar = QStringLiteral("INSERT INTO Alarmas (idAlarma, descripcion, fechaAlta, fechaMod, idUsuario, idEmpresa,"
+                                " estado) VALUES (:idAlarma, :descripcion, :fechaAlta, :fechaMod, :idUsuario,"
+                                " :idEmpresa, :estado)");
+    s.tabla = QStringLiteral("Alarmas");
+    s.campoClave = QStringLiteral("idAlarma");
+    s.columnas = QStringList{QStringLiteral("descripcion"), QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"),
+                             QStringLiteral("idUsuario"), QStringLiteral("estado")};
+    QTabla->SetSentencias(s);
+
+    ColumnaModelo descripcion;
+    descripcion.campo = QStringLiteral("descripcion");
+    descripcion.titulo = QStringLiteral("Descripción");
+    DBSG->Modelo()->DefinirColumnas({descripcion});
+
+    SetCampoCodigo(QStringLiteral("idAlarma"));
+    dbeDescripcion = new TDBTarvoEdit(AreaEdicion);
+    dbeDescripcion->setObjectName(QStringLiteral("dbeDescripcion"));
+    dbeDescripcion->SetPermiteNulo(false);
+    dbeDescripcion->setMaxLength(50);
+    dbeDescripcion->setMinimumWidth(320);
+    LayoutEdicion()->addRow(QStringLiteral("Descripción:"), dbeDescripcion);
+    Enlace->Enlazar(dbeDescripcion, QStringLiteral("descripcion"));
+}
+
+void TFAlarmasABM::AConfigurarABMExecute()
+{
+    CamposObligatorios = QStringList{QStringLiteral("idAlarma"), QStringLiteral("descripcion")};
+    CamposBusqueda = QStringList{QStringLiteral("descripcion")};
+    DescripcionesBusqueda = QStringList{QStringLiteral("Descripcion")};
+    SetCampoBusqueda(QStringLiteral("descripcion"));
+    SetNombreListado(QStringLiteral("Listado de alarmas"));
+    SetTipoModulo(ModulosSistema.Alquileres);
+    SetCampoClave(QStringLiteral("idAlarma"));
+}

@@ -1,0 +1,124 @@
+#include "shell/windows/CambioClave.h"
+
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Secretos.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/windows/CrearCuenta.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace Cuentas {
+
+QStringList ValidarCambioClave(Conexion &c, int idUsuario, int idEmpresa, const QString &actual,
+                               const QString &nueva, const QString &confirmacion)
+{
+    QStringList problemas;
+    if (nueva.trimmed().size() < LargoMinimoClave)
+        problemas << "- Por favor indique una contraseña válida ( mínimo 6 caracteres ).";
+    if (nueva.trimmed() != confirmacion.trimmed())
+        problemas << "- Su nueva contraseña y la confirmación de la misma no coinciden.";
+    const QVariant guardada = c.Escalar("select Password from Usuarios where idUsuario = :idUsuario"
+                                        " and idEmpresa = :idEmpresa",
+                                        {{"idUsuario", idUsuario}, {"idEmpresa", idEmpresa}});
+    if (guardada.isNull() || !VerificarClave(guardada.toString(), actual.trimmed()))
+        problemas << "- La Contraseña Actual es incorrecta.";
+    return problemas;
+}
+
+QString GuardarClave(Conexion &c, int idUsuario, int idEmpresa, const QString &nueva)
+{
+    const QString hash = HashearClave(nueva.trimmed());
+    Transaccion t(c);
+    if (c.Modificar("update Usuarios set Password = :Password"
+                    " where (idUsuario = :idUsuario) and (idEmpresa = :idEmpresa)",
+                    {{"Password", hash}, {"idUsuario", idUsuario}, {"idEmpresa", idEmpresa}})
+        != 1)
+        throw ErrorBaseDatos("No se encontró el usuario.");
+    t.Confirmar();
+    return hash;
+}
+}
+
+TFCambioClave::TFCambioClave(QWidget *parent) : TFDialogoBaseMDI(parent)
+{
+    setObjectName("FCambioClave");
+    setWindowTitle("Cambio de Contraseña");
+    Panel3->setText("Cambio de Contraseña");
+    resize(420, 250);
+
+    auto *forma = new QFormLayout(AreaCliente());
+    forma->setContentsMargins(14, 10, 14, 10);
+    LNombre = new QLabel(AreaCliente());
+    LNombre->setObjectName("LNombre");
+    LUsuario = new QLabel(AreaCliente());
+    LUsuario->setObjectName("LUsuario");
+    auto oculto = [this](const char *nombre) {
+        auto *e = new QLineEdit(AreaCliente());
+        e->setObjectName(nombre);
+        e->setEchoMode(QLineEdit::Password);
+        return e;
+    };
+    edPass = oculto("edPass");
+    edNuevoPass = oculto("edNuevoPass");
+    edNuevoPass2 = oculto("edNuevoPass2");
+    forma->addRow("Nombre:", LNombre);
+    forma->addRow("Usuario:", LUsuario);
+    forma->addRow("Contraseña Actual:", edPass);
+    forma->addRow("Contraseña Nueva:", edNuevoPass);
+    forma->addRow("Confirmar Contraseña:", edNuevoPass2);
+    LNombre->setText(UsuarioActual.Nombre);
+    LUsuario->setText(UsuarioActual.Alias);
+}
+
+Conexion &TFCambioClave::ConexionDatos() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+void TFCambioClave::FormCreate()
+{
+    TFDialogoBaseMDI::FormCreate();
+    LNombre->setText(UsuarioActual.Nombre);
+    LUsuario->setText(UsuarioActual.Alias);
+}
+
+void TFCambioClave::showEvent(QShowEvent *e)
+{
+    TFDialogoBaseMDI::showEvent(e);
+    // Placed a little higher than the other dialogs.
+    if (!m_subida) {
+        m_subida = true;
+        move(x(), y() - 30);
+    }
+}
+
+bool TFCambioClave::ValidarDatos()
+{
+    return !MostrarValidacion(Cuentas::ValidarCambioClave(ConexionDatos(), UsuarioActual.idUsuario,
+                                                          UsuarioActual.idEmpresa, edPass->text(),
+                                                          edNuevoPass->text(), edNuevoPass2->text()));
+}
+
+void TFCambioClave::AAceptarExecute()
+{
+    TFDialogoBaseMDI::AAceptarExecute();
+    try {
+        if (!ValidarDatos())
+            return;
+        UsuarioActual.Password = Cuentas::GuardarClave(ConexionDatos(), UsuarioActual.idUsuario,
+                                                       UsuarioActual.idEmpresa, edNuevoPass->text());
+    } catch (const ErrorVardelia &e) {
+        MostrarAdvertencia("No se pudo cambiar la Contraseña.\n" + e.TextoCompleto());
+        return;
+    } catch (const std::exception &e) {
+        MostrarAdvertencia("No se pudo cambiar la Contraseña.\n" + QString::fromUtf8(e.what()));
+        return;
+    }
+    done(ResultadoModal::OK);
+}

@@ -1,0 +1,104 @@
+#pragma once
+#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "shell/kit/VentanasRegistradas.h"
+
+#include <QStringList>
+#include <QVariant>
+
+class Conexion;
+class QComboBox;
+class QLineEdit;
+
+// What the account creation of the login window asks.
+struct DatosCuenta {
+    QString nombre;       // the person's name
+    QString inmobiliaria; // the agency's name
+    QVariant idPais;      // Null when nothing is chosen
+    QVariant idProvincia;
+    QVariant idLocalidad;
+    QString email;        // the login name
+    QString clave;
+};
+
+namespace Cuentas {
+
+// Shortest password accepted (trimmed), as at the first start.
+inline constexpr int LargoMinimoClave = 6;
+
+// Installation setting [Instalacion] PermitirCrearCuenta ("1" by default):
+// "0" turns off the creation of accounts from the login window.
+bool CreacionDeCuentasPermitida();
+
+// The problems of the data, one line each beginning with "- " (empty: none),
+// in the order the window shows them. The e-mail is checked (format, then
+// whether any user of any agency already has it as alias, without regard to
+// case) only when nothing else is missing.
+QStringList ValidarCuenta(Conexion &c, const DatosCuenta &d);
+
+struct CuentaCreada {
+    int idEmpresa = 0;
+    int idUsuario = 0;
+};
+
+// In one transaction: the agency (with the country, province and locality
+// chosen), its Parametros row and property types from the template agency,
+// and its first user (group 1, the password's salted hash, alias the trimmed
+// e-mail). Throws ErrorVardelia when the data do not validate, when the
+// installation does not allow new accounts, or on a database error; then
+// nothing is written.
+CuentaCreada CrearCuenta(Conexion &c, const DatosCuenta &d);
+}
+
+// "Crear nueva cuenta": a new agency with its first user, from the login
+// window. OK means the agency and the user exist; the caller then reads the
+// login name and the password.
+class TFCrearCuenta : public TFDialogoBaseMDI, public ITFCrearCuenta
+{
+    Q_OBJECT
+public:
+    explicit TFCrearCuenta(QWidget *parent = nullptr);
+
+    // The connection of the dialog (the main one unless set).
+    void SetConexion(Conexion *conexion);
+    Conexion &ConexionDatos() const;
+
+    // ITFCrearCuenta
+    QString MEUser() const override;
+    QString MEPass() const override;
+
+    DatosCuenta Datos() const;
+    // Shows the problems in the message window; true when there are none.
+    bool ValidarDatos();
+    // Keys of the created rows (0 until created).
+    int IdEmpresaCreada() const { return m_creada.idEmpresa; }
+    int IdUsuarioCreado() const { return m_creada.idUsuario; }
+
+    // Fills the look-ups and preselects country 1, province 1, locality 73
+    // (done when the window is first shown).
+    void CargarGeografia();
+
+    // Design
+    QLineEdit *MENombre = nullptr;       // "Nombre:"
+    QLineEdit *MEInmobiliaria = nullptr; // "Inmobiliaria:"
+    QComboBox *DBMLPais = nullptr;       // "País:"
+    QComboBox *DBMLProvincia = nullptr;  // "Provincia:"
+    QComboBox *DBMLLocalidades = nullptr; // "Localidad:"
+    QLineEdit *EdUser = nullptr;         // "E-mail:" (object name MEUser)
+    QLineEdit *EdPass = nullptr;         // "Contraseña :" (object name MEPass)
+
+public slots:
+    void AAceptarExecute() override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void cargarProvincias(const QVariant &idPais);
+    void cargarLocalidades(const QVariant &idProvincia);
+    static void llenar(QComboBox *combo, Conexion &c, const QString &sql, const QString &param, const QVariant &valor);
+    static void elegir(QComboBox *combo, int id);
+
+    Conexion *m_conexion = nullptr;
+    Cuentas::CuentaCreada m_creada;
+    bool m_geografiaCargada = false;
+};

@@ -1,0 +1,703 @@
+#include "shell/windows/ModuleMain.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/windows/FormBaseMDI.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/Funciones_FrameWork.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/engine/CopiaDeSeguridad.h"
+#include "shell/windows/LoginUsuario.h"
+#include "shell/kit/MensajesShell.h"
+#include "shell/windows/BarraLateral.h"
+#include "shell/kit/ModuloDatos.h"
+#include "shell/kit/VentanasRegistradas.h"
+#include "FrameWork/windows/FormBase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+bool g_programaTerminado = false;
+std::function<bool()> g_consultaShift;
+
+// The start panel: a soft background behind the agency's logo and name.
+class PanelInicio : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QLinearGradient g(rect().topLeft(), rect().bottomLeft());
+        g.setColorAt(0.0, QColor(246, 248, 250));
+        g.setColorAt(1.0, QColor(226, 232, 238));
+        p.fillRect(rect(), g);
+    }
+};
+
+QToolButton *botonTira(QWidget *padre, const QString &nombre, const QString &texto, const QString &hint)
+{
+    auto *b = new QToolButton(padre);
+    b->setObjectName(nombre);
+    b->setText(texto);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+}
+
+TFModuleMain::TFModuleMain(QWidget *parent) : TFFormBase(parent)
+{
+    construirVentana();
+}
+
+TFModuleMain::~TFModuleMain()
+{
+    if (GetFormMenuPrincipal() == this)
+        SetFormMenuPrincipal(nullptr);
+}
+
+void TFModuleMain::construirVentana()
+{
+    setObjectName("FModuleMain");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowTitle("Vardelia");
+    setSizeGripEnabled(false);
+    resize(1200, 760);
+
+    // Esc does not close the main window; "Salir" (Alt+F4) ends the program.
+    ACerrrar->setShortcut(QKeySequence());
+    disconnect(ACerrrar, nullptr, this, nullptr);
+    connect(ACerrrar, &QAction::triggered, this, [this] { ASalirExecute(); });
+
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName("MainMenu");
+    MainMenu->setNativeMenuBar(false);
+    LayoutPrincipal()->setMenuBar(MainMenu);
+
+    auto *cliente = new QVBoxLayout(AreaCliente());
+    cliente->setContentsMargins(0, 0, 0, 0);
+    cliente->setSpacing(0);
+
+    // Top strip: side-bar toggles, the title panel, the clock, "Ver pantalla
+    // inicial" and the maker's logo.
+    Panel16 = new QFrame(AreaCliente());
+    Panel16->setObjectName("Panel16");
+    Panel16->setAutoFillBackground(true);
+    auto *tira = new QHBoxLayout(Panel16);
+    tira->setContentsMargins(4, 3, 4, 3);
+    tira->setSpacing(6);
+    ImHideAccesos = botonTira(Panel16, "ImHideAccesos", QStringLiteral("◀"), "Ocultar accesos directos");
+    ImShowAccesos = botonTira(Panel16, "ImShowAccesos", QStringLiteral("▶"), "Mostrar accesos directos");
+    ImShowAccesos->hide();
+    tira->addWidget(ImHideAccesos);
+    tira->addWidget(ImShowAccesos);
+    LayoutPrincipal()->removeWidget(Panel2);
+    Panel2->setParent(Panel16);
+    tira->addWidget(Panel2, 1);
+    lbHora = new QLabel(Panel16);
+    lbHora->setObjectName("lbHora");
+    lbHora->setToolTip("Click para ver el calendario.");
+    lbHora->setMinimumWidth(70);
+    lbHora->setAlignment(Qt::AlignCenter);
+    lbHora->installEventFilter(this);
+    tira->addWidget(lbHora);
+    PAccesoDashboard = botonTira(Panel16, "PAccesoDashboard", "Ver pantalla inicial", "Ver pantalla inicial");
+    PAccesoDashboard->setStyleSheet("QToolButton { background: white; color: black; border: 1px solid #9aa3ad;"
+                                    " padding: 3px 10px; }");
+    tira->addWidget(PAccesoDashboard);
+    Image1 = botonTira(Panel16, "Image1", "Vardelia", "Desarrollado por Belvanto");
+    Image1->setStyleSheet("QToolButton { color: #e8922e; font-weight: bold; }");
+    tira->addWidget(Image1);
+    cliente->addWidget(Panel16);
+
+    auto *centro = new QHBoxLayout;
+    centro->setContentsMargins(0, 0, 0, 0);
+    centro->setSpacing(0);
+    PAccesosDirectos = new QWidget(AreaCliente());
+    PAccesosDirectos->setObjectName("PAccesosDirectos");
+    auto *lAccesos = new QVBoxLayout(PAccesosDirectos);
+    lAccesos->setContentsMargins(0, 0, 0, 0);
+    OutlookBar = new TOutlookBar(PAccesosDirectos);
+    auto *desplazable = new QScrollArea(PAccesosDirectos);
+    desplazable->setWidget(OutlookBar);
+    desplazable->setWidgetResizable(true);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lAccesos->addWidget(desplazable);
+    PAccesosDirectos->setFixedWidth(170);
+    centro->addWidget(PAccesosDirectos);
+
+    AreaTrabajo = new QStackedWidget(AreaCliente());
+    AreaTrabajo->setObjectName("AreaTrabajo");
+    PVentanasMDI = new PanelInicio(AreaTrabajo);
+    PVentanasMDI->setObjectName("PVentanasMDI");
+    auto *lInicio = new QVBoxLayout(PVentanasMDI);
+    lInicio->setContentsMargins(24, 24, 24, 24);
+    lInicio->addStretch(1);
+    ILogoEmpresa = new QLabel(PVentanasMDI);
+    ILogoEmpresa->setObjectName("ILogoEmpresa");
+    ILogoEmpresa->setAlignment(Qt::AlignCenter);
+    ILogoEmpresa->hide();
+    lInicio->addWidget(ILogoEmpresa, 0, Qt::AlignHCenter);
+    lbEmpresa = new QLabel(PVentanasMDI);
+    lbEmpresa->setObjectName("lbEmpresa");
+    lbEmpresa->setAlignment(Qt::AlignCenter);
+    lbEmpresa->setStyleSheet("font-size: 26pt; font-weight: bold; color: #1b2a3d;");
+    lbEmpresa->installEventFilter(this);
+    lInicio->addWidget(lbEmpresa);
+    LNombreModulo = new QLabel(PVentanasMDI);
+    LNombreModulo->setObjectName("LNombreModulo");
+    LNombreModulo->setAlignment(Qt::AlignCenter);
+    LNombreModulo->hide();
+    lInicio->addWidget(LNombreModulo);
+    lInicio->addStretch(2);
+    AreaTrabajo->addWidget(PVentanasMDI);
+
+    MdiArea = new QMdiArea(AreaTrabajo);
+    MdiArea->setObjectName("MdiArea");
+    MdiArea->setBackground(QColor(226, 232, 238));
+    AreaTrabajo->addWidget(MdiArea);
+    AreaTrabajo->setCurrentWidget(PVentanasMDI);
+    centro->addWidget(AreaTrabajo, 1);
+    cliente->addLayout(centro, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    PanelEmpresa = new QLabel(" Empresa : ", StatusBar1);
+    PanelUsuario = new QLabel("Usuario: ", StatusBar1);
+    PanelPantalla = new QLabel("Pantalla inicial", StatusBar1);
+    PanelEmpresa->setFixedWidth(200);
+    PanelUsuario->setFixedWidth(200);
+    PanelPantalla->setFixedWidth(400);
+    StatusBar1->addWidget(PanelEmpresa);
+    StatusBar1->addWidget(PanelUsuario);
+    StatusBar1->addWidget(PanelPantalla);
+    LayoutPrincipal()->addWidget(StatusBar1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { lbHora->setText(Reloj::Ahora().toString("HH:mm:ss")); });
+    Timer1->start();
+    lbHora->setText(Reloj::Ahora().toString("HH:mm:ss"));
+
+    connect(ImHideAccesos, &QToolButton::clicked, this, [this] { AShowHideAccesosExecute(); });
+    connect(ImShowAccesos, &QToolButton::clicked, this, [this] { AShowHideAccesosExecute(); });
+    connect(PAccesoDashboard, &QToolButton::clicked, this, [this] { MostrarPantallaInicial(); });
+    connect(Image1, &QToolButton::clicked, this, [] { AbrirPaginaVardelia(WebVardelia()); });
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (!sub)
+            return;
+        m_ultimaActiva = sub;
+        // Document windows of the framework report themselves; others are
+        // reported here.
+        if (!qobject_cast<TFFormBaseMDI *>(sub->widget()))
+            SetPantallaActiva(sub->windowTitle());
+    });
+}
+
+// ------------------------------------------------------------------ creation
+
+bool TFModuleMain::Iniciar()
+{
+    ConstruirMenu();
+    if (!Login()) {
+        TerminarPrograma();
+        return false;
+    }
+    setWindowTitle(EmpresaActual ? EmpresaActual->Nombre : QString());
+    MostrarDatosEmpresa();
+    LNombreModulo->setText("Módulo de : " + TituloSistema);
+    PanelEmpresa->setText(" Empresa : " + (EmpresaActual ? EmpresaActual->Nombre : QString()));
+    OutlookBar->AbrirEncabezado("Header1");
+    DespuesDeIniciar();
+    return true;
+}
+
+void TFModuleMain::ConstruirMenu()
+{
+    QMenu *datos = AgregarMenu(MainMenu, "Datosgenerales1", "Datos Generales");
+    AgregarAccion(datos, "Parametros1", "Parámetros", [this] { AParametrosExecute(); });
+    AgregarAccion(datos, "CambiarMiContrasea1", "Cambiar contraseña", [this] { ACambiarClaveExecute(); });
+    AgregarAccion(datos, "CerrarSesin1", "Cerrar Sesión", [this] { ACerrarSesionExecute(); });
+    QAction *salir = AgregarAccion(datos, "Salir1", "Salir", [this] { ASalirExecute(); });
+    salir->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    QMenu *utiles = AgregarMenu(MainMenu, "tiles1", "Útiles");
+    AgregarAccion(utiles, "Calculadoradewindows1", "Calculadora de windows", [this] { ACalculadoraExecute(); });
+    AgregarAccion(utiles, "Calendario1", "Calendario", [this] { ACalendarioExecute(); });
+    AgregarAccion(utiles, "AcercadeBelvanto", "Acerca de Belvanto", [this] { AAcercaDeExecute(); });
+}
+
+QMenu *TFModuleMain::AgregarMenu(QWidget *padre, const QString &nombre, const QString &caption)
+{
+    auto *menu = new QMenu(caption, padre);
+    menu->setObjectName(nombre + "_menu");
+    menu->menuAction()->setObjectName(nombre);
+    if (auto *barra = qobject_cast<QMenuBar *>(padre))
+        barra->addMenu(menu);
+    else if (auto *arriba = qobject_cast<QMenu *>(padre))
+        arriba->addMenu(menu);
+    RegistrarAccion(menu->menuAction());
+    return menu;
+}
+
+QAction *TFModuleMain::AgregarAccion(QMenu *menu, const QString &nombre, const QString &caption,
+                                     std::function<void()> manejador)
+{
+    auto *a = new QAction(caption, menu ? static_cast<QObject *>(menu) : this);
+    a->setObjectName(nombre);
+    if (menu)
+        menu->addAction(a);
+    else
+        addAction(a);
+    RegistrarAccion(a);
+    if (manejador)
+        Cablear(a, std::move(manejador));
+    return a;
+}
+
+void TFModuleMain::RegistrarAccion(QAction *accion)
+{
+    m_acciones.insert(accion->objectName(), accion);
+}
+
+void TFModuleMain::Cablear(QAction *accion, std::function<void()> manejador)
+{
+    connect(accion, &QAction::triggered, this, [accion, manejador = std::move(manejador)] {
+        // The rights: an entry the user may not see, or that is disabled,
+        // does nothing, whichever control triggered it.
+        if (!accion->isVisible() || !accion->isEnabled())
+            return;
+        manejador();
+    });
+}
+
+QAction *TFModuleMain::Accion(const QString &nombre) const
+{
+    return m_acciones.value(nombre, nullptr);
+}
+
+bool TFModuleMain::Login()
+{
+    if (LoginRealizado)
+        return UsuarioActual.idUsuario > 0;
+    LoginRealizado = true;
+    TFLoginUsuario login(this);
+    login.SetMenu(MainMenu);
+    if (Modal::Ejecutar(login) != QDialog::Accepted) {
+        UsuarioActual = TUsuario{};
+        SoloLectura = false;
+        return false;
+    }
+    PanelUsuario->setText("Usuario: " + UsuarioActual.Nombre);
+    DerechosAplicados();
+    AplicarPermisosMenu();
+    return true;
+}
+
+void TFModuleMain::MostrarDatosEmpresa()
+{
+    const QString nombre = EmpresaActual ? EmpresaActual->Nombre : QString();
+    Panel3->setText(nombre + " - Módulo de : " + TituloSistema);
+    lbEmpresa->setText(nombre);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setApplicationDisplayName(nombre);
+
+    // The agency's logo, when its file is on this computer.
+    QPixmap logo;
+    const QString ruta = EmpresaActual ? EmpresaActual->rutaLogo.trimmed() : QString();
+    if (!ruta.isEmpty()) {
+        QString archivo = QDir::isAbsolutePath(ruta) ? ruta : Carpetas::RutaSegura(Carpetas::Datos(), ruta);
+        if (!archivo.isEmpty() && QFileInfo(archivo).isFile())
+            logo.load(archivo);
+    }
+    if (logo.isNull()) {
+        ILogoEmpresa->clear();
+        ILogoEmpresa->hide();
+    } else {
+        ILogoEmpresa->setPixmap(logo.scaled(320, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        ILogoEmpresa->show();
+    }
+}
+
+void TFModuleMain::ActualizarDatosEmpresa()
+{
+    if (DM)
+        DM->RecargarVariablesGlobales();
+    else
+        InicializarVariablesGlobales();
+    MostrarDatosEmpresa();
+    PanelEmpresa->setText(" Empresa : " + (EmpresaActual ? EmpresaActual->Nombre : QString()));
+}
+
+void TFModuleMain::ActualizarAvisos() {}
+void TFModuleMain::AplicarPermisosMenu() {}
+void TFModuleMain::MostrarDashboard() {}
+
+// ------------------------------------------------------- document windows
+
+bool TFModuleMain::ShiftPresionado()
+{
+    if (g_consultaShift)
+        return g_consultaShift();
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+void TFModuleMain::SetConsultaShift(std::function<bool()> consulta)
+{
+    g_consultaShift = std::move(consulta);
+}
+
+void TFModuleMain::purgarVentanas()
+{
+    m_ventanas.removeIf([](const QPointer<QMdiSubWindow> &p) { return p.isNull() || !p->widget(); });
+}
+
+QList<QMdiSubWindow *> TFModuleMain::VentanasAbiertas() const
+{
+    QList<QMdiSubWindow *> r;
+    for (const QPointer<QMdiSubWindow> &p : m_ventanas)
+        if (p && p->widget() && p != m_cerrando)
+            r.append(p.data());
+    return r;
+}
+
+int TFModuleMain::GetCantidadVentanas() const
+{
+    return int(VentanasAbiertas().size());
+}
+
+QWidget *TFModuleMain::AbrirVentanaMDI(const QString &clase)
+{
+    if (!RegistroVentanas::Existe(clase)) {
+        AvisarFuncionNoDisponible();
+        return nullptr;
+    }
+    purgarVentanas();
+    QMdiSubWindow *activa = MdiArea->currentSubWindow();
+    if (!activa && m_ultimaActiva && m_ventanas.contains(m_ultimaActiva))
+        activa = m_ultimaActiva;
+    if (activa && !ShiftPresionado())
+        activa->close();
+
+    QWidget *ventana = RegistroVentanas::Crear(clase, nullptr);
+    if (!ventana) {
+        AvisarFuncionNoDisponible();
+        return nullptr;
+    }
+    QMdiSubWindow *sub = MdiArea->addSubWindow(ventana);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->installEventFilter(this);
+    if (!qobject_cast<TFFormBaseMDI *>(ventana)) {
+        // Windows that do not report their closing are counted out when
+        // they are destroyed.
+        connect(sub, &QObject::destroyed, this, [this](QObject *o) {
+            m_ventanas.removeIf([o](const QPointer<QMdiSubWindow> &p) { return p.isNull() || p.data() == o; });
+            VentanaMDICerrada();
+        });
+    }
+    m_ventanas.append(sub);
+    AreaTrabajo->setCurrentWidget(MdiArea);
+    sub->showMaximized();
+    MdiArea->setActiveSubWindow(sub);
+    m_ultimaActiva = sub;
+    AcomodarVentanas();
+    return ventana;
+}
+
+bool TFModuleMain::eventFilter(QObject *objeto, QEvent *e)
+{
+    if (e->type() == QEvent::Close) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(objeto))
+            m_cerrando = sub;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        if (objeto == lbHora)
+            ACalendarioExecute();
+    }
+    if (e->type() == QEvent::Enter && objeto == lbHora)
+        lbHora->setToolTip(FechaLarga(Reloj::Hoy()));
+    return TFFormBase::eventFilter(objeto, e);
+}
+
+void TFModuleMain::VentanaMDICerrada()
+{
+    if (m_cerrando) {
+        m_ventanas.removeAll(m_cerrando);
+        m_cerrando = nullptr;
+    }
+    purgarVentanas();
+    if (m_ventanas.isEmpty())
+        AreaTrabajo->setCurrentWidget(PVentanasMDI);
+    AcomodarVentanas();
+}
+
+void TFModuleMain::SetPantallaActiva(const QString &titulo)
+{
+    PanelPantalla->setText("Pantalla activa: " + titulo);
+}
+
+void TFModuleMain::AcomodarVentanas()
+{
+    const QList<QMdiSubWindow *> vivas = VentanasAbiertas();
+    if (vivas.size() > 1) {
+        for (QMdiSubWindow *v : vivas)
+            v->showNormal();
+        tilarHorizontal(vivas);
+    } else if (vivas.size() == 1) {
+        vivas.first()->showMaximized();
+    }
+}
+
+// Windows one above the other, each the full width of the work area, the
+// most recently active on top.
+void TFModuleMain::tilarHorizontal(const QList<QMdiSubWindow *> &ventanas)
+{
+    QList<QMdiSubWindow *> orden;
+    const QList<QMdiSubWindow *> historia = MdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = historia.crbegin(); it != historia.crend(); ++it)
+        if (ventanas.contains(*it))
+            orden.append(*it);
+    for (QMdiSubWindow *v : ventanas)
+        if (!orden.contains(v))
+            orden.append(v);
+    const QRect area = MdiArea->viewport()->rect();
+    const int n = int(orden.size());
+    const int alto = qMax(1, area.height() / n);
+    for (int i = 0; i < n; ++i) {
+        const int y = i * alto;
+        const int h = (i == n - 1) ? area.height() - y : alto;
+        orden[i]->setGeometry(0, y, area.width(), qMax(h, 1));
+    }
+}
+
+void TFModuleMain::MostrarPantallaInicial()
+{
+    QMdiSubWindow *activa = MdiArea->currentSubWindow();
+    if (!activa && m_ultimaActiva && VentanasAbiertas().contains(m_ultimaActiva))
+        activa = m_ultimaActiva;
+    if (!activa)
+        return;
+    activa->close();
+    PanelPantalla->setText("Pantalla inicial");
+    MostrarDashboard();
+}
+
+void TFModuleMain::MostrarAyuda(const QString &codigo)
+{
+    MostrarAyudaPorCodigo(codigo);
+}
+
+// ------------------------------------------------------------------ actions
+
+void TFModuleMain::AParametrosExecute()
+{
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado("TFParametros", this));
+    if (!ventana)
+        return;
+    if (Modal::Ejecutar(*ventana) == QDialog::Accepted)
+        ActualizarDatosEmpresa();
+}
+
+void TFModuleMain::ACambiarClaveExecute()
+{
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFCambioClave, this));
+    if (!ventana)
+        return;
+    if (Modal::Ejecutar(*ventana) == QDialog::Accepted)
+        MostrarInformacion("Su Contraseña se modificó correctamente.");
+}
+
+void TFModuleMain::ACerrarSesionExecute()
+{
+    // Every document window goes, whoever opened it: the next user may
+    // belong to another agency.
+    const QList<QMdiSubWindow *> todas = MdiArea->subWindowList();
+    for (QMdiSubWindow *sub : todas) {
+        QPointer<QMdiSubWindow> p(sub);
+        sub->close();
+        if (p && p->isVisible())
+            delete p.data();
+    }
+    m_ventanas.clear();
+    m_cerrando = nullptr;
+    AreaTrabajo->setCurrentWidget(PVentanasMDI);
+    PanelPantalla->setText("Pantalla inicial");
+
+    LoginRealizado = false;
+    PanelUsuario->setText("Usuario: ");
+    UsuarioActual = TUsuario{};
+    SoloLectura = false;
+    if (!Login()) {
+        TerminarPrograma();
+        return;
+    }
+    setWindowTitle(EmpresaActual ? EmpresaActual->Nombre : QString());
+    MostrarDatosEmpresa();
+    PanelEmpresa->setText(" Empresa : " + (EmpresaActual ? EmpresaActual->Nombre : QString()));
+}
+
+const QStringList &TFModuleMain::CalculadorasConocidas()
+{
+    static const QStringList programas = {"gnome-calculator", "kcalc",        "mate-calc", "galculator",
+                                          "qalculate-gtk",    "qalculate-qt", "speedcrunch",
+                                          "deepin-calculator", "io.elementary.calculator", "xcalc"};
+    return programas;
+}
+
+void TFModuleMain::ACalculadoraExecute()
+{
+    // The calculator set up for this installation, then the first installed
+    // of the desktops' usual ones.
+    QStringList programas;
+    const QString configurada = LeerIniInstalacion("Instalacion", "Calculadora", QString()).trimmed();
+    if (!configurada.isEmpty())
+        programas << configurada;
+    programas << CalculadorasConocidas();
+    for (const QString &p : programas) {
+        const QString ruta = QStandardPaths::findExecutable(p);
+        if (!ruta.isEmpty() && QProcess::startDetached(ruta, {}))
+            return;
+    }
+    MostrarInformacion("No se pudo ejecutar la calculadora");
+}
+
+void TFModuleMain::ACalendarioExecute()
+{
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFCalendario, this));
+    if (ventana)
+        Modal::Ejecutar(*ventana);
+}
+
+void TFModuleMain::AAcercaDeExecute()
+{
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFAcercaDe, this));
+    if (ventana)
+        Modal::Ejecutar(*ventana);
+}
+
+void TFModuleMain::AShowHideAccesosExecute()
+{
+    if (ImShowAccesos->isVisible()) {
+        ImShowAccesos->hide();
+        ImHideAccesos->show();
+        PAccesosDirectos->show();
+    } else {
+        ImShowAccesos->show();
+        ImHideAccesos->hide();
+        PAccesosDirectos->hide();
+    }
+    AcomodarVentanas();
+}
+
+void TFModuleMain::ASalirExecute()
+{
+    m_salirSinRecordatorio = true;
+    TerminarPrograma();
+    close();
+}
+
+void TFModuleMain::closeEvent(QCloseEvent *e)
+{
+    if (!m_salirSinRecordatorio)
+        RecordarBackup();
+    e->accept();
+    TerminarPrograma();
+    TFFormBase::closeEvent(e);
+}
+
+void TFModuleMain::RecordarBackup()
+{
+    if (UsuarioActual.idUsuario <= 0 || !DM || !DM->DBTarvo.Conectada())
+        return;
+    if (CopiaDeSeguridad::Corresponde(ParametrosEmpresa.opcionBackup, ParametrosEmpresa.fechaUltBackup,
+                                      ParametrosEmpresa.diasRecordatorioBackup, Reloj::Hoy()))
+        ABackupExecute();
+}
+
+void TFModuleMain::ABackupExecute()
+{
+    if (!DM || !DM->DBTarvo.Conectada())
+        return;
+    Conexion &c = DM->DBTarvo;
+    if (c.MotorActual() != Motor::SQLite) {
+        MostrarInformacion("La base de datos está en un servidor PostgreSQL: el servidor mantiene sus propias "
+                           "copias de seguridad.");
+        return;
+    }
+    try {
+        const QString archivo = CopiaDeSeguridad::Generar(c, CopiaDeSeguridad::Carpeta(ParametrosEmpresa.rutaBackup));
+        const QDate hoy = Reloj::Hoy();
+        // Read-only, the copy is made but its date is only remembered for this session.
+        if (Derechos::PuedeModificar(Derechos::ModuloPropio))
+            c.Modificar("update Parametros set fechaUltBackup = :hoy where idEmpresa = :idEmpresa",
+                        {{"hoy", hoy}, {"idEmpresa", UsuarioActual.idEmpresa}});
+        ParametrosEmpresa.fechaUltBackup = hoy;
+        MostrarInformacion("Se guardó una copia de seguridad de la base de datos en:\n" + archivo);
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado("generar la copia de seguridad", e);
+    }
+}
+
+void TFModuleMain::ActualizarMenu1Click()
+{
+    TFLoginUsuario login(this);
+    login.SetMenu(MainMenu);
+    login.ActualizarMenu();
+    DerechosAplicados();
+    AplicarPermisosMenu();
+}
+
+// ------------------------------------------------------------ program end
+
+void TFModuleMain::TerminarPrograma(int codigo)
+{
+    g_programaTerminado = true;
+    if (QCoreApplication::instance())
+        QCoreApplication::exit(codigo);
+}
+
+bool TFModuleMain::ProgramaTerminado()
+{
+    return g_programaTerminado;
+}
+
+void TFModuleMain::ReiniciarTerminacion()
+{
+    g_programaTerminado = false;
+}

@@ -1,0 +1,151 @@
+#pragma once
+#include "FrameWork/windows/FormBase.h"
+
+#include <QHash>
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QStackedWidget;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class TOutlookBar;
+
+// The main window frame: it runs the login while it is created, shows the
+// agency and the user, hosts the side bar and the start panel, opens list and
+// report windows as document windows of its work area, keeps a status bar, a
+// clock and help by code, and reminds about backups when it closes.
+//
+// Creation has two steps: the constructor builds the window, Iniciar() builds
+// the menu and runs the login (false: the program must end).
+class TFModuleMain : public TFFormBase, public IVentanaPrincipal
+{
+    Q_OBJECT
+public:
+    explicit TFModuleMain(QWidget *parent = nullptr);
+    ~TFModuleMain() override;
+
+    // The creation of the Part: menu, login, captions, status bar. False when
+    // the login did not succeed (the program ends).
+    bool Iniciar();
+
+    // ---- Design
+    QMenuBar *MainMenu = nullptr;
+    QWidget *Panel16 = nullptr;        // top strip
+    QToolButton *ImHideAccesos = nullptr;
+    QToolButton *ImShowAccesos = nullptr;
+    QLabel *lbHora = nullptr;          // clock
+    QToolButton *PAccesoDashboard = nullptr; // "Ver pantalla inicial"
+    QToolButton *Image1 = nullptr;     // the maker's logo
+    QWidget *PAccesosDirectos = nullptr; // side panel
+    TOutlookBar *OutlookBar = nullptr;
+    QStackedWidget *AreaTrabajo = nullptr;
+    QWidget *PVentanasMDI = nullptr;   // start panel
+    QLabel *ILogoEmpresa = nullptr;
+    QLabel *lbEmpresa = nullptr;
+    QLabel *LNombreModulo = nullptr;
+    QMdiArea *MdiArea = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *PanelEmpresa = nullptr;    // status panel 1
+    QLabel *PanelUsuario = nullptr;    // status panel 2
+    QLabel *PanelPantalla = nullptr;   // status panel 3
+    QTimer *Timer1 = nullptr;
+
+    bool LoginRealizado = false;
+
+    // ---- Operations overridden by the main window (empty here).
+    virtual void ActualizarAvisos();
+    virtual void AplicarPermisosMenu();
+    virtual void MostrarDashboard();
+
+    // Runs the login window once per creation (and again after "Cerrar
+    // Sesión"). False when it did not succeed.
+    bool Login();
+    void MostrarDatosEmpresa();
+    void ActualizarDatosEmpresa();
+
+    // Opens a list or report window by class name as a document window. The
+    // active document window is closed first unless Shift is held. Returns
+    // the window, or nullptr when the class is not available (the user is
+    // told; nothing is closed).
+    QWidget *AbrirVentanaMDI(const QString &clase);
+    void VentanaMDICerrada() override;
+    void SetPantallaActiva(const QString &titulo) override;
+    void AcomodarVentanas();
+    // The Shift key is down now (tests may replace the question).
+    static bool ShiftPresionado();
+    static void SetConsultaShift(std::function<bool()> consulta);
+    int GetCantidadVentanas() const;
+    // The document windows opened and not closed, most recent last.
+    QList<QMdiSubWindow *> VentanasAbiertas() const;
+
+    void MostrarPantallaInicial();
+    void MostrarAyuda(const QString &codigo);
+
+    // ---- Actions of the frame
+    virtual void AParametrosExecute();
+    void ACambiarClaveExecute();
+    // Logout: closes every document window, clears the user and logs in again.
+    virtual void ACerrarSesionExecute();
+    // "Calculadora de windows": starts the calculator of the installation
+    // setting Calculadora, else the first installed of CalculadorasConocidas;
+    // "No se pudo ejecutar la calculadora" only when none starts.
+    void ACalculadoraExecute();
+    static const QStringList &CalculadorasConocidas();
+    void ACalendarioExecute();
+    void AAcercaDeExecute();
+    void AShowHideAccesosExecute();
+    // "Salir": ends the program at once (no backup reminder).
+    void ASalirExecute();
+    void RecordarBackup();
+    // The backup itself: SQLite copy, or the server's notice.
+    void ABackupExecute();
+    // Menu synchronisation through a login window's data module.
+    void ActualizarMenu1Click();
+
+    // A menu action by its item name (nullptr when there is none).
+    QAction *Accion(const QString &nombre) const;
+
+    // Ends the program: leaves the event loop (or, before it runs, tells the
+    // start-up to stop). Tests read the flag.
+    static void TerminarPrograma(int codigo = 0);
+    static bool ProgramaTerminado();
+    static void ReiniciarTerminacion();
+
+protected:
+    // Builds the main menu; the frame's own entries here, the main window
+    // overrides it with its whole menu.
+    virtual void ConstruirMenu();
+    // Steps of the main window's creation after the frame's.
+    virtual void DespuesDeIniciar() {}
+    // The group's rights were just applied to the menu (after a login or a
+    // menu synchronisation).
+    virtual void DerechosAplicados() {}
+    // Adds an action under a menu, named and wired to the handler.
+    QAction *AgregarAccion(QMenu *menu, const QString &nombre, const QString &caption,
+                           std::function<void()> manejador);
+    QMenu *AgregarMenu(QWidget *padre, const QString &nombre, const QString &caption);
+    // Binds a handler to an action of the menu; the handler runs only while
+    // the action is visible and enabled (the rights).
+    void Cablear(QAction *accion, std::function<void()> manejador);
+    void RegistrarAccion(QAction *accion);
+
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *e) override;
+
+    QHash<QString, QAction *> m_acciones;
+
+private:
+    void construirVentana();
+    void purgarVentanas();
+    void tilarHorizontal(const QList<QMdiSubWindow *> &ventanas);
+    QList<QPointer<QMdiSubWindow>> m_ventanas;
+    QPointer<QMdiSubWindow> m_cerrando;
+    QPointer<QMdiSubWindow> m_ultimaActiva;
+    bool m_salirSinRecordatorio = false;
+};

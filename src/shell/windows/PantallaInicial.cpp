@@ -1,0 +1,656 @@
+#include "shell/windows/PantallaInicial.h"
+
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/Funciones_FrameWork.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/kit/AlarmaSonora.h"
+#include "shell/windows/Bienvenida.h"
+#include "shell/windows/MensajesDeVardelia.h"
+#include "shell/kit/MensajesShell.h"
+#include "shell/windows/ModuleMain.h"
+#include "FrameWork/windows/FormBase.h"
+#include "shell/kit/ModuloDatos.h"
+#include "shell/engine/DatosDashboard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+const QString Consultando = QStringLiteral("consultando ...");
+// Colours go through the palette, not style sheets: a style sheet set on a
+// shown label or panel makes the texts inside take another size.
+const QColor Rojo(0xc6, 0x28, 0x28);
+const QColor Verde(0x2e, 0x7d, 0x32);
+
+void Colorear(QLabel *l, const QColor &color)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+}
+
+// A panel of the start screen: a one-pixel border whose colour changes (the
+// alarms panel turns red while there are alerts).
+class TPanelInicio : public QFrame
+{
+public:
+    using QFrame::QFrame;
+    void SetColorBorde(const QColor &color)
+    {
+        m_borde = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(m_borde);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QColor m_borde = Qt::black;
+};
+
+QString F(int n) { return FormatearEntero(n); }
+}
+
+TEtiquetaClic::TEtiquetaClic(const QString &texto, QWidget *parent) : QLabel(texto, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setTextFormat(Qt::PlainText);
+}
+
+void TEtiquetaClic::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clic();
+}
+
+// ---------------------------------------------------------------------------
+
+TFPantallaInicial::TFPantallaInicial(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TFPantallaInicial"));
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(8, 6, 8, 6);
+
+    auto *cabecera = new QHBoxLayout;
+    LTitulo = new QLabel(this);
+    LTitulo->setObjectName(QStringLiteral("LTitulo"));
+    QFont ft = LTitulo->font();
+    ft.setBold(true);
+    LTitulo->setFont(ft);
+    cabecera->addWidget(LTitulo, 1);
+    PMensajes = new TEtiquetaClic(QStringLiteral("✉"), this);
+    PMensajes->setObjectName(QStringLiteral("PMensajes"));
+    PMensajes->setToolTip(QStringLiteral("Usted tiene nuevos mensajes."));
+    PMensajes->hide();
+    LCantMensajesHeader = new QLabel(PMensajes);
+    LCantMensajesHeader->setObjectName(QStringLiteral("LCantMensajesHeader"));
+    cabecera->addWidget(PMensajes);
+    PEventosAgenda = new TEtiquetaClic(QStringLiteral("Eventos:"), this);
+    PEventosAgenda->setObjectName(QStringLiteral("PEventosAgenda"));
+    PEventosAgenda->setToolTip(QStringLiteral("Usted tiene eventos de agenda por atender."));
+    cabecera->addWidget(PEventosAgenda);
+    LCantEventos = new QLabel(QStringLiteral("-"), this);
+    LCantEventos->setObjectName(QStringLiteral("LCantEventos"));
+    cabecera->addWidget(LCantEventos);
+    auto *nuevoEvento = new TEtiquetaClic(QStringLiteral("✚"), this);
+    nuevoEvento->setObjectName(QStringLiteral("INuevoEvento"));
+    nuevoEvento->setToolTip(QStringLiteral("Agregar un evento a la agenda"));
+    cabecera->addWidget(nuevoEvento);
+    l->addLayout(cabecera);
+
+    auto *grilla = new QGridLayout;
+    l->addLayout(grilla, 1);
+    int indice = 0;
+    auto panel = [&](const QString &titulo) {
+        auto *p = new TPanelInicio(this);
+        p->setObjectName("P" + QString(titulo).remove(' '));
+        auto *v = new QVBoxLayout(p);
+        auto *t = new QLabel(titulo, p);
+        t->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        v->addWidget(t);
+        Paneles.append({titulo, p});
+        grilla->addWidget(p, indice / 3, indice % 3);
+        ++indice;
+        return p;
+    };
+    auto etiqueta = [](QFrame *p, const char *nombre, const QString &texto = Consultando) {
+        auto *e = new TEtiquetaClic(texto, p);
+        e->setObjectName(QLatin1String(nombre));
+        qobject_cast<QVBoxLayout *>(p->layout())->addWidget(e);
+        return e;
+    };
+    auto enlace = [&](QFrame *p, const char *nombre, const QString &texto) {
+        TEtiquetaClic *e = etiqueta(p, nombre, texto);
+        e->setStyleSheet(QStringLiteral("color: #1565c0; text-decoration: underline;"));
+        return e;
+    };
+
+    QFrame *personas = panel(QStringLiteral("PERSONAS REGISTRADAS"));
+    LPersonas = etiqueta(personas, "LPersonas");
+    LPersonas->setToolTip(QStringLiteral("Listado de personas"));
+    LMorosos = etiqueta(personas, "LMorosos");
+    LCantSolicitudes = etiqueta(personas, "LCantSolicitudes");
+    LVerPersonas = enlace(personas, "LVerPersonas", QStringLiteral(" ver detalles "));
+    LAgregarPersona = enlace(personas, "LAgregarPersona", QStringLiteral(" agregar "));
+    LAyudaPersonas = enlace(personas, "LAyudaPersonas", QStringLiteral("¿Cómo comenzar?"));
+
+    QFrame *inmuebles = panel(QStringLiteral("INMUEBLES REGISTRADOS"));
+    LInmuebles = etiqueta(inmuebles, "LInmuebles");
+    LInmuebles->setToolTip(QStringLiteral("Listado de inmuebles"));
+    LInmueblesDisponibles = etiqueta(inmuebles, "LInmueblesDisponibles");
+    LSincronizarImagenes = etiqueta(inmuebles, "LSincronizarImagenes");
+    LVerInmuebles = enlace(inmuebles, "LVerInmuebles", QStringLiteral(" ver detalles "));
+    LAgregarInmueble = enlace(inmuebles, "LAgregarInmueble", QStringLiteral(" agregar "));
+    LAyudaInmuebles = enlace(inmuebles, "LAyudaInmuebles", QStringLiteral("¿Cómo comenzar?"));
+
+    QFrame *alquileres = panel(QStringLiteral("ALQUILERES REGISTRADOS"));
+    LAlquileres = etiqueta(alquileres, "LAlquileres");
+    LAlquileres->setToolTip(QStringLiteral("Listado de alquileres"));
+    LDeudasAlquileres = etiqueta(alquileres, "LDeudasAlquileres");
+    LContratosAVencer = etiqueta(alquileres, "LContratosAVencer");
+    LVerAlquileres = enlace(alquileres, "LVerAlquileres", QStringLiteral(" ver detalles "));
+    LAgregarAlquiler = enlace(alquileres, "LAgregarAlquiler", QStringLiteral(" agregar "));
+    LBuscarAlquiler = enlace(alquileres, "LBuscarAlquiler", QStringLiteral(" buscar "));
+    LAyudaAlquileres = enlace(alquileres, "LAyudaAlquileres", QStringLiteral("¿Cómo comenzar?"));
+
+    QFrame *ventas = panel(QStringLiteral("VENTAS Y CONSORCIOS"));
+    Lventas = etiqueta(ventas, "Lventas");
+    LPagosVencidosVenta = etiqueta(ventas, "LPagosVencidosVenta");
+    LConsorcios = etiqueta(ventas, "LConsorcios");
+    LConsorcios->setToolTip(QStringLiteral("Listado de consorcios"));
+
+    QFrame *avisos = panel(QStringLiteral("ALARMAS Y AVISOS"));
+    LIngresarAgenda = enlace(avisos, "LIngresarAgenda", QStringLiteral(" ingresar a mi agenda de actividades "));
+    LEventosAnteriores = etiqueta(avisos, "LEventosAnteriores");
+    LEventosDelDia = etiqueta(avisos, "LEventosDelDia");
+    qobject_cast<QVBoxLayout *>(avisos->layout())->addWidget(new QLabel(QStringLiteral("De Vardelia:"), avisos));
+    LMensajesActivos = etiqueta(avisos, "LMensajesActivos", QStringLiteral("No se registran avisos para usted"));
+    LCantMensajes = etiqueta(avisos, "LCantMensajes", QString());
+    QFont grande = LCantMensajes->font();
+    grande.setBold(true);
+    grande.setPointSizeF(grande.pointSizeF() * 2);
+    LCantMensajes->setFont(grande);
+    IMensajesActivos = etiqueta(avisos, "IMensajesActivos", QStringLiteral("✉"));
+    IMensajesActivos->setToolTip(QStringLiteral("Alarmas activas"));
+    LNecesitaAyuda = enlace(avisos, "LNecesitaAyuda", QStringLiteral("¿Necesita ayuda con Vardelia?"));
+    for (QLabel *oculto : {static_cast<QLabel *>(LMorosos), static_cast<QLabel *>(LCantSolicitudes),
+                           static_cast<QLabel *>(LInmueblesDisponibles), static_cast<QLabel *>(LSincronizarImagenes),
+                           static_cast<QLabel *>(LContratosAVencer), static_cast<QLabel *>(LEventosAnteriores),
+                           static_cast<QLabel *>(LEventosDelDia), static_cast<QLabel *>(LCantMensajes),
+                           static_cast<QLabel *>(IMensajesActivos)})
+        oculto->hide();
+
+    // ---- links
+    auto listaPersonas = [this] { abrirLista(Ventanas::TFListadoPersonasABM); };
+    connect(LPersonas, &TEtiquetaClic::clic, this, listaPersonas);
+    connect(LVerPersonas, &TEtiquetaClic::clic, this, listaPersonas);
+    connect(LAgregarPersona, &TEtiquetaClic::clic, this, [this] {
+        std::unique_ptr<QDialog> v(CrearDialogoRegistrado(Ventanas::TFPersonaABM, this));
+        if (!v)
+            return;
+        if (auto *e = dynamic_cast<IVentanaEdicion *>(v.get()))
+            e->Inicializar(QStringLiteral("A"), -1);
+        if (Modal::Ejecutar(*v) == QDialog::Accepted) {
+            if (TFModuleMain *p = principal())
+                p->MostrarDashboard();
+            else
+                Cargar();
+        }
+    });
+    connect(LMorosos, &TEtiquetaClic::clic, this, [this] { accionMenu("Listadodealquilerescondeuda1"); });
+    connect(LDeudasAlquileres, &TEtiquetaClic::clic, this, [this] { accionMenu("Listadodealquilerescondeuda1"); });
+    connect(LCantSolicitudes, &TEtiquetaClic::clic, this,
+            [this] { accionMenu("Listadodesolicitudesdeinmuebles1"); });
+    auto listaInmuebles = [this] {
+        FiltroEstadoInmuebles = -1;
+        FiltroInmueblesExtra = -1;
+        VerInmueblesPublicados = false;
+        abrirLista(Ventanas::TFInmueblesABM);
+    };
+    connect(LInmuebles, &TEtiquetaClic::clic, this, listaInmuebles);
+    connect(LVerInmuebles, &TEtiquetaClic::clic, this, listaInmuebles);
+    connect(LAgregarInmueble, &TEtiquetaClic::clic, this, [this, listaInmuebles] {
+        std::unique_ptr<QDialog> v(CrearDialogoRegistrado(Ventanas::TFInmuebleABM, this));
+        if (!v)
+            return;
+        if (auto *e = dynamic_cast<IVentanaEdicion *>(v.get()))
+            e->Inicializar(QStringLiteral("A"), 0);
+        if (Modal::Ejecutar(*v) == QDialog::Accepted) {
+            MostrarInformacion(QStringLiteral("Se agregó correctamente el Inmueble."));
+            listaInmuebles();
+        }
+    });
+    connect(LInmueblesDisponibles, &TEtiquetaClic::clic, this, [this] {
+        FiltroEstadoInmuebles = EstadosInmueble.Disponible;
+        abrirLista(Ventanas::TFInmueblesABM);
+    });
+    connect(LSincronizarImagenes, &TEtiquetaClic::clic, this,
+            [this] { accionMenu("ListadodeimgenesapublicarenWeb1"); });
+    auto listaAlquileres = [this] {
+        FiltroAlquileresConDeuda = false;
+        FiltroMesesVtoContratos = -1;
+        abrirLista(Ventanas::TFAlquileres);
+    };
+    connect(LAlquileres, &TEtiquetaClic::clic, this, listaAlquileres);
+    connect(LVerAlquileres, &TEtiquetaClic::clic, this, listaAlquileres);
+    connect(LContratosAVencer, &TEtiquetaClic::clic, this, [this] {
+        FiltroMesesVtoContratos = ParametrosEmpresa.cantMesesAvisoVtoContrato;
+        FiltroAlquileresConDeuda = false;
+        abrirLista(Ventanas::TFAlquileres);
+    });
+    connect(LAgregarAlquiler, &TEtiquetaClic::clic, this, [this] { accionMenu("NuevoContrato1"); });
+    connect(LBuscarAlquiler, &TEtiquetaClic::clic, this, [this] { accionMenu("BuscarAlquiler1"); });
+    auto ayuda = [this](const QString &codigo) {
+        if (TFModuleMain *p = principal())
+            p->MostrarAyuda(codigo);
+    };
+    connect(LAyudaPersonas, &TEtiquetaClic::clic, this, [ayuda] { ayuda(QStringLiteral("PER01")); });
+    connect(LAyudaInmuebles, &TEtiquetaClic::clic, this, [ayuda] { ayuda(QStringLiteral("INM01")); });
+    connect(LAyudaAlquileres, &TEtiquetaClic::clic, this, [ayuda] { ayuda(QStringLiteral("ALQ01")); });
+    connect(Lventas, &TEtiquetaClic::clic, this, [this] { accionMenu("Ventas2"); });
+    connect(LPagosVencidosVenta, &TEtiquetaClic::clic, this, [this] {
+        VerPagosVencidosVentas = true;
+        abrirLista(Ventanas::TFCajaVentas);
+    });
+    connect(LConsorcios, &TEtiquetaClic::clic, this, [this] { accionMenu("AConsorciosABM1"); });
+    auto agenda = [this] { abrirLista(Ventanas::TFAgendaComercial); };
+    for (TEtiquetaClic *e : {LIngresarAgenda, LEventosDelDia, LEventosAnteriores, PEventosAgenda})
+        connect(e, &TEtiquetaClic::clic, this, agenda);
+    for (TEtiquetaClic *e : {LMensajesActivos, LCantMensajes, IMensajesActivos, PMensajes})
+        connect(e, &TEtiquetaClic::clic, this, [this] { AbrirMensajesVardelia(); });
+    connect(LNecesitaAyuda, &TEtiquetaClic::clic, this, [this] { accionMenu("Contcteseconnosotros1"); });
+    connect(nuevoEvento, &TEtiquetaClic::clic, this, [this] {
+        std::unique_ptr<QDialog> v(CrearDialogoRegistrado(Ventanas::TFEventoAgendaABM, this));
+        if (!v)
+            return;
+        if (auto *e = dynamic_cast<ITFEventoAgendaABM *>(v.get())) {
+            e->Inicializar(QStringLiteral("A"), -1);
+            e->SetFecha(Reloj::Hoy());
+        }
+        if (Modal::Ejecutar(*v) == QDialog::Accepted)
+            ActualizarEventosAgenda();
+    });
+
+    TimerEventos = new QTimer(this);
+    TimerEventos->setObjectName(QStringLiteral("TimerEventos"));
+    connect(TimerEventos, &QTimer::timeout, this, [this] { TimerEventosTimer(); });
+    ConfigurarAlarmaEventos();
+}
+
+TFPantallaInicial::~TFPantallaInicial()
+{
+    m_cargaPendiente = false;
+    EsperarCargas();
+}
+
+void TFPantallaInicial::EsperarCargas()
+{
+    for (;;) {
+        for (const QPointer<TTDatosDashboard> &c : std::as_const(m_cargas))
+            if (c)
+                c->wait();
+        m_cargas.removeIf([](const QPointer<TTDatosDashboard> &c) { return c.isNull() || c->isFinished(); });
+        if (!m_cargaPendiente)
+            return;
+        iniciarPendiente();
+    }
+}
+
+Conexion &TFPantallaInicial::conexion() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+TFModuleMain *TFPantallaInicial::principal() const
+{
+    return dynamic_cast<TFModuleMain *>(GetFormMenuPrincipal());
+}
+
+void TFPantallaInicial::abrirLista(const char *clase)
+{
+    if (TFModuleMain *p = principal())
+        p->AbrirVentanaMDI(QString::fromLatin1(clase));
+    else
+        AvisarFuncionNoDisponible();
+}
+
+void TFPantallaInicial::accionMenu(const char *nombre)
+{
+    TFModuleMain *p = principal();
+    QAction *a = p ? p->Accion(QString::fromLatin1(nombre)) : nullptr;
+    if (a)
+        a->trigger();
+    else
+        AvisarFuncionNoDisponible();
+}
+
+// ------------------------------------------------------------------ loading
+
+void TFPantallaInicial::AplicarPermisos(const QList<QPair<QString, bool>> &visibles)
+{
+    for (const auto &v : visibles)
+        m_permisos.insert(v.first, v.second);
+    aplicarVisibilidadPaneles();
+}
+
+void TFPantallaInicial::aplicarVisibilidadPaneles()
+{
+    const bool ocultar = ParametrosInterfaz.ocultarDashborad;
+    for (const auto &p : std::as_const(Paneles))
+        p.second->setVisible(!ocultar && m_permisos.value(p.first, true));
+}
+
+void TFPantallaInicial::Cargar()
+{
+    AplicarModoLectura();
+    if (ParametrosInterfaz.ocultarDashborad)
+        return;
+    CargarDashboard(true);
+}
+
+void TFPantallaInicial::CargarDashboard(bool conBienvenida)
+{
+    LTitulo->setText(QStringLiteral("Vardelia - Software para Inmobiliarias"));
+    try {
+        // The counters load in the background while the welcome window shows.
+        IniciarDatosDashboard();
+        if (conBienvenida)
+            MostrarBienvenida();
+        CargarMensajesVardelia(PrimeraCargaMensajes);
+        MostrarAlarmasSeguimientos(PrimeraCargaAlarmas);
+        m_errorMostrado.clear();
+    } catch (const std::exception &e) {
+        // The load runs on every activation of the main window, closing this
+        // message included: the same error is shown once, not again and again.
+        const QString texto = QString::fromLocal8Bit(e.what());
+        if (texto == m_errorMostrado)
+            return;
+        m_errorMostrado = texto;
+        MostrarErrorInesperado(QStringLiteral("Ocurrió un error al cargar los datos en el dashboard:"), e);
+    }
+}
+
+void TFPantallaInicial::IniciarDatosDashboard()
+{
+    // While a load is running the next one waits for it: the start screen is
+    // reloaded on every activation of the main window, and one load at a
+    // time is enough (it starts again when the running one ends).
+    m_cargas.removeIf([](const QPointer<TTDatosDashboard> &c) { return c.isNull() || c->isFinished(); });
+    if (!m_cargas.isEmpty()) {
+        m_cargaPendiente = true;
+        return;
+    }
+    const AccesoDashboard acceso = m_tieneAcceso ? m_acceso : AccesoDeLaConexionPrincipal();
+    auto *carga = new TTDatosDashboard(acceso, UsuarioActual.idEmpresa, UsuarioActual.idUsuario, Reloj::Hoy());
+    connect(carga, &TTDatosDashboard::DatosListos, this, [this](const TDatosDashboard &d) { AplicarDatos(d); },
+            Qt::QueuedConnection);
+    // A failure inside the loader leaves the counters as they were.
+    connect(carga, &QThread::finished, this, [this] { iniciarPendiente(); }, Qt::QueuedConnection);
+    m_cargas.append(carga);
+    carga->start();
+}
+
+void TFPantallaInicial::iniciarPendiente()
+{
+    m_cargas.removeIf([](const QPointer<TTDatosDashboard> &c) { return c.isNull() || c->isFinished(); });
+    if (!m_cargaPendiente || !m_cargas.isEmpty())
+        return;
+    m_cargaPendiente = false;
+    try {
+        IniciarDatosDashboard();
+    } catch (const std::exception &) {
+        // As any failure of a load: the counters keep their texts.
+    }
+}
+
+void TFPantallaInicial::AplicarDatos(const TDatosDashboard &d)
+{
+    auto siHay = [](QLabel *l, int n, const QString &texto) {
+        l->setVisible(n > 0);
+        if (n > 0)
+            l->setText(texto);
+    };
+    // 1-2 persons
+    LPersonas->setText(d.CantPersonas != 0 ? "Se registraron " + F(d.CantPersonas) + " personas "
+                                           : QStringLiteral("Aún no registró ninguna persona"));
+    LAyudaPersonas->setVisible(d.CantPersonas == 0);
+    siHay(LMorosos, d.Morosos, "Se registran " + F(d.Morosos) + " inquilinos con deuda ");
+    siHay(LCantSolicitudes, d.CantSolicitudes, "Se registran " + F(d.CantSolicitudes) + " solicitudes activas ");
+    // 3-4 properties
+    LInmuebles->setText(d.CantInmuebles != 0 ? "Se registraron " + F(d.CantInmuebles) + " inmuebles activos "
+                                             : QStringLiteral("Aún no registró ningún inmueble"));
+    LAyudaInmuebles->setVisible(d.CantInmuebles == 0);
+    siHay(LInmueblesDisponibles, d.CantInmueblesDisponibles,
+          "Se registran " + F(d.CantInmueblesDisponibles) + " inmuebles disponibles ");
+    siHay(LSincronizarImagenes, d.CantImgNoSincronizadas,
+          "Se registran " + F(d.CantImgNoSincronizadas) + " imágenes sin sinconizar ");
+    siHay(LContratosAVencer, d.ContratosAVencer,
+          "Se registran " + F(d.ContratosAVencer) + " contratos próximos a finalizar ");
+    // 5 contracts
+    LAlquileres->setText(d.CantAlquileres != 0
+                             ? "Se registraron " + F(d.CantAlquileres) + " contratos de alquiler activos"
+                             : QStringLiteral("Aún no registró ningún alquiler"));
+    LAyudaAlquileres->setVisible(d.CantAlquileres == 0);
+    if (d.CantAlquileresConDueda != 0) {
+        LDeudasAlquileres->setText("Se registran " + F(d.CantAlquileresConDueda) + " contratos con deuda");
+        Colorear(LDeudasAlquileres, Rojo);
+    } else {
+        LDeudasAlquileres->setText(QStringLiteral("No se registran contratos con deudas"));
+        Colorear(LDeudasAlquileres, Verde);
+    }
+    // 6 sales and consortia
+    Lventas->setText(d.CantVentas != 0 ? "Se registraron " + F(d.CantVentas) + " ventas de inmuebles "
+                                       : QStringLiteral("Aún no registró ninguna venta"));
+    if (d.CantPagosVencidos != 0) {
+        LPagosVencidosVenta->setText("Se registran " + F(d.CantPagosVencidos) + " pagos de ventas vencidos");
+        Colorear(LPagosVencidosVenta, Rojo);
+    } else {
+        LPagosVencidosVenta->setText(QStringLiteral("No se registran pagos de ventas vencidos"));
+        Colorear(LPagosVencidosVenta, Verde);
+    }
+    LConsorcios->setText(d.CantConsorcios != 0 ? "Se registraron " + F(d.CantConsorcios) + " consorcios "
+                                               : QStringLiteral("Aún no registró ningún consorcio"));
+    // 7-8 events and banner
+    m_eventosHoy = d.CantEventos;
+    m_eventosAnteriores = d.CantEventosAnteriores;
+    ActualizarBanner();
+    emit DatosAplicados();
+}
+
+void TFPantallaInicial::ActualizarBanner()
+{
+    LEventosAnteriores->setVisible(m_eventosAnteriores >= 1);
+    if (m_eventosAnteriores >= 1)
+        LEventosAnteriores->setText("Se registran " + F(m_eventosAnteriores) + " eventos pendientes vencidos");
+    LEventosDelDia->setVisible(m_eventosHoy >= 1);
+    if (m_eventosHoy >= 1)
+        LEventosDelDia->setText("Se registran " + F(m_eventosHoy) + " eventos pendientes para hoy");
+    LCantEventos->setText(m_eventosHoy < 1 && m_eventosAnteriores < 1
+                              ? QStringLiteral("-")
+                              : QString::number(m_eventosHoy + m_eventosAnteriores));
+    pintarBanner(m_eventosHoy + m_eventosAnteriores > 0 || CantMensajesVardelia > 0);
+}
+
+void TFPantallaInicial::pintarBanner(bool alerta)
+{
+    m_alerta = alerta;
+    for (const auto &p : std::as_const(Paneles))
+        if (p.first == QLatin1String("ALARMAS Y AVISOS"))
+            static_cast<TPanelInicio *>(p.second)->SetColorBorde(alerta ? Rojo : QColor(Qt::black));
+    TFModuleMain *p = principal();
+    if (!p || !p->PAccesoDashboard)
+        return;
+    if (alerta) {
+        p->PAccesoDashboard->setText(QStringLiteral("Usted tiene alarmas y avisos activos !"));
+        p->PAccesoDashboard->setToolTip(QStringLiteral("Clic aquí para ver sus mensajes"));
+        p->PAccesoDashboard->setStyleSheet(QStringLiteral("QToolButton { background: #c62828; color: white;"
+                                                          " border: 1px solid #8e1b1b; padding: 3px 10px; }"));
+    } else {
+        p->PAccesoDashboard->setText(QStringLiteral("Ver pantalla inicial"));
+        p->PAccesoDashboard->setToolTip(QString());
+        p->PAccesoDashboard->setStyleSheet(QStringLiteral("QToolButton { background: white; color: black;"
+                                                          " border: 1px solid #9aa3ad; padding: 3px 10px; }"));
+    }
+}
+
+void TFPantallaInicial::CargarMensajesVardelia(bool abrir)
+{
+    CantMensajesVardelia = ContarMensajesVardelia(conexion(), UsuarioActual.idEmpresa);
+    if (CantMensajesVardelia > 0) {
+        IMensajesActivos->show();
+        LMensajesActivos->setText(" Usted tiene " + QString::number(CantMensajesVardelia) + " mensajes de Vardelia.");
+        Colorear(LMensajesActivos, Rojo);
+        LCantMensajes->setText(F(CantMensajesVardelia));
+        LCantMensajes->show();
+        LCantMensajesHeader->setText(F(CantMensajesVardelia));
+        PMensajes->setText("✉ " + F(CantMensajesVardelia));
+        PMensajes->show();
+    } else {
+        IMensajesActivos->hide();
+        LCantMensajes->hide();
+        PMensajes->hide();
+        LMensajesActivos->setText(QStringLiteral(" No se registran avisos para usted "));
+        Colorear(LMensajesActivos, Verde);
+    }
+    PrimeraCargaMensajes = false;
+    if (CantMensajesVardelia > 0 && abrir)
+        AbrirMensajesVardelia();
+}
+
+void TFPantallaInicial::AbrirMensajesVardelia()
+{
+    std::unique_ptr<QDialog> v(CrearDialogoRegistrado(QString::fromLatin1(NombreTFMensajesDeVardelia), this));
+    if (!v)
+        return;
+    if (auto *m = qobject_cast<TFMensajesDeVardelia *>(v.get())) {
+        m->SetConexion(m_conexion);
+        m->Inicializar();
+    }
+    Modal::Ejecutar(*v);
+    // Without a main window (which recounts when the list closes) recount here.
+    if (!principal())
+        ActualizarAvisos();
+}
+
+void TFPantallaInicial::MostrarAlarmasSeguimientos(bool primeraVez)
+{
+    if (!primeraVez)
+        return;
+    PrimeraCargaAlarmas = false;
+    const QString clase = QString::fromLatin1(Ventanas::TFAlarmasActivasSeguimientos);
+    if (!RegistroVentanas::Existe(clase))
+        return; // this version has no follow-up alarms to look at
+    std::unique_ptr<QDialog> v(CrearDialogoRegistrado(clase, this));
+    auto *a = dynamic_cast<ITFAlarmasActivasSeguimientos *>(v.get());
+    if (!a)
+        return;
+    a->Inicializar();
+    if (a->HayAlarmas())
+        Modal::Ejecutar(*v);
+}
+
+void TFPantallaInicial::MostrarBienvenida()
+{
+    // Offered once per session (user and agency), at the first load.
+    const QPair<int, int> sesion{UsuarioActual.idEmpresa, UsuarioActual.idUsuario};
+    if (sesion == m_sesionBienvenida)
+        return;
+    m_sesionBienvenida = sesion;
+    if (!TFBienvenida::DebeMostrarse())
+        return;
+    TFBienvenida ventana(this);
+    ventana.SetConexion(m_conexion);
+    Modal::Ejecutar(ventana);
+}
+
+void TFPantallaInicial::ActualizarEventosAgenda()
+{
+    Conexion &c = conexion();
+    m_eventosHoy = 0;
+    m_eventosAnteriores = 0;
+    if (ExisteTabla(c, QStringLiteral("Eventos"))) {
+        const Parametros p{{"idEmpresa", UsuarioActual.idEmpresa},
+                           {"idUsuario", UsuarioActual.idUsuario},
+                           {"fecha", Reloj::Hoy()}};
+        QSqlQuery q = c.Ejecutar("select coalesce(sum(case when fecha = :fecha then 1 else 0 end), 0),"
+                                 " coalesce(sum(case when fecha < :fecha then 1 else 0 end), 0)"
+                                 " from Eventos where idEmpresa = :idEmpresa and idUsuario = :idUsuario"
+                                 " and idEstado = 1",
+                                 p);
+        if (q.next()) {
+            m_eventosHoy = q.value(0).toInt();
+            m_eventosAnteriores = q.value(1).toInt();
+        }
+    }
+    ActualizarBanner();
+}
+
+void TFPantallaInicial::ActualizarAvisos()
+{
+    try {
+        CargarMensajesVardelia(false);
+        ActualizarEventosAgenda();
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado(QStringLiteral("Ocurrió un error al cargar los datos en el dashboard:"), e);
+    }
+}
+
+void TFPantallaInicial::AplicarModoLectura()
+{
+    for (QLabel *agregar : {LAgregarPersona, LAgregarInmueble, LAgregarAlquiler})
+        agregar->setVisible(!SoloLectura);
+    aplicarVisibilidadPaneles();
+}
+
+// ------------------------------------------------------------------- alarm
+
+void TFPantallaInicial::ConfigurarAlarmaEventos()
+{
+    const bool activa = LeerIni(ClavesIni::AlertaActiva).trimmed() == QLatin1String("1");
+    bool ok = false;
+    const int intervalo = LeerIni(ClavesIni::Intervalo).trimmed().toInt(&ok);
+    TimerEventos->stop();
+    // An interval of 0 never fires.
+    if (activa && ok && intervalo > 0) {
+        TimerEventos->setInterval(intervalo);
+        TimerEventos->start();
+    }
+}
+
+void TFPantallaInicial::TimerEventosTimer()
+{
+    if (LEventosDelDia->isHidden() || m_avisoAbierto)
+        return;
+    m_avisoAbierto = true;
+    {
+        // "Alarma.wav" in a loop while the notice is open (silent when the
+        // file or the audio output is missing).
+        const SonidoDeAlarma sonido;
+        MostrarInformacion("¡AVISO DE EVENTOS DEL DÍA!\n" + LEventosDelDia->text());
+    }
+    m_avisoAbierto = false;
+}

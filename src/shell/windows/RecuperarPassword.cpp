@@ -1,0 +1,161 @@
+#include "shell/windows/RecuperarPassword.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/Funciones_FrameWork.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Secretos.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/windows/CrearCuenta.h"
+#include "shell/kit/MensajesShell.h"
+#include "shell/kit/SendMail.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+#include <sodium.h>
+
+namespace Cuentas {
+
+QString ClaveTemporal()
+{
+    static const char alfabeto[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    const uint32_t largoAlfabeto = sizeof(alfabeto) - 1;
+    if (sodium_init() < 0)
+        throw ErrorVardelia("No se pudo generar una contraseña temporal.");
+    QString clave;
+    for (int i = 0; i < 12; ++i)
+        clave += QLatin1Char(alfabeto[randombytes_uniform(largoAlfabeto)]);
+    return clave;
+}
+
+QString ContactoRecuperacion()
+{
+    return LeerIniInstalacion("Instalacion", "ContactoRecuperacionClave", QString()).trimmed();
+}
+
+QStringList CuerpoMailRecuperacion(const QString &nombre, const QString &email, const QString &claveTemporal)
+{
+    return {"Estimado " + nombre,
+            QString(),
+            "Las credenciales para ingresar a su cuenta son:",
+            "Mail: " + email,
+            "Su clave de acceso actual es: " + claveTemporal,
+            QString(),
+            "Cuando guste, puede cambiarla desde al menú datos generales.",
+            "Saludos y gracias.",
+            QString(),
+            QString(),
+            "Equipo Vardelia | Recuperación de contraseña",
+            ContactoRecuperacion()};
+}
+}
+
+TFRecuperarPassword::TFRecuperarPassword(QWidget *parent) : TFDialogoBaseMDI(parent)
+{
+    setObjectName("FRecuperarPassword");
+    setWindowTitle("Recuperar Contraseña");
+    Panel3->setText("Recuperar Contraseña");
+    resize(440, 230);
+
+    auto *raiz = new QVBoxLayout(AreaCliente());
+    raiz->setContentsMargins(14, 10, 14, 10);
+    LTitulo = new QLabel("¿Olvidó su contraseña?", AreaCliente());
+    LTitulo->setObjectName("LTitulo");
+    QFont f = LTitulo->font();
+    f.setBold(true);
+    LTitulo->setFont(f);
+    raiz->addWidget(LTitulo);
+    LTexto = new QLabel("No se preocupe.  Simplemente indíquenos  su dirección de email y se la enviaremos.",
+                        AreaCliente());
+    LTexto->setObjectName("LTexto");
+    LTexto->setWordWrap(true);
+    raiz->addWidget(LTexto);
+    auto *forma = new QFormLayout;
+    MEUser = new QLineEdit(AreaCliente());
+    MEUser->setObjectName("MEUser");
+    MEUser->setMaxLength(50);
+    forma->addRow("E-mail:", MEUser);
+    raiz->addLayout(forma);
+    raiz->addStretch();
+}
+
+Conexion &TFRecuperarPassword::ConexionDatos() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+void TFRecuperarPassword::SetUsuario(const QString &alias)
+{
+    MEUser->setText(alias);
+}
+
+void TFRecuperarPassword::AAceptarExecute()
+{
+    TFDialogoBaseMDI::AAceptarExecute();
+    m_enviado = false;
+    const QString email = MEUser->text().trimmed();
+    if (email.isEmpty() || !EsEmailValido(email)) {
+        MostrarInformacion("Por favor indique un mail válido.");
+        return;
+    }
+    try {
+        Conexion &c = ConexionDatos();
+        // Removed users cannot log in: they get no password either.
+        QSqlQuery q = c.Ejecutar("select idUsuario, idEmpresa, Nombre, Alias from Usuarios"
+                                 " where LOWER(Alias) = LOWER(:alias) and estado <> 'B'",
+                                 {{"alias", email}});
+        if (!q.next()) {
+            // The same answer as for an account, so that the window does not
+            // tell which addresses exist.
+            done(ResultadoModal::OK);
+            return;
+        }
+        const int idUsuario = q.value(0).toInt();
+        const int idEmpresa = q.value(1).toInt();
+        const QString nombre = q.value(2).toString();
+        const QString alias = q.value(3).toString().trimmed();
+        q.finish();
+
+        const QString temporal = Cuentas::ClaveTemporal();
+        const QString hash = HashearClave(temporal);
+        bool enviado = false;
+        {
+            TFSendMail mail(this);
+            mail.SetConexion(&c);
+            mail.SetOpcionesCorreo(m_opciones);
+            mail.SetDatos(alias, "Vardelia | Recuperación de contraseña",
+                          Cuentas::CuerpoMailRecuperacion(nombre, alias, temporal));
+            enviado = mail.EnviarPorSMTPDelSistema();
+        }
+        if (!enviado) {
+            MostrarLineasConContacto({"No fué posible enviarle su contraseña al mail indicado.",
+                                      "Reintente, si el error persiste, por favor comuníquese con Vardelia:",
+                                      QString()});
+            return;
+        }
+        // The mail has gone: its password replaces the stored one.
+        {
+            Transaccion t(c);
+            if (c.Modificar("update Usuarios set Password = :Password"
+                            " where idUsuario = :idUsuario and idEmpresa = :idEmpresa",
+                            {{"Password", hash}, {"idUsuario", idUsuario}, {"idEmpresa", idEmpresa}})
+                != 1)
+                throw ErrorBaseDatos("No se encontró el usuario al guardar la contraseña temporal.");
+            t.Confirmar();
+        }
+        m_enviado = true;
+    } catch (const ErrorVardelia &e) {
+        MostrarAdvertencia("No se pudo realizar la operación.\n" + e.TextoCompleto());
+        return;
+    } catch (const std::exception &e) {
+        MostrarAdvertencia("No se pudo realizar la operación.\n" + QString::fromUtf8(e.what()));
+        return;
+    }
+    done(ResultadoModal::OK);
+}

@@ -1,0 +1,299 @@
+// The cash movements: one definition per kind, used by the listing, the
+// closing stamps, the closing totals and the closing detail.
+#include "cash_sales/ApoyoCaja.h"
+
+#include "cash_sales/engine/CierresCaja.h"
+#include "cash_sales/engine/MovimientosCaja.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+
+#include <QDate>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <map>
+
+namespace {
+
+struct FilaMovimiento {
+    int tipo;
+    Importe total;
+    int idMovimiento;
+};
+
+class MovimientosCajaBD : public BaseCajaBD
+{
+protected:
+    std::vector<FilaMovimiento> Listar(const MovimientosCaja::Filtro &f)
+    {
+        Dataset d;
+        MovimientosCaja::AbrirMovimientos(d, con(), f, idEmpresa);
+        std::vector<FilaMovimiento> filas;
+        for (d.Primero(); !d.Eof(); d.Siguiente())
+            filas.push_back({d.Valor("TipoMovimeinto").toInt(), Importe::DesdeVariant(d.Valor("Total")),
+                             d.Valor("IdMovimiento").toInt()});
+        return filas;
+    }
+    static MovimientosCaja::Filtro Todo()
+    {
+        MovimientosCaja::Filtro f;
+        f.consideraFechas = false;
+        return f;
+    }
+    int Contar(const char *tabla, const char *condicion)
+    {
+        return con()
+            .Escalar(QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(tabla), QLatin1String(condicion)))
+            .toInt();
+    }
+};
+
+// Each kind with its sign; the rows that are not money of the cash are left
+// out, and each movement is counted once.
+TEST_F(MovimientosCajaBD, CadaTipoConSuSignoYUnaSolaVez)
+{
+    using namespace MovimientosCaja;
+    struct Caso {
+        const char *nombre;
+        std::function<int()> crear;
+        int tipo;        // 0: not a movement of the general cash
+        const char *total;
+    };
+    int idPago = 0;
+    const int consorcio = EntidadCaja("Consorcios", 1);
+    const int comun = EntidadCaja("Caja chica");
+    const std::vector<Caso> casos = {
+        {"pago cobrado", [&] { return idPago = PagoCaja("1000"); }, Tipo::PagoAlquiler, "1000"},
+        {"pago no cobrado", [&] { return PagoCaja("900", 0); }, 0, nullptr},
+        {"pago generado de meses anteriores",
+         [&] {
+             const int id = PagoCaja("800");
+             con().Modificar("UPDATE PagosAlquilerEnc SET generado = 1 WHERE idPago = :i", {{"i", id}});
+             return id;
+         },
+         0, nullptr},
+        {"pago a cuenta", [&] { return PagoACuentaCaja(idPago, "300"); }, Tipo::PagoACuenta, "300"},
+        {"adelanto", [&] { return AdelantoCaja("500"); }, Tipo::AdelantoAlquiler, "500"},
+        {"gasto cobrado aparte", [&] { return GastoCaja("200", QDate(2024, 5, 4)); }, Tipo::GastoContrato, "200"},
+        {"gasto cobrado en el pago", [&] { return GastoCaja("150", QDate(2024, 5, 3), idPago); }, 0, nullptr},
+        {"gasto sin cobrar", [&] { return GastoCaja("120", QDate()); }, 0, nullptr},
+        {"entrada sin entidad", [&] { return EntradaSalidaCaja("E", "150"); }, Tipo::EntradaSalida, "150"},
+        {"salida de una entidad", [&] { return EntradaSalidaCaja("S", "80", comun); }, Tipo::EntradaSalida, "-80"},
+        {"entrada de consorcios", [&] { return EntradaSalidaCaja("E", "60", consorcio); }, 0, nullptr},
+        {"liquidación", [&] { return LiquidacionCaja("700"); }, Tipo::LiquidacionPropietario, "-700"},
+        {"recibo en caja", [&] { return PresupuestoCaja("400", 1); }, Tipo::Presupuesto, "400"},
+        {"presupuesto fuera de caja", [&] { return PresupuestoCaja("999", 0); }, 0, nullptr},
+    };
+    std::map<int, Importe> esperado;
+    Importe ingresos, egresos;
+    for (const Caso &c : casos) {
+        c.crear();
+        if (!c.tipo)
+            continue;
+        const Importe t = Pesos(c.total);
+        esperado[c.tipo] += t;
+        (t.Signo() < 0 ? egresos : ingresos) += t;
+    }
+
+    std::map<int, Importe> obtenido;
+    for (const FilaMovimiento &f : Listar(Todo()))
+        obtenido[f.tipo] += f.total;
+    EXPECT_EQ(obtenido, esperado);
+
+    const Totales t = CalcularTotales(con(), Todo(), idEmpresa);
+    EXPECT_EQ(t.ingresos, ingresos);
+    EXPECT_EQ(t.egresos, egresos);
+    EXPECT_EQ(t.Saldo(), Pesos("1770"));
+
+    // The contract kinds open the contract; entries their own row.
+    for (const FilaMovimiento &f : Listar(Todo()))
+        if (f.tipo <= Tipo::GastoContrato)
+            EXPECT_EQ(f.idMovimiento, idAlquiler);
+
+    // The expense charged inside the payment is listed for reference only.
+    Filtro conGastosDelMes = Todo();
+    conGastosDelMes.soloGastosFueraDeMes = false;
+    const Totales t2 = CalcularTotales(con(), conGastosDelMes, idEmpresa);
+    EXPECT_EQ(t2.Saldo(), t.Saldo());
+    EXPECT_EQ(Listar(conGastosDelMes).size(), Listar(Todo()).size() + 1);
+}
+
+TEST_F(MovimientosCajaBD, FiltrosDeLaCaja)
+{
+    using namespace MovimientosCaja;
+    const int entidad = EntidadCaja("Sucursal");
+    PagoCaja("1000", 1, 1, QDate(2024, 4, 30)); // deposited, last month
+    PagoCaja("700", 1, 0, QDate(2024, 5, 2));
+    GastoCaja("200", QDate(2024, 5, 4), {}, 3);
+    EntradaSalidaCaja("E", "150", entidad);
+    PresupuestoCaja("400", 1);
+
+    auto saldo = [&](const std::function<void(Filtro &)> &cambio) {
+        Filtro f;
+        f.fechaDesde = QDate(2024, 5, 1);
+        f.fechaHasta = QDate(2024, 5, 31);
+        cambio(f);
+        return CalcularTotales(con(), f, idEmpresa).Saldo();
+    };
+    EXPECT_EQ(saldo([](Filtro &) {}), Pesos("1450"));
+    EXPECT_EQ(saldo([](Filtro &f) { f.consideraFechas = false; }), Pesos("2450"));
+    EXPECT_EQ(saldo([](Filtro &f) {
+                  f.consideraFechas = false;
+                  f.depositadoEnBanco = false;
+              }),
+              Pesos("1450"));
+    EXPECT_EQ(saldo([](Filtro &f) { f.incluirPresupuestos = false; }), Pesos("1050"));
+    EXPECT_EQ(saldo([](Filtro &f) { f.incluirAlquileres = false; }), Pesos("750"));
+    EXPECT_EQ(saldo([](Filtro &f) { f.incluirGastos = false; }), Pesos("1250"));
+    EXPECT_EQ(saldo([](Filtro &f) { f.incluirES = false; }), Pesos("1300"));
+    EXPECT_EQ(saldo([&](Filtro &f) { f.idRecaudadora = entidad; }), Pesos("150"));
+    EXPECT_EQ(saldo([](Filtro &f) { f.idTipoGastoContrato = 2; }), Pesos("1250"));
+    Filtro nada;
+    nada.incluirAlquileres = nada.incluirAlquileresTmp = nada.incluirGastos = nada.incluirES =
+        nada.incluirLiquidaciones = nada.incluirPresupuestos = false;
+    EXPECT_TRUE(Listar(nada).empty());
+    EXPECT_FALSE(nada.SinFiltros());
+}
+
+TEST_F(MovimientosCajaBD, ElCierreSellaYCuentaLoMismoQueSuDetalle)
+{
+    using namespace MovimientosCaja;
+    const int consorcio = EntidadCaja("Consorcios", 1);
+    const int idPago = PagoCaja("1000");
+    PagoCaja("900", 0);
+    GastoCaja("150", QDate(2024, 5, 3), idPago);
+    EntradaSalidaCaja("S", "80");
+    EntradaSalidaCaja("E", "60", consorcio);
+    PresupuestoCaja("999", 0);
+    LiquidacionCaja("300");
+
+    const auto propuesta = CierresCaja::Proponer(con(), idEmpresa);
+    EXPECT_EQ(propuesta.nro, 0);
+    EXPECT_EQ(propuesta.fechaIni, CierresCaja::FechaInicial());
+    EXPECT_EQ(propuesta.saldo, Pesos("620"));
+
+    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 31), "18:00");
+    EXPECT_EQ(cierre.totalIngresos, Pesos("1000"));
+    EXPECT_EQ(cierre.totalEgresos, Pesos("-380"));
+    EXPECT_EQ(cierre.saldo, Pesos("620"));
+    EXPECT_EQ(CalcularTotales(con(), FiltroDeCierre(cierre.idCierre), idEmpresa).Saldo(), cierre.saldo);
+
+    // What is not cash stays open; the expense charged in the payment goes
+    // with it; nothing is left open of what the cash listed.
+    EXPECT_EQ(Contar("PagosAlquilerEnc", "idCierre IS NULL"), 1);
+    EXPECT_EQ(Contar("GastosNuevoAlquiler", "idCierre IS NOT NULL"), 1);
+    EXPECT_EQ(Contar("ENTRADA_SALIDA", "idCierre IS NULL"), 1);
+    EXPECT_EQ(Contar("Presupuestos", "idCierre IS NULL"), 1);
+    EXPECT_TRUE(Listar(FiltroMovimientosAbiertos()).empty());
+
+    // The next closing starts where this one ended.
+    EntradaSalidaCaja("E", "50");
+    const auto siguiente = CierresCaja::Proponer(con(), idEmpresa);
+    EXPECT_EQ(siguiente.nro, 1);
+    EXPECT_EQ(siguiente.fechaIni, QDate(2024, 5, 31));
+    EXPECT_EQ(siguiente.horaIni, "18:00");
+    EXPECT_EQ(siguiente.saldoAnt, Pesos("620"));
+    EXPECT_EQ(siguiente.saldo, Pesos("50"));
+}
+
+TEST_F(MovimientosCajaBD, NumerosDeCierre)
+{
+    using namespace MovimientosCaja;
+    EXPECT_EQ(CierresCaja::Validar("", std::nullopt), QStringList{"- Debe indicar número de cierre."});
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 2), "10:00");
+    const auto ultimo = CierresCaja::UltimoCierre(con(), idEmpresa);
+    ASSERT_TRUE(ultimo);
+    EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa).nro, 6);
+    for (const char *n : {"5", "3"})
+        EXPECT_EQ(CierresCaja::Validar(n, ultimo), QStringList{"- El número de cierre debe ser mayor a: 5"});
+    EXPECT_TRUE(CierresCaja::Validar("9", ultimo).isEmpty());
+    // Checked again inside the closing's transaction.
+    EXPECT_THROW(CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 3), "10:00"), ErrorVardelia);
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 9, QDate(2024, 5, 3), "10:00");
+    EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa).nro, 10);
+}
+
+TEST_F(MovimientosCajaBD, EliminarElUltimoCierreAbreExactamenteSusFilas)
+{
+    using namespace MovimientosCaja;
+    EntradaSalidaCaja("E", "100");
+    PagoCaja("1000");
+    const auto c0 = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
+    EntradaSalidaCaja("S", "30");
+    AdelantoCaja("200");
+    const auto c1 = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 2), "10:00");
+    EntradaSalidaCaja("E", "7");
+
+    EXPECT_FALSE(CierresCaja::ProblemasParaEliminar(con(), idEmpresa, c0.idCierre).isEmpty());
+    EXPECT_THROW(CierresCaja::EliminarUltimo(con(), idEmpresa, c0.idCierre), ErrorVardelia);
+
+    EXPECT_EQ(CierresCaja::EliminarUltimo(con(), idEmpresa, c1.idCierre), 2);
+    EXPECT_EQ(Contar("ENTRADA_SALIDA", "idCierre IS NULL"), 2);
+    EXPECT_EQ(Contar("AdelantosAlquiler", "idCierre IS NULL"), 1);
+    EXPECT_EQ(CalcularTotales(con(), FiltroDeCierre(c0.idCierre), idEmpresa).Saldo(), Pesos("1100"));
+    EXPECT_EQ(Contar("CierresDeCaja", "1 = 1"), 1);
+    // The number can be used again.
+    EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa).nro, 1);
+    EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa).saldo, Pesos("177"));
+}
+
+TEST_F(MovimientosCajaBD, OtraAgenciaNoSeToca)
+{
+    using namespace MovimientosCaja;
+    const int otra = OtraEmpresa();
+    EntradaSalidaCaja("E", "100");
+    con().Modificar("INSERT INTO ENTRADA_SALIDA (Fecha, Movimiento, Monto, idEmpresa) VALUES (:f, 'E', 50, :e)",
+                    {{"f", QDate(2024, 5, 1)}, {"e", otra}});
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
+    EXPECT_EQ(Contar("ENTRADA_SALIDA", "idCierre IS NULL"), 1);
+    EXPECT_EQ(CalcularTotales(con(), FiltroMovimientosAbiertos(), otra).Saldo(), Importe::DesdeCrudo(50));
+}
+
+// While another desk records and changes movements during the closing, the
+// closing's totals still equal the rows it stamped.
+TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
+{
+    using namespace MovimientosCaja;
+    const int fila = EntradaSalidaCaja("E", "100");
+    PagoCaja("1000");
+
+    std::atomic<bool> bloqueada{false};
+    std::atomic<bool> fallo{false};
+    const PerfilConexion perfil = Perfil();
+    const int empresa = idEmpresa;
+    QThread *hilo = QThread::create([&] {
+        try {
+            Conexion otra(QStringLiteral("OtroPuestoCaja"));
+            otra.Abrir(perfil, UsuarioPg());
+            Transaccion t(otra);
+            otra.ModificarUna("UPDATE ENTRADA_SALIDA SET Monto = 250 * 10000 WHERE idEntradaSalida = :i "
+                              "AND idCierre IS NULL",
+                              {{"i", fila}});
+            otra.Modificar("INSERT INTO ENTRADA_SALIDA (Fecha, Movimiento, Monto, idEmpresa) "
+                           "VALUES (:f, 'S', 400000, :e)",
+                           {{"f", QDate(2024, 5, 2)}, {"e", empresa}});
+            bloqueada = true;
+            QThread::msleep(400);
+            t.Confirmar();
+        } catch (...) {
+            fallo = true;
+            bloqueada = true;
+        }
+    });
+    hilo->start();
+    while (!bloqueada)
+        QThread::msleep(5);
+    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 31), "18:00");
+    hilo->wait();
+    delete hilo;
+    ASSERT_FALSE(fallo);
+
+    EXPECT_EQ(CalcularTotales(con(), FiltroDeCierre(cierre.idCierre), idEmpresa).Saldo(), cierre.saldo);
+    const Importe abierto = CalcularTotales(con(), FiltroMovimientosAbiertos(), idEmpresa).Saldo();
+    // Everything recorded ends up either in the closing or open, never both.
+    EXPECT_EQ(cierre.saldo + abierto, Pesos("1210"));
+    EXPECT_EQ(cierre.totalIngresos, Pesos("1250"));
+}
+
+} // namespace

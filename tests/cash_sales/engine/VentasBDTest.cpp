@@ -1,0 +1,351 @@
+// Sale instalments, reservations and sales: the late charge and the
+// generator, and the saves with their effects on the property.
+#include "cash_sales/ApoyoCaja.h"
+#include "cash_sales/engine/CuotasVenta.h"
+#include "cash_sales/engine/Ventas.h"
+#include "plataforma/Errores.h"
+
+#include <gtest/gtest.h>
+
+using namespace CuotasVenta;
+
+namespace {
+Importe P(const char *t)
+{
+    return Importe::DesdeTexto(QString::fromLatin1(t));
+}
+}
+
+TEST(CuotasVentaTest, MoraDeUnaCuota)
+{
+    const QDate vto(2024, 3, 10);
+    struct Caso {
+        int tipo;
+        const char *interes;
+        QDate vto, pago;
+        const char *mora;
+    } casos[] = {
+        {Porcentaje, "1", vto, vto, "0"},                      // paid on the due day
+        {Porcentaje, "1", vto, vto.addDays(-3), "0"},          // paid early
+        {Porcentaje, "1", vto, vto.addDays(1), "10"},          // one day: 1 % of 1000
+        {Porcentaje, "1", vto, vto.addDays(10), "100"},        // ten days
+        {Porcentaje, "0.3333", vto, vto.addDays(10), "33.33"}, // 3.333 a day
+        {ImporteFijo, "5", vto, vto.addDays(10), "50"},
+        {ImporteFijo, "5", vto, vto.addDays(1), "5"},
+        {Porcentaje, "1", QDate(), vto.addDays(10), "0"}, // no due date
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(CalcularMoraCuota(c.tipo, P(c.interes), P("1000"), c.vto, c.pago), P(c.mora))
+            << c.tipo << " " << c.interes << " " << c.pago.toString().toStdString();
+}
+
+TEST(CuotasVentaTest, GeneradorNumeraYEncadenaVencimientos)
+{
+    Generador g;
+    g.monto = P("1500");
+    g.honorarios = P("100");
+    g.idMoneda = 1;
+    g.desde = 4;
+    g.hasta = 6;
+    auto filas = Generar(g);
+    ASSERT_EQ(filas.size(), 3u);
+    EXPECT_EQ(filas[0].descripcion, "Cuota 4 de 12");
+    EXPECT_EQ(filas[2].descripcion, "Cuota 6 de 12");
+    for (const auto &f : filas) {
+        EXPECT_FALSE(f.fechaVto.isValid());
+        EXPECT_EQ(f.monto, P("1500")); // not divided
+        EXPECT_FALSE(f.TienePagos());
+    }
+
+    g.desde = 1;
+    g.hasta = 5;
+    g.conVencimiento = true;
+    g.primerVencimiento = QDate(2024, 1, 31);
+    g.interes = P("0.5");
+    filas = Generar(g);
+    const QDate esperadas[] = {QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 29), QDate(2024, 4, 29),
+                               QDate(2024, 5, 29)};
+    ASSERT_EQ(filas.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(filas[i].fechaVto, esperadas[i]) << i;
+    EXPECT_EQ(filas[1].interesMoraDiario, P("0.5"));
+    g.primerVencimiento = QDate(2023, 1, 31);
+    EXPECT_EQ(Generar(g)[1].fechaVto, QDate(2023, 2, 28));
+
+    g.desde = 7;
+    g.hasta = 6;
+    EXPECT_TRUE(Generar(g).empty());
+}
+
+TEST(CuotasVentaTest, Validacion)
+{
+    EXPECT_TRUE(ValidarCuota("Seña", P("10"), 1).isEmpty());
+    EXPECT_EQ(ValidarCuota(" ", P("-5"), 0),
+              (QStringList{"- Falta indicar la descripción de la forma de pago.",
+                           "- Debe indicar un monto mayor a cero.", "- Falta indicar la moneda del pago."}));
+    EXPECT_EQ(ValidarGenerador("", P("0"), 1),
+              (QStringList{"- Falta indicar la descripción de la cuota.", "- Debe indicar un monto mayor a cero."}));
+}
+
+class VentasBD : public BaseCajaBD
+{
+protected:
+    void SetUp() override
+    {
+        BaseCajaBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
+        idDuenio = Persona("Dueño Vendedor");
+        idComprador = Persona("Comprador");
+        idMartillero = Persona("Martillero");
+    }
+
+    int InmuebleEnVenta(int estado = Ventas::Disponible)
+    {
+        DatosInmueble d;
+        d.idEstado = estado;
+        d.codigo = QStringLiteral("V%1").arg(++inmuebles);
+        const int idInmueble = Inmueble(idDuenio, d);
+        con().Modificar("INSERT INTO OperacionesDeInmueble (idInmueble, idOperacion, precio, idMoneda, "
+                        "porcComisionInmo, obs, idEmpresa) VALUES (:i, 2, :p, 1, :c, 'en venta', :e)",
+                        {{"i", idInmueble}, {"p", Dinero("90000")}, {"c", Dinero("3")}, {"e", idEmpresa}});
+        return idInmueble;
+    }
+
+    int EstadoDe(int idInmueble)
+    {
+        return con().Escalar("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i", {{"i", idInmueble}}).toInt();
+    }
+    int DuenioDe(int idInmueble)
+    {
+        return con()
+            .Escalar("SELECT idPropietario FROM Inmuebles WHERE idInmueble = :i", {{"i", idInmueble}})
+            .toInt();
+    }
+
+    Ventas::DatosReserva Reserva(int idInmueble)
+    {
+        Ventas::DatosReserva r;
+        r.fecha = QDate(2024, 6, 1);
+        r.idInmueble = idInmueble;
+        r.descripcionInternaInmueble = "Calle 1 123";
+        r.idComprador = idComprador;
+        r.idMartillero = idMartillero;
+        r.montoTotalVenta = P("100000");
+        r.idMoneda = 2;
+        r.porcComisionInmo = P("3");
+        r.porcComComprador = P("4");
+        r.obsOperacion = QString(80, QChar('o'));
+        r.obsReserva = QString(240, QChar('r'));
+        r.fechaFirmaBoleto = QDate(2024, 6, 15);
+        r.horaFirmaBoleto = "10:30";
+        r.lugarFirmaBoleto = "Escribanía";
+        return r;
+    }
+
+    Ventas::DatosVenta Venta(int idInmueble)
+    {
+        Ventas::DatosVenta v;
+        v.fecha = QDate(2024, 7, 1);
+        v.idInmueble = idInmueble;
+        v.descripcionInternaInmueble = "Calle 1 123";
+        v.idComprador = idComprador;
+        v.idMartillero = idMartillero;
+        v.montoTotalVenta = P("120000");
+        v.idMoneda = 2;
+        v.porcComisionInmo = P("3");
+        return v;
+    }
+
+    std::vector<Cuota> DosCuotas()
+    {
+        Generador g;
+        g.monto = P("1000");
+        g.idMoneda = 2;
+        g.cantidad = 2;
+        g.hasta = 2;
+        g.conVencimiento = true;
+        g.primerVencimiento = QDate(2024, 8, 10);
+        return Generar(g);
+    }
+
+    int idDuenio = 0, idComprador = 0, idMartillero = 0, inmuebles = 0;
+};
+
+TEST_F(VentasBD, ReservaYVentaDesdeLaReserva)
+{
+    const int inm = InmuebleEnVenta();
+    auto r = Reserva(inm);
+    auto cuotas = DosCuotas();
+    const int idReserva = Ventas::GrabarReserva(con(), idEmpresa, r, cuotas, {});
+    EXPECT_EQ(r.idReserva, idReserva);
+    EXPECT_GT(cuotas[1].idFormaDePago, 0);
+    EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
+    EXPECT_EQ(DuenioDe(inm), idDuenio); // a reservation never changes the owner
+    QSqlQuery op = con().Ejecutar("SELECT precio, idMoneda, obs FROM OperacionesDeInmueble WHERE idInmueble = :i "
+                                  "AND idOperacion = 2",
+                                  {{"i", inm}});
+    ASSERT_TRUE(op.next());
+    EXPECT_EQ(Importe::DesdeVariant(op.value(0)), P("100000"));
+    EXPECT_EQ(op.value(1).toInt(), 2);
+    const auto leida = Ventas::LeerReserva(con(), idEmpresa, idReserva);
+    EXPECT_EQ(leida.obsOperacion.size(), 80); // nothing typed is cut
+    EXPECT_EQ(leida.obsReserva.size(), 240);
+    EXPECT_EQ(leida.propietarioAlaFecha, "Dueño Vendedor");
+    EXPECT_EQ(leida.horaFirmaBoleto, "10:30");
+
+    // Signing data cleared on a stored reservation is erased.
+    r.fechaFirmaBoleto = QDate();
+    Ventas::GrabarReserva(con(), idEmpresa, r, cuotas, {});
+    EXPECT_TRUE(Ventas::LeerReserva(con(), idEmpresa, idReserva).lugarFirmaBoleto.isEmpty());
+
+    std::vector<Cuota> cuotasVenta;
+    auto v = Ventas::VentaDesdeReserva(con(), idEmpresa, idReserva, QDate(2024, 7, 20), cuotasVenta);
+    EXPECT_EQ(v.fecha, QDate(2024, 7, 20));
+    EXPECT_EQ(v.montoTotalVenta, P("100000"));
+    ASSERT_EQ(cuotasVenta.size(), 2u);
+    EXPECT_EQ(cuotasVenta[0].idFormaDePago, 0);
+    const int idVenta = Ventas::GrabarVenta(con(), idEmpresa, v, cuotasVenta, {});
+    EXPECT_EQ(EstadoDe(inm), Ventas::Vendido);
+    EXPECT_EQ(DuenioDe(inm), idComprador);
+    EXPECT_EQ(Ventas::LeerReserva(con(), idEmpresa, idReserva).idVenta, idVenta);
+    const auto guardadas = Ventas::LeerCuotasVenta(con(), idEmpresa, idVenta);
+    ASSERT_EQ(guardadas.size(), 2u);
+    EXPECT_EQ(guardadas[1].fechaVto, QDate(2024, 9, 10));
+    EXPECT_FALSE(guardadas[1].TienePagos());
+    EXPECT_EQ(Ventas::LeerVenta(con(), idEmpresa, idVenta).propietarioAlaFecha, "Dueño Vendedor");
+    // An effected reservation is neither converted again nor changed.
+    EXPECT_THROW(Ventas::VentaDesdeReserva(con(), idEmpresa, idReserva, QDate(2024, 7, 20), cuotasVenta),
+                 ErrorVardelia);
+    EXPECT_ANY_THROW(Ventas::GrabarReserva(con(), idEmpresa, r, cuotas, {}));
+
+    // Deleting the sale gives the property back, and the reservation is pending again.
+    Ventas::EliminarVenta(con(), idEmpresa, idVenta);
+    EXPECT_EQ(DuenioDe(inm), idDuenio);
+    EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
+    EXPECT_EQ(Ventas::LeerReserva(con(), idEmpresa, idReserva).idVenta, 0);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM FormasDePagoVentas WHERE idVenta = :v", {{"v", idVenta}}).toInt(),
+              0);
+}
+
+TEST_F(VentasBD, EstadosDelInmueble)
+{
+    // A rented property stays rented, reserved or sold, but the sale still
+    // changes its owner; deleting the sale gives the owner back.
+    const int alquilado = InmuebleEnVenta(Ventas::Alquilado);
+    auto r = Reserva(alquilado);
+    std::vector<Cuota> ninguna;
+    Ventas::GrabarReserva(con(), idEmpresa, r, ninguna, {});
+    EXPECT_EQ(EstadoDe(alquilado), Ventas::Alquilado);
+    auto v = Venta(alquilado);
+    const int idVenta = Ventas::GrabarVenta(con(), idEmpresa, v, ninguna, {});
+    EXPECT_EQ(EstadoDe(alquilado), Ventas::Alquilado);
+    EXPECT_EQ(DuenioDe(alquilado), idComprador);
+
+    // A property with an active sale is not sold again, and the refused save
+    // writes nothing and keeps the editor's rows unkeyed.
+    auto otra = Venta(alquilado);
+    auto cuotas = DosCuotas();
+    EXPECT_THROW(Ventas::GrabarVenta(con(), idEmpresa, otra, cuotas, {}), ErrorVardelia);
+    EXPECT_EQ(otra.idVenta, 0);
+    EXPECT_EQ(cuotas[0].idFormaDePago, 0);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Ventas WHERE idInmueble = :i", {{"i", alquilado}}).toInt(), 1);
+    // Once the first is cancelled the retry goes through, under its own key.
+    con().Modificar("UPDATE Ventas SET cancelado = 1 WHERE idVenta = :v", {{"v", idVenta}});
+    const int segunda = Ventas::GrabarVenta(con(), idEmpresa, otra, cuotas, {});
+    EXPECT_NE(segunda, idVenta);
+    EXPECT_EQ(Ventas::LeerCuotasVenta(con(), idEmpresa, segunda).size(), 2u);
+
+    const int disponible = InmuebleEnVenta();
+    auto directa = Venta(disponible);
+    const int idDirecta = Ventas::GrabarVenta(con(), idEmpresa, directa, ninguna, {});
+    EXPECT_EQ(EstadoDe(disponible), Ventas::Vendido);
+    Ventas::EliminarVenta(con(), idEmpresa, idDirecta);
+    EXPECT_EQ(EstadoDe(disponible), Ventas::Disponible);
+    EXPECT_EQ(DuenioDe(disponible), idDuenio);
+}
+
+TEST_F(VentasBD, UnaVentaPagadaConservaSusPagos)
+{
+    const int inm = InmuebleEnVenta();
+    auto v = Venta(inm);
+    auto cuotas = DosCuotas();
+    const int idVenta = Ventas::GrabarVenta(con(), idEmpresa, v, cuotas, {});
+    const int asesor = Persona("Asesor");
+    // The payment tracking records the first instalment's payment.
+    con().Modificar("UPDATE FormasDePagoVentas SET fechaPago = :f, pagado = :p, nroRecibo = '0001-7', liquidado = 1, "
+                    "nroReciboProp = '0002-9', idAsesorVenta = :a, hora = '11:00', depositadoEnbanco = 1 "
+                    "WHERE idFormaDePago = :id",
+                    {{"f", QDate(2024, 8, 20)}, {"p", Dinero("1100")}, {"a", asesor}, {"id", cuotas[0].idFormaDePago}});
+    con().Modificar("INSERT INTO PagosACuentaDePagoVenta (idPagoVenta, fecha, aCuenta, moraAlafecha, idEmpresa) "
+                    "VALUES (:p, :f, :m, 0, :e)",
+                    {{"p", cuotas[1].idFormaDePago}, {"f", QDate(2024, 9, 1)}, {"m", Dinero("300")}, {"e", idEmpresa}});
+    auto saldo = [&](const char *sql, int id) { return Importe::DesdeVariant(con().Escalar(sql, {{"id", id}})); };
+    EXPECT_EQ(saldo("SELECT saldo FROM V_SaldosPagosVenta WHERE idFormaDePago = :id", cuotas[0].idFormaDePago), P("0"));
+    EXPECT_EQ(saldo("SELECT saldo FROM V_SaldosPagosVenta WHERE idFormaDePago = :id", cuotas[1].idFormaDePago),
+              P("700"));
+    EXPECT_EQ(saldo("SELECT saldo FROM V_SaldosVentas WHERE idVenta = :id", idVenta), P("700"));
+
+    // The editor reopens the sale, changes the header and adds an instalment.
+    auto leida = Ventas::LeerVenta(con(), idEmpresa, idVenta);
+    auto filas = Ventas::LeerCuotasVenta(con(), idEmpresa, idVenta);
+    ASSERT_TRUE(filas[0].TienePagos());
+    leida.obsVenta = "Escritura en agosto";
+    Cuota nueva = filas[1];
+    nueva.idFormaDePago = 0;
+    nueva.descripcion = "Saldo";
+    filas.push_back(nueva);
+    Ventas::GrabarVenta(con(), idEmpresa, leida, filas, {});
+    QSqlQuery q = con().Ejecutar("SELECT fechaPago, pagado, nroRecibo, liquidado, nroReciboProp, idAsesorVenta, hora, "
+                                 "depositadoEnbanco FROM FormasDePagoVentas WHERE idFormaDePago = :id",
+                                 {{"id", cuotas[0].idFormaDePago}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toDate(), QDate(2024, 8, 20));
+    EXPECT_EQ(Importe::DesdeVariant(q.value(1)), P("1100"));
+    EXPECT_EQ(q.value(2).toString(), "0001-7");
+    EXPECT_EQ(q.value(3).toInt(), 1);
+    EXPECT_EQ(q.value(4).toString(), "0002-9");
+    EXPECT_EQ(q.value(5).toInt(), asesor);
+    EXPECT_EQ(q.value(6).toString(), "11:00");
+    EXPECT_EQ(q.value(7).toInt(), 1);
+    EXPECT_EQ(Ventas::LeerCuotasVenta(con(), idEmpresa, idVenta).size(), 3u);
+
+    // Instalments with payments are neither changed nor deleted; the refused
+    // save loses nothing.
+    filas = Ventas::LeerCuotasVenta(con(), idEmpresa, idVenta);
+    filas[0].monto = P("1");
+    filas[0].modificada = true;
+    EXPECT_THROW(Ventas::GrabarVenta(con(), idEmpresa, leida, filas, {}), ErrorVardelia);
+    filas = Ventas::LeerCuotasVenta(con(), idEmpresa, idVenta);
+    std::vector<Cuota> vacias;
+    EXPECT_THROW(
+        Ventas::GrabarVenta(con(), idEmpresa, leida, vacias, {filas[0].idFormaDePago, filas[1].idFormaDePago}),
+        ErrorVardelia);
+    EXPECT_EQ(Ventas::LeerCuotasVenta(con(), idEmpresa, idVenta).size(), 3u);
+    // An unpaid one is deleted.
+    std::vector<Cuota> restantes(filas.begin(), filas.begin() + 2);
+    Ventas::GrabarVenta(con(), idEmpresa, leida, restantes, {filas[2].idFormaDePago});
+    EXPECT_EQ(Ventas::LeerCuotasVenta(con(), idEmpresa, idVenta).size(), 2u);
+}
+
+TEST_F(VentasBD, Validaciones)
+{
+    Ventas::DatosReserva r;
+    r.senia = P("0");
+    r.honorariosInmo = P("10");
+    r.idMonedaSenia = 1;
+    EXPECT_EQ(Ventas::ValidarReserva(r),
+              (QStringList{"- Debe indicar el inmueble a reservar.", "- Debe indicar un precio de venta mayor a cero.",
+                           "- Debe indicar el monto de seña para los honorarios ingresados.",
+                           "- No indique moneda de seña si el monto es cero.",
+                           "- Debe indicar el comprador del inmueble.",
+                           "- Debe indicar el Martillero que interviene en la operación.",
+                           "- Debe indicar la moneda de la operación."}));
+    EXPECT_EQ(Ventas::ValidarVenta(Venta(1)), QStringList());
+    std::vector<Cuota> ninguna;
+    auto v = Venta(InmuebleEnVenta());
+    v.idComprador = 0;
+    EXPECT_THROW(Ventas::GrabarVenta(con(), idEmpresa, v, ninguna, {}), ErrorVardelia);
+    EXPECT_EQ(Ventas::Comision(P("100000"), P("3.5")), P("3500"));
+}

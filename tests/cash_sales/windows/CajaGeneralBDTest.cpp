@@ -1,0 +1,221 @@
+// The general cash window, its data module and prints, and the closings
+// made and deleted from it.
+#include "cash_sales/ApoyoVentanasCaja.h"
+
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "cash_sales/windows/CajaGeneral.h"
+#include "cash_sales/windows/CierreCaja.h"
+#include "cash_sales/engine/DMCaja.h"
+#include "cash_sales/prints/ImpresionesCaja.h"
+#include "plataforma/Dataset.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+class CajaGeneralBD : public CajaVentanasBD
+{
+protected:
+    void SetUp() override
+    {
+        CajaVentanasBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ParametrosEmpresa.habilitarCierreCaja = true;
+    }
+    void TearDown() override
+    {
+        delete caja;
+        ParametrosEmpresa = TParametros();
+        CajaVentanasBD::TearDown();
+    }
+    TFCajaGeneral &Abrir()
+    {
+        caja = new TFCajaGeneral;
+        caja->SetConexion(&con());
+        caja->show();
+        return *caja;
+    }
+    bool PestaniaVisible(QTabWidget *t, QWidget *pagina) { return t->isTabVisible(t->indexOf(pagina)); }
+    TFCajaGeneral *caja = nullptr;
+};
+
+TEST_F(CajaGeneralBD, VisibilidadSegunLosParametros)
+{
+    struct Caso {
+        bool cierres, diaria, excluidos, todos;
+    };
+    for (const Caso c : {Caso{false, false, false, true}, Caso{true, true, true, true}, Caso{true, false, false, false}}) {
+        ParametrosEmpresa.habilitarCierreCaja = c.cierres;
+        ParametrosEmpresa.analizarComoCajaDiara = c.diaria;
+        ParametrosEmpresa.verMovimientosExcluidos = c.excluidos;
+        ParametrosEmpresa.verCGAllMov = c.todos;
+        auto &v = Abrir();
+        EXPECT_EQ(PestaniaVisible(v.PageControl, v.TSCierres), c.cierres);
+        EXPECT_EQ(v.ACerrarCaja->isVisible(), c.cierres);
+        EXPECT_EQ(PestaniaVisible(v.PageControl, v.TSMovimientos), c.todos);
+        EXPECT_EQ(v.dtpFechaDesde->date(), c.diaria ? QDate(2024, 5, 8) : QDate(2024, 5, 1));
+        EXPECT_EQ(v.dtpFechaHasta->date(), QDate(2024, 5, 8));
+        EXPECT_EQ(PestaniaVisible(v.PCMovimientos, v.TSVistaUnificada), !c.excluidos);
+        delete caja;
+        caja = nullptr;
+    }
+}
+
+TEST_F(CajaGeneralBD, MovimientosTotalesYGrillasVacias)
+{
+    auto &v = Abrir();
+    EXPECT_TRUE(v.DBGMovimientos->isHidden());
+    EXPECT_FALSE(v.LSinMovimientos->isHidden());
+    EXPECT_FALSE(v.AImprimir->isEnabled());
+    EXPECT_FALSE(v.AExportar->isEnabled());
+    EXPECT_TRUE(v.DBGCierres->isHidden());
+
+    PagoCaja("1000", 1, 0, QDate(2024, 5, 3));
+    EntradaSalidaCaja("S", "80");
+    EntradaSalidaCaja("E", "0");
+    v.ProcesarMovimientos();
+    EXPECT_FALSE(v.DBGMovimientos->isHidden());
+    EXPECT_EQ(v.DM()->CDS_AllMovs_Entradas->CantidadFilas(), 2); // an amount of 0 is an income
+    EXPECT_EQ(v.DM()->CDS_AllMovs_Salidas->CantidadFilas(), 1);
+    EXPECT_EQ(v.LTotalIngresos->text(), "1.000,00");
+    EXPECT_EQ(v.LTotalEgresos->text(), "-80,00");
+    EXPECT_EQ(v.LSaldo->text(), "920,00");
+    EXPECT_TRUE(v.AImprimir->isEnabled());
+
+    // Side by side: two incomes and one expense give two lines.
+    v.DM()->ArmarImpresionMovimientos();
+    const Dataset &imp = *v.DM()->CDS_AllMovs_Impresion;
+    ASSERT_EQ(imp.CantidadFilas(), 2);
+    EXPECT_FALSE(imp.Valor(0, "DetalleS").isNull());
+    EXPECT_TRUE(imp.Valor(1, "DetalleS").isNull());
+    TFImpresionAllMovsCajaVistaIngresosEgresos impresion(imp);
+    impresion.SetTotales(v.LTotalIngresos->text(), v.LTotalEgresos->text(), v.LSaldo->text());
+    const QStringList textos = impresion.Maquetar().at(0).Textos();
+    EXPECT_TRUE(textos.contains("-80,00"));
+    EXPECT_TRUE(textos.contains("920,00"));
+}
+
+TEST_F(CajaGeneralBD, CerrarConFiltroEsRechazado)
+{
+    EntradaSalidaCaja("E", "10");
+    auto &v = Abrir();
+    bool abierto = false;
+    Modal::Enganchar("TFCierreCaja", [&](QDialog &) {
+        abierto = true;
+        return int(QDialog::Rejected);
+    });
+    v.cbPresupuestos->setChecked(false);
+    v.AAplicarFiltrosExecute();
+    respuesta = ServicioMensajes::No;
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, respuesta));
+    v.ACerrarCajaExecute();
+    EXPECT_FALSE(v.cbPresupuestos->isChecked());
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::Si));
+    v.ACerrarCajaExecute();
+    EXPECT_TRUE(v.cbPresupuestos->isChecked());
+    EXPECT_FALSE(v.HayFiltroAplicado());
+    EXPECT_FALSE(abierto);
+    EXPECT_EQ(Textos(), (QStringList{"No se puede cerrra la caja con los movimientos filtrados",
+                                     "¿ Desea resetar el filtro aplicado y mostrar todos los movimientos pendientes de "
+                                     "cierre ?",
+                                     "No se puede cerrra la caja con los movimientos filtrados",
+                                     "¿ Desea resetar el filtro aplicado y mostrar todos los movimientos pendientes de "
+                                     "cierre ?",
+                                     "Por favor intente cerrar la caja nuevamente"}));
+    v.ACerrarCajaExecute();
+    EXPECT_TRUE(abierto);
+}
+
+// From the window: closing 0, a later closing with a raised number, its
+// detail, and the deletion of the last one.
+TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
+{
+    EntradaSalidaCaja("E", "100", {}, QDate(2024, 4, 2)); // last month: still open
+    auto &v = Abrir();
+    Modal::Enganchar("TFCierreCaja", [](QDialog &d) {
+        auto &c = static_cast<TFCierreCaja &>(d);
+        EXPECT_TRUE(c.EsInicializacion());
+        EXPECT_TRUE(c.ME_NroCierre->isReadOnly());
+        EXPECT_EQ(c.ME_NroCierre->text(), "0");
+        EXPECT_EQ(c.LFechaIni->text(), "30/12/1899");
+        EXPECT_EQ(c.LSaldo->text(), "100,00");
+        c.AAceptarExecute();
+        return c.result();
+    });
+    v.ACerrarCajaExecute();
+    EXPECT_TRUE(Textos().contains("La caja nro 0 fué cerrada correctamente"));
+    EXPECT_FALSE(v.DBGCierres->isHidden());
+    EXPECT_TRUE(v.DM()->qAllMovimientos->Vacio());
+
+    EntradaSalidaCaja("S", "30");
+    v.ProcesarMovimientos();
+    Modal::Enganchar("TFCierreCaja", [](QDialog &d) {
+        auto &c = static_cast<TFCierreCaja &>(d);
+        EXPECT_EQ(c.ME_NroCierre->text(), "1");
+        c.ME_NroCierre->setText("0");
+        c.AAceptarExecute();
+        EXPECT_NE(c.result(), int(QDialog::Accepted));
+        c.ME_NroCierre->setText("1200");
+        c.AAceptarExecute();
+        return c.result();
+    });
+    v.ACerrarCajaExecute();
+    ASSERT_EQ(v.DM()->qCierresDeCaja->CantidadFilas(), 2);
+    EXPECT_FALSE(reportes.empty());
+    EXPECT_EQ(reportes.front().lineas, QStringList{"- El número de cierre debe ser mayor a: 0"});
+
+    // The detail of the newest closing: only expenses, number with thousands.
+    v.DM()->qCierresDeCaja->Primero();
+    Modal::Enganchar("TFDetallesCierre", [](QDialog &d) {
+        auto &c = static_cast<TFDetallesCierre &>(d);
+        EXPECT_EQ(c.LNumero->text(), "1.200");
+        EXPECT_EQ(c.LSaldo->text(), "-30,00");
+        EXPECT_TRUE(c.DBGIngresos->isHidden());
+        EXPECT_FALSE(c.LSinIngresos->isHidden());
+        EXPECT_FALSE(c.DBGEgresos->isHidden());
+        return int(QDialog::Rejected);
+    });
+    v.AVerDetalleCierreExecute();
+
+    // Only the last closing can be deleted.
+    v.DM()->qCierresDeCaja->Ultimo();
+    v.AEliminarCierreExecute();
+    EXPECT_EQ(reportes.back().lineas, (QStringList{"- Solo puede eliminar el último cierre generado.",
+                                                   "- El último nro de cierre generado es: 1200"}));
+    v.DM()->qCierresDeCaja->Primero();
+    v.AEliminarCierreExecute();
+    EXPECT_EQ(v.DM()->qCierresDeCaja->CantidadFilas(), 1);
+    EXPECT_EQ(v.DM()->qAllMovimientos->CantidadFilas(), 1);
+}
+
+TEST_F(CajaGeneralBD, DetalleDeMovimientoSegunSuTipo)
+{
+    EntradaSalidaCaja("E", "10");
+    auto &v = Abrir();
+    v.AVerDetalleMovimientoExecute();
+    v.VerDetalleMovimiento(MovimientosCaja::Presupuesto, 3);
+    EXPECT_EQ(Textos(), (QStringList{"Ingrese a Entradas y Salidas para ver más detalles del movimiento.",
+                                     "Esta función todavía no está disponible en esta versión de Vardelia."}));
+}
+
+TEST_F(CajaGeneralBD, ImpresionDelCierreConSuNumero)
+{
+    TFDMCaja dm(nullptr, &con());
+    EntradaSalidaCaja("E", "5");
+    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1234, QDate(2024, 5, 8), "16:00");
+    dm.AbrirMovimientosCierre(cierre.idCierre);
+    dm.ArmarImpresionMovimientosCierre();
+    TFImpresionAllMovsCierreCaja impresion(*dm.CDS_AllMovs_Impresion_Cierre);
+    impresion.SetDatos("30/12/1899 - 00:00", "08/05/2024 - 16:00", "5,00", "0,00", "5,00", "0,00", "1.234");
+    const QStringList textos = impresion.Maquetar().at(0).Textos();
+    EXPECT_TRUE(textos.contains("Movimientos del cierre nro: 1.234"));
+    EXPECT_TRUE(textos.contains("08/05/2024 - 16:00"));
+}
+
+} // namespace

@@ -1,0 +1,432 @@
+// Posting a tenant payment on both engines: one transaction for header,
+// lines, counter, credit movement, marks and the contract's end; a failure
+// at any step leaves nothing and the same figures post whole on a retry; the
+// same month is never posted twice, not even by two desks at once; a killed
+// process leaves either the whole payment or none of it.
+#include "collections/DatosDeCobro.h"
+
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/engine/MovimientosCtaCte.h"
+#include "collections/engine/DMPagoAlquiler.h"
+#include "plataforma/Errores.h"
+
+#include <barrier>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+using Paso = TFDMPagoAlquiler::PasoAsiento;
+
+class AsentarPagoBD : public BaseCobranzasBD
+{
+protected:
+    void SetUp() override
+    {
+        BaseCobranzasBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        con().Modificar("UPDATE Parametros SET NumSucursalInq = 3, NumReciboInq = 41 WHERE idEmpresa = :e",
+                        {{"e", idEmpresa}});
+    }
+
+    // A contract of `meses` months from `inicio` of 1000 a month whose months
+    // before the last one are paid in one range; the last month carries a
+    // contract expense, a programmed concept and an advance.
+    int ContratoEnSuUltimoMes(const QDate &inicio, int meses = 24)
+    {
+        DatosContrato d;
+        d.fecha = inicio;
+        d.duracion = meses;
+        d.fechaPrimerVto = QDate(inicio.year(), inicio.month(), 10);
+        d.monto = "1000";
+        DatosInmueble di;
+        di.codigo = QString("U%1").arg(++m_inmuebles);
+        di.idEstado = 3; // rented
+        const int a = ContratoCompleto(d, di);
+        const QDate ultimo = inicio.addMonths(meses - 1);
+        const int hastaNro = inicio.addMonths(meses).day() == 1 ? meses - 1 : meses;
+        const QDate hasta = QDate(ultimo.year(), ultimo.month(), 1).addMonths(hastaNro == meses ? 0 : -1);
+        DatosPago p;
+        p.nroPago = 1;
+        p.nroPagoHasta = hastaNro;
+        p.mes = inicio.month();
+        p.anio = inicio.year();
+        p.mesHasta = hasta.month();
+        p.anioHasta = hasta.year();
+        p.fecha = hasta;
+        p.fechaProxVto = QDate(hasta.year(), hasta.month(), 10).addMonths(1);
+        PagoCompleto(a, p);
+        const QDate mesFinal = hasta.addMonths(1);
+        GastoDeContrato(a, "Informe", "20", hastaNro + 1);
+        Concepto(a, "Reparación", "80", mesFinal.month(), mesFinal.year());
+        Adelanto(a, "100", mesFinal.month(), mesFinal.year());
+        return a;
+    }
+
+    static TFDMPagoAlquiler::DatosAsiento Datos(const TFDMPagoAlquiler::PropuestaDePago &p,
+                                                const Importe &credito = Importe())
+    {
+        TFDMPagoAlquiler::DatosAsiento d;
+        d.nroPago = p.nroPago;
+        d.mes = p.mes;
+        d.anio = p.anio;
+        d.fecha = p.fechaPago;
+        d.fechaProxVto = p.fechaProxVto;
+        d.total = p.total;
+        d.saldoUsadoCtaCte = credito;
+        d.rescisionEfectivizada = p.rescisionEfectivizada;
+        return d;
+    }
+
+    int Contador() { return con().Escalar("SELECT NumReciboInq FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(); }
+
+    int Inquilino(int idAlquiler)
+    {
+        return con().Escalar("SELECT idInquilino FROM Alquileres WHERE idAlquiler = :a", {{"a", idAlquiler}}).toInt();
+    }
+
+    void SaldoAFavor(int idPersona, const char *monto)
+    {
+        MovimientoCtaCte m;
+        m.tipo = 'E';
+        m.idPersona = idPersona;
+        m.fecha = QDate(2020, 1, 1);
+        m.concepto = "Saldo inicial";
+        m.monto = I(monto);
+        m.generarNroRecibo = false;
+        ASSERT_TRUE(GrabarMovimiento(con(), m).isEmpty());
+    }
+
+    int m_inmuebles = 0;
+
+    // Everything a posting writes, as one comparable text.
+    QString Estado(int idAlquiler, Conexion *c = nullptr)
+    {
+        Conexion &b = c ? *c : con();
+        const Parametros p{{"a", idAlquiler}};
+        QStringList s;
+        for (const char *sql :
+             {"SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a",
+              "SELECT COUNT(*) FROM PagosAlquilerDet D JOIN PagosAlquilerEnc E ON E.idPago = D.idPagoAlquiler "
+              "WHERE E.idAlquiler = :a",
+              "SELECT COUNT(*) FROM MovimientosCtaCte WHERE idPersona = (SELECT idInquilino FROM Alquileres "
+              "WHERE idAlquiler = :a)",
+              "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE idAlquiler = :a AND idPagoCobrado IS NOT NULL",
+              "SELECT COUNT(*) FROM ConceptosProgramadosInquilinos WHERE idAlquiler = :a AND idPagoAplicado IS NOT NULL",
+              "SELECT COUNT(*) FROM AdelantosAlquiler WHERE idAlquiler = :a AND idPagoAplicado IS NOT NULL",
+              "SELECT activo FROM Alquileres WHERE idAlquiler = :a",
+              "SELECT I.idEstado FROM Inmuebles I JOIN Alquileres A ON A.idInmueble = I.idInmueble "
+              "WHERE A.idAlquiler = :a"})
+            s << b.Escalar(sql, p).toString();
+        s << b.Escalar("SELECT NumReciboInq FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toString();
+        return s.join(' ');
+    }
+};
+
+// The last month of a contract: a start on the 15th stores it as payment 25
+// (one more than the months of the contract), a start on the 1st as 24; the
+// payment ends the contract and frees the property in the same transaction,
+// marks every source once, takes the agency's next number and shows the
+// number that was stored.
+TEST_F(AsentarPagoBD, ElUltimoMesTerminaElContrato)
+{
+    struct Caso {
+        QDate inicio;
+        int nroGuardado;
+        int mes;
+        int anio;
+    };
+    for (const Caso &c : {Caso{QDate(2024, 1, 15), 25, 1, 2026}, Caso{QDate(2024, 1, 1), 24, 12, 2025}}) {
+        SCOPED_TRACE(c.inicio.toString(Qt::ISODate).toStdString());
+        const int idAlquiler = ContratoEnSuUltimoMes(c.inicio);
+        TAlquiler a(&con());
+        a.Cargar(idAlquiler);
+        TFDMPagoAlquiler dm(&con());
+        dm.SetAlquiler(&a);
+        const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(c.anio, c.mes, 5));
+        EXPECT_EQ(p.mes, c.mes);
+        EXPECT_EQ(p.anio, c.anio);
+        const int antes = Contador();
+
+        TFDMPagoAlquiler::ResultadoAsiento r;
+        try {
+            r = dm.AsentarPago(Datos(p));
+        } catch (const ErrorVardelia &e) {
+            FAIL() << e.TextoCompleto().toStdString();
+        }
+
+        EXPECT_TRUE(r.contratoFinalizado);
+        EXPECT_FALSE(r.rescisionEfectivizada);
+        EXPECT_EQ(r.numRecibo, QString("0003-%1").arg(antes + 1, 8, 10, QChar('0')));
+        EXPECT_EQ(Contador(), antes + 1);
+        EXPECT_EQ(con().Escalar("SELECT nroPago FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}).toInt(),
+                  c.nroGuardado);
+        EXPECT_EQ(Estado(idAlquiler).section(' ', 3, 7), QString("1 1 1 0 1")); // marks, inactive, available
+        EXPECT_FALSE(a.activo);
+    }
+}
+
+// The credit of the tenant's own account pays part of the month: one exit
+// movement linked to the payment with the payment's own number (the counter
+// moves once) and the balance used up. A contract invoiced electronically
+// gets no number and moves no counter. More credit than the person has is
+// refused whole.
+TEST_F(AsentarPagoBD, CreditoDelInquilinoYFacturaElectronica)
+{
+    DatosContrato dc;
+    dc.fecha = QDate(2024, 1, 1);
+    dc.fechaPrimerVto = QDate(2024, 1, 10);
+    dc.monto = "1000";
+    const int idAlquiler = ContratoCompleto(dc);
+    const int inquilino = Inquilino(idAlquiler);
+    SaldoAFavor(inquilino, "200");
+    TAlquiler a(&con());
+    a.Cargar(idAlquiler);
+
+    {
+        TFDMPagoAlquiler dm(&con());
+        dm.SetAlquiler(&a);
+        TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
+        p.total = dm.CalcularTotales(1, 0, I("300"));
+        const QString antes = Estado(idAlquiler);
+        EXPECT_THROW(dm.AsentarPago(Datos(p, I("300"))), ErrorVardelia);
+        EXPECT_EQ(Estado(idAlquiler), antes);
+
+        p.total = dm.CalcularTotales(1, 0, I("200"));
+        EXPECT_EQ(p.total, I("800"));
+        const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(p, I("200")));
+        EXPECT_EQ(r.numRecibo, QString("0003-00000042"));
+        EXPECT_EQ(Contador(), 42);
+        QSqlQuery q = con().Ejecutar("SELECT tipo, monto, nroRecibo FROM MovimientosCtaCte WHERE idPagoAlquiler = :p",
+                                     {{"p", r.idPago}});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QString("S"));
+        EXPECT_EQ(LeerImporte(q.value(1)), I("200"));
+        EXPECT_EQ(q.value(2).toString(), r.numRecibo);
+        EXPECT_FALSE(q.next());
+        EXPECT_TRUE(SaldoCtaCtePersona(con(), inquilino).EsCero());
+        EXPECT_EQ(ImporteSQL("SELECT saldoUsadoCtaCte FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}),
+                  I("200"));
+    }
+
+    con().Modificar("UPDATE Alquileres SET FacturacionElectronicaInq = 1 WHERE idAlquiler = :a", {{"a", idAlquiler}});
+    a.Cargar(idAlquiler);
+    TFDMPagoAlquiler dm(&con());
+    dm.SetAlquiler(&a);
+    const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(dm.ProponerPagoNuevo(QDate(2024, 2, 5))));
+    EXPECT_TRUE(r.numRecibo.isEmpty());
+    EXPECT_TRUE(con().Escalar("SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}).isNull());
+    EXPECT_EQ(Contador(), 42);
+}
+
+// A failure after any step of the posting leaves the database as it was
+// (header, lines, movement, counter, marks, contract end); the window's
+// figures stay pending and the next attempt stores the whole payment once.
+TEST_F(AsentarPagoBD, UnaFallaEnCualquierPasoNoDejaNada)
+{
+    const int idAlquiler = ContratoEnSuUltimoMes(QDate(2024, 1, 15));
+    SaldoAFavor(Inquilino(idAlquiler), "50");
+    TAlquiler a(&con());
+    a.Cargar(idAlquiler);
+    TFDMPagoAlquiler dm(&con());
+    dm.SetAlquiler(&a);
+    TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2026, 1, 5));
+    p.total = dm.CalcularTotales(p.nroPago, 0, I("50"));
+    const int lineas = dm.qPagoDet.CantidadFilas();
+    const QString antes = Estado(idAlquiler);
+
+    for (Paso fallo : {Paso::ContratoBloqueado, Paso::NumeroTomado, Paso::EncabezadoGrabado, Paso::LineasGrabadas,
+                       Paso::ComprobantesGrabados, Paso::CreditoUsado, Paso::ContadorAvanzado, Paso::GastosMarcados,
+                       Paso::ConceptosMarcados, Paso::AdelantosMarcados, Paso::ContratoFinalizado}) {
+        SCOPED_TRACE(int(fallo));
+        dm.GanchoAsiento = [fallo](Paso paso) {
+            if (paso == fallo)
+                throw ErrorBaseDatos("Falla de prueba");
+        };
+        EXPECT_THROW(dm.AsentarPago(Datos(p, I("50"))), ErrorBaseDatos);
+        EXPECT_EQ(Estado(idAlquiler), antes);
+        EXPECT_TRUE(a.activo);
+        EXPECT_TRUE(dm.EncabezadoNuevo());
+        EXPECT_EQ(dm.qPagoDet.CantidadFilas(), lineas);
+    }
+
+    dm.GanchoAsiento = nullptr;
+    const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(p, I("50")));
+    EXPECT_EQ(r.numRecibo, QString("0003-00000042"));
+    EXPECT_TRUE(r.contratoFinalizado);
+    EXPECT_EQ(Estado(idAlquiler), QString("2 %1 2 1 1 1 0 1 42").arg(lineas));
+    EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}), p.total);
+}
+
+// Two windows that composed the same month: the second posting is refused
+// with the entry's own message, stores nothing and takes no number.
+TEST_F(AsentarPagoBD, ElMismoMesDosVecesSeRechaza)
+{
+    DatosContrato dc;
+    dc.fecha = QDate(2024, 1, 1);
+    dc.fechaPrimerVto = QDate(2024, 1, 10);
+    const int idAlquiler = ContratoCompleto(dc);
+    TAlquiler a(&con());
+    a.Cargar(idAlquiler);
+    TFDMPagoAlquiler uno(&con()), otro(&con());
+    uno.SetAlquiler(&a);
+    otro.SetAlquiler(&a);
+    const TFDMPagoAlquiler::PropuestaDePago p1 = uno.ProponerPagoNuevo(QDate(2024, 1, 5));
+    const TFDMPagoAlquiler::PropuestaDePago p2 = otro.ProponerPagoNuevo(QDate(2024, 1, 6));
+    uno.AsentarPago(Datos(p1));
+    const QString antes = Estado(idAlquiler);
+    try {
+        otro.AsentarPago(Datos(p2));
+        ADD_FAILURE() << "se asentó el mismo mes dos veces";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_TRUE(e.TextoCompleto().contains("previamente generado")) << e.TextoCompleto().toStdString();
+    }
+    EXPECT_EQ(Estado(idAlquiler), antes);
+}
+
+// A change of a stored payment keeps its number and what was received, takes
+// no number, and releases the sources of the lines it no longer charges; a
+// payment inside a cash closing is not changed.
+TEST_F(AsentarPagoBD, ModificarConservaNumeroYLoRecibido)
+{
+    DatosContrato dc;
+    dc.fecha = QDate(2024, 1, 1);
+    dc.fechaPrimerVto = QDate(2024, 1, 10);
+    dc.monto = "1000";
+    const int idAlquiler = ContratoCompleto(dc);
+    const int idConcepto = Concepto(idAlquiler, "Reparación", "80", 1, 2024);
+    TAlquiler a(&con());
+    a.Cargar(idAlquiler);
+    TFDMPagoAlquiler dm(&con());
+    dm.SetAlquiler(&a);
+    TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
+    dm.qPagoEnc.SetValor("aCuenta", QVariant::fromValue(I("1000")));
+    const int idPago = dm.AsentarPago(Datos(p)).idPago;
+    ASSERT_EQ(con().Escalar("SELECT idPagoAplicado FROM ConceptosProgramadosInquilinos WHERE idConcepto = :c",
+                            {{"c", idConcepto}})
+                  .toInt(),
+              idPago);
+
+    TFDMPagoAlquiler m(&con());
+    m.SetAlquiler(&a);
+    m.SetModo('M');
+    m.AbrirEncabezado(idPago);
+    m.AbrirDetalle(idPago);
+    m.PrepararRegistro('M', m.qPagoEnc);
+    ASSERT_TRUE(m.qPagoDet.Localizar("descripcion", "Reparación"));
+    m.BorrarLinea('M');
+    TFDMPagoAlquiler::DatosAsiento d = Datos(p);
+    d.modo = 'M';
+    d.total = m.CalcularTotales(1, 0, Importe());
+    EXPECT_EQ(d.total, I("1000"));
+    const TFDMPagoAlquiler::ResultadoAsiento r = m.AsentarPago(d);
+    EXPECT_EQ(r.idPago, idPago);
+    EXPECT_EQ(r.numRecibo, QString("0003-00000042"));
+    EXPECT_EQ(Contador(), 42);
+    EXPECT_EQ(ImporteSQL("SELECT aCuenta FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}), I("1000"));
+    EXPECT_TRUE(con()
+                    .Escalar("SELECT idPagoAplicado FROM ConceptosProgramadosInquilinos WHERE idConcepto = :c",
+                             {{"c", idConcepto}})
+                    .isNull());
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc").toInt(), 1);
+
+    con().Modificar("UPDATE PagosAlquilerEnc SET idCierre = 7 WHERE idPago = :p", {{"p", idPago}});
+    EXPECT_TRUE(MotivoParaNoModificarPago(con(), idPago).contains("caja cerrada"));
+    TFDMPagoAlquiler cerrado(&con());
+    cerrado.SetAlquiler(&a);
+    cerrado.SetModo('M');
+    cerrado.AbrirEncabezado(idPago);
+    cerrado.AbrirDetalle(idPago);
+    cerrado.PrepararRegistro('M', cerrado.qPagoEnc);
+    EXPECT_THROW(cerrado.AsentarPago(d), ErrorVardelia);
+}
+
+// Two desks post the same month of one contract at the same moment: one
+// payment and one number; the other is refused (on PostgreSQL the contract
+// row lock makes the second wait and see the first's payment).
+TEST_F(AsentarPagoBD, DosEscritoriosElMismoMes)
+{
+    DatosContrato dc;
+    dc.fecha = QDate(2024, 1, 1);
+    dc.fechaPrimerVto = QDate(2024, 1, 10);
+    const int idAlquiler = ContratoCompleto(dc);
+    std::barrier juntos(2);
+    std::mutex guarda;
+    QStringList rechazos;
+    QList<TFDMPagoAlquiler::ResultadoAsiento> hechos;
+    const auto escritorio = [&](int i) {
+        bool esperando = true;
+        try {
+            Conexion c(QString("escritorio%1").arg(i));
+            c.Abrir(Perfil(), UsuarioPg());
+            TAlquiler a(&c);
+            a.Cargar(idAlquiler);
+            TFDMPagoAlquiler dm(&c);
+            dm.SetAlquiler(&a);
+            const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
+            // Both hold the contract as long as possible, so that without
+            // the lock both would post.
+            dm.GanchoAsiento = [](Paso paso) {
+                if (paso == Paso::AdelantosMarcados)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            };
+            esperando = false;
+            juntos.arrive_and_wait();
+            const auto r = dm.AsentarPago(Datos(p));
+            std::lock_guard<std::mutex> l(guarda);
+            hechos << r;
+        } catch (const ErrorVardelia &err) {
+            if (esperando)
+                juntos.arrive_and_drop();
+            std::lock_guard<std::mutex> l(guarda);
+            rechazos << err.TextoCompleto();
+        }
+    };
+    std::thread t0(escritorio, 0), t1(escritorio, 1);
+    t0.join();
+    t1.join();
+
+    ASSERT_EQ(hechos.size(), 1) << rechazos.join('\n').toStdString();
+    ASSERT_EQ(rechazos.size(), 1);
+    if (EsPostgres())
+        EXPECT_TRUE(rechazos[0].contains("previamente generado")) << rechazos[0].toStdString();
+    EXPECT_EQ(hechos[0].numRecibo, QString("0003-00000042"));
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc").toInt(), 1);
+    EXPECT_EQ(Contador(), 42);
+}
+
+// A process killed in the middle of a posting (header and lines written,
+// nothing marked yet): the database reopened holds none of it, the counter
+// where it was, and the same payment posts whole afterwards.
+TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const int idAlquiler = ContratoEnSuUltimoMes(QDate(2024, 1, 15));
+    const QString antes = Estado(idAlquiler);
+    const auto asentarEnOtroProceso = [&] {
+        Conexion c(QStringLiteral("procesoQueMuere"));
+        c.Abrir(Perfil(), UsuarioPg());
+        TAlquiler a(&c);
+        a.Cargar(idAlquiler);
+        TFDMPagoAlquiler dm(&c);
+        dm.SetAlquiler(&a);
+        dm.GanchoAsiento = [](Paso paso) {
+            if (paso == Paso::ContadorAvanzado)
+                std::raise(SIGKILL);
+        };
+        dm.AsentarPago(Datos(dm.ProponerPagoNuevo(QDate(2026, 1, 5))));
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(asentarEnOtroProceso(), ::testing::KilledBySignal(SIGKILL), "");
+
+    Conexion reabierta(QStringLiteral("reabierta"));
+    reabierta.Abrir(Perfil(), UsuarioPg());
+    EXPECT_EQ(Estado(idAlquiler, &reabierta), antes);
+    TAlquiler a(&reabierta);
+    a.Cargar(idAlquiler);
+    TFDMPagoAlquiler dm(&reabierta);
+    dm.SetAlquiler(&a);
+    const auto r = dm.AsentarPago(Datos(dm.ProponerPagoNuevo(QDate(2026, 1, 5))));
+    EXPECT_EQ(r.numRecibo, QString("0003-00000042"));
+    EXPECT_EQ(Estado(idAlquiler, &reabierta).section(' ', 0, 0), QString("2"));
+}

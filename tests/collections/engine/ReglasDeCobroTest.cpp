@@ -1,0 +1,292 @@
+// The date-dependent money rules of a tenant payment, on contracts built in
+// memory: late fee, proration, due dates, fixed expenses of a month, cents.
+#include "collections/engine/ReglasDeCobro.h"
+
+#include "plataforma/Importe.h"
+#include "plataforma/ImportesDePrueba.h"
+#include "shell/domain/ClassAlquiler.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// A contract of 1000 a month due on the 10th, 2 % a day of late fee.
+TAlquiler Contrato(QDate inicio = QDate(2024, 1, 1), int diaVto = 10)
+{
+    TAlquiler a;
+    a.idAlquiler = 1;
+    a.fecha = inicio;
+    a.fechaPrimerVto = QDate(inicio.year(), inicio.month(), 1).addMonths(1).addDays(diaVto - 1);
+    a.diaVto = diaVto;
+    a.duracionContrato = 24;
+    a.Operacion.precio = I("1000");
+    a.porcMoraDiario = I("2");
+    a.fechaProxVto = QDate(2024, 3, 10);
+    return a;
+}
+
+TGastoFijo Gasto(const char *descripcion, const char *monto, std::initializer_list<int> meses)
+{
+    TGastoFijo g;
+    g.descripcion = QString::fromLatin1(descripcion);
+    g.monto = I(monto);
+    bool *flags[] = {&g.aplicaEnero,   &g.aplicaFebrero, &g.aplicaMarzo,      &g.aplicaAbril,
+                     &g.aplicaMayo,    &g.aplicaJunio,   &g.aplicaJulio,      &g.aplicaAgosto,
+                     &g.aplicaSeptiembre, &g.aplicaOctubre, &g.aplicaNoviembre, &g.aplicaDiciembre};
+    for (int m : meses)
+        *flags[m - 1] = true;
+    return g;
+}
+}
+
+// Late fee of a payment being entered (due date March 10): days from the
+// late-fee start day of the due month up to the payment date, both counted,
+// never before the start day.
+TEST(ReglasDeCobro, MoraDelPagoPorDiasDesdeElInicioDeLaMora)
+{
+    struct Caso {
+        int diaInicialMora;
+        int tipoMora;
+        const char *porc;
+        const char *importe;
+        QDate fechaPago;
+        int dias;
+        const char *mora;
+    } casos[] = {
+        {1, 0, "2", "0", QDate(2024, 3, 11), 11, "220"},  // due on the 10th, paid on the 11th
+        {10, 0, "2", "0", QDate(2024, 3, 11), 2, "40"},   // late fee from the 10th
+        {1, 0, "2", "0", QDate(2024, 3, 10), 10, "0"},    // on the due date: none
+        {1, 0, "2", "0", QDate(2024, 3, 9), 9, "0"},      // before it: none
+        {15, 0, "2", "0", QDate(2024, 3, 12), 0, "0"},    // after the due date, before the start day
+        {15, 0, "2", "0", QDate(2024, 3, 16), 2, "40"},
+        {1, 1, "0", "50", QDate(2024, 3, 11), 11, "550"}, // fixed amount a day, whatever the rent
+        {1, 0, "2", "0", QDate(2024, 4, 10), 41, "820"},  // a month later
+    };
+    for (const Caso &c : casos) {
+        TAlquiler a = Contrato();
+        a.diaInicialCalculoMora = c.diaInicialMora;
+        a.tipoMora = c.tipoMora;
+        a.porcMoraDiario = I(c.porc);
+        a.importeMoraDiario = I(c.importe);
+        const ReglasDeCobro r(a, {});
+        const QString caso = c.fechaPago.toString(Qt::ISODate) + " inicio " + QString::number(c.diaInicialMora);
+        EXPECT_EQ(r.DiasDeAtrasoAl(c.fechaPago), c.dias) << caso.toStdString();
+        EXPECT_EQ(r.CalcularMoraDelPago(5, Importe(), c.fechaPago), I(c.mora)) << caso.toStdString();
+    }
+}
+
+TEST(ReglasDeCobro, MoraSobreElAlquilerMenosElSaldoUsado)
+{
+    TAlquiler a = Contrato();
+    const ReglasDeCobro r(a, {});
+    // 2 % of 800 for 5 days is 80 (due on the 5th, late fee from the 6th).
+    a.diaInicialCalculoMora = 6;
+    a.fechaProxVto = QDate(2024, 3, 5);
+    EXPECT_EQ(r.CalcularMoraDelPago(5, I("200"), QDate(2024, 3, 10)), I("80"));
+    // Credit above the rent leaves no fee (never a negative one).
+    EXPECT_EQ(r.CalcularMoraDelPago(5, I("1500"), QDate(2024, 3, 10)), I("0"));
+    // The first month's fee is on its prorated rent: start on the 16th of
+    // April (30 days) leaves half the rent.
+    TAlquiler b = Contrato(QDate(2024, 4, 16));
+    b.fechaProxVto = QDate(2024, 5, 10);
+    const ReglasDeCobro rb(b, {});
+    EXPECT_EQ(rb.CalcularMoraDelPago(1, Importe(), QDate(2024, 5, 11)), I("110")); // 500 x 2 % x 11
+}
+
+// The late fee of a balance between dates: from the latest payment when it
+// came after the due date, else from the late-fee start of the due month.
+TEST(ReglasDeCobro, MoraEntreFechas)
+{
+    TAlquiler a = Contrato();
+    a.diaInicialCalculoMora = 11;
+    const ReglasDeCobro r(a, {});
+    const QDate vto(2024, 3, 10);
+    struct Caso {
+        const char *saldo;
+        QDate fechaPago;
+        QDate fechaCalculo;
+        int dias;
+        const char *mora;
+    } casos[] = {
+        {"500", QDate(2024, 3, 1), QDate(2024, 3, 10), 0, "0"},    // not after the due date
+        {"500", QDate(2024, 3, 1), QDate(2024, 3, 20), 10, "100"}, // March 11 to 20
+        {"500", QDate(2024, 3, 15), QDate(2024, 3, 20), 5, "50"},  // from the later payment
+        {"500", QDate(2024, 3, 25), QDate(2024, 3, 20), 0, "0"},   // a payment dated after the date
+        {"0", QDate(2024, 3, 1), QDate(2024, 3, 20), 10, "0"},
+        {"-100", QDate(2024, 3, 1), QDate(2024, 3, 20), 10, "0"},  // a credit accrues nothing
+    };
+    for (const Caso &c : casos) {
+        if (c.fechaCalculo > vto)
+            EXPECT_EQ(r.DiasDeMora(c.fechaPago, vto, c.fechaCalculo), c.dias) << c.saldo;
+        EXPECT_EQ(r.CalcularMoraEntreFechas(I(c.saldo), c.fechaPago, vto, c.fechaCalculo), I(c.mora)) << c.saldo;
+    }
+}
+
+// Proration: one rounding per formula, so a start on the 16th of a 30-day
+// month leaves exactly half the rent.
+TEST(ReglasDeCobro, ProrrateoDelPrimerMesFinYRescision)
+{
+    struct Caso {
+        QDate inicio;
+        const char *renta;
+        const char *descuento;
+        int dias;
+    } casos[] = {
+        {QDate(2024, 4, 16), "1000", "500", 15},        // 30-day month
+        {QDate(2024, 1, 1), "1000", "0", 0},             // no line on the 1st
+        {QDate(2024, 2, 29), "1000", "965.5172", 28},    // leap February: 1000 x 28 / 29
+        {QDate(2023, 2, 28), "1000", "964.2857", 27},    // 1000 x 27 / 28
+        {QDate(2024, 3, 16), "1000", "483.8710", 15},    // 1000 x 15 / 31
+        {QDate(2024, 3, 17), "0.0031", "0.0016", 16},    // 0.0016 exactly: one rounding, not 0.0001 x 16
+    };
+    for (const Caso &c : casos) {
+        TAlquiler a = Contrato(c.inicio);
+        a.Operacion.precio = I(c.renta);
+        const ReglasDeCobro r(a, {});
+        const QList<ReglasDeCobro::Prorrateo> p = r.ProrrateosDelMes(1, c.inicio.month(), c.inicio.year());
+        const QString caso = c.inicio.toString(Qt::ISODate);
+        if (I(c.descuento).EsCero()) {
+            EXPECT_TRUE(p.isEmpty()) << caso.toStdString();
+        } else {
+            ASSERT_EQ(p.size(), 1) << caso.toStdString();
+            EXPECT_EQ(p[0].monto, I(c.descuento)) << caso.toStdString();
+            EXPECT_EQ(p[0].descripcion, QString("Descuento por proporcional en %1 días").arg(c.dias));
+        }
+        EXPECT_EQ(r.MontoAlquilerConDescuentos(1, c.inicio.month(), c.inicio, c.inicio.year()),
+                  I(c.renta) - I(c.descuento))
+            << caso.toStdString();
+    }
+
+    // A contract of 12 months from March 16, 2024 ends on March 15, 2025:
+    // its last month drops the 16 days after the end; a rescission on the
+    // 20th of a 30-day month drops 10 days; both on the rent plus the fixed
+    // expenses of the month.
+    TAlquiler a = Contrato(QDate(2024, 3, 16));
+    a.duracionContrato = 12;
+    a.Inmueble.GastosFijos = {Gasto("Expensas", "310", {3, 6})};
+    DatosDeCobro d;
+    d.nroPagoRescision = 4;
+    d.fechaRescision = QDate(2024, 6, 20);
+    const ReglasDeCobro r(a, d);
+    EXPECT_TRUE(r.EsUltimoMesDelContrato(3, 2025));
+    const QList<ReglasDeCobro::Prorrateo> fin = r.ProrrateosDelMes(12, 3, 2025);
+    ASSERT_EQ(fin.size(), 1);
+    EXPECT_EQ(fin[0].descripcion, QString("Descuento por proporcional fin de contrato"));
+    EXPECT_EQ(fin[0].monto, I("676.1290")); // 1310 x 16 / 31
+    EXPECT_EQ(r.MontoAlquilerConDescuentos(12, 3, a.FechaFinContrato(true), 2025), I("483.8710"));
+    const QList<ReglasDeCobro::Prorrateo> resc = r.ProrrateosDelMes(4, 6, 2024);
+    ASSERT_EQ(resc.size(), 1);
+    EXPECT_EQ(resc[0].tipo, ReglasDeCobro::TipoProrrateo::Rescision);
+    EXPECT_EQ(resc[0].monto, I("436.6667")); // 1310 x 10 / 30
+    a.sinLimite = true;
+    EXPECT_FALSE(r.EsUltimoMesDelContrato(3, 2025));
+}
+
+// In a month where a rent step starts, the days before the contract day are
+// charged at the previous rent; the contract day of a 31st start is the
+// month's last day.
+TEST(ReglasDeCobro, DiferenciaDelMesDeAjuste)
+{
+    TAlquiler a = Contrato(QDate(2024, 1, 31));
+    TAjuste paso;
+    paso.NroMesDesde = 4;
+    paso.NroMesHasta = 24;
+    paso.monto = I("300");
+    a.Ajustes = {paso};
+    const ReglasDeCobro r(a, {});
+    EXPECT_EQ(r.DiaDelContratoEn(4, 2024), QDate(2024, 4, 30));
+    EXPECT_EQ(r.DiaDelContratoEn(2, 2024), QDate(2024, 2, 29));
+    // April: 29 days at 1000 instead of 1300: 1000 x 29 / 30 - 1300 x 29 / 30.
+    EXPECT_EQ(r.DiferenciaPorAjusteDelMes(4, false, I("1300"), QDate(2024, 4, 5)), I("-290"));
+    // A contract that starts on the 1st has no days before its day.
+    TAlquiler b = Contrato(QDate(2024, 1, 1));
+    b.Ajustes = {paso};
+    EXPECT_EQ(ReglasDeCobro(b, {}).DiferenciaPorAjusteDelMes(4, false, I("1300"), QDate(2024, 4, 5)), I("0"));
+    // With the day split on, the rent with discounts of the month charges the
+    // previous rent before the contract day.
+    DatosDeCobro d;
+    d.activarCalculosAjusteDePrecios = true;
+    const ReglasDeCobro conAjuste(a, d);
+    EXPECT_EQ(conAjuste.MontoAlquilerConDescuentos(4, 4, a.fecha, 2024), I("1300") - I("1256.6667") + I("966.6667"));
+}
+
+// A due day the month lacks is the month's last day, everywhere.
+TEST(ReglasDeCobro, VencimientosConDiaQueElMesNoTiene)
+{
+    const TAlquiler a = Contrato(QDate(2024, 1, 1), 31);
+    const ReglasDeCobro r(a, {});
+    struct Caso {
+        int mes;
+        int anio;
+        QDate vto;
+        QDate proxVto;
+    } casos[] = {
+        {1, 2024, QDate(2024, 1, 31), QDate(2024, 2, 29)},
+        {1, 2023, QDate(2023, 1, 31), QDate(2023, 2, 28)},
+        {3, 2024, QDate(2024, 3, 31), QDate(2024, 4, 30)},
+        {4, 2024, QDate(2024, 4, 30), QDate(2024, 5, 31)},
+        {12, 2024, QDate(2024, 12, 31), QDate(2025, 1, 31)},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(r.VencimientoDelMes(c.mes, c.anio), c.vto) << c.mes;
+        EXPECT_EQ(r.CalcularFechaProxVto(c.vto), c.proxVto) << c.mes;
+        EXPECT_EQ(r.VencimientoDelMesPagado(c.proxVto), c.vto) << c.mes;
+    }
+    // A stored date off the contract's due day just moves one month back.
+    EXPECT_EQ(r.VencimientoDelMesPagado(QDate(2024, 5, 10)), QDate(2024, 4, 10));
+}
+
+// The fixed expenses of a month: those that ask for a voucher are left out;
+// a percentage expense is valued on the month's cap when the property type
+// applies the cap and the month has one, else on the month's rent.
+TEST(ReglasDeCobro, GastosFijosDelMesConPorcentajes)
+{
+    TAlquiler a = Contrato();
+    a.Operacion.topeFacturable = I("50000");
+    TGastoFijo porcentaje = Gasto("Tasa", "123", {1, 2});
+    porcentaje.calculaPorcentaje = true;
+    porcentaje.porcentaje = I("10");
+    TGastoFijo comprobante = Gasto("Luz", "700", {1});
+    comprobante.solicitarComprobante = true;
+    a.Inmueble.GastosFijos = {Gasto("Expensas", "300", {1, 3}), porcentaje, comprobante};
+    DatosDeCobro conTope;
+    conTope.aplicaTope = true;
+    struct Caso {
+        const char *tope;
+        bool aplicaTope;
+        int mes;
+        const char *total;
+    } casos[] = {
+        {"50000", true, 1, "5300"}, // 10 % of the cap of 50000
+        {"50000", false, 1, "400"}, // 10 % of the rent of 1000
+        {"0", true, 1, "400"},      // no cap: the rent
+        {"-5", true, 1, "400"},
+        {"50000", true, 2, "5000"},
+        {"50000", true, 3, "300"},
+        {"50000", true, 4, "0"},
+    };
+    for (const Caso &c : casos) {
+        a.Operacion.topeFacturable = I(c.tope);
+        DatosDeCobro d;
+        d.aplicaTope = c.aplicaTope;
+        EXPECT_EQ(ReglasDeCobro(a, d).GastosFijosDelMes(1, c.mes), I(c.total)) << c.tope << " " << c.mes;
+    }
+    porcentaje.porcentaje = Importe(); // a percentage of 0 keeps the stored amount
+    a.Operacion.topeFacturable = I("50000");
+    EXPECT_EQ(ReglasDeCobro(a, conTope).MontoGastoFijo(porcentaje, 1), I("123"));
+}
+
+// Balances and limits are compared at cents: a remainder under half a cent
+// is no balance.
+TEST(ReglasDeCobro, ComparacionesACentavos)
+{
+    EXPECT_FALSE(HaySaldo(I("0.0040")));
+    EXPECT_FALSE(HaySaldo(I("-3")));
+    EXPECT_TRUE(HaySaldo(I("0.0050")));
+    EXPECT_TRUE(HaySaldo(I("0.01")));
+    // 516.13 typed against a composed total of 516.1290 does not exceed it.
+    EXPECT_FALSE(SuperaA(I("516.13"), I("516.1290")));
+    EXPECT_TRUE(SuperaA(I("516.14"), I("516.1290")));
+    EXPECT_EQ(FechaEnMes(2023, 2, 31), QDate(2023, 2, 28));
+    EXPECT_EQ(DiasDesde(QDate(2024, 3, 11), QDate(2024, 3, 10)), 0);
+    EXPECT_EQ(DiasDesde(QDate(2024, 3, 11), QDate(2024, 3, 11)), 1);
+}

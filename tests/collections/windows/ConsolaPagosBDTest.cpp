@@ -1,0 +1,169 @@
+// The payments console's menus: what each row, contract state, right and
+// read-only mode allows, and the settlements to the owner it posts without
+// a window (with the contract's collecting entity).
+#include "apoyo/ServiciosGrabados.h"
+#include "owners/DatosPropietarios.h"
+
+#include "collections/windows/PagosAlquiler.h"
+#include "owners/engine/PagosDeInquilinos.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/ServiciosUI.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QToolBar>
+
+class ConsolaPagosBD : public ConServiciosGrabados<BasePropietariosBD>
+{
+protected:
+    void SetUp() override
+    {
+        ConServiciosGrabados<BasePropietariosBD>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        UsuarioActual.idGrupo = 1;
+        Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+        SerieAgencia(1, 10);
+        idAlquiler = ContratoDe("A1", "1000", true);
+        enero = Cobrado(idAlquiler, 1);
+    }
+    void TearDown() override
+    {
+        Modal::DesengancharTodo();
+        SoloLectura = false;
+        ConServiciosGrabados<BasePropietariosBD>::TearDown();
+    }
+
+    bool Habilitada(TFPagosAlquiler &c, const char *nombre)
+    {
+        QAction *a = c.Accion(QString::fromLatin1(nombre));
+        EXPECT_NE(a, nullptr) << nombre;
+        return a && a->isEnabled();
+    }
+    int Liquidaciones() { return con().Escalar("SELECT COUNT(*) FROM LiquidacionesPropietarios").toInt(); }
+
+    int idAlquiler = 0;
+    int enero = 0;
+};
+
+// "Generar liquidación automática" settles the selected month with the
+// contract's collecting entity; the row's entries follow (owner entries on,
+// settling entries off). The bulk settlement skips what was settled, settles
+// the rest and says nothing when all went well.
+TEST_F(ConsolaPagosBD, LiquidacionesSinVentanaConLaEntidadDelContrato)
+{
+    const int entidad = Entidad(7, 100);
+    con().Modificar("UPDATE Alquileres SET idRecaudadora = :r WHERE idAlquiler = :a", {{"r", entidad}, {"a", idAlquiler}});
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(idAlquiler);
+    consola.AplicarAcciones();
+    EXPECT_TRUE(Habilitada(consola, "ALiquidacionAutomatica"));
+    EXPECT_TRUE(Habilitada(consola, "APagarAlPropietario"));
+    EXPECT_FALSE(Habilitada(consola, "AVerPagoPropietario"));
+    EXPECT_FALSE(Habilitada(consola, "AAsentarPagoInquilino"));
+
+    consola.ALiquidacionAutomaticaExecute();
+    ASSERT_EQ(Liquidaciones(), 1);
+    EXPECT_EQ(con().Escalar("SELECT idRecaudadora FROM LiquidacionesPropietarios").toInt(), entidad);
+    EXPECT_FALSE(consola.qPagos.EsNulo("idPagoApropietario"));
+    EXPECT_TRUE(consola.HuboCambios());
+    consola.AplicarAcciones();
+    for (const char *n : {"AVerPagoPropietario", "AVerLiquidacion", "AEliminarLiquidacion", "AFacturarHonorarios"})
+        EXPECT_TRUE(Habilitada(consola, n)) << n;
+    for (const char *n : {"ALiquidacionAutomatica", "AGenerarLiquidacion", "APagarAlPropietario",
+                          "AVerFacturaHonorarios"})
+        EXPECT_FALSE(Habilitada(consola, n)) << n;
+
+    Cobrado(idAlquiler, 2);
+    Cobrado(idAlquiler, 3);
+    consola.Inicializar(idAlquiler);
+    consola.GenerarLiquidacionesDeTodos();
+    EXPECT_EQ(Liquidaciones(), 3);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario IS NULL").toInt(), 0);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM LiquidacionesPropietarios WHERE idRecaudadora = :r",
+                            {{"r", entidad}})
+                  .toInt(),
+              3);
+    EXPECT_TRUE(reportes.empty());
+}
+
+// A guaranteed month the owner was paid before the tenant: the tenant's
+// payment of it is offered, handing it to the owner again is not.
+TEST_F(ConsolaPagosBD, MesGarantizadoImpago)
+{
+    TAlquiler a(&con());
+    a.Cargar(idAlquiler);
+    TFDMPagoAlquiler dm(&con());
+    dm.SetAlquiler(&a);
+    ASSERT_TRUE(dm.ComponerPagoGarantizado(2, 2, 2024, Reloj::Hoy()).hecho);
+    {
+        Transaccion t(con());
+        GrabarAlquilerGarantizado(con(), PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet),
+                                  0);
+        t.Confirmar();
+    }
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(idAlquiler);
+    ASSERT_EQ(consola.qPagos.CantidadFilas(), 2);
+    consola.qPagos.IrA(0); // the latest first
+    consola.AplicarAcciones();
+    EXPECT_TRUE(Habilitada(consola, "AAsentarPagoInquilino"));
+    EXPECT_FALSE(Habilitada(consola, "APagarAlPropietario"));
+}
+
+// Rights, read-only mode and an ended contract, as a table of what the
+// console offers.
+TEST_F(ConsolaPagosBD, DerechosSoloLecturaYContratoTerminado)
+{
+    struct Caso {
+        const char *nombre;
+        bool alta, modificacion, baja, lectura, activo;
+        std::vector<const char *> habilitadas, deshabilitadas;
+    };
+    const Caso casos[] = {
+        {"todo", true, true, true, false, true,
+         {"ANuevoPago", "AModificarPago", "AEliminarPago", "AGastosContrato", "AEliminarContrato", "ANuevaLiquidacion"},
+         {}},
+        {"sin modificar", true, false, true, false, true, {"ANuevoPago", "AEliminarPago"},
+         {"AModificarPago", "AGastosContrato", "AAdelantos", "AModificarContrato"}},
+        {"sin baja", true, true, false, false, true, {"AModificarPago"},
+         {"AEliminarPago", "AEliminarContrato", "AEliminarTodosLosPagos"}},
+        {"solo lectura", true, true, true, true, true, {"AVerDetalle"},
+         {"ANuevoPago", "AModificarPago", "AEliminarPago", "ALiquidacionAutomatica"}},
+        {"terminado", true, true, true, false, false, {"AVerDetalle"},
+         {"AImprimirCupon", "AAvisoProxVto"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        UsuarioActual.permiteAlta = c.alta;
+        UsuarioActual.permiteModificacion = c.modificacion;
+        UsuarioActual.permiteBaja = c.baja;
+        SoloLectura = c.lectura;
+        con().Modificar("UPDATE Alquileres SET activo = :v WHERE idAlquiler = :a", {{"v", c.activo ? 1 : 0},
+                                                                                     {"a", idAlquiler}});
+        TFPagosAlquiler consola;
+        consola.SetConexion(&con());
+        consola.Inicializar(idAlquiler);
+        for (const char *n : c.habilitadas)
+            EXPECT_TRUE(Habilitada(consola, n)) << n;
+        for (const char *n : c.deshabilitadas)
+            EXPECT_FALSE(Habilitada(consola, n)) << n;
+        EXPECT_EQ(consola.MenuBar->isHidden(), c.lectura);
+        EXPECT_EQ(consola.TBPagos->isHidden(), !c.activo);
+        EXPECT_EQ(consola.Accion("ARenovarContrato")->isVisible(), !c.activo);
+        EXPECT_EQ(consola.Accion("AHabilitarContrato")->isVisible(), !c.activo);
+    }
+}
+
+TEST(MensajesConsola, WhatsApp)
+{
+    EXPECT_EQ(MensajeDeudaWhatsApp("Ana", "1.500,00", "Calle 1", "Inmobiliaria"),
+              QString("Estimado/a Ana, \nle recordamos que registra una deuda total de $1.500,00 correspondiente al "
+                      "alquiler de : Calle 1. \n\nSaludos y gracias. \nInmobiliaria"));
+    EXPECT_EQ(MensajeLiquidacionDisponibleWhatsApp("Juan", "Calle 1", "Inmobiliaria"),
+              QString("Estimado/a Juan, \ncuando guste puede pasar a cobrar su liquidación correspondiente al "
+                      "alquiler de : Calle 1. \n\nSaludos y gracias. \nInmobiliaria"));
+}

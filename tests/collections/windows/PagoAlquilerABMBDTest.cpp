@@ -1,0 +1,327 @@
+// The payment entry and the payments console driven offscreen on both
+// engines: a new payment from the console end to end, validation, the
+// advance offered when the extras are not covered, a change keeping what was
+// received, the detail view, the console's refusals, deleting the last
+// payment, and rights and read-only mode.
+#include "apoyo/ServiciosGrabados.h"
+#include "collections/DatosDeCobro.h"
+
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/windows/PagosAlquiler.h"
+#include "collections/windows/AdelantosAlquiler.h"
+#include "collections/windows/PagoAlquilerABM.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/ServiciosUI.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+
+class PagoAlquilerABMBD : public ConServiciosGrabados<BaseCobranzasBD>
+{
+protected:
+    void SetUp() override
+    {
+        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        UsuarioActual.idGrupo = 1;
+        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
+        Reloj::Fijar(QDateTime(QDate(2024, 1, 5), QTime(10, 0)));
+        con().Modificar("UPDATE Parametros SET NumSucursalInq = 3, NumReciboInq = 41 WHERE idEmpresa = :e",
+                        {{"e", idEmpresa}});
+        DatosContrato d;
+        d.fecha = QDate(2024, 1, 1);
+        d.fechaPrimerVto = QDate(2024, 1, 10);
+        d.monto = "1000";
+        idAlquiler = ContratoCompleto(d);
+        GastoFijo(idAlquiler, {});
+        idConcepto = Concepto(idAlquiler, "Reparación", "80", 1, 2024);
+    }
+    void TearDown() override
+    {
+        Modal::DesengancharTodo();
+        RegistrarImpresionReciboInquilino(nullptr);
+        SoloLectura = false;
+        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
+    }
+
+    void Responder(int r)
+    {
+        respuesta = r;
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, r));
+    }
+
+    QStringList Textos() const
+    {
+        QStringList t;
+        for (const MensajeGrabado &m : mensajes)
+            t << m.texto;
+        for (const ReporteMensajes &r : reportes)
+            t << r.lineas;
+        return t;
+    }
+
+    int Pagos() { return con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc").toInt(); }
+
+    int idAlquiler = 0;
+    int idConcepto = 0;
+};
+
+// From the console: "Nuevo Pago" proposes January with its expenses and
+// concept, the receipt number shown is the next one, "Asentar pago" stores
+// it and hands the stored payment to the receipt printer; the console then
+// lists it without balance. The next "Nuevo Pago" proposes February.
+TEST_F(PagoAlquilerABMBD, NuevoPagoDesdeLaConsola)
+{
+    int impreso = 0;
+    RegistrarImpresionReciboInquilino([&](QWidget *, TFDMPagoAlquiler &dm, int idPago, bool conCopias) {
+        impreso = idPago;
+        EXPECT_TRUE(conCopias);
+        EXPECT_EQ(LeerTexto(dm.qPagoEnc.Valor("numRecibo")), QString("0003-00000042"));
+    });
+    Modal::Enganchar("TFPagoAlquilerABM", [](QDialog &d) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        EXPECT_EQ(v.Panel3->text(), QString("Nuevo Pago"));
+        EXPECT_EQ(v.CBMes->currentIndex(), 0);
+        EXPECT_TRUE(v.LNumRecibo->text().contains("0003-00000042"));
+        EXPECT_EQ(v.Total(), I("1380")); // 1000 + 300 + 80
+        EXPECT_EQ(v.EPagado->GetImporte(), I("1380"));
+        EXPECT_EQ(v.GetDMPagoAlquiler().qPagoDet.CantidadFilas(), 2);
+        v.AAceptarExecute();
+        return d.result();
+    });
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(idAlquiler);
+    EXPECT_TRUE(consola.qPagos.Vacio());
+    consola.ANuevoPagoExecute();
+
+    ASSERT_EQ(Pagos(), 1);
+    EXPECT_TRUE(consola.HuboCambios());
+    ASSERT_EQ(consola.qPagos.CantidadFilas(), 1);
+    EXPECT_EQ(impreso, LeerEntero(consola.qPagos.Valor("idPago"), 0));
+    EXPECT_EQ(LeerTexto(consola.qPagos.Valor("numRecibo")), QString("0003-00000042"));
+    EXPECT_TRUE(LeerImporte(consola.qPagos.Valor("saldo")).EsCero());
+    EXPECT_EQ(con().Escalar("SELECT idPagoAplicado FROM ConceptosProgramadosInquilinos WHERE idConcepto = :c",
+                            {{"c", idConcepto}})
+                  .toInt(),
+              impreso);
+
+    Modal::Enganchar("TFPagoAlquilerABM", [](QDialog &d) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        EXPECT_EQ(v.CBMes->currentIndex(), 1);
+        EXPECT_EQ(v.SENroPago->value(), 2);
+        return int(QDialog::Rejected);
+    });
+    consola.ANuevoPagoExecute();
+    EXPECT_EQ(Pagos(), 1);
+}
+
+// Bad figures are refused with the entry's own texts and nothing is stored;
+// an amount paid below the extras offers an advance, and recording it closes
+// the entry with the advance stored and no payment.
+TEST_F(PagoAlquilerABMBD, ValidacionYAdelantoEnLugarDelPago)
+{
+    TAlquiler a(&con());
+    a.Cargar(idAlquiler);
+    {
+        TFPagoAlquilerABM v;
+        v.SetConexion(&con());
+        v.Inicializar('A', 0, &a);
+        v.EPagado->SetImporte(I("2000"));
+        v.AAceptarExecute();
+        EXPECT_NE(v.result(), QDialog::Accepted);
+        v.EPagado->SetImporte(I("0"));
+        v.AAceptarExecute();
+        EXPECT_NE(v.result(), QDialog::Accepted);
+    }
+    const QString todo = Textos().join('\n');
+    EXPECT_TRUE(todo.contains("- El pago a cuenta dede ser menor o igual a: 1.380,00")) << todo.toStdString();
+    EXPECT_TRUE(todo.contains("- El pago a cuenta dede ser mayor a cero")) << todo.toStdString();
+    EXPECT_EQ(Pagos(), 0);
+
+    Modal::Enganchar("TFPagoAdelantoAlquiler", [](QDialog &d) {
+        auto &adelanto = dynamic_cast<TFPagoAdelantoAlquiler &>(d);
+        EXPECT_EQ(adelanto.EMonto->GetImporte(), I("200"));
+        adelanto.AAceptarExecute();
+        return d.result();
+    });
+    TFPagoAlquilerABM v;
+    v.SetConexion(&con());
+    v.Inicializar('A', 0, &a);
+    v.EPagado->SetImporte(I("200")); // less than 300 of expenses and the concept
+    v.AAceptarExecute();
+    EXPECT_EQ(v.result(), QDialog::Rejected);
+    EXPECT_EQ(Pagos(), 0);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM AdelantosAlquiler WHERE idAlquiler = :a", {{"a", idAlquiler}}).toInt(),
+              1);
+}
+
+// A change keeps what was received and the number; the detail view shows the
+// stored figures and stores nothing; a payment in a closed cash is refused
+// by the console before the entry opens.
+TEST_F(PagoAlquilerABMBD, ModificarYVerDetalle)
+{
+    TAlquiler a(&con());
+    a.Cargar(idAlquiler);
+    {
+        TFPagoAlquilerABM v;
+        v.SetConexion(&con());
+        v.Inicializar('A', 0, &a);
+        v.AAceptarExecute();
+        ASSERT_EQ(v.result(), QDialog::Accepted);
+    }
+    const int idPago = con().Escalar("SELECT idPago FROM PagosAlquilerEnc").toInt();
+    con().Modificar("UPDATE PagosAlquilerEnc SET aCuenta = 1300 * 10000 WHERE idPago = :p", {{"p", idPago}});
+
+    TFPagoAlquilerABM m;
+    m.SetConexion(&con());
+    m.Inicializar('M', idPago, &a);
+    EXPECT_EQ(m.Panel3->text(), QString("Modificación del Pago"));
+    EXPECT_EQ(m.EPagado->GetImporte(), I("1300"));
+    ASSERT_TRUE(m.GetDMPagoAlquiler().qPagoDet.Localizar("descripcion", "Reparación"));
+    Responder(6);
+    m.AEliminarGastoExecute();
+    EXPECT_EQ(m.Total(), I("1300"));
+    m.AAceptarExecute();
+    ASSERT_EQ(m.result(), QDialog::Accepted);
+    EXPECT_EQ(ImporteSQL("SELECT aCuenta FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}), I("1300"));
+    EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}), I("1300"));
+    EXPECT_EQ(con().Escalar("SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}).toString(),
+              QString("0003-00000042"));
+    EXPECT_TRUE(con()
+                    .Escalar("SELECT idPagoAplicado FROM ConceptosProgramadosInquilinos WHERE idConcepto = :c",
+                             {{"c", idConcepto}})
+                    .isNull());
+
+    TFPagoAlquilerABM d;
+    d.SetConexion(&con());
+    d.Inicializar('D', idPago, &a);
+    EXPECT_EQ(d.Panel3->text(), QString("Detalle del Pago"));
+    EXPECT_TRUE(d.LNumRecibo->text().contains("0003-00000042"));
+    EXPECT_FALSE(d.AAgregarGasto->isVisible());
+
+    con().Modificar("UPDATE PagosAlquilerEnc SET idCierre = 3 WHERE idPago = :p", {{"p", idPago}});
+    bool abierta = false;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &) {
+        abierta = true;
+        return int(QDialog::Rejected);
+    });
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(idAlquiler);
+    consola.AModificarPagoExecute();
+    EXPECT_FALSE(abierta);
+    EXPECT_TRUE(Textos().join('\n').contains("caja cerrada"));
+}
+
+// The console's refusals as a table of grid states (latest payment first).
+TEST_F(PagoAlquilerABMBD, RechazosDeLaConsola)
+{
+    const auto fila = [](int nro, bool pagado, const char *saldo, int hasta = 0) {
+        FilaDePagoConsola f;
+        f.nroPago = nro;
+        f.nroPagoHasta = hasta;
+        f.pagadoPorInquilino = pagado;
+        f.saldo = I(saldo);
+        return f;
+    };
+    struct Caso {
+        const char *nombre;
+        QList<FilaDePagoConsola> filas;
+        const char *nuevo; // start of the first refusal line, "" when allowed
+    };
+    const Caso casos[] = {
+        {"sin pagos", {}, ""},
+        {"al día", {fila(2, true, "0"), fila(1, true, "0")}, ""},
+        {"saldo de medio centavo no cuenta", {fila(1, true, "0.004")}, ""},
+        {"saldo en un mes anterior", {fila(2, true, "0"), fila(1, true, "10")}, "ATENCIÓN! Antes de generar un nuevo pago debe cancelar"},
+        {"un crédito no compensa un saldo", {fila(2, true, "-50"), fila(1, true, "10")}, "ATENCIÓN! Antes de generar un nuevo pago debe cancelar"},
+        {"garantizado pendiente", {fila(2, false, "0"), fila(1, true, "0")}, "ATENCIÓN! Antes de generar un nuevo pago debe asentar"},
+        {"garantizado impago con su total", {fila(2, false, "650"), fila(1, true, "0")}, "ATENCIÓN! Antes de generar un nuevo pago debe asentar"},
+    };
+    for (const Caso &c : casos) {
+        const QStringList m = MotivosParaNoGenerarNuevoPago(c.filas);
+        if (*c.nuevo)
+            EXPECT_TRUE(!m.isEmpty() && m.first().startsWith(QString::fromUtf8(c.nuevo))) << c.nombre;
+        else
+            EXPECT_TRUE(m.isEmpty()) << c.nombre;
+    }
+    const QList<FilaDePagoConsola> garantizados = {fila(3, false, "0"), fila(2, false, "0"), fila(1, true, "0")};
+    EXPECT_FALSE(MotivosParaNoAsentarPagoInquilino(garantizados, 3).isEmpty());
+    EXPECT_TRUE(MotivosParaNoAsentarPagoInquilino(garantizados, 2).isEmpty());
+    EXPECT_TRUE(MotivosParaNoAsentarPagoInquilino({fila(2, false, "650"), fila(1, true, "0")}, 2).isEmpty());
+    EXPECT_FALSE(MotivosParaNoAsentarPagoInquilino({fila(2, false, "0"), fila(1, true, "10")}, 2).isEmpty());
+
+    FilaDePagoConsola rango = fila(1, true, "0", 3);
+    EXPECT_TRUE(MotivosParaNoEliminarPago(rango, 4).isEmpty());
+    EXPECT_EQ(MotivosParaNoEliminarPago(rango, 5).size(), 1);
+    rango.pagadoAlPropietario = true;
+    rango.enCajaCerrada = true;
+    EXPECT_EQ(MotivosParaNoEliminarPago(rango, 5).size(), 3);
+}
+
+// Deleting the last payment from the console puts back every mark it set
+// and the credit it used, and leaves the database as before the posting.
+TEST_F(PagoAlquilerABMBD, EliminarElUltimoPagoRestauraLasMarcas)
+{
+    const int adelanto = Adelanto(idAlquiler, "50", 1, 2024);
+    const int gasto = GastoDeContrato(idAlquiler, "Sellado", "30", 1);
+    TAlquiler a(&con());
+    a.Cargar(idAlquiler);
+    {
+        TFPagoAlquilerABM v;
+        v.SetConexion(&con());
+        v.Inicializar('A', 0, &a);
+        v.AAceptarExecute();
+        ASSERT_EQ(v.result(), QDialog::Accepted);
+    }
+    const int idPago = con().Escalar("SELECT idPago FROM PagosAlquilerEnc").toInt();
+    ASSERT_EQ(con().Escalar("SELECT idPagoAplicado FROM AdelantosAlquiler WHERE idAdelanto = :d", {{"d", adelanto}}).toInt(),
+              idPago);
+
+    // Read-only mode and a user without the right to delete get nothing.
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    SoloLectura = true;
+    consola.Inicializar(idAlquiler);
+    EXPECT_FALSE(consola.AEliminarPago->isEnabled());
+    EXPECT_FALSE(consola.ANuevoPago->isEnabled());
+    consola.AEliminarPagoExecute();
+    EXPECT_EQ(Pagos(), 1);
+    SoloLectura = false;
+
+    Responder(6);
+    consola.Inicializar(idAlquiler);
+    consola.AEliminarPagoExecute();
+    EXPECT_EQ(Pagos(), 0);
+    for (const char *sql : {"SELECT COUNT(*) FROM PagosAlquilerDet",
+                            "SELECT COUNT(*) FROM AdelantosAlquiler WHERE idPagoAplicado IS NOT NULL",
+                            "SELECT COUNT(*) FROM ConceptosProgramadosInquilinos WHERE idPagoAplicado IS NOT NULL",
+                            "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE idPagoCobrado IS NOT NULL OR montoPagado IS NOT NULL"})
+        EXPECT_EQ(con().Escalar(sql).toInt(), 0) << sql;
+    EXPECT_GT(gasto, 0);
+    EXPECT_TRUE(consola.qPagos.Vacio());
+}
+
+// The entry refuses to post in read-only mode and for a user without the
+// right to add, and stores nothing.
+TEST_F(PagoAlquilerABMBD, DerechosYSoloLectura)
+{
+    TAlquiler a(&con());
+    a.Cargar(idAlquiler);
+    for (int caso = 0; caso < 2; ++caso) {
+        SoloLectura = caso == 0;
+        UsuarioActual.permiteAlta = caso == 0;
+        UsuarioActual.idGrupo = caso == 0 ? 1 : 2;
+        TFPagoAlquilerABM v;
+        v.SetConexion(&con());
+        v.Inicializar('A', 0, &a);
+        v.AAceptarExecute();
+        EXPECT_NE(v.result(), QDialog::Accepted) << caso;
+        EXPECT_EQ(Pagos(), 0) << caso;
+    }
+}

@@ -1,0 +1,942 @@
+// Tenant receipts: the messages chosen for a receipt, the layout chosen by
+// the agency's setting, the generic layout filled from a stored payment
+// (with and without billable cap, a payment on account) and its output as
+// print jobs, PDF and mail.
+#include "collections/DatosDeCobro.h"
+#include "apoyo/ServiciosGrabados.h"
+
+#include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/Componentes/DBTarvoMemo.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/windows/MensajesDeRecibos.h"
+#include "collections/prints/ReciboInquilino.h"
+#include "collections/prints/ImpresionPagoInqFormatos.h"
+#include "collections/engine/DMPagoAlquiler.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/ImportesDePrueba.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/kit/SendMail.h"
+#include "shell/kit/SendWhatsApp.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QFileInfo>
+#include <QPdfDocument>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sends every print to a PDF file and counts the printer choices.
+class ImpresoraPdf : public ServicioImpresoras
+{
+public:
+    explicit ImpresoraPdf(QString ruta) : m_ruta(std::move(ruta)) {}
+    bool Elegir(QPrinter &impresora, QWidget *) override
+    {
+        ++elecciones;
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(m_ruta);
+        return true;
+    }
+    static inline int elecciones = 0;
+
+private:
+    QString m_ruta;
+};
+
+class GuardarComo : public ServicioArchivos
+{
+public:
+    explicit GuardarComo(QString ruta) : m_ruta(std::move(ruta)) {}
+    QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString ElegirParaGuardar(QWidget *, const QString &, const QString &propuesto, const QString &,
+                              const QString &) override
+    {
+        propuesta = propuesto;
+        return m_ruta;
+    }
+    QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
+    static inline QString propuesta;
+
+private:
+    QString m_ruta;
+};
+
+} // namespace
+
+class ReciboInquilinoBD : public ConServiciosGrabados<BaseCobranzasBD>
+{
+protected:
+    void SetUp() override
+    {
+        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+        m_parametros = ParametrosEmpresa;
+        ParametrosEmpresa = TParametros();
+        auto empresa = std::make_shared<TEmpresa>();
+        empresa->idEmpresa = idEmpresa;
+        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
+        empresa->CUIT = QStringLiteral("30-71234567-1");
+        empresa->direccion = QStringLiteral("San Martín 100");
+        empresa->telefonos = QStringLiteral("4411-2233");
+        empresa->condicionIva = QStringLiteral("Responsable Inscripto");
+        empresa->email = QStringLiteral("agencia@ejemplo.com");
+        m_empresa = EmpresaActual;
+        EmpresaActual = empresa;
+
+        DatosContrato d;
+        d.fecha = QDate(2024, 1, 10);
+        d.fechaPrimerVto = QDate(2024, 2, 10);
+        d.monto = "1000";
+        idAlquiler = ContratoCompleto(d);
+        con().Modificar("UPDATE Personas SET Direccion = 'Belgrano 55', email = 'ana@ejemplo.com', celular = "
+                        "'3515551234', Nombre = 'Ana Inquilina' WHERE idPersona = (SELECT idInquilino FROM Alquileres "
+                        "WHERE idAlquiler = :a)",
+                        {{"a", idAlquiler}});
+    }
+    void TearDown() override
+    {
+        Modal::DesengancharTodo();
+        ServicioImpresoras::Reemplazar(nullptr);
+        ServicioArchivos::Reemplazar(nullptr);
+        ParametrosEmpresa = m_parametros;
+        EmpresaActual = m_empresa;
+        Reloj::Fijar(QDateTime());
+        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
+    }
+
+    // Payment 3 (March 2024) of 1000 + lines, stored as posted.
+    int PagoDeMarzo(const char *total, const char *aCuenta, const char *mora = "0")
+    {
+        DatosPago p;
+        p.nroPago = 3;
+        p.mes = 3;
+        p.fecha = QDate(2024, 3, 12);
+        p.fechaProxVto = QDate(2024, 4, 10);
+        p.total = total;
+        p.aCuenta = aCuenta;
+        p.montoMora = mora;
+        const int id = PagoCompleto(idAlquiler, p);
+        con().Modificar("UPDATE PagosAlquilerEnc SET numRecibo = '0001-00000042', montoAlquiler = :m, "
+                        "obs = 'Pagó en efectivo' WHERE idPago = :p",
+                        {{"m", Dinero("1000")}, {"p", id}});
+        return id;
+    }
+
+    void Linea(int idPago, const char *descripcion, const char *monto, QVariant idGenerico = QVariant(),
+               int imprimible = 0)
+    {
+        con().Modificar("INSERT INTO PagosAlquilerDet (idPagoAlquiler, descripcion, monto, idGastoFijoGenerico, "
+                        "imprimible) VALUES (:p, :d, :m, :g, :i)",
+                        {{"p", idPago}, {"d", QString::fromUtf8(descripcion)}, {"m", Dinero(monto)}, {"g", idGenerico},
+                         {"i", imprimible}});
+    }
+
+    int Mensaje(const char *texto, QVariant idInquilino, QVariant idTipo = -1, int activo = 1,
+                QVariant idPropietario = -1)
+    {
+        return con()
+            .Escalar("INSERT INTO MensajesEnRecibos (mensaje, idInquilino, idPropietario, idTipoInmueble, activo, "
+                     "idEmpresa) VALUES (:m, :i, :p, :t, :a, :e) RETURNING idMensajeRecibo",
+                     {{"m", QString::fromUtf8(texto)}, {"i", idInquilino}, {"p", idPropietario}, {"t", idTipo},
+                      {"a", activo}, {"e", idEmpresa}})
+            .toInt();
+    }
+
+    int Inquilino() { return con().Escalar("SELECT idInquilino FROM Alquileres WHERE idAlquiler = :a", {{"a", idAlquiler}}).toInt(); }
+    int TipoDelInmueble()
+    {
+        return con()
+            .Escalar("SELECT i.idTipoInmueble FROM Inmuebles i JOIN Alquileres a ON a.idInmueble = i.idInmueble "
+                     "WHERE a.idAlquiler = :a",
+                     {{"a", idAlquiler}})
+            .toInt();
+    }
+
+    std::unique_ptr<TFImpresionPagoInqBase> Recibo(int idPago, int idPagoACuenta = 0)
+    {
+        OpcionesReciboInquilino o;
+        o.idPago = idPago;
+        o.idPagoACuenta = idPagoACuenta;
+        return ArmarReciboInquilino(con(), o);
+    }
+
+    // The texts of the laid-out pages.
+    static QStringList Textos(const TFImpresionPagoInqBase &r)
+    {
+        QStringList t;
+        for (const PaginaMaquetada &p : r.Maquetar())
+            t << p.Textos();
+        return t;
+    }
+
+    int idAlquiler = 0;
+    TParametros m_parametros;
+    std::shared_ptr<TEmpresa> m_empresa;
+};
+
+// ------------------------------------------------------------ messages
+
+// Active messages for everyone or for this tenant, for every type or for
+// this property's type, in the order they were written; a message kept off
+// tenant receipts (Null) or inactive never prints.
+TEST_F(ReciboInquilinoBD, MensajesDelRecibo)
+{
+    const int inq = Inquilino();
+    const int tipo = TipoDelInmueble();
+    Mensaje("Para todos", -1);
+    Mensaje("Sólo para Ana en su tipo", inq, tipo);
+    Mensaje("Otro tipo", inq, tipo + 1000);
+    Mensaje("Otro inquilino", inq + 1000);
+    Mensaje("Inactivo", -1, -1, 0);
+    Mensaje("Sólo propietarios", QVariant(), -1, 1, -1);
+    EXPECT_EQ(MensajesReciboInquilino(con(), inq, tipo), QStringList({"Para todos", "Sólo para Ana en su tipo"}));
+    EXPECT_EQ(MensajesReciboPropietario(con(), 999999, tipo),
+              QStringList({"Para todos", "Sólo para Ana en su tipo", "Otro inquilino", "Sólo propietarios"}));
+    EXPECT_EQ(MensajesReciboPropietario(con(), 999999, tipo, false).size(), 5);
+}
+
+// ------------------------------------------------------------ layout choice
+
+TEST(FormatoReciboInquilino, EleccionPorParametro)
+{
+    struct Caso {
+        int formato;
+        FormatoReciboInq impresion;
+        FormatoReciboInq mail;
+    };
+    const Caso casos[] = {
+        {0, FormatoReciboInq::Generico, FormatoReciboInq::Generico},
+        {1, FormatoReciboInq::Generico, FormatoReciboInq::Generico},
+        {5, FormatoReciboInq::Generico, FormatoReciboInq::Generico},
+        {6, FormatoReciboInq::Generico, FormatoReciboInq::Generico},
+        {7, FormatoReciboInq::FF, FormatoReciboInq::FF},
+        {8, FormatoReciboInq::FG, FormatoReciboInq::FG},
+        {9, FormatoReciboInq::GenericoA5, FormatoReciboInq::GenericoA5},
+        {10, FormatoReciboInq::GenericoDoble, FormatoReciboInq::Generico2},
+        {11, FormatoReciboInq::DobleFA, FormatoReciboInq::DobleFA},
+        {12, FormatoReciboInq::Generico2, FormatoReciboInq::Generico2},
+        {13, FormatoReciboInq::OficioDoble, FormatoReciboInq::OficioDoble},
+        {14, FormatoReciboInq::Generico, FormatoReciboInq::Generico},
+        {-1, FormatoReciboInq::Generico, FormatoReciboInq::Generico},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(FormatoReciboInquilino(c.formato, false), c.impresion) << c.formato;
+        EXPECT_EQ(FormatoReciboInquilino(c.formato, true), c.mail) << c.formato;
+    }
+}
+
+// ------------------------------------------------------------ generic layout
+
+// A paid month: heading, tenant, concept, period and rent, the lines (a line
+// kept off the receipt is left out, as is its amount from the total), the
+// late fee, the observation, a message, the total and the amount in words
+// of the payment's currency; no balance line.
+TEST_F(ReciboInquilinoBD, GenericoDeUnMesPagado)
+{
+    ParametrosEmpresa.MargenTopImpInq = 25;
+    ParametrosEmpresa.MargenleftImpInq = 0;
+    const int id = PagoDeMarzo("1450", "1450", "50");
+    Linea(id, "Expensas", "300");
+    Linea(id, "Descuento pintura", "-100");
+    Linea(id, "Gasto no impreso", "200", QVariant(), 1);
+    Mensaje("Recuerde pagar antes del día 10", -1);
+
+    auto r = Recibo(id);
+    EXPECT_EQ(r->QuickRep1.margenes.top(), 25);
+    EXPECT_EQ(r->QuickRep1.margenes.left(), 0);
+    EXPECT_EQ(r->Texto("QRLNroRecibo"), "0001-00000042");
+    EXPECT_EQ(r->Texto("QRLFecha"), "12/03/2024");
+    EXPECT_EQ(r->Texto("QRLDia"), "12");
+    EXPECT_EQ(r->Texto("QRLMes"), "3");
+    EXPECT_EQ(r->Texto("QRLAnio"), "2024");
+    EXPECT_EQ(r->Texto("QRLSenior"), "Ana Inquilina");
+    EXPECT_EQ(r->Texto("QRLDomicilio"), "Belgrano 55");
+    EXPECT_EQ(r->Texto("QRConcepto"), "ALQUILER");
+    EXPECT_EQ(r->Texto("QRperiodo"), "Marzo de 2024");
+    EXPECT_EQ(r->Texto("QRAlq"), "1.000,00");
+    EXPECT_EQ(r->Texto("QRLtotalRecibo"), "1.250,00");
+    EXPECT_TRUE(r->Texto("QRLMontoEnLetras").startsWith("Pesos ")) << r->Texto("QRLMontoEnLetras").toStdString();
+    EXPECT_TRUE(r->Texto("QRLMontoEnLetras").endsWith(" . _____"));
+    EXPECT_FALSE(r->Visible("QRLSaldo"));
+    EXPECT_TRUE(r->Visible("QRLDescOtros"));
+    EXPECT_FALSE(r->Visible("QRLPropietario"));
+    EXPECT_EQ(r->Texto("QRLetraRecibo"), "X");
+    EXPECT_TRUE(r->Visible("QRLeyendaRecibo"));
+
+    auto *g = dynamic_cast<TFImpresionPagoInqGenerico *>(r.get());
+    ASSERT_NE(g, nullptr);
+    std::vector<std::pair<QString, QString>> filas;
+    for (const auto &c : g->Conceptos())
+        filas.emplace_back(c.descripcion, c.monto);
+    const std::vector<std::pair<QString, QString>> esperadas = {
+        {"Expensas", "300,00"},
+        {"Descuento pintura", "-100,00"},
+        {"Recuerde pagar antes del día 10", ""},
+        {"Mora", "50,00"},
+        {"Pagó en efectivo", ""},
+    };
+    EXPECT_EQ(filas, esperadas);
+    // Rent + lines + late fee = the total printed.
+    EXPECT_EQ(I("1000") + g->TotalOtrosConceptos() + g->TotalDescuentos() + I("50"), I("1250"));
+
+    // Laid out: one page, the texts and the amounts where they print; the
+    // page content starts at the margins.
+    const PaginasInforme paginas = r->Maquetar();
+    ASSERT_EQ(paginas.size(), 1u);
+    const QStringList t = paginas.front().Textos();
+    for (const char *texto : {"RECIBO", "Inmobiliaria Núñez", "C.U.I.T : 30-71234567-1", "Expensas", "300,00",
+                              "Mora", "Recuerde pagar antes del día 10", "1.250,00", "Total Recibo:",
+                              "Firma y aclaración",
+                              "COBRO POR CUENTA Y ORDEN DE TERCEROS, IMPORTE PARA SER ENTREGADO AL PROPIETARIO O A "
+                              "QUIEN CORRESPONDA"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto;
+    EXPECT_FALSE(t.contains("Gasto no impreso"));
+    const ElementoMaquetado *letra = paginas.front().Buscar("QRLetraRecibo");
+    ASSERT_NE(letra, nullptr);
+    EXPECT_GE(letra->rect.top(), 25);
+}
+
+// A payment with a balance left prints the balance at today and reads
+// "PAGO A CUENTA"; the owner prints when the agency asks for it; the
+// chosen letter prints when the agency lets it change, without the legend.
+TEST_F(ReciboInquilinoBD, GenericoConSaldoPropietarioYLetra)
+{
+    ParametrosEmpresa.verPropImpInquilino = true;
+    ParametrosEmpresa.cambiarLetraRecibo = true;
+    const int id = PagoDeMarzo("1000", "600");
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 5), QTime(10, 0))); // before the due day: no late fee yet
+    OpcionesReciboInquilino o;
+    o.idPago = id;
+    o.letra = "B";
+    auto r = ArmarReciboInquilino(con(), o);
+    EXPECT_EQ(r->Texto("QRConcepto"), "PAGO A CUENTA");
+    EXPECT_EQ(r->Texto("QRLtotalRecibo"), "600,00");
+    EXPECT_TRUE(r->Visible("QRLSaldo"));
+    EXPECT_EQ(r->Texto("QRLTextSaldo"), "saldo al 05/03/2024");
+    EXPECT_EQ(r->Texto("QRLSaldo"), "400,00");
+    EXPECT_TRUE(r->Visible("QRLPropietario"));
+    EXPECT_EQ(r->Texto("QRLPropietario"), "Dueño");
+    EXPECT_EQ(r->Texto("QRLetraRecibo"), "B");
+    EXPECT_FALSE(r->Visible("QRLeyendaRecibo"));
+}
+
+// One payment on account: its own number and date, its amount, the rent
+// balance and the balance at today printed as debts (negative), the
+// amount in words in the payment's currency.
+TEST_F(ReciboInquilinoBD, GenericoDeUnPagoACuenta)
+{
+    const int id = PagoDeMarzo("1000", "400");
+    const int det = PagoACuenta(id, QDate(2024, 3, 15), "600", "0", "250");
+    con().Modificar("UPDATE PagosACuentaDePagoAlquiler SET nroRecibo = '0001-00000050' WHERE idDetalle = :d",
+                    {{"d", det}});
+    con().Modificar("UPDATE PagosAlquilerEnc SET aCuenta = :a WHERE idPago = :p", {{"a", Dinero("650")}, {"p", id}});
+    con().Modificar("UPDATE PagosAlquilerEnc SET idMoneda = 2 WHERE idPago = :p", {{"p", id}});
+    auto r = Recibo(id, det);
+    EXPECT_EQ(r->Texto("QRLNroRecibo"), "0001-00000050");
+    EXPECT_EQ(r->Texto("QRLFecha"), "15/03/2024");
+    EXPECT_EQ(r->Texto("QRConcepto"), "PAGO A CUENTA");
+    EXPECT_EQ(r->Texto("QRLtotalRecibo"), "250,00");
+    EXPECT_EQ(r->Texto("QRLSaldoAlquiler"), "-600,00");
+    EXPECT_TRUE(r->Visible("QRLSaldoAlquiler"));
+    EXPECT_TRUE(r->Texto("QRLSaldo").startsWith("-"));
+    EXPECT_TRUE(r->Texto("QRLMontoEnLetras").startsWith("Dólares ")) << r->Texto("QRLMontoEnLetras").toStdString();
+}
+
+// A property type that applies the billable cap: the rent row shows the
+// month's cap, a proportional discount (code F) is listed on the cap and
+// the total is the cap's, the rows adding up to it.
+TEST_F(ReciboInquilinoBD, GenericoConTopeFacturable)
+{
+    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idTipo = :t",
+                    {{"t", TipoDelInmueble()}});
+    con().Modificar("UPDATE Alquileres SET topeFacturable = :t WHERE idAlquiler = :a",
+                    {{"t", Dinero("800")}, {"a", idAlquiler}});
+    // Payment 1 of a contract that starts on January 10th: 9 days of 31 off.
+    DatosPago p;
+    p.nroPago = 1;
+    p.mes = 1;
+    p.fecha = QDate(2024, 1, 10);
+    p.total = "1000";
+    p.aCuenta = "1000";
+    const int id = PagoCompleto(idAlquiler, p);
+    const int f = con().Escalar("SELECT idGastoFijoGenerico FROM GastosFijosGenericos WHERE codigo LIKE 'F%'").toInt();
+    ASSERT_GT(f, 0);
+    Linea(id, "Descuento por proporcional en 9 días", "-290.3226", f);
+    Linea(id, "Expensas", "300");
+
+    auto r = Recibo(id);
+    auto *g = dynamic_cast<TFImpresionPagoInqGenerico *>(r.get());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(r->Texto("QRAlq"), "800,00");
+    // 800 / 31 x 9 = 232.2581
+    ASSERT_EQ(g->Conceptos().size(), 2u);
+    EXPECT_EQ(g->Conceptos()[0].monto, "-232,26");
+    const Importe total = I("800") - I("232.2581") + I("300");
+    EXPECT_EQ(r->Texto("QRLtotalRecibo"), FormatearImporte(total, 2));
+    EXPECT_EQ(r->Texto("QRConcepto"), "ALQUILER");
+    EXPECT_FALSE(r->Visible("QRLSaldo"));
+}
+
+// A long concept list runs onto a second page; the rows and the totals are
+// all printed, none cut.
+TEST_F(ReciboInquilinoBD, ListaLargaContinuaEnOtraPagina)
+{
+    const int id = PagoDeMarzo("1000", "1000");
+    for (int i = 0; i < 45; ++i)
+        Linea(id, QString("Concepto %1").arg(i).toUtf8().constData(), "1");
+    auto r = Recibo(id);
+    const PaginasInforme paginas = r->Maquetar();
+    EXPECT_GE(paginas.size(), 2u);
+    QStringList t;
+    for (const auto &p : paginas)
+        t << p.Textos();
+    EXPECT_TRUE(t.contains("Concepto 0"));
+    EXPECT_TRUE(t.contains("Concepto 44"));
+    EXPECT_TRUE(t.contains("Total Recibo:"));
+}
+
+// ------------------------------------------------------------ other layouts
+
+namespace {
+
+// The amounts of a list's rows as printed ("<columna>[i]"), until the first
+// row without an amount element after the last row.
+Importe SumaDeFilas(TFImpresionPagoInqBase &r, const QString &columna, int *filas = nullptr)
+{
+    Importe s;
+    int n = 0;
+    for (int i = 0; i < 100; ++i) {
+        const QString nombre = columna + QStringLiteral("[%1]").arg(i);
+        if (!r.QuickRep1.Elemento(nombre))
+            continue;
+        s += Leido(r.Texto(nombre));
+        ++n;
+    }
+    if (filas)
+        *filas = n;
+    return s;
+}
+
+} // namespace
+
+// Rows that do not fit are summed into one last row: the kept rows and that
+// row add up to the same total; text rows count as many lines as they take.
+TEST(FilasQueCaben, SumaElRestoEnUnaFila)
+{
+    std::vector<FilaRecibo> filas;
+    for (int i = 1; i <= 9; ++i)
+        filas.push_back(FilaConMonto(QStringLiteral("C%1").arg(i), Importe::DesdeEntero(i * 10)));
+    struct Caso {
+        int lineas;
+        size_t filas;
+        const char *ultima;
+    };
+    for (const Caso &c : {Caso{9, 9, "C9"}, Caso{20, 9, "C9"}, Caso{6, 6, "Otros conceptos"}, Caso{1, 1, "Otros conceptos"}}) {
+        const auto r = FilasQueCaben(filas, c.lineas);
+        ASSERT_EQ(r.size(), c.filas) << c.lineas;
+        EXPECT_EQ(r.back().descripcion, c.ultima) << c.lineas;
+        EXPECT_EQ(SumaFilas(r), Importe::DesdeEntero(450)) << c.lineas;
+    }
+    EXPECT_TRUE(FilasQueCaben(filas, 0).empty());
+    // A message takes two lines; a rest of text rows only prints "...".
+    std::vector<FilaRecibo> conTexto = {FilaConMonto("A", Importe::DesdeEntero(5)), FilaDeTexto("mensaje", 2),
+                                        FilaDeTexto("otro")};
+    const auto r = FilasQueCaben(conTexto, 3);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].descripcion, "...");
+    EXPECT_FALSE(r[1].conMonto);
+}
+
+// One structural test per layout of the generic family and the A5 one: the
+// page, the elements each prints, the order of its rows, and the printed
+// rows adding up to the printed total (rent + rows = total).
+TEST_F(ReciboInquilinoBD, FormatosDeLaFamiliaGenerica)
+{
+    struct Caso {
+        int formato;
+        QSizeF pagina;
+        bool dosCopias;
+        QString primeraFila;   // "Mora" first on the doubles 10 and 13
+        bool conMensaje;
+        QString pago;          // "Pago:" (10 only)
+        QString carpeta;       // "Carpeta:" / "Nro Cta:"
+        const char *tituloInmueble;
+    };
+    const Caso casos[] = {
+        {10, {210, 297}, true, "Mora", true, "3 / 24", "77", "Dirección inmueble:"},
+        {11, {210, 297}, true, "Expensas", false, "", "77", "Propiedades calle:"},
+        {12, {210, 297}, false, "Expensas", true, "", "", "Propiedades calle:"},
+        {13, {210, 340}, true, "Mora", true, "", "", "Dirección inmueble:"},
+        {9, {148, 210}, false, "Expensas", false, "", "", "Del inmueble ubicado en :"},
+    };
+    const int id = PagoDeMarzo("1250", "1250", "50");
+    Linea(id, "Expensas", "300");
+    Linea(id, "Descuento pintura", "-100");
+    Mensaje("Recuerde pagar antes del día 10", -1);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.formato);
+        ParametrosEmpresa.idFormatoImpPagoInq = c.formato;
+        auto r = Recibo(id);
+        auto *f = dynamic_cast<TFImpresionPagoInqFormato *>(r.get());
+        ASSERT_NE(f, nullptr);
+        const PaginasInforme paginas = r->Maquetar();
+        ASSERT_EQ(paginas.size(), 1u);
+        EXPECT_NEAR(paginas.front().tamano.width(), c.pagina.width(), 0.5);
+        EXPECT_NEAR(paginas.front().tamano.height(), c.pagina.height(), 0.5);
+        const QStringList t = paginas.front().Textos();
+        for (const QString &s : {QStringLiteral("Ana Inquilina"), QStringLiteral("Marzo de 2024"),
+                                 QStringLiteral("1.250,00"), QStringLiteral("Expensas"), QStringLiteral("-100,00"),
+                                 QStringLiteral("Mora"), QString::fromUtf8(c.tituloInmueble)})
+            EXPECT_TRUE(t.contains(s)) << s.toStdString();
+        EXPECT_EQ(t.contains("Recuerde pagar antes del día 10"), c.conMensaje);
+        EXPECT_EQ(t.contains("** DUPLICADO **"), c.dosCopias);
+        EXPECT_EQ(r->Texto("QROtrosConceptosDesc[0]"), c.primeraFila);
+        EXPECT_EQ(r->Visible("QRLPago") ? r->Texto("QRLPago") : QString(), c.pago);
+        EXPECT_EQ(r->Visible("QRLCarpeta") ? r->Texto("QRLCarpeta") : QString(), c.carpeta);
+        // The receipt number prints on every layout but the A5 one.
+        EXPECT_EQ(t.contains("0001-00000042"), c.formato != 9);
+        int filas = 0;
+        EXPECT_EQ(Leido(r->Texto("QRAlq")) + SumaDeFilas(*r, "QROtrosConceptosMonto", &filas),
+                  Leido(r->Texto("QRLtotalRecibo")));
+        EXPECT_EQ(filas, 3);
+        if (c.dosCopias) {
+            // The duplicate is the same receipt.
+            for (const char *n : {"QRLNroRecibo", "QRLSenior", "QRLtotalRecibo", "QRLMontoEnLetras", "QRAlq",
+                                  "QROtrosConceptosMonto[2]"})
+            {
+                const QString nombre = QString::fromLatin1(n);
+                const QString copia = nombre.contains('[') ? QString(nombre).replace("[", "2[") : nombre + "2";
+                EXPECT_EQ(r->Texto(copia), r->Texto(nombre)) << n;
+            }
+        }
+    }
+}
+
+// The compact receipt's footer: a short list leaves it at its design place
+// with the cut line under it; a long one pushes it under the last row and
+// drops the cut line; rows beyond the page are summed into the last.
+TEST_F(ReciboInquilinoBD, CompactoEmpujaElPie)
+{
+    ParametrosEmpresa.idFormatoImpPagoInq = 12;
+    struct Caso {
+        int lineas;
+        bool corte;
+    };
+    for (const Caso &c : {Caso{3, true}, Caso{30, false}, Caso{60, false}}) {
+        SCOPED_TRACE(c.lineas);
+        con().Modificar("DELETE FROM PagosAlquilerDet");
+        const int id = PagoDeMarzo(QByteArray::number(1000 + c.lineas).constData(),
+                                   QByteArray::number(1000 + c.lineas).constData());
+        for (int i = 0; i < c.lineas; ++i)
+            Linea(id, QString("Concepto %1").arg(i).toUtf8().constData(), "1");
+        auto r = Recibo(id);
+        const PaginasInforme paginas = r->Maquetar();
+        ASSERT_EQ(paginas.size(), 1u);
+        const ElementoMaquetado *total = paginas.front().Buscar("QRLtotalRecibo");
+        ASSERT_NE(total, nullptr);
+        EXPECT_EQ(paginas.front().Buscar("QRLCorte") != nullptr, c.corte);
+        // Under the last row printed.
+        int filas = 0;
+        const Importe suma = SumaDeFilas(*r, "QROtrosConceptosMonto", &filas);
+        const ElementoMaquetado *ultima =
+            paginas.front().Buscar(QStringLiteral("QROtrosConceptosMonto[%1]").arg(filas - 1));
+        ASSERT_NE(ultima, nullptr);
+        EXPECT_GT(total->rect.top(), ultima->rect.bottom());
+        EXPECT_EQ(Leido(r->Texto("QRAlq")) + suma, Leido(r->Texto("QRLtotalRecibo")));
+        EXPECT_LE(total->rect.bottom(), paginas.front().tamano.height());
+        if (c.lineas == 60)
+            EXPECT_LT(filas, 60);
+    }
+}
+
+// Layout differences the agencies rely on: the double A4 leaves the balance
+// line out when the payment was paid in full and only the late fee since
+// then is owed, the compact one prints it; on a payment on account the
+// reduced double prints a debt as it is, the double A4 negative; the
+// double on 210 x 340 mm on pre-printed paper prints no frame and no
+// letterhead but still the dates.
+TEST_F(ReciboInquilinoBD, DiferenciasEntreFormatos)
+{
+    const int id = PagoDeMarzo("1000", "1000");
+    con().Modificar("UPDATE PagosAlquilerEnc SET fechaProxVto = :f WHERE idPago = :p",
+                    {{"f", QDate(2024, 3, 10)}, {"p", id}});
+    // Owed on the payment: no balance on 10, the late fee at today on 12
+    // when the function gives any.
+    const Importe pendiente = SaldoConMoraDeUnPagoDeAlquiler(con(), id, Reloj::Hoy());
+    ParametrosEmpresa.idFormatoImpPagoInq = 10;
+    EXPECT_FALSE(Recibo(id)->Visible("QRLSaldo"));
+    ParametrosEmpresa.idFormatoImpPagoInq = 12;
+    EXPECT_EQ(Recibo(id)->Visible("QRLSaldo"), pendiente > Importe());
+
+    const int parcial = PagoDeMarzo("1000", "400");
+    const int det = PagoACuenta(parcial, QDate(2024, 3, 15), "600", "0", "250");
+    ParametrosEmpresa.idFormatoImpPagoInq = 11;
+    auto fa = Recibo(parcial, det);
+    EXPECT_EQ(fa->Texto("QRLSaldoAlquiler"), "600,00");
+    EXPECT_EQ(fa->Texto("QRLSaldoAlquiler2"), "600,00");
+    EXPECT_EQ(fa->Texto("QRLtotalRecibo"), "250,00");
+    ParametrosEmpresa.idFormatoImpPagoInq = 10;
+    auto doble = Recibo(parcial, det);
+    EXPECT_EQ(doble->Texto("QRLSaldoAlquiler"), "-600,00");
+
+    ParametrosEmpresa.idFormatoImpPagoInq = 13;
+    ParametrosEmpresa.reciboInqPreimpreso = true;
+    auto oficio = Recibo(id);
+    EXPECT_FALSE(oficio->QuickRep1.marcoPagina);
+    for (const char *n : {"QRLNombreEmpresa", "QRLTituloRecibo", "QRLNroRecibo", "QRLLeyendaCobro", "QRLCorte",
+                          "QRLNroRecibo2"})
+        EXPECT_FALSE(oficio->Visible(n)) << n;
+    EXPECT_TRUE(oficio->Visible("QRLFecha"));
+    EXPECT_TRUE(oficio->Visible("QRLFecha2"));
+    EXPECT_EQ(oficio->Texto("QRLFecha"), "12/03/2024");
+
+    // The compact one on pre-printed paper: the owner where the start of
+    // activities goes, no signature line, no cut line.
+    ParametrosEmpresa.idFormatoImpPagoInq = 12;
+    auto compacto = Recibo(id);
+    EXPECT_EQ(compacto->Texto("QRLInicioActividades"), "Dueño");
+    EXPECT_TRUE(compacto->Visible("QRLInicioActividades"));
+    EXPECT_FALSE(compacto->Visible("QRLFirma"));
+    EXPECT_FALSE(compacto->Visible("QRLCorte"));
+    EXPECT_FALSE(compacto->Visible("QRLTituloRecibo"));
+}
+
+// The double A4's agency settings change both halves; a contract without
+// end prints the payment number alone and " -- " as its end.
+TEST_F(ReciboInquilinoBD, DobleA4VariantesDeLaEmpresa)
+{
+    ParametrosEmpresa.idFormatoImpPagoInq = 10;
+    ParametrosEmpresa.verPropImpInquilino = true;
+    const int id = PagoDeMarzo("1000", "1000");
+    using Control = std::function<void(TFImpresionPagoInqBase &, const QString &)>;
+    struct Caso {
+        bool TParametros::*opcion;
+        Control control;
+    };
+    const Caso casos[] = {
+        {&TParametros::reciboInqCuitPropietario,
+         [](TFImpresionPagoInqBase &r, const QString &s) {
+             EXPECT_TRUE(r.Texto("QRLPropietario" + s).startsWith("Dueño ( ")) << r.Texto("QRLPropietario" + s).toStdString();
+             EXPECT_TRUE(r.Texto("QRLPropietario" + s).endsWith(" )"));
+         }},
+        {&TParametros::reciboInqOcultarLeyendaTerceros,
+         [](TFImpresionPagoInqBase &r, const QString &s) { EXPECT_FALSE(r.Visible("QRLLeyendaCobro" + s)); }},
+        {&TParametros::reciboInqLetraB,
+         [](TFImpresionPagoInqBase &r, const QString &s) {
+             EXPECT_EQ(r.Texto("QRLetraRecibo" + s), "B");
+             EXPECT_FALSE(r.Visible("QRLeyendaRecibo" + s));
+         }},
+        {&TParametros::reciboInqInquilinoDestacado,
+         [](TFImpresionPagoInqBase &r, const QString &s) {
+             EXPECT_EQ(r.QuickRep1.Elemento("QRLSenior" + s)->estilo.fuente.puntos, 12);
+         }},
+        {&TParametros::reciboInqOcultarPropietario,
+         [](TFImpresionPagoInqBase &r, const QString &s) {
+             EXPECT_FALSE(r.Visible("QRLPropietario" + s));
+             EXPECT_FALSE(r.Visible("QRLTituloPropietario" + s));
+         }},
+        {&TParametros::reciboInqLeyendaPropietario,
+         [](TFImpresionPagoInqBase &r, const QString &s) {
+             EXPECT_EQ(r.Texto("QRLLeyendaCobro" + s), LeyendaCobroPropietario);
+             EXPECT_TRUE(r.Visible("QRLLeyendaCobro" + s));
+         }},
+    };
+    for (const Caso &c : casos) {
+        ParametrosEmpresa.*c.opcion = true;
+        auto r = Recibo(id);
+        for (const QString &s : {QString(), QStringLiteral("2")})
+            c.control(*r, s);
+        ParametrosEmpresa.*c.opcion = false;
+    }
+    auto comun = Recibo(id);
+    EXPECT_EQ(comun->Texto("QRLPropietario"), "Dueño");
+    EXPECT_EQ(comun->Texto("QRLetraRecibo2"), "X");
+
+    con().Modificar("UPDATE Alquileres SET sinLimite = 1 WHERE idAlquiler = :a", {{"a", idAlquiler}});
+    auto sinFin = Recibo(id);
+    EXPECT_EQ(sinFin->Texto("QRLPago"), "3");
+    EXPECT_EQ(sinFin->Texto("QRLFinContrato2"), " -- ");
+}
+
+// A long list on a double: each half prints the rows that fit above its
+// footer, the last one summing the rest, and still adds up to the total.
+TEST_F(ReciboInquilinoBD, DobleConListaLarga)
+{
+    const int id = PagoDeMarzo("1200", "1200");
+    for (int i = 0; i < 20; ++i)
+        Linea(id, QString("Gasto %1").arg(i).toUtf8().constData(), "10");
+    for (int formato : {10, 13}) {
+        SCOPED_TRACE(formato);
+        ParametrosEmpresa.idFormatoImpPagoInq = formato;
+        auto r = Recibo(id);
+        const PaginasInforme paginas = r->Maquetar();
+        ASSERT_EQ(paginas.size(), 1u);
+        for (const QString &s : {QString(), QStringLiteral("2")}) {
+            int filas = 0;
+            const Importe suma = SumaDeFilas(*r, "QROtrosConceptosMonto" + s, &filas);
+            EXPECT_LT(filas, 20);
+            EXPECT_EQ(r->Texto(QStringLiteral("QROtrosConceptosDesc%1[%2]").arg(s).arg(filas - 1)), "Otros conceptos");
+            EXPECT_EQ(Leido(r->Texto("QRAlq" + s)) + suma, Leido(r->Texto("QRLtotalRecibo" + s)));
+            const ElementoMaquetado *ultima =
+                paginas.front().Buscar(QStringLiteral("QROtrosConceptosMonto%1[%2]").arg(s).arg(filas - 1));
+            const ElementoMaquetado *pie = paginas.front().Buscar("QRLtotalRecibo" + s);
+            ASSERT_NE(ultima, nullptr);
+            ASSERT_NE(pie, nullptr);
+            EXPECT_LT(ultima->rect.bottom(), pie->rect.top());
+        }
+    }
+}
+
+// The lines table: rent, the payment's lines, the late fee, then the rows
+// of a partial payment; the month of the contract; "Son pesos:" with the
+// total; a capped type sorts by code, moving the payment's lines last.
+TEST_F(ReciboInquilinoBD, TablaDeLineas)
+{
+    ParametrosEmpresa.idFormatoImpPagoInq = 7;
+    const int id = PagoDeMarzo("1250", "1250", "50");
+    Linea(id, "Expensas", "300");
+    Linea(id, "Descuento pintura", "-100");
+    auto r = Recibo(id);
+    auto *f = dynamic_cast<TFImpresionPagoInqFormato *>(r.get());
+    ASSERT_NE(f, nullptr);
+    QStringList orden;
+    for (const FilaRecibo &fila : f->FilasImpresas())
+        orden << fila.descripcion.section(' ', 0, 0);
+    EXPECT_EQ(orden, QStringList({"Alquiler", "Expensas", "Descuento", "Mora"}));
+    EXPECT_EQ(SumaFilas(f->FilasImpresas()), I("1250"));
+    EXPECT_EQ(r->Texto("QRLTotal"), "1.250,00");
+    EXPECT_EQ(r->Texto("QRLMesDe"), "Mes 3 de 24");
+    const QStringList t = Textos(*r);
+    for (const char *s : {"Señor/es", "Provincia:", "Son pesos:", "TOTAL :", "Detalle", "IMPORTE", "300,00", "-100,00",
+                          "Condiciones de Venta:"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+
+    // A partial payment of a capped type: the cap as rent, the rest of the
+    // rent as "Otros Conceptos", then the partial rows, the lines last.
+    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idTipo = :t",
+                    {{"t", TipoDelInmueble()}});
+    con().Modificar("UPDATE Alquileres SET topeFacturable = :t WHERE idAlquiler = :a",
+                    {{"t", Dinero("800")}, {"a", idAlquiler}});
+    const int p2 = PagoDeMarzo("1000", "600");
+    Linea(p2, "Expensas", "0");
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    auto tope = Recibo(p2);
+    auto *ft = dynamic_cast<TFImpresionPagoInqFormato *>(tope.get());
+    QStringList codigos;
+    for (const FilaRecibo &fila : ft->FilasImpresas())
+        codigos << fila.descripcion.section(' ', 0, 1);
+    EXPECT_EQ(codigos, QStringList({"Alquiler mes", "Otros Conceptos", "PAGO A", "saldo al", "Expensas"}));
+    EXPECT_EQ(ft->FilasImpresas()[0].monto, I("800"));
+    EXPECT_EQ(ft->FilasImpresas()[1].monto, I("200"));
+    EXPECT_EQ(tope->Texto("QRLTotal"), "600,00");
+}
+
+// The stubs: office and tenant stub side by side with six rows each; nine
+// concepts print as five and a sixth that sums the other four, the footer
+// total still the sum of all nine; a partial payment hides the TOTAL boxes
+// and shows the balance without late fee inside the text.
+TEST_F(ReciboInquilinoBD, TalonesDeSeisFilas)
+{
+    ParametrosEmpresa.idFormatoImpPagoInq = 8;
+    const int id = PagoDeMarzo("1800", "1800");
+    for (int i = 1; i <= 8; ++i)
+        Linea(id, QString("Gasto %1").arg(i).toUtf8().constData(), "100");
+    auto r = Recibo(id);
+    const QStringList t = Textos(*r);
+    for (const char *s : {"Talón Oficina", "Talón Inquilino", "Conceptos ", "IMPORTE", "Nro Carpeta:", "Cuota Nro.",
+                          "Vencimiento", "12 Marzo 2024", "Dueño"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    int filas = 0;
+    EXPECT_EQ(SumaDeFilas(*r, "QRImporte", &filas), I("1800"));
+    EXPECT_EQ(filas, 6);
+    EXPECT_EQ(r->Texto("QRConcepto[5]"), "Otros conceptos");
+    EXPECT_EQ(r->Texto("QRImporte[5]"), "400,00");
+    EXPECT_EQ(r->Texto("QRImporte2[5]"), "400,00");
+    EXPECT_EQ(r->Texto("QRLtotalRecibo"), "1.800,00");
+    EXPECT_TRUE(r->Visible("QRLtotalRecibo"));
+    EXPECT_FALSE(r->Visible("QRLPagare"));
+
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    const int parcial = PagoDeMarzo("1000", "600");
+    auto p = Recibo(parcial);
+    EXPECT_FALSE(p->Visible("QRLtotalRecibo"));
+    EXPECT_FALSE(p->Visible("QRLtotalRecibo2"));
+    EXPECT_EQ(p->Texto("QRConcepto[1]"), "PAGO A CUENTA");
+    EXPECT_EQ(p->Texto("QRImporte[1]"), "-600,00");
+    EXPECT_EQ(p->Texto("QRConcepto[2]"), "Saldo (400,00) | Saldo + mora al 05/03/2024");
+    EXPECT_EQ(p->Texto("QRImporte[2]"), "400,00");
+}
+
+// ------------------------------------------------------------ output
+
+// After posting: one print and CantCopiasReciboInq copies, the printer
+// chosen once; a reprint is one job; negative copies count as none.
+TEST_F(ReciboInquilinoBD, ImprimeConCopias)
+{
+    QTemporaryDir dir;
+    ServicioImpresoras::Reemplazar(std::make_unique<ImpresoraPdf>(dir.filePath("recibo.pdf")));
+    ImpresoraPdf::elecciones = 0;
+    const int id = PagoDeMarzo("1000", "1000");
+    OpcionesReciboInquilino o;
+    o.idPago = id;
+    ParametrosEmpresa.CantCopiasReciboInq = 2;
+    EXPECT_EQ(ImprimirReciboInquilino(o, true, false, nullptr, &con()), 3);
+    EXPECT_EQ(ImpresoraPdf::elecciones, 1);
+    EXPECT_EQ(ImprimirReciboInquilino(o, false, false, nullptr, &con()), 1);
+    ParametrosEmpresa.CantCopiasReciboInq = -1;
+    EXPECT_EQ(ImprimirReciboInquilino(o, true, false, nullptr, &con()), 1);
+    EXPECT_TRUE(QFileInfo(dir.filePath("recibo.pdf")).size() > 0);
+
+    // A payment of another agency is refused with a message, nothing printed.
+    o.idPago = id + 1000;
+    EXPECT_EQ(ImprimirReciboInquilino(o, false, false, nullptr, &con()), 0);
+    EXPECT_FALSE(reportes.empty());
+}
+
+// "Guardar" proposes the month's name and writes where the user says; the
+// PDF read back has one page with the receipt's texts.
+TEST_F(ReciboInquilinoBD, GuardarPdf)
+{
+    const int id = PagoDeMarzo("1000", "1000");
+    Linea(id, "Expensas", "300");
+    ASSERT_TRUE(Carpetas::Asegurar(Carpetas::Datos()));
+    const QString elegido = QDir(Carpetas::Datos()).filePath("mi recibo");
+    ServicioArchivos::Reemplazar(std::make_unique<GuardarComo>(elegido));
+    OpcionesReciboInquilino o;
+    o.idPago = id;
+    EXPECT_EQ(GuardarReciboInquilinoPdf(o, nullptr, &con()), elegido + ".pdf");
+    EXPECT_EQ(QFileInfo(GuardarComo::propuesta).fileName(), "ReciboInquilino_Marzo_2024.pdf");
+
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(elegido + ".pdf"), QPdfDocument::Error::None);
+    EXPECT_EQ(pdf.pageCount(), 1);
+    const QString texto = pdf.getAllText(0).text();
+    for (const char *t : {"RECIBO", "0001-00000042", "Ana Inquilina", "Expensas", "Marzo de 2024"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+}
+
+// "Enviar por Mail": the PDF under <Datos>/Recibos with the receipt number
+// in its name, the mail window filled for the tenant (kind 2).
+TEST_F(ReciboInquilinoBD, EnviarPorMail)
+{
+    const int id = PagoDeMarzo("1000", "1000");
+    QString asunto, cuerpo, destinatario, adjunto;
+    int tipo = 0;
+    Modal::Enganchar("TFSendMail", [&](QDialog &dlg) {
+        auto &m = dynamic_cast<TFSendMail &>(dlg);
+        asunto = m.Asunto();
+        cuerpo = m.Cuerpo();
+        destinatario = m.Destinatario();
+        adjunto = m.Adjunto();
+        tipo = m.TipoEnvio();
+        EXPECT_EQ(m.MensajeExito(), "Se envió correctamente el recibo de pago por mail.");
+        EXPECT_EQ(m.Panel3->text(), "Enviar recibo por mail");
+        return 0;
+    });
+    OpcionesReciboInquilino o;
+    o.idPago = id;
+    const QString ruta = EnviarReciboInquilinoPorMail(o, nullptr, &con());
+    EXPECT_EQ(ruta, QDir(CarpetaRecibos()).filePath("ReciboInquilino_Marzo_2024_0001-00000042.pdf"));
+    EXPECT_TRUE(QFileInfo(ruta).isFile());
+    EXPECT_EQ(adjunto, ruta);
+    EXPECT_EQ(tipo, 2);
+    EXPECT_EQ(destinatario, "ana@ejemplo.com");
+    EXPECT_EQ(asunto, QStringLiteral("Inmobiliaria Núñez | Recibo de pago alquiler Marzo 2024"));
+    for (const char *t : {"Estimado/a,", "Señor/a : Ana Inquilina", "Mes : Marzo", "Año : 2024",
+                          "Por favor, si desea escribirnos enviar mails a : agencia@ejemplo.com"})
+        EXPECT_TRUE(cuerpo.contains(QString::fromUtf8(t))) << t << "\n" << cuerpo.toStdString();
+
+    // Without a receipt number the payment's key keeps the names apart.
+    con().Modificar("UPDATE PagosAlquilerEnc SET numRecibo = NULL WHERE idPago = :p", {{"p", id}});
+    EXPECT_EQ(QFileInfo(EnviarReciboInquilinoPorMail(o, nullptr, &con())).fileName(),
+              QString("ReciboInquilino_Marzo_2024_Pago%1.pdf").arg(id));
+}
+
+// The WhatsApp reminder: next due date, total, the debt line only when
+// there is a debt, the agency's name; to the tenant's mobile.
+TEST_F(ReciboInquilinoBD, AvisoProxVtoPorWhatsApp)
+{
+    PagoDeMarzo("1000", "1000");
+    QString numero, mensaje;
+    Modal::Enganchar("TFSendWhatsApp", [&](QDialog &dlg) {
+        auto &w = dynamic_cast<TFSendWhatsApp &>(dlg);
+        numero = w.Numero();
+        mensaje = w.Mensaje();
+        return 0;
+    });
+    const QString sinDeuda = EnviarAvisoProxVtoWhatsApp(idAlquiler, I("1000"), Importe(), nullptr, &con());
+    EXPECT_EQ(numero, "3515551234");
+    EXPECT_EQ(mensaje, sinDeuda);
+    const QStringList lineas = sinDeuda.split('\n');
+    ASSERT_EQ(lineas.size(), 5);
+    EXPECT_EQ(lineas[0], "Estimado/a Ana Inquilina, ");
+    EXPECT_TRUE(lineas[1].startsWith("le recordamos que su alquiler se encuentra próximo a vencer. Fecha vto: 10/04/2024 "
+                                     "Total $1.000,00 correspondiente al alquiler de : "))
+        << lineas[1].toStdString();
+    EXPECT_EQ(lineas[4], "Inmobiliaria Núñez");
+    const QString conDeuda = EnviarAvisoProxVtoWhatsApp(idAlquiler, I("1000"), I("250.5"), nullptr, &con());
+    EXPECT_TRUE(conDeuda.split('\n').contains("Deudas anteriores registradas: $250,50 ."));
+}
+
+// ------------------------------------------------------------ messages window
+
+// A blank message is refused; a new one starts active, for every tenant,
+// owner and type; clearing "Mostrar en recibos de propietarios" keeps it off
+// owner receipts (Null); modifying shows the checks as stored.
+TEST_F(ReciboInquilinoBD, VentanaDeMensajes)
+{
+    UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
+    auto w = std::make_unique<TFMensajesDeRecibos>();
+    w->SetConexion(&con());
+    w->resize(900, 600);
+    w->show();
+    EXPECT_EQ(w->windowTitle(), "Altas, bajas y modificaciones de mensajes en recibos");
+    EXPECT_FALSE(w->AImprimir->isVisible());
+
+    w->AAgregarExecute();
+    ASSERT_TRUE(w->PanelVisible());
+    EXPECT_TRUE(w->chkActivo->isChecked());
+    EXPECT_TRUE(w->chkInquilinos->isChecked());
+    EXPECT_TRUE(w->chkPropietarios->isChecked());
+    EXPECT_EQ(w->cbTipoInmueble->KeyValue().toInt(), -1);
+    EXPECT_EQ(w->cbInquilino->Texto(), "  -- TODOS --");
+    w->mMensaje->setPlainText("   ");
+    w->AAceptarPanelABMExecute();
+    ASSERT_FALSE(mensajes.empty());
+    EXPECT_EQ(mensajes.back().texto, "Por favor indique el mensaje a mostrar en los recibos");
+    EXPECT_TRUE(w->PanelVisible());
+
+    w->mMensaje->setPlainText("Nuevo horario de atención");
+    w->chkPropietarios->click();
+    EXPECT_FALSE(w->cbPropietario->isVisible());
+    w->AAceptarPanelABMExecute();
+    EXPECT_FALSE(w->PanelVisible());
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM MensajesEnRecibos WHERE mensaje = 'Nuevo horario de atención' AND "
+                            "idInquilino = -1 AND idPropietario IS NULL AND idTipoInmueble = -1 AND activo = 1 AND "
+                            "idEmpresa = :e",
+                            {{"e", idEmpresa}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(MensajesReciboInquilino(con(), Inquilino(), TipoDelInmueble()), QStringList{"Nuevo horario de atención"});
+    EXPECT_TRUE(MensajesReciboPropietario(con(), 1, TipoDelInmueble()).isEmpty());
+
+    w->AModificarExecute();
+    EXPECT_EQ(w->mMensaje->toPlainText(), "Nuevo horario de atención");
+    EXPECT_TRUE(w->chkInquilinos->isChecked());
+    EXPECT_FALSE(w->chkPropietarios->isChecked());
+    w->ACancelarPanelABMExecute();
+}

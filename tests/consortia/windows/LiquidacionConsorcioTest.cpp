@@ -1,0 +1,258 @@
+#include "consortia/DatosConsorcio.h"
+
+#include "consortia/engine/CuentaUnidadFuncional.h"
+#include "consortia/engine/LiquidacionConsorcio.h"
+#include "consortia/engine/SaldoLiquidacion.h"
+#include "plataforma/Errores.h"
+
+namespace {
+
+class LiquidacionConsorcioBD : public BaseConsorcioBD
+{
+protected:
+    void SetUp() override
+    {
+        BaseConsorcioBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        idConsorcio = Consorcio();
+        duenioA = Persona("Ana García");
+        duenioB = Persona("Juan López");
+        duenioC = Persona("Rosa Díaz");
+        ufA = Unidad(idConsorcio, 1, "PB A", duenioA, "50");
+        ufB = Unidad(idConsorcio, 2, "1 B", duenioB, "30");
+        ufC = Unidad(idConsorcio, 3, "2 C", duenioC, "20");
+    }
+
+    // The settlement of `mes` 2025 over that month's expenses, generated at
+    // the clock's today.
+    LiquidacionConsorcio Generar(int mes, Conexion *c = nullptr)
+    {
+        Conexion &cx = c ? *c : con();
+        LiquidacionConsorcio l;
+        const QDate desde(2025, mes, 1);
+        l.Preparar(cx, idConsorcio, mes, 2025, desde.addMonths(1), desde, desde.addMonths(1).addDays(-1),
+                   DiaDelMes(2025, mes + 1, 10), QDate(), true);
+        l.GenerarLineas(cx, Reloj::Hoy());
+        return l;
+    }
+
+    int idConsorcio = 0;
+    int duenioA = 0, duenioB = 0, duenioC = 0;
+    int ufA = 0, ufB = 0, ufC = 0;
+};
+
+} // namespace
+
+// The period's expenses split by coefficient; excluded and unit-specific
+// expenses are linked and stamped but not split; posting writes the lines,
+// the links, the stamps and one debit per unit.
+TEST_F(LiquidacionConsorcioBD, RepartoPorCoeficienteYAsiento)
+{
+    ParametrosEmpresa.permiteEspecificarUFs = true;
+    Egreso(idConsorcio, {.concepto = "Sueldos", .comunes = "1000", .extra = "200"});
+    Egreso(idConsorcio, {.concepto = "Fondo", .fondo = "100.01"});
+    const int excluido = Egreso(idConsorcio, {.concepto = "Reintegro", .comunes = "500", .excluido = true});
+    const int propio = Egreso(idConsorcio, {.concepto = "Vidrio", .comunes = "80", .especificaUFs = true});
+    RepartoDeEgreso(propio, ufB, "80");
+    const int fuera = Egreso(idConsorcio, {.fecha = QDate(2025, 3, 2), .concepto = "Marzo", .comunes = "999"});
+
+    LiquidacionConsorcio l = Generar(2);
+    EXPECT_TRUE(l.primera);
+    EXPECT_EQ(l.egresos.size(), 4u);
+    EXPECT_EQ(l.totalComunes, Imp("1000"));
+    EXPECT_EQ(l.totalFondo, Imp("100.01"));
+    ASSERT_EQ(l.lineas.size(), 3u);
+    EXPECT_EQ(l.lineas[0].comunes, Imp("500"));
+    EXPECT_EQ(l.lineas[0].extra, Imp("100"));
+    EXPECT_EQ(l.lineas[0].fondo, Imp("50.005"));
+    EXPECT_EQ(l.lineas[1].comunes, Imp("380")); // 300 + its own 80
+    EXPECT_EQ(l.lineas[1].fondo, Imp("30.003"));
+    EXPECT_EQ(l.lineas[2].total, Imp("200") + Imp("40") + Imp("20.002"));
+    EXPECT_EQ(l.segundoVto, QDate());
+
+    const int id = l.Asentar(con(), Reloj::Hoy());
+    EXPECT_GT(id, 0);
+    const Parametros p{{"id", id}};
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id", p), 3);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_EgresosLiquidacion WHERE idLiquidacion = :id", p), 4);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idLiquidacion = :id", p), 4);
+    EXPECT_EQ(Contar("SELECT idLiquidacion FROM CO_Egresos WHERE idEgreso = :e", {{"e", excluido}}), id);
+    EXPECT_TRUE(con().Escalar("SELECT idLiquidacion FROM CO_Egresos WHERE idEgreso = :e", {{"e", fuera}}).isNull());
+    EXPECT_TRUE(con().Escalar("SELECT segundoVto FROM CO_Liquidaciones WHERE idLiquidacion = :id", p).isNull());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos WHERE idLiquidacion = :id", p), 3);
+    EXPECT_EQ(LeerImporte(con().Escalar("SELECT monto FROM CO_Movimientos WHERE idUnidadFuncional = :u",
+                                        {{"u", ufB}})),
+              -(Imp("380") + Imp("60") + Imp("30.003")));
+    EXPECT_EQ(SaldoUnidadFuncional(con(), QDate(2025, 3, 10), ufA), -(Imp("650.005")));
+
+    // The same month again is refused; read back it is the same settlement.
+    LiquidacionConsorcio otra;
+    EXPECT_THROW(otra.Preparar(con(), idConsorcio, 2, 2025, QDate(2025, 3, 1), QDate(2025, 2, 1),
+                               QDate(2025, 2, 28), QDate(2025, 3, 10), QDate(), true),
+                 ErrorVardelia);
+    LiquidacionConsorcio leida;
+    leida.Leer(con(), id, true);
+    ASSERT_EQ(leida.lineas.size(), 3u);
+    EXPECT_EQ(leida.lineas[1].total, l.lineas[1].total);
+    EXPECT_EQ(leida.lineas[0].saldo, -(Imp("650.005")));
+    EXPECT_EQ(leida.egresos.size(), 4u);
+}
+
+// The next month carries each unit's unpaid capital and interest at today,
+// and uses the credit of the units' current accounts: capped at the month's
+// capital, the rest staying as credit.
+TEST_F(LiquidacionConsorcioBD, DeudaArrastradaYSaldoAFavor)
+{
+    ParametrosEmpresa.verSaldoCtaCteConsorcios = true;
+    Egreso(idConsorcio, {.comunes = "1000"});
+    LiquidacionConsorcio febrero = Generar(2);
+    febrero.Asentar(con(), Reloj::Hoy());
+
+    // Due on 10 March; on 11 April two months have started: 6 % interest.
+    Reloj::Fijar(QDateTime(QDate(2025, 4, 11), QTime(9, 0)));
+    Egreso(idConsorcio, {.fecha = QDate(2025, 3, 3), .comunes = "2000"});
+    MovimientoCtaCte(duenioB, idConsorcio, ufB, "E", "300");
+    MovimientoCtaCte(duenioC, idConsorcio, ufC, "E", "2000");
+    LiquidacionConsorcio marzo = Generar(3);
+    EXPECT_FALSE(marzo.primera);
+    const LineaLiquidacion &a = marzo.lineas[0];
+    EXPECT_EQ(a.deuda, Imp("500"));
+    EXPECT_EQ(a.mora, Imp("30"));
+    EXPECT_EQ(a.total, Imp("1000") + Imp("500") + Imp("30"));
+    const LineaLiquidacion &b = marzo.lineas[1];
+    EXPECT_EQ(b.saldoUsado, Imp("300"));
+    EXPECT_EQ(b.otros, Importe());
+    EXPECT_EQ(b.total, Imp("600") + Imp("300") + Imp("18") - Imp("300"));
+    const LineaLiquidacion &c = marzo.lineas[2];
+    EXPECT_EQ(c.saldoUsado, Imp("400")); // the month's capital
+    EXPECT_EQ(c.total, Imp("200") + Imp("12"));
+
+    // An adjustment of "Otros" cannot lose the credit, and never takes the
+    // credit past the month's capital.
+    AjusteMasivo ajuste;
+    ajuste.comunes = false;
+    ajuste.extra = false;
+    ajuste.fondo = false;
+    ajuste.otros = true;
+    ajuste.montoOtros = Imp("-300");
+    marzo.AjustarTodas(ajuste);
+    EXPECT_EQ(marzo.lineas[1].saldoUsado, Imp("300"));
+    EXPECT_EQ(marzo.lineas[2].saldoUsado, Imp("100"));
+    ajuste.montoOtros = Importe();
+    marzo.AjustarTodas(ajuste);
+
+    const int id = marzo.Asentar(con(), Reloj::Hoy());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idLiquidacionCO = :id AND tipo = 'S'",
+                     {{"id", id}}),
+              2);
+    EXPECT_EQ(LeerImporte(con().Escalar("SELECT SUM(CASE WHEN tipo = 'E' THEN monto ELSE -monto END)"
+                                        " FROM MovimientosCtaCte WHERE idUnidadFuncional = :u",
+                                        {{"u", ufC}})),
+              Imp("1900"));
+    // The new debit's interest capital is the month's capital less the credit.
+    EXPECT_EQ(LeerImporte(con().Escalar("SELECT montoCalculoInteres FROM CO_Movimientos WHERE idLiquidacion = :id"
+                                        " AND idUnidadFuncional = :u",
+                                        {{"id", id}, {"u", ufC}})),
+              Imp("-300"));
+
+    // The balance carried into April: no income, expenses 2000, nothing else.
+    const SaldoDeLiquidacion s = SaldoMesAnterior(con(), idConsorcio, 4, 2025);
+    EXPECT_TRUE(s.encontrada);
+    EXPECT_EQ(s.egresos, Imp("2000"));
+    EXPECT_EQ(s.saldoAnterior, Imp("1300")); // February: 2 300 of credits in, 1 000 spent
+    EXPECT_EQ(s.saldo, -Imp("2000") + s.saldoAnterior);
+}
+
+// Whatever changed since generation rolls the whole posting back: an
+// expense modified by another desk, a credit no longer there, a credit
+// movement the account would refuse.
+TEST_F(LiquidacionConsorcioBD, CambiosDesdeLaGeneracionDeshacenTodo)
+{
+    ParametrosEmpresa.verSaldoCtaCteConsorcios = true;
+    const int gasto = Egreso(idConsorcio, {.comunes = "1000"});
+    const int credito = MovimientoCtaCte(duenioA, idConsorcio, ufA, "E", "100");
+    auto nadaGrabado = [this] {
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idLiquidacion IS NOT NULL"), 0);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE tipo = 'S'"), 0);
+    };
+
+    LiquidacionConsorcio l = Generar(2);
+    con().Modificar("UPDATE CO_Egresos SET montoComunes = :m WHERE idEgreso = :g", {{"m", Dinero("1100")}, {"g", gasto}});
+    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy()), ErrorConcurrencia);
+    nadaGrabado();
+
+    l = Generar(2);
+    Egreso(idConsorcio, {.concepto = "Nuevo", .comunes = "5"});
+    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy()), ErrorConcurrencia);
+    nadaGrabado();
+
+    l = Generar(2);
+    con().Modificar("DELETE FROM MovimientosCtaCte WHERE idMovimiento = :m", {{"m", credito}});
+    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy()), ErrorConcurrencia);
+    nadaGrabado();
+
+    MovimientoCtaCte(duenioA, idConsorcio, ufA, "E", "100");
+    l = Generar(2);
+    l.lineas[0].idPropietario = 0; // the movement would have no person
+    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy()), ErrorVardelia);
+    nadaGrabado();
+
+    // Without the right to add nothing is written either.
+    l = Generar(2);
+    UsuarioActual.permiteAlta = false;
+    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy()), ErrorVardelia);
+    nadaGrabado();
+}
+
+// Two desks generate the same consortium and month; the first to post wins
+// and the other is told, with nothing of its own stored.
+TEST_F(LiquidacionConsorcioBD, DosPuestosLiquidanElMismoMes)
+{
+    Egreso(idConsorcio, {.comunes = "1000"});
+    Conexion otra(QStringLiteral("otra_liquidacion"));
+    otra.Abrir(Perfil(), UsuarioPg());
+    LiquidacionConsorcio aca = Generar(2);
+    LiquidacionConsorcio alla = Generar(2, &otra);
+    const int id = alla.Asentar(otra, Reloj::Hoy());
+    EXPECT_GT(id, 0);
+    EXPECT_THROW(aca.Asentar(con(), Reloj::Hoy()), ErrorVardelia);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos"), 3);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idLiquidacion = :id", {{"id", id}}), 1);
+    otra.Cerrar();
+}
+
+// Payment codes are built at posting from the final amounts; a line whose
+// code would not fit gets none and is listed.
+TEST_F(LiquidacionConsorcioBD, CodigosDeBarrasAlAsentar)
+{
+    con().Modificar("UPDATE CO_Consorcios SET generarCodBarra = 1 WHERE idConsorcio = :c", {{"c", idConsorcio}});
+    Egreso(idConsorcio, {.comunes = "1000"});
+    LiquidacionConsorcio l = Generar(2);
+    QStringList problemas = l.ConstruirCodigos();
+    ASSERT_FALSE(problemas.isEmpty()); // the agency's numbers are not set
+    EXPECT_TRUE(l.lineas[0].codBarra.isEmpty());
+
+    ParametrosEmpresa.codEnteRecaudadorCO = "12345";
+    ParametrosEmpresa.nroConvenioRecaudacionCO = "0123456789";
+    l.AjustarLinea(2, Imp("250000"), Importe(), Importe(), Importe());
+    problemas = l.ConstruirCodigos();
+    ASSERT_EQ(problemas.size(), 2);
+    EXPECT_TRUE(problemas[1].contains("2 C"));
+    l.AjustarLinea(0, Imp("600"), Importe(), Importe(), Importe());
+    const int id = l.Asentar(con(), Reloj::Hoy());
+    const QString codigo = con()
+                               .Escalar("SELECT codBarra FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id"
+                                        " AND numero = 1",
+                                        {{"id", id}})
+                               .toString();
+    EXPECT_EQ(codigo.size(), 56);
+    EXPECT_EQ(codigo.mid(19, 7), "0060000"); // the adjusted total
+    EXPECT_TRUE(con()
+                    .Escalar("SELECT codBarra FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id AND numero = 3",
+                             {{"id", id}})
+                    .isNull());
+}

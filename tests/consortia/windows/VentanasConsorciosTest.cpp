@@ -1,0 +1,312 @@
+#include "consortia/DatosConsorcio.h"
+
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "consortia/windows/ConsorcioABM.h"
+#include "consortia/windows/ConsorciosABM.h"
+#include "consortia/engine/EgresosConsorcio.h"
+#include "consortia/windows/EgresosConsorciosABM.h"
+#include "consortia/windows/LiquidacionConsorcioABM.h"
+#include "consortia/windows/MovimientosUFABM.h"
+#include "consortia/windows/UnidadFuncionalABM.h"
+#include "consortia/windows/VentanasConsorcios.h"
+#include "plataforma/Errores.h"
+
+#include <QCoreApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+namespace {
+
+QString planillaDePrueba(const char *nombre)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral(VARDELIA_DATOS_PRUEBA)
+        + QLatin1Char('/') + QLatin1String(nombre);
+}
+
+class VentanasConsorciosBD : public BaseConsorcioBD
+{
+protected:
+    void SetUp() override
+    {
+        BaseConsorcioBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        RegistrarVentanasConsorcios();
+    }
+
+    std::unique_ptr<TFConsorcioABM> Editor(const QString &modo, int id)
+    {
+        auto e = std::make_unique<TFConsorcioABM>();
+        e->SetConexion(&con());
+        e->Inicializar(modo, id);
+        return e;
+    }
+
+    bool HayReporteCon(const QString &texto) const
+    {
+        for (const ReporteMensajes &r : reportes)
+            for (const QString &l : r.lineas)
+                if (l.contains(texto))
+                    return true;
+        return false;
+    }
+};
+
+} // namespace
+
+// A new consortium takes the defaults; generated units must get their owners
+// before it can be saved.
+TEST_F(VentanasConsorciosBD, NuevoConsorcioConUnidadesGeneradas)
+{
+    auto e = Editor("A", -1);
+    EXPECT_EQ(LeerImporte(e->qConsorcio, "interesVto"), Imp("3"));
+    EXPECT_EQ(LeerEntero(e->qConsorcio, "primerVto", 0), 10);
+    EXPECT_EQ(LeerImporte(e->qConsorcio, "interesVto2"), Imp("5"));
+    EXPECT_EQ(LeerEntero(e->qConsorcio, "segundoVto", 0), 15);
+    EXPECT_EQ(LeerTexto(e->qConsorcio, "IdCondIva"), "RI");
+    EXPECT_EQ(LeerEntero(e->qConsorcio, "idLocalidad", 0), 73);
+    e->qConsorcio.SetValor("nombre", "Torre Sur");
+    e->qConsorcio.SetValor("direccion", "Mitre 55");
+
+    e->GenerarUnidades(3);
+    ASSERT_EQ(e->qUnidades.CantidadFilas(), 3);
+    EXPECT_EQ(e->qUnidades.Valor(2, "ubicacion").toString(), "Dpto 3");
+    EXPECT_EQ(LeerImporte(e->qUnidades.Valor(0, "coeficiente")), Imp("33.3333"));
+    const QStringList problemas = e->ValidarDatos();
+    EXPECT_EQ(problemas.size(), 3);
+    EXPECT_TRUE(problemas.contains("- Por favor indique el propietario de la unidad: Dpto 2"));
+    e->AAceptarExecute();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Consorcios"), 0);
+
+    // With owners the consortium and its units are saved together.
+    const int duenio = Persona("Marta Ruiz");
+    for (int i = 0; i < 3; ++i) {
+        e->qUnidades.IrA(i);
+        e->qUnidades.SetValor("idPropietario", duenio);
+        e->qUnidades.Publicar();
+    }
+    e->AAceptarExecute();
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+    EXPECT_GT(e->IdConsorcio(), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_UnidadFuncional WHERE idConsorcio = :c", {{"c", e->IdConsorcio()}}), 3);
+
+    // Generating again on an existing consortium replaces its units.
+    e = Editor("M", e->IdConsorcio());
+    EXPECT_EQ(e->qUnidades.CantidadFilas(), 3);
+    e->GenerarUnidades(2);
+    e->qUnidades.IrA(0);
+    e->qUnidades.SetValor("idPropietario", duenio);
+    e->qUnidades.IrA(1);
+    e->qUnidades.SetValor("idPropietario", duenio);
+    e->qUnidades.Publicar();
+    e->AAceptarExecute();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_UnidadFuncional"), 2);
+}
+
+// The same sheet imported twice creates its owners once: they are looked up
+// by the agency and their external code inside the consortium's save.
+TEST_F(VentanasConsorciosBD, ImportarLaMismaPlanillaDosVeces)
+{
+    ParametrosEmpresa.permiteImportarConsorcios = true;
+    const int antes = Contar("SELECT COUNT(*) FROM Personas");
+    auto e = Editor("A", -1);
+    e->qConsorcio.SetValor("nombre", "Las Heras");
+    e->qConsorcio.SetValor("direccion", "Las Heras 10");
+    e->ImportarUnidades(planillaDePrueba("unidades.xlsx"));
+    ASSERT_EQ(e->qUnidades.CantidadFilas(), 4);
+    EXPECT_EQ(e->qUnidades.Valor(0, "ubicacion").toString(), "PB - A 1");
+    EXPECT_EQ(e->qUnidades.Valor(3, "Propietario").toString(), " Sin Definir ");
+    // Nothing is written before the consortium is saved.
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Personas"), antes);
+    e->AAceptarExecute();
+    ASSERT_EQ(e->result(), QDialog::Accepted);
+    const int id = e->IdConsorcio();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Personas"), antes + 3); // P001 twice is one person
+    EXPECT_EQ(Contar("SELECT COUNT(DISTINCT idPropietario) FROM CO_UnidadFuncional WHERE idConsorcio = :c", {{"c", id}}),
+              3);
+    EXPECT_EQ(con().Escalar("SELECT codExterno FROM CO_UnidadFuncional WHERE numero = 4 AND idConsorcio = :c",
+                            {{"c", id}})
+                  .toString(),
+              "104");
+
+    e = Editor("M", id);
+    e->ImportarUnidades(planillaDePrueba("unidades.xls"));
+    e->AAceptarExecute();
+    ASSERT_EQ(e->result(), QDialog::Accepted);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Personas"), antes + 3);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_UnidadFuncional WHERE idConsorcio = :c", {{"c", id}}), 4);
+
+    // A file that cannot be read changes nothing.
+    e = Editor("M", id);
+    e->ImportarUnidades(planillaDePrueba("no_existe.xlsx"));
+    EXPECT_EQ(e->qUnidades.CantidadFilas(), 4);
+    EXPECT_FALSE(reportes.empty());
+}
+
+// The expense's mirror cash row follows it (positive amount, kind by sign)
+// and freezes it once a closing stamps it.
+TEST_F(VentanasConsorciosBD, EspejoDeCajaDelGasto)
+{
+    const int consorcio = Consorcio();
+    ParametrosEmpresa.verMovimientosExcluidos = true;
+    DatosEgresoConsorcio d;
+    d.fecha = QDate(2025, 3, 1);
+    d.concepto = QString(300, QLatin1Char('x'));
+    EXPECT_THROW(AgregarEgreso(con(), consorcio, d), ErrorVardelia); // a concept longer than 255
+    d.concepto = "Pintura";
+    d.comunes = Imp("1000");
+    d.fondo = Imp("50");
+    const int id = AgregarEgreso(con(), consorcio, d);
+    auto espejo = [&] {
+        return std::make_pair(
+            con().Escalar("SELECT Movimiento FROM ENTRADA_SALIDA WHERE idEgresoCO = :e", {{"e", id}}).toString(),
+            LeerImporte(con().Escalar("SELECT Monto FROM ENTRADA_SALIDA WHERE idEgresoCO = :e", {{"e", id}})));
+    };
+    EXPECT_EQ(espejo(), std::make_pair(QString("E"), Imp("1050")));
+    EXPECT_EQ(Contar("SELECT excluirDeCaja FROM CO_Egresos WHERE idEgreso = :e", {{"e", id}}), 1);
+
+    d.comunes = Imp("-1200");
+    ModificarEgreso(con(), id, d);
+    EXPECT_EQ(espejo(), std::make_pair(QString("S"), Imp("1150")));
+    EXPECT_EQ(con().Escalar("SELECT Concepto FROM ENTRADA_SALIDA WHERE idEgresoCO = :e", {{"e", id}}).toString(),
+              "Mov inverso por Gasto CO manual - Pintura");
+
+    const int cierre = con()
+                           .Escalar("INSERT INTO CierresDeCajaConsorcios (nro, idEmpresa) VALUES (1, :e)"
+                                    " RETURNING idCierre",
+                                    {{"e", idEmpresa}})
+                           .toInt();
+    con().Modificar("UPDATE ENTRADA_SALIDA SET idCierreCO = :c WHERE idEgresoCO = :e", {{"c", cierre}, {"e", id}});
+    EXPECT_THROW(ModificarEgreso(con(), id, d), ErrorVardelia);
+    EXPECT_THROW(EliminarEgreso(con(), id), ErrorVardelia);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idEgreso = :e", {{"e", id}}), 1);
+
+    // Without the right to add nothing is written.
+    UsuarioActual.permiteAlta = false;
+    EXPECT_THROW(AgregarEgreso(con(), consorcio, d), ErrorVardelia);
+}
+
+// The whole month from the windows: expenses, the settlement generated,
+// adjusted and posted, then shown; the unit's account carries the debit.
+TEST_F(VentanasConsorciosBD, LiquidacionDesdeLasVentanas)
+{
+    const int consorcio = Consorcio();
+    const int a = Unidad(consorcio, 1, "PB", Persona("Ana"), "60");
+    Unidad(consorcio, 2, "1A", Persona("Luis"), "40");
+    Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "1000"});
+
+    TFEgresosConsorciosABM gastos;
+    gastos.SetConexion(&con());
+    gastos.Inicializar("D", consorcio, true);
+    EXPECT_EQ(gastos.qEgresos.CantidadFilas(), 1);
+    EXPECT_EQ(gastos.TotalComunes(), Imp("1000"));
+    gastos.SetPeriodo(QDate(2025, 4, 1), QDate(2025, 4, 30));
+    EXPECT_EQ(gastos.qEgresos.CantidadFilas(), 0);
+
+    TFLiquidacionConsorcioABM ventana;
+    ventana.SetConexion(&con());
+    ventana.InicializarNueva(consorcio, 3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31), QDate(2025, 4, 1),
+                             QDate(2025, 4, 10), QDate());
+    ASSERT_TRUE(ventana.Generar());
+    ASSERT_EQ(ventana.qLineas.CantidadFilas(), 2);
+    EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(0, "total")), Imp("600"));
+    ventana.qLineas.IrA(1);
+    ventana.AjustarLineaActual(Imp("450"), Importe(), Importe(), Importe());
+    EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(1, "total")), Imp("450"));
+    ventana.AAsentarLiquidacionExecute();
+    EXPECT_EQ(ventana.result(), QDialog::Accepted);
+    const int id = ventana.GetIdLiquidacion();
+    ASSERT_GT(id, 0);
+
+    TFLiquidacionConsorcioABM detalle;
+    detalle.SetConexion(&con());
+    ASSERT_TRUE(detalle.InicializarGuardada(id, true));
+    EXPECT_EQ(LeerImporte(detalle.qLineas.Valor(1, "total")), Imp("450"));
+    EXPECT_EQ(detalle.qEgresos.CantidadFilas(), 1);
+
+    Reloj::Fijar(QDateTime(QDate(2025, 4, 20), QTime(9, 0)));
+    TFMovimientosUFABM cuenta;
+    cuenta.SetConexion(&con());
+    ASSERT_TRUE(cuenta.Inicializar(a, false));
+    EXPECT_EQ(cuenta.GetSaldoTotal(), Imp("-618")); // 600 and one month at 3 %
+    EXPECT_TRUE(cuenta.APagoTotal->isEnabled());
+
+    // A settlement or a unit that cannot be opened closes only its window.
+    TFLiquidacionConsorcioABM mala;
+    mala.SetConexion(&con());
+    EXPECT_FALSE(mala.InicializarGuardada(id + 100, true));
+    TFMovimientosUFABM otra;
+    otra.SetConexion(&con());
+    EXPECT_FALSE(otra.Inicializar(99999, false));
+    EXPECT_TRUE(HayReporteCon("Detalle técnico"));
+}
+
+// The list refuses to delete a consortium with expenses and deletes one
+// that only has units, with them.
+TEST_F(VentanasConsorciosBD, EliminarConsorcio)
+{
+    respuesta = ServicioMensajes::Si;
+    const int conGastos = Consorcio({.nombre = "A con gastos"});
+    Egreso(conGastos, {});
+    const int soloUnidades = Consorcio({.nombre = "B solo unidades"});
+    Unidad(soloUnidades, 1, "PB", Persona("Pedro"), "100");
+    TFConsorciosABM lista;
+    lista.SetConexion(&con());
+    lista.show();
+    ASSERT_EQ(lista.QTabla->CantidadFilas(), 2);
+    lista.QTabla->IrA(0);
+    lista.AEliminarExecute();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Consorcios"), 2);
+    lista.QTabla->Localizar("idConsorcio", soloUnidades);
+    EXPECT_EQ(lista.QTabla->Valor("CantUFs").toInt(), 1);
+    lista.AEliminarExecute();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Consorcios"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_UnidadFuncional"), 0);
+}
+
+// From the consortia list: "Nueva Liquidación" opens the dialog, which
+// generates and posts through the settlement window and then shows it; the
+// settlements list lists it. The menu's consortium entries are registered.
+TEST_F(VentanasConsorciosBD, NuevaLiquidacionDesdeElListado)
+{
+    for (const char *clase : {"TFConsorciosABM", "TFLiquidacionesConsorcios", "TFBuscarUnidadesFuncionales"})
+        EXPECT_TRUE(RegistroVentanas::Existe(QLatin1String(clase))) << clase;
+    respuesta = ServicioMensajes::Si;
+    Reloj::Fijar(QDateTime(QDate(2025, 5, 20), QTime(9, 0)));
+    const int consorcio = Consorcio({.aplicaVto2 = true, .segundoVto = 31});
+    Unidad(consorcio, 1, "PB", Persona("Ana"), "100");
+    Egreso(consorcio, {.fecha = QDate(2025, 5, 3), .comunes = "800"});
+    QStringList modos;
+    Modal::Enganchar(QStringLiteral("TFLiquidacionConsorcioABM"), [&](QDialog &d) {
+        auto &v = dynamic_cast<TFLiquidacionConsorcioABM &>(d);
+        modos << v.Modo();
+        if (v.Modo() == "A") {
+            EXPECT_TRUE(v.Generar());
+            EXPECT_EQ(v.Liquidacion().primerVto, QDate(2025, 5, 10));
+            EXPECT_EQ(v.Liquidacion().segundoVto, QDate(2025, 5, 31));
+            v.AAsentarLiquidacionExecute();
+        }
+        return v.result();
+    });
+    TFConsorciosABM lista;
+    lista.SetConexion(&con());
+    lista.show();
+    ASSERT_TRUE(lista.ANuevaLiquidacion->isEnabled());
+    // The dialog's own hook only presses "Generar Liquidación".
+    Modal::Enganchar(QStringLiteral("TFNuevaLiquidacionConsorcio"), [](QDialog &d) {
+        auto &n = dynamic_cast<TFNuevaLiquidacionConsorcio &>(d);
+        n.AAceptarExecute();
+        return n.result();
+    });
+    lista.ANuevaLiquidacionExecute();
+    EXPECT_EQ(modos, QStringList({"A", "D"}));
+    EXPECT_EQ(lista.QTabla->Valor("CantLiq").toInt(), 1);
+    EXPECT_EQ(Contar("SELECT mes FROM CO_Liquidaciones WHERE idConsorcio = :c", {{"c", consorcio}}), 6);
+
+    TFLiquidacionesConsorcios liquidaciones;
+    liquidaciones.SetConexion(&con());
+    liquidaciones.show();
+    EXPECT_EQ(liquidaciones.qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(liquidaciones.qInforme->Valor("NombreMes").toString(), "Junio");
+}

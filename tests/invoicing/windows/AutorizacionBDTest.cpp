@@ -1,0 +1,457 @@
+#include "invoicing/ApoyoFacturacion.h"
+#include "invoicing/ServidorAfipFalso.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "invoicing/engine/CertificadosAFIP.h"
+#include "invoicing/windows/FacturaABM.h"
+#include "invoicing/windows/Facturacion.h"
+#include "invoicing/engine/FacturacionElectronica.h"
+#include "invoicing/windows/ObtieneCAE_Electronico.h"
+#include "plataforma/Ini.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <barrier>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace FacturacionElectronica;
+
+namespace {
+
+// Processes events until the condition holds (tests only: the program never
+// waits like this).
+bool Esperar(const std::function<bool()> &condicion, int ms = 20000)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!condicion()) {
+        if (reloj.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class AutorizacionBD : public BaseFacturacion
+{
+protected:
+    void SetUp() override
+    {
+        BaseFacturacion::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Reloj::Fijar({});
+        afip = std::make_unique<AfipFalso::Servidor>();
+        ASSERT_NE(afip->Puerto(), 0);
+        archivoCA = ApoyoCertificados::Escribir(origen.filePath("ca.pem"), AfipFalso::Certificados().ca);
+        cfg.urlWsaaHomologacion = afip->UrlWsaa();
+        cfg.urlWsfeHomologacion = afip->UrlWsfe();
+        cfg.opciones.archivoCA = archivoCA;
+        cfg.opciones.msLlamada = 5000;
+        cfg.opciones.msLogin = 5000;
+        sucursal = Sucursal(4, true);
+        const QString cert = CertificadosAFIP::CopiarCertificado(
+            ApoyoCertificados::Escribir(origen.filePath("agencia.crt"), AfipFalso::Contribuyente().certificado));
+        const QString clave = CertificadosAFIP::CopiarClavePrivada(
+            ApoyoCertificados::Escribir(origen.filePath("agencia.key"), AfipFalso::Contribuyente().clave));
+        con().Modificar("UPDATE Sucursales SET Certificado = :c, clavePriv = :k WHERE idSucursal = :s",
+                        {{"c", cert}, {"k", clave}, {"s", sucursal}});
+    }
+
+    // A final consumer's B invoice of `precio`, stored pending.
+    int Pendiente(const char *precio = "1210")
+    {
+        return Grabar(Encabezado(sucursal), Lineas(precio, "0")).idFactura;
+    }
+
+    ResultadoAutorizacion Autorizar(int idFactura, Conexion *c = nullptr)
+    {
+        return ObtenerCAE(c ? *c : con(), idFactura, cfg, [this](const QString &texto, int nivel) {
+            std::lock_guard<std::mutex> l(guardaLineas);
+            lineas << QString::number(nivel) + " " + texto;
+        });
+    }
+
+    QVariant Columna(int idFactura, const char *campo)
+    {
+        return con().Escalar(QString("SELECT %1 FROM FacturasEnc WHERE idFactura = :f").arg(QLatin1String(campo)),
+                             {{"f", idFactura}});
+    }
+
+    std::unique_ptr<Conexion> OtraConexion()
+    {
+        static QAtomicInt serie;
+        auto c = std::make_unique<Conexion>(QString("prueba_afip_%1").arg(serie.fetchAndAddRelaxed(1)));
+        c->Abrir(Perfil(), UsuarioPg());
+        return c;
+    }
+
+    void NadaSecreto(const QString &texto)
+    {
+        for (const char *secreto : {"TOKEN-", "SIGN-"})
+            EXPECT_FALSE(texto.contains(QLatin1String(secreto))) << texto.left(300).toStdString();
+    }
+
+    QTemporaryDir origen;
+    QString archivoCA;
+    std::unique_ptr<AfipFalso::Servidor> afip;
+    ConfiguracionAFIP cfg;
+    int sucursal = 0;
+    std::mutex guardaLineas;
+    QStringList lineas;
+};
+
+// Two vouchers need one login; the number sent is the authority's last + 1;
+// CAE, due date, bar code, number, state and counter are stored together;
+// nothing secret is logged or kept in the clear.
+TEST_F(AutorizacionBD, AutorizaConUnSoloTicket)
+{
+    afip->SetUltimo(4, 6, 40);
+    const int primera = Pendiente();
+    EXPECT_EQ(Columna(primera, "estadoAFIP").toString(), "P");
+    const ResultadoAutorizacion r = Autorizar(primera);
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString() << lineas.join("\n").toStdString();
+    EXPECT_EQ(r.enc.nro, "B-0004-00000041");
+    EXPECT_TRUE(lineas.contains("0 ERROR - LOS NUMEROS SON DISTINTOS"));
+    const AfipFalso::Autorizado enAfip = afip->Comprobante(4, 6, 41);
+    EXPECT_EQ(r.enc.datosCAE.CAE, enAfip.cae);
+    EXPECT_EQ(Columna(primera, "CAE").toString(), enAfip.cae);
+    EXPECT_EQ(Columna(primera, "estadoAFIP").toString(), "A");
+    EXPECT_EQ(LeerFecha(Columna(primera, "vencCae")), FechaDesdeAFIP(enAfip.fchVto));
+    const QString barra = Columna(primera, "codBarra").toString();
+    EXPECT_EQ(barra, CodigoDeBarrasComprobante("30712345671", 6, 4, enAfip.cae, FechaDesdeAFIP(enAfip.fchVto)));
+    EXPECT_EQ(barra.size(), 40);
+    EXPECT_EQ(Contador(sucursal, "ProxNroFacB"), 42);
+    EXPECT_EQ(enAfip.docTipo, 99);
+    EXPECT_EQ(enAfip.impTotal, "1210.00");
+    EXPECT_EQ(enAfip.cbteFch, "20240605");
+
+    const int segunda = Pendiente("100");
+    ASSERT_EQ(Autorizar(segunda).estado, EstadoAutorizacion::Autorizado);
+    EXPECT_EQ(Columna(segunda, "nro").toString(), "B-0004-00000042");
+    EXPECT_EQ(afip->Cantidad("loginCms"), 1);
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 2);
+    EXPECT_EQ(Contador(sucursal, "ProxNroFacB"), 43);
+
+    NadaSecreto(lineas.join("\n"));
+    NadaSecreto(Columna(primera, "pedidoAFIP").toString());
+    NadaSecreto(Columna(primera, "respuestaAFIP").toString());
+    EXPECT_TRUE(Columna(primera, "pedidoAFIP").toString().contains("FECAESolicitar"));
+    QSqlQuery q = con().Ejecutar("SELECT token, sign, expiracion FROM TicketsAccesoAFIP");
+    ASSERT_TRUE(q.next());
+    NadaSecreto(q.value(0).toString() + q.value(1).toString());
+    EXPECT_FALSE(q.value(2).isNull());
+}
+
+// A refusal keeps the counter, marks the voucher refused, and the voucher
+// can then be removed; an authorised one never.
+TEST_F(AutorizacionBD, RechazoNoConsumeNumero)
+{
+    afip->RechazarProximo("10015: Documento del receptor inválido");
+    const int id = Pendiente();
+    const ResultadoAutorizacion r = Autorizar(id);
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Rechazado);
+    EXPECT_TRUE(r.motivo.contains("Documento del receptor inválido")) << r.motivo.toStdString();
+    EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "R");
+    EXPECT_EQ(Contador(sucursal, "ProxNroFacB"), 1);
+    EXPECT_EQ(afip->Ultimo(4, 6), 0);
+    const QString registro = lineas.join("\n");
+    EXPECT_TRUE(registro.contains("XMLRequest: ")) << registro.toStdString();
+    NadaSecreto(registro);
+    ASSERT_TRUE(EliminarComprobanteGrabado(con(), id));
+    EXPECT_EQ(ContarFacturas(), 0);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM FacturasDet").toInt(), 0);
+
+    const int otra = Pendiente();
+    ASSERT_EQ(Autorizar(otra).estado, EstadoAutorizacion::Autorizado);
+    EXPECT_EQ(Columna(otra, "nro").toString(), "B-0004-00000001");
+    QString motivo;
+    EXPECT_FALSE(EliminarComprobanteGrabado(con(), otra, &motivo));
+    EXPECT_TRUE(motivo.contains("autorizado"));
+}
+
+// A reply that never arrives after the request went out leaves the voucher
+// pending (not removable); the next attempt asks the authority first,
+// finds the voucher authorised and adopts its CAE without sending again.
+TEST_F(AutorizacionBD, TiempoAgotadoYReintentoSinDuplicar)
+{
+    cfg.opciones.msLlamada = 1000;
+    afip->Retrasar("FECAESolicitar", 3000);
+    const int id = Pendiente();
+    const ResultadoAutorizacion r = Autorizar(id);
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Incierto) << r.motivo.toStdString();
+    EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
+    EXPECT_FALSE(Columna(id, "fechaEnvioAFIP").isNull());
+    EXPECT_FALSE(EliminarComprobanteGrabado(con(), id));
+    EXPECT_EQ(afip->Ultimo(4, 6), 1); // the authority did authorise it
+
+    const ResultadoAutorizacion otra = Autorizar(id);
+    ASSERT_EQ(otra.estado, EstadoAutorizacion::Autorizado) << otra.motivo.toStdString();
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 1);
+    EXPECT_EQ(Columna(id, "CAE").toString(), afip->Comprobante(4, 6, 1).cae);
+    EXPECT_EQ(Columna(id, "nro").toString(), "B-0004-00000001");
+    EXPECT_EQ(Contador(sucursal, "ProxNroFacB"), 2);
+
+    // A connection dropped after the request: the same.
+    afip->Cortar("FECAESolicitar");
+    const int tercera = Pendiente();
+    EXPECT_EQ(Autorizar(tercera).estado, EstadoAutorizacion::Incierto);
+    EXPECT_EQ(Autorizar(tercera).estado, EstadoAutorizacion::Autorizado);
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 2);
+    EXPECT_EQ(Columna(tercera, "nro").toString(), "B-0004-00000002");
+}
+
+// A ticket the invoice service no longer takes is dropped and one new login
+// follows; "already authenticated" without a cached ticket says so plainly
+// and asks once.
+TEST_F(AutorizacionBD, TicketVencidoYTicketAjeno)
+{
+    ASSERT_EQ(Autorizar(Pendiente()).estado, EstadoAutorizacion::Autorizado);
+    afip->CaducarTickets();
+    ASSERT_EQ(Autorizar(Pendiente()).estado, EstadoAutorizacion::Autorizado) << lineas.join("\n").toStdString();
+    EXPECT_EQ(afip->Cantidad("loginCms"), 2);
+
+    con().Modificar("DELETE FROM TicketsAccesoAFIP");
+    afip->CaducarTickets();
+    afip->TicketAjeno();
+    const int id = Pendiente();
+    const ResultadoAutorizacion r = Autorizar(id);
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Rechazado);
+    EXPECT_TRUE(r.motivo.contains("ya hay un ticket de acceso vigente para este certificado")) << r.motivo.toStdString();
+    EXPECT_TRUE(r.motivo.contains("vence a más tardar"));
+    EXPECT_EQ(afip->Cantidad("loginCms"), 3);
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 2);
+    EXPECT_TRUE(EliminarComprobanteGrabado(con(), id));
+}
+
+// The server's certificate must come from a trusted authority: otherwise
+// nothing is sent.
+TEST_F(AutorizacionBD, CertificadoDelServidorDesconocido)
+{
+    cfg.opciones.archivoCA = ApoyoCertificados::Escribir(origen.filePath("otra.pem"), AfipFalso::Certificados().otraCa);
+    const int id = Pendiente();
+    const ResultadoAutorizacion r = Autorizar(id);
+    EXPECT_EQ(r.estado, EstadoAutorizacion::Rechazado);
+    EXPECT_TRUE(afip->Pedidos().isEmpty());
+    EXPECT_TRUE(EliminarComprobanteGrabado(con(), id));
+}
+
+// Two desks authorising vouchers of the same type at once get N and N+1.
+TEST_F(AutorizacionBD, DosEscritoriosNumerosConsecutivos)
+{
+    ASSERT_EQ(Autorizar(Pendiente()).estado, EstadoAutorizacion::Autorizado); // the ticket, once
+    const int a = Pendiente();
+    const int b = Pendiente();
+    std::barrier juntos(2);
+    ResultadoAutorizacion ra, rb;
+    auto escritorio = [&](int id, ResultadoAutorizacion &r) {
+        auto c = OtraConexion();
+        juntos.arrive_and_wait();
+        r = Autorizar(id, c.get());
+    };
+    std::thread ta(escritorio, a, std::ref(ra));
+    std::thread tb(escritorio, b, std::ref(rb));
+    ta.join();
+    tb.join();
+    ASSERT_EQ(ra.estado, EstadoAutorizacion::Autorizado) << ra.motivo.toStdString();
+    ASSERT_EQ(rb.estado, EstadoAutorizacion::Autorizado) << rb.motivo.toStdString();
+    const std::set<QString> numeros{Columna(a, "nro").toString(), Columna(b, "nro").toString()};
+    EXPECT_EQ(numeros, (std::set<QString>{"B-0004-00000002", "B-0004-00000003"}));
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 3);
+    EXPECT_EQ(afip->Cantidad("loginCms"), 1);
+    EXPECT_EQ(Contador(sucursal, "ProxNroFacB"), 4);
+}
+
+// ---------------------------------------------------------------- window
+
+class VentanaAutorizacionBD : public AutorizacionBD
+{
+protected:
+    std::unique_ptr<TFObtieneCAE_Electronico> Ventana(int idFactura)
+    {
+        auto v = std::make_unique<TFObtieneCAE_Electronico>();
+        v->SetInicioAutomatico(false);
+        v->SetFabricaConexion([this] { return OtraConexion(); });
+        v->Inicializar(Facturacion::LeerComprobante(con(), idFactura).enc, "Casa central", cfg);
+        return v;
+    }
+};
+
+// Two failed attempts leave two logs (the second with both attempts and
+// "Intento: 2"), readable only by the user and without credentials; the
+// window refuses to close while an attempt runs; a retry that succeeds
+// closes it with OK.
+TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 41)));
+    ASSERT_EQ(Autorizar(Pendiente()).estado, EstadoAutorizacion::Autorizado);
+    const int id = Pendiente();
+    auto v = Ventana(id);
+    afip->RechazarProximo("10015: Documento inválido");
+    v->AFacturarExecute();
+    EXPECT_TRUE(v->EnCurso());
+    v->reject();
+    ASSERT_TRUE(Esperar([&] { return !v->EnCurso(); }));
+    EXPECT_NE(v->result(), QDialog::Accepted);
+    EXPECT_TRUE(v->MEstado->toPlainText().contains("ERROR al Facturar Electronicamente"));
+    const QString primera = v->UltimoArchivoLog();
+    ASSERT_FALSE(primera.isEmpty());
+    EXPECT_EQ(QFileInfo(primera).fileName(), "ERROR_5-3-2024 9-7-41.log");
+
+    afip->RechazarProximo("10015: Documento inválido");
+    v->AFacturarExecute();
+    ASSERT_TRUE(Esperar([&] { return !v->EnCurso(); }));
+    const QString segunda = v->UltimoArchivoLog();
+    EXPECT_EQ(QFileInfo(segunda).fileName(), "ERROR_5-3-2024 9-7-41_2.log");
+    QFile f(segunda);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll()).trimmed();
+    EXPECT_EQ(texto.count("ERROR al Facturar Electronicamente"), 2);
+    EXPECT_TRUE(texto.endsWith("Intento: 2")) << texto.right(200).toStdString();
+    NadaSecreto(texto);
+    struct stat st {};
+    ::stat(QFile::encodeName(segunda).constData(), &st);
+    EXPECT_EQ(int(st.st_mode & 0777), 0600);
+
+    v->AFacturarExecute();
+    ASSERT_TRUE(Esperar([&] { return !v->EnCurso(); }));
+    EXPECT_EQ(v->result(), QDialog::Accepted);
+    EXPECT_EQ(v->Encabezado().nro, "B-0004-00000002");
+    EXPECT_FALSE(v->Encabezado().datosCAE.CAE.isEmpty());
+    Reloj::Fijar({});
+}
+
+// The editor on an electronic point of sale: issuing stores the voucher,
+// authorises it in the window and ends OK with its id; a refusal removes
+// the stored voucher and keeps the editor open.
+TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
+{
+    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
+    ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
+    ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
+    ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+    Modal::Enganchar("TFObtieneCAE_Electronico", [this](QDialog &d) {
+        auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
+        v.SetFabricaConexion([this] { return OtraConexion(); });
+        v.AFacturarExecute();
+        Esperar([&] { return !v.EnCurso(); });
+        if (v.result() != QDialog::Accepted)
+            v.ACerrarVentanaExecute();
+        return v.result();
+    });
+    respuesta = ServicioMensajes::Si;
+
+    TFFacturaABM editor;
+    editor.SetConexion(&con());
+    editor.Inicializar("A", 0);
+    editor.ElegirSucursal(sucursal);
+    ASSERT_TRUE(editor.AgregarItem(Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeEntero(500),
+                                                             Importe(), "B")));
+    editor.AFacturarExecute();
+    ASSERT_EQ(editor.result(), QDialog::Accepted) << Textos().join("|").toStdString();
+    const int id = editor.GetIdFactura();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "A");
+    EXPECT_TRUE(Textos().contains("Se generó correctamente el comprobante: B-0004-00000001"));
+
+    afip->RechazarProximo("10015: Documento inválido");
+    TFFacturaABM rechazado;
+    rechazado.SetConexion(&con());
+    rechazado.Inicializar("A", 0);
+    rechazado.ElegirSucursal(sucursal);
+    ASSERT_TRUE(rechazado.AgregarItem(Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeEntero(500),
+                                                                Importe(), "B")));
+    rechazado.AFacturarExecute();
+    EXPECT_NE(rechazado.result(), QDialog::Accepted);
+    EXPECT_EQ(rechazado.GetIdFactura(), 0);
+    EXPECT_EQ(ContarFacturas(), 1);
+    EXPECT_FALSE(rechazado.qDetalle.Vacio());
+    EXPECT_TRUE(Textos().contains(
+        "No fué posible generar el comprobante, por favor reintente considerando el mensaje devuelto por AFIP."));
+    Modal::Desenganchar("TFObtieneCAE_Electronico");
+}
+
+// A voucher left pending shows so in its detail; "Verificar autorización
+// AFIP" completes it.
+TEST_F(VentanaAutorizacionBD, DetalleDeUnPendiente)
+{
+    cfg.opciones.msLlamada = 1000;
+    afip->Retrasar("FECAESolicitar", 3000);
+    const int id = Pendiente();
+    ASSERT_EQ(Autorizar(id).estado, EstadoAutorizacion::Incierto);
+    Modal::Enganchar("TFObtieneCAE_Electronico", [this](QDialog &d) {
+        auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
+        v.SetFabricaConexion([this] { return OtraConexion(); });
+        v.AFacturarExecute();
+        Esperar([&] { return !v.EnCurso(); });
+        return v.result();
+    });
+    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
+    ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
+    ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
+    ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+
+    TFFacturaABM detalle;
+    detalle.SetConexion(&con());
+    detalle.Inicializar("D", id);
+    EXPECT_EQ(detalle.EstadoAFIP(), "P");
+    EXPECT_EQ(detalle.LEstadoAFIP->text(), "Comprobante pendiente de autorización");
+    ASSERT_TRUE(detalle.AVerificarAFIP->isEnabled());
+    detalle.AVerificarAFIPExecute();
+    EXPECT_EQ(detalle.EstadoAFIP(), "A");
+    EXPECT_EQ(detalle.LCAE->text(), afip->Comprobante(4, 6, 1).cae);
+    EXPECT_FALSE(detalle.AVerificarAFIP->isVisible());
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 1);
+    Modal::Desenganchar("TFObtieneCAE_Electronico");
+}
+
+// "Verificar pendientes" of the voucher list: a voucher whose answer was
+// lost is adopted without sending it again, one never sent is authorised,
+// and the list sums up.
+TEST_F(VentanaAutorizacionBD, ListadoVerificaPendientes)
+{
+    cfg.opciones.msLlamada = 1000;
+    afip->Retrasar("FECAESolicitar", 3000);
+    const int perdido = Pendiente();
+    ASSERT_EQ(Autorizar(perdido).estado, EstadoAutorizacion::Incierto);
+    afip->Retrasar("FECAESolicitar", 0);
+    const int sinEnviar = Pendiente("50");
+    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
+    ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
+    ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
+    ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+    QList<int> vistos;
+    Modal::Enganchar("TFObtieneCAE_Electronico", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
+        vistos << v.Encabezado().idFactura;
+        v.SetFabricaConexion([this] { return OtraConexion(); });
+        v.AFacturarExecute();
+        Esperar([&] { return !v.EnCurso(); });
+        return v.result();
+    });
+
+    TFFacturacion listado;
+    listado.SetConexion(&con());
+    listado.show();
+    ASSERT_TRUE(listado.AVerificarPendientes->isEnabled());
+    listado.AVerificarPendientesExecute();
+    EXPECT_EQ(Columna(perdido, "estadoAFIP").toString(), "A");
+    EXPECT_EQ(Columna(sinEnviar, "estadoAFIP").toString(), "A");
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 2);
+    EXPECT_EQ(Textos().last(), "Verificación terminada.\nAutorizados: 2\nSiguen pendientes: 0\nNo autorizados: 0");
+
+    mensajes.clear();
+    listado.AVerificarPendientesExecute();
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral("No hay comprobantes pendientes de autorización.")});
+    Modal::Desenganchar("TFObtieneCAE_Electronico");
+}
+}

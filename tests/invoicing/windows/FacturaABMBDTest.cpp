@@ -1,0 +1,345 @@
+#include "invoicing/ApoyoFacturacion.h"
+
+#include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/Componentes/DBTarvoMemo.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/Componentes/TarvoSpinEdit.h"
+#include "FrameWork/Componentes/TarvoEdit.h"
+#include "invoicing/windows/FacturaABM.h"
+#include "invoicing/windows/ItemFacturaABM.h"
+#include "shell/domain/Funciones_Proyecto.h"
+#include "shell/kit/MensajesShell.h"
+#include "invoicing/engine/CalculosFactura.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+class FacturaABMBD : public BaseFacturacion
+{
+protected:
+    std::unique_ptr<TFFacturaABM> Editor(const QString &modo = QStringLiteral("A"), int id = 0)
+    {
+        auto e = std::make_unique<TFFacturaABM>();
+        e->SetConexion(&con());
+        e->Inicializar(modo, id);
+        return e;
+    }
+
+    static TItemFactura Item(const char *precio = "121", const char *iva = "0", int cantidad = 1)
+    {
+        return Facturacion::CalcularItem(QStringLiteral("001"), QStringLiteral("Honorarios de administración"),
+                                         cantidad, Importe::DesdeTexto(QLatin1String(precio)),
+                                         Importe::DesdeTexto(QLatin1String(iva)), QStringLiteral("B"));
+    }
+
+    QString Valor(int idFactura, const char *campo)
+    {
+        return con()
+            .Escalar(QString("SELECT %1 FROM FacturasEnc WHERE idFactura = :f").arg(QLatin1String(campo)),
+                     {{"f", idFactura}})
+            .toString();
+    }
+};
+}
+
+// A new voucher starts as a final consumer of the agency's town, with the
+// letter of the "CF" condition (or "C" for an agency under the simplified
+// regime), on the first point of sale, and shows its next number.
+TEST_F(FacturaABMBD, NuevoComprobanteEmpiezaComoConsumidorFinal)
+{
+    Sucursal(1, false, false, 5);
+    auto e = Editor();
+    EXPECT_EQ(e->DBENombre->text(), "CONSUMIDOR FINAL");
+    EXPECT_EQ(e->DBLIva->KeyValue().toString(), "CF");
+    EXPECT_EQ(e->DBECuit->text(), "00-00000000-0");
+    EXPECT_EQ(e->DBEDireccion->text(), NombreLocalidad(73, &con()));
+    EXPECT_EQ(e->GetLetra(), "B");
+    EXPECT_EQ(e->LNro->text(), "0001-00000005");
+    EXPECT_EQ(e->CBTipoComp->currentText(), "FACTURA");
+    EXPECT_EQ(e->DTPFecha->date(), QDate(2024, 6, 5));
+    EXPECT_EQ(e->LModoAFIP->text(), "HOMOLOGACION");
+    EXPECT_FALSE(e->PCSolapas->isTabVisible(e->PCSolapas->indexOf(e->TSTerceros)));
+
+    Agencia("RM");
+    EXPECT_EQ(Editor()->GetLetra(), "C");
+}
+
+TEST_F(FacturaABMBD, SinPuntosDeVentaLoAvisa)
+{
+    auto e = Editor();
+    EXPECT_TRUE(Textos().contains("Por favor agregue al menos un punto de venta para poder facturar.\n"
+                                  "Menú Cuentas -> Puntos de venta factura electrónica."));
+    e->AgregarItem(Item());
+    respuesta = ServicioMensajes::Si;
+    e->AFacturarExecute();
+    EXPECT_TRUE(LineasReportes().contains("- Falta seleccionar el punto de venta."));
+    EXPECT_EQ(ContarFacturas(), 0);
+}
+
+// The letter follows the client's condition and the kind the counter.
+TEST_F(FacturaABMBD, LetraYNumeroSiguenAlClienteYAlTipo)
+{
+    const int s = Sucursal(1);
+    con().Modificar("UPDATE Sucursales SET ProxNroNCA = 33 WHERE idSucursal = :s", {{"s", s}});
+    auto e = Editor();
+    e->ElegirCondicionIva("RI");
+    EXPECT_EQ(e->GetLetra(), "A");
+    e->ElegirTipo(1);
+    EXPECT_EQ(e->CodigoTipoComprobante(), "NC");
+    EXPECT_EQ(e->LNro->text(), "0001-00000033");
+    EXPECT_FALSE(e->MEAsoc->isHidden());
+    e->ElegirTipo(0);
+    EXPECT_TRUE(e->MEAsoc->isHidden());
+}
+
+// After the first line, point of sale, kind and client are locked; deleting
+// the last line frees them.
+TEST_F(FacturaABMBD, ElEncabezadoSeBloqueaConLineas)
+{
+    Sucursal(1);
+    auto e = Editor();
+    ASSERT_TRUE(e->AgregarItem(Item()));
+    EXPECT_FALSE(e->DBLPtoVta->isEnabled());
+    EXPECT_FALSE(e->CBTipoComp->isEnabled());
+    EXPECT_FALSE(e->ABuscarCliente->isEnabled());
+    EXPECT_FALSE(e->AConsumidorFinal->isEnabled());
+    EXPECT_TRUE(e->DBECuit->isReadOnly());
+    e->SetCliente(Cliente("20-12345678-6"));
+    EXPECT_EQ(e->DBENombre->text(), "CONSUMIDOR FINAL");
+
+    respuesta = ServicioMensajes::Si;
+    e->AEliminarItemExecute();
+    EXPECT_TRUE(Textos().contains("¿ Confirma ELIMINAR el étem ?"));
+    EXPECT_TRUE(e->qDetalle.Vacio());
+    EXPECT_TRUE(e->DBLPtoVta->isEnabled());
+    EXPECT_TRUE(e->CBTipoComp->isEnabled());
+    EXPECT_TRUE(e->ABuscarCliente->isEnabled());
+}
+
+// Issuing on a point of sale without electronic authorisation stores the
+// voucher with its lines and totals, advances the counter and ends OK with
+// the voucher's id.
+TEST_F(FacturaABMBD, EmiteYGuardaElComprobante)
+{
+    const int s = Sucursal(1);
+    auto e = Editor();
+    e->FEPorcDesc->SetImporte(Importe::DesdeEntero(10));
+    emit e->FEPorcDesc->Salida();
+    ASSERT_TRUE(e->AgregarItem(Facturacion::CalcularItem("001", "Honorarios", 2, Importe::DesdeEntero(121),
+                                                         Importe::DesdeEntero(21), "B")));
+    EXPECT_EQ(e->LTotal->text(), "217,80 ");
+    e->DBMObs->setPlainText("Mes de junio");
+    respuesta = ServicioMensajes::Si;
+    e->AFacturarExecute();
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+    const int id = e->GetIdFactura();
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(Textos().contains("¿ Confirma GENERAR EL COMPROBANTE ELECTRONICO AFIP para los datos ingresados ?"));
+    EXPECT_TRUE(Textos().contains("Se generó correctamente el comprobante: B-0001-00000001"));
+    EXPECT_EQ(Contador(s, "ProxNroFacB"), 2);
+    const Facturacion::ComprobanteGuardado g = Facturacion::LeerComprobante(con(), id);
+    EXPECT_EQ(g.enc.nro, "B-0001-00000001");
+    EXPECT_EQ(g.enc.nombreCliente, "CONSUMIDOR FINAL");
+    EXPECT_EQ(g.enc.idCondIvaCliente, "CF");
+    EXPECT_EQ(g.enc.cuitCliente, "00-00000000-0");
+    EXPECT_EQ(g.enc.porcDesc, Importe::DesdeEntero(10));
+    EXPECT_EQ(g.enc.neto, Importe::DesdeEntero(180));
+    EXPECT_EQ(g.enc.total, Importe::DesdeTexto("217.8"));
+    EXPECT_EQ(g.enc.obs, "Mes de junio");
+    EXPECT_EQ(g.enc.idLocalidad, 73);
+    EXPECT_EQ(g.items.size(), 1);
+
+    // The stored voucher in detail: read only, with its number and no CAE.
+    auto d = Editor("D", id);
+    EXPECT_EQ(d->LLetra->text(), "B");
+    EXPECT_EQ(d->LNro->text(), "0001-00000001");
+    EXPECT_EQ(d->LCAE->text(), " - ");
+    EXPECT_EQ(d->qDetalle.CantidadFilas(), 1);
+    EXPECT_EQ(d->LTotal->text(), "217,80 ");
+    EXPECT_FALSE(d->AFacturar->isVisible());
+    EXPECT_FALSE(d->AAgregarItem->isEnabled());
+    EXPECT_TRUE(d->DBENombre->isReadOnly());
+}
+
+// Without lines, without confirmation, or without the authority's approval
+// nothing is stored and the window stays open.
+TEST_F(FacturaABMBD, NoEmiteSinLineasNiSinConfirmarNiElectronico)
+{
+    const int electronica = Sucursal(2, true, false, 1, "Electrónica");
+    Sucursal(1, false, false, 1, "Manual");
+    auto e = Editor();
+    respuesta = ServicioMensajes::Si;
+    e->AFacturarExecute();
+    EXPECT_TRUE(LineasReportes().contains("- El detalle esta vacío, no cargó ítems a facturar."));
+    e->AgregarItem(Item());
+    respuesta = ServicioMensajes::No;
+    e->AFacturarExecute();
+    EXPECT_EQ(ContarFacturas(), 0);
+
+    // An electronic point of sale hands the stored voucher to the
+    // authorisation window; closed without authorising, the voucher goes.
+    int ventanas = 0;
+    Modal::Enganchar("TFObtieneCAE_Electronico", [&](QDialog &) {
+        ++ventanas;
+        return int(QDialog::Rejected);
+    });
+    auto f = Editor();
+    f->ElegirSucursal(electronica);
+    f->AgregarItem(Item());
+    respuesta = ServicioMensajes::Si;
+    mensajes.clear();
+    f->AFacturarExecute();
+    EXPECT_EQ(ventanas, 1);
+    EXPECT_EQ(ContarFacturas(), 0);
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    EXPECT_EQ(f->GetIdFactura(), 0);
+    EXPECT_FALSE(f->qDetalle.Vacio());
+    Modal::Desenganchar("TFObtieneCAE_Electronico");
+}
+
+// What another window does: set the client, the owner as third party and
+// the kind "RECIBO", read the letter, hand the lines, issue.
+TEST_F(FacturaABMBD, ProtocoloDeLosLlamadores)
+{
+    const int s = Sucursal(1);
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(QString::fromLatin1(Ventanas::TFFacturaABM), nullptr));
+    ASSERT_TRUE(ventana);
+    auto *factura = dynamic_cast<ITFFacturaABM *>(ventana.get());
+    ASSERT_TRUE(factura);
+    static_cast<TFFacturaABM *>(ventana.get())->SetConexion(&con());
+    factura->Inicializar("A", 0);
+    const TPersona inquilino = Cliente("20123456786", "RI");
+    ASSERT_TRUE(ClienteFacturable(inquilino));
+    factura->SetCliente(inquilino);
+    factura->SetTercero("27-23456789-0", "Dueña del inmueble");
+    factura->SetTipoRecibo();
+    EXPECT_EQ(factura->GetLetra(), "A");
+    EXPECT_TRUE(factura->AgregarItem(ArmarItemFactura("001", "Alquiler junio", 1, Importe::DesdeEntero(1000),
+                                                      Importe(), factura->GetLetra())));
+    EXPECT_TRUE(factura->AgregarItem(ArmarItemFactura("002", "Expensas", 1, Importe::DesdeEntero(250), Importe(),
+                                                      factura->GetLetra())));
+    respuesta = ServicioMensajes::Si;
+    static_cast<TFFacturaABM *>(ventana.get())->AFacturarExecute();
+    const int id = factura->GetIdFactura();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Valor(id, "tipo"), "RC");
+    EXPECT_EQ(Valor(id, "nro"), "A-0001-00000001");
+    EXPECT_EQ(Valor(id, "idCliente").toInt(), inquilino.idPersona);
+    EXPECT_EQ(Valor(id, "CUITCliente"), "20-12345678-6");
+    EXPECT_EQ(Valor(id, "terceros").toInt(), 1);
+    EXPECT_EQ(Valor(id, "CUITTercero"), "27-23456789-0");
+    EXPECT_EQ(Valor(id, "NombreTercero"), "Dueña del inmueble");
+    EXPECT_EQ(Importe::DesdeVariant(con().Escalar("SELECT exento FROM FacturasEnc WHERE idFactura = :f", {{"f", id}})),
+              Importe::DesdeEntero(1250));
+    EXPECT_EQ(Contador(s, "ProxNroRecA"), 2);
+}
+
+// A person without a valid CUIT is refused before any line: the caller's
+// check says so, and the editor adds nothing.
+TEST_F(FacturaABMBD, ClienteSinCuitValidoNoRecibeLineas)
+{
+    Sucursal(1);
+    for (const char *cuit : {"", "20-12345678-5", "00000000000", "2012345678"}) {
+        mensajes.clear();
+        EXPECT_FALSE(ClienteFacturable(Cliente(cuit))) << cuit;
+        ASSERT_EQ(Textos().size(), 1);
+        EXPECT_TRUE(Textos().first().contains("Juan Inquilino no tiene un CUIT válido"));
+    }
+    auto e = Editor();
+    e->SetCliente(Cliente(""));
+    reportes.clear();
+    EXPECT_FALSE(e->AgregarItem(Item()));
+    EXPECT_TRUE(LineasReportes().contains("- Por favor indique un CUIT válido."));
+    EXPECT_TRUE(e->qDetalle.Vacio());
+
+    e->SetCliente(Cliente("20-12345678-5"));
+    mensajes.clear();
+    EXPECT_FALSE(e->AgregarItem(Item()));
+    EXPECT_TRUE(Textos().contains("Error en el número de CUIT. El digito verificador deberia ser: 6"));
+    EXPECT_TRUE(e->qDetalle.Vacio());
+
+    // A line with a rate the voucher has no bucket for is refused too.
+    e->SetCliente(Cliente("20-12345678-6"));
+    reportes.clear();
+    EXPECT_FALSE(e->AgregarItem(Item("121", "27")));
+    EXPECT_TRUE(LineasReportes().contains("- La alícuota de IVA del ítem debe ser 0, 10,5 o 21."));
+    EXPECT_TRUE(e->AgregarItem(Item("121", "21")));
+}
+
+// The issue button needs the cash module's right to add and is off in
+// read-only mode.
+TEST_F(FacturaABMBD, EmitirPideDerechos)
+{
+    Sucursal(1);
+    UsuarioActual.idGrupo = 5;
+    auto sinDerecho = Editor();
+    EXPECT_FALSE(sinDerecho->AFacturar->isEnabled());
+    sinDerecho->AgregarItem(Item());
+    respuesta = ServicioMensajes::Si;
+    sinDerecho->AFacturarExecute();
+    EXPECT_EQ(ContarFacturas(), 0);
+
+    UsuarioActual.idGrupo = 8;
+    EXPECT_TRUE(Editor()->AFacturar->isEnabled());
+    SoloLectura = true;
+    EXPECT_FALSE(Editor()->AFacturar->isEnabled());
+}
+
+// A credit note keeps the voucher it refers to; other kinds keep none.
+TEST_F(FacturaABMBD, NotaDeCreditoGuardaSuReferencia)
+{
+    Sucursal(1);
+    respuesta = ServicioMensajes::Si;
+    auto nc = Editor();
+    nc->ElegirTipo(1);
+    nc->MEAsoc->setText("B-0001-00000007");
+    nc->AgregarItem(Item());
+    nc->AFacturarExecute();
+    ASSERT_GT(nc->GetIdFactura(), 0);
+    EXPECT_EQ(Valor(nc->GetIdFactura(), "nroCompAsoc"), "B-0001-00000007");
+    EXPECT_EQ(Valor(nc->GetIdFactura(), "tipo"), "NC");
+
+    auto fa = Editor();
+    fa->MEAsoc->setText("B-0001-00000007");
+    fa->AgregarItem(Item());
+    fa->AFacturarExecute();
+    ASSERT_GT(fa->GetIdFactura(), 0);
+    EXPECT_TRUE(con().Escalar("SELECT nroCompAsoc FROM FacturasEnc WHERE idFactura = :f",
+                              {{"f", fa->GetIdFactura()}}).isNull());
+}
+
+// "Agregar" opens the line editor with the voucher's letter; the line comes
+// back with its amounts.
+TEST_F(FacturaABMBD, AgregarConElEditorDeLineas)
+{
+    Sucursal(1);
+    QStringList letras;
+    Modal::Enganchar("TFItemFacturaABM", [&](QDialog &d) {
+        auto &item = dynamic_cast<TFItemFacturaABM &>(d);
+        item.EDescripcion->setText("Honorarios");
+        item.SECantidad->setValue(3);
+        item.FEPcioUnit->setText("121");
+        emit item.FEPcioUnit->textEdited("121");
+        letras << item.FEIva->text();
+        item.AAceptarExecute();
+        return item.result();
+    });
+    auto e = Editor();
+    e->ElegirCondicionIva("RI");
+    e->AAgregarItemExecute();
+    ASSERT_EQ(e->qDetalle.CantidadFilas(), 1);
+    const TItemFactura linea = e->Items().first();
+    EXPECT_EQ(linea.PcioConIVA, Importe::DesdeEntero(121));
+    EXPECT_EQ(linea.netoUnit, Importe::DesdeEntero(100));
+    EXPECT_EQ(linea.Importe, Importe::DesdeEntero(300));
+    EXPECT_EQ(letras, QStringList{"21,00"});
+    EXPECT_EQ(e->LIva->text(), "63,00 ");
+    EXPECT_EQ(e->LTotal->text(), "363,00 ");
+    Modal::Desenganchar("TFItemFacturaABM");
+}

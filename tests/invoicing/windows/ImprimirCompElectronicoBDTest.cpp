@@ -1,0 +1,484 @@
+#include "invoicing/ApoyoFacturacion.h"
+
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include <QLabel>
+#include "invoicing/windows/FacturaABM.h"
+#include "invoicing/engine/FacturacionElectronica.h"
+#include "invoicing/prints/ImprimirCompElectronico.h"
+#include "plataforma/ApoyoCorreo.h"
+#include "plataforma/InformeDibujo.h"
+#include "plataforma/Secretos.h"
+#include "shell/domain/Funciones_Proyecto.h"
+#include "plataforma/ServidorSmtpPrueba.h"
+#include "shell/kit/SendMail.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
+
+#define ZX_USE_UTF8
+#include <ReadBarcode.h>
+
+using namespace FacturacionElectronica;
+
+namespace {
+
+const char *CaeDePrueba = "74123456789012";
+
+// Answers "Guardar" with the path the test chose.
+class GuardarEn : public ServicioArchivos
+{
+public:
+    explicit GuardarEn(QString ruta) : m_ruta(std::move(ruta)) {}
+    QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString ElegirParaGuardar(QWidget *, const QString &, const QString &propuesto, const QString &,
+                              const QString &) override
+    {
+        propuestos << propuesto;
+        return m_ruta;
+    }
+    QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
+    static inline QStringList propuestos;
+
+private:
+    QString m_ruta;
+};
+
+class ImpresionFacturaBD : public BaseFacturacion
+{
+protected:
+    void SetUp() override
+    {
+        BaseFacturacion::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        sucursal = Sucursal(4, true);
+        DatosSucursal(sucursal, "901-123456-7", "01/03/2015", "Av. Colón 1234, Córdoba");
+    }
+
+    void DatosSucursal(int id, const char *iibb, const char *inicio, const char *domicilio)
+    {
+        con().Modificar("UPDATE Sucursales SET IIBB = :i, InicioAct = :a, DomicilioFiscal = :d WHERE idSucursal = :s",
+                        {{"i", iibb}, {"a", inicio}, {"d", domicilio}, {"s", id}});
+    }
+
+    // A voucher of the RI client, stored on the point of sale and, when
+    // `estado` is "A", authorised with a CAE and its bar code.
+    TDatosEncFac Comprobante(int idSucursal, const QString &tipo, const QString &letra,
+                             const QList<TItemFactura> &lineas, const QString &estado = QStringLiteral("A"),
+                             const Importe &porcDesc = Importe())
+    {
+        const TPersona cliente = Cliente("20-12345678-6", "RI", "Ana Pérez");
+        TDatosEncFac e = Encabezado(idSucursal, tipo, letra);
+        e.idCliente = cliente.idPersona;
+        e.nombreCliente = cliente.Nombre;
+        e.cuitCliente = "20-12345678-6";
+        e.idCondIvaCliente = "RI";
+        e.domicilioCliente = "Calle 7 1234";
+        e.telefonoCliente = "4444-5555";
+        e.idPais = 1;
+        e.idProvincia = 1;
+        e.idLocalidad = 73;
+        e.obs = "Honorarios de junio";
+        e.porcDesc = porcDesc;
+        e = Grabar(e, lineas);
+        const QDate vence(2024, 6, 15);
+        const QString codigo = CodigoDeBarrasComprobante("30712345671", TipoComprobanteAFIP(tipo, letra),
+                                                         e.nroPuntoVenta, CaeDePrueba, vence);
+        if (estado == QLatin1String("A"))
+            con().Modificar("UPDATE FacturasEnc SET CAE = :c, vencCae = :v, codBarra = :b, estadoAFIP = 'A'"
+                            " WHERE idFactura = :f",
+                            {{"c", CaeDePrueba}, {"v", vence}, {"b", codigo}, {"f", e.idFactura}});
+        else if (!estado.isEmpty())
+            con().Modificar("UPDATE FacturasEnc SET estadoAFIP = :e WHERE idFactura = :f",
+                            {{"e", estado}, {"f", e.idFactura}});
+        e.codBarra = codigo;
+        return e;
+    }
+
+    static QList<TItemFactura> DosAlicuotas(const QString &letra)
+    {
+        return {Facturacion::CalcularItem("001", "Honorarios", 2, Importe::DesdeEntero(121), Importe::DesdeEntero(21),
+                                          letra),
+                Facturacion::CalcularItem("002", "Sellado", 1, Importe::DesdeTexto("110.50"),
+                                          Importe::DesdeTexto("10.5"), letra)};
+    }
+
+    PaginaMaquetada Pagina(TFImprimirCompElectronico &f)
+    {
+        const PaginasInforme paginas = f.Maquetar();
+        EXPECT_EQ(paginas.size(), 1u);
+        return paginas.empty() ? PaginaMaquetada() : paginas.front();
+    }
+
+    static QString Texto(const PaginaMaquetada &p, const char *nombre)
+    {
+        const ElementoMaquetado *e = p.Buscar(QString::fromLatin1(nombre));
+        return e ? e->texto : QStringLiteral("<no está>");
+    }
+
+    int sucursal = 0;
+};
+
+// An authorised A invoice: heading from its point of sale, client, lines
+// at net prices, totals with the VAT of both rates, amount in words, CAE
+// block and the bar code's digits.
+TEST_F(ImpresionFacturaBD, FacturaAutorizada)
+{
+    const TDatosEncFac e = Comprobante(sucursal, "FA", "A", DosAlicuotas("A"));
+    TFImprimirCompElectronico f;
+    f.CargarComprobante(con(), e.idFactura);
+    ASSERT_TRUE(f.Autorizado());
+    const PaginaMaquetada p = Pagina(f);
+
+    EXPECT_EQ(Texto(p, "LTipo"), "FACTURA");
+    EXPECT_EQ(Texto(p, "LLetra"), "A");
+    EXPECT_EQ(Texto(p, "LCodigoTipo"), "COD. 01");
+    EXPECT_EQ(Texto(p, "LNro"), "0004-00000001");
+    EXPECT_EQ(Texto(p, "LFecha"), "05/06/2024");
+    EXPECT_EQ(Texto(p, "LCuitEmisor"), "30-71234567-1");
+    EXPECT_EQ(Texto(p, "LIIBB"), "901-123456-7");
+    EXPECT_EQ(Texto(p, "LInicioAct"), "01/03/2015");
+    EXPECT_EQ(Texto(p, "LDomicilio1"), QStringLiteral("Av. Colón 1234, Córdoba"));
+    EXPECT_EQ(Texto(p, "LCondicionIva"), DescripcionCondicionIva("RI", &con()));
+    EXPECT_EQ(Texto(p, "LEmpresa"), QStringLiteral("Inmobiliaria Núñez")); // no logo
+    EXPECT_EQ(Texto(p, "LCliNombre"), QStringLiteral("Ana Pérez"));
+    EXPECT_EQ(Texto(p, "LCliCuit"), "20-12345678-6");
+    EXPECT_EQ(Texto(p, "LCliIva"), "Responsable Inscripto");
+    EXPECT_EQ(Texto(p, "LCliTelefono"), "4444-5555");
+    EXPECT_FALSE(Texto(p, "LCliLocalidad").isEmpty());
+
+    // Lines: 2 x 100.00 at 21 % and 1 x 100.00 at 10.5 %.
+    QStringList lineas;
+    for (const ElementoMaquetado *el : p.DeBanda(TipoBanda::Detalle))
+        lineas << el->texto;
+    EXPECT_EQ(lineas, (QStringList{"2", "Honorarios", "100,00", "200,00", "1", "Sellado", "100,00", "100,00"}));
+    EXPECT_EQ(Texto(p, "LSubtotal"), "300,00");
+    EXPECT_EQ(Texto(p, "LPorcDescuento"), "0,00%");
+    EXPECT_EQ(Texto(p, "LDescuento"), "0,00");
+    EXPECT_EQ(Texto(p, "LIva"), "52,50"); // 42.00 + 10.50
+    EXPECT_EQ(Texto(p, "LIIBBTotal"), "0,00");
+    EXPECT_EQ(Texto(p, "LTotal"), "352,50");
+    EXPECT_EQ(Texto(p, "LSonPesos"), QStringLiteral("Son Pesos trescientos cincuenta y dos con cincuenta cvos."));
+    EXPECT_EQ(Texto(p, "LObservaciones"), "Honorarios de junio");
+
+    EXPECT_EQ(Texto(p, "LAutorizacion"), "Comprobante Autorizado por AFIP");
+    EXPECT_EQ(Texto(p, "LCAE"), CaeDePrueba);
+    EXPECT_EQ(Texto(p, "LVtoCAE"), "15/06/2024");
+    const ElementoMaquetado *barras = p.Buscar("QRCodigoBarras");
+    ASSERT_NE(barras, nullptr);
+    EXPECT_EQ(barras->texto, e.codBarra);
+    EXPECT_EQ(barras->texto.size(), 40);
+    ASSERT_TRUE(barras->barras);
+    EXPECT_EQ(barras->barras->simbologia, Simbologia::Code39);
+    EXPECT_TRUE(barras->estilo.textoLegible); // the digits under the bars
+    const ElementoMaquetado *qr = p.Buscar("QRCodigoQR");
+    ASSERT_NE(qr, nullptr);
+    ASSERT_TRUE(qr->barras);
+    EXPECT_TRUE(qr->texto.startsWith("https://www.afip.gob.ar/fe/qr/?p="));
+
+    EXPECT_EQ(f.NombreArchivo(), "Factura_20-12345678-6_0004-00000001");
+}
+
+// A B credit note: its caption and letter, lines at the price the client
+// pays, no VAT shown, and the discount that takes the subtotal to the total.
+TEST_F(ImpresionFacturaBD, NotaDeCreditoB)
+{
+    const QList<TItemFactura> lineas = {Facturacion::CalcularItem("001", "Honorarios", 2, Importe::DesdeEntero(121),
+                                                                  Importe::DesdeEntero(21), "B")};
+    const TDatosEncFac e = Comprobante(sucursal, "NC", "B", lineas, "A", Importe::DesdeEntero(10));
+    TFImprimirCompElectronico f;
+    f.CargarComprobante(con(), e.idFactura);
+    const PaginaMaquetada p = Pagina(f);
+    EXPECT_EQ(Texto(p, "LTipo"), QStringLiteral("Nota de Crédito"));
+    EXPECT_EQ(Texto(p, "LLetra"), "B");
+    EXPECT_EQ(Texto(p, "LCodigoTipo"), "COD. 08");
+    EXPECT_EQ(Texto(p, "LNro"), "0004-00000001");
+    QStringList detalle;
+    for (const ElementoMaquetado *el : p.DeBanda(TipoBanda::Detalle))
+        detalle << el->texto;
+    EXPECT_EQ(detalle, (QStringList{"2", "Honorarios", "121,00", "242,00"}));
+    EXPECT_EQ(Texto(p, "LSubtotal"), "242,00");
+    EXPECT_EQ(Texto(p, "LPorcDescuento"), "10,00%");
+    EXPECT_EQ(Texto(p, "LDescuento"), "24,20");
+    EXPECT_EQ(Texto(p, "LIva"), "0,00");
+    EXPECT_EQ(Texto(p, "LTotal"), "217,80");
+}
+
+TEST_F(ImpresionFacturaBD, TotalEnLetras)
+{
+    const struct {
+        const char *total;
+        QString letras;
+    } casos[] = {
+        {"150", EnteroEnLetras(qint64(150)).simplified()},
+        {"150.25", EnteroEnLetras(qint64(150)).simplified() + " con " + EnteroEnLetras(qint64(25)).simplified()
+                       + " cvos."},
+        {"0.5", "con cincuenta cvos."},
+        {"1000000", EnteroEnLetras(qint64(1000000)).simplified()},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TFImprimirCompElectronico::TotalEnLetras(Importe::DesdeTexto(c.total)), c.letras) << c.total;
+}
+
+// A voucher not authorised never prints as authorised; a point of sale
+// without electronic authorisation prints the block empty.
+TEST_F(ImpresionFacturaBD, SinAutorizarNoSeImprimeComoAutorizado)
+{
+    for (const char *estado : {"P", "R"}) {
+        const TDatosEncFac e = Comprobante(sucursal, "FA", "A", DosAlicuotas("A"), estado);
+        con().Modificar("UPDATE FacturasEnc SET CAE = :c WHERE idFactura = :f", {{"c", CaeDePrueba}, {"f", e.idFactura}});
+        TFImprimirCompElectronico f;
+        f.CargarComprobante(con(), e.idFactura);
+        EXPECT_FALSE(f.Autorizado()) << estado;
+        const PaginaMaquetada p = Pagina(f);
+        EXPECT_EQ(Texto(p, "LAutorizacion"), QStringLiteral("Comprobante pendiente de autorización")) << estado;
+        EXPECT_EQ(Texto(p, "LCAE"), "") << estado;
+        EXPECT_EQ(Texto(p, "LVtoCAE"), "") << estado;
+        EXPECT_FALSE(p.Buscar("QRCodigoBarras")->barras) << estado;
+        EXPECT_FALSE(p.Buscar("QRCodigoQR")->barras) << estado;
+        EXPECT_TRUE(f.TextoQR().isEmpty());
+        con().Modificar("DELETE FROM FacturasDet");
+        con().Modificar("DELETE FROM FacturasEnc");
+    }
+
+    const int comun = Sucursal(7, false);
+    const TDatosEncFac e = Comprobante(comun, "FA", "A", DosAlicuotas("A"), QString());
+    ASSERT_TRUE(con().Escalar("SELECT estadoAFIP FROM FacturasEnc WHERE idFactura = :f", {{"f", e.idFactura}}).isNull());
+    TFImprimirCompElectronico f;
+    f.CargarComprobante(con(), e.idFactura);
+    const PaginaMaquetada p = Pagina(f);
+    EXPECT_EQ(Texto(p, "LAutorizacion"), "");
+    EXPECT_FALSE(p.Buscar("QRCodigoBarras")->barras);
+}
+
+// Two points of sale with the same number (testing and production): the
+// heading comes from the voucher's own.
+TEST_F(ImpresionFacturaBD, PuntoDeVentaPorSuClave)
+{
+    const int produccion = Sucursal(4, true, true, 1, "Producción");
+    DatosSucursal(produccion, "999-999999-9", "02/02/2020", "Otra calle 1");
+    const TDatosEncFac e = Comprobante(produccion, "FA", "A", DosAlicuotas("A"));
+    TFImprimirCompElectronico f;
+    f.CargarComprobante(con(), e.idFactura);
+    const PaginaMaquetada p = Pagina(f);
+    EXPECT_EQ(Texto(p, "LIIBB"), "999-999999-9");
+    EXPECT_EQ(Texto(p, "LDomicilio1"), "Otra calle 1");
+}
+
+// The logo replaces the agency's name unless the point of sale says not to
+// show it; the third party's block grows the heading.
+TEST_F(ImpresionFacturaBD, LogoYTercero)
+{
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    Carpetas::Asegurar(Carpetas::Datos());
+    ASSERT_TRUE(logo.save(QDir(Carpetas::Datos()).filePath("logo.png")));
+    EmpresaActual->rutaLogo = "logo.png";
+    EmpresaActual->rutaLogoWeb = "http://127.0.0.1:9/logo.jpg"; // never asked for while the file is there
+    const TDatosEncFac e = Comprobante(sucursal, "FA", "A", DosAlicuotas("A"));
+    {
+        TFImprimirCompElectronico f;
+        f.CargarComprobante(con(), e.idFactura);
+        const PaginaMaquetada p = Pagina(f);
+        EXPECT_EQ(p.Buscar("LEmpresa"), nullptr);
+        ASSERT_NE(p.Buscar("QRImageLogoComprobante"), nullptr);
+        EXPECT_EQ(p.Buscar("LTerceroNombre"), nullptr);
+    }
+    con().Modificar("UPDATE Sucursales SET mostrarLogo = 0 WHERE idSucursal = :s", {{"s", sucursal}});
+    TFImprimirCompElectronico f;
+    f.CargarComprobante(con(), e.idFactura);
+    const double alto = Pagina(f).DeBanda(TipoBanda::EncabezadoColumnas).front()->rect.top();
+    f.MostrarTercero("27111111115", QStringLiteral("Luis Dueño"));
+    const PaginaMaquetada p = Pagina(f);
+    EXPECT_EQ(Texto(p, "LEmpresa"), QStringLiteral("Inmobiliaria Núñez"));
+    EXPECT_EQ(p.Buscar("QRImageLogoComprobante"), nullptr);
+    EXPECT_EQ(Texto(p, "LTerceroNombre"), QStringLiteral("Luis Dueño"));
+    EXPECT_EQ(Texto(p, "LTerceroCuit"), "27-11111111-5");
+    EXPECT_TRUE(p.Textos().contains(QStringLiteral("RG 4004-E Alquiler de inmuebles con destino casa habitación")));
+    EXPECT_TRUE(p.Textos().contains(QStringLiteral("Facturación a través de intermediarios")));
+    EXPECT_GT(p.DeBanda(TipoBanda::EncabezadoColumnas).front()->rect.top(), alto + 20);
+    EmpresaActual->rutaLogo.clear();
+    EmpresaActual->rutaLogoWeb.clear();
+}
+
+// The QR code drawn on the page reads back as the authority's address with
+// the voucher's data in base64 JSON.
+TEST_F(ImpresionFacturaBD, CodigoQRSeLeeDeVuelta)
+{
+    const TDatosEncFac e = Comprobante(sucursal, "FA", "A", DosAlicuotas("A"));
+    TFImprimirCompElectronico f;
+    f.CargarComprobante(con(), e.idFactura);
+    const PaginaMaquetada p = Pagina(f);
+    const QImage imagen = RenderizarPagina(p, 200).convertToFormat(QImage::Format_Grayscale8);
+
+    ZXing::DecodeHints pistas;
+    pistas.setFormats(ZXing::BarcodeFormat::QRCode);
+    pistas.setTryHarder(true);
+    const ZXing::Result leido = ZXing::ReadBarcode(
+        ZXing::ImageView(imagen.constBits(), imagen.width(), imagen.height(), ZXing::ImageFormat::Lum,
+                         int(imagen.bytesPerLine())),
+        pistas);
+    ASSERT_TRUE(leido.isValid());
+    const QString texto = QString::fromStdString(leido.text());
+    EXPECT_EQ(texto, f.TextoQR());
+    const QUrl url(texto);
+    EXPECT_EQ(url.scheme(), "https");
+    EXPECT_EQ(url.host(), "www.afip.gob.ar");
+    EXPECT_EQ(url.path(), "/fe/qr/");
+    const QString p64 = texto.mid(texto.indexOf("?p=") + 3);
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromBase64(p64.toLatin1()), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    const QJsonObject o = json.object();
+    EXPECT_EQ(o.value("ver").toInt(), 1);
+    EXPECT_EQ(o.value("fecha").toString(), "2024-06-05");
+    EXPECT_EQ(o.value("cuit").toInteger(), 30712345671LL);
+    EXPECT_EQ(o.value("ptoVta").toInt(), 4);
+    EXPECT_EQ(o.value("tipoCmp").toInt(), 1);
+    EXPECT_EQ(o.value("nroCmp").toInt(), 1);
+    EXPECT_DOUBLE_EQ(o.value("importe").toDouble(), 352.5);
+    EXPECT_EQ(o.value("moneda").toString(), "PES");
+    EXPECT_EQ(o.value("ctz").toInt(), 1);
+    EXPECT_EQ(o.value("tipoDocRec").toInt(), 80);
+    EXPECT_EQ(o.value("nroDocRec").toInteger(), 20123456786LL);
+    EXPECT_EQ(o.value("tipoCodAut").toString(), "E");
+    EXPECT_EQ(o.value("codAut").toInteger(), 74123456789012LL);
+    EXPECT_EQ(o.keys().size(), 13);
+}
+
+TEST_F(ImpresionFacturaBD, JsonDelQR)
+{
+    DatosQR d;
+    d.fecha = QDate(2020, 10, 13);
+    d.cuitEmisor = "30-00000000-7";
+    d.puntoVenta = 10;
+    d.tipoComprobante = 1;
+    d.numero = 94;
+    d.importe = Importe::DesdeTexto("12100");
+    d.moneda = "DOL";
+    d.cotizacion = Importe::DesdeEntero(65);
+    d.tipoDocumento = 80;
+    d.nroDocumento = "20000000001";
+    d.cae = "70417054367476";
+    EXPECT_EQ(JsonQR(d), "{\"ver\":1,\"fecha\":\"2020-10-13\",\"cuit\":30000000007,\"ptoVta\":10,\"tipoCmp\":1,"
+                         "\"nroCmp\":94,\"importe\":12100.00,\"moneda\":\"DOL\",\"ctz\":65,\"tipoDocRec\":80,"
+                         "\"nroDocRec\":20000000001,\"tipoCodAut\":\"E\",\"codAut\":70417054367476}");
+    d.tipoDocumento = 99;
+    d.nroDocumento = "00000000000";
+    d.cotizacion = Importe::DesdeTexto("1.5");
+    EXPECT_TRUE(JsonQR(d).contains("\"ctz\":1.50,\"tipoDocRec\":99,\"nroDocRec\":0,"));
+    EXPECT_EQ(DireccionQR(d, "https://www.afip.gob.ar/fe/qr/"),
+              "https://www.afip.gob.ar/fe/qr/?p=" + QString::fromLatin1(JsonQR(d).toUtf8().toBase64()));
+}
+
+// ------------------------------------------------------------ the editor
+
+class DetalleImpresionBD : public ImpresionFacturaBD
+{
+protected:
+    void SetUp() override
+    {
+        ImpresionFacturaBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ParametrosEmpresa.opcionSMTP = 4;
+        con().Modificar("UPDATE Parametros SET smtpServer = '127.0.0.1', smtpUser = 'agencia@ejemplo.com',"
+                        " smtpPassword = :c, smtpPort = :p, smtpSinTLS = 1 WHERE idEmpresa = :e",
+                        {{"c", SellarSecreto("secreta")}, {"p", smtp.Puerto()}, {"e", idEmpresa}});
+    }
+    void TearDown() override
+    {
+        Modal::DesengancharTodo();
+        ImpresionFacturaBD::TearDown();
+    }
+
+    std::unique_ptr<TFFacturaABM> Detalle(int id)
+    {
+        auto d = std::make_unique<TFFacturaABM>();
+        d->SetConexion(&con());
+        d->Inicializar("D", id);
+        return d;
+    }
+
+    ServidorSmtpPrueba smtp;
+};
+
+// "Guardar" proposes the cleaned name in the documents folder and writes
+// the PDF where the user says; "Enviar por Mail" writes it under
+// <Datos>/Facturas and mails it to the client through the agency's account,
+// logged as an invoice.
+TEST_F(DetalleImpresionBD, GuardarYEnviarPorMail)
+{
+    TDatosEncFac e = Comprobante(sucursal, "FA", "A", DosAlicuotas("A"));
+    con().Modificar("UPDATE Personas SET email = 'ana@ejemplo.com' WHERE idPersona = :p", {{"p", e.idCliente}});
+    auto d = Detalle(e.idFactura);
+    for (QAction *a : {d->AVistaPrevia, d->AImprimir, d->AGuardar, d->AEnviarMail})
+        EXPECT_TRUE(a->isVisible() && a->isEnabled()) << a->text().toStdString();
+
+    ASSERT_TRUE(Carpetas::Asegurar(Carpetas::Datos()));
+    const QString elegido = QDir(Carpetas::Datos()).filePath("mi factura");
+    GuardarEn::propuestos.clear();
+    ServicioArchivos::Reemplazar(std::make_unique<GuardarEn>(elegido));
+    d->AGuardarExecute();
+    ASSERT_EQ(GuardarEn::propuestos.size(), 1);
+    EXPECT_EQ(QFileInfo(GuardarEn::propuestos.front()).fileName(), "Factura_20-12345678-6_0004-00000001.pdf");
+    EXPECT_EQ(d->UltimoPdf(), elegido + ".pdf");
+    QFile pdf(elegido + ".pdf");
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+
+    QString asunto, cuerpo, destinatario;
+    Modal::Enganchar("TFSendMail", [&](QDialog &dlg) {
+        auto &m = dynamic_cast<TFSendMail &>(dlg);
+        asunto = m.Asunto();
+        cuerpo = m.Cuerpo();
+        destinatario = m.Destinatario();
+        EXPECT_EQ(m.TipoEnvio(), 5);
+        EXPECT_EQ(m.MensajeExito(), "Se envió correctamente la factura por mail.");
+        EXPECT_EQ(m.Panel3->text(), "Enviar factura por mail");
+        OpcionesCorreo o;
+        o.msConexion = 5000;
+        o.msTotal = 10000;
+        m.SetOpcionesCorreo(o);
+        m.AEnviarExecute();
+        return m.result();
+    });
+    d->AEnviarMailExecute();
+    const QString ruta = QDir(TFFacturaABM::CarpetaFacturas()).filePath("Factura_20-12345678-6_0004-00000001.pdf");
+    EXPECT_EQ(d->UltimoPdf(), ruta);
+    EXPECT_TRUE(QFileInfo(ruta).isFile());
+    EXPECT_EQ(destinatario, "ana@ejemplo.com");
+    EXPECT_EQ(asunto, QStringLiteral("Inmobiliaria Núñez | Factura 20-12345678-6_0004-00000001"));
+    EXPECT_TRUE(cuerpo.contains(QStringLiteral("Señor/a : Ana Pérez"))) << cuerpo.toStdString();
+    EXPECT_TRUE(cuerpo.contains("Total : 352,50"));
+    ASSERT_EQ(smtp.Correos().size(), 1);
+    const QList<ApoyoCorreo::Parte> partes = ApoyoCorreo::Partes(smtp.Correos().front().datos);
+    ASSERT_EQ(partes.size(), 2);
+    EXPECT_TRUE(QByteArray::fromBase64(partes[1].cuerpo.trimmed()).startsWith("%PDF"));
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM EnviosDeMails WHERE idTipoEnvio = 5").toInt(), 1);
+}
+
+// A CUIT with characters a file system refuses gives a clean file name, and
+// the PDF stays inside the invoices folder.
+TEST_F(DetalleImpresionBD, NombreDeArchivoLimpio)
+{
+    TDatosEncFac e = Comprobante(sucursal, "FA", "A", DosAlicuotas("A"));
+    con().Modificar("UPDATE FacturasEnc SET CUITCliente = '../a/b:c' WHERE idFactura = :f", {{"f", e.idFactura}});
+    Modal::Enganchar("TFSendMail", [](QDialog &) { return int(QDialog::Rejected); });
+    auto d = Detalle(e.idFactura);
+    d->AEnviarMailExecute();
+    EXPECT_EQ(QFileInfo(d->UltimoPdf()).fileName(), "Factura_.._a_b_c_0004-00000001.pdf");
+    EXPECT_EQ(QFileInfo(d->UltimoPdf()).absolutePath(), QFileInfo(TFFacturaABM::CarpetaFacturas()).absoluteFilePath());
+}
+}

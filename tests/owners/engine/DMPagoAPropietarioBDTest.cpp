@@ -1,0 +1,326 @@
+// The owner payment engine: composing, posting in one transaction, the
+// receipt series, the stamp of each rent, unpaid guaranteed rents and two
+// desks handing the same rent over.
+#include "owners/DatosPropietarios.h"
+
+#include "plataforma/Reloj.h"
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include <QThread>
+#include <barrier>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+class PagoAPropietarioBD : public BasePropietariosBD
+{
+};
+
+// Two collected rents and an extra charge: the header holds what the owner
+// gets (rents + items - fees), the number of the agency's series, the month
+// range of its rents; every rent is stamped and its figures kept.
+TEST_F(PagoAPropietarioBD, AsentarGrabaTodoEnUnaTransaccion)
+{
+    SerieAgencia(1, 41);
+    const int a = ContratoDe("A1");
+    const int p3 = Cobrado(a, 3);
+    const int p4 = Cobrado(a, 4);
+    TDMPagoAPropietario dm(&con());
+    dm.AbrirEncabezado(0);
+    EXPECT_EQ(dm.NumeroReciboProvisorio(), "0001-00000042");
+    EXPECT_EQ(dm.AgregarPagosElegidos({p4, p3, p4}), 2);
+    EXPECT_EQ(dm.AgregarPagosElegidos({p3}), 0) << "a listed payment is not added twice";
+    dm.AgregarDeduccion("Arreglo de canilla", I("-50"));
+    const TDMPagoAPropietario::Totales t = dm.CalcularTotales();
+    EXPECT_EQ(t.alquileres, I("2000"));
+    EXPECT_EQ(t.honorarios, I("50")) << "2.5 % of each rent";
+    EXPECT_EQ(t.pagar, I("1900"));
+
+    const int id = dm.Asentar(Asiento());
+    EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}).toString(),
+              "0001-00000042");
+    EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 42);
+    EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}), I("1900"));
+    EXPECT_EQ(ImporteSQL("SELECT honorariosInmo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}), I("50"));
+    EXPECT_EQ(Valor("SELECT mesPagado || '/' || mesPagadoHasta FROM PagosAlquilerPropEnc WHERE idPago = :p",
+                    {{"p", id}})
+                  .toString(),
+              "3/4")
+        << "without a month chosen it takes the months of its rents";
+    EXPECT_EQ(Valor("SELECT idCondIVA FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}).toString(), "RI");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario = :p", {{"p", id}}).toInt(), 2);
+    EXPECT_EQ(ImporteSQL("SELECT SUM(entregado) FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p", {{"p", id}}),
+              I("2000"));
+    EXPECT_EQ(ImporteSQL("SELECT monto FROM PagosAlquilerPropDet WHERE idPagoAlquilerProp = :p", {{"p", id}}),
+              I("-50"));
+
+    // Reopened, it shows what was stored even after the rents' data changed.
+    con().Modificar("UPDATE PagosAlquilerEnc SET porcComisionFacturable = :c WHERE idAlquiler = :a",
+                    {{"c", Dinero("9")}, {"a", a}});
+    TDMPagoAPropietario detalle(&con());
+    detalle.AbrirEncabezado(id);
+    detalle.AbrirAlquileres(id);
+    detalle.AbrirDeducciones(id);
+    ASSERT_EQ(detalle.Alquileres().size(), 2);
+    EXPECT_EQ(detalle.Alquileres().at(0).pago.idPago, p3);
+    EXPECT_EQ(detalle.Alquileres().at(0).renta.comisionFacturable, I("25"));
+    EXPECT_EQ(detalle.Encabezado().total, I("1900"));
+    EXPECT_EQ(detalle.Deducciones().size(), 1);
+}
+
+// A posting that fails halfway (a rent taken meanwhile) leaves nothing:
+// no header, no stamp, no guaranteed payment, the counter as it was. The
+// composition is intact, and once the rent is free again the retry stores
+// the same figures with the number the first attempt would have taken.
+TEST_F(PagoAPropietarioBD, UnAsientoRevertidoSeReintentaConLasMismasCifras)
+{
+    SerieAgencia(1, 7);
+    const int a = ContratoDe("A1");
+    const int g = ContratoDe("G1", "2000", true);
+    const int p3 = Cobrado(a, 3);
+    const int p4 = Cobrado(a, 4);
+    TDMPagoAPropietario dm(&con());
+    dm.AbrirEncabezado(0);
+    dm.AgregarPagosElegidos({p3, p4});
+    dm.AgregarAlquilerGarantizado(CopiaGarantizada(g));
+    const TDMPagoAPropietario::Totales antes = dm.CalcularTotales();
+
+    // Another owner payment takes p4 before this one is posted.
+    const int otro = con()
+                         .Escalar("INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, idEmpresa) "
+                                  "VALUES (:p, :f, :e) RETURNING idPago",
+                                  {{"p", propietario}, {"f", QDate(2024, 7, 1)}, {"e", idEmpresa}})
+                         .toInt();
+    con().Modificar("UPDATE PagosAlquilerEnc SET idPagoApropietario = :o WHERE idPago = :p", {{"o", otro}, {"p", p4}});
+    try {
+        dm.Asentar(Asiento());
+        FAIL() << "the rent was taken";
+    } catch (const ErrorConcurrencia &e) {
+        EXPECT_TRUE(e.Mensaje().contains("( A1) ")) << e.Mensaje().toStdString();
+        EXPECT_TRUE(e.Mensaje().contains("Abril de 2024")) << e.Mensaje().toStdString();
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 1);
+    EXPECT_TRUE(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", p3}}).isNull());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :g", {{"g", g}}).toInt(), 0);
+    EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 7);
+    EXPECT_EQ(dm.Alquileres().size(), 3);
+
+    con().Modificar("UPDATE PagosAlquilerEnc SET idPagoApropietario = NULL WHERE idPago = :p", {{"p", p4}});
+    const int id = dm.Asentar(Asiento());
+    EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}).toString(),
+              "0001-00000008");
+    EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}), antes.pagar);
+    EXPECT_EQ(ImporteSQL("SELECT honorariosInmo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}),
+              antes.honorarios);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :g AND pagado = 0 "
+                    "AND idPagoApropietario = :p",
+                    {{"g", g}, {"p", id}})
+                  .toInt(),
+              1);
+}
+
+// The receipt comes from the collecting entity's owner series when the
+// entity has one, else from the agency's; with neither set up the payment
+// has no number and no counter moves.
+TEST_F(PagoAPropietarioBD, SerieDeLaEntidadODeLaAgencia)
+{
+    SerieAgencia(1, 41);
+    const int conSerie = Entidad(3, 9);
+    const int sinSerie = Entidad(QVariant(), QVariant());
+    const int a = ContratoDe("A1");
+    struct Caso {
+        int idRecaudadora;
+        const char *numero;
+    } casos[] = {{conSerie, "0003-00000010"}, {sinSerie, "0001-00000042"}, {0, "0001-00000043"}};
+    int mes = 2;
+    for (const Caso &c : casos) {
+        TDMPagoAPropietario dm(&con());
+        dm.AbrirEncabezado(0);
+        dm.SetRecaudadora(c.idRecaudadora);
+        dm.AgregarPagosElegidos({Cobrado(a, mes++)});
+        const int id = dm.Asentar(Asiento());
+        EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}).toString(),
+                  c.numero);
+    }
+    EXPECT_EQ(Valor("SELECT NumReciboProp FROM EntidadesRecaudadoras WHERE idRecaudadora = :r", {{"r", conSerie}})
+                  .toInt(),
+              10);
+
+    SerieAgencia(QVariant(), 43);
+    TDMPagoAPropietario dm(&con());
+    dm.AbrirEncabezado(0);
+    dm.AgregarPagosElegidos({Cobrado(a, mes)});
+    const int id = dm.Asentar(Asiento());
+    EXPECT_TRUE(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}).isNull());
+    EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 43);
+}
+
+// A guaranteed month is stored as an unpaid tenant payment handed over to
+// the owner payment, complete; a month twice, a month the tenant already
+// has a payment for, and a contract that is not guaranteed are refused.
+TEST_F(PagoAPropietarioBD, AlquilerGarantizadoImpago)
+{
+    const int g = ContratoDe("G1", "2000", true);
+    const int idConcepto = Concepto(g, "Expensas extraordinarias", "300", 1, 2024);
+    const PagoInquilino copia = CopiaGarantizada(g);
+    ASSERT_EQ(copia.nroPago, 1);
+    TDMPagoAPropietario dm(&con());
+    dm.AbrirEncabezado(0);
+    dm.AgregarAlquilerGarantizado(copia);
+    EXPECT_THROW(dm.AgregarAlquilerGarantizado(copia), ErrorVardelia);
+    EXPECT_THROW(dm.AgregarAlquilerGarantizado(CopiaGarantizada(ContratoDe("N1"))), ErrorVardelia);
+    EXPECT_TRUE(dm.EsGarantizadoImpago(0));
+    EXPECT_LT(dm.Alquileres().at(0).pago.idPago, 0);
+    const int id = dm.Asentar(Asiento());
+
+    const QVariant idPago = Valor("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :g", {{"g", g}});
+    EXPECT_EQ(Valor("SELECT pagado FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}).toInt(), 0);
+    EXPECT_EQ(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}).toInt(), id);
+    EXPECT_EQ(Valor("SELECT idEmpresa FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}).toInt(), idEmpresa);
+    EXPECT_EQ(ImporteSQL("SELECT montoAlquilerConDesctos FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}),
+              copia.montoAlquilerConDesctos);
+    EXPECT_EQ(Valor("SELECT idPagoAplicado FROM ConceptosProgramadosInquilinos WHERE idConcepto = :c",
+                    {{"c", idConcepto}})
+                  .toInt(),
+              idPago.toInt());
+
+    // The tenant's credit a guaranteed month used leaves his account.
+    const int g3 = ContratoDe("G3", "2000", true);
+    PagoInquilino conCredito = CopiaGarantizada(g3);
+    conCredito.saldoUsadoCtaCte = I("100");
+    TDMPagoAPropietario dm3(&con());
+    dm3.AbrirEncabezado(0);
+    dm3.AgregarAlquilerGarantizado(conCredito);
+    dm3.Asentar(Asiento());
+    EXPECT_EQ(ImporteSQL("SELECT M.monto FROM MovimientosCtaCte M INNER JOIN PagosAlquilerEnc P "
+                         "ON (P.idPago = M.idPagoAlquiler) WHERE P.idAlquiler = :g AND M.tipo = 'S'",
+                         {{"g", g3}}),
+              I("100"));
+
+    // Composed again, the month now has a payment: refused while composing,
+    // and at posting when the payment appeared after it was composed.
+    TDMPagoAPropietario otra(&con());
+    otra.AbrirEncabezado(0);
+    EXPECT_THROW(otra.AgregarAlquilerGarantizado(copia), ErrorVardelia);
+    const int g2 = ContratoDe("G2", "2000", true);
+    otra.AgregarAlquilerGarantizado(CopiaGarantizada(g2));
+    Cobrado(g2, 1);
+    EXPECT_THROW(otra.Asentar(Asiento()), ErrorVardelia);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 2);
+}
+
+// Rents of two currencies never meet in one payment; removing the last
+// rent frees the currency again.
+TEST_F(PagoAPropietarioBD, UnaSolaMoneda)
+{
+    const int a = ContratoDe("A1");
+    const int pesos = Cobrado(a, 3);
+    const int dolares = Cobrado(a, 4);
+    con().Modificar("UPDATE PagosAlquilerEnc SET idMoneda = 2 WHERE idPago = :p", {{"p", dolares}});
+    TDMPagoAPropietario dm(&con());
+    dm.AbrirEncabezado(0);
+    EXPECT_EQ(dm.GetIdMoneda(), -1);
+    dm.AgregarPagosElegidos({pesos});
+    EXPECT_EQ(dm.GetIdMoneda(), 1);
+    EXPECT_THROW(dm.AgregarPagosElegidos({dolares}), ErrorVardelia);
+    EXPECT_EQ(dm.Alquileres().size(), 1);
+    dm.QuitarAlquiler(0);
+    EXPECT_EQ(dm.GetIdMoneda(), -1);
+    dm.AgregarPagosElegidos({dolares});
+    EXPECT_EQ(dm.GetIdMoneda(), 2);
+}
+
+// A fee typed by the user replaces the computed one until the rents or
+// items change; VAT is added to computed fees; fees billed electronically
+// are not withheld.
+TEST_F(PagoAPropietarioBD, Honorarios)
+{
+    const int a = ContratoDe("A1");
+    TDMPagoAPropietario dm(&con());
+    dm.AbrirEncabezado(0);
+    dm.AgregarPagosElegidos({Cobrado(a, 3)});
+    dm.SetHonorarios(I("40"));
+    EXPECT_EQ(dm.CalcularTotales().pagar, I("960"));
+    dm.AgregarDeduccion("Arreglo", I("-10"));
+    EXPECT_EQ(dm.CalcularTotales().honorarios, I("25"));
+    dm.SetPorcIva(I("21"));
+    EXPECT_EQ(dm.CalcularTotales().honorarios, I("30.25"));
+    dm.SetFacturacionElectronica(true);
+    EXPECT_EQ(dm.CalcularTotales().honorarios, I("0"));
+    dm.SetHonorarios(I("99"));
+    EXPECT_EQ(dm.CalcularTotales().pagar, I("990"));
+}
+
+// The engine refuses to post without an owner or without rents, and
+// without the right to add.
+TEST_F(PagoAPropietarioBD, Validacion)
+{
+    TDMPagoAPropietario dm(&con());
+    dm.AbrirEncabezado(0);
+    TDMPagoAPropietario::DatosAsiento d = Asiento();
+    d.idPropietario = 0;
+    EXPECT_EQ(dm.Validar(d), QStringList({"- Debe indicar el propietario.",
+                                          "- Debe seleccionar los alquileres que le desea abonar al propietario."}));
+    dm.AgregarPagosElegidos({Cobrado(ContratoDe("A1"), 3)});
+    UsuarioActual.permiteAlta = false;
+    EXPECT_THROW(dm.Asentar(Asiento()), ErrorVardelia);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 0);
+}
+
+// Two desks hand the same rent over at the same moment: one posting
+// stores it, the other rolls back completely with a message naming the
+// rent; receipt numbers are never repeated and no number is lost.
+TEST_F(PagoAPropietarioBD, DosPuestosNoPaganDosVecesElMismoAlquiler)
+{
+    SerieAgencia(1, 0);
+    const int a = ContratoDe("A1");
+    constexpr int kVueltas = 6;
+    std::vector<int> pagos;
+    for (int m = 1; m <= kVueltas; ++m)
+        pagos.push_back(Cobrado(a, m));
+    std::mutex guarda;
+    QStringList errores, rechazos;
+    std::vector<int> asentados;
+    std::barrier juntos(2);
+
+    const auto escritorio = [&](int n) {
+        try {
+            Conexion c(QString("escritorio%1").arg(n));
+            c.Abrir(Perfil(), UsuarioPg());
+            for (int i = 0; i < kVueltas; ++i) {
+                TDMPagoAPropietario dm(&c);
+                dm.AbrirEncabezado(0);
+                dm.AgregarPagosElegidos({pagos[size_t(i)]});
+                juntos.arrive_and_wait();
+                try {
+                    const int id = dm.Asentar(Asiento());
+                    std::lock_guard<std::mutex> l(guarda);
+                    asentados.push_back(id);
+                } catch (const ErrorConcurrencia &e) {
+                    std::lock_guard<std::mutex> l(guarda);
+                    rechazos << e.Mensaje();
+                }
+            }
+        } catch (const std::exception &e) {
+            std::lock_guard<std::mutex> l(guarda);
+            errores << QString::fromUtf8(e.what());
+        }
+        juntos.arrive_and_drop();
+    };
+    std::thread d1(escritorio, 1);
+    std::thread d2(escritorio, 2);
+    d1.join();
+    d2.join();
+
+    ASSERT_TRUE(errores.isEmpty()) << errores.join("\n").toStdString();
+    EXPECT_EQ(asentados.size(), size_t(kVueltas));
+    ASSERT_EQ(rechazos.size(), kVueltas);
+    EXPECT_TRUE(rechazos.first().contains("ya fue pagado al propietario")) << rechazos.first().toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), kVueltas);
+    EXPECT_EQ(Valor("SELECT COUNT(DISTINCT numRecibo) FROM PagosAlquilerPropEnc").toInt(), kVueltas);
+    EXPECT_EQ(Valor("SELECT MAX(numRecibo) FROM PagosAlquilerPropEnc").toString(), NumeroDeRecibo(1, kVueltas - 1));
+    EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), kVueltas);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM RentasPagoPropietario").toInt(), kVueltas);
+}
+}

@@ -1,0 +1,243 @@
+// The agency's fee invoices to owners: which owner payments are offered,
+// the number series, saving and deleting, and two desks at once.
+#include "owners/DatosPropietarios.h"
+
+#include "owners/engine/FacturacionHonorarios.h"
+#include "plataforma/Errores.h"
+
+#include <barrier>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+class FacturacionHonorariosBD : public BasePropietariosBD
+{
+protected:
+    // An owner payment dated `fecha` that takes the given tenant payments.
+    int PagoProp(const QList<int> &cobros, const QDate &fecha = QDate(2024, 7, 5))
+    {
+        TDMPagoAPropietario dm(&con());
+        dm.AbrirEncabezado(0);
+        dm.AgregarPagosElegidos(cobros);
+        TDMPagoAPropietario::DatosAsiento d = Asiento();
+        d.fecha = fecha;
+        return dm.Asentar(d);
+    }
+
+    QList<int> Ids(const QList<ReciboAFacturar> &r)
+    {
+        QList<int> ids;
+        for (const ReciboAFacturar &x : r)
+            ids << x.idPago;
+        return ids;
+    }
+
+    DatosFacturaHonorarios Factura(int idInmueble, const QDate &hasta = QDate(2024, 12, 31))
+    {
+        DatosFacturaHonorarios d;
+        d.fecha = QDate(2024, 12, 20);
+        d.facturarHasta = hasta;
+        d.idPropietario = propietario;
+        d.idInmueble = idInmueble;
+        d.numero = ProponerNumeroFacturaHonorarios(con());
+        d.recibos = Ids(RecibosAFacturar(con(), propietario, idInmueble, 1, hasta));
+        return d;
+    }
+
+    void SetUp() override
+    {
+        BasePropietariosBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        SerieAgencia(1, 0);
+    }
+};
+
+TEST_F(FacturacionHonorariosBD, NumeroPropuestoYComprobante)
+{
+    EXPECT_EQ(ProponerNumeroFacturaHonorarios(con()), 1) << "no invoice yet";
+    const int a = ContratoDe("A1");
+    const int pp = PagoProp({Cobrado(a, 1)});
+    ASSERT_GT(pp, 0);
+    DatosFacturaHonorarios d = Factura(InmuebleDe(a));
+    d.numero = 57;
+    d.numeroPropuesto = false;
+    GrabarFacturaHonorarios(con(), d);
+    EXPECT_EQ(ProponerNumeroFacturaHonorarios(con()), 58);
+    EXPECT_EQ(ComprobanteFacturaHonorarios(1, 58), "0001-00000058");
+}
+
+// Which owner payments a property offers, as a table of cases.
+TEST_F(FacturacionHonorariosBD, RecibosOfrecidos)
+{
+    const int a = ContratoDe("A1");
+    const int b = ContratoDe("B1");
+    const int cancelado = ContratoDe("C1");
+    con().Modificar("UPDATE Alquileres SET cancelado = 1 WHERE idAlquiler = :a", {{"a", cancelado}});
+
+    const int dosMeses = PagoProp({Cobrado(a, 1), Cobrado(a, 2)});          // two months of A, fee once
+    const int deB = PagoProp({Cobrado(b, 1)});                               // another property
+    const int agosto = PagoProp({Cobrado(a, 3)}, QDate(2024, 8, 5));         // after the first limit
+    const int electronico = PagoProp({Cobrado(a, 4)});                       // invoiced electronically
+    con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = 999 WHERE idPago = :p", {{"p", electronico}});
+    const int deCancelado = PagoProp({Cobrado(cancelado, 1)});               // only a cancelled contract
+
+    const struct {
+        int alquiler;
+        QDate hasta;
+        int moneda;
+        QList<int> esperados;
+    } casos[] = {
+        {a, QDate(2024, 7, 31), 1, {dosMeses}},
+        {a, QDate(2024, 8, 31), 1, {dosMeses, agosto}},
+        {a, QDate(2024, 7, 4), 1, {}},
+        {a, QDate(2024, 8, 31), 2, {}},
+        {b, QDate(2024, 8, 31), 1, {deB}},
+        {cancelado, QDate(2024, 8, 31), 1, {}},
+    };
+    for (const auto &c : casos) {
+        const QList<ReciboAFacturar> r = RecibosAFacturar(con(), propietario, InmuebleDe(c.alquiler), c.moneda, c.hasta);
+        EXPECT_EQ(Ids(r), c.esperados) << c.hasta.toString().toStdString() << " moneda " << c.moneda;
+    }
+    (void)deCancelado;
+    const QList<ReciboAFacturar> r = RecibosAFacturar(con(), propietario, InmuebleDe(a), 1, QDate(2024, 7, 31));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(TotalHonorarios(r), I("50")) << "2.5 % of two rents of 1000, counted once";
+
+    const QList<InmuebleAFacturar> inmuebles = InmueblesAFacturar(con(), propietario);
+    ASSERT_EQ(inmuebles.size(), 3);
+    EXPECT_EQ(inmuebles.first().idAlquiler, a);
+    EXPECT_TRUE(inmuebles.first().inmueble.startsWith("( A1) ")) << inmuebles.first().inmueble.toStdString();
+    EXPECT_EQ(inmuebles.first().inquilino, "Inquilino A1");
+}
+
+// Saving stamps every covered owner payment; deleting releases exactly
+// those, never the electronic stamp of another payment with the same value.
+TEST_F(FacturacionHonorariosBD, GrabarYEliminar)
+{
+    const int a = ContratoDe("A1");
+    const int p1 = PagoProp({Cobrado(a, 1), Cobrado(a, 2)});
+    const int p2 = PagoProp({Cobrado(a, 3)});
+    const int otro = PagoProp({Cobrado(a, 4)}, QDate(2025, 1, 5));
+    const FacturaHonorariosGrabada f = GrabarFacturaHonorarios(con(), Factura(InmuebleDe(a)));
+    EXPECT_EQ(f.numero, 1);
+    EXPECT_EQ(f.total, I("75"));
+    EXPECT_EQ(LeerImporte(Valor("SELECT total FROM FacturasPropietariosEnc WHERE idFactura = :f", {{"f", f.idFactura}})),
+              I("75"));
+    EXPECT_EQ(Ids(RecibosFacturados(con(), f.idFactura)), (QList<int>{p1, p2}));
+    EXPECT_TRUE(RecibosAFacturar(con(), propietario, InmuebleDe(a), 1, QDate(2024, 12, 31)).isEmpty());
+    // An electronic voucher stamp that happens to have the invoice's key.
+    con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = :f WHERE idPago = :p",
+                    {{"f", f.idFactura}, {"p", otro}});
+
+    EliminarFacturaHonorarios(con(), f.idFactura);
+    EXPECT_EQ(Ids(RecibosAFacturar(con(), propietario, InmuebleDe(a), 1, QDate(2024, 12, 31))), (QList<int>{p1, p2}));
+    EXPECT_EQ(Valor("SELECT idFacturacion FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", otro}}).toInt(),
+              f.idFactura);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FacturasPropietariosDet").toInt(), 0);
+    EXPECT_THROW(EliminarFacturaHonorarios(con(), f.idFactura), ErrorVardelia);
+}
+
+// Refusals leave nothing written.
+TEST_F(FacturacionHonorariosBD, Rechazos)
+{
+    const int a = ContratoDe("A1");
+    const int b = ContratoDe("B1");
+    PagoProp({Cobrado(a, 1)});
+    PagoProp({Cobrado(b, 1)});
+    GrabarFacturaHonorarios(con(), Factura(InmuebleDe(a)));
+
+    DatosFacturaHonorarios tipeado = Factura(InmuebleDe(b));
+    tipeado.numero = 1;
+    tipeado.numeroPropuesto = false;
+    EXPECT_THROW(GrabarFacturaHonorarios(con(), tipeado), ErrorVardelia) << "a typed number that exists";
+
+    DatosFacturaHonorarios propuesto = Factura(InmuebleDe(b));
+    propuesto.numero = 1; // proposed before the other desk saved
+    DatosFacturaHonorarios viejo = propuesto;
+    viejo.recibos << 12345;
+    EXPECT_THROW(GrabarFacturaHonorarios(con(), viejo), ErrorVardelia) << "the list changed";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FacturasPropietariosEnc").toInt(), 1);
+    EXPECT_EQ(GrabarFacturaHonorarios(con(), propuesto).numero, 2) << "the proposed number moves on";
+
+    DatosFacturaHonorarios vacia = Factura(InmuebleDe(b));
+    EXPECT_TRUE(vacia.recibos.isEmpty());
+    EXPECT_THROW(GrabarFacturaHonorarios(con(), vacia), ErrorVardelia);
+    EXPECT_EQ(ValidarFacturaHonorarios(DatosFacturaHonorarios{}, false),
+              (QStringList{"- Debe indicar el propietario.",
+                           "- Debe seleccionar el alquiler que le desea Facturar al propietario.",
+                           "- No existen recibos a Facturar.", "- El número de comprobante debe ser mayor que cero.",
+                           "- Debe indicar la fecha de la facturación."}));
+}
+
+// Two desks invoice at the same moment, each having proposed the same
+// number: different properties get different numbers; the same owner
+// payments are invoiced once and the other desk is refused.
+TEST_F(FacturacionHonorariosBD, DosPuestosFacturanALaVez)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "two desks at once need the shared server";
+    constexpr int kVueltas = 4;
+    QList<int> alquileres;
+    for (int i = 0; i < kVueltas; ++i) {
+        const int x = ContratoDe(QString("X%1").arg(i));
+        const int y = ContratoDe(QString("Y%1").arg(i));
+        PagoProp({Cobrado(x, 1)});
+        PagoProp({Cobrado(y, 1)});
+        alquileres << x << y;
+    }
+    std::mutex guarda;
+    QStringList errores, rechazos;
+    QList<qint64> numeros;
+    std::barrier juntos(2);
+    const auto escritorio = [&](int n) {
+        try {
+            Conexion c(QString("escritorio%1").arg(n));
+            c.Abrir(Perfil(), UsuarioPg());
+            for (int i = 0; i < kVueltas; ++i) {
+                // Even rounds: each desk its own property; odd: both the same.
+                const int alquiler = (i % 2 == 0) ? alquileres[2 * i + n] : alquileres[2 * i];
+                DatosFacturaHonorarios d;
+                d.fecha = QDate(2024, 12, 20);
+                d.facturarHasta = QDate(2024, 12, 31);
+                d.idPropietario = propietario;
+                d.idInmueble = c.Escalar("SELECT idInmueble FROM Alquileres WHERE idAlquiler = :a", {{"a", alquiler}})
+                                   .toInt();
+                for (const ReciboAFacturar &r : RecibosAFacturar(c, propietario, d.idInmueble, 1, d.facturarHasta))
+                    d.recibos << r.idPago;
+                d.numero = ProponerNumeroFacturaHonorarios(c);
+                juntos.arrive_and_wait();
+                try {
+                    const FacturaHonorariosGrabada f = GrabarFacturaHonorarios(c, d);
+                    std::lock_guard<std::mutex> l(guarda);
+                    numeros << f.numero;
+                } catch (const ErrorVardelia &e) {
+                    std::lock_guard<std::mutex> l(guarda);
+                    rechazos << e.Mensaje();
+                }
+                juntos.arrive_and_wait();
+            }
+        } catch (const std::exception &e) {
+            std::lock_guard<std::mutex> l(guarda);
+            errores << QString::fromUtf8(e.what());
+        }
+        juntos.arrive_and_drop();
+    };
+    std::thread d1(escritorio, 0);
+    std::thread d2(escritorio, 1);
+    d1.join();
+    d2.join();
+
+    ASSERT_TRUE(errores.isEmpty()) << errores.join("\n").toStdString();
+    EXPECT_EQ(rechazos.size(), kVueltas / 2) << "one refusal per shared property";
+    std::sort(numeros.begin(), numeros.end());
+    QList<qint64> esperados;
+    for (int i = 1; i <= kVueltas + kVueltas / 2; ++i)
+        esperados << i;
+    EXPECT_EQ(numeros, esperados) << "every number once, none lost";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FacturasPropietariosDet").toInt(), kVueltas + kVueltas / 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc WHERE idFacturaPropietario IS NOT NULL").toInt(),
+              kVueltas + kVueltas / 2);
+}
+}

@@ -1,0 +1,378 @@
+// The settlement engine: the invoice rule under the billable cap, invoices
+// of a limited number of rents, programmed owner concepts applied once,
+// VAT on the fees, and the posting in one transaction.
+#include "owners/DatosPropietarios.h"
+
+#include "FrameWork/functions/Empresa.h"
+#include "owners/engine/LiquidacionPropietario.h"
+#include "plataforma/Reloj.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+class LiquidacionPropietarioBD : public BasePropietariosBD
+{
+protected:
+    void SetUp() override
+    {
+        BasePropietariosBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        AgenciaActual();
+        ParametrosEmpresa.permitirLiquidacionNegativa = false;
+        Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
+    }
+
+    TLiquidacionPropietario::DatosGeneracion Datos(int mes, int mesHasta = 0, int porFactura = 9999)
+    {
+        TLiquidacionPropietario::DatosGeneracion d;
+        d.pagosPorFactura = porFactura;
+        d.idPropietario = propietario;
+        d.idCondIVA = "RI";
+        d.periodo = {mes, 2024, mesHasta, mesHasta ? 2024 : 0};
+        d.fecha = QDate(2024, 7, 5);
+        return d;
+    }
+
+    void SwitchDelTope(bool aplica)
+    {
+        con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = :a WHERE idEmpresa = :e",
+                        {{"a", aplica ? 1 : 0}, {"e", idEmpresa}});
+    }
+
+    int ConceptoPropietario(int idAlquiler, int mes, const char *monto, const QString &descripcion)
+    {
+        return con()
+            .Escalar("INSERT INTO ConceptosProgramadosPropietarios (idAlquiler, descripcion, monto, mes, anio) "
+                     "VALUES (:a, :d, :m, :mes, 2024) RETURNING idConcepto",
+                     {{"a", idAlquiler}, {"d", descripcion}, {"m", Dinero(monto)}, {"mes", mes}})
+            .toInt();
+    }
+
+    // The rows a settlement touches, as text.
+    QString Estado()
+    {
+        const char *consultas[] = {
+            "SELECT idPago, idPagoApropietario, pagado FROM PagosAlquilerEnc ORDER BY idPago",
+            "SELECT idConcepto, idPagoAplicado FROM ConceptosProgramadosPropietarios ORDER BY idConcepto",
+            "SELECT idConcepto, idPagoAplicado FROM ConceptosProgramadosInquilinos ORDER BY idConcepto",
+            "SELECT idAdelanto, idPagoAplicado FROM AdelantosAlquiler ORDER BY idAdelanto",
+            "SELECT idAlquiler, activo FROM Alquileres ORDER BY idAlquiler",
+            "SELECT COUNT(*) FROM PagosAlquilerPropEnc",
+            "SELECT COUNT(*) FROM PagosAlquilerPropDet",
+            "SELECT COUNT(*) FROM RentasPagoPropietario",
+            "SELECT COUNT(*) FROM PagosAlquilerDet",
+            "SELECT COUNT(*) FROM MovimientosCtaCte",
+            "SELECT COUNT(*) FROM LiquidacionesPropietarios",
+            "SELECT COUNT(*) FROM IngresosLiquidacion",
+            "SELECT COUNT(*) FROM EgresosLiquidacion",
+        };
+        QString t;
+        for (const char *sql : consultas) {
+            QSqlQuery q = con().Ejecutar(sql);
+            while (q.next()) {
+                for (int i = 0; i < q.record().count(); ++i)
+                    t += q.value(i).toString() + ",";
+                t += ";";
+            }
+            t += "\n";
+        }
+        return t;
+    }
+
+    QStringList Textos(const QList<IngresoLiquidacion> &filas)
+    {
+        QStringList t;
+        for (const IngresoLiquidacion &i : filas)
+            t << i.descripcion + " " + i.monto.ATexto(2);
+        return t;
+    }
+};
+
+// With the switch on, rent above the cap is a complement outside the
+// invoice; switched off, or with a cap of 0, there is no cap; expenses that
+// push the amount over a cap the rent is under are invoiced whole.
+TEST_F(LiquidacionPropietarioBD, ReglaDeFacturaBajoElTope)
+{
+    struct Caso {
+        const char *nombre;
+        bool aplica;
+        const char *tope;
+        const char *transferido; // a generic expense handed to the owner with the rent
+        const char *factura;
+        const char *complemento; // "" none
+    };
+    const Caso casos[] = {
+        {"sin switch", false, "800", "0", "1000.00", ""},
+        {"tope cero", true, "0", "0", "1000.00", ""},
+        {"tope debajo", true, "800", "0", "800.00", "200.00"},
+        {"tope igual", true, "1000", "0", "1000.00", ""},
+        {"tope encima", true, "1200", "0", "1000.00", ""},
+        {"gastos sobre el tope", true, "1000", "150", "1150.00", ""},
+    };
+    const int otro = con().Escalar("SELECT MIN(idGastoFijoGenerico) FROM GastosFijosGenericos WHERE codigo NOT IN "
+                                   "('F', 'H', 'B', 'A')").toInt();
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SwitchDelTope(c.aplica);
+        const int a = ContratoDe(QString("R%1").arg(++n), "1000", false, c.tope);
+        const int p = Cobrado(a, 3);
+        if (I(c.transferido) != Importe()) {
+            con().Modificar("INSERT INTO PagosAlquilerDet (idPagoAlquiler, descripcion, monto, idGastoFijoGenerico, "
+                            "entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision) "
+                            "VALUES (:p, 'Luz', :m, :g, 0, 1, 0)",
+                            {{"p", p}, {"m", Dinero(c.transferido)}, {"g", otro}});
+            con().Modificar("UPDATE PagosAlquilerEnc SET total = total + :m WHERE idPago = :p",
+                            {{"m", Dinero(c.transferido)}, {"p", p}});
+        }
+        TLiquidacionPropietario l(&con());
+        l.Rentas().AgregarPagosElegidos({p});
+        l.Generar(Datos(3));
+        ASSERT_EQ(l.Facturas().size(), 1);
+        EXPECT_EQ(l.Facturas()[0].total.ATexto(2), QString(c.factura));
+        const QStringList ingresos = Textos(l.Ingresos());
+        EXPECT_EQ(ingresos.first(), QString("Factura 1 %1").arg(c.factura));
+        const QStringList complementos = ingresos.filter("Complemento ");
+        if (*c.complemento) {
+            ASSERT_EQ(complementos.size(), 1);
+            EXPECT_FALSE(complementos[0].contains("( R")) << complementos[0].toStdString();
+            EXPECT_TRUE(complementos[0].endsWith(QString(" %1").arg(c.complemento)));
+        } else {
+            EXPECT_TRUE(complementos.isEmpty());
+        }
+        // Whatever the cap, the owner gets the whole rent and expenses less
+        // the commission.
+        EXPECT_EQ(l.Total(), I("1000") + I(c.transferido) - I("50"));
+    }
+}
+
+// Three rents with two per invoice give two owner payments numbered in a
+// row, each stamping its own rents; the fee row holds the commission of
+// both; the settlement's total is incomes less expenses.
+TEST_F(LiquidacionPropietarioBD, DosFacturasEnUnaTransaccion)
+{
+    SerieAgencia(1, 41);
+    const int a = ContratoDe("A1");
+    const int b = ContratoDe("B1");
+    const int p1 = Cobrado(a, 3), p2 = Cobrado(b, 3), p3 = Cobrado(a, 4);
+    TLiquidacionPropietario l(&con());
+    EXPECT_THROW(l.Generar(Datos(3, 4, 2)), ErrorVardelia);
+    l.Rentas().AgregarPagosElegidos({p1, p2, p3});
+    EXPECT_THROW(l.Asentar({}), ErrorVardelia);
+    l.Generar(Datos(3, 4, 2));
+    ASSERT_EQ(l.Facturas().size(), 2);
+    EXPECT_EQ(l.Facturas()[0].rentas, QList<int>({0, 1}));
+    EXPECT_EQ(l.Facturas()[1].rentas, QList<int>({2}));
+    ASSERT_EQ(l.Egresos().size(), 1);
+    EXPECT_EQ(l.Egresos()[0].descripcion, "Honorarios ");
+    EXPECT_EQ(l.Egresos()[0].monto, I("150"));
+    EXPECT_EQ(l.Total(), I("2850"));
+    EXPECT_THROW(l.QuitarIngreso(0), ErrorVardelia);
+
+    // An item of -50 on invoice 1 lowers its income; removing it restores it.
+    const int item = l.AgregarDeduccion("Arreglo", 1, I("-50"));
+    EXPECT_EQ(l.Ingresos()[0].monto, I("1950"));
+    l.BorrarDeduccion(item);
+    EXPECT_EQ(l.Ingresos()[0].monto, I("2000"));
+    l.AgregarDeduccion("Pintura", 2, I("-100"));
+    l.AgregarEgreso("Gastos bancarios", I("10"));
+
+    const int id = l.Asentar({QDate(2024, 7, 5), true, 0});
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LiquidacionesPropietarios").toInt(), 1);
+    EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}}),
+              I("2740"));
+    EXPECT_EQ(Valor("SELECT mesLiquidadoHasta FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}})
+                  .toInt(),
+              4);
+    EXPECT_EQ(Valor("SELECT idMoneda FROM LiquidacionesPropietarios").toInt(), 1);
+    const auto pagoDe = [&](int factura) {
+        return Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l AND idFactura = :f",
+                     {{"l", id}, {"f", factura}})
+            .toInt();
+    };
+    EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", pagoDe(1)}}).toString(),
+              "0001-00000042");
+    EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", pagoDe(2)}}).toString(),
+              "0001-00000043");
+    EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 43);
+    for (const auto &[pago, factura] : {std::pair{p1, 1}, {p2, 1}, {p3, 2}})
+        EXPECT_EQ(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", pago}}).toInt(),
+                  pagoDe(factura));
+    EXPECT_EQ(ImporteSQL("SELECT monto FROM PagosAlquilerPropDet WHERE idPagoAlquilerProp = :p", {{"p", pagoDe(2)}}),
+              I("-100"));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM IngresosLiquidacion WHERE idLiquidacion = :l", {{"l", id}}).toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM EgresosLiquidacion WHERE idLiquidacion = :l", {{"l", id}}).toInt(), 2);
+    EXPECT_THROW(l.Asentar({}), ErrorVardelia);
+}
+
+// A concept of the period becomes one item of the first invoice holding
+// its contract; once posted, a later settlement over an overlapping period
+// does not apply it again.
+TEST_F(LiquidacionPropietarioBD, ConceptosProgramadosUnaSolaVez)
+{
+    const int a = ContratoDe("A1");
+    const int c3 = ConceptoPropietario(a, 3, "-80", "Reparación");
+    ConceptoPropietario(a, 5, "-30", "Fuera del período");
+    const int p3 = Cobrado(a, 3), p4 = Cobrado(a, 4);
+
+    TLiquidacionPropietario l(&con());
+    l.Rentas().AgregarPagosElegidos({p3});
+    l.Generar(Datos(2, 4));
+    ASSERT_EQ(l.Deducciones().size(), 1);
+    EXPECT_EQ(l.Deducciones()[0].descripcion, "Reparación");
+    EXPECT_EQ(l.Ingresos()[0].monto, I("920"));
+    l.Asentar({});
+    EXPECT_FALSE(Valor("SELECT idPagoAplicado FROM ConceptosProgramadosPropietarios WHERE idConcepto = :c",
+                       {{"c", c3}})
+                     .isNull());
+
+    TLiquidacionPropietario otra(&con());
+    otra.Rentas().AgregarPagosElegidos({p4});
+    otra.Generar(Datos(3, 4));
+    EXPECT_TRUE(otra.Deducciones().isEmpty());
+}
+
+// With two rents of one contract in two invoices the concept is an item of
+// the first; with several rents listed it is named with property and month.
+TEST_F(LiquidacionPropietarioBD, ConceptoEnLaPrimeraFacturaDeSuContrato)
+{
+    const int a = ContratoDe("A1");
+    ConceptoPropietario(a, 4, "-80", "Reparación");
+    const int p3 = Cobrado(a, 3), p4 = Cobrado(a, 4);
+    TLiquidacionPropietario l(&con());
+    l.Rentas().AgregarPagosElegidos({p3, p4});
+    l.Generar(Datos(3, 4, 1));
+    ASSERT_EQ(l.Deducciones().size(), 1);
+    EXPECT_EQ(l.Deducciones()[0].idFactura, 1);
+    EXPECT_EQ(l.Deducciones()[0].descripcion, "Reparación");
+
+    // Both rents in one invoice: the item names its property and month.
+    TLiquidacionPropietario una(&con());
+    una.Rentas().AgregarPagosElegidos({p3, p4});
+    una.Generar(Datos(3, 4));
+    ASSERT_EQ(una.Deducciones().size(), 1);
+    EXPECT_EQ(una.Deducciones()[0].descripcion, "A1 Abril 2024 - Reparación");
+}
+
+// The agency that invoices VAT adds it once per invoice to the billable
+// fees and charges the owner the same figure on top of the commission.
+TEST_F(LiquidacionPropietarioBD, IvaDeLosHonorarios)
+{
+    EmpresaActual->facturaIva = true;
+    const int a = ContratoDe("A1");
+    const int p = Cobrado(a, 3);
+    TLiquidacionPropietario l(&con());
+    l.Rentas().AgregarPagosElegidos({p});
+    auto d = Datos(3);
+    d.porcIva = I("21");
+    l.Generar(d);
+    const FacturaLiquidacion &f = l.Facturas()[0];
+    EXPECT_EQ(f.ivaHonorarios, I("5.25"));
+    EXPECT_EQ(f.honorarios, I("30.25"));
+    EXPECT_EQ(l.Egresos()[0].monto, I("55.25"));
+}
+
+// A posting that fails on its second invoice leaves no trace of the first;
+// the retry stores the same figures with the same numbers. A negative
+// settlement is refused unless the agency allows it.
+TEST_F(LiquidacionPropietarioBD, AsientoRevertidoYReintentado)
+{
+    SerieAgencia(1, 7);
+    const int a = ContratoDe("A1");
+    const int p3 = Cobrado(a, 3), p4 = Cobrado(a, 4);
+    TLiquidacionPropietario l(&con());
+    l.Rentas().AgregarPagosElegidos({p3, p4});
+    l.Generar(Datos(3, 4, 1));
+    const Importe total = l.Total();
+
+    const int otro = con()
+                         .Escalar("INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, idEmpresa) "
+                                  "VALUES (:p, :f, :e) RETURNING idPago",
+                                  {{"p", propietario}, {"f", QDate(2024, 7, 1)}, {"e", idEmpresa}})
+                         .toInt();
+    con().Modificar("UPDATE PagosAlquilerEnc SET idPagoApropietario = :o WHERE idPago = :p", {{"o", otro}, {"p", p4}});
+    EXPECT_THROW(l.Asentar({}), ErrorConcurrencia);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LiquidacionesPropietarios").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 1);
+    EXPECT_TRUE(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", p3}}).isNull());
+    EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 7);
+
+    con().Modificar("UPDATE PagosAlquilerEnc SET idPagoApropietario = NULL WHERE idPago = :p", {{"p", p4}});
+    const int id = l.Asentar({});
+    EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}}), total);
+    EXPECT_EQ(Valor("SELECT MAX(numRecibo) FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}})
+                  .toString(),
+              "0001-00000009");
+
+    const int b = ContratoDe("B1");
+    TLiquidacionPropietario negativa(&con());
+    negativa.Rentas().AgregarPagosElegidos({Cobrado(b, 3)});
+    negativa.Generar(Datos(3));
+    negativa.AgregarEgreso("Arreglo del techo", I("2000"));
+    EXPECT_THROW(negativa.Asentar({}), ErrorVardelia);
+    ParametrosEmpresa.permitirLiquidacionNegativa = true;
+    EXPECT_GT(negativa.Asentar({}), 0);
+    ParametrosEmpresa.permitirLiquidacionNegativa = false;
+}
+
+// Deleting a settlement undoes everything it wrote: its owner payments, the
+// guaranteed month it stored with the tenant's credit movement, the advance
+// and concepts applied, the stamps. It is refused while its fees are
+// invoiced, a guaranteed month has partial payments or it is in a closing.
+TEST_F(LiquidacionPropietarioBD, EliminarDejaTodoComoEstaba)
+{
+    const int a = ContratoDe("A1");
+    const int g = ContratoDe("G1", "2000", true);
+    const int p3 = Cobrado(a, 3);
+    ConceptoPropietario(a, 3, "-80", "Reparación");
+    Concepto(g, "Expensas extraordinarias", "300", 1, 2024);
+    Adelanto(g, "500", 1, 2024);
+    PagoInquilino garantizado = CopiaGarantizada(g);
+    garantizado.saldoUsadoCtaCte = I("100");
+    const QString antes = Estado();
+
+    const auto liquidar = [&] {
+        TLiquidacionPropietario l(&con());
+        l.Rentas().AgregarPagosElegidos({p3});
+        l.Rentas().AgregarAlquilerGarantizado(garantizado);
+        l.Generar(Datos(1, 3));
+        l.AgregarDeduccion("Pintura", 1, I("-20"));
+        return l.Asentar({});
+    };
+    const int id = liquidar();
+    ASSERT_NE(Estado(), antes);
+    const int idPago = Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt();
+    const int idGarantizado = Valor("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :g", {{"g", g}}).toInt();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idPagoAlquiler = :p", {{"p", idGarantizado}}).toInt(),
+              1);
+
+    // Refusals leave everything in place.
+    const QString asentado = Estado();
+    con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = 9 WHERE idPago = :p", {{"p", idPago}});
+    EXPECT_THROW(EliminarLiquidacionPropietario(con(), id), ErrorVardelia);
+    con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = NULL WHERE idPago = :p", {{"p", idPago}});
+    con().Modificar("INSERT INTO PagosACuentaDePagoAlquiler (idPagoAlquiler, fecha, aCuenta, idEmpresa) "
+                    "VALUES (:p, :f, :m, :e)",
+                    {{"p", idGarantizado}, {"f", QDate(2024, 7, 6)}, {"m", Dinero("100")}, {"e", idEmpresa}});
+    EXPECT_THROW(EliminarLiquidacionPropietario(con(), id), ErrorVardelia);
+    con().Modificar("DELETE FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :p", {{"p", idGarantizado}});
+    EXPECT_EQ(Estado(), asentado);
+    EXPECT_THROW(EliminarLiquidacionPropietario(con(), id + 1000), ErrorVardelia);
+
+    EXPECT_TRUE(EliminarLiquidacionPropietario(con(), id).isEmpty());
+    EXPECT_EQ(Estado(), antes);
+
+    // Settled again, it is now inside a cash closing.
+    const int otra = liquidar();
+    const int cierre = con()
+                           .Escalar("INSERT INTO CierresDeCaja (nro, fechaFin, idEmpresa) VALUES (1, :f, :e) RETURNING idCierre",
+                                    {{"f", QDate(2024, 7, 31)}, {"e", idEmpresa}})
+                           .toInt();
+    con().Modificar("UPDATE LiquidacionesPropietarios SET idCierre = :c WHERE idLiquidacion = :l",
+                    {{"c", cierre}, {"l", otra}});
+    EXPECT_THROW(EliminarLiquidacionPropietario(con(), otra), ErrorVardelia);
+}
+}

@@ -1,0 +1,166 @@
+// What an owner gets for a tenant payment: one table over the billable cap
+// and the property type's switch, prorated months, ranges, lines in the
+// commission, the tenant's credit and the late fee.
+#include "owners/engine/RentaPropietario.h"
+#include "plataforma/ImportesDePrueba.h"
+#include "shell/domain/ClassAlquiler.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Caso {
+    const char *nombre;
+    // contract
+    QDate inicio = QDate(2024, 1, 1);
+    int duracion = 24;
+    const char *tope = "0";
+    bool aplicaTope = false;
+    // payment
+    int nroPago = 2;
+    int nroPagoHasta = 0;
+    int mes = 2;
+    int anio = 2024;
+    const char *total = "1000";
+    const char *credito = "0";
+    const char *mora = "0";
+    const char *alquiler = "1000";
+    const char *conDescuentos = "1000";
+    QList<LineaPagoInquilino> lineas;
+    // expected
+    const char *entregado;
+    const char *facturado;
+    const char *complemento;
+    const char *comision;
+    const char *comisionFacturable;
+    int meses = 1;
+    const char *periodo = "Febrero de 2024";
+};
+
+LineaPagoInquilino LineaDePago(const char *monto, const char *codigo, bool entrega, bool traslada, bool comision)
+{
+    LineaPagoInquilino l;
+    l.descripcion = "Gasto";
+    l.monto = I(monto);
+    l.codigo = QString::fromLatin1(codigo);
+    l.idGastoFijoGenerico = l.codigo.isEmpty() ? -1 : 1;
+    l.entregaPagoAlProp = entrega;
+    l.trasladaMontoAFactura = traslada;
+    l.incluirEnComision = comision;
+    return l;
+}
+
+// Commission 5 %, billable 2.5 %, 100 fixed per month.
+const Caso kCasos[] = {
+    {.nombre = "sin tope", .tope = "800", .aplicaTope = false, .entregado = "1000", .facturado = "1000",
+     .complemento = "0", .comision = "150", .comisionFacturable = "125"},
+    {.nombre = "tope cero es sin tope", .tope = "0", .aplicaTope = true, .entregado = "1000", .facturado = "1000",
+     .complemento = "0", .comision = "150", .comisionFacturable = "125"},
+    {.nombre = "tope debajo del alquiler", .tope = "800", .aplicaTope = true, .entregado = "1000",
+     .facturado = "800", .complemento = "200", .comision = "150", .comisionFacturable = "120"},
+    {.nombre = "tope igual al alquiler", .tope = "1000", .aplicaTope = true, .entregado = "1000",
+     .facturado = "1000", .complemento = "0", .comision = "150", .comisionFacturable = "125"},
+    {.nombre = "tope encima del alquiler", .tope = "1200", .aplicaTope = true, .entregado = "1000",
+     .facturado = "1000", .complemento = "0", .comision = "150", .comisionFacturable = "125"},
+    {.nombre = "tope negativo no factura comision", .tope = "-1", .aplicaTope = true, .entregado = "1000",
+     .facturado = "1000", .complemento = "0", .comision = "150", .comisionFacturable = "0"},
+    // Starts on the 17th of a 31-day month: 16 days before it. Rent and cap
+    // are prorated alike: 1000 - 516.1290 and 800 - 412.9032.
+    {.nombre = "primer mes prorrateado", .inicio = QDate(2024, 3, 17), .tope = "800", .aplicaTope = true,
+     .nroPago = 1, .mes = 3, .total = "483.871", .conDescuentos = "483.871", .entregado = "483.871",
+     .facturado = "387.0968", .complemento = "96.7742", .comision = "124.1936", .comisionFacturable = "109.6774",
+     .periodo = "Marzo de 2024"},
+    // A 12-month contract from March 10, 2024 ends on March 9, 2025: its
+    // last month (payment 13) keeps 9 of 31 days, and so does its cap.
+    {.nombre = "ultimo mes prorrateado", .inicio = QDate(2024, 3, 10), .duracion = 12, .tope = "700",
+     .aplicaTope = true, .nroPago = 13, .mes = 3, .anio = 2025, .total = "290.3226", .conDescuentos = "290.3226",
+     .entregado = "290.3226", .facturado = "203.2258", .complemento = "87.0968", .comision = "114.5161",
+     .comisionFacturable = "105.0806", .periodo = "Marzo de 2025"},
+    {.nombre = "rango de tres meses", .nroPago = 4, .nroPagoHasta = 6, .mes = 4, .total = "3000",
+     .entregado = "3000", .facturado = "3000", .complemento = "0", .comision = "450",
+     .comisionFacturable = "375", .meses = 3, .periodo = "Junio ... Abril de 2024"},
+    {.nombre = "rango con tope", .tope = "800", .aplicaTope = true, .nroPago = 4, .nroPagoHasta = 6, .mes = 4,
+     .total = "3000", .entregado = "3000", .facturado = "2400", .complemento = "600", .comision = "450",
+     .comisionFacturable = "360", .meses = 3, .periodo = "Junio ... Abril de 2024"},
+    // A line in the commission base (200) raises both commissions; the
+    // owner gets it since it is transferred with the rent.
+    {.nombre = "linea en la comision", .total = "1200", .lineas = {LineaDePago("200", "X", false, true, true)},
+     .entregado = "1200", .facturado = "1200", .complemento = "0", .comision = "160", .comisionFacturable = "130"},
+    // The tenant's credit is handed over; the late fee stays with the agency;
+    // an expense the agency paid, one of its own and a line without kind do
+    // not reach the owner.
+    {.nombre = "credito, mora y lineas retenidas", .total = "1450", .credito = "100", .mora = "50",
+     .lineas = {LineaDePago("150", "A", true, false, false), LineaDePago("120", "B", false, false, false),
+                LineaDePago("130", "", false, false, false)},
+     .entregado = "1100", .facturado = "1100", .complemento = "0", .comision = "150", .comisionFacturable = "125"},
+};
+
+class RentaPropietarioTabla : public ::testing::TestWithParam<Caso>
+{
+};
+
+TEST_P(RentaPropietarioTabla, Calcula)
+{
+    const Caso &c = GetParam();
+    TAlquiler a;
+    a.idAlquiler = 1;
+    a.fecha = c.inicio;
+    a.duracionContrato = c.duracion;
+    a.Operacion.topeFacturable = I(c.tope);
+    DatosDeCobro d;
+    d.aplicaTope = c.aplicaTope;
+
+    PagoInquilino p;
+    p.idPago = 10;
+    p.idAlquiler = 1;
+    p.nroPago = c.nroPago;
+    p.nroPagoHasta = c.nroPagoHasta;
+    p.nroMesPagado = c.mes;
+    p.anioPagado = c.anio;
+    if (c.nroPagoHasta) {
+        p.nroMesPagadoHasta = c.mes + (c.nroPagoHasta - c.nroPago);
+        p.anioPagadoHasta = c.anio;
+    }
+    p.total = I(c.total);
+    p.saldoUsadoCtaCte = I(c.credito);
+    p.montoMora = I(c.mora);
+    p.montoAlquiler = I(c.alquiler);
+    p.montoAlquilerConDesctos = I(c.conDescuentos);
+    p.porcComisionInmo = I("5");
+    p.porcComisionFacturable = I("2.5");
+    p.ajusteComision = I("100");
+    p.lineas = c.lineas;
+
+    const RentaPropietario r = CalcularRentaPropietario(p, a, d);
+    EXPECT_EQ(r.entregado, I(c.entregado));
+    EXPECT_EQ(r.facturado, I(c.facturado));
+    EXPECT_EQ(r.complemento, I(c.complemento));
+    EXPECT_EQ(r.facturado + r.complemento, r.entregado);
+    EXPECT_EQ(r.comision, I(c.comision));
+    EXPECT_EQ(r.comisionFacturable, I(c.comisionFacturable));
+    EXPECT_EQ(r.meses, c.meses);
+    EXPECT_EQ(r.periodo.toStdString(), std::string(c.periodo));
+}
+
+INSTANTIATE_TEST_SUITE_P(RentaPropietario, RentaPropietarioTabla, ::testing::ValuesIn(kCasos),
+                         [](const ::testing::TestParamInfo<Caso> &info) {
+                             std::string n = info.param.nombre;
+                             for (char &ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return n;
+                         });
+
+// A range over two years names both.
+TEST(RentaPropietario, PeriodoDeUnRangoEntreDosAnios)
+{
+    PagoInquilino p;
+    p.nroPago = 11;
+    p.nroPagoHasta = 13;
+    p.nroMesPagado = 11;
+    p.anioPagado = 2023;
+    p.nroMesPagadoHasta = 1;
+    p.anioPagadoHasta = 2024;
+    EXPECT_EQ(PeriodoDePago(p), "Enero ... Noviembre de 2024 ... 2023");
+}
+}

@@ -1,0 +1,203 @@
+// The debt to an owner per contract: its month rows, the months owed and
+// their value, which must be what a settlement of that month alone pays.
+#include "owners/DatosPropietarios.h"
+
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "apoyo/ServiciosGrabados.h"
+#include "owners/windows/DetalleDeudaPropietario.h"
+#include "owners/engine/DeudaPropietario.h"
+#include "owners/engine/LiquidacionPropietario.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/ClassAlquiler.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+class DeudaPropietarioBD : public ConServiciosGrabados<BasePropietariosBD>
+{
+protected:
+    void SetUp() override
+    {
+        ConServiciosGrabados<BasePropietariosBD>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        auto empresa = AgenciaActual();
+        empresa->facturaIva = true;
+        empresa->porcIva = I("21");
+        ParametrosEmpresa.permitirLiquidacionNegativa = true;
+        Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
+    }
+
+    // What a settlement of month `mes` of 2024 holding only that rent pays.
+    Importe LiquidacionDelMes(int idAlquiler, int mes, int idPago, int nroPago = 0)
+    {
+        TLiquidacionPropietario l(&con());
+        if (idPago > 0) {
+            l.Rentas().AgregarPagosElegidos({idPago});
+        } else {
+            TAlquiler a(&con());
+            a.Cargar(idAlquiler);
+            l.Rentas().AgregarAlquilerGarantizado(ComponerMesGarantizado(con(), a, nroPago, mes, 2024));
+        }
+        TLiquidacionPropietario::DatosGeneracion d;
+        d.idPropietario = propietario;
+        d.idCondIVA = "RI";
+        d.porcIva = I("21");
+        d.periodo = {mes, 2024, 0, 0};
+        d.fecha = Reloj::Hoy();
+        l.Generar(d);
+        return l.Total();
+    }
+
+    TDeudaPropietario Deuda(int idAlquiler)
+    {
+        TAlquiler a(&con());
+        a.Cargar(idAlquiler);
+        TDeudaPropietario d(&con());
+        d.Calcular(a);
+        return d;
+    }
+
+    static QList<int> Owed(const TDeudaPropietario &d)
+    {
+        QList<int> meses;
+        for (const MesDeudaPropietario &m : d.Meses())
+            if (m.mostrar)
+                meses << m.nroPago;
+        return meses;
+    }
+};
+
+// The month rows: a contract starting after the 1st gets one more month;
+// one without length has as many as its last paid payment.
+TEST_F(DeudaPropietarioBD, MesesDelContrato)
+{
+    struct Caso {
+        QDate inicio;
+        int duracion;
+        int pagados;
+        int filas;
+        int ultimoMes, ultimoAnio;
+    };
+    const Caso casos[] = {{QDate(2023, 3, 15), 24, 0, 25, 3, 2025}, {QDate(2024, 1, 1), 0, 7, 7, 7, 2024}};
+    int k = 0;
+    for (const Caso &c : casos) {
+        DatosInmueble di;
+        di.codigo = QString("M%1").arg(++k);
+        const int inm = Inmueble(propietario, di);
+        OperacionAlquiler(inm, "1000");
+        DatosContrato dc;
+        dc.fecha = c.inicio;
+        dc.duracion = c.duracion;
+        dc.monto = "1000";
+        const int a = Contrato(inm, Persona("Inquilino " + di.codigo), dc);
+        for (int m = 1; m <= c.pagados; ++m)
+            Cobrado(a, m);
+        const TDeudaPropietario d = Deuda(a);
+        ASSERT_EQ(d.Meses().size(), c.filas) << k;
+        EXPECT_EQ(d.Meses().last().nroMes, c.ultimoMes) << k;
+        EXPECT_EQ(d.Meses().last().anio, c.ultimoAnio) << k;
+    }
+}
+
+// A contract without guaranteed rent, with the billable cap and VAT in
+// force: collected months not handed over are owed at what their one-month
+// settlement pays (the owner's concept of the month included); a handed-over
+// month, a month without payment and the later months of a range payment are
+// not; computing again gives the same.
+TEST_F(DeudaPropietarioBD, MesesCobradosValenLoQuePagaSuLiquidacion)
+{
+    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    const int a = ContratoDe("C1", "1000", false, "800");
+    const int p1 = Cobrado(a, 1), p2 = Cobrado(a, 2);
+    DatosPago rango;
+    rango.nroPago = 3;
+    rango.nroPagoHasta = 5;
+    rango.mes = 3;
+    rango.mesHasta = 5;
+    rango.anioHasta = 2024;
+    rango.fecha = QDate(2024, 3, 10);
+    rango.total = rango.aCuenta = "3000";
+    const int p3 = PagoCompleto(a, rango);
+    con().Modificar("UPDATE PagosAlquilerEnc SET porcComisionInmo = :c, porcComisionFacturable = :cf WHERE idPago = :p",
+                    {{"c", Dinero("5")}, {"cf", Dinero("2.5")}, {"p", p3}});
+    con().Modificar("INSERT INTO ConceptosProgramadosPropietarios (idAlquiler, descripcion, monto, mes, anio) "
+                    "VALUES (:a, 'Reintegro', :m, 1, 2024)",
+                    {{"a", a}, {"m", Dinero("-30")}});
+    // Month 2 is settled.
+    {
+        TLiquidacionPropietario l(&con());
+        l.Rentas().AgregarPagosElegidos({p2});
+        TLiquidacionPropietario::DatosGeneracion d;
+        d.idPropietario = propietario;
+        d.periodo = {2, 2024, 0, 0};
+        d.fecha = Reloj::Hoy();
+        l.Generar(d);
+        l.Asentar({Reloj::Hoy(), false, 0});
+    }
+
+    const Importe mes1 = LiquidacionDelMes(a, 1, p1), mes3 = LiquidacionDelMes(a, 3, p3);
+    for (int vez = 0; vez < 2; ++vez) {
+        const TDeudaPropietario d = Deuda(a);
+        EXPECT_EQ(Owed(d), QList<int>({1, 3}));
+        EXPECT_TRUE(d.Meses()[1].pagado);
+        EXPECT_EQ(d.Meses()[0].total, mes1);
+        EXPECT_EQ(d.Meses()[2].total, mes3);
+        EXPECT_EQ(d.Total(), mes1 + mes3);
+    }
+    // The figures carry the cap and the VAT: 800 invoiced + 200 above the
+    // cap - 50 commission - 21% of the 20 billable - 30 of the concept.
+    EXPECT_EQ(mes1, I("915.8"));
+}
+
+// A guaranteed contract: an unpaid month is owed from the day after the
+// owner's due day, valued as the guaranteed settlement of that month; none
+// after the rescission.
+TEST_F(DeudaPropietarioBD, GarantizadoHastaLaRescision)
+{
+    const int g = ContratoDe("G1", "1000", true);
+    for (int m = 1; m <= 3; ++m)
+        Cobrado(g, m);
+    Reloj::Fijar(QDateTime(QDate(2024, 4, 10), QTime(10, 0)));
+    EXPECT_EQ(Owed(Deuda(g)), QList<int>({1, 2, 3})); // April's due day is today
+    Reloj::Fijar(QDateTime(QDate(2024, 4, 11), QTime(10, 0)));
+    const TDeudaPropietario abril = Deuda(g);
+    EXPECT_EQ(Owed(abril), QList<int>({1, 2, 3, 4}));
+    EXPECT_EQ(abril.Meses()[3].total, LiquidacionDelMes(g, 4, 0, 4));
+
+    con().Modificar("INSERT INTO RescisionesAlquilerEnc (idAlquiler, fecha, motivo, nroPago, mes, anio) "
+                    "VALUES (:a, '2024-05-31', 'Mudanza', 5, 5, 2024)",
+                    {{"a", g}});
+    Reloj::Fijar(QDateTime(QDate(2024, 9, 20), QTime(10, 0)));
+    EXPECT_EQ(Owed(Deuda(g)), QList<int>({1, 2, 3, 4, 5}));
+}
+
+// The window: the contract chooser, the heading, the rows shown and the
+// total; read only for the total without showing it.
+TEST_F(DeudaPropietarioBD, Ventana)
+{
+    const int a = ContratoDe("V1", "1000");
+    const int b = ContratoDe("V2", "1000");
+    const int p1 = Cobrado(a, 1);
+    TFDetalleDuedaPropietario v;
+    v.SetConexion(&con());
+    v.Inicializar(propietario, "Dueño Pérez");
+    v.SetIdAlquiler(b);
+    EXPECT_TRUE(v.LSinDeuda->isVisibleTo(&v));
+    EXPECT_EQ(v.GetDeudaTotal(), Importe());
+    v.SetIdAlquiler(a);
+    EXPECT_EQ(v.LTipo->text(), "ALQUILER NO GARANTIZADO");
+    EXPECT_EQ(v.LInicio->text(), "01/01/2024");
+    EXPECT_EQ(v.qDeuda.CantidadFilas(), 1);
+    EXPECT_EQ(v.GetDeudaTotal(), LiquidacionDelMes(a, 1, p1));
+    EXPECT_EQ(v.LTotal->text(), FormatearImporte(v.GetDeudaTotal(), 2));
+    // Shown: the owner's two contracts, the computed one chosen.
+    v.show();
+    EXPECT_EQ(v.CBAlquiler->count(), 2);
+    EXPECT_EQ(v.CBAlquiler->currentData().toInt(), a);
+    v.hide();
+}
+}

@@ -1,0 +1,342 @@
+// The settlement editor offscreen: a new settlement from owner to posting,
+// with an extra item and a manual expense; the stored one read-only; the
+// summary print.
+#include "owners/DatosPropietarios.h"
+
+#include "FrameWork/functions/Empresa.h"
+#include "apoyo/ServiciosGrabados.h"
+#include "collections/windows/GastoDeAlquilerABM.h"
+#include "owners/windows/AlquileresNoPagosAprop.h"
+#include "owners/windows/PagoAPropietarioABM.h"
+#include "owners/windows/DeduccionesFacturaABM.h"
+#include "owners/prints/ImpresionLiquidacion.h"
+#include "owners/windows/LiquidacionPropABM.h"
+#include "owners/windows/LiquidacionesPropietarios.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/VistaPrevia.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QComboBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+
+class LiquidacionPropABMBD : public ConServiciosGrabados<BasePropietariosBD>
+{
+protected:
+    void SetUp() override
+    {
+        ConServiciosGrabados<BasePropietariosBD>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        AgenciaActual();
+        Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
+        SerieAgencia(1, 41);
+    }
+    void Responder(int r)
+    {
+        respuesta = r;
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, r));
+    }
+    QStringList Textos() const
+    {
+        QStringList t;
+        for (const MensajeGrabado &m : mensajes)
+            t << m.texto;
+        return t;
+    }
+    static void Linea(const QString &descripcion, const char *monto)
+    {
+        Modal::Enganchar("TFGastoDeAlquilerABM", [=](QDialog &d) {
+            auto &g = static_cast<TFGastoDeAlquilerABM &>(d);
+            g.SetDescripcion(descripcion);
+            g.SetMonto(I(monto));
+            g.AAceptarExecute();
+            return g.result();
+        });
+    }
+};
+
+TEST_F(LiquidacionPropABMBD, NuevaLiquidacionHastaAsentarYDetalle)
+{
+    const int a = ContratoDe("A1");
+    const int p3 = Cobrado(a, 3), p4 = Cobrado(a, 4);
+
+    TFLiquidacionPropABM v;
+    v.SetConexion(&con());
+    v.Inicializar("A", 0);
+    EXPECT_EQ(v.Panel3->text(), "Nueva liquidación ");
+    EXPECT_FALSE(v.AAsentarLiquidacion->isVisible());
+
+    // No rents yet: the message, and the window stays composing.
+    v.ASeleccionarAlquileresExecute();
+    EXPECT_TRUE(Textos().contains("Debe seleccionar el propietario."));
+    v.SetPropietario(propietario);
+    EXPECT_FALSE(v.GenerarLiquidacion());
+    EXPECT_TRUE(Textos().contains("Debe seleccionar los alquileres pagos que desea liquidarle al propietario."));
+
+    v.SetPeriodo({3, 2024, 4, 2024});
+    v.SeleccionarAlquileres(p3);
+    v.SeleccionarAlquileres(p4);
+    v.SeleccionarAlquileres(p4);
+    EXPECT_EQ(v.qAlquileres.CantidadFilas(), 2);
+    ASSERT_TRUE(v.GenerarLiquidacion());
+    EXPECT_FALSE(v.BGenerar->isVisibleTo(&v));
+    EXPECT_FALSE(v.CBMes->isEnabled());
+    EXPECT_EQ(v.LTotal->text(), "1.900,00");
+
+    // An extra item of invoice 1 (through the income question) and a manual expense.
+    Responder(ServicioMensajes::Si);
+    Modal::Enganchar("TFDeduccionesFacturaABM", [](QDialog &d) {
+        auto &x = static_cast<TFDeduccionesFacturaABM &>(d);
+        Linea("Arreglo de canilla", "-50");
+        x.AAgregarExecute();
+        EXPECT_EQ(x.qItems.CantidadFilas(), 1);
+        x.reject();
+        return int(QDialog::Rejected);
+    });
+    v.qIngresos.Primero();
+    v.AAgregarIngresoExecute();
+    EXPECT_EQ(v.qIngresos.Valor("monto").value<Importe>(), I("1950"));
+    Responder(ServicioMensajes::No);
+    Linea("Gastos bancarios", "10");
+    v.AAgregarEgresoExecute();
+    EXPECT_EQ(v.LTotal->text(), "1.840,00");
+
+    // The invoice income cannot be removed.
+    Responder(ServicioMensajes::Si);
+    v.qIngresos.Primero();
+    v.AEliminarIngresoExecute();
+    EXPECT_TRUE(Textos().contains("No puede eliminar una factura."));
+
+    v.SetPreguntarImprimir(false);
+    v.AAsentarLiquidacionExecute();
+    EXPECT_EQ(v.result(), QDialog::Accepted);
+    const int id = v.GetIdLiquidacion();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}}),
+              I("1840"));
+    EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toString(),
+              "0001-00000042");
+
+    TFLiquidacionPropABM d;
+    d.SetConexion(&con());
+    d.Inicializar("D", id);
+    EXPECT_EQ(d.Panel3->text(), "Detalle de la liquidación");
+    EXPECT_EQ(d.LTotal->text(), "1.840,00");
+    EXPECT_EQ(d.PCPaginas->indexOf(d.TSAlquileres), -1);
+    EXPECT_FALSE(d.BAgregarIngreso->isVisibleTo(&d));
+    EXPECT_TRUE(d.PHasta->isVisibleTo(&d));
+    EXPECT_EQ(d.CBMesHasta->currentIndex(), 3);
+    EXPECT_EQ(d.qEgresos.CantidadFilas(), 2);
+}
+
+// A month the agency guarantees, added without windows beside a collected
+// one: refused for a month already paid, shown in the invoice's preview
+// before posting, stored unpaid by the posting; the stored invoice previews
+// its owner receipt.
+TEST_F(LiquidacionPropABMBD, MesGarantizadoEFacturaVistaPrevia)
+{
+    const int a = ContratoDe("G1", "1000", true);
+    const int p3 = Cobrado(a, 3);
+    TAlquiler alquiler(&con());
+    alquiler.Cargar(a);
+
+    TFLiquidacionPropABM v;
+    v.SetConexion(&con());
+    v.Inicializar("A", 0);
+    v.SetPropietario(propietario);
+    v.SetPeriodo({3, 2024, 4, 2024});
+    v.SeleccionarAlquileres(p3);
+    EXPECT_FALSE(v.AgregarPagoGarantizadoPendiente(alquiler, 3, 3, 2024));
+    EXPECT_TRUE(Textos().contains("- Está intentando asentar un mes que ya fue previamente generado, por favor "
+                                  "verifique el historial de pagos del contrato."));
+    ASSERT_TRUE(v.AgregarPagoGarantizadoPendiente(alquiler, 4, 4, 2024));
+    EXPECT_EQ(v.qAlquileres.CantidadFilas(), 2);
+    EXPECT_FALSE(v.BBuscar->isEnabled());
+
+    // Through the button: the question, the contract, the payment entry in
+    // guaranteed mode proposing the month after the stored payments (April
+    // again), refused because it is already in this settlement.
+    Responder(ServicioMensajes::Si);
+    Modal::Enganchar("TFAlquileresDePropietario", [](QDialog &d) {
+        auto &c = static_cast<TFAlquileresDePropietario &>(d);
+        c.AAceptarExecute();
+        return c.result();
+    });
+    QString titulo;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
+        auto &e = static_cast<TFDialogoBaseMDI &>(d);
+        titulo = e.Panel3->text();
+        e.AAceptarExecute();
+        return e.result();
+    });
+    v.AGarantizadoExecute();
+    Modal::Desenganchar("TFAlquileresDePropietario");
+    Modal::Desenganchar("TFPagoAlquilerABM");
+    EXPECT_EQ(titulo, "Detalle de lo que debería pagar el inquilino");
+    EXPECT_EQ(v.qAlquileres.CantidadFilas(), 2);
+    EXPECT_TRUE(Textos().join('|').contains("ya está en este pago al propietario")) << Textos().join('|').toStdString();
+    ASSERT_TRUE(v.GenerarLiquidacion());
+    // Two months of 1000: the collected one less its 5% commission, the
+    // guaranteed one less the contract's 15%.
+    EXPECT_EQ(v.TotalACobrar(), I("1800"));
+
+    int rentasVistas = -1;
+    QString modo;
+    Modal::Enganchar("TFPagoAPropietarioABM", [&](QDialog &d) {
+        auto &f = static_cast<TFPagoAPropietarioABM &>(d);
+        modo = f.Modo();
+        rentasVistas = int(f.Datos().Alquileres().size());
+        return int(QDialog::Rejected);
+    });
+    v.qIngresos.Primero();
+    v.AVerDetalleFacturaExecute();
+    Modal::Desenganchar("TFPagoAPropietarioABM");
+    EXPECT_EQ(modo, "F");
+    EXPECT_EQ(rentasVistas, 2);
+
+    v.SetPreguntarImprimir(false);
+    v.AAsentarLiquidacionExecute();
+    const int id = v.GetIdLiquidacion();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = 4 AND pagado = 0 "
+                    "AND idPagoApropietario IS NOT NULL",
+                    {{"a", a}})
+                  .toInt(),
+              1);
+
+    TFLiquidacionPropABM d;
+    d.SetConexion(&con());
+    d.Inicializar("D", id);
+    EXPECT_TRUE(d.AVistaPreviaFactura->isVisible());
+    PaginasInforme paginas;
+    Modal::Enganchar("VistaPrevia", [&](QDialog &x) {
+        paginas = static_cast<VistaPrevia &>(x).Paginas();
+        return int(QDialog::Rejected);
+    });
+    d.qIngresos.Primero();
+    d.AVistaPreviaFacturaExecute();
+    Modal::Desenganchar("VistaPrevia");
+    ASSERT_FALSE(paginas.empty());
+    EXPECT_TRUE(paginas[0].Textos().contains("Dueño Pérez"));
+
+    // The invoice's owner payment shows the invoiced rents and, to pay, the
+    // settlement's figure: the fees are withheld from it, not added to it.
+    TFPagoAPropietarioABM pago;
+    pago.SetConexion(&con());
+    pago.Inicializar("D", Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt());
+    EXPECT_EQ(pago.LTotal->text(), "2.000,00");
+    EXPECT_EQ(pago.FEHonorarios->GetImporte(), I("200"));
+    EXPECT_EQ(pago.LPagar->text(), "1.800,00");
+}
+
+// A manual-detail invoice: one invoice whatever the limit, the typed
+// detail, total and fees replace the invoice's and the fee row's amounts
+// and are stored on the owner payment; a bad value is refused.
+TEST_F(LiquidacionPropABMBD, FacturaConDetalleManual)
+{
+    const int a = ContratoDe("M1");
+    const int p3 = Cobrado(a, 3), p4 = Cobrado(a, 4);
+    TFLiquidacionPropABM v;
+    v.SetConexion(&con());
+    v.Inicializar("A", 0);
+    v.SetPropietario(propietario);
+    v.SetPeriodo({3, 2024, 4, 2024});
+    v.SeleccionarAlquileres(p3);
+    v.SeleccionarAlquileres(p4);
+    v.CBLimitar->setChecked(true);
+    v.SELimite->setValue(1);
+    v.CBDetalleManual->setChecked(true);
+    EXPECT_FALSE(v.CBLimitar->isVisibleTo(&v));
+    ASSERT_TRUE(v.GenerarLiquidacion());
+    EXPECT_EQ(v.Liquidacion().Facturas().size(), 1);
+
+    v.qIngresos.Primero();
+    v.qEgresos.Primero();
+    v.ADetallarInmueblesExecute();
+    ASSERT_TRUE(v.PDetalleLibre->isVisibleTo(&v));
+    EXPECT_EQ(v.EdTotalLibre->GetImporte(), I("2000"));
+    v.MDetalleLibre->setPlainText("Locales de calle Mitre 120 y 122");
+    EXPECT_EQ(v.LCaracteres->text(), "32 Caracteres usados.");
+    v.EdTotalLibre->SetImporte(I("-1"));
+    v.AAceptarDetalleLibreExecute();
+    EXPECT_TRUE(Textos().contains("¡Valor mal ingresado!"));
+    v.EdTotalLibre->SetImporte(I("1500"));
+    v.EdHonorariosLibre->SetImporte(I("80"));
+    v.AAceptarDetalleLibreExecute();
+    EXPECT_FALSE(v.PDetalleLibre->isVisibleTo(&v));
+    EXPECT_EQ(v.LTotal->text(), "1.420,00");
+
+    v.SetPreguntarImprimir(false);
+    v.AAsentarLiquidacionExecute();
+    const int id = v.GetIdLiquidacion();
+    ASSERT_GT(id, 0);
+    QSqlQuery q = con().Ejecutar("SELECT detalleLibre, obs, total, honorariosInmo FROM PagosAlquilerPropEnc "
+                                 "WHERE idLiquidacion = :l",
+                                 {{"l", id}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toString(), "Locales de calle Mitre 120 y 122");
+    EXPECT_EQ(Importe::DesdeVariant(q.value(2)), I("1500"));
+    EXPECT_EQ(Importe::DesdeVariant(q.value(3)), I("80"));
+}
+
+// The summary prints both headings also without rows, the rows and totals
+// given, and a range over two years with the earlier month first.
+TEST_F(LiquidacionPropABMBD, ResumenImpreso)
+{
+    TFImpresionLiquidacion r;
+    r.SetEncabezado("Dueño Pérez", {11, 2023, 2, 2024});
+    r.SetFilas({{"Factura 1", I("1000"), I("1000"), 1}}, {});
+    r.SetTotales("1.000,00", "0,00", "1.000,00");
+    const PaginasInforme paginas = r.Maquetar();
+    ASSERT_EQ(paginas.size(), 1u);
+    const QStringList t = paginas[0].Textos();
+    for (const char *texto : {"Dueño Pérez", "Liquidación Noviembre ... Febrero de 2023 ... 2024", "Ingresos",
+                              "Egresos", "Factura 1", "Total a Cobrar", "Firma y aclaración"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto;
+    EXPECT_EQ(t.count("1.000,00"), 4) << t.join('|').toStdString();
+}
+
+// The list of settlements: the period text, the total, and the deletion
+// that frees the rents again.
+TEST_F(LiquidacionPropABMBD, ListaDeLiquidacionesYEliminacion)
+{
+    const int a = ContratoDe("A1");
+    const int p3 = Cobrado(a, 3);
+    TLiquidacionPropietario l(&con());
+    l.Rentas().AgregarPagosElegidos({p3});
+    TLiquidacionPropietario::DatosGeneracion d;
+    d.idPropietario = propietario;
+    d.periodo = {11, 2023, 2, 2024};
+    l.Generar(d);
+    l.Asentar({QDate(2024, 7, 2)});
+
+    TFLiquidacionesPropietarios v;
+    v.SetConexion(&con());
+    v.show();
+    EXPECT_EQ(v.CBPropietario->itemData(1).toInt(), propietario);
+    v.dtpFechaDesde->setDate(QDate(2024, 7, 1));
+    v.dtpFechaHasta->setDate(QDate(2024, 7, 5));
+    v.AProcesarExecute();
+    ASSERT_EQ(v.qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(v.qInforme->Valor("periodoLiquidacion").toString(), "Noviembre ... Febrero de 2023 ... 2024");
+    EXPECT_EQ(v.lbTotal->text(), "950,00");
+
+    Responder(ServicioMensajes::Si);
+    v.AEliminarExecute();
+    EXPECT_TRUE(Textos().contains("Se eliminó correctamente la liquidación al propietario."));
+    EXPECT_TRUE(v.qInforme->Vacio());
+    EXPECT_TRUE(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", p3}}).isNull());
+    v.AVerDetallesExecute();
+    EXPECT_TRUE(Textos().contains("No seleccinó ninguna liquidación."));
+}
+}

@@ -1,0 +1,271 @@
+// The owner receipt layouts other than the generic one: each prints rows
+// that add up to its printed total, the copies and halves carry their
+// marks, and the agency's and the entity's choices show or hide the fee
+// lines, the letter and the cut line.
+#include "owners/DatosPropietarios.h"
+
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "owners/windows/PagoAPropietarioABM.h"
+#include "owners/prints/ImpresionPagoPropDoble.h"
+#include "owners/prints/ImpresionPagoPropMembrete.h"
+#include "plataforma/ImportesDePrueba.h"
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+TEST(ReciboPropietarioFG, GrillaDeCincoConOtros)
+{
+    QList<FilaGrillaFG> filas;
+    for (int i = 1; i <= 7; ++i)
+        filas.append({QString("Casa %1").arg(i), I("100"), QString(), QString()});
+    const QList<FilaGrillaFG> g = TFImpresionPagoPropFG::Grilla(filas);
+    ASSERT_EQ(g.size(), 5);
+    EXPECT_EQ(g.at(4).concepto, "Otros (3)");
+    EXPECT_EQ(g.at(4).importe, I("300"));
+    EXPECT_EQ(TFImpresionPagoPropFG::Grilla(filas.mid(0, 5)).size(), 5);
+    EXPECT_EQ(TFImpresionPagoPropFG::Grilla(filas.mid(0, 5)).at(4).concepto, "Casa 5");
+}
+
+class RecibosPropietarioFormatosBD : public BasePropietariosBD
+{
+protected:
+    void SetUp() override
+    {
+        BasePropietariosBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        auto empresa = std::make_shared<TEmpresa>();
+        empresa->idEmpresa = idEmpresa;
+        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
+        empresa->localidad = QStringLiteral("La Plata");
+        EmpresaActual = empresa;
+    }
+    void TearDown() override
+    {
+        ParametrosEmpresa = TParametros();
+        BasePropietariosBD::TearDown();
+    }
+
+    // A rent over its cap with a transferred expense, a discount, a voucher
+    // handed over, a line left out of the print, and an item: posted.
+    DatosImpresionReciboPropietario Pago()
+    {
+        con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idEmpresa = :e",
+                        {{"e", idEmpresa}});
+        const int a = ContratoDe("A1", "1000", false, "800");
+        const int p = Cobrado(a, 3);
+        const int absa = IdGastoFijoGenerico("A", &con());
+        const int otro = con().Escalar("SELECT MIN(idGastoFijoGenerico) FROM GastosFijosGenericos WHERE codigo NOT IN "
+                                       "('F', 'H', 'B', 'A')").toInt();
+        for (const auto &[desc, monto, idGen, entrega, traslada, imprimible] :
+             std::vector<std::tuple<QString, const char *, int, int, int, int>>{
+                 {"Luz", "150", otro, 0, 1, 0},
+                 {"Bonificación", "-50", otro, 0, 1, 0},
+                 {"ABSA", "30", absa, 1, 0, 0},
+                 {"Sellado", "20", otro, 0, 1, 1}})
+            con().Modificar("INSERT INTO PagosAlquilerDet (idPagoAlquiler, descripcion, monto, idGastoFijoGenerico, "
+                            "entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision, imprimible) "
+                            "VALUES (:p, :d, :m, :g, :e, :t, 0, :i)",
+                            {{"p", p}, {"d", desc}, {"m", Dinero(monto)}, {"g", idGen}, {"e", entrega},
+                             {"t", traslada}, {"i", imprimible}});
+        con().Modificar("UPDATE PagosAlquilerEnc SET total = 1150 * 10000 WHERE idPago = :p", {{"p", p}});
+        TDMPagoAPropietario dm(&con());
+        dm.AbrirEncabezado(0);
+        dm.AgregarPagosElegidos({p});
+        dm.AgregarDeduccion("Arreglo de canilla", I("-40"));
+        const TDMPagoAPropietario::Totales t = dm.CalcularTotales();
+        DatosImpresionReciboPropietario d;
+        d.idPago = dm.Asentar(Asiento(3));
+        d.total = t.Total();
+        d.honorarios = t.honorarios;
+        d.pagado = t.pagar;
+        d.propietario.nombre = "Dueño Pérez";
+        d.idPropietario = propietario;
+        d.fecha = QDate(2024, 7, 5);
+        d.numRecibo = "0001-00000007";
+        d.idCondIva = "RI";
+        d.mes = 3;
+        d.anio = 2024;
+        return d;
+    }
+
+    static QString texto(const PaginasInforme &p, const QString &nombre)
+    {
+        for (const PaginaMaquetada &pag : p)
+            if (const ElementoMaquetado *e = pag.Buscar(nombre))
+                return e->texto;
+        return {};
+    }
+    // The amounts printed on the rows of the first page (on a two-half
+    // sheet, the original half's).
+    static Importe SumaFilas(const PaginasInforme &p)
+    {
+        static const QRegularExpression fila("^(QRDBImporte|QRLFila\\d+Importe)$");
+        Importe s;
+        for (const ElementoMaquetado &e : p.front().elementos)
+            if (fila.match(e.nombre).hasMatch() && !e.texto.isEmpty())
+                s += Leido(e.texto);
+        return s;
+    }
+};
+
+// Every layout family: the rows printed add up to the total it prints (the
+// line left out of the print is left out of the totals too).
+TEST_F(RecibosPropietarioFormatosBD, LasFilasSumanElTotalDeCadaFormato)
+{
+    DatosImpresionReciboPropietario d = Pago();
+    const Importe sinExcluido = d.total - I("20");
+    struct Caso {
+        const char *layout;
+        bool honorariosPorAlquiler;
+        const char *total; // the element with the total the rows add up to
+    } casos[] = {
+        {"TFImpresionPagoPropGenericoDoble", false, "QRLTotalLiquidacion"},
+        {"TFImpresionPagoPropGenericoDoble", true, "QRLPagado"},
+        {"TFImpresionPagoPropDobleFA", false, "QRLTotalLiquidacion"},
+        {"TFImpresionPagoPropGenericoDobleUnificado", false, "QRLTotalLiquidacion"},
+        {"TFImpresionPagoPropDobleFAUnificado", false, "QRLTotalLiquidacion"},
+        {"TFImpresionPagoPropGenerico2", false, "QRLTotalLiquidacion"},
+        {"TFImpresionPagoPropFF", false, "QRLTotal"},
+    };
+    for (const Caso &c : casos) {
+        d.mostrarHonorarios = c.honorariosPorAlquiler;
+        std::unique_ptr<TFImpresionPagoPropBase> r = CrearReciboPropietario(c.layout, d, &con());
+        ASSERT_TRUE(r) << c.layout;
+        EXPECT_EQ(r->NombreLayout().toStdString(), c.layout);
+        const PaginasInforme p = r->Imprimir();
+        const QString total = texto(p, c.total);
+        EXPECT_FALSE(total.isEmpty()) << c.layout;
+        EXPECT_EQ(FormatearImporte(SumaFilas(p), 2), total) << c.layout << " " << c.honorariosPorAlquiler;
+        if (QString(c.total) == "QRLTotalLiquidacion")
+            EXPECT_EQ(total, FormatearImporte(sinExcluido, 2)) << c.layout;
+        else
+            EXPECT_EQ(total, FormatearImporte(d.pagado - (QString(c.layout).contains("FF") ? I("0") : I("20")), 2))
+                << c.layout;
+        // The letterhead receipt prints every transferred line.
+        EXPECT_EQ(p.front().Textos().filter("Sellado").size(), QString(c.layout).contains("FF") ? 1 : 0) << c.layout;
+    }
+
+    // The grid receipt: the discount and the item are debits, the expense a
+    // credit, and "TOTAL A COBRAR" is what the owner was paid.
+    TFImpresionPagoPropFG fg;
+    fg.Llenar(d, &con());
+    const PaginasInforme p = fg.Imprimir();
+    EXPECT_EQ(texto(p, "QRLTotalACobrar"), FormatearImporte(d.pagado, 2));
+    EXPECT_EQ(texto(p, "QRLTotalACobrar_2"), FormatearImporte(d.pagado, 2));
+    EXPECT_EQ(texto(p, "QRLTotalDebitos"), FormatearImporte(-(I("90") + d.honorarios), 2));
+    EXPECT_EQ(texto(p, "QRLFechaEnLetras"), "La Plata, 5 de Julio de 2024");
+    EXPECT_EQ(texto(p, "QRLMesLiquidado_2"), "Marzo");
+}
+
+// Copies and halves: the double receipt marks its original and duplicates
+// (a plain print or a preview has no mark); the two-half sheet prints both
+// halves alike; the compact one keeps its cut line while it fits.
+TEST_F(RecibosPropietarioFormatosBD, MarcasLetraYOpcionesDeLaAgencia)
+{
+    DatosImpresionReciboPropietario d = Pago();
+    TFImpresionPagoPropDoble doble(VarianteReciboDoble::GenericoDoble);
+    doble.Llenar(d, &con());
+    const PaginasInforme copias = doble.PaginasDeImpresion(true, 1);
+    ASSERT_EQ(copias.size(), 2u);
+    EXPECT_EQ(copias.at(0).Buscar("QRLOriginalOCopia")->texto, "** ORIGINAL **");
+    EXPECT_EQ(copias.at(1).Buscar("QRLOriginalOCopia")->texto, "** DUPLICADO **");
+    EXPECT_EQ(doble.Imprimir().front().Buscar("QRLOriginalOCopia"), nullptr);
+    EXPECT_EQ(texto(copias, "QRLNombreEmpresa"), "Inmobiliaria Núñez");
+    EXPECT_EQ(texto(copias, "QRLNroRecibo"), "0001-00000007");
+    doble.SetLetra("B");
+    EXPECT_FALSE(doble.Visible("QRLeyendaRecibo"));
+    EXPECT_EQ(doble.Texto("QRLetraRecibo"), "B");
+
+    // An entity without a name of its own leaves the agency's letterhead.
+    d.idRecaudadora = Entidad(1, 0);
+    TFImpresionPagoPropDoble entidad(VarianteReciboDoble::GenericoDoble);
+    entidad.Llenar(d, &con());
+    EXPECT_EQ(entidad.Texto("QRLNombreEmpresa"), "Inmobiliaria Núñez");
+    d.idRecaudadora = 0;
+
+    // Owners whose fee lines do not print: one total and its words.
+    con().Modificar("INSERT INTO ConfiguracionIVA (idEmpresa, idCondIva, imprimeHonorarios) VALUES (:e, 'RI', 0)",
+                    {{"e", idEmpresa}});
+    TFImpresionPagoPropDoble uni(VarianteReciboDoble::GenericoDobleUnificado);
+    uni.Llenar(d, &con());
+    const PaginasInforme hoja = uni.ImprimirOriginal();
+    ASSERT_EQ(hoja.size(), 1u);
+    EXPECT_EQ(hoja.front().Buscar("QRLPagado"), nullptr);
+    EXPECT_EQ(texto(hoja, "QRLTotal"), texto(hoja, "QRLTotal_2"));
+    EXPECT_EQ(texto(hoja, "QRLTotal"), FormatearImporte(d.total - I("20"), 2));
+    EXPECT_EQ(texto(hoja, "QRLMontoEnLetras"), "Pesos " + ImporteEnLetras(d.total - I("20")));
+    EXPECT_EQ(texto(hoja, "QRLMarca"), "-- ORIGINAL --");
+    EXPECT_EQ(texto(hoja, "QRLMarca_2"), "-- DUPLICADO --");
+    EXPECT_EQ(texto(hoja, "QRLFila0Inmueble"), texto(hoja, "QRLFila0Inmueble_2"));
+
+    // The compact receipt: a cut line under five rows, none under ten.
+    d.detalleLibre = true;
+    d.total = I("5000");
+    for (const auto &[largo, corte] : {std::pair{350, true}, std::pair{700, false}}) {
+        d.textoLibre = QString(largo, 'x');
+        TFImpresionPagoPropDoble g2(VarianteReciboDoble::Generico2);
+        g2.Llenar(d, &con());
+        EXPECT_EQ(g2.TotalFilas(), I("5000"));
+        EXPECT_EQ(g2.Imprimir().front().Buscar("QRLineaCorte") != nullptr, corte) << largo;
+    }
+
+    // Letter switched off by the agency: no box, letter or legend.
+    ParametrosEmpresa.reciboSinLetra = true;
+    TFImpresionPagoPropDoble sinLetra(VarianteReciboDoble::DobleFA);
+    sinLetra.Llenar(d, &con());
+    EXPECT_FALSE(sinLetra.Visible("QRLetraRecibo"));
+    EXPECT_FALSE(sinLetra.Visible("QRSLetra"));
+
+    // Framed bands: the totals follow the rows instead of the page bottom;
+    // pre-printed paper: no letterhead, "Recibí(mos)".
+    ParametrosEmpresa.reciboPropConRecuadros = true;
+    ParametrosEmpresa.reciboPreimpreso = true;
+    TFImpresionPagoPropDoble recuadros(VarianteReciboDoble::GenericoDoble);
+    recuadros.Llenar(d, &con());
+    const PaginasInforme pr = recuadros.Imprimir();
+    ASSERT_FALSE(pr.front().DeBanda(TipoBanda::Resumen).empty());
+    EXPECT_TRUE(pr.front().DeBanda(TipoBanda::PiePagina).empty());
+    EXPECT_EQ(texto(pr, "QRLTotal"), "5.000,00");
+    TFImpresionPagoPropDoble preimpreso(VarianteReciboDoble::Generico2);
+    preimpreso.Llenar(d, &con());
+    EXPECT_EQ(preimpreso.Texto("QRLTituloSuma"), "Recibí(mos)");
+    EXPECT_FALSE(preimpreso.Visible("QRLNombreEmpresa"));
+}
+
+// The owner payment window prints, previews and mails the layout of the
+// agency's format, filled with the payment it shows.
+TEST_F(RecibosPropietarioFormatosBD, LaVentanaDelPagoUsaElFormatoDeLaAgencia)
+{
+    const DatosImpresionReciboPropietario d = Pago();
+    TFPagoAPropietarioABM v;
+    v.SetConexion(&con());
+    v.Inicializar("D", d.idPago);
+    struct Caso {
+        int formato;
+        const char *impresion;
+        bool copias;
+        const char *mail;
+    } casos[] = {
+        {6, "TFImpresionPagoPropGenericoDoble", true, "TFImpresionPagoPropGenericoDoble"},
+        {7, "TFImpresionPagoPropFF", true, "TFImpresionPagoPropFF"},
+        {8, "TFImpresionPagoPropFG", true, "TFImpresionPagoPropFG"},
+        {10, "TFImpresionPagoPropGenericoDobleUnificado", false, "TFImpresionPagoPropGenerico2"},
+        {11, "TFImpresionPagoPropDobleFAUnificado", false, "TFImpresionPagoPropDobleFAUnificado"},
+        {1, "TFImpresionPagoPropGenerico", true, "TFImpresionPagoPropGenerico"},
+    };
+    for (const Caso &c : casos) {
+        ParametrosEmpresa.idFormatoImpPagoProp = c.formato;
+        bool copias = true;
+        std::unique_ptr<TFImpresionPagoPropBase> r = v.CrearImpresion(copias);
+        EXPECT_EQ(r->NombreLayout().toStdString(), c.impresion);
+        EXPECT_EQ(copias, c.copias) << c.formato;
+        const PaginasInforme p = r->Imprimir();
+        EXPECT_EQ(texto(p, "QRLSenior"), "Dueño Pérez") << c.formato;
+        EXPECT_EQ(v.CrearImpresionParaMail()->NombreLayout().toStdString(), c.mail);
+    }
+}
+}

@@ -1,0 +1,347 @@
+#include "properties/ApoyoInmuebles.h"
+
+#include "plataforma/InformeDibujo.h"
+#include "properties/prints/FichasInmueble.h"
+#include "properties/windows/InmuebleComparableABM.h"
+#include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include <QToolButton>
+#include "properties/engine/ImagenesInmueble.h"
+#include "properties/windows/InmuebleABM.h"
+#include "properties/engine/MDInmuebles.h"
+#include "shell/kit/SendMail.h"
+#include "shell/kit/SendWhatsApp.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+class FichasInmuebleBD : public BaseInmueblesBD
+{
+protected:
+    void SetUp() override
+    {
+        BaseInmueblesBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ParametrosEmpresa.rutaInstalacion = instalacion.path();
+        ParametrosEmpresa.idFormatoFichaInmueble = 1;
+        ParametrosEmpresa.urlFichaInmueble = QStringLiteral("https://fichas.example/ficha?id=");
+        EmpresaActual->telefonos = QStringLiteral("4444-5555");
+        EmpresaActual->email = QStringLiteral("info@nunez.com.ar");
+        dueno = Persona(QStringLiteral("Ana Paz"));
+        DatosInmueble d;
+        d.codigo = "DE9";
+        d.direccion = "Mitre";
+        d.piso = "";
+        inmueble = Inmueble(dueno, d);
+        con().Modificar("UPDATE Inmuebles SET descripcion = 'Amplio y luminoso', publicarEnWeb = 1"
+                        " WHERE idInmueble = :i",
+                        {{"i", inmueble}});
+        OperacionAlquiler(inmueble, "150000");
+        rotulos = QVariantList{QStringLiteral("Dormitorios:"), QStringLiteral("Cochera:"), QString()};
+        valores = QVariantList{QStringLiteral("2"), QString(), QStringLiteral("oculto")};
+        while (rotulos.size() < 30) {
+            rotulos << QString();
+            valores << QString();
+        }
+    }
+    void TearDown() override
+    {
+        ParametrosEmpresa.rutaInstalacion.clear();
+        ParametrosEmpresa.idFormatoFichaInmueble = 1;
+        BaseInmueblesBD::TearDown();
+    }
+    // A picture row with its file in the property's folder.
+    void Imagen(const QString &nombre, bool principal, bool publica = true)
+    {
+        const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(QStringLiteral("DE9"));
+        QDir().mkpath(carpeta);
+        QImage i(30, 20, QImage::Format_RGB32);
+        i.fill(Qt::red);
+        i.save(QDir(carpeta).filePath(nombre), "JPEG");
+        con().Modificar("INSERT INTO Imagenes (idInmueble, titulo, ruta, fotoPrincipal, publicarEnWeb, mapa,"
+                        " idEmpresa) VALUES (:i, 't', :r, :p, :w, 0, :e)",
+                        {{"i", inmueble}, {"r", nombre}, {"p", principal ? 1 : 0}, {"w", publica ? 1 : 0},
+                         {"e", idEmpresa}});
+    }
+    void Responder(int respuesta)
+    {
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, respuesta));
+    }
+    static QStringList TextosPaginas(const PaginasInforme &p)
+    {
+        QStringList r;
+        for (const PaginaMaquetada &pag : p)
+            r << pag.Textos();
+        return r;
+    }
+
+    QTemporaryDir instalacion;
+    int dueno = 0, inmueble = 0;
+    QVariantList rotulos, valores;
+};
+
+TEST_F(FichasInmuebleBD, Formato1ConYSinImagenesYSusTextos)
+{
+    TFImpresionInmueble sin;
+    sin.Preparar(inmueble, rotulos, valores, &con());
+    PaginasInforme p = sin.Maquetar();
+    ASSERT_EQ(p.size(), 1u);
+    QStringList t = TextosPaginas(p);
+    for (const char *s : {"(DE9) Departamento En Mitre", "Tel: 4444-5555",
+                          "Ubicación:", "Dirección:", "Mitre", "Dormitorios:", "2", "Cochera:", "-",
+                          "Descripción ampliada:", "Amplio y luminoso", "Operaciones del inmueble", "Alquiler",
+                          "150.000,00", "X", "Inmobiliaria Núñez | 4444-5555 | info@nunez.com.ar",
+                          "Desarrollado por Vardelia, Software para inmobiliarias"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    EXPECT_EQ(p[0].Buscar("QRLOperaciones")->texto.trimmed(), QStringLiteral("Inmueble disponible para: Alquiler"));
+    EXPECT_FALSE(t.contains("oculto"));
+    EXPECT_FALSE(t.contains("Otras características del inmueble"));
+    EXPECT_TRUE(t.filter("(-) ").size() == 1) << t.join('|').toStdString();
+    EXPECT_EQ(p[0].Buscar("QRImageFoto"), nullptr);
+
+    // With the main photo; a rented property names no operations.
+    Imagen(QStringLiteral("frente.jpg"), true);
+    con().Modificar("UPDATE Inmuebles SET idEstado = 3 WHERE idInmueble = :i", {{"i", inmueble}});
+    TFImpresionInmueble con_;
+    con_.Preparar(inmueble, rotulos, valores, &con());
+    p = con_.Maquetar();
+    ASSERT_NE(p[0].Buscar("QRImageFoto"), nullptr);
+    EXPECT_FALSE(p[0].Buscar("QRImageFoto")->imagen.isNull());
+    EXPECT_TRUE(p[0].Buscar("QRLOperaciones")->texto.isEmpty());
+
+    // Another agency's property does not print.
+    TFImpresionInmueble ajena;
+    EXPECT_ANY_THROW(ajena.Preparar(InmuebleDeOtraEmpresa(), rotulos, valores, &con()));
+}
+
+TEST_F(FichasInmuebleBD, Formato2YAnexoDeImagenes)
+{
+    TFImpresionInmuebleF2 f2;
+    f2.Preparar(inmueble, rotulos, valores, &con());
+    const QStringList t = TextosPaginas(f2.Maquetar());
+    for (const char *s : {"Tel. fijo: 4444-5555", "info@nunez.com.ar", "Contacto directo", "Tipo Operación:",
+                          "Alquiler ", "VALOR", "Alquiler:", "150.000,00", "USTED FUE ATENDIDO POR:",
+                          "DETALLE AMPLIADO", "LOCALIZACION", "sin imagen", "sin datos "})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    DatosFicha d;
+    ASSERT_TRUE(d.Leer(inmueble, &con()));
+    d.idEstado = 3;
+    d.estado = QStringLiteral("Alquilado");
+    EXPECT_EQ(TFImpresionInmuebleF2::TextoOperaciones(d), QStringLiteral(" Inmueble Alquilado"));
+
+    for (int i = 0; i < 5; ++i)
+        Imagen(QStringLiteral("f%1.jpg").arg(i), false);
+    Imagen(QStringLiteral("privada.jpg"), false, false);
+    TFImpresionImagenesInmueble cinco;
+    cinco.Preparar(inmueble, QStringLiteral("DE9"), &con());
+    EXPECT_EQ(cinco.Cantidad(), 5);
+    EXPECT_FALSE(cinco.QuickRep1.Resumen().visible);
+    for (int i = 5; i < 20; ++i)
+        Imagen(QStringLiteral("f%1.jpg").arg(i), false);
+    TFImpresionImagenesInmueble dieciseis;
+    dieciseis.Preparar(inmueble, QStringLiteral("DE9"), &con());
+    EXPECT_EQ(dieciseis.Cantidad(), 16);
+    EXPECT_TRUE(dieciseis.QuickRep1.Resumen().visible);
+
+    // Format 1 with its annex as one document, written as PDF and read back.
+    const PaginasInforme todo = MaquetarFichaInmueble(inmueble, QStringLiteral("DE9"), rotulos, valores, &con());
+    ASSERT_GE(todo.size(), 2u);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(NombrePdfFicha(QStringLiteral("DE/9 ..")));
+    EXPECT_TRUE(pdf.endsWith("FichaInmuebleDE_9___.pdf"));
+    EXPECT_EQ(GuardarPdf(pdf, todo, QStringLiteral("Ficha")), int(todo.size()));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
+              qsizetype(todo.size()));
+
+    ParametrosEmpresa.idFormatoFichaInmueble = 0;
+    EXPECT_ANY_THROW(MaquetarFichaInmueble(inmueble, QStringLiteral("DE9"), rotulos, valores, &con()));
+}
+
+TEST_F(FichasInmuebleBD, EditorEnDetalleImprimeEnviaPorMailYWhatsApp)
+{
+    TFInmuebleABM e;
+    e.SetConexion(&con());
+    e.Inicializar(QStringLiteral("D"), inmueble);
+    EXPECT_TRUE(e.AImprimir->isVisible());
+    EXPECT_TRUE(e.AEnviarXWhatsApp->isVisible());
+
+    QStringList asuntos, cuerpos, adjuntos;
+    int mails = 0;
+    Modal::Enganchar(QStringLiteral("TFSendMail"), [&](QDialog &d) {
+        auto &m = dynamic_cast<TFSendMail &>(d);
+        ++mails;
+        asuntos << m.Asunto();
+        cuerpos << m.Cuerpo();
+        adjuntos << m.Adjunto();
+        return int(QDialog::Rejected);
+    });
+    int vistas = 0;
+    Modal::Enganchar(QStringLiteral("VistaPrevia"), [&](QDialog &) {
+        ++vistas;
+        return int(QDialog::Rejected);
+    });
+    e.AImprimirExecute();
+    EXPECT_EQ(vistas, 1);
+    e.AEnviarPorMailExecute();
+    e.AEnviarPorMailExecute();
+    ASSERT_EQ(mails, 2);
+    EXPECT_EQ(asuntos.at(0), QStringLiteral("Inmobiliaria Núñez | Ficha del inmueble DE9"));
+    EXPECT_TRUE(cuerpos.at(0).contains(QStringLiteral("Ficha Web Completa : https://fichas.example/ficha?id=%1")
+                                           .arg(inmueble)));
+    // Both sends wrote the same file under "Fichas".
+    EXPECT_EQ(adjuntos.at(0), adjuntos.at(1));
+    EXPECT_EQ(adjuntos.at(0), QDir::cleanPath(instalacion.path()) + "/Fichas/FichaInmuebleDE9.pdf");
+    EXPECT_TRUE(QFile::exists(adjuntos.at(0)));
+
+    // The WhatsApp link carries the web sheet's address once encoded.
+    const QString mensaje = e.MensajeWhatsAppFicha();
+    EXPECT_TRUE(mensaje.contains(QStringLiteral("https://fichas.example/ficha?id=%1  .").arg(inmueble)));
+    const QUrl link(TFSendWhatsApp::ArmarLink(QStringLiteral("54"), QStringLiteral("91155556666"), mensaje));
+    EXPECT_EQ(QUrlQuery(link).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded), mensaje);
+    EXPECT_FALSE(link.toString(QUrl::FullyEncoded).contains("%2525"));
+
+    e.AVerFichaWebExecute();
+    ASSERT_FALSE(abiertas.isEmpty());
+    EXPECT_EQ(abiertas.last().toString(), QStringLiteral("https://fichas.example/ficha?id=%1").arg(inmueble));
+
+    // Without a sheet format every output says so and nothing opens.
+    ParametrosEmpresa.idFormatoFichaInmueble = 0;
+    mensajes.clear();
+    e.AImprimirExecute();
+    e.AGuardarComoPDFExecute();
+    e.AEnviarPorMailExecute();
+    EXPECT_EQ(mails, 2);
+    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(Textos().count(QStringLiteral("No tiene configurado un formato de impresión de ficha")), 3);
+}
+
+
+class TasacionBD : public FichasInmuebleBD
+{
+protected:
+    void SetUp() override
+    {
+        FichasInmuebleBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        solicitante = Persona(QStringLiteral("Julia Solís"));
+    }
+    int Comparable(const QString &direccion, const char *valor, const QVariant &imagen)
+    {
+        return con()
+            .Escalar("INSERT INTO InmueblesComparables (idInmueble, idPais, idProvincia, idLocalidad, direccion, valor,"
+                     " descripcion, nombreFuente, rutaImagen, idEmpresa) VALUES (:i, 1, 1, 73, :d, :v, 'Similar',"
+                     " 'Inmo Sur', :r, :e) RETURNING idInmuebleComparable",
+                     {{"i", inmueble}, {"d", direccion}, {"v", Dinero(valor)}, {"r", imagen}, {"e", idEmpresa}})
+            .toInt();
+    }
+    int solicitante = 0;
+};
+
+TEST_F(TasacionBD, InformesDeTasacionEnLosDosFormatos)
+{
+    con().Modificar("UPDATE Inmuebles SET idSolicitanteTasacion = :s, valorTasacion = :v, valorRapidoTasacion = :r,"
+                    " idMonedaTasacion = 2, fechaTasacion = :f, obsTasacion = 'Método comparativo'"
+                    " WHERE idInmueble = :i",
+                    {{"s", solicitante}, {"v", Dinero("120000")}, {"r", Dinero("100000")},
+                     {"f", QDate(2024, 6, 1)}, {"i", inmueble}});
+    Imagen(QStringLiteral("frente.jpg"), true);
+    Imagen(QStringLiteral("comp.jpg"), false, false);
+    Comparable(QStringLiteral("Belgrano 10"), "110000", QStringLiteral("comp.jpg"));
+    Comparable(QStringLiteral("Moreno 20"), "130000", QVariant());
+
+    TFImpresionTasacion f1;
+    f1.Preparar(inmueble, rotulos, valores, &con());
+    const PaginasInforme p = f1.Maquetar();
+    const QStringList t = TextosPaginas(p);
+    for (const char *s : {"Informe tasación", "Ubicación del inmueble:", "Datos solicitante:", "Julia Solís",
+                          "Valor de tasación:", "120.000,00", "100.000,00", "01/06/2024", "Firma y sello",
+                          "Método comparativo", "INMUEBLES COMPARABLES", "Belgrano 10", "110.000,00", "Moreno 20",
+                          "130.000,00", "Dormitorios:"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    // The first comparable prints its picture, the second none.
+    int conImagen = 0;
+    for (const PaginaMaquetada &pag : p)
+        for (const ElementoMaquetado *e : pag.DeBanda(TipoBanda::Detalle))
+            if (e->nombre == QLatin1String("QRImageComparable") && !e->imagen.isNull())
+                ++conImagen;
+    EXPECT_EQ(conImagen, 1);
+
+    TFImpresionTasacionF2 f2;
+    f2.Preparar(inmueble, rotulos, valores, &con());
+    const QStringList t2 = TextosPaginas(f2.Maquetar());
+    for (const char *s : {"Informe tasación F2", "LOCALIZACION", "DATOS SOLICITANTE", "INFORME DE TASACION",
+                          "UBICACIONES DE COMPARABLES", "C O M P A R A B L E", "1", "2", "ANEXO FOTOS",
+                          "METODOLOGIA DE TASACION Y CONSIDERACIONES FINALES"})
+        EXPECT_TRUE(t2.contains(QString::fromUtf8(s))) << s;
+}
+
+TEST_F(TasacionBD, PaginaTasacionComparablesYEnvioPorMail)
+{
+    ParametrosEmpresa.verTasacionInmueble = true;
+    // A comparable added and cancelled leaves no row; one accepted stays.
+    bool aceptar = false;
+    Modal::Enganchar(QStringLiteral("TFInmuebleComparableABM"), [&](QDialog &d) {
+        auto &c = dynamic_cast<TFInmuebleComparableABM &>(d);
+        if (!aceptar)
+            return int(QDialog::Rejected);
+        c.DBEDireccion->setText(QStringLiteral("Las Heras 5"));
+        c.DBEValor->setText(QStringLiteral("90000"));
+        c.DBEValor->ValidarSalida();
+        c.AAceptarExecute();
+        return c.result();
+    });
+    {
+        TFInmuebleABM m;
+        m.SetConexion(&con());
+        m.Inicializar(QStringLiteral("M"), inmueble);
+        m.AAgregarInmuebleComparableExecute();
+        EXPECT_EQ(m.DMInmuebles().qInmueblesComparables.CantidadFilas(), 0);
+        aceptar = true;
+        m.AAgregarInmuebleComparableExecute();
+        ASSERT_EQ(m.DMInmuebles().qInmueblesComparables.CantidadFilas(), 1);
+        Responder(ServicioMensajes::No);
+        m.AAceptarExecute();
+        ASSERT_EQ(m.result(), QDialog::Accepted) << Textos().join('|').toStdString();
+    }
+    EXPECT_EQ(Contar("InmueblesComparables"), 1);
+
+    TFInmuebleABM e;
+    e.SetConexion(&con());
+    e.Inicializar(QStringLiteral("D"), inmueble);
+    EXPECT_FALSE(e.BImprimirTasacion->isHidden());
+    EXPECT_TRUE(e.BAgregarComparable->isHidden());
+    QStringList destinatarios, asuntos, adjuntos;
+    Modal::Enganchar(QStringLiteral("TFSendMail"), [&](QDialog &d) {
+        auto &m = dynamic_cast<TFSendMail &>(d);
+        destinatarios << m.Destinatario();
+        asuntos << m.Asunto();
+        adjuntos << m.Adjunto();
+        return int(QDialog::Rejected);
+    });
+    e.AEnviarTasacionPorMailExecute();
+    ASSERT_EQ(asuntos.size(), 1);
+    EXPECT_EQ(asuntos.at(0), QStringLiteral("Inmobiliaria Núñez | Tasación del inmueble DE9"));
+    EXPECT_TRUE(destinatarios.at(0).isEmpty()); // no applicant
+    EXPECT_EQ(adjuntos.at(0), QDir::cleanPath(instalacion.path()) + "/Fichas/FichaTasacionDE9.pdf");
+    EXPECT_TRUE(QFile::exists(adjuntos.at(0)));
+
+    ParametrosEmpresa.idFormatoFichaInmueble = 0;
+    e.AEnviarTasacionPorMailExecute();
+    EXPECT_EQ(asuntos.size(), 1);
+    EXPECT_TRUE(Textos().contains(QStringLiteral("No tiene configurado un formato de impresión de ficha")));
+    ParametrosEmpresa.verTasacionInmueble = false;
+}
+
+} // namespace

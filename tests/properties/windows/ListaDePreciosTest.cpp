@@ -1,0 +1,243 @@
+#include "properties/ApoyoInmuebles.h"
+
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "plataforma/ImportesDePrueba.h"
+#include "properties/windows/ListaDePreciosInmuebles.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+namespace {
+
+// One step of the mass adjustment: the delta is the percentage of the base
+// rounded to four decimals (halves away from zero); the final price takes it
+// exactly and the shown adjustment in whole units.
+TEST(PreciosInmuebles, AplicarPorcentajeRedondeaComoCorresponde)
+{
+    struct Caso {
+        const char *actual, *ajuste, *final, *porcentaje;
+        bool sobreFinal;
+        const char *ajusteEsperado, *finalEsperado;
+    };
+    const Caso casos[] = {
+        {"100000", "0", "100000", "-10", false, "-10000", "90000"},
+        {"100000", "-10000", "90000", "-10", false, "-20000", "80000"},  // on the current price: the same delta again
+        {"100000", "-10000", "90000", "-10", true, "-19000", "81000"},   // on the final price: compounds
+        {"10.10", "0", "10.10", "5", false, "1", "10.605"},               // 0.505 shows as 1
+        {"33333.3333", "0", "33333.3333", "7.5", false, "2500", "35833.3333"}, // 2499.99999975 -> 2500.0000
+        {"0.0001", "0", "0.0001", "50", false, "0", "0.0002"},            // 0.00005 rounds away from zero
+        {"-0.0001", "0", "-0.0001", "50", false, "0", "-0.0002"},
+        {"1234.56", "0", "1234.56", "0", false, "0", "1234.56"},
+    };
+    for (const Caso &c : casos) {
+        PreciosInmuebles::Ajuste a{I(c.actual), I(c.ajuste), I(c.final)};
+        PreciosInmuebles::AplicarPorcentaje(a, I(c.porcentaje), c.sobreFinal);
+        EXPECT_EQ(a.ajuste, I(c.ajusteEsperado)) << c.actual << " " << c.porcentaje;
+        EXPECT_EQ(a.final, I(c.finalEsperado)) << c.actual << " " << c.porcentaje;
+        EXPECT_EQ(a.actual, I(c.actual));
+    }
+}
+
+TEST(PreciosInmuebles, DireccionConPisoYDepartamento)
+{
+    EXPECT_EQ(PreciosInmuebles::Direccion("Calle 7", "1234", "", "B"), "Calle 7");
+    EXPECT_EQ(PreciosInmuebles::Direccion("Calle 7", "12345", "103", "Bxyz"), "Calle 7 - Nro:123 Piso:10 Dto:Bxy");
+    EXPECT_EQ(PreciosInmuebles::Direccion("Calle 7", QVariant(), "3", QVariant()), "Calle 7 - Nro: Piso:3 Dto:");
+}
+
+class ListaDePreciosBD : public BaseInmueblesBD
+{
+protected:
+    void SetUp() override
+    {
+        BaseInmueblesBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        const int dueno = Persona("Dueño");
+        const int inquilino = Persona("Inquilino");
+        // A rented property whose contract is in its second step (two payments made).
+        alquilada = Inmueble(dueno, Datos("DE1", "Alquilada 1", 3));
+        OperacionAlquiler(alquilada, "100000");
+        const int contrato = Contrato(alquilada, inquilino);
+        Ajuste(contrato, 1, 2, "0");
+        Ajuste(contrato, 3, 12, "15000");
+        Pago(contrato, 1, 1, QDate(2024, 3, 10));
+        Pago(contrato, 2, 1, QDate(2024, 4, 10));
+        // Available: one for rent without a contract, one for sale.
+        libre = Inmueble(dueno, Datos("DE2", "Libre 2", 1));
+        OperacionAlquiler(libre, "80000");
+        venta = Inmueble(dueno, Datos("DE3", "Venta 3", 1));
+        Operacion(venta, 2, "150000.50");
+        Operacion(venta, 7, "1");
+        // Archived: not listed unless asked for.
+        const int archivada = Inmueble(dueno, Datos("DE4", "Archivada 4", 1, 1));
+        OperacionAlquiler(archivada, "50000");
+    }
+    void TearDown() override
+    {
+        delete lista;
+        BaseInmueblesBD::TearDown();
+    }
+    static DatosInmueble Datos(const char *codigo, const char *direccion, int estado, int archivado = 0)
+    {
+        DatosInmueble d;
+        d.codigo = QString::fromLatin1(codigo);
+        d.direccion = QString::fromLatin1(direccion);
+        d.piso = QString();
+        d.idEstado = estado;
+        d.archivado = archivado;
+        return d;
+    }
+    void Operacion(int idInmueble, int idOperacion, const char *precio)
+    {
+        con().Modificar("INSERT INTO OperacionesDeInmueble (idInmueble, idOperacion, precio, idMoneda, idEmpresa)"
+                        " VALUES (:i, :o, :p, 2, :e)",
+                        {{"i", idInmueble}, {"o", idOperacion}, {"p", Dinero(precio)}, {"e", idEmpresa}});
+    }
+    Importe Precio(int idInmueble, int idOperacion)
+    {
+        return Importe::DesdeVariant(con().Escalar("SELECT precio FROM OperacionesDeInmueble WHERE idInmueble = :i"
+                                                   " AND idOperacion = :o",
+                                                   {{"i", idInmueble}, {"o", idOperacion}}));
+    }
+    TFListaDePreciosInmuebles &Abrir(const TFiltroInmuebles &filtro = {})
+    {
+        lista = new TFListaDePreciosInmuebles;
+        lista->SetConexion(&con());
+        lista->Filtro = filtro;
+        lista->show();
+        return *lista;
+    }
+    // "codigo operacion original actual" of every listed row.
+    static QStringList Filas(Dataset &q)
+    {
+        QStringList r;
+        for (int i = 0; i < q.CantidadFilas(); ++i)
+            r << QStringLiteral("%1 %2 %3 %4")
+                     .arg(q.Valor(i, "codigo").toString(), q.Valor(i, "idOperacion").toString(),
+                          Importe::DesdeVariant(q.Valor(i, "PrecioOriginal")).ATexto(2),
+                          Importe::DesdeVariant(q.Valor(i, "PrecioActual")).ATexto(2));
+        return r;
+    }
+    QStringList Textos() const
+    {
+        QStringList r;
+        for (const MensajeGrabado &m : mensajes)
+            r << m.texto;
+        return r;
+    }
+    int alquilada = 0, libre = 0, venta = 0;
+    QPointer<TFListaDePreciosInmuebles> lista;
+};
+
+// A rent under an active contract shows its price plus the step in force at
+// the next payment; without a contract, its price; archived properties only
+// when the filter includes them; the filter's operation narrows the rows.
+TEST_F(ListaDePreciosBD, PrecioActualYFiltros)
+{
+    TFListaDePreciosInmuebles &w = Abrir();
+    EXPECT_EQ(Filas(*w.qInforme), (QStringList{"DE1 1 100000.00 115000.00", "DE2 1 80000.00 80000.00",
+                                               "DE3 2 150000.50 150000.50", "DE3 7 1.00 1.00"}));
+    EXPECT_EQ(w.qInforme->Valor(0, "Direccion").toString(), "Alquilada 1");
+
+    TFiltroInmuebles f;
+    f.idOperacion = -2; // any kind of sale
+    f.archivado = true;
+    w.Filtro = f;
+    w.AProcesarExecute();
+    EXPECT_EQ(Filas(*w.qInforme), QStringList{"DE3 2 150000.50 150000.50"});
+
+    f.idOperacion = 1;
+    w.Filtro = f;
+    w.AProcesarExecute();
+    EXPECT_EQ(Filas(*w.qInforme).size(), 3) << "the archived rent is listed when asked for";
+
+    w.AplicarBusqueda("I.codigo", "DE2");
+    EXPECT_EQ(Filas(*w.qInforme), QStringList{"DE2 1 80000.00 80000.00"});
+}
+
+// The adjustment takes only available properties, lowers or raises their
+// current price, can be undone before confirming, and writes every changed
+// price in one transaction, saying how many.
+TEST_F(ListaDePreciosBD, AjusteMasivoAplicaReseteaYConfirma)
+{
+    TFAjustesPreciosInmuebles d;
+    d.SetConexion(&con());
+    TFiltroInmuebles f;
+    f.idEstado = 3; // asked for rented ones: only available ones come all the same
+    d.SetFiltro(f);
+    ASSERT_EQ(d.qAjustes.CantidadFilas(), 3);
+    EXPECT_FALSE(d.qAjustes.Localizar("idInmueble", alquilada));
+
+    d.FEAjuste->SetImporte(I("-10"));
+    d.AAplicarAjusteExecute();
+    ASSERT_TRUE(d.qAjustes.Localizar("codigo", "DE2"));
+    EXPECT_EQ(Importe::DesdeVariant(d.qAjustes.Valor("PrecioFinal")), I("72000"));
+    EXPECT_EQ(Importe::DesdeVariant(d.qAjustes.Valor("Ajuste")), I("-8000"));
+    d.AResetExecute();
+    EXPECT_EQ(Importe::DesdeVariant(d.qAjustes.Valor("PrecioFinal")), I("80000"));
+    EXPECT_EQ(Precio(libre, 1), I("80000")) << "nothing is written before confirming";
+
+    d.FEAjuste->SetImporte(I("10"));
+    d.CAplicar->setCurrentIndex(1);
+    d.AAplicarAjusteExecute();
+    d.AAplicarAjusteExecute();
+    mensajes.clear();
+    d.AAceptarExecute();
+    EXPECT_EQ(d.result(), QDialog::Accepted) << Textos().join("|").toStdString();
+    EXPECT_EQ(d.PreciosModificados(), 3);
+    EXPECT_EQ(Textos().last(), "Se modificaron 3 precios.");
+    EXPECT_EQ(Precio(libre, 1), I("96800"));
+    EXPECT_EQ(Precio(venta, 2), I("181500.605")); // 165000.55 then 181500.605
+    EXPECT_EQ(Precio(venta, 7), I("1.21"));
+    EXPECT_EQ(Precio(alquilada, 1), I("100000"));
+}
+
+// A confirmation that cannot write every price writes none: without the
+// right, read-only, or when another desk changed one of the prices.
+TEST_F(ListaDePreciosBD, AjusteMasivoSeRevierteEntero)
+{
+    struct Caso {
+        const char *nombre;
+        std::function<void()> preparar;
+        const char *mensaje;
+    };
+    const Caso casos[] = {
+        {"sin derecho", [&] { Derechos(true, false, true); }, "No se pudo realizar la operación."},
+        {"solo lectura", [&] { SoloLectura = true; }, "No se pudo realizar la operación."},
+        {"otro puesto", [&] {
+             Conexion otra("otroPuesto");
+             otra.Abrir(Perfil(), UsuarioPg());
+             otra.Modificar("UPDATE OperacionesDeInmueble SET precio = :p WHERE idInmueble = :i AND idOperacion = 7",
+                            {{"p", Dinero("2")}, {"i", venta}});
+         }, "Otro usuario modificó o eliminó este registro."},
+    };
+    for (const Caso &c : casos) {
+        Derechos(true, true, true);
+        SoloLectura = false;
+        con().Modificar("UPDATE OperacionesDeInmueble SET precio = :p WHERE idInmueble = :i AND idOperacion = 7",
+                        {{"p", Dinero("1")}, {"i", venta}});
+        TFAjustesPreciosInmuebles d;
+        d.SetConexion(&con());
+        d.SetFiltro({});
+        d.FEAjuste->SetImporte(I("50"));
+        d.AAplicarAjusteExecute();
+        c.preparar();
+        mensajes.clear();
+        d.AAceptarExecute();
+        EXPECT_NE(d.result(), QDialog::Accepted) << c.nombre;
+        EXPECT_TRUE(Textos().last().startsWith(QString::fromUtf8(c.mensaje)) || Textos().last().contains(c.mensaje))
+            << c.nombre << ": " << Textos().join("|").toStdString();
+        EXPECT_EQ(Precio(libre, 1), I("80000")) << c.nombre;
+        EXPECT_EQ(Precio(venta, 2), I("150000.50")) << c.nombre;
+        EXPECT_EQ(Importe::DesdeVariant(d.qAjustes.Valor(0, "PrecioFinal")) != Importe::DesdeVariant(
+                      d.qAjustes.Valor(0, "PrecioActual")),
+                  true)
+            << c.nombre << ": the dialog keeps its rows";
+    }
+    SoloLectura = false;
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "properties/ApoyoInmuebles.h"
+
+#include "FrameWork/Componentes/TarvoEdit.h"
+#include "FrameWork/Componentes/TarvoMemo.h"
+#include "plataforma/Errores.h"
+#include "properties/windows/BuscarInmueble.h"
+#include "properties/windows/ReIngresoInmueble.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace {
+
+class ReIngresoInmuebleBD : public BaseInmueblesBD
+{
+protected:
+    void SetUp() override
+    {
+        BaseInmueblesBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        dueno = Persona(QStringLiteral("Dueño"));
+        DatosInmueble d;
+        d.codigo = "DE7";
+        d.idEstado = 3;
+        d.archivado = 1;
+        inmueble = Inmueble(dueno, d);
+        OperacionAlquiler(inmueble, "1000");
+    }
+    QVariant Columna(const char *columna)
+    {
+        return con().Escalar(QStringLiteral("SELECT %1 FROM Inmuebles WHERE idInmueble = :i").arg(QLatin1String(columna)),
+                             {{"i", inmueble}});
+    }
+    int Operaciones() { return con().Escalar("SELECT COUNT(*) FROM OperacionesDeInmueble").toInt(); }
+
+    int dueno = 0;
+    int inmueble = 0;
+};
+
+TEST_F(ReIngresoInmuebleBD, ReingresaConYSinBorrarOperacionesYDejaHistoria)
+{
+    const QDateTime fecha(QDate(2024, 6, 1), QTime(0, 0));
+    ReingresarInmueble(con(), inmueble, fecha, QStringLiteral("vuelve"), false);
+    EXPECT_EQ(Columna("idEstado").toInt(), 1);
+    EXPECT_EQ(Columna("archivado").toInt(), 0);
+    EXPECT_EQ(Operaciones(), 1);
+    // An available property re-entered again still leaves a row.
+    ReingresarInmueble(con(), inmueble, fecha, QString(), true);
+    EXPECT_EQ(Operaciones(), 0);
+    EXPECT_EQ(Contar("ReingresosDeInmuebles"), 2);
+    EXPECT_EQ(con().Escalar("SELECT obs FROM ReingresosDeInmuebles WHERE eliminoOperaciones = 0").toString(), "vuelve");
+}
+
+TEST_F(ReIngresoInmuebleBD, SeRechazaBajoContratoDeOtraEmpresaOSinDerechoYSinFechaNadaQueda)
+{
+    const QDateTime fecha(QDate(2024, 6, 1), QTime(0, 0));
+    // A failure half way (no date for the history row) undoes the state change.
+    EXPECT_ANY_THROW(ReingresarInmueble(con(), inmueble, QDateTime(), QString(), true));
+    EXPECT_EQ(Columna("idEstado").toInt(), 3);
+    EXPECT_EQ(Columna("archivado").toInt(), 1);
+    EXPECT_EQ(Operaciones(), 1);
+
+    const int ajeno = InmuebleDeOtraEmpresa();
+    EXPECT_THROW(ReingresarInmueble(con(), ajeno, fecha, QString(), true), ErrorReingreso);
+
+    Contrato(inmueble, Persona(QStringLiteral("Inquilino")));
+    EXPECT_THROW(ReingresarInmueble(con(), inmueble, fecha, QString(), true), ErrorReingreso);
+
+    Derechos(true, false, true);
+    EXPECT_ANY_THROW(ReingresarInmueble(con(), inmueble, fecha, QString(), true));
+    EXPECT_EQ(Columna("idEstado").toInt(), 3);
+    EXPECT_EQ(Operaciones(), 1);
+    EXPECT_EQ(Contar("ReingresosDeInmuebles"), 0);
+}
+
+TEST_F(ReIngresoInmuebleBD, VentanaBuscaPorCodigoArchivadoYReingresa)
+{
+    TFReIngresoInmueble v;
+    v.SetConexion(&con());
+    v.SetCodigo(QStringLiteral("de7"));
+    EXPECT_EQ(v.GetIdInmueble(), inmueble);
+    EXPECT_EQ(v.ECodigo->text(), QStringLiteral("DE7"));
+    EXPECT_FALSE(v.LDescripcion->text().isEmpty());
+
+    // An unknown code whose search is cancelled empties the field.
+    Modal::Enganchar(QStringLiteral("TFBuscarInmueble"), [](QDialog &) { return int(QDialog::Rejected); });
+    v.SetCodigo(QStringLiteral("ZZ99"));
+    EXPECT_EQ(v.GetIdInmueble(), 0);
+    EXPECT_TRUE(v.ECodigo->text().isEmpty());
+    v.AAceptarExecute();
+    EXPECT_TRUE(Textos().contains(QStringLiteral("Debe indicar el inmueble a Re ingresar.")));
+
+    v.SetCodigo(QStringLiteral("DE7"));
+    v.CBEliminarOperaciones->setChecked(true);
+    v.AAceptarExecute();
+    EXPECT_EQ(v.result(), QDialog::Accepted);
+    EXPECT_EQ(Columna("idEstado").toInt(), 1);
+    EXPECT_EQ(Operaciones(), 0);
+}
+
+} // namespace

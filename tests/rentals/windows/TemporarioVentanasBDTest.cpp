@@ -1,0 +1,382 @@
+#include "rentals/TemporarioApoyo.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/Componentes/TarvoEdit.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/Componentes/TarvoLabelButton.h"
+#include "FrameWork/Componentes/TarvoMemo.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "properties/windows/BuscarPersona.h"
+#include "rentals/windows/AlquilerTemporalABM.h"
+#include "rentals/windows/AlquileresTemporales.h"
+#include "rentals/windows/DisponibilidadAlquileresTemporales.h"
+#include "rentals/prints/ImpresionLiquidacionAlqTmp.h"
+#include "rentals/windows/LiquidacionAlqTmpABM.h"
+#include "rentals/windows/LiquidacionesAlqTmp.h"
+#include "rentals/windows/PagoAlquilerTmpABM.h"
+#include "shell/kit/ImpresionGenerica.h"
+#include "shell/kit/VentanasRegistradas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+QString Dinero2(const char *texto)
+{
+    return FormatearImporte(ImporteTmp(texto), 2);
+}
+
+bool Contiene(const std::vector<MensajeGrabado> &mensajes, const QString &texto)
+{
+    for (const auto &m : mensajes)
+        if (m.texto.contains(texto))
+            return true;
+    return false;
+}
+
+class TemporarioVentanasBD : public BaseTemporarioBD
+{
+protected:
+    void SetUp() override
+    {
+        BaseTemporarioBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // The person search answers with the person the test names.
+        Modal::Enganchar("TFBuscarPersona", [this](QDialog &d) {
+            auto &b = dynamic_cast<TFBuscarPersona &>(d);
+            return b.BuscarPorId(personaElegida, "ALL") ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        // The money dialog takes the concept and amount the test names.
+        Modal::Enganchar("TFPagoAlquilerTmpABM", [this](QDialog &d) {
+            auto &p = dynamic_cast<TFPagoAlquilerTmpABM &>(d);
+            p.MEDescripcion->setText(concepto);
+            p.FEMonto->SetImporte(ImporteTmp(monto));
+            p.AAceptarExecute();
+            return p.result();
+        });
+    }
+
+    int personaElegida = 0;
+    QString concepto = "Seña";
+    const char *monto = "60000";
+};
+
+TEST_F(TemporarioVentanasBD, LasVentanasSeAbrenPorSuNombre)
+{
+    for (const char *clase : {"TFAlquileresTemporales", "TFLiquidacionesAlqTmp", "TFAlquilerTemporalABM",
+                              "TFLiquidacionAlqTmpABM", "TFPagoAlquilerTmpABM", "TFDisponibilidadAlquileresTemporales"})
+        EXPECT_TRUE(RegistroVentanas::Existe(clase)) << clase;
+    // The cash book opens a stay and a settlement read only by class name.
+    for (const char *clase : {"TFAlquilerTemporalABM", "TFLiquidacionAlqTmpABM"}) {
+        std::unique_ptr<QWidget> w(RegistroVentanas::Crear(clase, nullptr));
+        EXPECT_NE(dynamic_cast<IVentanaEdicion *>(w.get()), nullptr) << clase;
+    }
+}
+
+TEST_F(TemporarioVentanasBD, EditorDeEstadiaDeExtremoAExtremo)
+{
+    int id = 0;
+    {
+        TFAlquilerTemporalABM editor;
+        editor.SetConexion(&con());
+        editor.Inicializar("A", 0);
+        EXPECT_EQ(editor.Panel3->text(), "Nueva reserva");
+        EXPECT_FALSE(editor.PNuevoEstado->isVisibleTo(&editor));
+        editor.SetCodigoInmueble("TM01");
+        EXPECT_EQ(editor.LPropietario->text(), "Dueño Temporario");
+        EXPECT_EQ(editor.FEMontoDia->GetImporte(), ImporteTmp("50000"));
+        EXPECT_EQ(editor.FEMontoComision->GetImporte(), ImporteTmp("10"));
+
+        editor.DTPFechaIngreso->setDate(QDate(2024, 6, 10));
+        EXPECT_EQ(editor.DTPFechaEgreso->date(), QDate(2024, 6, 11));
+        editor.DTPFechaEgreso->setDate(QDate(2024, 6, 13));
+        EXPECT_EQ(editor.LNoches->text(), "3");
+        EXPECT_EQ(editor.LSubtotal->text(), Dinero2("150000"));
+        EXPECT_EQ(editor.LComisionDia->text(), Dinero2("5000"));
+
+        personaElegida = cliente;
+        editor.ABuscarInquilinoExecute();
+        EXPECT_EQ(editor.LNombreCliente->text(), "Huésped");
+
+        editor.AAgregarPagoExecute();
+        concepto = "Limpieza";
+        monto = "5000";
+        editor.AAgregarExtraExecute();
+        EXPECT_EQ(editor.LTotal->text(), Dinero2("155000"));
+        EXPECT_EQ(editor.LPagado->text(), Dinero2("60000"));
+        EXPECT_EQ(editor.LSaldo->text(), Dinero2("95000"));
+
+        // The receipt tells the stay and its amounts.
+        QString textoRecibo;
+        Modal::Enganchar("TFImpresionGenerica", [&](QDialog &d) {
+            textoRecibo = dynamic_cast<TFImpresionGenerica &>(d).MEConcepto->toPlainText();
+            return int(QDialog::Rejected);
+        });
+        editor.AImprimirReciboExecute();
+        EXPECT_TRUE(textoRecibo.contains(QString("Desde:10/06/2024 Hasta: 13/06/2024 - Total: %1 Pagado: %2 Saldo: %3")
+                                             .arg(Dinero2("155000"), Dinero2("60000"), Dinero2("95000"))))
+            << textoRecibo.toStdString();
+
+        editor.AAceptarExecute();
+        ASSERT_EQ(editor.result(), QDialog::Accepted) << (reportes.empty() ? std::string() : reportes.back().lineas.join("\n").toStdString());
+        id = editor.GetIdAlquiler();
+    }
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE idAlquilerTmp = :a", {{"a", id}}), 1);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalExtras WHERE idAlquilerTmp = :a", {{"a", id}}), 1);
+
+    // Read only: no saving, no editing, the receipt still there.
+    TFAlquilerTemporalABM detalle;
+    detalle.SetConexion(&con());
+    detalle.Inicializar("D", id);
+    EXPECT_EQ(detalle.Panel3->text(), QString("Detalle del Alquiler Temporal ( %1 )").arg(id));
+    EXPECT_FALSE(detalle.TB_Aceptar->isVisibleTo(&detalle));
+    EXPECT_FALSE(detalle.GBEstadia->isEnabled());
+    EXPECT_FALSE(detalle.AAgregarPago->isVisible());
+    EXPECT_TRUE(detalle.AImprimirRecibo->isEnabled());
+    EXPECT_EQ(detalle.LPagado->text(), Dinero2("60000"));
+}
+
+TEST_F(TemporarioVentanasBD, ElEditorAvisaLoQueFaltaYLaSuperposicion)
+{
+    const int otra = Estadia(QDate(2024, 6, 10), QDate(2024, 6, 13), 2);
+    TFAlquilerTemporalABM editor;
+    editor.SetConexion(&con());
+    editor.Inicializar("A", 0);
+    editor.AChequearDisponibilidadExecute();
+    EXPECT_TRUE(Contiene(mensajes, "Por favor seleccione el inmueble que desea alquilar"));
+    editor.AAceptarExecute();
+    ASSERT_FALSE(reportes.empty());
+    EXPECT_TRUE(reportes.back().lineas.contains("- Falta seleccionar el Inmueble."));
+    EXPECT_TRUE(reportes.back().lineas.contains("- Falta seleccionar el Cliente principal."));
+
+    editor.SetCodigoInmueble("TM01");
+    personaElegida = cliente;
+    editor.ABuscarInquilinoExecute();
+    editor.DTPFechaIngreso->setDate(QDate(2024, 6, 12));
+    editor.DTPFechaEgreso->setDate(QDate(2024, 6, 14));
+    // The availability lists the nights, the first one held by the other stay.
+    bool vista = false;
+    Modal::Enganchar("TFDisponibilidadAlquileresTemporales", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFDisponibilidadAlquileresTemporales &>(d);
+        vista = v.CDSDisponibilidad->CantidadFilas() == 2
+                && v.CDSDisponibilidad->Valor(0, "idEstado").toInt() == 2
+                && v.CDSDisponibilidad->Valor(1, "estado").toString().startsWith("Disponible");
+        return int(QDialog::Rejected);
+    });
+    editor.AChequearDisponibilidadExecute();
+    EXPECT_TRUE(vista);
+    editor.AAceptarExecute();
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_TRUE(reportes.back().lineas.join("").contains(QString("(Ref. %1)").arg(otra)));
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalEnc"), 1);
+}
+
+TEST_F(TemporarioVentanasBD, DialogoDePago)
+{
+    Modal::Desenganchar("TFPagoAlquilerTmpABM");
+    TFPagoAlquilerTmpABM dialogo;
+    dialogo.Inicializar("A");
+    EXPECT_TRUE(dialogo.CBLiquidar->isChecked());
+    EXPECT_TRUE(dialogo.CB_IncluirEnComision->isChecked());
+    dialogo.MEDescripcion->setText("   ");
+    dialogo.AAceptarExecute();
+    EXPECT_NE(dialogo.result(), QDialog::Accepted);
+    ASSERT_FALSE(reportes.empty());
+    EXPECT_EQ(reportes.back().lineas, QStringList{"- Por favor indique el concepto del pago."});
+    // Unmarking the hand-over hides and clears the commission box, and it
+    // stays clear when the hand-over is marked again.
+    dialogo.CBLiquidar->click();
+    EXPECT_FALSE(dialogo.CB_IncluirEnComision->isVisibleTo(&dialogo));
+    EXPECT_FALSE(dialogo.IncluirEnComision());
+    dialogo.CBLiquidar->click();
+    EXPECT_TRUE(dialogo.CB_IncluirEnComision->isVisibleTo(&dialogo));
+    EXPECT_FALSE(dialogo.CB_IncluirEnComision->isChecked());
+    dialogo.MEDescripcion->setText("Reintegro");
+    dialogo.FEMonto->SetImporte(ImporteTmp("-250"));
+    dialogo.AAceptarExecute();
+    EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogo.Monto(), ImporteTmp("-250"));
+
+    // A stored line not handed over shows without the commission box.
+    const int id = Estadia(QDate(2024, 6, 10), QDate(2024, 6, 13));
+    PagoEstadia(id, "700", "100", 0);
+    Dataset q;
+    q.SetSQL("SELECT * FROM AlquilerTemporalDet");
+    q.Abrir(con());
+    TFPagoAlquilerTmpABM modificar;
+    modificar.Inicializar("M", &q);
+    EXPECT_EQ(modificar.Panel3->text(), "Modificación del pago");
+    EXPECT_EQ(modificar.Monto(), ImporteTmp("700"));
+    EXPECT_FALSE(modificar.CBLiquidar->isChecked());
+    EXPECT_FALSE(modificar.CB_IncluirEnComision->isVisibleTo(&modificar));
+}
+
+TEST_F(TemporarioVentanasBD, ListadoCalendarioYAccionesDeLasEstadias)
+{
+    const int reservada = Estadia(QDate(2024, 6, 10), QDate(2024, 6, 13), 1);
+    PagoEstadia(reservada, "60000", "10");
+    con().Modificar("INSERT INTO AlquilerTemporalExtras (idAlquilerTmp, descripcion, monto, idEmpresa) "
+                    "VALUES (:a, 'Limpieza', :m, :e)",
+                    {{"a", reservada}, {"m", Dinero("5000")}, {"e", idEmpresa}});
+    const int ocupada = Estadia(QDate(2024, 6, 25), QDate(2024, 8, 2), 2); // spans all of July
+    const int cancelada = Estadia(QDate(2024, 6, 15), QDate(2024, 6, 18), 4);
+    con().Modificar("UPDATE AlquilerTemporalDet SET idCierre = :c WHERE idAlquilerTmp = :a",
+                    {{"c", CierreDeCaja()}, {"a", reservada}});
+
+    TFAlquileresTemporales lista;
+    lista.SetConexion(&con());
+    lista.ensurePolished();
+    EXPECT_EQ(lista.dtpFechaDesde->date(), QDate(2024, 4, 1));
+    EXPECT_EQ(lista.dtpFechaHasta->date(), QDate(2024, 8, 1));
+    lista.AProcesarExecute();
+    EXPECT_EQ(lista.qInforme->CantidadFilas(), 2) << "only active stays at first";
+    lista.CBSoloActivos->setChecked(false);
+    lista.AProcesarExecute();
+    EXPECT_EQ(lista.qInforme->CantidadFilas(), 3);
+    ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", reservada));
+    EXPECT_EQ(lista.qInforme->Valor("Dias").toInt(), 3);
+    EXPECT_EQ(LeerImporte(lista.qInforme->Valor("Total")), ImporteTmp("155000"));
+    EXPECT_EQ(LeerImporte(lista.qInforme->Valor("Saldo")), ImporteTmp("95000"));
+    EXPECT_EQ(lista.qInforme->Valor("Estado").toString(), "Reservado el 01/05/24");
+    EXPECT_TRUE(lista.AOcupar->isEnabled());
+    EXPECT_FALSE(lista.AFinalizar->isEnabled());
+    ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", cancelada));
+    EXPECT_FALSE(lista.AModificar->isEnabled());
+    EXPECT_FALSE(lista.ACancelar->isEnabled());
+
+    // The calendar of July: the 1st is a Monday, and the stay that spans the
+    // month holds every night of it.
+    EXPECT_EQ(lista.IdInmuebleActual(), inmueble);
+    lista.Cbmes->setCurrentIndex(6);
+    lista.AGenerarCalendarioExecute();
+    EXPECT_EQ(lista.FechaDeCelda(1, 1), QDate(2024, 7, 1));
+    EXPECT_FALSE(lista.FechaDeCelda(1, 0).isValid());
+    EXPECT_TRUE(lista.EstadoDelDia(QDate(2024, 7, 15)).ocupado);
+    lista.Cbmes->setCurrentIndex(5);
+    lista.AGenerarCalendarioExecute();
+    EXPECT_TRUE(lista.EstadoDelDia(QDate(2024, 6, 12)).reservado);
+    EXPECT_TRUE(lista.EstadoDelDia(QDate(2024, 6, 13)).egreso);
+    EXPECT_FALSE(lista.EstadoDelDia(QDate(2024, 6, 13)).reservado);
+    EXPECT_FALSE(lista.EstadoDelDia(QDate(2024, 6, 16)).reservado) << "a cancelled stay frees its nights";
+
+    // Occupying through the editor in its state-change layout.
+    ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", reservada));
+    Modal::Enganchar("TFAlquilerTemporalABM", [](QDialog &d) {
+        auto &e = dynamic_cast<TFAlquilerTemporalABM &>(d);
+        EXPECT_EQ(e.Panel3->text(), "Ocupar inmueble");
+        EXPECT_TRUE(e.PNuevoEstado->isVisibleTo(&e));
+        e.DTPUltimoEstado->setDate(QDate(2024, 6, 10));
+        e.AAceptarExecute();
+        return e.result();
+    });
+    lista.AOcuparExecute();
+    EXPECT_TRUE(Contiene(mensajes, "Se ocupó correctamente el alquiler."));
+    EXPECT_EQ(Dato("SELECT idEstado FROM AlquilerTemporalEnc WHERE idAlquiler = :a", {{"a", reservada}}).toInt(), 2);
+    EXPECT_EQ(LeerFecha(Dato("SELECT fechaUltimoEstado FROM AlquilerTemporalEnc WHERE idAlquiler = :a",
+                             {{"a", reservada}})),
+              QDate(2024, 6, 10));
+    EXPECT_EQ(lista.IdAlquilerActual(), reservada) << "the list stays on the stay";
+
+    // A stay with a closed collection is not deleted; another one is.
+    lista.AEliminarExecute();
+    EXPECT_TRUE(Contiene(mensajes,
+                         "No se puede eliminar una reserva con pagos ya liquidados o pertenecientes a cajas cerradas"));
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalEnc WHERE idAlquiler = :a", {{"a", reservada}}), 1);
+    ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", ocupada));
+    UsuarioActual.permiteBaja = false;
+    lista.AProcesarExecute();
+    ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", ocupada));
+    EXPECT_FALSE(lista.AEliminar->isEnabled());
+    lista.AEliminarExecute();
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalEnc WHERE idAlquiler = :a", {{"a", ocupada}}), 1);
+    UsuarioActual.permiteBaja = true;
+    lista.AProcesarExecute();
+    ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", ocupada));
+    lista.AEliminarExecute();
+    EXPECT_TRUE(Contiene(mensajes, "Se eliminó correctamente el alquiler temporal."));
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalEnc WHERE idAlquiler = :a", {{"a", ocupada}}), 0);
+    EXPECT_EQ(lista.qInforme->CantidadFilas(), 2);
+
+    // An empty list offers nothing to delete.
+    lista.dtpFechaDesde->setDate(QDate(2030, 1, 1));
+    lista.dtpFechaHasta->setDate(QDate(2030, 2, 1));
+    lista.AProcesarExecute();
+    ASSERT_EQ(lista.qInforme->CantidadFilas(), 0);
+    EXPECT_FALSE(lista.AEliminar->isEnabled());
+}
+
+TEST_F(TemporarioVentanasBD, LiquidacionDesdeSuListado)
+{
+    const int id = Estadia(QDate(2024, 6, 1), QDate(2024, 6, 4), 3);
+    PagoEstadia(id, "100000", "10");
+    PagoEstadia(id, "20000", "100", 0);
+
+    TFLiquidacionesAlqTmp lista;
+    lista.SetConexion(&con());
+    lista.ensurePolished();
+    EXPECT_EQ(lista.DBLPropietarios->itemText(0), "  -- TODOS --");
+    EXPECT_EQ(lista.dtpFechaDesde->date(), QDate(2024, 6, 1));
+
+    int detalles = 0;
+    QStringList impreso;
+    Modal::Enganchar("TFLiquidacionAlqTmpABM", [&](QDialog &d) {
+        auto &l = dynamic_cast<TFLiquidacionAlqTmpABM &>(d);
+        if (l.Datos().EsNuevo()) {
+            l.ACargarPagosALiquidarExecute();
+            EXPECT_TRUE(Contiene(mensajes, "Debe indicar el propietario a liquidar"));
+            personaElegida = propietario;
+            l.ABuscarPropietarioExecute();
+            EXPECT_EQ(l.LNombre->text(), "Dueño Temporario");
+            l.ACargarPagosALiquidarExecute();
+            EXPECT_EQ(l.Datos().qLineas.CantidadFilas(), 2);
+            concepto = "Arreglo";
+            monto = "-5000";
+            l.AAgregarExtraExecute();
+            EXPECT_EQ(l.LHonorarios->text(), Dinero2("30000"));
+            EXPECT_EQ(l.LTotal->text(), Dinero2("85000"));
+            l.CBDepositado->setChecked(true);
+            l.AAsentarLiquidacionExecute();
+            return l.result();
+        }
+        ++detalles;
+        EXPECT_EQ(l.Panel3->text(), "Detalle de la liquidación");
+        EXPECT_FALSE(l.AAsentarLiquidacion->isVisible());
+        EXPECT_FALSE(l.BBuscarPropietario->isEnabled());
+        EXPECT_EQ(l.LTotal->text(), Dinero2("85000"));
+        // The print shows what the window shows.
+        TFImpresionLiquidacionAlqTmpGenerica impresion(l.Datos().qLineas, l.Datos().qExtras);
+        impresion.SetEncabezado("05/06/2024", l.Datos().Propietario.Nombre);
+        impresion.MostrarExtras(true);
+        impresion.SetTotales(l.LIngresos->text(), l.LHonorarios->text(), l.LExtras->text(), l.LTotal->text(), true);
+        for (const auto &p : impresion.Maquetar())
+            impreso << p.Textos();
+        return int(QDialog::Rejected);
+    });
+    lista.ANuevaLiquidacionExecute();
+    EXPECT_EQ(detalles, 1) << "the new settlement opens in detail";
+    for (const char *texto : {"Liquidación de alquileres temporales", "Pagos liquidados", "Conceptos extras",
+                              "Arreglo", "Importe depositado en banco", "Dueño Temporario", "TM01"})
+        EXPECT_TRUE(impreso.contains(texto)) << texto;
+    EXPECT_TRUE(impreso.contains(Dinero2("85000")));
+    ASSERT_EQ(lista.qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(lista.lbTotal->text(), Dinero2("85000"));
+
+    lista.AModificarLiquidacionExecute();
+    EXPECT_TRUE(Contiene(mensajes, "No es posible modificar una liquidación de alquiler temporal."));
+    lista.AEliminarLiquidacionExecute();
+    EXPECT_TRUE(Contiene(mensajes, "Se eliminó correctamente la liquidación al propietario."));
+    EXPECT_EQ(lista.qInforme->CantidadFilas(), 0);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE idLiquidacion IS NULL"), 2);
+}
+
+}

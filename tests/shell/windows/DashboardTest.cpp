@@ -1,0 +1,462 @@
+#include "apoyo/ServiciosGrabados.h"
+#include "shell/DatosDePruebaProyecto.h"
+
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/Funciones_FrameWork.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Reloj.h"
+#include "shell/kit/AlarmaSonora.h"
+#include "shell/engine/DatosDashboard.h"
+#include "shell/windows/PantallaInicial.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Hoy(2024, 6, 10);
+
+// ------------------------------------------------------ screen, no database
+
+class Dashboard : public ConServiciosGrabados<CarpetaDePrueba>
+{
+protected:
+    QStringList Textos() const
+    {
+        QStringList r;
+        for (const auto &m : mensajes)
+            r << m.texto;
+        return r;
+    }
+};
+
+TEST_F(Dashboard, AgenciaNuevaMuestraLosTextosDeComienzo)
+{
+    TFPantallaInicial p;
+    p.AplicarDatos(TDatosDashboard{});
+    EXPECT_EQ(p.LPersonas->text(), "Aún no registró ninguna persona");
+    EXPECT_EQ(p.LInmuebles->text(), "Aún no registró ningún inmueble");
+    EXPECT_EQ(p.LAlquileres->text(), "Aún no registró ningún alquiler");
+    EXPECT_EQ(p.Lventas->text(), "Aún no registró ninguna venta");
+    EXPECT_EQ(p.LConsorcios->text(), "Aún no registró ningún consorcio");
+    EXPECT_EQ(p.LDeudasAlquileres->text(), "No se registran contratos con deudas");
+    EXPECT_EQ(p.LPagosVencidosVenta->text(), "No se registran pagos de ventas vencidos");
+    for (QLabel *ayuda : {p.LAyudaPersonas, p.LAyudaInmuebles, p.LAyudaAlquileres})
+        EXPECT_FALSE(ayuda->isHidden()) << ayuda->objectName().toStdString();
+    for (QLabel *oculto : {p.LMorosos, p.LCantSolicitudes, p.LInmueblesDisponibles, p.LSincronizarImagenes,
+                           p.LContratosAVencer, p.LEventosAnteriores, p.LEventosDelDia})
+        EXPECT_TRUE(oculto->isHidden()) << oculto->objectName().toStdString();
+    EXPECT_EQ(p.LCantEventos->text(), "-");
+    EXPECT_FALSE(p.BannerEnAlerta());
+}
+
+TEST_F(Dashboard, ContadoresConSeparadorDeMilesYEventos)
+{
+    TDatosDashboard d;
+    d.CantPersonas = 1500;
+    d.Morosos = 2;
+    d.CantInmuebles = 12;
+    d.CantInmueblesDisponibles = 4;
+    d.CantImgNoSincronizadas = 3;
+    d.CantAlquileres = 9;
+    d.CantAlquileresConDueda = 5;
+    d.ContratosAVencer = 1;
+    d.CantVentas = 2;
+    d.CantPagosVencidos = 1;
+    d.CantConsorcios = 1;
+    d.CantEventosAnteriores = 1;
+    TFPantallaInicial p;
+    p.AplicarDatos(d);
+    EXPECT_EQ(p.LPersonas->text(), "Se registraron 1.500 personas ");
+    EXPECT_TRUE(p.LAyudaPersonas->isHidden());
+    EXPECT_EQ(p.LMorosos->text(), "Se registran 2 inquilinos con deuda ");
+    EXPECT_TRUE(p.LCantSolicitudes->isHidden());
+    EXPECT_EQ(p.LInmuebles->text(), "Se registraron 12 inmuebles activos ");
+    EXPECT_EQ(p.LInmueblesDisponibles->text(), "Se registran 4 inmuebles disponibles ");
+    EXPECT_EQ(p.LSincronizarImagenes->text(), "Se registran 3 imágenes sin sinconizar ");
+    EXPECT_EQ(p.LAlquileres->text(), "Se registraron 9 contratos de alquiler activos");
+    EXPECT_EQ(p.LDeudasAlquileres->text(), "Se registran 5 contratos con deuda");
+    EXPECT_EQ(p.LContratosAVencer->text(), "Se registran 1 contratos próximos a finalizar ");
+    EXPECT_EQ(p.Lventas->text(), "Se registraron 2 ventas de inmuebles ");
+    EXPECT_EQ(p.LPagosVencidosVenta->text(), "Se registran 1 pagos de ventas vencidos");
+    EXPECT_EQ(p.LConsorcios->text(), "Se registraron 1 consorcios ");
+    // One overdue event, none today.
+    EXPECT_FALSE(p.LEventosAnteriores->isHidden());
+    EXPECT_EQ(p.LEventosAnteriores->text(), "Se registran 1 eventos pendientes vencidos");
+    EXPECT_TRUE(p.LEventosDelDia->isHidden());
+    EXPECT_EQ(p.LCantEventos->text(), "1");
+    EXPECT_TRUE(p.BannerEnAlerta());
+}
+
+TEST_F(Dashboard, AlarmaDeEventosSoloConEventosDeHoyYConIntervalo)
+{
+    struct Caso {
+        const char *activa;
+        const char *intervalo;
+        bool corre;
+    };
+    for (const Caso &c : {Caso{"1", "60000", true}, Caso{"1", "0", false}, Caso{"0", "60000", false},
+                          Caso{"1", "x", false}}) {
+        EscribirIni(ClavesIni::AlertaActiva, QString::fromLatin1(c.activa));
+        EscribirIni(ClavesIni::Intervalo, QString::fromLatin1(c.intervalo));
+        TFPantallaInicial p;
+        EXPECT_EQ(p.TimerEventos->isActive(), c.corre) << c.activa << " " << c.intervalo;
+    }
+
+    TFPantallaInicial p;
+    TDatosDashboard d;
+    d.CantEventosAnteriores = 1;
+    p.AplicarDatos(d);
+    p.TimerEventosTimer();
+    EXPECT_TRUE(mensajes.empty()) << "sin eventos de hoy no hay aviso";
+
+    d.CantEventos = 2;
+    p.AplicarDatos(d);
+    p.TimerEventosTimer();
+    EXPECT_EQ(Textos(), QStringList({"¡AVISO DE EVENTOS DEL DÍA!\nSe registran 2 eventos pendientes para hoy"}));
+    EXPECT_EQ(p.LCantEventos->text(), "3");
+}
+
+// The alarm sound plays in a loop from before the notice shows until it is
+// closed; the file is "Alarma.wav" beside the program.
+TEST_F(Dashboard, LaAlarmaSuenaMientrasElAvisoEstaAbierto)
+{
+    struct Registro : ReproductorAlarma, ServicioMensajes {
+        explicit Registro(QStringList *r) : registro(r) {}
+        bool Iniciar(const QString &archivo) override
+        {
+            *registro << "suena " + QFileInfo(archivo).fileName();
+            return true;
+        }
+        void Detener() override { *registro << "calla"; }
+        int Mostrar(Tipo, const QString &texto, const QString &) override
+        {
+            *registro << texto.section('\n', 0, 0);
+            return Aceptar;
+        }
+        QStringList *registro;
+    };
+    QStringList registro;
+    ReproductorAlarma::Reemplazar(std::make_unique<Registro>(&registro));
+    ServicioMensajes::Reemplazar(std::make_unique<Registro>(&registro));
+    EXPECT_EQ(ArchivoAlarma(), QDir(QCoreApplication::applicationDirPath()).filePath("Alarma.wav"));
+
+    TFPantallaInicial p;
+    TDatosDashboard d;
+    d.CantEventos = 1;
+    p.AplicarDatos(d);
+    p.TimerEventosTimer();
+    EXPECT_EQ(registro, QStringList({"suena Alarma.wav", "¡AVISO DE EVENTOS DEL DÍA!", "calla"}));
+    ReproductorAlarma::Reemplazar(nullptr);
+}
+
+// Without the file, or without an audio output (tests, servers), the real
+// player plays nothing and returns at once; with a file it never holds the
+// caller either.
+TEST_F(Dashboard, SinArchivoOSinSalidaDeAudioLaAlarmaNoSuenaNiEspera)
+{
+    ReproductorAlarma::Reemplazar(nullptr);
+    ReproductorAlarma &r = ReproductorAlarma::Actual();
+    EXPECT_FALSE(r.Iniciar(QDir(Raiz()).filePath("no-existe.wav")));
+    r.Detener();
+
+    // A short WAV: 16-bit mono PCM, a tenth of a second of silence.
+    const QString wav = QDir(Raiz()).filePath("Alarma.wav");
+    QFile f(wav);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const quint32 muestras = 2205, datos = muestras * 2;
+    QDataStream s(&f);
+    s.setByteOrder(QDataStream::LittleEndian);
+    f.write("RIFF");
+    s << quint32(36 + datos);
+    f.write("WAVEfmt ");
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2) << quint16(16);
+    f.write("data");
+    s << quint32(datos);
+    f.write(QByteArray(int(datos), '\0'));
+    f.close();
+
+    QElapsedTimer reloj;
+    reloj.start();
+    r.Iniciar(wav); // plays where there is a sound card, not here
+    r.Detener();
+    EXPECT_LT(reloj.elapsed(), 3000);
+}
+
+TEST_F(Dashboard, SoloLecturaYPanelesOcultos)
+{
+    TFPantallaInicial p;
+    SoloLectura = true;
+    p.AplicarPermisos({{"PERSONAS REGISTRADAS", true}, {"VENTAS Y CONSORCIOS", false}});
+    p.AplicarModoLectura();
+    for (QLabel *agregar : {p.LAgregarPersona, p.LAgregarInmueble, p.LAgregarAlquiler})
+        EXPECT_TRUE(agregar->isHidden());
+    auto panel = [&](const QString &titulo) {
+        for (const auto &x : p.Paneles)
+            if (x.first == titulo)
+                return x.second;
+        return static_cast<QFrame *>(nullptr);
+    };
+    EXPECT_FALSE(panel("PERSONAS REGISTRADAS")->isHidden());
+    EXPECT_TRUE(panel("VENTAS Y CONSORCIOS")->isHidden());
+
+    ParametrosInterfaz.ocultarDashborad = true;
+    int bienvenidas = 0;
+    Modal::Enganchar("TFBienvenida", [&](QDialog &) {
+        ++bienvenidas;
+        return 0;
+    });
+    EmpresaActual->mostrarBienvenida = true;
+    p.Cargar(); // nothing loads, no welcome
+    for (const auto &x : p.Paneles)
+        EXPECT_TRUE(x.second->isHidden()) << x.first.toStdString();
+    EXPECT_EQ(bienvenidas, 0);
+    EXPECT_TRUE(mensajes.empty());
+}
+
+// ------------------------------------------------------------ with database
+
+class DashboardBD : public ConServiciosGrabados<BaseProyectoBD>
+{
+protected:
+    void SetUp() override
+    {
+        ConServiciosGrabados<BaseProyectoBD>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Reloj::Fijar(QDateTime(Hoy, QTime(9, 0)));
+        UsuarioActual.idUsuario = 1;
+        acceso = AccesoDashboard{Perfil(), UsuarioPg(), {}};
+    }
+
+    // The agenda table, when this database does not have it yet.
+    void AsegurarEventos()
+    {
+        if (!ExisteTabla(con(), "Eventos"))
+            con().Modificar("CREATE TABLE Eventos (idEvento INTEGER PRIMARY KEY, fecha DATE, hora VARCHAR(5),"
+                            " descripcion VARCHAR(100), idEstado INTEGER, idUsuario INTEGER, idEmpresa INTEGER)");
+    }
+    void Evento(int id, const QDate &fecha, int estado, int usuario, int empresa)
+    {
+        con().Modificar("INSERT INTO Eventos (idEvento, fecha, hora, descripcion, idEstado, idUsuario, idEmpresa)"
+                        " VALUES (:i, :f, '10:00', 'Visita', :s, :u, :e)",
+                        {{"i", id}, {"f", fecha}, {"s", estado}, {"u", usuario}, {"e", empresa}});
+    }
+
+    // Four contracts of this agency and one of another:
+    //  - c1: nothing paid since 10/02/2024: in debt;
+    //  - c2: same tenant as c1, in debt (the tenant counts once);
+    //  - c3: paid up to 10/07/2024: no debt;
+    //  - c4: ends 30/06/2024 (within the one-month notice), paid ahead;
+    //  - c5: inactive and in debt: not counted.
+    void Fixture()
+    {
+        const int c1 = ContratoCompleto();
+        const int inquilino1 = con().Escalar("SELECT idInquilino FROM Alquileres WHERE idAlquiler = :a", {{"a", c1}}).toInt();
+        const int inm2 = Inmueble(Persona("Dueño 2"), DatosInmueble{"DE13"});
+        Contrato(inm2, inquilino1);
+        const int c3 = ContratoCompleto({}, DatosInmueble{"DE14"});
+        Pago(c3, 4, 1, QDate(2024, 7, 10));
+        Pago(c3, 5, 0, QDate(2024, 5, 10)); // an unpaid later number does not count
+        DatosContrato corto;
+        corto.fecha = QDate(2023, 7, 1);
+        corto.duracion = 12;
+        corto.fechaPrimerVto = QDate(2023, 7, 10);
+        const int c4 = ContratoCompleto(corto, DatosInmueble{"DE15", "Calle 8", "1", "", "", 3});
+        Pago(c4, 12, 1, QDate(2024, 7, 10));
+        DatosContrato inactivo;
+        inactivo.activo = 0;
+        ContratoCompleto(inactivo, DatosInmueble{"DE16"});
+        DatosInmueble archivado{"DE17"};
+        archivado.archivado = 1;
+        Inmueble(Persona("Dueño archivado"), archivado);
+        const int otra = OtraEmpresa();
+        Persona("Ajena", 1, 73, otra);
+    }
+
+    AccesoDashboard acceso;
+};
+
+TEST_F(DashboardBD, ContadoresDeUnaAgenciaPequena)
+{
+    Fixture();
+    const TDatosDashboard d = f_getDatosDashboard(con(), idEmpresa, 1, Hoy);
+    // Persons: 2 per complete contract (4) + owner of property 2 + owner of the archived one.
+    EXPECT_EQ(d.CantPersonas, 10);
+    EXPECT_EQ(d.CantInmuebles, 5) << "el archivado no cuenta";
+    EXPECT_EQ(d.CantInmueblesDisponibles, 4) << "uno está alquilado";
+    EXPECT_EQ(d.CantAlquileres, 4);
+    EXPECT_EQ(d.CantAlquileresConDueda, 2);
+    EXPECT_EQ(d.Morosos, 1);
+    EXPECT_EQ(d.ContratosAVencer, 1);
+    // Tables this database may not have yet give 0.
+    EXPECT_EQ(d.CantVentas, 0);
+    EXPECT_EQ(d.CantPagosVencidos, 0);
+    EXPECT_EQ(d.CantConsorcios, 0);
+    EXPECT_EQ(d.CantSolicitudes, 0);
+    EXPECT_EQ(d.CantImgNoSincronizadas, 0);
+    EXPECT_EQ(d.CantEventos, 0);
+
+    // The other agency sees only its own person.
+    const TDatosDashboard o = f_getDatosDashboard(con(), idEmpresa + 1000, 1, Hoy);
+    EXPECT_EQ(o.CantAlquileres, 0);
+    EXPECT_EQ(o.CantAlquileresConDueda, 0);
+}
+
+TEST_F(DashboardBD, EventosPendientesDelUsuario)
+{
+    AsegurarEventos();
+    Evento(1, Hoy, 1, 1, idEmpresa);
+    Evento(2, Hoy.addDays(-1), 1, 1, idEmpresa);
+    Evento(3, Hoy.addDays(-3), 1, 1, idEmpresa);
+    Evento(4, Hoy, 2, 1, idEmpresa);          // finished
+    Evento(5, Hoy, 1, 2, idEmpresa);          // another user
+    Evento(6, Hoy.addDays(1), 1, 1, idEmpresa); // tomorrow
+    const TDatosDashboard d = f_getDatosDashboard(con(), idEmpresa, 1, Hoy);
+    EXPECT_EQ(d.CantEventos, 1);
+    EXPECT_EQ(d.CantEventosAnteriores, 2);
+
+    TFPantallaInicial p;
+    p.SetConexion(&con());
+    p.ActualizarEventosAgenda();
+    EXPECT_EQ(p.LEventosDelDia->text(), "Se registran 1 eventos pendientes para hoy");
+    EXPECT_EQ(p.LEventosAnteriores->text(), "Se registran 2 eventos pendientes vencidos");
+    EXPECT_EQ(p.LCantEventos->text(), "3");
+    EXPECT_TRUE(p.BannerEnAlerta());
+}
+
+TEST_F(DashboardBD, ElCargadorCuentaFueraDelHiloPrincipalYEscribeEnElPrincipal)
+{
+    Fixture();
+    QThread *principal = QCoreApplication::instance()->thread();
+    QThread *hiloCarga = nullptr;
+    QThread *hiloEscritura = nullptr;
+
+    TFPantallaInicial p;
+    p.SetConexion(&con());
+    p.SetAcceso(acceso);
+    QObject::connect(&p, &TFPantallaInicial::DatosAplicados, &p,
+                     [&] { hiloEscritura = QThread::currentThread(); });
+    p.IniciarDatosDashboard();
+    QSignalSpy aplicados(&p, &TFPantallaInicial::DatosAplicados);
+    ASSERT_TRUE(aplicados.wait(10000));
+    EXPECT_EQ(hiloEscritura, principal);
+    EXPECT_EQ(p.LPersonas->text(), "Se registraron 10 personas ");
+    EXPECT_EQ(p.LAlquileres->text(), "Se registraron 4 contratos de alquiler activos");
+    EXPECT_EQ(p.LDeudasAlquileres->text(), "Se registran 2 contratos con deuda");
+    EXPECT_EQ(p.LMorosos->text(), "Se registran 1 inquilinos con deuda ");
+    EXPECT_EQ(p.LContratosAVencer->text(), "Se registran 1 contratos próximos a finalizar ");
+
+    // The thread itself: the counters come from a thread other than the main one.
+    auto *carga = new TTDatosDashboard(acceso, idEmpresa, 1, Hoy);
+    QObject::connect(carga, &TTDatosDashboard::DatosListos, carga,
+                     [&](const TDatosDashboard &) { hiloCarga = QThread::currentThread(); }, Qt::DirectConnection);
+    QSignalSpy listos(carga, &TTDatosDashboard::DatosListos);
+    carga->start();
+    ASSERT_TRUE(listos.wait(10000));
+    ASSERT_NE(hiloCarga, nullptr);
+    EXPECT_NE(hiloCarga, principal);
+    ASSERT_EQ(listos.size(), 1);
+    EXPECT_EQ(listos.first().first().value<TDatosDashboard>().CantPersonas, 10);
+    p.EsperarCargas();
+}
+
+TEST_F(DashboardBD, UnFalloDelCargadorNoTocaLosContadores)
+{
+    TFPantallaInicial p;
+    p.SetConexion(&con());
+    AccesoDashboard malo = acceso;
+    malo.perfil.baseDatos += "_no_existe";
+    malo.perfil.crearSiFalta = false;
+    p.SetAcceso(malo);
+    p.AplicarDatos(TDatosDashboard{});
+    const QString antes = p.LPersonas->text();
+
+    auto *carga = new TTDatosDashboard(malo, idEmpresa, 1, Hoy);
+    QSignalSpy fallo(carga, &TTDatosDashboard::Fallo);
+    QSignalSpy listos(carga, &TTDatosDashboard::DatosListos);
+    carga->start();
+    ASSERT_TRUE(fallo.wait(15000));
+    EXPECT_EQ(listos.size(), 0);
+
+    QSignalSpy aplicados(&p, &TFPantallaInicial::DatosAplicados);
+    p.IniciarDatosDashboard();
+    p.EsperarCargas();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aplicados.size(), 0);
+    EXPECT_EQ(p.LPersonas->text(), antes);
+    EXPECT_TRUE(mensajes.empty()) << "el error del cargador no llega al usuario";
+}
+
+TEST_F(DashboardBD, CargaConMensajesAbreLaListaUnaSolaVez)
+{
+    const int m = con()
+                      .Escalar("INSERT INTO MensajesParaEmpresas (idEmpresa, fecha, activa, titulo, descripcion)"
+                               " VALUES (-1, :f, 1, 'Novedades', 'texto') RETURNING idMensaje",
+                               {{"f", QDateTime(Hoy, QTime(8, 0))}})
+                      .toInt();
+    int abiertas = 0;
+    Modal::Enganchar("TFMensajesDeVardelia", [&](QDialog &) {
+        ++abiertas;
+        return 0;
+    });
+    TFPantallaInicial p;
+    p.SetConexion(&con());
+    p.SetAcceso(acceso);
+    p.CargarDashboard();
+    p.EsperarCargas();
+    EXPECT_EQ(abiertas, 1);
+    EXPECT_EQ(p.CantMensajesVardelia, 1);
+    EXPECT_FALSE(p.PMensajes->isHidden());
+    EXPECT_EQ(p.LMensajesActivos->text(), " Usted tiene 1 mensajes de Vardelia.");
+    EXPECT_EQ(p.LCantMensajes->text(), "1");
+    p.CargarDashboard();
+    p.EsperarCargas();
+    EXPECT_EQ(abiertas, 1) << "solo en la primera carga";
+
+    // Dismissed by this agency: the recount clears the notice.
+    con().Modificar("INSERT INTO MensajesEmpresasExcluidos (idMensaje, idEmpresa) VALUES (:m, :e)",
+                    {{"m", m}, {"e", idEmpresa}});
+    p.ActualizarAvisos();
+    EXPECT_EQ(p.CantMensajesVardelia, 0);
+    EXPECT_TRUE(p.PMensajes->isHidden());
+    EXPECT_TRUE(p.LCantMensajes->isHidden());
+    EXPECT_EQ(p.LMensajesActivos->text(), " No se registran avisos para usted ");
+    EXPECT_FALSE(p.BannerEnAlerta());
+    QCoreApplication::processEvents();
+}
+
+TEST_F(DashboardBD, BienvenidaAlPrimerCargaDeLaSesionSiLaAgenciaLaPide)
+{
+    int bienvenidas = 0;
+    Modal::Enganchar("TFBienvenida", [&](QDialog &) {
+        ++bienvenidas;
+        return 0;
+    });
+    con().Modificar("UPDATE Empresa SET mostrarBienvenida = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    CargarEmpresa(con());
+    TFPantallaInicial p;
+    p.SetConexion(&con());
+    p.SetAcceso(acceso);
+    p.Cargar();
+    p.Cargar();
+    p.EsperarCargas();
+    EXPECT_EQ(bienvenidas, 1);
+    UsuarioActual.idUsuario = 2; // another session
+    p.Cargar();
+    p.EsperarCargas();
+    EXPECT_EQ(bienvenidas, 2);
+    QCoreApplication::processEvents();
+}
+
+} // namespace

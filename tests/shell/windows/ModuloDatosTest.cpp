@@ -1,0 +1,273 @@
+#include "apoyo/BaseDePrueba.h"
+#include "FrameWork/functions/Funciones_FrameWork.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Alias.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Ini.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "shell/kit/ModuloDatos.h"
+
+#include <QDialog>
+#include <QFile>
+
+namespace {
+
+// Records what would have been shown.
+class MensajesDeModulo : public ServicioMensajes
+{
+public:
+    explicit MensajesDeModulo(QStringList *destino) : m_destino(destino) {}
+    int Mostrar(Tipo, const QString &texto, const QString &) override
+    {
+        m_destino->append(texto);
+        return Aceptar;
+    }
+
+private:
+    QStringList *m_destino;
+};
+
+// Stands in for the neighbourhood dialog: saves the row when accepted.
+class DialogoBarrioPrueba : public QDialog, public IDialogoAltaGeografia
+{
+    Q_OBJECT
+public:
+    void Inicializar(const QString &modo, int idPadre) override
+    {
+        this->modo = modo;
+        this->idPadre = idPadre;
+    }
+    int IdNuevo() const override { return idNuevo; }
+    QString modo;
+    int idPadre = 0;
+    int idNuevo = 0;
+};
+}
+
+class ModuloDatosBD : public BaseDePrueba
+{
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesDeModulo>(&mensajes));
+        dm = std::make_unique<TDM>();
+        dm->DBTarvo.Abrir(Perfil(), UsuarioPg());
+        UsuarioActual.idEmpresa = con().Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+    }
+    // Opens the geography chain positioned on the locality, as an editor would.
+    void posicionarEnLocalidad(int idLocalidad)
+    {
+        dm->AbrirGeografia(true);
+        const QVariant idProvincia =
+            con().Escalar("SELECT idProvincia FROM Localidades WHERE idLocalidad = :l", {{"l", idLocalidad}});
+        const QVariant idPais =
+            con().Escalar("SELECT idPais FROM Provincias WHERE idProvincia = :p", {{"p", idProvincia}});
+        ASSERT_TRUE(dm->qPaises.Localizar("idPais", idPais));
+        ASSERT_TRUE(dm->qProvincias.Localizar("idProvincia", idProvincia));
+        ASSERT_TRUE(dm->qLocalidades.Localizar("idLocalidad", idLocalidad));
+    }
+    void TearDown() override
+    {
+        RegistroVentanas::Quitar("TFNuevoBarrio");
+        dm.reset();
+        BaseDePrueba::TearDown();
+    }
+    std::unique_ptr<TDM> dm;
+    QStringList mensajes;
+};
+
+TEST_F(ModuloDatosBD, ListasFijasEmpiezanConSusFilasDeSinDefinir)
+{
+    dm->RefrescarUsuarios();
+    ASSERT_GE(dm->qUsuarios.CantidadFilas(), 1);
+    dm->qUsuarios.Primero();
+    EXPECT_EQ(dm->qUsuarios.Valor("idUsuario").toInt(), -1);
+    EXPECT_EQ(dm->qUsuarios.Valor("Nombre").toString(), "Sin definir");
+
+    const int idLocalidad = con().Escalar("SELECT MIN(idLocalidad) FROM Localidades").toInt();
+    // A name that sorts before "Sin definir" must still come after the fixed rows.
+    con().Modificar("INSERT INTO Barrios (nombre, idLocalidad, idEmpresa) VALUES ('Alberdi', :l, :e)",
+                    {{"l", idLocalidad}, {"e", UsuarioActual.idEmpresa}});
+    posicionarEnLocalidad(idLocalidad);
+    ASSERT_EQ(dm->qBarrios.CantidadFilas(), 3);
+    EXPECT_EQ(dm->qBarrios.Valor(0, "idBarrio").toInt(), -1);
+    EXPECT_EQ(dm->qBarrios.Valor(0, "Nombre").toString(), "");
+    EXPECT_EQ(dm->qBarrios.Valor(1, "idBarrio").toInt(), -2);
+    EXPECT_EQ(dm->qBarrios.Valor(1, "Nombre").toString(), "Sin definir");
+    EXPECT_EQ(dm->qBarrios.Valor(2, "Nombre").toString(), "Alberdi");
+
+    dm->AbrirGeografia(false);
+    EXPECT_TRUE(dm->qPaises.Abierto());
+    EXPECT_FALSE(dm->qProvincias.Abierto());
+    EXPECT_FALSE(dm->qBarrios.Abierto());
+}
+
+TEST_F(ModuloDatosBD, ListasDeCaracteristicasYMonedas)
+{
+    dm->AbrirListasCaracteristicas();
+    EXPECT_EQ(dm->qTiposEstacionamiento.CantidadFilas(), 7);
+    EXPECT_EQ(dm->qTiposEstacionamiento.Valor(3, "descripcion").toString(), "Sí, cubierto");
+    EXPECT_EQ(dm->qTipoImagenes.Valor(0, "idTipo").toInt(), -1);
+    EXPECT_EQ(dm->qTipoVendedor.CantidadFilas(), 3);
+    EXPECT_GE(dm->qMonedas.CantidadFilas(), 2);
+    EXPECT_EQ(dm->qMonedas.Valor(0, "idMoneda").toInt(), 1);
+}
+
+TEST_F(ModuloDatosBD, AgregarBarrioGuardaYPosicionaEnElNuevo)
+{
+    bool agregado = true;
+    int idBarrio = 555;
+    dm->AgregarBarrio(-1, agregado, idBarrio);
+    EXPECT_FALSE(agregado);
+    EXPECT_EQ(idBarrio, 555);
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_EQ(mensajes[0], "Para agregar un barrio, antes debe indicar la localidad del mismo.");
+
+    const int idLocalidad = con().Escalar("SELECT MIN(idLocalidad) FROM Localidades").toInt();
+    posicionarEnLocalidad(idLocalidad);
+    RegistroVentanas::Registrar("TFNuevoBarrio", [](QWidget *) { return new DialogoBarrioPrueba; });
+    Conexion &c = dm->DBTarvo;
+    // Cancelled: nothing changes.
+    Modal::Enganchar("DialogoBarrioPrueba", [](QDialog &) { return int(QDialog::Rejected); });
+    dm->AgregarBarrio(idLocalidad, agregado, idBarrio);
+    EXPECT_FALSE(agregado);
+    // Accepted after saving the row.
+    Modal::Enganchar("DialogoBarrioPrueba", [&c](QDialog &d) {
+        auto &dlg = dynamic_cast<DialogoBarrioPrueba &>(d);
+        EXPECT_EQ(dlg.modo, "A");
+        dlg.idNuevo = c.Escalar("INSERT INTO Barrios (nombre, idLocalidad, idEmpresa) VALUES ('Nuevo', :l, :e) "
+                                "RETURNING idBarrio",
+                                {{"l", dlg.idPadre}, {"e", UsuarioActual.idEmpresa}})
+                          .toInt();
+        return int(QDialog::Accepted);
+    });
+    dm->AgregarBarrio(idLocalidad, agregado, idBarrio);
+    EXPECT_TRUE(agregado);
+    EXPECT_GT(idBarrio, 0);
+    EXPECT_EQ(dm->qBarrios.Valor("idBarrio").toInt(), idBarrio);
+    EXPECT_EQ(dm->qBarrios.Valor("Nombre").toString(), "Nuevo");
+}
+
+TEST_F(ModuloDatosBD, AgregarPaisNuncaAbreVentanaYDiceQueNo)
+{
+    bool agregado = true;
+    int idPais = 3;
+    dm->AgregarPais(agregado, idPais);
+    EXPECT_FALSE(agregado);
+    EXPECT_EQ(idPais, 3);
+    EXPECT_TRUE(mensajes.isEmpty());
+    // A province for no country is refused with the level's message.
+    int idProvincia = 0;
+    dm->AgregarProvincia(-1, agregado, idProvincia);
+    EXPECT_FALSE(agregado);
+    EXPECT_EQ(mensajes.value(0), "Para agregar una Provincia, antes debe indicar el país de la misma.");
+}
+
+// --- connection through the aliases
+
+class ConexionAliasBD : public BaseDePrueba
+{
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesDeModulo>(&mensajes));
+        if (EsPostgres())
+            EscribirIniInstalacion("Instalacion", "UsuarioBase", UsuarioPg());
+    }
+    // Writes an alias section that points at the test's database.
+    void registrarAliasDePrueba(const QString &nombre)
+    {
+        const PerfilConexion &p = Perfil();
+        Alias::Registrar(nombre, {{"DRIVER", p.motor == Motor::SQLite ? "SQLITE" : "POSTGRES"},
+                                  {"DATABASE NAME", p.baseDatos},
+                                  {"SERVER NAME", p.servidor},
+                                  {"PORT", QString::number(p.puerto)}});
+    }
+    // A primary alias that cannot be reached.
+    void registrarPrimarioInalcanzable()
+    {
+        Alias::Registrar("Vardelia", {{"DRIVER", "POSTGRES"},
+                                      {"DATABASE NAME", "vardelia"},
+                                      {"SERVER NAME", "127.0.0.1"},
+                                      {"PORT", "1"}});
+    }
+    QStringList mensajes;
+};
+
+TEST_F(ConexionAliasBD, PrimarioAlcanzableConDatosPorDefecto)
+{
+    registrarAliasDePrueba("Vardelia");
+    TDM dm;
+    ASSERT_TRUE(dm.DataModuleCreate());
+    EXPECT_EQ(ConexionActual, "Primario - Vardelia");
+    EXPECT_TRUE(dm.DBTarvo.Conectada());
+    EXPECT_FALSE(Alias::Existe("VardeliaAlternativo"));
+}
+
+TEST_F(ConexionAliasBD, PrimarioCaidoUsaElSecundarioNombradoEnElArchivo)
+{
+    registrarPrimarioInalcanzable();
+    EscribirIni("Miradorium", "AliasSecundario", "Respaldo");
+    EscribirIni("Miradorium", "IpSecundario", "10.1.2.3");
+    registrarAliasDePrueba("Respaldo");
+    const QString antes = [] {
+        QFile f(Carpetas::ArchivoAlias());
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }();
+    TDM dm;
+    ASSERT_TRUE(dm.DataModuleCreate());
+    EXPECT_EQ(ConexionActual, "Secundario - 10.1.2.3");
+    EXPECT_TRUE(dm.DBTarvo.Conectada());
+    EXPECT_TRUE(mensajes.isEmpty()); // the fall-back is silent
+    QFile f(Carpetas::ArchivoAlias());
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), antes); // already listed: not registered again
+}
+
+TEST_F(ConexionAliasBD, SecundarioFaltanteSeRegistraUnaSolaVez)
+{
+    registrarPrimarioInalcanzable();
+    EscribirIni("Miradorium", "IpSecundario", "127.0.0.1");
+    {
+        TDM dm;
+        EXPECT_THROW(dm.DataModuleCreate(), ErrorBaseDatos); // no server behind the new alias
+        EXPECT_EQ(ConexionActual, "Secundario - 127.0.0.1");
+    }
+    ArchivoIni alias(Carpetas::ArchivoAlias());
+    ASSERT_TRUE(Alias::Existe("VardeliaAlternativo"));
+    EXPECT_EQ(alias.Leer("VardeliaAlternativo", "SERVER NAME"), "127.0.0.1");
+    EXPECT_EQ(alias.Leer("VardeliaAlternativo", "DRIVER"), "POSTGRES");
+    EXPECT_EQ(alias.Leer("VardeliaAlternativo", "TDS PACKET SIZE"), "4096");
+    // Second start: found in the list, the file is left as it is.
+    alias.Escribir("VardeliaAlternativo", "SERVER NAME", "cambiado-a-mano");
+    {
+        TDM dm;
+        EXPECT_THROW(dm.DataModuleCreate(), ErrorBaseDatos);
+    }
+    alias.Recargar();
+    EXPECT_EQ(alias.Leer("VardeliaAlternativo", "SERVER NAME"), "cambiado-a-mano");
+}
+
+TEST_F(ConexionAliasBD, SinAliasEnElArchivoUsaLaBaseEmbebidaYLaReutiliza)
+{
+    TDM dm;
+    ASSERT_TRUE(dm.DataModuleCreate());
+    EXPECT_EQ(ConexionActual, "Primario - Vardelia");
+    EXPECT_TRUE(QFile::exists(Carpetas::BaseEmbebida()));
+    dm.DataModuleDestroy();
+    // A second start reuses the same database.
+    TDM otra;
+    ASSERT_TRUE(otra.DataModuleCreate());
+    EXPECT_GE(otra.DBTarvo.Escalar("SELECT COUNT(*) FROM VersionEsquema").toInt(), 1);
+}
+
+#include "ModuloDatosTest.moc"

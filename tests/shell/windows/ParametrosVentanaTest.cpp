@@ -1,0 +1,526 @@
+#include "apoyo/ServiciosGrabados.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Secretos.h"
+#include "shell/ApoyoShell.h"
+#include "shell/domain/DMParametrosProyecto.h"
+#include "shell/kit/ModuloDatos.h"
+#include "shell/windows/ParametrosProyecto.h"
+#include "plataforma/ServidorSmtpPrueba.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+// Answers the picture dialog with a fixed file.
+class ArchivoElegido : public ServicioArchivos
+{
+public:
+    explicit ArchivoElegido(QString archivo) : m_archivo(std::move(archivo)) {}
+    QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return m_archivo;
+    }
+    QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {m_archivo};
+    }
+    QString ElegirParaGuardar(QWidget *, const QString &, const QString &, const QString &,
+                              const QString &) override
+    {
+        return {};
+    }
+    QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
+
+private:
+    QString m_archivo;
+};
+
+bool contiene(const std::vector<MensajeGrabado> &mensajes, const QString &parte)
+{
+    for (const auto &m : mensajes)
+        if (m.texto.contains(parte))
+            return true;
+    return false;
+}
+}
+
+class ParametrosVentanaBD : public ConServiciosGrabados<BaseDePrueba>
+{
+protected:
+    void SetUp() override
+    {
+        ConServiciosGrabados<BaseDePrueba>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        dm = std::make_unique<TDM>();
+        dm->DBTarvo.Abrir(Perfil(), UsuarioPg());
+        DM = dm.get();
+        idEmpresa = ApoyoShell::CrearEmpresa(con(), "Inmobiliaria Sur");
+        UsuarioActual.idEmpresa = idEmpresa;
+        UsuarioActual.idGrupo = 1;
+        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
+        SoloLectura = false;
+    }
+    void TearDown() override
+    {
+        Modal::DesengancharTodo();
+        ventana.reset();
+        DM = nullptr;
+        dm.reset();
+        SoloLectura = false;
+        ConServiciosGrabados<BaseDePrueba>::TearDown();
+    }
+    TFParametrosProyecto &Abrir()
+    {
+        ventana = std::make_unique<TFParametrosProyecto>();
+        return *ventana;
+    }
+    QVariant Columna(const QString &tabla, const QString &columna)
+    {
+        return con().Escalar(QStringLiteral("select %1 from %2 where idEmpresa = :e").arg(columna, tabla),
+                             {{"e", idEmpresa}});
+    }
+
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TFParametrosProyecto> ventana;
+    int idEmpresa = 0;
+};
+
+// Agency data and one setting of each kind are saved together and read back
+// by a new window.
+TEST_F(ParametrosVentanaBD, GuardaYVuelveALeerDatosYParametros)
+{
+    TFParametrosProyecto &v = Abrir();
+    ASSERT_TRUE(v.Abierto());
+    TFDMParametrosProyecto *d = v.DatosProyecto();
+    d->qEmpresa.SetValor("Nombre", "  Inmobiliaria Norte  ");
+    d->qEmpresa.SetValor("Direccion", "Mitre 123");
+    d->qEmpresa.SetValor("porcIva", qint64(210000));
+    d->qEmpresa.SetValor("facturaIva", 1);
+    d->qParametros.SetValor("rutaBackup", "/copias");
+    d->qParametros.SetValor("opcionBackup", 2);
+    d->qParametrosProyecto.SetValor("NumReciboInq", 1234);
+    d->qParametrosProyecto.SetValor("porcMoraDiario", qint64(12345));
+    d->qParametrosProyecto.SetValor("AlqGarantizados", 1);
+    d->qParametrosProyecto.SetValor("idFormatoImpPagoInq", 6);
+    d->qParametrosProyecto.SetValor("smtpSinTLS", 1);
+    ASSERT_TRUE(v.Grabar());
+
+    EXPECT_EQ(Columna("Empresa", "Nombre").toString(), "Inmobiliaria Norte");
+    EXPECT_EQ(Columna("Empresa", "Direccion").toString(), "Mitre 123");
+    EXPECT_EQ(Columna("Empresa", "porcIva").toLongLong(), 210000);
+    EXPECT_EQ(Columna("Empresa", "facturaIva").toInt(), 1);
+    EXPECT_EQ(Columna("Parametros", "rutaBackup").toString(), "/copias");
+    EXPECT_EQ(Columna("Parametros", "opcionBackup").toInt(), 2);
+    EXPECT_EQ(Columna("Parametros", "NumReciboInq").toInt(), 1234);
+    EXPECT_EQ(Columna("Parametros", "porcMoraDiario").toLongLong(), 12345);
+    EXPECT_EQ(Columna("Parametros", "AlqGarantizados").toInt(), 1);
+    EXPECT_EQ(Columna("Parametros", "idFormatoImpPagoInq").toInt(), 6);
+    EXPECT_EQ(Columna("Parametros", "smtpSinTLS").toInt(), 1);
+
+    // The globals the callers reload after OK see the new values.
+    dm->RecargarVariablesGlobales();
+    EXPECT_EQ(ParametrosEmpresa.NumReciboInq, 1234);
+    EXPECT_TRUE(ParametrosEmpresa.AlqGarantizados);
+    EXPECT_EQ(ParametrosEmpresa.idFormatoImpPagoInq, 6);
+
+    TFParametrosProyecto otra;
+    EXPECT_EQ(otra.ENombre->text(), "Inmobiliaria Norte");
+    EXPECT_EQ(otra.DatosProyecto()->qParametrosProyecto.Valor("NumReciboInq").toInt(), 1234);
+    otra.reject();
+}
+
+// Text typed in a bound control reaches the saved row.
+// While the window is open another desk issues receipts: saving the window
+// writes only what it changed and never sets the receipt counters back (the
+// next receipt would repeat a number). A counter edited here while another
+// desk moved it is refused, and nothing of the save is stored.
+TEST_F(ParametrosVentanaBD, GuardarNoVuelveAtrasLosContadoresDeOtroPuesto)
+{
+    con().Modificar("update Parametros set NumSucursalInq = 1, NumReciboInq = 5, NumReciboProp = 3 where idEmpresa = :e",
+                    {{"e", idEmpresa}});
+    Conexion otra;
+    otra.Abrir(Perfil(), UsuarioPg());
+    const auto emitirRecibo = [&] {
+        Transaccion t(otra);
+        otra.EjecutarBloqueando("select NumReciboInq from Parametros where idEmpresa = :e", {{"e", idEmpresa}});
+        otra.Modificar("update Parametros set NumReciboInq = NumReciboInq + 1, NumReciboProp = NumReciboProp + 1"
+                       " where idEmpresa = :e",
+                       {{"e", idEmpresa}});
+        t.Confirmar();
+    };
+    {
+        TFParametrosProyecto &v = Abrir();
+        emitirRecibo();
+        v.DatosProyecto()->qParametrosProyecto.SetValor("porcMoraDiario", qint64(15000));
+        v.DatosProyecto()->qEmpresa.SetValor("Direccion", "Mitre 500");
+        ASSERT_TRUE(v.Grabar());
+    }
+    EXPECT_EQ(Columna("Parametros", "NumReciboInq").toInt(), 6);
+    EXPECT_EQ(Columna("Parametros", "NumReciboProp").toInt(), 4);
+    EXPECT_EQ(Columna("Parametros", "porcMoraDiario").toLongLong(), 15000);
+
+    TFParametrosProyecto &v = Abrir();
+    emitirRecibo();
+    v.DatosProyecto()->qParametrosProyecto.SetValor("NumReciboInq", 100);
+    v.DatosProyecto()->qEmpresa.SetValor("Direccion", "Mitre 900");
+    mensajes.clear();
+    EXPECT_FALSE(v.Grabar());
+    EXPECT_TRUE(contiene(mensajes, "Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
+    EXPECT_EQ(Columna("Parametros", "NumReciboInq").toInt(), 7);
+    EXPECT_EQ(Columna("Empresa", "Direccion").toString(), "Mitre 500");
+}
+
+TEST_F(ParametrosVentanaBD, LoEscritoEnLosControlesSeGuarda)
+{
+    TFParametrosProyecto &v = Abrir();
+    v.ENombre->setText("Otra Inmobiliaria");
+    emit v.ENombre->textEdited("Otra Inmobiliaria");
+    v.EDireccion->setText("Belgrano 50");
+    emit v.EDireccion->textEdited("Belgrano 50");
+    ASSERT_TRUE(v.Grabar());
+    EXPECT_EQ(Columna("Empresa", "Nombre").toString(), "Otra Inmobiliaria");
+    EXPECT_EQ(Columna("Empresa", "Direccion").toString(), "Belgrano 50");
+}
+
+// A blank name stops the save with the validation line; nothing is written.
+TEST_F(ParametrosVentanaBD, NombreVacioNoGuarda)
+{
+    for (const QString nombre : {QString(), QStringLiteral("   ")}) {
+        TFParametrosProyecto &v = Abrir();
+        v.DatosProyecto()->qEmpresa.SetValor("Nombre", nombre);
+        v.DatosProyecto()->qParametrosProyecto.SetValor("NumReciboInq", 77);
+        reportes.clear();
+        EXPECT_FALSE(v.Grabar());
+        ASSERT_EQ(reportes.size(), 1u);
+        EXPECT_EQ(reportes[0].lineas, QStringList{"» Debe ingresar el Nombre de su empresa."});
+        EXPECT_EQ(Columna("Empresa", "Nombre").toString(), "Inmobiliaria Sur");
+        EXPECT_NE(Columna("Parametros", "NumReciboInq").toInt(), 77);
+    }
+}
+
+// Read-only mode refuses the save and the allowed-computer changes.
+TEST_F(ParametrosVentanaBD, SoloLecturaNoGuarda)
+{
+    SoloLectura = true;
+    TFParametrosProyecto &v = Abrir();
+    EXPECT_FALSE(v.AAceptar->isEnabled());
+    v.DatosProyecto()->qEmpresa.SetValor("Nombre", "Cambiada");
+    EXPECT_FALSE(v.Grabar());
+    EXPECT_TRUE(contiene(mensajes, "No se pudo realizar la operación."));
+    EXPECT_TRUE(contiene(mensajes, "solo lectura"));
+    EXPECT_EQ(Columna("Empresa", "Nombre").toString(), "Inmobiliaria Sur");
+    EXPECT_THROW(v.DatosProyecto()->AgregarAcceso("AA-BB", "Caja"), ErrorVardelia);
+    EXPECT_EQ(con().Escalar("select count(*) from ControlAccesosEmpresa").toInt(), 0);
+}
+
+// A new SMTP password is stored sealed, never shown back, and kept when the
+// field is left empty.
+TEST_F(ParametrosVentanaBD, ClaveSMTPSeGuardaSelladaYSeConserva)
+{
+    {
+        TFParametrosProyecto &v = Abrir();
+        v.ElegirOpcionSMTP(TFDMParametrosProyecto::SMTPPropio);
+        v.DatosProyecto()->qParametrosProyecto.SetValor("smtpServer", "smtp.agencia.com.ar");
+        v.DatosProyecto()->qParametrosProyecto.SetValor("smtpUser", "avisos@agencia.com.ar");
+        v.ESmtpPassword->setText("clave-secreta");
+        emit v.ESmtpPassword->textEdited("clave-secreta");
+        ASSERT_TRUE(v.Grabar());
+    }
+    const QString guardada = Columna("Parametros", "smtpPassword").toString();
+    EXPECT_TRUE(EsSecretoSellado(guardada));
+    EXPECT_FALSE(guardada.contains("clave-secreta"));
+    EXPECT_EQ(AbrirSecreto(guardada), "clave-secreta");
+    EXPECT_EQ(Columna("Parametros", "opcionSMTP").toInt(), 4);
+
+    TFParametrosProyecto &v = Abrir();
+    EXPECT_TRUE(v.ESmtpPassword->text().isEmpty());
+    EXPECT_FALSE(v.ESmtpPassword->placeholderText().isEmpty());
+    EXPECT_EQ(v.DatosProyecto()->CuentaSMTPEditada().clave, "clave-secreta");
+    v.DatosProyecto()->SetClaveSMTP(QString());
+    v.DatosProyecto()->qParametrosProyecto.SetValor("smtpPort", 587);
+    ASSERT_TRUE(v.Grabar());
+    EXPECT_EQ(Columna("Parametros", "smtpPassword").toString(), guardada);
+    EXPECT_EQ(Columna("Parametros", "smtpPort").toInt(), 587);
+}
+
+// The relay channel keeps the relay account out of the agency's row; the own
+// channel clears the agency's account.
+TEST_F(ParametrosVentanaBD, CanalesDeCorreo)
+{
+    con().Modificar("update ParametrosSistema set smtpServer = 'relay.vardelia', smtpUser = 'relay@vardelia',"
+                    " smtpPassword = :p, smtpPort = 465 where idParametroSistema = 1",
+                    {{"p", SellarSecreto("clave-relay")}});
+    con().Modificar("update Parametros set opcionSMTP = 4, smtpServer = 'smtp.propio', smtpUser = 'yo@propio',"
+                    " smtpPassword = :p, smtpPort = 587 where idEmpresa = :e",
+                    {{"p", SellarSecreto("mia")}, {"e", idEmpresa}});
+    {
+        TFParametrosProyecto &v = Abrir();
+        v.ElegirOpcionSMTP(TFDMParametrosProyecto::SMTPSistema);
+        EXPECT_TRUE(v.PSMTP->isHidden());
+        ASSERT_TRUE(v.Grabar());
+    }
+    EXPECT_EQ(Columna("Parametros", "opcionSMTP").toInt(), 1);
+    EXPECT_EQ(Columna("Parametros", "smtpServer").toString(), "smtp.propio");
+    EXPECT_EQ(Columna("Parametros", "smtpUser").toString(), "yo@propio");
+    EXPECT_EQ(AbrirSecreto(Columna("Parametros", "smtpPassword").toString()), "mia");
+
+    TFParametrosProyecto &v = Abrir();
+    v.ElegirOpcionSMTP(TFDMParametrosProyecto::SMTPPropio);
+    EXPECT_FALSE(v.PSMTP->isHidden());
+    EXPECT_TRUE(v.ESmtpServer->text().isEmpty());
+    ASSERT_TRUE(v.Grabar());
+    EXPECT_EQ(Columna("Parametros", "smtpServer").toString(), "");
+    EXPECT_EQ(Columna("Parametros", "smtpPassword").toString(), "");
+    EXPECT_EQ(Columna("Parametros", "smtpPort").toInt(), 25);
+}
+
+// With the billable commission off, the commission percentage is copied
+// into the billable one.
+TEST_F(ParametrosVentanaBD, ComisionFacturableApagadaCopiaElPorcentaje)
+{
+    TFParametrosProyecto &v = Abrir();
+    EXPECT_TRUE(v.PComisionFacturable->isHidden());
+    v.DatosProyecto()->qParametrosProyecto.SetValor("porcComisionAlq", qint64(80000));
+    v.DatosProyecto()->qParametrosProyecto.SetValor("porcFacturableAlq", qint64(30000));
+    ASSERT_TRUE(v.Grabar());
+    EXPECT_EQ(Columna("Parametros", "porcFacturableAlq").toLongLong(), 80000);
+}
+
+// Allowed computers are written at once (and stay when the window is then
+// cancelled); blank fields are refused.
+TEST_F(ParametrosVentanaBD, AccesosPermitidos)
+{
+    TFParametrosProyecto &v = Abrir();
+    EXPECT_TRUE(v.GAccesos->isHidden());
+    QString mac, descripcion;
+    int intentos = 0;
+    Modal::Enganchar("TFNuevoAccesoEmpresa", [&](QDialog &d) {
+        auto &editor = static_cast<TFNuevoAccesoEmpresa &>(d);
+        editor.EMac->setText(mac);
+        editor.EDescripcion->setText(descripcion);
+        ++intentos;
+        editor.Aceptar();
+        return d.result();
+    });
+    mac = "AA:BB:CC:DD:EE:FF";
+    descripcion = "  ";
+    v.AgregarAcceso();
+    EXPECT_TRUE(contiene(mensajes, "Por favor complete los campos en rojo"));
+    EXPECT_EQ(con().Escalar("select count(*) from ControlAccesosEmpresa").toInt(), 0);
+
+    descripcion = "Caja";
+    v.AgregarAcceso();
+    mac = "11:22:33:44:55:66";
+    descripcion = "Gerencia";
+    v.AgregarAcceso();
+    EXPECT_EQ(intentos, 3);
+    EXPECT_FALSE(v.GAccesos->isHidden());
+    EXPECT_EQ(con().Escalar("select count(*) from ControlAccesosEmpresa where idEmpresa = :e", {{"e", idEmpresa}})
+                  .toInt(),
+              2);
+
+    respuesta = ServicioMensajes::Si;
+    ASSERT_TRUE(v.DatosProyecto()->qControlAccesosEmpresa.Localizar("macPermitida", "AA:BB:CC:DD:EE:FF"));
+    v.EliminarAcceso();
+    v.reject();
+    EXPECT_EQ(con().Escalar("select macPermitida from ControlAccesosEmpresa where idEmpresa = :e",
+                            {{"e", idEmpresa}})
+                  .toString(),
+              "11:22:33:44:55:66");
+    EXPECT_EQ(con().Escalar("select count(*) from ControlAccesosEmpresa").toInt(), 1);
+}
+
+// From a payment window only the rental pages show; the allowed computers
+// stay hidden from users outside the administrators' group.
+TEST_F(ParametrosVentanaBD, InicializarEligePaginas)
+{
+    UsuarioActual.idGrupo = 8;
+    TFParametrosProyecto &v = Abrir();
+    v.Inicializar(false, false, true, false);
+    auto visible = [&](QWidget *p) { return v.PCPaginas->isTabVisible(v.PCPaginas->indexOf(p)); };
+    EXPECT_FALSE(visible(v.TSMiEmpresa));
+    EXPECT_FALSE(visible(v.TSSistema));
+    EXPECT_TRUE(visible(v.TSAlquileres));
+    EXPECT_FALSE(visible(v.TSVentasYConsorcios));
+    EXPECT_FALSE(visible(v.TSSeguridad));
+    v.Inicializar(true, true, true, true);
+    EXPECT_TRUE(visible(v.TSSeguridad));
+}
+
+// The logo is copied into the data folder under a generated name and the
+// row stores that name; "Quitar" empties it.
+TEST_F(ParametrosVentanaBD, LogoSeCopiaALaCarpetaDeDatos)
+{
+    Carpetas::Asegurar(Raiz() + "/origen");
+    const QString origen = Raiz() + "/origen/mi logo.png";
+    QImage imagen(20, 10, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    ASSERT_TRUE(imagen.save(origen));
+    ServicioArchivos::Reemplazar(std::make_unique<ArchivoElegido>(origen));
+
+    TFParametrosProyecto &v = Abrir();
+    v.CargarLogo();
+    const QString nombre = v.Datos()->GetRutaLogo();
+    EXPECT_TRUE(nombre.startsWith(QString("logo_empresa_%1_").arg(idEmpresa)));
+    EXPECT_FALSE(nombre.contains('/'));
+    EXPECT_TRUE(QFileInfo(RutaArchivoLogo(nombre)).isFile());
+    EXPECT_TRUE(v.BQuitarLogo->isEnabled());
+    ASSERT_TRUE(v.Grabar());
+    EXPECT_EQ(Columna("Empresa", "RutaLogo").toString(), nombre);
+
+    TFParametrosProyecto &otra = Abrir();
+    otra.QuitarLogo();
+    EXPECT_FALSE(otra.BQuitarLogo->isEnabled());
+    ASSERT_TRUE(otra.Grabar());
+    EXPECT_EQ(Columna("Empresa", "RutaLogo").toString(), "");
+}
+
+// Files that are not pictures are refused without changing the row.
+TEST_F(ParametrosVentanaBD, LogoQueNoEsImagenSeRechaza)
+{
+    const QString origen = Raiz() + "/datos.png";
+    QFile f(origen);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no soy una imagen");
+    f.close();
+    EXPECT_THROW(CopiarLogoEmpresa(origen, idEmpresa), ErrorArchivo);
+    EXPECT_THROW(CopiarLogoEmpresa(Raiz() + "/no-existe.png", idEmpresa), ErrorArchivo);
+    ServicioArchivos::Reemplazar(std::make_unique<ArchivoElegido>(origen));
+    TFParametrosProyecto &v = Abrir();
+    v.CargarLogo();
+    EXPECT_TRUE(v.Datos()->GetRutaLogo().isEmpty());
+    EXPECT_FALSE(mensajes.empty());
+}
+
+// Synchronising the logo: a logo missing on this computer is reported; a
+// server that cannot be reached is shown in the error layout (never with the
+// password) and the button is enabled again.
+TEST_F(ParametrosVentanaBD, SincronizarLogo)
+{
+    TFParametrosProyecto &v = Abrir();
+    v.Datos()->SetRutaLogo("no-esta.png");
+    v.SincronizarLogo();
+    EXPECT_TRUE(contiene(mensajes, "La imagen a sincronizar no existe en esta computadora."));
+    EXPECT_FALSE(v.SincronizacionEnCurso());
+
+    con().Modificar("update Parametros set ftpHost = '127.0.0.1', ftpUser = 'agencia', ftpPassword = :p"
+                    " where idEmpresa = :e",
+                    {{"p", SellarSecreto("secreta")}, {"e", idEmpresa}});
+    EXPECT_EQ(CuentaFtpAgencia(con(), idEmpresa).clave, "secreta");
+    EXPECT_EQ(RutaRemotaLogo(7, "/datos/logo_empresa_7_1.png"),
+              "/public_html/Vardelia/ImagenesEmpresas/7/Logo/logo_empresa_7_1.png");
+
+    Carpetas::Asegurar(Carpetas::Datos());
+    QImage imagen(8, 8, QImage::Format_RGB32);
+    imagen.fill(Qt::blue);
+    ASSERT_TRUE(imagen.save(Carpetas::Datos() + "/logo.png"));
+    v.Datos()->SetRutaLogo("logo.png");
+    v.OpcionesSincronizacion.msConexion = 3000;
+    v.SincronizarLogo();
+    v.EsperarSincronizacion(false);
+    EXPECT_TRUE(v.BSincronizarLogo->isEnabled());
+    ASSERT_FALSE(reportes.empty());
+    EXPECT_TRUE(reportes.back().lineas.value(0).startsWith("Ocurrió un error al conectar con el servidor"));
+    EXPECT_TRUE(reportes.back().lineas.contains(
+        "Asegurese que el Firewall de Windows no esté bloqueando a Vardelia."));
+    EXPECT_FALSE(reportes.back().lineas.join("\n").contains("secreta"));
+}
+
+// "Probar" tries the account as edited (server, port, user, the typed
+// password) and says whether it connected.
+TEST_F(ParametrosVentanaBD, ProbarCuentaSMTP)
+{
+    ServidorSmtpPrueba servidor;
+    TFParametrosProyecto &v = Abrir();
+    v.ElegirOpcionSMTP(TFDMParametrosProyecto::SMTPPropio);
+    Dataset &q = v.DatosProyecto()->qParametrosProyecto;
+    q.SetValor("smtpServer", "127.0.0.1");
+    q.SetValor("smtpPort", servidor.Puerto());
+    q.SetValor("smtpUser", "agencia@ejemplo.com");
+    q.SetValor("smtpSinTLS", 1);
+    v.DatosProyecto()->SetClaveSMTP("secreta");
+    v.ProbarSMTP();
+    ASSERT_FALSE(mensajes.empty());
+    EXPECT_EQ(mensajes.back().texto, "Conectado!");
+    EXPECT_EQ(servidor.Ingresos(), 1);
+
+    v.DatosProyecto()->SetClaveSMTP("equivocada");
+    v.ProbarSMTP();
+    EXPECT_TRUE(mensajes.back().texto.startsWith("No Conectado:"));
+    EXPECT_FALSE(mensajes.back().texto.contains("equivocada"));
+}
+
+// Example pages come from the installation settings; layouts without an
+// example say so, and a missing address points to the maker's site.
+TEST_F(ParametrosVentanaBD, LinksDeEjemplo)
+{
+    EscribirInstalacion("LinkEjemploReciboInquilino", "https://ejemplos.vardelia.test/inquilino-{n}.pdf");
+    EscribirInstalacion("WebVardelia", "https://vardelia.test");
+    TFParametrosProyecto &v = Abrir();
+    Dataset &q = v.DatosProyecto()->qParametrosProyecto;
+    q.SetValor("idFormatoImpPagoInq", 8);
+    q.SetValor("idFormatoImpPagoProp", 8);
+    v.VerEjemploFormatoInquilino();
+    ASSERT_EQ(abiertas.size(), 1);
+    EXPECT_EQ(abiertas[0].toString(), "https://ejemplos.vardelia.test/inquilino-8.pdf");
+    v.VerEjemploFormatoPropietario();
+    EXPECT_EQ(mensajes.back().texto, "Vista previa no disponible");
+    v.VerVideoContratosComerciales();
+    EXPECT_EQ(mensajes.back().texto, "No fue posible acceder al link relacionado, por favor ingrese a "
+                                     "https://vardelia.test para más información");
+    EXPECT_EQ(abiertas.size(), 1);
+}
+
+// The generic layout's example leaves the agency's layout in memory as it was.
+TEST_F(ParametrosVentanaBD, EjemploFormatoGenericoNoCambiaElFormato)
+{
+    ParametrosEmpresa.idFormatoImpGenerica = 5;
+    TFParametrosProyecto &v = Abrir();
+    v.DatosProyecto()->qParametrosProyecto.SetValor("idFormatoImpGenerica", 2);
+    int visto = 0;
+    Modal::Enganchar("TFImpresionGenerica", [&](QDialog &) {
+        visto = ParametrosEmpresa.idFormatoImpGenerica;
+        return int(QDialog::Rejected);
+    });
+    v.VerEjemploFormatoGenerico();
+    if (RegistroVentanas::Existe("TFImpresionGenerica"))
+        EXPECT_EQ(visto, 2);
+    EXPECT_EQ(ParametrosEmpresa.idFormatoImpGenerica, 5);
+}
+
+// The base window (opened by the plain main window) edits the fax and the
+// backup settings; both windows are registered by class name.
+TEST_F(ParametrosVentanaBD, VentanaBase)
+{
+    const bool yaEstaban = RegistroVentanas::Existe("TFParametrosProyecto");
+    RegistrarVentanasParametros();
+    EXPECT_TRUE(RegistroVentanas::Existe("TFParametros"));
+    EXPECT_TRUE(RegistroVentanas::Existe("TFParametrosProyecto"));
+    if (!yaEstaban) {
+        RegistroVentanas::Quitar("TFParametros");
+        RegistroVentanas::Quitar("TFParametrosProyecto");
+    }
+
+    TFParametros v;
+    ASSERT_TRUE(v.Abierto());
+    EXPECT_FALSE(v.EFax->isHidden());
+    EXPECT_TRUE(v.EWeb->isHidden());
+    EXPECT_FALSE(v.GBBackup->isHidden());
+    v.EFax->setText("4444-5555");
+    v.CBOpcionBackup->setCurrentIndex(v.CBOpcionBackup->findData(1));
+    ASSERT_TRUE(v.Grabar());
+    EXPECT_EQ(Columna("Empresa", "FAX").toString(), "4444-5555");
+    EXPECT_EQ(Columna("Parametros", "opcionBackup").toInt(), 1);
+}
