@@ -12,6 +12,7 @@
 #include "plataforma/Migraciones.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -18,6 +18,8 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "cash_sales/interface/RegistroCaja.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QAction>
 #include <QCheckBox>

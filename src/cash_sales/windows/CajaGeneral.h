@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/FormBaseMDI.h"
 #include "cash_sales/engine/MovimientosCaja.h"
+#include "cash_sales/interface/RegistroCaja.h"
 
 #include <QPoint>
 

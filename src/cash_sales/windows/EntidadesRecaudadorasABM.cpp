@@ -12,6 +12,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "cash_sales/interface/RegistroCaja.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseABMSimple.h"
+#include "cash_sales/interface/RegistroCaja.h"
 
 class QCheckBox;
 class QRadioButton;

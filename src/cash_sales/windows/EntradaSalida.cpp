@@ -18,6 +18,8 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "cash_sales/interface/RegistroCaja.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QAction>
 #include <QDateEdit>

@@ -3,6 +3,7 @@
 #include "FrameWork/windows/FormBaseMDI.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
+#include "cash_sales/interface/RegistroCaja.h"
 
 #include <QDate>
 

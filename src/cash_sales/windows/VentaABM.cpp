@@ -15,6 +15,8 @@
 #include "properties/windows/BuscarPersona.h"
 #include "properties/windows/PersonaABM.h"
 #include "shell/kit/MensajesShell.h"
+#include "cash_sales/interface/RegistroCaja.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include "cash_sales/engine/Ventas.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "cash_sales/interface/RegistroCaja.h"
 
 #include <vector>
 

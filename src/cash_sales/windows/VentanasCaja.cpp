@@ -6,6 +6,7 @@
 #include "cash_sales/windows/EntradaSalidaABM.h"
 #include "cash_sales/windows/VentaABM.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "cash_sales/interface/RegistroCaja.h"
 
 void RegistrarVentanasCaja()
 {

@@ -22,6 +22,8 @@
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "invoicing/interface/RegistroFacturacion.h"
+#include "shell/interface/RegistroShell.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
 

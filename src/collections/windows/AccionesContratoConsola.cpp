@@ -19,6 +19,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "rentals/engine/ListadoAlquileres.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QAction>
 #include <QProgressBar>

@@ -18,6 +18,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/ImpresionGenerica.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <algorithm>
 

@@ -23,6 +23,9 @@
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/ImpresionGenericaFormatos.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QComboBox>
 #include <QDateEdit>

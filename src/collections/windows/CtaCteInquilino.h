@@ -4,6 +4,7 @@
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QDate>
 

@@ -18,6 +18,7 @@
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/ImpresionGenericaFormatos.h"
 #include "shell/kit/SendMail.h"
+#include "shell/interface/RegistroShell.h"
 
 namespace {
 constexpr double AltoFila = 5; // mm per row of "Otros conceptos:"

@@ -16,6 +16,8 @@
 #include "properties/windows/BuscarPersona.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,6 +10,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseABMSimple.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QStringList>
 

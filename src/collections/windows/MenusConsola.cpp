@@ -32,6 +32,12 @@
 #include "shell/kit/ModuloDatos.h"
 #include "shell/kit/SendWhatsApp.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "invoicing/interface/RegistroFacturacion.h"
+#include "owners/interface/RegistroPropietarios.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "rentals/interface/RegistroAlquileres.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCoreApplication>
 #include <QLabel>

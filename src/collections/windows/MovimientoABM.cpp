@@ -13,6 +13,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/ImpresionGenericaFormatos.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -26,6 +26,9 @@
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "rentals/interface/RegistroAlquileres.h"
+#include "shell/interface/RegistroShell.h"
 #include "FrameWork/windows/EstiloVisual.h"
 
 #include <QCheckBox>

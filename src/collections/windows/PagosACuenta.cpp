@@ -18,6 +18,8 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/ImpresionGenerica.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -23,6 +23,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "FrameWork/windows/EstiloVisual.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -4,6 +4,7 @@
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
 #include "collections/engine/ReglasConsola.h"
 
 #include <QHash>

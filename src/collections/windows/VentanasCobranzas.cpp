@@ -13,6 +13,7 @@
 #include "collections/windows/PagoAlquilerABM.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 namespace {
 // The engine as the windows of other subsystems see it.

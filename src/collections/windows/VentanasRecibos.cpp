@@ -6,6 +6,7 @@
 #include "collections/prints/ReciboInquilino.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 void RegistrarVentanasRecibos()
 {

@@ -14,6 +14,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "consortia/interface/RegistroConsorcios.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>

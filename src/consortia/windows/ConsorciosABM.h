@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseABM.h"
+#include "consortia/interface/RegistroConsorcios.h"
 
 // "Altas, bajas y modificaciones de consorcios": the agency's consortia with
 // their locality, number of units and of settlements and state; the entry to

@@ -21,6 +21,9 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "consortia/interface/RegistroConsorcios.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "consortia/engine/LiquidacionConsorcio.h"
 #include "plataforma/Dataset.h"
+#include "consortia/interface/RegistroConsorcios.h"
 
 #include <QDate>
 

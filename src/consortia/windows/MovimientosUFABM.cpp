@@ -19,6 +19,9 @@
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "consortia/interface/RegistroConsorcios.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -3,6 +3,7 @@
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
+#include "consortia/interface/RegistroConsorcios.h"
 
 class Conexion;
 class QLabel;

@@ -8,6 +8,7 @@
 #include "consortia/windows/UnidadFuncionalABM.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "consortia/interface/RegistroConsorcios.h"
 
 void RegistrarVentanasConsorcios()
 {

@@ -28,6 +28,9 @@
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/SendMail.h"
 #include "FrameWork/windows/ValidacionesVentana.h"
+#include "invoicing/interface/RegistroFacturacion.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -5,6 +5,7 @@
 #include "invoicing/engine/FacturacionElectronica.h"
 #include "plataforma/Dataset.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "invoicing/interface/RegistroFacturacion.h"
 
 #include <memory>
 

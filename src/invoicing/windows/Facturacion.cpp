@@ -17,6 +17,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "invoicing/interface/RegistroFacturacion.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "plataforma/Importe.h"
+#include "invoicing/interface/RegistroFacturacion.h"
 
 class QCheckBox;
 class QLabel;

@@ -11,6 +11,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "invoicing/interface/RegistroFacturacion.h"
 
 #include <QLabel>
 

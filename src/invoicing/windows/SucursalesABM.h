@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseABM.h"
+#include "invoicing/interface/RegistroFacturacion.h"
 
 // "Altas, bajas y modificaciones de Sucursales": the agency's points of sale
 // with their next voucher numbers. Adds, modifies and deletes through the

@@ -7,6 +7,7 @@
 #include "invoicing/windows/SucursalesABM.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "invoicing/interface/RegistroFacturacion.h"
 
 void RegistrarVentanasFacturacion()
 {

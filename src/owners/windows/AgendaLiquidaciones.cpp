@@ -19,6 +19,8 @@
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "owners/interface/RegistroPropietarios.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QAction>
 #include <QComboBox>

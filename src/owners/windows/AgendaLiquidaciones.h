@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/BaseImpInformes.h"
 #include "FrameWork/windows/FormBaseInforme.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <QColor>
 #include <QDate>

@@ -9,6 +9,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <QComboBox>
 #include <QGridLayout>

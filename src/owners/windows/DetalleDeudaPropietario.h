@@ -3,6 +3,7 @@
 #include "owners/engine/DeudaPropietario.h"
 #include "plataforma/Dataset.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <memory>
 

@@ -12,6 +12,7 @@
 #include "plataforma/ui/VistaPrevia.h"
 #include "properties/windows/BuscarPersona.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -14,6 +14,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <QAction>
 #include <QDateEdit>

@@ -26,6 +26,9 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "owners/interface/RegistroPropietarios.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseInforme.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <QVariant>
 

@@ -31,6 +31,11 @@
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
 #include "invoicing/engine/CalculosFactura.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "invoicing/interface/RegistroFacturacion.h"
+#include "owners/interface/RegistroPropietarios.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QAction>
 #include <QCheckBox>

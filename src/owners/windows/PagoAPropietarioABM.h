@@ -4,6 +4,7 @@
 #include "owners/prints/ImpresionPagoPropBase.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <memory>
 

@@ -13,6 +13,7 @@
 #include "owners/windows/LiquidacionesPropietarios.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 void RegistrarVentanasPropietarios()
 {

@@ -19,6 +19,9 @@
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QAction>
 #include <QFile>

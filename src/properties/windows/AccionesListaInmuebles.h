@@ -1,4 +1,5 @@
 #pragma once
+#include "properties/interface/RegistroPropiedades.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>

@@ -12,6 +12,8 @@
 #include "properties/windows/InmuebleABM.h"
 #include "properties/engine/OperacionesInmueble.h"
 #include "shell/kit/SendWhatsApp.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

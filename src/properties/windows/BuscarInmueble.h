@@ -3,6 +3,7 @@
 #include "properties/engine/FiltroInmuebles.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 class QMenu;
 class QToolButton;

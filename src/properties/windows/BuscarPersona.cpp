@@ -7,6 +7,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/windows/PersonaABM.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/FormBaseBuscar.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 class QMenu;
 class QToolButton;

@@ -10,6 +10,7 @@
 #include "properties/engine/ImagenesInmueble.h"
 #include "properties/windows/InmuebleABM.h"
 #include "shell/windows/ParametrosProyecto.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "plataforma/Ftp.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QList>
 #include <atomic>

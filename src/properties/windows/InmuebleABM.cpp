@@ -19,6 +19,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/kit/ModuloDatos.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QDateEdit>
 #include <QFrame>

@@ -3,6 +3,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Informe.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QDate>
 #include <QVariantList>

@@ -16,6 +16,7 @@
 #include "properties/engine/MDInmuebles.h"
 #include "properties/windows/VentanasPersonas.h"
 #include "shell/kit/ModuloDatos.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -24,6 +24,9 @@
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "agenda/interface/RegistroAgenda.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QAction>
 #include <QToolBar>

@@ -27,6 +27,7 @@
 #include "properties/windows/VisorImagen.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/MensajesShell.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

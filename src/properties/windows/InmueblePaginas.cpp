@@ -21,6 +21,7 @@
 #include "shell/domain/Funciones_Proyecto.h"
 #include "properties/windows/PersonaABM.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -32,6 +32,8 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/SendMail.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QDateEdit>
 #include <QFileInfo>

@@ -14,6 +14,7 @@
 #include "properties/prints/ImpresionesInmuebles.h"
 #include "properties/windows/InmuebleABM.h"
 #include "properties/engine/OperacionesInmueble.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/FormBaseABM.h"
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "properties/engine/FiltroInmuebles.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QDate>
 #include <QIcon>

@@ -12,6 +12,7 @@
 #include "properties/windows/FiltrosInmuebles.h"
 #include "properties/windows/InmuebleABM.h"
 #include "properties/engine/OperacionesInmueble.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -4,6 +4,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "properties/engine/FiltroInmuebles.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QHash>
 

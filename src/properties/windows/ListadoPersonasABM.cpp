@@ -14,6 +14,8 @@
 #include "properties/windows/PersonaABM.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QAbstractItemView>
 #include <QAction>

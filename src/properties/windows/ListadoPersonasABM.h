@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseABM.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 class QComboBox;
 class QLabel;

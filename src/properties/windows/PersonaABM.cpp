@@ -19,6 +19,8 @@
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/kit/SendWhatsApp.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

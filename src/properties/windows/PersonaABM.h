@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 class Conexion;
 class EnlaceCampos;

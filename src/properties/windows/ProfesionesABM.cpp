@@ -6,6 +6,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/BaseImpInformes.h"
 #include "FrameWork/windows/FormBaseABMSimpleMaxId.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 class Dataset;
 

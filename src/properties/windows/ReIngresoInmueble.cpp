@@ -11,6 +11,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/windows/BuscarInmueble.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

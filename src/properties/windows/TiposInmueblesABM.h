@@ -2,6 +2,7 @@
 #include "FrameWork/windows/BaseImpInformes.h"
 #include "FrameWork/windows/FormBaseABMSimple.h"
 #include "plataforma/Dataset.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 class QCheckBox;
 class QTabWidget;

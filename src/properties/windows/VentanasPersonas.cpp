@@ -11,6 +11,8 @@
 #include "properties/windows/SeguimientosDeInmueble.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>

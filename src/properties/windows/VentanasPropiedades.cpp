@@ -17,6 +17,7 @@
 #include "properties/windows/PublicacionInmuebleABM.h"
 #include "properties/windows/ReIngresoInmueble.h"
 #include "properties/windows/TiposInmueblesABM.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 void RegistrarVentanasPropiedades()
 {

@@ -12,6 +12,7 @@
 #include "rentals/windows/AlarmasAlquilerABM.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -28,6 +28,10 @@
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
+#include "invoicing/interface/RegistroFacturacion.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "rentals/interface/RegistroAlquileres.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "rentals/engine/DMAlquiler.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 class Conexion;
 class EnlaceCampos;

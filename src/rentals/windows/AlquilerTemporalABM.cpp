@@ -25,6 +25,8 @@
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QDateEdit>
 #include <QFrame>

@@ -25,6 +25,9 @@
 #include "rentals/windows/GarantesDeAlquiler.h"
 #include "rentals/windows/Pagares.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -5,6 +5,8 @@
 #include "rentals/windows/AvisosAlquileres.h"
 #include "rentals/engine/EjecucionMasiva.h"
 #include "rentals/engine/ListadoAlquileres.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QHash>
 #include <QPointer>

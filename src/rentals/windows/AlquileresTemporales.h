@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "rentals/engine/Temporarios.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QDate>
 #include <functional>

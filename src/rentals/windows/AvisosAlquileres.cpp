@@ -10,6 +10,7 @@
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/SendWhatsApp.h"
 #include "shell/domain/CuentasCorreo.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QRegularExpression>
 

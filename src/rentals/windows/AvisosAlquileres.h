@@ -3,6 +3,7 @@
 #include "rentals/engine/EjecucionMasiva.h"
 #include "shell/kit/SendMail.h"
 #include "shell/domain/CuentasCorreo.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QList>
 #include <QObject>

@@ -11,6 +11,9 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "rentals/interface/RegistroAlquileres.h"
 #include "FrameWork/windows/EstiloVisual.h"
 
 #include <QGridLayout>

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 class Conexion;
 class QLabel;

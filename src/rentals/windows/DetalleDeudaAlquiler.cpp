@@ -18,6 +18,8 @@
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
+#include "rentals/interface/RegistroAlquileres.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QDateEdit>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "collections/engine/DeudaAlquiler.h"
 #include "plataforma/Dataset.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QDate>
 #include <QString>

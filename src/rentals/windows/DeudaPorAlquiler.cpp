@@ -19,6 +19,9 @@
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "owners/interface/RegistroPropietarios.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -5,6 +5,7 @@
 #include "plataforma/Importe.h"
 #include "rentals/windows/AvisosAlquileres.h"
 #include "rentals/engine/ListadoAlquileres.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QHash>
 #include <QList>

@@ -6,6 +6,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/windows/BuscarPersona.h"
 #include "properties/windows/PersonaABM.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

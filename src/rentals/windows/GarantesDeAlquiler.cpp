@@ -12,6 +12,9 @@
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "rentals/interface/RegistroAlquileres.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QString>
 #include <QStringList>

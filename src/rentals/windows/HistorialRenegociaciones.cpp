@@ -14,6 +14,7 @@
 #include "rentals/engine/Renegociaciones.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

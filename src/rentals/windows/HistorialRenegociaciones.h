@@ -3,6 +3,7 @@
 #include "plataforma/Dataset.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 class Conexion;
 class QGroupBox;

@@ -10,6 +10,8 @@
 #include "rentals/windows/AlquilerABM.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/BaseImpInformes.h"
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QHash>
 #include <functional>

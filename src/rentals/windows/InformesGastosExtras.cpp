@@ -13,6 +13,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -3,6 +3,7 @@
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 class Conexion;
 class QComboBox;

@@ -16,6 +16,7 @@
 #include "rentals/prints/ImpresionLiquidacionAlqTmp.h"
 #include "rentals/windows/PagoAlquilerTmpABM.h"
 #include "shell/kit/MensajesShell.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

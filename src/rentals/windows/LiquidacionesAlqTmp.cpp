@@ -13,6 +13,7 @@
 #include "rentals/engine/DMLiquidacionAlqTmp.h"
 #include "rentals/windows/LiquidacionAlqTmpABM.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseInforme.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 class QComboBox;
 class QGroupBox;

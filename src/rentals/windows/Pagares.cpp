@@ -12,6 +12,8 @@
 #include "rentals/engine/NombresDeArchivo.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -4,6 +4,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QDate>
 #include <QList>

@@ -15,6 +15,7 @@
 #include "rentals/windows/GastoContratoABM.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "rentals/prints/ImpresionReservaAlquiler.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
 #include <QComboBox>

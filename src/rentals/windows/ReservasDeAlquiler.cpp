@@ -12,6 +12,8 @@
 #include "rentals/engine/ReservasAlquiler.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseABM.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 class QCheckBox;
 

@@ -15,6 +15,7 @@
 #include "rentals/windows/HistorialRenegociaciones.h"
 #include "rentals/windows/InformesAlquileres.h"
 #include "rentals/windows/InformesGastosExtras.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 void RegistrarVentanasAlquileres()
 {

@@ -9,6 +9,7 @@
 #include "rentals/windows/PagoAlquilerTmpABM.h"
 #include "rentals/windows/ReservaDeAlquilerABM.h"
 #include "rentals/windows/ReservasDeAlquiler.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 void RegistrarVentanasTemporarios()
 {

@@ -13,6 +13,8 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QAction>
 #include <QCheckBox>

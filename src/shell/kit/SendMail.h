@@ -4,6 +4,7 @@
 #include "plataforma/Correo.h"
 #include "shell/domain/CuentasCorreo.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QStringList>
 #include <functional>

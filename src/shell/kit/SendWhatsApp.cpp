@@ -5,6 +5,8 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -8,6 +8,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/windows/MensajesDeVardelia.h"
 #include "shell/kit/MensajesShell.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QDate>
 #include <QLabel>

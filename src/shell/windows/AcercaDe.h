@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/interface/RegistroShell.h"
 #include <QDialog>
 
 class QLabel;

@@ -6,6 +6,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QFormLayout>
 #include <QLabel>

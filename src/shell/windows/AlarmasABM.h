@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseABMSimpleMaxId.h"
+#include "shell/interface/RegistroShell.h"
 
 class TDBTarvoEdit;
 

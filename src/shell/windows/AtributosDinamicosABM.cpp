@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/EnlaceCampos.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QFormLayout>
 #include <QLabel>

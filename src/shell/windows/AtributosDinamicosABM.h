@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/FormBaseABMSimpleMaxId.h"
 #include "plataforma/Dataset.h"
+#include "shell/interface/RegistroShell.h"
 
 class TDBTarvoEdit;
 class TDBTarvoLookupComboBox;

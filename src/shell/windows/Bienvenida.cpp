@@ -9,6 +9,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/windows/MensajesDeVardelia.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

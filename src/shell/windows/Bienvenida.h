@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QStringList>
 

@@ -1,6 +1,7 @@
 #include "shell/windows/Calendario.h"
 
 #include "plataforma/Reloj.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCalendarWidget>
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/windows/CrearCuenta.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QFormLayout>
 #include <QLabel>

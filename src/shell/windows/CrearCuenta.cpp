@@ -9,6 +9,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/windows/PrimerInicio.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -5,6 +5,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/MensajesShell.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

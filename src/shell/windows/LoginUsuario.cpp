@@ -15,6 +15,7 @@
 #include "shell/kit/ModuloDatos.h"
 #include "shell/windows/Splash.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,6 +10,7 @@
 #include "shell/kit/MensajesShell.h"
 #include "shell/windows/ModuleMain.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "shell/interface/RegistroShell.h"
 #include "FrameWork/windows/FormBase.h"
 
 #include <QEvent>

@@ -14,6 +14,15 @@
 #include "shell/windows/DMLogin.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "agenda/interface/RegistroAgenda.h"
+#include "cash_sales/interface/RegistroCaja.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "consortia/interface/RegistroConsorcios.h"
+#include "invoicing/interface/RegistroFacturacion.h"
+#include "owners/interface/RegistroPropietarios.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "rentals/interface/RegistroAlquileres.h"
+#include "shell/interface/RegistroShell.h"
 #include "FrameWork/windows/FormBase.h"
 
 #include <QAction>

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/windows/ModuleMain.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QHash>
 #include <QSet>

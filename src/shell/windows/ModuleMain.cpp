@@ -19,6 +19,7 @@
 #include "shell/windows/BarraLateral.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "shell/interface/RegistroShell.h"
 #include "FrameWork/windows/FormBase.h"
 
 #include <QAction>

@@ -18,6 +18,11 @@
 #include "FrameWork/windows/FormBase.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/engine/DatosDashboard.h"
+#include "agenda/interface/RegistroAgenda.h"
+#include "cash_sales/interface/RegistroCaja.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "rentals/interface/RegistroAlquileres.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QAction>
 #include <QApplication>

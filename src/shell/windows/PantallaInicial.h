@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/engine/DatosDashboard.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QHash>
 #include <QLabel>

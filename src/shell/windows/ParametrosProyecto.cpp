@@ -17,6 +17,7 @@
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "shell/interface/RegistroShell.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Conexion.h"

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/kit/VentanasRegistradas.h"
+#include "shell/interface/RegistroShell.h"
 #include "plataforma/Ftp.h"
 #include "shell/windows/Parametros.h"
 

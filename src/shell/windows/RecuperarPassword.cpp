@@ -11,6 +11,7 @@
 #include "shell/windows/CrearCuenta.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/SendMail.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QFormLayout>
 #include <QLabel>

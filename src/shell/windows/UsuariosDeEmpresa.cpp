@@ -10,6 +10,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/SendMail.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QDateTime>
 #include <QGroupBox>

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseInforme.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QStringList>
 

@@ -6,6 +6,7 @@
 #include "shell/windows/GastosFijosGenericosABM.h"
 #include "shell/windows/NuevoBarrio.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "shell/interface/RegistroShell.h"
 
 void RegistrarVentanasCatalogos()
 {

@@ -6,6 +6,7 @@
 #include "shell/windows/RecuperarPassword.h"
 #include "shell/windows/UsuariosDeEmpresa.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "shell/interface/RegistroShell.h"
 
 void RegistrarVentanasCuentas()
 {

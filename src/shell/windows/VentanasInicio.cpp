@@ -7,6 +7,7 @@
 #include "shell/windows/MensajesDeVardelia.h"
 #include "shell/windows/PantallaInicial.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "shell/interface/RegistroShell.h"
 
 void RegistrarVentanasInicio()
 {

@@ -8,6 +8,7 @@
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
 #include "plataforma/Dataset.h"
+#include "cash_sales/interface/RegistroCaja.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -16,6 +16,7 @@
 #include "cash_sales/engine/EntradasSalidas.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "cash_sales/interface/RegistroCaja.h"
 
 #include <QAction>
 #include <QCheckBox>

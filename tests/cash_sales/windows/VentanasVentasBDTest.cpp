@@ -5,6 +5,8 @@
 #include "cash_sales/windows/VentaABM.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "properties/windows/BuscarPersona.h"
+#include "cash_sales/interface/RegistroCaja.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -12,6 +12,7 @@
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

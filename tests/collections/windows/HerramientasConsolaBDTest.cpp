@@ -15,6 +15,7 @@
 #include "collections/windows/ModificarDiaVto.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QCheckBox>
 #include <QComboBox>

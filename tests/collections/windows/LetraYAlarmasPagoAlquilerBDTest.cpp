@@ -17,6 +17,8 @@
 #include "plataforma/ui/VistaPrevia.h"
 #include "rentals/windows/AlarmasDeAlquiler.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QComboBox>
 #include <algorithm>

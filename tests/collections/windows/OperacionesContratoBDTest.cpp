@@ -14,6 +14,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "rentals/engine/ListadoAlquileres.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QCheckBox>
 #include <QComboBox>

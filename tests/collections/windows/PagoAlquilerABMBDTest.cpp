@@ -14,6 +14,7 @@
 #include "collections/windows/PagoAlquilerABM.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -15,6 +15,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QLabel>
 #include <QSpinBox>

@@ -12,6 +12,7 @@
 #include "collections/windows/PagosAlquiler.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QDateEdit>
 #include <QGroupBox>

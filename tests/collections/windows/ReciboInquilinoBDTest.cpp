@@ -21,6 +21,8 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCheckBox>
 #include <QDir>

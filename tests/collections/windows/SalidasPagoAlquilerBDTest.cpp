@@ -16,6 +16,8 @@
 #include "plataforma/ui/VistaPrevia.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/SendMail.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCheckBox>
 #include <QDir>

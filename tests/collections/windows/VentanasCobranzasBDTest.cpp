@@ -17,6 +17,7 @@
 #include "collections/windows/GastoDeAlquilerABM.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QCheckBox>
 #include <QComboBox>

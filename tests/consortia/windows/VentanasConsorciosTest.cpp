@@ -10,6 +10,7 @@
 #include "consortia/windows/UnidadFuncionalABM.h"
 #include "consortia/windows/VentanasConsorcios.h"
 #include "plataforma/Errores.h"
+#include "consortia/interface/RegistroConsorcios.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>

@@ -8,6 +8,7 @@
 #include "invoicing/engine/FacturacionElectronica.h"
 #include "invoicing/windows/ObtieneCAE_Electronico.h"
 #include "plataforma/Ini.h"
+#include "invoicing/interface/RegistroFacturacion.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,6 +11,7 @@
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "invoicing/engine/CalculosFactura.h"
+#include "invoicing/interface/RegistroFacturacion.h"
 
 #include <QComboBox>
 #include <QDateEdit>

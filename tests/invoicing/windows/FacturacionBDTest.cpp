@@ -6,6 +6,7 @@
 #include "invoicing/windows/Facturacion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "invoicing/interface/RegistroFacturacion.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

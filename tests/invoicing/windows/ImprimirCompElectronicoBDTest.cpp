@@ -12,6 +12,8 @@
 #include "shell/domain/Funciones_Proyecto.h"
 #include "plataforma/ServidorSmtpPrueba.h"
 #include "shell/kit/SendMail.h"
+#include "invoicing/interface/RegistroFacturacion.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "invoicing/engine/CertificadosAFIP.h"
 #include "invoicing/windows/SucursalABM.h"
 #include "invoicing/windows/SucursalesABM.h"
+#include "invoicing/interface/RegistroFacturacion.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

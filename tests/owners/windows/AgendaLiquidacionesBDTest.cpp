@@ -7,6 +7,7 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "owners/windows/AgendaLiquidaciones.h"
 #include "plataforma/Reloj.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <QComboBox>
 #include <QDateEdit>

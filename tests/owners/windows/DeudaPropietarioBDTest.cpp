@@ -10,6 +10,7 @@
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <QComboBox>
 #include <QLabel>

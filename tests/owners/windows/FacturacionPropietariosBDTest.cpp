@@ -11,6 +11,7 @@
 #include "owners/prints/ImpresionFactPropFE.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "plataforma/Reloj.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <QDateEdit>
 #include <QGroupBox>

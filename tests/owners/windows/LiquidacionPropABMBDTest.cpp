@@ -15,6 +15,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/VistaPrevia.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -14,6 +14,8 @@
 #include "plataforma/Reloj.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/SendMail.h"
+#include "owners/interface/RegistroPropietarios.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCheckBox>
 #include <QComboBox>

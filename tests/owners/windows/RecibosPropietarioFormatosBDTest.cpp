@@ -11,6 +11,7 @@
 #include "owners/prints/ImpresionPagoPropMembrete.h"
 #include "plataforma/ImportesDePrueba.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <QRegularExpression>
 

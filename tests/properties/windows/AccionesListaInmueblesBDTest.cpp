@@ -14,6 +14,7 @@
 #include "properties/windows/ReIngresoInmueble.h"
 #include "properties/windows/SeguimientosDeInmueble.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QLabel>
 #include <QToolBar>

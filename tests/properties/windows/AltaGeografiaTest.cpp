@@ -12,6 +12,7 @@
 #include "properties/windows/PersonaABM.h"
 #include "properties/windows/VentanasPersonas.h"
 #include "shell/kit/ModuloDatos.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QToolButton>
 

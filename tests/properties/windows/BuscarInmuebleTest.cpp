@@ -10,6 +10,7 @@
 #include "properties/windows/FiltrosInmuebles.h"
 #include "properties/windows/InmueblesABM.h"
 #include "shell/domain/ClassAtributoDinamicoDeSolicitud.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
 #include <QSqlQuery>

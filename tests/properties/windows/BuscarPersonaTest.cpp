@@ -7,6 +7,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "properties/windows/BuscarPersona.h"
 #include "properties/windows/PersonaABM.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QToolButton>
 

@@ -5,6 +5,7 @@
 #include "plataforma/Secretos.h"
 #include "properties/windows/ImagenesAPublicar.h"
 #include "properties/engine/ImagenesInmueble.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,6 +12,7 @@
 #include "properties/engine/MDInmuebles.h"
 #include "properties/windows/PublicacionInmuebleABM.h"
 #include "properties/windows/VisorImagen.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QBuffer>
 #include <QDir>

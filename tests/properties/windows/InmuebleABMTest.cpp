@@ -12,6 +12,7 @@
 #include "properties/windows/GastoFijoDeInmuebleABM.h"
 #include "properties/windows/InmuebleABM.h"
 #include "properties/engine/MDInmuebles.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -5,6 +5,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/ImportesDePrueba.h"
 #include "properties/windows/ListaDePreciosInmuebles.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QComboBox>
 #include <QPointer>

@@ -18,6 +18,7 @@
 #include "shell/kit/MensajesShell.h"
 #include "shell/windows/Menu.h"
 #include "shell/kit/ModuloDatos.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -10,6 +10,7 @@
 #include "properties/engine/MDInmuebles.h"
 #include "properties/windows/OperacionInmuebleABM.h"
 #include "properties/engine/OperacionesInmueble.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QLabel>
 #include <QSqlQuery>

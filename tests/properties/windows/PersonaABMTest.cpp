@@ -15,6 +15,8 @@
 #include "properties/windows/VentanasPersonas.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QDateEdit>
 #include <QLabel>

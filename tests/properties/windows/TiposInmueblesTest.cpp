@@ -7,6 +7,7 @@
 #include "plataforma/Dataset.h"
 #include "properties/windows/TiposInmueblesABM.h"
 #include "shell/windows/PrimerInicio.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -16,6 +16,8 @@
 #include "rentals/windows/GastoContratoABM.h"
 #include "rentals/windows/VentanasAlquileres.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -15,6 +15,8 @@
 #include "rentals/windows/Pagares.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/SendMail.h"
+#include "rentals/interface/RegistroAlquileres.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

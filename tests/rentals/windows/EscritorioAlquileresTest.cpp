@@ -21,6 +21,8 @@
 #include "rentals/windows/BuscarAlquilerDeInquilino.h"
 #include "rentals/prints/ImpresionContratoAlquiler.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QCheckBox>
 #include <QLabel>

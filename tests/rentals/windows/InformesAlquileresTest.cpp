@@ -2,6 +2,7 @@
 
 #include "plataforma/Dataset.h"
 #include "rentals/windows/InformesAlquileres.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QCheckBox>
 #include <QComboBox>

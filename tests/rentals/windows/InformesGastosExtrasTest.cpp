@@ -6,6 +6,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/ImportesDePrueba.h"
 #include "rentals/windows/InformesGastosExtras.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QComboBox>
 #include <QDateEdit>

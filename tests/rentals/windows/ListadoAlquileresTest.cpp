@@ -14,6 +14,7 @@
 #include "rentals/windows/FiltrosAlquileres.h"
 #include "rentals/prints/ImpresionAlquileres.h"
 #include "rentals/engine/ListadoAlquileres.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QCheckBox>
 #include <QLabel>

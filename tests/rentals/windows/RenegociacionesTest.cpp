@@ -12,6 +12,7 @@
 #include "rentals/windows/RenegociacionABM.h"
 #include "rentals/engine/Renegociaciones.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QGroupBox>
 #include <QLabel>

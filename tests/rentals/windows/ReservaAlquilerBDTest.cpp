@@ -15,6 +15,7 @@
 #include "rentals/windows/ReservaDeAlquilerABM.h"
 #include "rentals/engine/ReservasAlquiler.h"
 #include "rentals/windows/ReservasDeAlquiler.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 #include <QCheckBox>
 #include <QLabel>

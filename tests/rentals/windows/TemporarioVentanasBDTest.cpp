@@ -17,6 +17,9 @@
 #include "rentals/windows/PagoAlquilerTmpABM.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "rentals/interface/RegistroAlquileres.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCheckBox>
 #include <QComboBox>

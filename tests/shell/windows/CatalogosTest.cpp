@@ -15,6 +15,7 @@
 #include "shell/windows/NuevoBarrio.h"
 #include "shell/windows/VentanasCatalogos.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QAction>
 #include <QLabel>

@@ -16,6 +16,7 @@
 #include "shell/windows/DMLogin.h"
 #include "shell/windows/RecuperarPassword.h"
 #include "shell/windows/UsuariosDeEmpresa.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -9,6 +9,7 @@
 #include "shell/kit/AlarmaSonora.h"
 #include "shell/engine/DatosDashboard.h"
 #include "shell/windows/PantallaInicial.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

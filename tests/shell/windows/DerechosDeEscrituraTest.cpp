@@ -18,6 +18,8 @@
 #include "shell/kit/ModuloDatos.h"
 #include "shell/windows/NuevoBarrio.h"
 #include "shell/windows/ParametrosProyecto.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <functional>
 

@@ -11,6 +11,7 @@
 #include "shell/ApoyoShell.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/ModuloDatos.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QCheckBox>
 #include <QComboBox>

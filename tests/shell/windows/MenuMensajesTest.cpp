@@ -9,6 +9,7 @@
 #include "shell/kit/ModuloDatos.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QLineEdit>
 

@@ -15,6 +15,7 @@
 #include "shell/kit/ModuloDatos.h"
 #include "shell/windows/PantallaInicial.h"
 #include "shell/kit/ArbolDeMenu.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QDir>
 #include <QLabel>

@@ -10,6 +10,7 @@
 #include "shell/windows/ParametrosProyecto.h"
 #include "plataforma/ServidorSmtpPrueba.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -18,6 +18,8 @@
 #include "shell/windows/ParametrosProyecto.h"
 #include "shell/kit/SendMail.h"
 #include "shell/domain/CuentasCorreo.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QFile>
 #include <QLabel>

@@ -2,6 +2,7 @@
 
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "shell/kit/SendWhatsApp.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -14,6 +14,7 @@
 #include "shell/windows/MensajesDeVardelia.h"
 #include "shell/windows/VentanasInicio.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QAction>
 #include <QCalendarWidget>
