@@ -33,4 +33,4 @@ export CCACHE_BASEDIR="$RAIZ"
 if [ ! -f "$BUILD/build.ninja" ]; then
   cmake -S "$RAIZ" -B "$BUILD" -G Ninja "${opciones[@]}" >/dev/null
 fi
-cmake --build "$BUILD" --parallel "$(nproc)" "$@"
+cmake --build "$BUILD" --parallel "${VARDELIA_HILOS:-$(nproc)}" "$@"

@@ -20,4 +20,4 @@ export VARDELIA_PG_OBLIGATORIO=1
 export QT_QPA_PLATFORM=offscreen
 
 cd "$BUILD"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+ctest --output-on-failure --parallel "${VARDELIA_HILOS:-$(nproc)}" "$@"

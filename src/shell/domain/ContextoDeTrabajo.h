@@ -1,0 +1,21 @@
+#pragma once
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+
+// What an engine needs to know of the work it is asked to do: the agency, its
+// parameters, the user and whether the session is read only. Engines receive
+// it from their caller instead of reading the program's globals, so that they
+// run and are tested without a logged-in session; windows pass the session's
+// own with ContextoDeTrabajo::Actual(). A copy: an engine that advances a
+// counter reads and writes the stored row, never these values.
+struct ContextoDeTrabajo {
+    int idEmpresa = 0;
+    TEmpresa empresa;
+    TParametros parametros;
+    TUsuario usuario;
+    bool soloLectura = false;
+
+    // The logged-in session: the current agency, its parameters and user.
+    static ContextoDeTrabajo Actual();
+};
