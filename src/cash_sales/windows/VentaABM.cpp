@@ -362,17 +362,23 @@ void TFOperacionVentaABM::BloquearInmueble()
     BAgregarInm->setVisible(false);
 }
 
+DialogoRegistrado<ITFBuscarInmueble> TFOperacionVentaABM::buscadorDeInmuebles()
+{
+    DialogoRegistrado<ITFBuscarInmueble> buscar(Ventanas::TFBuscarInmueble, this);
+    if (buscar) {
+        buscar->AplicarFiltroPorDefecto();
+        buscar->FiltrarOperacionesDeVenta();
+        buscar->SetEstado(EstadoBuscado());
+    }
+    return buscar;
+}
+
 void TFOperacionVentaABM::ABuscarInmuebleExecute()
 {
     if (!ECodigoInm->isEnabled() || m_modo != QLatin1String("A"))
         return;
-    DialogoRegistrado<ITFBuscarInmueble> buscar(Ventanas::TFBuscarInmueble, this);
-    if (!buscar)
-        return;
-    buscar->AplicarFiltroPorDefecto();
-    buscar->FiltrarOperacionesDeVenta();
-    buscar->SetEstado(EstadoBuscado());
-    if (buscar.Ejecutar() != QDialog::Accepted)
+    DialogoRegistrado<ITFBuscarInmueble> buscar = buscadorDeInmuebles();
+    if (!buscar || buscar.Ejecutar() != QDialog::Accepted)
         return;
     TomarInmueble(buscar->InmuebleElegido(), buscar->GetIdOperacion());
 }
@@ -390,12 +396,9 @@ void TFOperacionVentaABM::ECodigoInmExit()
     }
     if (m_idInmueble > 0 && m_inmueble.Codigo.trimmed().compare(codigo, Qt::CaseInsensitive) == 0)
         return;
-    DialogoRegistrado<ITFBuscarInmueble> buscar(Ventanas::TFBuscarInmueble, this);
+    DialogoRegistrado<ITFBuscarInmueble> buscar = buscadorDeInmuebles();
     if (!buscar)
         return;
-    buscar->AplicarFiltroPorDefecto();
-    buscar->FiltrarOperacionesDeVenta();
-    buscar->SetEstado(EstadoBuscado());
     const int estado = m_idInmueble > 0 ? m_inmueble.idEstado : Ventas::Disponible;
     bool hallado = buscar->BuscarPorCodigo(codigo, estado, ModoBusqueda());
     if (!hallado)

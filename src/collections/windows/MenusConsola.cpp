@@ -59,6 +59,20 @@ std::pair<std::unique_ptr<QDialog>, I *> registrada(const char *clase, QWidget *
     }
     return {std::move(v), i};
 }
+
+// The settlement editor on a new settlement of the owner, on `conexion`.
+std::pair<std::unique_ptr<QDialog>, ITFLiquidacionPropABM *> nuevaLiquidacionDelPropietario(QWidget *padre,
+                                                                                          Conexion *conexion,
+                                                                                          int idPropietario)
+{
+    auto editor = registrada<ITFLiquidacionPropABM>(Ventanas::TFLiquidacionPropABM, padre);
+    if (ITFLiquidacionPropABM *liquidacion = editor.second) {
+        liquidacion->SetConexion(conexion);
+        liquidacion->Inicializar(QStringLiteral("A"), 0);
+        liquidacion->SetPropietario(idPropietario);
+    }
+    return editor;
+}
 }
 
 
@@ -575,12 +589,9 @@ void TFPagosAlquiler::AGenerarLiquidacionExecute()
 {
     if (qPagos.Vacio())
         return;
-    auto [v, liquidacion] = registrada<ITFLiquidacionPropABM>(Ventanas::TFLiquidacionPropABM, this);
+    auto [v, liquidacion] = nuevaLiquidacionDelPropietario(this, m_conexion, m_alquiler.Inmueble.Propietario.idPersona);
     if (!liquidacion)
         return;
-    liquidacion->SetConexion(m_conexion);
-    liquidacion->Inicializar(QStringLiteral("A"), 0);
-    liquidacion->SetPropietario(m_alquiler.Inmueble.Propietario.idPersona);
     liquidacion->SetPeriodo(periodoDeLaFila());
     liquidacion->PermitirCambiarPeriodo(false);
     if (m_alquiler.idRecaudadora > 0)
@@ -734,12 +745,9 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
 
 void TFPagosAlquiler::ANuevaLiquidacionExecute()
 {
-    auto [v, liquidacion] = registrada<ITFLiquidacionPropABM>(Ventanas::TFLiquidacionPropABM, this);
+    auto [v, liquidacion] = nuevaLiquidacionDelPropietario(this, m_conexion, m_alquiler.Inmueble.Propietario.idPersona);
     if (!liquidacion)
         return;
-    liquidacion->SetConexion(m_conexion);
-    liquidacion->Inicializar(QStringLiteral("A"), 0);
-    liquidacion->SetPropietario(m_alquiler.Inmueble.Propietario.idPersona);
     liquidacion->PermitirEditarIVA(true);
     if (m_alquiler.idRecaudadora > 0)
         liquidacion->SetRecaudadora(m_alquiler.idRecaudadora);
