@@ -14,6 +14,7 @@
 #include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QToolButton>
 
 // The helpers through which a window opens the person picker, the person
