@@ -13,7 +13,6 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/VentanasPersonas.h"
 #include "shell/domain/AccesoProyecto.h"
 
 #include <QDateEdit>

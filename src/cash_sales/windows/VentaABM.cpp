@@ -11,9 +11,8 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarInmueble.h"
-#include "properties/windows/BuscarPersona.h"
-#include "properties/windows/PersonaABM.h"
+#include "properties/engine/BusquedaPersonas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
 #include "cash_sales/interface/RegistroCaja.h"
 #include "properties/interface/RegistroPropiedades.h"
@@ -257,10 +256,9 @@ TFOperacionVentaABM::Parte &TFOperacionVentaABM::AgregarParte(const QString &rot
     auto buscarParte = [this, &p, tituloBusqueda] {
         if (m_modo == QLatin1String("D"))
             return;
-        TFBuscarPersona buscar(this);
-        buscar.SetTitulo(tituloBusqueda);
-        if (Modal::Ejecutar(buscar) == QDialog::Accepted && buscar.Persona.idPersona > 0)
-            PonerParte(p, buscar.Persona.idPersona);
+        const std::optional<TPersona> elegida = ElegirPersona(this, tituloBusqueda);
+        if (elegida && elegida->idPersona > 0)
+            PonerParte(p, elegida->idPersona);
     };
     connect(buscar, &QToolButton::clicked, this, buscarParte);
     auto *atajo = new QShortcut(QKeySequence(tecla), this);
@@ -278,13 +276,14 @@ void TFOperacionVentaABM::PonerParte(Parte &p, int idPersona)
         p.celular->setText(LineaDePuntos(15));
     if (idPersona <= 0)
         return;
-    TFBuscarPersona buscar(this);
-    if (!buscar.BuscarPorId(idPersona, QStringLiteral("ALL")))
+    const std::optional<TPersona> persona =
+        BuscarPersonaPorId(ConexionDeTrabajo(nullptr), ContextoDeTrabajo::Actual(), idPersona, QStringLiteral("ALL"));
+    if (!persona)
         return;
     p.id = idPersona;
-    p.nombre->setText(buscar.Persona.Nombre);
+    p.nombre->setText(persona->Nombre);
     if (p.celular)
-        p.celular->setText(buscar.Persona.celular);
+        p.celular->setText(persona->celular);
 }
 
 void TFOperacionVentaABM::AgregarPersona(Parte &p)
@@ -293,16 +292,14 @@ void TFOperacionVentaABM::AgregarPersona(Parte &p)
         return;
     if (MensajeConfirmacion(QStringLiteral("Se aseguró que la persona no esté ya cargada en su agenda?"))
         != ServicioMensajes::Si) {
-        TFBuscarPersona buscar(this);
-        buscar.SetTitulo(QStringLiteral("Buscar ") + p.rotulo);
-        if (Modal::Ejecutar(buscar) == QDialog::Accepted && buscar.Persona.idPersona > 0)
-            PonerParte(p, buscar.Persona.idPersona);
+        const std::optional<TPersona> elegida = ElegirPersona(this, QStringLiteral("Buscar ") + p.rotulo);
+        if (elegida && elegida->idPersona > 0)
+            PonerParte(p, elegida->idPersona);
         return;
     }
-    TFPersonaABM editor(this);
-    editor.Inicializar(QStringLiteral("A"), -1, p.rotulo);
-    if (Modal::Ejecutar(editor) == QDialog::Accepted && editor.GetIdPersona() > 0)
-        PonerParte(p, editor.GetIdPersona());
+    const auto nueva = EditarPersona(this, QStringLiteral("A"), -1, p.rotulo);
+    if (nueva && nueva->idPersona > 0)
+        PonerParte(p, nueva->idPersona);
 }
 
 void TFOperacionVentaABM::ModificarPersona(Parte &p)
@@ -311,9 +308,7 @@ void TFOperacionVentaABM::ModificarPersona(Parte &p)
         MensajeInformacion(QStringLiteral("No seleccionó ningún %1.").arg(p.rotulo));
         return;
     }
-    TFPersonaABM editor(this);
-    editor.Inicializar(QStringLiteral("M"), p.id, p.rotulo);
-    if (Modal::Ejecutar(editor) == QDialog::Accepted)
+    if (EditarPersona(this, QStringLiteral("M"), p.id, p.rotulo))
         PonerParte(p, p.id);
 }
 
@@ -367,17 +362,25 @@ void TFOperacionVentaABM::BloquearInmueble()
     BAgregarInm->setVisible(false);
 }
 
+DialogoRegistrado<ITFBuscarInmueble> TFOperacionVentaABM::buscadorDeInmuebles()
+{
+    DialogoRegistrado<ITFBuscarInmueble> buscar(Ventanas::TFBuscarInmueble, this);
+    if (buscar) {
+        buscar->AplicarFiltroPorDefecto();
+        buscar->FiltrarOperacionesDeVenta();
+        buscar->SetEstado(EstadoBuscado());
+    }
+    return buscar;
+}
+
 void TFOperacionVentaABM::ABuscarInmuebleExecute()
 {
     if (!ECodigoInm->isEnabled() || m_modo != QLatin1String("A"))
         return;
-    TFBuscarInmueble buscar(this);
-    buscar.AplicarFiltroPorDefecto();
-    buscar.FiltrarOperacionesDeVenta();
-    buscar.SetEstado(EstadoBuscado());
-    if (Modal::Ejecutar(buscar) != QDialog::Accepted)
+    DialogoRegistrado<ITFBuscarInmueble> buscar = buscadorDeInmuebles();
+    if (!buscar || buscar.Ejecutar() != QDialog::Accepted)
         return;
-    TomarInmueble(buscar.Inmueble, buscar.GetIdOperacion());
+    TomarInmueble(buscar->InmuebleElegido(), buscar->GetIdOperacion());
 }
 
 void TFOperacionVentaABM::ECodigoInmExit()
@@ -393,19 +396,18 @@ void TFOperacionVentaABM::ECodigoInmExit()
     }
     if (m_idInmueble > 0 && m_inmueble.Codigo.trimmed().compare(codigo, Qt::CaseInsensitive) == 0)
         return;
-    TFBuscarInmueble buscar(this);
-    buscar.AplicarFiltroPorDefecto();
-    buscar.FiltrarOperacionesDeVenta();
-    buscar.SetEstado(EstadoBuscado());
+    DialogoRegistrado<ITFBuscarInmueble> buscar = buscadorDeInmuebles();
+    if (!buscar)
+        return;
     const int estado = m_idInmueble > 0 ? m_inmueble.idEstado : Ventas::Disponible;
-    bool hallado = buscar.BuscarPorCodigo(codigo, estado, ModoBusqueda());
+    bool hallado = buscar->BuscarPorCodigo(codigo, estado, ModoBusqueda());
     if (!hallado)
-        hallado = Modal::Ejecutar(buscar) == QDialog::Accepted;
+        hallado = buscar.Ejecutar() == QDialog::Accepted;
     if (!hallado) {
         LimpiarInmueble();
         return;
     }
-    TomarInmueble(buscar.Inmueble, buscar.GetIdOperacion());
+    TomarInmueble(buscar->InmuebleElegido(), buscar->GetIdOperacion());
 }
 
 void TFOperacionVentaABM::AAgregarInmuebleExecute()
@@ -839,10 +841,9 @@ TFVentaABM::TFVentaABM(QWidget *parent) : TFOperacionVentaABM(parent, true)
     fa->addStretch(1);
     PCPaginas->addTab(asesor, QStringLiteral("Asesor de Venta"));
     connect(buscar, &QPushButton::clicked, this, [this, &p] {
-        TFBuscarPersona b(this);
-        b.SetTitulo(QStringLiteral("Buscar Asesor"));
-        if (Modal::Ejecutar(b) == QDialog::Accepted && b.Persona.idPersona > 0)
-            PonerParte(p, b.Persona.idPersona);
+        const std::optional<TPersona> asesor = ElegirPersona(this, QStringLiteral("Buscar Asesor"));
+        if (asesor && asesor->idPersona > 0)
+            PonerParte(p, asesor->idPersona);
     });
     connect(agregar, &QPushButton::clicked, this, [this, &p] { AgregarPersona(p); });
     connect(modificar, &QPushButton::clicked, this, [this, &p] { ModificarPersona(p); });

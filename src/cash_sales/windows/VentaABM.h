@@ -4,6 +4,7 @@
 #include "shell/domain/ClassInmueble.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "cash_sales/interface/RegistroCaja.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 #include <vector>
 
@@ -110,6 +111,9 @@ protected:
     virtual void InmuebleTomado() {}
     virtual int EstadoBuscado() const { return -1; }
     virtual QString ModoBusqueda() const { return QStringLiteral("X"); }
+    // The registered property picker set up for the kinds of sale and the
+    // state sought (false when not available).
+    DialogoRegistrado<ITFBuscarInmueble> buscadorDeInmuebles();
     bool PuedeEliminarTodas();
     void MostrarError(const std::exception &e);
 

@@ -28,6 +28,8 @@ inline constexpr const char *TFCancelarContrato = "TFCancelarContrato";
 inline constexpr const char *TFCtaCteInquilino = "TFCtaCteInquilino";
 inline constexpr const char *TFMensajesDeRecibos = "TFMensajesDeRecibos";
 inline constexpr const char *TFBuscarCtaCteInquilino = "TFBuscarCtaCteInquilino";
+inline constexpr const char *TFGastoDeAlquilerABM = "TFGastoDeAlquilerABM";
+inline constexpr const char *TFModificarNumerosRecibos = "TFModificarNumerosRecibos";
 }
 
 // The per-contract payments console.
@@ -83,6 +85,9 @@ class ITFPagoAlquilerABM
 {
 public:
     virtual ~ITFPagoAlquilerABM() = default;
+    // The connection it reads and writes (the main one unless set); before
+    // Inicializar.
+    virtual void SetConexion(Conexion *conexion) = 0;
     // Before Inicializar: the entry composes a month the agency guarantees
     // to the owner instead of posting a payment (no late fee, no receipt
     // number, no credit offered); mostrarAvisos decides whether the notice of
@@ -105,4 +110,48 @@ class ITFCtaCteInquilino
 public:
     virtual ~ITFCtaCteInquilino() = default;
     virtual void InicializarPersona(int idPersona) = 0;
+};
+
+// The dialog of one extra line of money: a charge, or a discount when
+// negative, with its description. It stores nothing; after OK the caller
+// reads the line.
+class ITFGastoDeAlquilerABM
+{
+public:
+    virtual ~ITFGastoDeAlquilerABM() = default;
+    // "A": "Nuevo Gasto", empty; any other letter: "Modificacion del Gasto"
+    // with the values.
+    virtual void Inicializar(QChar modo, const QString &descripcion, const Importe &monto, bool pagado) = 0;
+    virtual void SetTitulo(const QString &texto) = 0;
+    // Shows or hides the transfer to the owner's settlement.
+    virtual void MostrarTrasladoALiquidacion(bool visible) = 0;
+    virtual QString Descripcion() const = 0;
+    virtual Importe Monto() const = 0;
+};
+
+// A line of money as the expense dialog gives it.
+struct LineaDeDinero {
+    QString descripcion;
+    Importe monto;
+};
+
+// Asks a new line of money with the registered expense dialog, without the
+// transfer to the owner's settlement, titled `titulo` ("Nuevo Gasto" when
+// empty). The line after OK; nothing when the user cancels (or the dialog is
+// not available).
+std::optional<LineaDeDinero> PedirLineaDeDinero(QWidget *padre, const QString &titulo = {});
+
+// The last receipt numbers issued by a series (tenant receipts and owner
+// settlements), edited by hand for the agency or for one collecting entity.
+// OK means they were saved.
+class ITFModificarNumerosRecibos
+{
+public:
+    virtual ~ITFModificarNumerosRecibos() = default;
+    // The connection it reads and writes (the main one unless set).
+    virtual void SetConexion(Conexion *conexion) = 0;
+    // The agency's counters.
+    virtual void EditarNumerosEmpresa() = 0;
+    // A collecting entity's counters.
+    virtual void EditarNumerosRecaudadora(int idRecaudadora) = 0;
 };

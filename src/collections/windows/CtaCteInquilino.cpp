@@ -17,8 +17,6 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
-#include "properties/windows/PersonaABM.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/ImpresionGenerica.h"
@@ -458,10 +456,7 @@ void TFCtaCteInquilino::ANombreExecute()
 {
     if (m_persona.idPersona <= 0)
         return;
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("M"), m_persona.idPersona, QStringLiteral("Inquilino"));
-    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+    if (!EditarPersona(this, QStringLiteral("M"), m_persona.idPersona, QStringLiteral("Inquilino"), m_conexion))
         return;
     try {
         cargarPersona(m_persona.idPersona);
@@ -549,11 +544,9 @@ void TFBuscarCtaCteInquilino::Limpiar()
 
 void TFBuscarCtaCteInquilino::ABuscarExecute()
 {
-    TFBuscarPersona busqueda(this);
-    busqueda.SetTitulo(QStringLiteral("Buscar Inquilino"));
-    busqueda.SetTipoPersona(TiposPersona.Inquilino);
-    if (Modal::Ejecutar(busqueda) == QDialog::Accepted)
-        mostrar(busqueda.Persona);
+    if (const std::optional<TPersona> inquilino =
+            ElegirPersona(this, QStringLiteral("Buscar Inquilino"), nullptr, TiposPersona.Inquilino))
+        mostrar(*inquilino);
 }
 
 void TFBuscarCtaCteInquilino::ACodigoExecute()
@@ -565,15 +558,9 @@ void TFBuscarCtaCteInquilino::ACodigoExecute()
     }
     if (texto.toInt() == m_idPersona && m_idPersona > 0)
         return;
-    TFBuscarPersona busqueda(this);
-    busqueda.SetTitulo(QStringLiteral("Buscar Inquilino"));
-    busqueda.SetTipoPersona(TiposPersona.Inquilino);
-    if (busqueda.BuscarPorId(texto.toInt(), TiposPersona.Inquilino)) {
-        mostrar(busqueda.Persona);
-        return;
-    }
-    if (Modal::Ejecutar(busqueda) == QDialog::Accepted)
-        mostrar(busqueda.Persona);
+    if (const std::optional<TPersona> inquilino = BuscarOElegirPersona(
+            this, texto.toInt(), QStringLiteral("Buscar Inquilino"), nullptr, TiposPersona.Inquilino))
+        mostrar(*inquilino);
     else
         Limpiar();
 }

@@ -13,7 +13,6 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "collections/interface/RegistroCobranzas.h"
@@ -299,14 +298,13 @@ TFCambiarPersonasContrato::TFCambiarPersonasContrato(QWidget *parent) : TFDialog
     });
     // Any person of the agency: the new owner may own nothing yet.
     const auto buscar = [this](const QString &titulo, bool propietario) {
-        TFBuscarPersona b(this);
-        b.SetTitulo(titulo);
-        if (Modal::Ejecutar(b) != QDialog::Accepted)
+        const std::optional<TPersona> p = ElegirPersona(this, titulo);
+        if (!p)
             return;
         if (propietario)
-            ElegirPropietario(b.Persona.idPersona, b.Persona.Nombre);
+            ElegirPropietario(p->idPersona, p->Nombre);
         else
-            ElegirInquilino(b.Persona.idPersona, b.Persona.Nombre);
+            ElegirInquilino(p->idPersona, p->Nombre);
     };
     connect(ABuscarPropietario, &QAction::triggered, this,
             [buscar] { buscar(QStringLiteral("Buscar Propietario"), true); });

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Importe.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 class Dataset;
 class QCheckBox;
@@ -15,7 +16,7 @@ class TTarvoFloatEdit;
 // discount (negative) with its description and, for tenant payments, how the
 // line travels to the owner's settlement. It stores nothing: after OK the
 // caller reads the controls and writes the line itself.
-class TFGastoDeAlquilerABM : public TFDialogoBaseMDI
+class TFGastoDeAlquilerABM : public TFDialogoBaseMDI, public ITFGastoDeAlquilerABM
 {
     Q_OBJECT
 public:
@@ -35,12 +36,12 @@ public:
 
     // "A": "Nuevo Gasto", empty description, amount 0, the two transfer boxes
     // cleared; any other letter: "Modificacion del Gasto" with the values.
-    void Inicializar(QChar modo, const QString &descripcion, const Importe &monto, bool pagado);
-    void SetTitulo(const QString &texto);
+    void Inicializar(QChar modo, const QString &descripcion, const Importe &monto, bool pagado) override;
+    void SetTitulo(const QString &texto) override;
     void SetDescripcion(const QString &texto);
     void SetMonto(const Importe &monto);
     // Shows or hides the transfer check and its group together.
-    void MostrarTrasladoALiquidacion(bool visible);
+    void MostrarTrasladoALiquidacion(bool visible) override;
     // Shows the transfer check when valor, sets it and "Trasladar monto ..."
     // to valor, then applies the transfer rule.
     void SetTrasladarALiquidacion(bool valor);
@@ -52,8 +53,8 @@ public:
     void SetAlquiler(TAlquiler *alquiler);
 
     // Results, read after OK.
-    QString Descripcion() const;
-    Importe Monto() const;
+    QString Descripcion() const override;
+    Importe Monto() const override;
     bool ExcluirDeImpresion() const;
     bool Trasladar() const;
     bool EntregaPagadoAlPropietario() const;

@@ -17,15 +17,11 @@
 #include "collections/engine/ReglasDeCobro.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/prints/ReciboInquilino.h"
-#include "owners/windows/AlarmasDeLiquidacion.h"
-#include "owners/windows/LiquidacionPropABM.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/InmuebleABM.h"
-#include "properties/windows/PersonaABM.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
@@ -62,6 +58,20 @@ std::pair<std::unique_ptr<QDialog>, I *> registrada(const char *clase, QWidget *
         v.reset();
     }
     return {std::move(v), i};
+}
+
+// The settlement editor on a new settlement of the owner, on `conexion`.
+std::pair<std::unique_ptr<QDialog>, ITFLiquidacionPropABM *> nuevaLiquidacionDelPropietario(QWidget *padre,
+                                                                                          Conexion *conexion,
+                                                                                          int idPropietario)
+{
+    auto editor = registrada<ITFLiquidacionPropABM>(Ventanas::TFLiquidacionPropABM, padre);
+    if (ITFLiquidacionPropABM *liquidacion = editor.second) {
+        liquidacion->SetConexion(conexion);
+        liquidacion->Inicializar(QStringLiteral("A"), 0);
+        liquidacion->SetPropietario(idPropietario);
+    }
+    return editor;
 }
 }
 
@@ -333,10 +343,12 @@ void TFPagosAlquiler::MostrarAlarmasExecute()
 
 void TFPagosAlquiler::AAlarmasLiquidacionExecute()
 {
-    TFAlarmasDeLiquidacion v(this);
-    v.SetConexion(m_conexion);
-    v.Inicializar(m_alquiler.Inmueble.Propietario.idPersona, m_alquiler.GetNombrePropietario());
-    Modal::Ejecutar(v);
+    auto [v, alarmas] = registrada<ITFAlarmasDeLiquidacion>(Ventanas::TFAlarmasDeLiquidacion, this);
+    if (!alarmas)
+        return;
+    alarmas->SetConexion(m_conexion);
+    alarmas->Inicializar(m_alquiler.Inmueble.Propietario.idPersona, m_alquiler.GetNombrePropietario());
+    Modal::Ejecutar(*v);
 }
 
 void TFPagosAlquiler::AConceptosPropietarioExecute()
@@ -390,14 +402,13 @@ bool TFPagosAlquiler::abrirInmueble(const QString &modo, int solapa)
         return false;
     inmueble->Inicializar(modo, m_alquiler.Inmueble.idInmueble);
     if (solapa >= 0)
-        if (auto *propia = dynamic_cast<TFInmuebleABM *>(v.get()))
-            propia->SetSolapa(solapa);
+        inmueble->SetSolapa(solapa);
     return Modal::Ejecutar(*v) == ResultadoModal::OK && modo != QLatin1String("D");
 }
 
 void TFPagosAlquiler::AGastosFijosInmuebleExecute()
 {
-    if (abrirInmueble(QStringLiteral("M"), 3))
+    if (abrirInmueble(QStringLiteral("M"), ITFInmuebleABM::SolapaGastosFijos))
         recargar();
 }
 
@@ -414,15 +425,7 @@ void TFPagosAlquiler::AModificarInmuebleExecute()
 
 void TFPagosAlquiler::abrirPersona(int idPersona, const QString &rotulo)
 {
-    std::unique_ptr<QDialog> v(CrearDialogoRegistrado(Ventanas::TFPersonaABM, this));
-    auto *persona = dynamic_cast<TFPersonaABM *>(v.get());
-    if (!persona) {
-        MensajeInformacion(kNoDisponible);
-        return;
-    }
-    persona->SetConexion(m_conexion);
-    persona->Inicializar(QStringLiteral("M"), idPersona, rotulo);
-    if (Modal::Ejecutar(*v) == ResultadoModal::OK)
+    if (EditarPersona(this, QStringLiteral("M"), idPersona, rotulo, m_conexion))
         recargar();
 }
 
@@ -586,18 +589,17 @@ void TFPagosAlquiler::AGenerarLiquidacionExecute()
 {
     if (qPagos.Vacio())
         return;
-    TFLiquidacionPropABM v(this);
-    v.SetConexion(m_conexion);
-    v.Inicializar(QStringLiteral("A"), 0);
-    v.SetPropietario(m_alquiler.Inmueble.Propietario.idPersona);
-    v.SetPeriodo(periodoDeLaFila());
-    v.PermitirCambiarPeriodo(false);
+    auto [v, liquidacion] = nuevaLiquidacionDelPropietario(this, m_conexion, m_alquiler.Inmueble.Propietario.idPersona);
+    if (!liquidacion)
+        return;
+    liquidacion->SetPeriodo(periodoDeLaFila());
+    liquidacion->PermitirCambiarPeriodo(false);
     if (m_alquiler.idRecaudadora > 0)
-        v.SetRecaudadora(m_alquiler.idRecaudadora);
-    v.SeleccionarAlquileres(filaActual().idPago);
-    v.GenerarLiquidacion();
-    v.VerificarAlarmas();
-    if (Modal::Ejecutar(v) != ResultadoModal::OK)
+        liquidacion->SetRecaudadora(m_alquiler.idRecaudadora);
+    liquidacion->SeleccionarAlquileres(filaActual().idPago);
+    liquidacion->GenerarLiquidacion();
+    liquidacion->VerificarAlarmas();
+    if (Modal::Ejecutar(*v) != ResultadoModal::OK)
         return;
     MensajeInformacion(QStringLiteral("Se generó la liquidación al propietario correctamente."));
     refrescarGrilla();
@@ -646,10 +648,12 @@ void TFPagosAlquiler::AVerLiquidacionExecute()
     const int id = qPagos.Vacio() ? 0 : LeerEntero(qPagos.Valor("IdLiquidacionDePago"), 0);
     if (id <= 0)
         return;
-    TFLiquidacionPropABM v(this);
-    v.SetConexion(m_conexion);
-    v.Inicializar(QStringLiteral("D"), id);
-    Modal::Ejecutar(v);
+    auto [v, liquidacion] = registrada<ITFLiquidacionPropABM>(Ventanas::TFLiquidacionPropABM, this);
+    if (!liquidacion)
+        return;
+    liquidacion->SetConexion(m_conexion);
+    liquidacion->Inicializar(QStringLiteral("D"), id);
+    Modal::Ejecutar(*v);
 }
 
 void TFPagosAlquiler::ALiquidacionAutomaticaExecute()
@@ -741,14 +745,13 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
 
 void TFPagosAlquiler::ANuevaLiquidacionExecute()
 {
-    TFLiquidacionPropABM v(this);
-    v.SetConexion(m_conexion);
-    v.Inicializar(QStringLiteral("A"), 0);
-    v.SetPropietario(m_alquiler.Inmueble.Propietario.idPersona);
-    v.PermitirEditarIVA(true);
+    auto [v, liquidacion] = nuevaLiquidacionDelPropietario(this, m_conexion, m_alquiler.Inmueble.Propietario.idPersona);
+    if (!liquidacion)
+        return;
+    liquidacion->PermitirEditarIVA(true);
     if (m_alquiler.idRecaudadora > 0)
-        v.SetRecaudadora(m_alquiler.idRecaudadora);
-    if (Modal::Ejecutar(v) != ResultadoModal::OK)
+        liquidacion->SetRecaudadora(m_alquiler.idRecaudadora);
+    if (Modal::Ejecutar(*v) != ResultadoModal::OK)
         return;
     MensajeInformacion(QStringLiteral("Se generó la liquidación al propietario correctamente."));
     refrescar(true);

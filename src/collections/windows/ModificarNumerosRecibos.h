@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "collections/interface/RegistroCobranzas.h"
 
 #include <QVariant>
 
@@ -11,7 +12,7 @@ class QLineEdit;
 // The last receipt numbers issued by a series (tenant receipts and owner
 // settlements), edited by hand for the agency or for one collecting entity.
 // An empty value switches the series off.
-class TFModificarNumerosRecibos : public TFDialogoBaseMDI
+class TFModificarNumerosRecibos : public TFDialogoBaseMDI, public ITFModificarNumerosRecibos
 {
     Q_OBJECT
 public:
@@ -25,11 +26,11 @@ public:
     QLineEdit *ESucursalProp = nullptr;
     QLineEdit *EReciboProp = nullptr;
 
-    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+    void SetConexion(Conexion *conexion) override { m_conexion = conexion; }
     // The agency's counters.
-    void EditarNumerosEmpresa();
+    void EditarNumerosEmpresa() override;
     // A collecting entity's counters.
-    void EditarNumerosRecaudadora(int idRecaudadora);
+    void EditarNumerosRecaudadora(int idRecaudadora) override;
 
     // The highest number issued with the branch in the series' receipts
     // (tenant receipts: payments, payments on account and current-account

@@ -16,7 +16,6 @@
 #include "collections/windows/ModificarNumerosRecibos.h"
 #include "collections/windows/GastoDeAlquilerABM.h"
 #include "plataforma/Conexion.h"
-#include "rentals/windows/AlarmasDeAlquiler.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -593,8 +592,7 @@ void TFPagoAlquilerABM::mostrarAlarmas()
     auto *alarmas = dynamic_cast<ITFAlarmasDeAlquiler *>(ventana.get());
     if (!alarmas)
         return;
-    if (auto *propia = dynamic_cast<TFAlarmasDeAlquiler *>(ventana.get()))
-        propia->SetConexion(m_conexion);
+    alarmas->SetConexion(m_conexion);
     // The alarms are a notice: when they cannot be read the payment is
     // still taken.
     try {

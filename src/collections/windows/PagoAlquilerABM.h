@@ -118,7 +118,7 @@ public:
     QAction *AFacturaElectronica = nullptr; // "Factura Electrónica" (mode D)
     QAction *AReciboElectronico = nullptr;  // "Recibo Electrónico" (ModoSoloReciboElectronico)
 
-    void SetConexion(Conexion *conexion);
+    void SetConexion(Conexion *conexion) override;
     // "A" new (the next month of the contract), "M" change, "D" detail, "P"
     // the tenant pays a guaranteed month (idPago of the stored row).
     void Inicializar(QChar modo, int idPago, TAlquiler *alquiler);

@@ -39,11 +39,11 @@ void RegistrarVentanasCobranzas()
     RegistroVentanas::RegistrarClase<TFCtaCteInquilino>(Ventanas::TFCtaCteInquilino);
     RegistroVentanas::RegistrarClase<TFBuscarCtaCteInquilino>(Ventanas::TFBuscarCtaCteInquilino);
     RegistroVentanas::RegistrarClase<TFMovimientoABM>("TFMovimientoABM");
-    RegistroVentanas::RegistrarClase<TFModificarNumerosRecibos>("TFModificarNumerosRecibos");
+    RegistroVentanas::RegistrarClase<TFModificarNumerosRecibos>(Ventanas::TFModificarNumerosRecibos);
     RegistroVentanas::RegistrarClase<TFConceptosProgramadosParaInquilino>("TFConceptosProgramadosParaInquilino");
     RegistroVentanas::RegistrarClase<TFConceptosProgramadosParaPropietario>("TFConceptosProgramadosParaPropietario");
     RegistroVentanas::RegistrarClase<TFConceptoProgramadoABM>("TFConceptoProgramadoABM");
-    RegistroVentanas::RegistrarClase<TFGastoDeAlquilerABM>("TFGastoDeAlquilerABM");
+    RegistroVentanas::RegistrarClase<TFGastoDeAlquilerABM>(Ventanas::TFGastoDeAlquilerABM);
     RegistroVentanas::RegistrarClase<TFPagoAdelantoAlquiler>("TFPagoAdelantoAlquiler");
     RegistroVentanas::RegistrarClase<TFAdelantosDeAlquiler>("TFAdelantosDeAlquiler");
     RegistroVentanas::RegistrarClase<TFCancelarContrato>(Ventanas::TFCancelarContrato);

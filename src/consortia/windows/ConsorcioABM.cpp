@@ -25,8 +25,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/MensajesShell.h"
-#include "shell/windows/Parametros.h"
-#include "shell/windows/ParametrosProyecto.h"
+#include "shell/engine/ArchivosEmpresa.h"
 
 #include <QCheckBox>
 #include <QFile>

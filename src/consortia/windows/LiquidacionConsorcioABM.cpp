@@ -17,7 +17,6 @@
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/PersonaABM.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -711,11 +710,9 @@ void TFLiquidacionConsorcioABM::AVerPropietarioExecute()
     const size_t i = lineaActual();
     if (m_modo != QLatin1String("D") || i >= m_liq.lineas.size() || m_liq.lineas[i].idPropietario <= 0)
         return;
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("M"), m_liq.lineas[i].idPropietario, QStringLiteral("Propietario"));
-    if (Modal::Ejecutar(editor) == QDialog::Accepted)
-        m_liq.lineas[i].propietario = editor.NombrePersona();
+    if (const auto editada = EditarPersona(this, QStringLiteral("M"), m_liq.lineas[i].idPropietario,
+                                           QStringLiteral("Propietario"), m_conexion))
+        m_liq.lineas[i].propietario = editada->nombre;
     mostrarLineas();
 }
 

@@ -14,7 +14,6 @@
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
@@ -491,17 +490,14 @@ void TFBuscarUnidadesFuncionales::SetPropietario(int idPersona, const QString &n
 
 void TFBuscarUnidadesFuncionales::ABuscarExecute()
 {
-    TFBuscarPersona busca(this);
-    busca.SetConexion(m_conexion);
-    busca.SetTitulo(QStringLiteral("Buscar Propietario"));
-    busca.SetTipoPersona(QStringLiteral("ALL"));
     try {
-        if (Modal::Ejecutar(busca) != QDialog::Accepted) {
+        const std::optional<TPersona> propietario =
+            ElegirPersona(this, QStringLiteral("Buscar Propietario"), m_conexion);
+        if (!propietario) {
             SetPropietario(-1, {}, {}, {});
             return;
         }
-        SetPropietario(busca.Persona.idPersona, busca.Persona.Nombre, busca.Persona.Direccion,
-                       busca.Persona.Telefonos);
+        SetPropietario(propietario->idPersona, propietario->Nombre, propietario->Direccion, propietario->Telefonos);
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("buscar las unidades del propietario"), e);
     }

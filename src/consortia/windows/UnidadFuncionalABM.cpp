@@ -5,8 +5,9 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
-#include "properties/windows/PersonaABM.h"
+#include "properties/engine/BusquedaPersonas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "plataforma/Conexion.h"
 #include "properties/interface/RegistroPropiedades.h"
 
 #include <QGridLayout>
@@ -109,10 +110,10 @@ void TFUnidadFuncionalABM::Inicializar(const QString &modo, Dataset *unidades, i
     FECoeficiente->CargarImporte(LeerImporte(*unidades, QStringLiteral("coeficiente")));
     const int id = LeerEntero(*unidades, QStringLiteral("idPropietario"), 0);
     if (id > 0) {
-        TFBuscarPersona busca(this);
-        busca.SetConexion(m_conexion);
-        if (busca.BuscarPorId(id, QStringLiteral("ALL")))
-            mostrarPropietario(id, busca.Persona.Nombre, busca.Persona.Direccion, busca.Persona.Telefonos);
+        const std::optional<TPersona> p =
+            BuscarPersonaPorId(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), id, QStringLiteral("ALL"));
+        if (p)
+            mostrarPropietario(id, p->Nombre, p->Direccion, p->Telefonos);
         else
             mostrarPropietario(id, LeerTexto(*unidades, QStringLiteral("Propietario")), {}, {});
     } else {
@@ -153,14 +154,10 @@ void TFUnidadFuncionalABM::mostrarPropietario(int id, const QString &nombre, con
 
 bool TFUnidadFuncionalABM::buscarConVentana()
 {
-    TFBuscarPersona busca(this);
-    busca.SetConexion(m_conexion);
-    busca.SetTitulo(QStringLiteral("Buscar Persona"));
-    busca.SetTipoPersona(QStringLiteral("ALL"));
-    if (Modal::Ejecutar(busca) != QDialog::Accepted)
+    const std::optional<TPersona> p = ElegirPersona(this, QStringLiteral("Buscar Persona"), m_conexion);
+    if (!p)
         return false;
-    const TPersona &p = busca.Persona;
-    mostrarPropietario(p.idPersona, p.Nombre, p.Direccion, p.Telefonos);
+    mostrarPropietario(p->idPersona, p->Nombre, p->Direccion, p->Telefonos);
     return true;
 }
 
@@ -170,13 +167,10 @@ void TFUnidadFuncionalABM::SetPropietario(int idPersona)
         mostrarPropietario(0, {}, {}, {});
         return;
     }
-    TFBuscarPersona busca(this);
-    busca.SetConexion(m_conexion);
-    if (busca.BuscarPorId(idPersona, QStringLiteral("ALL"))) {
-        mostrarPropietario(idPersona, busca.Persona.Nombre, busca.Persona.Direccion, busca.Persona.Telefonos);
-        return;
-    }
-    if (!buscarConVentana())
+    const std::optional<TPersona> p = BuscarOElegirPersona(this, idPersona, QStringLiteral("Buscar Persona"), m_conexion);
+    if (p)
+        mostrarPropietario(p->idPersona, p->Nombre, p->Direccion, p->Telefonos);
+    else
         mostrarPropietario(0, {}, {}, {});
 }
 
@@ -192,11 +186,9 @@ void TFUnidadFuncionalABM::AAgregarPersonaExecute()
         ABuscarExecute();
         return;
     }
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("A"), -1, QStringLiteral("Propietario"));
-    if (Modal::Ejecutar(editor) == QDialog::Accepted && editor.GetIdPersona() > 0)
-        SetPropietario(editor.GetIdPersona());
+    const auto nueva = EditarPersona(this, QStringLiteral("A"), -1, QStringLiteral("Propietario"), m_conexion);
+    if (nueva && nueva->idPersona > 0)
+        SetPropietario(nueva->idPersona);
 }
 
 void TFUnidadFuncionalABM::AModificarPersonaExecute()
@@ -205,10 +197,7 @@ void TFUnidadFuncionalABM::AModificarPersonaExecute()
         MensajeInformacion(QStringLiteral("No seleccionó ningún propietario."));
         return;
     }
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("M"), m_idPropietario, QStringLiteral("Propietario"));
-    if (Modal::Ejecutar(editor) == QDialog::Accepted)
+    if (EditarPersona(this, QStringLiteral("M"), m_idPropietario, QStringLiteral("Propietario"), m_conexion))
         SetPropietario(m_idPropietario);
 }
 

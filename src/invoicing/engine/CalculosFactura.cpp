@@ -183,6 +183,13 @@ bool CuitVacio(const QString &cuit)
     t.remove(QLatin1Char('-')).remove(QLatin1Char('_')).remove(QLatin1Char(' '));
     return t.isEmpty();
 }
+
+bool CuitFacturable(const QString &cuit)
+{
+    const QString digitos = SoloDigitos(cuit);
+    return digitos.size() == 11 && digitos != QLatin1String("00000000000")
+           && VerificarCUIT(FormatearCUIT(digitos)).EsValido();
+}
 }
 
 // ------------------------------------------------------------------ callers

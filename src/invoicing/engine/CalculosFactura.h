@@ -117,6 +117,9 @@ QString LetraComprobante(const QString &condicionAgencia, const QString &letraCo
 QString CuitMostrado(const QString &cuit);
 // True when the CUIT field is empty or holds only the mask's separators.
 bool CuitVacio(const QString &cuit);
+// Whether a voucher can be issued to that CUIT: 11 digits (written with or
+// without dashes), not all zeros, with the right check digit.
+bool CuitFacturable(const QString &cuit);
 // The CUIT shown for a final consumer.
 inline QString CuitConsumidorFinal() { return QStringLiteral("00-00000000-0"); }
 }

@@ -21,8 +21,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
-#include "properties/windows/VentanasPersonas.h"
+#include "FrameWork/Componentes/TarvoMemo.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/domain/Funciones_Proyecto.h"
@@ -75,21 +74,6 @@ QString referenciaEscrita(const QString &texto)
         return {};
     return t;
 }
-}
-
-// -------------------------------------------------------------- callers' check
-
-bool ClienteFacturable(const TPersona &persona, bool avisar)
-{
-    const QString digitos = SoloDigitos(persona.CUIT);
-    const bool valido = digitos.size() == 11 && digitos != QLatin1String("00000000000")
-                        && VerificarCUIT(FormatearCUIT(digitos)).EsValido();
-    if (!valido && avisar)
-        MostrarInformacion(QStringLiteral("No se puede emitir el comprobante electrónico: %1 no tiene un CUIT "
-                                          "válido. Complete el CUIT en los datos de la persona y vuelva a intentarlo.")
-                               .arg(persona.Nombre.trimmed().isEmpty() ? QStringLiteral("el cliente")
-                                                                       : persona.Nombre.trimmed()));
-    return valido;
 }
 
 // ---------------------------------------------------------------- window
@@ -946,13 +930,11 @@ void TFFacturaABM::ABuscarClienteExecute()
 {
     if (!encabezadoEditable() || !qDetalle.Vacio())
         return;
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(&ConexionDatos());
-    buscar.SetTitulo(QStringLiteral("Buscar Cliente"));
-    buscar.SetTipoPersona(TiposPersona.Todos);
-    if (Modal::Ejecutar(buscar) != QDialog::Accepted)
+    const std::optional<TPersona> cliente =
+        ElegirPersona(this, QStringLiteral("Buscar Cliente"), &ConexionDatos(), TiposPersona.Todos);
+    if (!cliente)
         return;
-    CargarCliente(buscar.Persona);
+    CargarCliente(*cliente);
 }
 
 void TFFacturaABM::AConsumidorFinalExecute()

@@ -27,6 +27,8 @@ inline constexpr const char *TFPagoAPropietarioABM = "TFPagoAPropietarioABM";
 inline constexpr const char *TFLiquidacionesPropietarios = "TFLiquidacionesPropietarios";
 inline constexpr const char *TFAgendaLiquidaciones = "TFAgendaLiquidaciones";
 inline constexpr const char *TFFacturacionPropietarios = "TFFacturacionPropietarios";
+inline constexpr const char *TFLiquidacionPropABM = "TFLiquidacionPropABM";
+inline constexpr const char *TFAlarmasDeLiquidacion = "TFAlarmasDeLiquidacion";
 }
 
 // The owner payment editor. Modes: "A" a new payment (id 0), "D" a stored
@@ -74,4 +76,42 @@ public:
     virtual void SetAlquiler(TAlquiler *alquiler) = 0;
     virtual void SetIdAlquiler(int idAlquiler) = 0;
     virtual Importe GetDeudaTotal() const = 0;
+};
+
+// The owner settlement editor. Mode "D" with an id: a stored settlement, read
+// only. Mode "A" with 0: a new settlement. The payments console drives it
+// before showing it: SetConexion, Inicializar("A", 0), SetPropietario (the
+// owner of the contract's property), then SetPeriodo,
+// PermitirCambiarPeriodo(false), SetRecaudadora, SeleccionarAlquileres (the
+// tenant payment of the row), GenerarLiquidacion and VerificarAlarmas; OK
+// after the modal showing means the settlement was posted.
+class ITFLiquidacionPropABM : public IVentanaEdicion
+{
+public:
+    // The connection it reads and writes (the main one unless set); before
+    // Inicializar.
+    virtual void SetConexion(Conexion *conexion) = 0;
+    virtual void SetPropietario(int idPropietario) = 0;
+    virtual void SetRecaudadora(int idRecaudadora) = 0;
+    virtual void SetPeriodo(const TPeriodoMeses &periodo) = 0;
+    virtual void PermitirCambiarPeriodo(bool valor) = 0;
+    virtual void PermitirEditarIVA(bool valor) = 0;
+    // Adds one collected tenant payment of the owner without the picker.
+    virtual void SeleccionarAlquileres(int idPagoAlquiler) = 0;
+    // False (after its message) when nothing could be generated.
+    virtual bool GenerarLiquidacion() = 0;
+    // Shows the notice of the owner's alarms that apply to the settlement.
+    virtual void VerificarAlarmas() = 0;
+};
+
+// An owner's settlement alarms: list, add, modify, delete; "Aceptar" saves.
+class ITFAlarmasDeLiquidacion
+{
+public:
+    virtual ~ITFAlarmasDeLiquidacion() = default;
+    // The connection it reads and writes (the main one unless set); before
+    // Inicializar.
+    virtual void SetConexion(Conexion *conexion) = 0;
+    // Shows "Propietario:" with the name and opens all the owner's alarms.
+    virtual void Inicializar(int idPropietario, const QString &nombre) = 0;
 };

@@ -14,7 +14,6 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/PersonaABM.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/MensajesShell.h"
@@ -304,10 +303,7 @@ void TFAgendaLiquidaciones::ADetallesPropietarioExecute()
     if (!ADetallesPropietario->isEnabled())
         return;
     PosicionGuardada posicion(*qInforme);
-    TFPersonaABM persona(this);
-    persona.SetConexion(&ConexionDatos());
-    persona.Inicializar(QStringLiteral("M"), idPropietario(), QStringLiteral("Propietario"));
-    if (Modal::Ejecutar(persona) == ResultadoModal::OK)
+    if (EditarPersona(this, QStringLiteral("M"), idPropietario(), QStringLiteral("Propietario"), &ConexionDatos()))
         AProcesarExecute();
 }
 

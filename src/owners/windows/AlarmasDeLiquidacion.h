@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <QList>
 
@@ -18,16 +19,16 @@ class TFAlarmaLiquidacionABM;
 // changes and removals stay in the window until "Aceptar" saves them all in
 // one transaction; "Cancelar" discards them. Turned into the notice of the
 // alarms that fire for a settlement by MostrarAlarmasActivas.
-class TFAlarmasDeLiquidacion : public TFDialogoBaseMDI
+class TFAlarmasDeLiquidacion : public TFDialogoBaseMDI, public ITFAlarmasDeLiquidacion
 {
     Q_OBJECT
 public:
     explicit TFAlarmasDeLiquidacion(QWidget *parent = nullptr);
 
-    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+    void SetConexion(Conexion *conexion) override { m_conexion = conexion; }
 
     // Shows "Propietario:" with the name and opens all the owner's alarms.
-    void Inicializar(int idPropietario, const QString &nombre);
+    void Inicializar(int idPropietario, const QString &nombre) override;
     // Whether any alarm of the owner applies to a settlement of mes/anio
     // (the first month of a range) over those contracts.
     bool HayAlarmasActivas(int mes, int anio, const QList<int> &alquileres);

@@ -2,7 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
-#include "collections/windows/GastoDeAlquilerABM.h"
+#include "collections/interface/RegistroCobranzas.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/ui/ServiciosUI.h"
 
@@ -76,13 +76,10 @@ void TFDeduccionesFacturaABM::AAgregarExecute()
 {
     if (!m_liq)
         return;
-    TFGastoDeAlquilerABM gasto(this);
-    gasto.Inicializar(QLatin1Char('A'), QString(), Importe(), false);
-    gasto.MostrarTrasladoALiquidacion(false);
-    gasto.SetTitulo(QStringLiteral("Nuevo Item"));
-    if (Modal::Ejecutar(gasto) != ResultadoModal::OK)
+    const std::optional<LineaDeDinero> item = PedirLineaDeDinero(this, QStringLiteral("Nuevo Item"));
+    if (!item)
         return;
-    m_liq->AgregarDeduccion(gasto.Descripcion(), m_idFactura, gasto.Monto());
+    m_liq->AgregarDeduccion(item->descripcion, m_idFactura, item->monto);
     refrescar();
 }
 

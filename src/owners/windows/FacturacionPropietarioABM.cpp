@@ -10,7 +10,8 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "plataforma/ui/VistaPrevia.h"
-#include "properties/windows/BuscarPersona.h"
+#include "properties/engine/BusquedaPersonas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "properties/interface/RegistroPropiedades.h"
 
@@ -215,10 +216,9 @@ void TFFacturacionPropietarioABM::buscarCodigo()
             mostrarPropietario(false);
         return;
     }
-    TFBuscarPersona b(this);
-    b.SetConexion(m_conexion);
-    if (b.BuscarPorId(id, QStringLiteral("ALL"))) {
-        m_propietario.CopiarDe(b.Persona);
+    if (const std::optional<TPersona> hallado =
+            BuscarPersonaPorId(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), id, QStringLiteral("ALL"))) {
+        m_propietario.CopiarDe(*hallado);
         mostrarPropietario(true);
         return;
     }
@@ -231,13 +231,10 @@ void TFFacturacionPropietarioABM::ABuscarPropietarioExecute()
 {
     if (m_modo != QLatin1String("A") || !GBPropietario->isEnabled())
         return;
-    TFBuscarPersona b(this);
-    b.SetConexion(m_conexion);
-    b.SetTitulo(QStringLiteral("Buscar Propietario"));
-    b.SetTipoPersona(QStringLiteral("ALL"));
-    if (Modal::Ejecutar(b) != ResultadoModal::OK || b.Persona.idPersona <= 0)
+    const std::optional<TPersona> propietario = ElegirPersona(this, QStringLiteral("Buscar Propietario"), m_conexion);
+    if (!propietario || propietario->idPersona <= 0)
         return;
-    m_propietario.CopiarDe(b.Persona);
+    m_propietario.CopiarDe(*propietario);
     mostrarPropietario(true);
 }
 

@@ -10,9 +10,6 @@
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
-#include "collections/windows/ModificarNumerosRecibos.h"
-#include "collections/windows/GastoDeAlquilerABM.h"
-#include "collections/windows/PagoAlquilerABM.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
 #include "owners/windows/PagoAPropietarioABM.h"
 #include "owners/windows/AlarmasDeLiquidacion.h"
@@ -22,7 +19,6 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/Funciones_Proyecto.h"
@@ -667,12 +663,11 @@ void TFLiquidacionPropABM::ABuscarPropietarioExecute()
 {
     if (!BBuscar->isEnabled())
         return;
-    TFBuscarPersona b(this);
-    b.SetTitulo(QStringLiteral("Buscar Propietario"));
-    b.SetTipoPersona(TiposPersona.Propietario);
-    if (Modal::Ejecutar(b) != ResultadoModal::OK)
+    const std::optional<TPersona> propietario =
+        ElegirPersona(this, QStringLiteral("Buscar Propietario"), nullptr, TiposPersona.Propietario);
+    if (!propietario)
         return;
-    m_propietario.CopiarDe(b.Persona);
+    m_propietario.CopiarDe(*propietario);
     mostrarPropietario();
     // Another owner: the rents chosen for the former one go.
     nuevoMotor();
@@ -754,18 +749,20 @@ void TFLiquidacionPropABM::AGarantizadoExecute()
     contratos.Inicializar(m_propietario.idPersona, -1, m_propietario.Nombre, -1);
     if (Modal::Ejecutar(contratos) != ResultadoModal::OK || contratos.IdAlquiler() <= 0)
         return;
-    TFPagoAlquilerABM entrada(this);
-    entrada.SetConexion(m_conexion);
+    DialogoRegistrado<ITFPagoAlquilerABM> entrada(Ventanas::TFPagoAlquilerABM, this);
+    if (!entrada)
+        return;
+    entrada->SetConexion(m_conexion);
     TAlquiler alquiler(m_conexion);
     try {
         alquiler.Cargar(contratos.IdAlquiler());
-        entrada.ModoPagoGarantizado(true);
-        entrada.Inicializar(QStringLiteral("A"), 0, &alquiler);
-        entrada.SetTitulo(QStringLiteral("Detalle de lo que debería pagar el inquilino"));
-        if (Modal::Ejecutar(entrada) != ResultadoModal::OK)
+        entrada->ModoPagoGarantizado(true);
+        entrada->Inicializar(QStringLiteral("A"), 0, &alquiler);
+        entrada->SetTitulo(QStringLiteral("Detalle de lo que debería pagar el inquilino"));
+        if (entrada.Ejecutar() != ResultadoModal::OK)
             return;
         m_liq->Rentas().AgregarAlquilerGarantizado(
-            PagoDesdeCopiaGarantizada(con(), entrada.CDSAlqGarantizado(), entrada.CDSAlqGarantizadoDet()));
+            PagoDesdeCopiaGarantizada(con(), entrada->CDSAlqGarantizado(), entrada->CDSAlqGarantizadoDet()));
     } catch (const std::exception &e) {
         MensajeAdvertencia(TextoDeError(e));
         return;
@@ -889,15 +886,11 @@ void TFLiquidacionPropABM::AAlarmasExecute()
 
 bool TFLiquidacionPropABM::pedirLinea(const QString &titulo, QString &descripcion, Importe &monto)
 {
-    TFGastoDeAlquilerABM gasto(this);
-    gasto.Inicializar(QLatin1Char('A'), QString(), Importe(), false);
-    gasto.SetTrasladarALiquidacion(false);
-    gasto.MostrarTrasladoALiquidacion(false);
-    gasto.SetTitulo(titulo);
-    if (Modal::Ejecutar(gasto) != ResultadoModal::OK)
+    const std::optional<LineaDeDinero> linea = PedirLineaDeDinero(this, titulo);
+    if (!linea)
         return false;
-    descripcion = gasto.Descripcion();
-    monto = gasto.Monto();
+    descripcion = linea->descripcion;
+    monto = linea->monto;
     return true;
 }
 
@@ -1015,14 +1008,16 @@ void TFLiquidacionPropABM::ANumeroReciboExecute()
 {
     if (m_modo == QLatin1String("D"))
         return;
-    TFModificarNumerosRecibos numeros(this);
-    numeros.SetConexion(m_conexion);
+    DialogoRegistrado<ITFModificarNumerosRecibos> numeros(Ventanas::TFModificarNumerosRecibos, this);
+    if (!numeros)
+        return;
+    numeros->SetConexion(m_conexion);
     const int idRecaudadora = CBRecaudadora->currentData().toInt();
     if (idRecaudadora > 0)
-        numeros.EditarNumerosRecaudadora(idRecaudadora);
+        numeros->EditarNumerosRecaudadora(idRecaudadora);
     else
-        numeros.EditarNumerosEmpresa();
-    Modal::Ejecutar(numeros);
+        numeros->EditarNumerosEmpresa();
+    numeros.Ejecutar();
 }
 
 void TFLiquidacionPropABM::AParametrosExecute()

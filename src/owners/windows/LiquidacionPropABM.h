@@ -4,6 +4,7 @@
 #include "plataforma/Dataset.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "owners/interface/RegistroPropietarios.h"
 
 #include <functional>
 #include <memory>
@@ -27,36 +28,36 @@ class TTarvoFloatEdit;
 // incomes, expenses and extra items, and "Asentar Liquidación". Mode "D": a
 // stored settlement read-only, with its summary. It wraps the settlement
 // engine; other windows drive it through the set-up operations.
-class TFLiquidacionPropABM : public TFDialogoBaseMDI, public IVentanaEdicion
+class TFLiquidacionPropABM : public TFDialogoBaseMDI, public ITFLiquidacionPropABM
 {
     Q_OBJECT
 public:
     explicit TFLiquidacionPropABM(QWidget *parent = nullptr);
     ~TFLiquidacionPropABM() override;
 
-    void SetConexion(Conexion *conexion);
+    void SetConexion(Conexion *conexion) override;
 
     void Inicializar(const QString &modo, int idLiquidacion) override;
     void SetFecha(const QDate &fecha);
     void SetPreguntarImprimir(bool valor) { m_preguntarImprimir = valor; }
-    void SetPropietario(int idPropietario);
+    void SetPropietario(int idPropietario) override;
     // Copies the person as owner without looking it up.
     void SetPropietarioPersona(const TPersona &propietario);
-    void SetRecaudadora(int idRecaudadora);
+    void SetRecaudadora(int idRecaudadora) override;
     void MostrarRecaudadora(bool visible);
-    void SetPeriodo(const TPeriodoMeses &periodo);
+    void SetPeriodo(const TPeriodoMeses &periodo) override;
     TPeriodoMeses Periodo() const;
-    void PermitirCambiarPeriodo(bool valor);
-    void PermitirEditarIVA(bool valor);
+    void PermitirCambiarPeriodo(bool valor) override;
+    void PermitirEditarIVA(bool valor) override;
     // Adds one collected tenant payment of the owner without the picker.
-    void SeleccionarAlquileres(int idPagoAlquiler);
+    void SeleccionarAlquileres(int idPagoAlquiler) override;
     // Adds month nroPago (calendar mes/anio) of a guaranteed contract the
     // tenant has not paid, composed without windows; false (after its
     // message) when refused.
     bool AgregarPagoGarantizadoPendiente(TAlquiler &alquiler, int nroPago, int mes, int anio);
     // False (after its message) when nothing could be generated.
-    bool GenerarLiquidacion();
-    void VerificarAlarmas();
+    bool GenerarLiquidacion() override;
+    void VerificarAlarmas() override;
     // Posts without questions; false after the message when refused.
     bool Asentar();
     Importe TotalACobrar() const { return m_liq->Total(); }

@@ -13,7 +13,6 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "FrameWork/functions/XLSfile.h"
-#include "collections/windows/GastoDeAlquilerABM.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
 #include "owners/prints/ImpresionPagoPropGenerico.h"
 #include "owners/prints/ImpresionPagoPropMembrete.h"
@@ -23,7 +22,6 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "plataforma/ui/VistaPrevia.h"
-#include "properties/windows/BuscarPersona.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/MensajesShell.h"
@@ -667,12 +665,11 @@ void TFPagoAPropietarioABM::ABuscarPropietarioExecute()
 {
     if (m_propietarioBloqueado)
         return;
-    TFBuscarPersona b(this);
-    b.SetTitulo(QStringLiteral("Buscar Propietario"));
-    b.SetTipoPersona(TiposPersona.Propietario);
-    if (Modal::Ejecutar(b) != ResultadoModal::OK)
+    const std::optional<TPersona> propietario =
+        ElegirPersona(this, QStringLiteral("Buscar Propietario"), nullptr, TiposPersona.Propietario);
+    if (!propietario)
         return;
-    m_propietario.CopiarDe(b.Persona);
+    m_propietario.CopiarDe(*propietario);
     mostrarPropietario();
 }
 
@@ -883,12 +880,10 @@ void TFPagoAPropietarioABM::AAgregarItemExecute()
 {
     if (m_modo != QLatin1String("A"))
         return;
-    TFGastoDeAlquilerABM gasto(this);
-    gasto.Inicializar(QLatin1Char('A'), QString(), Importe(), false);
-    gasto.MostrarTrasladoALiquidacion(false);
-    if (Modal::Ejecutar(gasto) != ResultadoModal::OK)
+    const std::optional<LineaDeDinero> gasto = PedirLineaDeDinero(this);
+    if (!gasto)
         return;
-    m_dm->AgregarDeduccion(gasto.Descripcion(), gasto.Monto());
+    m_dm->AgregarDeduccion(gasto->descripcion, gasto->monto);
     actualizarTotales();
 }
 

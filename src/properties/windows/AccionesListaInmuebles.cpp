@@ -14,7 +14,6 @@
 #include "properties/windows/InmueblesABM.h"
 #include "properties/windows/SeguimientosDeInmueble.h"
 #include "properties/windows/ReIngresoInmueble.h"
-#include "rentals/windows/ReservaDeAlquilerABM.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/MensajesShell.h"
@@ -348,11 +347,13 @@ void TAccionesListaInmuebles::AReservarExecute()
 {
     if (idActual() <= 0 || !AReservar->isEnabled())
         return;
-    TFReservaDeAlquilerABM editor(m_lista);
-    editor.SetConexion(&m_lista->ConexionDatos());
-    editor.Inicializar(QStringLiteral("A"), 0);
-    editor.SetCodigoInmueble(codigoActual());
-    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+    DialogoRegistrado<ITFReservaDeAlquilerABM> reserva(Ventanas::TFReservaDeAlquilerABM, m_lista);
+    if (!reserva)
+        return;
+    reserva->SetConexion(&m_lista->ConexionDatos());
+    reserva->Inicializar(QStringLiteral("A"), 0);
+    reserva->SetCodigoInmueble(codigoActual());
+    if (reserva.Ejecutar() != QDialog::Accepted)
         return;
     m_lista->AProcesarExecute();
     m_lista->MensajeInformacion(

@@ -44,9 +44,9 @@ public:
     bool BuscarPorCodigo(const QString &codigo, int idEstado, const QString &modo) override;
     int GetIdOperacion() const override { return m_idOperacion; }
     const TInmueble &InmuebleElegido() const override { return Inmueble; }
-
     // Lists only the rows of the kinds of sale.
-    void FiltrarOperacionesDeVenta();
+    void FiltrarOperacionesDeVenta() override;
+
     // Lists (and finds by code) archived properties too (re-entry).
     void IncluirArchivados(bool incluir) { m_incluirArchivados = incluir; }
     // Shows "Enviar ficha Web por WhatsApp", addressed to this person.

@@ -6,6 +6,8 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "properties/engine/BusquedaPersonas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "properties/windows/PersonaABM.h"
 #include "properties/interface/RegistroPropiedades.h"
 
@@ -14,18 +16,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
-
-namespace {
-// The look-up's source by kind: the persons, the owners' or the tenants' view.
-QString tablaDeTipo(const QString &tipo)
-{
-    if (tipo == QLatin1String("ALL"))
-        return QStringLiteral("Personas");
-    if (tipo == QLatin1String("PROP"))
-        return QStringLiteral("V_Propietarios");
-    return QStringLiteral("V_Inquilinos");
-}
-}
 
 TFBuscarPersona::TFBuscarPersona(QWidget *parent) : TFFormBaseBuscar(parent)
 {
@@ -118,19 +108,13 @@ void TFBuscarPersona::AbrirTabla(const CondicionSql &filtro)
 
 bool TFBuscarPersona::BuscarPorId(int idPersona, const QString &tipo)
 {
-    Dataset q;
-    q.SetSQL(QStringLiteral("Select * From %1 Where (idPersona = :idPersona) and (idEmpresa = :idEmpresa)")
-                 .arg(tablaDeTipo(tipo.trimmed().toUpper())));
-    q.SetParametro(QStringLiteral("idPersona"), idPersona);
-    AsignarIdEmpresa(q);
-    q.Abrir(ConexionDatos());
-    const bool encontrada = !q.Vacio();
-    if (encontrada) {
-        Persona.SetConexion(&ConexionDatos());
-        Persona.CargarDesdeQuery(q);
-    }
-    q.Cerrar();
-    return encontrada;
+    const std::optional<TPersona> hallada =
+        BuscarPersonaPorId(ConexionDatos(), ContextoDeTrabajo::Actual(), idPersona, tipo);
+    if (!hallada)
+        return false;
+    Persona.SetConexion(&ConexionDatos());
+    Persona.CopiarDe(*hallada);
+    return true;
 }
 
 void TFBuscarPersona::AAceptarExecute()

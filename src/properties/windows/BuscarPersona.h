@@ -33,7 +33,7 @@ public:
     // id, among every person ("ALL"), the owners ("PROP") or, for any other
     // kind, the tenants. True and Persona filled when found; false and
     // Persona unchanged otherwise.
-    bool BuscarPorId(int idPersona, const QString &tipo) override;
+    bool BuscarPorId(int idPersona, const QString &tipo);
     const TPersona &PersonaElegida() const override { return Persona; }
 
     // Design

@@ -9,7 +9,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/engine/ImagenesInmueble.h"
 #include "properties/windows/InmuebleABM.h"
-#include "shell/windows/ParametrosProyecto.h"
+#include "shell/engine/ArchivosEmpresa.h"
 #include "properties/interface/RegistroPropiedades.h"
 
 #include <QAbstractItemView>

@@ -61,19 +61,6 @@ class TFInmuebleABM : public TFDialogoBaseMDI, public ITFInmuebleABM
 {
     Q_OBJECT
 public:
-    // The pages of PCSolapas, by index (what SetSolapa takes).
-    enum Solapa {
-        SolapaDatosPublicos = 0,
-        SolapaDatosPrivados = 1,
-        SolapaOperaciones = 2,
-        SolapaGastosFijos = 3,
-        SolapaAtributosDinamicos = 4,
-        SolapaImagenes = 5,
-        SolapaInternet = 6,
-        SolapaEventos = 7,
-        SolapaTasacion = 8,
-    };
-
     explicit TFInmuebleABM(QWidget *parent = nullptr);
     ~TFInmuebleABM() override;
 
@@ -102,7 +89,8 @@ public:
     QString GetDireccion() const { return m_direccion; }
     // After OK: the property's key (a new property's too).
     int GetIdInmueble() const { return m_idInmueble; }
-    void SetSolapa(int indice);
+    // The page of PCSolapas shown (ITFInmuebleABM::Solapa).
+    void SetSolapa(int indice) override;
     QString Modo() const { return m_modo; }
     bool InmuebleEncontrado() const { return m_encontrado; }
     // Whether the property is available (a Null state counts as available).

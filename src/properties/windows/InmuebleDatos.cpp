@@ -14,7 +14,7 @@
 #include "properties/windows/AltaGeografia.h"
 #include "properties/engine/CaracteristicasInmueble.h"
 #include "properties/engine/MDInmuebles.h"
-#include "properties/windows/VentanasPersonas.h"
+#include "FrameWork/Componentes/TarvoMemo.h"
 #include "shell/kit/ModuloDatos.h"
 #include "properties/interface/RegistroPropiedades.h"
 

@@ -9,7 +9,6 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/engine/MDInmuebles.h"
 #include "properties/engine/OperacionesInmueble.h"
-#include "properties/windows/VentanasPersonas.h"
 #include "shell/domain/AccesoProyecto.h"
 
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/windows/AltaGeografia.h"
 #include "properties/windows/SeguimientoABM.h"
-#include "properties/windows/VentanasPersonas.h"
+#include "FrameWork/Componentes/TarvoMemo.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/ModuloDatos.h"

@@ -5,7 +5,6 @@
 #include "FrameWork/Componentes/TarvoMemo.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/VentanasPersonas.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -40,6 +40,7 @@ inline constexpr const char *TFInformeGastosExtrasACobrar = "TFInformeGastosExtr
 inline constexpr const char *TFAlquileresTemporales = "TFAlquileresTemporales";
 inline constexpr const char *TFLiquidacionesAlqTmp = "TFLiquidacionesAlqTmp";
 inline constexpr const char *TFGeneradorDePagares = "TFGeneradorDePagares";
+inline constexpr const char *TFReservaDeAlquilerABM = "TFReservaDeAlquilerABM";
 }
 
 // The contract editor. Modes: "A" new (id 0), "M" modify, "D" read only,
@@ -84,6 +85,9 @@ class ITFAlarmasDeAlquiler
 {
 public:
     virtual ~ITFAlarmasDeAlquiler() = default;
+    // The connection it reads and writes (the main one unless set); before
+    // Inicializar.
+    virtual void SetConexion(Conexion *conexion) = 0;
     // The window keeps the reference (the contract must outlive it).
     virtual void Inicializar(TAlquiler &alquiler, bool soloActivas) = 0;
     virtual bool HayAlarmas() const = 0;
@@ -119,4 +123,18 @@ class ITFGeneradorDePagares
 public:
     virtual ~ITFGeneradorDePagares() = default;
     virtual void SetDeudor(int idPersona) = 0;
+};
+
+// The rental reservation editor ("A" with 0 a new reservation, the property
+// becoming reserved; "M" an open one; "D" read only). OK after the modal
+// showing means saved.
+class ITFReservaDeAlquilerABM : public IVentanaEdicion
+{
+public:
+    // The connection it reads and writes (the main one unless set); before
+    // Inicializar.
+    virtual void SetConexion(Conexion *conexion) = 0;
+    // After Inicializar("A", 0): puts a property code in the code field and
+    // looks it up.
+    virtual void SetCodigoInmueble(const QString &codigo) = 0;
 };

@@ -33,8 +33,8 @@ class TFAlarmasDeAlquiler : public TFDialogoBaseMDI, public ITFAlarmasDeAlquiler
 public:
     explicit TFAlarmasDeAlquiler(QWidget *parent = nullptr);
 
-    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
     // --- ITFAlarmasDeAlquiler
+    void SetConexion(Conexion *conexion) override { m_conexion = conexion; }
     void Inicializar(TAlquiler &alquiler, bool soloActivas) override;
     bool HayAlarmas() const override;
     void ModoAlarmasActivadas() override;

@@ -18,8 +18,6 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
-#include "properties/windows/PersonaABM.h"
 #include "rentals/windows/AjusteABM.h"
 #include "rentals/windows/GaranteABM.h"
 #include "rentals/windows/GastoContratoABM.h"
@@ -828,11 +826,10 @@ void TFAlquilerABM::buscarInquilinoPorId(int idPersona)
         mostrarInquilino();
         return;
     }
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    if (buscar.BuscarPorId(idPersona, TiposPersona.Todos)
-        || (Modal::Ejecutar(buscar) == QDialog::Accepted && buscar.Persona.idPersona > 0))
-        m_dm->SetInquilino(buscar.Persona);
+    const std::optional<TPersona> persona =
+        BuscarOElegirPersona(this, idPersona, QStringLiteral("Buscar Persona"), m_conexion, TiposPersona.Todos);
+    if (persona && persona->idPersona > 0)
+        m_dm->SetInquilino(*persona);
     else
         m_dm->LimpiarInquilino();
     mostrarInquilino();
@@ -847,12 +844,10 @@ void TFAlquilerABM::ABuscarInquilinoExecute()
 {
     if (m_dm->Modo() == QLatin1String("D") || !GBInquilino->isEnabled())
         return;
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    buscar.SetTitulo(QStringLiteral("Buscar Persona"));
-    if (Modal::Ejecutar(buscar) != QDialog::Accepted || buscar.Persona.idPersona <= 0)
+    const std::optional<TPersona> persona = ElegirPersona(this, QStringLiteral("Buscar Persona"), m_conexion);
+    if (!persona || persona->idPersona <= 0)
         return;
-    m_dm->SetInquilino(buscar.Persona);
+    m_dm->SetInquilino(*persona);
     mostrarInquilino();
 }
 
@@ -863,11 +858,9 @@ void TFAlquilerABM::AAgregarInquilinoExecute()
         ABuscarInquilinoExecute();
         return;
     }
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("A"), -1, QStringLiteral("Inquilino"));
-    if (Modal::Ejecutar(editor) == QDialog::Accepted && editor.GetIdPersona() > 0)
-        buscarInquilinoPorId(editor.GetIdPersona());
+    const auto nueva = EditarPersona(this, QStringLiteral("A"), -1, QStringLiteral("Inquilino"), m_conexion);
+    if (nueva && nueva->idPersona > 0)
+        buscarInquilinoPorId(nueva->idPersona);
 }
 
 void TFAlquilerABM::AModificarInquilinoExecute()
@@ -876,10 +869,7 @@ void TFAlquilerABM::AModificarInquilinoExecute()
         MensajeInformacion(QStringLiteral("No seleccionó ningún inquilino."));
         return;
     }
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("M"), m_dm->Inquilino.idPersona, QStringLiteral("Inquilino"));
-    if (Modal::Ejecutar(editor) == QDialog::Accepted)
+    if (EditarPersona(this, QStringLiteral("M"), m_dm->Inquilino.idPersona, QStringLiteral("Inquilino"), m_conexion))
         buscarInquilinoPorId(m_dm->Inquilino.idPersona);
 }
 
@@ -1234,12 +1224,8 @@ void TFAlquilerABM::DBSGGarantiasDblClick()
 {
     if (m_dm->qGarantias.Vacio())
         return;
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("D"), LeerEntero(m_dm->qGarantias.Valor(QStringLiteral("idGarante")), 0),
-                       QStringLiteral("Garante"));
-    editor.PermitirModificar(false);
-    Modal::Ejecutar(editor);
+    EditarPersona(this, QStringLiteral("D"), LeerEntero(m_dm->qGarantias.Valor(QStringLiteral("idGarante")), 0),
+                  QStringLiteral("Garante"), m_conexion, false);
 }
 
 // --------------------------------------------------------------------- save

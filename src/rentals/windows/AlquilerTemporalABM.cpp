@@ -16,9 +16,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
 #include "properties/engine/OperacionesInmueble.h"
-#include "properties/windows/PersonaABM.h"
 #include "rentals/windows/DisponibilidadAlquileresTemporales.h"
 #include "rentals/windows/PagoAlquilerTmpABM.h"
 #include "rentals/engine/Temporarios.h"
@@ -757,11 +755,10 @@ void TFAlquilerTemporalABM::buscarClientePorId(int idPersona)
         mostrarCliente();
         return;
     }
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    if (buscar.BuscarPorId(idPersona, TiposPersona.Todos)
-        || (Modal::Ejecutar(buscar) == QDialog::Accepted && buscar.Persona.idPersona > 0))
-        m_dm->SetCliente(buscar.Persona);
+    const std::optional<TPersona> persona =
+        BuscarOElegirPersona(this, idPersona, QStringLiteral("Buscar Persona"), m_conexion, TiposPersona.Todos);
+    if (persona && persona->idPersona > 0)
+        m_dm->SetCliente(*persona);
     else
         m_dm->LimpiarCliente();
     mostrarCliente();
@@ -771,12 +768,10 @@ void TFAlquilerTemporalABM::ABuscarInquilinoExecute()
 {
     if (!editable() || !GBCliente->isEnabled())
         return;
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    buscar.SetTitulo(QStringLiteral("Buscar Persona"));
-    if (Modal::Ejecutar(buscar) != QDialog::Accepted || buscar.Persona.idPersona <= 0)
+    const std::optional<TPersona> persona = ElegirPersona(this, QStringLiteral("Buscar Persona"), m_conexion);
+    if (!persona || persona->idPersona <= 0)
         return;
-    m_dm->SetCliente(buscar.Persona);
+    m_dm->SetCliente(*persona);
     mostrarCliente();
 }
 
@@ -784,10 +779,7 @@ void TFAlquilerTemporalABM::AModificarClienteExecute()
 {
     if (!m_dm->HayCliente() || !editable())
         return;
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("M"), m_dm->Cliente.idPersona, QStringLiteral("Cliente"));
-    if (Modal::Ejecutar(editor) == QDialog::Accepted)
+    if (EditarPersona(this, QStringLiteral("M"), m_dm->Cliente.idPersona, QStringLiteral("Cliente"), m_conexion))
         buscarClientePorId(m_dm->Cliente.idPersona);
 }
 

@@ -10,7 +10,6 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/PersonaABM.h"
 #include "rentals/windows/AlarmasDeAlquiler.h"
 #include "rentals/windows/AlquilerABM.h"
 #include "rentals/windows/AvisosAlquileres.h"
@@ -704,11 +703,8 @@ void TFAlquileres::AModificarContactoExecute()
     const int id = IdAlquilerActual();
     if (id <= 0 || !AModificarContacto->isEnabled())
         return;
-    TFPersonaABM editor(this);
-    editor.SetConexion(&ConexionDatos());
-    editor.Inicializar(QStringLiteral("M"), LeerEntero(qInforme->Valor(QStringLiteral("idInquilino")), 0),
-                       QStringLiteral("Inquilino"));
-    if (Modal::Ejecutar(editor) == QDialog::Accepted)
+    if (EditarPersona(this, QStringLiteral("M"), LeerEntero(qInforme->Valor(QStringLiteral("idInquilino")), 0),
+                      QStringLiteral("Inquilino"), &ConexionDatos()))
         refrescar(id);
 }
 

@@ -7,7 +7,6 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -116,14 +115,10 @@ void TFBuscarAlquilerDeInquilino::CargarContratos(int idInquilino)
 
 void TFBuscarAlquilerDeInquilino::ABuscarExecute()
 {
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    buscar.SetTitulo(QStringLiteral("Buscar Inquilino"));
-    buscar.SetTipoPersona(TiposPersona.Inquilino);
-    buscar.OcultarAgregar();
     int id = 0;
-    if (Modal::Ejecutar(buscar) == QDialog::Accepted) {
-        const TPersona &p = buscar.Persona;
+    if (const std::optional<TPersona> elegida =
+            ElegirPersona(this, QStringLiteral("Buscar Inquilino"), m_conexion, TiposPersona.Inquilino, false)) {
+        const TPersona &p = *elegida;
         id = p.idPersona;
         LNombre->setText(p.Nombre);
         LDireccion->setText(p.Direccion);

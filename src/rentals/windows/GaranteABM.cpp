@@ -4,8 +4,6 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
-#include "properties/windows/PersonaABM.h"
 #include "properties/interface/RegistroPropiedades.h"
 
 #include <QGridLayout>
@@ -115,12 +113,10 @@ void TFGaranteABM::limpiar()
 
 void TFGaranteABM::ABuscarExecute()
 {
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    buscar.SetTitulo(QStringLiteral("Buscar Garante"));
-    buscar.SetTipoPersona(TiposPersona.Todos);
-    if (Modal::Ejecutar(buscar) == QDialog::Accepted && buscar.Persona.idPersona > 0)
-        mostrar(buscar.Persona);
+    const std::optional<TPersona> persona =
+        ElegirPersona(this, QStringLiteral("Buscar Garante"), m_conexion, TiposPersona.Todos);
+    if (persona && persona->idPersona > 0)
+        mostrar(*persona);
 }
 
 void TFGaranteABM::MECodigoExit()
@@ -130,12 +126,10 @@ void TFGaranteABM::MECodigoExit()
         return;
     if (Garante.idPersona > 0 && QString::number(Garante.idPersona) == codigo)
         return;
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    buscar.SetTitulo(QStringLiteral("Buscar Garante"));
-    if (buscar.BuscarPorId(codigo.toInt(), TiposPersona.Todos)
-        || (Modal::Ejecutar(buscar) == QDialog::Accepted && buscar.Persona.idPersona > 0))
-        mostrar(buscar.Persona);
+    const std::optional<TPersona> persona =
+        BuscarOElegirPersona(this, codigo.toInt(), QStringLiteral("Buscar Garante"), m_conexion, TiposPersona.Todos);
+    if (persona && persona->idPersona > 0)
+        mostrar(*persona);
     else
         limpiar();
 }
@@ -147,12 +141,10 @@ void TFGaranteABM::AAgregarPersonaExecute()
         ABuscarExecute();
         return;
     }
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("A"), -1, QStringLiteral("Garante"));
-    if (Modal::Ejecutar(editor) != QDialog::Accepted || editor.GetIdPersona() <= 0)
+    const auto nueva = EditarPersona(this, QStringLiteral("A"), -1, QStringLiteral("Garante"), m_conexion);
+    if (!nueva || nueva->idPersona <= 0)
         return;
-    MECodigo->setText(QString::number(editor.GetIdPersona()));
+    MECodigo->setText(QString::number(nueva->idPersona));
     Garante = TPersona(m_conexion);
     MECodigoExit();
 }
@@ -163,10 +155,7 @@ void TFGaranteABM::AModificarPersonaExecute()
         MensajeInformacion(QStringLiteral("No seleccionó ningún garante."));
         return;
     }
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("M"), MECodigo->text().toInt(), QStringLiteral("Garante"));
-    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+    if (!EditarPersona(this, QStringLiteral("M"), MECodigo->text().toInt(), QStringLiteral("Garante"), m_conexion))
         return;
     Garante = TPersona(m_conexion);
     MECodigoExit();

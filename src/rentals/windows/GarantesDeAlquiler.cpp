@@ -7,7 +7,6 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/PersonaABM.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/SendMail.h"
@@ -144,11 +143,8 @@ void TFGarantesDeAlquiler::AVerDetallesExecute()
 {
     if (!hayFila())
         return;
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("M"), LeerEntero(qGarantias.Valor(QStringLiteral("idGarante")), 0),
-                       QStringLiteral("Garante"));
-    if (Modal::Ejecutar(editor) == QDialog::Accepted)
+    if (EditarPersona(this, QStringLiteral("M"), LeerEntero(qGarantias.Valor(QStringLiteral("idGarante")), 0),
+                      QStringLiteral("Garante"), m_conexion))
         Inicializar(*m_alquiler, m_deuda);
 }
 

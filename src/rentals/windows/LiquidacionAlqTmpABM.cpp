@@ -11,7 +11,6 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
 #include "rentals/windows/AlquilerTemporalABM.h"
 #include "rentals/prints/ImpresionLiquidacionAlqTmp.h"
 #include "rentals/windows/PagoAlquilerTmpABM.h"
@@ -279,16 +278,14 @@ void TFLiquidacionAlqTmpABM::ABuscarPropietarioExecute()
 {
     if (!m_dm->EsNuevo() || !ABuscarPropietario->isEnabled())
         return;
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    buscar.SetTitulo(QStringLiteral("Buscar Propietario"));
-    buscar.SetTipoPersona(TiposPersona.Propietario);
-    if (Modal::Ejecutar(buscar) != QDialog::Accepted || buscar.Persona.idPersona <= 0)
+    const std::optional<TPersona> propietario =
+        ElegirPersona(this, QStringLiteral("Buscar Propietario"), m_conexion, TiposPersona.Propietario);
+    if (!propietario || propietario->idPersona <= 0)
         return;
     // Another owner: the lines loaded for the previous one go.
-    if (m_dm->HayPropietario() && m_dm->Propietario.idPersona != buscar.Persona.idPersona)
+    if (m_dm->HayPropietario() && m_dm->Propietario.idPersona != propietario->idPersona)
         m_dm->qLineas.CancelarActualizaciones();
-    m_dm->SetPropietario(buscar.Persona);
+    m_dm->SetPropietario(*propietario);
     mostrarPropietario();
 }
 

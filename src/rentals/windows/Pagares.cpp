@@ -8,7 +8,9 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
+#include "properties/engine/BusquedaPersonas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "plataforma/Conexion.h"
 #include "rentals/engine/NombresDeArchivo.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
@@ -285,10 +287,9 @@ void TFGeneradorDePagares::ponerDeudor(const TPersona &p)
 
 void TFGeneradorDePagares::SetDeudor(int idPersona)
 {
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    if (buscar.BuscarPorId(idPersona, QStringLiteral("ALL")))
-        ponerDeudor(buscar.Persona);
+    if (const std::optional<TPersona> deudor = BuscarPersonaPorId(
+            ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), idPersona, QStringLiteral("ALL")))
+        ponerDeudor(*deudor);
 }
 
 TDatosPagare TFGeneradorDePagares::Datos() const
@@ -362,18 +363,12 @@ void TFGeneradorDePagares::AGuardarExecute()
 
 void TFGeneradorDePagares::ABuscarDeudorExecute()
 {
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    buscar.SetTitulo(QStringLiteral("Buscar Deudor"));
-    if (Modal::Ejecutar(buscar) == QDialog::Accepted)
-        ponerDeudor(buscar.Persona);
+    if (const std::optional<TPersona> deudor = ElegirPersona(this, QStringLiteral("Buscar Deudor"), m_conexion))
+        ponerDeudor(*deudor);
 }
 
 void TFGeneradorDePagares::ABuscarAcreedorExecute()
 {
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    buscar.SetTitulo(QStringLiteral("Buscar Acreedor"));
-    if (Modal::Ejecutar(buscar) == QDialog::Accepted)
-        EAcreedor->setText(buscar.Persona.Nombre);
+    if (const std::optional<TPersona> acreedor = ElegirPersona(this, QStringLiteral("Buscar Acreedor"), m_conexion))
+        EAcreedor->setText(acreedor->Nombre);
 }

@@ -10,8 +10,8 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
-#include "properties/windows/BuscarPersona.h"
-#include "properties/windows/PersonaABM.h"
+#include "properties/engine/BusquedaPersonas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "rentals/windows/GastoContratoABM.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "rentals/prints/ImpresionReservaAlquiler.h"
@@ -432,12 +432,14 @@ void TFReservaDeAlquilerABM::buscarPersona(bool martillero, int idPersona)
         mostrarPersona(martillero, 0, {});
         return;
     }
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    buscar.SetTitulo(martillero ? QStringLiteral("Buscar Martillero") : QStringLiteral("Buscar Inquilino"));
-    if (buscar.BuscarPorId(idPersona, TiposPersona.Todos)
-        || (editable() && Modal::Ejecutar(buscar) == QDialog::Accepted && buscar.Persona.idPersona > 0))
-        mostrarPersona(martillero, buscar.Persona.idPersona, buscar.Persona.Nombre);
+    // Read only, an id without person is only cleared.
+    const QString titulo = martillero ? QStringLiteral("Buscar Martillero") : QStringLiteral("Buscar Inquilino");
+    const std::optional<TPersona> persona =
+        editable() ? BuscarOElegirPersona(this, idPersona, titulo, m_conexion, TiposPersona.Todos)
+                   : BuscarPersonaPorId(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), idPersona,
+                                        TiposPersona.Todos);
+    if (persona && persona->idPersona > 0)
+        mostrarPersona(martillero, persona->idPersona, persona->Nombre);
     else
         mostrarPersona(martillero, 0, {});
 }
@@ -451,33 +453,27 @@ void TFReservaDeAlquilerABM::ABuscarInquilinoExecute()
 {
     if (!editable())
         return;
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    buscar.SetTitulo(QStringLiteral("Buscar Inquilino"));
-    if (Modal::Ejecutar(buscar) == QDialog::Accepted && buscar.Persona.idPersona > 0)
-        mostrarPersona(false, buscar.Persona.idPersona, buscar.Persona.Nombre);
+    const std::optional<TPersona> inquilino = ElegirPersona(this, QStringLiteral("Buscar Inquilino"), m_conexion);
+    if (inquilino && inquilino->idPersona > 0)
+        mostrarPersona(false, inquilino->idPersona, inquilino->Nombre);
 }
 
 void TFReservaDeAlquilerABM::ABuscarMartilleroExecute()
 {
     if (!editable())
         return;
-    TFBuscarPersona buscar(this);
-    buscar.SetConexion(m_conexion);
-    buscar.SetTitulo(QStringLiteral("Buscar Martillero"));
-    if (Modal::Ejecutar(buscar) == QDialog::Accepted && buscar.Persona.idPersona > 0)
-        mostrarPersona(true, buscar.Persona.idPersona, buscar.Persona.Nombre);
+    const std::optional<TPersona> martillero = ElegirPersona(this, QStringLiteral("Buscar Martillero"), m_conexion);
+    if (martillero && martillero->idPersona > 0)
+        mostrarPersona(true, martillero->idPersona, martillero->Nombre);
 }
 
 void TFReservaDeAlquilerABM::AAgregarInquilinoExecute()
 {
     if (!editable())
         return;
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("A"), 0, QStringLiteral("Inquilino"));
-    if (Modal::Ejecutar(editor) == QDialog::Accepted && editor.GetIdPersona() > 0)
-        buscarPersona(false, editor.GetIdPersona());
+    const auto nueva = EditarPersona(this, QStringLiteral("A"), 0, QStringLiteral("Inquilino"), m_conexion);
+    if (nueva && nueva->idPersona > 0)
+        buscarPersona(false, nueva->idPersona);
 }
 
 void TFReservaDeAlquilerABM::AModificarInquilinoExecute()
@@ -488,10 +484,7 @@ void TFReservaDeAlquilerABM::AModificarInquilinoExecute()
         MensajeInformacion(QStringLiteral("No seleccionó ningún Inquilino."));
         return;
     }
-    TFPersonaABM editor(this);
-    editor.SetConexion(m_conexion);
-    editor.Inicializar(QStringLiteral("M"), m_reserva.idPersona, QStringLiteral("Inquilino"));
-    if (Modal::Ejecutar(editor) == QDialog::Accepted)
+    if (EditarPersona(this, QStringLiteral("M"), m_reserva.idPersona, QStringLiteral("Inquilino"), m_conexion))
         buscarPersona(false, m_reserva.idPersona);
 }
 

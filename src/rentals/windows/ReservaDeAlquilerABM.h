@@ -3,6 +3,7 @@
 #include "rentals/engine/ReservasAlquiler.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/kit/VentanasRegistradas.h"
+#include "rentals/interface/RegistroAlquileres.h"
 
 class Conexion;
 class TFImpresionReservaAlqGenerico;
@@ -24,16 +25,16 @@ class TTarvoFloatEdit;
 // (the contract made from it takes them over) and notes. Modes: "A" new
 // (the property becomes reserved), "M" an open reservation, "D" read only
 // with its receipt. OK after the modal showing means saved.
-class TFReservaDeAlquilerABM : public TFDialogoBaseMDI, public IVentanaEdicion
+class TFReservaDeAlquilerABM : public TFDialogoBaseMDI, public ITFReservaDeAlquilerABM
 {
     Q_OBJECT
 public:
     explicit TFReservaDeAlquilerABM(QWidget *parent = nullptr);
 
-    void SetConexion(Conexion *conexion);
+    void SetConexion(Conexion *conexion) override;
     void Inicializar(const QString &modo, int idReserva) override;
     // Puts a property code in the code field and looks it up (after "A").
-    void SetCodigoInmueble(const QString &codigo);
+    void SetCodigoInmueble(const QString &codigo) override;
     void SetInquilino(int idPersona);
     int IdReserva() const { return m_reserva.idReserva; }
     const ReservasAlquiler::Reserva &Reserva() const { return m_reserva; }

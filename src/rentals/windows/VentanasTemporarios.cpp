@@ -20,5 +20,5 @@ void RegistrarVentanasTemporarios()
     RegistroVentanas::RegistrarClase<TFLiquidacionesAlqTmp>("TFLiquidacionesAlqTmp");
     RegistroVentanas::RegistrarClase<TFLiquidacionAlqTmpABM>("TFLiquidacionAlqTmpABM");
     RegistroVentanas::RegistrarClase<TFReservasDeAlquiler>("TFReservasDeAlquiler");
-    RegistroVentanas::RegistrarClase<TFReservaDeAlquilerABM>("TFReservaDeAlquilerABM");
+    RegistroVentanas::RegistrarClase<TFReservaDeAlquilerABM>(Ventanas::TFReservaDeAlquilerABM);
 }

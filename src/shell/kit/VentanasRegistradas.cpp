@@ -10,6 +10,10 @@
 #include "shell/interface/RegistroShell.h"
 
 #include "FrameWork/windows/FormBaseBuscar.h"
+#include "invoicing/engine/CalculosFactura.h"
+#include "plataforma/Conexion.h"
+#include "properties/engine/BusquedaPersonas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/MensajesShell.h"
 
@@ -25,11 +29,15 @@ const QStringList &Todas()
         QString::fromLatin1(TFCtaCteInquilino),
         QString::fromLatin1(TFMensajesDeRecibos),
         QString::fromLatin1(TFBuscarCtaCteInquilino),
+        QString::fromLatin1(TFGastoDeAlquilerABM),
+        QString::fromLatin1(TFModificarNumerosRecibos),
         QString::fromLatin1(TFDetalleDuedaPropietario),
         QString::fromLatin1(TFPagoAPropietarioABM),
         QString::fromLatin1(TFLiquidacionesPropietarios),
         QString::fromLatin1(TFAgendaLiquidaciones),
         QString::fromLatin1(TFFacturacionPropietarios),
+        QString::fromLatin1(TFLiquidacionPropABM),
+        QString::fromLatin1(TFAlarmasDeLiquidacion),
         QString::fromLatin1(TFFacturaABM),
         QString::fromLatin1(TFSucursalesABM),
         QString::fromLatin1(TFFacturacion),
@@ -81,8 +89,10 @@ const QStringList &Todas()
         QString::fromLatin1(TFListadoPersonasABM),
         QString::fromLatin1(TFProfesionesABM),
         QString::fromLatin1(TFPersonaABM),
+        QString::fromLatin1(TFBuscarPersona),
         QString::fromLatin1(TFInmueblesABM),
         QString::fromLatin1(TFInmuebleABM),
+        QString::fromLatin1(TFBuscarInmueble),
         QString::fromLatin1(TFListaDePreciosInmuebles),
         QString::fromLatin1(TFTiposInmueblesABM),
         QString::fromLatin1(TFImagenesAPublicar),
@@ -104,6 +114,7 @@ const QStringList &Todas()
         QString::fromLatin1(TFAlquileresTemporales),
         QString::fromLatin1(TFLiquidacionesAlqTmp),
         QString::fromLatin1(TFGeneradorDePagares),
+        QString::fromLatin1(TFReservaDeAlquilerABM),
         QString::fromLatin1(TFPantallaInicial),
     };
     return todas;
@@ -128,17 +139,68 @@ std::unique_ptr<ITFDMPagoAlquiler> CrearDMPagoAlquiler(QObject *duenio)
     return fabricaDMPagoAlquiler() ? fabricaDMPagoAlquiler()(duenio) : nullptr;
 }
 
-std::optional<TPersona> ElegirPersona(QWidget *padre, const QString &titulo, Conexion *conexion, const QString &tipo)
+std::optional<TPersona> ElegirPersona(QWidget *padre, const QString &titulo, Conexion *conexion, const QString &tipo,
+                                      bool permitirAgregar)
 {
-    std::unique_ptr<QDialog> dialogo(CrearDialogoRegistrado(Ventanas::TFBuscarPersona, padre));
-    auto *buscar = dynamic_cast<ITFBuscarPersona *>(dialogo.get());
+    DialogoRegistrado<ITFBuscarPersona> buscar(Ventanas::TFBuscarPersona, padre);
     if (!buscar)
         return std::nullopt;
-    if (auto *base = dynamic_cast<TFFormBaseBuscar *>(dialogo.get()); base && conexion)
+    if (auto *base = dynamic_cast<TFFormBaseBuscar *>(buscar.Dialogo()); base && conexion)
         base->SetConexion(conexion);
     buscar->SetTitulo(titulo);
     buscar->SetTipoPersona(tipo);
-    if (Modal::Ejecutar(*dialogo) != QDialog::Accepted)
+    if (!permitirAgregar)
+        buscar->OcultarAgregar();
+    if (buscar.Ejecutar() != QDialog::Accepted)
         return std::nullopt;
     return buscar->PersonaElegida();
+}
+
+std::optional<TPersona> BuscarOElegirPersona(QWidget *padre, int idPersona, const QString &titulo, Conexion *conexion,
+                                             const QString &tipo)
+{
+    if (std::optional<TPersona> hallada =
+            BuscarPersonaPorId(ConexionDeTrabajo(conexion), ContextoDeTrabajo::Actual(), idPersona, tipo))
+        return hallada;
+    return ElegirPersona(padre, titulo, conexion, tipo);
+}
+
+std::optional<PersonaEditada> EditarPersona(QWidget *padre, const QString &modo, int idPersona, const QString &rotulo,
+                                            Conexion *conexion, bool permitirModificar)
+{
+    DialogoRegistrado<ITFPersonaABM> editor(Ventanas::TFPersonaABM, padre);
+    if (!editor)
+        return std::nullopt;
+    editor->SetConexion(conexion);
+    editor->Inicializar(modo, idPersona, rotulo);
+    if (!permitirModificar)
+        editor->PermitirModificar(false);
+    if (editor.Ejecutar() != QDialog::Accepted)
+        return std::nullopt;
+    return PersonaEditada{modo == QLatin1String("A") ? editor->GetIdPersona() : idPersona, editor->NombrePersona()};
+}
+
+std::optional<LineaDeDinero> PedirLineaDeDinero(QWidget *padre, const QString &titulo)
+{
+    DialogoRegistrado<ITFGastoDeAlquilerABM> gasto(Ventanas::TFGastoDeAlquilerABM, padre);
+    if (!gasto)
+        return std::nullopt;
+    gasto->Inicializar(QLatin1Char('A'), QString(), Importe(), false);
+    gasto->MostrarTrasladoALiquidacion(false);
+    if (!titulo.isEmpty())
+        gasto->SetTitulo(titulo);
+    if (gasto.Ejecutar() != QDialog::Accepted)
+        return std::nullopt;
+    return LineaDeDinero{gasto->Descripcion(), gasto->Monto()};
+}
+
+bool ClienteFacturable(const TPersona &persona, bool avisar)
+{
+    const bool valido = Facturacion::CuitFacturable(persona.CUIT);
+    if (!valido && avisar)
+        MostrarInformacion(QStringLiteral("No se puede emitir el comprobante electrónico: %1 no tiene un CUIT "
+                                          "válido. Complete el CUIT en los datos de la persona y vuelva a intentarlo.")
+                               .arg(persona.Nombre.trimmed().isEmpty() ? QStringLiteral("el cliente")
+                                                                       : persona.Nombre.trimmed()));
+    return valido;
 }

@@ -2,8 +2,11 @@
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/domain/RegistrosCompartidos.h"
+#include "shell/kit/MensajesShell.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -43,4 +46,36 @@ class IVentanaEdicion
 public:
     virtual ~IVentanaEdicion() = default;
     virtual void Inicializar(const QString &modo, int id) = 0;
+};
+
+// A registered dialog seen through the interface I its callers rely on,
+// created with CrearDialogoRegistrado (which tells the user when this
+// version does not include the window) and freed with this object. False
+// when the window is not available or does not implement I:
+//
+//     DialogoRegistrado<ITFAlarmasDeLiquidacion> alarmas(Ventanas::TFAlarmasDeLiquidacion, this);
+//     if (!alarmas)
+//         return;
+//     alarmas->Inicializar(idPropietario, nombre);
+//     alarmas.Ejecutar();
+template <class I>
+class DialogoRegistrado
+{
+public:
+    DialogoRegistrado(const QString &clase, QWidget *padre)
+        : m_dialogo(CrearDialogoRegistrado(clase, padre)), m_interfaz(dynamic_cast<I *>(m_dialogo.get()))
+    {
+    }
+
+    explicit operator bool() const { return m_interfaz != nullptr; }
+    I *operator->() const { return m_interfaz; }
+    I &operator*() const { return *m_interfaz; }
+    QDialog *Dialogo() const { return m_dialogo.get(); }
+    // Shows it modally through the UI services (Modal::Ejecutar, which tests
+    // script by the window's class name); Rejected when it is not available.
+    int Ejecutar() { return m_interfaz ? Modal::Ejecutar(*m_dialogo) : int(QDialog::Rejected); }
+
+private:
+    std::unique_ptr<QDialog> m_dialogo;
+    I *m_interfaz;
 };

@@ -1,4 +1,5 @@
 #include "shell/windows/Parametros.h"
+#include "shell/engine/ArchivosEmpresa.h"
 
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/EnlaceCampos.h"
@@ -30,52 +31,12 @@
 #include <QVBoxLayout>
 
 namespace {
-const QStringList ExtensionesLogo{"png", "jpg", "jpeg", "bmp", "gif"};
-
 QLineEdit *edicion(QWidget *padre, int largo)
 {
     auto *e = new QLineEdit(padre);
     e->setMaxLength(largo);
     return e;
 }
-}
-
-QString CopiarLogoEmpresa(const QString &origen, int idEmpresa)
-{
-    const QFileInfo info(origen);
-    const QString ext = info.suffix().toLower();
-    if (!info.isFile() || !ExtensionesLogo.contains(ext))
-        throw ErrorArchivo("El archivo elegido no es una imagen válida (png, jpg, bmp o gif).");
-    if (QImageReader(origen).size().isEmpty() && QImage(origen).isNull())
-        throw ErrorArchivo("El archivo elegido no es una imagen válida (png, jpg, bmp o gif).");
-    const QString carpeta = Carpetas::Datos();
-    if (!Carpetas::Asegurar(carpeta))
-        throw ErrorArchivo("No se pudo crear la carpeta de datos.");
-    const QString nombre = QStringLiteral("logo_empresa_%1_%2.%3")
-                               .arg(idEmpresa)
-                               .arg(Reloj::Ahora().toString("yyyyMMddHHmmsszzz"))
-                               .arg(ext);
-    const QString destino = Carpetas::RutaSegura(carpeta, nombre);
-    if (destino.isEmpty())
-        throw ErrorArchivo("No se pudo copiar el logo.");
-    const QString temporal = destino + ".tmp";
-    QFile::remove(temporal);
-    if (!QFile::copy(origen, temporal))
-        throw ErrorArchivo("No se pudo copiar el logo.");
-    QFile::remove(destino);
-    if (!QFile::rename(temporal, destino)) {
-        QFile::remove(temporal);
-        throw ErrorArchivo("No se pudo copiar el logo.");
-    }
-    return nombre;
-}
-
-QString RutaArchivoLogo(const QString &guardado)
-{
-    const QString ruta = guardado.trimmed();
-    if (ruta.isEmpty())
-        return {};
-    return QDir::isAbsolutePath(ruta) ? ruta : Carpetas::RutaSegura(Carpetas::Datos(), ruta);
 }
 
 TFParametros::TFParametros(QWidget *parent, std::unique_ptr<TFDMParametros> datos)

@@ -15,15 +15,6 @@ class QTabWidget;
 class TDBTarvoLookupComboBox;
 #include "shell/domain/DMParametros.h"
 
-// Copies a picture chosen by the user into the data folder under a generated
-// name ("logo_empresa_<id>_<time>.<ext>", png, jpg, jpeg, bmp or gif) and
-// returns that file name, which is what the agency row stores. Throws
-// ErrorArchivo when the file is not a picture of those kinds or cannot be
-// copied.
-QString CopiarLogoEmpresa(const QString &origen, int idEmpresa);
-// The full path of a stored logo name (a file name under the data folder, or
-// the absolute path of older installations); empty when refused.
-QString RutaArchivoLogo(const QString &guardado);
 
 // The agency's data and base settings in one modal window: the agency page,
 // the logo and the save sequence (agency row and settings row in one

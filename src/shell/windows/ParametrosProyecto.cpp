@@ -1,4 +1,5 @@
 #include "shell/windows/ParametrosProyecto.h"
+#include "shell/engine/ArchivosEmpresa.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -649,30 +650,6 @@ void TFParametrosProyecto::VerEjemploFormatoGenerico()
 }
 
 // ------------------------------------------------------------ logo upload
-
-CuentaFtp CuentaFtpAgencia(Conexion &c, int idEmpresa)
-{
-    QSqlQuery q = c.Ejecutar("select ftpHost, ftpUser, ftpPassword from Parametros where idEmpresa = :idEmpresa",
-                             {{"idEmpresa", idEmpresa}});
-    CuentaFtp cuenta;
-    if (!q.next())
-        return cuenta;
-    cuenta.servidor = LeerTexto(q.value(0)).trimmed();
-    cuenta.usuario = LeerTexto(q.value(1)).trimmed();
-    const QString guardada = LeerTexto(q.value(2));
-    q.finish();
-    cuenta.clave = AbrirClaveGuardada(c, guardada,
-                                      {QStringLiteral("Parametros"), QStringLiteral("ftpPassword"),
-                                       QStringLiteral("idEmpresa = :idEmpresa"), {{"idEmpresa", idEmpresa}}});
-    return cuenta;
-}
-
-QString RutaRemotaLogo(int idEmpresa, const QString &archivoLocal)
-{
-    return QStringLiteral("/public_html/Vardelia/ImagenesEmpresas/%1/Logo/%2")
-        .arg(idEmpresa)
-        .arg(QFileInfo(archivoLocal).fileName());
-}
 
 namespace {
 const QString kConsejoFirewallPrueba =

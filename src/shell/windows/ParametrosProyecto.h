@@ -118,13 +118,6 @@ private:
     TFDMParametrosProyecto *m_datos;
 };
 
-// The agency's FTP account (Parametros ftpHost, ftpUser, ftpPassword), the
-// password opened only here. Plain FTP is not allowed for it. Throws
-// ErrorVardelia when it cannot be read or opened.
-CuentaFtp CuentaFtpAgencia(Conexion &c, int idEmpresa);
-// Where the logo goes on the agency's web space:
-// "/public_html/Vardelia/ImagenesEmpresas/<id>/Logo/<file name>".
-QString RutaRemotaLogo(int idEmpresa, const QString &archivoLocal);
 
 // Registers TFParametrosProyecto (and TFParametros, the base window that the
 // plain main window opens).

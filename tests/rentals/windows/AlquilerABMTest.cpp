@@ -38,6 +38,7 @@ public:
     void AplicarFiltro(const TFiltroInmuebles &) override {}
     void SetOperacion(int) override {}
     void SetEstado(int) override {}
+    void FiltrarOperacionesDeVenta() override {}
     bool BuscarPorCodigo(const QString &codigo, int, const QString &) override
     {
         const int id = conexion->Escalar("select idInmueble from Inmuebles where codigo = :c", {{"c", codigo}}).toInt();

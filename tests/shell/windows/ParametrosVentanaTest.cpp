@@ -7,6 +7,7 @@
 #include "shell/ApoyoShell.h"
 #include "shell/domain/DMParametrosProyecto.h"
 #include "shell/kit/ModuloDatos.h"
+#include "shell/engine/ArchivosEmpresa.h"
 #include "shell/windows/ParametrosProyecto.h"
 #include "plataforma/ServidorSmtpPrueba.h"
 #include "FrameWork/Componentes/DBSortGrid.h"

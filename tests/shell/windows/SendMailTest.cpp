@@ -15,6 +15,7 @@
 #include "properties/windows/BuscarPersona.h"
 #include "shell/program/ConsolaClaves.h"
 #include "shell/kit/ModuloDatos.h"
+#include "shell/engine/ArchivosEmpresa.h"
 #include "shell/windows/ParametrosProyecto.h"
 #include "shell/kit/SendMail.h"
 #include "shell/domain/CuentasCorreo.h"
