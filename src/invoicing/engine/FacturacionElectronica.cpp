@@ -77,11 +77,27 @@ void AgregarDigitoVerificador(QString &digitos)
 QString CodigoDeBarrasComprobante(const QString &cuitEmisor, int tipoComprobante, int puntoVenta,
                                   const QString &cae, const QDate &vencimientoCae)
 {
-    QString d = SoloDigitos(cuitEmisor).rightJustified(11, QLatin1Char('0')) + NumeroConCeros(2, tipoComprobante)
-                + NumeroConCeros(4, puntoVenta) + SoloDigitos(cae).rightJustified(14, QLatin1Char('0'))
+    const QString cuit = SoloDigitos(cuitEmisor);
+    const QString digitosCae = SoloDigitos(cae);
+    // Every part has its fixed width: one that does not fit gives no code
+    // rather than one of another length.
+    if (cuit.size() > 11 || tipoComprobante < 0 || tipoComprobante > 99 || puntoVenta < 0 || puntoVenta > 9999
+        || digitosCae.size() > 14 || !vencimientoCae.isValid() || vencimientoCae.year() > 9999)
+        return {};
+    QString d = cuit.rightJustified(11, QLatin1Char('0')) + NumeroConCeros(2, tipoComprobante)
+                + NumeroConCeros(4, puntoVenta) + digitosCae.rightJustified(14, QLatin1Char('0'))
                 + FechaAFIP(vencimientoCae);
     AgregarDigitoVerificador(d);
     return d;
+}
+
+QString CodigoDeBarrasDelComprobante(const TDatosEncFac &enc, const QString &cuitEmisor)
+{
+    const QString guardado = SoloDigitos(enc.codBarra);
+    if (guardado.size() == 40)
+        return guardado;
+    return CodigoDeBarrasComprobante(cuitEmisor, TipoComprobanteAFIP(enc.tipo, enc.letra), enc.nroPuntoVenta,
+                                     enc.datosCAE.CAE, enc.datosCAE.vencimientoCAE);
 }
 
 int CondicionIVAReceptor(const QString &idCondIva)

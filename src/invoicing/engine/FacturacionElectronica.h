@@ -31,9 +31,16 @@ QDate FechaDesdeAFIP(const QString &texto);
 // ones, t = (3 s1 + s2) mod 10; the digit is 0 when t is 0, else 10 - t.
 void AgregarDigitoVerificador(QString &digitos);
 // The 40 digits: issuer CUIT (11), type code (2), point of sale (4), CAE
-// (14), CAE due date (yyyymmdd), check digit.
+// (14), CAE due date (yyyymmdd), check digit. Empty when a part does not fit
+// its width (a point of sale above 9999, a type code above 99, a CAE of
+// more than 14 digits) or there is no due date: such a voucher prints
+// without bar code (its QR code carries the same data).
 QString CodigoDeBarrasComprobante(const QString &cuitEmisor, int tipoComprobante, int puntoVenta,
                                   const QString &cae, const QDate &vencimientoCae);
+// The bar code an authorised voucher prints: the one stored with it when it
+// has 40 digits, otherwise the one computed from its data (empty when none
+// fits).
+QString CodigoDeBarrasDelComprobante(const TDatosEncFac &enc, const QString &cuitEmisor);
 // The service's code of the client's VAT condition: RI 1, EX 4, CF 5, RM 6,
 // NC 7 (0 for an unknown one).
 int CondicionIVAReceptor(const QString &idCondIva);
