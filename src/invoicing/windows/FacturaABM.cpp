@@ -439,9 +439,10 @@ void TFFacturaABM::construirTotales(QWidget *panel)
     LDescuento = crearTotal(panel, QStringLiteral("LDescuento"));
     g->addWidget(LDescuento, f++, 2);
     fila(QStringLiteral("Subtotal"), LSubtotal2, QStringLiteral("LSubtotal2"));
-    LTituloIva = fila(QStringLiteral("IVA %1%").arg(FormatearImporte(DatosFacturacion.AlicuotaIVAGeneral, 2)), LIva,
-                      QStringLiteral("LIva"));
-    fila(QStringLiteral("IVA 2"), LIva2, QStringLiteral("LIva2"));
+    // One line per VAT rate, captioned with its rate (CalcularTotales).
+    const QList<Facturacion::TotalesFactura::LineaIva> ivas = Facturacion::TotalesFactura().IvaPorAlicuota(m_letra);
+    LTituloIva = fila(ivas.at(0).titulo, LIva, QStringLiteral("LIva"));
+    LTituloIva2 = fila(ivas.at(1).titulo, LIva2, QStringLiteral("LIva2"));
     fila(QStringLiteral("Percepciones"), LPercepciones, QStringLiteral("LPercepciones"));
     QLabel *titulo = fila(QStringLiteral("TOTAL:"), LTotal, QStringLiteral("LTotal"));
     QFont negrita = titulo->font();
@@ -934,8 +935,11 @@ void TFFacturaABM::CalcularTotales()
     LSubtotal->setText(textoImporte(m_totales.subtotal));
     LDescuento->setText(textoImporte(m_totales.DescuentoMostrado(m_letra)));
     LSubtotal2->setText(textoImporte(m_totales.SubtotalConDescuento(m_letra)));
-    LIva->setText(textoImporte(m_totales.IvaMostrado(m_letra)));
-    LIva2->clear();
+    const QList<Facturacion::TotalesFactura::LineaIva> ivas = m_totales.IvaPorAlicuota(m_letra);
+    LTituloIva->setText(ivas.at(0).titulo);
+    LIva->setText(textoImporte(ivas.at(0).importe));
+    LTituloIva2->setText(ivas.at(1).titulo);
+    LIva2->setText(textoImporte(ivas.at(1).importe));
     LPercepciones->setText(textoImporte(m_totales.percepciones));
     LTotal->setText(textoImporte(m_totales.total));
 }
