@@ -134,8 +134,6 @@ struct ConfiguracionAFIP {
     QString cifradosAutoridad = QStringLiteral("DEFAULT@SECLEVEL=1");
     Importe umbralDni = Importe::DesdeEntero(1000);
     QString urlQR = QStringLiteral("https://www.afip.gob.ar/fe/qr/");
-    // A cached ticket is used until this long before it expires.
-    int segundosMargenTicket = 600;
 
     static ConfiguracionAFIP DesdeInstalacion();
     // The call options for an address: the cipher list only for the
@@ -147,9 +145,10 @@ struct ConfiguracionAFIP {
 
 // How an authorisation ended.
 enum class EstadoAutorizacion {
-    Autorizado, // CAE stored
-    Rechazado,  // certainly not authorised (refused, or nothing reached the authority)
-    Incierto    // sent, outcome unknown: the voucher stays pending and is checked on the next attempt
+    Autorizado,  // CAE stored
+    Rechazado,   // certainly not authorised (refused, or it failed before anything was sent)
+    Incierto,    // sent, outcome unknown: the voucher stays pending and only a query settles it
+    SinConexion  // never sent, the authority's services could not be reached: it stays pending, to retry
 };
 
 struct ResultadoAutorizacion {
@@ -167,11 +166,20 @@ using FuncionLog = std::function<void(const QString &texto, int nivel)>;
 // last number authorised (a failure there stops the attempt), reconciles a
 // voucher already sent (adopting its CAE when the authority holds it),
 // takes the authority's last + 1 as the number, commits the voucher as
-// pending with that number and the send time, and sends it. An approval is
-// stored in one transaction (CAE, due date, bar code, number, state, and the
-// counter moved to max(counter, number + 1)); a refusal marks it refused; an
-// outcome that cannot be known leaves it pending. Runs on any thread with a
-// connection of its own; never throws.
+// pending with that number, the send time and the credentials it goes with
+// (certificate, key and CUIT), and sends it. An approval is stored in one
+// transaction (CAE, due date, bar code, number, state, and the counter moved
+// to max(counter, number + 1)); a refusal marks it refused; an outcome that
+// cannot be known leaves it pending.
+//
+// A voucher already sent is checked with the service (production or
+// testing) and the credentials it was sent with, whatever its point of sale
+// holds now; any failure on it leaves it Incierto (only a query settles
+// it). A voucher that could not reach the authority's services ends
+// SinConexion, with a message that says so. The access ticket of a
+// certificate is kept per certificate, service and environment and used
+// until it expires. Runs on any thread with a connection of its own; never
+// throws.
 ResultadoAutorizacion ObtenerCAE(Conexion &c, int idFactura, const ConfiguracionAFIP &configuracion,
                                  const FuncionLog &log);
 

@@ -1053,6 +1053,18 @@ void TFFacturaABM::AFacturarExecute()
             accept();
             return;
         }
+        if (estado == EstadoAutorizacion::SinConexion) {
+            // Never sent: kept pending, to authorise when the connection is
+            // back; the caller links it like any other voucher it issued.
+            m_idResultado = enc.idFactura;
+            MensajeAdvertencia(QStringLiteral("No hay conexión con el servicio de AFIP: el comprobante %1 no se "
+                                              "envió. Verifique la conexión a la red y a Internet.\nEl comprobante "
+                                              "quedó guardado como pendiente: ábralo desde el listado de comprobantes "
+                                              "y use \"Verificar autorización AFIP\" para autorizarlo.")
+                                   .arg(enc.nro));
+            accept();
+            return;
+        }
         if (estado != EstadoAutorizacion::Autorizado) {
             QString motivo;
             if (FacturacionElectronica::EliminarComprobanteGrabado(ConexionDatos(), enc.idFactura, &motivo))
