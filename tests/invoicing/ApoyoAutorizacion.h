@@ -9,6 +9,8 @@
 #include "invoicing/engine/CertificadosAFIP.h"
 #include "invoicing/engine/FacturacionElectronica.h"
 
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <mutex>
 
@@ -78,6 +80,16 @@ protected:
     {
         for (const char *secreto : {"TOKEN-", "SIGN-"})
             EXPECT_FALSE(texto.contains(QLatin1String(secreto))) << texto.left(300).toStdString();
+    }
+
+    // An https address on this computer where nothing listens.
+    static QString SinServicio(const char *ruta)
+    {
+        QTcpServer s;
+        s.listen(QHostAddress::LocalHost, 0);
+        const quint16 puerto = s.serverPort();
+        s.close();
+        return QStringLiteral("https://127.0.0.1:%1%2").arg(puerto).arg(QLatin1String(ruta));
     }
 
     QString Registro()

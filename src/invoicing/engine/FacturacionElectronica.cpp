@@ -288,7 +288,7 @@ private:
     bool m_sinConexion;
 };
 
-const QString MensajeSinConexion = QStringLiteral("No hay conexión con el servicio de AFIP. Verifique la conexión de "
+const QString MensajeSinConexionAFIP = QStringLiteral("No hay conexión con el servicio de AFIP. Verifique la conexión de "
                                                   "esta computadora a la red y a Internet.");
 
 QVariant ahoraUtc()
@@ -492,7 +492,7 @@ Ticket obtenerTicket(Conexion &c, const ConfiguracionAFIP &cfg, const Credencial
                                              "venta."));
         }
         if (wsaa.SinConexion)
-            throw FallaAFIP(MensajeSinConexion, false, true);
+            throw FallaAFIP(MensajeSinConexionAFIP, false, true);
         throw FallaAFIP(QStringLiteral("Error al Autenticar: ") + wsaa.Excepcion);
     }
     guardarTicket(c, cr.clave, wsaa.Token, wsaa.Sign, wsaa.Expiracion);
@@ -583,13 +583,13 @@ void liberarNumero(Conexion &c, const TDatosEncFac &enc, const QString &nro)
 }
 
 // The files and CUIT a voucher is sent with.
-struct Envio {
+struct EnvioAFIP {
     QString certificado; // file names in the certificate folder
     QString clavePriv;
     QString cuit;        // digits
 };
 
-void marcarEnviado(Conexion &c, int idFactura, const QString &nro, const QByteArray &pedido, const Envio &envio)
+void marcarEnviado(Conexion &c, int idFactura, const QString &nro, const QByteArray &pedido, const EnvioAFIP &envio)
 {
     Parametros p = claveFactura(idFactura);
     p.Set(QStringLiteral("nro"), nro);
@@ -752,7 +752,7 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
     // changed them since (moved to production with another certificate).
     const bool produccion = r.enc.enProduccion;
     const EstadoFila previa = leerFila(c, idFactura);
-    Envio envio{suc.certificado, suc.clavePriv, SoloDigitos(suc.cuit)};
+    EnvioAFIP envio{suc.certificado, suc.clavePriv, SoloDigitos(suc.cuit)};
     const bool conLoEnviado = previa.enviado && !previa.certificado.isEmpty();
     if (conLoEnviado) {
         envio = {previa.certificado, previa.clavePriv, previa.cuit};
@@ -834,7 +834,7 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
         if (!fe.Traceback.isEmpty())
             log(QStringLiteral("WSFEv1 ") + fe.Traceback, 1);
         if (fe.SinConexion)
-            return FallaAFIP(MensajeSinConexion, incierta, true);
+            return FallaAFIP(MensajeSinConexionAFIP, incierta, true);
         return FallaAFIP(texto + (fe.ErrMsg.isEmpty() ? fe.Excepcion : fe.ErrMsg), incierta);
     };
 
@@ -927,7 +927,7 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
     if (fe.SinConexion) {
         // Nothing went out: it stays pending, unsent, to retry.
         anotarRespuesta(c, idFactura, QStringLiteral("P"), fe.Excepcion, false);
-        throw FallaAFIP(MensajeSinConexion, false, true);
+        throw FallaAFIP(MensajeSinConexionAFIP, false, true);
     }
     // A refusal, a fault, or a request that never went out: certainly not
     // authorised, nothing consumed at the authority.

@@ -10,24 +10,12 @@
 #include "invoicing/engine/GrabacionComprobantes.h"
 #include "plataforma/Errores.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
 
 using namespace FacturacionElectronica;
 
 namespace {
 
 using AutorizacionAFIPBD = AutorizacionDePrueba<BaseFacturacionMotor>;
-
-// An https address on this computer where nothing listens.
-QString SinServicio(const char *ruta)
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    const quint16 puerto = s.serverPort();
-    s.close();
-    return QStringLiteral("https://127.0.0.1:%1%2").arg(puerto).arg(QLatin1String(ruta));
-}
 
 // A lost reply to the voucher leaves it uncertain; a retry whose first query
 // is lost too, or whose login cannot be made, leaves it uncertain as well

@@ -11,8 +11,6 @@
 #include "invoicing/interface/RegistroFacturacion.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -220,6 +218,30 @@ protected:
         v->Inicializar(Facturacion::LeerComprobante(con(), idFactura).enc, "Casa central", cfg);
         return v;
     }
+
+    // The installation's settings pointing to the fake (or to `urlWsaa`).
+    void Instalacion(const QString &urlWsaa = {})
+    {
+        ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
+        ini.Escribir("AFIP", "UrlWSAAHomologacion", urlWsaa.isEmpty() ? afip->UrlWsaa() : urlWsaa);
+        ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
+        ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+    }
+
+    // Issues a final consumer's voucher of one line with the editor (the
+    // authorisation window hooked by the test); the editor, once closed.
+    std::unique_ptr<TFFacturaABM> Emitir()
+    {
+        respuesta = ServicioMensajes::Si;
+        auto editor = std::make_unique<TFFacturaABM>();
+        editor->SetConexion(&con());
+        editor->Inicializar("A", 0);
+        editor->ElegirSucursal(sucursal);
+        EXPECT_TRUE(editor->AgregarItem(
+            Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeEntero(500), Importe(), "B")));
+        editor->AFacturarExecute();
+        return editor;
+    }
 };
 
 // Two failed attempts leave two logs (the second with both attempts and
@@ -321,10 +343,7 @@ TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
 // it, never told it is unauthorised.
 TEST_F(VentanaAutorizacionBD, EditorConRespuestaYConsultaPerdidas)
 {
-    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-    ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
-    ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
-    ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+    Instalacion();
     afip->Cortar("FECAESolicitar");
     Modal::Enganchar("TFObtieneCAE_Electronico", [this](QDialog &d) {
         auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
@@ -338,16 +357,9 @@ TEST_F(VentanaAutorizacionBD, EditorConRespuestaYConsultaPerdidas)
         v.ACerrarVentanaExecute();
         return v.result();
     });
-    respuesta = ServicioMensajes::Si;
-    TFFacturaABM editor;
-    editor.SetConexion(&con());
-    editor.Inicializar("A", 0);
-    editor.ElegirSucursal(sucursal);
-    ASSERT_TRUE(editor.AgregarItem(Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeEntero(500),
-                                                             Importe(), "B")));
-    editor.AFacturarExecute();
-    EXPECT_EQ(editor.result(), QDialog::Accepted);
-    const int id = editor.GetIdFactura();
+    const auto editor = Emitir();
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    const int id = editor->GetIdFactura();
     ASSERT_GT(id, 0);
     EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
     const QString todo = Textos().join("|");
@@ -361,14 +373,7 @@ TEST_F(VentanaAutorizacionBD, EditorConRespuestaYConsultaPerdidas)
 // voucher is kept pending (unsent) and linked, to authorise later.
 TEST_F(VentanaAutorizacionBD, EditorSinConexion)
 {
-    QTcpServer cerrado;
-    cerrado.listen(QHostAddress::LocalHost, 0);
-    const QString sinServicio = QString("https://127.0.0.1:%1/ws/services/LoginCms").arg(cerrado.serverPort());
-    cerrado.close();
-    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-    ini.Escribir("AFIP", "UrlWSAAHomologacion", sinServicio);
-    ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
-    ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+    Instalacion(SinServicio("/ws/services/LoginCms"));
     QString estado;
     Modal::Enganchar("TFObtieneCAE_Electronico", [&](QDialog &d) {
         auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
@@ -379,16 +384,9 @@ TEST_F(VentanaAutorizacionBD, EditorSinConexion)
         v.ACerrarVentanaExecute();
         return v.result();
     });
-    respuesta = ServicioMensajes::Si;
-    TFFacturaABM editor;
-    editor.SetConexion(&con());
-    editor.Inicializar("A", 0);
-    editor.ElegirSucursal(sucursal);
-    ASSERT_TRUE(editor.AgregarItem(Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeEntero(500),
-                                                             Importe(), "B")));
-    editor.AFacturarExecute();
-    EXPECT_EQ(editor.result(), QDialog::Accepted);
-    const int id = editor.GetIdFactura();
+    const auto editor = Emitir();
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    const int id = editor->GetIdFactura();
     ASSERT_GT(id, 0);
     EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
     EXPECT_TRUE(Columna(id, "fechaEnvioAFIP").isNull());
