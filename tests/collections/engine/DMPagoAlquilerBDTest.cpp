@@ -344,16 +344,8 @@ TEST_F(DMPagoAlquilerBD, MoraDelPagoNuevoYCoberturaDeExtras)
 // April 30), never the stored date moved one month back.
 TEST_F(DMPagoAlquilerBD, PagoACuentaVenceElDiaDelContrato)
 {
-    DatosContrato d;
-    d.fecha = QDate(2025, 1, 1);
-    d.fechaPrimerVto = QDate(2025, 1, 31);
-    d.diaVto = 31;
-    d.diaInicialCalculoMora = 1;
-    d.porcMora = "0.5";
-    d.monto = "1000";
-    const int idAlquiler = ContratoCompleto(d);
-    const int enero = PagoCompleto(idAlquiler, {.mes = 1, .anio = 2025, .fecha = QDate(2025, 1, 10),
-                                                .fechaProxVto = QDate(2025, 2, 28), .aCuenta = "500"});
+    int enero = 0;
+    const int idAlquiler = ContratoConVencimiento31(enero);
     const int marzo = PagoCompleto(idAlquiler, {.nroPago = 3, .mes = 3, .anio = 2025, .fecha = QDate(2025, 3, 10),
                                                 .fechaProxVto = QDate(2025, 4, 30), .aCuenta = "500"});
     TAlquiler a(&con());

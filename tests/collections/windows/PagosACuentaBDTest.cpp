@@ -113,19 +113,9 @@ TEST_F(PagosACuentaBD, PagoParcialConMoraYSaldoDeLaConsola)
 // the 30th shows that due date and proposes no late fee.
 TEST_F(PagosACuentaBD, VencimientoDelDia31)
 {
-    DatosContrato d;
-    d.fecha = QDate(2025, 1, 1);
-    d.fechaPrimerVto = QDate(2025, 1, 31);
-    d.diaVto = 31;
-    d.diaInicialCalculoMora = 1;
-    d.porcMora = "0.5";
-    d.monto = "1000";
-    DatosInmueble inmueble;
-    inmueble.codigo = "DE31";
+    int enero = 0;
     TAlquiler otro(&con());
-    otro.Cargar(ContratoCompleto(d, inmueble));
-    const int enero = PagoCompleto(otro.idAlquiler, {.mes = 1, .anio = 2025, .fecha = QDate(2025, 1, 10),
-                                                     .fechaProxVto = QDate(2025, 2, 28), .aCuenta = "500"});
+    otro.Cargar(ContratoConVencimiento31(enero, "DE31"));
     Reloj::Fijar(QDateTime(QDate(2025, 1, 30), QTime(10, 0)));
     TFPagosACuenta v;
     v.SetConexion(&con());

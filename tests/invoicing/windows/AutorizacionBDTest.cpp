@@ -228,19 +228,40 @@ protected:
         ini.Escribir("AFIP", "ArchivoCA", archivoCA);
     }
 
-    // Issues a final consumer's voucher of one line with the editor (the
-    // authorisation window hooked by the test); the editor, once closed.
-    std::unique_ptr<TFFacturaABM> Emitir()
+    // Hooks the authorisation window: one attempt, then `despues` (more
+    // attempts, what it shows), then it is closed.
+    void EngancharAutorizacion(const std::function<void(TFObtieneCAE_Electronico &)> &despues)
+    {
+        Modal::Enganchar("TFObtieneCAE_Electronico", [this, despues](QDialog &d) {
+            auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
+            v.SetFabricaConexion([this] { return OtraConexion(); });
+            v.AFacturarExecute();
+            Esperar([&] { return !v.EnCurso(); });
+            despues(v);
+            if (v.result() != QDialog::Accepted)
+                v.ACerrarVentanaExecute();
+            return v.result();
+        });
+    }
+
+    // Issues a final consumer's voucher of one line with the editor; the
+    // editor must end OK with the voucher stored pending: its id.
+    int EmitirPendiente()
     {
         respuesta = ServicioMensajes::Si;
-        auto editor = std::make_unique<TFFacturaABM>();
-        editor->SetConexion(&con());
-        editor->Inicializar("A", 0);
-        editor->ElegirSucursal(sucursal);
-        EXPECT_TRUE(editor->AgregarItem(
+        TFFacturaABM editor;
+        editor.SetConexion(&con());
+        editor.Inicializar("A", 0);
+        editor.ElegirSucursal(sucursal);
+        EXPECT_TRUE(editor.AgregarItem(
             Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeEntero(500), Importe(), "B")));
-        editor->AFacturarExecute();
-        return editor;
+        editor.AFacturarExecute();
+        Modal::Desenganchar("TFObtieneCAE_Electronico");
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+        const int id = editor.GetIdFactura();
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
+        return id;
     }
 };
 
@@ -345,28 +366,17 @@ TEST_F(VentanaAutorizacionBD, EditorConRespuestaYConsultaPerdidas)
 {
     Instalacion();
     afip->Cortar("FECAESolicitar");
-    Modal::Enganchar("TFObtieneCAE_Electronico", [this](QDialog &d) {
-        auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
-        v.SetFabricaConexion([this] { return OtraConexion(); });
-        v.AFacturarExecute();
-        Esperar([&] { return !v.EnCurso(); });
+    EngancharAutorizacion([this](TFObtieneCAE_Electronico &v) {
         afip->Cortar("FECompUltimoAutorizado");
         v.AReintentar->trigger();
         Esperar([&] { return !v.EnCurso(); });
         EXPECT_EQ(v.Resultado().estado, EstadoAutorizacion::Incierto) << v.Resultado().motivo.toStdString();
-        v.ACerrarVentanaExecute();
-        return v.result();
     });
-    const auto editor = Emitir();
-    EXPECT_EQ(editor->result(), QDialog::Accepted);
-    const int id = editor->GetIdFactura();
-    ASSERT_GT(id, 0);
-    EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
+    EmitirPendiente();
     const QString todo = Textos().join("|");
     EXPECT_TRUE(todo.contains("No se pudo confirmar si AFIP autorizó el comprobante B-0004-00000001"))
         << todo.toStdString();
     EXPECT_FALSE(todo.contains("sin autorizar")) << todo.toStdString();
-    Modal::Desenganchar("TFObtieneCAE_Electronico");
 }
 
 // The editor when the authority cannot be reached: it says so, and the
@@ -375,27 +385,14 @@ TEST_F(VentanaAutorizacionBD, EditorSinConexion)
 {
     Instalacion(SinServicio("/ws/services/LoginCms"));
     QString estado;
-    Modal::Enganchar("TFObtieneCAE_Electronico", [&](QDialog &d) {
-        auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
-        v.SetFabricaConexion([this] { return OtraConexion(); });
-        v.AFacturarExecute();
-        Esperar([&] { return !v.EnCurso(); });
-        estado = v.MEstado->toPlainText();
-        v.ACerrarVentanaExecute();
-        return v.result();
-    });
-    const auto editor = Emitir();
-    EXPECT_EQ(editor->result(), QDialog::Accepted);
-    const int id = editor->GetIdFactura();
-    ASSERT_GT(id, 0);
-    EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
+    EngancharAutorizacion([&](TFObtieneCAE_Electronico &v) { estado = v.MEstado->toPlainText(); });
+    const int id = EmitirPendiente();
     EXPECT_TRUE(Columna(id, "fechaEnvioAFIP").isNull());
     const QString todo = Textos().join("|");
     EXPECT_TRUE(todo.contains("No hay conexión con el servicio de AFIP")) << todo.toStdString();
     EXPECT_FALSE(todo.contains("considerando el mensaje devuelto por AFIP")) << todo.toStdString();
     EXPECT_TRUE(estado.contains("No hay conexión con el servicio de AFIP")) << estado.toStdString();
     EXPECT_FALSE(estado.contains("onnect")) << estado.toStdString();
-    Modal::Desenganchar("TFObtieneCAE_Electronico");
 }
 
 // A voucher left pending shows so in its detail; "Verificar autorización
