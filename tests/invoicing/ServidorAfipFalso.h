@@ -185,6 +185,13 @@ public:
         for (auto it = m_tickets.begin(); it != m_tickets.end(); ++it)
             it.value() = Reloj::Ahora().addSecs(-1);
     }
+    // Every ticket issued expires just before the next call of the operation
+    // is processed.
+    void CaducarAlPedir(const QString &operacion)
+    {
+        QMutexLocker l(&m_mutex);
+        m_caducarAlPedir.insert(operacion);
+    }
     // The CUITs the certificate represents (its own and those delegated to it).
     void SetCuitsRepresentados(const QStringList &cuits)
     {
@@ -288,6 +295,9 @@ private:
             m_pedidos << Pedido{operacion, cuerpo};
             retraso = m_retrasos.take(operacion);
             cortar = m_cortes.remove(operacion);
+            if (m_caducarAlPedir.remove(operacion))
+                for (auto it = m_tickets.begin(); it != m_tickets.end(); ++it)
+                    it.value() = Reloj::Ahora().addSecs(-1);
             respuesta = procesar(operacion, body ? &body->hijos.first() : nullptr, estado);
         }
         QByteArray http = "HTTP/1.1 " + QByteArray::number(estado) + " OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
@@ -569,6 +579,7 @@ private:
     QList<Pedido> m_pedidos;
     QMap<QString, int> m_retrasos;
     QSet<QString> m_cortes;
+    QSet<QString> m_caducarAlPedir;
     QString m_rechazo;
     QMap<QString, QDateTime> m_tickets;
     QStringList m_cuits{QStringLiteral("30712345671")};

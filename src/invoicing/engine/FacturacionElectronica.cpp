@@ -890,7 +890,15 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
     r.enc.nro = nro;
 
     log(QStringLiteral("WSFEv1 Solicitando CAE..."), 0);
-    const QString cae = fe.CAESolicitar();
+    QString cae = fe.CAESolicitar();
+    if (fe.Desenlace == DesenlaceAFIP::Correcto && fe.TicketVencido()) {
+        // The ticket expired between the query and the voucher: refused for
+        // its credentials, nothing processed; sent again with a new one.
+        log(QStringLiteral("WSFEv1 informa que el ticket de acceso venció: se pide uno nuevo"), 0);
+        ticket = obtenerTicket(c, cfg, cr, produccion, log, ticket.token);
+        conectar();
+        cae = fe.CAESolicitar();
+    }
     log(QStringLiteral("WSFEv1 Resultado CAE: ") + fe.Resultado, 0);
     log(QStringLiteral("WSFEv1 CAE: ") + fe.cae, 0);
     log(QStringLiteral("WSFEv1 Vto. CAE: ") + fe.Vencimiento, 0);

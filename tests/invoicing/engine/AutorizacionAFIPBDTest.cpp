@@ -56,9 +56,10 @@ TEST_F(AutorizacionAFIPBD, EnviadoSinRespuestaSigueIncierto)
 }
 
 // The ticket serves until it really expires: in its last minutes no new one
-// is asked (the login service would refuse it). When the login service says
-// a ticket is still in force although ours looks expired (clocks apart), the
-// cached one is used.
+// is asked (the login service would refuse it). One that expires between
+// the query and the voucher is renewed and the voucher (refused for its
+// credentials) sent again. When the login service says a ticket is still in
+// force although ours looks expired (clocks apart), the cached one is used.
 TEST_F(AutorizacionAFIPBD, TicketHastaQueVence)
 {
     ASSERT_EQ(Autorizar(Pendiente()).estado, EstadoAutorizacion::Autorizado);
@@ -68,11 +69,17 @@ TEST_F(AutorizacionAFIPBD, TicketHastaQueVence)
     ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString() << Registro().toStdString();
     EXPECT_EQ(afip->Cantidad("loginCms"), 1);
 
+    afip->CaducarAlPedir("FECAESolicitar");
+    r = Autorizar(Pendiente("60"));
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString() << Registro().toStdString();
+    EXPECT_EQ(afip->Cantidad("loginCms"), 2);
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 4);
+
     con().Modificar("UPDATE TicketsAccesoAFIP SET expiracion = '2000-01-01 00:00:00'");
     r = Autorizar(Pendiente("50"));
     ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString() << Registro().toStdString();
-    EXPECT_EQ(afip->Cantidad("loginCms"), 2); // asked, and told one is in force
-    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 3);
+    EXPECT_EQ(afip->Cantidad("loginCms"), 3); // asked, and told one is in force
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 5);
     Reloj::Fijar({});
 }
 
