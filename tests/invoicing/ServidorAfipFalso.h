@@ -182,8 +182,7 @@ public:
     void CaducarTickets()
     {
         QMutexLocker l(&m_mutex);
-        for (auto it = m_tickets.begin(); it != m_tickets.end(); ++it)
-            it.value() = Reloj::Ahora().addSecs(-1);
+        caducar();
     }
     // Every ticket issued expires just before the next call of the operation
     // is processed.
@@ -253,6 +252,13 @@ protected:
     }
 
 private:
+    // Every ticket issued expires (under the lock).
+    void caducar()
+    {
+        for (auto it = m_tickets.begin(); it != m_tickets.end(); ++it)
+            it.value() = Reloj::Ahora().addSecs(-1);
+    }
+
     static QString clave(int puntoVenta, int tipo, qint64 numero)
     {
         return QStringLiteral("%1/%2/%3").arg(puntoVenta).arg(tipo).arg(numero);
@@ -296,8 +302,7 @@ private:
             retraso = m_retrasos.take(operacion);
             cortar = m_cortes.remove(operacion);
             if (m_caducarAlPedir.remove(operacion))
-                for (auto it = m_tickets.begin(); it != m_tickets.end(); ++it)
-                    it.value() = Reloj::Ahora().addSecs(-1);
+                caducar();
             respuesta = procesar(operacion, body ? &body->hijos.first() : nullptr, estado);
         }
         QByteArray http = "HTTP/1.1 " + QByteArray::number(estado) + " OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
