@@ -138,6 +138,11 @@ RespuestaHttp transferir(const QString &url, const OpcionesHttp &opciones, const
         respuesta.excedida = t.excedida || resultado == CURLE_FILESIZE_EXCEEDED;
         respuesta.tiempoAgotado = resultado == CURLE_OPERATION_TIMEDOUT;
         respuesta.pedidoEnviado = post && t.entregado == t.pedido.size();
+        curl_off_t conectado = 0;
+        curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &conectado);
+        respuesta.sinConexion = resultado == CURLE_COULDNT_RESOLVE_HOST || resultado == CURLE_COULDNT_RESOLVE_PROXY
+                                || resultado == CURLE_COULDNT_CONNECT
+                                || (resultado == CURLE_OPERATION_TIMEDOUT && conectado == 0);
         if (resultado == CURLE_OK) {
             respuesta.completa = true;
             respuesta.cuerpo = std::move(t.cuerpo);

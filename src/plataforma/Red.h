@@ -39,6 +39,10 @@ struct RespuestaHttp
     bool cancelada = false;     // aborted by OpcionesHttp::cancelar
     bool excedida = false;      // the body passed OpcionesHttp::tamanoMaximo
     bool tiempoAgotado = false; // a time limit ended the transfer
+    // The server could not be reached at all (its name not resolved, the
+    // connection refused, unreachable, or not established in time): nothing
+    // was sent.
+    bool sinConexion = false;
     // HttpPost: the whole request body was handed to the connection, so the
     // server may have received it even when no answer came back.
     bool pedidoEnviado = false;

@@ -30,6 +30,27 @@ struct DatosPago {
 class BaseCobranzasBD : public BaseProyectoBD
 {
 protected:
+    // A contract from January 1, 2025 of 1000 a month due on the 31st, with
+    // a late fee of 0,5 % a day counted from the 1st of the due month, on the
+    // property `codigo`; January paid on the 10th with 500 of 1000 (its next
+    // due date stored as February 28). The id of that payment in `enero`.
+    int ContratoConVencimiento31(int &enero, const char *codigo = "DE12")
+    {
+        DatosContrato d;
+        d.fecha = QDate(2025, 1, 1);
+        d.fechaPrimerVto = QDate(2025, 1, 31);
+        d.diaVto = 31;
+        d.diaInicialCalculoMora = 1;
+        d.porcMora = "0.5";
+        d.monto = "1000";
+        DatosInmueble inmueble;
+        inmueble.codigo = codigo;
+        const int idAlquiler = ContratoCompleto(d, inmueble);
+        enero = PagoCompleto(idAlquiler, {.mes = 1, .anio = 2025, .fecha = QDate(2025, 1, 10),
+                                          .fechaProxVto = QDate(2025, 2, 28), .aCuenta = "500"});
+        return idAlquiler;
+    }
+
     int PagoCompleto(int idAlquiler, const DatosPago &d)
     {
         return con()

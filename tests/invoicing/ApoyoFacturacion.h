@@ -1,121 +1,12 @@
 #pragma once
-// The fixture of the invoicing tests: the template agency as a registered
-// VAT payer ("RI"), a user of group 1 and helpers for points of sale and
-// vouchers.
+// The fixture of the invoicing window tests: the one of the engine tests
+// with the message and address services recorded.
 #include "apoyo/ServiciosGrabados.h"
-#include "shell/DatosDePruebaProyecto.h"
+#include "invoicing/ApoyoFacturacionMotor.h"
 
-#include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
-#include "invoicing/engine/CalculosFactura.h"
-#include "invoicing/engine/GrabacionComprobantes.h"
-#include "plataforma/Reloj.h"
-#include "shell/domain/ClassPersona.h"
-
-#include <QSqlQuery>
-#include <memory>
-
-class BaseFacturacion : public ConServiciosGrabados<BaseProyectoBD>
+class BaseFacturacion : public FacturacionDePrueba<ConServiciosGrabados<BaseProyectoBD>>
 {
 protected:
-    void SetUp() override
-    {
-        ConServiciosGrabados<BaseProyectoBD>::SetUp();
-        if (this->HasFatalFailure() || this->IsSkipped())
-            return;
-        Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
-        UsuarioActual.idGrupo = 1;
-        Agencia(QStringLiteral("RI"));
-    }
-
-    void Agencia(const QString &condicion)
-    {
-        auto empresa = std::make_shared<TEmpresa>();
-        empresa->idEmpresa = idEmpresa;
-        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
-        empresa->idCondIva = condicion;
-        empresa->idPais = 1;
-        empresa->idProvincia = 1;
-        empresa->idLocalidad = 73;
-        EmpresaActual = empresa;
-    }
-
-    // A point of sale of the current agency, every counter at `contador`.
-    int Sucursal(int nro, bool facturaE = false, bool produccion = false, int contador = 1,
-                 const QString &descripcion = QStringLiteral("Central"))
-    {
-        return con()
-            .Escalar("INSERT INTO Sucursales (NroPuntoVenta, Descripcion, ProxNroFacA, ProxNroFacB, ProxNroFacC,"
-                     " ProxNroNCA, ProxNroNCB, ProxNroNCC, ProxNroNDA, ProxNroNDB, ProxNroNDC, ProxNroRecA,"
-                     " ProxNroRecB, ProxNroRecC, ProxNroPresup, FacturaE, CUITSuc, EnProduccion, idEmpresa, estado)"
-                     " VALUES (:n, :d, :c, :c, :c, :c, :c, :c, :c, :c, :c, :c, :c, :c, :c, :fe, '30-71234567-1', :p,"
-                     " :e, 'A') RETURNING idSucursal",
-                     {{"n", nro}, {"d", descripcion}, {"c", contador}, {"fe", facturaE ? 1 : 0},
-                      {"p", produccion ? 1 : 0}, {"e", idEmpresa}})
-            .toInt();
-    }
-
-    qint64 Contador(int idSucursal, const QString &columna)
-    {
-        return con()
-            .Escalar(QString("SELECT %1 FROM Sucursales WHERE idSucursal = :s").arg(columna), {{"s", idSucursal}})
-            .toLongLong();
-    }
-
-    // A client person with that CUIT and VAT condition.
-    TPersona Cliente(const QString &cuit, const QString &condicion = QStringLiteral("RI"),
-                     const QString &nombre = QStringLiteral("Juan Inquilino"))
-    {
-        const int id = con()
-                           .Escalar("INSERT INTO Personas (Nombre, idPais, idProvincia, idLocalidad, Direccion, Telefonos,"
-                                    " idCondIva, CUIT, DNI, idEmpresa) VALUES (:n, 1, 1, 73, 'Calle 7 1234',"
-                                    " '4444-5555', :c, :cuit, '20.123.456', :e) RETURNING idPersona",
-                                    {{"n", nombre}, {"c", condicion}, {"cuit", cuit}, {"e", idEmpresa}})
-                           .toInt();
-        TPersona p(&con());
-        p.Cargar(id);
-        return p;
-    }
-
-    // A header ready to store on the point of sale (final consumer, letter B).
-    TDatosEncFac Encabezado(int idSucursal, const QString &tipo = QStringLiteral("FA"),
-                            const QString &letra = QStringLiteral("B"))
-    {
-        TDatosEncFac e;
-        e.idSucursal = idSucursal;
-        e.tipo = tipo;
-        e.letra = letra;
-        e.fecha = QDate(2024, 6, 5);
-        e.nombreCliente = QStringLiteral("CONSUMIDOR FINAL");
-        e.idCondIvaCliente = QStringLiteral("CF");
-        e.cuitCliente = Facturacion::CuitConsumidorFinal();
-        return e;
-    }
-
-    static QList<TItemFactura> Lineas(const char *precio = "121", const char *iva = "21", int cantidad = 1)
-    {
-        return {Facturacion::CalcularItem(QStringLiteral("001"), QStringLiteral("Honorarios"), cantidad,
-                                          Importe::DesdeTexto(QLatin1String(precio)),
-                                          Importe::DesdeTexto(QLatin1String(iva)), QStringLiteral("A"))};
-    }
-
-    // Stores a voucher with totals computed from the lines.
-    TDatosEncFac Grabar(TDatosEncFac e, const QList<TItemFactura> &lineas)
-    {
-        const Facturacion::TotalesFactura t = Facturacion::CalcularTotales(lineas, e.porcDesc, false);
-        e.neto = t.neto;
-        e.iva = t.iva;
-        e.neto2 = t.neto2;
-        e.iva2 = t.iva2;
-        e.exento = t.exento;
-        e.total = t.total;
-        Facturacion::GrabarComprobante(con(), e, lineas);
-        return e;
-    }
-
-    int ContarFacturas() { return con().Escalar("SELECT COUNT(*) FROM FacturasEnc").toInt(); }
-
     QStringList Textos() const
     {
         QStringList r;

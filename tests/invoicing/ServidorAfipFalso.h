@@ -4,11 +4,14 @@
 // certificate for IP 127.0.0.1). The authentication service checks the CMS
 // signature against the taxpayer certificate it was given, answers a ticket
 // lasting 12 hours and "coe.alreadyAuthenticated" while one is in force; the
-// invoice service checks the ticket, keeps the last number per point of sale
-// and type, refuses what the real one refuses (number out of sequence, total
-// that is not the sum of its parts, no receiver VAT condition, a credit note
-// without its voucher), and records every request. It can delay or drop the
-// reply to an operation after reading (and processing) the request.
+// invoice service checks the ticket (error 600 with the real texts: the
+// token's dates for an expired one, the hash for an unknown one, "No
+// apareció CUIT en lista de relaciones" for a CUIT the certificate does not
+// represent), keeps the last number per point of sale and type, refuses what
+// the real one refuses (number out of sequence, total that is not the sum of
+// its parts, no receiver VAT condition, a credit note without its voucher),
+// and records every request. It can delay or drop the reply to an operation
+// after reading (and processing) the request.
 #include "invoicing/ApoyoCertificados.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
@@ -174,12 +177,25 @@ public:
         QMutexLocker l(&m_mutex);
         m_rechazo = observacion;
     }
-    // Every ticket issued stops being valid (the invoice service answers 600
-    // and the authentication service gives new ones).
+    // Every ticket issued expires now (the invoice service answers 600 for
+    // them and the authentication service gives new ones).
     void CaducarTickets()
     {
         QMutexLocker l(&m_mutex);
-        m_tickets.clear();
+        caducar();
+    }
+    // Every ticket issued expires just before the next call of the operation
+    // is processed.
+    void CaducarAlPedir(const QString &operacion)
+    {
+        QMutexLocker l(&m_mutex);
+        m_caducarAlPedir.insert(operacion);
+    }
+    // The CUITs the certificate represents (its own and those delegated to it).
+    void SetCuitsRepresentados(const QStringList &cuits)
+    {
+        QMutexLocker l(&m_mutex);
+        m_cuits = cuits;
     }
     // A ticket issued elsewhere is in force for the certificate.
     void TicketAjeno()
@@ -236,6 +252,13 @@ protected:
     }
 
 private:
+    // Every ticket issued expires (under the lock).
+    void caducar()
+    {
+        for (auto it = m_tickets.begin(); it != m_tickets.end(); ++it)
+            it.value() = Reloj::Ahora().addSecs(-1);
+    }
+
     static QString clave(int puntoVenta, int tipo, qint64 numero)
     {
         return QStringLiteral("%1/%2/%3").arg(puntoVenta).arg(tipo).arg(numero);
@@ -278,6 +301,8 @@ private:
             m_pedidos << Pedido{operacion, cuerpo};
             retraso = m_retrasos.take(operacion);
             cortar = m_cortes.remove(operacion);
+            if (m_caducarAlPedir.remove(operacion))
+                caducar();
             respuesta = procesar(operacion, body ? &body->hijos.first() : nullptr, estado);
         }
         QByteArray http = "HTTP/1.1 " + QByteArray::number(estado) + " OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
@@ -346,10 +371,18 @@ private:
                 w.writeEndElement();
             });
         QList<QPair<int, QString>> errores;
-        if (!op || !ticketValido(op->Texto(QStringLiteral("Token"))) || op->Texto(QStringLiteral("Sign")).isEmpty())
-            errores << qMakePair(600, QStringLiteral("ValidacionDeToken: No validaron las credenciales"));
-        else if (op->Texto(QStringLiteral("Cuit")) != QLatin1String("30712345671"))
-            errores << qMakePair(601, QStringLiteral("CUIT representada no incluida en Token"));
+        const QString token = op ? op->Texto(QStringLiteral("Token")) : QString();
+        const QString cuit = op ? op->Texto(QStringLiteral("Cuit")) : QString();
+        if (!m_tickets.contains(token) || !op || op->Texto(QStringLiteral("Sign")).isEmpty())
+            errores << qMakePair(600, QStringLiteral("ValidacionDeToken: Error al verificar hash: VerificacionDeHash: "
+                                                     "No validó la firma digital."));
+        else if (!ticketValido(token))
+            errores << qMakePair(600, QStringLiteral("ValidacionDeToken: No validaron las fechas del token GenTime, "
+                                                     "ExpTime, NowUTC: %1")
+                                          .arg(m_tickets.value(token).toSecsSinceEpoch()));
+        else if (!m_cuits.contains(cuit))
+            errores << qMakePair(600, QStringLiteral("ValidacionDeToken: No apareció CUIT en lista de relaciones: ")
+                                          + cuit);
         auto conErrores = [&](QXmlStreamWriter &w) {
             if (errores.isEmpty())
                 return;
@@ -551,8 +584,10 @@ private:
     QList<Pedido> m_pedidos;
     QMap<QString, int> m_retrasos;
     QSet<QString> m_cortes;
+    QSet<QString> m_caducarAlPedir;
     QString m_rechazo;
     QMap<QString, QDateTime> m_tickets;
+    QStringList m_cuits{QStringLiteral("30712345671")};
     QMap<QPair<int, int>, qint64> m_ultimos;
     QMap<QString, Autorizado> m_autorizados;
     int m_emitidos = 0;

@@ -97,6 +97,7 @@ TEST_F(RedTest, LimiteDeTiempoYCancelacion)
     const RespuestaHttp lento = HttpGet(Url("/mudo"), corto);
     EXPECT_FALSE(lento.completa);
     EXPECT_LT(reloj.elapsed(), 5000);
+    EXPECT_FALSE(lento.sinConexion); // connected: the server was reached
 
     OpcionesHttp cancelar;
     cancelar.cancelar = [] { return true; };
@@ -116,5 +117,10 @@ TEST_F(RedTest, ServidorInexistente)
     EXPECT_FALSE(r.completa);
     EXPECT_EQ(r.estado, 0);
     EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(r.sinConexion);
+    const RespuestaHttp post = HttpPost(QString("http://127.0.0.1:%1/ok").arg(puerto), "x", "text/plain");
+    EXPECT_TRUE(post.sinConexion);
+    EXPECT_FALSE(post.pedidoEnviado);
+    EXPECT_FALSE(HttpGet(Url("/ok")).sinConexion);
 }
 }

@@ -1359,6 +1359,29 @@ Importe TFDMPagoAlquiler::SaldoDeUnPago(int idPago, bool conMora) const
     return conMora ? SaldoConMoraDeUnPagoDeAlquiler(Base(), idPago, Reloj::Hoy()) : SaldoDeUnPagoDeAlquiler(Base(), idPago);
 }
 
+PropuestaPagoACuenta TFDMPagoAlquiler::ProponerPagoACuenta(int idPago, const QDate &fechaProxVto,
+                                                          const QDate &fecha) const
+{
+    PropuestaPagoACuenta p;
+    const ReglasDeCobro reglas = Reglas();
+    p.fechaVto = reglas.VencimientoDelMesPagado(fechaProxVto);
+    p.saldo = ACentavos(SaldoDeUnPago(idPago, false));
+    // The late fee runs from the latest money received for the month.
+    QDate desde = LeerFecha(Base().Escalar(QString("SELECT MAX(fecha) FROM PagosACuentaDePagoAlquiler "
+                                                   "WHERE idPagoAlquiler = :idPago%1")
+                                               .arg(QLatin1String(kPagoDeLaEmpresa)),
+                                           ConEmpresa({{"idPago", idPago}})));
+    if (!desde.isValid())
+        desde = LeerFecha(Base().Escalar("SELECT P.fecha FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
+                                         "(A.idAlquiler = P.idAlquiler) WHERE P.idPago = :idPago AND "
+                                         "A.idEmpresa = :idEmpresa",
+                                         ConEmpresa({{"idPago", idPago}})));
+    p.mora = reglas.CalcularMoraEntreFechas(p.saldo, desde, p.fechaVto, fecha);
+    p.aCuenta = p.mora + p.saldo;
+    p.saldoUnificado = p.mora + p.saldo - p.aCuenta;
+    return p;
+}
+
 Importe TFDMPagoAlquiler::TotalGastosImprimibles(int idPago) const
 {
     return ImporteEscalar(Base(),

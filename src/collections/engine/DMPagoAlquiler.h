@@ -43,6 +43,18 @@ QString MotivoParaNoModificarPago(Conexion &c, int idPago);
 // account as datasets with cached updates; nothing reaches the database
 // until the caller's posting transaction applies them. It shows nothing and
 // asks nothing: notices are returned to the caller.
+// What a new payment on account of a stored payment proposes at a date: the
+// due date of the month the payment paid, the balance without late fee
+// (rounded to cents), the late fee from the latest payment (or partial
+// payment) to that date, the amount (all of it) and what stays owed.
+struct PropuestaPagoACuenta {
+    QDate fechaVto;
+    Importe saldo;
+    Importe mora;
+    Importe aCuenta;
+    Importe saldoUnificado;
+};
+
 class TFDMPagoAlquiler : public QObject
 {
     Q_OBJECT
@@ -379,6 +391,12 @@ public:
     void BorrarPagoACuenta();
     int UltimoIdPagoACuenta(int idPago) const;
     Importe SaldoDeUnPago(int idPago, bool conMora) const;
+    // The proposal of a new payment on account of payment idPago (of the
+    // current contract) at `fecha`; fechaProxVto is the one stored on the
+    // payment, and the late fee counts from the due date of the month it paid
+    // (ReglasDeCobro::VencimientoDelMesPagado), as the balance of the month
+    // does.
+    PropuestaPagoACuenta ProponerPagoACuenta(int idPago, const QDate &fechaProxVto, const QDate &fecha) const;
     Importe TotalGastosImprimibles(int idPago) const;
 
     // ------------------------------------------------- debt

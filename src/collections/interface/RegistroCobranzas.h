@@ -119,8 +119,9 @@ class ITFGastoDeAlquilerABM
 {
 public:
     virtual ~ITFGastoDeAlquilerABM() = default;
-    // "A": "Nuevo Gasto", empty; any other letter: "Modificacion del Gasto"
-    // with the values.
+    // "A": "Nuevo Gasto" with the description and amount given (empty and 0
+    // for a blank line); any other letter: "Modificación del Gasto" with the
+    // values.
     virtual void Inicializar(QChar modo, const QString &descripcion, const Importe &monto, bool pagado) = 0;
     virtual void SetTitulo(const QString &texto) = 0;
     // Shows or hides the transfer to the owner's settlement.

@@ -74,9 +74,11 @@ TFGastoDeAlquilerABM::TFGastoDeAlquilerABM(QWidget *parent) : TFDialogoBaseMDI(p
 void TFGastoDeAlquilerABM::Inicializar(QChar modo, const QString &descripcion, const Importe &monto, bool pagado)
 {
     if (modo == 'A') {
+        // A new line opens with what the caller proposes (the late fee to
+        // transfer comes as "Mora" and its amount; a blank line as nothing).
         Panel3->setText(QStringLiteral("Nuevo Gasto"));
-        EDescripcion->clear();
-        EMonto->SetImporte(Importe());
+        EDescripcion->setText(descripcion.left(50));
+        EMonto->SetImporte(monto);
         CBEntregaPagado->setChecked(false);
         CBTrasladaMonto->setChecked(false);
     } else {

@@ -34,8 +34,9 @@ public:
     QWidget *PAviso = nullptr;              // the notice on invoices
     QToolButton *BProgramarConcepto = nullptr; // "Programar concepto para el propietario"
 
-    // "A": "Nuevo Gasto", empty description, amount 0, the two transfer boxes
-    // cleared; any other letter: "Modificacion del Gasto" with the values.
+    // "A": "Nuevo Gasto" with the description and amount given (empty and 0
+    // for a blank line), the two transfer boxes cleared; any other letter:
+    // "Modificación del Gasto" with the values.
     void Inicializar(QChar modo, const QString &descripcion, const Importe &monto, bool pagado) override;
     void SetTitulo(const QString &texto) override;
     void SetDescripcion(const QString &texto);

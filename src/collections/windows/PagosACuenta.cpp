@@ -32,27 +32,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-PropuestaPagoACuenta ProponerPagoACuenta(const TFDMPagoAlquiler &dm, int idPago, const QDate &fechaVto,
-                                         const QDate &fecha)
-{
-    PropuestaPagoACuenta p;
-    p.saldo = dm.SaldoDeUnPago(idPago, false).Redondear(2, ModoRedondeo::MitadLejosDeCero);
-    // The late fee runs from the latest money received for the month.
-    QDate desde = LeerFecha(dm.Base().Escalar(
-        "SELECT MAX(C.fecha) FROM PagosACuentaDePagoAlquiler C WHERE C.idPagoAlquiler = :p AND C.idPagoAlquiler IN "
-        "(SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "
-        "WHERE A.idEmpresa = :e)",
-        {{"p", idPago}, {"e", EmpresaDeTrabajo()}}));
-    if (!desde.isValid())
-        desde = LeerFecha(dm.Base().Escalar("SELECT P.fecha FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
-                                            "(A.idAlquiler = P.idAlquiler) WHERE P.idPago = :p AND A.idEmpresa = :e",
-                                            {{"p", idPago}, {"e", EmpresaDeTrabajo()}}));
-    p.mora = dm.CalcularMoraEntreFechas(p.saldo, desde, fechaVto, fecha);
-    p.aCuenta = p.mora + p.saldo;
-    p.saldoUnificado = p.mora + p.saldo - p.aCuenta;
-    return p;
-}
-
 QStringList MotivosParaNoGrabarPagoACuenta(const Importe &aCuenta, const Importe &saldoUnificado)
 {
     QStringList m;
@@ -273,7 +252,7 @@ void TFPagosACuenta::SetDatosPago(const QString &mesPagado, const QString &moned
     LTotal->setText(FormatearImporte(cobrado, 2) + QLatin1Char(' ') + moneda);
     LACuenta->setText(FormatearImporte(aCuenta, 2) + QLatin1Char(' ') + moneda);
     LFecha->setText(fecha.toString(QStringLiteral("dd/MM/yyyy")));
-    m_fechaVto = fechaProxVto.addMonths(-1); // the due date of the month it paid
+    m_fechaProxVto = fechaProxVto;
     LPagoInicial->setText(QStringLiteral("Pago inicial ") + mesPagado);
 }
 
@@ -317,7 +296,7 @@ void TFPagosACuenta::recalcular(bool todo)
         return;
     if (todo) {
         try {
-            m_propuesta = ProponerPagoACuenta(*m_dm, m_idPago, m_fechaVto, DTPFecha->date());
+            m_propuesta = m_dm->ProponerPagoACuenta(m_idPago, m_fechaProxVto, DTPFecha->date());
             m_ultimoAlProponer = m_dm->UltimoIdPagoACuenta(m_idPago);
         } catch (const std::exception &e) {
             MostrarErrorInesperado(QStringLiteral("calcular el saldo"), e);
@@ -331,7 +310,7 @@ void TFPagosACuenta::recalcular(bool todo)
     }
     m_propuesta.saldoUnificado = m_propuesta.mora + m_propuesta.saldo - m_propuesta.aCuenta;
     LSaldoALaFecha->setText(FormatearImporte(m_propuesta.saldo, 2));
-    LFechaVto->setText(m_fechaVto.toString(QStringLiteral("dd/MM/yyyy")));
+    LFechaVto->setText(m_propuesta.fechaVto.toString(QStringLiteral("dd/MM/yyyy")));
     LSaldoUnificado->setText(FormatearImporte(m_propuesta.saldoUnificado, 2));
 }
 

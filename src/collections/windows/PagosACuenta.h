@@ -16,17 +16,6 @@ class TAlquiler;
 class TDBSortGrid;
 class TTarvoFloatEdit;
 
-// What a new payment on account proposes at a date: the balance without late
-// fee (rounded to cents), the late fee from the latest payment (or partial
-// payment) to that date, the amount (all of it) and what stays owed.
-struct PropuestaPagoACuenta {
-    Importe saldo;
-    Importe mora;
-    Importe aCuenta;
-    Importe saldoUnificado;
-};
-PropuestaPagoACuenta ProponerPagoACuenta(const TFDMPagoAlquiler &dm, int idPago, const QDate &fechaVto,
-                                         const QDate &fecha);
 // Why the partial payment being entered cannot be stored, one line each.
 QStringList MotivosParaNoGrabarPagoACuenta(const Importe &aCuenta, const Importe &saldoUnificado);
 
@@ -107,7 +96,7 @@ private:
     Conexion *m_conexion = nullptr;
     TAlquiler *m_alquiler = nullptr;
     int m_idPago = 0;
-    QDate m_fechaVto;
+    QDate m_fechaProxVto; // as stored on the payment
     Importe m_saldoTotal;
     PropuestaPagoACuenta m_propuesta;
     int m_ultimoAlProponer = 0;

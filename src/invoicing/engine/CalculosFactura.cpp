@@ -163,6 +163,15 @@ TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const ::Importe
     return {};
 }
 
+QList<TotalesFactura::LineaIva> TotalesFactura::IvaPorAlicuota(const QString &letra) const
+{
+    const bool letraA = letra.trimmed().toUpper() == QLatin1String("A");
+    auto linea = [&](const ::Importe &tasa, const ::Importe &importe) {
+        return LineaIva{QStringLiteral("IVA %1%").arg(FormatearImporte(tasa, 2)), letraA ? importe : ::Importe()};
+    };
+    return {linea(tasaGeneral(), iva), linea(tasaReducida(), iva2)};
+}
+
 QString LetraComprobante(const QString &condicionAgencia, const QString &letraCondicionCliente)
 {
     if (condicionAgencia.trimmed().toUpper() == QLatin1String("RM"))

@@ -104,6 +104,14 @@ struct TotalesFactura {
     Importe DescuentoMostrado(const QString &letra) const;
     Importe SubtotalConDescuento(const QString &letra) const;
     Importe IvaMostrado(const QString &letra) const;
+    // The panel's VAT, one line per rate: first the general rate's, then
+    // the reduced rate's, each with its caption ("IVA 21,00%", "IVA 10,50%")
+    // and its own VAT for letter "A" (0 for any other letter, as above).
+    struct LineaIva {
+        QString titulo;
+        Importe importe;
+    };
+    QList<LineaIva> IvaPorAlicuota(const QString &letra) const;
 };
 TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const Importe &porcDesc, bool agenciaMonotributo);
 

@@ -77,11 +77,27 @@ void AgregarDigitoVerificador(QString &digitos)
 QString CodigoDeBarrasComprobante(const QString &cuitEmisor, int tipoComprobante, int puntoVenta,
                                   const QString &cae, const QDate &vencimientoCae)
 {
-    QString d = SoloDigitos(cuitEmisor).rightJustified(11, QLatin1Char('0')) + NumeroConCeros(2, tipoComprobante)
-                + NumeroConCeros(4, puntoVenta) + SoloDigitos(cae).rightJustified(14, QLatin1Char('0'))
+    const QString cuit = SoloDigitos(cuitEmisor);
+    const QString digitosCae = SoloDigitos(cae);
+    // Every part has its fixed width: one that does not fit gives no code
+    // rather than one of another length.
+    if (cuit.size() > 11 || tipoComprobante < 0 || tipoComprobante > 99 || puntoVenta < 0 || puntoVenta > 9999
+        || digitosCae.size() > 14 || !vencimientoCae.isValid() || vencimientoCae.year() > 9999)
+        return {};
+    QString d = cuit.rightJustified(11, QLatin1Char('0')) + NumeroConCeros(2, tipoComprobante)
+                + NumeroConCeros(4, puntoVenta) + digitosCae.rightJustified(14, QLatin1Char('0'))
                 + FechaAFIP(vencimientoCae);
     AgregarDigitoVerificador(d);
     return d;
+}
+
+QString CodigoDeBarrasDelComprobante(const TDatosEncFac &enc, const QString &cuitEmisor)
+{
+    const QString guardado = SoloDigitos(enc.codBarra);
+    if (guardado.size() == 40)
+        return guardado;
+    return CodigoDeBarrasComprobante(cuitEmisor, TipoComprobanteAFIP(enc.tipo, enc.letra), enc.nroPuntoVenta,
+                                     enc.datosCAE.CAE, enc.datosCAE.vencimientoCAE);
 }
 
 int CondicionIVAReceptor(const QString &idCondIva)
@@ -255,16 +271,25 @@ namespace {
 const QString Servicio = QStringLiteral("wsfe");
 
 // A failure of the attempt: `incierta` when the voucher may have reached
-// the authority.
+// the authority, `sinConexion` when the authority's services could not be
+// reached at all.
 class FallaAFIP : public ErrorVardelia
 {
 public:
-    explicit FallaAFIP(const QString &mensaje, bool incierta = false) : ErrorVardelia(mensaje), m_incierta(incierta) {}
+    explicit FallaAFIP(const QString &mensaje, bool incierta = false, bool sinConexion = false)
+        : ErrorVardelia(mensaje), m_incierta(incierta), m_sinConexion(sinConexion)
+    {
+    }
     bool Incierta() const { return m_incierta; }
+    bool SinConexion() const { return m_sinConexion; }
 
 private:
     bool m_incierta;
+    bool m_sinConexion;
 };
+
+const QString MensajeSinConexionAFIP = QStringLiteral("No hay conexión con el servicio de AFIP. Verifique la conexión de "
+                                                  "esta computadora a la red y a Internet.");
 
 QVariant ahoraUtc()
 {
@@ -287,21 +312,24 @@ QDateTime leerUtc(const QVariant &v)
 
 // ---- the access-ticket cache
 
+// The authentication service issues one ticket per certificate, service and
+// environment, whichever CUIT it then represents (delegations): the cache is
+// keyed so. Its rows are written with an empty cuit; rows keyed by CUIT,
+// written by earlier versions, are still read (they hold a ticket of the
+// same certificate).
 struct ClaveTicket {
-    QString cuit;
     bool produccion = false;
     QString huella;
     Parametros Parametros_() const
     {
-        return {{QStringLiteral("cuit"), cuit},
-                {QStringLiteral("servicio"), Servicio},
+        return {{QStringLiteral("servicio"), Servicio},
                 {QStringLiteral("produccion"), produccion ? 1 : 0},
                 {QStringLiteral("certificado"), huella}};
     }
     QString Nombre() const
     {
-        return QStringLiteral("ticket|%1|%2|%3|%4").arg(cuit, Servicio, produccion ? QStringLiteral("P") : QStringLiteral("H"),
-                                                       huella);
+        return QStringLiteral("ticket|%1|%2|%3").arg(Servicio, produccion ? QStringLiteral("P") : QStringLiteral("H"),
+                                                    huella);
     }
 };
 
@@ -310,63 +338,77 @@ struct Ticket {
     QString sign;
     QDateTime expiracion; // UTC
     QDateTime ultimoPedido; // UTC
-    bool Vigente(int margen) const
+    // Used until it really expires: the authentication service refuses a new
+    // ticket while this one is in force.
+    bool Vigente() const
     {
-        return !token.isEmpty() && !sign.isEmpty() && expiracion.isValid()
-               && Reloj::Ahora().toUTC().addSecs(margen) < expiracion;
+        return !token.isEmpty() && !sign.isEmpty() && expiracion.isValid() && Reloj::Ahora().toUTC() < expiracion;
     }
 };
 
 const QString CondicionTicket =
-    QStringLiteral(" WHERE cuit = :cuit AND servicio = :servicio AND produccion = :produccion AND certificado = :certificado");
+    QStringLiteral(" WHERE servicio = :servicio AND produccion = :produccion AND certificado = :certificado");
 
+// The ticket of the certificate that expires last, and the last time one was
+// asked for.
 Ticket leerTicket(Conexion &c, const ClaveTicket &k)
 {
     Ticket t;
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT token, sign, expiracion, ultimoPedido FROM TicketsAccesoAFIP")
                                  + CondicionTicket,
                              k.Parametros_());
-    if (!q.next())
-        return t;
-    t.expiracion = leerUtc(q.value(2));
-    t.ultimoPedido = leerUtc(q.value(3));
-    try {
-        t.token = AbrirSecreto(LeerTexto(q.value(0)));
-        t.sign = AbrirSecreto(LeerTexto(q.value(1)));
-    } catch (const ErrorVardelia &) {
-        // Sealed under another installation's key: as if there were none.
-        t.token.clear();
-        t.sign.clear();
+    while (q.next()) {
+        const QDateTime pedido = leerUtc(q.value(3));
+        if (pedido.isValid() && (!t.ultimoPedido.isValid() || pedido > t.ultimoPedido))
+            t.ultimoPedido = pedido;
+        Ticket fila;
+        fila.expiracion = leerUtc(q.value(2));
+        try {
+            fila.token = AbrirSecreto(LeerTexto(q.value(0)));
+            fila.sign = AbrirSecreto(LeerTexto(q.value(1)));
+        } catch (const ErrorVardelia &) {
+            // Sealed under another installation's key: as if there were none.
+            continue;
+        }
+        if (fila.token.isEmpty() || fila.sign.isEmpty() || !fila.expiracion.isValid())
+            continue;
+        if (t.token.isEmpty() || fila.expiracion > t.expiracion) {
+            t.token = fila.token;
+            t.sign = fila.sign;
+            t.expiracion = fila.expiracion;
+        }
     }
     return t;
 }
 
-// Writes the row of the key with the given values (inserting it when new).
+// Writes the certificate's row with the given values (inserting it when new).
 void escribirTicket(Conexion &c, const ClaveTicket &k, const QString &asignaciones, Parametros valores)
 {
     valores.Unir(k.Parametros_());
+    const QString condicion = CondicionTicket + QStringLiteral(" AND cuit = ''");
     Transaccion t(c);
-    if (c.Modificar(QStringLiteral("UPDATE TicketsAccesoAFIP SET ") + asignaciones + CondicionTicket, valores) == 0) {
+    if (c.Modificar(QStringLiteral("UPDATE TicketsAccesoAFIP SET ") + asignaciones + condicion, valores) == 0) {
         c.Modificar(QStringLiteral("INSERT INTO TicketsAccesoAFIP (cuit, servicio, produccion, certificado)"
-                                   " VALUES (:cuit, :servicio, :produccion, :certificado)"),
+                                   " VALUES ('', :servicio, :produccion, :certificado)"),
                     k.Parametros_());
-        c.Modificar(QStringLiteral("UPDATE TicketsAccesoAFIP SET ") + asignaciones + CondicionTicket, valores);
+        c.Modificar(QStringLiteral("UPDATE TicketsAccesoAFIP SET ") + asignaciones + condicion, valores);
     }
     t.Confirmar();
 }
 
+// A new ticket replaces every one the certificate had.
 void guardarTicket(Conexion &c, const ClaveTicket &k, const QString &token, const QString &sign,
                    const QDateTime &expiracion)
 {
+    Transaccion t(c);
+    c.Modificar(QStringLiteral("UPDATE TicketsAccesoAFIP SET token = NULL, sign = NULL, expiracion = NULL")
+                    + CondicionTicket + QStringLiteral(" AND cuit <> ''"),
+                k.Parametros_());
     escribirTicket(c, k, QStringLiteral("token = :token, sign = :sign, expiracion = :expiracion"),
                    {{QStringLiteral("token"), SellarSecreto(token)},
                     {QStringLiteral("sign"), SellarSecreto(sign)},
                     {QStringLiteral("expiracion"), expiracion.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
-}
-
-void borrarTicket(Conexion &c, const ClaveTicket &k)
-{
-    escribirTicket(c, k, QStringLiteral("token = NULL, sign = NULL, expiracion = NULL"), {});
+    t.Confirmar();
 }
 
 void anotarPedido(Conexion &c, const ClaveTicket &k)
@@ -385,26 +427,26 @@ struct Credenciales {
     ClaveTicket clave;
 };
 
-// The access ticket of the certificate: the cached one while it is valid,
+// The access ticket of the certificate: the cached one until it expires,
 // otherwise a new one asked under the ticket lock. `rechazado` is a token
-// the invoice service refused: it is dropped (unless another desk already
-// replaced it) and a new one is asked once.
+// the invoice service refused as expired: a new one is asked once (unless
+// another desk already replaced it). When the authentication service answers
+// that a ticket of the certificate is still in force, the cached one is that
+// ticket and is used.
 Ticket obtenerTicket(Conexion &c, const ConfiguracionAFIP &cfg, const Credenciales &cr, bool produccion,
                      const FuncionLog &log, const QString &rechazado = {})
 {
     Ticket t = leerTicket(c, cr.clave);
-    if (rechazado.isEmpty() && t.Vigente(cfg.segundosMargenTicket)) {
+    if (rechazado.isEmpty() && t.Vigente()) {
         log(QStringLiteral("Ticket de acceso vigente hasta el ") + textoFecha(t.expiracion), 1);
         return t;
     }
     BloqueoAFIP bloqueo(c, cr.clave.Nombre());
     t = leerTicket(c, cr.clave);
-    if (t.Vigente(cfg.segundosMargenTicket) && t.token != rechazado) {
+    if (t.Vigente() && t.token != rechazado) {
         log(QStringLiteral("Ticket de acceso vigente hasta el ") + textoFecha(t.expiracion), 1);
         return t;
     }
-    if (!rechazado.isEmpty())
-        borrarTicket(c, cr.clave);
     const QDateTime pedidoAnterior = t.ultimoPedido;
 
     log(QStringLiteral("Creando WSAA"), 0);
@@ -426,7 +468,19 @@ Ticket obtenerTicket(Conexion &c, const ConfiguracionAFIP &cfg, const Credencial
     anotarPedido(c, cr.clave);
     if (!wsaa.LoginCMS(firmado)) {
         log(QStringLiteral("ERROR: ") + wsaa.Excepcion, 0);
+        if (!wsaa.Traceback.isEmpty())
+            log(QStringLiteral("WSAA - ") + wsaa.Traceback, 1);
         if (wsaa.YaAutenticado) {
+            // The ticket in force is the cached one (the clocks differ), unless
+            // the invoice service has just refused that one as expired.
+            if (!t.token.isEmpty() && !t.sign.isEmpty() && t.token != rechazado) {
+                log(QStringLiteral("WSAA informa un ticket de acceso vigente: se usa el guardado"), 0);
+                return t;
+            }
+            if (!t.token.isEmpty() && t.token == rechazado)
+                throw FallaAFIP(QStringLiteral("AFIP informa que el ticket de acceso de este certificado venció, pero "
+                                               "su servicio de autenticación todavía no emite uno nuevo. Vuelva a "
+                                               "intentar en unos minutos."));
             QString cuando = QStringLiteral("vence a más tardar 12 horas después de haber sido emitido");
             if (pedidoAnterior.isValid())
                 cuando = QStringLiteral("vence a más tardar el ") + textoFecha(pedidoAnterior.addSecs(12 * 3600));
@@ -437,6 +491,8 @@ Ticket obtenerTicket(Conexion &c, const ConfiguracionAFIP &cfg, const Credencial
                             + QStringLiteral("; a partir de entonces podrá autorizar comprobantes con este punto de "
                                              "venta."));
         }
+        if (wsaa.SinConexion)
+            throw FallaAFIP(MensajeSinConexionAFIP, false, true);
         throw FallaAFIP(QStringLiteral("Error al Autenticar: ") + wsaa.Excepcion);
     }
     guardarTicket(c, cr.clave, wsaa.Token, wsaa.Sign, wsaa.Expiracion);
@@ -456,6 +512,11 @@ struct EstadoFila {
     QString nro;
     QString estado;
     bool enviado = false;
+    // What it was last sent with (empty for a voucher sent by an earlier
+    // version, or never sent).
+    QString certificado;
+    QString clavePriv;
+    QString cuit;
 };
 
 Parametros claveFactura(int idFactura)
@@ -467,7 +528,8 @@ Parametros claveFactura(int idFactura)
 
 EstadoFila leerFila(Conexion &c, int idFactura)
 {
-    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT nro, estadoAFIP, fechaEnvioAFIP FROM FacturasEnc"
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT nro, estadoAFIP, fechaEnvioAFIP, certificadoAFIP, clavePrivAFIP,"
+                                            " cuitAFIP FROM FacturasEnc"
                                             " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
                              claveFactura(idFactura));
     if (!q.next())
@@ -476,6 +538,9 @@ EstadoFila leerFila(Conexion &c, int idFactura)
     f.nro = LeerTexto(q.value(0)).trimmed();
     f.estado = LeerTexto(q.value(1)).trimmed();
     f.enviado = !q.value(2).isNull();
+    f.certificado = LeerTexto(q.value(3)).trimmed();
+    f.clavePriv = LeerTexto(q.value(4)).trimmed();
+    f.cuit = LeerTexto(q.value(5)).trimmed();
     return f;
 }
 
@@ -517,15 +582,26 @@ void liberarNumero(Conexion &c, const TDatosEncFac &enc, const QString &nro)
     t.Confirmar();
 }
 
-void marcarEnviado(Conexion &c, int idFactura, const QString &nro, const QByteArray &pedido)
+// The files and CUIT a voucher is sent with.
+struct EnvioAFIP {
+    QString certificado; // file names in the certificate folder
+    QString clavePriv;
+    QString cuit;        // digits
+};
+
+void marcarEnviado(Conexion &c, int idFactura, const QString &nro, const QByteArray &pedido, const EnvioAFIP &envio)
 {
     Parametros p = claveFactura(idFactura);
     p.Set(QStringLiteral("nro"), nro);
     p.Set(QStringLiteral("ahora"), ahoraUtc());
     p.Set(QStringLiteral("pedido"), QString::fromUtf8(pedido));
+    p.Set(QStringLiteral("certificado"), envio.certificado);
+    p.Set(QStringLiteral("clave"), envio.clavePriv);
+    p.Set(QStringLiteral("cuit"), envio.cuit);
     Transaccion t(c);
     c.ModificarUna(QStringLiteral("UPDATE FacturasEnc SET nro = :nro, estadoAFIP = 'P', fechaEnvioAFIP = :ahora,"
-                                  " pedidoAFIP = :pedido WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"
+                                  " pedidoAFIP = :pedido, certificadoAFIP = :certificado, clavePrivAFIP = :clave,"
+                                  " cuitAFIP = :cuit WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"
                                   " AND estadoAFIP IN ('P', 'R')"),
                    p, QStringLiteral("El comprobante ya no está pendiente de autorización."));
     t.Confirmar();
@@ -671,21 +747,35 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
     const Facturacion::DatosSucursal suc = Facturacion::LeerSucursal(c, r.enc.idSucursal);
     if (!suc.facturaE || guardado.estadoAFIP.isEmpty())
         throw FallaAFIP(QStringLiteral("El punto de venta del comprobante no autoriza comprobantes en AFIP."));
+    // The voucher's own service (production or testing) and, once sent, the
+    // certificate, key and CUIT it was sent with: the point of sale may have
+    // changed them since (moved to production with another certificate).
     const bool produccion = r.enc.enProduccion;
+    const EstadoFila previa = leerFila(c, idFactura);
+    EnvioAFIP envio{suc.certificado, suc.clavePriv, SoloDigitos(suc.cuit)};
+    const bool conLoEnviado = previa.enviado && !previa.certificado.isEmpty();
+    if (conLoEnviado) {
+        envio = {previa.certificado, previa.clavePriv, previa.cuit};
+        log(QStringLiteral("Se verifica con el certificado \"%1\" con que se envió el comprobante").arg(envio.certificado),
+            1);
+    }
+    const QString deQuien = conLoEnviado ? QStringLiteral("con que se envió el comprobante")
+                                         : QStringLiteral("del punto de venta");
 
     Credenciales cr;
-    cr.rutaCertificado = CertificadosAFIP::Ruta(suc.certificado);
-    cr.rutaClave = CertificadosAFIP::Ruta(suc.clavePriv);
+    cr.rutaCertificado = CertificadosAFIP::Ruta(envio.certificado);
+    cr.rutaClave = CertificadosAFIP::Ruta(envio.clavePriv);
     if (cr.rutaCertificado.isEmpty() || !QFileInfo::exists(cr.rutaCertificado))
-        throw FallaAFIP(QStringLiteral("No se encuentra el certificado \"%1\" del punto de venta en la carpeta de "
-                                       "certificados. Vuelva a elegirlo en el punto de venta.")
-                            .arg(suc.certificado));
+        throw FallaAFIP(QStringLiteral("No se encuentra el certificado \"%1\" %2 en la carpeta de certificados.%3")
+                            .arg(envio.certificado, deQuien,
+                                 conLoEnviado ? QString()
+                                              : QStringLiteral(" Vuelva a elegirlo en el punto de venta.")));
     if (cr.rutaClave.isEmpty() || !QFileInfo::exists(cr.rutaClave))
-        throw FallaAFIP(QStringLiteral("No se encuentra la clave privada \"%1\" del punto de venta en la carpeta de "
-                                       "certificados. Vuelva a elegirla en el punto de venta.")
-                            .arg(suc.clavePriv));
-    const QString cuit = SoloDigitos(suc.cuit);
-    cr.clave.cuit = cuit;
+        throw FallaAFIP(QStringLiteral("No se encuentra la clave privada \"%1\" %2 en la carpeta de certificados.%3")
+                            .arg(envio.clavePriv, deQuien,
+                                 conLoEnviado ? QString()
+                                              : QStringLiteral(" Vuelva a elegirla en el punto de venta.")));
+    const QString cuit = envio.cuit;
     cr.clave.produccion = produccion;
     cr.clave.huella = FirmaCMS::LeerCertificado(cr.rutaCertificado).huella;
 
@@ -738,20 +828,34 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
         log(QStringLiteral("WSFEv1 Dummy Error: ") + fe.Excepcion, 1);
     }
 
+    // What failed in a call that got no readable answer: the technical detail
+    // to the log, the user told plainly when the service was not reachable.
+    auto fallaDeLlamada = [&](const QString &texto, bool incierta) {
+        if (!fe.Traceback.isEmpty())
+            log(QStringLiteral("WSFEv1 ") + fe.Traceback, 1);
+        if (fe.SinConexion)
+            return FallaAFIP(MensajeSinConexionAFIP, incierta, true);
+        return FallaAFIP(texto + (fe.ErrMsg.isEmpty() ? fe.Excepcion : fe.ErrMsg), incierta);
+    };
+
     QString textoUltimo = fe.CompUltimoAutorizado(d.tipoComprobante, d.puntoVenta);
-    if (textoUltimo.isEmpty() && fe.ErrorDeAutenticacion()) {
-        log(QStringLiteral("WSFEv1 rechazó el ticket de acceso: se pide uno nuevo"), 0);
+    if (textoUltimo.isEmpty() && fe.TicketVencido()) {
+        log(QStringLiteral("WSFEv1 informa que el ticket de acceso venció: se pide uno nuevo"), 0);
         ticket = obtenerTicket(c, cfg, cr, produccion, log, ticket.token);
         conectar();
         textoUltimo = fe.CompUltimoAutorizado(d.tipoComprobante, d.puntoVenta);
     }
     if (textoUltimo.isEmpty())
-        throw FallaAFIP(QStringLiteral("No se pudo consultar en AFIP el último número autorizado: ")
-                        + (fe.ErrMsg.isEmpty() ? fe.Excepcion : fe.ErrMsg));
+        throw fallaDeLlamada(QStringLiteral("No se pudo consultar en AFIP el último número autorizado: "), false);
     const qint64 ultimo = textoUltimo.toLongLong();
     log(QStringLiteral("WSFEv1 último comprobante autorizado: ") + textoUltimo, 1);
 
     const EstadoFila fila = leerFila(c, idFactura);
+    if (fila.enviado && !fila.certificado.isEmpty()
+        && (fila.certificado != envio.certificado || fila.cuit != envio.cuit))
+        throw FallaAFIP(QStringLiteral("El comprobante se envió a AFIP desde otro puesto mientras tanto: vuelva a "
+                                       "verificarlo."),
+                        true);
     r.enc.nro = fila.nro;
     qint64 numero = Facturacion::NumeroDeComprobante(fila.nro);
     if (fila.enviado && numero <= ultimo) {
@@ -769,7 +873,7 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
             return r;
         }
         if (fe.Desenlace != DesenlaceAFIP::Correcto)
-            throw FallaAFIP(QStringLiteral("No se pudo verificar en AFIP el comprobante enviado: ") + fe.Excepcion);
+            throw fallaDeLlamada(QStringLiteral("No se pudo verificar en AFIP el comprobante enviado: "), true);
         log(QStringLiteral("WSFEv1 el número %1 corresponde a otro comprobante: se usa el siguiente").arg(numero), 0);
         numero = ultimo + 1;
     } else if (numero != ultimo + 1) {
@@ -782,11 +886,19 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
     prepararFactura(fe, r.enc, d, cuit, log);
     liberarNumero(c, r.enc, nro);
     // Committed as pending with its number and the send time before sending.
-    marcarEnviado(c, idFactura, nro, fe.PedidoCAE());
+    marcarEnviado(c, idFactura, nro, fe.PedidoCAE(), envio);
     r.enc.nro = nro;
 
     log(QStringLiteral("WSFEv1 Solicitando CAE..."), 0);
-    const QString cae = fe.CAESolicitar();
+    QString cae = fe.CAESolicitar();
+    if (fe.Desenlace == DesenlaceAFIP::Correcto && fe.TicketVencido()) {
+        // The ticket expired between the query and the voucher: refused for
+        // its credentials, nothing processed; sent again with a new one.
+        log(QStringLiteral("WSFEv1 informa que el ticket de acceso venció: se pide uno nuevo"), 0);
+        ticket = obtenerTicket(c, cfg, cr, produccion, log, ticket.token);
+        conectar();
+        cae = fe.CAESolicitar();
+    }
     log(QStringLiteral("WSFEv1 Resultado CAE: ") + fe.Resultado, 0);
     log(QStringLiteral("WSFEv1 CAE: ") + fe.cae, 0);
     log(QStringLiteral("WSFEv1 Vto. CAE: ") + fe.Vencimiento, 0);
@@ -814,11 +926,16 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
     log(QStringLiteral("XMLRequest: ") + fe.XmlRequest, 0);
     log(QStringLiteral("XMLResponse: ") + fe.XmlResponse, 0);
     log(QStringLiteral("Excepcion: ") + fe.Excepcion, 0);
-    log(QStringLiteral("Traceback: ") + fe.Traceback, 0);
+    log(QStringLiteral("Traceback: ") + fe.Traceback, 1);
     if (fe.Desenlace == DesenlaceAFIP::Incierto) {
         anotarRespuesta(c, idFactura, QStringLiteral("P"), fe.XmlResponse + fe.Excepcion, true);
         throw FallaAFIP(QStringLiteral("No se pudo saber si AFIP autorizó el comprobante %1: ").arg(nro) + fe.Excepcion,
                         true);
+    }
+    if (fe.SinConexion) {
+        // Nothing went out: it stays pending, unsent, to retry.
+        anotarRespuesta(c, idFactura, QStringLiteral("P"), fe.Excepcion, false);
+        throw FallaAFIP(MensajeSinConexionAFIP, false, true);
     }
     // A refusal, a fault, or a request that never went out: certainly not
     // authorised, nothing consumed at the authority.
@@ -844,19 +961,29 @@ ResultadoAutorizacion ObtenerCAE(Conexion &c, int idFactura, const Configuracion
     try {
         r = autorizar(c, idFactura, configuracion, log);
     } catch (const FallaAFIP &e) {
-        r.estado = e.Incierta() ? EstadoAutorizacion::Incierto : EstadoAutorizacion::Rechazado;
+        r.estado = e.Incierta()      ? EstadoAutorizacion::Incierto
+                   : e.SinConexion() ? EstadoAutorizacion::SinConexion
+                                     : EstadoAutorizacion::Rechazado;
         r.motivo = e.Mensaje();
         log(QStringLiteral("ERROR FATAL: ") + e.Mensaje(), 0);
     } catch (const std::exception &e) {
         r.motivo = TextoDeError(e);
         log(QStringLiteral("ERROR FATAL: ") + r.motivo, 0);
-        // Whether the voucher may have gone out is read from its row.
+    }
+    if (r.estado != EstadoAutorizacion::Autorizado) {
+        // Whatever failed, a voucher that went out and whose outcome is not
+        // known stays uncertain: only a query to the authority settles it.
         try {
             const EstadoFila fila = leerFila(c, idFactura);
-            if (fila.estado == QLatin1String("P") && fila.enviado)
+            if (fila.estado == QLatin1String("P") && fila.enviado && r.estado != EstadoAutorizacion::Incierto) {
                 r.estado = EstadoAutorizacion::Incierto;
+                r.motivo += QStringLiteral(" El comprobante ya se había enviado a AFIP: queda pendiente y se "
+                                           "verificará en AFIP al reintentar.");
+            }
         } catch (...) {
         }
+        if (r.estado == EstadoAutorizacion::SinConexion)
+            r.motivo += QStringLiteral(" El comprobante quedó guardado sin enviar y puede reintentar su autorización.");
     }
     try {
         const Facturacion::ComprobanteGuardado g = Facturacion::LeerComprobante(c, idFactura);

@@ -31,9 +31,16 @@ QDate FechaDesdeAFIP(const QString &texto);
 // ones, t = (3 s1 + s2) mod 10; the digit is 0 when t is 0, else 10 - t.
 void AgregarDigitoVerificador(QString &digitos);
 // The 40 digits: issuer CUIT (11), type code (2), point of sale (4), CAE
-// (14), CAE due date (yyyymmdd), check digit.
+// (14), CAE due date (yyyymmdd), check digit. Empty when a part does not fit
+// its width (a point of sale above 9999, a type code above 99, a CAE of
+// more than 14 digits) or there is no due date: such a voucher prints
+// without bar code (its QR code carries the same data).
 QString CodigoDeBarrasComprobante(const QString &cuitEmisor, int tipoComprobante, int puntoVenta,
                                   const QString &cae, const QDate &vencimientoCae);
+// The bar code an authorised voucher prints: the one stored with it when it
+// has 40 digits, otherwise the one computed from its data (empty when none
+// fits).
+QString CodigoDeBarrasDelComprobante(const TDatosEncFac &enc, const QString &cuitEmisor);
 // The service's code of the client's VAT condition: RI 1, EX 4, CF 5, RM 6,
 // NC 7 (0 for an unknown one).
 int CondicionIVAReceptor(const QString &idCondIva);
@@ -127,8 +134,6 @@ struct ConfiguracionAFIP {
     QString cifradosAutoridad = QStringLiteral("DEFAULT@SECLEVEL=1");
     Importe umbralDni = Importe::DesdeEntero(1000);
     QString urlQR = QStringLiteral("https://www.afip.gob.ar/fe/qr/");
-    // A cached ticket is used until this long before it expires.
-    int segundosMargenTicket = 600;
 
     static ConfiguracionAFIP DesdeInstalacion();
     // The call options for an address: the cipher list only for the
@@ -140,9 +145,10 @@ struct ConfiguracionAFIP {
 
 // How an authorisation ended.
 enum class EstadoAutorizacion {
-    Autorizado, // CAE stored
-    Rechazado,  // certainly not authorised (refused, or nothing reached the authority)
-    Incierto    // sent, outcome unknown: the voucher stays pending and is checked on the next attempt
+    Autorizado,  // CAE stored
+    Rechazado,   // certainly not authorised (refused, or it failed before anything was sent)
+    Incierto,    // sent, outcome unknown: the voucher stays pending and only a query settles it
+    SinConexion  // never sent, the authority's services could not be reached: it stays pending, to retry
 };
 
 struct ResultadoAutorizacion {
@@ -160,11 +166,20 @@ using FuncionLog = std::function<void(const QString &texto, int nivel)>;
 // last number authorised (a failure there stops the attempt), reconciles a
 // voucher already sent (adopting its CAE when the authority holds it),
 // takes the authority's last + 1 as the number, commits the voucher as
-// pending with that number and the send time, and sends it. An approval is
-// stored in one transaction (CAE, due date, bar code, number, state, and the
-// counter moved to max(counter, number + 1)); a refusal marks it refused; an
-// outcome that cannot be known leaves it pending. Runs on any thread with a
-// connection of its own; never throws.
+// pending with that number, the send time and the credentials it goes with
+// (certificate, key and CUIT), and sends it. An approval is stored in one
+// transaction (CAE, due date, bar code, number, state, and the counter moved
+// to max(counter, number + 1)); a refusal marks it refused; an outcome that
+// cannot be known leaves it pending.
+//
+// A voucher already sent is checked with the service (production or
+// testing) and the credentials it was sent with, whatever its point of sale
+// holds now; any failure on it leaves it Incierto (only a query settles
+// it). A voucher that could not reach the authority's services ends
+// SinConexion, with a message that says so. The access ticket of a
+// certificate is kept per certificate, service and environment and used
+// until it expires. Runs on any thread with a connection of its own; never
+// throws.
 ResultadoAutorizacion ObtenerCAE(Conexion &c, int idFactura, const ConfiguracionAFIP &configuracion,
                                  const FuncionLog &log);
 

@@ -352,4 +352,44 @@ void EliminarComprobantePrueba(Conexion &c, int idFactura)
     BorrarComprobante(c, idFactura);
     t.Confirmar();
 }
+
+QStringList ComprobantesPendientes(Conexion &c, int idSucursal)
+{
+    QStringList r;
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT nro FROM FacturasEnc WHERE idSucursal = :idSucursal"
+                                            " AND idEmpresa = :idEmpresa AND estadoAFIP = 'P' ORDER BY nro"),
+                             clave(idSucursal));
+    while (q.next())
+        r << LeerTexto(q.value(0)).trimmed();
+    return r;
+}
+
+void ComprobarCambioDeAmbiente(Conexion &c, int idSucursal, bool enProduccion)
+{
+    Transaccion t(c);
+    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT EnProduccion FROM Sucursales WHERE idSucursal = :idSucursal"
+                                                      " AND idEmpresa = :idEmpresa"),
+                                       clave(idSucursal));
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("El punto de venta ya no existe: otro usuario lo eliminó."));
+    const bool actual = LeerBooleano(q.value(0), false);
+    q.finish();
+    if (actual || !enProduccion) {
+        t.Confirmar();
+        return;
+    }
+    const QStringList pendientes = ComprobantesPendientes(c, idSucursal);
+    if (!pendientes.isEmpty()) {
+        constexpr int Mostrados = 10;
+        QString lista = QStringList(pendientes.mid(0, Mostrados)).join(QStringLiteral(", "));
+        if (pendientes.size() > Mostrados)
+            lista += QStringLiteral(" y %1 más").arg(pendientes.size() - Mostrados);
+        throw ErrorVardelia(QStringLiteral("No se puede pasar el punto de venta a modo PRODUCCION mientras tenga "
+                                           "comprobantes pendientes de autorización en AFIP: %1. Verifíquelos con "
+                                           "\"Verificar pendientes\" en el listado de comprobantes (o elimine los que "
+                                           "no se enviaron) y vuelva a intentar.")
+                                .arg(lista));
+    }
+    t.Confirmar();
+}
 }

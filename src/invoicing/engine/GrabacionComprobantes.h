@@ -85,6 +85,18 @@ ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura);
 // Callers check what may be deleted.
 void BorrarComprobante(Conexion &c, int idFactura);
 
+// The numbers of the point of sale's vouchers still pending authorisation
+// by the tax authority (state "P"), in order.
+QStringList ComprobantesPendientes(Conexion &c, int idSucursal);
+
+// The check of a change of the point of sale's service, inside the
+// transaction that stores it (the point of sale's row is read locked):
+// moving from testing to production is refused, with ErrorVardelia naming
+// them, while the point of sale has vouchers pending authorisation, since
+// each is settled with the service it was sent to. ErrorConcurrencia when
+// the point of sale is no longer there.
+void ComprobarCambioDeAmbiente(Conexion &c, int idSucursal, bool enProduccion);
+
 // The voucher list's delete: a voucher issued against the testing services,
 // whatever its state, in one transaction (BorrarComprobante). Checks the
 // right to delete in the cash module; refuses a production voucher with

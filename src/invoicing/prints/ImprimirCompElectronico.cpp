@@ -295,12 +295,8 @@ void TFImprimirCompElectronico::CargarComprobante(Conexion &c, int idFactura,
     QuickRep1.Elemento(QStringLiteral("LCAE"))->texto = m_autorizado ? m_enc.datosCAE.CAE : QString();
     QuickRep1.Elemento(QStringLiteral("LVtoCAE"))->texto =
         m_autorizado ? FormatearFecha(m_enc.datosCAE.vencimientoCAE) : QString();
-    QString codigo = m_autorizado ? SoloDigitos(m_enc.codBarra) : QString();
-    if (m_autorizado && codigo.isEmpty() && m_enc.datosCAE.vencimientoCAE.isValid())
-        codigo = FacturacionElectronica::CodigoDeBarrasComprobante(
-            cuitEmisor, FacturacionElectronica::TipoComprobanteAFIP(m_enc.tipo, m_enc.letra), m_enc.nroPuntoVenta,
-            m_enc.datosCAE.CAE, m_enc.datosCAE.vencimientoCAE);
-    QuickRep1.Elemento(QStringLiteral("QRCodigoBarras"))->texto = codigo;
+    QuickRep1.Elemento(QStringLiteral("QRCodigoBarras"))->texto =
+        m_autorizado ? FacturacionElectronica::CodigoDeBarrasDelComprobante(m_enc, cuitEmisor) : QString();
     m_textoQR = m_autorizado ? FacturacionElectronica::DireccionQR(
                                    FacturacionElectronica::DatosQRComprobante(m_enc, cuitEmisor, configuracion.umbralDni),
                                    configuracion.urlQR)

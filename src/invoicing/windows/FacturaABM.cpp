@@ -423,9 +423,10 @@ void TFFacturaABM::construirTotales(QWidget *panel)
     LDescuento = crearTotal(panel, QStringLiteral("LDescuento"));
     g->addWidget(LDescuento, f++, 2);
     fila(QStringLiteral("Subtotal"), LSubtotal2, QStringLiteral("LSubtotal2"));
-    LTituloIva = fila(QStringLiteral("IVA %1%").arg(FormatearImporte(DatosFacturacion.AlicuotaIVAGeneral, 2)), LIva,
-                      QStringLiteral("LIva"));
-    fila(QStringLiteral("IVA 2"), LIva2, QStringLiteral("LIva2"));
+    // One line per VAT rate, captioned with its rate (CalcularTotales).
+    const QList<Facturacion::TotalesFactura::LineaIva> ivas = Facturacion::TotalesFactura().IvaPorAlicuota(m_letra);
+    LTituloIva = fila(ivas.at(0).titulo, LIva, QStringLiteral("LIva"));
+    LTituloIva2 = fila(ivas.at(1).titulo, LIva2, QStringLiteral("LIva2"));
     fila(QStringLiteral("Percepciones"), LPercepciones, QStringLiteral("LPercepciones"));
     QLabel *titulo = fila(QStringLiteral("TOTAL:"), LTotal, QStringLiteral("LTotal"));
     QFont negrita = titulo->font();
@@ -918,8 +919,11 @@ void TFFacturaABM::CalcularTotales()
     LSubtotal->setText(textoImporte(m_totales.subtotal));
     LDescuento->setText(textoImporte(m_totales.DescuentoMostrado(m_letra)));
     LSubtotal2->setText(textoImporte(m_totales.SubtotalConDescuento(m_letra)));
-    LIva->setText(textoImporte(m_totales.IvaMostrado(m_letra)));
-    LIva2->clear();
+    const QList<Facturacion::TotalesFactura::LineaIva> ivas = m_totales.IvaPorAlicuota(m_letra);
+    LTituloIva->setText(ivas.at(0).titulo);
+    LIva->setText(textoImporte(ivas.at(0).importe));
+    LTituloIva2->setText(ivas.at(1).titulo);
+    LIva2->setText(textoImporte(ivas.at(1).importe));
     LPercepciones->setText(textoImporte(m_totales.percepciones));
     LTotal->setText(textoImporte(m_totales.total));
 }
@@ -1027,6 +1031,18 @@ void TFFacturaABM::AFacturarExecute()
             MensajeAdvertencia(QStringLiteral("No se pudo confirmar si AFIP autorizó el comprobante %1. Quedó "
                                               "guardado como pendiente: ábralo desde el listado de comprobantes y use "
                                               "\"Verificar autorización AFIP\" para completarlo.")
+                                   .arg(enc.nro));
+            accept();
+            return;
+        }
+        if (estado == EstadoAutorizacion::SinConexion) {
+            // Never sent: kept pending, to authorise when the connection is
+            // back; the caller links it like any other voucher it issued.
+            m_idResultado = enc.idFactura;
+            MensajeAdvertencia(QStringLiteral("No hay conexión con el servicio de AFIP: el comprobante %1 no se "
+                                              "envió. Verifique la conexión a la red y a Internet.\nEl comprobante "
+                                              "quedó guardado como pendiente: ábralo desde el listado de comprobantes "
+                                              "y use \"Verificar autorización AFIP\" para autorizarlo.")
                                    .arg(enc.nro));
             accept();
             return;

@@ -114,6 +114,7 @@ public:
     QLabel *LSubtotal2 = nullptr;
     QLabel *LTituloIva = nullptr;
     QLabel *LIva = nullptr;
+    QLabel *LTituloIva2 = nullptr;
     QLabel *LIva2 = nullptr;
     QLabel *LPercepciones = nullptr;
     QLabel *LTotal = nullptr;

@@ -228,6 +228,10 @@ void TFObtieneCAE_Electronico::alTerminar(const FacturacionElectronica::Resultad
         AgregarMensaje(QStringLiteral("No se pudo confirmar el resultado: el comprobante queda pendiente y se "
                                       "verificará en AFIP al reintentar."),
                        0);
+    else if (r.estado == FacturacionElectronica::EstadoAutorizacion::SinConexion)
+        AgregarMensaje(QStringLiteral("No hay conexión con AFIP: el comprobante queda guardado sin enviar. Verifique "
+                                      "la conexión a la red y reintente."),
+                       0);
     AReintentar->setVisible(true);
     ACerrarVentana->setVisible(true);
     AgregarMensaje(QStringLiteral("Tipo: ") + m_enc.tipo + QStringLiteral(" Nro: ")

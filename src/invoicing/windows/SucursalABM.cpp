@@ -7,6 +7,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "invoicing/engine/CertificadosAFIP.h"
+#include "invoicing/engine/GrabacionComprobantes.h"
 #include "invoicing/windows/ControlesFacturacion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -316,6 +317,8 @@ void TFSucursalABM::guardar()
     CompletarAuditoria(qSucursal, m_modo.at(0));
     qSucursal.Publicar();
     Transaccion t(c);
+    if (!nueva)
+        Facturacion::ComprobarCambioDeAmbiente(c, m_idSucursal, LeerBooleano(valor(QStringLiteral("EnProduccion")), false));
     qSucursal.AplicarActualizaciones(c);
     t.Confirmar();
     m_idGuardado = nueva ? LeerEntero(valor(QStringLiteral("idSucursal")), 0) : m_idSucursal;

@@ -54,15 +54,18 @@ OpcionesHttp opcionesHttp(const OpcionesAFIP &o, int msTotal, const QByteArray &
     return h;
 }
 
-// The technical text of a failed transfer.
+// What happened to a failed transfer, in Spanish (the network library's own
+// text goes to the trace).
 QString textoTransferencia(const RespuestaHttp &r)
 {
+    if (r.sinConexion)
+        return QStringLiteral("No se pudo conectar con el servicio.");
     if (r.tiempoAgotado)
-        return QStringLiteral("Se agotó el tiempo de espera de la respuesta (%1).").arg(r.error);
+        return QStringLiteral("Se agotó el tiempo de espera de la respuesta del servicio.");
     if (r.excedida)
         return QStringLiteral("La respuesta del servicio es demasiado grande.");
     if (!r.completa)
-        return r.error.isEmpty() ? QStringLiteral("No se pudo conectar con el servicio.") : r.error;
+        return QStringLiteral("La comunicación con el servicio se interrumpió sin una respuesta.");
     return QStringLiteral("El servicio respondió con el estado HTTP %1 sin un mensaje legible.").arg(r.estado);
 }
 
@@ -281,24 +284,38 @@ bool ClienteWSAA::LeerRespuestaLogin(const QByteArray &respuesta, QString &token
 bool ClienteWSAA::LoginCMS(const QByteArray &firmado)
 {
     Excepcion.clear();
+    Traceback.clear();
     Token.clear();
     Sign.clear();
     Expiracion = {};
     YaAutenticado = false;
+    SinConexion = false;
     if (m_url.isEmpty()) {
         Excepcion = QStringLiteral("No se indicó la dirección del servicio de autenticación.");
         return false;
     }
     const RespuestaHttp r = HttpPost(m_url, SobreLogin(firmado), "text/xml; charset=utf-8",
                                      opcionesHttp(m_opciones, m_opciones.msLogin, ""));
+    Traceback = QStringLiteral("loginCms: HTTP %1%2").arg(r.estado).arg(r.error.isEmpty() ? QString()
+                                                                                           : QStringLiteral(", ") + r.error);
     if (!r.completa || r.cuerpo.isEmpty()) {
         Excepcion = textoTransferencia(r);
+        SinConexion = r.sinConexion;
         return false;
     }
     return LeerRespuestaLogin(r.cuerpo, Token, Sign, Expiracion, Excepcion, YaAutenticado);
 }
 
 // ------------------------------------------------------------------ WSFEv1
+
+bool TextoDeTicketVencido(const QString &mensaje)
+{
+    // "ValidacionDeToken: No validaron las fechas del token GenTime, ExpTime,
+    // NowUTC: ...", and the plain "expirado" / "vencido" wordings.
+    static const QRegularExpression vencido(QStringLiteral("fechas del token|expir|vencid"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return vencido.match(mensaje).hasMatch();
+}
 
 ClienteWSFEv1::ClienteWSFEv1(const OpcionesAFIP &opciones) : m_opciones(opciones) {}
 
@@ -358,6 +375,8 @@ bool ClienteWSFEv1::llamar(const QString &operacion, const QByteArray &cuerpo, N
     Traceback.clear();
     XmlResponse.clear();
     CodigosError.clear();
+    m_ticketVencido = false;
+    SinConexion = false;
     XmlRequest = sinCredenciales(cuerpo);
     Desenlace = DesenlaceAFIP::Fallido;
     if (m_url.isEmpty()) {
@@ -377,6 +396,7 @@ bool ClienteWSFEv1::llamar(const QString &operacion, const QByteArray &cuerpo, N
         Excepcion = textoTransferencia(r);
         if (r.completa && !error.isEmpty())
             Excepcion += QStringLiteral(" ") + error;
+        SinConexion = r.sinConexion;
         Desenlace = r.pedidoEnviado ? DesenlaceAFIP::Incierto : DesenlaceAFIP::Fallido;
         return false;
     }
@@ -396,8 +416,11 @@ void ClienteWSFEv1::leerErrores(const NodoXml &resultado)
     if (const NodoXml *errs = resultado.Buscar(QStringLiteral("Errors")))
         for (const NodoXml *e : errs->BuscarTodos(QStringLiteral("Err"))) {
             const QString codigo = e->Texto(QStringLiteral("Code"));
+            const QString mensaje = e->Texto(QStringLiteral("Msg"));
             CodigosError << codigo.toInt();
-            errores << codigo + QStringLiteral(": ") + e->Texto(QStringLiteral("Msg"));
+            if (codigo.toInt() == 600 && TextoDeTicketVencido(mensaje))
+                m_ticketVencido = true;
+            errores << codigo + QStringLiteral(": ") + mensaje;
         }
     if (const NodoXml *evts = resultado.Buscar(QStringLiteral("Events")))
         for (const NodoXml *e : evts->BuscarTodos(QStringLiteral("Evt")))

@@ -72,16 +72,20 @@ public:
     // Keeps the service address; false (with Excepcion) when it is not https.
     bool Conectar(const QString &cache, const QString &url, const QString &proxy);
     // Asks for the access ticket. True with Token, Sign and Expiracion filled;
-    // false with Excepcion ("faultcode: faultstring" of a fault, or the
-    // transfer's error); YaAutenticado tells the fault that a ticket for this
-    // certificate is still in force.
+    // false with Excepcion ("faultcode: faultstring" of a fault, or what
+    // happened to the transfer, in Spanish; the network library's own text
+    // goes to Traceback); YaAutenticado tells the fault that a ticket for this
+    // certificate is still in force; SinConexion that the service could not
+    // be reached at all.
     bool LoginCMS(const QByteArray &firmado);
 
     QString Excepcion;
+    QString Traceback;
     QString Token;
     QString Sign;
     QDateTime Expiracion;
     bool YaAutenticado = false;
+    bool SinConexion = false;
 
     // The envelope of a login and the reading of its reply (tests).
     static QByteArray SobreLogin(const QByteArray &firmado);
@@ -168,7 +172,8 @@ public:
 
     // Of the last call: the service's errors ("code: text" joined), its
     // events, the request sent (credentials blanked), the reply, the
-    // transfer's or fault's text, and where it failed.
+    // transfer's (in Spanish) or fault's text, and where it failed (with the
+    // network library's own text).
     QString ErrMsg;
     QString Eventos;
     QString XmlRequest;
@@ -177,9 +182,13 @@ public:
     QString Traceback;
     QList<int> CodigosError;
     DesenlaceAFIP Desenlace = DesenlaceAFIP::Correcto;
-    // The last call was refused for its credentials (code 600: the ticket
-    // expired or is not valid).
-    bool ErrorDeAutenticacion() const { return CodigosError.contains(600); }
+    // The last call could not reach the service at all: nothing was sent.
+    bool SinConexion = false;
+    // The last call was refused because the access ticket expired (code 600
+    // telling the token's or sign's expiry). Code 600 says other things too
+    // (the CUIT not among the certificate's relations, a signature that does
+    // not verify): those are not cured by a new ticket.
+    bool TicketVencido() const { return m_ticketVencido; }
 
 private:
     struct Iva {
@@ -222,4 +231,9 @@ private:
     OpcionesAFIP m_opciones;
     QString m_url;
     Factura m_factura;
+    bool m_ticketVencido = false;
 };
+
+// Whether the text of an invoice-service error 600 tells that the access
+// ticket (its token or sign) expired.
+bool TextoDeTicketVencido(const QString &mensaje);

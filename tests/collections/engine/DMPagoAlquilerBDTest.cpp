@@ -337,3 +337,41 @@ TEST_F(DMPagoAlquilerBD, MoraDelPagoNuevoYCoberturaDeExtras)
     dm.qPagoEnc.SetValor("aCuenta", QVariant::fromValue(I("1500")));
     EXPECT_EQ(dm.CalcularAlquilerCobrado(), I("1000"));
 }
+
+// A payment on account counts its late fee from the due date of the month
+// the payment paid, as the balance of the month does: with a due day of 31
+// that is January 31 and March 31 (stored next due dates February 28 and
+// April 30), never the stored date moved one month back.
+TEST_F(DMPagoAlquilerBD, PagoACuentaVenceElDiaDelContrato)
+{
+    int enero = 0;
+    const int idAlquiler = ContratoConVencimiento31(enero);
+    const int marzo = PagoCompleto(idAlquiler, {.nroPago = 3, .mes = 3, .anio = 2025, .fecha = QDate(2025, 3, 10),
+                                                .fechaProxVto = QDate(2025, 4, 30), .aCuenta = "500"});
+    TAlquiler a(&con());
+    a.Cargar(idAlquiler);
+    TFDMPagoAlquiler dm(&con());
+    dm.SetAlquiler(&a);
+    // The fee is 0,5 % a day of the 500 owed from the first of the due month.
+    struct Caso {
+        int idPago;
+        QDate proxVto, fecha, vencimiento;
+        const char *mora;
+    };
+    const Caso casos[] = {
+        {enero, QDate(2025, 2, 28), QDate(2025, 1, 30), QDate(2025, 1, 31), "0"},
+        {enero, QDate(2025, 2, 28), QDate(2025, 1, 31), QDate(2025, 1, 31), "0"},
+        {enero, QDate(2025, 2, 28), QDate(2025, 2, 1), QDate(2025, 1, 31), "80"},
+        {marzo, QDate(2025, 4, 30), QDate(2025, 3, 31), QDate(2025, 3, 31), "0"},
+        {marzo, QDate(2025, 4, 30), QDate(2025, 4, 2), QDate(2025, 3, 31), "82.5"},
+    };
+    for (const Caso &c : casos) {
+        const PropuestaPagoACuenta p = dm.ProponerPagoACuenta(c.idPago, c.proxVto, c.fecha);
+        const std::string caso = c.fecha.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(p.fechaVto, c.vencimiento) << caso;
+        EXPECT_EQ(p.saldo, I("500")) << caso;
+        EXPECT_EQ(p.mora, I(c.mora)) << caso;
+        EXPECT_EQ(p.aCuenta, p.saldo + p.mora) << caso;
+        EXPECT_TRUE(p.saldoUnificado.EsCero()) << caso;
+    }
+}

@@ -6,11 +6,13 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "collections/DatosDeCobro.h"
 
+#include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "collections/windows/PagosAlquiler.h"
 #include "collections/windows/AdelantosAlquiler.h"
+#include "collections/windows/GastoDeAlquilerABM.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -159,6 +161,41 @@ TEST_F(PagoAlquilerABMBD, ValidacionYAdelantoEnLugarDelPago)
     EXPECT_EQ(Pagos(), 0);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM AdelantosAlquiler WHERE idAlquiler = :a", {{"a", idAlquiler}}).toInt(),
               1);
+}
+
+// "trasladar" of the late fee opens its dialog with "Mora" and the fee
+// computed; accepting it moves the fee to a line of that amount.
+TEST_F(PagoAlquilerABMBD, TrasladarMoraProponeElImporte)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 1, 20), QTime(10, 0)));
+    TAlquiler a(&con());
+    a.Cargar(idAlquiler);
+    TFPagoAlquilerABM v;
+    v.SetConexion(&con());
+    v.Inicializar('A', 0, &a);
+    const Importe mora = v.GetDMPagoAlquiler().GetMontoMora();
+    ASSERT_TRUE(mora > Importe());
+    QString descripcion;
+    Importe propuesto;
+    Modal::Enganchar("TFGastoDeAlquilerABM", [&](QDialog &d) {
+        auto &g = dynamic_cast<TFGastoDeAlquilerABM &>(d);
+        descripcion = g.EDescripcion->text();
+        propuesto = g.EMonto->GetImporte();
+        g.AAceptarExecute();
+        return d.result();
+    });
+    emit v.LTrasladarMora->linkActivated(QStringLiteral("trasladar"));
+    EXPECT_EQ(descripcion, QString("Mora"));
+    EXPECT_EQ(propuesto, mora);
+    const Dataset &lineas = v.GetDMPagoAlquiler().qPagoDet;
+    bool hallada = false;
+    for (int i = 0; i < lineas.CantidadFilas(); ++i)
+        if (LeerTexto(lineas.Valor(i, "descripcion")) == QLatin1String("Mora")) {
+            hallada = true;
+            EXPECT_EQ(LeerImporte(lineas.Valor(i, "monto")), mora);
+        }
+    EXPECT_TRUE(hallada);
+    EXPECT_TRUE(v.GetDMPagoAlquiler().GetMontoMora().EsCero());
 }
 
 // A change keeps what was received and the number; the detail view shows the

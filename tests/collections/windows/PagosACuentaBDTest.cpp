@@ -109,6 +109,25 @@ TEST_F(PagosACuentaBD, PagoParcialConMoraYSaldoDeLaConsola)
     EXPECT_TRUE(v.HuboCambios());
 }
 
+// With a due day of 31, January is due on the 31st: a payment on account on
+// the 30th shows that due date and proposes no late fee.
+TEST_F(PagosACuentaBD, VencimientoDelDia31)
+{
+    int enero = 0;
+    TAlquiler otro(&con());
+    otro.Cargar(ContratoConVencimiento31(enero, "DE31"));
+    Reloj::Fijar(QDateTime(QDate(2025, 1, 30), QTime(10, 0)));
+    TFPagosACuenta v;
+    v.SetConexion(&con());
+    v.Inicializar(&otro, enero);
+    v.SetDatosPago("Enero", "Pesos", QDate(2025, 2, 28), QDate(2025, 1, 10), I("500"), I("500"), I("1000"));
+    v.ANuevoExecute();
+    EXPECT_EQ(v.LFechaVto->text(), QString("31/01/2025"));
+    EXPECT_EQ(v.LSaldoALaFecha->text(), QString("500,00"));
+    EXPECT_TRUE(v.EMora->GetImporte().EsCero());
+    EXPECT_EQ(v.EACuenta->GetImporte(), I("500"));
+}
+
 // The figures of the panel that cannot be stored, as a table, and the
 // window keeping the panel open with nothing stored.
 TEST_F(PagosACuentaBD, ValidacionDelPanel)

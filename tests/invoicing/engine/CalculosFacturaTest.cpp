@@ -76,6 +76,23 @@ TEST(CalculosFactura, EjemploConDescuento)
     EXPECT_EQ(t.IvaMostrado("B"), Importe());
 }
 
+// Each rate's VAT on its own line of the panel, with the rate as caption.
+TEST(CalculosFactura, IvaPorAlicuota)
+{
+    const TotalesFactura t = CalcularTotales({Linea(1, "24200", "21"), Linea(1, "1105", "10.5")}, I("0"), false);
+    const QList<TotalesFactura::LineaIva> a = t.IvaPorAlicuota("A");
+    ASSERT_EQ(a.size(), 2);
+    EXPECT_EQ(a[0].titulo, "IVA 21,00%");
+    EXPECT_EQ(a[0].importe, I("4200"));
+    EXPECT_EQ(a[1].titulo, "IVA 10,50%");
+    EXPECT_EQ(a[1].importe, I("105"));
+    const QList<TotalesFactura::LineaIva> b = t.IvaPorAlicuota("B");
+    ASSERT_EQ(b.size(), 2);
+    EXPECT_EQ(b[1].titulo, "IVA 10,50%");
+    EXPECT_EQ(b[0].importe, Importe());
+    EXPECT_EQ(b[1].importe, Importe());
+}
+
 // Each rate goes to its own bucket; a line without VAT is exempt, or net for
 // an agency under the simplified regime.
 TEST(CalculosFactura, CadaAlicuotaEnSuParte)

@@ -79,6 +79,35 @@ TEST(FacturacionElectronica, CodigoDeBarras)
     EXPECT_EQ(CodigoDeBarrasComprobante("30712345671", 11, 3, "74123456789012", QDate(2024, 6, 15)).mid(11, 2), "11");
 }
 
+// A part wider than its place (a point of sale above 9999) gives no code,
+// never one of another length; the printed code is the stored one only when
+// it has the 40 digits.
+TEST(FacturacionElectronica, CodigoDeBarrasFueraDeFormato)
+{
+    const QDate vence(2024, 6, 15);
+    EXPECT_EQ(CodigoDeBarrasComprobante("30712345671", 6, 9999, "74123456789012", vence).size(), 40);
+    EXPECT_EQ(CodigoDeBarrasComprobante("30712345671", 6, 10000, "74123456789012", vence), QString());
+    EXPECT_EQ(CodigoDeBarrasComprobante("30712345671", 6, 99998, "74123456789012", vence), QString());
+    EXPECT_EQ(CodigoDeBarrasComprobante("30712345671", 255, 3, "74123456789012", vence), QString());
+    EXPECT_EQ(CodigoDeBarrasComprobante("30712345671", 6, 3, "741234567890123", vence), QString());
+    EXPECT_EQ(CodigoDeBarrasComprobante("30712345671", 6, 3, "74123456789012", QDate()), QString());
+
+    TDatosEncFac e;
+    e.tipo = "FA";
+    e.letra = "B";
+    e.nroPuntoVenta = 12345;
+    e.datosCAE.CAE = "74123456789012";
+    e.datosCAE.vencimientoCAE = vence;
+    e.codBarra = "30712345671" "06" "12345" "74123456789012" "20240615" "3"; // 41 digits stored earlier
+    EXPECT_EQ(CodigoDeBarrasDelComprobante(e, "30-71234567-1"), QString());
+    e.nroPuntoVenta = 3;
+    EXPECT_EQ(CodigoDeBarrasDelComprobante(e, "30-71234567-1"),
+              CodigoDeBarrasComprobante("30712345671", 6, 3, "74123456789012", vence));
+    e.codBarra = CodigoDeBarrasComprobante("30712345671", 6, 3, "74123456789012", vence);
+    e.nroPuntoVenta = 0;
+    EXPECT_EQ(CodigoDeBarrasDelComprobante(e, "30-71234567-1"), e.codBarra);
+}
+
 // The document sent: a registered client by its CUIT; a final consumer by
 // the DNI from the threshold on (when one was typed), else without document.
 TEST(FacturacionElectronica, DocumentoDelCliente)

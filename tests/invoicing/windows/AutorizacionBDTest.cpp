@@ -1,5 +1,5 @@
+#include "invoicing/ApoyoAutorizacion.h"
 #include "invoicing/ApoyoFacturacion.h"
-#include "invoicing/ServidorAfipFalso.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "invoicing/engine/CertificadosAFIP.h"
@@ -42,74 +42,7 @@ bool Esperar(const std::function<bool()> &condicion, int ms = 20000)
     return true;
 }
 
-class AutorizacionBD : public BaseFacturacion
-{
-protected:
-    void SetUp() override
-    {
-        BaseFacturacion::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        Reloj::Fijar({});
-        afip = std::make_unique<AfipFalso::Servidor>();
-        ASSERT_NE(afip->Puerto(), 0);
-        archivoCA = ApoyoCertificados::Escribir(origen.filePath("ca.pem"), AfipFalso::Certificados().ca);
-        cfg.urlWsaaHomologacion = afip->UrlWsaa();
-        cfg.urlWsfeHomologacion = afip->UrlWsfe();
-        cfg.opciones.archivoCA = archivoCA;
-        cfg.opciones.msLlamada = 5000;
-        cfg.opciones.msLogin = 5000;
-        sucursal = Sucursal(4, true);
-        const QString cert = CertificadosAFIP::CopiarCertificado(
-            ApoyoCertificados::Escribir(origen.filePath("agencia.crt"), AfipFalso::Contribuyente().certificado));
-        const QString clave = CertificadosAFIP::CopiarClavePrivada(
-            ApoyoCertificados::Escribir(origen.filePath("agencia.key"), AfipFalso::Contribuyente().clave));
-        con().Modificar("UPDATE Sucursales SET Certificado = :c, clavePriv = :k WHERE idSucursal = :s",
-                        {{"c", cert}, {"k", clave}, {"s", sucursal}});
-    }
-
-    // A final consumer's B invoice of `precio`, stored pending.
-    int Pendiente(const char *precio = "1210")
-    {
-        return Grabar(Encabezado(sucursal), Lineas(precio, "0")).idFactura;
-    }
-
-    ResultadoAutorizacion Autorizar(int idFactura, Conexion *c = nullptr)
-    {
-        return ObtenerCAE(c ? *c : con(), idFactura, cfg, [this](const QString &texto, int nivel) {
-            std::lock_guard<std::mutex> l(guardaLineas);
-            lineas << QString::number(nivel) + " " + texto;
-        });
-    }
-
-    QVariant Columna(int idFactura, const char *campo)
-    {
-        return con().Escalar(QString("SELECT %1 FROM FacturasEnc WHERE idFactura = :f").arg(QLatin1String(campo)),
-                             {{"f", idFactura}});
-    }
-
-    std::unique_ptr<Conexion> OtraConexion()
-    {
-        static QAtomicInt serie;
-        auto c = std::make_unique<Conexion>(QString("prueba_afip_%1").arg(serie.fetchAndAddRelaxed(1)));
-        c->Abrir(Perfil(), UsuarioPg());
-        return c;
-    }
-
-    void NadaSecreto(const QString &texto)
-    {
-        for (const char *secreto : {"TOKEN-", "SIGN-"})
-            EXPECT_FALSE(texto.contains(QLatin1String(secreto))) << texto.left(300).toStdString();
-    }
-
-    QTemporaryDir origen;
-    QString archivoCA;
-    std::unique_ptr<AfipFalso::Servidor> afip;
-    ConfiguracionAFIP cfg;
-    int sucursal = 0;
-    std::mutex guardaLineas;
-    QStringList lineas;
-};
+using AutorizacionBD = AutorizacionDePrueba<BaseFacturacion>;
 
 // Two vouchers need one login; the number sent is the authority's last + 1;
 // CAE, due date, bar code, number, state and counter are stored together;
@@ -285,6 +218,51 @@ protected:
         v->Inicializar(Facturacion::LeerComprobante(con(), idFactura).enc, "Casa central", cfg);
         return v;
     }
+
+    // The installation's settings pointing to the fake (or to `urlWsaa`).
+    void Instalacion(const QString &urlWsaa = {})
+    {
+        ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
+        ini.Escribir("AFIP", "UrlWSAAHomologacion", urlWsaa.isEmpty() ? afip->UrlWsaa() : urlWsaa);
+        ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
+        ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+    }
+
+    // Hooks the authorisation window: one attempt, then `despues` (more
+    // attempts, what it shows), then it is closed.
+    void EngancharAutorizacion(const std::function<void(TFObtieneCAE_Electronico &)> &despues)
+    {
+        Modal::Enganchar("TFObtieneCAE_Electronico", [this, despues](QDialog &d) {
+            auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
+            v.SetFabricaConexion([this] { return OtraConexion(); });
+            v.AFacturarExecute();
+            Esperar([&] { return !v.EnCurso(); });
+            despues(v);
+            if (v.result() != QDialog::Accepted)
+                v.ACerrarVentanaExecute();
+            return v.result();
+        });
+    }
+
+    // Issues a final consumer's voucher of one line with the editor; the
+    // editor must end OK with the voucher stored pending: its id.
+    int EmitirPendiente()
+    {
+        respuesta = ServicioMensajes::Si;
+        TFFacturaABM editor;
+        editor.SetConexion(&con());
+        editor.Inicializar("A", 0);
+        editor.ElegirSucursal(sucursal);
+        EXPECT_TRUE(editor.AgregarItem(
+            Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeEntero(500), Importe(), "B")));
+        editor.AFacturarExecute();
+        Modal::Desenganchar("TFObtieneCAE_Electronico");
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+        const int id = editor.GetIdFactura();
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
+        return id;
+    }
 };
 
 // Two failed attempts leave two logs (the second with both attempts and
@@ -379,6 +357,42 @@ TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
     EXPECT_TRUE(Textos().contains(
         "No fué posible generar el comprobante, por favor reintente considerando el mensaje devuelto por AFIP."));
     Modal::Desenganchar("TFObtieneCAE_Electronico");
+}
+
+// The editor, when the reply to the voucher is lost and the retry's first
+// query is lost too: the voucher stays pending and the caller is linked to
+// it, never told it is unauthorised.
+TEST_F(VentanaAutorizacionBD, EditorConRespuestaYConsultaPerdidas)
+{
+    Instalacion();
+    afip->Cortar("FECAESolicitar");
+    EngancharAutorizacion([this](TFObtieneCAE_Electronico &v) {
+        afip->Cortar("FECompUltimoAutorizado");
+        v.AReintentar->trigger();
+        Esperar([&] { return !v.EnCurso(); });
+        EXPECT_EQ(v.Resultado().estado, EstadoAutorizacion::Incierto) << v.Resultado().motivo.toStdString();
+    });
+    EmitirPendiente();
+    const QString todo = Textos().join("|");
+    EXPECT_TRUE(todo.contains("No se pudo confirmar si AFIP autorizó el comprobante B-0004-00000001"))
+        << todo.toStdString();
+    EXPECT_FALSE(todo.contains("sin autorizar")) << todo.toStdString();
+}
+
+// The editor when the authority cannot be reached: it says so, and the
+// voucher is kept pending (unsent) and linked, to authorise later.
+TEST_F(VentanaAutorizacionBD, EditorSinConexion)
+{
+    Instalacion(SinServicio("/ws/services/LoginCms"));
+    QString estado;
+    EngancharAutorizacion([&](TFObtieneCAE_Electronico &v) { estado = v.MEstado->toPlainText(); });
+    const int id = EmitirPendiente();
+    EXPECT_TRUE(Columna(id, "fechaEnvioAFIP").isNull());
+    const QString todo = Textos().join("|");
+    EXPECT_TRUE(todo.contains("No hay conexión con el servicio de AFIP")) << todo.toStdString();
+    EXPECT_FALSE(todo.contains("considerando el mensaje devuelto por AFIP")) << todo.toStdString();
+    EXPECT_TRUE(estado.contains("No hay conexión con el servicio de AFIP")) << estado.toStdString();
+    EXPECT_FALSE(estado.contains("onnect")) << estado.toStdString();
 }
 
 // A voucher left pending shows so in its detail; "Verificar autorización

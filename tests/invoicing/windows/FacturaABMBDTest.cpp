@@ -99,6 +99,31 @@ TEST_F(FacturaABMBD, LetraYNumeroSiguenAlClienteYAlTipo)
     EXPECT_TRUE(e->MEAsoc->isHidden());
 }
 
+// An A invoice with lines at both rates shows each rate's VAT on its own
+// captioned line; a B invoice shows none.
+TEST_F(FacturaABMBD, IvaDeCadaAlicuotaEnSuLinea)
+{
+    Sucursal(1);
+    auto e = Editor();
+    e->ElegirCondicionIva("RI");
+    ASSERT_EQ(e->GetLetra(), "A");
+    ASSERT_TRUE(e->AgregarItem(Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeEntero(24200),
+                                                         Importe::DesdeEntero(21), "A")));
+    ASSERT_TRUE(e->AgregarItem(Facturacion::CalcularItem("002", "Sellado", 1, Importe::DesdeEntero(1105),
+                                                         Importe::DesdeTexto("10.5"), "A")));
+    EXPECT_EQ(e->LTituloIva->text(), "IVA 21,00%");
+    EXPECT_EQ(e->LIva->text(), "4.200,00 ");
+    EXPECT_EQ(e->LTituloIva2->text(), "IVA 10,50%");
+    EXPECT_EQ(e->LIva2->text(), "105,00 ");
+    EXPECT_EQ(e->LTotal->text(), "25.305,00 ");
+
+    auto b = Editor();
+    ASSERT_EQ(b->GetLetra(), "B");
+    ASSERT_TRUE(b->AgregarItem(Item("121", "21")));
+    EXPECT_EQ(b->LIva->text(), "0,00 ");
+    EXPECT_EQ(b->LIva2->text(), "0,00 ");
+}
+
 // After the first line, point of sale, kind and client are locked; deleting
 // the last line frees them.
 TEST_F(FacturaABMBD, ElEncabezadoSeBloqueaConLineas)

@@ -192,6 +192,33 @@ TEST_F(ImpresionFacturaBD, FacturaAutorizada)
     EXPECT_EQ(f.NombreArchivo(), "Factura_20-12345678-6_0004-00000001");
 }
 
+// A point of sale above 9999 does not fit the bar code: the voucher prints
+// its CAE and QR code without bars, also when a code of the wrong length was
+// stored with it.
+TEST_F(ImpresionFacturaBD, PuntoDeVentaDeCincoCifras)
+{
+    const TDatosEncFac e = Comprobante(sucursal, "FA", "A", DosAlicuotas("A"));
+    con().Modificar("UPDATE Sucursales SET NroPuntoVenta = 12345 WHERE idSucursal = :s", {{"s", sucursal}});
+    con().Modificar("UPDATE FacturasEnc SET codBarra = :b WHERE idFactura = :f",
+                    {{"b", QString("30712345671" "01" "12345") + CaeDePrueba + "202406150"}, {"f", e.idFactura}});
+    TFImprimirCompElectronico f;
+    f.CargarComprobante(con(), e.idFactura);
+    ASSERT_TRUE(f.Autorizado());
+    EXPECT_EQ(f.Encabezado().nroPuntoVenta, 12345);
+    const PaginaMaquetada p = Pagina(f);
+    EXPECT_EQ(Texto(p, "LCAE"), CaeDePrueba);
+    const ElementoMaquetado *barras = p.Buscar("QRCodigoBarras");
+    ASSERT_NE(barras, nullptr);
+    EXPECT_TRUE(barras->texto.isEmpty()) << barras->texto.toStdString();
+    EXPECT_FALSE(barras->barras);
+    const ElementoMaquetado *qr = p.Buscar("QRCodigoQR");
+    ASSERT_NE(qr, nullptr);
+    ASSERT_TRUE(qr->barras);
+    EXPECT_TRUE(qr->texto.startsWith("https://www.afip.gob.ar/fe/qr/?p="));
+    const QByteArray json = QByteArray::fromBase64(f.TextoQR().section(QStringLiteral("?p="), 1).toLatin1());
+    EXPECT_TRUE(json.contains("\"ptoVta\":12345")) << json.toStdString();
+}
+
 // A B credit note: its caption and letter, lines at the price the client
 // pays, no VAT shown, and the discount that takes the subtotal to the total.
 TEST_F(ImpresionFacturaBD, NotaDeCreditoB)

@@ -197,4 +197,27 @@ TEST_F(SucursalesBD, ModificarYEliminar)
     lista.AEliminarExecute();
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Sucursales").toInt(), 1);
 }
+
+// Moving a point of sale with a voucher pending authorisation to production
+// is refused, naming the voucher; nothing is stored.
+TEST_F(SucursalesBD, PaseAProduccionConPendientes)
+{
+    const int id = Sucursal(4, true);
+    con().Modificar("UPDATE Sucursales SET Certificado = 'agencia.crt', clavePriv = 'agencia.key'"
+                    " WHERE idSucursal = :s",
+                    {{"s", id}});
+    const TDatosEncFac pendiente = Grabar(Encabezado(id), Lineas());
+    auto m = Editor("M", id);
+    m->CBProduccion->setChecked(true);
+    m->AAceptarExecute();
+    EXPECT_NE(m->result(), QDialog::Accepted);
+    EXPECT_EQ(Contador(id, "EnProduccion"), 0);
+    const QString todo = Textos().join("|");
+    EXPECT_TRUE(todo.contains("pendientes de autorización en AFIP: " + pendiente.nro)) << todo.toStdString();
+
+    con().Modificar("UPDATE FacturasEnc SET estadoAFIP = 'R' WHERE idFactura = :f", {{"f", pendiente.idFactura}});
+    m->AAceptarExecute();
+    EXPECT_EQ(m->result(), QDialog::Accepted) << Textos().join("|").toStdString();
+    EXPECT_EQ(Contador(id, "EnProduccion"), 1);
+}
 }

@@ -1,0 +1,223 @@
+// Authorising vouchers against the loopback fake of the tax authority's
+// services, on both engines: a voucher whose outcome is not known stays so
+// until a query settles it, the access ticket is used until it expires and
+// kept per certificate, the invoice service's error 600 renews it only when
+// it tells an expiry, a pending voucher is settled with what it was sent
+// with, and a service out of reach says so.
+#include "invoicing/ApoyoAutorizacion.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "invoicing/engine/GrabacionComprobantes.h"
+#include "plataforma/Errores.h"
+
+
+using namespace FacturacionElectronica;
+
+namespace {
+
+using AutorizacionAFIPBD = AutorizacionDePrueba<BaseFacturacionMotor>;
+
+// A lost reply to the voucher leaves it uncertain; a retry whose first query
+// is lost too, or whose login cannot be made, leaves it uncertain as well
+// (never refused, never removable); once the services answer, a query
+// adopts the CAE the authority holds without sending it again.
+TEST_F(AutorizacionAFIPBD, EnviadoSinRespuestaSigueIncierto)
+{
+    const int id = Pendiente();
+    afip->Cortar("FECAESolicitar");
+    ASSERT_EQ(Autorizar(id).estado, EstadoAutorizacion::Incierto);
+    ASSERT_EQ(afip->Ultimo(4, 6), 1); // the authority did authorise it
+
+    afip->Cortar("FECompUltimoAutorizado");
+    ResultadoAutorizacion r = Autorizar(id);
+    EXPECT_EQ(r.estado, EstadoAutorizacion::Incierto) << r.motivo.toStdString();
+    EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
+    EXPECT_FALSE(Columna(id, "fechaEnvioAFIP").isNull());
+    QString motivo;
+    EXPECT_FALSE(EliminarComprobanteGrabado(con(), id, &motivo));
+    EXPECT_TRUE(motivo.contains("no se sabe si fue autorizado")) << motivo.toStdString();
+
+    // The ticket expired and the login service cannot be reached.
+    afip->CaducarTickets();
+    con().Modificar("UPDATE TicketsAccesoAFIP SET expiracion = '2000-01-01 00:00:00'");
+    const QString wsaa = cfg.urlWsaaHomologacion;
+    cfg.urlWsaaHomologacion = SinServicio("/ws/services/LoginCms");
+    r = Autorizar(id);
+    EXPECT_EQ(r.estado, EstadoAutorizacion::Incierto) << r.motivo.toStdString();
+    EXPECT_TRUE(r.motivo.contains("No hay conexión con el servicio de AFIP")) << r.motivo.toStdString();
+    EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
+    EXPECT_FALSE(EliminarComprobanteGrabado(con(), id));
+
+    cfg.urlWsaaHomologacion = wsaa;
+    r = Autorizar(id);
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString();
+    EXPECT_EQ(Columna(id, "CAE").toString(), afip->Comprobante(4, 6, 1).cae);
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 1);
+}
+
+// The ticket serves until it really expires: in its last minutes no new one
+// is asked (the login service would refuse it). One that expires between
+// the query and the voucher is renewed and the voucher (refused for its
+// credentials) sent again. When the login service says a ticket is still in
+// force although ours looks expired (clocks apart), the cached one is used.
+TEST_F(AutorizacionAFIPBD, TicketHastaQueVence)
+{
+    ASSERT_EQ(Autorizar(Pendiente()).estado, EstadoAutorizacion::Autorizado);
+    ASSERT_EQ(afip->Cantidad("loginCms"), 1);
+    Reloj::Fijar(Reloj::Ahora().addSecs(12 * 3600 - 5 * 60));
+    ResultadoAutorizacion r = Autorizar(Pendiente("100"));
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString() << Registro().toStdString();
+    EXPECT_EQ(afip->Cantidad("loginCms"), 1);
+
+    afip->CaducarAlPedir("FECAESolicitar");
+    r = Autorizar(Pendiente("60"));
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString() << Registro().toStdString();
+    EXPECT_EQ(afip->Cantidad("loginCms"), 2);
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 4);
+
+    con().Modificar("UPDATE TicketsAccesoAFIP SET expiracion = '2000-01-01 00:00:00'");
+    r = Autorizar(Pendiente("50"));
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString() << Registro().toStdString();
+    EXPECT_EQ(afip->Cantidad("loginCms"), 3); // asked, and told one is in force
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 5);
+    Reloj::Fijar({});
+}
+
+// Error 600 for a CUIT the certificate does not represent is shown as it
+// comes and keeps the valid ticket: no new login, and the point of sale with
+// the right CUIT goes on authorising.
+TEST_F(AutorizacionAFIPBD, Error600QueNoEsVencimiento)
+{
+    ASSERT_EQ(Autorizar(Pendiente()).estado, EstadoAutorizacion::Autorizado);
+    const int otra = Sucursal(5, true);
+    con().Modificar("UPDATE Sucursales SET Certificado = 'agencia.crt', clavePriv = 'agencia.key',"
+                    " CUITSuc = '20-12345678-6' WHERE idSucursal = :s",
+                    {{"s", otra}});
+    const int id = Pendiente("100", otra);
+    const ResultadoAutorizacion r = Autorizar(id);
+    EXPECT_EQ(r.estado, EstadoAutorizacion::Rechazado);
+    EXPECT_TRUE(r.motivo.contains("600: ValidacionDeToken: No apareció CUIT en lista de relaciones: 20123456786"))
+        << r.motivo.toStdString();
+    EXPECT_EQ(afip->Cantidad("loginCms"), 1);
+    EXPECT_TRUE(EliminarComprobanteGrabado(con(), id)); // nothing was sent
+
+    ASSERT_EQ(Autorizar(Pendiente("50")).estado, EstadoAutorizacion::Autorizado);
+    EXPECT_EQ(afip->Cantidad("loginCms"), 1);
+}
+
+// One certificate, two points of sale with different CUITs (one delegated
+// to it): one ticket serves both, also a ticket an earlier version cached
+// under the other CUIT.
+TEST_F(AutorizacionAFIPBD, UnCertificadoDosCuits)
+{
+    afip->SetCuitsRepresentados({"30712345671", "20123456786"});
+    ASSERT_EQ(Autorizar(Pendiente()).estado, EstadoAutorizacion::Autorizado);
+    const int delegada = Sucursal(5, true);
+    con().Modificar("UPDATE Sucursales SET Certificado = 'agencia.crt', clavePriv = 'agencia.key',"
+                    " CUITSuc = '20-12345678-6' WHERE idSucursal = :s",
+                    {{"s", delegada}});
+    ResultadoAutorizacion r = Autorizar(Pendiente("100", delegada));
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString() << Registro().toStdString();
+    EXPECT_EQ(afip->Ultimo(5, 6), 1);
+    EXPECT_TRUE(afip->Pedidos().last().cuerpo.contains("20123456786"));
+    EXPECT_EQ(afip->Cantidad("loginCms"), 1);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM TicketsAccesoAFIP").toInt(), 1);
+
+    con().Modificar("UPDATE TicketsAccesoAFIP SET cuit = '30712345671'");
+    r = Autorizar(Pendiente("50", delegada));
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString();
+    EXPECT_EQ(afip->Cantidad("loginCms"), 1);
+}
+
+// A testing voucher left uncertain is settled with the testing service and
+// the certificate it was sent with, after its point of sale moved to
+// production with another certificate (as earlier versions allowed).
+TEST_F(AutorizacionAFIPBD, PendienteDePruebaTrasPasarAProduccion)
+{
+    const int id = Pendiente();
+    afip->Cortar("FECAESolicitar");
+    ASSERT_EQ(Autorizar(id).estado, EstadoAutorizacion::Incierto);
+    EXPECT_EQ(Columna(id, "certificadoAFIP").toString(), "agencia.crt");
+    EXPECT_EQ(Columna(id, "clavePrivAFIP").toString(), "agencia.key");
+    EXPECT_EQ(Columna(id, "cuitAFIP").toString(), "30712345671");
+
+    const ApoyoCertificados::Par nuevo = ApoyoCertificados::Crear(QStringLiteral("Agencia en produccion"));
+    AfipFalso::Servidor produccion(nuevo.certificado);
+    cfg.urlWsaaProduccion = produccion.UrlWsaa();
+    cfg.urlWsfeProduccion = produccion.UrlWsfe();
+    UsarCertificado(sucursal, nuevo, QStringLiteral("produccion"));
+    con().Modificar("UPDATE Sucursales SET EnProduccion = 1 WHERE idSucursal = :s", {{"s", sucursal}});
+
+    const ResultadoAutorizacion r = Autorizar(id);
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString() << Registro().toStdString();
+    EXPECT_EQ(Columna(id, "CAE").toString(), afip->Comprobante(4, 6, 1).cae);
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 1);
+    EXPECT_TRUE(produccion.Pedidos().isEmpty());
+
+    // A new voucher goes to production with the new certificate.
+    const int nuevoComprobante = Pendiente("50");
+    EXPECT_TRUE(Facturacion::LeerComprobante(con(), nuevoComprobante).enc.enProduccion);
+    ASSERT_EQ(Autorizar(nuevoComprobante).estado, EstadoAutorizacion::Autorizado) << Registro().toStdString();
+    EXPECT_EQ(produccion.Cantidad("FECAESolicitar"), 1);
+    EXPECT_EQ(Columna(nuevoComprobante, "certificadoAFIP").toString(), "produccion.crt");
+}
+
+// Moving a point of sale to production is refused while it has vouchers
+// pending authorisation, naming them; once they are settled it is allowed.
+TEST_F(AutorizacionAFIPBD, PaseAProduccionConPendientes)
+{
+    const int enviado = Pendiente();
+    afip->Cortar("FECAESolicitar");
+    ASSERT_EQ(Autorizar(enviado).estado, EstadoAutorizacion::Incierto);
+    const int sinEnviar = Pendiente("50");
+    const QStringList pendientes{Columna(enviado, "nro").toString(), Columna(sinEnviar, "nro").toString()};
+    EXPECT_EQ(Facturacion::ComprobantesPendientes(con(), sucursal), pendientes);
+    try {
+        Facturacion::ComprobarCambioDeAmbiente(con(), sucursal, true);
+        ADD_FAILURE() << "se permitió pasar a producción con comprobantes pendientes";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_TRUE(e.Mensaje().contains("modo PRODUCCION")) << e.Mensaje().toStdString();
+        for (const QString &nro : pendientes)
+            EXPECT_TRUE(e.Mensaje().contains(nro)) << e.Mensaje().toStdString();
+    }
+    EXPECT_NO_THROW(Facturacion::ComprobarCambioDeAmbiente(con(), sucursal, false));
+
+    ASSERT_EQ(Autorizar(enviado).estado, EstadoAutorizacion::Autorizado);
+    ASSERT_EQ(Autorizar(sinEnviar).estado, EstadoAutorizacion::Autorizado);
+    EXPECT_NO_THROW(Facturacion::ComprobarCambioDeAmbiente(con(), sucursal, true));
+}
+
+// A service out of reach says so in Spanish, without the network library's
+// text, and keeps the voucher pending and unsent, to retry: whether the
+// login or the invoice service cannot be reached.
+TEST_F(AutorizacionAFIPBD, SinConexionConAFIP)
+{
+    const QString wsaa = cfg.urlWsaaHomologacion;
+    const QString wsfe = cfg.urlWsfeHomologacion;
+    cfg.urlWsaaHomologacion = SinServicio("/ws/services/LoginCms");
+    const int id = Pendiente();
+    ResultadoAutorizacion r = Autorizar(id);
+    EXPECT_EQ(r.estado, EstadoAutorizacion::SinConexion);
+    EXPECT_TRUE(r.motivo.startsWith("No hay conexión con el servicio de AFIP. Verifique la conexión"))
+        << r.motivo.toStdString();
+    EXPECT_TRUE(r.motivo.contains("puede reintentar")) << r.motivo.toStdString();
+    for (const QString &linea : Registro().split('\n'))
+        if (linea.startsWith("0 "))
+            for (const char *ingles : {"Failed", "Could not", "Couldn't", "refused", "connect to"})
+                EXPECT_FALSE(linea.contains(QLatin1String(ingles))) << linea.toStdString();
+    EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
+    EXPECT_TRUE(Columna(id, "fechaEnvioAFIP").isNull());
+
+    cfg.urlWsaaHomologacion = wsaa;
+    ASSERT_EQ(Autorizar(Pendiente("50")).estado, EstadoAutorizacion::Autorizado); // a ticket, now cached
+    cfg.urlWsfeHomologacion = SinServicio("/wsfev1/service.asmx");
+    r = Autorizar(id);
+    EXPECT_EQ(r.estado, EstadoAutorizacion::SinConexion);
+    EXPECT_TRUE(r.motivo.startsWith("No hay conexión con el servicio de AFIP")) << r.motivo.toStdString();
+    EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
+
+    cfg.urlWsfeHomologacion = wsfe;
+    r = Autorizar(id);
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString();
+}
+}
