@@ -32,6 +32,7 @@ inline constexpr const char *TFBuscarInmueble = "TFBuscarInmueble";
 inline constexpr const char *TFListaDePreciosInmuebles = "TFListaDePreciosInmuebles";
 inline constexpr const char *TFTiposInmueblesABM = "TFTiposInmueblesABM";
 inline constexpr const char *TFImagenesAPublicar = "TFImagenesAPublicar";
+inline constexpr const char *TFSeguimientosDeInmueble = "TFSeguimientosDeInmueble";
 }
 
 // The property picker and look-up. Callers apply a filter (the default one or
@@ -84,4 +85,21 @@ public:
     // After OK in mode "A": the code given to the new property.
     virtual QString GetCodigo() const = 0;
     virtual void PermitirEditarOperaciones(bool permitir) = 0;
+};
+
+// The person editor ("A" with -1 new, "M" modify, "D" read only; the role
+// word "Persona"), opened on one of its pages: 0 "Datos Generales",
+// 1 "Seguimientos", 2 "Otros datos".
+class ITFPersonaABM : public IVentanaEdicion
+{
+public:
+    virtual void SetSolapaInicial(int indice) = 0;
+};
+
+// The follow-up notes of one property, with its description after "Inmueble:".
+class ITFSeguimientosDeInmueble
+{
+public:
+    virtual ~ITFSeguimientosDeInmueble() = default;
+    virtual void Inicializar(int idInmueble, const QString &descripcion) = 0;
 };

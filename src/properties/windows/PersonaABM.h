@@ -30,7 +30,7 @@ class TDBTarvoMemo;
 // change the right to modify them; read-only mode allows neither. A failed
 // save rolls everything back, keeps the window open with what was typed, and
 // can be retried.
-class TFPersonaABM : public TFDialogoBaseMDI, public IVentanaEdicion
+class TFPersonaABM : public TFDialogoBaseMDI, public ITFPersonaABM
 {
     Q_OBJECT
 public:
@@ -52,7 +52,7 @@ public:
     int GetIdPersona() const { return m_idGuardado; }
     // The page shown when the window opens: 0 "Datos Generales",
     // 1 "Seguimientos", 2 "Otros datos".
-    void SetSolapaInicial(int indice);
+    void SetSolapaInicial(int indice) override;
     // "Modificar" of the read-only mode, and the notes' "Modificar", need
     // the right to modify persons and this permission (true by default).
     void PermitirModificar(bool permitir);
