@@ -215,14 +215,7 @@ void TFAgenda::FormCreate()
 
 void TFAgenda::cargarUsuarios()
 {
-    const QSignalBlocker bloqueo(CBUsuarios);
-    CBUsuarios->clear();
-    CBUsuarios->addItem(QStringLiteral(" -- TODOS -- "), -1);
-    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
-    for (const auto &[id, nombre] : UsuariosDeEmpresa(ConexionDatos(), ctx))
-        CBUsuarios->addItem(nombre, id);
-    const int actual = CBUsuarios->findData(ctx.usuario.idUsuario);
-    CBUsuarios->setCurrentIndex(actual >= 0 ? actual : 0);
+    CargarUsuariosAgenda(CBUsuarios, ConexionDatos());
 }
 
 int TFAgenda::UsuarioElegido() const
@@ -344,8 +337,6 @@ bool TFAgenda::editar(const QString &modo)
     editor.SetConexion(m_conexion);
     const int id = modo == QLatin1String("A") ? -1 : LeerEntero(qEventos.Valor("idEvento"), 0);
     editor.Inicializar(modo, id);
-    if (modo == QLatin1String("A"))
-        editor.SetFecha(FechaSeleccionada());
     const bool ok = Modal::Ejecutar(editor) == QDialog::Accepted;
     if (ok)
         AvisarCambioDeAgenda();
@@ -373,19 +364,8 @@ void TFAgenda::AEliminarExecute()
 {
     if (AEliminar->isEnabled() && qEventos.Abierto() && !qEventos.Vacio()) {
         const int id = LeerEntero(qEventos.Valor("idEvento"), 0);
-        if (Preguntar(QStringLiteral("¿ Realmente desea ELIMINAR el evento seleccionado ?"))) {
-            try {
-                const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
-                if (CantidadDerivaciones(ConexionDatos(), ctx, id) == 0
-                    || Preguntar(QStringLiteral("El evento fue derivado a otros usuarios: se eliminarán también "
-                                                "las derivaciones y sus respuestas. ¿Desea continuar?"))) {
-                    EliminarEvento(ConexionDatos(), ctx, id);
-                    AvisarCambioDeAgenda();
-                }
-            } catch (const std::exception &e) {
-                MostrarErrorDeAgenda(e);
-            }
-        }
+        if (Preguntar(QStringLiteral("¿ Realmente desea ELIMINAR el evento seleccionado ?")))
+            EliminarEventoConfirmado(ConexionDatos(), id);
     }
     AProcesarExecute();
 }

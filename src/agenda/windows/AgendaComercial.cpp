@@ -153,8 +153,7 @@ TFAgendaComercial::TFAgendaComercial(QWidget *parent) : TFFormBaseMDI(parent)
     auto contador = [this](const char *nombre) {
         auto *b = new QPushButton(QStringLiteral("0"), AreaCliente());
         b->setObjectName(QString::fromLatin1(nombre));
-        b->setFlat(true);
-        b->setAutoFillBackground(true);
+        b->setMinimumWidth(60);
         QFont f = b->font();
         f.setBold(true);
         f.setPointSize(f.pointSize() + 4);
@@ -201,8 +200,8 @@ TFAgendaComercial::TFAgendaComercial(QWidget *parent) : TFFormBaseMDI(parent)
                                                     ADerivarTareaAD, AFinalizarEvento, AActualizar});
         CBSoloPendientesDia = new QCheckBox(QStringLiteral("Mostrar solo eventos pendientes"), TS_VistaDiaria);
         CBSoloPendientesDia->setChecked(true);
-        barra->addWidget(CBSoloPendientesDia);
         l->addWidget(barra);
+        l->addWidget(CBSoloPendientesDia);
         PDia = listaConVacio(TS_VistaDiaria, QString(), DBSGEventosDia, &qEventos, QStringLiteral("DBSGEventosDia"),
                              &LSinEventosDia);
         l->addWidget(PDia, 3);
@@ -251,8 +250,8 @@ TFAgendaComercial::TFAgendaComercial(QWidget *parent) : TFFormBaseMDI(parent)
                                                      AEliminarEventoSEmanal, AActualizar});
         CBSoloPendientesSemana = new QCheckBox(QStringLiteral("Mostrar solo eventos pendientes"), TS_VistaSemanal);
         CBSoloPendientesSemana->setChecked(true);
-        barra->addWidget(CBSoloPendientesSemana);
         l->addWidget(barra);
+        l->addWidget(CBSoloPendientesSemana);
         auto *fechas = new QHBoxLayout;
         LInicioSemana = new QLabel(TS_VistaSemanal);
         LInicioSemana->setObjectName(QStringLiteral("LInicioSemana"));
@@ -337,8 +336,8 @@ TFAgendaComercial::TFAgendaComercial(QWidget *parent) : TFFormBaseMDI(parent)
         auto *barra = barraAgenda(TS_TareasDerivadas, {AVerDetallesDerivacion, AFinalizarDerivacion, AReAbrirTarea,
                                                         AEliminarTQMD, ADetallesDerivacion, AActualizar});
         CBTDFinalizadas = new QCheckBox(QStringLiteral("Mostrar tareas finalizadas"), TS_TareasDerivadas);
-        barra->addWidget(CBTDFinalizadas);
         l->addWidget(barra);
+        l->addWidget(CBTDFinalizadas);
         PTareasDerivadas = listaConVacio(TS_TareasDerivadas, QStringLiteral("No se registran tareas derivadas"),
                                          DBSGTareasDerivadas, &qTareasDerivadas, QStringLiteral("DBSGTareasDerivadas"));
         l->addWidget(PTareasDerivadas, 1);
@@ -361,8 +360,8 @@ TFAgendaComercial::TFAgendaComercial(QWidget *parent) : TFFormBaseMDI(parent)
         auto *barra = barraAgenda(TS_TareasQueMeDerivaron, {AVerDetallesTQMD, AIngresarEnAgendaTQMD,
                                                              ADevolverTareaTQMD, ADetallesDerivacionTQTD, AActualizar});
         CBTQMDFinalizadas = new QCheckBox(QStringLiteral("Mostrar tareas finalizadas"), TS_TareasQueMeDerivaron);
-        barra->addWidget(CBTQMDFinalizadas);
         l->addWidget(barra);
+        l->addWidget(CBTQMDFinalizadas);
         PTareasQueMeDerivaron = listaConVacio(TS_TareasQueMeDerivaron, QStringLiteral("No se registran tareas derivadas"),
                                               DBSGTareasQueMeDerivaron, &qTareasQueMeDerivaron,
                                               QStringLiteral("DBSGTareasQueMeDerivaron"));
@@ -519,8 +518,12 @@ void TFAgendaComercial::ConfigurarAgenda()
         w->setVisible(m_verDerivadas);
     ADerivarTareaAD->setVisible(m_verDerivadas);
     ADerivarTareaVencida->setVisible(m_verDerivadas);
-    PCVistas->setTabVisible(PCVistas->indexOf(TS_TareasDerivadas), m_verDerivadas);
-    PCVistas->setTabVisible(PCVistas->indexOf(TS_TareasQueMeDerivaron), m_verDerivadas);
+    if (!m_verDerivadas) {
+        for (QWidget *pagina : {TS_TareasDerivadas, TS_TareasQueMeDerivaron}) {
+            PCVistas->removeTab(PCVistas->indexOf(pagina));
+            pagina->hide();
+        }
+    }
     try {
         cargarUsuarios();
     } catch (const std::exception &e) {
@@ -532,14 +535,7 @@ void TFAgendaComercial::ConfigurarAgenda()
 
 void TFAgendaComercial::cargarUsuarios()
 {
-    const QSignalBlocker bloqueo(CBUsuarioGeneral);
-    CBUsuarioGeneral->clear();
-    CBUsuarioGeneral->addItem(QStringLiteral(" -- TODOS -- "), -1);
-    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
-    for (const auto &[id, nombre] : UsuariosDeEmpresa(ConexionDatos(), ctx))
-        CBUsuarioGeneral->addItem(nombre, id);
-    const int actual = CBUsuarioGeneral->findData(ctx.usuario.idUsuario);
-    CBUsuarioGeneral->setCurrentIndex(actual >= 0 ? actual : 0);
+    CargarUsuariosAgenda(CBUsuarioGeneral, ConexionDatos());
 }
 
 // ------------------------------------------------------------------ dates
@@ -746,8 +742,12 @@ void TFAgendaComercial::ActualizarVistaGeneral()
 void TFAgendaComercial::actualizarContador(QPushButton *contador, int cantidad)
 {
     contador->setText(FormatearEntero(cantidad));
-    contador->setStyleSheet(cantidad >= 1 ? QStringLiteral("QPushButton { background: #e03030; color: white; }")
-                                          : QStringLiteral("QPushButton { background: white; }"));
+    contador->setStyleSheet(
+        cantidad >= 1
+            ? QStringLiteral("QPushButton { background: #e03030; color: white; border: 1px solid #8e1b1b;"
+                             " border-radius: 3px; padding: 2px 10px; }")
+            : QStringLiteral("QPushButton { background: white; color: black; border: 1px solid #9aa3ad;"
+                             " border-radius: 3px; padding: 2px 10px; }"));
 }
 
 void TFAgendaComercial::ActualizarTareasDerivadas()
@@ -866,20 +866,7 @@ bool TFAgendaComercial::editarDesde(Dataset &q, const QString &modo)
 
 bool TFAgendaComercial::eliminarEvento(int idEvento, const QString &pregunta)
 {
-    if (idEvento <= 0 || !Preguntar(pregunta))
-        return false;
-    try {
-        const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
-        if (CantidadDerivaciones(ConexionDatos(), ctx, idEvento) > 0
-            && !Preguntar(QStringLiteral("El evento fue derivado a otros usuarios: se eliminarán también las "
-                                         "derivaciones y sus respuestas. ¿Desea continuar?")))
-            return false;
-        EliminarEvento(ConexionDatos(), ctx, idEvento);
-    } catch (const std::exception &e) {
-        MostrarErrorDeAgenda(e);
-        return false;
-    }
-    return true;
+    return idEvento > 0 && Preguntar(pregunta) && EliminarEventoConfirmado(ConexionDatos(), idEvento);
 }
 
 bool TFAgendaComercial::finalizarEvento(Dataset &q)

@@ -5,6 +5,10 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
 
 #include <QPainter>
 #include <QPixmap>
@@ -93,4 +97,33 @@ void AvisarCambioDeAgenda()
 {
     if (IVentanaPrincipal *principal = VentanaPrincipal())
         principal->ActualizarAvisos();
+}
+
+void CargarUsuariosAgenda(QComboBox *combo, Conexion &c)
+{
+    const QSignalBlocker bloqueo(combo);
+    combo->clear();
+    combo->addItem(QStringLiteral(" -- TODOS -- "), -1);
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    for (const auto &[id, nombre] : UsuariosDeEmpresa(c, ctx))
+        combo->addItem(nombre, id);
+    const int actual = combo->findData(ctx.usuario.idUsuario);
+    combo->setCurrentIndex(actual >= 0 ? actual : 0);
+}
+
+bool EliminarEventoConfirmado(Conexion &c, int idEvento)
+{
+    try {
+        const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+        if (CantidadDerivaciones(c, ctx, idEvento) > 0
+            && !Preguntar(QStringLiteral("El evento fue derivado a otros usuarios: se eliminarán también las "
+                                         "derivaciones y sus respuestas. ¿Desea continuar?")))
+            return false;
+        EliminarEvento(c, ctx, idEvento);
+    } catch (const std::exception &e) {
+        MostrarErrorDeAgenda(e);
+        return false;
+    }
+    AvisarCambioDeAgenda();
+    return true;
 }

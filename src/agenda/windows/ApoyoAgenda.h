@@ -7,6 +7,7 @@
 
 class Conexion;
 class Dataset;
+class QComboBox;
 class TDBSortGrid;
 
 // What the agenda's windows share: the colours and state icons of their
@@ -35,3 +36,12 @@ void MostrarErrorDeAgenda(const std::exception &e);
 
 // The main window recounts its agenda labels (today's and overdue events).
 void AvisarCambioDeAgenda();
+
+// The user combo of the agenda views: " -- TODOS -- " (-1) and the agency's
+// users by name, the current user chosen.
+void CargarUsuariosAgenda(QComboBox *combo, Conexion &c);
+
+// Deletes an event after its question was answered Yes: an event delegated
+// to other users asks again, since its delegations and their answers go
+// with it. A refusal or failure is shown. True when deleted.
+bool EliminarEventoConfirmado(Conexion &c, int idEvento);

@@ -70,6 +70,8 @@ TFEventoAgendaABM::TFEventoAgendaABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     d->addLayout(botones, 2, 2);
     d->addWidget(LBDerivarA, 2, 3);
     d->addWidget(bDelegar, 3, 3, Qt::AlignRight);
+    // The page "Derivar" joins the editor only when delegating.
+    TSDerivar->hide();
     l->addWidget(PCEvento);
 
     connect(ADelegar, &QAction::triggered, this, &TFEventoAgendaABM::ADelegarExecute);
@@ -113,7 +115,6 @@ void TFEventoAgendaABM::preparar()
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("preparar el evento"), e);
     }
-    PCEvento->setTabVisible(PCEvento->indexOf(TSDerivar), false);
 }
 
 QString TFEventoAgendaABM::Titulo(const QString &modo) const
@@ -171,6 +172,10 @@ void TFEventoAgendaABM::Inicializar(const QString &modo, int idEvento)
         ModoDetalle();
     if (m_modo == QLatin1String("X"))
         MostrarDerivacion();
+    // Read-only mode: the editor shows, and nothing can be saved from it.
+    const bool escribe = DerechosAgenda::PuedeEscribir(ContextoDeTrabajo::Actual());
+    AAceptar->setEnabled(escribe);
+    ADelegar->setEnabled(escribe);
 }
 
 void TFEventoAgendaABM::SetFecha(const QDate &fecha)
@@ -189,7 +194,8 @@ void TFEventoAgendaABM::MostrarDerivacion()
     // The event's own fields are not written while delegating.
     PDetalles->SetSoloLectura(true);
     DTPFechaDerivacion->setDate(Reloj::Hoy());
-    PCEvento->setTabVisible(PCEvento->indexOf(TSDerivar), true);
+    if (PCEvento->indexOf(TSDerivar) < 0)
+        PCEvento->addTab(TSDerivar, QStringLiteral("Derivar"));
     PCEvento->setCurrentWidget(TSDerivar);
     AAceptar->setVisible(false);
     if (TB_Aceptar)
@@ -201,7 +207,7 @@ void TFEventoAgendaABM::MostrarDerivacion()
 void TFEventoAgendaABM::AAceptarExecute()
 {
     TFDialogoBaseMDI::AAceptarExecute();
-    if (m_modo == QLatin1String("D") || m_modo == QLatin1String("X"))
+    if (m_modo == QLatin1String("D") || m_modo == QLatin1String("X") || !AAceptar->isEnabled())
         return;
     if (MostrarValidacion(PDetalles->Validar()))
         return;
@@ -255,7 +261,7 @@ void TFEventoAgendaABM::Button4Click()
 
 void TFEventoAgendaABM::ADelegarExecute()
 {
-    if (m_modo != QLatin1String("X"))
+    if (m_modo != QLatin1String("X") || !ADelegar->isEnabled())
         return;
     if (MostrarValidacion(ValidarDerivacion(PDetalles->EDescripcion->text(), m_elegidos)))
         return;

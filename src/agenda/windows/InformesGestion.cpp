@@ -4,6 +4,8 @@
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/windows/BaseImpInformes.h"
 #include "FrameWork/windows/ControlSkin.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "plataforma/Dataset.h"
@@ -66,6 +68,59 @@ int abrirInmuebleDeInforme(QWidget *padre, const QString &modo, int idInmueble)
         return QDialog::Rejected;
     inmueble->Inicializar(modo, idInmueble);
     return Modal::Ejecutar(*ventana);
+}
+
+// The print of a report: its grid's visible columns, each as wide as its
+// share of the grid, the amounts aligned right.
+class TFImpresionInformeGestion : public TQBaseImpInformes
+{
+public:
+    TFImpresionInformeGestion(TFFormBaseInforme &informe, const QString &titulo, bool conPeriodo)
+    {
+        SetTitulo(titulo);
+        if (conPeriodo)
+            SetRangoFechas(informe.FechaDesde(), informe.FechaHasta());
+        else
+            for (ElementoInforme *e : {QRLabelPeriodo, qrlFechaDesde, QRLabelSeparador, qrlFechaHasta})
+                if (e)
+                    e->Visible(false);
+        QuickRep1.SetDataset(*informe.qInforme);
+        const QList<ColumnaModelo> columnas = informe.DBSGInforme->Modelo()->Columnas();
+        double total = 0;
+        for (const ColumnaModelo &c : columnas)
+            total += qMax(c.ancho, 40);
+        const double ancho = QuickRep1.AnchoUtil();
+        double x = 0;
+        for (const ColumnaModelo &c : columnas) {
+            const double w = ancho * qMax(c.ancho, 40) / total;
+            FormatoValor formato;
+            bool derecha = false;
+            switch (c.formato) {
+            case FormatoColumna::Importe:
+                formato = [](const QVariant &v) { return FormatearImporte(LeerImporte(v), 2); };
+                derecha = true;
+                break;
+            case FormatoColumna::Fecha:
+                formato = [](const QVariant &v) { return FormatearFechaDeColumna(v); };
+                break;
+            case FormatoColumna::Entero:
+                derecha = true;
+                break;
+            default:
+                break;
+            }
+            AgregarColumna(x, w, c.titulo, c.campo, formato, derecha);
+            x += w;
+        }
+    }
+};
+
+void imprimirInformeGestion(TFFormBaseInforme &informe, const QString &titulo, bool conPeriodo)
+{
+    if (!informe.qInforme->Abierto() || informe.qInforme->Vacio())
+        return;
+    TFImpresionInformeGestion impresion(informe, titulo, conPeriodo);
+    impresion.Previsualizar(titulo, &informe);
 }
 
 QColor colorDeSeguimiento(int estado)
@@ -491,4 +546,26 @@ void TFEnviosDeMails::AProcesarExecute()
     qInforme->Cerrar();
     AsignarIdEmpresa(*qInforme);
     TFFormBaseInforme::AProcesarExecute();
+}
+
+// ------------------------------------------------------------------ prints
+
+void TFInformeSeguimientosBase::AImprimirExecute()
+{
+    imprimirInformeGestion(*this, Panel3->text(), false);
+}
+
+void TFInformeMejoresPropietarios::AImprimirExecute()
+{
+    imprimirInformeGestion(*this, Panel3->text(), CBConsideraFechas->isChecked());
+}
+
+void TFInformeCtaCtes::AImprimirExecute()
+{
+    imprimirInformeGestion(*this, Panel3->text(), false);
+}
+
+void TFEnviosDeMails::AImprimirExecute()
+{
+    imprimirInformeGestion(*this, Panel3->text(), true);
 }

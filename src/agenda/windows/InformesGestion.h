@@ -25,6 +25,7 @@ public:
 
 public slots:
     void AProcesarExecute() override;
+    void AImprimirExecute() override;
 
 protected:
     void FormCreate() override;
@@ -75,6 +76,7 @@ public:
 public slots:
     void AProcesarExecute() override;
     void AConfigurarInformeExecute() override;
+    void AImprimirExecute() override;
 
 protected:
     void FormCreate() override;
@@ -98,6 +100,7 @@ public:
 public slots:
     void AProcesarExecute() override;
     void AConfigurarInformeExecute() override;
+    void AImprimirExecute() override;
     void AVerDetallesExecute();
     void AVerPersonaExecute();
 };
@@ -113,6 +116,7 @@ public:
 public slots:
     void AProcesarExecute() override;
     void AConfigurarInformeExecute() override;
+    void AImprimirExecute() override;
 
 protected:
     void FormCreate() override;

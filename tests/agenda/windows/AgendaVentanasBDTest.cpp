@@ -17,6 +17,7 @@
 #include "agenda/windows/PanelEvento.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Reloj.h"
+#include "plataforma/ui/VistaPrevia.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/ModuloDatos.h"
@@ -256,6 +257,18 @@ TEST_F(AgendaVentanasBD, LasEntradasDelMenuAbrenLaAgendaYLosInformes)
     auto *saldos = informe("Listadodesaldosdemovimientosextrasdepersonas1");
     ASSERT_NE(saldos, nullptr);
     EXPECT_EQ(saldos->qInforme->CantidadFilas(), 1);
+    // Its print lists the grid's columns.
+    QStringList impreso;
+    Modal::Enganchar("VistaPrevia", [&](QDialog &d) {
+        for (const auto &pagina : static_cast<VistaPrevia &>(d).Paginas())
+            impreso << pagina.Textos();
+        return int(QDialog::Rejected);
+    });
+    saldos->AImprimirExecute();
+    Modal::Desenganchar("VistaPrevia");
+    EXPECT_TRUE(impreso.contains("Pérez Ana"));
+    EXPECT_TRUE(impreso.contains("150,00"));
+    EXPECT_TRUE(impreso.contains("Saldo"));
     auto *mails = informe("Vermailsenviados1");
     ASSERT_NE(mails, nullptr);
     EXPECT_EQ(mails->qInforme->CantidadFilas(), 1); // the last day of the range counts
@@ -265,6 +278,7 @@ TEST_F(AgendaVentanasBD, LasEntradasDelMenuAbrenLaAgendaYLosInformes)
 TEST_F(AgendaVentanasBD, SoloLecturaYFormatoDeFecha)
 {
     const QString formato = QLocale().dateFormat(QLocale::ShortFormat);
+    con().Modificar("UPDATE Parametros SET verTareasDerivadas = 0 WHERE idEmpresa = :e", {{"e", idEmpresa}});
     iniciar();
     SoloLectura = true;
     auto *agenda = qobject_cast<TFAgendaComercial *>(elegir("Agendadeeventos3"));
@@ -273,12 +287,23 @@ TEST_F(AgendaVentanasBD, SoloLecturaYFormatoDeFecha)
     EXPECT_FALSE(agenda->AFinalizarTodosLosEventos->isEnabled());
     EXPECT_FALSE(agenda->AEliminarTQMD->isEnabled());
     EXPECT_EQ(agenda->LFecha->text(), "13/03/2024");
+    // Without delegated tasks in the agency: no delegation list, counter or "Derivar tarea".
+    EXPECT_EQ(agenda->PCVistas->count(), 3);
+    EXPECT_FALSE(agenda->LbCantTareasDerivadas->isVisibleTo(agenda));
+    EXPECT_FALSE(agenda->ADerivarTareaAD->isVisible());
     // Opening another window replaces the agenda.
     ModoAgenda = 1;
     auto *lista = qobject_cast<TFAgenda *>(elegir("AAgendaMes"));
     ASSERT_NE(lista, nullptr);
     EXPECT_FALSE(lista->AAgregar->isEnabled());
     EXPECT_FALSE(lista->AEliminar->isEnabled());
+    // The start screen's "new event" opens the editor, which saves nothing.
+    TFEventoAgendaABM editor;
+    editor.Inicializar("A", -1);
+    editor.PDetalles->EDescripcion->setText("No se guarda");
+    EXPECT_FALSE(editor.AAceptar->isEnabled());
+    editor.AAceptarExecute();
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Eventos").toInt(), 0);
     // Opening the agenda leaves the program's date format as it was.
     EXPECT_EQ(QLocale().dateFormat(QLocale::ShortFormat), formato);
 }
