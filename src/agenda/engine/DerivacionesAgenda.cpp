@@ -149,6 +149,7 @@ void ResponderDerivacion(Conexion &c, const ContextoDeTrabajo &ctx, int idDeriva
         throw ErrorVardelia(QStringLiteral("- Falta indicar la fecha de la respuesta."));
     Transaccion t(c);
     const DatosDerivacion d = leerDerivacionBloqueando(c, ctx, idDerivacion);
+    bloquearEvento(c, ctx, d.idEvento);
     if (nuevoEstado == EstadoDerivacion::Devuelta) {
         if (d.idResponsable != ctx.usuario.idUsuario)
             throw ErrorVardelia(QStringLiteral("Sólo el responsable de la tarea puede devolverla."));
@@ -215,6 +216,8 @@ void EliminarDerivacion(Conexion &c, const ContextoDeTrabajo &ctx, int idDerivac
     const Parametros p{{"d", idDerivacion}, {"e", ctx.idEmpresa}};
     c.Modificar(QStringLiteral("DELETE FROM DerivacionesEventosDet WHERE idDerivacion = :d AND idEmpresa = :e"), p);
     c.ModificarUna(QStringLiteral("DELETE FROM DerivacionesEventos WHERE idDerivacion = :d AND idEmpresa = :e"), p);
+    if (GanchosAgenda::TrasBorrarDerivacion)
+        GanchosAgenda::TrasBorrarDerivacion();
     // The event stays delegated while another delegation of it remains.
     c.Modificar(QStringLiteral("UPDATE Eventos SET idEstado = 1 WHERE idEvento = :ev AND idEmpresa = :e "
                                "AND idEstado = 4 AND NOT EXISTS (SELECT 1 FROM DerivacionesEventos D "

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Conexion;
 struct ContextoDeTrabajo;
@@ -69,7 +70,15 @@ void FinalizarDerivacion(Conexion &c, const ContextoDeTrabajo &ctx, int idDeriva
 
 // Deletes the delegation with its answers (by the delegating user). A
 // delegated event goes back to pending once no delegation of it remains.
+// Every change of an event's delegations locks the event's row first, so two
+// desks deleting its last two delegations at once leave it pending.
 void EliminarDerivacion(Conexion &c, const ContextoDeTrabajo &ctx, int idDerivacion);
+
+// Test hook: runs inside EliminarDerivacion once the delegation's row is
+// deleted and before the event's state is decided (empty in the program).
+namespace GanchosAgenda {
+inline std::function<void()> TrasBorrarDerivacion;
+}
 
 // ---- list queries (ConsultaAgenda of AgendaEventos.h)
 // "Tareas derivadas": the delegations the user made (finished ones only when

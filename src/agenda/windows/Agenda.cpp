@@ -47,13 +47,7 @@ TFAgenda::TFAgenda(QWidget *parent) : TFFormBaseMDI(parent)
     Calendario->setNavigationBarVisible(false);
     Calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
     auto *mesAnio = new QHBoxLayout;
-    CBMes = new QComboBox(AreaCliente());
-    CBMes->setObjectName(QStringLiteral("CBMes"));
-    for (int m = 1; m <= 12; ++m)
-        CBMes->addItem(NombreMes(m));
-    SEAnio = new QSpinBox(AreaCliente());
-    SEAnio->setObjectName(QStringLiteral("SEAnio"));
-    SEAnio->setRange(1900, 9999);
+    CrearSelectorMesAnio(AreaCliente(), CBMes, SEAnio);
     mesAnio->addWidget(CBMes, 1);
     mesAnio->addWidget(SEAnio);
     auto *bHoy = new QPushButton(QStringLiteral("Ir a hoy"), AreaCliente());

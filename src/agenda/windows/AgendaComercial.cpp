@@ -108,13 +108,7 @@ TFAgendaComercial::TFAgendaComercial(QWidget *parent) : TFFormBaseMDI(parent)
     // ---------------------------------------------------------- month grid
     auto *izquierda = new QVBoxLayout;
     auto *mesAnio = new QHBoxLayout;
-    CBMes = new QComboBox(AreaCliente());
-    CBMes->setObjectName(QStringLiteral("CBMes"));
-    for (int m = 1; m <= 12; ++m)
-        CBMes->addItem(NombreMes(m));
-    SEAnio = new QSpinBox(AreaCliente());
-    SEAnio->setObjectName(QStringLiteral("SEAnio"));
-    SEAnio->setRange(1900, 9999);
+    CrearSelectorMesAnio(AreaCliente(), CBMes, SEAnio);
     AirAhoy = accion(QStringLiteral("Ir a hoy"), "AirAhoy");
     auto *bHoy = new QPushButton(QStringLiteral("Ir a hoy"), AreaCliente());
     connect(bHoy, &QPushButton::clicked, AirAhoy, &QAction::trigger);

@@ -8,6 +8,8 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QComboBox>
+#include <QSpinBox>
+#include "FrameWork/functions/FuncionesFecha.h"
 #include <QSignalBlocker>
 
 #include <QPainter>
@@ -126,4 +128,15 @@ bool EliminarEventoConfirmado(Conexion &c, int idEvento)
     }
     AvisarCambioDeAgenda();
     return true;
+}
+
+void CrearSelectorMesAnio(QWidget *padre, QComboBox *&mes, QSpinBox *&anio)
+{
+    mes = new QComboBox(padre);
+    mes->setObjectName(QStringLiteral("CBMes"));
+    for (int m = 1; m <= 12; ++m)
+        mes->addItem(NombreMes(m));
+    anio = new QSpinBox(padre);
+    anio->setObjectName(QStringLiteral("SEAnio"));
+    anio->setRange(1900, 9999);
 }

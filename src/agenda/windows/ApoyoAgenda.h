@@ -8,6 +8,8 @@
 class Conexion;
 class Dataset;
 class QComboBox;
+class QSpinBox;
+class QWidget;
 class TDBSortGrid;
 
 // What the agenda's windows share: the colours and state icons of their
@@ -45,3 +47,7 @@ void CargarUsuariosAgenda(QComboBox *combo, Conexion &c);
 // to other users asks again, since its delegations and their answers go
 // with it. A refusal or failure is shown. True when deleted.
 bool EliminarEventoConfirmado(Conexion &c, int idEvento);
+
+// The month combo ("Enero" .. "Diciembre") and the year spin (1900 to 9999)
+// beside the agendas' calendars.
+void CrearSelectorMesAnio(QWidget *padre, QComboBox *&mes, QSpinBox *&anio);

@@ -8,6 +8,10 @@
 #include "plataforma/Errores.h"
 
 #include <QSqlQuery>
+#include <QThread>
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -152,4 +156,49 @@ TEST_F(DerivacionesAgendaBD, ListasDeOtraInmobiliariaNoSeVen)
     EXPECT_THROW(DerivarEvento(con(), Contexto(ana), segundo, hoy, true, {carla, deOtra}), ErrorVardelia);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM DerivacionesEventos WHERE idEvento = :e", {{"e", segundo}}).toInt(),
               0);
+}
+
+// Two desks delete the last two delegations of one event at the same time:
+// the slower one waits for the first to commit, sees no delegation left and
+// puts the event back to pending (neither desk may leave it delegated with
+// no delegation).
+TEST_F(DerivacionesAgendaBD, DosPuestosEliminanLasUltimasDerivaciones)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "two desks at once need the shared server";
+    const int evento = Evento(ana, hoy, "10:00", "Visita conjunta");
+    DerivarEvento(con(), Contexto(ana), evento, hoy, false, {bruno, carla});
+    const int deBruno = Derivacion(bruno), deCarla = Derivacion(carla);
+    std::promise<void> borrada;
+    std::once_flag unaVez;
+    GanchosAgenda::TrasBorrarDerivacion = [&] {
+        std::call_once(unaVez, [&] {
+            borrada.set_value();
+            // The other desk reaches the event's lock meanwhile.
+            QThread::msleep(400);
+        });
+    };
+    std::mutex guarda;
+    QStringList errores;
+    const ContextoDeTrabajo ctx = Contexto(ana);
+    const auto escritorio = [&](int derivacion, bool esperar) {
+        try {
+            if (esperar)
+                borrada.get_future().wait();
+            Conexion c(QString("escritorio%1").arg(derivacion));
+            c.Abrir(Perfil(), UsuarioPg());
+            EliminarDerivacion(c, ctx, derivacion);
+        } catch (const std::exception &e) {
+            std::lock_guard<std::mutex> l(guarda);
+            errores << QString::fromUtf8(e.what());
+        }
+    };
+    std::thread primero(escritorio, deBruno, false);
+    std::thread segundo(escritorio, deCarla, true);
+    primero.join();
+    segundo.join();
+    GanchosAgenda::TrasBorrarDerivacion = {};
+    ASSERT_TRUE(errores.isEmpty()) << errores.join("\n").toStdString();
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM DerivacionesEventos").toInt(), 0);
+    EXPECT_EQ(Estado(evento), EstadoEvento::Pendiente);
 }
