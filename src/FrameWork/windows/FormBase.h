@@ -21,6 +21,9 @@ public:
     virtual void VentanaMDICerrada() = 0;
     // A document window became active; its caption.
     virtual void SetPantallaActiva(const QString &titulo) = 0;
+    // The user's agenda changed: recount the events of today and the overdue
+    // ones shown by the main window and its alarm.
+    virtual void ActualizarAvisos() {}
 };
 
 // The main window (GetFormMenuPrincipal) as IVentanaPrincipal; nullptr when

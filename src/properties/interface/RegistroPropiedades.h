@@ -32,6 +32,7 @@ inline constexpr const char *TFBuscarInmueble = "TFBuscarInmueble";
 inline constexpr const char *TFListaDePreciosInmuebles = "TFListaDePreciosInmuebles";
 inline constexpr const char *TFTiposInmueblesABM = "TFTiposInmueblesABM";
 inline constexpr const char *TFImagenesAPublicar = "TFImagenesAPublicar";
+inline constexpr const char *TFSeguimientosDeInmueble = "TFSeguimientosDeInmueble";
 }
 
 // The person picker: set up (title, kind listed, without "Agregar Persona"),
@@ -142,4 +143,21 @@ public:
     };
     // The page shown when the editor opens.
     virtual void SetSolapa(int indice) = 0;
+};
+
+// The person editor ("A" with -1 new, "M" modify, "D" read only; the role
+// word "Persona"), opened on one of its pages: 0 "Datos Generales",
+// 1 "Seguimientos", 2 "Otros datos".
+class ITFPersonaABM : public IVentanaEdicion
+{
+public:
+    virtual void SetSolapaInicial(int indice) = 0;
+};
+
+// The follow-up notes of one property, with its description after "Inmueble:".
+class ITFSeguimientosDeInmueble
+{
+public:
+    virtual ~ITFSeguimientosDeInmueble() = default;
+    virtual void Inicializar(int idInmueble, const QString &descripcion) = 0;
 };

@@ -52,7 +52,7 @@ public:
     int GetIdPersona() const override { return m_idGuardado; }
     // The page shown when the window opens: 0 "Datos Generales",
     // 1 "Seguimientos", 2 "Otros datos".
-    void SetSolapaInicial(int indice);
+    void SetSolapaInicial(int indice) override;
     // "Modificar" of the read-only mode, and the notes' "Modificar", need
     // the right to modify persons and this permission (true by default).
     void PermitirModificar(bool permitir) override;

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 class Conexion;
 class QCheckBox;
@@ -13,7 +14,7 @@ class TDBSortGrid;
 // "Aplicar cambios". Closing with changes not applied asks first. Rights of
 // the module Inmuebles: adding, changing and deleting each need their own
 // right, asked again when the changes are applied.
-class TFSeguimientosDeInmueble : public TFDialogoBaseMDI
+class TFSeguimientosDeInmueble : public TFDialogoBaseMDI, public ITFSeguimientosDeInmueble
 {
     Q_OBJECT
 public:
@@ -23,7 +24,7 @@ public:
     Conexion &ConexionDatos() const;
 
     // Shows the description after "Inmueble:" and loads the property's notes.
-    void Inicializar(int idInmueble, const QString &descripcion);
+    void Inicializar(int idInmueble, const QString &descripcion) override;
     // Changes made and not applied yet.
     bool HayCambiosPendientes() const { return m_cambiosPendientes; }
     int IdInmueble() const { return m_idInmueble; }

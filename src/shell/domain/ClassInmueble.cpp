@@ -206,7 +206,13 @@ bool TInmueble::TieneOperacion(int idOperacion) const
 
 QString TInmueble::GetDireccionCompleta() const
 {
-    QString r = "(" + Codigo + ") " + TipoInmueble + " En " + direccion;
+    return DireccionCompleta(Codigo, TipoInmueble, direccion, numero, piso, dpto);
+}
+
+QString TInmueble::DireccionCompleta(const QString &codigo, const QString &tipo, const QString &direccion,
+                                     const QString &numero, const QString &piso, const QString &dpto)
+{
+    QString r = "(" + codigo + ") " + tipo + " En " + direccion;
     if (!piso.trimmed().isEmpty())
         r += " - Nro:" + numero + " Piso:" + piso + " Dto:" + dpto;
     return r;

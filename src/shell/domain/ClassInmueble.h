@@ -137,6 +137,9 @@ public:
     // " - Nro:" + numero + " Piso:" + piso + " Dto:" + dpto only when piso is
     // not blank: the text by which a property is shown everywhere.
     QString GetDireccionCompleta() const;
+    // The same text from the parts of a property (lists that join them).
+    static QString DireccionCompleta(const QString &codigo, const QString &tipo, const QString &direccion,
+                                     const QString &numero, const QString &piso, const QString &dpto);
     // TipoInmueble + " En " + direccion.
     QString GetTipoYDireccion() const;
     // The type's name read from TiposDeInmuebles (empty when none).

@@ -241,11 +241,14 @@ protected:
     }
 
     // The agenda table, when this database does not have it yet.
+    // The agenda's users 1 and 2 (events belong to users of the agency).
     void AsegurarEventos()
     {
-        if (!ExisteTabla(con(), "Eventos"))
-            con().Modificar("CREATE TABLE Eventos (idEvento INTEGER PRIMARY KEY, fecha DATE, hora VARCHAR(5),"
-                            " descripcion VARCHAR(100), idEstado INTEGER, idUsuario INTEGER, idEmpresa INTEGER)");
+        for (int id : {1, 2})
+            if (con().Escalar("SELECT COUNT(*) FROM Usuarios WHERE idUsuario = :u", {{"u", id}}).toInt() == 0)
+                con().Modificar("INSERT INTO Usuarios (idUsuario, Nombre, Alias, Password, idGrupo, idEmpresa)"
+                                " VALUES (:u, :n, :n, 'x', 1, :e)",
+                                {{"u", id}, {"n", QStringLiteral("agenda%1").arg(id)}, {"e", idEmpresa}});
     }
     void Evento(int id, const QDate &fecha, int estado, int usuario, int empresa)
     {
