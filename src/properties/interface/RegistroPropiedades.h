@@ -76,6 +76,9 @@ public:
     virtual void Inicializar(const QString &modo, int idPersona, const QString &rotulo) = 0;
     // "Modificar" of the read-only mode and of the notes (true by default).
     virtual void PermitirModificar(bool permitir) = 0;
+    // The page the editor opens on: 0 "Datos Generales", 1 "Seguimientos",
+    // 2 "Otros datos".
+    virtual void SetSolapaInicial(int indice) = 0;
     // After OK in mode "A": the new person's key.
     virtual int GetIdPersona() const = 0;
     // The name as it stands in the editor.
@@ -145,14 +148,6 @@ public:
     virtual void SetSolapa(int indice) = 0;
 };
 
-// The person editor ("A" with -1 new, "M" modify, "D" read only; the role
-// word "Persona"), opened on one of its pages: 0 "Datos Generales",
-// 1 "Seguimientos", 2 "Otros datos".
-class ITFPersonaABM : public IVentanaEdicion
-{
-public:
-    virtual void SetSolapaInicial(int indice) = 0;
-};
 
 // The follow-up notes of one property, with its description after "Inmueble:".
 class ITFSeguimientosDeInmueble
