@@ -4,6 +4,7 @@
 #include "cash_sales/windows/EntidadesRecaudadorasABM.h"
 #include "cash_sales/windows/EntradaSalida.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
+#include "cash_sales/windows/ListaVentas.h"
 #include "cash_sales/windows/VentaABM.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "cash_sales/interface/RegistroCaja.h"
@@ -16,4 +17,5 @@ void RegistrarVentanasCaja()
     RegistroVentanas::RegistrarClase<TFEntidadesRecaudadorasABM>("TFEntidadesRecaudadorasABM");
     RegistroVentanas::RegistrarClase<TFReservaDeVentaABM>("TFReservaDeVentaABM");
     RegistroVentanas::RegistrarClase<TFVentaABM>("TFVentaABM");
+    RegistroVentanas::RegistrarClase<TFVentas>("TFVentas");
 }
