@@ -26,6 +26,15 @@ protected:
         idMartillero = Persona("Martillero");
     }
 
+    // The session's user and agency as the engines receive them.
+    ContextoDeTrabajo Contexto() const
+    {
+        ContextoDeTrabajo c;
+        c.idEmpresa = idEmpresa;
+        c.usuario = UsuarioActual;
+        return c;
+    }
+
     int InmuebleEnVenta(int estado = Ventas::Disponible)
     {
         DatosInmueble d;

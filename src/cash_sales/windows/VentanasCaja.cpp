@@ -1,6 +1,7 @@
 #include "cash_sales/windows/VentanasCaja.h"
 
 #include "cash_sales/windows/CajaGeneral.h"
+#include "cash_sales/windows/CajaVentas.h"
 #include "cash_sales/windows/EntidadesRecaudadorasABM.h"
 #include "cash_sales/windows/EntradaSalida.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
@@ -12,10 +13,12 @@
 void RegistrarVentanasCaja()
 {
     RegistroVentanas::RegistrarClase<TFCajaGeneral>("TFCajaGeneral");
+    RegistroVentanas::RegistrarClase<TFCajaVentas>("TFCajaVentas");
     RegistroVentanas::RegistrarClase<TFEntradaSalida>("TFEntradaSalida");
     RegistroVentanas::RegistrarClase<TFEntradaSalidaABM>("TFEntradaSalidaABM");
     RegistroVentanas::RegistrarClase<TFEntidadesRecaudadorasABM>("TFEntidadesRecaudadorasABM");
     RegistroVentanas::RegistrarClase<TFReservaDeVentaABM>("TFReservaDeVentaABM");
     RegistroVentanas::RegistrarClase<TFVentaABM>("TFVentaABM");
     RegistroVentanas::RegistrarClase<TFVentas>("TFVentas");
+    RegistroVentanas::RegistrarClase<TFReservasDeVenta>("TFReservasDeVenta");
 }

@@ -32,6 +32,7 @@ inline constexpr const char *TFBuscarInmueble = "TFBuscarInmueble";
 inline constexpr const char *TFListaDePreciosInmuebles = "TFListaDePreciosInmuebles";
 inline constexpr const char *TFTiposInmueblesABM = "TFTiposInmueblesABM";
 inline constexpr const char *TFImagenesAPublicar = "TFImagenesAPublicar";
+inline constexpr const char *TFFiltrosInmuebles = "TFFiltrosInmuebles";
 }
 
 // The property picker and look-up. Callers apply a filter (the default one or
@@ -84,4 +85,14 @@ public:
     // After OK in mode "A": the code given to the new property.
     virtual QString GetCodigo() const = 0;
     virtual void PermitirEditarOperaciones(bool permitir) = 0;
+};
+
+// The property filter dialog: loaded with the caller's filter, shown, and
+// after OK the filter chosen.
+class ITFFiltrosInmuebles
+{
+public:
+    virtual ~ITFFiltrosInmuebles() = default;
+    virtual void SetFiltro(const TFiltroInmuebles &filtro) = 0;
+    virtual TFiltroInmuebles FiltroElegido() const = 0;
 };

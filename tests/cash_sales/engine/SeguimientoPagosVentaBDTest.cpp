@@ -111,9 +111,7 @@ protected:
 
     ContextoDeTrabajo Contexto(bool numerar = true)
     {
-        ContextoDeTrabajo c;
-        c.idEmpresa = idEmpresa;
-        c.usuario = UsuarioActual;
+        ContextoDeTrabajo c = VentasBD::Contexto();
         c.parametros.generarNroReciboVentas = numerar;
         return c;
     }

@@ -126,7 +126,7 @@ TEST_F(VentasBD, ReservaYVentaDesdeLaReserva)
     EXPECT_ANY_THROW(Ventas::GrabarReserva(con(), idEmpresa, r, cuotas, {}));
 
     // Deleting the sale gives the property back, and the reservation is pending again.
-    Ventas::EliminarVenta(con(), idEmpresa, idVenta);
+    Ventas::EliminarVenta(con(), Contexto(), idVenta);
     EXPECT_EQ(DuenioDe(inm), idDuenio);
     EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
     EXPECT_EQ(Ventas::LeerReserva(con(), idEmpresa, idReserva).idVenta, 0);
@@ -166,7 +166,7 @@ TEST_F(VentasBD, EstadosDelInmueble)
     auto directa = Venta(disponible);
     const int idDirecta = Ventas::GrabarVenta(con(), idEmpresa, directa, ninguna, {});
     EXPECT_EQ(EstadoDe(disponible), Ventas::Vendido);
-    Ventas::EliminarVenta(con(), idEmpresa, idDirecta);
+    Ventas::EliminarVenta(con(), Contexto(), idDirecta);
     EXPECT_EQ(EstadoDe(disponible), Ventas::Disponible);
     EXPECT_EQ(DuenioDe(disponible), idDuenio);
 }
