@@ -47,6 +47,25 @@ private:
     QList<QUrl> *m_abiertas;
 };
 
+// The file service answering "Guardar" with the path the test chose
+// (`elegido`) and keeping the name the window proposed.
+class ArchivosGuion : public ServicioArchivos
+{
+public:
+    QString elegido, propuesto;
+    QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString ElegirParaGuardar(QWidget *, const QString &, const QString &p, const QString &, const QString &) override
+    {
+        propuesto = p;
+        return elegido;
+    }
+    QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
+};
+
 // A test with its own folders, the message and address services recorded,
 // and every other UI service back at its default.
 template <class Base>

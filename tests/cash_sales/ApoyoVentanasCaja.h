@@ -47,3 +47,25 @@ protected:
     }
     int Contar(const QString &sql) { return con().Escalar(sql).toInt(); }
 };
+
+// The sales windows, which work on the program's main connection, with a
+// user who may add, modify and delete.
+class VentanasVentasBD : public CajaVentanasBD
+{
+protected:
+    void SetUp() override
+    {
+        CajaVentanasBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        UsuarioActual.idEmpresa = idEmpresa;
+        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
+        // The editors work on the program's main connection.
+        FijarConexionPrincipal([this] { return &con(); });
+    }
+    void TearDown() override
+    {
+        FijarConexionPrincipal({});
+        CajaVentanasBD::TearDown();
+    }
+};

@@ -4,32 +4,38 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 
-bool PermiteAlta(int modulo)
+namespace {
+bool permiteAlta(const TUsuario &u, int modulo)
 {
     if (modulo == Derechos::ModuloPropio)
         return true;
     if (modulo == ModulosSistema.Caja)
-        return UsuarioActual.idGrupo == Derechos::GrupoAdministrador || UsuarioActual.idGrupo == Derechos::GrupoCaja;
-    return UsuarioActual.permiteAlta;
+        return u.idGrupo == Derechos::GrupoAdministrador || u.idGrupo == Derechos::GrupoCaja;
+    return u.permiteAlta;
 }
 
-bool PermiteBaja(int modulo)
+bool permiteBaja(const TUsuario &u, int modulo)
 {
     if (modulo == Derechos::ModuloPropio)
         return true;
     if (modulo == ModulosSistema.Caja)
-        return UsuarioActual.idGrupo == Derechos::GrupoAdministrador;
-    return UsuarioActual.permiteBaja;
+        return u.idGrupo == Derechos::GrupoAdministrador;
+    return u.permiteBaja;
 }
 
-bool PermiteModificacion(int modulo)
+bool permiteModificacion(const TUsuario &u, int modulo)
 {
     if (modulo == Derechos::ModuloPropio)
         return true;
     if (modulo == ModulosSistema.Caja)
-        return UsuarioActual.idGrupo == Derechos::GrupoAdministrador;
-    return UsuarioActual.permiteModificacion;
+        return u.idGrupo == Derechos::GrupoAdministrador;
+    return u.permiteModificacion;
 }
+}
+
+bool PermiteAlta(int modulo) { return permiteAlta(UsuarioActual, modulo); }
+bool PermiteBaja(int modulo) { return permiteBaja(UsuarioActual, modulo); }
+bool PermiteModificacion(int modulo) { return permiteModificacion(UsuarioActual, modulo); }
 
 namespace Derechos {
 
@@ -40,35 +46,44 @@ QString TextoSoloLectura()
 
 bool EsSoloLectura() { return SoloLectura; }
 
-bool Permite(int modulo, Accion accion)
+bool Permite(const TUsuario &usuario, int modulo, Accion accion)
 {
     switch (accion) {
     case Accion::Alta:
-        return PermiteAlta(modulo);
+        return permiteAlta(usuario, modulo);
     case Accion::Modificacion:
-        return PermiteModificacion(modulo);
+        return permiteModificacion(usuario, modulo);
     case Accion::Baja:
-        return PermiteBaja(modulo);
+        return permiteBaja(usuario, modulo);
     }
     return false;
 }
 
-bool PuedeEscribir(int modulo, Accion accion) { return !SoloLectura && Permite(modulo, accion); }
+bool Permite(int modulo, Accion accion) { return Permite(UsuarioActual, modulo, accion); }
+
+bool PuedeEscribir(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion)
+{
+    return !soloLectura && Permite(usuario, modulo, accion);
+}
+
+bool PuedeEscribir(int modulo, Accion accion) { return PuedeEscribir(UsuarioActual, SoloLectura, modulo, accion); }
 bool PuedeAgregar(int modulo) { return PuedeEscribir(modulo, Accion::Alta); }
 bool PuedeModificar(int modulo) { return PuedeEscribir(modulo, Accion::Modificacion); }
 bool PuedeEliminar(int modulo) { return PuedeEscribir(modulo, Accion::Baja); }
 
-void ExigirEscritura(int modulo, Accion accion)
+void ExigirEscritura(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion)
 {
-    if (SoloLectura)
+    if (soloLectura)
         throw ErrorVardelia(TextoSoloLectura());
-    if (Permite(modulo, accion))
+    if (Permite(usuario, modulo, accion))
         return;
     const char *que = accion == Accion::Alta           ? "agregar registros"
                       : accion == Accion::Modificacion ? "modificar registros"
                                                        : "eliminar registros";
     throw ErrorVardelia(QString("Su usuario no tiene permiso para %1.").arg(QLatin1String(que)));
 }
+
+void ExigirEscritura(int modulo, Accion accion) { ExigirEscritura(UsuarioActual, SoloLectura, modulo, accion); }
 
 void ExigirAlta(int modulo) { ExigirEscritura(modulo, Accion::Alta); }
 void ExigirModificacion(int modulo) { ExigirEscritura(modulo, Accion::Modificacion); }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+struct TUsuario;
+
 // Rights of the logged-in user. The Permite* functions answer by module code
 // (ModulosSistema) from the user's rights and group; the Puede* functions also
 // refuse everything while the program runs read-only. Windows ask Puede* to
@@ -48,4 +50,10 @@ void ExigirEscritura(int modulo, Accion accion);
 void ExigirAlta(int modulo);
 void ExigirModificacion(int modulo);
 void ExigirBaja(int modulo);
+
+// The same answers for a given user and mode instead of the logged-in
+// session's: engines pass those of the work context they were given.
+bool Permite(const TUsuario &usuario, int modulo, Accion accion);
+bool PuedeEscribir(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion);
+void ExigirEscritura(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion);
 }

@@ -81,6 +81,12 @@ TFDMCaja::TFDMCaja(QObject *parent, Conexion *conexion) : QObject(parent), m_con
     CDS_AllMovs_Salidas_Cierre = nuevo(this, CamposCierre);
     CDS_AllMovs_Impresion = nuevo(this, CamposImpresion);
     CDS_AllMovs_Impresion_Cierre = nuevo(this, CamposImpresion);
+    qPagosVentas = nuevo(this);
+    qCobrosPendientesVentas = nuevo(this);
+    qCobrosVencidosVentas = nuevo(this);
+    CDSTotalPagos = nuevo(this, {"Moneda", "Total"});
+    CDSTotalCobrosPendientes = nuevo(this, {"Moneda", "Total"});
+    CDSTotalEsperado = nuevo(this, {"Moneda", "Total"});
 
     qRecaudadoras->SetSQL(
         "SELECT -1 AS IdRecaudadora, '-- Generalizado --' AS nombre, 0 AS orden\n"
@@ -178,4 +184,19 @@ void TFDMCaja::SepararMovimientosCierre()
 void TFDMCaja::ArmarImpresionMovimientosCierre()
 {
     armarImpresion(*CDS_AllMovs_Entradas_Cierre, *CDS_AllMovs_Salidas_Cierre, *CDS_AllMovs_Impresion_Cierre);
+}
+
+void TFDMCaja::ProcesarCajaVentas(const CajaVentas::Filtro &filtro, int idEmpresa, const QDate &hoy)
+{
+    CajaVentas::AbrirPagos(*qPagosVentas, Con(), idEmpresa, filtro);
+    CajaVentas::AbrirCobrosPendientes(*qCobrosPendientesVentas, Con(), idEmpresa, filtro);
+    CajaVentas::AbrirCobrosVencidos(*qCobrosVencidosVentas, Con(), idEmpresa, filtro, hoy);
+    const QList<QVariantList> pagos = CajaVentas::TotalesPorMoneda(*qPagosVentas, QStringLiteral("monto"));
+    const QList<QVariantList> pendientes =
+        CajaVentas::TotalesPorMoneda(*qCobrosPendientesVentas, QStringLiteral("Saldo"));
+    CDSTotalPagos->CargarFilas(pagos);
+    CDSTotalCobrosPendientes->CargarFilas(pendientes);
+    CDSTotalEsperado->CargarFilas(CajaVentas::SumarTotales(pagos, pendientes));
+    for (Dataset *d : {CDSTotalPagos, CDSTotalCobrosPendientes, CDSTotalEsperado})
+        d->Primero();
 }

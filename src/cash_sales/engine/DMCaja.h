@@ -1,4 +1,5 @@
 #pragma once
+#include "cash_sales/engine/CajaVentas.h"
 #include "cash_sales/engine/MovimientosCaja.h"
 
 #include <QObject>
@@ -70,6 +71,18 @@ public:
     void AbrirMovimientosCierre(int idCierre);
     void SepararMovimientosCierre();
     void ArmarImpresionMovimientosCierre();
+
+    // --- the sales cash (CajaVentas): collections, pending and overdue
+    // instalments, and their totals per currency (Moneda, Total).
+    Dataset *qPagosVentas = nullptr;
+    Dataset *qCobrosPendientesVentas = nullptr;
+    Dataset *qCobrosVencidosVentas = nullptr;
+    Dataset *CDSTotalPagos = nullptr;            // "TOTAL PAGOS"
+    Dataset *CDSTotalCobrosPendientes = nullptr; // "TOTAL COBROS PENDIENTES"
+    Dataset *CDSTotalEsperado = nullptr;         // "TOTAL ESPERADO": collected plus pending
+    // Reopens the three lists of the agency `idEmpresa` with the filter and
+    // computes the totals; overdue means due before `hoy`.
+    void ProcesarCajaVentas(const CajaVentas::Filtro &filtro, int idEmpresa, const QDate &hoy);
 
 private:
     Conexion *m_conexion;

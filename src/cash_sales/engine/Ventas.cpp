@@ -507,11 +507,23 @@ int GrabarVenta(Conexion &c, int idEmpresa, DatosVenta &v, std::vector<Cuota> &c
                       .toInt();
         if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
             CambiarEstadoInmueble(v.idInmueble, Vendido, &c);
-        if (v.idReserva > 0)
+        if (v.idReserva > 0) {
             c.ModificarUna("UPDATE ReservasDeVenta SET idVenta = :v WHERE idReserva = :r AND idEmpresa = :e "
                            "AND idVenta IS NULL",
                            {{"v", idVenta}, {"r", v.idReserva}, {"e", idEmpresa}},
                            QStringLiteral("La reserva ya fue efectivizada en otra venta, o fue eliminada."));
+        } else {
+            // Sold directly: the property's pending reservation (the buyer's
+            // own, else the latest) is effected by this sale.
+            const QVariant reserva =
+                c.Escalar("SELECT idReserva FROM ReservasDeVenta WHERE idInmueble = :i AND idEmpresa = :e "
+                          "AND idVenta IS NULL ORDER BY CASE WHEN idComprador = :comp THEN 0 ELSE 1 END, "
+                          "fecha DESC, idReserva DESC LIMIT 1",
+                          {{"i", v.idInmueble}, {"e", idEmpresa}, {"comp", v.idComprador}});
+            if (!reserva.isNull())
+                c.ModificarUna("UPDATE ReservasDeVenta SET idVenta = :v WHERE idReserva = :r AND idVenta IS NULL",
+                               {{"v", idVenta}, {"r", reserva}});
+        }
     } else {
         p.Set("v", idVenta).Set("estado", "M");
         c.ModificarUna("UPDATE Ventas SET fecha = :f, idComprador = :comp, idConyugueVendedor = :cony, "
@@ -582,31 +594,72 @@ int GrabarVenta(Conexion &c, int idEmpresa, DatosVenta &v, std::vector<Cuota> &c
 
 // ------------------------------------------------------------ deleting
 
-void DevolverInmueble(Conexion &c, int idEmpresa, int idVenta)
+namespace {
+
+void exigir(const ContextoDeTrabajo &ctx, Derechos::Accion accion)
 {
-    QSqlQuery q = c.EjecutarBloqueando("SELECT idInmueble, idComprador, idPropietarioAnterior, idEstadoAnterior "
-                                       "FROM Ventas WHERE idVenta = :v AND idEmpresa = :e",
-                                       {{"v", idVenta}, {"e", idEmpresa}});
-    if (!q.next())
-        throw ErrorVardelia(QStringLiteral("No se encontró la venta indicada."));
-    const int idInmueble = idDe(q, "idInmueble");
-    const int idComprador = idDe(q, "idComprador");
-    const int anterior = idDe(q, "idPropietarioAnterior");
-    const int estadoAnterior = idDe(q, "idEstadoAnterior");
-    const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, idInmueble);
-    // A later sale or change of owner is not undone.
-    if (anterior > 0 && inmueble.idPropietario == idComprador)
-        CambiarPropietarioInmueble(idInmueble, anterior, &c);
-    if (inmueble.idEstado == Vendido)
-        CambiarEstadoInmueble(idInmueble, estadoAnterior > 0 ? estadoAnterior : Disponible, &c);
+    Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Ventas, accion);
 }
 
-void EliminarVenta(Conexion &c, int idEmpresa, int idVenta)
+// What a sale changed of its property, read with the sale's row locked.
+struct VentaDelInmueble {
+    int idInmueble = 0;
+    int idComprador = 0;
+    int idPropietarioAnterior = 0;
+    int idEstadoAnterior = 0;
+    bool cancelada = false;
+    QDate fechaCancelacion;
+    int idEscriturizacion = 0;
+};
+
+VentaDelInmueble leerVentaBloqueada(Conexion &c, int idEmpresa, int idVenta)
 {
-    Derechos::ExigirBaja(ModulosSistema.Ventas);
+    QSqlQuery q = c.EjecutarBloqueando("SELECT idInmueble, idComprador, idPropietarioAnterior, idEstadoAnterior, "
+                                       "cancelado, fechaCancelacion, idEscriturizacion FROM Ventas "
+                                       "WHERE idVenta = :v AND idEmpresa = :e",
+                                       {{"v", idVenta}, {"e", idEmpresa}});
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("La venta fue eliminada por otro usuario. Vuelva a abrir el listado."));
+    VentaDelInmueble v;
+    v.idInmueble = idDe(q, "idInmueble");
+    v.idComprador = idDe(q, "idComprador");
+    v.idPropietarioAnterior = idDe(q, "idPropietarioAnterior");
+    v.idEstadoAnterior = idDe(q, "idEstadoAnterior");
+    v.cancelada = q.value("cancelado").toInt() == 1;
+    v.fechaCancelacion = fechaDe(q, "fechaCancelacion");
+    v.idEscriturizacion = idDe(q, "idEscriturizacion");
+    q.finish();
+    return v;
+}
+
+void devolver(Conexion &c, int idEmpresa, const VentaDelInmueble &v)
+{
+    const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, v.idInmueble);
+    // A later sale or change of owner is not undone.
+    if (v.idPropietarioAnterior > 0 && inmueble.idPropietario == v.idComprador)
+        CambiarPropietarioInmueble(v.idInmueble, v.idPropietarioAnterior, &c);
+    if (inmueble.idEstado == Vendido)
+        CambiarEstadoInmueble(v.idInmueble, v.idEstadoAnterior > 0 ? v.idEstadoAnterior : Disponible, &c);
+}
+
+bool esAlquilado(int estado)
+{
+    return estado == Alquilado || estado == AlquiladoSinContrato;
+}
+
+}
+
+void DevolverInmueble(Conexion &c, int idEmpresa, int idVenta)
+{
+    devolver(c, idEmpresa, leerVentaBloqueada(c, idEmpresa, idVenta));
+}
+
+void EliminarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta)
+{
+    exigir(ctx, Derechos::Accion::Baja);
     Transaccion t(c);
-    DevolverInmueble(c, idEmpresa, idVenta);
-    const Parametros p{{"v", idVenta}, {"e", idEmpresa}};
+    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+    const Parametros p{{"v", idVenta}, {"e", ctx.idEmpresa}};
     c.Modificar("UPDATE ReservasDeVenta SET idVenta = NULL WHERE idVenta = :v AND idEmpresa = :e", p);
     c.Modificar("DELETE FROM AjustesPrecioVentaDet WHERE idAjuste IN "
                 "(SELECT idAjuste FROM AjustesPrecioVenta WHERE idVenta = :v)",
@@ -616,7 +669,192 @@ void EliminarVenta(Conexion &c, int idEmpresa, int idVenta)
                 "(SELECT idFormaDePago FROM FormasDePagoVentas WHERE idVenta = :v)",
                 {{"v", idVenta}});
     c.Modificar("DELETE FROM FormasDePagoVentas WHERE idVenta = :v", {{"v", idVenta}});
+    // The deed goes with its sale: the sale lets go of it first.
+    if (venta.idEscriturizacion > 0)
+        c.ModificarUna("UPDATE Ventas SET idEscriturizacion = NULL WHERE idVenta = :v AND idEmpresa = :e", p);
+    c.Modificar("DELETE FROM EscriturizacionesVentas WHERE idVenta = :v", {{"v", idVenta}});
     c.ModificarUna("DELETE FROM Ventas WHERE idVenta = :v AND idEmpresa = :e", p);
+    devolver(c, ctx.idEmpresa, venta);
+    t.Confirmar();
+}
+
+void EliminarReserva(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
+{
+    exigir(ctx, Derechos::Accion::Baja);
+    Transaccion t(c);
+    QSqlQuery q = c.EjecutarBloqueando("SELECT idInmueble, idVenta FROM ReservasDeVenta WHERE idReserva = :r "
+                                       "AND idEmpresa = :e",
+                                       {{"r", idReserva}, {"e", ctx.idEmpresa}});
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("La reserva fue eliminada por otro usuario. Vuelva a abrir el "
+                                               "listado."));
+    const int idInmueble = idDe(q, "idInmueble");
+    if (idDe(q, "idVenta") > 0)
+        throw ErrorVardelia(QStringLiteral("La reserva fué efectivizada, NO se puede eliminar"));
+    q.finish();
+    c.Modificar("DELETE FROM FormasDePagoReservasVenta WHERE idReserva = :r", {{"r", idReserva}});
+    c.ModificarUna("DELETE FROM ReservasDeVenta WHERE idReserva = :r AND idEmpresa = :e AND idVenta IS NULL",
+                   {{"r", idReserva}, {"e", ctx.idEmpresa}});
+    // Available again only while it is still reserved for sale and no other
+    // reservation of it is pending; a rented or sold property keeps its state.
+    const EstadoInmuebleActual inmueble = bloquearInmueble(c, ctx.idEmpresa, idInmueble);
+    const bool otraPendiente =
+        !c.Escalar("SELECT idReserva FROM ReservasDeVenta WHERE idInmueble = :i AND idEmpresa = :e "
+                   "AND idVenta IS NULL LIMIT 1",
+                   {{"i", idInmueble}, {"e", ctx.idEmpresa}})
+             .isNull();
+    if (inmueble.idEstado == ReservadoVenta && !otraPendiente)
+        CambiarEstadoInmueble(idInmueble, Disponible, &c);
+    t.Confirmar();
+}
+
+void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &fecha, const QString &motivo)
+{
+    exigir(ctx, Derechos::Accion::Modificacion);
+    if (!fecha.isValid())
+        throw ErrorVardelia(QStringLiteral("- Debe indicar la fecha de cancelación."));
+    Transaccion t(c);
+    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+    c.ModificarUna("UPDATE Ventas SET cancelado = 1, fechaCancelacion = :f, motivoCancelacion = :m, fechaMod = :hoy, "
+                   "idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e AND COALESCE(cancelado, 0) = 0",
+                   {{"f", fecha},
+                    {"m", texto(motivo, 255)},
+                    {"hoy", Reloj::Hoy()},
+                    {"u", ctx.usuario.idUsuario},
+                    {"v", idVenta},
+                    {"e", ctx.idEmpresa}},
+                   QStringLiteral("La venta ya fue cancelada por otro usuario."));
+    devolver(c, ctx.idEmpresa, venta);
+    t.Confirmar();
+}
+
+QString MotivoParaNoReHabilitar(Conexion &c, int idEmpresa, int idVenta)
+{
+    QSqlQuery q = c.Ejecutar("SELECT V.idInmueble, V.idComprador, V.idPropietarioAnterior, V.idEstadoAnterior, "
+                             "I.idPropietario, I.idEstado FROM Ventas V INNER JOIN Inmuebles I ON "
+                             "I.idInmueble = V.idInmueble WHERE V.idVenta = :v AND V.idEmpresa = :e",
+                             {{"v", idVenta}, {"e", idEmpresa}});
+    if (!q.next())
+        return QStringLiteral("La venta fue eliminada por otro usuario. Vuelva a abrir el listado.");
+    const int idInmueble = idDe(q, "idInmueble");
+    const int comprador = idDe(q, "idComprador");
+    const int anterior = idDe(q, "idPropietarioAnterior");
+    const int estadoAnterior = idDe(q, "idEstadoAnterior") > 0 ? idDe(q, "idEstadoAnterior") : int(Disponible);
+    const int propietario = idDe(q, "idPropietario");
+    const int estado = idDe(q, "idEstado");
+    q.finish();
+    const bool otraVenta = !c.Escalar("SELECT idVenta FROM Ventas WHERE idInmueble = :i AND idEmpresa = :e AND "
+                                      "idVenta <> :v AND COALESCE(cancelado, 0) = 0 LIMIT 1",
+                                      {{"i", idInmueble}, {"e", idEmpresa}, {"v", idVenta}})
+                                .isNull();
+    if (otraVenta || (estado == Vendido && estadoAnterior != Vendido) || (anterior > 0 && propietario != anterior && propietario != comprador))
+        return QStringLiteral("El inmueble fue vendido nuevamente después de cancelar esta venta: no se puede "
+                              "re habilitar.");
+    if (esAlquilado(estado) && !esAlquilado(estadoAnterior))
+        return QStringLiteral("El inmueble fue alquilado después de cancelar esta venta: no se puede re habilitar.");
+    return {};
+}
+
+void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &hoy)
+{
+    exigir(ctx, Derechos::Accion::Modificacion);
+    Transaccion t(c);
+    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+    const EstadoInmuebleActual inmueble = bloquearInmueble(c, ctx.idEmpresa, venta.idInmueble);
+    const QString motivo = MotivoParaNoReHabilitar(c, ctx.idEmpresa, idVenta);
+    if (!motivo.isEmpty())
+        throw ErrorVardelia(motivo);
+    c.ModificarUna("UPDATE Ventas SET cancelado = 0, fechaCancelacion = :hoy, motivoCancelacion = '', fechaMod = :hoy, "
+                   "idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e AND cancelado = 1",
+                   {{"hoy", hoy}, {"u", ctx.usuario.idUsuario}, {"v", idVenta}, {"e", ctx.idEmpresa}},
+                   QStringLiteral("La venta ya fue re habilitada por otro usuario."));
+    // The sale's effects on the property again, as when it was saved.
+    if (inmueble.idPropietario != venta.idComprador)
+        CambiarPropietarioInmueble(venta.idInmueble, venta.idComprador, &c);
+    if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
+        CambiarEstadoInmueble(venta.idInmueble, Vendido, &c);
+    t.Confirmar();
+}
+
+// ------------------------------------------------------------ deeds
+
+DatosEscritura LeerEscritura(Conexion &c, int idEmpresa, int idVenta)
+{
+    QSqlQuery q = c.Ejecutar("SELECT E.idEscriturizacion, E.fecha, E.multaComprador, E.multaVendedor, E.obs "
+                             "FROM Ventas V INNER JOIN EscriturizacionesVentas E ON "
+                             "E.idEscriturizacion = V.idEscriturizacion WHERE V.idVenta = :v AND V.idEmpresa = :e",
+                             {{"v", idVenta}, {"e", idEmpresa}});
+    DatosEscritura d;
+    if (!q.next())
+        return d;
+    d.idEscriturizacion = idDe(q, "idEscriturizacion");
+    d.fecha = fechaDe(q, "fecha");
+    d.multaComprador = importe(q, "multaComprador");
+    d.multaVendedor = importe(q, "multaVendedor");
+    d.obs = q.value("obs").toString();
+    return d;
+}
+
+int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const DatosEscritura &original,
+                    const DatosEscritura &nueva)
+{
+    exigir(ctx, Derechos::Accion::Modificacion);
+    Transaccion t(c);
+    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+    if (venta.cancelada)
+        throw ErrorVardelia(QStringLiteral("La venta está cancelada: no se puede escriturar."));
+    Parametros p{{"v", idVenta},
+                 {"f", fecha(nueva.fecha)},
+                 {"mc", nueva.multaComprador.AVariant()},
+                 {"mv", nueva.multaVendedor.AVariant()},
+                 {"obs", texto(nueva.obs, 200)}};
+    int id = original.idEscriturizacion;
+    if (id <= 0) {
+        if (venta.idEscriturizacion > 0)
+            throw ErrorConcurrencia(QStringLiteral("Otro usuario asentó la escriturización de esta venta. Vuelva a "
+                                                   "abrir el listado."));
+        id = c.Escalar("INSERT INTO EscriturizacionesVentas (idVenta, fecha, multaComprador, multaVendedor, obs) "
+                       "VALUES (:v, :f, :mc, :mv, :obs) RETURNING idEscriturizacion",
+                       p)
+                 .toInt();
+        c.ModificarUna("UPDATE Ventas SET idEscriturizacion = :d WHERE idVenta = :v AND idEmpresa = :e "
+                       "AND idEscriturizacion IS NULL",
+                       {{"d", id}, {"v", idVenta}, {"e", ctx.idEmpresa}});
+    } else {
+        if (venta.idEscriturizacion != id)
+            throw ErrorConcurrencia(QStringLiteral("Otro usuario cambió la escriturización de esta venta. Vuelva a "
+                                                   "abrir el listado."));
+        p.Set("d", id).Set("oMc", original.multaComprador.AVariant()).Set("oMv", original.multaVendedor.AVariant());
+        p.Set("oObs", original.obs.isNull() ? QStringLiteral("") : original.obs); // Null is read as empty
+        QString where = QStringLiteral("idEscriturizacion = :d AND idVenta = :v AND COALESCE(multaComprador, 0) = :oMc "
+                                       "AND COALESCE(multaVendedor, 0) = :oMv AND COALESCE(obs, '') = :oObs");
+        if (original.fecha.isValid()) {
+            where += QStringLiteral(" AND fecha = :oF");
+            p.Set("oF", original.fecha);
+        } else {
+            where += QStringLiteral(" AND fecha IS NULL");
+        }
+        c.ModificarUna("UPDATE EscriturizacionesVentas SET fecha = :f, multaComprador = :mc, multaVendedor = :mv, "
+                       "obs = :obs WHERE "
+                           + where,
+                       p,
+                       QStringLiteral("Otro usuario modificó la escriturización de esta venta. Vuelva a abrirla."));
+    }
+    t.Confirmar();
+    return id;
+}
+
+void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta)
+{
+    exigir(ctx, Derechos::Accion::Modificacion);
+    Transaccion t(c);
+    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+    if (venta.idEscriturizacion <= 0)
+        throw ErrorConcurrencia(QStringLiteral("La venta no tiene escriturización: otro usuario la canceló."));
+    c.ModificarUna("UPDATE Ventas SET idEscriturizacion = NULL WHERE idVenta = :v AND idEmpresa = :e "
+                   "AND idEscriturizacion = :d",
+                   {{"v", idVenta}, {"e", ctx.idEmpresa}, {"d", venta.idEscriturizacion}});
+    c.Modificar("DELETE FROM EscriturizacionesVentas WHERE idVenta = :v", {{"v", idVenta}});
     t.Confirmar();
 }
 

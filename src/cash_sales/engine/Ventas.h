@@ -1,6 +1,7 @@
 #pragma once
 #include "cash_sales/engine/CuotasVenta.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QString>
@@ -20,7 +21,7 @@ class Conexion;
 namespace Ventas {
 
 // Property states the sales side writes.
-enum EstadoInmueble { Disponible = 1, Vendido = 2, Alquilado = 3, ReservadoVenta = 4 };
+enum EstadoInmueble { Disponible = 1, Vendido = 2, Alquilado = 3, ReservadoVenta = 4, AlquiladoSinContrato = 7 };
 
 struct DatosReserva {
     int idReserva = 0;             // 0: a new reservation
@@ -108,22 +109,61 @@ int GrabarReserva(Conexion &c, int idEmpresa, DatosReserva &r, std::vector<Cuota
 
 // Saves the sale with its instalments. A new sale keeps the property's owner
 // and state, turns an available or reserved property into sold, and links
-// the reservation it came from; a property that already has an active sale
-// is refused. Every save makes the buyer the property's owner and writes the
-// sale operation. Instalments with payments imputed are never changed nor
-// deleted (nor any of their payment columns). After the commit the new keys
-// are in `v` and `cuotas`; returns the sale's id.
+// the reservation it came from (or, sold directly, the property's pending
+// reservation: the buyer's own, else the latest); a property that already
+// has an active sale is refused. Every save makes the buyer the property's
+// owner and writes the sale operation. Instalments with payments imputed are
+// never changed nor deleted (nor any of their payment columns). After the
+// commit the new keys are in `v` and `cuotas`; returns the sale's id.
 int GrabarVenta(Conexion &c, int idEmpresa, DatosVenta &v, std::vector<CuotasVenta::Cuota> &cuotas,
                 const std::vector<int> &eliminadas);
 
-// Gives the sold property back as it was before the sale: its former owner,
-// and its former state while it is still "sold". Used when a sale is
-// deleted or cancelled (inside the caller's transaction).
+// Gives the sold property back as it was before the sale: its former owner
+// (while the buyer still owns it), and its former state while it is still
+// "sold". Used when a sale is deleted or cancelled (inside the caller's
+// transaction).
 void DevolverInmueble(Conexion &c, int idEmpresa, int idVenta);
 
-// Deletes the sale with its instalments, their payments and its price
-// adjustments; its reservation becomes pending again and the property goes
-// back to its former owner and state. The deed row stays.
-void EliminarVenta(Conexion &c, int idEmpresa, int idVenta);
+// Deletes the sale with everything that hangs from it, in this order: its
+// reservation becomes pending again, the steps of its price adjustments and
+// the adjustments, the payments on account of its instalments and the
+// instalments, its deed, the sale; then the property goes back to its former
+// owner and state. One transaction; needs the right to delete sales.
+void EliminarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta);
+
+// Deletes a pending reservation with its instalments; the property goes back
+// to available only while it is still reserved for sale (a property rented
+// or sold meanwhile keeps its state). An effected reservation is refused.
+void EliminarReserva(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva);
+
+// Cancels an active sale on `fecha` with the reason; the property goes back
+// to its former owner and state. Needs the right to modify sales.
+void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &fecha, const QString &motivo);
+// Why a cancelled sale cannot be active again (empty when it can): the
+// property was sold again, changed hands, or was rented since.
+QString MotivoParaNoReHabilitar(Conexion &c, int idEmpresa, int idVenta);
+// Makes a cancelled sale active again (fechaCancelacion := `hoy`, no
+// reason): the buyer owns the property again and an available or reserved
+// property is sold again. Refused with MotivoParaNoReHabilitar.
+void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &hoy);
+
+// The deed of a sale.
+struct DatosEscritura {
+    int idEscriturizacion = 0; // 0: none yet
+    QDate fecha;
+    Importe multaComprador;
+    Importe multaVendedor;
+    QString obs;
+};
+// The sale's deed; idEscriturizacion 0 when it has none.
+DatosEscritura LeerEscritura(Conexion &c, int idEmpresa, int idVenta);
+// Records the deed of a sale that has none (`original.idEscriturizacion`
+// 0), or changes the one `original` holds as it was read; the sale points at
+// its deed. A cancelled sale is refused. Needs the right to modify sales.
+// Returns the deed's key.
+int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const DatosEscritura &original,
+                    const DatosEscritura &nueva);
+// Removes the sale's deed (the sale is pending its deed again).
+void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta);
 
 }

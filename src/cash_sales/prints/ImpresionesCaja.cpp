@@ -280,3 +280,42 @@ void TFImpresionResumenMensualUN::SetTotales(const QString &ingresos, const QStr
     QuickRep1.Elemento(QStringLiteral("QRLEgresos"))->texto = egresos;
     QuickRep1.Elemento(QStringLiteral("QRLMargen"))->texto = margen;
 }
+
+// ------------------------------------------------------------ sales cash
+
+TFImpresionCajaVentas::TFImpresionCajaVentas(const Dataset &pagos)
+{
+    SetTitulo(QStringLiteral("Resumen de Caja Ventas"));
+    QuickRep1.SetDataset(pagos);
+    const double ancho = QuickRep1.AnchoUtil();
+    QRBand1.alto = std::max(QRBand1.alto, 31.0);
+    QRBand1.Etiqueta({0, 24, 25, 6}, QStringLiteral("Recaudadora:")).Negrita();
+    QRLRecaudadora = &QRBand1.Etiqueta({25, 24, ancho - 25, 6}, QString()).Nombre(QStringLiteral("QRLRecaudadora"));
+    AgregarColumna(0, 20, QStringLiteral("Fecha"), QStringLiteral("fechaPago"), FormatearFechaOTexto);
+    AgregarColumna(20, 55, QStringLiteral("Descripción Pago"), QStringLiteral("descripcion"));
+    AgregarColumna(75, ancho - 75 - 76, QStringLiteral("Descripción Inmueble"),
+                   QStringLiteral("descripcionInternaInmueble"));
+    AgregarColumna(ancho - 76, 28, QStringLiteral("Monto"), QStringLiteral("monto"), Importe2, true);
+    AgregarColumna(ancho - 47, 20, QStringLiteral("Moneda"), QStringLiteral("Moneda"));
+    AgregarColumna(ancho - 27, 27, QStringLiteral("Honorarios"), QStringLiteral("Honorarios"), Importe2, true);
+    SetTotales({});
+}
+
+void TFImpresionCajaVentas::SetRecaudadora(const QString &nombre)
+{
+    QRLRecaudadora->texto = nombre;
+}
+
+void TFImpresionCajaVentas::SetTotales(const QList<QVariantList> &totales)
+{
+    const double ancho = QuickRep1.AnchoUtil();
+    QRBand4.elementos.clear();
+    QRBand4.Etiqueta({1, 1, 80, 6}, QStringLiteral("TOTAL RECAUDACIÓN")).Negrita();
+    double y = 7.5;
+    for (const QVariantList &fila : totales) {
+        QRBand4.Etiqueta({ancho - 95, y, 50, 6}, fila.value(0).toString()).Negrita().Derecha();
+        QRBand4.Etiqueta({ancho - 44, y, 43, 6}, TextoImporteCaja(fila.value(1))).Negrita().Derecha();
+        y += 6;
+    }
+    QRBand4.alto = y + 1;
+}

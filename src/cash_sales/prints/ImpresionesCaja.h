@@ -106,3 +106,18 @@ public:
     explicit TFImpresionResumenMensualUN(const Dataset &mensual);
     void SetTotales(const QString &ingresos, const QString &egresos, const QString &margen);
 };
+
+// "Resumen de Caja Ventas": the collections of the sales cash report
+// ("Fecha", "Descripción Pago", "Descripción Inmueble", "Monto", "Moneda",
+// "Honorarios"), the collecting entity under the period, and "TOTAL
+// RECAUDACIÓN" with the total per currency in the summary.
+class TFImpresionCajaVentas : public TQBaseImpInformes
+{
+public:
+    explicit TFImpresionCajaVentas(const Dataset &pagos);
+    void SetRecaudadora(const QString &nombre);
+    // One line per currency (Moneda, Total).
+    void SetTotales(const QList<QVariantList> &totales);
+
+    ElementoInforme *QRLRecaudadora = nullptr;
+};

@@ -1,9 +1,11 @@
 #include "cash_sales/windows/VentanasCaja.h"
 
 #include "cash_sales/windows/CajaGeneral.h"
+#include "cash_sales/windows/CajaVentas.h"
 #include "cash_sales/windows/EntidadesRecaudadorasABM.h"
 #include "cash_sales/windows/EntradaSalida.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
+#include "cash_sales/windows/ListaVentas.h"
 #include "cash_sales/windows/VentaABM.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "cash_sales/interface/RegistroCaja.h"
@@ -11,9 +13,12 @@
 void RegistrarVentanasCaja()
 {
     RegistroVentanas::RegistrarClase<TFCajaGeneral>("TFCajaGeneral");
+    RegistroVentanas::RegistrarClase<TFCajaVentas>("TFCajaVentas");
     RegistroVentanas::RegistrarClase<TFEntradaSalida>("TFEntradaSalida");
     RegistroVentanas::RegistrarClase<TFEntradaSalidaABM>("TFEntradaSalidaABM");
     RegistroVentanas::RegistrarClase<TFEntidadesRecaudadorasABM>("TFEntidadesRecaudadorasABM");
     RegistroVentanas::RegistrarClase<TFReservaDeVentaABM>("TFReservaDeVentaABM");
     RegistroVentanas::RegistrarClase<TFVentaABM>("TFVentaABM");
+    RegistroVentanas::RegistrarClase<TFVentas>("TFVentas");
+    RegistroVentanas::RegistrarClase<TFReservasDeVenta>("TFReservasDeVenta");
 }

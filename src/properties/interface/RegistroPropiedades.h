@@ -33,6 +33,7 @@ inline constexpr const char *TFListaDePreciosInmuebles = "TFListaDePreciosInmueb
 inline constexpr const char *TFTiposInmueblesABM = "TFTiposInmueblesABM";
 inline constexpr const char *TFImagenesAPublicar = "TFImagenesAPublicar";
 inline constexpr const char *TFSeguimientosDeInmueble = "TFSeguimientosDeInmueble";
+inline constexpr const char *TFFiltrosInmuebles = "TFFiltrosInmuebles";
 }
 
 // The person picker: set up (title, kind listed, without "Agregar Persona"),
@@ -155,4 +156,14 @@ class ITFSeguimientosDeInmueble
 public:
     virtual ~ITFSeguimientosDeInmueble() = default;
     virtual void Inicializar(int idInmueble, const QString &descripcion) = 0;
+};
+
+// The property filter dialog: loaded with the caller's filter, shown, and
+// after OK the filter chosen.
+class ITFFiltrosInmuebles
+{
+public:
+    virtual ~ITFFiltrosInmuebles() = default;
+    virtual void SetFiltro(const TFiltroInmuebles &filtro) = 0;
+    virtual TFiltroInmuebles FiltroElegido() const = 0;
 };

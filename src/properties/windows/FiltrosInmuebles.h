@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
 #include "properties/engine/FiltroInmuebles.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 class Conexion;
 class QCheckBox;
@@ -18,7 +19,7 @@ class TTarvoLabelButton;
 // fields the dialog does not show (alternative types, attributes, amenities)
 // pass through unchanged. Every list starts with its row meaning any (-1;
 // the operation list also offers -2, any kind of sale).
-class TFFiltrosInmuebles : public TFDialogoBaseMDI
+class TFFiltrosInmuebles : public TFDialogoBaseMDI, public ITFFiltrosInmuebles
 {
     Q_OBJECT
 public:
@@ -27,7 +28,8 @@ public:
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
 
     // Copies the record and shows it.
-    void SetFiltro(const TFiltroInmuebles &filtro);
+    void SetFiltro(const TFiltroInmuebles &filtro) override;
+    TFiltroInmuebles FiltroElegido() const override { return Filtro; }
     // The dialog's copy of the record, read after OK.
     TFiltroInmuebles Filtro;
 

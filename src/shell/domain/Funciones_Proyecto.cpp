@@ -604,18 +604,28 @@ QString NumeroDeRecibo(int sucursal, qint64 ultimoNumero)
     return NumeroConCeros(4, sucursal) + "-" + NumeroConCeros(8, ultimoNumero + 1);
 }
 
+QString SiguienteNumeroReciboInquilino(Conexion &c, int idEmpresa)
+{
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
+    return siguienteSerie(c, "Select NumSucursalInq, NumReciboInq From Parametros where idEmpresa = :idEmpresa",
+                          {{"idEmpresa", idEmpresa}});
+}
+
+QString SiguienteNumeroReciboPropietario(Conexion &c, int idEmpresa)
+{
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
+    return siguienteSerie(c, "Select NumSucursalProp, NumReciboProp From Parametros where idEmpresa = :idEmpresa",
+                          {{"idEmpresa", idEmpresa}});
+}
+
 QString SiguienteNumeroReciboInquilino(Conexion *cp)
 {
-    Conexion &c = conexionDeContador(cp);
-    return siguienteSerie(c, "Select NumSucursalInq, NumReciboInq From Parametros where idEmpresa = :idEmpresa",
-                          ConEmpresa({}));
+    return SiguienteNumeroReciboInquilino(conexionDeContador(cp), UsuarioActual.idEmpresa);
 }
 
 QString SiguienteNumeroReciboPropietario(Conexion *cp)
 {
-    Conexion &c = conexionDeContador(cp);
-    return siguienteSerie(c, "Select NumSucursalProp, NumReciboProp From Parametros where idEmpresa = :idEmpresa",
-                          ConEmpresa({}));
+    return SiguienteNumeroReciboPropietario(conexionDeContador(cp), UsuarioActual.idEmpresa);
 }
 
 QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
@@ -663,19 +673,30 @@ int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
     return orden + 1;
 }
 
+void IncrementarNumeroReciboInquilino(Conexion &c, int idEmpresa)
+{
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
+    c.Modificar("Update Parametros set NumReciboInq = NumReciboInq + 1 where idEmpresa = :idEmpresa",
+                {{"idEmpresa", idEmpresa}});
+    recargarParametros(c);
+}
+
+void IncrementarNumeroReciboPropietario(Conexion &c, int idEmpresa)
+{
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
+    c.Modificar("Update Parametros set NumReciboProp = NumReciboProp + 1 where idEmpresa = :idEmpresa",
+                {{"idEmpresa", idEmpresa}});
+    recargarParametros(c);
+}
+
 void IncrementarNumeroReciboInquilino(Conexion *cp)
 {
-    Conexion &c = conexionDeContador(cp);
-    c.Modificar("Update Parametros set NumReciboInq = NumReciboInq + 1 where idEmpresa = :idEmpresa", ConEmpresa({}));
-    recargarParametros(c);
+    IncrementarNumeroReciboInquilino(conexionDeContador(cp), UsuarioActual.idEmpresa);
 }
 
 void IncrementarNumeroReciboPropietario(Conexion *cp)
 {
-    Conexion &c = conexionDeContador(cp);
-    c.Modificar("Update Parametros set NumReciboProp = NumReciboProp + 1 where idEmpresa = :idEmpresa",
-                ConEmpresa({}));
-    recargarParametros(c);
+    IncrementarNumeroReciboPropietario(conexionDeContador(cp), UsuarioActual.idEmpresa);
 }
 
 void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)

@@ -170,6 +170,10 @@ QString NumeroDeRecibo(int sucursal, qint64 ultimoNumero);
 // the agency has no row or the branch or the counter is -1 or Null.
 QString SiguienteNumeroReciboInquilino(Conexion *c = nullptr);
 QString SiguienteNumeroReciboPropietario(Conexion *c = nullptr);
+// The same series of the agency `idEmpresa` (engines pass their work
+// context's agency).
+QString SiguienteNumeroReciboInquilino(Conexion &c, int idEmpresa);
+QString SiguienteNumeroReciboPropietario(Conexion &c, int idEmpresa);
 // The tenant series of a collecting entity; empty as above.
 QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
 // The owner series of a collecting entity; empty as above.
@@ -186,6 +190,8 @@ int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *c = nullptr);
 // on the main connection.
 void IncrementarNumeroReciboInquilino(Conexion *c = nullptr);
 void IncrementarNumeroReciboPropietario(Conexion *c = nullptr);
+void IncrementarNumeroReciboInquilino(Conexion &c, int idEmpresa);
+void IncrementarNumeroReciboPropietario(Conexion &c, int idEmpresa);
 void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
 void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
 // Also stores the default branch 1 when none was set.

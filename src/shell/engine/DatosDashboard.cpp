@@ -1,5 +1,7 @@
 #include "shell/engine/DatosDashboard.h"
 
+#include "cash_sales/engine/CajaVentas.h"
+
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -90,13 +92,9 @@ TDatosDashboard f_getDatosDashboard(Conexion &c, int idEmpresa, int idUsuario, c
                               "select count(*) from Ventas where idEmpresa = :idEmpresa"
                               " and COALESCE(cancelado, 0) = 0",
                               e);
+        // The same instalments the sales cash report lists as overdue.
         if (ExisteTabla(c, "FormasDePagoVentas"))
-            d.CantPagosVencidos = Contar(c,
-                                         "select count(*) from FormasDePagoVentas F"
-                                         " inner join Ventas V on (V.idVenta = F.idVenta)"
-                                         " where V.idEmpresa = :idEmpresa and COALESCE(V.cancelado, 0) = 0"
-                                         " and F.fechaPago is null and F.fechaVto < :fecha",
-                                         ef);
+            d.CantPagosVencidos = CajaVentas::ContarCobrosVencidos(c, idEmpresa, fecha);
     }
     if (ExisteTabla(c, "CO_Consorcios"))
         d.CantConsorcios = Contar(c, "select count(*) from CO_Consorcios where idEmpresa = :idEmpresa", e);

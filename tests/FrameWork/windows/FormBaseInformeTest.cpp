@@ -28,23 +28,6 @@
 
 namespace {
 
-class ArchivosGuionInforme : public ServicioArchivos
-{
-public:
-    QString elegido, propuesto;
-    QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString ElegirParaGuardar(QWidget *, const QString &, const QString &p, const QString &, const QString &) override
-    {
-        propuesto = p;
-        return elegido;
-    }
-    QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
-};
-
 QString importe(const QVariant &v)
 {
     return v.isNull() ? QString() : FormatearImporte(Importe::DesdeVariant(v), 2);
@@ -126,7 +109,7 @@ protected:
         empresa->direccion = "Belgrano 123";
         empresa->telefonos = "387 4000000";
         EmpresaActual = empresa;
-        auto a = std::make_unique<ArchivosGuionInforme>();
+        auto a = std::make_unique<ArchivosGuion>();
         archivos = a.get();
         ServicioArchivos::Reemplazar(std::move(a));
     }
@@ -162,7 +145,7 @@ protected:
     }
 
     QPointer<InformeMovimientos> informe;
-    ArchivosGuionInforme *archivos = nullptr;
+    ArchivosGuion *archivos = nullptr;
 };
 
 } // namespace

@@ -1,20 +1,11 @@
 // Sale instalments, reservations and sales: the late charge and the
 // generator, and the saves with their effects on the property.
-#include "cash_sales/ApoyoCaja.h"
-#include "cash_sales/engine/CuotasVenta.h"
-#include "cash_sales/engine/Ventas.h"
+#include "cash_sales/ApoyoVentas.h"
 #include "plataforma/Errores.h"
 
 #include <gtest/gtest.h>
 
 using namespace CuotasVenta;
-
-namespace {
-Importe P(const char *t)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(t));
-}
-}
 
 TEST(CuotasVentaTest, MoraDeUnaCuota)
 {
@@ -87,92 +78,6 @@ TEST(CuotasVentaTest, Validacion)
               (QStringList{"- Falta indicar la descripción de la cuota.", "- Debe indicar un monto mayor a cero."}));
 }
 
-class VentasBD : public BaseCajaBD
-{
-protected:
-    void SetUp() override
-    {
-        BaseCajaBD::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
-        idDuenio = Persona("Dueño Vendedor");
-        idComprador = Persona("Comprador");
-        idMartillero = Persona("Martillero");
-    }
-
-    int InmuebleEnVenta(int estado = Ventas::Disponible)
-    {
-        DatosInmueble d;
-        d.idEstado = estado;
-        d.codigo = QStringLiteral("V%1").arg(++inmuebles);
-        const int idInmueble = Inmueble(idDuenio, d);
-        con().Modificar("INSERT INTO OperacionesDeInmueble (idInmueble, idOperacion, precio, idMoneda, "
-                        "porcComisionInmo, obs, idEmpresa) VALUES (:i, 2, :p, 1, :c, 'en venta', :e)",
-                        {{"i", idInmueble}, {"p", Dinero("90000")}, {"c", Dinero("3")}, {"e", idEmpresa}});
-        return idInmueble;
-    }
-
-    int EstadoDe(int idInmueble)
-    {
-        return con().Escalar("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i", {{"i", idInmueble}}).toInt();
-    }
-    int DuenioDe(int idInmueble)
-    {
-        return con()
-            .Escalar("SELECT idPropietario FROM Inmuebles WHERE idInmueble = :i", {{"i", idInmueble}})
-            .toInt();
-    }
-
-    Ventas::DatosReserva Reserva(int idInmueble)
-    {
-        Ventas::DatosReserva r;
-        r.fecha = QDate(2024, 6, 1);
-        r.idInmueble = idInmueble;
-        r.descripcionInternaInmueble = "Calle 1 123";
-        r.idComprador = idComprador;
-        r.idMartillero = idMartillero;
-        r.montoTotalVenta = P("100000");
-        r.idMoneda = 2;
-        r.porcComisionInmo = P("3");
-        r.porcComComprador = P("4");
-        r.obsOperacion = QString(80, QChar('o'));
-        r.obsReserva = QString(240, QChar('r'));
-        r.fechaFirmaBoleto = QDate(2024, 6, 15);
-        r.horaFirmaBoleto = "10:30";
-        r.lugarFirmaBoleto = "Escribanía";
-        return r;
-    }
-
-    Ventas::DatosVenta Venta(int idInmueble)
-    {
-        Ventas::DatosVenta v;
-        v.fecha = QDate(2024, 7, 1);
-        v.idInmueble = idInmueble;
-        v.descripcionInternaInmueble = "Calle 1 123";
-        v.idComprador = idComprador;
-        v.idMartillero = idMartillero;
-        v.montoTotalVenta = P("120000");
-        v.idMoneda = 2;
-        v.porcComisionInmo = P("3");
-        return v;
-    }
-
-    std::vector<Cuota> DosCuotas()
-    {
-        Generador g;
-        g.monto = P("1000");
-        g.idMoneda = 2;
-        g.cantidad = 2;
-        g.hasta = 2;
-        g.conVencimiento = true;
-        g.primerVencimiento = QDate(2024, 8, 10);
-        return Generar(g);
-    }
-
-    int idDuenio = 0, idComprador = 0, idMartillero = 0, inmuebles = 0;
-};
-
 TEST_F(VentasBD, ReservaYVentaDesdeLaReserva)
 {
     const int inm = InmuebleEnVenta();
@@ -221,7 +126,7 @@ TEST_F(VentasBD, ReservaYVentaDesdeLaReserva)
     EXPECT_ANY_THROW(Ventas::GrabarReserva(con(), idEmpresa, r, cuotas, {}));
 
     // Deleting the sale gives the property back, and the reservation is pending again.
-    Ventas::EliminarVenta(con(), idEmpresa, idVenta);
+    Ventas::EliminarVenta(con(), Contexto(), idVenta);
     EXPECT_EQ(DuenioDe(inm), idDuenio);
     EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
     EXPECT_EQ(Ventas::LeerReserva(con(), idEmpresa, idReserva).idVenta, 0);
@@ -261,7 +166,7 @@ TEST_F(VentasBD, EstadosDelInmueble)
     auto directa = Venta(disponible);
     const int idDirecta = Ventas::GrabarVenta(con(), idEmpresa, directa, ninguna, {});
     EXPECT_EQ(EstadoDe(disponible), Ventas::Vendido);
-    Ventas::EliminarVenta(con(), idEmpresa, idDirecta);
+    Ventas::EliminarVenta(con(), Contexto(), idDirecta);
     EXPECT_EQ(EstadoDe(disponible), Ventas::Disponible);
     EXPECT_EQ(DuenioDe(disponible), idDuenio);
 }

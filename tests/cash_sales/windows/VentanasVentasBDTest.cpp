@@ -16,26 +16,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-class VentanasVentasBD : public CajaVentanasBD
-{
-protected:
-    void SetUp() override
-    {
-        CajaVentanasBD::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        UsuarioActual.idEmpresa = idEmpresa;
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
-        // The editors work on the program's main connection.
-        FijarConexionPrincipal([this] { return &con(); });
-    }
-    void TearDown() override
-    {
-        FijarConexionPrincipal({});
-        CajaVentanasBD::TearDown();
-    }
-};
-
 TEST_F(VentanasVentasBD, AsentarPagoProponeMontoConMora)
 {
     struct Caso {
