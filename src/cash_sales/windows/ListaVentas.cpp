@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
+#include <QLabel>
 
 TFVentas::TFVentas(QWidget *parent) : TFFormBaseABM(parent)
 {

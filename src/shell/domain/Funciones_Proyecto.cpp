@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Conexion.h"

@@ -2,6 +2,7 @@
 // that hangs from them, cancelling and re-enabling a sale, deeds, a direct
 // sale effecting the property's reservation, and the sales cash report's
 // totals per currency.
+#include "FrameWork/functions/Funciones_FrameWork.h"
 #include "cash_sales/ApoyoVentas.h"
 #include "cash_sales/engine/CajaVentas.h"
 #include "cash_sales/engine/DMCaja.h"
@@ -9,6 +10,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
+#include "FrameWork/functions/AccesoDatos.h"
 
 #include <gtest/gtest.h>
 

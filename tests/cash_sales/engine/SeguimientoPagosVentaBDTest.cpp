@@ -1,12 +1,14 @@
 // The follow-up of a sale's instalments: late charges and balances, the
 // initial payment with its receipt number, payments on account, the hand-over
 // to the owner and price adjustments; each write against a second desk.
+#include "FrameWork/functions/Funciones_FrameWork.h"
 #include "cash_sales/ApoyoVentas.h"
 #include "cash_sales/engine/SeguimientoPagosVenta.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "FrameWork/functions/AccesoDatos.h"
 
 #include <QSqlRecord>
 #include <barrier>

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <QLabel>
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "shell/kit/ImpresionGenerica.h"
+#include "FrameWork/Componentes/TarvoEdit.h"
+#include "FrameWork/Componentes/TarvoMemo.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
