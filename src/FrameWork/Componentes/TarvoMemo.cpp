@@ -1,5 +1,7 @@
 #include "FrameWork/Componentes/TarvoMemo.h"
 
+#include <QTextCursor>
+
 #include "FrameWork/Componentes/ColoresCampos.h"
 
 TTarvoMemo::TTarvoMemo(QWidget *parent) : TTarvoMemo(true, parent) {}
@@ -22,4 +24,14 @@ void TTarvoMemo::focusOutEvent(QFocusEvent *e)
 {
     QPlainTextEdit::focusOutEvent(e);
     PintarCampo(this, ColorDeCampo::Reposo);
+}
+
+void LimitarTexto(QPlainTextEdit *memo, int largo)
+{
+    if (!memo || memo->toPlainText().size() <= largo)
+        return;
+    memo->setPlainText(memo->toPlainText().left(largo));
+    QTextCursor cursor = memo->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    memo->setTextCursor(cursor);
 }

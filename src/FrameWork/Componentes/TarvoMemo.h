@@ -15,3 +15,7 @@ protected:
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
 };
+
+// Keeps a memo's text to at most `largo` characters: what goes past the limit
+// (typed or pasted) is cut off and the caret stays at the end.
+void LimitarTexto(QPlainTextEdit *memo, int largo);

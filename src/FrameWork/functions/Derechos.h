@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+struct TUsuario;
+
 // Rights of the logged-in user. The Permite* functions answer by module code
 // (ModulosSistema) from the user's rights and group; the Puede* functions also
 // refuse everything while the program runs read-only. Windows ask Puede* to
@@ -48,4 +50,9 @@ void ExigirEscritura(int modulo, Accion accion);
 void ExigirAlta(int modulo);
 void ExigirModificacion(int modulo);
 void ExigirBaja(int modulo);
+
+// The same answers for an engine, on the user and the mode of the work it
+// was given (ContextoDeTrabajo) instead of the logged-in session's.
+bool Permite(const TUsuario &usuario, int modulo, Accion accion);
+void ExigirEscritura(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion);
 }

@@ -32,6 +32,7 @@ inline constexpr const char *TFBuscarInmueble = "TFBuscarInmueble";
 inline constexpr const char *TFListaDePreciosInmuebles = "TFListaDePreciosInmuebles";
 inline constexpr const char *TFTiposInmueblesABM = "TFTiposInmueblesABM";
 inline constexpr const char *TFImagenesAPublicar = "TFImagenesAPublicar";
+inline constexpr const char *TFNuevoAtributoDinamico = "TFNuevoAtributoDinamico";
 }
 
 // The property picker and look-up. Callers apply a filter (the default one or
@@ -74,6 +75,32 @@ public:
     // The operation of the row last chosen or found (-1 when none).
     virtual int GetIdOperacion() const = 0;
     virtual const TInmueble &InmuebleElegido() const = 0;
+    // Offers "Enviar ficha Web por WhatsApp" of a listed property to this
+    // person (a picker without it ignores the call).
+    virtual void HabilitarEnvioWhatsApp(const QString &nombre, const QString &celular)
+    {
+        Q_UNUSED(nombre);
+        Q_UNUSED(celular);
+    }
+};
+
+// The person editor: Inicializar with the role word of its title
+// ("Solicitante", ...); after OK in mode "A", the new person's key.
+class ITFPersonaABM : public IVentanaEdicion
+{
+public:
+    using IVentanaEdicion::Inicializar;
+    virtual void Inicializar(const QString &modo, int idPersona, const QString &rotulo) = 0;
+    virtual int GetIdPersona() const = 0;
+};
+
+// The dialog that creates a dynamic-attribute definition on the spot: after
+// OK, the new definition's id.
+class ITFNuevoAtributoDinamico
+{
+public:
+    virtual ~ITFNuevoAtributoDinamico() = default;
+    virtual int GetIdAtributo() const = 0;
 };
 
 // The property editor ("A" with 0 new, "M" modify, "D" read only, "C" a

@@ -9,44 +9,16 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/windows/NuevoAtributoDinamico.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/kit/EditorValorAtributo.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 
-namespace {
-
-TTarvoFloatEdit *crearNumero(QWidget *padre, const QString &nombre, int decimales)
-{
-    auto *e = new TTarvoFloatEdit(padre);
-    e->setObjectName(nombre);
-    e->SetDigits(decimales);
-    e->SetMin(-99999999);
-    e->SetMax(999999999);
-    return e;
-}
-
-// A page of one kind of value: a frame titled with the kind, its controls in a form.
-QFormLayout *crearPagina(QStackedWidget *pila, const QString &titulo)
-{
-    auto *grupo = new QGroupBox(titulo, pila);
-    auto *forma = new QFormLayout(grupo);
-    pila->addWidget(grupo);
-    return forma;
-}
-
-int enteroDe(const TTarvoFloatEdit *e)
-{
-    return int(std::llround(e->GetValue()));
-}
-
-} // namespace
 
 TFAtributoDinamicoDeInmuebleABM::TFAtributoDinamicoDeInmuebleABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
@@ -72,50 +44,17 @@ TFAtributoDinamicoDeInmuebleABM::TFAtributoDinamicoDeInmuebleABM(QWidget *parent
     fila->addWidget(BNuevoAtributo);
     raiz->addLayout(fila);
 
-    PCValores = new QStackedWidget(AreaCliente());
-    PCValores->setObjectName(QStringLiteral("PCValores"));
+    PCValores = new TEditorValorAtributo(AreaCliente());
     raiz->addWidget(PCValores, 1);
-
-    ETexto = new TTarvoEdit;
-    ETexto->setObjectName(QStringLiteral("ETexto"));
-    ETexto->setMaxLength(50);
-    ETexto->SetPermiteNulo(false);
-    crearPagina(PCValores, QStringLiteral("Valor Texto"))->addRow(QStringLiteral("Valor :"), ETexto);
-
-    ENumero = crearNumero(nullptr, QStringLiteral("ENumero"), 0);
-    crearPagina(PCValores, QStringLiteral("Valor Numérico"))->addRow(QStringLiteral("Valor :"), ENumero);
-
-    EImporte = crearNumero(nullptr, QStringLiteral("EImporte"), 2);
-    crearPagina(PCValores, QStringLiteral("Valor Importe"))->addRow(QStringLiteral("Valor :"), EImporte);
-
-    RBSi = new QRadioButton(QStringLiteral("Si"));
-    RBSi->setObjectName(QStringLiteral("RBSi"));
-    RBNo = new QRadioButton(QStringLiteral("No"));
-    RBNo->setObjectName(QStringLiteral("RBNo"));
-    {
-        QFormLayout *forma = crearPagina(PCValores, QStringLiteral("Valor Si - No"));
-        forma->addRow(RBSi);
-        forma->addRow(RBNo);
-    }
-
-    ENumeroDesde = crearNumero(nullptr, QStringLiteral("ENumeroDesde"), 0);
-    ENumeroHasta = crearNumero(nullptr, QStringLiteral("ENumeroHasta"), 0);
-    {
-        QFormLayout *forma = crearPagina(PCValores, QStringLiteral("Valor Rango Numérico"));
-        forma->addRow(QStringLiteral("Desde :"), ENumeroDesde);
-        forma->addRow(QStringLiteral("Hasta :"), ENumeroHasta);
-    }
-    EImporteDesde = crearNumero(nullptr, QStringLiteral("EImporteDesde"), 2);
-    EImporteHasta = crearNumero(nullptr, QStringLiteral("EImporteHasta"), 2);
-    {
-        QFormLayout *forma = crearPagina(PCValores, QStringLiteral("Valor Rango Importes"));
-        forma->addRow(QStringLiteral("Desde :"), EImporteDesde);
-        forma->addRow(QStringLiteral("Hasta :"), EImporteHasta);
-    }
-    auto *noSoportado = new QLabel(QStringLiteral("Tipo no soportado."), PCValores);
-    noSoportado->setObjectName(QStringLiteral("LTipoNoSoportado"));
-    noSoportado->setAlignment(Qt::AlignCenter);
-    PCValores->addWidget(noSoportado);
+    ETexto = PCValores->ETexto;
+    ENumero = PCValores->ENumero;
+    EImporte = PCValores->EImporte;
+    RBSi = PCValores->RBSi;
+    RBNo = PCValores->RBNo;
+    ENumeroDesde = PCValores->ENumeroDesde;
+    ENumeroHasta = PCValores->ENumeroHasta;
+    EImporteDesde = PCValores->EImporteDesde;
+    EImporteHasta = PCValores->EImporteHasta;
 
     auto *desc = new QFormLayout;
     EDescValor = new TTarvoEdit(AreaCliente());
@@ -184,19 +123,7 @@ void TFAtributoDinamicoDeInmuebleABM::elegirDefinicion(const QVariant &id)
 
 void TFAtributoDinamicoDeInmuebleABM::mostrarValor()
 {
-    const int t = tipo();
-    PCValores->setCurrentIndex(t >= 1 && t <= 6 ? t - 1 : 6);
-    ETexto->setText(m_atributo.GetValorTexto());
-    ENumero->CargarValor(m_atributo.GetValorNumerico());
-    EImporte->CargarImporte(m_atributo.GetValorImporte());
-    if (m_modo == QLatin1String("M")) {
-        RBSi->setChecked(m_atributo.GetValorBoolean());
-        RBNo->setChecked(!m_atributo.GetValorBoolean());
-    }
-    ENumeroDesde->CargarValor(m_atributo.GetValorNumericoRangoDesde());
-    ENumeroHasta->CargarValor(m_atributo.GetValorNumericoRangoHasta());
-    EImporteDesde->CargarImporte(m_atributo.GetValorImporteRangoDesde());
-    EImporteHasta->CargarImporte(m_atributo.GetValorImporteRangoHasta());
+    PCValores->Mostrar(m_atributo, m_modo == QLatin1String("M"));
     EDescValor->setText(m_atributo.GetDescValor());
 }
 
@@ -204,29 +131,9 @@ void TFAtributoDinamicoDeInmuebleABM::AAceptarExecute()
 {
     TFDialogoBaseMDI::AAceptarExecute();
     const int t = tipo();
-    for (TTarvoFloatEdit *e : {ENumero, EImporte, ENumeroDesde, ENumeroHasta, EImporteDesde, EImporteHasta})
-        if (e->isVisibleTo(this) && !e->ValidarSalida())
-            return;
-    const bool completo = t == 1 ? !ETexto->text().trimmed().isEmpty() : (t >= 2 && t <= 6);
-    if (!completo) {
-        MensajeInformacion(QStringLiteral("Por favor complete los campos obligarotios"));
+    if (!PCValores->Confirmar(t))
         return;
-    }
-    switch (t) {
-    case 1: m_atributo.SetValorTexto(ETexto->text().trimmed()); break;
-    case 2: m_atributo.SetValorNumerico(enteroDe(ENumero)); break;
-    case 3: m_atributo.SetValorImporte(EImporte->GetImporte()); break;
-    case 4: m_atributo.SetValorBoolean(RBSi->isChecked()); break;
-    case 5:
-        // A range is kept as typed, even with its ends reversed.
-        m_atributo.SetValorNumericoRangoDesde(enteroDe(ENumeroDesde));
-        m_atributo.SetValorNumericoRangoHasta(enteroDe(ENumeroHasta));
-        break;
-    case 6:
-        m_atributo.SetValorImporteRangoDesde(EImporteDesde->GetImporte());
-        m_atributo.SetValorImporteRangoHasta(EImporteHasta->GetImporte());
-        break;
-    }
+    PCValores->Guardar(t, m_atributo);
     m_atributo.SetDescValor(EDescValor->text().trimmed());
     accept();
 }

@@ -2,12 +2,12 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
 #include "shell/domain/ClassAtributoDinamicoDeInmueble.h"
+#include "shell/kit/EditorValorAtributo.h"
 
 class Conexion;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
-class QStackedWidget;
 class QToolButton;
 class TDBTarvoLookupComboBox;
 class TTarvoEdit;
@@ -40,7 +40,7 @@ public:
     // Design
     TDBTarvoLookupComboBox *DBLAtributo = nullptr; // "Atributo:"
     QToolButton *BNuevoAtributo = nullptr;
-    QStackedWidget *PCValores = nullptr;           // one page per kind, then "Tipo no soportado."
+    TEditorValorAtributo *PCValores = nullptr;     // one page per kind, then "Tipo no soportado."
     TTarvoEdit *ETexto = nullptr;                  // "Valor Texto"
     TTarvoFloatEdit *ENumero = nullptr;            // "Valor Numérico"
     TTarvoFloatEdit *EImporte = nullptr;           // "Valor Importe"

@@ -30,7 +30,7 @@ class TDBTarvoMemo;
 // change the right to modify them; read-only mode allows neither. A failed
 // save rolls everything back, keeps the window open with what was typed, and
 // can be retried.
-class TFPersonaABM : public TFDialogoBaseMDI, public IVentanaEdicion
+class TFPersonaABM : public TFDialogoBaseMDI, public ITFPersonaABM
 {
     Q_OBJECT
 public:
@@ -45,11 +45,11 @@ public:
     // Loads the person of the current agency (or prepares a new one) and
     // applies the mode and the rights. `rotulo` is the role word of the title
     // ("Persona", "Propietario", "Inquilino", ...).
-    void Inicializar(const QString &modo, int idPersona, const QString &rotulo);
+    void Inicializar(const QString &modo, int idPersona, const QString &rotulo) override;
     // IVentanaEdicion: the role word "Persona".
     void Inicializar(const QString &modo, int id) override;
     // After OK in mode "A": the new person's key (0 before a save).
-    int GetIdPersona() const { return m_idGuardado; }
+    int GetIdPersona() const override { return m_idGuardado; }
     // The page shown when the window opens: 0 "Datos Generales",
     // 1 "Seguimientos", 2 "Otros datos".
     void SetSolapaInicial(int indice);

@@ -14,8 +14,6 @@
 #include "properties/interface/RegistroPropiedades.h"
 #include "shell/interface/RegistroShell.h"
 
-#include <QPlainTextEdit>
-#include <QTextCursor>
 
 void RegistrarVentanasPersonas()
 {
@@ -29,14 +27,4 @@ void RegistrarVentanasPersonas()
     RegistroVentanas::RegistrarClase<TFNuevaLocalidad>("TFNuevaLocalidad");
     RegistroVentanas::RegistrarClase<TFSendMail>("TFSendMail");
     RegistroVentanas::RegistrarClase<TFSendWhatsApp>("TFSendWhatsApp");
-}
-
-void LimitarTexto(QPlainTextEdit *memo, int largo)
-{
-    if (!memo || memo->toPlainText().size() <= largo)
-        return;
-    memo->setPlainText(memo->toPlainText().left(largo));
-    QTextCursor cursor = memo->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    memo->setTextCursor(cursor);
 }

@@ -1,6 +1,5 @@
 #pragma once
-
-class QPlainTextEdit;
+#include "FrameWork/Componentes/TarvoMemo.h" // LimitarTexto
 
 // Registers, under their class names, the windows of persons and their
 // follow-ups, the geography dialogs of the main data module and the mail and
@@ -9,7 +8,3 @@ class QPlainTextEdit;
 // and TFSendWhatsApp. Runs by itself when the program starts; safe to call
 // again (tests do, after replacing a window).
 void RegistrarVentanasPersonas();
-
-// Keeps a memo's text to at most `largo` characters: what goes past the limit
-// (typed or pasted) is cut off and the caret stays at the end.
-void LimitarTexto(QPlainTextEdit *memo, int largo);

@@ -1,5 +1,6 @@
 #include "shell/program/RegistroSistema.h"
 
+#include "agenda/windows/VentanasAgenda.h"
 #include "cash_sales/windows/VentanasCaja.h"
 #include "collections/windows/VentanasCobranzas.h"
 #include "collections/windows/VentanasRecibos.h"
@@ -33,4 +34,5 @@ void RegistrarVentanasDelSistema()
     RegistrarVentanasCobranzas();
     RegistrarVentanasRecibos();
     RegistrarVentanasPropietarios();
+    RegistrarVentanasAgenda();
 }

@@ -1,0 +1,8 @@
+#include "agenda/windows/VentanasAgenda.h"
+
+#include "agenda/windows/SolicitudesVentanas.h"
+
+void RegistrarVentanasAgenda()
+{
+    RegistrarVentanasSolicitudes();
+}
