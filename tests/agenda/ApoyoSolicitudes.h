@@ -169,8 +169,12 @@ private:
         QVariant v = valor;
         if (tipo == 3)
             v = Dinero(valor.toString().toLatin1().constData());
-        con().Modificar(QStringLiteral("INSERT INTO %1 (%2, idAtributoDinamico, %3) VALUES (:d, :a, :v)")
-                            .arg(tabla, duenio, QLatin1String(columna)),
-                        {{"d", idDuenio}, {"a", idAtributo}, {"v", v}});
+        // The property's rows carry their agency, the request's go by their request.
+        const bool deInmueble = duenio == QLatin1String("idInmueble");
+        con().Modificar(QStringLiteral("INSERT INTO %1 (%2, idAtributoDinamico, %3%4) VALUES (:d, :a, :v%5)")
+                            .arg(tabla, duenio, QLatin1String(columna),
+                                 deInmueble ? QStringLiteral(", idEmpresa") : QString(),
+                                 deInmueble ? QStringLiteral(", :e") : QString()),
+                        {{"d", idDuenio}, {"a", idAtributo}, {"v", v}, {"e", idEmpresa}});
     }
 };

@@ -83,11 +83,11 @@ TFImpresionSolicitud::TFImpresionSolicitud()
         {Atributos, 61, 50, "Valor", "a_Valor", false},
         {Atributos, 112, ancho - 112, "Descripción", "a_descValor", true},
         {Seguimientos, 0, 18, "Fecha", "s_fecha", false},
-        {Seguimientos, 19, 55, "Detalle", "s_detalle", true},
-        {Seguimientos, 75, 40, "Inmueble", "s_inmueble", true},
-        {Seguimientos, 116, 35, "Respuesta", "s_respuesta", true},
-        {Seguimientos, 152, 18, "Estado", "s_estado", false},
-        {Seguimientos, 171, ancho - 171, "Atendido por", "s_usuario", false},
+        {Seguimientos, 19, 50, "Detalle", "s_detalle", true},
+        {Seguimientos, 70, 38, "Inmueble", "s_inmueble", true},
+        {Seguimientos, 109, 35, "Respuesta", "s_respuesta", true},
+        {Seguimientos, 145, 20, "Estado", "s_estado", false},
+        {Seguimientos, 166, ancho - 166, "Atendido por", "s_usuario", false},
     };
     Banda &d = QuickRep1.Detalle();
     d.alto = 6;
@@ -95,7 +95,7 @@ TFImpresionSolicitud::TFImpresionSolicitud()
         h.Calculado({c.x, 8, c.ancho, 6}, deSeccion(c.seccion, QString::fromUtf8(c.titulo))).Negrita().Puntos(9);
         ElementoInforme &e = c.memo ? d.MemoCampo({c.x, 0, c.ancho, 5}, QLatin1String(c.campo))
                                     : d.Campo({c.x, 0, c.ancho, 5}, QLatin1String(c.campo));
-        e.Puntos(9);
+        e.Puntos(9).Alinear(Qt::AlignLeft | Qt::AlignTop);
     }
 
     QuickRep1.SetFuente(0, [](int, const QString &) { return QVariant(); });
@@ -228,9 +228,10 @@ TFImpresionSolicitudes::TFImpresionSolicitudes()
                                                     QLatin1String(c.campo) == QLatin1String("fechaSeguimiento")
                                                         ? FormatoValor(FormatearFechaDeColumna)
                                                         : FormatoValor());
-        e.Puntos(8);
+        e.Puntos(8).Alinear(Qt::AlignLeft | Qt::AlignTop);
     }
-    QRBand4.alto = 0;
+    // A line closes the list.
+    QRBand4.alto = 1;
     QRBand4.bordes = BordesBanda{true, false, false, false};
 }
 
@@ -259,4 +260,9 @@ TFImpresionAlarmasActivasSeguimientos::TFImpresionAlarmasActivasSeguimientos(con
     QRBand2.Etiqueta({132, 0.5, 33, 6}, QStringLiteral("Inmueble")).Negrita();
     QRBand3.MemoCampo({132, 0, 33, 6}, QStringLiteral("Inmueble"));
     AgregarColumna(165, ancho - 165, QStringLiteral("Atendido por"), QStringLiteral("Nombre"));
+    for (ElementoInforme &e : QRBand3.elementos)
+        e.Alinear(Qt::AlignLeft | Qt::AlignTop);
+    // A line closes the list.
+    QRBand4.alto = 1;
+    QRBand4.bordes = BordesBanda{true, false, false, false};
 }

@@ -32,6 +32,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,19 +192,16 @@ void TFSolicitudABM::construirGeneral(QWidget *pagina)
     s->addLayout(botones, 0, 1, 1, 3);
     const std::pair<QLabel **, const char *> datos[] = {
         {&LNombre, "Nombre:"}, {&LDireccion, "Dirección:"}, {&LTelefonos, "Teléfonos:"},
-        {&LEmail, "E-mail:"},  {&LCelular, "Celular:"}};
-    const char *const nombres[] = {"LNombre", "LDireccion", "LTelefonos", "LEmail", "LCelular"};
-    int fila = 1;
+        {&LCelular, "Celular:"}, {&LEmail, "E-mail:"}};
+    const char *const nombres[] = {"LNombre", "LDireccion", "LTelefonos", "LCelular", "LEmail"};
+    // Name and address across, phones and mobile side by side, the e-mail across.
+    const int filas[] = {1, 2, 3, 3, 4};
+    const int columnas[] = {0, 0, 0, 2, 0};
     for (size_t i = 0; i < std::size(datos); ++i) {
-        const int columna = i == 0 || i == 1 ? 0 : (i % 2 == 0 ? 0 : 2);
-        if (i >= 2 && i % 2 == 0)
-            ++fila;
-        s->addWidget(new QLabel(QString::fromUtf8(datos[i].second), GBSolicitante), fila, columna);
+        s->addWidget(new QLabel(QString::fromUtf8(datos[i].second), GBSolicitante), filas[i], columnas[i]);
         *datos[i].first = new QLabel(SinDatos, GBSolicitante);
         (*datos[i].first)->setObjectName(QLatin1String(nombres[i]));
-        s->addWidget(*datos[i].first, fila, columna + 1, 1, i < 2 ? 3 : 1);
-        if (i < 2)
-            ++fila;
+        s->addWidget(*datos[i].first, filas[i], columnas[i] + 1, 1, columnas[i] == 0 && i != 2 ? 3 : 1);
     }
     LNombre->setCursor(Qt::PointingHandCursor);
     LNombre->installEventFilter(this);
@@ -464,6 +462,16 @@ void TFSolicitudABM::FormCreate()
         PCSolapas->setCurrentWidget(TSSeguimientos);
         AAgregarSeguimientoExecute();
     });
+}
+
+bool TFSolicitudABM::eventFilter(QObject *objeto, QEvent *e)
+{
+    // A click on the applicant's name modifies the applicant.
+    if (objeto == LNombre && e->type() == QEvent::MouseButtonRelease && m_idMostrado > 0) {
+        AModificarSolicitanteExecute();
+        return true;
+    }
+    return TFDialogoBaseMDI::eventFilter(objeto, e);
 }
 
 bool TFSolicitudABM::editable() const

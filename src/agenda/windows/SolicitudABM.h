@@ -120,6 +120,7 @@ public slots:
 
 protected:
     void FormCreate() override;
+    bool eventFilter(QObject *objeto, QEvent *e) override;
 
 private:
     void construirGeneral(QWidget *pagina);

@@ -116,6 +116,10 @@ void TFAtributoDinamicoDeSolicitudABM::MostrarValor()
     const int id = m_atributo.GetAtributoDinamico().GetIdAtributoDinamico();
     DBLAtributo->SetKeyValue(id > 0 ? QVariant(id) : QVariant());
     PCValores->Mostrar(m_atributo, m_modo == QLatin1String("M"));
+    if (id <= 0)
+        PCValores->MostrarAviso(qAtributos.Vacio() ? QStringLiteral("La inmobiliaria no tiene atributos definidos: cree"
+                                                                    " uno con el botón \"+\".")
+                                                   : QStringLiteral("Elija un atributo."));
     EDescValor->setText(m_atributo.GetDescValor());
 }
 

@@ -106,6 +106,7 @@ void TFAlarmasActivasSeguimientos::AVerDetallesExecute()
         editor.SetConexion(m_conexion);
         editor.Inicializar(QStringLiteral("M"), idSolicitud);
         editor.MostrarSeguimientos();
+        editor.Dm().qSeguimientos.Localizar(QStringLiteral("idSeguimiento"), seguimiento);
         resultado = Modal::Ejecutar(editor);
     }
     if (resultado != ResultadoModal::OK)

@@ -80,15 +80,17 @@ TEditorValorAtributo::TEditorValorAtributo(QWidget *parent) : QStackedWidget(par
         forma->addRow(QStringLiteral("Desde :"), EImporteDesde);
         forma->addRow(QStringLiteral("Hasta :"), EImporteHasta);
     }
-    auto *noSoportado = new QLabel(QStringLiteral("Tipo no soportado."), this);
-    noSoportado->setObjectName(QStringLiteral("LTipoNoSoportado"));
-    noSoportado->setAlignment(Qt::AlignCenter);
-    addWidget(noSoportado);
+    m_aviso = new QLabel(QStringLiteral("Tipo no soportado."), this);
+    m_aviso->setObjectName(QStringLiteral("LTipoNoSoportado"));
+    m_aviso->setAlignment(Qt::AlignCenter);
+    m_aviso->setWordWrap(true);
+    addWidget(m_aviso);
 }
 
 void TEditorValorAtributo::Mostrar(const TValorAtributoDinamico &v, bool conSiNo)
 {
     const int t = v.GetAtributoDinamico().GetTipoDeAtributo().GetIdTipoAtributo();
+    m_aviso->setText(QStringLiteral("Tipo no soportado."));
     setCurrentIndex(t >= 1 && t <= 6 ? t - 1 : 6);
     ETexto->setText(v.GetValorTexto());
     ENumero->CargarValor(v.GetValorNumerico());
@@ -131,4 +133,10 @@ void TEditorValorAtributo::Guardar(int t, TValorAtributoDinamico &v) const
         v.SetValorImporteRangoHasta(EImporteHasta->GetImporte());
         break;
     }
+}
+
+void TEditorValorAtributo::MostrarAviso(const QString &texto)
+{
+    m_aviso->setText(texto);
+    setCurrentWidget(m_aviso);
 }

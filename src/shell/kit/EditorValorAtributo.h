@@ -1,6 +1,7 @@
 #pragma once
 #include <QStackedWidget>
 
+class QLabel;
 class QRadioButton;
 class TTarvoEdit;
 class TTarvoFloatEdit;
@@ -38,4 +39,9 @@ public:
     // Writes the value of the kind into `valor` (ranges as typed, even
     // reversed; "Si" is true).
     void Guardar(int tipo, TValorAtributoDinamico &valor) const;
+    // Shows a notice in place of a value (no attribute chosen).
+    void MostrarAviso(const QString &texto);
+
+private:
+    QLabel *m_aviso = nullptr; // "Tipo no soportado." or the notice
 };

@@ -18,6 +18,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/windows/BuscarInmueble.h"
 #include "properties/windows/BuscarPersona.h"
+#include "properties/windows/InmuebleABM.h"
 #include "shell/kit/EditorValorAtributo.h"
 #include "shell/kit/ModuloDatos.h"
 
@@ -178,6 +179,40 @@ TEST_F(CoincidenciasVentanasBD, AvisoPorMailConValoresCodificados)
     buscar.AEnviarAvisoExecute();
     EXPECT_EQ(abiertas.size(), 1);
     EXPECT_TRUE(Textos().contains(QStringLiteral("Julia ?cc=x&body=y no tiene un Email válido.")));
+}
+
+TEST_F(CoincidenciasVentanasBD, ChequearSolicitudesDesdeElEditorDelInmueble)
+{
+    ParametrosEmpresa.verAtributosDinamicos = true;
+    ParametrosEmpresa.BuscarSolicitudesAltaInmueble = true;
+    const auto casos = Casos();
+    QList<int> esperadas;
+    for (const CasoCoincidencia &c : casos) {
+        const int id = CrearSolicitud(c);
+        if (c.coincide)
+            esperadas << id;
+    }
+    InmuebleParaSolicitudes recibido;
+    QString codigo;
+    QList<int> listadas;
+    Modal::Enganchar(QStringLiteral("TFBuscarSolicitudes"), [&](QDialog &d) {
+        auto &b = dynamic_cast<TFBuscarSolicitudes &>(d);
+        recibido = b.Inmueble();
+        codigo = b.GetCodigoInmueble();
+        for (int i = 0; i < b.qDatos->CantidadFilas(); ++i)
+            listadas << b.qDatos->Valor(i, QStringLiteral("idSolicitud")).toInt();
+        return int(QDialog::Rejected);
+    });
+    TFInmuebleABM editor;
+    editor.SetConexion(&con());
+    editor.Inicializar(QStringLiteral("M"), inmueble);
+    editor.ABuscarSolicitudesExecute();
+    EXPECT_EQ(codigo, QStringLiteral("DE12"));
+    EXPECT_EQ(recibido.ofertas.size(), 2);
+    EXPECT_EQ(recibido.atributos.size(), 4);
+    EXPECT_EQ(recibido.cantDormitorios, 2);
+    std::sort(listadas.begin(), listadas.end());
+    EXPECT_EQ(listadas, esperadas);
 }
 
 // ------------------------------------------------------------ attribute dialog
