@@ -384,20 +384,8 @@ void TFSolicitudesABM::AEliminarExecute()
         return;
     if (MensajeConfirmacion(MensajeConfirmarEliminacion()) != ServicioMensajes::Si)
         return;
-    try {
-        EliminarSolicitud(ConexionDatos(), ContextoDeTrabajo::Actual(), IdActual());
-    } catch (const ErrorClaveForanea &e) {
-        MensajeAdvertencia(QStringLiteral("No se puede eliminar el item ya que tiene relaciones con otras "
-                                          "entidades del sistema.\n\n")
-                           + TextoDeError(e));
-        return;
-    } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo eliminar el item.\n\n") + e.TextoCompleto());
-        Ejecutar([this] { ActualizarGrilla(); });
-        return;
-    }
-    Ejecutar([this] { AProcesarExecute(); });
-    MensajeInformacion(MensajeEliminacionCorrecta());
+    const int id = IdActual();
+    EliminarConMensajes([this, id] { EliminarSolicitud(ConexionDatos(), ContextoDeTrabajo::Actual(), id); });
 }
 
 void TFSolicitudesABM::AFiltrarExecute()
