@@ -3,6 +3,7 @@
 #include "FrameWork/functions/FiltroBusqueda.h"
 #include "agenda/engine/SolicitudDatos.h"
 #include "agenda/engine/SolicitudesLista.h"
+#include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/ClassAtributoDinamicoDeSolicitud.h"
 
@@ -189,6 +190,39 @@ TEST_F(SolicitudDatosBD, DerechosDeAltaYModificacion)
     ajena.SetModo(QStringLiteral("M"), suya);
     ajena.AbrirSolicitud(suya);
     EXPECT_TRUE(ajena.qSolicitud.Vacio());
+}
+
+TEST_F(SolicitudDatosBD, DosEscritoriosSobreLaMismaSolicitud)
+{
+    const int id = Solicitud();
+    const int seguimiento = Seguimiento(id, Reloj::Hoy(), idUsuario, 7);
+    Conexion otra(QStringLiteral("otroEscritorio"));
+    otra.Abrir(Perfil(), UsuarioPg());
+    auto abrir = [this, id](Conexion &c) {
+        auto dm = std::make_unique<TFDMSolicitudABM>(Ctx());
+        dm->SetConexion(&c);
+        dm->SetModo(QStringLiteral("M"), id);
+        dm->AbrirSolicitud(id);
+        return dm;
+    };
+    auto a = abrir(con());
+    auto b = abrir(otra);
+    a->qSolicitud.SetValor("obs", QStringLiteral("Prefiere planta baja"));
+    a->qSolicitud.SetValor("idTipoInmueble", TipoInmueble("DE"));
+    b->qSolicitud.SetValor("obs", QStringLiteral("Quiere balcón"));
+    b->qSolicitud.SetValor("idTipoInmueble", TipoInmueble("DE"));
+    b->EliminarSeguimiento();
+    a->AsignarSolicitante(solicitante);
+    b->AsignarSolicitante(solicitante);
+    a->GrabarSolicitud(false, {}, {}, Reloj::Hoy());
+    // The second desk is told instead of overwriting, and loses nothing of
+    // its own: its follow-up delete is not applied either.
+    EXPECT_THROW(b->GrabarSolicitud(false, {}, {}, Reloj::Hoy()), ErrorConcurrencia);
+    EXPECT_EQ(con().Escalar("SELECT obs FROM SL_Solicitudes WHERE idSolicitud = :i", {{"i", id}}).toString(),
+              QStringLiteral("Prefiere planta baja"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM SL_SeguimientosDeSolicitud WHERE idSeguimiento = :s", {{"s", seguimiento}}),
+              1);
+    EXPECT_TRUE(b->qSolicitud.HayCambios());
 }
 
 TEST_F(SolicitudDatosBD, EliminarLlevaAtributosYSeguimientosDeLaAgencia)
