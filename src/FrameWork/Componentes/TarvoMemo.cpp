@@ -1,5 +1,7 @@
 #include "FrameWork/Componentes/TarvoMemo.h"
 
+#include <QTextCursor>
+
 #include "FrameWork/Componentes/ColoresCampos.h"
 
 #include <QTextCursor>

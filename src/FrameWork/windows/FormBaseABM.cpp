@@ -395,7 +395,7 @@ void TFFormBaseABM::AEliminarExecute()
                                           "eliminación de registros."));
         return;
     }
-    try {
+    EliminarConMensajes([this, &sql] {
         Conexion &c = ConexionDatos();
         if (UsaEmpresa())
             AsignarIdEmpresa(qEliminarGenerico.parametros);
@@ -403,24 +403,32 @@ void TFFormBaseABM::AEliminarExecute()
         Transaccion t(c);
         c.ModificarUna(sql, qEliminarGenerico.parametros);
         t.Confirmar();
+    });
+}
+
+bool TFFormBaseABM::EliminarConMensajes(const std::function<void()> &eliminar)
+{
+    try {
+        eliminar();
     } catch (const ErrorClaveForanea &e) {
         MensajeAdvertencia(QStringLiteral("No se puede eliminar el item ya que tiene relaciones con otras "
                                           "entidades del sistema.\n\n")
                            + TextoDeError(e));
-        return;
+        return false;
     } catch (const ErrorConcurrencia &e) {
         MensajeAdvertencia(e.Mensaje());
         Ejecutar([this] { refrescarTrasEditor(true); });
         DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
-        return;
+        return false;
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo eliminar el item.\n\n") + e.TextoCompleto());
-        return;
+        return false;
     }
     // The item is gone; a failing refresh is reported as such.
     Ejecutar([this] { refrescarTrasEditor(true); });
     DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
     MensajeInformacion(MensajeEliminacionCorrecta());
+    return true;
 }
 
 // -------------------------------------------------------------- editors

@@ -163,6 +163,14 @@ public:
     // kept after the refresh (by CampoClave when set, else by position).
     bool ModificarConEditor(QDialog &editor);
 
+    // Runs a delete (the generic statement, or an engine's routine) with the
+    // list's messages: a delete refused by a foreign key is reported as the
+    // item's relations, one that found no row (another desk) as such with
+    // the list refreshed, any other failure as what it is; on success the
+    // list is refreshed and MensajeEliminacionCorrecta shown. True when
+    // deleted. The caller asks first and checks the rights.
+    bool EliminarConMensajes(const std::function<void()> &eliminar);
+
     // The captions as the after-open rules left them (tests).
     bool GrillaVisible() const;
     bool FiltroVisible() const;

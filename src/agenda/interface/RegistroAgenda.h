@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/kit/VentanasRegistradas.h"
 
+#include "agenda/engine/SolicitudesCoincidencias.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/domain/RegistrosCompartidos.h"
@@ -36,13 +37,16 @@ inline constexpr const char *TFEnviosDeMails = "TFEnviosDeMails";
 inline constexpr const char *TFAgendaComercial = "TFAgendaComercial";
 }
 
-// The client-request search, listing the requests that match a property.
+// The client-request search, listing the requests that match a property: the
+// property's code, the filter built from the property (type, place,
+// bedrooms, features and attributes) and the operations it is offered for.
 class ITFBuscarSolicitudes
 {
 public:
     virtual ~ITFBuscarSolicitudes() = default;
     virtual void SetCodigoInmueble(const QString &codigo) = 0;
     virtual void AplicarFiltro(const TFiltroInmuebles &filtro) = 0;
+    virtual void SetOfertasInmueble(const QList<OfertaDeInmueble> &ofertas) = 0;
 };
 
 class ITFAlarmasActivasSeguimientos

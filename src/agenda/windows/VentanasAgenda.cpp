@@ -7,6 +7,7 @@
 #include "agenda/windows/EventoABM.h"
 #include "agenda/windows/EventoAgendaABM.h"
 #include "agenda/windows/InformesGestion.h"
+#include "agenda/windows/SolicitudesVentanas.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 void RegistrarVentanasAgenda()
@@ -25,4 +26,5 @@ void RegistrarVentanasAgenda()
         QString::fromLatin1(Ventanas::TFInformeMejoresPropietarios));
     RegistroVentanas::RegistrarClase<TFInformeCtaCtes>(QString::fromLatin1(Ventanas::TFInformeCtaCtes));
     RegistroVentanas::RegistrarClase<TFEnviosDeMails>(QString::fromLatin1(Ventanas::TFEnviosDeMails));
+    RegistrarVentanasSolicitudes();
 }

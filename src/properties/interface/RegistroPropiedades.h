@@ -34,6 +34,7 @@ inline constexpr const char *TFTiposInmueblesABM = "TFTiposInmueblesABM";
 inline constexpr const char *TFImagenesAPublicar = "TFImagenesAPublicar";
 inline constexpr const char *TFSeguimientosDeInmueble = "TFSeguimientosDeInmueble";
 inline constexpr const char *TFFiltrosInmuebles = "TFFiltrosInmuebles";
+inline constexpr const char *TFNuevoAtributoDinamico = "TFNuevoAtributoDinamico";
 }
 
 // The person picker: set up (title, kind listed, without "Agregar Persona"),
@@ -122,6 +123,22 @@ public:
     // The operation of the row last chosen or found (-1 when none).
     virtual int GetIdOperacion() const = 0;
     virtual const TInmueble &InmuebleElegido() const = 0;
+    // Offers "Enviar ficha Web por WhatsApp" of a listed property to this
+    // person (a picker without it ignores the call).
+    virtual void HabilitarEnvioWhatsApp(const QString &nombre, const QString &celular)
+    {
+        Q_UNUSED(nombre);
+        Q_UNUSED(celular);
+    }
+};
+
+// The dialog that creates a dynamic-attribute definition on the spot: after
+// OK, the new definition's id.
+class ITFNuevoAtributoDinamico
+{
+public:
+    virtual ~ITFNuevoAtributoDinamico() = default;
+    virtual int GetIdAtributo() const = 0;
 };
 
 // The property editor ("A" with 0 new, "M" modify, "D" read only, "C" a

@@ -1,15 +1,11 @@
 #pragma once
-#include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
 #include "shell/domain/ClassAtributoDinamicoDeInmueble.h"
+#include "shell/kit/DialogoAtributoDinamico.h"
+#include "shell/kit/EditorValorAtributo.h"
 
 class Conexion;
-class QGroupBox;
-class QLabel;
 class QRadioButton;
-class QStackedWidget;
-class QToolButton;
-class TDBTarvoLookupComboBox;
 class TTarvoEdit;
 class TTarvoFloatEdit;
 
@@ -18,13 +14,11 @@ class TTarvoFloatEdit;
 // creates a new definition on the spot), the value on the page of the
 // attribute's kind and a free description ("Desc.:"). The caller reads the
 // value with GetAtributo after OK and writes it into its own dataset.
-class TFAtributoDinamicoDeInmuebleABM : public TFDialogoBaseMDI
+class TFAtributoDinamicoDeInmuebleABM : public TFDialogoAtributoDinamico
 {
     Q_OBJECT
 public:
     explicit TFAtributoDinamicoDeInmuebleABM(QWidget *parent = nullptr);
-
-    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
 
     // "A": a new value, of the definition with id 1 when there is one. "M":
     // the value of the current row of `origen` (the property's attribute
@@ -33,14 +27,8 @@ public:
     void Inicializar(const QString &modo, const Dataset *origen = nullptr);
     // The value built by "Aceptar".
     const TAtributoDinamicoDeInmueble &GetAtributo() const { return m_atributo; }
-    QString Modo() const { return m_modo; }
 
-    Dataset qAtributos; // idAtributoDinamico, descAtributo: every definition
-
-    // Design
-    TDBTarvoLookupComboBox *DBLAtributo = nullptr; // "Atributo:"
-    QToolButton *BNuevoAtributo = nullptr;
-    QStackedWidget *PCValores = nullptr;           // one page per kind, then "Tipo no soportado."
+    // The value's controls (those of PCValores).
     TTarvoEdit *ETexto = nullptr;                  // "Valor Texto"
     TTarvoFloatEdit *ENumero = nullptr;            // "Valor Numérico"
     TTarvoFloatEdit *EImporte = nullptr;           // "Valor Importe"
@@ -50,20 +38,10 @@ public:
     TTarvoFloatEdit *ENumeroHasta = nullptr;
     TTarvoFloatEdit *EImporteDesde = nullptr;      // "Valor Rango Importes"
     TTarvoFloatEdit *EImporteHasta = nullptr;
-    TTarvoEdit *EDescValor = nullptr;              // "Desc.:"
 
-public slots:
-    void AAceptarExecute() override;
-    // Opens TFNuevoAtributoDinamico; on OK lists and chooses the new definition.
-    void ANuevoAtributoExecute();
+protected:
+    TValorAtributoDinamico &Valor() override { return m_atributo; }
 
 private:
-    void abrirAtributos();
-    void elegirDefinicion(const QVariant &id);
-    void mostrarValor();
-    int tipo() const;
-
-    Conexion *m_conexion = nullptr;
-    QString m_modo;
     TAtributoDinamicoDeInmueble m_atributo;
 };

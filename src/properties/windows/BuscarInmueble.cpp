@@ -100,8 +100,17 @@ QString sqlBusqueda()
         " AND ((:cantDormitorios = -1) OR (I.cantDormitorios = :cantDormitorios))\n"
         " AND ((:rangoDePrecios = 0) OR (OPI.precio BETWEEN :precioDesde AND :precioHasta))\n"
         " AND ((:soloVentas = 0) OR (%1))\n"
-        " AND %2\n")
-               .arg(OperacionesInmueble::CondicionDeVenta(QStringLiteral("OPI.idOperacion")), condicionOperacion());
+        " AND %2\n"
+        // With a currency or a price range, one offer must meet them together
+        // with the operation: a rent asked in dollars is not met by a sale
+        // in dollars and a rent in pesos of the same property.
+        " AND (((:idMoneda = -1) AND (:rangoDePrecios = 0)) OR EXISTS (SELECT 1 FROM OperacionesDeInmueble Z"
+        " WHERE Z.idInmueble = I.idInmueble"
+        " AND ((:idOperacion = -1) OR (Z.idOperacion = :idOperacion) OR ((:idOperacion = -2) AND %3))"
+        " AND ((:idMoneda = -1) OR (Z.idMoneda = :idMoneda))"
+        " AND ((:rangoDePrecios = 0) OR (Z.precio BETWEEN :precioDesde AND :precioHasta))))\n")
+               .arg(OperacionesInmueble::CondicionDeVenta(QStringLiteral("OPI.idOperacion")), condicionOperacion(),
+                    OperacionesInmueble::CondicionDeVenta(QStringLiteral("Z.idOperacion")));
     for (const Comodidad &c : Comodidades)
         sql += QStringLiteral(" AND ((:%1 = 0) OR (COALESCE(I.%2, 0) = 1))\n")
                    .arg(QLatin1String(c.parametro), QLatin1String(c.columna));

@@ -50,7 +50,7 @@ public:
     // Lists (and finds by code) archived properties too (re-entry).
     void IncluirArchivados(bool incluir) { m_incluirArchivados = incluir; }
     // Shows "Enviar ficha Web por WhatsApp", addressed to this person.
-    void HabilitarEnvioWhatsApp(const QString &nombre, const QString &celular);
+    void HabilitarEnvioWhatsApp(const QString &nombre, const QString &celular) override;
     const TFiltroInmuebles &Filtro() const { return m_filtro; }
 
     // Design

@@ -276,30 +276,34 @@ void TFInmuebleABM::ABuscarSolicitudesExecute()
     auto *buscar = dynamic_cast<ITFBuscarSolicitudes *>(ventana.get());
     auto *dialogo = qobject_cast<QDialog *>(ventana.get());
     if (!buscar || !dialogo) {
-        // The client requests come with the agenda.
         AvisarFuncionNoDisponible();
         return;
     }
+    // The property as it stands in the editor, saved or not.
     TFiltroInmuebles f;
     InicializarFiltroInmuebles(f);
-    f.idTipo = LeerEntero(m_dm->qInmueble, QStringLiteral("idTipoInmueble"), -1);
-    f.idPais = LeerEntero(m_dm->qInmueble, QStringLiteral("idPais"), -1);
-    f.idProvincia = LeerEntero(m_dm->qInmueble, QStringLiteral("idProvincia"), -1);
-    f.idLocalidad = LeerEntero(m_dm->qInmueble, QStringLiteral("idLocalidad"), -1);
-    const std::pair<bool TFiltroInmuebles::*, const char *> comodidades[] = {
-        {&TFiltroInmuebles::TieneCocina, "cocina"},         {&TFiltroInmuebles::TieneLavadero, "lavadero"},
-        {&TFiltroInmuebles::TieneComedor, "comedor"},       {&TFiltroInmuebles::TieneTerraza, "terraza"},
-        {&TFiltroInmuebles::TieneJardin, "jardin"},         {&TFiltroInmuebles::TieneGaraje, "cochera"},
-        {&TFiltroInmuebles::TieneArmario, "armario"},       {&TFiltroInmuebles::TieneCalefaccion, "calefaccion"},
-        {&TFiltroInmuebles::TieneMuebles, "muebles"},       {&TFiltroInmuebles::TieneLuz, "luz"},
-        {&TFiltroInmuebles::TieneAgua, "agua"},             {&TFiltroInmuebles::TieneGas, "gas"},
-        {&TFiltroInmuebles::TieneAire, "aire"},             {&TFiltroInmuebles::TieneTelefono, "telefono"},
-        {&TFiltroInmuebles::TieneCable, "cable"},           {&TFiltroInmuebles::TieneAsfalto, "asfalto"},
-        {&TFiltroInmuebles::TieneCloaca, "cloaca"},
-    };
-    for (const auto &c : comodidades)
-        f.*(c.first) = LeerBooleano(valor(QLatin1String(c.second)), false);
+    QList<OfertaDeInmueble> ofertas;
+    try {
+        f.idTipo = LeerEntero(m_dm->qInmueble, QStringLiteral("idTipoInmueble"), -1);
+        f.idPais = LeerEntero(m_dm->qInmueble, QStringLiteral("idPais"), -1);
+        f.idProvincia = LeerEntero(m_dm->qInmueble, QStringLiteral("idProvincia"), -1);
+        f.idLocalidad = LeerEntero(m_dm->qInmueble, QStringLiteral("idLocalidad"), -1);
+        f.cantDormitorios = LeerEntero(m_dm->qInmueble, QStringLiteral("cantDormitorios"), -1);
+        for (size_t k = 0; k < ComodidadesDeFiltro().size(); ++k)
+            f.*(ComodidadesDeFiltro()[k]) = LeerBooleano(valor(QLatin1String(ColumnasComodidadesInmueble()[k])), false);
+        if (ParametrosEmpresa.verAtributosDinamicos && m_dm->qAtributosDinamicos.Abierto())
+            *f.Atributos = ValoresDeAtributos(m_dm->qAtributosDinamicos, m_dm->ConexionDatos());
+        const Dataset &op = m_dm->qOperaciones;
+        for (int fila = 0; op.Abierto() && fila < op.CantidadFilas(); ++fila)
+            ofertas.append({LeerEntero(op.Valor(fila, QStringLiteral("idOperacion")), -1),
+                            LeerEntero(op.Valor(fila, QStringLiteral("idMoneda")), -1),
+                            LeerImporte(op.Valor(fila, QStringLiteral("precio")))});
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado(QStringLiteral("leer los datos del inmueble"), e);
+        return;
+    }
     buscar->SetCodigoInmueble(m_dm->Codigo());
     buscar->AplicarFiltro(f);
+    buscar->SetOfertasInmueble(ofertas);
     Modal::Ejecutar(*dialogo);
 }

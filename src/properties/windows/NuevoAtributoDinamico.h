@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "properties/interface/RegistroPropiedades.h"
 
 class Conexion;
 class TDBTarvoLookupComboBox;
@@ -11,7 +12,7 @@ class TTarvoEdit;
 // definition is stored at once, in a transaction of its own, so it stays even
 // when the window that asked for it is cancelled. Definitions are shared by
 // every agency.
-class TFNuevoAtributoDinamico : public TFDialogoBaseMDI
+class TFNuevoAtributoDinamico : public TFDialogoBaseMDI, public ITFNuevoAtributoDinamico
 {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
     // After OK: the id of the definition just created.
-    int GetIdAtributo() const { return m_idAtributo; }
+    int GetIdAtributo() const override { return m_idAtributo; }
 
     // Stores a definition in a transaction of its own and returns its id:
     // one more than the largest (1 for the first), taken while the table is

@@ -98,6 +98,7 @@ const QStringList &Todas()
         QString::fromLatin1(TFImagenesAPublicar),
         QString::fromLatin1(TFSeguimientosDeInmueble),
         QString::fromLatin1(TFFiltrosInmuebles),
+        QString::fromLatin1(TFNuevoAtributoDinamico),
         QString::fromLatin1(TFAlquileres),
         QString::fromLatin1(TFAlquilerABM),
         QString::fromLatin1(TFReservasDeAlquiler),
