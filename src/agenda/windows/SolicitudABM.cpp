@@ -534,24 +534,18 @@ void TFSolicitudABM::BuscarSolicitantePorId()
     const int id = texto.toInt();
     if (id == m_idMostrado)
         return;
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(QString::fromLatin1(Ventanas::TFBuscarPersona), this));
-    auto *buscar = dynamic_cast<ITFBuscarPersona *>(ventana.get());
-    if (!buscar)
-        return;
-    buscar->SetTitulo(QStringLiteral("Buscar Solicitante"));
-    buscar->SetTipoPersona(QStringLiteral("ALL"));
-    bool hallada = false;
+    std::optional<TPersona> persona;
     try {
-        hallada = buscar->BuscarPorId(id, QStringLiteral("ALL"));
+        persona = BuscarOElegirPersona(this, id, QStringLiteral("Buscar Solicitante"), m_conexion);
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("buscar el solicitante"), e);
         return;
     }
-    if (!hallada && Modal::Ejecutar(*ventana) != QDialog::Accepted) {
+    if (!persona) {
         LimpiarSolicitante();
         return;
     }
-    const int elegido = buscar->PersonaElegida().idPersona;
+    const int elegido = persona->idPersona;
     m_dm->AsignarSolicitante(elegido);
     EjecutarMostrandoErrores([&] { mostrarSolicitante(elegido); });
 }

@@ -8,6 +8,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QToolButton>
+#include <QLabel>
 
 TFAtributoDinamicoDeSolicitudABM::TFAtributoDinamicoDeSolicitudABM(QWidget *parent) : TFDialogoAtributoDinamico(parent)
 {

@@ -10,9 +10,11 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "FrameWork/windows/ListaComun.h"
 
 #include <QAbstractItemView>
 #include <QMenu>
+#include <QLabel>
 
 namespace SolicitudesBuscarInterno {
 const char *const MarcadorCoincidencia = "__SOLICITUD_COINCIDE__";

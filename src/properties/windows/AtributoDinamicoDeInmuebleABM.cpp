@@ -6,6 +6,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QToolButton>
+#include <QLabel>
 
 TFAtributoDinamicoDeInmuebleABM::TFAtributoDinamicoDeInmuebleABM(QWidget *parent) : TFDialogoAtributoDinamico(parent)
 {
