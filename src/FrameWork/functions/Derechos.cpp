@@ -6,29 +6,17 @@
 
 bool PermiteAlta(int modulo)
 {
-    if (modulo == Derechos::ModuloPropio)
-        return true;
-    if (modulo == ModulosSistema.Caja)
-        return UsuarioActual.idGrupo == Derechos::GrupoAdministrador || UsuarioActual.idGrupo == Derechos::GrupoCaja;
-    return UsuarioActual.permiteAlta;
+    return Derechos::Permite(UsuarioActual, modulo, Derechos::Accion::Alta);
 }
 
 bool PermiteBaja(int modulo)
 {
-    if (modulo == Derechos::ModuloPropio)
-        return true;
-    if (modulo == ModulosSistema.Caja)
-        return UsuarioActual.idGrupo == Derechos::GrupoAdministrador;
-    return UsuarioActual.permiteBaja;
+    return Derechos::Permite(UsuarioActual, modulo, Derechos::Accion::Baja);
 }
 
 bool PermiteModificacion(int modulo)
 {
-    if (modulo == Derechos::ModuloPropio)
-        return true;
-    if (modulo == ModulosSistema.Caja)
-        return UsuarioActual.idGrupo == Derechos::GrupoAdministrador;
-    return UsuarioActual.permiteModificacion;
+    return Derechos::Permite(UsuarioActual, modulo, Derechos::Accion::Modificacion);
 }
 
 namespace Derechos {
@@ -42,13 +30,27 @@ bool EsSoloLectura() { return SoloLectura; }
 
 bool Permite(int modulo, Accion accion)
 {
+    return Permite(UsuarioActual, modulo, accion);
+}
+
+bool Permite(const TUsuario &usuario, int modulo, Accion accion)
+{
+    if (modulo == ModuloPropio)
+        return true;
+    const bool administrador = usuario.idGrupo == GrupoAdministrador;
     switch (accion) {
     case Accion::Alta:
-        return PermiteAlta(modulo);
+        if (modulo == ModulosSistema.Caja)
+            return administrador || usuario.idGrupo == GrupoCaja;
+        return usuario.permiteAlta;
     case Accion::Modificacion:
-        return PermiteModificacion(modulo);
+        if (modulo == ModulosSistema.Caja)
+            return administrador;
+        return usuario.permiteModificacion;
     case Accion::Baja:
-        return PermiteBaja(modulo);
+        if (modulo == ModulosSistema.Caja)
+            return administrador;
+        return usuario.permiteBaja;
     }
     return false;
 }
@@ -60,9 +62,14 @@ bool PuedeEliminar(int modulo) { return PuedeEscribir(modulo, Accion::Baja); }
 
 void ExigirEscritura(int modulo, Accion accion)
 {
-    if (SoloLectura)
+    ExigirEscritura(UsuarioActual, SoloLectura, modulo, accion);
+}
+
+void ExigirEscritura(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion)
+{
+    if (soloLectura)
         throw ErrorVardelia(TextoSoloLectura());
-    if (Permite(modulo, accion))
+    if (Permite(usuario, modulo, accion))
         return;
     const char *que = accion == Accion::Alta           ? "agregar registros"
                       : accion == Accion::Modificacion ? "modificar registros"

@@ -341,6 +341,11 @@ void AbrirMovimientos(Dataset &destino, Conexion &c, const Filtro &filtro, int i
     destino.SetSQL(q.sql);
     destino.ParametrosConsulta() = q.parametros;
     destino.Abrir(c);
+    OrdenarMovimientos(destino);
+}
+
+void OrdenarMovimientos(Dataset &destino)
+{
     // In date and time order (then kind and id). Sorting the read rows by
     // their keys costs much less than letting the engine sort the whole rows.
     struct Clave {

@@ -112,6 +112,9 @@ struct Consulta {
 Consulta ConsultaMovimientos(Conexion &c, const Filtro &filtro, int idEmpresa);
 // Opens `destino` with the rows of the filter.
 void AbrirMovimientos(Dataset &destino, Conexion &c, const Filtro &filtro, int idEmpresa);
+// Puts movement rows (columns Fecha, Hora, TipoMovimeinto, IdMovimiento) in
+// date and time order, then kind and id, and goes to the first one.
+void OrdenarMovimientos(Dataset &destino);
 
 struct Totales {
     Importe ingresos; // sum of the amounts 0 or above
