@@ -225,12 +225,25 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
          {QStringLiteral("totalEgresos"), QStringLiteral("Total Egresos"), true, 100, FormatoColumna::Importe},
          {QStringLiteral("saldo"), QStringLiteral("Saldo"), true, 100, FormatoColumna::Importe},
          {QStringLiteral("Usuario"), QStringLiteral("Usuario"), true, 100},
-         {QStringLiteral("fechaAlta"), QStringLiteral("Fecha Alta"), true, 85, FormatoColumna::Fecha},
-         {QStringLiteral("idCierre"), QStringLiteral("idCierre"), true, 60}});
+         {QStringLiteral("fechaAlta"), QStringLiteral("Fecha Alta"), true, 85, FormatoColumna::Fecha}});
     LSinCierres = new QLabel(QStringLiteral("No se registran cierres de caja"), TSCierres);
     LSinCierres->setAlignment(Qt::AlignCenter);
     lc->addWidget(DBGCierres, 1);
     lc->addWidget(LSinCierres, 1);
+    // The closing's detail and the deletion of the last closing have their
+    // buttons too (the menu and the double-click stay).
+    AEliminarUltimoCierre = accion(QStringLiteral("Eliminar último cierre"), "AEliminarUltimoCierre",
+                                   &TFCajaGeneral::AEliminarCierreExecute);
+    auto *barraCierres = new QToolBar(TSCierres);
+    barraCierres->setObjectName(QStringLiteral("TBCierres"));
+    barraCierres->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barraCierres->addAction(AVerDetalleCierre);
+    barraCierres->addAction(AEliminarUltimoCierre);
+    TBVerDetalleCierre = qobject_cast<QToolButton *>(barraCierres->widgetForAction(AVerDetalleCierre));
+    TBEliminarUltimoCierre = qobject_cast<QToolButton *>(barraCierres->widgetForAction(AEliminarUltimoCierre));
+    lc->addWidget(barraCierres);
+    connect(m_dm->qCierresDeCaja, &Dataset::FilaActualCambiada, this, &TFCajaGeneral::ActualizarAccionesCierre);
+    connect(m_dm->qCierresDeCaja, &Dataset::DatosCambiados, this, &TFCajaGeneral::ActualizarAccionesCierre);
     PMCierres = new QMenu(this);
     PMCierres->addAction(AVerDetalleCierre);
     PMCierres->addAction(AEliminarCierre);
@@ -435,6 +448,19 @@ void TFCajaGeneral::ProcesarTodo()
         m_dm->RefrescarCierres();
         mostrarGrilla(DBGCierres, LSinCierres, !m_dm->qCierresDeCaja->Vacio());
     }
+    ActualizarAccionesCierre();
+}
+
+void TFCajaGeneral::ActualizarAccionesCierre()
+{
+    const Dataset &q = *m_dm->qCierresDeCaja;
+    const bool hay = q.Abierto() && !q.Vacio() && q.FilaActual() >= 0;
+    AVerDetalleCierre->setEnabled(hay);
+    // Deleting a closing is the cash module's delete right (and never while
+    // the program runs read only).
+    const bool eliminar = hay && Derechos::PuedeEliminar(ModulosSistema.Caja);
+    AEliminarCierre->setEnabled(eliminar);
+    AEliminarUltimoCierre->setEnabled(eliminar);
 }
 
 void TFCajaGeneral::AFiltrarExecute()
@@ -574,7 +600,7 @@ void TFCajaGeneral::AVerDetalleCierreExecute()
 void TFCajaGeneral::AEliminarCierreExecute()
 {
     const Dataset &q = *m_dm->qCierresDeCaja;
-    if (q.Vacio() || q.FilaActual() < 0)
+    if (q.Vacio() || q.FilaActual() < 0 || !AEliminarCierre->isEnabled())
         return;
     const int idCierre = q.Valor(QStringLiteral("idCierre")).toInt();
     if (MostrarValidacion(CierresCaja::ProblemasParaEliminar(m_dm->Con(), UsuarioActual.idEmpresa, idCierre)))

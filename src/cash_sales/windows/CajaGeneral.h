@@ -57,6 +57,8 @@ public:
     QAction *SeparadorCerrarCaja = nullptr;
     QMenu *PMMovimientos = nullptr;              // "Ver detalles del movimiento"
     QMenu *PMCierres = nullptr;                  // "Ver detalles", "Eliminar cierre de caja"
+    QToolButton *TBVerDetalleCierre = nullptr;   // "Ver detalles", under the closings
+    QToolButton *TBEliminarUltimoCierre = nullptr; // "Eliminar último cierre"
 
     // The floating filter panel "Filtrar movimientos".
     QFrame *PFiltros = nullptr;
@@ -80,6 +82,7 @@ public:
     QAction *AVerDetalleMovimiento = nullptr;
     QAction *AVerDetalleCierre = nullptr;
     QAction *AEliminarCierre = nullptr;
+    QAction *AEliminarUltimoCierre = nullptr;    // the button of AEliminarCierre
 
     TFDMCaja *DM() const { return m_dm; }
     // The connection of the window and its data module (the main one unless set).
@@ -98,6 +101,8 @@ public:
     void AplicarParametrosCaja();
     void ProcesarMovimientos();
     void ProcesarTodo();
+    // Enables the detail and the deletion of the selected closing.
+    void ActualizarAccionesCierre();
     // Opens the window that owns the movement of the given kind and id.
     void VerDetalleMovimiento(int tipo, int idMovimiento);
 

@@ -6,6 +6,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "cash_sales/engine/CierresCajaConsorcios.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
 #include "plataforma/Dataset.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -149,6 +151,29 @@ TFDetallesCierre::TFDetallesCierre(QWidget *parent) : TFDialogoBaseMDI(parent)
     }
     principal->addLayout(encabezado);
 
+    PVerMovs = new QWidget(AreaCliente());
+    PVerMovs->setObjectName(QStringLiteral("PVerMovs"));
+    auto *tipos = new QHBoxLayout(PVerMovs);
+    tipos->setContentsMargins(0, 0, 0, 0);
+    RBFormales = new QRadioButton(QStringLiteral("   Ver solo movs formales"), PVerMovs);
+    RBFormales->setObjectName(QStringLiteral("RBFormales"));
+    RBExcluidos = new QRadioButton(QStringLiteral("   Ver solo movs excluidos"), PVerMovs);
+    RBExcluidos->setObjectName(QStringLiteral("RBExcluidos"));
+    RBTodos = new QRadioButton(QStringLiteral("   Ver todos los movimientos"), PVerMovs);
+    RBTodos->setObjectName(QStringLiteral("RBTodos"));
+    for (QRadioButton *r : {RBFormales, RBExcluidos, RBTodos})
+        tipos->addWidget(r);
+    tipos->addStretch(1);
+    RBFormales->setChecked(true);
+    PVerMovs->hide();
+    principal->addWidget(PVerMovs);
+    const QList<QPair<QRadioButton *, int>> opciones{{RBFormales, 0}, {RBExcluidos, 1}, {RBTodos, -1}};
+    for (const auto &[radio, tipo] : opciones)
+        connect(radio, &QRadioButton::toggled, this, [this, tipo](bool marcado) {
+            if (marcado && m_idCierreConsorcios > 0)
+                recargarConsorcio(tipo);
+        });
+
     auto *grillas = new QHBoxLayout;
     auto grilla = [&](TDBSortGrid *&g, QLabel *&vacio, const QString &titulo, const QString &textoVacio,
                       const char *nombre) {
@@ -188,11 +213,53 @@ TFDetallesCierre::TFDetallesCierre(QWidget *parent) : TFDialogoBaseMDI(parent)
 void TFDetallesCierre::InicializarCierreGeneral(TFDMCaja &dm, int idCierre)
 {
     m_dm = &dm;
+    m_idCierreConsorcios = 0;
     dm.AbrirMovimientosCierre(idCierre);
-    DBGIngresos->SetDataset(dm.CDS_AllMovs_Entradas_Cierre);
-    DBGEgresos->SetDataset(dm.CDS_AllMovs_Salidas_Cierre);
-    const bool hayIngresos = !dm.CDS_AllMovs_Entradas_Cierre->Vacio();
-    const bool hayEgresos = !dm.CDS_AllMovs_Salidas_Cierre->Vacio();
+    mostrarGrillas();
+}
+
+void TFDetallesCierre::Inicializar(TFDMCaja &dm, int idCierre, int verMovsTipo)
+{
+    m_dm = &dm;
+    dm.AbrirMovimientosCierreConsorcios(idCierre, verMovsTipo);
+    mostrarGrillas();
+    // The choice of movement kinds only for agencies that keep excluded movements.
+    PVerMovs->setVisible(ParametrosEmpresa.manejaMovimientosExcluidos());
+    QRadioButton *marcar = verMovsTipo == 1 ? RBExcluidos : verMovsTipo == -1 ? RBTodos : RBFormales;
+    const QSignalBlocker b1(RBFormales), b2(RBExcluidos), b3(RBTodos);
+    marcar->setChecked(true);
+    m_idCierreConsorcios = idCierre;
+}
+
+void TFDetallesCierre::recargarConsorcio(int verMovsTipo)
+{
+    if (!m_dm)
+        return;
+    try {
+        m_dm->AbrirMovimientosCierreConsorcios(m_idCierreConsorcios, verMovsTipo);
+        mostrarGrillas();
+        const auto cierre = CierresCajaConsorcios::LeerCierre(m_dm->Con(), UsuarioActual.idEmpresa,
+                                                              m_idCierreConsorcios);
+        if (!cierre)
+            return;
+        SetEncabezado(*cierre);
+        if (verMovsTipo == 1) {
+            // The excluded movements carry no balance of their own.
+            for (QLabel *l : {LSaldoAnterior, LTotalIngresos, LTotalEgresos})
+                l->setText(QStringLiteral("-"));
+            LSaldo->setText(FormatearDinero(Importe()));
+        }
+    } catch (const ErrorVardelia &e) {
+        MostrarErrorInesperado(QStringLiteral("abrir el detalle del cierre de caja"), e);
+    }
+}
+
+void TFDetallesCierre::mostrarGrillas()
+{
+    DBGIngresos->SetDataset(m_dm->CDS_AllMovs_Entradas_Cierre);
+    DBGEgresos->SetDataset(m_dm->CDS_AllMovs_Salidas_Cierre);
+    const bool hayIngresos = !m_dm->CDS_AllMovs_Entradas_Cierre->Vacio();
+    const bool hayEgresos = !m_dm->CDS_AllMovs_Salidas_Cierre->Vacio();
     DBGIngresos->setVisible(hayIngresos);
     LSinIngresos->setVisible(!hayIngresos);
     DBGEgresos->setVisible(hayEgresos);

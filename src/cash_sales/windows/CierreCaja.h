@@ -1,11 +1,13 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "cash_sales/engine/CierresCaja.h"
+#include "cash_sales/interface/RegistroCaja.h"
 
 #include <optional>
 
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QToolButton;
 class TDBSortGrid;
 class TFDMCaja;
@@ -51,9 +53,10 @@ private:
     std::optional<CierresCaja::DatosCierre> m_ultimo;
 };
 
-// "Detalles del cierre de caja": the movements of one closing, incomes and
-// expenses side by side, with the closing's header; prints them.
-class TFDetallesCierre : public TFDialogoBaseMDI
+// "Detalles del cierre de caja": the movements of one closing of either cash
+// book, incomes and expenses side by side, with the closing's header; prints
+// them.
+class TFDetallesCierre : public TFDialogoBaseMDI, public ITFDetallesCierre
 {
     Q_OBJECT
 public:
@@ -72,12 +75,21 @@ public:
     QLabel *LSinEgresos = nullptr;      // "No se registran egresos"
     QAction *AImprimir = nullptr;
     QAction *AExportar = nullptr;
+    // The movement kinds of a consortium closing (agencies that keep excluded
+    // movements): "   Ver solo movs formales", "   Ver solo movs excluidos",
+    // "   Ver todos los movimientos".
+    QWidget *PVerMovs = nullptr;
+    QRadioButton *RBFormales = nullptr;
+    QRadioButton *RBExcluidos = nullptr;
+    QRadioButton *RBTodos = nullptr;
 
     // Loads the movements of a general closing.
-    void InicializarCierreGeneral(TFDMCaja &dm, int idCierre);
+    void InicializarCierreGeneral(TFDMCaja &dm, int idCierre) override;
+    // Loads the stored detail of a consortium closing.
+    void Inicializar(TFDMCaja &dm, int idCierre, int verMovsTipo) override;
     void SetEncabezado(const QString &inicio, const QString &fin, const QString &saldoAnterior,
                        const QString &totalIngresos, const QString &totalEgresos, const QString &saldo,
-                       const QString &numero);
+                       const QString &numero) override;
     // The header from a closing: "date - time", amounts with two decimals,
     // the number with thousands separators.
     void SetEncabezado(const CierresCaja::DatosCierre &cierre);
@@ -87,5 +99,11 @@ public slots:
     void AExportarExecute();
 
 private:
+    void mostrarGrillas();
+    // Reloads the consortium closing with a movement kind and refills the
+    // header from its row.
+    void recargarConsorcio(int verMovsTipo);
+
     TFDMCaja *m_dm = nullptr;
+    int m_idCierreConsorcios = 0;
 };

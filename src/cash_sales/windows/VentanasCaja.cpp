@@ -4,6 +4,8 @@
 #include "cash_sales/windows/EntidadesRecaudadorasABM.h"
 #include "cash_sales/windows/EntradaSalida.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
+#include "cash_sales/windows/CierreCaja.h"
+#include "cash_sales/windows/ImpresionesCajaRegistradas.h"
 #include "cash_sales/windows/VentaABM.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "cash_sales/interface/RegistroCaja.h"
@@ -16,4 +18,6 @@ void RegistrarVentanasCaja()
     RegistroVentanas::RegistrarClase<TFEntidadesRecaudadorasABM>("TFEntidadesRecaudadorasABM");
     RegistroVentanas::RegistrarClase<TFReservaDeVentaABM>("TFReservaDeVentaABM");
     RegistroVentanas::RegistrarClase<TFVentaABM>("TFVentaABM");
+    RegistroVentanas::RegistrarClase<TFDetallesCierre>(QString::fromLatin1(Ventanas::TFDetallesCierre));
+    RegistroVentanas::RegistrarClase<TFImpresionesCaja>(QString::fromLatin1(Ventanas::TFImpresionesCaja));
 }

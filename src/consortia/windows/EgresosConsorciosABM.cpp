@@ -1,4 +1,5 @@
 #include "consortia/windows/EgresosConsorciosABM.h"
+#include "consortia/windows/GastosExtrasConsorciosABM.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -142,9 +143,12 @@ TFEgresosConsorciosABM::TFEgresosConsorciosABM(QWidget *parent) : TFDialogoBaseM
     connect(AEliminarTodos, &QAction::triggered, this, &TFEgresosConsorciosABM::AEliminarTodosExecute);
     connect(AEspecificarUFs, &QAction::triggered, this, &TFEgresosConsorciosABM::AEspecificarUFsExecute);
     connect(ASaldoAHoy, &QAction::triggered, this, [this] {
-        std::unique_ptr<QDialog> v(CrearDialogoRegistrado(QStringLiteral("TFSaldoConsorcio"), this));
-        if (v)
-            Modal::Ejecutar(*v);
+        if (m_idConsorcio <= 0)
+            return;
+        TFSaldoConsorcio saldo(this);
+        saldo.SetConexion(m_conexion);
+        saldo.Inicializar(m_idConsorcio);
+        Modal::Ejecutar(saldo);
     });
     connect(DBGEgresos, &QAbstractItemView::doubleClicked, this, [this] {
         if (AModificar->isEnabled())
