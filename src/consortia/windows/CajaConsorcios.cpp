@@ -378,6 +378,7 @@ void TFCajaConsorcios::AplicarParametros()
     const bool cierres = ParametrosEmpresa.habilitarCierreCajaCO;
     PageControl->setTabVisible(PageControl->indexOf(TSCierres), cierres);
     ACerrarCaja->setVisible(cierres);
+    ACerrarCaja->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Consorcios));
     SeparadorCerrarCaja->setVisible(cierres);
     if (ParametrosEmpresa.analizarComoCajaDiara) {
         const QSignalBlocker b1(dtpFechaDesde), b2(dtpFechaHasta);
@@ -521,6 +522,8 @@ void TFCajaConsorcios::AExportarExecute()
 
 void TFCajaConsorcios::ACerrarCajaExecute()
 {
+    if (!ACerrarCaja->isEnabled())
+        return;
     if (HayCierrePendiente()) {
         MensajeInformacion(QStringLiteral("No se puede realizar cierres de caja ya que tiene un cierre de caja "
                                           "pendiente de aprobación."));
