@@ -24,18 +24,13 @@ namespace {
 
 constexpr int RepeticionesCO = 5;
 
-double medianaCO(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // 50 consortia of 20 units, one debit per unit; movements: 40 000 unit
 // payments, 10 000 owner current-account entries (and 2 000 exits, which
-// are not consortium cash), 10 000 direct expenses (and 2 000 expenses of
-// payment orders, which come in as the orders), 15 000 extra movements,
-// 15 000 entries and exits of a consortium entity, 10 000 payment orders:
-// 100 000 movements listed and stamped.
+// are not consortium cash), 10 000 direct expenses, 15 000 extra movements,
+// 15 000 entries and exits of a consortium entity, 10 000 payment orders
+// (2 000 of them approved, whose expenses come in as the orders): 100 000
+// movements listed and stamped.
 void llenarCajaConsorcios(Conexion &c, int e, int u)
 {
     Transaccion t(c);
@@ -78,16 +73,16 @@ void llenarCajaConsorcios(Conexion &c, int e, int u)
                     consorcio + ", NULL, " + fecha + ", " + hora +
                     ", 'saldo a favor por pago consorcio', (100 + i % 500) * 10000, 1, :u, :e FROM n",
                 p);
-    c.Modificar(serie.arg(12000) + "INSERT INTO CO_OrdenesDePago (nroOrden, fecha, hora, idConsorcio, concepto, total, "
+    c.Modificar(serie.arg(10000) + "INSERT INTO CO_OrdenesDePago (nroOrden, fecha, hora, idConsorcio, concepto, total, "
                                    "idEstado, idUsuario, idEmpresa) SELECT i, " +
                     fecha + ", " + hora + ", " + consorcio +
                     ", 'Orden de pago ' || i, (2000 + i % 900) * 10000, 1, :u, :e FROM n",
                 p);
     // Two thousand orders approved: their expenses are not listed again.
-    c.Modificar("UPDATE CO_OrdenesDePago SET idEstado = 2 WHERE nroOrden > 10000", {});
+    c.Modificar("UPDATE CO_OrdenesDePago SET idEstado = 2 WHERE nroOrden > 8000", {});
     c.Modificar("INSERT INTO CO_Egresos (idConsorcio, fecha, hora, concepto, montoComunes, montoExtra, montoFondo, "
                 "montoOtros, idOrdenDePago, idUsuario, idEmpresa) SELECT idConsorcio, fecha, hora, concepto, total, 0, "
-                "0, 0, idOrden, idUsuario, idEmpresa FROM CO_OrdenesDePago WHERE nroOrden > 10000",
+                "0, 0, idOrden, idUsuario, idEmpresa FROM CO_OrdenesDePago WHERE nroOrden > 8000",
                 {});
     c.Modificar(serie.arg(10000) + "INSERT INTO CO_Egresos (idConsorcio, fecha, hora, concepto, montoComunes, "
                                    "montoExtra, montoFondo, montoOtros, idUsuario, idEmpresa) SELECT " +
@@ -131,18 +126,6 @@ const char *ConsultaDesnudaCO =
     "FROM CO_OrdenesDePago WHERE idEmpresa = :e AND idCierre IS NULL\n"
     "ORDER BY 1, 2";
 
-int leerTodoCO(QSqlQuery q)
-{
-    const int columnas = q.record().count();
-    int filas = 0;
-    QVariant v;
-    while (q.next()) {
-        for (int i = 0; i < columnas; ++i)
-            v = q.value(i);
-        ++filas;
-    }
-    return filas;
-}
 
 } // namespace
 
@@ -169,7 +152,7 @@ int MedirCajaConsorcios(const QString &carpeta)
         int filasDesnuda = 0, filasLista = 0, sellados = 0;
         for (int r = 0; r < RepeticionesCO; ++r) {
             desnuda.push_back(
-                MedirMs([&] { filasDesnuda = leerTodoCO(con.Ejecutar(ConsultaDesnudaCO, {{"e", empresa}})); }));
+                MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnudaCO, {{"e", empresa}})); }));
             TFDMCaja dm(nullptr, &con);
             lista.push_back(MedirMs([&] {
                 dm.ProcesarCajaConsorcios(MovimientosCajaConsorcios::FiltroMovimientosAbiertos());
@@ -190,7 +173,7 @@ int MedirCajaConsorcios(const QString &carpeta)
                          esperadas, filasDesnuda, filasLista, sellados);
             return 1;
         }
-        const double a = medianaCO(desnuda), b = medianaCO(lista), c = medianaCO(cierre);
+        const double a = Mediana(desnuda), b = Mediana(lista), c = Mediana(cierre);
         std::printf("\nCaja de consorcios con %d movimientos abiertos en SQLite (mediana de %d corridas)\n", filasLista,
                     RepeticionesCO);
         std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);

@@ -49,25 +49,17 @@ QStringList lineasUltimo(const QString &accion, const std::optional<DatosCierre>
 // The closing's totals, as the sums of its detail rows.
 void escribirTotales(Conexion &c, int idEmpresa, int idCierre)
 {
-    const Parametros p{{QStringLiteral("idCierre"), idCierre}, {QStringLiteral("idEmpresa"), idEmpresa}};
-    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN total >= 0 THEN total ELSE 0 END), 0), "
-                                            "COALESCE(SUM(CASE WHEN total < 0 THEN total ELSE 0 END), 0) "
-                                            "FROM CierresDeCajaConsorciosDet WHERE idCierre = :idCierre"),
-                             {{QStringLiteral("idCierre"), idCierre}});
-    Importe ingresos, egresos;
-    if (q.next()) {
-        ingresos = Importe::DesdeVariant(q.value(0));
-        egresos = Importe::DesdeVariant(q.value(1));
-    }
-    q.finish();
-    Parametros u = p;
-    u.Set(QStringLiteral("ingresos"), ingresos.AVariant());
-    u.Set(QStringLiteral("egresos"), egresos.AVariant());
-    u.Set(QStringLiteral("saldo"), (ingresos + egresos).AVariant());
+    const MovimientosCaja::Totales t = MovimientosCaja::TotalesDeMovimientos(
+        c, QStringLiteral("SELECT total AS Total FROM CierresDeCajaConsorciosDet WHERE idCierre = :idCierre"),
+        {{QStringLiteral("idCierre"), idCierre}});
     c.ModificarUna(QStringLiteral("UPDATE CierresDeCajaConsorcios SET totalIngresos = :ingresos, "
                                   "totalEgresos = :egresos, saldo = :saldo WHERE idCierre = :idCierre "
                                   "AND idEmpresa = :idEmpresa"),
-                   u);
+                   {{QStringLiteral("ingresos"), t.ingresos.AVariant()},
+                    {QStringLiteral("egresos"), t.egresos.AVariant()},
+                    {QStringLiteral("saldo"), t.Saldo().AVariant()},
+                    {QStringLiteral("idCierre"), idCierre},
+                    {QStringLiteral("idEmpresa"), idEmpresa}});
 }
 
 void marcarAprobado(Conexion &c, int idEmpresa, int idCierre, bool aprobado)

@@ -286,18 +286,7 @@ MovimientosCaja::Totales CalcularTotales(Conexion &c, const Filtro &filtro, int 
     Parametros p;
     p.Set(QStringLiteral("idEmpresa"), idEmpresa);
     const QString u = union_(filtro, p);
-    MovimientosCaja::Totales t;
-    if (u.isEmpty())
-        return t;
-    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN M.Total >= 0 THEN M.Total ELSE 0 END), 0), "
-                                            "COALESCE(SUM(CASE WHEN M.Total < 0 THEN M.Total ELSE 0 END), 0) FROM (\n") +
-                                 u + QStringLiteral("\n) M"),
-                             p);
-    if (q.next()) {
-        t.ingresos = Importe::DesdeVariant(q.value(0));
-        t.egresos = Importe::DesdeVariant(q.value(1));
-    }
-    return t;
+    return MovimientosCaja::TotalesDeMovimientos(c, u, p);
 }
 
 int Sellar(Conexion &c, int idCierre, int idEmpresa)

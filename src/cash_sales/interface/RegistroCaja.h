@@ -1,6 +1,8 @@
 #pragma once
 #include "shell/kit/VentanasRegistradas.h"
 
+#include "cash_sales/engine/CierresCaja.h"
+
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/domain/RegistrosCompartidos.h"
@@ -57,6 +59,9 @@ public:
     virtual void SetEncabezado(const QString &inicio, const QString &fin, const QString &saldoAnterior,
                                const QString &totalIngresos, const QString &totalEgresos, const QString &saldo,
                                const QString &numero) = 0;
+    // The same from a closing's row: "date - time", the amounts with two
+    // decimals, the number with thousands separators.
+    virtual void SetEncabezado(const CierresCaja::DatosCierre &cierre) = 0;
 };
 
 // The movement prints of the cash books for the windows of other subsystems

@@ -8,6 +8,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/PanelFlotante.h"
 #include "cash_sales/windows/CierreCaja.h"
 #include "cash_sales/engine/CierresCaja.h"
 #include "cash_sales/engine/DMCaja.h"
@@ -186,24 +187,9 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
     TBCerrarCaja = qobject_cast<QToolButton *>(barra->widgetForAction(ACerrarCaja));
     pie->addWidget(barra);
     pie->addStretch(1);
-    auto total = [&](const QString &rotulo, const char *nombre) {
-        pie->addSpacing(18);
-        auto *r = new QLabel(rotulo, TSMovimientos);
-        QFont f = r->font();
-        f.setBold(true);
-        r->setFont(f);
-        pie->addWidget(r);
-        auto *v = new QLabel(QStringLiteral("0,00"), TSMovimientos);
-        v->setObjectName(QLatin1String(nombre));
-        v->setFont(f);
-        v->setMinimumWidth(110);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        pie->addWidget(v);
-        return v;
-    };
-    LTotalIngresos = total(QStringLiteral("TOTAL INGRESOS:"), "LTotalIngresos");
-    LTotalEgresos = total(QStringLiteral("TOTAL EGRESOS:"), "LTotalEgresos");
-    LSaldo = total(QStringLiteral("SALDO:"), "LSaldo");
+    LTotalIngresos = AgregarTotalAlPie(TSMovimientos, pie, QStringLiteral("TOTAL INGRESOS:"), QStringLiteral("LTotalIngresos"));
+    LTotalEgresos = AgregarTotalAlPie(TSMovimientos, pie, QStringLiteral("TOTAL EGRESOS:"), QStringLiteral("LTotalEgresos"));
+    LSaldo = AgregarTotalAlPie(TSMovimientos, pie, QStringLiteral("SALDO:"), QStringLiteral("LSaldo"));
     lm->addLayout(pie);
     PageControl->addTab(TSMovimientos, QStringLiteral("Detalle de movimientos de caja"));
 
@@ -253,7 +239,7 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
     connect(DBGCierres, &QAbstractItemView::doubleClicked, AVerDetalleCierre, &QAction::trigger);
     PageControl->addTab(TSCierres, QStringLiteral("Cierres de caja"));
 
-    PFiltros = qobject_cast<QFrame *>(crearPanelFiltros());
+    PFiltros = crearPanelFiltros();
 }
 
 TFCajaGeneral::~TFCajaGeneral() = default;
@@ -264,27 +250,10 @@ void TFCajaGeneral::SetConexion(Conexion *conexion)
     m_dm->SetConexion(conexion);
 }
 
-QWidget *TFCajaGeneral::crearPanelFiltros()
+TPanelFlotante *TFCajaGeneral::crearPanelFiltros()
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("PFiltros"));
-    panel->setFrameShape(QFrame::Box);
-    panel->setAutoFillBackground(true);
-    auto *l = new QVBoxLayout(panel);
-    auto *titulo = new QHBoxLayout;
-    auto *rotulo = new QLabel(QStringLiteral("Filtrar movimientos"), panel);
-    rotulo->setObjectName(QStringLiteral("LTituloFiltros"));
-    QFont f = rotulo->font();
-    f.setBold(true);
-    rotulo->setFont(f);
-    rotulo->setCursor(Qt::SizeAllCursor);
-    rotulo->installEventFilter(this);
-    titulo->addWidget(rotulo, 1);
-    auto *cruz = new QLabel(QStringLiteral("<a href=\"#\">✕</a>"), panel);
-    cruz->setObjectName(QStringLiteral("LCerrarFiltros"));
-    connect(cruz, &QLabel::linkActivated, panel, &QWidget::hide);
-    titulo->addWidget(cruz);
-    l->addLayout(titulo);
+    auto *panel = new TPanelFlotante(this, QStringLiteral("PFiltros"), QStringLiteral("Filtrar movimientos"));
+    QVBoxLayout *l = panel->Capa();
 
     auto *grupo = new QGroupBox(QStringLiteral("Incluir al procesar"), panel);
     auto *g = new QGridLayout(grupo);
@@ -321,26 +290,7 @@ QWidget *TFCajaGeneral::crearPanelFiltros()
     barra->addAction(AAplicarFiltros);
     l->addWidget(barra, 0, Qt::AlignRight);
     panel->adjustSize();
-    panel->hide();
     return panel;
-}
-
-bool TFCajaGeneral::eventFilter(QObject *objeto, QEvent *e)
-{
-    if (objeto->objectName() == QStringLiteral("LTituloFiltros")) {
-        if (e->type() == QEvent::MouseButtonPress) {
-            auto *m = static_cast<QMouseEvent *>(e);
-            if (m->button() == Qt::LeftButton) {
-                m_arrastrando = true;
-                m_arrastre = m->globalPosition().toPoint() - PFiltros->pos();
-            }
-        } else if (e->type() == QEvent::MouseMove && m_arrastrando) {
-            PFiltros->move(static_cast<QMouseEvent *>(e)->globalPosition().toPoint() - m_arrastre);
-        } else if (e->type() == QEvent::MouseButtonRelease) {
-            m_arrastrando = false;
-        }
-    }
-    return TFFormBaseMDI::eventFilter(objeto, e);
 }
 
 void TFCajaGeneral::FormCreate()
@@ -465,10 +415,7 @@ void TFCajaGeneral::ActualizarAccionesCierre()
 
 void TFCajaGeneral::AFiltrarExecute()
 {
-    PFiltros->adjustSize();
-    PFiltros->move(std::max(0, width() - PFiltros->width() - 40), std::max(0, height() - PFiltros->height() - 80));
-    PFiltros->show();
-    PFiltros->raise();
+    PFiltros->MostrarAbajoALaDerecha();
 }
 
 void TFCajaGeneral::AAplicarFiltrosExecute()

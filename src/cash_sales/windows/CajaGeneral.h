@@ -16,6 +16,7 @@ class QTabWidget;
 class QToolButton;
 class TDBSortGrid;
 class TDBTarvoLookupComboBox;
+class TPanelFlotante;
 class TFDMCaja;
 
 // "Informe de movimientos de caja en moneda local": the agency's general
@@ -61,7 +62,7 @@ public:
     QToolButton *TBEliminarUltimoCierre = nullptr; // "Eliminar último cierre"
 
     // The floating filter panel "Filtrar movimientos".
-    QFrame *PFiltros = nullptr;
+    TPanelFlotante *PFiltros = nullptr;
     QCheckBox *cbPresupuestos = nullptr;
     QCheckBox *cbAlquileres = nullptr;           // "Cobros de Alquiler"
     QCheckBox *cbGastos = nullptr;               // "Gastos de contrato"
@@ -118,10 +119,9 @@ public slots:
 
 protected:
     void FormCreate() override;
-    bool eventFilter(QObject *objeto, QEvent *e) override;
 
 private:
-    QWidget *crearPanelFiltros();
+    TPanelFlotante *crearPanelFiltros();
     void mostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool hayFilas);
     void verDetalleDe(const Dataset &d, const QString &campoTipo, const QString &campoId);
 
@@ -130,6 +130,4 @@ private:
     Importe m_ingresos;
     Importe m_egresos;
     bool m_creada = false;
-    QPoint m_arrastre;
-    bool m_arrastrando = false;
 };

@@ -6,6 +6,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/DialogoCierreCaja.h"
 #include "cash_sales/engine/CierresCajaConsorcios.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
@@ -42,39 +43,9 @@ QString fechaYHora(const QDate &fecha, const QString &hora)
 
 // ------------------------------------------------------------ the closing dialog
 
-TFCierreCaja::TFCierreCaja(QWidget *parent) : TFDialogoBaseMDI(parent)
+TFCierreCaja::TFCierreCaja(QWidget *parent) : TFDialogoCierreCajaBase(parent, QStringLiteral("Nro. de cierre:"))
 {
     setObjectName(QStringLiteral("FCierreCaja"));
-    setWindowTitle(QStringLiteral("Cerrar caja"));
-    Panel3->setText(QStringLiteral("Cerrar caja"));
-    auto *g = new QGridLayout(AreaCliente());
-    g->addWidget(new QLabel(QStringLiteral("Nro. de cierre:"), AreaCliente()), 0, 0);
-    ME_NroCierre = new QLineEdit(AreaCliente());
-    ME_NroCierre->setObjectName(QStringLiteral("ME_NroCierre"));
-    ME_NroCierre->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")),
-                                                               ME_NroCierre));
-    g->addWidget(ME_NroCierre, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Inicio:"), AreaCliente()), 1, 0);
-    LFechaIni = etiquetaValor(AreaCliente(), "LFechaIni");
-    g->addWidget(LFechaIni, 1, 1);
-    LHoraIni = etiquetaValor(AreaCliente(), "LHoraIni");
-    g->addWidget(LHoraIni, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Fin:"), AreaCliente()), 2, 0);
-    LFechaFin = etiquetaValor(AreaCliente(), "LFechaFin");
-    g->addWidget(LFechaFin, 2, 1);
-    LHoraFin = etiquetaValor(AreaCliente(), "LHoraFin");
-    g->addWidget(LHoraFin, 2, 2);
-    const QStringList rotulos{QStringLiteral("Saldo cierre ant.:"), QStringLiteral("Total ingresos:"),
-                              QStringLiteral("Total egresos:"), QStringLiteral("Saldo:")};
-    QLabel **valores[] = {&LSaldoAnterior, &LTotalIngresos, &LTotalEgresos, &LSaldo};
-    const char *nombres[] = {"LSaldoAnterior", "LTotalIngresos", "LTotalEgresos", "LSaldo"};
-    for (int i = 0; i < 4; ++i) {
-        g->addWidget(new QLabel(rotulos[i], AreaCliente()), 3 + i, 0);
-        *valores[i] = etiquetaValor(AreaCliente(), nombres[i]);
-        (*valores[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(*valores[i], 3 + i, 1);
-    }
-    g->setColumnStretch(3, 1);
 }
 
 void TFCierreCaja::Inicializar(TFDMCaja &dm)
@@ -82,23 +53,7 @@ void TFCierreCaja::Inicializar(TFDMCaja &dm)
     m_dm = &dm;
     m_ultimo = CierresCaja::UltimoCierre(dm.Con(), UsuarioActual.idEmpresa);
     m_propuesta = CierresCaja::Proponer(dm.Con(), UsuarioActual.idEmpresa);
-    if (!m_ultimo) {
-        MensajeInformacion(QStringLiteral("Inicialización de cierres de caja: \nSe cerrarán todos los movimientos hasta "
-                                          "la fecha generando la caja 0. Luego podrá ir cerrado sus cajas día a día "
-                                          "correctamente."));
-        setWindowTitle(QStringLiteral("Inicialización de cierres de caja"));
-        Panel3->setText(QStringLiteral("Inicialización de cierres de caja"));
-    }
-    ME_NroCierre->setText(QString::number(m_propuesta.nro));
-    ME_NroCierre->setReadOnly(!m_ultimo.has_value());
-    LFechaIni->setText(FormatearFecha(m_propuesta.fechaIni));
-    LHoraIni->setText(m_propuesta.horaIni);
-    LFechaFin->setText(FormatearFecha(m_propuesta.fechaFin));
-    LHoraFin->setText(m_propuesta.horaFin);
-    LSaldoAnterior->setText(FormatearDinero(m_propuesta.saldoAnt));
-    LTotalIngresos->setText(FormatearDinero(m_propuesta.totalIngresos));
-    LTotalEgresos->setText(FormatearDinero(m_propuesta.totalEgresos));
-    LSaldo->setText(FormatearDinero(m_propuesta.saldo));
+    MostrarPropuesta(m_propuesta, !m_ultimo.has_value());
 }
 
 QStringList TFCierreCaja::Validar() const
@@ -108,7 +63,7 @@ QStringList TFCierreCaja::Validar() const
 
 void TFCierreCaja::AAceptarExecute()
 {
-    TFDialogoBaseMDI::AAceptarExecute();
+    TFDialogoCierreCajaBase::AAceptarExecute();
     if (!m_dm || MostrarValidacion(Validar()))
         return;
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RELIZAR EL CIERRE DE CAJA ?")) != ServicioMensajes::Si)

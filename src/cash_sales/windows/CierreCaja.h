@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "FrameWork/windows/DialogoCierreCaja.h"
 #include "cash_sales/engine/CierresCaja.h"
 #include "cash_sales/interface/RegistroCaja.h"
 
@@ -18,21 +19,11 @@ class TFDMCaja;
 // closing itself stamps every open movement and records the totals of
 // exactly those rows. The first closing of an agency is closing 0
 // ("Inicialización de cierres de caja").
-class TFCierreCaja : public TFDialogoBaseMDI
+class TFCierreCaja : public TFDialogoCierreCajaBase
 {
     Q_OBJECT
 public:
     explicit TFCierreCaja(QWidget *parent = nullptr);
-
-    QLineEdit *ME_NroCierre = nullptr;
-    QLabel *LFechaIni = nullptr;
-    QLabel *LHoraIni = nullptr;
-    QLabel *LFechaFin = nullptr;
-    QLabel *LHoraFin = nullptr;
-    QLabel *LSaldoAnterior = nullptr; // "Saldo cierre ant.:"
-    QLabel *LTotalIngresos = nullptr; // "Total ingresos:"
-    QLabel *LTotalEgresos = nullptr;  // "Total egresos:"
-    QLabel *LSaldo = nullptr;         // "Saldo:"
 
     // Proposes the closing on the data module's connection.
     void Inicializar(TFDMCaja &dm);
@@ -92,7 +83,7 @@ public:
                        const QString &numero) override;
     // The header from a closing: "date - time", amounts with two decimals,
     // the number with thousands separators.
-    void SetEncabezado(const CierresCaja::DatosCierre &cierre);
+    void SetEncabezado(const CierresCaja::DatosCierre &cierre) override;
 
 public slots:
     void AImprimirExecute();

@@ -8,8 +8,10 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "FrameWork/functions/XLSfile.h"
+#include "FrameWork/windows/DialogoCierreCaja.h"
 #include "FrameWork/windows/ExportarGrilla.h"
 #include "FrameWork/windows/ListaComun.h"
+#include "FrameWork/windows/PanelFlotante.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/interface/RegistroCaja.h"
 #include "consortia/windows/OrdenesDePagoABM.h"
@@ -29,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -46,20 +47,6 @@ QList<ColumnaModelo> columnasLado(const QString &titulo)
             {QStringLiteral("Detalle"), titulo, true, 300},
             {QStringLiteral("Total"), QStringLiteral("Total"), true, 95, FormatoColumna::Importe},
             {QStringLiteral("Usuario"), QStringLiteral("Usuario"), true, 90}};
-}
-
-QString fechaYHora(const QDate &fecha, const QString &hora)
-{
-    return FormatearFecha(fecha) + QStringLiteral(" - ") + hora;
-}
-
-QLabel *valorDialogo(QWidget *padre, const char *nombre)
-{
-    auto *l = new QLabel(padre);
-    l->setObjectName(QLatin1String(nombre));
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setMinimumWidth(120);
-    return l;
 }
 
 } // namespace VentanasCajaConsorcios
@@ -201,24 +188,9 @@ TFCajaConsorcios::TFCajaConsorcios(QWidget *parent) : TFFormBaseMDI(parent)
     barra->addAction(ACerrarCaja);
     pie->addWidget(barra);
     pie->addStretch(1);
-    auto total = [&](const QString &rotulo, const char *nombre) {
-        pie->addSpacing(18);
-        auto *r = new QLabel(rotulo, TSMovimientos);
-        QFont f = r->font();
-        f.setBold(true);
-        r->setFont(f);
-        pie->addWidget(r);
-        auto *v = new QLabel(QStringLiteral("0,00"), TSMovimientos);
-        v->setObjectName(QLatin1String(nombre));
-        v->setFont(f);
-        v->setMinimumWidth(110);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        pie->addWidget(v);
-        return v;
-    };
-    LTotalIngresos = total(QStringLiteral("TOTAL INGRESOS:"), "LTotalIngresos");
-    LTotalEgresos = total(QStringLiteral("TOTAL EGRESOS:"), "LTotalEgresos");
-    LSaldo = total(QStringLiteral("SALDO:"), "LSaldo");
+    LTotalIngresos = AgregarTotalAlPie(TSMovimientos, pie, QStringLiteral("TOTAL INGRESOS:"), QStringLiteral("LTotalIngresos"));
+    LTotalEgresos = AgregarTotalAlPie(TSMovimientos, pie, QStringLiteral("TOTAL EGRESOS:"), QStringLiteral("LTotalEgresos"));
+    LSaldo = AgregarTotalAlPie(TSMovimientos, pie, QStringLiteral("SALDO:"), QStringLiteral("LSaldo"));
     lm->addLayout(pie);
     PageControl->addTab(TSMovimientos, QStringLiteral("Detalle de movimientos de caja consorcios"));
 
@@ -266,7 +238,7 @@ TFCajaConsorcios::TFCajaConsorcios(QWidget *parent) : TFFormBaseMDI(parent)
             &TFCajaConsorcios::ActualizarAccionesCierre);
     PageControl->addTab(TSCierres, QStringLiteral("Cierres de caja"));
 
-    PFiltros = qobject_cast<QFrame *>(crearPanelFiltros());
+    PFiltros = crearPanelFiltros();
 }
 
 TFCajaConsorcios::~TFCajaConsorcios() = default;
@@ -277,27 +249,10 @@ void TFCajaConsorcios::SetConexion(Conexion *conexion)
     m_dm->SetConexion(conexion);
 }
 
-QWidget *TFCajaConsorcios::crearPanelFiltros()
+TPanelFlotante *TFCajaConsorcios::crearPanelFiltros()
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("PFiltros"));
-    panel->setFrameShape(QFrame::Box);
-    panel->setAutoFillBackground(true);
-    auto *l = new QVBoxLayout(panel);
-    auto *titulo = new QHBoxLayout;
-    auto *rotulo = new QLabel(QStringLiteral("Filtrar movimientos"), panel);
-    rotulo->setObjectName(QStringLiteral("LTituloFiltros"));
-    QFont f = rotulo->font();
-    f.setBold(true);
-    rotulo->setFont(f);
-    rotulo->setCursor(Qt::SizeAllCursor);
-    rotulo->installEventFilter(this);
-    titulo->addWidget(rotulo, 1);
-    auto *cruz = new QLabel(QStringLiteral("<a href=\"#\">✕</a>"), panel);
-    cruz->setObjectName(QStringLiteral("LCerrarFiltros"));
-    connect(cruz, &QLabel::linkActivated, panel, &QWidget::hide);
-    titulo->addWidget(cruz);
-    l->addLayout(titulo);
+    auto *panel = new TPanelFlotante(this, QStringLiteral("PFiltros"), QStringLiteral("Filtrar movimientos"));
+    QVBoxLayout *l = panel->Capa();
 
     auto *grupo = new QGroupBox(QStringLiteral("Incluir al procesar"), panel);
     auto *g = new QVBoxLayout(grupo);
@@ -337,26 +292,7 @@ QWidget *TFCajaConsorcios::crearPanelFiltros()
     barra->addAction(AAplicarFiltros);
     l->addWidget(barra, 0, Qt::AlignRight);
     panel->adjustSize();
-    panel->hide();
     return panel;
-}
-
-bool TFCajaConsorcios::eventFilter(QObject *objeto, QEvent *e)
-{
-    if (objeto->objectName() == QStringLiteral("LTituloFiltros")) {
-        if (e->type() == QEvent::MouseButtonPress) {
-            auto *m = static_cast<QMouseEvent *>(e);
-            if (m->button() == Qt::LeftButton) {
-                m_arrastrando = true;
-                m_arrastre = m->globalPosition().toPoint() - PFiltros->pos();
-            }
-        } else if (e->type() == QEvent::MouseMove && m_arrastrando) {
-            PFiltros->move(static_cast<QMouseEvent *>(e)->globalPosition().toPoint() - m_arrastre);
-        } else if (e->type() == QEvent::MouseButtonRelease) {
-            m_arrastrando = false;
-        }
-    }
-    return TFFormBaseMDI::eventFilter(objeto, e);
 }
 
 void TFCajaConsorcios::FormCreate()
@@ -463,10 +399,7 @@ void TFCajaConsorcios::ProcesarTodo()
 
 void TFCajaConsorcios::AFiltrarExecute()
 {
-    PFiltros->adjustSize();
-    PFiltros->move(std::max(0, width() - PFiltros->width() - 40), std::max(0, height() - PFiltros->height() - 80));
-    PFiltros->show();
-    PFiltros->raise();
+    PFiltros->MostrarAbajoALaDerecha();
 }
 
 void TFCajaConsorcios::AAplicarFiltrosExecute()
@@ -607,10 +540,7 @@ void TFCajaConsorcios::AVerDetalleCierreExecute()
     auto *detalle = dynamic_cast<ITFDetallesCierre *>(d.get());
     if (!detalle)
         return;
-    detalle->SetEncabezado(VentanasCajaConsorcios::fechaYHora(c->fechaIni, c->horaIni),
-                           VentanasCajaConsorcios::fechaYHora(c->fechaFin, c->horaFin),
-                           FormatearDinero(c->saldoAnt), FormatearDinero(c->totalIngresos),
-                           FormatearDinero(c->totalEgresos), FormatearDinero(c->saldo), FormatearEntero(c->nro));
+    detalle->SetEncabezado(*c);
     detalle->Inicializar(*m_dm, c->idCierre, 0);
     Modal::Ejecutar(*d);
 }
@@ -673,39 +603,10 @@ void TFCajaConsorcios::AEliminarCierreExecute()
 
 // ============================================================ the closing dialog
 
-TFCierreCajaConsorcios::TFCierreCajaConsorcios(QWidget *parent) : TFDialogoBaseMDI(parent)
+TFCierreCajaConsorcios::TFCierreCajaConsorcios(QWidget *parent)
+    : TFDialogoCierreCajaBase(parent, QStringLiteral("Nro:"))
 {
     setObjectName(QStringLiteral("FCierreCajaConsorcios"));
-    setWindowTitle(QStringLiteral("Cerrar caja"));
-    Panel3->setText(QStringLiteral("Cerrar caja"));
-    auto *g = new QGridLayout(AreaCliente());
-    g->addWidget(new QLabel(QStringLiteral("Nro:"), AreaCliente()), 0, 0);
-    ME_NroCierre = new QLineEdit(AreaCliente());
-    ME_NroCierre->setObjectName(QStringLiteral("ME_NroCierre"));
-    ME_NroCierre->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), ME_NroCierre));
-    g->addWidget(ME_NroCierre, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Inicio:"), AreaCliente()), 1, 0);
-    LFechaIni = VentanasCajaConsorcios::valorDialogo(AreaCliente(), "LFechaIni");
-    g->addWidget(LFechaIni, 1, 1);
-    LHoraIni = VentanasCajaConsorcios::valorDialogo(AreaCliente(), "LHoraIni");
-    g->addWidget(LHoraIni, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Fin:"), AreaCliente()), 2, 0);
-    LFechaFin = VentanasCajaConsorcios::valorDialogo(AreaCliente(), "LFechaFin");
-    g->addWidget(LFechaFin, 2, 1);
-    LHoraFin = VentanasCajaConsorcios::valorDialogo(AreaCliente(), "LHoraFin");
-    g->addWidget(LHoraFin, 2, 2);
-    const QStringList rotulos{QStringLiteral("Saldo cierre ant.:"), QStringLiteral("Total ingresos:"),
-                              QStringLiteral("Total egresos:"), QStringLiteral("Saldo:")};
-    QLabel **valores[] = {&LSaldoAnterior, &LTotalIngresos, &LTotalEgresos, &LSaldo};
-    const char *nombres[] = {"LSaldoAnterior", "LTotalIngresos", "LTotalEgresos", "LSaldo"};
-    for (int i = 0; i < 4; ++i) {
-        g->addWidget(new QLabel(rotulos[i], AreaCliente()), 3 + i, 0);
-        *valores[i] = VentanasCajaConsorcios::valorDialogo(AreaCliente(), nombres[i]);
-        (*valores[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(*valores[i], 3 + i, 1);
-    }
-    g->setColumnStretch(3, 1);
 }
 
 void TFCierreCajaConsorcios::Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos,
@@ -720,23 +621,7 @@ void TFCierreCajaConsorcios::Inicializar(TFDMCaja &dm, const Importe &totalIngre
         MostrarErrorInesperado(QStringLiteral("proponer el cierre de caja"), e);
         return;
     }
-    if (!m_ultimo) {
-        MensajeInformacion(QStringLiteral("Inicialización de cierres de caja: \nSe cerrarán todos los movimientos hasta "
-                                          "la fecha generando la caja 0. Luego podrá ir cerrado sus cajas día a día "
-                                          "correctamente."));
-        setWindowTitle(QStringLiteral("Inicialización de cierres de caja"));
-        Panel3->setText(QStringLiteral("Inicialización de cierres de caja"));
-    }
-    ME_NroCierre->setText(QString::number(m_propuesta.nro));
-    ME_NroCierre->setReadOnly(!m_ultimo.has_value());
-    LFechaIni->setText(FormatearFecha(m_propuesta.fechaIni));
-    LHoraIni->setText(m_propuesta.horaIni);
-    LFechaFin->setText(FormatearFecha(m_propuesta.fechaFin));
-    LHoraFin->setText(m_propuesta.horaFin);
-    LSaldoAnterior->setText(FormatearDinero(m_propuesta.saldoAnt));
-    LTotalIngresos->setText(FormatearDinero(m_propuesta.totalIngresos));
-    LTotalEgresos->setText(FormatearDinero(m_propuesta.totalEgresos));
-    LSaldo->setText(FormatearDinero(m_propuesta.saldo));
+    MostrarPropuesta(m_propuesta, !m_ultimo.has_value());
 }
 
 QStringList TFCierreCajaConsorcios::Validar() const
@@ -746,7 +631,7 @@ QStringList TFCierreCajaConsorcios::Validar() const
 
 void TFCierreCajaConsorcios::AAceptarExecute()
 {
-    TFDialogoBaseMDI::AAceptarExecute();
+    TFDialogoCierreCajaBase::AAceptarExecute();
     if (!m_dm || MostrarValidacion(Validar()))
         return;
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RELIZAR EL CIERRE DE CAJA ?")) != ServicioMensajes::Si)
@@ -761,9 +646,7 @@ void TFCierreCajaConsorcios::AAceptarExecute()
     QString texto = QStringLiteral("La caja nro %1 fué cerrada correctamente").arg(m_cierre.nro);
     if (m_cierre.totalIngresos != m_propuesta.totalIngresos || m_cierre.totalEgresos != m_propuesta.totalEgresos) {
         // Movements recorded meanwhile went into the closing with the rest.
-        LTotalIngresos->setText(FormatearDinero(m_cierre.totalIngresos));
-        LTotalEgresos->setText(FormatearDinero(m_cierre.totalEgresos));
-        LSaldo->setText(FormatearDinero(m_cierre.saldo));
+        MostrarTotales(m_cierre);
         texto += QStringLiteral("\n\nMientras se cerraba la caja se registraron otros movimientos, que quedaron "
                                 "incluidos en el cierre. Totales del cierre:\nTotal ingresos: %1\nTotal egresos: "
                                 "%2\nSaldo: %3")

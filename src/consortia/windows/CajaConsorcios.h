@@ -1,5 +1,5 @@
 #pragma once
-#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "FrameWork/windows/DialogoCierreCaja.h"
 #include "FrameWork/windows/FormBaseMDI.h"
 #include "cash_sales/engine/CierresCajaConsorcios.h"
 #include "cash_sales/engine/MovimientosCajaConsorcios.h"
@@ -20,6 +20,7 @@ class QRadioButton;
 class QTabWidget;
 class TDBSortGrid;
 class TFDMCaja;
+class TPanelFlotante;
 
 // "Informe de movimientos de caja en moneda local" of the consortia: every
 // money movement of the agency's consortia (unit payments, owner
@@ -61,7 +62,7 @@ public:
     QMenu *PMCierres = nullptr;
 
     // The floating filter panel "Filtrar movimientos".
-    QFrame *PFiltros = nullptr;
+    TPanelFlotante *PFiltros = nullptr;
     QCheckBox *cbLiquidaciones = nullptr;  // "Cobros de Liquidaciones" (101, 102)
     QCheckBox *cbGastos = nullptr;         // "Incluir gastos" (103, 107)
     QCheckBox *cbMovimientos = nullptr;    // "Incluir movimientos" (104, 106)
@@ -121,10 +122,9 @@ public slots:
 
 protected:
     void FormCreate() override;
-    bool eventFilter(QObject *objeto, QEvent *e) override;
 
 private:
-    QWidget *crearPanelFiltros();
+    TPanelFlotante *crearPanelFiltros();
     void mostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool hayFilas);
     void verMovimiento(int tipo, int idMovimiento);
     // Reprocesses and goes back to the closing of that id.
@@ -135,8 +135,6 @@ private:
     Importe m_ingresos;
     Importe m_egresos;
     bool m_creada = false;
-    QPoint m_arrastre;
-    bool m_arrastrando = false;
 };
 
 // "Cerrar caja" of the consortium cash: proposes the next closing (number 0,
@@ -144,18 +142,11 @@ private:
 // cash book shows; the closing then stamps every open consortium movement
 // and records the totals of exactly those rows, which it shows when they
 // differ from the ones proposed.
-class TFCierreCajaConsorcios : public TFDialogoBaseMDI
+class TFCierreCajaConsorcios : public TFDialogoCierreCajaBase
 {
     Q_OBJECT
 public:
     explicit TFCierreCajaConsorcios(QWidget *parent = nullptr);
-
-    QLineEdit *ME_NroCierre = nullptr; // "Nro:"
-    QLabel *LFechaIni = nullptr, *LHoraIni = nullptr, *LFechaFin = nullptr, *LHoraFin = nullptr;
-    QLabel *LSaldoAnterior = nullptr; // "Saldo cierre ant.:"
-    QLabel *LTotalIngresos = nullptr; // "Total ingresos:"
-    QLabel *LTotalEgresos = nullptr;  // "Total egresos:"
-    QLabel *LSaldo = nullptr;         // "Saldo:"
 
     void Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos, const Importe &saldo);
     QStringList Validar() const;

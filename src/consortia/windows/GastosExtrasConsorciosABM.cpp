@@ -9,6 +9,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "FrameWork/windows/ListaComun.h"
+#include "FrameWork/windows/PanelFlotante.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -24,26 +25,6 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace VentanasGastosExtras {
-
-QLabel *rotuloTotal(QWidget *padre, QHBoxLayout *fila, const QString &titulo, const QString &nombre)
-{
-    auto *r = new QLabel(titulo, padre);
-    QFont f = r->font();
-    f.setBold(true);
-    r->setFont(f);
-    fila->addWidget(r);
-    auto *l = new QLabel(QStringLiteral("0,00"), padre);
-    l->setObjectName(nombre);
-    l->setFont(f);
-    l->setMinimumWidth(100);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    fila->addWidget(l);
-    return l;
-}
-
-} // namespace VentanasGastosExtras
 
 // ======================================================== the list
 
@@ -86,7 +67,7 @@ TFGastosExtrasConsorciosABM::TFGastosExtrasConsorciosABM(QWidget *parent) : TFDi
     auto *pie = new QHBoxLayout;
     raiz->addLayout(pie);
     pie->addStretch(1);
-    LTotal = VentanasGastosExtras::rotuloTotal(this, pie, QStringLiteral("Total:"), QStringLiteral("LTotal"));
+    LTotal = AgregarTotalAlPie(this, pie, QStringLiteral("Total:"), QStringLiteral("LTotal"));
 
     auto *barra = new QHBoxLayout;
     raiz->addLayout(barra);
@@ -437,16 +418,16 @@ TFSaldoConsorcio::TFSaldoConsorcio(QWidget *parent) : TFDialogoBaseMDI(parent)
 
     auto *totales = new QHBoxLayout;
     raiz->addLayout(totales);
-    LTotalEgresos = VentanasGastosExtras::rotuloTotal(this, totales, QStringLiteral("Total Egresos:"), QStringLiteral("LTotalEgresos"));
-    LTotalIngresos = VentanasGastosExtras::rotuloTotal(this, totales, QStringLiteral("Total Ingresos:"), QStringLiteral("LTotalIngresos"));
-    LTotalExtras = VentanasGastosExtras::rotuloTotal(this, totales, QStringLiteral("Total Extras:"), QStringLiteral("LTotalExtras"));
+    LTotalEgresos = AgregarTotalAlPie(this, totales, QStringLiteral("Total Egresos:"), QStringLiteral("LTotalEgresos"));
+    LTotalIngresos = AgregarTotalAlPie(this, totales, QStringLiteral("Total Ingresos:"), QStringLiteral("LTotalIngresos"));
+    LTotalExtras = AgregarTotalAlPie(this, totales, QStringLiteral("Total Extras:"), QStringLiteral("LTotalExtras"));
     LSaldoUltLiqTotales =
-        VentanasGastosExtras::rotuloTotal(this, totales, QStringLiteral("Saldo Ult. Liq:"), QStringLiteral("LSaldoUltLiqTotales"));
+        AgregarTotalAlPie(this, totales, QStringLiteral("Saldo Ult. Liq:"), QStringLiteral("LSaldoUltLiqTotales"));
     totales->addStretch(1);
     auto *final = new QHBoxLayout;
     raiz->addLayout(final);
     final->addStretch(1);
-    LSaldoALaFecha = VentanasGastosExtras::rotuloTotal(this, final, QStringLiteral("Saldo a la fecha:"), QStringLiteral("LSaldoALaFecha"));
+    LSaldoALaFecha = AgregarTotalAlPie(this, final, QStringLiteral("Saldo a la fecha:"), QStringLiteral("LSaldoALaFecha"));
     LFechaSaldo = new QLabel(this);
     LFechaSaldo->setObjectName(QStringLiteral("LFechaSaldo"));
     final->insertWidget(final->count() - 1, LFechaSaldo);
