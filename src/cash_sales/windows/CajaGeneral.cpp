@@ -8,6 +8,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/ColumnasCaja.h"
 #include "FrameWork/windows/PanelFlotante.h"
 #include "cash_sales/windows/CierreCaja.h"
 #include "cash_sales/engine/CierresCaja.h"
@@ -38,15 +39,6 @@
 #include <memory>
 
 namespace {
-
-QList<ColumnaModelo> columnasLado(const QString &titulo)
-{
-    return {{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 85, FormatoColumna::Fecha},
-            {QStringLiteral("Hora"), QStringLiteral("Hora"), true, 50},
-            {QStringLiteral("Detalle"), titulo, true, 300},
-            {QStringLiteral("Total"), QStringLiteral("Total"), true, 95, FormatoColumna::Importe},
-            {QStringLiteral("Usuario"), QStringLiteral("Usuario"), true, 90}};
-}
 
 // Opens an entry or detail window of another part of the program read-only.
 void abrirDetalle(QWidget *padre, const char *clase, int id)
@@ -156,7 +148,7 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
         g = new TDBSortGrid(TSVistaIngresosEgresos);
         g->setObjectName(QLatin1String(nombre));
         g->SetDataset(datos);
-        g->Modelo()->DefinirColumnas(columnasLado(titulo));
+        g->Modelo()->DefinirColumnas(ColumnasLadoCaja(titulo));
         vacio = new QLabel(textoVacio, TSVistaIngresosEgresos);
         vacio->setAlignment(Qt::AlignCenter);
         l->addWidget(g, 1);
@@ -200,18 +192,7 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
     DBGCierres = new TDBSortGrid(TSCierres);
     DBGCierres->setObjectName(QStringLiteral("DBGCierres"));
     DBGCierres->SetDataset(m_dm->qCierresDeCaja);
-    DBGCierres->Modelo()->DefinirColumnas(
-        {{QStringLiteral("nro"), QStringLiteral("Nro"), true, 60, FormatoColumna::Entero},
-         {QStringLiteral("fechaIni"), QStringLiteral("Fecha inicio"), true, 85, FormatoColumna::Fecha},
-         {QStringLiteral("horaIni"), QStringLiteral("Hora inicio"), true, 70},
-         {QStringLiteral("fechaFin"), QStringLiteral("Fecha fin"), true, 85, FormatoColumna::Fecha},
-         {QStringLiteral("horaFin"), QStringLiteral("Hora fin"), true, 70},
-         {QStringLiteral("saldoAnt"), QStringLiteral("Saldo anterior"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("totalIngresos"), QStringLiteral("Total Ingresos"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("totalEgresos"), QStringLiteral("Total Egresos"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("saldo"), QStringLiteral("Saldo"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("Usuario"), QStringLiteral("Usuario"), true, 100},
-         {QStringLiteral("fechaAlta"), QStringLiteral("Fecha Alta"), true, 85, FormatoColumna::Fecha}});
+    DBGCierres->Modelo()->DefinirColumnas(ColumnasCierresCaja());
     LSinCierres = new QLabel(QStringLiteral("No se registran cierres de caja"), TSCierres);
     LSinCierres->setAlignment(Qt::AlignCenter);
     lc->addWidget(DBGCierres, 1);

@@ -6,6 +6,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/ColumnasCaja.h"
 #include "FrameWork/windows/DialogoCierreCaja.h"
 #include "cash_sales/engine/CierresCajaConsorcios.h"
 #include "cash_sales/engine/DMCaja.h"
@@ -140,12 +141,7 @@ TFDetallesCierre::TFDetallesCierre(QWidget *parent) : TFDialogoBaseMDI(parent)
         columna->addWidget(g, 1);
         columna->addWidget(vacio, 1);
         grillas->addLayout(columna, 1);
-        ColumnaModelo fecha{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 85, FormatoColumna::Fecha};
-        ColumnaModelo hora{QStringLiteral("Hora"), QStringLiteral("Hora"), true, 50};
-        ColumnaModelo detalle{QStringLiteral("Detalle"), titulo, true, 260};
-        ColumnaModelo total{QStringLiteral("Total"), QStringLiteral("Total"), true, 95, FormatoColumna::Importe};
-        ColumnaModelo usuario{QStringLiteral("Usuario"), QStringLiteral("Usuario"), true, 90};
-        g->Modelo()->DefinirColumnas({fecha, hora, detalle, total, usuario});
+        g->Modelo()->DefinirColumnas(ColumnasLadoCaja(titulo, 260));
     };
     grilla(DBGIngresos, LSinIngresos, QStringLiteral("Ingreso"), QStringLiteral("No se registran ingresos"),
            "DBGIngresos");

@@ -8,6 +8,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "FrameWork/functions/XLSfile.h"
+#include "FrameWork/windows/ColumnasCaja.h"
 #include "FrameWork/windows/DialogoCierreCaja.h"
 #include "FrameWork/windows/ExportarGrilla.h"
 #include "FrameWork/windows/ListaComun.h"
@@ -37,19 +38,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
-
-namespace VentanasCajaConsorcios {
-
-QList<ColumnaModelo> columnasLado(const QString &titulo)
-{
-    return {{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 85, FormatoColumna::Fecha},
-            {QStringLiteral("Hora"), QStringLiteral("Hora"), true, 50},
-            {QStringLiteral("Detalle"), titulo, true, 300},
-            {QStringLiteral("Total"), QStringLiteral("Total"), true, 95, FormatoColumna::Importe},
-            {QStringLiteral("Usuario"), QStringLiteral("Usuario"), true, 90}};
-}
-
-} // namespace VentanasCajaConsorcios
 
 // ============================================================ the cash book
 
@@ -158,7 +146,7 @@ TFCajaConsorcios::TFCajaConsorcios(QWidget *parent) : TFFormBaseMDI(parent)
         g = new TDBSortGrid(TSVistaIngresosEgresos);
         g->setObjectName(QLatin1String(nombre));
         g->SetDataset(datos);
-        g->Modelo()->DefinirColumnas(VentanasCajaConsorcios::columnasLado(titulo));
+        g->Modelo()->DefinirColumnas(ColumnasLadoCaja(titulo));
         vacio = new QLabel(textoVacio, TSVistaIngresosEgresos);
         vacio->setAlignment(Qt::AlignCenter);
         l->addWidget(g, 1);
@@ -201,19 +189,9 @@ TFCajaConsorcios::TFCajaConsorcios(QWidget *parent) : TFFormBaseMDI(parent)
     DBGCierres = new TDBSortGrid(TSCierres);
     DBGCierres->setObjectName(QStringLiteral("DBGCierres"));
     DBGCierres->SetDataset(m_dm->qCierresDeCajaConsorcios);
-    DBGCierres->Modelo()->DefinirColumnas(
-        {{QStringLiteral("nro"), QStringLiteral("Nro"), true, 60, FormatoColumna::Entero},
-         {QStringLiteral("fechaIni"), QStringLiteral("Fecha inicio"), true, 85, FormatoColumna::Fecha},
-         {QStringLiteral("horaIni"), QStringLiteral("Hora inicio"), true, 70},
-         {QStringLiteral("fechaFin"), QStringLiteral("Fecha fin"), true, 85, FormatoColumna::Fecha},
-         {QStringLiteral("horaFin"), QStringLiteral("Hora fin"), true, 70},
-         {QStringLiteral("saldoAnt"), QStringLiteral("Saldo anterior"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("totalIngresos"), QStringLiteral("Total Ingresos"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("totalEgresos"), QStringLiteral("Total Egresos"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("saldo"), QStringLiteral("Saldo"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("Usuario"), QStringLiteral("Usuario"), true, 100},
-         {QStringLiteral("fechaAlta"), QStringLiteral("Fecha Alta"), true, 85, FormatoColumna::Fecha},
-         {QStringLiteral("CierreAprobado"), QStringLiteral("Revisión del cierre"), true, 110}});
+    QList<ColumnaModelo> columnasCierres = ColumnasCierresCaja();
+    columnasCierres.append({QStringLiteral("CierreAprobado"), QStringLiteral("Revisión del cierre"), true, 110});
+    DBGCierres->Modelo()->DefinirColumnas(columnasCierres);
     LSinCierres = new QLabel(QStringLiteral("No se registran cierres de caja"), TSCierres);
     LSinCierres->setAlignment(Qt::AlignCenter);
     lc->addWidget(DBGCierres, 1);

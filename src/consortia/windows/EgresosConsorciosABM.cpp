@@ -1,4 +1,5 @@
 #include "consortia/windows/EgresosConsorciosABM.h"
+#include "consortia/windows/CabeceraConsorcio.h"
 #include "consortia/windows/GastosExtrasConsorciosABM.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -62,14 +63,7 @@ TFEgresosConsorciosABM::TFEgresosConsorciosABM(QWidget *parent) : TFDialogoBaseM
     auto *raiz = new QVBoxLayout(AreaCliente());
     auto *cabecera = new QGridLayout;
     raiz->addLayout(cabecera);
-    cabecera->addWidget(new QLabel(QStringLiteral("Consorcio:"), this), 0, 0);
-    LConsorcio = new QLabel(this);
-    LConsorcio->setObjectName(QStringLiteral("LConsorcio"));
-    cabecera->addWidget(LConsorcio, 0, 1);
-    cabecera->addWidget(new QLabel(QStringLiteral("Dirección:"), this), 1, 0);
-    LDireccion = new QLabel(this);
-    LDireccion->setObjectName(QStringLiteral("LDireccion"));
-    cabecera->addWidget(LDireccion, 1, 1);
+    CrearCabeceraConsorcio(this, cabecera, LConsorcio, LDireccion);
     CBSoloNoLiquidados = new QCheckBox(QStringLiteral("Ver solo gastos no liquidados"), this);
     CBSoloNoLiquidados->setObjectName(QStringLiteral("CBSoloNoLiquidados"));
     CBSoloNoLiquidados->setChecked(true);

@@ -1,4 +1,5 @@
 #include "consortia/windows/GastosExtrasConsorciosABM.h"
+#include "consortia/windows/CabeceraConsorcio.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -37,14 +38,7 @@ TFGastosExtrasConsorciosABM::TFGastosExtrasConsorciosABM(QWidget *parent) : TFDi
     auto *raiz = new QVBoxLayout(AreaCliente());
     auto *cabecera = new QGridLayout;
     raiz->addLayout(cabecera);
-    cabecera->addWidget(new QLabel(QStringLiteral("Consorcio:"), this), 0, 0);
-    LConsorcio = new QLabel(this);
-    LConsorcio->setObjectName(QStringLiteral("LConsorcio"));
-    cabecera->addWidget(LConsorcio, 0, 1);
-    cabecera->addWidget(new QLabel(QStringLiteral("Dirección:"), this), 1, 0);
-    LDireccion = new QLabel(this);
-    LDireccion->setObjectName(QStringLiteral("LDireccion"));
-    cabecera->addWidget(LDireccion, 1, 1);
+    CrearCabeceraConsorcio(this, cabecera, LConsorcio, LDireccion);
     const QDate hoy = Reloj::Hoy();
     cabecera->addWidget(new QLabel(QStringLiteral("Desde:"), this), 0, 2);
     DTPDesde = SelectorFecha(this, QStringLiteral("DTPDesde"), QDate(hoy.year(), hoy.month(), 1));
@@ -169,6 +163,26 @@ void TFGastosExtrasConsorciosABM::aplicarPermisos()
     AEliminarTodos->setEnabled(hay && Derechos::PuedeEliminar(ModulosSistema.Consorcios));
 }
 
+void TFGastosExtrasConsorciosABM::escribir(const std::function<void()> &accion)
+{
+    try {
+        accion();
+        abrir();
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    }
+    aplicarPermisos();
+}
+
+bool TFGastosExtrasConsorciosABM::cerrado(const QString &accion)
+{
+    if (qGastos.Valor(QStringLiteral("idCierre")).isNull())
+        return false;
+    MostrarValidacion(
+        {QStringLiteral("- No se puede %1 un mov. extra que pertenece a una cierre de caja.").arg(accion)});
+    return true;
+}
+
 int TFGastosExtrasConsorciosABM::idActual() const
 {
     return qGastos.Vacio() || qGastos.FilaActual() < 0 ? 0 : LeerEntero(qGastos.Valor(QStringLiteral("idGastoExtra")), 0);
@@ -182,13 +196,9 @@ void TFGastosExtrasConsorciosABM::AAgregarExecute()
     editor.Inicializar(QStringLiteral("A"), nullptr);
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
         return;
-    try {
+    escribir([&] {
         GastosExtrasConsorcio::Agregar(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idConsorcio, editor.Datos());
-        abrir();
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
-    }
-    aplicarPermisos();
+    });
 }
 
 void TFGastosExtrasConsorciosABM::AModificarExecute()
@@ -196,10 +206,8 @@ void TFGastosExtrasConsorciosABM::AModificarExecute()
     const int id = idActual();
     if (!AModificar->isEnabled() || id <= 0)
         return;
-    if (!qGastos.Valor(QStringLiteral("idCierre")).isNull()) {
-        MostrarValidacion({QStringLiteral("- No se puede modificar un mov. extra que pertenece a una cierre de caja.")});
+    if (cerrado(QStringLiteral("modificar")))
         return;
-    }
     const GastosExtrasConsorcio::DatosGastoExtra original{LeerFecha(qGastos, QStringLiteral("fecha")),
                                                           LeerTexto(qGastos, QStringLiteral("descripcion")),
                                                           LeerImporte(qGastos, QStringLiteral("monto"))};
@@ -207,14 +215,10 @@ void TFGastosExtrasConsorciosABM::AModificarExecute()
     editor.Inicializar(QStringLiteral("M"), &qGastos);
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
         return;
-    try {
+    escribir([&] {
         GastosExtrasConsorcio::Modificar(ConexionDatos(), ContextoDeTrabajo::Actual(), id, original, editor.Datos());
-        abrir();
-        qGastos.Localizar(QStringLiteral("idGastoExtra"), id);
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
-    }
-    aplicarPermisos();
+    });
+    qGastos.Localizar(QStringLiteral("idGastoExtra"), id);
 }
 
 void TFGastosExtrasConsorciosABM::AEliminarExecute()
@@ -222,19 +226,11 @@ void TFGastosExtrasConsorciosABM::AEliminarExecute()
     const int id = idActual();
     if (!AEliminar->isEnabled() || id <= 0)
         return;
-    if (!qGastos.Valor(QStringLiteral("idCierre")).isNull()) {
-        MostrarValidacion({QStringLiteral("- No se puede eliminar un mov. extra que pertenece a una cierre de caja.")});
+    if (cerrado(QStringLiteral("eliminar")))
         return;
-    }
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma ELIMINAR el gasto ?")) != ServicioMensajes::Si)
         return;
-    try {
-        GastosExtrasConsorcio::Eliminar(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
-        abrir();
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
-    }
-    aplicarPermisos();
+    escribir([&] { GastosExtrasConsorcio::Eliminar(ConexionDatos(), ContextoDeTrabajo::Actual(), id); });
 }
 
 void TFGastosExtrasConsorciosABM::AEliminarTodosExecute()
@@ -246,13 +242,7 @@ void TFGastosExtrasConsorciosABM::AEliminarTodosExecute()
     std::vector<int> ids;
     for (int i = 0; i < qGastos.CantidadFilas(); ++i)
         ids.push_back(LeerEntero(qGastos.Valor(i, QStringLiteral("idGastoExtra")), 0));
-    try {
-        GastosExtrasConsorcio::EliminarLibres(ConexionDatos(), ContextoDeTrabajo::Actual(), ids);
-        abrir();
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
-    }
-    aplicarPermisos();
+    escribir([&] { GastosExtrasConsorcio::EliminarLibres(ConexionDatos(), ContextoDeTrabajo::Actual(), ids); });
 }
 
 void TFGastosExtrasConsorciosABM::ASaldoAHoyExecute()

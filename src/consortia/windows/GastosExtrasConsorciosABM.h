@@ -5,6 +5,7 @@
 #include "plataforma/Dataset.h"
 
 #include <QDate>
+#include <functional>
 
 class Conexion;
 class QDateEdit;
@@ -54,6 +55,10 @@ private:
     void abrir();
     void aplicarPermisos();
     int idActual() const;
+    // Runs a write of the engine, reopens the list and shows a failure.
+    void escribir(const std::function<void()> &accion);
+    // The refusal of the current row when a closing stamped it.
+    bool cerrado(const QString &accion);
 
     Conexion *m_conexion = nullptr;
     int m_idConsorcio = 0;
