@@ -58,7 +58,7 @@ void TFDialogoCierreCajaBase::MostrarPropuesta(const CierresCaja::DatosCierre &p
 {
     if (inicializacion) {
         MensajeInformacion(QStringLiteral("Inicialización de cierres de caja: \nSe cerrarán todos los movimientos hasta "
-                                          "la fecha generando la caja 0. Luego podrá ir cerrado sus cajas día a día "
+                                          "la fecha generando la caja 0. Luego podrá ir cerrando sus cajas día a día "
                                           "correctamente."));
         setWindowTitle(QStringLiteral("Inicialización de cierres de caja"));
         Panel3->setText(QStringLiteral("Inicialización de cierres de caja"));

@@ -264,7 +264,7 @@ QString Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre)
         OrdenesDePago::AprobarSiPendiente(c, ctx, orden.first);
     marcarAprobado(c, ctx.idEmpresa, idCierre, true);
     t.Confirmar();
-    return QStringLiteral("El cierre de caja fué aprobado correctamente.");
+    return QStringLiteral("El cierre de caja fue aprobado correctamente.");
 }
 
 QString Desaprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre)
@@ -281,7 +281,7 @@ QString Desaprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre)
             liquidadas << QString::number(orden.second);
     marcarAprobado(c, ctx.idEmpresa, idCierre, false);
     t.Confirmar();
-    QString mensaje = QStringLiteral("El cierre de caja fué desaprobado correctamente.");
+    QString mensaje = QStringLiteral("El cierre de caja fue desaprobado correctamente.");
     if (!liquidadas.isEmpty())
         mensaje += QStringLiteral("\nSiguen aprobadas, porque su gasto ya fue liquidado, las órdenes de pago nro: ") +
                    liquidadas.join(QStringLiteral(", "));

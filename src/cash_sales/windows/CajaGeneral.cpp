@@ -433,8 +433,8 @@ void TFCajaGeneral::AExportarExecute()
 void TFCajaGeneral::ACerrarCajaExecute()
 {
     if (HayFiltroAplicado()) {
-        MensajeInformacion(QStringLiteral("No se puede cerrra la caja con los movimientos filtrados"));
-        if (MensajeConfirmacion(QStringLiteral("¿ Desea resetar el filtro aplicado y mostrar todos los movimientos "
+        MensajeInformacion(QStringLiteral("No se puede cerrar la caja con los movimientos filtrados"));
+        if (MensajeConfirmacion(QStringLiteral("¿ Desea resetear el filtro aplicado y mostrar todos los movimientos "
                                                "pendientes de cierre ?")) == ServicioMensajes::Si) {
             QuitarFiltros();
             MensajeInformacion(QStringLiteral("Por favor intente cerrar la caja nuevamente"));

@@ -67,7 +67,7 @@ void TFCierreCaja::AAceptarExecute()
     TFDialogoCierreCajaBase::AAceptarExecute();
     if (!m_dm || MostrarValidacion(Validar()))
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RELIZAR EL CIERRE DE CAJA ?")) != ServicioMensajes::Si)
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea REALIZAR EL CIERRE DE CAJA ?")) != ServicioMensajes::Si)
         return;
     try {
         Derechos::ExigirAlta(ModulosSistema.Caja);
@@ -77,7 +77,7 @@ void TFCierreCaja::AAceptarExecute()
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
         return;
     }
-    MensajeInformacion(QStringLiteral("La caja nro %1 fué cerrada correctamente").arg(m_cierre.nro));
+    MensajeInformacion(QStringLiteral("La caja nro %1 fue cerrada correctamente").arg(m_cierre.nro));
     accept();
 }
 

@@ -97,7 +97,7 @@ QString TextoEstado(int idEstado)
 {
     switch (idEstado) {
     case Pendiente: return QStringLiteral("Pendiente");
-    case Aprobada: return QStringLiteral("Abrobada");
+    case Aprobada: return QStringLiteral("Aprobada");
     case Anulada: return QStringLiteral("Anulada");
     }
     return QString();
@@ -175,7 +175,7 @@ bool SePuedeAnular(const EstadoOrden &e)
 QString MotivoNoModificar(const EstadoOrden &e)
 {
     if (e.cerrada || e.idEstado == Aprobada)
-        return QStringLiteral("No se permite modificar una orden que pertenece a un cierre de caja o fué aprobada");
+        return QStringLiteral("No se permite modificar una orden que pertenece a un cierre de caja o fue aprobada");
     if (e.gastoLiquidado)
         return QStringLiteral("No se permite modificar una orden cuyo gasto ya fue liquidado");
     return QString();
@@ -184,7 +184,7 @@ QString MotivoNoModificar(const EstadoOrden &e)
 QString MotivoNoEliminar(const EstadoOrden &e)
 {
     if (e.cerrada || e.idEstado == Aprobada)
-        return QStringLiteral("No se permite eliminar una orden que pertenece a un cierre de caja o fué aprobada");
+        return QStringLiteral("No se permite eliminar una orden que pertenece a un cierre de caja o fue aprobada");
     if (e.gastoLiquidado)
         return QStringLiteral("No se permite eliminar una orden cuyo gasto ya fue liquidado");
     return QString();

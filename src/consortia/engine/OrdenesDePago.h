@@ -36,7 +36,7 @@ namespace OrdenesDePago {
 
 enum Estado { Pendiente = 1, Aprobada = 2, Anulada = 3 };
 
-// "Pendiente", "Abrobada" (as the list has always read), "Anulada".
+// "Pendiente", "Aprobada", "Anulada".
 QString TextoEstado(int idEstado);
 // 0 "Comunes", 1 "Extraordinarias", 2 "Fondo", 3 "Otros".
 QString TextoTipoGasto(int idTipoGasto);

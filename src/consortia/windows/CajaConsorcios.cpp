@@ -76,6 +76,11 @@ TFCajaConsorcios::TFCajaConsorcios(QWidget *parent) : TFFormBaseMDI(parent)
                "ADesaprobarCierre", &TFCajaConsorcios::ADesaprobarCierreExecute);
     AEliminarCierre = accion(QStringLiteral("Eliminar cierre de caja"), "AEliminarCierre",
                              &TFCajaConsorcios::AEliminarCierreExecute);
+    // The buttons carry the short caption; the menu keeps the explanation.
+    for (QAction *a : {AAprobarCierre, ADesaprobarCierre})
+        a->setToolTip(a->text());
+    AAprobarCierre->setIconText(QStringLiteral("Aprobar cierre"));
+    ADesaprobarCierre->setIconText(QStringLiteral("Desaprobar cierre"));
 
     auto *principal = new QVBoxLayout(AreaCliente());
     PageControl = new QTabWidget(AreaCliente());
@@ -441,8 +446,8 @@ void TFCajaConsorcios::ACerrarCajaExecute()
         return;
     }
     if (MovimientosFiltrados()) {
-        MensajeInformacion(QStringLiteral("No se puede cerrra la caja con los movimientos filtrados"));
-        if (MensajeConfirmacion(QStringLiteral("¿ Desea resetar el filtro aplicado y mostrar todos los movimientos "
+        MensajeInformacion(QStringLiteral("No se puede cerrar la caja con los movimientos filtrados"));
+        if (MensajeConfirmacion(QStringLiteral("¿ Desea resetear el filtro aplicado y mostrar todos los movimientos "
                                                "pendientes de cierre ?")) == ServicioMensajes::Si) {
             QuitarFiltros();
             MensajeInformacion(QStringLiteral("Por favor intente cerrar la caja nuevamente"));
@@ -612,7 +617,7 @@ void TFCierreCajaConsorcios::AAceptarExecute()
     TFDialogoCierreCajaBase::AAceptarExecute();
     if (!m_dm || MostrarValidacion(Validar()))
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RELIZAR EL CIERRE DE CAJA ?")) != ServicioMensajes::Si)
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea REALIZAR EL CIERRE DE CAJA ?")) != ServicioMensajes::Si)
         return;
     try {
         m_cierre = CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), ME_NroCierre->text().toInt(),
@@ -621,7 +626,7 @@ void TFCierreCajaConsorcios::AAceptarExecute()
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
-    QString texto = QStringLiteral("La caja nro %1 fué cerrada correctamente").arg(m_cierre.nro);
+    QString texto = QStringLiteral("La caja nro %1 fue cerrada correctamente").arg(m_cierre.nro);
     if (m_cierre.totalIngresos != m_propuesta.totalIngresos || m_cierre.totalEgresos != m_propuesta.totalEgresos) {
         // Movements recorded meanwhile went into the closing with the rest.
         MostrarTotales(m_cierre);

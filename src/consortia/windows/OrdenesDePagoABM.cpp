@@ -265,7 +265,7 @@ TFOrdenesDePagoABM::TFOrdenesDePagoABM(QWidget *parent) : TFFormBaseABM(parent)
     Panel3->setText(QStringLiteral("Altas, bajas y modificaciones de órdenes de pago"));
     QTabla->SetSQL(QStringLiteral(
         "SELECT OP.idOrden, OP.idConsorcio, OP.idEstado, OP.idCierre, "
-        "CASE OP.idEstado WHEN 1 THEN 'Pendiente' WHEN 2 THEN 'Abrobada' WHEN 3 THEN 'Anulada' ELSE '' END AS Estado, "
+        "CASE OP.idEstado WHEN 1 THEN 'Pendiente' WHEN 2 THEN 'Aprobada' WHEN 3 THEN 'Anulada' ELSE '' END AS Estado, "
         "C.nombre AS Consorcio, OP.nroOrden, OP.fecha, OP.nrofactura, OP.concepto, OP.total, P.nombre AS Proveedor, "
         "CASE OP.idTipoGasto WHEN 0 THEN 'Comunes' WHEN 1 THEN 'Extraordinarias' WHEN 2 THEN 'Fondo' "
         "WHEN 3 THEN 'Otros' ELSE '' END AS TipoGasto, U.Nombre AS UsuarioAlta, E.idLiquidacion "
@@ -351,6 +351,9 @@ TFOrdenesDePagoABM::TFOrdenesDePagoABM(QWidget *parent) : TFFormBaseABM(parent)
     AVerConsorcio = NuevaAccion(this, QStringLiteral("Ver consorcio relacionado"), "AVerConsorcio");
     AVerGastos = NuevaAccion(this, QStringLiteral("Ver gastos del consorcio"), "AVerGastos");
     AVerDetalles = NuevaAccion(this, QStringLiteral("Ver Detalles"), "AVerDetalles");
+    // The button carries the short caption; the menu keeps the explanation.
+    AAprobar->setToolTip(AAprobar->text());
+    AAprobar->setIconText(QStringLiteral("Aprobar orden"));
     QAction *primera = PopupMenu->actions().value(0);
     for (QAction *a : {AVerDetalles, AAprobar, AMarcarPendiente, AAnular, AVerConsorcio, AVerGastos})
         PopupMenu->insertAction(primera, a);
@@ -375,8 +378,11 @@ TFOrdenesDePagoABM::TFOrdenesDePagoABM(QWidget *parent) : TFFormBaseABM(parent)
     if (QHBoxLayout *l = LayoutBotoneraABM())
         l->insertWidget(1, barra);
     // No print of the list.
-    TB_Imprimir->setVisible(false);
+    AImprimir->setVisible(false);
     SincronizarImprimir();
+    // The order's actions follow the selected order.
+    connect(QTabla, &Dataset::FilaActualCambiada, this, &TFOrdenesDePagoABM::ActualizarMenu);
+    connect(QTabla, &Dataset::DatosCambiados, this, &TFOrdenesDePagoABM::ActualizarMenu);
 }
 
 void TFOrdenesDePagoABM::FormCreate()

@@ -31,7 +31,7 @@ TFProveedoresABM::TFProveedoresABM(QWidget *parent) : TFFormBaseABMSimple(parent
     LayoutEdicion()->addRow(QStringLiteral("Proveedor:"), dbeNombre);
     Enlace->Enlazar(dbeNombre, QStringLiteral("nombre"));
     // No print.
-    TB_Imprimir->setVisible(false);
+    AImprimir->setVisible(false);
     SincronizarImprimir();
 }
 

@@ -260,7 +260,7 @@ TEST_F(CajaConsorciosBD, NumerosYCierrePendiente)
     // A pending closing blocks the next one, checked inside the transaction too.
     EXPECT_TRUE(CierresCajaConsorcios::HayCierrePendiente(con(), idEmpresa));
     EXPECT_THROW(Cerrar(3), ErrorVardelia);
-    EXPECT_EQ(CierresCajaConsorcios::Aprobar(con(), ctx, c2.idCierre), "El cierre de caja fué aprobado correctamente.");
+    EXPECT_EQ(CierresCajaConsorcios::Aprobar(con(), ctx, c2.idCierre), "El cierre de caja fue aprobado correctamente.");
     const auto ultimo = CierresCajaConsorcios::UltimoCierre(con(), idEmpresa);
     for (const char *n : {"2", "1"})
         EXPECT_EQ(CierresCajaConsorcios::Validar(n, ultimo), QStringList{"- El número de cierre debe ser mayor a: 2"});
@@ -283,7 +283,7 @@ TEST_F(CajaConsorciosBD, AprobarYDesaprobarConOrdenesDePago)
     EXPECT_EQ(CierresCajaConsorcios::ProblemasParaDesaprobar(con(), idEmpresa, c1.idCierre),
               QStringList{"- No es posible desaprobar un cierre pendiente de aprobación."});
 
-    EXPECT_EQ(CierresCajaConsorcios::Aprobar(con(), ctx, c1.idCierre), "El cierre de caja fué aprobado correctamente.");
+    EXPECT_EQ(CierresCajaConsorcios::Aprobar(con(), ctx, c1.idCierre), "El cierre de caja fue aprobado correctamente.");
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_OrdenesDePago WHERE idEstado = 2"), 3);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos"), 3);
     EXPECT_EQ(Importe::DesdeVariant(con().Escalar("SELECT montoExtra FROM CO_Egresos WHERE idOrdenDePago = :o",
@@ -300,7 +300,7 @@ TEST_F(CajaConsorciosBD, AprobarYDesaprobarConOrdenesDePago)
     QString mensaje;
     TFDMCaja dm(nullptr, &con());
     ASSERT_TRUE(dm.DesaprobarCierreConsorcios(ctx, c1.idCierre, mensaje));
-    EXPECT_TRUE(mensaje.startsWith("El cierre de caja fué desaprobado correctamente."));
+    EXPECT_TRUE(mensaje.startsWith("El cierre de caja fue desaprobado correctamente."));
     EXPECT_TRUE(mensaje.contains("nro: 5"));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos"), 1);
     EXPECT_EQ(Contar("SELECT idEstado FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", liquidable}}), 2);

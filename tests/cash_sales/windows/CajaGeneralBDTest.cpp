@@ -123,11 +123,11 @@ TEST_F(CajaGeneralBD, CerrarConFiltroEsRechazado)
     EXPECT_TRUE(v.cbPresupuestos->isChecked());
     EXPECT_FALSE(v.HayFiltroAplicado());
     EXPECT_FALSE(abierto);
-    EXPECT_EQ(Textos(), (QStringList{"No se puede cerrra la caja con los movimientos filtrados",
-                                     "¿ Desea resetar el filtro aplicado y mostrar todos los movimientos pendientes de "
+    EXPECT_EQ(Textos(), (QStringList{"No se puede cerrar la caja con los movimientos filtrados",
+                                     "¿ Desea resetear el filtro aplicado y mostrar todos los movimientos pendientes de "
                                      "cierre ?",
-                                     "No se puede cerrra la caja con los movimientos filtrados",
-                                     "¿ Desea resetar el filtro aplicado y mostrar todos los movimientos pendientes de "
+                                     "No se puede cerrar la caja con los movimientos filtrados",
+                                     "¿ Desea resetear el filtro aplicado y mostrar todos los movimientos pendientes de "
                                      "cierre ?",
                                      "Por favor intente cerrar la caja nuevamente"}));
     v.ACerrarCajaExecute();
@@ -151,7 +151,7 @@ TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
         return c.result();
     });
     v.ACerrarCajaExecute();
-    EXPECT_TRUE(Textos().contains("La caja nro 0 fué cerrada correctamente"));
+    EXPECT_TRUE(Textos().contains("La caja nro 0 fue cerrada correctamente"));
     EXPECT_FALSE(v.DBGCierres->isHidden());
     EXPECT_TRUE(v.DM()->qAllMovimientos->Vacio());
 

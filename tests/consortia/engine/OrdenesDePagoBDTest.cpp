@@ -145,7 +145,7 @@ TEST_F(OrdenesDePagoBD, EliminarConSusGastos)
     const auto anulada = OrdenesDePago::Guardar(con(), ctx, Nueva(consorcio, "200"));
     OrdenesDePago::Aprobar(con(), ctx, anulada.idOrden);
     EXPECT_EQ(OrdenesDePago::MotivoNoEliminar(OrdenesDePago::LeerEstadoOrden(con(), idEmpresa, anulada.idOrden)),
-              "No se permite eliminar una orden que pertenece a un cierre de caja o fué aprobada");
+              "No se permite eliminar una orden que pertenece a un cierre de caja o fue aprobada");
     EXPECT_THROW(OrdenesDePago::Eliminar(con(), ctx, anulada.idOrden), ErrorConcurrencia);
     OrdenesDePago::Anular(con(), ctx, anulada.idOrden);
     OrdenesDePago::Eliminar(con(), ctx, anulada.idOrden);

@@ -126,13 +126,13 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
     // Filtered: the reset is offered and no closing is made.
     v.ACerrarCajaExecute();
     EXPECT_EQ(dialogos, 0);
-    EXPECT_TRUE(Dice("No se puede cerrra la caja con los movimientos filtrados"));
+    EXPECT_TRUE(Dice("No se puede cerrar la caja con los movimientos filtrados"));
     EXPECT_TRUE(Dice("Por favor intente cerrar la caja nuevamente"));
     EXPECT_FALSE(v.MovimientosFiltrados());
     EXPECT_EQ(v.LTotalIngresos->text(), "5.850,00");
     v.ACerrarCajaExecute();
     EXPECT_EQ(dialogos, 1);
-    EXPECT_TRUE(Dice("La caja nro 0 fué cerrada correctamente"));
+    EXPECT_TRUE(Dice("La caja nro 0 fue cerrada correctamente"));
     EXPECT_TRUE(Dice("Total ingresos: 6.100,00"));
     ASSERT_EQ(v.DM()->qCierresDeCajaConsorcios->CantidadFilas(), 1);
     EXPECT_EQ(v.DM()->qCierresDeCajaConsorcios->Valor("CierreAprobado").toString(), "Aprobado");
@@ -167,7 +167,7 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
     EXPECT_TRUE(Dice("pendiente de aprobación"));
 
     v.AAprobarCierreExecute();
-    EXPECT_TRUE(Dice("El cierre de caja fué aprobado correctamente."));
+    EXPECT_TRUE(Dice("El cierre de caja fue aprobado correctamente."));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
     EXPECT_EQ(v.DM()->qCierresDeCajaConsorcios->Valor("nro").toInt(), 3);
     EXPECT_TRUE(v.ADesaprobarCierre->isEnabled());
@@ -186,7 +186,7 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
     v.AVerDetalleCierreExecute();
 
     v.ADesaprobarCierreExecute();
-    EXPECT_TRUE(Dice("El cierre de caja fué desaprobado correctamente."));
+    EXPECT_TRUE(Dice("El cierre de caja fue desaprobado correctamente."));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 0);
     v.AEliminarCierreExecute();
     EXPECT_EQ(v.DM()->qCierresDeCajaConsorcios->CantidadFilas(), 1);

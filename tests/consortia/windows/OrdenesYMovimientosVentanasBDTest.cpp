@@ -91,7 +91,7 @@ TEST_F(OrdenesVentanasBD, OrdenDesdeLaLista)
     EXPECT_TRUE(v.QTabla->Vacio());
     v.CBSoloPendientes->setChecked(false);
     ASSERT_EQ(v.QTabla->CantidadFilas(), 1);
-    EXPECT_EQ(v.QTabla->Valor("Estado").toString(), "Abrobada");
+    EXPECT_EQ(v.QTabla->Valor("Estado").toString(), "Aprobada");
 
     // Neither modified nor deleted once approved.
     mensajes.clear();
@@ -99,8 +99,8 @@ TEST_F(OrdenesVentanasBD, OrdenDesdeLaLista)
     v.AModificarExecute();
     v.AEliminarExecute();
     EXPECT_EQ(Textos(),
-              (QStringList{"No se permite modificar una orden que pertenece a un cierre de caja o fué aprobada",
-                           "No se permite eliminar una orden que pertenece a un cierre de caja o fué aprobada"}));
+              (QStringList{"No se permite modificar una orden que pertenece a un cierre de caja o fue aprobada",
+                           "No se permite eliminar una orden que pertenece a un cierre de caja o fue aprobada"}));
 
     v.ActualizarMenu();
     EXPECT_TRUE(v.AAnular->isEnabled());
