@@ -535,7 +535,7 @@ void TFCajaConsorcios::AAprobarCierreExecute()
         return;
     if (MostrarValidacion(CierresCajaConsorcios::ProblemasParaAprobar(m_dm->Con(), UsuarioActual.idEmpresa, c->idCierre)))
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea APROBAR el cierre de caja ?\nSe enviarán las ordenes de "
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea APROBAR el cierre de caja ?\nSe enviarán las órdenes de "
                                            "pago pendientes incluidas en el cierre a gastos del consorcio."))
         != ServicioMensajes::Si)
         return;
@@ -555,7 +555,7 @@ void TFCajaConsorcios::ADesaprobarCierreExecute()
     if (MostrarValidacion(
             CierresCajaConsorcios::ProblemasParaDesaprobar(m_dm->Con(), UsuarioActual.idEmpresa, c->idCierre)))
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea DESAPROBAR el cierre de caja ?\nSe quitarán las ordenes "
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea DESAPROBAR el cierre de caja ?\nSe quitarán las órdenes "
                                            "de pago aprobadas incluidas en el cierre de gastos del consorcio."))
         != ServicioMensajes::Si)
         return;

@@ -398,7 +398,7 @@ void TFOrdenesDePagoABM::AConfigurarABMExecute()
     CamposBusqueda = {QStringLiteral("OP.nroOrden"), QStringLiteral("C.nombre"), QStringLiteral("P.nombre")};
     DescripcionesBusqueda = {QStringLiteral("Nro Orden"), QStringLiteral("Consorcio"), QStringLiteral("Proveedor")};
     SetCampoBusqueda(QStringLiteral("OP.nroOrden"));
-    SetNombreListado(QStringLiteral("Listado de ordenes de pago"));
+    SetNombreListado(QStringLiteral("Listado de órdenes de pago"));
     SetTipoModulo(ModulosSistema.Consorcios);
     SetCampoClave(QStringLiteral("idOrden"));
 }
