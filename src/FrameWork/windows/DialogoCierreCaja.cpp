@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -71,6 +72,13 @@ void TFDialogoCierreCajaBase::MostrarPropuesta(const CierresCaja::DatosCierre &p
     LHoraFin->setText(p.horaFin);
     LSaldoAnterior->setText(FormatearDinero(p.saldoAnt));
     MostrarTotales(p);
+}
+
+bool TFDialogoCierreCajaBase::ConfirmarCierre(const QStringList &problemas)
+{
+    if (MostrarValidacion(problemas))
+        return false;
+    return MensajeConfirmacion(QStringLiteral("¿ Realmente desea REALIZAR EL CIERRE DE CAJA ?")) == ServicioMensajes::Si;
 }
 
 void TFDialogoCierreCajaBase::MostrarTotales(const CierresCaja::DatosCierre &c)

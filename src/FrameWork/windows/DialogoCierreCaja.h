@@ -31,6 +31,9 @@ protected:
     // tells the user it starts the series with closing 0, is titled
     // "Inicialización de cierres de caja" and keeps its number read only.
     void MostrarPropuesta(const CierresCaja::DatosCierre &propuesta, bool inicializacion);
+    // Shows the `problemas` of the number, if any, and otherwise asks "¿
+    // Realmente desea REALIZAR EL CIERRE DE CAJA ?": true to go on.
+    bool ConfirmarCierre(const QStringList &problemas);
     // Shows the totals of a closing as stored.
     void MostrarTotales(const CierresCaja::DatosCierre &cierre);
 };

@@ -1,27 +1,27 @@
 #include "cash_sales/windows/CajaGeneral.h"
 
-#include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
-#include "FrameWork/windows/ColumnasCaja.h"
 #include "FrameWork/windows/PanelFlotante.h"
-#include "cash_sales/windows/CierreCaja.h"
+#include "FrameWork/windows/VistasCaja.h"
 #include "cash_sales/engine/CierresCaja.h"
 #include "cash_sales/engine/DMCaja.h"
+#include "cash_sales/interface/RegistroCaja.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
+#include "cash_sales/windows/CierreCaja.h"
+#include "collections/interface/RegistroCobranzas.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
-#include "cash_sales/interface/RegistroCaja.h"
-#include "collections/interface/RegistroCobranzas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -112,77 +112,28 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
         });
     }
     lm->addLayout(periodo);
-    PCMovimientos = new QTabWidget(TSMovimientos);
-    PCMovimientos->setObjectName(QStringLiteral("PCMovimientos"));
-    lm->addWidget(PCMovimientos, 1);
-
-    TSVistaUnificada = new QWidget(PCMovimientos);
-    auto *lu = new QVBoxLayout(TSVistaUnificada);
-    DBGMovimientos = new TDBSortGrid(TSVistaUnificada);
-    DBGMovimientos->setObjectName(QStringLiteral("DBGMovimientos"));
-    LSinMovimientos = new QLabel(QStringLiteral("No se registran movimientos de caja abiertos"), TSVistaUnificada);
-    LSinMovimientos->setAlignment(Qt::AlignCenter);
-    lu->addWidget(DBGMovimientos, 1);
-    lu->addWidget(LSinMovimientos, 1);
-    PCMovimientos->addTab(TSVistaUnificada, QStringLiteral("Vista unificada"));
-    DBGMovimientos->SetDataset(m_dm->qAllMovimientos);
-    DBGMovimientos->Modelo()->DefinirColumnas(
-        {{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 85, FormatoColumna::Fecha},
-         {QStringLiteral("Hora"), QStringLiteral("Hora"), true, 50},
-         {QStringLiteral("Movimiento"), QStringLiteral("Movimiento"), true, 130},
-         {QStringLiteral("Detalle"), QStringLiteral("Detalle"), true, 360},
-         {QStringLiteral("Total"), QStringLiteral("Total"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("Usuario"), QStringLiteral("Usuario "), true, 100},
-         {QStringLiteral("Banco"), QStringLiteral("Dep. en Banco"), true, 90}});
     PMMovimientos = new QMenu(this);
     PMMovimientos->addAction(AVerDetalleMovimiento);
-    DBGMovimientos->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGMovimientos, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PMMovimientos->popup(DBGMovimientos->viewport()->mapToGlobal(p)); });
-
-    TSVistaIngresosEgresos = new QWidget(PCMovimientos);
-    auto *lie = new QHBoxLayout(TSVistaIngresosEgresos);
-    auto lado = [&](TDBSortGrid *&g, QLabel *&vacio, Dataset *datos, const QString &titulo, const QString &textoVacio,
-                    const char *nombre) {
-        auto *l = new QVBoxLayout;
-        g = new TDBSortGrid(TSVistaIngresosEgresos);
-        g->setObjectName(QLatin1String(nombre));
-        g->SetDataset(datos);
-        g->Modelo()->DefinirColumnas(ColumnasLadoCaja(titulo));
-        vacio = new QLabel(textoVacio, TSVistaIngresosEgresos);
-        vacio->setAlignment(Qt::AlignCenter);
-        l->addWidget(g, 1);
-        l->addWidget(vacio, 1);
-        lie->addLayout(l, 1);
-        connect(g, &QAbstractItemView::doubleClicked, this,
-                [this, datos] { verDetalleDe(*datos, QStringLiteral("TipoMovimiento"), QStringLiteral("idMovimiento")); });
-    };
-    lado(DBGIngresos, LSinIngresos, m_dm->CDS_AllMovs_Entradas, QStringLiteral("Ingreso"),
-         QStringLiteral("No se registran ingresos"), "DBGIngresos");
-    lado(DBGEgresos, LSinEgresos, m_dm->CDS_AllMovs_Salidas, QStringLiteral("Egreso"),
-         QStringLiteral("No se registran egresos"), "DBGEgresos");
-    PCMovimientos->addTab(TSVistaIngresosEgresos, QStringLiteral("Vista ingresos vs egresos"));
+    QList<ColumnaModelo> columnas = ColumnasMovimientosCaja(130, 360);
+    columnas.append({QStringLiteral("Banco"), QStringLiteral("Dep. en Banco"), true, 90});
+    const VistasMovimientosCaja vistas = CrearVistasMovimientosCaja(
+        TSMovimientos, m_dm->qAllMovimientos, columnas, m_dm->CDS_AllMovs_Entradas, m_dm->CDS_AllMovs_Salidas, PMMovimientos, [this](Dataset &datos) {
+            verDetalleDe(datos, QStringLiteral("TipoMovimiento"), QStringLiteral("idMovimiento"));
+        });
+    AsignarVistasMovimientos(*this, vistas);
+    lm->addWidget(PCMovimientos, 1);
 
     // Bottom bar of the movements.
-    auto *pie = new QHBoxLayout;
-    auto *barra = new QToolBar(TSMovimientos);
-    barra->setObjectName(QStringLiteral("TBBotones"));
-    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barra->addAction(AFiltrar);
-    barra->addAction(AImprimir);
-    barra->addAction(AExportar);
-    SeparadorCerrarCaja = barra->addSeparator();
-    barra->addAction(ACerrarCaja);
-    TBFiltrar = qobject_cast<QToolButton *>(barra->widgetForAction(AFiltrar));
-    TBImprimir = qobject_cast<QToolButton *>(barra->widgetForAction(AImprimir));
-    TBExportar = qobject_cast<QToolButton *>(barra->widgetForAction(AExportar));
-    TBCerrarCaja = qobject_cast<QToolButton *>(barra->widgetForAction(ACerrarCaja));
-    pie->addWidget(barra);
-    pie->addStretch(1);
-    LTotalIngresos = AgregarTotalAlPie(TSMovimientos, pie, QStringLiteral("TOTAL INGRESOS:"), QStringLiteral("LTotalIngresos"));
-    LTotalEgresos = AgregarTotalAlPie(TSMovimientos, pie, QStringLiteral("TOTAL EGRESOS:"), QStringLiteral("LTotalEgresos"));
-    LSaldo = AgregarTotalAlPie(TSMovimientos, pie, QStringLiteral("SALDO:"), QStringLiteral("LSaldo"));
-    lm->addLayout(pie);
+    const PieCaja pie = CrearPieCaja(TSMovimientos, {AFiltrar, AImprimir, AExportar}, ACerrarCaja);
+    SeparadorCerrarCaja = pie.separadorCerrar;
+    TBFiltrar = qobject_cast<QToolButton *>(pie.barra->widgetForAction(AFiltrar));
+    TBImprimir = qobject_cast<QToolButton *>(pie.barra->widgetForAction(AImprimir));
+    TBExportar = qobject_cast<QToolButton *>(pie.barra->widgetForAction(AExportar));
+    TBCerrarCaja = qobject_cast<QToolButton *>(pie.barra->widgetForAction(ACerrarCaja));
+    LTotalIngresos = pie.totalIngresos;
+    LTotalEgresos = pie.totalEgresos;
+    LSaldo = pie.saldo;
+    lm->addLayout(pie.capa);
     PageControl->addTab(TSMovimientos, QStringLiteral("Detalle de movimientos de caja"));
 
     // --- closings

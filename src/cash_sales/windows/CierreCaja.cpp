@@ -6,8 +6,8 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
-#include "FrameWork/windows/ColumnasCaja.h"
 #include "FrameWork/windows/DialogoCierreCaja.h"
+#include "FrameWork/windows/VistasCaja.h"
 #include "cash_sales/engine/CierresCajaConsorcios.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
@@ -65,9 +65,7 @@ QStringList TFCierreCaja::Validar() const
 void TFCierreCaja::AAceptarExecute()
 {
     TFDialogoCierreCajaBase::AAceptarExecute();
-    if (!m_dm || MostrarValidacion(Validar()))
-        return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea REALIZAR EL CIERRE DE CAJA ?")) != ServicioMensajes::Si)
+    if (!m_dm || !ConfirmarCierre(Validar()))
         return;
     try {
         Derechos::ExigirAlta(ModulosSistema.Caja);

@@ -8,11 +8,11 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "FrameWork/functions/XLSfile.h"
-#include "FrameWork/windows/ColumnasCaja.h"
 #include "FrameWork/windows/DialogoCierreCaja.h"
 #include "FrameWork/windows/ExportarGrilla.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/windows/PanelFlotante.h"
+#include "FrameWork/windows/VistasCaja.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/interface/RegistroCaja.h"
 #include "consortia/windows/OrdenesDePagoABM.h"
@@ -116,75 +116,24 @@ TFCajaConsorcios::TFCajaConsorcios(QWidget *parent) : TFFormBaseMDI(parent)
             w->setVisible(marcado);
     });
     lm->addLayout(periodo);
-    PCMovimientos = new QTabWidget(TSMovimientos);
-    PCMovimientos->setObjectName(QStringLiteral("PCMovimientos"));
-    lm->addWidget(PCMovimientos, 1);
-
-    TSVistaUnificada = new QWidget(PCMovimientos);
-    auto *lu = new QVBoxLayout(TSVistaUnificada);
-    DBGMovimientos = new TDBSortGrid(TSVistaUnificada);
-    DBGMovimientos->setObjectName(QStringLiteral("DBGMovimientos"));
-    LSinMovimientos = new QLabel(QStringLiteral("No se registran movimientos de caja abiertos"), TSVistaUnificada);
-    LSinMovimientos->setAlignment(Qt::AlignCenter);
-    lu->addWidget(DBGMovimientos, 1);
-    lu->addWidget(LSinMovimientos, 1);
-    PCMovimientos->addTab(TSVistaUnificada, QStringLiteral("Vista unificada"));
-    DBGMovimientos->SetDataset(m_dm->qAllMovimientosConsorcios);
-    DBGMovimientos->Modelo()->DefinirColumnas(
-        {{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 85, FormatoColumna::Fecha},
-         {QStringLiteral("Hora"), QStringLiteral("Hora"), true, 50},
-         {QStringLiteral("Movimiento"), QStringLiteral("Movimiento"), true, 140},
-         {QStringLiteral("Detalle"), QStringLiteral("Detalle"), true, 380},
-         {QStringLiteral("Total"), QStringLiteral("Total"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("Usuario"), QStringLiteral("Usuario "), true, 100}});
     PMMovimientos = new QMenu(this);
     PMMovimientos->addAction(AVerDetalleMovimiento);
-    DBGMovimientos->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGMovimientos, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PMMovimientos->popup(DBGMovimientos->viewport()->mapToGlobal(p)); });
-
-    TSVistaIngresosEgresos = new QWidget(PCMovimientos);
-    auto *lie = new QHBoxLayout(TSVistaIngresosEgresos);
-    auto lado = [&](TDBSortGrid *&g, QLabel *&vacio, Dataset *datos, const QString &titulo, const QString &textoVacio,
-                    const char *nombre) {
-        auto *l = new QVBoxLayout;
-        g = new TDBSortGrid(TSVistaIngresosEgresos);
-        g->setObjectName(QLatin1String(nombre));
-        g->SetDataset(datos);
-        g->Modelo()->DefinirColumnas(ColumnasLadoCaja(titulo));
-        vacio = new QLabel(textoVacio, TSVistaIngresosEgresos);
-        vacio->setAlignment(Qt::AlignCenter);
-        l->addWidget(g, 1);
-        l->addWidget(vacio, 1);
-        lie->addLayout(l, 1);
-        connect(g, &QAbstractItemView::doubleClicked, this, [this, datos] {
-            if (datos->Vacio() || datos->FilaActual() < 0)
+    const VistasMovimientosCaja vistas = CrearVistasMovimientosCaja(
+        TSMovimientos, m_dm->qAllMovimientosConsorcios, ColumnasMovimientosCaja(140, 380), m_dm->CDS_AllMovs_Entradas, m_dm->CDS_AllMovs_Salidas, PMMovimientos, [this](Dataset &datos) {
+            if (datos.Vacio() || datos.FilaActual() < 0)
                 return;
-            verMovimiento(LeerEntero(datos->Valor(QStringLiteral("TipoMovimiento")), 0),
-                          LeerEntero(datos->Valor(QStringLiteral("idMovimiento")), 0));
+            verMovimiento(LeerEntero(datos.Valor(QStringLiteral("TipoMovimiento")), 0),
+                          LeerEntero(datos.Valor(QStringLiteral("idMovimiento")), 0));
         });
-    };
-    lado(DBGIngresos, LSinIngresos, m_dm->CDS_AllMovs_Entradas, QStringLiteral("Ingreso"),
-         QStringLiteral("No se registran ingresos"), "DBGIngresos");
-    lado(DBGEgresos, LSinEgresos, m_dm->CDS_AllMovs_Salidas, QStringLiteral("Egreso"),
-         QStringLiteral("No se registran egresos"), "DBGEgresos");
-    PCMovimientos->addTab(TSVistaIngresosEgresos, QStringLiteral("Vista ingresos vs egresos"));
+    AsignarVistasMovimientos(*this, vistas);
+    lm->addWidget(PCMovimientos, 1);
 
-    auto *pie = new QHBoxLayout;
-    auto *barra = new QToolBar(TSMovimientos);
-    barra->setObjectName(QStringLiteral("TBBotones"));
-    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barra->addAction(AFiltrar);
-    barra->addAction(AImprimir);
-    barra->addAction(AExportar);
-    SeparadorCerrarCaja = barra->addSeparator();
-    barra->addAction(ACerrarCaja);
-    pie->addWidget(barra);
-    pie->addStretch(1);
-    LTotalIngresos = AgregarTotalAlPie(TSMovimientos, pie, QStringLiteral("TOTAL INGRESOS:"), QStringLiteral("LTotalIngresos"));
-    LTotalEgresos = AgregarTotalAlPie(TSMovimientos, pie, QStringLiteral("TOTAL EGRESOS:"), QStringLiteral("LTotalEgresos"));
-    LSaldo = AgregarTotalAlPie(TSMovimientos, pie, QStringLiteral("SALDO:"), QStringLiteral("LSaldo"));
-    lm->addLayout(pie);
+    const PieCaja pie = CrearPieCaja(TSMovimientos, {AFiltrar, AImprimir, AExportar}, ACerrarCaja);
+    SeparadorCerrarCaja = pie.separadorCerrar;
+    LTotalIngresos = pie.totalIngresos;
+    LTotalEgresos = pie.totalEgresos;
+    LSaldo = pie.saldo;
+    lm->addLayout(pie.capa);
     PageControl->addTab(TSMovimientos, QStringLiteral("Detalle de movimientos de caja consorcios"));
 
     // --- closings
@@ -615,9 +564,7 @@ QStringList TFCierreCajaConsorcios::Validar() const
 void TFCierreCajaConsorcios::AAceptarExecute()
 {
     TFDialogoCierreCajaBase::AAceptarExecute();
-    if (!m_dm || MostrarValidacion(Validar()))
-        return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea REALIZAR EL CIERRE DE CAJA ?")) != ServicioMensajes::Si)
+    if (!m_dm || !ConfirmarCierre(Validar()))
         return;
     try {
         m_cierre = CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), ME_NroCierre->text().toInt(),
