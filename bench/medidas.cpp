@@ -101,6 +101,7 @@ double medir(const std::function<void()> &f)
 int MedirCobranzas(const QString &carpeta);
 int MedirReglasDeColumnas(const QString &carpeta);
 int MedirCaja(const QString &carpeta);
+int MedirCajaConsorcios(const QString &carpeta);
 int MedirDeudasPorAlquiler(const QString &carpeta);
 int MedirDeudaPropietarios(const QString &carpeta);
 
@@ -194,6 +195,8 @@ int main(int argc, char **argv)
         std::printf("  (d) ordenar por una columna    : %8.1f ms\n", mediana(orden));
         MedirAnchosDeColumnas(con, sql, a);
         if (MedirCaja(carpeta.path()) != 0)
+            return 1;
+        if (MedirCajaConsorcios(carpeta.path()) != 0)
             return 1;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

@@ -28,11 +28,6 @@ namespace {
 
 constexpr int Repeticiones = 5;
 
-double medianaDe(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Rows of each kind: 30 000 tenant payments, 10 000 payments on account,
 // 10 000 advances, 15 000 contract expenses (5 000 of them charged inside a
@@ -115,18 +110,6 @@ const char *ConsultaDesnuda =
     "FROM Presupuestos WHERE idEmpresa = :e AND incluirEnCaja = 1 AND idCierre IS NULL\n"
     "ORDER BY 1, 2";
 
-int leerTodo(QSqlQuery q)
-{
-    const int columnas = q.record().count();
-    int filas = 0;
-    QVariant v;
-    while (q.next()) {
-        for (int i = 0; i < columnas; ++i)
-            v = q.value(i);
-        ++filas;
-    }
-    return filas;
-}
 }
 
 int MedirCaja(const QString &carpeta)
@@ -145,7 +128,7 @@ int MedirCaja(const QString &carpeta)
     std::vector<double> desnuda, lista, cierre;
     int filasDesnuda = 0, filasLista = 0, sellados = 0;
     for (int r = 0; r < Repeticiones; ++r) {
-        desnuda.push_back(MedirMs([&] { filasDesnuda = leerTodo(con.Ejecutar(ConsultaDesnuda, {{"e", empresa}})); }));
+        desnuda.push_back(MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnuda, {{"e", empresa}})); }));
         TFDMCaja dm(nullptr, &con);
         lista.push_back(MedirMs([&] {
             dm.ProcesarMovimientos(MovimientosCaja::FiltroMovimientosAbiertos());
@@ -164,7 +147,7 @@ int MedirCaja(const QString &carpeta)
                      esperadas, filasDesnuda, filasLista, sellados);
         return 1;
     }
-    const double a = medianaDe(desnuda), b = medianaDe(lista), c = medianaDe(cierre);
+    const double a = Mediana(desnuda), b = Mediana(lista), c = Mediana(cierre);
     std::printf("\nCaja general con %d movimientos abiertos en SQLite (mediana de %d corridas)\n", filasLista,
                 Repeticiones);
     std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);

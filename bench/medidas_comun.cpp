@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
 
 double MedirMs(const std::function<void()> &f)
 {
@@ -24,4 +27,23 @@ int AbrirBaseDeMedidas(Conexion &con, const QString &nombre, const QString &carp
     con.Abrir(perfil);
     Migraciones::Aplicar(con);
     return con.Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+}
+
+double Mediana(std::vector<double> tiempos)
+{
+    std::sort(tiempos.begin(), tiempos.end());
+    return tiempos[tiempos.size() / 2];
+}
+
+int LeerTodasLasFilas(QSqlQuery q)
+{
+    const int columnas = q.record().count();
+    int filas = 0;
+    QVariant v;
+    while (q.next()) {
+        for (int i = 0; i < columnas; ++i)
+            v = q.value(i);
+        ++filas;
+    }
+    return filas;
 }

@@ -37,6 +37,8 @@ QString TextoSoloLectura();
 bool EsSoloLectura();
 // The user's right alone (Permite*), by action.
 bool Permite(int modulo, Accion accion);
+// The same for a given user (an engine's work context).
+bool Permite(const TUsuario &usuario, int modulo, Accion accion);
 // The right and the read-only mode: what windows ask to enable an action.
 bool PuedeEscribir(int modulo, Accion accion);
 bool PuedeAgregar(int modulo);
@@ -47,6 +49,9 @@ bool PuedeEliminar(int modulo);
 // read-only mode, or with "Su usuario no tiene permiso para ..." when the
 // user lacks the right.
 void ExigirEscritura(int modulo, Accion accion);
+// The same check for a given user and read-only mode (an engine's work
+// context, ContextoDeTrabajo: its usuario and soloLectura).
+void ExigirEscritura(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion);
 void ExigirAlta(int modulo);
 void ExigirModificacion(int modulo);
 void ExigirBaja(int modulo);

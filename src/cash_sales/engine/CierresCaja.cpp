@@ -9,9 +9,7 @@
 
 namespace CierresCaja {
 
-namespace {
-
-DatosCierre leer(QSqlQuery &q)
+DatosCierre LeerFilaCierre(const QSqlQuery &q)
 {
     DatosCierre d;
     d.idCierre = LeerEntero(q.value("idCierre"), 0);
@@ -27,19 +25,15 @@ DatosCierre leer(QSqlQuery &q)
     return d;
 }
 
-// Closings and their deletion of one agency run one at a time: the agency's
-// row stays locked until the transaction ends (PostgreSQL; SQLite's write
-// transaction already excludes the other desks).
-void bloquearCierres(Conexion &c, int idEmpresa)
+void BloquearCierres(Conexion &c, int idEmpresa)
 {
     c.EjecutarBloqueando(QStringLiteral("SELECT idEmpresa FROM Empresa WHERE idEmpresa = :idEmpresa"),
                          {{"idEmpresa", idEmpresa}});
 }
 
-QString lineaMayorA(int nro)
+QString LineaNumeroMayorA(int nro)
 {
     return QStringLiteral("- El número de cierre debe ser mayor a: %1").arg(nro);
-}
 }
 
 QDate FechaInicial()
@@ -55,7 +49,7 @@ std::optional<DatosCierre> UltimoCierre(Conexion &c, int idEmpresa)
                              {{"idEmpresa", idEmpresa}});
     if (!q.next())
         return std::nullopt;
-    return leer(q);
+    return LeerFilaCierre(q);
 }
 
 DatosCierre Proponer(Conexion &c, int idEmpresa)
@@ -95,18 +89,18 @@ QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ult
     if (!ok || nro < 0)
         lineas << QStringLiteral("- Debe indicar número de cierre.");
     else if (ultimo && nro <= ultimo->nro)
-        lineas << lineaMayorA(ultimo->nro);
+        lineas << LineaNumeroMayorA(ultimo->nro);
     return lineas;
 }
 
 DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDate &fechaFin, const QString &horaFin)
 {
     Transaccion t(c);
-    bloquearCierres(c, idEmpresa);
+    BloquearCierres(c, idEmpresa);
     // Checked again here: another desk may have closed since the dialog opened.
     const auto ultimo = UltimoCierre(c, idEmpresa);
     if (ultimo && nro <= ultimo->nro)
-        throw ErrorVardelia(lineaMayorA(ultimo->nro).mid(2));
+        throw ErrorVardelia(LineaNumeroMayorA(ultimo->nro).mid(2));
     if (nro < 0)
         throw ErrorVardelia(QStringLiteral("Debe indicar número de cierre."));
 
@@ -167,7 +161,7 @@ QStringList ProblemasParaEliminar(Conexion &c, int idEmpresa, int idCierre)
 int EliminarUltimo(Conexion &c, int idEmpresa, int idCierre)
 {
     Transaccion t(c);
-    bloquearCierres(c, idEmpresa);
+    BloquearCierres(c, idEmpresa);
     const QStringList problemas = ProblemasParaEliminar(c, idEmpresa, idCierre);
     if (!problemas.isEmpty()) {
         QStringList texto;

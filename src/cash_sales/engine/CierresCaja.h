@@ -7,6 +7,7 @@
 #include <optional>
 
 class Conexion;
+class QSqlQuery;
 
 // Numbered closings of the agency's general cash (CierresDeCaja).
 //
@@ -33,6 +34,16 @@ struct DatosCierre {
 
 // The start of the closing series (day zero of the old date scale).
 QDate FechaInicial();
+
+// A closing's columns (idCierre, nro, fechaIni, horaIni, fechaFin, horaFin,
+// saldoAnt, totalIngresos, totalEgresos, saldo) from the query's current row.
+DatosCierre LeerFilaCierre(const QSqlQuery &q);
+// Closings of one agency (of both cash books) and their deletions run one at
+// a time: the agency's row stays locked until the caller's transaction ends
+// (PostgreSQL; SQLite's write transaction already excludes the other desks).
+void BloquearCierres(Conexion &c, int idEmpresa);
+// "- El número de cierre debe ser mayor a: " + the last number.
+QString LineaNumeroMayorA(int nro);
 
 // The agency's closing with the highest number; none when it has none.
 std::optional<DatosCierre> UltimoCierre(Conexion &c, int idEmpresa);

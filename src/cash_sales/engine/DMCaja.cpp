@@ -1,7 +1,9 @@
 #include "cash_sales/engine/DMCaja.h"
 
 #include "FrameWork/functions/VarGlobales_Framework.h"
+#include "cash_sales/engine/CierresCajaConsorcios.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
 
 namespace {
@@ -75,6 +77,9 @@ TFDMCaja::TFDMCaja(QObject *parent, Conexion *conexion) : QObject(parent), m_con
     qAllMovimientos = nuevo(this);
     qAllMovimientosCierre = nuevo(this);
     qCierresDeCaja = nuevo(this);
+    qAllMovimientosConsorcios = nuevo(this);
+    qCierresDeCajaConsorcios = nuevo(this);
+    qMovimientosCierreConsorcios = nuevo(this);
     CDS_AllMovs_Entradas = nuevo(this, CamposMovimiento);
     CDS_AllMovs_Salidas = nuevo(this, CamposMovimiento);
     CDS_AllMovs_Entradas_Cierre = nuevo(this, CamposCierre);
@@ -199,4 +204,62 @@ void TFDMCaja::ProcesarCajaVentas(const CajaVentas::Filtro &filtro, int idEmpres
     CDSTotalEsperado->CargarFilas(CajaVentas::SumarTotales(pagos, pendientes));
     for (Dataset *d : {CDSTotalPagos, CDSTotalCobrosPendientes, CDSTotalEsperado})
         d->Primero();
+}
+
+// ------------------------------------------------------------ consortium cash
+
+void TFDMCaja::ProcesarCajaConsorcios(const MovimientosCajaConsorcios::Filtro &filtro)
+{
+    m_filtroConsorcios = filtro;
+    MovimientosCajaConsorcios::AbrirMovimientos(*qAllMovimientosConsorcios, Con(), filtro, UsuarioActual.idEmpresa);
+}
+
+void TFDMCaja::SepararMovimientosConsorcios()
+{
+    qAllMovimientosConsorcios->DeshabilitarControles();
+    separar(*qAllMovimientosConsorcios, *CDS_AllMovs_Entradas, *CDS_AllMovs_Salidas, true);
+    qAllMovimientosConsorcios->Primero();
+    qAllMovimientosConsorcios->HabilitarControles();
+}
+
+void TFDMCaja::RefrescarCierresConsorcios()
+{
+    CierresCajaConsorcios::AbrirCierres(*qCierresDeCajaConsorcios, Con(), UsuarioActual.idEmpresa);
+}
+
+void TFDMCaja::AbrirMovimientosCierreConsorcios(int idCierre, int verMovsTipo)
+{
+    CierresCajaConsorcios::AbrirDetalle(*qMovimientosCierreConsorcios, Con(), UsuarioActual.idEmpresa, idCierre,
+                                        verMovsTipo);
+    SepararMovimientosCierreConsorcios();
+}
+
+void TFDMCaja::SepararMovimientosCierreConsorcios()
+{
+    qMovimientosCierreConsorcios->DeshabilitarControles();
+    separar(*qMovimientosCierreConsorcios, *CDS_AllMovs_Entradas_Cierre, *CDS_AllMovs_Salidas_Cierre, false);
+    qMovimientosCierreConsorcios->Primero();
+    qMovimientosCierreConsorcios->HabilitarControles();
+}
+
+bool TFDMCaja::AprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, QString &mensaje)
+{
+    try {
+        mensaje = CierresCajaConsorcios::Aprobar(Con(), ctx, idCierre);
+        return true;
+    } catch (const ErrorVardelia &e) {
+        mensaje = QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto();
+        return false;
+    }
+}
+
+bool TFDMCaja::DesaprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, QString &mensaje)
+{
+    try {
+        mensaje = CierresCajaConsorcios::Desaprobar(Con(), ctx, idCierre);
+        return true;
+    } catch (const ErrorVardelia &e) {
+        mensaje = QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto();
+        return false;
+    }
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include "cash_sales/engine/CajaVentas.h"
 #include "cash_sales/engine/MovimientosCaja.h"
+#include "cash_sales/engine/MovimientosCajaConsorcios.h"
 
 #include <QObject>
 
 class Conexion;
 class Dataset;
+struct ContextoDeTrabajo;
 
 // The data module of a cash book: each cash window creates its own and frees
 // it when it closes. It holds the lookups of the filters, the movement rows
@@ -84,7 +86,30 @@ public:
     // computes the totals; overdue means due before `hoy`.
     void ProcesarCajaVentas(const CajaVentas::Filtro &filtro, int idEmpresa, const QDate &hoy);
 
+    // --- consortium cash (the consortium cash window's own instance; the
+    // split fills the same incomes and expenses sets as the general cash)
+    Dataset *qAllMovimientosConsorcios = nullptr; // rows of the last processing
+    Dataset *qCierresDeCajaConsorcios = nullptr;  // the agency's closings, newest number first
+    Dataset *qMovimientosCierreConsorcios = nullptr; // the stored detail of the closing opened
+
+    // Reopens qAllMovimientosConsorcios with the filter.
+    void ProcesarCajaConsorcios(const MovimientosCajaConsorcios::Filtro &filtro);
+    const MovimientosCajaConsorcios::Filtro &FiltroConsorcios() const { return m_filtroConsorcios; }
+    void SepararMovimientosConsorcios();
+    void RefrescarCierresConsorcios();
+    void ActualizarCierresConsorcios() { RefrescarCierresConsorcios(); }
+    // The stored detail of a consortium closing (verMovsTipo 0 formal rows,
+    // 1 excluded ones, -1 all), split into the closing's incomes and expenses.
+    void AbrirMovimientosCierreConsorcios(int idCierre, int verMovsTipo);
+    void SepararMovimientosCierreConsorcios();
+    // Approve or disapprove a consortium closing (with its payment orders);
+    // `mensaje` receives the result text, or "No se pudo realizar la
+    // operación." and the error. True when it was written.
+    bool AprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, QString &mensaje);
+    bool DesaprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, QString &mensaje);
+
 private:
     Conexion *m_conexion;
     MovimientosCaja::Filtro m_filtro;
+    MovimientosCajaConsorcios::Filtro m_filtroConsorcios;
 };

@@ -341,6 +341,11 @@ void AbrirMovimientos(Dataset &destino, Conexion &c, const Filtro &filtro, int i
     destino.SetSQL(q.sql);
     destino.ParametrosConsulta() = q.parametros;
     destino.Abrir(c);
+    OrdenarMovimientos(destino);
+}
+
+void OrdenarMovimientos(Dataset &destino)
+{
     // In date and time order (then kind and id). Sorting the read rows by
     // their keys costs much less than letting the engine sort the whole rows.
     struct Clave {
@@ -370,12 +375,17 @@ Totales CalcularTotales(Conexion &c, const Filtro &filtro, int idEmpresa)
     Parametros p;
     p.Set("idEmpresa", idEmpresa);
     const QString u = union_(c, filtro, p);
+    return TotalesDeMovimientos(c, u, p);
+}
+
+Totales TotalesDeMovimientos(Conexion &c, const QString &sql, const Parametros &p)
+{
     Totales t;
-    if (u.isEmpty())
+    if (sql.isEmpty())
         return t;
     QSqlQuery q = c.Ejecutar("SELECT COALESCE(SUM(CASE WHEN M.Total >= 0 THEN M.Total ELSE 0 END), 0), "
                              "COALESCE(SUM(CASE WHEN M.Total < 0 THEN M.Total ELSE 0 END), 0) FROM (\n" +
-                                 u + "\n) M",
+                                 sql + "\n) M",
                              p);
     if (q.next()) {
         t.ingresos = Importe::DesdeVariant(q.value(0));

@@ -112,6 +112,9 @@ struct Consulta {
 Consulta ConsultaMovimientos(Conexion &c, const Filtro &filtro, int idEmpresa);
 // Opens `destino` with the rows of the filter.
 void AbrirMovimientos(Dataset &destino, Conexion &c, const Filtro &filtro, int idEmpresa);
+// Puts movement rows (columns Fecha, Hora, TipoMovimeinto, IdMovimiento) in
+// date and time order, then kind and id, and goes to the first one.
+void OrdenarMovimientos(Dataset &destino);
 
 struct Totales {
     Importe ingresos; // sum of the amounts 0 or above
@@ -120,6 +123,9 @@ struct Totales {
 };
 // The totals of the rows of the filter, in one query.
 Totales CalcularTotales(Conexion &c, const Filtro &filtro, int idEmpresa);
+// The totals of the rows of a movement statement (a column Total), in one
+// query; nothing for an empty statement.
+Totales TotalesDeMovimientos(Conexion &c, const QString &sql, const Parametros &p);
 
 // The closing stamps: every open movement of the agency, of every kind,
 // takes the closing's id (inside the caller's transaction). Returns the

@@ -1,25 +1,27 @@
 #include "cash_sales/windows/CajaGeneral.h"
 
-#include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
-#include "cash_sales/windows/CierreCaja.h"
+#include "FrameWork/windows/PanelFlotante.h"
+#include "FrameWork/windows/VistasCaja.h"
 #include "cash_sales/engine/CierresCaja.h"
 #include "cash_sales/engine/DMCaja.h"
+#include "cash_sales/interface/RegistroCaja.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
+#include "cash_sales/windows/CierreCaja.h"
+#include "collections/interface/RegistroCobranzas.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
-#include "cash_sales/interface/RegistroCaja.h"
-#include "collections/interface/RegistroCobranzas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,15 +39,6 @@
 #include <memory>
 
 namespace {
-
-QList<ColumnaModelo> columnasLado(const QString &titulo)
-{
-    return {{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 85, FormatoColumna::Fecha},
-            {QStringLiteral("Hora"), QStringLiteral("Hora"), true, 50},
-            {QStringLiteral("Detalle"), titulo, true, 300},
-            {QStringLiteral("Total"), QStringLiteral("Total"), true, 95, FormatoColumna::Importe},
-            {QStringLiteral("Usuario"), QStringLiteral("Usuario"), true, 90}};
-}
 
 // Opens an entry or detail window of another part of the program read-only.
 void abrirDetalle(QWidget *padre, const char *clase, int id)
@@ -119,92 +112,28 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
         });
     }
     lm->addLayout(periodo);
-    PCMovimientos = new QTabWidget(TSMovimientos);
-    PCMovimientos->setObjectName(QStringLiteral("PCMovimientos"));
-    lm->addWidget(PCMovimientos, 1);
-
-    TSVistaUnificada = new QWidget(PCMovimientos);
-    auto *lu = new QVBoxLayout(TSVistaUnificada);
-    DBGMovimientos = new TDBSortGrid(TSVistaUnificada);
-    DBGMovimientos->setObjectName(QStringLiteral("DBGMovimientos"));
-    LSinMovimientos = new QLabel(QStringLiteral("No se registran movimientos de caja abiertos"), TSVistaUnificada);
-    LSinMovimientos->setAlignment(Qt::AlignCenter);
-    lu->addWidget(DBGMovimientos, 1);
-    lu->addWidget(LSinMovimientos, 1);
-    PCMovimientos->addTab(TSVistaUnificada, QStringLiteral("Vista unificada"));
-    DBGMovimientos->SetDataset(m_dm->qAllMovimientos);
-    DBGMovimientos->Modelo()->DefinirColumnas(
-        {{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 85, FormatoColumna::Fecha},
-         {QStringLiteral("Hora"), QStringLiteral("Hora"), true, 50},
-         {QStringLiteral("Movimiento"), QStringLiteral("Movimiento"), true, 130},
-         {QStringLiteral("Detalle"), QStringLiteral("Detalle"), true, 360},
-         {QStringLiteral("Total"), QStringLiteral("Total"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("Usuario"), QStringLiteral("Usuario "), true, 100},
-         {QStringLiteral("Banco"), QStringLiteral("Dep. en Banco"), true, 90}});
     PMMovimientos = new QMenu(this);
     PMMovimientos->addAction(AVerDetalleMovimiento);
-    DBGMovimientos->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGMovimientos, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PMMovimientos->popup(DBGMovimientos->viewport()->mapToGlobal(p)); });
-
-    TSVistaIngresosEgresos = new QWidget(PCMovimientos);
-    auto *lie = new QHBoxLayout(TSVistaIngresosEgresos);
-    auto lado = [&](TDBSortGrid *&g, QLabel *&vacio, Dataset *datos, const QString &titulo, const QString &textoVacio,
-                    const char *nombre) {
-        auto *l = new QVBoxLayout;
-        g = new TDBSortGrid(TSVistaIngresosEgresos);
-        g->setObjectName(QLatin1String(nombre));
-        g->SetDataset(datos);
-        g->Modelo()->DefinirColumnas(columnasLado(titulo));
-        vacio = new QLabel(textoVacio, TSVistaIngresosEgresos);
-        vacio->setAlignment(Qt::AlignCenter);
-        l->addWidget(g, 1);
-        l->addWidget(vacio, 1);
-        lie->addLayout(l, 1);
-        connect(g, &QAbstractItemView::doubleClicked, this,
-                [this, datos] { verDetalleDe(*datos, QStringLiteral("TipoMovimiento"), QStringLiteral("idMovimiento")); });
-    };
-    lado(DBGIngresos, LSinIngresos, m_dm->CDS_AllMovs_Entradas, QStringLiteral("Ingreso"),
-         QStringLiteral("No se registran ingresos"), "DBGIngresos");
-    lado(DBGEgresos, LSinEgresos, m_dm->CDS_AllMovs_Salidas, QStringLiteral("Egreso"),
-         QStringLiteral("No se registran egresos"), "DBGEgresos");
-    PCMovimientos->addTab(TSVistaIngresosEgresos, QStringLiteral("Vista ingresos vs egresos"));
+    QList<ColumnaModelo> columnas = ColumnasMovimientosCaja(130, 360);
+    columnas.append({QStringLiteral("Banco"), QStringLiteral("Dep. en Banco"), true, 90});
+    const VistasMovimientosCaja vistas = CrearVistasMovimientosCaja(
+        TSMovimientos, m_dm->qAllMovimientos, columnas, m_dm->CDS_AllMovs_Entradas, m_dm->CDS_AllMovs_Salidas, PMMovimientos, [this](Dataset &datos) {
+            verDetalleDe(datos, QStringLiteral("TipoMovimiento"), QStringLiteral("idMovimiento"));
+        });
+    AsignarVistasMovimientos(*this, vistas);
+    lm->addWidget(PCMovimientos, 1);
 
     // Bottom bar of the movements.
-    auto *pie = new QHBoxLayout;
-    auto *barra = new QToolBar(TSMovimientos);
-    barra->setObjectName(QStringLiteral("TBBotones"));
-    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barra->addAction(AFiltrar);
-    barra->addAction(AImprimir);
-    barra->addAction(AExportar);
-    SeparadorCerrarCaja = barra->addSeparator();
-    barra->addAction(ACerrarCaja);
-    TBFiltrar = qobject_cast<QToolButton *>(barra->widgetForAction(AFiltrar));
-    TBImprimir = qobject_cast<QToolButton *>(barra->widgetForAction(AImprimir));
-    TBExportar = qobject_cast<QToolButton *>(barra->widgetForAction(AExportar));
-    TBCerrarCaja = qobject_cast<QToolButton *>(barra->widgetForAction(ACerrarCaja));
-    pie->addWidget(barra);
-    pie->addStretch(1);
-    auto total = [&](const QString &rotulo, const char *nombre) {
-        pie->addSpacing(18);
-        auto *r = new QLabel(rotulo, TSMovimientos);
-        QFont f = r->font();
-        f.setBold(true);
-        r->setFont(f);
-        pie->addWidget(r);
-        auto *v = new QLabel(QStringLiteral("0,00"), TSMovimientos);
-        v->setObjectName(QLatin1String(nombre));
-        v->setFont(f);
-        v->setMinimumWidth(110);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        pie->addWidget(v);
-        return v;
-    };
-    LTotalIngresos = total(QStringLiteral("TOTAL INGRESOS:"), "LTotalIngresos");
-    LTotalEgresos = total(QStringLiteral("TOTAL EGRESOS:"), "LTotalEgresos");
-    LSaldo = total(QStringLiteral("SALDO:"), "LSaldo");
-    lm->addLayout(pie);
+    const PieCaja pie = CrearPieCaja(TSMovimientos, {AFiltrar, AImprimir, AExportar}, ACerrarCaja);
+    SeparadorCerrarCaja = pie.separadorCerrar;
+    TBFiltrar = qobject_cast<QToolButton *>(pie.barra->widgetForAction(AFiltrar));
+    TBImprimir = qobject_cast<QToolButton *>(pie.barra->widgetForAction(AImprimir));
+    TBExportar = qobject_cast<QToolButton *>(pie.barra->widgetForAction(AExportar));
+    TBCerrarCaja = qobject_cast<QToolButton *>(pie.barra->widgetForAction(ACerrarCaja));
+    LTotalIngresos = pie.totalIngresos;
+    LTotalEgresos = pie.totalEgresos;
+    LSaldo = pie.saldo;
+    lm->addLayout(pie.capa);
     PageControl->addTab(TSMovimientos, QStringLiteral("Detalle de movimientos de caja"));
 
     // --- closings
@@ -214,23 +143,25 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
     DBGCierres = new TDBSortGrid(TSCierres);
     DBGCierres->setObjectName(QStringLiteral("DBGCierres"));
     DBGCierres->SetDataset(m_dm->qCierresDeCaja);
-    DBGCierres->Modelo()->DefinirColumnas(
-        {{QStringLiteral("nro"), QStringLiteral("Nro"), true, 60, FormatoColumna::Entero},
-         {QStringLiteral("fechaIni"), QStringLiteral("Fecha inicio"), true, 85, FormatoColumna::Fecha},
-         {QStringLiteral("horaIni"), QStringLiteral("Hora inicio"), true, 70},
-         {QStringLiteral("fechaFin"), QStringLiteral("Fecha fin"), true, 85, FormatoColumna::Fecha},
-         {QStringLiteral("horaFin"), QStringLiteral("Hora fin"), true, 70},
-         {QStringLiteral("saldoAnt"), QStringLiteral("Saldo anterior"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("totalIngresos"), QStringLiteral("Total Ingresos"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("totalEgresos"), QStringLiteral("Total Egresos"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("saldo"), QStringLiteral("Saldo"), true, 100, FormatoColumna::Importe},
-         {QStringLiteral("Usuario"), QStringLiteral("Usuario"), true, 100},
-         {QStringLiteral("fechaAlta"), QStringLiteral("Fecha Alta"), true, 85, FormatoColumna::Fecha},
-         {QStringLiteral("idCierre"), QStringLiteral("idCierre"), true, 60}});
+    DBGCierres->Modelo()->DefinirColumnas(ColumnasCierresCaja());
     LSinCierres = new QLabel(QStringLiteral("No se registran cierres de caja"), TSCierres);
     LSinCierres->setAlignment(Qt::AlignCenter);
     lc->addWidget(DBGCierres, 1);
     lc->addWidget(LSinCierres, 1);
+    // The closing's detail and the deletion of the last closing have their
+    // buttons too (the menu and the double-click stay).
+    AEliminarUltimoCierre = accion(QStringLiteral("Eliminar último cierre"), "AEliminarUltimoCierre",
+                                   &TFCajaGeneral::AEliminarCierreExecute);
+    auto *barraCierres = new QToolBar(TSCierres);
+    barraCierres->setObjectName(QStringLiteral("TBCierres"));
+    barraCierres->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barraCierres->addAction(AVerDetalleCierre);
+    barraCierres->addAction(AEliminarUltimoCierre);
+    TBVerDetalleCierre = qobject_cast<QToolButton *>(barraCierres->widgetForAction(AVerDetalleCierre));
+    TBEliminarUltimoCierre = qobject_cast<QToolButton *>(barraCierres->widgetForAction(AEliminarUltimoCierre));
+    lc->addWidget(barraCierres);
+    connect(m_dm->qCierresDeCaja, &Dataset::FilaActualCambiada, this, &TFCajaGeneral::ActualizarAccionesCierre);
+    connect(m_dm->qCierresDeCaja, &Dataset::DatosCambiados, this, &TFCajaGeneral::ActualizarAccionesCierre);
     PMCierres = new QMenu(this);
     PMCierres->addAction(AVerDetalleCierre);
     PMCierres->addAction(AEliminarCierre);
@@ -240,7 +171,7 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
     connect(DBGCierres, &QAbstractItemView::doubleClicked, AVerDetalleCierre, &QAction::trigger);
     PageControl->addTab(TSCierres, QStringLiteral("Cierres de caja"));
 
-    PFiltros = qobject_cast<QFrame *>(crearPanelFiltros());
+    PFiltros = crearPanelFiltros();
 }
 
 TFCajaGeneral::~TFCajaGeneral() = default;
@@ -251,27 +182,10 @@ void TFCajaGeneral::SetConexion(Conexion *conexion)
     m_dm->SetConexion(conexion);
 }
 
-QWidget *TFCajaGeneral::crearPanelFiltros()
+TPanelFlotante *TFCajaGeneral::crearPanelFiltros()
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("PFiltros"));
-    panel->setFrameShape(QFrame::Box);
-    panel->setAutoFillBackground(true);
-    auto *l = new QVBoxLayout(panel);
-    auto *titulo = new QHBoxLayout;
-    auto *rotulo = new QLabel(QStringLiteral("Filtrar movimientos"), panel);
-    rotulo->setObjectName(QStringLiteral("LTituloFiltros"));
-    QFont f = rotulo->font();
-    f.setBold(true);
-    rotulo->setFont(f);
-    rotulo->setCursor(Qt::SizeAllCursor);
-    rotulo->installEventFilter(this);
-    titulo->addWidget(rotulo, 1);
-    auto *cruz = new QLabel(QStringLiteral("<a href=\"#\">✕</a>"), panel);
-    cruz->setObjectName(QStringLiteral("LCerrarFiltros"));
-    connect(cruz, &QLabel::linkActivated, panel, &QWidget::hide);
-    titulo->addWidget(cruz);
-    l->addLayout(titulo);
+    auto *panel = new TPanelFlotante(this, QStringLiteral("PFiltros"), QStringLiteral("Filtrar movimientos"));
+    QVBoxLayout *l = panel->Capa();
 
     auto *grupo = new QGroupBox(QStringLiteral("Incluir al procesar"), panel);
     auto *g = new QGridLayout(grupo);
@@ -308,26 +222,7 @@ QWidget *TFCajaGeneral::crearPanelFiltros()
     barra->addAction(AAplicarFiltros);
     l->addWidget(barra, 0, Qt::AlignRight);
     panel->adjustSize();
-    panel->hide();
     return panel;
-}
-
-bool TFCajaGeneral::eventFilter(QObject *objeto, QEvent *e)
-{
-    if (objeto->objectName() == QStringLiteral("LTituloFiltros")) {
-        if (e->type() == QEvent::MouseButtonPress) {
-            auto *m = static_cast<QMouseEvent *>(e);
-            if (m->button() == Qt::LeftButton) {
-                m_arrastrando = true;
-                m_arrastre = m->globalPosition().toPoint() - PFiltros->pos();
-            }
-        } else if (e->type() == QEvent::MouseMove && m_arrastrando) {
-            PFiltros->move(static_cast<QMouseEvent *>(e)->globalPosition().toPoint() - m_arrastre);
-        } else if (e->type() == QEvent::MouseButtonRelease) {
-            m_arrastrando = false;
-        }
-    }
-    return TFFormBaseMDI::eventFilter(objeto, e);
 }
 
 void TFCajaGeneral::FormCreate()
@@ -435,14 +330,24 @@ void TFCajaGeneral::ProcesarTodo()
         m_dm->RefrescarCierres();
         mostrarGrilla(DBGCierres, LSinCierres, !m_dm->qCierresDeCaja->Vacio());
     }
+    ActualizarAccionesCierre();
+}
+
+void TFCajaGeneral::ActualizarAccionesCierre()
+{
+    const Dataset &q = *m_dm->qCierresDeCaja;
+    const bool hay = q.Abierto() && !q.Vacio() && q.FilaActual() >= 0;
+    AVerDetalleCierre->setEnabled(hay);
+    // Deleting a closing is the cash module's delete right (and never while
+    // the program runs read only).
+    const bool eliminar = hay && Derechos::PuedeEliminar(ModulosSistema.Caja);
+    AEliminarCierre->setEnabled(eliminar);
+    AEliminarUltimoCierre->setEnabled(eliminar);
 }
 
 void TFCajaGeneral::AFiltrarExecute()
 {
-    PFiltros->adjustSize();
-    PFiltros->move(std::max(0, width() - PFiltros->width() - 40), std::max(0, height() - PFiltros->height() - 80));
-    PFiltros->show();
-    PFiltros->raise();
+    PFiltros->MostrarAbajoALaDerecha();
 }
 
 void TFCajaGeneral::AAplicarFiltrosExecute()
@@ -479,8 +384,8 @@ void TFCajaGeneral::AExportarExecute()
 void TFCajaGeneral::ACerrarCajaExecute()
 {
     if (HayFiltroAplicado()) {
-        MensajeInformacion(QStringLiteral("No se puede cerrra la caja con los movimientos filtrados"));
-        if (MensajeConfirmacion(QStringLiteral("¿ Desea resetar el filtro aplicado y mostrar todos los movimientos "
+        MensajeInformacion(QStringLiteral("No se puede cerrar la caja con los movimientos filtrados"));
+        if (MensajeConfirmacion(QStringLiteral("¿ Desea resetear el filtro aplicado y mostrar todos los movimientos "
                                                "pendientes de cierre ?")) == ServicioMensajes::Si) {
             QuitarFiltros();
             MensajeInformacion(QStringLiteral("Por favor intente cerrar la caja nuevamente"));
@@ -574,7 +479,7 @@ void TFCajaGeneral::AVerDetalleCierreExecute()
 void TFCajaGeneral::AEliminarCierreExecute()
 {
     const Dataset &q = *m_dm->qCierresDeCaja;
-    if (q.Vacio() || q.FilaActual() < 0)
+    if (q.Vacio() || q.FilaActual() < 0 || !AEliminarCierre->isEnabled())
         return;
     const int idCierre = q.Valor(QStringLiteral("idCierre")).toInt();
     if (MostrarValidacion(CierresCaja::ProblemasParaEliminar(m_dm->Con(), UsuarioActual.idEmpresa, idCierre)))

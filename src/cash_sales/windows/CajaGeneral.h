@@ -16,6 +16,7 @@ class QTabWidget;
 class QToolButton;
 class TDBSortGrid;
 class TDBTarvoLookupComboBox;
+class TPanelFlotante;
 class TFDMCaja;
 
 // "Informe de movimientos de caja en moneda local": the agency's general
@@ -57,9 +58,11 @@ public:
     QAction *SeparadorCerrarCaja = nullptr;
     QMenu *PMMovimientos = nullptr;              // "Ver detalles del movimiento"
     QMenu *PMCierres = nullptr;                  // "Ver detalles", "Eliminar cierre de caja"
+    QToolButton *TBVerDetalleCierre = nullptr;   // "Ver detalles", under the closings
+    QToolButton *TBEliminarUltimoCierre = nullptr; // "Eliminar último cierre"
 
     // The floating filter panel "Filtrar movimientos".
-    QFrame *PFiltros = nullptr;
+    TPanelFlotante *PFiltros = nullptr;
     QCheckBox *cbPresupuestos = nullptr;
     QCheckBox *cbAlquileres = nullptr;           // "Cobros de Alquiler"
     QCheckBox *cbGastos = nullptr;               // "Gastos de contrato"
@@ -80,6 +83,7 @@ public:
     QAction *AVerDetalleMovimiento = nullptr;
     QAction *AVerDetalleCierre = nullptr;
     QAction *AEliminarCierre = nullptr;
+    QAction *AEliminarUltimoCierre = nullptr;    // the button of AEliminarCierre
 
     TFDMCaja *DM() const { return m_dm; }
     // The connection of the window and its data module (the main one unless set).
@@ -98,6 +102,8 @@ public:
     void AplicarParametrosCaja();
     void ProcesarMovimientos();
     void ProcesarTodo();
+    // Enables the detail and the deletion of the selected closing.
+    void ActualizarAccionesCierre();
     // Opens the window that owns the movement of the given kind and id.
     void VerDetalleMovimiento(int tipo, int idMovimiento);
 
@@ -113,10 +119,9 @@ public slots:
 
 protected:
     void FormCreate() override;
-    bool eventFilter(QObject *objeto, QEvent *e) override;
 
 private:
-    QWidget *crearPanelFiltros();
+    TPanelFlotante *crearPanelFiltros();
     void mostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool hayFilas);
     void verDetalleDe(const Dataset &d, const QString &campoTipo, const QString &campoId);
 
@@ -125,6 +130,4 @@ private:
     Importe m_ingresos;
     Importe m_egresos;
     bool m_creada = false;
-    QPoint m_arrastre;
-    bool m_arrastrando = false;
 };

@@ -6,6 +6,9 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/DialogoCierreCaja.h"
+#include "FrameWork/windows/VistasCaja.h"
+#include "cash_sales/engine/CierresCajaConsorcios.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
 #include "plataforma/Dataset.h"
@@ -17,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -40,39 +44,9 @@ QString fechaYHora(const QDate &fecha, const QString &hora)
 
 // ------------------------------------------------------------ the closing dialog
 
-TFCierreCaja::TFCierreCaja(QWidget *parent) : TFDialogoBaseMDI(parent)
+TFCierreCaja::TFCierreCaja(QWidget *parent) : TFDialogoCierreCajaBase(parent, QStringLiteral("Nro. de cierre:"))
 {
     setObjectName(QStringLiteral("FCierreCaja"));
-    setWindowTitle(QStringLiteral("Cerrar caja"));
-    Panel3->setText(QStringLiteral("Cerrar caja"));
-    auto *g = new QGridLayout(AreaCliente());
-    g->addWidget(new QLabel(QStringLiteral("Nro. de cierre:"), AreaCliente()), 0, 0);
-    ME_NroCierre = new QLineEdit(AreaCliente());
-    ME_NroCierre->setObjectName(QStringLiteral("ME_NroCierre"));
-    ME_NroCierre->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")),
-                                                               ME_NroCierre));
-    g->addWidget(ME_NroCierre, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Inicio:"), AreaCliente()), 1, 0);
-    LFechaIni = etiquetaValor(AreaCliente(), "LFechaIni");
-    g->addWidget(LFechaIni, 1, 1);
-    LHoraIni = etiquetaValor(AreaCliente(), "LHoraIni");
-    g->addWidget(LHoraIni, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Fin:"), AreaCliente()), 2, 0);
-    LFechaFin = etiquetaValor(AreaCliente(), "LFechaFin");
-    g->addWidget(LFechaFin, 2, 1);
-    LHoraFin = etiquetaValor(AreaCliente(), "LHoraFin");
-    g->addWidget(LHoraFin, 2, 2);
-    const QStringList rotulos{QStringLiteral("Saldo cierre ant.:"), QStringLiteral("Total ingresos:"),
-                              QStringLiteral("Total egresos:"), QStringLiteral("Saldo:")};
-    QLabel **valores[] = {&LSaldoAnterior, &LTotalIngresos, &LTotalEgresos, &LSaldo};
-    const char *nombres[] = {"LSaldoAnterior", "LTotalIngresos", "LTotalEgresos", "LSaldo"};
-    for (int i = 0; i < 4; ++i) {
-        g->addWidget(new QLabel(rotulos[i], AreaCliente()), 3 + i, 0);
-        *valores[i] = etiquetaValor(AreaCliente(), nombres[i]);
-        (*valores[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(*valores[i], 3 + i, 1);
-    }
-    g->setColumnStretch(3, 1);
 }
 
 void TFCierreCaja::Inicializar(TFDMCaja &dm)
@@ -80,23 +54,7 @@ void TFCierreCaja::Inicializar(TFDMCaja &dm)
     m_dm = &dm;
     m_ultimo = CierresCaja::UltimoCierre(dm.Con(), UsuarioActual.idEmpresa);
     m_propuesta = CierresCaja::Proponer(dm.Con(), UsuarioActual.idEmpresa);
-    if (!m_ultimo) {
-        MensajeInformacion(QStringLiteral("Inicialización de cierres de caja: \nSe cerrarán todos los movimientos hasta "
-                                          "la fecha generando la caja 0. Luego podrá ir cerrado sus cajas día a día "
-                                          "correctamente."));
-        setWindowTitle(QStringLiteral("Inicialización de cierres de caja"));
-        Panel3->setText(QStringLiteral("Inicialización de cierres de caja"));
-    }
-    ME_NroCierre->setText(QString::number(m_propuesta.nro));
-    ME_NroCierre->setReadOnly(!m_ultimo.has_value());
-    LFechaIni->setText(FormatearFecha(m_propuesta.fechaIni));
-    LHoraIni->setText(m_propuesta.horaIni);
-    LFechaFin->setText(FormatearFecha(m_propuesta.fechaFin));
-    LHoraFin->setText(m_propuesta.horaFin);
-    LSaldoAnterior->setText(FormatearDinero(m_propuesta.saldoAnt));
-    LTotalIngresos->setText(FormatearDinero(m_propuesta.totalIngresos));
-    LTotalEgresos->setText(FormatearDinero(m_propuesta.totalEgresos));
-    LSaldo->setText(FormatearDinero(m_propuesta.saldo));
+    MostrarPropuesta(m_propuesta, !m_ultimo.has_value());
 }
 
 QStringList TFCierreCaja::Validar() const
@@ -106,10 +64,8 @@ QStringList TFCierreCaja::Validar() const
 
 void TFCierreCaja::AAceptarExecute()
 {
-    TFDialogoBaseMDI::AAceptarExecute();
-    if (!m_dm || MostrarValidacion(Validar()))
-        return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RELIZAR EL CIERRE DE CAJA ?")) != ServicioMensajes::Si)
+    TFDialogoCierreCajaBase::AAceptarExecute();
+    if (!m_dm || !ConfirmarCierre(Validar()))
         return;
     try {
         Derechos::ExigirAlta(ModulosSistema.Caja);
@@ -119,7 +75,7 @@ void TFCierreCaja::AAceptarExecute()
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
         return;
     }
-    MensajeInformacion(QStringLiteral("La caja nro %1 fué cerrada correctamente").arg(m_cierre.nro));
+    MensajeInformacion(QStringLiteral("La caja nro %1 fue cerrada correctamente").arg(m_cierre.nro));
     accept();
 }
 
@@ -149,6 +105,29 @@ TFDetallesCierre::TFDetallesCierre(QWidget *parent) : TFDialogoBaseMDI(parent)
     }
     principal->addLayout(encabezado);
 
+    PVerMovs = new QWidget(AreaCliente());
+    PVerMovs->setObjectName(QStringLiteral("PVerMovs"));
+    auto *tipos = new QHBoxLayout(PVerMovs);
+    tipos->setContentsMargins(0, 0, 0, 0);
+    RBFormales = new QRadioButton(QStringLiteral("   Ver solo movs formales"), PVerMovs);
+    RBFormales->setObjectName(QStringLiteral("RBFormales"));
+    RBExcluidos = new QRadioButton(QStringLiteral("   Ver solo movs excluidos"), PVerMovs);
+    RBExcluidos->setObjectName(QStringLiteral("RBExcluidos"));
+    RBTodos = new QRadioButton(QStringLiteral("   Ver todos los movimientos"), PVerMovs);
+    RBTodos->setObjectName(QStringLiteral("RBTodos"));
+    for (QRadioButton *r : {RBFormales, RBExcluidos, RBTodos})
+        tipos->addWidget(r);
+    tipos->addStretch(1);
+    RBFormales->setChecked(true);
+    PVerMovs->hide();
+    principal->addWidget(PVerMovs);
+    const QList<QPair<QRadioButton *, int>> opciones{{RBFormales, 0}, {RBExcluidos, 1}, {RBTodos, -1}};
+    for (const auto &[radio, tipo] : opciones)
+        connect(radio, &QRadioButton::toggled, this, [this, tipo](bool marcado) {
+            if (marcado && m_idCierreConsorcios > 0)
+                recargarConsorcio(tipo);
+        });
+
     auto *grillas = new QHBoxLayout;
     auto grilla = [&](TDBSortGrid *&g, QLabel *&vacio, const QString &titulo, const QString &textoVacio,
                       const char *nombre) {
@@ -160,12 +139,7 @@ TFDetallesCierre::TFDetallesCierre(QWidget *parent) : TFDialogoBaseMDI(parent)
         columna->addWidget(g, 1);
         columna->addWidget(vacio, 1);
         grillas->addLayout(columna, 1);
-        ColumnaModelo fecha{QStringLiteral("Fecha"), QStringLiteral("Fecha"), true, 85, FormatoColumna::Fecha};
-        ColumnaModelo hora{QStringLiteral("Hora"), QStringLiteral("Hora"), true, 50};
-        ColumnaModelo detalle{QStringLiteral("Detalle"), titulo, true, 260};
-        ColumnaModelo total{QStringLiteral("Total"), QStringLiteral("Total"), true, 95, FormatoColumna::Importe};
-        ColumnaModelo usuario{QStringLiteral("Usuario"), QStringLiteral("Usuario"), true, 90};
-        g->Modelo()->DefinirColumnas({fecha, hora, detalle, total, usuario});
+        g->Modelo()->DefinirColumnas(ColumnasLadoCaja(titulo, 260));
     };
     grilla(DBGIngresos, LSinIngresos, QStringLiteral("Ingreso"), QStringLiteral("No se registran ingresos"),
            "DBGIngresos");
@@ -188,11 +162,53 @@ TFDetallesCierre::TFDetallesCierre(QWidget *parent) : TFDialogoBaseMDI(parent)
 void TFDetallesCierre::InicializarCierreGeneral(TFDMCaja &dm, int idCierre)
 {
     m_dm = &dm;
+    m_idCierreConsorcios = 0;
     dm.AbrirMovimientosCierre(idCierre);
-    DBGIngresos->SetDataset(dm.CDS_AllMovs_Entradas_Cierre);
-    DBGEgresos->SetDataset(dm.CDS_AllMovs_Salidas_Cierre);
-    const bool hayIngresos = !dm.CDS_AllMovs_Entradas_Cierre->Vacio();
-    const bool hayEgresos = !dm.CDS_AllMovs_Salidas_Cierre->Vacio();
+    mostrarGrillas();
+}
+
+void TFDetallesCierre::Inicializar(TFDMCaja &dm, int idCierre, int verMovsTipo)
+{
+    m_dm = &dm;
+    dm.AbrirMovimientosCierreConsorcios(idCierre, verMovsTipo);
+    mostrarGrillas();
+    // The choice of movement kinds only for agencies that keep excluded movements.
+    PVerMovs->setVisible(ParametrosEmpresa.manejaMovimientosExcluidos());
+    QRadioButton *marcar = verMovsTipo == 1 ? RBExcluidos : verMovsTipo == -1 ? RBTodos : RBFormales;
+    const QSignalBlocker b1(RBFormales), b2(RBExcluidos), b3(RBTodos);
+    marcar->setChecked(true);
+    m_idCierreConsorcios = idCierre;
+}
+
+void TFDetallesCierre::recargarConsorcio(int verMovsTipo)
+{
+    if (!m_dm)
+        return;
+    try {
+        m_dm->AbrirMovimientosCierreConsorcios(m_idCierreConsorcios, verMovsTipo);
+        mostrarGrillas();
+        const auto cierre = CierresCajaConsorcios::LeerCierre(m_dm->Con(), UsuarioActual.idEmpresa,
+                                                              m_idCierreConsorcios);
+        if (!cierre)
+            return;
+        SetEncabezado(*cierre);
+        if (verMovsTipo == 1) {
+            // The excluded movements carry no balance of their own.
+            for (QLabel *l : {LSaldoAnterior, LTotalIngresos, LTotalEgresos})
+                l->setText(QStringLiteral("-"));
+            LSaldo->setText(FormatearDinero(Importe()));
+        }
+    } catch (const ErrorVardelia &e) {
+        MostrarErrorInesperado(QStringLiteral("abrir el detalle del cierre de caja"), e);
+    }
+}
+
+void TFDetallesCierre::mostrarGrillas()
+{
+    DBGIngresos->SetDataset(m_dm->CDS_AllMovs_Entradas_Cierre);
+    DBGEgresos->SetDataset(m_dm->CDS_AllMovs_Salidas_Cierre);
+    const bool hayIngresos = !m_dm->CDS_AllMovs_Entradas_Cierre->Vacio();
+    const bool hayEgresos = !m_dm->CDS_AllMovs_Salidas_Cierre->Vacio();
     DBGIngresos->setVisible(hayIngresos);
     LSinIngresos->setVisible(!hayIngresos);
     DBGEgresos->setVisible(hayEgresos);

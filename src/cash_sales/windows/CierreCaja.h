@@ -1,11 +1,14 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "FrameWork/windows/DialogoCierreCaja.h"
 #include "cash_sales/engine/CierresCaja.h"
+#include "cash_sales/interface/RegistroCaja.h"
 
 #include <optional>
 
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QToolButton;
 class TDBSortGrid;
 class TFDMCaja;
@@ -16,21 +19,11 @@ class TFDMCaja;
 // closing itself stamps every open movement and records the totals of
 // exactly those rows. The first closing of an agency is closing 0
 // ("Inicialización de cierres de caja").
-class TFCierreCaja : public TFDialogoBaseMDI
+class TFCierreCaja : public TFDialogoCierreCajaBase
 {
     Q_OBJECT
 public:
     explicit TFCierreCaja(QWidget *parent = nullptr);
-
-    QLineEdit *ME_NroCierre = nullptr;
-    QLabel *LFechaIni = nullptr;
-    QLabel *LHoraIni = nullptr;
-    QLabel *LFechaFin = nullptr;
-    QLabel *LHoraFin = nullptr;
-    QLabel *LSaldoAnterior = nullptr; // "Saldo cierre ant.:"
-    QLabel *LTotalIngresos = nullptr; // "Total ingresos:"
-    QLabel *LTotalEgresos = nullptr;  // "Total egresos:"
-    QLabel *LSaldo = nullptr;         // "Saldo:"
 
     // Proposes the closing on the data module's connection.
     void Inicializar(TFDMCaja &dm);
@@ -51,9 +44,10 @@ private:
     std::optional<CierresCaja::DatosCierre> m_ultimo;
 };
 
-// "Detalles del cierre de caja": the movements of one closing, incomes and
-// expenses side by side, with the closing's header; prints them.
-class TFDetallesCierre : public TFDialogoBaseMDI
+// "Detalles del cierre de caja": the movements of one closing of either cash
+// book, incomes and expenses side by side, with the closing's header; prints
+// them.
+class TFDetallesCierre : public TFDialogoBaseMDI, public ITFDetallesCierre
 {
     Q_OBJECT
 public:
@@ -72,20 +66,35 @@ public:
     QLabel *LSinEgresos = nullptr;      // "No se registran egresos"
     QAction *AImprimir = nullptr;
     QAction *AExportar = nullptr;
+    // The movement kinds of a consortium closing (agencies that keep excluded
+    // movements): "   Ver solo movs formales", "   Ver solo movs excluidos",
+    // "   Ver todos los movimientos".
+    QWidget *PVerMovs = nullptr;
+    QRadioButton *RBFormales = nullptr;
+    QRadioButton *RBExcluidos = nullptr;
+    QRadioButton *RBTodos = nullptr;
 
     // Loads the movements of a general closing.
-    void InicializarCierreGeneral(TFDMCaja &dm, int idCierre);
+    void InicializarCierreGeneral(TFDMCaja &dm, int idCierre) override;
+    // Loads the stored detail of a consortium closing.
+    void Inicializar(TFDMCaja &dm, int idCierre, int verMovsTipo) override;
     void SetEncabezado(const QString &inicio, const QString &fin, const QString &saldoAnterior,
                        const QString &totalIngresos, const QString &totalEgresos, const QString &saldo,
-                       const QString &numero);
+                       const QString &numero) override;
     // The header from a closing: "date - time", amounts with two decimals,
     // the number with thousands separators.
-    void SetEncabezado(const CierresCaja::DatosCierre &cierre);
+    void SetEncabezado(const CierresCaja::DatosCierre &cierre) override;
 
 public slots:
     void AImprimirExecute();
     void AExportarExecute();
 
 private:
+    void mostrarGrillas();
+    // Reloads the consortium closing with a movement kind and refills the
+    // header from its row.
+    void recargarConsorcio(int verMovsTipo);
+
     TFDMCaja *m_dm = nullptr;
+    int m_idCierreConsorcios = 0;
 };

@@ -6,6 +6,8 @@
 #include "cash_sales/windows/EntradaSalida.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
 #include "cash_sales/windows/ListaVentas.h"
+#include "cash_sales/windows/CierreCaja.h"
+#include "cash_sales/windows/ImpresionesCajaRegistradas.h"
 #include "cash_sales/windows/VentaABM.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "cash_sales/interface/RegistroCaja.h"
@@ -21,4 +23,6 @@ void RegistrarVentanasCaja()
     RegistroVentanas::RegistrarClase<TFVentaABM>("TFVentaABM");
     RegistroVentanas::RegistrarClase<TFVentas>("TFVentas");
     RegistroVentanas::RegistrarClase<TFReservasDeVenta>("TFReservasDeVenta");
+    RegistroVentanas::RegistrarClase<TFDetallesCierre>(QString::fromLatin1(Ventanas::TFDetallesCierre));
+    RegistroVentanas::RegistrarClase<TFImpresionesCaja>(QString::fromLatin1(Ventanas::TFImpresionesCaja));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Registers, under their class names, the windows of the cash books:
-// TFCajaGeneral, TFEntradaSalida, TFEntradaSalidaABM and
-// TFEntidadesRecaudadorasABM. Runs when the program starts; safe to call
+// TFCajaGeneral, TFEntradaSalida, TFEntradaSalidaABM,
+// TFEntidadesRecaudadorasABM, TFDetallesCierre (the closing detail of both
+// cash books) and TFImpresionesCaja (their movement prints). Runs when the program starts; safe to call
 // again.
 void RegistrarVentanasCaja();

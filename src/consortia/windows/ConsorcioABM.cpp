@@ -1,4 +1,5 @@
 #include "consortia/windows/ConsorcioABM.h"
+#include "consortia/windows/GastosExtrasConsorciosABM.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -417,9 +418,10 @@ void TFConsorcioABM::construir()
     connect(ADetalleMovimientos, &QAction::triggered, this, &TFConsorcioABM::ADetalleMovimientosExecute);
     connect(AVerGastos, &QAction::triggered, this, &TFConsorcioABM::AVerGastosExecute);
     connect(AMovimientosExtras, &QAction::triggered, this, [this] {
-        std::unique_ptr<QDialog> v(CrearDialogoRegistrado(QStringLiteral("TFGastosExtrasConsorcioABM"), this));
-        if (v)
-            Modal::Ejecutar(*v);
+        TFGastosExtrasConsorciosABM ventana(this);
+        ventana.SetConexion(m_conexion);
+        ventana.Inicializar(QStringLiteral("D"), m_idConsorcio, true);
+        Modal::Ejecutar(ventana);
     });
     connect(AModificar, &QAction::triggered, this, &TFConsorcioABM::AModificarExecute);
     connect(BCargarLogo, &QPushButton::clicked, this, &TFConsorcioABM::ACargarLogoExecute);

@@ -1,4 +1,6 @@
 #include "consortia/windows/EgresosConsorciosABM.h"
+#include "consortia/windows/CabeceraConsorcio.h"
+#include "consortia/windows/GastosExtrasConsorciosABM.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -61,14 +63,7 @@ TFEgresosConsorciosABM::TFEgresosConsorciosABM(QWidget *parent) : TFDialogoBaseM
     auto *raiz = new QVBoxLayout(AreaCliente());
     auto *cabecera = new QGridLayout;
     raiz->addLayout(cabecera);
-    cabecera->addWidget(new QLabel(QStringLiteral("Consorcio:"), this), 0, 0);
-    LConsorcio = new QLabel(this);
-    LConsorcio->setObjectName(QStringLiteral("LConsorcio"));
-    cabecera->addWidget(LConsorcio, 0, 1);
-    cabecera->addWidget(new QLabel(QStringLiteral("Dirección:"), this), 1, 0);
-    LDireccion = new QLabel(this);
-    LDireccion->setObjectName(QStringLiteral("LDireccion"));
-    cabecera->addWidget(LDireccion, 1, 1);
+    CrearCabeceraConsorcio(this, cabecera, LConsorcio, LDireccion);
     CBSoloNoLiquidados = new QCheckBox(QStringLiteral("Ver solo gastos no liquidados"), this);
     CBSoloNoLiquidados->setObjectName(QStringLiteral("CBSoloNoLiquidados"));
     CBSoloNoLiquidados->setChecked(true);
@@ -142,9 +137,12 @@ TFEgresosConsorciosABM::TFEgresosConsorciosABM(QWidget *parent) : TFDialogoBaseM
     connect(AEliminarTodos, &QAction::triggered, this, &TFEgresosConsorciosABM::AEliminarTodosExecute);
     connect(AEspecificarUFs, &QAction::triggered, this, &TFEgresosConsorciosABM::AEspecificarUFsExecute);
     connect(ASaldoAHoy, &QAction::triggered, this, [this] {
-        std::unique_ptr<QDialog> v(CrearDialogoRegistrado(QStringLiteral("TFSaldoConsorcio"), this));
-        if (v)
-            Modal::Ejecutar(*v);
+        if (m_idConsorcio <= 0)
+            return;
+        TFSaldoConsorcio saldo(this);
+        saldo.SetConexion(m_conexion);
+        saldo.Inicializar(m_idConsorcio);
+        Modal::Ejecutar(saldo);
     });
     connect(DBGEgresos, &QAbstractItemView::doubleClicked, this, [this] {
         if (AModificar->isEnabled())

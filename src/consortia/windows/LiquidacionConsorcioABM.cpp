@@ -1,4 +1,5 @@
 #include "consortia/windows/LiquidacionConsorcioABM.h"
+#include "consortia/windows/GastosExtrasConsorciosABM.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -317,6 +318,17 @@ void TFLiquidacionConsorcioABM::construir()
             abrirRegistrada(QStringLiteral("TFImpresionLiquidacionCO_") + nombre, this);
         });
     }
+    // "Saldo a hoy": the consortium's balance to date.
+    for (QAction *a : AccionesImpresion)
+        if (a->objectName() == QLatin1String("ASaldo")) {
+            disconnect(a, &QAction::triggered, this, nullptr);
+            connect(a, &QAction::triggered, this, [this] {
+                TFSaldoConsorcio saldo(this);
+                saldo.SetConexion(m_conexion);
+                saldo.Inicializar(m_liq.idConsorcio);
+                Modal::Ejecutar(saldo);
+            });
+        }
     DBGLineas->setContextMenuPolicy(Qt::ActionsContextMenu);
     DBGLineas->addActions({AAjustarImportes, AAjusteMasivo, AAsentarPago, AVerPropietario, ACuentaCte, AVerGastos,
                            AGenerarCodBarra, AGenerarCodigosCerrados});

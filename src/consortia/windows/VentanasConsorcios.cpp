@@ -1,6 +1,11 @@
 #include "consortia/windows/VentanasConsorcios.h"
 
+#include "consortia/windows/CajaConsorcios.h"
 #include "consortia/windows/ConsorcioABM.h"
+#include "consortia/windows/DetalleGastosConsorcios.h"
+#include "consortia/windows/GastosExtrasConsorciosABM.h"
+#include "consortia/windows/OrdenesDePagoABM.h"
+#include "consortia/windows/ProveedoresABM.h"
 #include "consortia/windows/ConsorciosABM.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
@@ -23,4 +28,12 @@ void RegistrarVentanasConsorcios()
     RegistroVentanas::RegistrarClase<TFLiquidacionConsorcioABM>(QStringLiteral("TFLiquidacionConsorcioABM"));
     RegistroVentanas::RegistrarClase<TFNuevaLiquidacionConsorcio>(QStringLiteral("TFNuevaLiquidacionConsorcio"));
     RegistroVentanas::RegistrarClase<TFSaldoAnteriorLiqConsorcio>(QStringLiteral("TFSaldoAnteriorLiqConsorcio"));
+    RegistroVentanas::RegistrarClase<TFProveedoresABM>(QString::fromLatin1(Ventanas::TFProveedoresABM));
+    RegistroVentanas::RegistrarClase<TFOrdenesDePagoABM>(QString::fromLatin1(Ventanas::TFOrdenesDePagoABM));
+    RegistroVentanas::RegistrarClase<TFOrdenDePagoABM>(QStringLiteral("TFOrdenDePagoABM"));
+    RegistroVentanas::RegistrarClase<TFCajaConsorcios>(QString::fromLatin1(Ventanas::TFCajaConsorcios));
+    RegistroVentanas::RegistrarClase<TFCierreCajaConsorcios>(QStringLiteral("TFCierreCajaConsorcios"));
+    RegistroVentanas::RegistrarClase<TFDetalleGastosConsorcios>(QString::fromLatin1(Ventanas::TFDetalleGastosConsorcios));
+    RegistroVentanas::RegistrarClase<TFGastosExtrasConsorciosABM>(QStringLiteral("TFGastosExtrasConsorciosABM"));
+    RegistroVentanas::RegistrarClase<TFSaldoConsorcio>(QStringLiteral("TFSaldoConsorcio"));
 }

@@ -4,6 +4,8 @@
 // TFConsorciosABM, TFConsorcioABM, TFUnidadFuncionalABM,
 // TFEgresosConsorciosABM, TFMovimientosUFABM, TFBuscarUnidadesFuncionales,
 // TFLiquidacionConsorcioABM, TFNuevaLiquidacionConsorcio,
-// TFSaldoAnteriorLiqConsorcio and TFLiquidacionesConsorcios. Safe to call
-// again.
+// TFSaldoAnteriorLiqConsorcio, TFLiquidacionesConsorcios, TFProveedoresABM,
+// TFOrdenesDePagoABM, TFOrdenDePagoABM, TFCajaConsorcios,
+// TFCierreCajaConsorcios, TFDetalleGastosConsorcios,
+// TFGastosExtrasConsorciosABM and TFSaldoConsorcio. Safe to call again.
 void RegistrarVentanasConsorcios();

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -122,11 +123,11 @@ TEST_F(CajaGeneralBD, CerrarConFiltroEsRechazado)
     EXPECT_TRUE(v.cbPresupuestos->isChecked());
     EXPECT_FALSE(v.HayFiltroAplicado());
     EXPECT_FALSE(abierto);
-    EXPECT_EQ(Textos(), (QStringList{"No se puede cerrra la caja con los movimientos filtrados",
-                                     "¿ Desea resetar el filtro aplicado y mostrar todos los movimientos pendientes de "
+    EXPECT_EQ(Textos(), (QStringList{"No se puede cerrar la caja con los movimientos filtrados",
+                                     "¿ Desea resetear el filtro aplicado y mostrar todos los movimientos pendientes de "
                                      "cierre ?",
-                                     "No se puede cerrra la caja con los movimientos filtrados",
-                                     "¿ Desea resetar el filtro aplicado y mostrar todos los movimientos pendientes de "
+                                     "No se puede cerrar la caja con los movimientos filtrados",
+                                     "¿ Desea resetear el filtro aplicado y mostrar todos los movimientos pendientes de "
                                      "cierre ?",
                                      "Por favor intente cerrar la caja nuevamente"}));
     v.ACerrarCajaExecute();
@@ -150,7 +151,7 @@ TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
         return c.result();
     });
     v.ACerrarCajaExecute();
-    EXPECT_TRUE(Textos().contains("La caja nro 0 fué cerrada correctamente"));
+    EXPECT_TRUE(Textos().contains("La caja nro 0 fue cerrada correctamente"));
     EXPECT_FALSE(v.DBGCierres->isHidden());
     EXPECT_TRUE(v.DM()->qAllMovimientos->Vacio());
 
@@ -193,6 +194,57 @@ TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
     v.AEliminarCierreExecute();
     EXPECT_EQ(v.DM()->qCierresDeCaja->CantidadFilas(), 1);
     EXPECT_EQ(v.DM()->qAllMovimientos->CantidadFilas(), 1);
+}
+
+// The closings tab shows the closing's number, never its internal key, and
+// offers the detail and the deletion of the last closing as buttons; the
+// deletion follows the cash module's delete right and read-only mode.
+TEST_F(CajaGeneralBD, PestaniaDeCierresConNumeroYBotones)
+{
+    EntradaSalidaCaja("E", "100");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
+    EntradaSalidaCaja("S", "30");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 7, QDate(2024, 5, 2), "10:00");
+    auto &v = Abrir();
+    QStringList titulos;
+    for (int c = 0; c < v.DBGCierres->Modelo()->columnCount(); ++c)
+        if (!v.DBGCierres->isColumnHidden(c))
+            titulos << v.DBGCierres->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos.value(0), "Nro");
+    EXPECT_FALSE(titulos.contains("idCierre"));
+    EXPECT_EQ(v.DBGCierres->model()->data(v.DBGCierres->model()->index(0, 0)).toString(), "7");
+    ASSERT_NE(v.TBVerDetalleCierre, nullptr);
+    ASSERT_NE(v.TBEliminarUltimoCierre, nullptr);
+    EXPECT_EQ(v.TBVerDetalleCierre->text(), "Ver detalles");
+    EXPECT_EQ(v.TBEliminarUltimoCierre->text(), "Eliminar último cierre");
+    EXPECT_TRUE(v.TBVerDetalleCierre->isEnabled());
+    EXPECT_TRUE(v.TBEliminarUltimoCierre->isEnabled());
+
+    // The detail button opens the selected closing.
+    int detalles = 0;
+    Modal::Enganchar("TFDetallesCierre", [&](QDialog &d) {
+        ++detalles;
+        EXPECT_EQ(static_cast<TFDetallesCierre &>(d).LNumero->text(), "7");
+        return int(QDialog::Rejected);
+    });
+    v.TBVerDetalleCierre->click();
+    EXPECT_EQ(detalles, 1);
+
+    // Only group 1 deletes closings, and nobody in read-only mode.
+    UsuarioActual.idGrupo = 2;
+    v.ActualizarAccionesCierre();
+    EXPECT_FALSE(v.TBEliminarUltimoCierre->isEnabled());
+    v.AEliminarCierreExecute();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCaja"), 2);
+    UsuarioActual.idGrupo = 1;
+    SoloLectura = true;
+    v.ActualizarAccionesCierre();
+    EXPECT_FALSE(v.TBEliminarUltimoCierre->isEnabled());
+    SoloLectura = false;
+    v.ActualizarAccionesCierre();
+    v.TBEliminarUltimoCierre->click();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCaja"), 1);
+    EXPECT_EQ(v.DM()->qCierresDeCaja->CantidadFilas(), 1);
 }
 
 TEST_F(CajaGeneralBD, DetalleDeMovimientoSegunSuTipo)

@@ -1,0 +1,189 @@
+// The consortium cash book over 100 000 open movements of its six sources on
+// the embedded engine: (a) a bare query of the same rows read to the end,
+// (b) the cash book's movement list as its window loads it (the movements
+// with their texts, split into incomes and expenses), and (c) a consortium
+// closing that stamps them all and copies them into its detail. Prints the
+// medians in milliseconds beside the bare query.
+
+#include "medidas_comun.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "cash_sales/engine/CierresCajaConsorcios.h"
+#include "cash_sales/engine/DMCaja.h"
+#include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int RepeticionesCO = 5;
+
+
+// 50 consortia of 20 units, one debit per unit; movements: 40 000 unit
+// payments, 10 000 owner current-account entries (and 2 000 exits, which
+// are not consortium cash), 10 000 direct expenses, 15 000 extra movements,
+// 15 000 entries and exits of a consortium entity, 10 000 payment orders
+// (2 000 of them approved, whose expenses come in as the orders): 100 000
+// movements listed and stamped.
+void llenarCajaConsorcios(Conexion &c, int e, int u)
+{
+    Transaccion t(c);
+    const QString serie = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n");
+    const QString fecha = QStringLiteral("date('2024-01-01', '+' || (i % 360) || ' days')");
+    const QString hora = QStringLiteral("substr('0' || (8 + i % 10), -2) || ':' || substr('0' || (i % 60), -2)");
+    const Parametros p{{"e", e}, {"u", u}};
+    c.Modificar(serie.arg(1000) + "INSERT INTO Personas (Nombre, idPais, idProvincia, idLocalidad, idEmpresa) "
+                                  "SELECT 'Propietario ' || i, 1, 1, 73, :e FROM n",
+                p);
+    c.Modificar(serie.arg(50) + "INSERT INTO CO_Consorcios (nombre, direccion, idPais, idProvincia, idLocalidad, "
+                                "idEmpresa) SELECT 'Consorcio ' || i, 'Calle ' || i, 1, 1, 73, :e FROM n",
+                p);
+    const QString consorcio = QStringLiteral("(SELECT MIN(idConsorcio) FROM CO_Consorcios) + i % 50");
+    c.Modificar(serie.arg(1000) + "INSERT INTO CO_UnidadFuncional (idConsorcio, numero, ubicacion, idPropietario, "
+                                  "coeficiente, idEmpresa) SELECT (SELECT MIN(idConsorcio) FROM CO_Consorcios) + "
+                                  "(i - 1) / 20, i, 'UF ' || i, (SELECT MIN(idPersona) FROM Personas) + i - 1, "
+                                  "50000, :e FROM n",
+                p);
+    c.Modificar(serie.arg(50) + "INSERT INTO CO_Liquidaciones (fecha, mes, anio, fecInicioGastos, fecFinGastos, "
+                                "primerVto, idConsorcio, idEmpresa) SELECT '2023-12-31', 12, 2023, '2023-12-01', "
+                                "'2023-12-31', '2024-01-10', (SELECT MIN(idConsorcio) FROM CO_Consorcios) + i - 1, "
+                                ":e FROM n",
+                p);
+    c.Modificar("INSERT INTO CO_Movimientos (idUnidadFuncional, idLiquidacion, fecha, concepto, monto, montoSinMora, "
+                "primerVto, idEmpresa) SELECT U.idUnidadFuncional, L.idLiquidacion, '2023-12-31', 'Expensas', "
+                "-1000000000, -1000000000, '2024-01-10', :e FROM CO_UnidadFuncional U JOIN CO_Liquidaciones L "
+                "ON L.idConsorcio = U.idConsorcio",
+                p);
+    c.Modificar(serie.arg(40000) + "INSERT INTO CO_PagosMovimiento (idMovimiento, fecha, hora, monto, intereses, total, "
+                                   "saldo, nroRecibo, idUsuario, idEmpresa) SELECT (SELECT MIN(idMovimiento) FROM "
+                                   "CO_Movimientos) + i % 1000, " +
+                    fecha + ", " + hora + ", -1000000000, 0, (5000 + i % 3000) * 10000, 0, '0001-' || "
+                    "substr('0000000' || i, -8), :u, :e FROM n",
+                p);
+    c.Modificar(serie.arg(12000) + "INSERT INTO MovimientosCtaCte (tipo, idPersona, idAlquiler, idConsorcio, "
+                                   "idUnidadFuncional, fecha, hora, concepto, monto, idMoneda, idUsuario, idEmpresa) "
+                                   "SELECT CASE WHEN i % 6 = 0 THEN 'S' ELSE 'E' END, (SELECT MIN(idPersona) FROM "
+                                   "Personas) + i % 1000, -1, " +
+                    consorcio + ", NULL, " + fecha + ", " + hora +
+                    ", 'saldo a favor por pago consorcio', (100 + i % 500) * 10000, 1, :u, :e FROM n",
+                p);
+    c.Modificar(serie.arg(10000) + "INSERT INTO CO_OrdenesDePago (nroOrden, fecha, hora, idConsorcio, concepto, total, "
+                                   "idEstado, idUsuario, idEmpresa) SELECT i, " +
+                    fecha + ", " + hora + ", " + consorcio +
+                    ", 'Orden de pago ' || i, (2000 + i % 900) * 10000, 1, :u, :e FROM n",
+                p);
+    // Two thousand orders approved: their expenses are not listed again.
+    c.Modificar("UPDATE CO_OrdenesDePago SET idEstado = 2 WHERE nroOrden > 8000", {});
+    c.Modificar("INSERT INTO CO_Egresos (idConsorcio, fecha, hora, concepto, montoComunes, montoExtra, montoFondo, "
+                "montoOtros, idOrdenDePago, idUsuario, idEmpresa) SELECT idConsorcio, fecha, hora, concepto, total, 0, "
+                "0, 0, idOrden, idUsuario, idEmpresa FROM CO_OrdenesDePago WHERE nroOrden > 8000",
+                {});
+    c.Modificar(serie.arg(10000) + "INSERT INTO CO_Egresos (idConsorcio, fecha, hora, concepto, montoComunes, "
+                                   "montoExtra, montoFondo, montoOtros, idUsuario, idEmpresa) SELECT " +
+                    consorcio + ", " + fecha + ", " + hora +
+                    ", 'Limpieza ' || i, (300 + i % 200) * 10000, 0, 50000, 0, :u, :e FROM n",
+                p);
+    c.Modificar(serie.arg(15000) + "INSERT INTO CO_GastosExtrasConsorcio (idConsorcio, fecha, hora, descripcion, monto, "
+                                   "idUsuario, idEmpresa) SELECT " +
+                    consorcio + ", " + fecha + ", " + hora +
+                    ", 'Movimiento extra ' || i, (CASE WHEN i % 4 = 0 THEN -1 ELSE 1 END) * (50 + i % 100) * 10000, "
+                    ":u, :e FROM n",
+                p);
+    const int entidad = c.Escalar("INSERT INTO EntidadesRecaudadoras (Nombre, exclusivoConsorcios, idEmpresa) "
+                                  "VALUES ('Cuenta consorcios', 1, :e) RETURNING idRecaudadora",
+                                  {{"e", e}})
+                            .toInt();
+    c.Modificar(serie.arg(15000) + "INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, "
+                                   "idRecaudadora, idUsuario, idEmpresa) SELECT " +
+                    fecha + ", " + hora + ", CASE WHEN i % 3 = 0 THEN 'S' ELSE 'E' END, 'Movimiento de caja ' || i, "
+                    "(100 + i % 900) * 10000, :r, :u, :e FROM n",
+                {{"r", entidad}, {"u", u}, {"e", e}});
+    t.Confirmar();
+}
+
+// The same rows read straight from their tables: each source's own columns
+// the list shows (date, time, amount, its own text, key, user, stamp and
+// exclusion mark), without the names the list joins and composes, in date
+// and time order.
+const char *ConsultaDesnudaCO =
+    "SELECT fecha, hora, total, nroRecibo, idPagoMovimiento, idUsuario, idCierre, excluirDeCaja "
+    "FROM CO_PagosMovimiento WHERE idEmpresa = :e AND idCierre IS NULL\n"
+    "UNION ALL SELECT fecha, hora, monto, concepto, idMovimiento, idUsuario, idCierreCO, excluirDeCaja "
+    "FROM MovimientosCtaCte WHERE idEmpresa = :e AND tipo = 'E' AND idConsorcio IS NOT NULL AND idCierreCO IS NULL\n"
+    "UNION ALL SELECT fecha, hora, montoComunes, concepto, idEgreso, idUsuario, idCierre, excluirDeCaja "
+    "FROM CO_Egresos WHERE idEmpresa = :e AND idOrdenDePago IS NULL AND idCierre IS NULL\n"
+    "UNION ALL SELECT fecha, hora, monto, descripcion, idGastoExtra, idUsuario, idCierre, 0 "
+    "FROM CO_GastosExtrasConsorcio WHERE idEmpresa = :e AND idCierre IS NULL\n"
+    "UNION ALL SELECT Fecha, Hora, Monto, Concepto, idEntradaSalida, idUsuario, idCierreCO, excluirDeCaja "
+    "FROM ENTRADA_SALIDA WHERE idEmpresa = :e AND idRecaudadora IS NOT NULL AND idCierreCO IS NULL\n"
+    "UNION ALL SELECT fecha, hora, total, concepto, idOrden, idUsuario, idCierre, 0 "
+    "FROM CO_OrdenesDePago WHERE idEmpresa = :e AND idCierre IS NULL\n"
+    "ORDER BY 1, 2";
+
+
+} // namespace
+
+int MedirCajaConsorcios(const QString &carpeta)
+{
+    try {
+        Conexion con(QStringLiteral("MedidasCajaConsorcios"));
+        const int empresa =
+            AbrirBaseDeMedidas(con, QStringLiteral("MedidasCajaConsorcios"), carpeta, QStringLiteral("cajaco.db"));
+        const int usuario = con.Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
+                                        "VALUES ('Caja', 'cajaco@medidas', 'x', 1, :e) RETURNING idUsuario",
+                                        {{"e", empresa}})
+                                .toInt();
+        const TUsuario anterior = UsuarioActual;
+        UsuarioActual.idEmpresa = empresa;
+        UsuarioActual.idUsuario = usuario;
+        ContextoDeTrabajo ctx;
+        ctx.idEmpresa = empresa;
+        ctx.usuario = UsuarioActual;
+        ctx.usuario.permiteAlta = ctx.usuario.permiteModificacion = ctx.usuario.permiteBaja = true;
+        const double tLlenado = MedirMs([&] { llenarCajaConsorcios(con, empresa, usuario); });
+
+        std::vector<double> desnuda, lista, cierre;
+        int filasDesnuda = 0, filasLista = 0, sellados = 0;
+        for (int r = 0; r < RepeticionesCO; ++r) {
+            desnuda.push_back(
+                MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnudaCO, {{"e", empresa}})); }));
+            TFDMCaja dm(nullptr, &con);
+            lista.push_back(MedirMs([&] {
+                dm.ProcesarCajaConsorcios(MovimientosCajaConsorcios::FiltroMovimientosAbiertos());
+                dm.SepararMovimientosConsorcios();
+            }));
+            filasLista = dm.qAllMovimientosConsorcios->CantidadFilas();
+            // The closing, undone afterwards so that every run closes the same rows.
+            CierresCajaConsorcios::DatosCierre c;
+            cierre.push_back(MedirMs([&] { c = CierresCajaConsorcios::Cerrar(con, ctx, r, QDate(2024, 12, 31), "20:00"); }));
+            sellados = CierresCajaConsorcios::EliminarUltimo(con, ctx, c.idCierre);
+        }
+        UsuarioActual = anterior;
+        const int esperadas = 100000;
+        if (filasDesnuda != esperadas || filasLista != esperadas || sellados != esperadas) {
+            std::fprintf(stderr,
+                         "Caja de consorcios: se esperaban %d movimientos; la consulta leyó %d, la lista %d y el "
+                         "cierre selló %d.\n",
+                         esperadas, filasDesnuda, filasLista, sellados);
+            return 1;
+        }
+        const double a = Mediana(desnuda), b = Mediana(lista), c = Mediana(cierre);
+        std::printf("\nCaja de consorcios con %d movimientos abiertos en SQLite (mediana de %d corridas)\n", filasLista,
+                    RepeticionesCO);
+        std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);
+        std::printf("  (a) consulta sola              : %8.1f ms\n", a);
+        std::printf("  (b) lista de la caja           : %8.1f ms  (%.2f x la consulta; presupuesto: 2 x%s)\n", b,
+                    b / a, b <= 2 * a ? "" : ", EXCEDIDO");
+        std::printf("  (c) cierre que sella y copia   : %8.1f ms\n", c);
+        return 0;
+    } catch (const ErrorVardelia &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));
+        return 1;
+    }
+}

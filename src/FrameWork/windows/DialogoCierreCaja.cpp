@@ -1,0 +1,89 @@
+#include "FrameWork/windows/DialogoCierreCaja.h"
+
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "plataforma/ui/ServiciosUI.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+QLabel *valorDeCierre(QWidget *padre, const char *nombre)
+{
+    auto *l = new QLabel(padre);
+    l->setObjectName(QLatin1String(nombre));
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumWidth(120);
+    return l;
+}
+}
+
+TFDialogoCierreCajaBase::TFDialogoCierreCajaBase(QWidget *parent, const QString &rotuloNumero)
+    : TFDialogoBaseMDI(parent)
+{
+    setWindowTitle(QStringLiteral("Cerrar caja"));
+    Panel3->setText(QStringLiteral("Cerrar caja"));
+    auto *g = new QGridLayout(AreaCliente());
+    g->addWidget(new QLabel(rotuloNumero, AreaCliente()), 0, 0);
+    ME_NroCierre = new QLineEdit(AreaCliente());
+    ME_NroCierre->setObjectName(QStringLiteral("ME_NroCierre"));
+    ME_NroCierre->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), ME_NroCierre));
+    g->addWidget(ME_NroCierre, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Inicio:"), AreaCliente()), 1, 0);
+    LFechaIni = valorDeCierre(AreaCliente(), "LFechaIni");
+    g->addWidget(LFechaIni, 1, 1);
+    LHoraIni = valorDeCierre(AreaCliente(), "LHoraIni");
+    g->addWidget(LHoraIni, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Fin:"), AreaCliente()), 2, 0);
+    LFechaFin = valorDeCierre(AreaCliente(), "LFechaFin");
+    g->addWidget(LFechaFin, 2, 1);
+    LHoraFin = valorDeCierre(AreaCliente(), "LHoraFin");
+    g->addWidget(LHoraFin, 2, 2);
+    const QStringList rotulos{QStringLiteral("Saldo cierre ant.:"), QStringLiteral("Total ingresos:"),
+                              QStringLiteral("Total egresos:"), QStringLiteral("Saldo:")};
+    QLabel **valores[] = {&LSaldoAnterior, &LTotalIngresos, &LTotalEgresos, &LSaldo};
+    const char *nombres[] = {"LSaldoAnterior", "LTotalIngresos", "LTotalEgresos", "LSaldo"};
+    for (int i = 0; i < 4; ++i) {
+        g->addWidget(new QLabel(rotulos[i], AreaCliente()), 3 + i, 0);
+        *valores[i] = valorDeCierre(AreaCliente(), nombres[i]);
+        (*valores[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(*valores[i], 3 + i, 1);
+    }
+    g->setColumnStretch(3, 1);
+}
+
+void TFDialogoCierreCajaBase::MostrarPropuesta(const CierresCaja::DatosCierre &p, bool inicializacion)
+{
+    if (inicializacion) {
+        MensajeInformacion(QStringLiteral("Inicialización de cierres de caja: \nSe cerrarán todos los movimientos hasta "
+                                          "la fecha generando la caja 0. Luego podrá ir cerrando sus cajas día a día "
+                                          "correctamente."));
+        setWindowTitle(QStringLiteral("Inicialización de cierres de caja"));
+        Panel3->setText(QStringLiteral("Inicialización de cierres de caja"));
+    }
+    ME_NroCierre->setText(QString::number(p.nro));
+    ME_NroCierre->setReadOnly(inicializacion);
+    LFechaIni->setText(FormatearFecha(p.fechaIni));
+    LHoraIni->setText(p.horaIni);
+    LFechaFin->setText(FormatearFecha(p.fechaFin));
+    LHoraFin->setText(p.horaFin);
+    LSaldoAnterior->setText(FormatearDinero(p.saldoAnt));
+    MostrarTotales(p);
+}
+
+bool TFDialogoCierreCajaBase::ConfirmarCierre(const QStringList &problemas)
+{
+    if (MostrarValidacion(problemas))
+        return false;
+    return MensajeConfirmacion(QStringLiteral("¿ Realmente desea REALIZAR EL CIERRE DE CAJA ?")) == ServicioMensajes::Si;
+}
+
+void TFDialogoCierreCajaBase::MostrarTotales(const CierresCaja::DatosCierre &c)
+{
+    LTotalIngresos->setText(FormatearDinero(c.totalIngresos));
+    LTotalEgresos->setText(FormatearDinero(c.totalEgresos));
+    LSaldo->setText(FormatearDinero(c.saldo));
+}

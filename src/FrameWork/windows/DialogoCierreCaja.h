@@ -1,0 +1,39 @@
+#pragma once
+#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "cash_sales/engine/CierresCaja.h"
+
+class QLabel;
+class QLineEdit;
+
+// The form the closing dialogs of both cash books share ("Cerrar caja"): the
+// closing number (digits only), the start and end dates and times, the
+// previous balance and the three totals, every field but the number read
+// only. The descendant proposes the closing and saves it.
+class TFDialogoCierreCajaBase : public TFDialogoBaseMDI
+{
+    Q_OBJECT
+public:
+    // `rotuloNumero`: the caption of the number ("Nro. de cierre:", "Nro:").
+    TFDialogoCierreCajaBase(QWidget *parent, const QString &rotuloNumero);
+
+    QLineEdit *ME_NroCierre = nullptr;
+    QLabel *LFechaIni = nullptr;
+    QLabel *LHoraIni = nullptr;
+    QLabel *LFechaFin = nullptr;
+    QLabel *LHoraFin = nullptr;
+    QLabel *LSaldoAnterior = nullptr; // "Saldo cierre ant.:"
+    QLabel *LTotalIngresos = nullptr; // "Total ingresos:"
+    QLabel *LTotalEgresos = nullptr;  // "Total egresos:"
+    QLabel *LSaldo = nullptr;         // "Saldo:"
+
+protected:
+    // Shows the proposal. The first closing of a series (`inicializacion`)
+    // tells the user it starts the series with closing 0, is titled
+    // "Inicialización de cierres de caja" and keeps its number read only.
+    void MostrarPropuesta(const CierresCaja::DatosCierre &propuesta, bool inicializacion);
+    // Shows the `problemas` of the number, if any, and otherwise asks "¿
+    // Realmente desea REALIZAR EL CIERRE DE CAJA ?": true to go on.
+    bool ConfirmarCierre(const QStringList &problemas);
+    // Shows the totals of a closing as stored.
+    void MostrarTotales(const CierresCaja::DatosCierre &cierre);
+};

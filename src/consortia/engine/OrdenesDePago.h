@@ -1,0 +1,129 @@
+#pragma once
+#include "plataforma/Dataset.h"
+#include "plataforma/Importe.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Conexion;
+struct ContextoDeTrabajo;
+
+// Payment orders of the consortia (CO_OrdenesDePago) and their suppliers.
+//
+// An order is numbered within its consortium (the consortium's counter
+// NroOrden, advanced under its row's lock inside the save), written for one
+// consortium and optionally one supplier, and stays "Pendiente" until it is
+// approved. Approval turns it into one consortium expense (CO_Egresos, the
+// order's total in the column of its kind) so that the next settlement
+// charges it to the units; an order has at most one expense (a conditional
+// state change plus a unique key on CO_Egresos.idOrdenDePago), also when the
+// list and a closing's approval, or two desks, approve it at once. An
+// approved order goes back to pending, or is annulled, while its expense is
+// not settled.
+//
+// Locks: an approved order, or one stamped by a consortium cash closing, is
+// neither modified nor deleted (a stamped row is frozen: an annulment, which
+// zeroes its amount, is refused too); the consortium of a stored order never
+// changes; an order whose expense was settled is not deleted. Deleting an
+// order deletes its unsettled expense with it; reopening an annulled order
+// (saving it again) deletes its zeroed expense.
+//
+// Every write is one transaction and asks the rights module (consortia
+// module) for the context's user first.
+namespace OrdenesDePago {
+
+enum Estado { Pendiente = 1, Aprobada = 2, Anulada = 3 };
+
+// "Pendiente", "Aprobada", "Anulada".
+QString TextoEstado(int idEstado);
+// 0 "Comunes", 1 "Extraordinarias", 2 "Fondo", 3 "Otros".
+QString TextoTipoGasto(int idTipoGasto);
+const QStringList &TiposDeGasto();
+
+struct DatosOrden {
+    int idOrden = 0;      // 0 for a new order
+    int idConsorcio = 0;
+    int idProveedor = 0;  // 0 without supplier
+    int nroOrden = 0;     // assigned when a new order is saved
+    QDate fecha;
+    QString nroFactura;
+    int idTipoGasto = 0;
+    QString concepto;
+    Importe total;
+    int idEstado = Pendiente;
+};
+
+// What the list's rules look at.
+struct EstadoOrden {
+    bool existe = false;
+    int idEstado = 0;
+    bool cerrada = false;         // stamped by a consortium cash closing
+    bool tieneGasto = false;
+    bool gastoLiquidado = false;  // an expense of the order is in a settlement
+};
+EstadoOrden LeerEstadoOrden(Conexion &c, int idEmpresa, int idOrden);
+DatosOrden LeerOrden(Conexion &c, int idEmpresa, int idOrden);
+
+// The context menu's rules.
+bool SePuedeAprobar(const EstadoOrden &e);
+bool SePuedeMarcarPendiente(const EstadoOrden &e);
+bool SePuedeAnular(const EstadoOrden &e);
+// The refusal of modify and delete ("" when allowed).
+QString MotivoNoModificar(const EstadoOrden &e);
+QString MotivoNoEliminar(const EstadoOrden &e);
+
+// The number a new order of the consortium would take now (0 when the
+// consortium is not the agency's).
+int NumeroPropuesto(Conexion &c, int idEmpresa, int idConsorcio);
+
+// The validation lines ("- ...") of an order to save.
+QStringList Validar(const DatosOrden &d);
+
+// Saves the order in one transaction. A new one takes the consortium's next
+// number (advancing its counter under lock) and starts pending; a stored one
+// keeps its consortium and number, is refused when approved or stamped
+// meanwhile, and goes back to pending (an annulled one drops its zeroed,
+// unsettled expense). `original`, for a stored order: the order as the
+// caller read it; refused (ErrorConcurrencia) when another desk changed it
+// meanwhile. Returns the order as stored.
+DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &d,
+                   const DatosOrden *original = nullptr);
+// Deletes a pending or annulled, unstamped order with its unsettled expense.
+void Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
+
+// The description of an order's expense: number, " - ", supplier, " - ",
+// concept when the number is above 0, else the concept alone; cut to 255.
+QString ConceptoDelGasto(int nroOrden, const QString &proveedor, const QString &concepto);
+
+// Approves the order from the list (the consortium supervisor's right when
+// the agency keeps excluded movements); ErrorConcurrencia when it is no
+// longer pending.
+void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
+// Inside the caller's transaction: approves the order when it is still
+// pending (state 1 -> 2 and its expense); false, writing nothing, when it is
+// not. Used by the list's approval and by a closing's approval.
+bool AprobarSiPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
+// Back to pending: its unsettled expense is deleted; refused when settled.
+void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
+// Inside the caller's transaction: an approved order whose expense no
+// settlement used goes back to pending, its expense deleted; false, writing
+// nothing, when the order is not approved or its expense was settled. Used
+// by MarcarPendiente and by a closing's disapproval.
+bool DevolverAPendienteSiLibre(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
+// Annuls an approved, unstamped order: it and its unsettled expense keep
+// amount 0 and " - Anulada" at the end of their concept.
+void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
+
+// Tests only: runs inside an approval between reading the order's state and
+// writing the approval.
+extern std::function<void()> GanchoAprobacion;
+
+// ---- suppliers (Proveedores)
+// The supplier list's update statements: insert returning the key the
+// database assigns; modify (changed columns, original values in the
+// condition) and delete by key and agency.
+SentenciasActualizacion SentenciasProveedores();
+
+}

@@ -1,0 +1,47 @@
+#include "consortia/windows/ProveedoresABM.h"
+
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/Componentes/EnlaceCampos.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/ListaComun.h"
+#include "consortia/engine/OrdenesDePago.h"
+#include "plataforma/Dataset.h"
+
+#include <QFormLayout>
+#include <QToolButton>
+
+TFProveedoresABM::TFProveedoresABM(QWidget *parent) : TFFormBaseABMSimple(parent)
+{
+    setObjectName(QStringLiteral("FProveedoresABM"));
+    setWindowTitle(QStringLiteral("Altas, bajas y modificaciones de proveedores"));
+    Panel3->setText(QStringLiteral("Altas, bajas y modificaciones de proveedores"));
+    LTitulo->setText(QStringLiteral("Proveedor"));
+    QTabla->SetSQL(QStringLiteral("SELECT * FROM Proveedores\n"
+                                  "WHERE __FILTRO_DE_BUSQUEDA__ AND (idEmpresa = :idEmpresa)\n"
+                                  "ORDER BY nombre"));
+    QTabla->SetSentencias(OrdenesDePago::SentenciasProveedores());
+    DBSG->Modelo()->DefinirColumnas({{QStringLiteral("nombre"), QStringLiteral("Proveedor"), true, 420}});
+
+    dbeNombre = new TDBTarvoEdit(AreaEdicion);
+    dbeNombre->setObjectName(QStringLiteral("dbeNombre"));
+    dbeNombre->SetPermiteNulo(false);
+    dbeNombre->setMaxLength(100);
+    dbeNombre->setMinimumWidth(360);
+    LayoutEdicion()->addRow(QStringLiteral("Proveedor:"), dbeNombre);
+    Enlace->Enlazar(dbeNombre, QStringLiteral("nombre"));
+    // No print.
+    AImprimir->setVisible(false);
+    SincronizarImprimir();
+}
+
+void TFProveedoresABM::AConfigurarABMExecute()
+{
+    CamposObligatorios = QStringList{QStringLiteral("nombre")};
+    CamposBusqueda = QStringList{QStringLiteral("nombre")};
+    DescripcionesBusqueda = QStringList{QStringLiteral("Proveedor")};
+    SetCampoBusqueda(QStringLiteral("nombre"));
+    SetNombreListado(QStringLiteral("Listado de proveedores"));
+    SetTipoModulo(ModulosSistema.Consorcios);
+    SetCampoClave(QStringLiteral("idProveedor"));
+}

@@ -1,0 +1,493 @@
+// The consortium cash book: its six sources defined once for the listing,
+// the stamps and the detail of a closing, and the closings with their
+// approval.
+#include "cash_sales/ApoyoCajaConsorcios.h"
+
+#include "cash_sales/engine/CierresCaja.h"
+#include "cash_sales/engine/CierresCajaConsorcios.h"
+#include "cash_sales/engine/DMCaja.h"
+#include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "consortia/engine/GastosExtrasConsorcio.h"
+#include "consortia/engine/OrdenesDePago.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <map>
+
+namespace {
+
+namespace MCC = MovimientosCajaConsorcios;
+
+struct FilaCajaCO {
+    int tipo;
+    Importe total;
+    int idMovimiento;
+};
+
+class CajaConsorciosBD : public BaseCajaConsorciosBD
+{
+protected:
+    void TearDown() override
+    {
+        CierresCajaConsorcios::GanchoCierre = nullptr;
+        OrdenesDePago::GanchoAprobacion = nullptr;
+        BaseCajaConsorciosBD::TearDown();
+    }
+    std::vector<FilaCajaCO> Listar(const MCC::Filtro &f)
+    {
+        Dataset d;
+        MCC::AbrirMovimientos(d, con(), f, idEmpresa);
+        std::vector<FilaCajaCO> filas;
+        for (d.Primero(); !d.Eof(); d.Siguiente())
+            filas.push_back({d.Valor("TipoMovimeinto").toInt(), Importe::DesdeVariant(d.Valor("Total")),
+                             d.Valor("IdMovimiento").toInt()});
+        return filas;
+    }
+    // The sum of the stored detail of a closing.
+    Importe SumaDetalle(int idCierre)
+    {
+        return Importe::DesdeVariant(con().Escalar(
+            "SELECT COALESCE(SUM(total), 0) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", {{"c", idCierre}}));
+    }
+    // How many rows of the six sources carry the closing's stamp.
+    int Sellados(int idCierre)
+    {
+        int n = 0;
+        for (const MCC::TipoMovimiento &t : MCC::TiposMovimientoConsorcios())
+            n += Contar(QString("SELECT COUNT(*) FROM %1 WHERE %2 = :c").arg(t.tabla, t.sello), {{"c", idCierre}});
+        return n;
+    }
+    CierresCajaConsorcios::DatosCierre Cerrar(int nro)
+    {
+        return CierresCajaConsorcios::Cerrar(con(), ctx, nro, QDate(2025, 3, 31), "18:00");
+    }
+};
+
+// Each source with its sign; the rows that are not consortium money are left
+// out, every listed row is stamped by a closing and nothing else is.
+TEST_F(CajaConsorciosBD, CadaFuenteConSuSignoYSoloLoQueSeSella)
+{
+    struct Caso {
+        const char *nombre;
+        std::function<int()> crear;
+        int tipo; // 0: not a movement of the consortium cash
+        const char *total;
+    };
+    const int exclusiva = EntidadCaja("Cuenta consorcios", 1);
+    const int comun = EntidadCaja("Caja chica");
+    int orden = 0;
+    const std::vector<Caso> casos = {
+        {"pago de una unidad", [&] { return PagoUnidad("5000"); }, MCC::PagoUnidad, "5000"},
+        {"entrada de cta cte del consorcio", [&] { return CtaCte("E", "300", consorcio); }, MCC::EntradaCtaCte, "300"},
+        {"salida de cta cte del consorcio", [&] { return CtaCte("S", "120", consorcio); }, 0, nullptr},
+        {"entrada de cta cte de un alquiler", [&] { return CtaCte("E", "90"); }, 0, nullptr},
+        {"gasto directo (el fondo no sale de caja)", [&] { return EgresoCO("800", "200"); }, MCC::GastoDirecto, "-800"},
+        {"movimiento extra que entra", [&] { return GastoExtra("150"); }, MCC::MovimientoExtra, "150"},
+        {"movimiento extra que sale", [&] { return GastoExtra("-40"); }, MCC::MovimientoExtra, "-40"},
+        {"entrada de la entidad de consorcios",
+         [&] { return EntradaSalidaCaja("E", "70", exclusiva, QDate(2025, 3, 5)); }, MCC::EntradaSalida, "70"},
+        {"salida de la entidad de consorcios",
+         [&] { return EntradaSalidaCaja("S", "25", exclusiva, QDate(2025, 3, 5)); }, MCC::EntradaSalida, "-25"},
+        {"entrada de una entidad común", [&] { return EntradaSalidaCaja("E", "60", comun); }, 0, nullptr},
+        {"entrada sin entidad", [&] { return EntradaSalidaCaja("E", "65"); }, 0, nullptr},
+        {"orden de pago", [&] { return orden = Orden(1, "1000"); }, MCC::OrdenDePago, "-1000"},
+        {"gasto de una orden (ya está como orden)", [&] { return EgresoCO("1000", "0", orden); }, 0, nullptr},
+    };
+    std::map<int, Importe> esperado;
+    Importe ingresos, egresos;
+    int listados = 0;
+    for (const Caso &c : casos) {
+        c.crear();
+        if (!c.tipo)
+            continue;
+        ++listados;
+        const Importe t = Pesos(c.total);
+        esperado[c.tipo] += t;
+        (t.Signo() < 0 ? egresos : ingresos) += t;
+    }
+    std::map<int, Importe> obtenido;
+    const auto filas = Listar(MCC::FiltroMovimientosAbiertos());
+    for (const FilaCajaCO &f : filas)
+        obtenido[f.tipo] += f.total;
+    EXPECT_EQ(obtenido, esperado);
+    EXPECT_EQ(int(filas.size()), listados);
+    const auto t = MCC::CalcularTotales(con(), MCC::FiltroMovimientosAbiertos(), idEmpresa);
+    EXPECT_EQ(t.ingresos, ingresos);
+    EXPECT_EQ(t.egresos, egresos);
+    EXPECT_EQ(t.Saldo(), Pesos("3655"));
+
+    const auto cierre = Cerrar(0);
+    EXPECT_EQ(Sellados(cierre.idCierre), listados);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", {{"c", cierre.idCierre}}),
+              listados);
+    EXPECT_EQ(cierre.totalIngresos, ingresos);
+    EXPECT_EQ(cierre.totalEgresos, egresos);
+    EXPECT_EQ(SumaDetalle(cierre.idCierre), cierre.saldo);
+    EXPECT_TRUE(Listar(MCC::FiltroMovimientosAbiertos()).empty());
+    // The general cash's own stamps were not written.
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idCierre IS NOT NULL"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idCierre IS NOT NULL"), 0);
+}
+
+TEST_F(CajaConsorciosBD, FiltrosDeLaCaja)
+{
+    const int exclusiva = EntidadCaja("Cuenta consorcios", 1);
+    PagoUnidad("5000", QDate(2025, 3, 3), 1);     // deposited in a bank
+    PagoUnidad("700", QDate(2025, 2, 20), 0, 1);  // last month, excluded from the formal cash
+    CtaCte("E", "300", consorcio);
+    EgresoCO("800");
+    Orden(1, "1000");
+    GastoExtra("150");
+    EntradaSalidaCaja("E", "70", exclusiva, QDate(2025, 3, 5));
+
+    auto saldo = [&](const std::function<void(MCC::Filtro &)> &cambio) {
+        MCC::Filtro f;
+        cambio(f);
+        return MCC::CalcularTotales(con(), f, idEmpresa).Saldo();
+    };
+    EXPECT_EQ(saldo([](MCC::Filtro &) {}), Pesos("4420"));
+    EXPECT_EQ(saldo([](MCC::Filtro &f) { f.incluirLiquidaciones = false; }), Pesos("-1580"));
+    EXPECT_EQ(saldo([](MCC::Filtro &f) { f.incluirGastos = false; }), Pesos("6220"));
+    EXPECT_EQ(saldo([](MCC::Filtro &f) { f.incluirMovimientos = false; }), Pesos("4200"));
+    EXPECT_EQ(saldo([](MCC::Filtro &f) { f.depositadoEnBanco = false; }), Pesos("-580"));
+    EXPECT_EQ(saldo([](MCC::Filtro &f) { f.verMovsTipo = 0; }), Pesos("3720"));
+    EXPECT_EQ(saldo([](MCC::Filtro &f) { f.verMovsTipo = 1; }), Pesos("700"));
+    EXPECT_EQ(saldo([](MCC::Filtro &f) {
+                  f.consideraFechas = true;
+                  f.fechaDesde = QDate(2025, 3, 1);
+                  f.fechaHasta = QDate(2025, 3, 31);
+              }),
+              Pesos("3720"));
+    MCC::Filtro nada;
+    nada.incluirLiquidaciones = nada.incluirGastos = nada.incluirMovimientos = false;
+    EXPECT_TRUE(Listar(nada).empty());
+    EXPECT_TRUE(MCC::Filtro().SinFiltros());
+    for (const auto &cambio : std::vector<std::function<void(MCC::Filtro &)>>{
+             [](MCC::Filtro &f) { f.verMovsTipo = 0; }, [](MCC::Filtro &f) { f.consideraFechas = true; },
+             [](MCC::Filtro &f) { f.soloMovsAbiertos = false; }, [](MCC::Filtro &f) { f.depositadoEnBanco = false; },
+             [](MCC::Filtro &f) { f.incluirGastos = false; }}) {
+        MCC::Filtro f;
+        cambio(f);
+        EXPECT_FALSE(f.SinFiltros());
+    }
+}
+
+// A movement posted after the dialog showed its totals is in the closing:
+// stamped, in the detail and counted; the stored totals are those of the
+// stamped rows, which the detail equals.
+TEST_F(CajaConsorciosBD, ElCierreCuentaLoQueSellaAunqueLlegueDespuesDelDialogo)
+{
+    Cerrar(0);
+    PagoUnidad("5000");
+    EgresoCO("800");
+    const auto mostrados = MCC::CalcularTotales(con(), MCC::FiltroMovimientosAbiertos(), idEmpresa);
+    const auto propuesta = CierresCajaConsorcios::Proponer(con(), idEmpresa, mostrados);
+    EXPECT_EQ(propuesta.nro, 1);
+    EXPECT_EQ(propuesta.saldo, Pesos("4200"));
+
+    // Another desk records a payment and an expense meanwhile.
+    const int tarde = PagoUnidad("250", QDate(2025, 3, 30));
+    const int gastoTarde = EgresoCO("50");
+    const auto cierre = Cerrar(propuesta.nro);
+    EXPECT_EQ(cierre.totalIngresos, Pesos("5250"));
+    EXPECT_EQ(cierre.totalEgresos, Pesos("-850"));
+    EXPECT_EQ(cierre.saldo, Pesos("4400"));
+    EXPECT_NE(cierre.saldo, propuesta.saldo);
+    EXPECT_EQ(SumaDetalle(cierre.idCierre), cierre.saldo);
+    EXPECT_EQ(MCC::CalcularTotales(con(), MCC::FiltroDeCierre(cierre.idCierre), idEmpresa).Saldo(), cierre.saldo);
+    for (const auto &[tipo, id] : {std::pair{int(MCC::PagoUnidad), tarde}, std::pair{int(MCC::GastoDirecto), gastoTarde}})
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c AND tipoMovimiento = :t "
+                         "AND idMovimiento = :i",
+                         {{"c", cierre.idCierre}, {"t", tipo}, {"i", id}}),
+                  1);
+
+    // The stored detail read by the window, split.
+    TFDMCaja dm(nullptr, &con());
+    dm.AbrirMovimientosCierreConsorcios(cierre.idCierre, -1);
+    EXPECT_EQ(dm.CDS_AllMovs_Entradas_Cierre->CantidadFilas(), 2);
+    EXPECT_EQ(dm.CDS_AllMovs_Salidas_Cierre->CantidadFilas(), 2);
+}
+
+// Deleting the last closing opens exactly its rows; a general closing's
+// stamps (same id in the other series) are never touched.
+TEST_F(CajaConsorciosBD, EliminarAbreSusFilasYNoTocaLaCajaGeneral)
+{
+    const int exclusiva = EntidadCaja("Cuenta consorcios", 1);
+    EntradaSalidaCaja("E", "100");                                     // general cash
+    const int co = EntradaSalidaCaja("E", "70", exclusiva, QDate(2025, 3, 5)); // consortium cash
+    const auto general = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2025, 3, 31), "18:00");
+    PagoUnidad("5000");
+    GastoExtra("150");
+    const auto c0 = Cerrar(0);
+    EXPECT_EQ(c0.idCierre, general.idCierre); // the two series share numbers, not columns
+    CtaCte("E", "300", consorcio);
+    const auto c1 = Cerrar(1);
+    EXPECT_EQ(Sellados(c1.idCierre), 1);
+
+    // Only the last one, and only while pending (number 0 excepted).
+    EXPECT_EQ(CierresCajaConsorcios::ProblemasParaEliminar(con(), idEmpresa, c0.idCierre),
+              (QStringList{"- Solo puede eliminar el último cierre generado.",
+                           "- El último nro de cierre generado es: 1"}));
+    EXPECT_THROW(CierresCajaConsorcios::EliminarUltimo(con(), ctx, c0.idCierre), ErrorVardelia);
+    EXPECT_EQ(CierresCajaConsorcios::EliminarUltimo(con(), ctx, c1.idCierre), 1);
+    EXPECT_EQ(CierresCajaConsorcios::EliminarUltimo(con(), ctx, c0.idCierre), 3);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet"), 0);
+    EXPECT_EQ(Listar(MCC::FiltroMovimientosAbiertos()).size(), 4u);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idCierre = :c", {{"c", general.idCierre}}), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idEntradaSalida = :i AND idCierre IS NULL "
+                     "AND idCierreCO IS NULL",
+                     {{"i", co}}),
+              1);
+    // And the general closing does not open consortium rows either.
+    Cerrar(0);
+    CierresCaja::EliminarUltimo(con(), idEmpresa, general.idCierre);
+    EXPECT_TRUE(Listar(MCC::FiltroMovimientosAbiertos()).empty());
+}
+
+TEST_F(CajaConsorciosBD, NumerosYCierrePendiente)
+{
+    EXPECT_EQ(CierresCajaConsorcios::Validar("", std::nullopt), QStringList{"- Debe indicar número de cierre."});
+    const auto c0 = Cerrar(0);
+    EXPECT_TRUE(c0.aprobado);
+    EXPECT_EQ(c0.fechaIni, CierresCaja::FechaInicial());
+    EXPECT_EQ(c0.horaIni, "00:00");
+    const auto c2 = Cerrar(2);
+    EXPECT_FALSE(c2.aprobado);
+    EXPECT_EQ(c2.fechaIni, QDate(2025, 3, 31));
+    // A pending closing blocks the next one, checked inside the transaction too.
+    EXPECT_TRUE(CierresCajaConsorcios::HayCierrePendiente(con(), idEmpresa));
+    EXPECT_THROW(Cerrar(3), ErrorVardelia);
+    EXPECT_EQ(CierresCajaConsorcios::Aprobar(con(), ctx, c2.idCierre), "El cierre de caja fue aprobado correctamente.");
+    const auto ultimo = CierresCajaConsorcios::UltimoCierre(con(), idEmpresa);
+    for (const char *n : {"2", "1"})
+        EXPECT_EQ(CierresCajaConsorcios::Validar(n, ultimo), QStringList{"- El número de cierre debe ser mayor a: 2"});
+    EXPECT_THROW(Cerrar(2), ErrorVardelia);
+    EXPECT_EQ(Cerrar(7).nro, 7);
+    EXPECT_EQ(CierresCajaConsorcios::Proponer(con(), idEmpresa, {}).nro, 8);
+}
+
+// Approving turns the pending orders the closing stamped into expenses
+// (once); disapproving takes back those not settled yet.
+TEST_F(CajaConsorciosBD, AprobarYDesaprobarConOrdenesDePago)
+{
+    Cerrar(0);
+    const int proveedor = Proveedor("Ascensores del Sur");
+    const int pendiente = Orden(3, "1000", 1, proveedor);
+    const int aprobadaAntes = Orden(4, "200", 3);
+    const int liquidable = Orden(5, "300", 0);
+    const auto c1 = Cerrar(1);
+    OrdenesDePago::Aprobar(con(), ctx, aprobadaAntes);
+    EXPECT_EQ(CierresCajaConsorcios::ProblemasParaDesaprobar(con(), idEmpresa, c1.idCierre),
+              QStringList{"- No es posible desaprobar un cierre pendiente de aprobación."});
+
+    EXPECT_EQ(CierresCajaConsorcios::Aprobar(con(), ctx, c1.idCierre), "El cierre de caja fue aprobado correctamente.");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_OrdenesDePago WHERE idEstado = 2"), 3);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos"), 3);
+    EXPECT_EQ(Importe::DesdeVariant(con().Escalar("SELECT montoExtra FROM CO_Egresos WHERE idOrdenDePago = :o",
+                                                  {{"o", pendiente}})),
+              Pesos("1000"));
+    EXPECT_EQ(con().Escalar("SELECT concepto FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", pendiente}}).toString(),
+              "3 - Ascensores del Sur - Reparación del ascensor");
+    EXPECT_THROW(CierresCajaConsorcios::Aprobar(con(), ctx, c1.idCierre), ErrorVardelia);
+
+    // One expense is settled meanwhile: that order stays approved.
+    const int liq = Liquidacion(3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    con().Modificar("UPDATE CO_Egresos SET idLiquidacion = :l WHERE idOrdenDePago = :o",
+                    {{"l", liq}, {"o", liquidable}});
+    QString mensaje;
+    TFDMCaja dm(nullptr, &con());
+    ASSERT_TRUE(dm.DesaprobarCierreConsorcios(ctx, c1.idCierre, mensaje));
+    EXPECT_TRUE(mensaje.startsWith("El cierre de caja fue desaprobado correctamente."));
+    EXPECT_TRUE(mensaje.contains("nro: 5"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos"), 1);
+    EXPECT_EQ(Contar("SELECT idEstado FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", liquidable}}), 2);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_OrdenesDePago WHERE idEstado = 1"), 2);
+
+    // Approved again: still one expense per order.
+    ASSERT_TRUE(dm.AprobarCierreConsorcios(ctx, c1.idCierre, mensaje));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos"), 3);
+    EXPECT_EQ(Contar("SELECT COUNT(DISTINCT idOrdenDePago) FROM CO_Egresos"), 3);
+
+    // Only the last closing, never number 0.
+    EXPECT_EQ(CierresCajaConsorcios::ProblemasParaDesaprobar(
+                  con(), idEmpresa, con().Escalar("SELECT idCierre FROM CierresDeCajaConsorcios WHERE nro = 0").toInt()),
+              (QStringList{"- No es posible desaprobar el cierre nro 0.",
+                           "- Solo puede desaprobar el último cierre generado.",
+                           "- El último nro de cierre generado es: 1"}));
+    EXPECT_EQ(CierresCajaConsorcios::ProblemasParaEliminar(con(), idEmpresa, c1.idCierre),
+              QStringList{"- No es posible eliminar un cierre aprobado."});
+}
+
+// Stamped rows are frozen for every writer, until their closing is deleted.
+TEST_F(CajaConsorciosBD, LoSelladoQuedaCongelado)
+{
+    const int extra = GastoExtra("150");
+    const int orden = Orden(1, "1000");
+    const auto c0 = Cerrar(0);
+    GastosExtrasConsorcio::DatosGastoExtra d{QDate(2025, 3, 4), "Venta de chatarra", Pesos("150")};
+    GastosExtrasConsorcio::DatosGastoExtra cambio = d;
+    cambio.monto = Pesos("999");
+    EXPECT_THROW(GastosExtrasConsorcio::Modificar(con(), ctx, extra, d, cambio), ErrorConcurrencia);
+    EXPECT_THROW(GastosExtrasConsorcio::Eliminar(con(), ctx, extra), ErrorConcurrencia);
+    auto datos = OrdenesDePago::LeerOrden(con(), idEmpresa, orden);
+    datos.total = Pesos("5");
+    EXPECT_THROW(OrdenesDePago::Guardar(con(), ctx, datos), ErrorConcurrencia);
+    EXPECT_THROW(OrdenesDePago::Eliminar(con(), ctx, orden), ErrorConcurrencia);
+    OrdenesDePago::Aprobar(con(), ctx, orden); // the approval is the closing's business, not a change
+    EXPECT_THROW(OrdenesDePago::Anular(con(), ctx, orden), ErrorConcurrencia);
+    EXPECT_EQ(SumaDetalle(c0.idCierre), c0.saldo);
+
+    CierresCajaConsorcios::EliminarUltimo(con(), ctx, c0.idCierre);
+    GastosExtrasConsorcio::Modificar(con(), ctx, extra, d, cambio);
+    EXPECT_EQ(Importe::DesdeVariant(con().Escalar("SELECT monto FROM CO_GastosExtrasConsorcio WHERE idGastoExtra = :i",
+                                                  {{"i", extra}})),
+              Pesos("999"));
+}
+
+// A movement recorded directly into a pending closing joins its detail and
+// totals; an approved closing takes none.
+TEST_F(CajaConsorciosBD, MovimientoRegistradoEnUnCierrePendiente)
+{
+    const auto c0 = Cerrar(0);
+    PagoUnidad("1000");
+    const auto c1 = Cerrar(1);
+    const int pago = PagoUnidad("250");
+    {
+        Transaccion t(con());
+        CierresCajaConsorcios::AgregarMovimientoACierre(con(), ctx, c1.idCierre, MCC::PagoUnidad, pago);
+        t.Confirmar();
+    }
+    const auto leido = CierresCajaConsorcios::LeerCierre(con(), idEmpresa, c1.idCierre);
+    EXPECT_EQ(leido->totalIngresos, Pesos("1250"));
+    EXPECT_EQ(SumaDetalle(c1.idCierre), leido->saldo);
+    EXPECT_EQ(Sellados(c1.idCierre), 2);
+    // Not twice, and not into an approved closing.
+    {
+        Transaccion t(con());
+        EXPECT_THROW(CierresCajaConsorcios::AgregarMovimientoACierre(con(), ctx, c1.idCierre, MCC::PagoUnidad, pago),
+                     ErrorConcurrencia);
+    }
+    const int otro = PagoUnidad("10");
+    {
+        Transaccion t(con());
+        EXPECT_THROW(CierresCajaConsorcios::AgregarMovimientoACierre(con(), ctx, c0.idCierre, MCC::PagoUnidad, otro),
+                     ErrorVardelia);
+    }
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idPagoMovimiento = :p AND idCierre IS NULL",
+                     {{"p", otro}}),
+              1);
+}
+
+TEST_F(CajaConsorciosBD, DerechosYSoloLectura)
+{
+    ContextoDeTrabajo lectura = ctx;
+    lectura.soloLectura = true;
+    EXPECT_THROW(CierresCajaConsorcios::Cerrar(con(), lectura, 0, QDate(2025, 3, 31), "18:00"), ErrorVardelia);
+    ContextoDeTrabajo sinAlta = ctx;
+    sinAlta.usuario.permiteAlta = false;
+    EXPECT_THROW(CierresCajaConsorcios::Cerrar(con(), sinAlta, 0, QDate(2025, 3, 31), "18:00"), ErrorVardelia);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorcios"), 0);
+    const auto c0 = Cerrar(0);
+    ContextoDeTrabajo sinBaja = ctx;
+    sinBaja.usuario.permiteBaja = false;
+    EXPECT_THROW(CierresCajaConsorcios::EliminarUltimo(con(), sinBaja, c0.idCierre), ErrorVardelia);
+    EXPECT_THROW(CierresCajaConsorcios::EliminarUltimo(con(), lectura, c0.idCierre), ErrorVardelia);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorcios"), 1);
+}
+
+// Two desks close at once: the slow one, paused after its checks, holds the
+// agency's closings; the other then finds its closing pending and refuses.
+TEST_F(CajaConsorciosBD, DosPuestosCerrandoALaVez)
+{
+    Cerrar(0);
+    PagoUnidad("1000");
+    std::atomic<bool> enPausa{false};
+    std::atomic<bool> fallo{false};
+    int idLento = 0;
+    const PerfilConexion perfil = Perfil();
+    const ContextoDeTrabajo contexto = ctx;
+    QThread *lento = nullptr;
+    CierresCajaConsorcios::GanchoCierre = [&] {
+        if (QThread::currentThread() != lento)
+            return;
+        enPausa = true;
+        QThread::msleep(400);
+    };
+    lento = QThread::create([&] {
+        try {
+            Conexion otra(QStringLiteral("OtroPuestoCajaCO"));
+            otra.Abrir(perfil, UsuarioPg());
+            idLento = CierresCajaConsorcios::Cerrar(otra, contexto, 1, QDate(2025, 3, 31), "18:00").idCierre;
+        } catch (...) {
+            fallo = true;
+            enPausa = true;
+        }
+    });
+    lento->start();
+    while (!enPausa)
+        QThread::msleep(5);
+    try {
+        Cerrar(2);
+        ADD_FAILURE() << "the second desk closed too";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_TRUE(e.TextoCompleto().contains("pendiente de aprobación")) << e.TextoCompleto().toStdString();
+    }
+    lento->wait();
+    delete lento;
+    ASSERT_FALSE(fallo);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorcios"), 2);
+    EXPECT_EQ(Sellados(idLento), 1);
+    EXPECT_EQ(SumaDetalle(idLento), Pesos("1000"));
+}
+
+// The list and a closing's approval, or two desks, approve one order: one
+// expense only.
+TEST_F(CajaConsorciosBD, DosPuestosAprobandoLaMismaOrden)
+{
+    const int orden = Orden(1, "1000");
+    std::atomic<bool> enPausa{false};
+    std::atomic<bool> fallo{false};
+    std::atomic<bool> aprobo{false};
+    const PerfilConexion perfil = Perfil();
+    const ContextoDeTrabajo contexto = ctx;
+    QThread *lento = nullptr;
+    OrdenesDePago::GanchoAprobacion = [&] {
+        if (QThread::currentThread() != lento)
+            return;
+        enPausa = true;
+        QThread::msleep(300);
+    };
+    lento = QThread::create([&] {
+        try {
+            Conexion otra(QStringLiteral("OtroPuestoOrdenes"));
+            otra.Abrir(perfil, UsuarioPg());
+            OrdenesDePago::Aprobar(otra, contexto, orden);
+            aprobo = true;
+        } catch (const ErrorConcurrencia &) {
+            enPausa = true;
+        } catch (...) {
+            fallo = true;
+            enPausa = true;
+        }
+    });
+    lento->start();
+    while (!enPausa)
+        QThread::msleep(5);
+    bool aproboRapido = false;
+    try {
+        OrdenesDePago::Aprobar(con(), ctx, orden);
+        aproboRapido = true;
+    } catch (const ErrorConcurrencia &) {
+    }
+    lento->wait();
+    delete lento;
+    ASSERT_FALSE(fallo);
+    EXPECT_NE(aprobo.load(), aproboRapido);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
+    EXPECT_EQ(Contar("SELECT idEstado FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", orden}}), 2);
+}
+
+} // namespace

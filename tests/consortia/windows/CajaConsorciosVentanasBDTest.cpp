@@ -1,0 +1,214 @@
+// The consortium cash book from its window: the views and totals, the
+// closing of a month (caja 0, a pending closing, its approval, disapproval
+// and deletion), the detail of a closing and the export.
+#include "consortia/ApoyoVentanasConsorciosCaja.h"
+
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/LectorXLS.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "cash_sales/engine/DMCaja.h"
+#include "cash_sales/windows/CierreCaja.h"
+#include "consortia/windows/CajaConsorcios.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/ServiciosUI.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+class GuardarPlanillaEn : public ServicioArchivos
+{
+public:
+    explicit GuardarPlanillaEn(QString ruta) : m_ruta(std::move(ruta)) {}
+    QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString ElegirParaGuardar(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return m_ruta;
+    }
+    QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
+
+private:
+    QString m_ruta;
+};
+
+class CajaConsorciosVentanaBD : public BaseVentanasCajaConsorciosBD
+{
+protected:
+    void TearDown() override
+    {
+        delete caja;
+        BaseVentanasCajaConsorciosBD::TearDown();
+    }
+    TFCajaConsorcios &Abrir()
+    {
+        delete caja;
+        caja = new TFCajaConsorcios;
+        caja->SetConexion(&con());
+        caja->show();
+        return *caja;
+    }
+    static bool PestaniaVisible(QTabWidget *t, QWidget *p) { return t->isTabVisible(t->indexOf(p)); }
+    TFCajaConsorcios *caja = nullptr;
+};
+
+TEST_F(CajaConsorciosVentanaBD, VisibilidadSegunLosParametros)
+{
+    struct Caso {
+        bool cierres, diaria, excluidos;
+    };
+    for (const Caso c : {Caso{true, false, false}, Caso{false, true, true}}) {
+        ParametrosEmpresa.habilitarCierreCajaCO = c.cierres;
+        ParametrosEmpresa.analizarComoCajaDiara = c.diaria;
+        ParametrosEmpresa.verMovimientosExcluidos = c.excluidos;
+        auto &v = Abrir();
+        EXPECT_EQ(PestaniaVisible(v.PageControl, v.TSCierres), c.cierres);
+        EXPECT_EQ(v.ACerrarCaja->isVisible(), c.cierres);
+        EXPECT_EQ(v.dtpFechaDesde->date(), c.diaria ? QDate(2025, 3, 5) : QDate(2025, 3, 1));
+        EXPECT_EQ(v.dtpFechaHasta->date(), QDate(2025, 3, 5));
+        EXPECT_EQ(PestaniaVisible(v.PCMovimientos, v.TSVistaUnificada), !c.excluidos);
+        EXPECT_EQ(v.RGVerMovs->isHidden(), !c.excluidos);
+        // It opens filtered: formal movements of the period.
+        EXPECT_TRUE(v.MovimientosFiltrados());
+        EXPECT_TRUE(v.RBFormales->isChecked());
+    }
+}
+
+// A month of a building's money closed from the window: the filters are
+// reset first, caja 0 takes everything (also a payment posted while the
+// dialog is open), the next closing waits for approval, which sends its
+// order to the expenses; disapproved and deleted, its rows are open again.
+TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
+{
+    PagoUnidad("5000", QDate(2025, 3, 3));
+    PagoUnidad("700", QDate(2025, 2, 20)); // last month
+    EgresoCO("800");
+    GastoExtra("150");
+    Orden(1, "1000");
+    auto &v = Abrir();
+    EXPECT_EQ(v.LTotalIngresos->text(), "5.150,00");
+    EXPECT_EQ(v.LTotalEgresos->text(), "-1.800,00");
+    EXPECT_EQ(v.LSaldo->text(), "3.350,00");
+    EXPECT_TRUE(v.DBGCierres->isHidden());
+    EXPECT_FALSE(v.LSinCierres->isHidden());
+
+    int dialogos = 0;
+    Modal::Enganchar("TFCierreCajaConsorcios", [&](QDialog &d) {
+        ++dialogos;
+        auto &c = static_cast<TFCierreCajaConsorcios &>(d);
+        EXPECT_TRUE(c.EsInicializacion());
+        EXPECT_TRUE(c.ME_NroCierre->isReadOnly());
+        EXPECT_EQ(c.ME_NroCierre->text(), "0");
+        EXPECT_EQ(c.LFechaIni->text(), "30/12/1899");
+        EXPECT_EQ(c.LHoraIni->text(), "00:00");
+        EXPECT_EQ(c.LHoraFin->text(), "17:45");
+        EXPECT_EQ(c.LTotalIngresos->text(), "5.850,00");
+        // Another desk posts a payment before "Aceptar".
+        PagoUnidad("250", QDate(2025, 3, 5));
+        c.AAceptarExecute();
+        EXPECT_EQ(c.LTotalIngresos->text(), "6.100,00");
+        return c.result();
+    });
+    // Filtered: the reset is offered and no closing is made.
+    v.ACerrarCajaExecute();
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_TRUE(Dice("No se puede cerrar la caja con los movimientos filtrados"));
+    EXPECT_TRUE(Dice("Por favor intente cerrar la caja nuevamente"));
+    EXPECT_FALSE(v.MovimientosFiltrados());
+    EXPECT_EQ(v.LTotalIngresos->text(), "5.850,00");
+    v.ACerrarCajaExecute();
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_TRUE(Dice("La caja nro 0 fue cerrada correctamente"));
+    EXPECT_TRUE(Dice("Total ingresos: 6.100,00"));
+    ASSERT_EQ(v.DM()->qCierresDeCajaConsorcios->CantidadFilas(), 1);
+    EXPECT_EQ(v.DM()->qCierresDeCajaConsorcios->Valor("CierreAprobado").toString(), "Aprobado");
+    EXPECT_TRUE(v.DM()->qAllMovimientosConsorcios->Vacio());
+
+    // The next month: a pending closing number 3.
+    const int orden = Orden(2, "300", 1);
+    PagoUnidad("900", QDate(2025, 3, 5));
+    v.ProcesarMovimientos();
+    Modal::Enganchar("TFCierreCajaConsorcios", [&](QDialog &d) {
+        auto &c = static_cast<TFCierreCajaConsorcios &>(d);
+        EXPECT_FALSE(c.EsInicializacion());
+        EXPECT_EQ(c.ME_NroCierre->text(), "1");
+        EXPECT_EQ(c.LSaldoAnterior->text(), "4.300,00");
+        EXPECT_EQ(c.LSaldo->text(), "600,00");
+        c.ME_NroCierre->setText("3");
+        c.AAceptarExecute();
+        return c.result();
+    });
+    v.ACerrarCajaExecute();
+    ASSERT_EQ(v.DM()->qCierresDeCajaConsorcios->CantidadFilas(), 2);
+    v.DM()->qCierresDeCajaConsorcios->Primero();
+    EXPECT_EQ(v.DM()->qCierresDeCajaConsorcios->Valor("CierreAprobado").toString(), "Pendiente");
+    v.ActualizarAccionesCierre();
+    EXPECT_TRUE(v.AAprobarCierre->isEnabled());
+    EXPECT_FALSE(v.ADesaprobarCierre->isEnabled());
+    EXPECT_TRUE(v.AEliminarCierre->isEnabled());
+
+    // No other closing while this one waits.
+    mensajes.clear();
+    v.ACerrarCajaExecute();
+    EXPECT_TRUE(Dice("pendiente de aprobación"));
+
+    v.AAprobarCierreExecute();
+    EXPECT_TRUE(Dice("El cierre de caja fue aprobado correctamente."));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
+    EXPECT_EQ(v.DM()->qCierresDeCajaConsorcios->Valor("nro").toInt(), 3);
+    EXPECT_TRUE(v.ADesaprobarCierre->isEnabled());
+    EXPECT_FALSE(v.AEliminarCierre->isEnabled());
+
+    // Its detail, from the list.
+    Modal::Enganchar("TFDetallesCierre", [](QDialog &d) {
+        auto &c = static_cast<TFDetallesCierre &>(d);
+        EXPECT_EQ(c.LNumero->text(), "3");
+        EXPECT_EQ(c.LSaldo->text(), "600,00");
+        EXPECT_EQ(c.DBGIngresos->Modelo()->rowCount(), 1);
+        EXPECT_EQ(c.DBGEgresos->Modelo()->rowCount(), 1);
+        EXPECT_TRUE(c.PVerMovs->isHidden());
+        return int(QDialog::Rejected);
+    });
+    v.AVerDetalleCierreExecute();
+
+    v.ADesaprobarCierreExecute();
+    EXPECT_TRUE(Dice("El cierre de caja fue desaprobado correctamente."));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 0);
+    v.AEliminarCierreExecute();
+    EXPECT_EQ(v.DM()->qCierresDeCajaConsorcios->CantidadFilas(), 1);
+    v.QuitarFiltros();
+    EXPECT_EQ(v.LSaldo->text(), "600,00");
+}
+
+TEST_F(CajaConsorciosVentanaBD, ExportaLaVistaAUnaPlanilla)
+{
+    PagoUnidad("5000", QDate(2025, 3, 3));
+    GastoExtra("-40");
+    auto &v = Abrir();
+    const QString ruta = QDir(Raiz()).filePath("caja.xls");
+    ServicioArchivos::Reemplazar(std::make_unique<GuardarPlanillaEn>(ruta));
+    v.AExportarExecute();
+    LectorXLS xls;
+    ASSERT_TRUE(xls.Leer(ruta));
+    EXPECT_TRUE(xls.Texto(1, 1).startsWith("Movimientos de caja consorcios del 01/03/2025 al 05/03/2025"));
+    EXPECT_EQ(xls.Texto(3, 3), "Movimiento");
+    QStringList movimientos{xls.Texto(3, 4), xls.Texto(3, 5)};
+    movimientos.sort();
+    EXPECT_EQ(movimientos, (QStringList{"Cobro de expensas", "Movimiento extra"}));
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// Payment orders, suppliers, extra movements, the consortium's balance and
+// the expense report from their windows.
+#include "consortia/ApoyoVentanasConsorciosCaja.h"
+
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/Componentes/TarvoMemo.h"
+#include "cash_sales/engine/CierresCajaConsorcios.h"
+#include "consortia/prints/ImpresionOrdenDePago.h"
+#include "consortia/windows/DetalleGastosConsorcios.h"
+#include "consortia/windows/GastosExtrasConsorciosABM.h"
+#include "consortia/windows/OrdenesDePagoABM.h"
+#include "consortia/windows/ProveedoresABM.h"
+#include "plataforma/Dataset.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+class OrdenesVentanasBD : public BaseVentanasCajaConsorciosBD
+{
+protected:
+    void TearDown() override
+    {
+        delete lista;
+        BaseVentanasCajaConsorciosBD::TearDown();
+    }
+    TFOrdenesDePagoABM &AbrirOrdenes()
+    {
+        lista = new TFOrdenesDePagoABM;
+        lista->SetConexion(&con());
+        lista->show();
+        return *lista;
+    }
+    QPointer<TFOrdenesDePagoABM> lista;
+};
+
+// An order written, printed, approved, annulled and seen from the list.
+TEST_F(OrdenesVentanasBD, OrdenDesdeLaLista)
+{
+    const int proveedor = Proveedor(QStringLiteral("Ascensores del Sur"));
+    auto &v = AbrirOrdenes();
+    EXPECT_TRUE(v.CBSoloPendientes->isChecked());
+    EXPECT_EQ(v.dtpDesde->date(), QDate(2025, 3, 1));
+    Responder(ServicioMensajes::No); // no print after saving
+    Modal::Enganchar("TFOrdenDePagoABM", [&](QDialog &d) {
+        auto &e = static_cast<TFOrdenDePagoABM &>(d);
+        EXPECT_EQ(e.Panel3->text(), "Nueva orden de pago");
+        EXPECT_TRUE(e.ENroOrden->isReadOnly());
+        // Nothing chosen yet.
+        e.AAceptarExecute();
+        EXPECT_EQ(reportes.back().lineas, (QStringList{"- Debe indicar el consorcio.", "- Debe indicar el nro de orden.",
+                                                       "- Debe indicar el concepto."}));
+        e.DBLConsorcio->SetKeyValue(consorcio);
+        emit e.DBLConsorcio->ClaveElegida(consorcio);
+        EXPECT_EQ(e.ENroOrden->text(), "1");
+        e.DBLProveedor->SetKeyValue(proveedor);
+        e.ENroFactura->setText(QStringLiteral("A-0001-00000456"));
+        e.CBTipoGasto->setCurrentIndex(1);
+        e.MConcepto->setPlainText(QStringLiteral("Reparación del motor"));
+        e.FETotal->CargarImporte(Pesos("15000"));
+        e.AAceptarExecute();
+        return e.result();
+    });
+    v.AAgregarExecute();
+    EXPECT_TRUE(Dice("Se generó correctamente la orden de pago ¿ desea imprimir su recibo ?"));
+    ASSERT_EQ(v.QTabla->CantidadFilas(), 1);
+    EXPECT_EQ(v.QTabla->Valor("Estado").toString(), "Pendiente");
+    EXPECT_EQ(v.QTabla->Valor("TipoGasto").toString(), "Extraordinarias");
+    EXPECT_EQ(v.QTabla->Valor("Proveedor").toString(), "Ascensores del Sur");
+    EXPECT_EQ(v.QTabla->Valor("nroOrden").toInt(), 1);
+
+    v.ActualizarMenu();
+    EXPECT_TRUE(v.AAprobar->isEnabled());
+    EXPECT_FALSE(v.AMarcarPendiente->isEnabled());
+    EXPECT_FALSE(v.AAnular->isEnabled());
+    Responder(ServicioMensajes::Si);
+    v.AAprobarExecute();
+    EXPECT_TRUE(Dice("La orden fue aprobada"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE montoExtra = 150000000"), 1);
+    // Approved, it leaves the pending list.
+    EXPECT_TRUE(v.QTabla->Vacio());
+    v.CBSoloPendientes->setChecked(false);
+    ASSERT_EQ(v.QTabla->CantidadFilas(), 1);
+    EXPECT_EQ(v.QTabla->Valor("Estado").toString(), "Aprobada");
+
+    // Neither modified nor deleted once approved.
+    mensajes.clear();
+    reportes.clear();
+    v.AModificarExecute();
+    v.AEliminarExecute();
+    EXPECT_EQ(Textos(),
+              (QStringList{"No se permite modificar una orden que pertenece a un cierre de caja o fue aprobada",
+                           "No se permite eliminar una orden que pertenece a un cierre de caja o fue aprobada"}));
+
+    v.ActualizarMenu();
+    EXPECT_TRUE(v.AAnular->isEnabled());
+    v.AAnularExecute();
+    EXPECT_EQ(v.QTabla->Valor("Estado").toString(), "Anulada");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE montoExtra = 0 AND concepto LIKE '% - Anulada'"), 1);
+
+    // Read only in its detail, with the print.
+    Modal::Enganchar("TFOrdenDePagoABM", [&](QDialog &d) {
+        auto &e = static_cast<TFOrdenDePagoABM &>(d);
+        EXPECT_EQ(e.Panel3->text(), "Detalle de la orden de pago");
+        EXPECT_FALSE(e.DBLConsorcio->isEnabled());
+        EXPECT_TRUE(e.MConcepto->isReadOnly());
+        EXPECT_TRUE(e.BBorrarProveedor->isHidden());
+        EXPECT_TRUE(e.ARecibo->isVisible());
+        return int(QDialog::Rejected);
+    });
+    v.AVerDetallesExecute();
+
+    // Read-only mode refuses the approval items.
+    SoloLectura = true;
+    v.ActualizarMenu();
+    EXPECT_FALSE(v.AAprobar->isEnabled());
+    EXPECT_FALSE(v.AAnular->isEnabled());
+}
+
+TEST_F(OrdenesVentanasBD, OrdenImpresa)
+{
+    TFImpresionOrdenDePago impresion;
+    impresion.SetDatos("Edificio Rivadavia", "Ascensores del Sur", "A-0001-00000456", "12", "03/03/2025",
+                       "Reparación del motor", "15.000,00");
+    const QStringList textos = impresion.Maquetar().at(0).Textos();
+    for (const char *t : {"ORDEN DE PAGO", "12", "Edificio Rivadavia", "Inmobiliaria Núñez", "Ascensores del Sur",
+                          "A-0001-00000456", "03/03/2025", "Reparación del motor", "15.000,00", "revisado"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(textos.contains("Titulo Impresión"));
+}
+
+TEST_F(OrdenesVentanasBD, Proveedores)
+{
+    QPointer<TFProveedoresABM> p = new TFProveedoresABM;
+    p->SetConexion(&con());
+    p->show();
+    p->AAgregarExecute();
+    p->dbeNombre->setText(QStringLiteral("Vidriería Sur"));
+    p->AAceptarPanelABMExecute();
+    EXPECT_TRUE(p->UltimoGuardadoCorrecto());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidriería Sur' AND idEmpresa = :e",
+                     {{"e", idEmpresa}}),
+              1);
+    delete p;
+}
+
+// The extra movements of a consortium and its balance to date.
+TEST_F(OrdenesVentanasBD, MovimientosExtrasYSaldo)
+{
+    ParametrosEmpresa.verSaldoAHoyCO = true;
+    GastoExtra("150", QDate(2025, 3, 4));
+    TFGastosExtrasConsorciosABM v;
+    v.SetConexion(&con());
+    v.Inicializar("D", consorcio, true);
+    EXPECT_EQ(v.LConsorcio->text(), "Edificio Rivadavia");
+    EXPECT_EQ(v.qGastos.CantidadFilas(), 1);
+    EXPECT_TRUE(v.ASaldoAHoy->isVisible());
+
+    Modal::Enganchar("TFGastoExtraConsorcioABM", [&](QDialog &d) {
+        auto &e = static_cast<TFGastoExtraConsorcioABM &>(d);
+        EXPECT_EQ(e.Panel3->text(), "Nuevo movimiento");
+        EXPECT_EQ(e.DTPFecha->date(), QDate(2025, 3, 5));
+        e.AAceptarExecute();
+        EXPECT_EQ(reportes.back().lineas, QStringList{"- Por favor indique el concepto del movimiento."});
+        e.EConcepto->setText(QStringLiteral("Reparación de la bomba"));
+        e.FEMonto->CargarImporte(Pesos("-40"));
+        e.AAceptarExecute();
+        return e.result();
+    });
+    v.AAgregarExecute();
+    ASSERT_EQ(v.qGastos.CantidadFilas(), 2);
+    EXPECT_EQ(v.LTotal->text(), "110,00");
+
+    // A closing freezes them: refused without opening the editor; "delete
+    // all" keeps them.
+    CierresCajaConsorcios::Cerrar(con(), ctx, 0, QDate(2025, 3, 5), "17:00");
+    GastoExtra("30", QDate(2025, 3, 5));
+    v.SetPeriodo(QDate(2025, 3, 1), QDate(2025, 3, 5));
+    ASSERT_EQ(v.qGastos.CantidadFilas(), 3);
+    v.qGastos.Localizar("descripcion", "Reparación de la bomba");
+    int editores = 0;
+    Modal::Enganchar("TFGastoExtraConsorcioABM", [&](QDialog &) {
+        ++editores;
+        return int(QDialog::Rejected);
+    });
+    v.AModificarExecute();
+    EXPECT_EQ(editores, 0);
+    EXPECT_EQ(reportes.back().lineas,
+              QStringList{"- No se puede modificar un mov. extra que pertenece a una cierre de caja."});
+    v.AEliminarTodosExecute();
+    EXPECT_EQ(v.qGastos.CantidadFilas(), 2);
+
+    // The balance: nothing settled, this month's extras.
+    TFSaldoConsorcio saldo;
+    saldo.SetConexion(&con());
+    saldo.Inicializar(consorcio);
+    EXPECT_EQ(saldo.LUltimaLiquidacion->text(), "No se registran liquidaciones");
+    EXPECT_EQ(saldo.LTotalExtras->text(), "110,00");
+    EXPECT_EQ(saldo.LSaldoALaFecha->text(), "110,00");
+    EXPECT_EQ(saldo.LFechaSaldo->text(), "05/03/2025");
+    EXPECT_EQ(saldo.DBGExtras->Modelo()->rowCount(), 2);
+
+    // Without the add right, "Agregar" is off.
+    UsuarioActual.permiteAlta = false;
+    v.Inicializar("D", consorcio, false);
+    EXPECT_FALSE(v.AAgregar->isEnabled());
+}
+
+TEST_F(OrdenesVentanasBD, DetalleDeGastosDeConsorcios)
+{
+    const int otro = Consorcio(QStringLiteral("Torre Belgrano"));
+    EgresoCO("800", "200");
+    const int liq = Liquidacion(2, 2025, QDate(2025, 2, 1), QDate(2025, 2, 28));
+    con().Modificar("UPDATE CO_Egresos SET idLiquidacion = :l", {{"l", liq}});
+    consorcio = otro;
+    EgresoCO("100");
+    QPointer<TFDetalleGastosConsorcios> v = new TFDetalleGastosConsorcios;
+    v->SetConexion(&con());
+    v->show();
+    EXPECT_EQ(v->dtpFechaDesde->date(), QDate(2025, 3, 1));
+    EXPECT_EQ(v->qInforme->CantidadFilas(), 2);
+    EXPECT_EQ(v->LTotalComunes->text(), "900,00");
+    EXPECT_EQ(v->LTotalFondo->text(), "200,00");
+    EXPECT_EQ(v->lbTotal->text(), "1.100,00");
+    v->CBSoloNoLiquidados->setChecked(true);
+    ASSERT_EQ(v->qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(v->qInforme->Valor("Estado").toString(), "Pendiente");
+    v->CBSoloNoLiquidados->setChecked(false);
+    v->DBLConsorcio->SetKeyValue(otro);
+    emit v->DBLConsorcio->ClaveElegida(otro);
+    ASSERT_EQ(v->qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(v->qInforme->Valor("Consorcio").toString(), "Torre Belgrano");
+    delete v;
+}
+
+} // namespace
