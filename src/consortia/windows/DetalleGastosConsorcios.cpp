@@ -8,6 +8,7 @@
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "FrameWork/windows/ListaComun.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -10,6 +10,7 @@
 
 #include <QFormLayout>
 #include <QToolButton>
+#include <QLabel>
 
 TFProveedoresABM::TFProveedoresABM(QWidget *parent) : TFFormBaseABMSimple(parent)
 {
