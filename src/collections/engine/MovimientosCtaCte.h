@@ -1,5 +1,6 @@
 #pragma once
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QString>
@@ -56,25 +57,25 @@ QStringList ValidarMovimiento(const MovimientoCtaCte &m);
 // validation problems without writing anything when there are any. A
 // movement inside a closed cash is never modified (ErrorVardelia). Database
 // errors throw.
-QStringList GrabarMovimiento(Conexion &c, MovimientoCtaCte &m);
+QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, MovimientoCtaCte &m);
 
 // Why a movement cannot be modified / deleted from the current account (it
 // came from a tenant payment or a consortium settlement, it or one of its
 // cash rows is in a cash closing, or, to modify, it wrote a cash row); empty
 // when it can.
-QString MotivoParaNoModificar(Conexion &c, int idMovimiento);
-QString MotivoParaNoEliminar(Conexion &c, int idMovimiento);
+QString MotivoParaNoModificar(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento);
+QString MotivoParaNoEliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento);
 
 // Deletes the movement with its cash rows in one transaction; refuses (with
 // ErrorVardelia and the refusal's text) what MotivoParaNoEliminar refuses.
-void EliminarMovimiento(Conexion &c, int idMovimiento);
+void EliminarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento);
 
 // The balance of a person's account (idConsorcio 0) or of a functional unit
 // (idConsorcio and idUnidadFuncional), of the movements dated before `fecha`
 // or, with hastaInclusive, up to and including it. An invalid date counts
 // every movement.
-Importe SaldoCtaCte(Conexion &c, int idPersona, int idConsorcio, int idUnidadFuncional, const QDate &fecha,
-                    bool hastaInclusive);
+Importe SaldoCtaCte(Conexion &c, const ContextoDeTrabajo &ctx, int idPersona, int idConsorcio, int idUnidadFuncional,
+                    const QDate &fecha, bool hastaInclusive);
 // The person's own balance over all its own movements: the credit a tenant
 // can use in a payment.
-Importe SaldoCtaCtePersona(Conexion &c, int idPersona);
+Importe SaldoCtaCtePersona(Conexion &c, const ContextoDeTrabajo &ctx, int idPersona);

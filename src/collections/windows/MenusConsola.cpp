@@ -23,6 +23,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/ModuloDatos.h"
@@ -533,7 +534,7 @@ void TFPagosAlquiler::AAvisoProxVtoExecute()
     try {
         // The total a new payment would propose today, composed without any window.
         TAlquiler copia = m_alquiler;
-        TFDMPagoAlquiler dm(&conexion());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &conexion());
         dm.SetAlquiler(&copia);
         const Importe total = dm.ProponerPagoNuevo(Reloj::Hoy()).total;
         EnviarAvisoProxVtoWhatsApp(m_idAlquiler, total, deudaDelContrato(), this, &conexion());
@@ -662,8 +663,8 @@ void TFPagosAlquiler::ALiquidacionAutomaticaExecute()
         return;
     try {
         Derechos::ExigirAlta(ModulosSistema.Alquileres);
-        LiquidarPagoAlPropietario(conexion(), m_alquiler, filaActual().idPago, periodoDeLaFila(),
-                                  LeerFecha(qPagos.Valor("fecha")));
+        LiquidarPagoAlPropietario(conexion(), ContextoDeTrabajo::Actual(), m_alquiler, filaActual().idPago,
+                                  periodoDeLaFila(), LeerFecha(qPagos.Valor("fecha")));
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
     }
@@ -730,7 +731,8 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
     int hechos = 0;
     for (const Pendiente &p : pendientes) {
         try {
-            LiquidarPagoAlPropietario(conexion(), m_alquiler, p.idPago, p.periodo, p.fecha);
+            LiquidarPagoAlPropietario(conexion(), ContextoDeTrabajo::Actual(), m_alquiler, p.idPago, p.periodo,
+                                      p.fecha);
         } catch (const std::exception &e) {
             fallas << p.mes + QStringLiteral(": ") + TextoDeError(e);
         }

@@ -24,9 +24,9 @@ struct NumeroReciboPropietario {
 };
 // Inside the caller's transaction: reads the next number with the series'
 // row locked until the transaction ends.
-NumeroReciboPropietario TomarNumeroReciboPropietario(Conexion &c, int idRecaudadora);
+NumeroReciboPropietario TomarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora);
 // Advances the series that gave the number, only when a number was issued.
-void AvanzarNumeroReciboPropietario(Conexion &c, const NumeroReciboPropietario &numero);
+void AvanzarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const NumeroReciboPropietario &numero);
 
 // ---- one owner payment (PagosAlquilerPropEnc)
 struct EncabezadoPagoPropietario {
@@ -69,7 +69,7 @@ struct FilaRentaPropietario {
 // payment, every other tenant payment is stamped only while no owner payment
 // holds it (else ErrorConcurrencia naming the rent, and the caller rolls
 // back), and the figures of each rent are kept for the receipts.
-void EntregarRentas(Conexion &c, int idPago, const QList<FilaRentaPropietario> &filas);
+void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QList<FilaRentaPropietario> &filas);
 
 struct ItemPagoPropietario {
     QString descripcion;
@@ -87,10 +87,13 @@ class TDMPagoAPropietario : public QObject
 {
     Q_OBJECT
 public:
-    explicit TDMPagoAPropietario(Conexion *conexion = nullptr, QObject *parent = nullptr);
+    explicit TDMPagoAPropietario(const ContextoDeTrabajo &ctx, Conexion *conexion = nullptr, QObject *parent = nullptr);
     ~TDMPagoAPropietario() override;
 
     Conexion &Base() const;
+    // The work context the next operations use (a session whose user or
+    // settings changed since the engine was created).
+    void SetContexto(const ContextoDeTrabajo &ctx) { m_ctx = ctx; }
 
     // The grids: the rents (Inquilino, Inmueble, total, montoAlquilerConDesctos,
     // totalComisionFacturable, totalComision, NroPago, periodo,
@@ -198,6 +201,7 @@ private:
     void refrescarDeducciones();
     bool contieneMeses(int idAlquiler, int desde, int hasta) const;
 
+    ContextoDeTrabajo m_ctx;
     Conexion *m_conexion = nullptr;
     std::unique_ptr<ContratosDeRentas> m_contratos;
     EncabezadoPagoPropietario m_enc;

@@ -10,6 +10,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassInmueble.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 namespace {
@@ -234,8 +235,8 @@ QHash<int, Importe> SaldosDePagos(Conexion &c, int idAlquiler, const QDate &fech
     // The payment engine's balance rule, read for one contract or for all of
     // them in a fixed number of queries.
     QHash<int, Importe> r;
-    const QList<ContratoParaDeuda> contratos =
-        CargarContratosParaDeuda(c, qMax(0, idAlquiler), ParametrosEmpresa.activarCalculosAjusteDePrecios);
+    const QList<ContratoParaDeuda> contratos = CargarContratosParaDeuda(
+        c, ContextoDeTrabajo::Actual(), qMax(0, idAlquiler), ParametrosEmpresa.activarCalculosAjusteDePrecios);
     for (const ContratoParaDeuda &cd : contratos) {
         const ReglasDeCobro reglas(cd.alquiler, cd.datos);
         for (const PagoRegistrado &p : cd.pagos)

@@ -153,10 +153,10 @@ void recargarParametros(Conexion &c)
         CargarParametros(c);
 }
 
-void exigirConsorcio(Conexion &c, int idConsorcio)
+void exigirConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
 {
     if (c.Escalar("select idConsorcio from CO_Consorcios where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
-                  ConEmpresa({{"idConsorcio", idConsorcio}}))
+                  {{"idConsorcio", idConsorcio}, {"idEmpresa", idEmpresa}})
             .isNull())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
 }
@@ -629,36 +629,51 @@ QString SiguienteNumeroReciboPropietario(Conexion *cp)
     return SiguienteNumeroReciboPropietario(conexionDeContador(cp), UsuarioActual.idEmpresa);
 }
 
-QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
+QString SiguienteNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
 {
-    Conexion &c = conexionDeContador(cp);
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
     return siguienteSerie(c,
                           "Select NumSucursalInq, NumReciboInq From EntidadesRecaudadoras "
                           "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
-                          ConEmpresa({{"idRecaudadora", idRecaudadora}}));
+                          {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
+}
+
+QString SiguienteNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
+{
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
+    return siguienteSerie(c,
+                          "Select NumSucursalProp, NumReciboProp From EntidadesRecaudadoras "
+                          "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
+                          {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
+}
+
+QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
+{
+    return SiguienteNumeroReciboEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
 }
 
 QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
 {
-    Conexion &c = conexionDeContador(cp);
-    return siguienteSerie(c,
-                          "Select NumSucursalProp, NumReciboProp From EntidadesRecaudadoras "
-                          "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
-                          ConEmpresa({{"idRecaudadora", idRecaudadora}}));
+    return SiguienteNumeroReciboPropietarioEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
 }
 
-QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
+QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
 {
-    Conexion &c = conexionDeContador(cp);
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
     QSqlQuery q = c.EjecutarBloqueando("Select NroSucursal, NroRecibo From CO_Consorcios "
                                        "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
-                                       ConEmpresa({{"idConsorcio", idConsorcio}}));
+                                       {{"idConsorcio", idConsorcio}, {"idEmpresa", idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
     const int sucursal = LeerEntero(q.value(0), 1);
     const qint64 numero = LeerEnteroLargo(q.value(1), 0);
     q.finish();
     return NumeroDeRecibo(sucursal, numero);
+}
+
+QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
+{
+    return SiguienteNumeroReciboConsorcio(conexionDeContador(cp), EmpresaDeTrabajo(), idConsorcio);
 }
 
 int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
@@ -700,36 +715,51 @@ void IncrementarNumeroReciboPropietario(Conexion *cp)
     IncrementarNumeroReciboPropietario(conexionDeContador(cp), UsuarioActual.idEmpresa);
 }
 
-void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
+void IncrementarNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
 {
-    Conexion &c = conexionDeContador(cp);
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
     c.Modificar("Update EntidadesRecaudadoras set NumReciboInq = NumReciboInq + 1 "
                 "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
-                ConEmpresa({{"idRecaudadora", idRecaudadora}}));
+                {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
     recargarParametros(c);
+}
+
+void IncrementarNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
+{
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
+    c.Modificar("Update EntidadesRecaudadoras set NumReciboProp = NumReciboProp + 1 "
+                "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
+                {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
+}
+
+void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
+{
+    IncrementarNumeroReciboEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
 }
 
 void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
 {
-    Conexion &c = conexionDeContador(cp);
-    c.Modificar("Update EntidadesRecaudadoras set NumReciboProp = NumReciboProp + 1 "
-                "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
-                ConEmpresa({{"idRecaudadora", idRecaudadora}}));
+    IncrementarNumeroReciboPropietarioEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
+}
+
+void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
+{
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
+    exigirConsorcio(c, idEmpresa, idConsorcio);
+    c.Modificar("Update CO_Consorcios set NroRecibo = COALESCE(NroRecibo,0) + 1, NroSucursal = COALESCE(NroSucursal,1) "
+                "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
+                {{"idConsorcio", idConsorcio}, {"idEmpresa", idEmpresa}});
 }
 
 void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
 {
-    Conexion &c = conexionDeContador(cp);
-    exigirConsorcio(c, idConsorcio);
-    c.Modificar("Update CO_Consorcios set NroRecibo = COALESCE(NroRecibo,0) + 1, NroSucursal = COALESCE(NroSucursal,1) "
-                "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
-                ConEmpresa({{"idConsorcio", idConsorcio}}));
+    IncrementarNumeroReciboConsorcio(conexionDeContador(cp), EmpresaDeTrabajo(), idConsorcio);
 }
 
 void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
 {
     Conexion &c = conexionDeContador(cp);
-    exigirConsorcio(c, idConsorcio);
+    exigirConsorcio(c, EmpresaDeTrabajo(), idConsorcio);
     c.Modificar("Update CO_Consorcios set NroOrden = COALESCE(NroOrden,0) + 1 "
                 "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
                 ConEmpresa({{"idConsorcio", idConsorcio}}));
@@ -737,23 +767,32 @@ void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
 
 // ========================================================= property updates
 
-void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *cp)
+void CambiarEstadoInmueble(Conexion &c, int idEmpresa, int idInmueble, int idEstado)
 {
-    const int filas = ConexionDeTrabajo(cp).Modificar(
-        "Update Inmuebles Set archivado = 0, idEstado = :idEstado where idInmueble = :idInmueble "
-        "and idEmpresa = :idEmpresa",
-        ConEmpresa({{"idEstado", idEstado}, {"idInmueble", idInmueble}}));
+    const int filas = c.Modificar("Update Inmuebles Set archivado = 0, idEstado = :idEstado where idInmueble = "
+                                  ":idInmueble and idEmpresa = :idEmpresa",
+                                  {{"idEstado", idEstado}, {"idInmueble", idInmueble}, {"idEmpresa", idEmpresa}});
     if (filas == 0)
         throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
 }
 
-void CambiarPropietarioInmueble(int idInmueble, int idPropietario, Conexion *cp)
+void CambiarPropietarioInmueble(Conexion &c, int idEmpresa, int idInmueble, int idPropietario)
 {
-    const int filas = ConexionDeTrabajo(cp).Modificar(
+    const int filas = c.Modificar(
         "Update Inmuebles Set idPropietario = :idPropietario where idInmueble = :idInmueble and idEmpresa = :idEmpresa",
-        ConEmpresa({{"idPropietario", idPropietario}, {"idInmueble", idInmueble}}));
+        {{"idPropietario", idPropietario}, {"idInmueble", idInmueble}, {"idEmpresa", idEmpresa}});
     if (filas == 0)
         throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
+}
+
+void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *cp)
+{
+    CambiarEstadoInmueble(ConexionDeTrabajo(cp), EmpresaDeTrabajo(), idInmueble, idEstado);
+}
+
+void CambiarPropietarioInmueble(int idInmueble, int idPropietario, Conexion *cp)
+{
+    CambiarPropietarioInmueble(ConexionDeTrabajo(cp), EmpresaDeTrabajo(), idInmueble, idPropietario);
 }
 
 int CantidadDeMeses(const QDate &fechaFinal, const QDate &fechaInicial)

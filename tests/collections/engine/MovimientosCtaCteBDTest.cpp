@@ -6,6 +6,7 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "collections/engine/MovimientosCtaCte.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <barrier>
 #include <mutex>
@@ -56,7 +57,7 @@ TEST_F(MovimientosCtaCteBD, NumeroDeReciboYFilaDeCaja)
 {
     MovimientoCtaCte m = Movimiento('E', "100", QDate(2024, 5, 2), "Saldo a favor");
     m.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), m).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
     EXPECT_EQ(m.nroRecibo, QString("0001-00000042"));
     EXPECT_EQ(Contador(), 42);
     EXPECT_EQ(con().Escalar("SELECT Concepto FROM ENTRADA_SALIDA WHERE idMovCtaCte = :m", {{"m", m.idMovimiento}})
@@ -72,7 +73,7 @@ TEST_F(MovimientosCtaCteBD, NumeroDeReciboYFilaDeCaja)
     MovimientoCtaCte sinNumero = Movimiento('S', "30", QDate(2024, 5, 3), "Reintegro");
     sinNumero.generarNroRecibo = false;
     sinNumero.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), sinNumero).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), sinNumero).isEmpty());
     EXPECT_TRUE(sinNumero.nroRecibo.isEmpty());
     EXPECT_EQ(Contador(), 42);
     EXPECT_EQ(con().Escalar("SELECT Concepto FROM ENTRADA_SALIDA WHERE idMovCtaCte = :m", {{"m", sinNumero.idMovimiento}})
@@ -81,7 +82,7 @@ TEST_F(MovimientosCtaCteBD, NumeroDeReciboYFilaDeCaja)
 
     SerieInquilinos(1, -1);
     MovimientoCtaCte apagada = Movimiento('E', "10", QDate(2024, 5, 4));
-    ASSERT_TRUE(GrabarMovimiento(con(), apagada).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), apagada).isEmpty());
     EXPECT_TRUE(apagada.nroRecibo.isEmpty());
     EXPECT_EQ(Contador(), -1);
 
@@ -90,7 +91,7 @@ TEST_F(MovimientosCtaCteBD, NumeroDeReciboYFilaDeCaja)
     SerieInquilinos(1, 50);
     MovimientoCtaCte debito = Movimiento('S', "40", QDate(2024, 5, 5), "Pago del alquiler: X");
     debito.nroRecibo = "0001-00000050";
-    ASSERT_TRUE(GrabarMovimiento(con(), debito).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), debito).isEmpty());
     EXPECT_EQ(debito.nroRecibo, QString("0001-00000050"));
     EXPECT_EQ(Contador(), 50);
 }
@@ -99,14 +100,15 @@ TEST_F(MovimientosCtaCteBD, ValidacionNoGrabaNada)
 {
     MovimientoCtaCte m = Movimiento('X', "0", QDate(2024, 5, 2), "  ");
     m.idPersona = 0;
-    const QStringList problemas = GrabarMovimiento(con(), m);
+    const QStringList problemas = GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m);
     EXPECT_EQ(problemas, QStringList({"- Debe indicar el inquilino.", "- Debe indicar el tipo de movimiento.",
                                       "- Debe indicar el concepto de movimiento.",
                                       "- Debe indicar el monto del movimiento."}));
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM MovimientosCtaCte").toInt(), 0);
     EXPECT_EQ(Contador(), 41);
     m = Movimiento('S', "-5", QDate(2024, 5, 2));
-    EXPECT_EQ(GrabarMovimiento(con(), m), QStringList({"- Debe indicar el monto del movimiento."}));
+    EXPECT_EQ(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m),
+              QStringList({"- Debe indicar el monto del movimiento."}));
 }
 
 // Inside a caller's transaction the movement joins it: the caller's rollback
@@ -117,7 +119,7 @@ TEST_F(MovimientosCtaCteBD, SeUneALaTransaccionDelLlamador)
         Transaccion t(con());
         MovimientoCtaCte m = Movimiento('E', "100", QDate(2024, 5, 2));
         m.generarCaja = true;
-        ASSERT_TRUE(GrabarMovimiento(con(), m).isEmpty());
+        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
         EXPECT_EQ(Contador(), 42);
         // no Confirmar: the caller's work failed
     }
@@ -133,7 +135,7 @@ TEST_F(MovimientosCtaCteBD, SaldosPorRangoDeFechas)
     for (MovimientoCtaCte m : {Movimiento('E', "100", QDate(2024, 4, 30)), Movimiento('S', "30", QDate(2024, 5, 1)),
                                Movimiento('E', "15", QDate(2024, 5, 31)), Movimiento('E', "7", QDate(2024, 6, 1))}) {
         m.generarNroRecibo = false;
-        ASSERT_TRUE(GrabarMovimiento(con(), m).isEmpty());
+        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
     }
     // A consortium movement of the same person is another account.
     const int consorcio = con()
@@ -144,14 +146,14 @@ TEST_F(MovimientosCtaCteBD, SaldosPorRangoDeFechas)
     MovimientoCtaCte co = Movimiento('E', "1000", QDate(2024, 5, 10));
     co.idConsorcio = consorcio;
     co.idUnidadFuncional = 3;
-    ASSERT_TRUE(GrabarMovimiento(con(), co).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), co).isEmpty());
 
     const QDate desde(2024, 5, 1), hasta(2024, 5, 31);
-    EXPECT_EQ(SaldoCtaCte(con(), persona, 0, 0, desde, false), I("100"));
-    EXPECT_EQ(SaldoCtaCte(con(), persona, 0, 0, hasta, true), I("85"));
-    EXPECT_EQ(SaldoCtaCtePersona(con(), persona), I("92"));
-    EXPECT_EQ(SaldoCtaCte(con(), persona, consorcio, 3, hasta, true), I("1000"));
-    EXPECT_EQ(SaldoCtaCte(con(), persona, consorcio, 4, hasta, true), I("0"));
+    EXPECT_EQ(SaldoCtaCte(con(), ContextoDeTrabajo::Actual(), persona, 0, 0, desde, false), I("100"));
+    EXPECT_EQ(SaldoCtaCte(con(), ContextoDeTrabajo::Actual(), persona, 0, 0, hasta, true), I("85"));
+    EXPECT_EQ(SaldoCtaCtePersona(con(), ContextoDeTrabajo::Actual(), persona), I("92"));
+    EXPECT_EQ(SaldoCtaCte(con(), ContextoDeTrabajo::Actual(), persona, consorcio, 3, hasta, true), I("1000"));
+    EXPECT_EQ(SaldoCtaCte(con(), ContextoDeTrabajo::Actual(), persona, consorcio, 4, hasta, true), I("0"));
 }
 
 // What the current account refuses: movements of a payment or a settlement,
@@ -161,14 +163,14 @@ TEST_F(MovimientosCtaCteBD, RechazosPorCajaCerradaYDependencias)
 {
     MovimientoCtaCte conCaja = Movimiento('E', "100", QDate(2024, 5, 2));
     conCaja.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), conCaja).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), conCaja).isEmpty());
     MovimientoCtaCte libre = Movimiento('E', "50", QDate(2024, 5, 2));
-    ASSERT_TRUE(GrabarMovimiento(con(), libre).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), libre).isEmpty());
     MovimientoCtaCte cerrado = Movimiento('E', "20", QDate(2024, 5, 2));
-    ASSERT_TRUE(GrabarMovimiento(con(), cerrado).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), cerrado).isEmpty());
     MovimientoCtaCte cajaCerrada = Movimiento('E', "10", QDate(2024, 5, 2));
     cajaCerrada.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), cajaCerrada).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), cajaCerrada).isEmpty());
     const int cierre = con()
                            .Escalar("INSERT INTO CierresDeCaja (nro, fechaIni, fechaFin, idEmpresa) "
                                     "VALUES (1, :f, :f, :e) RETURNING idCierre",
@@ -179,21 +181,21 @@ TEST_F(MovimientosCtaCteBD, RechazosPorCajaCerradaYDependencias)
     con().Modificar("UPDATE ENTRADA_SALIDA SET idCierre = :c WHERE idMovCtaCte = :m",
                     {{"c", cierre}, {"m", cajaCerrada.idMovimiento}});
 
-    EXPECT_EQ(MotivoParaNoModificar(con(), libre.idMovimiento), QString());
-    EXPECT_EQ(MotivoParaNoModificar(con(), conCaja.idMovimiento),
+    EXPECT_EQ(MotivoParaNoModificar(con(), ContextoDeTrabajo::Actual(), libre.idMovimiento), QString());
+    EXPECT_EQ(MotivoParaNoModificar(con(), ContextoDeTrabajo::Actual(), conCaja.idMovimiento),
               QString("No puede modificar el movimiento ya que generó mov de caja. Intente eliminarlo y volver a "
                       "cargarlo."));
     for (int id : {cerrado.idMovimiento, cajaCerrada.idMovimiento}) {
-        EXPECT_EQ(MotivoParaNoModificar(con(), id),
+        EXPECT_EQ(MotivoParaNoModificar(con(), ContextoDeTrabajo::Actual(), id),
                   QString("No puede modificar el movimiento ya que pertenece a una caja cerrada"));
-        EXPECT_EQ(MotivoParaNoEliminar(con(), id),
+        EXPECT_EQ(MotivoParaNoEliminar(con(), ContextoDeTrabajo::Actual(), id),
                   QString("No puede eliminar el movimiento ya que pertenece a una caja cerrada"));
-        EXPECT_THROW(EliminarMovimiento(con(), id), ErrorVardelia);
+        EXPECT_THROW(EliminarMovimiento(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
     }
     // The writer itself never changes a closed movement.
     cerrado.modo = 'M';
     cerrado.monto = I("999");
-    EXPECT_THROW(GrabarMovimiento(con(), cerrado), ErrorVardelia);
+    EXPECT_THROW(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), cerrado), ErrorVardelia);
     EXPECT_EQ(ImporteSQL("SELECT monto FROM MovimientosCtaCte WHERE idMovimiento = :m", {{"m", cerrado.idMovimiento}}),
               I("20"));
 
@@ -201,19 +203,19 @@ TEST_F(MovimientosCtaCteBD, RechazosPorCajaCerradaYDependencias)
     const int pago = PagoCompleto(a, DatosPago());
     MovimientoCtaCte delPago = Movimiento('S', "40", QDate(2024, 5, 2));
     delPago.idPagoAlquiler = pago;
-    ASSERT_TRUE(GrabarMovimiento(con(), delPago).isEmpty());
-    EXPECT_EQ(MotivoParaNoModificar(con(), delPago.idMovimiento),
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), delPago).isEmpty());
+    EXPECT_EQ(MotivoParaNoModificar(con(), ContextoDeTrabajo::Actual(), delPago.idMovimiento),
               QString("El movimiento no se puede modificar, posee dependencias."));
-    EXPECT_EQ(MotivoParaNoEliminar(con(), delPago.idMovimiento),
+    EXPECT_EQ(MotivoParaNoEliminar(con(), ContextoDeTrabajo::Actual(), delPago.idMovimiento),
               QString("El movimiento no se puede eliminar, posee dependencias."));
 
-    EliminarMovimiento(con(), conCaja.idMovimiento);
+    EliminarMovimiento(con(), ContextoDeTrabajo::Actual(), conCaja.idMovimiento);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idMovCtaCte = :m", {{"m", conCaja.idMovimiento}})
                   .toInt(),
               0);
     libre.modo = 'M';
     libre.monto = I("55");
-    ASSERT_TRUE(GrabarMovimiento(con(), libre).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), libre).isEmpty());
     EXPECT_EQ(ImporteSQL("SELECT monto FROM MovimientosCtaCte WHERE idMovimiento = :m", {{"m", libre.idMovimiento}}),
               I("55"));
 }
@@ -235,7 +237,7 @@ TEST_F(MovimientosCtaCteBD, DosPuestosNumeranALaVez)
                 juntos.arrive_and_wait();
                 MovimientoCtaCte m = Movimiento('E', "10", QDate(2024, 5, 2));
                 m.generarCaja = true;
-                const QStringList problemas = GrabarMovimiento(c, m);
+                const QStringList problemas = GrabarMovimiento(c, ContextoDeTrabajo::Actual(), m);
                 std::lock_guard<std::mutex> l(guarda);
                 errores << problemas;
                 numeros.push_back(m.nroRecibo);

@@ -10,6 +10,7 @@
 #include "owners/prints/ImpresionPagoPropDoble.h"
 #include "owners/prints/ImpresionPagoPropMembrete.h"
 #include "plataforma/ImportesDePrueba.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "owners/interface/RegistroPropietarios.h"
 
@@ -73,7 +74,7 @@ protected:
                             {{"p", p}, {"d", desc}, {"m", Dinero(monto)}, {"g", idGen}, {"e", entrega},
                              {"t", traslada}, {"i", imprimible}});
         con().Modificar("UPDATE PagosAlquilerEnc SET total = 1150 * 10000 WHERE idPago = :p", {{"p", p}});
-        TDMPagoAPropietario dm(&con());
+        TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
         dm.AbrirEncabezado(0);
         dm.AgregarPagosElegidos({p});
         dm.AgregarDeduccion("Arreglo de canilla", I("-40"));
