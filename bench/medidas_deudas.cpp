@@ -108,7 +108,8 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
         std::printf("Deuda por alquiler de %d contratos con %d pagos (mediana de 3 corridas)\n", Contratos,
                     PagosPorContrato);
         std::printf("  consulta sola de contratos y pagos : %8.1f ms\n", bare[1]);
-        std::printf("  deuda de cada contrato             : %8.1f ms  (presupuesto: menos de 3000 ms)\n", lista[1]);
+        std::printf("  deuda de cada contrato             : %8.1f ms  (%.2f x la consulta; presupuesto: 3 x)\n",
+                    lista[1], lista[1] / bare[1]);
         return 0;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

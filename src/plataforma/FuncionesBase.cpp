@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <cctype>
 #include <cstring>
@@ -81,15 +83,79 @@ QString cuerpoSQLite(const QString &cuerpo)
     return r;
 }
 
+// A catalogue function on one connection: its body prepared on the first
+// call and kept, so that a call costs what the same expression costs
+// written into the query (a statement reset and stepped again).
+struct CatalogoDeConexion;
+struct FuncionPreparada {
+    const FuncionSQL *funcion = nullptr;
+    QByteArray sql;
+    sqlite3_stmt *sentencia = nullptr;
+    CatalogoDeConexion *catalogo = nullptr;
+};
+
+// The catalogue of one connection. Created when the functions are
+// registered, freed by SQLite with the functions (the first function's
+// destructor); its statements are finalised before the connection closes
+// (LiberarDeConexion), since a statement left open keeps SQLite from
+// closing it.
+struct CatalogoDeConexion {
+    sqlite3 *db = nullptr;
+    std::vector<FuncionPreparada> funciones;
+    void Finalizar()
+    {
+        for (FuncionPreparada &f : funciones) {
+            sqlite3_finalize(f.sentencia);
+            f.sentencia = nullptr;
+        }
+    }
+};
+
+// The catalogue of each open connection, by handle.
+QMutex &mutexCatalogos()
+{
+    static QMutex m;
+    return m;
+}
+QHash<sqlite3 *, CatalogoDeConexion *> &catalogosAbiertos()
+{
+    static QHash<sqlite3 *, CatalogoDeConexion *> h;
+    return h;
+}
+
+// The destructor of the first function (its user data).
+void liberarCatalogo(void *p)
+{
+    CatalogoDeConexion *cat = static_cast<FuncionPreparada *>(p)->catalogo;
+    {
+        QMutexLocker bloqueo(&mutexCatalogos());
+        auto &abiertos = catalogosAbiertos();
+        if (abiertos.value(cat->db) == cat)
+            abiertos.remove(cat->db);
+    }
+    cat->Finalizar();
+    delete cat;
+}
+
 void funcionCatalogo(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    const auto *f = static_cast<const FuncionSQL *>(sqlite3_user_data(ctx));
+    auto *f = static_cast<FuncionPreparada *>(sqlite3_user_data(ctx));
     sqlite3 *db = sqlite3_context_db_handle(ctx);
-    const QByteArray sql = cuerpoSQLite(f->cuerpo).toUtf8();
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-        return;
+    // A statement still running (a call nested in its own body) is not
+    // reused: that call gets one of its own.
+    sqlite3_stmt *st = f->sentencia;
+    const bool propia = st != nullptr && sqlite3_stmt_busy(st);
+    if (!st || propia) {
+        st = nullptr;
+        if (sqlite3_prepare_v3(db, f->sql.constData(), int(f->sql.size()), propia ? 0 : SQLITE_PREPARE_PERSISTENT,
+                               &st, nullptr)
+            != SQLITE_OK) {
+            sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+            sqlite3_finalize(st);
+            return;
+        }
+        if (!propia)
+            f->sentencia = st;
     }
     for (int i = 0; i < argc; ++i)
         sqlite3_bind_value(st, i + 1, argv[i]);
@@ -100,7 +166,12 @@ void funcionCatalogo(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
     else
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-    sqlite3_finalize(st);
+    if (propia) {
+        sqlite3_finalize(st);
+    } else {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
 }
 
 void cambiarCaja(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool minusculas)
@@ -308,12 +379,21 @@ void comprobarReglas(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool 
 void reglasAlta(sqlite3_context *ctx, int argc, sqlite3_value **argv) { comprobarReglas(ctx, argc, argv, false); }
 void reglasCambio(sqlite3_context *ctx, int argc, sqlite3_value **argv) { comprobarReglas(ctx, argc, argv, true); }
 
-sqlite3 *manejador(Conexion &c)
+// The SQLite handle of the connection, null when it has none.
+sqlite3 *manejadorSiHay(Conexion &c)
 {
     const QVariant v = c.Base().driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        throw ErrorBaseDatos("No se pudo registrar las funciones de la base de datos.");
+        return nullptr;
     return *static_cast<sqlite3 *const *>(v.data());
+}
+
+sqlite3 *manejador(Conexion &c)
+{
+    sqlite3 *db = manejadorSiHay(c);
+    if (!db)
+        throw ErrorBaseDatos("No se pudo registrar las funciones de la base de datos.");
+    return db;
 }
 }
 
@@ -337,14 +417,37 @@ void InstalarEnConexion(Conexion &c)
     sqlite3_create_function_v2(db, "vardelia_reglas", -1, flags, nullptr, reglasAlta, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "vardelia_reglas_cambio", -1, flags, nullptr, reglasCambio, nullptr, nullptr,
                                nullptr);
-    for (const FuncionSQL &f : Catalogo()) {
-        const QByteArray nombre = f.nombre.toUtf8();
-        if (sqlite3_create_function_v2(db, nombre.constData(), int(f.argumentos.size()), SQLITE_UTF8,
-                                       const_cast<FuncionSQL *>(&f), funcionCatalogo, nullptr, nullptr,
-                                       nullptr) != SQLITE_OK)
-            throw ErrorBaseDatos(QString("No se pudo registrar la función %1.").arg(f.nombre),
-                                 QString::fromUtf8(sqlite3_errmsg(db)));
+    auto *cat = new CatalogoDeConexion;
+    cat->db = db;
+    for (const FuncionSQL &f : Catalogo())
+        cat->funciones.push_back({&f, cuerpoSQLite(f.cuerpo).toUtf8(), nullptr, cat});
+    {
+        QMutexLocker bloqueo(&mutexCatalogos());
+        catalogosAbiertos().insert(db, cat);
     }
+    // The first function owns the connection's catalogue: SQLite frees it
+    // when the function goes (the connection closes or it is registered
+    // again), also when its registration fails.
+    bool primera = true;
+    for (FuncionPreparada &p : cat->funciones) {
+        const QByteArray nombre = p.funcion->nombre.toUtf8();
+        if (sqlite3_create_function_v2(db, nombre.constData(), int(p.funcion->argumentos.size()), SQLITE_UTF8, &p,
+                                       funcionCatalogo, nullptr, nullptr, primera ? liberarCatalogo : nullptr)
+            != SQLITE_OK)
+            throw ErrorBaseDatos(QString("No se pudo registrar la función %1.").arg(p.funcion->nombre),
+                                 QString::fromUtf8(sqlite3_errmsg(db)));
+        primera = false;
+    }
+}
+
+void LiberarDeConexion(Conexion &c)
+{
+    if (c.MotorActual() != Motor::SQLite || !c.Base().isOpen())
+        return;
+    sqlite3 *db = manejadorSiHay(c);
+    QMutexLocker bloqueo(&mutexCatalogos());
+    if (CatalogoDeConexion *cat = catalogosAbiertos().value(db))
+        cat->Finalizar();
 }
 
 namespace {

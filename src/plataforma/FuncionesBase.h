@@ -33,6 +33,9 @@ const std::vector<FuncionSQL> &Catalogo();
 // (regla: largo, rango, tipo, fecha), which Conexion turns into the same
 // message PostgreSQL's refusal gets.
 void InstalarEnConexion(Conexion &c);
+// SQLite: lets go of the statements the catalogue keeps prepared on the
+// connection (the next call prepares them again); called before it closes.
+void LiberarDeConexion(Conexion &c);
 // PostgreSQL: creates or replaces each function whose body changed. Runs after
 // the migrations, inside the caller's transaction.
 void InstalarEnServidor(Conexion &c);

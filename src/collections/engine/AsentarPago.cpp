@@ -17,7 +17,7 @@ QString MotivoParaNoModificarPago(Conexion &c, const ContextoDeTrabajo &ctx, int
         QString("SELECT P.idPagoApropietario, P.saldoUsadoCtaCte, P.idCierre, P.idFacturacion, "
                 "P.idReciboElectronico, P.pagado, (SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler C "
                 "WHERE C.idPagoAlquiler = P.idPago) FROM PagosAlquilerEnc P WHERE P.idPago = :idPago%1")
-            .arg(QString(QLatin1String(kAlquilerDeLaEmpresa)).replace(" AND idAlquiler", " AND P.idAlquiler")),
+            .arg(AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler"))),
         ctx.ConEmpresa({{"idPago", idPago}}));
     if (!q.next())
         return QStringLiteral("No se encontró el pago seleccionado.");
