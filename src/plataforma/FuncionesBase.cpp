@@ -30,26 +30,31 @@ std::vector<FuncionSQL> construirCatalogo()
          "(SELECT A.topeFacturable FROM Alquileres A WHERE A.idAlquiler = $1), 0)"},
         // Last day of contract $1 as ISO text: its start moved forward by its
         // length in months (a day missing in the target month becomes that
-        // month's last day), one day earlier.
+        // month's last day), one day earlier. The start month and the length
+        // make one month count k (year * 12 + month - 1) and the result is
+        // read off k, or k - 1 when the start is the 1st. The one-row
+        // derived table is DISTINCT so that the embedded engine reads it
+        // once instead of copying its expressions into each reference.
         {"f_getFechaFinContrato", {"INTEGER"}, "VARCHAR",
-         "SELECT CAST(CASE WHEN v.dd > 1 THEN "
-         "CAST(v.ay AS TEXT) || '-' || (CASE WHEN v.am < 10 THEN '0' ELSE '' END) || CAST(v.am AS TEXT) || '-' || "
-         "(CASE WHEN v.dd - 1 < 10 THEN '0' ELSE '' END) || CAST(v.dd - 1 AS TEXT) "
-         "ELSE CAST(v.py AS TEXT) || '-' || (CASE WHEN v.pm < 10 THEN '0' ELSE '' END) || CAST(v.pm AS TEXT) || '-' || "
-         "CAST(CASE WHEN v.pm IN (4, 6, 9, 11) THEN 30 WHEN v.pm = 2 THEN (CASE WHEN (v.py % 4 = 0 AND v.py % 100 <> 0) "
-         "OR v.py % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END AS TEXT) END AS VARCHAR(10)) "
-         "FROM (SELECT u.ay, u.am, "
-         "CASE WHEN u.d > (CASE WHEN u.am IN (4, 6, 9, 11) THEN 30 WHEN u.am = 2 THEN (CASE WHEN (u.ay % 4 = 0 AND "
-         "u.ay % 100 <> 0) OR u.ay % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) THEN (CASE WHEN u.am IN (4, 6, 9, 11) "
-         "THEN 30 WHEN u.am = 2 THEN (CASE WHEN (u.ay % 4 = 0 AND u.ay % 100 <> 0) OR u.ay % 400 = 0 THEN 29 ELSE 28 "
-         "END) ELSE 31 END) ELSE u.d END AS dd, "
-         "CASE WHEN u.am = 1 THEN u.ay - 1 ELSE u.ay END AS py, CASE WHEN u.am = 1 THEN 12 ELSE u.am - 1 END AS pm "
-         "FROM (SELECT t.y + (t.m - 1 + t.n) / 12 AS ay, (t.m - 1 + t.n) % 12 + 1 AS am, t.d AS d "
-         "FROM (SELECT CAST(SUBSTR(CAST(A.fecha AS TEXT), 1, 4) AS INTEGER) AS y, "
-         "CAST(SUBSTR(CAST(A.fecha AS TEXT), 6, 2) AS INTEGER) AS m, "
-         "CAST(SUBSTR(CAST(A.fecha AS TEXT), 9, 2) AS INTEGER) AS d, "
-         "CASE WHEN A.duracionContrato > 0 THEN A.duracionContrato ELSE 0 END AS n "
-         "FROM Alquileres A WHERE A.idAlquiler = $1) t) u) v"},
+         "SELECT CAST(CASE WHEN t.d > 1 THEN CAST(t.k / 12 AS TEXT) || '-' || (CASE WHEN (t.k % 12 + 1) < 10 "
+         "THEN '0' ELSE '' END) || CAST((t.k % 12 + 1) AS TEXT) || '-' || (CASE WHEN (CASE WHEN t.d > (CASE "
+         "WHEN (t.k % 12 + 1) IN (4, 6, 9, 11) THEN 30 WHEN (t.k % 12 + 1) = 2 THEN (CASE WHEN ((t.k / 12) % 4 "
+         "= 0 AND (t.k / 12) % 100 <> 0) OR (t.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) THEN (CASE "
+         "WHEN (t.k % 12 + 1) IN (4, 6, 9, 11) THEN 30 WHEN (t.k % 12 + 1) = 2 THEN (CASE WHEN ((t.k / 12) % 4 "
+         "= 0 AND (t.k / 12) % 100 <> 0) OR (t.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) ELSE t.d "
+         "END - 1) < 10 THEN '0' ELSE '' END) || CAST((CASE WHEN t.d > (CASE WHEN (t.k % 12 + 1) IN (4, 6, 9, "
+         "11) THEN 30 WHEN (t.k % 12 + 1) = 2 THEN (CASE WHEN ((t.k / 12) % 4 = 0 AND (t.k / 12) % 100 <> 0) "
+         "OR (t.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) THEN (CASE WHEN (t.k % 12 + 1) IN (4, 6, "
+         "9, 11) THEN 30 WHEN (t.k % 12 + 1) = 2 THEN (CASE WHEN ((t.k / 12) % 4 = 0 AND (t.k / 12) % 100 <> "
+         "0) OR (t.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) ELSE t.d END - 1) AS TEXT) ELSE "
+         "CAST((t.k - 1) / 12 AS TEXT) || '-' || (CASE WHEN ((t.k - 1) % 12 + 1) < 10 THEN '0' ELSE '' END) || "
+         "CAST(((t.k - 1) % 12 + 1) AS TEXT) || '-' || CAST((CASE WHEN ((t.k - 1) % 12 + 1) IN (4, 6, 9, 11) "
+         "THEN 30 WHEN ((t.k - 1) % 12 + 1) = 2 THEN (CASE WHEN (((t.k - 1) / 12) % 4 = 0 AND ((t.k - 1) / 12) "
+         "% 100 <> 0) OR ((t.k - 1) / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) AS TEXT) END AS "
+         "VARCHAR(10)) FROM (SELECT DISTINCT CAST(SUBSTR(CAST(A.fecha AS TEXT), 1, 4) AS INTEGER) * 12 + "
+         "CAST(SUBSTR(CAST(A.fecha AS TEXT), 6, 2) AS INTEGER) - 1 + CASE WHEN A.duracionContrato > 0 THEN "
+         "A.duracionContrato ELSE 0 END AS k, CAST(SUBSTR(CAST(A.fecha AS TEXT), 9, 2) AS INTEGER) AS d FROM "
+         "Alquileres A WHERE A.idAlquiler = $1) t"},
         // Name of month $1 (1 January ... 12 December), empty for any other number.
         {"f_nombreMes", {"INTEGER"}, "VARCHAR",
          "SELECT CAST(CASE $1 WHEN 1 THEN 'Enero' WHEN 2 THEN 'Febrero' WHEN 3 THEN 'Marzo' WHEN 4 THEN 'Abril' "
