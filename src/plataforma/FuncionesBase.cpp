@@ -34,27 +34,29 @@ std::vector<FuncionSQL> construirCatalogo()
         // make one month count k (year * 12 + month - 1) and the result is
         // read off k, or k - 1 when the start is the 1st. The one-row
         // derived table is DISTINCT so that the embedded engine reads it
-        // once instead of copying its expressions into each reference.
+        // once instead of copying its expressions into each reference; its
+        // aliases are its own, so that lists can write the body into their
+        // query (EnLaConsulta).
         {"f_getFechaFinContrato", {"INTEGER"}, "VARCHAR",
-         "SELECT CAST(CASE WHEN t.d > 1 THEN CAST(t.k / 12 AS TEXT) || '-' || (CASE WHEN (t.k % 12 + 1) < 10 "
-         "THEN '0' ELSE '' END) || CAST((t.k % 12 + 1) AS TEXT) || '-' || (CASE WHEN (CASE WHEN t.d > (CASE "
-         "WHEN (t.k % 12 + 1) IN (4, 6, 9, 11) THEN 30 WHEN (t.k % 12 + 1) = 2 THEN (CASE WHEN ((t.k / 12) % 4 "
-         "= 0 AND (t.k / 12) % 100 <> 0) OR (t.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) THEN (CASE "
-         "WHEN (t.k % 12 + 1) IN (4, 6, 9, 11) THEN 30 WHEN (t.k % 12 + 1) = 2 THEN (CASE WHEN ((t.k / 12) % 4 "
-         "= 0 AND (t.k / 12) % 100 <> 0) OR (t.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) ELSE t.d "
-         "END - 1) < 10 THEN '0' ELSE '' END) || CAST((CASE WHEN t.d > (CASE WHEN (t.k % 12 + 1) IN (4, 6, 9, "
-         "11) THEN 30 WHEN (t.k % 12 + 1) = 2 THEN (CASE WHEN ((t.k / 12) % 4 = 0 AND (t.k / 12) % 100 <> 0) "
-         "OR (t.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) THEN (CASE WHEN (t.k % 12 + 1) IN (4, 6, "
-         "9, 11) THEN 30 WHEN (t.k % 12 + 1) = 2 THEN (CASE WHEN ((t.k / 12) % 4 = 0 AND (t.k / 12) % 100 <> "
-         "0) OR (t.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) ELSE t.d END - 1) AS TEXT) ELSE "
-         "CAST((t.k - 1) / 12 AS TEXT) || '-' || (CASE WHEN ((t.k - 1) % 12 + 1) < 10 THEN '0' ELSE '' END) || "
-         "CAST(((t.k - 1) % 12 + 1) AS TEXT) || '-' || CAST((CASE WHEN ((t.k - 1) % 12 + 1) IN (4, 6, 9, 11) "
-         "THEN 30 WHEN ((t.k - 1) % 12 + 1) = 2 THEN (CASE WHEN (((t.k - 1) / 12) % 4 = 0 AND ((t.k - 1) / 12) "
-         "% 100 <> 0) OR ((t.k - 1) / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) AS TEXT) END AS "
-         "VARCHAR(10)) FROM (SELECT DISTINCT CAST(SUBSTR(CAST(A.fecha AS TEXT), 1, 4) AS INTEGER) * 12 + "
-         "CAST(SUBSTR(CAST(A.fecha AS TEXT), 6, 2) AS INTEGER) - 1 + CASE WHEN A.duracionContrato > 0 THEN "
-         "A.duracionContrato ELSE 0 END AS k, CAST(SUBSTR(CAST(A.fecha AS TEXT), 9, 2) AS INTEGER) AS d FROM "
-         "Alquileres A WHERE A.idAlquiler = $1) t"},
+         "SELECT CAST(CASE WHEN fin.d > 1 THEN CAST(fin.k / 12 AS TEXT) || '-' || (CASE WHEN (fin.k % 12 + 1) < 10 "
+         "THEN '0' ELSE '' END) || CAST((fin.k % 12 + 1) AS TEXT) || '-' || (CASE WHEN (CASE WHEN fin.d > (CASE "
+         "WHEN (fin.k % 12 + 1) IN (4, 6, 9, 11) THEN 30 WHEN (fin.k % 12 + 1) = 2 THEN (CASE WHEN ((fin.k / 12) % 4 "
+         "= 0 AND (fin.k / 12) % 100 <> 0) OR (fin.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) THEN (CASE "
+         "WHEN (fin.k % 12 + 1) IN (4, 6, 9, 11) THEN 30 WHEN (fin.k % 12 + 1) = 2 THEN (CASE WHEN ((fin.k / 12) % 4 "
+         "= 0 AND (fin.k / 12) % 100 <> 0) OR (fin.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) ELSE fin.d "
+         "END - 1) < 10 THEN '0' ELSE '' END) || CAST((CASE WHEN fin.d > (CASE WHEN (fin.k % 12 + 1) IN (4, 6, 9, "
+         "11) THEN 30 WHEN (fin.k % 12 + 1) = 2 THEN (CASE WHEN ((fin.k / 12) % 4 = 0 AND (fin.k / 12) % 100 <> 0) "
+         "OR (fin.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) THEN (CASE WHEN (fin.k % 12 + 1) IN (4, 6, "
+         "9, 11) THEN 30 WHEN (fin.k % 12 + 1) = 2 THEN (CASE WHEN ((fin.k / 12) % 4 = 0 AND (fin.k / 12) % 100 <> "
+         "0) OR (fin.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) ELSE fin.d END - 1) AS TEXT) ELSE "
+         "CAST((fin.k - 1) / 12 AS TEXT) || '-' || (CASE WHEN ((fin.k - 1) % 12 + 1) < 10 THEN '0' ELSE '' END) || "
+         "CAST(((fin.k - 1) % 12 + 1) AS TEXT) || '-' || CAST((CASE WHEN ((fin.k - 1) % 12 + 1) IN (4, 6, 9, 11) "
+         "THEN 30 WHEN ((fin.k - 1) % 12 + 1) = 2 THEN (CASE WHEN (((fin.k - 1) / 12) % 4 = 0 AND ((fin.k - 1) / 12) "
+         "% 100 <> 0) OR ((fin.k - 1) / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) AS TEXT) END AS "
+         "VARCHAR(10)) FROM (SELECT DISTINCT CAST(SUBSTR(CAST(AFin.fecha AS TEXT), 1, 4) AS INTEGER) * 12 + "
+         "CAST(SUBSTR(CAST(AFin.fecha AS TEXT), 6, 2) AS INTEGER) - 1 + CASE WHEN AFin.duracionContrato > 0 THEN "
+         "AFin.duracionContrato ELSE 0 END AS k, CAST(SUBSTR(CAST(AFin.fecha AS TEXT), 9, 2) AS INTEGER) AS d FROM "
+         "Alquileres AFin WHERE AFin.idAlquiler = $1) fin"},
         // Name of month $1 (1 January ... 12 December), empty for any other number.
         {"f_nombreMes", {"INTEGER"}, "VARCHAR",
          "SELECT CAST(CASE $1 WHEN 1 THEN 'Enero' WHEN 2 THEN 'Febrero' WHEN 3 THEN 'Marzo' WHEN 4 THEN 'Abril' "
@@ -408,6 +410,22 @@ const std::vector<FuncionSQL> &Catalogo()
 {
     static const std::vector<FuncionSQL> catalogo = construirCatalogo();
     return catalogo;
+}
+
+QString EnLaConsulta(const QString &nombre, const QStringList &argumentos)
+{
+    for (const FuncionSQL &f : Catalogo()) {
+        if (f.nombre != nombre)
+            continue;
+        if (argumentos.size() != f.argumentos.size())
+            throw ErrorVardelia(QString("La función %1 lleva %2 argumentos.").arg(nombre).arg(f.argumentos.size()));
+        QString cuerpo = f.cuerpo;
+        // $10 before $1.
+        for (qsizetype i = argumentos.size(); i >= 1; --i)
+            cuerpo.replace(QStringLiteral("$%1").arg(i), QStringLiteral("(%1)").arg(argumentos.at(i - 1)));
+        return QStringLiteral("(") + cuerpo + QStringLiteral(")");
+    }
+    throw ErrorVardelia(QString("No existe la función %1.").arg(nombre));
 }
 
 void InstalarEnConexion(Conexion &c)

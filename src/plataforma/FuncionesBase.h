@@ -19,6 +19,11 @@ struct FuncionSQL {
 
 namespace FuncionesBase {
 const std::vector<FuncionSQL> &Catalogo();
+// The body of catalogue function `nombre` as a scalar subquery to write into
+// a query, its arguments ($1, $2...) replaced by the expressions given: a list
+// pays for the expression alone, without a call per row. Only for bodies
+// whose aliases cannot clash with the query's (f_getFechaFinContrato).
+QString EnLaConsulta(const QString &nombre, const QStringList &argumentos);
 // SQLite: registers the catalogue, the Unicode lower()/upper(), normalizar() and the column
 // rules' checks on the connection. PostgreSQL: nothing (see InstalarEnServidor).
 //

@@ -264,7 +264,10 @@ QHash<int, DeudaPropietarioDeContrato> CalcularDeudasAPropietarios(Conexion &c, 
         };
         TDeudaPropietario d(ctx, &c);
         d.CalcularLeido(cd.alquiler, cd.datos, cd.pagos, conceptos.value(cd.alquiler.idAlquiler), hoy, componer);
-        deudas.insert(cd.alquiler.idAlquiler, {d.Meses(), d.Total()});
+        int sig = 1;
+        for (const PagoInquilinoLeido &p : cd.pagos)
+            sig = std::max(sig, p.pago.nroPago + 1);
+        deudas.insert(cd.alquiler.idAlquiler, {d.Meses(), d.Total(), sig, cd.alquiler.TopeFacturableDelMes(sig)});
     }
     return deudas;
 }

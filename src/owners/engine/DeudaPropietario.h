@@ -80,6 +80,11 @@ private:
 struct DeudaPropietarioDeContrato {
     QList<MesDeudaPropietario> meses;
     Importe total;
+    // The contract's next payment number (one after the highest stored,
+    // paid or not) and the billable cap of that month, which lists show
+    // beside the debt.
+    int sigNroPago = 1;
+    Importe topeSiguiente;
 };
 QHash<int, DeudaPropietarioDeContrato> CalcularDeudasAPropietarios(Conexion &c, const ContextoDeTrabajo &ctx,
                                                                    int idAlquiler = 0);

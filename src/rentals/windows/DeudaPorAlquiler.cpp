@@ -85,14 +85,20 @@ void AnalisisDeudaPorAlquiler::Preparar(const TFiltroAlquileres &filtro, bool in
     if (!m_ids.isEmpty()) {
         const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
         const QSet<int> buscados(m_ids.cbegin(), m_ids.cend());
-        for (ContratoParaDeuda &cd : CargarContratosParaDeuda(c, ctx, 0, ctx.parametros.activarCalculosAjusteDePrecios))
-            if (buscados.contains(cd.alquiler.idAlquiler))
-                m_contratos.insert(cd.alquiler.idAlquiler, std::move(cd));
+        // The tenants' figures; without them the owners' read gives the
+        // next payment and its cap.
+        if (m_inquilinos || !m_propietarios)
+            for (ContratoParaDeuda &cd :
+                 CargarContratosParaDeuda(c, ctx, 0, ctx.parametros.activarCalculosAjusteDePrecios))
+                if (buscados.contains(cd.alquiler.idAlquiler))
+                    m_contratos.insert(cd.alquiler.idAlquiler, std::move(cd));
         if (m_propietarios) {
-            const QHash<int, DeudaPropietarioDeContrato> deudas = CalcularDeudasAPropietarios(c, ctx);
-            for (auto it = deudas.cbegin(); it != deudas.cend(); ++it)
-                if (buscados.contains(it.key()))
-                    m_deudasPropietarios.insert(it.key(), it.value().total);
+            QHash<int, DeudaPropietarioDeContrato> deudas = CalcularDeudasAPropietarios(c, ctx);
+            for (auto it = deudas.begin(); it != deudas.end(); ++it)
+                if (buscados.contains(it.key())) {
+                    it->meses.clear();
+                    m_deudasPropietarios.insert(it.key(), std::move(it.value()));
+                }
         }
     }
 }
@@ -124,8 +130,15 @@ void AnalisisDeudaPorAlquiler::calcularSiguiente()
         }
     }
     if (m_propietarios) {
-        r.deudaPropietario = m_deudasPropietarios.value(r.idAlquiler);
+        const auto deuda = m_deudasPropietarios.constFind(r.idAlquiler);
+        const bool hay = deuda != m_deudasPropietarios.cend();
+        r.deudaPropietario = hay ? deuda->total : Importe();
         m_totalPropietarios += *r.deudaPropietario;
+        if (hay && it == m_contratos.cend()) {
+            r.sigNroPago = deuda->sigNroPago;
+            if (deuda->topeSiguiente > Importe())
+                r.topeFacturable = deuda->topeSiguiente;
+        }
     }
     m_filas << r;
 }

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/BaseImp.h"
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "collections/engine/DeudaAlquiler.h"
+#include "owners/engine/DeudaPropietario.h"
 #include "plataforma/Importe.h"
 #include "rentals/windows/AvisosAlquileres.h"
 #include "rentals/engine/ListadoAlquileres.h"
@@ -87,7 +88,7 @@ private:
     Conexion *m_conexion = nullptr;
     bool m_inquilinos = true;
     bool m_propietarios = false;
-    QHash<int, Importe> m_deudasPropietarios; // by idAlquiler
+    QHash<int, DeudaPropietarioDeContrato> m_deudasPropietarios; // by idAlquiler, without their months
     QList<int> m_ids;                         // in list order
     QList<FilaDeudaPorAlquiler> m_base;       // list columns, in list order
     QHash<int, ContratoParaDeuda> m_contratos; // by idAlquiler
