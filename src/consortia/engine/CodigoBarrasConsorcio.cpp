@@ -43,9 +43,7 @@ QString validarComun(const QString &codEnte, const QString &convenio, int idCons
 
 Importe ImporteAlVencimiento(const Importe &capital, const Importe &mora, const Importe &tasa, int periodos)
 {
-    Importe interes;
-    if (capital > Importe())
-        interes = capital.Multiplicar(FactorInteres(tasa, periodos));
+    const Importe interes = capital > Importe() ? InteresConsorcio(capital, tasa, periodos) : Importe();
     return capital + interes + mora;
 }
 

@@ -20,10 +20,10 @@
 // its field refuses the code with a reason.
 
 // The amount payable at a due date: capital plus its interest plus the
-// carried interest (mora). The interest is capital x factor, the factor being
-// rate x periods / 100 held with four decimals, the same rule as the unit
-// account; periods is the number of days (consortia that charge per day) or
-// of months. A capital of zero or less bears no interest. The printed receipt
+// carried interest (mora). The interest is the unit account's own
+// (InteresConsorcio: capital x rate x periods / 100, rounded once to cents);
+// periods is the number of days (consortia that charge per day) or of
+// months. A capital of zero or less bears no interest. The printed receipt
 // lines and the payment code both use it, so they never differ.
 Importe ImporteAlVencimiento(const Importe &capital, const Importe &mora, const Importe &tasa, int periodos);
 

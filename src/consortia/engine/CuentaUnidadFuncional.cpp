@@ -4,8 +4,10 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
 
 #include <QSqlQuery>
+#include <limits>
 
 namespace {
 
@@ -36,11 +38,25 @@ QString LineaCuentaUnidad::DescInteresVto2() const
     return aplicaSegundoVto ? interesSegundoVto.ATexto(2) : noDefinido();
 }
 
-Importe FactorInteres(const Importe &tasa, int periodos)
+Importe InteresConsorcio(const Importe &capital, const Importe &tasa, int periodos)
 {
-    if (periodos <= 0)
+    if (periodos <= 0 || capital.EsCero() || tasa.EsCero())
         return {};
-    return tasa.MultiplicarEntero(periodos).DividirEntero(100, ModoRedondeo::MitadPar);
+    // crudo(capital) x crudo(rate) x periods / 100 is the interest times 10^10;
+    // in cents that is the product divided by 10^8.
+    const __int128 producto = __int128(capital.Crudo()) * __int128(tasa.Crudo()) * __int128(periodos);
+    const __int128 divisor = 100000000;
+    const bool negativo = producto < 0;
+    const __int128 absoluto = negativo ? -producto : producto;
+    __int128 centavos = absoluto / divisor;
+    if ((absoluto % divisor) * 2 >= divisor)
+        ++centavos;
+    if (negativo)
+        centavos = -centavos;
+    const __int128 limite = __int128(std::numeric_limits<qint64>::max() / 100);
+    if (centavos > limite || centavos < -limite)
+        throw ErrorVardelia(QStringLiteral("Importe fuera de rango"));
+    return Importe::DesdeCrudo(qint64(centavos) * 100);
 }
 
 CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, const QDate &fecha, bool porDia)
@@ -92,7 +108,7 @@ CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, cons
                     l.mesesAdeudados = n;
                 // Only a debt bears interest: a base in the owner's favour earns none.
                 if (l.baseCalIntereses < Importe())
-                    l.intereses = l.baseCalIntereses.Multiplicar(FactorInteres(l.tasaAplicada, n));
+                    l.intereses = InteresConsorcio(l.baseCalIntereses, l.tasaAplicada, n);
             }
             l.saldo = (l.tienePagosParciales ? l.saldoPagos : l.baseCalIntereses) + l.deudas + l.intereses;
         }

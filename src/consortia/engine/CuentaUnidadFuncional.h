@@ -26,9 +26,10 @@ class Conexion;
 //    interest runs from the last payment's date when later than the first
 //    due date, otherwise from the first due date;
 //  - a settled debit (total payment) owes nothing and carries 0;
-//  - otherwise its interest at the date is base x factor (only while the
-//    base is a debt), the factor being rate x periods / 100 with four
-//    decimals; the rate is the second one once the date is past the second
+//  - otherwise its interest at the date is base x rate x periods / 100
+//    (only while the base is a debt), computed exactly and rounded once to
+//    cents (InteresConsorcio); the rate is the second one once the date is
+//    past the second
 //    due date (for the whole period), else the first; periods are whole days
 //    or started months (0 until the date is past both the first due date and
 //    the start); its balance is what its payments left (or the base), plus
@@ -104,8 +105,13 @@ struct CuentaUnidad {
     Importe SaldoSinMora() const { return saldo - totalIntereses; }
 };
 
-// rate x periods / 100, held with four decimals (halves to even).
-Importe FactorInteres(const Importe &tasa, int periodos);
+// The interest of a consortium debt: capital x rate x periods / 100 (the rate
+// a percent value), computed in exact fixed point and rounded once to cents,
+// halves away from zero like the amounts printed on receipts; it has the
+// capital's sign. 0 without periods. The unit account, the payments and the
+// due-date amounts of receipts and payment codes all charge interest through
+// it, so they never differ.
+Importe InteresConsorcio(const Importe &capital, const Importe &tasa, int periodos);
 
 // The account at date `fecha` from the debits in the order they were created.
 CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, const QDate &fecha, bool porDia);

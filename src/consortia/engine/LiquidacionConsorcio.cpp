@@ -115,12 +115,31 @@ ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, int idConsorcio)
     return r;
 }
 
+Importe CentavosLiquidacion(const Importe &importe)
+{
+    return importe.Redondear(2, ModoRedondeo::MitadLejosDeCero);
+}
+
 QDate DiaDelMes(int anio, int mes, int dia)
 {
     const QDate primero(anio, mes, 1);
     if (!primero.isValid())
         return {};
     return QDate(anio, mes, qBound(1, dia, primero.daysInMonth()));
+}
+
+VencimientosLiquidacion VencimientosPropuestos(int diaPrimerVto, bool aplicaVto2, int diaSegundoVto, int mes,
+                                               int anio, const QDate &fecha)
+{
+    VencimientosLiquidacion r;
+    r.primero = DiaDelMes(anio, mes, diaPrimerVto);
+    if (!r.primero.isValid())
+        return r;
+    if (fecha.isValid() && r.primero < fecha)
+        r.primero = fecha;
+    if (aplicaVto2)
+        r.segundo = std::max(DiaDelMes(anio, mes, diaSegundoVto), r.primero);
+    return r;
 }
 
 QString LiquidacionConsorcio::PeriodoLiquidacion() const
@@ -207,6 +226,10 @@ void LiquidacionConsorcio::Preparar(Conexion &c, int idConsorcio_, int mes_, int
         throw ErrorVardelia(QStringLiteral("Faltan datos para generar la liquidación (mes, fechas o vencimiento)."));
     if (desde > hasta)
         throw ErrorVardelia(QStringLiteral("El período de gastos termina antes de empezar."));
+    // A due date before the settlement's own date would charge interest on
+    // the day the settlement is issued.
+    if (primerVto_ < fecha_)
+        throw ErrorVardelia(QStringLiteral("La fecha de vencimiento no puede ser anterior a la fecha de la liquidación."));
     consorcio = LeerConsorcioLiquidable(c, idConsorcio_);
     if (YaLiquidado(c, idConsorcio_, mes_, anio_))
         throw ErrorVardelia(QStringLiteral("El consorcio ya tiene una liquidación del mes de %1 de %2.")
@@ -227,6 +250,9 @@ void LiquidacionConsorcio::Preparar(Conexion &c, int idConsorcio_, int mes_, int
     segundoVto = aplicaVto2 ? segundoVto_ : QDate();
     if (aplicaVto2 && !segundoVto.isValid())
         throw ErrorVardelia(QStringLiteral("Falta la fecha del segundo vencimiento."));
+    if (aplicaVto2 && segundoVto < primerVto)
+        throw ErrorVardelia(
+            QStringLiteral("La fecha del segundo vencimiento no puede ser anterior a la del primer vencimiento."));
     leerEgresos(c, true, ordenar);
     repartos = leerRepartos(c, idConsorcio, desde, hasta, -1);
     primera = EsPrimeraLiquidacion(c, idConsorcio, -1);
@@ -282,27 +308,30 @@ void LiquidacionConsorcio::GenerarLineas(Conexion &c, const QDate &hoy, const st
     const int total = int(lineas.size());
     int hechas = 0;
     for (LineaLiquidacion &l : lineas) {
-        l.comunes = totalComunes.Porcentaje(l.coeficiente);
-        l.extra = totalExtra.Porcentaje(l.coeficiente);
-        l.fondo = totalFondo.Porcentaje(l.coeficiente);
-        l.otros = totalOtros.Porcentaje(l.coeficiente);
+        // Each share is rounded to cents once, and the line adds the rounded
+        // amounts.
+        l.comunes = CentavosLiquidacion(totalComunes.Porcentaje(l.coeficiente));
+        l.extra = CentavosLiquidacion(totalExtra.Porcentaje(l.coeficiente));
+        l.fondo = CentavosLiquidacion(totalFondo.Porcentaje(l.coeficiente));
+        l.otros = CentavosLiquidacion(totalOtros.Porcentaje(l.coeficiente));
         const auto propio = propios.find(l.idUnidadFuncional);
         if (propio != propios.end()) {
-            l.comunes += propio->second.comunes;
-            l.extra += propio->second.extra;
-            l.fondo += propio->second.fondo;
-            l.otros += propio->second.otros;
+            l.comunes += CentavosLiquidacion(propio->second.comunes);
+            l.extra += CentavosLiquidacion(propio->second.extra);
+            l.fondo += CentavosLiquidacion(propio->second.fondo);
+            l.otros += CentavosLiquidacion(propio->second.otros);
         }
         const auto cuenta = cuentas.find(l.idUnidadFuncional);
         if (cuenta != cuentas.end()) {
-            l.deuda = -cuenta->second.capitalAdeudado;
-            l.mora = -cuenta->second.totalIntereses;
+            l.deuda = CentavosLiquidacion(-cuenta->second.capitalAdeudado);
+            l.mora = CentavosLiquidacion(-cuenta->second.totalIntereses);
         }
         const Importe corriente = l.CapitalMes() + l.deuda + l.mora;
         const auto credito = creditos.find(l.idUnidadFuncional);
         if (credito != creditos.end() && credito->second > Importe() && corriente > Importe()
             && l.CapitalMes() > Importe())
-            l.saldoUsado = std::min({credito->second, corriente, l.CapitalMes()});
+            // Never more credit than the account holds: cents cut, not rounded up.
+            l.saldoUsado = std::min({credito->second.Redondear(2, ModoRedondeo::HaciaCero), corriente, l.CapitalMes()});
         l.RecalcularTotal();
         l.saldo = cuenta != cuentas.end() ? cuenta->second.saldo : Importe();
         if (progreso)
@@ -361,10 +390,10 @@ void LiquidacionConsorcio::AjustarLinea(size_t indice, const Importe &comunes, c
     if (indice >= lineas.size())
         return;
     LineaLiquidacion &l = lineas[indice];
-    l.comunes = comunes;
-    l.extra = extra;
-    l.fondo = fondo;
-    l.otros = otros;
+    l.comunes = CentavosLiquidacion(comunes);
+    l.extra = CentavosLiquidacion(extra);
+    l.fondo = CentavosLiquidacion(fondo);
+    l.otros = CentavosLiquidacion(otros);
     // The credit used never goes past the month's capital.
     l.saldoUsado = std::max(Importe(), std::min(l.saldoUsado, l.CapitalMes()));
     l.RecalcularTotal();

@@ -54,6 +54,22 @@ ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, int idConsorcio);
 // Day `dia` of the month; the month's last day when it has fewer days.
 QDate DiaDelMes(int anio, int mes, int dia);
 
+// A settlement's amounts are kept in cents, as they are shown and printed
+// (halves away from zero), so that every total, on screen and on paper, is
+// the sum of the amounts shown beside it.
+Importe CentavosLiquidacion(const Importe &importe);
+
+// The due dates a new settlement proposes: the consortium's due days in the
+// month settled (the month's last day when it has fewer days), never before
+// the settlement's date, the second never before the first. The second is
+// invalid when the consortium has no second due date.
+struct VencimientosLiquidacion {
+    QDate primero;
+    QDate segundo;
+};
+VencimientosLiquidacion VencimientosPropuestos(int diaPrimerVto, bool aplicaVto2, int diaSegundoVto, int mes,
+                                               int anio, const QDate &fecha);
+
 // An expense linked to the settlement.
 struct EgresoDeLiquidacion {
     int idEgreso = 0;

@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -522,15 +523,16 @@ void TFLiquidacionConsorcioABM::mostrarLineas()
         filas.append({l.numero, l.ubicacion, l.propietario, Dinero(l.coeficiente), Dinero(l.comunes), Dinero(l.extra),
                       Dinero(l.fondo), Dinero(l.otros), Dinero(l.CapitalMes()), Dinero(l.deuda), Dinero(l.mora),
                       Dinero(l.saldoUsado), Dinero(l.total), l.codBarra, Dinero(l.saldo)});
+        // The totals add the amounts as shown.
         k += l.coeficiente;
-        tc += l.comunes;
-        te += l.extra;
-        tf += l.fondo;
-        to += l.otros;
-        td += l.deuda;
-        tm += l.mora;
-        tu += l.saldoUsado;
-        tt += l.total;
+        tc += CentavosLiquidacion(l.comunes);
+        te += CentavosLiquidacion(l.extra);
+        tf += CentavosLiquidacion(l.fondo);
+        to += CentavosLiquidacion(l.otros);
+        td += CentavosLiquidacion(l.deuda);
+        tm += CentavosLiquidacion(l.mora);
+        tu += CentavosLiquidacion(l.saldoUsado);
+        tt += CentavosLiquidacion(l.total);
     }
     qLineas.CargarFilas(filas);
     if (actual >= 0 && actual < qLineas.CantidadFilas())
@@ -549,10 +551,10 @@ void TFLiquidacionConsorcioABM::mostrarEgresos()
     Importe c, e, f, o;
     for (const EgresoDeLiquidacion &g : m_liq.egresos) {
         filas.append({g.fecha, g.concepto, Dinero(g.comunes), Dinero(g.extra), Dinero(g.fondo), Dinero(g.otros)});
-        c += g.comunes;
-        e += g.extra;
-        f += g.fondo;
-        o += g.otros;
+        c += CentavosLiquidacion(g.comunes);
+        e += CentavosLiquidacion(g.extra);
+        f += CentavosLiquidacion(g.fondo);
+        o += CentavosLiquidacion(g.otros);
     }
     qEgresos.CargarFilas(filas);
     LTotalesEgresos->setText(
@@ -885,6 +887,10 @@ TFNuevaLiquidacionConsorcio::TFNuevaLiquidacionConsorcio(QWidget *parent) : TFDi
     connect(DBLConsorcios, &TDBTarvoLookupComboBox::ClaveElegida, this,
             [this](const QVariant &clave) { ElegirConsorcio(clave.isNull() ? -1 : clave.toInt()); });
     connect(verGastos, &QPushButton::clicked, this, &TFNuevaLiquidacionConsorcio::AVerGastosExecute);
+    // The proposed due dates follow the month settled and the settlement's date.
+    connect(CBMes, &QComboBox::currentIndexChanged, this, [this] { ProponerVencimientos(); });
+    connect(SEAnio, &QSpinBox::valueChanged, this, [this] { ProponerVencimientos(); });
+    connect(DTPFecha, &QDateEdit::dateChanged, this, [this] { ProponerVencimientos(); });
 }
 
 Conexion &TFNuevaLiquidacionConsorcio::ConexionDatos() const
@@ -928,14 +934,29 @@ void TFNuevaLiquidacionConsorcio::ElegirConsorcio(int idConsorcio)
     }
     DBLConsorcios->SetKeyValue(idConsorcio);
     LDireccion->setText(LeerTexto(qConsorcios, QStringLiteral("direccion")));
-    const QDate f = DTPFecha->date();
-    // A due day the month lacks is its last day.
-    DTPVto->setDate(DiaDelMes(f.year(), f.month(), LeerEntero(qConsorcios, QStringLiteral("primerVto"), 10)));
     if (LeerBooleano(qConsorcios, QStringLiteral("aplicaVto2"), false)) {
-        DTPVto2->setDate(DiaDelMes(f.year(), f.month(), LeerEntero(qConsorcios, QStringLiteral("segundoVto"), 15)));
         LVto2->show();
         DTPVto2->show();
     }
+    ProponerVencimientos();
+}
+
+void TFNuevaLiquidacionConsorcio::ProponerVencimientos()
+{
+    if (m_idConsorcio <= 0 || !qConsorcios.Abierto()
+        || !qConsorcios.Localizar(QStringLiteral("idConsorcio"), m_idConsorcio))
+        return;
+    // The consortium's due days in the month settled, never before the
+    // settlement's date; the user may still change them.
+    const VencimientosLiquidacion v = VencimientosPropuestos(
+        LeerEntero(qConsorcios, QStringLiteral("primerVto"), 10),
+        LeerBooleano(qConsorcios, QStringLiteral("aplicaVto2"), false),
+        LeerEntero(qConsorcios, QStringLiteral("segundoVto"), 15), CBMes->currentData().toInt(), SEAnio->value(),
+        DTPFecha->date());
+    if (v.primero.isValid())
+        DTPVto->setDate(v.primero);
+    if (v.segundo.isValid())
+        DTPVto2->setDate(v.segundo);
 }
 
 void TFNuevaLiquidacionConsorcio::AVerGastosExecute()
@@ -958,6 +979,14 @@ void TFNuevaLiquidacionConsorcio::AAceptarExecute()
         MensajeInformacion(QStringLiteral("Debe seleccionar un consorcio"));
         return;
     }
+    Validacion v;
+    if (DTPVto->date() < DTPFecha->date())
+        v.Agregar(QStringLiteral("- La fecha de vencimiento no puede ser anterior a la fecha de la liquidación."));
+    if (!DTPVto2->isHidden() && DTPVto2->date() < DTPVto->date())
+        v.Agregar(QStringLiteral("- La fecha del segundo vencimiento no puede ser anterior a la del primer "
+                                 "vencimiento."));
+    if (!v.Comprobar())
+        return;
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma generar la liquidación para los datos proporcionados ?\n"
                                            "Este proceso puede demorar varios segundos dependiendo de la cantidad de "
                                            "unidades funcionales del consorcio. "))
@@ -994,10 +1023,13 @@ TFLiquidacionesConsorcios::TFLiquidacionesConsorcios(QWidget *parent) : TFFormBa
     setWindowTitle(QStringLiteral("Liquidaciones de consorcios"));
     Panel3->setText(QStringLiteral("Liquidaciones de consorcios"));
     GBFiltroFechas->hide();
+    // Each settlement with what it charged its units in all.
     qInforme->SetSQL(QStringLiteral(
         "SELECT L.idLiquidacion, L.idConsorcio, L.fecha, L.fecInicioGastos, L.fecFinGastos,"
-        " f_nombreMes(L.mes) AS NombreMes, L.mes, L.anio, C.nombre, C.direccion"
+        " f_nombreMes(L.mes) AS NombreMes, L.mes, L.anio, C.nombre, C.direccion, COALESCE(T.total, 0) AS total"
         " FROM CO_Liquidaciones L INNER JOIN CO_Consorcios C ON (L.idConsorcio = C.idConsorcio)"
+        " LEFT JOIN (SELECT idLiquidacion, SUM(total) AS total FROM CO_DetalleLiquidacion"
+        "            WHERE idEmpresa = :idEmpresa GROUP BY idLiquidacion) T ON (T.idLiquidacion = L.idLiquidacion)"
         " WHERE __FILTRO_DE_BUSQUEDA__ AND L.idEmpresa = :idEmpresa AND L.anio = :anio"
         " AND (-1 = :idConsorcio OR :idConsorcio = C.idConsorcio)"
         " ORDER BY L.anio DESC, L.mes DESC, L.fecha DESC"));
@@ -1014,9 +1046,13 @@ TFLiquidacionesConsorcios::TFLiquidacionesConsorcios(QWidget *parent) : TFFormBa
     filtros->addWidget(new QLabel(QStringLiteral("Año:"), this));
     SEAnio = new QSpinBox(this);
     SEAnio->setObjectName(QStringLiteral("SEAnio"));
-    SEAnio->setRange(2010, 2030);
-    SEAnio->setValue(std::clamp(Reloj::Hoy().year(), 2010, 2030));
+    const int anio = Reloj::Hoy().year();
+    SEAnio->setRange(anio - 20, anio + 5);
+    SEAnio->setValue(anio);
     filtros->addWidget(SEAnio);
+    // The first opening (before the window is shown) already has every value.
+    qInforme->SetParametro(QStringLiteral("anio"), anio);
+    qInforme->SetParametro(QStringLiteral("idConsorcio"), -1);
     filtros->addStretch(1);
     if (auto *capa = qobject_cast<QBoxLayout *>(AreaCliente()->layout()))
         capa->insertLayout(0, filtros);
@@ -1060,6 +1096,7 @@ void TFLiquidacionesConsorcios::AConfigurarInformeExecute()
         {QStringLiteral("direccion"), QStringLiteral("Dirección Consorcio"), true, 240},
         {QStringLiteral("fecInicioGastos"), QStringLiteral("Fec. Inicio Gastos"), true, 110, FormatoColumna::Fecha},
         {QStringLiteral("fecFinGastos"), QStringLiteral("Fec. Fin Gastos"), true, 110, FormatoColumna::Fecha},
+        {QStringLiteral("total"), QStringLiteral("Total"), true, 110, FormatoColumna::Importe},
     });
 }
 
@@ -1069,6 +1106,13 @@ void TFLiquidacionesConsorcios::AProcesarExecute()
         AsignarIdEmpresa(qConsorcios);
         qConsorcios.Abrir(ConexionDatos());
         DBLConsorcios->SetKeyValue(-1);
+        // A month settled in advance (January in December) opens its year.
+        const int ultimo = LeerEntero(ConexionDatos().Escalar(QStringLiteral("SELECT MAX(anio) FROM CO_Liquidaciones"
+                                                                             " WHERE idEmpresa = :idEmpresa"),
+                                                              {{QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}}),
+                                      0);
+        const QSignalBlocker bloqueo(SEAnio);
+        SEAnio->setValue(std::clamp(ultimo, Reloj::Hoy().year(), Reloj::Hoy().year() + 1));
     }
     const QVariant consorcio = DBLConsorcios->KeyValue();
     qInforme->SetParametro(QStringLiteral("anio"), SEAnio->value());
@@ -1085,6 +1129,21 @@ void TFLiquidacionesConsorcios::qInformeAfterOpen()
     AVerPagos->setEnabled(hay);
     ANuevaLiquidacion->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Consorcios));
     AEliminarLiquidacion->setEnabled(hay && Derechos::PuedeEliminar(ModulosSistema.Consorcios));
+    lbTotal->setText(FormatearImporte(TotalColumna(*qInforme, QStringLiteral("total")), 2));
+}
+
+void TFLiquidacionesConsorcios::MostrarLiquidacion(int idLiquidacion)
+{
+    const QVariant anio = ConexionDatos().Escalar(QStringLiteral("SELECT anio FROM CO_Liquidaciones"
+                                                                 " WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                                                  {{QStringLiteral("id"), idLiquidacion},
+                                                   {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    if (!anio.isNull()) {
+        const QSignalBlocker bloqueo(SEAnio);
+        SEAnio->setValue(anio.toInt());
+    }
+    AProcesarExecute();
+    qInforme->Localizar(QStringLiteral("idLiquidacion"), idLiquidacion);
 }
 
 void TFLiquidacionesConsorcios::AVerDetallesExecute()
@@ -1105,5 +1164,5 @@ void TFLiquidacionesConsorcios::ANuevaLiquidacionExecute()
     dialogo.SetConexion(&ConexionDatos());
     dialogo.Inicializar(-1);
     if (Modal::Ejecutar(dialogo) == ResultadoModal::OK)
-        AProcesarExecute();
+        MostrarLiquidacion(dialogo.IdLiquidacion());
 }

@@ -144,6 +144,9 @@ public:
     void Inicializar(int idConsorcio);
     // Chooses a consortium: its address and due dates.
     void ElegirConsorcio(int idConsorcio);
+    // The chosen consortium's due dates for the month settled (see
+    // VencimientosPropuestos).
+    void ProponerVencimientos();
     int IdLiquidacion() const { return m_idLiquidacion; }
 
     Dataset qConsorcios;
@@ -183,6 +186,8 @@ public slots:
     void AConfigurarInformeExecute() override;
     void AVerDetallesExecute();
     void ANuevaLiquidacionExecute();
+    // Lists the year of a settlement and selects it.
+    void MostrarLiquidacion(int idLiquidacion);
 
 protected:
     void qInformeAfterOpen() override;
