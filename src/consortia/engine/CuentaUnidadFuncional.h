@@ -56,6 +56,7 @@ struct DebitoUnidad {
     bool aplicaVto2 = false;
     bool saldado = false;
     int cantidadPagos = 0;
+    int idUltimoPago = 0;        // the last payment's key (0: none)
     Importe pagado;              // sum of the payments' totals
     Importe baseUltimoPago;      // capital left by the last payment (Null read as 0)
     QDate fechaUltimoPago;
@@ -78,6 +79,7 @@ struct LineaCuentaUnidad {
     int mesesAdeudados = -1;
     Importe baseCalIntereses;
     bool tienePagosParciales = false;
+    int idUltimoPago = 0;     // the payment its base comes from (0: none)
     bool saldado = false;
     QDate primerVto;
     QDate fechaCalIntereses;
@@ -113,6 +115,17 @@ struct CuentaUnidad {
 // it, so they never differ.
 Importe InteresConsorcio(const Importe &capital, const Importe &tasa, int periodos);
 
+// The interest of one line at a date: the rate (the second once the date is
+// past the second due date), the periods counted from fechaCalIntereses
+// (days, or started months) and the interest on its base. What the payment
+// windows recompute when their date changes.
+struct InteresALaFecha {
+    Importe tasa;
+    int periodos = 0;
+    Importe intereses;
+};
+InteresALaFecha InteresDeLinea(const LineaCuentaUnidad &linea, const QDate &fecha, bool porDia);
+
 // The account at date `fecha` from the debits in the order they were created.
 CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, const QDate &fecha, bool porDia);
 
@@ -122,6 +135,11 @@ CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, cons
 // query: every unit of the consortium (idUnidadFuncional -1) or one unit.
 // Keyed by unit, each list in creation order.
 std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int idConsorcio, int idUnidadFuncional = -1);
+// The query both run (parameters idEmpresa, idConsorcio, idUnidadFuncional).
+QString ConsultaDebitosUnidades();
+// The same for an agency given (-1 as consortium: all its consortia).
+std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int idEmpresa, int idConsorcio,
+                                                              int idUnidadFuncional);
 // The consortium of the agency counts interest per day.
 bool ConsorcioCalculaPorDia(Conexion &c, int idConsorcio);
 // The consortium of one of the agency's units; 0 when not found.

@@ -5,6 +5,7 @@
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
 #include "consortia/windows/MovimientosUFABM.h"
+#include "consortia/windows/PagosMovimiento.h"
 #include "consortia/windows/UnidadFuncionalABM.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -23,4 +24,6 @@ void RegistrarVentanasConsorcios()
     RegistroVentanas::RegistrarClase<TFLiquidacionConsorcioABM>(QStringLiteral("TFLiquidacionConsorcioABM"));
     RegistroVentanas::RegistrarClase<TFNuevaLiquidacionConsorcio>(QStringLiteral("TFNuevaLiquidacionConsorcio"));
     RegistroVentanas::RegistrarClase<TFSaldoAnteriorLiqConsorcio>(QStringLiteral("TFSaldoAnteriorLiqConsorcio"));
+    RegistroVentanas::RegistrarClase<TFPagosMovimiento>(QStringLiteral("TFPagosMovimiento"));
+    RegistroVentanas::RegistrarClase<TFPagoUnidadFuncional>(QStringLiteral("TFPagoUnidadFuncional"));
 }
