@@ -10,6 +10,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
+#include "consortia/windows/InformesConsorcios.h"
 #include "consortia/windows/MovimientosUFABM.h"
 #include "consortia/engine/SaldoLiquidacion.h"
 #include "plataforma/Conexion.h"
@@ -345,8 +346,7 @@ void TFLiquidacionConsorcioABM::construir()
     connect(AAjusteMasivo, &QAction::triggered, this, &TFLiquidacionConsorcioABM::AAjusteMasivoExecute);
     connect(AAsentarPago, &QAction::triggered, this, &TFLiquidacionConsorcioABM::AAsentarPagoExecute);
     connect(AVerPropietario, &QAction::triggered, this, &TFLiquidacionConsorcioABM::AVerPropietarioExecute);
-    connect(ACuentaCte, &QAction::triggered, this,
-            [this] { abrirRegistrada(QString::fromLatin1(Ventanas::TFCtaCteInquilino), this); });
+    connect(ACuentaCte, &QAction::triggered, this, &TFLiquidacionConsorcioABM::ACuentaCteExecute);
     connect(AVerGastos, &QAction::triggered, this, &TFLiquidacionConsorcioABM::AVerGastosExecute);
     connect(AGenerarCodBarra, &QAction::triggered, this, [this] { regenerarCodigos(false); });
     connect(AGenerarCodigosCerrados, &QAction::triggered, this, [this] { regenerarCodigos(true); });
@@ -706,6 +706,22 @@ void TFLiquidacionConsorcioABM::AAsentarPagoExecute()
         MostrarErrorInesperado(QStringLiteral("leer el saldo de la unidad"), e);
     }
     mostrarLineas();
+}
+
+void TFLiquidacionConsorcioABM::ACuentaCteExecute()
+{
+    const size_t i = lineaActual();
+    if (i >= m_liq.lineas.size() || m_liq.lineas[i].idPropietario <= 0)
+        return;
+    const LineaLiquidacion &l = m_liq.lineas[i];
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(QString::fromLatin1(Ventanas::TFCtaCteInquilino), this));
+    auto *cuenta = dynamic_cast<ITFCtaCteInquilino *>(ventana.get());
+    if (!cuenta)
+        return;
+    // The owner's current account in this consortium and unit.
+    cuenta->SetLeyendaComprobante(QStringLiteral("Consorcio: ") + m_liq.consorcio.nombre);
+    cuenta->InicializarConsorcio(l.idPropietario, m_liq.idConsorcio, l.idUnidadFuncional);
+    Modal::Ejecutar(*ventana);
 }
 
 void TFLiquidacionConsorcioABM::AVerPropietarioExecute()
@@ -1075,8 +1091,7 @@ TFLiquidacionesConsorcios::TFLiquidacionesConsorcios(QWidget *parent) : TFFormBa
     connect(ANuevaLiquidacion, &QAction::triggered, this, [this] { Ejecutar([this] { ANuevaLiquidacionExecute(); }); });
     connect(AEliminarLiquidacion, &QAction::triggered, this,
             [this] { abrirRegistrada(QStringLiteral("TFEliminarLiquidacionCO"), this); });
-    connect(AVerPagos, &QAction::triggered, this,
-            [this] { abrirRegistrada(QStringLiteral("TFPagosDeLiquidacionCO"), this); });
+    connect(AVerPagos, &QAction::triggered, this, [this] { Ejecutar([this] { AVerPagosExecute(); }); });
     connect(DBLConsorcios, &TDBTarvoLookupComboBox::ClaveElegida, this,
             [this] { Ejecutar([this] { AProcesarExecute(); }); });
     connect(SEAnio, &QSpinBox::valueChanged, this, [this] { Ejecutar([this] { AProcesarExecute(); }); });
@@ -1154,6 +1169,19 @@ void TFLiquidacionesConsorcios::AVerDetallesExecute()
     ventana.SetConexion(&ConexionDatos());
     if (ventana.InicializarGuardada(qInforme->Valor(QStringLiteral("idLiquidacion")).toInt(), true))
         Modal::Ejecutar(ventana);
+}
+
+void TFLiquidacionesConsorcios::AVerPagosExecute()
+{
+    if (!HayFilas())
+        return;
+    TFPagosDeLiquidacionCO pagos(this);
+    pagos.SetConexion(&ConexionDatos());
+    if (pagos.Inicializar(qInforme->Valor(QStringLiteral("idLiquidacion")).toInt(),
+                          qInforme->Valor(QStringLiteral("nombre")).toString(),
+                          qInforme->Valor(QStringLiteral("NombreMes")).toString() + QStringLiteral(" - ")
+                              + qInforme->Valor(QStringLiteral("anio")).toString()))
+        Modal::Ejecutar(pagos);
 }
 
 void TFLiquidacionesConsorcios::ANuevaLiquidacionExecute()

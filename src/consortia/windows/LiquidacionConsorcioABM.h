@@ -87,6 +87,8 @@ public slots:
     void AAjusteMasivoExecute();
     void AAsentarPagoExecute();
     void AVerPropietarioExecute();
+    // The owner's current account for the line's consortium and unit.
+    void ACuentaCteExecute();
     void AVerGastosExecute();
     void AEditarNotasExecute();
     void AAplicarNotasExecute();
@@ -188,6 +190,8 @@ public slots:
     void ANuevaLiquidacionExecute();
     // Lists the year of a settlement and selects it.
     void MostrarLiquidacion(int idLiquidacion);
+    // The payments of the current settlement.
+    void AVerPagosExecute();
 
 protected:
     void qInformeAfterOpen() override;

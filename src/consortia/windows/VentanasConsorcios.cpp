@@ -4,6 +4,7 @@
 #include "consortia/windows/ConsorciosABM.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
+#include "consortia/windows/InformesConsorcios.h"
 #include "consortia/windows/MovimientosUFABM.h"
 #include "consortia/windows/PagosMovimiento.h"
 #include "consortia/windows/UnidadFuncionalABM.h"
@@ -26,4 +27,7 @@ void RegistrarVentanasConsorcios()
     RegistroVentanas::RegistrarClase<TFSaldoAnteriorLiqConsorcio>(QStringLiteral("TFSaldoAnteriorLiqConsorcio"));
     RegistroVentanas::RegistrarClase<TFPagosMovimiento>(QStringLiteral("TFPagosMovimiento"));
     RegistroVentanas::RegistrarClase<TFPagoUnidadFuncional>(QStringLiteral("TFPagoUnidadFuncional"));
+    RegistroVentanas::RegistrarClase<TFDeudasDeConsorcios>(QString::fromLatin1(Ventanas::TFDeudasDeConsorcios));
+    RegistroVentanas::RegistrarClase<TFDetallePagosConsorcios>(QString::fromLatin1(Ventanas::TFDetallePagosConsorcios));
+    RegistroVentanas::RegistrarClase<TFPagosDeLiquidacionCO>(QStringLiteral("TFPagosDeLiquidacionCO"));
 }
