@@ -103,6 +103,7 @@ int MedirReglasDeColumnas(const QString &carpeta);
 int MedirCaja(const QString &carpeta);
 int MedirDeudasPorAlquiler(const QString &carpeta);
 int MedirDeudaPropietarios(const QString &carpeta);
+int MedirDeudasDeConsorcios(const QString &carpeta);
 
 int main(int argc, char **argv)
 {
@@ -203,5 +204,6 @@ int main(int argc, char **argv)
     const int datos = MedirReglasDeColumnas(carpeta.path());
     const int deudas = MedirDeudasPorAlquiler(carpeta.path());
     const int propietarios = MedirDeudaPropietarios(carpeta.path());
-    return cobranzas ? cobranzas : (datos ? datos : (deudas ? deudas : propietarios));
+    const int consorcios = MedirDeudasDeConsorcios(carpeta.path());
+    return cobranzas ? cobranzas : (datos ? datos : (deudas ? deudas : (propietarios ? propietarios : consorcios)));
 }

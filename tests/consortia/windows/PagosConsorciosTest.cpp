@@ -2,7 +2,10 @@
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "collections/windows/CtaCteInquilino.h"
+#include "consortia/engine/Consorcios.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
+#include "consortia/windows/ConsorciosABM.h"
+#include "plataforma/Errores.h"
 #include "consortia/engine/LiquidacionConsorcio.h"
 #include "consortia/engine/PagosUnidadFuncional.h"
 #include "consortia/prints/ImpresionDeudasUF.h"
@@ -384,4 +387,34 @@ TEST_F(PagosConsorciosBD, CuentaCorrienteDelPropietarioDesdeLaLiquidacion)
     detalle.ACuentaCteExecute();
     FijarConexionPrincipal({});
     EXPECT_TRUE(abierta);
+}
+
+// The consortia list: a consortium named by an owner's current-account
+// movement is not deleted (its foreign key refuses it, with the list's
+// message); without the right to delete nothing is deleted either.
+TEST_F(PagosConsorciosBD, ListadoDeConsorciosNoDejaHuerfanos)
+{
+    Responder(ServicioMensajes::Si);
+    const int consorcio = Consorcio({.nombre = "A con saldo a favor"});
+    const int duenio = Persona("Pedro");
+    const int unidad = Unidad(consorcio, 1, "PB", duenio, "100");
+    MovimientoCtaCte(duenio, consorcio, unidad, "E", "10");
+    TFConsorciosABM lista;
+    lista.SetConexion(&con());
+    lista.show();
+    ASSERT_EQ(lista.QTabla->CantidadFilas(), 1);
+    lista.AEliminarExecute();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Consorcios"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_UnidadFuncional"), 1);
+    bool aviso = false;
+    for (const MensajeGrabado &m : mensajes)
+        aviso |= m.texto.startsWith("No se puede eliminar el item ya que tiene relaciones");
+    EXPECT_TRUE(aviso);
+
+    con().Modificar("DELETE FROM MovimientosCtaCte");
+    UsuarioActual.permiteBaja = false;
+    EXPECT_THROW(EliminarConsorcio(con(), ContextoDeTrabajo::Actual(), consorcio), ErrorVardelia);
+    UsuarioActual.permiteBaja = true;
+    EliminarConsorcio(con(), ContextoDeTrabajo::Actual(), consorcio);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Consorcios"), 0);
 }
