@@ -19,6 +19,8 @@
 
 #include <QBoxLayout>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>

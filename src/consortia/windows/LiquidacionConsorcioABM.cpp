@@ -46,6 +46,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -299,26 +300,39 @@ void TFLiquidacionConsorcioABM::construir()
     accion(AAplicarNotas, QStringLiteral("AAplicarCambiosNotas"), QStringLiteral("Aplicar"));
     accion(ACargarDesdeExcel, QStringLiteral("ACargarDesdeExcel"), QStringLiteral("Importar liquidación"));
     // The prints, the export and the mail and WhatsApp senders of a posted
-    // settlement open their own windows.
-    const QList<QPair<QString, QString>> impresiones{
-        {QStringLiteral("AImprimir"), QStringLiteral("Imprimir resumen liquidación")},
-        {QStringLiteral("AImprimirDetalles"), QStringLiteral("Imprimir detalles liquidación")},
-        {QStringLiteral("AImprimirRecibos"), QStringLiteral("Imprimir recibos propietarios")},
-        {QStringLiteral("ACobrado"), QStringLiteral("Cobrado")},
-        {QStringLiteral("ASaldo"), QStringLiteral("Saldo a hoy")},
-        {QStringLiteral("AExportarAExecl"), QStringLiteral("Exportar detalle de UFs a excel")},
-        {QStringLiteral("VerReciboUnidadFuncional"), QStringLiteral("Imprimir recibo de la unidad funcional ")},
-        {QStringLiteral("AImpresionUnificada"), QStringLiteral("Imprimir liquidación completa")},
-        {QStringLiteral("AEnviarAvisoPorWhatsApp"), QStringLiteral("Enviar aviso de pago pendiente por WhatsApp")},
-        {QStringLiteral("AEnviarLiquidacionXMail"), QStringLiteral("Enviar liquidación completa por mail al propietario")},
+    // settlement.
+    const QList<std::tuple<QString, QString, std::function<void()>>> salidas{
+        {QStringLiteral("AImprimir"), QStringLiteral("Imprimir resumen liquidación"), [this] { ImprimirResumen(); }},
+        {QStringLiteral("AImprimirDetalles"), QStringLiteral("Imprimir detalles liquidación"),
+         [this] { ImprimirDetalles(); }},
+        {QStringLiteral("AImprimirRecibos"), QStringLiteral("Imprimir recibos propietarios"),
+         [this] { ImprimirRecibos(false); }},
+        {QStringLiteral("ACobrado"), QStringLiteral("Cobrado"), [this] { ImprimirCobrado(); }},
+        {QStringLiteral("ASaldo"), QStringLiteral("Saldo a hoy"),
+         [this] { abrirRegistrada(QStringLiteral("TFSaldoConsorcio"), this); }},
+        {QStringLiteral("AExportarAExecl"), QStringLiteral("Exportar detalle de UFs a excel"),
+         [this] { AExportarAExcelExecute(); }},
+        {QStringLiteral("VerReciboUnidadFuncional"), QStringLiteral("Imprimir recibo de la unidad funcional "),
+         [this] { ImprimirRecibos(true); }},
+        {QStringLiteral("AImpresionPersonalizada"), QStringLiteral("Imprimir recibos personalizados"),
+         [this] { ImprimirPersonalizados(); }},
+        {QStringLiteral("AImpresionUnificada"), QStringLiteral("Imprimir liquidación completa"),
+         [this] { ImprimirCompleta(); }},
+        {QStringLiteral("AEnviarReciboPorMail"), QStringLiteral("Enviar cupón de pago por mail al propietario"),
+         [this] { EnviarCuponPorMail(); }},
+        {QStringLiteral("AEnviarAvisoPorWhatsApp"), QStringLiteral("Enviar aviso de pago pendiente por WhatsApp"),
+         [this] { EnviarAvisoPorWhatsApp(); }},
+        {QStringLiteral("AEnviarLiquidacionXMail"), QStringLiteral("Enviar liquidación completa por mail al propietario"),
+         [this] { EnviarLiquidacionPorMail(); }},
+        {QStringLiteral("AEnviarLiquidacionXMailMasiva"),
+         QStringLiteral("Enviar liquidación completa por mail a todos los propietarios"),
+         [this] { EnviarLiquidacionATodos(); }},
     };
-    for (const auto &[nombre, texto] : impresiones) {
+    for (const auto &[nombre, texto, accionSalida] : salidas) {
         QAction *a = nullptr;
         accion(a, nombre, texto);
         AccionesImpresion << a;
-        connect(a, &QAction::triggered, this, [this, nombre] {
-            abrirRegistrada(QStringLiteral("TFImpresionLiquidacionCO_") + nombre, this);
-        });
+        connect(a, &QAction::triggered, this, [accionSalida] { accionSalida(); });
     }
     DBGLineas->setContextMenuPolicy(Qt::ActionsContextMenu);
     DBGLineas->addActions({AAjustarImportes, AAjusteMasivo, AAsentarPago, AVerPropietario, ACuentaCte, AVerGastos,
@@ -359,8 +373,7 @@ void TFLiquidacionConsorcioABM::construir()
     connect(linkSaldo, &QPushButton::clicked, AVerDetallesSaldo, &QAction::trigger);
     connect(AEditarNotas, &QAction::triggered, this, &TFLiquidacionConsorcioABM::AEditarNotasExecute);
     connect(AAplicarNotas, &QAction::triggered, this, &TFLiquidacionConsorcioABM::AAplicarNotasExecute);
-    connect(ACargarDesdeExcel, &QAction::triggered, this,
-            [this] { abrirRegistrada(QStringLiteral("TFImportarLiquidacionCO"), this); });
+    connect(ACargarDesdeExcel, &QAction::triggered, this, &TFLiquidacionConsorcioABM::ACargarDesdeExcelExecute);
     connect(CBFuente, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
         QFont nueva = f;
         nueva.setPointSize(SETamano->value());
@@ -579,6 +592,11 @@ void TFLiquidacionConsorcioABM::aplicarModo()
     for (QAction *a : AccionesImpresion)
         a->setVisible(!nueva);
     AccionesImpresion.value(4)->setVisible(!nueva && ParametrosEmpresa.verSaldoAHoyCO);
+    // The custom receipts and the coupon by mail are for consortia without
+    // payment codes.
+    for (const char *nombre : {"AImpresionPersonalizada", "AEnviarReciboPorMail"})
+        if (auto *a = findChild<QAction *>(QLatin1String(nombre)))
+            a->setVisible(!nueva && !m_liq.consorcio.generarCodBarra);
     AAsentarPago->setVisible(!nueva);
     AVerPropietario->setVisible(!nueva);
     const bool codigos = !nueva && m_liq.consorcio.generarCodBarra;
@@ -676,6 +694,13 @@ void TFLiquidacionConsorcioABM::AAsentarLiquidacionExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma asentar la liquidación generada ?")) != ServicioMensajes::Si)
         return;
     m_liq.notas = MNotas->toPlainText();
+    const QStringList invalidas = m_liq.LineasInvalidas();
+    if (!invalidas.isEmpty()) {
+        MostrarReporte(QStringList{QStringLiteral("No se puede asentar la liquidación: hay líneas sin unidad "
+                                                  "funcional o sin propietario.")}
+                       + invalidas);
+        return;
+    }
     const QStringList problemas = m_liq.ConstruirCodigos(true);
     if (!problemas.isEmpty())
         MostrarReporte(problemas);
@@ -1089,8 +1114,7 @@ TFLiquidacionesConsorcios::TFLiquidacionesConsorcios(QWidget *parent) : TFFormBa
     }
     connect(AVerDetalles, &QAction::triggered, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
     connect(ANuevaLiquidacion, &QAction::triggered, this, [this] { Ejecutar([this] { ANuevaLiquidacionExecute(); }); });
-    connect(AEliminarLiquidacion, &QAction::triggered, this,
-            [this] { abrirRegistrada(QStringLiteral("TFEliminarLiquidacionCO"), this); });
+    connect(AEliminarLiquidacion, &QAction::triggered, this, [this] { Ejecutar([this] { AEliminarLiquidacionExecute(); }); });
     connect(AVerPagos, &QAction::triggered, this, [this] { Ejecutar([this] { AVerPagosExecute(); }); });
     connect(DBLConsorcios, &TDBTarvoLookupComboBox::ClaveElegida, this,
             [this] { Ejecutar([this] { AProcesarExecute(); }); });
@@ -1169,6 +1193,37 @@ void TFLiquidacionesConsorcios::AVerDetallesExecute()
     ventana.SetConexion(&ConexionDatos());
     if (ventana.InicializarGuardada(qInforme->Valor(QStringLiteral("idLiquidacion")).toInt(), true))
         Modal::Ejecutar(ventana);
+}
+
+void TFLiquidacionesConsorcios::AEliminarLiquidacionExecute()
+{
+    if (!AEliminarLiquidacion->isEnabled())
+        return;
+    Validacion v;
+    if (!HayFilas())
+        v.Agregar(QStringLiteral("- No hay liquidaciones para eliminar"));
+    const int id = HayFilas() ? qInforme->Valor(QStringLiteral("idLiquidacion")).toInt() : 0;
+    if (id > 0 && !EsUltimaLiquidacion(ConexionDatos(), ContextoDeTrabajo::Actual(), id))
+        v.Agregar(QStringLiteral("- No se puede eliminar una liquidación si esta no es la última generada."));
+    if (!v.Comprobar())
+        return;
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR la liquidación ?")) != ServicioMensajes::Si)
+        return;
+    try {
+        EliminarLiquidacionConsorcio(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
+    } catch (const ErrorBaseDatos &e) {
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
+        return;
+    } catch (const ErrorVardelia &e) {
+        // Refusals: the payments to delete first, or a closed cash.
+        QStringList lineas{e.Mensaje()};
+        if (!e.Detalle().isEmpty())
+            lineas << e.Detalle().split(QLatin1Char('\n'));
+        MostrarReporte(lineas);
+        return;
+    }
+    AProcesarExecute();
+    MensajeInformacion(QStringLiteral("Se eliminó correctamente la liquidación."));
 }
 
 void TFLiquidacionesConsorcios::AVerPagosExecute()
