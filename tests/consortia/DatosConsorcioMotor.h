@@ -11,6 +11,8 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
+#include "consortia/engine/CuentaUnidadFuncional.h"
+#include "consortia/engine/PagosUnidadFuncional.h"
 
 #include <QDate>
 #include <memory>
@@ -18,6 +20,31 @@
 inline Importe Imp(const char *t)
 {
     return Importe::DesdeTexto(QString::fromLatin1(t));
+}
+
+// What the payment windows record for a line of a unit's account: the whole
+// debt at the line's interest (the total-payment dialog), or an amount of it
+// (the partial-payment panel), on `fecha`.
+inline DatosPagoUnidad PagoTotalDeLinea(const LineaCuentaUnidad &l, const QDate &fecha)
+{
+    DatosPagoUnidad d;
+    d.idMovimiento = l.idMovimiento;
+    d.fecha = fecha;
+    d.intereses = -l.intereses;
+    d.total = -l.baseCalIntereses + d.intereses;
+    d.deuda = -d.total;
+    return d;
+}
+inline DatosPagoUnidad PagoParcialDeLinea(const LineaCuentaUnidad &l, const QDate &fecha, const Importe &monto)
+{
+    DatosPagoUnidad d;
+    d.idMovimiento = l.idMovimiento;
+    d.fecha = fecha;
+    d.deuda = l.baseCalIntereses + l.intereses;
+    d.intereses = -l.intereses;
+    d.total = monto;
+    d.idUltimoPago = l.idUltimoPago;
+    return d;
 }
 
 class BaseConsorcioMotorBD : public BaseProyectoBD

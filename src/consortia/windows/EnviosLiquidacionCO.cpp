@@ -137,22 +137,18 @@ std::function<void()> EnvioLiquidacionMasivo::paso(int indice)
                      CuerpoMailLiquidacion(false, d.propietario, m_consorcio, m_mes, m_anio));
     m_mail->SetTipoEnvio(TiposEnvioMail.ReciboPropietario);
     m_mail->AdjuntarArchivo(m_adjunto);
-    MensajeCorreo mensaje;
     QString error;
-    if (!m_mail->ArmarMensaje(m_cuenta, empresa, responder, mensaje, error)) {
+    auto resultado = std::make_shared<ResultadoCorreo>();
+    auto trabajo = m_mail->PrepararEnvioEnHilo(m_cuenta, empresa, responder, m_opciones,
+                                               &m_ejecucion->BanderaCancelar(), resultado, error);
+    if (!trabajo) {
         m_faltantes << QStringLiteral("- No fue posible enviar la liquidación a : ") + d.propietario
                            + QStringLiteral(" - ") + d.email + QStringLiteral(" (") + error + QStringLiteral(")");
         m_mail.reset();
         return {};
     }
-    auto resultado = std::make_shared<ResultadoCorreo>();
     m_resultado = resultado;
-    OpcionesCorreo opciones = m_opciones;
-    const std::atomic_bool *cancelar = &m_ejecucion->BanderaCancelar();
-    opciones.cancelar = [cancelar] { return cancelar->load(); };
-    opciones.progreso = {};
-    const CuentaSMTP cuenta = m_cuenta.cuenta;
-    return [cuenta, mensaje, opciones, resultado] { *resultado = EnviarCorreo(cuenta, mensaje, opciones); };
+    return trabajo;
 }
 
 void EnvioLiquidacionMasivo::continuar(int indice)

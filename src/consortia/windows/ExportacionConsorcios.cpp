@@ -20,25 +20,9 @@ void EscribirPlanillaConsorcioXLS(TXLSfile &xls, const TDBSortGrid &grilla, cons
         const int fila = filaTitulos + 1 + f;
         for (int i = 0; i < columnas.size(); ++i) {
             const int c = columnas[i];
-            const ValorXLS v = ClasificarValorXLS(modelo->data(modelo->index(f, c), DatasetModelo::RolValor),
-                                                  modelo->Columna(c).formato);
-            switch (v.clase) {
-            case ClaseValorXLS::Entero:
-                if (v.entero >= 0 && v.entero <= 65535)
-                    xls.AddWordCell(i + 1, fila, quint16(v.entero));
-                else
-                    xls.AddDoubleCell(i + 1, fila, double(v.entero));
-                break;
-            case ClaseValorXLS::Numero:
-                xls.AddDoubleCell(i + 1, fila, v.numero);
-                break;
-            case ClaseValorXLS::Texto:
-            case ClaseValorXLS::Fecha:
-                xls.AddStrCell(i + 1, fila, v.texto);
-                break;
-            case ClaseValorXLS::Vacio:
-                break;
-            }
+            EscribirValorXLS(xls, i + 1, fila,
+                             ClasificarValorXLS(modelo->data(modelo->index(f, c), DatasetModelo::RolValor),
+                                                modelo->Columna(c).formato));
         }
         if (extras) {
             const QStringList textos = extras(f);

@@ -128,6 +128,7 @@ private:
     void mostrarEgresos();
     void aplicarModo();
     void regenerarCodigos(bool cerrados);
+    void enviarMailAlPropietario(bool cupon);
     size_t lineaActual() const;
 
     Conexion *m_conexion = nullptr;

@@ -155,10 +155,7 @@ bool TFLiquidacionConsorcioABM::ExportarAExcel(const QString &archivo)
         xls.AddStrCell(c + 1, 5, titulos[c], AtributosBordesCentrado());
     int fila = 6;
     for (const LineaLiquidacion &l : m_liq.lineas) {
-        if (l.numero >= 0 && l.numero <= 65535)
-            xls.AddWordCell(1, fila, quint16(l.numero));
-        else
-            xls.AddDoubleCell(1, fila, double(l.numero));
+        EscribirValorXLS(xls, 1, fila, ClasificarValorXLS(l.numero, FormatoColumna::Entero));
         xls.AddStrCell(2, fila, l.ubicacion);
         xls.AddStrCell(3, fila, l.propietario);
         int c = 4;
@@ -240,41 +237,18 @@ void TFLiquidacionConsorcioABM::ImportarDesdeExcel(const QString &archivo)
 
 void TFLiquidacionConsorcioABM::EnviarCuponPorMail()
 {
-    const size_t i = lineaActual();
-    if (m_modo != QLatin1String("D") || i >= m_liq.lineas.size() || m_liq.consorcio.generarCodBarra)
-        return;
-    const LineaLiquidacion l = m_liq.lineas[i];
-    if (l.email.trimmed().isEmpty()) {
-        MensajeInformacion(QStringLiteral("El propietario no tiene mail registrado, por favor indique uno y vuelva a "
-                                          "intentar"));
-        AVerPropietarioExecute();
-        return;
-    }
-    QString archivo;
-    try {
-        TFImpresionRecibosPropConsorcioStd cupon;
-        cupon.Inicializar(m_liq, l.idUnidadFuncional);
-        cupon.ModoCupon();
-        if (m_liq.primera)
-            cupon.OcultarDeudas();
-        archivo = ArchivoCuponConsorcio(l.propietario, m_liq.mes, m_liq.anio, m_liq.consorcio.nombre);
-        cupon.GuardarPdf(archivo);
-    } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("generar el cupón"), e, consejosLiquidacion());
-        return;
-    }
-    TFSendMail mail(this);
-    mail.SetConexion(m_conexion);
-    mail.SetDatos(l.email.trimmed(), AsuntoMailLiquidacion(true, m_liq.mes, m_liq.anio, m_liq.consorcio.nombre),
-                  CuerpoMailLiquidacion(true, l.propietario, m_liq.consorcio.nombre, m_liq.mes, m_liq.anio));
-    mail.SetTitulo(QStringLiteral("Enviar cupón por mail"));
-    mail.SetTipoEnvio(TiposEnvioMail.ReciboPropietario);
-    mail.AdjuntarArchivo(archivo);
-    mail.SetMensajeExito(QStringLiteral("Se envió correctamente el cupón de pago por mail."));
-    Modal::Ejecutar(mail);
+    if (!m_liq.consorcio.generarCodBarra)
+        enviarMailAlPropietario(true);
 }
 
 void TFLiquidacionConsorcioABM::EnviarLiquidacionPorMail()
+{
+    enviarMailAlPropietario(false);
+}
+
+// The current line's owner gets the payment coupon (`cupon`) or the
+// complete settlement as a PDF in the mail window.
+void TFLiquidacionConsorcioABM::enviarMailAlPropietario(bool cupon)
 {
     const size_t i = lineaActual();
     if (m_modo != QLatin1String("D") || i >= m_liq.lineas.size())
@@ -288,21 +262,33 @@ void TFLiquidacionConsorcioABM::EnviarLiquidacionPorMail()
     }
     QString archivo;
     try {
-        archivo = ArchivoLiquidacionConsorcio(m_liq.mes, m_liq.anio, m_liq.consorcio.nombre);
-        GuardarPdf(archivo, LiquidacionCompleta(ConexionDatos(), m_liq, m_liq.consorcio.margenSupImpCobros),
-                   QStringLiteral("Liquidación de Expensas ") + m_liq.consorcio.nombre);
+        if (cupon) {
+            TFImpresionRecibosPropConsorcioStd recibo;
+            recibo.Inicializar(m_liq, l.idUnidadFuncional);
+            recibo.ModoCupon();
+            if (m_liq.primera)
+                recibo.OcultarDeudas();
+            archivo = ArchivoCuponConsorcio(l.propietario, m_liq.mes, m_liq.anio, m_liq.consorcio.nombre);
+            recibo.GuardarPdf(archivo);
+        } else {
+            archivo = ArchivoLiquidacionConsorcio(m_liq.mes, m_liq.anio, m_liq.consorcio.nombre);
+            GuardarPdf(archivo, LiquidacionCompleta(ConexionDatos(), m_liq, m_liq.consorcio.margenSupImpCobros),
+                       QStringLiteral("Liquidación de Expensas ") + m_liq.consorcio.nombre);
+        }
     } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("generar la liquidación"), e, consejosLiquidacion());
+        MostrarErrorInesperado(cupon ? QStringLiteral("generar el cupón") : QStringLiteral("generar la liquidación"), e,
+                               consejosLiquidacion());
         return;
     }
     TFSendMail mail(this);
     mail.SetConexion(m_conexion);
-    mail.SetDatos(l.email.trimmed(), AsuntoMailLiquidacion(false, m_liq.mes, m_liq.anio, m_liq.consorcio.nombre),
-                  CuerpoMailLiquidacion(false, l.propietario, m_liq.consorcio.nombre, m_liq.mes, m_liq.anio));
-    mail.SetTitulo(QStringLiteral("Enviar Liquidación por mail"));
+    mail.SetDatos(l.email.trimmed(), AsuntoMailLiquidacion(cupon, m_liq.mes, m_liq.anio, m_liq.consorcio.nombre),
+                  CuerpoMailLiquidacion(cupon, l.propietario, m_liq.consorcio.nombre, m_liq.mes, m_liq.anio));
+    mail.SetTitulo(cupon ? QStringLiteral("Enviar cupón por mail") : QStringLiteral("Enviar Liquidación por mail"));
     mail.SetTipoEnvio(TiposEnvioMail.ReciboPropietario);
     mail.AdjuntarArchivo(archivo);
-    mail.SetMensajeExito(QStringLiteral("Se envió correctamente la liquidación por mail."));
+    mail.SetMensajeExito(cupon ? QStringLiteral("Se envió correctamente el cupón de pago por mail.")
+                               : QStringLiteral("Se envió correctamente la liquidación por mail."));
     Modal::Ejecutar(mail);
 }
 

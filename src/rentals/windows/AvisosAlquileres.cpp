@@ -194,22 +194,18 @@ EjecucionMasiva::TrabajoEnHilo AvisosMasivos::pasoMail(const DestinoAviso &d)
     m_mail->SetDatos(d.mail.trimmed(), AsuntoAviso(m_tipo, empresa), LineasAviso(m_tipo, d, empresa));
     m_mail->SetTipoEnvio(m_tipo == TipoAviso::DeudaPorMail ? TiposEnvioMail.AvisoDeuda
                                                            : TiposEnvioMail.AvisoVtoContrato);
-    MensajeCorreo mensaje;
     QString error;
-    if (!m_mail->ArmarMensaje(m_cuenta, empresa.Nombre, empresa.email, mensaje, error)) {
+    auto resultado = std::make_shared<ResultadoCorreo>();
+    auto trabajo = m_mail->PrepararEnvioEnHilo(m_cuenta, empresa.Nombre, empresa.email, m_opciones,
+                                               &m_ejecucion->BanderaCancelar(), resultado, error);
+    if (!trabajo) {
         m_faltantes << QStringLiteral("- No fué posible enviar el aviso al cliente:") + d.inquilino +
                            QStringLiteral(" - ") + d.mail;
         m_mail.reset();
         return {};
     }
-    auto resultado = std::make_shared<ResultadoCorreo>();
     m_resultado = resultado;
-    OpcionesCorreo opciones = m_opciones;
-    const std::atomic_bool *cancelar = &m_ejecucion->BanderaCancelar();
-    opciones.cancelar = [cancelar] { return cancelar->load(); };
-    opciones.progreso = {};
-    const CuentaSMTP cuenta = m_cuenta.cuenta;
-    return [cuenta, mensaje, opciones, resultado] { *resultado = EnviarCorreo(cuenta, mensaje, opciones); };
+    return trabajo;
 }
 
 void AvisosMasivos::continuar(int indice)

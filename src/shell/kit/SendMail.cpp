@@ -306,6 +306,21 @@ bool TFSendMail::enviar(const CuentaCorreo &cuenta, const QString &nombreRemiten
     return true;
 }
 
+std::function<void()> TFSendMail::PrepararEnvioEnHilo(const CuentaCorreo &cuenta, const QString &nombreRemitente,
+                                                     const QString &responderA, OpcionesCorreo opciones,
+                                                     const std::atomic_bool *cancelar,
+                                                     const std::shared_ptr<ResultadoCorreo> &resultado,
+                                                     QString &error) const
+{
+    MensajeCorreo mensaje;
+    if (!ArmarMensaje(cuenta, nombreRemitente, responderA, mensaje, error))
+        return {};
+    opciones.cancelar = [cancelar] { return cancelar && cancelar->load(); };
+    opciones.progreso = {};
+    const CuentaSMTP smtp = cuenta.cuenta;
+    return [smtp, mensaje, opciones, resultado] { *resultado = EnviarCorreo(smtp, mensaje, opciones); };
+}
+
 void TFSendMail::RegistrarEnvio(const QString &remitente)
 {
     ConexionDatos().Modificar(

@@ -7,7 +7,9 @@
 #include "shell/interface/RegistroShell.h"
 
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -75,6 +77,16 @@ public:
     // Logs in EnviosDeMails a send of the window's mail (with its kind) that
     // the server accepted. Throws ErrorBaseDatos when it cannot be written.
     void RegistrarEnvio(const QString &remitente);
+    // One mail of a bulk run: the window's message built here (the main
+    // thread) and the part that sends it, for a worker; the server's answer is
+    // left in `resultado`, and the send gives up when `cancelar` turns true.
+    // An empty function, with the reason in `error`, when the message cannot
+    // be built.
+    std::function<void()> PrepararEnvioEnHilo(const CuentaCorreo &cuenta, const QString &nombreRemitente,
+                                              const QString &responderA, OpcionesCorreo opciones,
+                                              const std::atomic_bool *cancelar,
+                                              const std::shared_ptr<ResultadoCorreo> &resultado,
+                                              QString &error) const;
     // The recipient must not be blank (validation layout otherwise).
     bool ValidarDatos();
     // Size of a file in bytes; 0 when it is not there.

@@ -64,29 +64,12 @@ protected:
         return {};
     }
 
-    // What the partial-payment panel records for an amount at today.
+    // What the partial-payment panel and the total-payment dialog record at today.
     DatosPagoUnidad Parcial(const LineaCuentaUnidad &l, const char *monto)
     {
-        DatosPagoUnidad d;
-        d.idMovimiento = l.idMovimiento;
-        d.fecha = Reloj::Hoy();
-        d.deuda = l.baseCalIntereses + l.intereses;
-        d.intereses = -l.intereses;
-        d.total = Imp(monto);
-        d.idUltimoPago = l.idUltimoPago;
-        return d;
+        return PagoParcialDeLinea(l, Reloj::Hoy(), Imp(monto));
     }
-    // What the total-payment dialog records at today.
-    DatosPagoUnidad Total(const LineaCuentaUnidad &l)
-    {
-        DatosPagoUnidad d;
-        d.idMovimiento = l.idMovimiento;
-        d.fecha = Reloj::Hoy();
-        d.intereses = -l.intereses;
-        d.total = -l.baseCalIntereses + d.intereses;
-        d.deuda = -d.total;
-        return d;
-    }
+    DatosPagoUnidad Total(const LineaCuentaUnidad &l) { return PagoTotalDeLinea(l, Reloj::Hoy()); }
 
     int Cierre(int nro, QVariant aprobado = {})
     {

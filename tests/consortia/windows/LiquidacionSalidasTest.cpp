@@ -24,8 +24,7 @@
 #include <QSignalSpy>
 #include <zip.h>
 
-#define ZX_USE_UTF8
-#include <ReadBarcode.h>
+#include "consortia/windows/LecturaCodigoITF.h"
 
 namespace {
 
@@ -67,19 +66,6 @@ void escribirXlsx(const QString &ruta, const QList<QStringList> &filas)
     ASSERT_EQ(zipWriteInFileInZip(z, hoja.constData(), unsigned(hoja.size())), ZIP_OK);
     zipCloseFileInZip(z);
     zipClose(z, nullptr);
-}
-
-QString decodificarPrimerITF(const QImage &imagen)
-{
-    const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints pistas;
-    pistas.setFormats(ZXing::BarcodeFormat::ITF);
-    pistas.setTryHarder(true);
-    const ZXing::Result r = ZXing::ReadBarcode(
-        ZXing::ImageView(gris.constBits(), gris.width(), gris.height(), ZXing::ImageFormat::Lum,
-                         int(gris.bytesPerLine())),
-        pistas);
-    return r.isValid() ? QString::fromStdString(r.text()) : QString();
 }
 
 class LiquidacionSalidasBD : public BaseConsorcioBD
@@ -226,7 +212,7 @@ TEST_F(LiquidacionSalidasBD, RecibosYCodigoDePagoCoinciden)
         const QStringList textos = paginas.front().Textos();
         for (const LineaVencimientoRecibo &v : VencimientosDelRecibo(liq, liq.lineas[0], true))
             EXPECT_TRUE(textos.contains(FormatearImporte(v.importe, 2))) << v.texto.toStdString();
-        EXPECT_EQ(decodificarPrimerITF(RenderizarPagina(paginas.front(), 300)), liq.lineas[0].codBarra);
+        EXPECT_EQ(LeerCodigoITF(RenderizarPagina(paginas.front(), 300)), liq.lineas[0].codBarra);
     }
 }
 
@@ -294,14 +280,9 @@ TEST_F(LiquidacionSalidasBD, ResumenCobradoYDetalle)
     con().Modificar("UPDATE CO_UnidadFuncional SET numero = 1 WHERE idUnidadFuncional = :u", {{"u", u3}});
     const LiquidacionConsorcio liq = Asentada();
     Reloj::Fijar(QDateTime(QDate(2025, 3, 5), QTime(9, 0)));
-    const LineaCuentaUnidad l = CuentaDeUnidad(con(), u1, Reloj::Hoy()).lineas[0];
-    DatosPagoUnidad d;
-    d.idMovimiento = l.idMovimiento;
-    d.fecha = QDate(2025, 2, 27);
-    d.deuda = l.saldo;
-    d.total = Imp("100");
-    d.idUltimoPago = l.idUltimoPago;
-    PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual()).RegistrarParcial(d);
+    PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual())
+        .RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), u1, Reloj::Hoy()).lineas[0], QDate(2025, 2, 27),
+                                             Imp("100")));
 
     TFImpresionCobrosConsorcio cobros;
     cobros.Inicializar(con(), liq, 2);
@@ -426,16 +407,10 @@ TEST_F(LiquidacionSalidasBD, EliminarLaUltimaLiquidacion)
     EXPECT_THROW(EliminarLiquidacionConsorcio(con(), ctx, febrero.idLiquidacion), ErrorVardelia);
 
     // A payment of March's debit refuses the deletion, naming it.
-    const LineaCuentaUnidad l = CuentaDeUnidad(con(), u3, Reloj::Hoy()).lineas[0];
-    DatosPagoUnidad d;
-    d.idMovimiento = l.idMovimiento;
-    d.fecha = Reloj::Hoy();
-    d.deuda = l.baseCalIntereses + l.intereses;
-    d.intereses = -l.intereses;
-    d.total = Imp("10");
-    d.idUltimoPago = l.idUltimoPago;
     PagosUnidadFuncional pagos(con(), ctx);
-    const int pago = pagos.RegistrarParcial(d).idPagoMovimiento;
+    const int pago = pagos.RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), u3, Reloj::Hoy()).lineas[0],
+                                                               Reloj::Hoy(), Imp("10")))
+                         .idPagoMovimiento;
     try {
         EliminarLiquidacionConsorcio(con(), ctx, marzo.idLiquidacion);
         ADD_FAILURE() << "deleted with a payment";
@@ -520,14 +495,8 @@ TEST_F(LiquidacionSalidasBD, AvisoPorWhatsAppExportacionYNombres)
     EXPECT_TRUE(enviado.startsWith("Estimado/a Ana García, "));
 
     // Paid in full: no reminder.
-    const LineaCuentaUnidad l = CuentaDeUnidad(con(), u1, Reloj::Hoy()).lineas[0];
-    DatosPagoUnidad d;
-    d.idMovimiento = l.idMovimiento;
-    d.fecha = Reloj::Hoy();
-    d.intereses = -l.intereses;
-    d.total = -l.baseCalIntereses + d.intereses;
-    d.deuda = -d.total;
-    PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual()).RegistrarTotal(d);
+    PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual())
+        .RegistrarTotal(PagoTotalDeLinea(CuentaDeUnidad(con(), u1, Reloj::Hoy()).lineas[0], Reloj::Hoy()));
     enviado.clear();
     v->EnviarAvisoPorWhatsApp();
     EXPECT_TRUE(enviado.isEmpty());

@@ -27,8 +27,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-#define ZX_USE_UTF8
-#include <ReadBarcode.h>
+#include "consortia/windows/LecturaCodigoITF.h"
 
 namespace {
 
@@ -76,19 +75,6 @@ protected:
             QCoreApplication::processEvents();
     }
 };
-
-QString decodificarITF(const QImage &imagen)
-{
-    const QImage gris = imagen.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints pistas;
-    pistas.setFormats(ZXing::BarcodeFormat::ITF);
-    pistas.setTryHarder(true);
-    const ZXing::Result r = ZXing::ReadBarcode(
-        ZXing::ImageView(gris.constBits(), gris.width(), gris.height(), ZXing::ImageFormat::Lum,
-                         int(gris.bytesPerLine())),
-        pistas);
-    return r.isValid() ? QString::fromStdString(r.text()) : QString();
-}
 
 } // namespace
 
@@ -222,13 +208,8 @@ TEST_F(PagosConsorciosBD, DeudasDeTresConsorcios)
     // A2 pays everything.
     PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
     const CuentaUnidad cuentaA2 = CuentaDeUnidad(con(), a2, Reloj::Hoy());
-    DatosPagoUnidad d;
-    d.idMovimiento = Debito(a2, liqA);
-    d.fecha = Reloj::Hoy();
-    d.intereses = -cuentaA2.lineas[0].intereses;
-    d.total = -cuentaA2.lineas[0].baseCalIntereses + d.intereses;
-    d.deuda = -d.total;
-    pagos.RegistrarTotal(d);
+    ASSERT_EQ(cuentaA2.lineas[0].idMovimiento, Debito(a2, liqA));
+    pagos.RegistrarTotal(PagoTotalDeLinea(cuentaA2.lineas[0], Reloj::Hoy()));
 
     TFDeudasDeConsorcios w;
     w.SetConexion(&con());
@@ -272,15 +253,8 @@ TEST_F(PagosConsorciosBD, DetalleDePagosYPagosDeLaLiquidacion)
     const int liq = Liquidar(consorcio, 2);
     Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
     PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
-    const LineaCuentaUnidad l = CuentaDeUnidad(con(), unidad, Reloj::Hoy()).lineas[0];
-    DatosPagoUnidad d;
-    d.idMovimiento = l.idMovimiento;
-    d.fecha = Reloj::Hoy();
-    d.deuda = l.saldo;
-    d.intereses = -l.intereses;
-    d.total = Imp("400");
-    d.idUltimoPago = l.idUltimoPago;
-    pagos.RegistrarParcial(d);
+    pagos.RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), unidad, Reloj::Hoy()).lineas[0], Reloj::Hoy(),
+                                              Imp("400")));
     con().Modificar("INSERT INTO MovimientosCtaCte (tipo, idPersona, idAlquiler, idConsorcio, idUnidadFuncional, fecha,"
                     " concepto, monto, idMoneda, idEmpresa) VALUES ('E', :p, -1, :c, :u, :f, 'Adelanto', :m, 1, :e)",
                     {{"p", duenio}, {"c", consorcio}, {"u", unidad}, {"f", QDate(2025, 3, 5)}, {"m", Dinero("50")},
@@ -336,7 +310,7 @@ TEST_F(PagosConsorciosBD, EstadoDeCuentaConCodigoDePago)
     EXPECT_TRUE(sinRed.SetCodigoDeBarras(consorcio, 12).isEmpty());
     const PaginasInforme paginas = sinRed.Maquetar();
     ASSERT_EQ(paginas.size(), 1u);
-    EXPECT_EQ(decodificarITF(RenderizarPagina(paginas.front(), 300)), sinRed.Codigo());
+    EXPECT_EQ(LeerCodigoITF(RenderizarPagina(paginas.front(), 300)), sinRed.Codigo());
     EXPECT_EQ(sinRed.Codigo(), ArmarCodigoDeBarras("12345", "0123456789", consorcio, 12).codigo);
     EXPECT_EQ(sinRed.Codigo().size(), 56);
     EXPECT_TRUE(paginas.front().Textos().contains("-1.000,00"));
