@@ -92,17 +92,8 @@ bool EnvioLiquidacionMasivo::Iniciar()
     m_error.clear();
     if (EnCurso())
         return false;
-    try {
-        m_cuenta = CuentaSMTPAgencia(ConexionDeTrabajo(m_conexion), UsuarioActual.idEmpresa);
-    } catch (const std::exception &e) {
-        m_error = TextoDeError(e);
+    if (!CuentaSMTPAgenciaParaEnviar(ConexionDeTrabajo(m_conexion), UsuarioActual.idEmpresa, m_cuenta, m_error))
         return false;
-    }
-    if (m_cuenta.cuenta.servidor.isEmpty() || m_cuenta.remitente.isEmpty()) {
-        m_error = QStringLiteral("No está configurada la cuenta SMTP de la inmobiliaria para el envío de mails.\n"
-                                 "Indíquela en los parámetros de la inmobiliaria.");
-        return false;
-    }
     m_enviados = 0;
     m_faltantes.clear();
     delete m_ejecucion;
@@ -123,54 +114,48 @@ void EnvioLiquidacionMasivo::Cancelar()
 std::function<void()> EnvioLiquidacionMasivo::paso(int indice)
 {
     const Destino &d = m_destinos.at(indice);
-    m_mail.reset();
-    m_resultado.reset();
+    m_envio.Olvidar();
     if (d.email.trimmed().isEmpty()) {
         m_faltantes << QStringLiteral("- Falta indicar el mail de : ") + d.propietario;
         return {};
     }
     const QString empresa = EmpresaActual ? EmpresaActual->Nombre : QString();
     const QString responder = EmpresaActual ? EmpresaActual->email : QString();
-    m_mail = std::make_unique<TFSendMail>();
-    m_mail->SetConexion(m_conexion);
-    m_mail->SetDatos(d.email.trimmed(), AsuntoMailLiquidacion(false, m_mes, m_anio, m_consorcio),
-                     CuerpoMailLiquidacion(false, d.propietario, m_consorcio, m_mes, m_anio));
-    m_mail->SetTipoEnvio(TiposEnvioMail.ReciboPropietario);
-    m_mail->AdjuntarArchivo(m_adjunto);
+    auto mail = std::make_unique<TFSendMail>();
+    mail->SetConexion(m_conexion);
+    mail->SetDatos(d.email.trimmed(), AsuntoMailLiquidacion(false, m_mes, m_anio, m_consorcio),
+                   CuerpoMailLiquidacion(false, d.propietario, m_consorcio, m_mes, m_anio));
+    mail->SetTipoEnvio(TiposEnvioMail.ReciboPropietario);
+    mail->AdjuntarArchivo(m_adjunto);
     QString error;
-    auto resultado = std::make_shared<ResultadoCorreo>();
-    auto trabajo = m_mail->PrepararEnvioEnHilo(m_cuenta, empresa, responder, m_opciones,
-                                               &m_ejecucion->BanderaCancelar(), resultado, error);
-    if (!trabajo) {
+    auto trabajo = m_envio.Preparar(std::move(mail), m_cuenta, empresa, responder, m_opciones,
+                                    &m_ejecucion->BanderaCancelar(), error);
+    if (!trabajo)
         m_faltantes << QStringLiteral("- No fue posible enviar la liquidación a : ") + d.propietario
                            + QStringLiteral(" - ") + d.email + QStringLiteral(" (") + error + QStringLiteral(")");
-        m_mail.reset();
-        return {};
-    }
-    m_resultado = resultado;
     return trabajo;
 }
 
 void EnvioLiquidacionMasivo::continuar(int indice)
 {
-    if (!m_mail || !m_resultado)
-        return;
     const Destino &d = m_destinos.at(indice);
-    if (m_resultado->enviado) {
+    QString error;
+    switch (m_envio.Terminar(m_cuenta.remitente, error)) {
+    case MailEnCurso::Fin::Enviado:
         ++m_enviados;
-        try {
-            m_mail->RegistrarEnvio(m_cuenta.remitente);
-        } catch (const std::exception &e) {
-            m_faltantes << QStringLiteral("- La liquidación a ") + d.propietario
-                               + QStringLiteral(" fue enviada, pero no se pudo registrar el envío: ") + TextoDeError(e);
-        }
-    } else if (!m_resultado->cancelado) {
+        break;
+    case MailEnCurso::Fin::EnviadoSinRegistrar:
+        ++m_enviados;
+        m_faltantes << QStringLiteral("- La liquidación a ") + d.propietario
+                           + QStringLiteral(" fue enviada, pero no se pudo registrar el envío: ") + error;
+        break;
+    case MailEnCurso::Fin::Fallido:
         m_faltantes << QStringLiteral("- No fue posible enviar la liquidación a : ") + d.propietario
-                           + QStringLiteral(" - ") + d.email + QStringLiteral(" (") + m_resultado->error
-                           + QStringLiteral(")");
+                           + QStringLiteral(" - ") + d.email + QStringLiteral(" (") + error + QStringLiteral(")");
+        break;
+    case MailEnCurso::Fin::Ninguno:
+        break;
     }
-    m_mail.reset();
-    m_resultado.reset();
 }
 
 QStringList EnvioLiquidacionMasivo::LineasFinales(bool cancelada) const

@@ -1,6 +1,7 @@
 #pragma once
 #include "plataforma/Correo.h"
 #include "shell/domain/CuentasCorreo.h"
+#include "shell/kit/SendMail.h"
 
 #include <QList>
 #include <QObject>
@@ -11,7 +12,6 @@
 
 class Conexion;
 class EjecucionMasiva;
-class TFSendMail;
 
 // The files a settlement leaves under the data folder: the payment coupon of
 // an owner ("Recibos/ReciboUF_" + owner + "_" + month + " de " + year + "_" +
@@ -72,8 +72,7 @@ private:
     OpcionesCorreo m_opciones;
     CuentaCorreo m_cuenta;
     EjecucionMasiva *m_ejecucion = nullptr;
-    std::unique_ptr<TFSendMail> m_mail;
-    std::shared_ptr<ResultadoCorreo> m_resultado;
+    MailEnCurso m_envio;
     QString m_error;
     int m_enviados = 0;
     QStringList m_faltantes;

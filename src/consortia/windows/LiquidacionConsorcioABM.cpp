@@ -1116,6 +1116,7 @@ TFLiquidacionesConsorcios::TFLiquidacionesConsorcios(QWidget *parent) : TFFormBa
     connect(ANuevaLiquidacion, &QAction::triggered, this, [this] { Ejecutar([this] { ANuevaLiquidacionExecute(); }); });
     connect(AEliminarLiquidacion, &QAction::triggered, this, [this] { Ejecutar([this] { AEliminarLiquidacionExecute(); }); });
     connect(AVerPagos, &QAction::triggered, this, [this] { Ejecutar([this] { AVerPagosExecute(); }); });
+    connect(DBSGInforme, &QAbstractItemView::doubleClicked, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
     connect(DBLConsorcios, &TDBTarvoLookupComboBox::ClaveElegida, this,
             [this] { Ejecutar([this] { AProcesarExecute(); }); });
     connect(SEAnio, &QSpinBox::valueChanged, this, [this] { Ejecutar([this] { AProcesarExecute(); }); });

@@ -68,15 +68,14 @@ void escribirXlsx(const QString &ruta, const QList<QStringList> &filas)
     zipClose(z, nullptr);
 }
 
-class LiquidacionSalidasBD : public BaseConsorcioBD
+class LiquidacionSalidasBD : public BaseVentanasConsorcioBD
 {
 protected:
     void SetUp() override
     {
-        BaseConsorcioBD::SetUp();
+        BaseVentanasConsorcioBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        RegistrarVentanasConsorcios();
         Reloj::Fijar(QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
         ParametrosEmpresa.codEnteRecaudadorCO = "12345";
         ParametrosEmpresa.nroConvenioRecaudacionCO = "0123456789";
@@ -154,18 +153,6 @@ protected:
         v->SetConexion(&con());
         EXPECT_TRUE(v->InicializarGuardada(idLiquidacion, true));
         return v;
-    }
-
-    bool HayReporteCon(const QString &texto) const
-    {
-        for (const ReporteMensajes &r : reportes)
-            for (const QString &l : r.lineas)
-                if (l.contains(texto))
-                    return true;
-        for (const MensajeGrabado &m : mensajes)
-            if (m.texto.contains(texto))
-                return true;
-        return false;
     }
 
     int consorcio = 0, ana = 0, beto = 0, carla = 0, u1 = 0, u2 = 0, u3 = 0;
@@ -429,7 +416,7 @@ TEST_F(LiquidacionSalidasBD, EliminarLaUltimaLiquidacion)
     ASSERT_EQ(lista.qInforme->CantidadFilas(), 2);
     lista.qInforme->Localizar("idLiquidacion", marzo.idLiquidacion);
     lista.AEliminarLiquidacionExecute();
-    EXPECT_TRUE(HayReporteCon("Elimínelos primero"));
+    EXPECT_TRUE(HayAvisoCon("Elimínelos primero"));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 2);
 
     pagos.Eliminar(pago);
@@ -438,7 +425,7 @@ TEST_F(LiquidacionSalidasBD, EliminarLaUltimaLiquidacion)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos WHERE idLiquidacion = :l", {{"l", marzo.idLiquidacion}}),
               0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idLiquidacion IS NULL"), 1); // March's expense released
-    EXPECT_TRUE(HayReporteCon("Se eliminó correctamente la liquidación."));
+    EXPECT_TRUE(HayAvisoCon("Se eliminó correctamente la liquidación."));
 }
 
 // The complete settlement mailed to every owner: one mail per owner with an
@@ -468,7 +455,7 @@ TEST_F(LiquidacionSalidasBD, LiquidacionPorMailATodosLosPropietarios)
     EXPECT_TRUE(correos[1].datos.contains("Carla Ruiz"));
     EXPECT_TRUE(correos[0].datos.contains("application/pdf") || correos[0].datos.contains(".pdf"));
     EXPECT_EQ(v->EnvioEnCurso()->Enviados(), 2);
-    EXPECT_TRUE(HayReporteCon("Falta indicar el mail de : Beto Paz"));
+    EXPECT_TRUE(HayAvisoCon("Falta indicar el mail de : Beto Paz"));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM EnviosDeMails"), 2);
     // The settlement's file, under the data folder.
     EXPECT_TRUE(QFileInfo(ArchivoLiquidacionConsorcio(2, 2025, "Edificio Rivadavia")).isFile());
@@ -500,7 +487,7 @@ TEST_F(LiquidacionSalidasBD, AvisoPorWhatsAppExportacionYNombres)
     enviado.clear();
     v->EnviarAvisoPorWhatsApp();
     EXPECT_TRUE(enviado.isEmpty());
-    EXPECT_TRUE(HayReporteCon("no registra deuda"));
+    EXPECT_TRUE(HayAvisoCon("no registra deuda"));
 
     ASSERT_TRUE(Carpetas::Asegurar(Carpetas::Datos()));
     const QString archivo = Carpetas::Datos() + "/detalle";

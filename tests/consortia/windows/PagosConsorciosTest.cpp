@@ -31,15 +31,14 @@
 
 namespace {
 
-class PagosConsorciosBD : public BaseConsorcioBD
+class PagosConsorciosBD : public BaseVentanasConsorcioBD
 {
 protected:
     void SetUp() override
     {
-        BaseConsorcioBD::SetUp();
+        BaseVentanasConsorcioBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        RegistrarVentanasConsorcios();
         Responder(ServicioMensajes::No); // no voucher after a payment
     }
 

@@ -29,32 +29,15 @@ QString planillaDePrueba(const char *nombre)
         + QLatin1Char('/') + QLatin1String(nombre);
 }
 
-class VentanasConsorciosBD : public BaseConsorcioBD
+class VentanasConsorciosBD : public BaseVentanasConsorcioBD
 {
 protected:
-    void SetUp() override
-    {
-        BaseConsorcioBD::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        RegistrarVentanasConsorcios();
-    }
-
     std::unique_ptr<TFConsorcioABM> Editor(const QString &modo, int id)
     {
         auto e = std::make_unique<TFConsorcioABM>();
         e->SetConexion(&con());
         e->Inicializar(modo, id);
         return e;
-    }
-
-    bool HayReporteCon(const QString &texto) const
-    {
-        for (const ReporteMensajes &r : reportes)
-            for (const QString &l : r.lineas)
-                if (l.contains(texto))
-                    return true;
-        return false;
     }
 };
 
@@ -373,6 +356,15 @@ TEST_F(VentanasConsorciosBD, LiquidacionDelMesSiguienteSinInteresesAlEmitirla)
     ASSERT_EQ(lista.qInforme->CantidadFilas(), 1);
     EXPECT_EQ(lista.qInforme->Valor("NombreMes").toString(), "Enero");
     EXPECT_EQ(lista.lbTotal->text(), "145.679,00");
+
+    // A double click on a settlement opens its details.
+    int abiertas = 0;
+    Modal::Enganchar(QStringLiteral("TFLiquidacionConsorcioABM"), [&abiertas](QDialog &d) {
+        ++abiertas;
+        return d.result();
+    });
+    emit lista.DBSGInforme->doubleClicked(lista.DBSGInforme->currentIndex());
+    EXPECT_EQ(abiertas, 1);
 }
 
 // Every amount of a new settlement is kept in cents, so the totals on screen
