@@ -99,7 +99,7 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
     lTotales->setContentsMargins(4, 2, 8, 2);
     lTotales->addStretch(1);
     lTotales->addWidget(new QLabel(QStringLiteral("Total ->"), PTotales));
-    lbTotal = new QLabel(QStringLiteral("0.00"), PTotales);
+    lbTotal = new QLabel(QStringLiteral("0,00"), PTotales);
     lbTotal->setObjectName(QStringLiteral("lbTotal"));
     lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbTotal->setMinimumWidth(120);

@@ -3,17 +3,22 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "consortia/engine/CodigoBarrasConsorcio.h"
+#include "consortia/engine/ContextoConsorcios.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/SaldoLiquidacion.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
+#include "plataforma/LectorPlanilla.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <map>
 
@@ -91,7 +96,7 @@ ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, int idConsorcio)
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT nombre, direccion, primerVto, segundoVto, interesVto, interesVto2, aplicaVto2,"
                        " calcularInteresPorDia, generarCodBarra, decimalesCoef, ordenGastos, plantillaNotas,"
-                       " fontNameNotas, fontSizeNotas FROM CO_Consorcios"
+                       " fontNameNotas, fontSizeNotas, margenSupImpCobros FROM CO_Consorcios"
                        " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"),
         {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
     if (!q.next())
@@ -112,7 +117,13 @@ ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, int idConsorcio)
     r.plantillaNotas = LeerTexto(q.value(11));
     r.fontNameNotas = LeerTexto(q.value(12), QStringLiteral("MS Sans Serif"));
     r.fontSizeNotas = LeerEntero(q.value(13), 8);
+    r.margenSupImpCobros = LeerEntero(q.value(14), 1);
     return r;
+}
+
+Importe CentavosLiquidacion(const Importe &importe)
+{
+    return importe.Redondear(2, ModoRedondeo::MitadLejosDeCero);
 }
 
 QDate DiaDelMes(int anio, int mes, int dia)
@@ -121,6 +132,20 @@ QDate DiaDelMes(int anio, int mes, int dia)
     if (!primero.isValid())
         return {};
     return QDate(anio, mes, qBound(1, dia, primero.daysInMonth()));
+}
+
+VencimientosLiquidacion VencimientosPropuestos(int diaPrimerVto, bool aplicaVto2, int diaSegundoVto, int mes,
+                                               int anio, const QDate &fecha)
+{
+    VencimientosLiquidacion r;
+    r.primero = DiaDelMes(anio, mes, diaPrimerVto);
+    if (!r.primero.isValid())
+        return r;
+    if (fecha.isValid() && r.primero < fecha)
+        r.primero = fecha;
+    if (aplicaVto2)
+        r.segundo = std::max(DiaDelMes(anio, mes, diaSegundoVto), r.primero);
+    return r;
 }
 
 QString LiquidacionConsorcio::PeriodoLiquidacion() const
@@ -207,6 +232,10 @@ void LiquidacionConsorcio::Preparar(Conexion &c, int idConsorcio_, int mes_, int
         throw ErrorVardelia(QStringLiteral("Faltan datos para generar la liquidación (mes, fechas o vencimiento)."));
     if (desde > hasta)
         throw ErrorVardelia(QStringLiteral("El período de gastos termina antes de empezar."));
+    // A due date before the settlement's own date would charge interest on
+    // the day the settlement is issued.
+    if (primerVto_ < fecha_)
+        throw ErrorVardelia(QStringLiteral("La fecha de vencimiento no puede ser anterior a la fecha de la liquidación."));
     consorcio = LeerConsorcioLiquidable(c, idConsorcio_);
     if (YaLiquidado(c, idConsorcio_, mes_, anio_))
         throw ErrorVardelia(QStringLiteral("El consorcio ya tiene una liquidación del mes de %1 de %2.")
@@ -227,6 +256,9 @@ void LiquidacionConsorcio::Preparar(Conexion &c, int idConsorcio_, int mes_, int
     segundoVto = aplicaVto2 ? segundoVto_ : QDate();
     if (aplicaVto2 && !segundoVto.isValid())
         throw ErrorVardelia(QStringLiteral("Falta la fecha del segundo vencimiento."));
+    if (aplicaVto2 && segundoVto < primerVto)
+        throw ErrorVardelia(
+            QStringLiteral("La fecha del segundo vencimiento no puede ser anterior a la del primer vencimiento."));
     leerEgresos(c, true, ordenar);
     repartos = leerRepartos(c, idConsorcio, desde, hasta, -1);
     primera = EsPrimeraLiquidacion(c, idConsorcio, -1);
@@ -282,32 +314,54 @@ void LiquidacionConsorcio::GenerarLineas(Conexion &c, const QDate &hoy, const st
     const int total = int(lineas.size());
     int hechas = 0;
     for (LineaLiquidacion &l : lineas) {
-        l.comunes = totalComunes.Porcentaje(l.coeficiente);
-        l.extra = totalExtra.Porcentaje(l.coeficiente);
-        l.fondo = totalFondo.Porcentaje(l.coeficiente);
-        l.otros = totalOtros.Porcentaje(l.coeficiente);
+        // Each share is rounded to cents once, and the line adds the rounded
+        // amounts.
+        l.comunes = CentavosLiquidacion(totalComunes.Porcentaje(l.coeficiente));
+        l.extra = CentavosLiquidacion(totalExtra.Porcentaje(l.coeficiente));
+        l.fondo = CentavosLiquidacion(totalFondo.Porcentaje(l.coeficiente));
+        l.otros = CentavosLiquidacion(totalOtros.Porcentaje(l.coeficiente));
         const auto propio = propios.find(l.idUnidadFuncional);
         if (propio != propios.end()) {
-            l.comunes += propio->second.comunes;
-            l.extra += propio->second.extra;
-            l.fondo += propio->second.fondo;
-            l.otros += propio->second.otros;
+            l.comunes += CentavosLiquidacion(propio->second.comunes);
+            l.extra += CentavosLiquidacion(propio->second.extra);
+            l.fondo += CentavosLiquidacion(propio->second.fondo);
+            l.otros += CentavosLiquidacion(propio->second.otros);
         }
         const auto cuenta = cuentas.find(l.idUnidadFuncional);
         if (cuenta != cuentas.end()) {
-            l.deuda = -cuenta->second.capitalAdeudado;
-            l.mora = -cuenta->second.totalIntereses;
+            l.deuda = CentavosLiquidacion(-cuenta->second.capitalAdeudado);
+            l.mora = CentavosLiquidacion(-cuenta->second.totalIntereses);
         }
         const Importe corriente = l.CapitalMes() + l.deuda + l.mora;
         const auto credito = creditos.find(l.idUnidadFuncional);
         if (credito != creditos.end() && credito->second > Importe() && corriente > Importe()
             && l.CapitalMes() > Importe())
-            l.saldoUsado = std::min({credito->second, corriente, l.CapitalMes()});
+            // Never more credit than the account holds: cents cut, not rounded up.
+            l.saldoUsado = std::min({credito->second.Redondear(2, ModoRedondeo::HaciaCero), corriente, l.CapitalMes()});
         l.RecalcularTotal();
         l.saldo = cuenta != cuentas.end() ? cuenta->second.saldo : Importe();
         if (progreso)
             progreso(++hechas, total);
     }
+}
+
+DatosCodigoCerrado LiquidacionConsorcio::DatosCodigo(const LineaLiquidacion &l) const
+{
+    DatosCodigoCerrado d;
+    d.codEnte = ParametrosEmpresa.codEnteRecaudadorCO.trimmed();
+    d.convenio = ParametrosEmpresa.nroConvenioRecaudacionCO.trimmed();
+    d.idConsorcio = idConsorcio;
+    d.numero = l.numero;
+    d.primerVto = primerVto;
+    d.segundoVto = segundoVto;
+    d.total = l.total;
+    d.capital = l.CapitalMes() + l.deuda - l.saldoUsado;
+    d.mora = l.mora;
+    d.interesVto = interesVto;
+    d.interesVto2 = interesVto2;
+    d.aplicaVto2 = aplicaVto2;
+    d.porDia = consorcio.porDia;
+    return d;
 }
 
 QStringList LiquidacionConsorcio::ConstruirCodigos(bool cerrados)
@@ -327,21 +381,7 @@ QStringList LiquidacionConsorcio::ConstruirCodigos(bool cerrados)
     for (LineaLiquidacion &l : lineas) {
         ResultadoCodigo r;
         if (cerrados) {
-            DatosCodigoCerrado d;
-            d.codEnte = ente;
-            d.convenio = convenio;
-            d.idConsorcio = idConsorcio;
-            d.numero = l.numero;
-            d.primerVto = primerVto;
-            d.segundoVto = segundoVto;
-            d.total = l.total;
-            d.capital = l.CapitalMes() + l.deuda - l.saldoUsado;
-            d.mora = l.mora;
-            d.interesVto = interesVto;
-            d.interesVto2 = interesVto2;
-            d.aplicaVto2 = aplicaVto2;
-            d.porDia = consorcio.porDia;
-            r = ArmarCodigoDeBarrasConImportes(d);
+            r = ArmarCodigoDeBarrasConImportes(DatosCodigo(l));
         } else {
             r = ArmarCodigoDeBarras(ente, convenio, idConsorcio, l.numero);
         }
@@ -361,10 +401,10 @@ void LiquidacionConsorcio::AjustarLinea(size_t indice, const Importe &comunes, c
     if (indice >= lineas.size())
         return;
     LineaLiquidacion &l = lineas[indice];
-    l.comunes = comunes;
-    l.extra = extra;
-    l.fondo = fondo;
-    l.otros = otros;
+    l.comunes = CentavosLiquidacion(comunes);
+    l.extra = CentavosLiquidacion(extra);
+    l.fondo = CentavosLiquidacion(fondo);
+    l.otros = CentavosLiquidacion(otros);
     // The credit used never goes past the month's capital.
     l.saldoUsado = std::max(Importe(), std::min(l.saldoUsado, l.CapitalMes()));
     l.RecalcularTotal();
@@ -393,11 +433,181 @@ Importe LiquidacionConsorcio::CapitalDeUnidad(int idUnidadFuncional) const
     return l ? l->CapitalMes() : Importe();
 }
 
+QStringList LiquidacionConsorcio::ImportarLineas(Conexion &c, const HojaPlanilla &hoja)
+{
+    const int empresa = EmpresaDeTrabajo();
+    // The consortium's units by their external code.
+    struct UnidadPorCodigo {
+        int id = 0;
+        int numero = 0;
+    };
+    QHash<QString, UnidadPorCodigo> unidades;
+    {
+        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT codExterno, idUnidadFuncional, numero FROM CO_UnidadFuncional"
+                                                " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"
+                                                " AND codExterno IS NOT NULL"),
+                                 {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), empresa}});
+        while (q.next())
+            unidades.insert(LeerTexto(q.value(0)).trimmed(), {q.value(1).toInt(), q.value(2).toInt()});
+    }
+    QHash<QString, int> personas;
+    auto propietario = [&](const QString &codigo) {
+        if (codigo.isEmpty())
+            return -1;
+        const auto p = personas.constFind(codigo);
+        if (p != personas.cend())
+            return *p;
+        const int id = LeerEntero(c.Escalar(QStringLiteral("SELECT MIN(idPersona) FROM Personas"
+                                                           " WHERE idEmpresa = :idEmpresa AND codExterno = :codigo"),
+                                            {{QStringLiteral("idEmpresa"), empresa}, {QStringLiteral("codigo"), codigo}}),
+                                  -1);
+        personas.insert(codigo, id);
+        return id;
+    };
+    auto importe = [](const CeldaPlanilla &celda) {
+        if (celda.EsVacia())
+            return Importe();
+        if (celda.tipo == CeldaPlanilla::Tipo::Numero)
+            return Importe::DesdeDouble(celda.numero, ModoRedondeo::MitadLejosDeCero);
+        // "1.234,50" (Spanish) or "1234.50".
+        QString t = celda.texto.trimmed();
+        if (t.contains(QLatin1Char(',')))
+            t.remove(QLatin1Char('.'));
+        bool ok = false;
+        const Importe i = Importe::DesdeTexto(t, &ok);
+        return ok ? i : Importe();
+    };
+
+    lineas.clear();
+    QStringList problemas;
+    int orden = 0;
+    for (int fila = 3; fila < hoja.Filas(); ++fila) {
+        const QString codUnidad = hoja.Celda(fila, 0).ComoTexto();
+        const QString codPropietario = hoja.Celda(fila, 1).ComoTexto();
+        const CeldaPlanilla &celdaTotal = hoja.Celda(fila, 7);
+        // A blank row inside the used range is no line.
+        if (codUnidad.isEmpty() && codPropietario.isEmpty() && celdaTotal.EsVacia())
+            continue;
+        ++orden;
+        LineaLiquidacion l;
+        l.ubicacion = (hoja.Celda(fila, 2).ComoTexto() + QStringLiteral(" - ") + hoja.Celda(fila, 3).ComoTexto()
+                       + QStringLiteral(" ") + hoja.Celda(fila, 4).ComoTexto())
+                          .left(50);
+        const auto unidad = unidades.constFind(codUnidad);
+        if (unidad != unidades.cend()) {
+            l.idUnidadFuncional = unidad->id;
+            l.numero = unidad->numero;
+        } else {
+            l.idUnidadFuncional = -1;
+            l.numero = orden;
+            problemas << QStringLiteral("Error: no se encontró la unidad funcional:") + l.ubicacion;
+        }
+        l.idPropietario = propietario(codPropietario);
+        if (l.idPropietario <= 0) {
+            l.idPropietario = -1;
+            problemas << QStringLiteral("Error: no se encontró al propietario cod Externo:") + codPropietario;
+        }
+        l.propietario = hoja.Celda(fila, 5).ComoTexto();
+        // The amount to pay is charged as "Otros": the unit's debit carries it.
+        l.otros = CentavosLiquidacion(importe(celdaTotal));
+        l.RecalcularTotal();
+        lineas.push_back(l);
+    }
+    return problemas;
+}
+
+QStringList LiquidacionConsorcio::LineasInvalidas() const
+{
+    QStringList r;
+    QSet<int> vistas;
+    for (const LineaLiquidacion &l : lineas) {
+        if (l.idUnidadFuncional <= 0)
+            r << QStringLiteral("- %1 (%2): no se encontró la unidad funcional.").arg(l.numero).arg(l.ubicacion);
+        else if (vistas.contains(l.idUnidadFuncional))
+            r << QStringLiteral("- %1 (%2): la unidad funcional figura más de una vez.").arg(l.numero).arg(l.ubicacion);
+        if (l.idPropietario <= 0)
+            r << QStringLiteral("- %1 (%2): no se encontró al propietario.").arg(l.numero).arg(l.ubicacion);
+        vistas.insert(l.idUnidadFuncional);
+    }
+    return r;
+}
+
+bool EsUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
+{
+    return LeerEntero(c.Escalar(QStringLiteral("SELECT MAX(L2.idLiquidacion) FROM CO_Liquidaciones L"
+                                               " INNER JOIN CO_Liquidaciones L2 ON (L2.idConsorcio = L.idConsorcio)"
+                                               " WHERE L.idLiquidacion = :id AND L.idEmpresa = :idEmpresa"),
+                                {{QStringLiteral("id"), idLiquidacion}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}}),
+                      0)
+           == idLiquidacion;
+}
+
+void EliminarLiquidacionConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
+{
+    ExigirEscrituraConsorcios(ctx, Derechos::Accion::Baja);
+    const Parametros p{{QStringLiteral("id"), idLiquidacion}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
+    Transaccion t(c);
+    // The consortium is held: no settlement or payment of it slips in.
+    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT C.idConsorcio FROM CO_Consorcios C"
+                                                      " INNER JOIN CO_Liquidaciones L ON (L.idConsorcio = C.idConsorcio)"
+                                                      " WHERE L.idLiquidacion = :id AND L.idEmpresa = :idEmpresa"),
+                                       p);
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("La liquidación ya no existe: otro usuario la eliminó."));
+    q.finish();
+    if (!EsUltimaLiquidacion(c, ctx, idLiquidacion))
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar una liquidación si esta no es la última generada."));
+    QSqlQuery pagos = c.Ejecutar(
+        QStringLiteral("SELECT U.ubicacion, P.fecha, P.total, P.nroRecibo FROM CO_PagosMovimiento P"
+                       " INNER JOIN CO_Movimientos M ON (M.idMovimiento = P.idMovimiento)"
+                       " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = M.idUnidadFuncional)"
+                       " WHERE M.idLiquidacion = :id AND M.idEmpresa = :idEmpresa ORDER BY U.numero, P.idPagoMovimiento"),
+        p);
+    QStringList lista;
+    while (pagos.next()) {
+        QString l = QStringLiteral("- ") + LeerTexto(pagos.value(0)) + QStringLiteral(": pago del ")
+                    + FormatearFecha(LeerFecha(pagos.value(1))) + QStringLiteral(" por ")
+                    + FormatearImporte(LeerImporte(pagos.value(2)), 2);
+        const QString nro = LeerTexto(pagos.value(3));
+        if (!nro.isEmpty())
+            l += QStringLiteral(" (recibo ") + nro + QStringLiteral(")");
+        lista << l;
+    }
+    if (!lista.isEmpty())
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar la liquidación porque tiene pagos registrados. "
+                                           "Elimínelos primero desde el detalle de pagos de cada unidad funcional:"),
+                            lista.join(QLatin1Char('\n')));
+    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idLiquidacionCO = :id"
+                                 " AND idEmpresa = :idEmpresa AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)"),
+                  p)
+            .toInt()
+        > 0)
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar la liquidación porque sus movimientos de cuenta "
+                                           "corriente pertenecen a una caja cerrada."));
+    c.Modificar(QStringLiteral("UPDATE CO_Egresos SET idLiquidacion = NULL WHERE idLiquidacion = :id"
+                               " AND idEmpresa = :idEmpresa"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM MovimientosCtaCte WHERE idLiquidacionCO = :id AND idEmpresa = :idEmpresa"), p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_EgresosLiquidacion WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_Movimientos WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"), p);
+    c.ModificarUna(QStringLiteral("DELETE FROM CO_Liquidaciones WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                   p);
+    t.Confirmar();
+}
+
 int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
 {
     Derechos::ExigirAlta(ModulosSistema.Consorcios);
     if (idLiquidacion > 0)
         throw ErrorVardelia(QStringLiteral("La liquidación ya fue asentada."));
+    const QStringList invalidas = LineasInvalidas();
+    if (!invalidas.isEmpty())
+        throw ErrorVardelia(QStringLiteral("No se puede asentar la liquidación: hay líneas sin unidad funcional o sin "
+                                           "propietario."),
+                            invalidas.join(QLatin1Char('\n')));
     // The payment codes carry the amounts as they stand now.
     ConstruirCodigos(true);
 

@@ -65,10 +65,10 @@ TEST_F(LiquidacionConsorcioBD, RepartoPorCoeficienteYAsiento)
     ASSERT_EQ(l.lineas.size(), 3u);
     EXPECT_EQ(l.lineas[0].comunes, Imp("500"));
     EXPECT_EQ(l.lineas[0].extra, Imp("100"));
-    EXPECT_EQ(l.lineas[0].fondo, Imp("50.005"));
+    EXPECT_EQ(l.lineas[0].fondo, Imp("50.01")); // 50.005 in cents
     EXPECT_EQ(l.lineas[1].comunes, Imp("380")); // 300 + its own 80
-    EXPECT_EQ(l.lineas[1].fondo, Imp("30.003"));
-    EXPECT_EQ(l.lineas[2].total, Imp("200") + Imp("40") + Imp("20.002"));
+    EXPECT_EQ(l.lineas[1].fondo, Imp("30"));
+    EXPECT_EQ(l.lineas[2].total, Imp("200") + Imp("40") + Imp("20"));
     EXPECT_EQ(l.segundoVto, QDate());
 
     const int id = l.Asentar(con(), Reloj::Hoy());
@@ -83,8 +83,8 @@ TEST_F(LiquidacionConsorcioBD, RepartoPorCoeficienteYAsiento)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos WHERE idLiquidacion = :id", p), 3);
     EXPECT_EQ(LeerImporte(con().Escalar("SELECT monto FROM CO_Movimientos WHERE idUnidadFuncional = :u",
                                         {{"u", ufB}})),
-              -(Imp("380") + Imp("60") + Imp("30.003")));
-    EXPECT_EQ(SaldoUnidadFuncional(con(), QDate(2025, 3, 10), ufA), -(Imp("650.005")));
+              -(Imp("380") + Imp("60") + Imp("30")));
+    EXPECT_EQ(SaldoUnidadFuncional(con(), QDate(2025, 3, 10), ufA), -(Imp("650.01")));
 
     // The same month again is refused; read back it is the same settlement.
     LiquidacionConsorcio otra;
@@ -95,7 +95,7 @@ TEST_F(LiquidacionConsorcioBD, RepartoPorCoeficienteYAsiento)
     leida.Leer(con(), id, true);
     ASSERT_EQ(leida.lineas.size(), 3u);
     EXPECT_EQ(leida.lineas[1].total, l.lineas[1].total);
-    EXPECT_EQ(leida.lineas[0].saldo, -(Imp("650.005")));
+    EXPECT_EQ(leida.lineas[0].saldo, -(Imp("650.01")));
     EXPECT_EQ(leida.egresos.size(), 4u);
 }
 

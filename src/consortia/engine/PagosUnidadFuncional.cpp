@@ -1,0 +1,400 @@
+#include "consortia/engine/PagosUnidadFuncional.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "consortia/engine/ContextoConsorcios.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QString textoPagoOtroPuesto()
+{
+    return QStringLiteral("Otro usuario registró o eliminó un pago de este movimiento mientras tanto. Vuelva a abrir "
+                          "la cuenta de la unidad y revise los pagos antes de registrar uno nuevo.");
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ reading
+
+std::vector<PagoDeMovimiento> LeerPagosDeMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento)
+{
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT idPagoMovimiento, idMovimiento, fecha, hora, monto, intereses, total, baseCalInteres,"
+                       " saldo, nroRecibo, depositadoEnBanco, codTransBanco, idCierre, excluirDeCaja"
+                       " FROM CO_PagosMovimiento WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"
+                       " ORDER BY idPagoMovimiento DESC"),
+        {{QStringLiteral("id"), idMovimiento}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+    std::vector<PagoDeMovimiento> r;
+    while (q.next()) {
+        PagoDeMovimiento p;
+        p.idPagoMovimiento = q.value(0).toInt();
+        p.idMovimiento = q.value(1).toInt();
+        p.fecha = LeerFecha(q.value(2));
+        p.hora = LeerTexto(q.value(3));
+        p.monto = LeerImporte(q.value(4));
+        p.intereses = LeerImporte(q.value(5));
+        p.total = LeerImporte(q.value(6));
+        p.baseCalInteres = LeerImporte(q.value(7));
+        p.saldo = LeerImporte(q.value(8));
+        p.nroRecibo = LeerTexto(q.value(9));
+        p.depositadoEnBanco = LeerBooleano(q.value(10), false);
+        p.codTransBanco = LeerTexto(q.value(11));
+        p.idCierre = LeerEntero(q.value(12), 0);
+        p.excluirDeCaja = LeerBooleano(q.value(13), false);
+        r.push_back(p);
+    }
+    return r;
+}
+
+std::vector<CierrePendiente> CierresPendientesConsorcios(Conexion &c, const ContextoDeTrabajo &ctx)
+{
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idCierre, nro FROM CierresDeCajaConsorcios"
+                                            " WHERE idEmpresa = :idEmpresa AND COALESCE(aprobado, 0) = 0"
+                                            " ORDER BY nro"),
+                             {{QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+    std::vector<CierrePendiente> r;
+    while (q.next())
+        r.push_back({q.value(0).toInt(), q.value(1).toInt()});
+    return r;
+}
+
+// --------------------------------------------------------------- checks
+
+QStringList ValidarPagoParcial(const Importe &monto, const Importe &interesTipeado, const Importe &saldo)
+{
+    QStringList r;
+    if (monto <= Importe())
+        r << QStringLiteral("- Por favor indique el monto a pagar");
+    if (interesTipeado > Importe())
+        r << QStringLiteral("- Los intereses deben cargarse con signo negativo (Ej: -1000)");
+    if (saldo >= Importe())
+        r << QStringLiteral("- No puede registrar un pago parcial con monto mayor o igual a la deuda. Si desea asentar "
+                            "la totalidad del pago, por favor ingrese a la opción asentar pago total.");
+    return r;
+}
+
+QString ValidarNroReciboCerrado(const QString &nroRecibo)
+{
+    const QString n = nroRecibo.trimmed();
+    if (n.isEmpty() || n == QLatin1String(NroReciboSinDefinir))
+        return QStringLiteral("Nro Recibo incorrecto: ") + n;
+    return {};
+}
+
+QString DetallePagoConsorcio(const QString &nroRecibo, const QString &concepto, const QString &consorcio,
+                             const QString &ubicacion)
+{
+    return nroRecibo + QStringLiteral(" - ") + concepto + QStringLiteral(" - ") + consorcio + QStringLiteral(" - ")
+           + ubicacion;
+}
+
+// ------------------------------------------------------------ recording
+
+struct PagosUnidadFuncional::Debito {
+    int idMovimiento = 0;
+    bool saldado = false;
+    int idConsorcio = 0;
+    QString concepto;
+    QString ubicacion;
+    QString consorcio;
+    int idUltimoPago = 0;
+    Importe base; // the capital on which interest runs now
+};
+
+PagosUnidadFuncional::Debito PagosUnidadFuncional::leerDebito(int idMovimiento)
+{
+    const Parametros p{{QStringLiteral("id"), idMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}};
+    QSqlQuery q = m_c.Ejecutar(QStringLiteral("SELECT M.saldado, M.montoCalculoInteres, M.montoSinMora, M.concepto,"
+                                              " U.idConsorcio, U.ubicacion, C.nombre FROM CO_Movimientos M"
+                                              " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = M.idUnidadFuncional)"
+                                              " INNER JOIN CO_Consorcios C ON (C.idConsorcio = U.idConsorcio)"
+                                              " WHERE M.idMovimiento = :id AND M.idEmpresa = :idEmpresa"),
+                               p);
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("No se encontró el movimiento de la unidad: otro usuario lo eliminó."));
+    Debito d;
+    d.idMovimiento = idMovimiento;
+    d.saldado = LeerBooleano(q.value(0), false);
+    const QVariant capital = q.value(1);
+    const Importe sinMora = LeerImporte(q.value(2));
+    d.concepto = LeerTexto(q.value(3));
+    d.idConsorcio = q.value(4).toInt();
+    d.ubicacion = LeerTexto(q.value(5));
+    d.consorcio = LeerTexto(q.value(6));
+    QSqlQuery u = m_c.Ejecutar(QStringLiteral("SELECT idPagoMovimiento, baseCalInteres FROM CO_PagosMovimiento"
+                                              " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"
+                                              " ORDER BY idPagoMovimiento DESC LIMIT 1"),
+                               p);
+    if (u.next()) {
+        d.idUltimoPago = u.value(0).toInt();
+        d.base = LeerImporte(u.value(1));
+    } else {
+        d.base = capital.isNull() ? sinMora : LeerImporte(capital);
+    }
+    return d;
+}
+
+PagoUnidadRegistrado PagosUnidadFuncional::RegistrarParcial(const DatosPagoUnidad &d)
+{
+    return registrar(d, false);
+}
+
+PagoUnidadRegistrado PagosUnidadFuncional::RegistrarTotal(const DatosPagoUnidad &d)
+{
+    return registrar(d, true);
+}
+
+PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, bool total)
+{
+    ExigirEscrituraConsorcios(m_ctx, Derechos::Accion::Alta);
+    if (!d.fecha.isValid())
+        throw ErrorVardelia(QStringLiteral("Falta la fecha del pago."));
+    if (d.intereses < Importe())
+        throw ErrorVardelia(QStringLiteral("Los intereses cobrados no pueden ser negativos."));
+    const Importe saldo = total ? Importe() : d.deuda + d.total;
+    if (total) {
+        if (d.total <= Importe())
+            throw ErrorVardelia(QStringLiteral("El total a pagar debe ser mayor a 0."));
+    } else {
+        const QStringList problemas = ValidarPagoParcial(d.total, -d.intereses, saldo);
+        if (!problemas.isEmpty())
+            throw ErrorVardelia(QStringLiteral("No se puede registrar el pago parcial."), problemas.join('\n'));
+    }
+    if (d.Cerrado()) {
+        const QString problema = ValidarNroReciboCerrado(d.nroReciboTipeado);
+        if (!problema.isEmpty())
+            throw ErrorVardelia(problema);
+    }
+    const TParametros &par = m_ctx.parametros;
+    Transaccion t(m_c);
+    // A partial payment holds the debit until it commits, so that no other
+    // payment of it slips in between the check and the write.
+    if (!total)
+        m_c.EjecutarBloqueando(QStringLiteral("SELECT idMovimiento FROM CO_Movimientos"
+                                              " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"),
+                               {{QStringLiteral("id"), d.idMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}})
+            .finish();
+    const Debito deb = leerDebito(d.idMovimiento);
+    if (deb.saldado)
+        throw ErrorConcurrencia(QStringLiteral("El movimiento ya fue saldado con un pago total (otro usuario lo "
+                                               "registró). Vuelva a abrir la cuenta de la unidad."));
+    if (!total && deb.idUltimoPago != d.idUltimoPago)
+        throw ErrorConcurrencia(textoPagoOtroPuesto());
+    // The debt is the capital the debit owes now plus the interest charged.
+    if (d.deuda != deb.base - d.intereses || (total && d.total != -d.deuda))
+        throw ErrorConcurrencia(textoPagoOtroPuesto(),
+                                QStringLiteral("Deuda informada %1, capital %2, intereses %3.")
+                                    .arg(d.deuda.ATexto(2), deb.base.ATexto(2), d.intereses.ATexto(2)));
+    if (Gancho)
+        Gancho(Paso::DebitoLeido);
+
+    const QDate hoy = Reloj::Hoy();
+    const QString hora = HoraActual();
+    if (total)
+        // The settled stamp, written only while it is still empty.
+        m_c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET saldado = 1, fechaMod = :hoy, idUsuario = :idUsuario,"
+                                        " estado = 'M' WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"
+                                        " AND saldado = 0"),
+                         {{QStringLiteral("hoy"), hoy},
+                          {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
+                          {QStringLiteral("id"), d.idMovimiento},
+                          {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}},
+                         QStringLiteral("Otro usuario ya registró el pago total de este movimiento. Vuelva a abrir la "
+                                        "cuenta de la unidad."));
+
+    // The closing a closed payment enters must still be pending.
+    int nroCierre = 0;
+    if (d.Cerrado()) {
+        QSqlQuery q = m_c.EjecutarBloqueando(QStringLiteral("SELECT nro, aprobado FROM CierresDeCajaConsorcios"
+                                                            " WHERE idCierre = :id AND idEmpresa = :idEmpresa"),
+                                             {{QStringLiteral("id"), d.idCierre},
+                                              {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
+        if (!q.next())
+            throw ErrorConcurrencia(QStringLiteral("El cierre de caja elegido ya no existe: otro usuario lo eliminó."));
+        nroCierre = q.value(0).toInt();
+        if (LeerBooleano(q.value(1), false))
+            throw ErrorVardelia(QStringLiteral("El cierre de caja nro %1 ya fue aprobado: los pagos cerrados solo "
+                                               "pueden registrarse en un cierre pendiente de aprobación.")
+                                    .arg(nroCierre));
+        q.finish();
+    }
+
+    // The receipt number: typed for a closed payment (the series does not
+    // move), otherwise the next of the chosen series under its lock.
+    QString nro;
+    enum class Serie { Ninguna, Consorcio, Agencia } serie = Serie::Ninguna;
+    if (d.Cerrado()) {
+        nro = d.nroReciboTipeado.trimmed();
+    } else if (par.generarNroReciboConsorcios) {
+        if (par.nroReciboPorConsorcio) {
+            nro = SiguienteNumeroReciboConsorcio(deb.idConsorcio, &m_c);
+            serie = Serie::Consorcio;
+        } else {
+            nro = SiguienteNumeroReciboInquilino(&m_c);
+            serie = Serie::Agencia;
+        }
+    }
+
+    const bool excluido = d.depositado && par.manejaMovimientosExcluidos();
+    const QVariant idCierre = d.Cerrado() ? QVariant(d.idCierre) : QVariant();
+    const int idPago =
+        m_c.Escalar(QStringLiteral("INSERT INTO CO_PagosMovimiento (idMovimiento, fecha, hora, monto, intereses, total,"
+                                   " baseCalInteres, saldo, nroRecibo, depositadoEnBanco, codTransBanco, idCierre,"
+                                   " excluirDeCaja, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idMovimiento,"
+                                   " :fecha, :hora, :monto, :intereses, :total, :base, :saldo, :nroRecibo, :depositado,"
+                                   " :codTrans, :idCierre, :excluido, :hoy, :idUsuario, :idEmpresa, 'A')"
+                                   " RETURNING idPagoMovimiento"),
+                    {{QStringLiteral("idMovimiento"), d.idMovimiento},
+                     {QStringLiteral("fecha"), d.fecha},
+                     {QStringLiteral("hora"), hora},
+                     {QStringLiteral("monto"), Dinero(d.deuda)},
+                     {QStringLiteral("intereses"), Dinero(d.intereses)},
+                     {QStringLiteral("total"), Dinero(d.total)},
+                     {QStringLiteral("base"), Dinero(saldo)},
+                     {QStringLiteral("saldo"), Dinero(saldo)},
+                     {QStringLiteral("nroRecibo"), nro.isEmpty() ? QVariant() : QVariant(nro)},
+                     {QStringLiteral("depositado"), d.depositado ? 1 : 0},
+                     {QStringLiteral("codTrans"),
+                      d.depositado && !d.codTransBanco.trimmed().isEmpty() ? QVariant(d.codTransBanco.trimmed().left(50))
+                                                                           : QVariant()},
+                     {QStringLiteral("idCierre"), idCierre},
+                     {QStringLiteral("excluido"), excluido ? 1 : 0},
+                     {QStringLiteral("hoy"), hoy},
+                     {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
+                     {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}})
+            .toInt();
+    if (idPago <= 0)
+        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del pago grabado."));
+
+    // The reverse cash exit of a deposit kept out of the formal cash. It
+    // belongs to the consortium cash (and to the payment's closing) when its
+    // collecting entity is exclusive to consortia.
+    bool espejoEnCierre = false;
+    if (excluido) {
+        const int entidad = par.idRecaudadoraMovInversos;
+        if (d.Cerrado() && entidad > 0)
+            espejoEnCierre = LeerBooleano(m_c.Escalar(QStringLiteral("SELECT exclusivoConsorcios FROM"
+                                                                     " EntidadesRecaudadoras WHERE idRecaudadora = :id"
+                                                                     " AND idEmpresa = :idEmpresa"),
+                                                      {{QStringLiteral("id"), entidad},
+                                                       {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}}),
+                                          false);
+        m_c.Modificar(QStringLiteral("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idRecaudadora,"
+                                     " idPagoCO, idCierreCO, excluirDeCaja, fechaAlta, idUsuario, idEmpresa, estado)"
+                                     " VALUES (:fecha, :hora, 'S', :concepto, :monto, :entidad, :idPago, :idCierre, 1,"
+                                     " :hoy, :idUsuario, :idEmpresa, 'A')"),
+                      {{QStringLiteral("fecha"), d.fecha},
+                       {QStringLiteral("hora"), hora},
+                       {QStringLiteral("concepto"), (QStringLiteral("Mov inverso por TB - ") + nro).left(255)},
+                       {QStringLiteral("monto"), Dinero(d.total)},
+                       {QStringLiteral("entidad"), entidad > 0 ? QVariant(entidad) : QVariant()},
+                       {QStringLiteral("idPago"), idPago},
+                       {QStringLiteral("idCierre"), espejoEnCierre ? idCierre : QVariant()},
+                       {QStringLiteral("hoy"), hoy},
+                       {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
+                       {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
+    }
+
+    // A closed payment is part of its closing: its detail row and totals.
+    if (d.Cerrado()) {
+        auto detalle = [&](const QString &movimiento, const QString &texto, const Importe &importe, int idMovimiento,
+                           int tipo) {
+            m_c.Modificar(QStringLiteral("INSERT INTO CierresDeCajaConsorciosDet (idCierre, fecha, hora, movimiento,"
+                                         " detalle, total, usuario, excluirDeCaja, idMovimiento, tipoMovimiento) VALUES"
+                                         " (:idCierre, :fecha, :hora, :movimiento, :detalle, :total, :usuario,"
+                                         " :excluido, :idMovimiento, :tipo)"),
+                          {{QStringLiteral("idCierre"), d.idCierre},
+                           {QStringLiteral("fecha"), d.fecha},
+                           {QStringLiteral("hora"), hora},
+                           {QStringLiteral("movimiento"), movimiento.left(100)},
+                           {QStringLiteral("detalle"), texto.left(255)},
+                           {QStringLiteral("total"), Dinero(importe)},
+                           {QStringLiteral("usuario"), m_ctx.usuario.Nombre.left(50)},
+                           {QStringLiteral("excluido"), excluido ? 1 : 0},
+                           {QStringLiteral("idMovimiento"), idMovimiento},
+                           {QStringLiteral("tipo"), tipo}});
+        };
+        detalle(QStringLiteral("Cobro Liquidación "), DetallePagoConsorcio(nro, deb.concepto, deb.consorcio, deb.ubicacion),
+                d.total, idPago, TipoMovimientoPagoUnidad);
+        Importe egresos;
+        if (espejoEnCierre) {
+            egresos = d.total;
+            detalle(QStringLiteral("Salida"), QStringLiteral("Mov inverso por TB - ") + nro, -d.total, idPago,
+                    TipoMovimientoEntradaSalida);
+        }
+        m_c.ModificarUna(QStringLiteral("UPDATE CierresDeCajaConsorcios SET totalIngresos = totalIngresos + :ingresos,"
+                                        " totalEgresos = totalEgresos - :egresos, saldo = saldo + :ingresos - :egresos,"
+                                        " fechaMod = :hoy WHERE idCierre = :id AND idEmpresa = :idEmpresa"
+                                        " AND COALESCE(aprobado, 0) = 0"),
+                         {{QStringLiteral("ingresos"), Dinero(d.total)},
+                          {QStringLiteral("egresos"), Dinero(egresos)},
+                          {QStringLiteral("hoy"), hoy},
+                          {QStringLiteral("id"), d.idCierre},
+                          {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}},
+                         QStringLiteral("El cierre de caja nro %1 fue aprobado o eliminado por otro usuario.")
+                             .arg(nroCierre));
+    }
+
+    if (!nro.isEmpty()) {
+        if (serie == Serie::Consorcio)
+            IncrementarNumeroReciboConsorcio(deb.idConsorcio, &m_c);
+        else if (serie == Serie::Agencia)
+            IncrementarNumeroReciboInquilino(&m_c);
+    }
+    t.Confirmar();
+    return {idPago, nro};
+}
+
+void PagosUnidadFuncional::Eliminar(int idPagoMovimiento)
+{
+    ExigirEscrituraConsorcios(m_ctx, Derechos::Accion::Baja);
+    const Parametros p{{QStringLiteral("id"), idPagoMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}};
+    Transaccion t(m_c);
+    QSqlQuery q = m_c.Ejecutar(QStringLiteral("SELECT idMovimiento, idCierre FROM CO_PagosMovimiento"
+                                              " WHERE idPagoMovimiento = :id AND idEmpresa = :idEmpresa"),
+                               p);
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("El pago ya no existe: otro usuario lo eliminó."));
+    const int idMovimiento = q.value(0).toInt();
+    const bool cerrado = !q.value(1).isNull();
+    q.finish();
+    const Parametros pm{{QStringLiteral("id"), idMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}};
+    m_c.EjecutarBloqueando(QStringLiteral("SELECT idMovimiento FROM CO_Movimientos"
+                                          " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"),
+                           pm)
+        .finish();
+    const int ultimo = LeerEntero(m_c.Escalar(QStringLiteral("SELECT MAX(idPagoMovimiento) FROM CO_PagosMovimiento"
+                                                             " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"),
+                                              pm),
+                                  0);
+    if (ultimo != idPagoMovimiento)
+        throw ErrorVardelia(QStringLiteral("No puede eliminar el pago. Antes debe eliminar los pagos previos"));
+    if (cerrado)
+        throw ErrorVardelia(QStringLiteral("No puede eliminar el pago ya que pertenece a una caja cerrada"));
+    if (m_c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idPagoCO = :id AND idEmpresa = :idEmpresa"
+                                   " AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)"),
+                    p)
+            .toInt()
+        > 0)
+        throw ErrorVardelia(QStringLiteral("No puede eliminar el pago ya que su movimiento de caja pertenece a una caja "
+                                           "cerrada"));
+    m_c.Modificar(QStringLiteral("DELETE FROM ENTRADA_SALIDA WHERE idPagoCO = :id AND idEmpresa = :idEmpresa"
+                                 " AND idCierre IS NULL AND idCierreCO IS NULL"),
+                  p);
+    m_c.ModificarUna(QStringLiteral("DELETE FROM CO_PagosMovimiento WHERE idPagoMovimiento = :id"
+                                    " AND idEmpresa = :idEmpresa AND idCierre IS NULL"),
+                     p, QStringLiteral("El pago fue cerrado en caja o eliminado por otro usuario."));
+    m_c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET saldado = 0, fechaMod = :hoy, idUsuario = :idUsuario,"
+                                    " estado = 'M' WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"),
+                     {{QStringLiteral("hoy"), Reloj::Hoy()},
+                      {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
+                      {QStringLiteral("id"), idMovimiento},
+                      {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
+    t.Confirmar();
+}
