@@ -12,6 +12,7 @@
 #include "consortia/windows/VentanasConsorcios.h"
 #include "plataforma/Errores.h"
 #include "consortia/interface/RegistroConsorcios.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>
