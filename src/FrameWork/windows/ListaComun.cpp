@@ -1,4 +1,5 @@
 #include "FrameWork/windows/ListaComun.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -100,7 +101,7 @@ QComboBox *ComboMeses(QWidget *padre, const QString &nombre)
 
 QDateEdit *SelectorFecha(QWidget *padre, const QString &nombre, const QDate &fecha)
 {
-    auto *d = new QDateEdit(padre);
+    auto *d = new TEdicionFecha(padre);
     d->setObjectName(nombre);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -1,4 +1,5 @@
 #include "cash_sales/windows/EntradaSalida.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -129,11 +130,11 @@ TFEntradaSalida::TFEntradaSalida(QWidget *parent) : TFFormBaseMDI(parent), m_con
     // --- filters
     auto *filtros = new QHBoxLayout;
     filtros->addWidget(new QLabel(QStringLiteral("Desde:"), AreaCliente()));
-    dtpFechaDesde = new QDateEdit(Reloj::Hoy(), AreaCliente());
+    dtpFechaDesde = new TEdicionFecha(Reloj::Hoy(), AreaCliente());
     dtpFechaDesde->setObjectName(QStringLiteral("dtpFechaDesde"));
     filtros->addWidget(dtpFechaDesde);
     filtros->addWidget(new QLabel(QStringLiteral("Hasta:"), AreaCliente()));
-    dtpFechaHasta = new QDateEdit(Reloj::Hoy(), AreaCliente());
+    dtpFechaHasta = new TEdicionFecha(Reloj::Hoy(), AreaCliente());
     dtpFechaHasta->setObjectName(QStringLiteral("dtpFechaHasta"));
     filtros->addWidget(dtpFechaHasta);
     for (QDateEdit *d : {dtpFechaDesde, dtpFechaHasta}) {

@@ -1,4 +1,5 @@
 #include "cash_sales/windows/VentaABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Derechos.h"
@@ -98,7 +99,7 @@ TFOperacionVentaABM::TFOperacionVentaABM(QWidget *parent, bool esVenta) : TFDial
     fi->addWidget(BAgregarInm, 0, 3);
     fi->addWidget(BModificarInm, 0, 4);
     fi->addWidget(new QLabel(QStringLiteral("Fecha:"), gbInmueble), 0, 6);
-    DTPFecha = new QDateEdit(Reloj::Hoy(), gbInmueble);
+    DTPFecha = new TEdicionFecha(Reloj::Hoy(), gbInmueble);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -623,7 +624,7 @@ TFReservaDeVentaABM::TFReservaDeVentaABM(QWidget *parent) : TFOperacionVentaABM(
     CBActivarDatosFirmaBoleto = new QCheckBox(QStringLiteral("Activar Edición"), firma);
     CBActivarDatosFirmaBoleto->setObjectName(QStringLiteral("CBActivarDatosFirmaBoleto"));
     ff->addRow(CBActivarDatosFirmaBoleto);
-    DTPFirmaBoleto = new QDateEdit(Reloj::Hoy(), firma);
+    DTPFirmaBoleto = new TEdicionFecha(Reloj::Hoy(), firma);
     DTPFirmaBoleto->setObjectName(QStringLiteral("DTPFirmaBoleto"));
     DTPFirmaBoleto->setCalendarPopup(true);
     DTPFirmaBoleto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -1,4 +1,5 @@
 #include "collections/windows/AdelantosAlquiler.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -93,7 +94,7 @@ TFPagoAdelantoAlquiler::TFPagoAdelantoAlquiler(QWidget *parent) : TFDialogoBaseM
     SEAnio = EdicionAnio(AreaCliente(), QStringLiteral("SEAnio"));
     grilla->addWidget(SEAnio, 2, 2);
     grilla->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 3, 0);
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

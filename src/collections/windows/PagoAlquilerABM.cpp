@@ -1,4 +1,5 @@
 #include "collections/windows/PagoAlquilerABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -134,7 +135,7 @@ void TFPagoAlquilerABM::construir()
     // Heading
     auto *cabecera = new QGridLayout;
     cabecera->addWidget(new QLabel(QStringLiteral("Fecha de Pago:"), AreaCliente()), 0, 0);
-    DTPFechaPago = new QDateEdit(AreaCliente());
+    DTPFechaPago = new TEdicionFecha(AreaCliente());
     DTPFechaPago->setObjectName(QStringLiteral("DTPFechaPago"));
     DTPFechaPago->setCalendarPopup(true);
     DTPFechaPago->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -1,4 +1,5 @@
 #include "consortia/windows/EgresosConsorciosABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -379,7 +380,7 @@ TFEgresoConsorcioABM::TFEgresoConsorcioABM(QWidget *parent) : TFDialogoBaseMDI(p
     setObjectName(QStringLiteral("FEgresoConsorcioABM"));
     resize(520, 330);
     auto *forma = new QFormLayout(AreaCliente());
-    DTPFecha = new QDateEdit(this);
+    DTPFecha = new TEdicionFecha(this);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

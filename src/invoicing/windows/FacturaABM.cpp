@@ -1,4 +1,5 @@
 #include "invoicing/windows/FacturaABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -158,7 +159,7 @@ void TFFacturaABM::construir()
     auto *cabecera = new QHBoxLayout;
     auto *datos = new QGridLayout;
     datos->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 0, 0);
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -1,4 +1,5 @@
 #include "owners/windows/LiquidacionPropABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -121,7 +122,7 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     auto *gPer = new QGroupBox(QStringLiteral("Período"), AreaCliente());
     gPer->setObjectName(QStringLiteral("GBPeriodo"));
     auto *fper = new QGridLayout(gPer);
-    DTPFecha = new QDateEdit(gPer);
+    DTPFecha = new TEdicionFecha(gPer);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

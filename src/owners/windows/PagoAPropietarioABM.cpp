@@ -1,4 +1,5 @@
 #include "owners/windows/PagoAPropietarioABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -261,7 +262,7 @@ QWidget *TFPagoAPropietarioABM::construirCabecera()
     auto *g = new QGroupBox(AreaCliente());
     g->setObjectName(QStringLiteral("PCabecera"));
     auto *l = new QGridLayout(g);
-    DTPFecha = new QDateEdit(Reloj::Hoy(), g);
+    DTPFecha = new TEdicionFecha(Reloj::Hoy(), g);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

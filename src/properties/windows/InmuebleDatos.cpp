@@ -1,6 +1,7 @@
 // The data pages of the property editor: location and address, the feature
 // page of the type's group, the free description, and the private details.
 #include "properties/windows/InmuebleABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
@@ -590,8 +591,8 @@ void TFInmuebleABM::construirDatosPrivados(QWidget *pagina)
         gd->addWidget(control, fila++, 1, 1, 3);
     }
     LVigenciaNegocio = new QLabel(QStringLiteral("Vigencia negocio:"), detalles);
-    DTPIniNegocio = new QDateEdit(detalles);
-    DTPFinNegocio = new QDateEdit(detalles);
+    DTPIniNegocio = new TEdicionFecha(detalles);
+    DTPFinNegocio = new TEdicionFecha(detalles);
     for (auto [f, nombre] : {std::pair{DTPIniNegocio, "DTPIniNegocio"}, std::pair{DTPFinNegocio, "DTPFinNegocio"}}) {
         f->setObjectName(QString::fromLatin1(nombre));
         f->setCalendarPopup(true);

@@ -1,4 +1,5 @@
 #include "rentals/windows/DetalleDeudaAlquiler.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -241,7 +242,7 @@ TFDetalleDeudaAlquiler::TFDetalleDeudaAlquiler(QWidget *parent) : TFDialogoBaseM
         return l;
     };
     cab->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 0, 0);
-    DTPFecha = new QDateEdit(Reloj::Hoy(), AreaCliente());
+    DTPFecha = new TEdicionFecha(Reloj::Hoy(), AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setReadOnly(true);
     DTPFecha->setButtonSymbols(QAbstractSpinBox::NoButtons);

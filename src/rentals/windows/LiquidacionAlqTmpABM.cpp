@@ -1,4 +1,5 @@
 #include "rentals/windows/LiquidacionAlqTmpABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -40,7 +41,7 @@ TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseM
     auto *raiz = new QVBoxLayout(AreaCliente());
     auto *cabecera = new QGridLayout;
     cabecera->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 0, 0);
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -1,4 +1,5 @@
 #include "rentals/windows/Pagares.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -180,7 +181,7 @@ TFGeneradorDePagares::TFGeneradorDePagares(QWidget *parent) : TFDialogoBaseMDI(p
     };
 
     rotulo(QStringLiteral("Fecha Emisión:"));
-    DTPFecha = new QDateEdit(Reloj::Hoy(), AreaCliente());
+    DTPFecha = new TEdicionFecha(Reloj::Hoy(), AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     g->addWidget(DTPFecha, fila++, 1, Qt::AlignLeft);
@@ -221,7 +222,7 @@ TFGeneradorDePagares::TFGeneradorDePagares(QWidget *parent) : TFDialogoBaseMDI(p
     }
 
     rotulo(QStringLiteral("Fecha del primer vencimiento:"));
-    DTPVencimiento = new QDateEdit(Reloj::Hoy().addMonths(1), AreaCliente());
+    DTPVencimiento = new TEdicionFecha(Reloj::Hoy().addMonths(1), AreaCliente());
     DTPVencimiento->setObjectName(QStringLiteral("DTPVencimiento"));
     DTPVencimiento->setCalendarPopup(true);
     CBSinDefinir = new QCheckBox(QStringLiteral("Sin definir"), AreaCliente());

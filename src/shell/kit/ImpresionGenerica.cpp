@@ -1,4 +1,5 @@
 #include "shell/kit/ImpresionGenerica.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Empresa.h"
@@ -76,7 +77,7 @@ TFImpresionGenerica::TFImpresionGenerica(QWidget *parent) : TFDialogoBaseMDI(par
     MFEMonto->setReadOnly(true);
     forma->addRow(QStringLiteral("Monto:"), MFEMonto);
 
-    DTPFecha = new QDateEdit(area);
+    DTPFecha = new TEdicionFecha(area);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
