@@ -1,5 +1,6 @@
 #include "rentals/windows/AvisosAlquileres.h"
 
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
@@ -75,7 +76,7 @@ QStringList LineasAviso(TipoAviso tipo, const DestinoAviso &d, const TEmpresa &e
     r << QStringLiteral("Por favor, contactarse con nosotros a la brevedad.  ") << QStringLiteral("Saludos y gracias.")
       << QStringLiteral(" ");
     if (EsAvisoPorMail(tipo))
-        r << empresa.Nombre + QStringLiteral(" | ") + empresa.telefonos + QStringLiteral(" | ") + empresa.email;
+        r << UnirPartes({empresa.Nombre, empresa.telefonos, empresa.email});
     else
         r << empresa.Nombre;
     return r;

@@ -211,10 +211,9 @@ TFImpresionDeudasXAlquiler::TFImpresionDeudasXAlquiler(const QList<FilaDeudaPorA
     res.Etiqueta({ancho - 110, 2, 70, 6}, QStringLiteral("Deuda total de inquilinos:")).Negrita();
     res.Etiqueta({ancho - 40, 2, 40, 6}, QString()).Negrita().Derecha().Nombre(QStringLiteral("QRLDeudaTotal"));
     if (QRLEmpresaFooter)
-        QRLEmpresaFooter->texto = (EmpresaActual ? EmpresaActual->Nombre + QStringLiteral(" | ") +
-                                                       EmpresaActual->telefonos + QStringLiteral(" | ") +
-                                                       EmpresaActual->email
-                                                 : QString());
+        QRLEmpresaFooter->texto =
+            EmpresaActual ? UnirPartes({EmpresaActual->Nombre, EmpresaActual->telefonos, EmpresaActual->email})
+                          : QString();
     const QList<FilaDeudaPorAlquiler> *f = &m_filas;
     QuickRep1.SetFuente(int(m_filas.size()), [f](int fila, const QString &campo) -> QVariant {
         const FilaDeudaPorAlquiler &r = f->at(fila);
