@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <functional>
 
@@ -19,6 +20,9 @@ struct EstiloCelda {
     QColor fondo;
     QColor texto;
     bool negrita = false;
+    // The text keeps its colour on the current row too (a state mark whose
+    // colour is its meaning), instead of the current row's black.
+    bool colorFijo = false;
     // Drawn at the left of the cell, in a square as high as the row.
     QIcon icono;
 };
@@ -51,6 +55,9 @@ class TDBSortGrid : public QTableView, public IGrillaOrdenable
     Q_PROPERTY(bool PintarGrillaEnRunTime READ PintarGrillaEnRunTime WRITE SetPintarGrillaEnRunTime)
 public:
     using PintorCelda = std::function<void(const QModelIndex &indice, EstiloCelda &estilo)>;
+    // How a cell is drawn: the form's style (PintorCelda), then the current
+    // row's; the grid's delegate paints with it.
+    void PrepararCelda(QStyleOptionViewItem &opcion, const QModelIndex &indice) const;
 
     explicit TDBSortGrid(QWidget *parent = nullptr);
 

@@ -39,7 +39,7 @@ QToolButton *botonDeBarra(QToolBar *barra, QAction *accion, const QString &nombr
 TFDialogoBase::TFDialogoBase(QWidget *parent) : TFFormBase(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    Panel3->setText(QStringLiteral("Titulo Dialogo"));
+    Panel3->setText(QStringLiteral("Título Diálogo"));
 
     PBotoneraBase = new QFrame(this);
     PBotoneraBase->setObjectName(QStringLiteral("PBotoneraBase"));

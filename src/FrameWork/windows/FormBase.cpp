@@ -185,7 +185,7 @@ TFFormBase::TFFormBase(QWidget *parent) : QDialog(parent)
     Panel2->setStyleSheet(QStringLiteral("#Panel2 { border: 1px solid black; }"));
     auto *lTitulo = new QVBoxLayout(Panel2);
     lTitulo->setContentsMargins(1, 1, 1, 1);
-    Panel3 = new QLabel(QStringLiteral("Titulo Ventana"), Panel2);
+    Panel3 = new QLabel(QStringLiteral("Título Ventana"), Panel2);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setAlignment(Qt::AlignCenter);
     Panel3->setAutoFillBackground(true);

@@ -82,7 +82,7 @@ void TFCierreCaja::Inicializar(TFDMCaja &dm)
     m_propuesta = CierresCaja::Proponer(dm.Con(), UsuarioActual.idEmpresa);
     if (!m_ultimo) {
         MensajeInformacion(QStringLiteral("Inicialización de cierres de caja: \nSe cerrarán todos los movimientos hasta "
-                                          "la fecha generando la caja 0. Luego podrá ir cerrado sus cajas día a día "
+                                          "la fecha generando la caja 0. Luego podrá ir cerrando sus cajas día a día "
                                           "correctamente."));
         setWindowTitle(QStringLiteral("Inicialización de cierres de caja"));
         Panel3->setText(QStringLiteral("Inicialización de cierres de caja"));
@@ -109,7 +109,7 @@ void TFCierreCaja::AAceptarExecute()
     TFDialogoBaseMDI::AAceptarExecute();
     if (!m_dm || MostrarValidacion(Validar()))
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RELIZAR EL CIERRE DE CAJA ?")) != ServicioMensajes::Si)
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea REALIZAR EL CIERRE DE CAJA ?")) != ServicioMensajes::Si)
         return;
     try {
         Derechos::ExigirAlta(ModulosSistema.Caja);
@@ -119,7 +119,7 @@ void TFCierreCaja::AAceptarExecute()
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
         return;
     }
-    MensajeInformacion(QStringLiteral("La caja nro %1 fué cerrada correctamente").arg(m_cierre.nro));
+    MensajeInformacion(QStringLiteral("La caja nro %1 fue cerrada correctamente").arg(m_cierre.nro));
     accept();
 }
 

@@ -405,8 +405,8 @@ void TFEntradaSalida::eliminar(QChar tipo, Dataset &lista)
         MensajeInformacion(motivo);
         return;
     }
-    const QString pregunta = tipo == QChar('S') ? QStringLiteral("Esta seguro que desea eliminar la Salida seleccionada ?")
-                                                : QStringLiteral("Esta seguro que desea eliminar la entrada seleccionada ?");
+    const QString pregunta = tipo == QChar('S') ? QStringLiteral("¿ Está seguro que desea eliminar la Salida seleccionada ?")
+                                                : QStringLiteral("¿ Está seguro que desea eliminar la entrada seleccionada ?");
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
     try {
@@ -422,8 +422,8 @@ void TFEntradaSalida::eliminar(QChar tipo, Dataset &lista)
                                           : QStringLiteral("La entrada fue cerrada, modificada o eliminada por otro usuario."));
         t.Confirmar();
     } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia((tipo == QChar('S') ? QStringLiteral("No se pudo eliminar la salida!")
-                                               : QStringLiteral("No se pudo eliminar la entrada!")) +
+        MensajeAdvertencia((tipo == QChar('S') ? QStringLiteral("¡No se pudo eliminar la salida!")
+                                               : QStringLiteral("¡No se pudo eliminar la entrada!")) +
                            QStringLiteral("\n\n") + e.Mensaje());
     }
     AProcesarExecute();

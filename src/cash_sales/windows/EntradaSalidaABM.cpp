@@ -173,7 +173,7 @@ void TFEntradaSalidaABM::CargarMovimiento()
                                                 "AND idEmpresa = :idEmpresa"),
                                  {{"id", m_id}, {"idEmpresa", UsuarioActual.idEmpresa}});
     if (!q.next())
-        throw ErrorVardelia(QStringLiteral("No se pudieron encontrar los datos requeridos!"));
+        throw ErrorVardelia(QStringLiteral("¡No se pudieron encontrar los datos requeridos!"));
     m_original.clear();
     for (int i = 0; i < 5; ++i)
         m_original << q.value(i);

@@ -291,7 +291,7 @@ void TFOperacionVentaABM::AgregarPersona(Parte &p)
 {
     if (m_modo == QLatin1String("D"))
         return;
-    if (MensajeConfirmacion(QStringLiteral("Se aseguró que la persona no esté ya cargada en su agenda?"))
+    if (MensajeConfirmacion(QStringLiteral("¿Se aseguró que la persona no esté ya cargada en su agenda?"))
         != ServicioMensajes::Si) {
         const std::optional<TPersona> elegida = ElegirPersona(this, QStringLiteral("Buscar ") + p.rotulo);
         if (elegida && elegida->idPersona > 0)
@@ -530,7 +530,7 @@ void TFOperacionVentaABM::AEliminarFormaDePagoExecute()
         return;
     }
     const QString pregunta = m_esVenta ? QStringLiteral("¿ Realmente desea ELIMINAR el item seleccionado ( Se "
-                                                        "eliminarán los pagos relacionado ) ?")
+                                                        "eliminarán los pagos relacionados ) ?")
                                        : QStringLiteral("¿ Realmente desea ELIMINAR el item seleccionado ?");
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
@@ -859,7 +859,7 @@ void TFVentaABM::AQuitarAsesorExecute()
         MensajeInformacion(QStringLiteral("No seleccionó ningún Asesor."));
         return;
     }
-    if (MensajeConfirmacion(QStringLiteral("Confirma quitar el asesor de la venta ?")) == ServicioMensajes::Si)
+    if (MensajeConfirmacion(QStringLiteral("¿ Confirma quitar el asesor de la venta ?")) == ServicioMensajes::Si)
         PonerParte(p, 0);
 }
 

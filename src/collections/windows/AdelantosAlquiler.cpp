@@ -162,7 +162,7 @@ void TFPagoAdelantoAlquiler::AAceptarExecute()
         AvisarOperacionFallida(*this, e);
         return;
     }
-    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, desea imprimirlo?")) == ServicioMensajes::Si) {
+    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?")) == ServicioMensajes::Si) {
         TFImpresionGenerica impresion(this);
         impresion.SetDestinatario(m_alquiler->Inquilino.Nombre, m_alquiler->Inquilino.Direccion, QString());
         impresion.SetDatos(a.descripcion, a.monto, a.fecha);
@@ -353,7 +353,7 @@ void TFAdelantosDeAlquiler::AAplicarCambiosExecute()
 void TFAdelantosDeAlquiler::reject()
 {
     if (m_pendientes
-        && MensajeConfirmacion(QStringLiteral("ATENCIÓN! Desea salir sin aplicar los cambios realizados ?"))
+        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
                != ServicioMensajes::Si)
         return;
     TFDialogoBaseMDI::reject();

@@ -249,7 +249,7 @@ void TFMovimientoABM::AAceptarExecute()
     }
     m_movimiento = m;
     if (m_preguntarImprimir
-        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el movimiento, desea imprimir un comprobante?"))
+        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el movimiento, ¿desea imprimir un comprobante?"))
                == ServicioMensajes::Si)
         imprimir();
     accept();

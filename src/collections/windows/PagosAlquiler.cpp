@@ -464,7 +464,7 @@ void TFPagosAlquiler::AEliminarPagoExecute()
         return;
     const FilaDePagoConsola fila = filaActual();
     if (!qPagos.EsNulo("IdFacturacionTercero")) {
-        if (MensajeConfirmacion(QStringLiteral("¿ El alquiler fué facturado electrónicamente vía AFIP, desea continuar ?")) != 6)
+        if (MensajeConfirmacion(QStringLiteral("¿ El alquiler fue facturado electrónicamente vía AFIP, desea continuar ?")) != 6)
             return;
         MensajeInformacion(QStringLiteral("Recuerde que las facturas AFIP no se eliminan, para anularlas debe generar una "
                                           "Nota de Crédito por el mismo valor"));

@@ -257,9 +257,9 @@ void TFConsorcioABM::construir()
     m_enlace->Enlazar(SEOrden, QStringLiteral("NroOrden"));
     g4->addWidget(new QLabel(QStringLiteral("Número de Sucursal:"), TSNumeracion), 0, 0);
     g4->addWidget(SESucursal, 0, 1);
-    g4->addWidget(new QLabel(QStringLiteral("Ultimo nro de recibo:"), TSNumeracion), 1, 0);
+    g4->addWidget(new QLabel(QStringLiteral("Último nro de recibo:"), TSNumeracion), 1, 0);
     g4->addWidget(SERecibo, 1, 1);
-    g4->addWidget(new QLabel(QStringLiteral("Ultimo nro de orden:"), TSNumeracion), 0, 2);
+    g4->addWidget(new QLabel(QStringLiteral("Último nro de orden:"), TSNumeracion), 0, 2);
     g4->addWidget(SEOrden, 0, 3);
     g4->setColumnStretch(4, 1);
     PCOpciones->addTab(TSNumeracion, QStringLiteral("Numeración"));

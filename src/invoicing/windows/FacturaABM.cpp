@@ -1035,10 +1035,10 @@ void TFFacturaABM::AFacturarExecute()
         if (estado != EstadoAutorizacion::Autorizado) {
             QString motivo;
             if (FacturacionElectronica::EliminarComprobanteGrabado(ConexionDatos(), enc.idFactura, &motivo))
-                MensajeAdvertencia(QStringLiteral("No fué posible generar el comprobante, por favor reintente "
+                MensajeAdvertencia(QStringLiteral("No fue posible generar el comprobante, por favor reintente "
                                                   "considerando el mensaje devuelto por AFIP."));
             else
-                MensajeAdvertencia(QStringLiteral("No fué posible generar el comprobante y no se pudo borrar el "
+                MensajeAdvertencia(QStringLiteral("No fue posible generar el comprobante y no se pudo borrar el "
                                                   "comprobante guardado (%1): quedó registrado sin autorizar.\n")
                                        .arg(enc.nro)
                                    + motivo);
@@ -1075,7 +1075,7 @@ FacturacionElectronica::EstadoAutorizacion TFFacturaABM::ObtenerCAE(TDatosEncFac
             enc.nro = r.enc.nro;
         return r.estado == EstadoAutorizacion::Autorizado ? EstadoAutorizacion::Incierto : r.estado;
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("Error al facturar electronicamente\n") + TextoDeError(e));
+        MensajeAdvertencia(QStringLiteral("Error al facturar electrónicamente\n") + TextoDeError(e));
         return EstadoAutorizacion::Rechazado;
     }
 }

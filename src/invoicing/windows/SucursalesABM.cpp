@@ -29,7 +29,7 @@ TFSucursalesABM::TFSucursalesABM(QWidget *parent) : TFFormBaseABM(parent)
         columnas << Columna(campo, titulo, formato, ancho);
     };
     columna(QStringLiteral("NroPuntoVenta"), QStringLiteral("Nro"), FormatoColumna::Entero, 50);
-    columna(QStringLiteral("Descripcion"), QStringLiteral("Descripcion punto de venta"), FormatoColumna::Texto, 240);
+    columna(QStringLiteral("Descripcion"), QStringLiteral("Descripción punto de venta"), FormatoColumna::Texto, 240);
     for (const char *tipo : {"FA", "NC", "ND"})
         for (const char *letra : {"A", "B", "C"}) {
             const QString t = QLatin1String(tipo);

@@ -401,7 +401,7 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     be->addWidget(new QLabel(QStringLiteral("Total a Cobrar:"), TSDetalle));
     be->addWidget(LTotal);
     vd->addLayout(be);
-    PCPaginas->addTab(TSDetalle, QStringLiteral("Detalle de liquidacion"));
+    PCPaginas->addTab(TSDetalle, QStringLiteral("Detalle de liquidación"));
     connect(BAgregarIngreso, &QPushButton::clicked, this, &TFLiquidacionPropABM::AAgregarIngresoExecute);
     connect(BEliminarIngreso, &QPushButton::clicked, this, &TFLiquidacionPropABM::AEliminarIngresoExecute);
     connect(BItemsExtra, &QPushButton::clicked, this, &TFLiquidacionPropABM::AItemsExtraExecute);
@@ -741,7 +741,7 @@ void TFLiquidacionPropABM::AGarantizadoExecute()
         MensajeAdvertencia(QStringLiteral("Debe seleccionar el propietario."));
         return;
     }
-    if (MensajeConfirmacion(QStringLiteral("ATENCION! Esta operación significa que el inquilino NO se acercó a "
+    if (MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! Esta operación significa que el inquilino NO se acercó a "
                                            "abonar el mes y usted igualmente desea pagarle a propietario.\n"
                                            "¿Realmente es lo que quiere hacer?")) != ServicioMensajes::Si)
         return;
@@ -1118,7 +1118,7 @@ void TFLiquidacionPropABM::AAsentarLiquidacionExecute()
     if (m_modo != QLatin1String("A") || !Asentar())
         return;
     if (m_preguntarImprimir &&
-        MensajeConfirmacion(QStringLiteral("Se generó correctamente la liquidación, desea imprimir el resumen ?")) ==
+        MensajeConfirmacion(QStringLiteral("Se generó correctamente la liquidación, ¿ desea imprimir el resumen ?")) ==
             ServicioMensajes::Si)
         AVerResumenExecute();
     accept();

@@ -221,7 +221,7 @@ QString guiones(int cantidad)
 
 void ServicioMensajes::MostrarReporte(const ReporteMensajes &reporte)
 {
-    Mostrar(Tipo::Advertencia, reporte.lineas.join(QLatin1Char('\n')), QStringLiteral("Atención!"));
+    Mostrar(Tipo::Advertencia, reporte.lineas.join(QLatin1Char('\n')), QStringLiteral("¡Atención!"));
 }
 
 int ServicioMensajes::PreguntarConCancelar(const QString &texto, const QString &titulo)

@@ -469,7 +469,7 @@ bool TFInmuebleABM::validarDatos()
             } catch (const ErrorCodigoInmueble &e) {
                 if (e.GetMotivo() == ErrorCodigoInmueble::Motivo::Repetido) {
                     lineas << QStringLiteral("- El código ") + codigo
-                                  + QStringLiteral(" ya fué generado y no se puede repetir. Por favor cancele el alta "
+                                  + QStringLiteral(" ya fue generado y no se puede repetir. Por favor cancele el alta "
                                                    "del inmueble y vuelva a ingresar.");
                     lineas << QStringLiteral("- Si el error persiste, ingrese al menú Inmuebles -> Tipos de "
                                              "inmuebles e incremente el campo índice en 1 para el tipo de inmueble: ")
@@ -554,7 +554,7 @@ void TFInmuebleABM::AAceptarExecute()
                                + QStringLiteral("."));
     }
     if (sinOperaciones)
-        MensajeAdvertencia(QStringLiteral("Atención! Usted no definió operaciones para el inmueble.\n"
+        MensajeAdvertencia(QStringLiteral("¡Atención! Usted no definió operaciones para el inmueble.\n"
                                           "No podrá Alquilar ni Vender el inmueble hasta que no defina operaciones.\n"
                                           "Podrá definirlas ingresando en modo modificación."));
     accept();

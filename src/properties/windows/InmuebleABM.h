@@ -218,7 +218,7 @@ public:
     QCheckBox *DBCBOportunidad = nullptr;
     QCheckBox *DBCBForzarPublicacion = nullptr;
     QToolButton *BRedVardelia = nullptr;
-    QToolButton *BQuieroMiWeb = nullptr;          // "Quiero mi Web! "
+    QToolButton *BQuieroMiWeb = nullptr;          // "¡Quiero mi Web! "
     TDBSortGrid *DBGPublicaciones = nullptr;
     QToolButton *BAgregarPublicacion = nullptr;
     QToolButton *BEliminarPublicacion = nullptr;

@@ -853,7 +853,7 @@ void TFAlquilerABM::ABuscarInquilinoExecute()
 
 void TFAlquilerABM::AAgregarInquilinoExecute()
 {
-    if (MensajeConfirmacion(QStringLiteral("Se aseguró que la persona no esté ya cargada en su agenda?"))
+    if (MensajeConfirmacion(QStringLiteral("¿Se aseguró que la persona no esté ya cargada en su agenda?"))
         != ServicioMensajes::Si) {
         ABuscarInquilinoExecute();
         return;
@@ -1257,7 +1257,7 @@ void TFAlquilerABM::AAceptarExecute()
 void TFAlquilerABM::reject()
 {
     if (m_dm->Modo() == QLatin1String("X") && m_dm->HayCambiosEnGastos()
-        && MensajeConfirmacion(QStringLiteral("ATENCIÓN! Desea salir sin aplicar los cambios realizados ?"))
+        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
                != ServicioMensajes::Si)
         return;
     TFDialogoBaseMDI::reject();

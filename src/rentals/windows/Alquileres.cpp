@@ -100,6 +100,8 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
             estilo.texto = kConDeuda;
         else
             estilo.texto = ListadoAlquileres::ConDeuda(*qInforme, fila, hoy) ? kConDeuda : kContratoAlDia;
+        // The state dot keeps its colour on the selected row, as the legend shows it.
+        estilo.colorFijo = DBSGInforme->Modelo()->CampoDeColumna(indice.column()) == QLatin1String("Estado");
     });
     PContenedorGrilla->setText(QStringLiteral("No se encontraron alquileres"));
     GBFiltroFechas->hide();

@@ -29,15 +29,15 @@ QString PreguntaAviso(TipoAviso tipo)
 {
     switch (tipo) {
     case TipoAviso::DeudaPorWhatsApp:
-        return QStringLiteral("Confirma enviar aviso de ALQUILER CON DEUDA por WhatsApp a TODOS los morosos ?");
+        return QStringLiteral("¿ Confirma enviar aviso de ALQUILER CON DEUDA por WhatsApp a TODOS los morosos ?");
     case TipoAviso::DeudaPorMail:
-        return QStringLiteral("Confirma enviar aviso de ALQUILER CON DEUDA por Mail a TODOS los morosos ?");
+        return QStringLiteral("¿ Confirma enviar aviso de ALQUILER CON DEUDA por Mail a TODOS los morosos ?");
     case TipoAviso::VencimientoPorWhatsApp:
-        return QStringLiteral("Confirma enviar aviso masivo de PROXIMO VENTIMIENTO DE CONTRATO por WhatsApp ?");
+        return QStringLiteral("¿ Confirma enviar aviso masivo de PRÓXIMO VENCIMIENTO DE CONTRATO por WhatsApp ?");
     case TipoAviso::VencimientoPorMail:
         break;
     }
-    return QStringLiteral("Confirma enviar aviso masivo de PROXIMO VENTIMIENTO DE CONTRATO por Mail ?");
+    return QStringLiteral("¿ Confirma enviar aviso masivo de PRÓXIMO VENCIMIENTO DE CONTRATO por Mail ?");
 }
 
 QString AsuntoAviso(TipoAviso tipo, const TEmpresa &empresa)
@@ -198,7 +198,7 @@ EjecucionMasiva::TrabajoEnHilo AvisosMasivos::pasoMail(const DestinoAviso &d)
     MensajeCorreo mensaje;
     QString error;
     if (!m_mail->ArmarMensaje(m_cuenta, empresa.Nombre, empresa.email, mensaje, error)) {
-        m_faltantes << QStringLiteral("- No fué posible enviar el aviso al cliente:") + d.inquilino +
+        m_faltantes << QStringLiteral("- No fue posible enviar el aviso al cliente:") + d.inquilino +
                            QStringLiteral(" - ") + d.mail;
         m_mail.reset();
         return {};
@@ -227,7 +227,7 @@ void AvisosMasivos::continuar(int indice)
                                QStringLiteral(" fue enviado, pero no se pudo registrar el envío: ") + TextoDeError(e);
         }
     } else if (!m_resultado->cancelado) {
-        m_faltantes << QStringLiteral("- No fué posible enviar el aviso al cliente:") + d.inquilino +
+        m_faltantes << QStringLiteral("- No fue posible enviar el aviso al cliente:") + d.inquilino +
                            QStringLiteral(" - ") + d.mail;
     }
     m_mail.reset();
@@ -256,7 +256,7 @@ void AvisosMasivos::pasoWhatsApp(const DestinoAviso &d)
     if (whatsApp.EnviarSinAvisos())
         ++m_enviados;
     else
-        m_faltantes << QStringLiteral("- No fué posible abrir WhatsApp Web para el aviso a : ") + d.inquilino;
+        m_faltantes << QStringLiteral("- No fue posible abrir WhatsApp Web para el aviso a : ") + d.inquilino;
 }
 
 QStringList AvisosMasivos::LineasFinales(bool cancelada) const
@@ -282,6 +282,6 @@ QString AvisosMasivos::MensajeFinal(bool cancelada) const
                    : QStringLiteral("Se canceló el envío: se abrieron %1 de %2 avisos en WhatsApp Web.")
                          .arg(m_enviados)
                          .arg(Cantidad());
-    return EsAvisoPorMail(m_tipo) ? QStringLiteral("Los avisos han sido enviados!")
+    return EsAvisoPorMail(m_tipo) ? QStringLiteral("¡Los avisos han sido enviados!")
                                   : QStringLiteral("Los avisos se abrieron en WhatsApp Web para enviarlos.");
 }

@@ -490,7 +490,7 @@ void TFDetalleDeudaAlquiler::AEnviarXMailExecute()
     mail.SetDatos(m_alquiler->Inquilino.email,
                   (empresa ? empresa->Nombre : QString()) + QStringLiteral(" | Resumen deuda alquiler ") + inquilino,
                   {QStringLiteral("Estimado/a,"),
-                   QStringLiteral("Le enviamos como documento adjunto el detalle de dueda de su alquiler : "), QString(),
+                   QStringLiteral("Le enviamos como documento adjunto el detalle de deuda de su alquiler : "), QString(),
                    QStringLiteral("Señor/a : ") + inquilino,
                    QStringLiteral("Inmueble : ") + m_alquiler->GetDescripcionInmueble(), QString(), QString(),
                    QStringLiteral("Por favor, si desea escribirnos enviar mails a : ") +

@@ -301,9 +301,9 @@ TFDeudaPorAlquiler::TFDeudaPorAlquiler(QWidget *parent) : TFFormBaseInforme(pare
     CBIncluirInquilinos = casilla(QStringLiteral("Incluir deudas de inquilinos"), "CBIncluirInquilinos", true);
     CBIncluirPropietarios = casilla(QStringLiteral("Incluir deudas a propietarios"), "CBIncluirPropietarios", false);
     CBSoloInquilinosConDeuda =
-        casilla(QStringLiteral("Solo mostrar inquilinos con duedas"), "CBSoloInquilinosConDeuda", false);
+        casilla(QStringLiteral("Solo mostrar inquilinos con deudas"), "CBSoloInquilinosConDeuda", false);
     CBSoloPropietariosConDeuda =
-        casilla(QStringLiteral("Solo mostrar propietarios con duedas"), "CBSoloPropietariosConDeuda", false);
+        casilla(QStringLiteral("Solo mostrar propietarios con deudas"), "CBSoloPropietariosConDeuda", false);
     lo->addStretch(1);
     if (!DeudaAlPropietarioRegistrada()) {
         CBIncluirPropietarios->setEnabled(false);
@@ -347,7 +347,7 @@ TFDeudaPorAlquiler::TFDeudaPorAlquiler(QWidget *parent) : TFFormBaseInforme(pare
         PTotales->hide();
     }
 
-    ADetalleDeudaInquilino = new QAction(QStringLiteral("Ver detalle de dueda del inquilino"), this);
+    ADetalleDeudaInquilino = new QAction(QStringLiteral("Ver detalle de deuda del inquilino"), this);
     AVerDetalleDeudaAlPropietario = new QAction(QStringLiteral("Ver detalle de deuda al propietario"), this);
     AVerAlquiler = new QAction(QStringLiteral("Ver detalles del alquiler"), this);
     AAvisoDeudaMail = new QAction(QStringLiteral("Enviar aviso a TODOS los inquilinos con deuda por Mail"), this);
@@ -477,7 +477,7 @@ void TFDeudaPorAlquiler::AProcesarExecute()
         MostrarAdvertencia(QStringLiteral("Debe incluir al menos el análisis de deuda de inquilinos o propietarios."));
         return;
     }
-    if (!Preguntar(QStringLiteral("ATENCIÓN! Analizar la dueda de cada alquiler puede demorar varios minutos.\n"
+    if (!Preguntar(QStringLiteral("¡ATENCIÓN! Analizar la deuda de cada alquiler puede demorar varios minutos.\n"
                                   "¿ Desea ejecutar el proceso ?")))
         return;
     TFFiltrosAlquileres filtros(this);

@@ -156,12 +156,12 @@ TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseM
     LTotal = total(QStringLiteral("Total a Liquidar:"), "LTotal");
     raiz->addLayout(totales);
 
-    // The window saves through "Asentar Liquidacion" and closes through "Cerrar".
+    // The window saves through "Asentar Liquidación" and closes through "Cerrar".
     auto *barra = CrearBarraBotones(PBotoneraBase, QStringLiteral("TBLiquidacion"));
     ACargarPagosALiquidar =
         NuevaAccion(this, QStringLiteral("Cargar pagos pendiente de liquidación"), "ACargarPagosALiquidar");
-    AAsentarLiquidacion = NuevaAccion(this, QStringLiteral("Asentar Liquidacion"), "AAsentarLiquidacion");
-    AImprimirLiquidacion = NuevaAccion(this, QStringLiteral("Imprimir liquidacion"), "AImprimirLiquidacion");
+    AAsentarLiquidacion = NuevaAccion(this, QStringLiteral("Asentar Liquidación"), "AAsentarLiquidacion");
+    AImprimirLiquidacion = NuevaAccion(this, QStringLiteral("Imprimir liquidación"), "AImprimirLiquidacion");
     barra->addActions({ACargarPagosALiquidar, AAsentarLiquidacion, AImprimirLiquidacion});
     LayoutBotonera()->insertWidget(1, barra);
     MostrarSoloLectura(true);

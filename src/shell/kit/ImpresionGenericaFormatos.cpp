@@ -391,7 +391,7 @@ void TFImpresionFormatoGenericoDoble::lineaBanco(const TDatosReciboConsorcio &da
 {
     if (!datos.depositadoEnBanco)
         return;
-    QString texto = QStringLiteral("El importe fué depositado en banco.");
+    QString texto = QStringLiteral("El importe fue depositado en banco.");
     if (!datos.codTrans.trimmed().isEmpty())
         texto += QStringLiteral(" Cod. Trans: ") + datos.codTrans;
     SetTexto(QStringLiteral("QRL_banco"), texto);

@@ -152,7 +152,7 @@ void TDM::abrirAlias(const QString &alias, bool primario)
 bool TDM::DataModuleCreate()
 {
     if (EsBaseRemota() && !HayConexionInternet()) {
-        MostrarInformacion("Atención! No se detecta conexión a internet, no puede utilizar Vardelia sin internet.");
+        MostrarInformacion("¡Atención! No se detecta conexión a internet, no puede utilizar Vardelia sin internet.");
         return false;
     }
     SoloLectura = false;

@@ -95,7 +95,7 @@ void TFAcercaDe::WebClick()
 void TFAcercaDe::MailClick()
 {
     if (EnviarMailSoporteVardelia(this))
-        MostrarInformacion("Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail : "
+        MostrarInformacion("¡Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail : "
                            + (EmpresaActual ? EmpresaActual->email : QString()));
 }
 

@@ -210,7 +210,7 @@ bool TFMensajesDeVardelia::eventFilter(QObject *objeto, QEvent *e)
 void TFMensajesDeVardelia::ContactarExecute()
 {
     if (EnviarMailSoporteVardelia(this))
-        MostrarInformacion("Gracias por contactarnos! Se envió correctamente el mail, en breve nos comunicaremos"
+        MostrarInformacion("¡Gracias por contactarnos! Se envió correctamente el mail, en breve nos comunicaremos"
                            " con usted.");
 }
 

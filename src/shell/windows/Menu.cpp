@@ -697,7 +697,7 @@ void TFMenu::AForzarActualizacionExecute()
             // falls through to the failure message
         }
     }
-    MostrarInformacion("No fué posible forzar la actualización.\nPor favor, contactesé con nuestro soporte técnico.");
+    MostrarInformacion("No fue posible forzar la actualización.\nPor favor, contáctese con nuestro soporte técnico.");
 }
 
 // ------------------------------------------------------- what entries open
@@ -798,7 +798,7 @@ void TFMenu::mailSoporte()
         mail->ModoSoporte();
     }
     if (Modal::Ejecutar(*ventana) == QDialog::Accepted)
-        MostrarInformacion("Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail : " + email);
+        MostrarInformacion("¡Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail : " + email);
 }
 
 void TFMenu::miWeb()

@@ -151,7 +151,7 @@ void TFUsuariosDeEmpresa::ASolicitarCambiosExecute()
     mail.SetTitulo("Contacto con Vardelia");
     mail.ModoSoporte();
     if (Modal::Ejecutar(mail) == QDialog::Accepted)
-        MostrarInformacion("Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail : " + email);
+        MostrarInformacion("¡Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail : " + email);
 }
 
 void TFUsuariosDeEmpresa::APerfilesExecute()

@@ -150,7 +150,7 @@ TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
         return c.result();
     });
     v.ACerrarCajaExecute();
-    EXPECT_TRUE(Textos().contains("La caja nro 0 fué cerrada correctamente"));
+    EXPECT_TRUE(Textos().contains("La caja nro 0 fue cerrada correctamente"));
     EXPECT_FALSE(v.DBGCierres->isHidden());
     EXPECT_TRUE(v.DM()->qAllMovimientos->Vacio());
 

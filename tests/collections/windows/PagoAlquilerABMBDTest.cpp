@@ -239,10 +239,10 @@ TEST_F(PagoAlquilerABMBD, RechazosDeLaConsola)
         {"sin pagos", {}, ""},
         {"al día", {fila(2, true, "0"), fila(1, true, "0")}, ""},
         {"saldo de medio centavo no cuenta", {fila(1, true, "0.004")}, ""},
-        {"saldo en un mes anterior", {fila(2, true, "0"), fila(1, true, "10")}, "ATENCIÓN! Antes de generar un nuevo pago debe cancelar"},
-        {"un crédito no compensa un saldo", {fila(2, true, "-50"), fila(1, true, "10")}, "ATENCIÓN! Antes de generar un nuevo pago debe cancelar"},
-        {"garantizado pendiente", {fila(2, false, "0"), fila(1, true, "0")}, "ATENCIÓN! Antes de generar un nuevo pago debe asentar"},
-        {"garantizado impago con su total", {fila(2, false, "650"), fila(1, true, "0")}, "ATENCIÓN! Antes de generar un nuevo pago debe asentar"},
+        {"saldo en un mes anterior", {fila(2, true, "0"), fila(1, true, "10")}, "¡ATENCIÓN! Antes de generar un nuevo pago debe cancelar"},
+        {"un crédito no compensa un saldo", {fila(2, true, "-50"), fila(1, true, "10")}, "¡ATENCIÓN! Antes de generar un nuevo pago debe cancelar"},
+        {"garantizado pendiente", {fila(2, false, "0"), fila(1, true, "0")}, "¡ATENCIÓN! Antes de generar un nuevo pago debe asentar"},
+        {"garantizado impago con su total", {fila(2, false, "650"), fila(1, true, "0")}, "¡ATENCIÓN! Antes de generar un nuevo pago debe asentar"},
     };
     for (const Caso &c : casos) {
         const QStringList m = MotivosParaNoGenerarNuevoPago(c.filas);

@@ -244,7 +244,7 @@ TEST_F(AccionesListaInmueblesBD, IndicarReingresoDesdeLaLista)
         v.AAceptarExecute();
         return v.result();
     });
-    const QString pregunta = "Atención! el inmueble registra Ventas sin finalizar. ¿desea continuar de todos modos?";
+    const QString pregunta = "¡Atención! El inmueble registra Ventas sin finalizar. ¿Desea continuar de todos modos?";
     const auto dijo = [&](const QString &texto) {
         for (const auto &m : mensajes)
             if (m.texto == texto)
@@ -428,7 +428,7 @@ TEST_F(AccionesListaInmueblesBD, RedVardeliaConElNombreCodificado)
     EXPECT_EQ(abiertas[0].path(), "/propiedades.aspx");
     EXPECT_TRUE(abiertas[0].query(QUrl::FullyEncoded).startsWith(QStringLiteral("idEmpresa=%1&").arg(idEmpresa)));
 
-    // "Quiero mi Web!": the offer page when it is a web address, else the
+    // "¡Quiero mi Web!": the offer page when it is a web address, else the
     // user is told.
     abiertas.clear();
     mensajes.clear();
@@ -649,7 +649,7 @@ TEST_F(AccionesListaInmueblesBD, VerSeguimientosDelInmueble)
     vacia.ensurePolished();
     vacia.Acciones->AVerSeguimientosExecute();
     ASSERT_FALSE(mensajes.empty());
-    EXPECT_EQ(mensajes.back().texto, "No se seleccionó ningun inmueble.");
+    EXPECT_EQ(mensajes.back().texto, "No se seleccionó ningún inmueble.");
 
     DatosInmueble di;
     di.codigo = "SG01";

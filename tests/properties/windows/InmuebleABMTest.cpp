@@ -160,7 +160,7 @@ TEST_F(InmuebleABMBD, NuevoInmuebleConSusSubRegistrosSeGuardaYSeModifica)
     e->AAceptarExecute();
     ASSERT_EQ(e->result(), QDialog::Accepted) << LineasReportes().join('|').toStdString();
     EXPECT_TRUE(Textos().contains(QStringLiteral(
-        "Atención! Usted no definió operaciones para el inmueble.\nNo podrá Alquilar ni Vender el inmueble hasta que "
+        "¡Atención! Usted no definió operaciones para el inmueble.\nNo podrá Alquilar ni Vender el inmueble hasta que "
         "no defina operaciones.\nPodrá definirlas ingresando en modo modificación.")));
     const int id = e->GetIdInmueble();
     EXPECT_EQ(e->GetCodigo(), QStringLiteral("CA42"));
@@ -285,7 +285,7 @@ TEST_F(InmuebleABMBD, CodigoRepetidoPorIndiceBajadoNoSeGuarda)
     EXPECT_NE(e->result(), QDialog::Accepted);
     const QStringList lineas = LineasReportes();
     ASSERT_GE(lineas.size(), 3);
-    EXPECT_EQ(lineas[0], QStringLiteral("- El código CA42 ya fué generado y no se puede repetir. Por favor cancele el "
+    EXPECT_EQ(lineas[0], QStringLiteral("- El código CA42 ya fue generado y no se puede repetir. Por favor cancele el "
                                         "alta del inmueble y vuelva a ingresar."));
     EXPECT_EQ(lineas[1], QStringLiteral("- Si el error persiste, ingrese al menú Inmuebles -> Tipos de inmuebles e "
                                         "incremente el campo índice en 1 para el tipo de inmueble: Casa"));

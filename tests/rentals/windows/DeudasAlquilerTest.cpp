@@ -314,7 +314,7 @@ TEST_F(DeudaPorAlquilerBD, AnalisisDetencionYAvisosConUnaDireccionFallida)
     EXPECT_TRUE(correos[0].datos.contains(" deuda de 1.975,60.") || correos[1].datos.contains(" deuda de 1.975,60."));
     ASSERT_EQ(reportes.size(), 1u);
     const QStringList lineas = reportes[0].lineas;
-    EXPECT_TRUE(lineas.contains("- No fué posible enviar el aviso al cliente:Beto - no es un mail"));
+    EXPECT_TRUE(lineas.contains("- No fue posible enviar el aviso al cliente:Beto - no es un mail"));
     EXPECT_TRUE(lineas.contains("- El resto de los avisos han sido enviados"));
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM EnviosDeMails").toInt(), 2);
     Q_UNUSED(b);

@@ -371,9 +371,9 @@ TEST_F(ImpresionGenericaBD, DatosDeConsorcio)
         QString nombre;
     };
     const Caso casos[] = {
-        {5, "", "El importe fué depositado en banco.", "Edificio Sol"},
-        {5, "TX-1", "El importe fué depositado en banco. Cod. Trans: TX-1", "Edificio Sol"},
-        {6, "TX-1", "El importe fué depositado en banco. Cod. Trans: TX-1", "Inmobiliaria Sur"},
+        {5, "", "El importe fue depositado en banco.", "Edificio Sol"},
+        {5, "TX-1", "El importe fue depositado en banco. Cod. Trans: TX-1", "Edificio Sol"},
+        {6, "TX-1", "El importe fue depositado en banco. Cod. Trans: TX-1", "Inmobiliaria Sur"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.codTrans.toStdString());

@@ -163,8 +163,8 @@ TEST_F(LoginUsuarioBD, CrearCuentaYRecuperarClaveDesdeElLogin)
     v->MEUsuario->setText("ana@sur.com.ar");
     v->ARecuperarExecute();
     EXPECT_EQ(recibido, "ana@sur.com.ar");
-    EXPECT_EQ(mensajes, QStringList({"Felicitaciones! ya puede ingresar al sistema con los datos proporcionados.",
-                                     "Listo! en unos instantes le llegará su contraseña a su email."}));
+    EXPECT_EQ(mensajes, QStringList({"¡Felicitaciones! Ya puede ingresar al sistema con los datos proporcionados.",
+                                     "¡Listo! En unos instantes le llegará su contraseña a su email."}));
     EXPECT_EQ(v->result(), 0);
     Modal::DesengancharTodo();
 }

@@ -508,7 +508,7 @@ TEST_F(MenuBD, AlActivarseLaVentanaPrincipalSeCargaLaPantallaInicial)
                     {{"e", idEmpresa}});
     activar();
     ASSERT_EQ(aplicados.size(), 2);
-    EXPECT_EQ(inicio->LPersonas->text(), "Se registraron 1 personas ");
+    EXPECT_EQ(inicio->LPersonas->text(), "Se registró 1 persona ");
     EXPECT_EQ(bienvenidas, 1);
     EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join("\n").toStdString();
 }

@@ -168,7 +168,7 @@ TEST_F(VentanasMenu, AcercaDeEnlacesWebYMailDeSoporte)
                            "Email: sur@agencia.com.ar", "", "<< ESCRIBA SU MENSAJE AQUÍ >>", "", ""}));
     EXPECT_EQ(MailFalso::titulo, "Contacto con Vardelia");
     EXPECT_TRUE(MailFalso::soporte);
-    EXPECT_EQ(Textos(), QStringList({"Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail"
+    EXPECT_EQ(Textos(), QStringList({"¡Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail"
                                      " : sur@agencia.com.ar"}));
 
     mensajes.clear();
