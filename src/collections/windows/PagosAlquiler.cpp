@@ -26,6 +26,9 @@
 #include "collections/interface/RegistroCobranzas.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -43,7 +46,10 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FPagosAlquiler"));
     Panel3->setText(QStringLiteral("Detalle de pagos del contrato de locación"));
-    resize(1240, 680);
+    // Resizable and maximizable; it opens at the size its contents need,
+    // within the screen (TamanioInicial).
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
     qPagos.SetSQL(
         "SELECT P.idPago, P.fecha, P.nroPago, P.nroPagoHasta AS NroPagoHasta, P.nroMesPagado, P.nroMesPagadoHasta, "
         "P.AnioPagado, P.AnioPagadoHasta, P.idMoneda, P.idPagoApropietario, P.porcComisionInmo, P.saldoUsadoCtaCte, "
@@ -113,6 +119,13 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     datos->addWidget(LEstado, 4, 0, 1, 2);
     datos->setColumnStretch(1, 1);
     datos->setColumnStretch(3, 1);
+    // The header keeps its columns in place whatever of it shows or hides
+    // (the debt banner, the rescission box, an ended contract's due date).
+    for (QLabel *l : {LConDeuda, LRescision, LProxVto, LMontoProximo, LEstado}) {
+        QSizePolicy p = l->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(p);
+    }
     raiz->addLayout(datos);
 
     const auto accion = [this](const char *texto, const char *nombre) {
@@ -134,8 +147,20 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         TBPagos->addAction(a);
     lg->addWidget(TBPagos);
     PGrilla = new QStackedWidget(grupo);
-    auto *vacio = new QLabel(QStringLiteral("Aún no se registraron pagos del inquilino"), PGrilla);
-    vacio->setAlignment(Qt::AlignCenter);
+    // Without payments: the notice and, for an active contract, the link to
+    // the generator of the months the tenant already paid.
+    auto *vacio = new QWidget(PGrilla);
+    auto *lVacio = new QVBoxLayout(vacio);
+    lVacio->addStretch(1);
+    auto *sinPagos = new QLabel(QStringLiteral("Aún no se registraron pagos del inquilino"), vacio);
+    sinPagos->setAlignment(Qt::AlignCenter);
+    lVacio->addWidget(sinPagos);
+    LVariosPagos = new QLabel(QStringLiteral("<a href=\"#\">¿ Desea registrar varios pagos juntos ?</a>"), vacio);
+    LVariosPagos->setObjectName(QStringLiteral("LVariosPagos"));
+    LVariosPagos->setAlignment(Qt::AlignCenter);
+    LVariosPagos->setTextFormat(Qt::RichText);
+    lVacio->addWidget(LVariosPagos);
+    lVacio->addStretch(1);
     DBSGPagos = new TDBSortGrid(PGrilla);
     DBSGPagos->setObjectName(QStringLiteral("DBSGPagos"));
     DBSGPagos->SetDataset(&qPagos);
@@ -163,10 +188,26 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
                           grupo);
     LLeyenda->setObjectName(QStringLiteral("LLeyenda"));
     lg->addWidget(LLeyenda);
-    PBProgreso = new QProgressBar(grupo);
+    // The bulk settlements' progress, with their cancel button.
+    PLiquidaciones = new QWidget(grupo);
+    PLiquidaciones->setObjectName(QStringLiteral("PLiquidaciones"));
+    auto *lLiq = new QHBoxLayout(PLiquidaciones);
+    lLiq->setContentsMargins(0, 0, 0, 0);
+    LLiquidaciones = new QLabel(PLiquidaciones);
+    LLiquidaciones->setObjectName(QStringLiteral("LLiquidaciones"));
+    PBProgreso = new QProgressBar(PLiquidaciones);
     PBProgreso->setObjectName(QStringLiteral("PBProgreso"));
-    PBProgreso->hide();
-    lg->addWidget(PBProgreso);
+    ACancelarLiquidaciones = new QAction(QStringLiteral("Cancelar"), this);
+    ACancelarLiquidaciones->setObjectName(QStringLiteral("ACancelarLiquidaciones"));
+    auto *bCancelar = new QToolButton(PLiquidaciones);
+    bCancelar->setObjectName(QStringLiteral("BCancelarLiquidaciones"));
+    bCancelar->setDefaultAction(ACancelarLiquidaciones);
+    bCancelar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    lLiq->addWidget(LLiquidaciones);
+    lLiq->addWidget(PBProgreso, 1);
+    lLiq->addWidget(bCancelar);
+    PLiquidaciones->hide();
+    lg->addWidget(PLiquidaciones);
     raiz->addWidget(grupo, 1);
 
     TBBotones->hide();
@@ -184,6 +225,12 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     connect(AAsentarPagoInquilino, &QAction::triggered, this, &TFPagosAlquiler::AAsentarPagoInquilinoExecute);
     connect(APagosACuenta, &QAction::triggered, this, &TFPagosAlquiler::APagosACuentaExecute);
     connect(DBSGPagos, &QAbstractItemView::doubleClicked, this, &TFPagosAlquiler::AVerDetalleExecute);
+    connect(LVariosPagos, &QLabel::linkActivated, this, [this] {
+        QAction *generar = Accion(QStringLiteral("AGenerarPagosPrevios"));
+        if (generar && generar->isVisible() && generar->isEnabled())
+            generar->trigger();
+    });
+    connect(ACancelarLiquidaciones, &QAction::triggered, this, &TFPagosAlquiler::ACancelarLiquidacionesExecute);
     LDeuda->setTextFormat(Qt::RichText);
     connect(LDeuda, &QLabel::linkActivated, this, [this] {
         try {
@@ -206,6 +253,34 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         Modal::Ejecutar(v);
         refrescar(m_huboCambios || v.HuboCambios());
     });
+}
+
+QSize TFPagosAlquiler::TamanioInicial(const QRect &disponible)
+{
+    // What the header, the grid's columns and the menus need, less the room
+    // the window's frame takes on the screen.
+    const QSize ideal(1340, 700);
+    const QSize marco(16, 48);
+    return ideal.boundedTo(disponible.size() - marco).expandedTo(QSize(800, 500));
+}
+
+void TFPagosAlquiler::showEvent(QShowEvent *e)
+{
+    if (!m_dimensionado) {
+        m_dimensionado = true;
+        const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (pantalla)
+            resize(TamanioInicial(pantalla->availableGeometry()));
+    }
+    TFDialogoBaseMDI::showEvent(e);
+}
+
+void TFPagosAlquiler::reject()
+{
+    // Closing stops a bulk settlement before its next row.
+    if (m_liquidaciones)
+        m_liquidaciones->Cancelar();
+    TFDialogoBaseMDI::reject();
 }
 
 Conexion &TFPagosAlquiler::conexion() const
@@ -493,16 +568,6 @@ void TFPagosAlquiler::AEliminarPagoExecute()
 void TFPagosAlquiler::MostrarAlarmas()
 {
     MostrarAlarmasExecute();
-}
-
-// ---- actions whose windows or batches come with later work; each says so
-// until it is built.
-
-namespace {
-void noDisponible()
-{
-    MostrarInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
-}
 }
 
 void TFPagosAlquiler::AImprimirPagosExecute()

@@ -3,6 +3,7 @@
 // advance offered when the extras are not covered, a change keeping what was
 // received, the detail view, the console's refusals, deleting the last
 // payment, and rights and read-only mode.
+#include "FrameWork/Componentes/ColoresCampos.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "collections/DatosDeCobro.h"
 
@@ -115,6 +116,9 @@ TEST_F(PagoAlquilerABMBD, NuevoPagoDesdeLaConsola)
         auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
         EXPECT_EQ(v.CBMes->currentIndex(), 1);
         EXPECT_EQ(v.SENroPago->value(), 2);
+        // The payment number is shown, not typed: it looks read-only and Tab passes it by.
+        EXPECT_TRUE(EsEdicionSoloLectura(v.SENroPago));
+        EXPECT_FALSE(v.SENroPago->focusPolicy() & Qt::TabFocus);
         return int(QDialog::Rejected);
     });
     consola.ANuevoPagoExecute();
