@@ -9,6 +9,8 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+
+#include <QCoreApplication>
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QAction>
@@ -258,6 +260,7 @@ void TiraProgreso::Mostrar(int total)
     m_actual = 0;
     m_barra->setValue(0);
     m_panel->show();
+    pintar();
 }
 
 void TiraProgreso::Avanzar()
@@ -265,6 +268,18 @@ void TiraProgreso::Avanzar()
     ++m_actual;
     if (m_total > 0)
         m_barra->setValue(std::clamp(int(std::lround(double(m_actual) / m_total * 100.0)), 0, 100));
+    pintar();
+}
+
+// The strip is seen at once while the work that reports to it goes on in the
+// same turn of the event loop: its layout is done and it is painted now
+// (without running the event loop).
+void TiraProgreso::pintar()
+{
+    if (!m_panel->isVisible())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_panel->repaint();
 }
 
 void TiraProgreso::Ocultar()

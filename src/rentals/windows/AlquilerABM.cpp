@@ -814,7 +814,7 @@ void TFAlquilerABM::mostrarInquilino()
     }
     LNombreInquilino->setText(p.Nombre);
     LDireccionInquilino->setText(p.Direccion);
-    LTelefonosInquilino->setText(p.Telefonos);
+    LTelefonosInquilino->setText(p.TodosLosTelefonos());
     LCuitInquilino->setText(p.CUIT);
     LCondIvaInquilino->setText(DescripcionCondicionIva(p.idCondIVA, m_conexion));
 }

@@ -329,17 +329,30 @@ TFDeudaPorAlquiler::TFDeudaPorAlquiler(QWidget *parent) : TFFormBaseInforme(pare
     LEstado = new QLabel(progreso);
     LEstado->setObjectName(QStringLiteral("LEstado"));
     lp->addWidget(LEstado);
-    lp->addWidget(new QLabel(QStringLiteral("Alquileres procesados"), progreso));
+    // Each figure right beside its own caption, a wide gap before the next.
+    const auto total = [&](const QString &rotulo, QLabel *valor) {
+        if (lp->count() > 0)
+            lp->addSpacing(28);
+        auto *r = new QLabel(rotulo, progreso);
+        r->setBuddy(valor);
+        lp->addWidget(r);
+        lp->addSpacing(4);
+        QFont negrita = valor->font();
+        negrita.setBold(true);
+        valor->setFont(negrita);
+        lp->addWidget(valor);
+    };
     LProcesados = new QLabel(QStringLiteral("0"), progreso);
     LProcesados->setObjectName(QStringLiteral("LProcesados"));
-    lp->addWidget(LProcesados);
-    lp->addWidget(new QLabel(QStringLiteral("Deuda de inquilinos"), progreso));
+    total(QStringLiteral("Alquileres procesados:"), LProcesados);
     lbTotal->setText(QStringLiteral("0,00"));
-    lp->addWidget(lbTotal);
-    lp->addWidget(new QLabel(QStringLiteral("Deuda a propietarios"), progreso));
+    // Here the total follows its caption instead of filling a right-aligned box.
+    lbTotal->setMinimumWidth(0);
+    lbTotal->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    total(QStringLiteral("Deuda de inquilinos:"), lbTotal);
     LDeudaProp = new QLabel(QStringLiteral("0,00"), progreso);
     LDeudaProp->setObjectName(QStringLiteral("LDeudaProp"));
-    lp->addWidget(LDeudaProp);
+    total(QStringLiteral("Deuda a propietarios:"), LDeudaProp);
     if (auto *v = qobject_cast<QVBoxLayout *>(AreaCliente()->layout())) {
         const int i = v->indexOf(PTotales);
         v->insertWidget(i >= 0 ? i : v->count() - 1, opciones);

@@ -244,7 +244,7 @@ void TFLoginUsuario::ALoguearseExecute()
         return;
     }
     if (MEUsuario->text().trimmed().isEmpty()) {
-        MostrarInformacion("Debe indicar su nombre de Usuario");
+        MostrarInformacion("Debe indicar su E-mail");
         return;
     }
     ++m_intentos;

@@ -17,6 +17,7 @@
 #include "properties/interface/RegistroPropiedades.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QToolBar>
 
 #include <QAction>
@@ -678,4 +679,37 @@ TEST_F(AccionesListaInmueblesBD, VerSeguimientosDelInmueble)
     EXPECT_LT(entradas.indexOf(lista.Acciones->AVerSeguimientos), entradas.indexOf(lista.Acciones->AAlquilar));
 }
 
+
+// While the property editor opens (add, modify, detail, clone) the list's
+// progress strip goes through its four steps, and it is gone when the
+// editor shows.
+TEST_F(AccionesListaInmueblesBD, ProgresoMientrasAbreElEditor)
+{
+    DatosInmueble di;
+    di.codigo = "PR01";
+    Inmueble(propietario, di);
+    TFInmueblesABM lista;
+    lista.SetConexion(&con());
+    lista.show();
+    QList<int> valores;
+    QObject::connect(lista.gProgreso, &QProgressBar::valueChanged, &lista, [&](int v) { valores << v; });
+    bool ocultoAlMostrar = false;
+    Modal::Enganchar("TFInmuebleABM", [&](QDialog &) {
+        ocultoAlMostrar = lista.PProcesando->isHidden();
+        return int(QDialog::Rejected);
+    });
+    for (const auto &[nombre, accion] :
+         std::vector<std::pair<const char *, std::function<void()>>>{
+             {"agregar", [&] { lista.AAgregarExecute(); }},
+             {"modificar", [&] { lista.AModificarExecute(); }},
+             {"detalle", [&] { lista.AVerDetallesExecute(); }},
+             {"clonar", [&] { lista.AClonarExecute(); }}}) {
+        valores.clear();
+        ocultoAlMostrar = false;
+        accion();
+        EXPECT_EQ(valores, QList<int>({25, 50, 75, 100, 0})) << nombre;
+        EXPECT_TRUE(ocultoAlMostrar) << nombre;
+    }
+    Modal::Desenganchar("TFInmuebleABM");
+}
 }

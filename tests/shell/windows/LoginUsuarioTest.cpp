@@ -69,7 +69,7 @@ TEST_F(LoginUsuarioBD, ElQuintoIntentoTerminaElPrograma)
     // A blank user is not an attempt.
     intentar(*v, "   ", "x");
     EXPECT_EQ(v->Intentos(), 0);
-    EXPECT_EQ(mensajes.value(0), "Debe indicar su nombre de Usuario");
+    EXPECT_EQ(mensajes.value(0), "Debe indicar su E-mail");
     for (int i = 1; i <= 4; ++i) {
         intentar(*v, "ana@sur.com.ar", "equivocada");
         EXPECT_EQ(v->Intentos(), i);
