@@ -237,6 +237,8 @@ void TFConsorcioABM::construir()
     m_enlace->Enlazar(CBInteresPorDia, QStringLiteral("calcularInteresPorDia"));
     LCodInterno = new QLabel(opciones);
     LCodInterno->setObjectName(QStringLiteral("LCodInterno"));
+    LCodInterno->setFrameShape(QFrame::StyledPanel);
+    LCodInterno->setMinimumWidth(60);
     g3->addWidget(new QLabel(QStringLiteral("Cantidad de decimales en coeficiente:"), opciones), 0, 0);
     g3->addWidget(SEDecimales, 0, 1);
     g3->addWidget(new QLabel(QStringLiteral("Margen sup. impresión cobros (cm) :"), opciones), 1, 0);
@@ -504,6 +506,7 @@ void TFConsorcioABM::Inicializar(const QString &modo, int idConsorcio)
             qConsorcio.SetValor(QStringLiteral("dadoDeBaja"), 0);
             qConsorcio.SetValor(QStringLiteral("IdCondIva"), QStringLiteral("RI"));
             SEDecimales->setValue(2);
+            LCodInterno->setText(QStringLiteral("(nuevo)"));
         } else {
             Panel3->setText(m_modo == QLatin1String("M") ? QStringLiteral("Modificación del Consorcio")
                                                           : QStringLiteral("Detalle del Consorcio"));

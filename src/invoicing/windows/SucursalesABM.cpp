@@ -18,8 +18,8 @@
 TFSucursalesABM::TFSucursalesABM(QWidget *parent) : TFFormBaseABM(parent)
 {
     setObjectName(QStringLiteral("FSucursalesABM"));
-    setWindowTitle(QStringLiteral("Altas, bajas y modificaciones de Sucursales"));
-    Panel3->setText(QStringLiteral("Altas, bajas y modificaciones de Sucursales"));
+    setWindowTitle(QStringLiteral("Puntos de venta AFIP"));
+    Panel3->setText(QStringLiteral("Puntos de venta AFIP"));
     PContenedorGrilla->setText(QStringLiteral("No se encontraron puntos de venta"));
 
     QTabla->SetSQL(QStringLiteral("SELECT * FROM Sucursales WHERE __FILTRO_DE_BUSQUEDA__ AND idEmpresa = :idEmpresa"

@@ -539,3 +539,28 @@ TEST_F(MenuBD, TemasDeAyudaSinPaginaLoDicen)
     EXPECT_TRUE(mensajes.isEmpty());
     EXPECT_EQ(direcciones, QList<QUrl>({QUrl("https://ayuda.sur.com.ar/modelos")}));
 }
+
+// The main window's title follows the agency's name when it is changed in
+// its parameters; "Contáctese" without the support's address says so instead
+// of opening a mail without recipient.
+TEST_F(MenuBD, TituloConElNombreNuevoYContactoSinDireccion)
+{
+    iniciar("ana@sur.com.ar");
+    EXPECT_EQ(menu->windowTitle(), "Inmobiliaria Sur");
+    con().Modificar("UPDATE Empresa SET Nombre = 'Inmobiliaria Norte' WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    confirmarParametros();
+    EXPECT_EQ(menu->windowTitle(), "Inmobiliaria Norte");
+
+    bool abierto = false;
+    RegistroVentanas::Registrar("TFSendMail", [&abierto](QWidget *p) -> QWidget * {
+        abierto = true;
+        return new QDialog(p);
+    });
+    mensajes.clear();
+    elegir("Contcteseconnosotros1");
+    EXPECT_FALSE(abierto);
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes[0].startsWith("El correo del soporte de Vardelia no está configurado en esta instalación"))
+        << mensajes[0].toStdString();
+    RegistroVentanas::Quitar("TFSendMail");
+}
