@@ -284,7 +284,7 @@ void TDBSortGrid::ajustarAnchos()
         } else {
             minimos[c] = qMax(Minimo, m_anchoTitulo.value(c));
             const int contenido = m_anchoContenido.value(c);
-            necesarios[c] = qMax(minimos[c], qMin(contenido, contenidoEntero));
+            necesarios[c] = qMax(minimos[c], columna.sinCortar ? contenido : qMin(contenido, contenidoEntero));
             naturales[c] = std::max({necesarios[c], Comodo, columna.ancho, contenido});
             automaticas << c;
         }

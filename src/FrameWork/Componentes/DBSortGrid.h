@@ -44,7 +44,8 @@ struct EstiloCelda {
 //    their design width and their contents (a sample of the rows, so that
 //    large lists open fast), narrowed widest first when they do not fit in
 //    the grid, never below their titles nor below short contents (dates,
-//    amounts), which scroll the grid rather than being cut.
+//    amounts, and texts of a column marked ColumnaModelo::sinCortar), which
+//    scroll the grid rather than being cut.
 // The current row of the grid and of the dataset are always the same.
 class TDBSortGrid : public QTableView, public IGrillaOrdenable
 {

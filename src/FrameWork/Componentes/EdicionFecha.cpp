@@ -1,9 +1,12 @@
 #include "FrameWork/Componentes/EdicionFecha.h"
 
+#include "FrameWork/Componentes/ColoresCampos.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -81,6 +84,15 @@ void TEdicionFecha::iniciar()
 {
     setDisplayFormat(kFormatoFecha);
     setCalendarPopup(true);
+    // The colours of the system's other data fields (resting and focused).
+    MarcarColorPropio(this);
+    PintarCampo(this, ColorDeCampo::Reposo);
+}
+
+void TEdicionFecha::focusInEvent(QFocusEvent *e)
+{
+    QDateEdit::focusInEvent(e);
+    PintarCampo(this, ColorDeCampo::Enfocado);
 }
 
 TEdicionFecha::Lectura TEdicionFecha::LeerTecleado(const QString &tecleado, const QDate &referencia,
@@ -212,6 +224,21 @@ bool TEdicionFecha::confirmar(bool diferirAviso)
     return false;
 }
 
+QSize TEdicionFecha::sizeHint() const
+{
+    const QSize base = QDateEdit::sizeHint();
+    const QFontMetrics fm(font());
+    int ancho = fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 2 * fm.averageCharWidth() + 8;
+    if (calendarPopup())
+        ancho += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 4;
+    return base.expandedTo(QSize(ancho, base.height()));
+}
+
+QSize TEdicionFecha::minimumSizeHint() const
+{
+    return QDateEdit::minimumSizeHint().expandedTo(QSize(sizeHint().width(), 0));
+}
+
 bool TEdicionFecha::ConfirmarEscritura()
 {
     return confirmar(false);
@@ -317,6 +344,7 @@ void TEdicionFecha::focusOutEvent(QFocusEvent *e)
     if (m_escribiendo && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
         confirmar(true);
     QDateEdit::focusOutEvent(e);
+    PintarCampo(this, ColorDeCampo::Reposo);
 }
 
 void TEdicionFecha::mousePressEvent(QMouseEvent *e)

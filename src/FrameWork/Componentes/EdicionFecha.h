@@ -48,8 +48,14 @@ public:
     // when the date is impossible (the field keeps its former date).
     bool ConfirmarEscritura();
 
+    // Wide enough for the whole date and the calendar's arrow, whatever the
+    // buttons and frame the window chose.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;

@@ -135,7 +135,7 @@ void TFPagosAlquiler::construirMenus()
     a("Detalle de deuda al propietario", "ADeudaPropietario", &C::ADeudaPropietarioExecute);
     a("Generar pagos previos del inquilino ( meses que el inquilino ya pagó )", "AGenerarPagosPrevios",
       &C::AGenerarPagosPreviosExecute);
-    a("Generar liquidacion previa multiple del propietario ( meses que el propietario ya  cobró )",
+    a("Generar liquidación previa múltiple del propietario ( meses que el propietario ya cobró )",
       "ALiquidacionesSeleccionadas", &C::ALiquidacionesSeleccionadasExecute);
     a("Nueva Liquidación al propietario", "ANuevaLiquidacion", &C::ANuevaLiquidacionExecute);
     a("Renovar contrato", "ARenovarContrato", &C::ARenovarContratoExecute);

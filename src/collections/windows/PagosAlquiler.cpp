@@ -50,6 +50,10 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     // within the screen (TamanioInicial).
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
+    // Sized before it is shown, so that it is placed (centred on its owner,
+    // within the screen) with its real size.
+    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
+        resize(TamanioInicial(pantalla->availableGeometry()));
     qPagos.SetSQL(
         "SELECT P.idPago, P.fecha, P.nroPago, P.nroPagoHasta AS NroPagoHasta, P.nroMesPagado, P.nroMesPagadoHasta, "
         "P.AnioPagado, P.AnioPagadoHasta, P.idMoneda, P.idPagoApropietario, P.porcComisionInmo, P.saldoUsadoCtaCte, "
@@ -164,22 +168,27 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     DBSGPagos = new TDBSortGrid(PGrilla);
     DBSGPagos->setObjectName(QStringLiteral("DBSGPagos"));
     DBSGPagos->SetDataset(&qPagos);
+    // Long titles take two lines, so that every column fits the console's
+    // width; "Pagado el: dd/mm/yyyy" is never cut.
+    ColumnaModelo pagadoAlProp = Columna("PagadoAlProp", "Pagado al\nPropietario", FormatoColumna::Texto, 135);
+    pagadoAlProp.sinCortar = true;
     DBSGPagos->Modelo()->DefinirColumnas({Columna("IconoPagado", " ", FormatoColumna::Texto, 24),
                                           Columna("fecha", "Fecha", FormatoColumna::Fecha, 85),
-                                          Columna("nroPago", "Nro Pago", FormatoColumna::Entero, 60),
+                                          Columna("nroPago", "Nro\nPago", FormatoColumna::Entero, 50),
                                           Columna("DuracionContrato", "De", FormatoColumna::Entero, 40),
-                                          Columna("MesPagado", "Mes del Pago", FormatoColumna::Texto, 110),
+                                          Columna("MesPagado", "Mes del\nPago", FormatoColumna::Texto, 100),
                                           Columna("AnioPagado", "Año", FormatoColumna::Texto, 50),
-                                          Columna("cobrado", "Total a Cobrar", FormatoColumna::Importe, 100),
+                                          Columna("cobrado", "Total a\nCobrar", FormatoColumna::Importe, 100),
                                           Columna("saldo", "Saldo", FormatoColumna::Importe, 90),
                                           Columna("Moneda", "", FormatoColumna::Texto, 60),
-                                          Columna("PagadoAlProp", "Pagado al Propietario", FormatoColumna::Texto, 135),
-                                          Columna("Facturado", "Honorarios Facturados", FormatoColumna::Texto, 80),
-                                          Columna("FacturadoTercero", "Alquiler Facturado", FormatoColumna::Texto, 90),
-                                          Columna("ReciboElectronico", "Recibo Elec.", FormatoColumna::Texto, 70),
-                                          Columna("numRecibo", "Recibo X Inq.", FormatoColumna::Texto, 110),
-                                          Columna("NroReciboProp", "Liquidación X Prop.", FormatoColumna::Texto, 110),
-                                          Columna("porcComisionInmo", "% Comisión", FormatoColumna::Importe, 80)});
+                                          pagadoAlProp,
+                                          Columna("Facturado", "Honorarios\nFacturados", FormatoColumna::Texto, 80),
+                                          Columna("FacturadoTercero", "Alquiler\nFacturado", FormatoColumna::Texto, 70),
+                                          Columna("ReciboElectronico", "Recibo\nElec.", FormatoColumna::Texto, 60),
+                                          Columna("numRecibo", "Recibo\nX Inq.", FormatoColumna::Texto, 110),
+                                          Columna("NroReciboProp", "Liquidación\nX Prop.", FormatoColumna::Texto, 110),
+                                          Columna("porcComisionInmo", "%\nComisión", FormatoColumna::Importe, 70)});
+
     PGrilla->addWidget(vacio);
     PGrilla->addWidget(DBSGPagos);
     lg->addWidget(PGrilla, 1);
@@ -266,13 +275,17 @@ QSize TFPagosAlquiler::TamanioInicial(const QRect &disponible)
 
 void TFPagosAlquiler::showEvent(QShowEvent *e)
 {
-    if (!m_dimensionado) {
-        m_dimensionado = true;
-        const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (pantalla)
-            resize(TamanioInicial(pantalla->availableGeometry()));
-    }
     TFDialogoBaseMDI::showEvent(e);
+    // Wholly on the screen, wherever its owner sits.
+    if (const QScreen *pantalla = screen()) {
+        const QRect disponible = pantalla->availableGeometry();
+        const QRect marco = frameGeometry();
+        QPoint esquina = marco.topLeft();
+        esquina.setX(qMax(disponible.left(), qMin(esquina.x(), disponible.right() + 1 - marco.width())));
+        esquina.setY(qMax(disponible.top(), qMin(esquina.y(), disponible.bottom() + 1 - marco.height())));
+        if (esquina != marco.topLeft())
+            move(esquina);
+    }
 }
 
 void TFPagosAlquiler::reject()

@@ -194,5 +194,4 @@ private:
     QHash<int, Importe> m_saldos;
     QHash<QString, QAction *> m_acciones;
     QPointer<EjecucionMasiva> m_liquidaciones;
-    bool m_dimensionado = false;
 };

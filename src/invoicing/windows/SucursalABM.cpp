@@ -178,7 +178,7 @@ void TFSucursalABM::construirFacturaElectronica(QWidget *pagina)
     texto(QStringLiteral("Domicilio Fiscal:"), DBEDomicilioFiscal, QStringLiteral("DBEDomicilioFiscal"),
           QStringLiteral("DomicilioFiscal"), 200);
 
-    g->addWidget(new QLabel(QStringLiteral("Vto Centificado:"), pagina), fila, 0);
+    g->addWidget(new QLabel(QStringLiteral("Vto Certificado:"), pagina), fila, 0);
     DTPVtoCert = new TEdicionFecha(pagina);
     DTPVtoCert->setObjectName(QStringLiteral("DTPVtoCert"));
     DTPVtoCert->setCalendarPopup(true);

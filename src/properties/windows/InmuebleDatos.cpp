@@ -474,6 +474,15 @@ void TFInmuebleABM::construirDetalles(QWidget *padre)
     lDeptos->addWidget(PCDeptos, lDeptos->rowCount(), 0, 1, 2);
     for (QWidget *p : paginas)
         static_cast<QGridLayout *>(p->layout())->setRowStretch(static_cast<QGridLayout *>(p->layout())->rowCount(), 1);
+    // The box is as tall as the page it shows needs: the page is never cut
+    // (the whole "Datos Públicos" page scrolls instead).
+    const auto ajustarAlto = [this, paginas] {
+        const int i = PCDetalles->currentIndex();
+        if (i >= 0 && i < paginas.size())
+            PCDetalles->setMinimumHeight(paginas[i]->sizeHint().height());
+    };
+    connect(PCDetalles, &QStackedWidget::currentChanged, this, ajustarAlto);
+    ajustarAlto();
 }
 
 void TFInmuebleABM::mostrarGrupoDetalles(int grupo)
@@ -573,6 +582,8 @@ void TFInmuebleABM::construirDatosPrivados(QWidget *pagina)
     gd->addWidget(new QLabel(QStringLiteral("Cod. Interno:"), detalles), fila, 0);
     DBECodigoInterno = new QLabel(detalles);
     DBECodigoInterno->setObjectName(QStringLiteral("DBECodigoInterno"));
+    // Shown as a read-only field (the code is given when the property is saved).
+    DBECodigoInterno->setFrameShape(QFrame::StyledPanel);
     gd->addWidget(DBECodigoInterno, fila++, 1);
     DBLTomador = new TDBTarvoLookupComboBox(detalles);
     DBLTomador->setObjectName(QStringLiteral("DBLTomador"));
@@ -616,7 +627,7 @@ void TFInmuebleABM::construirDatosPrivados(QWidget *pagina)
 
     auto mostrarCodigoInterno = [this] {
         const QVariant id = valor(QStringLiteral("idInmueble"));
-        DBECodigoInterno->setText(LeerEntero(id, 0) > 0 ? id.toString() : QString());
+        DBECodigoInterno->setText(LeerEntero(id, 0) > 0 ? id.toString() : QStringLiteral("(nuevo)"));
     };
     connect(&m_dm->qInmueble, &Dataset::FilaActualCambiada, this, mostrarCodigoInterno);
     connect(&m_dm->qInmueble, &Dataset::DatosCambiados, this, mostrarCodigoInterno);

@@ -159,6 +159,9 @@ TFGeneradorDePagares::TFGeneradorDePagares(QWidget *parent) : TFDialogoBaseMDI(p
     AGuardar = accion(QStringLiteral("Guardar"), "AGuardar");
     ABuscarDeudor = accion(QStringLiteral("..."), "ABuscarDeudor");
     ABuscarAcreedor = accion(QStringLiteral("..."), "ABuscarAcreedor");
+    // A button shows an action's icon text, which drops a lone "...".
+    for (QAction *a : {ABuscarDeudor, ABuscarAcreedor})
+        a->setIconText(QStringLiteral("..."));
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     auto *g = new QGridLayout();

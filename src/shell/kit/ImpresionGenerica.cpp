@@ -43,6 +43,8 @@ TFImpresionGenerica::TFImpresionGenerica(QWidget *parent) : TFDialogoBaseMDI(par
     BB_SelProp = new QToolButton(area);
     BB_SelProp->setObjectName(QStringLiteral("BB_SelProp"));
     ABuscarSenior = new QAction(QStringLiteral("..."), this);
+    // A button shows an action's icon text, which drops a lone "...".
+    ABuscarSenior->setIconText(QStringLiteral("..."));
     ABuscarSenior->setObjectName(QStringLiteral("ABuscarSenior"));
     BB_SelProp->setDefaultAction(ABuscarSenior);
     filaSenior->addWidget(MESenior);

@@ -3,6 +3,7 @@
 #include "plataforma/Reloj.h"
 
 #include <QAction>
+#include <QStyle>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +109,13 @@ TEST_F(EdicionFechaPrueba, MientrasSeTecleaSeVeLoEscritoYElCursorNoImporta)
     EXPECT_EQ(f.date(), QDate(2026, 1, 1));
     ASSERT_EQ(mensajes.size(), 1u);
     EXPECT_EQ(mensajes[0], "La fecha 01/01/2031 está fuera de las fechas permitidas (del 14/09/1752 al 31/12/2030).");
+    // Room for the whole date and the arrow, also without buttons and read only.
+    f.setButtonSymbols(QAbstractSpinBox::NoButtons);
+    f.setReadOnly(true);
+    const int texto = QFontMetrics(f.font()).horizontalAdvance(f.text());
+    EXPECT_GE(f.sizeHint().width(), texto + f.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    EXPECT_GE(f.minimumSizeHint().width(), f.sizeHint().width());
+    f.setReadOnly(false);
     // A read-only field takes nothing.
     f.setReadOnly(true);
     Teclear(&f, "02022026");

@@ -155,7 +155,9 @@ TEST_F(ConsolaPagosBD, TamanioCabeceraYEnlaceDeVariosPagos)
     QCoreApplication::processEvents();
     TDBSortGrid *g = consola.DBSGPagos;
     EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << "no horizontal scroll bar";
-    const QFontMetrics medida(g->font());
+    QFont negrita = g->font();
+    negrita.setBold(true); // the current row is painted bold
+    const QFontMetrics medida(negrita);
     for (int c = 0; c < g->Modelo()->columnCount(); ++c) {
         if (g->isColumnHidden(c))
             continue;
@@ -163,6 +165,11 @@ TEST_F(ConsolaPagosBD, TamanioCabeceraYEnlaceDeVariosPagos)
         EXPECT_GE(g->columnWidth(c), medida.horizontalAdvance(texto)) << texto.toStdString();
     }
     EXPECT_TRUE(g->Modelo()->Texto(0, 9).startsWith("Pagado el: ")) << g->Modelo()->Texto(0, 9).toStdString();
+    // On a narrower window the grid scrolls rather than cut the owner's payment date.
+    consola.resize(1000, tam.height());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GE(g->columnWidth(9), medida.horizontalAdvance(g->Modelo()->Texto(0, 9)));
     const QPoint antes = consola.LInicio->pos();
     consola.LConDeuda->setVisible(!consola.LConDeuda->isVisible());
     QCoreApplication::processEvents();
