@@ -22,7 +22,10 @@ QToolBar *CrearBarraBotones(QWidget *padre, const QString &nombre)
     QFont chica = barra->font();
     chica.setPointSize(7);
     barra->setFont(chica);
-    barra->setStyleSheet(QStringLiteral("QToolButton { min-width: 49px; min-height: 36px; }"));
+    // No panel or line of the bar's own under the buttons: they sit on the
+    // window's button strip.
+    barra->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent; } "
+                                        "QToolButton { min-width: 49px; min-height: 36px; }"));
     return barra;
 }
 
