@@ -67,7 +67,7 @@ TFFormBaseABMSimple::TFFormBaseABMSimple(QWidget *parent) : TFFormBaseABM(parent
     panelTitulo->setCursor(Qt::SizeAllCursor);
     auto *lTitulo = new QHBoxLayout(panelTitulo);
     lTitulo->setContentsMargins(6, 3, 3, 3);
-    LTitulo = new QLabel(QStringLiteral("Titulo ABM"), panelTitulo);
+    LTitulo = new QLabel(QStringLiteral("Título ABM"), panelTitulo);
     LTitulo->setObjectName(QStringLiteral("LTitulo"));
     LTitulo->setAlignment(Qt::AlignCenter);
     QFont negrita = LTitulo->font();
@@ -243,7 +243,7 @@ void TFFormBaseABMSimple::AEliminarExecute()
 {
     if (!HayFilas())
         return;
-    if (MensajeConfirmacion(QStringLiteral("Confirma que desea eliminar el item seleccionado?")) != ServicioMensajes::Si)
+    if (MensajeConfirmacion(QStringLiteral("¿Confirma que desea eliminar el ítem seleccionado?")) != ServicioMensajes::Si)
         return;
     try {
         Derechos::ExigirBaja(GetTipoModulo());
@@ -260,7 +260,7 @@ void TFFormBaseABMSimple::AEliminarExecute()
     } catch (const ErrorClaveForanea &e) {
         // The refused delete is undone in the list: the row is back.
         QTabla->CancelarActualizaciones();
-        MensajeAdvertencia(QStringLiteral("No se pudo eliminar el item. Verifique que no tenga dependencias!\n\n")
+        MensajeAdvertencia(QStringLiteral("No se pudo eliminar el ítem. ¡Verifique que no tenga dependencias!\n\n")
                            + TextoDeError(e));
         return;
     } catch (const ErrorConcurrencia &e) {
@@ -331,7 +331,7 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
         MensajeAdvertencia(e.Mensaje());
         return;
     } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación. Verifique que los datos sean correctos y "
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación. ¡Verifique que los datos sean correctos y "
                                           "que los códigos no se repitan!\n\n")
                            + TextoDeError(e));
         return;
@@ -384,7 +384,7 @@ QString TFFormBaseABMSimple::NombreTabla()
 void TFFormBaseABMSimple::closeEvent(QCloseEvent *e)
 {
     if (QTabla->EnEdicion() || QTabla->HayCambios()) {
-        const int r = ServicioMensajes::Actual().PreguntarConCancelar(QStringLiteral("Desea guardar los cambios realizados ?"),
+        const int r = ServicioMensajes::Actual().PreguntarConCancelar(QStringLiteral("¿ Desea guardar los cambios realizados ?"),
                                                                       QStringLiteral("Confirmación"));
         if (r == ServicioMensajes::Si) {
             Ejecutar([this] { AAceptarPanelABMExecute(); });

@@ -69,7 +69,7 @@ void TFDevolverTarea::AAceptarExecute()
         MostrarErrorDeAgenda(e);
         return;
     }
-    MostrarInformacion(QStringLiteral("La tarea fué devuelta correctamente."));
+    MostrarInformacion(QStringLiteral("La tarea fue devuelta correctamente."));
     accept();
 }
 

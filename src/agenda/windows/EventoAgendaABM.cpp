@@ -276,6 +276,6 @@ void TFEventoAgendaABM::ADelegarExecute()
         return;
     }
     m_idGuardado = m_idEvento;
-    MostrarInformacion(QStringLiteral("La tarea fué derivada correctamente."));
+    MostrarInformacion(QStringLiteral("La tarea fue derivada correctamente."));
     accept();
 }

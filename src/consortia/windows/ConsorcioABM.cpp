@@ -238,6 +238,8 @@ void TFConsorcioABM::construir()
     m_enlace->Enlazar(CBInteresPorDia, QStringLiteral("calcularInteresPorDia"));
     LCodInterno = new QLabel(opciones);
     LCodInterno->setObjectName(QStringLiteral("LCodInterno"));
+    LCodInterno->setFrameShape(QFrame::StyledPanel);
+    LCodInterno->setMinimumWidth(60);
     g3->addWidget(new QLabel(QStringLiteral("Cantidad de decimales en coeficiente:"), opciones), 0, 0);
     g3->addWidget(SEDecimales, 0, 1);
     g3->addWidget(new QLabel(QStringLiteral("Margen sup. impresión cobros (cm) :"), opciones), 1, 0);
@@ -258,9 +260,9 @@ void TFConsorcioABM::construir()
     m_enlace->Enlazar(SEOrden, QStringLiteral("NroOrden"));
     g4->addWidget(new QLabel(QStringLiteral("Número de Sucursal:"), TSNumeracion), 0, 0);
     g4->addWidget(SESucursal, 0, 1);
-    g4->addWidget(new QLabel(QStringLiteral("Ultimo nro de recibo:"), TSNumeracion), 1, 0);
+    g4->addWidget(new QLabel(QStringLiteral("Último nro de recibo:"), TSNumeracion), 1, 0);
     g4->addWidget(SERecibo, 1, 1);
-    g4->addWidget(new QLabel(QStringLiteral("Ultimo nro de orden:"), TSNumeracion), 0, 2);
+    g4->addWidget(new QLabel(QStringLiteral("Último nro de orden:"), TSNumeracion), 0, 2);
     g4->addWidget(SEOrden, 0, 3);
     g4->setColumnStretch(4, 1);
     PCOpciones->addTab(TSNumeracion, QStringLiteral("Numeración"));
@@ -506,6 +508,7 @@ void TFConsorcioABM::Inicializar(const QString &modo, int idConsorcio)
             qConsorcio.SetValor(QStringLiteral("dadoDeBaja"), 0);
             qConsorcio.SetValor(QStringLiteral("IdCondIva"), QStringLiteral("RI"));
             SEDecimales->setValue(2);
+            LCodInterno->setText(QStringLiteral("(nuevo)"));
         } else {
             Panel3->setText(m_modo == QLatin1String("M") ? QStringLiteral("Modificación del Consorcio")
                                                           : QStringLiteral("Detalle del Consorcio"));

@@ -1,6 +1,7 @@
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/CabeceraConsorcio.h"
 #include "consortia/windows/GastosExtrasConsorciosABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -377,7 +378,7 @@ TFEgresoConsorcioABM::TFEgresoConsorcioABM(QWidget *parent) : TFDialogoBaseMDI(p
     setObjectName(QStringLiteral("FEgresoConsorcioABM"));
     resize(520, 330);
     auto *forma = new QFormLayout(AreaCliente());
-    DTPFecha = new QDateEdit(this);
+    DTPFecha = new TEdicionFecha(this);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -644,7 +645,7 @@ void TFEgresos_UnidadFuncional::AAplicarExecute()
 void TFEgresos_UnidadFuncional::reject()
 {
     if (m_modificado
-        && MensajeConfirmacion(QStringLiteral("ATENCIÓN! Desea salir sin aplicar los cambios realizados ?"))
+        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
                != ServicioMensajes::Si)
         return;
     TFDialogoBaseMDI::reject();

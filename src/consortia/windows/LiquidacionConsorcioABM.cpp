@@ -1,5 +1,6 @@
 #include "consortia/windows/LiquidacionConsorcioABM.h"
 #include "consortia/windows/GastosExtrasConsorciosABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -881,7 +882,7 @@ TFNuevaLiquidacionConsorcio::TFNuevaLiquidacionConsorcio(QWidget *parent) : TFDi
     qConsorcios.SetSQL(QStringLiteral("SELECT idConsorcio, nombre, direccion, primerVto, aplicaVto2, segundoVto"
                                       " FROM CO_Consorcios WHERE idEmpresa = :idEmpresa ORDER BY nombre"));
     auto fecha = [this](const QString &nombre) {
-        auto *d = new QDateEdit(this);
+        auto *d = new TEdicionFecha(this);
         d->setObjectName(nombre);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
