@@ -227,10 +227,10 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
         nro = d.nroReciboTipeado.trimmed();
     } else if (par.generarNroReciboConsorcios) {
         if (par.nroReciboPorConsorcio) {
-            nro = SiguienteNumeroReciboConsorcio(deb.idConsorcio, &m_c);
+            nro = SiguienteNumeroReciboConsorcio(m_c, m_ctx.idEmpresa, deb.idConsorcio);
             serie = Serie::Consorcio;
         } else {
-            nro = SiguienteNumeroReciboInquilino(&m_c);
+            nro = SiguienteNumeroReciboInquilino(m_c, m_ctx.idEmpresa);
             serie = Serie::Agencia;
         }
     }
@@ -298,9 +298,9 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
 
     if (!nro.isEmpty()) {
         if (serie == Serie::Consorcio)
-            IncrementarNumeroReciboConsorcio(deb.idConsorcio, &m_c);
+            IncrementarNumeroReciboConsorcio(m_c, m_ctx.idEmpresa, deb.idConsorcio);
         else if (serie == Serie::Agencia)
-            IncrementarNumeroReciboInquilino(&m_c);
+            IncrementarNumeroReciboInquilino(m_c, m_ctx.idEmpresa);
     }
     t.Confirmar();
     return {idPago, nro};

@@ -60,7 +60,7 @@ protected:
     // The account's line of a debit today.
     LineaCuentaUnidad Linea(int idMovimiento)
     {
-        for (const LineaCuentaUnidad &l : CuentaDeUnidad(con(), unidad, Reloj::Hoy()).lineas)
+        for (const LineaCuentaUnidad &l : CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), unidad, Reloj::Hoy()).lineas)
             if (l.idMovimiento == idMovimiento)
                 return l;
         ADD_FAILURE() << "no line for " << idMovimiento;
