@@ -16,6 +16,7 @@
 namespace CierresCajaConsorcios {
 
 std::function<void()> GanchoCierre;
+std::function<void()> GanchoMovimientoACierre;
 
 namespace {
 
@@ -321,6 +322,8 @@ void AgregarMovimientoACierre(Conexion &c, const ContextoDeTrabajo &ctx, int idC
         throw ErrorVardelia(QStringLiteral("El cierre de caja nro %1 ya fue aprobado: solo se pueden registrar "
                                            "movimientos en un cierre de caja pendiente de aprobación.")
                                 .arg(cierre->nro));
+    if (GanchoMovimientoACierre)
+        GanchoMovimientoACierre();
     MovimientosCajaConsorcios::SellarMovimiento(c, idCierre, ctx.idEmpresa, tipo, idMovimiento);
     MovimientosCajaConsorcios::Filtro f = MovimientosCajaConsorcios::FiltroDeCierre(idCierre);
     f.tipo = tipo;

@@ -97,5 +97,8 @@ void AbrirDetalle(Dataset &destino, Conexion &c, int idEmpresa, int idCierre, in
 // Tests only: runs inside a closing once the number and the pending closings
 // were checked again, before anything is written.
 extern std::function<void()> GanchoCierre;
+// Tests only: runs inside AgregarMovimientoACierre once the closing was found
+// pending, before the movement is stamped.
+extern std::function<void()> GanchoMovimientoACierre;
 
 }
