@@ -106,6 +106,7 @@ int MedirDeudasPorAlquiler(const QString &carpeta);
 int MedirDeudaPropietarios(const QString &carpeta);
 int MedirAsientoPorTamanio(const QString &carpeta);
 int MedirListaPersonas(const QString &carpeta);
+int MedirDeudasDeConsorcios(const QString &carpeta);
 
 namespace {
 // The list of 100 000 rows: its query, its window, scrolling and sorting.
@@ -218,6 +219,7 @@ int main(int argc, char **argv)
         {"reglas", MedirReglasDeColumnas},
         {"deudas", MedirDeudasPorAlquiler},
         {"propietarios", MedirDeudaPropietarios},
+        {"deudasconsorcios", MedirDeudasDeConsorcios},
         {"asientos", MedirAsientoPorTamanio},
         {"personas", MedirListaPersonas},
     };
