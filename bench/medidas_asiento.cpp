@@ -9,20 +9,33 @@
 #include "plataforma/Errores.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 int MedirAsientoPorTamanio(const QString &carpeta)
 {
     try {
+        // Both agencies are filled first; then their runs alternate, so that
+        // a busy moment of the machine falls on both alike.
         const int tamanios[] = {500, 8000};
-        FigurasAsiento f[2];
-        for (int i = 0; i < 2; ++i) {
-            const QString nombre = QStringLiteral("MedidasAsiento%1").arg(tamanios[i]);
-            Conexion con(nombre);
+        std::vector<std::unique_ptr<Conexion>> conexiones;
+        std::vector<std::unique_ptr<CorridasDeAsiento>> corridas;
+        for (int tamanio : tamanios) {
+            const QString nombre = QStringLiteral("MedidasAsiento%1").arg(tamanio);
+            conexiones.push_back(std::make_unique<Conexion>(nombre));
+            Conexion &con = *conexiones.back();
             const int empresa = AbrirBaseDeMedidas(con, nombre, carpeta, nombre + QStringLiteral(".db"));
             UsuarioActual.idEmpresa = empresa;
-            LlenarCobranzas(con, empresa, tamanios[i]);
+            LlenarCobranzas(con, empresa, tamanio);
             const int idAlquiler = ContratoDeDiezLineas(con, empresa);
-            f[i] = MedirAsientos(con, empresa, idAlquiler, 20);
+            corridas.push_back(std::make_unique<CorridasDeAsiento>(con, empresa, idAlquiler));
+        }
+        for (int r = 0; r < 20; ++r)
+            for (auto &c : corridas)
+                c->Correr();
+        FigurasAsiento f[2];
+        for (int i = 0; i < 2; ++i) {
+            f[i] = corridas[size_t(i)]->Figuras();
             if (f[i].asentados != 20) {
                 std::fprintf(stderr, "Se esperaban 20 pagos asentados: hubo %d.\n", f[i].asentados);
                 return 1;

@@ -156,54 +156,68 @@ int ContratoDeDiezLineas(Conexion &c, int empresa)
 }
 
 
+CorridasDeAsiento::CorridasDeAsiento(Conexion &con, int empresa, int idAlquiler)
+    : m_con(con), m_empresa(empresa), m_idAlquiler(idAlquiler)
+{
+    con.Modificar("UPDATE Parametros SET NumSucursalInq = 1, NumReciboInq = 0 WHERE idEmpresa = :e", {{"e", empresa}});
+    m_otroAlquiler =
+        con.Escalar("SELECT MIN(idAlquiler) FROM Alquileres WHERE idEmpresa = :e", {{"e", empresa}}).toInt();
+}
+
+void CorridasDeAsiento::Correr()
+{
+    Conexion &con = m_con;
+    UsuarioActual.idEmpresa = m_empresa;
+    m_bare.push_back(MedirMs([&] {
+        Transaccion t(con);
+        const int id = con.Escalar("INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, "
+                                   "nroMesPagado, AnioPagado, montoMora, total, pagado, montoAlquiler, idMoneda, "
+                                   "saldoUsadoCtaCte, aCuenta, numRecibo, idEmpresa) VALUES (:a, '2030-01-05', "
+                                   "'2030-02-10', 100, 1, 2030, 0, 1, 1, 1, 1, 0, 1, '0001-00000001', :e) "
+                                   "RETURNING idPago",
+                                   {{"a", m_otroAlquiler}, {"e", m_empresa}})
+                           .toInt();
+        for (int l = 0; l < 10; ++l)
+            con.Modificar("INSERT INTO PagosAlquilerDet (idPagoAlquiler, descripcion, monto, idGastoFijoGenerico, "
+                          "entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision, imprimible) "
+                          "VALUES (:p, 'Línea', 10000, 1, 1, 0, 0, 0)",
+                          {{"p", id}});
+        t.Confirmar();
+    }));
+    TAlquiler a(&con);
+    a.Cargar(m_idAlquiler);
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con);
+    dm.SetAlquiler(&a);
+    TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 4, 20).addMonths(int(m_asiento.size())));
+    while (dm.qPagoDet.CantidadFilas() < 10)
+        dm.AgregarLineaNoTrasladable("Cargo", Importe::DesdeTexto("10"), false);
+    p.total = dm.CalcularTotales(p.nroPago, 0, Importe());
+    TFDMPagoAlquiler::DatosAsiento d;
+    d.nroPago = p.nroPago;
+    d.mes = p.mes;
+    d.anio = p.anio;
+    d.fecha = p.fechaPago;
+    d.fechaProxVto = p.fechaProxVto;
+    d.total = p.total;
+    m_asiento.push_back(MedirMs([&] { dm.AsentarPago(d); }));
+}
+
+FigurasAsiento CorridasDeAsiento::Figuras() const
+{
+    FigurasAsiento f;
+    f.bare = Mediana(m_bare);
+    f.asiento = Mediana(m_asiento);
+    f.asentados =
+        m_con.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a", {{"a", m_idAlquiler}}).toInt();
+    return f;
+}
+
 FigurasAsiento MedirAsientos(Conexion &con, int empresa, int idAlquiler, int veces)
 {
-    // Against a bare insert of a header and ten lines in one transaction,
-    // on another contract, each run right before the posting.
-    con.Modificar("UPDATE Parametros SET NumSucursalInq = 1, NumReciboInq = 0 WHERE idEmpresa = :e", {{"e", empresa}});
-    std::vector<double> bareAsiento, asiento;
-    const int otroAlquiler = con.Escalar("SELECT MIN(idAlquiler) FROM Alquileres WHERE idEmpresa = :e",
-                                         {{"e", empresa}})
-                                 .toInt();
-    for (int r = 0; r < veces; ++r) {
-        bareAsiento.push_back(MedirMs([&] {
-            Transaccion t(con);
-            const int id = con.Escalar("INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, "
-                                       "nroMesPagado, AnioPagado, montoMora, total, pagado, montoAlquiler, idMoneda, "
-                                       "saldoUsadoCtaCte, aCuenta, numRecibo, idEmpresa) VALUES (:a, '2030-01-05', "
-                                       "'2030-02-10', 100, 1, 2030, 0, 1, 1, 1, 1, 0, 1, '0001-00000001', :e) "
-                                       "RETURNING idPago",
-                                       {{"a", otroAlquiler}, {"e", empresa}})
-                               .toInt();
-            for (int l = 0; l < 10; ++l)
-                con.Modificar("INSERT INTO PagosAlquilerDet (idPagoAlquiler, descripcion, monto, idGastoFijoGenerico, "
-                              "entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision, imprimible) "
-                              "VALUES (:p, 'Línea', 10000, 1, 1, 0, 0, 0)",
-                              {{"p", id}});
-            t.Confirmar();
-        }));
-        TAlquiler a(&con);
-        a.Cargar(idAlquiler);
-        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con);
-        dm.SetAlquiler(&a);
-        TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 4, 20).addMonths(r));
-        while (dm.qPagoDet.CantidadFilas() < 10)
-            dm.AgregarLineaNoTrasladable("Cargo", Importe::DesdeTexto("10"), false);
-        p.total = dm.CalcularTotales(p.nroPago, 0, Importe());
-        TFDMPagoAlquiler::DatosAsiento d;
-        d.nroPago = p.nroPago;
-        d.mes = p.mes;
-        d.anio = p.anio;
-        d.fecha = p.fechaPago;
-        d.fechaProxVto = p.fechaProxVto;
-        d.total = p.total;
-        asiento.push_back(MedirMs([&] { dm.AsentarPago(d); }));
-    }
-    FigurasAsiento f;
-    f.bare = Mediana(bareAsiento);
-    f.asiento = Mediana(asiento);
-    f.asentados = con.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a", {{"a", idAlquiler}}).toInt();
-    return f;
+    CorridasDeAsiento corridas(con, empresa, idAlquiler);
+    for (int r = 0; r < veces; ++r)
+        corridas.Correr();
+    return corridas.Figuras();
 }
 
 // Called from the main of the measurements with the folder for its database.

@@ -34,3 +34,19 @@ struct FigurasAsiento {
     int asentados = 0;
 };
 FigurasAsiento MedirAsientos(Conexion &con, int empresa, int idAlquiler, int veces);
+// The same one run at a time, so that the runs of several databases can
+// alternate.
+class CorridasDeAsiento
+{
+public:
+    CorridasDeAsiento(Conexion &con, int empresa, int idAlquiler);
+    void Correr();
+    FigurasAsiento Figuras() const;
+
+private:
+    Conexion &m_con;
+    int m_empresa = 0;
+    int m_idAlquiler = 0;
+    int m_otroAlquiler = 0;
+    std::vector<double> m_bare, m_asiento;
+};
