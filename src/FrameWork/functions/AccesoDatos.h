@@ -9,6 +9,7 @@
 class Conexion;
 class Dataset;
 class Parametros;
+struct ContextoDeTrabajo;
 
 // ---- Null handling
 // `valor` unless it is Null; `defecto` when it is.
@@ -48,6 +49,12 @@ Parametros ConEmpresa(Parametros p);
 // Stamps the current row (in insert or edit state): "A" sets fechaAlta, any
 // other letter fechaMod, to today; then idUsuario, idEmpresa and estado.
 void CompletarAuditoria(Dataset &q, QChar modo);
+// The same for an engine's work context: its agency and user instead of the
+// logged-in session's.
+void AsignarIdEmpresa(Dataset &q, const ContextoDeTrabajo &ctx);
+void AsignarIdEmpresa(Parametros &p, const ContextoDeTrabajo &ctx);
+Parametros ConEmpresa(Parametros p, const ContextoDeTrabajo &ctx);
+void CompletarAuditoria(Dataset &q, QChar modo, const ContextoDeTrabajo &ctx);
 
 // ---- Names of shared catalogues (the empty text when not found), on the
 // given connection or the program's main one.

@@ -8,7 +8,9 @@
 #include "invoicing/engine/CalculosFactura.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Dataset.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
 
@@ -390,6 +392,62 @@ void ComprobarCambioDeAmbiente(Conexion &c, int idSucursal, bool enProduccion)
                                            "no se enviaron) y vuelva a intentar.")
                                 .arg(lista));
     }
+    t.Confirmar();
+}
+namespace {
+const QStringList ColumnasSucursal = {
+    QStringLiteral("NroPuntoVenta"), QStringLiteral("Descripcion"),   QStringLiteral("ProxNroFacA"),
+    QStringLiteral("ProxNroFacB"),   QStringLiteral("ProxNroFacC"),   QStringLiteral("ProxNroNCA"),
+    QStringLiteral("ProxNroNCB"),    QStringLiteral("ProxNroNCC"),    QStringLiteral("ProxNroNDA"),
+    QStringLiteral("ProxNroNDB"),    QStringLiteral("ProxNroNDC"),    QStringLiteral("ProxNroRecA"),
+    QStringLiteral("ProxNroRecB"),   QStringLiteral("ProxNroRecC"),   QStringLiteral("ProxNroPresup"),
+    QStringLiteral("FacturaE"),      QStringLiteral("Certificado"),   QStringLiteral("clavePriv"),
+    QStringLiteral("CUITSuc"),       QStringLiteral("InicioAct"),     QStringLiteral("IIBB"),
+    QStringLiteral("DomicilioFiscal"), QStringLiteral("mostrarLogo"), QStringLiteral("fechaVtoCert"),
+    QStringLiteral("EnProduccion"),  QStringLiteral("fechaAlta"),     QStringLiteral("fechaMod"),
+    QStringLiteral("idUsuario"),     QStringLiteral("idEmpresa"),     QStringLiteral("estado")};
+}
+
+void PrepararSucursal(Dataset &q)
+{
+    q.SetSQL(QStringLiteral("SELECT * FROM Sucursales WHERE idSucursal = :idSucursal AND idEmpresa = :idEmpresa"));
+    SentenciasActualizacion s;
+    s.tabla = QStringLiteral("Sucursales");
+    s.campoClave = QStringLiteral("idSucursal");
+    s.columnas = ColumnasSucursal;
+    q.SetSentencias(s);
+}
+
+int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool nueva, int idSucursal)
+{
+    if (nueva)
+        Derechos::ExigirAlta(ctx, ModulosSistema.Caja);
+    else
+        Derechos::ExigirModificacion(ctx, ModulosSistema.Caja);
+    q.Editar();
+    CompletarAuditoria(q, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
+    q.Publicar();
+    Transaccion t(c);
+    if (!nueva)
+        ComprobarCambioDeAmbiente(c, idSucursal, LeerBooleano(q.Valor(QStringLiteral("EnProduccion")), false));
+    q.AplicarActualizaciones(c);
+    t.Confirmar();
+    return nueva ? LeerEntero(q.Valor(QStringLiteral("idSucursal")), 0) : idSucursal;
+}
+
+bool TieneFacturas(Conexion &c, int idSucursal)
+{
+    return !c.Escalar(QStringLiteral("SELECT 1 FROM FacturasEnc WHERE idSucursal = :idSucursal LIMIT 1"),
+                      {{QStringLiteral("idSucursal"), idSucursal}})
+                .isNull();
+}
+
+void EliminarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal)
+{
+    Derechos::ExigirBaja(ctx, ModulosSistema.Caja);
+    Transaccion t(c);
+    c.ModificarUna(QStringLiteral("DELETE FROM Sucursales WHERE idSucursal = :idSucursal AND idEmpresa = :idEmpresa"),
+                   {{QStringLiteral("idSucursal"), idSucursal}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     t.Confirmar();
 }
 }

@@ -6,6 +6,8 @@
 #include <QString>
 
 class Conexion;
+class Dataset;
+struct ContextoDeTrabajo;
 
 // Points of sale, voucher numbers and the storing of vouchers, on a given
 // connection and always within the current agency.
@@ -96,6 +98,23 @@ QStringList ComprobantesPendientes(Conexion &c, int idSucursal);
 // each is settled with the service it was sent to. ErrorConcurrencia when
 // the point of sale is no longer there.
 void ComprobarCambioDeAmbiente(Conexion &c, int idSucursal, bool enProduccion);
+
+// The point of sale's editor row (parameters :idSucursal and :idEmpresa) and
+// how it is written: a change writes only the edited columns with their
+// original values in the condition; the database assigns a new one's key.
+void PrepararSucursal(Dataset &q);
+// Stores the point of sale being edited in `q` (prepared as above; a new one
+// when `nueva`) with the audit stamp of the work context, in one
+// transaction, with the add or modify right of the cash module asked again
+// first; a change of service is checked there (ComprobarCambioDeAmbiente).
+// Returns the point of sale's key.
+int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool nueva, int idSucursal);
+// Some voucher was issued on the point of sale.
+bool TieneFacturas(Conexion &c, int idSucursal);
+// Deletes the work context's point of sale in one transaction with the
+// delete right of the cash module asked again; ErrorConcurrencia when another
+// desk deleted it, ErrorClaveForanea when a voucher names it.
+void EliminarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal);
 
 // The voucher list's delete: a voucher issued against the testing services,
 // whatever its state, in one transaction (BorrarComprobante). Checks the

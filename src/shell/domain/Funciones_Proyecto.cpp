@@ -10,6 +10,7 @@
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -737,14 +738,25 @@ void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
 
 // ========================================================= property updates
 
-void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *cp)
+namespace {
+void cambiarEstadoInmueble(Conexion &c, int idEmpresa, int idInmueble, int idEstado)
 {
-    const int filas = ConexionDeTrabajo(cp).Modificar(
-        "Update Inmuebles Set archivado = 0, idEstado = :idEstado where idInmueble = :idInmueble "
-        "and idEmpresa = :idEmpresa",
-        ConEmpresa({{"idEstado", idEstado}, {"idInmueble", idInmueble}}));
+    const int filas = c.Modificar("Update Inmuebles Set archivado = 0, idEstado = :idEstado where idInmueble = :idInmueble "
+                                  "and idEmpresa = :idEmpresa",
+                                  {{"idEstado", idEstado}, {"idInmueble", idInmueble}, {"idEmpresa", idEmpresa}});
     if (filas == 0)
         throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
+}
+}
+
+void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *cp)
+{
+    cambiarEstadoInmueble(ConexionDeTrabajo(cp), EmpresaDeTrabajo(), idInmueble, idEstado);
+}
+
+void CambiarEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble, int idEstado)
+{
+    cambiarEstadoInmueble(c, ctx.idEmpresa, idInmueble, idEstado);
 }
 
 void CambiarPropietarioInmueble(int idInmueble, int idPropietario, Conexion *cp)

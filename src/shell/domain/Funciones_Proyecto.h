@@ -8,6 +8,7 @@
 class Conexion;
 class Dataset;
 class TAlquiler;
+struct ContextoDeTrabajo;
 
 // Business routines that many windows share. Every routine that reads or
 // writes the database takes, as its last argument, the connection to work on
@@ -203,6 +204,8 @@ void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *c = nullptr);
 // the archive.
 void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *c = nullptr);
 void CambiarPropietarioInmueble(int idInmueble, int idPropietario, Conexion *c = nullptr);
+// The same for the work context's agency (engines).
+void CambiarEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble, int idEstado);
 
 // How many times fechaFinal (the later date) can be moved back one calendar
 // month while it is still after fechaInicial; each step starts from the date

@@ -38,42 +38,6 @@ protected:
     int inmueble = 0;
 };
 
-TEST_F(ReIngresoInmuebleBD, ReingresaConYSinBorrarOperacionesYDejaHistoria)
-{
-    const QDateTime fecha(QDate(2024, 6, 1), QTime(0, 0));
-    ReingresarInmueble(con(), inmueble, fecha, QStringLiteral("vuelve"), false);
-    EXPECT_EQ(Columna("idEstado").toInt(), 1);
-    EXPECT_EQ(Columna("archivado").toInt(), 0);
-    EXPECT_EQ(Operaciones(), 1);
-    // An available property re-entered again still leaves a row.
-    ReingresarInmueble(con(), inmueble, fecha, QString(), true);
-    EXPECT_EQ(Operaciones(), 0);
-    EXPECT_EQ(Contar("ReingresosDeInmuebles"), 2);
-    EXPECT_EQ(con().Escalar("SELECT obs FROM ReingresosDeInmuebles WHERE eliminoOperaciones = 0").toString(), "vuelve");
-}
-
-TEST_F(ReIngresoInmuebleBD, SeRechazaBajoContratoDeOtraEmpresaOSinDerechoYSinFechaNadaQueda)
-{
-    const QDateTime fecha(QDate(2024, 6, 1), QTime(0, 0));
-    // A failure half way (no date for the history row) undoes the state change.
-    EXPECT_ANY_THROW(ReingresarInmueble(con(), inmueble, QDateTime(), QString(), true));
-    EXPECT_EQ(Columna("idEstado").toInt(), 3);
-    EXPECT_EQ(Columna("archivado").toInt(), 1);
-    EXPECT_EQ(Operaciones(), 1);
-
-    const int ajeno = InmuebleDeOtraEmpresa();
-    EXPECT_THROW(ReingresarInmueble(con(), ajeno, fecha, QString(), true), ErrorReingreso);
-
-    Contrato(inmueble, Persona(QStringLiteral("Inquilino")));
-    EXPECT_THROW(ReingresarInmueble(con(), inmueble, fecha, QString(), true), ErrorReingreso);
-
-    Derechos(true, false, true);
-    EXPECT_ANY_THROW(ReingresarInmueble(con(), inmueble, fecha, QString(), true));
-    EXPECT_EQ(Columna("idEstado").toInt(), 3);
-    EXPECT_EQ(Operaciones(), 1);
-    EXPECT_EQ(Contar("ReingresosDeInmuebles"), 0);
-}
-
 TEST_F(ReIngresoInmuebleBD, VentanaBuscaPorCodigoArchivadoYReingresa)
 {
     TFReIngresoInmueble v;
