@@ -37,6 +37,8 @@ struct DatosSucursal {
 // The point of sale of the current agency; ErrorVardelia when there is none
 // with that id.
 DatosSucursal LeerSucursal(Conexion &c, int idSucursal);
+// The same for the work context's agency.
+DatosSucursal LeerSucursal(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal);
 
 // The next number of the kind and letter as the editor shows it before
 // storing ("0003-00000127"; an empty counter gives eight zeros). Reads
@@ -46,8 +48,9 @@ QString CargarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, co
 // Moves the counter of the kind and letter to max(counter, numero + 1).
 // Must run inside the caller's transaction (the one that stores the voucher
 // or its authorisation); ErrorVardelia when the point of sale is not the
-// agency's.
-void GrabarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const QString &letra, qint64 numero);
+// work context's agency's.
+void GrabarProximoNumero(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal, const QString &tipo,
+                         const QString &letra, qint64 numero);
 
 // The highest voucher number stored for the kind and letter on that point of
 // sale and service (0 when none).
@@ -55,7 +58,8 @@ qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, cons
                             int nroPuntoVenta);
 
 // Stores a new voucher with its lines in one transaction (joining the
-// caller's): checks the right to add in the cash module, locks the point of
+// caller's) for the work context's agency and user: checks the right to add
+// in the cash module, locks the point of
 // sale, takes the number from the counter of enc.tipo and enc.letra (a
 // counter below 1 gives 1), refuses a number already used on that point of
 // sale and service, writes the header (audit stamp of a new row, CUIT and
@@ -67,7 +71,7 @@ qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, cons
 // final number. Fills enc.idFactura, enc.nro,
 // enc.nroPuntoVenta and enc.enProduccion; throws on any failure, leaving
 // nothing stored.
-void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura> &items);
+void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &enc, const QList<TItemFactura> &items);
 
 // The voucher's header and lines as stored (the current agency's);
 // ErrorVardelia when there is no such voucher.
@@ -77,15 +81,17 @@ struct ComprobanteGuardado {
     QString estadoAFIP; // "P", "A", "R", or empty for a non-electronic point of sale
 };
 ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura);
+// The same for the work context's agency.
+ComprobanteGuardado LeerComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);
 
-// Deletes the voucher (the current agency's) with its lines, inside the
+// Deletes the voucher (the work context's agency's) with its lines, inside the
 // caller's transaction or one of its own, after clearing the links other
 // rows hold to it, so that what they invoiced can be invoiced again: tenant
 // payments (idFacturacion, idReciboElectronico), owner payments
 // (idFacturacion, unless it names a fee invoice of that payment) and
 // contract expenses. ErrorConcurrencia when the voucher is no longer there.
 // Callers check what may be deleted.
-void BorrarComprobante(Conexion &c, int idFactura);
+void BorrarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);
 
 // The numbers of the point of sale's vouchers still pending authorisation
 // by the tax authority (state "P"), in order.
@@ -120,5 +126,5 @@ void EliminarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal)
 // whatever its state, in one transaction (BorrarComprobante). Checks the
 // right to delete in the cash module; refuses a production voucher with
 // "No se puede eliminar un comprobante aprobado por afip CAE: " + its CAE.
-void EliminarComprobantePrueba(Conexion &c, int idFactura);
+void EliminarComprobantePrueba(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);
 }

@@ -16,7 +16,7 @@ QString RutaRemota(int idEmpresa, const QString &codigo, const QString &archivo)
         .arg(codigo.trimmed(), QFileInfo(archivo).fileName());
 }
 
-QString ArchivoLocal(const Imagen &imagen)
+QString ArchivoLocal(const ContextoDeTrabajo &ctx, const Imagen &imagen)
 {
     const QString ruta = imagen.ruta.trimmed();
     if (ruta.isEmpty())
@@ -24,19 +24,20 @@ QString ArchivoLocal(const Imagen &imagen)
     // A bare name is a file of the property's folder; any other path must
     // still lead inside the images folder.
     const QString candidato = ImagenesInmueble::NombreValido(ruta)
-                                  ? ImagenesInmueble::ArchivoDeImagen(imagen.codigo, ruta)
+                                  ? ImagenesInmueble::ArchivoDeImagen(ctx, imagen.codigo, ruta)
                                   : QDir::cleanPath(ruta);
     if (candidato.isEmpty())
         return {};
     const QFileInfo archivo(candidato);
     const QString real = archivo.canonicalFilePath();
-    const QString carpeta = QFileInfo(ImagenesInmueble::CarpetaImagenes()).canonicalFilePath();
+    const QString carpeta = QFileInfo(ImagenesInmueble::CarpetaImagenes(ctx)).canonicalFilePath();
     if (real.isEmpty() || carpeta.isEmpty() || !archivo.isFile() || !real.startsWith(carpeta + QLatin1Char('/')))
         return {};
     return real;
 }
 
-Resultado Subir(const CuentaFtp &cuenta, int idEmpresa, const QList<Imagen> &imagenes, const OpcionesFtp &opciones,
+Resultado Subir(const CuentaFtp &cuenta, const ContextoDeTrabajo &ctx, const QList<Imagen> &imagenes,
+                const OpcionesFtp &opciones,
                 const std::function<void(int procesadas)> &alProcesar)
 {
     Resultado r;
@@ -46,11 +47,11 @@ Resultado Subir(const CuentaFtp &cuenta, int idEmpresa, const QList<Imagen> &ima
             break;
         }
         ++r.procesadas;
-        const QString local = ArchivoLocal(imagen);
+        const QString local = ArchivoLocal(ctx, imagen);
         const bool subir = !local.isEmpty() && (imagen.origen != 1 || !imagen.sincronizada);
         if (subir) {
             const ResultadoFtp subida =
-                SubirArchivoFtp(cuenta, local, RutaRemota(idEmpresa, imagen.codigo, local), opciones);
+                SubirArchivoFtp(cuenta, local, RutaRemota(ctx.idEmpresa, imagen.codigo, local), opciones);
             if (subida.cancelado) {
                 r.cancelado = true;
                 break;

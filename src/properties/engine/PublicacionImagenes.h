@@ -26,8 +26,9 @@ struct Imagen {
 // "/public_html/Vardelia/ImagenesEmpresas/" + agency + "/" + trimmed code + "/" + file name.
 QString RutaRemota(int idEmpresa, const QString &codigo, const QString &archivo);
 // The picture's file on this computer: only a file that exists inside the
-// images folder, by canonical path (links and ".." resolved); empty otherwise.
-QString ArchivoLocal(const Imagen &imagen);
+// images folder of the work context's agency, by canonical path (links and
+// ".." resolved); empty otherwise.
+QString ArchivoLocal(const ContextoDeTrabajo &ctx, const Imagen &imagen);
 
 struct Resultado {
     int procesadas = 0;
@@ -39,11 +40,13 @@ struct Resultado {
 };
 
 // Uploads the pictures in order, stopping after the first failed upload or
-// when `opciones.cancelar` says so. A property picture already synchronised,
+// when `opciones.cancelar` says so, to the folder of the work context's
+// agency. A property picture already synchronised,
 // and a picture whose file is not on this computer, are skipped.
 // `alProcesar(n)` is called after each row. Touches no database and no
 // window: it runs on a worker thread.
-Resultado Subir(const CuentaFtp &cuenta, int idEmpresa, const QList<Imagen> &imagenes, const OpcionesFtp &opciones,
+Resultado Subir(const CuentaFtp &cuenta, const ContextoDeTrabajo &ctx, const QList<Imagen> &imagenes,
+                const OpcionesFtp &opciones,
                 const std::function<void(int procesadas)> &alProcesar = {});
 
 // Marks the uploaded property pictures of the work context's agency as

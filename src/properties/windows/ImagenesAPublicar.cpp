@@ -84,7 +84,7 @@ TFImagenesAPublicar::TFImagenesAPublicar(QWidget *parent) : TFFormBaseInforme(pa
         PublicacionImagenes::Imagen im;
         im.codigo = LeerTexto(q.Valor(QStringLiteral("codigo")));
         im.ruta = LeerTexto(q.Valor(QStringLiteral("ruta")));
-        return QVariant(PublicacionImagenes::ArchivoLocal(im).isEmpty()
+        return QVariant(PublicacionImagenes::ArchivoLocal(m_ctx, im).isEmpty()
                             ? TextoNoExiste
                             : QStringLiteral("Disponible para sincronizar en Internet"));
     });
@@ -184,6 +184,7 @@ void TFImagenesAPublicar::AProcesarExecute()
     if (SQLOriginal.isEmpty())
         return;
     qInforme->Cerrar();
+    m_ctx = ContextoDeTrabajo::Actual();
     AsignarIdEmpresa(*qInforme);
     qInforme->SetParametro(QStringLiteral("verSoloNoSincronizadas"), cbSoloNoSincronizadas->isChecked() ? 1 : 0);
     TFFormBaseInforme::AProcesarExecute();
@@ -228,7 +229,7 @@ void TFImagenesAPublicar::ASincronizarImagenExecute()
     if (m_hilo || !HayFilas())
         return;
     const PublicacionImagenes::Imagen imagen = imagenDeFila(qInforme->FilaActual());
-    if (PublicacionImagenes::ArchivoLocal(imagen).isEmpty()) {
+    if (PublicacionImagenes::ArchivoLocal(ContextoDeTrabajo::Actual(), imagen).isEmpty()) {
         MensajeInformacion(TextoNoExiste);
         return;
     }
@@ -279,9 +280,9 @@ void TFImagenesAPublicar::sincronizar(const QList<PublicacionImagenes::Imagen> &
         }, Qt::QueuedConnection);
     };
     auto resultado = std::make_shared<PublicacionImagenes::Resultado>();
-    const int idEmpresa = UsuarioActual.idEmpresa;
-    m_hilo = QThread::create([cuenta, idEmpresa, imagenes, op, alProcesar, resultado] {
-        *resultado = PublicacionImagenes::Subir(cuenta, idEmpresa, imagenes, op, alProcesar);
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    m_hilo = QThread::create([cuenta, ctx, imagenes, op, alProcesar, resultado] {
+        *resultado = PublicacionImagenes::Subir(cuenta, ctx, imagenes, op, alProcesar);
     });
     connect(m_hilo, &QThread::finished, this, [this, resultado] {
         m_hilo->deleteLater();

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "plataforma/Ftp.h"
 #include "properties/engine/PublicacionImagenes.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "properties/interface/RegistroPropiedades.h"
 
 #include <QList>
@@ -57,4 +58,7 @@ private:
     PublicacionImagenes::Imagen imagenDeFila(int fila) const;
     QThread *m_hilo = nullptr;
     std::shared_ptr<std::atomic_bool> m_detener;
+    // The session's work context as of the last reading of the list (the
+    // images folder of the calculated column).
+    ContextoDeTrabajo m_ctx;
 };

@@ -10,6 +10,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassInmueble.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 namespace {
@@ -229,13 +230,13 @@ void AgregarCamposPagos(Dataset &q, const QHash<int, Importe> *saldos)
     });
 }
 
-QHash<int, Importe> SaldosDePagos(Conexion &c, int idAlquiler, const QDate &fecha)
+QHash<int, Importe> SaldosDePagos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha)
 {
     // The payment engine's balance rule, read for one contract or for all of
     // them in a fixed number of queries.
     QHash<int, Importe> r;
     const QList<ContratoParaDeuda> contratos =
-        CargarContratosParaDeuda(c, qMax(0, idAlquiler), ParametrosEmpresa.activarCalculosAjusteDePrecios);
+        CargarContratosParaDeuda(c, qMax(0, idAlquiler), ctx.parametros.activarCalculosAjusteDePrecios);
     for (const ContratoParaDeuda &cd : contratos) {
         const ReglasDeCobro reglas(cd.alquiler, cd.datos);
         for (const PagoRegistrado &p : cd.pagos)

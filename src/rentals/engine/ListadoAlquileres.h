@@ -8,6 +8,7 @@
 
 class Conexion;
 class Dataset;
+struct ContextoDeTrabajo;
 
 // The filter of the contract list, kept by the list and edited by its filter
 // dialog (the debt per contract uses it too).
@@ -74,7 +75,7 @@ void AsignarPagos(Dataset &q, int idAlquiler, const TFiltroAlquileres &filtro);
 void AgregarCamposPagos(Dataset &q, const QHash<int, Importe> *saldos);
 // The balances at `fecha`, with late fee, of the payments of one contract
 // (0: of every contract of the agency), by idPago.
-QHash<int, Importe> SaldosDePagos(Conexion &c, int idAlquiler, const QDate &fecha);
+QHash<int, Importe> SaldosDePagos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha);
 }
 
 // ---- writes of the list (each one transaction, rights asked again)

@@ -18,6 +18,7 @@
 #include "rentals/windows/HistorialRenegociaciones.h"
 #include "rentals/prints/ImpresionAlquileres.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "rentals/windows/DetalleDeudaAlquiler.h"
@@ -403,7 +404,7 @@ void TFAlquileres::cargarPagos()
     try {
         ListadoAlquileres::AsignarPagos(qPagos, id, m_filtro);
         try {
-            m_saldos = ListadoAlquileres::SaldosDePagos(ConexionDatos(), id, Reloj::Hoy());
+            m_saldos = ListadoAlquileres::SaldosDePagos(ConexionDatos(), ContextoDeTrabajo::Actual(), id, Reloj::Hoy());
         } catch (const std::exception &) {
             // A contract the engine cannot read shows its payments without balances.
             m_saldos.clear();
@@ -904,7 +905,7 @@ void TFAlquileres::AImprimirExecute()
         ListadoAlquileres::AsignarPagos(todos, 0, m_filtro);
         QHash<int, Importe> saldos;
         ListadoAlquileres::AgregarCamposPagos(todos, &saldos);
-        saldos = ListadoAlquileres::SaldosDePagos(ConexionDatos(), 0, Reloj::Hoy());
+        saldos = ListadoAlquileres::SaldosDePagos(ConexionDatos(), ContextoDeTrabajo::Actual(), 0, Reloj::Hoy());
         todos.Abrir(ConexionDatos());
         const QStringList campos{QStringLiteral("fecha"),         QStringLiteral("nroPago"),
                                  QStringLiteral("DuracionContrato"), QStringLiteral("MesPagado"),

@@ -48,6 +48,12 @@ int DiaVencimiento(int idTipo, bool paraImpresion, Conexion *c = nullptr);
 int DiaVencimientoPropietario(int idTipo, Conexion *c = nullptr);  // 10 when Null
 int DiaInicialCalculoMora(int idTipo, Conexion *c = nullptr);      // 1 when Null
 bool AplicaTopeFacturable(int idTipo, Conexion *c = nullptr);       // false when Null
+// The same for a given agency / the work context's agency (engines).
+int DiaVencimiento(Conexion &c, int idEmpresa, int idTipo, bool paraImpresion);
+int DiaVencimiento(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo, bool paraImpresion);
+int DiaVencimientoPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo);
+int DiaInicialCalculoMora(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo);
+bool AplicaTopeFacturable(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo);
 
 // ------------------------------------- sums over a stored tenant payment
 // Lines of PagosAlquilerDet of the payment; each sum is 0 without lines.
@@ -175,8 +181,10 @@ QString SiguienteNumeroReciboPropietario(Conexion *c = nullptr);
 // context's agency).
 QString SiguienteNumeroReciboInquilino(Conexion &c, int idEmpresa);
 QString SiguienteNumeroReciboPropietario(Conexion &c, int idEmpresa);
-// The tenant series of a collecting entity; empty as above.
+// The tenant series of a collecting entity; empty as above. The second form
+// for the entity of the agency `idEmpresa` (engines).
 QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
+QString SiguienteNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 // The owner series of a collecting entity; empty as above.
 QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
 // A consortium's receipt series (branch 1 and counter 0 when Null); empty
@@ -194,6 +202,7 @@ void IncrementarNumeroReciboPropietario(Conexion *c = nullptr);
 void IncrementarNumeroReciboInquilino(Conexion &c, int idEmpresa);
 void IncrementarNumeroReciboPropietario(Conexion &c, int idEmpresa);
 void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
+void IncrementarNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
 // Also stores the default branch 1 when none was set.
 void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);

@@ -9,6 +9,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "invoicing/engine/GrabacionComprobantes.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 
 using namespace FacturacionElectronica;
@@ -34,7 +35,7 @@ TEST_F(AutorizacionAFIPBD, EnviadoSinRespuestaSigueIncierto)
     EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
     EXPECT_FALSE(Columna(id, "fechaEnvioAFIP").isNull());
     QString motivo;
-    EXPECT_FALSE(EliminarComprobanteGrabado(con(), id, &motivo));
+    EXPECT_FALSE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), id, &motivo));
     EXPECT_TRUE(motivo.contains("no se sabe si fue autorizado")) << motivo.toStdString();
 
     // The ticket expired and the login service cannot be reached.
@@ -46,7 +47,7 @@ TEST_F(AutorizacionAFIPBD, EnviadoSinRespuestaSigueIncierto)
     EXPECT_EQ(r.estado, EstadoAutorizacion::Incierto) << r.motivo.toStdString();
     EXPECT_TRUE(r.motivo.contains("No hay conexión con el servicio de AFIP")) << r.motivo.toStdString();
     EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
-    EXPECT_FALSE(EliminarComprobanteGrabado(con(), id));
+    EXPECT_FALSE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), id));
 
     cfg.urlWsaaHomologacion = wsaa;
     r = Autorizar(id);
@@ -99,7 +100,7 @@ TEST_F(AutorizacionAFIPBD, Error600QueNoEsVencimiento)
     EXPECT_TRUE(r.motivo.contains("600: ValidacionDeToken: No apareció CUIT en lista de relaciones: 20123456786"))
         << r.motivo.toStdString();
     EXPECT_EQ(afip->Cantidad("loginCms"), 1);
-    EXPECT_TRUE(EliminarComprobanteGrabado(con(), id)); // nothing was sent
+    EXPECT_TRUE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), id)); // nothing was sent
 
     ASSERT_EQ(Autorizar(Pendiente("50")).estado, EstadoAutorizacion::Autorizado);
     EXPECT_EQ(afip->Cantidad("loginCms"), 1);

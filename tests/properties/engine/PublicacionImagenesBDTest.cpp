@@ -18,7 +18,7 @@ protected:
     // A picture file in the property's folder.
     void Archivo(const QString &codigo, const QString &nombre, const QByteArray &contenido)
     {
-        const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(codigo);
+        const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(Ctx(), codigo);
         ASSERT_TRUE(QDir().mkpath(carpeta));
         QFile f(QDir(carpeta).filePath(nombre));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -59,7 +59,7 @@ TEST_F(PublicacionImagenesBD, SubeCadaImagenASuCarpeta)
         {1, 15, "DE1", "../CA7/patio.jpg", false},
     };
     QList<int> avance;
-    const auto r = PublicacionImagenes::Subir(Cuenta(servidor.Puerto()), idEmpresa, imagenes, {},
+    const auto r = PublicacionImagenes::Subir(Cuenta(servidor.Puerto()), Ctx(), imagenes, {},
                                               [&](int n) { avance << n; });
     EXPECT_FALSE(r.fallo) << r.error.TextoCompleto().toStdString();
     EXPECT_EQ(r.procesadas, 6);
@@ -81,7 +81,7 @@ TEST_F(PublicacionImagenesBD, SinAvanceCortaLaCorrida)
     Archivo("DE1", "b.jpg", "dos");
     OpcionesFtp op;
     op.msSinAvance = 300;
-    const auto r = PublicacionImagenes::Subir(Cuenta(mudo.Puerto()), idEmpresa,
+    const auto r = PublicacionImagenes::Subir(Cuenta(mudo.Puerto()), Ctx(),
                                               {{1, 1, "DE1", "a.jpg", false}, {1, 2, "DE1", "b.jpg", false}}, op);
     EXPECT_TRUE(r.fallo);
     EXPECT_TRUE(r.error.sinAvance);

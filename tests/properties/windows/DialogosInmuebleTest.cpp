@@ -195,7 +195,7 @@ TEST_F(AtributoDialogoBD, ValorPorTipoYSuRegreso)
     ASSERT_EQ(d->result(), QDialog::Accepted);
     EXPECT_FALSE(d->GetAtributo().GetValorBoolean());
 
-    TDM_Inmuebles dm;
+    TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
     dm.SetConexion(&con());
     dm.AbrirSubRegistros(0, true, false);
     dm.AgregarAtributoDinamico(d->GetAtributo());

@@ -6,6 +6,7 @@
 #include "properties/windows/ImagenesAPublicar.h"
 #include "properties/engine/ImagenesInmueble.h"
 #include "properties/interface/RegistroPropiedades.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ protected:
     // A picture file in the property's folder.
     void Archivo(const QString &codigo, const QString &nombre, const QByteArray &contenido)
     {
-        const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(codigo);
+        const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(ContextoDeTrabajo::Actual(), codigo);
         ASSERT_TRUE(QDir().mkpath(carpeta));
         QFile f(QDir(carpeta).filePath(nombre));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -15,6 +15,7 @@
 #include "rentals/prints/ImpresionAlquileres.h"
 #include "rentals/engine/ListadoAlquileres.h"
 #include "rentals/interface/RegistroAlquileres.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -222,7 +223,7 @@ TEST_F(ListadoAlquileresBD, PagosDelContratoConElSaldoDelMotorDeCobro)
     const int pago2 = PagoCompleto(a, p);
 
     Dataset q;
-    QHash<int, Importe> saldos = ListadoAlquileres::SaldosDePagos(con(), a, Reloj::Hoy());
+    QHash<int, Importe> saldos = ListadoAlquileres::SaldosDePagos(con(), ContextoDeTrabajo::Actual(), a, Reloj::Hoy());
     q.SetSQL(ListadoAlquileres::SqlPagos());
     ListadoAlquileres::AsignarPagos(q, a, {});
     ListadoAlquileres::AgregarCamposPagos(q, &saldos);
@@ -239,7 +240,7 @@ TEST_F(ListadoAlquileresBD, PagosDelContratoConElSaldoDelMotorDeCobro)
     EXPECT_EQ(LeerImporte(q.Valor(1, "saldo")), Importe()) << pago1;
 
     // The same payments for every contract at once, as the print reads them.
-    const QHash<int, Importe> todos = ListadoAlquileres::SaldosDePagos(con(), 0, Reloj::Hoy());
+    const QHash<int, Importe> todos = ListadoAlquileres::SaldosDePagos(con(), ContextoDeTrabajo::Actual(), 0, Reloj::Hoy());
     EXPECT_EQ(todos.value(pago2), saldo);
 
     // The pending filters restrict the payments too.
