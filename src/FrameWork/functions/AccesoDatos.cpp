@@ -189,7 +189,12 @@ Parametros ConEmpresa(Parametros p)
 
 void CompletarAuditoria(Dataset &q, QChar modo)
 {
-    completarAuditoria(q, modo, UsuarioActual.idUsuario, UsuarioActual.idEmpresa);
+    CompletarAuditoria(q, modo, UsuarioActual.idUsuario, UsuarioActual.idEmpresa);
+}
+
+void CompletarAuditoria(Dataset &q, QChar modo, int idUsuario, int idEmpresa)
+{
+    completarAuditoria(q, modo, idUsuario, idEmpresa);
 }
 
 void AsignarIdEmpresa(Dataset &q, const ContextoDeTrabajo &ctx)

@@ -49,6 +49,8 @@ Parametros ConEmpresa(Parametros p);
 // Stamps the current row (in insert or edit state): "A" sets fechaAlta, any
 // other letter fechaMod, to today; then idUsuario, idEmpresa and estado.
 void CompletarAuditoria(Dataset &q, QChar modo);
+// The same for the user and agency given (an engine's work context).
+void CompletarAuditoria(Dataset &q, QChar modo, int idUsuario, int idEmpresa);
 // The same for an engine's work context: its agency and user instead of the
 // logged-in session's.
 void AsignarIdEmpresa(Dataset &q, const ContextoDeTrabajo &ctx);

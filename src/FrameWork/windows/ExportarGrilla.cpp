@@ -205,7 +205,7 @@ void EscribirInformeXLS(TXLSfile &xls, const TDBSortGrid &grilla, const QList<in
 QString MensajeErrorGrabarXLS(const QString &detalle)
 {
     return QStringLiteral("Error al grabar el archivo de Excel. Puede ser que el nombre del archivo ya exista y "
-                          "este en uso por otra aplicación!\n")
+                          "esté en uso por otra aplicación.\n")
            + detalle;
 }
 

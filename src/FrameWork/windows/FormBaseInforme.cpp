@@ -35,7 +35,7 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
 {
     // Esc does not close a report.
     ACerrrar->setShortcut(QKeySequence());
-    Panel3->setText(QStringLiteral("Titulo Informe"));
+    Panel3->setText(QStringLiteral("Título Informe"));
 
     qInforme = new Dataset(this);
     qInforme->setObjectName(QStringLiteral("qInforme"));

@@ -1,10 +1,12 @@
 #include "consortia/engine/CuentaUnidadFuncional.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "consortia/engine/ContextoConsorcios.h"
 
 #include <QSqlQuery>
 #include <limits>
@@ -131,11 +133,6 @@ CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, cons
     return cuenta;
 }
 
-std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int idConsorcio, int idUnidadFuncional)
-{
-    return LeerDebitosUnidades(c, EmpresaDeTrabajo(), idConsorcio, idUnidadFuncional);
-}
-
 std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int idEmpresa, int idConsorcio,
                                                               int idUnidadFuncional)
 {
@@ -195,53 +192,77 @@ QString ConsultaDebitosUnidades()
         " ORDER BY M.idUnidadFuncional, M.idMovimiento");
 }
 
-bool ConsorcioCalculaPorDia(Conexion &c, int idConsorcio)
+bool ConsorcioCalculaPorDia(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio)
 {
     return LeerBooleano(c.Escalar(QStringLiteral("SELECT calcularInteresPorDia FROM CO_Consorcios"
                                                  " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"),
                                   {{QStringLiteral("idConsorcio"), idConsorcio},
-                                   {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}}),
+                                   {QStringLiteral("idEmpresa"), ctx.idEmpresa}}),
                         false);
 }
 
-int ConsorcioDeUnidad(Conexion &c, int idUnidadFuncional)
+int ConsorcioDeUnidad(Conexion &c, const ContextoDeTrabajo &ctx, int idUnidadFuncional)
 {
     return LeerEntero(c.Escalar(QStringLiteral("SELECT idConsorcio FROM CO_UnidadFuncional"
                                                " WHERE idUnidadFuncional = :id AND idEmpresa = :idEmpresa"),
-                                {{QStringLiteral("id"), idUnidadFuncional},
-                                 {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}}),
+                                {{QStringLiteral("id"), idUnidadFuncional}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}}),
                       0);
 }
 
-CuentaUnidad CuentaDeUnidad(Conexion &c, int idUnidadFuncional, const QDate &fecha)
+CuentaUnidad CuentaDeUnidad(Conexion &c, const ContextoDeTrabajo &ctx, int idUnidadFuncional, const QDate &fecha)
 {
-    const int idConsorcio = ConsorcioDeUnidad(c, idUnidadFuncional);
+    const int idConsorcio = ConsorcioDeUnidad(c, ctx, idUnidadFuncional);
     if (idConsorcio <= 0)
         return {};
-    auto debitos = LeerDebitosUnidades(c, idConsorcio, idUnidadFuncional);
-    return CalcularCuentaUnidad(debitos[idUnidadFuncional], fecha, ConsorcioCalculaPorDia(c, idConsorcio));
+    auto debitos = LeerDebitosUnidades(c, ctx.idEmpresa, idConsorcio, idUnidadFuncional);
+    return CalcularCuentaUnidad(debitos[idUnidadFuncional], fecha, ConsorcioCalculaPorDia(c, ctx, idConsorcio));
 }
 
-std::map<int, CuentaUnidad> CuentasDeConsorcio(Conexion &c, int idConsorcio, const QDate &fecha)
+std::map<int, CuentaUnidad> CuentasDeConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio,
+                                               const QDate &fecha)
 {
-    const bool porDia = ConsorcioCalculaPorDia(c, idConsorcio);
+    const bool porDia = ConsorcioCalculaPorDia(c, ctx, idConsorcio);
     std::map<int, CuentaUnidad> r;
-    for (const auto &[unidad, debitos] : LeerDebitosUnidades(c, idConsorcio))
+    for (const auto &[unidad, debitos] : LeerDebitosUnidades(c, ctx.idEmpresa, idConsorcio, -1))
         r[unidad] = CalcularCuentaUnidad(debitos, fecha, porDia);
     return r;
 }
 
-Importe SaldoUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional)
+Importe SaldoUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha, int idUnidadFuncional)
 {
-    return CuentaDeUnidad(c, idUnidadFuncional, fecha).saldo;
+    return CuentaDeUnidad(c, ctx, idUnidadFuncional, fecha).saldo;
 }
 
-Importe InteresesUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional)
+Importe InteresesUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha,
+                                 int idUnidadFuncional)
 {
-    return CuentaDeUnidad(c, idUnidadFuncional, fecha).totalIntereses;
+    return CuentaDeUnidad(c, ctx, idUnidadFuncional, fecha).totalIntereses;
 }
 
-Importe SaldoSinMoraUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional)
+Importe SaldoSinMoraUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha,
+                                    int idUnidadFuncional)
 {
-    return CuentaDeUnidad(c, idUnidadFuncional, fecha).SaldoSinMora();
+    return CuentaDeUnidad(c, ctx, idUnidadFuncional, fecha).SaldoSinMora();
+}
+
+void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento, bool calculaba,
+                             bool calcula, const Importe &capital)
+{
+    ExigirEscrituraConsorcios(ctx, Derechos::Accion::Modificacion);
+    Transaccion t(c);
+    c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET calculaIntereses = :calcula,"
+                                  " montoCalculoInteres = CASE WHEN :calcula = 1 THEN :capital ELSE montoCalculoInteres END,"
+                                  " fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M'"
+                                  " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa AND saldado = 0"
+                                  " AND COALESCE(calculaIntereses, 1) = :calculaba"),
+                   {{QStringLiteral("calcula"), calcula ? 1 : 0},
+                    {QStringLiteral("capital"), Dinero(capital)},
+                    {QStringLiteral("hoy"), Reloj::Hoy()},
+                    {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                    {QStringLiteral("id"), idMovimiento},
+                    {QStringLiteral("idEmpresa"), ctx.idEmpresa},
+                    {QStringLiteral("calculaba"), calculaba ? 1 : 0}},
+                   QStringLiteral("Otro usuario modificó o saldó el movimiento mientras tanto. Vuelva a abrir la "
+                                  "cuenta de la unidad."));
+    t.Confirmar();
 }

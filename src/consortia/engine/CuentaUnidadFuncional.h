@@ -9,6 +9,7 @@
 #include <vector>
 
 class Conexion;
+struct ContextoDeTrabajo;
 
 // The account of a functional unit: the debits its consortium's settlements
 // left (CO_Movimientos), their payments, and the interest owed at a date after
@@ -132,26 +133,38 @@ CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, cons
 // ---- reading
 
 // The debits of the agency's units, with their payment aggregates, in one
-// query: every unit of the consortium (idUnidadFuncional -1) or one unit.
-// Keyed by unit, each list in creation order.
-std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int idConsorcio, int idUnidadFuncional = -1);
-// The query both run (parameters idEmpresa, idConsorcio, idUnidadFuncional).
-QString ConsultaDebitosUnidades();
-// The same for an agency given (-1 as consortium: all its consortia).
+// query: every unit of the consortium (-1: every consortium of the agency)
+// or one unit (idUnidadFuncional -1: all of them). Keyed by unit, each list
+// in creation order.
 std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int idEmpresa, int idConsorcio,
                                                               int idUnidadFuncional);
-// The consortium of the agency counts interest per day.
-bool ConsorcioCalculaPorDia(Conexion &c, int idConsorcio);
+// The query it runs (parameters idEmpresa, idConsorcio, idUnidadFuncional).
+QString ConsultaDebitosUnidades();
+// The consortium of the context's agency counts interest per day.
+bool ConsorcioCalculaPorDia(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio);
 // The consortium of one of the agency's units; 0 when not found.
-int ConsorcioDeUnidad(Conexion &c, int idUnidadFuncional);
+int ConsorcioDeUnidad(Conexion &c, const ContextoDeTrabajo &ctx, int idUnidadFuncional);
 
-// The account of one unit at the date.
-CuentaUnidad CuentaDeUnidad(Conexion &c, int idUnidadFuncional, const QDate &fecha);
-// The accounts of every unit of a consortium at the date (units without
-// debits are absent).
-std::map<int, CuentaUnidad> CuentasDeConsorcio(Conexion &c, int idConsorcio, const QDate &fecha);
+// The account of one of the agency's units at the date.
+CuentaUnidad CuentaDeUnidad(Conexion &c, const ContextoDeTrabajo &ctx, int idUnidadFuncional, const QDate &fecha);
+// The accounts of every unit of one of the agency's consortia at the date
+// (units without debits are absent).
+std::map<int, CuentaUnidad> CuentasDeConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio,
+                                               const QDate &fecha);
 
 // The unit's balance, interest and balance without interest at a date.
-Importe SaldoUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional);
-Importe InteresesUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional);
-Importe SaldoSinMoraUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional);
+Importe SaldoUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha, int idUnidadFuncional);
+Importe InteresesUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha,
+                                 int idUnidadFuncional);
+Importe SaldoSinMoraUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha,
+                                    int idUnidadFuncional);
+
+// ---- writing
+
+// Writes whether one of the agency's unsettled debits bears interest and,
+// when it does, its interest capital (negative), in one transaction.
+// `calculaba` is what the account showed: another desk that changed it or
+// settled the debit meanwhile refuses the change (ErrorConcurrencia). Needs
+// the right to modify in the consortia module.
+void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento, bool calculaba,
+                             bool calcula, const Importe &capital);

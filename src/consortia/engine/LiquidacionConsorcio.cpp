@@ -1,13 +1,11 @@
 #include "consortia/engine/LiquidacionConsorcio.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "consortia/engine/CodigoBarrasConsorcio.h"
 #include "consortia/engine/ContextoConsorcios.h"
+#include "consortia/engine/DerechosConsorcios.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/SaldoLiquidacion.h"
 #include "plataforma/Conexion.h"
@@ -30,7 +28,7 @@ QString mensajeRegenerar()
                           "modificó, eliminó, agregó o liquidó). Vuelva a generar la liquidación.");
 }
 
-std::vector<RepartoDeEgreso> leerRepartos(Conexion &c, int idConsorcio, const QDate &desde, const QDate &hasta,
+std::vector<RepartoDeEgreso> leerRepartos(Conexion &c, int idEmpresa, int idConsorcio, const QDate &desde, const QDate &hasta,
                                           int idLiquidacion)
 {
     // The split rows of the expenses split by unit that the settlement takes:
@@ -45,7 +43,7 @@ std::vector<RepartoDeEgreso> leerRepartos(Conexion &c, int idConsorcio, const QD
                        "   OR (:idLiquidacion <> -1 AND E.idLiquidacion = :idLiquidacion))"
                        " ORDER BY EU.idEgreso, EU.idUnidadFuncional"),
         {{QStringLiteral("idConsorcio"), idConsorcio},
-         {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()},
+         {QStringLiteral("idEmpresa"), idEmpresa},
          {QStringLiteral("idLiquidacion"), idLiquidacion},
          {QStringLiteral("desde"), desde},
          {QStringLiteral("hasta"), hasta}});
@@ -65,7 +63,7 @@ std::vector<RepartoDeEgreso> leerRepartos(Conexion &c, int idConsorcio, const QD
 
 // The current-account balance of every unit of the consortium: entries add,
 // every other kind subtracts, whoever the person.
-std::map<int, Importe> saldosCtaCte(Conexion &c, int idConsorcio)
+std::map<int, Importe> saldosCtaCte(Conexion &c, int idEmpresa, int idConsorcio)
 {
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT M.idUnidadFuncional, SUM(CASE WHEN M.tipo = 'E' THEN M.monto ELSE -M.monto END)"
@@ -73,32 +71,32 @@ std::map<int, Importe> saldosCtaCte(Conexion &c, int idConsorcio)
                        " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = M.idUnidadFuncional)"
                        " WHERE U.idConsorcio = :idConsorcio AND U.idEmpresa = :idEmpresa AND M.idEmpresa = :idEmpresa"
                        " GROUP BY M.idUnidadFuncional"),
-        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), idEmpresa}});
     std::map<int, Importe> r;
     while (q.next())
         r[q.value(0).toInt()] = LeerImporte(q.value(1));
     return r;
 }
 
-Importe saldoCtaCteUnidad(Conexion &c, int idUnidadFuncional)
+Importe saldoCtaCteUnidad(Conexion &c, int idEmpresa, int idUnidadFuncional)
 {
     return ImporteEscalar(c,
                           QStringLiteral("SELECT SUM(CASE WHEN tipo = 'E' THEN monto ELSE -monto END)"
                                          " FROM MovimientosCtaCte"
                                          " WHERE idUnidadFuncional = :id AND idEmpresa = :idEmpresa"),
-                          {{QStringLiteral("id"), idUnidadFuncional}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                          {{QStringLiteral("id"), idUnidadFuncional}, {QStringLiteral("idEmpresa"), idEmpresa}});
 }
 
 } // namespace
 
-ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, int idConsorcio)
+ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio)
 {
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT nombre, direccion, primerVto, segundoVto, interesVto, interesVto2, aplicaVto2,"
                        " calcularInteresPorDia, generarCodBarra, decimalesCoef, ordenGastos, plantillaNotas,"
                        " fontNameNotas, fontSizeNotas, margenSupImpCobros FROM CO_Consorcios"
                        " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"),
-        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
     ConsorcioLiquidable r;
@@ -159,24 +157,24 @@ QString LiquidacionConsorcio::ConceptoMovimiento() const
     return QStringLiteral("Liquidación ") + NombreMes(mes) + QStringLiteral(" de ") + QString::number(anio);
 }
 
-bool LiquidacionConsorcio::YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio)
+bool LiquidacionConsorcio::YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio) const
 {
     return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :idConsorcio"
                                     " AND mes = :mes AND anio = :anio AND idEmpresa = :idEmpresa"),
                      {{QStringLiteral("idConsorcio"), idConsorcio},
                       {QStringLiteral("mes"), mes},
                       {QStringLiteral("anio"), anio},
-                      {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}})
+                      {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}})
                .toInt()
            > 0;
 }
 
-bool LiquidacionConsorcio::EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion)
+bool LiquidacionConsorcio::EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion) const
 {
     const int menor = LeerEntero(c.Escalar(QStringLiteral("SELECT MIN(idLiquidacion) FROM CO_Liquidaciones"
                                                           " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"),
                                            {{QStringLiteral("idConsorcio"), idConsorcio},
-                                            {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}}),
+                                            {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}}),
                                  -1);
     return menor == idLiquidacion;
 }
@@ -197,7 +195,7 @@ void LiquidacionConsorcio::leerEgresos(Conexion &c, bool pendientes, bool ordena
     else
         sql += QStringLiteral(" ORDER BY E.fecha DESC, E.idEgreso");
     QSqlQuery q = c.Ejecutar(sql, {{QStringLiteral("idConsorcio"), idConsorcio},
-                                   {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()},
+                                   {QStringLiteral("idEmpresa"), m_ctx.idEmpresa},
                                    {QStringLiteral("desde"), fecInicioGastos},
                                    {QStringLiteral("hasta"), fecFinGastos},
                                    {QStringLiteral("idLiquidacion"), idLiquidacion}});
@@ -236,7 +234,7 @@ void LiquidacionConsorcio::Preparar(Conexion &c, int idConsorcio_, int mes_, int
     // the day the settlement is issued.
     if (primerVto_ < fecha_)
         throw ErrorVardelia(QStringLiteral("La fecha de vencimiento no puede ser anterior a la fecha de la liquidación."));
-    consorcio = LeerConsorcioLiquidable(c, idConsorcio_);
+    consorcio = LeerConsorcioLiquidable(c, m_ctx, idConsorcio_);
     if (YaLiquidado(c, idConsorcio_, mes_, anio_))
         throw ErrorVardelia(QStringLiteral("El consorcio ya tiene una liquidación del mes de %1 de %2.")
                                 .arg(NombreMes(mes_))
@@ -260,9 +258,9 @@ void LiquidacionConsorcio::Preparar(Conexion &c, int idConsorcio_, int mes_, int
         throw ErrorVardelia(
             QStringLiteral("La fecha del segundo vencimiento no puede ser anterior a la del primer vencimiento."));
     leerEgresos(c, true, ordenar);
-    repartos = leerRepartos(c, idConsorcio, desde, hasta, -1);
+    repartos = leerRepartos(c, m_ctx.idEmpresa, idConsorcio, desde, hasta, -1);
     primera = EsPrimeraLiquidacion(c, idConsorcio, -1);
-    saldoAnterior = SaldoMesAnterior(c, idConsorcio, mes, anio).saldo;
+    saldoAnterior = SaldoMesAnterior(c, m_ctx, idConsorcio, mes, anio).saldo;
     notas = consorcio.plantillaNotas;
     lineas.clear();
 }
@@ -272,7 +270,7 @@ void LiquidacionConsorcio::GenerarLineas(Conexion &c, const QDate &hoy, const st
     lineas.clear();
     // Each unit's own share of the expenses split by unit (not excluded).
     std::map<int, EgresoDeLiquidacion> propios;
-    if (ParametrosEmpresa.permiteEspecificarUFs) {
+    if (m_ctx.parametros.permiteEspecificarUFs) {
         std::map<int, bool> excluidos;
         for (const EgresoDeLiquidacion &e : egresos)
             excluidos[e.idEgreso] = e.excluido;
@@ -288,17 +286,17 @@ void LiquidacionConsorcio::GenerarLineas(Conexion &c, const QDate &hoy, const st
     }
     std::map<int, CuentaUnidad> cuentas;
     if (!primera)
-        cuentas = CuentasDeConsorcio(c, idConsorcio, hoy);
+        cuentas = CuentasDeConsorcio(c, m_ctx, idConsorcio, hoy);
     std::map<int, Importe> creditos;
-    if (ParametrosEmpresa.verSaldoCtaCteConsorcios)
-        creditos = saldosCtaCte(c, idConsorcio);
+    if (m_ctx.parametros.verSaldoCtaCteConsorcios)
+        creditos = saldosCtaCte(c, m_ctx.idEmpresa, idConsorcio);
 
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT U.idUnidadFuncional, U.numero, U.ubicacion, U.idPropietario, U.coeficiente,"
                        " P.Nombre, P.email, P.celular FROM CO_UnidadFuncional U"
                        " LEFT JOIN Personas P ON (P.idPersona = U.idPropietario)"
                        " WHERE U.idConsorcio = :idConsorcio AND U.idEmpresa = :idEmpresa ORDER BY U.numero"),
-        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     while (q.next()) {
         LineaLiquidacion l;
         l.idUnidadFuncional = q.value(0).toInt();
@@ -348,8 +346,8 @@ void LiquidacionConsorcio::GenerarLineas(Conexion &c, const QDate &hoy, const st
 DatosCodigoCerrado LiquidacionConsorcio::DatosCodigo(const LineaLiquidacion &l) const
 {
     DatosCodigoCerrado d;
-    d.codEnte = ParametrosEmpresa.codEnteRecaudadorCO.trimmed();
-    d.convenio = ParametrosEmpresa.nroConvenioRecaudacionCO.trimmed();
+    d.codEnte = m_ctx.parametros.codEnteRecaudadorCO.trimmed();
+    d.convenio = m_ctx.parametros.nroConvenioRecaudacionCO.trimmed();
     d.idConsorcio = idConsorcio;
     d.numero = l.numero;
     d.primerVto = primerVto;
@@ -368,8 +366,8 @@ QStringList LiquidacionConsorcio::ConstruirCodigos(bool cerrados)
 {
     if (!consorcio.generarCodBarra)
         return {};
-    const QString ente = ParametrosEmpresa.codEnteRecaudadorCO.trimmed();
-    const QString convenio = ParametrosEmpresa.nroConvenioRecaudacionCO.trimmed();
+    const QString ente = m_ctx.parametros.codEnteRecaudadorCO.trimmed();
+    const QString convenio = m_ctx.parametros.nroConvenioRecaudacionCO.trimmed();
     QStringList problemas = ValidarDatosRecaudacion(ente, convenio);
     if (!problemas.isEmpty()) {
         for (LineaLiquidacion &l : lineas)
@@ -435,7 +433,7 @@ Importe LiquidacionConsorcio::CapitalDeUnidad(int idUnidadFuncional) const
 
 QStringList LiquidacionConsorcio::ImportarLineas(Conexion &c, const HojaPlanilla &hoja)
 {
-    const int empresa = EmpresaDeTrabajo();
+    const int empresa = m_ctx.idEmpresa;
     // The consortium's units by their external code.
     struct UnidadPorCodigo {
         int id = 0;
@@ -600,7 +598,7 @@ void EliminarLiquidacionConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int
 
 int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
 {
-    Derechos::ExigirAlta(ModulosSistema.Consorcios);
+    ExigirAltaConsorcios(m_ctx);
     if (idLiquidacion > 0)
         throw ErrorVardelia(QStringLiteral("La liquidación ya fue asentada."));
     const QStringList invalidas = LineasInvalidas();
@@ -611,8 +609,8 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
     // The payment codes carry the amounts as they stand now.
     ConstruirCodigos(true);
 
-    const int empresa = EmpresaDeTrabajo();
-    const int usuario = UsuarioActual.idUsuario;
+    const int empresa = m_ctx.idEmpresa;
+    const int usuario = m_ctx.usuario.idUsuario;
     Transaccion t(c);
     // Settlements of one consortium are posted one at a time.
     {
@@ -736,7 +734,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
             .toInt()
         > 0)
         throw ErrorConcurrencia(mensajeRegenerar());
-    if (leerRepartos(c, idConsorcio, fecInicioGastos, fecFinGastos, id) != repartos)
+    if (leerRepartos(c, m_ctx.idEmpresa, idConsorcio, fecInicioGastos, fecFinGastos, id) != repartos)
         throw ErrorConcurrencia(mensajeRegenerar());
 
     // 5. One debit per unit in its account.
@@ -784,7 +782,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
             throw ErrorVardelia(QStringLiteral("No se pudo registrar el uso del saldo a favor de la unidad %1.")
                                     .arg(l.ubicacion),
                                 problemas.join(QLatin1Char('\n')));
-        if (saldoCtaCteUnidad(c, l.idUnidadFuncional) < l.saldoUsado)
+        if (saldoCtaCteUnidad(c, m_ctx.idEmpresa, l.idUnidadFuncional) < l.saldoUsado)
             throw ErrorConcurrencia(QStringLiteral("El saldo a favor de la unidad %1 cambió desde que se generó la "
                                                    "liquidación. Vuelva a generar la liquidación.")
                                         .arg(l.ubicacion));
@@ -814,7 +812,7 @@ void LiquidacionConsorcio::Leer(Conexion &c, int id, bool ordenar)
         QStringLiteral("SELECT idConsorcio, fecha, mes, anio, fecInicioGastos, fecFinGastos, primerVto, segundoVto,"
                        " interesVto, interesVto2, aplicaVto2, saldoAnterior, notas FROM CO_Liquidaciones"
                        " WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
-        {{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró la liquidación %1.").arg(id));
     idLiquidacion = id;
@@ -831,12 +829,12 @@ void LiquidacionConsorcio::Leer(Conexion &c, int id, bool ordenar)
     aplicaVto2 = LeerBooleano(q.value(10), false);
     saldoAnterior = LeerImporte(q.value(11));
     notas = LeerTexto(q.value(12));
-    consorcio = LeerConsorcioLiquidable(c, idConsorcio);
+    consorcio = LeerConsorcioLiquidable(c, m_ctx, idConsorcio);
     primera = EsPrimeraLiquidacion(c, idConsorcio, id);
     leerEgresos(c, false, ordenar);
-    repartos = leerRepartos(c, idConsorcio, fecInicioGastos, fecFinGastos, id);
+    repartos = leerRepartos(c, m_ctx.idEmpresa, idConsorcio, fecInicioGastos, fecFinGastos, id);
 
-    const std::map<int, CuentaUnidad> cuentas = CuentasDeConsorcio(c, idConsorcio, fecha);
+    const std::map<int, CuentaUnidad> cuentas = CuentasDeConsorcio(c, m_ctx, idConsorcio, fecha);
     QSqlQuery d = c.Ejecutar(
         QStringLiteral("SELECT DL.idDetalleLiquidacion, DL.idUnidadFuncional, DL.numero, DL.ubicacion,"
                        " DL.idPropietario, DL.coeficiente, DL.montoComunes, DL.montoExtra, DL.montoFondo,"
@@ -845,7 +843,7 @@ void LiquidacionConsorcio::Leer(Conexion &c, int id, bool ordenar)
                        " LEFT JOIN Personas P ON (P.idPersona = DL.idPropietario)"
                        " WHERE DL.idLiquidacion = :id AND DL.idEmpresa = :idEmpresa"
                        " ORDER BY DL.numero, DL.idDetalleLiquidacion"),
-        {{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     lineas.clear();
     while (d.next()) {
         LineaLiquidacion l;
@@ -875,13 +873,13 @@ void LiquidacionConsorcio::Leer(Conexion &c, int id, bool ordenar)
 
 QStringList LiquidacionConsorcio::RegenerarCodigos(Conexion &c, bool cerrados)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Consorcios);
+    ExigirModificacionConsorcios(m_ctx);
     if (idLiquidacion <= 0)
         throw ErrorVardelia(QStringLiteral("La liquidación todavía no fue asentada."));
     const std::vector<LineaLiquidacion> anteriores = lineas;
     const QStringList problemas = ConstruirCodigos(cerrados);
-    if (!ValidarDatosRecaudacion(ParametrosEmpresa.codEnteRecaudadorCO.trimmed(),
-                                 ParametrosEmpresa.nroConvenioRecaudacionCO.trimmed())
+    if (!ValidarDatosRecaudacion(m_ctx.parametros.codEnteRecaudadorCO.trimmed(),
+                                 m_ctx.parametros.nroConvenioRecaudacionCO.trimmed())
              .isEmpty()) {
         lineas = anteriores;
         return problemas;
@@ -893,7 +891,7 @@ QStringList LiquidacionConsorcio::RegenerarCodigos(Conexion &c, bool cerrados)
                                           " WHERE idDetalleLiquidacion = :id AND idEmpresa = :idEmpresa"),
                            {{QStringLiteral("codBarra"), l.codBarra.isEmpty() ? QVariant() : QVariant(l.codBarra)},
                             {QStringLiteral("id"), l.idDetalleLiquidacion},
-                            {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                            {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
         t.Confirmar();
     } catch (...) {
         lineas = anteriores;
@@ -904,22 +902,22 @@ QStringList LiquidacionConsorcio::RegenerarCodigos(Conexion &c, bool cerrados)
 
 void LiquidacionConsorcio::GuardarNotas(Conexion &c, const QString &nuevas, const QString &fuente, int tamano)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Consorcios);
+    ExigirModificacionConsorcios(m_ctx);
     Transaccion t(c);
     c.ModificarUna(QStringLiteral("UPDATE CO_Liquidaciones SET notas = :notas, fechaMod = :hoy, idUsuario = :idUsuario,"
                                   " estado = 'M' WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
                    {{QStringLiteral("notas"), nuevas},
                     {QStringLiteral("hoy"), Reloj::Hoy()},
-                    {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+                    {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
                     {QStringLiteral("id"), idLiquidacion},
-                    {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                    {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     c.ModificarUna(QStringLiteral("UPDATE CO_Consorcios SET fontNameNotas = :fontNameNotas,"
                                   " fontSizeNotas = :fontSizeNotas WHERE idConsorcio = :idConsorcio"
                                   " AND idEmpresa = :idEmpresa"),
                    {{QStringLiteral("fontNameNotas"), fuente},
                     {QStringLiteral("fontSizeNotas"), tamano},
                     {QStringLiteral("idConsorcio"), idConsorcio},
-                    {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                    {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     t.Confirmar();
     notas = nuevas;
     consorcio.fontNameNotas = fuente;

@@ -1,6 +1,7 @@
 #pragma once
 #include "consortia/engine/CodigoBarrasConsorcio.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QString>
@@ -10,7 +11,6 @@
 
 class Conexion;
 class HojaPlanilla;
-struct ContextoDeTrabajo;
 
 // A consortium's monthly expense settlement, generated, adjusted and posted
 // without any window (the settlement window shows and adjusts it).
@@ -52,8 +52,8 @@ struct ConsorcioLiquidable {
     int fontSizeNotas = 8;
     int margenSupImpCobros = 1; // top margin (cm) of the collections print
 };
-// The agency's consortium; ErrorVardelia when it is not one of its own.
-ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, int idConsorcio);
+// The context agency's consortium; ErrorVardelia when it is not one of its own.
+ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio);
 
 // Day `dia` of the month; the month's last day when it has fewer days.
 QDate DiaDelMes(int anio, int mes, int dia);
@@ -121,9 +121,14 @@ struct AjusteMasivo {
     Importe montoComunes, montoExtra, montoFondo, montoOtros;
 };
 
+// Works for the agency, parameters and user of the context it is given (a
+// copy, kept for its whole life: windows pass ContextoDeTrabajo::Actual()).
 class LiquidacionConsorcio
 {
 public:
+    explicit LiquidacionConsorcio(const ContextoDeTrabajo &ctx) : m_ctx(ctx) {}
+    const ContextoDeTrabajo &Contexto() const { return m_ctx; }
+
     int idLiquidacion = -1;
     int idConsorcio = 0;
     int mes = 0;
@@ -152,9 +157,9 @@ public:
     // "Liquidación " + month name + " de " + year (the unit debits' concept).
     QString ConceptoMovimiento() const;
     // The consortium has no settlement before this one.
-    static bool EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion);
+    bool EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion) const;
     // The consortium already has a settlement of that month.
-    static bool YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio);
+    bool YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio) const;
 
     // A new settlement: reads the consortium, links the period's unsettled
     // expenses (ordered by the consortium's choice when `ordenar`), works out
@@ -214,6 +219,8 @@ public:
 
 private:
     void leerEgresos(Conexion &c, bool pendientes, bool ordenar);
+
+    ContextoDeTrabajo m_ctx;
 };
 
 // Deletes a consortium's last settlement and everything hanging from it in

@@ -1,6 +1,8 @@
 #include "consortia/engine/PagosUnidadFuncional.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "cash_sales/engine/CierresCajaConsorcios.h"
+#include "cash_sales/engine/MovimientosCajaConsorcios.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "consortia/engine/ContextoConsorcios.h"
 #include "plataforma/Conexion.h"
@@ -64,6 +66,28 @@ std::vector<CierrePendiente> CierresPendientesConsorcios(Conexion &c, const Cont
     return r;
 }
 
+QString ConsultaPagosDeLiquidacion()
+{
+    // The texts come from the consortium cash's definition of a unit payment,
+    // so that the list, the cash book and a closing's detail say the same.
+    const MovimientosCajaConsorcios::TipoMovimiento *m =
+        MovimientosCajaConsorcios::BuscarTipo(MovimientosCajaConsorcios::PagoUnidad);
+    return QStringLiteral("SELECT CASE WHEN CO_PagosMovimiento.idCierre IS NULL THEN 'Abierto' ELSE 'Cerrado' END"
+                          " AS Estado, CC.nro, CO_PagosMovimiento.fecha AS Fecha, CO_PagosMovimiento.hora AS Hora, ")
+           + m->movimiento + QStringLiteral(" AS Movimiento, ") + m->detalle
+           + QStringLiteral(" AS Detalle, CO_PagosMovimiento.total,"
+                            " CASE WHEN CO_PagosMovimiento.depositadoEnBanco = 1 THEN 'Sí' ELSE 'No' END AS Banco,"
+                            " CO_PagosMovimiento.codTransBanco AS CodTransbanco, US.Nombre AS Usuario,"
+                            " CO_PagosMovimiento.idPagoMovimiento AS IdMovimiento, ")
+           + QString::number(m->codigo)
+           + QStringLiteral(" AS TipoMovimeinto, CO_PagosMovimiento.idCierre FROM CO_PagosMovimiento ") + m->uniones
+           + QStringLiteral(" LEFT JOIN CierresDeCajaConsorcios CC ON (CC.idCierre = CO_PagosMovimiento.idCierre)"
+                            " LEFT JOIN Usuarios US ON (US.idUsuario = CO_PagosMovimiento.idUsuario)"
+                            " WHERE MV.idLiquidacion = :idLiquidacion AND CO_PagosMovimiento.idEmpresa = :idEmpresa"
+                            " AND MV.idEmpresa = :idEmpresa"
+                            " ORDER BY CO_PagosMovimiento.fecha, CO_PagosMovimiento.idPagoMovimiento");
+}
+
 // --------------------------------------------------------------- checks
 
 QStringList ValidarPagoParcial(const Importe &monto, const Importe &interesTipeado, const Importe &saldo)
@@ -87,22 +111,12 @@ QString ValidarNroReciboCerrado(const QString &nroRecibo)
     return {};
 }
 
-QString DetallePagoConsorcio(const QString &nroRecibo, const QString &concepto, const QString &consorcio,
-                             const QString &ubicacion)
-{
-    return nroRecibo + QStringLiteral(" - ") + concepto + QStringLiteral(" - ") + consorcio + QStringLiteral(" - ")
-           + ubicacion;
-}
-
 // ------------------------------------------------------------ recording
 
 struct PagosUnidadFuncional::Debito {
     int idMovimiento = 0;
     bool saldado = false;
     int idConsorcio = 0;
-    QString concepto;
-    QString ubicacion;
-    QString consorcio;
     int idUltimoPago = 0;
     Importe base; // the capital on which interest runs now
 };
@@ -110,8 +124,8 @@ struct PagosUnidadFuncional::Debito {
 PagosUnidadFuncional::Debito PagosUnidadFuncional::leerDebito(int idMovimiento)
 {
     const Parametros p{{QStringLiteral("id"), idMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}};
-    QSqlQuery q = m_c.Ejecutar(QStringLiteral("SELECT M.saldado, M.montoCalculoInteres, M.montoSinMora, M.concepto,"
-                                              " U.idConsorcio, U.ubicacion, C.nombre FROM CO_Movimientos M"
+    QSqlQuery q = m_c.Ejecutar(QStringLiteral("SELECT M.saldado, M.montoCalculoInteres, M.montoSinMora,"
+                                              " U.idConsorcio FROM CO_Movimientos M"
                                               " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = M.idUnidadFuncional)"
                                               " INNER JOIN CO_Consorcios C ON (C.idConsorcio = U.idConsorcio)"
                                               " WHERE M.idMovimiento = :id AND M.idEmpresa = :idEmpresa"),
@@ -123,10 +137,7 @@ PagosUnidadFuncional::Debito PagosUnidadFuncional::leerDebito(int idMovimiento)
     d.saldado = LeerBooleano(q.value(0), false);
     const QVariant capital = q.value(1);
     const Importe sinMora = LeerImporte(q.value(2));
-    d.concepto = LeerTexto(q.value(3));
-    d.idConsorcio = q.value(4).toInt();
-    d.ubicacion = LeerTexto(q.value(5));
-    d.consorcio = LeerTexto(q.value(6));
+    d.idConsorcio = q.value(3).toInt();
     QSqlQuery u = m_c.Ejecutar(QStringLiteral("SELECT idPagoMovimiento, baseCalInteres FROM CO_PagosMovimiento"
                                               " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"
                                               " ORDER BY idPagoMovimiento DESC LIMIT 1"),
@@ -208,23 +219,6 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
                          QStringLiteral("Otro usuario ya registró el pago total de este movimiento. Vuelva a abrir la "
                                         "cuenta de la unidad."));
 
-    // The closing a closed payment enters must still be pending.
-    int nroCierre = 0;
-    if (d.Cerrado()) {
-        QSqlQuery q = m_c.EjecutarBloqueando(QStringLiteral("SELECT nro, aprobado FROM CierresDeCajaConsorcios"
-                                                            " WHERE idCierre = :id AND idEmpresa = :idEmpresa"),
-                                             {{QStringLiteral("id"), d.idCierre},
-                                              {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
-        if (!q.next())
-            throw ErrorConcurrencia(QStringLiteral("El cierre de caja elegido ya no existe: otro usuario lo eliminó."));
-        nroCierre = q.value(0).toInt();
-        if (LeerBooleano(q.value(1), false))
-            throw ErrorVardelia(QStringLiteral("El cierre de caja nro %1 ya fue aprobado: los pagos cerrados solo "
-                                               "pueden registrarse en un cierre pendiente de aprobación.")
-                                    .arg(nroCierre));
-        q.finish();
-    }
-
     // The receipt number: typed for a closed payment (the series does not
     // move), otherwise the next of the chosen series under its lock.
     QString nro;
@@ -233,22 +227,21 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
         nro = d.nroReciboTipeado.trimmed();
     } else if (par.generarNroReciboConsorcios) {
         if (par.nroReciboPorConsorcio) {
-            nro = SiguienteNumeroReciboConsorcio(deb.idConsorcio, &m_c);
+            nro = SiguienteNumeroReciboConsorcio(m_c, m_ctx.idEmpresa, deb.idConsorcio);
             serie = Serie::Consorcio;
         } else {
-            nro = SiguienteNumeroReciboInquilino(&m_c);
+            nro = SiguienteNumeroReciboInquilino(m_c, m_ctx.idEmpresa);
             serie = Serie::Agencia;
         }
     }
 
     const bool excluido = d.depositado && par.manejaMovimientosExcluidos();
-    const QVariant idCierre = d.Cerrado() ? QVariant(d.idCierre) : QVariant();
     const int idPago =
         m_c.Escalar(QStringLiteral("INSERT INTO CO_PagosMovimiento (idMovimiento, fecha, hora, monto, intereses, total,"
                                    " baseCalInteres, saldo, nroRecibo, depositadoEnBanco, codTransBanco, idCierre,"
                                    " excluirDeCaja, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idMovimiento,"
                                    " :fecha, :hora, :monto, :intereses, :total, :base, :saldo, :nroRecibo, :depositado,"
-                                   " :codTrans, :idCierre, :excluido, :hoy, :idUsuario, :idEmpresa, 'A')"
+                                   " :codTrans, NULL, :excluido, :hoy, :idUsuario, :idEmpresa, 'A')"
                                    " RETURNING idPagoMovimiento"),
                     {{QStringLiteral("idMovimiento"), d.idMovimiento},
                      {QStringLiteral("fecha"), d.fecha},
@@ -263,7 +256,6 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
                      {QStringLiteral("codTrans"),
                       d.depositado && !d.codTransBanco.trimmed().isEmpty() ? QVariant(d.codTransBanco.trimmed().left(50))
                                                                            : QVariant()},
-                     {QStringLiteral("idCierre"), idCierre},
                      {QStringLiteral("excluido"), excluido ? 1 : 0},
                      {QStringLiteral("hoy"), hoy},
                      {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
@@ -272,80 +264,43 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
     if (idPago <= 0)
         throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del pago grabado."));
 
-    // The reverse cash exit of a deposit kept out of the formal cash. It
-    // belongs to the consortium cash (and to the payment's closing) when its
-    // collecting entity is exclusive to consortia.
-    bool espejoEnCierre = false;
+    // The reverse cash exit of a deposit kept out of the formal cash.
+    int idEspejo = 0;
     if (excluido) {
         const int entidad = par.idRecaudadoraMovInversos;
-        if (d.Cerrado() && entidad > 0)
-            espejoEnCierre = LeerBooleano(m_c.Escalar(QStringLiteral("SELECT exclusivoConsorcios FROM"
-                                                                     " EntidadesRecaudadoras WHERE idRecaudadora = :id"
-                                                                     " AND idEmpresa = :idEmpresa"),
-                                                      {{QStringLiteral("id"), entidad},
-                                                       {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}}),
-                                          false);
-        m_c.Modificar(QStringLiteral("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idRecaudadora,"
-                                     " idPagoCO, idCierreCO, excluirDeCaja, fechaAlta, idUsuario, idEmpresa, estado)"
-                                     " VALUES (:fecha, :hora, 'S', :concepto, :monto, :entidad, :idPago, :idCierre, 1,"
-                                     " :hoy, :idUsuario, :idEmpresa, 'A')"),
-                      {{QStringLiteral("fecha"), d.fecha},
-                       {QStringLiteral("hora"), hora},
-                       {QStringLiteral("concepto"), (QStringLiteral("Mov inverso por TB - ") + nro).left(255)},
-                       {QStringLiteral("monto"), Dinero(d.total)},
-                       {QStringLiteral("entidad"), entidad > 0 ? QVariant(entidad) : QVariant()},
-                       {QStringLiteral("idPago"), idPago},
-                       {QStringLiteral("idCierre"), espejoEnCierre ? idCierre : QVariant()},
-                       {QStringLiteral("hoy"), hoy},
-                       {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
-                       {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
+        idEspejo =
+            m_c.Escalar(QStringLiteral("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto,"
+                                       " idRecaudadora, idPagoCO, idCierreCO, excluirDeCaja, fechaAlta, idUsuario,"
+                                       " idEmpresa, estado) VALUES (:fecha, :hora, 'S', :concepto, :monto, :entidad,"
+                                       " :idPago, NULL, 1, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idEntradaSalida"),
+                        {{QStringLiteral("fecha"), d.fecha},
+                         {QStringLiteral("hora"), hora},
+                         {QStringLiteral("concepto"), (QStringLiteral("Mov inverso por TB - ") + nro).left(255)},
+                         {QStringLiteral("monto"), Dinero(d.total)},
+                         {QStringLiteral("entidad"), entidad > 0 ? QVariant(entidad) : QVariant()},
+                         {QStringLiteral("idPago"), idPago},
+                         {QStringLiteral("hoy"), hoy},
+                         {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
+                         {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}})
+                .toInt();
     }
 
-    // A closed payment is part of its closing: its detail row and totals.
+    // A closed payment joins its closing the one way every movement does:
+    // stamped, copied into the detail and counted in the totals through the
+    // consortium cash's own definition. Its reverse exit joins it too when
+    // that exit is consortium cash (its entity is exclusive to consortia).
     if (d.Cerrado()) {
-        auto detalle = [&](const QString &movimiento, const QString &texto, const Importe &importe, int idMovimiento,
-                           int tipo) {
-            m_c.Modificar(QStringLiteral("INSERT INTO CierresDeCajaConsorciosDet (idCierre, fecha, hora, movimiento,"
-                                         " detalle, total, usuario, excluirDeCaja, idMovimiento, tipoMovimiento) VALUES"
-                                         " (:idCierre, :fecha, :hora, :movimiento, :detalle, :total, :usuario,"
-                                         " :excluido, :idMovimiento, :tipo)"),
-                          {{QStringLiteral("idCierre"), d.idCierre},
-                           {QStringLiteral("fecha"), d.fecha},
-                           {QStringLiteral("hora"), hora},
-                           {QStringLiteral("movimiento"), movimiento.left(100)},
-                           {QStringLiteral("detalle"), texto.left(255)},
-                           {QStringLiteral("total"), Dinero(importe)},
-                           {QStringLiteral("usuario"), m_ctx.usuario.Nombre.left(50)},
-                           {QStringLiteral("excluido"), excluido ? 1 : 0},
-                           {QStringLiteral("idMovimiento"), idMovimiento},
-                           {QStringLiteral("tipo"), tipo}});
-        };
-        detalle(QStringLiteral("Cobro Liquidación "), DetallePagoConsorcio(nro, deb.concepto, deb.consorcio, deb.ubicacion),
-                d.total, idPago, TipoMovimientoPagoUnidad);
-        Importe egresos;
-        if (espejoEnCierre) {
-            egresos = d.total;
-            detalle(QStringLiteral("Salida"), QStringLiteral("Mov inverso por TB - ") + nro, -d.total, idPago,
-                    TipoMovimientoEntradaSalida);
-        }
-        m_c.ModificarUna(QStringLiteral("UPDATE CierresDeCajaConsorcios SET totalIngresos = totalIngresos + :ingresos,"
-                                        " totalEgresos = totalEgresos - :egresos, saldo = saldo + :ingresos - :egresos,"
-                                        " fechaMod = :hoy WHERE idCierre = :id AND idEmpresa = :idEmpresa"
-                                        " AND COALESCE(aprobado, 0) = 0"),
-                         {{QStringLiteral("ingresos"), Dinero(d.total)},
-                          {QStringLiteral("egresos"), Dinero(egresos)},
-                          {QStringLiteral("hoy"), hoy},
-                          {QStringLiteral("id"), d.idCierre},
-                          {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}},
-                         QStringLiteral("El cierre de caja nro %1 fue aprobado o eliminado por otro usuario.")
-                             .arg(nroCierre));
+        namespace MCC = MovimientosCajaConsorcios;
+        CierresCajaConsorcios::AgregarMovimientoACierre(m_c, m_ctx, d.idCierre, MCC::PagoUnidad, idPago);
+        if (idEspejo > 0 && MCC::EsMovimientoDeCaja(m_c, m_ctx.idEmpresa, MCC::EntradaSalida, idEspejo))
+            CierresCajaConsorcios::AgregarMovimientoACierre(m_c, m_ctx, d.idCierre, MCC::EntradaSalida, idEspejo);
     }
 
     if (!nro.isEmpty()) {
         if (serie == Serie::Consorcio)
-            IncrementarNumeroReciboConsorcio(deb.idConsorcio, &m_c);
+            IncrementarNumeroReciboConsorcio(m_c, m_ctx.idEmpresa, deb.idConsorcio);
         else if (serie == Serie::Agencia)
-            IncrementarNumeroReciboInquilino(&m_c);
+            IncrementarNumeroReciboInquilino(m_c, m_ctx.idEmpresa);
     }
     t.Confirmar();
     return {idPago, nro};

@@ -28,16 +28,13 @@ class Conexion;
 //
 // A "closed" payment goes straight into a pending consortium cash closing
 // with the receipt number the user typed (no number of the series is used,
-// so the series does not move): the closing gets the payment's detail row
-// and its totals grow by it, in the payment's transaction.
+// so the series does not move), in the payment's transaction: written open,
+// then put into the closing the way every consortium cash movement is
+// (CierresCajaConsorcios::AgregarMovimientoACierre), with its reverse cash
+// exit when that exit is consortium cash.
 
 // The receipt number a closed payment must not keep.
 inline constexpr const char *NroReciboSinDefinir = "XXXX-XXXXXXXX";
-
-// Kind of the consortium cash rows a closing copies: unit payments, and the
-// consortium's cash entries and exits.
-inline constexpr int TipoMovimientoPagoUnidad = 101;
-inline constexpr int TipoMovimientoEntradaSalida = 106;
 
 // One payment of a debit as stored.
 struct PagoDeMovimiento {
@@ -98,10 +95,12 @@ QStringList ValidarPagoParcial(const Importe &monto, const Importe &interesTipea
 // blank or the placeholder; empty when right.
 QString ValidarNroReciboCerrado(const QString &nroRecibo);
 
-// The text a payment shows in the cash and in a closing's detail: receipt
-// number, debit concept, consortium and unit, joined by " - ".
-QString DetallePagoConsorcio(const QString &nroRecibo, const QString &concepto, const QString &consorcio,
-                             const QString &ubicacion);
+// The payments of every debit of a settlement (:idLiquidacion, :idEmpresa),
+// by date: Estado ("Abierto" / "Cerrado"), nro (the closing's number),
+// Fecha, Hora, Movimiento and Detalle (the consortium cash's texts of a unit
+// payment), total, Banco ("Sí" / "No"), CodTransbanco, Usuario, IdMovimiento,
+// TipoMovimeinto (101) and idCierre.
+QString ConsultaPagosDeLiquidacion();
 
 class PagosUnidadFuncional
 {

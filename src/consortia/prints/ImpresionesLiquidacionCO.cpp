@@ -1,5 +1,6 @@
 #include "consortia/prints/ImpresionesLiquidacionCO.h"
 
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
@@ -35,7 +36,7 @@ QString familiaNotas(const QString &fuente)
 // ================================================================= receipts
 
 TFImpresionRecibosPropConsorcioStd::TFImpresionRecibosPropConsorcioStd(bool conCodigoDeBarras)
-    : m_conCodigo(conCodigoDeBarras)
+    : m_conCodigo(conCodigoDeBarras), m_liq(ContextoDeTrabajo::Actual())
 {
     SetTitulo(QStringLiteral("Recibos para propietarios"));
 }
@@ -448,7 +449,7 @@ void TFImpresionLiqConsDetallesStandard::Inicializar(Conexion &c, const Liquidac
         res.Etiqueta({150, y, 40, 4.5}, dosLiq(Importe::DesdeVariant(q.value(2)))).Puntos(8).Derecha();
         y += 4.5;
     }
-    m_saldo = CalcularSaldoLiquidacion(c, liq.idLiquidacion);
+    m_saldo = CalcularSaldoLiquidacion(c, liq.Contexto(), liq.idLiquidacion);
     y += 2;
     res.Etiqueta({0, y, 80, 5}, QStringLiteral("TOTAL EXTRAS:")).Negrita();
     res.Etiqueta({150, y, 40, 5}, dosLiq(m_saldo.extras)).Negrita().Derecha();

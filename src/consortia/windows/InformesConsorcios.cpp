@@ -9,6 +9,7 @@
 #include "FrameWork/functions/XLSfile.h"
 #include "FrameWork/windows/ExportarGrilla.h"
 #include "FrameWork/windows/ListaComun.h"
+#include "consortia/engine/PagosUnidadFuncional.h"
 #include "consortia/windows/ExportacionConsorcios.h"
 #include "consortia/windows/MovimientosUFABM.h"
 #include "plataforma/Conexion.h"
@@ -376,20 +377,7 @@ TFPagosDeLiquidacionCO::TFPagosDeLiquidacionCO(QWidget *parent) : TFDialogoBaseM
     LLiquidacion->setObjectName(QStringLiteral("LLiquidacion"));
     cab->addWidget(LLiquidacion);
     cab->addStretch(1);
-    qPagos.SetSQL(QStringLiteral(
-        "SELECT CASE WHEN P.idCierre IS NULL THEN 'Abierto' ELSE 'Cerrado' END AS Estado, CC.nro, P.fecha AS Fecha,"
-        " P.hora AS Hora, 'Cobro Liquidación ' AS Movimiento,"
-        " COALESCE(P.nroRecibo, '') || ' - ' || COALESCE(M.concepto, '') || ' - ' || C.nombre || ' - '"
-        " || U.ubicacion AS Detalle, P.total,"
-        " CASE WHEN P.depositadoEnBanco = 1 THEN 'Sí' ELSE 'No' END AS Banco, P.codTransBanco AS CodTransbanco,"
-        " US.Nombre AS Usuario, P.idPagoMovimiento AS IdMovimiento, 101 AS TipoMovimeinto, P.idCierre"
-        " FROM CO_PagosMovimiento P INNER JOIN CO_Movimientos M ON (M.idMovimiento = P.idMovimiento)"
-        " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = M.idUnidadFuncional)"
-        " INNER JOIN CO_Consorcios C ON (C.idConsorcio = U.idConsorcio)"
-        " LEFT JOIN CierresDeCajaConsorcios CC ON (CC.idCierre = P.idCierre)"
-        " LEFT JOIN Usuarios US ON (US.idUsuario = P.idUsuario)"
-        " WHERE M.idLiquidacion = :idLiquidacion AND P.idEmpresa = :idEmpresa AND M.idEmpresa = :idEmpresa"
-        " ORDER BY P.fecha, P.idPagoMovimiento"));
+    qPagos.SetSQL(ConsultaPagosDeLiquidacion());
     DBGPagos = new TDBSortGrid(this);
     DBGPagos->setObjectName(QStringLiteral("DBGPagos"));
     DBGPagos->SetDataset(&qPagos);

@@ -1,5 +1,6 @@
 #include "consortia/windows/LiquidacionConsorcioABM.h"
 #include "consortia/windows/GastosExtrasConsorciosABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -19,6 +20,7 @@
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -85,7 +87,8 @@ void abrirRegistrada(const QString &clase, QWidget *padre)
 
 // ============================================================ the settlement
 
-TFLiquidacionConsorcioABM::TFLiquidacionConsorcioABM(QWidget *parent) : TFDialogoBaseMDI(parent)
+TFLiquidacionConsorcioABM::TFLiquidacionConsorcioABM(QWidget *parent)
+    : TFDialogoBaseMDI(parent), m_liq(ContextoDeTrabajo::Actual())
 {
     setObjectName(QStringLiteral("FLiquidacionConsorcioABM"));
     resize(1150, 660);
@@ -430,7 +433,7 @@ void TFLiquidacionConsorcioABM::InicializarNueva(int idConsorcio, int mes, int a
                                                  const QDate &segundoVto)
 {
     m_modo = QStringLiteral("A");
-    m_liq = LiquidacionConsorcio();
+    m_liq = LiquidacionConsorcio(ContextoDeTrabajo::Actual());
     m_liq.idConsorcio = idConsorcio;
     m_mesNueva = mes;
     m_anioNueva = anio;
@@ -737,7 +740,8 @@ void TFLiquidacionConsorcioABM::AAsentarPagoExecute()
             Modal::Ejecutar(cuenta);
     }
     try {
-        m_liq.lineas[i].saldo = SaldoUnidadFuncional(ConexionDatos(), m_liq.fecha, m_liq.lineas[i].idUnidadFuncional);
+        m_liq.lineas[i].saldo = SaldoUnidadFuncional(ConexionDatos(), m_liq.Contexto(), m_liq.fecha,
+                                                     m_liq.lineas[i].idUnidadFuncional);
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("leer el saldo de la unidad"), e);
     }
@@ -854,7 +858,8 @@ void TFSaldoAnteriorLiqConsorcio::Inicializar(int idConsorcio, int mes, int anio
     LMes->setText(NombreMes(mesAnterior));
     LAnio->setText(QString::number(mes == 1 ? anio - 1 : anio));
     try {
-        const SaldoDeLiquidacion s = SaldoMesAnterior(ConexionDeTrabajo(m_conexion), idConsorcio, mes, anio);
+        const SaldoDeLiquidacion s = SaldoMesAnterior(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), idConsorcio,
+                                                        mes, anio);
         if (!s.encontrada)
             LPeriodo->setText(QStringLiteral("No se registran liquidaciones"));
         else
@@ -881,7 +886,7 @@ TFNuevaLiquidacionConsorcio::TFNuevaLiquidacionConsorcio(QWidget *parent) : TFDi
     qConsorcios.SetSQL(QStringLiteral("SELECT idConsorcio, nombre, direccion, primerVto, aplicaVto2, segundoVto"
                                       " FROM CO_Consorcios WHERE idEmpresa = :idEmpresa ORDER BY nombre"));
     auto fecha = [this](const QString &nombre) {
-        auto *d = new QDateEdit(this);
+        auto *d = new TEdicionFecha(this);
         d->setObjectName(nombre);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -21,6 +21,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "plataforma/ui/VistaPrevia.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
 
@@ -353,7 +354,7 @@ void TFLiquidacionConsorcioABM::EnviarAvisoPorWhatsApp()
     // The reminder quotes what the unit owes today.
     Importe saldo;
     try {
-        saldo = SaldoUnidadFuncional(ConexionDatos(), Reloj::Hoy(), l.idUnidadFuncional);
+        saldo = SaldoUnidadFuncional(ConexionDatos(), ContextoDeTrabajo::Actual(), Reloj::Hoy(), l.idUnidadFuncional);
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("calcular la deuda de la unidad"), e);
         return;

@@ -17,6 +17,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -46,23 +47,6 @@ QLabel *etiqueta(QWidget *padre, QGridLayout *g, int fila, int columna, const QS
 }
 
 } // namespace
-
-void CambiarCalculoIntereses(Conexion &c, int idMovimiento, bool calcula, const Importe &capital)
-{
-    Derechos::ExigirModificacion(ModulosSistema.Consorcios);
-    Transaccion t(c);
-    c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET calculaIntereses = :calcula,"
-                                  " montoCalculoInteres = CASE WHEN :calcula = 1 THEN :capital ELSE montoCalculoInteres END,"
-                                  " fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M'"
-                                  " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa AND saldado = 0"),
-                   {{QStringLiteral("calcula"), calcula ? 1 : 0},
-                    {QStringLiteral("capital"), Dinero(capital)},
-                    {QStringLiteral("hoy"), Reloj::Hoy()},
-                    {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
-                    {QStringLiteral("id"), idMovimiento},
-                    {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
-    t.Confirmar();
-}
 
 TFMovimientosUFABM::TFMovimientosUFABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
@@ -208,7 +192,7 @@ TFMovimientosUFABM::TFMovimientosUFABM(QWidget *parent) : TFDialogoBaseMDI(paren
         }
         // The unit's month capital in the debit's settlement, negated.
         try {
-            LiquidacionConsorcio liq;
+            LiquidacionConsorcio liq(ContextoDeTrabajo::Actual());
             liq.Leer(ConexionDeTrabajo(m_conexion), l->idLiquidacion, false);
             FECapital->CargarImporte(-liq.CapitalDeUnidad(m_idUnidad));
         } catch (const std::exception &e) {
@@ -281,7 +265,7 @@ bool TFMovimientosUFABM::Inicializar(int idUnidadFuncional, bool conCodigoDeBarr
 void TFMovimientosUFABM::CargarMovimientos()
 {
     const int actual = qLineas.FilaActual();
-    m_cuenta = CuentaDeUnidad(ConexionDeTrabajo(m_conexion), m_idUnidad, Reloj::Hoy());
+    m_cuenta = CuentaDeUnidad(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_idUnidad, Reloj::Hoy());
     QList<QVariantList> filas;
     for (const LineaCuentaUnidad &l : m_cuenta.lineas)
         filas.append({l.idMovimiento, l.fecha, l.concepto, Dinero(l.totalExpensas), Dinero(l.deudas), l.primerVto,
@@ -452,7 +436,8 @@ void TFMovimientosUFABM::AAceptarCalculoExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), l->idMovimiento, true, FECapital->GetImporte());
+        CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), l->idMovimiento,
+                                l->calcularIntereses, true, FECapital->GetImporte());
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
@@ -470,7 +455,8 @@ void TFMovimientosUFABM::ANoCalcularInteresesExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), l->idMovimiento, false, Importe());
+        CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), l->idMovimiento,
+                                l->calcularIntereses, false, Importe());
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;

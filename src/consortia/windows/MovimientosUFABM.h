@@ -88,10 +88,6 @@ private:
     CuentaUnidad m_cuenta;
 };
 
-// Writes whether a debit bears interest and, when it does, its interest
-// capital (negative). Needs the right to modify in the consortia module.
-void CambiarCalculoIntereses(Conexion &c, int idMovimiento, bool calcula, const Importe &capital);
-
 // "Buscar unidad funcional": an owner's units, each opening its account.
 class TFBuscarUnidadesFuncionales : public TFDialogoBaseMDI
 {

@@ -3,6 +3,7 @@
 // PDF and mail, in the detail view).
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "properties/windows/InmuebleABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -162,7 +163,7 @@ void TFInmuebleABM::construirTasacion(QWidget *pagina)
     moneda->SetLista(&qMonedas, QStringLiteral("idMoneda"), QStringLiteral("Nombre"));
     moneda->Enlazar(m_enlace, QStringLiteral("idMonedaTasacion"));
     fv->addRow(QStringLiteral("Moneda de emisión:"), moneda);
-    DTPFechaTasacion = new QDateEdit(val);
+    DTPFechaTasacion = new TEdicionFecha(val);
     DTPFechaTasacion->setObjectName(QStringLiteral("DTPFechaTasacion"));
     DTPFechaTasacion->setCalendarPopup(true);
     DTPFechaTasacion->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

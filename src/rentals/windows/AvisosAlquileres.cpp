@@ -1,5 +1,6 @@
 #include "rentals/windows/AvisosAlquileres.h"
 
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
@@ -28,15 +29,15 @@ QString PreguntaAviso(TipoAviso tipo)
 {
     switch (tipo) {
     case TipoAviso::DeudaPorWhatsApp:
-        return QStringLiteral("Confirma enviar aviso de ALQUILER CON DEUDA por WhatsApp a TODOS los morosos ?");
+        return QStringLiteral("¿ Confirma enviar aviso de ALQUILER CON DEUDA por WhatsApp a TODOS los morosos ?");
     case TipoAviso::DeudaPorMail:
-        return QStringLiteral("Confirma enviar aviso de ALQUILER CON DEUDA por Mail a TODOS los morosos ?");
+        return QStringLiteral("¿ Confirma enviar aviso de ALQUILER CON DEUDA por Mail a TODOS los morosos ?");
     case TipoAviso::VencimientoPorWhatsApp:
-        return QStringLiteral("Confirma enviar aviso masivo de PROXIMO VENTIMIENTO DE CONTRATO por WhatsApp ?");
+        return QStringLiteral("¿ Confirma enviar aviso masivo de PRÓXIMO VENCIMIENTO DE CONTRATO por WhatsApp ?");
     case TipoAviso::VencimientoPorMail:
         break;
     }
-    return QStringLiteral("Confirma enviar aviso masivo de PROXIMO VENTIMIENTO DE CONTRATO por Mail ?");
+    return QStringLiteral("¿ Confirma enviar aviso masivo de PRÓXIMO VENCIMIENTO DE CONTRATO por Mail ?");
 }
 
 QString AsuntoAviso(TipoAviso tipo, const TEmpresa &empresa)
@@ -75,7 +76,7 @@ QStringList LineasAviso(TipoAviso tipo, const DestinoAviso &d, const TEmpresa &e
     r << QStringLiteral("Por favor, contactarse con nosotros a la brevedad.  ") << QStringLiteral("Saludos y gracias.")
       << QStringLiteral(" ");
     if (EsAvisoPorMail(tipo))
-        r << empresa.Nombre + QStringLiteral(" | ") + empresa.telefonos + QStringLiteral(" | ") + empresa.email;
+        r << UnirPartes({empresa.Nombre, empresa.telefonos, empresa.email});
     else
         r << empresa.Nombre;
     return r;
@@ -187,7 +188,7 @@ EjecucionMasiva::TrabajoEnHilo AvisosMasivos::pasoMail(const DestinoAviso &d)
     auto trabajo = m_envio.Preparar(std::move(mail), m_cuenta, empresa.Nombre, empresa.email, m_opciones,
                                     &m_ejecucion->BanderaCancelar(), error);
     if (!trabajo)
-        m_faltantes << QStringLiteral("- No fué posible enviar el aviso al cliente:") + d.inquilino +
+        m_faltantes << QStringLiteral("- No fue posible enviar el aviso al cliente:") + d.inquilino +
                            QStringLiteral(" - ") + d.mail;
     return trabajo;
 }
@@ -206,7 +207,7 @@ void AvisosMasivos::continuar(int indice)
                            QStringLiteral(" fue enviado, pero no se pudo registrar el envío: ") + error;
         break;
     case MailEnCurso::Fin::Fallido:
-        m_faltantes << QStringLiteral("- No fué posible enviar el aviso al cliente:") + d.inquilino +
+        m_faltantes << QStringLiteral("- No fue posible enviar el aviso al cliente:") + d.inquilino +
                            QStringLiteral(" - ") + d.mail;
         break;
     case MailEnCurso::Fin::Ninguno:
@@ -236,7 +237,7 @@ void AvisosMasivos::pasoWhatsApp(const DestinoAviso &d)
     if (whatsApp.EnviarSinAvisos())
         ++m_enviados;
     else
-        m_faltantes << QStringLiteral("- No fué posible abrir WhatsApp Web para el aviso a : ") + d.inquilino;
+        m_faltantes << QStringLiteral("- No fue posible abrir WhatsApp Web para el aviso a : ") + d.inquilino;
 }
 
 QStringList AvisosMasivos::LineasFinales(bool cancelada) const
@@ -262,6 +263,6 @@ QString AvisosMasivos::MensajeFinal(bool cancelada) const
                    : QStringLiteral("Se canceló el envío: se abrieron %1 de %2 avisos en WhatsApp Web.")
                          .arg(m_enviados)
                          .arg(Cantidad());
-    return EsAvisoPorMail(m_tipo) ? QStringLiteral("Los avisos han sido enviados!")
+    return EsAvisoPorMail(m_tipo) ? QStringLiteral("¡Los avisos han sido enviados!")
                                   : QStringLiteral("Los avisos se abrieron en WhatsApp Web para enviarlos.");
 }

@@ -109,7 +109,7 @@ CuentaCorreo CuentaSMTPSistema(Conexion &c)
 QString ProbarConexionSMTP(const CuentaSMTP &cuenta, const OpcionesCorreo &opciones)
 {
     const ResultadoCorreo r = ProbarCuentaSMTP(cuenta, opciones);
-    return r.enviado ? QStringLiteral("Conectado!") : QStringLiteral("No Conectado:") + r.TextoCompleto();
+    return r.enviado ? QStringLiteral("¡Conectado!") : QStringLiteral("No Conectado:") + r.TextoCompleto();
 }
 
 namespace ClienteCorreo {

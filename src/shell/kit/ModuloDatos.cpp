@@ -34,7 +34,7 @@ TDM::~TDM()
 bool TDM::DataModuleCreate()
 {
     if (EsBaseRemota() && !HayConexionInternet()) {
-        MostrarInformacion("Atención! No se detecta conexión a internet, no puede utilizar Vardelia sin internet.");
+        MostrarInformacion("¡Atención! No se detecta conexión a internet, no puede utilizar Vardelia sin internet.");
         return false;
     }
     Conectar();

@@ -45,7 +45,7 @@
 TFSendMail::TFSendMail(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FSendMail"));
-    setWindowTitle(QStringLiteral("Envio de mail"));
+    setWindowTitle(QStringLiteral("Envío de mail"));
     Panel3->setText(QStringLiteral("Enviar Ficha por mail"));
     resize(640, 520);
 

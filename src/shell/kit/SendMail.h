@@ -127,7 +127,7 @@ private:
     Conexion *m_conexion = nullptr;
     OpcionesCorreo m_opciones;
     QString m_adjunto;
-    QString m_mensajeExito = QStringLiteral("Su mail fué enviado correctamente!");
+    QString m_mensajeExito = QStringLiteral("¡Su mail fue enviado correctamente!");
     int m_idTipoEnvio = 1;
     const QStringList *m_imagenes = nullptr;
     QString m_ultimoError;

@@ -512,7 +512,7 @@ void TFParametrosProyecto::crearPaginaSeguridad()
     LMac->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->addWidget(LMac);
     GAccesos = new TDBSortGrid(TSSeguridad);
-    LSinAccesos = new QLabel("Usted no ha definido ningún accesos", TSSeguridad);
+    LSinAccesos = new QLabel("Usted no ha definido ningún acceso", TSSeguridad);
     LSinAccesos->setAlignment(Qt::AlignCenter);
     v->addWidget(GAccesos, 1);
     v->addWidget(LSinAccesos, 1);
@@ -619,12 +619,12 @@ void TFParametrosProyecto::EliminarAcceso()
     TFDMParametrosProyecto *d = DatosProyecto();
     if (d->qControlAccesosEmpresa.Vacio())
         return;
-    if (!Preguntar("Confirma que desea eliminar el item seleccionado?"))
+    if (!Preguntar("¿Confirma que desea eliminar el ítem seleccionado?"))
         return;
     try {
         d->EliminarAccesoActual();
     } catch (const std::exception &e) {
-        MostrarAdvertencia("No se pudo eliminar el item. Verifique que no tenga dependencias!\n\n" +
+        MostrarAdvertencia("No se pudo eliminar el ítem. ¡Verifique que no tenga dependencias!\n\n" +
                            TextoDeError(e));
     }
     MostrarAccesos();

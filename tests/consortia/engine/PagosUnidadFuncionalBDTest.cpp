@@ -1,7 +1,10 @@
 #include "consortia/DatosConsorcioMotor.h"
 
+#include "cash_sales/engine/CierresCajaConsorcios.h"
+#include "cash_sales/engine/MovimientosCajaConsorcios.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/PagosUnidadFuncional.h"
+#include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 
 #include <barrier>
@@ -57,7 +60,7 @@ protected:
     // The account's line of a debit today.
     LineaCuentaUnidad Linea(int idMovimiento)
     {
-        for (const LineaCuentaUnidad &l : CuentaDeUnidad(con(), unidad, Reloj::Hoy()).lineas)
+        for (const LineaCuentaUnidad &l : CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), unidad, Reloj::Hoy()).lineas)
             if (l.idMovimiento == idMovimiento)
                 return l;
         ADD_FAILURE() << "no line for " << idMovimiento;
@@ -71,14 +74,22 @@ protected:
     }
     DatosPagoUnidad Total(const LineaCuentaUnidad &l) { return PagoTotalDeLinea(l, Reloj::Hoy()); }
 
+    // A closing that already holds an income of 500 and an expense of 100:
+    // its totals are the sums of its detail rows.
     int Cierre(int nro, QVariant aprobado = {})
     {
-        return con()
-            .Escalar("INSERT INTO CierresDeCajaConsorcios (nro, totalIngresos, totalEgresos, saldo, aprobado,"
-                     " idEmpresa) VALUES (:n, :i, :g, :s, :a, :e) RETURNING idCierre",
-                     {{"n", nro}, {"i", Dinero("500")}, {"g", Dinero("-100")}, {"s", Dinero("400")}, {"a", aprobado},
-                      {"e", idEmpresa}})
-            .toInt();
+        const int id = con()
+                           .Escalar("INSERT INTO CierresDeCajaConsorcios (nro, totalIngresos, totalEgresos, saldo,"
+                                    " aprobado, idEmpresa) VALUES (:n, :i, :g, :s, :a, :e) RETURNING idCierre",
+                                    {{"n", nro}, {"i", Dinero("500")}, {"g", Dinero("-100")}, {"s", Dinero("400")},
+                                     {"a", aprobado}, {"e", idEmpresa}})
+                           .toInt();
+        for (const char *total : {"500", "-100"})
+            con().Modificar("INSERT INTO CierresDeCajaConsorciosDet (idCierre, fecha, hora, movimiento, detalle, total,"
+                            " usuario, excluirDeCaja, idMovimiento, tipoMovimiento) VALUES (:c, :f, '09:00',"
+                            " 'Movimiento extra', 'Anterior', :t, '', 0, 0, 104)",
+                            {{"c", id}, {"f", QDate(2025, 4, 1)}, {"t", Dinero(total)}});
+        return id;
     }
 
     Importe Columna(const QString &sql, const Parametros &p) { return LeerImporte(con().Escalar(sql, p)); }
@@ -283,12 +294,94 @@ TEST_F(PagosUnidadBD, PagoCerradoEnUnCierrePendiente)
                      " AND idMovimiento = :p",
                      {{"c", pendiente}, {"p", r.idPagoMovimiento}}),
               1);
-    EXPECT_EQ(con().Escalar("SELECT detalle FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", c).toString(),
+    EXPECT_EQ(con()
+                  .Escalar("SELECT detalle FROM CierresDeCajaConsorciosDet WHERE idCierre = :c AND tipoMovimiento = 101",
+                           c)
+                  .toString(),
               "0002-00000100 - Liquidación 3 de 2025 - Edificio Rivadavia - PB A");
     EXPECT_EQ(Columna("SELECT totalIngresos FROM CierresDeCajaConsorcios WHERE idCierre = :c", {{"c", aprobado}}),
               Imp("500"));
     // A closed payment cannot be deleted.
     EXPECT_THROW(pagos.Eliminar(r.idPagoMovimiento), ErrorVardelia);
+}
+
+// A closed payment deposited in a bank, with excluded movements kept apart:
+// its reverse cash exit joins the closing with it when the exit is
+// consortium cash (entity exclusive to consortia), and only then; the detail
+// says what the cash book says; deleting the closing opens both again, and
+// only then can the payment be deleted.
+TEST_F(PagosUnidadBD, PagoCerradoConSuSalidaInversaYCierreEliminado)
+{
+    Reloj::Fijar(QDateTime(QDate(2025, 4, 11), QTime(9, 0)));
+    ParametrosEmpresa.verMovimientosExcluidos = true;
+    namespace MCC = MovimientosCajaConsorcios;
+    int mes = 3;
+    for (const int exclusiva : {1, 0}) {
+        SCOPED_TRACE(exclusiva);
+        ParametrosEmpresa.idRecaudadoraMovInversos =
+            con()
+                .Escalar("INSERT INTO EntidadesRecaudadoras (Nombre, exclusivoConsorcios, idEmpresa)"
+                         " VALUES ('Movimientos inversos', :x, :e) RETURNING idRecaudadora",
+                         {{"x", exclusiva}, {"e", idEmpresa}})
+                .toInt();
+        const int cierre = Cierre(8);
+        DatosPagoUnidad d = Total(Linea(Debito(mes++)));
+        d.depositado = true;
+        d.codTransBanco = "TB-7";
+        d.idCierre = cierre;
+        d.nroReciboTipeado = "0002-00000101";
+        PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
+        const int pago = pagos.RegistrarTotal(d).idPagoMovimiento;
+        const Parametros p{{"p", pago}};
+        const int espejo = Contar("SELECT idEntradaSalida FROM ENTRADA_SALIDA WHERE idPagoCO = :p", p);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idPagoCO = :p AND idCierreCO = :c",
+                         {{"p", pago}, {"c", cierre}}),
+                  exclusiva);
+        const auto leido = CierresCajaConsorcios::LeerCierre(con(), idEmpresa, cierre);
+        ASSERT_TRUE(leido);
+        const Importe salida = exclusiva ? d.total : Importe();
+        EXPECT_EQ(leido->totalIngresos, Imp("500") + d.total);
+        EXPECT_EQ(leido->totalEgresos, Imp("-100") - salida);
+        EXPECT_EQ(leido->saldo, Imp("400") + d.total - salida);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c AND tipoMovimiento = 106"
+                         " AND idMovimiento = :m",
+                         {{"c", cierre}, {"m", espejo}}),
+                  exclusiva);
+        // The detail row of each movement is the row the cash book lists.
+        Dataset caja;
+        MCC::AbrirMovimientos(caja, con(), MCC::FiltroDeCierre(cierre), idEmpresa);
+        ASSERT_EQ(caja.CantidadFilas(), 1 + exclusiva);
+        for (caja.Primero(); !caja.Eof(); caja.Siguiente()) {
+            const Parametros fila{{"c", cierre},
+                                  {"t", caja.Valor("TipoMovimeinto")},
+                                  {"m", caja.Valor("IdMovimiento")}};
+            EXPECT_EQ(con()
+                          .Escalar("SELECT movimiento || '|' || detalle FROM CierresDeCajaConsorciosDet"
+                                   " WHERE idCierre = :c AND tipoMovimiento = :t AND idMovimiento = :m",
+                                   fila)
+                          .toString(),
+                      caja.Valor("Movimiento").toString() + "|" + caja.Valor("Detalle").toString());
+        }
+        EXPECT_EQ(con()
+                      .Escalar("SELECT movimiento FROM CierresDeCajaConsorciosDet WHERE idCierre = :c"
+                               " AND tipoMovimiento = 101",
+                               {{"c", cierre}})
+                      .toString(),
+                  "Cobro Liquidación ");
+        // Closed: it cannot be deleted.
+        EXPECT_THROW(pagos.Eliminar(pago), ErrorVardelia);
+
+        CierresCajaConsorcios::EliminarUltimo(con(), ContextoDeTrabajo::Actual(), cierre);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idPagoMovimiento = :p AND idCierre IS NULL", p),
+                  1);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idPagoCO = :p AND idCierreCO IS NULL"
+                         " AND idCierre IS NULL",
+                         p),
+                  1);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", {{"c", cierre}}), 0);
+        pagos.Eliminar(pago);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idPagoCO = :p", p), 0);
+    }
 }
 
 // Two desks pay the same debit at once: one wins, the other is refused with a

@@ -129,7 +129,7 @@ protected:
 
     LiquidacionConsorcio Nueva(int mes = 2)
     {
-        LiquidacionConsorcio l;
+        LiquidacionConsorcio l(ContextoDeTrabajo::Actual());
         const QDate desde(2025, mes, 1);
         const QDate vto = DiaDelMes(2025, mes + 1, 10);
         l.Preparar(con(), consorcio, mes, 2025, desde.addMonths(1), desde, desde.addMonths(1).addDays(-1), vto,
@@ -142,7 +142,7 @@ protected:
     {
         LiquidacionConsorcio l = Nueva(mes);
         const int id = l.Asentar(con(), Reloj::Hoy());
-        LiquidacionConsorcio leida;
+        LiquidacionConsorcio leida(ContextoDeTrabajo::Actual());
         leida.Leer(con(), id, true);
         return leida;
     }
@@ -268,7 +268,7 @@ TEST_F(LiquidacionSalidasBD, ResumenCobradoYDetalle)
     const LiquidacionConsorcio liq = Asentada();
     Reloj::Fijar(QDateTime(QDate(2025, 3, 5), QTime(9, 0)));
     PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual())
-        .RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), u1, Reloj::Hoy()).lineas[0], QDate(2025, 2, 27),
+        .RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0], QDate(2025, 2, 27),
                                              Imp("100")));
 
     TFImpresionCobrosConsorcio cobros;
@@ -290,7 +290,7 @@ TEST_F(LiquidacionSalidasBD, ResumenCobradoYDetalle)
     TFImpresionLiqConsDetallesStandard detalle;
     detalle.Inicializar(con(), liq);
     EXPECT_EQ(detalle.Saldo().ingresos, Imp("100"));
-    EXPECT_EQ(detalle.Saldo().saldo, CalcularSaldoLiquidacion(con(), liq.idLiquidacion).saldo);
+    EXPECT_EQ(detalle.Saldo().saldo, CalcularSaldoLiquidacion(con(), ContextoDeTrabajo::Actual(), liq.idLiquidacion).saldo);
     EXPECT_TRUE(detalle.Maquetar().back().Textos().contains(FormatearImporte(detalle.Saldo().saldo, 2)));
 
     const PaginasInforme completa = LiquidacionCompleta(con(), liq, 1);
@@ -344,7 +344,7 @@ TEST_F(LiquidacionSalidasBD, ImportarLiquidacionDePlanilla)
     const int id = liq.Asentar(con(), Reloj::Hoy());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE tipo = 'S'"), 0); // no credit used
     Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
-    EXPECT_EQ(SaldoUnidadFuncional(con(), Reloj::Hoy(), u2), -(Imp("1500.50") + Imp("45.02")));
+    EXPECT_EQ(SaldoUnidadFuncional(con(), ContextoDeTrabajo::Actual(), Reloj::Hoy(), u2), -(Imp("1500.50") + Imp("45.02")));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos WHERE idLiquidacion = :id", {{"id", id}}), 2);
 
     // .xls: the rows from row 4 of the sample sheet (units UF3 and 104).
@@ -395,7 +395,7 @@ TEST_F(LiquidacionSalidasBD, EliminarLaUltimaLiquidacion)
 
     // A payment of March's debit refuses the deletion, naming it.
     PagosUnidadFuncional pagos(con(), ctx);
-    const int pago = pagos.RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), u3, Reloj::Hoy()).lineas[0],
+    const int pago = pagos.RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u3, Reloj::Hoy()).lineas[0],
                                                                Reloj::Hoy(), Imp("10")))
                          .idPagoMovimiento;
     try {
@@ -483,7 +483,7 @@ TEST_F(LiquidacionSalidasBD, AvisoPorWhatsAppExportacionYNombres)
 
     // Paid in full: no reminder.
     PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual())
-        .RegistrarTotal(PagoTotalDeLinea(CuentaDeUnidad(con(), u1, Reloj::Hoy()).lineas[0], Reloj::Hoy()));
+        .RegistrarTotal(PagoTotalDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0], Reloj::Hoy()));
     enviado.clear();
     v->EnviarAvisoPorWhatsApp();
     EXPECT_TRUE(enviado.isEmpty());

@@ -53,7 +53,7 @@ protected:
     // expenses, posted on the first of the next month, due on the 10th.
     int Liquidar(int idConsorcio, int mes)
     {
-        LiquidacionConsorcio l;
+        LiquidacionConsorcio l(ContextoDeTrabajo::Actual());
         const QDate desde(2025, mes, 1);
         l.Preparar(con(), idConsorcio, mes, 2025, desde.addMonths(1), desde, desde.addMonths(1).addDays(-1),
                    DiaDelMes(2025, mes + 1, 10), QDate(), true);
@@ -206,7 +206,7 @@ TEST_F(PagosConsorciosBD, DeudasDeTresConsorcios)
     Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
     // A2 pays everything.
     PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
-    const CuentaUnidad cuentaA2 = CuentaDeUnidad(con(), a2, Reloj::Hoy());
+    const CuentaUnidad cuentaA2 = CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), a2, Reloj::Hoy());
     ASSERT_EQ(cuentaA2.lineas[0].idMovimiento, Debito(a2, liqA));
     pagos.RegistrarTotal(PagoTotalDeLinea(cuentaA2.lineas[0], Reloj::Hoy()));
 
@@ -252,7 +252,7 @@ TEST_F(PagosConsorciosBD, DetalleDePagosYPagosDeLaLiquidacion)
     const int liq = Liquidar(consorcio, 2);
     Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
     PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
-    pagos.RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), unidad, Reloj::Hoy()).lineas[0], Reloj::Hoy(),
+    pagos.RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), unidad, Reloj::Hoy()).lineas[0], Reloj::Hoy(),
                                               Imp("400")));
     con().Modificar("INSERT INTO MovimientosCtaCte (tipo, idPersona, idAlquiler, idConsorcio, idUnidadFuncional, fecha,"
                     " concepto, monto, idMoneda, idEmpresa) VALUES ('E', :p, -1, :c, :u, :f, 'Adelanto', :m, 1, :e)",
@@ -305,7 +305,7 @@ TEST_F(PagosConsorciosBD, EstadoDeCuentaConCodigoDePago)
 
     TFImpresionDeudasUF sinRed;
     sinRed.SetDatos(false, "Edificio Rivadavia", "Rivadavia 1200", "3 B", "Ana",
-                    CuentaDeUnidad(con(), unidad, Reloj::Hoy()));
+                    CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), unidad, Reloj::Hoy()));
     EXPECT_TRUE(sinRed.SetCodigoDeBarras(consorcio, 12).isEmpty());
     const PaginasInforme paginas = sinRed.Maquetar();
     ASSERT_EQ(paginas.size(), 1u);
@@ -317,7 +317,7 @@ TEST_F(PagosConsorciosBD, EstadoDeCuentaConCodigoDePago)
     ParametrosEmpresa.leyendaRedCobranzaCO = "Abonar en: la red de la agencia.\nEntidad: un banco";
     TFImpresionDeudasUF conRed;
     conRed.SetDatos(false, "Edificio Rivadavia", "Rivadavia 1200", "3 B", "Ana",
-                    CuentaDeUnidad(con(), unidad, Reloj::Hoy()));
+                    CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), unidad, Reloj::Hoy()));
     conRed.SetCodigoDeBarras(consorcio, 12);
     const QStringList textos = conRed.Maquetar().front().Textos();
     EXPECT_TRUE(textos.contains("Abonar en: la red de la agencia."));

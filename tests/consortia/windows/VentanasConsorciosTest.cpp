@@ -12,6 +12,7 @@
 #include "consortia/windows/VentanasConsorcios.h"
 #include "plataforma/Errores.h"
 #include "consortia/interface/RegistroConsorcios.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -141,11 +142,11 @@ TEST_F(VentanasConsorciosBD, EspejoDeCajaDelGasto)
     DatosEgresoConsorcio d;
     d.fecha = QDate(2025, 3, 1);
     d.concepto = QString(300, QLatin1Char('x'));
-    EXPECT_THROW(AgregarEgreso(con(), consorcio, d), ErrorVardelia); // a concept longer than 255
+    EXPECT_THROW(AgregarEgreso(con(), ContextoDeTrabajo::Actual(), consorcio, d), ErrorVardelia); // a concept longer than 255
     d.concepto = "Pintura";
     d.comunes = Imp("1000");
     d.fondo = Imp("50");
-    const int id = AgregarEgreso(con(), consorcio, d);
+    const int id = AgregarEgreso(con(), ContextoDeTrabajo::Actual(), consorcio, d);
     auto espejo = [&] {
         return std::make_pair(
             con().Escalar("SELECT Movimiento FROM ENTRADA_SALIDA WHERE idEgresoCO = :e", {{"e", id}}).toString(),
@@ -155,7 +156,7 @@ TEST_F(VentanasConsorciosBD, EspejoDeCajaDelGasto)
     EXPECT_EQ(Contar("SELECT excluirDeCaja FROM CO_Egresos WHERE idEgreso = :e", {{"e", id}}), 1);
 
     d.comunes = Imp("-1200");
-    ModificarEgreso(con(), id, d);
+    ModificarEgreso(con(), ContextoDeTrabajo::Actual(), id, d);
     EXPECT_EQ(espejo(), std::make_pair(QString("S"), Imp("1150")));
     EXPECT_EQ(con().Escalar("SELECT Concepto FROM ENTRADA_SALIDA WHERE idEgresoCO = :e", {{"e", id}}).toString(),
               "Mov inverso por Gasto CO manual - Pintura");
@@ -166,13 +167,13 @@ TEST_F(VentanasConsorciosBD, EspejoDeCajaDelGasto)
                                     {{"e", idEmpresa}})
                            .toInt();
     con().Modificar("UPDATE ENTRADA_SALIDA SET idCierreCO = :c WHERE idEgresoCO = :e", {{"c", cierre}, {"e", id}});
-    EXPECT_THROW(ModificarEgreso(con(), id, d), ErrorVardelia);
-    EXPECT_THROW(EliminarEgreso(con(), id), ErrorVardelia);
+    EXPECT_THROW(ModificarEgreso(con(), ContextoDeTrabajo::Actual(), id, d), ErrorVardelia);
+    EXPECT_THROW(EliminarEgreso(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idEgreso = :e", {{"e", id}}), 1);
 
     // Without the right to add nothing is written.
     UsuarioActual.permiteAlta = false;
-    EXPECT_THROW(AgregarEgreso(con(), consorcio, d), ErrorVardelia);
+    EXPECT_THROW(AgregarEgreso(con(), ContextoDeTrabajo::Actual(), consorcio, d), ErrorVardelia);
 }
 
 // The whole month from the windows: expenses, the settlement generated,
@@ -341,7 +342,7 @@ TEST_F(VentanasConsorciosBD, LiquidacionDelMesSiguienteSinInteresesAlEmitirla)
                             {{"id", dialogo.IdLiquidacion()}})
                   .toDate(),
               QDate(2027, 1, 10));
-    const CuentaUnidad cuenta = CuentaDeUnidad(con(), unidad, Reloj::Hoy());
+    const CuentaUnidad cuenta = CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), unidad, Reloj::Hoy());
     EXPECT_EQ(cuenta.totalIntereses, Importe());
     EXPECT_EQ(cuenta.saldo, -Imp("145679"));
 

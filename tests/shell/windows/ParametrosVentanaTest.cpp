@@ -483,7 +483,7 @@ TEST_F(ParametrosVentanaBD, ProbarCuentaSMTP)
     v.DatosProyecto()->SetClaveSMTP("secreta");
     v.ProbarSMTP();
     ASSERT_FALSE(mensajes.empty());
-    EXPECT_EQ(mensajes.back().texto, "Conectado!");
+    EXPECT_EQ(mensajes.back().texto, "¡Conectado!");
     EXPECT_EQ(servidor.Ingresos(), 1);
 
     v.DatosProyecto()->SetClaveSMTP("equivocada");
