@@ -390,23 +390,23 @@ void EliminarComprobantePrueba(Conexion &c, const ContextoDeTrabajo &ctx, int id
     t.Confirmar();
 }
 
-QStringList ComprobantesPendientes(Conexion &c, int idSucursal)
+QStringList ComprobantesPendientes(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal)
 {
     QStringList r;
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT nro FROM FacturasEnc WHERE idSucursal = :idSucursal"
                                             " AND idEmpresa = :idEmpresa AND estadoAFIP = 'P' ORDER BY nro"),
-                             clave(idSucursal));
+                             clave(ctx, idSucursal));
     while (q.next())
         r << LeerTexto(q.value(0)).trimmed();
     return r;
 }
 
-void ComprobarCambioDeAmbiente(Conexion &c, int idSucursal, bool enProduccion)
+void ComprobarCambioDeAmbiente(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal, bool enProduccion)
 {
     Transaccion t(c);
     QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT EnProduccion FROM Sucursales WHERE idSucursal = :idSucursal"
                                                       " AND idEmpresa = :idEmpresa"),
-                                       clave(idSucursal));
+                                       clave(ctx, idSucursal));
     if (!q.next())
         throw ErrorConcurrencia(QStringLiteral("El punto de venta ya no existe: otro usuario lo eliminó."));
     const bool actual = LeerBooleano(q.value(0), false);
@@ -415,7 +415,7 @@ void ComprobarCambioDeAmbiente(Conexion &c, int idSucursal, bool enProduccion)
         t.Confirmar();
         return;
     }
-    const QStringList pendientes = ComprobantesPendientes(c, idSucursal);
+    const QStringList pendientes = ComprobantesPendientes(c, ctx, idSucursal);
     if (!pendientes.isEmpty()) {
         constexpr int Mostrados = 10;
         QString lista = QStringList(pendientes.mid(0, Mostrados)).join(QStringLiteral(", "));
@@ -464,7 +464,7 @@ int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool 
     q.Publicar();
     Transaccion t(c);
     if (!nueva)
-        ComprobarCambioDeAmbiente(c, idSucursal, LeerBooleano(q.Valor(QStringLiteral("EnProduccion")), false));
+        ComprobarCambioDeAmbiente(c, ctx, idSucursal, LeerBooleano(q.Valor(QStringLiteral("EnProduccion")), false));
     q.AplicarActualizaciones(c);
     t.Confirmar();
     return nueva ? LeerEntero(q.Valor(QStringLiteral("idSucursal")), 0) : idSucursal;

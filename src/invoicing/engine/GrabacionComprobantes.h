@@ -95,7 +95,7 @@ void BorrarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)
 
 // The numbers of the point of sale's vouchers still pending authorisation
 // by the tax authority (state "P"), in order.
-QStringList ComprobantesPendientes(Conexion &c, int idSucursal);
+QStringList ComprobantesPendientes(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal);
 
 // The check of a change of the point of sale's service, inside the
 // transaction that stores it (the point of sale's row is read locked):
@@ -103,7 +103,7 @@ QStringList ComprobantesPendientes(Conexion &c, int idSucursal);
 // them, while the point of sale has vouchers pending authorisation, since
 // each is settled with the service it was sent to. ErrorConcurrencia when
 // the point of sale is no longer there.
-void ComprobarCambioDeAmbiente(Conexion &c, int idSucursal, bool enProduccion);
+void ComprobarCambioDeAmbiente(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal, bool enProduccion);
 
 // The point of sale's editor row (parameters :idSucursal and :idEmpresa) and
 // how it is written: a change writes only the edited columns with their

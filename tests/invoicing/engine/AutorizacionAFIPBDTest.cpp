@@ -172,20 +172,20 @@ TEST_F(AutorizacionAFIPBD, PaseAProduccionConPendientes)
     ASSERT_EQ(Autorizar(enviado).estado, EstadoAutorizacion::Incierto);
     const int sinEnviar = Pendiente("50");
     const QStringList pendientes{Columna(enviado, "nro").toString(), Columna(sinEnviar, "nro").toString()};
-    EXPECT_EQ(Facturacion::ComprobantesPendientes(con(), sucursal), pendientes);
+    EXPECT_EQ(Facturacion::ComprobantesPendientes(con(), ContextoDeTrabajo::Actual(), sucursal), pendientes);
     try {
-        Facturacion::ComprobarCambioDeAmbiente(con(), sucursal, true);
+        Facturacion::ComprobarCambioDeAmbiente(con(), ContextoDeTrabajo::Actual(), sucursal, true);
         ADD_FAILURE() << "se permitió pasar a producción con comprobantes pendientes";
     } catch (const ErrorVardelia &e) {
         EXPECT_TRUE(e.Mensaje().contains("modo PRODUCCION")) << e.Mensaje().toStdString();
         for (const QString &nro : pendientes)
             EXPECT_TRUE(e.Mensaje().contains(nro)) << e.Mensaje().toStdString();
     }
-    EXPECT_NO_THROW(Facturacion::ComprobarCambioDeAmbiente(con(), sucursal, false));
+    EXPECT_NO_THROW(Facturacion::ComprobarCambioDeAmbiente(con(), ContextoDeTrabajo::Actual(), sucursal, false));
 
     ASSERT_EQ(Autorizar(enviado).estado, EstadoAutorizacion::Autorizado);
     ASSERT_EQ(Autorizar(sinEnviar).estado, EstadoAutorizacion::Autorizado);
-    EXPECT_NO_THROW(Facturacion::ComprobarCambioDeAmbiente(con(), sucursal, true));
+    EXPECT_NO_THROW(Facturacion::ComprobarCambioDeAmbiente(con(), ContextoDeTrabajo::Actual(), sucursal, true));
 }
 
 // A service out of reach says so in Spanish, without the network library's
