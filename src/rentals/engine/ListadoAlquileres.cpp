@@ -249,20 +249,20 @@ QHash<int, Importe> SaldosDePagos(Conexion &c, const ContextoDeTrabajo &ctx, int
 
 // ------------------------------------------------------------------ writes
 
-void ArchivarContrato(Conexion &c, int idAlquiler)
+void ArchivarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
     const QVariant activo = c.Escalar(
         QStringLiteral("select activo from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"),
-        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     if (activo.isNull())
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
     if (LeerBooleano(activo, false))
         throw ErrorVardelia(QStringLiteral("No se puede archivar un contrato activo."));
     c.ModificarUna(QStringLiteral("Update Alquileres set archivado = 1 where idAlquiler = :idAlquiler"
                                   " and idEmpresa = :idEmpresa and activo = 0"),
-                   ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+                   ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     t.Confirmar();
 }
 
@@ -294,37 +294,37 @@ void CancelarContrato(Conexion &c, int idAlquiler, const QDate &fecha, const QSt
     t.Confirmar();
 }
 
-bool CorregirEstadoInmueble(Conexion &c, int idAlquiler)
+bool CorregirEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
     const QVariant idInmueble = c.Escalar(
         QStringLiteral("select idInmueble from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"
                        " and activo = 1"),
-        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     if (idInmueble.isNull())
         return false;
-    CambiarEstadoInmueble(idInmueble.toInt(), EstadosInmueble.Alquilado, &c);
+    CambiarEstadoInmueble(c, ctx, idInmueble.toInt(), EstadosInmueble.Alquilado);
     t.Confirmar();
     return true;
 }
 
-bool ArchivarSiFinalizado(Conexion &c, int idAlquiler)
+bool ArchivarSiFinalizado(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
     const int filas = c.Modificar(QStringLiteral("Update Alquileres set archivado = 1 where idAlquiler = :idAlquiler"
                                                  " and idEmpresa = :idEmpresa and activo = 0"),
-                                  ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+                                  ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     t.Confirmar();
     return filas == 1;
 }
 
-bool TienePagos(Conexion &c, int idAlquiler)
+bool TienePagos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
     return !c.Escalar(QStringLiteral("Select P.idPago from PagosAlquilerEnc P inner join Alquileres A"
                                      " on (A.idAlquiler = P.idAlquiler) where P.idAlquiler = :idAlquiler"
                                      " and A.idEmpresa = :idEmpresa LIMIT 1"),
-                      ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}))
+                      ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx))
                 .isNull();
 }

@@ -78,11 +78,12 @@ void AgregarCamposPagos(Dataset &q, const QHash<int, Importe> *saldos);
 QHash<int, Importe> SaldosDePagos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha);
 }
 
-// ---- writes of the list (each one transaction, rights asked again)
+// ---- writes of the list (each one transaction, rights asked again; those
+// given a work context act for its agency and user)
 
 // "Archivar contrato": only an ended contract; throws ErrorVardelia with
 // "No se puede archivar un contrato activo." for a running one.
-void ArchivarContrato(Conexion &c, int idAlquiler);
+void ArchivarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 // "Cancelar contrato": ends a running contract at `fecha` with the reason,
 // freezes the property text and the owner's name on it and makes the
 // property available. Throws when the contract is no longer running.
@@ -90,9 +91,9 @@ void CancelarContrato(Conexion &c, int idAlquiler, const QDate &fecha, const QSt
 // "Controlar y corregir el estado de los inmuebles", for one contract: the
 // property of a running contract becomes Alquilado. False when the contract
 // is not running (nothing written).
-bool CorregirEstadoInmueble(Conexion &c, int idAlquiler);
+bool CorregirEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 // "Archivar los contratos finalizados", for one contract: archives it when it
 // has ended. False when it is running (nothing written).
-bool ArchivarSiFinalizado(Conexion &c, int idAlquiler);
+bool ArchivarSiFinalizado(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 // The contract has payments recorded.
-bool TienePagos(Conexion &c, int idAlquiler);
+bool TienePagos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);

@@ -527,7 +527,7 @@ void TFAlquileres::AModificarContratoExecute()
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("M"), id);
     // Once payments exist, the property, the tenant and the term stay.
-    if (TienePagos(ConexionDatos(), id))
+    if (TienePagos(ConexionDatos(), ContextoDeTrabajo::Actual(), id))
         editor.BloquearInmuebleEInquilino();
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
         return;
@@ -587,7 +587,7 @@ void TFAlquileres::AArchivarContratoExecute()
     if (!Preguntar(QStringLiteral("¿ Realmente desea ARCHIVAR el Contrato de Alquiler seleccionado ?")))
         return;
     try {
-        ArchivarContrato(ConexionDatos(), id);
+        ArchivarContrato(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
@@ -805,7 +805,8 @@ void TFAlquileres::iniciarAvisos(TipoAviso tipo)
 // The "Avanzado" actions: `escribir` runs on each listed contract in its
 // own transaction (one per turn of the event loop); failures are collected.
 void TFAlquileres::accionAvanzada(const QString &pregunta, const QString &texto,
-                                  bool (*escribir)(Conexion &, int), const QString &textoCancelada,
+                                  bool (*escribir)(Conexion &, const ContextoDeTrabajo &, int),
+                                  const QString &textoCancelada,
                                   const QString &textoTerminada)
 {
     if (TareaEnCurso() || IdAlquilerActual() <= 0)
@@ -821,11 +822,12 @@ void TFAlquileres::accionAvanzada(const QString &pregunta, const QString &texto,
     const QList<int> contratos = contratosListados();
     auto errores = std::make_shared<QStringList>();
     Conexion *c = &ConexionDatos();
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
     auto *tarea = new EjecucionMasiva(
         int(contratos.size()),
-        [contratos, c, escribir, errores](int i) -> EjecucionMasiva::TrabajoEnHilo {
+        [contratos, c, ctx, escribir, errores](int i) -> EjecucionMasiva::TrabajoEnHilo {
             try {
-                escribir(*c, contratos.at(i));
+                escribir(*c, ctx, contratos.at(i));
             } catch (const std::exception &e) {
                 *errores << QStringLiteral("- Contrato %1: ").arg(contratos.at(i)) + TextoDeError(e);
             }

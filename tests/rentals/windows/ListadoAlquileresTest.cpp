@@ -255,8 +255,8 @@ TEST_F(ListadoAlquileresBD, PagosDelContratoConElSaldoDelMotorDeCobro)
 TEST_F(ListadoAlquileresBD, ArchivarCancelarYAccionesAvanzadas)
 {
     // Only an ended contract is archived.
-    EXPECT_THROW(ArchivarContrato(con(), id["alDia"]), ErrorVardelia);
-    ArchivarContrato(con(), id["finalizado"]);
+    EXPECT_THROW(ArchivarContrato(con(), ContextoDeTrabajo::Actual(), id["alDia"]), ErrorVardelia);
+    ArchivarContrato(con(), ContextoDeTrabajo::Actual(), id["finalizado"]);
     EXPECT_EQ(con().Escalar("SELECT archivado FROM Alquileres WHERE idAlquiler = :a", {{"a", id["finalizado"]}}).toInt(), 1);
 
     // Cancelling ends the contract, freezes its texts and frees the property.
@@ -283,17 +283,17 @@ TEST_F(ListadoAlquileresBD, ArchivarCancelarYAccionesAvanzadas)
 
     // The advanced actions touch only what their rule names.
     const int inmAlDia = InmuebleDe(id["alDia"]);
-    EXPECT_TRUE(CorregirEstadoInmueble(con(), id["alDia"]));
+    EXPECT_TRUE(CorregirEstadoInmueble(con(), ContextoDeTrabajo::Actual(), id["alDia"]));
     EXPECT_EQ(con().Escalar("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i", {{"i", inmAlDia}}).toInt(),
               EstadosInmueble.Alquilado);
-    EXPECT_FALSE(CorregirEstadoInmueble(con(), id["finalizadoConSaldo"]));
-    EXPECT_FALSE(ArchivarSiFinalizado(con(), id["alDia"]));
-    EXPECT_TRUE(ArchivarSiFinalizado(con(), id["finalizadoConSaldo"]));
+    EXPECT_FALSE(CorregirEstadoInmueble(con(), ContextoDeTrabajo::Actual(), id["finalizadoConSaldo"]));
+    EXPECT_FALSE(ArchivarSiFinalizado(con(), ContextoDeTrabajo::Actual(), id["alDia"]));
+    EXPECT_TRUE(ArchivarSiFinalizado(con(), ContextoDeTrabajo::Actual(), id["finalizadoConSaldo"]));
 
     // Without the right to modify contracts (or read-only), nothing is written.
     UsuarioActual.permiteModificacion = false;
-    EXPECT_THROW(ArchivarContrato(con(), id["archivado"]), ErrorVardelia);
-    EXPECT_THROW(CorregirEstadoInmueble(con(), id["porVencer"]), ErrorVardelia);
+    EXPECT_THROW(ArchivarContrato(con(), ContextoDeTrabajo::Actual(), id["archivado"]), ErrorVardelia);
+    EXPECT_THROW(CorregirEstadoInmueble(con(), ContextoDeTrabajo::Actual(), id["porVencer"]), ErrorVardelia);
     UsuarioActual.permiteModificacion = true;
     SoloLectura = true;
     EXPECT_THROW(CancelarContrato(con(), id["alDia"], QDate(2024, 6, 5), "x"), ErrorVardelia);
