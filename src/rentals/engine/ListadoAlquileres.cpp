@@ -125,9 +125,9 @@ QString CampoDeExpresion(const QString &expresion)
     return {};
 }
 
-void AsignarFiltro(Dataset &q, const TFiltroAlquileres &f, const QDate &hoy)
+void AsignarFiltro(Dataset &q, const ContextoDeTrabajo &ctx, const TFiltroAlquileres &f, const QDate &hoy)
 {
-    AsignarIdEmpresa(q);
+    AsignarIdEmpresa(q, ctx);
     q.SetParametro(QStringLiteral("verArchivados"), f.archivado ? 1 : 0);
     q.SetParametro(QStringLiteral("idPropietario"), f.idPropietario);
     q.SetParametro(QStringLiteral("idInquilino"), f.idInquilino);
@@ -205,9 +205,9 @@ QString SqlPagos()
         " order by P.idAlquiler, P.nroPago desc, P.fecha desc, P.idPago desc");
 }
 
-void AsignarPagos(Dataset &q, int idAlquiler, const TFiltroAlquileres &f)
+void AsignarPagos(Dataset &q, const ContextoDeTrabajo &ctx, int idAlquiler, const TFiltroAlquileres &f)
 {
-    AsignarIdEmpresa(q);
+    AsignarIdEmpresa(q, ctx);
     q.SetParametro(QStringLiteral("idAlquiler"), idAlquiler);
     q.SetParametro(QStringLiteral("facturacionesPendiente"), f.facturacionesPendiente ? 1 : 0);
     q.SetParametro(QStringLiteral("garantizadosPendiente"), f.garantizadosPendiente ? 1 : 0);

@@ -51,8 +51,9 @@ QStringList DescripcionesBusqueda();
 // the list has no such column.
 QString CampoDeExpresion(const QString &expresion);
 
-// Binds the filter, today and the agency (the dataset must hold Sql()).
-void AsignarFiltro(Dataset &q, const TFiltroAlquileres &filtro, const QDate &hoy);
+// Binds the filter, today and the work context's agency (the dataset must
+// hold Sql()).
+void AsignarFiltro(Dataset &q, const ContextoDeTrabajo &ctx, const TFiltroAlquileres &filtro, const QDate &hoy);
 // The calculated fields of the list (today is read when they are computed).
 void AgregarCamposCalculados(Dataset &q);
 
@@ -68,7 +69,7 @@ QString TextoMeses(int meses);
 // agency, by contract), newest number first; the
 // filter's two pending flags restrict them as they restrict the list.
 QString SqlPagos();
-void AsignarPagos(Dataset &q, int idAlquiler, const TFiltroAlquileres &filtro);
+void AsignarPagos(Dataset &q, const ContextoDeTrabajo &ctx, int idAlquiler, const TFiltroAlquileres &filtro);
 // Adds the calculated fields PagadoAlProp and saldo; `saldos` (by idPago,
 // balance with late fee at today) is read when they are computed and must
 // outlive the dataset's use.

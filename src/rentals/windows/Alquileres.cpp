@@ -74,7 +74,7 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
     m_filtro = FiltroAlquileresInicial();
 
     qInforme->SetSQL(ListadoAlquileres::Sql());
-    ListadoAlquileres::AsignarFiltro(*qInforme, m_filtro, Reloj::Hoy());
+    ListadoAlquileres::AsignarFiltro(*qInforme, ContextoDeTrabajo::Actual(), m_filtro, Reloj::Hoy());
     ListadoAlquileres::AgregarCamposCalculados(*qInforme);
     DBSGInforme->Modelo()->DefinirColumnas({
         {"Estado", "   ", true, 24, FormatoColumna::Texto, 2, Qt::AlignCenter},
@@ -364,7 +364,7 @@ void TFAlquileres::AConfigurarInformeExecute()
 void TFAlquileres::AProcesarExecute()
 {
     try {
-        ListadoAlquileres::AsignarFiltro(*qInforme, m_filtro, Reloj::Hoy());
+        ListadoAlquileres::AsignarFiltro(*qInforme, ContextoDeTrabajo::Actual(), m_filtro, Reloj::Hoy());
         mostrarContratosAVencer();
         TFFormBaseInforme::AProcesarExecute();
     } catch (const std::exception &e) {
@@ -405,7 +405,7 @@ void TFAlquileres::cargarPagos()
         return;
     }
     try {
-        ListadoAlquileres::AsignarPagos(qPagos, id, m_filtro);
+        ListadoAlquileres::AsignarPagos(qPagos, ContextoDeTrabajo::Actual(), id, m_filtro);
         try {
             m_saldos = ListadoAlquileres::SaldosDePagos(ConexionDatos(), ContextoDeTrabajo::Actual(), id, Reloj::Hoy());
         } catch (const std::exception &) {
@@ -907,7 +907,7 @@ void TFAlquileres::AImprimirExecute()
     if (conPagos) {
         Dataset todos;
         todos.SetSQL(ListadoAlquileres::SqlPagos());
-        ListadoAlquileres::AsignarPagos(todos, 0, m_filtro);
+        ListadoAlquileres::AsignarPagos(todos, ContextoDeTrabajo::Actual(), 0, m_filtro);
         QHash<int, Importe> saldos;
         ListadoAlquileres::AgregarCamposPagos(todos, &saldos);
         saldos = ListadoAlquileres::SaldosDePagos(ConexionDatos(), ContextoDeTrabajo::Actual(), 0, Reloj::Hoy());

@@ -110,7 +110,7 @@ protected:
     {
         Dataset q;
         q.SetSQL(QString(ListadoAlquileres::Sql()).replace("__FILTRO_DE_BUSQUEDA__", "1 = 1"));
-        ListadoAlquileres::AsignarFiltro(q, f, Reloj::Hoy());
+        ListadoAlquileres::AsignarFiltro(q, ContextoDeTrabajo::Actual(), f, Reloj::Hoy());
         ListadoAlquileres::AgregarCamposCalculados(q);
         q.Abrir(con());
         QSet<QString> r;
@@ -170,7 +170,7 @@ TEST_F(ListadoAlquileresBD, ColumnasCalculadasYReglaDeDeuda)
     Rescision(id["alDia"], 5, QDate(2024, 9, 15));
     Dataset q;
     q.SetSQL(QString(ListadoAlquileres::Sql()).replace("__FILTRO_DE_BUSQUEDA__", "1 = 1"));
-    ListadoAlquileres::AsignarFiltro(q, {}, Reloj::Hoy());
+    ListadoAlquileres::AsignarFiltro(q, ContextoDeTrabajo::Actual(), {}, Reloj::Hoy());
     ListadoAlquileres::AgregarCamposCalculados(q);
     q.Abrir(con());
     auto fila = [&](const char *nombre) {
@@ -226,7 +226,7 @@ TEST_F(ListadoAlquileresBD, PagosDelContratoConElSaldoDelMotorDeCobro)
     Dataset q;
     QHash<int, Importe> saldos = ListadoAlquileres::SaldosDePagos(con(), ContextoDeTrabajo::Actual(), a, Reloj::Hoy());
     q.SetSQL(ListadoAlquileres::SqlPagos());
-    ListadoAlquileres::AsignarPagos(q, a, {});
+    ListadoAlquileres::AsignarPagos(q, ContextoDeTrabajo::Actual(), a, {});
     ListadoAlquileres::AgregarCamposPagos(q, &saldos);
     q.Abrir(con());
     ASSERT_EQ(q.CantidadFilas(), 2);
@@ -247,7 +247,7 @@ TEST_F(ListadoAlquileresBD, PagosDelContratoConElSaldoDelMotorDeCobro)
     // The pending filters restrict the payments too.
     TFiltroAlquileres f;
     f.garantizadosPendiente = true;
-    ListadoAlquileres::AsignarPagos(q, a, f);
+    ListadoAlquileres::AsignarPagos(q, ContextoDeTrabajo::Actual(), a, f);
     q.Abrir(con());
     EXPECT_EQ(q.CantidadFilas(), 0);
 }
