@@ -85,3 +85,34 @@ protected:
             .toInt();
     }
 };
+
+// The re-entry tests' fixture on the engine's or the window's base: an
+// archived rented house "DE7" with a rent operation.
+template <class Base>
+class BaseReIngresoInmuebleBD : public Base
+{
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (this->HasFatalFailure() || this->IsSkipped())
+            return;
+        dueno = this->Persona(QStringLiteral("Dueño"));
+        DatosInmueble d;
+        d.codigo = "DE7";
+        d.idEstado = 3;
+        d.archivado = 1;
+        inmueble = this->Inmueble(dueno, d);
+        this->OperacionAlquiler(inmueble, "1000");
+    }
+    QVariant Columna(const char *columna)
+    {
+        return this->con().Escalar(
+            QStringLiteral("SELECT %1 FROM Inmuebles WHERE idInmueble = :i").arg(QLatin1String(columna)),
+            {{"i", inmueble}});
+    }
+    int Operaciones() { return this->con().Escalar("SELECT COUNT(*) FROM OperacionesDeInmueble").toInt(); }
+
+    int dueno = 0;
+    int inmueble = 0;
+};

@@ -1,20 +1,14 @@
 #include "properties/engine/CatalogosInmuebles.h"
 
 #include "plataforma/Dataset.h"
+#include "shell/engine/CatalogosGenerales.h"
 
 namespace CatalogosInmuebles {
 
 void DefinirEscrituraProfesiones(Dataset &q)
 {
-    SentenciasActualizacion s;
-    s.insertar = QStringLiteral("INSERT INTO Profesiones (idProfesion, descripcion, fechaAlta, fechaMod, idUsuario,"
-                                " idEmpresa, estado) VALUES (:idProfesion, :descripcion, :fechaAlta, :fechaMod,"
-                                " :idUsuario, :idEmpresa, :estado)");
-    s.tabla = QStringLiteral("Profesiones");
-    s.campoClave = QStringLiteral("idProfesion");
-    s.columnas = QStringList{QStringLiteral("descripcion"), QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"),
-                             QStringLiteral("idUsuario"), QStringLiteral("estado")};
-    q.SetSentencias(s);
+    CatalogosGenerales::DefinirEscrituraDescripcionesConClave(q, QStringLiteral("Profesiones"),
+                                                              QStringLiteral("idProfesion"));
 }
 
 void DefinirEscrituraTiposDeInmuebles(Dataset &q)

@@ -18,17 +18,22 @@ const QString InsertarAtributo =
                    " :estado)");
 }
 
-void DefinirEscrituraAlarmas(Dataset &q)
+void DefinirEscrituraDescripcionesConClave(Dataset &q, const QString &tabla, const QString &campoClave)
 {
     SentenciasActualizacion s;
-    s.insertar = QStringLiteral("INSERT INTO Alarmas (idAlarma, descripcion, fechaAlta, fechaMod, idUsuario, idEmpresa,"
-                                " estado) VALUES (:idAlarma, :descripcion, :fechaAlta, :fechaMod, :idUsuario,"
-                                " :idEmpresa, :estado)");
-    s.tabla = QStringLiteral("Alarmas");
-    s.campoClave = QStringLiteral("idAlarma");
+    s.insertar = QStringLiteral("INSERT INTO %1 (%2, descripcion, fechaAlta, fechaMod, idUsuario, idEmpresa, estado)"
+                                " VALUES (:%2, :descripcion, :fechaAlta, :fechaMod, :idUsuario, :idEmpresa, :estado)")
+                     .arg(tabla, campoClave);
+    s.tabla = tabla;
+    s.campoClave = campoClave;
     s.columnas = QStringList{QStringLiteral("descripcion"), QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"),
                              QStringLiteral("idUsuario"), QStringLiteral("estado")};
     q.SetSentencias(s);
+}
+
+void DefinirEscrituraAlarmas(Dataset &q)
+{
+    DefinirEscrituraDescripcionesConClave(q, QStringLiteral("Alarmas"), QStringLiteral("idAlarma"));
 }
 
 void DefinirEscrituraAtributosDinamicos(Dataset &q)

@@ -12,6 +12,12 @@ struct ContextoDeTrabajo;
 // statements the dataset writes with.
 namespace CatalogosGenerales {
 
+// A catalogue of descriptions (its key, descripcion and the audit stamp)
+// whose list chooses the key: the insert names it; a change writes only the
+// changed columns with their original values in the condition; changes and
+// deletes go by key. `tabla` and `campoClave` are the program's own names.
+void DefinirEscrituraDescripcionesConClave(Dataset &q, const QString &tabla, const QString &campoClave);
+
 // Alarms (Alarmas): the list chooses the key (its code), so the insert names
 // it; a change writes only the changed columns with their original values in
 // the condition; changes and deletes go by key.

@@ -136,31 +136,8 @@ TEST_F(AccionesInmueblesBD, ClasificadosEnRtf)
 
 // ---- re-entry
 
-class ReIngresoInmuebleBD : public BaseInmueblesMotorBD
+class ReIngresoInmuebleBD : public BaseReIngresoInmuebleBD<BaseInmueblesMotorBD>
 {
-protected:
-    void SetUp() override
-    {
-        BaseInmueblesMotorBD::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        dueno = Persona(QStringLiteral("Dueño"));
-        DatosInmueble d;
-        d.codigo = "DE7";
-        d.idEstado = 3;
-        d.archivado = 1;
-        inmueble = Inmueble(dueno, d);
-        OperacionAlquiler(inmueble, "1000");
-    }
-    QVariant Columna(const char *columna)
-    {
-        return con().Escalar(QStringLiteral("SELECT %1 FROM Inmuebles WHERE idInmueble = :i").arg(QLatin1String(columna)),
-                             {{"i", inmueble}});
-    }
-    int Operaciones() { return con().Escalar("SELECT COUNT(*) FROM OperacionesDeInmueble").toInt(); }
-
-    int dueno = 0;
-    int inmueble = 0;
 };
 
 TEST_F(ReIngresoInmuebleBD, ReingresaConYSinBorrarOperacionesYDejaHistoria)

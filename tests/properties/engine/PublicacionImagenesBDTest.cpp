@@ -1,4 +1,5 @@
 #include "plataforma/ServidorFtpPrueba.h"
+#include "properties/ApoyoPublicacionImagenes.h"
 #include "properties/ApoyoInmueblesMotor.h"
 
 #include "properties/engine/ImagenesInmueble.h"
@@ -10,30 +11,13 @@
 
 namespace {
 
+using ApoyoPublicacionImagenes::Archivo;
+using ApoyoPublicacionImagenes::Cuenta;
+
 using PublicacionImagenes::Imagen;
 
 class PublicacionImagenesBD : public BaseInmueblesMotorBD
 {
-protected:
-    // A picture file in the property's folder.
-    void Archivo(const QString &codigo, const QString &nombre, const QByteArray &contenido)
-    {
-        const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(Ctx(), codigo);
-        ASSERT_TRUE(QDir().mkpath(carpeta));
-        QFile f(QDir(carpeta).filePath(nombre));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenido);
-    }
-    static CuentaFtp Cuenta(quint16 puerto)
-    {
-        CuentaFtp c;
-        c.servidor = "127.0.0.1";
-        c.puerto = puerto;
-        c.usuario = "agencia";
-        c.clave = "secreta";
-        c.permitirSinTLS = true;
-        return c;
-    }
 };
 
 // Every picture goes to its property's folder under the agency's folder; a

@@ -1,5 +1,6 @@
 #include "properties/ApoyoInmuebles.h"
 #include "plataforma/ServidorFtpPrueba.h"
+#include "properties/ApoyoPublicacionImagenes.h"
 
 #include "plataforma/Dataset.h"
 #include "plataforma/Secretos.h"
@@ -16,6 +17,9 @@
 
 namespace {
 
+using ApoyoPublicacionImagenes::Archivo;
+using ApoyoPublicacionImagenes::Cuenta;
+
 using PublicacionImagenes::Imagen;
 
 class ImagenesAPublicarBD : public BaseInmueblesBD
@@ -25,25 +29,6 @@ protected:
     {
         delete ventana;
         BaseInmueblesBD::TearDown();
-    }
-    // A picture file in the property's folder.
-    void Archivo(const QString &codigo, const QString &nombre, const QByteArray &contenido)
-    {
-        const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(ContextoDeTrabajo::Actual(), codigo);
-        ASSERT_TRUE(QDir().mkpath(carpeta));
-        QFile f(QDir(carpeta).filePath(nombre));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenido);
-    }
-    static CuentaFtp Cuenta(quint16 puerto)
-    {
-        CuentaFtp c;
-        c.servidor = "127.0.0.1";
-        c.puerto = puerto;
-        c.usuario = "agencia";
-        c.clave = "secreta";
-        c.permitirSinTLS = true;
-        return c;
     }
     QPointer<TFImagenesAPublicar> ventana;
 };
