@@ -10,6 +10,7 @@
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -275,20 +276,22 @@ bool IdCierreDeLiquidacion(int idLiquidacion, Conexion *c)
 // ================================================= days of a property type
 
 namespace {
+QVariant columnaDelTipo(Conexion &c, int idEmpresa, int idTipo, const char *columna)
+{
+    return c.Escalar(QString("select %1 from TiposDeInmuebles where idTipo = :idTipo and idEmpresa = :idEmpresa")
+                         .arg(QLatin1String(columna)),
+                     {{"idTipo", idTipo}, {"idEmpresa", idEmpresa}});
+}
+
 QVariant columnaDelTipo(int idTipo, const char *columna, Conexion *c)
 {
-    return ConexionDeTrabajo(c).Escalar(
-        QString("select %1 from TiposDeInmuebles where idTipo = :idTipo and idEmpresa = :idEmpresa")
-            .arg(QLatin1String(columna)),
-        ConEmpresa({{"idTipo", idTipo}}));
+    return columnaDelTipo(ConexionDeTrabajo(c), EmpresaDeTrabajo(), idTipo, columna);
 }
 }
 
 int DiaVencimiento(int idTipo, bool paraImpresion, Conexion *c)
 {
-    if (paraImpresion)
-        return LeerEntero(columnaDelTipo(idTipo, "diaVtoImpresion", c), 5);
-    return LeerEntero(columnaDelTipo(idTipo, "diaVto", c), 10);
+    return DiaVencimiento(ConexionDeTrabajo(c), EmpresaDeTrabajo(), idTipo, paraImpresion);
 }
 
 int DiaVencimientoPropietario(int idTipo, Conexion *c)
@@ -304,6 +307,33 @@ int DiaInicialCalculoMora(int idTipo, Conexion *c)
 bool AplicaTopeFacturable(int idTipo, Conexion *c)
 {
     return LeerBooleano(columnaDelTipo(idTipo, "aplicaTopeFacturableAlq", c), false);
+}
+
+int DiaVencimiento(Conexion &c, int idEmpresa, int idTipo, bool paraImpresion)
+{
+    if (paraImpresion)
+        return LeerEntero(columnaDelTipo(c, idEmpresa, idTipo, "diaVtoImpresion"), 5);
+    return LeerEntero(columnaDelTipo(c, idEmpresa, idTipo, "diaVto"), 10);
+}
+
+int DiaVencimiento(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo, bool paraImpresion)
+{
+    return DiaVencimiento(c, ctx.idEmpresa, idTipo, paraImpresion);
+}
+
+int DiaVencimientoPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo)
+{
+    return LeerEntero(columnaDelTipo(c, ctx.idEmpresa, idTipo, "diaVtoProp"), 10);
+}
+
+int DiaInicialCalculoMora(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo)
+{
+    return LeerEntero(columnaDelTipo(c, ctx.idEmpresa, idTipo, "diaInicialCalculoMora"), 1);
+}
+
+bool AplicaTopeFacturable(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo)
+{
+    return LeerBooleano(columnaDelTipo(c, ctx.idEmpresa, idTipo, "aplicaTopeFacturableAlq"), false);
 }
 
 // ============================================ sums over a stored payment
@@ -636,11 +666,16 @@ QString SiguienteNumeroReciboPropietario(Conexion *cp)
 
 QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
 {
-    Conexion &c = conexionDeContador(cp);
+    return SiguienteNumeroReciboEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
+}
+
+QString SiguienteNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
+{
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
     return siguienteSerie(c,
                           "Select NumSucursalInq, NumReciboInq From EntidadesRecaudadoras "
                           "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
-                          ConEmpresa({{"idRecaudadora", idRecaudadora}}));
+                          {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
 }
 
 QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
@@ -712,10 +747,15 @@ void IncrementarNumeroReciboPropietario(Conexion *cp)
 
 void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
 {
-    Conexion &c = conexionDeContador(cp);
+    IncrementarNumeroReciboEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
+}
+
+void IncrementarNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
+{
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
     c.Modificar("Update EntidadesRecaudadoras set NumReciboInq = NumReciboInq + 1 "
                 "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
-                ConEmpresa({{"idRecaudadora", idRecaudadora}}));
+                {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
     recargarParametros(c);
 }
 
@@ -752,14 +792,25 @@ void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
 
 // ========================================================= property updates
 
-void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *cp)
+namespace {
+void cambiarEstadoInmueble(Conexion &c, int idEmpresa, int idInmueble, int idEstado)
 {
-    const int filas = ConexionDeTrabajo(cp).Modificar(
-        "Update Inmuebles Set archivado = 0, idEstado = :idEstado where idInmueble = :idInmueble "
-        "and idEmpresa = :idEmpresa",
-        ConEmpresa({{"idEstado", idEstado}, {"idInmueble", idInmueble}}));
+    const int filas = c.Modificar("Update Inmuebles Set archivado = 0, idEstado = :idEstado where idInmueble = :idInmueble "
+                                  "and idEmpresa = :idEmpresa",
+                                  {{"idEstado", idEstado}, {"idInmueble", idInmueble}, {"idEmpresa", idEmpresa}});
     if (filas == 0)
         throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
+}
+}
+
+void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *cp)
+{
+    cambiarEstadoInmueble(ConexionDeTrabajo(cp), EmpresaDeTrabajo(), idInmueble, idEstado);
+}
+
+void CambiarEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble, int idEstado)
+{
+    cambiarEstadoInmueble(c, ctx.idEmpresa, idInmueble, idEstado);
 }
 
 void CambiarPropietarioInmueble(int idInmueble, int idPropietario, Conexion *cp)

@@ -8,6 +8,7 @@
 class Conexion;
 class Dataset;
 class TAlquiler;
+struct ContextoDeTrabajo;
 
 // Business routines that many windows share. Every routine that reads or
 // writes the database takes, as its last argument, the connection to work on
@@ -47,6 +48,12 @@ int DiaVencimiento(int idTipo, bool paraImpresion, Conexion *c = nullptr);
 int DiaVencimientoPropietario(int idTipo, Conexion *c = nullptr);  // 10 when Null
 int DiaInicialCalculoMora(int idTipo, Conexion *c = nullptr);      // 1 when Null
 bool AplicaTopeFacturable(int idTipo, Conexion *c = nullptr);       // false when Null
+// The same for a given agency / the work context's agency (engines).
+int DiaVencimiento(Conexion &c, int idEmpresa, int idTipo, bool paraImpresion);
+int DiaVencimiento(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo, bool paraImpresion);
+int DiaVencimientoPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo);
+int DiaInicialCalculoMora(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo);
+bool AplicaTopeFacturable(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo);
 
 // ------------------------------------- sums over a stored tenant payment
 // Lines of PagosAlquilerDet of the payment; each sum is 0 without lines.
@@ -174,8 +181,10 @@ QString SiguienteNumeroReciboPropietario(Conexion *c = nullptr);
 // context's agency).
 QString SiguienteNumeroReciboInquilino(Conexion &c, int idEmpresa);
 QString SiguienteNumeroReciboPropietario(Conexion &c, int idEmpresa);
-// The tenant series of a collecting entity; empty as above.
+// The tenant series of a collecting entity; empty as above. The second form
+// for the entity of the agency `idEmpresa` (engines).
 QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
+QString SiguienteNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 // The owner series of a collecting entity; empty as above.
 QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
 // A consortium's receipt series (branch 1 and counter 0 when Null); empty
@@ -196,6 +205,7 @@ void IncrementarNumeroReciboPropietario(Conexion *c = nullptr);
 void IncrementarNumeroReciboInquilino(Conexion &c, int idEmpresa);
 void IncrementarNumeroReciboPropietario(Conexion &c, int idEmpresa);
 void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
+void IncrementarNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
 // Also stores the default branch 1 when none was set.
 void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);
@@ -207,6 +217,8 @@ void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *c = nullptr);
 // the archive.
 void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *c = nullptr);
 void CambiarPropietarioInmueble(int idInmueble, int idPropietario, Conexion *c = nullptr);
+// The same for the work context's agency (engines).
+void CambiarEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble, int idEstado);
 
 // How many times fechaFinal (the later date) can be moved back one calendar
 // month while it is still after fechaInicial; each step starts from the date
