@@ -15,6 +15,7 @@
 #include "cash_sales/interface/RegistroCaja.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
 #include "cash_sales/windows/CierreCaja.h"
+#include "cash_sales/windows/PresupuestoABM.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -420,9 +421,13 @@ void TFCajaGeneral::VerDetalleMovimiento(int tipo, int idMovimiento)
     case LiquidacionPropietario:
         abrirDetalle(this, "TFLiquidacionPropABM", idMovimiento);
         return;
-    case Presupuesto:
-        abrirDetalle(this, "TFPresupuestoABM", idMovimiento);
+    case Presupuesto: {
+        TFPresupuestoABM presupuesto(this);
+        presupuesto.SetConexion(m_conexion);
+        presupuesto.Inicializar(QStringLiteral("D"), idMovimiento);
+        Modal::Ejecutar(presupuesto);
         return;
+    }
     case LiquidacionAlquilerTemporal:
         abrirDetalle(this, "TFLiquidacionAlqTmpABM", idMovimiento);
         return;

@@ -66,6 +66,11 @@ TFEntradaSalidaABM::TFEntradaSalidaABM(QWidget *parent) : TFDialogoBaseMDI(paren
     lt->addWidget(rbSalida);
     lt->addStretch(1);
     grilla->addWidget(tipo, 0, 0, 1, 4);
+    // A new row takes the kind the user chooses.
+    connect(rbSalida, &QRadioButton::toggled, this, [this](bool salida) {
+        if (m_modo == QChar('A'))
+            m_tipo = salida ? QChar('S') : QChar('E');
+    });
 
     grilla->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 1, 0);
     DTPFecha = new QDateEdit(AreaCliente());
@@ -186,8 +191,16 @@ void TFEntradaSalidaABM::CargarMovimiento()
     rbSalida->setChecked(m_tipo == QChar('S'));
 }
 
+void TFEntradaSalidaABM::fijarSalida()
+{
+    m_tipo = QChar('S');
+    rbSalida->setChecked(true);
+    rbEntrada->parentWidget()->setEnabled(false);
+}
+
 void TFEntradaSalidaABM::SetRetiroDeFondo(int idRecaudadora, const Importe &monto)
 {
+    fijarSalida();
     DBLRecaudadora->SetKeyValue(idRecaudadora == -1 ? QVariant() : QVariant(idRecaudadora));
     MConcepto->setPlainText(QStringLiteral("Retiro de Fondo"));
     FEMonto->CargarImporte(monto);
@@ -195,6 +208,7 @@ void TFEntradaSalidaABM::SetRetiroDeFondo(int idRecaudadora, const Importe &mont
 
 void TFEntradaSalidaABM::SetGastoFijo(const QString &concepto, int idGastoFijo, const Importe &monto)
 {
+    fijarSalida();
     MConcepto->setPlainText(concepto);
     FEMonto->CargarImporte(monto);
     m_idGastoFijo = idGastoFijo;
