@@ -1,7 +1,10 @@
 #pragma once
+#include "cash_sales/engine/BalanceCaja.h"
 #include "cash_sales/engine/CajaVentas.h"
 #include "cash_sales/engine/MovimientosCaja.h"
 #include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "cash_sales/engine/UnidadesDeNegocio.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QObject>
 
@@ -108,8 +111,61 @@ public:
     bool AprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, QString &mensaje);
     bool DesaprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, QString &mensaje);
 
+    // --- profit balance (BalanceCaja)
+    Dataset *qEntradasBalance = nullptr;        // Codigo, concepto, total
+    Dataset *qDetalleEntradasBalance = nullptr; // fecha, concepto, total of the current entry row
+    Dataset *qSalidasBalance = nullptr;         // Codigo, concepto, total, restaComoSalida
+    Dataset *qDetalleSalidasBalance = nullptr;  // fecha, concepto, total of the current exit row
+    // idRecaudadora, nombre, porcentajeGanancias, Descuento, Honorarios, Saldo
+    Dataset *qDivisionHonorarios = nullptr;
+    // mes, anio, totalIngresos, totalEgresos, margen, fechaIniMes, fechaFinMes
+    Dataset *CDS_Resumen_Mensual = nullptr;
+    // The same with "month - year" labels and the expenses made positive.
+    Dataset *CDS_ResumenMensual_Chart = nullptr;
+
+    // Reopens the entries and exits of the balance (and their details, which
+    // follow the current row of each), and the fee division when the agency
+    // divides its fees.
+    void ProcesarBalance(const ContextoDeTrabajo &ctx, bool depositadoEnBanco, const QDate &desde, const QDate &hasta,
+                         bool consideraFechas = true);
+    const BalanceCaja::Filtro &FiltroBalance() const { return m_filtroBalance; }
+    // The sum of the entries, the exit total (the entities that count as
+    // expense) and their balance.
+    Importe TotalEntradasBalance() const;
+    Importe TotalSalidasBalance() const { return m_totalSalidas; }
+    Importe SaldoBalance() const { return TotalEntradasBalance() + m_totalSalidas; }
+    // The total of the entry row with that code (0 when none); the entries
+    // stay on their first row.
+    Importe TotalEntradaPorCodigo(int codigo);
+    // Builds the monthly summary of the period and its chart copy.
+    void ArmarResumenMensual(const ContextoDeTrabajo &ctx, const QDate &desde, const QDate &hasta);
+    // Reopens the details of the current entry and exit rows.
+    void AbrirDetallesBalance();
+
+    // --- business units (UnidadesDeNegocio)
+    Dataset *qAjustesUN = nullptr;           // the agency's adjustments, newest first
+    // Fecha, concepto, UnidadNegocio, importe, UN, porcUN1 .. porcUN4
+    Dataset *CDS_AllMovs_UN = nullptr;
+    // UnidadNegocio, TotalIngresos, TotalEgresos, Margen: units 1 to 4, then "Egresos"
+    Dataset *CDS_Balance_UN = nullptr;
+    Dataset *CDS_Balance_UN_Chart = nullptr; // the four unit rows
+    Dataset *CDS_Mensual_UN = nullptr;       // as CDS_Resumen_Mensual
+    Dataset *CDS_Mensual_UN_Chart = nullptr;
+    void ProcesarUnidadesDeNegocio(const ContextoDeTrabajo &ctx, int unidadDeNegocio, const QDate &desde,
+                                   const QDate &hasta, const UnidadesDeNegocio::Reparto &porDefecto);
+    void RefrescarAjustesUN(const ContextoDeTrabajo &ctx);
+    void ArmarMensualUnidadesDeNegocio(const QDate &desde, const QDate &hasta);
+    static QString NombreUnidadDeNegocio(int unidad) { return UnidadesDeNegocio::NombreUnidadDeNegocio(unidad); }
+
 private:
+    void abrirDetalleEntradas();
+    void abrirDetalleSalidas();
+
     Conexion *m_conexion;
+    bool m_cargandoBalance = false;
+    ContextoDeTrabajo m_ctxBalance;
+    BalanceCaja::Filtro m_filtroBalance;
+    Importe m_totalSalidas;
     MovimientosCaja::Filtro m_filtro;
     MovimientosCajaConsorcios::Filtro m_filtroConsorcios;
 };

@@ -16,6 +16,7 @@
 #include "cash_sales/prints/ImpresionesCaja.h"
 #include "cash_sales/windows/CierreCaja.h"
 #include "cash_sales/windows/PresupuestoABM.h"
+#include "cash_sales/windows/VentanasBalance.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -137,6 +138,17 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
     lm->addLayout(pie.capa);
     PageControl->addTab(TSMovimientos, QStringLiteral("Detalle de movimientos de caja"));
 
+    // --- profit balance
+    TSBalance = new TFPanelBalanceCaja(m_dm, PageControl);
+    PageControl->addTab(TSBalance, QStringLiteral("Balance de caja ( análisis de ganancias )"));
+    connect(TSBalance, &TFPanelBalanceCaja::RecalcularCaja, this, [this] {
+        try {
+            RecalcularCaja();
+        } catch (const ErrorVardelia &e) {
+            MostrarErrorInesperado(QStringLiteral("recalcular la caja"), e);
+        }
+    });
+
     // --- closings
     TSCierres = new QWidget(PageControl);
     TSCierres->setObjectName(QStringLiteral("TSCierres"));
@@ -171,6 +183,10 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
             [this](const QPoint &p) { PMCierres->popup(DBGCierres->viewport()->mapToGlobal(p)); });
     connect(DBGCierres, &QAbstractItemView::doubleClicked, AVerDetalleCierre, &QAction::trigger);
     PageControl->addTab(TSCierres, QStringLiteral("Cierres de caja"));
+
+    // --- business units
+    TSUnidadesNegocio = new TFPanelUnidadesNegocio(m_dm, PageControl);
+    PageControl->addTab(TSUnidadesNegocio, QStringLiteral("Balance de caja ( análisis de ganancias )"));
 
     PFiltros = crearPanelFiltros();
 }
@@ -239,6 +255,7 @@ void TFCajaGeneral::FormCreate()
         PCMovimientos->setCurrentIndex(0);
         AplicarParametrosCaja();
         ProcesarTodo();
+        AplicarOpcionesDeEmpresa();
     } catch (const ErrorVardelia &e) {
         MostrarErrorInesperado(QStringLiteral("abrir la caja general"), e);
     }
@@ -248,6 +265,7 @@ void TFCajaGeneral::FormCreate()
 void TFCajaGeneral::AplicarParametrosCaja()
 {
     PageControl->setTabVisible(PageControl->indexOf(TSMovimientos), ParametrosEmpresa.verCGAllMov);
+    PageControl->setTabVisible(PageControl->indexOf(TSBalance), ParametrosEmpresa.verCGBalance);
     const bool cierres = ParametrosEmpresa.habilitarCierreCaja;
     PageControl->setTabVisible(PageControl->indexOf(TSCierres), cierres);
     ACerrarCaja->setVisible(cierres);
@@ -256,6 +274,8 @@ void TFCajaGeneral::AplicarParametrosCaja()
         const QSignalBlocker b1(dtpFechaDesde), b2(dtpFechaHasta);
         dtpFechaDesde->setDate(Reloj::Hoy());
         dtpFechaHasta->setDate(Reloj::Hoy());
+        TSBalance->dtpDesde->setDate(Reloj::Hoy());
+        TSBalance->dtpHasta->setDate(Reloj::Hoy());
         PageControl->tabBar()->moveTab(PageControl->indexOf(TSMovimientos), 0);
         PageControl->setCurrentWidget(TSMovimientos);
     }
@@ -324,9 +344,53 @@ void TFCajaGeneral::ProcesarMovimientos()
     AExportar->setEnabled(hay);
 }
 
+void TFCajaGeneral::AplicarOpcionesDeEmpresa()
+{
+    const TParametros &p = ParametrosEmpresa;
+    const int balance = PageControl->indexOf(TSBalance);
+    const int unidades = PageControl->indexOf(TSUnidadesNegocio);
+    PageControl->setTabVisible(unidades, false);
+    if (p.restringirBalanceCaja) {
+        PageControl->setTabVisible(balance, UsuarioActual.verBalanceCaja);
+        if (UsuarioActual.verBalanceCaja) {
+            PageControl->tabBar()->moveTab(PageControl->indexOf(TSBalance), 0);
+            PageControl->setCurrentWidget(TSBalance);
+        }
+    }
+    TSBalance->AplicarOpciones(p.balanceCajaConFiltroDepositos, p.usaDivisionHonorarios);
+    if (p.balanceCajaConFiltroDepositos && PageControl->isTabVisible(PageControl->indexOf(TSBalance)))
+        PageControl->setCurrentWidget(TSBalance);
+    if (p.usaUnidadesDeNegocio) {
+        TSUnidadesNegocio->Preparar();
+        PageControl->setTabVisible(PageControl->indexOf(TSBalance), false);
+        PageControl->setTabVisible(PageControl->indexOf(TSUnidadesNegocio), UsuarioActual.verBalanceUnidadesDeNegocio);
+        if (UsuarioActual.verBalanceUnidadesDeNegocio)
+            TSUnidadesNegocio->ProcesarBalanceUnidadesDeNegocio();
+    }
+}
+
+void TFCajaGeneral::RecalcularCaja()
+{
+    MovimientosCaja::Filtro f = FiltroActual();
+    f.fechaDesde = TSBalance->dtpDesde->date();
+    f.fechaHasta = TSBalance->dtpHasta->date();
+    f.consideraFechas = TSBalance->CBConsideraFechas->isChecked();
+    f.depositadoEnBanco = !TSBalance->CBDepositos->isVisible() || TSBalance->CBDepositos->isChecked();
+    m_dm->ProcesarCaja(f);
+    m_dm->SepararMovimientos();
+    m_ingresos = TotalColumna(*m_dm->CDS_AllMovs_Entradas, QStringLiteral("Total"));
+    m_egresos = TotalColumna(*m_dm->CDS_AllMovs_Salidas, QStringLiteral("Total"));
+    LTotalIngresos->setText(FormatearDinero(m_ingresos));
+    LTotalEgresos->setText(FormatearDinero(m_egresos));
+    LSaldo->setText(FormatearDinero(m_ingresos + m_egresos));
+    TSBalance->ProcesarBalance();
+    MensajeInformacion(QStringLiteral("Se recalcularon los valores de caja"));
+}
+
 void TFCajaGeneral::ProcesarTodo()
 {
     ProcesarMovimientos();
+    TSBalance->ProcesarBalance();
     if (ParametrosEmpresa.habilitarCierreCaja) {
         m_dm->RefrescarCierres();
         mostrarGrilla(DBGCierres, LSinCierres, !m_dm->qCierresDeCaja->Vacio());

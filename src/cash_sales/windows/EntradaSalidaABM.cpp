@@ -191,7 +191,7 @@ void TFEntradaSalidaABM::CargarMovimiento()
     rbSalida->setChecked(m_tipo == QChar('S'));
 }
 
-void TFEntradaSalidaABM::fijarSalida()
+void TFEntradaSalidaABM::FijarSalida()
 {
     m_tipo = QChar('S');
     rbSalida->setChecked(true);
@@ -200,7 +200,7 @@ void TFEntradaSalidaABM::fijarSalida()
 
 void TFEntradaSalidaABM::SetRetiroDeFondo(int idRecaudadora, const Importe &monto)
 {
-    fijarSalida();
+    FijarSalida();
     DBLRecaudadora->SetKeyValue(idRecaudadora == -1 ? QVariant() : QVariant(idRecaudadora));
     MConcepto->setPlainText(QStringLiteral("Retiro de Fondo"));
     FEMonto->CargarImporte(monto);
@@ -208,7 +208,7 @@ void TFEntradaSalidaABM::SetRetiroDeFondo(int idRecaudadora, const Importe &mont
 
 void TFEntradaSalidaABM::SetGastoFijo(const QString &concepto, int idGastoFijo, const Importe &monto)
 {
-    fijarSalida();
+    FijarSalida();
     MConcepto->setPlainText(concepto);
     FEMonto->CargarImporte(monto);
     m_idGastoFijo = idGastoFijo;

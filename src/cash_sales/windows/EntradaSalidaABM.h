@@ -55,6 +55,8 @@ public:
     // The payment of an agency fixed expense: an exit (the kind is fixed) with
     // the concept, the amount and the link.
     void SetGastoFijo(const QString &concepto, int idGastoFijo, const Importe &monto);
+    // A new exit: the kind cannot be changed.
+    void FijarSalida();
     // Reads the row of mode 'M'.
     void CargarMovimiento();
 
@@ -73,7 +75,6 @@ private:
     Conexion &con() const;
     void abrirRecaudadoras();
     void proponerRecaudadora();
-    void fijarSalida();
     void actualizarContador();
     void grabar();
 

@@ -51,7 +51,7 @@ TFGastosFijosEmpresa::TFGastosFijosEmpresa(QWidget *parent) : TFFormBaseABMSimpl
     Panel3->setText(QStringLiteral("Altas, bajas y modificaciones de gastos fijos de la inmobiliaria"));
     LTitulo->setText(QStringLiteral("Gasto Fijo"));
     GastosFijosEmpresa::PrepararLista(*QTabla);
-    DBSG->Modelo()->DefinirColumnas({Columna(QStringLiteral("IconVencido"), QString(), FormatoColumna::Texto, 28),
+    DBSG->Modelo()->DefinirColumnas({Columna(QStringLiteral("IconVencido"), QStringLiteral(" "), FormatoColumna::Texto, 28),
                                      Columna(QStringLiteral("descripcion"), QStringLiteral("Descripción del gasto"),
                                              FormatoColumna::Texto, 300),
                                      Columna(QStringLiteral("monto"), QStringLiteral("Monto"), FormatoColumna::Importe, 110),
