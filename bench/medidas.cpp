@@ -105,6 +105,7 @@ int MedirCajaConsorcios(const QString &carpeta);
 int MedirBalanceCaja(const QString &carpeta);
 int MedirDeudasPorAlquiler(const QString &carpeta);
 int MedirDeudaPropietarios(const QString &carpeta);
+int MedirDeudasDeConsorcios(const QString &carpeta);
 
 int main(int argc, char **argv)
 {
@@ -209,5 +210,6 @@ int main(int argc, char **argv)
     const int datos = MedirReglasDeColumnas(carpeta.path());
     const int deudas = MedirDeudasPorAlquiler(carpeta.path());
     const int propietarios = MedirDeudaPropietarios(carpeta.path());
-    return cobranzas ? cobranzas : (datos ? datos : (deudas ? deudas : propietarios));
+    const int consorcios = MedirDeudasDeConsorcios(carpeta.path());
+    return cobranzas ? cobranzas : (datos ? datos : (deudas ? deudas : (propietarios ? propietarios : consorcios)));
 }

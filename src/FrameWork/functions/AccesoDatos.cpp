@@ -170,6 +170,11 @@ Parametros ConEmpresa(Parametros p)
 
 void CompletarAuditoria(Dataset &q, QChar modo)
 {
+    CompletarAuditoria(q, modo, UsuarioActual.idUsuario, UsuarioActual.idEmpresa);
+}
+
+void CompletarAuditoria(Dataset &q, QChar modo, int idUsuario, int idEmpresa)
+{
     if (q.Estado() != EstadoDataset::Editando && q.Estado() != EstadoDataset::Insertando)
         throw ErrorVardelia("El registro no está en edición.");
     for (const char *campo : {"fechaAlta", "fechaMod", "idUsuario", "idEmpresa", "estado"})
@@ -179,8 +184,8 @@ void CompletarAuditoria(Dataset &q, QChar modo)
         q.SetValor("fechaAlta", Reloj::Hoy());
     else
         q.SetValor("fechaMod", Reloj::Hoy());
-    q.SetValor("idUsuario", UsuarioActual.idUsuario);
-    q.SetValor("idEmpresa", UsuarioActual.idEmpresa);
+    q.SetValor("idUsuario", idUsuario);
+    q.SetValor("idEmpresa", idEmpresa);
     q.SetValor("estado", QString(modo));
 }
 

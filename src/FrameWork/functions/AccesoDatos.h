@@ -48,6 +48,8 @@ Parametros ConEmpresa(Parametros p);
 // Stamps the current row (in insert or edit state): "A" sets fechaAlta, any
 // other letter fechaMod, to today; then idUsuario, idEmpresa and estado.
 void CompletarAuditoria(Dataset &q, QChar modo);
+// The same for the user and agency given (an engine's work context).
+void CompletarAuditoria(Dataset &q, QChar modo, int idUsuario, int idEmpresa);
 
 // ---- Names of shared catalogues (the empty text when not found), on the
 // given connection or the program's main one.

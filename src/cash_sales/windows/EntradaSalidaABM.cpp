@@ -1,4 +1,5 @@
 #include "cash_sales/windows/EntradaSalidaABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -73,7 +74,7 @@ TFEntradaSalidaABM::TFEntradaSalidaABM(QWidget *parent) : TFDialogoBaseMDI(paren
     });
 
     grilla->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 1, 0);
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -177,7 +178,7 @@ void TFEntradaSalidaABM::CargarMovimiento()
                                                 "AND idEmpresa = :idEmpresa"),
                                  {{"id", m_id}, {"idEmpresa", UsuarioActual.idEmpresa}});
     if (!q.next())
-        throw ErrorVardelia(QStringLiteral("No se pudieron encontrar los datos requeridos!"));
+        throw ErrorVardelia(QStringLiteral("¡No se pudieron encontrar los datos requeridos!"));
     m_original.clear();
     for (int i = 0; i < 5; ++i)
         m_original << q.value(i);

@@ -153,12 +153,17 @@ void recargarParametros(Conexion &c)
         CargarParametros(c);
 }
 
-void exigirConsorcio(Conexion &c, int idConsorcio)
+void exigirConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
 {
     if (c.Escalar("select idConsorcio from CO_Consorcios where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
-                  ConEmpresa({{"idConsorcio", idConsorcio}}))
+                  {{"idConsorcio", idConsorcio}, {"idEmpresa", idEmpresa}})
             .isNull())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
+}
+
+void exigirConsorcio(Conexion &c, int idConsorcio)
+{
+    exigirConsorcio(c, UsuarioActual.idEmpresa, idConsorcio);
 }
 }
 
@@ -649,10 +654,15 @@ QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
 
 QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
 {
-    Conexion &c = conexionDeContador(cp);
+    return SiguienteNumeroReciboConsorcio(conexionDeContador(cp), UsuarioActual.idEmpresa, idConsorcio);
+}
+
+QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
+{
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
     QSqlQuery q = c.EjecutarBloqueando("Select NroSucursal, NroRecibo From CO_Consorcios "
                                        "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
-                                       ConEmpresa({{"idConsorcio", idConsorcio}}));
+                                       {{"idConsorcio", idConsorcio}, {"idEmpresa", idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
     const int sucursal = LeerEntero(q.value(0), 1);
@@ -719,11 +729,16 @@ void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
 
 void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
 {
-    Conexion &c = conexionDeContador(cp);
-    exigirConsorcio(c, idConsorcio);
+    IncrementarNumeroReciboConsorcio(conexionDeContador(cp), UsuarioActual.idEmpresa, idConsorcio);
+}
+
+void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
+{
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
+    exigirConsorcio(c, idEmpresa, idConsorcio);
     c.Modificar("Update CO_Consorcios set NroRecibo = COALESCE(NroRecibo,0) + 1, NroSucursal = COALESCE(NroSucursal,1) "
                 "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
-                ConEmpresa({{"idConsorcio", idConsorcio}}));
+                {{"idConsorcio", idConsorcio}, {"idEmpresa", idEmpresa}});
 }
 
 void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)

@@ -181,6 +181,9 @@ QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c =
 // A consortium's receipt series (branch 1 and counter 0 when Null); empty
 // only when the consortium does not exist.
 QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);
+// The same series of a consortium of the agency `idEmpresa` (engines pass
+// their work context's agency).
+QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio);
 // A consortium's next payment-order number (counter 0 when Null); 0 when the
 // consortium does not exist.
 int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *c = nullptr);
@@ -196,6 +199,7 @@ void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
 void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
 // Also stores the default branch 1 when none was set.
 void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);
+void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio);
 void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *c = nullptr);
 
 // --------------------------------------------------------- property updates

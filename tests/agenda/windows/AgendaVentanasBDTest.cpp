@@ -157,7 +157,7 @@ TEST_F(AgendaVentanasBD, EventoCreadoDerivadoDevueltoYFinalizadoDesdeLaAgendaCom
         return d.result();
     });
     agenda->ADerivarTareaADExecute();
-    EXPECT_TRUE(mensajes.contains("La tarea fué derivada correctamente."));
+    EXPECT_TRUE(mensajes.contains("La tarea fue derivada correctamente."));
     EXPECT_EQ(Estado("Eventos", "idEvento", evento), EstadoEvento::Derivada);
     EXPECT_EQ(agenda->LbCantTareasDerivadas->text(), "1");
     EXPECT_EQ(agenda->CantidadEventosDelDia(hoy), 0);
