@@ -181,11 +181,11 @@ Conexion &TFDMCaja::Con() const
     return ConexionDeTrabajo(m_conexion);
 }
 
-void TFDMCaja::DataModuleCreate()
+void TFDMCaja::DataModuleCreate(const ContextoDeTrabajo &ctx)
 {
     for (Dataset *d : {qRecaudadoras, qTiposGastoContrato}) {
         d->Cerrar();
-        d->SetParametro("idEmpresa", UsuarioActual.idEmpresa);
+        d->SetParametro("idEmpresa", ctx.idEmpresa);
         d->Abrir(Con());
     }
     qMonedas->Cerrar();
@@ -193,16 +193,16 @@ void TFDMCaja::DataModuleCreate()
     qUnidadDeNegocios->Primero();
 }
 
-void TFDMCaja::ProcesarMovimientos(const MovimientosCaja::Filtro &filtro)
+void TFDMCaja::ProcesarMovimientos(const ContextoDeTrabajo &ctx, const MovimientosCaja::Filtro &filtro)
 {
     m_filtro = filtro;
-    MovimientosCaja::AbrirMovimientos(*qAllMovimientos, Con(), filtro, UsuarioActual.idEmpresa);
+    MovimientosCaja::AbrirMovimientos(*qAllMovimientos, Con(), filtro, ctx.idEmpresa);
 }
 
-void TFDMCaja::ProcesarCaja(const MovimientosCaja::Filtro &filtro)
+void TFDMCaja::ProcesarCaja(const ContextoDeTrabajo &ctx, const MovimientosCaja::Filtro &filtro)
 {
-    ProcesarMovimientos(filtro);
-    RefrescarCierres();
+    ProcesarMovimientos(ctx, filtro);
+    RefrescarCierres(ctx);
 }
 
 void TFDMCaja::SepararMovimientos()
@@ -218,17 +218,17 @@ void TFDMCaja::ArmarImpresionMovimientos()
     armarImpresion(*CDS_AllMovs_Entradas, *CDS_AllMovs_Salidas, *CDS_AllMovs_Impresion);
 }
 
-void TFDMCaja::RefrescarCierres()
+void TFDMCaja::RefrescarCierres(const ContextoDeTrabajo &ctx)
 {
     qCierresDeCaja->Cerrar();
-    qCierresDeCaja->SetParametro("idEmpresa", UsuarioActual.idEmpresa);
+    qCierresDeCaja->SetParametro("idEmpresa", ctx.idEmpresa);
     qCierresDeCaja->Abrir(Con());
 }
 
-void TFDMCaja::AbrirMovimientosCierre(int idCierre)
+void TFDMCaja::AbrirMovimientosCierre(const ContextoDeTrabajo &ctx, int idCierre)
 {
     MovimientosCaja::AbrirMovimientos(*qAllMovimientosCierre, Con(), MovimientosCaja::FiltroDeCierre(idCierre),
-                                      UsuarioActual.idEmpresa);
+                                      ctx.idEmpresa);
     SepararMovimientosCierre();
 }
 
@@ -262,10 +262,10 @@ void TFDMCaja::ProcesarCajaVentas(const CajaVentas::Filtro &filtro, int idEmpres
 
 // ------------------------------------------------------------ consortium cash
 
-void TFDMCaja::ProcesarCajaConsorcios(const MovimientosCajaConsorcios::Filtro &filtro)
+void TFDMCaja::ProcesarCajaConsorcios(const ContextoDeTrabajo &ctx, const MovimientosCajaConsorcios::Filtro &filtro)
 {
     m_filtroConsorcios = filtro;
-    MovimientosCajaConsorcios::AbrirMovimientos(*qAllMovimientosConsorcios, Con(), filtro, UsuarioActual.idEmpresa);
+    MovimientosCajaConsorcios::AbrirMovimientos(*qAllMovimientosConsorcios, Con(), filtro, ctx.idEmpresa);
 }
 
 void TFDMCaja::SepararMovimientosConsorcios()
@@ -276,14 +276,14 @@ void TFDMCaja::SepararMovimientosConsorcios()
     qAllMovimientosConsorcios->HabilitarControles();
 }
 
-void TFDMCaja::RefrescarCierresConsorcios()
+void TFDMCaja::RefrescarCierresConsorcios(const ContextoDeTrabajo &ctx)
 {
-    CierresCajaConsorcios::AbrirCierres(*qCierresDeCajaConsorcios, Con(), UsuarioActual.idEmpresa);
+    CierresCajaConsorcios::AbrirCierres(*qCierresDeCajaConsorcios, Con(), ctx.idEmpresa);
 }
 
-void TFDMCaja::AbrirMovimientosCierreConsorcios(int idCierre, int verMovsTipo)
+void TFDMCaja::AbrirMovimientosCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, int verMovsTipo)
 {
-    CierresCajaConsorcios::AbrirDetalle(*qMovimientosCierreConsorcios, Con(), UsuarioActual.idEmpresa, idCierre,
+    CierresCajaConsorcios::AbrirDetalle(*qMovimientosCierreConsorcios, Con(), ctx.idEmpresa, idCierre,
                                         verMovsTipo);
     SepararMovimientosCierreConsorcios();
 }

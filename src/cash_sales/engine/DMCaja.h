@@ -55,12 +55,12 @@ public:
     Dataset *CDS_AllMovs_Impresion = nullptr;
     Dataset *CDS_AllMovs_Impresion_Cierre = nullptr;
 
-    void DataModuleCreate();
+    void DataModuleCreate(const ContextoDeTrabajo &ctx);
 
     // Reopens qAllMovimientos with the filter (the general cash's rows).
-    void ProcesarMovimientos(const MovimientosCaja::Filtro &filtro);
+    void ProcesarMovimientos(const ContextoDeTrabajo &ctx, const MovimientosCaja::Filtro &filtro);
     // ProcesarMovimientos, then the closings.
-    void ProcesarCaja(const MovimientosCaja::Filtro &filtro);
+    void ProcesarCaja(const ContextoDeTrabajo &ctx, const MovimientosCaja::Filtro &filtro);
     // The filter of the last processing.
     const MovimientosCaja::Filtro &FiltroActual() const { return m_filtro; }
 
@@ -69,11 +69,10 @@ public:
     void SepararMovimientos();
     void ArmarImpresionMovimientos();
 
-    void RefrescarCierres();
-    void ActualizarCierres() { RefrescarCierres(); }
+    void RefrescarCierres(const ContextoDeTrabajo &ctx);
 
     // The movements a general closing stamped, split into incomes and expenses.
-    void AbrirMovimientosCierre(int idCierre);
+    void AbrirMovimientosCierre(const ContextoDeTrabajo &ctx, int idCierre);
     void SepararMovimientosCierre();
     void ArmarImpresionMovimientosCierre();
 
@@ -96,14 +95,13 @@ public:
     Dataset *qMovimientosCierreConsorcios = nullptr; // the stored detail of the closing opened
 
     // Reopens qAllMovimientosConsorcios with the filter.
-    void ProcesarCajaConsorcios(const MovimientosCajaConsorcios::Filtro &filtro);
+    void ProcesarCajaConsorcios(const ContextoDeTrabajo &ctx, const MovimientosCajaConsorcios::Filtro &filtro);
     const MovimientosCajaConsorcios::Filtro &FiltroConsorcios() const { return m_filtroConsorcios; }
     void SepararMovimientosConsorcios();
-    void RefrescarCierresConsorcios();
-    void ActualizarCierresConsorcios() { RefrescarCierresConsorcios(); }
+    void RefrescarCierresConsorcios(const ContextoDeTrabajo &ctx);
     // The stored detail of a consortium closing (verMovsTipo 0 formal rows,
     // 1 excluded ones, -1 all), split into the closing's incomes and expenses.
-    void AbrirMovimientosCierreConsorcios(int idCierre, int verMovsTipo);
+    void AbrirMovimientosCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, int verMovsTipo);
     void SepararMovimientosCierreConsorcios();
     // Approve or disapprove a consortium closing (with its payment orders);
     // `mensaje` receives the result text, or "No se pudo realizar la

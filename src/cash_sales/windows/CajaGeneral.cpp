@@ -20,6 +20,7 @@
 #include "cash_sales/windows/VentanasBalance.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "plataforma/Dataset.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -247,7 +248,7 @@ void TFCajaGeneral::FormCreate()
 {
     TFFormBaseMDI::FormCreate();
     try {
-        m_dm->DataModuleCreate();
+        m_dm->DataModuleCreate(ContextoDeTrabajo::Actual());
         DBLRecaudadora->SetLista(m_dm->qRecaudadoras, QStringLiteral("IdRecaudadora"), QStringLiteral("nombre"));
         DBLTipoGasto->SetLista(m_dm->qTiposGastoContrato, QStringLiteral("IdTipoGasto"), QStringLiteral("nombre"));
         DBLRecaudadora->SetKeyValue(-1);
@@ -330,7 +331,7 @@ void TFCajaGeneral::mostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool hayFi
 
 void TFCajaGeneral::ProcesarMovimientos()
 {
-    m_dm->ProcesarMovimientos(FiltroActual());
+    m_dm->ProcesarMovimientos(ContextoDeTrabajo::Actual(), FiltroActual());
     m_dm->SepararMovimientos();
     m_ingresos = TotalColumna(*m_dm->CDS_AllMovs_Entradas, QStringLiteral("Total"));
     m_egresos = TotalColumna(*m_dm->CDS_AllMovs_Salidas, QStringLiteral("Total"));
@@ -376,8 +377,8 @@ void TFCajaGeneral::RecalcularCaja()
     f.fechaDesde = TSBalance->dtpDesde->date();
     f.fechaHasta = TSBalance->dtpHasta->date();
     f.consideraFechas = TSBalance->CBConsideraFechas->isChecked();
-    f.depositadoEnBanco = !TSBalance->CBDepositos->isVisible() || TSBalance->CBDepositos->isChecked();
-    m_dm->ProcesarCaja(f);
+    f.depositadoEnBanco = TSBalance->IncluyeDepositos();
+    m_dm->ProcesarCaja(ContextoDeTrabajo::Actual(), f);
     m_dm->SepararMovimientos();
     m_ingresos = TotalColumna(*m_dm->CDS_AllMovs_Entradas, QStringLiteral("Total"));
     m_egresos = TotalColumna(*m_dm->CDS_AllMovs_Salidas, QStringLiteral("Total"));
@@ -393,7 +394,7 @@ void TFCajaGeneral::ProcesarTodo()
     ProcesarMovimientos();
     TSBalance->ProcesarBalance();
     if (ParametrosEmpresa.habilitarCierreCaja) {
-        m_dm->RefrescarCierres();
+        m_dm->RefrescarCierres(ContextoDeTrabajo::Actual());
         mostrarGrilla(DBGCierres, LSinCierres, !m_dm->qCierresDeCaja->Vacio());
     }
     ActualizarAccionesCierre();

@@ -338,11 +338,17 @@ TFPanelBalanceCaja::TFPanelBalanceCaja(TFDMCaja *dm, QWidget *parent) : QWidget(
 
 void TFPanelBalanceCaja::AplicarOpciones(bool conFiltroDepositos, bool usaDivisionHonorarios)
 {
+    m_conFiltroDepositos = conFiltroDepositos;
     CBDepositos->setVisible(conFiltroDepositos);
     BDivisionHonorarios->setVisible(usaDivisionHonorarios);
     // The agencies that divide their fees see no monthly views.
     for (QWidget *w : {TSResumenMensual, TSGraficoMensual, TSEvolucion})
         PCBalance->setTabVisible(PCBalance->indexOf(w), !usaDivisionHonorarios);
+}
+
+bool TFPanelBalanceCaja::IncluyeDepositos() const
+{
+    return !m_conFiltroDepositos || CBDepositos->isChecked();
 }
 
 void TFPanelBalanceCaja::MostrarTotales()
@@ -364,7 +370,7 @@ void TFPanelBalanceCaja::ProcesarBalance()
     CursorEspera espera;
     try {
         const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
-        const bool depositos = !CBDepositos->isVisible() || CBDepositos->isChecked();
+        const bool depositos = IncluyeDepositos();
         m_dm->ProcesarBalance(ctx, depositos, dtpDesde->date(), dtpHasta->date(), CBConsideraFechas->isChecked());
         MostrarTotales();
         m_dm->ArmarResumenMensual(ctx, dtpDesde->date(), dtpHasta->date());

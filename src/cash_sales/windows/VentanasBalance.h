@@ -87,6 +87,9 @@ public:
     // "Analizar período": the balance of the period, its totals, the monthly
     // summary and the charts. Errors are reported and the figures stay.
     void ProcesarBalance();
+    // The deposits box's state where the agency shows it; the deposits are
+    // always in otherwise.
+    bool IncluyeDepositos() const;
     // Shows the totals of the data module's balance.
     void MostrarTotales();
 
@@ -105,6 +108,7 @@ signals:
 
 private:
     TFDMCaja *m_dm;
+    bool m_conFiltroDepositos = false;
     Importe m_ingresos;
     Importe m_egresos;
 };

@@ -14,6 +14,7 @@
 #include "cash_sales/windows/EntradaSalidaABM.h"
 #include "cash_sales/windows/VentanasBalance.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/ui/VistaPrevia.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -61,6 +63,19 @@ protected:
         caja->SetConexion(&con());
         caja->show();
         return *caja;
+    }
+    // The texts of the pages a print shows in its preview.
+    static QStringList TextosImpresos(const std::function<void()> &imprimir)
+    {
+        QStringList textos;
+        Modal::Enganchar("VistaPrevia", [&](QDialog &d) {
+            for (const auto &pagina : static_cast<VistaPrevia &>(d).Paginas())
+                textos << pagina.Textos();
+            return int(QDialog::Rejected);
+        });
+        imprimir();
+        Modal::Desenganchar("VistaPrevia");
+        return textos;
     }
     bool Visible(QTabWidget *t, QWidget *pagina) { return t->isTabVisible(t->indexOf(pagina)); }
     static QList<double> Valores(QChartView *v, int serie)
@@ -128,6 +143,7 @@ TEST_F(BalanceVentanasBD, PestaniasSegunOpcionesYDerechos)
 // The balance of the month, its charts, the detail and the print.
 TEST_F(BalanceVentanasBD, BalanceGraficosYDetalle)
 {
+    ParametrosEmpresa.balanceCajaConFiltroDepositos = true;
     auto &v = Abrir();
     TFPanelBalanceCaja &b = *v.TSBalance;
     EXPECT_EQ(b.LTotalIngresos->text(), "2.000,00"); // 800 + 1 200
@@ -161,13 +177,19 @@ TEST_F(BalanceVentanasBD, BalanceGraficosYDetalle)
     b.AVerDetallesExecute(true);
     EXPECT_TRUE(detalle);
 
-    bool previa = false;
-    Modal::Enganchar("VistaPrevia", [&](QDialog &) {
-        previa = true;
-        return int(QDialog::Rejected);
-    });
-    b.AImprimirBalanceExecute();
-    EXPECT_TRUE(previa);
+    // The print: both sides' rows, the totals as shown and the period; the
+    // deposits note only when the balance included them.
+    b.dtpDesde->setDate(QDate(2024, 5, 1));
+    b.BAnalizar->click();
+    QStringList impreso = TextosImpresos([&] { b.AImprimirBalanceExecute(); });
+    for (const char *t : {"Balance de caja", "Ingresos", "Total Administración", "800,00", "Total Honorarios",
+                          "1.200,00", "Egresos", "Gastos generales", "-600,00", "2.000,00", "1.400,00",
+                          "Desde 01/05/2024 -- Hasta 08/05/2024", "Incluye depósitos en banco"})
+        EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
+    b.CBDepositos->setChecked(false); // analyses again
+    impreso = TextosImpresos([&] { b.AImprimirBalanceExecute(); });
+    EXPECT_TRUE(impreso.contains("1.400,00"));
+    EXPECT_FALSE(impreso.contains(QString::fromUtf8("Incluye depósitos en banco")));
 }
 
 // The fee division with the half of the administration, and a withdrawal.
@@ -238,6 +260,12 @@ TEST_F(BalanceVentanasBD, UnidadesDeNegocioYAjustes)
     EXPECT_EQ(u.Margen(), Pesos("1400"));
     EXPECT_EQ(Valores(u.GraficoUnidades, 1), (QList<double>{264, 156, 108, 72}));
     EXPECT_EQ(Valores(u.GraficoUnidades, 0), (QList<double>{800, 1200, 0, 0}));
+
+    // The balance print by unit: each unit's row, the spread expenses and the totals as shown.
+    const QStringList impreso = TextosImpresos([&] { u.AImprimirBalanceExecute(); });
+    for (const char *t : {"Administración", "Locación", "Egresos", "-600,00", "264,00", "536,00", "2.000,00",
+                          "1.400,00"})
+        EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
 
     u.AAgregarAjusteExecute();
     EXPECT_TRUE(u.PAjuste->isVisibleTo(&u));

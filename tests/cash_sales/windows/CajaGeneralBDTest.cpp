@@ -273,7 +273,7 @@ TEST_F(CajaGeneralBD, ImpresionDelCierreConSuNumero)
     TFDMCaja dm(nullptr, &con());
     EntradaSalidaCaja("E", "5");
     const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1234, QDate(2024, 5, 8), "16:00");
-    dm.AbrirMovimientosCierre(cierre.idCierre);
+    dm.AbrirMovimientosCierre(Contexto(), cierre.idCierre);
     dm.ArmarImpresionMovimientosCierre();
     TFImpresionAllMovsCierreCaja impresion(*dm.CDS_AllMovs_Impresion_Cierre);
     impresion.SetDatos("30/12/1899 - 00:00", "08/05/2024 - 16:00", "5,00", "0,00", "5,00", "0,00", "1.234");

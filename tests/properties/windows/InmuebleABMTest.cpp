@@ -14,6 +14,7 @@
 #include "properties/engine/MDInmuebles.h"
 #include "properties/interface/RegistroPropiedades.h"
 
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QCheckBox>
