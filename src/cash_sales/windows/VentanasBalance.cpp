@@ -32,7 +32,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QColor>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -173,20 +175,22 @@ void ArmarGraficoBarras(QChart *grafico, const Dataset &datos, const QString &ca
     grafico->removeAllSeries();
     for (QAbstractAxis *eje : grafico->axes())
         grafico->removeAxis(eje);
+    // Numbers as the agency reads them: thousands separated, at most two
+    // decimals ("#,##0.##").
+    grafico->setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+    grafico->setLocalizeNumbers(true);
     auto *barras = new QBarSeries;
     QStringList etiquetas;
     for (int i = 0; i < datos.CantidadFilas(); ++i)
         etiquetas << datos.Valor(i, campoEtiqueta).toString();
     for (const SerieGrafico &s : series) {
         auto *conjunto = new QBarSet(s.titulo);
+        conjunto->setLabelColor(QColor(40, 40, 40)); // over the background, above or below the bar
         // The chart only draws: the values come from the stored amounts.
         for (int i = 0; i < datos.CantidadFilas(); ++i)
-            conjunto->append(LeerImporte(datos.Valor(i, s.campo)).ADouble());
+            conjunto->append(LeerImporte(datos.Valor(i, s.campo)).Redondear(2, ModoRedondeo::MitadLejosDeCero).ADouble());
         barras->append(conjunto);
     }
-    barras->setLabelsVisible(true);
-    barras->setLabelsFormat(QStringLiteral("@value"));
-    barras->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     grafico->addSeries(barras);
     auto *ejeX = new QBarCategoryAxis;
     ejeX->append(etiquetas);
@@ -197,6 +201,10 @@ void ArmarGraficoBarras(QChart *grafico, const Dataset &datos, const QString &ca
     grafico->addAxis(ejeY, Qt::AlignLeft);
     barras->attachAxis(ejeY);
     ejeY->applyNiceNumbers();
+    barras->setLabelsPrecision(15);
+    barras->setLabelsFormat(QStringLiteral("@value"));
+    barras->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    barras->setLabelsVisible(true);
     grafico->legend()->setVisible(leyenda);
     grafico->legend()->setAlignment(Qt::AlignBottom);
 }
