@@ -472,8 +472,9 @@ TFPanelUnidadesNegocio::TFPanelUnidadesNegocio(TFDMCaja *dm, QWidget *parent) : 
         QStringLiteral("No se encontraron registros"));
     DBGBalance = balance.grilla;
     LSinBalance = balance.vacio;
+    // The caption on its own line, so that it is never cut by the values.
+    izquierda->addWidget(new QLabel(QStringLiteral("% De egresos por unidad de negocio default:"), TSPanelControl));
     auto *porDefecto = new QHBoxLayout;
-    porDefecto->addWidget(new QLabel(QStringLiteral("% De egresos por unidad de negocio default:"), TSPanelControl));
     const UnidadesDeNegocio::Reparto reparto = UnidadesDeNegocio::RepartoPorDefecto();
     for (int i = 0; i < 4; ++i) {
         auto *l = new QLabel(UnidadesDeNegocio::NombreUnidadDeNegocio(i + 1) + QStringLiteral(": ") +
