@@ -18,7 +18,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace {
 
