@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QLabel>
 
 class ConsolaPagosBD : public ConServiciosGrabados<BasePropietariosBD>
 {

@@ -15,6 +15,7 @@
 #include "rentals/prints/ImpresionAlquileres.h"
 #include "rentals/engine/ListadoAlquileres.h"
 #include "rentals/interface/RegistroAlquileres.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
 
 #include <QCheckBox>
 #include <QLabel>
