@@ -14,7 +14,6 @@
 #include "properties/engine/MDInmuebles.h"
 #include "properties/interface/RegistroPropiedades.h"
 
-#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QCheckBox>
