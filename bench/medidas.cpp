@@ -102,6 +102,7 @@ int MedirCobranzas(const QString &carpeta);
 int MedirReglasDeColumnas(const QString &carpeta);
 int MedirCaja(const QString &carpeta);
 int MedirCajaConsorcios(const QString &carpeta);
+int MedirBalanceCaja(const QString &carpeta);
 int MedirDeudasPorAlquiler(const QString &carpeta);
 int MedirDeudaPropietarios(const QString &carpeta);
 int MedirDeudasDeConsorcios(const QString &carpeta);
@@ -198,6 +199,8 @@ int main(int argc, char **argv)
         if (MedirCaja(carpeta.path()) != 0)
             return 1;
         if (MedirCajaConsorcios(carpeta.path()) != 0)
+            return 1;
+        if (MedirBalanceCaja(carpeta.path()) != 0)
             return 1;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));
