@@ -288,7 +288,7 @@ TFConceptosProgramados::TFConceptosProgramados(bool inquilino, QWidget *parent)
                               "C.idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa) "
                               "AND (:solo = 0 OR C.idPagoAplicado IS NULL) ORDER BY C.anio DESC, C.mes DESC")
                           .arg(flags, tabla()));
-    qConceptos.SetSentencias(SentenciasConceptosProgramados(inquilino));
+    PrepararListaConceptosProgramados(qConceptos, inquilino);
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     raiz->setContentsMargins(8, 8, 8, 8);
