@@ -805,6 +805,8 @@ void TDMAlquiler::Grabar()
         cerrarReservas(c, id);
     }
     comprobarGastosBloqueados();
+    if (GanchoGrabar)
+        GanchoGrabar();
     numerarRecibos(c);
     for (Dataset *q : {&qGastos, &qGarantias, &qAjustes}) {
         asignarContrato(*q, id);
