@@ -104,6 +104,7 @@ int MedirCaja(const QString &carpeta);
 int MedirCajaConsorcios(const QString &carpeta);
 int MedirDeudasPorAlquiler(const QString &carpeta);
 int MedirDeudaPropietarios(const QString &carpeta);
+int MedirDeudasDeConsorcios(const QString &carpeta);
 
 int main(int argc, char **argv)
 {
@@ -206,5 +207,6 @@ int main(int argc, char **argv)
     const int datos = MedirReglasDeColumnas(carpeta.path());
     const int deudas = MedirDeudasPorAlquiler(carpeta.path());
     const int propietarios = MedirDeudaPropietarios(carpeta.path());
-    return cobranzas ? cobranzas : (datos ? datos : (deudas ? deudas : propietarios));
+    const int consorcios = MedirDeudasDeConsorcios(carpeta.path());
+    return cobranzas ? cobranzas : (datos ? datos : (deudas ? deudas : (propietarios ? propietarios : consorcios)));
 }

@@ -1,3 +1,4 @@
+#include "FrameWork/Componentes/ColoresCampos.h"
 #include "FrameWork/windows/FormBase.h"
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/Secretos.h"
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
     // Users created by the tests hash their passwords at the cheapest cost; the
     // test of the hash itself sets the program's cost.
     FijarCostoDeHash(CostoDeHash::MinimoDePrueba);
+    // As the program does: read-only fields look read-only.
+    InstalarAspectoSoloLectura();
     FijarPreparacionDePrueba({[] { RegistrarVentanasDelSistema(); }, [] {
                                   SetFormMenuPrincipal(nullptr);
                                   RestablecerServiciosUI();

@@ -368,7 +368,9 @@ double Informe::AnchoUtil() const
 
 // ------------------------------------------------------------ layout
 
-namespace {
+// The layout's own helpers. A named namespace, not an anonymous one: the
+// layout class (a friend of Informe, so at namespace scope) holds them.
+namespace maquetado {
 
 struct Rango {
     int desde = 0;
@@ -445,10 +447,14 @@ struct BandaResuelta {
     std::vector<ElementoMaquetado> elementos; // y relative to the band's top, x on the page
 };
 
-} // namespace
+} // namespace maquetado
 
 class MaquetadorInforme
 {
+    using Rango = maquetado::Rango;
+    using Sumador = maquetado::Sumador;
+    using BandaResuelta = maquetado::BandaResuelta;
+
 public:
     explicit MaquetadorInforme(const Informe &inf) : m_inf(inf)
     {

@@ -1,152 +1,42 @@
 #pragma once
-// Rows the consortium tests build on: a consortium of the template agency,
-// its units with owners, expenses and current-account movements.
+// The consortium fixture of the window tests: the rows of
+// BaseConsorcioMotorBD, with what the windows show recorded.
 #include "apoyo/ServiciosGrabados.h"
-#include "shell/DatosDePruebaProyecto.h"
+#include "consortia/DatosConsorcioMotor.h"
+#include "consortia/windows/VentanasConsorcios.h"
 
-#include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
-#include "plataforma/Importe.h"
-#include "plataforma/Reloj.h"
+using BaseConsorcioBD = ConServiciosGrabados<BaseConsorcioMotorBD>;
 
-#include <QDate>
-#include <memory>
-
-inline Importe Imp(const char *t)
-{
-    return Importe::DesdeTexto(QString::fromLatin1(t));
-}
-
-class BaseConsorcioBD : public ConServiciosGrabados<BaseProyectoBD>
+// The same with the consortium windows registered by name, and lookups of
+// what they reported.
+class BaseVentanasConsorcioBD : public BaseConsorcioBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseProyectoBD>::SetUp();
-        if (HasFatalFailure() || IsSkipped())
+        BaseConsorcioBD::SetUp();
+        if (this->HasFatalFailure() || this->IsSkipped())
             return;
-        Reloj::Fijar(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
-        UsuarioActual.permiteAlta = true;
-        UsuarioActual.permiteModificacion = true;
-        UsuarioActual.permiteBaja = true;
-        UsuarioActual.idGrupo = 1;
-        SoloLectura = false;
-        ParametrosEmpresa = TParametros();
-        auto empresa = std::make_shared<TEmpresa>();
-        empresa->idEmpresa = idEmpresa;
-        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
-        empresa->idPais = 1;
-        empresa->idProvincia = 1;
-        empresa->idLocalidad = 73;
-        EmpresaActual = empresa;
+        RegistrarVentanasConsorcios();
     }
-    void TearDown() override
+
+    // A line of a message window containing `texto`.
+    bool HayReporteCon(const QString &texto) const
     {
-        Reloj::Fijar(QDateTime());
-        ParametrosEmpresa = TParametros();
-        ConServiciosGrabados<BaseProyectoBD>::TearDown();
+        for (const ReporteMensajes &r : reportes)
+            for (const QString &l : r.lineas)
+                if (l.contains(texto))
+                    return true;
+        return false;
     }
-
-    struct DatosDeConsorcio {
-        QString nombre = QStringLiteral("Edificio Rivadavia");
-        const char *interesVto = "3";
-        int primerVto = 10;
-        bool aplicaVto2 = false;
-        const char *interesVto2 = "5";
-        int segundoVto = 15;
-        bool porDia = false;
-        QVariant generarCodBarra;
-    };
-
-    int Consorcio() { return Consorcio(DatosDeConsorcio()); }
-    int Consorcio(const DatosDeConsorcio &d)
+    // The same, or a message box containing it.
+    bool HayAvisoCon(const QString &texto) const
     {
-        return con()
-            .Escalar("INSERT INTO CO_Consorcios (nombre, direccion, idPais, idProvincia, idLocalidad, interesVto,"
-                     " primerVto, aplicaVto2, interesVto2, segundoVto, calcularInteresPorDia, decimalesCoef,"
-                     " generarCodBarra, plantillaNotas, idEmpresa) VALUES (:n, 'Rivadavia 1200', 1, 1, 73, :i, :p,"
-                     " :a, :i2, :s, :d, 2, :g, 'Notas del consorcio', :e) RETURNING idConsorcio",
-                     {{"n", d.nombre},
-                      {"i", Dinero(d.interesVto)},
-                      {"p", d.primerVto},
-                      {"a", d.aplicaVto2 ? 1 : 0},
-                      {"i2", Dinero(d.interesVto2)},
-                      {"s", d.segundoVto},
-                      {"d", d.porDia ? 1 : 0},
-                      {"g", d.generarCodBarra},
-                      {"e", idEmpresa}})
-            .toInt();
+        if (HayReporteCon(texto))
+            return true;
+        for (const MensajeGrabado &m : mensajes)
+            if (m.texto.contains(texto))
+                return true;
+        return false;
     }
-
-    int Unidad(int idConsorcio, int numero, const QString &ubicacion, int idPropietario, const char *coeficiente)
-    {
-        return con()
-            .Escalar("INSERT INTO CO_UnidadFuncional (idConsorcio, numero, ubicacion, idPropietario, coeficiente,"
-                     " idEmpresa) VALUES (:c, :n, :u, :p, :k, :e) RETURNING idUnidadFuncional",
-                     {{"c", idConsorcio},
-                      {"n", numero},
-                      {"u", ubicacion},
-                      {"p", idPropietario},
-                      {"k", Dinero(coeficiente)},
-                      {"e", idEmpresa}})
-            .toInt();
-    }
-
-    struct DatosEgreso {
-        QDate fecha = QDate(2025, 2, 15);
-        QString concepto = QStringLiteral("Limpieza");
-        const char *comunes = "0";
-        const char *extra = "0";
-        const char *fondo = "0";
-        const char *otros = "0";
-        bool excluido = false;
-        bool especificaUFs = false;
-    };
-
-    int Egreso(int idConsorcio, const DatosEgreso &d)
-    {
-        return con()
-            .Escalar("INSERT INTO CO_Egresos (idConsorcio, fecha, concepto, montoComunes, montoExtra, montoFondo,"
-                     " montoOtros, excluido, especificaUFs, idEmpresa) VALUES (:c, :f, :k, :mc, :me, :mf, :mo, :x,"
-                     " :u, :e) RETURNING idEgreso",
-                     {{"c", idConsorcio},
-                      {"f", d.fecha},
-                      {"k", d.concepto},
-                      {"mc", Dinero(d.comunes)},
-                      {"me", Dinero(d.extra)},
-                      {"mf", Dinero(d.fondo)},
-                      {"mo", Dinero(d.otros)},
-                      {"x", d.excluido ? 1 : 0},
-                      {"u", d.especificaUFs ? 1 : 0},
-                      {"e", idEmpresa}})
-            .toInt();
-    }
-
-    void RepartoDeEgreso(int idEgreso, int idUnidad, const char *comunes)
-    {
-        con().Modificar("INSERT INTO CO_Egresos_UnidadFuncional (idEgreso, idUnidadFuncional, coeficiente,"
-                        " montoComunes, montoExtra, montoFondo, montoOtros, idEmpresa) VALUES (:g, :u, 0, :c, 0, 0,"
-                        " 0, :e)",
-                        {{"g", idEgreso}, {"u", idUnidad}, {"c", Dinero(comunes)}, {"e", idEmpresa}});
-    }
-
-    int MovimientoCtaCte(int idPersona, int idConsorcio, int idUnidad, const char *tipo, const char *monto)
-    {
-        return con()
-            .Escalar("INSERT INTO MovimientosCtaCte (tipo, idPersona, idAlquiler, idConsorcio, idUnidadFuncional,"
-                     " fecha, concepto, monto, idMoneda, idEmpresa) VALUES (:t, :p, -1, :c, :u, :f,"
-                     " 'saldo a favor por pago consorcio', :m, 1, :e) RETURNING idMovimiento",
-                     {{"t", QString::fromLatin1(tipo)},
-                      {"p", idPersona},
-                      {"c", idConsorcio},
-                      {"u", idUnidad},
-                      {"f", QDate(2025, 2, 20)},
-                      {"m", Dinero(monto)},
-                      {"e", idEmpresa}})
-            .toInt();
-    }
-
-    int Contar(const QString &sql, const Parametros &p = {}) { return con().Escalar(sql, p).toInt(); }
 };

@@ -19,5 +19,24 @@ QColor ColorCampo(ColorDeCampo estado);
 void MarcarColorPropio(QWidget *control);
 
 // Paints the control's background (base and button roles of its palette)
-// with the colour of the state; does nothing when it already has it.
+// with the colour of the state; does nothing when it already has it. Disabled,
+// the control shows its panel's background.
 void PintarCampo(QWidget *control, ColorDeCampo estado);
+// Only the disabled look: the panel's background (every edit gets it).
+void PintarInactivo(QWidget *control);
+
+// ---- Read-only edits
+// A read-only edit (a line, spin or date edit, a data memo) reads as text on
+// the panel it sits on (its panel's background, no box round it) rather than
+// as a box to type in, and Tab passes it by (a click still selects its text
+// to copy it). InstalarAspectoSoloLectura, once
+// for the application, makes every edit take that look when it becomes read
+// only and lose it when it stops; PintarCampo paints read-only controls so too.
+void InstalarAspectoSoloLectura();
+// Gives the control the look its read-only state calls for now.
+void AplicarAspectoSoloLectura(QWidget *control);
+// Whether the control is an edit that is read-only now.
+bool EsEdicionSoloLectura(const QWidget *control);
+// The background of a read-only edit: its panel's.
+QColor ColorSoloLectura(const QWidget *control);
+

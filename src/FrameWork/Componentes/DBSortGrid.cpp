@@ -40,31 +40,7 @@ public:
     {
         QStyleOptionViewItem o(opcion);
         initStyleOption(&o, indice);
-        if (m_grilla->m_pintor) {
-            EstiloCelda estilo;
-            m_grilla->m_pintor(indice, estilo);
-            if (estilo.fondo.isValid())
-                o.backgroundBrush = QBrush(estilo.fondo);
-            if (estilo.texto.isValid()) {
-                o.palette.setColor(QPalette::Text, estilo.texto);
-                o.palette.setColor(QPalette::HighlightedText, estilo.texto);
-            }
-            if (estilo.negrita) {
-                o.font.setBold(true);
-                o.fontMetrics = QFontMetrics(o.font);
-            }
-            if (!estilo.icono.isNull()) {
-                const int lado = qMax(1, o.rect.height());
-                o.icon = estilo.icono;
-                o.features |= QStyleOptionViewItem::HasDecoration;
-                o.decorationSize = QSize(lado, lado);
-                o.decorationPosition = QStyleOptionViewItem::Left;
-            }
-        }
-        if (indice.data(DatasetModelo::RolFilaActual).toBool()) {
-            o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-            AplicarEstiloFilaActual(o);
-        }
+        m_grilla->PrepararCelda(o, indice);
         const QWidget *w = o.widget;
         QStyle *estiloVista = w ? w->style() : QApplication::style();
         estiloVista->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
@@ -73,6 +49,40 @@ public:
 private:
     TDBSortGrid *m_grilla;
 };
+
+void TDBSortGrid::PrepararCelda(QStyleOptionViewItem &o, const QModelIndex &indice) const
+{
+    EstiloCelda estilo;
+    if (m_pintor) {
+        m_pintor(indice, estilo);
+        if (estilo.fondo.isValid())
+            o.backgroundBrush = QBrush(estilo.fondo);
+        if (estilo.texto.isValid()) {
+            o.palette.setColor(QPalette::Text, estilo.texto);
+            o.palette.setColor(QPalette::HighlightedText, estilo.texto);
+        }
+        if (estilo.negrita) {
+            o.font.setBold(true);
+            o.fontMetrics = QFontMetrics(o.font);
+        }
+        if (!estilo.icono.isNull()) {
+            const int lado = qMax(1, o.rect.height());
+            o.icon = estilo.icono;
+            o.features |= QStyleOptionViewItem::HasDecoration;
+            o.decorationSize = QSize(lado, lado);
+            o.decorationPosition = QStyleOptionViewItem::Left;
+        }
+    }
+    if (indice.data(DatasetModelo::RolFilaActual).toBool()) {
+        o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        AplicarEstiloFilaActual(o);
+        if (estilo.colorFijo && estilo.texto.isValid())
+            for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                o.palette.setColor(grupo, QPalette::Text, estilo.texto);
+                o.palette.setColor(grupo, QPalette::HighlightedText, estilo.texto);
+            }
+    }
+}
 
 TDBSortGrid::TDBSortGrid(QWidget *parent) : QTableView(parent), m_modelo(new DatasetModelo(this))
 {
@@ -274,7 +284,7 @@ void TDBSortGrid::ajustarAnchos()
         } else {
             minimos[c] = qMax(Minimo, m_anchoTitulo.value(c));
             const int contenido = m_anchoContenido.value(c);
-            necesarios[c] = qMax(minimos[c], qMin(contenido, contenidoEntero));
+            necesarios[c] = qMax(minimos[c], columna.sinCortar ? contenido : qMin(contenido, contenidoEntero));
             naturales[c] = std::max({necesarios[c], Comodo, columna.ancho, contenido});
             automaticas << c;
         }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <functional>
 
@@ -19,6 +20,9 @@ struct EstiloCelda {
     QColor fondo;
     QColor texto;
     bool negrita = false;
+    // The text keeps its colour on the current row too (a state mark whose
+    // colour is its meaning), instead of the current row's black.
+    bool colorFijo = false;
     // Drawn at the left of the cell, in a square as high as the row.
     QIcon icono;
 };
@@ -40,7 +44,8 @@ struct EstiloCelda {
 //    their design width and their contents (a sample of the rows, so that
 //    large lists open fast), narrowed widest first when they do not fit in
 //    the grid, never below their titles nor below short contents (dates,
-//    amounts), which scroll the grid rather than being cut.
+//    amounts, and texts of a column marked ColumnaModelo::sinCortar), which
+//    scroll the grid rather than being cut.
 // The current row of the grid and of the dataset are always the same.
 class TDBSortGrid : public QTableView, public IGrillaOrdenable
 {
@@ -51,6 +56,9 @@ class TDBSortGrid : public QTableView, public IGrillaOrdenable
     Q_PROPERTY(bool PintarGrillaEnRunTime READ PintarGrillaEnRunTime WRITE SetPintarGrillaEnRunTime)
 public:
     using PintorCelda = std::function<void(const QModelIndex &indice, EstiloCelda &estilo)>;
+    // How a cell is drawn: the form's style (PintorCelda), then the current
+    // row's; the grid's delegate paints with it.
+    void PrepararCelda(QStyleOptionViewItem &opcion, const QModelIndex &indice) const;
 
     explicit TDBSortGrid(QWidget *parent = nullptr);
 

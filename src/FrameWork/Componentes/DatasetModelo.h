@@ -35,6 +35,9 @@ struct ColumnaModelo {
     // The width is one the user stored (the agency's column configuration):
     // the grid keeps exactly `ancho`.
     bool anchoDelUsuario = false;
+    // A short text of fixed form ("Pagado el: 15/12/2025"): like dates and
+    // amounts, the grid never cuts it to make room.
+    bool sinCortar = false;
 };
 
 // A column with its field, title, format and width.

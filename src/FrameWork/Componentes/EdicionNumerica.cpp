@@ -124,7 +124,7 @@ void TEdicionNumerica::SetDigits(int digits)
 void TEdicionNumerica::SetMin(double minimo)
 {
     if (minimo > m_max) {
-        MostrarInformacion("El valor mínimo debe ser menor o igual al valor máximo !");
+        MostrarInformacion("¡El valor mínimo debe ser menor o igual al valor máximo!");
         minimo = m_max;
     }
     m_min = minimo;
@@ -134,7 +134,7 @@ void TEdicionNumerica::SetMin(double minimo)
 void TEdicionNumerica::SetMax(double maximo)
 {
     if (maximo < m_min) {
-        MostrarInformacion("El valor máximo debe ser mayor o igual al valor mínimo !");
+        MostrarInformacion("¡El valor máximo debe ser mayor o igual al valor mínimo!");
         maximo = m_min;
     }
     m_max = maximo;

@@ -48,8 +48,7 @@ Parametros ConEmpresa(Parametros p);
 // Stamps the current row (in insert or edit state): "A" sets fechaAlta, any
 // other letter fechaMod, to today; then idUsuario, idEmpresa and estado.
 void CompletarAuditoria(Dataset &q, QChar modo);
-// The same stamp with the given user and agency (engines pass those of their
-// work context).
+// The same for the user and agency given (an engine's work context).
 void CompletarAuditoria(Dataset &q, QChar modo, int idUsuario, int idEmpresa);
 
 // ---- Names of shared catalogues (the empty text when not found), on the

@@ -364,6 +364,33 @@ void QuitarSeparadores(QString &texto)
     texto.remove(u'/');
 }
 
+QString UnirPartes(const QStringList &partes, const QString &separador)
+{
+    QStringList con;
+    for (const QString &p : partes)
+        if (TieneTexto(p))
+            con << p.trimmed();
+    return con.join(separador);
+}
+
+QString ConRotulo(const QString &rotulo, const QString &valor)
+{
+    return TieneTexto(valor) ? rotulo + valor.trimmed() : QString();
+}
+
+QString LineaDireccionYTelefonos(const QString &direccion, const QString &telefonos, const QString &rotuloTelefono)
+{
+    return UnirPartes({direccion, ConRotulo(rotuloTelefono, telefonos)});
+}
+
+QString LineaLocalidadYHorarios(const QString &codPostal, const QString &localidad, const QString &provincia,
+                                const QString &horarios, const QString &dias)
+{
+    const QString cp = TieneTexto(codPostal) ? QStringLiteral("(") + codPostal.trimmed() + QStringLiteral(")")
+                                             : QString();
+    return UnirPartes({UnirPartes({cp, localidad}, QStringLiteral(" ")), provincia, horarios, dias});
+}
+
 bool TieneTexto(const QString &texto)
 {
     for (QChar c : texto)

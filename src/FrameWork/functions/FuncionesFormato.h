@@ -120,6 +120,22 @@ bool TieneTexto(const QString &texto);
 // UTF-16 units is never split: the cut falls before it.
 QString AbreviarTexto(const QString &texto, int largo);
 
+// ---- Letterheads
+// The parts that have text (trimmed), joined by the separator: a letterhead
+// never prints a separator beside nothing.
+QString UnirPartes(const QStringList &partes, const QString &separador = QStringLiteral(" | "));
+// The caption followed by the value (trimmed), or nothing when the value is
+// blank ("Tel: " with no phone prints nothing).
+QString ConRotulo(const QString &rotulo, const QString &valor);
+// An issuer's first letterhead line: "address | Tel: phones", with the parts
+// that are there.
+QString LineaDireccionYTelefonos(const QString &direccion, const QString &telefonos,
+                                 const QString &rotuloTelefono = QStringLiteral("Tel: "));
+// Its second line: "(postal code) town | province | hours | days", with the
+// parts that are there (the postal code in brackets only when there is one).
+QString LineaLocalidadYHorarios(const QString &codPostal, const QString &localidad, const QString &provincia,
+                                const QString &horarios = {}, const QString &dias = {});
+
 // ---- Identifiers
 
 // The result of checking a CUIT typed with its dashes ("20-12345678-6").

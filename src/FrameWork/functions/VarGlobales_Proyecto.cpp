@@ -188,6 +188,8 @@ const QList<ColumnaDeRegistro<TParametros>> &columnasParametros()
         Columna("idRecaudadoraMovInversos", &P::idRecaudadoraMovInversos, -1),
         Columna("codEnteRecaudadorCO", &P::codEnteRecaudadorCO, ""),
         Columna("nroConvenioRecaudacionCO", &P::nroConvenioRecaudacionCO, ""),
+        Columna("leyendaRedCobranzaCO", &P::leyendaRedCobranzaCO, ""),
+        Columna("imagenRedCobranzaCO", &P::imagenRedCobranzaCO, ""),
     };
     return columnas;
 }

@@ -244,6 +244,8 @@ struct TParametros {
     int idRecaudadoraMovInversos = -1;
     QString codEnteRecaudadorCO;               // 5 digits when set
     QString nroConvenioRecaudacionCO;          // 10 digits when set
+    QString leyendaRedCobranzaCO;              // lines printed beside consortium payment codes
+    QString imagenRedCobranzaCO;               // file name of the network's picture (data folder)
 
     friend bool operator==(const TParametros &, const TParametros &) = default;
 

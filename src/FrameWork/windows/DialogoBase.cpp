@@ -22,7 +22,10 @@ QToolBar *CrearBarraBotones(QWidget *padre, const QString &nombre)
     QFont chica = barra->font();
     chica.setPointSize(7);
     barra->setFont(chica);
-    barra->setStyleSheet(QStringLiteral("QToolButton { min-width: 49px; min-height: 36px; }"));
+    // No panel or line of the bar's own under the buttons: they sit on the
+    // window's button strip.
+    barra->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent; } "
+                                        "QToolButton { min-width: 49px; min-height: 36px; }"));
     return barra;
 }
 
@@ -39,7 +42,7 @@ QToolButton *botonDeBarra(QToolBar *barra, QAction *accion, const QString &nombr
 TFDialogoBase::TFDialogoBase(QWidget *parent) : TFFormBase(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    Panel3->setText(QStringLiteral("Titulo Dialogo"));
+    Panel3->setText(QStringLiteral("Título Diálogo"));
 
     PBotoneraBase = new QFrame(this);
     PBotoneraBase->setObjectName(QStringLiteral("PBotoneraBase"));

@@ -161,6 +161,27 @@ QList<int> ColumnasConTitulo(const TDBSortGrid &grilla)
     return r;
 }
 
+void EscribirValorXLS(TXLSfile &xls, int columna, int fila, const ValorXLS &v)
+{
+    switch (v.clase) {
+    case ClaseValorXLS::Entero:
+        if (v.entero >= 0 && v.entero <= 65535)
+            xls.AddWordCell(columna, fila, quint16(v.entero));
+        else
+            xls.AddDoubleCell(columna, fila, double(v.entero));
+        break;
+    case ClaseValorXLS::Numero:
+        xls.AddDoubleCell(columna, fila, v.numero);
+        break;
+    case ClaseValorXLS::Texto:
+    case ClaseValorXLS::Fecha:
+        xls.AddStrCell(columna, fila, v.texto);
+        break;
+    case ClaseValorXLS::Vacio:
+        break;
+    }
+}
+
 void EscribirInformeXLS(TXLSfile &xls, const TDBSortGrid &grilla, const QList<int> &columnas, const QString &titulo,
                         const std::function<void(int)> &alAvanzar)
 {
@@ -172,25 +193,9 @@ void EscribirInformeXLS(TXLSfile &xls, const TDBSortGrid &grilla, const QList<in
     for (int f = 0; f < filas; ++f) {
         for (int i = 0; i < columnas.size(); ++i) {
             const int c = columnas[i];
-            const ValorXLS v = ClasificarValorXLS(modelo->data(modelo->index(f, c), DatasetModelo::RolValor),
-                                                  modelo->Columna(c).formato);
-            switch (v.clase) {
-            case ClaseValorXLS::Entero:
-                if (v.entero >= 0 && v.entero <= 65535)
-                    xls.AddWordCell(i + 1, f + 4, quint16(v.entero));
-                else
-                    xls.AddDoubleCell(i + 1, f + 4, double(v.entero));
-                break;
-            case ClaseValorXLS::Numero:
-                xls.AddDoubleCell(i + 1, f + 4, v.numero);
-                break;
-            case ClaseValorXLS::Texto:
-            case ClaseValorXLS::Fecha:
-                xls.AddStrCell(i + 1, f + 4, v.texto);
-                break;
-            case ClaseValorXLS::Vacio:
-                break;
-            }
+            EscribirValorXLS(xls, i + 1, f + 4,
+                             ClasificarValorXLS(modelo->data(modelo->index(f, c), DatasetModelo::RolValor),
+                                                modelo->Columna(c).formato));
         }
         if (alAvanzar)
             alAvanzar(f + 1);
@@ -200,7 +205,7 @@ void EscribirInformeXLS(TXLSfile &xls, const TDBSortGrid &grilla, const QList<in
 QString MensajeErrorGrabarXLS(const QString &detalle)
 {
     return QStringLiteral("Error al grabar el archivo de Excel. Puede ser que el nombre del archivo ya exista y "
-                          "este en uso por otra aplicación!\n")
+                          "esté en uso por otra aplicación.\n")
            + detalle;
 }
 

@@ -51,6 +51,11 @@ QString MensajeErrorGrabarXLS(const QString &detalle);
 // The grid's visible columns that have a title, in grid order.
 QList<int> ColumnasConTitulo(const TDBSortGrid &grilla);
 
+// Writes a classified value into a cell: whole numbers from 0 to 65535 as
+// INTEGER cells, any other number a NUMBER cell, texts and dates text cells;
+// nothing for an empty value.
+void EscribirValorXLS(TXLSfile &xls, int columna, int fila, const ValorXLS &valor);
+
 // The report layout of an export: `titulo` in column 1 of row 1, the titles
 // of `columnas` (packed from column 1) in row 3, one row per record from row
 // 4. Whole numbers from 0 to 65535 become INTEGER cells, any other number a

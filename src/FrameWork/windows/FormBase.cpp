@@ -2,6 +2,7 @@
 
 #include "FrameWork/windows/ControlSkin.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/windows/Mensajes.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
@@ -129,29 +130,53 @@ IVentanaPrincipal *VentanaPrincipal()
     return dynamic_cast<IVentanaPrincipal *>(GetFormMenuPrincipal());
 }
 
+namespace {
+// Opens a help address, or says the topic has no help.
+ResultadoAyuda abrirAyuda(const QString &link)
+{
+    if (link.isEmpty()) {
+        MostrarInformacion(TextoAyudaNoDisponible);
+        return ResultadoAyuda::SinDireccion;
+    }
+    if (!DireccionPermitida(link, EsquemasWeb).isValid()) {
+        MostrarInformacion(TextoAyudaNoDisponible);
+        return ResultadoAyuda::DireccionRechazada;
+    }
+    return AbrirDireccion(link, EsquemasWeb) ? ResultadoAyuda::Abierta : ResultadoAyuda::NoSePudoAbrir;
+}
+}
+
+QString DireccionDeAyudaInstalada(const QString &codigo)
+{
+    const QString clave = codigo.trimmed();
+    return clave.isEmpty() ? QString() : LeerIniInstalacion(SeccionAyuda, clave, QString()).trimmed();
+}
+
 ResultadoAyuda MostrarAyudaPorCodigo(Conexion &con, const QString &codigo)
 {
-    QString link;
-    try {
-        if (!con.Conectada())
-            throw ErrorBaseDatos(QStringLiteral("No hay conexión con la base de datos."));
-        QSqlQuery q = con.Ejecutar(QStringLiteral("SELECT link FROM Ayuda WHERE TRIM(codigo) = :codigo"),
-                                   {{QStringLiteral("codigo"), codigo.trimmed()}});
-        if (!q.next())
-            return ResultadoAyuda::CodigoInexistente;
-        link = q.value(0).toString().trimmed();
-    } catch (const ErrorVardelia &) {
-        MostrarInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder a la ayuda")));
-        return ResultadoAyuda::ErrorBaseDatos;
+    // The installation's own address for the topic wins; then the table's.
+    QString link = DireccionDeAyudaInstalada(codigo);
+    if (link.isEmpty()) {
+        try {
+            if (!con.Conectada())
+                throw ErrorBaseDatos(QStringLiteral("No hay conexión con la base de datos."));
+            QSqlQuery q = con.Ejecutar(QStringLiteral("SELECT link FROM Ayuda WHERE TRIM(codigo) = :codigo"),
+                                       {{QStringLiteral("codigo"), codigo.trimmed()}});
+            if (q.next())
+                link = q.value(0).toString().trimmed();
+        } catch (const ErrorVardelia &) {
+            MostrarInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder a la ayuda")));
+            return ResultadoAyuda::ErrorBaseDatos;
+        }
     }
-    if (!DireccionPermitida(link, EsquemasWeb).isValid())
-        return ResultadoAyuda::DireccionRechazada;
-    return AbrirDireccion(link, EsquemasWeb) ? ResultadoAyuda::Abierta : ResultadoAyuda::NoSePudoAbrir;
+    return abrirAyuda(link);
 }
 
 ResultadoAyuda MostrarAyudaPorCodigo(const QString &codigo)
 {
     Conexion *c = ConexionPrincipal();
+    if (!c && !DireccionDeAyudaInstalada(codigo).isEmpty())
+        return abrirAyuda(DireccionDeAyudaInstalada(codigo));
     if (!c) {
         MostrarInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder a la ayuda")));
         return ResultadoAyuda::ErrorBaseDatos;
@@ -185,7 +210,7 @@ TFFormBase::TFFormBase(QWidget *parent) : QDialog(parent)
     Panel2->setStyleSheet(QStringLiteral("#Panel2 { border: 1px solid black; }"));
     auto *lTitulo = new QVBoxLayout(Panel2);
     lTitulo->setContentsMargins(1, 1, 1, 1);
-    Panel3 = new QLabel(QStringLiteral("Titulo Ventana"), Panel2);
+    Panel3 = new QLabel(QStringLiteral("Título Ventana"), Panel2);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setAlignment(Qt::AlignCenter);
     Panel3->setAutoFillBackground(true);

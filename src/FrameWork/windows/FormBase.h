@@ -50,16 +50,25 @@ enum class FiltroTeclas {
 // What help by code came to.
 enum class ResultadoAyuda {
     Abierta,            // the page was handed to the browser
-    CodigoInexistente,  // no row for the code: nothing happens
-    DireccionRechazada, // the stored address is not http or https: not opened
+    SinDireccion,       // no address for the code: TextoAyudaNoDisponible was shown
+    DireccionRechazada, // the address is not http or https: not opened, TextoAyudaNoDisponible shown
     NoSePudoAbrir,      // the desktop could not open it
     ErrorBaseDatos,     // the look-up failed: the information box was shown
 };
 
-// Help by code: looks the code up in the table Ayuda and opens its link in
-// the browser. Only http and https addresses are opened; a code without a
-// row does nothing; a failing look-up shows "No fue posible acceder a la
-// ayuda, por favor ingrese a " + the maker's web site + " para más
+// The section of the installation settings (vardelia.ini) that gives help
+// addresses by code ("ALQ02=https://..."), ahead of the table Ayuda.
+inline const QString SeccionAyuda = QStringLiteral("Ayuda");
+inline const QString TextoAyudaNoDisponible = QStringLiteral("La ayuda de este tema no está disponible.");
+// The installation's address for a help code, empty when it gives none.
+QString DireccionDeAyudaInstalada(const QString &codigo);
+
+// Help by code: the address the installation settings give for the code
+// (section SeccionAyuda), else the link of the code's row of the table Ayuda,
+// opened in the browser. Only http and https addresses are opened; a code
+// without an address, or with another kind of address, says
+// TextoAyudaNoDisponible; a failing look-up shows "No fue posible acceder a
+// la ayuda, por favor ingrese a " + the maker's web site + " para más
 // información". The form without a connection uses the main one.
 ResultadoAyuda MostrarAyudaPorCodigo(Conexion &con, const QString &codigo);
 ResultadoAyuda MostrarAyudaPorCodigo(const QString &codigo);

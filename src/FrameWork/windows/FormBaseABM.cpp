@@ -175,7 +175,7 @@ TFFormBaseABM::TFFormBaseABM(QWidget *parent) : TFFormBaseMDI(parent)
     IInformation = new QLabel(PBotoneraBaseABM);
     IInformation->setObjectName(QStringLiteral("IInformation"));
     IInformation->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(28, 28));
-    IInformation->setToolTip(QStringLiteral("Atención!! Filtro aplicado."));
+    IInformation->setToolTip(QStringLiteral("¡Atención! Filtro aplicado."));
     IInformation->setCursor(Qt::WhatsThisCursor);
     IInformation->installEventFilter(this);
     IInformation->hide();
@@ -537,7 +537,7 @@ void TFFormBaseABM::AFontDefaultExecute()
 // the current agency.
 void TFFormBaseABM::ASetZoomExecute()
 {
-    if (MensajeConfirmacion(QStringLiteral("Confirma indicar la fuente actual como preferida ?")) != ServicioMensajes::Si)
+    if (MensajeConfirmacion(QStringLiteral("¿ Confirma indicar la fuente actual como preferida ?")) != ServicioMensajes::Si)
         return;
     try {
         const int fuente = DBSG->TamanioFuente();
@@ -548,10 +548,10 @@ void TFFormBaseABM::ASetZoomExecute()
         UsuarioActual.sizeFontGrids = fuente;
         UsuarioActual.sizeTitleGrids = titulos;
         UsuarioActual.fontBoldGrids = negrita;
-        MensajeInformacion(QStringLiteral("Sus preferencias han sido actualizadas!"));
+        MensajeInformacion(QStringLiteral("¡Sus preferencias han sido actualizadas!"));
         DBSG->AplicarPreferenciasUsuario();
     } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación!\n\n") + TextoDeError(e));
+        MensajeAdvertencia(QStringLiteral("¡No se pudo realizar la operación!\n\n") + TextoDeError(e));
     }
 }
 

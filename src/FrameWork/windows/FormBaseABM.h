@@ -72,7 +72,7 @@ public:
     QToolButton *TB_Modificar = nullptr;
     QToolButton *TB_Eliminar = nullptr;
     QToolButton *TB_Imprimir = nullptr;
-    QLabel *IInformation = nullptr;       // "Atención!! Filtro aplicado."
+    QLabel *IInformation = nullptr;       // "¡Atención! Filtro aplicado."
     QWidget *PEspacioInfoBuscador = nullptr;
     QToolBar *ToolBar1 = nullptr;         // hidden
     QToolButton *TB_Cerrar = nullptr;

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 TFFormBaseABMSimple::TFFormBaseABMSimple(QWidget *parent) : TFFormBaseABM(parent)
 {
@@ -67,7 +68,7 @@ TFFormBaseABMSimple::TFFormBaseABMSimple(QWidget *parent) : TFFormBaseABM(parent
     panelTitulo->setCursor(Qt::SizeAllCursor);
     auto *lTitulo = new QHBoxLayout(panelTitulo);
     lTitulo->setContentsMargins(6, 3, 3, 3);
-    LTitulo = new QLabel(QStringLiteral("Titulo ABM"), panelTitulo);
+    LTitulo = new QLabel(QStringLiteral("Título ABM"), panelTitulo);
     LTitulo->setObjectName(QStringLiteral("LTitulo"));
     LTitulo->setAlignment(Qt::AlignCenter);
     QFont negrita = LTitulo->font();
@@ -241,42 +242,54 @@ void TFFormBaseABMSimple::AModificarExecute()
 
 void TFFormBaseABMSimple::AEliminarExecute()
 {
-    if (!HayFilas())
-        return;
-    if (MensajeConfirmacion(QStringLiteral("Confirma que desea eliminar el item seleccionado?")) != ServicioMensajes::Si)
-        return;
-    try {
-        Derechos::ExigirBaja(GetTipoModulo());
-    } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia(e.Mensaje());
-        return;
-    }
-    try {
+    EliminarFila([this] {
         Conexion &c = ConexionDatos();
         QTabla->Borrar();
         Transaccion t(c);
         QTabla->AplicarActualizaciones(c);
         t.Confirmar();
+    });
+}
+
+bool TFFormBaseABMSimple::EliminarFila(const std::function<void()> &eliminar)
+{
+    if (!HayFilas())
+        return false;
+    if (MensajeConfirmacion(QStringLiteral("¿Confirma que desea eliminar el ítem seleccionado?")) != ServicioMensajes::Si)
+        return false;
+    try {
+        Derechos::ExigirBaja(GetTipoModulo());
+    } catch (const ErrorVardelia &e) {
+        MensajeAdvertencia(e.Mensaje());
+        return false;
+    }
+    // A refused delete is undone in the list: the row is back.
+    auto deshacer = [this] {
+        if (QTabla->HayCambios())
+            QTabla->CancelarActualizaciones();
+    };
+    try {
+        eliminar();
     } catch (const ErrorClaveForanea &e) {
-        // The refused delete is undone in the list: the row is back.
-        QTabla->CancelarActualizaciones();
-        MensajeAdvertencia(QStringLiteral("No se pudo eliminar el item. Verifique que no tenga dependencias!\n\n")
+        deshacer();
+        MensajeAdvertencia(QStringLiteral("No se pudo eliminar el ítem. ¡Verifique que no tenga dependencias!\n\n")
                            + TextoDeError(e));
-        return;
+        return false;
     } catch (const ErrorConcurrencia &e) {
         // Another desk changed or deleted the row: the list shows it as it is now.
-        QTabla->CancelarActualizaciones();
+        deshacer();
         MensajeAdvertencia(e.Mensaje());
         AProcesarExecute();
         DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
-        return;
+        return false;
     } catch (const ErrorVardelia &e) {
-        QTabla->CancelarActualizaciones();
+        deshacer();
         MensajeAdvertencia(QStringLiteral("No se pudo eliminar el item.\n\n") + e.TextoCompleto());
-        return;
+        return false;
     }
     AProcesarExecute();
     DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
+    return true;
 }
 
 void TFFormBaseABMSimple::ACancelarPanelABMExecute()
@@ -292,15 +305,30 @@ void TFFormBaseABMSimple::ACancelarPanelABMExecute()
 
 void TFFormBaseABMSimple::AAceptarPanelABMExecute()
 {
+    GuardarPanel([this](bool esAlta) {
+        if (QTabla->EnEdicion()) {
+            MarcarAuditoria(*QTabla, esAlta ? QLatin1Char('A') : QLatin1Char('M'));
+            QTabla->Publicar();
+        }
+        Conexion &c = ConexionDatos();
+        Transaccion t(c);
+        AntesDeAplicar(c, esAlta);
+        QTabla->AplicarActualizaciones(c);
+        t.Confirmar();
+    });
+}
+
+bool TFFormBaseABMSimple::GuardarPanel(const std::function<void(bool esAlta)> &guardar)
+{
     m_guardado = false;
     if (!PanelVisible())
-        return;
+        return false;
     TBBotonesABM->setFocus(Qt::OtherFocusReason);
     if (!Enlace->ConfirmarTodo())
-        return;
+        return false;
     if (!CamposCompletos()) {
         MensajeInformacion(QStringLiteral("¡Debe completar obligatoriamente los campos pintados de color ROJO!"));
-        return;
+        return false;
     }
     // The row is new while it is being inserted or while a failed insert waits
     // in the cache.
@@ -314,31 +342,24 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
             Derechos::ExigirModificacion(GetTipoModulo());
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(e.Mensaje());
-        return;
+        return false;
     }
     try {
-        if (QTabla->EnEdicion()) {
-            MarcarAuditoria(*QTabla, esAlta ? QLatin1Char('A') : QLatin1Char('M'));
-            QTabla->Publicar();
-        }
-        Conexion &c = ConexionDatos();
-        Transaccion t(c);
-        AntesDeAplicar(c, esAlta);
-        QTabla->AplicarActualizaciones(c);
-        t.Confirmar();
+        guardar(esAlta);
     } catch (const ErrorConcurrencia &e) {
         // The edit stays in the panel; the user may cancel and reopen the row.
         MensajeAdvertencia(e.Mensaje());
-        return;
+        return false;
     } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación. Verifique que los datos sean correctos y "
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación. ¡Verifique que los datos sean correctos y "
                                           "que los códigos no se repitan!\n\n")
                            + TextoDeError(e));
-        return;
+        return false;
     }
     m_guardado = true;
     OcultarPanelEdicion();
     DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
+    return true;
 }
 
 void TFFormBaseABMSimple::AntesDeAplicar(Conexion &, bool) {}
@@ -384,7 +405,7 @@ QString TFFormBaseABMSimple::NombreTabla()
 void TFFormBaseABMSimple::closeEvent(QCloseEvent *e)
 {
     if (QTabla->EnEdicion() || QTabla->HayCambios()) {
-        const int r = ServicioMensajes::Actual().PreguntarConCancelar(QStringLiteral("Desea guardar los cambios realizados ?"),
+        const int r = ServicioMensajes::Actual().PreguntarConCancelar(QStringLiteral("¿ Desea guardar los cambios realizados ?"),
                                                                       QStringLiteral("Confirmación"));
         if (r == ServicioMensajes::Si) {
             Ejecutar([this] { AAceptarPanelABMExecute(); });

@@ -3,6 +3,7 @@
 
 #include <QPoint>
 #include <QVariant>
+#include <functional>
 
 class Conexion;
 class EnlaceCampos;
@@ -16,7 +17,10 @@ class TDBTarvoEdit;
 // with ":OLD_<key>"), builds its data-aware edits inside AreaEdicion and
 // binds them with Enlace (Enlace->Enlazar(edit, "campo")). Every save or
 // delete applies and commits at once, in one transaction, after asking the
-// rights module again; nothing stays pending between operations.
+// rights module again; nothing stays pending between operations. A list
+// whose writes belong to an engine overrides AAceptarPanelABMExecute and
+// AEliminarExecute with GuardarPanel and EliminarFila around its engine's
+// routines instead of giving statements.
 //
 // Everything of TFFormBaseABM holds here too (actions, search, rights,
 // read-only mode, export, zoom).
@@ -95,6 +99,17 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     // Sets whether the last save was written (descendants that refuse a save).
     void SetGuardado(bool guardado) { m_guardado = guardado; }
+    // The panel's save around `guardar` (told whether the row is new): the
+    // panel's checks (edits confirmed, mandatory fields) and the right asked
+    // first; a refusal or a failure is shown and keeps the panel open.
+    // Returns true when it saved (the panel is hidden then). A descendant
+    // that saves through its engine instead of QTabla's statements passes
+    // its own `guardar`.
+    bool GuardarPanel(const std::function<void(bool esAlta)> &guardar);
+    // The delete of the current row around `eliminar`, after the question and
+    // the right; a refusal is shown (a delete left in QTabla's cache is
+    // undone) and the list is processed again. True when it deleted.
+    bool EliminarFila(const std::function<void()> &eliminar);
 
 private:
     void ubicarPanel();

@@ -19,7 +19,7 @@
 
 TFFormBaseBuscar::TFFormBaseBuscar(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
-    Panel3->setText(QStringLiteral("Titulo Busqueda ..."));
+    Panel3->setText(QStringLiteral("Título Búsqueda ..."));
     PBotoneraBase->hide();
     resize(760, 480);
 
@@ -55,9 +55,9 @@ TFFormBaseBuscar::TFFormBaseBuscar(QWidget *parent) : TFDialogoBaseMDI(parent)
     m_panel->Capa()->addWidget(MEpatron, 1);
     lCliente->addWidget(PanelBusqueda);
 
-    AProcesarBusqueda = new QAction(QStringLiteral("Procesar Busqueda"), this);
+    AProcesarBusqueda = new QAction(QStringLiteral("Procesar Búsqueda"), this);
     AProcesarBusqueda->setObjectName(QStringLiteral("AProcesarBusqueda"));
-    AConfigurarBusqueda = new QAction(QStringLiteral("Configurar Busqueda"), this);
+    AConfigurarBusqueda = new QAction(QStringLiteral("Configurar Búsqueda"), this);
     AConfigurarBusqueda->setObjectName(QStringLiteral("AConfigurarBusqueda"));
     connect(AProcesarBusqueda, &QAction::triggered, this, [this] { ejecutar([this] { AProcesarBusquedaExecute(); }); });
     connect(AConfigurarBusqueda, &QAction::triggered, this,

@@ -35,7 +35,7 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
 {
     // Esc does not close a report.
     ACerrrar->setShortcut(QKeySequence());
-    Panel3->setText(QStringLiteral("Titulo Informe"));
+    Panel3->setText(QStringLiteral("Título Informe"));
 
     qInforme = new Dataset(this);
     qInforme->setObjectName(QStringLiteral("qInforme"));
@@ -99,7 +99,7 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
     lTotales->setContentsMargins(4, 2, 8, 2);
     lTotales->addStretch(1);
     lTotales->addWidget(new QLabel(QStringLiteral("Total ->"), PTotales));
-    lbTotal = new QLabel(QStringLiteral("0.00"), PTotales);
+    lbTotal = new QLabel(QStringLiteral("0,00"), PTotales);
     lbTotal->setObjectName(QStringLiteral("lbTotal"));
     lbTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbTotal->setMinimumWidth(120);

@@ -58,7 +58,7 @@ public:
     QFrame *PProcesando = nullptr;         // for descendants' long loops
     QProgressBar *gProgresoInforme = nullptr;
     QFrame *PTotales = nullptr;            // "Total ->"
-    QLabel *lbTotal = nullptr;             // "0.00"; descendants write their total
+    QLabel *lbTotal = nullptr;             // "0,00"; descendants write their total
     QFrame *PBotoneraBaseInformes = nullptr;
     QToolBar *TBBotones = nullptr;
     QToolButton *TB_Exportar = nullptr;

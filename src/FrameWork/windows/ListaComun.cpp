@@ -1,4 +1,5 @@
 #include "FrameWork/windows/ListaComun.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -8,6 +9,8 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+
+#include <QCoreApplication>
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QAction>
@@ -100,7 +103,7 @@ QComboBox *ComboMeses(QWidget *padre, const QString &nombre)
 
 QDateEdit *SelectorFecha(QWidget *padre, const QString &nombre, const QDate &fecha)
 {
-    auto *d = new QDateEdit(padre);
+    auto *d = new TEdicionFecha(padre);
     d->setObjectName(nombre);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -257,6 +260,7 @@ void TiraProgreso::Mostrar(int total)
     m_actual = 0;
     m_barra->setValue(0);
     m_panel->show();
+    pintar();
 }
 
 void TiraProgreso::Avanzar()
@@ -264,6 +268,18 @@ void TiraProgreso::Avanzar()
     ++m_actual;
     if (m_total > 0)
         m_barra->setValue(std::clamp(int(std::lround(double(m_actual) / m_total * 100.0)), 0, 100));
+    pintar();
+}
+
+// The strip is seen at once while the work that reports to it goes on in the
+// same turn of the event loop: its layout is done and it is painted now
+// (without running the event loop).
+void TiraProgreso::pintar()
+{
+    if (!m_panel->isVisible())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_panel->repaint();
 }
 
 void TiraProgreso::Ocultar()

@@ -133,6 +133,8 @@ public:
     void Ocultar();
 
 private:
+    void pintar();
+
     QFrame *m_panel = nullptr;
     QProgressBar *m_barra = nullptr;
     int m_total = 0;

@@ -15,7 +15,7 @@
 
 TFMensajes::TFMensajes(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
-    setWindowTitle(QStringLiteral("Atención!"));
+    setWindowTitle(QStringLiteral("¡Atención!"));
     Panel3->setText(QStringLiteral("Se han detectado los siguientes errores..."));
     resize(620, 420);
 

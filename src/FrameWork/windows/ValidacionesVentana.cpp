@@ -14,7 +14,7 @@ bool ValidarCUIT(const QString &cuit)
         MostrarInformacion(QStringLiteral("La longitud del CUIT es incorrecta. Debe ser de 13 caracteres."));
         return false;
     case ResultadoCUIT::Estado::DigitosIncorrectos:
-        throw ErrorVardelia(QStringLiteral("Error en el número de C.U.I.T. !!!"));
+        throw ErrorVardelia(QStringLiteral("¡Error en el número de C.U.I.T.!"));
     case ResultadoCUIT::Estado::DigitoVerificador:
         MostrarAdvertencia(QStringLiteral("Error en el número de CUIT. El digito verificador deberia ser: ")
                            + QString::number(r.digitoEsperado));

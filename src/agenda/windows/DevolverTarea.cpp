@@ -1,4 +1,5 @@
 #include "agenda/windows/DevolverTarea.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DatasetModelo.h"
@@ -24,7 +25,7 @@ TFDevolverTarea::TFDevolverTarea(QWidget *parent) : TFDialogoBaseMDI(parent)
     resize(560, 380);
     auto *l = new QVBoxLayout(AreaCliente());
     auto *fila = new QHBoxLayout;
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -69,7 +70,7 @@ void TFDevolverTarea::AAceptarExecute()
         MostrarErrorDeAgenda(e);
         return;
     }
-    MostrarInformacion(QStringLiteral("La tarea fué devuelta correctamente."));
+    MostrarInformacion(QStringLiteral("La tarea fue devuelta correctamente."));
     accept();
 }
 

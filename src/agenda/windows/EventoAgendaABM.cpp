@@ -1,4 +1,5 @@
 #include "agenda/windows/EventoAgendaABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "agenda/engine/DerivacionesAgenda.h"
@@ -36,7 +37,7 @@ TFEventoAgendaABM::TFEventoAgendaABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     TSDerivar = new QWidget(PCEvento);
     TSDerivar->setObjectName(QStringLiteral("TSDerivar"));
     auto *d = new QGridLayout(TSDerivar);
-    DTPFechaDerivacion = new QDateEdit(TSDerivar);
+    DTPFechaDerivacion = new TEdicionFecha(TSDerivar);
     DTPFechaDerivacion->setObjectName(QStringLiteral("DTPFechaDerivacion"));
     DTPFechaDerivacion->setCalendarPopup(true);
     DTPFechaDerivacion->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -276,6 +277,6 @@ void TFEventoAgendaABM::ADelegarExecute()
         return;
     }
     m_idGuardado = m_idEvento;
-    MostrarInformacion(QStringLiteral("La tarea fué derivada correctamente."));
+    MostrarInformacion(QStringLiteral("La tarea fue derivada correctamente."));
     accept();
 }

@@ -1,4 +1,5 @@
 #include "agenda/windows/PanelEvento.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
@@ -43,7 +44,7 @@ TPanelEvento::TPanelEvento(QWidget *parent) : QWidget(parent)
     auto *principal = new QVBoxLayout(this);
 
     auto *cabecera = new QGridLayout;
-    DTPFecha = new QDateEdit(this);
+    DTPFecha = new TEdicionFecha(this);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

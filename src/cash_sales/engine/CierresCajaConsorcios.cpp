@@ -16,6 +16,7 @@
 namespace CierresCajaConsorcios {
 
 std::function<void()> GanchoCierre;
+std::function<void()> GanchoMovimientoACierre;
 
 namespace {
 
@@ -311,17 +312,18 @@ void AgregarMovimientoACierre(Conexion &c, const ContextoDeTrabajo &ctx, int idC
 {
     ExigirAltaConsorcios(ctx);
     c.ExigirTransaccion(QStringLiteral("registrar un movimiento en un cierre de caja de consorcios"));
-    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT aprobado FROM CierresDeCajaConsorcios "
-                                                      "WHERE idCierre = :idCierre AND idEmpresa = :idEmpresa"),
-                                       {{QStringLiteral("idCierre"), idCierre},
-                                        {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
-    if (!q.next())
+    // Held like every action on the closings, so that an approval or a
+    // deletion runs wholly before or after this movement joins.
+    CierresCaja::BloquearCierres(c, ctx.idEmpresa);
+    const auto cierre = LeerCierre(c, ctx.idEmpresa, idCierre);
+    if (!cierre)
         throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya no existe: otro usuario lo eliminó."));
-    const bool aprobado = LeerBooleano(q.value(0), false);
-    q.finish();
-    if (aprobado)
-        throw ErrorVardelia(QStringLiteral("Solo se pueden registrar movimientos en un cierre de caja pendiente de "
-                                           "aprobación."));
+    if (cierre->aprobado)
+        throw ErrorVardelia(QStringLiteral("El cierre de caja nro %1 ya fue aprobado: solo se pueden registrar "
+                                           "movimientos en un cierre de caja pendiente de aprobación.")
+                                .arg(cierre->nro));
+    if (GanchoMovimientoACierre)
+        GanchoMovimientoACierre();
     MovimientosCajaConsorcios::SellarMovimiento(c, idCierre, ctx.idEmpresa, tipo, idMovimiento);
     MovimientosCajaConsorcios::Filtro f = MovimientosCajaConsorcios::FiltroDeCierre(idCierre);
     f.tipo = tipo;

@@ -78,10 +78,12 @@ QString Desaprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre);
 int EliminarUltimo(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre);
 
 // Puts one open movement (a source of MovimientosCajaConsorcios and its id)
-// into a pending closing inside the caller's transaction: stamps it, copies
-// it into the closing's detail and adds it to the closing's totals.
-// ErrorVardelia when the closing is not pending; ErrorConcurrencia when the
-// movement is not open. For the payments recorded directly into a closing.
+// into a pending closing inside the caller's transaction, under the lock of
+// the agency's closings: stamps it, copies it into the closing's detail with
+// the source's own texts and writes the closing's totals again as the sums
+// of its detail. ErrorVardelia when the closing is not pending;
+// ErrorConcurrencia when it is gone or the movement is not open. The one way
+// into a closing for the payments recorded directly into one.
 void AgregarMovimientoACierre(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre, int tipo, int idMovimiento);
 
 // The agency's closings, newest number first: the closing's columns, the
@@ -95,5 +97,8 @@ void AbrirDetalle(Dataset &destino, Conexion &c, int idEmpresa, int idCierre, in
 // Tests only: runs inside a closing once the number and the pending closings
 // were checked again, before anything is written.
 extern std::function<void()> GanchoCierre;
+// Tests only: runs inside AgregarMovimientoACierre once the closing was found
+// pending, before the movement is stamped.
+extern std::function<void()> GanchoMovimientoACierre;
 
 }

@@ -34,12 +34,13 @@ std::vector<TipoMovimiento> definirTipos()
         m.uniones = QStringLiteral(
             "LEFT JOIN CO_Movimientos MV ON MV.idMovimiento = CO_PagosMovimiento.idMovimiento "
             "LEFT JOIN CO_UnidadFuncional UF ON UF.idUnidadFuncional = MV.idUnidadFuncional "
-            "LEFT JOIN CO_Consorcios CO ON CO.idConsorcio = UF.idConsorcio "
-            "LEFT JOIN Personas PE ON PE.idPersona = UF.idPropietario");
-        m.movimiento = QStringLiteral("'Cobro de expensas'");
-        m.detalle = NombreConsorcio + QStringLiteral(" || ' - UF ' || COALESCE(UF.ubicacion, '') || ' - ' || "
-                                                     "COALESCE(PE.Nombre, '') || ") +
-                    textoRecibo(QStringLiteral("CO_PagosMovimiento.nroRecibo"));
+            "LEFT JOIN CO_Consorcios CO ON CO.idConsorcio = UF.idConsorcio");
+        // The texts of a settlement's payments list: receipt, debit concept,
+        // consortium and unit.
+        m.movimiento = QStringLiteral("'Cobro Liquidación '");
+        m.detalle = QStringLiteral("COALESCE(CO_PagosMovimiento.nroRecibo, '') || ' - ' || COALESCE(MV.concepto, '') "
+                                   "|| ' - ' || ") +
+                    NombreConsorcio + QStringLiteral(" || ' - ' || COALESCE(UF.ubicacion, '')");
         m.total = QStringLiteral("COALESCE(CO_PagosMovimiento.total, 0)");
         m.fecha = QStringLiteral("CO_PagosMovimiento.fecha");
         m.hora = QStringLiteral("COALESCE(CO_PagosMovimiento.hora, '')");
@@ -311,6 +312,19 @@ int QuitarSello(Conexion &c, int idCierre, int idEmpresa)
                                  .arg(m.tabla, m.sello, m.condicion),
                              {{QStringLiteral("idCierre"), idCierre}, {QStringLiteral("idEmpresa"), idEmpresa}});
     return filas;
+}
+
+bool EsMovimientoDeCaja(Conexion &c, int idEmpresa, int tipo, int idMovimiento)
+{
+    const TipoMovimiento *m = BuscarTipo(tipo);
+    if (!m)
+        return false;
+    return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %1.%2 = :idMovimiento AND "
+                                    "%1.idEmpresa = :idEmpresa AND (%3)")
+                         .arg(m->tabla, m->clave, m->condicion),
+                     {{QStringLiteral("idMovimiento"), idMovimiento}, {QStringLiteral("idEmpresa"), idEmpresa}})
+               .toInt()
+           > 0;
 }
 
 void SellarMovimiento(Conexion &c, int idCierre, int idEmpresa, int tipo, int idMovimiento)

@@ -19,7 +19,9 @@ class Dataset;
 // listed, stamped and counted the same way everywhere.
 //
 // Kind codes (column TipoMovimeinto of the rows):
-//   101 payment of a unit debit (CO_PagosMovimiento): + total paid
+//   101 payment of a unit debit (CO_PagosMovimiento): + total paid; the
+//       texts of a settlement's payments list ("Cobro Liquidación ", receipt -
+//       debit concept - consortium - unit)
 //   102 owner current-account entry of a consortium (MovimientosCtaCte,
 //       kind 'E'): + amount
 //   103 consortium expense that does not come from a payment order
@@ -121,6 +123,9 @@ int Sellar(Conexion &c, int idCierre, int idEmpresa);
 // Clears the stamp of exactly the rows that carry the closing's id, under
 // the same conditions. Returns the number of rows opened.
 int QuitarSello(Conexion &c, int idCierre, int idEmpresa);
+// True when the row of that source is a movement of the agency's consortium
+// cash (its source's condition holds), stamped or not.
+bool EsMovimientoDeCaja(Conexion &c, int idEmpresa, int tipo, int idMovimiento);
 // Stamps one open movement of a source (inside the caller's transaction);
 // throws ErrorConcurrencia when the row is not an open movement of the
 // agency any more.

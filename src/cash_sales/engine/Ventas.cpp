@@ -690,7 +690,7 @@ void EliminarReserva(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
                                                "listado."));
     const int idInmueble = idDe(q, "idInmueble");
     if (idDe(q, "idVenta") > 0)
-        throw ErrorVardelia(QStringLiteral("La reserva fué efectivizada, NO se puede eliminar"));
+        throw ErrorVardelia(QStringLiteral("La reserva fue efectivizada, NO se puede eliminar"));
     q.finish();
     c.Modificar("DELETE FROM FormasDePagoReservasVenta WHERE idReserva = :r", {{"r", idReserva}});
     c.ModificarUna("DELETE FROM ReservasDeVenta WHERE idReserva = :r AND idEmpresa = :e AND idVenta IS NULL",

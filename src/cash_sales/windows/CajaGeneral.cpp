@@ -1,4 +1,5 @@
 #include "cash_sales/windows/CajaGeneral.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -95,11 +96,11 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
     auto *periodo = new QHBoxLayout;
     periodo->addWidget(new QLabel(QStringLiteral("Desde:"), TSMovimientos));
     const QDate hoy = Reloj::Hoy();
-    dtpFechaDesde = new QDateEdit(QDate(hoy.year(), hoy.month(), 1), TSMovimientos);
+    dtpFechaDesde = new TEdicionFecha(QDate(hoy.year(), hoy.month(), 1), TSMovimientos);
     dtpFechaDesde->setObjectName(QStringLiteral("dtpFechaDesde"));
     periodo->addWidget(dtpFechaDesde);
     periodo->addWidget(new QLabel(QStringLiteral("Hasta:"), TSMovimientos));
-    dtpFechaHasta = new QDateEdit(hoy, TSMovimientos);
+    dtpFechaHasta = new TEdicionFecha(hoy, TSMovimientos);
     dtpFechaHasta->setObjectName(QStringLiteral("dtpFechaHasta"));
     periodo->addWidget(dtpFechaHasta);
     periodo->addStretch(1);

@@ -1,4 +1,5 @@
 #include "cash_sales/windows/EntradaSalida.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -129,11 +130,11 @@ TFEntradaSalida::TFEntradaSalida(QWidget *parent) : TFFormBaseMDI(parent), m_con
     // --- filters
     auto *filtros = new QHBoxLayout;
     filtros->addWidget(new QLabel(QStringLiteral("Desde:"), AreaCliente()));
-    dtpFechaDesde = new QDateEdit(Reloj::Hoy(), AreaCliente());
+    dtpFechaDesde = new TEdicionFecha(Reloj::Hoy(), AreaCliente());
     dtpFechaDesde->setObjectName(QStringLiteral("dtpFechaDesde"));
     filtros->addWidget(dtpFechaDesde);
     filtros->addWidget(new QLabel(QStringLiteral("Hasta:"), AreaCliente()));
-    dtpFechaHasta = new QDateEdit(Reloj::Hoy(), AreaCliente());
+    dtpFechaHasta = new TEdicionFecha(Reloj::Hoy(), AreaCliente());
     dtpFechaHasta->setObjectName(QStringLiteral("dtpFechaHasta"));
     filtros->addWidget(dtpFechaHasta);
     for (QDateEdit *d : {dtpFechaDesde, dtpFechaHasta}) {
@@ -404,8 +405,8 @@ void TFEntradaSalida::eliminar(QChar tipo, Dataset &lista)
         MensajeInformacion(motivo);
         return;
     }
-    const QString pregunta = tipo == QChar('S') ? QStringLiteral("Esta seguro que desea eliminar la Salida seleccionada ?")
-                                                : QStringLiteral("Esta seguro que desea eliminar la entrada seleccionada ?");
+    const QString pregunta = tipo == QChar('S') ? QStringLiteral("¿ Está seguro que desea eliminar la Salida seleccionada ?")
+                                                : QStringLiteral("¿ Está seguro que desea eliminar la entrada seleccionada ?");
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
     try {
@@ -421,8 +422,8 @@ void TFEntradaSalida::eliminar(QChar tipo, Dataset &lista)
                                           : QStringLiteral("La entrada fue cerrada, modificada o eliminada por otro usuario."));
         t.Confirmar();
     } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia((tipo == QChar('S') ? QStringLiteral("No se pudo eliminar la salida!")
-                                               : QStringLiteral("No se pudo eliminar la entrada!")) +
+        MensajeAdvertencia((tipo == QChar('S') ? QStringLiteral("¡No se pudo eliminar la salida!")
+                                               : QStringLiteral("¡No se pudo eliminar la entrada!")) +
                            QStringLiteral("\n\n") + e.Mensaje());
     }
     AProcesarExecute();

@@ -1,4 +1,5 @@
 #include "cash_sales/windows/EntradaSalidaABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -68,7 +69,7 @@ TFEntradaSalidaABM::TFEntradaSalidaABM(QWidget *parent) : TFDialogoBaseMDI(paren
     grilla->addWidget(tipo, 0, 0, 1, 4);
 
     grilla->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 1, 0);
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -172,7 +173,7 @@ void TFEntradaSalidaABM::CargarMovimiento()
                                                 "AND idEmpresa = :idEmpresa"),
                                  {{"id", m_id}, {"idEmpresa", UsuarioActual.idEmpresa}});
     if (!q.next())
-        throw ErrorVardelia(QStringLiteral("No se pudieron encontrar los datos requeridos!"));
+        throw ErrorVardelia(QStringLiteral("¡No se pudieron encontrar los datos requeridos!"));
     m_original.clear();
     for (int i = 0; i < 5; ++i)
         m_original << q.value(i);

@@ -261,7 +261,7 @@ void TFVentas::AModificarExecute()
     if (!HayFilas())
         return;
     if (VentaActualEscriturada()) {
-        MensajeInformacion(QStringLiteral("La venta fué efectivizada( se completó la escriturización ), NO se puede "
+        MensajeInformacion(QStringLiteral("La venta fue efectivizada( se completó la escriturización ), NO se puede "
                                           "modificar"));
         return;
     }
@@ -570,7 +570,7 @@ void TFReservasDeVenta::AModificarExecute()
     if (!HayFilas())
         return;
     if (ReservaActualEfectivizada()) {
-        MensajeInformacion(QStringLiteral("La reserva fué efectivizada, NO se puede modificar"));
+        MensajeInformacion(QStringLiteral("La reserva fue efectivizada, NO se puede modificar"));
         return;
     }
     if (!AModificar->isEnabled())
@@ -588,7 +588,7 @@ void TFReservasDeVenta::AEliminarExecute()
     if (!HayFilas())
         return;
     if (ReservaActualEfectivizada()) {
-        MensajeInformacion(QStringLiteral("La reserva fué efectivizada, NO se puede eliminar"));
+        MensajeInformacion(QStringLiteral("La reserva fue efectivizada, NO se puede eliminar"));
         return;
     }
     Derechos::ExigirBaja(ModulosSistema.Ventas);

@@ -1,4 +1,5 @@
 #include "cash_sales/windows/VentaABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Derechos.h"
@@ -98,7 +99,7 @@ TFOperacionVentaABM::TFOperacionVentaABM(QWidget *parent, bool esVenta) : TFDial
     fi->addWidget(BAgregarInm, 0, 3);
     fi->addWidget(BModificarInm, 0, 4);
     fi->addWidget(new QLabel(QStringLiteral("Fecha:"), gbInmueble), 0, 6);
-    DTPFecha = new QDateEdit(Reloj::Hoy(), gbInmueble);
+    DTPFecha = new TEdicionFecha(Reloj::Hoy(), gbInmueble);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -290,7 +291,7 @@ void TFOperacionVentaABM::AgregarPersona(Parte &p)
 {
     if (m_modo == QLatin1String("D"))
         return;
-    if (MensajeConfirmacion(QStringLiteral("Se aseguró que la persona no esté ya cargada en su agenda?"))
+    if (MensajeConfirmacion(QStringLiteral("¿Se aseguró que la persona no esté ya cargada en su agenda?"))
         != ServicioMensajes::Si) {
         const std::optional<TPersona> elegida = ElegirPersona(this, QStringLiteral("Buscar ") + p.rotulo);
         if (elegida && elegida->idPersona > 0)
@@ -529,7 +530,7 @@ void TFOperacionVentaABM::AEliminarFormaDePagoExecute()
         return;
     }
     const QString pregunta = m_esVenta ? QStringLiteral("¿ Realmente desea ELIMINAR el item seleccionado ( Se "
-                                                        "eliminarán los pagos relacionado ) ?")
+                                                        "eliminarán los pagos relacionados ) ?")
                                        : QStringLiteral("¿ Realmente desea ELIMINAR el item seleccionado ?");
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
@@ -623,7 +624,7 @@ TFReservaDeVentaABM::TFReservaDeVentaABM(QWidget *parent) : TFOperacionVentaABM(
     CBActivarDatosFirmaBoleto = new QCheckBox(QStringLiteral("Activar Edición"), firma);
     CBActivarDatosFirmaBoleto->setObjectName(QStringLiteral("CBActivarDatosFirmaBoleto"));
     ff->addRow(CBActivarDatosFirmaBoleto);
-    DTPFirmaBoleto = new QDateEdit(Reloj::Hoy(), firma);
+    DTPFirmaBoleto = new TEdicionFecha(Reloj::Hoy(), firma);
     DTPFirmaBoleto->setObjectName(QStringLiteral("DTPFirmaBoleto"));
     DTPFirmaBoleto->setCalendarPopup(true);
     DTPFirmaBoleto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -858,7 +859,7 @@ void TFVentaABM::AQuitarAsesorExecute()
         MensajeInformacion(QStringLiteral("No seleccionó ningún Asesor."));
         return;
     }
-    if (MensajeConfirmacion(QStringLiteral("Confirma quitar el asesor de la venta ?")) == ServicioMensajes::Si)
+    if (MensajeConfirmacion(QStringLiteral("¿ Confirma quitar el asesor de la venta ?")) == ServicioMensajes::Si)
         PonerParte(p, 0);
 }
 

@@ -950,7 +950,7 @@ Importe TFDMPagoAlquiler::AgregarDiferenciaPorAjuste(int nroMes, int mes, int an
     AgregarLinea(QString("Diferencia por ajuste de precios (%1) días.").arg(n), idGenerico("H"), diferencia, false,
                  true, true, false);
     if (encabezadoEnEdicion())
-        SetObs(QString("Se cobran %1 dias a %2. Se cobran %3 dias a %4")
+        SetObs(QString("Se cobran %1 días a %2. Se cobran %3 días a %4")
                    .arg(n)
                    .arg(FormatearImporte(parteAnterior, 2))
                    .arg(DiasDelMes(mes, anio) - n)
@@ -1200,7 +1200,7 @@ TFDMPagoAlquiler::ResultadoPagoGarantizado TFDMPagoAlquiler::ComponerPagoGaranti
     d.pagoGarantizado = true;
     ResultadoPagoGarantizado r = GrabarCopiaGarantizada(d);
     if (p.rescisionEfectivizada)
-        r.avisos << QStringLiteral("Atención! este mes se efectiviza la rescisión del contrato");
+        r.avisos << QStringLiteral("¡Atención! Este mes se efectiviza la rescisión del contrato");
     return r;
 }
 

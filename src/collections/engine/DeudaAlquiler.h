@@ -120,11 +120,11 @@ struct ContratoParaDeuda {
 QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
                                                   bool activarCalculosAjusteDePrecios);
 
-// The debt of a contract at fechaCalculo (Part rules of the debt of a
-// contract): one row per month due and not paid, from the month after the
-// last one paid up to the last one due at that date (never past the
-// rescission's payment nor the contract's last payment), and one row per
-// paid payment with a balance; late fees count up to fechaCalculo.
+// The debt of a contract at fechaCalculo: one row per month due and not
+// paid, from the month after the last one paid up to the last one due at
+// that date (never past the rescission's payment nor the contract's last
+// payment), and one row per paid payment with a balance; late fees count up
+// to fechaCalculo.
 DeudaDeAlquiler CalcularDeuda(const ContratoParaDeuda &contrato, const QDate &fechaCalculo);
 
 // The date a contract's debt is computed at: its cancellation date when it

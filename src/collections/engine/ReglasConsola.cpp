@@ -15,7 +15,7 @@
 
 namespace {
 const QString kSaldosPendientes =
-    QStringLiteral("ATENCIÓN! Antes de generar un nuevo pago debe cancelar los saldos pendientes.");
+    QStringLiteral("¡ATENCIÓN! Antes de generar un nuevo pago debe cancelar los saldos pendientes.");
 const QString kComoPagosACuenta = QStringLiteral(
     "La forma de hacerlo es haciendo clic derecho sobe el mes con saldo e ingresar a Pagos a Cuenta del Inquilino.");
 const QString kComoAsentar = QStringLiteral(
@@ -38,7 +38,7 @@ QStringList MotivosParaNoGenerarNuevoPago(const QList<FilaDePagoConsola> &filas)
     if (haySaldoPendiente(filas))
         return {kSaldosPendientes, kComoPagosACuenta};
     if (!filas.isEmpty() && !filas.first().pagadoPorInquilino)
-        return {QStringLiteral("ATENCIÓN! Antes de generar un nuevo pago debe asentar los pagos garantizados pendientes."),
+        return {QStringLiteral("¡ATENCIÓN! Antes de generar un nuevo pago debe asentar los pagos garantizados pendientes."),
                 kComoAsentar};
     return {};
 }
@@ -52,7 +52,7 @@ QStringList MotivosParaNoAsentarPagoInquilino(const QList<FilaDePagoConsola> &fi
         if (!f.pagadoPorInquilino)
             primero = std::min(primero, f.nroPago);
     if (primero != nroPago)
-        return {QStringLiteral("ATENCIÓN! Antes de generar un nuevo pago debe asentar los pagos garantizados pendientes "
+        return {QStringLiteral("¡ATENCIÓN! Antes de generar un nuevo pago debe asentar los pagos garantizados pendientes "
                                "de los meses previos."),
                 kComoAsentar};
     return {};

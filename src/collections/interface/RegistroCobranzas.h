@@ -110,6 +110,9 @@ class ITFCtaCteInquilino
 public:
     virtual ~ITFCtaCteInquilino() = default;
     virtual void InicializarPersona(int idPersona) = 0;
+    // The owner's account of a consortium's functional unit.
+    virtual void InicializarConsorcio(int idPersona, int idConsorcio, int idUnidadFuncional) = 0;
+    virtual void SetLeyendaComprobante(const QString &texto) = 0;
 };
 
 // The dialog of one extra line of money: a charge, or a discount when

@@ -69,8 +69,9 @@ double DibujarOriginalYDuplicado(Banda &banda, double ancho, double altoMitad, c
                                                 i == 0 ? QStringLiteral("** ORIGINAL **") : QStringLiteral("** DUPLICADO **"));
         marca.Nombre(QStringLiteral("QRLCopia") + suf).Negrita().Centro().Puntos(8);
     }
-    ElementoInforme &corte = banda.Etiqueta({0, altoMitad - 2, ancho, 3}, QString(260, QLatin1Char('-')));
-    corte.Nombre(QStringLiteral("QRLCorte")).Puntos(7);
+    // A dashed line across the sheet, between the original's mark and the
+    // duplicate's letterhead.
+    banda.Linea({0, altoMitad - 1}, {ancho, altoMitad - 1}).Nombre(QStringLiteral("QRLCorte")).Trazo(Qt::DashLine);
     banda.alto = 2 * altoMitad;
     return banda.alto;
 }

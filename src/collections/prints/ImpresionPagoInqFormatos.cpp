@@ -208,7 +208,7 @@ void TFImpresionPagoInqFormato::dibujarMitad(Banda &b, double y0, const QString 
     etiquetaEn(b, {45, yc + 16, W - 45 - 62, 4}, m.periodo, p, false, n("QRperiodo"));
     etiquetaEn(b, {W - 60, yc + 16, 25, 4}, m.textoAlquiler, p, true, n("QRLTextAlquiler"));
     etiquetaEn(b, {W - 35, yc + 16, 35, 4}, FormatearDinero(m.alquiler), p, false, n("QRAlq")).Derecha();
-    vis(etiquetaEn(b, {0, yc + 20.5, 40, 4}, QStringLiteral("Otros conceptos:"), p, true, n("QRLDescOtros")),
+    vis(etiquetaEn(b, {0, yc + 20, 40, 4}, QStringLiteral("Otros conceptos:"), p, true, n("QRLDescOtros")),
         m.verTituloOtros);
     vis(b.Linea({0, yc + 24.5}, {W, yc + 24.5}).Nombre(n("QRSOtrosCon")), m.verTituloOtros);
 
@@ -226,7 +226,7 @@ void TFImpresionPagoInqFormato::dibujarMitad(Banda &b, double y0, const QString 
         const bool empujado = lineasDe(m_filasImpresas) >= lineasDiseno;
         const double yp = empujado ? fin : yl + lineasDiseno * 4;
         const double finPie = dibujarPieMitad(b, yp, suf);
-        vis(etiquetaEn(b, {0, finPie + 1, W, 3}, QString(260, QLatin1Char('-')), 7, false, QStringLiteral("QRLCorte")),
+        vis(b.Linea({0, finPie + 2.5}, {W, finPie + 2.5}).Nombre(QStringLiteral("QRLCorte")).Trazo(Qt::DashLine),
             m.verCorte && !empujado);
         b.alto = finPie + 4;
         return;
@@ -297,12 +297,14 @@ void TFImpresionPagoInqFormato::dibujarTablaDeLineas()
     Banda &t = QRBand1;
     ElementoInforme &logo = t.Imagen({0, 0, 50, 20}, m.logo).Nombre(QStringLiteral("QRILogo"));
     logo.Visible(!m.logo.isNull());
-    // The agency's own letterhead.
-    etiquetaEn(t, {52, 0, 82, 7}, m.nombreEmpresa, 13, true, QStringLiteral("QRLNombreEmpresa"));
-    etiquetaEn(t, {52, 7, 82, 4}, m.datosEmpresaA, 7, false, QStringLiteral("QRLDatosEmpresaA"));
-    etiquetaEn(t, {52, 11, 82, 4}, m.datosEmpresaB, 7, false, QStringLiteral("QRLDatosEmpresaB"));
-    etiquetaEn(t, {52, 15, 82, 4}, (m.cuitEmpresa + QStringLiteral("  ") + m.ivaEmpresa).trimmed(), 7, false,
-               QStringLiteral("QRLCuitEmpresa"));
+    // The agency's own letterhead, clear of the letter's box and its legend.
+    const double anchoMembrete = W - 62 - 54;
+    const double anchoMembreteBajo = W - 76 - 52;
+    etiquetaEn(t, {52, 0, anchoMembrete, 7}, m.nombreEmpresa, 13, true, QStringLiteral("QRLNombreEmpresa"));
+    etiquetaEn(t, {52, 7, anchoMembrete, 4}, m.datosEmpresaA, 7, false, QStringLiteral("QRLDatosEmpresaA"));
+    etiquetaEn(t, {52, 11, anchoMembreteBajo, 4}, m.datosEmpresaB, 7, false, QStringLiteral("QRLDatosEmpresaB"));
+    etiquetaEn(t, {52, 15, anchoMembreteBajo, 4}, (m.cuitEmpresa + QStringLiteral("  ") + m.ivaEmpresa).trimmed(), 7,
+               false, QStringLiteral("QRLCuitEmpresa"));
     t.Recuadro({W - 62, 0, 12, 12}).Nombre(QStringLiteral("QRShapeLetra"));
     etiquetaEn(t, {W - 62, 0, 12, 12}, QStringLiteral("X"), 20, true, QStringLiteral("QRLetraRecibo")).Centro();
     etiquetaEn(t, {W - 75, 12.5, 38, 3}, QStringLiteral("DOCUMENTO NO VALIDO COMO FACTURA"), 5, false,
@@ -468,7 +470,7 @@ void TFImpresionPagoInqFormato::dibujarA5()
     ElementoInforme &logo = t.Imagen({1, 1, 28, 18}, m.logo).Nombre(QStringLiteral("QRILogo"));
     logo.Visible(!m.logo.isNull());
     etiquetaEn(t, {31, 1, W - 31 - 36, 7}, m.nombreEmpresa, 14, true, QStringLiteral("QRLNombreEmpresa")).Cursiva();
-    etiquetaEn(t, {31, 9, W - 31 - 36, 6}, QStringLiteral("Tel: ") + m.telefonosEmpresa, 12, true,
+    etiquetaEn(t, {31, 9, W - 31 - 36, 6}, ConRotulo(QStringLiteral("Tel: "), m.telefonosEmpresa), 12, true,
                QStringLiteral("QRLTelefonos"))
         .Cursiva();
     etiquetaEn(t, {W - 34, 0, 34, 6}, QStringLiteral("Recibo"), 14, true, QStringLiteral("QRLTituloRecibo"));

@@ -339,8 +339,9 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     if (f == F::FG) {
         m.nombreEmpresa = EmpresaActual ? EmpresaActual->Nombre : QString();
         if (EmpresaActual)
-            m.datosEmpresaA = EmpresaActual->direccion + QStringLiteral(" | tel: ") + EmpresaActual->telefonos +
-                              QStringLiteral(" | ") + NombreLocalidad(EmpresaActual->idLocalidad, &c);
+            m.datosEmpresaA = UnirPartes({LineaDireccionYTelefonos(EmpresaActual->direccion, EmpresaActual->telefonos,
+                                                                   QStringLiteral("tel: ")),
+                                          NombreLocalidad(EmpresaActual->idLocalidad, &c)});
         m.emision = Reloj::Ahora();
         m.cuota = QString::number(n);
         m.carpeta = QString::number(alquiler.numCarpeta);

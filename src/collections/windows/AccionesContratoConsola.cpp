@@ -234,7 +234,7 @@ void TFPagosAlquiler::AHabilitarContratoExecute()
 {
     if (!Accion(QStringLiteral("AHabilitarContrato"))->isEnabled())
         return;
-    if (MensajeConfirmacion(QStringLiteral("ATENCION!!Si HABILITA este contrato el mismo puede quedar inconsistente y "
+    if (MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! Si HABILITA este contrato el mismo puede quedar inconsistente y "
                                            "producirá errores si no se administra correctamente. ¿ Desea continuar ?"))
         != ServicioMensajes::Si)
         return;

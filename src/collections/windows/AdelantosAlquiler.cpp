@@ -1,4 +1,5 @@
 #include "collections/windows/AdelantosAlquiler.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -54,7 +55,7 @@ TFPagoAdelantoAlquiler::TFPagoAdelantoAlquiler(QWidget *parent) : TFDialogoBaseM
     SEAnio = EdicionAnio(AreaCliente(), QStringLiteral("SEAnio"));
     grilla->addWidget(SEAnio, 2, 2);
     grilla->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 3, 0);
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -121,7 +122,7 @@ void TFPagoAdelantoAlquiler::AAceptarExecute()
         AvisarOperacionFallida(*this, e);
         return;
     }
-    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, desea imprimirlo?")) == ServicioMensajes::Si) {
+    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?")) == ServicioMensajes::Si) {
         TFImpresionGenerica impresion(this);
         impresion.SetDestinatario(m_alquiler->Inquilino.Nombre, m_alquiler->Inquilino.Direccion, QString());
         impresion.SetDatos(a.descripcion, a.monto, a.fecha);
@@ -300,7 +301,7 @@ void TFAdelantosDeAlquiler::AAplicarCambiosExecute()
 void TFAdelantosDeAlquiler::reject()
 {
     if (m_pendientes
-        && MensajeConfirmacion(QStringLiteral("ATENCIÓN! Desea salir sin aplicar los cambios realizados ?"))
+        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
                != ServicioMensajes::Si)
         return;
     TFDialogoBaseMDI::reject();

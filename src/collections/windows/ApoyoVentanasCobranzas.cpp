@@ -78,7 +78,7 @@ CasillasDeTraslado CrearCasillasDeTraslado(QWidget *padre, QVBoxLayout *layout)
     c.trasladar = new QCheckBox(QStringLiteral("Trasladar el gasto a la liquidación del propietario."), padre);
     c.trasladar->setObjectName(QStringLiteral("CBTrasladar"));
     layout->addWidget(c.trasladar);
-    c.grupo = new QGroupBox(QStringLiteral("Cómo se traslada el gasto a la liquidación ?"), padre);
+    c.grupo = new QGroupBox(QStringLiteral("¿ Cómo se traslada el gasto a la liquidación ?"), padre);
     c.grupo->setObjectName(QStringLiteral("GBTraslado"));
     auto *lg = new QVBoxLayout(c.grupo);
     c.entregaPagado = new QCheckBox(QStringLiteral("Se entrega pagado al propietario"), c.grupo);

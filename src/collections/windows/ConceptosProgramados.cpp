@@ -576,7 +576,7 @@ void TFConceptosProgramados::ADuplicarExecute()
     const int anioSiguiente = mes < 12 ? anio : anio + 1;
     const QString descripcion = LeerTexto(qConceptos.Valor("descripcion")).trimmed();
     const Importe monto = LeerImporte(qConceptos.Valor("monto"));
-    if (MensajeConfirmacion(QString("Confirma duplicar el concepto: %1 para: %2 %3 por $%4 ?")
+    if (MensajeConfirmacion(QString("¿ Confirma duplicar el concepto: %1 para: %2 %3 por $%4 ?")
                                 .arg(descripcion, NombreMes(mesSiguiente))
                                 .arg(anioSiguiente)
                                 .arg(FormatearImporte(monto, 2)))
@@ -595,7 +595,7 @@ void TFConceptosProgramados::ADuplicarExecute()
     const int idRecaudadora = LeerEntero(qConceptos.Valor("idRecaudadora"), 0);
     if (LeerBooleano(qConceptos.Valor("incluirEnCaja"), false))
         caja = MensajeConfirmacion(
-                   QStringLiteral("El concepto generó movimiento en caja, el mismo también se debe generar ?"))
+                   QStringLiteral("El concepto generó movimiento en caja, ¿ el mismo también se debe generar ?"))
                == ServicioMensajes::Si;
     const bool entrega = m_inquilino && LeerBooleano(qConceptos.Valor("entregaPagoAlProp"), false);
     const bool traslada = m_inquilino && LeerBooleano(qConceptos.Valor("trasladaMontoAFactura"), false);
@@ -646,7 +646,7 @@ void TFConceptosProgramados::AAplicarCambiosExecute()
 void TFConceptosProgramados::reject()
 {
     if (m_cambiosPendientes
-        && MensajeConfirmacion(QStringLiteral("ATENCIÓN! Desea salir sin aplicar los cambios realizados ?"))
+        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
                != ServicioMensajes::Si)
         return;
     TFDialogoBaseMDI::reject();

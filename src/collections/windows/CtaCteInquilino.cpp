@@ -380,7 +380,7 @@ void TFCtaCteInquilino::AEliminarExecute()
         // Deleting a credit the tenant already used leaves the account owing.
         const Importe importe = LeerImporte(qMovimientos.Valor("importe"));
         if (importe > Importe() && SaldoAl(QDate()) - importe < Importe()
-            && MensajeConfirmacion(QStringLiteral("Atención! Sin este movimiento el saldo de la cuenta queda en "
+            && MensajeConfirmacion(QStringLiteral("¡Atención! Sin este movimiento el saldo de la cuenta queda en "
                                                   "contra.\n¿ Desea eliminarlo igualmente ?"))
                    != ServicioMensajes::Si)
             return;

@@ -57,8 +57,8 @@ public:
     // Person mode.
     void InicializarPersona(int idPersona) override;
     // Consortium mode: the unit's account, rights of module Consorcios.
-    void InicializarConsorcio(int idPersona, int idConsorcio, int idUnidadFuncional);
-    void SetLeyendaComprobante(const QString &texto) { m_leyenda = texto; }
+    void InicializarConsorcio(int idPersona, int idConsorcio, int idUnidadFuncional) override;
+    void SetLeyendaComprobante(const QString &texto) override { m_leyenda = texto; }
     Importe SaldoAnteriorA(const QDate &fecha) const;
     Importe SaldoAl(const QDate &fecha) const;
     Importe GetSaldoAlDia() const;

@@ -378,7 +378,7 @@ void TFCambiarPersonasContrato::AAceptarExecute()
             QStringList lineas = rentas.mid(0, kMaximo);
             if (rentas.size() > kMaximo)
                 lineas << QStringLiteral("- y %1 más.").arg(rentas.size() - kMaximo);
-            pregunta = QStringLiteral("ATENCIÓN! Estos alquileres cobrados todavía no se pagaron al propietario "
+            pregunta = QStringLiteral("¡ATENCIÓN! Estos alquileres cobrados todavía no se pagaron al propietario "
                                       "actual y pasarán a liquidarse al nuevo propietario:\n") +
                        lineas.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + pregunta;
         }

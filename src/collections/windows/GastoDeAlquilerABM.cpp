@@ -82,7 +82,7 @@ void TFGastoDeAlquilerABM::Inicializar(QChar modo, const QString &descripcion, c
         CBEntregaPagado->setChecked(false);
         CBTrasladaMonto->setChecked(false);
     } else {
-        Panel3->setText(QStringLiteral("Modificacion del Gasto"));
+        Panel3->setText(QStringLiteral("Modificación del Gasto"));
         EDescripcion->setText(descripcion.left(50));
         EMonto->SetImporte(monto);
         CBEntregaPagado->setChecked(pagado);
@@ -133,7 +133,7 @@ void TFGastoDeAlquilerABM::aplicarTraslado()
 
 void TFGastoDeAlquilerABM::CargarDesdeLinea(const Dataset &linea)
 {
-    Panel3->setText(QStringLiteral("Modificacion del Gasto"));
+    Panel3->setText(QStringLiteral("Modificación del Gasto"));
     EDescripcion->setText(LeerTexto(linea, QStringLiteral("descripcion")).trimmed().left(50));
     EMonto->SetImporte(LeerImporte(linea, QStringLiteral("monto")));
     CBExcluirImpresion->setChecked(LeerBooleano(linea, QStringLiteral("imprimible"), false));

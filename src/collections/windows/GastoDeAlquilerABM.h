@@ -27,7 +27,7 @@ public:
     TTarvoFloatEdit *EMonto = nullptr;      // "Monto:"
     QCheckBox *CBExcluirImpresion = nullptr; // "Excluir de impresión" (permiteExcluirGastos)
     QCheckBox *CBTrasladar = nullptr;       // "Trasladar el gasto a la liquidación del propietario."
-    QGroupBox *GBTraslado = nullptr;        // "Cómo se traslada el gasto a la liquidación ?"
+    QGroupBox *GBTraslado = nullptr;        // "¿ Cómo se traslada el gasto a la liquidación ?"
     QCheckBox *CBEntregaPagado = nullptr;   // "Se entrega pagado al propietario"
     QCheckBox *CBTrasladaMonto = nullptr;   // "Trasladar monto a liquidación del propietario"
     QCheckBox *CBIncluirComision = nullptr; // "Incluir al calcular la comisión"

@@ -18,6 +18,7 @@
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/prints/ReciboInquilino.h"
 #include "owners/engine/LiquidacionPropietario.h"
+#include "rentals/engine/EjecucionMasiva.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -135,7 +136,7 @@ void TFPagosAlquiler::construirMenus()
     a("Detalle de deuda al propietario", "ADeudaPropietario", &C::ADeudaPropietarioExecute);
     a("Generar pagos previos del inquilino ( meses que el inquilino ya pagó )", "AGenerarPagosPrevios",
       &C::AGenerarPagosPreviosExecute);
-    a("Generar liquidacion previa multiple del propietario ( meses que el propietario ya  cobró )",
+    a("Generar liquidación previa múltiple del propietario ( meses que el propietario ya cobró )",
       "ALiquidacionesSeleccionadas", &C::ALiquidacionesSeleccionadasExecute);
     a("Nueva Liquidación al propietario", "ANuevaLiquidacion", &C::ANuevaLiquidacionExecute);
     a("Renovar contrato", "ARenovarContrato", &C::ARenovarContratoExecute);
@@ -314,6 +315,18 @@ void TFPagosAlquiler::AplicarAcciones()
     MEliminar->setEnabled(baja);
     for (const char *n : {"AGenerarPagosPrevios", "ALiquidacionesSeleccionadas", "ANuevaLiquidacion"})
         poner(n, alta);
+    // The empty grid's link opens the same generator.
+    LVariosPagos->setVisible(activo && !hay && alta);
+    // While a bulk settlement runs, nothing else changes the payments.
+    if (LiquidacionesEnCurso()) {
+        MenuBar->setEnabled(false);
+        TBPagos->setEnabled(false);
+        DBSGPagos->setContextMenuPolicy(Qt::NoContextMenu);
+    } else {
+        MenuBar->setEnabled(true);
+        TBPagos->setEnabled(true);
+        DBSGPagos->setContextMenuPolicy(Qt::CustomContextMenu);
+    }
     // Read-only: no main menu and no pop-up, only the detail by double click.
     MenuBar->setVisible(!lectura);
 }
@@ -694,10 +707,27 @@ void TFPagosAlquiler::GenerarLiquidacionesDeTodos()
     GenerarLiquidaciones(filas);
 }
 
-// Each row not handed to the owner yet is settled on its own (a failing one
-// does not stop the others); the failures are told once at the end.
+bool TFPagosAlquiler::LiquidacionesEnCurso() const
+{
+    return m_liquidaciones && m_liquidaciones->EnCurso();
+}
+
+void TFPagosAlquiler::ACancelarLiquidacionesExecute()
+{
+    if (!LiquidacionesEnCurso())
+        return;
+    ACancelarLiquidaciones->setEnabled(false);
+    LLiquidaciones->setText(LLiquidaciones->text() + QStringLiteral(" (cancelando...)"));
+    m_liquidaciones->Cancelar();
+}
+
+// Each row not handed to the owner yet is settled on its own, one per turn
+// of the event loop (a failing one does not stop the others); the summary
+// tells how many were settled, whether it was cancelled and the failures.
 void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
 {
+    if (LiquidacionesEnCurso())
+        return;
     try {
         Derechos::ExigirAlta(ModulosSistema.Alquileres);
     } catch (const std::exception &e) {
@@ -710,7 +740,7 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
         TPeriodoMeses periodo;
         QString mes;
     };
-    QList<Pendiente> pendientes;
+    auto pendientes = std::make_shared<QList<Pendiente>>();
     for (int f : filas) {
         if (f < 0 || f >= qPagos.CantidadFilas() || !qPagos.Valor(f, "idPagoApropietario").isNull())
             continue;
@@ -722,27 +752,61 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
         p.periodo.mesHasta = LeerEntero(qPagos.Valor(f, "nroMesPagadoHasta"), 0);
         p.periodo.anioHasta = p.periodo.mesHasta > 0 ? LeerEntero(qPagos.Valor(f, "AnioPagadoHasta"), 0) : 0;
         p.mes = QStringLiteral("%1 %2").arg(LeerTexto(qPagos.Valor(f, "MesPagado"))).arg(p.periodo.anio);
-        pendientes << p;
+        pendientes->append(p);
     }
-    QStringList fallas;
-    PBProgreso->setRange(0, std::max<int>(1, int(filas.size())));
+    if (pendientes->isEmpty()) {
+        MensajeInformacion(QStringLiteral("Los pagos elegidos ya fueron liquidados al propietario."));
+        emit LiquidacionesTerminadas();
+        return;
+    }
+    auto fallas = std::make_shared<QStringList>();
+    auto liquidadas = std::make_shared<int>(0);
+    Conexion *c = &conexion();
+    TAlquiler *alquiler = &m_alquiler;
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    auto *tarea = new EjecucionMasiva(
+        int(pendientes->size()),
+        [pendientes, fallas, liquidadas, c, alquiler, ctx](int i) -> EjecucionMasiva::TrabajoEnHilo {
+            const Pendiente &p = pendientes->at(i);
+            try {
+                LiquidarPagoAlPropietario(*c, ctx, *alquiler, p.idPago, p.periodo, p.fecha);
+                ++*liquidadas;
+            } catch (const std::exception &e) {
+                *fallas << p.mes + QStringLiteral(": ") + TextoDeError(e);
+            }
+            return {};
+        },
+        {}, this);
+    m_liquidaciones = tarea;
+    LLiquidaciones->setText(QStringLiteral("Generando las liquidaciones al propietario ..."));
+    PBProgreso->setRange(0, int(pendientes->size()));
     PBProgreso->setValue(0);
-    PBProgreso->show();
-    int hechos = 0;
-    for (const Pendiente &p : pendientes) {
-        try {
-            LiquidarPagoAlPropietario(conexion(), ContextoDeTrabajo::Actual(), m_alquiler, p.idPago, p.periodo,
-                                      p.fecha);
-        } catch (const std::exception &e) {
-            fallas << p.mes + QStringLiteral(": ") + TextoDeError(e);
+    ACancelarLiquidaciones->setEnabled(true);
+    PLiquidaciones->show();
+    connect(tarea, &EjecucionMasiva::Avance, PBProgreso, &QProgressBar::setValue);
+    connect(tarea, &EjecucionMasiva::Terminada, this, [this, tarea, pendientes, fallas, liquidadas](bool cancelada) {
+        PLiquidaciones->hide();
+        tarea->deleteLater();
+        refrescar(*liquidadas > 0);
+        const int n = *liquidadas;
+        QStringList resumen;
+        resumen << (n == 1 ? QStringLiteral("Se generó 1 liquidación al propietario.")
+                           : QStringLiteral("Se generaron %1 liquidaciones al propietario.").arg(n));
+        if (cancelada) {
+            const int quedan = int(pendientes->size()) - tarea->Hechos();
+            resumen << (quedan == 1 ? QStringLiteral("Se canceló la generación: quedó 1 pago sin liquidar.")
+                                    : QStringLiteral("Se canceló la generación: quedaron %1 pagos sin liquidar.")
+                                          .arg(quedan));
         }
-        PBProgreso->setValue(++hechos);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    PBProgreso->hide();
-    refrescar(!pendientes.isEmpty());
-    if (!fallas.isEmpty())
-        MostrarReporte(QStringList{QStringLiteral("No se pudieron liquidar los siguientes pagos:")} + fallas);
+        if (!fallas->isEmpty())
+            MostrarReporte(resumen + QStringList{QStringLiteral("No se pudieron liquidar los siguientes pagos:")} +
+                           *fallas);
+        else
+            MensajeInformacion(resumen.join(QLatin1Char('\n')));
+        emit LiquidacionesTerminadas();
+    });
+    tarea->Iniciar();
+    AplicarAcciones();
 }
 
 void TFPagosAlquiler::ANuevaLiquidacionExecute()

@@ -46,14 +46,14 @@ TFModificarNumerosRecibos::TFModificarNumerosRecibos(QWidget *parent) : TFDialog
     resize(420, 300);
     auto *raiz = new QVBoxLayout(AreaCliente());
     raiz->setContentsMargins(12, 10, 12, 10);
-    GBRecibos = new QGroupBox(QStringLiteral("Ultimo número generado de Recibo X"), AreaCliente());
+    GBRecibos = new QGroupBox(QStringLiteral("Último número generado de Recibo X"), AreaCliente());
     auto *f1 = new QFormLayout(GBRecibos);
     ESucursalInq = edicionNumeroRecibo(GBRecibos, QStringLiteral("ESucursalInq"));
     EReciboInq = edicionNumeroRecibo(GBRecibos, QStringLiteral("EReciboInq"));
     f1->addRow(QStringLiteral("Número de Sucursal:"), ESucursalInq);
     f1->addRow(QStringLiteral("Número de Recibo:"), EReciboInq);
     raiz->addWidget(GBRecibos);
-    GBLiquidaciones = new QGroupBox(QStringLiteral("Ultimo número generado de Liquidación X"), AreaCliente());
+    GBLiquidaciones = new QGroupBox(QStringLiteral("Último número generado de Liquidación X"), AreaCliente());
     auto *f2 = new QFormLayout(GBLiquidaciones);
     ESucursalProp = edicionNumeroRecibo(GBLiquidaciones, QStringLiteral("ESucursalProp"));
     EReciboProp = edicionNumeroRecibo(GBLiquidaciones, QStringLiteral("EReciboProp"));
@@ -125,7 +125,7 @@ void TFModificarNumerosRecibos::AAceptarExecute()
                 continue;
             const qint64 emitido = ::UltimoNumeroEmitido(c, ctx, s.inquilinos, sucursal.toInt(), m_idRecaudadora);
             if (numero.toLongLong() < emitido
-                && MensajeConfirmacion(QString("Atención! El número indicado (%1) es menor al último número ya "
+                && MensajeConfirmacion(QString("¡Atención! El número indicado (%1) es menor al último número ya "
                                                "emitido en esa serie (%2), por lo que se repetirán números de "
                                                "recibo.\n¿ Desea grabarlo igualmente ?")
                                            .arg(numero.toLongLong())

@@ -1,4 +1,5 @@
 #include "collections/windows/MovimientoABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
@@ -44,7 +45,7 @@ TFMovimientoABM::TFMovimientoABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     LDireccion->setObjectName(QStringLiteral("LDireccion"));
     g->addWidget(LDireccion, 1, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 2, 0);
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -249,7 +250,7 @@ void TFMovimientoABM::AAceptarExecute()
     }
     m_movimiento = m;
     if (m_preguntarImprimir
-        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el movimiento, desea imprimir un comprobante?"))
+        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el movimiento, ¿desea imprimir un comprobante?"))
                == ServicioMensajes::Si)
         imprimir();
     accept();

@@ -1,4 +1,5 @@
 #include "collections/windows/PagoAlquilerABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -136,7 +137,7 @@ void TFPagoAlquilerABM::construir()
     // Heading
     auto *cabecera = new QGridLayout;
     cabecera->addWidget(new QLabel(QStringLiteral("Fecha de Pago:"), AreaCliente()), 0, 0);
-    DTPFechaPago = new QDateEdit(AreaCliente());
+    DTPFechaPago = new TEdicionFecha(AreaCliente());
     DTPFechaPago->setObjectName(QStringLiteral("DTPFechaPago"));
     DTPFechaPago->setCalendarPopup(true);
     DTPFechaPago->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -576,14 +577,14 @@ void TFPagoAlquilerABM::prepararNuevo()
     BParametros->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
     mostrarAlarmas();
     if (p.ajusteEnMes && m_mostrarAvisos) {
-        QString aviso = QStringLiteral("Atención! Este mes se produce un ajuste en el precio del alquiler de : %1 a : %2")
+        QString aviso = QStringLiteral("¡Atención! Este mes se produce un ajuste en el precio del alquiler de : %1 a : %2")
                             .arg(FormatearImporte(p.alquilerAnterior, 2), FormatearImporte(p.alquilerNuevo, 2));
         if (ParametrosEmpresa.activarCalculosAjusteDePrecios)
             aviso += QStringLiteral("\nSe generará la diferencia por proporcional de días automáticamente.");
         MensajeInformacion(aviso);
     }
     if (p.rescisionEfectivizada)
-        MensajeInformacion(QStringLiteral("Atención! este mes se efectiviza la rescisión del contrato"));
+        MensajeInformacion(QStringLiteral("¡Atención! Este mes se efectiviza la rescisión del contrato"));
 }
 
 // The contract's active alarms, shown before the payment is taken so the
@@ -802,7 +803,7 @@ void TFPagoAlquilerABM::ofrecerSaldoAFavor()
     m_saldoUsado = Importe();
     const Importe saldo = SaldoCtaCtePersona(conexion(), ContextoDeTrabajo::Actual(), m_alquiler->Inquilino.idPersona);
     if (saldo > Importe() &&
-        MensajeConfirmacion(QStringLiteral("El inquilino posee saldo a favor en su Cta. Cte, desea Utilizarlo?")) == 6) {
+        MensajeConfirmacion(QStringLiteral("El inquilino posee saldo a favor en su Cta. Cte, ¿desea utilizarlo?")) == 6) {
         m_saldoUsado = std::min(saldo, m_total);
         mostrarTotales();
     }
@@ -975,7 +976,7 @@ void TFPagoAlquilerABM::AAceptarExecute()
 
 bool TFPagoAlquilerABM::ofrecerAdelanto()
 {
-    if (MensajeConfirmacion(QStringLiteral("ATENCIÓN! El importe pagado no cubre los Gastos Extras, desea generar un "
+    if (MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! El importe pagado no cubre los Gastos Extras, ¿desea generar un "
                                            "adelanto de pago?")) != 6)
         return false;
     TFPagoAdelantoAlquiler adelanto(this);
@@ -1034,7 +1035,7 @@ void TFPagoAlquilerABM::asentar()
         MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago ¿ desea imprimir su recibo ?")) == 6)
         imprimir(true);
     if (m_contratoFinalizado)
-        MensajeInformacion(QStringLiteral("Ha finalizado el contrato! El inmueble quedará disponible para una nueva "
+        MensajeInformacion(QStringLiteral("¡Ha finalizado el contrato! El inmueble quedará disponible para una nueva "
                                           "operación."));
     accept();
 }

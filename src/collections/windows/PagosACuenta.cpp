@@ -1,4 +1,5 @@
 #include "collections/windows/PagosACuenta.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -169,7 +170,7 @@ TFPagosACuenta::TFPagosACuenta(QWidget *parent)
     PNuevo->setObjectName(QStringLiteral("PNuevo"));
     auto *ln = new QGridLayout(PNuevo);
     ln->addWidget(new QLabel(QStringLiteral("Fecha:"), PNuevo), 0, 0);
-    DTPFecha = new QDateEdit(PNuevo);
+    DTPFecha = new TEdicionFecha(PNuevo);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -27,6 +27,9 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,7 +47,14 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FPagosAlquiler"));
     Panel3->setText(QStringLiteral("Detalle de pagos del contrato de locación"));
-    resize(1240, 680);
+    // Resizable and maximizable; it opens at the size its contents need,
+    // within the screen (TamanioInicial).
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
+    // Sized before it is shown, so that it is placed (centred on its owner,
+    // within the screen) with its real size.
+    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
+        resize(TamanioInicial(pantalla->availableGeometry()));
     qPagos.SetSQL(
         "SELECT P.idPago, P.fecha, P.nroPago, P.nroPagoHasta AS NroPagoHasta, P.nroMesPagado, P.nroMesPagadoHasta, "
         "P.AnioPagado, P.AnioPagadoHasta, P.idMoneda, P.idPagoApropietario, P.porcComisionInmo, P.saldoUsadoCtaCte, "
@@ -114,6 +124,13 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     datos->addWidget(LEstado, 4, 0, 1, 2);
     datos->setColumnStretch(1, 1);
     datos->setColumnStretch(3, 1);
+    // The header keeps its columns in place whatever of it shows or hides
+    // (the debt banner, the rescission box, an ended contract's due date).
+    for (QLabel *l : {LConDeuda, LRescision, LProxVto, LMontoProximo, LEstado}) {
+        QSizePolicy p = l->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(p);
+    }
     raiz->addLayout(datos);
 
     const auto accion = [this](const char *texto, const char *nombre) {
@@ -135,27 +152,44 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         TBPagos->addAction(a);
     lg->addWidget(TBPagos);
     PGrilla = new QStackedWidget(grupo);
-    auto *vacio = new QLabel(QStringLiteral("Aún no se registraron pagos del inquilino"), PGrilla);
-    vacio->setAlignment(Qt::AlignCenter);
+    // Without payments: the notice and, for an active contract, the link to
+    // the generator of the months the tenant already paid.
+    auto *vacio = new QWidget(PGrilla);
+    auto *lVacio = new QVBoxLayout(vacio);
+    lVacio->addStretch(1);
+    auto *sinPagos = new QLabel(QStringLiteral("Aún no se registraron pagos del inquilino"), vacio);
+    sinPagos->setAlignment(Qt::AlignCenter);
+    lVacio->addWidget(sinPagos);
+    LVariosPagos = new QLabel(QStringLiteral("<a href=\"#\">¿ Desea registrar varios pagos juntos ?</a>"), vacio);
+    LVariosPagos->setObjectName(QStringLiteral("LVariosPagos"));
+    LVariosPagos->setAlignment(Qt::AlignCenter);
+    LVariosPagos->setTextFormat(Qt::RichText);
+    lVacio->addWidget(LVariosPagos);
+    lVacio->addStretch(1);
     DBSGPagos = new TDBSortGrid(PGrilla);
     DBSGPagos->setObjectName(QStringLiteral("DBSGPagos"));
     DBSGPagos->SetDataset(&qPagos);
+    // Long titles take two lines, so that every column fits the console's
+    // width; "Pagado el: dd/mm/yyyy" is never cut.
+    ColumnaModelo pagadoAlProp = Columna("PagadoAlProp", "Pagado al\nPropietario", FormatoColumna::Texto, 135);
+    pagadoAlProp.sinCortar = true;
     DBSGPagos->Modelo()->DefinirColumnas({Columna("IconoPagado", " ", FormatoColumna::Texto, 24),
                                           Columna("fecha", "Fecha", FormatoColumna::Fecha, 85),
-                                          Columna("nroPago", "Nro Pago", FormatoColumna::Entero, 60),
+                                          Columna("nroPago", "Nro\nPago", FormatoColumna::Entero, 50),
                                           Columna("DuracionContrato", "De", FormatoColumna::Entero, 40),
-                                          Columna("MesPagado", "Mes del Pago", FormatoColumna::Texto, 110),
+                                          Columna("MesPagado", "Mes del\nPago", FormatoColumna::Texto, 100),
                                           Columna("AnioPagado", "Año", FormatoColumna::Texto, 50),
-                                          Columna("cobrado", "Total a Cobrar", FormatoColumna::Importe, 100),
+                                          Columna("cobrado", "Total a\nCobrar", FormatoColumna::Importe, 100),
                                           Columna("saldo", "Saldo", FormatoColumna::Importe, 90),
                                           Columna("Moneda", "", FormatoColumna::Texto, 60),
-                                          Columna("PagadoAlProp", "Pagado al Propietario", FormatoColumna::Texto, 135),
-                                          Columna("Facturado", "Honorarios Facturados", FormatoColumna::Texto, 80),
-                                          Columna("FacturadoTercero", "Alquiler Facturado", FormatoColumna::Texto, 90),
-                                          Columna("ReciboElectronico", "Recibo Elec.", FormatoColumna::Texto, 70),
-                                          Columna("numRecibo", "Recibo X Inq.", FormatoColumna::Texto, 110),
-                                          Columna("NroReciboProp", "Liquidación X Prop.", FormatoColumna::Texto, 110),
-                                          Columna("porcComisionInmo", "% Comisión", FormatoColumna::Importe, 80)});
+                                          pagadoAlProp,
+                                          Columna("Facturado", "Honorarios\nFacturados", FormatoColumna::Texto, 80),
+                                          Columna("FacturadoTercero", "Alquiler\nFacturado", FormatoColumna::Texto, 70),
+                                          Columna("ReciboElectronico", "Recibo\nElec.", FormatoColumna::Texto, 60),
+                                          Columna("numRecibo", "Recibo\nX Inq.", FormatoColumna::Texto, 110),
+                                          Columna("NroReciboProp", "Liquidación\nX Prop.", FormatoColumna::Texto, 110),
+                                          Columna("porcComisionInmo", "%\nComisión", FormatoColumna::Importe, 70)});
+
     PGrilla->addWidget(vacio);
     PGrilla->addWidget(DBSGPagos);
     lg->addWidget(PGrilla, 1);
@@ -164,10 +198,26 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
                           grupo);
     LLeyenda->setObjectName(QStringLiteral("LLeyenda"));
     lg->addWidget(LLeyenda);
-    PBProgreso = new QProgressBar(grupo);
+    // The bulk settlements' progress, with their cancel button.
+    PLiquidaciones = new QWidget(grupo);
+    PLiquidaciones->setObjectName(QStringLiteral("PLiquidaciones"));
+    auto *lLiq = new QHBoxLayout(PLiquidaciones);
+    lLiq->setContentsMargins(0, 0, 0, 0);
+    LLiquidaciones = new QLabel(PLiquidaciones);
+    LLiquidaciones->setObjectName(QStringLiteral("LLiquidaciones"));
+    PBProgreso = new QProgressBar(PLiquidaciones);
     PBProgreso->setObjectName(QStringLiteral("PBProgreso"));
-    PBProgreso->hide();
-    lg->addWidget(PBProgreso);
+    ACancelarLiquidaciones = new QAction(QStringLiteral("Cancelar"), this);
+    ACancelarLiquidaciones->setObjectName(QStringLiteral("ACancelarLiquidaciones"));
+    auto *bCancelar = new QToolButton(PLiquidaciones);
+    bCancelar->setObjectName(QStringLiteral("BCancelarLiquidaciones"));
+    bCancelar->setDefaultAction(ACancelarLiquidaciones);
+    bCancelar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    lLiq->addWidget(LLiquidaciones);
+    lLiq->addWidget(PBProgreso, 1);
+    lLiq->addWidget(bCancelar);
+    PLiquidaciones->hide();
+    lg->addWidget(PLiquidaciones);
     raiz->addWidget(grupo, 1);
 
     TBBotones->hide();
@@ -185,6 +235,12 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     connect(AAsentarPagoInquilino, &QAction::triggered, this, &TFPagosAlquiler::AAsentarPagoInquilinoExecute);
     connect(APagosACuenta, &QAction::triggered, this, &TFPagosAlquiler::APagosACuentaExecute);
     connect(DBSGPagos, &QAbstractItemView::doubleClicked, this, &TFPagosAlquiler::AVerDetalleExecute);
+    connect(LVariosPagos, &QLabel::linkActivated, this, [this] {
+        QAction *generar = Accion(QStringLiteral("AGenerarPagosPrevios"));
+        if (generar && generar->isVisible() && generar->isEnabled())
+            generar->trigger();
+    });
+    connect(ACancelarLiquidaciones, &QAction::triggered, this, &TFPagosAlquiler::ACancelarLiquidacionesExecute);
     LDeuda->setTextFormat(Qt::RichText);
     connect(LDeuda, &QLabel::linkActivated, this, [this] {
         try {
@@ -207,6 +263,38 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         Modal::Ejecutar(v);
         refrescar(m_huboCambios || v.HuboCambios());
     });
+}
+
+QSize TFPagosAlquiler::TamanioInicial(const QRect &disponible)
+{
+    // What the header, the grid's columns and the menus need, less the room
+    // the window's frame takes on the screen.
+    const QSize ideal(1340, 700);
+    const QSize marco(16, 48);
+    return ideal.boundedTo(disponible.size() - marco).expandedTo(QSize(800, 500));
+}
+
+void TFPagosAlquiler::showEvent(QShowEvent *e)
+{
+    TFDialogoBaseMDI::showEvent(e);
+    // Wholly on the screen, wherever its owner sits.
+    if (const QScreen *pantalla = screen()) {
+        const QRect disponible = pantalla->availableGeometry();
+        const QRect marco = frameGeometry();
+        QPoint esquina = marco.topLeft();
+        esquina.setX(qMax(disponible.left(), qMin(esquina.x(), disponible.right() + 1 - marco.width())));
+        esquina.setY(qMax(disponible.top(), qMin(esquina.y(), disponible.bottom() + 1 - marco.height())));
+        if (esquina != marco.topLeft())
+            move(esquina);
+    }
+}
+
+void TFPagosAlquiler::reject()
+{
+    // Closing stops a bulk settlement before its next row.
+    if (m_liquidaciones)
+        m_liquidaciones->Cancelar();
+    TFDialogoBaseMDI::reject();
 }
 
 Conexion &TFPagosAlquiler::conexion() const
@@ -466,7 +554,7 @@ void TFPagosAlquiler::AEliminarPagoExecute()
         return;
     const FilaDePagoConsola fila = filaActual();
     if (!qPagos.EsNulo("IdFacturacionTercero")) {
-        if (MensajeConfirmacion(QStringLiteral("¿ El alquiler fué facturado electrónicamente vía AFIP, desea continuar ?")) != 6)
+        if (MensajeConfirmacion(QStringLiteral("¿ El alquiler fue facturado electrónicamente vía AFIP, desea continuar ?")) != 6)
             return;
         MensajeInformacion(QStringLiteral("Recuerde que las facturas AFIP no se eliminan, para anularlas debe generar una "
                                           "Nota de Crédito por el mismo valor"));
@@ -495,16 +583,6 @@ void TFPagosAlquiler::AEliminarPagoExecute()
 void TFPagosAlquiler::MostrarAlarmas()
 {
     MostrarAlarmasExecute();
-}
-
-// ---- actions whose windows or batches come with later work; each says so
-// until it is built.
-
-namespace {
-void noDisponible()
-{
-    MostrarInformacion(QStringLiteral("Esta función todavía no está disponible en esta versión de Vardelia."));
-}
 }
 
 void TFPagosAlquiler::AImprimirPagosExecute()

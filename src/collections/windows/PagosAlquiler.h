@@ -6,8 +6,10 @@
 #include "shell/kit/VentanasRegistradas.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "collections/engine/ReglasConsola.h"
+#include "rentals/engine/EjecucionMasiva.h"
 
 #include <QHash>
+#include <QPointer>
 
 class QLabel;
 class QMenu;
@@ -52,7 +54,11 @@ public:
     QAction *AAdelantos = nullptr;
     QToolBar *TBPagos = nullptr;          // "Nuevo Pago", "Modificar Pago", "Eliminar Pago"
     QLabel *LLeyenda = nullptr;           // what the icon column means
-    QProgressBar *PBProgreso = nullptr;   // bulk settlements
+    QLabel *LVariosPagos = nullptr;       // "¿ Desea registrar varios pagos juntos ?" (no payments yet)
+    QWidget *PLiquidaciones = nullptr;    // a bulk settlement running: its text, progress and cancel
+    QLabel *LLiquidaciones = nullptr;
+    QProgressBar *PBProgreso = nullptr;
+    QAction *ACancelarLiquidaciones = nullptr;
     QMenuBar *MenuBar = nullptr;
     QMenu *MOpciones = nullptr;           // "Opciones del contrato"
     QMenu *MEliminar = nullptr;           // "Eliminar "
@@ -74,11 +80,21 @@ public:
     // rights, read-only mode and the selected row.
     void AplicarAcciones();
     // Settle to the owner, each on its own, the rows not handed over yet:
-    // the grid's selected rows, or every row.
+    // the grid's selected rows, or every row. One row per turn of the event
+    // loop, with the progress under the grid and "Cancelar"; a summary at the
+    // end (LiquidacionesTerminadas follows it).
     void GenerarLiquidaciones(const QList<int> &filas);
     void GenerarLiquidacionesDeTodos();
+    bool LiquidacionesEnCurso() const;
+    EjecucionMasiva *EjecucionLiquidaciones() const { return m_liquidaciones; }
+    // The size the console opens at within a screen's free area.
+    static QSize TamanioInicial(const QRect &disponible);
+
+signals:
+    void LiquidacionesTerminadas();
 
 public slots:
+    void ACancelarLiquidacionesExecute();
     void ANuevoPagoExecute();
     void AModificarPagoExecute();
     void AEliminarPagoExecute();
@@ -143,6 +159,10 @@ protected:
     // date open their windows when clicked.
     bool eventFilter(QObject *objeto, QEvent *e) override;
 
+protected:
+    void showEvent(QShowEvent *e) override;
+    void reject() override;
+
 private:
     Conexion &conexion() const;
     void refrescar(bool huboCambios);
@@ -173,4 +193,5 @@ private:
     bool m_huboCambios = false;
     QHash<int, Importe> m_saldos;
     QHash<QString, QAction *> m_acciones;
+    QPointer<EjecucionMasiva> m_liquidaciones;
 };

@@ -43,9 +43,7 @@ QString validarComun(const QString &codEnte, const QString &convenio, int idCons
 
 Importe ImporteAlVencimiento(const Importe &capital, const Importe &mora, const Importe &tasa, int periodos)
 {
-    Importe interes;
-    if (capital > Importe())
-        interes = capital.Multiplicar(FactorInteres(tasa, periodos));
+    const Importe interes = capital > Importe() ? InteresConsorcio(capital, tasa, periodos) : Importe();
     return capital + interes + mora;
 }
 
@@ -95,6 +93,24 @@ ResultadoCodigo ArmarCodigoDeBarras(const QString &codEnte, const QString &conve
     return r;
 }
 
+ImportesVencimientos CalcularImportesVencimientos(const DatosCodigoCerrado &d)
+{
+    ImportesVencimientos v;
+    if (!d.primerVto.isValid())
+        return v;
+    const QDate fin = ultimoDiaDelMes(d.primerVto);
+    v.finBloque2 = d.segundoVto.isValid() ? d.segundoVto : fin;
+    v.dias2 = qAbs(d.primerVto.daysTo(v.finBloque2));
+    v.dias3 = qAbs(v.finBloque2.daysTo(fin));
+    v.hay2 = d.interesVto > Importe();
+    if (v.hay2)
+        v.monto2 = ImporteAlVencimiento(d.capital, d.mora, d.interesVto, d.porDia ? int(v.dias2) : 1);
+    v.hay3 = d.aplicaVto2 && d.interesVto2 > Importe();
+    if (v.hay3)
+        v.monto3 = ImporteAlVencimiento(d.capital, d.mora, d.interesVto2, d.porDia ? int(v.dias2 + v.dias3) : 1);
+    return v;
+}
+
 ResultadoCodigo ArmarCodigoDeBarrasConImportes(const DatosCodigoCerrado &d)
 {
     ResultadoCodigo r;
@@ -112,32 +128,26 @@ ResultadoCodigo ArmarCodigoDeBarrasConImportes(const DatosCodigoCerrado &d)
         r.motivo = QStringLiteral("el total no entra en 7 dígitos");
         return r;
     }
-    const QDate fin = ultimoDiaDelMes(d.primerVto);
-    const QDate segundo = d.segundoVto.isValid() ? d.segundoVto : fin;
-    const qint64 dias2 = qAbs(d.primerVto.daysTo(segundo));
-    const qint64 dias3 = qAbs(segundo.daysTo(fin));
-
+    const ImportesVencimientos v = CalcularImportesVencimientos(d);
     QString bloque2 = QStringLiteral("00") + QString(7, QLatin1Char('0'));
-    if (d.interesVto > Importe()) {
-        const QString monto =
-            ImporteEnCentavos(ImporteAlVencimiento(d.capital, d.mora, d.interesVto, d.porDia ? int(dias2) : 1));
-        if (dias2 > 99 || monto.isEmpty()) {
-            r.motivo = dias2 > 99 ? QStringLiteral("los días al segundo vencimiento no entran en 2 dígitos")
-                                  : QStringLiteral("el importe al segundo vencimiento no entra en 7 dígitos");
+    if (v.hay2) {
+        const QString monto = ImporteEnCentavos(v.monto2);
+        if (v.dias2 > 99 || monto.isEmpty()) {
+            r.motivo = v.dias2 > 99 ? QStringLiteral("los días al segundo vencimiento no entran en 2 dígitos")
+                                    : QStringLiteral("el importe al segundo vencimiento no entra en 7 dígitos");
             return r;
         }
-        bloque2 = relleno(dias2, 2) + monto;
+        bloque2 = relleno(v.dias2, 2) + monto;
     }
     QString bloque3 = QStringLiteral("00") + QString(7, QLatin1Char('0'));
-    if (d.aplicaVto2 && d.interesVto2 > Importe()) {
-        const QString monto = ImporteEnCentavos(
-            ImporteAlVencimiento(d.capital, d.mora, d.interesVto2, d.porDia ? int(dias2 + dias3) : 1));
-        if (dias3 > 99 || monto.isEmpty()) {
-            r.motivo = dias3 > 99 ? QStringLiteral("los días al fin de mes no entran en 2 dígitos")
-                                  : QStringLiteral("el importe luego del segundo vencimiento no entra en 7 dígitos");
+    if (v.hay3) {
+        const QString monto = ImporteEnCentavos(v.monto3);
+        if (v.dias3 > 99 || monto.isEmpty()) {
+            r.motivo = v.dias3 > 99 ? QStringLiteral("los días al fin de mes no entran en 2 dígitos")
+                                    : QStringLiteral("el importe luego del segundo vencimiento no entra en 7 dígitos");
             return r;
         }
-        bloque3 = relleno(dias3, 2) + monto;
+        bloque3 = relleno(v.dias3, 2) + monto;
     }
     r.codigo = conDigitos(d.codEnte + DigitosUnidad(d.idConsorcio, d.numero) + fechaAAMMDD(d.primerVto) + total
                           + bloque2 + bloque3 + d.convenio);

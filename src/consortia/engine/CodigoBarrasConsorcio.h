@@ -20,10 +20,10 @@
 // its field refuses the code with a reason.
 
 // The amount payable at a due date: capital plus its interest plus the
-// carried interest (mora). The interest is capital x factor, the factor being
-// rate x periods / 100 held with four decimals, the same rule as the unit
-// account; periods is the number of days (consortia that charge per day) or
-// of months. A capital of zero or less bears no interest. The printed receipt
+// carried interest (mora). The interest is the unit account's own
+// (InteresConsorcio: capital x rate x periods / 100, rounded once to cents);
+// periods is the number of days (consortia that charge per day) or of
+// months. A capital of zero or less bears no interest. The printed receipt
 // lines and the payment code both use it, so they never differ.
 Importe ImporteAlVencimiento(const Importe &capital, const Importe &mora, const Importe &tasa, int periodos);
 
@@ -68,6 +68,24 @@ struct DatosCodigoCerrado {
     bool aplicaVto2 = false;
     bool porDia = false;    // the consortium charges interest per day
 };
+
+// The amounts payable after the first due date (up to the second due date,
+// or the first due date's month end without one) and after the second due
+// date, with the day counts of their blocks. Block 2 exists when interesVto
+// is above 0, block 3 when aplicaVto2 is on and interesVto2 is above 0. With
+// interest per month each block charges one month of its rate; per day, the
+// rate times the days from the first due date to the block's end. The
+// receipts print these amounts and the closed code carries them.
+struct ImportesVencimientos {
+    QDate finBloque2; // the second due date, or the first due date's month end
+    bool hay2 = false;
+    qint64 dias2 = 0;
+    Importe monto2;
+    bool hay3 = false;
+    qint64 dias3 = 0;
+    Importe monto3;
+};
+ImportesVencimientos CalcularImportesVencimientos(const DatosCodigoCerrado &datos);
 
 // The closed code. A total of zero or less gives no code (and no motivo).
 // Block 2 (second due date) is written when interesVto is above 0; without a

@@ -1,11 +1,15 @@
 #include "consortia/engine/CuentaUnidadFuncional.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "consortia/engine/ContextoConsorcios.h"
 
 #include <QSqlQuery>
+#include <limits>
 
 namespace {
 
@@ -36,11 +40,38 @@ QString LineaCuentaUnidad::DescInteresVto2() const
     return aplicaSegundoVto ? interesSegundoVto.ATexto(2) : noDefinido();
 }
 
-Importe FactorInteres(const Importe &tasa, int periodos)
+Importe InteresConsorcio(const Importe &capital, const Importe &tasa, int periodos)
 {
-    if (periodos <= 0)
+    if (periodos <= 0 || capital.EsCero() || tasa.EsCero())
         return {};
-    return tasa.MultiplicarEntero(periodos).DividirEntero(100, ModoRedondeo::MitadPar);
+    // crudo(capital) x crudo(rate) x periods / 100 is the interest times 10^10;
+    // in cents that is the product divided by 10^8.
+    const __int128 producto = __int128(capital.Crudo()) * __int128(tasa.Crudo()) * __int128(periodos);
+    const __int128 divisor = 100000000;
+    const bool negativo = producto < 0;
+    const __int128 absoluto = negativo ? -producto : producto;
+    __int128 centavos = absoluto / divisor;
+    if ((absoluto % divisor) * 2 >= divisor)
+        ++centavos;
+    if (negativo)
+        centavos = -centavos;
+    const __int128 limite = __int128(std::numeric_limits<qint64>::max() / 100);
+    if (centavos > limite || centavos < -limite)
+        throw ErrorVardelia(QStringLiteral("Importe fuera de rango"));
+    return Importe::DesdeCrudo(qint64(centavos) * 100);
+}
+
+InteresALaFecha InteresDeLinea(const LineaCuentaUnidad &l, const QDate &fecha, bool porDia)
+{
+    InteresALaFecha r;
+    const bool segundo = l.aplicaSegundoVto && l.segundoVto.isValid() && fecha > l.segundoVto;
+    r.tasa = segundo ? l.interesSegundoVto : l.interesPrimerVto;
+    if (fecha > l.primerVto && fecha > l.fechaCalIntereses)
+        r.periodos = porDia ? int(l.fechaCalIntereses.daysTo(fecha)) : CantidadDeMeses(fecha, l.fechaCalIntereses);
+    // Only a debt bears interest: a base in the owner's favour earns none.
+    if (l.baseCalIntereses < Importe())
+        r.intereses = InteresConsorcio(l.baseCalIntereses, r.tasa, r.periodos);
+    return r;
 }
 
 CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, const QDate &fecha, bool porDia)
@@ -64,6 +95,7 @@ CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, cons
         l.calcularIntereses = d.calculaIntereses && d.montoCalculoInteres.has_value();
         l.totalExpensas = d.montoCalculoInteres.value_or(d.monto);
         l.tienePagosParciales = d.cantidadPagos > 0;
+        l.idUltimoPago = d.idUltimoPago;
         if (l.tienePagosParciales) {
             l.baseCalIntereses = d.baseUltimoPago;
             l.fechaCalIntereses = d.fechaUltimoPago > d.primerVto ? d.fechaUltimoPago : d.primerVto;
@@ -81,18 +113,13 @@ CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, cons
             l.intereses = Importe();
         } else {
             if (l.calcularIntereses) {
-                const bool segundo = l.aplicaSegundoVto && l.segundoVto.isValid() && fecha > l.segundoVto;
-                l.tasaAplicada = segundo ? l.interesSegundoVto : l.interesPrimerVto;
-                int n = 0;
-                if (fecha > l.primerVto && fecha > l.fechaCalIntereses)
-                    n = porDia ? int(l.fechaCalIntereses.daysTo(fecha)) : CantidadDeMeses(fecha, l.fechaCalIntereses);
+                const InteresALaFecha i = InteresDeLinea(l, fecha, porDia);
+                l.tasaAplicada = i.tasa;
                 if (porDia)
-                    l.diasAdeudados = n;
+                    l.diasAdeudados = i.periodos;
                 else
-                    l.mesesAdeudados = n;
-                // Only a debt bears interest: a base in the owner's favour earns none.
-                if (l.baseCalIntereses < Importe())
-                    l.intereses = l.baseCalIntereses.Multiplicar(FactorInteres(l.tasaAplicada, n));
+                    l.mesesAdeudados = i.periodos;
+                l.intereses = i.intereses;
             }
             l.saldo = (l.tienePagosParciales ? l.saldoPagos : l.baseCalIntereses) + l.deudas + l.intereses;
         }
@@ -106,28 +133,10 @@ CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, cons
     return cuenta;
 }
 
-std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int idConsorcio, int idUnidadFuncional)
+std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int idEmpresa, int idConsorcio,
+                                                              int idUnidadFuncional)
 {
-    // The payments are summed per debit and the last one (highest key) joined
-    // for its base, date and balance.
-    const QString sql = QStringLiteral(
-        "SELECT M.idMovimiento, M.idLiquidacion, M.idUnidadFuncional, M.fecha, M.concepto, M.monto,"
-        " M.montoSinMora, M.montoCalculoInteres, M.calculaIntereses, M.primerVto, M.segundoVto, M.interes,"
-        " M.interesVto2, M.aplicaVto2, M.saldado, COALESCE(PA.cantidad, 0) AS cantidadPagos,"
-        " COALESCE(PA.pagado, 0) AS Pagado, UP.baseCalInteres AS BaseCalIntereses,"
-        " UP.fecha AS FechaCalIntereses, UP.saldo AS SaldoPagos"
-        " FROM CO_Movimientos M"
-        " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = M.idUnidadFuncional)"
-        " LEFT JOIN (SELECT P.idMovimiento, COUNT(*) AS cantidad, SUM(P.total) AS pagado,"
-        "            MAX(P.idPagoMovimiento) AS ultimo"
-        "            FROM CO_PagosMovimiento P WHERE P.idEmpresa = :idEmpresa GROUP BY P.idMovimiento) PA"
-        "   ON (PA.idMovimiento = M.idMovimiento)"
-        " LEFT JOIN CO_PagosMovimiento UP ON (UP.idPagoMovimiento = PA.ultimo)"
-        " WHERE M.idEmpresa = :idEmpresa AND U.idEmpresa = :idEmpresa"
-        " AND (:idConsorcio = -1 OR U.idConsorcio = :idConsorcio)"
-        " AND (:idUnidadFuncional = -1 OR M.idUnidadFuncional = :idUnidadFuncional)"
-        " ORDER BY M.idUnidadFuncional, M.idMovimiento");
-    QSqlQuery q = c.Ejecutar(sql, {{QStringLiteral("idEmpresa"), EmpresaDeTrabajo()},
+    QSqlQuery q = c.Ejecutar(ConsultaDebitosUnidades(), {{QStringLiteral("idEmpresa"), idEmpresa},
                                    {QStringLiteral("idConsorcio"), idConsorcio},
                                    {QStringLiteral("idUnidadFuncional"), idUnidadFuncional}});
     std::map<int, std::vector<DebitoUnidad>> r;
@@ -154,58 +163,106 @@ std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int id
         d.baseUltimoPago = LeerImporte(q.value(17));
         d.fechaUltimoPago = LeerFecha(q.value(18));
         d.saldoUltimoPago = LeerImporte(q.value(19));
+        d.idUltimoPago = LeerEntero(q.value(20), 0);
         r[d.idUnidadFuncional].push_back(std::move(d));
     }
     return r;
 }
 
-bool ConsorcioCalculaPorDia(Conexion &c, int idConsorcio)
+QString ConsultaDebitosUnidades()
+{
+    // The payments are summed per debit and the last one (highest key) joined
+    // for its base, date and balance.
+    return QStringLiteral(
+        "SELECT M.idMovimiento, M.idLiquidacion, M.idUnidadFuncional, M.fecha, M.concepto, M.monto,"
+        " M.montoSinMora, M.montoCalculoInteres, M.calculaIntereses, M.primerVto, M.segundoVto, M.interes,"
+        " M.interesVto2, M.aplicaVto2, M.saldado, COALESCE(PA.cantidad, 0) AS cantidadPagos,"
+        " COALESCE(PA.pagado, 0) AS Pagado, UP.baseCalInteres AS BaseCalIntereses,"
+        " UP.fecha AS FechaCalIntereses, UP.saldo AS SaldoPagos, PA.ultimo AS idUltimoPago"
+        " FROM CO_Movimientos M"
+        " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = M.idUnidadFuncional)"
+        " LEFT JOIN (SELECT P.idMovimiento, COUNT(*) AS cantidad, SUM(P.total) AS pagado,"
+        "            MAX(P.idPagoMovimiento) AS ultimo"
+        "            FROM CO_PagosMovimiento P WHERE P.idEmpresa = :idEmpresa GROUP BY P.idMovimiento) PA"
+        "   ON (PA.idMovimiento = M.idMovimiento)"
+        " LEFT JOIN CO_PagosMovimiento UP ON (UP.idPagoMovimiento = PA.ultimo)"
+        " WHERE M.idEmpresa = :idEmpresa AND U.idEmpresa = :idEmpresa"
+        " AND (:idConsorcio = -1 OR U.idConsorcio = :idConsorcio)"
+        " AND (:idUnidadFuncional = -1 OR M.idUnidadFuncional = :idUnidadFuncional)"
+        " ORDER BY M.idUnidadFuncional, M.idMovimiento");
+}
+
+bool ConsorcioCalculaPorDia(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio)
 {
     return LeerBooleano(c.Escalar(QStringLiteral("SELECT calcularInteresPorDia FROM CO_Consorcios"
                                                  " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"),
                                   {{QStringLiteral("idConsorcio"), idConsorcio},
-                                   {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}}),
+                                   {QStringLiteral("idEmpresa"), ctx.idEmpresa}}),
                         false);
 }
 
-int ConsorcioDeUnidad(Conexion &c, int idUnidadFuncional)
+int ConsorcioDeUnidad(Conexion &c, const ContextoDeTrabajo &ctx, int idUnidadFuncional)
 {
     return LeerEntero(c.Escalar(QStringLiteral("SELECT idConsorcio FROM CO_UnidadFuncional"
                                                " WHERE idUnidadFuncional = :id AND idEmpresa = :idEmpresa"),
-                                {{QStringLiteral("id"), idUnidadFuncional},
-                                 {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}}),
+                                {{QStringLiteral("id"), idUnidadFuncional}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}}),
                       0);
 }
 
-CuentaUnidad CuentaDeUnidad(Conexion &c, int idUnidadFuncional, const QDate &fecha)
+CuentaUnidad CuentaDeUnidad(Conexion &c, const ContextoDeTrabajo &ctx, int idUnidadFuncional, const QDate &fecha)
 {
-    const int idConsorcio = ConsorcioDeUnidad(c, idUnidadFuncional);
+    const int idConsorcio = ConsorcioDeUnidad(c, ctx, idUnidadFuncional);
     if (idConsorcio <= 0)
         return {};
-    auto debitos = LeerDebitosUnidades(c, idConsorcio, idUnidadFuncional);
-    return CalcularCuentaUnidad(debitos[idUnidadFuncional], fecha, ConsorcioCalculaPorDia(c, idConsorcio));
+    auto debitos = LeerDebitosUnidades(c, ctx.idEmpresa, idConsorcio, idUnidadFuncional);
+    return CalcularCuentaUnidad(debitos[idUnidadFuncional], fecha, ConsorcioCalculaPorDia(c, ctx, idConsorcio));
 }
 
-std::map<int, CuentaUnidad> CuentasDeConsorcio(Conexion &c, int idConsorcio, const QDate &fecha)
+std::map<int, CuentaUnidad> CuentasDeConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio,
+                                               const QDate &fecha)
 {
-    const bool porDia = ConsorcioCalculaPorDia(c, idConsorcio);
+    const bool porDia = ConsorcioCalculaPorDia(c, ctx, idConsorcio);
     std::map<int, CuentaUnidad> r;
-    for (const auto &[unidad, debitos] : LeerDebitosUnidades(c, idConsorcio))
+    for (const auto &[unidad, debitos] : LeerDebitosUnidades(c, ctx.idEmpresa, idConsorcio, -1))
         r[unidad] = CalcularCuentaUnidad(debitos, fecha, porDia);
     return r;
 }
 
-Importe SaldoUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional)
+Importe SaldoUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha, int idUnidadFuncional)
 {
-    return CuentaDeUnidad(c, idUnidadFuncional, fecha).saldo;
+    return CuentaDeUnidad(c, ctx, idUnidadFuncional, fecha).saldo;
 }
 
-Importe InteresesUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional)
+Importe InteresesUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha,
+                                 int idUnidadFuncional)
 {
-    return CuentaDeUnidad(c, idUnidadFuncional, fecha).totalIntereses;
+    return CuentaDeUnidad(c, ctx, idUnidadFuncional, fecha).totalIntereses;
 }
 
-Importe SaldoSinMoraUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional)
+Importe SaldoSinMoraUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha,
+                                    int idUnidadFuncional)
 {
-    return CuentaDeUnidad(c, idUnidadFuncional, fecha).SaldoSinMora();
+    return CuentaDeUnidad(c, ctx, idUnidadFuncional, fecha).SaldoSinMora();
+}
+
+void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento, bool calculaba,
+                             bool calcula, const Importe &capital)
+{
+    ExigirEscrituraConsorcios(ctx, Derechos::Accion::Modificacion);
+    Transaccion t(c);
+    c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET calculaIntereses = :calcula,"
+                                  " montoCalculoInteres = CASE WHEN :calcula = 1 THEN :capital ELSE montoCalculoInteres END,"
+                                  " fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M'"
+                                  " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa AND saldado = 0"
+                                  " AND COALESCE(calculaIntereses, 1) = :calculaba"),
+                   {{QStringLiteral("calcula"), calcula ? 1 : 0},
+                    {QStringLiteral("capital"), Dinero(capital)},
+                    {QStringLiteral("hoy"), Reloj::Hoy()},
+                    {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                    {QStringLiteral("id"), idMovimiento},
+                    {QStringLiteral("idEmpresa"), ctx.idEmpresa},
+                    {QStringLiteral("calculaba"), calculaba ? 1 : 0}},
+                   QStringLiteral("Otro usuario modificó o saldó el movimiento mientras tanto. Vuelva a abrir la "
+                                  "cuenta de la unidad."));
+    t.Confirmar();
 }

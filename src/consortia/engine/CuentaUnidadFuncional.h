@@ -9,6 +9,7 @@
 #include <vector>
 
 class Conexion;
+struct ContextoDeTrabajo;
 
 // The account of a functional unit: the debits its consortium's settlements
 // left (CO_Movimientos), their payments, and the interest owed at a date after
@@ -26,9 +27,10 @@ class Conexion;
 //    interest runs from the last payment's date when later than the first
 //    due date, otherwise from the first due date;
 //  - a settled debit (total payment) owes nothing and carries 0;
-//  - otherwise its interest at the date is base x factor (only while the
-//    base is a debt), the factor being rate x periods / 100 with four
-//    decimals; the rate is the second one once the date is past the second
+//  - otherwise its interest at the date is base x rate x periods / 100
+//    (only while the base is a debt), computed exactly and rounded once to
+//    cents (InteresConsorcio); the rate is the second one once the date is
+//    past the second
 //    due date (for the whole period), else the first; periods are whole days
 //    or started months (0 until the date is past both the first due date and
 //    the start); its balance is what its payments left (or the base), plus
@@ -55,6 +57,7 @@ struct DebitoUnidad {
     bool aplicaVto2 = false;
     bool saldado = false;
     int cantidadPagos = 0;
+    int idUltimoPago = 0;        // the last payment's key (0: none)
     Importe pagado;              // sum of the payments' totals
     Importe baseUltimoPago;      // capital left by the last payment (Null read as 0)
     QDate fechaUltimoPago;
@@ -77,6 +80,7 @@ struct LineaCuentaUnidad {
     int mesesAdeudados = -1;
     Importe baseCalIntereses;
     bool tienePagosParciales = false;
+    int idUltimoPago = 0;     // the payment its base comes from (0: none)
     bool saldado = false;
     QDate primerVto;
     QDate fechaCalIntereses;
@@ -104,8 +108,24 @@ struct CuentaUnidad {
     Importe SaldoSinMora() const { return saldo - totalIntereses; }
 };
 
-// rate x periods / 100, held with four decimals (halves to even).
-Importe FactorInteres(const Importe &tasa, int periodos);
+// The interest of a consortium debt: capital x rate x periods / 100 (the rate
+// a percent value), computed in exact fixed point and rounded once to cents,
+// halves away from zero like the amounts printed on receipts; it has the
+// capital's sign. 0 without periods. The unit account, the payments and the
+// due-date amounts of receipts and payment codes all charge interest through
+// it, so they never differ.
+Importe InteresConsorcio(const Importe &capital, const Importe &tasa, int periodos);
+
+// The interest of one line at a date: the rate (the second once the date is
+// past the second due date), the periods counted from fechaCalIntereses
+// (days, or started months) and the interest on its base. What the payment
+// windows recompute when their date changes.
+struct InteresALaFecha {
+    Importe tasa;
+    int periodos = 0;
+    Importe intereses;
+};
+InteresALaFecha InteresDeLinea(const LineaCuentaUnidad &linea, const QDate &fecha, bool porDia);
 
 // The account at date `fecha` from the debits in the order they were created.
 CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, const QDate &fecha, bool porDia);
@@ -113,21 +133,38 @@ CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, cons
 // ---- reading
 
 // The debits of the agency's units, with their payment aggregates, in one
-// query: every unit of the consortium (idUnidadFuncional -1) or one unit.
-// Keyed by unit, each list in creation order.
-std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int idConsorcio, int idUnidadFuncional = -1);
-// The consortium of the agency counts interest per day.
-bool ConsorcioCalculaPorDia(Conexion &c, int idConsorcio);
+// query: every unit of the consortium (-1: every consortium of the agency)
+// or one unit (idUnidadFuncional -1: all of them). Keyed by unit, each list
+// in creation order.
+std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int idEmpresa, int idConsorcio,
+                                                              int idUnidadFuncional);
+// The query it runs (parameters idEmpresa, idConsorcio, idUnidadFuncional).
+QString ConsultaDebitosUnidades();
+// The consortium of the context's agency counts interest per day.
+bool ConsorcioCalculaPorDia(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio);
 // The consortium of one of the agency's units; 0 when not found.
-int ConsorcioDeUnidad(Conexion &c, int idUnidadFuncional);
+int ConsorcioDeUnidad(Conexion &c, const ContextoDeTrabajo &ctx, int idUnidadFuncional);
 
-// The account of one unit at the date.
-CuentaUnidad CuentaDeUnidad(Conexion &c, int idUnidadFuncional, const QDate &fecha);
-// The accounts of every unit of a consortium at the date (units without
-// debits are absent).
-std::map<int, CuentaUnidad> CuentasDeConsorcio(Conexion &c, int idConsorcio, const QDate &fecha);
+// The account of one of the agency's units at the date.
+CuentaUnidad CuentaDeUnidad(Conexion &c, const ContextoDeTrabajo &ctx, int idUnidadFuncional, const QDate &fecha);
+// The accounts of every unit of one of the agency's consortia at the date
+// (units without debits are absent).
+std::map<int, CuentaUnidad> CuentasDeConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio,
+                                               const QDate &fecha);
 
 // The unit's balance, interest and balance without interest at a date.
-Importe SaldoUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional);
-Importe InteresesUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional);
-Importe SaldoSinMoraUnidadFuncional(Conexion &c, const QDate &fecha, int idUnidadFuncional);
+Importe SaldoUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha, int idUnidadFuncional);
+Importe InteresesUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha,
+                                 int idUnidadFuncional);
+Importe SaldoSinMoraUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha,
+                                    int idUnidadFuncional);
+
+// ---- writing
+
+// Writes whether one of the agency's unsettled debits bears interest and,
+// when it does, its interest capital (negative), in one transaction.
+// `calculaba` is what the account showed: another desk that changed it or
+// settled the debit meanwhile refuses the change (ErrorConcurrencia). Needs
+// the right to modify in the consortia module.
+void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento, bool calculaba,
+                             bool calcula, const Importe &capital);

@@ -1,15 +1,12 @@
 #include "consortia/engine/EgresosConsorcio.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "consortia/engine/DerechosConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
-#include "shell/domain/AccesoProyecto.h"
 
 #include <QSqlQuery>
 
@@ -26,10 +23,10 @@ QString conceptoEspejo(const QString &concepto)
     return (QStringLiteral("Mov inverso por Gasto CO manual - ") + concepto).left(255);
 }
 
-Parametros datosEspejo(int idEgreso, const DatosEgresoConsorcio &d, const QString &hora)
+Parametros datosEspejo(const ContextoDeTrabajo &ctx, int idEgreso, const DatosEgresoConsorcio &d, const QString &hora)
 {
     const Importe total = d.Total();
-    const int entidad = ParametrosEmpresa.idRecaudadoraMovInversos;
+    const int entidad = ctx.parametros.idRecaudadoraMovInversos;
     return {{QStringLiteral("fecha"), d.fecha},
             {QStringLiteral("hora"), hora},
             {QStringLiteral("movimiento"), total < Importe() ? QStringLiteral("S") : QStringLiteral("E")},
@@ -38,24 +35,24 @@ Parametros datosEspejo(int idEgreso, const DatosEgresoConsorcio &d, const QStrin
             {QStringLiteral("idRecaudadora"), entidad > 0 ? QVariant(entidad) : QVariant()},
             {QStringLiteral("idEgreso"), idEgreso},
             {QStringLiteral("hoy"), Reloj::Hoy()},
-            {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
-            {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}};
+            {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+            {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
 }
 
 // A mirror row a cash closing stamped freezes its expense.
-bool espejoCerrado(Conexion &c, int idEgreso)
+bool espejoCerrado(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso)
 {
     return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idEgresoCO = :id"
                                     " AND idEmpresa = :idEmpresa AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)"),
-                     {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}})
+                     {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}})
                .toInt()
            > 0;
 }
 
-void borrarLibre(Conexion &c, int idEgreso)
+void borrarLibre(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso)
 {
-    const Parametros p{{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}};
-    if (espejoCerrado(c, idEgreso))
+    const Parametros p{{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
+    if (espejoCerrado(c, ctx, idEgreso))
         throw ErrorConcurrencia(mensajeCambio());
     c.Modificar(QStringLiteral("DELETE FROM ENTRADA_SALIDA WHERE idEgresoCO = :id AND idEmpresa = :idEmpresa"
                                " AND idCierre IS NULL AND idCierreCO IS NULL"),
@@ -69,17 +66,17 @@ void borrarLibre(Conexion &c, int idEgreso)
 
 } // namespace
 
-EstadoEgreso LeerEstadoEgreso(Conexion &c, int idEgreso)
+EstadoEgreso LeerEstadoEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso)
 {
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idLiquidacion, idOrdenDePago, idCierre, especificaUFs"
                                             " FROM CO_Egresos WHERE idEgreso = :id AND idEmpresa = :idEmpresa"),
-                             {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                             {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     if (!q.next())
         throw ErrorConcurrencia(QStringLiteral("El gasto ya no existe: otro usuario lo eliminó."));
     EstadoEgreso e;
     e.liquidado = !q.value(0).isNull();
     e.deOrdenDePago = !q.value(1).isNull();
-    e.cerrado = !q.value(2).isNull() || espejoCerrado(c, idEgreso);
+    e.cerrado = !q.value(2).isNull() || espejoCerrado(c, ctx, idEgreso);
     e.especificaUFs = LeerBooleano(q.value(3), false);
     return e;
 }
@@ -122,17 +119,17 @@ QStringList ValidarEgreso(const DatosEgresoConsorcio &d)
     return r;
 }
 
-int AgregarEgreso(Conexion &c, int idConsorcio, const DatosEgresoConsorcio &d)
+int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosEgresoConsorcio &d)
 {
-    Derechos::ExigirAlta(ModulosSistema.Consorcios);
+    ExigirAltaConsorcios(ctx);
     const QStringList problemas = ValidarEgreso(d);
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join(QLatin1Char('\n')));
-    const bool excluirDeCaja = ParametrosEmpresa.manejaMovimientosExcluidos();
+    const bool excluirDeCaja = ctx.parametros.manejaMovimientosExcluidos();
     const QString hora = HoraActual();
     Transaccion t(c);
     if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Consorcios WHERE idConsorcio = :c AND idEmpresa = :e"),
-                  {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), EmpresaDeTrabajo()}})
+                  {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), ctx.idEmpresa}})
             .toInt()
         == 0)
         throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
@@ -153,8 +150,8 @@ int AgregarEgreso(Conexion &c, int idConsorcio, const DatosEgresoConsorcio &d)
                    {QStringLiteral("excluido"), d.excluido ? 1 : 0},
                    {QStringLiteral("excluirDeCaja"), excluirDeCaja ? QVariant(1) : QVariant()},
                    {QStringLiteral("hoy"), Reloj::Hoy()},
-                   {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
-                   {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}})
+                   {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                   {QStringLiteral("idEmpresa"), ctx.idEmpresa}})
             .toInt();
     if (id <= 0)
         throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del gasto grabado."));
@@ -165,22 +162,22 @@ int AgregarEgreso(Conexion &c, int idConsorcio, const DatosEgresoConsorcio &d)
                                    " idEgresoCO, excluirDeCaja, fechaAlta, idUsuario, idEmpresa, estado)"
                                    " VALUES (:fecha, :hora, :movimiento, :concepto, :monto, :idRecaudadora, :idEgreso,"
                                    " 1, :hoy, :idUsuario, :idEmpresa, 'A')"),
-                    datosEspejo(id, espejo, hora));
+                    datosEspejo(ctx, id, espejo, hora));
     }
     t.Confirmar();
     return id;
 }
 
-void ModificarEgreso(Conexion &c, int idEgreso, const DatosEgresoConsorcio &d)
+void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, const DatosEgresoConsorcio &d)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Consorcios);
+    ExigirModificacionConsorcios(ctx);
     const QStringList problemas = ValidarEgreso(d);
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join(QLatin1Char('\n')));
-    const bool supervisor = UsuarioActual.supervisorConsorcios;
+    const bool supervisor = ctx.usuario.supervisorConsorcios;
     const QString hora = HoraActual();
     Transaccion t(c);
-    const QStringList motivos = MotivosNoModificar(LeerEstadoEgreso(c, idEgreso), supervisor);
+    const QStringList motivos = MotivosNoModificar(LeerEstadoEgreso(c, ctx, idEgreso), supervisor);
     if (!motivos.isEmpty())
         throw ErrorVardelia(motivos.join(QLatin1Char('\n')));
     c.ModificarUna(QStringLiteral("UPDATE CO_Egresos SET fecha = :fecha, hora = :hora, concepto = :concepto,"
@@ -198,9 +195,9 @@ void ModificarEgreso(Conexion &c, int idEgreso, const DatosEgresoConsorcio &d)
                     {QStringLiteral("otros"), Dinero(d.otros)},
                     {QStringLiteral("excluido"), d.excluido ? 1 : 0},
                     {QStringLiteral("hoy"), Reloj::Hoy()},
-                    {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+                    {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
                     {QStringLiteral("id"), idEgreso},
-                    {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()},
+                    {QStringLiteral("idEmpresa"), ctx.idEmpresa},
                     {QStringLiteral("supervisor"), supervisor ? 1 : 0}},
                    mensajeCambio());
     // The mirror cash row follows its expense.
@@ -210,41 +207,41 @@ void ModificarEgreso(Conexion &c, int idEgreso, const DatosEgresoConsorcio &d)
                                " Concepto = :concepto, Monto = :monto, fechaMod = :hoy, idUsuario = :idUsuario,"
                                " estado = 'M' WHERE idEgresoCO = :idEgreso AND idEmpresa = :idEmpresa"
                                " AND idCierre IS NULL AND idCierreCO IS NULL"),
-                datosEspejo(idEgreso, espejo, hora));
+                datosEspejo(ctx, idEgreso, espejo, hora));
     t.Confirmar();
 }
 
-void EliminarEgreso(Conexion &c, int idEgreso)
+void EliminarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso)
 {
-    Derechos::ExigirBaja(ModulosSistema.Consorcios);
+    ExigirBajaConsorcios(ctx);
     Transaccion t(c);
-    const QStringList motivos = MotivosNoEliminar(LeerEstadoEgreso(c, idEgreso));
+    const QStringList motivos = MotivosNoEliminar(LeerEstadoEgreso(c, ctx, idEgreso));
     if (!motivos.isEmpty())
         throw ErrorVardelia(motivos.join(QLatin1Char('\n')));
-    borrarLibre(c, idEgreso);
+    borrarLibre(c, ctx, idEgreso);
     t.Confirmar();
 }
 
-int EliminarEgresosLibres(Conexion &c, const std::vector<int> &idsEgresos)
+int EliminarEgresosLibres(Conexion &c, const ContextoDeTrabajo &ctx, const std::vector<int> &idsEgresos)
 {
-    Derechos::ExigirBaja(ModulosSistema.Consorcios);
+    ExigirBajaConsorcios(ctx);
     Transaccion t(c);
     int borrados = 0;
     for (int id : idsEgresos) {
-        const EstadoEgreso e = LeerEstadoEgreso(c, id);
+        const EstadoEgreso e = LeerEstadoEgreso(c, ctx, id);
         if (e.liquidado || e.deOrdenDePago || e.cerrado)
             continue;
-        borrarLibre(c, id);
+        borrarLibre(c, ctx, id);
         ++borrados;
     }
     t.Confirmar();
     return borrados;
 }
 
-int CopiarConceptosUltimaLiquidacion(Conexion &c, int idConsorcio, const QDate &hoy)
+int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const QDate &hoy)
 {
-    Derechos::ExigirAlta(ModulosSistema.Consorcios);
-    const Parametros p{{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}};
+    ExigirAltaConsorcios(ctx);
+    const Parametros p{{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT E.concepto FROM CO_EgresosLiquidacion EL INNER JOIN CO_Egresos E ON (E.idEgreso = EL.idEgreso)"
                        " WHERE EL.idEmpresa = :idEmpresa AND EL.idLiquidacion = (SELECT MAX(idLiquidacion)"
@@ -264,8 +261,8 @@ int CopiarConceptosUltimaLiquidacion(Conexion &c, int idConsorcio, const QDate &
                     {{QStringLiteral("idConsorcio"), idConsorcio},
                      {QStringLiteral("hoy"), hoy},
                      {QStringLiteral("concepto"), concepto},
-                     {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
-                     {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                     {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                     {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     t.Confirmar();
     return int(conceptos.size());
 }
@@ -275,13 +272,13 @@ Importe ImporteDeUnidad(const Importe &importe, const Importe &coeficiente)
     return importe.Porcentaje(coeficiente, ModoRedondeo::MitadPar);
 }
 
-std::vector<RepartoUnidad> GenerarDistribucion(Conexion &c, int idConsorcio, const DatosEgresoConsorcio &egreso)
+std::vector<RepartoUnidad> GenerarDistribucion(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosEgresoConsorcio &egreso)
 {
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idUnidadFuncional, numero, ubicacion, coeficiente"
                                             " FROM CO_UnidadFuncional WHERE idConsorcio = :idConsorcio"
                                             " AND idEmpresa = :idEmpresa ORDER BY numero"),
                              {{QStringLiteral("idConsorcio"), idConsorcio},
-                              {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                              {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     std::vector<RepartoUnidad> r;
     while (q.next()) {
         RepartoUnidad u;
@@ -298,14 +295,14 @@ std::vector<RepartoUnidad> GenerarDistribucion(Conexion &c, int idConsorcio, con
     return r;
 }
 
-std::vector<RepartoUnidad> LeerDistribucion(Conexion &c, int idEgreso)
+std::vector<RepartoUnidad> LeerDistribucion(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso)
 {
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT EU.idUnidadFuncional, U.numero, U.ubicacion, EU.coeficiente, EU.montoComunes,"
                        " EU.montoExtra, EU.montoFondo, EU.montoOtros FROM CO_Egresos_UnidadFuncional EU"
                        " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = EU.idUnidadFuncional)"
                        " WHERE EU.idEgreso = :id AND EU.idEmpresa = :idEmpresa ORDER BY U.numero"),
-        {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     std::vector<RepartoUnidad> r;
     while (q.next()) {
         RepartoUnidad u;
@@ -322,16 +319,16 @@ std::vector<RepartoUnidad> LeerDistribucion(Conexion &c, int idEgreso)
     return r;
 }
 
-void AplicarDistribucion(Conexion &c, int idEgreso, const std::vector<RepartoUnidad> &filas)
+void AplicarDistribucion(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, const std::vector<RepartoUnidad> &filas)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Consorcios);
+    ExigirModificacionConsorcios(ctx);
     Transaccion t(c);
-    const EstadoEgreso e = LeerEstadoEgreso(c, idEgreso);
+    const EstadoEgreso e = LeerEstadoEgreso(c, ctx, idEgreso);
     if (e.liquidado)
         throw ErrorVardelia(QStringLiteral("No es posible realizar la operación sobre un gasto liquidado"));
     if (e.cerrado)
         throw ErrorVardelia(QStringLiteral("- No se puede modificar un gasto que pertenece a un cierre de caja."));
-    const Parametros clave{{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}};
+    const Parametros clave{{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
     c.Modificar(QStringLiteral("DELETE FROM CO_Egresos_UnidadFuncional WHERE idEgreso = :id AND idEmpresa = :idEmpresa"),
                 clave);
     for (const RepartoUnidad &f : filas)
@@ -347,19 +344,19 @@ void AplicarDistribucion(Conexion &c, int idEgreso, const std::vector<RepartoUni
                      {QStringLiteral("fondo"), Dinero(f.fondo)},
                      {QStringLiteral("otros"), Dinero(f.otros)},
                      {QStringLiteral("hoy"), Reloj::Hoy()},
-                     {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
-                     {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                     {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                     {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     c.ModificarUna(QStringLiteral("UPDATE CO_Egresos SET especificaUFs = 1 WHERE idEgreso = :id"
                                   " AND idEmpresa = :idEmpresa AND idLiquidacion IS NULL AND idCierre IS NULL"),
                    clave, mensajeCambio());
     t.Confirmar();
 }
 
-DatosEgresoConsorcio LeerEgreso(Conexion &c, int idEgreso)
+DatosEgresoConsorcio LeerEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso)
 {
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT fecha, concepto, montoComunes, montoExtra, montoFondo, montoOtros,"
                                             " excluido FROM CO_Egresos WHERE idEgreso = :id AND idEmpresa = :idEmpresa"),
-                             {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                             {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     if (!q.next())
         throw ErrorConcurrencia(QStringLiteral("El gasto ya no existe: otro usuario lo eliminó."));
     DatosEgresoConsorcio d;

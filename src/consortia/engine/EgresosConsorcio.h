@@ -7,6 +7,7 @@
 #include <vector>
 
 class Conexion;
+struct ContextoDeTrabajo;
 
 // The expenses of a consortium (CO_Egresos) in the four kinds comunes,
 // extra, fondo and otros, and their split over the units
@@ -41,7 +42,7 @@ struct EstadoEgreso {
     bool cerrado = false;          // the expense or its mirror row is in a cash closing
     bool especificaUFs = false;
 };
-EstadoEgreso LeerEstadoEgreso(Conexion &c, int idEgreso);
+EstadoEgreso LeerEstadoEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso);
 
 // The reasons ("- " lines) that refuse changing or deleting the expense;
 // empty when allowed. `supervisor`: the user's group supervises consortia.
@@ -51,16 +52,17 @@ QStringList MotivosNoEliminar(const EstadoEgreso &e);
 // Problems of the data ("- " lines); empty when it can be saved.
 QStringList ValidarEgreso(const DatosEgresoConsorcio &d);
 
-int AgregarEgreso(Conexion &c, int idConsorcio, const DatosEgresoConsorcio &d);
-void ModificarEgreso(Conexion &c, int idEgreso, const DatosEgresoConsorcio &d);
-void EliminarEgreso(Conexion &c, int idEgreso);
+// The writes of the context's user, on the context's agency.
+int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosEgresoConsorcio &d);
+void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, const DatosEgresoConsorcio &d);
+void EliminarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso);
 // Deletes, in one transaction, those of the expenses that are neither
 // settled nor from an order nor closed; returns how many.
-int EliminarEgresosLibres(Conexion &c, const std::vector<int> &idsEgresos);
+int EliminarEgresosLibres(Conexion &c, const ContextoDeTrabajo &ctx, const std::vector<int> &idsEgresos);
 // One zero expense dated today per concept of the expenses of the
 // consortium's last settlement, in their order; returns how many (0 when
 // the consortium has no settlement with expenses).
-int CopiarConceptosUltimaLiquidacion(Conexion &c, int idConsorcio, const QDate &hoy);
+int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const QDate &hoy);
 
 // ---- split over the units
 
@@ -76,10 +78,12 @@ struct RepartoUnidad {
 // halves to even. Nothing is redistributed: the shares need not add up.
 Importe ImporteDeUnidad(const Importe &importe, const Importe &coeficiente);
 // One row per unit of the consortium (by number) with its coefficient.
-std::vector<RepartoUnidad> GenerarDistribucion(Conexion &c, int idConsorcio, const DatosEgresoConsorcio &egreso);
+std::vector<RepartoUnidad> GenerarDistribucion(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio,
+                                               const DatosEgresoConsorcio &egreso);
 // The stored split of the expense (by unit number).
-std::vector<RepartoUnidad> LeerDistribucion(Conexion &c, int idEgreso);
+std::vector<RepartoUnidad> LeerDistribucion(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso);
 // Writes the split (replacing the stored one) and marks the expense as split.
-void AplicarDistribucion(Conexion &c, int idEgreso, const std::vector<RepartoUnidad> &filas);
+void AplicarDistribucion(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso,
+                         const std::vector<RepartoUnidad> &filas);
 // The expense with its amounts as stored (for the split's heading).
-DatosEgresoConsorcio LeerEgreso(Conexion &c, int idEgreso);
+DatosEgresoConsorcio LeerEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso);

@@ -1,19 +1,22 @@
 #include "consortia/engine/LiquidacionConsorcio.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "consortia/engine/CodigoBarrasConsorcio.h"
+#include "consortia/engine/ContextoConsorcios.h"
+#include "consortia/engine/DerechosConsorcios.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/SaldoLiquidacion.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
+#include "plataforma/LectorPlanilla.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <map>
 
@@ -25,7 +28,7 @@ QString mensajeRegenerar()
                           "modificó, eliminó, agregó o liquidó). Vuelva a generar la liquidación.");
 }
 
-std::vector<RepartoDeEgreso> leerRepartos(Conexion &c, int idConsorcio, const QDate &desde, const QDate &hasta,
+std::vector<RepartoDeEgreso> leerRepartos(Conexion &c, int idEmpresa, int idConsorcio, const QDate &desde, const QDate &hasta,
                                           int idLiquidacion)
 {
     // The split rows of the expenses split by unit that the settlement takes:
@@ -40,7 +43,7 @@ std::vector<RepartoDeEgreso> leerRepartos(Conexion &c, int idConsorcio, const QD
                        "   OR (:idLiquidacion <> -1 AND E.idLiquidacion = :idLiquidacion))"
                        " ORDER BY EU.idEgreso, EU.idUnidadFuncional"),
         {{QStringLiteral("idConsorcio"), idConsorcio},
-         {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()},
+         {QStringLiteral("idEmpresa"), idEmpresa},
          {QStringLiteral("idLiquidacion"), idLiquidacion},
          {QStringLiteral("desde"), desde},
          {QStringLiteral("hasta"), hasta}});
@@ -60,7 +63,7 @@ std::vector<RepartoDeEgreso> leerRepartos(Conexion &c, int idConsorcio, const QD
 
 // The current-account balance of every unit of the consortium: entries add,
 // every other kind subtracts, whoever the person.
-std::map<int, Importe> saldosCtaCte(Conexion &c, int idConsorcio)
+std::map<int, Importe> saldosCtaCte(Conexion &c, int idEmpresa, int idConsorcio)
 {
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT M.idUnidadFuncional, SUM(CASE WHEN M.tipo = 'E' THEN M.monto ELSE -M.monto END)"
@@ -68,32 +71,32 @@ std::map<int, Importe> saldosCtaCte(Conexion &c, int idConsorcio)
                        " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = M.idUnidadFuncional)"
                        " WHERE U.idConsorcio = :idConsorcio AND U.idEmpresa = :idEmpresa AND M.idEmpresa = :idEmpresa"
                        " GROUP BY M.idUnidadFuncional"),
-        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), idEmpresa}});
     std::map<int, Importe> r;
     while (q.next())
         r[q.value(0).toInt()] = LeerImporte(q.value(1));
     return r;
 }
 
-Importe saldoCtaCteUnidad(Conexion &c, int idUnidadFuncional)
+Importe saldoCtaCteUnidad(Conexion &c, int idEmpresa, int idUnidadFuncional)
 {
     return ImporteEscalar(c,
                           QStringLiteral("SELECT SUM(CASE WHEN tipo = 'E' THEN monto ELSE -monto END)"
                                          " FROM MovimientosCtaCte"
                                          " WHERE idUnidadFuncional = :id AND idEmpresa = :idEmpresa"),
-                          {{QStringLiteral("id"), idUnidadFuncional}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                          {{QStringLiteral("id"), idUnidadFuncional}, {QStringLiteral("idEmpresa"), idEmpresa}});
 }
 
 } // namespace
 
-ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, int idConsorcio)
+ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio)
 {
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT nombre, direccion, primerVto, segundoVto, interesVto, interesVto2, aplicaVto2,"
                        " calcularInteresPorDia, generarCodBarra, decimalesCoef, ordenGastos, plantillaNotas,"
-                       " fontNameNotas, fontSizeNotas FROM CO_Consorcios"
+                       " fontNameNotas, fontSizeNotas, margenSupImpCobros FROM CO_Consorcios"
                        " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"),
-        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
     ConsorcioLiquidable r;
@@ -112,7 +115,13 @@ ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, int idConsorcio)
     r.plantillaNotas = LeerTexto(q.value(11));
     r.fontNameNotas = LeerTexto(q.value(12), QStringLiteral("MS Sans Serif"));
     r.fontSizeNotas = LeerEntero(q.value(13), 8);
+    r.margenSupImpCobros = LeerEntero(q.value(14), 1);
     return r;
+}
+
+Importe CentavosLiquidacion(const Importe &importe)
+{
+    return importe.Redondear(2, ModoRedondeo::MitadLejosDeCero);
 }
 
 QDate DiaDelMes(int anio, int mes, int dia)
@@ -121,6 +130,20 @@ QDate DiaDelMes(int anio, int mes, int dia)
     if (!primero.isValid())
         return {};
     return QDate(anio, mes, qBound(1, dia, primero.daysInMonth()));
+}
+
+VencimientosLiquidacion VencimientosPropuestos(int diaPrimerVto, bool aplicaVto2, int diaSegundoVto, int mes,
+                                               int anio, const QDate &fecha)
+{
+    VencimientosLiquidacion r;
+    r.primero = DiaDelMes(anio, mes, diaPrimerVto);
+    if (!r.primero.isValid())
+        return r;
+    if (fecha.isValid() && r.primero < fecha)
+        r.primero = fecha;
+    if (aplicaVto2)
+        r.segundo = std::max(DiaDelMes(anio, mes, diaSegundoVto), r.primero);
+    return r;
 }
 
 QString LiquidacionConsorcio::PeriodoLiquidacion() const
@@ -134,24 +157,24 @@ QString LiquidacionConsorcio::ConceptoMovimiento() const
     return QStringLiteral("Liquidación ") + NombreMes(mes) + QStringLiteral(" de ") + QString::number(anio);
 }
 
-bool LiquidacionConsorcio::YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio)
+bool LiquidacionConsorcio::YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio) const
 {
     return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :idConsorcio"
                                     " AND mes = :mes AND anio = :anio AND idEmpresa = :idEmpresa"),
                      {{QStringLiteral("idConsorcio"), idConsorcio},
                       {QStringLiteral("mes"), mes},
                       {QStringLiteral("anio"), anio},
-                      {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}})
+                      {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}})
                .toInt()
            > 0;
 }
 
-bool LiquidacionConsorcio::EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion)
+bool LiquidacionConsorcio::EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion) const
 {
     const int menor = LeerEntero(c.Escalar(QStringLiteral("SELECT MIN(idLiquidacion) FROM CO_Liquidaciones"
                                                           " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"),
                                            {{QStringLiteral("idConsorcio"), idConsorcio},
-                                            {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}}),
+                                            {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}}),
                                  -1);
     return menor == idLiquidacion;
 }
@@ -172,7 +195,7 @@ void LiquidacionConsorcio::leerEgresos(Conexion &c, bool pendientes, bool ordena
     else
         sql += QStringLiteral(" ORDER BY E.fecha DESC, E.idEgreso");
     QSqlQuery q = c.Ejecutar(sql, {{QStringLiteral("idConsorcio"), idConsorcio},
-                                   {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()},
+                                   {QStringLiteral("idEmpresa"), m_ctx.idEmpresa},
                                    {QStringLiteral("desde"), fecInicioGastos},
                                    {QStringLiteral("hasta"), fecFinGastos},
                                    {QStringLiteral("idLiquidacion"), idLiquidacion}});
@@ -207,7 +230,11 @@ void LiquidacionConsorcio::Preparar(Conexion &c, int idConsorcio_, int mes_, int
         throw ErrorVardelia(QStringLiteral("Faltan datos para generar la liquidación (mes, fechas o vencimiento)."));
     if (desde > hasta)
         throw ErrorVardelia(QStringLiteral("El período de gastos termina antes de empezar."));
-    consorcio = LeerConsorcioLiquidable(c, idConsorcio_);
+    // A due date before the settlement's own date would charge interest on
+    // the day the settlement is issued.
+    if (primerVto_ < fecha_)
+        throw ErrorVardelia(QStringLiteral("La fecha de vencimiento no puede ser anterior a la fecha de la liquidación."));
+    consorcio = LeerConsorcioLiquidable(c, m_ctx, idConsorcio_);
     if (YaLiquidado(c, idConsorcio_, mes_, anio_))
         throw ErrorVardelia(QStringLiteral("El consorcio ya tiene una liquidación del mes de %1 de %2.")
                                 .arg(NombreMes(mes_))
@@ -227,10 +254,13 @@ void LiquidacionConsorcio::Preparar(Conexion &c, int idConsorcio_, int mes_, int
     segundoVto = aplicaVto2 ? segundoVto_ : QDate();
     if (aplicaVto2 && !segundoVto.isValid())
         throw ErrorVardelia(QStringLiteral("Falta la fecha del segundo vencimiento."));
+    if (aplicaVto2 && segundoVto < primerVto)
+        throw ErrorVardelia(
+            QStringLiteral("La fecha del segundo vencimiento no puede ser anterior a la del primer vencimiento."));
     leerEgresos(c, true, ordenar);
-    repartos = leerRepartos(c, idConsorcio, desde, hasta, -1);
+    repartos = leerRepartos(c, m_ctx.idEmpresa, idConsorcio, desde, hasta, -1);
     primera = EsPrimeraLiquidacion(c, idConsorcio, -1);
-    saldoAnterior = SaldoMesAnterior(c, idConsorcio, mes, anio).saldo;
+    saldoAnterior = SaldoMesAnterior(c, m_ctx, idConsorcio, mes, anio).saldo;
     notas = consorcio.plantillaNotas;
     lineas.clear();
 }
@@ -240,7 +270,7 @@ void LiquidacionConsorcio::GenerarLineas(Conexion &c, const QDate &hoy, const st
     lineas.clear();
     // Each unit's own share of the expenses split by unit (not excluded).
     std::map<int, EgresoDeLiquidacion> propios;
-    if (ParametrosEmpresa.permiteEspecificarUFs) {
+    if (m_ctx.parametros.permiteEspecificarUFs) {
         std::map<int, bool> excluidos;
         for (const EgresoDeLiquidacion &e : egresos)
             excluidos[e.idEgreso] = e.excluido;
@@ -256,17 +286,17 @@ void LiquidacionConsorcio::GenerarLineas(Conexion &c, const QDate &hoy, const st
     }
     std::map<int, CuentaUnidad> cuentas;
     if (!primera)
-        cuentas = CuentasDeConsorcio(c, idConsorcio, hoy);
+        cuentas = CuentasDeConsorcio(c, m_ctx, idConsorcio, hoy);
     std::map<int, Importe> creditos;
-    if (ParametrosEmpresa.verSaldoCtaCteConsorcios)
-        creditos = saldosCtaCte(c, idConsorcio);
+    if (m_ctx.parametros.verSaldoCtaCteConsorcios)
+        creditos = saldosCtaCte(c, m_ctx.idEmpresa, idConsorcio);
 
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT U.idUnidadFuncional, U.numero, U.ubicacion, U.idPropietario, U.coeficiente,"
                        " P.Nombre, P.email, P.celular FROM CO_UnidadFuncional U"
                        " LEFT JOIN Personas P ON (P.idPersona = U.idPropietario)"
                        " WHERE U.idConsorcio = :idConsorcio AND U.idEmpresa = :idEmpresa ORDER BY U.numero"),
-        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     while (q.next()) {
         LineaLiquidacion l;
         l.idUnidadFuncional = q.value(0).toInt();
@@ -282,27 +312,30 @@ void LiquidacionConsorcio::GenerarLineas(Conexion &c, const QDate &hoy, const st
     const int total = int(lineas.size());
     int hechas = 0;
     for (LineaLiquidacion &l : lineas) {
-        l.comunes = totalComunes.Porcentaje(l.coeficiente);
-        l.extra = totalExtra.Porcentaje(l.coeficiente);
-        l.fondo = totalFondo.Porcentaje(l.coeficiente);
-        l.otros = totalOtros.Porcentaje(l.coeficiente);
+        // Each share is rounded to cents once, and the line adds the rounded
+        // amounts.
+        l.comunes = CentavosLiquidacion(totalComunes.Porcentaje(l.coeficiente));
+        l.extra = CentavosLiquidacion(totalExtra.Porcentaje(l.coeficiente));
+        l.fondo = CentavosLiquidacion(totalFondo.Porcentaje(l.coeficiente));
+        l.otros = CentavosLiquidacion(totalOtros.Porcentaje(l.coeficiente));
         const auto propio = propios.find(l.idUnidadFuncional);
         if (propio != propios.end()) {
-            l.comunes += propio->second.comunes;
-            l.extra += propio->second.extra;
-            l.fondo += propio->second.fondo;
-            l.otros += propio->second.otros;
+            l.comunes += CentavosLiquidacion(propio->second.comunes);
+            l.extra += CentavosLiquidacion(propio->second.extra);
+            l.fondo += CentavosLiquidacion(propio->second.fondo);
+            l.otros += CentavosLiquidacion(propio->second.otros);
         }
         const auto cuenta = cuentas.find(l.idUnidadFuncional);
         if (cuenta != cuentas.end()) {
-            l.deuda = -cuenta->second.capitalAdeudado;
-            l.mora = -cuenta->second.totalIntereses;
+            l.deuda = CentavosLiquidacion(-cuenta->second.capitalAdeudado);
+            l.mora = CentavosLiquidacion(-cuenta->second.totalIntereses);
         }
         const Importe corriente = l.CapitalMes() + l.deuda + l.mora;
         const auto credito = creditos.find(l.idUnidadFuncional);
         if (credito != creditos.end() && credito->second > Importe() && corriente > Importe()
             && l.CapitalMes() > Importe())
-            l.saldoUsado = std::min({credito->second, corriente, l.CapitalMes()});
+            // Never more credit than the account holds: cents cut, not rounded up.
+            l.saldoUsado = std::min({credito->second.Redondear(2, ModoRedondeo::HaciaCero), corriente, l.CapitalMes()});
         l.RecalcularTotal();
         l.saldo = cuenta != cuentas.end() ? cuenta->second.saldo : Importe();
         if (progreso)
@@ -310,12 +343,31 @@ void LiquidacionConsorcio::GenerarLineas(Conexion &c, const QDate &hoy, const st
     }
 }
 
+DatosCodigoCerrado LiquidacionConsorcio::DatosCodigo(const LineaLiquidacion &l) const
+{
+    DatosCodigoCerrado d;
+    d.codEnte = m_ctx.parametros.codEnteRecaudadorCO.trimmed();
+    d.convenio = m_ctx.parametros.nroConvenioRecaudacionCO.trimmed();
+    d.idConsorcio = idConsorcio;
+    d.numero = l.numero;
+    d.primerVto = primerVto;
+    d.segundoVto = segundoVto;
+    d.total = l.total;
+    d.capital = l.CapitalMes() + l.deuda - l.saldoUsado;
+    d.mora = l.mora;
+    d.interesVto = interesVto;
+    d.interesVto2 = interesVto2;
+    d.aplicaVto2 = aplicaVto2;
+    d.porDia = consorcio.porDia;
+    return d;
+}
+
 QStringList LiquidacionConsorcio::ConstruirCodigos(bool cerrados)
 {
     if (!consorcio.generarCodBarra)
         return {};
-    const QString ente = ParametrosEmpresa.codEnteRecaudadorCO.trimmed();
-    const QString convenio = ParametrosEmpresa.nroConvenioRecaudacionCO.trimmed();
+    const QString ente = m_ctx.parametros.codEnteRecaudadorCO.trimmed();
+    const QString convenio = m_ctx.parametros.nroConvenioRecaudacionCO.trimmed();
     QStringList problemas = ValidarDatosRecaudacion(ente, convenio);
     if (!problemas.isEmpty()) {
         for (LineaLiquidacion &l : lineas)
@@ -327,21 +379,7 @@ QStringList LiquidacionConsorcio::ConstruirCodigos(bool cerrados)
     for (LineaLiquidacion &l : lineas) {
         ResultadoCodigo r;
         if (cerrados) {
-            DatosCodigoCerrado d;
-            d.codEnte = ente;
-            d.convenio = convenio;
-            d.idConsorcio = idConsorcio;
-            d.numero = l.numero;
-            d.primerVto = primerVto;
-            d.segundoVto = segundoVto;
-            d.total = l.total;
-            d.capital = l.CapitalMes() + l.deuda - l.saldoUsado;
-            d.mora = l.mora;
-            d.interesVto = interesVto;
-            d.interesVto2 = interesVto2;
-            d.aplicaVto2 = aplicaVto2;
-            d.porDia = consorcio.porDia;
-            r = ArmarCodigoDeBarrasConImportes(d);
+            r = ArmarCodigoDeBarrasConImportes(DatosCodigo(l));
         } else {
             r = ArmarCodigoDeBarras(ente, convenio, idConsorcio, l.numero);
         }
@@ -361,10 +399,10 @@ void LiquidacionConsorcio::AjustarLinea(size_t indice, const Importe &comunes, c
     if (indice >= lineas.size())
         return;
     LineaLiquidacion &l = lineas[indice];
-    l.comunes = comunes;
-    l.extra = extra;
-    l.fondo = fondo;
-    l.otros = otros;
+    l.comunes = CentavosLiquidacion(comunes);
+    l.extra = CentavosLiquidacion(extra);
+    l.fondo = CentavosLiquidacion(fondo);
+    l.otros = CentavosLiquidacion(otros);
     // The credit used never goes past the month's capital.
     l.saldoUsado = std::max(Importe(), std::min(l.saldoUsado, l.CapitalMes()));
     l.RecalcularTotal();
@@ -393,16 +431,186 @@ Importe LiquidacionConsorcio::CapitalDeUnidad(int idUnidadFuncional) const
     return l ? l->CapitalMes() : Importe();
 }
 
+QStringList LiquidacionConsorcio::ImportarLineas(Conexion &c, const HojaPlanilla &hoja)
+{
+    const int empresa = m_ctx.idEmpresa;
+    // The consortium's units by their external code.
+    struct UnidadPorCodigo {
+        int id = 0;
+        int numero = 0;
+    };
+    QHash<QString, UnidadPorCodigo> unidades;
+    {
+        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT codExterno, idUnidadFuncional, numero FROM CO_UnidadFuncional"
+                                                " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"
+                                                " AND codExterno IS NOT NULL"),
+                                 {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), empresa}});
+        while (q.next())
+            unidades.insert(LeerTexto(q.value(0)).trimmed(), {q.value(1).toInt(), q.value(2).toInt()});
+    }
+    QHash<QString, int> personas;
+    auto propietario = [&](const QString &codigo) {
+        if (codigo.isEmpty())
+            return -1;
+        const auto p = personas.constFind(codigo);
+        if (p != personas.cend())
+            return *p;
+        const int id = LeerEntero(c.Escalar(QStringLiteral("SELECT MIN(idPersona) FROM Personas"
+                                                           " WHERE idEmpresa = :idEmpresa AND codExterno = :codigo"),
+                                            {{QStringLiteral("idEmpresa"), empresa}, {QStringLiteral("codigo"), codigo}}),
+                                  -1);
+        personas.insert(codigo, id);
+        return id;
+    };
+    auto importe = [](const CeldaPlanilla &celda) {
+        if (celda.EsVacia())
+            return Importe();
+        if (celda.tipo == CeldaPlanilla::Tipo::Numero)
+            return Importe::DesdeDouble(celda.numero, ModoRedondeo::MitadLejosDeCero);
+        // "1.234,50" (Spanish) or "1234.50".
+        QString t = celda.texto.trimmed();
+        if (t.contains(QLatin1Char(',')))
+            t.remove(QLatin1Char('.'));
+        bool ok = false;
+        const Importe i = Importe::DesdeTexto(t, &ok);
+        return ok ? i : Importe();
+    };
+
+    lineas.clear();
+    QStringList problemas;
+    int orden = 0;
+    for (int fila = 3; fila < hoja.Filas(); ++fila) {
+        const QString codUnidad = hoja.Celda(fila, 0).ComoTexto();
+        const QString codPropietario = hoja.Celda(fila, 1).ComoTexto();
+        const CeldaPlanilla &celdaTotal = hoja.Celda(fila, 7);
+        // A blank row inside the used range is no line.
+        if (codUnidad.isEmpty() && codPropietario.isEmpty() && celdaTotal.EsVacia())
+            continue;
+        ++orden;
+        LineaLiquidacion l;
+        l.ubicacion = (hoja.Celda(fila, 2).ComoTexto() + QStringLiteral(" - ") + hoja.Celda(fila, 3).ComoTexto()
+                       + QStringLiteral(" ") + hoja.Celda(fila, 4).ComoTexto())
+                          .left(50);
+        const auto unidad = unidades.constFind(codUnidad);
+        if (unidad != unidades.cend()) {
+            l.idUnidadFuncional = unidad->id;
+            l.numero = unidad->numero;
+        } else {
+            l.idUnidadFuncional = -1;
+            l.numero = orden;
+            problemas << QStringLiteral("Error: no se encontró la unidad funcional:") + l.ubicacion;
+        }
+        l.idPropietario = propietario(codPropietario);
+        if (l.idPropietario <= 0) {
+            l.idPropietario = -1;
+            problemas << QStringLiteral("Error: no se encontró al propietario cod Externo:") + codPropietario;
+        }
+        l.propietario = hoja.Celda(fila, 5).ComoTexto();
+        // The amount to pay is charged as "Otros": the unit's debit carries it.
+        l.otros = CentavosLiquidacion(importe(celdaTotal));
+        l.RecalcularTotal();
+        lineas.push_back(l);
+    }
+    return problemas;
+}
+
+QStringList LiquidacionConsorcio::LineasInvalidas() const
+{
+    QStringList r;
+    QSet<int> vistas;
+    for (const LineaLiquidacion &l : lineas) {
+        if (l.idUnidadFuncional <= 0)
+            r << QStringLiteral("- %1 (%2): no se encontró la unidad funcional.").arg(l.numero).arg(l.ubicacion);
+        else if (vistas.contains(l.idUnidadFuncional))
+            r << QStringLiteral("- %1 (%2): la unidad funcional figura más de una vez.").arg(l.numero).arg(l.ubicacion);
+        if (l.idPropietario <= 0)
+            r << QStringLiteral("- %1 (%2): no se encontró al propietario.").arg(l.numero).arg(l.ubicacion);
+        vistas.insert(l.idUnidadFuncional);
+    }
+    return r;
+}
+
+bool EsUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
+{
+    return LeerEntero(c.Escalar(QStringLiteral("SELECT MAX(L2.idLiquidacion) FROM CO_Liquidaciones L"
+                                               " INNER JOIN CO_Liquidaciones L2 ON (L2.idConsorcio = L.idConsorcio)"
+                                               " WHERE L.idLiquidacion = :id AND L.idEmpresa = :idEmpresa"),
+                                {{QStringLiteral("id"), idLiquidacion}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}}),
+                      0)
+           == idLiquidacion;
+}
+
+void EliminarLiquidacionConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
+{
+    ExigirEscrituraConsorcios(ctx, Derechos::Accion::Baja);
+    const Parametros p{{QStringLiteral("id"), idLiquidacion}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
+    Transaccion t(c);
+    // The consortium is held: no settlement or payment of it slips in.
+    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT C.idConsorcio FROM CO_Consorcios C"
+                                                      " INNER JOIN CO_Liquidaciones L ON (L.idConsorcio = C.idConsorcio)"
+                                                      " WHERE L.idLiquidacion = :id AND L.idEmpresa = :idEmpresa"),
+                                       p);
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("La liquidación ya no existe: otro usuario la eliminó."));
+    q.finish();
+    if (!EsUltimaLiquidacion(c, ctx, idLiquidacion))
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar una liquidación si esta no es la última generada."));
+    QSqlQuery pagos = c.Ejecutar(
+        QStringLiteral("SELECT U.ubicacion, P.fecha, P.total, P.nroRecibo FROM CO_PagosMovimiento P"
+                       " INNER JOIN CO_Movimientos M ON (M.idMovimiento = P.idMovimiento)"
+                       " INNER JOIN CO_UnidadFuncional U ON (U.idUnidadFuncional = M.idUnidadFuncional)"
+                       " WHERE M.idLiquidacion = :id AND M.idEmpresa = :idEmpresa ORDER BY U.numero, P.idPagoMovimiento"),
+        p);
+    QStringList lista;
+    while (pagos.next()) {
+        QString l = QStringLiteral("- ") + LeerTexto(pagos.value(0)) + QStringLiteral(": pago del ")
+                    + FormatearFecha(LeerFecha(pagos.value(1))) + QStringLiteral(" por ")
+                    + FormatearImporte(LeerImporte(pagos.value(2)), 2);
+        const QString nro = LeerTexto(pagos.value(3));
+        if (!nro.isEmpty())
+            l += QStringLiteral(" (recibo ") + nro + QStringLiteral(")");
+        lista << l;
+    }
+    if (!lista.isEmpty())
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar la liquidación porque tiene pagos registrados. "
+                                           "Elimínelos primero desde el detalle de pagos de cada unidad funcional:"),
+                            lista.join(QLatin1Char('\n')));
+    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idLiquidacionCO = :id"
+                                 " AND idEmpresa = :idEmpresa AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)"),
+                  p)
+            .toInt()
+        > 0)
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar la liquidación porque sus movimientos de cuenta "
+                                           "corriente pertenecen a una caja cerrada."));
+    c.Modificar(QStringLiteral("UPDATE CO_Egresos SET idLiquidacion = NULL WHERE idLiquidacion = :id"
+                               " AND idEmpresa = :idEmpresa"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM MovimientosCtaCte WHERE idLiquidacionCO = :id AND idEmpresa = :idEmpresa"), p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_EgresosLiquidacion WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_Movimientos WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"), p);
+    c.ModificarUna(QStringLiteral("DELETE FROM CO_Liquidaciones WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                   p);
+    t.Confirmar();
+}
+
 int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
 {
-    Derechos::ExigirAlta(ModulosSistema.Consorcios);
+    ExigirAltaConsorcios(m_ctx);
     if (idLiquidacion > 0)
         throw ErrorVardelia(QStringLiteral("La liquidación ya fue asentada."));
+    const QStringList invalidas = LineasInvalidas();
+    if (!invalidas.isEmpty())
+        throw ErrorVardelia(QStringLiteral("No se puede asentar la liquidación: hay líneas sin unidad funcional o sin "
+                                           "propietario."),
+                            invalidas.join(QLatin1Char('\n')));
     // The payment codes carry the amounts as they stand now.
     ConstruirCodigos(true);
 
-    const int empresa = EmpresaDeTrabajo();
-    const int usuario = UsuarioActual.idUsuario;
+    const int empresa = m_ctx.idEmpresa;
+    const int usuario = m_ctx.usuario.idUsuario;
     Transaccion t(c);
     // Settlements of one consortium are posted one at a time.
     {
@@ -526,7 +734,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
             .toInt()
         > 0)
         throw ErrorConcurrencia(mensajeRegenerar());
-    if (leerRepartos(c, idConsorcio, fecInicioGastos, fecFinGastos, id) != repartos)
+    if (leerRepartos(c, m_ctx.idEmpresa, idConsorcio, fecInicioGastos, fecFinGastos, id) != repartos)
         throw ErrorConcurrencia(mensajeRegenerar());
 
     // 5. One debit per unit in its account.
@@ -574,7 +782,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
             throw ErrorVardelia(QStringLiteral("No se pudo registrar el uso del saldo a favor de la unidad %1.")
                                     .arg(l.ubicacion),
                                 problemas.join(QLatin1Char('\n')));
-        if (saldoCtaCteUnidad(c, l.idUnidadFuncional) < l.saldoUsado)
+        if (saldoCtaCteUnidad(c, m_ctx.idEmpresa, l.idUnidadFuncional) < l.saldoUsado)
             throw ErrorConcurrencia(QStringLiteral("El saldo a favor de la unidad %1 cambió desde que se generó la "
                                                    "liquidación. Vuelva a generar la liquidación.")
                                         .arg(l.ubicacion));
@@ -604,7 +812,7 @@ void LiquidacionConsorcio::Leer(Conexion &c, int id, bool ordenar)
         QStringLiteral("SELECT idConsorcio, fecha, mes, anio, fecInicioGastos, fecFinGastos, primerVto, segundoVto,"
                        " interesVto, interesVto2, aplicaVto2, saldoAnterior, notas FROM CO_Liquidaciones"
                        " WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
-        {{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró la liquidación %1.").arg(id));
     idLiquidacion = id;
@@ -621,12 +829,12 @@ void LiquidacionConsorcio::Leer(Conexion &c, int id, bool ordenar)
     aplicaVto2 = LeerBooleano(q.value(10), false);
     saldoAnterior = LeerImporte(q.value(11));
     notas = LeerTexto(q.value(12));
-    consorcio = LeerConsorcioLiquidable(c, idConsorcio);
+    consorcio = LeerConsorcioLiquidable(c, m_ctx, idConsorcio);
     primera = EsPrimeraLiquidacion(c, idConsorcio, id);
     leerEgresos(c, false, ordenar);
-    repartos = leerRepartos(c, idConsorcio, fecInicioGastos, fecFinGastos, id);
+    repartos = leerRepartos(c, m_ctx.idEmpresa, idConsorcio, fecInicioGastos, fecFinGastos, id);
 
-    const std::map<int, CuentaUnidad> cuentas = CuentasDeConsorcio(c, idConsorcio, fecha);
+    const std::map<int, CuentaUnidad> cuentas = CuentasDeConsorcio(c, m_ctx, idConsorcio, fecha);
     QSqlQuery d = c.Ejecutar(
         QStringLiteral("SELECT DL.idDetalleLiquidacion, DL.idUnidadFuncional, DL.numero, DL.ubicacion,"
                        " DL.idPropietario, DL.coeficiente, DL.montoComunes, DL.montoExtra, DL.montoFondo,"
@@ -635,7 +843,7 @@ void LiquidacionConsorcio::Leer(Conexion &c, int id, bool ordenar)
                        " LEFT JOIN Personas P ON (P.idPersona = DL.idPropietario)"
                        " WHERE DL.idLiquidacion = :id AND DL.idEmpresa = :idEmpresa"
                        " ORDER BY DL.numero, DL.idDetalleLiquidacion"),
-        {{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     lineas.clear();
     while (d.next()) {
         LineaLiquidacion l;
@@ -665,13 +873,13 @@ void LiquidacionConsorcio::Leer(Conexion &c, int id, bool ordenar)
 
 QStringList LiquidacionConsorcio::RegenerarCodigos(Conexion &c, bool cerrados)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Consorcios);
+    ExigirModificacionConsorcios(m_ctx);
     if (idLiquidacion <= 0)
         throw ErrorVardelia(QStringLiteral("La liquidación todavía no fue asentada."));
     const std::vector<LineaLiquidacion> anteriores = lineas;
     const QStringList problemas = ConstruirCodigos(cerrados);
-    if (!ValidarDatosRecaudacion(ParametrosEmpresa.codEnteRecaudadorCO.trimmed(),
-                                 ParametrosEmpresa.nroConvenioRecaudacionCO.trimmed())
+    if (!ValidarDatosRecaudacion(m_ctx.parametros.codEnteRecaudadorCO.trimmed(),
+                                 m_ctx.parametros.nroConvenioRecaudacionCO.trimmed())
              .isEmpty()) {
         lineas = anteriores;
         return problemas;
@@ -683,7 +891,7 @@ QStringList LiquidacionConsorcio::RegenerarCodigos(Conexion &c, bool cerrados)
                                           " WHERE idDetalleLiquidacion = :id AND idEmpresa = :idEmpresa"),
                            {{QStringLiteral("codBarra"), l.codBarra.isEmpty() ? QVariant() : QVariant(l.codBarra)},
                             {QStringLiteral("id"), l.idDetalleLiquidacion},
-                            {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                            {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
         t.Confirmar();
     } catch (...) {
         lineas = anteriores;
@@ -694,22 +902,22 @@ QStringList LiquidacionConsorcio::RegenerarCodigos(Conexion &c, bool cerrados)
 
 void LiquidacionConsorcio::GuardarNotas(Conexion &c, const QString &nuevas, const QString &fuente, int tamano)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Consorcios);
+    ExigirModificacionConsorcios(m_ctx);
     Transaccion t(c);
     c.ModificarUna(QStringLiteral("UPDATE CO_Liquidaciones SET notas = :notas, fechaMod = :hoy, idUsuario = :idUsuario,"
                                   " estado = 'M' WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
                    {{QStringLiteral("notas"), nuevas},
                     {QStringLiteral("hoy"), Reloj::Hoy()},
-                    {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+                    {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
                     {QStringLiteral("id"), idLiquidacion},
-                    {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                    {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     c.ModificarUna(QStringLiteral("UPDATE CO_Consorcios SET fontNameNotas = :fontNameNotas,"
                                   " fontSizeNotas = :fontSizeNotas WHERE idConsorcio = :idConsorcio"
                                   " AND idEmpresa = :idEmpresa"),
                    {{QStringLiteral("fontNameNotas"), fuente},
                     {QStringLiteral("fontSizeNotas"), tamano},
                     {QStringLiteral("idConsorcio"), idConsorcio},
-                    {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                    {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     t.Confirmar();
     notas = nuevas;
     consorcio.fontNameNotas = fuente;

@@ -1,5 +1,7 @@
 #pragma once
+#include "consortia/engine/CodigoBarrasConsorcio.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QString>
@@ -8,6 +10,7 @@
 #include <vector>
 
 class Conexion;
+class HojaPlanilla;
 
 // A consortium's monthly expense settlement, generated, adjusted and posted
 // without any window (the settlement window shows and adjusts it).
@@ -47,12 +50,29 @@ struct ConsorcioLiquidable {
     QString plantillaNotas;
     QString fontNameNotas = QStringLiteral("MS Sans Serif");
     int fontSizeNotas = 8;
+    int margenSupImpCobros = 1; // top margin (cm) of the collections print
 };
-// The agency's consortium; ErrorVardelia when it is not one of its own.
-ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, int idConsorcio);
+// The context agency's consortium; ErrorVardelia when it is not one of its own.
+ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio);
 
 // Day `dia` of the month; the month's last day when it has fewer days.
 QDate DiaDelMes(int anio, int mes, int dia);
+
+// A settlement's amounts are kept in cents, as they are shown and printed
+// (halves away from zero), so that every total, on screen and on paper, is
+// the sum of the amounts shown beside it.
+Importe CentavosLiquidacion(const Importe &importe);
+
+// The due dates a new settlement proposes: the consortium's due days in the
+// month settled (the month's last day when it has fewer days), never before
+// the settlement's date, the second never before the first. The second is
+// invalid when the consortium has no second due date.
+struct VencimientosLiquidacion {
+    QDate primero;
+    QDate segundo;
+};
+VencimientosLiquidacion VencimientosPropuestos(int diaPrimerVto, bool aplicaVto2, int diaSegundoVto, int mes,
+                                               int anio, const QDate &fecha);
 
 // An expense linked to the settlement.
 struct EgresoDeLiquidacion {
@@ -101,9 +121,14 @@ struct AjusteMasivo {
     Importe montoComunes, montoExtra, montoFondo, montoOtros;
 };
 
+// Works for the agency, parameters and user of the context it is given (a
+// copy, kept for its whole life: windows pass ContextoDeTrabajo::Actual()).
 class LiquidacionConsorcio
 {
 public:
+    explicit LiquidacionConsorcio(const ContextoDeTrabajo &ctx) : m_ctx(ctx) {}
+    const ContextoDeTrabajo &Contexto() const { return m_ctx; }
+
     int idLiquidacion = -1;
     int idConsorcio = 0;
     int mes = 0;
@@ -132,9 +157,9 @@ public:
     // "Liquidación " + month name + " de " + year (the unit debits' concept).
     QString ConceptoMovimiento() const;
     // The consortium has no settlement before this one.
-    static bool EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion);
+    bool EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion) const;
     // The consortium already has a settlement of that month.
-    static bool YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio);
+    bool YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio) const;
 
     // A new settlement: reads the consortium, links the period's unsettled
     // expenses (ordered by the consortium's choice when `ordenar`), works out
@@ -152,6 +177,9 @@ public:
     // code does not fit 56 digits; raises ErrorVardelia when the agency's
     // collecting-network numbers are not set.
     QStringList ConstruirCodigos(bool cerrados = true);
+    // What the closed code of a line (and the due-date amounts of its
+    // receipt) is built from.
+    DatosCodigoCerrado DatosCodigo(const LineaLiquidacion &linea) const;
 
     // Adjustments: one line's four kinds, or the same values on every line.
     void AjustarLinea(size_t indice, const Importe &comunes, const Importe &extra, const Importe &fondo,
@@ -162,7 +190,22 @@ public:
     // The month capital of a unit's line; 0 when the settlement has none.
     Importe CapitalDeUnidad(int idUnidadFuncional) const;
 
+    // A new settlement's lines from a spreadsheet instead of the generated
+    // ones (the first worksheet, one unit per row from row 4 to the last used
+    // row; blank rows skipped): column 1 the unit's external code (looked up
+    // in this consortium), 2 the owner's external code (in the agency), 3, 4
+    // and 5 the parts of the location ("3 - 4 5"), 6 the owner's name, 8 the
+    // amount to pay. The amount is charged as "Otros", so the unit's debit
+    // carries it; the unit number is the unit's own. A unit or owner not found
+    // leaves -1 and gives a line of the result; posting is then refused. The
+    // credit uses of the discarded lines go with them.
+    QStringList ImportarLineas(Conexion &c, const HojaPlanilla &hoja);
+    // The lines posting refuses, one "- " line each: without unit or owner,
+    // or a unit that appears twice.
+    QStringList LineasInvalidas() const;
+
     // Posts the settlement (see above) at today's date `hoy`; returns its key.
+    // Refused while any line is invalid (LineasInvalidas).
     int Asentar(Conexion &c, const QDate &hoy);
 
     // A posted settlement of the agency, with its lines (and each unit's
@@ -176,4 +219,17 @@ public:
 
 private:
     void leerEgresos(Conexion &c, bool pendientes, bool ordenar);
+
+    ContextoDeTrabajo m_ctx;
 };
+
+// Deletes a consortium's last settlement and everything hanging from it in
+// one transaction: its expenses are released, its credit-use movements, lines,
+// expense links and unit debits deleted. Refused when it is not the
+// consortium's last settlement, while any payment of its debits exists (the
+// message lists them: they are deleted first from the payments), and while a
+// cash closing stamped any of its current-account movements. Needs the right
+// to delete in the consortia module.
+void EliminarLiquidacionConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion);
+// The settlement is the last of its consortium (the largest key).
+bool EsUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion);

@@ -468,13 +468,55 @@ void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
     t.Confirmar();
 }
 
-SentenciasActualizacion SentenciasProveedores()
+int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor, const QString &nombreOriginal,
+                     const QString &nombre)
 {
-    SentenciasActualizacion s = SentenciasDeTabla(
-        QStringLiteral("Proveedores"), QStringLiteral("idProveedor"),
-        {QStringLiteral("nombre"), QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"), QStringLiteral("idUsuario"),
-         QStringLiteral("idEmpresa"), QStringLiteral("estado")});
-    return s;
+    const bool nuevo = idProveedor <= 0;
+    if (nuevo)
+        ExigirAltaConsorcios(ctx);
+    else
+        ExigirModificacionConsorcios(ctx);
+    const QString limpio = nombre.trimmed();
+    if (limpio.isEmpty())
+        throw ErrorVardelia(QStringLiteral("Por favor indique el nombre del proveedor."));
+    if (limpio.size() > 100)
+        throw ErrorVardelia(QStringLiteral("El nombre del proveedor no puede superar los 100 caracteres."));
+    Transaccion t(c);
+    int id = idProveedor;
+    if (nuevo) {
+        id = c.Escalar(QStringLiteral("INSERT INTO Proveedores (nombre, fechaAlta, idUsuario, idEmpresa, estado) "
+                                      "VALUES (:nombre, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idProveedor"),
+                       {{QStringLiteral("nombre"), limpio},
+                        {QStringLiteral("hoy"), Reloj::Hoy()},
+                        {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                        {QStringLiteral("idEmpresa"), ctx.idEmpresa}})
+                 .toInt();
+        if (id <= 0)
+            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del proveedor grabado."));
+    } else {
+        c.ModificarUna(QStringLiteral("UPDATE Proveedores SET nombre = :nombre, fechaMod = :hoy, idUsuario = :idUsuario, "
+                                      "estado = 'M' WHERE idProveedor = :id AND idEmpresa = :idEmpresa "
+                                      "AND nombre = :original"),
+                       {{QStringLiteral("nombre"), limpio},
+                        {QStringLiteral("hoy"), Reloj::Hoy()},
+                        {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                        {QStringLiteral("id"), idProveedor},
+                        {QStringLiteral("idEmpresa"), ctx.idEmpresa},
+                        {QStringLiteral("original"), nombreOriginal}},
+                       QStringLiteral("Otro usuario modificó o eliminó este proveedor. Vuelva a abrirlo."));
+    }
+    t.Confirmar();
+    return id;
+}
+
+void EliminarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor)
+{
+    ExigirBajaConsorcios(ctx);
+    Transaccion t(c);
+    c.ModificarUna(QStringLiteral("DELETE FROM Proveedores WHERE idProveedor = :id AND idEmpresa = :idEmpresa"),
+                   {{QStringLiteral("id"), idProveedor}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}},
+                   QStringLiteral("Otro usuario eliminó este proveedor. Vuelva a abrir la lista."));
+    t.Confirmar();
 }
 
 }

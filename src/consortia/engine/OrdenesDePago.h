@@ -121,9 +121,16 @@ void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
 extern std::function<void()> GanchoAprobacion;
 
 // ---- suppliers (Proveedores)
-// The supplier list's update statements: insert returning the key the
-// database assigns; modify (changed columns, original values in the
-// condition) and delete by key and agency.
-SentenciasActualizacion SentenciasProveedores();
+// Saves one of the agency's suppliers in one transaction and returns its key:
+// a new one when idProveedor is 0 or less (right to add), otherwise the name
+// changes only while the stored one is still `nombreOriginal` (right to
+// modify; ErrorConcurrencia when another desk changed or deleted it). The
+// name, trimmed, is mandatory and at most 100 characters.
+int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor, const QString &nombreOriginal,
+                     const QString &nombre);
+// Deletes one of the agency's suppliers (right to delete); a supplier that a
+// payment order names is refused by its foreign key (ErrorClaveForanea);
+// ErrorConcurrencia when another desk deleted it.
+void EliminarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor);
 
 }

@@ -79,8 +79,9 @@ Consulta ConsultaExtras(const Saldo &s, int idEmpresa, int idConsorcio)
             parametrosSaldo(idEmpresa, idConsorcio, s.desdeMovimientos, s.hoy)};
 }
 
-Saldo Calcular(Conexion &c, int idEmpresa, int idConsorcio, const QDate &hoy)
+Saldo Calcular(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const QDate &hoy)
 {
+    const int idEmpresa = ctx.idEmpresa;
     Saldo s;
     s.hoy = hoy;
     s.desdeEgresos = QDate(hoy.year(), hoy.month(), 1);
@@ -94,7 +95,7 @@ Saldo Calcular(Conexion &c, int idEmpresa, int idConsorcio, const QDate &hoy)
         s.mesUltima = LeerEntero(q.value(1), 0);
         s.anioUltima = LeerEntero(q.value(2), 0);
         q.finish();
-        s.ultima = CalcularSaldoLiquidacion(c, idLiquidacion);
+        s.ultima = CalcularSaldoLiquidacion(c, ctx, idLiquidacion);
         if (s.ultima.hasta.isValid() && s.ultima.hasta >= s.desdeMovimientos)
             s.desdeMovimientos = s.ultima.hasta.addDays(1);
     }

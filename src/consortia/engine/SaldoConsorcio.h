@@ -2,6 +2,7 @@
 #include "consortia/engine/SaldoLiquidacion.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QString>
@@ -34,7 +35,8 @@ struct Saldo {
     QString TextoUltimaLiquidacion() const;
 };
 
-Saldo Calcular(Conexion &c, int idEmpresa, int idConsorcio, const QDate &hoy);
+// The balance of one of the context agency's consortia at `hoy`.
+Saldo Calcular(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const QDate &hoy);
 
 // The three lists (statement and values): the expenses (columns idEgreso,
 // fecha, concepto, montoComunes, montoExtra, montoFondo, montoOtros, Total)

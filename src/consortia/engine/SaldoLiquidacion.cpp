@@ -3,13 +3,14 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Conexion.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
 
-SaldoDeLiquidacion CalcularSaldoLiquidacion(Conexion &c, int idLiquidacion)
+SaldoDeLiquidacion CalcularSaldoLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
 {
     SaldoDeLiquidacion r;
-    const int empresa = EmpresaDeTrabajo();
+    const int empresa = ctx.idEmpresa;
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idConsorcio, fecInicioGastos, fecFinGastos, saldoAnterior"
                                             " FROM CO_Liquidaciones"
                                             " WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
@@ -57,7 +58,7 @@ SaldoDeLiquidacion CalcularSaldoLiquidacion(Conexion &c, int idLiquidacion)
     return r;
 }
 
-SaldoDeLiquidacion SaldoMesAnterior(Conexion &c, int idConsorcio, int mes, int anio)
+SaldoDeLiquidacion SaldoMesAnterior(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, int mes, int anio)
 {
     const int mesAnterior = mes == 1 ? 12 : mes - 1;
     const int anioAnterior = mes == 1 ? anio - 1 : anio;
@@ -67,8 +68,8 @@ SaldoDeLiquidacion SaldoMesAnterior(Conexion &c, int idConsorcio, int mes, int a
                                   {{QStringLiteral("idConsorcio"), idConsorcio},
                                    {QStringLiteral("mes"), mesAnterior},
                                    {QStringLiteral("anio"), anioAnterior},
-                                   {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                                   {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     if (id.isNull())
         return {};
-    return CalcularSaldoLiquidacion(c, id.toInt());
+    return CalcularSaldoLiquidacion(c, ctx, id.toInt());
 }

@@ -4,6 +4,7 @@
 #include <QDate>
 
 class Conexion;
+struct ContextoDeTrabajo;
 
 // The balance of a consortium settlement: what came in during its expense
 // period, less the expenses it settled (the reserve fund left out), plus the
@@ -26,9 +27,9 @@ struct SaldoDeLiquidacion {
     Importe saldo;
 };
 
-// The balance of one of the agency's settlements.
-SaldoDeLiquidacion CalcularSaldoLiquidacion(Conexion &c, int idLiquidacion);
+// The balance of one of the context agency's settlements.
+SaldoDeLiquidacion CalcularSaldoLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion);
 // The balance of the consortium's settlement of the month before (mes, anio):
 // December of the year before for January. Not found (balance 0) when the
 // consortium has none.
-SaldoDeLiquidacion SaldoMesAnterior(Conexion &c, int idConsorcio, int mes, int anio);
+SaldoDeLiquidacion SaldoMesAnterior(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, int mes, int anio);

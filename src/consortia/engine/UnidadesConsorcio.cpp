@@ -1,13 +1,11 @@
 #include "consortia/engine/UnidadesConsorcio.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/LectorPlanilla.h"
 #include "plataforma/Reloj.h"
-#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 namespace {
 
@@ -62,10 +60,10 @@ std::vector<UnidadImportada> GenerarUnidades(int cantidad)
     return r;
 }
 
-int PropietarioPorCodigo(Conexion &c, const QString &codExterno, const QString &nombre)
+int PropietarioPorCodigo(Conexion &c, const ContextoDeTrabajo &ctx, const QString &codExterno, const QString &nombre)
 {
     const QString codigo = codExterno.trimmed();
-    const int empresa = EmpresaDeTrabajo();
+    const int empresa = ctx.idEmpresa;
     if (!codigo.isEmpty()) {
         const QVariant id = c.Escalar(QStringLiteral("SELECT idPersona FROM Personas WHERE idEmpresa = :idEmpresa"
                                                      " AND codExterno = :codExterno"),
@@ -73,9 +71,9 @@ int PropietarioPorCodigo(Conexion &c, const QString &codExterno, const QString &
         if (!id.isNull())
             return id.toInt();
     }
-    const auto agencia = EmpresaActual;
+    const TEmpresa &agencia = ctx.empresa;
     auto lugar = [](int id) { return id > 0 ? QVariant(id) : QVariant(); };
-    const int idPais = agencia && agencia->idPais > 0 ? agencia->idPais : 1;
+    const int idPais = agencia.idPais > 0 ? agencia.idPais : 1;
     const int id = c.Escalar(QStringLiteral("INSERT INTO Personas (Nombre, idPais, idProvincia, idLocalidad, idCondIva,"
                                             " codExterno, fechaAlta, idUsuario, idEmpresa, Estado) VALUES (:nombre,"
                                             " :idPais, :idProvincia, :idLocalidad, 'CF', :codExterno, :hoy, :idUsuario,"
@@ -83,11 +81,11 @@ int PropietarioPorCodigo(Conexion &c, const QString &codExterno, const QString &
                              {{QStringLiteral("nombre"), nombre.trimmed().isEmpty() ? QStringLiteral(" Sin Definir ")
                                                                                     : nombre.left(50)},
                               {QStringLiteral("idPais"), idPais},
-                              {QStringLiteral("idProvincia"), lugar(agencia ? agencia->idProvincia : -1)},
-                              {QStringLiteral("idLocalidad"), lugar(agencia ? agencia->idLocalidad : -1)},
+                              {QStringLiteral("idProvincia"), lugar(agencia.idProvincia)},
+                              {QStringLiteral("idLocalidad"), lugar(agencia.idLocalidad)},
                               {QStringLiteral("codExterno"), codigo.isEmpty() ? QVariant() : QVariant(codigo)},
                               {QStringLiteral("hoy"), Reloj::Hoy()},
-                              {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+                              {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
                               {QStringLiteral("idEmpresa"), empresa}})
                        .toInt();
     if (id <= 0)

@@ -7,6 +7,7 @@
 
 class Conexion;
 class HojaPlanilla;
+struct ContextoDeTrabajo;
 
 // The functional units of a consortium as the consortium editor builds them
 // (typed, generated or imported from a spreadsheet) before they are saved
@@ -30,7 +31,8 @@ std::vector<UnidadImportada> UnidadesDePlanilla(const HojaPlanilla &hoja);
 // four decimals, no owner.
 std::vector<UnidadImportada> GenerarUnidades(int cantidad);
 
-// The agency's person with that external code; when there is none (or the
-// code is empty) a new person with the name, the agency's place, VAT
+// The context agency's person with that external code; when there is none
+// (or the code is empty) a new person with the name, the agency's place, VAT
 // condition "CF" and the code. Runs inside the caller's transaction.
-int PropietarioPorCodigo(Conexion &c, const QString &codExterno, const QString &nombre);
+int PropietarioPorCodigo(Conexion &c, const ContextoDeTrabajo &ctx, const QString &codExterno,
+                         const QString &nombre);

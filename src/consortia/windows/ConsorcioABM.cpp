@@ -16,6 +16,8 @@
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/MovimientosUFABM.h"
 #include "consortia/windows/UnidadFuncionalABM.h"
+#include "consortia/engine/Consorcios.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "consortia/engine/UnidadesConsorcio.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
@@ -51,9 +53,6 @@
 #include <memory>
 
 namespace {
-
-const QStringList ColumnasUnidad = {"idConsorcio", "numero",   "ubicacion", "idPropietario", "coeficiente", "codExterno",
-                                    "fechaAlta",   "fechaMod", "idUsuario", "idEmpresa",     "estado"};
 
 TDBTarvoEdit *edit(QWidget *padre, const QString &nombre, int largo)
 {
@@ -99,24 +98,7 @@ TFConsorcioABM::TFConsorcioABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FConsorcioABM"));
     resize(900, 640);
-    qConsorcio.SetSQL(QStringLiteral("SELECT * FROM CO_Consorcios WHERE idConsorcio = :idConsorcio"
-                                     " AND idEmpresa = :idEmpresa"));
-    SentenciasActualizacion s;
-    s.tabla = QStringLiteral("CO_Consorcios");
-    s.campoClave = QStringLiteral("idConsorcio");
-    qConsorcio.SetSentencias(s);
-
-    qUnidades.SetSQL(QStringLiteral(
-        "SELECT U.idUnidadFuncional, U.idConsorcio, U.numero, U.ubicacion, U.idPropietario, U.coeficiente,"
-        " U.codExterno, U.fechaAlta, U.fechaMod, U.idUsuario, U.idEmpresa, U.estado, P.Nombre AS Propietario,"
-        " CAST(NULL AS VARCHAR(50)) AS codExternoPropietario, 0 AS importada"
-        " FROM CO_UnidadFuncional U LEFT JOIN Personas P ON (P.idPersona = U.idPropietario)"
-        " WHERE U.idConsorcio = :idConsorcio AND U.idEmpresa = :idEmpresa ORDER BY U.numero"));
-    SentenciasActualizacion su;
-    su.tabla = QStringLiteral("CO_UnidadFuncional");
-    su.campoClave = QStringLiteral("idUnidadFuncional");
-    su.columnas = ColumnasUnidad;
-    qUnidades.SetSentencias(su);
+    PrepararDatosConsorcio(qConsorcio, qUnidades);
     qPaises.SetSQL(QStringLiteral("SELECT idPais, Nombre FROM Paises ORDER BY Nombre"));
     qProvincias.SetSQL(QStringLiteral("SELECT idProvincia, Nombre FROM Provincias WHERE idPais = :idPais ORDER BY Nombre"));
     qLocalidades.SetSQL(
@@ -238,6 +220,8 @@ void TFConsorcioABM::construir()
     m_enlace->Enlazar(CBInteresPorDia, QStringLiteral("calcularInteresPorDia"));
     LCodInterno = new QLabel(opciones);
     LCodInterno->setObjectName(QStringLiteral("LCodInterno"));
+    LCodInterno->setFrameShape(QFrame::StyledPanel);
+    LCodInterno->setMinimumWidth(60);
     g3->addWidget(new QLabel(QStringLiteral("Cantidad de decimales en coeficiente:"), opciones), 0, 0);
     g3->addWidget(SEDecimales, 0, 1);
     g3->addWidget(new QLabel(QStringLiteral("Margen sup. impresión cobros (cm) :"), opciones), 1, 0);
@@ -258,9 +242,9 @@ void TFConsorcioABM::construir()
     m_enlace->Enlazar(SEOrden, QStringLiteral("NroOrden"));
     g4->addWidget(new QLabel(QStringLiteral("Número de Sucursal:"), TSNumeracion), 0, 0);
     g4->addWidget(SESucursal, 0, 1);
-    g4->addWidget(new QLabel(QStringLiteral("Ultimo nro de recibo:"), TSNumeracion), 1, 0);
+    g4->addWidget(new QLabel(QStringLiteral("Último nro de recibo:"), TSNumeracion), 1, 0);
     g4->addWidget(SERecibo, 1, 1);
-    g4->addWidget(new QLabel(QStringLiteral("Ultimo nro de orden:"), TSNumeracion), 0, 2);
+    g4->addWidget(new QLabel(QStringLiteral("Último nro de orden:"), TSNumeracion), 0, 2);
     g4->addWidget(SEOrden, 0, 3);
     g4->setColumnStretch(4, 1);
     PCOpciones->addTab(TSNumeracion, QStringLiteral("Numeración"));
@@ -506,6 +490,7 @@ void TFConsorcioABM::Inicializar(const QString &modo, int idConsorcio)
             qConsorcio.SetValor(QStringLiteral("dadoDeBaja"), 0);
             qConsorcio.SetValor(QStringLiteral("IdCondIva"), QStringLiteral("RI"));
             SEDecimales->setValue(2);
+            LCodInterno->setText(QStringLiteral("(nuevo)"));
         } else {
             Panel3->setText(m_modo == QLatin1String("M") ? QStringLiteral("Modificación del Consorcio")
                                                           : QStringLiteral("Detalle del Consorcio"));
@@ -944,51 +929,6 @@ void TFConsorcioABM::AAceptarExecute()
 
 void TFConsorcioABM::guardar()
 {
-    Conexion &c = ConexionDatos();
-    const bool nuevo = m_modo == QLatin1String("A");
-    if (nuevo)
-        Derechos::ExigirAlta(ModulosSistema.Consorcios);
-    else
-        Derechos::ExigirModificacion(ModulosSistema.Consorcios);
-    qConsorcio.Editar();
-    qConsorcio.SetValor(QStringLiteral("decimalesCoef"), SEDecimales->value());
-    qConsorcio.SetValor(QStringLiteral("nombre"), LeerTexto(qConsorcio, QStringLiteral("nombre")).trimmed());
-    CompletarAuditoria(qConsorcio, m_modo.at(0));
-    qConsorcio.Publicar();
-
-    // Owners of imported units are resolved inside the save; a failed save
-    // leaves them unresolved again, so a retry looks them up afresh.
-    std::vector<int> resueltas;
-    try {
-        Transaccion t(c);
-        qConsorcio.AplicarActualizaciones(c);
-        const int id = nuevo ? LeerEntero(qConsorcio, QStringLiteral("idConsorcio"), 0) : m_idConsorcio;
-        if (id <= 0)
-            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del consorcio grabado."));
-        PosicionGuardada posicion(qUnidades);
-        for (int i = 0; i < qUnidades.CantidadFilas(); ++i) {
-            if (qUnidades.EstadoDeFila(i) != EstadoFila::Insertada)
-                continue;
-            qUnidades.IrA(i);
-            qUnidades.SetValor(QStringLiteral("idConsorcio"), id);
-            if (qUnidades.EsNulo(QStringLiteral("idPropietario"))
-                && LeerEntero(qUnidades, QStringLiteral("importada"), 0) == 1) {
-                qUnidades.SetValor(QStringLiteral("idPropietario"),
-                                   PropietarioPorCodigo(c, LeerTexto(qUnidades, QStringLiteral("codExternoPropietario")),
-                                                        LeerTexto(qUnidades, QStringLiteral("Propietario"))));
-                resueltas.push_back(i);
-            }
-            qUnidades.Publicar();
-        }
-        qUnidades.AplicarActualizaciones(c);
-        t.Confirmar();
-        m_idConsorcio = id;
-    } catch (...) {
-        for (int i : resueltas) {
-            qUnidades.IrA(i);
-            qUnidades.SetValor(QStringLiteral("idPropietario"), QVariant());
-            qUnidades.Publicar();
-        }
-        throw;
-    }
+    m_idConsorcio = GuardarConsorcio(ConexionDatos(), ContextoDeTrabajo::Actual(), qConsorcio, qUnidades,
+                                     m_modo == QLatin1String("A") ? -1 : m_idConsorcio, SEDecimales->value());
 }

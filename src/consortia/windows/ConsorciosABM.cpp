@@ -6,6 +6,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/windows/FormBase.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "consortia/engine/Consorcios.h"
 #include "consortia/windows/ConsorcioABM.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
@@ -65,6 +66,16 @@ TFConsorciosABM::TFConsorciosABM(QWidget *parent) : TFFormBaseABM(parent)
     connect(AVerGastos, &QAction::triggered, this, [this] { Ejecutar([this] { AVerGastosExecute(); }); });
     connect(ANuevaLiquidacion, &QAction::triggered, this, [this] { Ejecutar([this] { ANuevaLiquidacionExecute(); }); });
     connect(AAyudaModulo, &QAction::triggered, this, [this] { MostrarAyuda(QStringLiteral("CON01")); });
+    // The module's help link, at the end of the bar.
+    auto *ayuda = new QToolButton(PBotoneraBaseABM);
+    ayuda->setObjectName(QStringLiteral("BAyudaModulo"));
+    ayuda->setDefaultAction(AAyudaModulo);
+    ayuda->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ayuda->setAutoRaise(true);
+    ayuda->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    if (QHBoxLayout *barra = LayoutBotoneraABM())
+        barra->insertWidget(posicion, ayuda);
+    addAction(AAyudaModulo);
     QObject::disconnect(DBSG, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(DBSG, &QAbstractItemView::doubleClicked, this, [this] { Ejecutar([this] { ADetallesExecute(); }); });
 }
@@ -176,30 +187,17 @@ void TFConsorciosABM::AEliminarExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        Derechos::ExigirBaja(ModulosSistema.Consorcios);
-        Conexion &c = ConexionDatos();
-        const Parametros p{{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}};
-        const int relacionados =
-            c.Escalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM CO_Egresos WHERE idConsorcio = :id)"
-                                     " + (SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :id)"
-                                     " + (SELECT COUNT(*) FROM CO_GastosExtrasConsorcio WHERE idConsorcio = :id)"),
-                      p)
-                .toInt();
-        if (relacionados > 0) {
-            MensajeInformacion(
-                QStringLiteral("No se puede eliminar el consorcio ya que tiene gastos o liquidaciones relacionadas."));
-            return;
-        }
-        Transaccion t(c);
-        c.Modificar(QStringLiteral("DELETE FROM CO_UnidadFuncional WHERE idConsorcio = :id AND idEmpresa = :idEmpresa"),
-                    p);
-        c.ModificarUna(QStringLiteral("DELETE FROM CO_Consorcios WHERE idConsorcio = :id AND idEmpresa = :idEmpresa"),
-                       p);
-        t.Confirmar();
-    } catch (const ErrorVardelia &e) {
+        EliminarConsorcio(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
+    } catch (const ErrorClaveForanea &e) {
         MensajeAdvertencia(QStringLiteral("No se puede eliminar el item ya que tiene relaciones con otras entidades del "
                                           "sistema.\n\n")
                            + e.TextoCompleto());
+        return;
+    } catch (const ErrorVardelia &e) {
+        if (e.Mensaje() == TextoConsorcioConRelaciones())
+            MensajeInformacion(e.Mensaje());
+        else
+            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
         return;
     }
     ActualizarGrilla();

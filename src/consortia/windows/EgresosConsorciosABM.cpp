@@ -1,6 +1,7 @@
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/CabeceraConsorcio.h"
 #include "consortia/windows/GastosExtrasConsorciosABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -12,6 +13,7 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -265,7 +267,7 @@ void TFEgresosConsorciosABM::AAgregarExecute()
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
         return;
     try {
-        AgregarEgreso(ConexionDatos(), m_idConsorcio, editor.Datos());
+        AgregarEgreso(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idConsorcio, editor.Datos());
         abrir(false);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
@@ -278,14 +280,14 @@ void TFEgresosConsorciosABM::AModificarExecute()
     if (!AModificar->isEnabled() || id <= 0)
         return;
     try {
-        if (MostrarValidacion(MotivosNoModificar(LeerEstadoEgreso(ConexionDatos(), id),
+        if (MostrarValidacion(MotivosNoModificar(LeerEstadoEgreso(ConexionDatos(), ContextoDeTrabajo::Actual(), id),
                                                  UsuarioActual.supervisorConsorcios)))
             return;
         TFEgresoConsorcioABM editor(this);
         editor.Inicializar(QStringLiteral("M"), &qEgresos);
         if (Modal::Ejecutar(editor) != QDialog::Accepted)
             return;
-        ModificarEgreso(ConexionDatos(), id, editor.Datos());
+        ModificarEgreso(ConexionDatos(), ContextoDeTrabajo::Actual(), id, editor.Datos());
         abrir(false);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
@@ -298,11 +300,11 @@ void TFEgresosConsorciosABM::AEliminarExecute()
     if (!AEliminar->isEnabled() || id <= 0)
         return;
     try {
-        if (MostrarValidacion(MotivosNoEliminar(LeerEstadoEgreso(ConexionDatos(), id))))
+        if (MostrarValidacion(MotivosNoEliminar(LeerEstadoEgreso(ConexionDatos(), ContextoDeTrabajo::Actual(), id))))
             return;
         if (MensajeConfirmacion(QStringLiteral("¿ Confirma ELIMINAR el gasto ?")) != ServicioMensajes::Si)
             return;
-        EliminarEgreso(ConexionDatos(), id);
+        EliminarEgreso(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
         abrir(false);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
@@ -317,7 +319,7 @@ void TFEgresosConsorciosABM::ACargarUltimaExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        if (CopiarConceptosUltimaLiquidacion(ConexionDatos(), m_idConsorcio, Reloj::Hoy()) == 0) {
+        if (CopiarConceptosUltimaLiquidacion(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idConsorcio, Reloj::Hoy()) == 0) {
             MensajeInformacion(QStringLiteral("No se registran liquidaciones anteriores"));
             return;
         }
@@ -337,7 +339,7 @@ void TFEgresosConsorciosABM::AEliminarTodosExecute()
     for (int i = 0; i < qEgresos.CantidadFilas(); ++i)
         ids.push_back(LeerEntero(qEgresos.Valor(i, QStringLiteral("idEgreso")), 0));
     try {
-        EliminarEgresosLibres(ConexionDatos(), ids);
+        EliminarEgresosLibres(ConexionDatos(), ContextoDeTrabajo::Actual(), ids);
         abrir(false);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
@@ -360,7 +362,7 @@ void TFEgresosConsorciosABM::AEspecificarUFsExecute()
         PosicionGuardada posicion(qEgresos);
         TFEgresos_UnidadFuncional ventana(this);
         ventana.SetConexion(m_conexion);
-        ventana.SetGasto(LeerEgreso(ConexionDatos(), id));
+        ventana.SetGasto(LeerEgreso(ConexionDatos(), ContextoDeTrabajo::Actual(), id));
         ventana.Inicializar(modo, id, m_decimales, m_idConsorcio);
         if (Modal::Ejecutar(ventana) == QDialog::Accepted)
             qEgresos.Refrescar();
@@ -377,7 +379,7 @@ TFEgresoConsorcioABM::TFEgresoConsorcioABM(QWidget *parent) : TFDialogoBaseMDI(p
     setObjectName(QStringLiteral("FEgresoConsorcioABM"));
     resize(520, 330);
     auto *forma = new QFormLayout(AreaCliente());
-    DTPFecha = new QDateEdit(this);
+    DTPFecha = new TEdicionFecha(this);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -548,7 +550,8 @@ void TFEgresos_UnidadFuncional::Inicializar(const QString &modo, int idEgreso, i
     m_decimales = qBound(2, decimales, 9);
     m_modificado = false;
     Conexion &c = ConexionDeTrabajo(m_conexion);
-    m_filas = modo == QLatin1String("A") ? GenerarDistribucion(c, idConsorcio, m_gasto) : LeerDistribucion(c, idEgreso);
+    m_filas = modo == QLatin1String("A") ? GenerarDistribucion(c, ContextoDeTrabajo::Actual(), idConsorcio, m_gasto)
+                                           : LeerDistribucion(c, ContextoDeTrabajo::Actual(), idEgreso);
     FECoeficiente->SetDigits(m_decimales);
     DBGReparto->Modelo()->SetFormato(QStringLiteral("coeficiente"), FormatoColumna::Importe, m_decimales);
     const bool soloLectura = modo == QLatin1String("D");
@@ -632,7 +635,7 @@ void TFEgresos_UnidadFuncional::AAplicarExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        AplicarDistribucion(ConexionDeTrabajo(m_conexion), m_idEgreso, m_filas);
+        AplicarDistribucion(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_idEgreso, m_filas);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
@@ -644,7 +647,7 @@ void TFEgresos_UnidadFuncional::AAplicarExecute()
 void TFEgresos_UnidadFuncional::reject()
 {
     if (m_modificado
-        && MensajeConfirmacion(QStringLiteral("ATENCIÓN! Desea salir sin aplicar los cambios realizados ?"))
+        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
                != ServicioMensajes::Si)
         return;
     TFDialogoBaseMDI::reject();

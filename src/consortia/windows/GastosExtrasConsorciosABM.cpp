@@ -437,7 +437,7 @@ void TFSaldoConsorcio::Inicializar(int idConsorcio)
         LConsorcio->setText(LeerTexto(q.value(0)));
         const int orden = LeerEntero(q.value(1), 0);
         q.finish();
-        m_saldo = SaldoConsorcio::Calcular(c, empresa, idConsorcio, Reloj::Hoy());
+        m_saldo = SaldoConsorcio::Calcular(c, ContextoDeTrabajo::Actual(), idConsorcio, Reloj::Hoy());
         VentanasGastosExtras::abrirSaldo(qEgresos, c, SaldoConsorcio::ConsultaEgresos(m_saldo, empresa, idConsorcio, orden));
         VentanasGastosExtras::abrirSaldo(qIngresos, c, SaldoConsorcio::ConsultaIngresos(m_saldo, empresa, idConsorcio));
         VentanasGastosExtras::abrirSaldo(qExtras, c, SaldoConsorcio::ConsultaExtras(m_saldo, empresa, idConsorcio));

@@ -1,5 +1,6 @@
 #include "consortia/windows/LiquidacionConsorcioABM.h"
 #include "consortia/windows/GastosExtrasConsorciosABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -11,6 +12,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
+#include "consortia/windows/InformesConsorcios.h"
 #include "consortia/windows/MovimientosUFABM.h"
 #include "consortia/engine/SaldoLiquidacion.h"
 #include "plataforma/Conexion.h"
@@ -18,6 +20,7 @@
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -37,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -44,6 +48,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -82,7 +87,8 @@ void abrirRegistrada(const QString &clase, QWidget *padre)
 
 // ============================================================ the settlement
 
-TFLiquidacionConsorcioABM::TFLiquidacionConsorcioABM(QWidget *parent) : TFDialogoBaseMDI(parent)
+TFLiquidacionConsorcioABM::TFLiquidacionConsorcioABM(QWidget *parent)
+    : TFDialogoBaseMDI(parent), m_liq(ContextoDeTrabajo::Actual())
 {
     setObjectName(QStringLiteral("FLiquidacionConsorcioABM"));
     resize(1150, 660);
@@ -297,26 +303,39 @@ void TFLiquidacionConsorcioABM::construir()
     accion(AAplicarNotas, QStringLiteral("AAplicarCambiosNotas"), QStringLiteral("Aplicar"));
     accion(ACargarDesdeExcel, QStringLiteral("ACargarDesdeExcel"), QStringLiteral("Importar liquidación"));
     // The prints, the export and the mail and WhatsApp senders of a posted
-    // settlement open their own windows.
-    const QList<QPair<QString, QString>> impresiones{
-        {QStringLiteral("AImprimir"), QStringLiteral("Imprimir resumen liquidación")},
-        {QStringLiteral("AImprimirDetalles"), QStringLiteral("Imprimir detalles liquidación")},
-        {QStringLiteral("AImprimirRecibos"), QStringLiteral("Imprimir recibos propietarios")},
-        {QStringLiteral("ACobrado"), QStringLiteral("Cobrado")},
-        {QStringLiteral("ASaldo"), QStringLiteral("Saldo a hoy")},
-        {QStringLiteral("AExportarAExecl"), QStringLiteral("Exportar detalle de UFs a excel")},
-        {QStringLiteral("VerReciboUnidadFuncional"), QStringLiteral("Imprimir recibo de la unidad funcional ")},
-        {QStringLiteral("AImpresionUnificada"), QStringLiteral("Imprimir liquidación completa")},
-        {QStringLiteral("AEnviarAvisoPorWhatsApp"), QStringLiteral("Enviar aviso de pago pendiente por WhatsApp")},
-        {QStringLiteral("AEnviarLiquidacionXMail"), QStringLiteral("Enviar liquidación completa por mail al propietario")},
+    // settlement.
+    const QList<std::tuple<QString, QString, std::function<void()>>> salidas{
+        {QStringLiteral("AImprimir"), QStringLiteral("Imprimir resumen liquidación"), [this] { ImprimirResumen(); }},
+        {QStringLiteral("AImprimirDetalles"), QStringLiteral("Imprimir detalles liquidación"),
+         [this] { ImprimirDetalles(); }},
+        {QStringLiteral("AImprimirRecibos"), QStringLiteral("Imprimir recibos propietarios"),
+         [this] { ImprimirRecibos(false); }},
+        {QStringLiteral("ACobrado"), QStringLiteral("Cobrado"), [this] { ImprimirCobrado(); }},
+        {QStringLiteral("ASaldo"), QStringLiteral("Saldo a hoy"),
+         [this] { abrirRegistrada(QStringLiteral("TFSaldoConsorcio"), this); }},
+        {QStringLiteral("AExportarAExecl"), QStringLiteral("Exportar detalle de UFs a excel"),
+         [this] { AExportarAExcelExecute(); }},
+        {QStringLiteral("VerReciboUnidadFuncional"), QStringLiteral("Imprimir recibo de la unidad funcional "),
+         [this] { ImprimirRecibos(true); }},
+        {QStringLiteral("AImpresionPersonalizada"), QStringLiteral("Imprimir recibos personalizados"),
+         [this] { ImprimirPersonalizados(); }},
+        {QStringLiteral("AImpresionUnificada"), QStringLiteral("Imprimir liquidación completa"),
+         [this] { ImprimirCompleta(); }},
+        {QStringLiteral("AEnviarReciboPorMail"), QStringLiteral("Enviar cupón de pago por mail al propietario"),
+         [this] { EnviarCuponPorMail(); }},
+        {QStringLiteral("AEnviarAvisoPorWhatsApp"), QStringLiteral("Enviar aviso de pago pendiente por WhatsApp"),
+         [this] { EnviarAvisoPorWhatsApp(); }},
+        {QStringLiteral("AEnviarLiquidacionXMail"), QStringLiteral("Enviar liquidación completa por mail al propietario"),
+         [this] { EnviarLiquidacionPorMail(); }},
+        {QStringLiteral("AEnviarLiquidacionXMailMasiva"),
+         QStringLiteral("Enviar liquidación completa por mail a todos los propietarios"),
+         [this] { EnviarLiquidacionATodos(); }},
     };
-    for (const auto &[nombre, texto] : impresiones) {
+    for (const auto &[nombre, texto, accionSalida] : salidas) {
         QAction *a = nullptr;
         accion(a, nombre, texto);
         AccionesImpresion << a;
-        connect(a, &QAction::triggered, this, [this, nombre] {
-            abrirRegistrada(QStringLiteral("TFImpresionLiquidacionCO_") + nombre, this);
-        });
+        connect(a, &QAction::triggered, this, [accionSalida] { accionSalida(); });
     }
     // "Saldo a hoy": the consortium's balance to date.
     for (QAction *a : AccionesImpresion)
@@ -355,8 +374,7 @@ void TFLiquidacionConsorcioABM::construir()
     connect(AAjusteMasivo, &QAction::triggered, this, &TFLiquidacionConsorcioABM::AAjusteMasivoExecute);
     connect(AAsentarPago, &QAction::triggered, this, &TFLiquidacionConsorcioABM::AAsentarPagoExecute);
     connect(AVerPropietario, &QAction::triggered, this, &TFLiquidacionConsorcioABM::AVerPropietarioExecute);
-    connect(ACuentaCte, &QAction::triggered, this,
-            [this] { abrirRegistrada(QString::fromLatin1(Ventanas::TFCtaCteInquilino), this); });
+    connect(ACuentaCte, &QAction::triggered, this, &TFLiquidacionConsorcioABM::ACuentaCteExecute);
     connect(AVerGastos, &QAction::triggered, this, &TFLiquidacionConsorcioABM::AVerGastosExecute);
     connect(AGenerarCodBarra, &QAction::triggered, this, [this] { regenerarCodigos(false); });
     connect(AGenerarCodigosCerrados, &QAction::triggered, this, [this] { regenerarCodigos(true); });
@@ -369,8 +387,7 @@ void TFLiquidacionConsorcioABM::construir()
     connect(linkSaldo, &QPushButton::clicked, AVerDetallesSaldo, &QAction::trigger);
     connect(AEditarNotas, &QAction::triggered, this, &TFLiquidacionConsorcioABM::AEditarNotasExecute);
     connect(AAplicarNotas, &QAction::triggered, this, &TFLiquidacionConsorcioABM::AAplicarNotasExecute);
-    connect(ACargarDesdeExcel, &QAction::triggered, this,
-            [this] { abrirRegistrada(QStringLiteral("TFImportarLiquidacionCO"), this); });
+    connect(ACargarDesdeExcel, &QAction::triggered, this, &TFLiquidacionConsorcioABM::ACargarDesdeExcelExecute);
     connect(CBFuente, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
         QFont nueva = f;
         nueva.setPointSize(SETamano->value());
@@ -416,7 +433,7 @@ void TFLiquidacionConsorcioABM::InicializarNueva(int idConsorcio, int mes, int a
                                                  const QDate &segundoVto)
 {
     m_modo = QStringLiteral("A");
-    m_liq = LiquidacionConsorcio();
+    m_liq = LiquidacionConsorcio(ContextoDeTrabajo::Actual());
     m_liq.idConsorcio = idConsorcio;
     m_mesNueva = mes;
     m_anioNueva = anio;
@@ -533,15 +550,16 @@ void TFLiquidacionConsorcioABM::mostrarLineas()
         filas.append({l.numero, l.ubicacion, l.propietario, Dinero(l.coeficiente), Dinero(l.comunes), Dinero(l.extra),
                       Dinero(l.fondo), Dinero(l.otros), Dinero(l.CapitalMes()), Dinero(l.deuda), Dinero(l.mora),
                       Dinero(l.saldoUsado), Dinero(l.total), l.codBarra, Dinero(l.saldo)});
+        // The totals add the amounts as shown.
         k += l.coeficiente;
-        tc += l.comunes;
-        te += l.extra;
-        tf += l.fondo;
-        to += l.otros;
-        td += l.deuda;
-        tm += l.mora;
-        tu += l.saldoUsado;
-        tt += l.total;
+        tc += CentavosLiquidacion(l.comunes);
+        te += CentavosLiquidacion(l.extra);
+        tf += CentavosLiquidacion(l.fondo);
+        to += CentavosLiquidacion(l.otros);
+        td += CentavosLiquidacion(l.deuda);
+        tm += CentavosLiquidacion(l.mora);
+        tu += CentavosLiquidacion(l.saldoUsado);
+        tt += CentavosLiquidacion(l.total);
     }
     qLineas.CargarFilas(filas);
     if (actual >= 0 && actual < qLineas.CantidadFilas())
@@ -560,10 +578,10 @@ void TFLiquidacionConsorcioABM::mostrarEgresos()
     Importe c, e, f, o;
     for (const EgresoDeLiquidacion &g : m_liq.egresos) {
         filas.append({g.fecha, g.concepto, Dinero(g.comunes), Dinero(g.extra), Dinero(g.fondo), Dinero(g.otros)});
-        c += g.comunes;
-        e += g.extra;
-        f += g.fondo;
-        o += g.otros;
+        c += CentavosLiquidacion(g.comunes);
+        e += CentavosLiquidacion(g.extra);
+        f += CentavosLiquidacion(g.fondo);
+        o += CentavosLiquidacion(g.otros);
     }
     qEgresos.CargarFilas(filas);
     LTotalesEgresos->setText(
@@ -588,6 +606,11 @@ void TFLiquidacionConsorcioABM::aplicarModo()
     for (QAction *a : AccionesImpresion)
         a->setVisible(!nueva);
     AccionesImpresion.value(4)->setVisible(!nueva && ParametrosEmpresa.verSaldoAHoyCO);
+    // The custom receipts and the coupon by mail are for consortia without
+    // payment codes.
+    for (const char *nombre : {"AImpresionPersonalizada", "AEnviarReciboPorMail"})
+        if (auto *a = findChild<QAction *>(QLatin1String(nombre)))
+            a->setVisible(!nueva && !m_liq.consorcio.generarCodBarra);
     AAsentarPago->setVisible(!nueva);
     AVerPropietario->setVisible(!nueva);
     const bool codigos = !nueva && m_liq.consorcio.generarCodBarra;
@@ -685,6 +708,13 @@ void TFLiquidacionConsorcioABM::AAsentarLiquidacionExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma asentar la liquidación generada ?")) != ServicioMensajes::Si)
         return;
     m_liq.notas = MNotas->toPlainText();
+    const QStringList invalidas = m_liq.LineasInvalidas();
+    if (!invalidas.isEmpty()) {
+        MostrarReporte(QStringList{QStringLiteral("No se puede asentar la liquidación: hay líneas sin unidad "
+                                                  "funcional o sin propietario.")}
+                       + invalidas);
+        return;
+    }
     const QStringList problemas = m_liq.ConstruirCodigos(true);
     if (!problemas.isEmpty())
         MostrarReporte(problemas);
@@ -710,11 +740,28 @@ void TFLiquidacionConsorcioABM::AAsentarPagoExecute()
             Modal::Ejecutar(cuenta);
     }
     try {
-        m_liq.lineas[i].saldo = SaldoUnidadFuncional(ConexionDatos(), m_liq.fecha, m_liq.lineas[i].idUnidadFuncional);
+        m_liq.lineas[i].saldo = SaldoUnidadFuncional(ConexionDatos(), m_liq.Contexto(), m_liq.fecha,
+                                                     m_liq.lineas[i].idUnidadFuncional);
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("leer el saldo de la unidad"), e);
     }
     mostrarLineas();
+}
+
+void TFLiquidacionConsorcioABM::ACuentaCteExecute()
+{
+    const size_t i = lineaActual();
+    if (i >= m_liq.lineas.size() || m_liq.lineas[i].idPropietario <= 0)
+        return;
+    const LineaLiquidacion &l = m_liq.lineas[i];
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(QString::fromLatin1(Ventanas::TFCtaCteInquilino), this));
+    auto *cuenta = dynamic_cast<ITFCtaCteInquilino *>(ventana.get());
+    if (!cuenta)
+        return;
+    // The owner's current account in this consortium and unit.
+    cuenta->SetLeyendaComprobante(QStringLiteral("Consorcio: ") + m_liq.consorcio.nombre);
+    cuenta->InicializarConsorcio(l.idPropietario, m_liq.idConsorcio, l.idUnidadFuncional);
+    Modal::Ejecutar(*ventana);
 }
 
 void TFLiquidacionConsorcioABM::AVerPropietarioExecute()
@@ -811,7 +858,8 @@ void TFSaldoAnteriorLiqConsorcio::Inicializar(int idConsorcio, int mes, int anio
     LMes->setText(NombreMes(mesAnterior));
     LAnio->setText(QString::number(mes == 1 ? anio - 1 : anio));
     try {
-        const SaldoDeLiquidacion s = SaldoMesAnterior(ConexionDeTrabajo(m_conexion), idConsorcio, mes, anio);
+        const SaldoDeLiquidacion s = SaldoMesAnterior(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), idConsorcio,
+                                                        mes, anio);
         if (!s.encontrada)
             LPeriodo->setText(QStringLiteral("No se registran liquidaciones"));
         else
@@ -838,7 +886,7 @@ TFNuevaLiquidacionConsorcio::TFNuevaLiquidacionConsorcio(QWidget *parent) : TFDi
     qConsorcios.SetSQL(QStringLiteral("SELECT idConsorcio, nombre, direccion, primerVto, aplicaVto2, segundoVto"
                                       " FROM CO_Consorcios WHERE idEmpresa = :idEmpresa ORDER BY nombre"));
     auto fecha = [this](const QString &nombre) {
-        auto *d = new QDateEdit(this);
+        auto *d = new TEdicionFecha(this);
         d->setObjectName(nombre);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -894,6 +942,10 @@ TFNuevaLiquidacionConsorcio::TFNuevaLiquidacionConsorcio(QWidget *parent) : TFDi
     connect(DBLConsorcios, &TDBTarvoLookupComboBox::ClaveElegida, this,
             [this](const QVariant &clave) { ElegirConsorcio(clave.isNull() ? -1 : clave.toInt()); });
     connect(verGastos, &QPushButton::clicked, this, &TFNuevaLiquidacionConsorcio::AVerGastosExecute);
+    // The proposed due dates follow the month settled and the settlement's date.
+    connect(CBMes, &QComboBox::currentIndexChanged, this, [this] { ProponerVencimientos(); });
+    connect(SEAnio, &QSpinBox::valueChanged, this, [this] { ProponerVencimientos(); });
+    connect(DTPFecha, &QDateEdit::dateChanged, this, [this] { ProponerVencimientos(); });
 }
 
 Conexion &TFNuevaLiquidacionConsorcio::ConexionDatos() const
@@ -937,14 +989,29 @@ void TFNuevaLiquidacionConsorcio::ElegirConsorcio(int idConsorcio)
     }
     DBLConsorcios->SetKeyValue(idConsorcio);
     LDireccion->setText(LeerTexto(qConsorcios, QStringLiteral("direccion")));
-    const QDate f = DTPFecha->date();
-    // A due day the month lacks is its last day.
-    DTPVto->setDate(DiaDelMes(f.year(), f.month(), LeerEntero(qConsorcios, QStringLiteral("primerVto"), 10)));
     if (LeerBooleano(qConsorcios, QStringLiteral("aplicaVto2"), false)) {
-        DTPVto2->setDate(DiaDelMes(f.year(), f.month(), LeerEntero(qConsorcios, QStringLiteral("segundoVto"), 15)));
         LVto2->show();
         DTPVto2->show();
     }
+    ProponerVencimientos();
+}
+
+void TFNuevaLiquidacionConsorcio::ProponerVencimientos()
+{
+    if (m_idConsorcio <= 0 || !qConsorcios.Abierto()
+        || !qConsorcios.Localizar(QStringLiteral("idConsorcio"), m_idConsorcio))
+        return;
+    // The consortium's due days in the month settled, never before the
+    // settlement's date; the user may still change them.
+    const VencimientosLiquidacion v = VencimientosPropuestos(
+        LeerEntero(qConsorcios, QStringLiteral("primerVto"), 10),
+        LeerBooleano(qConsorcios, QStringLiteral("aplicaVto2"), false),
+        LeerEntero(qConsorcios, QStringLiteral("segundoVto"), 15), CBMes->currentData().toInt(), SEAnio->value(),
+        DTPFecha->date());
+    if (v.primero.isValid())
+        DTPVto->setDate(v.primero);
+    if (v.segundo.isValid())
+        DTPVto2->setDate(v.segundo);
 }
 
 void TFNuevaLiquidacionConsorcio::AVerGastosExecute()
@@ -967,6 +1034,14 @@ void TFNuevaLiquidacionConsorcio::AAceptarExecute()
         MensajeInformacion(QStringLiteral("Debe seleccionar un consorcio"));
         return;
     }
+    Validacion v;
+    if (DTPVto->date() < DTPFecha->date())
+        v.Agregar(QStringLiteral("- La fecha de vencimiento no puede ser anterior a la fecha de la liquidación."));
+    if (!DTPVto2->isHidden() && DTPVto2->date() < DTPVto->date())
+        v.Agregar(QStringLiteral("- La fecha del segundo vencimiento no puede ser anterior a la del primer "
+                                 "vencimiento."));
+    if (!v.Comprobar())
+        return;
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma generar la liquidación para los datos proporcionados ?\n"
                                            "Este proceso puede demorar varios segundos dependiendo de la cantidad de "
                                            "unidades funcionales del consorcio. "))
@@ -1003,10 +1078,13 @@ TFLiquidacionesConsorcios::TFLiquidacionesConsorcios(QWidget *parent) : TFFormBa
     setWindowTitle(QStringLiteral("Liquidaciones de consorcios"));
     Panel3->setText(QStringLiteral("Liquidaciones de consorcios"));
     GBFiltroFechas->hide();
+    // Each settlement with what it charged its units in all.
     qInforme->SetSQL(QStringLiteral(
         "SELECT L.idLiquidacion, L.idConsorcio, L.fecha, L.fecInicioGastos, L.fecFinGastos,"
-        " f_nombreMes(L.mes) AS NombreMes, L.mes, L.anio, C.nombre, C.direccion"
+        " f_nombreMes(L.mes) AS NombreMes, L.mes, L.anio, C.nombre, C.direccion, COALESCE(T.total, 0) AS total"
         " FROM CO_Liquidaciones L INNER JOIN CO_Consorcios C ON (L.idConsorcio = C.idConsorcio)"
+        " LEFT JOIN (SELECT idLiquidacion, SUM(total) AS total FROM CO_DetalleLiquidacion"
+        "            WHERE idEmpresa = :idEmpresa GROUP BY idLiquidacion) T ON (T.idLiquidacion = L.idLiquidacion)"
         " WHERE __FILTRO_DE_BUSQUEDA__ AND L.idEmpresa = :idEmpresa AND L.anio = :anio"
         " AND (-1 = :idConsorcio OR :idConsorcio = C.idConsorcio)"
         " ORDER BY L.anio DESC, L.mes DESC, L.fecha DESC"));
@@ -1023,9 +1101,13 @@ TFLiquidacionesConsorcios::TFLiquidacionesConsorcios(QWidget *parent) : TFFormBa
     filtros->addWidget(new QLabel(QStringLiteral("Año:"), this));
     SEAnio = new QSpinBox(this);
     SEAnio->setObjectName(QStringLiteral("SEAnio"));
-    SEAnio->setRange(2010, 2030);
-    SEAnio->setValue(std::clamp(Reloj::Hoy().year(), 2010, 2030));
+    const int anio = Reloj::Hoy().year();
+    SEAnio->setRange(anio - 20, anio + 5);
+    SEAnio->setValue(anio);
     filtros->addWidget(SEAnio);
+    // The first opening (before the window is shown) already has every value.
+    qInforme->SetParametro(QStringLiteral("anio"), anio);
+    qInforme->SetParametro(QStringLiteral("idConsorcio"), -1);
     filtros->addStretch(1);
     if (auto *capa = qobject_cast<QBoxLayout *>(AreaCliente()->layout()))
         capa->insertLayout(0, filtros);
@@ -1046,10 +1128,9 @@ TFLiquidacionesConsorcios::TFLiquidacionesConsorcios(QWidget *parent) : TFFormBa
     }
     connect(AVerDetalles, &QAction::triggered, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
     connect(ANuevaLiquidacion, &QAction::triggered, this, [this] { Ejecutar([this] { ANuevaLiquidacionExecute(); }); });
-    connect(AEliminarLiquidacion, &QAction::triggered, this,
-            [this] { abrirRegistrada(QStringLiteral("TFEliminarLiquidacionCO"), this); });
-    connect(AVerPagos, &QAction::triggered, this,
-            [this] { abrirRegistrada(QStringLiteral("TFPagosDeLiquidacionCO"), this); });
+    connect(AEliminarLiquidacion, &QAction::triggered, this, [this] { Ejecutar([this] { AEliminarLiquidacionExecute(); }); });
+    connect(AVerPagos, &QAction::triggered, this, [this] { Ejecutar([this] { AVerPagosExecute(); }); });
+    connect(DBSGInforme, &QAbstractItemView::doubleClicked, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
     connect(DBLConsorcios, &TDBTarvoLookupComboBox::ClaveElegida, this,
             [this] { Ejecutar([this] { AProcesarExecute(); }); });
     connect(SEAnio, &QSpinBox::valueChanged, this, [this] { Ejecutar([this] { AProcesarExecute(); }); });
@@ -1069,6 +1150,7 @@ void TFLiquidacionesConsorcios::AConfigurarInformeExecute()
         {QStringLiteral("direccion"), QStringLiteral("Dirección Consorcio"), true, 240},
         {QStringLiteral("fecInicioGastos"), QStringLiteral("Fec. Inicio Gastos"), true, 110, FormatoColumna::Fecha},
         {QStringLiteral("fecFinGastos"), QStringLiteral("Fec. Fin Gastos"), true, 110, FormatoColumna::Fecha},
+        {QStringLiteral("total"), QStringLiteral("Total"), true, 110, FormatoColumna::Importe},
     });
 }
 
@@ -1078,6 +1160,13 @@ void TFLiquidacionesConsorcios::AProcesarExecute()
         AsignarIdEmpresa(qConsorcios);
         qConsorcios.Abrir(ConexionDatos());
         DBLConsorcios->SetKeyValue(-1);
+        // A month settled in advance (January in December) opens its year.
+        const int ultimo = LeerEntero(ConexionDatos().Escalar(QStringLiteral("SELECT MAX(anio) FROM CO_Liquidaciones"
+                                                                             " WHERE idEmpresa = :idEmpresa"),
+                                                              {{QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}}),
+                                      0);
+        const QSignalBlocker bloqueo(SEAnio);
+        SEAnio->setValue(std::clamp(ultimo, Reloj::Hoy().year(), Reloj::Hoy().year() + 1));
     }
     const QVariant consorcio = DBLConsorcios->KeyValue();
     qInforme->SetParametro(QStringLiteral("anio"), SEAnio->value());
@@ -1094,6 +1183,21 @@ void TFLiquidacionesConsorcios::qInformeAfterOpen()
     AVerPagos->setEnabled(hay);
     ANuevaLiquidacion->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Consorcios));
     AEliminarLiquidacion->setEnabled(hay && Derechos::PuedeEliminar(ModulosSistema.Consorcios));
+    lbTotal->setText(FormatearImporte(TotalColumna(*qInforme, QStringLiteral("total")), 2));
+}
+
+void TFLiquidacionesConsorcios::MostrarLiquidacion(int idLiquidacion)
+{
+    const QVariant anio = ConexionDatos().Escalar(QStringLiteral("SELECT anio FROM CO_Liquidaciones"
+                                                                 " WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                                                  {{QStringLiteral("id"), idLiquidacion},
+                                                   {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+    if (!anio.isNull()) {
+        const QSignalBlocker bloqueo(SEAnio);
+        SEAnio->setValue(anio.toInt());
+    }
+    AProcesarExecute();
+    qInforme->Localizar(QStringLiteral("idLiquidacion"), idLiquidacion);
 }
 
 void TFLiquidacionesConsorcios::AVerDetallesExecute()
@@ -1106,6 +1210,50 @@ void TFLiquidacionesConsorcios::AVerDetallesExecute()
         Modal::Ejecutar(ventana);
 }
 
+void TFLiquidacionesConsorcios::AEliminarLiquidacionExecute()
+{
+    if (!AEliminarLiquidacion->isEnabled())
+        return;
+    Validacion v;
+    if (!HayFilas())
+        v.Agregar(QStringLiteral("- No hay liquidaciones para eliminar"));
+    const int id = HayFilas() ? qInforme->Valor(QStringLiteral("idLiquidacion")).toInt() : 0;
+    if (id > 0 && !EsUltimaLiquidacion(ConexionDatos(), ContextoDeTrabajo::Actual(), id))
+        v.Agregar(QStringLiteral("- No se puede eliminar una liquidación si esta no es la última generada."));
+    if (!v.Comprobar())
+        return;
+    if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR la liquidación ?")) != ServicioMensajes::Si)
+        return;
+    try {
+        EliminarLiquidacionConsorcio(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
+    } catch (const ErrorBaseDatos &e) {
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
+        return;
+    } catch (const ErrorVardelia &e) {
+        // Refusals: the payments to delete first, or a closed cash.
+        QStringList lineas{e.Mensaje()};
+        if (!e.Detalle().isEmpty())
+            lineas << e.Detalle().split(QLatin1Char('\n'));
+        MostrarReporte(lineas);
+        return;
+    }
+    AProcesarExecute();
+    MensajeInformacion(QStringLiteral("Se eliminó correctamente la liquidación."));
+}
+
+void TFLiquidacionesConsorcios::AVerPagosExecute()
+{
+    if (!HayFilas())
+        return;
+    TFPagosDeLiquidacionCO pagos(this);
+    pagos.SetConexion(&ConexionDatos());
+    if (pagos.Inicializar(qInforme->Valor(QStringLiteral("idLiquidacion")).toInt(),
+                          qInforme->Valor(QStringLiteral("nombre")).toString(),
+                          qInforme->Valor(QStringLiteral("NombreMes")).toString() + QStringLiteral(" - ")
+                              + qInforme->Valor(QStringLiteral("anio")).toString()))
+        Modal::Ejecutar(pagos);
+}
+
 void TFLiquidacionesConsorcios::ANuevaLiquidacionExecute()
 {
     if (!ANuevaLiquidacion->isEnabled())
@@ -1114,5 +1262,5 @@ void TFLiquidacionesConsorcios::ANuevaLiquidacionExecute()
     dialogo.SetConexion(&ConexionDatos());
     dialogo.Inicializar(-1);
     if (Modal::Ejecutar(dialogo) == ResultadoModal::OK)
-        AProcesarExecute();
+        MostrarLiquidacion(dialogo.IdLiquidacion());
 }

@@ -8,6 +8,8 @@
 #include <QDate>
 
 class Conexion;
+class EnvioLiquidacionMasivo;
+struct OpcionesReciboConsorcio;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -52,6 +54,27 @@ public:
     QString Modo() const { return m_modo; }
     LiquidacionConsorcio &Liquidacion() { return m_liq; }
 
+    // --- what a posted settlement hands out (previews through VistaPrevia)
+    void ImprimirResumen();
+    void ImprimirDetalles();
+    // The owner receipts of every line, or of the current line's unit; with
+    // the payment bar code when the consortium carries codes.
+    void ImprimirRecibos(bool unaUnidad);
+    void ImprimirCobrado();
+    // The options dialog, then the standard receipts with them.
+    void ImprimirPersonalizados();
+    void ImprimirCompleta();
+    // The lines to a spreadsheet; false when nothing was written.
+    bool ExportarAExcel(const QString &archivo);
+    void EnviarCuponPorMail();
+    void EnviarLiquidacionPorMail();
+    void EnviarLiquidacionATodos();
+    void EnviarAvisoPorWhatsApp();
+    // The run of the mail to all owners while it goes on; nullptr otherwise.
+    EnvioLiquidacionMasivo *EnvioEnCurso() const { return m_envio; }
+    // A new settlement's lines from a spreadsheet (after the question).
+    void ImportarDesdeExcel(const QString &archivo);
+
     // Adjustments of mode "A": the current line's four kinds, or the checked
     // kinds of every line (after the question).
     void AjustarLineaActual(const Importe &comunes, const Importe &extra, const Importe &fondo, const Importe &otros);
@@ -87,9 +110,13 @@ public slots:
     void AAjusteMasivoExecute();
     void AAsentarPagoExecute();
     void AVerPropietarioExecute();
+    // The owner's current account for the line's consortium and unit.
+    void ACuentaCteExecute();
     void AVerGastosExecute();
     void AEditarNotasExecute();
     void AAplicarNotasExecute();
+    void AExportarAExcelExecute();
+    void ACargarDesdeExcelExecute();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -101,6 +128,7 @@ private:
     void mostrarEgresos();
     void aplicarModo();
     void regenerarCodigos(bool cerrados);
+    void enviarMailAlPropietario(bool cupon);
     size_t lineaActual() const;
 
     Conexion *m_conexion = nullptr;
@@ -110,6 +138,7 @@ private:
     QDate m_desde, m_hasta, m_fecha, m_primerVto, m_segundoVto;
     bool m_generada = false;
     bool m_ajusteMasivo = false;
+    EnvioLiquidacionMasivo *m_envio = nullptr;
 };
 
 // The previous month's balance carried into a new settlement.
@@ -144,6 +173,9 @@ public:
     void Inicializar(int idConsorcio);
     // Chooses a consortium: its address and due dates.
     void ElegirConsorcio(int idConsorcio);
+    // The chosen consortium's due dates for the month settled (see
+    // VencimientosPropuestos).
+    void ProponerVencimientos();
     int IdLiquidacion() const { return m_idLiquidacion; }
 
     Dataset qConsorcios;
@@ -183,7 +215,32 @@ public slots:
     void AConfigurarInformeExecute() override;
     void AVerDetallesExecute();
     void ANuevaLiquidacionExecute();
+    // Lists the year of a settlement and selects it.
+    void MostrarLiquidacion(int idLiquidacion);
+    // The payments of the current settlement.
+    void AVerPagosExecute();
+    // Deletes the current settlement when it is its consortium's last one and
+    // nothing stops it (its payments are deleted first).
+    void AEliminarLiquidacionExecute();
 
 protected:
     void qInformeAfterOpen() override;
+};
+
+// "Imprimir recibos personalizados": which amounts, the due dates and the
+// agency's name the receipts print, and the coupon's length.
+class TFImpresionRecibosConsorcioCustom : public TFDialogoBaseMDI
+{
+    Q_OBJECT
+public:
+    explicit TFImpresionRecibosConsorcioCustom(QWidget *parent = nullptr);
+    OpcionesReciboConsorcio Opciones() const;
+
+    QCheckBox *CBComunes = nullptr, *CBExtras = nullptr, *CBFondo = nullptr, *CBOtros = nullptr,
+              *CBDeudas = nullptr, *CBMora = nullptr, *CBTotal = nullptr, *CBVencimientos = nullptr,
+              *CBNombreEmpresa = nullptr;
+    QSpinBox *SELargo = nullptr;
+
+public slots:
+    void AAceptarExecute() override;
 };

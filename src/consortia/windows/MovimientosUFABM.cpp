@@ -8,13 +8,16 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "consortia/prints/ImpresionDeudasUF.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
+#include "consortia/windows/PagosMovimiento.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -44,23 +47,6 @@ QLabel *etiqueta(QWidget *padre, QGridLayout *g, int fila, int columna, const QS
 }
 
 } // namespace
-
-void CambiarCalculoIntereses(Conexion &c, int idMovimiento, bool calcula, const Importe &capital)
-{
-    Derechos::ExigirModificacion(ModulosSistema.Consorcios);
-    Transaccion t(c);
-    c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET calculaIntereses = :calcula,"
-                                  " montoCalculoInteres = CASE WHEN :calcula = 1 THEN :capital ELSE montoCalculoInteres END,"
-                                  " fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M'"
-                                  " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa AND saldado = 0"),
-                   {{QStringLiteral("calcula"), calcula ? 1 : 0},
-                    {QStringLiteral("capital"), Dinero(capital)},
-                    {QStringLiteral("hoy"), Reloj::Hoy()},
-                    {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
-                    {QStringLiteral("id"), idMovimiento},
-                    {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
-    t.Confirmar();
-}
 
 TFMovimientosUFABM::TFMovimientosUFABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
@@ -188,21 +174,12 @@ TFMovimientosUFABM::TFMovimientosUFABM(QWidget *parent) : TFDialogoBaseMDI(paren
 
     for (QAction *a : {APagoTotal, APagoParcial, APagoTotalCerrado, APagoParcialCerrado})
         connect(a, &QAction::triggered, this, &TFMovimientosUFABM::APagoExecute);
-    connect(ADetallePagos, &QAction::triggered, this, [this] {
-        std::unique_ptr<QDialog> v(CrearDialogoRegistrado(QStringLiteral("TFPagosMovimiento"), this));
-        if (v)
-            Modal::Ejecutar(*v);
-        CargarMovimientos();
-    });
+    connect(ADetallePagos, &QAction::triggered, this, &TFMovimientosUFABM::ADetallePagosExecute);
     connect(ACalcularIntereses, &QAction::triggered, this, &TFMovimientosUFABM::ACalcularInteresesExecute);
     connect(ANoCalcularIntereses, &QAction::triggered, this, &TFMovimientosUFABM::ANoCalcularInteresesExecute);
     connect(AVerLiquidacion, &QAction::triggered, this, &TFMovimientosUFABM::AVerLiquidacionExecute);
     connect(AComprobante, &QAction::triggered, this, &TFMovimientosUFABM::AComprobanteExecute);
-    connect(AImprimir, &QAction::triggered, this, [this] {
-        std::unique_ptr<QDialog> v(CrearDialogoRegistrado(QStringLiteral("TFImpresionMovimientosUF"), this));
-        if (v)
-            Modal::Ejecutar(*v);
-    });
+    connect(AImprimir, &QAction::triggered, this, &TFMovimientosUFABM::AImprimirExecute);
     connect(bAceptar, &QPushButton::clicked, this, &TFMovimientosUFABM::AAceptarCalculoExecute);
     connect(bCerrar, &QPushButton::clicked, PCalculo, &QWidget::hide);
     connect(CBUltimoSaldo, &QCheckBox::toggled, this, [this](bool ultimo) {
@@ -215,7 +192,7 @@ TFMovimientosUFABM::TFMovimientosUFABM(QWidget *parent) : TFDialogoBaseMDI(paren
         }
         // The unit's month capital in the debit's settlement, negated.
         try {
-            LiquidacionConsorcio liq;
+            LiquidacionConsorcio liq(ContextoDeTrabajo::Actual());
             liq.Leer(ConexionDeTrabajo(m_conexion), l->idLiquidacion, false);
             FECapital->CargarImporte(-liq.CapitalDeUnidad(m_idUnidad));
         } catch (const std::exception &e) {
@@ -234,7 +211,7 @@ bool TFMovimientosUFABM::Inicializar(int idUnidadFuncional, bool conCodigoDeBarr
         Conexion &c = ConexionDeTrabajo(m_conexion);
         QSqlQuery q = c.Ejecutar(
             QStringLiteral("SELECT U.ubicacion, P.Nombre, C.idConsorcio, C.nombre, C.direccion,"
-                           " C.calcularInteresPorDia, U.idPropietario FROM CO_UnidadFuncional U"
+                           " C.calcularInteresPorDia, U.idPropietario, U.numero FROM CO_UnidadFuncional U"
                            " INNER JOIN CO_Consorcios C ON (C.idConsorcio = U.idConsorcio)"
                            " LEFT JOIN Personas P ON (P.idPersona = U.idPropietario)"
                            " WHERE U.idUnidadFuncional = :id AND U.idEmpresa = :idEmpresa"),
@@ -247,6 +224,7 @@ bool TFMovimientosUFABM::Inicializar(int idUnidadFuncional, bool conCodigoDeBarr
         m_consorcio = LeerTexto(q.value(3));
         m_direccion = LeerTexto(q.value(4));
         m_porDia = LeerBooleano(q.value(5), false);
+        m_numero = LeerEntero(q.value(7), 0);
         LConsorcio->setText(m_consorcio);
         LDireccion->setText(m_direccion);
         LUnidad->setText(m_ubicacion);
@@ -287,7 +265,7 @@ bool TFMovimientosUFABM::Inicializar(int idUnidadFuncional, bool conCodigoDeBarr
 void TFMovimientosUFABM::CargarMovimientos()
 {
     const int actual = qLineas.FilaActual();
-    m_cuenta = CuentaDeUnidad(ConexionDeTrabajo(m_conexion), m_idUnidad, Reloj::Hoy());
+    m_cuenta = CuentaDeUnidad(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_idUnidad, Reloj::Hoy());
     QList<QVariantList> filas;
     for (const LineaCuentaUnidad &l : m_cuenta.lineas)
         filas.append({l.idMovimiento, l.fecha, l.concepto, Dinero(l.totalExpensas), Dinero(l.deudas), l.primerVto,
@@ -337,15 +315,103 @@ bool TFMovimientosUFABM::validarPago()
 
 void TFMovimientosUFABM::APagoExecute()
 {
+    auto *origen = qobject_cast<QAction *>(sender());
+    if (!origen || !origen->isEnabled())
+        return;
+    const bool total = origen == APagoTotal || origen == APagoTotalCerrado;
+    const bool cerrado = origen == APagoTotalCerrado || origen == APagoParcialCerrado;
+    AsentarPago(total, cerrado);
+}
+
+DatosComprobanteUnidad TFMovimientosUFABM::datosComprobante() const
+{
+    DatosComprobanteUnidad d;
+    d.propietario = m_propietario;
+    d.ubicacion = m_ubicacion;
+    d.concepto = ConceptoRecibo();
+    d.leyenda = LeyendaComprobante();
+    d.idConsorcio = m_idConsorcio;
+    return d;
+}
+
+void TFMovimientosUFABM::AsentarPago(bool total, bool cerrado)
+{
     if (!validarPago())
         return;
-    auto *origen = qobject_cast<QAction *>(sender());
-    const bool total = origen == APagoTotal || origen == APagoTotalCerrado;
-    std::unique_ptr<QDialog> v(CrearDialogoRegistrado(
-        total ? QStringLiteral("TFPagoUnidadFuncional") : QStringLiteral("TFPagosMovimiento"), this));
-    if (v)
-        Modal::Ejecutar(*v);
+    const LineaCuentaUnidad linea = *LineaActual();
+    if (total) {
+        TFPagoUnidadFuncional dialogo(this);
+        dialogo.SetConexion(m_conexion);
+        dialogo.Inicializar(m_porDia, linea);
+        if (cerrado)
+            dialogo.ModoCerrado();
+        if (Modal::Ejecutar(dialogo) == ResultadoModal::OK) {
+            CargarMovimientos();
+            if (!dialogo.EsCerrado()
+                && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, desea imprimir un comprobante?"))
+                       == ServicioMensajes::Si)
+                ImprimirComprobantePagoUnidad(this, datosComprobante(), ConceptoRecibo(), dialogo.Fecha(),
+                                              dialogo.Total(),
+                                              ParametrosEmpresa.generarNroReciboConsorcios ? dialogo.Pago().nroRecibo
+                                                                                           : QString(),
+                                              dialogo.Depositado(), dialogo.CodTrans());
+        }
+    } else {
+        TFPagosMovimiento pagos(this);
+        pagos.SetConexion(m_conexion);
+        pagos.SetConcepto(linea.concepto);
+        pagos.SetLeyenda(LeyendaComprobante());
+        pagos.SetIdConsorcio(m_idConsorcio);
+        if (pagos.Inicializar(linea.idMovimiento, m_ubicacion, m_propietario, linea.concepto, APagoTotal->isEnabled(),
+                              m_porDia)) {
+            if (cerrado)
+                pagos.ModoCerrado();
+            pagos.NuevoPagoParcial(linea);
+            Modal::Ejecutar(pagos);
+        }
+    }
+    // The lines are rebuilt keeping the current one.
     CargarMovimientos();
+}
+
+void TFMovimientosUFABM::ADetallePagosExecute()
+{
+    const LineaCuentaUnidad *l = LineaActual();
+    if (!l)
+        return;
+    const LineaCuentaUnidad linea = *l;
+    // Only the payments of the unit's newest paid debit may be deleted: an
+    // older one was carried into the settlements after it.
+    int ultimoPagado = 0;
+    for (const LineaCuentaUnidad &x : m_cuenta.lineas)
+        if (!x.pagos.EsCero()) {
+            ultimoPagado = x.idMovimiento;
+            break;
+        }
+    const bool ultimoDebito = !m_cuenta.lineas.empty() && m_cuenta.lineas.front().idMovimiento == linea.idMovimiento;
+    TFPagosMovimiento pagos(this);
+    pagos.SetConexion(m_conexion);
+    pagos.SetConcepto(ConceptoRecibo());
+    pagos.SetLeyenda(LeyendaComprobante());
+    pagos.SetIdConsorcio(m_idConsorcio);
+    if (!pagos.Inicializar(linea.idMovimiento, m_ubicacion, m_propietario, linea.concepto, ultimoDebito, m_porDia))
+        return;
+    pagos.SetPermitirEliminar(ultimoPagado == linea.idMovimiento);
+    Modal::Ejecutar(pagos);
+    // The lines are rebuilt keeping the current one.
+    CargarMovimientos();
+}
+
+void TFMovimientosUFABM::AImprimirExecute()
+{
+    TFImpresionDeudasUF impresion;
+    impresion.SetDatos(m_porDia, m_consorcio, m_direccion, m_ubicacion, m_propietario, m_cuenta);
+    if (m_conCodigo) {
+        const QString motivo = impresion.SetCodigoDeBarras(m_idConsorcio, m_numero);
+        if (!motivo.isEmpty())
+            MensajeAdvertencia(QStringLiteral("El detalle se imprime sin el código de pago: ") + motivo + QStringLiteral("."));
+    }
+    impresion.Previsualizar(QStringLiteral("DeudasUF_") + m_ubicacion, this);
 }
 
 void TFMovimientosUFABM::ACalcularInteresesExecute()
@@ -370,7 +436,8 @@ void TFMovimientosUFABM::AAceptarCalculoExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), l->idMovimiento, true, FECapital->GetImporte());
+        CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), l->idMovimiento,
+                                l->calcularIntereses, true, FECapital->GetImporte());
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
@@ -388,7 +455,8 @@ void TFMovimientosUFABM::ANoCalcularInteresesExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), l->idMovimiento, false, Importe());
+        CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), l->idMovimiento,
+                                l->calcularIntereses, false, Importe());
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;

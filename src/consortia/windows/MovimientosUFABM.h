@@ -11,6 +11,7 @@ class QToolButton;
 class TDBSortGrid;
 class TTarvoFloatEdit;
 class QCheckBox;
+struct DatosComprobanteUnidad;
 
 // The account of one functional unit: its settlement debits with the
 // interest owed today after their due dates, the debt carried from one to the
@@ -55,8 +56,16 @@ public:
             *ANoCalcularIntereses = nullptr, *AVerLiquidacion = nullptr, *AComprobante = nullptr,
             *AImprimir = nullptr;
 
+    // Opens the total-payment dialog or the partial-payment panel for the
+    // current line (closed: into a pending cash closing).
+    void AsentarPago(bool total, bool cerrado);
+
 public slots:
     void APagoExecute();
+    void ADetallePagosExecute();
+    // The unit statement, with the open payment code when the account was
+    // opened with it.
+    void AImprimirExecute();
     void ACalcularInteresesExecute();
     void ANoCalcularInteresesExecute();
     void AVerLiquidacionExecute();
@@ -67,19 +76,17 @@ public slots:
 private:
     void actualizarAcciones();
     bool validarPago();
+    DatosComprobanteUnidad datosComprobante() const;
 
     Conexion *m_conexion = nullptr;
     int m_idUnidad = 0;
     int m_idConsorcio = 0;
+    int m_numero = 0;
     bool m_porDia = false;
     bool m_conCodigo = false;
     QString m_consorcio, m_direccion, m_ubicacion, m_propietario;
     CuentaUnidad m_cuenta;
 };
-
-// Writes whether a debit bears interest and, when it does, its interest
-// capital (negative). Needs the right to modify in the consortia module.
-void CambiarCalculoIntereses(Conexion &c, int idMovimiento, bool calcula, const Importe &capital);
 
 // "Buscar unidad funcional": an owner's units, each opening its account.
 class TFBuscarUnidadesFuncionales : public TFDialogoBaseMDI

@@ -6,7 +6,10 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "consortia/engine/OrdenesDePago.h"
+#include "FrameWork/functions/AccesoDatos.h"
+#include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QFormLayout>
 #include <QToolButton>
@@ -21,7 +24,6 @@ TFProveedoresABM::TFProveedoresABM(QWidget *parent) : TFFormBaseABMSimple(parent
     QTabla->SetSQL(QStringLiteral("SELECT * FROM Proveedores\n"
                                   "WHERE __FILTRO_DE_BUSQUEDA__ AND (idEmpresa = :idEmpresa)\n"
                                   "ORDER BY nombre"));
-    QTabla->SetSentencias(OrdenesDePago::SentenciasProveedores());
     DBSG->Modelo()->DefinirColumnas({{QStringLiteral("nombre"), QStringLiteral("Proveedor"), true, 420}});
 
     dbeNombre = new TDBTarvoEdit(AreaEdicion);
@@ -45,4 +47,35 @@ void TFProveedoresABM::AConfigurarABMExecute()
     SetNombreListado(QStringLiteral("Listado de proveedores"));
     SetTipoModulo(ModulosSistema.Consorcios);
     SetCampoClave(QStringLiteral("idProveedor"));
+}
+
+void TFProveedoresABM::AAceptarPanelABMExecute()
+{
+    int guardado = 0;
+    const bool ok = GuardarPanel([this, &guardado](bool esAlta) {
+        if (QTabla->EnEdicion())
+            QTabla->Publicar();
+        guardado = OrdenesDePago::GuardarProveedor(
+            ConexionDatos(), ContextoDeTrabajo::Actual(), esAlta ? 0 : LeerEntero(*QTabla, QStringLiteral("idProveedor"), 0),
+            LeerTexto(QTabla->ValorOriginal(QStringLiteral("nombre"))), LeerTexto(*QTabla, QStringLiteral("nombre")));
+        // The list shows the supplier as it was stored.
+        QTabla->CancelarActualizaciones();
+    });
+    if (!ok)
+        return;
+    ActualizarGrilla();
+    QTabla->Localizar(QStringLiteral("idProveedor"), guardado);
+    DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
+}
+
+void TFProveedoresABM::AEliminarExecute()
+{
+    const bool eliminado = EliminarFila([this] {
+        OrdenesDePago::EliminarProveedor(ConexionDatos(), ContextoDeTrabajo::Actual(),
+                                         LeerEntero(*QTabla, QStringLiteral("idProveedor"), 0));
+    });
+    if (!eliminado)
+        return;
+    ActualizarGrilla();
+    DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
 }

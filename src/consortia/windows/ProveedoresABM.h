@@ -17,4 +17,8 @@ public:
 
 public slots:
     void AConfigurarABMExecute() override;
+    // The panel's save and the delete go through the payment orders' engine
+    // (OrdenesDePago::GuardarProveedor, EliminarProveedor).
+    void AAceptarPanelABMExecute() override;
+    void AEliminarExecute() override;
 };

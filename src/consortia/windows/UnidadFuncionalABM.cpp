@@ -181,7 +181,7 @@ void TFUnidadFuncionalABM::ABuscarExecute()
 
 void TFUnidadFuncionalABM::AAgregarPersonaExecute()
 {
-    if (MensajeConfirmacion(QStringLiteral("Se aseguró que la persona no esté ya cargada en su agenda?"))
+    if (MensajeConfirmacion(QStringLiteral("¿Se aseguró que la persona no esté ya cargada en su agenda?"))
         != ServicioMensajes::Si) {
         ABuscarExecute();
         return;

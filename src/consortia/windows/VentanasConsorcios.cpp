@@ -9,7 +9,9 @@
 #include "consortia/windows/ConsorciosABM.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
+#include "consortia/windows/InformesConsorcios.h"
 #include "consortia/windows/MovimientosUFABM.h"
+#include "consortia/windows/PagosMovimiento.h"
 #include "consortia/windows/UnidadFuncionalABM.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -36,4 +38,9 @@ void RegistrarVentanasConsorcios()
     RegistroVentanas::RegistrarClase<TFDetalleGastosConsorcios>(QString::fromLatin1(Ventanas::TFDetalleGastosConsorcios));
     RegistroVentanas::RegistrarClase<TFGastosExtrasConsorciosABM>(QStringLiteral("TFGastosExtrasConsorciosABM"));
     RegistroVentanas::RegistrarClase<TFSaldoConsorcio>(QStringLiteral("TFSaldoConsorcio"));
+    RegistroVentanas::RegistrarClase<TFPagosMovimiento>(QStringLiteral("TFPagosMovimiento"));
+    RegistroVentanas::RegistrarClase<TFPagoUnidadFuncional>(QStringLiteral("TFPagoUnidadFuncional"));
+    RegistroVentanas::RegistrarClase<TFDeudasDeConsorcios>(QString::fromLatin1(Ventanas::TFDeudasDeConsorcios));
+    RegistroVentanas::RegistrarClase<TFDetallePagosConsorcios>(QString::fromLatin1(Ventanas::TFDetallePagosConsorcios));
+    RegistroVentanas::RegistrarClase<TFPagosDeLiquidacionCO>(QStringLiteral("TFPagosDeLiquidacionCO"));
 }

@@ -1,4 +1,5 @@
 #include "invoicing/windows/FacturaABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -158,7 +159,7 @@ void TFFacturaABM::construir()
     auto *cabecera = new QHBoxLayout;
     auto *datos = new QGridLayout;
     datos->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 0, 0);
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -1050,10 +1051,10 @@ void TFFacturaABM::AFacturarExecute()
         if (estado != EstadoAutorizacion::Autorizado) {
             QString motivo;
             if (FacturacionElectronica::EliminarComprobanteGrabado(ConexionDatos(), enc.idFactura, &motivo))
-                MensajeAdvertencia(QStringLiteral("No fué posible generar el comprobante, por favor reintente "
+                MensajeAdvertencia(QStringLiteral("No fue posible generar el comprobante, por favor reintente "
                                                   "considerando el mensaje devuelto por AFIP."));
             else
-                MensajeAdvertencia(QStringLiteral("No fué posible generar el comprobante y no se pudo borrar el "
+                MensajeAdvertencia(QStringLiteral("No fue posible generar el comprobante y no se pudo borrar el "
                                                   "comprobante guardado (%1): quedó registrado sin autorizar.\n")
                                        .arg(enc.nro)
                                    + motivo);
@@ -1090,7 +1091,7 @@ FacturacionElectronica::EstadoAutorizacion TFFacturaABM::ObtenerCAE(TDatosEncFac
             enc.nro = r.enc.nro;
         return r.estado == EstadoAutorizacion::Autorizado ? EstadoAutorizacion::Incierto : r.estado;
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("Error al facturar electronicamente\n") + TextoDeError(e));
+        MensajeAdvertencia(QStringLiteral("Error al facturar electrónicamente\n") + TextoDeError(e));
         return EstadoAutorizacion::Rechazado;
     }
 }

@@ -154,7 +154,7 @@ void TFFacturacion::AConfigurarInformeExecute()
     DescripcionesBusqueda = {QStringLiteral("Cliente"), QStringLiteral("Nro Comprobante"), QStringLiteral("CUIT"),
                              QStringLiteral("Tipo Comp.")};
     SetCampoBusqueda(QStringLiteral("NombreCliente"));
-    SetNombreListado(QStringLiteral("Listado de comprobantes electronicos AFIP"));
+    SetNombreListado(QStringLiteral("Listado de comprobantes electrónicos AFIP"));
     qInforme->SetParametro(QStringLiteral("verFA"), 1);
     qInforme->SetParametro(QStringLiteral("verRC"), 1);
     qInforme->SetParametro(QStringLiteral("verNC"), 1);

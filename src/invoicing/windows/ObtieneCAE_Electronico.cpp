@@ -223,7 +223,7 @@ void TFObtieneCAE_Electronico::alTerminar(const FacturacionElectronica::Resultad
         done(QDialog::Accepted);
         return;
     }
-    AgregarMensaje(QStringLiteral("ERROR al Facturar Electronicamente"), 0);
+    AgregarMensaje(QStringLiteral("ERROR al Facturar Electrónicamente"), 0);
     if (r.estado == FacturacionElectronica::EstadoAutorizacion::Incierto)
         AgregarMensaje(QStringLiteral("No se pudo confirmar el resultado: el comprobante queda pendiente y se "
                                       "verificará en AFIP al reintentar."),

@@ -1,4 +1,5 @@
 #include "invoicing/windows/SucursalABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
@@ -178,8 +179,8 @@ void TFSucursalABM::construirFacturaElectronica(QWidget *pagina)
     texto(QStringLiteral("Domicilio Fiscal:"), DBEDomicilioFiscal, QStringLiteral("DBEDomicilioFiscal"),
           QStringLiteral("DomicilioFiscal"), 200);
 
-    g->addWidget(new QLabel(QStringLiteral("Vto Centificado:"), pagina), fila, 0);
-    DTPVtoCert = new QDateEdit(pagina);
+    g->addWidget(new QLabel(QStringLiteral("Vto Certificado:"), pagina), fila, 0);
+    DTPVtoCert = new TEdicionFecha(pagina);
     DTPVtoCert->setObjectName(QStringLiteral("DTPVtoCert"));
     DTPVtoCert->setCalendarPopup(true);
     DTPVtoCert->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -18,8 +18,8 @@
 TFSucursalesABM::TFSucursalesABM(QWidget *parent) : TFFormBaseABM(parent)
 {
     setObjectName(QStringLiteral("FSucursalesABM"));
-    setWindowTitle(QStringLiteral("Altas, bajas y modificaciones de Sucursales"));
-    Panel3->setText(QStringLiteral("Altas, bajas y modificaciones de Sucursales"));
+    setWindowTitle(QStringLiteral("Puntos de venta AFIP"));
+    Panel3->setText(QStringLiteral("Puntos de venta AFIP"));
     PContenedorGrilla->setText(QStringLiteral("No se encontraron puntos de venta"));
 
     QTabla->SetSQL(QStringLiteral("SELECT * FROM Sucursales WHERE __FILTRO_DE_BUSQUEDA__ AND idEmpresa = :idEmpresa"
@@ -29,7 +29,7 @@ TFSucursalesABM::TFSucursalesABM(QWidget *parent) : TFFormBaseABM(parent)
         columnas << Columna(campo, titulo, formato, ancho);
     };
     columna(QStringLiteral("NroPuntoVenta"), QStringLiteral("Nro"), FormatoColumna::Entero, 50);
-    columna(QStringLiteral("Descripcion"), QStringLiteral("Descripcion punto de venta"), FormatoColumna::Texto, 240);
+    columna(QStringLiteral("Descripcion"), QStringLiteral("Descripción punto de venta"), FormatoColumna::Texto, 240);
     for (const char *tipo : {"FA", "NC", "ND"})
         for (const char *letra : {"A", "B", "C"}) {
             const QString t = QLatin1String(tipo);

@@ -65,7 +65,7 @@ private:
 };
 
 // The months of a guaranteed rent composed by the tenant payment entry
-// (its copy: one header row and its lines, Part of the payment engine) as
+// (its copy: one header row and its lines, as the payment engine keeps it) as
 // an unstored tenant payment; the kinds' codes are looked up.
 PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, const Dataset &lineas);
 

@@ -13,8 +13,10 @@ TFImpresionLiquidacion::TFImpresionLiquidacion()
     t.Sistema(QRectF(ancho - 80, 0, 80, 5), DatoSistema::FechaHora, QStringLiteral("Fecha de Emisión: %1"))
         .Derecha()
         .Puntos(8);
-    t.Etiqueta(QRectF(0, 8, ancho * 0.55, 7), QString()).Nombre("QRLPropietario").Puntos(12);
-    t.Etiqueta(QRectF(ancho * 0.55, 8, ancho * 0.45, 7), QString()).Nombre("QRLPeriodo").Puntos(12).Negrita();
+    // The owner and the period each on a line of its own: a period over two
+    // years takes half the width.
+    t.Etiqueta(QRectF(0, 8, ancho, 7), QString()).Nombre("QRLPropietario").Puntos(12);
+    t.Etiqueta(QRectF(0, 15, ancho, 7), QString()).Nombre("QRLPeriodo").Puntos(12).Negrita();
 
     GrupoInforme &g = m_informe.AgregarGrupo(QStringLiteral("grupo"));
     g.encabezado.alto = 9;

@@ -92,24 +92,26 @@ void TFImpresionPagoPropDoble::construirEncabezado(Banda &t, double y, const QSt
     et({115, 16, 75, 4}, QString(), "QRLCuitEmpresa").Puntos(7);
     et({115, 20, 75, 4}, QString(), "QRLIngBrutos").Puntos(7);
     et({115, 24, 75, 4}, QString(), "QRLInicioActividades").Puntos(7);
-    et({115, 0, 75, 7}, QStringLiteral("LIQUIDACIÓN"), "QRLTituloLiquidacion").Negrita().Puntos(14);
+    et({115, 1, 75, 7}, QStringLiteral("LIQUIDACIÓN"), "QRLTituloLiquidacion").Negrita().Puntos(14);
     t.Recuadro(QRectF(89, 0, 14, 14).translated(0, y)).Nombre("QRSLetra" + s);
     et({89, 0, 14, 14}, QStringLiteral("X"), "QRLetraRecibo").Centro().Negrita().Puntos(22);
     et({76, 15, 40, 5}, QStringLiteral("DOCUMENTO NO VALIDO COMO FACTURA"), "QRLeyendaRecibo").Centro().Puntos(5);
     et({115, 8, 8, 5}, QStringLiteral("N°"), "QRLTituloNro").Negrita();
-    et({123, 8, 35, 5}, QString(), "QRLNroRecibo");
-    et({158, 8, 12, 5}, QStringLiteral("Fecha:"), "QRLTituloFecha").Negrita();
-    et({170, 8, 20, 5}, QString(), "QRLFecha");
+    et({123, 8, 30, 5}, QString(), "QRLNroRecibo");
+    et({153, 8, 13, 5}, QStringLiteral("Fecha:"), "QRLTituloFecha").Negrita();
+    et({167, 8, 23, 5}, QString(), "QRLFecha").Derecha();
     t.Linea(QPointF(0, 34 + y), QPointF(kAncho, 34 + y));
     et({0, 35, 20, 5}, QStringLiteral("Cliente:"), QString()).Negrita();
     et({0, 40, 20, 5}, QStringLiteral("Dirección:"), QString()).Negrita();
     et({0, 45, 20, 5}, QStringLiteral("Localidad:"), QString()).Negrita();
-    et({100, 45, 16, 5}, QStringLiteral("C.U.I.T:"), QString()).Negrita();
+    // The CUIT and VAT condition boxes hold the longest values with room to
+    // spare: "20-12345678-9" and "IVA Responsable Inscripto".
+    et({88, 45, 15, 5}, QStringLiteral("C.U.I.T:"), QString()).Negrita();
     et({140, 45, 12, 5}, QStringLiteral("I.V.A:"), QString()).Negrita();
     ElementoInforme &senior = et({20, 35, 170, 5}, QString(), "QRLSenior");
     ElementoInforme &domicilio = et({20, 40, 170, 5}, QString(), "QRLDomicilio");
-    ElementoInforme &localidad = et({20, 45, 80, 5}, QString(), "QRLLocalidad");
-    ElementoInforme &cuit = et({116, 45, 24, 5}, QString(), "QRLCuit");
+    ElementoInforme &localidad = et({20, 45, 66, 5}, QString(), "QRLLocalidad");
+    ElementoInforme &cuit = et({104, 45, 34, 5}, QString(), "QRLCuit");
     et({152, 45, 38, 5}, QString(), "QRLIVA").Puntos(8);
     if (s.isEmpty()) {
         // The base fills the original's owner block.
@@ -147,7 +149,7 @@ void TFImpresionPagoPropDoble::construirResumen(Banda &b, double y, const QStrin
     b.Linea(QPointF(0, 32 + y), QPointF(70, 32 + y)).Trazo(Qt::DotLine).Nombre("QRLineaFirma" + s);
     et({0, 33, 70, 4}, QStringLiteral("Firma y aclaración"), "QRLFirma").Centro();
     et({110, 33, 80, 5}, QString(), "QRLOriginalOCopia").Negrita().Derecha().Visible(false);
-    et({0, 37, kAncho, 3}, QString(), "QRLOrientacionConsumidor").Puntos(6).Visible(false);
+    et({0, 36.5, kAncho, 2.5}, QString(), "QRLOrientacionConsumidor").Puntos(6).Visible(false);
 }
 
 void TFImpresionPagoPropDoble::construirFilasMitad(Banda &b, double y, const QString &s)
@@ -183,8 +185,11 @@ void TFImpresionPagoPropDoble::construir()
             const QString s = sufijos(i);
             construirEncabezado(t, y, s);
             construirFilasMitad(t, y + kAltoEncabezado, s);
-            construirResumen(t, y + kAltoEncabezado + kFilasPorMitad * kAltoFila + 1, s);
-            t.Etiqueta({0, y + kMitad - 4, kAncho, 4}, i == 0 ? "-- ORIGINAL --" : "-- DUPLICADO --")
+            const double resumen = y + kAltoEncabezado + kFilasPorMitad * kAltoFila;
+            construirResumen(t, resumen, s);
+            // The copy's mark in the middle of the signature's row, clear of
+            // the cut line.
+            t.Etiqueta({70, resumen + 33, 50, 4}, i == 0 ? "-- ORIGINAL --" : "-- DUPLICADO --")
                 .Nombre("QRLMarca" + s)
                 .Centro()
                 .Puntos(7);

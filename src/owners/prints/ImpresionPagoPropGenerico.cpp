@@ -122,7 +122,7 @@ void TFImpresionPagoPropGenerico::encabezadoAgencia()
     const QString nombre = EmpresaActual ? EmpresaActual->Nombre : QString();
     const QString telefonos = EmpresaActual ? EmpresaActual->telefonos : QString();
     QRImpresionPagoInq.Elemento("QRLEmpresa")->texto = nombre;
-    QRImpresionPagoInq.Elemento("QRLTel")->texto = "Tel: " + telefonos;
+    QRImpresionPagoInq.Elemento("QRLTel")->texto = ConRotulo(QStringLiteral("Tel: "), telefonos);
 }
 
 bool PublicarFilasRecibo(Informe &informe, const QList<FilaReciboPropietario> &filas)

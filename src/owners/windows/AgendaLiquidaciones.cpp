@@ -262,7 +262,7 @@ void TFAgendaLiquidaciones::ANuevaLiquidacionExecute()
 void TFAgendaLiquidaciones::AVerDetallesExecute()
 {
     if (qInforme->Vacio()) {
-        MensajeAdvertencia(QStringLiteral("No seleccionó ningun propietario."));
+        MensajeAdvertencia(QStringLiteral("No seleccionó ningún propietario."));
         return;
     }
     PosicionGuardada posicion(*qInforme);
@@ -285,7 +285,7 @@ void TFAgendaLiquidaciones::ANuevaLiquidacionPropietarioExecute()
 void TFAgendaLiquidaciones::AAlarmasExecute()
 {
     if (qInforme->Vacio()) {
-        MensajeAdvertencia(QStringLiteral("No seleccionó ningun propietario."));
+        MensajeAdvertencia(QStringLiteral("No seleccionó ningún propietario."));
         return;
     }
     TFAlarmasDeLiquidacion alarmas(this);
@@ -336,7 +336,7 @@ TFImpresionAgendaLiquidaciones::TFImpresionAgendaLiquidaciones(const Dataset &ag
     AgregarColumna(0, 22, QStringLiteral("Fecha"), QStringLiteral("UltimaFecha"),
                    [](const QVariant &v) { return v.toDate().toString(QStringLiteral("dd/MM/yyyy")); });
     AgregarColumna(22, 60, QStringLiteral("Propietario"), QStringLiteral("Propietario"));
-    AgregarColumna(82, 35, QStringLiteral("Ultima liquidación"), QStringLiteral("UltimaLiquidacion"));
+    AgregarColumna(82, 35, QStringLiteral("Última liquidación"), QStringLiteral("UltimaLiquidacion"));
     AgregarColumna(117, ancho - 117 - 25, QStringLiteral("Estado liquidación"), QStringLiteral("DescLiquidacion"));
     AgregarColumna(ancho - 25, 25, QStringLiteral("Alquileres activos"), QStringLiteral("AlquileresActivos"), {}, true);
 }

@@ -309,7 +309,7 @@ void TFAlarmaLiquidacionABM::Inicializar(QChar modo, int idPropietario, const Da
         CBRepetir->setChecked(false);
         return;
     }
-    Panel3->setText(QStringLiteral("Modificacion de la Alarma"));
+    Panel3->setText(QStringLiteral("Modificación de la Alarma"));
     CBAlarma->setCurrentIndex(CBAlarma->findData(LeerEntero(lista.Valor("idAlarma"), 0)));
     EDetalle->setText(lista.Valor("descripcion").toString());
     CBActiva->setChecked(LeerEntero(lista.Valor("activa"), 0) != 0);

@@ -70,7 +70,7 @@ TFDetalleDuedaPropietario::TFDetalleDuedaPropietario(QWidget *parent)
                                          {"mes", "Mes ", true, 140, FormatoColumna::Texto},
                                          {"anio", "Año", true, 70, FormatoColumna::Texto},
                                          {"total", "Total a Pagar", true, 120, FormatoColumna::Importe}});
-    LSinDeuda = new QLabel(QStringLiteral("No se registra dueda al propietario para el alquiler seleccionado"),
+    LSinDeuda = new QLabel(QStringLiteral("No se registra deuda al propietario para el alquiler seleccionado"),
                            AreaCliente());
     LSinDeuda->setObjectName(QStringLiteral("LSinDeuda"));
     LSinDeuda->setAlignment(Qt::AlignCenter);

@@ -34,7 +34,7 @@ TFFacturacionPropietarios::TFFacturacionPropietarios(QWidget *parent) : TFFormBa
     setWindowTitle(kTitulo);
     Panel3->setText(QStringLiteral("Liquidación de honorarios, desde aquí podrá realizar un seguimiento de sus "
                                    "facturaciones de honorarios."));
-    SetNombreListado(QStringLiteral("Listado de facturacion de honorarios"));
+    SetNombreListado(QStringLiteral("Listado de facturación de honorarios"));
     qInforme->SetSQL(QStringLiteral(
         "SELECT FPE.idFactura, FPE.fecha, FPE.total, FPE.nroSucursal, FPE.nroComprobante, PE.Nombre AS Propietario, "
         "M.Nombre AS Moneda, '( ' || COALESCE(I.codigo, '') || ') ' || COALESCE(T.Nombre, '') || ' En ' || "
@@ -133,7 +133,7 @@ void TFFacturacionPropietarios::AConfigurarInformeExecute()
     CamposBusqueda = {QStringLiteral("PE.Nombre"), QStringLiteral("FPE.nroComprobante")};
     DescripcionesBusqueda = {QStringLiteral("Propietario"), QStringLiteral("Comprobante")};
     SetCampoBusqueda(QStringLiteral("PE.Nombre"));
-    SetNombreListado(QStringLiteral("Listado de facturacion de honorarios"));
+    SetNombreListado(QStringLiteral("Listado de facturación de honorarios"));
 }
 
 void TFFacturacionPropietarios::AProcesarExecute()

@@ -1,4 +1,5 @@
 #include "owners/windows/HistorialLiquidaciones.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -76,9 +77,9 @@ TFHistorialLiquidaciones::TFHistorialLiquidaciones(QWidget *parent) : TFDialogoB
     arriba->addWidget(LPropietario, 1);
     v->addLayout(arriba);
     auto *fechas = new QHBoxLayout;
-    DTPDesde = new QDateEdit(AreaCliente());
+    DTPDesde = new TEdicionFecha(AreaCliente());
     DTPDesde->setObjectName(QStringLiteral("DTPDesde"));
-    DTPHasta = new QDateEdit(AreaCliente());
+    DTPHasta = new TEdicionFecha(AreaCliente());
     DTPHasta->setObjectName(QStringLiteral("DTPHasta"));
     for (QDateEdit *d : {DTPDesde, DTPHasta}) {
         d->setCalendarPopup(true);

@@ -1,4 +1,5 @@
 #include "owners/windows/LiquidacionPropABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -122,7 +123,7 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     auto *gPer = new QGroupBox(QStringLiteral("Período"), AreaCliente());
     gPer->setObjectName(QStringLiteral("GBPeriodo"));
     auto *fper = new QGridLayout(gPer);
-    DTPFecha = new QDateEdit(gPer);
+    DTPFecha = new TEdicionFecha(gPer);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -401,7 +402,7 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     be->addWidget(new QLabel(QStringLiteral("Total a Cobrar:"), TSDetalle));
     be->addWidget(LTotal);
     vd->addLayout(be);
-    PCPaginas->addTab(TSDetalle, QStringLiteral("Detalle de liquidacion"));
+    PCPaginas->addTab(TSDetalle, QStringLiteral("Detalle de liquidación"));
     connect(BAgregarIngreso, &QPushButton::clicked, this, &TFLiquidacionPropABM::AAgregarIngresoExecute);
     connect(BEliminarIngreso, &QPushButton::clicked, this, &TFLiquidacionPropABM::AEliminarIngresoExecute);
     connect(BItemsExtra, &QPushButton::clicked, this, &TFLiquidacionPropABM::AItemsExtraExecute);
@@ -742,7 +743,7 @@ void TFLiquidacionPropABM::AGarantizadoExecute()
         MensajeAdvertencia(QStringLiteral("Debe seleccionar el propietario."));
         return;
     }
-    if (MensajeConfirmacion(QStringLiteral("ATENCION! Esta operación significa que el inquilino NO se acercó a "
+    if (MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! Esta operación significa que el inquilino NO se acercó a "
                                            "abonar el mes y usted igualmente desea pagarle a propietario.\n"
                                            "¿Realmente es lo que quiere hacer?")) != ServicioMensajes::Si)
         return;
@@ -1119,7 +1120,7 @@ void TFLiquidacionPropABM::AAsentarLiquidacionExecute()
     if (m_modo != QLatin1String("A") || !Asentar())
         return;
     if (m_preguntarImprimir &&
-        MensajeConfirmacion(QStringLiteral("Se generó correctamente la liquidación, desea imprimir el resumen ?")) ==
+        MensajeConfirmacion(QStringLiteral("Se generó correctamente la liquidación, ¿ desea imprimir el resumen ?")) ==
             ServicioMensajes::Si)
         AVerResumenExecute();
     accept();

@@ -1,4 +1,5 @@
 #include "owners/windows/PagoAPropietarioABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -262,7 +263,7 @@ QWidget *TFPagoAPropietarioABM::construirCabecera()
     auto *g = new QGroupBox(AreaCliente());
     g->setObjectName(QStringLiteral("PCabecera"));
     auto *l = new QGridLayout(g);
-    DTPFecha = new QDateEdit(Reloj::Hoy(), g);
+    DTPFecha = new TEdicionFecha(Reloj::Hoy(), g);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -416,7 +417,7 @@ void TFPagoAPropietarioABM::construirBotones()
     };
     AFacturar = accion(QStringLiteral("Facturar Honorarios vía AFIP"), QStringLiteral("AFacturar"));
     AVistaPrevia = accion(QStringLiteral("Vista Previa"), QStringLiteral("AVistaPrevia"));
-    AGuardar = accion(QStringLiteral("Guargar"), QStringLiteral("AGuardar"));
+    AGuardar = accion(QStringLiteral("Guardar"), QStringLiteral("AGuardar"));
     AImprimirCopia = accion(QStringLiteral("Imprimir Original + Copia"), QStringLiteral("AImprimirCopia"));
     AMail = accion(QStringLiteral("Enviar por Mail"), QStringLiteral("AMail"));
     AWhatsApp = accion(QStringLiteral("Enviar WhatsApp"), QStringLiteral("AWhatsApp"));
@@ -1080,7 +1081,7 @@ void TFPagoAPropietarioABM::AAceptarExecute()
         return;
     }
     LNroRecibo->setText(m_dm->Encabezado().numRecibo);
-    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, desea imprimirlo?")) == 6)
+    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?")) == 6)
         Imprimir(true, false);
     done(ResultadoModal::OK);
 }

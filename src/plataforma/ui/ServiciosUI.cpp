@@ -10,7 +10,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -29,6 +31,20 @@ void botonesEnCastellano(QMessageBox &caja)
         b->setText(QStringLiteral("No"));
 }
 
+// A narrow box would have its title cut in the title bar: the box is made at
+// least as wide as its title needs there (the title bar's font and room for
+// the window's icon and buttons).
+void anchoParaElTitulo(QMessageBox &caja)
+{
+    auto *grilla = qobject_cast<QGridLayout *>(caja.layout());
+    if (!grilla || caja.windowTitle().isEmpty())
+        return;
+    const QFont titulo = QApplication::font("QMdiSubWindowTitleBar");
+    const int ancho = QFontMetrics(titulo).horizontalAdvance(caja.windowTitle()) + AnchoDecoracionTitulo;
+    grilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grilla->rowCount(), 0,
+                    1, grilla->columnCount());
+}
+
 class MensajesConCajas : public ServicioMensajes
 {
 public:
@@ -45,11 +61,13 @@ public:
         if (tipo == Tipo::Pregunta) {
             QMessageBox caja(icono, titulo, texto, QMessageBox::Yes | QMessageBox::No, padre);
             botonesEnCastellano(caja);
+            anchoParaElTitulo(caja);
             caja.setDefaultButton(QMessageBox::No);
             return Modal::Ejecutar(caja) == QMessageBox::Yes ? Si : No;
         }
         QMessageBox caja(icono, titulo, texto, QMessageBox::Ok, padre);
         botonesEnCastellano(caja);
+        anchoParaElTitulo(caja);
         Modal::Ejecutar(caja);
         return Aceptar;
     }
@@ -59,6 +77,7 @@ public:
         QMessageBox caja(QMessageBox::Question, titulo, texto,
                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
         botonesEnCastellano(caja);
+        anchoParaElTitulo(caja);
         if (auto *b = caja.button(QMessageBox::Cancel))
             b->setText(QStringLiteral("Cancelar"));
         caja.setDefaultButton(QMessageBox::Yes);
@@ -221,7 +240,7 @@ QString guiones(int cantidad)
 
 void ServicioMensajes::MostrarReporte(const ReporteMensajes &reporte)
 {
-    Mostrar(Tipo::Advertencia, reporte.lineas.join(QLatin1Char('\n')), QStringLiteral("Atención!"));
+    Mostrar(Tipo::Advertencia, reporte.lineas.join(QLatin1Char('\n')), QStringLiteral("¡Atención!"));
 }
 
 int ServicioMensajes::PreguntarConCancelar(const QString &texto, const QString &titulo)

@@ -50,6 +50,9 @@ public:
     static void Reemplazar(std::unique_ptr<ServicioMensajes> servicio);
 };
 
+// The width a window's title bar takes beside its title (icon and buttons),
+// in pixels: message boxes are at least their title's width plus this.
+inline constexpr int AnchoDecoracionTitulo = 140;
 void MostrarInformacion(const QString &texto, const QString &titulo = QStringLiteral("Información"));
 void MostrarAdvertencia(const QString &texto, const QString &titulo = QStringLiteral("Atención"));
 void MostrarError(const QString &texto, const QString &titulo = QStringLiteral("Error"));

@@ -366,7 +366,7 @@ void TDM_Inmuebles::ComprobarCodigo(const QString &codigo)
                                       .arg(largo));
     if (ExisteCodigo(codigo))
         throw ErrorCodigoInmueble(ErrorCodigoInmueble::Motivo::Repetido, codigo,
-                                  QStringLiteral("El código %1 ya fué generado y no se puede repetir.").arg(codigo));
+                                  QStringLiteral("El código %1 ya fue generado y no se puede repetir.").arg(codigo));
 }
 
 // ------------------------------------------------------------ property row

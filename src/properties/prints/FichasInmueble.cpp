@@ -262,7 +262,7 @@ void TFImpresionInmueble::Preparar(int idInmueble, const QVariantList &rotulos, 
     }
     QRBand1.alto = 32;
     QRBand1.Etiqueta({0, 25.5, ancho - 60, 6}, disponible).Nombre(QStringLiteral("QRLOperaciones")).Negrita();
-    QRBand1.Etiqueta({ancho - 58, 25.5, 58, 6}, QStringLiteral("Tel: ") + telefonosEmpresa())
+    QRBand1.Etiqueta({ancho - 58, 25.5, 58, 6}, ConRotulo(QStringLiteral("Tel: "), telefonosEmpresa()))
         .Nombre(QStringLiteral("QRLTelefono"))
         .Derecha();
 

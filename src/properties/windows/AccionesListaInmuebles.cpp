@@ -217,7 +217,7 @@ TAccionesListaInmuebles::TAccionesListaInmuebles(TFInmueblesABM *lista) : QObjec
                            &TAccionesListaInmuebles::ADescargarPDFExecute);
     ARedVardelia = accion(QStringLiteral("Ver mis inmuebles publicados en Red Vardelia"), "ARedVardelia",
                           &TAccionesListaInmuebles::ARedVardeliaExecute);
-    AQuieroMiWeb = accion(QStringLiteral("Quiero mi Web!"), "AQuieroMiWeb", &TAccionesListaInmuebles::AQuieroMiWebExecute);
+    AQuieroMiWeb = accion(QStringLiteral("¡Quiero mi Web!"), "AQuieroMiWeb", &TAccionesListaInmuebles::AQuieroMiWebExecute);
     AQuieroMiWeb->setVisible(!ParametrosEmpresa.webPropia);
     AEliminar = accion(QStringLiteral("Eliminar inmueble"), "AEliminarInmueble",
                        &TAccionesListaInmuebles::AEliminarExecute);
@@ -248,7 +248,7 @@ TAccionesListaInmuebles::TAccionesListaInmuebles(TFInmueblesABM *lista) : QObjec
 void TAccionesListaInmuebles::AVerSeguimientosExecute()
 {
     if (!m_lista->HayFilas()) {
-        m_lista->MensajeInformacion(QStringLiteral("No se seleccionó ningun inmueble."));
+        m_lista->MensajeInformacion(QStringLiteral("No se seleccionó ningún inmueble."));
         return;
     }
     TFSeguimientosDeInmueble seguimientos(m_lista);
@@ -418,7 +418,7 @@ void TAccionesListaInmuebles::AIndicarReingresoExecute()
     const int id = idActual();
     if (id > 0 && AccionesInmuebles::TieneVentasPendientes(con, id)
         && m_lista->MensajeConfirmacion(QStringLiteral(
-               "Atención! el inmueble registra Ventas sin finalizar. ¿desea continuar de todos modos?"))
+               "¡Atención! El inmueble registra Ventas sin finalizar. ¿Desea continuar de todos modos?"))
                != ServicioMensajes::Si)
         return;
     TFReIngresoInmueble ventana(m_lista);

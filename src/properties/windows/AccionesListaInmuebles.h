@@ -69,7 +69,7 @@ public:
     QAction *AFiltrarInmuebles = nullptr;       // "Filtrar Inmuebles" (the list's filter)
     QAction *ADescargarPDF = nullptr;           // "Descargar como PDF"
     QAction *ARedVardelia = nullptr;            // "Ver mis inmuebles publicados en Red Vardelia"
-    QAction *AQuieroMiWeb = nullptr;            // "Quiero mi Web!" (agencies without a web site of their own)
+    QAction *AQuieroMiWeb = nullptr;            // "¡Quiero mi Web!" (agencies without a web site of their own)
     QAction *AEliminar = nullptr;               // the delete behind the list's own "Eliminar"
     QAction *AGenerarClasificados = nullptr;    // "Generar clasificados"
 

@@ -112,7 +112,7 @@ int AgregarProvinciaDe(const QVariant &idPais)
 
 int AgregarLocalidadDe(const QVariant &idProvincia)
 {
-    if (!DM || !Preguntar(QStringLiteral("Se aseguró que la localidad no esté ya cargada ?")))
+    if (!DM || !Preguntar(QStringLiteral("¿ Se aseguró que la localidad no esté ya cargada ?")))
         return 0;
     bool agregado = false;
     int id = 0;
@@ -122,7 +122,7 @@ int AgregarLocalidadDe(const QVariant &idProvincia)
 
 int AgregarBarrioDe(const QVariant &idLocalidad)
 {
-    if (!DM || !Preguntar(QStringLiteral("Se aseguró que el barrio no esté ya cargado ?")))
+    if (!DM || !Preguntar(QStringLiteral("¿ Se aseguró que el barrio no esté ya cargado ?")))
         return 0;
     bool agregado = false;
     int id = 0;

@@ -92,7 +92,7 @@ void TFBuscarPersona::OcultarAgregar()
 void TFBuscarPersona::AConfigurarBusquedaExecute()
 {
     AgregarCampoBusqueda(QStringLiteral("P.nombre"), QStringLiteral("Nombre"));
-    AgregarCampoBusqueda(QStringLiteral("P.direccion"), QStringLiteral("Direccion"));
+    AgregarCampoBusqueda(QStringLiteral("P.direccion"), QStringLiteral("Dirección"));
     AgregarCampoBusqueda(QStringLiteral("P.telefonos"), QStringLiteral("Teléfonos"));
     AgregarCampoBusqueda(QStringLiteral("P.email"), QStringLiteral("E-mail"));
     SetCampoBusqueda(QStringLiteral("P.nombre"));

@@ -57,7 +57,7 @@ TFGastoFijoDeInmuebleABM::TFGastoFijoDeInmuebleABM(QWidget *parent) : TFDialogoB
     CBTrasladar = new QCheckBox(QStringLiteral("Trasladar el gasto a la liquidación del propietario."), opciones);
     CBTrasladar->setObjectName(QStringLiteral("CBTrasladar"));
     lOpciones->addWidget(CBTrasladar);
-    GBComoSeTraslada = new QGroupBox(QStringLiteral("Cómo se traslada el gasto a la liquidación ?"), opciones);
+    GBComoSeTraslada = new QGroupBox(QStringLiteral("¿ Cómo se traslada el gasto a la liquidación ?"), opciones);
     GBComoSeTraslada->setObjectName(QStringLiteral("GBComoSeTraslada"));
     auto *lGrupo = new QVBoxLayout(GBComoSeTraslada);
     CBEntregaPagado = new QCheckBox(QStringLiteral("Se entrega pagado al propietario"), GBComoSeTraslada);
@@ -157,7 +157,7 @@ void TFGastoFijoDeInmuebleABM::ModoAlta()
 void TFGastoFijoDeInmuebleABM::ModoModificacion(const TGastoFijoDeInmueble &gasto)
 {
     abrirTipos();
-    Panel3->setText(QStringLiteral("Modificacion del Gasto"));
+    Panel3->setText(QStringLiteral("Modificación del Gasto"));
     cargar(gasto);
 }
 

@@ -48,7 +48,7 @@ public:
     TTarvoFloatEdit *EMonto = nullptr;              // "Monto:"
     QTabWidget *PCOpciones = nullptr;               // "Opciones ", "Aplica en", "Avanzado"
     QCheckBox *CBTrasladar = nullptr;               // "Trasladar el gasto a la liquidación del propietario."
-    QGroupBox *GBComoSeTraslada = nullptr;          // "Cómo se traslada el gasto a la liquidación ?"
+    QGroupBox *GBComoSeTraslada = nullptr;          // "¿ Cómo se traslada el gasto a la liquidación ?"
     QCheckBox *CBEntregaPagado = nullptr;           // "Se entrega pagado al propietario"
     QCheckBox *CBTrasladarMonto = nullptr;          // "Trasladar monto a liquidación del propietario"
     QCheckBox *CBIncluirComision = nullptr;         // "Incluir al calcular la comisión"

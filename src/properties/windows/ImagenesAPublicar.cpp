@@ -290,7 +290,7 @@ void TFImagenesAPublicar::ASincronizarExecute()
 {
     if (m_hilo || !HayFilas())
         return;
-    if (MensajeConfirmacion(QStringLiteral("ATENCIÓN! Sincronizar las imágenes puede demorar varios minutos.\n"
+    if (MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! Sincronizar las imágenes puede demorar varios minutos.\n"
                                            "¿ Desea ejecutar la operación y esperar a que finalice ?"))
         != ServicioMensajes::Si)
         return;

@@ -21,6 +21,8 @@
 #include "shell/kit/ModuloDatos.h"
 #include "properties/interface/RegistroPropiedades.h"
 
+#include <QScrollArea>
+#include <iterator>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -69,9 +71,25 @@ TFInmuebleABM::TFInmuebleABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     raiz->addWidget(PCSolapas, 1);
     const char *const titulos[] = {"Datos Públicos", "Datos Privados", "Operaciones", "Gastos Fijos",
                                    "Atributos Dinámicos", "Imágenes", "Internet", "Eventos", "Tasación"};
-    for (const char *t : titulos)
-        PCSolapas->addTab(new QWidget(PCSolapas), QString::fromUtf8(t));
-    construirDatosPublicos(PCSolapas->widget(SolapaDatosPublicos));
+    // The public data page scrolls as a whole on a short screen, so that the
+    // features box always shows its whole page (and its tabs) instead of
+    // being squeezed into a small scroll area of its own.
+    QWidget *datosPublicos = nullptr;
+    for (int i = 0; i < int(std::size(titulos)); ++i) {
+        if (i != SolapaDatosPublicos) {
+            PCSolapas->addTab(new QWidget(PCSolapas), QString::fromUtf8(titulos[i]));
+            continue;
+        }
+        auto *desplazable = new QScrollArea(PCSolapas);
+        desplazable->setObjectName(QStringLiteral("SADatosPublicos"));
+        desplazable->setWidgetResizable(true);
+        desplazable->setFrameShape(QFrame::NoFrame);
+        datosPublicos = new QWidget(desplazable);
+        datosPublicos->setObjectName(QStringLiteral("TSDatosPublicos"));
+        desplazable->setWidget(datosPublicos);
+        PCSolapas->addTab(desplazable, QString::fromUtf8(titulos[i]));
+    }
+    construirDatosPublicos(datosPublicos);
     construirDatosPrivados(PCSolapas->widget(SolapaDatosPrivados));
     construirOperaciones(PCSolapas->widget(SolapaOperaciones));
     construirGastosFijos(PCSolapas->widget(SolapaGastosFijos));
@@ -469,7 +487,7 @@ bool TFInmuebleABM::validarDatos()
             } catch (const ErrorCodigoInmueble &e) {
                 if (e.GetMotivo() == ErrorCodigoInmueble::Motivo::Repetido) {
                     lineas << QStringLiteral("- El código ") + codigo
-                                  + QStringLiteral(" ya fué generado y no se puede repetir. Por favor cancele el alta "
+                                  + QStringLiteral(" ya fue generado y no se puede repetir. Por favor cancele el alta "
                                                    "del inmueble y vuelva a ingresar.");
                     lineas << QStringLiteral("- Si el error persiste, ingrese al menú Inmuebles -> Tipos de "
                                              "inmuebles e incremente el campo índice en 1 para el tipo de inmueble: ")
@@ -554,7 +572,7 @@ void TFInmuebleABM::AAceptarExecute()
                                + QStringLiteral("."));
     }
     if (sinOperaciones)
-        MensajeAdvertencia(QStringLiteral("Atención! Usted no definió operaciones para el inmueble.\n"
+        MensajeAdvertencia(QStringLiteral("¡Atención! Usted no definió operaciones para el inmueble.\n"
                                           "No podrá Alquilar ni Vender el inmueble hasta que no defina operaciones.\n"
                                           "Podrá definirlas ingresando en modo modificación."));
     accept();

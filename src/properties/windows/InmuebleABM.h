@@ -53,9 +53,9 @@ class TVisorImagen;
 // (rights asked again; a new property's code is allocated there). A failed
 // save keeps everything as typed and can be tried again.
 //
-// The window's pages are built by separate parts (data pages and features,
-// persons and fixed expenses and attributes here; operations, pictures,
-// publications and appraisal by their own parts): each page is one tab of
+// The window's pages are built in separate source files (data pages and
+// features, persons and fixed expenses and attributes here; operations,
+// pictures, publications and appraisal in their own): each page is one tab of
 // PCSolapas, at the index given by Solapa.
 class TFInmuebleABM : public TFDialogoBaseMDI, public ITFInmuebleABM
 {
@@ -218,7 +218,7 @@ public:
     QCheckBox *DBCBOportunidad = nullptr;
     QCheckBox *DBCBForzarPublicacion = nullptr;
     QToolButton *BRedVardelia = nullptr;
-    QToolButton *BQuieroMiWeb = nullptr;          // "Quiero mi Web! "
+    QToolButton *BQuieroMiWeb = nullptr;          // "¡Quiero mi Web! "
     TDBSortGrid *DBGPublicaciones = nullptr;
     QToolButton *BAgregarPublicacion = nullptr;
     QToolButton *BEliminarPublicacion = nullptr;

@@ -1,6 +1,7 @@
 // The data pages of the property editor: location and address, the feature
 // page of the type's group, the free description, and the private details.
 #include "properties/windows/InmuebleABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
@@ -473,6 +474,15 @@ void TFInmuebleABM::construirDetalles(QWidget *padre)
     lDeptos->addWidget(PCDeptos, lDeptos->rowCount(), 0, 1, 2);
     for (QWidget *p : paginas)
         static_cast<QGridLayout *>(p->layout())->setRowStretch(static_cast<QGridLayout *>(p->layout())->rowCount(), 1);
+    // The box is as tall as the page it shows needs: the page is never cut
+    // (the whole "Datos Públicos" page scrolls instead).
+    const auto ajustarAlto = [this, paginas] {
+        const int i = PCDetalles->currentIndex();
+        if (i >= 0 && i < paginas.size())
+            PCDetalles->setMinimumHeight(paginas[i]->sizeHint().height());
+    };
+    connect(PCDetalles, &QStackedWidget::currentChanged, this, ajustarAlto);
+    ajustarAlto();
 }
 
 void TFInmuebleABM::mostrarGrupoDetalles(int grupo)
@@ -572,6 +582,8 @@ void TFInmuebleABM::construirDatosPrivados(QWidget *pagina)
     gd->addWidget(new QLabel(QStringLiteral("Cod. Interno:"), detalles), fila, 0);
     DBECodigoInterno = new QLabel(detalles);
     DBECodigoInterno->setObjectName(QStringLiteral("DBECodigoInterno"));
+    // Shown as a read-only field (the code is given when the property is saved).
+    DBECodigoInterno->setFrameShape(QFrame::StyledPanel);
     gd->addWidget(DBECodigoInterno, fila++, 1);
     DBLTomador = new TDBTarvoLookupComboBox(detalles);
     DBLTomador->setObjectName(QStringLiteral("DBLTomador"));
@@ -590,8 +602,8 @@ void TFInmuebleABM::construirDatosPrivados(QWidget *pagina)
         gd->addWidget(control, fila++, 1, 1, 3);
     }
     LVigenciaNegocio = new QLabel(QStringLiteral("Vigencia negocio:"), detalles);
-    DTPIniNegocio = new QDateEdit(detalles);
-    DTPFinNegocio = new QDateEdit(detalles);
+    DTPIniNegocio = new TEdicionFecha(detalles);
+    DTPFinNegocio = new TEdicionFecha(detalles);
     for (auto [f, nombre] : {std::pair{DTPIniNegocio, "DTPIniNegocio"}, std::pair{DTPFinNegocio, "DTPFinNegocio"}}) {
         f->setObjectName(QString::fromLatin1(nombre));
         f->setCalendarPopup(true);
@@ -615,7 +627,7 @@ void TFInmuebleABM::construirDatosPrivados(QWidget *pagina)
 
     auto mostrarCodigoInterno = [this] {
         const QVariant id = valor(QStringLiteral("idInmueble"));
-        DBECodigoInterno->setText(LeerEntero(id, 0) > 0 ? id.toString() : QString());
+        DBECodigoInterno->setText(LeerEntero(id, 0) > 0 ? id.toString() : QStringLiteral("(nuevo)"));
     };
     connect(&m_dm->qInmueble, &Dataset::FilaActualCambiada, this, mostrarCodigoInterno);
     connect(&m_dm->qInmueble, &Dataset::DatosCambiados, this, mostrarCodigoInterno);

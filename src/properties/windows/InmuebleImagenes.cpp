@@ -329,7 +329,7 @@ void TFInmuebleABM::construirInternet(QWidget *pagina)
     auto *propia = new QHBoxLayout;
     propia->addWidget(etiquetaTexto(delegar, QStringLiteral("Su propia Web")));
     propia->addWidget(etiquetaTexto(delegar, QStringLiteral("¿ Aún no tiene Web o quiere renovarla?")));
-    BQuieroMiWeb = BotonDeTexto(delegar, QStringLiteral("BQuieroMiWeb"), QStringLiteral("Quiero mi Web! "), 90);
+    BQuieroMiWeb = BotonDeTexto(delegar, QStringLiteral("BQuieroMiWeb"), QStringLiteral("¡Quiero mi Web! "), 90);
     propia->addWidget(BQuieroMiWeb);
     propia->addStretch(1);
     ld->addLayout(propia);

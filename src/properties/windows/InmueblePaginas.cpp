@@ -365,7 +365,7 @@ void TFInmuebleABM::AAgregarPropietarioExecute()
 {
     if (!editable() || !BAgregarPropietario->isVisibleTo(this))
         return;
-    if (MensajeConfirmacion(QStringLiteral("Se aseguró que la persona no esté ya cargada en su agenda?"))
+    if (MensajeConfirmacion(QStringLiteral("¿Se aseguró que la persona no esté ya cargada en su agenda?"))
         != ServicioMensajes::Si) {
         ABuscarPropietarioExecute();
         return;

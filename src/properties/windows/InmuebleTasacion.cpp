@@ -2,6 +2,7 @@
 // location picture, the appraised values and the appraisal outputs (print,
 // PDF and mail, in the detail view).
 #include "properties/windows/InmuebleABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -161,7 +162,7 @@ void TFInmuebleABM::construirTasacion(QWidget *pagina)
     moneda->SetLista(&qMonedas, QStringLiteral("idMoneda"), QStringLiteral("Nombre"));
     moneda->Enlazar(m_enlace, QStringLiteral("idMonedaTasacion"));
     fv->addRow(QStringLiteral("Moneda de emisión:"), moneda);
-    DTPFechaTasacion = new QDateEdit(val);
+    DTPFechaTasacion = new TEdicionFecha(val);
     DTPFechaTasacion->setObjectName(QStringLiteral("DTPFechaTasacion"));
     DTPFechaTasacion->setCalendarPopup(true);
     DTPFechaTasacion->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

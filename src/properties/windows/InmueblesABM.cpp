@@ -449,24 +449,40 @@ int TFInmueblesABM::idActual() const
     return QTabla->Valor(QStringLiteral("idInmueble")).toInt();
 }
 
+// The editor takes a while to build and load: the list's progress strip
+// shows its four steps (the window, its data, the copied data of a clone,
+// ready) and hides as the editor appears.
+std::unique_ptr<TFInmuebleABM> TFInmueblesABM::abrirEditor(const QString &modo, int idInmueble, int idClonado)
+{
+    MostrarProgreso(4);
+    auto editor = std::make_unique<TFInmuebleABM>(this);
+    AvanzarProgreso();
+    editor->SetConexion(&ConexionDatos());
+    editor->Inicializar(modo, idInmueble);
+    AvanzarProgreso();
+    if (idClonado > 0)
+        editor->ClonarInmueble(idClonado);
+    AvanzarProgreso();
+    editor->ensurePolished();
+    AvanzarProgreso();
+    OcultarProgreso();
+    return editor;
+}
+
 void TFInmueblesABM::AAgregarExecute()
 {
     if (!DBSG->isEnabled())
         return;
-    TFInmuebleABM editor(this);
-    editor.SetConexion(&ConexionDatos());
-    editor.Inicializar(QStringLiteral("A"), 0);
-    AgregarConEditor(editor);
+    const auto editor = abrirEditor(QStringLiteral("A"), 0);
+    AgregarConEditor(*editor);
 }
 
 bool TFInmueblesABM::modificar()
 {
     if (!HayFilas())
         return false;
-    TFInmuebleABM editor(this);
-    editor.SetConexion(&ConexionDatos());
-    editor.Inicializar(QStringLiteral("M"), idActual());
-    return ModificarConEditor(editor);
+    const auto editor = abrirEditor(QStringLiteral("M"), idActual());
+    return ModificarConEditor(*editor);
 }
 
 void TFInmueblesABM::AModificarExecute()
@@ -480,10 +496,8 @@ void TFInmueblesABM::AVerDetallesExecute()
         return;
     int resultado = 0;
     {
-        TFInmuebleABM editor(this);
-        editor.SetConexion(&ConexionDatos());
-        editor.Inicializar(QStringLiteral("D"), idActual());
-        resultado = Modal::Ejecutar(editor);
+        const auto editor = abrirEditor(QStringLiteral("D"), idActual());
+        resultado = Modal::Ejecutar(*editor);
     }
     if (resultado == ResultadoModal::Reintentar)
         modificar();
@@ -493,11 +507,8 @@ void TFInmueblesABM::AClonarExecute()
 {
     if (!HayFilas() || !AClonar->isEnabled())
         return;
-    TFInmuebleABM editor(this);
-    editor.SetConexion(&ConexionDatos());
-    editor.Inicializar(QStringLiteral("A"), 0);
-    editor.ClonarInmueble(idActual());
-    AgregarConEditor(editor);
+    const auto editor = abrirEditor(QStringLiteral("A"), 0, idActual());
+    AgregarConEditor(*editor);
 }
 
 void TFInmueblesABM::AImprimirExecute()

@@ -6,10 +6,12 @@
 
 #include <QDate>
 #include <QIcon>
+#include <memory>
 
 class QToolBar;
 class QToolButton;
 class TAccionesListaInmuebles;
+class TFInmuebleABM;
 
 // The agency's properties: code, type, address, owner and state, narrowed by
 // a property filter ("Filtrar": type, operation, bedrooms, place, state,
@@ -88,6 +90,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    std::unique_ptr<TFInmuebleABM> abrirEditor(const QString &modo, int idInmueble, int idClonado = 0);
     void asignarFiltro();
     bool modificar();
     int idActual() const;

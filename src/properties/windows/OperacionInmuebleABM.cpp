@@ -335,7 +335,7 @@ void TFOperacionInmuebleABM::AAceptarExecute()
         v.Agregar(QStringLiteral("- Falta seleccionar la Operación."));
     } else if (operacion.toInt() != m_idOperacionOriginal && m_existe && m_existe(operacion.toInt())) {
         // A new operation, or one whose code changed, must not repeat another of the property.
-        v.Agregar(QStringLiteral("- La operacion ya fue agregada, no puede repetirse."));
+        v.Agregar(QStringLiteral("- La operación ya fue agregada, no puede repetirse."));
     }
     if (EPrecio->GetImporte() <= Importe())
         v.Agregar(QStringLiteral("- Falta indicar el Precio de la operación."));

@@ -407,7 +407,10 @@ void TFPersonaABM::Inicializar(const QString &modo, int idPersona, const QString
         m_inicializada = true;
 
         if (m_modo == QLatin1String("A")) {
-            Panel3->setText(QStringLiteral("Nuevo ") + rotulo);
+            // "Nueva Persona", "Nuevo Inquilino": the word agrees with the role.
+            Panel3->setText((rotulo.section(QLatin1Char(' '), 0, 0).endsWith(QLatin1Char('a')) ? QStringLiteral("Nueva ")
+                                                                                                 : QStringLiteral("Nuevo ")) +
+                            rotulo);
             qPersona.Agregar();
             qPersona.SetValor(QStringLiteral("idPersona"), 0);
             const auto empresa = EmpresaActual;

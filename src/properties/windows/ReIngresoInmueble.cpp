@@ -1,4 +1,5 @@
 #include "properties/windows/ReIngresoInmueble.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
@@ -74,7 +75,7 @@ TFReIngresoInmueble::TFReIngresoInmueble(QWidget *parent) : TFDialogoBaseMDI(par
     resize(620, 330);
     auto *forma = new QFormLayout(AreaCliente());
     forma->setContentsMargins(12, 10, 12, 10);
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -1,4 +1,5 @@
 #include "properties/windows/SeguimientoABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -47,7 +48,7 @@ TFSeguimientoABM::TFSeguimientoABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     grilla->addWidget(LDescripcion, 0, 1, 1, 3);
 
     grilla->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 1, 0);
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -140,7 +140,7 @@ void TFSeguimientosDeInmueble::alCambiarFiltro(bool marcado)
 {
     // Reloading drops what was not applied: ask before losing it.
     if (m_cambiosPendientes
-        && MensajeConfirmacion(QStringLiteral("ATENCIÓN! Los cambios realizados todavía no fueron aplicados y se "
+        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! Los cambios realizados todavía no fueron aplicados y se "
                                               "perderán al actualizar la lista. ¿ Desea continuar ?"))
                != ServicioMensajes::Si) {
         const QSignalBlocker bloqueo(CBSoloActivos);
@@ -254,7 +254,7 @@ void TFSeguimientosDeInmueble::AAplicarCambiosExecute()
 void TFSeguimientosDeInmueble::reject()
 {
     if (m_cambiosPendientes
-        && MensajeConfirmacion(QStringLiteral("ATENCIÓN! Desea salir sin aplicar los cambios realizados ?"))
+        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
                != ServicioMensajes::Si)
         return;
     TFDialogoBaseMDI::reject();

@@ -121,7 +121,7 @@ TFTiposInmueblesABM::TFTiposInmueblesABM(QWidget *parent) : TFFormBaseABMSimple(
     dbeIndice->SetPermiteNulo(false);
     dbeIndice->setMaximumWidth(90);
     dbeIndice->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), dbeIndice));
-    dbeIndice->setToolTip(QStringLiteral("Indice código: ej indice 0, generará CA1"));
+    dbeIndice->setToolTip(QStringLiteral("Índice código: ej. índice 0, generará CA1"));
     fb->addRow(QStringLiteral("Indice:"), dbeIndice);
     dblcGrupo = new TDBTarvoLookupComboBox(basicos);
     dblcGrupo->setObjectName(QStringLiteral("dblcGrupo"));
@@ -221,7 +221,7 @@ void TFTiposInmueblesABM::AAceptarPanelABMExecute()
         return;
     }
     if (LeerEntero(QTabla->Valor(QStringLiteral("indice")), 0) > IndiceMaximo) {
-        MensajeInformacion(QStringLiteral("El indice no puede ser mayor que %1.").arg(IndiceMaximo));
+        MensajeInformacion(QStringLiteral("El índice no puede ser mayor que %1.").arg(IndiceMaximo));
         return;
     }
     const bool esAlta = QTabla->Estado() == EstadoDataset::Insertando
@@ -287,5 +287,5 @@ TFImpresionTiposInmuebleABM::TFImpresionTiposInmuebleABM(const Dataset &tipos)
     AgregarColumna(0, 20, QStringLiteral("Código"), QStringLiteral("idTipo"), {}, true);
     AgregarColumna(20, ancho - 70, QStringLiteral("Nombre"), QStringLiteral("Nombre"));
     AgregarColumna(ancho - 50, 20, QStringLiteral("Sigla"), QStringLiteral("Sigla"));
-    AgregarColumna(ancho - 30, 30, QStringLiteral("Indice"), QStringLiteral("indice"), {}, true);
+    AgregarColumna(ancho - 30, 30, QStringLiteral("Índice"), QStringLiteral("indice"), {}, true);
 }

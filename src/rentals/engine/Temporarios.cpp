@@ -47,7 +47,7 @@ QString TextoEstado(int idEstado, const QDate &fechaUltimoEstado)
         prefijo = QStringLiteral("Cancelado el ");
     else
         return QStringLiteral("No Definido");
-    return prefijo + fechaUltimoEstado.toString(QStringLiteral("dd/MM/yy"));
+    return prefijo + fechaUltimoEstado.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QString DireccionInmueble(const QString &direccion, const QString &numero, const QString &piso,

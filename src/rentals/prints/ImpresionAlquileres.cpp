@@ -112,5 +112,5 @@ TFAlquileresImp::TFAlquileresImp(QList<ContratoImpreso> contratos) : m_contratos
 void TFAlquileresImp::SetPie()
 {
     const TEmpresa &e = *EmpresaActual;
-    QRLEmpresaFooter->texto = e.Nombre + QStringLiteral(" | ") + e.telefonos + QStringLiteral(" | ") + e.email;
+    QRLEmpresaFooter->texto = UnirPartes({e.Nombre, e.telefonos, e.email});
 }

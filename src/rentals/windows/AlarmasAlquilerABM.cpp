@@ -61,7 +61,7 @@ void TFAlarmaAlquilerABM::Inicializar(const QString &modo, int idAlarmaGenerica,
         return;
     }
     Panel3->setText(m == QLatin1String("D") ? QStringLiteral("Detalle de la Alarma")
-                                            : QStringLiteral("Modificacion de la Alarma"));
+                                            : QStringLiteral("Modificación de la Alarma"));
     DBLTipoAlarma->SetKeyValue(idAlarmaGenerica);
     MDetalle->setPlainText(descripcion);
     CBActiva->setChecked(activa);

@@ -814,7 +814,7 @@ void TFAlquilerABM::mostrarInquilino()
     }
     LNombreInquilino->setText(p.Nombre);
     LDireccionInquilino->setText(p.Direccion);
-    LTelefonosInquilino->setText(p.Telefonos);
+    LTelefonosInquilino->setText(p.TodosLosTelefonos());
     LCuitInquilino->setText(p.CUIT);
     LCondIvaInquilino->setText(DescripcionCondicionIva(p.idCondIVA, m_conexion));
 }
@@ -853,7 +853,7 @@ void TFAlquilerABM::ABuscarInquilinoExecute()
 
 void TFAlquilerABM::AAgregarInquilinoExecute()
 {
-    if (MensajeConfirmacion(QStringLiteral("Se aseguró que la persona no esté ya cargada en su agenda?"))
+    if (MensajeConfirmacion(QStringLiteral("¿Se aseguró que la persona no esté ya cargada en su agenda?"))
         != ServicioMensajes::Si) {
         ABuscarInquilinoExecute();
         return;
@@ -1257,7 +1257,7 @@ void TFAlquilerABM::AAceptarExecute()
 void TFAlquilerABM::reject()
 {
     if (m_dm->Modo() == QLatin1String("X") && m_dm->HayCambiosEnGastos()
-        && MensajeConfirmacion(QStringLiteral("ATENCIÓN! Desea salir sin aplicar los cambios realizados ?"))
+        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
                != ServicioMensajes::Si)
         return;
     TFDialogoBaseMDI::reject();

@@ -100,6 +100,8 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
             estilo.texto = kConDeuda;
         else
             estilo.texto = ListadoAlquileres::ConDeuda(*qInforme, fila, hoy) ? kConDeuda : kContratoAlDia;
+        // The state dot keeps its colour on the selected row, as the legend shows it.
+        estilo.colorFijo = DBSGInforme->Modelo()->CampoDeColumna(indice.column()) == QLatin1String("Estado");
     });
     PContenedorGrilla->setText(QStringLiteral("No se encontraron alquileres"));
     GBFiltroFechas->hide();
@@ -135,7 +137,8 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
         {"cobrado", "Total a Cobrar", true, 100, FormatoColumna::Importe},
         {"saldo", "Saldo", true, 90, FormatoColumna::Importe},
         {"Moneda", "Moneda", true, 70, FormatoColumna::Texto},
-        {"PagadoAlProp", "Pagado al Propietario", true, 150, FormatoColumna::Texto},
+        // "Pagado el: dd/mm/yyyy" is never cut.
+        {"PagadoAlProp", "Pagado al Propietario", true, 150, FormatoColumna::Texto, 2, {}, false, true},
         {"Facturado", "Honorarios Facturados", true, 140, FormatoColumna::Texto},
         {"FacturadoTercero", "Alquiler Facturado", true, 120, FormatoColumna::Texto},
         {"ReciboElectronico", "Recibo Elec.", true, 85, FormatoColumna::Texto},

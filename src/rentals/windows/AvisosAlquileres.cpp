@@ -1,5 +1,6 @@
 #include "rentals/windows/AvisosAlquileres.h"
 
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
@@ -28,15 +29,15 @@ QString PreguntaAviso(TipoAviso tipo)
 {
     switch (tipo) {
     case TipoAviso::DeudaPorWhatsApp:
-        return QStringLiteral("Confirma enviar aviso de ALQUILER CON DEUDA por WhatsApp a TODOS los morosos ?");
+        return QStringLiteral("¿ Confirma enviar aviso de ALQUILER CON DEUDA por WhatsApp a TODOS los morosos ?");
     case TipoAviso::DeudaPorMail:
-        return QStringLiteral("Confirma enviar aviso de ALQUILER CON DEUDA por Mail a TODOS los morosos ?");
+        return QStringLiteral("¿ Confirma enviar aviso de ALQUILER CON DEUDA por Mail a TODOS los morosos ?");
     case TipoAviso::VencimientoPorWhatsApp:
-        return QStringLiteral("Confirma enviar aviso masivo de PROXIMO VENTIMIENTO DE CONTRATO por WhatsApp ?");
+        return QStringLiteral("¿ Confirma enviar aviso masivo de PRÓXIMO VENCIMIENTO DE CONTRATO por WhatsApp ?");
     case TipoAviso::VencimientoPorMail:
         break;
     }
-    return QStringLiteral("Confirma enviar aviso masivo de PROXIMO VENTIMIENTO DE CONTRATO por Mail ?");
+    return QStringLiteral("¿ Confirma enviar aviso masivo de PRÓXIMO VENCIMIENTO DE CONTRATO por Mail ?");
 }
 
 QString AsuntoAviso(TipoAviso tipo, const TEmpresa &empresa)
@@ -75,7 +76,7 @@ QStringList LineasAviso(TipoAviso tipo, const DestinoAviso &d, const TEmpresa &e
     r << QStringLiteral("Por favor, contactarse con nosotros a la brevedad.  ") << QStringLiteral("Saludos y gracias.")
       << QStringLiteral(" ");
     if (EsAvisoPorMail(tipo))
-        r << empresa.Nombre + QStringLiteral(" | ") + empresa.telefonos + QStringLiteral(" | ") + empresa.email;
+        r << UnirPartes({empresa.Nombre, empresa.telefonos, empresa.email});
     else
         r << empresa.Nombre;
     return r;
@@ -141,19 +142,9 @@ bool AvisosMasivos::Iniciar()
     m_error.clear();
     if (EnCurso())
         return false;
-    if (EsAvisoPorMail(m_tipo)) {
-        try {
-            m_cuenta = CuentaSMTPAgencia(ConexionDeTrabajo(m_conexion), UsuarioActual.idEmpresa);
-        } catch (const std::exception &e) {
-            m_error = TextoDeError(e);
-            return false;
-        }
-        if (m_cuenta.cuenta.servidor.isEmpty() || m_cuenta.remitente.isEmpty()) {
-            m_error = QStringLiteral("No está configurada la cuenta SMTP de la inmobiliaria para el envío de mails.\n"
-                                     "Indíquela en los parámetros de la inmobiliaria.");
-            return false;
-        }
-    }
+    if (EsAvisoPorMail(m_tipo)
+        && !CuentaSMTPAgenciaParaEnviar(ConexionDeTrabajo(m_conexion), UsuarioActual.idEmpresa, m_cuenta, m_error))
+        return false;
     m_enviados = 0;
     m_faltantes.clear();
     delete m_ejecucion;
@@ -182,55 +173,46 @@ EjecucionMasiva::TrabajoEnHilo AvisosMasivos::paso(int indice)
 
 EjecucionMasiva::TrabajoEnHilo AvisosMasivos::pasoMail(const DestinoAviso &d)
 {
-    m_mail.reset();
-    m_resultado.reset();
+    m_envio.Olvidar();
     if (d.mail.trimmed().isEmpty()) {
         m_faltantes << QStringLiteral("- Falta indicar el mail de : ") + d.inquilino;
         return {};
     }
     const TEmpresa &empresa = *EmpresaActual;
-    m_mail = std::make_unique<TFSendMail>();
-    m_mail->SetConexion(m_conexion);
-    m_mail->SetDatos(d.mail.trimmed(), AsuntoAviso(m_tipo, empresa), LineasAviso(m_tipo, d, empresa));
-    m_mail->SetTipoEnvio(m_tipo == TipoAviso::DeudaPorMail ? TiposEnvioMail.AvisoDeuda
-                                                           : TiposEnvioMail.AvisoVtoContrato);
-    MensajeCorreo mensaje;
+    auto mail = std::make_unique<TFSendMail>();
+    mail->SetConexion(m_conexion);
+    mail->SetDatos(d.mail.trimmed(), AsuntoAviso(m_tipo, empresa), LineasAviso(m_tipo, d, empresa));
+    mail->SetTipoEnvio(m_tipo == TipoAviso::DeudaPorMail ? TiposEnvioMail.AvisoDeuda
+                                                         : TiposEnvioMail.AvisoVtoContrato);
     QString error;
-    if (!m_mail->ArmarMensaje(m_cuenta, empresa.Nombre, empresa.email, mensaje, error)) {
-        m_faltantes << QStringLiteral("- No fué posible enviar el aviso al cliente:") + d.inquilino +
+    auto trabajo = m_envio.Preparar(std::move(mail), m_cuenta, empresa.Nombre, empresa.email, m_opciones,
+                                    &m_ejecucion->BanderaCancelar(), error);
+    if (!trabajo)
+        m_faltantes << QStringLiteral("- No fue posible enviar el aviso al cliente:") + d.inquilino +
                            QStringLiteral(" - ") + d.mail;
-        m_mail.reset();
-        return {};
-    }
-    auto resultado = std::make_shared<ResultadoCorreo>();
-    m_resultado = resultado;
-    OpcionesCorreo opciones = m_opciones;
-    const std::atomic_bool *cancelar = &m_ejecucion->BanderaCancelar();
-    opciones.cancelar = [cancelar] { return cancelar->load(); };
-    opciones.progreso = {};
-    const CuentaSMTP cuenta = m_cuenta.cuenta;
-    return [cuenta, mensaje, opciones, resultado] { *resultado = EnviarCorreo(cuenta, mensaje, opciones); };
+    return trabajo;
 }
 
 void AvisosMasivos::continuar(int indice)
 {
-    if (!m_mail || !m_resultado)
-        return;
     const DestinoAviso &d = m_destinos.at(indice);
-    if (m_resultado->enviado) {
+    QString error;
+    switch (m_envio.Terminar(m_cuenta.remitente, error)) {
+    case MailEnCurso::Fin::Enviado:
         ++m_enviados;
-        try {
-            m_mail->RegistrarEnvio(m_cuenta.remitente);
-        } catch (const std::exception &e) {
-            m_faltantes << QStringLiteral("- El aviso a ") + d.inquilino +
-                               QStringLiteral(" fue enviado, pero no se pudo registrar el envío: ") + TextoDeError(e);
-        }
-    } else if (!m_resultado->cancelado) {
-        m_faltantes << QStringLiteral("- No fué posible enviar el aviso al cliente:") + d.inquilino +
+        break;
+    case MailEnCurso::Fin::EnviadoSinRegistrar:
+        ++m_enviados;
+        m_faltantes << QStringLiteral("- El aviso a ") + d.inquilino +
+                           QStringLiteral(" fue enviado, pero no se pudo registrar el envío: ") + error;
+        break;
+    case MailEnCurso::Fin::Fallido:
+        m_faltantes << QStringLiteral("- No fue posible enviar el aviso al cliente:") + d.inquilino +
                            QStringLiteral(" - ") + d.mail;
+        break;
+    case MailEnCurso::Fin::Ninguno:
+        break;
     }
-    m_mail.reset();
-    m_resultado.reset();
 }
 
 void AvisosMasivos::pasoWhatsApp(const DestinoAviso &d)
@@ -255,7 +237,7 @@ void AvisosMasivos::pasoWhatsApp(const DestinoAviso &d)
     if (whatsApp.EnviarSinAvisos())
         ++m_enviados;
     else
-        m_faltantes << QStringLiteral("- No fué posible abrir WhatsApp Web para el aviso a : ") + d.inquilino;
+        m_faltantes << QStringLiteral("- No fue posible abrir WhatsApp Web para el aviso a : ") + d.inquilino;
 }
 
 QStringList AvisosMasivos::LineasFinales(bool cancelada) const
@@ -281,6 +263,6 @@ QString AvisosMasivos::MensajeFinal(bool cancelada) const
                    : QStringLiteral("Se canceló el envío: se abrieron %1 de %2 avisos en WhatsApp Web.")
                          .arg(m_enviados)
                          .arg(Cantidad());
-    return EsAvisoPorMail(m_tipo) ? QStringLiteral("Los avisos han sido enviados!")
+    return EsAvisoPorMail(m_tipo) ? QStringLiteral("¡Los avisos han sido enviados!")
                                   : QStringLiteral("Los avisos se abrieron en WhatsApp Web para enviarlos.");
 }

@@ -12,7 +12,6 @@
 #include <memory>
 
 class Conexion;
-class TFSendMail;
 struct TEmpresa;
 
 // The mass notices of the contract list: a debt notice to every tenant in
@@ -106,7 +105,6 @@ private:
     QString m_error;
     int m_enviados = 0;
     QStringList m_faltantes;
-    // The mail of the item in progress and its outcome.
-    std::unique_ptr<TFSendMail> m_mail;
-    std::shared_ptr<ResultadoCorreo> m_resultado;
+    // The mail of the item in progress.
+    MailEnCurso m_envio;
 };

@@ -122,7 +122,7 @@ void TFBuscarAlquilerDeInquilino::ABuscarExecute()
         id = p.idPersona;
         LNombre->setText(p.Nombre);
         LDireccion->setText(p.Direccion);
-        LTelefonos->setText(p.Telefonos);
+        LTelefonos->setText(p.TodosLosTelefonos());
         AbreviarEtiqueta(LNombre, 40);
         AbreviarEtiqueta(LDireccion, 50);
         AbreviarEtiqueta(LTelefonos, 50);

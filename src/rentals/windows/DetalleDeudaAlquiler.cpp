@@ -1,4 +1,5 @@
 #include "rentals/windows/DetalleDeudaAlquiler.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -242,7 +243,7 @@ TFDetalleDeudaAlquiler::TFDetalleDeudaAlquiler(QWidget *parent) : TFDialogoBaseM
         return l;
     };
     cab->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 0, 0);
-    DTPFecha = new QDateEdit(Reloj::Hoy(), AreaCliente());
+    DTPFecha = new TEdicionFecha(Reloj::Hoy(), AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setReadOnly(true);
     DTPFecha->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -490,7 +491,7 @@ void TFDetalleDeudaAlquiler::AEnviarXMailExecute()
     mail.SetDatos(m_alquiler->Inquilino.email,
                   (empresa ? empresa->Nombre : QString()) + QStringLiteral(" | Resumen deuda alquiler ") + inquilino,
                   {QStringLiteral("Estimado/a,"),
-                   QStringLiteral("Le enviamos como documento adjunto el detalle de dueda de su alquiler : "), QString(),
+                   QStringLiteral("Le enviamos como documento adjunto el detalle de deuda de su alquiler : "), QString(),
                    QStringLiteral("Señor/a : ") + inquilino,
                    QStringLiteral("Inmueble : ") + m_alquiler->GetDescripcionInmueble(), QString(), QString(),
                    QStringLiteral("Por favor, si desea escribirnos enviar mails a : ") +

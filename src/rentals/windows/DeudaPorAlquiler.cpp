@@ -212,10 +212,9 @@ TFImpresionDeudasXAlquiler::TFImpresionDeudasXAlquiler(const QList<FilaDeudaPorA
     res.Etiqueta({ancho - 110, 2, 70, 6}, QStringLiteral("Deuda total de inquilinos:")).Negrita();
     res.Etiqueta({ancho - 40, 2, 40, 6}, QString()).Negrita().Derecha().Nombre(QStringLiteral("QRLDeudaTotal"));
     if (QRLEmpresaFooter)
-        QRLEmpresaFooter->texto = (EmpresaActual ? EmpresaActual->Nombre + QStringLiteral(" | ") +
-                                                       EmpresaActual->telefonos + QStringLiteral(" | ") +
-                                                       EmpresaActual->email
-                                                 : QString());
+        QRLEmpresaFooter->texto =
+            EmpresaActual ? UnirPartes({EmpresaActual->Nombre, EmpresaActual->telefonos, EmpresaActual->email})
+                          : QString();
     const QList<FilaDeudaPorAlquiler> *f = &m_filas;
     QuickRep1.SetFuente(int(m_filas.size()), [f](int fila, const QString &campo) -> QVariant {
         const FilaDeudaPorAlquiler &r = f->at(fila);
@@ -303,9 +302,9 @@ TFDeudaPorAlquiler::TFDeudaPorAlquiler(QWidget *parent) : TFFormBaseInforme(pare
     CBIncluirInquilinos = casilla(QStringLiteral("Incluir deudas de inquilinos"), "CBIncluirInquilinos", true);
     CBIncluirPropietarios = casilla(QStringLiteral("Incluir deudas a propietarios"), "CBIncluirPropietarios", false);
     CBSoloInquilinosConDeuda =
-        casilla(QStringLiteral("Solo mostrar inquilinos con duedas"), "CBSoloInquilinosConDeuda", false);
+        casilla(QStringLiteral("Solo mostrar inquilinos con deudas"), "CBSoloInquilinosConDeuda", false);
     CBSoloPropietariosConDeuda =
-        casilla(QStringLiteral("Solo mostrar propietarios con duedas"), "CBSoloPropietariosConDeuda", false);
+        casilla(QStringLiteral("Solo mostrar propietarios con deudas"), "CBSoloPropietariosConDeuda", false);
     lo->addStretch(1);
     if (!DeudaAlPropietarioRegistrada()) {
         CBIncluirPropietarios->setEnabled(false);
@@ -331,17 +330,30 @@ TFDeudaPorAlquiler::TFDeudaPorAlquiler(QWidget *parent) : TFFormBaseInforme(pare
     LEstado = new QLabel(progreso);
     LEstado->setObjectName(QStringLiteral("LEstado"));
     lp->addWidget(LEstado);
-    lp->addWidget(new QLabel(QStringLiteral("Alquileres procesados"), progreso));
+    // Each figure right beside its own caption, a wide gap before the next.
+    const auto total = [&](const QString &rotulo, QLabel *valor) {
+        if (lp->count() > 0)
+            lp->addSpacing(28);
+        auto *r = new QLabel(rotulo, progreso);
+        r->setBuddy(valor);
+        lp->addWidget(r);
+        lp->addSpacing(4);
+        QFont negrita = valor->font();
+        negrita.setBold(true);
+        valor->setFont(negrita);
+        lp->addWidget(valor);
+    };
     LProcesados = new QLabel(QStringLiteral("0"), progreso);
     LProcesados->setObjectName(QStringLiteral("LProcesados"));
-    lp->addWidget(LProcesados);
-    lp->addWidget(new QLabel(QStringLiteral("Deuda de inquilinos"), progreso));
+    total(QStringLiteral("Alquileres procesados:"), LProcesados);
     lbTotal->setText(QStringLiteral("0,00"));
-    lp->addWidget(lbTotal);
-    lp->addWidget(new QLabel(QStringLiteral("Deuda a propietarios"), progreso));
+    // Here the total follows its caption instead of filling a right-aligned box.
+    lbTotal->setMinimumWidth(0);
+    lbTotal->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    total(QStringLiteral("Deuda de inquilinos:"), lbTotal);
     LDeudaProp = new QLabel(QStringLiteral("0,00"), progreso);
     LDeudaProp->setObjectName(QStringLiteral("LDeudaProp"));
-    lp->addWidget(LDeudaProp);
+    total(QStringLiteral("Deuda a propietarios:"), LDeudaProp);
     if (auto *v = qobject_cast<QVBoxLayout *>(AreaCliente()->layout())) {
         const int i = v->indexOf(PTotales);
         v->insertWidget(i >= 0 ? i : v->count() - 1, opciones);
@@ -349,7 +361,7 @@ TFDeudaPorAlquiler::TFDeudaPorAlquiler(QWidget *parent) : TFFormBaseInforme(pare
         PTotales->hide();
     }
 
-    ADetalleDeudaInquilino = new QAction(QStringLiteral("Ver detalle de dueda del inquilino"), this);
+    ADetalleDeudaInquilino = new QAction(QStringLiteral("Ver detalle de deuda del inquilino"), this);
     AVerDetalleDeudaAlPropietario = new QAction(QStringLiteral("Ver detalle de deuda al propietario"), this);
     AVerAlquiler = new QAction(QStringLiteral("Ver detalles del alquiler"), this);
     AAvisoDeudaMail = new QAction(QStringLiteral("Enviar aviso a TODOS los inquilinos con deuda por Mail"), this);
@@ -479,7 +491,7 @@ void TFDeudaPorAlquiler::AProcesarExecute()
         MostrarAdvertencia(QStringLiteral("Debe incluir al menos el análisis de deuda de inquilinos o propietarios."));
         return;
     }
-    if (!Preguntar(QStringLiteral("ATENCIÓN! Analizar la dueda de cada alquiler puede demorar varios minutos.\n"
+    if (!Preguntar(QStringLiteral("¡ATENCIÓN! Analizar la deuda de cada alquiler puede demorar varios minutos.\n"
                                   "¿ Desea ejecutar el proceso ?")))
         return;
     TFFiltrosAlquileres filtros(this);

@@ -1,4 +1,5 @@
 #include "rentals/windows/DisponibilidadAlquileresTemporales.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -17,7 +18,7 @@
 namespace {
 QDateEdit *fechaFija(QWidget *padre, const char *nombre)
 {
-    auto *d = new QDateEdit(padre);
+    auto *d = new TEdicionFecha(padre);
     d->setObjectName(QLatin1String(nombre));
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setEnabled(false);

@@ -59,8 +59,8 @@ TFFiltrosAlquileres::TFFiltrosAlquileres(QWidget *parent) : TFDialogoBaseMDI(par
     meses->addStretch(1);
     raiz->addLayout(meses);
     CBFacturaciones = caja(QStringLiteral("  Ver contratos con liquidaciones a prop. pendientes"), "CBFacturaciones");
-    CBGarantizados = caja(QStringLiteral("  Ver contratos con pagos garatizados pendientes"), "CBGarantizados");
-    CBVencidos = caja(QStringLiteral("  Ver solo contratos con dueda de inquilinos"), "CBVencidos");
+    CBGarantizados = caja(QStringLiteral("  Ver contratos con pagos garantizados pendientes"), "CBGarantizados");
+    CBVencidos = caja(QStringLiteral("  Ver solo contratos con deuda de inquilinos"), "CBVencidos");
     CBArchivados = caja(QStringLiteral("  Ver contratos Archivados"), "CBArchivados");
     for (QCheckBox *c : {CBFacturaciones, CBGarantizados, CBVencidos, CBArchivados})
         raiz->addWidget(c);

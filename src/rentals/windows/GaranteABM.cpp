@@ -136,7 +136,7 @@ void TFGaranteABM::MECodigoExit()
 
 void TFGaranteABM::AAgregarPersonaExecute()
 {
-    if (MensajeConfirmacion(QStringLiteral("Se aseguró que la persona no esté ya cargada en su agenda?"))
+    if (MensajeConfirmacion(QStringLiteral("¿Se aseguró que la persona no esté ya cargada en su agenda?"))
         != ServicioMensajes::Si) {
         ABuscarExecute();
         return;

@@ -131,7 +131,7 @@ void TFHistorialRenegociaciones::Inicializar(int idAlquiler)
     MostrarAccion(ANuevaNegociacion, vigente);
     MostrarAccion(AEliminarNegociacion, vigente);
     ANuevaNegociacion->setEnabled(puede);
-    GBActual->setTitle(vigente ? QStringLiteral("Negociación Actual") : QStringLiteral("Ultima negociación"));
+    GBActual->setTitle(vigente ? QStringLiteral("Negociación Actual") : QStringLiteral("Última negociación"));
 }
 
 void TFHistorialRenegociaciones::MostrarNegociacionActual()

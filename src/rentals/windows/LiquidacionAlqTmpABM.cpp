@@ -1,4 +1,5 @@
 #include "rentals/windows/LiquidacionAlqTmpABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -40,7 +41,7 @@ TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseM
     auto *raiz = new QVBoxLayout(AreaCliente());
     auto *cabecera = new QGridLayout;
     cabecera->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 0, 0);
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -155,12 +156,12 @@ TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseM
     LTotal = total(QStringLiteral("Total a Liquidar:"), "LTotal");
     raiz->addLayout(totales);
 
-    // The window saves through "Asentar Liquidacion" and closes through "Cerrar".
+    // The window saves through "Asentar Liquidación" and closes through "Cerrar".
     auto *barra = CrearBarraBotones(PBotoneraBase, QStringLiteral("TBLiquidacion"));
     ACargarPagosALiquidar =
         NuevaAccion(this, QStringLiteral("Cargar pagos pendiente de liquidación"), "ACargarPagosALiquidar");
-    AAsentarLiquidacion = NuevaAccion(this, QStringLiteral("Asentar Liquidacion"), "AAsentarLiquidacion");
-    AImprimirLiquidacion = NuevaAccion(this, QStringLiteral("Imprimir liquidacion"), "AImprimirLiquidacion");
+    AAsentarLiquidacion = NuevaAccion(this, QStringLiteral("Asentar Liquidación"), "AAsentarLiquidacion");
+    AImprimirLiquidacion = NuevaAccion(this, QStringLiteral("Imprimir liquidación"), "AImprimirLiquidacion");
     barra->addActions({ACargarPagosALiquidar, AAsentarLiquidacion, AImprimirLiquidacion});
     LayoutBotonera()->insertWidget(1, barra);
     MostrarSoloLectura(true);

@@ -1,4 +1,5 @@
 #include "rentals/windows/Pagares.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -158,6 +159,9 @@ TFGeneradorDePagares::TFGeneradorDePagares(QWidget *parent) : TFDialogoBaseMDI(p
     AGuardar = accion(QStringLiteral("Guardar"), "AGuardar");
     ABuscarDeudor = accion(QStringLiteral("..."), "ABuscarDeudor");
     ABuscarAcreedor = accion(QStringLiteral("..."), "ABuscarAcreedor");
+    // A button shows an action's icon text, which drops a lone "...".
+    for (QAction *a : {ABuscarDeudor, ABuscarAcreedor})
+        a->setIconText(QStringLiteral("..."));
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     auto *g = new QGridLayout();
@@ -180,7 +184,7 @@ TFGeneradorDePagares::TFGeneradorDePagares(QWidget *parent) : TFDialogoBaseMDI(p
     };
 
     rotulo(QStringLiteral("Fecha Emisión:"));
-    DTPFecha = new QDateEdit(Reloj::Hoy(), AreaCliente());
+    DTPFecha = new TEdicionFecha(Reloj::Hoy(), AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     g->addWidget(DTPFecha, fila++, 1, Qt::AlignLeft);
@@ -221,7 +225,7 @@ TFGeneradorDePagares::TFGeneradorDePagares(QWidget *parent) : TFDialogoBaseMDI(p
     }
 
     rotulo(QStringLiteral("Fecha del primer vencimiento:"));
-    DTPVencimiento = new QDateEdit(Reloj::Hoy().addMonths(1), AreaCliente());
+    DTPVencimiento = new TEdicionFecha(Reloj::Hoy().addMonths(1), AreaCliente());
     DTPVencimiento->setObjectName(QStringLiteral("DTPVencimiento"));
     DTPVencimiento->setCalendarPopup(true);
     CBSinDefinir = new QCheckBox(QStringLiteral("Sin definir"), AreaCliente());

@@ -1,4 +1,5 @@
 #include "rentals/windows/PagoAlquilerTmpABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
@@ -21,7 +22,7 @@ TFPagoAlquilerTmpABM::TFPagoAlquilerTmpABM(QWidget *parent) : TFDialogoBaseMDI(p
     auto *forma = new QGridLayout(AreaCliente());
     LFecha = new QLabel(QStringLiteral("Fecha:"), AreaCliente());
     forma->addWidget(LFecha, 0, 0);
-    DTFecha = new QDateEdit(AreaCliente());
+    DTFecha = new TEdicionFecha(AreaCliente());
     DTFecha->setObjectName(QStringLiteral("DTFecha"));
     DTFecha->setCalendarPopup(true);
     DTFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

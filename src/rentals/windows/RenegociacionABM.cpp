@@ -1,4 +1,5 @@
 #include "rentals/windows/RenegociacionABM.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -24,7 +25,7 @@ TFRenegociacionABM::TFRenegociacionABM(QWidget *parent) : TFDialogoBaseMDI(paren
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     auto *forma = new QFormLayout;
-    DTPFecha = new QDateEdit(AreaCliente());
+    DTPFecha = new TEdicionFecha(AreaCliente());
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     DTPFecha->setCalendarPopup(true);

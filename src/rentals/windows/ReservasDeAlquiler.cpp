@@ -54,7 +54,7 @@ TFReservasDeAlquiler::TFReservasDeAlquiler(QWidget *parent) : TFFormBaseABM(pare
         {QStringLiteral("propietario"), QStringLiteral("Propietario"), true, 160},
         {QStringLiteral("Nombre"), QStringLiteral("Inquilino"), true, 160},
         {QStringLiteral("direccion"), QStringLiteral("Dirección Inquilino"), true, 160},
-        {QStringLiteral("telefonos"), QStringLiteral("Telefonos Inquilino"), true, 120},
+        {QStringLiteral("telefonos"), QStringLiteral("Teléfonos Inquilino"), true, 120},
         {QStringLiteral("montoReserva"), QStringLiteral("Monto reserva"), true, 100},
     });
 

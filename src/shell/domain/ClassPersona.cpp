@@ -1,5 +1,6 @@
 #include "shell/domain/ClassPersona.h"
 
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
@@ -71,4 +72,9 @@ Importe TPersona::SaldoCtaCteUnidadFuncional(int idUnidadFuncional) const
                           "From MovimientosCtaCte where (idUnidadFuncional = :idUnidadFuncional) "
                           "and (idEmpresa = :idEmpresa)",
                           {{"idUnidadFuncional", idUnidadFuncional}, {"idEmpresa", EmpresaDeTrabajo()}});
+}
+
+QString TPersona::TodosLosTelefonos() const
+{
+    return UnirPartes({celular, Telefonos}, QStringLiteral(" / "));
 }

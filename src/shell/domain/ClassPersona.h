@@ -41,6 +41,9 @@ public:
     void CargarDesdeQuery(const Dataset &q);
     // Copies every field of another person.
     void CopiarDe(const TPersona &otra);
+    // Every phone the person has, as the windows show them: the mobile and
+    // the other phones, those that are there ("15-4455-6677 / 221 455-1234").
+    QString TodosLosTelefonos() const;
 
     // Balance of the person's current account for one contract: movements of
     // tipo "E" add, any other tipo subtracts; 0 without movements.

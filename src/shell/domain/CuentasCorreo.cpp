@@ -81,6 +81,22 @@ CuentaCorreo CuentaSMTPAgencia(Conexion &c, int idEmpresa)
                           QStringLiteral("idEmpresa = :idEmpresa"), p});
 }
 
+bool CuentaSMTPAgenciaParaEnviar(Conexion &c, int idEmpresa, CuentaCorreo &cuenta, QString &error)
+{
+    try {
+        cuenta = CuentaSMTPAgencia(c, idEmpresa);
+    } catch (const std::exception &e) {
+        error = TextoDeError(e);
+        return false;
+    }
+    if (cuenta.cuenta.servidor.isEmpty() || cuenta.remitente.isEmpty()) {
+        error = QStringLiteral("No está configurada la cuenta SMTP de la inmobiliaria para el envío de mails.\n"
+                               "Indíquela en los parámetros de la inmobiliaria.");
+        return false;
+    }
+    return true;
+}
+
 CuentaCorreo CuentaSMTPSistema(Conexion &c)
 {
     return leerCuenta(c,
@@ -93,7 +109,7 @@ CuentaCorreo CuentaSMTPSistema(Conexion &c)
 QString ProbarConexionSMTP(const CuentaSMTP &cuenta, const OpcionesCorreo &opciones)
 {
     const ResultadoCorreo r = ProbarCuentaSMTP(cuenta, opciones);
-    return r.enviado ? QStringLiteral("Conectado!") : QStringLiteral("No Conectado:") + r.TextoCompleto();
+    return r.enviado ? QStringLiteral("¡Conectado!") : QStringLiteral("No Conectado:") + r.TextoCompleto();
 }
 
 namespace ClienteCorreo {

@@ -35,6 +35,9 @@ QString AbrirClaveGuardada(Conexion &c, const QString &guardada, const Ubicacion
 // The agency's own SMTP account, read from its Parametros row when called.
 // Throws ErrorVardelia when it cannot be read.
 CuentaCorreo CuentaSMTPAgencia(Conexion &c, int idEmpresa);
+// The agency's account for a send it starts itself: false, with the reason in
+// error, when it cannot be read or has no server or sender set.
+bool CuentaSMTPAgenciaParaEnviar(Conexion &c, int idEmpresa, CuentaCorreo &cuenta, QString &error);
 // The installation's relay account, read from ParametrosSistema when called
 // (never copied into an agency's row).
 CuentaCorreo CuentaSMTPSistema(Conexion &c);

@@ -20,7 +20,8 @@ const char *const ColumnasProyecto[] = {
     "permiteGastoFijoPorcetaje", "verSaldoCtaCteConsorcios", "generarNroReciboConsorcios",
     "nroReciboPorConsorcio", "NoCapitalizarInteresesCO", "permiteEspecificarUFs", "compresionJPG",
     "habilitarCierreCaja", "habilitarCajaGeneralCO", "habilitarCierreCajaCO", "opcionSMTP", "smtpServer",
-    "smtpUser", "smtpPassword", "smtpPort", "smtpSinTLS", "codEnteRecaudadorCO", "nroConvenioRecaudacionCO"};
+    "smtpUser", "smtpPassword", "smtpPort", "smtpSinTLS", "codEnteRecaudadorCO", "nroConvenioRecaudacionCO",
+    "leyendaRedCobranzaCO", "imagenRedCobranzaCO"};
 
 // Only the columns the window changed are written, each with the value it
 // read in the condition: the receipt counters, advanced by other desks while

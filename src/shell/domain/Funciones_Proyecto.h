@@ -184,6 +184,8 @@ QString SiguienteNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int 
 // A consortium's receipt series (branch 1 and counter 0 when Null); empty
 // only when the consortium does not exist.
 QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);
+// The same series of a consortium of the agency `idEmpresa` (engines pass
+// their work context's agency).
 QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio);
 // A consortium's next payment-order number (counter 0 when Null); 0 when the
 // consortium does not exist.

@@ -22,6 +22,11 @@ const QStringList ExtensionesLogo{"png", "jpg", "jpeg", "bmp", "gif"};
 
 QString CopiarLogoEmpresa(const QString &origen, int idEmpresa)
 {
+    return CopiarImagenADatos(origen, QStringLiteral("logo_empresa_%1").arg(idEmpresa), QStringLiteral("el logo"));
+}
+
+QString CopiarImagenADatos(const QString &origen, const QString &prefijo, const QString &queEs)
+{
     const QFileInfo info(origen);
     const QString ext = info.suffix().toLower();
     if (!info.isFile() || !ExtensionesLogo.contains(ext))
@@ -31,21 +36,22 @@ QString CopiarLogoEmpresa(const QString &origen, int idEmpresa)
     const QString carpeta = Carpetas::Datos();
     if (!Carpetas::Asegurar(carpeta))
         throw ErrorArchivo("No se pudo crear la carpeta de datos.");
-    const QString nombre = QStringLiteral("logo_empresa_%1_%2.%3")
-                               .arg(idEmpresa)
+    const QString nombre = QStringLiteral("%1_%2.%3")
+                               .arg(prefijo)
                                .arg(Reloj::Ahora().toString("yyyyMMddHHmmsszzz"))
                                .arg(ext);
+    const QString noCopiado = QStringLiteral("No se pudo copiar ") + queEs + QStringLiteral(".");
     const QString destino = Carpetas::RutaSegura(carpeta, nombre);
     if (destino.isEmpty())
-        throw ErrorArchivo("No se pudo copiar el logo.");
+        throw ErrorArchivo(noCopiado);
     const QString temporal = destino + ".tmp";
     QFile::remove(temporal);
     if (!QFile::copy(origen, temporal))
-        throw ErrorArchivo("No se pudo copiar el logo.");
+        throw ErrorArchivo(noCopiado);
     QFile::remove(destino);
     if (!QFile::rename(temporal, destino)) {
         QFile::remove(temporal);
-        throw ErrorArchivo("No se pudo copiar el logo.");
+        throw ErrorArchivo(noCopiado);
     }
     return nombre;
 }

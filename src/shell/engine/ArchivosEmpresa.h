@@ -13,6 +13,9 @@ class Conexion;
 // ErrorArchivo when the file is not a picture of those kinds or cannot be
 // copied.
 QString CopiarLogoEmpresa(const QString &origen, int idEmpresa);
+// The same for any picture: "<prefijo>_<time>.<ext>"; `queEs` names it in
+// the error ("el logo").
+QString CopiarImagenADatos(const QString &origen, const QString &prefijo, const QString &queEs);
 // The full path of a stored logo name (a file name under the data folder, or
 // the absolute path of older installations); empty when refused.
 QString RutaArchivoLogo(const QString &guardado);

@@ -19,7 +19,7 @@ TFAvisoMantenimientoServer::TFAvisoMantenimientoServer(QWidget *parent) : QDialo
     raiz->setContentsMargins(0, 0, 0, 12);
     raiz->setSpacing(10);
 
-    auto *banner = new QLabel("Aviso Importante!", this);
+    auto *banner = new QLabel("¡Aviso Importante!", this);
     banner->setObjectName("PBanner");
     banner->setAlignment(Qt::AlignCenter);
     banner->setMinimumHeight(44);

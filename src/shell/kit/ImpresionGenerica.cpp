@@ -1,4 +1,5 @@
 #include "shell/kit/ImpresionGenerica.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Empresa.h"
@@ -42,6 +43,8 @@ TFImpresionGenerica::TFImpresionGenerica(QWidget *parent) : TFDialogoBaseMDI(par
     BB_SelProp = new QToolButton(area);
     BB_SelProp->setObjectName(QStringLiteral("BB_SelProp"));
     ABuscarSenior = new QAction(QStringLiteral("..."), this);
+    // A button shows an action's icon text, which drops a lone "...".
+    ABuscarSenior->setIconText(QStringLiteral("..."));
     ABuscarSenior->setObjectName(QStringLiteral("ABuscarSenior"));
     BB_SelProp->setDefaultAction(ABuscarSenior);
     filaSenior->addWidget(MESenior);
@@ -76,7 +79,7 @@ TFImpresionGenerica::TFImpresionGenerica(QWidget *parent) : TFDialogoBaseMDI(par
     MFEMonto->setReadOnly(true);
     forma->addRow(QStringLiteral("Monto:"), MFEMonto);
 
-    DTPFecha = new QDateEdit(area);
+    DTPFecha = new TEdicionFecha(area);
     DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
     DTPFecha->setCalendarPopup(true);
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -36,8 +36,7 @@ QString textoSiHay(const QString &prefijo, const QString &valor)
 QString lineaB(const QString &codPostal, const QString &localidad, const QString &provincia, const QString &horarios,
                const QString &dias)
 {
-    return QStringLiteral("(") + codPostal + QStringLiteral(") ") + localidad + QStringLiteral(" | ") + provincia +
-           QStringLiteral(" | ") + horarios + QStringLiteral(" | ") + dias;
+    return LineaLocalidadYHorarios(codPostal, localidad, provincia, horarios, dias);
 }
 
 // The value of a column of a read row, whatever the case of its name.
@@ -83,7 +82,7 @@ EncabezadoComprobante EncabezadoEmpresaActual()
         return e;
     const TEmpresa &emp = *EmpresaActual;
     e.nombre = emp.Nombre;
-    e.lineaA = emp.direccion + QStringLiteral(" | Tel: ") + emp.telefonos;
+    e.lineaA = LineaDireccionYTelefonos(emp.direccion, emp.telefonos);
     e.lineaB = lineaB(emp.codPostal, emp.localidad, emp.provincia, emp.horarios, emp.dias);
     e.cuit = emp.CUIT;
     e.ingBrutos = emp.ingBrutos;
@@ -111,8 +110,8 @@ bool EncabezadoRecaudadora(Conexion &c, int idRecaudadora, EncabezadoComprobante
     const int idEmpresa = EmpresaActual ? EmpresaActual->idEmpresa : 0;
     e = EncabezadoComprobante();
     e.nombre = razon;
-    e.lineaA = LeerTexto(columna(r, QStringLiteral("direccion"))) + QStringLiteral(" | Tel: ") +
-               LeerTexto(columna(r, QStringLiteral("telefonos")));
+    e.lineaA = LineaDireccionYTelefonos(LeerTexto(columna(r, QStringLiteral("direccion"))),
+                                        LeerTexto(columna(r, QStringLiteral("telefonos"))));
     e.lineaB = lineaB(LeerTexto(columna(r, QStringLiteral("codPostal"))),
                       NombreLocalidad(LeerEntero(columna(r, QStringLiteral("idLocalidad")), -1), &c),
                       NombreProvincia(LeerEntero(columna(r, QStringLiteral("idProvincia")), -1), &c),
@@ -368,10 +367,10 @@ bool TFImpresionFormatoGenericoDoble::CargarDatosConsorcio(int idConsorcio)
             return true;
         EncabezadoComprobante e;
         e.nombre = LeerTexto(columna(r, QStringLiteral("nombre")));
-        e.lineaA = LeerTexto(columna(r, QStringLiteral("direccion"))) + QStringLiteral(" | Tel: ") +
-                   LeerTexto(columna(r, QStringLiteral("telefonos")));
-        e.lineaB = NombreLocalidad(LeerEntero(columna(r, QStringLiteral("idLocalidad")), -1)) + QStringLiteral(" | ") +
-                   NombreProvincia(LeerEntero(columna(r, QStringLiteral("idProvincia")), -1));
+        e.lineaA = LineaDireccionYTelefonos(LeerTexto(columna(r, QStringLiteral("direccion"))),
+                                            LeerTexto(columna(r, QStringLiteral("telefonos"))));
+        e.lineaB = UnirPartes({NombreLocalidad(LeerEntero(columna(r, QStringLiteral("idLocalidad")), -1)),
+                               NombreProvincia(LeerEntero(columna(r, QStringLiteral("idProvincia")), -1))});
         e.cuit = LeerTexto(columna(r, QStringLiteral("cuit")));
         e.ingBrutos = LeerTexto(columna(r, QStringLiteral("ingresosBrutos")));
         e.inicioActividades = LeerTexto(columna(r, QStringLiteral("inicioActividades")));
@@ -392,7 +391,7 @@ void TFImpresionFormatoGenericoDoble::lineaBanco(const TDatosReciboConsorcio &da
 {
     if (!datos.depositadoEnBanco)
         return;
-    QString texto = QStringLiteral("El importe fué depositado en banco.");
+    QString texto = QStringLiteral("El importe fue depositado en banco.");
     if (!datos.codTrans.trimmed().isEmpty())
         texto += QStringLiteral(" Cod. Trans: ") + datos.codTrans;
     SetTexto(QStringLiteral("QRL_banco"), texto);
@@ -471,7 +470,7 @@ void TFImpresionFormatoGenerico::SetDatosDestinatario(const QString &senior, con
         e->Visible(!logo.isNull());
     }
     SetTexto(QStringLiteral("QRLNombreEmpresa"), EmpresaActual->Nombre);
-    SetTexto(QStringLiteral("QRLTelefono"), QStringLiteral("Tel: ") + EmpresaActual->telefonos);
+    SetTexto(QStringLiteral("QRLTelefono"), ConRotulo(QStringLiteral("Tel: "), EmpresaActual->telefonos));
 }
 
 void TFImpresionFormatoGenerico::SetImporte(const QString &moneda, const QString &concepto, const Importe &monto)
@@ -533,7 +532,7 @@ void TFImpresionGenericaFG::SetDatosDestinatario(const QString &senior, const QS
         return;
     const TEmpresa &emp = *EmpresaActual;
     SetTexto(QStringLiteral("QRLNombreEmpresa"), emp.Nombre);
-    SetTexto(QStringLiteral("QRLDatosEmpresaA"), emp.direccion + QStringLiteral(" | Tel: ") + emp.telefonos);
+    SetTexto(QStringLiteral("QRLDatosEmpresaA"), LineaDireccionYTelefonos(emp.direccion, emp.telefonos));
     SetTexto(QStringLiteral("QRLDatosEmpresaB"), lineaB(emp.codPostal, emp.localidad, emp.provincia, emp.horarios, emp.dias));
 }
 

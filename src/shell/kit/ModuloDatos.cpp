@@ -59,11 +59,17 @@ TDM::TDM(QObject *parent) : QObject(parent)
     qPaises.SetSQL("Select idPais, Nombre From Paises Order by Nombre");
     qProvincias.SetSQL("Select idProvincia, Nombre From Provincias where idPais = :idpais Order By Nombre");
     qProvincias.SetMaestro(&qPaises, {{"idpais", "idPais"}});
-    qProvincias.SetSentencias({{}, {}, {}, "idProvincia"});
+    // Lists the windows only read: the key alone, for locating rows.
+    const auto soloClave = [](const char *campo) {
+        SentenciasActualizacion s;
+        s.campoClave = QString::fromLatin1(campo);
+        return s;
+    };
+    qProvincias.SetSentencias(soloClave("idProvincia"));
     qLocalidades.SetSQL(
         "Select idLocalidad, Nombre From Localidades Where idProvincia = :idProvincia Order By Nombre");
     qLocalidades.SetMaestro(&qProvincias, {{"idProvincia", "idProvincia"}});
-    qLocalidades.SetSentencias({{}, {}, {}, "idLocalidad"});
+    qLocalidades.SetSentencias(soloClave("idLocalidad"));
     // The two fixed rows always come first, whatever the names that follow.
     qBarrios.SetSQL("Select idBarrio, Nombre From ("
                     " select -1 as idBarrio, '' as Nombre, 0 as orden"
@@ -72,7 +78,7 @@ TDM::TDM(QObject *parent) : QObject(parent)
                     "  Where idEmpresa = :idEmpresa and idLocalidad = :idLocalidad"
                     ") b Order By orden, Nombre");
     qBarrios.SetMaestro(&qLocalidades, {{"idLocalidad", "idLocalidad"}});
-    qBarrios.SetSentencias({{}, {}, {}, "idBarrio"});
+    qBarrios.SetSentencias(soloClave("idBarrio"));
     qUsuarios.SetSQL("Select idUsuario, Nombre From ("
                      " Select -1 as idUsuario, 'Sin definir' as Nombre, 0 as orden"
                      " union all Select idUsuario, Nombre, 1 as orden From Usuarios where idEmpresa = :idEmpresa"
@@ -152,7 +158,7 @@ void TDM::abrirAlias(const QString &alias, bool primario)
 bool TDM::DataModuleCreate()
 {
     if (EsBaseRemota() && !HayConexionInternet()) {
-        MostrarInformacion("Atención! No se detecta conexión a internet, no puede utilizar Vardelia sin internet.");
+        MostrarInformacion("¡Atención! No se detecta conexión a internet, no puede utilizar Vardelia sin internet.");
         return false;
     }
     SoloLectura = false;

@@ -43,7 +43,7 @@
 TFSendMail::TFSendMail(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FSendMail"));
-    setWindowTitle(QStringLiteral("Envio de mail"));
+    setWindowTitle(QStringLiteral("Envío de mail"));
     Panel3->setText(QStringLiteral("Enviar Ficha por mail"));
     resize(640, 520);
 
@@ -463,4 +463,48 @@ void TFSendMail::AChatExecute()
 {
     if (!AbrirDireccion(LinkSoporteWhatsApp, EsquemasWeb))
         MensajeInformacion(TextoConWebVardelia(QStringLiteral("No fue posible acceder a la ayuda")));
+}
+
+std::function<void()> MailEnCurso::Preparar(std::unique_ptr<TFSendMail> mail, const CuentaCorreo &cuenta,
+                                            const QString &nombreRemitente, const QString &responderA,
+                                            OpcionesCorreo opciones, const std::atomic_bool *cancelar,
+                                            QString &error)
+{
+    Olvidar();
+    MensajeCorreo mensaje;
+    if (!mail || !mail->ArmarMensaje(cuenta, nombreRemitente, responderA, mensaje, error))
+        return {};
+    opciones.cancelar = [cancelar] { return cancelar && cancelar->load(); };
+    opciones.progreso = {};
+    m_mail = std::move(mail);
+    m_resultado = std::make_shared<ResultadoCorreo>();
+    const CuentaSMTP smtp = cuenta.cuenta;
+    return [smtp, mensaje, opciones, resultado = m_resultado] { *resultado = EnviarCorreo(smtp, mensaje, opciones); };
+}
+
+MailEnCurso::Fin MailEnCurso::Terminar(const QString &remitente, QString &error)
+{
+    Fin fin = Fin::Ninguno;
+    if (m_mail && m_resultado) {
+        if (m_resultado->enviado) {
+            fin = Fin::Enviado;
+            try {
+                m_mail->RegistrarEnvio(remitente);
+            } catch (const std::exception &e) {
+                error = TextoDeError(e);
+                fin = Fin::EnviadoSinRegistrar;
+            }
+        } else if (!m_resultado->cancelado) {
+            error = m_resultado->error;
+            fin = Fin::Fallido;
+        }
+    }
+    Olvidar();
+    return fin;
+}
+
+void MailEnCurso::Olvidar()
+{
+    m_mail.reset();
+    m_resultado.reset();
 }

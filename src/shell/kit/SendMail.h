@@ -7,7 +7,9 @@
 #include "shell/interface/RegistroShell.h"
 
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -125,10 +127,38 @@ private:
     Conexion *m_conexion = nullptr;
     OpcionesCorreo m_opciones;
     QString m_adjunto;
-    QString m_mensajeExito = QStringLiteral("Su mail fué enviado correctamente!");
+    QString m_mensajeExito = QStringLiteral("¡Su mail fue enviado correctamente!");
     int m_idTipoEnvio = 1;
     const QStringList *m_imagenes = nullptr;
     QString m_ultimoError;
     QString m_errorRegistro;
     QString m_remitenteUsado;
+};
+
+// One mail of a bulk run in flight: its message built from a prepared window
+// on the main thread, sent by a worker, its outcome taken back (and the send
+// logged) on the main thread.
+class MailEnCurso
+{
+public:
+    enum class Fin {
+        Ninguno,             // nothing in flight, or the send was cancelled
+        Enviado,             // accepted by the server and logged
+        EnviadoSinRegistrar, // accepted, but the log could not be written
+        Fallido,             // refused or not reached
+    };
+    // Keeps the window and answers the worker's part, which gives up when
+    // `cancelar` turns true. An empty function, with the reason in `error`
+    // and nothing kept, when the message cannot be built.
+    std::function<void()> Preparar(std::unique_ptr<TFSendMail> mail, const CuentaCorreo &cuenta,
+                                   const QString &nombreRemitente, const QString &responderA,
+                                   OpcionesCorreo opciones, const std::atomic_bool *cancelar, QString &error);
+    // After the worker: how it ended, with the reason in `error` for the last
+    // two. Forgets the mail.
+    Fin Terminar(const QString &remitente, QString &error);
+    void Olvidar();
+
+private:
+    std::unique_ptr<TFSendMail> m_mail;
+    std::shared_ptr<ResultadoCorreo> m_resultado;
 };

@@ -1,5 +1,6 @@
 #include "shell/program/Arranque.h"
 
+#include "FrameWork/Componentes/ColoresCampos.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -117,6 +118,8 @@ void PrepararAplicacion(QApplication &app)
     QApplication::setOrganizationName(QStringLiteral("Vardelia"));
     // Every window without an icon of its own shows the program's.
     QApplication::setWindowIcon(IconoVardelia());
+    // Read-only fields look read-only in every window.
+    InstalarAspectoSoloLectura();
     if (!InstalarIdioma(app))
         std::fprintf(stderr, "No se encontraron las traducciones de Qt al español: algunos textos de Qt se "
                              "mostrarán en inglés.\n");

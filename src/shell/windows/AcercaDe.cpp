@@ -5,6 +5,8 @@
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Migraciones.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/windows/MensajesDeVardelia.h"
 #include "shell/kit/MensajesShell.h"
@@ -54,6 +56,21 @@ TFAcercaDe::TFAcercaDe(QWidget *parent) : QDialog(parent)
     AplicarSkin(this);
 }
 
+QString TFAcercaDe::VersionDeLaBase()
+{
+    Conexion *c = ConexionPrincipal();
+    try {
+        if (c && c->Conectada()) {
+            const int version = Migraciones::VersionActual(*c);
+            if (version > 0)
+                return QString::number(version);
+        }
+    } catch (const std::exception &) {
+        // A database that cannot be asked shows as not detected.
+    }
+    return QStringLiteral("No detectada");
+}
+
 QString TFAcercaDe::TextoCompilacion()
 {
     // __DATE__ is "Mmm dd yyyy" in English whatever the machine's language.
@@ -65,9 +82,11 @@ QString TFAcercaDe::TextoCompilacion()
 void TFAcercaDe::CargarDatos()
 {
     LServidor->setText(QStringLiteral("Servidor: ") + ConexionActual);
+    // The installed version when an update recorded one; else the version
+    // of the schema the program itself keeps the database at.
     QString version = ParametrosEmpresa.versionInstalada.trimmed();
-    if (version.isEmpty())
-        version = QStringLiteral("No detectada");
+    if (version.isEmpty() || version == QLatin1String("No detectada"))
+        version = VersionDeLaBase();
     LVersionBD->setText(QStringLiteral("Versión Base de datos: ") + version);
     QString exe = LeerIniLauncher(QStringLiteral("Launcher"), QStringLiteral("Version"), QStringLiteral("0.0.0.0"));
     if (exe.trimmed().isEmpty())
@@ -95,7 +114,7 @@ void TFAcercaDe::WebClick()
 void TFAcercaDe::MailClick()
 {
     if (EnviarMailSoporteVardelia(this))
-        MostrarInformacion("Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail : "
+        MostrarInformacion("¡Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail : "
                            + (EmpresaActual ? EmpresaActual->email : QString()));
 }
 

@@ -18,6 +18,9 @@ public:
     void CargarDatos();
     // The build date as shown ("Compilación: " + dd/MM/yyyy).
     static QString TextoCompilacion();
+    // The version of the schema the program keeps the main database at,
+    // "No detectada" without one (shown when no update recorded its own).
+    static QString VersionDeLaBase();
 
     QLabel *LServidor = nullptr;
     QLabel *LVersionBD = nullptr;

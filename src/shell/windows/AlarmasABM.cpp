@@ -53,7 +53,7 @@ void TFAlarmasABM::AConfigurarABMExecute()
 {
     CamposObligatorios = QStringList{QStringLiteral("idAlarma"), QStringLiteral("descripcion")};
     CamposBusqueda = QStringList{QStringLiteral("descripcion")};
-    DescripcionesBusqueda = QStringList{QStringLiteral("Descripcion")};
+    DescripcionesBusqueda = QStringList{QStringLiteral("Descripción")};
     SetCampoBusqueda(QStringLiteral("descripcion"));
     SetNombreListado(QStringLiteral("Listado de alarmas"));
     SetTipoModulo(ModulosSistema.Alquileres);

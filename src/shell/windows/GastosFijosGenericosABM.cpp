@@ -72,7 +72,7 @@ void TFGastosFijosGenericosABM::AConfigurarABMExecute()
     CamposObligatorios =
         QStringList{QStringLiteral("idGastoFijoGenerico"), QStringLiteral("codigo"), QStringLiteral("descripcion")};
     CamposBusqueda = QStringList{QStringLiteral("descripcion")};
-    DescripcionesBusqueda = QStringList{QStringLiteral("Descripcion")};
+    DescripcionesBusqueda = QStringList{QStringLiteral("Descripción")};
     SetCampoBusqueda(QStringLiteral("descripcion"));
     SetNombreListado(QStringLiteral("Listado de gastos fijos genéricos"));
     SetCampoClave(QStringLiteral("idGastoFijoGenerico"));

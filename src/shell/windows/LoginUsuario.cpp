@@ -244,7 +244,7 @@ void TFLoginUsuario::ALoguearseExecute()
         return;
     }
     if (MEUsuario->text().trimmed().isEmpty()) {
-        MostrarInformacion("Debe indicar su nombre de Usuario");
+        MostrarInformacion("Debe indicar su E-mail");
         return;
     }
     ++m_intentos;
@@ -288,7 +288,7 @@ void TFLoginUsuario::ACrearCuentaExecute()
     if (!ventana)
         return;
     if (Modal::Ejecutar(*ventana) == QDialog::Accepted) {
-        MostrarInformacion("Felicitaciones! ya puede ingresar al sistema con los datos proporcionados.");
+        MostrarInformacion("¡Felicitaciones! Ya puede ingresar al sistema con los datos proporcionados.");
         if (auto *cuenta = dynamic_cast<ITFCrearCuenta *>(ventana.get())) {
             MEUsuario->setText(cuenta->MEUser());
             MEPassword->setText(cuenta->MEPass());
@@ -304,7 +304,7 @@ void TFLoginUsuario::ARecuperarExecute()
     if (auto *recuperar = dynamic_cast<ITFRecuperarPassword *>(ventana.get()))
         recuperar->SetUsuario(MEUsuario->text());
     if (Modal::Ejecutar(*ventana) == QDialog::Accepted)
-        MostrarInformacion("Listo! en unos instantes le llegará su contraseña a su email.");
+        MostrarInformacion("¡Listo! En unos instantes le llegará su contraseña a su email.");
 }
 
 void TFLoginUsuario::ICruz1Click()

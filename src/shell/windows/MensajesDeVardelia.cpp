@@ -41,8 +41,19 @@ int ContarMensajesVardelia(Conexion &c, int idEmpresa)
     return ValorODefecto(n, 0).toInt();
 }
 
+bool HayMailSoporteVardelia()
+{
+    if (!PaginasVardelia::MailsSoporte().isEmpty())
+        return true;
+    MostrarInformacion(TextoConWebVardelia(QStringLiteral("El correo del soporte de Vardelia no está configurado en "
+                                                          "esta instalación")));
+    return false;
+}
+
 bool EnviarMailSoporteVardelia(QWidget *duenio, const QString &titulo)
 {
+    if (!HayMailSoporteVardelia())
+        return false;
     std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFSendMail, duenio));
     if (!ventana)
         return false;
@@ -210,7 +221,7 @@ bool TFMensajesDeVardelia::eventFilter(QObject *objeto, QEvent *e)
 void TFMensajesDeVardelia::ContactarExecute()
 {
     if (EnviarMailSoporteVardelia(this))
-        MostrarInformacion("Gracias por contactarnos! Se envió correctamente el mail, en breve nos comunicaremos"
+        MostrarInformacion("¡Gracias por contactarnos! Se envió correctamente el mail, en breve nos comunicaremos"
                            " con usted.");
 }
 

@@ -18,7 +18,11 @@ int ContarMensajesVardelia(Conexion &c, int idEmpresa);
 
 // The support mail to the maker (the mail window in its support mode, owned
 // by `duenio`). True when the user sent it.
+// Without the support address (setting MailsSoporteVardelia) it says so and
+// opens nothing.
 bool EnviarMailSoporteVardelia(QWidget *duenio, const QString &titulo = QStringLiteral("Contacto con Vardelia"));
+// True when the installation gives the support's address; else says so.
+bool HayMailSoporteVardelia();
 
 // Opens an address of a message or of a video guide; when it cannot be
 // opened, tells the user where to look instead. False in that case.

@@ -1,5 +1,6 @@
 #include "shell/windows/Menu.h"
 
+#include "shell/windows/MensajesDeVardelia.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
@@ -697,7 +698,7 @@ void TFMenu::AForzarActualizacionExecute()
             // falls through to the failure message
         }
     }
-    MostrarInformacion("No fué posible forzar la actualización.\nPor favor, contactesé con nuestro soporte técnico.");
+    MostrarInformacion("No fue posible forzar la actualización.\nPor favor, contáctese con nuestro soporte técnico.");
 }
 
 // ------------------------------------------------------- what entries open
@@ -785,20 +786,9 @@ void TFMenu::enviarMail()
 
 void TFMenu::mailSoporte()
 {
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFSendMail, this));
-    if (!ventana)
-        return;
-    const QString nombre = EmpresaActual->Nombre;
-    const QString email = EmpresaActual->email;
-    if (auto *mail = dynamic_cast<ITFSendMail *>(ventana.get())) {
-        mail->SetDatos(PaginasVardelia::MailsSoporte(), nombre + " | Contacto con Vardelia desde el sistema ",
-                       {"Contacto con Vardelia desde el Sistema,", "", "Empresa: " + nombre, "Email: " + email, "",
-                        "<< ESCRIBA SU MENSAJE AQUÍ >>", "", ""});
-        mail->SetTitulo("Contacto con Vardelia por mail");
-        mail->ModoSoporte();
-    }
-    if (Modal::Ejecutar(*ventana) == QDialog::Accepted)
-        MostrarInformacion("Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail : " + email);
+    if (EnviarMailSoporteVardelia(this, QStringLiteral("Contacto con Vardelia por mail")))
+        MostrarInformacion("¡Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail : " +
+                           (EmpresaActual ? EmpresaActual->email : QString()));
 }
 
 void TFMenu::miWeb()

@@ -334,6 +334,8 @@ bool TFModuleMain::Login()
 void TFModuleMain::MostrarDatosEmpresa()
 {
     const QString nombre = EmpresaActual ? EmpresaActual->Nombre : QString();
+    // The window's title follows the agency's name (renamed in its parameters too).
+    setWindowTitle(nombre);
     Panel3->setText(nombre + " - Módulo de : " + TituloSistema);
     lbEmpresa->setText(nombre);
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

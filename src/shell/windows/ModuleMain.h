@@ -30,7 +30,7 @@ public:
     explicit TFModuleMain(QWidget *parent = nullptr);
     ~TFModuleMain() override;
 
-    // The creation of the Part: menu, login, captions, status bar. False when
+    // The main window's start: menu, login, captions, status bar. False when
     // the login did not succeed (the program ends).
     bool Iniciar();
 

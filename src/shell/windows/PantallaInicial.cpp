@@ -439,45 +439,59 @@ void TFPantallaInicial::AplicarDatos(const TDatosDashboard &d)
         if (n > 0)
             l->setText(texto);
     };
+    // "Se registró 1 persona" / "Se registraron 3 personas": verb and nouns agree with the count.
+    auto frase = [](const QString &verbo, const QString &verboPlural, int n, const QString &singular,
+                    const QString &plural) {
+        return (n == 1 ? verbo : verboPlural) + QStringLiteral(" ") + F(n) + QStringLiteral(" ") +
+               (n == 1 ? singular : plural);
+    };
+    auto registraron = [&frase](int n, const QString &singular, const QString &plural) {
+        return frase(QStringLiteral("Se registró"), QStringLiteral("Se registraron"), n, singular, plural);
+    };
+    auto registran = [&frase](int n, const QString &singular, const QString &plural) {
+        return frase(QStringLiteral("Se registra"), QStringLiteral("Se registran"), n, singular, plural);
+    };
     // 1-2 persons
-    LPersonas->setText(d.CantPersonas != 0 ? "Se registraron " + F(d.CantPersonas) + " personas "
+    LPersonas->setText(d.CantPersonas != 0 ? registraron(d.CantPersonas, "persona ", "personas ")
                                            : QStringLiteral("Aún no registró ninguna persona"));
     LAyudaPersonas->setVisible(d.CantPersonas == 0);
-    siHay(LMorosos, d.Morosos, "Se registran " + F(d.Morosos) + " inquilinos con deuda ");
-    siHay(LCantSolicitudes, d.CantSolicitudes, "Se registran " + F(d.CantSolicitudes) + " solicitudes activas ");
+    siHay(LMorosos, d.Morosos, registran(d.Morosos, "inquilino con deuda ", "inquilinos con deuda "));
+    siHay(LCantSolicitudes, d.CantSolicitudes,
+          registran(d.CantSolicitudes, "solicitud activa ", "solicitudes activas "));
     // 3-4 properties
-    LInmuebles->setText(d.CantInmuebles != 0 ? "Se registraron " + F(d.CantInmuebles) + " inmuebles activos "
+    LInmuebles->setText(d.CantInmuebles != 0 ? registraron(d.CantInmuebles, "inmueble activo ", "inmuebles activos ")
                                              : QStringLiteral("Aún no registró ningún inmueble"));
     LAyudaInmuebles->setVisible(d.CantInmuebles == 0);
     siHay(LInmueblesDisponibles, d.CantInmueblesDisponibles,
-          "Se registran " + F(d.CantInmueblesDisponibles) + " inmuebles disponibles ");
+          registran(d.CantInmueblesDisponibles, "inmueble disponible ", "inmuebles disponibles "));
     siHay(LSincronizarImagenes, d.CantImgNoSincronizadas,
-          "Se registran " + F(d.CantImgNoSincronizadas) + " imágenes sin sinconizar ");
+          registran(d.CantImgNoSincronizadas, "imagen sin sincronizar ", "imágenes sin sincronizar "));
     siHay(LContratosAVencer, d.ContratosAVencer,
-          "Se registran " + F(d.ContratosAVencer) + " contratos próximos a finalizar ");
+          registran(d.ContratosAVencer, "contrato próximo a finalizar ", "contratos próximos a finalizar "));
     // 5 contracts
-    LAlquileres->setText(d.CantAlquileres != 0
-                             ? "Se registraron " + F(d.CantAlquileres) + " contratos de alquiler activos"
-                             : QStringLiteral("Aún no registró ningún alquiler"));
+    LAlquileres->setText(d.CantAlquileres != 0 ? registraron(d.CantAlquileres, "contrato de alquiler activo",
+                                                             "contratos de alquiler activos")
+                                               : QStringLiteral("Aún no registró ningún alquiler"));
     LAyudaAlquileres->setVisible(d.CantAlquileres == 0);
     if (d.CantAlquileresConDueda != 0) {
-        LDeudasAlquileres->setText("Se registran " + F(d.CantAlquileresConDueda) + " contratos con deuda");
+        LDeudasAlquileres->setText(registran(d.CantAlquileresConDueda, "contrato con deuda", "contratos con deuda"));
         Colorear(LDeudasAlquileres, Rojo);
     } else {
         LDeudasAlquileres->setText(QStringLiteral("No se registran contratos con deudas"));
         Colorear(LDeudasAlquileres, Verde);
     }
     // 6 sales and consortia
-    Lventas->setText(d.CantVentas != 0 ? "Se registraron " + F(d.CantVentas) + " ventas de inmuebles "
+    Lventas->setText(d.CantVentas != 0 ? registraron(d.CantVentas, "venta de inmuebles ", "ventas de inmuebles ")
                                        : QStringLiteral("Aún no registró ninguna venta"));
     if (d.CantPagosVencidos != 0) {
-        LPagosVencidosVenta->setText("Se registran " + F(d.CantPagosVencidos) + " pagos de ventas vencidos");
+        LPagosVencidosVenta->setText(
+            registran(d.CantPagosVencidos, "pago de ventas vencido", "pagos de ventas vencidos"));
         Colorear(LPagosVencidosVenta, Rojo);
     } else {
         LPagosVencidosVenta->setText(QStringLiteral("No se registran pagos de ventas vencidos"));
         Colorear(LPagosVencidosVenta, Verde);
     }
-    LConsorcios->setText(d.CantConsorcios != 0 ? "Se registraron " + F(d.CantConsorcios) + " consorcios "
+    LConsorcios->setText(d.CantConsorcios != 0 ? registraron(d.CantConsorcios, "consorcio ", "consorcios ")
                                                : QStringLiteral("Aún no registró ningún consorcio"));
     // 7-8 events and banner
     m_eventosHoy = d.CantEventos;
@@ -490,10 +504,13 @@ void TFPantallaInicial::ActualizarBanner()
 {
     LEventosAnteriores->setVisible(m_eventosAnteriores >= 1);
     if (m_eventosAnteriores >= 1)
-        LEventosAnteriores->setText("Se registran " + F(m_eventosAnteriores) + " eventos pendientes vencidos");
+        LEventosAnteriores->setText(m_eventosAnteriores == 1
+                                        ? QStringLiteral("Se registra 1 evento pendiente vencido")
+                                        : "Se registran " + F(m_eventosAnteriores) + " eventos pendientes vencidos");
     LEventosDelDia->setVisible(m_eventosHoy >= 1);
     if (m_eventosHoy >= 1)
-        LEventosDelDia->setText("Se registran " + F(m_eventosHoy) + " eventos pendientes para hoy");
+        LEventosDelDia->setText(m_eventosHoy == 1 ? QStringLiteral("Se registra 1 evento pendiente para hoy")
+                                                  : "Se registran " + F(m_eventosHoy) + " eventos pendientes para hoy");
     LCantEventos->setText(m_eventosHoy < 1 && m_eventosAnteriores < 1
                               ? QStringLiteral("-")
                               : QString::number(m_eventosHoy + m_eventosAnteriores));
@@ -510,7 +527,7 @@ void TFPantallaInicial::pintarBanner(bool alerta)
     if (!p || !p->PAccesoDashboard)
         return;
     if (alerta) {
-        p->PAccesoDashboard->setText(QStringLiteral("Usted tiene alarmas y avisos activos !"));
+        p->PAccesoDashboard->setText(QStringLiteral("¡Usted tiene alarmas y avisos activos!"));
         p->PAccesoDashboard->setToolTip(QStringLiteral("Clic aquí para ver sus mensajes"));
         p->PAccesoDashboard->setStyleSheet(QStringLiteral("QToolButton { background: #c62828; color: white;"
                                                           " border: 1px solid #8e1b1b; padding: 3px 10px; }"));

@@ -299,7 +299,7 @@ void TFParametros::AgregarLocalidad()
 {
     if (!m_abierto || !DM)
         return;
-    if (!Preguntar("Se aseguró que la localidad no esté ya cargada ?"))
+    if (!Preguntar("¿ Se aseguró que la localidad no esté ya cargada ?"))
         return;
     const QVariant provincia = m_datos->qEmpresa.Valor("idProvincia");
     bool agregado = false;

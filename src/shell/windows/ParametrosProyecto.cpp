@@ -25,6 +25,7 @@
 #include "shell/domain/CuentasCorreo.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QFileInfo>
@@ -336,9 +337,52 @@ void TFParametrosProyecto::crearPaginasVentas()
     ENroConvenioRecaudacionCO->setMaxLength(10);
     fc->addRow("Código de ente recaudador (5 dígitos):", ECodEnteRecaudadorCO);
     fc->addRow("Número de convenio de recaudación (10 dígitos):", ENroConvenioRecaudacionCO);
+    // The collecting network printed beside the codes: the agency's own
+    // lines and picture.
+    MLeyendaRedCobranzaCO = new QPlainTextEdit(gCodigos);
+    MLeyendaRedCobranzaCO->setObjectName("MLeyendaRedCobranzaCO");
+    MLeyendaRedCobranzaCO->setMaximumHeight(60);
+    MLeyendaRedCobranzaCO->setToolTip("Las líneas que se imprimen junto al código de barras (dónde abonar, entidad "
+                                      "recaudadora), una por renglón.");
+    fc->addRow("Leyenda de la red de cobranza:", MLeyendaRedCobranzaCO);
+    auto *imagenRed = new QHBoxLayout;
+    EImagenRedCobranzaCO = new QLineEdit(gCodigos);
+    EImagenRedCobranzaCO->setObjectName("EImagenRedCobranzaCO");
+    EImagenRedCobranzaCO->setReadOnly(true);
+    auto *cargarRed = new QPushButton("Cargar", gCodigos);
+    cargarRed->setObjectName("BCargarImagenRed");
+    auto *quitarRed = new QPushButton("Quitar", gCodigos);
+    quitarRed->setObjectName("BQuitarImagenRed");
+    imagenRed->addWidget(EImagenRedCobranzaCO, 1);
+    imagenRed->addWidget(cargarRed);
+    imagenRed->addWidget(quitarRed);
+    fc->addRow("Imagen de la red de cobranza:", imagenRed);
+    cargarRed->setEnabled(m_abierto);
+    quitarRed->setEnabled(m_abierto);
+    connect(cargarRed, &QPushButton::clicked, this, [this] {
+        const QString origen = ElegirArchivoParaAbrir("Imagen de la red de cobranza",
+                                                      "Imágenes (*.png *.jpg *.jpeg *.bmp *.gif)", {}, this);
+        if (origen.isEmpty())
+            return;
+        try {
+            DatosProyecto()->qParametrosProyecto.SetValor(
+                "imagenRedCobranzaCO", CopiarImagenADatos(origen, QStringLiteral("red_cobranza_%1").arg(
+                                                                      m_datos->IdEmpresa()),
+                                                          QStringLiteral("la imagen")));
+            m_enlaceProyecto->Cargar();
+        } catch (const std::exception &e) {
+            MensajeAdvertencia(TextoDeError(e));
+        }
+    });
+    connect(quitarRed, &QPushButton::clicked, this, [this] {
+        DatosProyecto()->qParametrosProyecto.SetValor("imagenRedCobranzaCO", QVariant());
+        m_enlaceProyecto->Cargar();
+    });
     if (m_abierto) {
         m_enlaceProyecto->Enlazar(ECodEnteRecaudadorCO, "codEnteRecaudadorCO", EnlaceCampos::Tipo::Texto);
         m_enlaceProyecto->Enlazar(ENroConvenioRecaudacionCO, "nroConvenioRecaudacionCO", EnlaceCampos::Tipo::Texto);
+        m_enlaceProyecto->Enlazar(MLeyendaRedCobranzaCO, "leyendaRedCobranzaCO", EnlaceCampos::Tipo::Texto);
+        m_enlaceProyecto->Enlazar(EImagenRedCobranzaCO, "imagenRedCobranzaCO", EnlaceCampos::Tipo::Texto);
     }
     vc->addWidget(gCodigos);
     vc->addStretch();
@@ -468,7 +512,7 @@ void TFParametrosProyecto::crearPaginaSeguridad()
     LMac->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->addWidget(LMac);
     GAccesos = new TDBSortGrid(TSSeguridad);
-    LSinAccesos = new QLabel("Usted no ha definido ningún accesos", TSSeguridad);
+    LSinAccesos = new QLabel("Usted no ha definido ningún acceso", TSSeguridad);
     LSinAccesos->setAlignment(Qt::AlignCenter);
     v->addWidget(GAccesos, 1);
     v->addWidget(LSinAccesos, 1);
@@ -575,12 +619,12 @@ void TFParametrosProyecto::EliminarAcceso()
     TFDMParametrosProyecto *d = DatosProyecto();
     if (d->qControlAccesosEmpresa.Vacio())
         return;
-    if (!Preguntar("Confirma que desea eliminar el item seleccionado?"))
+    if (!Preguntar("¿Confirma que desea eliminar el ítem seleccionado?"))
         return;
     try {
         d->EliminarAccesoActual();
     } catch (const std::exception &e) {
-        MostrarAdvertencia("No se pudo eliminar el item. Verifique que no tenga dependencias!\n\n" +
+        MostrarAdvertencia("No se pudo eliminar el ítem. ¡Verifique que no tenga dependencias!\n\n" +
                            TextoDeError(e));
     }
     MostrarAccesos();

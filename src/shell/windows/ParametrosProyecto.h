@@ -8,6 +8,7 @@
 #include <atomic>
 
 class Conexion;
+class QPlainTextEdit;
 class QProgressBar;
 class QSpinBox;
 class QThread;
@@ -48,6 +49,8 @@ public:
     QPushButton *BSincronizarLogo = nullptr;
     // The collecting network's numbers of the consortium payment codes.
     QLineEdit *ECodEnteRecaudadorCO = nullptr, *ENroConvenioRecaudacionCO = nullptr;
+    QPlainTextEdit *MLeyendaRedCobranzaCO = nullptr;
+    QLineEdit *EImagenRedCobranzaCO = nullptr;
     QProgressBar *PBSincronizar = nullptr;
 
     // "Enviar mails desde:" chosen by the user.

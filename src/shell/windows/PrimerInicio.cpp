@@ -329,6 +329,6 @@ void TFPrimerInicio::AAceptarExecute()
         return;
     }
     m_alias = d.email.trimmed();
-    MostrarInformacion("Felicitaciones! ya puede ingresar al sistema con los datos proporcionados.");
+    MostrarInformacion("¡Felicitaciones! Ya puede ingresar al sistema con los datos proporcionados.");
     accept();
 }

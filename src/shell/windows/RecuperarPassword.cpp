@@ -135,7 +135,7 @@ void TFRecuperarPassword::AAceptarExecute()
             enviado = mail.EnviarPorSMTPDelSistema();
         }
         if (!enviado) {
-            MostrarLineasConContacto({"No fué posible enviarle su contraseña al mail indicado.",
+            MostrarLineasConContacto({"No fue posible enviarle su contraseña al mail indicado.",
                                       "Reintente, si el error persiste, por favor comuníquese con Vardelia:",
                                       QString()});
             return;

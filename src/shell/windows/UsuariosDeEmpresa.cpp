@@ -1,5 +1,6 @@
 #include "shell/windows/UsuariosDeEmpresa.h"
 
+#include "shell/windows/MensajesDeVardelia.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/windows/ControlSkin.h"
@@ -142,6 +143,8 @@ void TFUsuariosDeEmpresa::AProcesarExecute()
 
 void TFUsuariosDeEmpresa::ASolicitarCambiosExecute()
 {
+    if (!HayMailSoporteVardelia())
+        return;
     const QString empresa = EmpresaActual ? EmpresaActual->Nombre : QString();
     const QString email = EmpresaActual ? EmpresaActual->email : QString();
     TFSendMail mail(this);
@@ -151,7 +154,7 @@ void TFUsuariosDeEmpresa::ASolicitarCambiosExecute()
     mail.SetTitulo("Contacto con Vardelia");
     mail.ModoSoporte();
     if (Modal::Ejecutar(mail) == QDialog::Accepted)
-        MostrarInformacion("Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail : " + email);
+        MostrarInformacion("¡Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail : " + email);
 }
 
 void TFUsuariosDeEmpresa::APerfilesExecute()

@@ -210,13 +210,13 @@ TEST_F(EdicionNumerica, PropiedadesYSusMensajes)
     e.SetMax(100);
     e.SetMin(200);
     ASSERT_EQ(mensajes.size(), 1u);
-    EXPECT_EQ(mensajes[0], QString::fromUtf8("El valor mínimo debe ser menor o igual al valor máximo !"));
+    EXPECT_EQ(mensajes[0], QString::fromUtf8("¡El valor mínimo debe ser menor o igual al valor máximo!"));
     EXPECT_EQ(e.Min(), 100);
     EXPECT_EQ(e.text(), "100,0"); // re-read and re-written within the new range
 
     e.SetMax(50);
     ASSERT_EQ(mensajes.size(), 2u);
-    EXPECT_EQ(mensajes[1], QString::fromUtf8("El valor máximo debe ser mayor o igual al valor mínimo !"));
+    EXPECT_EQ(mensajes[1], QString::fromUtf8("¡El valor máximo debe ser mayor o igual al valor mínimo!"));
     EXPECT_EQ(e.Max(), 100);
 
     TFloatEdit f;

@@ -2,6 +2,8 @@
 #include "FrameWork/windows/FormBase.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/kit/ModuloDatos.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/Ini.h"
 
 #include <QToolBar>
 
@@ -43,23 +45,46 @@ TEST_F(AyudaBD, SoloSeAbrenPaginasWebDeLaTablaDeAyuda)
         {"PRUJS01", ResultadoAyuda::DireccionRechazada, nullptr},
         {"PRUARC01", ResultadoAyuda::DireccionRechazada, nullptr},
         {"PRUMAIL1", ResultadoAyuda::DireccionRechazada, nullptr},
-        {"PRUVAC01", ResultadoAyuda::DireccionRechazada, nullptr},
-        {"NOEXISTE", ResultadoAyuda::CodigoInexistente, nullptr},
-        {"x' OR '1'='1", ResultadoAyuda::CodigoInexistente, nullptr},
+        {"PRUVAC01", ResultadoAyuda::SinDireccion, nullptr},
+        {"NOEXISTE", ResultadoAyuda::SinDireccion, nullptr},
+        {"x' OR '1'='1", ResultadoAyuda::SinDireccion, nullptr},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.codigo);
         abiertas.clear();
+        mensajes.clear();
         EXPECT_EQ(MostrarAyudaPorCodigo(con(), c.codigo), c.resultado);
         if (c.abierta) {
             ASSERT_EQ(abiertas.size(), 1);
             EXPECT_EQ(abiertas[0], QUrl(c.abierta));
+            EXPECT_TRUE(mensajes.empty());
         } else {
+            // A topic without a web page says so instead of doing nothing.
             EXPECT_TRUE(abiertas.isEmpty());
+            ASSERT_EQ(mensajes.size(), 1u);
+            EXPECT_EQ(mensajes[0].texto, "La ayuda de este tema no está disponible.");
         }
     }
-    // Neither a missing code nor a refused address shows anything.
-    EXPECT_TRUE(mensajes.empty());
+}
+
+// The installation settings give help addresses by code, ahead of the table;
+// they serve without a database too.
+TEST_F(AyudaBD, LaInstalacionDaLasDireccionesDeAyuda)
+{
+    Carpetas::Asegurar(Carpetas::Instalacion());
+    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
+    ini.Escribir("Ayuda", "HELP01", "https://ayuda.inmobiliaria.com.ar/modelos");
+    ini.Escribir("Ayuda", "PRUVID01", "https://ayuda.inmobiliaria.com.ar/videos");
+    ini.Escribir("Ayuda", "HELP02", "file:///etc/passwd");
+    EXPECT_EQ(MostrarAyudaPorCodigo(con(), "HELP01"), ResultadoAyuda::Abierta);
+    EXPECT_EQ(MostrarAyudaPorCodigo(con(), "PRUVID01"), ResultadoAyuda::Abierta);
+    EXPECT_EQ(MostrarAyudaPorCodigo(con(), "HELP02"), ResultadoAyuda::DireccionRechazada);
+    EXPECT_EQ(abiertas, QList<QUrl>({QUrl("https://ayuda.inmobiliaria.com.ar/modelos"),
+                                     QUrl("https://ayuda.inmobiliaria.com.ar/videos")}));
+    con().Cerrar();
+    abiertas.clear();
+    EXPECT_EQ(MostrarAyudaPorCodigo(con(), "HELP01"), ResultadoAyuda::Abierta);
+    EXPECT_EQ(abiertas, QList<QUrl>({QUrl("https://ayuda.inmobiliaria.com.ar/modelos")}));
 }
 
 TEST_F(AyudaBD, SiLaConsultaFallaSeInformaElSitioDeVardelia)

@@ -270,7 +270,7 @@ TEST_F(FormBaseABMSimpleBD, ErrorAlGuardarDejaElPanelConLoEscrito)
     Escribir(w.dbeNombre, "Martillero");
     w.AAceptarPanelABMExecute();
     ASSERT_EQ(mensajes.size(), 1u);
-    EXPECT_TRUE(mensajes[0].texto.startsWith("No se pudo realizar la operación. Verifique que los datos sean correctos "
+    EXPECT_TRUE(mensajes[0].texto.startsWith("No se pudo realizar la operación. ¡Verifique que los datos sean correctos "
                                              "y que los códigos no se repitan!\n\n"));
     EXPECT_TRUE(w.PanelVisible());
     EXPECT_EQ(w.dbeNombre->text(), "Martillero");
@@ -310,8 +310,8 @@ TEST_F(FormBaseABMSimpleBD, EliminarConDependenciasConservaLaFila)
     ASSERT_TRUE(w.QTabla->Localizar("nombre", "Abogado"));
     w.AEliminarExecute();
     ASSERT_EQ(mensajes.size(), 2u);
-    EXPECT_EQ(mensajes[0].texto, "Confirma que desea eliminar el item seleccionado?");
-    EXPECT_TRUE(mensajes[1].texto.startsWith("No se pudo eliminar el item. Verifique que no tenga dependencias!\n\n"));
+    EXPECT_EQ(mensajes[0].texto, "¿Confirma que desea eliminar el ítem seleccionado?");
+    EXPECT_TRUE(mensajes[1].texto.startsWith("No se pudo eliminar el ítem. ¡Verifique que no tenga dependencias!\n\n"));
     EXPECT_EQ(w.QTabla->CantidadFilas(), 2);
     EXPECT_FALSE(w.QTabla->HayCambios());
     EXPECT_EQ(Filas(), 2);
@@ -320,7 +320,7 @@ TEST_F(FormBaseABMSimpleBD, EliminarConDependenciasConservaLaFila)
     ASSERT_TRUE(w.QTabla->Localizar("nombre", "Contador"));
     mensajes.clear();
     w.AEliminarExecute();
-    EXPECT_EQ(Textos(), QStringList{"Confirma que desea eliminar el item seleccionado?"});
+    EXPECT_EQ(Textos(), QStringList{"¿Confirma que desea eliminar el ítem seleccionado?"});
     EXPECT_EQ(Filas(), 1);
     EXPECT_EQ(w.QTabla->CantidadFilas(), 1);
 }
@@ -368,7 +368,7 @@ TEST_F(FormBaseABMSimpleBD, CerrarConCambiosPregunta)
     w.close();
     ASSERT_FALSE(lista.isNull());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(Textos(), QStringList{"Desea guardar los cambios realizados ?"});
+    EXPECT_EQ(Textos(), QStringList{"¿ Desea guardar los cambios realizados ?"});
     EXPECT_EQ(w.QTabla->Estado(), EstadoDataset::Insertando);
 
     // Yes with a save that fails (a code typed that is in use): still open,

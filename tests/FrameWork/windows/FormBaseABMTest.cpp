@@ -530,7 +530,7 @@ TEST_F(FormBaseABMBD, ExportarAExcel)
     w.AExportarExecute();
     ASSERT_EQ(mensajes.size(), 1u);
     EXPECT_TRUE(mensajes[0].texto.startsWith("Error al grabar el archivo de Excel. Puede ser que el nombre del "
-                                             "archivo ya exista y este en uso por otra aplicación!\n"));
+                                             "archivo ya exista y esté en uso por otra aplicación.\n"));
 }
 
 TEST_F(FormBaseABMBD, FuentePreferidaDelUsuarioDeLaEmpresa)
@@ -547,8 +547,8 @@ TEST_F(FormBaseABMBD, FuentePreferidaDelUsuarioDeLaEmpresa)
     w.ASetFontBoldExecute();
     w.ASetZoomExecute();
     ASSERT_EQ(mensajes.size(), 2u);
-    EXPECT_EQ(mensajes[0].texto, "Confirma indicar la fuente actual como preferida ?");
-    EXPECT_EQ(mensajes[1].texto, "Sus preferencias han sido actualizadas!");
+    EXPECT_EQ(mensajes[0].texto, "¿ Confirma indicar la fuente actual como preferida ?");
+    EXPECT_EQ(mensajes[1].texto, "¡Sus preferencias han sido actualizadas!");
     EXPECT_EQ(con().Escalar("SELECT sizeFontGrids FROM Usuarios WHERE idUsuario = :u", {{"u", usuario}}).toInt(), 10);
     EXPECT_EQ(con().Escalar("SELECT fontBoldGrids FROM Usuarios WHERE idUsuario = :u", {{"u", usuario}}).toInt(), 1);
     EXPECT_TRUE(con().Escalar("SELECT sizeFontGrids FROM Usuarios WHERE idUsuario = :u", {{"u", ajeno}}).isNull());
@@ -560,6 +560,6 @@ TEST_F(FormBaseABMBD, FuentePreferidaDelUsuarioDeLaEmpresa)
     mensajes.clear();
     w.ASetZoomExecute();
     ASSERT_EQ(mensajes.size(), 2u);
-    EXPECT_TRUE(mensajes[1].texto.startsWith("No se pudo realizar la operación!\n\n"));
+    EXPECT_TRUE(mensajes[1].texto.startsWith("¡No se pudo realizar la operación!\n\n"));
     EXPECT_TRUE(con().Escalar("SELECT sizeFontGrids FROM Usuarios WHERE idUsuario = :u", {{"u", ajeno}}).isNull());
 }

@@ -293,7 +293,7 @@ TEST_F(FormBaseTest, TrasElIngresoLosDialogosLlevanElNombreDeLaInmobiliaria)
     {
         TFMensajes antes;
         Modal::Ejecutar(antes);
-        EXPECT_EQ(titulo, "Atención!");
+        EXPECT_EQ(titulo, "¡Atención!");
     }
     auto empresa = std::make_shared<TEmpresa>();
     empresa->idEmpresa = 3;

@@ -431,7 +431,7 @@ TEST_F(FormatoValidarCUITTest, MensajesDelUsuario)
     EXPECT_EQ(mensajes[0].texto, "La longitud del CUIT es incorrecta. Debe ser de 13 caracteres.");
 
     mensajes.clear();
-    EsperarError([] { ValidarCUIT("20-1234567A-6"); }, "Error en el número de C.U.I.T. !!!");
+    EsperarError([] { ValidarCUIT("20-1234567A-6"); }, "¡Error en el número de C.U.I.T.!");
     EXPECT_TRUE(mensajes.isEmpty());  // the caller shows the error
 }
 

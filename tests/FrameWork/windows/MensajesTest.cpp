@@ -29,7 +29,7 @@ TEST_F(MensajesTest, LasLineasSeAgreganEnOrdenConLineasEnBlanco)
 TEST_F(MensajesTest, DisenioDeLaVentana)
 {
     TFMensajes m;
-    EXPECT_EQ(m.windowTitle(), "Atención!");
+    EXPECT_EQ(m.windowTitle(), "¡Atención!");
     EXPECT_EQ(m.Panel3->text(), "Se han detectado los siguientes errores...");
     EXPECT_TRUE(m.TBBotones->isHidden());
     EXPECT_TRUE(m.TB_video->isHidden());

@@ -142,7 +142,7 @@ TEST_F(AgendaVentanasBD, EventoCreadoDerivadoDevueltoYFinalizadoDesdeLaAgendaCom
     // Wednesday 13 March 2024: row 3, column 3 of the month grid.
     EXPECT_EQ(agenda->SG_Calendario->item(3, 3)->text(), "13 ( 1 )");
     EXPECT_TRUE(inicio->LEventosDelDia->isVisibleTo(inicio));
-    EXPECT_EQ(inicio->LEventosDelDia->text(), "Se registran 1 eventos pendientes para hoy");
+    EXPECT_EQ(inicio->LEventosDelDia->text(), "Se registra 1 evento pendiente para hoy");
 
     // Delegated to Bruno.
     Modal::Enganchar("TFEventoAgendaABM", [this](QDialog &d) {
@@ -157,7 +157,7 @@ TEST_F(AgendaVentanasBD, EventoCreadoDerivadoDevueltoYFinalizadoDesdeLaAgendaCom
         return d.result();
     });
     agenda->ADerivarTareaADExecute();
-    EXPECT_TRUE(mensajes.contains("La tarea fué derivada correctamente."));
+    EXPECT_TRUE(mensajes.contains("La tarea fue derivada correctamente."));
     EXPECT_EQ(Estado("Eventos", "idEvento", evento), EstadoEvento::Derivada);
     EXPECT_EQ(agenda->LbCantTareasDerivadas->text(), "1");
     EXPECT_EQ(agenda->CantidadEventosDelDia(hoy), 0);
@@ -200,7 +200,7 @@ TEST_F(AgendaVentanasBD, EventoCreadoDerivadoDevueltoYFinalizadoDesdeLaAgendaCom
     ayer.idUsuario = ana;
     GuardarEvento(con(), ContextoDeTrabajo::Actual(), ayer);
     agenda->AActualizarExecute();
-    EXPECT_EQ(inicio->LEventosAnteriores->text(), "Se registran 1 eventos pendientes vencidos");
+    EXPECT_EQ(inicio->LEventosAnteriores->text(), "Se registra 1 evento pendiente vencido");
     ASSERT_EQ(agenda->qEventosVencidos.CantidadFilas(), 1);
     EXPECT_EQ(agenda->qEventosVencidos.Valor("DescEstado").toString(), "Vencido");
     EXPECT_EQ(agenda->SG_Calendario->item(3, 2)->background().color(), QColor(0xE0, 0x30, 0x30));

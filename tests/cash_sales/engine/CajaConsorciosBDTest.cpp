@@ -33,6 +33,7 @@ protected:
     void TearDown() override
     {
         CierresCajaConsorcios::GanchoCierre = nullptr;
+        CierresCajaConsorcios::GanchoMovimientoACierre = nullptr;
         OrdenesDePago::GanchoAprobacion = nullptr;
         BaseCajaConsorciosBD::TearDown();
     }
@@ -441,6 +442,50 @@ TEST_F(CajaConsorciosBD, DosPuestosCerrandoALaVez)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorcios"), 2);
     EXPECT_EQ(Sellados(idLento), 1);
     EXPECT_EQ(SumaDetalle(idLento), Pesos("1000"));
+}
+
+// A desk records a payment into the pending closing while another deletes
+// that closing: the deletion waits for the payment, then opens it again with
+// the closing's other rows; no row keeps the stamp of a closing that is gone.
+TEST_F(CajaConsorciosBD, PagoAlCierreMientrasOtroPuestoLoElimina)
+{
+    Cerrar(0);
+    PagoUnidad("1000");
+    const auto c1 = Cerrar(1);
+    const int pago = PagoUnidad("250");
+    std::atomic<bool> enPausa{false};
+    std::atomic<bool> fallo{false};
+    const PerfilConexion perfil = Perfil();
+    const ContextoDeTrabajo contexto = ctx;
+    QThread *lento = nullptr;
+    CierresCajaConsorcios::GanchoMovimientoACierre = [&] {
+        if (QThread::currentThread() != lento)
+            return;
+        enPausa = true;
+        QThread::msleep(400);
+    };
+    lento = QThread::create([&] {
+        try {
+            Conexion otra(QStringLiteral("OtroPuestoPagoCerrado"));
+            otra.Abrir(perfil, UsuarioPg());
+            Transaccion t(otra);
+            CierresCajaConsorcios::AgregarMovimientoACierre(otra, contexto, c1.idCierre, MCC::PagoUnidad, pago);
+            t.Confirmar();
+        } catch (...) {
+            fallo = true;
+            enPausa = true;
+        }
+    });
+    lento->start();
+    while (!enPausa)
+        QThread::msleep(5);
+    EXPECT_EQ(CierresCajaConsorcios::EliminarUltimo(con(), ctx, c1.idCierre), 2);
+    lento->wait();
+    delete lento;
+    ASSERT_FALSE(fallo);
+    EXPECT_EQ(Sellados(c1.idCierre), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", {{"c", c1.idCierre}}), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idCierre IS NULL"), 2);
 }
 
 // The list and a closing's approval, or two desks, approve one order: one

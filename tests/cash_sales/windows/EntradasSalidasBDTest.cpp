@@ -314,7 +314,7 @@ TEST_F(EntradaSalidaBD, UnaFilaSelladaEsRechazadaPorCadaEscritor)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto = 'Movimiento'"), 2);
     const QString t = Textos().join('\n');
     EXPECT_TRUE(t.contains("No puede modificar la Entrada, la misma pertenece a una caja cerrada.")) << t.toStdString();
-    EXPECT_TRUE(t.contains("No se pudo eliminar la entrada!")) << t.toStdString();
+    EXPECT_TRUE(t.contains("¡No se pudo eliminar la entrada!")) << t.toStdString();
 }
 
 TEST_F(EntradaSalidaBD, DerechosYSoloLectura)

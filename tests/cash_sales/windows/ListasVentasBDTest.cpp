@@ -137,8 +137,8 @@ TEST_F(ListasVentasBD, ReservasEfectivizarModificarYEliminar)
     EXPECT_EQ(LeerTexto(lista.QTabla->Valor("estato")), "Efectivizada");
     lista.AModificarExecute();
     lista.AEliminarExecute();
-    EXPECT_TRUE(Textos().contains("La reserva fué efectivizada, NO se puede modificar"));
-    EXPECT_TRUE(Textos().contains("La reserva fué efectivizada, NO se puede eliminar"));
+    EXPECT_TRUE(Textos().contains("La reserva fue efectivizada, NO se puede modificar"));
+    EXPECT_TRUE(Textos().contains("La reserva fue efectivizada, NO se puede eliminar"));
 
     // The pending one is deleted, and its property available again.
     ASSERT_TRUE(lista.QTabla->Localizar("idInmueble", otro));
@@ -196,7 +196,7 @@ TEST_F(ListasVentasBD, CancelarReHabilitarEscriturarYEliminarUnaVenta)
     EXPECT_EQ(LeerTexto(lista.QTabla->Valor("Estado")), "Con pagos pendientes");
     EXPECT_EQ(Ventas::LeerEscritura(con(), idEmpresa, idVenta).multaComprador, MontoLista("250"));
     lista.AModificarExecute();
-    EXPECT_TRUE(Textos().contains("La venta fué efectivizada( se completó la escriturización ), NO se puede modificar"));
+    EXPECT_TRUE(Textos().contains("La venta fue efectivizada( se completó la escriturización ), NO se puede modificar"));
     lista.ACancelarEscriturizacionExecute();
     EXPECT_EQ(LeerTexto(lista.QTabla->Valor("Estado")), "Pendiente de Escriturización");
     lista.AAsentarEscriturizacionExecute();

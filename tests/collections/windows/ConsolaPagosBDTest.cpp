@@ -5,6 +5,8 @@
 #include "owners/DatosPropietarios.h"
 
 #include "collections/windows/PagosAlquiler.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "rentals/engine/EjecucionMasiva.h"
 #include "owners/engine/PagosDeInquilinos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Reloj.h"
@@ -13,8 +15,12 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAction>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QLabel>
 
 class ConsolaPagosBD : public ConServiciosGrabados<BasePropietariosBD>
 {
@@ -81,7 +87,18 @@ TEST_F(ConsolaPagosBD, LiquidacionesSinVentanaConLaEntidadDelContrato)
     Cobrado(idAlquiler, 2);
     Cobrado(idAlquiler, 3);
     consola.Inicializar(idAlquiler);
+    QSignalSpy fin(&consola, &TFPagosAlquiler::LiquidacionesTerminadas);
     consola.GenerarLiquidacionesDeTodos();
+    // One row per turn of the event loop, with its progress and "Cancelar";
+    // the menus wait meanwhile.
+    EXPECT_TRUE(consola.LiquidacionesEnCurso());
+    EXPECT_FALSE(consola.PLiquidaciones->isHidden());
+    EXPECT_FALSE(consola.MenuBar->isEnabled());
+    EXPECT_EQ(Liquidaciones(), 1);
+    ASSERT_TRUE(fin.wait(10000));
+    EXPECT_FALSE(consola.LiquidacionesEnCurso());
+    EXPECT_TRUE(consola.PLiquidaciones->isHidden());
+    EXPECT_TRUE(consola.MenuBar->isEnabled());
     EXPECT_EQ(Liquidaciones(), 3);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario IS NULL").toInt(), 0);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM LiquidacionesPropietarios WHERE idRecaudadora = :r",
@@ -89,6 +106,92 @@ TEST_F(ConsolaPagosBD, LiquidacionesSinVentanaConLaEntidadDelContrato)
                   .toInt(),
               3);
     EXPECT_TRUE(reportes.empty());
+    ASSERT_FALSE(mensajes.empty());
+    EXPECT_EQ(mensajes.back().texto, "Se generaron 2 liquidaciones al propietario.");
+}
+
+// The bulk settlement stops at "Cancelar" before its next row and says how
+// many it settled and how many are left.
+TEST_F(ConsolaPagosBD, LiquidacionMasivaSeCancela)
+{
+    for (int mes = 2; mes <= 5; ++mes)
+        Cobrado(idAlquiler, mes);
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(idAlquiler);
+    QSignalSpy fin(&consola, &TFPagosAlquiler::LiquidacionesTerminadas);
+    consola.GenerarLiquidacionesDeTodos();
+    ASSERT_NE(consola.EjecucionLiquidaciones(), nullptr);
+    QObject::connect(consola.EjecucionLiquidaciones(), &EjecucionMasiva::Avance, &consola, [&](int hechos) {
+        if (hechos == 2)
+            consola.ACancelarLiquidaciones->trigger();
+    });
+    ASSERT_TRUE(fin.wait(10000));
+    EXPECT_EQ(Liquidaciones(), 2);
+    ASSERT_FALSE(mensajes.empty());
+    EXPECT_EQ(mensajes.back().texto, "Se generaron 2 liquidaciones al propietario.\nSe canceló la generación: "
+                                     "quedaron 3 pagos sin liquidar.");
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario IS NULL").toInt(), 3);
+}
+
+// The console opens within a 1366x768 screen and resizes; at that size
+// every column shows its values whole without a horizontal scroll bar; the
+// header stays put when the debt banner hides; an empty grid offers the link
+// to register several payments at once.
+TEST_F(ConsolaPagosBD, TamanioCabeceraYEnlaceDeVariosPagos)
+{
+    const QSize tam = TFPagosAlquiler::TamanioInicial(QRect(0, 0, 1366, 738));
+    EXPECT_LE(tam.width(), 1366);
+    EXPECT_LE(tam.height(), 738);
+    Modal::Enganchar("TFLiquidacionPropABM", [](QDialog &) { return int(QDialog::Rejected); });
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(idAlquiler);
+    consola.ALiquidacionAutomaticaExecute();
+    ASSERT_FALSE(consola.qPagos.EsNulo("idPagoApropietario"));
+    consola.show();
+    consola.resize(tam);
+    EXPECT_LT(consola.minimumWidth(), tam.width());
+    EXPECT_GT(consola.maximumWidth(), tam.width());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    TDBSortGrid *g = consola.DBSGPagos;
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << "no horizontal scroll bar";
+    QFont negrita = g->font();
+    negrita.setBold(true); // the current row is painted bold
+    const QFontMetrics medida(negrita);
+    for (int c = 0; c < g->Modelo()->columnCount(); ++c) {
+        if (g->isColumnHidden(c))
+            continue;
+        const QString texto = g->Modelo()->Texto(0, c);
+        EXPECT_GE(g->columnWidth(c), medida.horizontalAdvance(texto)) << texto.toStdString();
+    }
+    EXPECT_TRUE(g->Modelo()->Texto(0, 9).startsWith("Pagado el: ")) << g->Modelo()->Texto(0, 9).toStdString();
+    // On a narrower window the grid scrolls rather than cut the owner's payment date.
+    consola.resize(1000, tam.height());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GE(g->columnWidth(9), medida.horizontalAdvance(g->Modelo()->Texto(0, 9)));
+    const QPoint antes = consola.LInicio->pos();
+    consola.LConDeuda->setVisible(!consola.LConDeuda->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(consola.LInicio->pos(), antes);
+
+    // A contract without payments: the notice and the link to the generator.
+    const int otro = ContratoDe("B1");
+    consola.Inicializar(otro);
+    EXPECT_EQ(consola.PGrilla->currentIndex(), 0);
+    EXPECT_FALSE(consola.LVariosPagos->isHidden());
+    EXPECT_EQ(consola.LVariosPagos->text(), "<a href=\"#\">¿ Desea registrar varios pagos juntos ?</a>");
+    bool abierto = false;
+    Modal::Enganchar("TFGeneradorDePagos", [&abierto](QDialog &) {
+        abierto = true;
+        return int(QDialog::Rejected);
+    });
+    emit consola.LVariosPagos->linkActivated("#");
+    EXPECT_TRUE(abierto);
+    consola.Inicializar(idAlquiler);
+    EXPECT_TRUE(consola.LVariosPagos->isHidden());
 }
 
 // A guaranteed month the owner was paid before the tenant: the tenant's

@@ -3,6 +3,7 @@
 // advance offered when the extras are not covered, a change keeping what was
 // received, the detail view, the console's refusals, deleting the last
 // payment, and rights and read-only mode.
+#include "FrameWork/Componentes/ColoresCampos.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "collections/DatosDeCobro.h"
 
@@ -117,6 +118,9 @@ TEST_F(PagoAlquilerABMBD, NuevoPagoDesdeLaConsola)
         auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
         EXPECT_EQ(v.CBMes->currentIndex(), 1);
         EXPECT_EQ(v.SENroPago->value(), 2);
+        // The payment number is shown, not typed: it looks read-only and Tab passes it by.
+        EXPECT_TRUE(EsEdicionSoloLectura(v.SENroPago));
+        EXPECT_FALSE(v.SENroPago->focusPolicy() & Qt::TabFocus);
         return int(QDialog::Rejected);
     });
     consola.ANuevoPagoExecute();
@@ -276,10 +280,10 @@ TEST_F(PagoAlquilerABMBD, RechazosDeLaConsola)
         {"sin pagos", {}, ""},
         {"al día", {fila(2, true, "0"), fila(1, true, "0")}, ""},
         {"saldo de medio centavo no cuenta", {fila(1, true, "0.004")}, ""},
-        {"saldo en un mes anterior", {fila(2, true, "0"), fila(1, true, "10")}, "ATENCIÓN! Antes de generar un nuevo pago debe cancelar"},
-        {"un crédito no compensa un saldo", {fila(2, true, "-50"), fila(1, true, "10")}, "ATENCIÓN! Antes de generar un nuevo pago debe cancelar"},
-        {"garantizado pendiente", {fila(2, false, "0"), fila(1, true, "0")}, "ATENCIÓN! Antes de generar un nuevo pago debe asentar"},
-        {"garantizado impago con su total", {fila(2, false, "650"), fila(1, true, "0")}, "ATENCIÓN! Antes de generar un nuevo pago debe asentar"},
+        {"saldo en un mes anterior", {fila(2, true, "0"), fila(1, true, "10")}, "¡ATENCIÓN! Antes de generar un nuevo pago debe cancelar"},
+        {"un crédito no compensa un saldo", {fila(2, true, "-50"), fila(1, true, "10")}, "¡ATENCIÓN! Antes de generar un nuevo pago debe cancelar"},
+        {"garantizado pendiente", {fila(2, false, "0"), fila(1, true, "0")}, "¡ATENCIÓN! Antes de generar un nuevo pago debe asentar"},
+        {"garantizado impago con su total", {fila(2, false, "650"), fila(1, true, "0")}, "¡ATENCIÓN! Antes de generar un nuevo pago debe asentar"},
     };
     for (const Caso &c : casos) {
         const QStringList m = MotivosParaNoGenerarNuevoPago(c.filas);

@@ -4,6 +4,7 @@
 // print jobs, PDF and mail.
 #include "collections/DatosDeCobro.h"
 #include "apoyo/ServiciosGrabados.h"
+#include "apoyo/ChoquesInforme.h"
 
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/DBTarvoMemo.h"
@@ -943,3 +944,44 @@ TEST_F(ReciboInquilinoBD, VentanaDeMensajes)
     EXPECT_FALSE(w->chkPropietarios->isChecked());
     w->ACancelarPanelABMExecute();
 }
+
+// Every tenant receipt layout, filled with the longest values its boxes hold
+// (eight-digit amounts, a full receipt number, a long name and address, a
+// long line and message), prints no text into another, across a line or
+// out of its box; free texts (names, addresses, descriptions, the amount in
+// words) may be cut at their box.
+TEST_F(ReciboInquilinoBD, NingunTextoChocaConOtroConLosValoresMasLargos)
+{
+    EmpresaActual->Nombre = QStringLiteral("Inmobiliaria Fernández Ballesteros");
+    EmpresaActual->direccion = QStringLiteral("Avenida 7 nro 1234 piso 3 oficina B");
+    EmpresaActual->telefonos = QStringLiteral("(0221) 455-1234 / 15-4455-6677");
+    EmpresaActual->codPostal = QStringLiteral("B1900");
+    EmpresaActual->localidad = QStringLiteral("La Plata");
+    EmpresaActual->provincia = QStringLiteral("Buenos Aires");
+    EmpresaActual->ingBrutos = QStringLiteral("30-71234567-1");
+    EmpresaActual->inicioActividad = QStringLiteral("01/03/2010");
+    EmpresaActual->condicionIva = QStringLiteral("IVA Responsable Inscripto");
+    con().Modificar("UPDATE Personas SET Direccion = 'Avenida Presidente Perón 12345 Piso 10 Dto B', Nombre = "
+                    "'Fernández Ballesteros, María Guadalupe' WHERE idPersona = (SELECT idInquilino FROM Alquileres "
+                    "WHERE idAlquiler = :a)",
+                    {{"a", idAlquiler}});
+    const int id = PagoDeMarzo("12345678.90", "12345678.90", "45678.90");
+    con().Modificar("UPDATE PagosAlquilerEnc SET numRecibo = '9999-99999999', montoAlquiler = :m WHERE idPago = :p",
+                    {{"m", Dinero("12000000")}, {"p", id}});
+    Linea(id, "Expensas ordinarias y extraordinarias de septiembre", "300000");
+    Linea(id, "Descuento por pintura del frente", "-1000");
+    Mensaje("Recuerde pagar antes del día 10 de cada mes para evitar los intereses por mora", -1);
+
+    static const QRegularExpression libres(
+        "^(QRLSenior|QRLDomicilio|QRLLocalidad|QRLNombreEmpresa|QRLEmpresa|QRLDatosEmpresa[AB]|QRLTelefonos?|"
+        "QRLInmueble|QRLDireccion.*|QRLMontoEnLetras|QROtrosConceptosDesc|QRLMensaje.*|QRLObs.*|QRLConcepto.*|"
+        "QRLPropietario|QRLDescripcion.*)\\d*(\\[\\d+\\])?$");
+    for (const int formato : {1, 7, 8, 9, 10, 11, 12, 13}) {
+        ParametrosEmpresa.idFormatoImpPagoInq = formato;
+        auto r = Recibo(id);
+        ASSERT_TRUE(r) << formato;
+        const QStringList choques = ChoquesInforme::EnPaginas(r->Maquetar(), libres);
+        EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques) << "\nformato " << formato;
+    }
+}
+

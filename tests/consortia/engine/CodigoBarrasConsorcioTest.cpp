@@ -99,3 +99,24 @@ TEST(CodigoBarrasConsorcio, TextoParaLaFuente)
     EXPECT_EQ(TextoCodigoDeBarras(""), QByteArray("\xCB\xCC ", 3));
     EXPECT_EQ(TextoCodigoDeBarras("95"), QByteArray("\xCB\xC6\xCC ", 4)); // 95 + 103 = 198
 }
+
+// The due-date amounts charge the unit account's own interest: a rate with
+// three decimals is not cut to a four-decimal factor, and the coded amount is
+// the printed one.
+TEST(CodigoBarrasConsorcio, ImporteAlVencimientoConLaTasaExacta)
+{
+    EXPECT_EQ(ImporteAlVencimiento(I("80000"), I("0"), I("0.125"), 1), I("80100"));
+    EXPECT_EQ(ImporteAlVencimiento(I("80000"), I("10"), I("0.033"), 7), I("80194.80"));
+    EXPECT_EQ(ImporteAlVencimiento(I("-50"), I("10"), I("3"), 1), I("-40")); // a credit earns nothing
+
+    DatosCodigoCerrado d = CodigoCerradoDeEjemplo();
+    d.capital = I("80000");
+    d.mora = Importe();
+    d.total = I("80000");
+    d.interesVto = I("0.125");
+    d.aplicaVto2 = false;
+    const QString codigo = ArmarCodigoDeBarrasConImportes(d).codigo;
+    ASSERT_EQ(codigo.size(), 56);
+    EXPECT_EQ(codigo.mid(28, 7), ImporteEnCentavos(ImporteAlVencimiento(d.capital, d.mora, d.interesVto, 1)));
+    EXPECT_EQ(codigo.mid(28, 7), "8010000");
+}

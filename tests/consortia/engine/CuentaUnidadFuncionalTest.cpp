@@ -53,8 +53,9 @@ TEST(CuentaUnidadFuncional, InteresDeUnDebitoSegunLaFecha)
         {"por día, 15 días", QDate(2025, 3, 25), true, "0.1", {}, "-15", 15},
         {"pasado el 2do vto, su tasa para todo", QDate(2025, 3, 25), false, "3", QDate(2025, 3, 20), "-50", 1},
         {"antes del 2do vto", QDate(2025, 3, 20), false, "3", QDate(2025, 3, 20), "-30", 1},
-        // The factor keeps four decimals: 0.033 % for 1 day is 0.0003.
-        {"tasa diaria con tres decimales", QDate(2025, 3, 11), true, "0.033", {}, "-0.3", 1},
+        // The interest is exact, rounded once to cents: 0.033 % for 1 day on
+        // 1 000 is 0.33.
+        {"tasa diaria con tres decimales", QDate(2025, 3, 11), true, "0.033", {}, "-0.33", 1},
     };
     for (const Caso &c : casos) {
         DebitoUnidad d = debito(1);
@@ -134,10 +135,37 @@ TEST(CuentaUnidadFuncional, PagosDeudasYSinInteres)
     EXPECT_EQ(c.capitalAdeudado, Importe());
 }
 
-TEST(CuentaUnidadFuncional, FactorConCuatroDecimales)
+// capital x rate x periods / 100 in exact fixed point, rounded once to cents
+// (halves away from zero), with the capital's sign.
+TEST(CuentaUnidadFuncional, InteresExactoRedondeadoUnaVez)
 {
-    EXPECT_EQ(FactorInteres(I("3"), 2), I("0.06"));
-    EXPECT_EQ(FactorInteres(I("0.033"), 1), I("0.0003"));
-    EXPECT_EQ(FactorInteres(I("0.015"), 1), I("0.0002")); // 0.00015: half to even
-    EXPECT_EQ(FactorInteres(I("3"), 0), Importe());
+    struct Caso {
+        const char *capital;
+        const char *tasa;
+        int periodos;
+        const char *interes;
+    };
+    const Caso casos[] = {
+        {"-1000", "3", 2, "-60"},
+        {"-80000", "0.125", 1, "-100"},   // not 96: the rate keeps its three decimals
+        {"-80000", "0.033", 7, "-184.80"}, // not 184: 0.231 % of 80 000
+        {"-1000", "0.033", 1, "-0.33"},
+        {"-10", "0.05", 1, "-0.01"},       // 0.005 rounds away from zero
+        {"10", "0.05", 1, "0.01"},
+        {"-999.99", "2.5", 3, "-75"},      // 74.999 25
+        {"-1000", "3", 0, "0"},
+        {"0", "3", 5, "0"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(InteresConsorcio(I(c.capital), I(c.tasa), c.periodos), I(c.interes))
+            << c.capital << " " << c.tasa << " x " << c.periodos;
+
+    // The account charges it: a month at 0.125 % and 7 days at 0.033 %.
+    DebitoUnidad d = debito(1, "-80000");
+    d.interes = I("0.125");
+    EXPECT_EQ(CalcularCuentaUnidad({d}, QDate(2025, 3, 11), false).lineas[0].intereses, I("-100"));
+    d.interes = I("0.033");
+    const CuentaUnidad c = CalcularCuentaUnidad({d}, QDate(2025, 3, 17), true);
+    EXPECT_EQ(c.lineas[0].intereses, I("-184.80"));
+    EXPECT_EQ(c.saldo, I("-80184.80"));
 }

@@ -35,7 +35,7 @@ TEST_F(SaldoConsorcioBD, SinLiquidaciones)
     GastoExtra("150");
     GastoExtra("-40");
 
-    const auto s = SaldoConsorcio::Calcular(con(), idEmpresa, consorcio, HoySaldo);
+    const auto s = SaldoConsorcio::Calcular(con(), ContextoDeTrabajo::Actual(), consorcio, HoySaldo);
     EXPECT_FALSE(s.ultima.encontrada);
     EXPECT_TRUE(s.TextoUltimaLiquidacion().isEmpty());
     EXPECT_EQ(s.desdeMovimientos, QDate(2025, 3, 1));
@@ -61,7 +61,7 @@ TEST_F(SaldoConsorcioBD, ElDiaDespuesDeUnaLiquidacion)
     GastoExtra("-30", HoySaldo);
     EgresoCO("60", "0", QVariant(), HoySaldo);
 
-    const auto s = SaldoConsorcio::Calcular(con(), idEmpresa, consorcio, HoySaldo);
+    const auto s = SaldoConsorcio::Calcular(con(), ContextoDeTrabajo::Actual(), consorcio, HoySaldo);
     ASSERT_TRUE(s.ultima.encontrada);
     // The settlement: 5000 + 300 - 800 + 150 + 1000.
     EXPECT_EQ(s.ultima.saldo, Pesos("5650"));

@@ -208,7 +208,7 @@ TEST_F(CajaConsorciosVentanaBD, ExportaLaVistaAUnaPlanilla)
     EXPECT_EQ(xls.Texto(3, 3), "Movimiento");
     QStringList movimientos{xls.Texto(3, 4), xls.Texto(3, 5)};
     movimientos.sort();
-    EXPECT_EQ(movimientos, (QStringList{"Cobro de expensas", "Movimiento extra"}));
+    EXPECT_EQ(movimientos, (QStringList{"Cobro Liquidación ", "Movimiento extra"}));
 }
 
 } // namespace

@@ -29,7 +29,7 @@ protected:
     LiquidacionConsorcio Generar(int mes, Conexion *c = nullptr)
     {
         Conexion &cx = c ? *c : con();
-        LiquidacionConsorcio l;
+        LiquidacionConsorcio l(ContextoDeTrabajo::Actual());
         const QDate desde(2025, mes, 1);
         l.Preparar(cx, idConsorcio, mes, 2025, desde.addMonths(1), desde, desde.addMonths(1).addDays(-1),
                    DiaDelMes(2025, mes + 1, 10), QDate(), true);
@@ -65,10 +65,10 @@ TEST_F(LiquidacionConsorcioBD, RepartoPorCoeficienteYAsiento)
     ASSERT_EQ(l.lineas.size(), 3u);
     EXPECT_EQ(l.lineas[0].comunes, Imp("500"));
     EXPECT_EQ(l.lineas[0].extra, Imp("100"));
-    EXPECT_EQ(l.lineas[0].fondo, Imp("50.005"));
+    EXPECT_EQ(l.lineas[0].fondo, Imp("50.01")); // 50.005 in cents
     EXPECT_EQ(l.lineas[1].comunes, Imp("380")); // 300 + its own 80
-    EXPECT_EQ(l.lineas[1].fondo, Imp("30.003"));
-    EXPECT_EQ(l.lineas[2].total, Imp("200") + Imp("40") + Imp("20.002"));
+    EXPECT_EQ(l.lineas[1].fondo, Imp("30"));
+    EXPECT_EQ(l.lineas[2].total, Imp("200") + Imp("40") + Imp("20"));
     EXPECT_EQ(l.segundoVto, QDate());
 
     const int id = l.Asentar(con(), Reloj::Hoy());
@@ -83,19 +83,19 @@ TEST_F(LiquidacionConsorcioBD, RepartoPorCoeficienteYAsiento)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos WHERE idLiquidacion = :id", p), 3);
     EXPECT_EQ(LeerImporte(con().Escalar("SELECT monto FROM CO_Movimientos WHERE idUnidadFuncional = :u",
                                         {{"u", ufB}})),
-              -(Imp("380") + Imp("60") + Imp("30.003")));
-    EXPECT_EQ(SaldoUnidadFuncional(con(), QDate(2025, 3, 10), ufA), -(Imp("650.005")));
+              -(Imp("380") + Imp("60") + Imp("30")));
+    EXPECT_EQ(SaldoUnidadFuncional(con(), ContextoDeTrabajo::Actual(), QDate(2025, 3, 10), ufA), -(Imp("650.01")));
 
     // The same month again is refused; read back it is the same settlement.
-    LiquidacionConsorcio otra;
+    LiquidacionConsorcio otra(ContextoDeTrabajo::Actual());
     EXPECT_THROW(otra.Preparar(con(), idConsorcio, 2, 2025, QDate(2025, 3, 1), QDate(2025, 2, 1),
                                QDate(2025, 2, 28), QDate(2025, 3, 10), QDate(), true),
                  ErrorVardelia);
-    LiquidacionConsorcio leida;
+    LiquidacionConsorcio leida(ContextoDeTrabajo::Actual());
     leida.Leer(con(), id, true);
     ASSERT_EQ(leida.lineas.size(), 3u);
     EXPECT_EQ(leida.lineas[1].total, l.lineas[1].total);
-    EXPECT_EQ(leida.lineas[0].saldo, -(Imp("650.005")));
+    EXPECT_EQ(leida.lineas[0].saldo, -(Imp("650.01")));
     EXPECT_EQ(leida.egresos.size(), 4u);
 }
 
@@ -157,7 +157,7 @@ TEST_F(LiquidacionConsorcioBD, DeudaArrastradaYSaldoAFavor)
               Imp("-300"));
 
     // The balance carried into April: no income, expenses 2000, nothing else.
-    const SaldoDeLiquidacion s = SaldoMesAnterior(con(), idConsorcio, 4, 2025);
+    const SaldoDeLiquidacion s = SaldoMesAnterior(con(), ContextoDeTrabajo::Actual(), idConsorcio, 4, 2025);
     EXPECT_TRUE(s.encontrada);
     EXPECT_EQ(s.egresos, Imp("2000"));
     EXPECT_EQ(s.saldoAnterior, Imp("1300")); // February: 2 300 of credits in, 1 000 spent
@@ -201,8 +201,8 @@ TEST_F(LiquidacionConsorcioBD, CambiosDesdeLaGeneracionDeshacenTodo)
     nadaGrabado();
 
     // Without the right to add nothing is written either.
-    l = Generar(2);
     UsuarioActual.permiteAlta = false;
+    l = Generar(2);
     EXPECT_THROW(l.Asentar(con(), Reloj::Hoy()), ErrorVardelia);
     nadaGrabado();
 }
@@ -236,8 +236,10 @@ TEST_F(LiquidacionConsorcioBD, CodigosDeBarrasAlAsentar)
     ASSERT_FALSE(problemas.isEmpty()); // the agency's numbers are not set
     EXPECT_TRUE(l.lineas[0].codBarra.isEmpty());
 
+    // A settlement generated once the agency's numbers are set.
     ParametrosEmpresa.codEnteRecaudadorCO = "12345";
     ParametrosEmpresa.nroConvenioRecaudacionCO = "0123456789";
+    l = Generar(2);
     l.AjustarLinea(2, Imp("250000"), Importe(), Importe(), Importe());
     problemas = l.ConstruirCodigos();
     ASSERT_EQ(problemas.size(), 2);

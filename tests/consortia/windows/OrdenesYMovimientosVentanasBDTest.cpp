@@ -151,6 +151,25 @@ TEST_F(OrdenesVentanasBD, Proveedores)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidriería Sur' AND idEmpresa = :e",
                      {{"e", idEmpresa}}),
               1);
+
+    // Renamed from the panel, then deleted; a supplier an order names stays.
+    ASSERT_TRUE(p->QTabla->Localizar("nombre", QStringLiteral("Vidriería Sur")));
+    p->AModificarExecute();
+    p->dbeNombre->setText(QStringLiteral("Vidrios del Sur"));
+    p->AAceptarPanelABMExecute();
+    EXPECT_TRUE(p->UltimoGuardadoCorrecto());
+    EXPECT_EQ(p->QTabla->Valor("nombre").toString(), "Vidrios del Sur");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidrios del Sur'"), 1);
+    Orden(1, "1000", 0, Proveedor(QStringLiteral("Ascensores del Sur")));
+    Responder(ServicioMensajes::Si);
+    p->ActualizarGrilla();
+    ASSERT_TRUE(p->QTabla->Localizar("nombre", QStringLiteral("Ascensores del Sur")));
+    p->AEliminarExecute();
+    EXPECT_TRUE(Dice("Verifique que no tenga dependencias"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Ascensores del Sur'"), 1);
+    ASSERT_TRUE(p->QTabla->Localizar("nombre", QStringLiteral("Vidrios del Sur")));
+    p->AEliminarExecute();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidrios del Sur'"), 0);
     delete p;
 }
 

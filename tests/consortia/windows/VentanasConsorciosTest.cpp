@@ -3,6 +3,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "consortia/windows/ConsorcioABM.h"
 #include "consortia/windows/ConsorciosABM.h"
+#include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/EgresosConsorcio.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
@@ -11,9 +12,13 @@
 #include "consortia/windows/VentanasConsorcios.h"
 #include "plataforma/Errores.h"
 #include "consortia/interface/RegistroConsorcios.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -25,32 +30,15 @@ QString planillaDePrueba(const char *nombre)
         + QLatin1Char('/') + QLatin1String(nombre);
 }
 
-class VentanasConsorciosBD : public BaseConsorcioBD
+class VentanasConsorciosBD : public BaseVentanasConsorcioBD
 {
 protected:
-    void SetUp() override
-    {
-        BaseConsorcioBD::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        RegistrarVentanasConsorcios();
-    }
-
     std::unique_ptr<TFConsorcioABM> Editor(const QString &modo, int id)
     {
         auto e = std::make_unique<TFConsorcioABM>();
         e->SetConexion(&con());
         e->Inicializar(modo, id);
         return e;
-    }
-
-    bool HayReporteCon(const QString &texto) const
-    {
-        for (const ReporteMensajes &r : reportes)
-            for (const QString &l : r.lineas)
-                if (l.contains(texto))
-                    return true;
-        return false;
     }
 };
 
@@ -154,11 +142,11 @@ TEST_F(VentanasConsorciosBD, EspejoDeCajaDelGasto)
     DatosEgresoConsorcio d;
     d.fecha = QDate(2025, 3, 1);
     d.concepto = QString(300, QLatin1Char('x'));
-    EXPECT_THROW(AgregarEgreso(con(), consorcio, d), ErrorVardelia); // a concept longer than 255
+    EXPECT_THROW(AgregarEgreso(con(), ContextoDeTrabajo::Actual(), consorcio, d), ErrorVardelia); // a concept longer than 255
     d.concepto = "Pintura";
     d.comunes = Imp("1000");
     d.fondo = Imp("50");
-    const int id = AgregarEgreso(con(), consorcio, d);
+    const int id = AgregarEgreso(con(), ContextoDeTrabajo::Actual(), consorcio, d);
     auto espejo = [&] {
         return std::make_pair(
             con().Escalar("SELECT Movimiento FROM ENTRADA_SALIDA WHERE idEgresoCO = :e", {{"e", id}}).toString(),
@@ -168,7 +156,7 @@ TEST_F(VentanasConsorciosBD, EspejoDeCajaDelGasto)
     EXPECT_EQ(Contar("SELECT excluirDeCaja FROM CO_Egresos WHERE idEgreso = :e", {{"e", id}}), 1);
 
     d.comunes = Imp("-1200");
-    ModificarEgreso(con(), id, d);
+    ModificarEgreso(con(), ContextoDeTrabajo::Actual(), id, d);
     EXPECT_EQ(espejo(), std::make_pair(QString("S"), Imp("1150")));
     EXPECT_EQ(con().Escalar("SELECT Concepto FROM ENTRADA_SALIDA WHERE idEgresoCO = :e", {{"e", id}}).toString(),
               "Mov inverso por Gasto CO manual - Pintura");
@@ -179,13 +167,13 @@ TEST_F(VentanasConsorciosBD, EspejoDeCajaDelGasto)
                                     {{"e", idEmpresa}})
                            .toInt();
     con().Modificar("UPDATE ENTRADA_SALIDA SET idCierreCO = :c WHERE idEgresoCO = :e", {{"c", cierre}, {"e", id}});
-    EXPECT_THROW(ModificarEgreso(con(), id, d), ErrorVardelia);
-    EXPECT_THROW(EliminarEgreso(con(), id), ErrorVardelia);
+    EXPECT_THROW(ModificarEgreso(con(), ContextoDeTrabajo::Actual(), id, d), ErrorVardelia);
+    EXPECT_THROW(EliminarEgreso(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idEgreso = :e", {{"e", id}}), 1);
 
     // Without the right to add nothing is written.
     UsuarioActual.permiteAlta = false;
-    EXPECT_THROW(AgregarEgreso(con(), consorcio, d), ErrorVardelia);
+    EXPECT_THROW(AgregarEgreso(con(), ContextoDeTrabajo::Actual(), consorcio, d), ErrorVardelia);
 }
 
 // The whole month from the windows: expenses, the settlement generated,
@@ -284,8 +272,9 @@ TEST_F(VentanasConsorciosBD, NuevaLiquidacionDesdeElListado)
         modos << v.Modo();
         if (v.Modo() == "A") {
             EXPECT_TRUE(v.Generar());
-            EXPECT_EQ(v.Liquidacion().primerVto, QDate(2025, 5, 10));
-            EXPECT_EQ(v.Liquidacion().segundoVto, QDate(2025, 5, 31));
+            // June is settled: its due dates fall in June (31 is the 30th).
+            EXPECT_EQ(v.Liquidacion().primerVto, QDate(2025, 6, 10));
+            EXPECT_EQ(v.Liquidacion().segundoVto, QDate(2025, 6, 30));
             v.AAsentarLiquidacionExecute();
         }
         return v.result();
@@ -310,4 +299,93 @@ TEST_F(VentanasConsorciosBD, NuevaLiquidacionDesdeElListado)
     liquidaciones.show();
     EXPECT_EQ(liquidaciones.qInforme->CantidadFilas(), 1);
     EXPECT_EQ(liquidaciones.qInforme->Valor("NombreMes").toString(), "Junio");
+}
+
+// January settled on 15 December: the dialog proposes January's due dates,
+// so the unit owes no interest on the day the settlement is issued; the
+// settlements list opens without errors on the year just settled and its
+// footer adds the settlements' totals.
+TEST_F(VentanasConsorciosBD, LiquidacionDelMesSiguienteSinInteresesAlEmitirla)
+{
+    respuesta = ServicioMensajes::Si;
+    Reloj::Fijar(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    const int consorcio = Consorcio();
+    const int unidad = Unidad(consorcio, 1, "PB", Persona("Ana"), "100");
+    Egreso(consorcio, {.fecha = QDate(2026, 12, 3), .comunes = "145679"});
+
+    TFNuevaLiquidacionConsorcio dialogo;
+    dialogo.SetConexion(&con());
+    dialogo.Inicializar(consorcio);
+    EXPECT_EQ(dialogo.CBMes->currentData().toInt(), 1);
+    EXPECT_EQ(dialogo.SEAnio->value(), 2027);
+    EXPECT_EQ(dialogo.DTPVto->date(), QDate(2027, 1, 10));
+    // Settling December itself on the 15th: not before the settlement's date.
+    dialogo.CBMes->setCurrentIndex(11);
+    dialogo.SEAnio->setValue(2026);
+    EXPECT_EQ(dialogo.DTPVto->date(), QDate(2026, 12, 15));
+    // A due date typed before the settlement's date is refused.
+    dialogo.DTPVto->setDate(QDate(2026, 12, 10));
+    dialogo.AAceptarExecute();
+    EXPECT_TRUE(HayReporteCon("no puede ser anterior a la fecha de la liquidación"));
+    dialogo.CBMes->setCurrentIndex(0);
+    dialogo.SEAnio->setValue(2027);
+
+    Modal::Enganchar(QStringLiteral("TFLiquidacionConsorcioABM"), [](QDialog &d) {
+        auto &v = dynamic_cast<TFLiquidacionConsorcioABM &>(d);
+        if (v.Modo() == "A" && v.Generar())
+            v.AAsentarLiquidacionExecute();
+        return v.result();
+    });
+    dialogo.AAceptarExecute();
+    ASSERT_GT(dialogo.IdLiquidacion(), 0);
+    EXPECT_EQ(con().Escalar("SELECT primerVto FROM CO_Liquidaciones WHERE idLiquidacion = :id",
+                            {{"id", dialogo.IdLiquidacion()}})
+                  .toDate(),
+              QDate(2027, 1, 10));
+    const CuentaUnidad cuenta = CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), unidad, Reloj::Hoy());
+    EXPECT_EQ(cuenta.totalIntereses, Importe());
+    EXPECT_EQ(cuenta.saldo, -Imp("145679"));
+
+    mensajes.clear();
+    reportes.clear();
+    TFLiquidacionesConsorcios lista;
+    lista.SetConexion(&con());
+    lista.show();
+    EXPECT_TRUE(mensajes.empty());
+    EXPECT_TRUE(reportes.empty());
+    EXPECT_EQ(lista.SEAnio->value(), 2027);
+    ASSERT_EQ(lista.qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(lista.qInforme->Valor("NombreMes").toString(), "Enero");
+    EXPECT_EQ(lista.lbTotal->text(), "145.679,00");
+
+    // A double click on a settlement opens its details.
+    int abiertas = 0;
+    Modal::Enganchar(QStringLiteral("TFLiquidacionConsorcioABM"), [&abiertas](QDialog &d) {
+        ++abiertas;
+        return d.result();
+    });
+    emit lista.DBSGInforme->doubleClicked(lista.DBSGInforme->currentIndex());
+    EXPECT_EQ(abiertas, 1);
+}
+
+// Every amount of a new settlement is kept in cents, so the totals on screen
+// are the sums of the amounts shown beside them.
+TEST_F(VentanasConsorciosBD, TotalesDeLaLiquidacionSumanLoMostrado)
+{
+    const int consorcio = Consorcio();
+    Unidad(consorcio, 1, "PB", Persona("Ana"), "50");
+    Unidad(consorcio, 2, "1A", Persona("Luis"), "50");
+    Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "0.03", .fondo = "0.03"});
+    TFLiquidacionConsorcioABM ventana;
+    ventana.SetConexion(&con());
+    ventana.InicializarNueva(consorcio, 3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31), QDate(2025, 4, 1),
+                             QDate(2025, 4, 10), QDate());
+    ASSERT_TRUE(ventana.Generar());
+    for (int fila = 0; fila < 2; ++fila) {
+        EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(fila, "montoComunes")), Imp("0.02"));
+        EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(fila, "montoFondo")), Imp("0.02"));
+        EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(fila, "total")), Imp("0.04"));
+    }
+    EXPECT_TRUE(ventana.LTotalesLineas->text().contains("Comunes 0,04"));
+    EXPECT_TRUE(ventana.LTotalesLineas->text().contains("Total 0,08"));
 }

@@ -281,7 +281,7 @@ TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
     v->reject();
     ASSERT_TRUE(Esperar([&] { return !v->EnCurso(); }));
     EXPECT_NE(v->result(), QDialog::Accepted);
-    EXPECT_TRUE(v->MEstado->toPlainText().contains("ERROR al Facturar Electronicamente"));
+    EXPECT_TRUE(v->MEstado->toPlainText().contains("ERROR al Facturar Electrónicamente"));
     const QString primera = v->UltimoArchivoLog();
     ASSERT_FALSE(primera.isEmpty());
     EXPECT_EQ(QFileInfo(primera).fileName(), "ERROR_5-3-2024 9-7-41.log");
@@ -294,7 +294,7 @@ TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
     QFile f(segunda);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(f.readAll()).trimmed();
-    EXPECT_EQ(texto.count("ERROR al Facturar Electronicamente"), 2);
+    EXPECT_EQ(texto.count("ERROR al Facturar Electrónicamente"), 2);
     EXPECT_TRUE(texto.endsWith("Intento: 2")) << texto.right(200).toStdString();
     NadaSecreto(texto);
     struct stat st {};
@@ -355,7 +355,7 @@ TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
     EXPECT_EQ(ContarFacturas(), 1);
     EXPECT_FALSE(rechazado.qDetalle.Vacio());
     EXPECT_TRUE(Textos().contains(
-        "No fué posible generar el comprobante, por favor reintente considerando el mensaje devuelto por AFIP."));
+        "No fue posible generar el comprobante, por favor reintente considerando el mensaje devuelto por AFIP."));
     Modal::Desenganchar("TFObtieneCAE_Electronico");
 }
 

@@ -154,7 +154,7 @@ TEST_F(AgendaLiquidacionesBD, ListaEstadosYColores)
     QStringList textos;
     for (const MensajeGrabado &m : mensajes)
         textos << m.texto;
-    EXPECT_EQ(textos, (QStringList{"No seleccionó ningun propietario.", "No seleccionó ningun propietario.",
+    EXPECT_EQ(textos, (QStringList{"No seleccionó ningún propietario.", "No seleccionó ningún propietario.",
                                    "No seleccionó ningún propietario."}));
 }
 }

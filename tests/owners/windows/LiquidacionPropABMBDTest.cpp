@@ -1,6 +1,7 @@
 // The settlement editor offscreen: a new settlement from owner to posting,
 // with an extra item and a manual expense; the stored one read-only; the
 // summary print.
+#include "apoyo/ChoquesInforme.h"
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/functions/Empresa.h"
@@ -306,6 +307,16 @@ TEST_F(LiquidacionPropABMBD, ResumenImpreso)
                               "Egresos", "Factura 1", "Total a Cobrar", "Firma y aclaración"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(texto))) << texto;
     EXPECT_EQ(t.count("1.000,00"), 4) << t.join('|').toStdString();
+
+    // The longest amounts and a long owner's name run into nothing.
+    TFImpresionLiquidacion larga;
+    larga.SetEncabezado("Fernández Ballesteros, María Guadalupe", {9, 2024, 11, 2025});
+    larga.SetFilas({{"Factura 0001-00001234 de Locales de calle Mitre 120 y 122", I("12345678.90"),
+                     I("12345678.90"), 1}},
+                   {{"Reparación de la instalación eléctrica", I("-1234567.89")}});
+    larga.SetTotales("12.345.678,90", "-1.234.567,89", "11.111.111,01");
+    const QStringList choques = ChoquesInforme::EnPaginas(larga.Maquetar(), QRegularExpression("^QRLPropietario$"));
+    EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
 }
 
 // The list of settlements: the period text, the total, and the deletion

@@ -138,7 +138,7 @@ TEST_F(PagoAPropietarioABMBD, NuevoPagoDeDosAlquileresElegidos)
     Responder(ServicioMensajes::No);
     v.AAceptarExecute();
     EXPECT_EQ(v.result(), QDialog::Accepted);
-    EXPECT_TRUE(Textos().contains("Se generó correctamente el pago, desea imprimirlo?"));
+    EXPECT_TRUE(Textos().contains("Se generó correctamente el pago, ¿desea imprimirlo?"));
     EXPECT_EQ(ImporteSQL("SELECT monto FROM PagosAlquilerPropDet", {}), I("-50"));
     EXPECT_EQ(Valor("SELECT numRecibo || ' ' || mesPagado || '-' || mesPagadoHasta FROM PagosAlquilerPropEnc")
                   .toString(),

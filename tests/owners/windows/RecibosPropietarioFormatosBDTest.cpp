@@ -3,11 +3,13 @@
 // marks, and the agency's and the entity's choices show or hide the fee
 // lines, the letter and the cut line.
 #include "owners/DatosPropietarios.h"
+#include "apoyo/ChoquesInforme.h"
 
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "owners/windows/PagoAPropietarioABM.h"
 #include "owners/prints/ImpresionPagoPropDoble.h"
+#include "owners/prints/ImpresionPagoPropGenerico.h"
 #include "owners/prints/ImpresionPagoPropMembrete.h"
 #include "plataforma/ImportesDePrueba.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -269,5 +271,102 @@ TEST_F(RecibosPropietarioFormatosBD, LaVentanaDelPagoUsaElFormatoDeLaAgencia)
         EXPECT_EQ(texto(p, "QRLSenior"), "Dueño Pérez") << c.formato;
         EXPECT_EQ(v.CrearImpresionParaMail()->NombreLayout().toStdString(), c.mail);
     }
+}
+
+// Texts that are free and may be cut at their box (names, addresses, rows'
+// descriptions, the amount in words); every other text must fit.
+const QRegularExpression kTextosLibres(
+    "^(QRLSenior|QRLDomicilio|QRLLocalidad|QRLNombreEmpresa|QRLEmpresa|QRLDatosEmpresa[AB]|QRLFila\\d+(Inmueble|"
+    "Periodo)|QRDB(Inmueble|Periodo)|QRLMontoEnLetras|QRLDireccion|QRLTel|QRLFila\\d+Concepto)(_2)?$");
+
+// Every owner receipt layout, filled with the longest values its boxes hold
+// (a CUIT, the longest VAT condition, eight-digit amounts, a full receipt
+// number, long names), prints no text into another, across a line or out
+// of its box; an agency without address or phone prints no stray separator.
+TEST_F(RecibosPropietarioFormatosBD, NingunTextoChocaConOtroConLosValoresMasLargos)
+{
+    auto empresa = std::make_shared<TEmpresa>(*EmpresaActual);
+    empresa->Nombre = QStringLiteral("Inmobiliaria Fernández Ballesteros");
+    empresa->direccion = QStringLiteral("Avenida 7 nro 1234 piso 3 oficina B");
+    empresa->telefonos = QStringLiteral("(0221) 455-1234 / 15-4455-6677");
+    empresa->codPostal = QStringLiteral("B1900");
+    empresa->localidad = QStringLiteral("La Plata");
+    empresa->provincia = QStringLiteral("Buenos Aires");
+    empresa->CUIT = QStringLiteral("30-71234567-9");
+    empresa->ingBrutos = QStringLiteral("30-71234567-9");
+    empresa->inicioActividad = QStringLiteral("01/03/2010");
+    empresa->condicionIva = QStringLiteral("IVA Responsable Inscripto");
+    EmpresaActual = empresa;
+
+    const int a = ContratoDe("A1", "12345678", false, "0");
+    const int p = Cobrado(a, 9, "12345678");
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+    dm.AbrirEncabezado(0);
+    dm.AgregarPagosElegidos({p});
+    dm.AgregarDeduccion("Reparación de la instalación eléctrica", I("-45678.90"));
+    const TDMPagoAPropietario::Totales t = dm.CalcularTotales();
+    DatosImpresionReciboPropietario d;
+    d.idPago = dm.Asentar(Asiento(9));
+    d.total = t.Total();
+    d.honorarios = t.honorarios;
+    d.pagado = t.pagar;
+    d.propietario.nombre = QStringLiteral("Fernández Ballesteros, María Guadalupe");
+    d.propietario.direccion = QStringLiteral("Avenida Presidente Perón 12345 Piso 10 Dto B");
+    d.propietario.localidad = QStringLiteral("San Fernando del Valle de Catamarca");
+    d.propietario.cuit = QStringLiteral("20-12345679-8");
+    d.idPropietario = propietario;
+    d.fecha = QDate(2024, 9, 30);
+    d.numRecibo = QStringLiteral("9999-99999999");
+    d.idCondIva = QStringLiteral("RI");
+    d.mes = 9;
+    d.anio = 2024;
+
+    for (const char *layout : {"TFImpresionPagoPropGenericoDoble", "TFImpresionPagoPropDobleFA",
+                               "TFImpresionPagoPropGenericoDobleUnificado", "TFImpresionPagoPropDobleFAUnificado",
+                               "TFImpresionPagoPropGenerico2", "TFImpresionPagoPropFF", "TFImpresionPagoPropFG"}) {
+        for (const bool honorarios : {false, true}) {
+            d.mostrarHonorarios = honorarios;
+            std::unique_ptr<TFImpresionPagoPropBase> r = CrearReciboPropietario(layout, d, &con());
+            ASSERT_TRUE(r) << layout;
+            const QStringList choques = ChoquesInforme::EnPaginas(r->PaginasDeImpresion(true, 1), kTextosLibres);
+            EXPECT_TRUE(choques.isEmpty())
+                << ChoquesInforme::Texto(choques) << "\n" << layout << (honorarios ? " con honorarios" : "");
+        }
+    }
+    // A collecting entity's letterhead with the consumer-protection line.
+    empresa->verOrientacionConsumidor = true;
+    ParametrosEmpresa.telefonoOrientacionConsumidor = QStringLiteral("0800-222-9042");
+    d.idRecaudadora = Entidad(1, 0);
+    con().Modificar("UPDATE EntidadesRecaudadoras SET razonSocial = 'Cobranzas del Sur Sociedad Anónima', "
+                    "imprimeHonorarios = 1 WHERE idRecaudadora = :r",
+                    {{"r", d.idRecaudadora}});
+    {
+        std::unique_ptr<TFImpresionPagoPropBase> r =
+            CrearReciboPropietario("TFImpresionPagoPropGenericoDobleUnificado", d, &con());
+        const PaginasInforme paginas = r->PaginasDeImpresion(true, 1);
+        EXPECT_NE(paginas.front().Buscar("QRLOrientacionConsumidor"), nullptr);
+        const QStringList choques = ChoquesInforme::EnPaginas(paginas, kTextosLibres);
+        EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
+    }
+    d.idRecaudadora = 0;
+
+    TFImpresionPagoPropGenerico generico;
+    generico.CargarPago(d.idPago, false, &con());
+    generico.SetEncabezado(d.propietario.nombre, d.propietario.direccion, d.fecha, d.propietario.localidad,
+                           d.propietario.cuit, d.idCondIva, d.numRecibo);
+    generico.SetTotales(FormatearImporte(t.Total(), 2), FormatearImporte(t.honorarios, 2),
+                        FormatearImporte(t.pagar, 2));
+    generico.SetMontoEnLetras(ImporteEnLetras(t.pagar));
+    const QStringList choques = ChoquesInforme::EnPaginas(generico.PaginasDeImpresion(true, 1), kTextosLibres);
+    EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
+
+    // Without address, phone or postal code the letterhead leaves them out.
+    empresa->direccion.clear();
+    empresa->telefonos.clear();
+    empresa->codPostal.clear();
+    TFImpresionPagoPropDoble doble(VarianteReciboDoble::GenericoDoble);
+    doble.Llenar(d, &con());
+    EXPECT_EQ(doble.Texto("QRLDatosEmpresaA"), "");
+    EXPECT_EQ(doble.Texto("QRLDatosEmpresaB"), "La Plata | Buenos Aires");
 }
 }

@@ -2,7 +2,9 @@
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -166,6 +168,29 @@ TEST_F(ServiciosUITest, ElServicioBaseMuestraLosReportesComoAdvertencia)
     ASSERT_EQ(mensajes.size(), 1u);
     EXPECT_EQ(mensajes[0].tipo, ServicioMensajes::Tipo::Advertencia);
     EXPECT_EQ(mensajes[0].texto, "- Falta el nombre.\n- Falta el CUIT.");
+}
+
+// The message boxes of the default service are as wide as their title needs
+// in the title bar, however short their text.
+TEST_F(ServiciosUITest, LasCajasDeMensajeNoCortanSuTitulo)
+{
+    UsarMensajesReales();
+    QList<int> anchos;
+    Modal::Enganchar("QMessageBox", [&anchos](QDialog &d) {
+        d.ensurePolished();
+        anchos << d.sizeHint().width();
+        return int(QDialog::Accepted);
+    });
+    const QString titulo = QStringLiteral("Confirmación de la eliminación del contrato");
+    MostrarInformacion(QStringLiteral("Listo."), titulo);
+    Preguntar(QStringLiteral("¿Sigue?"), titulo);
+    ServicioMensajes::Actual().PreguntarConCancelar(QStringLiteral("¿Guarda?"), titulo);
+    Modal::Desenganchar("QMessageBox");
+    const int necesario = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(titulo) +
+                          AnchoDecoracionTitulo;
+    ASSERT_EQ(anchos.size(), 3);
+    for (int a : anchos)
+        EXPECT_GE(a, necesario);
 }
 
 // ---------------------------------------------------------------------------

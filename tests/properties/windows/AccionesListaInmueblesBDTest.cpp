@@ -17,6 +17,7 @@
 #include "properties/interface/RegistroPropiedades.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QToolBar>
 
 #include <QAction>
@@ -244,7 +245,7 @@ TEST_F(AccionesListaInmueblesBD, IndicarReingresoDesdeLaLista)
         v.AAceptarExecute();
         return v.result();
     });
-    const QString pregunta = "Atención! el inmueble registra Ventas sin finalizar. ¿desea continuar de todos modos?";
+    const QString pregunta = "¡Atención! El inmueble registra Ventas sin finalizar. ¿Desea continuar de todos modos?";
     const auto dijo = [&](const QString &texto) {
         for (const auto &m : mensajes)
             if (m.texto == texto)
@@ -428,7 +429,7 @@ TEST_F(AccionesListaInmueblesBD, RedVardeliaConElNombreCodificado)
     EXPECT_EQ(abiertas[0].path(), "/propiedades.aspx");
     EXPECT_TRUE(abiertas[0].query(QUrl::FullyEncoded).startsWith(QStringLiteral("idEmpresa=%1&").arg(idEmpresa)));
 
-    // "Quiero mi Web!": the offer page when it is a web address, else the
+    // "¡Quiero mi Web!": the offer page when it is a web address, else the
     // user is told.
     abiertas.clear();
     mensajes.clear();
@@ -649,7 +650,7 @@ TEST_F(AccionesListaInmueblesBD, VerSeguimientosDelInmueble)
     vacia.ensurePolished();
     vacia.Acciones->AVerSeguimientosExecute();
     ASSERT_FALSE(mensajes.empty());
-    EXPECT_EQ(mensajes.back().texto, "No se seleccionó ningun inmueble.");
+    EXPECT_EQ(mensajes.back().texto, "No se seleccionó ningún inmueble.");
 
     DatosInmueble di;
     di.codigo = "SG01";
@@ -678,4 +679,37 @@ TEST_F(AccionesListaInmueblesBD, VerSeguimientosDelInmueble)
     EXPECT_LT(entradas.indexOf(lista.Acciones->AVerSeguimientos), entradas.indexOf(lista.Acciones->AAlquilar));
 }
 
+
+// While the property editor opens (add, modify, detail, clone) the list's
+// progress strip goes through its four steps, and it is gone when the
+// editor shows.
+TEST_F(AccionesListaInmueblesBD, ProgresoMientrasAbreElEditor)
+{
+    DatosInmueble di;
+    di.codigo = "PR01";
+    Inmueble(propietario, di);
+    TFInmueblesABM lista;
+    lista.SetConexion(&con());
+    lista.show();
+    QList<int> valores;
+    QObject::connect(lista.gProgreso, &QProgressBar::valueChanged, &lista, [&](int v) { valores << v; });
+    bool ocultoAlMostrar = false;
+    Modal::Enganchar("TFInmuebleABM", [&](QDialog &) {
+        ocultoAlMostrar = lista.PProcesando->isHidden();
+        return int(QDialog::Rejected);
+    });
+    for (const auto &[nombre, accion] :
+         std::vector<std::pair<const char *, std::function<void()>>>{
+             {"agregar", [&] { lista.AAgregarExecute(); }},
+             {"modificar", [&] { lista.AModificarExecute(); }},
+             {"detalle", [&] { lista.AVerDetallesExecute(); }},
+             {"clonar", [&] { lista.AClonarExecute(); }}}) {
+        valores.clear();
+        ocultoAlMostrar = false;
+        accion();
+        EXPECT_EQ(valores, QList<int>({25, 50, 75, 100, 0})) << nombre;
+        EXPECT_TRUE(ocultoAlMostrar) << nombre;
+    }
+    Modal::Desenganchar("TFInmuebleABM");
+}
 }

@@ -147,7 +147,7 @@ TEST_F(AltaGeografiaBD, ElEditorDePersonasTomaLaProvinciaYLaLocalidadNuevas)
 
     nombre = QStringLiteral("Localidad del Editor");
     e.AAgregarLocalidadExecute();
-    EXPECT_EQ(mensajes.back().texto, QStringLiteral("Se aseguró que la localidad no esté ya cargada ?"));
+    EXPECT_EQ(mensajes.back().texto, QStringLiteral("¿ Se aseguró que la localidad no esté ya cargada ?"));
     EXPECT_EQ(e.DBLLocalidad->Texto(), QStringLiteral("Localidad del Editor"));
     e.AAceptarExecute();
     ASSERT_EQ(e.result(), QDialog::Accepted);

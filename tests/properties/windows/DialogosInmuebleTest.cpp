@@ -80,7 +80,7 @@ TEST_F(GastoFijoDialogoBD, FormasDeTrasladarAlPropietario)
     // Handed over paid: the transfer box is hidden and the record comes back as it was.
     auto d = Dialogo();
     d->ModoModificacion(guardado);
-    EXPECT_EQ(d->Panel3->text(), QStringLiteral("Modificacion del Gasto"));
+    EXPECT_EQ(d->Panel3->text(), QStringLiteral("Modificación del Gasto"));
     EXPECT_TRUE(d->CBTrasladar->isChecked());
     EXPECT_FALSE(d->GBComoSeTraslada->isHidden());
     EXPECT_TRUE(d->CBTrasladarMonto->isHidden());

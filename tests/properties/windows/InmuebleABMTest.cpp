@@ -14,6 +14,8 @@
 #include "properties/engine/MDInmuebles.h"
 #include "properties/interface/RegistroPropiedades.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QCoreApplication>
 
 namespace {
 
@@ -160,7 +163,7 @@ TEST_F(InmuebleABMBD, NuevoInmuebleConSusSubRegistrosSeGuardaYSeModifica)
     e->AAceptarExecute();
     ASSERT_EQ(e->result(), QDialog::Accepted) << LineasReportes().join('|').toStdString();
     EXPECT_TRUE(Textos().contains(QStringLiteral(
-        "Atención! Usted no definió operaciones para el inmueble.\nNo podrá Alquilar ni Vender el inmueble hasta que "
+        "¡Atención! Usted no definió operaciones para el inmueble.\nNo podrá Alquilar ni Vender el inmueble hasta que "
         "no defina operaciones.\nPodrá definirlas ingresando en modo modificación.")));
     const int id = e->GetIdInmueble();
     EXPECT_EQ(e->GetCodigo(), QStringLiteral("CA42"));
@@ -285,7 +288,7 @@ TEST_F(InmuebleABMBD, CodigoRepetidoPorIndiceBajadoNoSeGuarda)
     EXPECT_NE(e->result(), QDialog::Accepted);
     const QStringList lineas = LineasReportes();
     ASSERT_GE(lineas.size(), 3);
-    EXPECT_EQ(lineas[0], QStringLiteral("- El código CA42 ya fué generado y no se puede repetir. Por favor cancele el "
+    EXPECT_EQ(lineas[0], QStringLiteral("- El código CA42 ya fue generado y no se puede repetir. Por favor cancele el "
                                         "alta del inmueble y vuelva a ingresar."));
     EXPECT_EQ(lineas[1], QStringLiteral("- Si el error persiste, ingrese al menú Inmuebles -> Tipos de inmuebles e "
                                         "incremente el campo índice en 1 para el tipo de inmueble: Casa"));
@@ -374,6 +377,24 @@ TEST_F(InmuebleABMBD, GrupoDeCaracteristicasYVigenciaDelNegocio)
         Elegir(e->DBMLCBTipo, QString::fromUtf8(c.tipo));
         EXPECT_EQ(e->PCDetalles->currentIndex(), c.pagina) << c.tipo;
     }
+    // However short the window, each page of the features box shows whole
+    // (its own area never scrolls and the flats' tabs are not cut): the whole
+    // public page scrolls instead.
+    e->resize(1100, 600);
+    e->show();
+    for (const Caso &c : {Caso{"Departamento", 2}, Caso{"Casa", 1}, Caso{"Campo", 4}}) {
+        Elegir(e->DBMLCBTipo, QString::fromUtf8(c.tipo));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        auto *area = qobject_cast<QScrollArea *>(e->PCDetalles->currentWidget());
+        ASSERT_NE(area, nullptr) << c.tipo;
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << c.tipo;
+        EXPECT_GE(area->viewport()->height(), area->widget()->sizeHint().height()) << c.tipo;
+    }
+    auto *pagina = e->findChild<QScrollArea *>("SADatosPublicos");
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_GT(pagina->verticalScrollBar()->maximum(), 0) << "the page scrolls as a whole";
+    e->hide();
     // A column edited on two pages shows the same value on both.
     Control<QCheckBox>(*e, "DB1_gas")->setChecked(true);
     EXPECT_TRUE(Control<QCheckBox>(*e, "DB3_gas")->isChecked());

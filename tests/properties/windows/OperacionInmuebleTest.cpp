@@ -145,7 +145,7 @@ TEST_F(OperacionDialogoBD, OperacionRepetidaSeRechazaAlAgregarYAlCambiarSuCodigo
     Escribir(d->EPrecio, "1000");
     d->AAceptarExecute();
     EXPECT_NE(d->result(), QDialog::Accepted);
-    EXPECT_EQ(LineasReportes().last(), QStringLiteral("- La operacion ya fue agregada, no puede repetirse."));
+    EXPECT_EQ(LineasReportes().last(), QStringLiteral("- La operación ya fue agregada, no puede repetirse."));
 
     // Modifying keeps its own code; changing it to another one of the property is refused.
     reportes.clear();
@@ -156,7 +156,7 @@ TEST_F(OperacionDialogoBD, OperacionRepetidaSeRechazaAlAgregarYAlCambiarSuCodigo
     d->DBLOperacion->SetKeyValue(2);
     d->AAceptarExecute();
     EXPECT_NE(d->result(), QDialog::Accepted);
-    EXPECT_EQ(LineasReportes(), QStringList{QStringLiteral("- La operacion ya fue agregada, no puede repetirse.")});
+    EXPECT_EQ(LineasReportes(), QStringList{QStringLiteral("- La operación ya fue agregada, no puede repetirse.")});
 
     // The other checks, together.
     reportes.clear();

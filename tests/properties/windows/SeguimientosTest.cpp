@@ -188,7 +188,7 @@ TEST_F(SeguimientosDeInmuebleBD, CambiosSeAplicanJuntosOSeDescartanConConfirmaci
     ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, respuesta));
     v->show();
     v->ACerrrarExecute();
-    EXPECT_EQ(mensajes.back().texto, QStringLiteral("ATENCIÓN! Desea salir sin aplicar los cambios realizados ?"));
+    EXPECT_EQ(mensajes.back().texto, QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"));
     EXPECT_TRUE(v->isVisible());
     EXPECT_EQ(v->qSeguimientos.CantidadFilas(), 4);
     // Changing the filter would drop them: refused, the box goes back.

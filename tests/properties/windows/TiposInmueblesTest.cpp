@@ -132,7 +132,7 @@ TEST_F(TiposInmueblesBD, ModificarCambiaElIndicePeroNoLaSigla)
     w.AModificar->trigger();
     w.dbeIndice->setText(QStringLiteral("12345"));
     w.AAceptarPanelABMExecute();
-    EXPECT_EQ(Textos(), QStringList{"El indice no puede ser mayor que 9999."});
+    EXPECT_EQ(Textos(), QStringList{"El índice no puede ser mayor que 9999."});
     w.ACancelarPanelABMExecute();
     EXPECT_EQ(Tipos("indice = 40"), 1);
 }

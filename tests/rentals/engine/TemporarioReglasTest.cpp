@@ -80,10 +80,10 @@ TEST(TemporarioReglas, ComisionDeCadaLinea)
 
 TEST(TemporarioReglas, TextosDeEstadoYDireccion)
 {
-    EXPECT_EQ(Temporarios::TextoEstado(1, D(3)), QStringLiteral("Reservado el 03/06/24"));
-    EXPECT_EQ(Temporarios::TextoEstado(2, D(3)), QStringLiteral("Ocupado el 03/06/24"));
-    EXPECT_EQ(Temporarios::TextoEstado(3, D(3)), QStringLiteral("Finalizado el 03/06/24"));
-    EXPECT_EQ(Temporarios::TextoEstado(4, D(3)), QStringLiteral("Cancelado el 03/06/24"));
+    EXPECT_EQ(Temporarios::TextoEstado(1, D(3)), QStringLiteral("Reservado el 03/06/2024"));
+    EXPECT_EQ(Temporarios::TextoEstado(2, D(3)), QStringLiteral("Ocupado el 03/06/2024"));
+    EXPECT_EQ(Temporarios::TextoEstado(3, D(3)), QStringLiteral("Finalizado el 03/06/2024"));
+    EXPECT_EQ(Temporarios::TextoEstado(4, D(3)), QStringLiteral("Cancelado el 03/06/2024"));
     EXPECT_EQ(Temporarios::TextoEstado(9, D(3)), QStringLiteral("No Definido"));
     EXPECT_EQ(Temporarios::DireccionInmueble("Mitre 10", "123456", "", "B"), QStringLiteral("Mitre 10"));
     EXPECT_EQ(Temporarios::DireccionInmueble("Mitre 10", "123456", "123", "ABCD"),

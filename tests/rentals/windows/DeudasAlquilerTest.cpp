@@ -279,6 +279,32 @@ TEST_F(DeudaPorAlquilerBD, AnalisisDetencionYAvisosConUnaDireccionFallida)
             EXPECT_EQ(*f.deudaInquilino, Importe());
     }
     EXPECT_EQ(ventana.lbTotal->text(), FormatearImporte(total, 2));
+    // Each total sits right beside its own caption, well apart from the next one.
+    {
+        ventana.resize(1200, 600);
+        ventana.show();
+        QCoreApplication::processEvents();
+        QList<QLabel *> orden;
+        for (QLabel *valor : {ventana.LProcesados, ventana.lbTotal, ventana.LDeudaProp}) {
+            QLabel *rotulo = nullptr;
+            for (QLabel *l : ventana.findChildren<QLabel *>())
+                if (l->buddy() == valor)
+                    rotulo = l;
+            ASSERT_NE(rotulo, nullptr);
+            EXPECT_TRUE(rotulo->text().endsWith(':')) << rotulo->text().toStdString();
+            EXPECT_TRUE(valor->alignment() & Qt::AlignLeft) << rotulo->text().toStdString();
+            const int pegado = valor->geometry().left() - rotulo->geometry().right();
+            EXPECT_LE(pegado, 12) << rotulo->text().toStdString();
+            orden << rotulo << valor;
+        }
+        for (int i = 1; i + 1 < orden.size(); i += 2) {
+            // The figure's text ends well before the next caption.
+            const QLabel *valor = orden[i];
+            const int finTexto = valor->geometry().left() + valor->fontMetrics().horizontalAdvance(valor->text());
+            EXPECT_GE(orden[i + 1]->geometry().left() - finTexto, 20) << orden[i + 1]->text().toStdString();
+        }
+        ventana.hide();
+    }
     EXPECT_EQ(ventana.LProcesados->text(), "4");
 
     // Only debtors shown: the print lists them, its total is still that of all.
@@ -314,7 +340,7 @@ TEST_F(DeudaPorAlquilerBD, AnalisisDetencionYAvisosConUnaDireccionFallida)
     EXPECT_TRUE(correos[0].datos.contains(" deuda de 1.975,60.") || correos[1].datos.contains(" deuda de 1.975,60."));
     ASSERT_EQ(reportes.size(), 1u);
     const QStringList lineas = reportes[0].lineas;
-    EXPECT_TRUE(lineas.contains("- No fué posible enviar el aviso al cliente:Beto - no es un mail"));
+    EXPECT_TRUE(lineas.contains("- No fue posible enviar el aviso al cliente:Beto - no es un mail"));
     EXPECT_TRUE(lineas.contains("- El resto de los avisos han sido enviados"));
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM EnviosDeMails").toInt(), 2);
     Q_UNUSED(b);

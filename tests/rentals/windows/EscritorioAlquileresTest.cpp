@@ -320,7 +320,7 @@ TEST_F(AvisosMasivosBD, VencimientoPorMailCompletoYFallosReportados)
     EXPECT_EQ(Registrados(), 1);
     EXPECT_EQ(con().Escalar("SELECT idTipoEnvio FROM EnviosDeMails").toInt(), TiposEnvioMail.AvisoVtoContrato);
     EXPECT_EQ(avisos.LineasFinales(false),
-              QStringList({"- No fué posible enviar el aviso al cliente:Eva - no es un mail",
+              QStringList({"- No fue posible enviar el aviso al cliente:Eva - no es un mail",
                            "- El resto de los avisos han sido enviados"}));
 
     // Without the agency's own account the run does not start.

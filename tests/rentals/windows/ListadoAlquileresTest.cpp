@@ -16,6 +16,7 @@
 #include "rentals/engine/ListadoAlquileres.h"
 #include "rentals/interface/RegistroAlquileres.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -312,6 +313,23 @@ TEST_F(ListadoAlquileresBD, PresetDeContratosAVencerYAvanzadoConCancelacion)
     EXPECT_FALSE(lista.LMeses->isHidden());
     EXPECT_EQ(lista.LCantidad->text(), "1");
     EXPECT_EQ(lista.IdAlquilerActual(), id["porVencer"]);
+    // The only row is the selected one: its state dot keeps the legend's
+    // colour, the other cells take the selected row's black.
+    {
+        TDBSortGrid *g = lista.DBSGInforme;
+        int colEstado = -1;
+        for (int c = 0; c < g->Modelo()->columnCount(); ++c)
+            if (g->Modelo()->CampoDeColumna(c) == "Estado")
+                colEstado = c;
+        ASSERT_GE(colEstado, 0);
+        QStyleOptionViewItem punto;
+        g->PrepararCelda(punto, g->Modelo()->index(0, colEstado));
+        EXPECT_NE(punto.palette.color(QPalette::Text), QColor(Qt::black));
+        EXPECT_EQ(punto.palette.color(QPalette::HighlightedText), punto.palette.color(QPalette::Text));
+        QStyleOptionViewItem otra;
+        g->PrepararCelda(otra, g->Modelo()->index(0, colEstado == 0 ? 1 : 0));
+        EXPECT_EQ(otra.palette.color(QPalette::Text), QColor(Qt::black));
+    }
     EXPECT_TRUE(lista.AAvisoVtoMail->isEnabled());
     EXPECT_TRUE(lista.AAvisoVtoWhatsApp->isEnabled());
     EXPECT_FALSE(lista.AArchivarContrato->isEnabled()) << "a running contract is not archived";

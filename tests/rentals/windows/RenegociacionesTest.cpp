@@ -124,7 +124,7 @@ TEST_F(RenegociacionBD, RechazosSinDerechoOContratoTerminado)
     TFHistorialRenegociaciones v;
     v.SetConexion(&con());
     v.Inicializar(alquiler);
-    EXPECT_EQ(v.GBActual->title(), "Ultima negociación");
+    EXPECT_EQ(v.GBActual->title(), "Última negociación");
     EXPECT_FALSE(v.ANuevaNegociacion->isVisible());
     EXPECT_FALSE(v.AEliminarNegociacion->isVisible());
 }

@@ -1,3 +1,4 @@
+#include "apoyo/ChoquesInforme.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/DatosDePruebaProyecto.h"
 
@@ -336,6 +337,11 @@ TEST_F(ReservaAlquilerBD, ReciboDeLaReserva)
                              QStringLiteral("Firma y aclaración")})
         EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.join('|').toStdString();
     EXPECT_EQ(t.filter(QRegularExpression("^Reserva de (?!alquiler)")).size(), 1) << "the concept with the address";
+    // No text runs into another (names and descriptions may be cut at their box).
+    const QStringList choques =
+        ChoquesInforme::EnPaginas(paginas, QRegularExpression("^(QRLNombreEmpresa|QRLTelefono|QRLInquilino|"
+                                                              "QRLDireccion|QRLConcepto|QRLImporteLetras|QRLObs)$"));
+    EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
 
     auto sinDeposito = Nueva("0", false, otro);
     const int sin = ReservasAlquiler::Grabar(con(), sinDeposito, "x");

@@ -351,7 +351,7 @@ TEST_F(TemporarioEstadiaBD, DisponibilidadNochePorNoche)
     EXPECT_EQ(noches[0].estado, "Disponible");
     EXPECT_EQ(noches[0].idEstado, -1);
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(noches[i].estado, "Reservado el 02/06/24 Egreso: 13/06/2024 -11:00") << i;
+        EXPECT_EQ(noches[i].estado, "Reservado el 02/06/2024 Egreso: 13/06/2024 -11:00") << i;
         EXPECT_EQ(noches[i].idEstado, 1);
         EXPECT_EQ(noches[i].inmueble, "TM01");
     }

@@ -250,7 +250,7 @@ TEST_F(TemporarioVentanasBD, ListadoCalendarioYAccionesDeLasEstadias)
     EXPECT_EQ(lista.qInforme->Valor("Dias").toInt(), 3);
     EXPECT_EQ(LeerImporte(lista.qInforme->Valor("Total")), ImporteTmp("155000"));
     EXPECT_EQ(LeerImporte(lista.qInforme->Valor("Saldo")), ImporteTmp("95000"));
-    EXPECT_EQ(lista.qInforme->Valor("Estado").toString(), "Reservado el 01/05/24");
+    EXPECT_EQ(lista.qInforme->Valor("Estado").toString(), "Reservado el 01/05/2024");
     EXPECT_TRUE(lista.AOcupar->isEnabled());
     EXPECT_FALSE(lista.AFinalizar->isEnabled());
     ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", cancelada));

@@ -489,3 +489,17 @@ TEST(ValorAtributoDinamico, TextoSegunElTipo)
         EXPECT_EQ(v.GetValorComoTexto(), QString::fromUtf8(c.texto)) << c.tipo;
     }
 }
+
+// The phones a window shows: the mobile alone when there is no other, both
+// when there are.
+TEST(TelefonosDePersona, ElCelularYLosOtrosQueHay)
+{
+    TPersona p;
+    EXPECT_EQ(p.TodosLosTelefonos(), "");
+    p.celular = "15-4455-6677";
+    EXPECT_EQ(p.TodosLosTelefonos(), "15-4455-6677");
+    p.Telefonos = "221 455-1234";
+    EXPECT_EQ(p.TodosLosTelefonos(), "15-4455-6677 / 221 455-1234");
+    p.celular = " ";
+    EXPECT_EQ(p.TodosLosTelefonos(), "221 455-1234");
+}

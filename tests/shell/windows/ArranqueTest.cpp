@@ -68,7 +68,7 @@ TEST_F(ArranquePrograma, BaseRemotaSinInternetAvisaYNoSigue)
     FijarConexionInternet(std::nullopt);
     EXPECT_FALSE(conecto);
     EXPECT_FALSE(dm.DBTarvo.Conectada());
-    EXPECT_EQ(mensajes, QStringList({"Atención! No se detecta conexión a internet, no puede utilizar Vardelia sin internet."}));
+    EXPECT_EQ(mensajes, QStringList({"¡Atención! No se detecta conexión a internet, no puede utilizar Vardelia sin internet."}));
 }
 
 TEST_F(ArranquePrograma, VentanaDeInicio)

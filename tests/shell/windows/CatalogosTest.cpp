@@ -151,7 +151,7 @@ TEST_F(CatalogosBD, AlarmasAltaModificacionYBajaDeLaAgencia)
 
     // Delete after confirming.
     w.AEliminarExecute();
-    EXPECT_EQ(Textos(), QStringList{"Confirma que desea eliminar el item seleccionado?"});
+    EXPECT_EQ(Textos(), QStringList{"¿Confirma que desea eliminar el ítem seleccionado?"});
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alarmas WHERE idAlarma = 41"), 0);
     EXPECT_FALSE(w.GrillaVisible());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alarmas WHERE idAlarma = 40 AND descripcion = 'Vence seguro'"), 1);

@@ -425,7 +425,7 @@ TEST_F(RecuperarClaveBD, MailInvalidoOEnvioFallidoNoCambianLaClave)
     EXPECT_NE(v->result(), QDialog::Accepted);
     EXPECT_FALSE(v->MailEnviado());
     // No support contact is configured here: the message ends with its advice.
-    EXPECT_EQ(LineasReportes(), (QStringList{"No fué posible enviarle su contraseña al mail indicado.",
+    EXPECT_EQ(LineasReportes(), (QStringList{"No fue posible enviarle su contraseña al mail indicado.",
                                              "Reintente, si el error persiste, por favor comuníquese con Vardelia."}));
     EXPECT_EQ(Hash(idAna), antes);
     EXPECT_TRUE(Entra("ana@sur.com.ar", "clave123"));

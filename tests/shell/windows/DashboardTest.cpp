@@ -84,16 +84,16 @@ TEST_F(Dashboard, ContadoresConSeparadorDeMilesYEventos)
     EXPECT_TRUE(p.LCantSolicitudes->isHidden());
     EXPECT_EQ(p.LInmuebles->text(), "Se registraron 12 inmuebles activos ");
     EXPECT_EQ(p.LInmueblesDisponibles->text(), "Se registran 4 inmuebles disponibles ");
-    EXPECT_EQ(p.LSincronizarImagenes->text(), "Se registran 3 imágenes sin sinconizar ");
+    EXPECT_EQ(p.LSincronizarImagenes->text(), "Se registran 3 imágenes sin sincronizar ");
     EXPECT_EQ(p.LAlquileres->text(), "Se registraron 9 contratos de alquiler activos");
     EXPECT_EQ(p.LDeudasAlquileres->text(), "Se registran 5 contratos con deuda");
-    EXPECT_EQ(p.LContratosAVencer->text(), "Se registran 1 contratos próximos a finalizar ");
+    EXPECT_EQ(p.LContratosAVencer->text(), "Se registra 1 contrato próximo a finalizar ");
     EXPECT_EQ(p.Lventas->text(), "Se registraron 2 ventas de inmuebles ");
-    EXPECT_EQ(p.LPagosVencidosVenta->text(), "Se registran 1 pagos de ventas vencidos");
-    EXPECT_EQ(p.LConsorcios->text(), "Se registraron 1 consorcios ");
+    EXPECT_EQ(p.LPagosVencidosVenta->text(), "Se registra 1 pago de ventas vencido");
+    EXPECT_EQ(p.LConsorcios->text(), "Se registró 1 consorcio ");
     // One overdue event, none today.
     EXPECT_FALSE(p.LEventosAnteriores->isHidden());
-    EXPECT_EQ(p.LEventosAnteriores->text(), "Se registran 1 eventos pendientes vencidos");
+    EXPECT_EQ(p.LEventosAnteriores->text(), "Se registra 1 evento pendiente vencido");
     EXPECT_TRUE(p.LEventosDelDia->isHidden());
     EXPECT_EQ(p.LCantEventos->text(), "1");
     EXPECT_TRUE(p.BannerEnAlerta());
@@ -333,7 +333,7 @@ TEST_F(DashboardBD, EventosPendientesDelUsuario)
     TFPantallaInicial p;
     p.SetConexion(&con());
     p.ActualizarEventosAgenda();
-    EXPECT_EQ(p.LEventosDelDia->text(), "Se registran 1 eventos pendientes para hoy");
+    EXPECT_EQ(p.LEventosDelDia->text(), "Se registra 1 evento pendiente para hoy");
     EXPECT_EQ(p.LEventosAnteriores->text(), "Se registran 2 eventos pendientes vencidos");
     EXPECT_EQ(p.LCantEventos->text(), "3");
     EXPECT_TRUE(p.BannerEnAlerta());
@@ -358,8 +358,8 @@ TEST_F(DashboardBD, ElCargadorCuentaFueraDelHiloPrincipalYEscribeEnElPrincipal)
     EXPECT_EQ(p.LPersonas->text(), "Se registraron 10 personas ");
     EXPECT_EQ(p.LAlquileres->text(), "Se registraron 4 contratos de alquiler activos");
     EXPECT_EQ(p.LDeudasAlquileres->text(), "Se registran 2 contratos con deuda");
-    EXPECT_EQ(p.LMorosos->text(), "Se registran 1 inquilinos con deuda ");
-    EXPECT_EQ(p.LContratosAVencer->text(), "Se registran 1 contratos próximos a finalizar ");
+    EXPECT_EQ(p.LMorosos->text(), "Se registra 1 inquilino con deuda ");
+    EXPECT_EQ(p.LContratosAVencer->text(), "Se registra 1 contrato próximo a finalizar ");
 
     // The thread itself: the counters come from a thread other than the main one.
     auto *carga = new TTDatosDashboard(acceso, idEmpresa, 1, Hoy);

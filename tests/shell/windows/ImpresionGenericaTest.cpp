@@ -1,3 +1,4 @@
+#include "apoyo/ChoquesInforme.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
@@ -370,9 +371,9 @@ TEST_F(ImpresionGenericaBD, DatosDeConsorcio)
         QString nombre;
     };
     const Caso casos[] = {
-        {5, "", "El importe fué depositado en banco.", "Edificio Sol"},
-        {5, "TX-1", "El importe fué depositado en banco. Cod. Trans: TX-1", "Edificio Sol"},
-        {6, "TX-1", "El importe fué depositado en banco. Cod. Trans: TX-1", "Inmobiliaria Sur"},
+        {5, "", "El importe fue depositado en banco.", "Edificio Sol"},
+        {5, "TX-1", "El importe fue depositado en banco. Cod. Trans: TX-1", "Edificio Sol"},
+        {6, "TX-1", "El importe fue depositado en banco. Cod. Trans: TX-1", "Inmobiliaria Sur"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.codTrans.toStdString());
@@ -464,3 +465,42 @@ TEST_F(ImpresionGenericaBD, Registrada)
     ASSERT_NE(dynamic_cast<ITFImpresionGenerica *>(w.get()), nullptr);
     EXPECT_EQ(w->windowTitle(), "Generador de comprobante genérico");
 }
+
+// Every generic voucher layout, with the longest values its boxes hold (an
+// eight-digit amount, a full number, the agency's full letterhead), prints no
+// text into another, across a line or out of its box; an agency without
+// address or phone prints no stray separator.
+TEST_F(ImpresionGenericaBD, NingunTextoChocaConOtroConLosValoresMasLargos)
+{
+    EmpresaActual->Nombre = QStringLiteral("Inmobiliaria Fernández Ballesteros");
+    EmpresaActual->direccion = QStringLiteral("Avenida 7 nro 1234 piso 3 oficina B");
+    EmpresaActual->telefonos = QStringLiteral("(0221) 455-1234 / 15-4455-6677");
+    EmpresaActual->ingBrutos = QStringLiteral("30-12345678-9");
+    EmpresaActual->condicionIva = QStringLiteral("IVA Responsable Inscripto");
+    static const QRegularExpression libres(
+        "^(QRLSenior|QRLDomicilio|QRLLocalidad|QRLNombreEmpresa|QRLDatosEmpresa[AB]|QRLTelefono|QRLMontoEnLetras|"
+        "QRLConcepto)\\d*$");
+    for (const int formato : {1, 2, 5, 6, 7}) {
+        ParametrosEmpresa.idFormatoImpGenerica = formato;
+        auto d = std::make_unique<TFImpresionGenerica>();
+        d->SetDestinatario("Fernández Ballesteros, María Guadalupe", "Avenida Presidente Perón 12345 Piso 10 Dto B",
+                           "San Fernando del Valle de Catamarca");
+        d->SetDatos("Seña del departamento 2B de la calle 7 nro 1234", Importe::DesdeTexto("12345678,90"),
+                    QDate(2026, 9, 30));
+        d->SetNroRecibo("9999-99999999");
+        for (const bool paraPdf : {false, true}) {
+            const QStringList choques = ChoquesInforme::EnPaginas(d->ArmarComprobante(paraPdf)->Maquetar(), libres);
+            EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques) << "\nformato " << formato;
+        }
+    }
+    EmpresaActual->direccion.clear();
+    EmpresaActual->telefonos.clear();
+    EmpresaActual->codPostal.clear();
+    ParametrosEmpresa.idFormatoImpGenerica = 5;
+    const PaginaMaquetada p = Pagina(*Dialogo());
+    EXPECT_EQ(texto(p, "QRLDatosEmpresaA"), "");
+    EXPECT_EQ(texto(p, "QRLDatosEmpresaB"), "Córdoba | Córdoba | 9 a 18 | Lun a Vie");
+    ParametrosEmpresa.idFormatoImpGenerica = 1;
+    EXPECT_EQ(texto(Pagina(*Dialogo()), "QRLTelefono"), "");
+}
+

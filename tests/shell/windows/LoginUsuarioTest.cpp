@@ -69,7 +69,7 @@ TEST_F(LoginUsuarioBD, ElQuintoIntentoTerminaElPrograma)
     // A blank user is not an attempt.
     intentar(*v, "   ", "x");
     EXPECT_EQ(v->Intentos(), 0);
-    EXPECT_EQ(mensajes.value(0), "Debe indicar su nombre de Usuario");
+    EXPECT_EQ(mensajes.value(0), "Debe indicar su E-mail");
     for (int i = 1; i <= 4; ++i) {
         intentar(*v, "ana@sur.com.ar", "equivocada");
         EXPECT_EQ(v->Intentos(), i);
@@ -163,8 +163,8 @@ TEST_F(LoginUsuarioBD, CrearCuentaYRecuperarClaveDesdeElLogin)
     v->MEUsuario->setText("ana@sur.com.ar");
     v->ARecuperarExecute();
     EXPECT_EQ(recibido, "ana@sur.com.ar");
-    EXPECT_EQ(mensajes, QStringList({"Felicitaciones! ya puede ingresar al sistema con los datos proporcionados.",
-                                     "Listo! en unos instantes le llegará su contraseña a su email."}));
+    EXPECT_EQ(mensajes, QStringList({"¡Felicitaciones! Ya puede ingresar al sistema con los datos proporcionados.",
+                                     "¡Listo! En unos instantes le llegará su contraseña a su email."}));
     EXPECT_EQ(v->result(), 0);
     Modal::DesengancharTodo();
 }

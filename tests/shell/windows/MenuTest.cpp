@@ -7,6 +7,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Carpetas.h"
+#include "plataforma/Ini.h"
 #include "plataforma/Reloj.h"
 #include "shell/windows/BarraLateral.h"
 #include "shell/windows/LoginUsuario.h"
@@ -508,7 +509,58 @@ TEST_F(MenuBD, AlActivarseLaVentanaPrincipalSeCargaLaPantallaInicial)
                     {{"e", idEmpresa}});
     activar();
     ASSERT_EQ(aplicados.size(), 2);
-    EXPECT_EQ(inicio->LPersonas->text(), "Se registraron 1 personas ");
+    EXPECT_EQ(inicio->LPersonas->text(), "Se registró 1 persona ");
     EXPECT_EQ(bienvenidas, 1);
     EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join("\n").toStdString();
+}
+
+// The help topics of the menus, on a help table without their pages: each
+// says the help is not available instead of doing nothing; one the
+// installation gives an address for opens it.
+TEST_F(MenuBD, TemasDeAyudaSinPaginaLoDicen)
+{
+    iniciar("ana@sur.com.ar");
+    const QStringList temas{"Modelosdecontratos1", "ChequearvelocidaddeInternet1", "CentrodeayudaVardelia1",
+                            "Vervideosdeayuda1", "IraWebVardelia1", "CaractersticasgeneralesdeVardelia1",
+                            "GestindeInmuebles1", "GestindeAlquileres1", "odaslasliquidaciones1",
+                            "Solicitarsoportetcnico1", "Desgargarherramientadeaccesoremoto1",
+                            "DescargarltimaversindeVardelia1"};
+    con().Modificar("DELETE FROM Ayuda");
+    for (const QString &t : temas) {
+        mensajes.clear();
+        elegir(t);
+        EXPECT_EQ(mensajes, QStringList{"La ayuda de este tema no está disponible."}) << t.toStdString();
+    }
+    EXPECT_TRUE(direcciones.isEmpty());
+    Carpetas::Asegurar(Carpetas::Instalacion());
+    ArchivoIni(Carpetas::ArchivoIniInstalacion()).Escribir("Ayuda", "HELP01", "https://ayuda.sur.com.ar/modelos");
+    mensajes.clear();
+    elegir("Modelosdecontratos1");
+    EXPECT_TRUE(mensajes.isEmpty());
+    EXPECT_EQ(direcciones, QList<QUrl>({QUrl("https://ayuda.sur.com.ar/modelos")}));
+}
+
+// The main window's title follows the agency's name when it is changed in
+// its parameters; "Contáctese" without the support's address says so instead
+// of opening a mail without recipient.
+TEST_F(MenuBD, TituloConElNombreNuevoYContactoSinDireccion)
+{
+    iniciar("ana@sur.com.ar");
+    EXPECT_EQ(menu->windowTitle(), "Inmobiliaria Sur");
+    con().Modificar("UPDATE Empresa SET Nombre = 'Inmobiliaria Norte' WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    confirmarParametros();
+    EXPECT_EQ(menu->windowTitle(), "Inmobiliaria Norte");
+
+    bool abierto = false;
+    RegistroVentanas::Registrar("TFSendMail", [&abierto](QWidget *p) -> QWidget * {
+        abierto = true;
+        return new QDialog(p);
+    });
+    mensajes.clear();
+    elegir("Contcteseconnosotros1");
+    EXPECT_FALSE(abierto);
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes[0].startsWith("El correo del soporte de Vardelia no está configurado en esta instalación"))
+        << mensajes[0].toStdString();
+    RegistroVentanas::Quitar("TFSendMail");
 }

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -389,6 +390,33 @@ TEST_F(ParametrosVentanaBD, LogoSeCopiaALaCarpetaDeDatos)
     EXPECT_EQ(Columna("Empresa", "RutaLogo").toString(), "");
 }
 
+// The collecting network printed with consortium payment codes: the agency
+// types its lines and chooses its picture, copied into the data folder.
+TEST_F(ParametrosVentanaBD, RedDeCobranzaDeConsorcios)
+{
+    Carpetas::Asegurar(Raiz() + "/origen");
+    const QString origen = Raiz() + "/origen/red.png";
+    QImage imagen(20, 10, QImage::Format_RGB32);
+    imagen.fill(Qt::blue);
+    ASSERT_TRUE(imagen.save(origen));
+    ServicioArchivos::Reemplazar(std::make_unique<ArchivoElegido>(origen));
+
+    TFParametrosProyecto &v = Abrir();
+    v.MLeyendaRedCobranzaCO->setPlainText("Abonar en: la red de la agencia.");
+    v.findChild<QPushButton *>("BCargarImagenRed")->click();
+    const QString nombre = v.EImagenRedCobranzaCO->text();
+    EXPECT_TRUE(nombre.startsWith(QString("red_cobranza_%1_").arg(idEmpresa)));
+    EXPECT_TRUE(QFileInfo(Carpetas::Datos() + "/" + nombre).isFile());
+    ASSERT_TRUE(v.Grabar());
+    EXPECT_EQ(Columna("Parametros", "leyendaRedCobranzaCO").toString(), "Abonar en: la red de la agencia.");
+    EXPECT_EQ(Columna("Parametros", "imagenRedCobranzaCO").toString(), nombre);
+
+    TFParametrosProyecto &otra = Abrir();
+    otra.findChild<QPushButton *>("BQuitarImagenRed")->click();
+    ASSERT_TRUE(otra.Grabar());
+    EXPECT_TRUE(Columna("Parametros", "imagenRedCobranzaCO").isNull());
+}
+
 // Files that are not pictures are refused without changing the row.
 TEST_F(ParametrosVentanaBD, LogoQueNoEsImagenSeRechaza)
 {
@@ -455,7 +483,7 @@ TEST_F(ParametrosVentanaBD, ProbarCuentaSMTP)
     v.DatosProyecto()->SetClaveSMTP("secreta");
     v.ProbarSMTP();
     ASSERT_FALSE(mensajes.empty());
-    EXPECT_EQ(mensajes.back().texto, "Conectado!");
+    EXPECT_EQ(mensajes.back().texto, "¡Conectado!");
     EXPECT_EQ(servidor.Ingresos(), 1);
 
     v.DatosProyecto()->SetClaveSMTP("equivocada");

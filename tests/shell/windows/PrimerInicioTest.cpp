@@ -186,7 +186,7 @@ TEST_F(PrimerInicioBD, LaVentanaSePideUnaSolaVez)
     });
     EXPECT_TRUE(Arranque::PrimerInicioSiHaceFalta(dm));
     EXPECT_EQ(mostradas, 1);
-    EXPECT_TRUE(mensajes.contains("Felicitaciones! ya puede ingresar al sistema con los datos proporcionados."));
+    EXPECT_TRUE(mensajes.contains("¡Felicitaciones! Ya puede ingresar al sistema con los datos proporcionados."));
     EXPECT_TRUE(Arranque::PrimerInicioSiHaceFalta(dm));
     EXPECT_EQ(mostradas, 1);
 }

@@ -136,7 +136,7 @@ TEST_F(SendMailBD, CuentaDeLaAgenciaEnviaConAdjuntoYRegistraElEnvio)
 
     EXPECT_EQ(v->result(), QDialog::Accepted);
     EXPECT_TRUE(reportes.empty());
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("Su mail fué enviado correctamente!\nMail enviado desde su SMTP: "
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral("¡Su mail fue enviado correctamente!\nMail enviado desde su SMTP: "
                                                    "agencia@ejemplo.com")});
 
     const QList<CorreoRecibido> correos = servidor.Correos();
@@ -260,7 +260,7 @@ TEST_F(SendMailBD, CanalUnoEnviaPorLaCuentaDelSistemaSinCopiarlaEnLaAgencia)
     auto v = Ventana();
     v->AEnviarExecute();
     EXPECT_EQ(v->result(), QDialog::Accepted);
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("Su mail fué enviado correctamente!\nMail enviado desde SMTP "
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral("¡Su mail fue enviado correctamente!\nMail enviado desde SMTP "
                                                    "Vardelia: relevo@vardelia.com.ar")});
     ASSERT_EQ(relevo.Correos().size(), 1);
     EXPECT_EQ(relevo.Correos()[0].usuario, "relevo@vardelia.com.ar");
@@ -326,7 +326,7 @@ TEST_F(SendMailBD, UnEnvioQueNoSePuedeRegistrarSeInformaComoEnviado)
     ASSERT_EQ(mensajes.size(), 2u);
     EXPECT_EQ(mensajes[0].tipo, ServicioMensajes::Tipo::Advertencia);
     EXPECT_TRUE(mensajes[0].texto.startsWith(QStringLiteral("El mail fue enviado, pero no se pudo registrar")));
-    EXPECT_TRUE(mensajes[1].texto.startsWith(QStringLiteral("Su mail fué enviado correctamente!")));
+    EXPECT_TRUE(mensajes[1].texto.startsWith(QStringLiteral("¡Su mail fue enviado correctamente!")));
 }
 
 TEST_F(SendMailBD, DestinatarioEnBlancoOInvalidoNoLlegaAUnCanal)
@@ -443,7 +443,7 @@ TEST(SendMailTest, ProbarConexionUsaElPuertoIndicado)
     cuenta.usuario = QStringLiteral("agencia@ejemplo.com");
     cuenta.clave = QStringLiteral("secreta");
     cuenta.permitirSinTLS = true;
-    EXPECT_EQ(ProbarConexionSMTP(cuenta), QStringLiteral("Conectado!"));
+    EXPECT_EQ(ProbarConexionSMTP(cuenta), QStringLiteral("¡Conectado!"));
     cuenta.clave = QStringLiteral("otra");
     const QString fallo = ProbarConexionSMTP(cuenta);
     EXPECT_TRUE(fallo.startsWith(QStringLiteral("No Conectado:El servidor de correo rechazó"))) << fallo.toStdString();

@@ -7,6 +7,8 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Carpetas.h"
+#include "plataforma/Migraciones.h"
+#include "shell/kit/ModuloDatos.h"
 #include "plataforma/Reloj.h"
 #include "shell/windows/AcercaDe.h"
 #include "shell/windows/Bienvenida.h"
@@ -168,7 +170,7 @@ TEST_F(VentanasMenu, AcercaDeEnlacesWebYMailDeSoporte)
                            "Email: sur@agencia.com.ar", "", "<< ESCRIBA SU MENSAJE AQUÍ >>", "", ""}));
     EXPECT_EQ(MailFalso::titulo, "Contacto con Vardelia");
     EXPECT_TRUE(MailFalso::soporte);
-    EXPECT_EQ(Textos(), QStringList({"Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail"
+    EXPECT_EQ(Textos(), QStringList({"¡Gracias por contactarnos!\nA la brevedad le enviaremos una respuesta al mail"
                                      " : sur@agencia.com.ar"}));
 
     mensajes.clear();
@@ -283,6 +285,23 @@ protected:
     }
     int otra = 0;
 };
+
+// On a database the program created, "Acerca de" shows its schema version
+// when no update recorded a version of its own.
+TEST_F(VentanasMenuBD, AcercaDeMuestraLaVersionDeLaBaseCreada)
+{
+    TDM dm;
+    dm.DBTarvo.Abrir(Perfil(), UsuarioPg());
+    DM = &dm;
+    ParametrosEmpresa.versionInstalada = "No detectada";
+    const int version = Migraciones::VersionActual(con());
+    ASSERT_GT(version, 0);
+    TFAcercaDe ventana;
+    ventana.show();
+    EXPECT_EQ(ventana.LVersionBD->text(), QStringLiteral("Versión Base de datos: %1").arg(version));
+    ventana.hide();
+    DM = nullptr;
+}
 
 TEST_F(VentanasMenuBD, MensajesContadosPorEmpresaSinLosExcluidos)
 {

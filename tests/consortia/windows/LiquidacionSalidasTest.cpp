@@ -1,0 +1,509 @@
+#include "consortia/DatosConsorcio.h"
+
+#include "FrameWork/LectorXLS.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "consortia/engine/CuentaUnidadFuncional.h"
+#include "consortia/engine/LiquidacionConsorcio.h"
+#include "consortia/engine/PagosUnidadFuncional.h"
+#include "consortia/engine/RecibosConsorcio.h"
+#include "consortia/prints/ImpresionesLiquidacionCO.h"
+#include "consortia/windows/EnviosLiquidacionCO.h"
+#include "consortia/windows/LiquidacionConsorcioABM.h"
+#include "consortia/windows/VentanasConsorcios.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/Errores.h"
+#include "plataforma/InformeDibujo.h"
+#include "plataforma/LectorPlanilla.h"
+#include "plataforma/Secretos.h"
+#include "plataforma/ServidorSmtpPrueba.h"
+#include "shell/kit/SendWhatsApp.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <zip.h>
+
+#include "consortia/windows/LecturaCodigoITF.h"
+
+namespace {
+
+QString planillaDePruebaCO(const char *nombre)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral(VARDELIA_DATOS_PRUEBA)
+           + QLatin1Char('/') + QLatin1String(nombre);
+}
+
+// A minimal workbook: the first worksheet with the rows given (texts inline,
+// numbers as numbers; an empty text leaves the cell out).
+void escribirXlsx(const QString &ruta, const QList<QStringList> &filas)
+{
+    QByteArray hoja = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int f = 0; f < filas.size(); ++f) {
+        hoja += "<row r=\"" + QByteArray::number(f + 1) + "\">";
+        for (int c = 0; c < filas[f].size(); ++c) {
+            const QString v = filas[f][c];
+            if (v.isEmpty())
+                continue;
+            const QByteArray ref = QByteArray(1, char('A' + c)) + QByteArray::number(f + 1);
+            bool numero = false;
+            v.toDouble(&numero);
+            if (numero && c == 7)
+                hoja += "<c r=\"" + ref + "\"><v>" + v.toUtf8() + "</v></c>";
+            else
+                hoja += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + v.toHtmlEscaped().toUtf8() + "</t></is></c>";
+        }
+        hoja += "</row>";
+    }
+    hoja += "</sheetData></worksheet>";
+    zipFile z = zipOpen(QFile::encodeName(ruta).constData(), APPEND_STATUS_CREATE);
+    ASSERT_TRUE(z);
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip(z, "xl/worksheets/sheet1.xml", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(z, hoja.constData(), unsigned(hoja.size())), ZIP_OK);
+    zipCloseFileInZip(z);
+    zipClose(z, nullptr);
+}
+
+class LiquidacionSalidasBD : public BaseVentanasConsorcioBD
+{
+protected:
+    void SetUp() override
+    {
+        BaseVentanasConsorcioBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Reloj::Fijar(QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
+        ParametrosEmpresa.codEnteRecaudadorCO = "12345";
+        ParametrosEmpresa.nroConvenioRecaudacionCO = "0123456789";
+    }
+
+    void Responder(int r)
+    {
+        respuesta = r;
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, r));
+    }
+
+    int Propietario(const QString &nombre, const QString &email, const QString &celular, const QString &cod)
+    {
+        const int id = Persona(nombre);
+        con().Modificar("UPDATE Personas SET email = :m, celular = :c, codExterno = :k WHERE idPersona = :p",
+                        {{"m", email.isEmpty() ? QVariant() : QVariant(email)},
+                         {"c", celular.isEmpty() ? QVariant() : QVariant(celular)},
+                         {"k", cod},
+                         {"p", id}});
+        return id;
+    }
+
+    // A consortium of three units (numbers 1 to 3, codes U1 to U3), with or
+    // without payment codes, its second due date on the 20th at 5 %.
+    void Edificio(bool conCodigo, bool porDia = false)
+    {
+        DatosDeConsorcio d;
+        d.aplicaVto2 = true;
+        d.segundoVto = 20;
+        d.porDia = porDia;
+        d.interesVto = porDia ? "0.1" : "3";
+        d.interesVto2 = porDia ? "0.2" : "5";
+        d.generarCodBarra = conCodigo ? 1 : 0;
+        d.nombre = ronda == 0 ? QStringLiteral("Edificio Rivadavia") : QStringLiteral("Edificio %1").arg(ronda);
+        consorcio = Consorcio(d);
+        // Owners' codes are unique in the agency: the first building's are P1 to P3.
+        const QString sufijo = ronda == 0 ? QString() : QStringLiteral("-%1").arg(ronda);
+        ++ronda;
+        ana = Propietario("Ana García", "ana@ejemplo.com", "11 5555-1234", "P1" + sufijo);
+        beto = Propietario("Beto Paz", "", "", "P2" + sufijo);
+        carla = Propietario("Carla Ruiz", "carla@ejemplo.com", "", "P3" + sufijo);
+        u1 = Unidad(consorcio, 1, "PB A", ana, "50");
+        u2 = Unidad(consorcio, 2, "1 B", beto, "30");
+        u3 = Unidad(consorcio, 3, "2 C", carla, "20");
+        int n = 1;
+        for (int u : {u1, u2, u3})
+            con().Modificar("UPDATE CO_UnidadFuncional SET codExterno = :k WHERE idUnidadFuncional = :u",
+                            {{"k", QStringLiteral("U%1").arg(n++)}, {"u", u}});
+        Egreso(consorcio, {.fecha = QDate(2025, 2, 3), .comunes = "1000", .fondo = "200"});
+    }
+
+    LiquidacionConsorcio Nueva(int mes = 2)
+    {
+        LiquidacionConsorcio l(ContextoDeTrabajo::Actual());
+        const QDate desde(2025, mes, 1);
+        const QDate vto = DiaDelMes(2025, mes + 1, 10);
+        l.Preparar(con(), consorcio, mes, 2025, desde.addMonths(1), desde, desde.addMonths(1).addDays(-1), vto,
+                   DiaDelMes(2025, mes + 1, 20), true);
+        l.GenerarLineas(con(), Reloj::Hoy());
+        return l;
+    }
+
+    LiquidacionConsorcio Asentada(int mes = 2)
+    {
+        LiquidacionConsorcio l = Nueva(mes);
+        const int id = l.Asentar(con(), Reloj::Hoy());
+        LiquidacionConsorcio leida(ContextoDeTrabajo::Actual());
+        leida.Leer(con(), id, true);
+        return leida;
+    }
+
+    std::unique_ptr<TFLiquidacionConsorcioABM> Ventana(int idLiquidacion)
+    {
+        auto v = std::make_unique<TFLiquidacionConsorcioABM>();
+        v->SetConexion(&con());
+        EXPECT_TRUE(v->InicializarGuardada(idLiquidacion, true));
+        return v;
+    }
+
+    int consorcio = 0, ana = 0, beto = 0, carla = 0, u1 = 0, u2 = 0, u3 = 0;
+    int ronda = 0;
+};
+
+} // namespace
+
+// The receipt's due-date lines and the payment code carry the same amounts:
+// before the first due date the line's total, between the due dates the
+// first rate's amount, after the second due date the second rate's; per
+// month and per day. The bar code printed decodes back to the stored code.
+TEST_F(LiquidacionSalidasBD, RecibosYCodigoDePagoCoinciden)
+{
+    for (const bool porDia : {false, true}) {
+        SCOPED_TRACE(porDia ? "por día" : "por mes");
+        Edificio(true, porDia);
+        const LiquidacionConsorcio liq = Asentada();
+        ASSERT_EQ(liq.lineas.size(), 3u);
+        for (const LineaLiquidacion &l : liq.lineas) {
+            ASSERT_EQ(l.codBarra.size(), 56) << l.ubicacion.toStdString();
+            const std::vector<LineaVencimientoRecibo> vtos = VencimientosDelRecibo(liq, l, true);
+            ASSERT_EQ(vtos.size(), 2u);
+            struct Caso {
+                QDate fecha;
+                Importe recibo;
+                int posicion;
+            };
+            const Caso casos[] = {
+                {QDate(2025, 3, 9), l.total, 19},       // before the first due date
+                {QDate(2025, 3, 15), vtos[0].importe, 28}, // between the due dates
+                {QDate(2025, 3, 25), vtos[1].importe, 37}, // after the second
+            };
+            for (const Caso &c : casos)
+                EXPECT_EQ(l.codBarra.mid(c.posicion, 7), ImporteEnCentavos(c.recibo)) << c.fecha.toString().toStdString();
+            EXPECT_EQ(vtos[0].texto, "2do. vto 20/03/2025");
+            EXPECT_EQ(vtos[1].texto, "Luego del 20/03/2025");
+        }
+        // The printed receipts: the amounts and the bars.
+        TFImpresionRecibosPropConsorcioCodBarra recibos;
+        recibos.Inicializar(liq, liq.lineas[0].idUnidadFuncional);
+        const PaginasInforme paginas = recibos.Maquetar();
+        ASSERT_FALSE(paginas.empty());
+        const QStringList textos = paginas.front().Textos();
+        for (const LineaVencimientoRecibo &v : VencimientosDelRecibo(liq, liq.lineas[0], true))
+            EXPECT_TRUE(textos.contains(FormatearImporte(v.importe, 2))) << v.texto.toStdString();
+        EXPECT_EQ(LeerCodigoITF(RenderizarPagina(paginas.front(), 300)), liq.lineas[0].codBarra);
+    }
+}
+
+// The three receipt forms: standard (one unit's title, both copies, the
+// receipt sentence, the due-date lines), the payment coupon and the custom
+// receipts; the bar-code form prints the period heading.
+TEST_F(LiquidacionSalidasBD, TextosDeLasTresFormasDeRecibo)
+{
+    Edificio(false);
+    LiquidacionConsorcio liq = Asentada();
+    TFImpresionRecibosPropConsorcioStd estandar;
+    estandar.Inicializar(liq, liq.lineas[0].idUnidadFuncional);
+    QStringList t = estandar.Maquetar().front().Textos();
+    EXPECT_TRUE(t.contains("Recibo de pago del consorcio: Edificio Rivadavia"));
+    EXPECT_TRUE(t.contains("ORIGINAL"));
+    EXPECT_TRUE(t.contains("DUPLICADO"));
+    EXPECT_TRUE(t.contains("Exp. Comunes:"));
+    EXPECT_TRUE(t.contains("500,00")); // half of 1 000
+    EXPECT_TRUE(t.contains("Luego del 10/03/2025"));
+    EXPECT_TRUE(t.contains("Luego del 20/03/2025"));
+    EXPECT_TRUE(t.contains("Firma o Sello"));
+    EXPECT_TRUE(t.join(' ').contains("Recibimos por cuenta y orden del consorcio de referencia"));
+    EXPECT_TRUE(t.contains("Deudas:"));
+    estandar.OcultarDeudas(); // a first settlement
+    EXPECT_FALSE(estandar.Maquetar().front().Textos().contains("Deudas:"));
+
+    TFImpresionRecibosPropConsorcioStd cupon;
+    cupon.Inicializar(liq, liq.lineas[0].idUnidadFuncional);
+    cupon.ModoCupon();
+    t = cupon.Maquetar().front().Textos();
+    EXPECT_TRUE(t.contains("Cupón de pago del consorcio: Edificio Rivadavia"));
+    EXPECT_FALSE(t.join(' ').contains("Recibimos por cuenta"));
+
+    TFImpresionRecibosPropConsorcioStd custom;
+    custom.Inicializar(liq, -1);
+    OpcionesReciboConsorcio o;
+    o.comunes = false;
+    o.vencimientos = false;
+    o.nombreEmpresa = true;
+    o.largoCm = 12;
+    custom.SetOpciones(o);
+    t = custom.Maquetar().front().Textos();
+    EXPECT_TRUE(t.contains("Recibos para propietarios"));
+    EXPECT_FALSE(t.contains("Exp. Comunes:"));
+    EXPECT_FALSE(t.contains("Luego del 10/03/2025"));
+    EXPECT_TRUE(t.contains("Inmobiliaria Núñez"));
+    EXPECT_TRUE(t.contains("Fondo de reserva:"));
+
+    con().Modificar("UPDATE CO_Consorcios SET generarCodBarra = 1 WHERE idConsorcio = :c", {{"c", consorcio}});
+    liq.Leer(con(), liq.idLiquidacion, true);
+    TFImpresionRecibosPropConsorcioCodBarra codigo;
+    codigo.Inicializar(liq, -1);
+    t = codigo.Maquetar().front().Textos();
+    EXPECT_TRUE(t.contains("Correspondiente al mes de Febrero de 2025"));
+    EXPECT_TRUE(t.contains("2do. vto 20/03/2025"));
+}
+
+// The summary adds what it prints, "Cobrado" lists the units by number with
+// what each paid, and the detail's statement is the settlement's balance.
+TEST_F(LiquidacionSalidasBD, ResumenCobradoYDetalle)
+{
+    Edificio(false);
+    // Units listed out of order in the database.
+    con().Modificar("UPDATE CO_UnidadFuncional SET numero = numero + 10 WHERE idConsorcio = :c", {{"c", consorcio}});
+    con().Modificar("UPDATE CO_UnidadFuncional SET numero = 1 WHERE idUnidadFuncional = :u", {{"u", u3}});
+    const LiquidacionConsorcio liq = Asentada();
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 5), QTime(9, 0)));
+    PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual())
+        .RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0], QDate(2025, 2, 27),
+                                             Imp("100")));
+
+    TFImpresionCobrosConsorcio cobros;
+    cobros.Inicializar(con(), liq, 2);
+    ASSERT_EQ(cobros.Cobros().size(), 3u);
+    EXPECT_EQ(cobros.Cobros()[0].idUnidadFuncional, u3);
+    EXPECT_EQ(cobros.Cobros()[1].idUnidadFuncional, u1);
+    EXPECT_EQ(cobros.Cobros()[1].total, Imp("100"));
+    EXPECT_FALSE(cobros.Cobros()[0].fecha.isValid());
+    EXPECT_EQ(cobros.QuickRep1.margenes.top(), 20);
+
+    TFImpresionLiqConsorcioStandard resumen;
+    resumen.Inicializar(liq, true);
+    const QStringList t = resumen.Maquetar().front().Textos();
+    EXPECT_TRUE(t.contains("1.200,00"));     // the total of the lines
+    EXPECT_TRUE(t.contains("Notas del consorcio"));
+    EXPECT_FALSE(t.contains("Deudas"));      // a first settlement
+
+    TFImpresionLiqConsDetallesStandard detalle;
+    detalle.Inicializar(con(), liq);
+    EXPECT_EQ(detalle.Saldo().ingresos, Imp("100"));
+    EXPECT_EQ(detalle.Saldo().saldo, CalcularSaldoLiquidacion(con(), ContextoDeTrabajo::Actual(), liq.idLiquidacion).saldo);
+    EXPECT_TRUE(detalle.Maquetar().back().Textos().contains(FormatearImporte(detalle.Saldo().saldo, 2)));
+
+    const PaginasInforme completa = LiquidacionCompleta(con(), liq, 1);
+    EXPECT_GE(completa.size(), 3u);
+}
+
+// A settlement's lines from a spreadsheet: the amount is owed, the unit
+// number is the unit's own, a blank row is no line, a unit or owner not
+// found refuses the posting (listed), the credit uses of the generated lines
+// go, and every row is read (250 of them).
+TEST_F(LiquidacionSalidasBD, ImportarLiquidacionDePlanilla)
+{
+    ParametrosEmpresa.permiteImportarConsorcios = true;
+    ParametrosEmpresa.verSaldoCtaCteConsorcios = true;
+    Edificio(false);
+    MovimientoCtaCte(ana, consorcio, u1, "E", "50");
+    ASSERT_TRUE(Carpetas::Asegurar(Carpetas::Datos()));
+
+    // .xlsx: two units, a blank row, a unit that does not exist.
+    const QString xlsx = Carpetas::Datos() + "/liquidacion.xlsx";
+    escribirXlsx(xlsx, {{"Liquidación"}, {}, {"Cod UF", "Cod Prop", "Piso", "Depto", "Nro", "Nombre", "", "Total"},
+                        {"U2", "P2", "1", "B", "2", "Beto Paz", "", "1500.5"},
+                        {},
+                        {"U1", "P1", "PB", "A", "1", "Ana García", "", "800"},
+                        {"U9", "P1", "9", "Z", "9", "Nadie", "", "10"}});
+    LiquidacionConsorcio liq = Nueva();
+    ASSERT_FALSE(liq.lineas.empty());
+    EXPECT_EQ(liq.lineas[0].saldoUsado, Imp("50"));
+    QStringList problemas = liq.ImportarLineas(con(), LeerPlanilla(xlsx));
+    ASSERT_EQ(liq.lineas.size(), 3u);
+    EXPECT_EQ(problemas.size(), 1);
+    EXPECT_TRUE(problemas[0].contains("9 - Z 9"));
+    EXPECT_EQ(liq.lineas[0].numero, 2);
+    EXPECT_EQ(liq.lineas[0].idUnidadFuncional, u2);
+    EXPECT_EQ(liq.lineas[0].otros, Imp("1500.50"));
+    EXPECT_EQ(liq.lineas[0].total, Imp("1500.50"));
+    EXPECT_EQ(liq.lineas[1].numero, 1);
+    EXPECT_EQ(liq.lineas[2].idUnidadFuncional, -1);
+    for (const LineaLiquidacion &l : liq.lineas)
+        EXPECT_EQ(l.saldoUsado, Importe());
+    try {
+        liq.Asentar(con(), Reloj::Hoy());
+        ADD_FAILURE() << "posted with an unmatched line";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_TRUE(e.Detalle().contains("9 - Z 9")) << e.TextoCompleto().toStdString();
+    }
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 0);
+
+    // Without the unmatched row it is posted and owed, interest included.
+    liq.lineas.pop_back();
+    const int id = liq.Asentar(con(), Reloj::Hoy());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE tipo = 'S'"), 0); // no credit used
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
+    EXPECT_EQ(SaldoUnidadFuncional(con(), ContextoDeTrabajo::Actual(), Reloj::Hoy(), u2), -(Imp("1500.50") + Imp("45.02")));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos WHERE idLiquidacion = :id", {{"id", id}}), 2);
+
+    // .xls: the rows from row 4 of the sample sheet (units UF3 and 104).
+    con().Modificar("UPDATE CO_UnidadFuncional SET codExterno = 'UF3' WHERE idUnidadFuncional = :u", {{"u", u1}});
+    con().Modificar("UPDATE CO_UnidadFuncional SET codExterno = '104' WHERE idUnidadFuncional = :u", {{"u", u2}});
+    Propietario("García Ana", "", "", "P001");
+    Propietario("Sin nombre", "", "", "5005");
+    LiquidacionConsorcio deXls = Nueva(3);
+    EXPECT_TRUE(deXls.ImportarLineas(con(), LeerPlanilla(planillaDePruebaCO("unidades.xls"))).isEmpty());
+    ASSERT_EQ(deXls.lineas.size(), 2u);
+    EXPECT_EQ(deXls.lineas[0].idUnidadFuncional, u1);
+    EXPECT_EQ(deXls.lineas[1].numero, 2);
+
+    // .csv with 250 units: every row is read.
+    const QString csv = Carpetas::Datos() + "/liquidacion.csv";
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Liquidación;;;;;;;\n;;;;;;;\nCod UF;Cod Prop;Piso;Depto;Nro;Nombre;;Total\n");
+    for (int i = 1; i <= 250; ++i) {
+        const int u = Unidad(consorcio, 100 + i, QStringLiteral("Cochera %1").arg(i), carla, "0");
+        con().Modificar("UPDATE CO_UnidadFuncional SET codExterno = :k WHERE idUnidadFuncional = :u",
+                        {{"k", QStringLiteral("C%1").arg(i)}, {"u", u}});
+        f.write(QStringLiteral("C%1;P3;S;C;%1;Carla Ruiz;;1.234,50\n").arg(i).toUtf8());
+        if (i == 100)
+            f.write(";;;;;;;\n");
+    }
+    f.close();
+    LiquidacionConsorcio larga = Nueva(4);
+    EXPECT_TRUE(larga.ImportarLineas(con(), LeerPlanilla(csv)).isEmpty());
+    ASSERT_EQ(larga.lineas.size(), 250u);
+    EXPECT_EQ(larga.lineas.back().numero, 350);
+    EXPECT_EQ(larga.lineas.back().total, Imp("1234.50"));
+    EXPECT_TRUE(larga.LineasInvalidas().isEmpty());
+}
+
+// The last settlement is deleted whole once its payments are gone: refused
+// while a payment exists (listed) or when it is not the last one.
+TEST_F(LiquidacionSalidasBD, EliminarLaUltimaLiquidacion)
+{
+    Edificio(false);
+    const LiquidacionConsorcio febrero = Asentada(2);
+    Egreso(consorcio, {.fecha = QDate(2025, 3, 3), .comunes = "300"});
+    Reloj::Fijar(QDateTime(QDate(2025, 4, 1), QTime(9, 0)));
+    const LiquidacionConsorcio marzo = Asentada(3);
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    EXPECT_FALSE(EsUltimaLiquidacion(con(), ctx, febrero.idLiquidacion));
+    EXPECT_THROW(EliminarLiquidacionConsorcio(con(), ctx, febrero.idLiquidacion), ErrorVardelia);
+
+    // A payment of March's debit refuses the deletion, naming it.
+    PagosUnidadFuncional pagos(con(), ctx);
+    const int pago = pagos.RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u3, Reloj::Hoy()).lineas[0],
+                                                               Reloj::Hoy(), Imp("10")))
+                         .idPagoMovimiento;
+    try {
+        EliminarLiquidacionConsorcio(con(), ctx, marzo.idLiquidacion);
+        ADD_FAILURE() << "deleted with a payment";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_TRUE(e.Mensaje().contains("Elimínelos primero"));
+        EXPECT_TRUE(e.Detalle().contains("2 C")) << e.Detalle().toStdString();
+        EXPECT_TRUE(e.Detalle().contains("10,00"));
+    }
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 2);
+
+    // From the list, the same refusal is listed.
+    Responder(ServicioMensajes::Si);
+    TFLiquidacionesConsorcios lista;
+    lista.SetConexion(&con());
+    lista.show();
+    ASSERT_EQ(lista.qInforme->CantidadFilas(), 2);
+    lista.qInforme->Localizar("idLiquidacion", marzo.idLiquidacion);
+    lista.AEliminarLiquidacionExecute();
+    EXPECT_TRUE(HayAvisoCon("Elimínelos primero"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 2);
+
+    pagos.Eliminar(pago);
+    lista.AEliminarLiquidacionExecute();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos WHERE idLiquidacion = :l", {{"l", marzo.idLiquidacion}}),
+              0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idLiquidacion IS NULL"), 1); // March's expense released
+    EXPECT_TRUE(HayAvisoCon("Se eliminó correctamente la liquidación."));
+}
+
+// The complete settlement mailed to every owner: one mail per owner with an
+// address, each greeted by its own name with the settlement attached; the
+// owner without an address is listed at the end.
+TEST_F(LiquidacionSalidasBD, LiquidacionPorMailATodosLosPropietarios)
+{
+    ServidorSmtpPrueba servidor;
+    con().Modificar("UPDATE Parametros SET smtpServer = '127.0.0.1', smtpUser = 'agencia@ejemplo.com',"
+                    " smtpPassword = :c, smtpPort = :p, smtpSinTLS = 1 WHERE idEmpresa = :e",
+                    {{"c", SellarSecreto("secreta")}, {"p", servidor.Puerto()}, {"e", idEmpresa}});
+    ParametrosEmpresa.opcionSMTP = 4;
+    Edificio(false);
+    const LiquidacionConsorcio liq = Asentada();
+    auto v = Ventana(liq.idLiquidacion);
+    Responder(ServicioMensajes::Si);
+    v->EnviarLiquidacionATodos();
+    ASSERT_NE(v->EnvioEnCurso(), nullptr);
+    QSignalSpy fin(v->EnvioEnCurso(), &EnvioLiquidacionMasivo::Terminado);
+    ASSERT_TRUE(fin.wait(20000));
+    const QList<CorreoRecibido> correos = servidor.Correos();
+    ASSERT_EQ(correos.size(), 2);
+    EXPECT_EQ(correos[0].destinatarios, QList<QByteArray>({"ana@ejemplo.com"}));
+    EXPECT_EQ(correos[1].destinatarios, QList<QByteArray>({"carla@ejemplo.com"}));
+    EXPECT_TRUE(correos[0].datos.contains("Ana Garc"));
+    EXPECT_FALSE(correos[0].datos.contains("Carla"));
+    EXPECT_TRUE(correos[1].datos.contains("Carla Ruiz"));
+    EXPECT_TRUE(correos[0].datos.contains("application/pdf") || correos[0].datos.contains(".pdf"));
+    EXPECT_EQ(v->EnvioEnCurso()->Enviados(), 2);
+    EXPECT_TRUE(HayAvisoCon("Falta indicar el mail de : Beto Paz"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM EnviosDeMails"), 2);
+    // The settlement's file, under the data folder.
+    EXPECT_TRUE(QFileInfo(ArchivoLiquidacionConsorcio(2, 2025, "Edificio Rivadavia")).isFile());
+}
+
+// The WhatsApp reminder quotes today's balance and skips an owner not in
+// debt; the export writes every column and the due date; PDF names are
+// cleaned.
+TEST_F(LiquidacionSalidasBD, AvisoPorWhatsAppExportacionYNombres)
+{
+    Edificio(false);
+    const LiquidacionConsorcio liq = Asentada();
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
+    auto v = Ventana(liq.idLiquidacion);
+    QString enviado;
+    Modal::Enganchar(QStringLiteral("TFSendWhatsApp"), [&](QDialog &d) {
+        enviado = dynamic_cast<TFSendWhatsApp &>(d).Mensaje();
+        return int(QDialog::Rejected);
+    });
+    v->qLineas.IrA(0);
+    v->EnviarAvisoPorWhatsApp();
+    // 600 and a month at 3 %.
+    EXPECT_TRUE(enviado.contains("registra una deuda total de $618,00")) << enviado.toStdString();
+    EXPECT_TRUE(enviado.startsWith("Estimado/a Ana García, "));
+
+    // Paid in full: no reminder.
+    PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual())
+        .RegistrarTotal(PagoTotalDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0], Reloj::Hoy()));
+    enviado.clear();
+    v->EnviarAvisoPorWhatsApp();
+    EXPECT_TRUE(enviado.isEmpty());
+    EXPECT_TRUE(HayAvisoCon("no registra deuda"));
+
+    ASSERT_TRUE(Carpetas::Asegurar(Carpetas::Datos()));
+    const QString archivo = Carpetas::Datos() + "/detalle";
+    ASSERT_TRUE(v->ExportarAExcel(archivo));
+    LectorXLS x;
+    ASSERT_TRUE(x.Leer(archivo + ".xls"));
+    EXPECT_EQ(x.Celda(1, 2).texto, "Consorcio: Edificio Rivadavia");
+    EXPECT_EQ(x.Celda(1, 3).texto, "Periodo: Correspondiente al mes de Febrero de 2025");
+    EXPECT_EQ(x.Celda(15, 5).texto, "Fecha Vto");
+    EXPECT_EQ(x.Celda(2, 6).texto, "PB A");
+    EXPECT_EQ(x.Celda(13, 6).numero, 600);
+    EXPECT_EQ(x.Celda(15, 6).texto, "10/03/2025");
+
+    const QString cupon = ArchivoCuponConsorcio("Ana/García", 2, 2025, "Edif: Sur?");
+    EXPECT_TRUE(cupon.startsWith(Carpetas::Datos() + "/Recibos/"));
+    const QString nombre = QFileInfo(cupon).fileName();
+    for (const QChar c : {QChar('/'), QChar(':'), QChar('?')})
+        EXPECT_FALSE(nombre.contains(c)) << nombre.toStdString();
+}
