@@ -8,6 +8,7 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "owners/engine/DMPagoAPropietario.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 class BasePropietariosBD : public BaseCobranzasBD
 {
@@ -90,7 +91,7 @@ protected:
     {
         TAlquiler a(&con());
         a.Cargar(idAlquiler);
-        TFDMPagoAlquiler dm(&con());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&a);
         dm.SetModo('A');
         dm.SetCobraMora(false);

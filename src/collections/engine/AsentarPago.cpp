@@ -8,16 +8,17 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
-QString MotivoParaNoModificarPago(Conexion &c, int idPago)
+QString MotivoParaNoModificarPago(Conexion &c, const ContextoDeTrabajo &ctx, int idPago)
 {
     QSqlQuery q = c.Ejecutar(
         QString("SELECT P.idPagoApropietario, P.saldoUsadoCtaCte, P.idCierre, P.idFacturacion, "
                 "P.idReciboElectronico, P.pagado, (SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler C "
                 "WHERE C.idPagoAlquiler = P.idPago) FROM PagosAlquilerEnc P WHERE P.idPago = :idPago%1")
             .arg(QString(QLatin1String(kAlquilerDeLaEmpresa)).replace(" AND idAlquiler", " AND P.idAlquiler")),
-        ConEmpresa({{"idPago", idPago}}));
+        ctx.ConEmpresa({{"idPago", idPago}}));
     if (!q.next())
         return QStringLiteral("No se encontró el pago seleccionado.");
     if (!q.value(0).isNull())
@@ -45,7 +46,7 @@ void TFDMPagoAlquiler::paso(PasoAsiento p)
 void TFDMPagoAlquiler::desmarcar(int idPago)
 {
     Conexion &c = Base();
-    const Parametros p = ConEmpresa({{"idPago", idPago}});
+    const Parametros p = m_ctx.ConEmpresa({{"idPago", idPago}});
     c.Modificar(QString("UPDATE GastosNuevoAlquiler SET idPagoCobrado = NULL, fechaPago = NULL, montoPagado = NULL "
                         "WHERE idPagoCobrado = :idPago%1")
                     .arg(QLatin1String(kAlquilerDeLaEmpresa)),
@@ -66,11 +67,11 @@ void TFDMPagoAlquiler::registrarUsoSaldo(int idPago, const DatosAsiento &d, cons
     // payments never use the same credit.
     QSqlQuery q = c.EjecutarBloqueando("SELECT idPersona FROM Personas WHERE idPersona = :idPersona "
                                        "AND idEmpresa = :idEmpresa",
-                                       ConEmpresa({{"idPersona", a.Inquilino.idPersona}}));
+                                       m_ctx.ConEmpresa({{"idPersona", a.Inquilino.idPersona}}));
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró el inquilino del contrato."));
     q.finish();
-    if (SuperaA(d.saldoUsadoCtaCte, SaldoCtaCtePersona(c, a.Inquilino.idPersona)))
+    if (SuperaA(d.saldoUsadoCtaCte, SaldoCtaCtePersona(c, m_ctx, a.Inquilino.idPersona)))
         throw ErrorVardelia(QStringLiteral("El saldo a favor del inquilino cambió y ya no alcanza para este pago. "
                                            "Vuelva a abrir el pago."));
     MovimientoCtaCte m;
@@ -82,7 +83,7 @@ void TFDMPagoAlquiler::registrarUsoSaldo(int idPago, const DatosAsiento &d, cons
     m.generarNroRecibo = false;
     m.nroRecibo = numRecibo;
     m.idPagoAlquiler = idPago;
-    const QStringList problemas = GrabarMovimiento(c, m);
+    const QStringList problemas = GrabarMovimiento(c, m_ctx, m);
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join('\n'));
 }
@@ -101,7 +102,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         Transaccion t(c);
         QSqlQuery q = c.EjecutarBloqueando("SELECT activo FROM Alquileres WHERE idAlquiler = :idAlquiler "
                                            "AND idEmpresa = :idEmpresa",
-                                           ConEmpresa({{"idAlquiler", a.idAlquiler}}));
+                                           m_ctx.ConEmpresa({{"idAlquiler", a.idAlquiler}}));
         if (!q.next())
             throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
         q.finish();
@@ -112,11 +113,33 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         if (nuevo && ExistePagoDelMes(d.mes, d.anio, d.multiple ? d.mesHasta : 0, d.multiple ? d.anioHasta : 0))
             throw ErrorVardelia(QStringLiteral("Está intentando asentar un mes que ya fue previamente generado, por "
                                                "favor verifique el historial de pagos del contrato."));
-        if (d.modo == 'M') {
-            const QString motivo = MotivoParaNoModificarPago(c, idGuardado);
-            if (!motivo.isEmpty())
-                throw ErrorVardelia(motivo);
+        // A stored payment is locked too, with the lock the hand-over to the
+        // owner and the cash closing take to stamp it: whichever of them
+        // comes second finds the other's work. A change is written only
+        // while neither stamp is there; the tenant's payment of a guaranteed
+        // month (already handed over) only outside a closing.
+        const QString sinSellos = d.modo == 'M' ? QStringLiteral("idPagoApropietario IS NULL AND idCierre IS NULL")
+                                                : QStringLiteral("idCierre IS NULL");
+        if (!nuevo) {
+            QSqlQuery p = c.EjecutarBloqueando(
+                QString("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :idPago AND P.%1 AND P.idAlquiler "
+                        "IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)")
+                    .arg(QString(sinSellos).replace(" AND id", " AND P.id")),
+                m_ctx.ConEmpresa({{"idPago", idGuardado}}));
+            const bool bloqueado = p.next();
+            p.finish();
+            if (d.modo == 'M') {
+                const QString motivo = MotivoParaNoModificarPago(c, m_ctx, idGuardado);
+                if (!motivo.isEmpty())
+                    throw ErrorVardelia(motivo);
+            }
+            if (!bloqueado)
+                throw ErrorConcurrencia(
+                    QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
         }
+        SentenciasActualizacion sentencias = qPagoEnc.Sentencias();
+        sentencias.condicion = nuevo ? QString() : sinSellos;
+        qPagoEnc.SetSentencias(sentencias);
 
         if (!encabezadoEnEdicion())
             qPagoEnc.Editar();
@@ -150,7 +173,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         paso(PasoAsiento::EncabezadoGrabado);
         GrabarDetalle(idPago);
         paso(PasoAsiento::LineasGrabadas);
-        if (ParametrosEmpresa.permiteGastoFijoPorcetaje)
+        if (m_ctx.parametros.permiteGastoFijoPorcetaje)
             GrabarComprobantes(idPago);
         paso(PasoAsiento::ComprobantesGrabados);
         if (cobroDelInquilino && d.saldoUsadoCtaCte > Importe())
@@ -197,7 +220,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     // The number the receipt shows is the one stored.
     r.numRecibo = LeerTexto(c.Escalar(QString("SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
                                           .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                                      ConEmpresa({{"idPago", r.idPago}})));
+                                      m_ctx.ConEmpresa({{"idPago", r.idPago}})));
     paso(PasoAsiento::Confirmado);
     return r;
 }

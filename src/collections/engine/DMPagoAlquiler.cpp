@@ -1,6 +1,7 @@
 #include "collections/engine/DMPagoAlquiler.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
@@ -10,9 +11,11 @@
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace {
@@ -51,10 +54,10 @@ const QStringList kColumnasPagoACuenta = {"idPagoAlquiler", "fecha",     "hora",
                                           "idUsuario",      "idEmpresa", "fechaAlta", "fechaMod", "estado"};
 
 // Opens a dataset of one payment's rows.
-void abrirDelPago(Dataset &q, Conexion &c, int idPago)
+void abrirDelPago(Dataset &q, Conexion &c, int idEmpresa, int idPago)
 {
     q.SetParametro("idPago", idPago);
-    q.SetParametro("idEmpresa", EmpresaDeTrabajo());
+    q.SetParametro("idEmpresa", idEmpresa);
     q.Abrir(c);
 }
 
@@ -62,16 +65,16 @@ void abrirDelPago(Dataset &q, Conexion &c, int idPago)
 
 // ------------------------------------------------------------------ free rules
 
-DatosDeCobro CargarDatosDeCobro(Conexion &c, const TAlquiler &alquiler)
+DatosDeCobro CargarDatosDeCobro(Conexion &c, const ContextoDeTrabajo &ctx, const TAlquiler &alquiler)
 {
     DatosDeCobro d;
-    d.activarCalculosAjusteDePrecios = ParametrosEmpresa.activarCalculosAjusteDePrecios;
+    d.activarCalculosAjusteDePrecios = ctx.parametros.activarCalculosAjusteDePrecios;
     QSqlQuery q = c.Ejecutar("SELECT T.aplicaTopeFacturableAlq, R.nroPago, R.fecha FROM Alquileres A "
                              "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
                              "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
                              "LEFT JOIN RescisionesAlquilerEnc R ON (R.idAlquiler = A.idAlquiler) "
                              "WHERE A.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa",
-                             ConEmpresa({{"idAlquiler", alquiler.idAlquiler}}));
+                             ctx.ConEmpresa({{"idAlquiler", alquiler.idAlquiler}}));
     if (q.next()) {
         d.aplicaTope = LeerBooleano(q.value(0), false);
         d.nroPagoRescision = LeerEntero(q.value(1), 0);
@@ -80,13 +83,14 @@ DatosDeCobro CargarDatosDeCobro(Conexion &c, const TAlquiler &alquiler)
     return d;
 }
 
-QHash<int, SaldoDePago> SaldosDePagosDeAlquiler(Conexion &c, int idAlquiler, const QDate &fecha)
+QHash<int, SaldoDePago> SaldosDePagosDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
+                                                const QDate &fecha)
 {
     QHash<int, SaldoDePago> r;
     if (idAlquiler <= 0)
         return r;
     const QList<ContratoParaDeuda> contratos =
-        CargarContratosParaDeuda(c, idAlquiler, ParametrosEmpresa.activarCalculosAjusteDePrecios);
+        CargarContratosParaDeuda(c, ctx, idAlquiler, ctx.parametros.activarCalculosAjusteDePrecios);
     for (const ContratoParaDeuda &cd : contratos) {
         const ReglasDeCobro reglas(cd.alquiler, cd.datos);
         for (const PagoRegistrado &p : cd.pagos)
@@ -96,31 +100,31 @@ QHash<int, SaldoDePago> SaldosDePagosDeAlquiler(Conexion &c, int idAlquiler, con
 }
 
 namespace {
-int contratoDelPago(Conexion &c, int idPago)
+int contratoDelPago(Conexion &c, const ContextoDeTrabajo &ctx, int idPago)
 {
     return LeerEntero(c.Escalar(QString("SELECT idAlquiler FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
                                     .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                                ConEmpresa({{"idPago", idPago}})),
+                                ctx.ConEmpresa({{"idPago", idPago}})),
                       0);
 }
 }
 
-Importe SaldoDeUnPagoDeAlquiler(Conexion &c, int idPago)
+Importe SaldoDeUnPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago)
 {
-    const int idAlquiler = contratoDelPago(c, idPago);
-    return idAlquiler ? SaldosDePagosDeAlquiler(c, idAlquiler, QDate()).value(idPago).sinMora : Importe();
+    const int idAlquiler = contratoDelPago(c, ctx, idPago);
+    return idAlquiler ? SaldosDePagosDeAlquiler(c, ctx, idAlquiler, QDate()).value(idPago).sinMora : Importe();
 }
 
-Importe SaldoConMoraDeUnPagoDeAlquiler(Conexion &c, int idPago, const QDate &fecha)
+Importe SaldoConMoraDeUnPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QDate &fecha)
 {
-    const int idAlquiler = contratoDelPago(c, idPago);
-    return idAlquiler ? SaldosDePagosDeAlquiler(c, idAlquiler, fecha).value(idPago).ConMora() : Importe();
+    const int idAlquiler = contratoDelPago(c, ctx, idPago);
+    return idAlquiler ? SaldosDePagosDeAlquiler(c, ctx, idAlquiler, fecha).value(idPago).ConMora() : Importe();
 }
 
 // ------------------------------------------------------------------- module
 
-TFDMPagoAlquiler::TFDMPagoAlquiler(Conexion *conexion, QObject *parent)
-    : QObject(parent), m_conexion(conexion), m_propio(conexion)
+TFDMPagoAlquiler::TFDMPagoAlquiler(const ContextoDeTrabajo &ctx, Conexion *conexion, QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_conexion(conexion), m_propio(conexion)
 {
     qPagoEnc.SetSQL(
         QString("SELECT * FROM PagosAlquilerEnc WHERE idPago = :idPago%1").arg(QLatin1String(kAlquilerDeLaEmpresa)));
@@ -187,9 +191,9 @@ void TFDMPagoAlquiler::SetAlquiler(TAlquiler *alquiler)
 ReglasDeCobro TFDMPagoAlquiler::Reglas() const
 {
     DatosDeCobro d;
-    d.activarCalculosAjusteDePrecios = ParametrosEmpresa.activarCalculosAjusteDePrecios;
+    d.activarCalculosAjusteDePrecios = m_ctx.parametros.activarCalculosAjusteDePrecios;
     if (m_alquiler->idAlquiler > 0)
-        d = CargarDatosDeCobro(Base(), *m_alquiler);
+        d = CargarDatosDeCobro(Base(), m_ctx, *m_alquiler);
     return ReglasDeCobro(*m_alquiler, d);
 }
 
@@ -197,12 +201,12 @@ ReglasDeCobro TFDMPagoAlquiler::Reglas() const
 
 void TFDMPagoAlquiler::AbrirEncabezado(int idPago)
 {
-    abrirDelPago(qPagoEnc, Base(), idPago);
+    abrirDelPago(qPagoEnc, Base(), m_ctx.idEmpresa, idPago);
 }
 
 void TFDMPagoAlquiler::AbrirDetalle(int idPago)
 {
-    abrirDelPago(qPagoDet, Base(), idPago);
+    abrirDelPago(qPagoDet, Base(), m_ctx.idEmpresa, idPago);
 }
 
 void TFDMPagoAlquiler::PrepararRegistro(QChar modo, Dataset &q)
@@ -262,7 +266,7 @@ int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
         qPagoEnc.SetValor("montoAlquilerCobrado", Dinero(CalcularAlquilerCobrado()));
         qPagoEnc.SetValor("total", Dinero(d.total));
         qPagoEnc.SetValor("saldoUsadoCtaCte", Dinero(d.saldoUsadoCtaCte));
-        CompletarAuditoria(qPagoEnc, d.modo);
+        CompletarAuditoria(qPagoEnc, d.modo, m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
         qPagoEnc.Publicar();
     }
     qPagoEnc.AplicarActualizaciones(c);
@@ -358,7 +362,7 @@ void TFDMPagoAlquiler::SetObs(const QString &texto)
 TFDMPagoAlquiler::SiguientePago TFDMPagoAlquiler::GetSiguientePago() const
 {
     SiguientePago s;
-    const Parametros p = ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
+    const Parametros p = m_ctx.ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
     s.nroPago = LeerEntero(Base().Escalar(QString("SELECT MAX(MaxNro) AS MaxNro FROM ("
                                                   "SELECT COALESCE(MAX(nroPago), 0) + 1 AS MaxNro FROM PagosAlquilerEnc "
                                                   "WHERE idAlquiler = :idAlquiler%1 UNION ALL "
@@ -398,7 +402,7 @@ bool TFDMPagoAlquiler::ExistePagoDelMes(int mes, int anio, int mesHasta, int ani
                                  "AND COALESCE(AnioPagadoHasta, AnioPagado) * 12 "
                                  "+ COALESCE(nroMesPagadoHasta, nroMesPagado) - 1 >= :desde")
                              .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                         ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}, {"desde", desde}, {"hasta", hasta}}))
+                         m_ctx.ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}, {"desde", desde}, {"hasta", hasta}}))
                 .isNull();
 }
 
@@ -406,32 +410,33 @@ void TFDMPagoAlquiler::SetPagoFacturado(int idPago, int idFactura)
 {
     Base().ModificarUna(QString("UPDATE PagosAlquilerEnc SET idFacturacion = :idFactura WHERE idPago = :idPago%1")
                             .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                        ConEmpresa({{"idPago", idPago}, {"idFactura", idFactura}}));
+                        m_ctx.ConEmpresa({{"idPago", idPago}, {"idFactura", idFactura}}));
 }
 
 void TFDMPagoAlquiler::SetReciboElectronico(int idPago, int idFactura)
 {
     Base().ModificarUna(QString("UPDATE PagosAlquilerEnc SET idReciboElectronico = :idFactura WHERE idPago = :idPago%1")
                             .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                        ConEmpresa({{"idPago", idPago}, {"idFactura", idFactura}}));
+                        m_ctx.ConEmpresa({{"idPago", idPago}, {"idFactura", idFactura}}));
 }
 
 void TFDMPagoAlquiler::ActualizarDatosLookup()
 {
     const TAlquiler &a = *m_alquiler;
-    Base().ModificarUna("UPDATE Alquileres SET descInternaInmueble = :descInternaInmueble, "
-                        "NombrePropietario = :NombrePropietario WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
-                        ConEmpresa({{"descInternaInmueble", a.Inmueble.GetDireccionCompleta().left(255)},
-                                    {"NombrePropietario", a.Inmueble.Propietario.Nombre.left(100)},
-                                    {"idAlquiler", a.idAlquiler}}));
+    Base().ModificarUna(
+        "UPDATE Alquileres SET descInternaInmueble = :descInternaInmueble, "
+        "NombrePropietario = :NombrePropietario WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
+        m_ctx.ConEmpresa({{"descInternaInmueble", a.Inmueble.GetDireccionCompleta().left(255)},
+                          {"NombrePropietario", a.Inmueble.Propietario.Nombre.left(100)},
+                          {"idAlquiler", a.idAlquiler}}));
 }
 
 void TFDMPagoAlquiler::FinalizarAlquiler()
 {
     Transaccion t(Base());
     Base().ModificarUna("UPDATE Alquileres SET activo = 0 WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
-                        ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}}));
-    CambiarEstadoInmueble(m_alquiler->Inmueble.idInmueble, EstadosInmueble.Disponible, m_conexion);
+                        m_ctx.ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}}));
+    CambiarEstadoInmueble(Base(), m_ctx.idEmpresa, m_alquiler->Inmueble.idInmueble, EstadosInmueble.Disponible);
     ActualizarDatosLookup();
     t.Confirmar();
     m_alquiler->activo = false;
@@ -626,13 +631,13 @@ void TFDMPagoAlquiler::ArmarComprobantesDelMes(int idPago, int mes, int anio)
         if (TInmueble::GastoFijoAplicaEnMes(g, mes) && g.solicitarComprobante)
             AgregarComprobante(idPago, mes, g.monto, g.descripcion, anio);
     // Vouchers still owed under the contract's latest payment move forward.
-    QSqlQuery q = Base().Ejecutar(
-        "SELECT C.descripcion, C.monto, C.mes, C.anio FROM ComprobantesPagoAlquiler C "
-        "WHERE C.entregado = 0 AND C.idPagoAlquiler = (SELECT MAX(P.idPago) FROM PagosAlquilerEnc P "
-        "INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "
-        "WHERE P.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa) "
-        "ORDER BY C.anio DESC, C.mes DESC, C.idDetalle",
-        ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}}));
+    QSqlQuery q =
+        Base().Ejecutar("SELECT C.descripcion, C.monto, C.mes, C.anio FROM ComprobantesPagoAlquiler C "
+                        "WHERE C.entregado = 0 AND C.idPagoAlquiler = (SELECT MAX(P.idPago) FROM PagosAlquilerEnc P "
+                        "INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "
+                        "WHERE P.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa) "
+                        "ORDER BY C.anio DESC, C.mes DESC, C.idDetalle",
+                        m_ctx.ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}}));
     while (q.next())
         AgregarComprobante(idPago, LeerEntero(q.value(2), 1), LeerImporte(q.value(1)), LeerTexto(q.value(0)),
                            LeerEntero(q.value(3), anio));
@@ -644,9 +649,8 @@ void TFDMPagoAlquiler::AgregarGastosDeContrato(int nroPago, int nroPagoHasta)
         "SELECT idGasto, descripcion, monto FROM GastosNuevoAlquiler WHERE idAlquiler = :idAlquiler "
         "AND idEmpresa = :idEmpresa AND cobrarEnNroPago BETWEEN :desde AND :hasta AND idPagoCobrado IS NULL "
         "ORDER BY cobrarEnNroPago, idGasto",
-        ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler},
-                    {"desde", nroPago},
-                    {"hasta", std::max(nroPago, nroPagoHasta)}}));
+        m_ctx.ConEmpresa(
+            {{"idAlquiler", m_alquiler->idAlquiler}, {"desde", nroPago}, {"hasta", std::max(nroPago, nroPagoHasta)}}));
     while (q.next())
         AgregarLineaGastoContrato(q.value(0).toInt(), LeerTexto(q.value(1)), LeerImporte(q.value(2)));
 }
@@ -672,7 +676,7 @@ QString condicionPeriodo(Parametros &p, int mes, int anio, int mesHasta, int ani
 
 void TFDMPagoAlquiler::AgregarConceptosProgramados(int mes, int anio, int mesHasta, int anioHasta)
 {
-    Parametros p = ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
+    Parametros p = m_ctx.ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
     const QString periodo = condicionPeriodo(p, mes, anio, mesHasta, anioHasta);
     QSqlQuery q = Base().Ejecutar(
         "SELECT idConcepto, descripcion, monto, entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision "
@@ -700,7 +704,7 @@ void TFDMPagoAlquiler::AgregarConceptosProgramados(int mes, int anio, int mesHas
 
 void TFDMPagoAlquiler::AgregarAdelantos(int mes, int anio, int mesHasta, int anioHasta)
 {
-    Parametros p = ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
+    Parametros p = m_ctx.ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
     const QString periodo = condicionPeriodo(p, mes, anio, mesHasta, anioHasta);
     QSqlQuery q = Base().Ejecutar("SELECT idAdelanto, descripcion, monto FROM AdelantosAlquiler "
                                   "WHERE idAlquiler = :idAlquiler AND idPagoAplicado IS NULL AND " + periodo +
@@ -726,7 +730,7 @@ void TFDMPagoAlquiler::marcar(const char *tabla, const char *campoMarca, const c
         const int id = LeerEntero(qPagoDet.Valor(i, QString::fromLatin1(campoLinea)), 0);
         if (id <= 0)
             continue;
-        Parametros p = ConEmpresa(extraParametros);
+        Parametros p = m_ctx.ConEmpresa(extraParametros);
         p.Set("idPago", idPago);
         p.Set("id", id);
         c.ModificarUna(QString("UPDATE %1 SET %2 = :idPago%3 WHERE %4 = :id AND %2 IS NULL "
@@ -1081,7 +1085,7 @@ TFDMPagoAlquiler::PropuestaDePago TFDMPagoAlquiler::ProponerPagoNuevo(const QDat
         r.fechaVto = reglas.VencimientoDelMes(s.mes, s.anio);
         r.fechaProxVto = reglas.CalcularFechaProxVto(r.fechaVto);
     }
-    if (ParametrosEmpresa.permiteGastoFijoPorcetaje) {
+    if (m_ctx.parametros.permiteGastoFijoPorcetaje) {
         AbrirComprobantes(0);
         ArmarComprobantesDelMes(0, s.mes, s.anio);
     }
@@ -1236,8 +1240,9 @@ QString TFDMPagoAlquiler::siguienteNumero() const
 {
     if (m_alquiler->facturacionElectronicaInq)
         return {};
-    return m_alquiler->idRecaudadora >= 1 ? SiguienteNumeroReciboEntidad(m_alquiler->idRecaudadora, m_conexion)
-                                          : SiguienteNumeroReciboInquilino(m_conexion);
+    return m_alquiler->idRecaudadora >= 1
+               ? SiguienteNumeroReciboEntidad(Base(), m_ctx.idEmpresa, m_alquiler->idRecaudadora)
+               : SiguienteNumeroReciboInquilino(Base(), m_ctx.idEmpresa);
 }
 
 QString TFDMPagoAlquiler::ArmarNumeroRecibo()
@@ -1260,16 +1265,16 @@ void TFDMPagoAlquiler::IncrementarNumeroRecibo()
 {
     Base().ExigirTransaccion("avanzar el número de recibo");
     if (m_alquiler->idRecaudadora >= 1)
-        IncrementarNumeroReciboEntidad(m_alquiler->idRecaudadora, m_conexion);
+        IncrementarNumeroReciboEntidad(Base(), m_ctx.idEmpresa, m_alquiler->idRecaudadora);
     else
-        IncrementarNumeroReciboInquilino(m_conexion);
+        IncrementarNumeroReciboInquilino(Base(), m_ctx.idEmpresa);
 }
 
 // ------------------------------------------------------------------ vouchers
 
 void TFDMPagoAlquiler::AbrirComprobantes(int idPago)
 {
-    abrirDelPago(qComprobantes, Base(), idPago);
+    abrirDelPago(qComprobantes, Base(), m_ctx.idEmpresa, idPago);
 }
 
 void TFDMPagoAlquiler::AgregarComprobante(int idPago, int mes, const Importe &monto, const QString &descripcion,
@@ -1286,7 +1291,7 @@ void TFDMPagoAlquiler::AgregarComprobante(int idPago, int mes, const Importe &mo
     qComprobantes.SetValor("entregado", false);
     qComprobantes.SetValor("DescEntregado", QStringLiteral(" No "));
     qComprobantes.SetValor("NombreMes", NombreMes(mes));
-    CompletarAuditoria(qComprobantes, 'A');
+    CompletarAuditoria(qComprobantes, 'A', m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
     qComprobantes.Publicar();
 }
 
@@ -1296,7 +1301,7 @@ void TFDMPagoAlquiler::SetComprobanteEntregado(bool entregado)
         return;
     qComprobantes.SetValor("entregado", entregado);
     qComprobantes.SetValor("DescEntregado", entregado ? QStringLiteral(" Sí ") : QStringLiteral(" No "));
-    CompletarAuditoria(qComprobantes, 'M');
+    CompletarAuditoria(qComprobantes, 'M', m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
     qComprobantes.Publicar();
 }
 
@@ -1305,7 +1310,7 @@ void TFDMPagoAlquiler::SetEstadoComprobante(int idComprobante, bool entregado)
     Base().ModificarUna(QString("UPDATE ComprobantesPagoAlquiler SET entregado = :entregado "
                                 "WHERE idDetalle = :idComprobante%1")
                             .arg(QLatin1String(kPagoDeLaEmpresa)),
-                        ConEmpresa({{"entregado", entregado}, {"idComprobante", idComprobante}}));
+                        m_ctx.ConEmpresa({{"entregado", entregado}, {"idComprobante", idComprobante}}));
 }
 
 void TFDMPagoAlquiler::BorrarComprobante()
@@ -1318,7 +1323,7 @@ void TFDMPagoAlquiler::BorrarComprobante()
 
 void TFDMPagoAlquiler::AbrirPagosACuenta(int idPago)
 {
-    abrirDelPago(qPagosACuenta, Base(), idPago);
+    abrirDelPago(qPagosACuenta, Base(), m_ctx.idEmpresa, idPago);
 }
 
 void TFDMPagoAlquiler::AgregarPagoACuenta(bool depositadoEnBanco, const QDate &fecha, const Importe &saldoAlaFecha,
@@ -1335,7 +1340,7 @@ void TFDMPagoAlquiler::AgregarPagoACuenta(bool depositadoEnBanco, const QDate &f
     qPagosACuenta.SetValor("saldoUnificado", Dinero(saldoUnificado));
     if (!m_alquiler->facturacionElectronicaInq)
         ArmarNumeroReciboACuenta();
-    CompletarAuditoria(qPagosACuenta, 'A');
+    CompletarAuditoria(qPagosACuenta, 'A', m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
     qPagosACuenta.Publicar();
 }
 
@@ -1350,13 +1355,63 @@ int TFDMPagoAlquiler::UltimoIdPagoACuenta(int idPago) const
     return LeerEntero(Base().Escalar(QString("SELECT MAX(idDetalle) FROM PagosACuentaDePagoAlquiler "
                                              "WHERE idPagoAlquiler = :idPago%1")
                                          .arg(QLatin1String(kPagoDeLaEmpresa)),
-                                     ConEmpresa({{"idPago", idPago}})),
+                                     m_ctx.ConEmpresa({{"idPago", idPago}})),
                       0);
+}
+
+void TFDMPagoAlquiler::AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
+                                          const PropuestaPagoACuenta &propuesta)
+{
+    m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
+    Conexion &c = Base();
+    Transaccion t(c);
+    // The payment stays locked until the commit: another desk's partial
+    // payment since the balance was proposed changes it, so it is proposed
+    // again instead.
+    QSqlQuery q = c.EjecutarBloqueando("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :p AND P.idAlquiler "
+                                       "IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :e)",
+                                       {{"p", idPago}, {"e", m_ctx.idEmpresa}});
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
+    q.finish();
+    if (UltimoIdPagoACuenta(idPago) != ultimoAlProponer)
+        throw ErrorConcurrencia(QStringLiteral("Otro usuario registró un pago a cuenta de este mes. Vuelva a "
+                                               "ingresarlo."));
+    AgregarPagoACuenta(depositadoEnBanco, fecha, propuesta.saldo, propuesta.mora, propuesta.aCuenta,
+                       propuesta.saldoUnificado);
+    GrabarPagosACuenta(idPago, true);
+    t.Confirmar();
+}
+
+void TFDMPagoAlquiler::EliminarUltimoPagoACuenta(int idPago)
+{
+    m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
+    Conexion &c = Base();
+    Transaccion t(c);
+    // Read again with the row locked: another desk's cash closing or
+    // partial payment since the window was opened stops the deletion.
+    const int idDetalle = LeerEntero(qPagosACuenta.Valor("idDetalle"), 0);
+    QSqlQuery bloqueo = c.EjecutarBloqueando(
+        "SELECT C.idCierre FROM PagosACuentaDePagoAlquiler C WHERE C.idDetalle = :d AND C.idPagoAlquiler = :p "
+        "AND C.idPagoAlquiler IN (SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
+        "(A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e)",
+        {{"d", idDetalle}, {"p", idPago}, {"e", m_ctx.idEmpresa}});
+    if (!bloqueo.next())
+        throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
+    if (!bloqueo.value(0).isNull())
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar un pago perteneciente a un cierre de caja."));
+    bloqueo.finish();
+    if (UltimoIdPagoACuenta(idPago) != idDetalle)
+        throw ErrorVardelia(QStringLiteral("Solo puede eliminar el último pago registrado."));
+    BorrarPagoACuenta();
+    GrabarPagosACuenta(idPago, false);
+    t.Confirmar();
 }
 
 Importe TFDMPagoAlquiler::SaldoDeUnPago(int idPago, bool conMora) const
 {
-    return conMora ? SaldoConMoraDeUnPagoDeAlquiler(Base(), idPago, Reloj::Hoy()) : SaldoDeUnPagoDeAlquiler(Base(), idPago);
+    return conMora ? SaldoConMoraDeUnPagoDeAlquiler(Base(), m_ctx, idPago, Reloj::Hoy())
+                   : SaldoDeUnPagoDeAlquiler(Base(), m_ctx, idPago);
 }
 
 PropuestaPagoACuenta TFDMPagoAlquiler::ProponerPagoACuenta(int idPago, const QDate &fechaProxVto,
@@ -1370,12 +1425,12 @@ PropuestaPagoACuenta TFDMPagoAlquiler::ProponerPagoACuenta(int idPago, const QDa
     QDate desde = LeerFecha(Base().Escalar(QString("SELECT MAX(fecha) FROM PagosACuentaDePagoAlquiler "
                                                    "WHERE idPagoAlquiler = :idPago%1")
                                                .arg(QLatin1String(kPagoDeLaEmpresa)),
-                                           ConEmpresa({{"idPago", idPago}})));
+                                           m_ctx.ConEmpresa({{"idPago", idPago}})));
     if (!desde.isValid())
         desde = LeerFecha(Base().Escalar("SELECT P.fecha FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
                                          "(A.idAlquiler = P.idAlquiler) WHERE P.idPago = :idPago AND "
                                          "A.idEmpresa = :idEmpresa",
-                                         ConEmpresa({{"idPago", idPago}})));
+                                         m_ctx.ConEmpresa({{"idPago", idPago}})));
     p.mora = reglas.CalcularMoraEntreFechas(p.saldo, desde, p.fechaVto, fecha);
     p.aCuenta = p.mora + p.saldo;
     p.saldoUnificado = p.mora + p.saldo - p.aCuenta;
@@ -1384,11 +1439,12 @@ PropuestaPagoACuenta TFDMPagoAlquiler::ProponerPagoACuenta(int idPago, const QDa
 
 Importe TFDMPagoAlquiler::TotalGastosImprimibles(int idPago) const
 {
-    return ImporteEscalar(Base(),
-                          QString("SELECT CAST(SUM(monto) AS BIGINT) FROM PagosAlquilerDet WHERE idPagoAlquiler = :idPago "
-                                  "AND imprimible = 1%1")
-                              .arg(QLatin1String(kPagoDeLaEmpresa)),
-                          ConEmpresa({{"idPago", idPago}}));
+    return ImporteEscalar(
+        Base(),
+        QString("SELECT CAST(SUM(monto) AS BIGINT) FROM PagosAlquilerDet WHERE idPagoAlquiler = :idPago "
+                "AND imprimible = 1%1")
+            .arg(QLatin1String(kPagoDeLaEmpresa)),
+        m_ctx.ConEmpresa({{"idPago", idPago}}));
 }
 
 // ---------------------------------------------------------------------- debt
@@ -1399,9 +1455,9 @@ const DeudaDeAlquiler &TFDMPagoAlquiler::GenerarDeuda(const QDate &fechaCalculo)
     m_deuda.idAlquiler = m_alquiler->idAlquiler;
     m_deuda.fechaCalculo = fechaCalculo;
     const QList<ContratoParaDeuda> contratos =
-        m_alquiler->idAlquiler > 0
-            ? CargarContratosParaDeuda(Base(), m_alquiler->idAlquiler, ParametrosEmpresa.activarCalculosAjusteDePrecios)
-            : QList<ContratoParaDeuda>();
+        m_alquiler->idAlquiler > 0 ? CargarContratosParaDeuda(Base(), m_ctx, m_alquiler->idAlquiler,
+                                                              m_ctx.parametros.activarCalculosAjusteDePrecios)
+                                   : QList<ContratoParaDeuda>();
     if (!contratos.isEmpty())
         m_deuda = CalcularDeuda(contratos.first(), fechaCalculo);
 

@@ -4,6 +4,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QObject>
@@ -16,25 +17,26 @@ class Conexion;
 // What the money rules need of a contract besides the object (billable cap of
 // its property type, rescission), read from the database, and the agency's
 // day-split setting.
-DatosDeCobro CargarDatosDeCobro(Conexion &c, const TAlquiler &alquiler);
+DatosDeCobro CargarDatosDeCobro(Conexion &c, const ContextoDeTrabajo &ctx, const TAlquiler &alquiler);
 
 // ---- balances of stored tenant payments (one rule everywhere)
 // The balance still owed on a payment without late fee (the database
 // function f_saldoDeUnPagoDeAlquiler computes the same); 0 for a payment of
 // another agency or that does not exist.
-Importe SaldoDeUnPagoDeAlquiler(Conexion &c, int idPago);
+Importe SaldoDeUnPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 // The same with the late fee accrued up to `fecha`.
-Importe SaldoConMoraDeUnPagoDeAlquiler(Conexion &c, int idPago, const QDate &fecha);
+Importe SaldoConMoraDeUnPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QDate &fecha);
 // The balances at `fecha` of every payment of a contract, by idPago, read
 // at once (for lists and prints).
-QHash<int, SaldoDePago> SaldosDePagosDeAlquiler(Conexion &c, int idAlquiler, const QDate &fecha);
+QHash<int, SaldoDePago> SaldosDePagosDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
+                                                const QDate &fecha);
 
 // Why a stored payment cannot be changed (paid to the owner, credit of the
 // tenant's account used, inside a cash closing, with payments on account,
 // with an electronic voucher, a guaranteed month the tenant has not paid);
 // empty when it can. A payment of another agency or that does not exist
 // cannot either.
-QString MotivoParaNoModificarPago(Conexion &c, int idPago);
+QString MotivoParaNoModificarPago(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 
 // The tenant payment engine: one contract and one payment at a time. Every
 // window that composes, stores or reads tenant payments creates its own
@@ -59,8 +61,9 @@ class TFDMPagoAlquiler : public QObject
 {
     Q_OBJECT
 public:
-    // Works on `conexion` (the program's main connection when none).
-    explicit TFDMPagoAlquiler(Conexion *conexion = nullptr, QObject *parent = nullptr);
+    // Works for the agency, settings and user of `ctx` (a copy is kept) on
+    // `conexion` (the program's main connection when none).
+    explicit TFDMPagoAlquiler(const ContextoDeTrabajo &ctx, Conexion *conexion = nullptr, QObject *parent = nullptr);
     ~TFDMPagoAlquiler() override;
 
     Dataset qPagoEnc;          // one PagosAlquilerEnc row
@@ -73,6 +76,7 @@ public:
     Dataset CDSAlqGarantizadoDet;
 
     Conexion &Base() const;
+    const ContextoDeTrabajo &Contexto() const { return m_ctx; }
 
     // ---------------------------------------------------------- state
     // The contract every rule works on; the caller keeps ownership. nullptr
@@ -390,6 +394,17 @@ public:
                             const Importe &moraAlaFecha, const Importe &aCuenta, const Importe &saldoUnificado);
     void BorrarPagoACuenta();
     int UltimoIdPagoACuenta(int idPago) const;
+    // Records a new payment on account of stored payment idPago with the
+    // proposal shown, in one transaction with the payment locked: refused
+    // (ErrorConcurrencia) when another desk recorded one since the proposal
+    // (ultimoAlProponer was the last one then), numbered from the contract's
+    // series. Asks the right to add first.
+    void AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
+                            const PropuestaPagoACuenta &propuesta);
+    // Deletes the current row of qPagosACuenta, which must be the payment's
+    // last one and outside any cash closing (read again with the row
+    // locked), in one transaction. Asks the right to delete first.
+    void EliminarUltimoPagoACuenta(int idPago);
     Importe SaldoDeUnPago(int idPago, bool conMora) const;
     // The proposal of a new payment on account of payment idPago (of the
     // current contract) at `fecha`; fechaProxVto is the one stored on the
@@ -437,6 +452,7 @@ private:
     // last whole month (ultimoMes) is one payment more.
     int nroPagoAGrabar(int nroPago, bool ultimoMes) const;
 
+    ContextoDeTrabajo m_ctx;
     Conexion *m_conexion = nullptr;
     TAlquiler m_propio;
     TAlquiler *m_alquiler = &m_propio;

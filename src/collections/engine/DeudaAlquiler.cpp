@@ -6,6 +6,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QSqlQuery>
@@ -171,9 +172,10 @@ void calcularProxVto(ContratoParaDeuda &c)
 
 } // namespace
 
-QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, int idAlquiler, bool activarCalculosAjusteDePrecios)
+QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
+                                                  bool activarCalculosAjusteDePrecios)
 {
-    Parametros p{{"idEmpresa", EmpresaDeTrabajo()}};
+    Parametros p{{"idEmpresa", ctx.idEmpresa}};
     if (idAlquiler > 0)
         p.Set("idAlquiler", idAlquiler);
     const QString condicion = condicionContrato(idAlquiler);
@@ -432,11 +434,11 @@ DeudaDeAlquiler CalcularDeuda(const ContratoParaDeuda &contrato, const QDate &fe
     return deuda;
 }
 
-QList<DeudaDeAlquiler> DeudaDeAlquileres(Conexion &c, const QDate &hoy, const QSet<int> &soloAlquileres,
-                                         const std::function<bool(int, int)> &progreso)
+QList<DeudaDeAlquiler> DeudaDeAlquileres(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &hoy,
+                                         const QSet<int> &soloAlquileres, const std::function<bool(int, int)> &progreso)
 {
     const QList<ContratoParaDeuda> contratos =
-        CargarContratosParaDeuda(c, 0, ParametrosEmpresa.activarCalculosAjusteDePrecios);
+        CargarContratosParaDeuda(c, ctx, 0, ctx.parametros.activarCalculosAjusteDePrecios);
     int total = 0;
     for (const ContratoParaDeuda &cd : contratos)
         if (soloAlquileres.isEmpty() || soloAlquileres.contains(cd.alquiler.idAlquiler))

@@ -2,6 +2,7 @@
 #include "collections/engine/ReglasDeCobro.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QHash>
@@ -112,11 +113,12 @@ struct ContratoParaDeuda {
     Importe saldoGastosDeContrato;
 };
 
-// Reads the contracts of the current agency (only idAlquiler when it is above
+// Reads the contracts of the context's agency (only idAlquiler when it is above
 // 0) with everything above in a fixed number of queries, whatever the number
 // of contracts. `activarCalculosAjusteDePrecios` is the agency's setting.
 // A contract without one of its required values throws ErrorVardelia.
-QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, int idAlquiler, bool activarCalculosAjusteDePrecios);
+QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
+                                                  bool activarCalculosAjusteDePrecios);
 
 // The debt of a contract at fechaCalculo: one row per month due and not
 // paid, from the month after the last one paid up to the last one due at
@@ -129,10 +131,11 @@ DeudaDeAlquiler CalcularDeuda(const ContratoParaDeuda &contrato, const QDate &fe
 // was cancelled, else `hoy`.
 QDate FechaDeCalculoDeDeuda(const TAlquiler &alquiler, const QDate &hoy);
 
-// The debt of many contracts of the current agency at once (the debt of
+// The debt of many contracts of the context's agency at once (the debt of
 // every contract, or of those in `soloAlquileres` when it is not empty),
 // each at FechaDeCalculoDeDeuda(hoy), in contract order. `progreso`, when
 // given, is called after each contract with the count done and the total;
 // returning false stops the run (the debts computed so far are returned).
-QList<DeudaDeAlquiler> DeudaDeAlquileres(Conexion &c, const QDate &hoy, const QSet<int> &soloAlquileres = {},
+QList<DeudaDeAlquiler> DeudaDeAlquileres(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &hoy,
+                                         const QSet<int> &soloAlquileres = {},
                                          const std::function<bool(int, int)> &progreso = {});

@@ -6,6 +6,7 @@
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 QStringList ValidarDiasDeVencimiento(const TAlquiler &alquiler, int diaVto, int diaInicioMora)
 {
@@ -18,12 +19,13 @@ QStringList ValidarDiasDeVencimiento(const TAlquiler &alquiler, int diaVto, int 
     return r;
 }
 
-CambioDiaVto CambiarDiasDeVencimiento(Conexion &c, const TAlquiler &alquiler, int diaVto, int diaInicioMora)
+CambioDiaVto CambiarDiasDeVencimiento(Conexion &c, const ContextoDeTrabajo &ctx, const TAlquiler &alquiler, int diaVto,
+                                      int diaInicioMora)
 {
     const QStringList errores = ValidarDiasDeVencimiento(alquiler, diaVto, diaInicioMora);
     if (!errores.isEmpty())
         throw ErrorVardelia(errores.join('\n'));
-    const Parametros contrato{{"idAlquiler", alquiler.idAlquiler}, {"idEmpresa", EmpresaDeTrabajo()}};
+    const Parametros contrato{{"idAlquiler", alquiler.idAlquiler}, {"idEmpresa", ctx.idEmpresa}};
     CambioDiaVto r;
     Transaccion t(c);
     QSqlQuery fila = c.EjecutarBloqueando("SELECT fechaPrimerVto FROM Alquileres "
@@ -60,7 +62,7 @@ CambioDiaVto CambiarDiasDeVencimiento(Conexion &c, const TAlquiler &alquiler, in
         // so that the late fee of the first payment counts from the new day.
         c.Modificar("UPDATE Alquileres SET fechaPrimerVto = :fecha WHERE idAlquiler = :idAlquiler "
                     "AND idEmpresa = :idEmpresa",
-                    {{"fecha", r.proxVtoNueva}, {"idAlquiler", alquiler.idAlquiler}, {"idEmpresa", EmpresaDeTrabajo()}});
+                    {{"fecha", r.proxVtoNueva}, {"idAlquiler", alquiler.idAlquiler}, {"idEmpresa", ctx.idEmpresa}});
     t.Confirmar();
     return r;
 }

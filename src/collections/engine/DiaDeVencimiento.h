@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/domain/ContextoDeTrabajo.h"
+
 #include <QDate>
 #include <QStringList>
 
@@ -24,4 +26,5 @@ QStringList ValidarDiasDeVencimiento(const TAlquiler &alquiler, int diaVto, int 
 // paid payments moves its first due date instead. Throws ErrorVardelia (nothing
 // written) when the days are not valid or the contract is not the current
 // agency's. The caller reloads the contract.
-CambioDiaVto CambiarDiasDeVencimiento(Conexion &c, const TAlquiler &alquiler, int diaVto, int diaInicioMora);
+CambioDiaVto CambiarDiasDeVencimiento(Conexion &c, const ContextoDeTrabajo &ctx, const TAlquiler &alquiler, int diaVto,
+                                      int diaInicioMora);

@@ -2,7 +2,6 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "collections/engine/ReglasConsola.h"
 #include "owners/engine/FacturacionHonorarios.h"
@@ -10,6 +9,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QSqlQuery>
@@ -18,39 +18,39 @@ namespace {
 const char *const kNoExisteContrato = "El contrato no existe o fue eliminado desde otro puesto.";
 
 // The payments of the contract, latest first (the order of the console).
-QList<int> pagosDelContrato(Conexion &c, int idAlquiler)
+QList<int> pagosDelContrato(Conexion &c, int idEmpresa, int idAlquiler)
 {
     QList<int> pagos;
     QSqlQuery q = c.Ejecutar("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idAlquiler = :a AND P.idAlquiler IN "
                              "(SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :e) "
                              "ORDER BY P.nroPago DESC, P.fecha DESC, P.idPago DESC",
-                             {{"a", idAlquiler}, {"e", EmpresaDeTrabajo()}});
+                             {{"a", idAlquiler}, {"e", idEmpresa}});
     while (q.next())
         pagos << q.value(0).toInt();
     return pagos;
 }
 }
 
-int FacturaDePagoAPropietario(Conexion &c, int idPagoAPropietario)
+int FacturaDePagoAPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idPagoAPropietario)
 {
     return LeerEntero(c.Escalar("SELECT MIN(D.idFactura) FROM FacturasPropietariosDet D "
                                 "INNER JOIN FacturasPropietariosEnc F ON (F.idFactura = D.idFactura) "
                                 "WHERE D.idPagoAPropietario = :p AND F.idEmpresa = :e",
-                                {{"p", idPagoAPropietario}, {"e", EmpresaDeTrabajo()}}),
+                                {{"p", idPagoAPropietario}, {"e", ctx.idEmpresa}}),
                       0);
 }
 
-int LiquidacionDePagoAPropietario(Conexion &c, int idPagoAPropietario)
+int LiquidacionDePagoAPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idPagoAPropietario)
 {
     return LeerEntero(c.Escalar("SELECT idLiquidacion FROM PagosAlquilerPropEnc WHERE idPago = :p AND idEmpresa = :e",
-                                {{"p", idPagoAPropietario}, {"e", EmpresaDeTrabajo()}}),
+                                {{"p", idPagoAPropietario}, {"e", ctx.idEmpresa}}),
                       0);
 }
 
-QList<int> EliminarPagoConSuLiquidacion(Conexion &c, int idPago)
+QList<int> EliminarPagoConSuLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idPago)
 {
-    Derechos::ExigirBaja(ModulosSistema.Alquileres);
-    const int idEmpresa = EmpresaDeTrabajo();
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
+    const int idEmpresa = ctx.idEmpresa;
     Transaccion t(c);
     const QVariant idPagoProp = c.Escalar("SELECT P.idPagoApropietario FROM PagosAlquilerEnc P WHERE P.idPago = :p "
                                           "AND P.idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A "
@@ -58,34 +58,34 @@ QList<int> EliminarPagoConSuLiquidacion(Conexion &c, int idPago)
                                           {{"p", idPago}, {"e", idEmpresa}});
     QList<int> terminados;
     if (!idPagoProp.isNull()) {
-        const int idFactura = FacturaDePagoAPropietario(c, idPagoProp.toInt());
+        const int idFactura = FacturaDePagoAPropietario(c, ctx, idPagoProp.toInt());
         if (idFactura > 0)
-            EliminarFacturaHonorarios(c, idFactura);
-        const int idLiquidacion = LiquidacionDePagoAPropietario(c, idPagoProp.toInt());
+            EliminarFacturaHonorarios(c, ctx, idFactura);
+        const int idLiquidacion = LiquidacionDePagoAPropietario(c, ctx, idPagoProp.toInt());
         if (idLiquidacion <= 0)
             throw ErrorVardelia(QStringLiteral("El pago fue entregado al propietario fuera de una liquidación; "
                                                "elimine antes el pago al propietario."));
-        terminados = EliminarLiquidacionPropietario(c, idLiquidacion);
+        terminados = EliminarLiquidacionPropietario(c, ctx, idLiquidacion);
     }
     // A guaranteed month the settlement had stored is gone with it.
     if (LeerEntero(c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}), 0) > 0)
-        EliminarPagoDeAlquiler(c, idPago);
+        EliminarPagoDeAlquiler(c, ctx, idPago);
     t.Confirmar();
     return terminados;
 }
 
-ResultadoEliminarPagos EliminarTodosLosPagos(Conexion &c, int idAlquiler,
+ResultadoEliminarPagos EliminarTodosLosPagos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
                                              const std::function<void(int, int)> &progreso)
 {
-    Derechos::ExigirBaja(ModulosSistema.Alquileres);
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
     ResultadoEliminarPagos r;
-    const QList<int> pagos = pagosDelContrato(c, idAlquiler);
+    const QList<int> pagos = pagosDelContrato(c, ctx.idEmpresa, idAlquiler);
     int hechos = 0;
     for (int idPago : pagos) {
         // A settlement deleted for an earlier row may have taken this one.
         if (LeerEntero(c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}), 0) > 0) {
             try {
-                for (int id : EliminarPagoConSuLiquidacion(c, idPago))
+                for (int id : EliminarPagoConSuLiquidacion(c, ctx, idPago))
                     if (!r.contratosTerminados.contains(id))
                         r.contratosTerminados << id;
                 ++r.eliminados;
@@ -116,10 +116,10 @@ QStringList MotivosParaNoEliminarContrato(Conexion &c, int idAlquiler)
     return motivos;
 }
 
-void EliminarContratoDeAlquiler(Conexion &c, int idAlquiler)
+void EliminarContratoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Derechos::ExigirBaja(ModulosSistema.Alquileres);
-    const int idEmpresa = EmpresaDeTrabajo();
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
+    const int idEmpresa = ctx.idEmpresa;
     const Parametros pa{{"a", idAlquiler}};
     Transaccion t(c);
     QSqlQuery q = c.EjecutarBloqueando("SELECT idInmueble FROM Alquileres WHERE idAlquiler = :a AND idEmpresa = :e",
@@ -134,11 +134,11 @@ void EliminarContratoDeAlquiler(Conexion &c, int idAlquiler)
 
     // Every payment, with the settlements and fee invoices that took it; one
     // that cannot go stops the whole deletion.
-    for (int idPago : pagosDelContrato(c, idAlquiler))
+    for (int idPago : pagosDelContrato(c, idEmpresa, idAlquiler))
         if (LeerEntero(c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}), 0) > 0)
-            EliminarPagoConSuLiquidacion(c, idPago);
+            EliminarPagoConSuLiquidacion(c, ctx, idPago);
 
-    CambiarEstadoInmueble(idInmueble, EstadosInmueble.Disponible, &c);
+    CambiarEstadoInmueble(c, idEmpresa, idInmueble, EstadosInmueble.Disponible);
 
     // Programmed concepts: a cash row still in an open cash goes with its
     // concept; one inside a closed cash stays in the cash book.

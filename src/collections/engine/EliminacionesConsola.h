@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/domain/ContextoDeTrabajo.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -14,9 +16,9 @@ class Conexion;
 // The agency's fee invoice to the owner that covers this owner payment
 // (through the invoice's lines), 0 when none. An electronic voucher in
 // PagosAlquilerPropEnc.idFacturacion is not a fee invoice.
-int FacturaDePagoAPropietario(Conexion &c, int idPagoAPropietario);
+int FacturaDePagoAPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idPagoAPropietario);
 // The settlement that posted this owner payment, 0 when it was paid apart.
-int LiquidacionDePagoAPropietario(Conexion &c, int idPagoAPropietario);
+int LiquidacionDePagoAPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idPagoAPropietario);
 
 // A fee invoice to an owner is deleted by EliminarFacturaHonorarios
 // (owners/fees/FacturacionHonorarios.h), the same routine its list uses.
@@ -27,7 +29,7 @@ int LiquidacionDePagoAPropietario(Conexion &c, int idPagoAPropietario);
 // itself. A guaranteed month the settlement had stored goes with the
 // settlement. Nothing inside a closed cash is deleted (ErrorVardelia).
 // Returns the contracts a deleted guaranteed month had ended.
-QList<int> EliminarPagoConSuLiquidacion(Conexion &c, int idPago);
+QList<int> EliminarPagoConSuLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 
 // "Eliminar todos los pagos del alquiler": every payment of the contract,
 // latest first, each in a transaction of its own; a payment that cannot be
@@ -37,7 +39,7 @@ struct ResultadoEliminarPagos {
     QStringList errores;          // one text per payment that stayed
     QList<int> contratosTerminados;
 };
-ResultadoEliminarPagos EliminarTodosLosPagos(Conexion &c, int idAlquiler,
+ResultadoEliminarPagos EliminarTodosLosPagos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
                                              const std::function<void(int hechos, int total)> &progreso = {});
 
 // Why the contract cannot be deleted ("- " lines, empty when it can): rent
@@ -49,4 +51,4 @@ QStringList MotivosParaNoEliminarContrato(Conexion &c, int idAlquiler);
 // contract's programmed concepts, expenses, guarantees, renegotiations,
 // alarms, rescission and rent steps, the link of the reservation that
 // produced it, and the contract. Any failure leaves everything in place.
-void EliminarContratoDeAlquiler(Conexion &c, int idAlquiler);
+void EliminarContratoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);

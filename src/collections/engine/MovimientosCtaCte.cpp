@@ -2,12 +2,12 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QSqlQuery>
@@ -22,8 +22,8 @@ QString conceptoDeCaja(const QString &texto)
     return texto.left(255);
 }
 
-void agregarFilaDeCaja(Conexion &c, const MovimientoCtaCte &m, QChar movimiento, const QString &concepto,
-                       const QVariant &idRecaudadora, bool excluirDeCaja)
+void agregarFilaDeCaja(Conexion &c, const ContextoDeTrabajo &ctx, const MovimientoCtaCte &m, QChar movimiento,
+                       const QString &concepto, const QVariant &idRecaudadora, bool excluirDeCaja)
 {
     c.Modificar("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idRecaudadora, idMovCtaCte, "
                 "excluirDeCaja, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, :hora, :mov, :concepto, "
@@ -37,31 +37,31 @@ void agregarFilaDeCaja(Conexion &c, const MovimientoCtaCte &m, QChar movimiento,
                  {"idMov", m.idMovimiento},
                  {"excluir", excluirDeCaja ? QVariant(1) : QVariant()},
                  {"hoy", Reloj::Hoy()},
-                 {"usuario", UsuarioActual.idUsuario},
-                 {"empresa", EmpresaDeTrabajo()}});
+                 {"usuario", ctx.usuario.idUsuario},
+                 {"empresa", ctx.idEmpresa}});
 }
 
 // The receipt number a new movement takes (empty: none), advancing the
 // series inside the open transaction only when a number is issued.
-QString numerar(Conexion &c, const MovimientoCtaCte &m)
+QString numerar(Conexion &c, const ContextoDeTrabajo &ctx, const MovimientoCtaCte &m)
 {
     if (m.modo != 'A' || !m.nroRecibo.isEmpty())
         return m.nroRecibo;
     if (m.EsConsorcio()) {
-        if (m.idLiquidacionCO > 0 || !ParametrosEmpresa.generarNroReciboConsorcios)
+        if (m.idLiquidacionCO > 0 || !ctx.parametros.generarNroReciboConsorcios)
             return {};
-        if (ParametrosEmpresa.nroReciboPorConsorcio) {
-            const QString n = SiguienteNumeroReciboConsorcio(m.idConsorcio, &c);
+        if (ctx.parametros.nroReciboPorConsorcio) {
+            const QString n = SiguienteNumeroReciboConsorcio(c, ctx.idEmpresa, m.idConsorcio);
             if (!n.isEmpty())
-                IncrementarNumeroReciboConsorcio(m.idConsorcio, &c);
+                IncrementarNumeroReciboConsorcio(c, ctx.idEmpresa, m.idConsorcio);
             return n;
         }
     } else if (!m.generarNroRecibo) {
         return {};
     }
-    const QString n = SiguienteNumeroReciboInquilino(&c);
+    const QString n = SiguienteNumeroReciboInquilino(c, ctx.idEmpresa);
     if (!n.isEmpty())
-        IncrementarNumeroReciboInquilino(&c);
+        IncrementarNumeroReciboInquilino(c, ctx.idEmpresa);
     return n;
 }
 
@@ -72,16 +72,16 @@ struct EstadoMovimiento {
     bool generoCaja = false;
 };
 
-EstadoMovimiento estadoDe(Conexion &c, int idMovimiento)
+EstadoMovimiento estadoDe(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento)
 {
     EstadoMovimiento e;
-    QSqlQuery q = c.Ejecutar(
-        "SELECT M.idPagoAlquiler, M.idLiquidacionCO, M.idCierre, M.idCierreCO, "
-        "(SELECT COUNT(*) FROM ENTRADA_SALIDA ES WHERE ES.idMovCtaCte = M.idMovimiento) AS filasCaja, "
-        "(SELECT COUNT(*) FROM ENTRADA_SALIDA ES WHERE ES.idMovCtaCte = M.idMovimiento "
-        "AND (ES.idCierre IS NOT NULL OR ES.idCierreCO IS NOT NULL)) AS filasCerradas "
-        "FROM MovimientosCtaCte M WHERE M.idMovimiento = :id AND M.idEmpresa = :empresa",
-        {{"id", idMovimiento}, {"empresa", EmpresaDeTrabajo()}});
+    QSqlQuery q =
+        c.Ejecutar("SELECT M.idPagoAlquiler, M.idLiquidacionCO, M.idCierre, M.idCierreCO, "
+                   "(SELECT COUNT(*) FROM ENTRADA_SALIDA ES WHERE ES.idMovCtaCte = M.idMovimiento) AS filasCaja, "
+                   "(SELECT COUNT(*) FROM ENTRADA_SALIDA ES WHERE ES.idMovCtaCte = M.idMovimiento "
+                   "AND (ES.idCierre IS NOT NULL OR ES.idCierreCO IS NOT NULL)) AS filasCerradas "
+                   "FROM MovimientosCtaCte M WHERE M.idMovimiento = :id AND M.idEmpresa = :empresa",
+                   {{"id", idMovimiento}, {"empresa", ctx.idEmpresa}});
     if (!q.next())
         return e;
     e.existe = true;
@@ -107,21 +107,21 @@ QStringList ValidarMovimiento(const MovimientoCtaCte &m)
     return r;
 }
 
-QStringList GrabarMovimiento(Conexion &c, MovimientoCtaCte &m)
+QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, MovimientoCtaCte &m)
 {
     const QStringList problemas = ValidarMovimiento(m);
     if (!problemas.isEmpty())
         return problemas;
     if (!m.fecha.isValid())
         m.fecha = Reloj::Hoy();
-    const bool excluir = m.depositadoEnBanco && ParametrosEmpresa.excluirDepositosBancariosDeCaja;
+    const bool excluir = m.depositadoEnBanco && ctx.parametros.excluirDepositosBancariosDeCaja;
     const QString concepto = m.concepto.trimmed().left(255);
     const QString codigo = m.depositadoEnBanco ? m.codTransBanco.trimmed().left(50) : QString();
 
     Transaccion t(c);
     MovimientoCtaCte grabado = m;
     if (m.modo == 'A') {
-        grabado.nroRecibo = numerar(c, m);
+        grabado.nroRecibo = numerar(c, ctx, m);
         grabado.idMovimiento =
             c.Escalar("INSERT INTO MovimientosCtaCte (tipo, idPersona, idAlquiler, idConsorcio, idUnidadFuncional, "
                       "nroRecibo, fecha, hora, depositadoEnBanco, codTransBanco, concepto, monto, idPagoAlquiler, "
@@ -143,8 +143,8 @@ QStringList GrabarMovimiento(Conexion &c, MovimientoCtaCte &m)
                        {"liquidacion", IdONulo(m.idLiquidacionCO)},
                        {"excluir", excluir ? QVariant(1) : QVariant()},
                        {"hoy", Reloj::Hoy()},
-                       {"usuario", UsuarioActual.idUsuario},
-                       {"empresa", EmpresaDeTrabajo()}})
+                       {"usuario", ctx.usuario.idUsuario},
+                       {"empresa", ctx.idEmpresa}})
                 .toInt();
     } else {
         // A movement inside a closed cash stays as it was.
@@ -161,19 +161,19 @@ QStringList GrabarMovimiento(Conexion &c, MovimientoCtaCte &m)
                         {"monto", QVariant::fromValue(m.monto)},
                         {"excluir", excluir ? QVariant(1) : QVariant()},
                         {"hoy", Reloj::Hoy()},
-                        {"usuario", UsuarioActual.idUsuario},
+                        {"usuario", ctx.usuario.idUsuario},
                         {"id", m.idMovimiento},
-                        {"empresa", EmpresaDeTrabajo()}},
+                        {"empresa", ctx.idEmpresa}},
                        QStringLiteral("No puede modificar el movimiento ya que ") + kCajaCerrada);
         grabado.nroRecibo = LeerTexto(c.Escalar("SELECT nroRecibo FROM MovimientosCtaCte WHERE idMovimiento = :id",
                                                 {{"id", m.idMovimiento}}));
     }
     grabado.concepto = concepto;
-    if (grabado.EsConsorcio() && m.depositadoEnBanco && ParametrosEmpresa.excluirDepositosBancariosDeCaja)
-        agregarFilaDeCaja(c, grabado, 'S', "Mov inverso por TB - " + grabado.nroRecibo,
-                          IdONulo(ParametrosEmpresa.idRecaudadoraDepositosBancarios), true);
+    if (grabado.EsConsorcio() && m.depositadoEnBanco && ctx.parametros.excluirDepositosBancariosDeCaja)
+        agregarFilaDeCaja(c, ctx, grabado, 'S', "Mov inverso por TB - " + grabado.nroRecibo,
+                          IdONulo(ctx.parametros.idRecaudadoraDepositosBancarios), true);
     if (m.generarCaja && !grabado.EsConsorcio())
-        agregarFilaDeCaja(c, grabado, m.tipo == 'E' ? 'E' : 'S',
+        agregarFilaDeCaja(c, ctx, grabado, m.tipo == 'E' ? 'E' : 'S',
                           grabado.nroRecibo.isEmpty() ? "CC: " + concepto : grabado.nroRecibo + " - CC: " + concepto,
                           IdONulo(m.idRecaudadora), false);
     t.Confirmar();
@@ -182,9 +182,9 @@ QStringList GrabarMovimiento(Conexion &c, MovimientoCtaCte &m)
     return {};
 }
 
-QString MotivoParaNoModificar(Conexion &c, int idMovimiento)
+QString MotivoParaNoModificar(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento)
 {
-    const EstadoMovimiento e = estadoDe(c, idMovimiento);
+    const EstadoMovimiento e = estadoDe(c, ctx, idMovimiento);
     if (!e.existe)
         return QStringLiteral("No se encontró el movimiento.");
     if (e.dependencias)
@@ -197,9 +197,9 @@ QString MotivoParaNoModificar(Conexion &c, int idMovimiento)
     return {};
 }
 
-QString MotivoParaNoEliminar(Conexion &c, int idMovimiento)
+QString MotivoParaNoEliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento)
 {
-    const EstadoMovimiento e = estadoDe(c, idMovimiento);
+    const EstadoMovimiento e = estadoDe(c, ctx, idMovimiento);
     if (!e.existe)
         return QStringLiteral("No se encontró el movimiento.");
     if (e.dependencias)
@@ -209,26 +209,44 @@ QString MotivoParaNoEliminar(Conexion &c, int idMovimiento)
     return {};
 }
 
-void EliminarMovimiento(Conexion &c, int idMovimiento)
+std::function<void()> GanchoEliminarMovimiento;
+
+void BorrarFilasDeCajaDeMovimientos(Conexion &c, const QString &condicion, const Parametros &p, const QString &mensaje)
+{
+    // A closing stamps these rows under no lock of the movement: the delete
+    // itself asks for the stamps still empty, and must take every row.
+    const QString filas = QStringLiteral("FROM ENTRADA_SALIDA WHERE idMovCtaCte IN (SELECT M.idMovimiento FROM "
+                                         "MovimientosCtaCte M WHERE %1)")
+                              .arg(condicion);
+    const int ligadas = c.Escalar(QStringLiteral("SELECT COUNT(*) ") + filas, p).toInt();
+    if (c.Modificar(QStringLiteral("DELETE ") + filas + QStringLiteral(" AND idCierre IS NULL AND idCierreCO IS NULL"),
+                    p) != ligadas)
+        throw ErrorConcurrencia(mensaje);
+}
+
+void EliminarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento)
 {
     Transaccion t(c);
-    const Parametros p{{"id", idMovimiento}, {"empresa", EmpresaDeTrabajo()}};
+    const Parametros p{{"id", idMovimiento}, {"empresa", ctx.idEmpresa}};
     c.EjecutarBloqueando("SELECT idMovimiento FROM MovimientosCtaCte WHERE idMovimiento = :id AND idEmpresa = :empresa",
                          p);
-    const QString motivo = MotivoParaNoEliminar(c, idMovimiento);
+    const QString motivo = MotivoParaNoEliminar(c, ctx, idMovimiento);
     if (!motivo.isEmpty())
         throw ErrorVardelia(motivo);
-    c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idMovCtaCte = :id AND idEmpresa = :empresa", p);
+    if (GanchoEliminarMovimiento)
+        GanchoEliminarMovimiento();
+    BorrarFilasDeCajaDeMovimientos(c, QStringLiteral("M.idMovimiento = :id AND M.idEmpresa = :empresa"), p,
+                                   QStringLiteral("No puede eliminar el movimiento ya que ") + kCajaCerrada);
     c.ModificarUna("DELETE FROM MovimientosCtaCte WHERE idMovimiento = :id AND idEmpresa = :empresa "
                    "AND idCierre IS NULL AND idCierreCO IS NULL AND idPagoAlquiler IS NULL AND idLiquidacionCO IS NULL",
                    p);
     t.Confirmar();
 }
 
-Importe SaldoCtaCte(Conexion &c, int idPersona, int idConsorcio, int idUnidadFuncional, const QDate &fecha,
-                    bool hastaInclusive)
+Importe SaldoCtaCte(Conexion &c, const ContextoDeTrabajo &ctx, int idPersona, int idConsorcio, int idUnidadFuncional,
+                    const QDate &fecha, bool hastaInclusive)
 {
-    Parametros p{{"persona", idPersona}, {"empresa", EmpresaDeTrabajo()}};
+    Parametros p{{"persona", idPersona}, {"empresa", ctx.idEmpresa}};
     QString sql = "SELECT CAST(SUM(CASE WHEN tipo = 'E' THEN monto ELSE -monto END) AS BIGINT) FROM MovimientosCtaCte "
                   "WHERE idPersona = :persona AND idEmpresa = :empresa";
     if (idConsorcio > 0) {
@@ -245,7 +263,7 @@ Importe SaldoCtaCte(Conexion &c, int idPersona, int idConsorcio, int idUnidadFun
     return ImporteEscalar(c, sql, p);
 }
 
-Importe SaldoCtaCtePersona(Conexion &c, int idPersona)
+Importe SaldoCtaCtePersona(Conexion &c, const ContextoDeTrabajo &ctx, int idPersona)
 {
-    return SaldoCtaCte(c, idPersona, 0, 0, QDate(), true);
+    return SaldoCtaCte(c, ctx, idPersona, 0, 0, QDate(), true);
 }

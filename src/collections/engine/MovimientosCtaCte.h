@@ -1,9 +1,11 @@
 #pragma once
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Conexion;
 
@@ -56,25 +58,34 @@ QStringList ValidarMovimiento(const MovimientoCtaCte &m);
 // validation problems without writing anything when there are any. A
 // movement inside a closed cash is never modified (ErrorVardelia). Database
 // errors throw.
-QStringList GrabarMovimiento(Conexion &c, MovimientoCtaCte &m);
+QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, MovimientoCtaCte &m);
 
 // Why a movement cannot be modified / deleted from the current account (it
 // came from a tenant payment or a consortium settlement, it or one of its
 // cash rows is in a cash closing, or, to modify, it wrote a cash row); empty
 // when it can.
-QString MotivoParaNoModificar(Conexion &c, int idMovimiento);
-QString MotivoParaNoEliminar(Conexion &c, int idMovimiento);
+QString MotivoParaNoModificar(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento);
+QString MotivoParaNoEliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento);
 
 // Deletes the movement with its cash rows in one transaction; refuses (with
 // ErrorVardelia and the refusal's text) what MotivoParaNoEliminar refuses.
-void EliminarMovimiento(Conexion &c, int idMovimiento);
+void EliminarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento);
+// Tests only: runs inside EliminarMovimiento once the movement was checked,
+// before anything is deleted.
+extern std::function<void()> GanchoEliminarMovimiento;
+// Inside the caller's transaction: deletes the cash rows of the movements
+// `condicion` selects from MovimientosCtaCte M (its parameters in `p`), only
+// while no cash closing holds them; a row a closing took meanwhile refuses
+// the whole delete (ErrorConcurrencia `mensaje`).
+void BorrarFilasDeCajaDeMovimientos(Conexion &c, const QString &condicion, const Parametros &p,
+                                    const QString &mensaje);
 
 // The balance of a person's account (idConsorcio 0) or of a functional unit
 // (idConsorcio and idUnidadFuncional), of the movements dated before `fecha`
 // or, with hastaInclusive, up to and including it. An invalid date counts
 // every movement.
-Importe SaldoCtaCte(Conexion &c, int idPersona, int idConsorcio, int idUnidadFuncional, const QDate &fecha,
-                    bool hastaInclusive);
+Importe SaldoCtaCte(Conexion &c, const ContextoDeTrabajo &ctx, int idPersona, int idConsorcio, int idUnidadFuncional,
+                    const QDate &fecha, bool hastaInclusive);
 // The person's own balance over all its own movements: the credit a tenant
 // can use in a payment.
-Importe SaldoCtaCtePersona(Conexion &c, int idPersona);
+Importe SaldoCtaCtePersona(Conexion &c, const ContextoDeTrabajo &ctx, int idPersona);

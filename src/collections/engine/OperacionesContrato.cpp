@@ -3,12 +3,12 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassInmueble.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QSqlQuery>
@@ -23,11 +23,11 @@ struct Contrato {
 };
 
 // The contract's row of the agency, locked until the transaction ends.
-Contrato contratoBloqueado(Conexion &c, int idAlquiler)
+Contrato contratoBloqueado(Conexion &c, int idEmpresa, int idAlquiler)
 {
     QSqlQuery q = c.EjecutarBloqueando("SELECT idInmueble, activo FROM Alquileres WHERE idAlquiler = :a AND "
                                        "idEmpresa = :e",
-                                       {{"a", idAlquiler}, {"e", EmpresaDeTrabajo()}});
+                                       {{"a", idAlquiler}, {"e", idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("El contrato no existe o fue eliminado desde otro puesto."));
     Contrato r;
@@ -87,13 +87,13 @@ QStringList MotivosParaNoRescindir(const QDate &inicioContrato, int duracionCont
     return motivos;
 }
 
-void ProgramarRescision(Conexion &c, int idAlquiler, const DatosRescision &d)
+void ProgramarRescision(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const DatosRescision &d)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Modificacion);
     if (d.mes < 0 || d.mes > 11)
         throw ErrorVardelia(QStringLiteral("El mes de la rescisión no es válido."));
     Transaccion t(c);
-    const Contrato contrato = contratoBloqueado(c, idAlquiler);
+    const Contrato contrato = contratoBloqueado(c, ctx.idEmpresa, idAlquiler);
     if (!contrato.activo)
         throw ErrorVardelia(QStringLiteral("El contrato ya no está vigente."));
     if (LeerEntero(c.Escalar("SELECT COUNT(*) FROM RescisionesAlquilerEnc WHERE idAlquiler = :a", {{"a", idAlquiler}}),
@@ -113,11 +113,11 @@ void ProgramarRescision(Conexion &c, int idAlquiler, const DatosRescision &d)
     t.Confirmar();
 }
 
-void CancelarRescision(Conexion &c, int idAlquiler)
+void CancelarRescision(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    contratoBloqueado(c, idAlquiler);
+    contratoBloqueado(c, ctx.idEmpresa, idAlquiler);
     const Parametros p{{"a", idAlquiler}};
     c.Modificar("DELETE FROM RescisionesAlquilerDet WHERE idRescision IN (SELECT idRescision FROM "
                 "RescisionesAlquilerEnc WHERE idAlquiler = :a)",
@@ -129,11 +129,11 @@ void CancelarRescision(Conexion &c, int idAlquiler)
 
 // ------------------------------------------------------------------ state
 
-void FinalizarContrato(Conexion &c, int idAlquiler)
+void FinalizarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    const Contrato contrato = contratoBloqueado(c, idAlquiler);
+    const Contrato contrato = contratoBloqueado(c, ctx.idEmpresa, idAlquiler);
     if (!contrato.activo)
         throw ErrorVardelia(QStringLiteral("El contrato ya no está vigente."));
     TInmueble inmueble(&c);
@@ -143,42 +143,42 @@ void FinalizarContrato(Conexion &c, int idAlquiler)
                    {{"d", inmueble.GetDireccionCompleta().left(255)},
                     {"n", inmueble.GetPropietario().Nombre.left(100)},
                     {"a", idAlquiler},
-                    {"e", EmpresaDeTrabajo()}});
-    CambiarEstadoInmueble(contrato.idInmueble, EstadosInmueble.Disponible, &c);
+                    {"e", ctx.idEmpresa}});
+    CambiarEstadoInmueble(c, ctx.idEmpresa, contrato.idInmueble, EstadosInmueble.Disponible);
     t.Confirmar();
 }
 
-void HabilitarContrato(Conexion &c, int idAlquiler)
+void HabilitarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    const Contrato contrato = contratoBloqueado(c, idAlquiler);
+    const Contrato contrato = contratoBloqueado(c, ctx.idEmpresa, idAlquiler);
     if (contrato.activo)
         throw ErrorVardelia(QStringLiteral("El contrato ya está activo."));
     // Two running contracts on one property would both collect its rent.
     if (LeerEntero(c.Escalar("SELECT COUNT(*) FROM Alquileres WHERE idInmueble = :i AND idEmpresa = :e AND "
                              "activo = 1 AND idAlquiler <> :a",
-                             {{"i", contrato.idInmueble}, {"e", EmpresaDeTrabajo()}, {"a", idAlquiler}}),
+                             {{"i", contrato.idInmueble}, {"e", ctx.idEmpresa}, {"a", idAlquiler}}),
                    0) > 0)
         throw ErrorVardelia(QStringLiteral("El inmueble tiene otro contrato de alquiler activo; no se puede "
                                            "habilitar este contrato."));
     c.ModificarUna("UPDATE Alquileres SET activo = 1, archivado = 0, cancelado = 0 WHERE idAlquiler = :a AND "
                    "idEmpresa = :e",
-                   {{"a", idAlquiler}, {"e", EmpresaDeTrabajo()}});
-    CambiarEstadoInmueble(contrato.idInmueble, EstadosInmueble.Alquilado, &c);
+                   {{"a", idAlquiler}, {"e", ctx.idEmpresa}});
+    CambiarEstadoInmueble(c, ctx.idEmpresa, contrato.idInmueble, EstadosInmueble.Alquilado);
     t.Confirmar();
 }
 
 // ------------------------------------------------------------------ persons
 
-QStringList RentasSinEntregarDelInmueble(Conexion &c, int idInmueble)
+QStringList RentasSinEntregarDelInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble)
 {
     QStringList lineas;
     QSqlQuery q = c.Ejecutar("SELECT P.idAlquiler, P.nroPago, P.nroMesPagado, P.AnioPagado FROM PagosAlquilerEnc P "
                              "INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "
                              "WHERE A.idInmueble = :i AND A.idEmpresa = :e AND P.pagado = 1 AND "
                              "P.idPagoApropietario IS NULL ORDER BY P.idAlquiler, P.nroPago",
-                             {{"i", idInmueble}, {"e", EmpresaDeTrabajo()}});
+                             {{"i", idInmueble}, {"e", ctx.idEmpresa}});
     while (q.next())
         lineas << QStringLiteral("- Contrato %1, pago nro %2 (%3/%4)")
                       .arg(q.value(0).toInt())
@@ -188,27 +188,28 @@ QStringList RentasSinEntregarDelInmueble(Conexion &c, int idInmueble)
     return lineas;
 }
 
-void CambiarPersonasContrato(Conexion &c, int idAlquiler, int idNuevoPropietario, int idNuevoInquilino)
+void CambiarPersonasContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, int idNuevoPropietario,
+                             int idNuevoInquilino)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Modificacion);
     if (idNuevoPropietario <= 0 && idNuevoInquilino <= 0)
         throw ErrorVardelia(QStringLiteral("Por favor indique que quiere modificar."));
     Transaccion t(c);
-    const Contrato contrato = contratoBloqueado(c, idAlquiler);
+    const Contrato contrato = contratoBloqueado(c, ctx.idEmpresa, idAlquiler);
     const auto exigirPersona = [&](int idPersona) {
         if (LeerEntero(c.Escalar("SELECT COUNT(*) FROM Personas WHERE idPersona = :p AND idEmpresa = :e",
-                                 {{"p", idPersona}, {"e", EmpresaDeTrabajo()}}),
+                                 {{"p", idPersona}, {"e", ctx.idEmpresa}}),
                        0) == 0)
             throw ErrorVardelia(QStringLiteral("La persona elegida no existe o fue eliminada desde otro puesto."));
     };
     if (idNuevoPropietario > 0) {
         exigirPersona(idNuevoPropietario);
-        CambiarPropietarioInmueble(contrato.idInmueble, idNuevoPropietario, &c);
+        CambiarPropietarioInmueble(c, ctx.idEmpresa, contrato.idInmueble, idNuevoPropietario);
     }
     if (idNuevoInquilino > 0) {
         exigirPersona(idNuevoInquilino);
         c.ModificarUna("UPDATE Alquileres SET idInquilino = :p WHERE idAlquiler = :a AND idEmpresa = :e",
-                       {{"p", idNuevoInquilino}, {"a", idAlquiler}, {"e", EmpresaDeTrabajo()}});
+                       {{"p", idNuevoInquilino}, {"a", idAlquiler}, {"e", ctx.idEmpresa}});
     }
     t.Confirmar();
 }
@@ -230,22 +231,22 @@ bool PorcentajeComision(const Importe &monto, const Importe &alquiler, int decim
     return true;
 }
 
-void ActualizarComisionContrato(Conexion &c, int idAlquiler, const Importe &porcComision,
+void ActualizarComisionContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const Importe &porcComision,
                                 const Importe &porcFacturable)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    const Contrato contrato = contratoBloqueado(c, idAlquiler);
+    const Contrato contrato = contratoBloqueado(c, ctx.idEmpresa, idAlquiler);
     const Parametros p{{"c", porcComision.AVariant()}, {"f", porcFacturable.AVariant()}};
     // Only the rent operation: a sale operation of the property keeps its own
     // commission.
     Parametros op = p;
-    op.Set("i", contrato.idInmueble).Set("o", 1).Set("e", EmpresaDeTrabajo());
+    op.Set("i", contrato.idInmueble).Set("o", 1).Set("e", ctx.idEmpresa);
     c.Modificar("UPDATE OperacionesDeInmueble SET porcComisionInmo = :c, porcComisionFacturable = :f "
                 "WHERE idInmueble = :i AND idOperacion = :o AND idEmpresa = :e",
                 op);
     Parametros al = p;
-    al.Set("a", idAlquiler).Set("e", EmpresaDeTrabajo());
+    al.Set("a", idAlquiler).Set("e", ctx.idEmpresa);
     c.ModificarUna("UPDATE Alquileres SET porcComisionInmo = :c, porcComisionFacturable = :f WHERE idAlquiler = :a "
                    "AND idEmpresa = :e",
                    al);

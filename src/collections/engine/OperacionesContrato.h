@@ -1,5 +1,6 @@
 #pragma once
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QStringList>
@@ -44,28 +45,29 @@ QStringList MotivosParaNoRescindir(const QDate &inicioContrato, int duracionCont
 
 // Stores the rescission of a running contract after checking it again
 // against the payments stored now. A contract keeps one rescission.
-void ProgramarRescision(Conexion &c, int idAlquiler, const DatosRescision &d);
+void ProgramarRescision(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const DatosRescision &d);
 // Deletes the rescission with its lines.
-void CancelarRescision(Conexion &c, int idAlquiler);
+void CancelarRescision(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 
 // ---- state
 // "Cambiar estado de Activo a Finalizado": the running contract ends now
 // (not cancelled), its property text and owner's name are frozen on it and
 // the property becomes Disponible.
-void FinalizarContrato(Conexion &c, int idAlquiler);
+void FinalizarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 // "Habilitar Contrato": an ended contract runs again (not cancelled, not
 // archived; its cancellation date and reason stay) and its property becomes
 // Alquilado. Refused while the property has another running contract.
-void HabilitarContrato(Conexion &c, int idAlquiler);
+void HabilitarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 
 // ---- persons
 // The contract's collected rents not handed to the owner yet, one line each
 // ("Contrato N, pago nro P (mes/año)"), of every contract of the property:
 // changing the owner moves them to the new one.
-QStringList RentasSinEntregarDelInmueble(Conexion &c, int idInmueble);
+QStringList RentasSinEntregarDelInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble);
 // Changes the property's owner (idNuevoPropietario > 0; every contract of
 // the property) and/or this contract's tenant (idNuevoInquilino > 0).
-void CambiarPersonasContrato(Conexion &c, int idAlquiler, int idNuevoPropietario, int idNuevoInquilino);
+void CambiarPersonasContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, int idNuevoPropietario,
+                             int idNuevoInquilino);
 
 // ---- commission
 // rent x percent / 100, rounded to two decimals.
@@ -75,5 +77,5 @@ Importe MontoComision(const Importe &alquiler, const Importe &porcentaje);
 bool PorcentajeComision(const Importe &monto, const Importe &alquiler, int decimales, Importe &porcentaje);
 // Writes both percentages on the contract and on the rent operation of its
 // property (the sale operation keeps its own).
-void ActualizarComisionContrato(Conexion &c, int idAlquiler, const Importe &porcComision,
+void ActualizarComisionContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const Importe &porcComision,
                                 const Importe &porcFacturable);

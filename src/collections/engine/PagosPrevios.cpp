@@ -22,8 +22,8 @@ Importe sumaDeFilas(const Dataset &q, const std::function<bool(int)> &incluir)
 }
 }
 
-TGeneradorPagosPrevios::TGeneradorPagosPrevios(TAlquiler &alquiler, Conexion *conexion)
-    : m_alquiler(alquiler), m_conexion(conexion)
+TGeneradorPagosPrevios::TGeneradorPagosPrevios(const ContextoDeTrabajo &ctx, TAlquiler &alquiler, Conexion *conexion)
+    : m_ctx(ctx), m_alquiler(alquiler), m_conexion(conexion)
 {
     CDSPagosGenerados.DefinirCampos({"idAlquiler", "Fecha", "nroPago", "nroMespagado", "nombreMes", "Aniopagado",
                                      "fechaProxVto", "montoAlquiler", "montoAjuste", "totalGF", "totalGastosContrato",
@@ -63,7 +63,7 @@ void TGeneradorPagosPrevios::GenerarPagos(int desde, int hasta, int anio, int me
         const QDate periodo = MesMas(mes, anio, n - desde);
         const int m = periodo.month();
         const int y = periodo.year();
-        auto dm = std::make_unique<TFDMPagoAlquiler>(m_conexion);
+        auto dm = std::make_unique<TFDMPagoAlquiler>(m_ctx, m_conexion);
         dm->SetAlquiler(&m_alquiler);
         dm->SetCobraMora(false);
         dm->AbrirEncabezado(0);
@@ -159,7 +159,7 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados()
     // months twice.
     QSqlQuery bloqueo = c.EjecutarBloqueando(
         "SELECT idAlquiler FROM Alquileres WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
-        {{"idAlquiler", m_alquiler.idAlquiler}, {"idEmpresa", EmpresaDeTrabajo()}});
+        {{"idAlquiler", m_alquiler.idAlquiler}, {"idEmpresa", m_ctx.idEmpresa}});
     if (!bloqueo.next())
         throw ErrorVardelia(QStringLiteral("El contrato no existe o pertenece a otra empresa."));
     const int repetidos = LeerEntero(
@@ -172,7 +172,7 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados()
     for (auto &dm : m_pagos) {
         Dataset &q = dm->qPagoEnc;
         if (q.Estado() == EstadoDataset::Insertando || q.Estado() == EstadoDataset::Editando) {
-            CompletarAuditoria(q, 'A');
+            CompletarAuditoria(q, 'A', m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
             q.Publicar();
         }
         q.AplicarActualizaciones(c);

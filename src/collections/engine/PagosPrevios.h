@@ -1,6 +1,7 @@
 #pragma once
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QStringList>
@@ -25,7 +26,7 @@ class TGeneradorPagosPrevios
 public:
     // Works on the contract given (the caller keeps it) and on `conexion`
     // (the program's main connection when none).
-    explicit TGeneradorPagosPrevios(TAlquiler &alquiler, Conexion *conexion = nullptr);
+    TGeneradorPagosPrevios(const ContextoDeTrabajo &ctx, TAlquiler &alquiler, Conexion *conexion = nullptr);
     ~TGeneradorPagosPrevios();
 
     // One row per generated month: idAlquiler, Fecha, nroPago, nroMespagado,
@@ -59,6 +60,7 @@ public:
 private:
     Conexion &base() const;
 
+    ContextoDeTrabajo m_ctx;
     TAlquiler &m_alquiler;
     Conexion *m_conexion = nullptr;
     // One engine per generated month: its header and lines as they will be

@@ -4,7 +4,6 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/ReglasDeCobro.h"
@@ -72,9 +71,10 @@ QStringList MotivosParaNoEliminarPago(const FilaDePagoConsola &fila, int nroSigu
     return motivos;
 }
 
-void EliminarPagoDeAlquiler(Conexion &c, int idPago)
+void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago)
 {
-    const Parametros p{{"idPago", idPago}, {"idEmpresa", EmpresaDeTrabajo()}};
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
+    const Parametros p{{"idPago", idPago}, {"idEmpresa", ctx.idEmpresa}};
     Transaccion t(c);
     QSqlQuery q = c.EjecutarBloqueando(
         "SELECT P.idPagoApropietario, P.idCierre, (SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler C "
@@ -114,10 +114,10 @@ void EliminarPagoDeAlquiler(Conexion &c, int idPago)
     t.Confirmar();
 }
 
-int LiquidarPagoAlPropietario(Conexion &c, const TAlquiler &alquiler, int idPago, const TPeriodoMeses &periodo,
-                              const QDate &fecha)
+int LiquidarPagoAlPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const TAlquiler &alquiler, int idPago,
+                              const TPeriodoMeses &periodo, const QDate &fecha)
 {
-    TLiquidacionPropietario liq(&c);
+    TLiquidacionPropietario liq(ctx, &c);
     liq.Rentas().AgregarPagosElegidos({idPago});
     if (liq.Alquileres().isEmpty())
         throw ErrorVardelia(QStringLiteral("El pago ya fue liquidado al propietario."));
@@ -127,8 +127,8 @@ int LiquidarPagoAlPropietario(Conexion &c, const TAlquiler &alquiler, int idPago
     d.idPropietario = duenio.idPersona;
     d.idCondIVA = duenio.idCondIVA;
     // A collecting entity issues its own receipts: no VAT of the agency.
-    if (alquiler.idRecaudadora <= 0 && EmpresaActual && EmpresaActual->facturaIva)
-        d.porcIva = EmpresaActual->porcIva;
+    if (alquiler.idRecaudadora <= 0 && ctx.empresa.facturaIva)
+        d.porcIva = ctx.empresa.porcIva;
     d.periodo = periodo;
     d.fecha = fecha;
     liq.Generar(d);

@@ -1,6 +1,7 @@
 #pragma once
 #include "plataforma/Conexion.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/RegistrosCompartidos.h"
 
@@ -39,14 +40,14 @@ QStringList MotivosParaNoEliminarPago(const FilaDePagoConsola &fila, int nroSigu
 // its lines, vouchers, payments on account (with their cash rows) and the
 // header. Refused (ErrorVardelia) when the payment or one of its payments on
 // account is inside a cash closing or it was handed to the owner.
-void EliminarPagoDeAlquiler(Conexion &c, int idPago);
+void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 
 // Settles one tenant payment to the property's owner without any window: one
 // invoice over the payment's period, dated `fecha`, with the contract's
 // collecting entity (its receipt series). Throws ErrorVardelia when it
 // cannot (already settled, nothing to settle, a negative total...).
-int LiquidarPagoAlPropietario(Conexion &c, const TAlquiler &alquiler, int idPago, const TPeriodoMeses &periodo,
-                              const QDate &fecha);
+int LiquidarPagoAlPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const TAlquiler &alquiler, int idPago,
+                              const TPeriodoMeses &periodo, const QDate &fecha);
 // The WhatsApp texts of the console: the tenant's debt, and the owner's
 // settlement ready to be collected.
 QString MensajeDeudaWhatsApp(const QString &nombre, const QString &deuda, const QString &inmueble,

@@ -13,6 +13,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/ImpresionGenericaFormatos.h"
 
@@ -417,7 +418,7 @@ void TFImpresionPagoInqGenerico::SetPagoACuenta(int idDetalle, const QString &mo
     SetTexto(QStringLiteral("QRLSaldoAlquiler"), FormatearDinero(b > Importe() ? -b : b));
     SetVisible(QStringLiteral("QRLTextsaldoAlquiler"), true);
     SetVisible(QStringLiteral("QRLSaldoAlquiler"), true);
-    const Importe saldo = SaldoConMoraDeUnPagoDeAlquiler(m_con, p.idPago, Reloj::Hoy());
+    const Importe saldo = SaldoConMoraDeUnPagoDeAlquiler(m_con, ContextoDeTrabajo::Actual(), p.idPago, Reloj::Hoy());
     SetTexto(QStringLiteral("QRLTextSaldo"), QStringLiteral("Saldo al ") + FormatearFecha(Reloj::Hoy()) + QLatin1Char(':'));
     SetTexto(QStringLiteral("QRLSaldo"), FormatearDinero(saldo > Importe() ? -saldo : saldo));
     SetVisible(QStringLiteral("QRLTextSaldo"), true);

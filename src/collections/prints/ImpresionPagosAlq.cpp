@@ -6,6 +6,7 @@
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 TFImpresionPagosAlq::TFImpresionPagosAlq(Conexion *conexion) : m_conexion(conexion)
 {
@@ -73,7 +74,8 @@ void TFImpresionPagosAlq::Inicializar(int idAlquiler)
     Conexion &c = ConexionDeTrabajo(m_conexion);
     qPagos.Cerrar();
     m_saldos.clear();
-    const QHash<int, SaldoDePago> saldos = SaldosDePagosDeAlquiler(c, idAlquiler, Reloj::Hoy());
+    const QHash<int, SaldoDePago> saldos =
+        SaldosDePagosDeAlquiler(c, ContextoDeTrabajo::Actual(), idAlquiler, Reloj::Hoy());
     for (auto it = saldos.cbegin(); it != saldos.cend(); ++it)
         m_saldos.insert(it.key(), it.value().ConMora());
     qPagos.SetParametro("idAlquiler", idAlquiler);

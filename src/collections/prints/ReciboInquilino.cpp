@@ -10,6 +10,7 @@
 #include "collections/engine/ReglasDeCobro.h"
 #include "collections/prints/ImpresionPagoInqFormatos.h"
 #include "collections/windows/MensajesDeRecibos.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/ImpresionGenericaFormatos.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Conexion.h"
@@ -120,7 +121,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
     const EncabezadoPago e = leerEncabezado(c, o.idPago);
     TAlquiler alquiler(&c);
     alquiler.Cargar(e.idAlquiler);
-    TFDMPagoAlquiler dm(&c);
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
     dm.SetAlquiler(&alquiler);
     dm.SetModo('D');
 
@@ -151,7 +152,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
         r->SetPagoACuenta(o.idPagoACuenta, moneda);
     } else {
         r->SetTotalRecibo(cobrado);
-        r->SetSaldoPendiente(SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, Reloj::Hoy()));
+        r->SetSaldoPendiente(SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, Reloj::Hoy()));
     }
     const int n = dm.EsUltimoMesDelContrato(e.mes, e.anio) && alquiler.duracionContrato > 0
                       ? alquiler.duracionContrato
@@ -230,7 +231,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     const EncabezadoPago e = leerEncabezado(c, o.idPago);
     TAlquiler alquiler(&c);
     alquiler.Cargar(e.idAlquiler);
-    TFDMPagoAlquiler dm(&c);
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
     dm.SetAlquiler(&alquiler);
     dm.SetModo('D');
 
@@ -313,10 +314,11 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
             m.montoEnLetrasRecibi = moneda + QLatin1Char(' ') + ImporteEnLetras(pa.aCuenta).trimmed();
             m.filas.push_back(FilaConMonto(QStringLiteral("Saldo alquiler"), pa.saldoAlaFecha + pa.moraAlaFecha, 30));
             m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -pa.aCuenta, 40));
-            m.filas.push_back(FilaConMonto(QStringLiteral("saldo al ") + alDia,
-                                           SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, hoy), 50));
+            m.filas.push_back(
+                FilaConMonto(QStringLiteral("saldo al ") + alDia,
+                             SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy), 50));
         } else {
-            const Importe saldo = SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, hoy);
+            const Importe saldo = SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy);
             if (HaySaldo(saldo)) {
                 m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -e.aCuenta, 80));
                 m.filas.push_back(FilaConMonto(QStringLiteral("saldo al ") + alDia, saldo, 90));
@@ -384,11 +386,13 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
             m.fecha = pa.fecha;
             m.filas.push_back(FilaConMonto(QStringLiteral("Saldo alquiler"), pa.saldoAlaFecha + pa.moraAlaFecha));
             m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -pa.aCuenta));
-            m.filas.push_back(FilaConMonto(QStringLiteral("Saldo (") + FormatearImporte(pa.saldoUnificado, 2) +
-                                               QStringLiteral(") | Saldo + mora al ") + alDia,
-                                           SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, hoy)));
+            m.filas.push_back(
+                FilaConMonto(QStringLiteral("Saldo (") + FormatearImporte(pa.saldoUnificado, 2) +
+                                 QStringLiteral(") | Saldo + mora al ") + alDia,
+                             SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy)));
         } else {
-            pagoYSaldo(e.aCuenta, SaldoDeUnPagoDeAlquiler(c, o.idPago), SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, hoy));
+            pagoYSaldo(e.aCuenta, SaldoDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago),
+                       SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy));
         }
         // The footer totals sum every concept, those summed into the sixth row too.
         m.total = SumaFilas(m.filas);
@@ -459,14 +463,14 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         m.concepto = QStringLiteral("PAGO A CUENTA");
         m.montoEnLetras = moneda + QLatin1Char(' ') + ImporteEnLetras(pa.aCuenta).trimmed();
         const Importe b = pa.saldoAlaFecha + pa.moraAlaFecha;
-        const Importe s = SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, hoy);
+        const Importe s = SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy);
         // 9 and 11 print the balances as they are; the others print a debt negative.
         m.saldoAlquiler = montoPropio || b <= Importe() ? b : -b;
         m.saldo = montoPropio || s <= Importe() ? s : -s;
         m.textoSaldo = montoPropio ? QStringLiteral("saldo al ") + alDia : QStringLiteral("Saldo al ") + alDia + QLatin1Char(':');
         m.verSaldoAlquiler = m.verSaldo = true;
     } else {
-        const Importe s = SaldoConMoraDeUnPagoDeAlquiler(c, o.idPago, hoy);
+        const Importe s = SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy);
         // The double A4 asks for the pending balance only when the payment was partial.
         if (HaySaldo(s) && (f != F::GenericoDoble || e.total != e.aCuenta)) {
             m.verSaldo = true;
@@ -847,7 +851,7 @@ int EmitirComprobanteDelPago(int idPago, bool recibo, QWidget *padre, Conexion *
     // can be made by hand, and the action is not offered again on this print.
     for (int intento = 0; intento < 2; ++intento) {
         try {
-            TFDMPagoAlquiler dm(&c);
+            TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
             if (recibo)
                 dm.SetReciboElectronico(idPago, id);
             else

@@ -20,6 +20,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "rentals/engine/ListadoAlquileres.h"
 #include "collections/interface/RegistroCobranzas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAction>
 #include <QProgressBar>
@@ -68,7 +69,7 @@ void TFPagosAlquiler::AEliminarLiquidacionExecute()
             MensajeInformacion(QStringLiteral("Recuerde que las facturas AFIP no se eliminan, para anularlas debe "
                                               "generar una Nota de Crédito por el mismo valor"));
         }
-        idLiquidacion = LiquidacionDePagoAPropietario(conexion(), idPagoProp);
+        idLiquidacion = LiquidacionDePagoAPropietario(conexion(), ContextoDeTrabajo::Actual(), idPagoProp);
         if (idLiquidacion <= 0) {
             MensajeInformacion(QStringLiteral("El pago al propietario no se generó desde una liquidación; elimínelo "
                                               "desde los pagos al propietario."));
@@ -90,7 +91,7 @@ void TFPagosAlquiler::AEliminarLiquidacionExecute()
         return;
     QList<int> terminados;
     try {
-        terminados = EliminarLiquidacionPropietario(conexion(), idLiquidacion);
+        terminados = EliminarLiquidacionPropietario(conexion(), ContextoDeTrabajo::Actual(), idLiquidacion);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;
@@ -112,7 +113,7 @@ void TFPagosAlquiler::AEliminarTodosLosPagosExecute()
     PBProgreso->setValue(0);
     PBProgreso->show();
     try {
-        r = EliminarTodosLosPagos(conexion(), m_idAlquiler, [this](int hechos, int total) {
+        r = EliminarTodosLosPagos(conexion(), ContextoDeTrabajo::Actual(), m_idAlquiler, [this](int hechos, int total) {
             PBProgreso->setRange(0, std::max(1, total));
             PBProgreso->setValue(hechos);
         });
@@ -143,7 +144,7 @@ void TFPagosAlquiler::EliminarContrato()
     try {
         if (MostrarValidacion(MotivosParaNoEliminarContrato(conexion(), m_idAlquiler)))
             return;
-        EliminarContratoDeAlquiler(conexion(), m_idAlquiler);
+        EliminarContratoDeAlquiler(conexion(), ContextoDeTrabajo::Actual(), m_idAlquiler);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         refrescar(false);
@@ -188,7 +189,7 @@ void TFPagosAlquiler::ACancelarRescisionExecute()
         return;
     m_huboCambios = true;
     try {
-        CancelarRescision(conexion(), m_idAlquiler);
+        CancelarRescision(conexion(), ContextoDeTrabajo::Actual(), m_idAlquiler);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;
@@ -220,7 +221,7 @@ void TFPagosAlquiler::AFinalizarContratoExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea FINALIZAR el contrato ?")) != ServicioMensajes::Si)
         return;
     try {
-        FinalizarContrato(conexion(), m_idAlquiler);
+        FinalizarContrato(conexion(), ContextoDeTrabajo::Actual(), m_idAlquiler);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;
@@ -238,7 +239,7 @@ void TFPagosAlquiler::AHabilitarContratoExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        HabilitarContrato(conexion(), m_idAlquiler);
+        HabilitarContrato(conexion(), ContextoDeTrabajo::Actual(), m_idAlquiler);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;

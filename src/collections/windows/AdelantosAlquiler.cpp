@@ -8,7 +8,6 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/windows/ListaComun.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "collections/windows/ApoyoVentanasCobranzas.h"
 #include "collections/engine/DMPagoAlquiler.h"
@@ -18,6 +17,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/interface/RegistroShell.h"
 
@@ -30,45 +30,6 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-QStringList ValidarAdelanto(const AdelantoAlquiler &a)
-{
-    QStringList r;
-    if (a.descripcion.trimmed().isEmpty())
-        r << QStringLiteral("- Falta indicar el concepto.");
-    if (a.monto <= Importe())
-        r << QStringLiteral("- El monto del adelanto debe ser mayor a cero.");
-    return r;
-}
-
-int GrabarAdelanto(Conexion &c, const AdelantoAlquiler &a)
-{
-    const QStringList problemas = ValidarAdelanto(a);
-    if (!problemas.isEmpty())
-        throw ErrorVardelia(problemas.join('\n'));
-    Transaccion t(c);
-    // Written only for a contract of the agency.
-    const int id = c.Escalar("INSERT INTO AdelantosAlquiler (fecha, idAlquiler, descripcion, monto, mes, anio, "
-                             "idMovimientoES, depositadoEnBanco, idUsuario, idEmpresa, fechaAlta, fechaMod, estado) "
-                             "SELECT :fecha, A.idAlquiler, :descripcion, :monto, :mes, :anio, NULL, :banco, :usuario, "
-                             ":e, :hoy, NULL, 'A' FROM Alquileres A WHERE A.idAlquiler = :a AND A.idEmpresa = :e "
-                             "RETURNING idAdelanto",
-                             {{"fecha", a.fecha},
-                              {"descripcion", a.descripcion.trimmed().left(50)},
-                              {"monto", QVariant::fromValue(a.monto)},
-                              {"mes", a.mes},
-                              {"anio", a.anio},
-                              {"banco", a.depositadoEnBanco},
-                              {"usuario", UsuarioActual.idUsuario},
-                              {"hoy", Reloj::Hoy()},
-                              {"a", a.idAlquiler},
-                              {"e", EmpresaDeTrabajo()}})
-                       .toInt();
-    if (id == 0)
-        throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(a.idAlquiler));
-    t.Confirmar();
-    return id;
-}
 
 // -------------------------------------------------------------------- dialog
 
@@ -149,15 +110,14 @@ void TFPagoAdelantoAlquiler::AAceptarExecute()
     Conexion &c = ConexionDeTrabajo(m_conexion);
     try {
         // An advance for a month already paid would never be applied.
-        TFDMPagoAlquiler dm(&c);
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
         dm.SetAlquiler(m_alquiler);
         if (dm.ExistePagoDelMes(a.mes, a.anio)
             && MensajeConfirmacion(QStringLiteral("El mes indicado ya fue pagado y el adelanto no se aplicará a su "
                                                   "cobro.\n¿ Desea registrar igualmente el adelanto ?"))
                    != ServicioMensajes::Si)
             return;
-        Derechos::ExigirAlta(ModulosSistema.Alquileres);
-        m_idAdelanto = GrabarAdelanto(c, a);
+        m_idAdelanto = GrabarAdelanto(c, ContextoDeTrabajo::Actual(), a);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;
@@ -182,13 +142,7 @@ TFAdelantosDeAlquiler::TFAdelantosDeAlquiler(QWidget *parent) : TFDialogoBaseMDI
                       "THEN 'Aún no aplicado' ELSE 'Aplicado' END AS EstadoAdelanto FROM AdelantosAlquiler A "
                       "WHERE A.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa AND (:solo = 0 OR "
                       "A.idPagoAplicado IS NULL) ORDER BY A.fecha DESC, A.idAdelanto DESC");
-    SentenciasActualizacion s;
-    s.tabla = QStringLiteral("AdelantosAlquiler");
-    s.campoClave = QStringLiteral("idAdelanto");
-    // An advance applied or closed meanwhile is not deleted.
-    s.borrar = QStringLiteral("DELETE FROM AdelantosAlquiler WHERE idAdelanto = :OLD_idAdelanto AND idEmpresa = "
-                              ":idEmpresa AND idPagoAplicado IS NULL AND idCierre IS NULL");
-    qAdelantos.SetSentencias(s);
+    PrepararListaAdelantos(qAdelantos);
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     raiz->setContentsMargins(8, 8, 8, 8);
@@ -269,7 +223,6 @@ void TFAdelantosDeAlquiler::cargar()
         qAdelantos.SetParametro("idAlquiler", m_alquiler->idAlquiler);
         qAdelantos.SetParametro("solo", CBSoloNoAplicados->isChecked() ? 1 : 0);
         AsignarIdEmpresa(qAdelantos);
-        qAdelantos.ParametrosActualizacion().Set("idEmpresa", EmpresaDeTrabajo());
         qAdelantos.Abrir(conexion());
         m_pendientes = false;
     } catch (const std::exception &e) {
@@ -335,12 +288,7 @@ void TFAdelantosDeAlquiler::AImprimirExecute()
 void TFAdelantosDeAlquiler::AAplicarCambiosExecute()
 {
     try {
-        if (m_pendientes)
-            Derechos::ExigirBaja(ModulosSistema.Alquileres);
-        Conexion &c = conexion();
-        Transaccion t(c);
-        qAdelantos.AplicarActualizaciones(c);
-        t.Confirmar();
+        AplicarCambiosAdelantos(conexion(), ContextoDeTrabajo::Actual(), qAdelantos);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;

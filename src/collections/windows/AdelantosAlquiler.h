@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "collections/engine/ListasDelContrato.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 
@@ -17,24 +18,6 @@ class TAlquiler;
 class TDBSortGrid;
 class TTarvoEdit;
 class TTarvoFloatEdit;
-
-// Money a tenant hands over before a month is due, recorded for that month
-// and applied by its payment as a negative line.
-struct AdelantoAlquiler {
-    int idAlquiler = 0;
-    QDate fecha;
-    QString descripcion;
-    Importe monto;
-    int mes = 0;
-    int anio = 0;
-    bool depositadoEnBanco = false;
-};
-// The problems that stop an advance: an empty concept, an amount of zero or
-// less. One line each, beginning with "- ".
-QStringList ValidarAdelanto(const AdelantoAlquiler &a);
-// Writes the advance in one transaction (joining the caller's); returns its
-// key. Throws ErrorVardelia with the problems when it is not valid.
-int GrabarAdelanto(Conexion &c, const AdelantoAlquiler &a);
 
 // "Adelanto a Cuenta": records one advance.
 class TFPagoAdelantoAlquiler : public TFDialogoBaseMDI

@@ -288,24 +288,7 @@ TFConceptosProgramados::TFConceptosProgramados(bool inquilino, QWidget *parent)
                               "C.idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa) "
                               "AND (:solo = 0 OR C.idPagoAplicado IS NULL) ORDER BY C.anio DESC, C.mes DESC")
                           .arg(flags, tabla()));
-    QStringList columnas{"idAlquiler", "descripcion", "monto", "mes", "anio", "incluirEnCaja", "idRecaudadora"};
-    QString asignaciones = "descripcion = :descripcion, monto = :monto, mes = :mes, anio = :anio, "
-                           "incluirEnCaja = :incluirEnCaja, idRecaudadora = :idRecaudadora";
-    if (inquilino) {
-        columnas << "entregaPagoAlProp" << "trasladaMontoAFactura" << "incluirEnComision";
-        asignaciones += ", entregaPagoAlProp = :entregaPagoAlProp, trasladaMontoAFactura = :trasladaMontoAFactura, "
-                        "incluirEnComision = :incluirEnComision";
-    }
-    SentenciasActualizacion s;
-    s.tabla = tabla();
-    s.campoClave = QStringLiteral("idConcepto");
-    s.columnas = columnas;
-    // A concept another desk applied meanwhile is neither changed nor deleted.
-    s.modificar = QString("UPDATE %1 SET %2 WHERE idConcepto = :OLD_idConcepto AND idPagoAplicado IS NULL%3")
-                      .arg(tabla(), asignaciones, QLatin1String(kAlquilerDeLaEmpresa));
-    s.borrar = QString("DELETE FROM %1 WHERE idConcepto = :OLD_idConcepto AND idPagoAplicado IS NULL%2")
-                   .arg(tabla(), QLatin1String(kAlquilerDeLaEmpresa));
-    qConceptos.SetSentencias(s);
+    PrepararListaConceptosProgramados(qConceptos, inquilino);
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     raiz->setContentsMargins(8, 8, 8, 8);
@@ -393,8 +376,7 @@ TFConceptosProgramados::TFConceptosProgramados(bool inquilino, QWidget *parent)
 
 QString TFConceptosProgramados::tabla() const
 {
-    return m_inquilino ? QStringLiteral("ConceptosProgramadosInquilinos")
-                       : QStringLiteral("ConceptosProgramadosPropietarios");
+    return TablaConceptosProgramados(m_inquilino);
 }
 
 int TFConceptosProgramados::modulo() const
@@ -424,7 +406,6 @@ void TFConceptosProgramados::cargar()
         qConceptos.SetParametro("idAlquiler", m_alquiler->idAlquiler);
         qConceptos.SetParametro("solo", CBSoloNoAplicados->isChecked() ? 1 : 0);
         AsignarIdEmpresa(qConceptos);
-        qConceptos.ParametrosActualizacion().Set("idEmpresa", EmpresaDeTrabajo());
         qConceptos.Abrir(conexion());
         m_cambiosPendientes = false;
         m_huboBajas = false;
@@ -643,47 +624,14 @@ void TFConceptosProgramados::AAplicarCambiosExecute()
     if (!m_alquiler)
         return;
     try {
-        bool altas = false, modificaciones = false;
-        for (int f = 0; f < qConceptos.CantidadFilas(); ++f) {
-            altas = altas || qConceptos.EstadoDeFila(f) == EstadoFila::Insertada;
-            modificaciones = modificaciones || qConceptos.EstadoDeFila(f) == EstadoFila::Modificada;
-        }
-        if (altas)
-            Derechos::ExigirAlta(modulo());
-        if (modificaciones)
-            Derechos::ExigirModificacion(modulo());
-        if (m_huboBajas)
-            Derechos::ExigirBaja(modulo());
-        Conexion &c = conexion();
-        Transaccion t(c);
-        qConceptos.AplicarActualizaciones(c);
-        for (auto it = m_cajasPendientes.cbegin(); it != m_cajasPendientes.cend(); ++it) {
-            if (!qConceptos.IrAMarca(it.key()))
-                continue;
-            const int idConcepto = LeerEntero(qConceptos.Valor("idConcepto"), 0);
-            const int idCaja =
-                c.Escalar("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idRecaudadora, "
-                          "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, :hora, 'S', :concepto, :monto, "
-                          ":recaudadora, :fecha, :usuario, :empresa, 'A') RETURNING idEntradaSalida",
-                          {{"fecha", Reloj::Hoy()},
-                           {"hora", HoraActual()},
-                           {"concepto", (m_alquiler->GetTitulo() + LeerTexto(qConceptos.Valor("descripcion")).trimmed())
-                                            .left(255)},
-                           {"monto", QVariant::fromValue(LeerImporte(qConceptos.Valor("monto")).Abs())},
-                           {"recaudadora", it->idRecaudadora > 0 ? QVariant(it->idRecaudadora) : QVariant()},
-                           {"usuario", UsuarioActual.idUsuario},
-                           {"empresa", EmpresaDeTrabajo()}})
-                    .toInt();
-            c.ModificarUna(QString("UPDATE %1 SET idEntradaSalida = :caja, incluirEnCaja = 1 WHERE idConcepto = "
-                                   ":idConcepto%2")
-                               .arg(tabla(), QLatin1String(kAlquilerDeLaEmpresa)),
-                           {{"caja", idCaja}, {"idConcepto", idConcepto}, {"idEmpresa", EmpresaDeTrabajo()}});
-        }
-        for (int idCaja : m_cajasABorrar)
-            c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id AND idEmpresa = :empresa "
-                        "AND idCierre IS NULL AND idCierreCO IS NULL",
-                        {{"id", idCaja}, {"empresa", EmpresaDeTrabajo()}});
-        t.Confirmar();
+        CambiosConceptos cambios;
+        cambios.inquilino = m_inquilino;
+        cambios.titulo = m_alquiler->GetTitulo();
+        cambios.huboBajas = m_huboBajas;
+        for (auto it = m_cajasPendientes.cbegin(); it != m_cajasPendientes.cend(); ++it)
+            cambios.cajas.insert(it.key(), it->idRecaudadora);
+        cambios.cajasABorrar = m_cajasABorrar;
+        AplicarCambiosConceptos(conexion(), ContextoDeTrabajo::Actual(), qConceptos, cambios);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "collections/engine/ListasDelContrato.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 

@@ -18,6 +18,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/ImpresionGenericaFormatos.h"
@@ -270,12 +271,14 @@ void TFCtaCteInquilino::InicializarConsorcio(int idPersona, int idConsorcio, int
 
 Importe TFCtaCteInquilino::SaldoAnteriorA(const QDate &f) const
 {
-    return SaldoCtaCte(conexion(), m_persona.idPersona, idConsorcio(), m_idUnidadFuncional, f, false);
+    return SaldoCtaCte(conexion(), ContextoDeTrabajo::Actual(), m_persona.idPersona, idConsorcio(), m_idUnidadFuncional,
+                       f, false);
 }
 
 Importe TFCtaCteInquilino::SaldoAl(const QDate &f) const
 {
-    return SaldoCtaCte(conexion(), m_persona.idPersona, idConsorcio(), m_idUnidadFuncional, f, true);
+    return SaldoCtaCte(conexion(), ContextoDeTrabajo::Actual(), m_persona.idPersona, idConsorcio(), m_idUnidadFuncional,
+                       f, true);
 }
 
 Importe TFCtaCteInquilino::GetSaldoAlDia() const
@@ -339,7 +342,7 @@ void TFCtaCteInquilino::AModificarExecute()
         return;
     const int id = LeerEntero(qMovimientos.Valor("idMovimiento"), 0);
     try {
-        const QString motivo = MotivoParaNoModificar(conexion(), id);
+        const QString motivo = MotivoParaNoModificar(conexion(), ContextoDeTrabajo::Actual(), id);
         if (!motivo.isEmpty()) {
             MensajeInformacion(motivo);
             return;
@@ -367,7 +370,7 @@ void TFCtaCteInquilino::AEliminarExecute()
         return;
     const int id = LeerEntero(qMovimientos.Valor("idMovimiento"), 0);
     try {
-        const QString motivo = MotivoParaNoEliminar(conexion(), id);
+        const QString motivo = MotivoParaNoEliminar(conexion(), ContextoDeTrabajo::Actual(), id);
         if (!motivo.isEmpty()) {
             MensajeInformacion(motivo);
             return;
@@ -382,7 +385,7 @@ void TFCtaCteInquilino::AEliminarExecute()
                    != ServicioMensajes::Si)
             return;
         Derechos::ExigirBaja(modulo());
-        EliminarMovimiento(conexion(), id);
+        EliminarMovimiento(conexion(), ContextoDeTrabajo::Actual(), id);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
     }

@@ -15,6 +15,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/ImpresionGenericaFormatos.h"
 #include "shell/kit/SendMail.h"
@@ -319,7 +320,7 @@ std::unique_ptr<TFImpresionCuponDePagoInqGenerico> ArmarCuponDePago(Conexion &c,
     // showing anything. It is never stored: what a stored payment would
     // exclude from its print (lines marked so, balances of partial
     // payments) does not exist yet.
-    TFDMPagoAlquiler dm(&c);
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
     dm.SetAlquiler(&alquiler);
     const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(Reloj::Hoy());
     QString numero;

@@ -17,6 +17,7 @@
 #include "shell/domain/ClassAlquiler.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "properties/interface/RegistroPropiedades.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -194,7 +195,7 @@ void TFRescisionesABM::AAceptarExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        ProgramarRescision(conexion(), m_alquiler->idAlquiler, d);
+        ProgramarRescision(conexion(), ContextoDeTrabajo::Actual(), m_alquiler->idAlquiler, d);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;
@@ -366,7 +367,8 @@ void TFCambiarPersonasContrato::AAceptarExecute()
         // settlements: the user sees them before confirming.
         QStringList rentas;
         try {
-            rentas = RentasSinEntregarDelInmueble(conexion(), m_alquiler->Inmueble.idInmueble);
+            rentas =
+                RentasSinEntregarDelInmueble(conexion(), ContextoDeTrabajo::Actual(), m_alquiler->Inmueble.idInmueble);
         } catch (const std::exception &e) {
             AvisarOperacionFallida(*this, e);
             return;
@@ -384,8 +386,8 @@ void TFCambiarPersonasContrato::AAceptarExecute()
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
     try {
-        CambiarPersonasContrato(conexion(), m_alquiler->idAlquiler, propietario ? m_idPropietario : 0,
-                                inquilino ? m_idInquilino : 0);
+        CambiarPersonasContrato(conexion(), ContextoDeTrabajo::Actual(), m_alquiler->idAlquiler,
+                                propietario ? m_idPropietario : 0, inquilino ? m_idInquilino : 0);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;
@@ -492,7 +494,8 @@ void TFActualizarComision::AAceptarExecute()
     const Importe porcentaje = EPorcComision->GetImporte();
     const Importe facturable = ParametrosEmpresa.comisionFacturable ? EPorcFacturable->GetImporte() : porcentaje;
     try {
-        ActualizarComisionContrato(conexion(), m_alquiler->idAlquiler, porcentaje, facturable);
+        ActualizarComisionContrato(conexion(), ContextoDeTrabajo::Actual(), m_alquiler->idAlquiler, porcentaje,
+                                   facturable);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;

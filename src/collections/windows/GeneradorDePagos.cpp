@@ -10,6 +10,7 @@
 #include "collections/engine/PagosPrevios.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,7 +117,7 @@ TFGeneradorDePagos::~TFGeneradorDePagos() = default;
 void TFGeneradorDePagos::Inicializar(TAlquiler *alquiler)
 {
     m_alquiler = alquiler;
-    m_generador = std::make_unique<TGeneradorPagosPrevios>(*alquiler, m_conexion);
+    m_generador = std::make_unique<TGeneradorPagosPrevios>(ContextoDeTrabajo::Actual(), *alquiler, m_conexion);
     DBGPagos->SetDataset(&m_generador->CDSPagosGenerados);
     DBGPagos->Modelo()->DefinirColumnas({Columna("Fecha", "Fecha Pago", FormatoColumna::Fecha, 85),
                                          Columna("nroPago", "Nro Pago", FormatoColumna::Entero, 60),

@@ -10,6 +10,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "collections/engine/ListasDelContrato.h"
 #include "collections/interface/RegistroCobranzas.h"
 
 #include <QCheckBox>
@@ -62,12 +63,7 @@ TFMensajesDeRecibos::TFMensajesDeRecibos(QWidget *parent) : TFFormBaseABMSimple(
     QTabla->SetSQL(QStringLiteral("SELECT M.*, (CASE WHEN M.activo = 1 THEN 'Sí' ELSE 'No' END) AS MsjActivo "
                                   "FROM MensajesEnRecibos M WHERE M.idEmpresa = :idEmpresa AND __FILTRO_DE_BUSQUEDA__ "
                                   "ORDER BY M.idMensajeRecibo"));
-    SentenciasActualizacion s;
-    s.tabla = QStringLiteral("MensajesEnRecibos");
-    s.campoClave = QStringLiteral("idMensajeRecibo");
-    s.columnas = {"mensaje",   "idInquilino", "idPropietario", "idTipoInmueble", "activo",
-                  "fechaAlta", "fechaMod",    "idUsuario",     "idEmpresa",      "estado"};
-    QTabla->SetSentencias(s);
+    PrepararListaMensajesDeRecibos(*QTabla);
 
     ColumnaModelo activo;
     activo.campo = QStringLiteral("MsjActivo");

@@ -24,6 +24,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/ModuloDatos.h"
@@ -546,7 +547,7 @@ void TFPagosAlquiler::AAvisoProxVtoExecute()
     try {
         // The total a new payment would propose today, composed without any window.
         TAlquiler copia = m_alquiler;
-        TFDMPagoAlquiler dm(&conexion());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &conexion());
         dm.SetAlquiler(&copia);
         const Importe total = dm.ProponerPagoNuevo(Reloj::Hoy()).total;
         EnviarAvisoProxVtoWhatsApp(m_idAlquiler, total, deudaDelContrato(), this, &conexion());
@@ -675,8 +676,8 @@ void TFPagosAlquiler::ALiquidacionAutomaticaExecute()
         return;
     try {
         Derechos::ExigirAlta(ModulosSistema.Alquileres);
-        LiquidarPagoAlPropietario(conexion(), m_alquiler, filaActual().idPago, periodoDeLaFila(),
-                                  LeerFecha(qPagos.Valor("fecha")));
+        LiquidarPagoAlPropietario(conexion(), ContextoDeTrabajo::Actual(), m_alquiler, filaActual().idPago,
+                                  periodoDeLaFila(), LeerFecha(qPagos.Valor("fecha")));
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
     }
@@ -762,12 +763,13 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
     auto liquidadas = std::make_shared<int>(0);
     Conexion *c = &conexion();
     TAlquiler *alquiler = &m_alquiler;
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
     auto *tarea = new EjecucionMasiva(
         int(pendientes->size()),
-        [pendientes, fallas, liquidadas, c, alquiler](int i) -> EjecucionMasiva::TrabajoEnHilo {
+        [pendientes, fallas, liquidadas, c, alquiler, ctx](int i) -> EjecucionMasiva::TrabajoEnHilo {
             const Pendiente &p = pendientes->at(i);
             try {
-                LiquidarPagoAlPropietario(*c, *alquiler, p.idPago, p.periodo, p.fecha);
+                LiquidarPagoAlPropietario(*c, ctx, *alquiler, p.idPago, p.periodo, p.fecha);
                 ++*liquidadas;
             } catch (const std::exception &e) {
                 *fallas << p.mes + QStringLiteral(": ") + TextoDeError(e);

@@ -7,6 +7,7 @@
 #include "collections/engine/DiaDeVencimiento.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,7 +74,8 @@ void TFModificarDiaVtoContrato::AAceptarExecute()
     }
     try {
         Derechos::ExigirModificacion(ModulosSistema.Alquileres);
-        CambiarDiasDeVencimiento(ConexionDeTrabajo(m_conexion), *m_alquiler, SEDiaVto->value(), SEDiaMora->value());
+        CambiarDiasDeVencimiento(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), *m_alquiler,
+                                 SEDiaVto->value(), SEDiaMora->value());
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;

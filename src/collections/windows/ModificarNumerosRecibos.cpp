@@ -75,6 +75,7 @@ void TFModificarNumerosRecibos::cargar(const QString &sql, const Parametros &p)
         if (!q.next())
             throw ErrorVardelia(QStringLiteral("No se encontraron los números de recibo a modificar."));
         m_idParametro = m_idRecaudadora > 0 ? 0 : q.value(4).toInt();
+        m_leidos = {q.value(0), q.value(1), q.value(2), q.value(3)};
         mostrar(ESucursalInq, q.value(0));
         mostrar(EReciboInq, q.value(1));
         mostrar(ESucursalProp, q.value(2));
@@ -102,39 +103,7 @@ void TFModificarNumerosRecibos::EditarNumerosRecaudadora(int idRecaudadora)
 
 qint64 TFModificarNumerosRecibos::UltimoNumeroEmitido(Conexion &c, bool inquilinos, int sucursal, int idRecaudadora)
 {
-    const QString prefijo = CompletarConCeros(QString::number(sucursal), 4) + "-";
-    const QString serie = idRecaudadora > 0 ? QStringLiteral("A.idRecaudadora = :ent")
-                                            : QStringLiteral("COALESCE(A.idRecaudadora, -1) < 1");
-    QStringList consultas;
-    if (inquilinos) {
-        consultas << "SELECT P.numRecibo FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON (A.idAlquiler = "
-                     "P.idAlquiler) WHERE A.idEmpresa = :e AND " + serie + " AND P.numRecibo LIKE :prefijo"
-                  << "SELECT PAC.nroRecibo FROM PagosACuentaDePagoAlquiler PAC INNER JOIN PagosAlquilerEnc P ON "
-                     "(P.idPago = PAC.idPagoAlquiler) INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "
-                     "WHERE A.idEmpresa = :e AND " + serie + " AND PAC.nroRecibo LIKE :prefijo";
-        if (idRecaudadora <= 0)
-            consultas << "SELECT nroRecibo FROM MovimientosCtaCte WHERE idEmpresa = :e AND idConsorcio IS NULL "
-                         "AND nroRecibo LIKE :prefijo";
-    } else {
-        consultas << QString("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idEmpresa = :e AND %1 "
-                             "AND numRecibo LIKE :prefijo")
-                         .arg(idRecaudadora > 0 ? QStringLiteral("idRecaudadora = :ent")
-                                                : QStringLiteral("COALESCE(idRecaudadora, -1) < 1"));
-    }
-    qint64 maximo = 0;
-    for (const QString &sql : consultas) {
-        Parametros p{{"e", EmpresaDeTrabajo()}, {"prefijo", prefijo + "%"}};
-        if (idRecaudadora > 0)
-            p.Set("ent", idRecaudadora);
-        QSqlQuery q = c.Ejecutar(sql, p);
-        while (q.next()) {
-            bool ok = false;
-            const qint64 n = LeerTexto(q.value(0)).trimmed().mid(5).toLongLong(&ok);
-            if (ok)
-                maximo = std::max(maximo, n);
-        }
-    }
-    return maximo;
+    return ::UltimoNumeroEmitido(c, ContextoDeTrabajo::Actual(), inquilinos, sucursal, idRecaudadora);
 }
 
 void TFModificarNumerosRecibos::AAceptarExecute()
@@ -142,7 +111,8 @@ void TFModificarNumerosRecibos::AAceptarExecute()
     TFDialogoBaseMDI::AAceptarExecute();
     Conexion &c = conexion();
     try {
-        Derechos::ExigirModificacion(Derechos::ModuloGeneral);
+        const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+        ctx.ExigirEscritura(Derechos::ModuloGeneral, Derechos::Accion::Modificacion);
         struct Serie {
             bool inquilinos;
             QLineEdit *sucursal;
@@ -153,7 +123,7 @@ void TFModificarNumerosRecibos::AAceptarExecute()
             const QVariant numero = valorDe(s.numero);
             if (sucursal.isNull() || numero.isNull())
                 continue;
-            const qint64 emitido = UltimoNumeroEmitido(c, s.inquilinos, sucursal.toInt(), m_idRecaudadora);
+            const qint64 emitido = ::UltimoNumeroEmitido(c, ctx, s.inquilinos, sucursal.toInt(), m_idRecaudadora);
             if (numero.toLongLong() < emitido
                 && MensajeConfirmacion(QString("¡Atención! El número indicado (%1) es menor al último número ya "
                                                "emitido en esa serie (%2), por lo que se repetirán números de "
@@ -163,25 +133,9 @@ void TFModificarNumerosRecibos::AAceptarExecute()
                        != ServicioMensajes::Si)
                 return;
         }
-        Parametros p{{"si", valorDe(ESucursalInq)},
-                     {"ri", valorDe(EReciboInq)},
-                     {"sp", valorDe(ESucursalProp)},
-                     {"rp", valorDe(EReciboProp)},
-                     {"idEmpresa", EmpresaDeTrabajo()}};
-        Transaccion t(c);
-        if (m_idRecaudadora > 0) {
-            p.Set("id", m_idRecaudadora);
-            c.ModificarUna("UPDATE EntidadesRecaudadoras SET NumSucursalInq = :si, NumReciboInq = :ri, "
-                           "NumSucursalProp = :sp, NumReciboProp = :rp WHERE idRecaudadora = :id "
-                           "AND idEmpresa = :idEmpresa",
-                           p);
-        } else {
-            p.Set("id", m_idParametro);
-            c.ModificarUna("UPDATE Parametros SET NumSucursalInq = :si, NumReciboInq = :ri, NumSucursalProp = :sp, "
-                           "NumReciboProp = :rp WHERE idParametro = :id AND idEmpresa = :idEmpresa",
-                           p);
-        }
-        t.Confirmar();
+        GrabarNumerosDeRecibos(
+            c, ctx, m_idRecaudadora, m_idParametro,
+            {valorDe(ESucursalInq), valorDe(EReciboInq), valorDe(ESucursalProp), valorDe(EReciboProp)}, m_leidos);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;

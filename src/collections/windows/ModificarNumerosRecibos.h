@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "collections/engine/ListasDelContrato.h"
 #include "collections/interface/RegistroCobranzas.h"
 
 #include <QVariant>
@@ -50,4 +51,5 @@ private:
     Conexion *m_conexion = nullptr;
     int m_idRecaudadora = 0; // 0: the agency
     int m_idParametro = 0;
+    NumerosDeRecibos m_leidos; // the counters as read, for the save's condition
 };

@@ -12,6 +12,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/ImpresionGenericaFormatos.h"
 #include "shell/interface/RegistroShell.h"
@@ -241,7 +242,7 @@ void TFMovimientoABM::AAceptarExecute()
         if (MostrarValidacion(ValidarMovimiento(m)))
             return;
         Derechos::ExigirEscritura(modulo(), m.modo == 'A' ? Derechos::Accion::Alta : Derechos::Accion::Modificacion);
-        if (MostrarValidacion(GrabarMovimiento(conexion(), m)))
+        if (MostrarValidacion(GrabarMovimiento(conexion(), ContextoDeTrabajo::Actual(), m)))
             return;
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);

@@ -22,6 +22,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/ModuloDatos.h"
@@ -93,7 +94,8 @@ bool HayImpresionReciboInquilino()
 }
 
 TFPagoAlquilerABM::TFPagoAlquilerABM(QWidget *parent)
-    : TFDialogoBaseMDI(parent), m_propio(std::make_unique<TFDMPagoAlquiler>(nullptr, nullptr)), m_dm(m_propio.get())
+    : TFDialogoBaseMDI(parent),
+      m_propio(std::make_unique<TFDMPagoAlquiler>(ContextoDeTrabajo::Actual(), nullptr, nullptr)), m_dm(m_propio.get())
 {
     m_dm->SetCobraMora(true);
     construir();
@@ -110,7 +112,7 @@ void TFPagoAlquilerABM::SetConexion(Conexion *conexion)
 {
     m_conexion = conexion;
     if (m_propio) {
-        m_propio = std::make_unique<TFDMPagoAlquiler>(conexion, nullptr);
+        m_propio = std::make_unique<TFDMPagoAlquiler>(ContextoDeTrabajo::Actual(), conexion, nullptr);
         m_propio->SetCobraMora(!m_garantizado);
         m_dm = m_propio.get();
         DBGGastos->SetDataset(&m_dm->qPagoDet);
@@ -799,7 +801,7 @@ void TFPagoAlquilerABM::actualizarPaginas()
 void TFPagoAlquilerABM::ofrecerSaldoAFavor()
 {
     m_saldoUsado = Importe();
-    const Importe saldo = SaldoCtaCtePersona(conexion(), m_alquiler->Inquilino.idPersona);
+    const Importe saldo = SaldoCtaCtePersona(conexion(), ContextoDeTrabajo::Actual(), m_alquiler->Inquilino.idPersona);
     if (saldo > Importe() &&
         MensajeConfirmacion(QStringLiteral("El inquilino posee saldo a favor en su Cta. Cte, ¿desea utilizarlo?")) == 6) {
         m_saldoUsado = std::min(saldo, m_total);

@@ -18,6 +18,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "shell/interface/RegistroShell.h"
@@ -107,7 +108,7 @@ void TFImpresionPagosACuenta::SetDatos(const QString &inmueble, const QString &i
 // ------------------------------------------------------------------- window
 
 TFPagosACuenta::TFPagosACuenta(QWidget *parent)
-    : TFDialogoBaseMDI(parent), m_dm(std::make_unique<TFDMPagoAlquiler>(nullptr, nullptr))
+    : TFDialogoBaseMDI(parent), m_dm(std::make_unique<TFDMPagoAlquiler>(ContextoDeTrabajo::Actual(), nullptr, nullptr))
 {
     setObjectName(QStringLiteral("FPagosACuenta"));
     Panel3->setText(QStringLiteral("Pagos a Cuenta"));
@@ -232,7 +233,7 @@ TFPagosACuenta::TFPagosACuenta(QWidget *parent)
 void TFPagosACuenta::SetConexion(Conexion *conexion)
 {
     m_conexion = conexion;
-    m_dm = std::make_unique<TFDMPagoAlquiler>(conexion, nullptr);
+    m_dm = std::make_unique<TFDMPagoAlquiler>(ContextoDeTrabajo::Actual(), conexion, nullptr);
     DBGPagos->SetDataset(&m_dm->qPagosACuenta);
 }
 
@@ -322,26 +323,8 @@ void TFPagosACuenta::AAceptarNuevoExecute()
         return;
     PNuevo->hide();
     try {
-        Derechos::ExigirAlta(ModulosSistema.Alquileres);
-        Conexion &c = m_dm->Base();
-        Transaccion t(c);
-        // The payment stays locked until the commit: another desk's partial
-        // payment since the balance was proposed changes it, so it is
-        // proposed again instead.
-        QSqlQuery q = c.EjecutarBloqueando(
-            "SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :p AND P.idAlquiler IN "
-            "(SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :e)",
-            {{"p", m_idPago}, {"e", EmpresaDeTrabajo()}});
-        if (!q.next())
-            throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
-        q.finish();
-        if (m_dm->UltimoIdPagoACuenta(m_idPago) != m_ultimoAlProponer)
-            throw ErrorConcurrencia(QStringLiteral("Otro usuario registró un pago a cuenta de este mes. Vuelva a "
-                                                   "ingresarlo."));
-        m_dm->AgregarPagoACuenta(CBDepositado->isChecked(), DTPFecha->date(), m_propuesta.saldo, m_propuesta.mora,
-                                 m_propuesta.aCuenta, m_propuesta.saldoUnificado);
-        m_dm->GrabarPagosACuenta(m_idPago, true);
-        t.Confirmar();
+        m_dm->AsentarPagoACuenta(m_idPago, m_ultimoAlProponer, CBDepositado->isChecked(), DTPFecha->date(),
+                                 m_propuesta);
         m_huboCambios = true;
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
@@ -371,27 +354,7 @@ void TFPagosACuenta::AEliminarExecute()
         return;
     }
     try {
-        Derechos::ExigirBaja(ModulosSistema.Alquileres);
-        Conexion &c = m_dm->Base();
-        Transaccion t(c);
-        // Read again with the row locked: another desk's cash closing or
-        // partial payment since the window was opened stops the deletion.
-        const int idDetalle = LeerEntero(q.Valor("idDetalle"), 0);
-        QSqlQuery bloqueo = c.EjecutarBloqueando(
-            "SELECT C.idCierre FROM PagosACuentaDePagoAlquiler C WHERE C.idDetalle = :d AND C.idPagoAlquiler = :p "
-            "AND C.idPagoAlquiler IN (SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
-            "(A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e)",
-            {{"d", idDetalle}, {"p", m_idPago}, {"e", EmpresaDeTrabajo()}});
-        if (!bloqueo.next())
-            throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
-        if (!bloqueo.value(0).isNull())
-            throw ErrorVardelia(QStringLiteral("No se puede eliminar un pago perteneciente a un cierre de caja."));
-        bloqueo.finish();
-        if (m_dm->UltimoIdPagoACuenta(m_idPago) != idDetalle)
-            throw ErrorVardelia(QStringLiteral("Solo puede eliminar el último pago registrado."));
-        m_dm->BorrarPagoACuenta();
-        m_dm->GrabarPagosACuenta(m_idPago, false);
-        t.Confirmar();
+        m_dm->EliminarUltimoPagoACuenta(m_idPago);
         m_huboCambios = true;
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
@@ -407,7 +370,7 @@ void TFPagosACuenta::imprimirRecibo(bool vistaPrevia)
     const int idDetalle = LeerEntero(q.Valor("idDetalle"), 0);
     const QDate fecha = LeerFecha(q.Valor("fecha"));
     try {
-        TFDMPagoAlquiler dm(&m_dm->Base());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &m_dm->Base());
         TFPagoAlquilerABM entrada(&dm, this);
         entrada.Inicializar('D', m_idPago, m_alquiler);
         entrada.SetPagoACuenta(idDetalle, fecha);

@@ -24,6 +24,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "FrameWork/windows/EstiloVisual.h"
 #include "collections/interface/RegistroCobranzas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -330,7 +331,8 @@ void TFPagosAlquiler::refrescar(bool huboCambios)
         const int idActual = qPagos.Abierto() && !qPagos.Vacio() ? LeerEntero(qPagos.Valor("idPago"), 0) : 0;
         const QDate hoy = Reloj::Hoy();
         m_saldos.clear();
-        const QHash<int, SaldoDePago> saldos = SaldosDePagosDeAlquiler(conexion(), m_idAlquiler, hoy);
+        const QHash<int, SaldoDePago> saldos =
+            SaldosDePagosDeAlquiler(conexion(), ContextoDeTrabajo::Actual(), m_idAlquiler, hoy);
         for (auto it = saldos.cbegin(); it != saldos.cend(); ++it)
             m_saldos.insert(it.key(), it.value().ConMora());
         qPagos.SetParametro("idAlquiler", m_idAlquiler);
@@ -386,7 +388,7 @@ void TFPagosAlquiler::mostrarDatosContrato()
 
 Importe TFPagosAlquiler::deudaDelContrato()
 {
-    TFDMPagoAlquiler dm(&conexion());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &conexion());
     TAlquiler copia = m_alquiler;
     dm.SetAlquiler(&copia);
     return dm.GenerarDeuda(FechaDeCalculoDeDeuda(copia, Reloj::Hoy())).Total();
@@ -497,7 +499,7 @@ void TFPagosAlquiler::AModificarPagoExecute()
         return;
     }
     const int idPago = filaActual().idPago;
-    const QString motivo = MotivoParaNoModificarPago(conexion(), idPago);
+    const QString motivo = MotivoParaNoModificarPago(conexion(), ContextoDeTrabajo::Actual(), idPago);
     if (!motivo.isEmpty()) {
         MensajeInformacion(motivo);
         return;
@@ -563,7 +565,7 @@ void TFPagosAlquiler::AEliminarPagoExecute()
         MensajeInformacion(QStringLiteral("Recuerde que los recibos AFIP no se eliminan, para anularlos debe generar una "
                                           "Nota de Crédito por el mismo valor"));
     }
-    TFDMPagoAlquiler dm(&conexion());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &conexion());
     dm.SetAlquiler(&m_alquiler);
     if (MostrarValidacion(MotivosParaNoEliminarPago(fila, dm.GetSiguientePago().nroPago)))
         return;
@@ -571,7 +573,7 @@ void TFPagosAlquiler::AEliminarPagoExecute()
         return;
     try {
         Derechos::ExigirBaja(ModulosSistema.Alquileres);
-        EliminarPagoDeAlquiler(conexion(), fila.idPago);
+        EliminarPagoDeAlquiler(conexion(), ContextoDeTrabajo::Actual(), fila.idPago);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
     }

@@ -12,6 +12,7 @@
 #include "collections/windows/GastoDeAlquilerABM.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "collections/interface/RegistroCobranzas.h"
 
@@ -20,7 +21,7 @@ namespace {
 class DMPagoAlquilerRegistrado : public ITFDMPagoAlquiler
 {
 public:
-    explicit DMPagoAlquilerRegistrado(QObject *duenio) : m_dm(nullptr, duenio) {}
+    explicit DMPagoAlquilerRegistrado(QObject *duenio) : m_dm(ContextoDeTrabajo::Actual(), nullptr, duenio) {}
     void SetAlquiler(TAlquiler *alquiler) override { m_dm.SetAlquiler(alquiler); }
     void GenerarDeuda(const QDate &fechaCalculo) override { m_dm.GenerarDeuda(fechaCalculo); }
     Dataset &CDSDeuda() override { return m_dm.CDSDeuda; }

@@ -1,8 +1,11 @@
 #include "owners/engine/AlarmasLiquidacion.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,16 +21,16 @@ bool AlarmaAplica(const AlarmaLiquidacion &a, int mes, int anio, const QList<int
     return a.repetir ? inicio <= liquidado : inicio == liquidado;
 }
 
-QList<AlarmaLiquidacion> AlarmasDelPropietario(Conexion &c, int idPropietario)
+QList<AlarmaLiquidacion> AlarmasDelPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idPropietario)
 {
     QList<AlarmaLiquidacion> alarmas;
-    QSqlQuery q = c.Ejecutar(
-        "SELECT AL.idAlarmaLiquidacion, AL.idAlarma, A.descripcion AS alarma, AL.descripcion AS detalle, "
-        "AL.idPropietario, AL.idAlquiler, AL.mesInicial, AL.anioInicial, AL.repetir, AL.activa "
-        "FROM AlarmasDeLiquidacion AL INNER JOIN Personas P ON (P.idPersona = AL.idPropietario) "
-        "INNER JOIN Alarmas A ON (A.idAlarma = AL.idAlarma) "
-        "WHERE AL.idPropietario = :p AND P.idEmpresa = :e ORDER BY A.descripcion, AL.idAlarmaLiquidacion",
-        {{"p", idPropietario}, {"e", EmpresaDeTrabajo()}});
+    QSqlQuery q =
+        c.Ejecutar("SELECT AL.idAlarmaLiquidacion, AL.idAlarma, A.descripcion AS alarma, AL.descripcion AS detalle, "
+                   "AL.idPropietario, AL.idAlquiler, AL.mesInicial, AL.anioInicial, AL.repetir, AL.activa "
+                   "FROM AlarmasDeLiquidacion AL INNER JOIN Personas P ON (P.idPersona = AL.idPropietario) "
+                   "INNER JOIN Alarmas A ON (A.idAlarma = AL.idAlarma) "
+                   "WHERE AL.idPropietario = :p AND P.idEmpresa = :e ORDER BY A.descripcion, AL.idAlarmaLiquidacion",
+                   {{"p", idPropietario}, {"e", ctx.idEmpresa}});
     while (q.next()) {
         const QSqlRecord f = q.record();
         AlarmaLiquidacion a;
@@ -46,12 +49,29 @@ QList<AlarmaLiquidacion> AlarmasDelPropietario(Conexion &c, int idPropietario)
     return alarmas;
 }
 
-QList<AlarmaLiquidacion> AlarmasActivas(Conexion &c, int idPropietario, int mes, int anio,
+QList<AlarmaLiquidacion> AlarmasActivas(Conexion &c, const ContextoDeTrabajo &ctx, int idPropietario, int mes, int anio,
                                         const QList<int> &alquileres)
 {
     QList<AlarmaLiquidacion> activas;
-    for (const AlarmaLiquidacion &a : AlarmasDelPropietario(c, idPropietario))
+    for (const AlarmaLiquidacion &a : AlarmasDelPropietario(c, ctx, idPropietario))
         if (AlarmaAplica(a, mes, anio, alquileres))
             activas << a;
     return activas;
+}
+
+void PrepararListaAlarmasDeLiquidacion(Dataset &lista)
+{
+    lista.SetSentencias(SentenciasDeTabla(
+        QStringLiteral("AlarmasDeLiquidacion"), QStringLiteral("idAlarmaLiquidacion"),
+        {"idAlarma", "descripcion", "idPropietario", "idAlquiler", "mesInicial", "anioInicial", "repetir", "activa"}));
+}
+
+void GuardarAlarmasDeLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &alarmas)
+{
+    if (!alarmas.HayCambios())
+        return;
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Modificacion);
+    Transaccion t(c);
+    alarmas.AplicarActualizaciones(c);
+    t.Confirmar();
 }

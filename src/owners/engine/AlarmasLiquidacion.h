@@ -1,4 +1,7 @@
 #pragma once
+#include "plataforma/Dataset.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+
 #include <QList>
 #include <QString>
 
@@ -25,11 +28,17 @@ struct AlarmaLiquidacion {
 // only in that month. An alarm stored without a contract never applies.
 bool AlarmaAplica(const AlarmaLiquidacion &a, int mes, int anio, const QList<int> &alquileres);
 
-// The owner's alarms in the working agency (through the owner), with the
+// The owner's alarms in the context's agency (through the owner), with the
 // generic alarm's name, ordered by it.
-QList<AlarmaLiquidacion> AlarmasDelPropietario(Conexion &c, int idPropietario);
+QList<AlarmaLiquidacion> AlarmasDelPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idPropietario);
+
+// Makes `lista` an owner's list of alarms (AlarmasDeLiquidacion); the save
+// of what the list has pending (inserts, changes, deletes) in one
+// transaction, after asking the right to modify the rentals module.
+void PrepararListaAlarmasDeLiquidacion(Dataset &lista);
+void GuardarAlarmasDeLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &alarmas);
 
 // The owner's alarms that apply to a settlement of mes/anio (the first month
 // of a range) over those contracts.
-QList<AlarmaLiquidacion> AlarmasActivas(Conexion &c, int idPropietario, int mes, int anio,
+QList<AlarmaLiquidacion> AlarmasActivas(Conexion &c, const ContextoDeTrabajo &ctx, int idPropietario, int mes, int anio,
                                         const QList<int> &alquileres);

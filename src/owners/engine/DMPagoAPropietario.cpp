@@ -3,7 +3,6 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "collections/engine/ReglasDeCobro.h"
 #include "plataforma/Conexion.h"
@@ -34,35 +33,45 @@ QString descripcionRenta(const FilaRentaPropietario &f)
 {
     return QString("%1 (%2)").arg(f.datos.inmueble, f.renta.periodo);
 }
+
+// Both give the owner the same money.
+bool mismasCifras(const RentaPropietario &a, const RentaPropietario &b)
+{
+    return a.entregado == b.entregado && a.facturado == b.facturado && a.complemento == b.complemento &&
+           a.comision == b.comision && a.comisionFacturable == b.comisionFacturable && a.tope == b.tope &&
+           a.gastosTrasladados == b.gastosTrasladados && a.mora == b.mora && a.meses == b.meses;
 }
+}
+
+std::function<void(int)> GanchoEntrega;
 
 // ================================================================ numbers
 
-NumeroReciboPropietario TomarNumeroReciboPropietario(Conexion &c, int idRecaudadora)
+NumeroReciboPropietario TomarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora)
 {
     c.ExigirTransaccion(QStringLiteral("numerar un recibo de propietario"));
     if (idRecaudadora > 0) {
-        const QString numero = SiguienteNumeroReciboPropietarioEntidad(idRecaudadora, &c);
+        const QString numero = SiguienteNumeroReciboPropietarioEntidad(c, ctx.idEmpresa, idRecaudadora);
         if (!numero.isEmpty())
             return {numero, idRecaudadora};
     }
-    return {SiguienteNumeroReciboPropietario(&c), 0};
+    return {SiguienteNumeroReciboPropietario(c, ctx.idEmpresa), 0};
 }
 
-void AvanzarNumeroReciboPropietario(Conexion &c, const NumeroReciboPropietario &numero)
+void AvanzarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const NumeroReciboPropietario &numero)
 {
     if (!numero.Emitido())
         return;
     if (numero.idRecaudadora > 0)
-        IncrementarNumeroReciboPropietarioEntidad(numero.idRecaudadora, &c);
+        IncrementarNumeroReciboPropietarioEntidad(c, ctx.idEmpresa, numero.idRecaudadora);
     else
-        IncrementarNumeroReciboPropietario(&c);
+        IncrementarNumeroReciboPropietario(c, ctx.idEmpresa);
 }
 
 // ================================================================= engine
 
-TDMPagoAPropietario::TDMPagoAPropietario(Conexion *conexion, QObject *parent)
-    : QObject(parent), m_conexion(conexion)
+TDMPagoAPropietario::TDMPagoAPropietario(const ContextoDeTrabajo &ctx, Conexion *conexion, QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_conexion(conexion)
 {
     qAlquileres.DefinirCampos({"Inquilino", "Inmueble", "total", "montoAlquilerConDesctos", "totalComisionFacturable",
                                "totalComision", "NroPago", "periodo", "porcComisionInmo", "Mora", "saldo", "idPago",
@@ -86,8 +95,9 @@ void TDMPagoAPropietario::AbrirEncabezado(int idPago)
     m_enc = EncabezadoPagoPropietario{};
     if (idPago <= 0)
         return;
-    QSqlQuery q = Base().Ejecutar("SELECT * FROM PagosAlquilerPropEnc WHERE idPago = :idPago AND idEmpresa = :idEmpresa",
-                                  ConEmpresa({{"idPago", idPago}}));
+    QSqlQuery q =
+        Base().Ejecutar("SELECT * FROM PagosAlquilerPropEnc WHERE idPago = :idPago AND idEmpresa = :idEmpresa",
+                        m_ctx.ConEmpresa({{"idPago", idPago}}));
     if (!q.next())
         throw ErrorVardelia(QString("No se encontró el pago al propietario %1.").arg(idPago));
     const QSqlRecord r = q.record();
@@ -128,12 +138,12 @@ void TDMPagoAPropietario::AbrirAlquileres(int idPago)
             RentaPropietario renta;
         };
         QHash<int, Guardada> guardadas;
-        QSqlQuery q = Base().Ejecutar(
-            "SELECT R.idPagoAlquiler, R.orden, R.entregado, R.facturado, R.complemento, R.comision, "
-            "R.comisionFacturable, R.gastosTrasladados, R.periodo FROM RentasPagoPropietario R "
-            "INNER JOIN PagosAlquilerPropEnc E ON (E.idPago = R.idPagoAlquilerProp) "
-            "WHERE R.idPagoAlquilerProp = :idPago AND E.idEmpresa = :idEmpresa",
-            ConEmpresa({{"idPago", idPago}}));
+        QSqlQuery q =
+            Base().Ejecutar("SELECT R.idPagoAlquiler, R.orden, R.entregado, R.facturado, R.complemento, R.comision, "
+                            "R.comisionFacturable, R.gastosTrasladados, R.periodo FROM RentasPagoPropietario R "
+                            "INNER JOIN PagosAlquilerPropEnc E ON (E.idPago = R.idPagoAlquilerProp) "
+                            "WHERE R.idPagoAlquilerProp = :idPago AND E.idEmpresa = :idEmpresa",
+                            m_ctx.ConEmpresa({{"idPago", idPago}}));
         while (q.next()) {
             Guardada g;
             g.orden = LeerEntero(q.value(1), 0);
@@ -147,7 +157,7 @@ void TDMPagoAPropietario::AbrirAlquileres(int idPago)
             guardadas.insert(LeerEntero(q.value(0), 0), g);
         }
         q.finish();
-        for (const PagoInquilinoLeido &l : LeerPagosDePagoAPropietario(Base(), idPago)) {
+        for (const PagoInquilinoLeido &l : LeerPagosDePagoAPropietario(Base(), m_ctx, idPago)) {
             FilaRentaPropietario f;
             f.pago = l.pago;
             f.datos = l.datos;
@@ -179,7 +189,7 @@ void TDMPagoAPropietario::AbrirDeducciones(int idPago)
                                       "INNER JOIN PagosAlquilerPropEnc E ON (E.idPago = D.idPagoAlquilerProp) "
                                       "WHERE D.idPagoAlquilerProp = :idPago AND E.idEmpresa = :idEmpresa "
                                       "ORDER BY D.idDetalle",
-                                      ConEmpresa({{"idPago", idPago}}));
+                                      m_ctx.ConEmpresa({{"idPago", idPago}}));
         while (q.next())
             m_items.append({LeerTexto(q.value(0)), LeerImporte(q.value(1))});
     }
@@ -191,7 +201,7 @@ void TDMPagoAPropietario::AbrirDeducciones(int idPago)
 FilaRentaPropietario TDMPagoAPropietario::armarFila(const PagoInquilino &pago, const DatosDeRenta &datos)
 {
     if (!m_contratos)
-        m_contratos = std::make_unique<ContratosDeRentas>(Base());
+        m_contratos = std::make_unique<ContratosDeRentas>(Base(), m_ctx);
     const ContratoDeRenta &contrato = m_contratos->Contrato(pago.idAlquiler);
     FilaRentaPropietario f;
     f.pago = pago;
@@ -243,7 +253,7 @@ int TDMPagoAPropietario::AgregarPagosElegidos(const QList<int> &idsPago)
         if (!esta && !nuevos.contains(id))
             nuevos.append(id);
     }
-    const QList<PagoInquilinoLeido> leidos = LeerPagosInquilino(Base(), nuevos);
+    const QList<PagoInquilinoLeido> leidos = LeerPagosInquilino(Base(), m_ctx, nuevos);
     agregarLeidos(leidos);
     return int(leidos.size());
 }
@@ -259,7 +269,7 @@ void TDMPagoAPropietario::AgregarPagoAlquiler(int idPago)
 void TDMPagoAPropietario::AgregarAlquilerGarantizado(const PagoInquilino &pago)
 {
     if (!m_contratos)
-        m_contratos = std::make_unique<ContratosDeRentas>(Base());
+        m_contratos = std::make_unique<ContratosDeRentas>(Base(), m_ctx);
     const ContratoDeRenta &contrato = m_contratos->Contrato(pago.idAlquiler);
     if (!contrato.alquiler.AlquilerGarantizado)
         throw ErrorVardelia("Solo se puede pagar al propietario un mes que el inquilino no abonó cuando el "
@@ -270,7 +280,7 @@ void TDMPagoAPropietario::AgregarAlquilerGarantizado(const PagoInquilino &pago)
     if (contieneMeses(pago.idAlquiler, pago.nroPago, hasta))
         throw ErrorVardelia(QString("El mes de %1 de ese contrato ya está en este pago al propietario.")
                                 .arg(PeriodoDePago(pago)));
-    if (ExistePagoDeMeses(Base(), pago.idAlquiler, pago.nroPago, hasta))
+    if (ExistePagoDeMeses(Base(), m_ctx, pago.idAlquiler, pago.nroPago, hasta))
         throw ErrorVardelia(QString("Ya existe un pago del contrato para %1. No se puede pagar dos veces el mismo "
                                     "mes garantizado; verifique el historial de pagos del contrato.")
                                 .arg(PeriodoDePago(pago)));
@@ -278,7 +288,7 @@ void TDMPagoAPropietario::AgregarAlquilerGarantizado(const PagoInquilino &pago)
     copia.idPago = m_proximaClaveLocal--;
     copia.pagado = false;
     copia.montoMora = Importe();
-    FilaRentaPropietario f = armarFila(copia, DatosDeRentaDeContrato(Base(), pago.idAlquiler));
+    FilaRentaPropietario f = armarFila(copia, DatosDeRentaDeContrato(Base(), m_ctx, pago.idAlquiler));
     f.garantizadoImpago = true;
     m_filas.append(f);
     m_idMoneda = copia.idMoneda;
@@ -409,22 +419,47 @@ TDMPagoAPropietario::Totales TDMPagoAPropietario::CalcularTotales() const
 
 // ------------------------------------------------------------------- posting
 
-void EntregarRentas(Conexion &c, int idPago, const QList<FilaRentaPropietario> &filas)
+void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QList<FilaRentaPropietario> &filas)
 {
+    ContratosDeRentas contratos(c, ctx);
     int orden = 0;
     for (const FilaRentaPropietario &f : filas) {
         int idPagoAlquiler = f.pago.idPago;
         if (f.garantizadoImpago) {
-            idPagoAlquiler = GrabarAlquilerGarantizado(c, f.pago, idPago);
+            idPagoAlquiler = GrabarAlquilerGarantizado(c, ctx, f.pago, idPago);
         } else {
+            const QString yaEntregado = QString("El alquiler de %1 ya fue pagado al propietario desde otro puesto o ya "
+                                                "no existe. Vuelva a seleccionar los alquileres.")
+                                            .arg(descripcionRenta(f));
+            // The tenant payment stays locked until the commit: a change of it
+            // takes the same lock, so it either waits for the hand-over (and
+            // then finds it paid to the owner) or is read here as it left it.
+            QSqlQuery q = c.EjecutarBloqueando("SELECT P.idPagoApropietario FROM PagosAlquilerEnc P "
+                                               "WHERE P.idPago = :idPagoAlquiler AND P.idAlquiler IN "
+                                               "(SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)",
+                                               ctx.ConEmpresa({{"idPagoAlquiler", idPagoAlquiler}}));
+            const bool libre = q.next() && q.value(0).isNull();
+            q.finish();
+            if (!libre)
+                throw ErrorConcurrencia(yaEntregado);
+            // What the owner gets is what was composed only while the payment
+            // still holds the figures it was composed from.
+            const QList<PagoInquilinoLeido> ahora = LeerPagosInquilino(c, ctx, {idPagoAlquiler});
+            if (ahora.isEmpty())
+                throw ErrorConcurrencia(yaEntregado);
+            const ContratoDeRenta &contrato = contratos.Contrato(ahora.first().pago.idAlquiler);
+            if (!mismasCifras(CalcularRentaPropietario(ahora.first().pago, contrato.alquiler, contrato.datos), f.renta))
+                throw ErrorConcurrencia(QString("El pago del inquilino de %1 cambió en otro puesto: vuelva a componer "
+                                                "el pago al propietario.")
+                                            .arg(descripcionRenta(f)));
+            if (GanchoEntrega)
+                GanchoEntrega(idPagoAlquiler);
             // Taken only while no other owner payment or settlement holds it.
             c.ModificarUna("UPDATE PagosAlquilerEnc SET idPagoApropietario = :idPagoAPropietario "
                            "WHERE idPago = :idPagoAlquiler AND idPagoApropietario IS NULL AND idAlquiler IN "
                            "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
-                           ConEmpresa({{"idPagoAPropietario", idPago}, {"idPagoAlquiler", idPagoAlquiler}}),
-                           QString("El alquiler de %1 ya fue pagado al propietario desde otro puesto o ya no "
-                                   "existe. Vuelva a seleccionar los alquileres.")
-                               .arg(descripcionRenta(f)));
+                           ctx.ConEmpresa({{"idPagoAPropietario", idPago}, {"idPagoAlquiler", idPagoAlquiler}}),
+                           yaEntregado);
         }
         c.Modificar("INSERT INTO RentasPagoPropietario (idPagoAlquilerProp, idPagoAlquiler, orden, entregado, "
                     "facturado, complemento, comision, comisionFacturable, gastosTrasladados, periodo) VALUES "
@@ -455,7 +490,7 @@ QStringList TDMPagoAPropietario::Validar(const DatosAsiento &d) const
 
 int TDMPagoAPropietario::Asentar(const DatosAsiento &d)
 {
-    Derechos::ExigirAlta(ModulosSistema.Alquileres);
+    m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     const QStringList errores = Validar(d);
     if (!errores.isEmpty())
         throw ErrorVardelia(errores.join('\n'));
@@ -489,7 +524,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d)
 
     Conexion &c = Base();
     Transaccion tr(c);
-    const NumeroReciboPropietario numero = TomarNumeroReciboPropietario(c, m_enc.idRecaudadora);
+    const NumeroReciboPropietario numero = TomarNumeroReciboPropietario(c, m_ctx, m_enc.idRecaudadora);
     const QDate hoy = Reloj::Hoy();
     const int idPago =
         c.Escalar("INSERT INTO PagosAlquilerPropEnc (fecha, mesPagado, anioPagado, mesPagadoHasta, anioPagadoHasta, "
@@ -498,31 +533,31 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d)
                   ":mes, :anio, :mesHasta, :anioHasta, :honorarios, :total, :idPropietario, :idMoneda, :obs, "
                   ":numRecibo, :idRecaudadora, :idCondIVA, 0, :porcIva, :ivaHonorarios, :hoy, :idUsuario, "
                   ":idEmpresa, 'A') RETURNING idPago",
-                  ConEmpresa({{"fecha", d.fecha.isValid() ? d.fecha : hoy},
-                              {"mes", mes},
-                              {"anio", anio},
-                              {"mesHasta", IdONulo(mesHasta)},
-                              {"anioHasta", IdONulo(mesHasta > 0 ? anioHasta : 0)},
-                              {"honorarios", Dinero(honorarios)},
-                              {"total", Dinero(t.pagar)},
-                              {"idPropietario", d.idPropietario},
-                              {"idMoneda", m_idMoneda > 0 ? m_idMoneda : 1},
-                              {"obs", textoONulo(d.obs.left(255))},
-                              {"numRecibo", textoONulo(numero.numero)},
-                              {"idRecaudadora", IdONulo(m_enc.idRecaudadora)},
-                              {"idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2))},
-                              {"porcIva", Dinero(m_porcIva)},
-                              {"ivaHonorarios", Dinero(ivaHonorarios)},
-                              {"hoy", hoy},
-                              {"idUsuario", UsuarioActual.idUsuario}}))
+                  m_ctx.ConEmpresa({{"fecha", d.fecha.isValid() ? d.fecha : hoy},
+                                    {"mes", mes},
+                                    {"anio", anio},
+                                    {"mesHasta", IdONulo(mesHasta)},
+                                    {"anioHasta", IdONulo(mesHasta > 0 ? anioHasta : 0)},
+                                    {"honorarios", Dinero(honorarios)},
+                                    {"total", Dinero(t.pagar)},
+                                    {"idPropietario", d.idPropietario},
+                                    {"idMoneda", m_idMoneda > 0 ? m_idMoneda : 1},
+                                    {"obs", textoONulo(d.obs.left(255))},
+                                    {"numRecibo", textoONulo(numero.numero)},
+                                    {"idRecaudadora", IdONulo(m_enc.idRecaudadora)},
+                                    {"idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2))},
+                                    {"porcIva", Dinero(m_porcIva)},
+                                    {"ivaHonorarios", Dinero(ivaHonorarios)},
+                                    {"hoy", hoy},
+                                    {"idUsuario", m_ctx.usuario.idUsuario}}))
             .toInt();
 
-    EntregarRentas(c, idPago, m_filas);
+    EntregarRentas(c, m_ctx, idPago, m_filas);
     for (const ItemPagoPropietario &i : m_items)
         c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
                     "VALUES (:idPago, :descripcion, :monto)",
                     {{"idPago", idPago}, {"descripcion", i.descripcion.left(250)}, {"monto", Dinero(i.monto)}});
-    AvanzarNumeroReciboPropietario(c, numero);
+    AvanzarNumeroReciboPropietario(c, m_ctx, numero);
     tr.Confirmar();
 
     // Only now does the composition learn what was stored.
@@ -549,7 +584,7 @@ QString TDMPagoAPropietario::NumeroReciboProvisorio()
     // Read in a transaction of its own that is never committed.
     Conexion &c = Base();
     Transaccion t(c);
-    return TomarNumeroReciboPropietario(c, m_enc.idRecaudadora).numero;
+    return TomarNumeroReciboPropietario(c, m_ctx, m_enc.idRecaudadora).numero;
 }
 
 // ------------------------------------------------------------ after posting
@@ -558,7 +593,7 @@ bool TDMPagoAPropietario::SetPagoFacturado(int idPago, int idFactura)
 {
     const int filas = Base().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = :idFactura "
                                        "WHERE idPago = :idPago AND idEmpresa = :idEmpresa AND idFacturacion IS NULL",
-                                       ConEmpresa({{"idFactura", idFactura}, {"idPago", idPago}}));
+                                       m_ctx.ConEmpresa({{"idFactura", idFactura}, {"idPago", idPago}}));
     if (filas == 1 && m_enc.idPago == idPago)
         m_enc.idFacturacion = idFactura;
     return filas == 1;
@@ -566,10 +601,11 @@ bool TDMPagoAPropietario::SetPagoFacturado(int idPago, int idFactura)
 
 void TDMPagoAPropietario::GrabarObservaciones(int idPago, const QString &obs)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
-    Base().ModificarUna("UPDATE PagosAlquilerPropEnc SET obs = :obs, fechaMod = :hoy, estado = 'M' "
-                        "WHERE idPago = :idPago AND idEmpresa = :idEmpresa",
-                        ConEmpresa({{"obs", textoONulo(obs.left(255))}, {"hoy", Reloj::Hoy()}, {"idPago", idPago}}));
+    m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Modificacion);
+    Base().ModificarUna(
+        "UPDATE PagosAlquilerPropEnc SET obs = :obs, fechaMod = :hoy, estado = 'M' "
+        "WHERE idPago = :idPago AND idEmpresa = :idEmpresa",
+        m_ctx.ConEmpresa({{"obs", textoONulo(obs.left(255))}, {"hoy", Reloj::Hoy()}, {"idPago", idPago}}));
     if (m_enc.idPago == idPago)
         m_enc.obs = obs.left(255);
 }
@@ -578,6 +614,6 @@ int TDMPagoAPropietario::IdFacturacionActual(int idPago)
 {
     return LeerEntero(Base().Escalar("SELECT idFacturacion FROM PagosAlquilerPropEnc WHERE idPago = :idPago "
                                      "AND idEmpresa = :idEmpresa",
-                                     ConEmpresa({{"idPago", idPago}})),
+                                     m_ctx.ConEmpresa({{"idPago", idPago}})),
                       0);
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class Conexion;
@@ -24,9 +25,9 @@ struct NumeroReciboPropietario {
 };
 // Inside the caller's transaction: reads the next number with the series'
 // row locked until the transaction ends.
-NumeroReciboPropietario TomarNumeroReciboPropietario(Conexion &c, int idRecaudadora);
+NumeroReciboPropietario TomarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora);
 // Advances the series that gave the number, only when a number was issued.
-void AvanzarNumeroReciboPropietario(Conexion &c, const NumeroReciboPropietario &numero);
+void AvanzarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const NumeroReciboPropietario &numero);
 
 // ---- one owner payment (PagosAlquilerPropEnc)
 struct EncabezadoPagoPropietario {
@@ -66,10 +67,15 @@ struct FilaRentaPropietario {
 
 // Inside the caller's transaction: hands the rents over to owner payment
 // idPago: a month the agency guarantees is stored as an unpaid tenant
-// payment, every other tenant payment is stamped only while no owner payment
-// holds it (else ErrorConcurrencia naming the rent, and the caller rolls
-// back), and the figures of each rent are kept for the receipts.
-void EntregarRentas(Conexion &c, int idPago, const QList<FilaRentaPropietario> &filas);
+// payment; every other tenant payment is locked (the lock a change of the
+// payment takes too), read again and stamped only while no owner payment
+// holds it and it still yields the figures that were composed (else
+// ErrorConcurrencia naming the rent, and the caller rolls back); the figures
+// of each rent are kept for the receipts.
+void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QList<FilaRentaPropietario> &filas);
+// Tests only: runs inside EntregarRentas once a tenant payment is locked and
+// checked, before its stamp (a throw fails the posting there).
+extern std::function<void(int idPagoAlquiler)> GanchoEntrega;
 
 struct ItemPagoPropietario {
     QString descripcion;
@@ -87,10 +93,13 @@ class TDMPagoAPropietario : public QObject
 {
     Q_OBJECT
 public:
-    explicit TDMPagoAPropietario(Conexion *conexion = nullptr, QObject *parent = nullptr);
+    explicit TDMPagoAPropietario(const ContextoDeTrabajo &ctx, Conexion *conexion = nullptr, QObject *parent = nullptr);
     ~TDMPagoAPropietario() override;
 
     Conexion &Base() const;
+    // The work context the next operations use (a session whose user or
+    // settings changed since the engine was created).
+    void SetContexto(const ContextoDeTrabajo &ctx) { m_ctx = ctx; }
 
     // The grids: the rents (Inquilino, Inmueble, total, montoAlquilerConDesctos,
     // totalComisionFacturable, totalComision, NroPago, periodo,
@@ -198,6 +207,7 @@ private:
     void refrescarDeducciones();
     bool contieneMeses(int idAlquiler, int desde, int hasta) const;
 
+    ContextoDeTrabajo m_ctx;
     Conexion *m_conexion = nullptr;
     std::unique_ptr<ContratosDeRentas> m_contratos;
     EncabezadoPagoPropietario m_enc;

@@ -3,7 +3,6 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "owners/engine/PagosDeInquilinos.h"
 #include "plataforma/Conexion.h"
@@ -26,7 +25,10 @@ Importe MontoLiquidacionDeUnaRenta(const RentaPropietario &r, const Importe &con
     return total;
 }
 
-TDeudaPropietario::TDeudaPropietario(Conexion *conexion) : m_conexion(conexion) {}
+TDeudaPropietario::TDeudaPropietario(const ContextoDeTrabajo &ctx, Conexion *conexion)
+    : m_ctx(ctx), m_conexion(conexion)
+{
+}
 
 bool TDeudaPropietario::VencioMesPropietario(const TAlquiler &alquiler, int mes, int anio, const QDate &hoy)
 {
@@ -44,7 +46,7 @@ void TDeudaPropietario::Calcular(TAlquiler &alquiler)
     if (alquiler.idAlquiler <= 0 || !alquiler.fecha.isValid())
         return;
     const QDate hoy = Reloj::Hoy();
-    const QList<PagoInquilinoLeido> pagos = LeerPagosDeContrato(c, alquiler.idAlquiler);
+    const QList<PagoInquilinoLeido> pagos = LeerPagosDeContrato(c, m_ctx, alquiler.idAlquiler);
 
     int n = alquiler.duracionContrato;
     if (n <= 0)
@@ -87,13 +89,13 @@ void TDeudaPropietario::Calcular(TAlquiler &alquiler)
                              "INNER JOIN Alquileres A ON (A.idAlquiler = CP.idAlquiler) "
                              "WHERE CP.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa "
                              "AND CP.idPagoAplicado IS NULL",
-                             {{"idAlquiler", alquiler.idAlquiler}, {"idEmpresa", EmpresaDeTrabajo()}});
+                             {{"idAlquiler", alquiler.idAlquiler}, {"idEmpresa", m_ctx.idEmpresa}});
     while (q.next())
         conceptos[LeerEntero(q.value(1), 0) * 12 + LeerEntero(q.value(0), 0)] += LeerImporte(q.value(2));
     q.finish();
 
-    const DatosDeCobro datos = CargarDatosDeCobro(c, alquiler);
-    const Importe porcIva = EmpresaActual && EmpresaActual->facturaIva ? EmpresaActual->porcIva : Importe();
+    const DatosDeCobro datos = CargarDatosDeCobro(c, m_ctx, alquiler);
+    const Importe porcIva = m_ctx.empresa.facturaIva ? m_ctx.empresa.porcIva : Importe();
     // Guaranteed months are owed only while the contract ran.
     auto garantizadoVigente = [&](const MesDeudaPropietario &m) {
         if (!alquiler.AlquilerGarantizado)
@@ -117,7 +119,7 @@ void TDeudaPropietario::Calcular(TAlquiler &alquiler)
             if (leido) {
                 pago = leido->pago;
             } else {
-                pago = ComponerMesGarantizado(c, alquiler, m.nroPago, m.nroMes, m.anio);
+                pago = ComponerMesGarantizado(c, m_ctx, alquiler, m.nroPago, m.nroMes, m.anio);
                 pago.pagado = false;
                 pago.montoMora = Importe();
             }

@@ -1,6 +1,7 @@
 #pragma once
 #include "owners/engine/RentaPropietario.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QList>
@@ -41,7 +42,7 @@ struct MesDeudaPropietario {
 class TDeudaPropietario
 {
 public:
-    explicit TDeudaPropietario(Conexion *conexion = nullptr);
+    explicit TDeudaPropietario(const ContextoDeTrabajo &ctx, Conexion *conexion = nullptr);
 
     // Computes the rows of the contract as of today.
     void Calcular(TAlquiler &alquiler);
@@ -54,6 +55,7 @@ public:
     static bool VencioMesPropietario(const TAlquiler &alquiler, int mes, int anio, const QDate &hoy);
 
 private:
+    ContextoDeTrabajo m_ctx;
     Conexion *m_conexion = nullptr;
     QList<MesDeudaPropietario> m_meses;
     Importe m_total;

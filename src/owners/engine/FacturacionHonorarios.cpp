@@ -3,12 +3,12 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QSet>
@@ -82,7 +82,7 @@ qint64 mayorNumero(Conexion &c, int idEmpresa)
 }
 }
 
-QList<InmuebleAFacturar> InmueblesAFacturar(Conexion &c, int idPropietario)
+QList<InmuebleAFacturar> InmueblesAFacturar(Conexion &c, const ContextoDeTrabajo &ctx, int idPropietario)
 {
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT I.idInmueble, A.idAlquiler, A.fecha, %1, PI.Nombre FROM Inmuebles I "
@@ -92,14 +92,14 @@ QList<InmuebleAFacturar> InmueblesAFacturar(Conexion &c, int idPropietario)
                        "LEFT JOIN Personas PI ON (PI.idPersona = A.idInquilino) "
                        "WHERE I.idPropietario = :o AND I.idEmpresa = :e ORDER BY I.codigo, I.idInmueble")
             .arg(kDescripcionInmueble),
-        {{QStringLiteral("o"), idPropietario}, {QStringLiteral("e"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("o"), idPropietario}, {QStringLiteral("e"), ctx.idEmpresa}});
     QList<InmuebleAFacturar> r;
     while (q.next())
         r << leerInmueble(q);
     return r;
 }
 
-InmuebleAFacturar InmuebleFacturado(Conexion &c, int idInmueble)
+InmuebleAFacturar InmuebleFacturado(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble)
 {
     // The running contract, else the latest one.
     QSqlQuery q = c.Ejecutar(
@@ -110,40 +110,39 @@ InmuebleAFacturar InmuebleFacturado(Conexion &c, int idInmueble)
                        "LEFT JOIN Personas PI ON (PI.idPersona = A.idInquilino) "
                        "WHERE I.idInmueble = :i AND I.idEmpresa = :e")
             .arg(kDescripcionInmueble),
-        {{QStringLiteral("i"), idInmueble}, {QStringLiteral("e"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("i"), idInmueble}, {QStringLiteral("e"), ctx.idEmpresa}});
     return q.next() ? leerInmueble(q) : InmuebleAFacturar{};
 }
 
-QList<ReciboAFacturar> RecibosAFacturar(Conexion &c, int idPropietario, int idInmueble, int idMoneda,
-                                        const QDate &hasta)
+QList<ReciboAFacturar> RecibosAFacturar(Conexion &c, const ContextoDeTrabajo &ctx, int idPropietario, int idInmueble,
+                                        int idMoneda, const QDate &hasta)
 {
     if (idPropietario <= 0 || idInmueble <= 0 || !hasta.isValid())
         return {};
     QSqlQuery q = c.Ejecutar(
         kColumnasRecibo +
-            QStringLiteral(
-                "WHERE P.idPropietario = :o AND P.idEmpresa = :e AND COALESCE(P.idMoneda, 1) = :m "
-                "AND P.fecha <= :hasta AND P.idFacturacion IS NULL AND P.idFacturaPropietario IS NULL "
-                "AND EXISTS (SELECT 1 FROM PagosAlquilerEnc PA INNER JOIN Alquileres A ON (A.idAlquiler = "
-                "PA.idAlquiler) WHERE PA.idPagoApropietario = P.idPago AND A.idInmueble = :i "
-                "AND COALESCE(A.cancelado, 0) = 0) "
-                "ORDER BY P.fecha, P.idPago"),
+            QStringLiteral("WHERE P.idPropietario = :o AND P.idEmpresa = :e AND COALESCE(P.idMoneda, 1) = :m "
+                           "AND P.fecha <= :hasta AND P.idFacturacion IS NULL AND P.idFacturaPropietario IS NULL "
+                           "AND EXISTS (SELECT 1 FROM PagosAlquilerEnc PA INNER JOIN Alquileres A ON (A.idAlquiler = "
+                           "PA.idAlquiler) WHERE PA.idPagoApropietario = P.idPago AND A.idInmueble = :i "
+                           "AND COALESCE(A.cancelado, 0) = 0) "
+                           "ORDER BY P.fecha, P.idPago"),
         {{QStringLiteral("o"), idPropietario},
-         {QStringLiteral("e"), EmpresaDeTrabajo()},
+         {QStringLiteral("e"), ctx.idEmpresa},
          {QStringLiteral("m"), idMoneda > 0 ? idMoneda : 1},
          {QStringLiteral("hasta"), hasta},
          {QStringLiteral("i"), idInmueble}});
     return leerRecibos(q);
 }
 
-QList<ReciboAFacturar> RecibosFacturados(Conexion &c, int idFactura)
+QList<ReciboAFacturar> RecibosFacturados(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)
 {
-    QSqlQuery q = c.Ejecutar(kColumnasRecibo + QStringLiteral(
-                                                   "INNER JOIN FacturasPropietariosDet D ON (D.idPagoAPropietario = "
-                                                   "P.idPago) INNER JOIN FacturasPropietariosEnc F ON (F.idFactura "
-                                                   "= D.idFactura) WHERE D.idFactura = :f AND F.idEmpresa = :e "
-                                                   "ORDER BY P.fecha, P.idPago"),
-                             {{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), EmpresaDeTrabajo()}});
+    QSqlQuery q =
+        c.Ejecutar(kColumnasRecibo + QStringLiteral("INNER JOIN FacturasPropietariosDet D ON (D.idPagoAPropietario = "
+                                                    "P.idPago) INNER JOIN FacturasPropietariosEnc F ON (F.idFactura "
+                                                    "= D.idFactura) WHERE D.idFactura = :f AND F.idEmpresa = :e "
+                                                    "ORDER BY P.fecha, P.idPago"),
+                   {{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), ctx.idEmpresa}});
     return leerRecibos(q);
 }
 
@@ -155,9 +154,9 @@ Importe TotalHonorarios(const QList<ReciboAFacturar> &recibos)
     return total;
 }
 
-qint64 ProponerNumeroFacturaHonorarios(Conexion &c)
+qint64 ProponerNumeroFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx)
 {
-    return mayorNumero(c, EmpresaDeTrabajo()) + 1;
+    return mayorNumero(c, ctx.idEmpresa) + 1;
 }
 
 QString ComprobanteFacturaHonorarios(int sucursal, qint64 numero)
@@ -181,13 +180,14 @@ QStringList ValidarFacturaHonorarios(const DatosFacturaHonorarios &d, bool hayIn
     return errores;
 }
 
-FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const DatosFacturaHonorarios &d)
+FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx,
+                                                 const DatosFacturaHonorarios &d)
 {
-    Derechos::ExigirAlta(ModulosSistema.Alquileres);
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     const QStringList errores = ValidarFacturaHonorarios(d, d.idInmueble > 0);
     if (!errores.isEmpty())
         throw ErrorVardelia(errores.join(QLatin1Char('\n')));
-    const int idEmpresa = EmpresaDeTrabajo();
+    const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
     bloquearNumeracion(c, idEmpresa);
@@ -211,7 +211,7 @@ FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const DatosFactura
 
     // What is invoiceable now must be what the user saw.
     const QList<ReciboAFacturar> recibos =
-        RecibosAFacturar(c, d.idPropietario, d.idInmueble, d.idMoneda, d.facturarHasta);
+        RecibosAFacturar(c, ctx, d.idPropietario, d.idInmueble, d.idMoneda, d.facturarHasta);
     QSet<int> ahora, vistos(d.recibos.cbegin(), d.recibos.cend());
     for (const ReciboAFacturar &x : recibos)
         ahora.insert(x.idPago);
@@ -232,7 +232,7 @@ FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const DatosFactura
                    {QStringLiteral("s"), d.sucursal},
                    {QStringLiteral("n"), r.numero},
                    {QStringLiteral("hoy"), Reloj::Hoy()},
-                   {QStringLiteral("u"), UsuarioActual.idUsuario},
+                   {QStringLiteral("u"), ctx.usuario.idUsuario},
                    {QStringLiteral("e"), idEmpresa}})
             .toInt();
     for (const ReciboAFacturar &x : recibos) {
@@ -249,12 +249,12 @@ FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const DatosFactura
     return r;
 }
 
-FacturaHonorarios LeerFacturaHonorarios(Conexion &c, int idFactura)
+FacturaHonorarios LeerFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)
 {
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idFactura, fecha, idPropietario, idInmueble, "
                                             "COALESCE(idMoneda, 1), total, COALESCE(nroSucursal, 1), nroComprobante "
                                             "FROM FacturasPropietariosEnc WHERE idFactura = :f AND idEmpresa = :e"),
-                             {{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), EmpresaDeTrabajo()}});
+                             {{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), ctx.idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("La facturación no existe o fue eliminada desde otro puesto."));
     FacturaHonorarios f;
@@ -269,10 +269,10 @@ FacturaHonorarios LeerFacturaHonorarios(Conexion &c, int idFactura)
     return f;
 }
 
-void EliminarFacturaHonorarios(Conexion &c, int idFactura)
+void EliminarFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)
 {
-    Derechos::ExigirBaja(ModulosSistema.Alquileres);
-    const Parametros p{{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), EmpresaDeTrabajo()}};
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
+    const Parametros p{{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), ctx.idEmpresa}};
     Transaccion t(c);
     QSqlQuery q = c.EjecutarBloqueando(
         QStringLiteral("SELECT idFactura FROM FacturasPropietariosEnc WHERE idFactura = :f AND idEmpresa = :e"), p);

@@ -1,5 +1,6 @@
 #pragma once
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QList>
@@ -75,23 +76,23 @@ struct FacturaHonorarios {
 
 // The owner's properties (of the current agency), each with its latest
 // contract, by property code.
-QList<InmuebleAFacturar> InmueblesAFacturar(Conexion &c, int idPropietario);
+QList<InmuebleAFacturar> InmueblesAFacturar(Conexion &c, const ContextoDeTrabajo &ctx, int idPropietario);
 // The property of a stored invoice with the tenant of its running contract
 // (or of its latest one).
-InmuebleAFacturar InmuebleFacturado(Conexion &c, int idInmueble);
+InmuebleAFacturar InmuebleFacturado(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble);
 
 // The owner payments of the owner in the currency, dated on or before
 // `hasta`, whose fees are not invoiced, that took at least one tenant
 // payment of a contract of the property that is not cancelled; each once,
 // by date.
-QList<ReciboAFacturar> RecibosAFacturar(Conexion &c, int idPropietario, int idInmueble, int idMoneda,
-                                        const QDate &hasta);
+QList<ReciboAFacturar> RecibosAFacturar(Conexion &c, const ContextoDeTrabajo &ctx, int idPropietario, int idInmueble,
+                                        int idMoneda, const QDate &hasta);
 // The owner payments an invoice covers, by date.
-QList<ReciboAFacturar> RecibosFacturados(Conexion &c, int idFactura);
+QList<ReciboAFacturar> RecibosFacturados(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);
 Importe TotalHonorarios(const QList<ReciboAFacturar> &recibos);
 
 // The agency's largest invoice number + 1 (1 with none).
-qint64 ProponerNumeroFacturaHonorarios(Conexion &c);
+qint64 ProponerNumeroFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx);
 // "0001-00000058".
 QString ComprobanteFacturaHonorarios(int sucursal, qint64 numero);
 
@@ -102,12 +103,13 @@ QStringList ValidarFacturaHonorarios(const DatosFacturaHonorarios &d, bool hayIn
 // every owner payment. Refuses (ErrorVardelia / ErrorConcurrencia, nothing
 // written) a typed number that exists, owner payments that another desk
 // invoiced or that changed since they were listed, and an empty invoice.
-FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const DatosFacturaHonorarios &d);
+FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx,
+                                                 const DatosFacturaHonorarios &d);
 
 // The stored invoice of the current agency; ErrorVardelia when it is gone.
-FacturaHonorarios LeerFacturaHonorarios(Conexion &c, int idFactura);
+FacturaHonorarios LeerFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);
 
 // Deletes the invoice in one transaction: its owner payments become
 // invoiceable again (only those it covers; an electronic voucher's stamp
 // stays).
-void EliminarFacturaHonorarios(Conexion &c, int idFactura);
+void EliminarFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);

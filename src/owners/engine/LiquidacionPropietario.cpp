@@ -4,8 +4,8 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/engine/MovimientosCtaCte.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
@@ -46,8 +46,8 @@ QString TextoPeriodo(const TPeriodoMeses &p)
 
 // ====================================================================== engine
 
-TLiquidacionPropietario::TLiquidacionPropietario(Conexion *conexion)
-    : m_conexion(conexion), m_rentas(std::make_unique<TDMPagoAPropietario>(conexion))
+TLiquidacionPropietario::TLiquidacionPropietario(const ContextoDeTrabajo &ctx, Conexion *conexion)
+    : m_ctx(ctx), m_conexion(conexion), m_rentas(std::make_unique<TDMPagoAPropietario>(ctx, conexion))
 {
     m_rentas->AbrirEncabezado(0);
 }
@@ -62,7 +62,7 @@ Conexion &TLiquidacionPropietario::Base() const
 bool TLiquidacionPropietario::AbrirLiquidacion(int idLiquidacion)
 {
     Conexion &c = Base();
-    const Parametros p{{"l", idLiquidacion}, {"e", EmpresaDeTrabajo()}};
+    const Parametros p{{"l", idLiquidacion}, {"e", m_ctx.idEmpresa}};
     QSqlQuery q = c.Ejecutar("SELECT idPropietario, fecha, total, mesLiquidado, anioLiquidado, mesLiquidadoHasta, "
                              "anioLiquidadoHasta, idCondIVA, depositadoEnBanco, porcIva, idRecaudadora, idMoneda "
                              "FROM LiquidacionesPropietarios WHERE idLiquidacion = :l AND idEmpresa = :e",
@@ -110,7 +110,7 @@ int TLiquidacionPropietario::GetIdPagoAProp(int idFactura) const
         return 0;
     return LeerEntero(Base().Escalar("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l AND "
                                      "idFactura = :f AND idEmpresa = :e",
-                                     {{"l", m_idLiquidacion}, {"f", idFactura}, {"e", EmpresaDeTrabajo()}}),
+                                     {{"l", m_idLiquidacion}, {"f", idFactura}, {"e", m_ctx.idEmpresa}}),
                       0);
 }
 
@@ -135,7 +135,7 @@ void TLiquidacionPropietario::Generar(const DatosGeneracion &d)
     m_detalleManual = d.detalleManual;
     // A manual-detail invoice holds every rent.
     const int porFactura = d.detalleManual ? int(Alquileres().size()) : std::max(1, d.pagosPorFactura);
-    const bool conIva = EmpresaActual && EmpresaActual->facturaIva && d.porcIva > Importe();
+    const bool conIva = m_ctx.empresa.facturaIva && d.porcIva > Importe();
     const int n = int(Alquileres().size());
 
     QList<IngresoLiquidacion> complementos;
@@ -216,7 +216,7 @@ void TLiquidacionPropietario::agregarConceptos(int idAlquiler, int idFactura, bo
         "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
         "WHERE CP.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa AND CP.idPagoAplicado IS NULL "
         "ORDER BY CP.idConcepto",
-        {{"idAlquiler", idAlquiler}, {"idEmpresa", EmpresaDeTrabajo()}});
+        {{"idAlquiler", idAlquiler}, {"idEmpresa", m_ctx.idEmpresa}});
     while (q.next()) {
         const int idConcepto = q.value(0).toInt();
         const int mes = LeerEntero(q.value(3), 0), anio = LeerEntero(q.value(4), 0);
@@ -329,13 +329,13 @@ Importe TLiquidacionPropietario::Total() const
 
 int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
 {
-    Derechos::ExigirAlta(ModulosSistema.Alquileres);
+    m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     if (!m_generada || m_facturas.isEmpty())
         throw ErrorVardelia("Debe generar la liquidación antes de asentarla.");
     if (m_idLiquidacion > 0)
         throw ErrorVardelia("La liquidación ya fue asentada.");
     const Importe total = Total();
-    if (total < Importe() && !ParametrosEmpresa.permitirLiquidacionNegativa)
+    if (total < Importe() && !m_ctx.parametros.permitirLiquidacionNegativa)
         throw ErrorVardelia("- No es posible generar una liquidación negativa, por favor verifique los alquileres y "
                             "conceptos liquidados.");
 
@@ -366,8 +366,8 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
                    {"idRecaudadora", IdONulo(d.idRecaudadora)},
                    {"idMoneda", idMoneda},
                    {"hoy", hoy},
-                   {"idUsuario", UsuarioActual.idUsuario},
-                   {"idEmpresa", EmpresaDeTrabajo()}})
+                   {"idUsuario", m_ctx.usuario.idUsuario},
+                   {"idEmpresa", m_ctx.idEmpresa}})
             .toInt();
     for (const IngresoLiquidacion &i : m_ingresos)
         c.Modificar("INSERT INTO IngresosLiquidacion (idLiquidacion, descripcion, monto, idFactura) "
@@ -378,38 +378,39 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
                      {"idFactura", IdONulo(i.idFactura)}});
 
     for (const FacturaLiquidacion &f : m_facturas) {
-        const NumeroReciboPropietario numero = TomarNumeroReciboPropietario(c, d.idRecaudadora);
+        const NumeroReciboPropietario numero = TomarNumeroReciboPropietario(c, m_ctx, d.idRecaudadora);
         const int idPago =
-            c.Escalar("INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, mesPagado, mesPagadoHasta, anioPagado, "
-                      "anioPagadoHasta, honorariosInmo, total, idMoneda, numRecibo, idRecaudadora, idLiquidacion, "
-                      "idFactura, idCondIVA, detalleLibre, obs, porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, "
-                      "estado) VALUES (:idPropietario, :fecha, :mes, :mesHasta, :anio, :anioHasta, :honorarios, "
-                      ":total, :idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, :idFactura, :idCondIVA, :libre, :obs, "
-                      ":porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPago",
-                      {{"idPropietario", m_datos.idPropietario},
-                       {"fecha", fecha},
-                       {"mes", p.mes},
-                       {"mesHasta", IdONulo(p.mesHasta)},
-                       {"anio", p.anio},
-                       {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
-                       {"honorarios", Dinero(m_detalleManual ? m_honorariosLibre : f.honorarios)},
-                       {"total", Dinero(m_detalleManual ? m_totalLibre : f.total)},
-                       {"libre", m_detalleManual ? 1 : 0},
-                       {"obs", m_detalleManual ? QVariant(m_textoLibre) : QVariant(QMetaType::fromType<QString>())},
-                       {"idMoneda", idMoneda},
-                       {"numRecibo", numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                                             : QVariant(numero.numero)},
-                       {"idRecaudadora", IdONulo(d.idRecaudadora)},
-                       {"idLiquidacion", idLiquidacion},
-                       {"idFactura", f.idFactura},
-                       {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
-                       {"porcIva", Dinero(f.porcIva)},
-                       {"ivaHonorarios", Dinero(f.ivaHonorarios)},
-                       {"hoy", hoy},
-                       {"idUsuario", UsuarioActual.idUsuario},
-                       {"idEmpresa", EmpresaDeTrabajo()}})
+            c.Escalar(
+                 "INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, mesPagado, mesPagadoHasta, anioPagado, "
+                 "anioPagadoHasta, honorariosInmo, total, idMoneda, numRecibo, idRecaudadora, idLiquidacion, "
+                 "idFactura, idCondIVA, detalleLibre, obs, porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, "
+                 "estado) VALUES (:idPropietario, :fecha, :mes, :mesHasta, :anio, :anioHasta, :honorarios, "
+                 ":total, :idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, :idFactura, :idCondIVA, :libre, :obs, "
+                 ":porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPago",
+                 {{"idPropietario", m_datos.idPropietario},
+                  {"fecha", fecha},
+                  {"mes", p.mes},
+                  {"mesHasta", IdONulo(p.mesHasta)},
+                  {"anio", p.anio},
+                  {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
+                  {"honorarios", Dinero(m_detalleManual ? m_honorariosLibre : f.honorarios)},
+                  {"total", Dinero(m_detalleManual ? m_totalLibre : f.total)},
+                  {"libre", m_detalleManual ? 1 : 0},
+                  {"obs", m_detalleManual ? QVariant(m_textoLibre) : QVariant(QMetaType::fromType<QString>())},
+                  {"idMoneda", idMoneda},
+                  {"numRecibo",
+                   numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(numero.numero)},
+                  {"idRecaudadora", IdONulo(d.idRecaudadora)},
+                  {"idLiquidacion", idLiquidacion},
+                  {"idFactura", f.idFactura},
+                  {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
+                  {"porcIva", Dinero(f.porcIva)},
+                  {"ivaHonorarios", Dinero(f.ivaHonorarios)},
+                  {"hoy", hoy},
+                  {"idUsuario", m_ctx.usuario.idUsuario},
+                  {"idEmpresa", m_ctx.idEmpresa}})
                 .toInt();
-        AvanzarNumeroReciboPropietario(c, numero);
+        AvanzarNumeroReciboPropietario(c, m_ctx, numero);
         for (const DeduccionLiquidacion &x : m_deducciones) {
             if (x.idFactura != f.idFactura)
                 continue;
@@ -420,7 +421,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
                 c.ModificarUna("UPDATE ConceptosProgramadosPropietarios SET idPagoAplicado = :idPago "
                                "WHERE idConcepto = :idConcepto AND idPagoAplicado IS NULL AND idAlquiler IN "
                                "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
-                               {{"idPago", idPago}, {"idConcepto", x.idConcepto}, {"idEmpresa", EmpresaDeTrabajo()}},
+                               {{"idPago", idPago}, {"idConcepto", x.idConcepto}, {"idEmpresa", m_ctx.idEmpresa}},
                                QString("El concepto \"%1\" ya fue aplicado desde otro puesto. Vuelva a generar la "
                                        "liquidación.")
                                    .arg(x.descripcion));
@@ -428,7 +429,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
         QList<FilaRentaPropietario> rentas;
         for (int i : f.rentas)
             rentas << Alquileres()[i];
-        EntregarRentas(c, idPago, rentas);
+        EntregarRentas(c, m_ctx, idPago, rentas);
     }
     for (const EgresoLiquidacion &e : m_egresos)
         c.Modificar(
@@ -442,10 +443,10 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
 
 // ====================================================================== deleting
 
-QList<int> EliminarLiquidacionPropietario(Conexion &c, int idLiquidacion)
+QList<int> EliminarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
 {
-    Derechos::ExigirBaja(ModulosSistema.Alquileres);
-    const int idEmpresa = EmpresaDeTrabajo();
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
+    const int idEmpresa = ctx.idEmpresa;
     Transaccion t(c);
     QSqlQuery enc = c.EjecutarBloqueando("SELECT idCierre FROM LiquidacionesPropietarios "
                                          "WHERE idLiquidacion = :l AND idEmpresa = :e",
@@ -492,10 +493,18 @@ QList<int> EliminarLiquidacionPropietario(Conexion &c, int idLiquidacion)
                     .toInt() > 0)
                 throw ErrorVardelia("Un movimiento de cuenta corriente de esta liquidación está incluido en un "
                                     "cierre de caja; no se puede eliminar.");
-            c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idEmpresa = :e AND idMovCtaCte IN "
-                        "(SELECT idMovimiento FROM MovimientosCtaCte WHERE idPagoAlquiler = :g)",
-                        pg);
-            c.Modificar("DELETE FROM MovimientosCtaCte WHERE idPagoAlquiler = :g AND idEmpresa = :e", pg);
+            const QString enCierre = QStringLiteral("Un movimiento de cuenta corriente de esta liquidación fue "
+                                                    "incluido en un cierre de caja desde otro puesto; no se puede "
+                                                    "eliminar.");
+            BorrarFilasDeCajaDeMovimientos(c, QStringLiteral("M.idPagoAlquiler = :g AND M.idEmpresa = :e"), pg,
+                                           enCierre);
+            const int movimientos =
+                c.Escalar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idPagoAlquiler = :g AND idEmpresa = :e", pg)
+                    .toInt();
+            if (c.Modificar("DELETE FROM MovimientosCtaCte WHERE idPagoAlquiler = :g AND idEmpresa = :e AND "
+                            "idCierre IS NULL AND idCierreCO IS NULL",
+                            pg) != movimientos)
+                throw ErrorConcurrencia(enCierre);
             c.Modificar("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idPagoAplicado = :g",
                         {{"g", idGarantizado}});
             c.Modificar("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :g",

@@ -62,10 +62,17 @@ struct DeduccionLiquidacion {
 class TLiquidacionPropietario
 {
 public:
-    explicit TLiquidacionPropietario(Conexion *conexion = nullptr);
+    explicit TLiquidacionPropietario(const ContextoDeTrabajo &ctx, Conexion *conexion = nullptr);
     ~TLiquidacionPropietario();
 
     Conexion &Base() const;
+    // The work context the next operations use (with its owner payment
+    // composition).
+    void SetContexto(const ContextoDeTrabajo &ctx)
+    {
+        m_ctx = ctx;
+        m_rentas->SetContexto(ctx);
+    }
 
     // ------------------------------------------------------ a stored one
     // Reads a stored settlement of the agency (header, incomes, expenses);
@@ -163,6 +170,7 @@ private:
     void agregarConceptos(int idAlquiler, int idFactura, bool variasFilas);
     int idPagoDeFactura(int idFactura) const;
 
+    ContextoDeTrabajo m_ctx;
     Conexion *m_conexion = nullptr;
     std::unique_ptr<TDMPagoAPropietario> m_rentas;
     DatosGeneracion m_datos;
@@ -190,4 +198,4 @@ private:
 // movements lies in a closed cash. Returns the contracts a guaranteed month
 // of it had ended: they stay ended (they are enabled again from the
 // contract), the caller tells the user.
-QList<int> EliminarLiquidacionPropietario(Conexion &c, int idLiquidacion);
+QList<int> EliminarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion);

@@ -2,7 +2,6 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "collections/engine/MovimientosCtaCte.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Conexion.h"
@@ -119,11 +118,11 @@ QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const
 }
 }
 
-QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const QList<int> &idsPago)
+QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabajo &ctx, const QList<int> &idsPago)
 {
     if (idsPago.isEmpty())
         return {};
-    Parametros p = ConEmpresa({});
+    Parametros p = ctx.ConEmpresa({});
     QStringList marcas;
     for (int i = 0; i < idsPago.size(); ++i) {
         marcas << QString(":p%1").arg(i);
@@ -142,29 +141,29 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const QList<int> &idsP
     return ordenados;
 }
 
-QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, int idAlquiler)
+QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
     return leerPagos(c, "PAE.idAlquiler = :idAlquiler", " ORDER BY PAE.nroPago, PAE.idPago",
-                     ConEmpresa({{"idAlquiler", idAlquiler}}));
+                     ctx.ConEmpresa({{"idAlquiler", idAlquiler}}));
 }
 
-QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, int idPagoAPropietario)
+QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idPagoAPropietario)
 {
     return leerPagos(c, "PAE.idPagoApropietario = :idPagoAPropietario",
                      " ORDER BY COALESCE(A.ordenLiquidacion, 0), PAE.fecha, PAE.idPago",
-                     ConEmpresa({{"idPagoAPropietario", idPagoAPropietario}}));
+                     ctx.ConEmpresa({{"idPagoAPropietario", idPagoAPropietario}}));
 }
 
-DatosDeRenta DatosDeRentaDeContrato(Conexion &c, int idAlquiler)
+DatosDeRenta DatosDeRentaDeContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    QSqlQuery q = c.Ejecutar(
-        "SELECT '( ' || COALESCE(I.codigo, '') || ') ' || COALESCE(T.Nombre, '') || ' En ' || "
-        "COALESCE(I.direccion, ''), P.Nombre, I.idTipoInmueble, A.ordenLiquidacion FROM Alquileres A "
-        "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
-        "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
-        "LEFT JOIN Personas P ON (P.idPersona = A.idInquilino) "
-        "WHERE A.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa",
-        ConEmpresa({{"idAlquiler", idAlquiler}}));
+    QSqlQuery q =
+        c.Ejecutar("SELECT '( ' || COALESCE(I.codigo, '') || ') ' || COALESCE(T.Nombre, '') || ' En ' || "
+                   "COALESCE(I.direccion, ''), P.Nombre, I.idTipoInmueble, A.ordenLiquidacion FROM Alquileres A "
+                   "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
+                   "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
+                   "LEFT JOIN Personas P ON (P.idPersona = A.idInquilino) "
+                   "WHERE A.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa",
+                   ctx.ConEmpresa({{"idAlquiler", idAlquiler}}));
     DatosDeRenta d;
     if (q.next()) {
         d.inmueble = LeerTexto(q.value(0));
@@ -183,7 +182,7 @@ const ContratoDeRenta &ContratosDeRentas::Contrato(int idAlquiler)
     if (it == m_contratos.end()) {
         auto nuevo = std::make_shared<ContratoDeRenta>(&m_con);
         nuevo->alquiler.Cargar(idAlquiler);
-        nuevo->datos = CargarDatosDeCobro(m_con, nuevo->alquiler);
+        nuevo->datos = CargarDatosDeCobro(m_con, m_ctx, nuevo->alquiler);
         it = m_contratos.insert(idAlquiler, nuevo);
     }
     return *it.value();
@@ -239,11 +238,12 @@ PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &enc, const D
     return p;
 }
 
-PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPago, int mes, int anio)
+PagoInquilino ComponerMesGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, TAlquiler &alquiler, int nroPago,
+                                     int mes, int anio)
 {
     if (!alquiler.AlquilerGarantizado)
         throw ErrorVardelia("El alquiler no es garantizado.");
-    TFDMPagoAlquiler dm(&c);
+    TFDMPagoAlquiler dm(ctx, &c);
     dm.SetAlquiler(&alquiler);
     const TFDMPagoAlquiler::ResultadoPagoGarantizado r = dm.ComponerPagoGarantizado(nroPago, mes, anio, Reloj::Hoy());
     if (!r.hecho)
@@ -251,25 +251,26 @@ PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPa
     return PagoDesdeCopiaGarantizada(c, dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet);
 }
 
-bool ExistePagoDeMeses(Conexion &c, int idAlquiler, int desde, int hasta)
+bool ExistePagoDeMeses(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, int desde, int hasta)
 {
     const int ultimo = hasta >= desde ? hasta : desde;
     return LeerEntero(c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc PAE INNER JOIN Alquileres A "
                                 "ON (A.idAlquiler = PAE.idAlquiler) WHERE PAE.idAlquiler = :idAlquiler "
                                 "AND A.idEmpresa = :idEmpresa AND PAE.nroPago <= :hasta "
                                 "AND COALESCE(NULLIF(PAE.nroPagoHasta, 0), PAE.nroPago) >= :desde",
-                                ConEmpresa({{"idAlquiler", idAlquiler}, {"desde", desde}, {"hasta", ultimo}})),
+                                ctx.ConEmpresa({{"idAlquiler", idAlquiler}, {"desde", desde}, {"hasta", ultimo}})),
                       0) > 0;
 }
 
-int GrabarAlquilerGarantizado(Conexion &c, const PagoInquilino &pago, int idPagoAPropietario)
+int GrabarAlquilerGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, const PagoInquilino &pago,
+                              int idPagoAPropietario)
 {
     c.ExigirTransaccion(QStringLiteral("grabar un alquiler garantizado impago"));
     // The contract's row stays locked until the end of the transaction, so
     // two desks storing the same month wait for each other.
     QSqlQuery q = c.EjecutarBloqueando("SELECT AlquilerGarantizado FROM Alquileres "
                                        "WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
-                                       ConEmpresa({{"idAlquiler", pago.idAlquiler}}));
+                                       ctx.ConEmpresa({{"idAlquiler", pago.idAlquiler}}));
     if (!q.next())
         throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(pago.idAlquiler));
     const bool garantizado = LeerBooleano(q.value(0), false);
@@ -277,47 +278,46 @@ int GrabarAlquilerGarantizado(Conexion &c, const PagoInquilino &pago, int idPago
     if (!garantizado)
         throw ErrorVardelia("Solo se puede pagar al propietario un mes que el inquilino no abonó cuando el "
                             "alquiler es garantizado.");
-    if (ExistePagoDeMeses(c, pago.idAlquiler, pago.nroPago, pago.nroPagoHasta))
+    if (ExistePagoDeMeses(c, ctx, pago.idAlquiler, pago.nroPago, pago.nroPagoHasta))
         throw ErrorVardelia(QString("Ya existe un pago del contrato para %1 (pago nro %2). No se puede pagar dos "
                                     "veces el mismo mes garantizado; verifique el historial de pagos del contrato.")
                                 .arg(PeriodoDePago(pago))
                                 .arg(pago.nroPago));
 
     const int id =
-        c.Escalar(
-             "INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, hora, fechaProxVto, nroPago, nroPagoHasta, "
-             "nroMesPagado, nroMesPagadoHasta, AnioPagado, AnioPagadoHasta, montoMora, total, obs, pagado, "
-             "numRecibo, montoAlquiler, idMoneda, porcComisionInmo, ajusteComision, porcComisionFacturable, "
-             "topeFacturable, montoAlquilerConDesctos, saldoUsadoCtaCte, aCuenta, montoAlquilerCobrado, "
-             "idPagoApropietario, generado, idUsuario, idEmpresa, fechaAlta, estado) VALUES (:idAlquiler, :fecha, "
-             ":hora, :fechaProxVto, :nroPago, :nroPagoHasta, :nroMesPagado, :nroMesPagadoHasta, :anioPagado, "
-             ":anioPagadoHasta, 0, :total, :obs, 0, NULL, :montoAlquiler, :idMoneda, :porcComisionInmo, "
-             ":ajusteComision, :porcComisionFacturable, :topeFacturable, :montoAlquilerConDesctos, "
-             ":saldoUsadoCtaCte, 0, 0, :idPagoApropietario, 0, :idUsuario, :idEmpresa, :hoy, 'A') "
-             "RETURNING idPago",
-             ConEmpresa({{"idAlquiler", pago.idAlquiler},
-                         {"fecha", pago.fecha.isValid() ? pago.fecha : Reloj::Hoy()},
-                         {"hora", HoraActual()},
-                         {"fechaProxVto", pago.fechaProxVto},
-                         {"nroPago", pago.nroPago},
-                         {"nroPagoHasta", IdONulo(pago.nroPagoHasta)},
-                         {"nroMesPagado", pago.nroMesPagado},
-                         {"nroMesPagadoHasta", IdONulo(pago.EsRango() ? pago.nroMesPagadoHasta : 0)},
-                         {"anioPagado", pago.anioPagado},
-                         {"anioPagadoHasta", IdONulo(pago.EsRango() ? pago.anioPagadoHasta : 0)},
-                         {"total", QVariant::fromValue(pago.total)},
-                         {"obs", pago.obs.left(255)},
-                         {"montoAlquiler", QVariant::fromValue(pago.montoAlquiler)},
-                         {"idMoneda", pago.idMoneda},
-                         {"porcComisionInmo", QVariant::fromValue(pago.porcComisionInmo)},
-                         {"ajusteComision", QVariant::fromValue(pago.ajusteComision)},
-                         {"porcComisionFacturable", QVariant::fromValue(pago.porcComisionFacturable)},
-                         {"topeFacturable", QVariant::fromValue(pago.topeFacturable)},
-                         {"montoAlquilerConDesctos", QVariant::fromValue(pago.montoAlquilerConDesctos)},
-                         {"saldoUsadoCtaCte", QVariant::fromValue(pago.saldoUsadoCtaCte)},
-                         {"idPagoApropietario", IdONulo(idPagoAPropietario)},
-                         {"idUsuario", UsuarioActual.idUsuario},
-                         {"hoy", Reloj::Hoy()}}))
+        c.Escalar("INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, hora, fechaProxVto, nroPago, nroPagoHasta, "
+                  "nroMesPagado, nroMesPagadoHasta, AnioPagado, AnioPagadoHasta, montoMora, total, obs, pagado, "
+                  "numRecibo, montoAlquiler, idMoneda, porcComisionInmo, ajusteComision, porcComisionFacturable, "
+                  "topeFacturable, montoAlquilerConDesctos, saldoUsadoCtaCte, aCuenta, montoAlquilerCobrado, "
+                  "idPagoApropietario, generado, idUsuario, idEmpresa, fechaAlta, estado) VALUES (:idAlquiler, :fecha, "
+                  ":hora, :fechaProxVto, :nroPago, :nroPagoHasta, :nroMesPagado, :nroMesPagadoHasta, :anioPagado, "
+                  ":anioPagadoHasta, 0, :total, :obs, 0, NULL, :montoAlquiler, :idMoneda, :porcComisionInmo, "
+                  ":ajusteComision, :porcComisionFacturable, :topeFacturable, :montoAlquilerConDesctos, "
+                  ":saldoUsadoCtaCte, 0, 0, :idPagoApropietario, 0, :idUsuario, :idEmpresa, :hoy, 'A') "
+                  "RETURNING idPago",
+                  ctx.ConEmpresa({{"idAlquiler", pago.idAlquiler},
+                                  {"fecha", pago.fecha.isValid() ? pago.fecha : Reloj::Hoy()},
+                                  {"hora", HoraActual()},
+                                  {"fechaProxVto", pago.fechaProxVto},
+                                  {"nroPago", pago.nroPago},
+                                  {"nroPagoHasta", IdONulo(pago.nroPagoHasta)},
+                                  {"nroMesPagado", pago.nroMesPagado},
+                                  {"nroMesPagadoHasta", IdONulo(pago.EsRango() ? pago.nroMesPagadoHasta : 0)},
+                                  {"anioPagado", pago.anioPagado},
+                                  {"anioPagadoHasta", IdONulo(pago.EsRango() ? pago.anioPagadoHasta : 0)},
+                                  {"total", QVariant::fromValue(pago.total)},
+                                  {"obs", pago.obs.left(255)},
+                                  {"montoAlquiler", QVariant::fromValue(pago.montoAlquiler)},
+                                  {"idMoneda", pago.idMoneda},
+                                  {"porcComisionInmo", QVariant::fromValue(pago.porcComisionInmo)},
+                                  {"ajusteComision", QVariant::fromValue(pago.ajusteComision)},
+                                  {"porcComisionFacturable", QVariant::fromValue(pago.porcComisionFacturable)},
+                                  {"topeFacturable", QVariant::fromValue(pago.topeFacturable)},
+                                  {"montoAlquilerConDesctos", QVariant::fromValue(pago.montoAlquilerConDesctos)},
+                                  {"saldoUsadoCtaCte", QVariant::fromValue(pago.saldoUsadoCtaCte)},
+                                  {"idPagoApropietario", IdONulo(idPagoAPropietario)},
+                                  {"idUsuario", ctx.usuario.idUsuario},
+                                  {"hoy", Reloj::Hoy()}}))
             .toInt();
 
     for (const LineaPagoInquilino &l : pago.lineas) {
@@ -341,12 +341,12 @@ int GrabarAlquilerGarantizado(Conexion &c, const PagoInquilino &pago, int idPago
             c.ModificarUna("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = :idPago "
                            "WHERE idConcepto = :idConcepto AND idPagoAplicado IS NULL AND idAlquiler IN "
                            "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
-                           ConEmpresa({{"idPago", id}, {"idConcepto", l.idConceptoProgramado}}),
+                           ctx.ConEmpresa({{"idPago", id}, {"idConcepto", l.idConceptoProgramado}}),
                            QString("El concepto programado \"%1\" ya fue aplicado a otro pago.").arg(l.descripcion));
         if (l.idAdelanto > 0)
             c.ModificarUna("UPDATE AdelantosAlquiler SET idPagoAplicado = :idPago "
                            "WHERE idAdelanto = :idAdelanto AND idPagoAplicado IS NULL AND idEmpresa = :idEmpresa",
-                           ConEmpresa({{"idPago", id}, {"idAdelanto", l.idAdelanto}}),
+                           ctx.ConEmpresa({{"idPago", id}, {"idAdelanto", l.idAdelanto}}),
                            QString("El adelanto \"%1\" ya fue aplicado a otro pago.").arg(l.descripcion));
     }
 
@@ -362,14 +362,14 @@ int GrabarAlquilerGarantizado(Conexion &c, const PagoInquilino &pago, int idPago
         m.monto = pago.saldoUsadoCtaCte;
         m.generarNroRecibo = false;
         m.idPagoAlquiler = id;
-        const QStringList problemas = GrabarMovimiento(c, m);
+        const QStringList problemas = GrabarMovimiento(c, ctx, m);
         if (!problemas.isEmpty())
             throw ErrorVardelia(problemas.join('\n'));
     }
     // The month that ends the contract (its last one, or the one its
     // rescission takes effect in) ends it here too.
     if (alquiler.activo && (pago.efectivizaRescision || VenceEnMes(pago.nroMesPagado, pago.anioPagado, alquiler))) {
-        TFDMPagoAlquiler dm(&c);
+        TFDMPagoAlquiler dm(ctx, &c);
         dm.SetAlquiler(&alquiler);
         dm.FinalizarAlquiler();
     }

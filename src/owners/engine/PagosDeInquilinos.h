@@ -2,6 +2,7 @@
 #include "collections/engine/ReglasDeCobro.h"
 #include "owners/engine/RentaPropietario.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QHash>
 #include <QList>
@@ -12,7 +13,7 @@ class Conexion;
 class Dataset;
 
 // Tenant payments as owner payments and settlements read and write them.
-// Every read and write is scoped to the current agency through the
+// Every read and write is scoped to the work context's agency through the
 // payment's contract.
 
 // What a list of rents shows of a tenant payment besides the payment itself.
@@ -32,15 +33,16 @@ struct PagoInquilinoLeido {
 
 // The payments with those keys with their lines, in the order of the keys;
 // keys of other agencies or that do not exist are left out.
-QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const QList<int> &idsPago);
+QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabajo &ctx, const QList<int> &idsPago);
 // Every payment of a contract, paid or not, by payment number.
-QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, int idAlquiler);
+QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 // The payments handed over by an owner payment, in the contract's settlement
 // order and then by payment date.
-QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, int idPagoAPropietario);
+QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, const ContextoDeTrabajo &ctx,
+                                                      int idPagoAPropietario);
 
 // The display data of a contract's rents (no balance: nothing is owed yet).
-DatosDeRenta DatosDeRentaDeContrato(Conexion &c, int idAlquiler);
+DatosDeRenta DatosDeRentaDeContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 
 // The contract of a payment loaded once, with what the money rules need.
 struct ContratoDeRenta {
@@ -52,12 +54,13 @@ struct ContratoDeRenta {
 class ContratosDeRentas
 {
 public:
-    explicit ContratosDeRentas(Conexion &c) : m_con(c) {}
+    ContratosDeRentas(Conexion &c, const ContextoDeTrabajo &ctx) : m_con(c), m_ctx(ctx) {}
     const ContratoDeRenta &Contrato(int idAlquiler);
     void Olvidar() { m_contratos.clear(); }
 
 private:
     Conexion &m_con;
+    ContextoDeTrabajo m_ctx;
     QHash<int, std::shared_ptr<ContratoDeRenta>> m_contratos;
 };
 
@@ -72,12 +75,13 @@ PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, 
 // advances or credit). Refused (ErrorVardelia with the engine's lines) when
 // the contract is not guaranteed, a tenant payment already covers the month
 // or it lies beyond the contract. Nothing is written.
-PagoInquilino ComponerMesGarantizado(Conexion &c, TAlquiler &alquiler, int nroPago, int mes, int anio);
+PagoInquilino ComponerMesGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, TAlquiler &alquiler, int nroPago,
+                                     int mes, int anio);
 
 // A tenant payment of the contract covers one of the contract months
 // desde..hasta (hasta 0: desde alone): its first month, its last one or
 // any between.
-bool ExistePagoDeMeses(Conexion &c, int idAlquiler, int desde, int hasta);
+bool ExistePagoDeMeses(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, int desde, int hasta);
 
 // The one writer of a month the agency guarantees and the tenant has not
 // paid: stores `pago` as an unpaid tenant payment (pagado 0, no late fee)
@@ -89,4 +93,5 @@ bool ExistePagoDeMeses(Conexion &c, int idAlquiler, int desde, int hasta);
 // Refused (ErrorVardelia) when the contract is not guaranteed or a tenant
 // payment already exists for, or covers, one of its months: the contract's
 // row is locked first, so two desks never store the same month twice.
-int GrabarAlquilerGarantizado(Conexion &c, const PagoInquilino &pago, int idPagoAPropietario);
+int GrabarAlquilerGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, const PagoInquilino &pago,
+                              int idPagoAPropietario);

@@ -7,6 +7,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -77,8 +78,8 @@ void ReciboPropietarioLeido::Leer(Conexion &c, int idPago, bool conExcluidos)
 {
     rentas.clear();
     items.clear();
-    m_contratos = std::make_unique<ContratosDeRentas>(c);
-    TDMPagoAPropietario dm(&c);
+    m_contratos = std::make_unique<ContratosDeRentas>(c, ContextoDeTrabajo::Actual());
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &c);
     dm.AbrirEncabezado(idPago);
     dm.AbrirAlquileres(idPago);
     dm.AbrirDeducciones(idPago);

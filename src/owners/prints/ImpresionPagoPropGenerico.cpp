@@ -10,6 +10,7 @@
 #include "plataforma/Conexion.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/ImpresionGenericaFormatos.h"
 
@@ -182,11 +183,11 @@ void TFImpresionPagoPropGenerico::CargarPago(int idPago, bool sinHonorarios, Con
     m_filas.clear();
     encabezadoAgencia();
     Conexion &c = ConexionDeTrabajo(conexion);
-    TDMPagoAPropietario dm(&c);
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &c);
     dm.AbrirEncabezado(idPago);
     dm.AbrirAlquileres(idPago);
     dm.AbrirDeducciones(idPago);
-    ContratosDeRentas contratos(c);
+    ContratosDeRentas contratos(c, ContextoDeTrabajo::Actual());
     for (const FilaRentaPropietario &renta : dm.Alquileres()) {
         const PagoInquilino &pago = renta.pago;
         const ContratoDeRenta &contrato = contratos.Contrato(pago.idAlquiler);

@@ -11,6 +11,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -94,12 +95,7 @@ TFAlarmasDeLiquidacion::TFAlarmasDeLiquidacion(QWidget *parent) : TFDialogoBaseM
     LSinRegistros->setAlignment(Qt::AlignCenter);
     v->addWidget(LSinRegistros);
 
-    SentenciasActualizacion s;
-    s.tabla = QStringLiteral("AlarmasDeLiquidacion");
-    s.campoClave = QStringLiteral("idAlarmaLiquidacion");
-    s.columnas = {"idAlarma",   "descripcion", "idPropietario", "idAlquiler",
-                  "mesInicial", "anioInicial", "repetir",       "activa"};
-    qAlarmas.SetSentencias(s);
+    PrepararListaAlarmasDeLiquidacion(qAlarmas);
     connect(&qAlarmas, &Dataset::DatosCambiados, this, &TFAlarmasDeLiquidacion::actualizarBotones);
 }
 
@@ -163,13 +159,14 @@ void TFAlarmasDeLiquidacion::Inicializar(int idPropietario, const QString &nombr
 
 bool TFAlarmasDeLiquidacion::HayAlarmasActivas(int mes, int anio, const QList<int> &alquileres)
 {
-    return !AlarmasActivas(con(), m_idPropietario, mes, anio, alquileres).isEmpty();
+    return !AlarmasActivas(con(), ContextoDeTrabajo::Actual(), m_idPropietario, mes, anio, alquileres).isEmpty();
 }
 
 void TFAlarmasDeLiquidacion::MostrarAlarmasActivas(int mes, int anio, const QList<int> &alquileres)
 {
     QStringList ids;
-    for (const AlarmaLiquidacion &a : AlarmasActivas(con(), m_idPropietario, mes, anio, alquileres))
+    for (const AlarmaLiquidacion &a :
+         AlarmasActivas(con(), ContextoDeTrabajo::Actual(), m_idPropietario, mes, anio, alquileres))
         ids << QString::number(a.idAlarmaLiquidacion);
     abrir(ids.isEmpty() ? QStringLiteral("0") : ids.join(','));
     Panel3->setText(QStringLiteral(" Se activaron las siguientes alarmas"));
@@ -232,12 +229,7 @@ void TFAlarmasDeLiquidacion::AAceptarExecute()
 {
     TFDialogoBaseMDI::AAceptarExecute();
     try {
-        if (qAlarmas.HayCambios()) {
-            Derechos::ExigirModificacion(ModulosSistema.Alquileres);
-            Transaccion t(con());
-            qAlarmas.AplicarActualizaciones(con());
-            t.Confirmar();
-        }
+        GuardarAlarmasDeLiquidacion(con(), ContextoDeTrabajo::Actual(), qAlarmas);
     } catch (const std::exception &e) {
         MensajeAdvertencia(TextoDeError(e));
         return;

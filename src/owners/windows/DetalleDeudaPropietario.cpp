@@ -10,6 +10,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "owners/interface/RegistroPropietarios.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,7 +22,7 @@
 #include <QVBoxLayout>
 
 TFDetalleDuedaPropietario::TFDetalleDuedaPropietario(QWidget *parent)
-    : TFDialogoBaseMDI(parent), m_deuda(nullptr)
+    : TFDialogoBaseMDI(parent), m_deuda(ContextoDeTrabajo::Actual(), nullptr)
 {
     setObjectName(QStringLiteral("FDetalleDuedaPropietario"));
     resize(640, 520);
@@ -182,7 +183,7 @@ void TFDetalleDuedaPropietario::calcular()
     LTipo->setText(a.AlquilerGarantizado ? QStringLiteral("ALQUILER GARANTIZADO")
                                          : QStringLiteral("ALQUILER NO GARANTIZADO"));
     try {
-        m_deuda = TDeudaPropietario(m_conexion);
+        m_deuda = TDeudaPropietario(ContextoDeTrabajo::Actual(), m_conexion);
         m_deuda.Calcular(a);
     } catch (const std::exception &e) {
         MensajeAdvertencia(TextoDeError(e));

@@ -194,7 +194,7 @@ void TFFacturacionPropietarioABM::Inicializar(const QString &modo, int id)
 void TFFacturacionPropietarioABM::ProponerNumero()
 {
     SESucursal->setValue(1);
-    m_numeroPropuesto = ProponerNumeroFacturaHonorarios(con());
+    m_numeroPropuesto = ProponerNumeroFacturaHonorarios(con(), ContextoDeTrabajo::Actual());
     SENumero->setValue(int(m_numeroPropuesto));
 }
 
@@ -256,7 +256,8 @@ void TFFacturacionPropietarioABM::CargarAlquileres()
 {
     QList<QVariantList> filas;
     if (m_propietario.idPersona > 0)
-        for (const InmuebleAFacturar &i : InmueblesAFacturar(con(), m_propietario.idPersona))
+        for (const InmuebleAFacturar &i :
+             InmueblesAFacturar(con(), ContextoDeTrabajo::Actual(), m_propietario.idPersona))
             filas << QVariantList{i.idInmueble, i.fechaInicio, i.inmueble, i.inquilino};
     m_cargando = true;
     qInmuebles.CargarFilas(filas);
@@ -272,7 +273,7 @@ int TFFacturacionPropietarioABM::idInmuebleElegido() const
 void TFFacturacionPropietarioABM::CargarRecibos()
 {
     const QList<ReciboAFacturar> r =
-        RecibosAFacturar(con(), m_propietario.idPersona, idInmuebleElegido(),
+        RecibosAFacturar(con(), ContextoDeTrabajo::Actual(), m_propietario.idPersona, idInmuebleElegido(),
                          CBMoneda->count() ? CBMoneda->currentData().toInt() : 1, DTPHasta->date());
     mostrarRecibos(r, TotalHonorarios(r));
 }
@@ -322,7 +323,7 @@ void TFFacturacionPropietarioABM::AAceptarExecute()
     }
     FacturaHonorariosGrabada f;
     try {
-        f = GrabarFacturaHonorarios(con(), datos());
+        f = GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), datos());
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         CargarRecibos();
@@ -341,7 +342,7 @@ void TFFacturacionPropietarioABM::AAceptarExecute()
 void TFFacturacionPropietarioABM::VerFacturacion(int idFactura)
 {
     m_modo = QStringLiteral("D");
-    const FacturaHonorarios f = LeerFacturaHonorarios(con(), idFactura);
+    const FacturaHonorarios f = LeerFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), idFactura);
     m_idFactura = f.idFactura;
     setWindowTitle(QStringLiteral("Detalles de la Facturación"));
     Panel3->setText(QStringLiteral("Detalles de la Facturación"));
@@ -357,7 +358,7 @@ void TFFacturacionPropietarioABM::VerFacturacion(int idFactura)
     m_propietario.CopiarDe(p);
     mostrarPropietario(p.idPersona > 0);
 
-    const InmuebleAFacturar i = InmuebleFacturado(con(), f.idInmueble);
+    const InmuebleAFacturar i = InmuebleFacturado(con(), ContextoDeTrabajo::Actual(), f.idInmueble);
     qInmuebles.CargarFilas({QVariantList{i.idInmueble, i.fechaInicio, i.inmueble, i.inquilino}});
     {
         const QSignalBlocker b(CBMoneda);
@@ -370,7 +371,7 @@ void TFFacturacionPropietarioABM::VerFacturacion(int idFactura)
                        static_cast<QWidget *>(DTPFecha)})
         w->setEnabled(false);
     CBMoneda->setEnabled(false);
-    mostrarRecibos(RecibosFacturados(con(), idFactura), f.total);
+    mostrarRecibos(RecibosFacturados(con(), ContextoDeTrabajo::Actual(), idFactura), f.total);
     MostrarSoloLectura(true);
     AImprimir->setVisible(true);
 }
@@ -385,7 +386,7 @@ void TFFacturacionPropietarioABM::Imprimir()
     if (m_idFactura <= 0)
         return;
     try {
-        const FacturaHonorarios f = LeerFacturaHonorarios(con(), m_idFactura);
+        const FacturaHonorarios f = LeerFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), m_idFactura);
         TPersona p(m_conexion);
         p.Cargar(f.idPropietario);
         TFImpresionFactPropFE imp;

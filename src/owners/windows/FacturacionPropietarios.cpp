@@ -15,6 +15,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "owners/interface/RegistroPropietarios.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -191,7 +192,8 @@ void TFFacturacionPropietarios::AEliminarExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        EliminarFacturaHonorarios(ConexionDatos(), LeerEntero(qInforme->Valor("idFactura"), 0));
+        EliminarFacturaHonorarios(ConexionDatos(), ContextoDeTrabajo::Actual(),
+                                  LeerEntero(qInforme->Valor("idFactura"), 0));
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;

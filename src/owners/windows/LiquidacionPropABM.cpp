@@ -22,6 +22,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "owners/interface/RegistroPropietarios.h"
@@ -444,7 +445,7 @@ Conexion &TFLiquidacionPropABM::con() const
 
 void TFLiquidacionPropABM::nuevoMotor()
 {
-    m_liq = std::make_unique<TLiquidacionPropietario>(m_conexion);
+    m_liq = std::make_unique<TLiquidacionPropietario>(ContextoDeTrabajo::Actual(), m_conexion);
     refrescarAlquileres();
     refrescarDetalle();
 }
@@ -722,7 +723,8 @@ void TFLiquidacionPropABM::alquileresAgregados()
 bool TFLiquidacionPropABM::AgregarPagoGarantizadoPendiente(TAlquiler &alquiler, int nroPago, int mes, int anio)
 {
     try {
-        m_liq->Rentas().AgregarAlquilerGarantizado(ComponerMesGarantizado(con(), alquiler, nroPago, mes, anio));
+        m_liq->Rentas().AgregarAlquilerGarantizado(
+            ComponerMesGarantizado(con(), ContextoDeTrabajo::Actual(), alquiler, nroPago, mes, anio));
     } catch (const std::exception &e) {
         MensajeAdvertencia(TextoDeError(e));
         return false;

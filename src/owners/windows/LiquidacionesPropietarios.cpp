@@ -14,6 +14,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "owners/interface/RegistroPropietarios.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,7 +42,7 @@ bool EliminarLiquidacionConPreguntas(Conexion &c, int idLiquidacion, QString &av
         return false;
     QList<int> terminados;
     try {
-        terminados = EliminarLiquidacionPropietario(c, idLiquidacion);
+        terminados = EliminarLiquidacionPropietario(c, ContextoDeTrabajo::Actual(), idLiquidacion);
     } catch (const std::exception &e) {
         MostrarAdvertencia("No se pudo realizar la operación.\n" + TextoDeError(e));
         return false;

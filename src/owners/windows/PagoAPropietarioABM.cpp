@@ -24,6 +24,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "plataforma/ui/VistaPrevia.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/ModuloDatos.h"
@@ -91,7 +92,7 @@ QString nombreArchivo(const QString &texto)
 TFPagoAPropietarioABM::TFPagoAPropietarioABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FPagoAPropietarioABM"));
-    m_dm = std::make_unique<TDMPagoAPropietario>(nullptr, this);
+    m_dm = std::make_unique<TDMPagoAPropietario>(ContextoDeTrabajo::Actual(), nullptr, this);
     construir();
 }
 
@@ -100,7 +101,7 @@ TFPagoAPropietarioABM::~TFPagoAPropietarioABM() = default;
 void TFPagoAPropietarioABM::SetConexion(Conexion *conexion)
 {
     m_conexion = conexion;
-    m_dm = std::make_unique<TDMPagoAPropietario>(conexion, this);
+    m_dm = std::make_unique<TDMPagoAPropietario>(ContextoDeTrabajo::Actual(), conexion, this);
     DBGAlquileres->SetDataset(&m_dm->qAlquileres);
     DBGItems->SetDataset(&m_dm->qDeducciones);
 }

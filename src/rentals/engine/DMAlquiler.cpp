@@ -78,11 +78,17 @@ TDMAlquiler::TDMAlquiler(const ContextoDeTrabajo &contexto, Conexion *conexion, 
         "Select G.*, (CASE WHEN G.idFacturacion > 0 THEN 'Sí' ELSE 'No' END) as Facturado"
         " From GastosNuevoAlquiler G where G.idAlquiler = :idAlquiler and G.idEmpresa = :idEmpresa"
         " order by G.cobrarEnNroPago, G.idGasto"));
-    qGastos.SetSentencias(SentenciasDeTabla(
+    SentenciasActualizacion gastos = SentenciasDeTabla(
         QStringLiteral("GastosNuevoAlquiler"), QStringLiteral("idGasto"),
         {"idAlquiler", "idTipoGastoContrato", "descripcion", "monto", "fechaVto", "fechaPago", "montoPagado",
          "cobrarEnNroPago", "idPagoCobrado", "retieneInmobiliaria", "numRecibo", "idFacturacion", "idCierre",
-         "fechaAlta", "fechaMod", "idUsuario", "idEmpresa", "estado"}));
+         "fechaAlta", "fechaMod", "idUsuario", "idEmpresa", "estado"});
+    // An expense a payment collected, or a cash closing took, meanwhile is
+    // neither changed nor deleted: the check before the save reads only the
+    // rows already stamped, so the write itself asks for the stamps still
+    // empty.
+    gastos.condicion = QStringLiteral("idCierre IS NULL AND idPagoCobrado IS NULL");
+    qGastos.SetSentencias(gastos);
 
     qGarantias.SetSQL(QStringLiteral(
         "Select G.idGarantia, G.idAlquiler, G.idGarante, P.Nombre as Garante, P.celular as Celular,"
@@ -816,6 +822,8 @@ void TDMAlquiler::Grabar()
         cerrarReservas(c, id);
     }
     comprobarGastosBloqueados();
+    if (GanchoGrabar)
+        GanchoGrabar();
     numerarRecibos(c);
     for (Dataset *q : {&qGastos, &qGarantias, &qAjustes}) {
         asignarContrato(*q, id);

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 class Conexion;
 
@@ -182,6 +183,9 @@ public:
     // After a save: the contract's id, and the expense receipts it numbered.
     int IdGuardado() const { return m_idGuardado; }
     const QList<ReciboDeGasto> &RecibosNumerados() const { return m_recibosNumerados; }
+    // Tests only: runs inside the save once the expenses were checked, before
+    // they are written.
+    std::function<void()> GanchoGrabar;
 
     Dataset qAlquiler;
     Dataset qGastos;

@@ -236,7 +236,7 @@ QHash<int, Importe> SaldosDePagos(Conexion &c, const ContextoDeTrabajo &ctx, int
     // them in a fixed number of queries.
     QHash<int, Importe> r;
     const QList<ContratoParaDeuda> contratos =
-        CargarContratosParaDeuda(c, qMax(0, idAlquiler), ctx.parametros.activarCalculosAjusteDePrecios);
+        CargarContratosParaDeuda(c, ctx, qMax(0, idAlquiler), ctx.parametros.activarCalculosAjusteDePrecios);
     for (const ContratoParaDeuda &cd : contratos) {
         const ReglasDeCobro reglas(cd.alquiler, cd.datos);
         for (const PagoRegistrado &p : cd.pagos)

@@ -16,6 +16,7 @@
 #include "rentals/engine/NombresDeArchivo.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
@@ -36,8 +37,8 @@
 
 DeudaDeAlquiler DeudaDeUnAlquiler(Conexion &c, const TAlquiler &alquiler)
 {
-    const QList<ContratoParaDeuda> contratos =
-        CargarContratosParaDeuda(c, alquiler.idAlquiler, ParametrosEmpresa.activarCalculosAjusteDePrecios);
+    const QList<ContratoParaDeuda> contratos = CargarContratosParaDeuda(
+        c, ContextoDeTrabajo::Actual(), alquiler.idAlquiler, ParametrosEmpresa.activarCalculosAjusteDePrecios);
     if (contratos.isEmpty() || alquiler.idAlquiler <= 0)
         throw ErrorVardelia(QStringLiteral("No se encontró el alquiler."));
     const ContratoParaDeuda &cd = contratos.first();

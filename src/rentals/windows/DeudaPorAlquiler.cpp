@@ -100,8 +100,8 @@ void AnalisisDeudaPorAlquiler::Preparar(const TFiltroAlquileres &filtro, bool in
     // Everything the debts need, for every contract of the agency at once.
     if (!m_ids.isEmpty()) {
         const QSet<int> buscados(m_ids.cbegin(), m_ids.cend());
-        for (ContratoParaDeuda &cd :
-             CargarContratosParaDeuda(c, 0, ParametrosEmpresa.activarCalculosAjusteDePrecios))
+        for (ContratoParaDeuda &cd : CargarContratosParaDeuda(c, ContextoDeTrabajo::Actual(), 0,
+                                                              ParametrosEmpresa.activarCalculosAjusteDePrecios))
             if (buscados.contains(cd.alquiler.idAlquiler))
                 m_contratos.insert(cd.alquiler.idAlquiler, std::move(cd));
     }

@@ -1,7 +1,9 @@
 #pragma once
+#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
 
 // What an engine needs to know of the work it is asked to do: the agency, its
 // parameters, the user and whether the session is read only. Engines receive
@@ -18,4 +20,17 @@ struct ContextoDeTrabajo {
 
     // The logged-in session: the current agency, its parameters and user.
     static ContextoDeTrabajo Actual();
+
+    // The parameters with :idEmpresa set to this context's agency.
+    Parametros ConEmpresa(Parametros p) const
+    {
+        p.Set(QStringLiteral("idEmpresa"), idEmpresa);
+        return p;
+    }
+    // The one write check (Derechos::ExigirEscritura) for this context's user
+    // and read-only mode.
+    void ExigirEscritura(int modulo, Derechos::Accion accion) const
+    {
+        Derechos::ExigirEscritura(usuario, soloLectura, modulo, accion);
+    }
 };

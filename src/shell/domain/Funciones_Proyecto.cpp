@@ -664,11 +664,6 @@ QString SiguienteNumeroReciboPropietario(Conexion *cp)
     return SiguienteNumeroReciboPropietario(conexionDeContador(cp), UsuarioActual.idEmpresa);
 }
 
-QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
-{
-    return SiguienteNumeroReciboEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
-}
-
 QString SiguienteNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
 {
     c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
@@ -678,18 +673,23 @@ QString SiguienteNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudado
                           {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
 }
 
-QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
+QString SiguienteNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
 {
-    Conexion &c = conexionDeContador(cp);
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
     return siguienteSerie(c,
                           "Select NumSucursalProp, NumReciboProp From EntidadesRecaudadoras "
                           "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
-                          ConEmpresa({{"idRecaudadora", idRecaudadora}}));
+                          {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
 }
 
-QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
+QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
 {
-    return SiguienteNumeroReciboConsorcio(conexionDeContador(cp), UsuarioActual.idEmpresa, idConsorcio);
+    return SiguienteNumeroReciboEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
+}
+
+QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
+{
+    return SiguienteNumeroReciboPropietarioEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
 }
 
 QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
@@ -704,6 +704,11 @@ QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorc
     const qint64 numero = LeerEnteroLargo(q.value(1), 0);
     q.finish();
     return NumeroDeRecibo(sucursal, numero);
+}
+
+QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
+{
+    return SiguienteNumeroReciboConsorcio(conexionDeContador(cp), EmpresaDeTrabajo(), idConsorcio);
 }
 
 int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
@@ -745,11 +750,6 @@ void IncrementarNumeroReciboPropietario(Conexion *cp)
     IncrementarNumeroReciboPropietario(conexionDeContador(cp), UsuarioActual.idEmpresa);
 }
 
-void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
-{
-    IncrementarNumeroReciboEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
-}
-
 void IncrementarNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
 {
     c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
@@ -759,17 +759,22 @@ void IncrementarNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudador
     recargarParametros(c);
 }
 
-void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
+void IncrementarNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
 {
-    Conexion &c = conexionDeContador(cp);
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
     c.Modificar("Update EntidadesRecaudadoras set NumReciboProp = NumReciboProp + 1 "
                 "where idRecaudadora = :idRecaudadora and idEmpresa = :idEmpresa",
-                ConEmpresa({{"idRecaudadora", idRecaudadora}}));
+                {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
 }
 
-void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
+void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
 {
-    IncrementarNumeroReciboConsorcio(conexionDeContador(cp), UsuarioActual.idEmpresa, idConsorcio);
+    IncrementarNumeroReciboEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
+}
+
+void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
+{
+    IncrementarNumeroReciboPropietarioEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
 }
 
 void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
@@ -781,10 +786,15 @@ void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorci
                 {{"idConsorcio", idConsorcio}, {"idEmpresa", idEmpresa}});
 }
 
+void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
+{
+    IncrementarNumeroReciboConsorcio(conexionDeContador(cp), EmpresaDeTrabajo(), idConsorcio);
+}
+
 void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
 {
     Conexion &c = conexionDeContador(cp);
-    exigirConsorcio(c, idConsorcio);
+    exigirConsorcio(c, EmpresaDeTrabajo(), idConsorcio);
     c.Modificar("Update CO_Consorcios set NroOrden = COALESCE(NroOrden,0) + 1 "
                 "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
                 ConEmpresa({{"idConsorcio", idConsorcio}}));
@@ -792,34 +802,37 @@ void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
 
 // ========================================================= property updates
 
-namespace {
-void cambiarEstadoInmueble(Conexion &c, int idEmpresa, int idInmueble, int idEstado)
+void CambiarEstadoInmueble(Conexion &c, int idEmpresa, int idInmueble, int idEstado)
 {
-    const int filas = c.Modificar("Update Inmuebles Set archivado = 0, idEstado = :idEstado where idInmueble = :idInmueble "
-                                  "and idEmpresa = :idEmpresa",
+    const int filas = c.Modificar("Update Inmuebles Set archivado = 0, idEstado = :idEstado where idInmueble = "
+                                  ":idInmueble and idEmpresa = :idEmpresa",
                                   {{"idEstado", idEstado}, {"idInmueble", idInmueble}, {"idEmpresa", idEmpresa}});
     if (filas == 0)
         throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
 }
+
+void CambiarEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble, int idEstado)
+{
+    CambiarEstadoInmueble(c, ctx.idEmpresa, idInmueble, idEstado);
+}
+
+void CambiarPropietarioInmueble(Conexion &c, int idEmpresa, int idInmueble, int idPropietario)
+{
+    const int filas = c.Modificar(
+        "Update Inmuebles Set idPropietario = :idPropietario where idInmueble = :idInmueble and idEmpresa = :idEmpresa",
+        {{"idPropietario", idPropietario}, {"idInmueble", idInmueble}, {"idEmpresa", idEmpresa}});
+    if (filas == 0)
+        throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
 }
 
 void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *cp)
 {
-    cambiarEstadoInmueble(ConexionDeTrabajo(cp), EmpresaDeTrabajo(), idInmueble, idEstado);
-}
-
-void CambiarEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble, int idEstado)
-{
-    cambiarEstadoInmueble(c, ctx.idEmpresa, idInmueble, idEstado);
+    CambiarEstadoInmueble(ConexionDeTrabajo(cp), EmpresaDeTrabajo(), idInmueble, idEstado);
 }
 
 void CambiarPropietarioInmueble(int idInmueble, int idPropietario, Conexion *cp)
 {
-    const int filas = ConexionDeTrabajo(cp).Modificar(
-        "Update Inmuebles Set idPropietario = :idPropietario where idInmueble = :idInmueble and idEmpresa = :idEmpresa",
-        ConEmpresa({{"idPropietario", idPropietario}, {"idInmueble", idInmueble}}));
-    if (filas == 0)
-        throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
+    CambiarPropietarioInmueble(ConexionDeTrabajo(cp), EmpresaDeTrabajo(), idInmueble, idPropietario);
 }
 
 int CantidadDeMeses(const QDate &fechaFinal, const QDate &fechaInicial)

@@ -181,12 +181,13 @@ QString SiguienteNumeroReciboPropietario(Conexion *c = nullptr);
 // context's agency).
 QString SiguienteNumeroReciboInquilino(Conexion &c, int idEmpresa);
 QString SiguienteNumeroReciboPropietario(Conexion &c, int idEmpresa);
-// The tenant series of a collecting entity; empty as above. The second form
-// for the entity of the agency `idEmpresa` (engines).
+// The tenant series of a collecting entity; empty as above.
 QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
-QString SiguienteNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 // The owner series of a collecting entity; empty as above.
 QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
+// The same two series of a collecting entity of the agency `idEmpresa`.
+QString SiguienteNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
+QString SiguienteNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 // A consortium's receipt series (branch 1 and counter 0 when Null); empty
 // only when the consortium does not exist.
 QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);
@@ -205,8 +206,9 @@ void IncrementarNumeroReciboPropietario(Conexion *c = nullptr);
 void IncrementarNumeroReciboInquilino(Conexion &c, int idEmpresa);
 void IncrementarNumeroReciboPropietario(Conexion &c, int idEmpresa);
 void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
-void IncrementarNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
+void IncrementarNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
+void IncrementarNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 // Also stores the default branch 1 when none was set.
 void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);
 void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio);
@@ -217,7 +219,10 @@ void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *c = nullptr);
 // the archive.
 void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *c = nullptr);
 void CambiarPropietarioInmueble(int idInmueble, int idPropietario, Conexion *c = nullptr);
-// The same for the work context's agency (engines).
+// The same for a property of the agency `idEmpresa` (engines pass their work
+// context's agency).
+void CambiarEstadoInmueble(Conexion &c, int idEmpresa, int idInmueble, int idEstado);
+void CambiarPropietarioInmueble(Conexion &c, int idEmpresa, int idInmueble, int idPropietario);
 void CambiarEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble, int idEstado);
 
 // How many times fechaFinal (the later date) can be moved back one calendar

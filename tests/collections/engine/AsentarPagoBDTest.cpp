@@ -9,6 +9,7 @@
 #include "collections/engine/MovimientosCtaCte.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <barrier>
 #include <csignal>
@@ -94,7 +95,7 @@ protected:
         m.concepto = "Saldo inicial";
         m.monto = I(monto);
         m.generarNroRecibo = false;
-        ASSERT_TRUE(GrabarMovimiento(con(), m).isEmpty());
+        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
     }
 
     int m_inmuebles = 0;
@@ -141,7 +142,7 @@ TEST_F(AsentarPagoBD, ElUltimoMesTerminaElContrato)
         const int idAlquiler = ContratoEnSuUltimoMes(c.inicio);
         TAlquiler a(&con());
         a.Cargar(idAlquiler);
-        TFDMPagoAlquiler dm(&con());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&a);
         const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(c.anio, c.mes, 5));
         EXPECT_EQ(p.mes, c.mes);
@@ -184,7 +185,7 @@ TEST_F(AsentarPagoBD, CreditoDelInquilinoYFacturaElectronica)
     a.Cargar(idAlquiler);
 
     {
-        TFDMPagoAlquiler dm(&con());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&a);
         TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
         p.total = dm.CalcularTotales(1, 0, I("300"));
@@ -204,14 +205,14 @@ TEST_F(AsentarPagoBD, CreditoDelInquilinoYFacturaElectronica)
         EXPECT_EQ(LeerImporte(q.value(1)), I("200"));
         EXPECT_EQ(q.value(2).toString(), r.numRecibo);
         EXPECT_FALSE(q.next());
-        EXPECT_TRUE(SaldoCtaCtePersona(con(), inquilino).EsCero());
+        EXPECT_TRUE(SaldoCtaCtePersona(con(), ContextoDeTrabajo::Actual(), inquilino).EsCero());
         EXPECT_EQ(ImporteSQL("SELECT saldoUsadoCtaCte FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}),
                   I("200"));
     }
 
     con().Modificar("UPDATE Alquileres SET FacturacionElectronicaInq = 1 WHERE idAlquiler = :a", {{"a", idAlquiler}});
     a.Cargar(idAlquiler);
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
     const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(dm.ProponerPagoNuevo(QDate(2024, 2, 5))));
     EXPECT_TRUE(r.numRecibo.isEmpty());
@@ -228,7 +229,7 @@ TEST_F(AsentarPagoBD, UnaFallaEnCualquierPasoNoDejaNada)
     SaldoAFavor(Inquilino(idAlquiler), "50");
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
     TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2026, 1, 5));
     p.total = dm.CalcularTotales(p.nroPago, 0, I("50"));
@@ -268,7 +269,7 @@ TEST_F(AsentarPagoBD, ElMismoMesDosVecesSeRechaza)
     const int idAlquiler = ContratoCompleto(dc);
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
-    TFDMPagoAlquiler uno(&con()), otro(&con());
+    TFDMPagoAlquiler uno(ContextoDeTrabajo::Actual(), &con()), otro(ContextoDeTrabajo::Actual(), &con());
     uno.SetAlquiler(&a);
     otro.SetAlquiler(&a);
     const TFDMPagoAlquiler::PropuestaDePago p1 = uno.ProponerPagoNuevo(QDate(2024, 1, 5));
@@ -297,7 +298,7 @@ TEST_F(AsentarPagoBD, ModificarConservaNumeroYLoRecibido)
     const int idConcepto = Concepto(idAlquiler, "Reparación", "80", 1, 2024);
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
     TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
     dm.qPagoEnc.SetValor("aCuenta", QVariant::fromValue(I("1000")));
@@ -307,7 +308,7 @@ TEST_F(AsentarPagoBD, ModificarConservaNumeroYLoRecibido)
                   .toInt(),
               idPago);
 
-    TFDMPagoAlquiler m(&con());
+    TFDMPagoAlquiler m(ContextoDeTrabajo::Actual(), &con());
     m.SetAlquiler(&a);
     m.SetModo('M');
     m.AbrirEncabezado(idPago);
@@ -331,8 +332,8 @@ TEST_F(AsentarPagoBD, ModificarConservaNumeroYLoRecibido)
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc").toInt(), 1);
 
     con().Modificar("UPDATE PagosAlquilerEnc SET idCierre = 7 WHERE idPago = :p", {{"p", idPago}});
-    EXPECT_TRUE(MotivoParaNoModificarPago(con(), idPago).contains("caja cerrada"));
-    TFDMPagoAlquiler cerrado(&con());
+    EXPECT_TRUE(MotivoParaNoModificarPago(con(), ContextoDeTrabajo::Actual(), idPago).contains("caja cerrada"));
+    TFDMPagoAlquiler cerrado(ContextoDeTrabajo::Actual(), &con());
     cerrado.SetAlquiler(&a);
     cerrado.SetModo('M');
     cerrado.AbrirEncabezado(idPago);
@@ -361,7 +362,7 @@ TEST_F(AsentarPagoBD, DosEscritoriosElMismoMes)
             c.Abrir(Perfil(), UsuarioPg());
             TAlquiler a(&c);
             a.Cargar(idAlquiler);
-            TFDMPagoAlquiler dm(&c);
+            TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
             dm.SetAlquiler(&a);
             const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
             // Both hold the contract as long as possible, so that without
@@ -408,7 +409,7 @@ TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
         c.Abrir(Perfil(), UsuarioPg());
         TAlquiler a(&c);
         a.Cargar(idAlquiler);
-        TFDMPagoAlquiler dm(&c);
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
         dm.SetAlquiler(&a);
         dm.GanchoAsiento = [](Paso paso) {
             if (paso == Paso::ContadorAvanzado)
@@ -424,7 +425,7 @@ TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
     EXPECT_EQ(Estado(idAlquiler, &reabierta), antes);
     TAlquiler a(&reabierta);
     a.Cargar(idAlquiler);
-    TFDMPagoAlquiler dm(&reabierta);
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &reabierta);
     dm.SetAlquiler(&a);
     const auto r = dm.AsentarPago(Datos(dm.ProponerPagoNuevo(QDate(2026, 1, 5))));
     EXPECT_EQ(r.numRecibo, QString("0003-00000042"));

@@ -7,6 +7,7 @@
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 namespace {
 struct LineaEsperada {
@@ -102,7 +103,7 @@ TEST_F(DMPagoAlquilerBD, ComponeAsientaYLeeElPrimerMes)
     const int idAlquiler = ContratoDeAbril();
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
     const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 4, 20));
 
@@ -131,7 +132,7 @@ TEST_F(DMPagoAlquilerBD, ComponeAsientaYLeeElPrimerMes)
 
     const int idPago = Asentar(dm, p);
 
-    TFDMPagoAlquiler leido(&con());
+    TFDMPagoAlquiler leido(ContextoDeTrabajo::Actual(), &con());
     leido.SetAlquiler(&a);
     leido.AbrirEncabezado(idPago);
     leido.AbrirDetalle(idPago);
@@ -171,7 +172,7 @@ TEST_F(DMPagoAlquilerBD, ComponeAsientaYLeeElPrimerMes)
     }
 
     // The next payment is May's; April is taken.
-    TFDMPagoAlquiler siguiente(&con());
+    TFDMPagoAlquiler siguiente(ContextoDeTrabajo::Actual(), &con());
     siguiente.SetAlquiler(&a);
     const TFDMPagoAlquiler::SiguientePago s = siguiente.GetSiguientePago();
     EXPECT_EQ(s.nroPago, 2);
@@ -210,7 +211,7 @@ TEST_F(DMPagoAlquilerBD, RangoDeMesesJuntaLasFuentesDeCadaMes)
 
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
     TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
     EXPECT_EQ(p.total, I("1350")); // 1000 + 300 + 50
@@ -231,7 +232,7 @@ TEST_F(DMPagoAlquilerBD, RangoDeMesesJuntaLasFuentesDeCadaMes)
     p.fechaProxVto = QDate(2024, 4, 10);
     Asentar(dm, p, 3);
 
-    TFDMPagoAlquiler despues(&con());
+    TFDMPagoAlquiler despues(ContextoDeTrabajo::Actual(), &con());
     despues.SetAlquiler(&a);
     for (int mes : {1, 2, 3})
         EXPECT_TRUE(despues.ExistePagoDelMes(mes, 2024)) << mes;
@@ -254,7 +255,7 @@ TEST_F(DMPagoAlquilerBD, SiguientePago)
     const int idAlquiler = ContratoCompleto(d);
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
     TFDMPagoAlquiler::SiguientePago s = dm.GetSiguientePago();
     EXPECT_EQ(s.nroPago, 1);
@@ -284,7 +285,7 @@ TEST_F(DMPagoAlquilerBD, EdicionDeLineas)
     const int idAlquiler = ContratoDeAbril();
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
     dm.ProponerPagoNuevo(QDate(2024, 4, 20));
     EXPECT_TRUE(dm.TieneLineaDeCodigoF());
@@ -317,7 +318,7 @@ TEST_F(DMPagoAlquilerBD, MoraDelPagoNuevoYCoberturaDeExtras)
     GastoFijo(idAlquiler, {});
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
     const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 15));
     EXPECT_EQ(dm.GetMontoMora(), I("150")); // 1 % of 1000 from January 1 to 15
@@ -350,7 +351,7 @@ TEST_F(DMPagoAlquilerBD, PagoACuentaVenceElDiaDelContrato)
                                                 .fechaProxVto = QDate(2025, 4, 30), .aCuenta = "500"});
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
     // The fee is 0,5 % a day of the 500 owed from the first of the due month.
     struct Caso {

@@ -7,6 +7,7 @@
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/DeudaAlquiler.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 class DeudaAlquilerBD : public BaseCobranzasBD
 {
@@ -77,7 +78,7 @@ TEST_F(DeudaAlquilerBD, MesesImpagosHastaElUltimoVencido)
         {QDate(2024, 3, 15), {1, 2, 3}},
     };
     for (const Caso &c : casos) {
-        TFDMPagoAlquiler dm(&con());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         TAlquiler alq;
         const DeudaDeAlquiler &d = Deuda(dm, alq, a, c.fecha);
         EXPECT_EQ(Numeros(d), c.numeros) << c.fecha.toString(Qt::ISODate).toStdString();
@@ -85,7 +86,7 @@ TEST_F(DeudaAlquilerBD, MesesImpagosHastaElUltimoVencido)
 
     // On March 15: each month's due date and name, rent with expenses, and a
     // late fee on the rent alone from the 1st of its due month.
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     TAlquiler alq;
     const DeudaDeAlquiler &d = Deuda(dm, alq, a, QDate(2024, 3, 15));
     ASSERT_EQ(d.meses.size(), 3);
@@ -119,7 +120,7 @@ TEST_F(DeudaAlquilerBD, PagosRangosConceptosYRescision)
     Pagado(a, 2, 2);
     Concepto(a, "Pintura", "40", 3, 2024);
     {
-        TFDMPagoAlquiler dm(&con());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         TAlquiler alq;
         const DeudaDeAlquiler &d = Deuda(dm, alq, a, QDate(2024, 3, 15));
         ASSERT_EQ(Numeros(d), std::vector<int>({3}));
@@ -142,7 +143,7 @@ TEST_F(DeudaAlquilerBD, PagosRangosConceptosYRescision)
     GastoDeContrato(b, "Sellado", "150", 0);
     GastoDeContrato(b, "Depósito", "2000", 0, 7);
     {
-        TFDMPagoAlquiler dm(&con());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         TAlquiler alq;
         const DeudaDeAlquiler &d = Deuda(dm, alq, b, QDate(2024, 5, 15));
         ASSERT_EQ(Numeros(d), std::vector<int>({4, 5}));
@@ -154,7 +155,7 @@ TEST_F(DeudaAlquilerBD, PagosRangosConceptosYRescision)
 
     Rescision(b, 4, QDate(2024, 4, 20));
     {
-        TFDMPagoAlquiler dm(&con());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         TAlquiler alq;
         const DeudaDeAlquiler &d = Deuda(dm, alq, b, QDate(2024, 8, 15));
         ASSERT_EQ(Numeros(d), std::vector<int>({4}));
@@ -177,7 +178,7 @@ TEST_F(DeudaAlquilerBD, MesesConSaldoYPagosACuenta)
     Pagado(a, 4, 4, "1300", "1299.996");           // under half a cent: no balance
     const QDate fecha(2024, 4, 25);
 
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     TAlquiler alq;
     const DeudaDeAlquiler &d = Deuda(dm, alq, a, fecha);
     EXPECT_TRUE(d.meses.isEmpty());
@@ -199,12 +200,12 @@ TEST_F(DeudaAlquilerBD, MesesConSaldoYPagosACuenta)
     EXPECT_EQ(d.Total(), I("651") + I("207.2"));
 
     // The balance functions agree with the debt, in C++ and in SQL.
-    EXPECT_EQ(SaldoDeUnPagoDeAlquiler(con(), p3), I("200"));
-    EXPECT_EQ(SaldoConMoraDeUnPagoDeAlquiler(con(), p3, fecha), I("207.2"));
-    EXPECT_EQ(SaldoConMoraDeUnPagoDeAlquiler(con(), p1, fecha), I("0"));
+    EXPECT_EQ(SaldoDeUnPagoDeAlquiler(con(), ContextoDeTrabajo::Actual(), p3), I("200"));
+    EXPECT_EQ(SaldoConMoraDeUnPagoDeAlquiler(con(), ContextoDeTrabajo::Actual(), p3, fecha), I("207.2"));
+    EXPECT_EQ(SaldoConMoraDeUnPagoDeAlquiler(con(), ContextoDeTrabajo::Actual(), p1, fecha), I("0"));
     EXPECT_EQ(ImporteSQL("SELECT f_saldoDeUnPagoDeAlquiler(:p)", {{"p", p3}}), I("200"));
     EXPECT_EQ(dm.SaldoDeUnPago(p2, false), I("600"));
-    const QHash<int, SaldoDePago> saldos = SaldosDePagosDeAlquiler(con(), a, fecha);
+    const QHash<int, SaldoDePago> saldos = SaldosDePagosDeAlquiler(con(), ContextoDeTrabajo::Actual(), a, fecha);
     EXPECT_EQ(saldos.value(p2).ConMora(), I("651"));
     EXPECT_EQ(saldos.value(p1).ConMora(), I("0"));
 }
@@ -220,7 +221,7 @@ TEST_F(DeudaAlquilerBD, ContratoCanceladoSeCalculaASuFecha)
     alq.Cargar(a);
     const QDate fecha = FechaDeCalculoDeDeuda(alq, QDate(2024, 12, 31));
     EXPECT_EQ(fecha, QDate(2024, 2, 15));
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&alq);
     const DeudaDeAlquiler &d = dm.GenerarDeuda(fecha);
     ASSERT_EQ(Numeros(d), std::vector<int>({1, 2}));
@@ -254,15 +255,16 @@ TEST_F(DeudaAlquilerBD, DeudaDeTodosLosContratosIgualAUnoPorUno)
 
     const QDate hoy(2024, 6, 20);
     int llamadas = 0;
-    const QList<DeudaDeAlquiler> todas = DeudaDeAlquileres(con(), hoy, {}, [&](int hechos, int total) {
-        ++llamadas;
-        EXPECT_EQ(total, 3);
-        return hechos <= 3;
-    });
+    const QList<DeudaDeAlquiler> todas =
+        DeudaDeAlquileres(con(), ContextoDeTrabajo::Actual(), hoy, {}, [&](int hechos, int total) {
+            ++llamadas;
+            EXPECT_EQ(total, 3);
+            return hechos <= 3;
+        });
     ASSERT_EQ(todas.size(), 3);
     EXPECT_EQ(llamadas, 3);
     for (const DeudaDeAlquiler &d : todas) {
-        TFDMPagoAlquiler dm(&con());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         TAlquiler alq;
         const DeudaDeAlquiler &una = Deuda(dm, alq, d.idAlquiler, hoy);
         EXPECT_EQ(d.Total(), una.Total()) << d.idAlquiler;
@@ -274,6 +276,6 @@ TEST_F(DeudaAlquilerBD, DeudaDeTodosLosContratosIgualAUnoPorUno)
     EXPECT_EQ(todas[1].idAlquiler, b);
     EXPECT_EQ(todas[2].idAlquiler, c);
     // A run stopped after the first contract returns what it computed.
-    EXPECT_EQ(DeudaDeAlquileres(con(), hoy, {}, [](int, int) { return false; }).size(), 1);
-    EXPECT_EQ(DeudaDeAlquileres(con(), hoy, {b}).size(), 1);
+    EXPECT_EQ(DeudaDeAlquileres(con(), ContextoDeTrabajo::Actual(), hoy, {}, [](int, int) { return false; }).size(), 1);
+    EXPECT_EQ(DeudaDeAlquileres(con(), ContextoDeTrabajo::Actual(), hoy, {b}).size(), 1);
 }

@@ -4,6 +4,7 @@
 
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 class EsquemaCobranzasBD : public BaseCobranzasBD
 {
@@ -39,7 +40,7 @@ TEST_F(EsquemaCobranzasBD, SaldoDeUnPagoSigueAlUltimoPagoACuenta)
     // One table of cases for the database function and the engine's own.
     for (const auto &c : casos) {
         EXPECT_EQ(ImporteSQL("SELECT f_saldoDeUnPagoDeAlquiler(:p)", {{"p", c.idPago}}), I(c.saldo)) << c.idPago;
-        EXPECT_EQ(SaldoDeUnPagoDeAlquiler(con(), c.idPago), I(c.saldo)) << c.idPago;
+        EXPECT_EQ(SaldoDeUnPagoDeAlquiler(con(), ContextoDeTrabajo::Actual(), c.idPago), I(c.saldo)) << c.idPago;
     }
     EXPECT_TRUE(con().Escalar("SELECT f_saldoDeUnPagoDeAlquiler(-5)").isNull());
 

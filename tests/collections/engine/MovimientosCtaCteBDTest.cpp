@@ -4,10 +4,15 @@
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "cash_sales/engine/CierresCaja.h"
+#include "cash_sales/engine/MovimientosCaja.h"
 #include "collections/engine/MovimientosCtaCte.h"
+#include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <barrier>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -56,7 +61,7 @@ TEST_F(MovimientosCtaCteBD, NumeroDeReciboYFilaDeCaja)
 {
     MovimientoCtaCte m = Movimiento('E', "100", QDate(2024, 5, 2), "Saldo a favor");
     m.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), m).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
     EXPECT_EQ(m.nroRecibo, QString("0001-00000042"));
     EXPECT_EQ(Contador(), 42);
     EXPECT_EQ(con().Escalar("SELECT Concepto FROM ENTRADA_SALIDA WHERE idMovCtaCte = :m", {{"m", m.idMovimiento}})
@@ -72,7 +77,7 @@ TEST_F(MovimientosCtaCteBD, NumeroDeReciboYFilaDeCaja)
     MovimientoCtaCte sinNumero = Movimiento('S', "30", QDate(2024, 5, 3), "Reintegro");
     sinNumero.generarNroRecibo = false;
     sinNumero.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), sinNumero).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), sinNumero).isEmpty());
     EXPECT_TRUE(sinNumero.nroRecibo.isEmpty());
     EXPECT_EQ(Contador(), 42);
     EXPECT_EQ(con().Escalar("SELECT Concepto FROM ENTRADA_SALIDA WHERE idMovCtaCte = :m", {{"m", sinNumero.idMovimiento}})
@@ -81,7 +86,7 @@ TEST_F(MovimientosCtaCteBD, NumeroDeReciboYFilaDeCaja)
 
     SerieInquilinos(1, -1);
     MovimientoCtaCte apagada = Movimiento('E', "10", QDate(2024, 5, 4));
-    ASSERT_TRUE(GrabarMovimiento(con(), apagada).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), apagada).isEmpty());
     EXPECT_TRUE(apagada.nroRecibo.isEmpty());
     EXPECT_EQ(Contador(), -1);
 
@@ -90,7 +95,7 @@ TEST_F(MovimientosCtaCteBD, NumeroDeReciboYFilaDeCaja)
     SerieInquilinos(1, 50);
     MovimientoCtaCte debito = Movimiento('S', "40", QDate(2024, 5, 5), "Pago del alquiler: X");
     debito.nroRecibo = "0001-00000050";
-    ASSERT_TRUE(GrabarMovimiento(con(), debito).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), debito).isEmpty());
     EXPECT_EQ(debito.nroRecibo, QString("0001-00000050"));
     EXPECT_EQ(Contador(), 50);
 }
@@ -99,14 +104,15 @@ TEST_F(MovimientosCtaCteBD, ValidacionNoGrabaNada)
 {
     MovimientoCtaCte m = Movimiento('X', "0", QDate(2024, 5, 2), "  ");
     m.idPersona = 0;
-    const QStringList problemas = GrabarMovimiento(con(), m);
+    const QStringList problemas = GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m);
     EXPECT_EQ(problemas, QStringList({"- Debe indicar el inquilino.", "- Debe indicar el tipo de movimiento.",
                                       "- Debe indicar el concepto de movimiento.",
                                       "- Debe indicar el monto del movimiento."}));
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM MovimientosCtaCte").toInt(), 0);
     EXPECT_EQ(Contador(), 41);
     m = Movimiento('S', "-5", QDate(2024, 5, 2));
-    EXPECT_EQ(GrabarMovimiento(con(), m), QStringList({"- Debe indicar el monto del movimiento."}));
+    EXPECT_EQ(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m),
+              QStringList({"- Debe indicar el monto del movimiento."}));
 }
 
 // Inside a caller's transaction the movement joins it: the caller's rollback
@@ -117,7 +123,7 @@ TEST_F(MovimientosCtaCteBD, SeUneALaTransaccionDelLlamador)
         Transaccion t(con());
         MovimientoCtaCte m = Movimiento('E', "100", QDate(2024, 5, 2));
         m.generarCaja = true;
-        ASSERT_TRUE(GrabarMovimiento(con(), m).isEmpty());
+        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
         EXPECT_EQ(Contador(), 42);
         // no Confirmar: the caller's work failed
     }
@@ -133,7 +139,7 @@ TEST_F(MovimientosCtaCteBD, SaldosPorRangoDeFechas)
     for (MovimientoCtaCte m : {Movimiento('E', "100", QDate(2024, 4, 30)), Movimiento('S', "30", QDate(2024, 5, 1)),
                                Movimiento('E', "15", QDate(2024, 5, 31)), Movimiento('E', "7", QDate(2024, 6, 1))}) {
         m.generarNroRecibo = false;
-        ASSERT_TRUE(GrabarMovimiento(con(), m).isEmpty());
+        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
     }
     // A consortium movement of the same person is another account.
     const int consorcio = con()
@@ -144,14 +150,14 @@ TEST_F(MovimientosCtaCteBD, SaldosPorRangoDeFechas)
     MovimientoCtaCte co = Movimiento('E', "1000", QDate(2024, 5, 10));
     co.idConsorcio = consorcio;
     co.idUnidadFuncional = 3;
-    ASSERT_TRUE(GrabarMovimiento(con(), co).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), co).isEmpty());
 
     const QDate desde(2024, 5, 1), hasta(2024, 5, 31);
-    EXPECT_EQ(SaldoCtaCte(con(), persona, 0, 0, desde, false), I("100"));
-    EXPECT_EQ(SaldoCtaCte(con(), persona, 0, 0, hasta, true), I("85"));
-    EXPECT_EQ(SaldoCtaCtePersona(con(), persona), I("92"));
-    EXPECT_EQ(SaldoCtaCte(con(), persona, consorcio, 3, hasta, true), I("1000"));
-    EXPECT_EQ(SaldoCtaCte(con(), persona, consorcio, 4, hasta, true), I("0"));
+    EXPECT_EQ(SaldoCtaCte(con(), ContextoDeTrabajo::Actual(), persona, 0, 0, desde, false), I("100"));
+    EXPECT_EQ(SaldoCtaCte(con(), ContextoDeTrabajo::Actual(), persona, 0, 0, hasta, true), I("85"));
+    EXPECT_EQ(SaldoCtaCtePersona(con(), ContextoDeTrabajo::Actual(), persona), I("92"));
+    EXPECT_EQ(SaldoCtaCte(con(), ContextoDeTrabajo::Actual(), persona, consorcio, 3, hasta, true), I("1000"));
+    EXPECT_EQ(SaldoCtaCte(con(), ContextoDeTrabajo::Actual(), persona, consorcio, 4, hasta, true), I("0"));
 }
 
 // What the current account refuses: movements of a payment or a settlement,
@@ -161,14 +167,14 @@ TEST_F(MovimientosCtaCteBD, RechazosPorCajaCerradaYDependencias)
 {
     MovimientoCtaCte conCaja = Movimiento('E', "100", QDate(2024, 5, 2));
     conCaja.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), conCaja).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), conCaja).isEmpty());
     MovimientoCtaCte libre = Movimiento('E', "50", QDate(2024, 5, 2));
-    ASSERT_TRUE(GrabarMovimiento(con(), libre).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), libre).isEmpty());
     MovimientoCtaCte cerrado = Movimiento('E', "20", QDate(2024, 5, 2));
-    ASSERT_TRUE(GrabarMovimiento(con(), cerrado).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), cerrado).isEmpty());
     MovimientoCtaCte cajaCerrada = Movimiento('E', "10", QDate(2024, 5, 2));
     cajaCerrada.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), cajaCerrada).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), cajaCerrada).isEmpty());
     const int cierre = con()
                            .Escalar("INSERT INTO CierresDeCaja (nro, fechaIni, fechaFin, idEmpresa) "
                                     "VALUES (1, :f, :f, :e) RETURNING idCierre",
@@ -179,21 +185,21 @@ TEST_F(MovimientosCtaCteBD, RechazosPorCajaCerradaYDependencias)
     con().Modificar("UPDATE ENTRADA_SALIDA SET idCierre = :c WHERE idMovCtaCte = :m",
                     {{"c", cierre}, {"m", cajaCerrada.idMovimiento}});
 
-    EXPECT_EQ(MotivoParaNoModificar(con(), libre.idMovimiento), QString());
-    EXPECT_EQ(MotivoParaNoModificar(con(), conCaja.idMovimiento),
+    EXPECT_EQ(MotivoParaNoModificar(con(), ContextoDeTrabajo::Actual(), libre.idMovimiento), QString());
+    EXPECT_EQ(MotivoParaNoModificar(con(), ContextoDeTrabajo::Actual(), conCaja.idMovimiento),
               QString("No puede modificar el movimiento ya que generó mov de caja. Intente eliminarlo y volver a "
                       "cargarlo."));
     for (int id : {cerrado.idMovimiento, cajaCerrada.idMovimiento}) {
-        EXPECT_EQ(MotivoParaNoModificar(con(), id),
+        EXPECT_EQ(MotivoParaNoModificar(con(), ContextoDeTrabajo::Actual(), id),
                   QString("No puede modificar el movimiento ya que pertenece a una caja cerrada"));
-        EXPECT_EQ(MotivoParaNoEliminar(con(), id),
+        EXPECT_EQ(MotivoParaNoEliminar(con(), ContextoDeTrabajo::Actual(), id),
                   QString("No puede eliminar el movimiento ya que pertenece a una caja cerrada"));
-        EXPECT_THROW(EliminarMovimiento(con(), id), ErrorVardelia);
+        EXPECT_THROW(EliminarMovimiento(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
     }
     // The writer itself never changes a closed movement.
     cerrado.modo = 'M';
     cerrado.monto = I("999");
-    EXPECT_THROW(GrabarMovimiento(con(), cerrado), ErrorVardelia);
+    EXPECT_THROW(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), cerrado), ErrorVardelia);
     EXPECT_EQ(ImporteSQL("SELECT monto FROM MovimientosCtaCte WHERE idMovimiento = :m", {{"m", cerrado.idMovimiento}}),
               I("20"));
 
@@ -201,19 +207,19 @@ TEST_F(MovimientosCtaCteBD, RechazosPorCajaCerradaYDependencias)
     const int pago = PagoCompleto(a, DatosPago());
     MovimientoCtaCte delPago = Movimiento('S', "40", QDate(2024, 5, 2));
     delPago.idPagoAlquiler = pago;
-    ASSERT_TRUE(GrabarMovimiento(con(), delPago).isEmpty());
-    EXPECT_EQ(MotivoParaNoModificar(con(), delPago.idMovimiento),
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), delPago).isEmpty());
+    EXPECT_EQ(MotivoParaNoModificar(con(), ContextoDeTrabajo::Actual(), delPago.idMovimiento),
               QString("El movimiento no se puede modificar, posee dependencias."));
-    EXPECT_EQ(MotivoParaNoEliminar(con(), delPago.idMovimiento),
+    EXPECT_EQ(MotivoParaNoEliminar(con(), ContextoDeTrabajo::Actual(), delPago.idMovimiento),
               QString("El movimiento no se puede eliminar, posee dependencias."));
 
-    EliminarMovimiento(con(), conCaja.idMovimiento);
+    EliminarMovimiento(con(), ContextoDeTrabajo::Actual(), conCaja.idMovimiento);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idMovCtaCte = :m", {{"m", conCaja.idMovimiento}})
                   .toInt(),
               0);
     libre.modo = 'M';
     libre.monto = I("55");
-    ASSERT_TRUE(GrabarMovimiento(con(), libre).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), libre).isEmpty());
     EXPECT_EQ(ImporteSQL("SELECT monto FROM MovimientosCtaCte WHERE idMovimiento = :m", {{"m", libre.idMovimiento}}),
               I("55"));
 }
@@ -235,7 +241,7 @@ TEST_F(MovimientosCtaCteBD, DosPuestosNumeranALaVez)
                 juntos.arrive_and_wait();
                 MovimientoCtaCte m = Movimiento('E', "10", QDate(2024, 5, 2));
                 m.generarCaja = true;
-                const QStringList problemas = GrabarMovimiento(c, m);
+                const QStringList problemas = GrabarMovimiento(c, ContextoDeTrabajo::Actual(), m);
                 std::lock_guard<std::mutex> l(guarda);
                 errores << problemas;
                 numeros.push_back(m.nroRecibo);
@@ -255,4 +261,57 @@ TEST_F(MovimientosCtaCteBD, DosPuestosNumeranALaVez)
     EXPECT_EQ(std::set<QString>(numeros.begin(), numeros.end()).size(), numeros.size());
     EXPECT_EQ(Contador(), 41 + 2 * kPorPuesto);
     EXPECT_EQ(CantidadCaja(), 2 * kPorPuesto);
+}
+
+// The cash is closed on another desk while a movement with a cash row is
+// being deleted, checked and not deleted yet: the closing and the delete
+// never both hold. On PostgreSQL the closing takes the cash row first and the
+// delete is refused; on SQLite the closing waits for the delete. Either way
+// the closing's stored totals are those of the rows it stamped.
+TEST_F(MovimientosCtaCteBD, CierreDeCajaDuranteLaEliminacion)
+{
+    MovimientoCtaCte m = Movimiento('E', "100", QDate(2024, 5, 2));
+    m.generarCaja = true;
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
+    const int cajera = con()
+                           .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
+                                    "VALUES ('Cajera', 'cajera@x.com', 'x', 1, :e) RETURNING idUsuario",
+                                    {{"e", idEmpresa}})
+                           .toInt();
+
+    int idCierre = 0;
+    QString errorCierre;
+    std::thread caja;
+    GanchoEliminarMovimiento = [&] {
+        caja = std::thread([&] {
+            try {
+                Conexion otra(QStringLiteral("caja"));
+                otra.Abrir(Perfil(), UsuarioPg());
+                idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 5, 31), "18:00").idCierre;
+            } catch (const ErrorVardelia &e) {
+                errorCierre = e.TextoCompleto();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    };
+    QString errorBaja;
+    try {
+        EliminarMovimiento(con(), ContextoDeTrabajo::Actual(), m.idMovimiento);
+    } catch (const ErrorVardelia &e) {
+        errorBaja = e.Mensaje();
+    }
+    GanchoEliminarMovimiento = nullptr;
+    caja.join();
+
+    ASSERT_TRUE(errorCierre.isEmpty()) << errorCierre.toStdString();
+    const int filas = con().Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idCierre = :c", {{"c", idCierre}}).toInt();
+    if (EsPostgres()) {
+        EXPECT_TRUE(errorBaja.contains("caja cerrada")) << errorBaja.toStdString();
+        EXPECT_EQ(filas, 1);
+    } else {
+        EXPECT_TRUE(errorBaja.isEmpty()) << errorBaja.toStdString();
+        EXPECT_EQ(filas, 0);
+    }
+    EXPECT_EQ(LeerImporte(con().Escalar("SELECT totalIngresos FROM CierresDeCaja WHERE idCierre = :c", {{"c", idCierre}})),
+              MovimientosCaja::CalcularTotales(con(), MovimientosCaja::FiltroDeCierre(idCierre), idEmpresa).ingresos);
 }

@@ -8,6 +8,7 @@
 #include "collections/engine/DiaDeVencimiento.h"
 #include "collections/engine/PagosPrevios.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 class PagosPreviosBD : public BaseCobranzasBD
 {
@@ -51,7 +52,7 @@ TEST_F(PagosPreviosBD, GeneraYGrabaTresMesesDesdeElInicio)
     const int idAlquiler = ContratoDeAbril();
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
-    TGeneradorPagosPrevios g(a, &con());
+    TGeneradorPagosPrevios g(ContextoDeTrabajo::Actual(), a, &con());
     EXPECT_TRUE(g.Validar(1, 3).isEmpty());
     g.GenerarPagos(1, 3, 2024, 4);
 
@@ -116,7 +117,7 @@ TEST_F(PagosPreviosBD, GeneraYGrabaTresMesesDesdeElInicio)
 
     a.Cargar(idAlquiler);
     EXPECT_EQ(a.GetFechaProxVto(), QDate(2024, 7, 10));
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
     const TFDMPagoAlquiler::SiguientePago sig = dm.GetSiguientePago();
     EXPECT_EQ(sig.nroPago, 4);
@@ -149,7 +150,7 @@ TEST_F(PagosPreviosBD, ValidaElRango)
     };
     for (const Caso &c : casos) {
         a.sinLimite = c.sinLimite;
-        TGeneradorPagosPrevios g(a, &con());
+        TGeneradorPagosPrevios g(ContextoDeTrabajo::Actual(), a, &con());
         EXPECT_EQ(g.Validar(c.desde, c.hasta), c.mensajes) << c.desde << "-" << c.hasta;
     }
 }
@@ -163,10 +164,10 @@ TEST_F(PagosPreviosBD, DesdeUnPagoPosteriorYSinRepetir)
     const int idAlquiler = ContratoDeAbril();
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
-    TGeneradorPagosPrevios vacio(a, &con());
+    TGeneradorPagosPrevios vacio(ContextoDeTrabajo::Actual(), a, &con());
     EXPECT_THROW(vacio.GrabarPagosGenerados(), ErrorVardelia);
 
-    TGeneradorPagosPrevios g(a, &con());
+    TGeneradorPagosPrevios g(ContextoDeTrabajo::Actual(), a, &con());
     g.GenerarPagos(5, 6, 2024, 8);
     g.GrabarPagosGenerados();
     QSqlQuery r = con().Ejecutar("SELECT fecha, fechaProxVto, total FROM PagosAlquilerEnc WHERE idAlquiler = :a "
@@ -180,7 +181,7 @@ TEST_F(PagosPreviosBD, DesdeUnPagoPosteriorYSinRepetir)
     EXPECT_EQ(LeerFecha(r.value(0)), QDate(2024, 9, 10));
     EXPECT_EQ(LeerFecha(r.value(1)), QDate(2024, 10, 10));
 
-    TGeneradorPagosPrevios otra(a, &con());
+    TGeneradorPagosPrevios otra(ContextoDeTrabajo::Actual(), a, &con());
     otra.GenerarPagos(6, 7, 2024, 9);
     EXPECT_THROW(otra.GrabarPagosGenerados(), ErrorVardelia);
     EXPECT_EQ(CantidadPagos(idAlquiler), 2);
@@ -233,13 +234,14 @@ TEST_F(DiaDeVencimientoBD, CambiaElDiaYMueveElProximoVencimiento)
             return LeerFecha(con().Escalar("SELECT fechaProxVto FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}));
         };
         if (!c.esperado.isValid()) {
-            EXPECT_THROW(CambiarDiasDeVencimiento(con(), a, c.dia, c.mora), ErrorVardelia) << c.dia;
+            EXPECT_THROW(CambiarDiasDeVencimiento(con(), ContextoDeTrabajo::Actual(), a, c.dia, c.mora), ErrorVardelia)
+                << c.dia;
             a.Cargar(idAlquiler);
             EXPECT_EQ(a.diaVto, 10);
             EXPECT_EQ(fechaDe(ultimo), c.proxVto);
             continue;
         }
-        const CambioDiaVto r = CambiarDiasDeVencimiento(con(), a, c.dia, c.mora);
+        const CambioDiaVto r = CambiarDiasDeVencimiento(con(), ContextoDeTrabajo::Actual(), a, c.dia, c.mora);
         EXPECT_EQ(r.proxVtoNueva, c.esperado) << c.dia;
         a.Cargar(idAlquiler);
         EXPECT_EQ(a.diaVto, c.dia);
@@ -268,10 +270,11 @@ TEST_F(DiaDeVencimientoBD, ElPagoAntesDelNuevoDiaNoTieneMora)
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
     const auto mora = [&] {
-        return ReglasDeCobro(a, CargarDatosDeCobro(con(), a)).CalcularMoraDelPago(2, Importe(), QDate(2024, 3, 12));
+        return ReglasDeCobro(a, CargarDatosDeCobro(con(), ContextoDeTrabajo::Actual(), a))
+            .CalcularMoraDelPago(2, Importe(), QDate(2024, 3, 12));
     };
     EXPECT_GT(mora(), Importe());
-    CambiarDiasDeVencimiento(con(), a, 15, 15);
+    CambiarDiasDeVencimiento(con(), ContextoDeTrabajo::Actual(), a, 15, 15);
     a.Cargar(idAlquiler);
     EXPECT_EQ(mora(), Importe());
 }

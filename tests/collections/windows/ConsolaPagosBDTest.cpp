@@ -12,6 +12,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "collections/interface/RegistroCobranzas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAction>
 #include <QScrollBar>
@@ -199,13 +200,13 @@ TEST_F(ConsolaPagosBD, MesGarantizadoImpago)
 {
     TAlquiler a(&con());
     a.Cargar(idAlquiler);
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
     ASSERT_TRUE(dm.ComponerPagoGarantizado(2, 2, 2024, Reloj::Hoy()).hecho);
     {
         Transaccion t(con());
-        GrabarAlquilerGarantizado(con(), PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet),
-                                  0);
+        GrabarAlquilerGarantizado(con(), ContextoDeTrabajo::Actual(),
+                                  PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet), 0);
         t.Confirmar();
     }
     TFPagosAlquiler consola;

@@ -13,6 +13,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "collections/interface/RegistroCobranzas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -53,7 +54,7 @@ protected:
     // Settles the given tenant payments in one settlement of month `mes`.
     int Liquidar(const QList<int> &pagos, int mes)
     {
-        TLiquidacionPropietario l(&con());
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
         l.Rentas().AgregarPagosElegidos(pagos);
         TLiquidacionPropietario::DatosGeneracion d;
         d.pagosPorFactura = 9999;
@@ -152,13 +153,13 @@ TEST_F(EliminacionesConsolaBD, CadaLoteDejaLaBaseComoAntes)
     ASSERT_NE(Estado(), liquidados);
 
     // Batch F alone.
-    EliminarFacturaHonorarios(con(), factura);
+    EliminarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), factura);
     EXPECT_EQ(Estado(), liquidados);
     Facturar(liquidacion);
 
     // Payment 1 goes with its invoice and its whole settlement: the other
     // contract's payment is released too.
-    EliminarPagoConSuLiquidacion(con(), p1);
+    EliminarPagoConSuLiquidacion(con(), ContextoDeTrabajo::Actual(), p1);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", p1}}).toInt(), 0);
     EXPECT_TRUE(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", pagoOtro}}).isNull());
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LiquidacionesPropietarios").toInt(), 0);
@@ -168,7 +169,7 @@ TEST_F(EliminacionesConsolaBD, CadaLoteDejaLaBaseComoAntes)
     const int q1 = Cobrado(contrato, 1);
     Facturar(Liquidar({q1, p2, pagoOtro}, 1));
     ASSERT_NE(Estado(), sinPagos);
-    const ResultadoEliminarPagos r = EliminarTodosLosPagos(con(), contrato);
+    const ResultadoEliminarPagos r = EliminarTodosLosPagos(con(), ContextoDeTrabajo::Actual(), contrato);
     EXPECT_EQ(r.eliminados, 2);
     EXPECT_TRUE(r.errores.isEmpty()) << r.errores.join("\n").toStdString();
     EXPECT_EQ(Estado(), sinPagos);
@@ -184,10 +185,11 @@ TEST_F(EliminacionesConsolaBD, TodosLosPagosRespetaLaCajaCerrada)
     Cobrado(contrato, 3);
     con().Modificar("UPDATE PagosAlquilerEnc SET idCierre = :c WHERE idPago = :p", {{"c", CajaCerrada()}, {"p", p1}});
     int avances = 0;
-    const ResultadoEliminarPagos r = EliminarTodosLosPagos(con(), contrato, [&](int hechos, int total) {
-        avances = hechos;
-        EXPECT_EQ(total, 3);
-    });
+    const ResultadoEliminarPagos r =
+        EliminarTodosLosPagos(con(), ContextoDeTrabajo::Actual(), contrato, [&](int hechos, int total) {
+            avances = hechos;
+            EXPECT_EQ(total, 3);
+        });
     EXPECT_EQ(avances, 3);
     EXPECT_EQ(r.eliminados, 2);
     ASSERT_EQ(r.errores.size(), 1);
@@ -248,12 +250,12 @@ TEST_F(EliminacionesConsolaBD, EliminarContratoTodoONada)
         if (QString(c.preparar).contains(":c"))
             p.Set("c", cierre);
         con().Modificar(c.preparar, p);
-        EXPECT_THROW(EliminarContratoDeAlquiler(con(), contrato), ErrorVardelia);
+        EXPECT_THROW(EliminarContratoDeAlquiler(con(), ContextoDeTrabajo::Actual(), contrato), ErrorVardelia);
         con().Modificar(c.deshacer, {{"a", contrato}, {"e", idEmpresa}});
         EXPECT_EQ(Estado(), completo);
     }
 
-    EliminarContratoDeAlquiler(con(), contrato);
+    EliminarContratoDeAlquiler(con(), ContextoDeTrabajo::Actual(), contrato);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Alquileres WHERE idAlquiler = :a", {{"a", contrato}}).toInt(), 0);
     EXPECT_EQ(Valor("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i", {{"i", inmueble}}).toInt(), 1);
     EXPECT_TRUE(Valor("SELECT idAlquiler FROM ReservasDeAlquiler WHERE idReserva = :r", {{"r", reserva}}).isNull());

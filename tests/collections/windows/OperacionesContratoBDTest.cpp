@@ -15,6 +15,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "rentals/engine/ListadoAlquileres.h"
 #include "collections/interface/RegistroCobranzas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,7 +129,7 @@ TEST_F(OperacionesContratoBD, RescisionYSuCancelacion)
     otra.fecha = QDate(2024, 7, 1);
     otra.mes = 6;
     otra.anio = 2024;
-    EXPECT_THROW(ProgramarRescision(con(), contrato, otra), ErrorVardelia);
+    EXPECT_THROW(ProgramarRescision(con(), ContextoDeTrabajo::Actual(), contrato, otra), ErrorVardelia);
 
     a.Cargar(contrato);
     {
@@ -174,22 +175,22 @@ TEST_F(OperacionesContratoBD, EstadosDelContratoYDelInmueble)
     CancelarContrato(con(), contrato, QDate(2024, 4, 5), "Se muda");
     EXPECT_EQ(EstadoContrato(contrato), "0,1,0/1");
     con().Modificar("UPDATE Alquileres SET archivado = 1 WHERE idAlquiler = :a", {{"a", contrato}});
-    HabilitarContrato(con(), contrato);
+    HabilitarContrato(con(), ContextoDeTrabajo::Actual(), contrato);
     EXPECT_EQ(EstadoContrato(contrato), "1,0,0/3");
     // Re-enabling keeps the cancellation's date and reason.
     EXPECT_EQ(Valor("SELECT motivoCancelacion FROM Alquileres WHERE idAlquiler = :a", {{"a", contrato}}).toString(),
               "Se muda");
-    FinalizarContrato(con(), contrato);
+    FinalizarContrato(con(), ContextoDeTrabajo::Actual(), contrato);
     EXPECT_EQ(EstadoContrato(contrato), "0,0,0/1");
     EXPECT_FALSE(Valor("SELECT descInternaInmueble FROM Alquileres WHERE idAlquiler = :a", {{"a", contrato}})
                      .toString()
                      .isEmpty());
-    EXPECT_THROW(FinalizarContrato(con(), contrato), ErrorVardelia);
+    EXPECT_THROW(FinalizarContrato(con(), ContextoDeTrabajo::Actual(), contrato), ErrorVardelia);
 
     DatosContrato d;
     d.fecha = QDate(2024, 4, 1);
     const int nuevo = Contrato(inmueble, Persona("Otro inquilino"), d);
-    EXPECT_THROW(HabilitarContrato(con(), contrato), ErrorVardelia);
+    EXPECT_THROW(HabilitarContrato(con(), ContextoDeTrabajo::Actual(), contrato), ErrorVardelia);
     EXPECT_EQ(EstadoContrato(contrato), "0,0,0/1");
     EXPECT_GT(nuevo, 0);
 }
@@ -206,11 +207,12 @@ TEST_F(OperacionesContratoBD, CambioDePersonas)
     const int inquilinoViejo = Valor("SELECT idInquilino FROM Alquileres WHERE idAlquiler = :a", {{"a", viejo}}).toInt();
     const int nuevoInquilino = Persona("Nuevo inquilino");
     const int nuevoPropietario = Persona("Nuevo dueño");
-    EXPECT_EQ(RentasSinEntregarDelInmueble(con(), inmueble).size(), 3);
+    EXPECT_EQ(RentasSinEntregarDelInmueble(con(), ContextoDeTrabajo::Actual(), inmueble).size(), 3);
 
     UsuarioActual.idGrupo = 2;
     UsuarioActual.permiteModificacion = false;
-    EXPECT_ANY_THROW(CambiarPersonasContrato(con(), contrato, nuevoPropietario, nuevoInquilino));
+    EXPECT_ANY_THROW(
+        CambiarPersonasContrato(con(), ContextoDeTrabajo::Actual(), contrato, nuevoPropietario, nuevoInquilino));
     UsuarioActual.idGrupo = 1;
     UsuarioActual.permiteModificacion = true;
 

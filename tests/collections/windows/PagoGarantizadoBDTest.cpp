@@ -16,6 +16,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "collections/interface/RegistroCobranzas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QLabel>
 #include <QSpinBox>
@@ -90,7 +91,7 @@ TEST_F(PagoGarantizadoBD, ComposicionSilenciosa)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         Reloj::Fijar(QDateTime(c.hoy, QTime(10, 0)));
-        TFDMPagoAlquiler dm(&con());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&alquiler);
         const auto r = dm.ComponerPagoGarantizado(c.nroPago, c.mes, 2024, c.hoy);
         EXPECT_EQ(r.hecho, c.hecho);
@@ -172,13 +173,13 @@ TEST_F(PagoGarantizadoBD, VentanaMostradaYSilenciosa)
 TEST_F(PagoGarantizadoBD, GarantizadoPagadoAntesQueElInquilino)
 {
     Reloj::Fijar(QDateTime(QDate(2024, 4, 20), QTime(10, 0)));
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&alquiler);
     ASSERT_TRUE(dm.ComponerPagoGarantizado(1, 4, 2024, Reloj::Hoy()).hecho);
     {
         Transaccion t(con());
-        GrabarAlquilerGarantizado(con(), PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet),
-                                  0);
+        GrabarAlquilerGarantizado(con(), ContextoDeTrabajo::Actual(),
+                                  PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet), 0);
         t.Confirmar();
     }
     TFPagosAlquiler consola;
@@ -228,11 +229,12 @@ TEST_F(PagoGarantizadoBD, ComposicionDelPropietarioEsLaDelMotor)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        TFDMPagoAlquiler dm(&con());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&alquiler);
         ASSERT_TRUE(dm.ComponerPagoGarantizado(c.nroPago, c.mes, c.anio, Reloj::Hoy()).hecho);
         const PagoInquilino motor = PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet);
-        const PagoInquilino prop = ComponerMesGarantizado(con(), alquiler, c.nroPago, c.mes, c.anio);
+        const PagoInquilino prop =
+            ComponerMesGarantizado(con(), ContextoDeTrabajo::Actual(), alquiler, c.nroPago, c.mes, c.anio);
         for (const PagoInquilino *p : {&motor, &prop}) {
             EXPECT_EQ(p->nroPago, c.nroPagoGrabado);
             EXPECT_EQ(p->efectivizaRescision, c.rescision);
@@ -250,18 +252,18 @@ TEST_F(PagoGarantizadoBD, ComposicionDelPropietarioEsLaDelMotor)
     // Rescission on August 31st, month 5 of the contract.
     Rescision(idAlquiler, 5, QDate(2024, 8, 31));
     alquiler.Cargar(idAlquiler);
-    TFDMPagoAlquiler dm(&con());
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&alquiler);
     const auto r = dm.ComponerPagoGarantizado(5, 8, 2024, Reloj::Hoy());
     ASSERT_TRUE(r.hecho);
     EXPECT_TRUE(LeerBooleano(dm.CDSAlqGarantizado.Valor("efectivizaRescision"), false));
     EXPECT_TRUE(r.avisos.join(" ").contains("se efectiviza la rescisión"));
-    EXPECT_TRUE(ComponerMesGarantizado(con(), alquiler, 5, 8, 2024).efectivizaRescision);
-    EXPECT_FALSE(ComponerMesGarantizado(con(), alquiler, 4, 7, 2024).efectivizaRescision);
+    EXPECT_TRUE(ComponerMesGarantizado(con(), ContextoDeTrabajo::Actual(), alquiler, 5, 8, 2024).efectivizaRescision);
+    EXPECT_FALSE(ComponerMesGarantizado(con(), ContextoDeTrabajo::Actual(), alquiler, 4, 7, 2024).efectivizaRescision);
 
     // A month the contract does not reach is refused, with the entry's text.
     try {
-        ComponerMesGarantizado(con(), alquiler, 27, 6, 2026);
+        ComponerMesGarantizado(con(), ContextoDeTrabajo::Actual(), alquiler, 27, 6, 2026);
         ADD_FAILURE() << "se compuso un mes posterior al contrato";
     } catch (const ErrorVardelia &e) {
         EXPECT_TRUE(TextoDeError(e).contains("mayor a la duración del contrato"));

@@ -20,6 +20,7 @@
 #include "plataforma/ImportesDePrueba.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
 #include "collections/interface/RegistroCobranzas.h"
@@ -579,7 +580,7 @@ TEST_F(ReciboInquilinoBD, DiferenciasEntreFormatos)
                     {{"f", QDate(2024, 3, 10)}, {"p", id}});
     // Owed on the payment: no balance on 10, the late fee at today on 12
     // when the function gives any.
-    const Importe pendiente = SaldoConMoraDeUnPagoDeAlquiler(con(), id, Reloj::Hoy());
+    const Importe pendiente = SaldoConMoraDeUnPagoDeAlquiler(con(), ContextoDeTrabajo::Actual(), id, Reloj::Hoy());
     ParametrosEmpresa.idFormatoImpPagoInq = 10;
     EXPECT_FALSE(Recibo(id)->Visible("QRLSaldo"));
     ParametrosEmpresa.idFormatoImpPagoInq = 12;

@@ -18,6 +18,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "collections/interface/RegistroCobranzas.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,7 +113,7 @@ TEST_F(VentanasCobranzasBD, ConceptoProgramadoLoCobraUnSoloMes)
     EXPECT_EQ(ImporteSQL("SELECT Monto FROM ENTRADA_SALIDA WHERE idEntradaSalida = :c", {{"c", idCaja}}), I("40"));
 
     auto lineasDelMes = [&](int mes) {
-        TFDMPagoAlquiler dm(&con());
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&alquiler);
         dm.AbrirDetalle(0);
         dm.AgregarConceptosProgramados(mes, 2024);
@@ -287,7 +288,8 @@ TEST_F(VentanasCobranzasBD, AdelantosSeValidanYSoloSeBorranLosNoAplicados)
     dialogo.AAceptarExecute();
     ASSERT_EQ(dialogo.result(), QDialog::Accepted);
     EXPECT_EQ(con().Escalar("SELECT mes FROM AdelantosAlquiler WHERE idAdelanto = :a", {{"a", dialogo.IdAdelanto()}}).toInt(), 3);
-    const int aplicado = GrabarAdelanto(con(), {idAlquiler, QDate(2024, 2, 1), "Otro", I("50"), 4, 2024, false});
+    const int aplicado = GrabarAdelanto(con(), ContextoDeTrabajo::Actual(),
+                                        {idAlquiler, QDate(2024, 2, 1), "Otro", I("50"), 4, 2024, false});
     const int pago = PagoCompleto(idAlquiler, DatosPago());
     con().Modificar("UPDATE AdelantosAlquiler SET idPagoAplicado = :p WHERE idAdelanto = :a",
                     {{"p", pago}, {"a", aplicado}});
@@ -327,7 +329,7 @@ TEST_F(VentanasCobranzasBD, CuentaCorrienteConSaldosDelRango)
         m.concepto = "Movimiento";
         m.monto = I(monto);
         m.generarNroRecibo = false;
-        ASSERT_TRUE(GrabarMovimiento(con(), m).isEmpty());
+        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
     }
     TFCtaCteInquilino cuenta;
     cuenta.SetConexion(&con());

@@ -4,6 +4,7 @@
 #include "owners/DatosPropietarios.h"
 
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QThread>
@@ -26,7 +27,7 @@ TEST_F(PagoAPropietarioBD, AsentarGrabaTodoEnUnaTransaccion)
     const int a = ContratoDe("A1");
     const int p3 = Cobrado(a, 3);
     const int p4 = Cobrado(a, 4);
-    TDMPagoAPropietario dm(&con());
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     EXPECT_EQ(dm.NumeroReciboProvisorio(), "0001-00000042");
     EXPECT_EQ(dm.AgregarPagosElegidos({p4, p3, p4}), 2);
@@ -58,7 +59,7 @@ TEST_F(PagoAPropietarioBD, AsentarGrabaTodoEnUnaTransaccion)
     // Reopened, it shows what was stored even after the rents' data changed.
     con().Modificar("UPDATE PagosAlquilerEnc SET porcComisionFacturable = :c WHERE idAlquiler = :a",
                     {{"c", Dinero("9")}, {"a", a}});
-    TDMPagoAPropietario detalle(&con());
+    TDMPagoAPropietario detalle(ContextoDeTrabajo::Actual(), &con());
     detalle.AbrirEncabezado(id);
     detalle.AbrirAlquileres(id);
     detalle.AbrirDeducciones(id);
@@ -80,7 +81,7 @@ TEST_F(PagoAPropietarioBD, UnAsientoRevertidoSeReintentaConLasMismasCifras)
     const int g = ContratoDe("G1", "2000", true);
     const int p3 = Cobrado(a, 3);
     const int p4 = Cobrado(a, 4);
-    TDMPagoAPropietario dm(&con());
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     dm.AgregarPagosElegidos({p3, p4});
     dm.AgregarAlquilerGarantizado(CopiaGarantizada(g));
@@ -135,7 +136,7 @@ TEST_F(PagoAPropietarioBD, SerieDeLaEntidadODeLaAgencia)
     } casos[] = {{conSerie, "0003-00000010"}, {sinSerie, "0001-00000042"}, {0, "0001-00000043"}};
     int mes = 2;
     for (const Caso &c : casos) {
-        TDMPagoAPropietario dm(&con());
+        TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
         dm.AbrirEncabezado(0);
         dm.SetRecaudadora(c.idRecaudadora);
         dm.AgregarPagosElegidos({Cobrado(a, mes++)});
@@ -148,7 +149,7 @@ TEST_F(PagoAPropietarioBD, SerieDeLaEntidadODeLaAgencia)
               10);
 
     SerieAgencia(QVariant(), 43);
-    TDMPagoAPropietario dm(&con());
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     dm.AgregarPagosElegidos({Cobrado(a, mes)});
     const int id = dm.Asentar(Asiento());
@@ -165,7 +166,7 @@ TEST_F(PagoAPropietarioBD, AlquilerGarantizadoImpago)
     const int idConcepto = Concepto(g, "Expensas extraordinarias", "300", 1, 2024);
     const PagoInquilino copia = CopiaGarantizada(g);
     ASSERT_EQ(copia.nroPago, 1);
-    TDMPagoAPropietario dm(&con());
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     dm.AgregarAlquilerGarantizado(copia);
     EXPECT_THROW(dm.AgregarAlquilerGarantizado(copia), ErrorVardelia);
@@ -189,7 +190,7 @@ TEST_F(PagoAPropietarioBD, AlquilerGarantizadoImpago)
     const int g3 = ContratoDe("G3", "2000", true);
     PagoInquilino conCredito = CopiaGarantizada(g3);
     conCredito.saldoUsadoCtaCte = I("100");
-    TDMPagoAPropietario dm3(&con());
+    TDMPagoAPropietario dm3(ContextoDeTrabajo::Actual(), &con());
     dm3.AbrirEncabezado(0);
     dm3.AgregarAlquilerGarantizado(conCredito);
     dm3.Asentar(Asiento());
@@ -200,7 +201,7 @@ TEST_F(PagoAPropietarioBD, AlquilerGarantizadoImpago)
 
     // Composed again, the month now has a payment: refused while composing,
     // and at posting when the payment appeared after it was composed.
-    TDMPagoAPropietario otra(&con());
+    TDMPagoAPropietario otra(ContextoDeTrabajo::Actual(), &con());
     otra.AbrirEncabezado(0);
     EXPECT_THROW(otra.AgregarAlquilerGarantizado(copia), ErrorVardelia);
     const int g2 = ContratoDe("G2", "2000", true);
@@ -218,7 +219,7 @@ TEST_F(PagoAPropietarioBD, UnaSolaMoneda)
     const int pesos = Cobrado(a, 3);
     const int dolares = Cobrado(a, 4);
     con().Modificar("UPDATE PagosAlquilerEnc SET idMoneda = 2 WHERE idPago = :p", {{"p", dolares}});
-    TDMPagoAPropietario dm(&con());
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     EXPECT_EQ(dm.GetIdMoneda(), -1);
     dm.AgregarPagosElegidos({pesos});
@@ -237,7 +238,7 @@ TEST_F(PagoAPropietarioBD, UnaSolaMoneda)
 TEST_F(PagoAPropietarioBD, Honorarios)
 {
     const int a = ContratoDe("A1");
-    TDMPagoAPropietario dm(&con());
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     dm.AgregarPagosElegidos({Cobrado(a, 3)});
     dm.SetHonorarios(I("40"));
@@ -256,7 +257,7 @@ TEST_F(PagoAPropietarioBD, Honorarios)
 // without the right to add.
 TEST_F(PagoAPropietarioBD, Validacion)
 {
-    TDMPagoAPropietario dm(&con());
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     TDMPagoAPropietario::DatosAsiento d = Asiento();
     d.idPropietario = 0;
@@ -264,6 +265,7 @@ TEST_F(PagoAPropietarioBD, Validacion)
                                           "- Debe seleccionar los alquileres que le desea abonar al propietario."}));
     dm.AgregarPagosElegidos({Cobrado(ContratoDe("A1"), 3)});
     UsuarioActual.permiteAlta = false;
+    dm.SetContexto(ContextoDeTrabajo::Actual());
     EXPECT_THROW(dm.Asentar(Asiento()), ErrorVardelia);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 0);
 }
@@ -289,7 +291,7 @@ TEST_F(PagoAPropietarioBD, DosPuestosNoPaganDosVecesElMismoAlquiler)
             Conexion c(QString("escritorio%1").arg(n));
             c.Abrir(Perfil(), UsuarioPg());
             for (int i = 0; i < kVueltas; ++i) {
-                TDMPagoAPropietario dm(&c);
+                TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &c);
                 dm.AbrirEncabezado(0);
                 dm.AgregarPagosElegidos({pagos[size_t(i)]});
                 juntos.arrive_and_wait();

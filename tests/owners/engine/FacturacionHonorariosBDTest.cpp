@@ -4,6 +4,7 @@
 
 #include "owners/engine/FacturacionHonorarios.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <barrier>
 #include <mutex>
@@ -17,7 +18,7 @@ protected:
     // An owner payment dated `fecha` that takes the given tenant payments.
     int PagoProp(const QList<int> &cobros, const QDate &fecha = QDate(2024, 7, 5))
     {
-        TDMPagoAPropietario dm(&con());
+        TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
         dm.AbrirEncabezado(0);
         dm.AgregarPagosElegidos(cobros);
         TDMPagoAPropietario::DatosAsiento d = Asiento();
@@ -40,8 +41,8 @@ protected:
         d.facturarHasta = hasta;
         d.idPropietario = propietario;
         d.idInmueble = idInmueble;
-        d.numero = ProponerNumeroFacturaHonorarios(con());
-        d.recibos = Ids(RecibosAFacturar(con(), propietario, idInmueble, 1, hasta));
+        d.numero = ProponerNumeroFacturaHonorarios(con(), ContextoDeTrabajo::Actual());
+        d.recibos = Ids(RecibosAFacturar(con(), ContextoDeTrabajo::Actual(), propietario, idInmueble, 1, hasta));
         return d;
     }
 
@@ -56,15 +57,15 @@ protected:
 
 TEST_F(FacturacionHonorariosBD, NumeroPropuestoYComprobante)
 {
-    EXPECT_EQ(ProponerNumeroFacturaHonorarios(con()), 1) << "no invoice yet";
+    EXPECT_EQ(ProponerNumeroFacturaHonorarios(con(), ContextoDeTrabajo::Actual()), 1) << "no invoice yet";
     const int a = ContratoDe("A1");
     const int pp = PagoProp({Cobrado(a, 1)});
     ASSERT_GT(pp, 0);
     DatosFacturaHonorarios d = Factura(InmuebleDe(a));
     d.numero = 57;
     d.numeroPropuesto = false;
-    GrabarFacturaHonorarios(con(), d);
-    EXPECT_EQ(ProponerNumeroFacturaHonorarios(con()), 58);
+    GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), d);
+    EXPECT_EQ(ProponerNumeroFacturaHonorarios(con(), ContextoDeTrabajo::Actual()), 58);
     EXPECT_EQ(ComprobanteFacturaHonorarios(1, 58), "0001-00000058");
 }
 
@@ -97,15 +98,17 @@ TEST_F(FacturacionHonorariosBD, RecibosOfrecidos)
         {cancelado, QDate(2024, 8, 31), 1, {}},
     };
     for (const auto &c : casos) {
-        const QList<ReciboAFacturar> r = RecibosAFacturar(con(), propietario, InmuebleDe(c.alquiler), c.moneda, c.hasta);
+        const QList<ReciboAFacturar> r = RecibosAFacturar(con(), ContextoDeTrabajo::Actual(), propietario,
+                                                          InmuebleDe(c.alquiler), c.moneda, c.hasta);
         EXPECT_EQ(Ids(r), c.esperados) << c.hasta.toString().toStdString() << " moneda " << c.moneda;
     }
     (void)deCancelado;
-    const QList<ReciboAFacturar> r = RecibosAFacturar(con(), propietario, InmuebleDe(a), 1, QDate(2024, 7, 31));
+    const QList<ReciboAFacturar> r =
+        RecibosAFacturar(con(), ContextoDeTrabajo::Actual(), propietario, InmuebleDe(a), 1, QDate(2024, 7, 31));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(TotalHonorarios(r), I("50")) << "2.5 % of two rents of 1000, counted once";
 
-    const QList<InmuebleAFacturar> inmuebles = InmueblesAFacturar(con(), propietario);
+    const QList<InmuebleAFacturar> inmuebles = InmueblesAFacturar(con(), ContextoDeTrabajo::Actual(), propietario);
     ASSERT_EQ(inmuebles.size(), 3);
     EXPECT_EQ(inmuebles.first().idAlquiler, a);
     EXPECT_TRUE(inmuebles.first().inmueble.startsWith("( A1) ")) << inmuebles.first().inmueble.toStdString();
@@ -120,23 +123,27 @@ TEST_F(FacturacionHonorariosBD, GrabarYEliminar)
     const int p1 = PagoProp({Cobrado(a, 1), Cobrado(a, 2)});
     const int p2 = PagoProp({Cobrado(a, 3)});
     const int otro = PagoProp({Cobrado(a, 4)}, QDate(2025, 1, 5));
-    const FacturaHonorariosGrabada f = GrabarFacturaHonorarios(con(), Factura(InmuebleDe(a)));
+    const FacturaHonorariosGrabada f =
+        GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), Factura(InmuebleDe(a)));
     EXPECT_EQ(f.numero, 1);
     EXPECT_EQ(f.total, I("75"));
     EXPECT_EQ(LeerImporte(Valor("SELECT total FROM FacturasPropietariosEnc WHERE idFactura = :f", {{"f", f.idFactura}})),
               I("75"));
-    EXPECT_EQ(Ids(RecibosFacturados(con(), f.idFactura)), (QList<int>{p1, p2}));
-    EXPECT_TRUE(RecibosAFacturar(con(), propietario, InmuebleDe(a), 1, QDate(2024, 12, 31)).isEmpty());
+    EXPECT_EQ(Ids(RecibosFacturados(con(), ContextoDeTrabajo::Actual(), f.idFactura)), (QList<int>{p1, p2}));
+    EXPECT_TRUE(RecibosAFacturar(con(), ContextoDeTrabajo::Actual(), propietario, InmuebleDe(a), 1, QDate(2024, 12, 31))
+                    .isEmpty());
     // An electronic voucher stamp that happens to have the invoice's key.
     con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = :f WHERE idPago = :p",
                     {{"f", f.idFactura}, {"p", otro}});
 
-    EliminarFacturaHonorarios(con(), f.idFactura);
-    EXPECT_EQ(Ids(RecibosAFacturar(con(), propietario, InmuebleDe(a), 1, QDate(2024, 12, 31))), (QList<int>{p1, p2}));
+    EliminarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), f.idFactura);
+    EXPECT_EQ(
+        Ids(RecibosAFacturar(con(), ContextoDeTrabajo::Actual(), propietario, InmuebleDe(a), 1, QDate(2024, 12, 31))),
+        (QList<int>{p1, p2}));
     EXPECT_EQ(Valor("SELECT idFacturacion FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", otro}}).toInt(),
               f.idFactura);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM FacturasPropietariosDet").toInt(), 0);
-    EXPECT_THROW(EliminarFacturaHonorarios(con(), f.idFactura), ErrorVardelia);
+    EXPECT_THROW(EliminarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), f.idFactura), ErrorVardelia);
 }
 
 // Refusals leave nothing written.
@@ -146,24 +153,27 @@ TEST_F(FacturacionHonorariosBD, Rechazos)
     const int b = ContratoDe("B1");
     PagoProp({Cobrado(a, 1)});
     PagoProp({Cobrado(b, 1)});
-    GrabarFacturaHonorarios(con(), Factura(InmuebleDe(a)));
+    GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), Factura(InmuebleDe(a)));
 
     DatosFacturaHonorarios tipeado = Factura(InmuebleDe(b));
     tipeado.numero = 1;
     tipeado.numeroPropuesto = false;
-    EXPECT_THROW(GrabarFacturaHonorarios(con(), tipeado), ErrorVardelia) << "a typed number that exists";
+    EXPECT_THROW(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), tipeado), ErrorVardelia)
+        << "a typed number that exists";
 
     DatosFacturaHonorarios propuesto = Factura(InmuebleDe(b));
     propuesto.numero = 1; // proposed before the other desk saved
     DatosFacturaHonorarios viejo = propuesto;
     viejo.recibos << 12345;
-    EXPECT_THROW(GrabarFacturaHonorarios(con(), viejo), ErrorVardelia) << "the list changed";
+    EXPECT_THROW(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), viejo), ErrorVardelia)
+        << "the list changed";
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM FacturasPropietariosEnc").toInt(), 1);
-    EXPECT_EQ(GrabarFacturaHonorarios(con(), propuesto).numero, 2) << "the proposed number moves on";
+    EXPECT_EQ(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), propuesto).numero, 2)
+        << "the proposed number moves on";
 
     DatosFacturaHonorarios vacia = Factura(InmuebleDe(b));
     EXPECT_TRUE(vacia.recibos.isEmpty());
-    EXPECT_THROW(GrabarFacturaHonorarios(con(), vacia), ErrorVardelia);
+    EXPECT_THROW(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), vacia), ErrorVardelia);
     EXPECT_EQ(ValidarFacturaHonorarios(DatosFacturaHonorarios{}, false),
               (QStringList{"- Debe indicar el propietario.",
                            "- Debe seleccionar el alquiler que le desea Facturar al propietario.",
@@ -204,12 +214,13 @@ TEST_F(FacturacionHonorariosBD, DosPuestosFacturanALaVez)
                 d.idPropietario = propietario;
                 d.idInmueble = c.Escalar("SELECT idInmueble FROM Alquileres WHERE idAlquiler = :a", {{"a", alquiler}})
                                    .toInt();
-                for (const ReciboAFacturar &r : RecibosAFacturar(c, propietario, d.idInmueble, 1, d.facturarHasta))
+                for (const ReciboAFacturar &r :
+                     RecibosAFacturar(c, ContextoDeTrabajo::Actual(), propietario, d.idInmueble, 1, d.facturarHasta))
                     d.recibos << r.idPago;
-                d.numero = ProponerNumeroFacturaHonorarios(c);
+                d.numero = ProponerNumeroFacturaHonorarios(c, ContextoDeTrabajo::Actual());
                 juntos.arrive_and_wait();
                 try {
-                    const FacturaHonorariosGrabada f = GrabarFacturaHonorarios(c, d);
+                    const FacturaHonorariosGrabada f = GrabarFacturaHonorarios(c, ContextoDeTrabajo::Actual(), d);
                     std::lock_guard<std::mutex> l(guarda);
                     numeros << f.numero;
                 } catch (const ErrorVardelia &e) {

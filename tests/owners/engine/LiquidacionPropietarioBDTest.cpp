@@ -6,6 +6,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -128,7 +129,7 @@ TEST_F(LiquidacionPropietarioBD, ReglaDeFacturaBajoElTope)
             con().Modificar("UPDATE PagosAlquilerEnc SET total = total + :m WHERE idPago = :p",
                             {{"m", Dinero(c.transferido)}, {"p", p}});
         }
-        TLiquidacionPropietario l(&con());
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
         l.Rentas().AgregarPagosElegidos({p});
         l.Generar(Datos(3));
         ASSERT_EQ(l.Facturas().size(), 1);
@@ -158,7 +159,7 @@ TEST_F(LiquidacionPropietarioBD, DosFacturasEnUnaTransaccion)
     const int a = ContratoDe("A1");
     const int b = ContratoDe("B1");
     const int p1 = Cobrado(a, 3), p2 = Cobrado(b, 3), p3 = Cobrado(a, 4);
-    TLiquidacionPropietario l(&con());
+    TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
     EXPECT_THROW(l.Generar(Datos(3, 4, 2)), ErrorVardelia);
     l.Rentas().AgregarPagosElegidos({p1, p2, p3});
     EXPECT_THROW(l.Asentar({}), ErrorVardelia);
@@ -218,7 +219,7 @@ TEST_F(LiquidacionPropietarioBD, ConceptosProgramadosUnaSolaVez)
     ConceptoPropietario(a, 5, "-30", "Fuera del período");
     const int p3 = Cobrado(a, 3), p4 = Cobrado(a, 4);
 
-    TLiquidacionPropietario l(&con());
+    TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
     l.Rentas().AgregarPagosElegidos({p3});
     l.Generar(Datos(2, 4));
     ASSERT_EQ(l.Deducciones().size(), 1);
@@ -229,7 +230,7 @@ TEST_F(LiquidacionPropietarioBD, ConceptosProgramadosUnaSolaVez)
                        {{"c", c3}})
                      .isNull());
 
-    TLiquidacionPropietario otra(&con());
+    TLiquidacionPropietario otra(ContextoDeTrabajo::Actual(), &con());
     otra.Rentas().AgregarPagosElegidos({p4});
     otra.Generar(Datos(3, 4));
     EXPECT_TRUE(otra.Deducciones().isEmpty());
@@ -242,7 +243,7 @@ TEST_F(LiquidacionPropietarioBD, ConceptoEnLaPrimeraFacturaDeSuContrato)
     const int a = ContratoDe("A1");
     ConceptoPropietario(a, 4, "-80", "Reparación");
     const int p3 = Cobrado(a, 3), p4 = Cobrado(a, 4);
-    TLiquidacionPropietario l(&con());
+    TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
     l.Rentas().AgregarPagosElegidos({p3, p4});
     l.Generar(Datos(3, 4, 1));
     ASSERT_EQ(l.Deducciones().size(), 1);
@@ -250,7 +251,7 @@ TEST_F(LiquidacionPropietarioBD, ConceptoEnLaPrimeraFacturaDeSuContrato)
     EXPECT_EQ(l.Deducciones()[0].descripcion, "Reparación");
 
     // Both rents in one invoice: the item names its property and month.
-    TLiquidacionPropietario una(&con());
+    TLiquidacionPropietario una(ContextoDeTrabajo::Actual(), &con());
     una.Rentas().AgregarPagosElegidos({p3, p4});
     una.Generar(Datos(3, 4));
     ASSERT_EQ(una.Deducciones().size(), 1);
@@ -264,7 +265,7 @@ TEST_F(LiquidacionPropietarioBD, IvaDeLosHonorarios)
     EmpresaActual->facturaIva = true;
     const int a = ContratoDe("A1");
     const int p = Cobrado(a, 3);
-    TLiquidacionPropietario l(&con());
+    TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
     l.Rentas().AgregarPagosElegidos({p});
     auto d = Datos(3);
     d.porcIva = I("21");
@@ -283,7 +284,7 @@ TEST_F(LiquidacionPropietarioBD, AsientoRevertidoYReintentado)
     SerieAgencia(1, 7);
     const int a = ContratoDe("A1");
     const int p3 = Cobrado(a, 3), p4 = Cobrado(a, 4);
-    TLiquidacionPropietario l(&con());
+    TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
     l.Rentas().AgregarPagosElegidos({p3, p4});
     l.Generar(Datos(3, 4, 1));
     const Importe total = l.Total();
@@ -308,12 +309,13 @@ TEST_F(LiquidacionPropietarioBD, AsientoRevertidoYReintentado)
               "0001-00000009");
 
     const int b = ContratoDe("B1");
-    TLiquidacionPropietario negativa(&con());
+    TLiquidacionPropietario negativa(ContextoDeTrabajo::Actual(), &con());
     negativa.Rentas().AgregarPagosElegidos({Cobrado(b, 3)});
     negativa.Generar(Datos(3));
     negativa.AgregarEgreso("Arreglo del techo", I("2000"));
     EXPECT_THROW(negativa.Asentar({}), ErrorVardelia);
     ParametrosEmpresa.permitirLiquidacionNegativa = true;
+    negativa.SetContexto(ContextoDeTrabajo::Actual());
     EXPECT_GT(negativa.Asentar({}), 0);
     ParametrosEmpresa.permitirLiquidacionNegativa = false;
 }
@@ -335,7 +337,7 @@ TEST_F(LiquidacionPropietarioBD, EliminarDejaTodoComoEstaba)
     const QString antes = Estado();
 
     const auto liquidar = [&] {
-        TLiquidacionPropietario l(&con());
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
         l.Rentas().AgregarPagosElegidos({p3});
         l.Rentas().AgregarAlquilerGarantizado(garantizado);
         l.Generar(Datos(1, 3));
@@ -352,17 +354,17 @@ TEST_F(LiquidacionPropietarioBD, EliminarDejaTodoComoEstaba)
     // Refusals leave everything in place.
     const QString asentado = Estado();
     con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = 9 WHERE idPago = :p", {{"p", idPago}});
-    EXPECT_THROW(EliminarLiquidacionPropietario(con(), id), ErrorVardelia);
+    EXPECT_THROW(EliminarLiquidacionPropietario(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
     con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = NULL WHERE idPago = :p", {{"p", idPago}});
     con().Modificar("INSERT INTO PagosACuentaDePagoAlquiler (idPagoAlquiler, fecha, aCuenta, idEmpresa) "
                     "VALUES (:p, :f, :m, :e)",
                     {{"p", idGarantizado}, {"f", QDate(2024, 7, 6)}, {"m", Dinero("100")}, {"e", idEmpresa}});
-    EXPECT_THROW(EliminarLiquidacionPropietario(con(), id), ErrorVardelia);
+    EXPECT_THROW(EliminarLiquidacionPropietario(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
     con().Modificar("DELETE FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :p", {{"p", idGarantizado}});
     EXPECT_EQ(Estado(), asentado);
-    EXPECT_THROW(EliminarLiquidacionPropietario(con(), id + 1000), ErrorVardelia);
+    EXPECT_THROW(EliminarLiquidacionPropietario(con(), ContextoDeTrabajo::Actual(), id + 1000), ErrorVardelia);
 
-    EXPECT_TRUE(EliminarLiquidacionPropietario(con(), id).isEmpty());
+    EXPECT_TRUE(EliminarLiquidacionPropietario(con(), ContextoDeTrabajo::Actual(), id).isEmpty());
     EXPECT_EQ(Estado(), antes);
 
     // Settled again, it is now inside a cash closing.
@@ -373,6 +375,6 @@ TEST_F(LiquidacionPropietarioBD, EliminarDejaTodoComoEstaba)
                            .toInt();
     con().Modificar("UPDATE LiquidacionesPropietarios SET idCierre = :c WHERE idLiquidacion = :l",
                     {{"c", cierre}, {"l", otra}});
-    EXPECT_THROW(EliminarLiquidacionPropietario(con(), otra), ErrorVardelia);
+    EXPECT_THROW(EliminarLiquidacionPropietario(con(), ContextoDeTrabajo::Actual(), otra), ErrorVardelia);
 }
 }

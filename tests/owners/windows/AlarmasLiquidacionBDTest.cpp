@@ -4,6 +4,7 @@
 #include "owners/windows/AlarmasDeLiquidacion.h"
 #include "owners/engine/AlarmasLiquidacion.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,19 +95,20 @@ TEST_F(AlarmasLiquidacionBD, SoloLasQueCoincidenConLaLiquidacion)
     AlarmaDe(propietario, revisar, a2, 1, 2024, false);
     AlarmaDe(propietario, revisar, a1, 1, 2024, false, false);
 
-    EXPECT_TRUE(AlarmasActivas(con(), propietario, 10, 2023, {a1, a2}).isEmpty());
-    const QList<AlarmaLiquidacion> enero = AlarmasActivas(con(), propietario, 1, 2024, {a1, a2});
+    EXPECT_TRUE(AlarmasActivas(con(), ContextoDeTrabajo::Actual(), propietario, 10, 2023, {a1, a2}).isEmpty());
+    const QList<AlarmaLiquidacion> enero =
+        AlarmasActivas(con(), ContextoDeTrabajo::Actual(), propietario, 1, 2024, {a1, a2});
     ASSERT_EQ(enero.size(), 2);
     EXPECT_EQ(enero[0].alarma, "Llamar al propietario");
     EXPECT_EQ(enero[1].alarma, "Revisar expensas");
     EXPECT_EQ(enero[1].idAlquiler, a2);
-    EXPECT_EQ(AlarmasActivas(con(), propietario, 1, 2024, {a1}).size(), 1);
-    EXPECT_EQ(AlarmasDelPropietario(con(), propietario).size(), 3);
+    EXPECT_EQ(AlarmasActivas(con(), ContextoDeTrabajo::Actual(), propietario, 1, 2024, {a1}).size(), 1);
+    EXPECT_EQ(AlarmasDelPropietario(con(), ContextoDeTrabajo::Actual(), propietario).size(), 3);
 
     const int otraEmpresa = OtraEmpresa();
     const int ajeno = Persona("Dueño de otra agencia", 1, 73, otraEmpresa);
     AlarmaDe(ajeno, Generica(3, "Ajena", otraEmpresa), -1, 1, 2024, true);
-    EXPECT_TRUE(AlarmasActivas(con(), ajeno, 1, 2024, {}).isEmpty());
+    EXPECT_TRUE(AlarmasActivas(con(), ContextoDeTrabajo::Actual(), ajeno, 1, 2024, {}).isEmpty());
 }
 
 // The owner's alarm list: nothing is stored before "Aceptar"; the editor

@@ -11,6 +11,7 @@
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "owners/interface/RegistroPropietarios.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -35,13 +36,14 @@ protected:
     // What a settlement of month `mes` of 2024 holding only that rent pays.
     Importe LiquidacionDelMes(int idAlquiler, int mes, int idPago, int nroPago = 0)
     {
-        TLiquidacionPropietario l(&con());
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
         if (idPago > 0) {
             l.Rentas().AgregarPagosElegidos({idPago});
         } else {
             TAlquiler a(&con());
             a.Cargar(idAlquiler);
-            l.Rentas().AgregarAlquilerGarantizado(ComponerMesGarantizado(con(), a, nroPago, mes, 2024));
+            l.Rentas().AgregarAlquilerGarantizado(
+                ComponerMesGarantizado(con(), ContextoDeTrabajo::Actual(), a, nroPago, mes, 2024));
         }
         TLiquidacionPropietario::DatosGeneracion d;
         d.idPropietario = propietario;
@@ -57,7 +59,7 @@ protected:
     {
         TAlquiler a(&con());
         a.Cargar(idAlquiler);
-        TDeudaPropietario d(&con());
+        TDeudaPropietario d(ContextoDeTrabajo::Actual(), &con());
         d.Calcular(a);
         return d;
     }
@@ -130,7 +132,7 @@ TEST_F(DeudaPropietarioBD, MesesCobradosValenLoQuePagaSuLiquidacion)
                     {{"a", a}, {"m", Dinero("-30")}});
     // Month 2 is settled.
     {
-        TLiquidacionPropietario l(&con());
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
         l.Rentas().AgregarPagosElegidos({p2});
         TLiquidacionPropietario::DatosGeneracion d;
         d.idPropietario = propietario;

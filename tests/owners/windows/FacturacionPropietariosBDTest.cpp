@@ -12,6 +12,7 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "plataforma/Reloj.h"
 #include "owners/interface/RegistroPropietarios.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -38,7 +39,7 @@ protected:
     }
     int PagoProp(const QList<int> &cobros)
     {
-        TDMPagoAPropietario dm(&con());
+        TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
         dm.AbrirEncabezado(0);
         dm.AgregarPagosElegidos(cobros);
         return dm.Asentar(Asiento());
@@ -128,10 +129,11 @@ TEST_F(FacturacionPropietariosBD, ListaTotalesEliminarYWeb)
         d.facturarHasta = QDate(2024, 7, 20);
         d.idPropietario = propietario;
         d.idInmueble = InmuebleDe(alquiler);
-        d.numero = ProponerNumeroFacturaHonorarios(con());
-        for (const ReciboAFacturar &r : RecibosAFacturar(con(), propietario, d.idInmueble, 1, d.facturarHasta))
+        d.numero = ProponerNumeroFacturaHonorarios(con(), ContextoDeTrabajo::Actual());
+        for (const ReciboAFacturar &r :
+             RecibosAFacturar(con(), ContextoDeTrabajo::Actual(), propietario, d.idInmueble, 1, d.facturarHasta))
             d.recibos << r.idPago;
-        GrabarFacturaHonorarios(con(), d);
+        GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), d);
     }
 
     TFFacturacionPropietarios v;
@@ -149,7 +151,10 @@ TEST_F(FacturacionPropietariosBD, ListaTotalesEliminarYWeb)
     v.AEliminarExecute();
     EXPECT_TRUE(Textos().contains("Se eliminó correctamente la facturación al propietario."));
     EXPECT_EQ(v.qInforme->CantidadFilas(), 1);
-    EXPECT_EQ(RecibosAFacturar(con(), propietario, InmuebleDe(a), 1, QDate(2024, 7, 20)).value(0).idPago, pa);
+    EXPECT_EQ(RecibosAFacturar(con(), ContextoDeTrabajo::Actual(), propietario, InmuebleDe(a), 1, QDate(2024, 7, 20))
+                  .value(0)
+                  .idPago,
+              pa);
 
     v.AWebAfipExecute();
     ASSERT_EQ(abiertas.size(), 1);

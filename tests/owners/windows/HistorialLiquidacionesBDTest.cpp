@@ -8,6 +8,7 @@
 #include "owners/windows/HistorialLiquidaciones.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -28,7 +29,7 @@ protected:
 
     int Liquidar(int idPropietario, const QList<int> &pagos, const TPeriodoMeses &periodo, const QDate &fecha)
     {
-        TLiquidacionPropietario l(&con());
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
         l.Rentas().AgregarPagosElegidos(pagos);
         TLiquidacionPropietario::DatosGeneracion d;
         d.idPropietario = idPropietario;

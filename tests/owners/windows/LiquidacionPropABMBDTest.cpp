@@ -17,6 +17,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/VistaPrevia.h"
 #include "owners/interface/RegistroPropietarios.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -324,7 +325,7 @@ TEST_F(LiquidacionPropABMBD, ListaDeLiquidacionesYEliminacion)
 {
     const int a = ContratoDe("A1");
     const int p3 = Cobrado(a, 3);
-    TLiquidacionPropietario l(&con());
+    TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
     l.Rentas().AgregarPagosElegidos({p3});
     TLiquidacionPropietario::DatosGeneracion d;
     d.idPropietario = propietario;

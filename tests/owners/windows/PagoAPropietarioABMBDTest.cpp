@@ -12,6 +12,7 @@
 #include "owners/windows/AlquileresNoPagosAprop.h"
 #include "owners/windows/PagoAPropietarioABM.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/SendMail.h"
 #include "owners/interface/RegistroPropietarios.h"
@@ -219,7 +220,7 @@ TEST_F(PagoAPropietarioABMBD, OrdenDeLlamadasDeLaConsola)
 TEST_F(PagoAPropietarioABMBD, DetalleMuestraLoAsentado)
 {
     const int a = ContratoDe("A1");
-    TDMPagoAPropietario dm(&con());
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     dm.AgregarPagosElegidos({Cobrado(a, 5), Cobrado(a, 6)});
     dm.SetHonorarios(I("70"));
@@ -245,7 +246,7 @@ TEST_F(PagoAPropietarioABMBD, DetalleMuestraLoAsentado)
     }
 
     // Fees already invoiced hide the electronic voucher.
-    TDMPagoAPropietario otro(&con());
+    TDMPagoAPropietario otro(ContextoDeTrabajo::Actual(), &con());
     EXPECT_TRUE(otro.SetPagoFacturado(id, 77));
     EXPECT_FALSE(otro.SetPagoFacturado(id, 78)) << "a payment is linked to one voucher";
     TFPagoAPropietarioABM v;
@@ -327,7 +328,7 @@ TEST_F(PagoAPropietarioABMBD, ItemDeHonorariosDeLaFactura)
     int mes = 1;
     for (const Caso &c : casos) {
         EmpresaActual->idCondIva = QString::fromLatin1(c.condicionAgencia);
-        TDMPagoAPropietario dm(&con());
+        TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
         dm.AbrirEncabezado(0);
         dm.AgregarPagosElegidos({Cobrado(a, mes++)});
         dm.SetPorcIva(I(c.porcIvaPago));
@@ -355,7 +356,7 @@ TEST_F(PagoAPropietarioABMBD, SalidasDelPagoGuardado)
     con().Modificar("UPDATE Personas SET email = 'duenio@correo.com', celular = '11 5555 4444' WHERE idPersona = :p",
                     {{"p", propietario}});
     const int a = ContratoDe("A1");
-    TDMPagoAPropietario dm(&con());
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     dm.AgregarPagosElegidos({Cobrado(a, 5)});
     const int id = dm.Asentar(Asiento(5));

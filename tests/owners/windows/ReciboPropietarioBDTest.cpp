@@ -7,6 +7,7 @@
 #include "owners/prints/ImpresionPagoPropGenerico.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 
@@ -119,7 +120,7 @@ TEST_F(ReciboPropietarioBD, LasFilasSumanElTotalImpreso)
                         {{"p", p}, {"d", desc}, {"m", Dinero(monto)}, {"g", idGen}, {"e", entrega}, {"t", traslada}});
     con().Modificar("UPDATE PagosAlquilerEnc SET total = 1130 * 10000 WHERE idPago = :p", {{"p", p}});
 
-    TDMPagoAPropietario dm(&con());
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     dm.AgregarPagosElegidos({p});
     dm.AgregarDeduccion("Arreglo de canilla", I("-40"));

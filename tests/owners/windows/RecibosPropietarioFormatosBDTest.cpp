@@ -12,6 +12,7 @@
 #include "owners/prints/ImpresionPagoPropGenerico.h"
 #include "owners/prints/ImpresionPagoPropMembrete.h"
 #include "plataforma/ImportesDePrueba.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "owners/interface/RegistroPropietarios.h"
 
@@ -75,7 +76,7 @@ protected:
                             {{"p", p}, {"d", desc}, {"m", Dinero(monto)}, {"g", idGen}, {"e", entrega},
                              {"t", traslada}, {"i", imprimible}});
         con().Modificar("UPDATE PagosAlquilerEnc SET total = 1150 * 10000 WHERE idPago = :p", {{"p", p}});
-        TDMPagoAPropietario dm(&con());
+        TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
         dm.AbrirEncabezado(0);
         dm.AgregarPagosElegidos({p});
         dm.AgregarDeduccion("Arreglo de canilla", I("-40"));
@@ -299,7 +300,7 @@ TEST_F(RecibosPropietarioFormatosBD, NingunTextoChocaConOtroConLosValoresMasLarg
 
     const int a = ContratoDe("A1", "12345678", false, "0");
     const int p = Cobrado(a, 9, "12345678");
-    TDMPagoAPropietario dm(&con());
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     dm.AgregarPagosElegidos({p});
     dm.AgregarDeduccion("Reparación de la instalación eléctrica", I("-45678.90"));

@@ -2,6 +2,8 @@
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "cash_sales/engine/CierresCaja.h"
+#include "cash_sales/engine/MovimientosCaja.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoSpinEdit.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QToolButton>
+#include <thread>
 
 namespace {
 
@@ -379,6 +382,72 @@ TEST_F(ContratoBD, UnGuardadoFallidoSeReintenta)
 // On a stored contract an expense payment is committed with its receipt
 // number at once; the number stays with the expense; an expense charged by a
 // tenant payment or inside a cash closing is not changed.
+// The cash is closed on another desk while a save of the contract has
+// checked its changed expense and not written it yet: the closing and the
+// change never both hold. On PostgreSQL the closing stamps the expense first
+// and the save is refused; on SQLite the closing waits for the save and
+// stamps the changed expense. Either way the closing's stored totals are
+// those of the rows it stamped.
+TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
+{
+    const int id = ContratoGuardado();
+    {
+        TDMAlquiler dm(&con());
+        ASSERT_TRUE(dm.Abrir("X", id));
+        ASSERT_TRUE(dm.qGastos.Primero());
+        dm.RegistrarPagoGasto(QDate(2024, 6, 3), Importe::DesdeTexto("50000"), 0, false);
+    }
+    const int cajera = con()
+                           .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
+                                    "VALUES ('Cajera', 'cajera@x.com', 'x', 1, :e) RETURNING idUsuario",
+                                    {{"e", idEmpresa}})
+                           .toInt();
+    TDMAlquiler dm(&con());
+    ASSERT_TRUE(dm.Abrir("X", id));
+    ASSERT_TRUE(dm.qGastos.Primero());
+    TDMAlquiler::DatosGasto d = Gasto("Honorarios", "50000");
+    d.fechaPago = QDate(2024, 6, 3);
+    d.montoPagado = Importe::DesdeTexto("45000");
+    dm.ModificarGasto(d);
+
+    int idCierre = 0;
+    QString errorCierre;
+    std::thread caja;
+    dm.GanchoGrabar = [&] {
+        caja = std::thread([&] {
+            try {
+                Conexion otra(QStringLiteral("caja"));
+                otra.Abrir(Perfil(), UsuarioPg());
+                idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 6, 5), "18:00").idCierre;
+            } catch (const ErrorVardelia &e) {
+                errorCierre = e.TextoCompleto();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    };
+    QString errorGuardado;
+    try {
+        dm.Grabar();
+    } catch (const ErrorVardelia &e) {
+        errorGuardado = e.Mensaje();
+    }
+    caja.join();
+
+    ASSERT_TRUE(errorCierre.isEmpty()) << errorCierre.toStdString();
+    EXPECT_EQ(Dato("SELECT idCierre FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).toInt(), idCierre);
+    const Importe guardado = LeerImporte(Dato("SELECT montoPagado FROM GastosNuevoAlquiler WHERE idAlquiler = :a",
+                                              {{"a", id}}));
+    if (EsPostgres()) {
+        EXPECT_EQ(errorGuardado, "Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.");
+        EXPECT_EQ(guardado, Importe::DesdeTexto("50000"));
+    } else {
+        EXPECT_TRUE(errorGuardado.isEmpty()) << errorGuardado.toStdString();
+        EXPECT_EQ(guardado, Importe::DesdeTexto("45000"));
+    }
+    EXPECT_EQ(LeerImporte(Dato("SELECT totalIngresos FROM CierresDeCaja WHERE idCierre = :c", {{"c", idCierre}})),
+              MovimientosCaja::CalcularTotales(con(), MovimientosCaja::FiltroDeCierre(idCierre), idEmpresa).ingresos);
+}
+
 TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
 {
     const int id = ContratoGuardado();

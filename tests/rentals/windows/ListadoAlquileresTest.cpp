@@ -237,7 +237,7 @@ TEST_F(ListadoAlquileresBD, PagosDelContratoConElSaldoDelMotorDeCobro)
     // The balance with late fee is the engine's, for the list as for the console.
     const Importe saldo = LeerImporte(q.Valor(0, "saldo"));
     EXPECT_GT(saldo, I("300")) << "the late fee is added";
-    EXPECT_EQ(saldo, SaldoConMoraDeUnPagoDeAlquiler(con(), pago2, Reloj::Hoy()));
+    EXPECT_EQ(saldo, SaldoConMoraDeUnPagoDeAlquiler(con(), ContextoDeTrabajo::Actual(), pago2, Reloj::Hoy()));
     EXPECT_EQ(LeerImporte(q.Valor(1, "saldo")), Importe()) << pago1;
 
     // The same payments for every contract at once, as the print reads them.

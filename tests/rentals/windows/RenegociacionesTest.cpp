@@ -95,7 +95,8 @@ TEST_F(RenegociacionBD, LaNuevaRentaRigeDesdeElProximoPagoYLosAjustesSiguenSuman
     EXPECT_EQ(a.MontoAlquilerActual(), I("130000"));
     EXPECT_EQ(a.MontoAlquilerDelMes(6), I("130000"));
     EXPECT_EQ(a.MontoAlquilerDelMes(7), I("120000"));
-    const QList<ContratoParaDeuda> contratos = CargarContratosParaDeuda(con(), alquiler, false);
+    const QList<ContratoParaDeuda> contratos =
+        CargarContratosParaDeuda(con(), ContextoDeTrabajo::Actual(), alquiler, false);
     ASSERT_EQ(contratos.size(), 1);
     const DeudaDeAlquiler deuda = CalcularDeuda(contratos.first(), Reloj::Hoy());
     ASSERT_FALSE(deuda.meses.isEmpty());
