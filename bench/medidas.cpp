@@ -102,6 +102,7 @@ int MedirCobranzas(const QString &carpeta);
 int MedirReglasDeColumnas(const QString &carpeta);
 int MedirCaja(const QString &carpeta);
 int MedirCajaConsorcios(const QString &carpeta);
+int MedirBalanceCaja(const QString &carpeta);
 int MedirDeudasPorAlquiler(const QString &carpeta);
 int MedirDeudaPropietarios(const QString &carpeta);
 int MedirAsientoPorTamanio(const QString &carpeta);
@@ -215,6 +216,7 @@ int main(int argc, char **argv)
         {"lista", medirLista},
         {"caja", MedirCaja},
         {"consorcios", MedirCajaConsorcios},
+        {"balance", MedirBalanceCaja},
         {"cobranzas", MedirCobranzas},
         {"reglas", MedirReglasDeColumnas},
         {"deudas", MedirDeudasPorAlquiler},

@@ -12,6 +12,7 @@
 #include "cash_sales/engine/MovimientosCaja.h"
 #include "plataforma/Alias.h"
 #include "plataforma/Conexion.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Migraciones.h"
 
@@ -123,6 +124,9 @@ int MedirCaja(const QString &carpeta)
     const TUsuario anterior = UsuarioActual;
     UsuarioActual.idEmpresa = empresa;
     UsuarioActual.idUsuario = usuario;
+    ContextoDeTrabajo ctx;
+    ctx.idEmpresa = empresa;
+    ctx.usuario = UsuarioActual;
     const double tLlenado = MedirMs([&] { llenarCaja(con, empresa, usuario); });
 
     std::vector<double> desnuda, lista, cierre;
@@ -131,7 +135,7 @@ int MedirCaja(const QString &carpeta)
         desnuda.push_back(MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnuda, {{"e", empresa}})); }));
         TFDMCaja dm(nullptr, &con);
         lista.push_back(MedirMs([&] {
-            dm.ProcesarMovimientos(MovimientosCaja::FiltroMovimientosAbiertos());
+            dm.ProcesarMovimientos(ctx, MovimientosCaja::FiltroMovimientosAbiertos());
             dm.SepararMovimientos();
         }));
         filasLista = dm.qAllMovimientos->CantidadFilas();

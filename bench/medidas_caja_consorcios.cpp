@@ -155,7 +155,7 @@ int MedirCajaConsorcios(const QString &carpeta)
                 MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnudaCO, {{"e", empresa}})); }));
             TFDMCaja dm(nullptr, &con);
             lista.push_back(MedirMs([&] {
-                dm.ProcesarCajaConsorcios(MovimientosCajaConsorcios::FiltroMovimientosAbiertos());
+                dm.ProcesarCajaConsorcios(ctx, MovimientosCajaConsorcios::FiltroMovimientosAbiertos());
                 dm.SepararMovimientosConsorcios();
             }));
             filasLista = dm.qAllMovimientosConsorcios->CantidadFilas();

@@ -5,9 +5,9 @@
 #   medir.sh [corridas] [temas...]
 #       runs the measurements that many times (default 1), one after the
 #       other, so that the ratios show over several runs on a busy machine;
-#       the subjects named (lista, caja, consorcios, cobranzas, reglas, deudas,
-#       propietarios, deudasconsorcios, asientos, personas) alone, else all
-#       of them.
+#       the subjects named (lista, caja, consorcios, balance, cobranzas,
+#       reglas, deudas, propietarios, deudasconsorcios, asientos, personas)
+#       alone, else all of them.
 # The measurements are built with the rest of the program; the top
 # CMakeLists.txt must include the folder with add_subdirectory(bench).
 set -euo pipefail

@@ -2,7 +2,10 @@
 
 #include "plataforma/Errores.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -616,6 +619,139 @@ bool comparable(const QVariant &v)
 {
     return v.metaType().id() != QMetaType::QDateTime;
 }
+
+bool esDeIdentificador(QChar ch)
+{
+    return ch.isLetterOrNumber() || ch == QLatin1Char('_');
+}
+
+// Where `palabra` stands as a whole word in `sql` from `desde` on, outside
+// quotes and parentheses; -1 when it does not.
+int palabraDeNivelCero(const QString &sql, const QString &palabra, int desde = 0)
+{
+    int nivel = 0;
+    QChar comilla;
+    for (int i = std::max(0, desde); i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!comilla.isNull()) {
+            if (ch == comilla)
+                comilla = QChar();
+            continue;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            comilla = ch;
+        } else if (ch == QLatin1Char('(')) {
+            ++nivel;
+        } else if (ch == QLatin1Char(')')) {
+            --nivel;
+        } else if (nivel == 0 && sql.mid(i, palabra.size()).compare(palabra, Qt::CaseInsensitive) == 0) {
+            const int fin = i + int(palabra.size());
+            if ((i == 0 || !esDeIdentificador(sql[i - 1])) && (fin >= sql.size() || !esDeIdentificador(sql[fin])))
+                return i;
+        }
+    }
+    return -1;
+}
+
+// A statement written by hand with `extra` added to its own condition:
+// "... WHERE (<its own>) AND <extra>". Empty when it has no condition.
+QString conCondiciones(const QString &sql, const QStringList &extra)
+{
+    const int donde = palabraDeNivelCero(sql, QStringLiteral("WHERE"));
+    if (donde < 0)
+        return {};
+    if (extra.isEmpty())
+        return sql;
+    int fin = palabraDeNivelCero(sql, QStringLiteral("RETURNING"), donde);
+    if (fin < 0)
+        fin = int(sql.size());
+    QString propia = sql.mid(donde + 5, fin - donde - 5).trimmed();
+    if (propia.endsWith(QLatin1Char(';')))
+        propia.chop(1);
+    if (propia.isEmpty())
+        return {};
+    return sql.left(donde) + QStringLiteral("WHERE (") + propia + QStringLiteral(") AND ") +
+           extra.join(QStringLiteral(" AND ")) + (fin < sql.size() ? QLatin1Char(' ') + sql.mid(fin) : QString());
+}
+
+// The columns "UPDATE <table> SET a = ..., b = ... WHERE ..." assigns; empty
+// when the text is not one.
+QStringList columnasAsignadas(const QString &sql)
+{
+    const int set = palabraDeNivelCero(sql, QStringLiteral("SET"));
+    const int donde = set < 0 ? -1 : palabraDeNivelCero(sql, QStringLiteral("WHERE"), set);
+    if (donde < 0)
+        return {};
+    QStringList partes;
+    int nivel = 0, inicio = set + 3;
+    QChar comilla;
+    for (int i = inicio; i < donde; ++i) {
+        const QChar ch = sql[i];
+        if (!comilla.isNull()) {
+            if (ch == comilla)
+                comilla = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            comilla = ch;
+        } else if (ch == QLatin1Char('(')) {
+            ++nivel;
+        } else if (ch == QLatin1Char(')')) {
+            --nivel;
+        } else if (ch == QLatin1Char(',') && nivel == 0) {
+            partes << sql.mid(inicio, i - inicio);
+            inicio = i + 1;
+        }
+    }
+    partes << sql.mid(inicio, donde - inicio);
+    QStringList columnas;
+    for (const QString &parte : partes) {
+        const int igual = int(parte.indexOf(QLatin1Char('=')));
+        if (igual < 0)
+            return {};
+        QString columna = parte.left(igual).trimmed();
+        columna = columna.mid(columna.lastIndexOf(QLatin1Char('.')) + 1);
+        if (!EsIdentificadorSQL(columna))
+            return {};
+        columnas << columna;
+    }
+    return columnas;
+}
+
+// The table of "UPDATE <table> ..." or "DELETE FROM <table> ...".
+QString tablaDeSentencia(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(?:UPDATE|DELETE\\s+FROM)\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The columns of each table, read once per engine (the schema does not
+// change while the program runs).
+QStringList columnasDeTablaEnBase(Conexion &c, const QString &tabla)
+{
+    static QMutex guarda;
+    static QHash<QString, QStringList> leidas;
+    const QString clave = c.Base().driverName() + QLatin1Char('|') + tabla.toLower();
+    {
+        QMutexLocker l(&guarda);
+        const auto it = leidas.constFind(clave);
+        if (it != leidas.cend())
+            return it.value();
+    }
+    if (!EsIdentificadorSQL(tabla))
+        throw ErrorBaseDatos(QStringLiteral("No se pudo guardar: el nombre de la tabla no es válido."), tabla);
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabla));
+    const QSqlRecord r = q.record();
+    q.finish();
+    QStringList columnas;
+    for (int i = 0; i < r.count(); ++i)
+        columnas << r.fieldName(i);
+    if (!columnas.isEmpty()) {
+        QMutexLocker l(&guarda);
+        leidas.insert(clave, columnas);
+    }
+    return columnas;
+}
 }
 
 QStringList Dataset::columnasEscribibles() const
@@ -626,6 +762,44 @@ QStringList Dataset::columnasEscribibles() const
         if (IndiceCampo(c) >= 0)
             r << m_campos[IndiceCampo(c)];
     return r;
+}
+
+QStringList Dataset::columnasDeLaTabla(Conexion &c, const QString &tabla) const
+{
+    const QStringList deLaTabla = columnasDeTablaEnBase(c, tabla);
+    QStringList claves;
+    for (const QString &k : m_sentencias.campoClave.split(',', Qt::SkipEmptyParts))
+        claves << k.trimmed();
+    QStringList r;
+    for (const QString &col : columnasEscribibles()) {
+        if (claves.contains(col, Qt::CaseInsensitive))
+            continue;
+        // A table whose columns cannot be read: the writable columns are taken
+        // as its own.
+        if (deLaTabla.isEmpty() || deLaTabla.contains(col, Qt::CaseInsensitive))
+            r << col;
+    }
+    return r;
+}
+
+QStringList Dataset::condicionesOriginales(const Fila &f, const QStringList &columnas, Parametros &p) const
+{
+    QStringList condiciones;
+    int n = 0;
+    for (const QString &col : columnas) {
+        const int i = IndiceCampo(col);
+        if (i < 0)
+            continue;
+        const QVariant &orig = f.originales[i];
+        if (!orig.isValid() || orig.isNull()) {
+            condiciones << col + QStringLiteral(" IS NULL");
+        } else if (comparable(orig)) {
+            const QString nombre = QStringLiteral("ORIGINAL_%1").arg(++n);
+            condiciones << QStringLiteral("%1 = :%2").arg(col, nombre);
+            p.Set(nombre, orig);
+        }
+    }
+    return condiciones;
 }
 
 QString Dataset::condicionClave(const Fila &f, Parametros &p) const
@@ -681,7 +855,26 @@ void Dataset::aplicarInsercion(Conexion &c, Fila &f)
 void Dataset::aplicarModificacion(Conexion &c, const Fila &f)
 {
     if (!m_sentencias.modificar.isEmpty()) {
-        c.ModificarUna(m_sentencias.modificar, parametrosDeFila(f));
+        // Written by hand: the columns its SET changes must still hold what
+        // was read, whatever its own condition says.
+        QStringList cambiadas;
+        for (const QString &col : columnasAsignadas(m_sentencias.modificar)) {
+            const int i = IndiceCampo(col);
+            if (i >= 0 && !mismoValorDeCelda(f.valores[i], f.originales[i]))
+                cambiadas << m_campos[i];
+        }
+        Parametros p = parametrosDeFila(f);
+        QStringList extra = condicionesOriginales(f, cambiadas, p);
+        if (!m_sentencias.condicion.isEmpty())
+            extra << m_sentencias.condicion;
+        const QString sql = columnasAsignadas(m_sentencias.modificar).isEmpty()
+                                ? QString()
+                                : conCondiciones(m_sentencias.modificar, extra);
+        if (sql.isEmpty())
+            throw ErrorBaseDatos(QStringLiteral("No se pudo guardar: la sentencia de modificación no identifica el "
+                                                "registro."),
+                                 m_sentencias.modificar);
+        c.ModificarUna(sql, p);
         return;
     }
     if (m_sentencias.tabla.isEmpty())
@@ -709,19 +902,40 @@ void Dataset::aplicarModificacion(Conexion &c, const Fila &f)
     QString where = condicionClave(f, p);
     if (!condiciones.isEmpty())
         where += " AND " + condiciones.join(" AND ");
+    if (!m_sentencias.condicion.isEmpty())
+        where += " AND " + m_sentencias.condicion;
     c.ModificarUna(QString("UPDATE %1 SET %2 WHERE %3").arg(m_sentencias.tabla, asignaciones.join(", "), where), p);
 }
 
 void Dataset::aplicarBorrado(Conexion &c, const Fila &f)
 {
+    // A delete identifies the row by its key and by every value it was read
+    // with: a row another desk changed meanwhile is not deleted.
     if (!m_sentencias.borrar.isEmpty()) {
-        c.ModificarUna(m_sentencias.borrar, parametrosDeFila(f));
+        const QString tabla = tablaDeSentencia(m_sentencias.borrar);
+        if (tabla.isEmpty())
+            throw ErrorBaseDatos(QStringLiteral("No se pudo guardar: la sentencia de baja no identifica la tabla."),
+                                 m_sentencias.borrar);
+        Parametros p = parametrosDeFila(f);
+        QStringList extra = condicionesOriginales(f, columnasDeLaTabla(c, tabla), p);
+        if (!m_sentencias.condicion.isEmpty())
+            extra << m_sentencias.condicion;
+        const QString sql = conCondiciones(m_sentencias.borrar, extra);
+        if (sql.isEmpty())
+            throw ErrorBaseDatos(QStringLiteral("No se pudo guardar: la sentencia de baja no identifica el registro."),
+                                 m_sentencias.borrar);
+        c.ModificarUna(sql, p);
         return;
     }
     if (m_sentencias.tabla.isEmpty())
         throw ErrorBaseDatos("No se pudo guardar: el conjunto de datos no admite bajas.");
     Parametros p = m_parametrosActualizacion;
-    const QString where = condicionClave(f, p);
+    QString where = condicionClave(f, p);
+    const QStringList originales = condicionesOriginales(f, columnasDeLaTabla(c, m_sentencias.tabla), p);
+    if (!originales.isEmpty())
+        where += " AND " + originales.join(" AND ");
+    if (!m_sentencias.condicion.isEmpty())
+        where += " AND " + m_sentencias.condicion;
     c.ModificarUna(QString("DELETE FROM %1 WHERE %2").arg(m_sentencias.tabla, where), p);
 }
 

@@ -20,9 +20,19 @@
 //   and idEmpresa when the row has that field) and the original values of
 //   the changed columns in the condition, so that a row another desk changed
 //   meanwhile is not overwritten;
-// - delete: by the same key.
+// - delete: by the same key and the original values of the row's columns
+//   (those of `columnas`, or every field, that the table has), so that a row
+//   another desk changed meanwhile is not deleted.
 // A key of several columns is named "colA,colB" in `campoClave` (modify and
 // delete then match every one of them; the insert returns no key).
+// A modify or delete written by hand ("UPDATE <table> SET ... WHERE ..." /
+// "DELETE FROM <table> WHERE ...") gets the same conditions added to its
+// own: the original values of the columns its SET changes, or of the row's
+// columns for a delete; a statement whose condition cannot be found is
+// refused. Date-times are never compared (the server may keep them with more
+// precision than they were read with). `condicion`, when given, is added to
+// every modify and delete too (e.g. "idCierre IS NULL": a stamp that must
+// still be empty).
 // Every modify or delete, generated or written by hand, must change exactly
 // one row; otherwise AplicarActualizaciones throws ErrorConcurrencia ("Otro
 // usuario modificó o eliminó este registro. Vuelva a abrirlo.") and the
@@ -34,6 +44,7 @@ struct SentenciasActualizacion {
     QString campoClave;
     QString tabla;
     QStringList columnas; // the table's columns among the fields; empty: all of them
+    QString condicion;    // added to every modify and delete
 };
 
 // The statements a dataset writes itself for `tabla`, keyed by `campoClave`,
@@ -198,6 +209,11 @@ private:
     void aplicarBorrado(Conexion &c, const Fila &f);
     QStringList columnasEscribibles() const;
     QString condicionClave(const Fila &f, Parametros &p) const;
+    // The conditions on the row's original values of `columnas` (fields of
+    // the dataset), their values set in `p` under "ORIGINAL_<n>".
+    QStringList condicionesOriginales(const Fila &f, const QStringList &columnas, Parametros &p) const;
+    // The dataset's fields the table has, among the writable columns.
+    QStringList columnasDeLaTabla(Conexion &c, const QString &tabla) const;
     void sincronizarConMaestro();
 
     QString m_sql;

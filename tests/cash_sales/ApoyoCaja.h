@@ -3,6 +3,7 @@
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QString>
@@ -140,6 +141,18 @@ protected:
                       {"u", idUsuario},
                       {"e", idEmpresa}})
             .toInt();
+    }
+
+    // The session's user (who may add, modify and delete) and agency as the
+    // engines receive them.
+    ContextoDeTrabajo Contexto() const
+    {
+        ContextoDeTrabajo c;
+        c.idEmpresa = idEmpresa;
+        c.usuario = UsuarioActual;
+        c.usuario.idEmpresa = idEmpresa;
+        c.usuario.permiteAlta = c.usuario.permiteModificacion = c.usuario.permiteBaja = true;
+        return c;
     }
 
     int idUsuario = 0;

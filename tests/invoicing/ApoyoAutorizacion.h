@@ -8,6 +8,7 @@
 
 #include "invoicing/engine/CertificadosAFIP.h"
 #include "invoicing/engine/FacturacionElectronica.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -55,7 +56,7 @@ protected:
 
     FacturacionElectronica::ResultadoAutorizacion Autorizar(int idFactura, Conexion *c = nullptr)
     {
-        return FacturacionElectronica::ObtenerCAE(c ? *c : this->con(), idFactura, cfg,
+        return FacturacionElectronica::ObtenerCAE(c ? *c : this->con(), ContextoDeTrabajo::Actual(), idFactura, cfg,
                                                   [this](const QString &texto, int nivel) {
                                                       std::lock_guard<std::mutex> l(guardaLineas);
                                                       lineas << QString::number(nivel) + " " + texto;

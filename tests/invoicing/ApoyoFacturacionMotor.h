@@ -12,6 +12,7 @@
 #include "invoicing/engine/GrabacionComprobantes.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassPersona.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
 #include <memory>
@@ -111,7 +112,7 @@ protected:
         e.iva2 = t.iva2;
         e.exento = t.exento;
         e.total = t.total;
-        Facturacion::GrabarComprobante(this->con(), e, lineas);
+        Facturacion::GrabarComprobante(this->con(), ContextoDeTrabajo::Actual(), e, lineas);
         return e;
     }
 

@@ -1,37 +1,23 @@
 #pragma once
-// The fixture of the property tests: a fresh database with the template
-// agency as the current one, a user with every right, today fixed, the main
-// data module's lists (for the editor's choice lists) and the messages
-// recorded.
+// The fixture of the property window tests: the engine tests' fixture
+// (ApoyoInmueblesMotor.h) with the main data module's lists (for the
+// editor's choice lists) and the messages recorded.
 #include "apoyo/ServiciosGrabados.h"
-#include "shell/DatosDePruebaProyecto.h"
+#include "properties/ApoyoInmueblesMotor.h"
 
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
-#include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
-#include "plataforma/Reloj.h"
 #include "shell/kit/ModuloDatos.h"
 
 #include <memory>
 
-class BaseInmueblesBD : public ConServiciosGrabados<BaseProyectoBD>
+class BaseInmueblesBD : public ConServiciosGrabados<BaseInmueblesMotorBD>
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseProyectoBD>::SetUp();
+        ConServiciosGrabados<BaseInmueblesMotorBD>::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
-        Derechos(true, true, true);
-        auto empresa = std::make_shared<TEmpresa>();
-        empresa->idEmpresa = idEmpresa;
-        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
-        empresa->idPais = 1;
-        empresa->idProvincia = 1;
-        empresa->idLocalidad = 73;
-        EmpresaActual = empresa;
         dm = std::make_unique<TDM>();
         dm->DBTarvo.Abrir(Perfil(), UsuarioPg());
         DM = dm.get();
@@ -40,39 +26,9 @@ protected:
     {
         DM = nullptr;
         dm.reset();
-        ConServiciosGrabados<BaseProyectoBD>::TearDown();
+        ConServiciosGrabados<BaseInmueblesMotorBD>::TearDown();
     }
 
-    void Derechos(bool alta, bool modificacion, bool baja)
-    {
-        UsuarioActual.permiteAlta = alta;
-        UsuarioActual.permiteModificacion = modificacion;
-        UsuarioActual.permiteBaja = baja;
-    }
-
-    // Sets a type's running index (Null when `indice` is invalid).
-    void IndiceTipo(const char *sigla, const QVariant &indice)
-    {
-        con().Modificar("UPDATE TiposDeInmuebles SET indice = :i WHERE Sigla = :s AND idEmpresa = :e",
-                        {{"i", indice}, {"s", QString::fromLatin1(sigla)}, {"e", idEmpresa}});
-    }
-    QVariant IndiceDe(const char *sigla)
-    {
-        return con().Escalar("SELECT indice FROM TiposDeInmuebles WHERE Sigla = :s AND idEmpresa = :e",
-                             {{"s", QString::fromLatin1(sigla)}, {"e", idEmpresa}});
-    }
-    int Contar(const QString &tabla)
-    {
-        return con().Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt();
-    }
-    // A dynamic-attribute definition of a kind.
-    int Atributo(int id, const QString &descripcion, int tipo)
-    {
-        con().Modificar("INSERT INTO AtributosDinamicos (idAtributoDinamico, descAtributo, idTipoAtributo, idEmpresa,"
-                        " estado) VALUES (:i, :d, :t, :e, 'A')",
-                        {{"i", id}, {"d", descripcion}, {"t", tipo}, {"e", idEmpresa}});
-        return id;
-    }
     // As the user choosing the row with that text in a list.
     static void Elegir(TDBTarvoLookupComboBox *combo, const QString &texto)
     {
@@ -80,25 +36,6 @@ protected:
         ASSERT_GE(i, 0) << texto.toStdString();
         combo->setCurrentIndex(i);
         emit combo->activated(i);
-    }
-    // A house of another agency (with its type and owner), addressed `direccion`.
-    int InmuebleDeOtraEmpresa(const QString &direccion = QStringLiteral("Ajena"))
-    {
-        const int otra = OtraEmpresa();
-        const int tipo = con().Escalar("INSERT INTO TiposDeInmuebles (Nombre, Sigla, idEmpresa) VALUES ('Casa', 'CA',"
-                                       " :e) RETURNING idTipo",
-                                       {{"e", otra}})
-                             .toInt();
-        return con()
-            .Escalar("INSERT INTO Inmuebles (fechaIngreso, codigo, idTipoInmueble, idPais, idProvincia, idLocalidad,"
-                     " direccion, idPropietario, idEmpresa) VALUES (:f, 'CA43', :t, 1, 1, 73, :d, :p, :e)"
-                     " RETURNING idInmueble",
-                     {{"f", QDate(2024, 1, 1)},
-                      {"t", tipo},
-                      {"d", direccion},
-                      {"p", Persona("Ajeno", 1, 73, otra)},
-                      {"e", otra}})
-            .toInt();
     }
     QStringList Textos() const
     {

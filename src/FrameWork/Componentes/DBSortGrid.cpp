@@ -8,6 +8,8 @@
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "FrameWork/windows/EstiloVisual.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/PreferenciasDeUsuario.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -584,21 +586,6 @@ void TDBSortGrid::AplicarPreferenciasUsuario()
     SetFuenteNegrita(UsuarioActual.fontBoldGrids);
 }
 
-void TDBSortGrid::GuardarPreferenciasUsuario(Conexion &c, int idUsuario, int idEmpresa, int tamanioFuente,
-                                             int tamanioTitulos, bool negrita)
-{
-    const int filas = c.Modificar("UPDATE Usuarios SET sizeFontGrids = :sizeFontGrids, "
-                                  "sizeTitleGrids = :sizeTitleGrids, fontBoldGrids = :fontBoldGrids "
-                                  "WHERE idUsuario = :idUsuario AND idEmpresa = :idEmpresa",
-                                  {{"sizeFontGrids", tamanioFuente},
-                                   {"sizeTitleGrids", tamanioTitulos},
-                                   {"fontBoldGrids", negrita ? 1 : 0},
-                                   {"idUsuario", idUsuario},
-                                   {"idEmpresa", idEmpresa}});
-    if (filas != 1)
-        throw ErrorVardelia("No se encontró el usuario actual para guardar sus preferencias.");
-}
-
 void TDBSortGrid::GuardarPreferenciasUsuario()
 {
     const int fuente = TamanioFuente();
@@ -606,8 +593,7 @@ void TDBSortGrid::GuardarPreferenciasUsuario()
     const bool negrita = FuenteNegrita();
     // Read-only, the preferences hold for this session only.
     if (Conexion *c = ConexionPrincipal(); c && Derechos::PuedeModificar(Derechos::ModuloPropio))
-        GuardarPreferenciasUsuario(*c, UsuarioActual.idUsuario, UsuarioActual.idEmpresa, fuente, titulos,
-                                   negrita);
+        PreferenciasDeUsuario::GuardarFuenteDeGrillas(*c, ContextoDeTrabajo::Actual(), fuente, titulos, negrita);
     UsuarioActual.sizeFontGrids = fuente;
     UsuarioActual.sizeTitleGrids = titulos;
     UsuarioActual.fontBoldGrids = negrita;

@@ -106,13 +106,11 @@ public:
     // Font size, title size and bold from UsuarioActual.
     void AplicarPreferenciasUsuario();
     // Stores the grid's font as the user's preference: in the user's row of
-    // Usuarios (on DM's connection when the data module exists) and in
+    // Usuarios (PreferenciasDeUsuario::GuardarFuenteDeGrillas, on DM's
+    // connection when the data module exists) and in
     // UsuarioActual, then applies it. Throws ErrorVardelia when it cannot be
     // stored.
     void GuardarPreferenciasUsuario();
-    // The statement itself, on a given connection, for the user of the agency.
-    static void GuardarPreferenciasUsuario(Conexion &c, int idUsuario, int idEmpresa, int tamanioFuente,
-                                           int tamanioTitulos, bool negrita);
 
     // --- column widths
     // Measures the titles and a sample of the contents again and sizes the

@@ -4,6 +4,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QHash>
 #include <cmath>
@@ -152,6 +153,24 @@ QDate LeerFecha(const Dataset &q, const QString &campo, const QDate &defecto)
 
 // ------------------------------------------------------ scoping and audit
 
+namespace {
+void completarAuditoria(Dataset &q, QChar modo, int idUsuario, int idEmpresa)
+{
+    if (q.Estado() != EstadoDataset::Editando && q.Estado() != EstadoDataset::Insertando)
+        throw ErrorVardelia("El registro no está en edición.");
+    for (const char *campo : {"fechaAlta", "fechaMod", "idUsuario", "idEmpresa", "estado"})
+        if (q.IndiceCampo(QLatin1String(campo)) < 0)
+            throw ErrorVardelia(QString("No existe el campo \"%1\".").arg(QLatin1String(campo)));
+    if (modo == 'A')
+        q.SetValor("fechaAlta", Reloj::Hoy());
+    else
+        q.SetValor("fechaMod", Reloj::Hoy());
+    q.SetValor("idUsuario", idUsuario);
+    q.SetValor("idEmpresa", idEmpresa);
+    q.SetValor("estado", QString(modo));
+}
+}
+
 void AsignarIdEmpresa(Dataset &q)
 {
     q.SetParametro("idEmpresa", UsuarioActual.idEmpresa);
@@ -175,18 +194,28 @@ void CompletarAuditoria(Dataset &q, QChar modo)
 
 void CompletarAuditoria(Dataset &q, QChar modo, int idUsuario, int idEmpresa)
 {
-    if (q.Estado() != EstadoDataset::Editando && q.Estado() != EstadoDataset::Insertando)
-        throw ErrorVardelia("El registro no está en edición.");
-    for (const char *campo : {"fechaAlta", "fechaMod", "idUsuario", "idEmpresa", "estado"})
-        if (q.IndiceCampo(QLatin1String(campo)) < 0)
-            throw ErrorVardelia(QString("No existe el campo \"%1\".").arg(QLatin1String(campo)));
-    if (modo == 'A')
-        q.SetValor("fechaAlta", Reloj::Hoy());
-    else
-        q.SetValor("fechaMod", Reloj::Hoy());
-    q.SetValor("idUsuario", idUsuario);
-    q.SetValor("idEmpresa", idEmpresa);
-    q.SetValor("estado", QString(modo));
+    completarAuditoria(q, modo, idUsuario, idEmpresa);
+}
+
+void AsignarIdEmpresa(Dataset &q, const ContextoDeTrabajo &ctx)
+{
+    q.SetParametro("idEmpresa", ctx.idEmpresa);
+}
+
+void AsignarIdEmpresa(Parametros &p, const ContextoDeTrabajo &ctx)
+{
+    p.Set("idEmpresa", ctx.idEmpresa);
+}
+
+Parametros ConEmpresa(Parametros p, const ContextoDeTrabajo &ctx)
+{
+    AsignarIdEmpresa(p, ctx);
+    return p;
+}
+
+void CompletarAuditoria(Dataset &q, QChar modo, const ContextoDeTrabajo &ctx)
+{
+    completarAuditoria(q, modo, ctx.usuario.idUsuario, ctx.idEmpresa);
 }
 
 // ------------------------------------------------------ catalogue names

@@ -9,6 +9,7 @@
 class Conexion;
 class Dataset;
 class Parametros;
+struct ContextoDeTrabajo;
 
 // ---- Null handling
 // `valor` unless it is Null; `defecto` when it is.
@@ -50,6 +51,12 @@ Parametros ConEmpresa(Parametros p);
 void CompletarAuditoria(Dataset &q, QChar modo);
 // The same for the user and agency given (an engine's work context).
 void CompletarAuditoria(Dataset &q, QChar modo, int idUsuario, int idEmpresa);
+// The same for an engine's work context: its agency and user instead of the
+// logged-in session's.
+void AsignarIdEmpresa(Dataset &q, const ContextoDeTrabajo &ctx);
+void AsignarIdEmpresa(Parametros &p, const ContextoDeTrabajo &ctx);
+Parametros ConEmpresa(Parametros p, const ContextoDeTrabajo &ctx);
+void CompletarAuditoria(Dataset &q, QChar modo, const ContextoDeTrabajo &ctx);
 
 // ---- Names of shared catalogues (the empty text when not found), on the
 // given connection or the program's main one.

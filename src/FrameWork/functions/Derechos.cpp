@@ -3,6 +3,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 namespace {
 bool permiteAlta(const TUsuario &u, int modulo)
@@ -88,4 +89,13 @@ void ExigirEscritura(int modulo, Accion accion) { ExigirEscritura(UsuarioActual,
 void ExigirAlta(int modulo) { ExigirEscritura(modulo, Accion::Alta); }
 void ExigirModificacion(int modulo) { ExigirEscritura(modulo, Accion::Modificacion); }
 void ExigirBaja(int modulo) { ExigirEscritura(modulo, Accion::Baja); }
+
+void ExigirEscritura(const ContextoDeTrabajo &ctx, int modulo, Accion accion)
+{
+    ExigirEscritura(ctx.usuario, ctx.soloLectura, modulo, accion);
+}
+
+void ExigirAlta(const ContextoDeTrabajo &ctx, int modulo) { ExigirEscritura(ctx, modulo, Accion::Alta); }
+void ExigirModificacion(const ContextoDeTrabajo &ctx, int modulo) { ExigirEscritura(ctx, modulo, Accion::Modificacion); }
+void ExigirBaja(const ContextoDeTrabajo &ctx, int modulo) { ExigirEscritura(ctx, modulo, Accion::Baja); }
 }

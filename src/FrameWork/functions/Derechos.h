@@ -2,6 +2,7 @@
 #include <QString>
 
 struct TUsuario;
+struct ContextoDeTrabajo;
 
 // Rights of the logged-in user. The Permite* functions answer by module code
 // (ModulosSistema) from the user's rights and group; the Puede* functions also
@@ -55,6 +56,11 @@ void ExigirEscritura(const TUsuario &usuario, bool soloLectura, int modulo, Acci
 void ExigirAlta(int modulo);
 void ExigirModificacion(int modulo);
 void ExigirBaja(int modulo);
+// The write check for an engine's work context (its usuario and soloLectura).
+void ExigirEscritura(const ContextoDeTrabajo &ctx, int modulo, Accion accion);
+void ExigirAlta(const ContextoDeTrabajo &ctx, int modulo);
+void ExigirModificacion(const ContextoDeTrabajo &ctx, int modulo);
+void ExigirBaja(const ContextoDeTrabajo &ctx, int modulo);
 
 // The same answers for a given user and mode instead of the logged-in
 // session's: engines pass those of the work context they were given.

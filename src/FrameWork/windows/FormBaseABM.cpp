@@ -13,6 +13,9 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/EliminacionGenerica.h"
+#include "shell/engine/PreferenciasDeUsuario.h"
 
 #include <QAction>
 #include <QApplication>
@@ -371,38 +374,43 @@ void TFFormBaseABM::AplicarPermisos()
     TB_Eliminar->setEnabled(baja);
 }
 
-// The generic delete: asks, checks the right again, runs qEliminarGenerico in
-// a transaction, refreshes the list and confirms. It must delete exactly the
-// one row: a row another desk deleted meanwhile is reported as such (and the
-// list refreshed), a delete refused by a foreign key as the item's relations,
-// and any other failure (a lost connection among them) as what it is.
-void TFFormBaseABM::AEliminarExecute()
+bool TFFormBaseABM::ConfirmarEliminacion()
 {
     if (!HayFilas())
-        return;
+        return false;
     if (MensajeConfirmacion(MensajeConfirmarEliminacion()) != ServicioMensajes::Si)
-        return;
+        return false;
     try {
         Derechos::ExigirBaja(m_tipoModulo);
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(e.Mensaje());
-        return;
+        return false;
     }
-    const QString sql = qEliminarGenerico.sql.trimmed();
-    if (!sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)) {
+    return true;
+}
+
+// The generic delete: asks, checks the right, has the shell's engine run
+// qEliminarGenerico in a transaction (the right asked again there), refreshes
+// the list and confirms. It must delete exactly the one row: a row another
+// desk deleted meanwhile is reported as such (and the list refreshed), a
+// delete refused by a foreign key as the item's relations, and any other
+// failure (a lost connection among them) as what it is.
+void TFFormBaseABM::AEliminarExecute()
+{
+    if (!ConfirmarEliminacion())
+        return;
+    if (!EliminacionGenerica::EsBorrado(qEliminarGenerico.sql)) {
         // A list without its delete statement must not report a delete that never happened.
         MensajeAdvertencia(QStringLiteral("No se puede eliminar el item: este listado no tiene definida la "
                                           "eliminación de registros."));
         return;
     }
-    EliminarConMensajes([this, &sql] {
-        Conexion &c = ConexionDatos();
+    EliminarConMensajes([this] {
         if (UsaEmpresa())
             AsignarIdEmpresa(qEliminarGenerico.parametros);
         SetParametrosEliminacion();
-        Transaccion t(c);
-        c.ModificarUna(sql, qEliminarGenerico.parametros);
-        t.Confirmar();
+        EliminacionGenerica::Ejecutar(ConexionDatos(), ContextoDeTrabajo::Actual(), m_tipoModulo,
+                                      qEliminarGenerico.sql, qEliminarGenerico.parametros);
     });
 }
 
@@ -543,8 +551,8 @@ void TFFormBaseABM::ASetZoomExecute()
         const int fuente = DBSG->TamanioFuente();
         const int titulos = DBSG->TamanioTitulos();
         const bool negrita = DBSG->FuenteNegrita();
-        TDBSortGrid::GuardarPreferenciasUsuario(ConexionDatos(), UsuarioActual.idUsuario, UsuarioActual.idEmpresa,
-                                                fuente, titulos, negrita);
+        PreferenciasDeUsuario::GuardarFuenteDeGrillas(ConexionDatos(), ContextoDeTrabajo::Actual(), fuente, titulos,
+                                                      negrita);
         UsuarioActual.sizeFontGrids = fuente;
         UsuarioActual.sizeTitleGrids = titulos;
         UsuarioActual.fontBoldGrids = negrita;

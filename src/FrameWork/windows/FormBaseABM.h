@@ -170,6 +170,10 @@ public:
     // list is refreshed and MensajeEliminacionCorrecta shown. True when
     // deleted. The caller asks first and checks the rights.
     bool EliminarConMensajes(const std::function<void()> &eliminar);
+    // What every delete asks first: a current row, the user's confirmation
+    // (MensajeConfirmarEliminacion) and the delete right of the list's
+    // module (refused with its message). True when the delete may go on.
+    bool ConfirmarEliminacion();
 
     // The captions as the after-open rules left them (tests).
     bool GrillaVisible() const;

@@ -12,10 +12,11 @@ class TDBTarvoEdit;
 
 // The small catalogues: a list whose rows are edited in place in a floating
 // panel over the grid, bound to the list's own query. QTabla works with
-// cached updates: the descendant gives its update statements
-// (QTabla->SetSentencias: insert with "RETURNING <key>", modify and delete
-// with ":OLD_<key>"), builds its data-aware edits inside AreaEdicion and
-// binds them with Enlace (Enlace->Enlazar(edit, "campo")). Every save or
+// cached updates: the engine of the descendant's subsystem defines how
+// QTabla's rows are written (the statements the dataset generates for the
+// table, or the insert of a list whose key the program chooses); the
+// descendant builds its data-aware edits inside AreaEdicion and binds them
+// with Enlace (Enlace->Enlazar(edit, "campo")). Every save or
 // delete applies and commits at once, in one transaction, after asking the
 // rights module again; nothing stays pending between operations. A list
 // whose writes belong to an engine overrides AAceptarPanelABMExecute and

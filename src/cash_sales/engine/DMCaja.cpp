@@ -1,5 +1,7 @@
 #include "cash_sales/engine/DMCaja.h"
 
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "cash_sales/engine/CierresCajaConsorcios.h"
 #include "plataforma/Dataset.h"
@@ -11,6 +13,34 @@ namespace {
 const QStringList CamposMovimiento{"Fecha", "Hora", "Detalle", "Total", "Usuario", "idMovimiento",
                                    "TipoMovimiento"};
 const QStringList CamposCierre{"Fecha", "Hora", "Detalle", "Total", "Usuario"};
+const QStringList CamposMensual{"mes", "anio", "totalIngresos", "totalEgresos", "margen", "fechaIniMes", "fechaFinMes"};
+const QStringList CamposBalanceUN{"UnidadNegocio", "TotalIngresos", "TotalEgresos", "Margen"};
+
+// The month rows of a summary and their chart copy ("month - year", the
+// expenses made positive).
+void cargarMeses(const std::vector<BalanceCaja::Mes> &meses, Dataset &resumen, Dataset &grafico)
+{
+    QList<QVariantList> filas, barras;
+    for (const BalanceCaja::Mes &m : meses) {
+        filas << QVariantList{NombreMes(m.mes), m.anio, m.ingresos.AVariant(), m.egresos.AVariant(),
+                              m.Margen().AVariant(), m.inicio, m.fin};
+        barras << QVariantList{NombreMes(m.mes) + QStringLiteral(" - ") + QString::number(m.anio), m.anio,
+                               m.ingresos.AVariant(), (-m.egresos).AVariant(), m.Margen().AVariant(), m.inicio, m.fin};
+    }
+    resumen.CargarFilas(filas);
+    grafico.CargarFilas(barras);
+    resumen.Primero();
+    grafico.Primero();
+}
+
+void abrirConsulta(Dataset &d, Conexion &c, const BalanceCaja::Consulta &q)
+{
+    d.Cerrar();
+    d.SetSQL(q.sql);
+    d.ParametrosConsulta() = q.parametros;
+    d.Abrir(c);
+}
+
 const QStringList CamposImpresion{"Fecha",  "Hora",  "Detalle",  "Total",  "Usuario",
                                   "FechaS", "HoraS", "DetalleS", "TotalS", "UsuarioS"};
 
@@ -92,6 +122,30 @@ TFDMCaja::TFDMCaja(QObject *parent, Conexion *conexion) : QObject(parent), m_con
     CDSTotalPagos = nuevo(this, {"Moneda", "Total"});
     CDSTotalCobrosPendientes = nuevo(this, {"Moneda", "Total"});
     CDSTotalEsperado = nuevo(this, {"Moneda", "Total"});
+    qEntradasBalance = nuevo(this, {"Codigo", "concepto", "total"});
+    qDetalleEntradasBalance = nuevo(this);
+    qSalidasBalance = nuevo(this, {"Codigo", "concepto", "total", "restaComoSalida"});
+    qDetalleSalidasBalance = nuevo(this);
+    qDivisionHonorarios =
+        nuevo(this, {"idRecaudadora", "nombre", "porcentajeGanancias", "Descuento", "Honorarios", "Saldo"});
+    CDS_Resumen_Mensual = nuevo(this, CamposMensual);
+    CDS_ResumenMensual_Chart = nuevo(this, CamposMensual);
+    qAjustesUN = nuevo(this);
+    CDS_AllMovs_UN = nuevo(this, {"Fecha", "concepto", "UnidadNegocio", "importe", "UN", "porcUN1", "porcUN2",
+                                  "porcUN3", "porcUN4"});
+    CDS_Balance_UN = nuevo(this, CamposBalanceUN);
+    CDS_Balance_UN_Chart = nuevo(this, CamposBalanceUN);
+    CDS_Mensual_UN = nuevo(this, CamposMensual);
+    CDS_Mensual_UN_Chart = nuevo(this, CamposMensual);
+    // Each detail follows the current row of its side.
+    connect(qEntradasBalance, &Dataset::FilaActualCambiada, this, [this] {
+        if (!m_cargandoBalance)
+            abrirDetalleEntradas();
+    });
+    connect(qSalidasBalance, &Dataset::FilaActualCambiada, this, [this] {
+        if (!m_cargandoBalance)
+            abrirDetalleSalidas();
+    });
 
     qRecaudadoras->SetSQL(
         "SELECT -1 AS IdRecaudadora, '-- Generalizado --' AS nombre, 0 AS orden\n"
@@ -127,11 +181,11 @@ Conexion &TFDMCaja::Con() const
     return ConexionDeTrabajo(m_conexion);
 }
 
-void TFDMCaja::DataModuleCreate()
+void TFDMCaja::DataModuleCreate(const ContextoDeTrabajo &ctx)
 {
     for (Dataset *d : {qRecaudadoras, qTiposGastoContrato}) {
         d->Cerrar();
-        d->SetParametro("idEmpresa", UsuarioActual.idEmpresa);
+        d->SetParametro("idEmpresa", ctx.idEmpresa);
         d->Abrir(Con());
     }
     qMonedas->Cerrar();
@@ -139,16 +193,16 @@ void TFDMCaja::DataModuleCreate()
     qUnidadDeNegocios->Primero();
 }
 
-void TFDMCaja::ProcesarMovimientos(const MovimientosCaja::Filtro &filtro)
+void TFDMCaja::ProcesarMovimientos(const ContextoDeTrabajo &ctx, const MovimientosCaja::Filtro &filtro)
 {
     m_filtro = filtro;
-    MovimientosCaja::AbrirMovimientos(*qAllMovimientos, Con(), filtro, UsuarioActual.idEmpresa);
+    MovimientosCaja::AbrirMovimientos(*qAllMovimientos, Con(), filtro, ctx.idEmpresa);
 }
 
-void TFDMCaja::ProcesarCaja(const MovimientosCaja::Filtro &filtro)
+void TFDMCaja::ProcesarCaja(const ContextoDeTrabajo &ctx, const MovimientosCaja::Filtro &filtro)
 {
-    ProcesarMovimientos(filtro);
-    RefrescarCierres();
+    ProcesarMovimientos(ctx, filtro);
+    RefrescarCierres(ctx);
 }
 
 void TFDMCaja::SepararMovimientos()
@@ -164,17 +218,17 @@ void TFDMCaja::ArmarImpresionMovimientos()
     armarImpresion(*CDS_AllMovs_Entradas, *CDS_AllMovs_Salidas, *CDS_AllMovs_Impresion);
 }
 
-void TFDMCaja::RefrescarCierres()
+void TFDMCaja::RefrescarCierres(const ContextoDeTrabajo &ctx)
 {
     qCierresDeCaja->Cerrar();
-    qCierresDeCaja->SetParametro("idEmpresa", UsuarioActual.idEmpresa);
+    qCierresDeCaja->SetParametro("idEmpresa", ctx.idEmpresa);
     qCierresDeCaja->Abrir(Con());
 }
 
-void TFDMCaja::AbrirMovimientosCierre(int idCierre)
+void TFDMCaja::AbrirMovimientosCierre(const ContextoDeTrabajo &ctx, int idCierre)
 {
     MovimientosCaja::AbrirMovimientos(*qAllMovimientosCierre, Con(), MovimientosCaja::FiltroDeCierre(idCierre),
-                                      UsuarioActual.idEmpresa);
+                                      ctx.idEmpresa);
     SepararMovimientosCierre();
 }
 
@@ -208,10 +262,10 @@ void TFDMCaja::ProcesarCajaVentas(const CajaVentas::Filtro &filtro, int idEmpres
 
 // ------------------------------------------------------------ consortium cash
 
-void TFDMCaja::ProcesarCajaConsorcios(const MovimientosCajaConsorcios::Filtro &filtro)
+void TFDMCaja::ProcesarCajaConsorcios(const ContextoDeTrabajo &ctx, const MovimientosCajaConsorcios::Filtro &filtro)
 {
     m_filtroConsorcios = filtro;
-    MovimientosCajaConsorcios::AbrirMovimientos(*qAllMovimientosConsorcios, Con(), filtro, UsuarioActual.idEmpresa);
+    MovimientosCajaConsorcios::AbrirMovimientos(*qAllMovimientosConsorcios, Con(), filtro, ctx.idEmpresa);
 }
 
 void TFDMCaja::SepararMovimientosConsorcios()
@@ -222,14 +276,14 @@ void TFDMCaja::SepararMovimientosConsorcios()
     qAllMovimientosConsorcios->HabilitarControles();
 }
 
-void TFDMCaja::RefrescarCierresConsorcios()
+void TFDMCaja::RefrescarCierresConsorcios(const ContextoDeTrabajo &ctx)
 {
-    CierresCajaConsorcios::AbrirCierres(*qCierresDeCajaConsorcios, Con(), UsuarioActual.idEmpresa);
+    CierresCajaConsorcios::AbrirCierres(*qCierresDeCajaConsorcios, Con(), ctx.idEmpresa);
 }
 
-void TFDMCaja::AbrirMovimientosCierreConsorcios(int idCierre, int verMovsTipo)
+void TFDMCaja::AbrirMovimientosCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, int verMovsTipo)
 {
-    CierresCajaConsorcios::AbrirDetalle(*qMovimientosCierreConsorcios, Con(), UsuarioActual.idEmpresa, idCierre,
+    CierresCajaConsorcios::AbrirDetalle(*qMovimientosCierreConsorcios, Con(), ctx.idEmpresa, idCierre,
                                         verMovsTipo);
     SepararMovimientosCierreConsorcios();
 }
@@ -262,4 +316,139 @@ bool TFDMCaja::DesaprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCi
         mensaje = QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto();
         return false;
     }
+}
+
+// ------------------------------------------------------------ profit balance
+
+void TFDMCaja::ProcesarBalance(const ContextoDeTrabajo &ctx, bool depositadoEnBanco, const QDate &desde,
+                               const QDate &hasta, bool consideraFechas)
+{
+    m_ctxBalance = ctx;
+    m_filtroBalance.desde = desde;
+    m_filtroBalance.hasta = hasta;
+    m_filtroBalance.consideraFechas = consideraFechas;
+    m_filtroBalance.depositadoEnBanco = depositadoEnBanco;
+    {
+        // The details are opened once, after both lists are loaded.
+        m_cargandoBalance = true;
+        const QList<QVariantList> salidas = BalanceCaja::Salidas(Con(), ctx, m_filtroBalance);
+        qEntradasBalance->CargarFilas(BalanceCaja::Entradas(Con(), ctx, m_filtroBalance));
+        qSalidasBalance->CargarFilas(salidas);
+        m_totalSalidas = BalanceCaja::TotalSalidas(salidas);
+        qEntradasBalance->Primero();
+        qSalidasBalance->Primero();
+        m_cargandoBalance = false;
+    }
+    AbrirDetallesBalance();
+    if (ctx.parametros.usaDivisionHonorarios) {
+        std::vector<BalanceCaja::Socio> socios = BalanceCaja::Socios(Con(), ctx, m_filtroBalance);
+        BalanceCaja::DividirHonorarios(socios, SaldoBalance(), TotalEntradaPorCodigo(BalanceCaja::Administracion),
+                                       ctx.parametros.recaudadoraMitadComisiones);
+        QList<QVariantList> filas;
+        for (const BalanceCaja::Socio &s : socios)
+            filas << QVariantList{s.idRecaudadora, s.nombre, s.porcentaje.AVariant(), s.descuento,
+                                  s.honorarios.AVariant(), s.saldo.AVariant()};
+        qDivisionHonorarios->CargarFilas(filas);
+        qDivisionHonorarios->Primero();
+    } else {
+        qDivisionHonorarios->CargarFilas({});
+    }
+}
+
+void TFDMCaja::AbrirDetallesBalance()
+{
+    abrirDetalleEntradas();
+    abrirDetalleSalidas();
+}
+
+void TFDMCaja::abrirDetalleEntradas()
+{
+    if (qEntradasBalance->FilaActual() >= 0)
+        abrirConsulta(*qDetalleEntradasBalance, Con(),
+                      BalanceCaja::ConsultaDetalleEntradas(m_ctxBalance, m_filtroBalance,
+                                                           qEntradasBalance->Valor(QStringLiteral("Codigo")).toInt()));
+    else
+        qDetalleEntradasBalance->Cerrar();
+}
+
+void TFDMCaja::abrirDetalleSalidas()
+{
+    if (qSalidasBalance->FilaActual() >= 0)
+        abrirConsulta(*qDetalleSalidasBalance, Con(),
+                      BalanceCaja::ConsultaDetalleSalidas(m_ctxBalance, m_filtroBalance,
+                                                          qSalidasBalance->Valor(QStringLiteral("Codigo")).toInt()));
+    else
+        qDetalleSalidasBalance->Cerrar();
+}
+
+Importe TFDMCaja::TotalEntradasBalance() const
+{
+    Importe t;
+    for (int i = 0; i < qEntradasBalance->CantidadFilas(); ++i)
+        t += LeerImporte(qEntradasBalance->Valor(i, QStringLiteral("total")));
+    return t;
+}
+
+Importe TFDMCaja::TotalEntradaPorCodigo(int codigo)
+{
+    Importe total;
+    for (int i = 0; i < qEntradasBalance->CantidadFilas(); ++i)
+        if (qEntradasBalance->Valor(i, QStringLiteral("Codigo")).toInt() == codigo)
+            total = LeerImporte(qEntradasBalance->Valor(i, QStringLiteral("total")));
+    qEntradasBalance->Primero();
+    return total;
+}
+
+void TFDMCaja::ArmarResumenMensual(const ContextoDeTrabajo &ctx, const QDate &desde, const QDate &hasta)
+{
+    std::vector<BalanceCaja::Mes> meses = BalanceCaja::MesesDelPeriodo(desde, hasta);
+    BalanceCaja::AcumularEnMeses(meses, BalanceCaja::MontosResumenMensual(Con(), ctx, desde, hasta));
+    cargarMeses(meses, *CDS_Resumen_Mensual, *CDS_ResumenMensual_Chart);
+}
+
+// ------------------------------------------------------------ business units
+
+void TFDMCaja::RefrescarAjustesUN(const ContextoDeTrabajo &ctx)
+{
+    UnidadesDeNegocio::AbrirAjustes(*qAjustesUN, Con(), ctx);
+}
+
+void TFDMCaja::ProcesarUnidadesDeNegocio(const ContextoDeTrabajo &ctx, int unidadDeNegocio, const QDate &desde,
+                                         const QDate &hasta, const UnidadesDeNegocio::Reparto &porDefecto)
+{
+    using namespace UnidadesDeNegocio;
+    std::vector<Movimiento> movimientos = Movimientos(Con(), ctx, desde, hasta, unidadDeNegocio);
+    const Analisis a = Analizar(movimientos, porDefecto);
+    QList<QVariantList> filas;
+    for (const Movimiento &m : movimientos) {
+        QVariantList fila{m.fecha, m.concepto.left(250), NombreUnidadDeNegocio(m.unidad), m.total.AVariant(), m.unidad};
+        for (const std::optional<Importe> &p : m.porcentajes)
+            fila << (p ? p->AVariant() : QVariant());
+        filas << fila;
+    }
+    CDS_AllMovs_UN->CargarFilas(filas);
+    CDS_AllMovs_UN->Primero();
+    QList<QVariantList> balance;
+    for (int u = Administracion; u <= ProyectoObra; ++u) {
+        const Importe ingresos = a.ingresos[size_t(u - 1)], egresos = a.egresos[size_t(u - 1)];
+        balance << QVariantList{NombreUnidadDeNegocio(u), ingresos.AVariant(), egresos.AVariant(),
+                                (ingresos - egresos).AVariant()};
+    }
+    CDS_Balance_UN_Chart->CargarFilas(balance);
+    balance << QVariantList{NombreUnidadDeNegocio(Egresos), QVariant(), a.totalEgresos.AVariant(), QVariant()};
+    CDS_Balance_UN->CargarFilas(balance);
+    CDS_Balance_UN->Primero();
+    CDS_Balance_UN_Chart->Primero();
+    ArmarMensualUnidadesDeNegocio(desde, hasta);
+}
+
+void TFDMCaja::ArmarMensualUnidadesDeNegocio(const QDate &desde, const QDate &hasta)
+{
+    std::vector<BalanceCaja::Mes> meses = BalanceCaja::MesesDelPeriodo(desde, hasta);
+    std::vector<std::pair<QDate, Importe>> montos;
+    for (int i = 0; i < CDS_AllMovs_UN->CantidadFilas(); ++i)
+        montos.emplace_back(LeerFecha(CDS_AllMovs_UN->Valor(i, QStringLiteral("Fecha"))),
+                            LeerImporte(CDS_AllMovs_UN->Valor(i, QStringLiteral("importe"))));
+    BalanceCaja::AcumularEnMeses(meses, montos);
+    cargarMeses(meses, *CDS_Mensual_UN, *CDS_Mensual_UN_Chart);
 }

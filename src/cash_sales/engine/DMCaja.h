@@ -1,7 +1,10 @@
 #pragma once
+#include "cash_sales/engine/BalanceCaja.h"
 #include "cash_sales/engine/CajaVentas.h"
 #include "cash_sales/engine/MovimientosCaja.h"
 #include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "cash_sales/engine/UnidadesDeNegocio.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QObject>
 
@@ -52,12 +55,12 @@ public:
     Dataset *CDS_AllMovs_Impresion = nullptr;
     Dataset *CDS_AllMovs_Impresion_Cierre = nullptr;
 
-    void DataModuleCreate();
+    void DataModuleCreate(const ContextoDeTrabajo &ctx);
 
     // Reopens qAllMovimientos with the filter (the general cash's rows).
-    void ProcesarMovimientos(const MovimientosCaja::Filtro &filtro);
+    void ProcesarMovimientos(const ContextoDeTrabajo &ctx, const MovimientosCaja::Filtro &filtro);
     // ProcesarMovimientos, then the closings.
-    void ProcesarCaja(const MovimientosCaja::Filtro &filtro);
+    void ProcesarCaja(const ContextoDeTrabajo &ctx, const MovimientosCaja::Filtro &filtro);
     // The filter of the last processing.
     const MovimientosCaja::Filtro &FiltroActual() const { return m_filtro; }
 
@@ -66,11 +69,10 @@ public:
     void SepararMovimientos();
     void ArmarImpresionMovimientos();
 
-    void RefrescarCierres();
-    void ActualizarCierres() { RefrescarCierres(); }
+    void RefrescarCierres(const ContextoDeTrabajo &ctx);
 
     // The movements a general closing stamped, split into incomes and expenses.
-    void AbrirMovimientosCierre(int idCierre);
+    void AbrirMovimientosCierre(const ContextoDeTrabajo &ctx, int idCierre);
     void SepararMovimientosCierre();
     void ArmarImpresionMovimientosCierre();
 
@@ -93,14 +95,13 @@ public:
     Dataset *qMovimientosCierreConsorcios = nullptr; // the stored detail of the closing opened
 
     // Reopens qAllMovimientosConsorcios with the filter.
-    void ProcesarCajaConsorcios(const MovimientosCajaConsorcios::Filtro &filtro);
+    void ProcesarCajaConsorcios(const ContextoDeTrabajo &ctx, const MovimientosCajaConsorcios::Filtro &filtro);
     const MovimientosCajaConsorcios::Filtro &FiltroConsorcios() const { return m_filtroConsorcios; }
     void SepararMovimientosConsorcios();
-    void RefrescarCierresConsorcios();
-    void ActualizarCierresConsorcios() { RefrescarCierresConsorcios(); }
+    void RefrescarCierresConsorcios(const ContextoDeTrabajo &ctx);
     // The stored detail of a consortium closing (verMovsTipo 0 formal rows,
     // 1 excluded ones, -1 all), split into the closing's incomes and expenses.
-    void AbrirMovimientosCierreConsorcios(int idCierre, int verMovsTipo);
+    void AbrirMovimientosCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, int verMovsTipo);
     void SepararMovimientosCierreConsorcios();
     // Approve or disapprove a consortium closing (with its payment orders);
     // `mensaje` receives the result text, or "No se pudo realizar la
@@ -108,8 +109,61 @@ public:
     bool AprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, QString &mensaje);
     bool DesaprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, QString &mensaje);
 
+    // --- profit balance (BalanceCaja)
+    Dataset *qEntradasBalance = nullptr;        // Codigo, concepto, total
+    Dataset *qDetalleEntradasBalance = nullptr; // fecha, concepto, total of the current entry row
+    Dataset *qSalidasBalance = nullptr;         // Codigo, concepto, total, restaComoSalida
+    Dataset *qDetalleSalidasBalance = nullptr;  // fecha, concepto, total of the current exit row
+    // idRecaudadora, nombre, porcentajeGanancias, Descuento, Honorarios, Saldo
+    Dataset *qDivisionHonorarios = nullptr;
+    // mes, anio, totalIngresos, totalEgresos, margen, fechaIniMes, fechaFinMes
+    Dataset *CDS_Resumen_Mensual = nullptr;
+    // The same with "month - year" labels and the expenses made positive.
+    Dataset *CDS_ResumenMensual_Chart = nullptr;
+
+    // Reopens the entries and exits of the balance (and their details, which
+    // follow the current row of each), and the fee division when the agency
+    // divides its fees.
+    void ProcesarBalance(const ContextoDeTrabajo &ctx, bool depositadoEnBanco, const QDate &desde, const QDate &hasta,
+                         bool consideraFechas = true);
+    const BalanceCaja::Filtro &FiltroBalance() const { return m_filtroBalance; }
+    // The sum of the entries, the exit total (the entities that count as
+    // expense) and their balance.
+    Importe TotalEntradasBalance() const;
+    Importe TotalSalidasBalance() const { return m_totalSalidas; }
+    Importe SaldoBalance() const { return TotalEntradasBalance() + m_totalSalidas; }
+    // The total of the entry row with that code (0 when none); the entries
+    // stay on their first row.
+    Importe TotalEntradaPorCodigo(int codigo);
+    // Builds the monthly summary of the period and its chart copy.
+    void ArmarResumenMensual(const ContextoDeTrabajo &ctx, const QDate &desde, const QDate &hasta);
+    // Reopens the details of the current entry and exit rows.
+    void AbrirDetallesBalance();
+
+    // --- business units (UnidadesDeNegocio)
+    Dataset *qAjustesUN = nullptr;           // the agency's adjustments, newest first
+    // Fecha, concepto, UnidadNegocio, importe, UN, porcUN1 .. porcUN4
+    Dataset *CDS_AllMovs_UN = nullptr;
+    // UnidadNegocio, TotalIngresos, TotalEgresos, Margen: units 1 to 4, then "Egresos"
+    Dataset *CDS_Balance_UN = nullptr;
+    Dataset *CDS_Balance_UN_Chart = nullptr; // the four unit rows
+    Dataset *CDS_Mensual_UN = nullptr;       // as CDS_Resumen_Mensual
+    Dataset *CDS_Mensual_UN_Chart = nullptr;
+    void ProcesarUnidadesDeNegocio(const ContextoDeTrabajo &ctx, int unidadDeNegocio, const QDate &desde,
+                                   const QDate &hasta, const UnidadesDeNegocio::Reparto &porDefecto);
+    void RefrescarAjustesUN(const ContextoDeTrabajo &ctx);
+    void ArmarMensualUnidadesDeNegocio(const QDate &desde, const QDate &hasta);
+    static QString NombreUnidadDeNegocio(int unidad) { return UnidadesDeNegocio::NombreUnidadDeNegocio(unidad); }
+
 private:
+    void abrirDetalleEntradas();
+    void abrirDetalleSalidas();
+
     Conexion *m_conexion;
+    bool m_cargandoBalance = false;
+    ContextoDeTrabajo m_ctxBalance;
+    BalanceCaja::Filtro m_filtroBalance;
+    Importe m_totalSalidas;
     MovimientosCaja::Filtro m_filtro;
     MovimientosCajaConsorcios::Filtro m_filtroConsorcios;
 };

@@ -1,8 +1,14 @@
 #include "cash_sales/engine/EntradasSalidas.h"
 
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+
+#include <QSqlQuery>
 
 #include <QStringList>
 
@@ -103,6 +109,84 @@ int EliminarVinculadas(Conexion &c, const QString &columna, int idOrigen, int id
         throw ErrorConcurrencia();
     t.Confirmar();
     return borradas;
+}
+
+namespace {
+
+// Which module produced a linked row, for the refusal.
+QString origenVinculado(const QSqlQuery &q)
+{
+    if (!q.value("idMovCtaCte").isNull())
+        return QStringLiteral("un movimiento de cuenta corriente");
+    if (!q.value("idPagoCO").isNull())
+        return QStringLiteral("un pago de consorcio");
+    if (!q.value("idEgresoCO").isNull())
+        return QStringLiteral("un gasto de consorcio");
+    return {};
+}
+}
+
+int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, const Movimiento &m, int idEntradaSalida,
+           const QVariantList &original)
+{
+    const bool alta = idEntradaSalida <= 0;
+    Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Caja,
+                              alta ? Derechos::Accion::Alta : Derechos::Accion::Modificacion);
+    Transaccion t(c);
+    if (alta) {
+        const int id = Insertar(c, m, ctx.idEmpresa, ctx.usuario.idUsuario);
+        t.Confirmar();
+        return id;
+    }
+    QSqlQuery q = c.EjecutarBloqueando(
+        QStringLiteral("SELECT Fecha, Hora, Concepto, Monto, idRecaudadora, idCierre, idCierreCO, idMovCtaCte, "
+                       "idPagoCO, idEgresoCO FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id "
+                       "AND idEmpresa = :idEmpresa"),
+        {{"id", idEntradaSalida}, {"idEmpresa", ctx.idEmpresa}});
+    if (!q.next())
+        throw ErrorConcurrencia();
+    if (!q.value("idCierre").isNull() || !q.value("idCierreCO").isNull())
+        throw ErrorVardelia(MensajeCajaCerrada(m.movimiento, false));
+    const QString origen = origenVinculado(q);
+    if (!origen.isEmpty())
+        throw ErrorVardelia(QStringLiteral("Este movimiento fue generado por %1: modifíquelo desde allí.").arg(origen));
+    // Fecha, Hora, Concepto, Monto, idRecaudadora as the editor read them.
+    for (int i = 0; i < 5; ++i) {
+        const QVariant actual = q.value(i), leido = original.value(i);
+        const bool distinto = i == 0 ? LeerFecha(actual) != LeerFecha(leido)
+                                     : (actual.isNull() != leido.isNull() || actual.toString() != leido.toString());
+        if (distinto)
+            throw ErrorConcurrencia();
+    }
+    c.ModificarUna(QStringLiteral("UPDATE ENTRADA_SALIDA SET Fecha = :Fecha, Hora = :Hora, Concepto = :Concepto, "
+                                  "Monto = :Monto, idRecaudadora = :idRecaudadora, fechaMod = :fechaMod, "
+                                  "idUsuario = :idUsuario, estado = 'M' WHERE idEntradaSalida = :id "
+                                  "AND idEmpresa = :idEmpresa AND idCierre IS NULL AND idCierreCO IS NULL"),
+                   {{"Fecha", m.fecha},
+                    {"Hora", m.hora},
+                    {"Concepto", CortarConcepto(m.concepto)},
+                    {"Monto", m.monto.AVariant()},
+                    {"idRecaudadora", m.idRecaudadora},
+                    {"fechaMod", Reloj::Hoy()},
+                    {"idUsuario", ctx.usuario.idUsuario},
+                    {"id", idEntradaSalida},
+                    {"idEmpresa", ctx.idEmpresa}});
+    t.Confirmar();
+    return idEntradaSalida;
+}
+
+void Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idEntradaSalida, QChar movimiento)
+{
+    Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Caja, Derechos::Accion::Baja);
+    Transaccion t(c);
+    // Deleted only while it is still open and belongs to no other module.
+    c.ModificarUna(QStringLiteral("DELETE FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id AND idEmpresa = :idEmpresa "
+                                  "AND idCierre IS NULL AND idCierreCO IS NULL AND idMovCtaCte IS NULL "
+                                  "AND idPagoCO IS NULL AND idEgresoCO IS NULL"),
+                   {{"id", idEntradaSalida}, {"idEmpresa", ctx.idEmpresa}},
+                   movimiento == QChar('S') ? QStringLiteral("La salida fue cerrada, modificada o eliminada por otro usuario.")
+                                            : QStringLiteral("La entrada fue cerrada, modificada o eliminada por otro usuario."));
+    t.Confirmar();
 }
 
 }

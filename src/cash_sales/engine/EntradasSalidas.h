@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class Conexion;
+struct ContextoDeTrabajo;
 
 // The rows of ENTRADA_SALIDA, the cash format every part of the program
 // writes its extra money movements in. Rules kept here for every writer:
@@ -46,6 +47,21 @@ QString CortarConcepto(const QString &concepto);
 // transaction (or its own); returns its id. Refuses (ErrorVardelia) a kind
 // other than 'E' or 'S' and a negative amount.
 int Insertar(Conexion &c, const Movimiento &m, int idEmpresa, int idUsuario);
+
+// Saves a row of the entries and exits editor in one transaction, asking the
+// cash module's rights again: a new row when `idEntradaSalida` is 0 or less
+// (returns its id), else the change of date, time, concept, amount and entity
+// of that row. A change locks the row and refuses it when a closing stamped it
+// (MensajeCajaCerrada), when another module's source owns it, or when its
+// edited columns (Fecha, Hora, Concepto, Monto, idRecaudadora, as `original`
+// holds them) changed since it was read (ErrorConcurrencia).
+int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, const Movimiento &m, int idEntradaSalida,
+           const QVariantList &original);
+
+// Deletes an entry ('E') or exit ('S') of the editor while it is open and
+// belongs to no other module's source; otherwise nothing is deleted and
+// ErrorVardelia says another desk closed, changed or deleted it.
+void Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idEntradaSalida, QChar movimiento);
 
 // The messages of a refused change, per kind of row ('E' entry, 'S' exit).
 QString MensajeCajaCerrada(QChar movimiento, bool eliminar);

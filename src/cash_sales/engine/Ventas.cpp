@@ -336,15 +336,17 @@ DatosVenta VentaDesdeReserva(Conexion &c, int idEmpresa, int idReserva, const QD
 
 // ------------------------------------------------------------ saving
 
-int GrabarReserva(Conexion &c, int idEmpresa, DatosReserva &r, std::vector<Cuota> &cuotas,
+int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, std::vector<Cuota> &cuotas,
                   const std::vector<int> &eliminadas)
 {
     const bool nueva = r.idReserva <= 0;
     if (nueva)
-        Derechos::ExigirAlta(ModulosSistema.Ventas);
+        Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Ventas, Derechos::Accion::Alta);
     else
-        Derechos::ExigirModificacion(ModulosSistema.Ventas);
+        Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Ventas,
+                                  Derechos::Accion::Modificacion);
     exigirValida(ValidarReserva(r));
+    const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
     const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, r.idInmueble);
@@ -373,7 +375,7 @@ int GrabarReserva(Conexion &c, int idEmpresa, DatosReserva &r, std::vector<Cuota
                  {"obsR", texto(r.obsReserva, 255)},
                  {"rec", id(r.idRecaudadora)},
                  {"hoy", Reloj::Hoy()},
-                 {"u", UsuarioActual.idUsuario},
+                 {"u", ctx.usuario.idUsuario},
                  {"e", idEmpresa}};
     int idReserva = r.idReserva;
     if (nueva) {
@@ -444,15 +446,17 @@ int GrabarReserva(Conexion &c, int idEmpresa, DatosReserva &r, std::vector<Cuota
     return idReserva;
 }
 
-int GrabarVenta(Conexion &c, int idEmpresa, DatosVenta &v, std::vector<Cuota> &cuotas,
+int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::vector<Cuota> &cuotas,
                 const std::vector<int> &eliminadas)
 {
     const bool nueva = v.idVenta <= 0;
     if (nueva)
-        Derechos::ExigirAlta(ModulosSistema.Ventas);
+        Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Ventas, Derechos::Accion::Alta);
     else
-        Derechos::ExigirModificacion(ModulosSistema.Ventas);
+        Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Ventas,
+                                  Derechos::Accion::Modificacion);
     exigirValida(ValidarVenta(v));
+    const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
     const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, v.idInmueble);
@@ -486,7 +490,7 @@ int GrabarVenta(Conexion &c, int idEmpresa, DatosVenta &v, std::vector<Cuota> &c
                  {"rec", id(v.idRecaudadora)},
                  {"ases", id(v.idAsesorVenta)},
                  {"hoy", Reloj::Hoy()},
-                 {"u", UsuarioActual.idUsuario},
+                 {"u", ctx.usuario.idUsuario},
                  {"e", idEmpresa}};
     int idVenta = v.idVenta;
     if (nueva) {
@@ -554,7 +558,7 @@ int GrabarVenta(Conexion &c, int idEmpresa, DatosVenta &v, std::vector<Cuota> &c
             .Set("pago", fecha(f.fechaPago))
             .Set("pagado", f.pagado.AVariant())
             .Set("hoy", Reloj::Hoy())
-            .Set("u", UsuarioActual.idUsuario)
+            .Set("u", ctx.usuario.idUsuario)
             .Set("e", idEmpresa);
         if (f.idFormaDePago <= 0 || nueva) {
             nuevas.emplace_back(

@@ -18,6 +18,7 @@ class Conexion;
 // them and hands out the new keys only once the transaction is committed, so
 // a failed save is retried with the same rows and never under a stale key.
 // Ids of persons, currencies and entities use 0 for none (stored as Null).
+
 namespace Ventas {
 
 // Property states the sales side writes.
@@ -104,7 +105,7 @@ DatosVenta VentaDesdeReserva(Conexion &c, int idEmpresa, int idReserva, const QD
 // adjustment and note into the property's sale operation. An effected
 // reservation is not changed. After the commit the new keys are in `r` and
 // `cuotas`; returns the reservation's id.
-int GrabarReserva(Conexion &c, int idEmpresa, DatosReserva &r, std::vector<CuotasVenta::Cuota> &cuotas,
+int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, std::vector<CuotasVenta::Cuota> &cuotas,
                   const std::vector<int> &eliminadas);
 
 // Saves the sale with its instalments. A new sale keeps the property's owner
@@ -115,7 +116,7 @@ int GrabarReserva(Conexion &c, int idEmpresa, DatosReserva &r, std::vector<Cuota
 // owner and writes the sale operation. Instalments with payments imputed are
 // never changed nor deleted (nor any of their payment columns). After the
 // commit the new keys are in `v` and `cuotas`; returns the sale's id.
-int GrabarVenta(Conexion &c, int idEmpresa, DatosVenta &v, std::vector<CuotasVenta::Cuota> &cuotas,
+int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::vector<CuotasVenta::Cuota> &cuotas,
                 const std::vector<int> &eliminadas);
 
 // Gives the sold property back as it was before the sale: its former owner

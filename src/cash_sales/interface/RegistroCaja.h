@@ -34,6 +34,7 @@ inline constexpr const char *TFEntidadesRecaudadorasABM = "TFEntidadesRecaudador
 inline constexpr const char *TFCajaGeneral = "TFCajaGeneral";
 inline constexpr const char *TFCajaVentas = "TFCajaVentas";
 inline constexpr const char *TFPresupuestosABM = "TFPresupuestosABM";
+inline constexpr const char *TFPresupuestoABM = "TFPresupuestoABM";
 inline constexpr const char *TFDetallesCierre = "TFDetallesCierre";
 inline constexpr const char *TFImpresionesCaja = "TFImpresionesCaja";
 }

@@ -16,8 +16,11 @@
 #include "cash_sales/interface/RegistroCaja.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
 #include "cash_sales/windows/CierreCaja.h"
+#include "cash_sales/windows/PresupuestoABM.h"
+#include "cash_sales/windows/VentanasBalance.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "plataforma/Dataset.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -137,6 +140,17 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
     lm->addLayout(pie.capa);
     PageControl->addTab(TSMovimientos, QStringLiteral("Detalle de movimientos de caja"));
 
+    // --- profit balance
+    TSBalance = new TFPanelBalanceCaja(m_dm, PageControl);
+    PageControl->addTab(TSBalance, QStringLiteral("Balance de caja ( análisis de ganancias )"));
+    connect(TSBalance, &TFPanelBalanceCaja::RecalcularCaja, this, [this] {
+        try {
+            RecalcularCaja();
+        } catch (const ErrorVardelia &e) {
+            MostrarErrorInesperado(QStringLiteral("recalcular la caja"), e);
+        }
+    });
+
     // --- closings
     TSCierres = new QWidget(PageControl);
     TSCierres->setObjectName(QStringLiteral("TSCierres"));
@@ -171,6 +185,10 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
             [this](const QPoint &p) { PMCierres->popup(DBGCierres->viewport()->mapToGlobal(p)); });
     connect(DBGCierres, &QAbstractItemView::doubleClicked, AVerDetalleCierre, &QAction::trigger);
     PageControl->addTab(TSCierres, QStringLiteral("Cierres de caja"));
+
+    // --- business units
+    TSUnidadesNegocio = new TFPanelUnidadesNegocio(m_dm, PageControl);
+    PageControl->addTab(TSUnidadesNegocio, QStringLiteral("Balance de caja ( análisis de ganancias )"));
 
     PFiltros = crearPanelFiltros();
 }
@@ -230,7 +248,7 @@ void TFCajaGeneral::FormCreate()
 {
     TFFormBaseMDI::FormCreate();
     try {
-        m_dm->DataModuleCreate();
+        m_dm->DataModuleCreate(ContextoDeTrabajo::Actual());
         DBLRecaudadora->SetLista(m_dm->qRecaudadoras, QStringLiteral("IdRecaudadora"), QStringLiteral("nombre"));
         DBLTipoGasto->SetLista(m_dm->qTiposGastoContrato, QStringLiteral("IdTipoGasto"), QStringLiteral("nombre"));
         DBLRecaudadora->SetKeyValue(-1);
@@ -239,6 +257,7 @@ void TFCajaGeneral::FormCreate()
         PCMovimientos->setCurrentIndex(0);
         AplicarParametrosCaja();
         ProcesarTodo();
+        AplicarOpcionesDeEmpresa();
     } catch (const ErrorVardelia &e) {
         MostrarErrorInesperado(QStringLiteral("abrir la caja general"), e);
     }
@@ -248,6 +267,7 @@ void TFCajaGeneral::FormCreate()
 void TFCajaGeneral::AplicarParametrosCaja()
 {
     PageControl->setTabVisible(PageControl->indexOf(TSMovimientos), ParametrosEmpresa.verCGAllMov);
+    PageControl->setTabVisible(PageControl->indexOf(TSBalance), ParametrosEmpresa.verCGBalance);
     const bool cierres = ParametrosEmpresa.habilitarCierreCaja;
     PageControl->setTabVisible(PageControl->indexOf(TSCierres), cierres);
     ACerrarCaja->setVisible(cierres);
@@ -256,6 +276,8 @@ void TFCajaGeneral::AplicarParametrosCaja()
         const QSignalBlocker b1(dtpFechaDesde), b2(dtpFechaHasta);
         dtpFechaDesde->setDate(Reloj::Hoy());
         dtpFechaHasta->setDate(Reloj::Hoy());
+        TSBalance->dtpDesde->setDate(Reloj::Hoy());
+        TSBalance->dtpHasta->setDate(Reloj::Hoy());
         PageControl->tabBar()->moveTab(PageControl->indexOf(TSMovimientos), 0);
         PageControl->setCurrentWidget(TSMovimientos);
     }
@@ -309,7 +331,7 @@ void TFCajaGeneral::mostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool hayFi
 
 void TFCajaGeneral::ProcesarMovimientos()
 {
-    m_dm->ProcesarMovimientos(FiltroActual());
+    m_dm->ProcesarMovimientos(ContextoDeTrabajo::Actual(), FiltroActual());
     m_dm->SepararMovimientos();
     m_ingresos = TotalColumna(*m_dm->CDS_AllMovs_Entradas, QStringLiteral("Total"));
     m_egresos = TotalColumna(*m_dm->CDS_AllMovs_Salidas, QStringLiteral("Total"));
@@ -324,11 +346,55 @@ void TFCajaGeneral::ProcesarMovimientos()
     AExportar->setEnabled(hay);
 }
 
+void TFCajaGeneral::AplicarOpcionesDeEmpresa()
+{
+    const TParametros &p = ParametrosEmpresa;
+    const int balance = PageControl->indexOf(TSBalance);
+    const int unidades = PageControl->indexOf(TSUnidadesNegocio);
+    PageControl->setTabVisible(unidades, false);
+    if (p.restringirBalanceCaja) {
+        PageControl->setTabVisible(balance, UsuarioActual.verBalanceCaja);
+        if (UsuarioActual.verBalanceCaja) {
+            PageControl->tabBar()->moveTab(PageControl->indexOf(TSBalance), 0);
+            PageControl->setCurrentWidget(TSBalance);
+        }
+    }
+    TSBalance->AplicarOpciones(p.balanceCajaConFiltroDepositos, p.usaDivisionHonorarios);
+    if (p.balanceCajaConFiltroDepositos && PageControl->isTabVisible(PageControl->indexOf(TSBalance)))
+        PageControl->setCurrentWidget(TSBalance);
+    if (p.usaUnidadesDeNegocio) {
+        TSUnidadesNegocio->Preparar();
+        PageControl->setTabVisible(PageControl->indexOf(TSBalance), false);
+        PageControl->setTabVisible(PageControl->indexOf(TSUnidadesNegocio), UsuarioActual.verBalanceUnidadesDeNegocio);
+        if (UsuarioActual.verBalanceUnidadesDeNegocio)
+            TSUnidadesNegocio->ProcesarBalanceUnidadesDeNegocio();
+    }
+}
+
+void TFCajaGeneral::RecalcularCaja()
+{
+    MovimientosCaja::Filtro f = FiltroActual();
+    f.fechaDesde = TSBalance->dtpDesde->date();
+    f.fechaHasta = TSBalance->dtpHasta->date();
+    f.consideraFechas = TSBalance->CBConsideraFechas->isChecked();
+    f.depositadoEnBanco = TSBalance->IncluyeDepositos();
+    m_dm->ProcesarCaja(ContextoDeTrabajo::Actual(), f);
+    m_dm->SepararMovimientos();
+    m_ingresos = TotalColumna(*m_dm->CDS_AllMovs_Entradas, QStringLiteral("Total"));
+    m_egresos = TotalColumna(*m_dm->CDS_AllMovs_Salidas, QStringLiteral("Total"));
+    LTotalIngresos->setText(FormatearDinero(m_ingresos));
+    LTotalEgresos->setText(FormatearDinero(m_egresos));
+    LSaldo->setText(FormatearDinero(m_ingresos + m_egresos));
+    TSBalance->ProcesarBalance();
+    MensajeInformacion(QStringLiteral("Se recalcularon los valores de caja"));
+}
+
 void TFCajaGeneral::ProcesarTodo()
 {
     ProcesarMovimientos();
+    TSBalance->ProcesarBalance();
     if (ParametrosEmpresa.habilitarCierreCaja) {
-        m_dm->RefrescarCierres();
+        m_dm->RefrescarCierres(ContextoDeTrabajo::Actual());
         mostrarGrilla(DBGCierres, LSinCierres, !m_dm->qCierresDeCaja->Vacio());
     }
     ActualizarAccionesCierre();
@@ -421,9 +487,13 @@ void TFCajaGeneral::VerDetalleMovimiento(int tipo, int idMovimiento)
     case LiquidacionPropietario:
         abrirDetalle(this, "TFLiquidacionPropABM", idMovimiento);
         return;
-    case Presupuesto:
-        abrirDetalle(this, "TFPresupuestoABM", idMovimiento);
+    case Presupuesto: {
+        TFPresupuestoABM presupuesto(this);
+        presupuesto.SetConexion(m_conexion);
+        presupuesto.Inicializar(QStringLiteral("D"), idMovimiento);
+        Modal::Ejecutar(presupuesto);
         return;
+    }
     case LiquidacionAlquilerTemporal:
         abrirDetalle(this, "TFLiquidacionAlqTmpABM", idMovimiento);
         return;

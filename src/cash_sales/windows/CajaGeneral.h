@@ -18,6 +18,8 @@ class TDBSortGrid;
 class TDBTarvoLookupComboBox;
 class TPanelFlotante;
 class TFDMCaja;
+class TFPanelBalanceCaja;
+class TFPanelUnidadesNegocio;
 
 // "Informe de movimientos de caja en moneda local": the agency's general
 // cash book. It lists every money movement (unified, or incomes against
@@ -35,6 +37,10 @@ public:
     QTabWidget *PageControl = nullptr;           // the window's tabs
     QWidget *TSMovimientos = nullptr;            // "Detalle de movimientos de caja"
     QWidget *TSCierres = nullptr;                // "Cierres de caja"
+    // "Balance de caja ( análisis de ganancias )": the profit balance.
+    TFPanelBalanceCaja *TSBalance = nullptr;
+    // The same title: the analysis by business unit.
+    TFPanelUnidadesNegocio *TSUnidadesNegocio = nullptr;
     QTabWidget *PCMovimientos = nullptr;         // the two views
     QWidget *TSVistaUnificada = nullptr;         // "Vista unificada"
     QWidget *TSVistaIngresosEgresos = nullptr;   // "Vista ingresos vs egresos"
@@ -100,6 +106,13 @@ public:
     Importe TotalEgresos() const { return m_egresos; }
 
     void AplicarParametrosCaja();
+    // The agency's options of the cash book and the group's rights: the
+    // restricted balance, the fee division, the deposits filter of the
+    // balance, and the business units.
+    void AplicarOpcionesDeEmpresa();
+    // "Recalcular Caja": the movements with the balance's period and deposits
+    // box, their totals, the closings and the balance again.
+    void RecalcularCaja();
     void ProcesarMovimientos();
     void ProcesarTodo();
     // Enables the detail and the deletion of the selected closing.

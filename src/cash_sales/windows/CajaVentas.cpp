@@ -192,7 +192,7 @@ void TFCajaVentas::FormCreate()
 {
     TFFormBaseMDI::FormCreate();
     try {
-        m_dm->DataModuleCreate();
+        m_dm->DataModuleCreate(ContextoDeTrabajo::Actual());
         DBLRecaudadora->SetLista(m_dm->qRecaudadoras, QStringLiteral("IdRecaudadora"), QStringLiteral("nombre"));
         DBLMoneda->SetLista(m_dm->qMonedas, QStringLiteral("IdMoneda"), QStringLiteral("Nombre"));
         DBLRecaudadora->SetKeyValue(-1);

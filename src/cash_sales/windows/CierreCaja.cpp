@@ -12,6 +12,7 @@
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
 #include "plataforma/Dataset.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 
@@ -163,14 +164,14 @@ void TFDetallesCierre::InicializarCierreGeneral(TFDMCaja &dm, int idCierre)
 {
     m_dm = &dm;
     m_idCierreConsorcios = 0;
-    dm.AbrirMovimientosCierre(idCierre);
+    dm.AbrirMovimientosCierre(ContextoDeTrabajo::Actual(), idCierre);
     mostrarGrillas();
 }
 
 void TFDetallesCierre::Inicializar(TFDMCaja &dm, int idCierre, int verMovsTipo)
 {
     m_dm = &dm;
-    dm.AbrirMovimientosCierreConsorcios(idCierre, verMovsTipo);
+    dm.AbrirMovimientosCierreConsorcios(ContextoDeTrabajo::Actual(), idCierre, verMovsTipo);
     mostrarGrillas();
     // The choice of movement kinds only for agencies that keep excluded movements.
     PVerMovs->setVisible(ParametrosEmpresa.manejaMovimientosExcluidos());
@@ -185,7 +186,7 @@ void TFDetallesCierre::recargarConsorcio(int verMovsTipo)
     if (!m_dm)
         return;
     try {
-        m_dm->AbrirMovimientosCierreConsorcios(m_idCierreConsorcios, verMovsTipo);
+        m_dm->AbrirMovimientosCierreConsorcios(ContextoDeTrabajo::Actual(), m_idCierreConsorcios, verMovsTipo);
         mostrarGrillas();
         const auto cierre = CierresCajaConsorcios::LeerCierre(m_dm->Con(), UsuarioActual.idEmpresa,
                                                               m_idCierreConsorcios);

@@ -13,6 +13,8 @@
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "cash_sales/interface/RegistroCaja.h"
+#include "cash_sales/engine/EntidadesRecaudadoras.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,13 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The settings of the agency that hold a collecting entity.
-const char *const ColumnasParametros[] = {
-    "idRecaudadoraGastosContrato", "idRecaudadoraComprobanteGenerico", "idRecaudadoraDepositosBancarios",
-    "recaudadoraMitadComisiones",  "recaudadoraUnidadIV",             "recaudadoraUnidadIT",
-    "recaudadoraUnidadEC",         "recaudadoraUnidadIAP",            "recaudadoraUnidadGF",
-    "recaudadoraUnidadSE",         "idRecaudadoraMovInversos"};
 
 bool banderaDe(const Dataset &d, const char *campo)
 {
@@ -50,13 +45,6 @@ TFEntidadesRecaudadorasABM::TFEntidadesRecaudadorasABM(QWidget *parent) : TFForm
     QTabla->SetSQL(QStringLiteral("SELECT * FROM EntidadesRecaudadoras\n"
                                   "WHERE __FILTRO_DE_BUSQUEDA__ AND (idEmpresa = :idEmpresa)\n"
                                   "ORDER BY Nombre"));
-    SentenciasActualizacion s;
-    s.tabla = QStringLiteral("EntidadesRecaudadoras");
-    s.campoClave = QStringLiteral("idRecaudadora");
-    s.columnas = {"Nombre",      "sumaComoEntrada",     "restaComoSalida", "divideGanancias", "porcentajeGanancias",
-                  "enteFiscal",  "exclusivoConsorcios", "fechaAlta",       "fechaMod",        "idUsuario",
-                  "idEmpresa",   "estado"};
-    QTabla->SetSentencias(s);
     QTabla->AgregarCampoCalculado(QStringLiteral("SumaComoE"),
                                   [](const Dataset &d) { return SiNo(d.Valor(QStringLiteral("sumaComoEntrada"))); });
     QTabla->AgregarCampoCalculado(QStringLiteral("RestaComoS"),
@@ -191,53 +179,60 @@ void TFEntidadesRecaudadorasABM::AModificarExecute()
         mostrarOpcion();
 }
 
+namespace {
+
+EntidadesRecaudadoras::Entidad entidadDe(const Dataset &d, bool original)
+{
+    auto valor = [&](const char *campo) {
+        return original ? d.ValorOriginal(QLatin1String(campo)) : d.Valor(QLatin1String(campo));
+    };
+    EntidadesRecaudadoras::Entidad e;
+    e.nombre = LeerTexto(valor("Nombre"));
+    e.sumaComoEntrada = LeerBooleano(valor("sumaComoEntrada"), false);
+    e.restaComoSalida = LeerBooleano(valor("restaComoSalida"), false);
+    e.divideGanancias = LeerBooleano(valor("divideGanancias"), false);
+    e.porcentajeGanancias = LeerImporte(valor("porcentajeGanancias"));
+    e.enteFiscal = LeerBooleano(valor("enteFiscal"), false);
+    e.exclusivoConsorcios = LeerBooleano(valor("exclusivoConsorcios"), false);
+    return e;
+}
+}
+
 void TFEntidadesRecaudadorasABM::AAceptarPanelABMExecute()
 {
     if (!PanelVisible())
         return;
-    const bool nueva = QTabla->Estado() == EstadoDataset::Insertando;
-    // The cash book a row belongs to follows its entity: an entity whose
-    // entries and exits exist cannot move them to the other cash book.
-    if (!nueva && LeerBooleano(QTabla->Valor(QStringLiteral("exclusivoConsorcios")), false) !=
-                      LeerBooleano(QTabla->ValorOriginal(QStringLiteral("exclusivoConsorcios")), false)) {
-        const int movimientos =
-            ConexionDatos()
-                .Escalar(QStringLiteral("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idRecaudadora = :id "
-                                        "AND idEmpresa = :idEmpresa"),
-                         {{"id", QTabla->Valor(QStringLiteral("idRecaudadora"))}, {"idEmpresa", UsuarioActual.idEmpresa}})
-                .toInt();
-        if (movimientos > 0) {
-            MensajeAdvertencia(QStringLiteral("No puede cambiar el uso exclusivo para caja consorcios: la entidad "
-                                              "ya tiene entradas y salidas de caja registradas."));
-            return;
+    QTabla->SetValor(QStringLiteral("sumaComoEntrada"), rbSumaComoEntrada->isChecked() ? 1 : 0);
+    QTabla->SetValor(QStringLiteral("restaComoSalida"), rbRestaComoSalida->isChecked() ? 1 : 0);
+    int guardada = 0;
+    const bool ok = GuardarPanel([this, &guardada](bool esAlta) {
+        if (QTabla->EnEdicion())
+            QTabla->Publicar();
+        try {
+            guardada = EntidadesRecaudadoras::Guardar(
+                ConexionDatos(), ContextoDeTrabajo::Actual(),
+                esAlta ? 0 : LeerEntero(*QTabla, QStringLiteral("idRecaudadora"), 0), entidadDe(*QTabla, true),
+                entidadDe(*QTabla, false));
+        } catch (const ErrorVardelia &e) {
+            // The refused change of cash book is told as it is, the panel
+            // staying open (as a row changed meanwhile is).
+            if (e.Mensaje() != EntidadesRecaudadoras::MensajeExclusivoConMovimientos())
+                throw;
+            throw ErrorConcurrencia(e.Mensaje());
         }
-    }
-    const bool suma = rbSumaComoEntrada->isChecked();
-    const bool resta = rbRestaComoSalida->isChecked();
-    QTabla->SetValor(QStringLiteral("sumaComoEntrada"), suma ? 1 : 0);
-    QTabla->SetValor(QStringLiteral("restaComoSalida"), resta ? 1 : 0);
-    TFFormBaseABMSimple::AAceptarPanelABMExecute();
+        // The list shows the entity as it was stored.
+        QTabla->CancelarActualizaciones();
+    });
+    if (!ok)
+        return;
+    ActualizarGrilla();
+    QTabla->Localizar(QStringLiteral("idRecaudadora"), guardada);
+    DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
 }
 
 bool TFEntidadesRecaudadorasABM::TieneRelaciones(int idRecaudadora)
 {
-    QStringList usos{QStringLiteral("SELECT COUNT(*) FROM Alquileres WHERE idRecaudadora = :id"),
-                     QStringLiteral("SELECT COUNT(*) FROM Presupuestos WHERE idRecaudadora = :id"),
-                     QStringLiteral("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idRecaudadora = :id")};
-    QStringList condiciones;
-    for (const char *c : ColumnasParametros)
-        condiciones << QLatin1String(c) + QStringLiteral(" = :id");
-    usos << QStringLiteral("SELECT COUNT(*) FROM Parametros WHERE idEmpresa = :idEmpresa AND (") +
-                condiciones.join(QStringLiteral(" OR ")) + ")";
-    Conexion &c = ConexionDatos();
-    for (const QString &sql : usos) {
-        Parametros p{{"id", idRecaudadora}};
-        if (sql.contains(QStringLiteral(":idEmpresa")))
-            p.Set(QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa);
-        if (c.Escalar(sql, p).toInt() > 0)
-            return true;
-    }
-    return false;
+    return EntidadesRecaudadoras::TieneRelaciones(ConexionDatos(), ContextoDeTrabajo::Actual(), idRecaudadora);
 }
 
 void TFEntidadesRecaudadorasABM::AEliminarExecute()
@@ -255,12 +250,7 @@ void TFEntidadesRecaudadorasABM::AEliminarExecute()
                                               "con otras entidades del sistema."));
             return;
         }
-        Conexion &c = ConexionDatos();
-        Transaccion t(c);
-        c.ModificarUna(QStringLiteral("DELETE FROM EntidadesRecaudadoras WHERE idRecaudadora = :id "
-                                      "AND idEmpresa = :idEmpresa"),
-                       {{"id", id}, {"idEmpresa", UsuarioActual.idEmpresa}});
-        t.Confirmar();
+        EntidadesRecaudadoras::Eliminar(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
     } catch (const ErrorConcurrencia &e) {
         MensajeAdvertencia(e.Mensaje());
         ActualizarGrilla();

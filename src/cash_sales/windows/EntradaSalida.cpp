@@ -17,6 +17,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "cash_sales/interface/RegistroCaja.h"
@@ -410,17 +411,8 @@ void TFEntradaSalida::eliminar(QChar tipo, Dataset &lista)
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
     try {
-        Derechos::ExigirBaja(ModulosSistema.Caja);
-        Conexion &c = con();
-        Transaccion t(c);
-        // Deleted only while it is still open and belongs to no other module.
-        c.ModificarUna(QStringLiteral("DELETE FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id AND idEmpresa = :idEmpresa "
-                                      "AND idCierre IS NULL AND idCierreCO IS NULL AND idMovCtaCte IS NULL "
-                                      "AND idPagoCO IS NULL AND idEgresoCO IS NULL"),
-                       {{"id", lista.Valor(QStringLiteral("idEntradaSalida"))}, {"idEmpresa", UsuarioActual.idEmpresa}},
-                       tipo == QChar('S') ? QStringLiteral("La salida fue cerrada, modificada o eliminada por otro usuario.")
-                                          : QStringLiteral("La entrada fue cerrada, modificada o eliminada por otro usuario."));
-        t.Confirmar();
+        EntradasSalidas::Eliminar(con(), ContextoDeTrabajo::Actual(), lista.Valor(QStringLiteral("idEntradaSalida")).toInt(),
+                                  tipo);
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia((tipo == QChar('S') ? QStringLiteral("¡No se pudo eliminar la salida!")
                                                : QStringLiteral("¡No se pudo eliminar la entrada!")) +

@@ -15,6 +15,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -28,25 +29,11 @@
 
 namespace {
 
-// The columns a modification compares with the row as it was read.
-const char *const ColumnasEditadas[] = {"Fecha", "Hora", "Concepto", "Monto", "idRecaudadora"};
-
 QString textoError(const ErrorVardelia &e)
 {
     return e.Detalle().isEmpty() ? e.Mensaje() : e.Mensaje() + "\n" + e.Detalle();
 }
 
-// Which module produced a linked row, for the refusal.
-QString origenVinculado(const QSqlQuery &q)
-{
-    if (!q.value("idMovCtaCte").isNull())
-        return QStringLiteral("un movimiento de cuenta corriente");
-    if (!q.value("idPagoCO").isNull())
-        return QStringLiteral("un pago de consorcio");
-    if (!q.value("idEgresoCO").isNull())
-        return QStringLiteral("un gasto de consorcio");
-    return {};
-}
 }
 
 TFEntradaSalidaABM::TFEntradaSalidaABM(QWidget *parent) : TFDialogoBaseMDI(parent)
@@ -67,6 +54,11 @@ TFEntradaSalidaABM::TFEntradaSalidaABM(QWidget *parent) : TFDialogoBaseMDI(paren
     lt->addWidget(rbSalida);
     lt->addStretch(1);
     grilla->addWidget(tipo, 0, 0, 1, 4);
+    // A new row takes the kind the user chooses.
+    connect(rbSalida, &QRadioButton::toggled, this, [this](bool salida) {
+        if (m_modo == QChar('A'))
+            m_tipo = salida ? QChar('S') : QChar('E');
+    });
 
     grilla->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 1, 0);
     DTPFecha = new TEdicionFecha(AreaCliente());
@@ -187,8 +179,16 @@ void TFEntradaSalidaABM::CargarMovimiento()
     rbSalida->setChecked(m_tipo == QChar('S'));
 }
 
+void TFEntradaSalidaABM::FijarSalida()
+{
+    m_tipo = QChar('S');
+    rbSalida->setChecked(true);
+    rbEntrada->parentWidget()->setEnabled(false);
+}
+
 void TFEntradaSalidaABM::SetRetiroDeFondo(int idRecaudadora, const Importe &monto)
 {
+    FijarSalida();
     DBLRecaudadora->SetKeyValue(idRecaudadora == -1 ? QVariant() : QVariant(idRecaudadora));
     MConcepto->setPlainText(QStringLiteral("Retiro de Fondo"));
     FEMonto->CargarImporte(monto);
@@ -196,6 +196,7 @@ void TFEntradaSalidaABM::SetRetiroDeFondo(int idRecaudadora, const Importe &mont
 
 void TFEntradaSalidaABM::SetGastoFijo(const QString &concepto, int idGastoFijo, const Importe &monto)
 {
+    FijarSalida();
     MConcepto->setPlainText(concepto);
     FEMonto->CargarImporte(monto);
     m_idGastoFijo = idGastoFijo;
@@ -229,12 +230,6 @@ QStringList TFEntradaSalidaABM::Validar() const
 
 void TFEntradaSalidaABM::grabar()
 {
-    const bool alta = m_modo == QChar('A');
-    if (alta)
-        Derechos::ExigirAlta(ModulosSistema.Caja);
-    else
-        Derechos::ExigirModificacion(ModulosSistema.Caja);
-
     EntradasSalidas::Movimiento m;
     m.fecha = DTPFecha->date();
     m.hora = MEHora->text();
@@ -243,46 +238,7 @@ void TFEntradaSalidaABM::grabar()
     m.monto = FEMonto->GetImporte();
     m.idRecaudadora = DBLRecaudadora->KeyValue();
     m.idGastoFijoEmpresa = m_idGastoFijo;
-
-    Conexion &c = con();
-    Transaccion t(c);
-    if (alta) {
-        m_id = EntradasSalidas::Insertar(c, m, UsuarioActual.idEmpresa, UsuarioActual.idUsuario);
-    } else {
-        QSqlQuery q = c.EjecutarBloqueando(
-            QStringLiteral("SELECT Fecha, Hora, Concepto, Monto, idRecaudadora, idCierre, idCierreCO, idMovCtaCte, "
-                           "idPagoCO, idEgresoCO FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id "
-                           "AND idEmpresa = :idEmpresa"),
-            {{"id", m_id}, {"idEmpresa", UsuarioActual.idEmpresa}});
-        if (!q.next())
-            throw ErrorConcurrencia();
-        if (!q.value("idCierre").isNull() || !q.value("idCierreCO").isNull())
-            throw ErrorVardelia(EntradasSalidas::MensajeCajaCerrada(m_tipo, false));
-        const QString origen = origenVinculado(q);
-        if (!origen.isEmpty())
-            throw ErrorVardelia(QStringLiteral("Este movimiento fue generado por %1: modifíquelo desde allí.").arg(origen));
-        for (int i = 0; i < int(std::size(ColumnasEditadas)); ++i) {
-            const QVariant actual = q.value(i), leido = m_original.value(i);
-            const bool distinto = i == 0 ? LeerFecha(actual) != LeerFecha(leido)
-                                         : (actual.isNull() != leido.isNull() || actual.toString() != leido.toString());
-            if (distinto)
-                throw ErrorConcurrencia();
-        }
-        c.ModificarUna(QStringLiteral("UPDATE ENTRADA_SALIDA SET Fecha = :Fecha, Hora = :Hora, Concepto = :Concepto, "
-                                      "Monto = :Monto, idRecaudadora = :idRecaudadora, fechaMod = :fechaMod, "
-                                      "idUsuario = :idUsuario, estado = 'M' WHERE idEntradaSalida = :id "
-                                      "AND idEmpresa = :idEmpresa AND idCierre IS NULL AND idCierreCO IS NULL"),
-                       {{"Fecha", m.fecha},
-                        {"Hora", m.hora},
-                        {"Concepto", EntradasSalidas::CortarConcepto(m.concepto)},
-                        {"Monto", m.monto.AVariant()},
-                        {"idRecaudadora", m.idRecaudadora},
-                        {"fechaMod", Reloj::Hoy()},
-                        {"idUsuario", UsuarioActual.idUsuario},
-                        {"id", m_id},
-                        {"idEmpresa", UsuarioActual.idEmpresa}});
-    }
-    t.Confirmar();
+    m_id = EntradasSalidas::Grabar(con(), ContextoDeTrabajo::Actual(), m, m_modo == QChar('A') ? 0 : m_id, m_original);
 }
 
 void TFEntradaSalidaABM::AAceptarExecute()

@@ -49,11 +49,14 @@ public:
     // the row's id. In 'M' the row is read from the database; a row that is
     // not there raises "No se pudieron encontrar los datos requeridos!".
     void Inicializar(QChar modo, QChar tipo, int idRecaudadora, int idEntradaSalida);
-    // A fund withdrawal of the fee division: the entity, "Retiro de Fondo"
-    // and the amount.
+    // A fund withdrawal of the fee division: an exit (the kind is fixed) with
+    // the entity, "Retiro de Fondo" and the amount.
     void SetRetiroDeFondo(int idRecaudadora, const Importe &monto);
-    // The payment of an agency fixed expense: concept, amount and the link.
+    // The payment of an agency fixed expense: an exit (the kind is fixed) with
+    // the concept, the amount and the link.
     void SetGastoFijo(const QString &concepto, int idGastoFijo, const Importe &monto);
+    // A new exit: the kind cannot be changed.
+    void FijarSalida();
     // Reads the row of mode 'M'.
     void CargarMovimiento();
 

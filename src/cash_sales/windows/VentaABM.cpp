@@ -775,7 +775,7 @@ void TFReservaDeVentaABM::AAceptarExecute()
     if (m_modo == QLatin1String("D") || MostrarValidacion(Validar()))
         return;
     try {
-        Ventas::GrabarReserva(*ConexionPrincipal(), UsuarioActual.idEmpresa, m_reserva, m_cuotas, m_eliminadas);
+        Ventas::GrabarReserva(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_reserva, m_cuotas, m_eliminadas);
     } catch (const std::exception &e) {
         MostrarError(e);
         return;
@@ -969,7 +969,7 @@ void TFVentaABM::AAceptarExecute()
     if (m_modo == QLatin1String("D") || MostrarValidacion(Validar()))
         return;
     try {
-        Ventas::GrabarVenta(*ConexionPrincipal(), UsuarioActual.idEmpresa, m_venta, m_cuotas, m_eliminadas);
+        Ventas::GrabarVenta(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_venta, m_cuotas, m_eliminadas);
     } catch (const std::exception &e) {
         MostrarError(e);
         return;

@@ -5,7 +5,9 @@
 #include "cash_sales/windows/EntidadesRecaudadorasABM.h"
 #include "cash_sales/windows/EntradaSalida.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
+#include "cash_sales/windows/GastosFijosEmpresa.h"
 #include "cash_sales/windows/ListaVentas.h"
+#include "cash_sales/windows/PresupuestoABM.h"
 #include "cash_sales/windows/CierreCaja.h"
 #include "cash_sales/windows/ImpresionesCajaRegistradas.h"
 #include "cash_sales/windows/VentaABM.h"
@@ -23,6 +25,9 @@ void RegistrarVentanasCaja()
     RegistroVentanas::RegistrarClase<TFVentaABM>("TFVentaABM");
     RegistroVentanas::RegistrarClase<TFVentas>("TFVentas");
     RegistroVentanas::RegistrarClase<TFReservasDeVenta>("TFReservasDeVenta");
+    RegistroVentanas::RegistrarClase<TFPresupuestosABM>(QString::fromLatin1(Ventanas::TFPresupuestosABM));
+    RegistroVentanas::RegistrarClase<TFPresupuestoABM>(QString::fromLatin1(Ventanas::TFPresupuestoABM));
+    RegistroVentanas::RegistrarClase<TFGastosFijosEmpresa>(QString::fromLatin1(Ventanas::TFGastosFijosEmpresa));
     RegistroVentanas::RegistrarClase<TFDetallesCierre>(QString::fromLatin1(Ventanas::TFDetallesCierre));
     RegistroVentanas::RegistrarClase<TFImpresionesCaja>(QString::fromLatin1(Ventanas::TFImpresionesCaja));
 }

@@ -113,11 +113,33 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         if (nuevo && ExistePagoDelMes(d.mes, d.anio, d.multiple ? d.mesHasta : 0, d.multiple ? d.anioHasta : 0))
             throw ErrorVardelia(QStringLiteral("Está intentando asentar un mes que ya fue previamente generado, por "
                                                "favor verifique el historial de pagos del contrato."));
-        if (d.modo == 'M') {
-            const QString motivo = MotivoParaNoModificarPago(c, m_ctx, idGuardado);
-            if (!motivo.isEmpty())
-                throw ErrorVardelia(motivo);
+        // A stored payment is locked too, with the lock the hand-over to the
+        // owner and the cash closing take to stamp it: whichever of them
+        // comes second finds the other's work. A change is written only
+        // while neither stamp is there; the tenant's payment of a guaranteed
+        // month (already handed over) only outside a closing.
+        const QString sinSellos = d.modo == 'M' ? QStringLiteral("idPagoApropietario IS NULL AND idCierre IS NULL")
+                                                : QStringLiteral("idCierre IS NULL");
+        if (!nuevo) {
+            QSqlQuery p = c.EjecutarBloqueando(
+                QString("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :idPago AND P.%1%2")
+                    .arg(QString(sinSellos).replace(" AND id", " AND P.id"),
+                         AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler"))),
+                m_ctx.ConEmpresa({{"idPago", idGuardado}}));
+            const bool bloqueado = p.next();
+            p.finish();
+            if (d.modo == 'M') {
+                const QString motivo = MotivoParaNoModificarPago(c, m_ctx, idGuardado);
+                if (!motivo.isEmpty())
+                    throw ErrorVardelia(motivo);
+            }
+            if (!bloqueado)
+                throw ErrorConcurrencia(
+                    QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
         }
+        SentenciasActualizacion sentencias = qPagoEnc.Sentencias();
+        sentencias.condicion = nuevo ? QString() : sinSellos;
+        qPagoEnc.SetSentencias(sentencias);
 
         if (!encabezadoEnEdicion())
             qPagoEnc.Editar();

@@ -56,14 +56,14 @@ int GrabarAdelanto(Conexion &c, const ContextoDeTrabajo &ctx, const AdelantoAlqu
     return id;
 }
 
-SentenciasActualizacion SentenciasAdelantos()
+void PrepararListaAdelantos(Dataset &lista)
 {
     SentenciasActualizacion s;
     s.tabla = QStringLiteral("AdelantosAlquiler");
     s.campoClave = QStringLiteral("idAdelanto");
     s.borrar = QStringLiteral("DELETE FROM AdelantosAlquiler WHERE idAdelanto = :OLD_idAdelanto AND idEmpresa = "
                               ":idEmpresa AND idPagoAplicado IS NULL AND idCierre IS NULL");
-    return s;
+    lista.SetSentencias(s);
 }
 
 void AplicarCambiosAdelantos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &adelantos)
@@ -85,7 +85,7 @@ QString TablaConceptosProgramados(bool inquilino)
                      : QStringLiteral("ConceptosProgramadosPropietarios");
 }
 
-SentenciasActualizacion SentenciasConceptosProgramados(bool inquilino)
+void PrepararListaConceptosProgramados(Dataset &lista, bool inquilino)
 {
     const QString tabla = TablaConceptosProgramados(inquilino);
     QStringList columnas{"idAlquiler", "descripcion", "monto", "mes", "anio", "incluirEnCaja", "idRecaudadora"};
@@ -106,7 +106,7 @@ SentenciasActualizacion SentenciasConceptosProgramados(bool inquilino)
                       .arg(tabla, asignaciones, QLatin1String(kAlquilerDeLaEmpresa));
     s.borrar = QString("DELETE FROM %1 WHERE idConcepto = :OLD_idConcepto AND idPagoAplicado IS NULL%2")
                    .arg(tabla, QLatin1String(kAlquilerDeLaEmpresa));
-    return s;
+    lista.SetSentencias(s);
 }
 
 void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &conceptos,
@@ -158,11 +158,11 @@ void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
 
 // ----------------------------------------------------------- receipt messages
 
-SentenciasActualizacion SentenciasMensajesDeRecibos()
+void PrepararListaMensajesDeRecibos(Dataset &lista)
 {
-    return SentenciasDeTabla(QStringLiteral("MensajesEnRecibos"), QStringLiteral("idMensajeRecibo"),
+    lista.SetSentencias(SentenciasDeTabla(QStringLiteral("MensajesEnRecibos"), QStringLiteral("idMensajeRecibo"),
                              {"mensaje", "idInquilino", "idPropietario", "idTipoInmueble", "activo", "fechaAlta",
-                              "fechaMod", "idUsuario", "idEmpresa", "estado"});
+                              "fechaMod", "idUsuario", "idEmpresa", "estado"}));
 }
 
 // ------------------------------------------------------------ receipt numbers

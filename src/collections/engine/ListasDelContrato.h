@@ -37,23 +37,24 @@ QStringList ValidarAdelanto(const AdelantoAlquiler &a);
 // of the context's agency; returns its key. Throws ErrorVardelia with the
 // problems when it is not valid, or when the user may not add.
 int GrabarAdelanto(Conexion &c, const ContextoDeTrabajo &ctx, const AdelantoAlquiler &a);
-// The list of a contract's advances deletes only: an advance applied to a
-// payment, or inside a cash closing, meanwhile is not deleted (the delete
-// also carries the values the list read).
-SentenciasActualizacion SentenciasAdelantos();
-// Applies the deletions pending in the list (a dataset with
-// SentenciasAdelantos) in one transaction.
+// Makes `lista` the list of a contract's advances, which deletes only: an
+// advance applied to a payment, or inside a cash closing, meanwhile is not
+// deleted (the delete also carries the values the list read).
+void PrepararListaAdelantos(Dataset &lista);
+// Applies the deletions pending in the list (a dataset prepared with
+// PrepararListaAdelantos) in one transaction.
 void AplicarCambiosAdelantos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &adelantos);
 
 // ---- programmed concepts
 // The table of the tenant's (ConceptosProgramadosInquilinos) or the owner's
 // (ConceptosProgramadosPropietarios) concepts.
 QString TablaConceptosProgramados(bool inquilino);
-// A concept another desk applied meanwhile is neither changed nor deleted.
-SentenciasActualizacion SentenciasConceptosProgramados(bool inquilino);
+// Makes `lista` the list of the tenant's or the owner's concepts: a concept
+// another desk applied meanwhile is neither changed nor deleted.
+void PrepararListaConceptosProgramados(Dataset &lista, bool inquilino);
 // What "Aplicar cambios" of a contract's concepts writes, in one
-// transaction: the list's inserts, changes and deletes (a dataset with
-// SentenciasConceptosProgramados; the rights to add, modify or delete asked
+// transaction: the list's inserts, changes and deletes (a dataset prepared
+// with PrepararListaConceptosProgramados; the rights to add, modify or delete asked
 // for what is pending, deletes as `huboBajas` says), an exit in the cash
 // book for each row in `cajas` (by the row's bookmark: the collecting
 // entity, 0 the agency's), linked to its concept, and the deletion of the
@@ -69,8 +70,9 @@ void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
                              const CambiosConceptos &cambios);
 
 // ---- receipt messages
-// The statements of the list of messages on receipts (MensajesEnRecibos).
-SentenciasActualizacion SentenciasMensajesDeRecibos();
+// Makes `lista` the list of messages on receipts (MensajesEnRecibos), which
+// the list's window saves in one transaction.
+void PrepararListaMensajesDeRecibos(Dataset &lista);
 
 // ---- receipt numbers by hand
 // The last numbers issued of the two series (tenant receipts and owner

@@ -209,6 +209,21 @@ QString MotivoParaNoEliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idMo
     return {};
 }
 
+std::function<void()> GanchoEliminarMovimiento;
+
+void BorrarFilasDeCajaDeMovimientos(Conexion &c, const QString &condicion, const Parametros &p, const QString &mensaje)
+{
+    // A closing stamps these rows under no lock of the movement: the delete
+    // itself asks for the stamps still empty, and must take every row.
+    const QString filas = QStringLiteral("FROM ENTRADA_SALIDA WHERE idMovCtaCte IN (SELECT M.idMovimiento FROM "
+                                         "MovimientosCtaCte M WHERE %1)")
+                              .arg(condicion);
+    const int ligadas = c.Escalar(QStringLiteral("SELECT COUNT(*) ") + filas, p).toInt();
+    if (c.Modificar(QStringLiteral("DELETE ") + filas + QStringLiteral(" AND idCierre IS NULL AND idCierreCO IS NULL"),
+                    p) != ligadas)
+        throw ErrorConcurrencia(mensaje);
+}
+
 void EliminarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento)
 {
     Transaccion t(c);
@@ -218,7 +233,10 @@ void EliminarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimie
     const QString motivo = MotivoParaNoEliminar(c, ctx, idMovimiento);
     if (!motivo.isEmpty())
         throw ErrorVardelia(motivo);
-    c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idMovCtaCte = :id AND idEmpresa = :empresa", p);
+    if (GanchoEliminarMovimiento)
+        GanchoEliminarMovimiento();
+    BorrarFilasDeCajaDeMovimientos(c, QStringLiteral("M.idMovimiento = :id AND M.idEmpresa = :empresa"), p,
+                                   QStringLiteral("No puede eliminar el movimiento ya que ") + kCajaCerrada);
     c.ModificarUna("DELETE FROM MovimientosCtaCte WHERE idMovimiento = :id AND idEmpresa = :empresa "
                    "AND idCierre IS NULL AND idCierreCO IS NULL AND idPagoAlquiler IS NULL AND idLiquidacionCO IS NULL",
                    p);

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Conexion;
 
@@ -69,6 +70,15 @@ QString MotivoParaNoEliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idMo
 // Deletes the movement with its cash rows in one transaction; refuses (with
 // ErrorVardelia and the refusal's text) what MotivoParaNoEliminar refuses.
 void EliminarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento);
+// Tests only: runs inside EliminarMovimiento once the movement was checked,
+// before anything is deleted.
+extern std::function<void()> GanchoEliminarMovimiento;
+// Inside the caller's transaction: deletes the cash rows of the movements
+// `condicion` selects from MovimientosCtaCte M (its parameters in `p`), only
+// while no cash closing holds them; a row a closing took meanwhile refuses
+// the whole delete (ErrorConcurrencia `mensaje`).
+void BorrarFilasDeCajaDeMovimientos(Conexion &c, const QString &condicion, const Parametros &p,
+                                    const QString &mensaje);
 
 // The balance of a person's account (idConsorcio 0) or of a functional unit
 // (idConsorcio and idUnidadFuncional), of the movements dated before `fecha`

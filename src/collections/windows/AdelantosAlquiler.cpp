@@ -142,7 +142,7 @@ TFAdelantosDeAlquiler::TFAdelantosDeAlquiler(QWidget *parent) : TFDialogoBaseMDI
                       "THEN 'Aún no aplicado' ELSE 'Aplicado' END AS EstadoAdelanto FROM AdelantosAlquiler A "
                       "WHERE A.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa AND (:solo = 0 OR "
                       "A.idPagoAplicado IS NULL) ORDER BY A.fecha DESC, A.idAdelanto DESC");
-    qAdelantos.SetSentencias(SentenciasAdelantos());
+    PrepararListaAdelantos(qAdelantos);
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     raiz->setContentsMargins(8, 8, 8, 8);

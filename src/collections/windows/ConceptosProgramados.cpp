@@ -287,7 +287,7 @@ TFConceptosProgramados::TFConceptosProgramados(bool inquilino, QWidget *parent)
                               "ELSE 'No' END AS generoES FROM %2 C WHERE C.idAlquiler = :idAlquiler%3 "
                               "AND (:solo = 0 OR C.idPagoAplicado IS NULL) ORDER BY C.anio DESC, C.mes DESC")
                           .arg(flags, tabla(), AlquilerDeLaEmpresa(QStringLiteral("C.idAlquiler"))));
-    qConceptos.SetSentencias(SentenciasConceptosProgramados(inquilino));
+    PrepararListaConceptosProgramados(qConceptos, inquilino);
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     raiz->setContentsMargins(8, 8, 8, 8);

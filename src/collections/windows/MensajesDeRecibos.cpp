@@ -63,7 +63,7 @@ TFMensajesDeRecibos::TFMensajesDeRecibos(QWidget *parent) : TFFormBaseABMSimple(
     QTabla->SetSQL(QStringLiteral("SELECT M.*, (CASE WHEN M.activo = 1 THEN 'Sí' ELSE 'No' END) AS MsjActivo "
                                   "FROM MensajesEnRecibos M WHERE M.idEmpresa = :idEmpresa AND __FILTRO_DE_BUSQUEDA__ "
                                   "ORDER BY M.idMensajeRecibo"));
-    QTabla->SetSentencias(SentenciasMensajesDeRecibos());
+    PrepararListaMensajesDeRecibos(*QTabla);
 
     ColumnaModelo activo;
     activo.campo = QStringLiteral("MsjActivo");

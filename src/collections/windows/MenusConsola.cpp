@@ -766,7 +766,7 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
     const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
     auto *tarea = new EjecucionMasiva(
         int(pendientes->size()),
-        [pendientes, fallas, liquidadas, c, ctx, alquiler](int i) -> EjecucionMasiva::TrabajoEnHilo {
+        [pendientes, fallas, liquidadas, c, alquiler, ctx](int i) -> EjecucionMasiva::TrabajoEnHilo {
             const Pendiente &p = pendientes->at(i);
             try {
                 LiquidarPagoAlPropietario(*c, ctx, *alquiler, p.idPago, p.periodo, p.fecha);

@@ -304,7 +304,7 @@ void TFCajaConsorcios::mostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool ha
 
 void TFCajaConsorcios::ProcesarMovimientos()
 {
-    m_dm->ProcesarCajaConsorcios(FiltroActual());
+    m_dm->ProcesarCajaConsorcios(ContextoDeTrabajo::Actual(), FiltroActual());
     m_dm->SepararMovimientosConsorcios();
     m_ingresos = TotalColumna(*m_dm->CDS_AllMovs_Entradas, QStringLiteral("Total"));
     m_egresos = TotalColumna(*m_dm->CDS_AllMovs_Salidas, QStringLiteral("Total"));
@@ -323,7 +323,7 @@ void TFCajaConsorcios::ProcesarTodo()
 {
     ProcesarMovimientos();
     if (ParametrosEmpresa.habilitarCierreCajaCO) {
-        m_dm->RefrescarCierresConsorcios();
+        m_dm->RefrescarCierresConsorcios(ContextoDeTrabajo::Actual());
         mostrarGrilla(DBGCierres, LSinCierres, !m_dm->qCierresDeCajaConsorcios->Vacio());
     }
     ActualizarAccionesCierre();

@@ -3,7 +3,6 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "invoicing/engine/BloqueoAFIP.h"
@@ -15,6 +14,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/Secretos.h"
 #include "plataforma/afip/FirmaCMS.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -519,19 +519,19 @@ struct EstadoFila {
     QString cuit;
 };
 
-Parametros claveFactura(int idFactura)
+Parametros claveFactura(const ContextoDeTrabajo &ctx, int idFactura)
 {
     Parametros p{{QStringLiteral("idFactura"), idFactura}};
-    AsignarIdEmpresa(p);
+    AsignarIdEmpresa(p, ctx);
     return p;
 }
 
-EstadoFila leerFila(Conexion &c, int idFactura)
+EstadoFila leerFila(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)
 {
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT nro, estadoAFIP, fechaEnvioAFIP, certificadoAFIP, clavePrivAFIP,"
                                             " cuitAFIP FROM FacturasEnc"
                                             " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
-                             claveFactura(idFactura));
+                             claveFactura(ctx, idFactura));
     if (!q.next())
         throw FallaAFIP(QStringLiteral("No se encontró el comprobante."));
     EstadoFila f;
@@ -548,7 +548,7 @@ EstadoFila leerFila(Conexion &c, int idFactura)
 // that number locally while it never reached the authority (pending and
 // never sent, or refused) moves to the first free number; one that may
 // have reached it stops the attempt.
-void liberarNumero(Conexion &c, const TDatosEncFac &enc, const QString &nro)
+void liberarNumero(Conexion &c, const ContextoDeTrabajo &ctx, const TDatosEncFac &enc, const QString &nro)
 {
     Transaccion t(c);
     QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT idFactura, estadoAFIP, fechaEnvioAFIP FROM FacturasEnc"
@@ -578,7 +578,7 @@ void liberarNumero(Conexion &c, const TDatosEncFac &enc, const QString &nro)
     c.ModificarUna(QStringLiteral("UPDATE FacturasEnc SET nro = :nro, fechaEnvioAFIP = NULL"
                                   " WHERE idFactura = :otro AND idEmpresa = :idEmpresa"),
                    {{QStringLiteral("nro"), libre}, {QStringLiteral("otro"), otro},
-                    {QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa}});
+                    {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     t.Confirmar();
 }
 
@@ -589,9 +589,10 @@ struct EnvioAFIP {
     QString cuit;        // digits
 };
 
-void marcarEnviado(Conexion &c, int idFactura, const QString &nro, const QByteArray &pedido, const EnvioAFIP &envio)
+void marcarEnviado(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura, const QString &nro,
+                   const QByteArray &pedido, const EnvioAFIP &envio)
 {
-    Parametros p = claveFactura(idFactura);
+    Parametros p = claveFactura(ctx, idFactura);
     p.Set(QStringLiteral("nro"), nro);
     p.Set(QStringLiteral("ahora"), ahoraUtc());
     p.Set(QStringLiteral("pedido"), QString::fromUtf8(pedido));
@@ -608,10 +609,11 @@ void marcarEnviado(Conexion &c, int idFactura, const QString &nro, const QByteAr
 }
 
 // Best effort: the state and what the authority answered.
-void anotarRespuesta(Conexion &c, int idFactura, const QString &estado, const QString &respuesta, bool enviado)
+void anotarRespuesta(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura, const QString &estado,
+                     const QString &respuesta, bool enviado)
 {
     try {
-        Parametros p = claveFactura(idFactura);
+        Parametros p = claveFactura(ctx, idFactura);
         p.Set(QStringLiteral("estado"), estado);
         p.Set(QStringLiteral("respuesta"), respuesta.left(200000));
         Transaccion t(c);
@@ -627,14 +629,14 @@ void anotarRespuesta(Conexion &c, int idFactura, const QString &estado, const QS
 
 // CAE, due date, bar code, number, state and counter in one transaction,
 // tried a few times.
-void grabarAutorizacion(Conexion &c, TDatosEncFac &enc, qint64 numero, const QString &cae, const QDate &vence,
+void grabarAutorizacion(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &enc, qint64 numero, const QString &cae, const QDate &vence,
                         const QString &codBarra, const QString &respuesta)
 {
     const QString nro = Facturacion::NumeroComprobante(enc.letra, enc.nroPuntoVenta, numero);
     QString ultimoError;
     for (int intento = 0; intento < 3; ++intento) {
         try {
-            Parametros p = claveFactura(enc.idFactura);
+            Parametros p = claveFactura(ctx, enc.idFactura);
             p.Set(QStringLiteral("nro"), nro);
             p.Set(QStringLiteral("cae"), cae);
             p.Set(QStringLiteral("vence"), vence);
@@ -646,7 +648,7 @@ void grabarAutorizacion(Conexion &c, TDatosEncFac &enc, qint64 numero, const QSt
                                           " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"
                                           " AND estadoAFIP <> 'A'"),
                            p);
-            Facturacion::GrabarProximoNumero(c, enc.idSucursal, enc.tipo, enc.letra, numero);
+            Facturacion::GrabarProximoNumero(c, ctx, enc.idSucursal, enc.tipo, enc.letra, numero);
             t.Confirmar();
             enc.nro = nro;
             enc.datosCAE.CAE = cae;
@@ -734,24 +736,25 @@ void prepararFactura(ClienteWSFEv1 &fe, const TDatosEncFac &enc, const TDatosFac
 }
 
 // The whole attempt; throws FallaAFIP.
-ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionAFIP &cfg, const FuncionLog &log)
+ResultadoAutorizacion autorizar(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura, const ConfiguracionAFIP &cfg,
+                               const FuncionLog &log)
 {
     ResultadoAutorizacion r;
-    Derechos::ExigirAlta(ModulosSistema.Caja);
-    const Facturacion::ComprobanteGuardado guardado = Facturacion::LeerComprobante(c, idFactura);
+    Derechos::ExigirAlta(ctx, ModulosSistema.Caja);
+    const Facturacion::ComprobanteGuardado guardado = Facturacion::LeerComprobante(c, ctx, idFactura);
     r.enc = guardado.enc;
     if (guardado.estadoAFIP == QLatin1String("A")) {
         r.estado = EstadoAutorizacion::Autorizado;
         return r;
     }
-    const Facturacion::DatosSucursal suc = Facturacion::LeerSucursal(c, r.enc.idSucursal);
+    const Facturacion::DatosSucursal suc = Facturacion::LeerSucursal(c, ctx, r.enc.idSucursal);
     if (!suc.facturaE || guardado.estadoAFIP.isEmpty())
         throw FallaAFIP(QStringLiteral("El punto de venta del comprobante no autoriza comprobantes en AFIP."));
     // The voucher's own service (production or testing) and, once sent, the
     // certificate, key and CUIT it was sent with: the point of sale may have
     // changed them since (moved to production with another certificate).
     const bool produccion = r.enc.enProduccion;
-    const EstadoFila previa = leerFila(c, idFactura);
+    const EstadoFila previa = leerFila(c, ctx, idFactura);
     EnvioAFIP envio{suc.certificado, suc.clavePriv, SoloDigitos(suc.cuit)};
     const bool conLoEnviado = previa.enviado && !previa.certificado.isEmpty();
     if (conLoEnviado) {
@@ -789,7 +792,7 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
                                  {{QStringLiteral("idSucursal"), r.enc.idSucursal},
                                   {QStringLiteral("produccion"), produccion ? 1 : 0},
                                   {QStringLiteral("nro"), r.enc.nroCompAsoc},
-                                  {QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa}});
+                                  {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
         if (q.next()) {
             tipoAsociado = TipoComprobanteAFIP(LeerTexto(q.value(0)), r.enc.nroCompAsoc.left(1));
             fechaAsociado = LeerFecha(q.value(1));
@@ -850,7 +853,7 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
     const qint64 ultimo = textoUltimo.toLongLong();
     log(QStringLiteral("WSFEv1 último comprobante autorizado: ") + textoUltimo, 1);
 
-    const EstadoFila fila = leerFila(c, idFactura);
+    const EstadoFila fila = leerFila(c, ctx, idFactura);
     if (fila.enviado && !fila.certificado.isEmpty()
         && (fila.certificado != envio.certificado || fila.cuit != envio.cuit))
         throw FallaAFIP(QStringLiteral("El comprobante se envió a AFIP desde otro puesto mientras tanto: vuelva a "
@@ -866,7 +869,7 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
         if (!caeRegistrado.isEmpty() && coincide(fe.Consultado, d)) {
             const QDate vence = FechaDesdeAFIP(fe.Consultado.FchVto);
             log(QStringLiteral("WSFEv1 el comprobante ya estaba autorizado. CAE: ") + caeRegistrado, 0);
-            grabarAutorizacion(c, r.enc, numero, caeRegistrado, vence,
+            grabarAutorizacion(c, ctx, r.enc, numero, caeRegistrado, vence,
                                CodigoDeBarrasComprobante(cuit, d.tipoComprobante, d.puntoVenta, caeRegistrado, vence),
                                fe.XmlResponse);
             r.estado = EstadoAutorizacion::Autorizado;
@@ -884,9 +887,9 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
     d.numero = numero;
     const QString nro = Facturacion::NumeroComprobante(r.enc.letra, r.enc.nroPuntoVenta, numero);
     prepararFactura(fe, r.enc, d, cuit, log);
-    liberarNumero(c, r.enc, nro);
+    liberarNumero(c, ctx, r.enc, nro);
     // Committed as pending with its number and the send time before sending.
-    marcarEnviado(c, idFactura, nro, fe.PedidoCAE(), envio);
+    marcarEnviado(c, ctx, idFactura, nro, fe.PedidoCAE(), envio);
     r.enc.nro = nro;
 
     log(QStringLiteral("WSFEv1 Solicitando CAE..."), 0);
@@ -909,7 +912,7 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
 
     if (fe.Desenlace == DesenlaceAFIP::Correcto && fe.Resultado == QLatin1String("A") && !cae.isEmpty()) {
         const QDate vence = FechaDesdeAFIP(fe.Vencimiento);
-        grabarAutorizacion(c, r.enc, numero, cae, vence,
+        grabarAutorizacion(c, ctx, r.enc, numero, cae, vence,
                            CodigoDeBarrasComprobante(cuit, d.tipoComprobante, d.puntoVenta, cae, vence), fe.XmlResponse);
         r.estado = EstadoAutorizacion::Autorizado;
         // The cross-check is advisory: an authorised voucher is never removed.
@@ -928,18 +931,18 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
     log(QStringLiteral("Excepcion: ") + fe.Excepcion, 0);
     log(QStringLiteral("Traceback: ") + fe.Traceback, 1);
     if (fe.Desenlace == DesenlaceAFIP::Incierto) {
-        anotarRespuesta(c, idFactura, QStringLiteral("P"), fe.XmlResponse + fe.Excepcion, true);
+        anotarRespuesta(c, ctx, idFactura, QStringLiteral("P"), fe.XmlResponse + fe.Excepcion, true);
         throw FallaAFIP(QStringLiteral("No se pudo saber si AFIP autorizó el comprobante %1: ").arg(nro) + fe.Excepcion,
                         true);
     }
     if (fe.SinConexion) {
         // Nothing went out: it stays pending, unsent, to retry.
-        anotarRespuesta(c, idFactura, QStringLiteral("P"), fe.Excepcion, false);
+        anotarRespuesta(c, ctx, idFactura, QStringLiteral("P"), fe.Excepcion, false);
         throw FallaAFIP(MensajeSinConexionAFIP, false, true);
     }
     // A refusal, a fault, or a request that never went out: certainly not
     // authorised, nothing consumed at the authority.
-    anotarRespuesta(c, idFactura, QStringLiteral("R"), fe.XmlResponse.isEmpty() ? fe.Excepcion : fe.XmlResponse,
+    anotarRespuesta(c, ctx, idFactura, QStringLiteral("R"), fe.XmlResponse.isEmpty() ? fe.Excepcion : fe.XmlResponse,
                     fe.Desenlace == DesenlaceAFIP::Correcto);
     QString motivo = fe.obs;
     if (!fe.ErrMsg.isEmpty())
@@ -950,8 +953,8 @@ ResultadoAutorizacion autorizar(Conexion &c, int idFactura, const ConfiguracionA
 }
 }
 
-ResultadoAutorizacion ObtenerCAE(Conexion &c, int idFactura, const ConfiguracionAFIP &configuracion,
-                                 const FuncionLog &logExterno)
+ResultadoAutorizacion ObtenerCAE(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura,
+                                 const ConfiguracionAFIP &configuracion, const FuncionLog &logExterno)
 {
     const FuncionLog log = [&](const QString &texto, int nivel) {
         if (logExterno)
@@ -959,7 +962,7 @@ ResultadoAutorizacion ObtenerCAE(Conexion &c, int idFactura, const Configuracion
     };
     ResultadoAutorizacion r;
     try {
-        r = autorizar(c, idFactura, configuracion, log);
+        r = autorizar(c, ctx, idFactura, configuracion, log);
     } catch (const FallaAFIP &e) {
         r.estado = e.Incierta()      ? EstadoAutorizacion::Incierto
                    : e.SinConexion() ? EstadoAutorizacion::SinConexion
@@ -974,7 +977,7 @@ ResultadoAutorizacion ObtenerCAE(Conexion &c, int idFactura, const Configuracion
         // Whatever failed, a voucher that went out and whose outcome is not
         // known stays uncertain: only a query to the authority settles it.
         try {
-            const EstadoFila fila = leerFila(c, idFactura);
+            const EstadoFila fila = leerFila(c, ctx, idFactura);
             if (fila.estado == QLatin1String("P") && fila.enviado && r.estado != EstadoAutorizacion::Incierto) {
                 r.estado = EstadoAutorizacion::Incierto;
                 r.motivo += QStringLiteral(" El comprobante ya se había enviado a AFIP: queda pendiente y se "
@@ -986,7 +989,7 @@ ResultadoAutorizacion ObtenerCAE(Conexion &c, int idFactura, const Configuracion
             r.motivo += QStringLiteral(" El comprobante quedó guardado sin enviar y puede reintentar su autorización.");
     }
     try {
-        const Facturacion::ComprobanteGuardado g = Facturacion::LeerComprobante(c, idFactura);
+        const Facturacion::ComprobanteGuardado g = Facturacion::LeerComprobante(c, ctx, idFactura);
         const bool aprobado = r.estado == EstadoAutorizacion::Autorizado;
         r.enc = g.enc;
         r.enc.aprobado = aprobado;
@@ -995,10 +998,10 @@ ResultadoAutorizacion ObtenerCAE(Conexion &c, int idFactura, const Configuracion
     return r;
 }
 
-bool EliminarComprobanteGrabado(Conexion &c, int idFactura, QString *motivo)
+bool EliminarComprobanteGrabado(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura, QString *motivo)
 {
     try {
-        Parametros p = claveFactura(idFactura);
+        Parametros p = claveFactura(ctx, idFactura);
         Transaccion t(c);
         QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT estadoAFIP, fechaEnvioAFIP FROM FacturasEnc"
                                                           " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
@@ -1013,7 +1016,7 @@ bool EliminarComprobanteGrabado(Conexion &c, int idFactura, QString *motivo)
         if (estado == QLatin1String("P") && enviado)
             throw ErrorVardelia(QStringLiteral("El comprobante se envió a AFIP y no se sabe si fue autorizado: queda "
                                                "pendiente de verificación."));
-        Facturacion::BorrarComprobante(c, idFactura);
+        Facturacion::BorrarComprobante(c, ctx, idFactura);
         t.Confirmar();
         return true;
     } catch (const std::exception &e) {

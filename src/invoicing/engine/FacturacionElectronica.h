@@ -8,6 +8,7 @@
 #include <functional>
 
 class Conexion;
+struct ContextoDeTrabajo;
 
 // Authorisation of stored vouchers by the tax authority (WSAA + WSFEv1): the
 // codes and formats the services use, the values sent for one voucher, the
@@ -161,7 +162,8 @@ struct ResultadoAutorizacion {
 // with the token, the sign, the signed request or the login reply.
 using FuncionLog = std::function<void(const QString &texto, int nivel)>;
 
-// Authorises the stored voucher `idFactura` of an electronic point of sale.
+// Authorises the stored voucher `idFactura` of an electronic point of sale,
+// for the work context's agency (its add right in the cash module first).
 // Under a lock per issuer CUIT, point of sale, type and service: asks the
 // last number authorised (a failure there stops the attempt), reconciles a
 // voucher already sent (adopting its CAE when the authority holds it),
@@ -180,11 +182,11 @@ using FuncionLog = std::function<void(const QString &texto, int nivel)>;
 // certificate is kept per certificate, service and environment and used
 // until it expires. Runs on any thread with a connection of its own; never
 // throws.
-ResultadoAutorizacion ObtenerCAE(Conexion &c, int idFactura, const ConfiguracionAFIP &configuracion,
-                                 const FuncionLog &log);
+ResultadoAutorizacion ObtenerCAE(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura,
+                                 const ConfiguracionAFIP &configuracion, const FuncionLog &log);
 
 // Removes a voucher that certainly was not authorised (refused, or never
 // sent), lines and header in one transaction. Refuses (false, with the
 // reason) an authorised voucher or one sent without a known outcome.
-bool EliminarComprobanteGrabado(Conexion &c, int idFactura, QString *motivo = nullptr);
+bool EliminarComprobanteGrabado(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura, QString *motivo = nullptr);
 }

@@ -3,12 +3,13 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "invoicing/engine/CalculosFactura.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Dataset.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
 
@@ -48,14 +49,21 @@ Parametros clave(int idSucursal)
     AsignarIdEmpresa(p);
     return p;
 }
+
+Parametros clave(const ContextoDeTrabajo &ctx, int idSucursal)
+{
+    Parametros p{{QStringLiteral("idSucursal"), idSucursal}};
+    AsignarIdEmpresa(p, ctx);
+    return p;
 }
 
-DatosSucursal LeerSucursal(Conexion &c, int idSucursal)
+// `p`: :idSucursal and :idEmpresa.
+DatosSucursal leerSucursal(Conexion &c, const Parametros &p)
 {
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idSucursal, NroPuntoVenta, Descripcion, FacturaE, EnProduccion,"
                                             " Certificado, clavePriv, CUITSuc FROM Sucursales"
                                             " WHERE idSucursal = :idSucursal AND idEmpresa = :idEmpresa"),
-                             clave(idSucursal));
+                             p);
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró el punto de venta."));
     DatosSucursal s;
@@ -70,6 +78,20 @@ DatosSucursal LeerSucursal(Conexion &c, int idSucursal)
     return s;
 }
 
+// `p`: :idFactura and :idEmpresa.
+ComprobanteGuardado leerComprobante(Conexion &c, int idFactura, const Parametros &p);
+}
+
+DatosSucursal LeerSucursal(Conexion &c, int idSucursal)
+{
+    return leerSucursal(c, clave(idSucursal));
+}
+
+DatosSucursal LeerSucursal(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal)
+{
+    return leerSucursal(c, clave(ctx, idSucursal));
+}
+
 QString CargarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const QString &letra)
 {
     const QString columna = columnaSegura(tipo, letra);
@@ -82,11 +104,12 @@ QString CargarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, co
     return NumeroPuntoVenta(LeerEntero(q.value(0), 0), LeerEnteroLargo(q.value(1), 0));
 }
 
-void GrabarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const QString &letra, qint64 numero)
+void GrabarProximoNumero(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal, const QString &tipo,
+                         const QString &letra, qint64 numero)
 {
     c.ExigirTransaccion(QStringLiteral("avanzar el número de comprobante"));
     const QString columna = columnaSegura(tipo, letra);
-    Parametros p = clave(idSucursal);
+    Parametros p = clave(ctx, idSucursal);
     p.Set(QStringLiteral("siguiente"), numero + 1);
     c.ModificarUna(QStringLiteral("UPDATE Sucursales SET %1 = CASE WHEN COALESCE(%1, 0) < :siguiente"
                                   " THEN :siguiente ELSE %1 END"
@@ -109,9 +132,9 @@ qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, cons
     return NumeroDeComprobante(ultimo);
 }
 
-void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura> &items)
+void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &enc, const QList<TItemFactura> &items)
 {
-    Derechos::ExigirAlta(ModulosSistema.Caja);
+    Derechos::ExigirAlta(ctx, ModulosSistema.Caja);
     if (items.isEmpty())
         throw ErrorVardelia(QStringLiteral("El detalle esta vacío, no cargó ítems a facturar."));
     const QString tipo = enc.tipo.trimmed().toUpper();
@@ -124,7 +147,7 @@ void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura>
                                                       " FROM Sucursales WHERE idSucursal = :idSucursal"
                                                       " AND idEmpresa = :idEmpresa")
                                            .arg(columna),
-                                       clave(enc.idSucursal));
+                                       clave(ctx, enc.idSucursal));
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró el punto de venta."));
     const int nroPuntoVenta = LeerEntero(q.value(0), 0);
@@ -182,10 +205,10 @@ void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura>
         {QStringLiteral("idSucursal"), enc.idSucursal},
         {QStringLiteral("estadoAFIP"), electronico ? QVariant(QStringLiteral("P")) : QVariant()},
         {QStringLiteral("fechaAlta"), Reloj::Hoy()},
-        {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
+        {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
         {QStringLiteral("estado"), QStringLiteral("A")},
     };
-    AsignarIdEmpresa(p);
+    AsignarIdEmpresa(p, ctx);
     const int idFactura =
         c.Escalar(QStringLiteral(
                       "INSERT INTO FacturasEnc (tipo, nro, fecha, idCliente, NombreCliente, DomicilioCliente,"
@@ -218,7 +241,7 @@ void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura>
                      {QStringLiteral("importe"), dinero(item.Importe)}});
 
     if (!electronico)
-        GrabarProximoNumero(c, enc.idSucursal, tipo, enc.letra, numero);
+        GrabarProximoNumero(c, ctx, enc.idSucursal, tipo, enc.letra, numero);
     t.Confirmar();
 
     enc.idFactura = idFactura;
@@ -233,6 +256,19 @@ ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura)
 {
     Parametros p{{QStringLiteral("idFactura"), idFactura}};
     AsignarIdEmpresa(p);
+    return leerComprobante(c, idFactura, p);
+}
+
+ComprobanteGuardado LeerComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)
+{
+    Parametros p{{QStringLiteral("idFactura"), idFactura}};
+    AsignarIdEmpresa(p, ctx);
+    return leerComprobante(c, idFactura, p);
+}
+
+namespace {
+ComprobanteGuardado leerComprobante(Conexion &c, int idFactura, const Parametros &p)
+{
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT F.idFactura, F.tipo, F.nro, F.fecha, F.idCliente, F.NombreCliente, F.DomicilioCliente,"
                        " F.TelefonoCliente, F.idCondIvaCliente, F.CUITCliente, F.DNICliente, F.idPais, F.idProvincia,"
@@ -305,11 +341,12 @@ ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura)
     }
     return r;
 }
+}
 
-void BorrarComprobante(Conexion &c, int idFactura)
+void BorrarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)
 {
     Parametros p{{QStringLiteral("idFactura"), idFactura}};
-    AsignarIdEmpresa(p);
+    AsignarIdEmpresa(p, ctx);
     Transaccion t(c);
     // The voucher is the agency's (checked by the delete of its header below,
     // inside this same transaction); the links name it by its key.
@@ -333,11 +370,11 @@ void BorrarComprobante(Conexion &c, int idFactura)
     t.Confirmar();
 }
 
-void EliminarComprobantePrueba(Conexion &c, int idFactura)
+void EliminarComprobantePrueba(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)
 {
-    Derechos::ExigirBaja(ModulosSistema.Caja);
+    Derechos::ExigirBaja(ctx, ModulosSistema.Caja);
     Parametros p{{QStringLiteral("idFactura"), idFactura}};
-    AsignarIdEmpresa(p);
+    AsignarIdEmpresa(p, ctx);
     Transaccion t(c);
     QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT EnProduccion, CAE FROM FacturasEnc"
                                                       " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
@@ -349,27 +386,27 @@ void EliminarComprobantePrueba(Conexion &c, int idFactura)
     q.finish();
     if (produccion)
         throw ErrorVardelia(QStringLiteral("No se puede eliminar un comprobante aprobado por afip CAE: ") + cae);
-    BorrarComprobante(c, idFactura);
+    BorrarComprobante(c, ctx, idFactura);
     t.Confirmar();
 }
 
-QStringList ComprobantesPendientes(Conexion &c, int idSucursal)
+QStringList ComprobantesPendientes(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal)
 {
     QStringList r;
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT nro FROM FacturasEnc WHERE idSucursal = :idSucursal"
                                             " AND idEmpresa = :idEmpresa AND estadoAFIP = 'P' ORDER BY nro"),
-                             clave(idSucursal));
+                             clave(ctx, idSucursal));
     while (q.next())
         r << LeerTexto(q.value(0)).trimmed();
     return r;
 }
 
-void ComprobarCambioDeAmbiente(Conexion &c, int idSucursal, bool enProduccion)
+void ComprobarCambioDeAmbiente(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal, bool enProduccion)
 {
     Transaccion t(c);
     QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT EnProduccion FROM Sucursales WHERE idSucursal = :idSucursal"
                                                       " AND idEmpresa = :idEmpresa"),
-                                       clave(idSucursal));
+                                       clave(ctx, idSucursal));
     if (!q.next())
         throw ErrorConcurrencia(QStringLiteral("El punto de venta ya no existe: otro usuario lo eliminó."));
     const bool actual = LeerBooleano(q.value(0), false);
@@ -378,7 +415,7 @@ void ComprobarCambioDeAmbiente(Conexion &c, int idSucursal, bool enProduccion)
         t.Confirmar();
         return;
     }
-    const QStringList pendientes = ComprobantesPendientes(c, idSucursal);
+    const QStringList pendientes = ComprobantesPendientes(c, ctx, idSucursal);
     if (!pendientes.isEmpty()) {
         constexpr int Mostrados = 10;
         QString lista = QStringList(pendientes.mid(0, Mostrados)).join(QStringLiteral(", "));
@@ -390,6 +427,62 @@ void ComprobarCambioDeAmbiente(Conexion &c, int idSucursal, bool enProduccion)
                                            "no se enviaron) y vuelva a intentar.")
                                 .arg(lista));
     }
+    t.Confirmar();
+}
+namespace {
+const QStringList ColumnasSucursal = {
+    QStringLiteral("NroPuntoVenta"), QStringLiteral("Descripcion"),   QStringLiteral("ProxNroFacA"),
+    QStringLiteral("ProxNroFacB"),   QStringLiteral("ProxNroFacC"),   QStringLiteral("ProxNroNCA"),
+    QStringLiteral("ProxNroNCB"),    QStringLiteral("ProxNroNCC"),    QStringLiteral("ProxNroNDA"),
+    QStringLiteral("ProxNroNDB"),    QStringLiteral("ProxNroNDC"),    QStringLiteral("ProxNroRecA"),
+    QStringLiteral("ProxNroRecB"),   QStringLiteral("ProxNroRecC"),   QStringLiteral("ProxNroPresup"),
+    QStringLiteral("FacturaE"),      QStringLiteral("Certificado"),   QStringLiteral("clavePriv"),
+    QStringLiteral("CUITSuc"),       QStringLiteral("InicioAct"),     QStringLiteral("IIBB"),
+    QStringLiteral("DomicilioFiscal"), QStringLiteral("mostrarLogo"), QStringLiteral("fechaVtoCert"),
+    QStringLiteral("EnProduccion"),  QStringLiteral("fechaAlta"),     QStringLiteral("fechaMod"),
+    QStringLiteral("idUsuario"),     QStringLiteral("idEmpresa"),     QStringLiteral("estado")};
+}
+
+void PrepararSucursal(Dataset &q)
+{
+    q.SetSQL(QStringLiteral("SELECT * FROM Sucursales WHERE idSucursal = :idSucursal AND idEmpresa = :idEmpresa"));
+    SentenciasActualizacion s;
+    s.tabla = QStringLiteral("Sucursales");
+    s.campoClave = QStringLiteral("idSucursal");
+    s.columnas = ColumnasSucursal;
+    q.SetSentencias(s);
+}
+
+int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool nueva, int idSucursal)
+{
+    if (nueva)
+        Derechos::ExigirAlta(ctx, ModulosSistema.Caja);
+    else
+        Derechos::ExigirModificacion(ctx, ModulosSistema.Caja);
+    q.Editar();
+    CompletarAuditoria(q, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
+    q.Publicar();
+    Transaccion t(c);
+    if (!nueva)
+        ComprobarCambioDeAmbiente(c, ctx, idSucursal, LeerBooleano(q.Valor(QStringLiteral("EnProduccion")), false));
+    q.AplicarActualizaciones(c);
+    t.Confirmar();
+    return nueva ? LeerEntero(q.Valor(QStringLiteral("idSucursal")), 0) : idSucursal;
+}
+
+bool TieneFacturas(Conexion &c, int idSucursal)
+{
+    return !c.Escalar(QStringLiteral("SELECT 1 FROM FacturasEnc WHERE idSucursal = :idSucursal LIMIT 1"),
+                      {{QStringLiteral("idSucursal"), idSucursal}})
+                .isNull();
+}
+
+void EliminarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal)
+{
+    Derechos::ExigirBaja(ctx, ModulosSistema.Caja);
+    Transaccion t(c);
+    c.ModificarUna(QStringLiteral("DELETE FROM Sucursales WHERE idSucursal = :idSucursal AND idEmpresa = :idEmpresa"),
+                   {{QStringLiteral("idSucursal"), idSucursal}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     t.Confirmar();
 }
 }

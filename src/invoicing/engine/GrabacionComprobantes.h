@@ -6,6 +6,8 @@
 #include <QString>
 
 class Conexion;
+class Dataset;
+struct ContextoDeTrabajo;
 
 // Points of sale, voucher numbers and the storing of vouchers, on a given
 // connection and always within the current agency.
@@ -35,6 +37,8 @@ struct DatosSucursal {
 // The point of sale of the current agency; ErrorVardelia when there is none
 // with that id.
 DatosSucursal LeerSucursal(Conexion &c, int idSucursal);
+// The same for the work context's agency.
+DatosSucursal LeerSucursal(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal);
 
 // The next number of the kind and letter as the editor shows it before
 // storing ("0003-00000127"; an empty counter gives eight zeros). Reads
@@ -44,8 +48,9 @@ QString CargarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, co
 // Moves the counter of the kind and letter to max(counter, numero + 1).
 // Must run inside the caller's transaction (the one that stores the voucher
 // or its authorisation); ErrorVardelia when the point of sale is not the
-// agency's.
-void GrabarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const QString &letra, qint64 numero);
+// work context's agency's.
+void GrabarProximoNumero(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal, const QString &tipo,
+                         const QString &letra, qint64 numero);
 
 // The highest voucher number stored for the kind and letter on that point of
 // sale and service (0 when none).
@@ -53,7 +58,8 @@ qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, cons
                             int nroPuntoVenta);
 
 // Stores a new voucher with its lines in one transaction (joining the
-// caller's): checks the right to add in the cash module, locks the point of
+// caller's) for the work context's agency and user: checks the right to add
+// in the cash module, locks the point of
 // sale, takes the number from the counter of enc.tipo and enc.letra (a
 // counter below 1 gives 1), refuses a number already used on that point of
 // sale and service, writes the header (audit stamp of a new row, CUIT and
@@ -65,7 +71,7 @@ qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, cons
 // final number. Fills enc.idFactura, enc.nro,
 // enc.nroPuntoVenta and enc.enProduccion; throws on any failure, leaving
 // nothing stored.
-void GrabarComprobante(Conexion &c, TDatosEncFac &enc, const QList<TItemFactura> &items);
+void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &enc, const QList<TItemFactura> &items);
 
 // The voucher's header and lines as stored (the current agency's);
 // ErrorVardelia when there is no such voucher.
@@ -75,19 +81,21 @@ struct ComprobanteGuardado {
     QString estadoAFIP; // "P", "A", "R", or empty for a non-electronic point of sale
 };
 ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura);
+// The same for the work context's agency.
+ComprobanteGuardado LeerComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);
 
-// Deletes the voucher (the current agency's) with its lines, inside the
+// Deletes the voucher (the work context's agency's) with its lines, inside the
 // caller's transaction or one of its own, after clearing the links other
 // rows hold to it, so that what they invoiced can be invoiced again: tenant
 // payments (idFacturacion, idReciboElectronico), owner payments
 // (idFacturacion, unless it names a fee invoice of that payment) and
 // contract expenses. ErrorConcurrencia when the voucher is no longer there.
 // Callers check what may be deleted.
-void BorrarComprobante(Conexion &c, int idFactura);
+void BorrarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);
 
 // The numbers of the point of sale's vouchers still pending authorisation
 // by the tax authority (state "P"), in order.
-QStringList ComprobantesPendientes(Conexion &c, int idSucursal);
+QStringList ComprobantesPendientes(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal);
 
 // The check of a change of the point of sale's service, inside the
 // transaction that stores it (the point of sale's row is read locked):
@@ -95,11 +103,28 @@ QStringList ComprobantesPendientes(Conexion &c, int idSucursal);
 // them, while the point of sale has vouchers pending authorisation, since
 // each is settled with the service it was sent to. ErrorConcurrencia when
 // the point of sale is no longer there.
-void ComprobarCambioDeAmbiente(Conexion &c, int idSucursal, bool enProduccion);
+void ComprobarCambioDeAmbiente(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal, bool enProduccion);
+
+// The point of sale's editor row (parameters :idSucursal and :idEmpresa) and
+// how it is written: a change writes only the edited columns with their
+// original values in the condition; the database assigns a new one's key.
+void PrepararSucursal(Dataset &q);
+// Stores the point of sale being edited in `q` (prepared as above; a new one
+// when `nueva`) with the audit stamp of the work context, in one
+// transaction, with the add or modify right of the cash module asked again
+// first; a change of service is checked there (ComprobarCambioDeAmbiente).
+// Returns the point of sale's key.
+int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool nueva, int idSucursal);
+// Some voucher was issued on the point of sale.
+bool TieneFacturas(Conexion &c, int idSucursal);
+// Deletes the work context's point of sale in one transaction with the
+// delete right of the cash module asked again; ErrorConcurrencia when another
+// desk deleted it, ErrorClaveForanea when a voucher names it.
+void EliminarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal);
 
 // The voucher list's delete: a voucher issued against the testing services,
 // whatever its state, in one transaction (BorrarComprobante). Checks the
 // right to delete in the cash module; refuses a production voucher with
 // "No se puede eliminar un comprobante aprobado por afip CAE: " + its CAE.
-void EliminarComprobantePrueba(Conexion &c, int idFactura);
+void EliminarComprobantePrueba(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);
 }

@@ -25,6 +25,7 @@
 #include "FrameWork/Componentes/TarvoMemo.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/SendMail.h"
 #include "FrameWork/windows/ValidacionesVentana.h"
@@ -1016,7 +1017,7 @@ void TFFacturaABM::AFacturarExecute()
     TDatosEncFac enc = ArmarDatosEncabezado();
     try {
         Derechos::ExigirAlta(ModulosSistema.Caja);
-        Facturacion::GrabarComprobante(ConexionDatos(), enc, Items());
+        Facturacion::GrabarComprobante(ConexionDatos(), ContextoDeTrabajo::Actual(), enc, Items());
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo guardar el comprobante.\n") + TextoDeError(e));
         CargarProximoNumero();
@@ -1050,7 +1051,8 @@ void TFFacturaABM::AFacturarExecute()
         }
         if (estado != EstadoAutorizacion::Autorizado) {
             QString motivo;
-            if (FacturacionElectronica::EliminarComprobanteGrabado(ConexionDatos(), enc.idFactura, &motivo))
+            if (FacturacionElectronica::EliminarComprobanteGrabado(ConexionDatos(), ContextoDeTrabajo::Actual(),
+                                                                   enc.idFactura, &motivo))
                 MensajeAdvertencia(QStringLiteral("No fue posible generar el comprobante, por favor reintente "
                                                   "considerando el mensaje devuelto por AFIP."));
             else

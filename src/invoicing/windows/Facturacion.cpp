@@ -16,6 +16,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "invoicing/interface/RegistroFacturacion.h"
 
@@ -239,7 +240,7 @@ void TFFacturacion::AElimnarExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        Facturacion::EliminarComprobantePrueba(ConexionDatos(), id);
+        Facturacion::EliminarComprobantePrueba(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo eliminar el comprobante.\n") + TextoDeError(e));
         AProcesarExecute();

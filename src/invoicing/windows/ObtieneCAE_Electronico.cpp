@@ -5,6 +5,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/DatosDashboard.h"
 #include "shell/kit/ModuloDatos.h"
 
@@ -180,7 +181,8 @@ void TFObtieneCAE_Electronico::AFacturarExecute()
             return c;
         };
     }
-    m_hilo = QThread::create([ventana, idFactura, configuracion, fabrica] {
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    m_hilo = QThread::create([ventana, ctx, idFactura, configuracion, fabrica] {
         auto log = [ventana](const QString &texto, int nivel) {
             QMetaObject::invokeMethod(
                 ventana.data(),
@@ -193,7 +195,7 @@ void TFObtieneCAE_Electronico::AFacturarExecute()
         FacturacionElectronica::ResultadoAutorizacion r;
         try {
             std::unique_ptr<Conexion> c = fabrica();
-            r = FacturacionElectronica::ObtenerCAE(*c, idFactura, configuracion, log);
+            r = FacturacionElectronica::ObtenerCAE(*c, ctx, idFactura, configuracion, log);
         } catch (const std::exception &e) {
             r.estado = FacturacionElectronica::EstadoAutorizacion::Rechazado;
             r.motivo = TextoDeError(e);

@@ -14,6 +14,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -50,18 +51,6 @@ const Contador Contadores[] = {
     {"ProxNroRecC", "Prox. Nro RC C :", ""},
 };
 
-const QStringList ColumnasSucursal = {
-    QStringLiteral("NroPuntoVenta"), QStringLiteral("Descripcion"),   QStringLiteral("ProxNroFacA"),
-    QStringLiteral("ProxNroFacB"),   QStringLiteral("ProxNroFacC"),   QStringLiteral("ProxNroNCA"),
-    QStringLiteral("ProxNroNCB"),    QStringLiteral("ProxNroNCC"),    QStringLiteral("ProxNroNDA"),
-    QStringLiteral("ProxNroNDB"),    QStringLiteral("ProxNroNDC"),    QStringLiteral("ProxNroRecA"),
-    QStringLiteral("ProxNroRecB"),   QStringLiteral("ProxNroRecC"),   QStringLiteral("ProxNroPresup"),
-    QStringLiteral("FacturaE"),      QStringLiteral("Certificado"),   QStringLiteral("clavePriv"),
-    QStringLiteral("CUITSuc"),       QStringLiteral("InicioAct"),     QStringLiteral("IIBB"),
-    QStringLiteral("DomicilioFiscal"), QStringLiteral("mostrarLogo"), QStringLiteral("fechaVtoCert"),
-    QStringLiteral("EnProduccion"),  QStringLiteral("fechaAlta"),     QStringLiteral("fechaMod"),
-    QStringLiteral("idUsuario"),     QStringLiteral("idEmpresa"),     QStringLiteral("estado")};
-
 }
 
 TFSucursalABM::TFSucursalABM(QWidget *parent) : TFDialogoBaseMDI(parent)
@@ -70,13 +59,7 @@ TFSucursalABM::TFSucursalABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     Panel3->setText(QStringLiteral("Nuevo punto de venta "));
     resize(640, 520);
 
-    qSucursal.SetSQL(
-        QStringLiteral("SELECT * FROM Sucursales WHERE idSucursal = :idSucursal AND idEmpresa = :idEmpresa"));
-    SentenciasActualizacion s;
-    s.tabla = QStringLiteral("Sucursales");
-    s.campoClave = QStringLiteral("idSucursal");
-    s.columnas = ColumnasSucursal;
-    qSucursal.SetSentencias(s);
+    Facturacion::PrepararSucursal(qSucursal);
     m_enlace = new EnlaceCampos(&qSucursal, this);
 
     auto *raiz = new QVBoxLayout(AreaCliente());
@@ -305,24 +288,12 @@ void TFSucursalABM::AAceptarExecute()
 
 void TFSucursalABM::guardar()
 {
-    const bool nueva = m_modo == QLatin1String("A");
-    if (nueva)
-        Derechos::ExigirAlta(ModulosSistema.Caja);
-    else
-        Derechos::ExigirModificacion(ModulosSistema.Caja);
-    Conexion &c = ConexionDatos();
     qSucursal.Editar();
     qSucursal.SetValor(QStringLiteral("Descripcion"), LeerTexto(valor(QStringLiteral("Descripcion"))).trimmed());
     qSucursal.SetValor(QStringLiteral("CUITSuc"), LeerTexto(valor(QStringLiteral("CUITSuc"))).trimmed());
     qSucursal.SetValor(QStringLiteral("fechaVtoCert"), DTPVtoCert->date());
-    CompletarAuditoria(qSucursal, m_modo.at(0));
-    qSucursal.Publicar();
-    Transaccion t(c);
-    if (!nueva)
-        Facturacion::ComprobarCambioDeAmbiente(c, m_idSucursal, LeerBooleano(valor(QStringLiteral("EnProduccion")), false));
-    qSucursal.AplicarActualizaciones(c);
-    t.Confirmar();
-    m_idGuardado = nueva ? LeerEntero(valor(QStringLiteral("idSucursal")), 0) : m_idSucursal;
+    m_idGuardado = Facturacion::GuardarSucursal(ConexionDatos(), ContextoDeTrabajo::Actual(), qSucursal,
+                                                m_modo == QLatin1String("A"), m_idSucursal);
 }
 
 void TFSucursalABM::ACertificadoExecute()

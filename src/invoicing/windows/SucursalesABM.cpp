@@ -5,12 +5,14 @@
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "invoicing/engine/GrabacionComprobantes.h"
 #include "invoicing/windows/ControlesFacturacion.h"
 #include "invoicing/windows/SucursalABM.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "invoicing/interface/RegistroFacturacion.h"
 
 #include <QLabel>
@@ -81,10 +83,7 @@ void TFSucursalesABM::AModificarExecute()
 
 bool TFSucursalesABM::TieneFacturas(int idSucursal)
 {
-    return !ConexionDatos()
-                .Escalar(QStringLiteral("SELECT 1 FROM FacturasEnc WHERE idSucursal = :idSucursal LIMIT 1"),
-                         {{QStringLiteral("idSucursal"), idSucursal}})
-                .isNull();
+    return Facturacion::TieneFacturas(ConexionDatos(), idSucursal);
 }
 
 void TFSucursalesABM::AEliminarExecute()
@@ -105,13 +104,7 @@ void TFSucursalesABM::AEliminarExecute()
             MensajeInformacion(QStringLiteral("No se puede eliminar el punto de venta ya que tiene facturas relacionadas."));
             return;
         }
-        Conexion &c = ConexionDatos();
-        Parametros p{{QStringLiteral("idSucursal"), idSucursal}};
-        AsignarIdEmpresa(p);
-        Transaccion t(c);
-        c.ModificarUna(QStringLiteral("DELETE FROM Sucursales WHERE idSucursal = :idSucursal AND idEmpresa = :idEmpresa"),
-                       p);
-        t.Confirmar();
+        Facturacion::EliminarSucursal(ConexionDatos(), ContextoDeTrabajo::Actual(), idSucursal);
     } catch (const ErrorClaveForanea &) {
         // A voucher stored meanwhile: the foreign key refuses the delete.
         MensajeInformacion(QStringLiteral("No se puede eliminar el punto de venta ya que tiene facturas relacionadas."));

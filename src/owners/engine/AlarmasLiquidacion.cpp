@@ -59,11 +59,11 @@ QList<AlarmaLiquidacion> AlarmasActivas(Conexion &c, const ContextoDeTrabajo &ct
     return activas;
 }
 
-SentenciasActualizacion SentenciasAlarmasDeLiquidacion()
+void PrepararListaAlarmasDeLiquidacion(Dataset &lista)
 {
-    return SentenciasDeTabla(
+    lista.SetSentencias(SentenciasDeTabla(
         QStringLiteral("AlarmasDeLiquidacion"), QStringLiteral("idAlarmaLiquidacion"),
-        {"idAlarma", "descripcion", "idPropietario", "idAlquiler", "mesInicial", "anioInicial", "repetir", "activa"});
+        {"idAlarma", "descripcion", "idPropietario", "idAlquiler", "mesInicial", "anioInicial", "repetir", "activa"}));
 }
 
 void GuardarAlarmasDeLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &alarmas)

@@ -32,10 +32,10 @@ bool AlarmaAplica(const AlarmaLiquidacion &a, int mes, int anio, const QList<int
 // generic alarm's name, ordered by it.
 QList<AlarmaLiquidacion> AlarmasDelPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idPropietario);
 
-// The statements of an owner's list of alarms (AlarmasDeLiquidacion), and
-// the save of what the list has pending (inserts, changes, deletes) in one
+// Makes `lista` an owner's list of alarms (AlarmasDeLiquidacion); the save
+// of what the list has pending (inserts, changes, deletes) in one
 // transaction, after asking the right to modify the rentals module.
-SentenciasActualizacion SentenciasAlarmasDeLiquidacion();
+void PrepararListaAlarmasDeLiquidacion(Dataset &lista);
 void GuardarAlarmasDeLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &alarmas);
 
 // The owner's alarms that apply to a settlement of mes/anio (the first month

@@ -34,7 +34,17 @@ QString descripcionRenta(const FilaRentaPropietario &f)
 {
     return QString("%1 (%2)").arg(f.datos.inmueble, f.renta.periodo);
 }
+
+// Both give the owner the same money.
+bool mismasCifras(const RentaPropietario &a, const RentaPropietario &b)
+{
+    return a.entregado == b.entregado && a.facturado == b.facturado && a.complemento == b.complemento &&
+           a.comision == b.comision && a.comisionFacturable == b.comisionFacturable && a.tope == b.tope &&
+           a.gastosTrasladados == b.gastosTrasladados && a.mora == b.mora && a.meses == b.meses;
 }
+}
+
+std::function<void(int)> GanchoEntrega;
 
 // ================================================================ numbers
 
@@ -414,20 +424,45 @@ TDMPagoAPropietario::Totales TDMPagoAPropietario::CalcularTotales() const
 
 void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QList<FilaRentaPropietario> &filas)
 {
+    ContratosDeRentas contratos(c, ctx);
     int orden = 0;
     for (const FilaRentaPropietario &f : filas) {
         int idPagoAlquiler = f.pago.idPago;
         if (f.garantizadoImpago) {
             idPagoAlquiler = GrabarAlquilerGarantizado(c, ctx, f.pago, idPago);
         } else {
+            const QString yaEntregado = QString("El alquiler de %1 ya fue pagado al propietario desde otro puesto o ya "
+                                                "no existe. Vuelva a seleccionar los alquileres.")
+                                            .arg(descripcionRenta(f));
+            // The tenant payment stays locked until the commit: a change of it
+            // takes the same lock, so it either waits for the hand-over (and
+            // then finds it paid to the owner) or is read here as it left it.
+            QSqlQuery q = c.EjecutarBloqueando("SELECT P.idPagoApropietario FROM PagosAlquilerEnc P "
+                                               "WHERE P.idPago = :idPagoAlquiler AND P.idAlquiler IN "
+                                               "(SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)",
+                                               ctx.ConEmpresa({{"idPagoAlquiler", idPagoAlquiler}}));
+            const bool libre = q.next() && q.value(0).isNull();
+            q.finish();
+            if (!libre)
+                throw ErrorConcurrencia(yaEntregado);
+            // What the owner gets is what was composed only while the payment
+            // still holds the figures it was composed from.
+            const QList<PagoInquilinoLeido> ahora = LeerPagosInquilino(c, ctx, {idPagoAlquiler});
+            if (ahora.isEmpty())
+                throw ErrorConcurrencia(yaEntregado);
+            const ContratoDeRenta &contrato = contratos.Contrato(ahora.first().pago.idAlquiler);
+            if (!mismasCifras(CalcularRentaPropietario(ahora.first().pago, contrato.alquiler, contrato.datos), f.renta))
+                throw ErrorConcurrencia(QString("El pago del inquilino de %1 cambió en otro puesto: vuelva a componer "
+                                                "el pago al propietario.")
+                                            .arg(descripcionRenta(f)));
+            if (GanchoEntrega)
+                GanchoEntrega(idPagoAlquiler);
             // Taken only while no other owner payment or settlement holds it.
             c.ModificarUna("UPDATE PagosAlquilerEnc SET idPagoApropietario = :idPagoAPropietario "
                            "WHERE idPago = :idPagoAlquiler AND idPagoApropietario IS NULL AND idAlquiler IN "
                            "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
                            ctx.ConEmpresa({{"idPagoAPropietario", idPago}, {"idPagoAlquiler", idPagoAlquiler}}),
-                           QString("El alquiler de %1 ya fue pagado al propietario desde otro puesto o ya no "
-                                   "existe. Vuelva a seleccionar los alquileres.")
-                               .arg(descripcionRenta(f)));
+                           yaEntregado);
         }
         c.Modificar("INSERT INTO RentasPagoPropietario (idPagoAlquilerProp, idPagoAlquiler, orden, entregado, "
                     "facturado, complemento, comision, comisionFacturable, gastosTrasladados, periodo) VALUES "

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class Conexion;
@@ -66,10 +67,15 @@ struct FilaRentaPropietario {
 
 // Inside the caller's transaction: hands the rents over to owner payment
 // idPago: a month the agency guarantees is stored as an unpaid tenant
-// payment, every other tenant payment is stamped only while no owner payment
-// holds it (else ErrorConcurrencia naming the rent, and the caller rolls
-// back), and the figures of each rent are kept for the receipts.
+// payment; every other tenant payment is locked (the lock a change of the
+// payment takes too), read again and stamped only while no owner payment
+// holds it and it still yields the figures that were composed (else
+// ErrorConcurrencia naming the rent, and the caller rolls back); the figures
+// of each rent are kept for the receipts.
 void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QList<FilaRentaPropietario> &filas);
+// Tests only: runs inside EntregarRentas once a tenant payment is locked and
+// checked, before its stamp (a throw fails the posting there).
+extern std::function<void(int idPagoAlquiler)> GanchoEntrega;
 
 struct ItemPagoPropietario {
     QString descripcion;

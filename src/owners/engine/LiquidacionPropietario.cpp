@@ -5,6 +5,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/engine/MovimientosCtaCte.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
@@ -531,10 +532,18 @@ QList<int> EliminarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &
                     .toInt() > 0)
                 throw ErrorVardelia("Un movimiento de cuenta corriente de esta liquidación está incluido en un "
                                     "cierre de caja; no se puede eliminar.");
-            c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idEmpresa = :e AND idMovCtaCte IN "
-                        "(SELECT idMovimiento FROM MovimientosCtaCte WHERE idPagoAlquiler = :g)",
-                        pg);
-            c.Modificar("DELETE FROM MovimientosCtaCte WHERE idPagoAlquiler = :g AND idEmpresa = :e", pg);
+            const QString enCierre = QStringLiteral("Un movimiento de cuenta corriente de esta liquidación fue "
+                                                    "incluido en un cierre de caja desde otro puesto; no se puede "
+                                                    "eliminar.");
+            BorrarFilasDeCajaDeMovimientos(c, QStringLiteral("M.idPagoAlquiler = :g AND M.idEmpresa = :e"), pg,
+                                           enCierre);
+            const int movimientos =
+                c.Escalar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idPagoAlquiler = :g AND idEmpresa = :e", pg)
+                    .toInt();
+            if (c.Modificar("DELETE FROM MovimientosCtaCte WHERE idPagoAlquiler = :g AND idEmpresa = :e AND "
+                            "idCierre IS NULL AND idCierreCO IS NULL",
+                            pg) != movimientos)
+                throw ErrorConcurrencia(enCierre);
             c.Modificar("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idPagoAplicado = :g",
                         {{"g", idGarantizado}});
             c.Modificar("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :g",

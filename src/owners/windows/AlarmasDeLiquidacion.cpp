@@ -95,7 +95,7 @@ TFAlarmasDeLiquidacion::TFAlarmasDeLiquidacion(QWidget *parent) : TFDialogoBaseM
     LSinRegistros->setAlignment(Qt::AlignCenter);
     v->addWidget(LSinRegistros);
 
-    qAlarmas.SetSentencias(SentenciasAlarmasDeLiquidacion());
+    PrepararListaAlarmasDeLiquidacion(qAlarmas);
     connect(&qAlarmas, &Dataset::DatosCambiados, this, &TFAlarmasDeLiquidacion::actualizarBotones);
 }
 

@@ -1,9 +1,9 @@
 #include "properties/engine/ImagenesInmueble.h"
 
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QBuffer>
@@ -60,17 +60,17 @@ QString conNumero(const QString &base, const QString &extension, int n)
 
 namespace ImagenesInmueble {
 
-QString CarpetaImagenes()
+QString CarpetaImagenes(const ContextoDeTrabajo &ctx)
 {
-    return QDir::cleanPath(CarpetaInstalacion() + QStringLiteral("Imagenes"));
+    return QDir::cleanPath(CarpetaInstalacion(ctx.parametros.rutaInstalacion) + QStringLiteral("Imagenes"));
 }
 
-QString CarpetaDeInmueble(const QString &codigo)
+QString CarpetaDeInmueble(const ContextoDeTrabajo &ctx, const QString &codigo)
 {
     const QString c = codigo.trimmed();
     if (!NombreValido(c))
         return {};
-    return Carpetas::RutaSegura(CarpetaImagenes(), c);
+    return Carpetas::RutaSegura(CarpetaImagenes(ctx), c);
 }
 
 bool NombreValido(const QString &nombre)
@@ -80,9 +80,9 @@ bool NombreValido(const QString &nombre)
     return !nombre.isEmpty() && nombre == nombre.trimmed() && !Carpetas::RutaSegura(QStringLiteral("/"), nombre).isEmpty();
 }
 
-QString ArchivoDeImagen(const QString &codigo, const QString &nombre)
+QString ArchivoDeImagen(const ContextoDeTrabajo &ctx, const QString &codigo, const QString &nombre)
 {
-    const QString carpeta = CarpetaDeInmueble(codigo);
+    const QString carpeta = CarpetaDeInmueble(ctx, codigo);
     if (carpeta.isEmpty() || !NombreValido(nombre))
         return {};
     return Carpetas::RutaSegura(carpeta, nombre);
@@ -191,9 +191,9 @@ QString FiltroArchivos()
     return QStringLiteral("Imagenes JPG (*.jpg *.JPG);;Imagenes JPEG (*.jpeg *.JPEG)");
 }
 
-int CalidadJpeg()
+int CalidadJpeg(const ContextoDeTrabajo &ctx)
 {
-    const int q = ParametrosEmpresa.compresionJPG;
+    const int q = ctx.parametros.compresionJPG;
     return q <= 0 ? 25 : std::min(q, 100);
 }
 

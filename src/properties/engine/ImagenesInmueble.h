@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QString>
 
+struct ContextoDeTrabajo;
+
 // Where a property's pictures live and how they are written.
 //
 // A picture is stored as a file in the property's folder, the installation
@@ -19,17 +21,18 @@
 // the folder or of the property has: a picture never overwrites another.
 namespace ImagenesInmueble {
 
-// The folder of every property's pictures.
-QString CarpetaImagenes();
+// The folder of every property's pictures, under the installation folder of
+// the work context's agency (its rutaInstalacion, CarpetaInstalacion).
+QString CarpetaImagenes(const ContextoDeTrabajo &ctx);
 // The folder of the property with that code; empty when the code, trimmed,
 // is empty or cannot name a folder (separators, "..").
-QString CarpetaDeInmueble(const QString &codigo);
+QString CarpetaDeInmueble(const ContextoDeTrabajo &ctx, const QString &codigo);
 // Whether a stored picture name is a bare file name (no separators, not "."
 // or "..", not empty).
 bool NombreValido(const QString &nombre);
 // The file of a stored picture name in the property's folder; empty when the
 // code or the name is refused.
-QString ArchivoDeImagen(const QString &codigo, const QString &nombre);
+QString ArchivoDeImagen(const ContextoDeTrabajo &ctx, const QString &codigo, const QString &nombre);
 // The picture's address on the web image store (the store's base from the
 // installation settings); empty when no store is configured or the code or
 // the name is refused. The code and the name travel percent-encoded and keep
@@ -59,7 +62,7 @@ QString GuardarJpeg(const QImage &imagen, const QString &carpeta, const QString 
 QString FiltroArchivos();
 // The agency's JPEG quality for property pictures (compresionJPG, 25 by
 // default), kept within 1 .. 100.
-int CalidadJpeg();
+int CalidadJpeg(const ContextoDeTrabajo &ctx);
 
 }
 

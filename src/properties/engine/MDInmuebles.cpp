@@ -161,7 +161,7 @@ int TDM_Inmuebles::LargoColumna(const QString &columna)
 
 // ------------------------------------------------------------------ module
 
-TDM_Inmuebles::TDM_Inmuebles(QObject *parent) : QObject(parent)
+TDM_Inmuebles::TDM_Inmuebles(const ContextoDeTrabajo &contexto, QObject *parent) : QObject(parent), m_ctx(contexto)
 {
     qTipos.SetSQL(QStringLiteral("Select idTipo, Nombre, Sigla, Indice, idGrupoInmuebles From TiposDeInmuebles"
                                  " where idEmpresa = :idEmpresa Order By Nombre"));
@@ -276,7 +276,7 @@ Conexion &TDM_Inmuebles::ConexionDatos() const
 void TDM_Inmuebles::AbrirTipos()
 {
     qTipos.Cerrar();
-    AsignarIdEmpresa(qTipos);
+    AsignarIdEmpresa(qTipos, m_ctx);
     qTipos.Abrir(ConexionDatos());
 }
 
@@ -284,7 +284,7 @@ void TDM_Inmuebles::abrir(Dataset &q, int idInmueble)
 {
     q.Cerrar();
     q.SetParametro(QStringLiteral("idInmueble"), idInmueble);
-    AsignarIdEmpresa(q);
+    AsignarIdEmpresa(q, m_ctx);
     q.Abrir(ConexionDatos());
 }
 
@@ -320,7 +320,7 @@ int TDM_Inmuebles::SiguienteIndice(const QString &sigla)
 {
     const QVariant indice = ConexionDatos().Escalar(
         QStringLiteral("Select indice From TiposDeInmuebles where Sigla = :sigla and idEmpresa = :idEmpresa"),
-        {{QStringLiteral("sigla"), sigla.trimmed()}, {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+        {{QStringLiteral("sigla"), sigla.trimmed()}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     return LeerEntero(indice, IndiceInicialTipos) + 1;
 }
 
@@ -341,7 +341,7 @@ QString TDM_Inmuebles::AsignarCodigo(int idTipo)
                                             " RETURNING indice, Sigla"),
                              {{QStringLiteral("inicial"), IndiceInicialTipos},
                               {QStringLiteral("idTipo"), idTipo},
-                              {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
+                              {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("El tipo de inmueble elegido no existe en la inmobiliaria."));
     return ArmarCodigo(q.value(1).toString(), q.value(0).toInt());
@@ -352,7 +352,7 @@ bool TDM_Inmuebles::ExisteCodigo(const QString &codigo)
     return !ConexionDatos()
                 .Escalar(QStringLiteral("Select idInmueble From Inmuebles where idEmpresa = :idEmpresa and"
                                         " codigo = :codigo"),
-                         {{QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}, {QStringLiteral("codigo"), codigo}})
+                         {{QStringLiteral("idEmpresa"), m_ctx.idEmpresa}, {QStringLiteral("codigo"), codigo}})
                 .isNull();
 }
 
@@ -391,7 +391,7 @@ void TDM_Inmuebles::AgregarGastoFijo(const TGastoFijoDeInmueble &gasto)
 {
     qGastos.Agregar();
     EscribirGastoFijo(gasto);
-    CompletarAuditoria(qGastos, QLatin1Char('A'));
+    CompletarAuditoria(qGastos, QLatin1Char('A'), m_ctx);
     qGastos.Publicar();
 }
 
@@ -399,7 +399,7 @@ void TDM_Inmuebles::ModificarGastoFijo(const TGastoFijoDeInmueble &gasto)
 {
     qGastos.Editar();
     EscribirGastoFijo(gasto);
-    CompletarAuditoria(qGastos, QLatin1Char('M'));
+    CompletarAuditoria(qGastos, QLatin1Char('M'), m_ctx);
     qGastos.Publicar();
 }
 
@@ -452,7 +452,7 @@ void TDM_Inmuebles::AgregarAtributoDinamico(const TAtributoDinamicoDeInmueble &a
     qAtributosDinamicos.SetValor(QStringLiteral("idInmueble"),
                                  hayInmueble ? LeerEntero(qInmueble.Valor(QStringLiteral("idInmueble")), 0) : 0);
     EscribirAtributoDinamico(atributo);
-    CompletarAuditoria(qAtributosDinamicos, QLatin1Char('A'));
+    CompletarAuditoria(qAtributosDinamicos, QLatin1Char('A'), m_ctx);
     qAtributosDinamicos.Publicar();
 }
 
@@ -460,7 +460,7 @@ void TDM_Inmuebles::ModificarAtributoDinamico(const TAtributoDinamicoDeInmueble 
 {
     qAtributosDinamicos.Editar();
     EscribirAtributoDinamico(atributo);
-    CompletarAuditoria(qAtributosDinamicos, QLatin1Char('M'));
+    CompletarAuditoria(qAtributosDinamicos, QLatin1Char('M'), m_ctx);
     qAtributosDinamicos.Publicar();
 }
 
@@ -572,7 +572,7 @@ void TDM_Inmuebles::RegistrarArchivoNuevo(const QString &archivo)
 void TDM_Inmuebles::quitarArchivosSinUso()
 {
     const QSet<QString> enUso = NombresDeImagenesEnUso();
-    const QString carpeta = QDir::cleanPath(ImagenesInmueble::CarpetaDeInmueble(Codigo()));
+    const QString carpeta = QDir::cleanPath(ImagenesInmueble::CarpetaDeInmueble(m_ctx, Codigo()));
     for (const QString &archivo : std::as_const(m_archivosNuevos)) {
         const QFileInfo info(archivo);
         if (QDir::cleanPath(info.absolutePath()) != carpeta || !enUso.contains(info.fileName()))
@@ -596,8 +596,8 @@ public:
 
     void Mudar(const QString &desde, const QString &hacia)
     {
-        const QString origen = QDir::cleanPath(ImagenesInmueble::CarpetaDeInmueble(desde));
-        const QString destino = ImagenesInmueble::CarpetaDeInmueble(hacia);
+        const QString origen = QDir::cleanPath(ImagenesInmueble::CarpetaDeInmueble(m_dm.m_ctx, desde));
+        const QString destino = ImagenesInmueble::CarpetaDeInmueble(m_dm.m_ctx, hacia);
         if (m_dm.m_archivosNuevos.isEmpty() || origen.isEmpty() || origen == QDir::cleanPath(destino))
             return;
         if (destino.isEmpty() || !QDir().mkpath(destino))
@@ -704,9 +704,9 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables)
 {
     const bool nuevo = modo == QLatin1Char('A');
     if (nuevo)
-        Derechos::ExigirAlta(ModulosSistema.Inmuebles);
+        Derechos::ExigirAlta(m_ctx, ModulosSistema.Inmuebles);
     else if (modo == QLatin1Char('M') || modo == QLatin1Char('C'))
-        Derechos::ExigirModificacion(ModulosSistema.Inmuebles);
+        Derechos::ExigirModificacion(m_ctx, ModulosSistema.Inmuebles);
     else
         throw ErrorVardelia(QStringLiteral("El inmueble se está viendo en modo de sólo lectura: no se guarda."));
     if (!qInmueble.Abierto() || qInmueble.FilaActual() < 0)

@@ -2,6 +2,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QObject>
 #include <QSet>
@@ -68,20 +69,22 @@ struct ColumnaInmueble {
 // PublicacionesDeInmueble, InmueblesComparables), the agency's property types
 // and the per-type code counter.
 //
-// Every read is limited to the current agency. The editor creates one module,
-// opens the datasets it shows with Abrir* and frees the module with itself;
-// what was not saved goes with it.
+// Every read is limited to the agency of the work context the module was
+// created with (the editor passes the session's, ContextoDeTrabajo::Actual()).
+// The editor creates one module, opens the datasets it shows with Abrir* and
+// frees the module with itself; what was not saved goes with it.
 class TDM_Inmuebles : public QObject
 {
     Q_OBJECT
 public:
-    explicit TDM_Inmuebles(QObject *parent = nullptr);
+    explicit TDM_Inmuebles(const ContextoDeTrabajo &contexto, QObject *parent = nullptr);
     // Removes the picture files written for the property that was not saved.
     ~TDM_Inmuebles() override;
 
     // The connection the module works on (the main one unless set).
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
     Conexion &ConexionDatos() const;
+    const ContextoDeTrabajo &Contexto() const { return m_ctx; }
 
     // --- datasets
     Dataset qTipos;          // idTipo, Nombre, Sigla, Indice, idGrupoInmuebles of the agency, by name
@@ -204,6 +207,7 @@ private:
     class MudanzaImagenes;
     void abrir(Dataset &q, int idInmueble);
     void quitarArchivosSinUso();
+    ContextoDeTrabajo m_ctx;
     Conexion *m_conexion = nullptr;
     int m_filtroImagenes = -1;
     QStringList m_archivosNuevos;

@@ -1,5 +1,6 @@
 #include "properties/prints/FichasInmueble.h"
 
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFormato.h"
@@ -27,7 +28,7 @@ std::vector<QImage> ImagenesParaImpresion(const QString &codigo, const QStringLi
     std::vector<std::pair<size_t, std::future<QImage>>> descargas;
     const int empresa = EmpresaDeTrabajo();
     for (int i = 0; i < nombres.size(); ++i) {
-        const QString archivo = ImagenesInmueble::ArchivoDeImagen(codigo, nombres.at(i));
+        const QString archivo = ImagenesInmueble::ArchivoDeImagen(ContextoDeTrabajo::Actual(), codigo, nombres.at(i));
         if (archivo.isEmpty())
             continue;
         if (QFileInfo(archivo).isFile()) {
@@ -191,7 +192,7 @@ bool DatosFicha::Leer(int id, Conexion *conexion)
             mapa = ruta;
     }
 
-    TDM_Inmuebles dm;
+    TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
     dm.SetConexion(&c);
     dm.AbrirSubRegistros(id, true, false);
     for (int i = 0; i < dm.qOperaciones.CantidadFilas(); ++i) {

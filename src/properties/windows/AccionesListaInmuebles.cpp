@@ -15,6 +15,7 @@
 #include "properties/windows/SeguimientosDeInmueble.h"
 #include "properties/windows/ReIngresoInmueble.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -25,157 +26,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
-#include <QSqlQuery>
-#include <QUrl>
 #include <memory>
-
-namespace AccionesInmuebles {
-
-namespace {
-
-int estadoBloqueado(Conexion &c, int idInmueble)
-{
-    QSqlQuery q = c.EjecutarBloqueando(
-        QStringLiteral("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i AND idEmpresa = :e"),
-        {{"i", idInmueble}, {"e", EmpresaDeTrabajo()}});
-    if (!q.next())
-        throw ErrorConcurrencia();
-    return LeerEntero(q.value(0), 0);
-}
-
-void cambiar(Conexion &c, int idInmueble, int idEstado)
-{
-    Derechos::ExigirModificacion(ModulosSistema.Inmuebles);
-    Transaccion t(c);
-    estadoBloqueado(c, idInmueble);
-    CambiarEstadoInmueble(idInmueble, idEstado, &c);
-    t.Confirmar();
-}
-
-bool existeTabla(Conexion &c, const QString &tabla)
-{
-    const QString sql = c.MotorActual() == Motor::PostgreSQL
-                            ? QStringLiteral("SELECT 1 FROM information_schema.tables WHERE lower(table_name) = lower(:t)")
-                            : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(:t)");
-    return !c.Escalar(sql, {{"t", tabla}}).isNull();
-}
-
-// RTF text: the backslash and braces escaped, characters outside ASCII as
-// \uN? with a signed 16-bit N.
-QString rtf(const QString &texto)
-{
-    QString r;
-    for (const QChar ch : texto) {
-        const ushort u = ch.unicode();
-        if (ch == QLatin1Char('\\') || ch == QLatin1Char('{') || ch == QLatin1Char('}'))
-            r += QLatin1Char('\\') + QString(ch);
-        else if (u == '\n')
-            r += QStringLiteral("\\line ");
-        else if (u < 0x20)
-            continue;
-        else if (u < 0x80)
-            r += ch;
-        else
-            r += QStringLiteral("\\u%1?").arg(static_cast<short>(u));
-    }
-    return r;
-}
-
-}
-
-void MarcarVendido(Conexion &c, int idInmueble)
-{
-    cambiar(c, idInmueble, EstadosInmueble.Vendido);
-}
-
-void MarcarAlquiladoSinContrato(Conexion &c, int idInmueble)
-{
-    cambiar(c, idInmueble, EstadosInmueble.AlquiladoSinContrato);
-}
-
-void Archivar(Conexion &c, int idInmueble)
-{
-    Derechos::ExigirModificacion(ModulosSistema.Inmuebles);
-    Transaccion t(c);
-    const int estado = estadoBloqueado(c, idInmueble);
-    if (estado != EstadosInmueble.Disponible && estado != EstadosInmueble.Vendido)
-        throw ErrorVardelia(kSoloArchivable);
-    CambiarEstadoInmueble(idInmueble, EstadosInmueble.Archivado, &c);
-    c.ModificarUna(QStringLiteral("UPDATE Inmuebles SET archivado = 1 WHERE idInmueble = :i AND idEmpresa = :e"),
-                   {{"i", idInmueble}, {"e", EmpresaDeTrabajo()}});
-    t.Confirmar();
-}
-
-void Eliminar(Conexion &c, int idInmueble)
-{
-    Derechos::ExigirBaja(ModulosSistema.Inmuebles);
-    Transaccion t(c);
-    estadoBloqueado(c, idInmueble);
-    try {
-        // The property's own rows go with it (their keys cascade); any other
-        // record that names it refuses the delete.
-        c.ModificarUna(QStringLiteral("DELETE FROM Inmuebles WHERE idInmueble = :i AND idEmpresa = :e"),
-                       {{"i", idInmueble}, {"e", EmpresaDeTrabajo()}});
-    } catch (const ErrorClaveForanea &) {
-        throw ErrorVardelia(kConRelaciones);
-    }
-    t.Confirmar();
-}
-
-bool TieneVentasPendientes(Conexion &c, int idInmueble)
-{
-    if (!existeTabla(c, QStringLiteral("Ventas")))
-        return false;
-    const bool conFormas = existeTabla(c, QStringLiteral("FormasDePagoVentas"));
-    QString sql = QStringLiteral("SELECT 1 FROM Ventas V WHERE V.idInmueble = :i AND V.idEmpresa = :e AND "
-                                 "(V.idEscriturizacion IS NULL");
-    if (conFormas)
-        sql += QStringLiteral(" OR EXISTS (SELECT 1 FROM FormasDePagoVentas F WHERE F.idVenta = V.idVenta "
-                              "AND F.fechaPago IS NULL)");
-    sql += QLatin1Char(')');
-    return !c.Escalar(sql, {{"i", idInmueble}, {"e", EmpresaDeTrabajo()}}).isNull();
-}
-
-QString DireccionRedVardelia(const QString &portal, int idEmpresa, const QString &nombreEmpresa)
-{
-    const QString base = portal.trimmed();
-    if (base.isEmpty())
-        return {};
-    QUrl url(base.endsWith(QLatin1Char('/')) ? base.chopped(1) + QStringLiteral("/propiedades.aspx")
-                                             : base + QStringLiteral("/propiedades.aspx"));
-    // Every value percent-encoded: an agency name with "&", "#" or spaces
-    // stays one value.
-    url.setQuery(QStringLiteral("idEmpresa=%1&inmobiliaria=%2&idProvincia=-1&idTipoInmueble=-1")
-                     .arg(idEmpresa)
-                     .arg(QString::fromLatin1(QUrl::toPercentEncoding(nombreEmpresa))));
-    return url.toString(QUrl::FullyEncoded);
-}
-
-QString DocumentoClasificados(const QStringList &avisos)
-{
-    QString doc = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\n"
-                                 "\\pard\\f0\\fs24\\b Avisos Clasificados \\b0\\par\n");
-    for (const QString &aviso : avisos) {
-        doc += QStringLiteral("\\trowd\\trgaph108\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs"
-                              "\\cellx9000\n\\pard\\intbl\\f0\\fs20 ")
-               + rtf(aviso.left(100)) + QStringLiteral("\\cell\\row\n");
-    }
-    doc += QStringLiteral("\\pard\\par\n}\n");
-    return doc;
-}
-
-QStringList AvisosClasificados(Conexion &c)
-{
-    QStringList avisos;
-    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT aviso FROM Inmuebles WHERE idEmpresa = :e AND "
-                                            "COALESCE(publicarEnDiario, 0) = 1 ORDER BY titulo, idInmueble"),
-                             {{"e", EmpresaDeTrabajo()}});
-    while (q.next())
-        avisos << LeerTexto(q.value(0));
-    return avisos;
-}
-
-}
 
 // ------------------------------------------------------------- the popup
 
@@ -270,23 +121,12 @@ QString TAccionesListaInmuebles::codigoActual() const
 
 int TAccionesListaInmuebles::estadoActual() const
 {
-    const int id = idActual();
-    if (id <= 0)
-        return 0;
-    return LeerEntero(m_lista->ConexionDatos().Escalar(
-                          QStringLiteral("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i AND idEmpresa = :e"),
-                          {{"i", id}, {"e", EmpresaDeTrabajo()}}),
-                      0);
+    return AccionesInmuebles::EstadoActual(m_lista->ConexionDatos(), ContextoDeTrabajo::Actual(), idActual());
 }
 
 bool TAccionesListaInmuebles::operacionAlquiler() const
 {
-    return !m_lista->ConexionDatos()
-                .Escalar(QStringLiteral("SELECT 1 FROM OperacionesDeInmueble O INNER JOIN Inmuebles I ON "
-                                        "(I.idInmueble = O.idInmueble) WHERE O.idInmueble = :i AND O.idOperacion = 1 "
-                                        "AND I.idEmpresa = :e"),
-                         {{"i", idActual()}, {"e", EmpresaDeTrabajo()}})
-                .isNull();
+    return AccionesInmuebles::OfreceAlquiler(m_lista->ConexionDatos(), ContextoDeTrabajo::Actual(), idActual());
 }
 
 void TAccionesListaInmuebles::Actualizar()
@@ -361,7 +201,8 @@ void TAccionesListaInmuebles::AReservarExecute()
                        "Listado de reservas de alquileres para más detalles."));
 }
 
-void TAccionesListaInmuebles::cambiarEstado(const QString &pregunta, void (*cambio)(Conexion &, int),
+void TAccionesListaInmuebles::cambiarEstado(const QString &pregunta,
+                                            void (*cambio)(Conexion &, const ContextoDeTrabajo &, int),
                                             const QString &hecho)
 {
     const int id = idActual();
@@ -370,7 +211,7 @@ void TAccionesListaInmuebles::cambiarEstado(const QString &pregunta, void (*camb
     if (m_lista->MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
     try {
-        cambio(m_lista->ConexionDatos(), id);
+        cambio(m_lista->ConexionDatos(), ContextoDeTrabajo::Actual(), id);
     } catch (const ErrorVardelia &e) {
         m_lista->MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
         m_lista->AProcesarExecute();
@@ -416,7 +257,7 @@ void TAccionesListaInmuebles::AIndicarReingresoExecute()
 {
     Conexion &con = m_lista->ConexionDatos();
     const int id = idActual();
-    if (id > 0 && AccionesInmuebles::TieneVentasPendientes(con, id)
+    if (id > 0 && AccionesInmuebles::TieneVentasPendientes(con, ContextoDeTrabajo::Actual(), id)
         && m_lista->MensajeConfirmacion(QStringLiteral(
                "¡Atención! El inmueble registra Ventas sin finalizar. ¿Desea continuar de todos modos?"))
                != ServicioMensajes::Si)
@@ -470,7 +311,7 @@ void TAccionesListaInmuebles::AEliminarExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        AccionesInmuebles::Eliminar(m_lista->ConexionDatos(), id);
+        AccionesInmuebles::Eliminar(m_lista->ConexionDatos(), ContextoDeTrabajo::Actual(), id);
     } catch (const ErrorVardelia &e) {
         m_lista->MensajeAdvertencia(e.Mensaje());
         return;
@@ -489,9 +330,8 @@ void TAccionesListaInmuebles::AGenerarClasificadosExecute()
         return;
     }
     QFile archivo(ruta);
-    const QByteArray contenido =
-        AccionesInmuebles::DocumentoClasificados(AccionesInmuebles::AvisosClasificados(m_lista->ConexionDatos()))
-            .toLatin1();
+    const QStringList avisos = AccionesInmuebles::AvisosClasificados(m_lista->ConexionDatos(), ContextoDeTrabajo::Actual());
+    const QByteArray contenido = AccionesInmuebles::DocumentoClasificados(avisos).toLatin1();
     if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || archivo.write(contenido) != contenido.size()) {
         m_lista->MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\nNo se pudo escribir el archivo ")
                                     + ruta);

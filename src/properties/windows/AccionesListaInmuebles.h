@@ -1,51 +1,14 @@
 #pragma once
+#include "properties/engine/AccionesInmuebles.h"
 #include "properties/interface/RegistroPropiedades.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 class Conexion;
+struct ContextoDeTrabajo;
 class QAction;
 class TFInmueblesABM;
-
-// The state changes of the property list, each in one transaction with the
-// modify right of the properties module (delete: the delete right).
-namespace AccionesInmuebles {
-
-// Marks the property sold or rented without a contract (it also leaves the
-// archive).
-void MarcarVendido(Conexion &c, int idInmueble);
-void MarcarAlquiladoSinContrato(Conexion &c, int idInmueble);
-// Archives an available or sold property: state Archivado and the archive
-// flag. Anything else is refused with kSoloArchivable.
-void Archivar(Conexion &c, int idInmueble);
-// Deletes the property with its own rows (operations, pictures, follow-ups,
-// fixed expenses, attributes, publications, comparables); a property that
-// any other record names is refused with kConRelaciones.
-void Eliminar(Conexion &c, int idInmueble);
-// The property has sales not finished (a sale without deed or with an unpaid
-// instalment); false while the sales tables do not exist.
-bool TieneVentasPendientes(Conexion &c, int idInmueble);
-
-// The classified-ads document: an RTF text (saved as ".doc", which word
-// processors open) with the heading "Avisos Clasificados " in Courier New
-// and a one-column table with one ad per row, each cut to 100 characters.
-QString DocumentoClasificados(const QStringList &avisos);
-// The ads of the agency's properties published in the newspaper, by title.
-QStringList AvisosClasificados(Conexion &c);
-
-// The agency's page on the maker's property portal: `portal` +
-// "/propiedades.aspx" with the agency's id and name (percent-encoded) and
-// every province and property type. Empty when the portal is not set.
-QString DireccionRedVardelia(const QString &portal, int idEmpresa, const QString &nombreEmpresa);
-
-inline const QString kSoloArchivable = QStringLiteral("Solo se puede archivar un inmueble disponible o vendido.");
-inline const QString kConRelaciones = QStringLiteral(
-    "No se puede eliminar el inmueble ya que tiene relaciones con otras entidades del sistema.");
-inline const QString kNoDisponibleParaAlquilar =
-    QStringLiteral("El inmueble no se encuentra disponible para alquilar");
-
-}
 
 // The property list's popup entries for renting, reserving, the current
 // contract, the state changes, re-entry, deleting, the PDF of the list and
@@ -102,6 +65,7 @@ private:
     int estadoActual() const;
     QString codigoActual() const;
     bool operacionAlquiler() const;
-    void cambiarEstado(const QString &pregunta, void (*cambio)(Conexion &, int), const QString &hecho);
+    void cambiarEstado(const QString &pregunta, void (*cambio)(Conexion &, const ContextoDeTrabajo &, int),
+                       const QString &hecho);
     TFInmueblesABM *m_lista;
 };

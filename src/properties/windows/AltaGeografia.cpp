@@ -3,10 +3,11 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
-#include "FrameWork/functions/Derechos.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/Geografia.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -57,21 +58,7 @@ void TFAltaGeografia::Inicializar(const QString &modo, int idPadre)
 
 int TFAltaGeografia::guardar(const QString &nombre)
 {
-    if (!EsIdentificadorSQL(m_def.tabla) || !EsIdentificadorSQL(m_def.campoClave) ||
-        !EsIdentificadorSQL(m_def.campoPadre))
-        throw ErrorVardelia(QStringLiteral("Definición de catálogo no válida."));
-    Derechos::ExigirAlta(Derechos::ModuloGeneral);
-    Conexion &c = ConexionDatos();
-    // Key and row in one transaction, the table locked from the key's read
-    // to the commit: two desks adding at once never take the same key.
-    Transaccion t(c);
-    const int id = int(c.NuevaClave(m_def.tabla, m_def.campoClave));
-    c.Modificar(
-        QStringLiteral("INSERT INTO %1 (%2, Nombre, %3) VALUES (:clave, :nombre, :padre)")
-            .arg(m_def.tabla, m_def.campoClave, m_def.campoPadre),
-        {{QStringLiteral("clave"), id}, {QStringLiteral("nombre"), nombre}, {QStringLiteral("padre"), m_idPadre}});
-    t.Confirmar();
-    return id;
+    return Geografia::AgregarHijo(ConexionDatos(), ContextoDeTrabajo::Actual(), m_def.tabla, m_idPadre, nombre);
 }
 
 void TFAltaGeografia::AAceptarExecute()

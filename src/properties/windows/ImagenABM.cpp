@@ -1,5 +1,6 @@
 #include "properties/windows/ImagenABM.h"
 
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/functions/DescargaImagenes.h"
 #include "plataforma/Errores.h"
@@ -114,7 +115,7 @@ void TFImagenABM::ACargarImagenExecute()
     if (archivo.isEmpty())
         return;
     try {
-        if (ImagenesInmueble::CarpetaDeInmueble(m_codigo).isEmpty())
+        if (ImagenesInmueble::CarpetaDeInmueble(ContextoDeTrabajo::Actual(), m_codigo).isEmpty())
             throw ErrorArchivo(QStringLiteral("El código del inmueble (%1) no sirve como carpeta de imágenes.")
                                    .arg(m_codigo));
         m_imagen = ImagenesInmueble::LeerImagen(archivo);
@@ -140,12 +141,12 @@ void TFImagenABM::AAceptarExecute()
             QSet<QString> enUso;
             if (m_modulo)
                 enUso = m_modulo->NombresDeImagenesEnUso();
-            const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(m_codigo);
+            const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(ContextoDeTrabajo::Actual(), m_codigo);
             const QString nombre = ImagenesInmueble::GuardarJpeg(
-                m_imagen, carpeta, ImagenesInmueble::NombrePropuesto(m_nombreElegido), ImagenesInmueble::CalidadJpeg(),
+                m_imagen, carpeta, ImagenesInmueble::NombrePropuesto(m_nombreElegido), ImagenesInmueble::CalidadJpeg(ContextoDeTrabajo::Actual()),
                 enUso);
             if (m_modulo)
-                m_modulo->RegistrarArchivoNuevo(ImagenesInmueble::ArchivoDeImagen(m_codigo, nombre));
+                m_modulo->RegistrarArchivoNuevo(ImagenesInmueble::ArchivoDeImagen(ContextoDeTrabajo::Actual(), m_codigo, nombre));
             m_ruta = nombre;
             m_rutaOrigen = m_nombreElegido.left(100);
         } catch (const std::exception &e) {

@@ -9,6 +9,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/engine/ImagenesInmueble.h"
 #include "properties/windows/InmuebleABM.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/ArchivosEmpresa.h"
 #include "properties/interface/RegistroPropiedades.h"
 
@@ -29,84 +30,6 @@
 #include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-namespace PublicacionImagenes {
-
-QString RutaRemota(int idEmpresa, const QString &codigo, const QString &archivo)
-{
-    return QStringLiteral("/public_html/Vardelia/ImagenesEmpresas/%1/%2/%3")
-        .arg(idEmpresa)
-        .arg(codigo.trimmed(), QFileInfo(archivo).fileName());
-}
-
-QString ArchivoLocal(const Imagen &imagen)
-{
-    const QString ruta = imagen.ruta.trimmed();
-    if (ruta.isEmpty())
-        return {};
-    // A bare name is a file of the property's folder; any other path must
-    // still lead inside the images folder.
-    const QString candidato = ImagenesInmueble::NombreValido(ruta)
-                                  ? ImagenesInmueble::ArchivoDeImagen(imagen.codigo, ruta)
-                                  : QDir::cleanPath(ruta);
-    if (candidato.isEmpty())
-        return {};
-    const QFileInfo archivo(candidato);
-    const QString real = archivo.canonicalFilePath();
-    const QString carpeta = QFileInfo(ImagenesInmueble::CarpetaImagenes()).canonicalFilePath();
-    if (real.isEmpty() || carpeta.isEmpty() || !archivo.isFile() || !real.startsWith(carpeta + QLatin1Char('/')))
-        return {};
-    return real;
-}
-
-Resultado Subir(const CuentaFtp &cuenta, int idEmpresa, const QList<Imagen> &imagenes, const OpcionesFtp &opciones,
-                const std::function<void(int procesadas)> &alProcesar)
-{
-    Resultado r;
-    for (const Imagen &imagen : imagenes) {
-        if (opciones.cancelar && opciones.cancelar()) {
-            r.cancelado = true;
-            break;
-        }
-        ++r.procesadas;
-        const QString local = ArchivoLocal(imagen);
-        const bool subir = !local.isEmpty() && (imagen.origen != 1 || !imagen.sincronizada);
-        if (subir) {
-            const ResultadoFtp subida =
-                SubirArchivoFtp(cuenta, local, RutaRemota(idEmpresa, imagen.codigo, local), opciones);
-            if (subida.cancelado) {
-                r.cancelado = true;
-                break;
-            }
-            if (!subida.subido) {
-                r.fallo = true;
-                r.error = subida;
-            } else if (imagen.origen == 1) {
-                r.subidas << imagen.idImagen;
-            } else {
-                ++r.otrasSubidas;
-            }
-        }
-        if (alProcesar)
-            alProcesar(r.procesadas);
-        if (r.fallo)
-            break;
-    }
-    return r;
-}
-
-void Marcar(Conexion &c, int idEmpresa, const QList<int> &idImagenes)
-{
-    if (idImagenes.isEmpty())
-        return;
-    Transaccion t(c);
-    for (int id : idImagenes)
-        c.Modificar(QStringLiteral("UPDATE Imagenes SET sincronizada = 1 WHERE idImagen = :idImagen"
-                                   " AND idEmpresa = :idEmpresa"),
-                    {{"idImagen", id}, {"idEmpresa", idEmpresa}});
-    t.Confirmar();
-}
-}
 
 namespace {
 
@@ -161,7 +84,7 @@ TFImagenesAPublicar::TFImagenesAPublicar(QWidget *parent) : TFFormBaseInforme(pa
         PublicacionImagenes::Imagen im;
         im.codigo = LeerTexto(q.Valor(QStringLiteral("codigo")));
         im.ruta = LeerTexto(q.Valor(QStringLiteral("ruta")));
-        return QVariant(PublicacionImagenes::ArchivoLocal(im).isEmpty()
+        return QVariant(PublicacionImagenes::ArchivoLocal(m_ctx, im).isEmpty()
                             ? TextoNoExiste
                             : QStringLiteral("Disponible para sincronizar en Internet"));
     });
@@ -261,6 +184,7 @@ void TFImagenesAPublicar::AProcesarExecute()
     if (SQLOriginal.isEmpty())
         return;
     qInforme->Cerrar();
+    m_ctx = ContextoDeTrabajo::Actual();
     AsignarIdEmpresa(*qInforme);
     qInforme->SetParametro(QStringLiteral("verSoloNoSincronizadas"), cbSoloNoSincronizadas->isChecked() ? 1 : 0);
     TFFormBaseInforme::AProcesarExecute();
@@ -305,7 +229,7 @@ void TFImagenesAPublicar::ASincronizarImagenExecute()
     if (m_hilo || !HayFilas())
         return;
     const PublicacionImagenes::Imagen imagen = imagenDeFila(qInforme->FilaActual());
-    if (PublicacionImagenes::ArchivoLocal(imagen).isEmpty()) {
+    if (PublicacionImagenes::ArchivoLocal(ContextoDeTrabajo::Actual(), imagen).isEmpty()) {
         MensajeInformacion(TextoNoExiste);
         return;
     }
@@ -356,9 +280,9 @@ void TFImagenesAPublicar::sincronizar(const QList<PublicacionImagenes::Imagen> &
         }, Qt::QueuedConnection);
     };
     auto resultado = std::make_shared<PublicacionImagenes::Resultado>();
-    const int idEmpresa = UsuarioActual.idEmpresa;
-    m_hilo = QThread::create([cuenta, idEmpresa, imagenes, op, alProcesar, resultado] {
-        *resultado = PublicacionImagenes::Subir(cuenta, idEmpresa, imagenes, op, alProcesar);
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    m_hilo = QThread::create([cuenta, ctx, imagenes, op, alProcesar, resultado] {
+        *resultado = PublicacionImagenes::Subir(cuenta, ctx, imagenes, op, alProcesar);
     });
     connect(m_hilo, &QThread::finished, this, [this, resultado] {
         m_hilo->deleteLater();
@@ -374,7 +298,7 @@ void TFImagenesAPublicar::alTerminar(const PublicacionImagenes::Resultado &r)
     m_detener.reset();
     // What was uploaded stays marked even when the run stopped later.
     try {
-        PublicacionImagenes::Marcar(ConexionDatos(), UsuarioActual.idEmpresa, r.subidas);
+        PublicacionImagenes::Marcar(ConexionDatos(), ContextoDeTrabajo::Actual(), r.subidas);
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("sincronizar las imágenes"), e);
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "plataforma/Ftp.h"
+#include "properties/engine/PublicacionImagenes.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "properties/interface/RegistroPropiedades.h"
 
 #include <QList>
@@ -12,48 +14,6 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QThread;
-
-// The copy of the agency's property pictures to its web space by FTP, so
-// that other computers and the web can show them.
-namespace PublicacionImagenes {
-
-// One listed picture: origin 1 a property picture (marked as synchronised
-// once uploaded), 2 a comparable's picture, 3 an appraisal's location
-// picture (uploaded on every run, never marked).
-struct Imagen {
-    int origen = 1;
-    int idImagen = 0;
-    QString codigo;      // the property's code (trimmed for the folder)
-    QString ruta;        // the stored name of the picture's file
-    bool sincronizada = false;
-};
-
-// "/public_html/Vardelia/ImagenesEmpresas/" + agency + "/" + trimmed code + "/" + file name.
-QString RutaRemota(int idEmpresa, const QString &codigo, const QString &archivo);
-// The picture's file on this computer: only a file that exists inside the
-// images folder, by canonical path (links and ".." resolved); empty otherwise.
-QString ArchivoLocal(const Imagen &imagen);
-
-struct Resultado {
-    int procesadas = 0;
-    QList<int> subidas;      // idImagen of the property pictures uploaded (to mark)
-    int otrasSubidas = 0;    // comparables and locations uploaded
-    bool fallo = false;      // an upload failed and the run stopped after it
-    bool cancelado = false;
-    ResultadoFtp error;      // the failed upload
-};
-
-// Uploads the pictures in order, stopping after the first failed upload or
-// when `opciones.cancelar` says so. A property picture already synchronised,
-// and a picture whose file is not on this computer, are skipped.
-// `alProcesar(n)` is called after each row. Touches no database and no
-// window: it runs on a worker thread.
-Resultado Subir(const CuentaFtp &cuenta, int idEmpresa, const QList<Imagen> &imagenes, const OpcionesFtp &opciones,
-                const std::function<void(int procesadas)> &alProcesar = {});
-
-// Marks the uploaded property pictures of the agency as synchronised.
-void Marcar(Conexion &c, int idEmpresa, const QList<int> &idImagenes);
-}
 
 // "Listado de imagenes a publicar en Web".
 class TFImagenesAPublicar : public TFFormBaseInforme
@@ -98,4 +58,7 @@ private:
     PublicacionImagenes::Imagen imagenDeFila(int fila) const;
     QThread *m_hilo = nullptr;
     std::shared_ptr<std::atomic_bool> m_detener;
+    // The session's work context as of the last reading of the list (the
+    // images folder of the calculated column).
+    ContextoDeTrabajo m_ctx;
 };

@@ -1,5 +1,6 @@
 #include "properties/windows/InmuebleABM.h"
 
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
@@ -40,7 +41,7 @@ TFInmuebleABM::TFInmuebleABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     Panel3->setText(QStringLiteral("Inmueble"));
     resize(980, 700);
 
-    m_dm = new TDM_Inmuebles(this);
+    m_dm = new TDM_Inmuebles(ContextoDeTrabajo::Actual(), this);
     m_enlace = new EnlaceCampos(&m_dm->qInmueble, this);
 
     qPaises.SetSQL(QStringLiteral("Select idPais, Nombre From Paises Order by Nombre"));

@@ -1,5 +1,6 @@
 #include "properties/windows/InmuebleComparableABM.h"
 
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -179,7 +180,7 @@ void TFInmuebleComparableABM::ACargarImagenExecute()
     if (archivo.isEmpty())
         return;
     try {
-        if (ImagenesInmueble::CarpetaDeInmueble(m_codigo).isEmpty())
+        if (ImagenesInmueble::CarpetaDeInmueble(ContextoDeTrabajo::Actual(), m_codigo).isEmpty())
             throw ErrorArchivo(QStringLiteral("El código del inmueble (%1) no sirve como carpeta de imágenes.")
                                    .arg(m_codigo));
         m_imagen = ImagenesInmueble::LeerImagen(archivo);
@@ -218,10 +219,10 @@ void TFInmuebleComparableABM::AAceptarExecute()
     if (!m_imagen.isNull()) {
         try {
             const QString nombre = ImagenesInmueble::GuardarJpeg(
-                m_imagen, ImagenesInmueble::CarpetaDeInmueble(m_codigo), ImagenesInmueble::NombrePropuesto(m_nombreElegido),
+                m_imagen, ImagenesInmueble::CarpetaDeInmueble(ContextoDeTrabajo::Actual(), m_codigo), ImagenesInmueble::NombrePropuesto(m_nombreElegido),
                 CalidadComparable, m_modulo ? m_modulo->NombresDeImagenesEnUso() : QSet<QString>());
             if (m_modulo)
-                m_modulo->RegistrarArchivoNuevo(ImagenesInmueble::ArchivoDeImagen(m_codigo, nombre));
+                m_modulo->RegistrarArchivoNuevo(ImagenesInmueble::ArchivoDeImagen(ContextoDeTrabajo::Actual(), m_codigo, nombre));
             m_rutaImagen = nombre;
             m_imagen = QImage();
         } catch (const std::exception &e) {

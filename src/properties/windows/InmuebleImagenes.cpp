@@ -4,6 +4,7 @@
 // stay in the editor's data module until "Aceptar"; picture files are written
 // as soon as a picture is accepted, and go again if the property is not saved
 // (TDM_Inmuebles).
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "properties/windows/InmuebleABM.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -682,7 +683,7 @@ void TFInmuebleABM::AAltaMultipleImagenesExecute()
     if (archivos.isEmpty())
         return;
     const QString codigo = m_dm->Codigo();
-    const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(codigo);
+    const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(m_dm->Contexto(), codigo);
     Dataset &q = m_dm->qImagenes;
     {
         CursorEspera espera;
@@ -695,14 +696,14 @@ void TFInmuebleABM::AAltaMultipleImagenesExecute()
                         QStringLiteral("El código del inmueble (%1) no sirve como carpeta de imágenes.").arg(codigo));
                 nombre = ImagenesInmueble::GuardarJpeg(ImagenesInmueble::LeerImagen(archivo), carpeta,
                                                        ImagenesInmueble::NombrePropuesto(archivo),
-                                                       ImagenesInmueble::CalidadJpeg(),
+                                                       ImagenesInmueble::CalidadJpeg(m_dm->Contexto()),
                                                        m_dm->NombresDeImagenesEnUso());
             } catch (const std::exception &e) {
                 MensajeInformacion(QStringLiteral("No se pudo cargar la imagen: : ") + TextoDeError(e));
                 continue;
             }
             // The row only once its file is written.
-            m_dm->RegistrarArchivoNuevo(ImagenesInmueble::ArchivoDeImagen(codigo, nombre));
+            m_dm->RegistrarArchivoNuevo(ImagenesInmueble::ArchivoDeImagen(m_dm->Contexto(), codigo, nombre));
             q.Agregar();
             q.SetValor(QStringLiteral("titulo"), QStringLiteral("Imagen %1").arg(i));
             q.SetValor(QStringLiteral("rutaOrigen"), QFileInfo(archivo).fileName().left(100));

@@ -1,6 +1,7 @@
 // The property editor's page "Tasación": the comparables, the applicant, the
 // location picture, the appraised values and the appraisal outputs (print,
 // PDF and mail, in the detail view).
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "properties/windows/InmuebleABM.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
 
@@ -295,13 +296,13 @@ void TFInmuebleABM::ACargarUbicacionExecute()
         return;
     try {
         const QString codigo = m_dm->Codigo();
-        const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(codigo);
+        const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(m_dm->Contexto(), codigo);
         if (carpeta.isEmpty())
             throw ErrorArchivo(QStringLiteral("El código del inmueble (%1) no sirve como carpeta de imágenes.").arg(codigo));
         const QString nombre = ImagenesInmueble::GuardarJpeg(ImagenesInmueble::LeerImagen(archivo), carpeta,
                                                              ImagenesInmueble::NombrePropuesto(archivo), 50,
                                                              m_dm->NombresDeImagenesEnUso());
-        m_dm->RegistrarArchivoNuevo(ImagenesInmueble::ArchivoDeImagen(codigo, nombre));
+        m_dm->RegistrarArchivoNuevo(ImagenesInmueble::ArchivoDeImagen(m_dm->Contexto(), codigo, nombre));
         setValor(QStringLiteral("rutaUbicacionTasacion"), nombre);
         MostrarUbicacionTasacion();
     } catch (const std::exception &e) {

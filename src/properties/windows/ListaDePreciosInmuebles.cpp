@@ -13,6 +13,7 @@
 #include "properties/windows/InmuebleABM.h"
 #include "properties/engine/OperacionesInmueble.h"
 #include "properties/interface/RegistroPropiedades.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -24,123 +25,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-// ------------------------------------------------------------ shared rules
-
-namespace PreciosInmuebles {
-
-QString Consulta(bool conBusqueda)
-{
-    return QStringLiteral(
-               "SELECT I.idInmueble, I.codigo, TI.Nombre AS TipoInmueble, E.descripcion AS Estado, M.Nombre AS moneda,\n"
-               " OP.Operacion AS operacion, I.idEstado, OPI.idOperacion, I.direccion AS calle, I.numero, I.piso, I.dpto,\n"
-               " OPI.precio AS PrecioOriginal,\n"
-               // The step of the active contract that covers its next payment.
-               " (SELECT MAX(AJ.monto) FROM Alquileres A\n"
-               "   INNER JOIN AjustesDeAlquiler AJ ON (AJ.idAlquiler = A.idAlquiler)\n"
-               "   WHERE A.idInmueble = I.idInmueble AND A.activo = 1 AND A.idEmpresa = I.idEmpresa\n"
-               "   AND (SELECT COALESCE(MAX(PA.nroPago), 0) + 1 FROM PagosAlquilerEnc PA\n"
-               "        WHERE PA.idAlquiler = A.idAlquiler) BETWEEN AJ.NroMesDesde AND AJ.NroMesHasta) AS montoPaso\n"
-               "FROM Inmuebles I\n"
-               "INNER JOIN TiposDeInmuebles TI ON (TI.idTipo = I.idTipoInmueble)\n"
-               "INNER JOIN Estados E ON (E.idEstado = I.idEstado)\n"
-               "LEFT OUTER JOIN OperacionesDeInmueble OPI ON (OPI.idInmueble = I.idInmueble)\n"
-               "LEFT OUTER JOIN Operaciones OP ON (OP.idOperacion = OPI.idOperacion)\n"
-               "LEFT OUTER JOIN Monedas M ON (M.idMoneda = OPI.idMoneda)\n"
-               "WHERE %1 (I.idEmpresa = :idEmpresa)\n"
-               " AND ((:archivado = 1) OR (COALESCE(I.archivado, 0) = 0))\n"
-               " AND ((:idTipo = -1) OR (I.idTipoInmueble = :idTipo))\n"
-               " AND ((:idPais = -1) OR (I.idPais = :idPais)) AND ((:idProvincia = -1) OR (I.idProvincia = :idProvincia))\n"
-               " AND ((:idLocalidad = -1) OR (I.idLocalidad = :idLocalidad)) AND ((:idBarrio = -1) OR (I.idBarrio = :idBarrio))\n"
-               " AND ((:idPropietario = -1) OR (I.idPropietario = :idPropietario))\n"
-               " AND ((:idEstado = -1) OR (I.idEstado = :idEstado))\n"
-               " AND ((:idMoneda = -1) OR (OPI.idMoneda = :idMoneda))\n"
-               " AND ((:cantDormitorios = -1) OR (I.cantDormitorios = :cantDormitorios))\n"
-               " AND ((:soloAPublicarEnWeb = 0) OR (I.publicarEnWeb = 1))\n"
-               " AND ((:rangoDePrecios = 0) OR (OPI.precio BETWEEN :precioDesde AND :precioHasta))\n"
-               " AND ((:idOperacion = -1) OR (OPI.idOperacion = :idOperacion) OR ((:idOperacion = -2) AND %2))\n"
-               "ORDER BY TI.Nombre, I.codigo, I.direccion")
-        .arg(conBusqueda ? QStringLiteral("__FILTRO_DE_BUSQUEDA__ AND") : QString(),
-             OperacionesInmueble::CondicionDeVenta(QStringLiteral("OPI.idOperacion")));
-}
-
-void AsignarFiltro(Dataset &q, const TFiltroInmuebles &f, int idEmpresa)
-{
-    const std::pair<const char *, int> valores[] = {
-        {"idTipo", f.idTipo},
-        {"idPais", f.idPais},
-        {"idProvincia", f.idProvincia},
-        {"idLocalidad", f.idLocalidad},
-        {"idBarrio", f.idBarrio},
-        {"idPropietario", f.idPropietario},
-        {"idEstado", f.idEstado},
-        {"idMoneda", f.idMoneda},
-        {"cantDormitorios", f.cantDormitorios},
-        {"idOperacion", f.idOperacion},
-        {"archivado", f.archivado ? 1 : 0},
-        {"soloAPublicarEnWeb", f.soloAPublicarEnWeb ? 1 : 0},
-        {"rangoDePrecios", f.rangoDePrecios ? 1 : 0},
-        {"idEmpresa", idEmpresa},
-    };
-    for (const auto &v : valores)
-        q.SetParametro(QLatin1String(v.first), v.second);
-    q.SetParametro(QStringLiteral("precioDesde"), f.precioDesde.AVariant());
-    q.SetParametro(QStringLiteral("precioHasta"), f.precioHasta.AVariant());
-}
-
-QString Direccion(const QVariant &direccion, const QVariant &numero, const QVariant &piso, const QVariant &dpto)
-{
-    const QString calle = LeerTexto(direccion);
-    const QString p = LeerTexto(piso);
-    if (p.trimmed().isEmpty())
-        return calle;
-    return calle + QStringLiteral(" - Nro:") + LeerTexto(numero).left(3) + QStringLiteral(" Piso:") + p.left(2)
-           + QStringLiteral(" Dto:") + LeerTexto(dpto).left(3);
-}
-
-QHash<int, Importe> SaldosDeVentas(Conexion &c, int idEmpresa)
-{
-    QHash<int, Importe> saldos;
-    // The sales come with their own part of the system; until their tables
-    // exist there is no sale in progress.
-    QStringList tablas;
-    for (const QString &t : c.Base().tables())
-        tablas << t.toLower();
-    if (!tablas.contains(QLatin1String("ventas")) || !tablas.contains(QLatin1String("ajustesprecioventa")))
-        return saldos;
-    QSqlQuery q = c.Ejecutar(QStringLiteral(
-                                 "SELECT V.idInmueble, A.saldoGenerado FROM Ventas V\n"
-                                 "INNER JOIN AjustesPrecioVenta A ON (A.idVenta = V.idVenta)\n"
-                                 "WHERE V.idEmpresa = :idEmpresa AND V.idEscriturizacion IS NULL\n"
-                                 " AND COALESCE(V.cancelado, 0) = 0\n"
-                                 " AND A.idAjuste = (SELECT MAX(A2.idAjuste) FROM AjustesPrecioVenta A2"
-                                 " WHERE A2.idVenta = V.idVenta)\n"
-                                 "ORDER BY V.idVenta"),
-                             {{"idEmpresa", idEmpresa}});
-    while (q.next())
-        if (!q.value(1).isNull())
-            saldos.insert(q.value(0).toInt(), Importe::DesdeVariant(q.value(1)));
-    return saldos;
-}
-
-Importe PrecioActual(int idOperacion, const Importe &precio, const QVariant &montoPaso, int idInmueble,
-                     const QHash<int, Importe> &saldos)
-{
-    if (idOperacion == OperacionesInmueble::Alquiler)
-        return precio + Importe::DesdeVariant(montoPaso);
-    if (idOperacion == OperacionesInmueble::Venta || idOperacion == OperacionesInmueble::VentaFinanciada)
-        return saldos.value(idInmueble, precio);
-    return precio;
-}
-
-void AplicarPorcentaje(Ajuste &a, const Importe &porcentaje, bool sobreFinal)
-{
-    const Importe base = sobreFinal ? a.final : a.actual;
-    const Importe delta = base.Porcentaje(porcentaje, ModoRedondeo::MitadLejosDeCero);
-    a.ajuste = (a.ajuste + delta).Redondear(0, ModoRedondeo::MitadLejosDeCero);
-    a.final += delta;
-}
-}
 
 namespace {
 
@@ -459,27 +343,12 @@ void TFAjustesPreciosInmuebles::AAceptarExecute()
         return;
     int modificados = 0;
     try {
-        Derechos::ExigirModificacion(ModulosSistema.Inmuebles);
-        Conexion &c = conexion();
-        Transaccion t(c);
-        for (int i = 0; i < qAjustes.CantidadFilas(); ++i) {
-            const QVariant nuevo = qAjustes.Valor(i, QStringLiteral("precio"));
-            const QVariant original = qAjustes.Valor(i, QStringLiteral("PrecioOriginal"));
-            if (nuevo.isNull() || Importe::DesdeVariant(nuevo) == Importe::DesdeVariant(original))
-                continue;
-            // The price as it was read: a price another desk changed meanwhile stops the whole adjustment.
-            c.ModificarUna(QStringLiteral("UPDATE OperacionesDeInmueble SET precio = :precio"
-                                          " WHERE idInmueble = :idInmueble AND idOperacion = :idOperacion"
-                                          " AND precio = :original AND idInmueble IN"
-                                          " (SELECT idInmueble FROM Inmuebles WHERE idEmpresa = :idEmpresa)"),
-                           {{"precio", nuevo},
-                            {"idInmueble", qAjustes.Valor(i, QStringLiteral("idInmueble"))},
-                            {"idOperacion", qAjustes.Valor(i, QStringLiteral("idoperacion"))},
-                            {"original", original},
-                            {"idEmpresa", UsuarioActual.idEmpresa}});
-            ++modificados;
-        }
-        t.Confirmar();
+        QList<PreciosInmuebles::PrecioNuevo> precios;
+        for (int i = 0; i < qAjustes.CantidadFilas(); ++i)
+            precios.append({qAjustes.Valor(i, QStringLiteral("idInmueble")),
+                            qAjustes.Valor(i, QStringLiteral("idoperacion")), qAjustes.Valor(i, QStringLiteral("precio")),
+                            qAjustes.Valor(i, QStringLiteral("PrecioOriginal"))});
+        modificados = PreciosInmuebles::GuardarPrecios(conexion(), ContextoDeTrabajo::Actual(), precios);
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;

@@ -10,8 +10,10 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "properties/engine/Personas.h"
 #include "properties/prints/ImpresionPersonasABM.h"
 #include "properties/windows/PersonaABM.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "collections/interface/RegistroCobranzas.h"
@@ -42,38 +44,6 @@ const Rol Roles[] = {
     {"SOLO COMPRADORES", &TTiposPersona::Comprador},
 };
 
-// Where another record uses a person: table and column. The check asks only
-// the tables this database has; the foreign keys refuse the delete of any
-// reference left out here.
-struct Referencia {
-    const char *tabla;
-    const char *columna;
-};
-const Referencia Referencias[] = {
-    {"PagosAlquilerPropEnc", "idPropietario"},
-    {"LiquidacionesPropietarios", "idPropietario"},
-    {"Inmuebles", "idPropietario"},
-    {"CO_UnidadFuncional", "idPropietario"},
-    {"Alquileres", "idInquilino"},
-    {"Eventos", "IdPersona"},
-    {"Eventos", "IdPersona2"},
-    {"Eventos", "IdPersona3"},
-    {"Eventos", "IdPersona4"},
-    {"SL_solicitudes", "idSolicitante"},
-    {"Ventas", "idAsesorVenta"},
-    {"PagosACuentaDePagoVenta", "idAsesorVenta"},
-    {"FormasDePagoVentas", "idAsesorVenta"},
-    // Other uses of a person, so that the user gets this list's own message.
-    {"Inmuebles", "idCoPropietario1"},
-    {"Inmuebles", "idCoPropietario2"},
-    {"Inmuebles", "idDerivador"},
-    {"Inmuebles", "idColega"},
-    {"Inmuebles", "idSolicitanteTasacion"},
-    {"GarantiasDeAlquiler", "idGarante"},
-    {"MovimientosCtaCte", "idPersona"},
-    {"Ventas", "idComprador"},
-};
-
 } // namespace
 
 TFListadoPersonasABM::TFListadoPersonasABM(QWidget *parent) : TFFormBaseABM(parent)
@@ -93,7 +63,6 @@ TFListadoPersonasABM::TFListadoPersonasABM(QWidget *parent) : TFFormBaseABM(pare
         "LEFT OUTER JOIN Profesiones PR ON (P.idProfesion1 = PR.idProfesion AND PR.idEmpresa = P.idEmpresa)\n"
         "WHERE __FILTRO_DE_BUSQUEDA__ AND %1 AND (P.idEmpresa = :idEmpresa)\n"
         "ORDER BY normalizar(P.Nombre), P.Nombre"));
-    qEliminarGenerico.sql = QStringLiteral("DELETE FROM Personas WHERE idPersona = :idPersona AND idEmpresa = :idEmpresa");
 
     DBSG->Modelo()->DefinirColumnas({
         {QStringLiteral("idPersona"), QStringLiteral("Código"), false},
@@ -284,42 +253,28 @@ void TFListadoPersonasABM::AVerMovimientosExecute()
 
 bool TFListadoPersonasABM::TieneRelaciones(int idPersona)
 {
-    Conexion &c = ConexionDatos();
-    for (const Referencia &r : Referencias) {
-        const QString tabla = QString::fromLatin1(r.tabla);
-        const QString columna = QString::fromLatin1(r.columna);
-        if (!EsIdentificadorSQL(tabla) || !EsIdentificadorSQL(columna) || !existeTabla(tabla))
-            continue;
-        const QVariant hay = c.Escalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :idPersona LIMIT 1").arg(tabla, columna),
-                                       {{QStringLiteral("idPersona"), idPersona}});
-        if (!hay.isNull())
-            return true;
-    }
-    return false;
+    return Personas::TieneRelaciones(ConexionDatos(), idPersona);
 }
 
 void TFListadoPersonasABM::AEliminarExecute()
 {
     if (!HayFilas())
         return;
-    if (TieneRelaciones(QTabla->Valor(QStringLiteral("idPersona")).toInt())) {
+    const int idPersona = QTabla->Valor(QStringLiteral("idPersona")).toInt();
+    if (TieneRelaciones(idPersona)) {
         MensajeInformacion(QStringLiteral("No se puede eliminar la persona ya que tiene relaciones con otras "
                                           "entidades del sistema."));
         return;
     }
-    TFFormBaseABM::AEliminarExecute();
+    if (!ConfirmarEliminacion())
+        return;
+    EliminarConMensajes(
+        [this, idPersona] { Personas::Eliminar(ConexionDatos(), ContextoDeTrabajo::Actual(), idPersona); });
 }
 
 QString TFListadoPersonasABM::MensajeConfirmarEliminacion()
 {
     return QStringLiteral("¿Confirma que desea eliminar la Persona seleccionada ?");
-}
-
-void TFListadoPersonasABM::SetParametrosEliminacion()
-{
-    // The person's follow-up notes go with it (their foreign key cascades),
-    // in the same statement and transaction.
-    qEliminarGenerico.SetParametro(QStringLiteral("idPersona"), QTabla->Valor(QStringLiteral("idPersona")));
 }
 
 void TFListadoPersonasABM::AImprimirExecute()

@@ -47,7 +47,6 @@ public slots:
 
 public:
     QString MensajeConfirmarEliminacion() override;
-    void SetParametrosEliminacion() override;
 
 private:
     bool existeTabla(const QString &tabla);

@@ -3,13 +3,12 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
-#include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
-#include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/CatalogosGenerales.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -46,24 +45,6 @@ void TFNuevoAtributoDinamico::FormCreate()
     }
 }
 
-int TFNuevoAtributoDinamico::Insertar(Conexion &c, const QString &descripcion, int idTipoAtributo)
-{
-    Derechos::ExigirAlta(ModulosSistema.Inmuebles);
-    Transaccion t(c);
-    const qint64 id = c.NuevaClave(QStringLiteral("AtributosDinamicos"), QStringLiteral("idAtributoDinamico"));
-    c.Modificar(QStringLiteral("INSERT INTO AtributosDinamicos (idAtributoDinamico, descAtributo, idTipoAtributo,"
-                               " fechaAlta, fechaMod, idUsuario, idEmpresa, estado) VALUES (:id, :descAtributo,"
-                               " :idTipoAtributo, :fechaAlta, NULL, :idUsuario, :idEmpresa, 'A')"),
-                {{QStringLiteral("id"), id},
-                 {QStringLiteral("descAtributo"), descripcion},
-                 {QStringLiteral("idTipoAtributo"), idTipoAtributo},
-                 {QStringLiteral("fechaAlta"), Reloj::Hoy()},
-                 {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
-                 {QStringLiteral("idEmpresa"), EmpresaDeTrabajo()}});
-    t.Confirmar();
-    return int(id);
-}
-
 void TFNuevoAtributoDinamico::AAceptarExecute()
 {
     TFDialogoBaseMDI::AAceptarExecute();
@@ -77,7 +58,9 @@ void TFNuevoAtributoDinamico::AAceptarExecute()
         return;
     }
     try {
-        m_idAtributo = Insertar(ConexionDeTrabajo(m_conexion), descripcion, DBLTipo->KeyValue().toInt());
+        m_idAtributo = CatalogosGenerales::AgregarAtributoDinamico(ConexionDeTrabajo(m_conexion),
+                                                                   ContextoDeTrabajo::Actual(), ModulosSistema.Inmuebles,
+                                                                   descripcion, DBLTipo->KeyValue().toInt());
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("guardar el nuevo atributo"), e);
         return;

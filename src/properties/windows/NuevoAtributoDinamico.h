@@ -11,7 +11,9 @@ class TTarvoEdit;
 // its kind of value (text, number, amount, yes/no and the two ranges). The
 // definition is stored at once, in a transaction of its own, so it stays even
 // when the window that asked for it is cancelled. Definitions are shared by
-// every agency.
+// every agency; the shell's engine stores them
+// (CatalogosGenerales::AgregarAtributoDinamico), with the right to add
+// properties.
 class TFNuevoAtributoDinamico : public TFDialogoBaseMDI, public ITFNuevoAtributoDinamico
 {
     Q_OBJECT
@@ -21,11 +23,6 @@ public:
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
     // After OK: the id of the definition just created.
     int GetIdAtributo() const override { return m_idAtributo; }
-
-    // Stores a definition in a transaction of its own and returns its id:
-    // one more than the largest (1 for the first), taken while the table is
-    // locked against other desks. Needs the right to add properties.
-    static int Insertar(Conexion &c, const QString &descripcion, int idTipoAtributo);
 
     Dataset qTiposDeAtributo; // idTipoAtributo, descTipoAtributo: kinds 1 to 6
 

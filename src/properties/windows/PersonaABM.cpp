@@ -12,10 +12,13 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "properties/engine/Personas.h"
+#include "properties/engine/Seguimientos.h"
 #include "properties/windows/AltaGeografia.h"
 #include "properties/windows/SeguimientoABM.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/kit/SendWhatsApp.h"
@@ -34,40 +37,6 @@
 #include <memory>
 
 namespace {
-
-const char *const CamposPersona[] = {"Nombre",   "idPais",   "idProvincia", "idLocalidad", "Direccion", "Telefonos",
-                                     "celular",  "email",    "CUIT",        "DNI",         "idCondIva", "idProfesion1",
-                                     "idprofesion2", "Obs",  "enteFiscal",  "ctaBancaria", "cbu",       "fechaAlta",
-                                     "fechaMod", "idUsuario", "idEmpresa",  "Estado"};
-
-// Generated statements: a change writes only the edited columns, and a row
-// another desk changed or deleted meanwhile is refused, not overwritten.
-SentenciasActualizacion sentenciasPersona()
-{
-    SentenciasActualizacion s;
-    s.tabla = QStringLiteral("Personas");
-    s.campoClave = QStringLiteral("idPersona");
-    for (const char *c : CamposPersona)
-        s.columnas << QLatin1String(c);
-    return s;
-}
-
-// The notes go under the person's key, bound as :idPersonaTitular when the
-// save runs (for a new person, the key its insert gave back).
-SentenciasActualizacion sentenciasSeguimientos()
-{
-    SentenciasActualizacion s;
-    s.insertar = QStringLiteral(
-        "INSERT INTO SeguimientosDePersona (idPersona, fecha, detalle, idEstado, fechaAlta, fechaMod, idUsuario,"
-        " idEmpresa, estado) VALUES (:idPersonaTitular, :fecha, :detalle, :idEstado, :fechaAlta, :fechaMod,"
-        " :idUsuario, :idEmpresa, :estado) RETURNING idSeguimientoPersona");
-    s.tabla = QStringLiteral("SeguimientosDePersona");
-    s.campoClave = QStringLiteral("idSeguimientoPersona");
-    s.columnas = QStringList{QStringLiteral("fecha"),     QStringLiteral("detalle"),   QStringLiteral("idEstado"),
-                             QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"), QStringLiteral("idUsuario"),
-                             QStringLiteral("estado")};
-    return s;
-}
 
 TDBTarvoEdit *crearEdit(QWidget *padre, const QString &nombre, int largo)
 {
@@ -95,11 +64,8 @@ TFPersonaABM::TFPersonaABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     Panel3->setText(QStringLiteral("Persona"));
     resize(720, 520);
 
-    qPersona.SetSQL(QStringLiteral("Select * From Personas where idPersona = :idPersona and idEmpresa = :idEmpresa"));
-    qPersona.SetSentencias(sentenciasPersona());
-    qSeguimientos.SetSQL(QStringLiteral("Select * From SeguimientosDePersona where idPersona = :idPersona and"
-                                        " idEmpresa = :idEmpresa order by fecha desc, idSeguimientoPersona desc"));
-    qSeguimientos.SetSentencias(sentenciasSeguimientos());
+    Personas::Preparar(qPersona);
+    Seguimientos::PrepararDePersona(qSeguimientos);
     qCondIva.SetSQL(QStringLiteral("Select idCondIva, Descripcion From CondicionesIva Order by Descripcion"));
     // The "not specified" row always comes first, whatever the names.
     qProfesiones.SetSQL(QStringLiteral(
@@ -554,26 +520,8 @@ void TFPersonaABM::AAceptarExecute()
 
 void TFPersonaABM::guardar()
 {
-    Conexion &c = ConexionDatos();
-    const bool nueva = m_modo == QLatin1String("A");
-    if (nueva)
-        Derechos::ExigirAlta(ModulosSistema.Personas);
-    else
-        Derechos::ExigirModificacion(ModulosSistema.Personas);
-
-    qPersona.Editar();
-    qPersona.SetValor(QStringLiteral("Nombre"), NombrePersona());
-    CompletarAuditoria(qPersona, m_modo.at(0));
-
-    Transaccion t(c);
-    qPersona.AplicarActualizaciones(c);
-    const int id = nueva ? LeerEntero(qPersona.Valor(QStringLiteral("idPersona")), 0) : m_idPersona;
-    if (id <= 0)
-        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código de la persona guardada."));
-    qSeguimientos.ParametrosActualizacion().Set(QStringLiteral("idPersonaTitular"), id);
-    qSeguimientos.AplicarActualizaciones(c);
-    t.Confirmar();
-    m_idGuardado = id;
+    m_idGuardado = Personas::Guardar(ConexionDatos(), ContextoDeTrabajo::Actual(), qPersona, qSeguimientos,
+                                     m_modo == QLatin1String("A"), m_idPersona, NombrePersona());
 }
 
 void TFPersonaABM::AModificarExecute()

@@ -6,6 +6,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
+#include "properties/engine/CatalogosInmuebles.h"
 #include "properties/interface/RegistroPropiedades.h"
 
 #include <QFormLayout>
@@ -21,15 +22,7 @@ TFProfesionesABM::TFProfesionesABM(QWidget *parent) : TFFormBaseABMSimpleMaxId(p
     QTabla->SetSQL(QStringLiteral("SELECT * FROM Profesiones\n"
                                   "WHERE __FILTRO_DE_BUSQUEDA__ AND (idEmpresa = :idEmpresa)\n"
                                   "ORDER BY Descripcion"));
-    SentenciasActualizacion s;
-    s.insertar = QStringLiteral("INSERT INTO Profesiones (idProfesion, descripcion, fechaAlta, fechaMod, idUsuario,"
-                                " idEmpresa, estado) VALUES (:idProfesion, :descripcion, :fechaAlta, :fechaMod,"
-                                " :idUsuario, :idEmpresa, :estado)");
-    s.tabla = QStringLiteral("Profesiones");
-    s.campoClave = QStringLiteral("idProfesion");
-    s.columnas = QStringList{QStringLiteral("descripcion"), QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"),
-                             QStringLiteral("idUsuario"), QStringLiteral("estado")};
-    QTabla->SetSentencias(s);
+    CatalogosInmuebles::DefinirEscrituraProfesiones(*QTabla);
 
     ColumnaModelo codigo;
     codigo.campo = QStringLiteral("idProfesion");

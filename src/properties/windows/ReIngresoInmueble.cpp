@@ -12,6 +12,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/windows/BuscarInmueble.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
@@ -19,52 +20,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSqlQuery>
 #include <QToolButton>
-
-void ReingresarInmueble(Conexion &c, int idInmueble, const QDateTime &fecha, const QString &obs,
-                        bool eliminarOperaciones)
-{
-    Derechos::ExigirModificacion(ModulosSistema.Inmuebles);
-    const int empresa = EmpresaDeTrabajo();
-    const Parametros clave{{QStringLiteral("idInmueble"), idInmueble}, {QStringLiteral("idEmpresa"), empresa}};
-    Transaccion t(c);
-    // The property stays locked until the end, so a contract cannot start
-    // on it meanwhile.
-    QSqlQuery inmueble = c.EjecutarBloqueando(
-        QStringLiteral("SELECT idInmueble FROM Inmuebles WHERE idInmueble = :idInmueble AND idEmpresa = :idEmpresa"),
-        clave);
-    if (!inmueble.next())
-        throw ErrorReingreso(QStringLiteral("No se encontró el inmueble indicado."));
-    const int contratos = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM Alquileres WHERE idInmueble = :idInmueble"
-                                                   " AND idEmpresa = :idEmpresa AND activo = 1"
-                                                   " AND COALESCE(cancelado, 0) = 0"),
-                                    clave)
-                              .toInt();
-    if (contratos > 0)
-        throw ErrorReingreso(QStringLiteral("El inmueble tiene un contrato de alquiler vigente: no se puede re "
-                                            "ingresar mientras el contrato esté activo."));
-    Parametros estado = clave;
-    estado.Set(QStringLiteral("disponible"), EstadosInmueble.Disponible);
-    c.ModificarUna(QStringLiteral("UPDATE Inmuebles SET idEstado = :disponible, archivado = 0"
-                                  " WHERE idInmueble = :idInmueble AND idEmpresa = :idEmpresa"),
-                   estado);
-    Parametros historia = clave;
-    historia.Set(QStringLiteral("fecha"), fecha);
-    historia.Set(QStringLiteral("obs"), obs.isEmpty() ? QVariant() : QVariant(obs));
-    historia.Set(QStringLiteral("elimina"), eliminarOperaciones ? 1 : 0);
-    historia.Set(QStringLiteral("hoy"), Reloj::Hoy());
-    historia.Set(QStringLiteral("idUsuario"), UsuarioActual.idUsuario);
-    c.Modificar(QStringLiteral("INSERT INTO ReingresosDeInmuebles (idInmueble, fecha, obs, eliminoOperaciones,"
-                               " fechaAlta, idUsuario, idEmpresa) VALUES (:idInmueble, :fecha, :obs, :elimina, :hoy,"
-                               " :idUsuario, :idEmpresa)"),
-                historia);
-    if (eliminarOperaciones)
-        c.Modificar(QStringLiteral("DELETE FROM OperacionesDeInmueble WHERE idInmueble = :idInmueble"
-                                   " AND idEmpresa = :idEmpresa"),
-                    clave);
-    t.Confirmar();
-}
 
 // ------------------------------------------------------------------ window
 
@@ -202,8 +158,9 @@ void TFReIngresoInmueble::AAceptarExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        ReingresarInmueble(conexion(), m_idInmueble, QDateTime(DTPFecha->date(), QTime(0, 0)),
-                           MObservaciones->toPlainText().trimmed(), CBEliminarOperaciones->isChecked());
+        ReingresarInmueble(conexion(), ContextoDeTrabajo::Actual(), m_idInmueble,
+                           QDateTime(DTPFecha->date(), QTime(0, 0)), MObservaciones->toPlainText().trimmed(),
+                           CBEliminarOperaciones->isChecked());
     } catch (const ErrorReingreso &e) {
         MensajeAdvertencia(e.Mensaje());
         return;

@@ -1,6 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
-#include "plataforma/Errores.h"
+#include "properties/engine/AccionesInmuebles.h"
 
 #include <QDateTime>
 
@@ -11,24 +11,6 @@ class QLabel;
 class QToolButton;
 class TTarvoEdit;
 class TTarvoMemo;
-
-// A re-entry that cannot be made: the property is under a running rental
-// contract, or it is not one of the agency's properties.
-class ErrorReingreso : public ErrorVardelia
-{
-public:
-    using ErrorVardelia::ErrorVardelia;
-};
-
-// Brings a sold, rented or archived property back into the available
-// portfolio, in one transaction of the current agency: the property becomes
-// available and not archived, the re-entry is recorded with its date and
-// remarks and, when asked, the property's operations are deleted. Refused
-// (ErrorReingreso, nothing written) for a property under a running rental
-// contract or not of the agency; any failure rolls everything back. Needs the
-// right to modify properties.
-void ReingresarInmueble(Conexion &c, int idInmueble, const QDateTime &fecha, const QString &obs,
-                        bool eliminarOperaciones);
 
 // The re-entry window ("Re ingreso de inmueble"): the date, the property by
 // its code (typed, or chosen with the property search, archived properties

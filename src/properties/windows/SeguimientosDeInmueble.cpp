@@ -6,8 +6,10 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "properties/engine/Seguimientos.h"
 #include "properties/windows/SeguimientoABM.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -22,22 +24,7 @@ TFSeguimientosDeInmueble::TFSeguimientosDeInmueble(QWidget *parent) : TFDialogoB
     Panel3->setText(QStringLiteral("Seguimientos del inmueble"));
     resize(680, 460);
 
-    qSeguimientos.SetSQL(QStringLiteral(
-        "select S.*, CASE S.idEstado WHEN 1 THEN 'Activo' WHEN 2 THEN 'Finalizado' WHEN 3 THEN 'Archivado' END"
-        " as EstadoSeg from SeguimientosDeInmueble S where S.idInmueble = :idInmueble and S.idEmpresa = :idEmpresa"
-        " and ((:soloActivos = 0) or ((:soloActivos = 1) and (S.idEstado = 1)))"
-        " order by S.fecha desc, S.idSeguimientoInmueble desc"));
-    SentenciasActualizacion s;
-    s.insertar = QStringLiteral(
-        "INSERT INTO SeguimientosDeInmueble (idInmueble, fecha, detalle, idEstado, fechaAlta, fechaMod, idUsuario,"
-        " idEmpresa, estado) VALUES (:idInmueble, :fecha, :detalle, :idEstado, :fechaAlta, :fechaMod, :idUsuario,"
-        " :idEmpresa, :estado) RETURNING idSeguimientoInmueble");
-    s.tabla = QStringLiteral("SeguimientosDeInmueble");
-    s.campoClave = QStringLiteral("idSeguimientoInmueble");
-    s.columnas = QStringList{QStringLiteral("fecha"),     QStringLiteral("detalle"),   QStringLiteral("idEstado"),
-                             QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"), QStringLiteral("idUsuario"),
-                             QStringLiteral("estado")};
-    qSeguimientos.SetSentencias(s);
+    Seguimientos::PrepararDeInmueble(qSeguimientos);
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     raiz->setContentsMargins(8, 8, 8, 8);
@@ -227,21 +214,8 @@ void TFSeguimientosDeInmueble::AEliminarExecute()
 void TFSeguimientosDeInmueble::AAplicarCambiosExecute()
 {
     try {
-        bool altas = false, modificaciones = false;
-        for (int f = 0; f < qSeguimientos.CantidadFilas(); ++f) {
-            altas = altas || qSeguimientos.EstadoDeFila(f) == EstadoFila::Insertada;
-            modificaciones = modificaciones || qSeguimientos.EstadoDeFila(f) == EstadoFila::Modificada;
-        }
-        if (altas)
-            Derechos::ExigirAlta(ModulosSistema.Inmuebles);
-        if (modificaciones)
-            Derechos::ExigirModificacion(ModulosSistema.Inmuebles);
-        if (m_huboBajas)
-            Derechos::ExigirBaja(ModulosSistema.Inmuebles);
-        Conexion &c = ConexionDatos();
-        Transaccion t(c);
-        qSeguimientos.AplicarActualizaciones(c);
-        t.Confirmar();
+        Seguimientos::Aplicar(ConexionDatos(), ContextoDeTrabajo::Actual(), qSeguimientos, ModulosSistema.Inmuebles,
+                              m_huboBajas);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;

@@ -12,6 +12,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "properties/engine/CatalogosInmuebles.h"
 #include "properties/interface/RegistroPropiedades.h"
 
 #include <QCheckBox>
@@ -49,13 +50,7 @@ TFTiposInmueblesABM::TFTiposInmueblesABM(QWidget *parent) : TFFormBaseABMSimple(
     QTabla->SetSQL(QStringLiteral("SELECT * FROM TiposDeInmuebles\n"
                                   "WHERE __FILTRO_DE_BUSQUEDA__ AND (idEmpresa = :idEmpresa)\n"
                                   "ORDER BY Nombre"));
-    SentenciasActualizacion s;
-    s.tabla = QStringLiteral("TiposDeInmuebles");
-    s.campoClave = QStringLiteral("idTipo");
-    s.columnas = {"Nombre",     "Sigla",    "indice",    "diaVto",    "diaVtoProp", "diaVtoImpresion",
-                  "diaInicialCalculoMora",  "aplicaTopeFacturableAlq", "idGrupoInmuebles", "idTipoWeb",
-                  "fechaAlta",  "fechaMod", "idUsuario", "idEmpresa", "estado"};
-    QTabla->SetSentencias(s);
+    CatalogosInmuebles::DefinirEscrituraTiposDeInmuebles(*QTabla);
 
     qGrupos.DefinirCampos({QStringLiteral("idGrupo"), QStringLiteral("Nombre")});
     qGrupos.CargarFilas({{-1, QStringLiteral("- Sin Definir -")},

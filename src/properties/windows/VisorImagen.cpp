@@ -1,5 +1,6 @@
 #include "properties/windows/VisorImagen.h"
 
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "FrameWork/functions/DescargaImagenes.h"
 #include "properties/engine/ImagenesInmueble.h"
 
@@ -33,7 +34,7 @@ void TVisorImagen::SetTextoVacio(const QString &texto)
 void TVisorImagen::MostrarGuardada(const QString &codigo, const QString &nombre, int idEmpresa,
                                    DescargadorImagenes *descargas)
 {
-    const QString archivo = ImagenesInmueble::ArchivoDeImagen(codigo, nombre);
+    const QString archivo = ImagenesInmueble::ArchivoDeImagen(ContextoDeTrabajo::Actual(), codigo, nombre);
     if (!archivo.isEmpty() && QFileInfo(archivo).isFile()) {
         QImageReader lector(archivo);
         lector.setAutoTransform(true);

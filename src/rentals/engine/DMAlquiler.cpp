@@ -65,9 +65,11 @@ QStringList ValidarAjusteContrato(int desde, int hasta, const Importe &monto, in
     return lineas;
 }
 
-TDMAlquiler::TDMAlquiler(Conexion *conexion, QObject *parent)
-    : QObject(parent), Inmueble(conexion), Inquilino(conexion), m_conexion(conexion)
+TDMAlquiler::TDMAlquiler(const ContextoDeTrabajo &contexto, Conexion *conexion, QObject *parent)
+    : QObject(parent), Inmueble(conexion), Inquilino(conexion), m_ctx(contexto), m_conexion(conexion)
 {
+    Inmueble.SetEmpresa(m_ctx.idEmpresa);
+    Inquilino.SetEmpresa(m_ctx.idEmpresa);
     qAlquiler.SetSQL(QStringLiteral("Select * From Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"));
     qAlquiler.SetSentencias(SentenciasDeTabla(QStringLiteral("Alquileres"), QStringLiteral("idAlquiler"), {}));
 
@@ -75,11 +77,17 @@ TDMAlquiler::TDMAlquiler(Conexion *conexion, QObject *parent)
         "Select G.*, (CASE WHEN G.idFacturacion > 0 THEN 'Sí' ELSE 'No' END) as Facturado"
         " From GastosNuevoAlquiler G where G.idAlquiler = :idAlquiler and G.idEmpresa = :idEmpresa"
         " order by G.cobrarEnNroPago, G.idGasto"));
-    qGastos.SetSentencias(SentenciasDeTabla(
+    SentenciasActualizacion gastos = SentenciasDeTabla(
         QStringLiteral("GastosNuevoAlquiler"), QStringLiteral("idGasto"),
         {"idAlquiler", "idTipoGastoContrato", "descripcion", "monto", "fechaVto", "fechaPago", "montoPagado",
          "cobrarEnNroPago", "idPagoCobrado", "retieneInmobiliaria", "numRecibo", "idFacturacion", "idCierre",
-         "fechaAlta", "fechaMod", "idUsuario", "idEmpresa", "estado"}));
+         "fechaAlta", "fechaMod", "idUsuario", "idEmpresa", "estado"});
+    // An expense a payment collected, or a cash closing took, meanwhile is
+    // neither changed nor deleted: the check before the save reads only the
+    // rows already stamped, so the write itself asks for the stamps still
+    // empty.
+    gastos.condicion = QStringLiteral("idCierre IS NULL AND idPagoCobrado IS NULL");
+    qGastos.SetSentencias(gastos);
 
     qGarantias.SetSQL(
         QStringLiteral("Select G.idGarantia, G.idAlquiler, G.idGarante, P.Nombre as Garante, P.celular as Celular,"
@@ -133,6 +141,13 @@ void TDMAlquiler::editarContrato()
         qAlquiler.Editar();
 }
 
+void TDMAlquiler::SetContexto(const ContextoDeTrabajo &contexto)
+{
+    const int idEmpresa = m_ctx.idEmpresa;
+    m_ctx = contexto;
+    m_ctx.idEmpresa = idEmpresa;
+}
+
 // ------------------------------------------------------------------ opening
 
 bool TDMAlquiler::Abrir(const QString &modo, int idAlquiler)
@@ -148,15 +163,17 @@ bool TDMAlquiler::Abrir(const QString &modo, int idAlquiler)
     m_gastosBorrados.clear();
     m_recibosNumerados.clear();
     Inmueble = TInmueble(m_conexion);
+    Inmueble.SetEmpresa(m_ctx.idEmpresa);
     Inquilino = TPersona(m_conexion);
+    Inquilino.SetEmpresa(m_ctx.idEmpresa);
 
     Conexion &c = ConexionDatos();
     for (Dataset *q : {&qAlquiler, &qGastos, &qGarantias, &qAjustes}) {
         q->SetParametro(QStringLiteral("idAlquiler"), m_idAlquiler);
-        AsignarIdEmpresa(*q);
+        AsignarIdEmpresa(*q, m_ctx);
         q->Abrir(c);
     }
-    AsignarIdEmpresa(qRecaudadoras);
+    AsignarIdEmpresa(qRecaudadoras, m_ctx);
     qRecaudadoras.Abrir(c);
     qTipos.Abrir(c);
 
@@ -165,9 +182,9 @@ bool TDMAlquiler::Abrir(const QString &modo, int idAlquiler)
         qAlquiler.Agregar();
         qAlquiler.SetValor(QStringLiteral("fecha"), Reloj::Hoy());
         qAlquiler.SetValor(QStringLiteral("tipoMora"), 0);
-        qAlquiler.SetValor(QStringLiteral("porcMoraDiario"), ParametrosEmpresa.porcMoraDiario.AVariant());
+        qAlquiler.SetValor(QStringLiteral("porcMoraDiario"), m_ctx.parametros.porcMoraDiario.AVariant());
         qAlquiler.SetValor(QStringLiteral("importeMoraDiario"), Importe().AVariant());
-        qAlquiler.SetValor(QStringLiteral("AlquilerGarantizado"), ParametrosEmpresa.AlqGarantizados ? 1 : 0);
+        qAlquiler.SetValor(QStringLiteral("AlquilerGarantizado"), m_ctx.parametros.AlqGarantizados ? 1 : 0);
         qAlquiler.SetValor(QStringLiteral("FacturacionElectronica"), 0);
         qAlquiler.SetValor(QStringLiteral("FacturacionElectronicaInq"), 0);
         qAlquiler.SetValor(QStringLiteral("cantMesesDeposito"), 0);
@@ -182,11 +199,13 @@ bool TDMAlquiler::Abrir(const QString &modo, int idAlquiler)
         Inmueble.Cargar(LeerEntero(campo(QStringLiteral("idInmueble")), 0));
     } catch (const ErrorVardelia &) {
         Inmueble = TInmueble(m_conexion);
+        Inmueble.SetEmpresa(m_ctx.idEmpresa);
     }
     try {
         Inquilino.Cargar(LeerEntero(campo(QStringLiteral("idInquilino")), 0));
     } catch (const ErrorVardelia &) {
         Inquilino = TPersona(m_conexion);
+        Inquilino.SetEmpresa(m_ctx.idEmpresa);
     }
     editarContrato();
     return true;
@@ -205,14 +224,14 @@ void TDMAlquiler::SetInmueble(const TInmueble &inmueble)
     if (GrabaContrato()) {
         editarContrato();
         setCampo(QStringLiteral("FacturacionElectronica"),
-                 CondicionIvaFacturaElectronica(Inmueble.Propietario.idCondIVA, m_conexion) ? 1 : 0);
+                 CondicionIvaFacturaElectronica(Inmueble.Propietario.idCondIVA, &ConexionDatos()) ? 1 : 0);
     }
     if (EsNuevo()) {
         setCampo(QStringLiteral("idInmueble"), Inmueble.idInmueble);
-        setCampo(QStringLiteral("diaVto"), DiaVencimiento(Inmueble.idTipoInmueble, false, m_conexion));
-        setCampo(QStringLiteral("diaInicialCalculoMora"), DiaInicialCalculoMora(Inmueble.idTipoInmueble, m_conexion));
-        setCampo(QStringLiteral("diaVtoPropietario"),
-                 DiaVencimientoPropietario(Inmueble.idTipoInmueble, m_conexion));
+        Conexion &c = ConexionDatos();
+        setCampo(QStringLiteral("diaVto"), DiaVencimiento(c, m_ctx, Inmueble.idTipoInmueble, false));
+        setCampo(QStringLiteral("diaInicialCalculoMora"), DiaInicialCalculoMora(c, m_ctx, Inmueble.idTipoInmueble));
+        setCampo(QStringLiteral("diaVtoPropietario"), DiaVencimientoPropietario(c, m_ctx, Inmueble.idTipoInmueble));
     }
     RecalcularAjustes();
 }
@@ -220,6 +239,7 @@ void TDMAlquiler::SetInmueble(const TInmueble &inmueble)
 void TDMAlquiler::LimpiarInmueble()
 {
     Inmueble = TInmueble(m_conexion);
+    Inmueble.SetEmpresa(m_ctx.idEmpresa);
     if (EsNuevo())
         setCampo(QStringLiteral("idInmueble"), QVariant());
 }
@@ -234,13 +254,14 @@ void TDMAlquiler::SetInquilino(const TPersona &persona)
 void TDMAlquiler::LimpiarInquilino()
 {
     Inquilino = TPersona(m_conexion);
+    Inquilino.SetEmpresa(m_ctx.idEmpresa);
     setCampo(QStringLiteral("idInquilino"), QVariant());
 }
 
 bool TDMAlquiler::BuscarInmueblePorCodigo(const QString &codigo, TInmueble &destino)
 {
     Parametros p{{"codigo", codigo.trimmed().toUpper()}};
-    AsignarIdEmpresa(p);
+    AsignarIdEmpresa(p, m_ctx);
     const int id = LeerEntero(ConexionDatos().Escalar(
                                   "select idInmueble from Inmuebles where UPPER(codigo) = :codigo and "
                                   "idEmpresa = :idEmpresa and COALESCE(archivado, 0) = 0 order by fechaIngreso",
@@ -248,7 +269,7 @@ bool TDMAlquiler::BuscarInmueblePorCodigo(const QString &codigo, TInmueble &dest
                               0);
     if (id <= 0)
         return false;
-    destino.Cargar(id);
+    destino.Cargar(id, m_ctx);
     return true;
 }
 
@@ -474,7 +495,7 @@ void TDMAlquiler::AgregarGasto(const DatosGasto &d)
         qGastos.SetValor(QStringLiteral("idAlquiler"), m_idAlquiler);
     qGastos.SetValor(QStringLiteral("Facturado"), QStringLiteral("No"));
     escribirGasto(d);
-    CompletarAuditoria(qGastos, QLatin1Char('A'));
+    CompletarAuditoria(qGastos, QLatin1Char('A'), m_ctx);
     qGastos.Publicar();
 }
 
@@ -487,7 +508,7 @@ void TDMAlquiler::ModificarGasto(const DatosGasto &d)
     escribirGasto(d);
     // A receipt number once given stays with its expense, even when the
     // payment is cleared: the number was used.
-    CompletarAuditoria(qGastos, nueva ? QLatin1Char('A') : QLatin1Char('M'));
+    CompletarAuditoria(qGastos, nueva ? QLatin1Char('A') : QLatin1Char('M'), m_ctx);
     qGastos.Publicar();
 }
 
@@ -525,29 +546,30 @@ bool TDMAlquiler::GastoEsperaRecibo() const
     return qGastos.FilaActual() >= 0 && m_gastosARecibir.contains(qGastos.Marca());
 }
 
-QString VistaPreviaNumeroReciboGasto(Conexion *c)
+QString VistaPreviaNumeroReciboGasto(Conexion &c, const ContextoDeTrabajo &ctx)
 {
-    Transaccion t(ConexionDeTrabajo(c));
-    return SiguienteNumeroReciboGasto(c);
+    Transaccion t(c);
+    return SiguienteNumeroReciboGasto(c, ctx);
 }
 
 QString TDMAlquiler::tomarNumeroRecibo(Conexion &c) const
 {
-    const int entidad = ParametrosEmpresa.idRecaudadoraGastosContrato;
-    const QString numero = SiguienteNumeroReciboGasto(&c);
+    const int entidad = m_ctx.parametros.idRecaudadoraGastosContrato;
+    const QString numero = SiguienteNumeroReciboGasto(c, m_ctx);
     if (!numero.isEmpty()) {
         if (entidad > 0)
-            IncrementarNumeroReciboEntidad(entidad, &c);
+            IncrementarNumeroReciboEntidad(c, m_ctx.idEmpresa, entidad);
         else
-            IncrementarNumeroReciboInquilino(&c);
+            IncrementarNumeroReciboInquilino(c, m_ctx.idEmpresa);
     }
     return numero;
 }
 
-QString SiguienteNumeroReciboGasto(Conexion *c)
+QString SiguienteNumeroReciboGasto(Conexion &c, const ContextoDeTrabajo &ctx)
 {
-    const int entidad = ParametrosEmpresa.idRecaudadoraGastosContrato;
-    return entidad > 0 ? SiguienteNumeroReciboEntidad(entidad, c) : SiguienteNumeroReciboInquilino(c);
+    const int entidad = ctx.parametros.idRecaudadoraGastosContrato;
+    return entidad > 0 ? SiguienteNumeroReciboEntidad(c, ctx.idEmpresa, entidad)
+                       : SiguienteNumeroReciboInquilino(c, ctx.idEmpresa);
 }
 
 QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &montoPagado, int cobrarEnNroPago,
@@ -569,7 +591,7 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
         return {};
     }
 
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Derechos::ExigirModificacion(m_ctx, ModulosSistema.Alquileres);
     Conexion &c = ConexionDatos();
     QString numero = numeroActual;
     const QDate hoy = Reloj::Hoy();
@@ -582,9 +604,9 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
                      {"cobrarEnNroPago", cobrarEnNroPago},
                      {"numRecibo", numero.isEmpty() ? QVariant() : QVariant(numero)},
                      {"hoy", hoy},
-                     {"idUsuario", UsuarioActual.idUsuario},
+                     {"idUsuario", m_ctx.usuario.idUsuario},
                      {"idGasto", qGastos.Valor(QStringLiteral("idGasto"))}};
-        AsignarIdEmpresa(p);
+        AsignarIdEmpresa(p, m_ctx);
         c.ModificarUna("UPDATE GastosNuevoAlquiler SET fechaPago = :fechaPago, montoPagado = :montoPagado, "
                        "cobrarEnNroPago = :cobrarEnNroPago, numRecibo = :numRecibo, fechaMod = :hoy, "
                        "idUsuario = :idUsuario, estado = 'M' WHERE idGasto = :idGasto AND idEmpresa = :idEmpresa "
@@ -599,7 +621,7 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
     qGastos.SetValorGuardado(QStringLiteral("cobrarEnNroPago"), cobrarEnNroPago);
     qGastos.SetValorGuardado(QStringLiteral("numRecibo"), numero.isEmpty() ? QVariant() : QVariant(numero));
     qGastos.SetValorGuardado(QStringLiteral("fechaMod"), hoy);
-    qGastos.SetValorGuardado(QStringLiteral("idUsuario"), UsuarioActual.idUsuario);
+    qGastos.SetValorGuardado(QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario);
     qGastos.SetValorGuardado(QStringLiteral("estado"), QStringLiteral("M"));
     return numero == numeroActual ? QString() : numero;
 }
@@ -610,16 +632,16 @@ void TDMAlquiler::MarcarGastoFacturado(int idFactura)
         return;
     if (EsNuevo() || !GastoGuardado())
         throw ErrorVardelia(QStringLiteral("Primero grabe el gasto para poder facturarlo."));
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Derechos::ExigirModificacion(m_ctx, ModulosSistema.Alquileres);
     Conexion &c = ConexionDatos();
     const QDate hoy = Reloj::Hoy();
     {
         Transaccion t(c);
         Parametros p{{"idFactura", idFactura},
                      {"hoy", hoy},
-                     {"idUsuario", UsuarioActual.idUsuario},
+                     {"idUsuario", m_ctx.usuario.idUsuario},
                      {"idGasto", qGastos.Valor(QStringLiteral("idGasto"))}};
-        AsignarIdEmpresa(p);
+        AsignarIdEmpresa(p, m_ctx);
         c.ModificarUna("UPDATE GastosNuevoAlquiler SET idFacturacion = :idFactura, fechaMod = :hoy, "
                        "idUsuario = :idUsuario, estado = 'M' WHERE idGasto = :idGasto AND idEmpresa = :idEmpresa "
                        "AND idFacturacion IS NULL",
@@ -629,7 +651,7 @@ void TDMAlquiler::MarcarGastoFacturado(int idFactura)
     qGastos.SetValorGuardado(QStringLiteral("idFacturacion"), idFactura);
     qGastos.SetValorGuardado(QStringLiteral("Facturado"), QStringLiteral("Sí"));
     qGastos.SetValorGuardado(QStringLiteral("fechaMod"), hoy);
-    qGastos.SetValorGuardado(QStringLiteral("idUsuario"), UsuarioActual.idUsuario);
+    qGastos.SetValorGuardado(QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario);
     qGastos.SetValorGuardado(QStringLiteral("estado"), QStringLiteral("M"));
 }
 
@@ -671,7 +693,7 @@ void TDMAlquiler::CargarGastosDeReserva(Dataset &datos)
 int TDMAlquiler::estadoActualInmueble(Conexion &c) const
 {
     Parametros p{{"idInmueble", Inmueble.idInmueble}};
-    AsignarIdEmpresa(p);
+    AsignarIdEmpresa(p, m_ctx);
     QSqlQuery q = c.EjecutarBloqueando(
         "select idEstado from Inmuebles where idInmueble = :idInmueble and idEmpresa = :idEmpresa", p);
     return q.next() ? LeerEntero(q.value(0), 0) : 0;
@@ -706,7 +728,7 @@ void TDMAlquiler::comprobarGastosBloqueados()
     if (tocados.isEmpty())
         return;
     Parametros p{{"idAlquiler", m_idAlquiler}};
-    AsignarIdEmpresa(p);
+    AsignarIdEmpresa(p, m_ctx);
     QSqlQuery q = ConexionDatos().EjecutarBloqueando(
         "select idGasto, descripcion from GastosNuevoAlquiler where idAlquiler = :idAlquiler and "
         "idEmpresa = :idEmpresa and (idCierre is not null or idPagoCobrado is not null)",
@@ -737,7 +759,7 @@ void TDMAlquiler::numerarRecibos(Conexion &c)
 void TDMAlquiler::cerrarReservas(Conexion &c, int idAlquiler)
 {
     Parametros p{{"idAlquiler", idAlquiler}, {"idInmueble", Inmueble.idInmueble}};
-    AsignarIdEmpresa(p);
+    AsignarIdEmpresa(p, m_ctx);
     if (m_idReserva > 0) {
         Parametros pr = p;
         pr.Set(QStringLiteral("idReserva"), m_idReserva);
@@ -758,9 +780,9 @@ void TDMAlquiler::Grabar()
     if (!m_encontrado)
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
     if (EsNuevo())
-        Derechos::ExigirAlta(ModulosSistema.Alquileres);
+        Derechos::ExigirAlta(m_ctx, ModulosSistema.Alquileres);
     else
-        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+        Derechos::ExigirModificacion(m_ctx, ModulosSistema.Alquileres);
     const QStringList lineas = ValidarContrato();
     if (!lineas.isEmpty())
         throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
@@ -771,6 +793,7 @@ void TDMAlquiler::Grabar()
     if (EsNuevo()) {
         // Another desk may have rented or reserved the property meanwhile.
         TInmueble actual(m_conexion);
+        actual.SetEmpresa(m_ctx.idEmpresa);
         actual.idEstado = estadoActualInmueble(c);
         if (!InmuebleDisponible(actual))
             throw ErrorVardelia(QStringLiteral("El inmueble seleccionado no está disponible para alquilar"));
@@ -784,7 +807,7 @@ void TDMAlquiler::Grabar()
             setCampo(QStringLiteral("importeMoraDiario"), Importe().AVariant());
         else
             setCampo(QStringLiteral("porcMoraDiario"), Importe().AVariant());
-        CompletarAuditoria(qAlquiler, m_modo.at(0));
+        CompletarAuditoria(qAlquiler, m_modo.at(0), m_ctx);
         qAlquiler.Publicar();
         qAlquiler.AplicarActualizaciones(c);
         if (EsNuevo())
@@ -793,10 +816,12 @@ void TDMAlquiler::Grabar()
     if (id <= 0)
         throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número del contrato guardado."));
     if (EsNuevo()) {
-        CambiarEstadoInmueble(Inmueble.idInmueble, EstadosInmueble.Alquilado, &c);
+        CambiarEstadoInmueble(c, m_ctx, Inmueble.idInmueble, EstadosInmueble.Alquilado);
         cerrarReservas(c, id);
     }
     comprobarGastosBloqueados();
+    if (GanchoGrabar)
+        GanchoGrabar();
     numerarRecibos(c);
     for (Dataset *q : {&qGastos, &qGarantias, &qAjustes}) {
         asignarContrato(*q, id);

@@ -3,11 +3,13 @@
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ClassPersona.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 class Conexion;
 
@@ -24,13 +26,14 @@ QStringList ValidarAjusteContrato(int desde, int hasta, const Importe &monto, in
 
 // The next number of the series that numbers contract-expense receipts: the
 // collecting entity of the agency setting idRecaudadoraGastosContrato, else
-// the agency's tenant series; empty when the series is not set up. Inside the
-// transaction that stores the payment (the counter's row stays locked).
-QString SiguienteNumeroReciboGasto(Conexion *c = nullptr);
+// the agency's tenant series (of the work context's agency); empty when the
+// series is not set up. Inside the transaction that stores the payment (the
+// counter's row stays locked).
+QString SiguienteNumeroReciboGasto(Conexion &c, const ContextoDeTrabajo &ctx);
 // The same number shown before the payment is stored, read in a short
 // transaction that is not committed: a preview, the number is taken when the
 // payment is stored.
-QString VistaPreviaNumeroReciboGasto(Conexion *c = nullptr);
+QString VistaPreviaNumeroReciboGasto(Conexion &c, const ContextoDeTrabajo &ctx);
 
 // One expense receipt numbered by a contract's save, for printing after it.
 struct ReciboDeGasto {
@@ -57,10 +60,16 @@ class TDMAlquiler : public QObject
 {
     Q_OBJECT
 public:
-    explicit TDMAlquiler(Conexion *conexion = nullptr, QObject *parent = nullptr);
+    // Works for the agency and user of the work context it is given (the
+    // editor passes the session's, ContextoDeTrabajo::Actual()).
+    explicit TDMAlquiler(const ContextoDeTrabajo &contexto, Conexion *conexion = nullptr, QObject *parent = nullptr);
     ~TDMAlquiler() override;
 
     Conexion &ConexionDatos() const;
+    const ContextoDeTrabajo &Contexto() const { return m_ctx; }
+    // The work context of the saves from now on (the session's rights and
+    // mode as they are now); the agency stays the one the module opened with.
+    void SetContexto(const ContextoDeTrabajo &contexto);
     // The connection to work on (the main one unless set); before Abrir.
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
 
@@ -174,6 +183,9 @@ public:
     // After a save: the contract's id, and the expense receipts it numbered.
     int IdGuardado() const { return m_idGuardado; }
     const QList<ReciboDeGasto> &RecibosNumerados() const { return m_recibosNumerados; }
+    // Tests only: runs inside the save once the expenses were checked, before
+    // they are written.
+    std::function<void()> GanchoGrabar;
 
     Dataset qAlquiler;
     Dataset qGastos;
@@ -197,6 +209,7 @@ private:
     void cerrarReservas(Conexion &c, int idAlquiler);
     int estadoActualInmueble(Conexion &c) const;
 
+    ContextoDeTrabajo m_ctx;
     Conexion *m_conexion = nullptr;
     QString m_modo;
     int m_idAlquiler = 0;

@@ -11,6 +11,7 @@
 #include "properties/engine/OperacionesInmueble.h"
 #include "rentals/engine/Temporarios.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -35,9 +36,11 @@ bool horaValida(const QString &hora)
 
 }
 
-TDMAlquilerTemporal::TDMAlquilerTemporal(Conexion *conexion, QObject *parent)
-    : QObject(parent), Inmueble(conexion), Cliente(conexion), m_conexion(conexion)
+TDMAlquilerTemporal::TDMAlquilerTemporal(const ContextoDeTrabajo &contexto, Conexion *conexion, QObject *parent)
+    : QObject(parent), Inmueble(conexion), Cliente(conexion), m_ctx(contexto), m_conexion(conexion)
 {
+    Inmueble.SetEmpresa(m_ctx.idEmpresa);
+    Cliente.SetEmpresa(m_ctx.idEmpresa);
     qAlquiler.SetSQL(QStringLiteral(
         "SELECT * FROM AlquilerTemporalEnc WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa"));
     SentenciasActualizacion enc;
@@ -124,12 +127,14 @@ bool TDMAlquilerTemporal::Abrir(const QString &modo, int idAlquiler)
     m_fechaNuevoEstado = Reloj::Hoy();
     m_pagosBorrados.clear();
     Inmueble = TInmueble(m_conexion);
+    Inmueble.SetEmpresa(m_ctx.idEmpresa);
     Cliente = TPersona(m_conexion);
+    Cliente.SetEmpresa(m_ctx.idEmpresa);
 
     Conexion &c = ConexionDatos();
     for (Dataset *q : {&qAlquiler, &qAlquilerDet, &qAlquilerExtras}) {
         q->SetParametro(QStringLiteral("idAlquiler"), m_idAlquiler);
-        AsignarIdEmpresa(*q);
+        AsignarIdEmpresa(*q, m_ctx);
         q->Abrir(c);
     }
 
@@ -219,6 +224,7 @@ void TDMAlquilerTemporal::SetInmueble(const TInmueble &inmueble)
 void TDMAlquilerTemporal::LimpiarInmueble()
 {
     Inmueble = TInmueble(m_conexion);
+    Inmueble.SetEmpresa(m_ctx.idEmpresa);
     if (!EsNuevo() || !Editable())
         return;
     setCampo(QStringLiteral("idInmueble"), QVariant());
@@ -234,12 +240,12 @@ bool TDMAlquilerTemporal::BuscarInmueblePorCodigo(const QString &codigo, TInmueb
                        "AND COALESCE(I.archivado, 0) = 0 AND EXISTS (SELECT 1 FROM OperacionesDeInmueble O "
                        "WHERE O.idInmueble = I.idInmueble AND O.idOperacion = :op) ORDER BY I.idInmueble"),
         {{"codigo", codigo.trimmed()},
-         {"idEmpresa", EmpresaDeTrabajo()},
+         {"idEmpresa", m_ctx.idEmpresa},
          {"op", OperacionesInmueble::AlquilerTemporario}});
     if (id.isNull())
         return false;
     destino = TInmueble(m_conexion);
-    destino.Cargar(id.toInt());
+    destino.Cargar(id.toInt(), m_ctx);
     return true;
 }
 
@@ -253,6 +259,7 @@ void TDMAlquilerTemporal::SetCliente(const TPersona &cliente)
 void TDMAlquilerTemporal::LimpiarCliente()
 {
     Cliente = TPersona(m_conexion);
+    Cliente.SetEmpresa(m_ctx.idEmpresa);
     setCampo(QStringLiteral("idInquilino"), QVariant());
 }
 
@@ -321,7 +328,7 @@ void TDMAlquilerTemporal::AgregarPago(const DatosPago &d)
         return;
     qAlquilerDet.Agregar();
     escribirPago(d);
-    CompletarAuditoria(qAlquilerDet, QLatin1Char('A'));
+    CompletarAuditoria(qAlquilerDet, QLatin1Char('A'), m_ctx);
     qAlquilerDet.Publicar();
 }
 
@@ -348,7 +355,7 @@ void TDMAlquilerTemporal::ModificarPago(const DatosPago &d)
     const bool nueva = qAlquilerDet.EstadoDeFila(qAlquilerDet.FilaActual()) == EstadoFila::Insertada;
     qAlquilerDet.Editar();
     escribirPago(d);
-    CompletarAuditoria(qAlquilerDet, nueva ? QLatin1Char('A') : QLatin1Char('M'));
+    CompletarAuditoria(qAlquilerDet, nueva ? QLatin1Char('A') : QLatin1Char('M'), m_ctx);
     qAlquilerDet.Publicar();
 }
 
@@ -378,7 +385,7 @@ void TDMAlquilerTemporal::AgregarServicio(const QString &descripcion, const Impo
     qAlquilerExtras.Agregar();
     qAlquilerExtras.SetValor(QStringLiteral("descripcion"), descripcion.trimmed().left(kLargoDescripcion));
     qAlquilerExtras.SetValor(QStringLiteral("monto"), monto.AVariant());
-    CompletarAuditoria(qAlquilerExtras, QLatin1Char('A'));
+    CompletarAuditoria(qAlquilerExtras, QLatin1Char('A'), m_ctx);
     qAlquilerExtras.Publicar();
 }
 
@@ -390,7 +397,7 @@ void TDMAlquilerTemporal::ModificarServicio(const QString &descripcion, const Im
     qAlquilerExtras.Editar();
     qAlquilerExtras.SetValor(QStringLiteral("descripcion"), descripcion.trimmed().left(kLargoDescripcion));
     qAlquilerExtras.SetValor(QStringLiteral("monto"), monto.AVariant());
-    CompletarAuditoria(qAlquilerExtras, nueva ? QLatin1Char('A') : QLatin1Char('M'));
+    CompletarAuditoria(qAlquilerExtras, nueva ? QLatin1Char('A') : QLatin1Char('M'), m_ctx);
     qAlquilerExtras.Publicar();
 }
 
@@ -428,7 +435,7 @@ QStringList TDMAlquilerTemporal::Validar() const
             lineas << QStringLiteral("- El alquiler temporal ya no está en un estado que permita este cambio.");
     }
     if (HayInmueble() && fechasValidas && Temporarios::OcupaNoches(NuevoEstado())) {
-        const auto otras = Temporarios::Superposiciones(ConexionDatos(), EmpresaDeTrabajo(), Inmueble.idInmueble,
+        const auto otras = Temporarios::Superposiciones(ConexionDatos(), m_ctx.idEmpresa, Inmueble.idInmueble,
                                                         ingreso, egreso, m_idAlquiler);
         if (!otras.empty())
             lineas << Temporarios::TextoSuperposicion(otras.front());
@@ -450,7 +457,7 @@ void TDMAlquilerTemporal::comprobarPagosLibres(Conexion &c, int idAlquiler) cons
     QSqlQuery q = c.EjecutarBloqueando(
         QStringLiteral("SELECT idDetalle, idLiquidacion, idCierre FROM AlquilerTemporalDet "
                        "WHERE idAlquilerTmp = :a AND idEmpresa = :e"),
-        {{"a", idAlquiler}, {"e", EmpresaDeTrabajo()}});
+        {{"a", idAlquiler}, {"e", m_ctx.idEmpresa}});
     while (q.next()) {
         if (!tocados.contains(LeerEntero(q.value(0), 0)))
             continue;
@@ -465,15 +472,15 @@ void TDMAlquilerTemporal::Grabar()
     if (!Editable())
         throw ErrorVardelia(QStringLiteral("El alquiler temporal se muestra solo para consulta; no se puede grabar."));
     if (EsNuevo())
-        Derechos::ExigirAlta(ModulosSistema.Alquileres);
+        Derechos::ExigirAlta(m_ctx, ModulosSistema.Alquileres);
     else
-        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+        Derechos::ExigirModificacion(m_ctx, ModulosSistema.Alquileres);
     const QStringList lineas = Validar();
     if (!lineas.isEmpty())
         throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
 
     Conexion &c = ConexionDatos();
-    const int idEmpresa = EmpresaDeTrabajo();
+    const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
     if (!EsNuevo() && m_modo == QLatin1String("C")) {
         // Another desk may have changed the state meanwhile.
@@ -501,7 +508,7 @@ void TDMAlquilerTemporal::Grabar()
         setCampo(QStringLiteral("idEstado"), NuevoEstado());
         setCampo(QStringLiteral("fechaUltimoEstado"), m_fechaNuevoEstado);
     }
-    CompletarAuditoria(qAlquiler, m_modo.at(0));
+    CompletarAuditoria(qAlquiler, m_modo.at(0), m_ctx);
     qAlquiler.Publicar();
     qAlquiler.AplicarActualizaciones(c);
     const int id = EsNuevo() ? LeerEntero(qAlquiler.Valor(QStringLiteral("idAlquiler")), 0) : m_idAlquiler;
@@ -522,20 +529,20 @@ void TDMAlquilerTemporal::Grabar()
 
 // ------------------------------------------------------------------ delete
 
-QString TDMAlquilerTemporal::MotivoNoEliminable(Conexion &c, int idAlquiler)
+QString TDMAlquilerTemporal::MotivoNoEliminable(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
     const int cerrados = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE idAlquilerTmp = :a "
                                                   "AND idEmpresa = :e AND (idLiquidacion IS NOT NULL OR "
                                                   "idCierre IS NOT NULL)"),
-                                   {{"a", idAlquiler}, {"e", EmpresaDeTrabajo()}})
+                                   {{"a", idAlquiler}, {"e", ctx.idEmpresa}})
                               .toInt();
     return cerrados > 0 ? kEstadiaNoEliminable : QString();
 }
 
-void TDMAlquilerTemporal::Eliminar(Conexion &c, int idAlquiler)
+void TDMAlquilerTemporal::Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Derechos::ExigirBaja(ModulosSistema.Alquileres);
-    const int idEmpresa = EmpresaDeTrabajo();
+    Derechos::ExigirBaja(ctx, ModulosSistema.Alquileres);
+    const int idEmpresa = ctx.idEmpresa;
     const Parametros p{{"a", idAlquiler}, {"e", idEmpresa}};
     Transaccion t(c);
     QSqlQuery enc = c.EjecutarBloqueando(

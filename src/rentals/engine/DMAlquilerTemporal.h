@@ -3,6 +3,7 @@
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ClassPersona.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QList>
@@ -31,7 +32,11 @@ class TDMAlquilerTemporal : public QObject
 public:
     enum class CambioEstado { Ninguno, Ocupar, Finalizar, Cancelar };
 
-    explicit TDMAlquilerTemporal(Conexion *conexion = nullptr, QObject *parent = nullptr);
+    // Works for the agency and user of the work context it is given (the
+    // editor passes the session's, ContextoDeTrabajo::Actual()).
+    explicit TDMAlquilerTemporal(const ContextoDeTrabajo &contexto, Conexion *conexion = nullptr,
+                                 QObject *parent = nullptr);
+    const ContextoDeTrabajo &Contexto() const { return m_ctx; }
     ~TDMAlquilerTemporal() override;
 
     Conexion &ConexionDatos() const;
@@ -135,10 +140,10 @@ public:
     // ---- deleting a stored stay (its services and payment lines with it)
     // Why the stay cannot be deleted (a payment line settled or inside a cash
     // closing); empty when it can.
-    static QString MotivoNoEliminable(Conexion &c, int idAlquiler);
+    static QString MotivoNoEliminable(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
     // Asks the delete right and deletes in one transaction; throws ErrorVardelia
     // with the reason when a payment line is settled or closed.
-    static void Eliminar(Conexion &c, int idAlquiler);
+    static void Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 
     Dataset qAlquiler;
     Dataset qAlquilerDet;
@@ -148,6 +153,7 @@ public:
     TPersona Cliente;
 
 private:
+    ContextoDeTrabajo m_ctx;
     QVariant campo(const QString &nombre) const;
     void setCampo(const QString &nombre, const QVariant &valor);
     void escribirPago(const DatosPago &d);

@@ -10,6 +10,7 @@
 #include "plataforma/Reloj.h"
 #include "rentals/engine/Temporarios.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
 
@@ -32,9 +33,10 @@ QVariant direccionDeFila(const Dataset &q)
 
 }
 
-TDMLiquidacionAlqTmp::TDMLiquidacionAlqTmp(Conexion *conexion, QObject *parent)
-    : QObject(parent), Propietario(conexion), m_conexion(conexion)
+TDMLiquidacionAlqTmp::TDMLiquidacionAlqTmp(const ContextoDeTrabajo &contexto, Conexion *conexion, QObject *parent)
+    : QObject(parent), Propietario(conexion), m_ctx(contexto), m_conexion(conexion)
 {
+    Propietario.SetEmpresa(m_ctx.idEmpresa);
     qLiquidacion.SetSQL(QStringLiteral("SELECT * FROM LiquidacionAlqTmpEnc WHERE idLiquidacionTmp = :idLiquidacion "
                                        "AND idEmpresa = :idEmpresa"));
     SentenciasActualizacion enc;
@@ -107,10 +109,11 @@ bool TDMLiquidacionAlqTmp::Abrir(const QString &modo, int idLiquidacion)
     m_idLiquidacion = EsNuevo() ? 0 : idLiquidacion;
     m_comisiones.clear();
     Propietario = TPersona(m_conexion);
+    Propietario.SetEmpresa(m_ctx.idEmpresa);
     Conexion &c = ConexionDatos();
     for (Dataset *q : {&qLiquidacion, &qLineas, &qExtras}) {
         q->SetParametro(QStringLiteral("idLiquidacion"), m_idLiquidacion);
-        AsignarIdEmpresa(*q);
+        AsignarIdEmpresa(*q, m_ctx);
         q->Abrir(c);
     }
     if (EsNuevo()) {
@@ -142,6 +145,7 @@ void TDMLiquidacionAlqTmp::SetPropietario(const TPersona &propietario)
 void TDMLiquidacionAlqTmp::LimpiarPropietario()
 {
     Propietario = TPersona(m_conexion);
+    Propietario.SetEmpresa(m_ctx.idEmpresa);
     setCampo(QStringLiteral("idPropietario"), QVariant());
 }
 
@@ -174,7 +178,7 @@ int TDMLiquidacionAlqTmp::CargarPagosPendientes()
             "JOIN Inmuebles I ON I.idInmueble = T.idInmueble "
             "WHERE T.idEmpresa = :e AND D.idEmpresa = :e AND T.idPropietario = :p AND D.idLiquidacion IS NULL "
             "ORDER BY T.idInmueble, D.fechaAlta, D.idDetalle"),
-        {{"e", EmpresaDeTrabajo()}, {"p", Propietario.idPersona}});
+        {{"e", m_ctx.idEmpresa}, {"p", Propietario.idPersona}});
     int cantidad = 0;
     while (q.next()) {
         const int idPago = LeerEntero(q.value(0), 0);
@@ -197,7 +201,7 @@ int TDMLiquidacionAlqTmp::CargarPagosPendientes()
         qLineas.SetValor(QStringLiteral("importe"), monto.AVariant());
         qLineas.SetValor(QStringLiteral("honorarios"), honorarios.AVariant());
         qLineas.SetValor(QStringLiteral("aLiquidar"), (monto - honorarios).AVariant());
-        CompletarAuditoria(qLineas, QLatin1Char('A'));
+        CompletarAuditoria(qLineas, QLatin1Char('A'), m_ctx);
         qLineas.Publicar();
         ++cantidad;
     }
@@ -230,7 +234,7 @@ void TDMLiquidacionAlqTmp::AgregarExtra(const QString &concepto, const Importe &
     qExtras.Agregar();
     qExtras.SetValor(QStringLiteral("concepto"), concepto.trimmed().left(kLargoConcepto));
     qExtras.SetValor(QStringLiteral("importe"), importe.AVariant());
-    CompletarAuditoria(qExtras, QLatin1Char('A'));
+    CompletarAuditoria(qExtras, QLatin1Char('A'), m_ctx);
     qExtras.Publicar();
 }
 
@@ -281,20 +285,20 @@ void TDMLiquidacionAlqTmp::Grabar()
 {
     if (!EsNuevo())
         throw ErrorVardelia(QStringLiteral("No es posible modificar una liquidación de alquiler temporal."));
-    Derechos::ExigirAlta(ModulosSistema.Alquileres);
+    Derechos::ExigirAlta(m_ctx, ModulosSistema.Alquileres);
     const QStringList lineas = Validar();
     if (!lineas.isEmpty())
         throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
 
     Conexion &c = ConexionDatos();
-    const int idEmpresa = EmpresaDeTrabajo();
+    const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
     if (qLiquidacion.Estado() == EstadoDataset::Navegando)
         qLiquidacion.Editar();
     qLiquidacion.SetValor(QStringLiteral("hora"), HoraActual());
     qLiquidacion.SetValor(QStringLiteral("idPropietario"), Propietario.idPersona);
     qLiquidacion.SetValor(QStringLiteral("total"), CalcularTotales().total.AVariant());
-    CompletarAuditoria(qLiquidacion, QLatin1Char('A'));
+    CompletarAuditoria(qLiquidacion, QLatin1Char('A'), m_ctx);
     qLiquidacion.Publicar();
     qLiquidacion.AplicarActualizaciones(c);
     const int id = LeerEntero(qLiquidacion.Valor(QStringLiteral("idLiquidacionTmp")), 0);
@@ -325,20 +329,20 @@ void TDMLiquidacionAlqTmp::Grabar()
 
 // ------------------------------------------------------------------ delete
 
-QString TDMLiquidacionAlqTmp::MotivoNoEliminable(Conexion &c, int idLiquidacion)
+QString TDMLiquidacionAlqTmp::MotivoNoEliminable(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
 {
     const QVariant cierre =
         c.Escalar(QStringLiteral("SELECT idCierre FROM LiquidacionAlqTmpEnc WHERE idLiquidacionTmp = :l "
                                  "AND idEmpresa = :e"),
-                  {{"l", idLiquidacion}, {"e", EmpresaDeTrabajo()}});
+                  {{"l", idLiquidacion}, {"e", ctx.idEmpresa}});
     return cierre.isNull() ? QString()
                            : QStringLiteral("No se puede eliminar una liquidación perteneciente a un cierre de caja.");
 }
 
-void TDMLiquidacionAlqTmp::Eliminar(Conexion &c, int idLiquidacion)
+void TDMLiquidacionAlqTmp::Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
 {
-    Derechos::ExigirBaja(ModulosSistema.Alquileres);
-    const Parametros p{{"l", idLiquidacion}, {"e", EmpresaDeTrabajo()}};
+    Derechos::ExigirBaja(ctx, ModulosSistema.Alquileres);
+    const Parametros p{{"l", idLiquidacion}, {"e", ctx.idEmpresa}};
     Transaccion t(c);
     QSqlQuery enc = c.EjecutarBloqueando(
         QStringLiteral("SELECT idCierre FROM LiquidacionAlqTmpEnc WHERE idLiquidacionTmp = :l AND idEmpresa = :e"), p);

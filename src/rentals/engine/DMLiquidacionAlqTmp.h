@@ -2,6 +2,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassPersona.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QHash>
@@ -26,7 +27,11 @@ class TDMLiquidacionAlqTmp : public QObject
 {
     Q_OBJECT
 public:
-    explicit TDMLiquidacionAlqTmp(Conexion *conexion = nullptr, QObject *parent = nullptr);
+    // Works for the agency and user of the work context it is given (the
+    // editor passes the session's, ContextoDeTrabajo::Actual()).
+    explicit TDMLiquidacionAlqTmp(const ContextoDeTrabajo &contexto, Conexion *conexion = nullptr,
+                                  QObject *parent = nullptr);
+    const ContextoDeTrabajo &Contexto() const { return m_ctx; }
     ~TDMLiquidacionAlqTmp() override;
 
     Conexion &ConexionDatos() const;
@@ -84,10 +89,10 @@ public:
 
     // ---- deleting a stored settlement
     // Why it cannot be deleted (it belongs to a cash closing); empty when it can.
-    static QString MotivoNoEliminable(Conexion &c, int idLiquidacion);
+    static QString MotivoNoEliminable(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion);
     // Asks the delete right and, in one transaction, deletes the settlement
     // with its lines and extras and frees its payment lines.
-    static void Eliminar(Conexion &c, int idLiquidacion);
+    static void Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion);
 
     Dataset qLiquidacion;
     Dataset qLineas; // with the property's codigo and Direccion
@@ -96,6 +101,7 @@ public:
     TPersona Propietario;
 
 private:
+    ContextoDeTrabajo m_ctx;
     QVariant campo(const QString &nombre) const;
     void setCampo(const QString &nombre, const QVariant &valor);
 

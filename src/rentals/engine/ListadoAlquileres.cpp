@@ -129,9 +129,9 @@ QString CampoDeExpresion(const QString &expresion)
     return {};
 }
 
-void AsignarFiltro(Dataset &q, const TFiltroAlquileres &f, const QDate &hoy)
+void AsignarFiltro(Dataset &q, const ContextoDeTrabajo &ctx, const TFiltroAlquileres &f, const QDate &hoy)
 {
-    AsignarIdEmpresa(q);
+    AsignarIdEmpresa(q, ctx);
     q.SetParametro(QStringLiteral("verArchivados"), f.archivado ? 1 : 0);
     q.SetParametro(QStringLiteral("idPropietario"), f.idPropietario);
     q.SetParametro(QStringLiteral("idInquilino"), f.idInquilino);
@@ -209,9 +209,9 @@ QString SqlPagos()
         " order by P.idAlquiler, P.nroPago desc, P.fecha desc, P.idPago desc");
 }
 
-void AsignarPagos(Dataset &q, int idAlquiler, const TFiltroAlquileres &f)
+void AsignarPagos(Dataset &q, const ContextoDeTrabajo &ctx, int idAlquiler, const TFiltroAlquileres &f)
 {
-    AsignarIdEmpresa(q);
+    AsignarIdEmpresa(q, ctx);
     q.SetParametro(QStringLiteral("idAlquiler"), idAlquiler);
     q.SetParametro(QStringLiteral("facturacionesPendiente"), f.facturacionesPendiente ? 1 : 0);
     q.SetParametro(QStringLiteral("garantizadosPendiente"), f.garantizadosPendiente ? 1 : 0);
@@ -234,13 +234,13 @@ void AgregarCamposPagos(Dataset &q, const QHash<int, Importe> *saldos)
     });
 }
 
-QHash<int, Importe> SaldosDePagos(Conexion &c, int idAlquiler, const QDate &fecha)
+QHash<int, Importe> SaldosDePagos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha)
 {
     // The payment engine's balance rule, read for one contract or for all of
     // them in a fixed number of queries.
     QHash<int, Importe> r;
-    const QList<ContratoParaDeuda> contratos = CargarContratosParaDeuda(
-        c, ContextoDeTrabajo::Actual(), qMax(0, idAlquiler), ParametrosEmpresa.activarCalculosAjusteDePrecios);
+    const QList<ContratoParaDeuda> contratos =
+        CargarContratosParaDeuda(c, ctx, qMax(0, idAlquiler), ctx.parametros.activarCalculosAjusteDePrecios);
     for (const ContratoParaDeuda &cd : contratos) {
         const ReglasDeCobro reglas(cd.alquiler, cd.datos);
         for (const PagoRegistrado &p : cd.pagos)
@@ -253,20 +253,20 @@ QHash<int, Importe> SaldosDePagos(Conexion &c, int idAlquiler, const QDate &fech
 
 // ------------------------------------------------------------------ writes
 
-void ArchivarContrato(Conexion &c, int idAlquiler)
+void ArchivarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
     const QVariant activo = c.Escalar(
         QStringLiteral("select activo from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"),
-        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     if (activo.isNull())
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
     if (LeerBooleano(activo, false))
         throw ErrorVardelia(QStringLiteral("No se puede archivar un contrato activo."));
     c.ModificarUna(QStringLiteral("Update Alquileres set archivado = 1 where idAlquiler = :idAlquiler"
                                   " and idEmpresa = :idEmpresa and activo = 0"),
-                   ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+                   ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     t.Confirmar();
 }
 
@@ -298,37 +298,37 @@ void CancelarContrato(Conexion &c, int idAlquiler, const QDate &fecha, const QSt
     t.Confirmar();
 }
 
-bool CorregirEstadoInmueble(Conexion &c, int idAlquiler)
+bool CorregirEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
     const QVariant idInmueble = c.Escalar(
         QStringLiteral("select idInmueble from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"
                        " and activo = 1"),
-        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     if (idInmueble.isNull())
         return false;
-    CambiarEstadoInmueble(idInmueble.toInt(), EstadosInmueble.Alquilado, &c);
+    CambiarEstadoInmueble(c, ctx, idInmueble.toInt(), EstadosInmueble.Alquilado);
     t.Confirmar();
     return true;
 }
 
-bool ArchivarSiFinalizado(Conexion &c, int idAlquiler)
+bool ArchivarSiFinalizado(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
     const int filas = c.Modificar(QStringLiteral("Update Alquileres set archivado = 1 where idAlquiler = :idAlquiler"
                                                  " and idEmpresa = :idEmpresa and activo = 0"),
-                                  ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+                                  ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     t.Confirmar();
     return filas == 1;
 }
 
-bool TienePagos(Conexion &c, int idAlquiler)
+bool TienePagos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
     return !c.Escalar(QStringLiteral("Select P.idPago from PagosAlquilerEnc P inner join Alquileres A"
                                      " on (A.idAlquiler = P.idAlquiler) where P.idAlquiler = :idAlquiler"
                                      " and A.idEmpresa = :idEmpresa LIMIT 1"),
-                      ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}))
+                      ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx))
                 .isNull();
 }

@@ -8,6 +8,7 @@
 
 class Conexion;
 class Dataset;
+struct ContextoDeTrabajo;
 
 // The filter of the contract list, kept by the list and edited by its filter
 // dialog (the debt per contract uses it too).
@@ -50,8 +51,9 @@ QStringList DescripcionesBusqueda();
 // the list has no such column.
 QString CampoDeExpresion(const QString &expresion);
 
-// Binds the filter, today and the agency (the dataset must hold Sql()).
-void AsignarFiltro(Dataset &q, const TFiltroAlquileres &filtro, const QDate &hoy);
+// Binds the filter, today and the work context's agency (the dataset must
+// hold Sql()).
+void AsignarFiltro(Dataset &q, const ContextoDeTrabajo &ctx, const TFiltroAlquileres &filtro, const QDate &hoy);
 // The calculated fields of the list (today is read when they are computed).
 void AgregarCamposCalculados(Dataset &q);
 
@@ -67,21 +69,22 @@ QString TextoMeses(int meses);
 // agency, by contract), newest number first; the
 // filter's two pending flags restrict them as they restrict the list.
 QString SqlPagos();
-void AsignarPagos(Dataset &q, int idAlquiler, const TFiltroAlquileres &filtro);
+void AsignarPagos(Dataset &q, const ContextoDeTrabajo &ctx, int idAlquiler, const TFiltroAlquileres &filtro);
 // Adds the calculated fields PagadoAlProp and saldo; `saldos` (by idPago,
 // balance with late fee at today) is read when they are computed and must
 // outlive the dataset's use.
 void AgregarCamposPagos(Dataset &q, const QHash<int, Importe> *saldos);
 // The balances at `fecha`, with late fee, of the payments of one contract
 // (0: of every contract of the agency), by idPago.
-QHash<int, Importe> SaldosDePagos(Conexion &c, int idAlquiler, const QDate &fecha);
+QHash<int, Importe> SaldosDePagos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha);
 }
 
-// ---- writes of the list (each one transaction, rights asked again)
+// ---- writes of the list (each one transaction, rights asked again; those
+// given a work context act for its agency and user)
 
 // "Archivar contrato": only an ended contract; throws ErrorVardelia with
 // "No se puede archivar un contrato activo." for a running one.
-void ArchivarContrato(Conexion &c, int idAlquiler);
+void ArchivarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 // "Cancelar contrato": ends a running contract at `fecha` with the reason,
 // freezes the property text and the owner's name on it and makes the
 // property available. Throws when the contract is no longer running.
@@ -89,9 +92,9 @@ void CancelarContrato(Conexion &c, int idAlquiler, const QDate &fecha, const QSt
 // "Controlar y corregir el estado de los inmuebles", for one contract: the
 // property of a running contract becomes Alquilado. False when the contract
 // is not running (nothing written).
-bool CorregirEstadoInmueble(Conexion &c, int idAlquiler);
+bool CorregirEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 // "Archivar los contratos finalizados", for one contract: archives it when it
 // has ended. False when it is running (nothing written).
-bool ArchivarSiFinalizado(Conexion &c, int idAlquiler);
+bool ArchivarSiFinalizado(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 // The contract has payments recorded.
-bool TienePagos(Conexion &c, int idAlquiler);
+bool TienePagos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);

@@ -2,10 +2,11 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
 
@@ -28,21 +29,22 @@ const QString kTerminos = QStringLiteral(
     " topeFacturable, activo, idInmueble from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa");
 }
 
-TerminosAlquiler TerminosVigentes(Conexion &c, int idAlquiler)
+TerminosAlquiler TerminosVigentes(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    QSqlQuery q = c.Ejecutar(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+    QSqlQuery q = c.Ejecutar(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
     return leerTerminos(q);
 }
 
-void RegistrarRenegociacion(Conexion &c, int idAlquiler, const QDate &fecha, const TerminosAlquiler &n)
+void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha,
+                            const TerminosAlquiler &n)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
     // The contract stays locked while its terms are read and replaced, so two
     // desks never record the same terms in force twice.
-    QSqlQuery q = c.EjecutarBloqueando(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+    QSqlQuery q = c.EjecutarBloqueando(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
     if (!LeerBooleano(q.value(QStringLiteral("activo")), false))
@@ -72,14 +74,14 @@ void RegistrarRenegociacion(Conexion &c, int idAlquiler, const QDate &fecha, con
                             {QStringLiteral("obs"), n.obs.left(200)},
                             {QStringLiteral("topeFacturable"), n.topeFacturable.AVariant()},
                             {QStringLiteral("porcComisionFacturable"), n.porcComisionFacturable.AVariant()}};
-    Parametros p = ConEmpresa(nuevos);
+    Parametros p = ConEmpresa(nuevos, ctx);
     p.Set(QStringLiteral("idAlquiler"), idAlquiler);
     c.ModificarUna(QStringLiteral("update Alquileres set montoAlquiler = :precio, idMoneda = :idMoneda,"
                                   " porcComisionInmo = :porcComisionInmo, ajusteComision = :ajuste, obsOperacion = :obs,"
                                   " topeFacturable = :topeFacturable, porcComisionFacturable = :porcComisionFacturable"
                                   " where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"),
                    p);
-    Parametros po = ConEmpresa(nuevos);
+    Parametros po = ConEmpresa(nuevos, ctx);
     po.Set(QStringLiteral("idInmueble"), idInmueble);
     // A property without a rent operation keeps none.
     c.Modificar(QStringLiteral("update OperacionesDeInmueble set precio = :precio, idMoneda = :idMoneda,"
@@ -90,15 +92,16 @@ void RegistrarRenegociacion(Conexion &c, int idAlquiler, const QDate &fecha, con
     t.Confirmar();
 }
 
-void EliminarRenegociacion(Conexion &c, int idAlquiler, int idRenegociacion)
+void EliminarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, int idRenegociacion)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
     c.ModificarUna(QStringLiteral("delete from HistorialRenegociaciones where idRenegociacion = :idRenegociacion"
-                                  " and idAlquiler = :idAlquiler and idAlquiler in (select A.idAlquiler from"
-                                  " Alquileres A where A.idEmpresa = :idEmpresa)"),
+                                  " and idAlquiler = :idAlquiler")
+                       + QLatin1String(kAlquilerDeLaEmpresa),
                    ConEmpresa({{QStringLiteral("idRenegociacion"), idRenegociacion},
-                               {QStringLiteral("idAlquiler"), idAlquiler}}));
+                               {QStringLiteral("idAlquiler"), idAlquiler}},
+                              ctx));
     t.Confirmar();
 }
 

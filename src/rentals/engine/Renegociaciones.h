@@ -6,6 +6,7 @@
 #include <optional>
 
 class Conexion;
+struct ContextoDeTrabajo;
 
 // The economic terms of a contract: base rent, currency, commission
 // (percentage plus a fixed adjustment), invoiced share of the commission,
@@ -20,10 +21,10 @@ struct TerminosAlquiler {
     Importe topeFacturable;
 };
 
-// The terms in force of a contract of the current agency: its own row, the
+// The terms in force of a contract of the work context's agency: its own row, the
 // one source of the rent every payment is composed from. Throws ErrorVardelia
 // when the contract is not found.
-TerminosAlquiler TerminosVigentes(Conexion &c, int idAlquiler);
+TerminosAlquiler TerminosVigentes(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 
 // Records a renegotiation in one transaction (modify right on contracts): the
 // terms in force until now are kept as a history row dated `fecha`, and the
@@ -32,11 +33,12 @@ TerminosAlquiler TerminosVigentes(Conexion &c, int idAlquiler);
 // still adding to it); the property's rent operation receives the same terms,
 // so that a renewal starts from them. Refused for a contract that is not
 // running.
-void RegistrarRenegociacion(Conexion &c, int idAlquiler, const QDate &fecha, const TerminosAlquiler &nuevos);
+void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha,
+                            const TerminosAlquiler &nuevos);
 
-// Deletes a history row of a contract of the current agency (modify right).
+// Deletes a history row of a contract of the work context's agency (modify right).
 // The contract's terms do not change.
-void EliminarRenegociacion(Conexion &c, int idAlquiler, int idRenegociacion);
+void EliminarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, int idRenegociacion);
 
 // The commission of a set of terms: precio x porcentaje / 100 + ajuste.
 Importe MontoComisionRenegociacion(const Importe &precio, const Importe &porcComision, const Importe &ajuste);

@@ -3,13 +3,13 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "cash_sales/engine/EntradasSalidas.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QSqlQuery>
@@ -33,12 +33,12 @@ struct Fila {
     int idEntradaSalida = 0;
 };
 
-Fila bloquear(Conexion &c, int idReserva)
+Fila bloquear(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
 {
     QSqlQuery q = c.EjecutarBloqueando(
         QStringLiteral("SELECT activa, idInmueble, idEntradaSalida FROM ReservasDeAlquiler "
                        "WHERE idReserva = :r AND idEmpresa = :e"),
-        {{"r", idReserva}, {"e", EmpresaDeTrabajo()}});
+        {{"r", idReserva}, {"e", ctx.idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(kNoEncontrada);
     Fila f;
@@ -48,41 +48,41 @@ Fila bloquear(Conexion &c, int idReserva)
     return f;
 }
 
-int estadoInmueble(Conexion &c, int idInmueble)
+int estadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble)
 {
     QSqlQuery q = c.EjecutarBloqueando(
         QStringLiteral("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i AND idEmpresa = :e"),
-        {{"i", idInmueble}, {"e", EmpresaDeTrabajo()}});
+        {{"i", idInmueble}, {"e", ctx.idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró el inmueble de la reserva."));
     return LeerEntero(q.value(0), 0);
 }
 
-bool cajaCerrada(Conexion &c, int idEntradaSalida)
+bool cajaCerrada(Conexion &c, const ContextoDeTrabajo &ctx, int idEntradaSalida)
 {
     if (idEntradaSalida <= 0)
         return false;
     const QVariant cerrada = c.Escalar(
         QStringLiteral("SELECT 1 FROM ENTRADA_SALIDA WHERE idEntradaSalida = :m AND idEmpresa = :e "
                        "AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)"),
-        {{"m", idEntradaSalida}, {"e", EmpresaDeTrabajo()}});
+        {{"m", idEntradaSalida}, {"e", ctx.idEmpresa}});
     return !cerrada.isNull();
 }
 
 // Reserves an available property.
-void reservarInmueble(Conexion &c, int idInmueble)
+void reservarInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble)
 {
-    if (estadoInmueble(c, idInmueble) != EstadosInmueble.Disponible)
+    if (estadoInmueble(c, ctx, idInmueble) != EstadosInmueble.Disponible)
         throw ErrorVardelia(QStringLiteral("El inmueble no se encuentra disponible para reservar."));
-    CambiarEstadoInmueble(idInmueble, EstadosInmueble.ReservadoAlquiler, &c);
+    CambiarEstadoInmueble(c, ctx, idInmueble, EstadosInmueble.ReservadoAlquiler);
 }
 
 // Frees a property still reserved for rent (a property rented or sold
 // meanwhile keeps its state).
-void liberarInmueble(Conexion &c, int idInmueble)
+void liberarInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble)
 {
-    if (estadoInmueble(c, idInmueble) == EstadosInmueble.ReservadoAlquiler)
-        CambiarEstadoInmueble(idInmueble, EstadosInmueble.Disponible, &c);
+    if (estadoInmueble(c, ctx, idInmueble) == EstadosInmueble.ReservadoAlquiler)
+        CambiarEstadoInmueble(c, ctx, idInmueble, EstadosInmueble.Disponible);
 }
 
 void grabarGastos(Conexion &c, int idReserva, const QVector<Gasto> &gastos)
@@ -132,13 +132,13 @@ QString ConceptoCaja(const QString &direccionCompleta)
     return QStringLiteral("Reserva de alquiler - ") + direccionCompleta;
 }
 
-Reserva Cargar(Conexion &c, int idReserva)
+Reserva Cargar(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
 {
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT fecha, fechaFirmaContrato, idPersona, idMartillero, idInmueble, montoReserva, obs, "
                        "activa, incluirEnCaja, idRecaudadora, idEntradaSalida, idAlquiler FROM ReservasDeAlquiler "
                        "WHERE idReserva = :r AND idEmpresa = :e"),
-        {{"r", idReserva}, {"e", EmpresaDeTrabajo()}});
+        {{"r", idReserva}, {"e", ctx.idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(kNoEncontrada);
     Reserva r;
@@ -174,18 +174,18 @@ Reserva Cargar(Conexion &c, int idReserva)
     return r;
 }
 
-int Grabar(Conexion &c, Reserva &r, const QString &direccionCompleta)
+int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString &direccionCompleta)
 {
     const bool nueva = r.idReserva <= 0;
     if (nueva)
-        Derechos::ExigirAlta(ModulosSistema.Alquileres);
+        Derechos::ExigirAlta(ctx, ModulosSistema.Alquileres);
     else
-        Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+        Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     const QStringList lineas = Validar(r, QString::number(r.idInmueble));
     if (!lineas.isEmpty())
         throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
 
-    const int idEmpresa = EmpresaDeTrabajo();
+    const int idEmpresa = ctx.idEmpresa;
     const QDate hoy = Reloj::Hoy();
     Transaccion t(c);
     Parametros p{{"fecha", r.fecha},
@@ -196,10 +196,10 @@ int Grabar(Conexion &c, Reserva &r, const QString &direccionCompleta)
                  {"montoReserva", r.montoReserva.AVariant()},
                  {"obs", r.obs.left(250)},
                  {"hoy", hoy},
-                 {"idUsuario", UsuarioActual.idUsuario},
+                 {"idUsuario", ctx.usuario.idUsuario},
                  {"idEmpresa", idEmpresa}};
     if (nueva) {
-        reservarInmueble(c, r.idInmueble);
+        reservarInmueble(c, ctx, r.idInmueble);
         p.Set(QStringLiteral("incluirEnCaja"), r.incluirEnCaja ? 1 : 0);
         p.Set(QStringLiteral("idRecaudadora"), r.incluirEnCaja ? nulo0(r.idRecaudadora) : QVariant());
         r.idReserva = c.Escalar(QStringLiteral("INSERT INTO ReservasDeAlquiler (fecha, fechaFirmaContrato, "
@@ -219,21 +219,21 @@ int Grabar(Conexion &c, Reserva &r, const QString &direccionCompleta)
             m.concepto = ConceptoCaja(direccionCompleta);
             m.monto = r.montoReserva;
             m.idRecaudadora = nulo0(r.idRecaudadora);
-            r.idEntradaSalida = EntradasSalidas::Insertar(c, m, idEmpresa, UsuarioActual.idUsuario);
+            r.idEntradaSalida = EntradasSalidas::Insertar(c, m, idEmpresa, ctx.usuario.idUsuario);
             c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET idEntradaSalida = :m "
                                           "WHERE idReserva = :r AND idEmpresa = :e"),
                            {{"m", r.idEntradaSalida}, {"r", r.idReserva}, {"e", idEmpresa}});
         }
     } else {
-        const Fila f = bloquear(c, r.idReserva);
+        const Fila f = bloquear(c, ctx, r.idReserva);
         if (!f.activa)
             throw ErrorVardelia(QStringLiteral("Solo se puede modificar una reserva activa."));
-        if (cajaCerrada(c, f.idEntradaSalida))
+        if (cajaCerrada(c, ctx, f.idEntradaSalida))
             throw ErrorVardelia(kCajaCerrada);
         if (f.idInmueble != r.idInmueble) {
             // The reservation moves: the old property is freed, the new one reserved.
-            liberarInmueble(c, f.idInmueble);
-            reservarInmueble(c, r.idInmueble);
+            liberarInmueble(c, ctx, f.idInmueble);
+            reservarInmueble(c, ctx, r.idInmueble);
         }
         p.Set(QStringLiteral("idReserva"), r.idReserva);
         c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET fecha = :fecha, fechaFirmaContrato = "
@@ -260,42 +260,42 @@ int Grabar(Conexion &c, Reserva &r, const QString &direccionCompleta)
     return r.idReserva;
 }
 
-QString MotivoBloqueo(Conexion &c, int idReserva)
+QString MotivoBloqueo(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
 {
     const QVariant mov =
         c.Escalar(QStringLiteral("SELECT idEntradaSalida FROM ReservasDeAlquiler WHERE idReserva = :r AND idEmpresa = :e"),
-                  {{"r", idReserva}, {"e", EmpresaDeTrabajo()}});
-    return cajaCerrada(c, LeerEntero(mov, 0)) ? kCajaCerrada : QString();
+                  {{"r", idReserva}, {"e", ctx.idEmpresa}});
+    return cajaCerrada(c, ctx, LeerEntero(mov, 0)) ? kCajaCerrada : QString();
 }
 
-void Cancelar(Conexion &c, int idReserva)
+void Cancelar(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
-    const Fila f = bloquear(c, idReserva);
-    if (!f.activa || estadoInmueble(c, f.idInmueble) != EstadosInmueble.ReservadoAlquiler)
+    const Fila f = bloquear(c, ctx, idReserva);
+    if (!f.activa || estadoInmueble(c, ctx, f.idInmueble) != EstadosInmueble.ReservadoAlquiler)
         throw ErrorVardelia(kNoCancelable);
     c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET activa = 0, fechaMod = :hoy, estado = 'M' "
                                   "WHERE idReserva = :r AND idEmpresa = :e AND activa = 1"),
-                   {{"hoy", Reloj::Hoy()}, {"r", idReserva}, {"e", EmpresaDeTrabajo()}});
-    CambiarEstadoInmueble(f.idInmueble, EstadosInmueble.Disponible, &c);
+                   {{"hoy", Reloj::Hoy()}, {"r", idReserva}, {"e", ctx.idEmpresa}});
+    CambiarEstadoInmueble(c, ctx, f.idInmueble, EstadosInmueble.Disponible);
     t.Confirmar();
 }
 
-void Eliminar(Conexion &c, int idReserva)
+void Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
 {
-    Derechos::ExigirBaja(ModulosSistema.Alquileres);
+    Derechos::ExigirBaja(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
-    const Fila f = bloquear(c, idReserva);
-    if (cajaCerrada(c, f.idEntradaSalida))
+    const Fila f = bloquear(c, ctx, idReserva);
+    if (cajaCerrada(c, ctx, f.idEntradaSalida))
         throw ErrorVardelia(kCajaCerrada);
     if (f.activa)
-        liberarInmueble(c, f.idInmueble);
-    else if (estadoInmueble(c, f.idInmueble) != EstadosInmueble.Disponible)
+        liberarInmueble(c, ctx, f.idInmueble);
+    else if (estadoInmueble(c, ctx, f.idInmueble) != EstadosInmueble.Disponible)
         throw ErrorVardelia(kNoEliminable);
     c.Modificar(QStringLiteral("DELETE FROM ReservasDeAlquilerDet WHERE idReserva = :r"), {{"r", idReserva}});
     c.ModificarUna(QStringLiteral("DELETE FROM ReservasDeAlquiler WHERE idReserva = :r AND idEmpresa = :e"),
-                   {{"r", idReserva}, {"e", EmpresaDeTrabajo()}});
+                   {{"r", idReserva}, {"e", ctx.idEmpresa}});
     t.Confirmar();
 }
 

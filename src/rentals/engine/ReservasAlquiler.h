@@ -7,6 +7,7 @@
 #include <QVector>
 
 class Conexion;
+struct ContextoDeTrabajo;
 
 // Rental reservations: a future tenant holds a property for a contract, with
 // an optional deposit (entered in the cash book as an income when asked) and
@@ -50,9 +51,9 @@ struct Reserva {
     QVector<Gasto> gastos;
 };
 
-// The stored reservation of the current agency with its expense lines.
+// The stored reservation of the work context's agency with its expense lines.
 // Throws ErrorVardelia when it does not exist.
-Reserva Cargar(Conexion &c, int idReserva);
+Reserva Cargar(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva);
 
 // "Total a pagar:": the sum of the expense lines (the deposit is not in it).
 Importe Total(const QVector<Gasto> &gastos);
@@ -67,20 +68,20 @@ QString ConceptoCaja(const QString &direccionCompleta);
 // Saves a new reservation (idReserva 0) or changes an open one; returns its
 // id. `direccionCompleta` is the property's address for the cash concept.
 // Checks the add or modify right of the rentals module.
-int Grabar(Conexion &c, Reserva &r, const QString &direccionCompleta);
+int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString &direccionCompleta);
 
 // Why the reservation cannot be changed or deleted (its cash row is in a
 // closed cash); empty when it can.
-QString MotivoBloqueo(Conexion &c, int idReserva);
+QString MotivoBloqueo(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva);
 
 // Cancels an open reservation whose property is still reserved for rent,
 // freeing the property. Checks the modify right.
-void Cancelar(Conexion &c, int idReserva);
+void Cancelar(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva);
 
 // Deletes a reservation with its lines: an open one frees its property; a
 // closed one (cancelled or turned into a contract) only while its property
 // is available. Checks the delete right.
-void Eliminar(Conexion &c, int idReserva);
+void Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva);
 
 // Texts shared with the windows.
 inline const QString kNoCancelable =

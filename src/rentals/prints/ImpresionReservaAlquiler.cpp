@@ -6,6 +6,7 @@
 #include "plataforma/Conexion.h"
 #include "rentals/engine/ReservasAlquiler.h"
 #include "shell/domain/ClassInmueble.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 TFImpresionReservaAlqGenerico::TFImpresionReservaAlqGenerico()
 {
@@ -68,7 +69,7 @@ TFImpresionReservaAlqGenerico::TFImpresionReservaAlqGenerico()
 void TFImpresionReservaAlqGenerico::CargarReserva(int idReserva, Conexion *conexion)
 {
     Conexion &c = ConexionDeTrabajo(conexion);
-    const ReservasAlquiler::Reserva r = ReservasAlquiler::Cargar(c, idReserva);
+    const ReservasAlquiler::Reserva r = ReservasAlquiler::Cargar(c, ContextoDeTrabajo::Actual(), idReserva);
     TInmueble inmueble(&c);
     inmueble.Cargar(r.idInmueble);
     QRLImporteLetras->texto = r.montoReserva > Importe() ? ImporteEnLetras(r.montoReserva)

@@ -12,6 +12,7 @@
 #include "rentals/windows/AlarmasAlquilerABM.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "rentals/interface/RegistroAlquileres.h"
 
 #include <QFrame>
@@ -21,69 +22,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-void exigirContrato(Conexion &c, int idAlquiler)
-{
-    if (c.Escalar(QStringLiteral("select idAlquiler from Alquileres where idAlquiler = :idAlquiler"
-                                 " and idEmpresa = :idEmpresa"),
-                  {{QStringLiteral("idAlquiler"), idAlquiler}, {QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa}})
-            .isNull())
-        throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
-}
-}
-
-void PrepararAlarmasDeAlquiler(Dataset &q)
-{
-    q.SetSQL(QStringLiteral(
-        "Select AA.*, A.descripcion as descAlarmaGenerica From AlarmasDeAlquiler AA"
-        " inner join Alarmas A on (AA.idAlarmaGenerica = A.idAlarma)"
-        " inner join Alquileres C on (C.idAlquiler = AA.idAlquiler)"
-        " where AA.idAlquiler = :idAlquiler and C.idEmpresa = :idEmpresa"
-        " and (((:activa = 1) and (AA.activa = 1)) or (:activa = 0))"
-        " order by AA.idAlarma"));
-    SentenciasActualizacion s;
-    s.tabla = QStringLiteral("AlarmasDeAlquiler");
-    s.campoClave = QStringLiteral("idAlarma");
-    s.columnas = {QStringLiteral("idAlquiler"), QStringLiteral("idAlarmaGenerica"), QStringLiteral("descripcion"),
-                  QStringLiteral("activa")};
-    q.SetSentencias(s);
-}
-
-void GuardarAlarmasDeAlquiler(Conexion &c, int idAlquiler, Dataset &q)
-{
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
-    q.Publicar();
-    Transaccion t(c);
-    exigirContrato(c, idAlquiler);
-    for (int i = 0; i < q.CantidadFilas(); ++i) {
-        if (q.EstadoDeFila(i) == EstadoFila::SinCambios)
-            continue;
-        if (LeerEntero(q.Valor(i, QStringLiteral("idAlquiler")), 0) != idAlquiler)
-            throw ErrorVardelia(QStringLiteral("La alarma no pertenece a este contrato."));
-        if (LeerTexto(q.Valor(i, QStringLiteral("descripcion"))).size() > 255)
-            throw ErrorVardelia(QStringLiteral("El detalle de la alarma no puede superar los 255 caracteres."));
-        if (c.Escalar(QStringLiteral("select idAlarma from Alarmas where idAlarma = :idAlarma and idEmpresa = :idEmpresa"),
-                      {{QStringLiteral("idAlarma"), q.Valor(i, QStringLiteral("idAlarmaGenerica"))},
-                       {QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa}})
-                .isNull())
-            throw ErrorVardelia(QStringLiteral("El tipo de alarma no pertenece a la inmobiliaria."));
-    }
-    q.AplicarActualizaciones(c);
-    t.Confirmar();
-}
-
-void DesactivarAlarmaDeAlquiler(Conexion &c, int idAlquiler, int idAlarma)
-{
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
-    Transaccion t(c);
-    exigirContrato(c, idAlquiler);
-    c.ModificarUna(QStringLiteral("update AlarmasDeAlquiler set activa = 0 where idAlarma = :idAlarma"
-                                  " and idAlquiler = :idAlquiler and activa = 1"),
-                   {{QStringLiteral("idAlarma"), idAlarma}, {QStringLiteral("idAlquiler"), idAlquiler}},
-                   QStringLiteral("Otro usuario modificó o eliminó esta alarma. Vuelva a abrirla."));
-    t.Confirmar();
-}
 
 // ------------------------------------------------------------------ window
 
@@ -291,7 +229,8 @@ void TFAlarmasDeAlquiler::ADesactivarExecute()
     const QVariant id = qAlarmas.Valor(QStringLiteral("idAlarma"));
     try {
         if (!id.isNull())
-            DesactivarAlarmaDeAlquiler(ConexionDeTrabajo(m_conexion), m_alquiler->idAlquiler, id.toInt());
+            DesactivarAlarmaDeAlquiler(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_alquiler->idAlquiler,
+                                       id.toInt());
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
@@ -319,7 +258,8 @@ void TFAlarmasDeAlquiler::AAceptarExecute()
         return;
     }
     try {
-        GuardarAlarmasDeAlquiler(ConexionDeTrabajo(m_conexion), m_alquiler->idAlquiler, qAlarmas);
+        GuardarAlarmasDeAlquiler(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_alquiler->idAlquiler,
+                                 qAlarmas);
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("guardar las alarmas del alquiler"), e);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "rentals/engine/AlarmasDeAlquiler.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "rentals/interface/RegistroAlquileres.h"
 
@@ -10,20 +11,6 @@ class QLabel;
 class QMenu;
 class TAlquiler;
 class TDBSortGrid;
-
-// ---- the alarms of a contract, without a window
-// The query of a contract's alarms (":idAlquiler", ":activa" 1 for the active
-// ones only, ":idEmpresa") with the generic type's text descAlarmaGenerica,
-// and its cached updates.
-void PrepararAlarmasDeAlquiler(Dataset &q);
-// Writes the cached changes of `q` (rows of contract idAlquiler) in one
-// transaction, with the right to modify contracts: the contract must be of the
-// current agency, every alarm's type one of the agency's alarm types and its
-// detail at most 255 characters.
-void GuardarAlarmasDeAlquiler(Conexion &c, int idAlquiler, Dataset &q);
-// Switches one stored alarm off at once (the right to modify contracts); the
-// window's other pending changes are not written.
-void DesactivarAlarmaDeAlquiler(Conexion &c, int idAlquiler, int idAlarma);
 
 // The alarms of a contract: list, add, modify, delete, switch off; or the
 // notice of the active alarms shown when a payment is started.

@@ -23,6 +23,7 @@
 #include "rentals/windows/GastoContratoABM.h"
 #include "rentals/prints/ImpresionContratoAlquiler.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
@@ -69,7 +70,7 @@ TFAlquilerABM::TFAlquilerABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     setObjectName(QStringLiteral("FAlquilerABM"));
     Panel3->setText(QStringLiteral("Nuevo Contrato de Alquiler"));
     resize(900, 680);
-    m_dm = new TDMAlquiler(nullptr, this);
+    m_dm = new TDMAlquiler(ContextoDeTrabajo::Actual(), nullptr, this);
     m_enlace = new EnlaceCampos(&m_dm->qAlquiler, this);
 
     auto *raiz = new QVBoxLayout(AreaCliente());

@@ -20,6 +20,7 @@
 #include "rentals/windows/DisponibilidadAlquileresTemporales.h"
 #include "rentals/windows/PagoAlquilerTmpABM.h"
 #include "rentals/engine/Temporarios.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
@@ -81,7 +82,7 @@ TFAlquilerTemporalABM::TFAlquilerTemporalABM(QWidget *parent) : TFDialogoBaseMDI
     setObjectName(QStringLiteral("FAlquilerTemporalABM"));
     Panel3->setText(QStringLiteral("Nuevo Alquiler Temporal"));
     resize(980, 700);
-    m_dm = new TDMAlquilerTemporal(nullptr, this);
+    m_dm = new TDMAlquilerTemporal(ContextoDeTrabajo::Actual(), nullptr, this);
     m_enlace = new EnlaceCampos(&m_dm->qAlquiler, this);
 
     construirCabecera();

@@ -18,6 +18,7 @@
 #include "rentals/windows/HistorialRenegociaciones.h"
 #include "rentals/prints/ImpresionAlquileres.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "rentals/windows/DetalleDeudaAlquiler.h"
@@ -73,7 +74,7 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
     m_filtro = FiltroAlquileresInicial();
 
     qInforme->SetSQL(ListadoAlquileres::Sql());
-    ListadoAlquileres::AsignarFiltro(*qInforme, m_filtro, Reloj::Hoy());
+    ListadoAlquileres::AsignarFiltro(*qInforme, ContextoDeTrabajo::Actual(), m_filtro, Reloj::Hoy());
     ListadoAlquileres::AgregarCamposCalculados(*qInforme);
     DBSGInforme->Modelo()->DefinirColumnas({
         {"Estado", "   ", true, 24, FormatoColumna::Texto, 2, Qt::AlignCenter},
@@ -363,7 +364,7 @@ void TFAlquileres::AConfigurarInformeExecute()
 void TFAlquileres::AProcesarExecute()
 {
     try {
-        ListadoAlquileres::AsignarFiltro(*qInforme, m_filtro, Reloj::Hoy());
+        ListadoAlquileres::AsignarFiltro(*qInforme, ContextoDeTrabajo::Actual(), m_filtro, Reloj::Hoy());
         mostrarContratosAVencer();
         TFFormBaseInforme::AProcesarExecute();
     } catch (const std::exception &e) {
@@ -404,9 +405,9 @@ void TFAlquileres::cargarPagos()
         return;
     }
     try {
-        ListadoAlquileres::AsignarPagos(qPagos, id, m_filtro);
+        ListadoAlquileres::AsignarPagos(qPagos, ContextoDeTrabajo::Actual(), id, m_filtro);
         try {
-            m_saldos = ListadoAlquileres::SaldosDePagos(ConexionDatos(), id, Reloj::Hoy());
+            m_saldos = ListadoAlquileres::SaldosDePagos(ConexionDatos(), ContextoDeTrabajo::Actual(), id, Reloj::Hoy());
         } catch (const std::exception &) {
             // A contract the engine cannot read shows its payments without balances.
             m_saldos.clear();
@@ -526,7 +527,7 @@ void TFAlquileres::AModificarContratoExecute()
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("M"), id);
     // Once payments exist, the property, the tenant and the term stay.
-    if (TienePagos(ConexionDatos(), id))
+    if (TienePagos(ConexionDatos(), ContextoDeTrabajo::Actual(), id))
         editor.BloquearInmuebleEInquilino();
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
         return;
@@ -586,7 +587,7 @@ void TFAlquileres::AArchivarContratoExecute()
     if (!Preguntar(QStringLiteral("¿ Realmente desea ARCHIVAR el Contrato de Alquiler seleccionado ?")))
         return;
     try {
-        ArchivarContrato(ConexionDatos(), id);
+        ArchivarContrato(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
@@ -804,7 +805,8 @@ void TFAlquileres::iniciarAvisos(TipoAviso tipo)
 // The "Avanzado" actions: `escribir` runs on each listed contract in its
 // own transaction (one per turn of the event loop); failures are collected.
 void TFAlquileres::accionAvanzada(const QString &pregunta, const QString &texto,
-                                  bool (*escribir)(Conexion &, int), const QString &textoCancelada,
+                                  bool (*escribir)(Conexion &, const ContextoDeTrabajo &, int),
+                                  const QString &textoCancelada,
                                   const QString &textoTerminada)
 {
     if (TareaEnCurso() || IdAlquilerActual() <= 0)
@@ -820,11 +822,12 @@ void TFAlquileres::accionAvanzada(const QString &pregunta, const QString &texto,
     const QList<int> contratos = contratosListados();
     auto errores = std::make_shared<QStringList>();
     Conexion *c = &ConexionDatos();
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
     auto *tarea = new EjecucionMasiva(
         int(contratos.size()),
-        [contratos, c, escribir, errores](int i) -> EjecucionMasiva::TrabajoEnHilo {
+        [contratos, c, ctx, escribir, errores](int i) -> EjecucionMasiva::TrabajoEnHilo {
             try {
-                escribir(*c, contratos.at(i));
+                escribir(*c, ctx, contratos.at(i));
             } catch (const std::exception &e) {
                 *errores << QStringLiteral("- Contrato %1: ").arg(contratos.at(i)) + TextoDeError(e);
             }
@@ -904,10 +907,10 @@ void TFAlquileres::AImprimirExecute()
     if (conPagos) {
         Dataset todos;
         todos.SetSQL(ListadoAlquileres::SqlPagos());
-        ListadoAlquileres::AsignarPagos(todos, 0, m_filtro);
+        ListadoAlquileres::AsignarPagos(todos, ContextoDeTrabajo::Actual(), 0, m_filtro);
         QHash<int, Importe> saldos;
         ListadoAlquileres::AgregarCamposPagos(todos, &saldos);
-        saldos = ListadoAlquileres::SaldosDePagos(ConexionDatos(), 0, Reloj::Hoy());
+        saldos = ListadoAlquileres::SaldosDePagos(ConexionDatos(), ContextoDeTrabajo::Actual(), 0, Reloj::Hoy());
         todos.Abrir(ConexionDatos());
         const QStringList campos{QStringLiteral("fecha"),         QStringLiteral("nroPago"),
                                  QStringLiteral("DuracionContrato"), QStringLiteral("MesPagado"),

@@ -129,7 +129,7 @@ private:
     void ordenarColumnas();
     void mostrarContratosAVencer();
     void iniciarAvisos(TipoAviso tipo);
-    void accionAvanzada(const QString &pregunta, const QString &texto, bool (*escribir)(Conexion &, int),
+    void accionAvanzada(const QString &pregunta, const QString &texto, bool (*escribir)(Conexion &, const ContextoDeTrabajo &, int),
                         const QString &textoCancelada, const QString &textoTerminada);
     void mostrarTarea(const QString &texto, int total);
     void terminarTarea();

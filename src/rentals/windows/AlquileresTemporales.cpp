@@ -14,6 +14,7 @@
 #include "rentals/windows/AlquilerTemporalABM.h"
 #include "rentals/engine/DMAlquilerTemporal.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "properties/interface/RegistroPropiedades.h"
@@ -692,7 +693,7 @@ void TFAlquileresTemporales::AEliminarExecute()
                                                       : QStringLiteral("Su usuario no tiene permiso para eliminar."));
         return;
     }
-    const QString motivo = TDMAlquilerTemporal::MotivoNoEliminable(ConexionDatos(), id);
+    const QString motivo = TDMAlquilerTemporal::MotivoNoEliminable(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
     if (!motivo.isEmpty()) {
         MostrarInformacion(motivo);
         return;
@@ -701,7 +702,7 @@ void TFAlquileresTemporales::AEliminarExecute()
                                   "pagos relacionados ) ?")))
         return;
     try {
-        TDMAlquilerTemporal::Eliminar(ConexionDatos(), id);
+        TDMAlquilerTemporal::Eliminar(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
     } catch (const std::exception &e) {
         MostrarAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;

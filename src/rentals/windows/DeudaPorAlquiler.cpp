@@ -62,7 +62,7 @@ void AnalisisDeudaPorAlquiler::Preparar(const TFiltroAlquileres &filtro, bool in
     // The contracts of the filter, as the contract list selects them.
     Dataset q;
     q.SetSQL(ListadoAlquileres::Sql().replace(QStringLiteral("__FILTRO_DE_BUSQUEDA__"), QStringLiteral("1 = 1")));
-    ListadoAlquileres::AsignarFiltro(q, filtro, m_hoy);
+    ListadoAlquileres::AsignarFiltro(q, ContextoDeTrabajo::Actual(), filtro, m_hoy);
     ListadoAlquileres::AgregarCamposCalculados(q);
     q.Abrir(c);
     for (int f = 0; f < q.CantidadFilas(); ++f) {

@@ -10,6 +10,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "rentals/engine/DMAlquiler.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -209,7 +210,7 @@ void TFGastoContratoABM::alMarcarPago(bool marcado)
 
 void TFGastoContratoABM::alMarcarRecibo(bool marcado)
 {
-    LNroRecibo->setText(marcado ? VistaPreviaNumeroReciboGasto(m_conexion) : QString());
+    LNroRecibo->setText(marcado ? VistaPreviaNumeroReciboGasto(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual()) : QString());
     LNroRecibo->setVisible(marcado);
 }
 

@@ -13,6 +13,7 @@
 #include "rentals/windows/RenegociacionABM.h"
 #include "rentals/engine/Renegociaciones.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "rentals/interface/RegistroAlquileres.h"
 
@@ -180,7 +181,8 @@ void TFHistorialRenegociaciones::ANuevaNegociacionExecute()
     try {
         // The invoiced share is not shown, and the cap only when the property
         // type applies it: what is not shown stays as the contract has it.
-        const TerminosAlquiler vigentes = TerminosVigentes(ConexionDeTrabajo(m_conexion), m_alquiler.idAlquiler);
+        const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+        const TerminosAlquiler vigentes = TerminosVigentes(ConexionDeTrabajo(m_conexion), ctx, m_alquiler.idAlquiler);
         TerminosAlquiler nuevos;
         nuevos.precio = dialogo.MFEPrecio->GetImporte();
         nuevos.idMoneda = dialogo.IdMoneda();
@@ -189,7 +191,7 @@ void TFHistorialRenegociaciones::ANuevaNegociacionExecute()
         nuevos.obs = dialogo.Observaciones();
         nuevos.porcComisionFacturable = vigentes.porcComisionFacturable;
         nuevos.topeFacturable = m_aplicaTope ? dialogo.MFETopeActual->GetImporte() : vigentes.topeFacturable;
-        RegistrarRenegociacion(ConexionDeTrabajo(m_conexion), m_alquiler.idAlquiler, dialogo.Fecha(), nuevos);
+        RegistrarRenegociacion(ConexionDeTrabajo(m_conexion), ctx, m_alquiler.idAlquiler, dialogo.Fecha(), nuevos);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
@@ -207,7 +209,7 @@ void TFHistorialRenegociaciones::AEliminarNegociacionExecute()
     if (!Preguntar(QStringLiteral("¿Realmente desea ELIMINAR la negociación del historial?")))
         return;
     try {
-        EliminarRenegociacion(ConexionDeTrabajo(m_conexion), m_alquiler.idAlquiler,
+        EliminarRenegociacion(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_alquiler.idAlquiler,
                               LeerEntero(qRenegociaciones.Valor(QStringLiteral("idRenegociacion")), 0));
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));

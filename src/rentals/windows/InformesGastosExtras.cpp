@@ -14,6 +14,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "rentals/interface/RegistroAlquileres.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -26,48 +27,6 @@
 #include <QMenu>
 #include <QSqlQuery>
 #include <QToolBar>
-
-namespace GastosExtras {
-
-QString SqlDescripcionInterna()
-{
-    return QStringLiteral("CASE WHEN A.activo = 1 THEN '(' || COALESCE(I.codigo, '') || ') ' || COALESCE(TI.Nombre, '')"
-                          " || ' En ' || COALESCE(I.direccion, '') ELSE A.descInternaInmueble END");
-}
-
-Importe MontoAjustado(const Importe &monto, const Importe &porcentaje)
-{
-    return monto + monto.Porcentaje(porcentaje, ModoRedondeo::MitadLejosDeCero);
-}
-
-int AjustarGastosFijos(Conexion &c, int idEmpresa, int idGastoFijoGenerico, const Importe &porcentaje)
-{
-    Derechos::ExigirModificacion(ModulosSistema.Inmuebles);
-    Transaccion t(c);
-    const Parametros p{{"idEmpresa", idEmpresa}, {"idGastoFijoGenerico", idGastoFijoGenerico}};
-    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT idGastoFijo, monto FROM GastosFijosDeInmueble"
-                                                      " WHERE idEmpresa = :idEmpresa"
-                                                      " AND idGastoFijoGenerico = :idGastoFijoGenerico"
-                                                      " ORDER BY idGastoFijo"),
-                                       p);
-    QList<QPair<QVariant, Importe>> gastos;
-    while (q.next())
-        gastos.append({q.value(0), Importe::DesdeVariant(q.value(1))});
-    q.finish();
-    int modificados = 0;
-    for (const auto &g : gastos) {
-        const Importe nuevo = MontoAjustado(g.second, porcentaje);
-        if (nuevo == g.second)
-            continue;
-        c.ModificarUna(QStringLiteral("UPDATE GastosFijosDeInmueble SET monto = :monto"
-                                      " WHERE idGastoFijo = :idGastoFijo AND idEmpresa = :idEmpresa"),
-                       {{"monto", nuevo.AVariant()}, {"idGastoFijo", g.first}, {"idEmpresa", idEmpresa}});
-        ++modificados;
-    }
-    t.Confirmar();
-    return modificados;
-}
-}
 
 namespace {
 
@@ -378,7 +337,7 @@ void TFAjusteMasivoGF::AAceptarExecute()
         != ServicioMensajes::Si)
         return;
     try {
-        m_modificados = GastosExtras::AjustarGastosFijos(ConexionDeTrabajo(m_conexion), UsuarioActual.idEmpresa,
+        m_modificados = GastosExtras::AjustarGastosFijos(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(),
                                                          DBLGasto->KeyValue().toInt(), porcentaje);
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));

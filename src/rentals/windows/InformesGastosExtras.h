@@ -3,6 +3,7 @@
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
+#include "rentals/engine/GastosExtras.h"
 #include "rentals/interface/RegistroAlquileres.h"
 
 class Conexion;
@@ -10,20 +11,6 @@ class QComboBox;
 class QHBoxLayout;
 class TDBTarvoLookupComboBox;
 class TTarvoFloatEdit;
-
-// The extra charges of the rentals: the fixed expenses of the rented
-// properties that the tenant pays with the rent.
-namespace GastosExtras {
-// "(" + code + ") " + type + " En " + address for an active contract, else the
-// property text frozen in the contract; as SQL over the aliases A, I and TI.
-QString SqlDescripcionInterna();
-// The amount of a fixed expense after a mass adjustment by a percentage:
-// rounded to four decimals, halves away from zero (-100 % gives 0).
-Importe MontoAjustado(const Importe &monto, const Importe &porcentaje);
-// Adjusts by the percentage every fixed expense of that kind of the agency,
-// in one transaction after the rights check; the number of expenses changed.
-int AjustarGastosFijos(Conexion &c, int idEmpresa, int idGastoFijoGenerico, const Importe &porcentaje);
-}
 
 // The report windows share the kind chooser ("Tipo de gasto:", -1 " -- TODOS --"
 // and every generic kind), the total of `monto` and the payments console on

@@ -15,6 +15,7 @@
 #include "rentals/windows/AlquilerTemporalABM.h"
 #include "rentals/prints/ImpresionLiquidacionAlqTmp.h"
 #include "rentals/windows/PagoAlquilerTmpABM.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
 #include "properties/interface/RegistroPropiedades.h"
 
@@ -36,7 +37,7 @@ TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseM
     setObjectName(QStringLiteral("FLiquidacionAlqTmpABM"));
     Panel3->setText(QStringLiteral("Nueva liquidación de alquileres temporales"));
     resize(960, 640);
-    m_dm = new TDMLiquidacionAlqTmp(nullptr, this);
+    m_dm = new TDMLiquidacionAlqTmp(ContextoDeTrabajo::Actual(), nullptr, this);
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     auto *cabecera = new QGridLayout;

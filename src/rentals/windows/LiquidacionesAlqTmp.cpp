@@ -14,6 +14,7 @@
 #include "rentals/windows/LiquidacionAlqTmpABM.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "rentals/interface/RegistroAlquileres.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -209,13 +210,13 @@ void TFLiquidacionesAlqTmp::AEliminarLiquidacionExecute()
         return;
     if (!Preguntar(QStringLiteral("¿ Realmente desea ELIMINAR la liquidación seleccionada ?")))
         return;
-    const QString motivo = TDMLiquidacionAlqTmp::MotivoNoEliminable(ConexionDatos(), id);
+    const QString motivo = TDMLiquidacionAlqTmp::MotivoNoEliminable(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
     if (!motivo.isEmpty()) {
         MostrarInformacion(motivo);
         return;
     }
     try {
-        TDMLiquidacionAlqTmp::Eliminar(ConexionDatos(), id);
+        TDMLiquidacionAlqTmp::Eliminar(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
     } catch (const std::exception &e) {
         MostrarAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;

@@ -279,7 +279,7 @@ void TFReservaDeAlquilerABM::Inicializar(const QString &modo, int idReserva)
     } else {
         Panel3->setText(m_modo == QLatin1String("D") ? QStringLiteral("Detalle de Reserva")
                                                      : QStringLiteral("Modificación de Reserva"));
-        m_reserva = ReservasAlquiler::Cargar(conexion(), idReserva);
+        m_reserva = ReservasAlquiler::Cargar(conexion(), ContextoDeTrabajo::Actual(), idReserva);
         if (m_modo == QLatin1String("M") && !m_reserva.activa)
             throw ErrorVardelia(QStringLiteral("Solo se puede modificar una reserva activa."));
         DTFecha->setDate(m_reserva.fecha);
@@ -590,7 +590,7 @@ void TFReservaDeAlquilerABM::AAceptarExecute()
     if (MostrarValidacion(ReservasAlquiler::Validar(m_reserva, ECodigoInm->text())))
         return;
     try {
-        ReservasAlquiler::Grabar(conexion(), m_reserva, m_inmueble.GetDireccionCompleta());
+        ReservasAlquiler::Grabar(conexion(), ContextoDeTrabajo::Actual(), m_reserva, m_inmueble.GetDireccionCompleta());
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;

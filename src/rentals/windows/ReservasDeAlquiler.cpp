@@ -10,6 +10,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "rentals/windows/ReservaDeAlquilerABM.h"
 #include "rentals/engine/ReservasAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "collections/interface/RegistroCobranzas.h"
@@ -161,7 +162,7 @@ void TFReservasDeAlquiler::AModificarExecute()
 {
     if (!HayFilas() || !AModificar->isEnabled() || !ReservaActualActiva())
         return;
-    const QString motivo = ReservasAlquiler::MotivoBloqueo(ConexionDatos(), IdReservaActual());
+    const QString motivo = ReservasAlquiler::MotivoBloqueo(ConexionDatos(), ContextoDeTrabajo::Actual(), IdReservaActual());
     if (!motivo.isEmpty()) {
         MensajeAdvertencia(motivo);
         return;
@@ -199,7 +200,7 @@ void TFReservasDeAlquiler::AEliminarExecute()
     if (MensajeConfirmacion(MensajeConfirmarEliminacion()) != ServicioMensajes::Si)
         return;
     try {
-        ReservasAlquiler::Eliminar(ConexionDatos(), id);
+        ReservasAlquiler::Eliminar(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
     } catch (const ErrorClaveForanea &e) {
         MensajeAdvertencia(QStringLiteral("No se puede eliminar el item ya que tiene relaciones con otras "
                                           "entidades del sistema.\n\n")
@@ -225,7 +226,7 @@ void TFReservasDeAlquiler::ACancelarReservaExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma Cancelar la reserva de alquiler ?")) != ServicioMensajes::Si)
         return;
     try {
-        ReservasAlquiler::Cancelar(ConexionDatos(), IdReservaActual());
+        ReservasAlquiler::Cancelar(ConexionDatos(), ContextoDeTrabajo::Actual(), IdReservaActual());
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(e.TextoCompleto());
         AProcesarExecute();
@@ -240,7 +241,7 @@ void TFReservasDeAlquiler::AGenerarContratoAlquilerExecute()
     if (!ReservaActualActiva() || !AGenerarContratoAlquiler->isEnabled())
         return;
     const int idReserva = IdReservaActual();
-    const ReservasAlquiler::Reserva reserva = ReservasAlquiler::Cargar(ConexionDatos(), idReserva);
+    const ReservasAlquiler::Reserva reserva = ReservasAlquiler::Cargar(ConexionDatos(), ContextoDeTrabajo::Actual(), idReserva);
     const QString codigo = LeerTexto(QTabla->Valor(QStringLiteral("codigo"))).trimmed();
     int idAlquiler = 0;
     {

@@ -7,6 +7,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 namespace {
 const char *kColumnasGasto =
@@ -69,6 +70,24 @@ void TInmueble::SetConexion(Conexion *conexion)
     Derivador.SetConexion(conexion);
 }
 
+int TInmueble::empresa() const
+{
+    return m_idEmpresa > 0 ? m_idEmpresa : EmpresaDeTrabajo();
+}
+
+void TInmueble::SetEmpresa(int idEmpresa)
+{
+    m_idEmpresa = idEmpresa;
+    Propietario.SetEmpresa(idEmpresa);
+    Derivador.SetEmpresa(idEmpresa);
+}
+
+void TInmueble::Cargar(int id, const ContextoDeTrabajo &ctx)
+{
+    SetEmpresa(ctx.idEmpresa);
+    Cargar(id);
+}
+
 void TInmueble::Cargar(int id)
 {
     Dataset q;
@@ -79,7 +98,7 @@ void TInmueble::Cargar(int id)
                   "TI.diaInicialCalculoMora, COALESCE(I.idDerivador, -1) as idDerivador "
                   "from Inmuebles I inner join TiposDeInmuebles TI on (I.idTipoInmueble = TI.idTipo) "
                   "where I.idInmueble = :idInmueble and I.idEmpresa = :idEmpresa",
-                  {{"idInmueble", id}, {"idEmpresa", EmpresaDeTrabajo()}});
+                  {{"idInmueble", id}, {"idEmpresa", empresa()}});
     if (q.Vacio())
         throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(id));
     CargarDesdeQuery(q);
@@ -111,11 +130,13 @@ void TInmueble::CargarDesdeQuery(const Dataset &q)
 
     Estado = TEstadoInmueble(idEstado, m_conexion);
     Derivador = TPersona(m_conexion);
+    Derivador.SetEmpresa(m_idEmpresa);
     // A referrer id that is not a person (the -1 "none", or a 0 left by old
     // data) loads no referrer.
     if (idDerivador > 0)
         Derivador.Cargar(idDerivador);
     Propietario = TPersona(m_conexion);
+    Propietario.SetEmpresa(m_idEmpresa);
     Propietario.Cargar(idPropietario);
     CargarGastosFijos();
 }
@@ -131,7 +152,7 @@ void TInmueble::CargarGastosFijos()
                           "and idInmueble in (select idInmueble from Inmuebles where idEmpresa = :idEmpresa) "
                           "order by idGastoFijo")
                       .arg(QLatin1String(kColumnasGasto)),
-                  {{"idInmueble", idInmueble}, {"idEmpresa", EmpresaDeTrabajo()}});
+                  {{"idInmueble", idInmueble}, {"idEmpresa", empresa()}});
     for (bool hay = q.Primero(); hay; hay = q.Siguiente()) {
         TGastoFijo g;
         g.CargarDesdeQuery(q);
@@ -178,7 +199,7 @@ void TInmueble::GetOperacion(int idOperacion, TOperacion &operacion) const
     AbrirConsulta(q, ConexionDeTrabajo(m_conexion),
                   "select * from OperacionesDeInmueble where idInmueble = :idInmueble and idOperacion = :idOperacion "
                   "and idInmueble in (select idInmueble from Inmuebles where idEmpresa = :idEmpresa)",
-                  {{"idInmueble", idInmueble}, {"idOperacion", idOperacion}, {"idEmpresa", EmpresaDeTrabajo()}});
+                  {{"idInmueble", idInmueble}, {"idOperacion", idOperacion}, {"idEmpresa", empresa()}});
     if (q.Vacio())
         throw ErrorVardelia(
             QString("El inmueble %1 no tiene la operación %2.").arg(Codigo.isEmpty() ? QString::number(idInmueble) : Codigo)
@@ -200,7 +221,7 @@ bool TInmueble::TieneOperacion(int idOperacion) const
                 .Escalar("select idOperacion from OperacionesDeInmueble where idInmueble = :idInmueble "
                          "and idOperacion = :idOperacion "
                          "and idInmueble in (select idInmueble from Inmuebles where idEmpresa = :idEmpresa)",
-                         {{"idInmueble", idInmueble}, {"idOperacion", idOperacion}, {"idEmpresa", EmpresaDeTrabajo()}})
+                         {{"idInmueble", idInmueble}, {"idOperacion", idOperacion}, {"idEmpresa", empresa()}})
                 .isNull();
 }
 
@@ -227,7 +248,7 @@ QString TInmueble::GetNombreTipo() const
 {
     return LeerTexto(ConexionDeTrabajo(m_conexion)
                          .Escalar("select Nombre from TiposDeInmuebles where idTipo = :idTipo and idEmpresa = :idEmpresa",
-                                  {{"idTipo", idTipoInmueble}, {"idEmpresa", EmpresaDeTrabajo()}}));
+                                  {{"idTipo", idTipoInmueble}, {"idEmpresa", empresa()}}));
 }
 
 bool TInmueble::GastoFijoAplicaEnMes(const TGastoFijo &gasto, int mes)
@@ -261,7 +282,7 @@ TGastosFijos TInmueble::GetGastosFijosDelMes(const QString &nombreMes) const
                           "and idInmueble in (select idInmueble from Inmuebles where idEmpresa = :idEmpresa) "
                           "order by idGastoFijo")
                       .arg(QLatin1String(kColumnasGasto), columna),
-                  {{"idInmueble", idInmueble}, {"idEmpresa", EmpresaDeTrabajo()}});
+                  {{"idInmueble", idInmueble}, {"idEmpresa", empresa()}});
     TGastosFijos lista;
     for (bool hay = q.Primero(); hay; hay = q.Siguiente()) {
         TGastoFijo g;

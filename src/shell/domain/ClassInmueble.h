@@ -8,6 +8,7 @@
 #include <QString>
 
 class Conexion;
+struct ContextoDeTrabajo;
 class Dataset;
 
 // A fixed monthly expense of a property (a row of GastosFijosDeInmueble) that
@@ -114,6 +115,12 @@ public:
     // Loads the property of the current agency with its type, state, owner,
     // referrer and fixed expenses. An id without row throws ErrorVardelia.
     void Cargar(int idInmueble);
+    // The same for the work context's agency (engines); the object's later
+    // reads (and its owner's and referrer's) keep to that agency.
+    void Cargar(int idInmueble, const ContextoDeTrabajo &ctx);
+    // The agency the object's reads keep to; 0 (the default): the session's.
+    void SetEmpresa(int idEmpresa);
+    int GetEmpresa() const { return m_idEmpresa; }
     // Fills the fields from the current row (the columns of Cargar), then
     // loads the state, the referrer (when idDerivador is not -1), the owner
     // and the fixed expenses.
@@ -176,5 +183,7 @@ public:
     void SetConexion(Conexion *conexion);
 
 private:
+    int empresa() const;
     Conexion *m_conexion = nullptr;
+    int m_idEmpresa = 0;
 };

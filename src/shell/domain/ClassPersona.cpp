@@ -6,6 +6,18 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+
+int TPersona::empresa() const
+{
+    return m_idEmpresa > 0 ? m_idEmpresa : EmpresaDeTrabajo();
+}
+
+void TPersona::Cargar(int id, const ContextoDeTrabajo &ctx)
+{
+    m_idEmpresa = ctx.idEmpresa;
+    Cargar(id);
+}
 
 void TPersona::Cargar(int id)
 {
@@ -14,7 +26,7 @@ void TPersona::Cargar(int id)
     AbrirConsulta(q, c,
                   "select idPersona,idPais,idprovincia,idLocalidad,Nombre,Direccion,Telefonos,celular,email,"
                   "idCondIVA,CUIT,DNI,enteFiscal from Personas where idPersona = :idPersona and idEmpresa = :idEmpresa",
-                  {{"idPersona", id}, {"idEmpresa", EmpresaDeTrabajo()}});
+                  {{"idPersona", id}, {"idEmpresa", empresa()}});
     if (q.Vacio())
         throw ErrorVardelia(QString("No se encontró la persona %1.").arg(id));
     CargarDesdeQuery(q);
@@ -62,7 +74,7 @@ Importe TPersona::SaldoCtaCteAlquiler(int idAlquiler) const
                           "Select CAST(sum(case when Tipo = 'E' then monto else -monto end) AS BIGINT) as Saldo "
                           "From MovimientosCtaCte where (idPersona = :idPersona) and (idAlquiler = :idAlquiler) "
                           "and (idEmpresa = :idEmpresa)",
-                          {{"idPersona", idPersona}, {"idAlquiler", idAlquiler}, {"idEmpresa", EmpresaDeTrabajo()}});
+                          {{"idPersona", idPersona}, {"idAlquiler", idAlquiler}, {"idEmpresa", empresa()}});
 }
 
 Importe TPersona::SaldoCtaCteUnidadFuncional(int idUnidadFuncional) const
@@ -71,7 +83,7 @@ Importe TPersona::SaldoCtaCteUnidadFuncional(int idUnidadFuncional) const
                           "Select CAST(sum(case when Tipo = 'E' then monto else -monto end) AS BIGINT) as Saldo "
                           "From MovimientosCtaCte where (idUnidadFuncional = :idUnidadFuncional) "
                           "and (idEmpresa = :idEmpresa)",
-                          {{"idUnidadFuncional", idUnidadFuncional}, {"idEmpresa", EmpresaDeTrabajo()}});
+                          {{"idUnidadFuncional", idUnidadFuncional}, {"idEmpresa", empresa()}});
 }
 
 QString TPersona::TodosLosTelefonos() const

@@ -5,6 +5,7 @@
 
 class Conexion;
 class Dataset;
+struct ContextoDeTrabajo;
 
 // A person of the agency in any role (owner, tenant, guarantor, buyer,
 // client): one row of Personas. Windows of every subsystem hold one to carry
@@ -33,6 +34,12 @@ public:
     // Loads the person of the current agency with that id. An id without row
     // throws ErrorVardelia.
     void Cargar(int idPersona);
+    // The same for the work context's agency (engines); the object's later
+    // reads keep to that agency.
+    void Cargar(int idPersona, const ContextoDeTrabajo &ctx);
+    // The agency the object's reads keep to; 0 (the default): the session's.
+    void SetEmpresa(int idEmpresa) { m_idEmpresa = idEmpresa; }
+    int GetEmpresa() const { return m_idEmpresa; }
     // Fills every field from the current row of a dataset that has the
     // columns idPersona, idPais, idprovincia, idLocalidad, Nombre, Direccion,
     // Telefonos, celular, email, idCondIVA, CUIT, DNI and enteFiscal.
@@ -56,5 +63,7 @@ public:
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
 
 private:
+    int empresa() const;
     Conexion *m_conexion = nullptr;
+    int m_idEmpresa = 0;
 };

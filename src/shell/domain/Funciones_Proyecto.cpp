@@ -10,6 +10,7 @@
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -270,20 +271,22 @@ bool IdCierreDeLiquidacion(int idLiquidacion, Conexion *c)
 // ================================================= days of a property type
 
 namespace {
+QVariant columnaDelTipo(Conexion &c, int idEmpresa, int idTipo, const char *columna)
+{
+    return c.Escalar(QString("select %1 from TiposDeInmuebles where idTipo = :idTipo and idEmpresa = :idEmpresa")
+                         .arg(QLatin1String(columna)),
+                     {{"idTipo", idTipo}, {"idEmpresa", idEmpresa}});
+}
+
 QVariant columnaDelTipo(int idTipo, const char *columna, Conexion *c)
 {
-    return ConexionDeTrabajo(c).Escalar(
-        QString("select %1 from TiposDeInmuebles where idTipo = :idTipo and idEmpresa = :idEmpresa")
-            .arg(QLatin1String(columna)),
-        ConEmpresa({{"idTipo", idTipo}}));
+    return columnaDelTipo(ConexionDeTrabajo(c), EmpresaDeTrabajo(), idTipo, columna);
 }
 }
 
 int DiaVencimiento(int idTipo, bool paraImpresion, Conexion *c)
 {
-    if (paraImpresion)
-        return LeerEntero(columnaDelTipo(idTipo, "diaVtoImpresion", c), 5);
-    return LeerEntero(columnaDelTipo(idTipo, "diaVto", c), 10);
+    return DiaVencimiento(ConexionDeTrabajo(c), EmpresaDeTrabajo(), idTipo, paraImpresion);
 }
 
 int DiaVencimientoPropietario(int idTipo, Conexion *c)
@@ -299,6 +302,33 @@ int DiaInicialCalculoMora(int idTipo, Conexion *c)
 bool AplicaTopeFacturable(int idTipo, Conexion *c)
 {
     return LeerBooleano(columnaDelTipo(idTipo, "aplicaTopeFacturableAlq", c), false);
+}
+
+int DiaVencimiento(Conexion &c, int idEmpresa, int idTipo, bool paraImpresion)
+{
+    if (paraImpresion)
+        return LeerEntero(columnaDelTipo(c, idEmpresa, idTipo, "diaVtoImpresion"), 5);
+    return LeerEntero(columnaDelTipo(c, idEmpresa, idTipo, "diaVto"), 10);
+}
+
+int DiaVencimiento(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo, bool paraImpresion)
+{
+    return DiaVencimiento(c, ctx.idEmpresa, idTipo, paraImpresion);
+}
+
+int DiaVencimientoPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo)
+{
+    return LeerEntero(columnaDelTipo(c, ctx.idEmpresa, idTipo, "diaVtoProp"), 10);
+}
+
+int DiaInicialCalculoMora(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo)
+{
+    return LeerEntero(columnaDelTipo(c, ctx.idEmpresa, idTipo, "diaInicialCalculoMora"), 1);
+}
+
+bool AplicaTopeFacturable(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo)
+{
+    return LeerBooleano(columnaDelTipo(c, ctx.idEmpresa, idTipo, "aplicaTopeFacturableAlq"), false);
 }
 
 // ============================================ sums over a stored payment
@@ -774,6 +804,11 @@ void CambiarEstadoInmueble(Conexion &c, int idEmpresa, int idInmueble, int idEst
                                   {{"idEstado", idEstado}, {"idInmueble", idInmueble}, {"idEmpresa", idEmpresa}});
     if (filas == 0)
         throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
+}
+
+void CambiarEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble, int idEstado)
+{
+    CambiarEstadoInmueble(c, ctx.idEmpresa, idInmueble, idEstado);
 }
 
 void CambiarPropietarioInmueble(Conexion &c, int idEmpresa, int idInmueble, int idPropietario)

@@ -8,6 +8,7 @@
 class Conexion;
 class Dataset;
 class TAlquiler;
+struct ContextoDeTrabajo;
 
 // Business routines that many windows share. Every routine that reads or
 // writes the database takes, as its last argument, the connection to work on
@@ -47,6 +48,12 @@ int DiaVencimiento(int idTipo, bool paraImpresion, Conexion *c = nullptr);
 int DiaVencimientoPropietario(int idTipo, Conexion *c = nullptr);  // 10 when Null
 int DiaInicialCalculoMora(int idTipo, Conexion *c = nullptr);      // 1 when Null
 bool AplicaTopeFacturable(int idTipo, Conexion *c = nullptr);       // false when Null
+// The same for a given agency / the work context's agency (engines).
+int DiaVencimiento(Conexion &c, int idEmpresa, int idTipo, bool paraImpresion);
+int DiaVencimiento(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo, bool paraImpresion);
+int DiaVencimientoPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo);
+int DiaInicialCalculoMora(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo);
+bool AplicaTopeFacturable(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo);
 
 // ------------------------------------- sums over a stored tenant payment
 // Lines of PagosAlquilerDet of the payment; each sum is 0 without lines.
@@ -216,6 +223,7 @@ void CambiarPropietarioInmueble(int idInmueble, int idPropietario, Conexion *c =
 // context's agency).
 void CambiarEstadoInmueble(Conexion &c, int idEmpresa, int idInmueble, int idEstado);
 void CambiarPropietarioInmueble(Conexion &c, int idEmpresa, int idInmueble, int idPropietario);
+void CambiarEstadoInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble, int idEstado);
 
 // How many times fechaFinal (the later date) can be moved back one calendar
 // month while it is still after fechaInicial; each step starts from the date

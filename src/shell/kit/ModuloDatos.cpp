@@ -17,73 +17,11 @@
 
 TDM *DM = nullptr;
 
-namespace {
-
-struct ListaFija {
-    const char *nombre;
-    QList<QPair<int, QString>> filas;
-};
-
-const QList<ListaFija> &listasFijas()
-{
-    static const QList<ListaFija> listas = {
-        {"qTiposEstacionamiento", {{1, "No Posee"}, {2, "Garaje"}, {3, "Cochera"}, {4, "Sí, cubierto"},
-                                   {5, "Sí, semicubierto"}, {6, "Sí, descubierto"}, {7, "Sin definir"}}},
-        {"qTipoQuincho", {{1, "No Posee"}, {2, "Sí, con baño"}, {3, "Sí, con cocina"}, {4, "Sin definir"}}},
-        {"qTipoAgua", {{1, "No Posee"}, {2, "Sí, corriente"}, {3, "Sí, bomba"}, {4, "Sí, corriente y bomba"},
-                       {5, "Sin definir"}}},
-        {"qTipoCalefaccion", {{1, "No Posee"}, {2, "Calefactores"}, {3, "Calefacción central"}, {4, "Radiadores"},
-                              {5, "Sin definir"}}},
-        {"qTipoSistFrio", {{1, "No Posee"}, {2, "Aire acondicionado"}, {3, "Ventiladores"}, {4, "Aire central"},
-                           {5, "Sin definir"}}},
-        {"qTipoCocina", {{1, "No Posee"}, {2, "Individual"}, {3, "Cocina-comedor"}}},
-        {"qTipoLiving", {{1, "No Posee"}, {2, "Individual"}, {3, "Living-comedor"}}},
-        {"qTipoAptitud", {{1, "Sin definir"}, {2, "Agricultura"}, {3, "Ganadería"}, {4, "Mixto"}, {5, "Otros"}}},
-        {"qTipoPosicion", {{1, "Sin definir"}, {2, "Frente"}, {3, "Contrafrente"}, {4, "Medio"}}},
-        {"qTipoEstado", {{1, "Sin definir"}, {2, "Muy Buena"}, {3, "Buena"}, {4, "Regular"}, {5, "Mala"}}},
-        {"qTipoNegocio", {{1, "Sin definir"}, {2, "Exclusivo"}, {3, "No exclusivo"}, {4, "Colega"}}},
-        {"qTipoVendedor", {{1, "Sin definir"}, {2, "Comercial"}, {3, "Colega"}}},
-        {"qTipoImagenes", {{-1, "Ver todas las imágenes"}, {1, "Ver solo imágenes públicas"},
-                           {2, "Ver solo imágenes privadas"}, {3, "Ver imagen principal"}}},
-    };
-    return listas;
-}
-
-}
-
-TDM::TDM(QObject *parent) : QObject(parent)
+TDM::TDM(QObject *parent) : TDatosPrincipales(parent)
 {
     // The layers below the shell reach the main connection through the
     // platform: it is DBTarvo of the data module the program set as DM.
     FijarConexionPrincipal([]() -> Conexion * { return DM ? &DM->DBTarvo : nullptr; });
-    qPaises.SetSQL("Select idPais, Nombre From Paises Order by Nombre");
-    qProvincias.SetSQL("Select idProvincia, Nombre From Provincias where idPais = :idpais Order By Nombre");
-    qProvincias.SetMaestro(&qPaises, {{"idpais", "idPais"}});
-    // Lists the windows only read: the key alone, for locating rows.
-    const auto soloClave = [](const char *campo) {
-        SentenciasActualizacion s;
-        s.campoClave = QString::fromLatin1(campo);
-        return s;
-    };
-    qProvincias.SetSentencias(soloClave("idProvincia"));
-    qLocalidades.SetSQL(
-        "Select idLocalidad, Nombre From Localidades Where idProvincia = :idProvincia Order By Nombre");
-    qLocalidades.SetMaestro(&qProvincias, {{"idProvincia", "idProvincia"}});
-    qLocalidades.SetSentencias(soloClave("idLocalidad"));
-    // The two fixed rows always come first, whatever the names that follow.
-    qBarrios.SetSQL("Select idBarrio, Nombre From ("
-                    " select -1 as idBarrio, '' as Nombre, 0 as orden"
-                    " union all select -2 as idBarrio, 'Sin definir' as Nombre, 1 as orden"
-                    " union all Select idBarrio, Nombre, 2 as orden From Barrios"
-                    "  Where idEmpresa = :idEmpresa and idLocalidad = :idLocalidad"
-                    ") b Order By orden, Nombre");
-    qBarrios.SetMaestro(&qLocalidades, {{"idLocalidad", "idLocalidad"}});
-    qBarrios.SetSentencias(soloClave("idBarrio"));
-    qUsuarios.SetSQL("Select idUsuario, Nombre From ("
-                     " Select -1 as idUsuario, 'Sin definir' as Nombre, 0 as orden"
-                     " union all Select idUsuario, Nombre, 1 as orden From Usuarios where idEmpresa = :idEmpresa"
-                     ") u Order by orden, Nombre");
-    qMonedas.SetSQL("Select idMoneda, Nombre From Monedas Order by idMoneda");
 }
 
 TDM::~TDM()
@@ -93,146 +31,14 @@ TDM::~TDM()
         DM = nullptr;
 }
 
-bool TDM::EsBaseRemota()
-{
-    return LeerIni(ClavesIni::BaseRemota).trimmed() == "1";
-}
-
-QString TDM::GetAlias() { return LeerIni(ClavesIni::Alias); }
-QString TDM::GetAliasSecundario() { return LeerIni(ClavesIni::AliasSecundario); }
-// The secondary server's address: [Miradorium] IpSecundario of the settings
-// files, else the installation's [Instalacion] IpSecundario, else this computer.
-QString TDM::GetIpSecundario()
-{
-    return LeerIni(ClavesIni::Miradorium, ClavesIni::IpSecundario.clave,
-                   LeerIniInstalacion(ClavesIni::Instalacion, "IpSecundario", "localhost"));
-}
-
-QString TDM::UsuarioBase()
-{
-    return LeerIniInstalacion("Instalacion", "UsuarioBase", "userWeb");
-}
-
-QString TDM::ClaveBase()
-{
-    const QString sellada = LeerIniInstalacion("Instalacion", "ClaveBase", QString());
-    if (sellada.isEmpty())
-        return {};
-    return AbrirSecreto(sellada);
-}
-
-void TDM::RegistrarAliasSecundario()
-{
-    const QString alias = GetAliasSecundario();
-    const QString ip = GetIpSecundario();
-    try {
-        if (Alias::Existe(alias))
-            return;
-        // The server's own parameters are written as the old installations
-        // had them; those of the old engine are kept in the file and ignored.
-        Alias::Registrar(alias, {{"DRIVER", "POSTGRES"},
-                                 {"DATABASE NAME", "Vardelia"},
-                                 {"SERVER NAME", ip},
-                                 {"USER NAME", "Vardelia"},
-                                 {"SQLQRYMODE", "SERVER"},
-                                 {"SQLPASSTHRU MODE", "SHARED AUTOCOMMIT"},
-                                 {"APPLICATION NAME", "Vardelia"},
-                                 {"TDS PACKET SIZE", "4096"}});
-    } catch (const ErrorVardelia &) {
-        // The alias file could not be written: the connection through the
-        // secondary alias will fail and report it.
-    }
-}
-
-void TDM::abrirAlias(const QString &alias, bool primario)
-{
-    std::optional<PerfilConexion> perfil = Alias::Leer(alias);
-    if (!perfil) {
-        if (!primario)
-            throw ErrorBaseDatos(QString("No se encuentra el alias de base de datos \"%1\".").arg(alias));
-        perfil = Alias::PerfilEmbebido(alias);
-    }
-    DBTarvo.Abrir(*perfil, UsuarioBase(), perfil->motor == Motor::PostgreSQL ? ClaveBase() : QString());
-}
-
 bool TDM::DataModuleCreate()
 {
     if (EsBaseRemota() && !HayConexionInternet()) {
         MostrarInformacion("¡Atención! No se detecta conexión a internet, no puede utilizar Vardelia sin internet.");
         return false;
     }
-    SoloLectura = false;
-    try {
-        if (!DBTarvo.Conectada()) {
-            abrirAlias(GetAlias(), true);
-            ConexionActual = "Primario - " + GetAlias();
-        }
-    } catch (const ErrorVardelia &) {
-        DBTarvo.Cerrar();
-        RegistrarAliasSecundario();
-        ConexionActual = "Secundario - " + GetIpSecundario();
-        if (!DBTarvo.Conectada())
-            abrirAlias(GetAliasSecundario(), false);
-    }
-    Migraciones::Aplicar(DBTarvo);
+    Conectar();
     return true;
-}
-
-void TDM::DataModuleDestroy()
-{
-    for (Dataset *d : {&qBarrios, &qLocalidades, &qProvincias, &qPaises, &qUsuarios, &qMonedas})
-        d->Cerrar();
-    DBTarvo.Cerrar();
-}
-
-Dataset *TDM::ListaCaracteristicas(const QString &nombre)
-{
-    Dataset *listas[] = {&qTiposEstacionamiento, &qTipoQuincho, &qTipoAgua, &qTipoCalefaccion,
-                         &qTipoSistFrio, &qTipoCocina, &qTipoLiving, &qTipoAptitud,
-                         &qTipoPosicion, &qTipoEstado, &qTipoNegocio, &qTipoVendedor, &qTipoImagenes};
-    const auto &fijas = listasFijas();
-    for (int i = 0; i < fijas.size(); ++i)
-        if (nombre.compare(QLatin1String(fijas[i].nombre), Qt::CaseInsensitive) == 0)
-            return listas[i];
-    return nullptr;
-}
-
-void TDM::AbrirListasCaracteristicas()
-{
-    for (const ListaFija &l : listasFijas()) {
-        Dataset *d = ListaCaracteristicas(QLatin1String(l.nombre));
-        d->DefinirCampos({"idTipo", "descripcion"});
-        QList<QVariantList> filas;
-        for (const auto &f : l.filas)
-            filas.append({f.first, f.second});
-        d->CargarFilas(filas);
-    }
-    qMonedas.Cerrar();
-    qMonedas.Abrir(DBTarvo);
-}
-
-void TDM::RefrescarUsuarios()
-{
-    qUsuarios.Cerrar();
-    AsignarIdEmpresa(qUsuarios);
-    qUsuarios.Abrir(DBTarvo);
-}
-
-void TDM::AbrirGeografia(bool abrir)
-{
-    if (abrir) {
-        if (!qPaises.Abierto())
-            qPaises.Abrir(DBTarvo);
-        qProvincias.Abrir(DBTarvo);
-        qLocalidades.Abrir(DBTarvo);
-        qBarrios.Cerrar();
-        AsignarIdEmpresa(qBarrios);
-        qBarrios.Abrir(DBTarvo);
-    } else {
-        qProvincias.Cerrar();
-        qLocalidades.Cerrar();
-        qBarrios.Cerrar();
-    }
 }
 
 void TDM::AgregarPais(bool &agregado, int &idPais)
@@ -295,30 +101,6 @@ void TDM::AgregarBarrio(int idLocalidad, bool &agregado, int &idBarrio)
     RefrescarBarrios(id);
     idBarrio = id;
     agregado = true;
-}
-
-void TDM::RefrescarProvincias(int idProvincia)
-{
-    qProvincias.Abrir(DBTarvo);
-    qProvincias.Localizar("idProvincia", idProvincia);
-}
-
-void TDM::RefrescarLocalidades(int idLocalidad)
-{
-    qLocalidades.Abrir(DBTarvo);
-    qLocalidades.Localizar("idLocalidad", idLocalidad);
-}
-
-void TDM::RefrescarBarrios(int idBarrio)
-{
-    AsignarIdEmpresa(qBarrios);
-    qBarrios.Abrir(DBTarvo);
-    qBarrios.Localizar("idBarrio", idBarrio);
-}
-
-void TDM::RecargarVariablesGlobales()
-{
-    InicializarVariablesGlobales();
 }
 
 AccesoDashboard AccesoDeLaConexionPrincipal()

@@ -1,6 +1,7 @@
 #pragma once
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
+#include "shell/domain/DatosPrincipales.h"
 #include "shell/engine/DatosDashboard.h"
 
 #include <QObject>
@@ -17,62 +18,28 @@ public:
     virtual int IdNuevo() const = 0;
 };
 
-// The main data module: the one database connection DBTarvo, the shared
-// look-up lists and the operations that add a province, a locality or a
-// neighbourhood from any editor.
-class TDM : public QObject
+// The main data module: the data part (TDatosPrincipales: the connection
+// DBTarvo, the shared look-up lists) and the operations that add a province,
+// a locality or a neighbourhood from any editor through their dialogs.
+class TDM : public TDatosPrincipales
 {
     Q_OBJECT
 public:
     explicit TDM(QObject *parent = nullptr);
     ~TDM() override;
 
-    Conexion DBTarvo;
-
-    Dataset qPaises, qProvincias, qLocalidades, qBarrios;
-    Dataset qUsuarios, qMonedas;
-    Dataset qTiposEstacionamiento, qTipoQuincho, qTipoAgua, qTipoCalefaccion, qTipoSistFrio,
-        qTipoCocina, qTipoLiving, qTipoAptitud, qTipoPosicion, qTipoEstado, qTipoNegocio,
-        qTipoVendedor, qTipoImagenes;
-
-    // Connects DBTarvo (primary alias, then the secondary) and brings the
-    // schema up to date. Throws ErrorVardelia when neither alias connects or the
-    // schema cannot be brought up to date; returns false without connecting when
-    // the database is remote and there is no internet connection.
+    // Connects (TDatosPrincipales::Conectar). Throws ErrorVardelia when
+    // neither alias connects or the schema cannot be brought up to date;
+    // returns false without connecting when the database is remote and there
+    // is no internet connection.
     bool DataModuleCreate();
-    void DataModuleDestroy();
-
-    static bool EsBaseRemota();
-    static QString GetAlias();
-    static QString GetAliasSecundario();
-    static QString GetIpSecundario();
-    static void RegistrarAliasSecundario();
-    // The installation's database account (PostgreSQL): user name and the
-    // password opened from its sealed form. Other connections of the program
-    // (the start-screen loader) log in with the same account.
-    static QString UsuarioBase();
-    static QString ClaveBase();
-
-    void AbrirListasCaracteristicas();
-    void RefrescarUsuarios();
-    void AbrirGeografia(bool abrir);
 
     void AgregarPais(bool &agregado, int &idPais);
     void AgregarProvincia(int idPais, bool &agregado, int &idProvincia);
     void AgregarLocalidad(int idProvincia, bool &agregado, int &idLocalidad);
     void AgregarBarrio(int idLocalidad, bool &agregado, int &idBarrio);
 
-    void RefrescarProvincias(int idProvincia);
-    void RefrescarLocalidades(int idLocalidad);
-    void RefrescarBarrios(int idBarrio);
-
-    void RecargarVariablesGlobales();
-
-    // The pick lists by name, for windows that choose one by its query name.
-    Dataset *ListaCaracteristicas(const QString &nombre);
-
 private:
-    void abrirAlias(const QString &alias, bool primario);
     bool agregarHijo(const QString &clase, int idPadre, const QString &rechazo, int &idNuevo);
 };
 

@@ -17,7 +17,9 @@
 #include "plataforma/Secretos.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/CuentasCorreo.h"
+#include "shell/engine/RegistroDeCorreos.h"
 #include "properties/interface/RegistroPropiedades.h"
 #include "shell/interface/RegistroShell.h"
 
@@ -308,20 +310,8 @@ bool TFSendMail::enviar(const CuentaCorreo &cuenta, const QString &nombreRemiten
 
 void TFSendMail::RegistrarEnvio(const QString &remitente)
 {
-    ConexionDatos().Modificar(
-        QStringLiteral("INSERT INTO EnviosDeMails (fecha, hora, asunto, remitente, destinatario, idTipoEnvio,"
-                       " enviadoDesdeApp, idEmpresa, idUsuario, fechaAlta, fechaMod, estado) VALUES (:fecha, :hora,"
-                       " :asunto, :remitente, :destinatario, :idTipoEnvio, 0, :idEmpresa, :idUsuario, :fechaAlta,"
-                       " NULL, 'A')"),
-        {{QStringLiteral("fecha"), Reloj::Hoy()},
-         {QStringLiteral("hora"), HoraActual()},
-         {QStringLiteral("asunto"), Asunto().left(150)},
-         {QStringLiteral("remitente"), remitente.left(100)},
-         {QStringLiteral("destinatario"), Destinatario().left(2000)},
-         {QStringLiteral("idTipoEnvio"), m_idTipoEnvio},
-         {QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa},
-         {QStringLiteral("idUsuario"), UsuarioActual.idUsuario},
-         {QStringLiteral("fechaAlta"), Reloj::Hoy()}});
+    RegistroDeCorreos::Registrar(ConexionDatos(), ContextoDeTrabajo::Actual(),
+                                 {Asunto(), remitente, Destinatario(), m_idTipoEnvio});
 }
 
 bool TFSendMail::EnviarPorSMTP(const QString &nombreRemitente)

@@ -6,6 +6,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
+#include "shell/engine/CatalogosGenerales.h"
 #include "shell/interface/RegistroShell.h"
 
 #include <QFormLayout>
@@ -24,15 +25,7 @@ TFAlarmasABM::TFAlarmasABM(QWidget *parent) : TFFormBaseABMSimpleMaxId(parent)
                                   "Order By Descripcion"));
     // The key is chosen by the program (TFFormBaseABMSimpleMaxId); changes
     // and deletes are generated, keyed by the row's key and agency.
-    SentenciasActualizacion s;
-    s.insertar = QStringLiteral("INSERT INTO Alarmas (idAlarma, descripcion, fechaAlta, fechaMod, idUsuario, idEmpresa,"
-                                " estado) VALUES (:idAlarma, :descripcion, :fechaAlta, :fechaMod, :idUsuario,"
-                                " :idEmpresa, :estado)");
-    s.tabla = QStringLiteral("Alarmas");
-    s.campoClave = QStringLiteral("idAlarma");
-    s.columnas = QStringList{QStringLiteral("descripcion"), QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"),
-                             QStringLiteral("idUsuario"), QStringLiteral("estado")};
-    QTabla->SetSentencias(s);
+    CatalogosGenerales::DefinirEscrituraAlarmas(*QTabla);
 
     ColumnaModelo descripcion;
     descripcion.campo = QStringLiteral("descripcion");

@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/EnlaceCampos.h"
+#include "shell/engine/CatalogosGenerales.h"
 #include "shell/interface/RegistroShell.h"
 
 #include <QFormLayout>
@@ -29,13 +30,7 @@ TFAtributosDinamicosABM::TFAtributosDinamicosABM(QWidget *parent) : TFFormBaseAB
                                   "where ((1 = 1) or (idEmpresa = :idEmpresa))  and __FILTRO_DE_BUSQUEDA__\n"
                                   "Order by descAtributo"));
     // Only inserts: a definition is never modified nor deleted from here.
-    SentenciasActualizacion s;
-    s.insertar = QStringLiteral("INSERT INTO AtributosDinamicos (idAtributoDinamico, descAtributo, idTipoAtributo,"
-                                " fechaAlta, fechaMod, idUsuario, idEmpresa, estado) VALUES (:idAtributoDinamico,"
-                                " :descAtributo, :idTipoAtributo, :fechaAlta, :fechaMod, :idUsuario, :idEmpresa,"
-                                " :estado)");
-    s.campoClave = QStringLiteral("idAtributoDinamico");
-    QTabla->SetSentencias(s);
+    CatalogosGenerales::DefinirEscrituraAtributosDinamicos(*QTabla);
 
     ColumnaModelo atributo;
     atributo.campo = QStringLiteral("descAtributo");

@@ -8,6 +8,8 @@
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/PreferenciasDeUsuario.h"
 #include "shell/windows/MensajesDeVardelia.h"
 #include "shell/interface/RegistroShell.h"
 
@@ -133,10 +135,8 @@ void TFBienvenida::VerVideo(int paso)
 void TFBienvenida::GuardarMostrar(bool mostrar)
 {
     try {
-        Derechos::ExigirModificacion(Derechos::ModuloPropio);
-        ConexionDeTrabajo(m_conexion)
-            .Modificar(QStringLiteral("Update Empresa set mostrarBienvenida = :mostrar where idEmpresa = :idEmpresa"),
-                       {{"mostrar", mostrar ? 1 : 0}, {"idEmpresa", UsuarioActual.idEmpresa}});
+        PreferenciasDeUsuario::GuardarMostrarBienvenida(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(),
+                                                        mostrar);
     } catch (const ErrorVardelia &e) {
         // The stored value did not change: the box shows it again.
         const QSignalBlocker bloqueo(CBMostrar);

@@ -14,38 +14,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace Cuentas {
-
-QStringList ValidarCambioClave(Conexion &c, int idUsuario, int idEmpresa, const QString &actual,
-                               const QString &nueva, const QString &confirmacion)
-{
-    QStringList problemas;
-    if (nueva.trimmed().size() < LargoMinimoClave)
-        problemas << "- Por favor indique una contraseña válida ( mínimo 6 caracteres ).";
-    if (nueva.trimmed() != confirmacion.trimmed())
-        problemas << "- Su nueva contraseña y la confirmación de la misma no coinciden.";
-    const QVariant guardada = c.Escalar("select Password from Usuarios where idUsuario = :idUsuario"
-                                        " and idEmpresa = :idEmpresa",
-                                        {{"idUsuario", idUsuario}, {"idEmpresa", idEmpresa}});
-    if (guardada.isNull() || !VerificarClave(guardada.toString(), actual.trimmed()))
-        problemas << "- La Contraseña Actual es incorrecta.";
-    return problemas;
-}
-
-QString GuardarClave(Conexion &c, int idUsuario, int idEmpresa, const QString &nueva)
-{
-    const QString hash = HashearClave(nueva.trimmed());
-    Transaccion t(c);
-    if (c.Modificar("update Usuarios set Password = :Password"
-                    " where (idUsuario = :idUsuario) and (idEmpresa = :idEmpresa)",
-                    {{"Password", hash}, {"idUsuario", idUsuario}, {"idEmpresa", idEmpresa}})
-        != 1)
-        throw ErrorBaseDatos("No se encontró el usuario.");
-    t.Confirmar();
-    return hash;
-}
-}
-
 TFCambioClave::TFCambioClave(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName("FCambioClave");

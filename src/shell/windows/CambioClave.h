@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/engine/Cuentas.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "shell/interface/RegistroShell.h"
 
@@ -7,18 +8,6 @@
 class Conexion;
 class QLabel;
 class QLineEdit;
-
-namespace Cuentas {
-// The problems of a password change for a user, one line each beginning with
-// "- " (empty: none): the new password (trimmed) must have at least 6
-// characters and match its confirmation, and the current one must match the
-// user's stored hash.
-QStringList ValidarCambioClave(Conexion &c, int idUsuario, int idEmpresa, const QString &actual,
-                               const QString &nueva, const QString &confirmacion);
-// Stores the hash of the new password (trimmed) for the user and returns it.
-// Throws ErrorVardelia when the user's row is not there.
-QString GuardarClave(Conexion &c, int idUsuario, int idEmpresa, const QString &nueva);
-}
 
 // "Cambio de Contraseña": the logged-in user changes the password. OK means
 // it changed; UsuarioActual then holds the new hash.

@@ -18,97 +18,6 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-namespace {
-// Columns of Usuarios and Empresa that hold these texts.
-const int LargoMaximoTexto = 50;
-
-// The look-ups preselect these; the agency gets them when a look-up holds
-// nothing.
-const int PaisInicial = 1;
-const int ProvinciaInicial = 1;
-const int LocalidadInicial = 73;
-
-QVariant oDefecto(const QVariant &v, int defecto)
-{
-    return v.isNull() || !v.isValid() ? QVariant(defecto) : v;
-}
-}
-
-namespace Cuentas {
-
-bool CreacionDeCuentasPermitida()
-{
-    return LeerIniInstalacion("Instalacion", "PermitirCrearCuenta", "1").trimmed() != QLatin1String("0");
-}
-
-QStringList ValidarCuenta(Conexion &c, const DatosCuenta &d)
-{
-    QStringList problemas;
-    const QString nombre = d.nombre.trimmed();
-    const QString inmobiliaria = d.inmobiliaria.trimmed();
-    if (nombre.isEmpty())
-        problemas << "- Por favor indique su nombre.";
-    else if (nombre.size() > LargoMaximoTexto)
-        problemas << "- Su nombre no puede superar los 50 caracteres.";
-    if (inmobiliaria.isEmpty())
-        problemas << "- Por favor indique el nombre de la inmobiliaria que usará el sistema.";
-    else if (inmobiliaria.size() > LargoMaximoTexto)
-        problemas << "- El nombre de la inmobiliaria no puede superar los 50 caracteres.";
-    if (d.idPais.isNull() || !d.idPais.isValid())
-        problemas << "- Por favor indique el país de su inmobiliaria.";
-    if (d.idProvincia.isNull() || !d.idProvincia.isValid())
-        problemas << "- Por favor indique la provincia de su inmobiliaria.";
-    if (d.idLocalidad.isNull() || !d.idLocalidad.isValid())
-        problemas << "- Por favor indique la localidad de su inmobiliaria.";
-    const QString email = d.email.trimmed();
-    if (email.isEmpty())
-        problemas << "- Por favor indique su e-mail.";
-    if (d.clave.trimmed().size() < LargoMinimoClave)
-        problemas << "- Por favor indique una contraseña válida ( mínimo 6 caracteres ).";
-    if (problemas.isEmpty()) {
-        const QString problema = PrimerInicio::ProblemaConAliasNuevo(c, email);
-        if (!problema.isEmpty())
-            problemas << problema;
-    }
-    return problemas;
-}
-
-CuentaCreada CrearCuenta(Conexion &c, const DatosCuenta &d)
-{
-    if (!CreacionDeCuentasPermitida())
-        throw ErrorVardelia("Esta instalación no permite crear cuentas nuevas.");
-    Transaccion t(c);
-    // The alias check runs again inside the transaction; two sign-ups with
-    // the same e-mail at once are stopped by the unique index on the alias.
-    const QStringList problemas = ValidarCuenta(c, d);
-    if (!problemas.isEmpty())
-        throw ErrorVardelia(problemas.join("\n"));
-
-    DatosPrimerInicio datos;
-    datos.inmobiliaria = d.inmobiliaria;
-    datos.nombre = d.nombre;
-    datos.email = d.email;
-    CuentaCreada r;
-    r.idEmpresa = PrimerInicio::InsertarEmpresa(c, datos);
-    c.Modificar("update Empresa set idPais = :idPais, idProvincia = :idProvincia, idLocalidad = :idLocalidad"
-                " where idEmpresa = :idEmpresa",
-                {{"idPais", oDefecto(d.idPais, PaisInicial)},
-                 {"idProvincia", oDefecto(d.idProvincia, ProvinciaInicial)},
-                 {"idLocalidad", oDefecto(d.idLocalidad, LocalidadInicial)},
-                 {"idEmpresa", r.idEmpresa}});
-    PrimerInicio::InsertarParametros(c, r.idEmpresa);
-
-    r.idUsuario = PrimerInicio::InsertarAdministrador(c, r.idEmpresa, d.nombre, d.email, d.clave);
-
-    PrimerInicio::CopiarTiposDeInmuebles(c, r.idEmpresa);
-    // The property types are the new user's.
-    c.Modificar("update TiposDeInmuebles set idUsuario = :idUsuario where idEmpresa = :idEmpresa",
-                {{"idUsuario", r.idUsuario}, {"idEmpresa", r.idEmpresa}});
-    t.Confirmar();
-    return r;
-}
-}
-
 // ----------------------------------------------------------------- window
 
 TFCrearCuenta::TFCrearCuenta(QWidget *parent) : TFDialogoBaseMDI(parent)
@@ -128,10 +37,10 @@ TFCrearCuenta::TFCrearCuenta(QWidget *parent) : TFDialogoBaseMDI(parent)
     auto *forma = new QFormLayout;
     MENombre = new QLineEdit(AreaCliente());
     MENombre->setObjectName("MENombre");
-    MENombre->setMaxLength(LargoMaximoTexto);
+    MENombre->setMaxLength(Cuentas::LargoMaximoTexto);
     MEInmobiliaria = new QLineEdit(AreaCliente());
     MEInmobiliaria->setObjectName("MEInmobiliaria");
-    MEInmobiliaria->setMaxLength(LargoMaximoTexto);
+    MEInmobiliaria->setMaxLength(Cuentas::LargoMaximoTexto);
     DBMLPais = new QComboBox(AreaCliente());
     DBMLPais->setObjectName("DBMLPais");
     DBMLProvincia = new QComboBox(AreaCliente());
@@ -140,7 +49,7 @@ TFCrearCuenta::TFCrearCuenta(QWidget *parent) : TFDialogoBaseMDI(parent)
     DBMLLocalidades->setObjectName("DBMLLocalidades");
     EdUser = new QLineEdit(AreaCliente());
     EdUser->setObjectName("MEUser");
-    EdUser->setMaxLength(LargoMaximoTexto);
+    EdUser->setMaxLength(Cuentas::LargoMaximoTexto);
     EdPass = new QLineEdit(AreaCliente());
     EdPass->setObjectName("MEPass");
     EdPass->setEchoMode(QLineEdit::Password);
@@ -243,11 +152,11 @@ void TFCrearCuenta::cargarLocalidades(const QVariant &idProvincia)
 void TFCrearCuenta::CargarGeografia()
 {
     llenar(DBMLPais, ConexionDatos(), "Select idPais, Nombre From Paises Order by Nombre", QString(), QVariant());
-    elegir(DBMLPais, PaisInicial);
+    elegir(DBMLPais, Cuentas::PaisInicial);
     cargarProvincias(DBMLPais->currentData());
-    elegir(DBMLProvincia, ProvinciaInicial);
+    elegir(DBMLProvincia, Cuentas::ProvinciaInicial);
     cargarLocalidades(DBMLProvincia->currentData());
-    elegir(DBMLLocalidades, LocalidadInicial);
+    elegir(DBMLLocalidades, Cuentas::LocalidadInicial);
     m_geografiaCargada = true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/engine/Cuentas.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "shell/interface/RegistroShell.h"
@@ -9,46 +10,6 @@
 class Conexion;
 class QComboBox;
 class QLineEdit;
-
-// What the account creation of the login window asks.
-struct DatosCuenta {
-    QString nombre;       // the person's name
-    QString inmobiliaria; // the agency's name
-    QVariant idPais;      // Null when nothing is chosen
-    QVariant idProvincia;
-    QVariant idLocalidad;
-    QString email;        // the login name
-    QString clave;
-};
-
-namespace Cuentas {
-
-// Shortest password accepted (trimmed), as at the first start.
-inline constexpr int LargoMinimoClave = 6;
-
-// Installation setting [Instalacion] PermitirCrearCuenta ("1" by default):
-// "0" turns off the creation of accounts from the login window.
-bool CreacionDeCuentasPermitida();
-
-// The problems of the data, one line each beginning with "- " (empty: none),
-// in the order the window shows them. The e-mail is checked (format, then
-// whether any user of any agency already has it as alias, without regard to
-// case) only when nothing else is missing.
-QStringList ValidarCuenta(Conexion &c, const DatosCuenta &d);
-
-struct CuentaCreada {
-    int idEmpresa = 0;
-    int idUsuario = 0;
-};
-
-// In one transaction: the agency (with the country, province and locality
-// chosen), its Parametros row and property types from the template agency,
-// and its first user (group 1, the password's salted hash, alias the trimmed
-// e-mail). Throws ErrorVardelia when the data do not validate, when the
-// installation does not allow new accounts, or on a database error; then
-// nothing is written.
-CuentaCreada CrearCuenta(Conexion &c, const DatosCuenta &d);
-}
 
 // "Crear nueva cuenta": a new agency with its first user, from the login
 // window. OK means the agency and the user exist; the caller then reads the

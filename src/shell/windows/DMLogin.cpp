@@ -16,6 +16,8 @@
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/kit/ArbolDeMenu.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/AccesoAlSistema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,28 +27,10 @@
 #include <QWidget>
 
 namespace {
-const QString RaizMenu = QStringLiteral("Menu Principal");
-
-bool textoBooleano(const QString &texto)
-{
-    const QString t = texto.trimmed().toLower();
-    return t == "1" || t == "true" || t == "s" || t == "si" || t == "sí";
-}
-
 void olvidarUsuario()
 {
     UsuarioActual = TUsuario{};
     SoloLectura = false;
-}
-
-// Every item name of the tree, separators included.
-void juntarNombres(const QList<NodoMenu> &nodos, QSet<QString> &nombres)
-{
-    for (const NodoMenu &n : nodos) {
-        if (!n.nombre.isEmpty())
-            nombres.insert(n.nombre.toLower());
-        juntarNombres(n.hijos, nombres);
-    }
 }
 
 void aplicarVisibilidad(const QList<QAction *> &acciones, bool todo, const QHash<QString, bool> &accesos)
@@ -67,19 +51,6 @@ void aplicarVisibilidad(const QList<QAction *> &acciones, bool todo, const QHash
 
 }
 
-QString NombreModuloPrograma()
-{
-    const QString nombre = LeerIniInstalacion(ClavesIni::Instalacion, "NombreModuloExe", "vardelia").trimmed();
-    return nombre.isEmpty() ? QStringLiteral("vardelia") : nombre;
-}
-
-int EmpresaCatalogoMenu()
-{
-    bool ok = false;
-    const int id = LeerIniInstalacion(ClavesIni::Instalacion, "EmpresaCatalogoMenu", "1").trimmed().toInt(&ok);
-    return ok ? id : 1;
-}
-
 TDM_Login::TDM_Login(QObject *parent) : QObject(parent), NombreExe(NombreModuloPrograma()) {}
 
 TDM_Login::TDM_Login(Conexion &conexion, QObject *parent)
@@ -98,12 +69,12 @@ Conexion &TDM_Login::con()
 
 bool TDM_Login::RegistraLogins()
 {
-    return textoBooleano(LeerIniInstalacion(ClavesIni::RegistraLogins));
+    return AccesoAlSistema::RegistraLogins();
 }
 
 bool TDM_Login::ControlaMac()
 {
-    return textoBooleano(LeerIniInstalacion(ClavesIni::ControlMac));
+    return AccesoAlSistema::ControlaMac();
 }
 
 bool TDM_Login::ValidarUsuario(const QString &alias, const QString &password)
@@ -112,25 +83,8 @@ bool TDM_Login::ValidarUsuario(const QString &alias, const QString &password)
     olvidarUsuario();
     bool aceptado = false;
     try {
-        Dataset qLogin;
-        qLogin.SetSQL(
-            "select U.idUsuario, U.Nombre, U.Alias, U.Password, U.idGrupo, U.idEmpresa, U.estado,"
-            " U.sizeFontGrids, U.sizeTitleGrids, U.fontBoldGrids, G.Grupo, G.permiteAlta,"
-            " G.permiteModificacion, G.permiteBaja, G.supervisorConsorcios, G.verBalanceCaja,"
-            " G.verBalanceUnidadesDeNegocio, G.vistaCajaRestringida"
-            " from Usuarios U inner join Grupos G on (U.idGrupo = G.idGrupo)"
-            " where (LOWER(U.Alias) = LOWER(:Alias)) and (U.estado <> 'B')");
-        qLogin.SetParametro("Alias", alias);
-        qLogin.Abrir(con());
-        // An unknown alias costs the same check as a wrong password, so that
-        // the time taken does not tell which aliases exist.
-        static const QString hashDeRelleno = HashearClave(QStringLiteral("relleno"));
-        bool claveCorrecta = false;
-        if (qLogin.Vacio())
-            VerificarClave(hashDeRelleno, password.trimmed());
-        else
-            claveCorrecta = VerificarClave(LeerTexto(qLogin, "Password"), password.trimmed());
-        if (!claveCorrecta) {
+        const std::optional<TUsuario> usuario = AccesoAlSistema::ValidarCredenciales(con(), alias, password);
+        if (!usuario) {
             MostrarLineasConContacto({"Usted no puede ingresar al sistema con los datos proporcionados:",
                                       "",
                                       "- Verifique el mail y contraseña ingresada.",
@@ -140,8 +94,7 @@ bool TDM_Login::ValidarUsuario(const QString &alias, const QString &password)
                                       "Si el error persiste, por favor comuníquese con Vardelia:"});
             return false;
         }
-        UsuarioActual.CargarDesdeQuery(qLogin);
-        qLogin.Cerrar();
+        UsuarioActual = *usuario;
         // The computer is checked before the login is recorded, so that a
         // refused computer leaves no trace of a login that did not happen.
         if (ControlaMac() && !ComputadoraPermitida()) {
@@ -179,34 +132,13 @@ bool TDM_Login::VerificarMantenimiento()
 
 void TDM_Login::RegistrarLogin()
 {
-    if (!RegistraLogins())
-        return;
-    const QDateTime ahora = Reloj::Ahora();
-    con().Modificar("INSERT INTO LoginInfo(idEmpresa, idUsuario, fecha, hora, mac)"
-                    " VALUES(:idEmpresa, :idUsuario, :fecha, :hora, :mac)",
-                    {{"idEmpresa", UsuarioActual.idEmpresa},
-                     {"idUsuario", UsuarioActual.idUsuario},
-                     {"fecha", ahora},
-                     {"hora", ahora.time().toString("HH:mm:ss")},
-                     {"mac", ObtenerDireccionMAC()}});
+    AccesoAlSistema::RegistrarLogin(con(), ContextoDeTrabajo::Actual());
 }
 
 bool TDM_Login::ComputadoraPermitida()
 {
-    const QString mac = ObtenerDireccionMAC().trimmed();
-    Dataset qMacsEmpresa;
-    qMacsEmpresa.SetSQL("select macPermitida from ControlAccesosEmpresa where idEmpresa = :idEmpresa");
-    AsignarIdEmpresa(qMacsEmpresa);
-    qMacsEmpresa.Abrir(con());
-    if (qMacsEmpresa.Vacio())
+    if (AccesoAlSistema::ComputadoraPermitida(con(), UsuarioActual.idEmpresa, ObtenerDireccionMAC()))
         return true;
-    for (qMacsEmpresa.Primero(); !qMacsEmpresa.Eof(); qMacsEmpresa.Siguiente()) {
-        // Written by hand in the parameters window: blanks around the address
-        // and the case of its hexadecimal letters do not matter.
-        if (!mac.isEmpty()
-            && LeerTexto(qMacsEmpresa, "macPermitida").trimmed().compare(mac, Qt::CaseInsensitive) == 0)
-            return true;
-    }
     MostrarLineasConContacto({"Usted no tiene acceso al sistema desde esta computadora:",
                               "",
                               "Si considera que es un error, por favor comuníquese con Vardelia:"});
@@ -215,43 +147,22 @@ bool TDM_Login::ComputadoraPermitida()
 
 int TDM_Login::IdModuloExe()
 {
-    const QVariant id =
-        con().Escalar("select idModuloExe from Modulos_Exe where ExeName = :ExeName", {{"ExeName", NombreExe}});
-    return id.isNull() ? -1 : id.toInt();
+    return AccesoAlSistema::IdModuloExe(con(), NombreExe);
 }
 
 void TDM_Login::AplicarAccesos(QWidget *menu)
 {
     if (!menu)
         return;
-    QHash<QString, bool> accesos;
     const bool todo = UsuarioActual.idGrupo == Derechos::GrupoAdministrador;
-    if (!todo) {
-        Dataset qAccesos;
-        qAccesos.SetSQL("select MI.MenuItemName,"
-                        " case when GMI.MenuItemName is null then 'N' else 'S' end as Acceso"
-                        " from Menu_Items MI"
-                        " inner join Modulos_Exe ME on (ME.idModuloExe = MI.idModuloExe)"
-                        " left join Grupos_Menu_Items GMI on (GMI.idModuloExe = MI.idModuloExe"
-                        "  and GMI.MenuItemName = MI.MenuItemName and GMI.idGrupo = :Nivel)"
-                        " where ME.ExeName = :ExeName"
-                        " order by MI.MenuItemName");
-        qAccesos.SetParametro("Nivel", UsuarioActual.idGrupo);
-        qAccesos.SetParametro("ExeName", NombreExe);
-        qAccesos.Abrir(con());
-        for (qAccesos.Primero(); !qAccesos.Eof(); qAccesos.Siguiente()) {
-            const QString nombre = LeerTexto(qAccesos, "MenuItemName").toLower();
-            // Names differing only in case: a grant on any of them counts.
-            accesos[nombre] = accesos.value(nombre, false) || LeerTexto(qAccesos, "Acceso") == "S";
-        }
-    }
+    const QHash<QString, bool> accesos =
+        todo ? QHash<QString, bool>() : AccesoAlSistema::AccesosDelGrupo(con(), UsuarioActual.idGrupo, NombreExe);
     aplicarVisibilidad(menu->actions(), todo, accesos);
 }
 
 bool TDM_Login::PuedeActualizarMenu()
 {
-    return UsuarioActual.idGrupo == Derechos::GrupoAdministrador && UsuarioActual.idUsuario > 0
-           && UsuarioActual.idEmpresa == EmpresaCatalogoMenu();
+    return AccesoAlSistema::PuedeActualizarMenu(UsuarioActual);
 }
 
 bool TDM_Login::ActualizarMenu(QWidget *menu)
@@ -264,7 +175,7 @@ bool TDM_Login::ActualizarMenu(QWidget *menu)
     {
         CursorEspera cursor;
         try {
-            EscribirCatalogo(ArbolDeMenu(menu));
+            AccesoAlSistema::ActualizarCatalogo(con(), ContextoDeTrabajo::Actual(), NombreExe, ArbolDeMenu(menu));
             escrito = true;
             cursor.Restaurar();
             MostrarInformacion("El menú se actualizó correctamente.");
@@ -282,69 +193,5 @@ bool TDM_Login::ActualizarMenu(QWidget *menu)
 
 void TDM_Login::EscribirCatalogo(const QList<NodoMenu> &menu)
 {
-    Transaccion t(con());
-    const int idModulo = IdModuloExe();
-    if (idModulo < 0)
-        throw ErrorVardelia(QString("El programa \"%1\" no está registrado en Modulos_Exe.").arg(NombreExe));
-    borrarItemsObsoletos(idModulo, menu);
-    cargarItem(idModulo, 0, QVariant(), RaizMenu, RaizMenu);
-    int contador = 1;
-    std::function<void(const QList<NodoMenu> &, int)> recorrer = [&](const QList<NodoMenu> &nodos, int idPadre) {
-        for (const NodoMenu &n : nodos) {
-            if (n.separador || n.caption == "-")
-                continue; // a separator, and anything below it, gets no row
-            if (n.nombre.isEmpty())
-                throw ErrorVardelia(QString("El ítem de menú \"%1\" no tiene nombre.").arg(n.caption));
-            const int id = contador++;
-            cargarItem(idModulo, id, idPadre, n.nombre, n.caption);
-            recorrer(n.hijos, id);
-        }
-    };
-    recorrer(menu, 0);
-    t.Confirmar();
-}
-
-void TDM_Login::borrarItemsObsoletos(int idModuloExe, const QList<NodoMenu> &menu)
-{
-    QSet<QString> vigentes{RaizMenu.toLower()};
-    juntarNombres(menu, vigentes);
-    QStringList obsoletos;
-    QSqlQuery q = con().Ejecutar("select MenuItemName from Menu_Items where idModuloExe = :m", {{"m", idModuloExe}});
-    while (q.next()) {
-        const QString nombre = q.value(0).toString();
-        if (!vigentes.contains(nombre.toLower()))
-            obsoletos.append(nombre);
-    }
-    q.finish();
-    for (const QString &nombre : obsoletos) {
-        con().Modificar("delete from Grupos_Menu_Items where idModuloExe = :m and MenuItemName = :n",
-                        {{"m", idModuloExe}, {"n", nombre}});
-        con().Modificar("delete from Menu_Items where idModuloExe = :m and MenuItemName = :n",
-                        {{"m", idModuloExe}, {"n", nombre}});
-    }
-}
-
-void TDM_Login::cargarItem(int idModuloExe, int idItem, const QVariant &idPadre, const QString &nombre,
-                           const QString &caption)
-{
-    // An existing row is found without regard to case, as the rights match
-    // names; it keeps its stored spelling.
-    const int n = con().Modificar("update Menu_Items set Caption = :c, idItem = :i, idItemPadre = :p"
-                                  " where idModuloExe = :m and LOWER(MenuItemName) = LOWER(:n)",
-                                  {{"c", caption},
-                                   {"i", idItem},
-                                   {"p", idPadre.isNull() ? QVariant(QMetaType(QMetaType::Int)) : idPadre},
-                                   {"m", idModuloExe},
-                                   {"n", nombre}});
-    if (n > 0)
-        return;
-    con().Modificar("insert into Menu_Items (idModuloExe, MenuItemName, idItem, Caption, idItemPadre)"
-                    " values (:m, :n, :i, :c, :p)",
-                    {{"m", idModuloExe},
-                     {"n", nombre},
-                     {"i", idItem},
-                     {"c", caption},
-                     {"p", idPadre.isNull() ? QVariant(QMetaType(QMetaType::Int)) : idPadre}});
-    con().Modificar("insert into Grupos_Menu_Items (idGrupo, idModuloExe, MenuItemName) values (:g, :m, :n)",
-                    {{"g", Derechos::GrupoAdministrador}, {"m", idModuloExe}, {"n", nombre}});
+    AccesoAlSistema::EscribirCatalogo(con(), NombreExe, menu);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/domain/CatalogoMenu.h"
+#include "shell/engine/AccesoAlSistema.h"
 
 #include <QObject>
 #include <QString>
@@ -7,20 +8,8 @@
 class Conexion;
 class QWidget;
 
-// The name under which this program finds its own row of Modulos_Exe (and so
-// its menu catalogue and the menu rights): the installation setting
-// [Instalacion] NombreModuloExe, "vardelia" by default. It is a setting, not
-// the executable's file name, so that a renamed binary (or the test program)
-// keeps the same rights.
-QString NombreModuloPrograma();
-
-// The agency that keeps the menu catalogue shared by every agency: the
-// installation setting [Instalacion] EmpresaCatalogoMenu, 1 by default (the
-// first agency of a standard installation). Only its group-1 users may
-// synchronise the catalogue.
-int EmpresaCatalogoMenu();
-
-// The login's data module: validates the user, fills UsuarioActual, reads the
+// The login's data module: validates the user (the data part is the shell
+// engine's AccesoAlSistema), fills UsuarioActual, reads the
 // installation's modes, records the login, checks the allowed computers and
 // applies the menu rights of the user's group. It also keeps the menu
 // catalogue in step with the program's menu.
@@ -84,9 +73,6 @@ public:
     void EscribirCatalogo(const QList<NodoMenu> &menu);
 
 private:
-    void borrarItemsObsoletos(int idModuloExe, const QList<NodoMenu> &menu);
-    void cargarItem(int idModuloExe, int idItem, const QVariant &idPadre, const QString &nombre,
-                    const QString &caption);
     Conexion &con();
 
     Conexion *m_con = nullptr;

@@ -13,7 +13,9 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/CopiaDeSeguridad.h"
+#include "shell/engine/PreferenciasDeUsuario.h"
 #include "shell/windows/LoginUsuario.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/windows/BarraLateral.h"
@@ -668,8 +670,7 @@ void TFModuleMain::ABackupExecute()
         const QDate hoy = Reloj::Hoy();
         // Read-only, the copy is made but its date is only remembered for this session.
         if (Derechos::PuedeModificar(Derechos::ModuloPropio))
-            c.Modificar("update Parametros set fechaUltBackup = :hoy where idEmpresa = :idEmpresa",
-                        {{"hoy", hoy}, {"idEmpresa", UsuarioActual.idEmpresa}});
+            PreferenciasDeUsuario::GuardarFechaUltimaCopia(c, ContextoDeTrabajo::Actual(), hoy);
         ParametrosEmpresa.fechaUltBackup = hoy;
         MostrarInformacion("Se guardó una copia de seguridad de la base de datos en:\n" + archivo);
     } catch (const std::exception &e) {

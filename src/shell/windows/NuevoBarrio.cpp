@@ -4,10 +4,11 @@
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/EnlaceCampos.h"
-#include "FrameWork/functions/Derechos.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/Geografia.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -20,15 +21,7 @@ TFNuevoBarrio::TFNuevoBarrio(QWidget *parent) : TFDialogoBaseMDI(parent)
     resize(420, 170);
 
     qBarrios.setObjectName(QStringLiteral("qBarrios"));
-    qBarrios.SetSQL(QStringLiteral("Select  *\n"
-                                   "From Barrios\n"
-                                   "where idEmpresa = :idEmpresa"));
-    SentenciasActualizacion s;
-    s.insertar = QStringLiteral("INSERT INTO Barrios (nombre, idLocalidad, fechaAlta, fechaMod, idEmpresa, idUsuario,"
-                                " estado) VALUES (:nombre, :idLocalidad, :fechaAlta, :fechaMod, :idEmpresa,"
-                                " :idUsuario, :estado) RETURNING idBarrio");
-    s.campoClave = QStringLiteral("idBarrio");
-    qBarrios.SetSentencias(s);
+    Geografia::PrepararBarrios(qBarrios);
     qLocalidad.setObjectName(QStringLiteral("qLocalidad"));
     qLocalidad.SetSQL(QStringLiteral("Select idLocalidad, Nombre From Localidades where idLocalidad = :idLocalidad"));
 
@@ -105,22 +98,14 @@ void TFNuevoBarrio::AAceptarExecute()
         MensajeInformacion(MensajeFaltaNombre);
         return;
     }
+    int id = 0;
     try {
-        Derechos::ExigirAlta(Derechos::ModuloGeneral);
-        // After a failed attempt the row is back in edit state for the new stamp.
-        qBarrios.Editar();
-        qBarrios.SetValor(QStringLiteral("nombre"), nombre);
-        CompletarAuditoria(qBarrios, QLatin1Char('A'));
-        qBarrios.Publicar();
-        Conexion &c = ConexionDatos();
-        Transaccion t(c);
-        qBarrios.AplicarActualizaciones(c);
-        t.Confirmar();
+        id = Geografia::GuardarBarrio(ConexionDatos(), ContextoDeTrabajo::Actual(), qBarrios, nombre);
     } catch (const std::exception &e) {
         // Nothing was stored; the row stays as typed so the user can retry.
         MostrarErrorInesperado(QStringLiteral("guardar el nuevo barrio"), e);
         return;
     }
-    m_idBarrio = LeerEntero(qBarrios.Valor(QStringLiteral("idBarrio")), 0);
+    m_idBarrio = id;
     accept();
 }

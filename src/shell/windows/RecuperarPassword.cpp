@@ -21,42 +21,6 @@
 
 #include <sodium.h>
 
-namespace Cuentas {
-
-QString ClaveTemporal()
-{
-    static const char alfabeto[] = "abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    const uint32_t largoAlfabeto = sizeof(alfabeto) - 1;
-    if (sodium_init() < 0)
-        throw ErrorVardelia("No se pudo generar una contraseña temporal.");
-    QString clave;
-    for (int i = 0; i < 12; ++i)
-        clave += QLatin1Char(alfabeto[randombytes_uniform(largoAlfabeto)]);
-    return clave;
-}
-
-QString ContactoRecuperacion()
-{
-    return LeerIniInstalacion("Instalacion", "ContactoRecuperacionClave", QString()).trimmed();
-}
-
-QStringList CuerpoMailRecuperacion(const QString &nombre, const QString &email, const QString &claveTemporal)
-{
-    return {"Estimado " + nombre,
-            QString(),
-            "Las credenciales para ingresar a su cuenta son:",
-            "Mail: " + email,
-            "Su clave de acceso actual es: " + claveTemporal,
-            QString(),
-            "Cuando guste, puede cambiarla desde al menú datos generales.",
-            "Saludos y gracias.",
-            QString(),
-            QString(),
-            "Equipo Vardelia | Recuperación de contraseña",
-            ContactoRecuperacion()};
-}
-}
-
 TFRecuperarPassword::TFRecuperarPassword(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName("FRecuperarPassword");
@@ -107,24 +71,17 @@ void TFRecuperarPassword::AAceptarExecute()
     }
     try {
         Conexion &c = ConexionDatos();
-        // Removed users cannot log in: they get no password either.
-        QSqlQuery q = c.Ejecutar("select idUsuario, idEmpresa, Nombre, Alias from Usuarios"
-                                 " where LOWER(Alias) = LOWER(:alias) and estado <> 'B'",
-                                 {{"alias", email}});
-        if (!q.next()) {
+        const std::optional<Cuentas::UsuarioARecuperar> usuario = Cuentas::BuscarUsuarioARecuperar(c, email);
+        if (!usuario) {
             // The same answer as for an account, so that the window does not
             // tell which addresses exist.
             done(ResultadoModal::OK);
             return;
         }
-        const int idUsuario = q.value(0).toInt();
-        const int idEmpresa = q.value(1).toInt();
-        const QString nombre = q.value(2).toString();
-        const QString alias = q.value(3).toString().trimmed();
-        q.finish();
+        const QString nombre = usuario->nombre;
+        const QString alias = usuario->alias;
 
         const QString temporal = Cuentas::ClaveTemporal();
-        const QString hash = HashearClave(temporal);
         bool enviado = false;
         {
             TFSendMail mail(this);
@@ -141,15 +98,7 @@ void TFRecuperarPassword::AAceptarExecute()
             return;
         }
         // The mail has gone: its password replaces the stored one.
-        {
-            Transaccion t(c);
-            if (c.Modificar("update Usuarios set Password = :Password"
-                            " where idUsuario = :idUsuario and idEmpresa = :idEmpresa",
-                            {{"Password", hash}, {"idUsuario", idUsuario}, {"idEmpresa", idEmpresa}})
-                != 1)
-                throw ErrorBaseDatos("No se encontró el usuario al guardar la contraseña temporal.");
-            t.Confirmar();
-        }
+        Cuentas::GuardarClaveTemporal(c, *usuario, temporal);
         m_enviado = true;
     } catch (const ErrorVardelia &e) {
         MostrarAdvertencia("No se pudo realizar la operación.\n" + e.TextoCompleto());

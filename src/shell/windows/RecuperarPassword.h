@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/engine/Cuentas.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Correo.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -8,21 +9,6 @@
 
 class Conexion;
 class QLineEdit;
-
-namespace Cuentas {
-
-// A new temporary password: 12 characters drawn with the system's secure
-// random source from letters and digits that cannot be mistaken for one
-// another.
-QString ClaveTemporal();
-
-// The contact line of the maker at the foot of the recovery mail
-// (installation setting [Instalacion] ContactoRecuperacionClave).
-QString ContactoRecuperacion();
-
-// The lines of the recovery mail.
-QStringList CuerpoMailRecuperacion(const QString &nombre, const QString &email, const QString &claveTemporal);
-}
 
 // "Recuperar Contraseña": a user who forgot the password gets a new
 // temporary one by mail, sent through the installation's relay account.

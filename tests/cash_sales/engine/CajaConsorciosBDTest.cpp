@@ -207,7 +207,7 @@ TEST_F(CajaConsorciosBD, ElCierreCuentaLoQueSellaAunqueLlegueDespuesDelDialogo)
 
     // The stored detail read by the window, split.
     TFDMCaja dm(nullptr, &con());
-    dm.AbrirMovimientosCierreConsorcios(cierre.idCierre, -1);
+    dm.AbrirMovimientosCierreConsorcios(ctx, cierre.idCierre, -1);
     EXPECT_EQ(dm.CDS_AllMovs_Entradas_Cierre->CantidadFilas(), 2);
     EXPECT_EQ(dm.CDS_AllMovs_Salidas_Cierre->CantidadFilas(), 2);
 }

@@ -44,16 +44,16 @@ protected:
         auto cuotas = DosCuotas();
         if (!conReserva) {
             auto v = Venta(inm);
-            const int id = Ventas::GrabarVenta(con(), idEmpresa, v, cuotas, {});
+            const int id = Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
             if (guardadas)
                 *guardadas = cuotas;
             return id;
         }
         auto r = Reserva(inm);
-        const int idReserva = Ventas::GrabarReserva(con(), idEmpresa, r, cuotas, {});
+        const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {});
         std::vector<CuotasVenta::Cuota> deLaReserva;
         auto v = Ventas::VentaDesdeReserva(con(), idEmpresa, idReserva, Reloj::Hoy(), deLaReserva);
-        const int id = Ventas::GrabarVenta(con(), idEmpresa, v, deLaReserva, {});
+        const int id = Ventas::GrabarVenta(con(), Contexto(), v, deLaReserva, {});
         if (guardadas)
             *guardadas = deLaReserva;
         return id;
@@ -140,7 +140,7 @@ TEST_F(ListadosVentasBD, EliminarUnaReservaSegunElEstadoDelInmueble)
         const int inm = InmuebleEnVenta();
         auto r = Reserva(inm);
         auto cuotas = DosCuotas();
-        const int idReserva = Ventas::GrabarReserva(con(), idEmpresa, r, cuotas, {});
+        const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {});
         EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
         con().Modificar("UPDATE Inmuebles SET idEstado = :s WHERE idInmueble = :i",
                         {{"s", c.estadoAlEliminar}, {"i", inm}});
@@ -156,13 +156,13 @@ TEST_F(ListadosVentasBD, EliminarUnaReservaSegunElEstadoDelInmueble)
     std::vector<CuotasVenta::Cuota> ninguna;
     auto r1 = Reserva(inm);
     auto r2 = Reserva(inm);
-    const int primera = Ventas::GrabarReserva(con(), idEmpresa, r1, ninguna, {});
-    const int segunda = Ventas::GrabarReserva(con(), idEmpresa, r2, ninguna, {});
+    const int primera = Ventas::GrabarReserva(con(), Contexto(), r1, ninguna, {});
+    const int segunda = Ventas::GrabarReserva(con(), Contexto(), r2, ninguna, {});
     Ventas::EliminarReserva(con(), Contexto(), primera);
     EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
     std::vector<CuotasVenta::Cuota> cuotas;
     auto v = Ventas::VentaDesdeReserva(con(), idEmpresa, segunda, Reloj::Hoy(), cuotas);
-    Ventas::GrabarVenta(con(), idEmpresa, v, cuotas, {});
+    Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
     EXPECT_THROW(Ventas::EliminarReserva(con(), Contexto(), segunda), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ReservasDeVenta WHERE idReserva = :id", segunda), 1);
 }
@@ -175,10 +175,10 @@ TEST_F(ListadosVentasBD, VentaDirectaEfectivizaLaReservaDelInmueble)
     deOtro.idComprador = Persona("Otro interesado");
     auto delComprador = Reserva(inm);
     delComprador.fecha = QDate(2024, 5, 1); // older, but the buyer's own
-    const int idOtra = Ventas::GrabarReserva(con(), idEmpresa, deOtro, ninguna, {});
-    const int idSuya = Ventas::GrabarReserva(con(), idEmpresa, delComprador, ninguna, {});
+    const int idOtra = Ventas::GrabarReserva(con(), Contexto(), deOtro, ninguna, {});
+    const int idSuya = Ventas::GrabarReserva(con(), Contexto(), delComprador, ninguna, {});
     auto v = Venta(inm);
-    const int idVenta = Ventas::GrabarVenta(con(), idEmpresa, v, ninguna, {});
+    const int idVenta = Ventas::GrabarVenta(con(), Contexto(), v, ninguna, {});
     EXPECT_EQ(EstadoReserva(idSuya), idVenta);
     EXPECT_EQ(EstadoReserva(idOtra), 0);
 }
@@ -222,7 +222,7 @@ TEST_F(ListadosVentasBD, CancelarYReHabilitarUnaVenta)
     auto otra = Venta(inm);
     otra.idComprador = Persona("Segundo comprador");
     std::vector<CuotasVenta::Cuota> ninguna;
-    const int segunda = Ventas::GrabarVenta(con(), idEmpresa, otra, ninguna, {});
+    const int segunda = Ventas::GrabarVenta(con(), Contexto(), otra, ninguna, {});
     EXPECT_FALSE(Ventas::MotivoParaNoReHabilitar(con(), idEmpresa, idVenta).isEmpty());
     EXPECT_THROW(Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy()), ErrorVardelia);
     // Once the second sale is deleted the first may be active again.
@@ -233,7 +233,7 @@ TEST_F(ListadosVentasBD, CancelarYReHabilitarUnaVenta)
     // A property sold while rented stays rented through cancel and re-enable.
     const int alquilado = InmuebleEnVenta(Ventas::Alquilado);
     auto v = Venta(alquilado);
-    const int deAlquilado = Ventas::GrabarVenta(con(), idEmpresa, v, ninguna, {});
+    const int deAlquilado = Ventas::GrabarVenta(con(), Contexto(), v, ninguna, {});
     Ventas::CancelarVenta(con(), Contexto(), deAlquilado, Reloj::Hoy(), "x");
     EXPECT_EQ(DuenioDe(alquilado), idDuenio);
     Ventas::ReHabilitarVenta(con(), Contexto(), deAlquilado, Reloj::Hoy());
@@ -302,7 +302,7 @@ TEST_F(ListadosVentasBD, CajaDeVentasPorMoneda)
     auto vender = [&](std::vector<CuotasVenta::Cuota> cuotas, int recaudadora = 0) {
         auto v = Venta(InmuebleEnVenta());
         v.idRecaudadora = recaudadora;
-        Ventas::GrabarVenta(con(), idEmpresa, v, cuotas, {});
+        Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
         return cuotas;
     };
     // Sale A (pesos, entity): 700 paid of the first instalment on 5/9 and
@@ -326,7 +326,7 @@ TEST_F(ListadosVentasBD, CajaDeVentasPorMoneda)
     r.senia = P("500");
     r.idMonedaSenia = 2;
     std::vector<CuotasVenta::Cuota> ninguna;
-    Ventas::GrabarReserva(con(), idEmpresa, r, ninguna, {});
+    Ventas::GrabarReserva(con(), Contexto(), r, ninguna, {});
     // A cancelled sale's instalments are never owed.
     auto c = vender({cuota("C1", "5000", 1, QDate(2024, 9, 10)), cuota("C2", "5000", 2, QDate(2024, 7, 10))});
     const int cancelado = con().Escalar("SELECT idVenta FROM FormasDePagoVentas WHERE idFormaDePago = :f",

@@ -134,7 +134,7 @@ protected:
         g.primerVencimiento = QDate(2024, 8, 10);
         g.interes = P("0.5");
         auto filas = CuotasVenta::Generar(g);
-        return Ventas::GrabarVenta(con(), idEmpresa, v, filas, {});
+        return Ventas::GrabarVenta(con(), Contexto(), v, filas, {});
     }
 
     std::unique_ptr<TFDMSeguimientoDePagosVenta> Modulo(int idVenta, Conexion *c = nullptr, bool numerar = true)

@@ -4,6 +4,7 @@
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "cash_sales/windows/CajaGeneral.h"
+#include "cash_sales/windows/PresupuestoABM.h"
 #include "cash_sales/windows/CierreCaja.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
@@ -250,11 +251,21 @@ TEST_F(CajaGeneralBD, PestaniaDeCierresConNumeroYBotones)
 TEST_F(CajaGeneralBD, DetalleDeMovimientoSegunSuTipo)
 {
     EntradaSalidaCaja("E", "10");
+    const int presupuesto = PresupuestoCaja("25", 1);
     auto &v = Abrir();
     v.AVerDetalleMovimientoExecute();
-    v.VerDetalleMovimiento(MovimientosCaja::Presupuesto, 3);
-    EXPECT_EQ(Textos(), (QStringList{"Ingrese a Entradas y Salidas para ver más detalles del movimiento.",
-                                     "Esta función todavía no está disponible en esta versión de Vardelia."}));
+    // A quote opens read only.
+    bool abierto = false;
+    Modal::Enganchar("TFPresupuestoABM", [&](QDialog &d) {
+        auto &editor = dynamic_cast<TFPresupuestoABM &>(d);
+        EXPECT_EQ(editor.Modo(), "D");
+        EXPECT_EQ(editor.IdPresupuesto(), presupuesto);
+        abierto = true;
+        return int(QDialog::Rejected);
+    });
+    v.VerDetalleMovimiento(MovimientosCaja::Presupuesto, presupuesto);
+    EXPECT_TRUE(abierto);
+    EXPECT_EQ(Textos(), (QStringList{"Ingrese a Entradas y Salidas para ver más detalles del movimiento."}));
 }
 
 TEST_F(CajaGeneralBD, ImpresionDelCierreConSuNumero)
@@ -262,7 +273,7 @@ TEST_F(CajaGeneralBD, ImpresionDelCierreConSuNumero)
     TFDMCaja dm(nullptr, &con());
     EntradaSalidaCaja("E", "5");
     const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1234, QDate(2024, 5, 8), "16:00");
-    dm.AbrirMovimientosCierre(cierre.idCierre);
+    dm.AbrirMovimientosCierre(Contexto(), cierre.idCierre);
     dm.ArmarImpresionMovimientosCierre();
     TFImpresionAllMovsCierreCaja impresion(*dm.CDS_AllMovs_Impresion_Cierre);
     impresion.SetDatos("30/12/1899 - 00:00", "08/05/2024 - 16:00", "5,00", "0,00", "5,00", "0,00", "1.234");

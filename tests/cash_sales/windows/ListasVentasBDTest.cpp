@@ -77,7 +77,7 @@ protected:
         cuotas[0].monto = MontoLista("50000");
         cuotas[0].idMoneda = 2;
         cuotas[0].fechaVto = QDate(2024, 6, 1);
-        return Ventas::GrabarReserva(con(), idEmpresa, r, cuotas, {});
+        return Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {});
     }
 
     int Vender(int inm)
@@ -97,7 +97,7 @@ protected:
             cuotas[i].idMoneda = 1;
             cuotas[i].fechaVto = QDate(2024, 4 + 4 * i, 10); // April and August
         }
-        return Ventas::GrabarVenta(con(), idEmpresa, v, cuotas, {});
+        return Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
     }
 
     int Estado(int inm) { return Contar(QStringLiteral("SELECT idEstado FROM Inmuebles WHERE idInmueble = %1").arg(inm)); }

@@ -85,7 +85,7 @@ protected:
         g.primerVencimiento = QDate(2024, 4, 10);
         g.interes = Monto("1");
         auto cuotas = CuotasVenta::Generar(g);
-        return Ventas::GrabarVenta(con(), idEmpresa, v, cuotas, {});
+        return Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
     }
 
     static void IrACuota(TFSeguimientoDePagosVenta &s, int fila)

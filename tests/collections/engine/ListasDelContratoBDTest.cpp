@@ -56,7 +56,7 @@ TEST_F(ListasDelContratoBD, ConceptosConSuCajaEnUnaTransaccion)
              "C.incluirEnCaja, C.idRecaudadora, C.idEntradaSalida, C.entregaPagoAlProp, C.trasladaMontoAFactura, "
              "C.incluirEnComision FROM ConceptosProgramadosInquilinos C WHERE C.idAlquiler = :a");
     q.SetParametro("a", idAlquiler);
-    q.SetSentencias(SentenciasConceptosProgramados(true));
+    PrepararListaConceptosProgramados(q, true);
     q.Abrir(con());
     ASSERT_TRUE(q.Localizar("idConcepto", viejo));
     q.Borrar();

@@ -4,11 +4,15 @@
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "cash_sales/engine/CierresCaja.h"
+#include "cash_sales/engine/MovimientosCaja.h"
 #include "collections/engine/MovimientosCtaCte.h"
+#include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <barrier>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -257,4 +261,57 @@ TEST_F(MovimientosCtaCteBD, DosPuestosNumeranALaVez)
     EXPECT_EQ(std::set<QString>(numeros.begin(), numeros.end()).size(), numeros.size());
     EXPECT_EQ(Contador(), 41 + 2 * kPorPuesto);
     EXPECT_EQ(CantidadCaja(), 2 * kPorPuesto);
+}
+
+// The cash is closed on another desk while a movement with a cash row is
+// being deleted, checked and not deleted yet: the closing and the delete
+// never both hold. On PostgreSQL the closing takes the cash row first and the
+// delete is refused; on SQLite the closing waits for the delete. Either way
+// the closing's stored totals are those of the rows it stamped.
+TEST_F(MovimientosCtaCteBD, CierreDeCajaDuranteLaEliminacion)
+{
+    MovimientoCtaCte m = Movimiento('E', "100", QDate(2024, 5, 2));
+    m.generarCaja = true;
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
+    const int cajera = con()
+                           .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
+                                    "VALUES ('Cajera', 'cajera@x.com', 'x', 1, :e) RETURNING idUsuario",
+                                    {{"e", idEmpresa}})
+                           .toInt();
+
+    int idCierre = 0;
+    QString errorCierre;
+    std::thread caja;
+    GanchoEliminarMovimiento = [&] {
+        caja = std::thread([&] {
+            try {
+                Conexion otra(QStringLiteral("caja"));
+                otra.Abrir(Perfil(), UsuarioPg());
+                idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 5, 31), "18:00").idCierre;
+            } catch (const ErrorVardelia &e) {
+                errorCierre = e.TextoCompleto();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    };
+    QString errorBaja;
+    try {
+        EliminarMovimiento(con(), ContextoDeTrabajo::Actual(), m.idMovimiento);
+    } catch (const ErrorVardelia &e) {
+        errorBaja = e.Mensaje();
+    }
+    GanchoEliminarMovimiento = nullptr;
+    caja.join();
+
+    ASSERT_TRUE(errorCierre.isEmpty()) << errorCierre.toStdString();
+    const int filas = con().Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idCierre = :c", {{"c", idCierre}}).toInt();
+    if (EsPostgres()) {
+        EXPECT_TRUE(errorBaja.contains("caja cerrada")) << errorBaja.toStdString();
+        EXPECT_EQ(filas, 1);
+    } else {
+        EXPECT_TRUE(errorBaja.isEmpty()) << errorBaja.toStdString();
+        EXPECT_EQ(filas, 0);
+    }
+    EXPECT_EQ(LeerImporte(con().Escalar("SELECT totalIngresos FROM CierresDeCaja WHERE idCierre = :c", {{"c", idCierre}})),
+              MovimientosCaja::CalcularTotales(con(), MovimientosCaja::FiltroDeCierre(idCierre), idEmpresa).ingresos);
 }

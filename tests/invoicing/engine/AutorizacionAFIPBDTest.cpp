@@ -9,6 +9,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "invoicing/engine/GrabacionComprobantes.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 
 using namespace FacturacionElectronica;
@@ -34,7 +35,7 @@ TEST_F(AutorizacionAFIPBD, EnviadoSinRespuestaSigueIncierto)
     EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
     EXPECT_FALSE(Columna(id, "fechaEnvioAFIP").isNull());
     QString motivo;
-    EXPECT_FALSE(EliminarComprobanteGrabado(con(), id, &motivo));
+    EXPECT_FALSE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), id, &motivo));
     EXPECT_TRUE(motivo.contains("no se sabe si fue autorizado")) << motivo.toStdString();
 
     // The ticket expired and the login service cannot be reached.
@@ -46,7 +47,7 @@ TEST_F(AutorizacionAFIPBD, EnviadoSinRespuestaSigueIncierto)
     EXPECT_EQ(r.estado, EstadoAutorizacion::Incierto) << r.motivo.toStdString();
     EXPECT_TRUE(r.motivo.contains("No hay conexión con el servicio de AFIP")) << r.motivo.toStdString();
     EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
-    EXPECT_FALSE(EliminarComprobanteGrabado(con(), id));
+    EXPECT_FALSE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), id));
 
     cfg.urlWsaaHomologacion = wsaa;
     r = Autorizar(id);
@@ -99,7 +100,7 @@ TEST_F(AutorizacionAFIPBD, Error600QueNoEsVencimiento)
     EXPECT_TRUE(r.motivo.contains("600: ValidacionDeToken: No apareció CUIT en lista de relaciones: 20123456786"))
         << r.motivo.toStdString();
     EXPECT_EQ(afip->Cantidad("loginCms"), 1);
-    EXPECT_TRUE(EliminarComprobanteGrabado(con(), id)); // nothing was sent
+    EXPECT_TRUE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), id)); // nothing was sent
 
     ASSERT_EQ(Autorizar(Pendiente("50")).estado, EstadoAutorizacion::Autorizado);
     EXPECT_EQ(afip->Cantidad("loginCms"), 1);
@@ -171,20 +172,20 @@ TEST_F(AutorizacionAFIPBD, PaseAProduccionConPendientes)
     ASSERT_EQ(Autorizar(enviado).estado, EstadoAutorizacion::Incierto);
     const int sinEnviar = Pendiente("50");
     const QStringList pendientes{Columna(enviado, "nro").toString(), Columna(sinEnviar, "nro").toString()};
-    EXPECT_EQ(Facturacion::ComprobantesPendientes(con(), sucursal), pendientes);
+    EXPECT_EQ(Facturacion::ComprobantesPendientes(con(), ContextoDeTrabajo::Actual(), sucursal), pendientes);
     try {
-        Facturacion::ComprobarCambioDeAmbiente(con(), sucursal, true);
+        Facturacion::ComprobarCambioDeAmbiente(con(), ContextoDeTrabajo::Actual(), sucursal, true);
         ADD_FAILURE() << "se permitió pasar a producción con comprobantes pendientes";
     } catch (const ErrorVardelia &e) {
         EXPECT_TRUE(e.Mensaje().contains("modo PRODUCCION")) << e.Mensaje().toStdString();
         for (const QString &nro : pendientes)
             EXPECT_TRUE(e.Mensaje().contains(nro)) << e.Mensaje().toStdString();
     }
-    EXPECT_NO_THROW(Facturacion::ComprobarCambioDeAmbiente(con(), sucursal, false));
+    EXPECT_NO_THROW(Facturacion::ComprobarCambioDeAmbiente(con(), ContextoDeTrabajo::Actual(), sucursal, false));
 
     ASSERT_EQ(Autorizar(enviado).estado, EstadoAutorizacion::Autorizado);
     ASSERT_EQ(Autorizar(sinEnviar).estado, EstadoAutorizacion::Autorizado);
-    EXPECT_NO_THROW(Facturacion::ComprobarCambioDeAmbiente(con(), sucursal, true));
+    EXPECT_NO_THROW(Facturacion::ComprobarCambioDeAmbiente(con(), ContextoDeTrabajo::Actual(), sucursal, true));
 }
 
 // A service out of reach says so in Spanish, without the network library's

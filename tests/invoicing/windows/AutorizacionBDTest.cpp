@@ -9,6 +9,7 @@
 #include "invoicing/windows/ObtieneCAE_Electronico.h"
 #include "plataforma/Ini.h"
 #include "invoicing/interface/RegistroFacturacion.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,7 +102,7 @@ TEST_F(AutorizacionBD, RechazoNoConsumeNumero)
     const QString registro = lineas.join("\n");
     EXPECT_TRUE(registro.contains("XMLRequest: ")) << registro.toStdString();
     NadaSecreto(registro);
-    ASSERT_TRUE(EliminarComprobanteGrabado(con(), id));
+    ASSERT_TRUE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), id));
     EXPECT_EQ(ContarFacturas(), 0);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM FacturasDet").toInt(), 0);
 
@@ -109,7 +110,7 @@ TEST_F(AutorizacionBD, RechazoNoConsumeNumero)
     ASSERT_EQ(Autorizar(otra).estado, EstadoAutorizacion::Autorizado);
     EXPECT_EQ(Columna(otra, "nro").toString(), "B-0004-00000001");
     QString motivo;
-    EXPECT_FALSE(EliminarComprobanteGrabado(con(), otra, &motivo));
+    EXPECT_FALSE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), otra, &motivo));
     EXPECT_TRUE(motivo.contains("autorizado"));
 }
 
@@ -125,7 +126,7 @@ TEST_F(AutorizacionBD, TiempoAgotadoYReintentoSinDuplicar)
     ASSERT_EQ(r.estado, EstadoAutorizacion::Incierto) << r.motivo.toStdString();
     EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
     EXPECT_FALSE(Columna(id, "fechaEnvioAFIP").isNull());
-    EXPECT_FALSE(EliminarComprobanteGrabado(con(), id));
+    EXPECT_FALSE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), id));
     EXPECT_EQ(afip->Ultimo(4, 6), 1); // the authority did authorise it
 
     const ResultadoAutorizacion otra = Autorizar(id);
@@ -164,7 +165,7 @@ TEST_F(AutorizacionBD, TicketVencidoYTicketAjeno)
     EXPECT_TRUE(r.motivo.contains("vence a más tardar"));
     EXPECT_EQ(afip->Cantidad("loginCms"), 3);
     EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 2);
-    EXPECT_TRUE(EliminarComprobanteGrabado(con(), id));
+    EXPECT_TRUE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), id));
 }
 
 // The server's certificate must come from a trusted authority: otherwise
@@ -176,7 +177,7 @@ TEST_F(AutorizacionBD, CertificadoDelServidorDesconocido)
     const ResultadoAutorizacion r = Autorizar(id);
     EXPECT_EQ(r.estado, EstadoAutorizacion::Rechazado);
     EXPECT_TRUE(afip->Pedidos().isEmpty());
-    EXPECT_TRUE(EliminarComprobanteGrabado(con(), id));
+    EXPECT_TRUE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), id));
 }
 
 // Two desks authorising vouchers of the same type at once get N and N+1.

@@ -7,6 +7,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "invoicing/interface/RegistroFacturacion.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -177,7 +178,7 @@ TEST_F(ListadoFacturasBD, EliminarComprobanteDePrueba)
     EXPECT_EQ(Textos(), QStringList{QStringLiteral("No se puede eliminar un comprobante aprobado por afip CAE: "
                                                    "74000000000001")});
     EXPECT_EQ(ContarFacturas(), 2);
-    EXPECT_THROW(Facturacion::EliminarComprobantePrueba(con(), deProduccion), ErrorVardelia);
+    EXPECT_THROW(Facturacion::EliminarComprobantePrueba(con(), ContextoDeTrabajo::Actual(), deProduccion), ErrorVardelia);
     EXPECT_EQ(ContarFacturas(), 2);
 }
 
@@ -188,12 +189,12 @@ TEST_F(ListadoFacturasBD, EliminarPideDerechos)
     const int id = Comprobante(prueba, "FA", "300").idFactura;
     UsuarioActual.idGrupo = 5;
     EXPECT_FALSE(Listado()->AEliminar->isEnabled());
-    EXPECT_THROW(Facturacion::EliminarComprobantePrueba(con(), id), ErrorVardelia);
+    EXPECT_THROW(Facturacion::EliminarComprobantePrueba(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
     UsuarioActual.idGrupo = 1;
     SoloLectura = true;
     EXPECT_FALSE(Listado()->AEliminar->isEnabled());
     EXPECT_FALSE(Listado()->AVerificarPendientes->isEnabled());
-    EXPECT_THROW(Facturacion::EliminarComprobantePrueba(con(), id), ErrorVardelia);
+    EXPECT_THROW(Facturacion::EliminarComprobantePrueba(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
     SoloLectura = false;
     EXPECT_EQ(ContarFacturas(), 1);
 }

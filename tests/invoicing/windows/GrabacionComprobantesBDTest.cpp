@@ -1,6 +1,7 @@
 #include "invoicing/ApoyoFacturacion.h"
 
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QThread>
 #include <barrier>
@@ -65,7 +66,7 @@ TEST_F(GrabacionComprobantesBD, ElContadorNuncaRetrocede)
 
     Transaccion t(con());
     con().Modificar("UPDATE Sucursales SET ProxNroFacA = 90 WHERE idSucursal = :s", {{"s", s}});
-    GrabarProximoNumero(con(), s, "FA", "A", 60);
+    GrabarProximoNumero(con(), ContextoDeTrabajo::Actual(), s, "FA", "A", 60);
     t.Confirmar();
     EXPECT_EQ(Contador(s, "ProxNroFacA"), 90);
 }
@@ -154,6 +155,7 @@ TEST_F(GrabacionComprobantesBD, DosEscritoriosNoRepitenNumeros)
     QStringList errores;
     std::barrier juntos(2);
     const QList<TItemFactura> lineas = Lineas();
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
     const auto escritorio = [&](int n) {
         try {
             Conexion c(QString("escritorio%1").arg(n));
@@ -162,7 +164,7 @@ TEST_F(GrabacionComprobantesBD, DosEscritoriosNoRepitenNumeros)
                 juntos.arrive_and_wait();
                 TDatosEncFac e = Encabezado(s);
                 e.total = Importe::DesdeEntero(121);
-                GrabarComprobante(c, e, lineas);
+                GrabarComprobante(c, ctx, e, lineas);
                 std::lock_guard<std::mutex> l(guarda);
                 numeros.push_back(e.nro);
             }

@@ -258,6 +258,67 @@ TEST_F(DatasetBD, SentenciasGeneradasNoPisanElCambioDeOtroPuesto)
     EXPECT_TRUE(d.HayCambios());
 }
 
+// A row another desk changed after it was read is neither deleted nor
+// overwritten, whether the dataset writes its own statements or was given
+// them by hand (these name only the key in their condition): the save is
+// refused with the stale-row message and the other desk's change stays.
+TEST_F(DatasetBD, ElCambioDeOtroPuestoNoSeBorraNiSePisa)
+{
+    SentenciasActualizacion generadas;
+    generadas.tabla = "Barrios";
+    generadas.campoClave = "idBarrio";
+    for (const auto &[caso, sentencias] : {std::pair{"generadas", generadas}, std::pair{"propias", sentenciasBarrios()}}) {
+        SCOPED_TRACE(caso);
+        con().Modificar("DELETE FROM Barrios");
+        for (const char *nombre : {"Norte", "Sur"})
+            con().Modificar("INSERT INTO Barrios (nombre, idLocalidad, idEmpresa) VALUES (:n, :l, :e)",
+                            {{"n", nombre}, {"l", idLocalidad}, {"e", idEmpresa}});
+        ds.Cerrar();
+        ds.SetSentencias(sentencias);
+        ds.Abrir(con());
+        ASSERT_EQ(ds.CantidadFilas(), 2);
+
+        Conexion otra;
+        otra.Abrir(Perfil(), UsuarioPg());
+        otra.Modificar("UPDATE Barrios SET nombre = 'Norte Cambiado' WHERE nombre = 'Norte'");
+        otra.Modificar("UPDATE Barrios SET nombre = 'Sur Cambiado' WHERE nombre = 'Sur'");
+
+        ds.Localizar("nombre", "Norte");
+        ds.Borrar();
+        try {
+            guardar();
+            ADD_FAILURE() << "se borró la fila que otro puesto cambió";
+        } catch (const ErrorConcurrencia &e) {
+            EXPECT_EQ(e.Mensaje(), "Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.");
+        }
+        EXPECT_TRUE(ds.HayCambios());
+        ds.CancelarActualizaciones();
+
+        ds.Localizar("nombre", "Sur");
+        ds.SetValor("nombre", "Mi cambio");
+        ds.Publicar();
+        EXPECT_THROW(guardar(), ErrorConcurrencia);
+        ds.CancelarActualizaciones();
+
+        QStringList nombres;
+        QSqlQuery q = con().Ejecutar("SELECT nombre FROM Barrios ORDER BY nombre");
+        while (q.next())
+            nombres << q.value(0).toString();
+        EXPECT_EQ(nombres, (QStringList{"Norte Cambiado", "Sur Cambiado"}));
+
+        // Read again, the same edits go through.
+        ds.Abrir();
+        ds.Localizar("nombre", "Sur Cambiado");
+        ds.SetValor("nombre", "Mi cambio");
+        ds.Publicar();
+        ds.Localizar("nombre", "Norte Cambiado");
+        ds.Borrar();
+        guardar();
+        EXPECT_EQ(con().Escalar("SELECT nombre FROM Barrios").toString(), "Mi cambio");
+        EXPECT_EQ(enBase(), 1);
+    }
+}
+
 // A key of two columns: each write matches both, so it changes the one row.
 TEST_F(DatasetBD, ClaveDeDosColumnas)
 {

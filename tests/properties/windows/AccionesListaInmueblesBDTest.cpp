@@ -70,82 +70,10 @@ protected:
     int propietario = 0;
 };
 
-// Each state change from each starting state: the resulting state and
-// archive flag, or a refusal that changes nothing.
-TEST_F(AccionesListaInmueblesBD, CambiosDeEstado)
-{
-    using Cambio = void (*)(Conexion &, int);
-    struct Caso {
-        const char *nombre;
-        Cambio cambio;
-        int estadoInicial;
-        int archivadoInicial;
-        int estadoFinal; // 0: refused
-        int archivadoFinal;
-    };
-    const TEstadosInmueble &E = EstadosInmueble;
-    const std::vector<Caso> casos = {
-        {"vendido", &AccionesInmuebles::MarcarVendido, E.Disponible, 0, E.Vendido, 0},
-        {"vendido desde archivo", &AccionesInmuebles::MarcarVendido, E.Disponible, 1, E.Vendido, 0},
-        {"sin contrato", &AccionesInmuebles::MarcarAlquiladoSinContrato, E.Disponible, 0, E.AlquiladoSinContrato, 0},
-        {"archivar disponible", &AccionesInmuebles::Archivar, E.Disponible, 0, E.Archivado, 1},
-        {"archivar vendido", &AccionesInmuebles::Archivar, E.Vendido, 0, E.Archivado, 1},
-        {"archivar alquilado", &AccionesInmuebles::Archivar, E.Alquilado, 0, 0, 0},
-        {"archivar reservado", &AccionesInmuebles::Archivar, E.ReservadoAlquiler, 0, 0, 0},
-    };
-    int n = 0;
-    for (const Caso &c : casos) {
-        DatosInmueble di;
-        di.codigo = QStringLiteral("EC%1").arg(++n);
-        di.idEstado = c.estadoInicial;
-        di.archivado = c.archivadoInicial;
-        const int id = Inmueble(propietario, di);
-        if (c.estadoFinal == 0) {
-            EXPECT_THROW(c.cambio(con(), id), ErrorVardelia) << c.nombre;
-            EXPECT_EQ(Estado(id), c.estadoInicial) << c.nombre;
-            EXPECT_EQ(Archivado(id), c.archivadoInicial) << c.nombre;
-        } else {
-            c.cambio(con(), id);
-            EXPECT_EQ(Estado(id), c.estadoFinal) << c.nombre;
-            EXPECT_EQ(Archivado(id), c.archivadoFinal) << c.nombre;
-        }
-    }
-    // Without the modify right nothing changes.
-    UsuarioActual.permiteModificacion = false;
-    DatosInmueble di;
-    di.codigo = "ECX";
-    const int id = Inmueble(propietario, di);
-    EXPECT_THROW(AccionesInmuebles::MarcarVendido(con(), id), ErrorVardelia);
-    EXPECT_EQ(Estado(id), EstadosInmueble.Disponible);
-}
-
-// A property goes with its own rows; one named by another record stays.
-TEST_F(AccionesListaInmueblesBD, EliminarConYSinRelaciones)
+// The list's own "Eliminar" asks and deletes the row's property.
+TEST_F(AccionesListaInmueblesBD, EliminarDesdeLaLista)
 {
     DatosInmueble di;
-    di.codigo = "EL01";
-    const int libre = Inmueble(propietario, di);
-    OperacionAlquiler(libre, "50000");
-    AccionesInmuebles::Eliminar(con(), libre);
-    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Inmuebles WHERE idInmueble = :i", {{"i", libre}}).toInt(), 0);
-    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM OperacionesDeInmueble WHERE idInmueble = :i", {{"i", libre}}).toInt(),
-              0);
-
-    di.codigo = "EL02";
-    const int reservado = Inmueble(propietario, di);
-    const int inquilino = Persona("Interesado");
-    con().Modificar("INSERT INTO ReservasDeAlquiler (fecha, idPersona, idInmueble, montoReserva, activa, idEmpresa) "
-                    "VALUES (:f, :p, :i, 0, 1, :e)",
-                    {{"f", QDate(2024, 5, 1)}, {"p", inquilino}, {"i", reservado}, {"e", idEmpresa}});
-    try {
-        AccionesInmuebles::Eliminar(con(), reservado);
-        ADD_FAILURE() << "a property with a reservation was deleted";
-    } catch (const ErrorVardelia &e) {
-        EXPECT_EQ(e.Mensaje(), AccionesInmuebles::kConRelaciones);
-    }
-    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Inmuebles WHERE idInmueble = :i", {{"i", reservado}}).toInt(), 1);
-
-    // The list's own "Eliminar" asks and deletes the row's property.
     di.codigo = "EL03";
     const int desdeLista = Inmueble(propietario, di);
     TFInmueblesABM lista;
@@ -158,38 +86,6 @@ TEST_F(AccionesListaInmueblesBD, EliminarConYSinRelaciones)
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Inmuebles WHERE idInmueble = :i", {{"i", desdeLista}}).toInt(), 0);
     ASSERT_FALSE(mensajes.empty());
     EXPECT_EQ(mensajes.back().texto, "Se eliminó correctamente el Inmueble.");
-}
-
-// The ads document is RTF with the heading and one cell per ad, cut to 100
-// characters, with RTF's special characters escaped.
-TEST_F(AccionesListaInmueblesBD, ClasificadosEnRtf)
-{
-    DatosInmueble di;
-    di.codigo = "CL01";
-    const int a = Inmueble(propietario, di);
-    di.codigo = "CL02";
-    const int b = Inmueble(propietario, di);
-    di.codigo = "CL03";
-    const int c = Inmueble(propietario, di);
-    const auto aviso = [&](int id, const QString &titulo, const QString &texto, int publicar) {
-        con().Modificar("UPDATE Inmuebles SET titulo = :t, aviso = :a, publicarEnDiario = :p WHERE idInmueble = :i",
-                        {{"t", titulo}, {"a", texto}, {"p", publicar}, {"i", id}});
-    };
-    aviso(a, "B", "Casa {3 amb} con jardín", 1);
-    aviso(b, "A", QString(100, QLatin1Char('x')), 1);
-    aviso(c, "C", "No va", 0);
-    const QStringList avisos = AccionesInmuebles::AvisosClasificados(con());
-    ASSERT_EQ(avisos.size(), 2);
-    EXPECT_EQ(avisos.at(0).size(), 100);
-    const QString doc = AccionesInmuebles::DocumentoClasificados(avisos + QStringList{QString(120, QLatin1Char('y'))});
-    EXPECT_TRUE(doc.startsWith("{\\rtf1"));
-    EXPECT_TRUE(doc.contains("Courier New"));
-    EXPECT_TRUE(doc.contains("Avisos Clasificados "));
-    EXPECT_TRUE(doc.contains("Casa \\{3 amb\\} con jard\\u237?n\\cell"));
-    EXPECT_TRUE(doc.contains(QString(100, QLatin1Char('y')) + "\\cell"));
-    EXPECT_FALSE(doc.contains(QString(101, QLatin1Char('y'))));
-    EXPECT_EQ(doc.count("\\row"), 3);
-    EXPECT_LT(doc.indexOf(QString(100, QLatin1Char('x'))), doc.indexOf("Casa")) << "ordered by title";
 }
 
 // "Indicar re-ingreso" from the list: enabled only for sold, archived or

@@ -1,4 +1,6 @@
 #include "properties/ApoyoInmuebles.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/CatalogosGenerales.h"
 
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
@@ -193,7 +195,7 @@ TEST_F(AtributoDialogoBD, ValorPorTipoYSuRegreso)
     ASSERT_EQ(d->result(), QDialog::Accepted);
     EXPECT_FALSE(d->GetAtributo().GetValorBoolean());
 
-    TDM_Inmuebles dm;
+    TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
     dm.SetConexion(&con());
     dm.AbrirSubRegistros(0, true, false);
     dm.AgregarAtributoDinamico(d->GetAtributo());
@@ -220,9 +222,14 @@ TEST_F(AtributoDialogoBD, ValorPorTipoYSuRegreso)
 
 TEST_F(AtributoDialogoBD, NuevaDefinicionSeGuardaAparteConClaveDeLaBase)
 {
-    EXPECT_EQ(TFNuevoAtributoDinamico::Insertar(con(), QStringLiteral("Vista"), 1), 1);
+    // What the new-definition dialog stores, with the right to add properties.
+    const auto insertar = [this](const QString &descripcion, int tipo) {
+        return CatalogosGenerales::AgregarAtributoDinamico(con(), ContextoDeTrabajo::Actual(), ModulosSistema.Inmuebles,
+                                                           descripcion, tipo);
+    };
+    EXPECT_EQ(insertar(QStringLiteral("Vista"), 1), 1);
     Atributo(7, QStringLiteral("Cargado por la lista"), 2);
-    EXPECT_EQ(TFNuevoAtributoDinamico::Insertar(con(), QStringLiteral("Metros de costa"), 6), 8);
+    EXPECT_EQ(insertar(QStringLiteral("Metros de costa"), 6), 8);
     EXPECT_EQ(con().Escalar("SELECT estado FROM AtributosDinamicos WHERE idAtributoDinamico = 8").toString(),
               QStringLiteral("A"));
     EXPECT_TRUE(con().Escalar("SELECT fechaMod FROM AtributosDinamicos WHERE idAtributoDinamico = 8").isNull());
@@ -250,7 +257,7 @@ TEST_F(AtributoDialogoBD, NuevaDefinicionSeGuardaAparteConClaveDeLaBase)
 
     // Adding definitions needs the right to add properties.
     Derechos(false, true, true);
-    EXPECT_THROW(TFNuevoAtributoDinamico::Insertar(con(), QStringLiteral("Otra"), 1), ErrorVardelia);
+    EXPECT_THROW(insertar(QStringLiteral("Otra"), 1), ErrorVardelia);
     EXPECT_TRUE(Dialogo("A")->BNuevoAtributo->isHidden());
 }
 

@@ -13,6 +13,7 @@
 #include "shell/kit/SendWhatsApp.h"
 #include "properties/interface/RegistroPropiedades.h"
 #include "shell/interface/RegistroShell.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAction>
 #include <QDir>
@@ -62,7 +63,7 @@ protected:
     // A picture row with its file in the property's folder.
     void Imagen(const QString &nombre, bool principal, bool publica = true)
     {
-        const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(QStringLiteral("DE9"));
+        const QString carpeta = ImagenesInmueble::CarpetaDeInmueble(ContextoDeTrabajo::Actual(), QStringLiteral("DE9"));
         QDir().mkpath(carpeta);
         QImage i(30, 20, QImage::Format_RGB32);
         i.fill(Qt::red);

@@ -13,6 +13,7 @@
 #include "properties/windows/PublicacionInmuebleABM.h"
 #include "properties/windows/VisorImagen.h"
 #include "properties/interface/RegistroPropiedades.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -207,7 +208,10 @@ protected:
             r << q.value(0).toString();
         return r;
     }
-    QString Carpeta(const QString &codigo) const { return ImagenesInmueble::CarpetaDeInmueble(codigo); }
+    QString Carpeta(const QString &codigo) const
+    {
+        return ImagenesInmueble::CarpetaDeInmueble(ContextoDeTrabajo::Actual(), codigo);
+    }
 
     QTemporaryDir instalacion;
     QTemporaryDir origen;
@@ -309,7 +313,7 @@ TEST_F(ImagenesInmuebleBD, VariasImagenesSeTitulanEnOrdenYUnaIlegibleNoDejaFila)
 
 TEST_F(ImagenesInmuebleBD, NombresYCodigosQueSalenDeLaCarpetaSeRechazan)
 {
-    const QString base = QDir::cleanPath(ImagenesInmueble::CarpetaImagenes());
+    const QString base = QDir::cleanPath(ImagenesInmueble::CarpetaImagenes(ContextoDeTrabajo::Actual()));
     struct Caso {
         const char *codigo;
         const char *nombre;
@@ -317,10 +321,12 @@ TEST_F(ImagenesInmuebleBD, NombresYCodigosQueSalenDeLaCarpetaSeRechazan)
                       {"..", "x.jpg"},          {"CA/../..", "x.jpg"}, {"CA1", "/etc/passwd"}, {"", "x.jpg"},
                       {"CA1", ""}};
     for (const Caso &c : rechazados) {
-        EXPECT_TRUE(ImagenesInmueble::ArchivoDeImagen(c.codigo, c.nombre).isEmpty()) << c.codigo << " " << c.nombre;
+        EXPECT_TRUE(ImagenesInmueble::ArchivoDeImagen(ContextoDeTrabajo::Actual(), c.codigo, c.nombre).isEmpty())
+            << c.codigo << " " << c.nombre;
         EXPECT_TRUE(ImagenesInmueble::DireccionWeb(1, c.codigo, c.nombre).isEmpty()) << c.codigo << " " << c.nombre;
     }
-    const QString bien = ImagenesInmueble::ArchivoDeImagen(QStringLiteral("CA1  "), QStringLiteral("foto.jpg"));
+    const QString bien = ImagenesInmueble::ArchivoDeImagen(ContextoDeTrabajo::Actual(), QStringLiteral("CA1  "),
+                                                         QStringLiteral("foto.jpg"));
     EXPECT_EQ(bien, base + "/CA1/foto.jpg");
 
     // A stored row naming a file outside the folder shows nothing and asks

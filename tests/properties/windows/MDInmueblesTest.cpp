@@ -6,6 +6,7 @@
 #include "plataforma/ImportesDePrueba.h"
 #include "properties/engine/MDInmuebles.h"
 #include "shell/domain/ClassAtributoDinamicoDeInmueble.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
 #include <QThread>
@@ -132,7 +133,7 @@ protected:
 
 TEST_F(TDMInmueblesBD, GastoFijoGuardaVacioLoQueNoCorresponde)
 {
-    TDM_Inmuebles dm;
+    TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
     PrepararNuevo(dm, con(), TipoInmueble("CA"), Persona("Dueño"), "Calle 1");
     TGastoFijoDeInmueble g = Gasto("Agua", "1500");
     g.porcentaje = I("12"); // ignored: the expense is not a percentage
@@ -176,7 +177,7 @@ TEST_F(TDMInmueblesBD, GastoFijoGuardaVacioLoQueNoCorresponde)
 
 TEST_F(TDMInmueblesBD, CodigoPorTipoYContador)
 {
-    TDM_Inmuebles dm;
+    TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
     dm.SetConexion(&con());
     IndiceTipo("CA", 41);
     IndiceTipo("DE", QVariant());
@@ -215,7 +216,7 @@ TEST_F(TDMInmueblesBD, GuardaYVuelveALeerConTodosSusSubRegistros)
     const int idTipoAtributo = Atributo(1, QStringLiteral("Vista"), 1);
     const int dueno = Persona("Dueño");
     const int otroPrevio = Inmueble(dueno); // another property of the agency, with a lower key
-    TDM_Inmuebles dm;
+    TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
     PrepararNuevo(dm, con(), TipoInmueble("CA"), dueno, "Belgrano 120");
     Operacion(dm, 1, "250000");
     Operacion(dm, 2, "90000000");
@@ -244,7 +245,7 @@ TEST_F(TDMInmueblesBD, GuardaYVuelveALeerConTodosSusSubRegistros)
     EXPECT_EQ(Filas("InmueblesComparables", "direccion"), QStringList{k + "/" + e + "/Belgrano 200"});
 
     // Read back and change each kind of sub-record.
-    TDM_Inmuebles m;
+    TDM_Inmuebles m(ContextoDeTrabajo::Actual());
     m.SetConexion(&con());
     m.AbrirTipos();
     m.AbrirInmueble(id);
@@ -284,7 +285,7 @@ TEST_F(TDMInmueblesBD, GuardaYVuelveALeerConTodosSusSubRegistros)
 
 TEST_F(TDMInmueblesBD, GrabacionFallidaSeReintentaDesdeElMismoModulo)
 {
-    TDM_Inmuebles dm;
+    TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
     PrepararNuevo(dm, con(), TipoInmueble("CA"), Persona("Dueño"), "Belgrano 120");
     dm.AgregarGastoFijo(Gasto("Agua", "4000"));
     TGastoFijoDeInmueble malo = Gasto("Impuesto", "100");
@@ -324,7 +325,7 @@ TEST_F(TDMInmueblesBD, GrabacionFallidaSeReintentaDesdeElMismoModulo)
 TEST_F(TDMInmueblesBD, CodigoQueNoEntraEnSuColumnaSeRechaza)
 {
     IndiceTipo("CA", 99999); // CA100000 has eight characters
-    TDM_Inmuebles dm;
+    TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
     PrepararNuevo(dm, con(), TipoInmueble("CA"), Persona("Dueño"), "Belgrano 120");
     try {
         dm.Grabar(QLatin1Char('A'), true, true);
@@ -372,7 +373,7 @@ TEST_F(TDMInmueblesBD, GrabarPideElDerechoDelModo)
         Derechos(c.alta, c.modificacion, false);
         SoloLectura = c.soloLectura;
         const int antes = Contar("Inmuebles");
-        TDM_Inmuebles dm;
+        TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
         if (c.modo == 'A') {
             PrepararNuevo(dm, con(), TipoInmueble("CA"), dueno, "Belgrano 120");
         } else {
@@ -398,7 +399,7 @@ TEST_F(TDMInmueblesBD, GrabarPideElDerechoDelModo)
 TEST_F(TDMInmueblesBD, InmuebleDeOtraEmpresaNoSeAbre)
 {
     const int ajeno = InmuebleDeOtraEmpresa();
-    TDM_Inmuebles dm;
+    TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
     dm.SetConexion(&con());
     dm.AbrirInmueble(ajeno);
     EXPECT_TRUE(dm.qInmueble.Vacio());
@@ -424,7 +425,7 @@ TEST_F(TDMInmueblesBD, DosEscritoriosGuardanCodigosDistintos)
             Conexion c(QString("escritorio%1").arg(n));
             c.Abrir(Perfil(), UsuarioPg());
             for (int i = 0; i < kPorEscritorio; ++i) {
-                TDM_Inmuebles dm;
+                TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
                 PrepararNuevo(dm, c, tipo, dueno, QString("Calle %1-%2").arg(n).arg(i));
                 juntos.arrive_and_wait();
                 const int id = dm.Grabar(QLatin1Char('A'), false, false);
@@ -451,7 +452,7 @@ TEST_F(TDMInmueblesBD, DosEscritoriosGuardanCodigosDistintos)
 
 TEST_F(TDMInmueblesBD, FiltroDeImagenes)
 {
-    TDM_Inmuebles dm;
+    TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
     PrepararNuevo(dm, con(), TipoInmueble("CA"), Persona("Dueño"), "Belgrano 120");
     Hijo(dm.qImagenes, {{"titulo", "Privada principal"}, {"publicarEnWeb", 0}, {"fotoPrincipal", 1}, {"mapa", 0}});
     Hijo(dm.qImagenes, {{"titulo", "Pública"}, {"publicarEnWeb", 1}, {"fotoPrincipal", 0}, {"mapa", 0}});

@@ -11,68 +11,9 @@
 
 namespace {
 
-class ReIngresoInmuebleBD : public BaseInmueblesBD
+class ReIngresoInmuebleBD : public BaseReIngresoInmuebleBD<BaseInmueblesBD>
 {
-protected:
-    void SetUp() override
-    {
-        BaseInmueblesBD::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        dueno = Persona(QStringLiteral("Dueño"));
-        DatosInmueble d;
-        d.codigo = "DE7";
-        d.idEstado = 3;
-        d.archivado = 1;
-        inmueble = Inmueble(dueno, d);
-        OperacionAlquiler(inmueble, "1000");
-    }
-    QVariant Columna(const char *columna)
-    {
-        return con().Escalar(QStringLiteral("SELECT %1 FROM Inmuebles WHERE idInmueble = :i").arg(QLatin1String(columna)),
-                             {{"i", inmueble}});
-    }
-    int Operaciones() { return con().Escalar("SELECT COUNT(*) FROM OperacionesDeInmueble").toInt(); }
-
-    int dueno = 0;
-    int inmueble = 0;
 };
-
-TEST_F(ReIngresoInmuebleBD, ReingresaConYSinBorrarOperacionesYDejaHistoria)
-{
-    const QDateTime fecha(QDate(2024, 6, 1), QTime(0, 0));
-    ReingresarInmueble(con(), inmueble, fecha, QStringLiteral("vuelve"), false);
-    EXPECT_EQ(Columna("idEstado").toInt(), 1);
-    EXPECT_EQ(Columna("archivado").toInt(), 0);
-    EXPECT_EQ(Operaciones(), 1);
-    // An available property re-entered again still leaves a row.
-    ReingresarInmueble(con(), inmueble, fecha, QString(), true);
-    EXPECT_EQ(Operaciones(), 0);
-    EXPECT_EQ(Contar("ReingresosDeInmuebles"), 2);
-    EXPECT_EQ(con().Escalar("SELECT obs FROM ReingresosDeInmuebles WHERE eliminoOperaciones = 0").toString(), "vuelve");
-}
-
-TEST_F(ReIngresoInmuebleBD, SeRechazaBajoContratoDeOtraEmpresaOSinDerechoYSinFechaNadaQueda)
-{
-    const QDateTime fecha(QDate(2024, 6, 1), QTime(0, 0));
-    // A failure half way (no date for the history row) undoes the state change.
-    EXPECT_ANY_THROW(ReingresarInmueble(con(), inmueble, QDateTime(), QString(), true));
-    EXPECT_EQ(Columna("idEstado").toInt(), 3);
-    EXPECT_EQ(Columna("archivado").toInt(), 1);
-    EXPECT_EQ(Operaciones(), 1);
-
-    const int ajeno = InmuebleDeOtraEmpresa();
-    EXPECT_THROW(ReingresarInmueble(con(), ajeno, fecha, QString(), true), ErrorReingreso);
-
-    Contrato(inmueble, Persona(QStringLiteral("Inquilino")));
-    EXPECT_THROW(ReingresarInmueble(con(), inmueble, fecha, QString(), true), ErrorReingreso);
-
-    Derechos(true, false, true);
-    EXPECT_ANY_THROW(ReingresarInmueble(con(), inmueble, fecha, QString(), true));
-    EXPECT_EQ(Columna("idEstado").toInt(), 3);
-    EXPECT_EQ(Operaciones(), 1);
-    EXPECT_EQ(Contar("ReingresosDeInmuebles"), 0);
-}
 
 TEST_F(ReIngresoInmuebleBD, VentanaBuscaPorCodigoArchivadoYReingresa)
 {

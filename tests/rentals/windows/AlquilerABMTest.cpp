@@ -2,6 +2,8 @@
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "cash_sales/engine/CierresCaja.h"
+#include "cash_sales/engine/MovimientosCaja.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoSpinEdit.h"
@@ -18,6 +20,7 @@
 #include "shell/domain/ClassAlquiler.h"
 #include "properties/interface/RegistroPropiedades.h"
 #include "rentals/interface/RegistroAlquileres.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QToolButton>
+#include <thread>
 
 namespace {
 
@@ -135,7 +139,7 @@ protected:
     // A stored contract made through the editor's save.
     int ContratoGuardado()
     {
-        TDMAlquiler dm;
+        TDMAlquiler dm(ContextoDeTrabajo::Actual());
         PrepararNuevo(dm);
         dm.AgregarGasto(Gasto("Honorarios", "50000"));
         dm.AgregarGarante(PersonaCargada(garante1), "Recibo de sueldo");
@@ -152,7 +156,7 @@ TEST_F(ContratoBD, GuardaRecargaYModificaConGarantesAjustesYGastos)
 {
     int id = 0;
     {
-        TDMAlquiler dm;
+        TDMAlquiler dm(ContextoDeTrabajo::Actual());
         PrepararNuevo(dm);
         EXPECT_EQ(dm.qAlquiler.Valor("diaVto").toInt(), 10);
         EXPECT_TRUE(dm.AgregarGarante(PersonaCargada(garante1), "Recibo de sueldo"));
@@ -197,7 +201,7 @@ TEST_F(ContratoBD, GuardaRecargaYModificaConGarantesAjustesYGastos)
     // Read back and changed: one guarantor less, one step changed, one more
     // expense.
     {
-        TDMAlquiler dm(&con());
+        TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         ASSERT_TRUE(dm.Abrir("M", id));
         EXPECT_EQ(dm.Inquilino.idPersona, inquilino);
         EXPECT_EQ(dm.Inmueble.idInmueble, inmueble);
@@ -228,7 +232,7 @@ TEST_F(ContratoBD, GuardaRecargaYModificaConGarantesAjustesYGastos)
 // month, with the step rules.
 TEST_F(ContratoBD, RentaDelMesSegunLosAjustes)
 {
-    TDMAlquiler dm;
+    TDMAlquiler dm(ContextoDeTrabajo::Actual());
     PrepararNuevo(dm);
     dm.AgregarAjuste(7, 12, Importe::DesdeTexto("10000"), {});
     dm.AgregarAjuste(13, 23, Importe::DesdeTexto("25000"), {});
@@ -271,7 +275,7 @@ TEST_F(ContratoBD, SoloUnContratoNuevoAlquilaElInmuebleYCopiaLasCondiciones)
     con().Modificar("DELETE FROM OperacionesDeInmueble WHERE idInmueble = :i", {{"i", inmueble}});
 
     for (const char *modo : {"X", "Y", "M"}) {
-        TDMAlquiler dm(&con());
+        TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         ASSERT_TRUE(dm.Abrir(modo, id)) << modo;
         if (QLatin1String(modo) == QLatin1String("X")) {
             dm.qGastos.Primero();
@@ -308,7 +312,7 @@ TEST_F(ContratoBD, SoloUnContratoNuevoAlquilaElInmuebleYCopiaLasCondiciones)
     acordados.SetSQL("Select * from ReservasDeAlquilerDet where idReserva = :idReserva");
     acordados.SetParametro("idReserva", reserva);
     acordados.Abrir(con());
-    TDMAlquiler dm;
+    TDMAlquiler dm(ContextoDeTrabajo::Actual());
     PrepararNuevo(dm, reservado);
     dm.SetReserva(reserva);
     dm.CargarGastosDeReserva(acordados);
@@ -329,7 +333,7 @@ TEST_F(ContratoBD, SoloUnContratoNuevoAlquilaElInmuebleYCopiaLasCondiciones)
 // retried; the retry writes each row once.
 TEST_F(ContratoBD, UnGuardadoFallidoSeReintenta)
 {
-    TDMAlquiler dm;
+    TDMAlquiler dm(ContextoDeTrabajo::Actual());
     PrepararNuevo(dm);
     dm.AgregarGarante(PersonaCargada(garante1), "");
     dm.AgregarAjuste(13, 24, Importe::DesdeTexto("5000"), {});
@@ -360,7 +364,7 @@ TEST_F(ContratoBD, UnGuardadoFallidoSeReintenta)
 
     // A stored contract: a guarantor another desk added meanwhile makes the
     // save fail; once removed, the retry goes through.
-    TDMAlquiler m(&con());
+    TDMAlquiler m(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(m.Abrir("M", id));
     m.AgregarGarante(PersonaCargada(garante2), "");
     m.AgregarGasto(Gasto("Informe", "800"));
@@ -378,11 +382,77 @@ TEST_F(ContratoBD, UnGuardadoFallidoSeReintenta)
 // On a stored contract an expense payment is committed with its receipt
 // number at once; the number stays with the expense; an expense charged by a
 // tenant payment or inside a cash closing is not changed.
-TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
+// The cash is closed on another desk while a save of the contract has
+// checked its changed expense and not written it yet: the closing and the
+// change never both hold. On PostgreSQL the closing stamps the expense first
+// and the save is refused; on SQLite the closing waits for the save and
+// stamps the changed expense. Either way the closing's stored totals are
+// those of the rows it stamped.
+TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
 {
     const int id = ContratoGuardado();
     {
         TDMAlquiler dm(&con());
+        ASSERT_TRUE(dm.Abrir("X", id));
+        ASSERT_TRUE(dm.qGastos.Primero());
+        dm.RegistrarPagoGasto(QDate(2024, 6, 3), Importe::DesdeTexto("50000"), 0, false);
+    }
+    const int cajera = con()
+                           .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
+                                    "VALUES ('Cajera', 'cajera@x.com', 'x', 1, :e) RETURNING idUsuario",
+                                    {{"e", idEmpresa}})
+                           .toInt();
+    TDMAlquiler dm(&con());
+    ASSERT_TRUE(dm.Abrir("X", id));
+    ASSERT_TRUE(dm.qGastos.Primero());
+    TDMAlquiler::DatosGasto d = Gasto("Honorarios", "50000");
+    d.fechaPago = QDate(2024, 6, 3);
+    d.montoPagado = Importe::DesdeTexto("45000");
+    dm.ModificarGasto(d);
+
+    int idCierre = 0;
+    QString errorCierre;
+    std::thread caja;
+    dm.GanchoGrabar = [&] {
+        caja = std::thread([&] {
+            try {
+                Conexion otra(QStringLiteral("caja"));
+                otra.Abrir(Perfil(), UsuarioPg());
+                idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 6, 5), "18:00").idCierre;
+            } catch (const ErrorVardelia &e) {
+                errorCierre = e.TextoCompleto();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    };
+    QString errorGuardado;
+    try {
+        dm.Grabar();
+    } catch (const ErrorVardelia &e) {
+        errorGuardado = e.Mensaje();
+    }
+    caja.join();
+
+    ASSERT_TRUE(errorCierre.isEmpty()) << errorCierre.toStdString();
+    EXPECT_EQ(Dato("SELECT idCierre FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).toInt(), idCierre);
+    const Importe guardado = LeerImporte(Dato("SELECT montoPagado FROM GastosNuevoAlquiler WHERE idAlquiler = :a",
+                                              {{"a", id}}));
+    if (EsPostgres()) {
+        EXPECT_EQ(errorGuardado, "Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.");
+        EXPECT_EQ(guardado, Importe::DesdeTexto("50000"));
+    } else {
+        EXPECT_TRUE(errorGuardado.isEmpty()) << errorGuardado.toStdString();
+        EXPECT_EQ(guardado, Importe::DesdeTexto("45000"));
+    }
+    EXPECT_EQ(LeerImporte(Dato("SELECT totalIngresos FROM CierresDeCaja WHERE idCierre = :c", {{"c", idCierre}})),
+              MovimientosCaja::CalcularTotales(con(), MovimientosCaja::FiltroDeCierre(idCierre), idEmpresa).ingresos);
+}
+
+TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
+{
+    const int id = ContratoGuardado();
+    {
+        TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         ASSERT_TRUE(dm.Abrir("X", id));
         ASSERT_TRUE(dm.qGastos.Primero());
         const QString numero = dm.RegistrarPagoGasto(QDate(2024, 6, 3), Importe::DesdeTexto("50000"), 0, true);
@@ -398,7 +468,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
 
     {
         // Clearing the payment keeps the receipt number given.
-        TDMAlquiler dm(&con());
+        TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         ASSERT_TRUE(dm.Abrir("M", id));
         ASSERT_TRUE(dm.qGastos.Primero());
         TDMAlquiler::DatosGasto d = Gasto("Honorarios", "50000");
@@ -412,7 +482,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
 
     {
         // The electronic voucher of an expense is linked at once, and only once.
-        TDMAlquiler dm(&con()), otro(&con());
+        TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con()), otro(ContextoDeTrabajo::Actual(), &con());
         ASSERT_TRUE(dm.Abrir("X", id));
         ASSERT_TRUE(otro.Abrir("X", id));
         ASSERT_TRUE(dm.qGastos.Primero());
@@ -425,7 +495,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
     EXPECT_EQ(Dato("SELECT idFacturacion FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).toInt(), 77);
 
     // A closing stamps the expense after the editor read it.
-    TDMAlquiler dm(&con());
+    TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(dm.Abrir("X", id));
     ASSERT_TRUE(dm.qGastos.Primero());
     dm.ModificarGasto(Gasto("Honorarios ajustados", "55000"));
@@ -433,7 +503,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
     EXPECT_THROW(dm.Grabar(), ErrorVardelia);
     EXPECT_EQ(Dato("SELECT descripcion FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).toString(),
               "Honorarios");
-    TDMAlquiler releido(&con());
+    TDMAlquiler releido(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(releido.Abrir("X", id));
     ASSERT_TRUE(releido.qGastos.Primero());
     EXPECT_FALSE(releido.MotivoGastoBloqueado().isEmpty());
@@ -446,7 +516,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
 TEST_F(ContratoBD, ValidacionesAlcanceYDerechos)
 {
     {
-        TDMAlquiler dm;
+        TDMAlquiler dm(ContextoDeTrabajo::Actual());
         PrepararNuevo(dm);
         dm.qAlquiler.SetValor("fecha", QDate(2024, 4, 10));
         dm.qAlquiler.SetValor("diaVto", 31);
@@ -466,23 +536,25 @@ TEST_F(ContratoBD, ValidacionesAlcanceYDerechos)
     const int otra = OtraEmpresa();
     UsuarioActual.idEmpresa = otra;
     {
-        TDMAlquiler dm(&con());
+        TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         EXPECT_FALSE(dm.Abrir("M", id)) << "another agency's contract is not found";
         EXPECT_THROW(dm.Grabar(), ErrorVardelia);
     }
     UsuarioActual.idEmpresa = idEmpresa;
 
-    TDMAlquiler dm(&con());
+    TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(dm.Abrir("M", id));
     dm.qAlquiler.SetValor("numCarpeta", 99);
     UsuarioActual.permiteModificacion = false;
+    dm.SetContexto(ContextoDeTrabajo::Actual());
     EXPECT_THROW(dm.Grabar(), ErrorVardelia);
     UsuarioActual.permiteModificacion = true;
     SoloLectura = true;
+    dm.SetContexto(ContextoDeTrabajo::Actual());
     EXPECT_THROW(dm.Grabar(), ErrorVardelia);
     SoloLectura = false;
     EXPECT_EQ(Dato("SELECT numCarpeta FROM Alquileres WHERE idAlquiler = :a", {{"a", id}}).toInt(), 15);
-    TDMAlquiler detalle(&con());
+    TDMAlquiler detalle(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(detalle.Abrir("D", id));
     EXPECT_THROW(detalle.Grabar(), ErrorVardelia);
 }

@@ -21,6 +21,7 @@
 #include "rentals/windows/BuscarAlquilerDeInquilino.h"
 #include "rentals/prints/ImpresionContratoAlquiler.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "properties/interface/RegistroPropiedades.h"
 #include "rentals/interface/RegistroAlquileres.h"
 
@@ -179,10 +180,10 @@ TEST_F(EscritorioAlquileresBD, AlarmasConDerechoYDeLaAgencia)
     q.SetValor("idAlarmaGenerica", ajeno);
     q.SetValor("activa", 1);
     q.Publicar();
-    EXPECT_THROW(GuardarAlarmasDeAlquiler(con(), id, q), ErrorVardelia);
+    EXPECT_THROW(GuardarAlarmasDeAlquiler(con(), ContextoDeTrabajo::Actual(), id, q), ErrorVardelia);
     q.SetValor("idAlarmaGenerica", tipo);
     UsuarioActual.permiteModificacion = false;
-    EXPECT_THROW(GuardarAlarmasDeAlquiler(con(), id, q), ErrorVardelia);
+    EXPECT_THROW(GuardarAlarmasDeAlquiler(con(), ContextoDeTrabajo::Actual(), id, q), ErrorVardelia);
     TFAlarmasDeAlquiler soloLectura;
     soloLectura.SetConexion(&con());
     soloLectura.Inicializar(a, false);

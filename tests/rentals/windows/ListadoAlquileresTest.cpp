@@ -110,7 +110,7 @@ protected:
     {
         Dataset q;
         q.SetSQL(QString(ListadoAlquileres::Sql()).replace("__FILTRO_DE_BUSQUEDA__", "1 = 1"));
-        ListadoAlquileres::AsignarFiltro(q, f, Reloj::Hoy());
+        ListadoAlquileres::AsignarFiltro(q, ContextoDeTrabajo::Actual(), f, Reloj::Hoy());
         ListadoAlquileres::AgregarCamposCalculados(q);
         q.Abrir(con());
         QSet<QString> r;
@@ -170,7 +170,7 @@ TEST_F(ListadoAlquileresBD, ColumnasCalculadasYReglaDeDeuda)
     Rescision(id["alDia"], 5, QDate(2024, 9, 15));
     Dataset q;
     q.SetSQL(QString(ListadoAlquileres::Sql()).replace("__FILTRO_DE_BUSQUEDA__", "1 = 1"));
-    ListadoAlquileres::AsignarFiltro(q, {}, Reloj::Hoy());
+    ListadoAlquileres::AsignarFiltro(q, ContextoDeTrabajo::Actual(), {}, Reloj::Hoy());
     ListadoAlquileres::AgregarCamposCalculados(q);
     q.Abrir(con());
     auto fila = [&](const char *nombre) {
@@ -224,9 +224,9 @@ TEST_F(ListadoAlquileresBD, PagosDelContratoConElSaldoDelMotorDeCobro)
     const int pago2 = PagoCompleto(a, p);
 
     Dataset q;
-    QHash<int, Importe> saldos = ListadoAlquileres::SaldosDePagos(con(), a, Reloj::Hoy());
+    QHash<int, Importe> saldos = ListadoAlquileres::SaldosDePagos(con(), ContextoDeTrabajo::Actual(), a, Reloj::Hoy());
     q.SetSQL(ListadoAlquileres::SqlPagos());
-    ListadoAlquileres::AsignarPagos(q, a, {});
+    ListadoAlquileres::AsignarPagos(q, ContextoDeTrabajo::Actual(), a, {});
     ListadoAlquileres::AgregarCamposPagos(q, &saldos);
     q.Abrir(con());
     ASSERT_EQ(q.CantidadFilas(), 2);
@@ -241,13 +241,13 @@ TEST_F(ListadoAlquileresBD, PagosDelContratoConElSaldoDelMotorDeCobro)
     EXPECT_EQ(LeerImporte(q.Valor(1, "saldo")), Importe()) << pago1;
 
     // The same payments for every contract at once, as the print reads them.
-    const QHash<int, Importe> todos = ListadoAlquileres::SaldosDePagos(con(), 0, Reloj::Hoy());
+    const QHash<int, Importe> todos = ListadoAlquileres::SaldosDePagos(con(), ContextoDeTrabajo::Actual(), 0, Reloj::Hoy());
     EXPECT_EQ(todos.value(pago2), saldo);
 
     // The pending filters restrict the payments too.
     TFiltroAlquileres f;
     f.garantizadosPendiente = true;
-    ListadoAlquileres::AsignarPagos(q, a, f);
+    ListadoAlquileres::AsignarPagos(q, ContextoDeTrabajo::Actual(), a, f);
     q.Abrir(con());
     EXPECT_EQ(q.CantidadFilas(), 0);
 }
@@ -255,8 +255,8 @@ TEST_F(ListadoAlquileresBD, PagosDelContratoConElSaldoDelMotorDeCobro)
 TEST_F(ListadoAlquileresBD, ArchivarCancelarYAccionesAvanzadas)
 {
     // Only an ended contract is archived.
-    EXPECT_THROW(ArchivarContrato(con(), id["alDia"]), ErrorVardelia);
-    ArchivarContrato(con(), id["finalizado"]);
+    EXPECT_THROW(ArchivarContrato(con(), ContextoDeTrabajo::Actual(), id["alDia"]), ErrorVardelia);
+    ArchivarContrato(con(), ContextoDeTrabajo::Actual(), id["finalizado"]);
     EXPECT_EQ(con().Escalar("SELECT archivado FROM Alquileres WHERE idAlquiler = :a", {{"a", id["finalizado"]}}).toInt(), 1);
 
     // Cancelling ends the contract, freezes its texts and frees the property.
@@ -283,17 +283,17 @@ TEST_F(ListadoAlquileresBD, ArchivarCancelarYAccionesAvanzadas)
 
     // The advanced actions touch only what their rule names.
     const int inmAlDia = InmuebleDe(id["alDia"]);
-    EXPECT_TRUE(CorregirEstadoInmueble(con(), id["alDia"]));
+    EXPECT_TRUE(CorregirEstadoInmueble(con(), ContextoDeTrabajo::Actual(), id["alDia"]));
     EXPECT_EQ(con().Escalar("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i", {{"i", inmAlDia}}).toInt(),
               EstadosInmueble.Alquilado);
-    EXPECT_FALSE(CorregirEstadoInmueble(con(), id["finalizadoConSaldo"]));
-    EXPECT_FALSE(ArchivarSiFinalizado(con(), id["alDia"]));
-    EXPECT_TRUE(ArchivarSiFinalizado(con(), id["finalizadoConSaldo"]));
+    EXPECT_FALSE(CorregirEstadoInmueble(con(), ContextoDeTrabajo::Actual(), id["finalizadoConSaldo"]));
+    EXPECT_FALSE(ArchivarSiFinalizado(con(), ContextoDeTrabajo::Actual(), id["alDia"]));
+    EXPECT_TRUE(ArchivarSiFinalizado(con(), ContextoDeTrabajo::Actual(), id["finalizadoConSaldo"]));
 
     // Without the right to modify contracts (or read-only), nothing is written.
     UsuarioActual.permiteModificacion = false;
-    EXPECT_THROW(ArchivarContrato(con(), id["archivado"]), ErrorVardelia);
-    EXPECT_THROW(CorregirEstadoInmueble(con(), id["porVencer"]), ErrorVardelia);
+    EXPECT_THROW(ArchivarContrato(con(), ContextoDeTrabajo::Actual(), id["archivado"]), ErrorVardelia);
+    EXPECT_THROW(CorregirEstadoInmueble(con(), ContextoDeTrabajo::Actual(), id["porVencer"]), ErrorVardelia);
     UsuarioActual.permiteModificacion = true;
     SoloLectura = true;
     EXPECT_THROW(CancelarContrato(con(), id["alDia"], QDate(2024, 6, 5), "x"), ErrorVardelia);

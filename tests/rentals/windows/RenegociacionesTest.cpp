@@ -50,7 +50,7 @@ protected:
 
     TerminosAlquiler Nuevos(const char *precio)
     {
-        TerminosAlquiler t = TerminosVigentes(con(), alquiler);
+        TerminosAlquiler t = TerminosVigentes(con(), ContextoDeTrabajo::Actual(), alquiler);
         t.precio = I(precio);
         t.porcComisionInmo = I("4");
         t.ajuste = Importe();
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(RenegociacionBD, LaNuevaRentaRigeDesdeElProximoPagoYLosAjustesSiguenSumando)
 {
-    RegistrarRenegociacion(con(), alquiler, QDate(2024, 6, 5), Nuevos("120000"));
+    RegistrarRenegociacion(con(), ContextoDeTrabajo::Actual(), alquiler, QDate(2024, 6, 5), Nuevos("120000"));
 
     // The terms in force until now, taken from the contract itself, kept.
     QSqlQuery h = con().Ejecutar("SELECT fecha, precio, idMoneda, porcComisionInmo, ajuste, porcComisionFacturable,"
@@ -105,7 +105,7 @@ TEST_F(RenegociacionBD, LaNuevaRentaRigeDesdeElProximoPagoYLosAjustesSiguenSuman
 
     // Deleting the history row leaves the terms in force.
     const int fila = con().Escalar("SELECT idRenegociacion FROM HistorialRenegociaciones").toInt();
-    EliminarRenegociacion(con(), alquiler, fila);
+    EliminarRenegociacion(con(), ContextoDeTrabajo::Actual(), alquiler, fila);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM HistorialRenegociaciones").toInt(), 0);
     EXPECT_EQ(ImporteSQL("SELECT montoAlquiler FROM Alquileres WHERE idAlquiler = :a", {{"a", alquiler}}), I("120000"));
 }
@@ -113,10 +113,12 @@ TEST_F(RenegociacionBD, LaNuevaRentaRigeDesdeElProximoPagoYLosAjustesSiguenSuman
 TEST_F(RenegociacionBD, RechazosSinDerechoOContratoTerminado)
 {
     UsuarioActual.permiteModificacion = false;
-    EXPECT_THROW(RegistrarRenegociacion(con(), alquiler, QDate(2024, 6, 5), Nuevos("120000")), ErrorVardelia);
+    EXPECT_THROW(RegistrarRenegociacion(con(), ContextoDeTrabajo::Actual(), alquiler, QDate(2024, 6, 5), Nuevos("120000")),
+                 ErrorVardelia);
     UsuarioActual.permiteModificacion = true;
     con().Modificar("UPDATE Alquileres SET activo = 0 WHERE idAlquiler = :a", {{"a", alquiler}});
-    EXPECT_THROW(RegistrarRenegociacion(con(), alquiler, QDate(2024, 6, 5), Nuevos("120000")), ErrorVardelia);
+    EXPECT_THROW(RegistrarRenegociacion(con(), ContextoDeTrabajo::Actual(), alquiler, QDate(2024, 6, 5), Nuevos("120000")),
+                 ErrorVardelia);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM HistorialRenegociaciones").toInt(), 0);
     EXPECT_EQ(ImporteSQL("SELECT montoAlquiler FROM Alquileres WHERE idAlquiler = :a", {{"a", alquiler}}), I("100000"));
 

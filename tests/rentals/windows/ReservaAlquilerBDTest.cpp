@@ -17,6 +17,7 @@
 #include "rentals/engine/ReservasAlquiler.h"
 #include "rentals/windows/ReservasDeAlquiler.h"
 #include "rentals/interface/RegistroAlquileres.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -104,7 +105,7 @@ protected:
 TEST_F(ReservaAlquilerBD, DeReservaAContrato)
 {
     auto r = Nueva("20000", true);
-    const int id = ReservasAlquiler::Grabar(con(), r, "(RA01) Depto En Calle 7 1234");
+    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "(RA01) Depto En Calle 7 1234");
     ASSERT_GT(id, 0);
     EXPECT_EQ(Estado(inmueble), EstadosInmueble.ReservadoAlquiler);
     EXPECT_TRUE(Activa(id));
@@ -120,14 +121,15 @@ TEST_F(ReservaAlquilerBD, DeReservaAContrato)
     EXPECT_EQ(caja.value(2).toString(), "Reserva de alquiler - (RA01) Depto En Calle 7 1234");
     EXPECT_EQ(LeerFecha(caja.value(3)), QDate(2024, 6, 5));
     EXPECT_EQ(caja.value(4).toString(), "11:15");
-    EXPECT_EQ(ReservasAlquiler::Total(ReservasAlquiler::Cargar(con(), id).gastos), Importe::DesdeTexto("-5000"));
+    EXPECT_EQ(ReservasAlquiler::Total(ReservasAlquiler::Cargar(con(), ContextoDeTrabajo::Actual(), id).gastos),
+              Importe::DesdeTexto("-5000"));
 
     // The contract made from it.
     Dataset acordados;
     acordados.SetSQL("Select * from ReservasDeAlquilerDet where idReserva = :idReserva");
     acordados.SetParametro("idReserva", id);
     acordados.Abrir(con());
-    TDMAlquiler dm;
+    TDMAlquiler dm(ContextoDeTrabajo::Actual());
     dm.SetConexion(&con());
     ASSERT_TRUE(dm.Abrir("A", 0));
     TInmueble i(&con());
@@ -155,8 +157,8 @@ TEST_F(ReservaAlquilerBD, DeReservaAContrato)
                   .toInt(),
               1);
     // A closed reservation of a rented property is neither cancelled nor deleted.
-    EXPECT_THROW(ReservasAlquiler::Cancelar(con(), id), ErrorVardelia);
-    EXPECT_THROW(ReservasAlquiler::Eliminar(con(), id), ErrorVardelia);
+    EXPECT_THROW(ReservasAlquiler::Cancelar(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
+    EXPECT_THROW(ReservasAlquiler::Eliminar(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
     EXPECT_EQ(Reservas(), 1);
 }
 
@@ -165,20 +167,20 @@ TEST_F(ReservaAlquilerBD, DeReservaAContrato)
 TEST_F(ReservaAlquilerBD, CancelarEliminarYModificar)
 {
     auto r = Nueva("0", false);
-    const int id = ReservasAlquiler::Grabar(con(), r, "x");
+    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x");
     EXPECT_EQ(r.idEntradaSalida, 0);
     EXPECT_EQ(Dato("SELECT COUNT(*) FROM ENTRADA_SALIDA").toInt(), 0);
     // A property already reserved is not reserved twice.
     auto segunda = Nueva("0", false);
-    EXPECT_THROW(ReservasAlquiler::Grabar(con(), segunda, "x"), ErrorVardelia);
+    EXPECT_THROW(ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), segunda, "x"), ErrorVardelia);
     EXPECT_EQ(Reservas(), 1);
 
-    ReservasAlquiler::Cancelar(con(), id);
+    ReservasAlquiler::Cancelar(con(), ContextoDeTrabajo::Actual(), id);
     EXPECT_EQ(Estado(inmueble), EstadosInmueble.Disponible);
     EXPECT_FALSE(Activa(id));
-    EXPECT_THROW(ReservasAlquiler::Cancelar(con(), id), ErrorVardelia) << "already cancelled";
+    EXPECT_THROW(ReservasAlquiler::Cancelar(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia) << "already cancelled";
     // A closed reservation of an available property is deleted, state untouched.
-    ReservasAlquiler::Eliminar(con(), id);
+    ReservasAlquiler::Eliminar(con(), ContextoDeTrabajo::Actual(), id);
     EXPECT_EQ(Reservas(), 0);
     EXPECT_EQ(Dato("SELECT COUNT(*) FROM ReservasDeAlquilerDet").toInt(), 0);
     EXPECT_EQ(Estado(inmueble), EstadosInmueble.Disponible);
@@ -186,11 +188,11 @@ TEST_F(ReservaAlquilerBD, CancelarEliminarYModificar)
     // Moving an open reservation to another property frees the first, and the
     // deposit's income follows the deposit.
     auto m = Nueva("10000", true);
-    const int id2 = ReservasAlquiler::Grabar(con(), m, "uno");
+    const int id2 = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), m, "uno");
     m.idInmueble = otro;
     m.montoReserva = Importe::DesdeTexto("12000");
     m.gastos.removeLast();
-    ReservasAlquiler::Grabar(con(), m, "dos");
+    ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), m, "dos");
     EXPECT_EQ(Estado(inmueble), EstadosInmueble.Disponible);
     EXPECT_EQ(Estado(otro), EstadosInmueble.ReservadoAlquiler);
     EXPECT_EQ(LeerImporte(Dato("SELECT Monto FROM ENTRADA_SALIDA WHERE idEntradaSalida = :m",
@@ -200,20 +202,20 @@ TEST_F(ReservaAlquilerBD, CancelarEliminarYModificar)
 
     // Once its income is inside a closed cash the reservation is frozen.
     CerrarCaja(m.idEntradaSalida);
-    EXPECT_EQ(ReservasAlquiler::MotivoBloqueo(con(), id2), ReservasAlquiler::kCajaCerrada);
+    EXPECT_EQ(ReservasAlquiler::MotivoBloqueo(con(), ContextoDeTrabajo::Actual(), id2), ReservasAlquiler::kCajaCerrada);
     m.obs = "cambio";
-    EXPECT_THROW(ReservasAlquiler::Grabar(con(), m, "dos"), ErrorVardelia);
-    EXPECT_THROW(ReservasAlquiler::Eliminar(con(), id2), ErrorVardelia);
+    EXPECT_THROW(ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), m, "dos"), ErrorVardelia);
+    EXPECT_THROW(ReservasAlquiler::Eliminar(con(), ContextoDeTrabajo::Actual(), id2), ErrorVardelia);
     EXPECT_EQ(Reservas(), 1);
     EXPECT_EQ(Estado(otro), EstadosInmueble.ReservadoAlquiler);
     // Cancelling leaves the cash row alone, so it is still allowed.
-    ReservasAlquiler::Cancelar(con(), id2);
+    ReservasAlquiler::Cancelar(con(), ContextoDeTrabajo::Actual(), id2);
     EXPECT_EQ(Estado(otro), EstadosInmueble.Disponible);
 
     // Without rights nothing is written.
     UsuarioActual.permiteAlta = false;
     auto sinDerecho = Nueva("0", false);
-    EXPECT_THROW(ReservasAlquiler::Grabar(con(), sinDerecho, "x"), ErrorVardelia);
+    EXPECT_THROW(ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), sinDerecho, "x"), ErrorVardelia);
     EXPECT_EQ(Estado(inmueble), EstadosInmueble.Disponible);
 }
 
@@ -251,7 +253,7 @@ TEST_F(ReservaAlquilerBD, ValidacionDelEditor)
 TEST_F(ReservaAlquilerBD, ListadoCancelaYFiltra)
 {
     auto r = Nueva("0", false);
-    const int id = ReservasAlquiler::Grabar(con(), r, "x");
+    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x");
     TFReservasDeAlquiler lista;
     lista.SetConexion(&con());
     lista.ensurePolished();
@@ -315,7 +317,7 @@ TEST_F(ReservaAlquilerBD, ReciboDeLaReserva)
     con().Modificar("UPDATE Personas SET CUIT = '20-12345678-9' WHERE idPersona = :p", {{"p", inquilino}});
     auto r = Nueva("30000", false);
     r.obs = "Firma con garante";
-    const int id = ReservasAlquiler::Grabar(con(), r, "x");
+    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x");
     TFReservaDeAlquilerABM detalle;
     detalle.SetConexion(&con());
     detalle.Inicializar("D", id);
@@ -344,7 +346,7 @@ TEST_F(ReservaAlquilerBD, ReciboDeLaReserva)
     EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
 
     auto sinDeposito = Nueva("0", false, otro);
-    const int sin = ReservasAlquiler::Grabar(con(), sinDeposito, "x");
+    const int sin = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), sinDeposito, "x");
     TFImpresionReservaAlqGenerico recibo;
     recibo.CargarReserva(sin, &con());
     EXPECT_EQ(recibo.QRLImporteLetras->texto, "Sin adelanto");
@@ -367,7 +369,7 @@ TEST_F(ReservaAlquilerBD, DosPuestosReservanElMismoInmuebleYSoloUnoGraba)
             Conexion otra(QStringLiteral("OtroPuestoReserva"));
             otra.Abrir(perfil, UsuarioPg());
             Transaccion t(otra);
-            ReservasAlquiler::Grabar(otra, suya, "Calle 7 1234");
+            ReservasAlquiler::Grabar(otra, ContextoDeTrabajo::Actual(), suya, "Calle 7 1234");
             grabada = true;
             QThread::msleep(400);
             t.Confirmar();
@@ -381,7 +383,7 @@ TEST_F(ReservaAlquilerBD, DosPuestosReservanElMismoInmuebleYSoloUnoGraba)
         QThread::msleep(5);
     ReservasAlquiler::Reserva mia = Nueva("30000", true);
     try {
-        ReservasAlquiler::Grabar(con(), mia, "Calle 7 1234");
+        ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), mia, "Calle 7 1234");
         ADD_FAILURE() << "the same property was reserved twice";
     } catch (const ErrorVardelia &e) {
         EXPECT_EQ(e.Mensaje(), "El inmueble no se encuentra disponible para reservar.");

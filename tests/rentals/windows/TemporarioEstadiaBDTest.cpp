@@ -4,6 +4,7 @@
 #include "plataforma/Errores.h"
 #include "rentals/engine/DMAlquilerTemporal.h"
 #include "rentals/engine/Temporarios.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QThread>
 #include <atomic>
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(TemporarioEstadiaBD, NuevaReservaGrabaPagosYServiciosConSuNumero)
 {
-    TDMAlquilerTemporal dm;
+    TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual());
     PrepararNueva(dm, QDate(2024, 6, 10), QDate(2024, 6, 11));
     // Changing the entry makes the stay one night long again.
     dm.SetFechaEgreso(QDate(2024, 6, 20));
@@ -96,7 +97,7 @@ TEST_F(TemporarioEstadiaBD, NuevaReservaGrabaPagosYServiciosConSuNumero)
 
 TEST_F(TemporarioEstadiaBD, ValidacionDeLaEstadia)
 {
-    TDMAlquilerTemporal dm(&con());
+    TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(dm.Abrir("A", 0));
     dm.SetFechaIngreso(QDate(2024, 6, 10));
     dm.SetFechaEgreso(QDate(2024, 6, 10));
@@ -130,7 +131,7 @@ TEST_F(TemporarioEstadiaBD, LaSuperposicionSeRechazaAlGrabar)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         const int antes = CantidadEstadias();
-        TDMAlquilerTemporal dm;
+        TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual());
         PrepararNueva(dm, c.inicio, c.fin);
         const QStringList lineas = dm.Validar();
         if (c.rechazada) {
@@ -152,7 +153,7 @@ TEST_F(TemporarioEstadiaBD, LaSuperposicionSeRechazaAlGrabar)
     di.codigo = "TM02";
     const int otro = Inmueble(propietario, di);
     OperacionTemporal(otro, "30000", "10");
-    TDMAlquilerTemporal dm;
+    TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual());
     PrepararNueva(dm, QDate(2024, 6, 10), QDate(2024, 6, 13), otro);
     EXPECT_TRUE(dm.Validar().isEmpty());
 }
@@ -167,7 +168,7 @@ TEST_F(TemporarioEstadiaBD, DosPuestosReservanLasMismasNochesYSoloUnoGraba)
         try {
             Conexion otra(QStringLiteral("OtroPuestoTemporario"));
             otra.Abrir(perfil, UsuarioPg());
-            TDMAlquilerTemporal dm(&otra);
+            TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &otra);
             dm.Abrir("A", 0);
             TInmueble i(&otra);
             i.Cargar(inm);
@@ -191,7 +192,7 @@ TEST_F(TemporarioEstadiaBD, DosPuestosReservanLasMismasNochesYSoloUnoGraba)
     hilo->start();
     while (!grabada)
         QThread::msleep(5);
-    TDMAlquilerTemporal dm;
+    TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual());
     PrepararNueva(dm, QDate(2024, 7, 3), QDate(2024, 7, 8));
     // The other desk has not committed yet: the check before saving finds
     // nothing; the one inside the save's transaction does.
@@ -217,7 +218,7 @@ TEST_F(TemporarioEstadiaBD, ModificarConservaLaFechaDelEstadoYElPropietario)
     const int nuevo = Persona("Dueño Nuevo");
     con().Modificar("UPDATE Inmuebles SET idPropietario = :p WHERE idInmueble = :i", {{"p", nuevo}, {"i", inmueble}});
 
-    TDMAlquilerTemporal dm(&con());
+    TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(dm.Abrir("M", id));
     EXPECT_EQ(dm.EstadoActual(), 2);
     dm.qAlquiler.SetValor("precioDia", ImporteTmp("55000").AVariant());
@@ -240,13 +241,13 @@ TEST_F(TemporarioEstadiaBD, CambiosDeEstadoConSuFecha)
     const int id = Estadia(QDate(2024, 6, 10), QDate(2024, 6, 13), 1);
     {
         // Only an occupied stay finishes.
-        TDMAlquilerTemporal dm(&con());
+        TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &con());
         ASSERT_TRUE(dm.Abrir("C", id));
         dm.SetCambioEstado(Cambio::Finalizar, QDate(2024, 6, 5));
         EXPECT_TRUE(dm.Validar().contains("- El alquiler temporal ya no está en un estado que permita este cambio."));
         EXPECT_THROW(dm.Grabar(), ErrorVardelia);
     }
-    TDMAlquilerTemporal dm(&con());
+    TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(dm.Abrir("C", id));
     dm.SetCambioEstado(Cambio::Ocupar, QDate(2024, 6, 4));
     dm.Grabar();
@@ -259,7 +260,7 @@ TEST_F(TemporarioEstadiaBD, CambiosDeEstadoConSuFecha)
     EXPECT_EQ(q.value(2).toString(), "C");
 
     // Another desk cancels the stay while this one finishes it.
-    TDMAlquilerTemporal fin(&con());
+    TDMAlquilerTemporal fin(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(fin.Abrir("C", id));
     fin.SetCambioEstado(Cambio::Finalizar, QDate(2024, 6, 13));
     con().Modificar("UPDATE AlquilerTemporalEnc SET idEstado = 4 WHERE idAlquiler = :a", {{"a", id}});
@@ -275,7 +276,7 @@ TEST_F(TemporarioEstadiaBD, PagosLiquidadosOCerradosNoSeModificanNiEliminan)
     con().Modificar("UPDATE AlquilerTemporalDet SET idCierre = :c WHERE idDetalle = :d",
                     {{"c", CierreDeCaja()}, {"d", cerrado}});
 
-    TDMAlquilerTemporal dm(&con());
+    TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(dm.Abrir("M", id));
     ASSERT_TRUE(dm.qAlquilerDet.Localizar("idDetalle", cerrado));
     EXPECT_FALSE(dm.MotivoPagoBloqueado().isEmpty());
@@ -295,7 +296,7 @@ TEST_F(TemporarioEstadiaBD, PagosLiquidadosOCerradosNoSeModificanNiEliminan)
 
     // A deleted line that a closing took meanwhile is not deleted either.
     con().Modificar("UPDATE AlquilerTemporalDet SET idCierre = NULL WHERE idDetalle = :d", {{"d", libre}});
-    TDMAlquilerTemporal borrar(&con());
+    TDMAlquilerTemporal borrar(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(borrar.Abrir("M", id));
     ASSERT_TRUE(borrar.qAlquilerDet.Localizar("idDetalle", libre));
     borrar.BorrarPago();
@@ -319,20 +320,20 @@ TEST_F(TemporarioEstadiaBD, EliminarEnUnaTransaccionYSoloSinPagosTomados)
     con().Modificar("UPDATE AlquilerTemporalDet SET idCierre = :c WHERE idDetalle = :d",
                     {{"c", CierreDeCaja()}, {"d", cerrado}});
 
-    EXPECT_FALSE(TDMAlquilerTemporal::MotivoNoEliminable(con(), tomada).isEmpty());
-    EXPECT_THROW(TDMAlquilerTemporal::Eliminar(con(), tomada), ErrorVardelia);
+    EXPECT_FALSE(TDMAlquilerTemporal::MotivoNoEliminable(con(), ContextoDeTrabajo::Actual(), tomada).isEmpty());
+    EXPECT_THROW(TDMAlquilerTemporal::Eliminar(con(), ContextoDeTrabajo::Actual(), tomada), ErrorVardelia);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE idAlquilerTmp = :a", {{"a", tomada}}), 2);
 
     UsuarioActual.permiteBaja = false;
-    EXPECT_THROW(TDMAlquilerTemporal::Eliminar(con(), id), ErrorVardelia);
+    EXPECT_THROW(TDMAlquilerTemporal::Eliminar(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
     UsuarioActual.permiteBaja = true;
-    EXPECT_TRUE(TDMAlquilerTemporal::MotivoNoEliminable(con(), id).isEmpty());
-    TDMAlquilerTemporal::Eliminar(con(), id);
+    EXPECT_TRUE(TDMAlquilerTemporal::MotivoNoEliminable(con(), ContextoDeTrabajo::Actual(), id).isEmpty());
+    TDMAlquilerTemporal::Eliminar(con(), ContextoDeTrabajo::Actual(), id);
     for (const char *sql : {"SELECT COUNT(*) FROM AlquilerTemporalEnc WHERE idAlquiler = :a",
                             "SELECT COUNT(*) FROM AlquilerTemporalDet WHERE idAlquilerTmp = :a",
                             "SELECT COUNT(*) FROM AlquilerTemporalExtras WHERE idAlquilerTmp = :a"})
         EXPECT_EQ(Cuenta(sql, {{"a", id}}), 0) << sql;
-    EXPECT_THROW(TDMAlquilerTemporal::Eliminar(con(), id), ErrorConcurrencia);
+    EXPECT_THROW(TDMAlquilerTemporal::Eliminar(con(), ContextoDeTrabajo::Actual(), id), ErrorConcurrencia);
 }
 
 TEST_F(TemporarioEstadiaBD, DisponibilidadNochePorNoche)

@@ -6,6 +6,7 @@
 #include "plataforma/Errores.h"
 #include "rentals/engine/DMAlquilerTemporal.h"
 #include "rentals/engine/DMLiquidacionAlqTmp.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QThread>
 #include <atomic>
@@ -36,7 +37,7 @@ TEST_F(TemporarioLiquidacionBD, TotalesConExtrasNegativos)
     PagoEstadia(id, "100000", "10");
     PagoEstadia(id, "20000", "100", 0); // kept by the agency
     PagoEstadia(id, "30000", "0");      // handed over without commission
-    TDMLiquidacionAlqTmp dm;
+    TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
     ASSERT_EQ(Preparar(dm), 3);
     dm.AgregarExtra("Reparación de grifería", ImporteTmp("-15000"));
     dm.AgregarExtra("Reintegro", ImporteTmp("2500"));
@@ -75,7 +76,7 @@ TEST_F(TemporarioLiquidacionBD, TotalesConExtrasNegativos)
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE idLiquidacion = :l", {{"l", liq}}), 3);
 
     // A stored settlement reads back with the same totals.
-    TDMLiquidacionAlqTmp detalle(&con());
+    TDMLiquidacionAlqTmp detalle(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(detalle.Abrir("D", liq));
     EXPECT_EQ(detalle.CalcularTotales().total, ImporteTmp("-92500"));
     EXPECT_EQ(detalle.qLineas.Valor(0, "Direccion").toString(), "Costanera 100 - Nro:1234 Piso:3 Dto:B");
@@ -96,7 +97,7 @@ TEST_F(TemporarioLiquidacionBD, PagosPendientesDelPropietarioDeCadaEstadia)
     const int excluido = PagoEstadia(actual, "9000", "10");
     PagoEstadia(actual, "11000", "10");
 
-    TDMLiquidacionAlqTmp dm;
+    TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
     ASSERT_EQ(Preparar(dm), 3);
     // Loading again replaces the lines, bringing back an excluded one.
     ASSERT_TRUE(dm.qLineas.Localizar("idDetalleAlqTmp", excluido));
@@ -112,9 +113,9 @@ TEST_F(TemporarioLiquidacionBD, PagosPendientesDelPropietarioDeCadaEstadia)
         Dato("SELECT idLiquidacion FROM AlquilerTemporalDet WHERE idDetalle = :d", {{"d", pagoCancelada}}).isNull());
     EXPECT_EQ(Pendientes(), 2);
 
-    TDMLiquidacionAlqTmp otra;
+    TDMLiquidacionAlqTmp otra(ContextoDeTrabajo::Actual());
     EXPECT_EQ(Preparar(otra), 1);
-    TDMLiquidacionAlqTmp vacia(&con());
+    TDMLiquidacionAlqTmp vacia(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(vacia.Abrir("A", 0));
     EXPECT_EQ(vacia.Validar(), QStringList({"- Debe indicar el propietario.", "- No hay pagos pendientes a liquidar."}));
 }
@@ -133,7 +134,7 @@ TEST_F(TemporarioLiquidacionBD, DosPuestosLiquidanLosMismosPagosYGanaUno)
         try {
             Conexion otra(QStringLiteral("OtroPuestoLiquidacion"));
             otra.Abrir(perfil, UsuarioPg());
-            TDMLiquidacionAlqTmp dm;
+            TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
             if (Preparar(dm, &otra) != 2)
                 throw ErrorVardelia("sin pagos");
             // The other desk's settlement has stamped the lines but not yet
@@ -149,7 +150,7 @@ TEST_F(TemporarioLiquidacionBD, DosPuestosLiquidanLosMismosPagosYGanaUno)
             tomada = true;
         }
     });
-    TDMLiquidacionAlqTmp dm;
+    TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
     ASSERT_EQ(Preparar(dm), 2);
     hilo->start();
     while (!tomada)
@@ -173,7 +174,7 @@ TEST_F(TemporarioLiquidacionBD, UnPagoCambiadoDespuesDeCargarloNoSeLiquida)
     const int id = Estadia(QDate(2024, 6, 1), QDate(2024, 6, 4), 2);
     const int pago = PagoEstadia(id, "100000", "10");
     PagoEstadia(id, "1000", "10");
-    TDMLiquidacionAlqTmp dm;
+    TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
     ASSERT_EQ(Preparar(dm), 2);
     con().Modificar("UPDATE AlquilerTemporalDet SET monto = :m WHERE idDetalle = :d",
                     {{"m", Dinero("90000")}, {"d", pago}});
@@ -187,31 +188,31 @@ TEST_F(TemporarioLiquidacionBD, EliminarRestauraLosPagos)
     const int id = Estadia(QDate(2024, 6, 1), QDate(2024, 6, 4), 3);
     PagoEstadia(id, "100000", "10");
     PagoEstadia(id, "50000", "0");
-    TDMLiquidacionAlqTmp dm;
+    TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
     ASSERT_EQ(Preparar(dm), 2);
     dm.AgregarExtra("Gastos", ImporteTmp("-1000"));
     dm.Grabar();
     const int liq = dm.IdLiquidacion();
     EXPECT_EQ(Pendientes(), 0);
     // A settled line freezes its stay.
-    EXPECT_FALSE(TDMAlquilerTemporal::MotivoNoEliminable(con(), id).isEmpty());
+    EXPECT_FALSE(TDMAlquilerTemporal::MotivoNoEliminable(con(), ContextoDeTrabajo::Actual(), id).isEmpty());
 
     UsuarioActual.permiteBaja = false;
-    EXPECT_THROW(TDMLiquidacionAlqTmp::Eliminar(con(), liq), ErrorVardelia);
+    EXPECT_THROW(TDMLiquidacionAlqTmp::Eliminar(con(), ContextoDeTrabajo::Actual(), liq), ErrorVardelia);
     EXPECT_EQ(Liquidaciones(), 1);
     UsuarioActual.permiteBaja = true;
 
-    TDMLiquidacionAlqTmp::Eliminar(con(), liq);
+    TDMLiquidacionAlqTmp::Eliminar(con(), ContextoDeTrabajo::Actual(), liq);
     EXPECT_EQ(Liquidaciones(), 0);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LiquidacionAlqTmpDet"), 0);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LiquidacionAlqTmpExtras"), 0);
     EXPECT_EQ(Pendientes(), 2);
     // The freed payments can be changed again and go into the next settlement.
-    TDMAlquilerTemporal estadia(&con());
+    TDMAlquilerTemporal estadia(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(estadia.Abrir("M", id));
     estadia.qAlquilerDet.Primero();
     EXPECT_TRUE(estadia.MotivoPagoBloqueado().isEmpty());
-    TDMLiquidacionAlqTmp otra;
+    TDMLiquidacionAlqTmp otra(ContextoDeTrabajo::Actual());
     EXPECT_EQ(Preparar(otra), 2);
 }
 
@@ -225,7 +226,7 @@ TEST_F(TemporarioLiquidacionBD, LaCajaCerradaCongelaPagosYLiquidaciones)
     UsuarioActual.idUsuario = usuario;
     const int id = Estadia(QDate(2024, 6, 1), QDate(2024, 6, 4), 3);
     const int pago = PagoEstadia(id, "100000", "10", 1, QDate(2024, 6, 2));
-    TDMLiquidacionAlqTmp dm;
+    TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
     ASSERT_EQ(Preparar(dm), 1);
     dm.Grabar();
     const int liq = dm.IdLiquidacion();
@@ -240,10 +241,10 @@ TEST_F(TemporarioLiquidacionBD, LaCajaCerradaCongelaPagosYLiquidaciones)
               cierre.idCierre);
     EXPECT_EQ(Dato("SELECT idCierre FROM LiquidacionAlqTmpEnc WHERE idLiquidacionTmp = :l", {{"l", liq}}).toInt(),
               cierre.idCierre);
-    EXPECT_FALSE(TDMLiquidacionAlqTmp::MotivoNoEliminable(con(), liq).isEmpty());
-    EXPECT_THROW(TDMLiquidacionAlqTmp::Eliminar(con(), liq), ErrorVardelia);
+    EXPECT_FALSE(TDMLiquidacionAlqTmp::MotivoNoEliminable(con(), ContextoDeTrabajo::Actual(), liq).isEmpty());
+    EXPECT_THROW(TDMLiquidacionAlqTmp::Eliminar(con(), ContextoDeTrabajo::Actual(), liq), ErrorVardelia);
     EXPECT_EQ(Liquidaciones(), 1);
-    EXPECT_THROW(TDMAlquilerTemporal::Eliminar(con(), id), ErrorVardelia);
+    EXPECT_THROW(TDMAlquilerTemporal::Eliminar(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
 }
 
 }

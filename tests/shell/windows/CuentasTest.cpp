@@ -310,19 +310,6 @@ TEST_F(CuentasBD, CambioClaveVerificaLaActualYGuardaElHash)
     EXPECT_FALSE(Entra("ana@sur.com.ar", "clave123"));
 }
 
-TEST_F(CuentasBD, CambioClaveNoCambiaLaDeOtraEmpresa)
-{
-    // A user record pointing at another agency's user changes nothing.
-    const int otra = ApoyoShell::CrearEmpresa(con(), "Otra");
-    UsuarioActual.idUsuario = idAna;
-    UsuarioActual.idEmpresa = otra;
-    const QString antes = Hash(idAna);
-    EXPECT_EQ(Cuentas::ValidarCambioClave(con(), idAna, otra, "clave123", "nueva123", "nueva123"),
-              QStringList{"- La Contraseña Actual es incorrecta."});
-    EXPECT_THROW(Cuentas::GuardarClave(con(), idAna, otra, "nueva123"), ErrorVardelia);
-    EXPECT_EQ(Hash(idAna), antes);
-}
-
 // -------------------------------------------------------- password recovery
 
 class RecuperarClaveBD : public CuentasBD
@@ -429,18 +416,6 @@ TEST_F(RecuperarClaveBD, MailInvalidoOEnvioFallidoNoCambianLaClave)
                                              "Reintente, si el error persiste, por favor comuníquese con Vardelia."}));
     EXPECT_EQ(Hash(idAna), antes);
     EXPECT_TRUE(Entra("ana@sur.com.ar", "clave123"));
-}
-
-TEST(ClaveTemporal, EsLargaYVariaEntreLlamadas)
-{
-    QSet<QString> vistas;
-    for (int i = 0; i < 50; ++i) {
-        const QString c = Cuentas::ClaveTemporal();
-        EXPECT_EQ(c.size(), 12);
-        EXPECT_EQ(c.trimmed(), c);
-        vistas.insert(c);
-    }
-    EXPECT_EQ(vistas.size(), 50);
 }
 
 // ------------------------------------------------------------- users list

@@ -1,0 +1,56 @@
+#include "rentals/engine/GastosExtras.h"
+
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+
+#include <QSqlQuery>
+
+namespace GastosExtras {
+
+QString SqlDescripcionInterna()
+{
+    return QStringLiteral("CASE WHEN A.activo = 1 THEN '(' || COALESCE(I.codigo, '') || ') ' || COALESCE(TI.Nombre, '')"
+                          " || ' En ' || COALESCE(I.direccion, '') ELSE A.descInternaInmueble END");
+}
+
+Importe MontoAjustado(const Importe &monto, const Importe &porcentaje)
+{
+    return monto + monto.Porcentaje(porcentaje, ModoRedondeo::MitadLejosDeCero);
+}
+
+int AjustarGastosFijos(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoFijoGenerico, const Importe &porcentaje)
+{
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
+    Transaccion t(c);
+    const int idEmpresa = ctx.idEmpresa;
+    const Parametros p{{"idEmpresa", idEmpresa}, {"idGastoFijoGenerico", idGastoFijoGenerico}};
+    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT idGastoFijo, monto FROM GastosFijosDeInmueble"
+                                                      " WHERE idEmpresa = :idEmpresa"
+                                                      " AND idGastoFijoGenerico = :idGastoFijoGenerico"
+                                                      " ORDER BY idGastoFijo"),
+                                       p);
+    QList<QPair<QVariant, Importe>> gastos;
+    while (q.next())
+        gastos.append({q.value(0), Importe::DesdeVariant(q.value(1))});
+    q.finish();
+    int modificados = 0;
+    for (const auto &g : gastos) {
+        const Importe nuevo = MontoAjustado(g.second, porcentaje);
+        if (nuevo == g.second)
+            continue;
+        c.ModificarUna(QStringLiteral("UPDATE GastosFijosDeInmueble SET monto = :monto"
+                                      " WHERE idGastoFijo = :idGastoFijo AND idEmpresa = :idEmpresa"
+                                      " AND monto = :original"),
+                       {{"monto", nuevo.AVariant()},
+                        {"idGastoFijo", g.first},
+                        {"idEmpresa", idEmpresa},
+                        {"original", g.second.AVariant()}});
+        ++modificados;
+    }
+    t.Confirmar();
+    return modificados;
+}
+}
+
