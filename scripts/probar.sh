@@ -6,6 +6,9 @@ set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VARDELIA_BUILD_PRUEBAS_DIR:-$RAIZ/build-pruebas}"
 "$RAIZ/scripts/instalar-dependencias.sh"
+# The layer rules the compiler cannot see (writes only in engines, engines
+# without the session's globals) fail the run before anything is built.
+"$RAIZ/scripts/comprobar-capas.sh"
 "$RAIZ/scripts/compilar.sh" pruebas
 
 PGDIR="$(mktemp -d /tmp/vardelia-pg.XXXXXX)"

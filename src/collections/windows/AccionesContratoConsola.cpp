@@ -205,7 +205,7 @@ void TFPagosAlquiler::ACancelarContratoExecute()
     if (Modal::Ejecutar(v) != QDialog::Accepted)
         return;
     try {
-        CancelarContrato(conexion(), m_idAlquiler, v.DTPFecha(), v.MMotivo());
+        CancelarContrato(conexion(), ContextoDeTrabajo::Actual(), m_idAlquiler, v.DTPFecha(), v.MMotivo());
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
         return;

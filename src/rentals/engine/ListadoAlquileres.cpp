@@ -270,16 +270,17 @@ void ArchivarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
     t.Confirmar();
 }
 
-void CancelarContrato(Conexion &c, int idAlquiler, const QDate &fecha, const QString &motivo)
+void CancelarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha, const QString &motivo)
 {
-    Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
     const QVariant idInmueble = c.Escalar(
         QStringLiteral("select idInmueble from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa"),
-        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}));
+        ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     if (idInmueble.isNull())
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
     TInmueble inmueble(&c);
+    inmueble.SetEmpresa(ctx.idEmpresa);
     inmueble.Cargar(idInmueble.toInt());
     // Written only while the contract is still running: another desk may
     // have ended it meanwhile.
@@ -292,9 +293,10 @@ void CancelarContrato(Conexion &c, int idAlquiler, const QDate &fecha, const QSt
                     {QStringLiteral("motivoCancelacion"), motivo.left(255)},
                     {QStringLiteral("descInternaInmueble"), inmueble.GetDireccionCompleta().left(255)},
                     {QStringLiteral("NombrePropietario"), inmueble.GetPropietario().Nombre.left(100)},
-                    {QStringLiteral("idAlquiler"), idAlquiler}}),
+                    {QStringLiteral("idAlquiler"), idAlquiler}},
+                   ctx),
         QStringLiteral("El contrato ya no está vigente: otro usuario lo modificó. Vuelva a abrir el listado."));
-    CambiarEstadoInmueble(inmueble.idInmueble, EstadosInmueble.Disponible, &c);
+    CambiarEstadoInmueble(c, ctx, inmueble.idInmueble, EstadosInmueble.Disponible);
     t.Confirmar();
 }
 

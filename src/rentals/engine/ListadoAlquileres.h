@@ -88,7 +88,7 @@ void ArchivarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 // "Cancelar contrato": ends a running contract at `fecha` with the reason,
 // freezes the property text and the owner's name on it and makes the
 // property available. Throws when the contract is no longer running.
-void CancelarContrato(Conexion &c, int idAlquiler, const QDate &fecha, const QString &motivo);
+void CancelarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha, const QString &motivo);
 // "Controlar y corregir el estado de los inmuebles", for one contract: the
 // property of a running contract becomes Alquilado. False when the contract
 // is not running (nothing written).

@@ -609,7 +609,7 @@ void TFAlquileres::ACancelarContratoExecute()
     if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
         return;
     try {
-        CancelarContrato(ConexionDatos(), id, dialogo->DTPFecha(), dialogo->MMotivo());
+        CancelarContrato(ConexionDatos(), ContextoDeTrabajo::Actual(), id, dialogo->DTPFecha(), dialogo->MMotivo());
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;

@@ -172,7 +172,7 @@ TEST_F(OperacionesContratoBD, RescisionYSuCancelacion)
 TEST_F(OperacionesContratoBD, EstadosDelContratoYDelInmueble)
 {
     EXPECT_EQ(EstadoContrato(contrato), "1,0,0/3");
-    CancelarContrato(con(), contrato, QDate(2024, 4, 5), "Se muda");
+    CancelarContrato(con(), ContextoDeTrabajo::Actual(), contrato, QDate(2024, 4, 5), "Se muda");
     EXPECT_EQ(EstadoContrato(contrato), "0,1,0/1");
     con().Modificar("UPDATE Alquileres SET archivado = 1 WHERE idAlquiler = :a", {{"a", contrato}});
     HabilitarContrato(con(), ContextoDeTrabajo::Actual(), contrato);

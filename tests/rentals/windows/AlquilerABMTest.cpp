@@ -392,7 +392,7 @@ TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
 {
     const int id = ContratoGuardado();
     {
-        TDMAlquiler dm(&con());
+        TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         ASSERT_TRUE(dm.Abrir("X", id));
         ASSERT_TRUE(dm.qGastos.Primero());
         dm.RegistrarPagoGasto(QDate(2024, 6, 3), Importe::DesdeTexto("50000"), 0, false);
@@ -402,7 +402,7 @@ TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
                                     "VALUES ('Cajera', 'cajera@x.com', 'x', 1, :e) RETURNING idUsuario",
                                     {{"e", idEmpresa}})
                            .toInt();
-    TDMAlquiler dm(&con());
+    TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(dm.Abrir("X", id));
     ASSERT_TRUE(dm.qGastos.Primero());
     TDMAlquiler::DatosGasto d = Gasto("Honorarios", "50000");

@@ -262,7 +262,7 @@ TEST_F(ListadoAlquileresBD, ArchivarCancelarYAccionesAvanzadas)
     // Cancelling ends the contract, freezes its texts and frees the property.
     const int inm = InmuebleDe(id["conDeuda"]);
     con().Modificar("UPDATE Inmuebles SET idEstado = 3 WHERE idInmueble = :i", {{"i", inm}});
-    CancelarContrato(con(), id["conDeuda"], QDate(2024, 6, 4), "Se mudó");
+    CancelarContrato(con(), ContextoDeTrabajo::Actual(), id["conDeuda"], QDate(2024, 6, 4), "Se mudó");
     QSqlQuery r = con().Ejecutar("SELECT activo, cancelado, fechaCancelacion, motivoCancelacion, descInternaInmueble,"
                                  " NombrePropietario FROM Alquileres WHERE idAlquiler = :a",
                                  {{"a", id["conDeuda"]}});
@@ -276,7 +276,7 @@ TEST_F(ListadoAlquileresBD, ArchivarCancelarYAccionesAvanzadas)
     EXPECT_EQ(con().Escalar("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i", {{"i", inm}}).toInt(),
               EstadosInmueble.Disponible);
     // A second cancellation (another desk's) finds it ended and writes nothing.
-    EXPECT_THROW(CancelarContrato(con(), id["conDeuda"], QDate(2024, 6, 5), "Otra vez"), ErrorConcurrencia);
+    EXPECT_THROW(CancelarContrato(con(), ContextoDeTrabajo::Actual(), id["conDeuda"], QDate(2024, 6, 5), "Otra vez"), ErrorConcurrencia);
     EXPECT_EQ(con().Escalar("SELECT motivoCancelacion FROM Alquileres WHERE idAlquiler = :a", {{"a", id["conDeuda"]}})
                   .toString(),
               "Se mudó");
@@ -296,7 +296,7 @@ TEST_F(ListadoAlquileresBD, ArchivarCancelarYAccionesAvanzadas)
     EXPECT_THROW(CorregirEstadoInmueble(con(), ContextoDeTrabajo::Actual(), id["porVencer"]), ErrorVardelia);
     UsuarioActual.permiteModificacion = true;
     SoloLectura = true;
-    EXPECT_THROW(CancelarContrato(con(), id["alDia"], QDate(2024, 6, 5), "x"), ErrorVardelia);
+    EXPECT_THROW(CancelarContrato(con(), ContextoDeTrabajo::Actual(), id["alDia"], QDate(2024, 6, 5), "x"), ErrorVardelia);
     SoloLectura = false;
 }
 
