@@ -10,6 +10,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Migraciones.h"
 #include "rentals/windows/DeudaPorAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -98,7 +99,7 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
                                                           QStringLiteral("1 = 1")));
                 TFiltroAlquileres filtro;
                 filtro.activo = true;
-                ListadoAlquileres::AsignarFiltro(q, filtro, QDate::currentDate());
+                ListadoAlquileres::AsignarFiltro(q, ContextoDeTrabajo::Actual(), filtro, QDate::currentDate());
                 q.Abrir(con);
             }));
             lista.push_back(MedirMs([&] {
