@@ -105,25 +105,19 @@ int MedirCajaConsorcios(const QString &carpeta);
 int MedirBalanceCaja(const QString &carpeta);
 int MedirDeudasPorAlquiler(const QString &carpeta);
 int MedirDeudaPropietarios(const QString &carpeta);
+int MedirAsientoPorTamanio(const QString &carpeta);
+int MedirListaPersonas(const QString &carpeta);
 int MedirDeudasDeConsorcios(const QString &carpeta);
 
-int main(int argc, char **argv)
+namespace {
+// The list of 100 000 rows: its query, its window, scrolling and sorting.
+int medirLista(const QString &carpeta)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir carpeta;
-    if (!carpeta.isValid()) {
-        std::fprintf(stderr, "No se pudo crear la carpeta temporal.\n");
-        return 1;
-    }
-    qputenv("VARDELIA_RAIZ", carpeta.path().toUtf8());
-
     try {
         PerfilConexion perfil;
         perfil.nombre = "Medidas";
         perfil.motor = Motor::SQLite;
-        perfil.baseDatos = QDir(carpeta.path()).filePath("medidas.db");
+        perfil.baseDatos = QDir(carpeta).filePath("medidas.db");
         perfil.crearSiFalta = true;
         Conexion con("DBTarvo");
         con.Abrir(perfil);
@@ -133,7 +127,10 @@ int main(int argc, char **argv)
         // (a) the bare query, every value read.
         const QString sql = QString(Consulta).replace("__FILTRO_DE_BUSQUEDA__", "(0=0)");
         std::vector<double> consulta, apertura, desplazamiento, orden;
+        // Each run reads the bare query right before the window's, so that
+        // their ratio holds on a busy machine.
         int leidas = 0;
+        int filasLista = 0;
         for (int r = 0; r < Repeticiones; ++r) {
             consulta.push_back(medir([&] {
                 QSqlQuery q = con.Ejecutar(sql, {{"idEmpresa", 1}});
@@ -146,11 +143,7 @@ int main(int argc, char **argv)
                     ++leidas;
                 }
             }));
-        }
-
-        // (b) opening the list window, (c) scrolling its grid to the end.
-        int filasLista = 0;
-        for (int r = 0; r < Repeticiones; ++r) {
+            // (b) opening the list window, (c) scrolling its grid to the end.
             ListaMedida *lista = nullptr;
             apertura.push_back(medir([&] {
                 lista = new ListaMedida;
@@ -191,25 +184,62 @@ int main(int argc, char **argv)
         std::printf("Lista de %d filas en SQLite (mediana de %d corridas)\n", Filas, Repeticiones);
         std::printf("  llenado de la tabla            : %8.1f ms\n", tLlenado);
         std::printf("  (a) consulta sola              : %8.1f ms\n", a);
-        std::printf("  (b) abrir la ventana de lista  : %8.1f ms  (%.2f x la consulta)\n", b, b / a);
+        std::printf("  (b) abrir la ventana de lista  : %8.1f ms  (%.2f x la consulta; presupuesto: 2 x)\n", b, b / a);
         std::printf("  (c) desplazar hasta el final   : %8.1f ms\n", c);
         std::printf("  (b) + (c)                      : %8.1f ms  (presupuesto: bastante menos de 500 ms)\n", b + c);
-        std::printf("  (d) ordenar por una columna    : %8.1f ms\n", mediana(orden));
+        std::printf("  (d) ordenar por una columna    : %8.1f ms  (%.2f x la consulta; presupuesto: menos de 1 x)\n",
+                    mediana(orden), mediana(orden) / a);
         MedirAnchosDeColumnas(con, sql, a);
-        if (MedirCaja(carpeta.path()) != 0)
-            return 1;
-        if (MedirCajaConsorcios(carpeta.path()) != 0)
-            return 1;
-        if (MedirBalanceCaja(carpeta.path()) != 0)
-            return 1;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));
         return 1;
     }
-    const int cobranzas = MedirCobranzas(carpeta.path());
-    const int datos = MedirReglasDeColumnas(carpeta.path());
-    const int deudas = MedirDeudasPorAlquiler(carpeta.path());
-    const int propietarios = MedirDeudaPropietarios(carpeta.path());
-    const int consorcios = MedirDeudasDeConsorcios(carpeta.path());
-    return cobranzas ? cobranzas : (datos ? datos : (deudas ? deudas : (propietarios ? propietarios : consorcios)));
+    return 0;
+}
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir carpeta;
+    if (!carpeta.isValid()) {
+        std::fprintf(stderr, "No se pudo crear la carpeta temporal.\n");
+        return 1;
+    }
+    qputenv("VARDELIA_RAIZ", carpeta.path().toUtf8());
+
+    // The subjects, in order; the names given on the command line choose
+    // some of them (none: all).
+    const std::vector<std::pair<const char *, int (*)(const QString &)>> temas = {
+        {"lista", medirLista},
+        {"caja", MedirCaja},
+        {"consorcios", MedirCajaConsorcios},
+        {"balance", MedirBalanceCaja},
+        {"cobranzas", MedirCobranzas},
+        {"reglas", MedirReglasDeColumnas},
+        {"deudas", MedirDeudasPorAlquiler},
+        {"propietarios", MedirDeudaPropietarios},
+        {"deudasconsorcios", MedirDeudasDeConsorcios},
+        {"asientos", MedirAsientoPorTamanio},
+        {"personas", MedirListaPersonas},
+    };
+    QStringList elegidos;
+    for (int i = 1; i < argc; ++i)
+        elegidos << QString::fromLocal8Bit(argv[i]);
+    for (const QString &e : elegidos)
+        if (std::none_of(temas.cbegin(), temas.cend(), [&](const auto &t) { return e == QLatin1String(t.first); })) {
+            std::fprintf(stderr, "Tema desconocido: %s\n", qPrintable(e));
+            return 2;
+        }
+    int resultado = 0;
+    for (const auto &[nombre, medirTema] : temas)
+        if (elegidos.isEmpty() || elegidos.contains(QLatin1String(nombre))) {
+            const int r = medirTema(carpeta.path());
+            std::fflush(stdout);
+            if (r != 0 && resultado == 0)
+                resultado = r;
+        }
+    return resultado;
 }

@@ -14,6 +14,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Migraciones.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,9 +56,11 @@ int leerTodo(Conexion &c, const QString &sql, const Parametros &p)
 // for 36 months, each with two rent steps, three fixed expenses, 24 paid
 // months (one in six with a balance and a payment on account) and one
 // programmed concept pending.
-void llenar(Conexion &c, int empresa)
+} // namespace
+
+void LlenarCobranzas(Conexion &c, int empresa, int contratos)
 {
-    const Parametros p{{"e", empresa}, {"n", Contratos}, {"k", PagosPorContrato}};
+    const Parametros p{{"e", empresa}, {"n", contratos}, {"k", PagosPorContrato}};
     Transaccion t(c);
     const int tipo = c.Escalar("SELECT idTipo FROM TiposDeInmuebles WHERE Sigla = 'DE' AND idEmpresa = :e", p).toInt();
     const int persona = c.Escalar("INSERT INTO Personas (Nombre, idPais, idCondIva, idEmpresa) "
@@ -112,7 +115,7 @@ void llenar(Conexion &c, int empresa)
 // One contract whose next month composes into ten lines: six fixed expenses,
 // a contract expense, a programmed concept, an advance and the first-month
 // discount.
-int contratoDeDiezLineas(Conexion &c, int empresa)
+int ContratoDeDiezLineas(Conexion &c, int empresa)
 {
     const Parametros p{{"e", empresa}};
     Transaccion t(c);
@@ -152,7 +155,70 @@ int contratoDeDiezLineas(Conexion &c, int empresa)
     return alquiler;
 }
 
-} // namespace
+
+CorridasDeAsiento::CorridasDeAsiento(Conexion &con, int empresa, int idAlquiler)
+    : m_con(con), m_empresa(empresa), m_idAlquiler(idAlquiler)
+{
+    con.Modificar("UPDATE Parametros SET NumSucursalInq = 1, NumReciboInq = 0 WHERE idEmpresa = :e", {{"e", empresa}});
+    m_otroAlquiler =
+        con.Escalar("SELECT MIN(idAlquiler) FROM Alquileres WHERE idEmpresa = :e", {{"e", empresa}}).toInt();
+}
+
+void CorridasDeAsiento::Correr()
+{
+    Conexion &con = m_con;
+    UsuarioActual.idEmpresa = m_empresa;
+    m_bare.push_back(MedirMs([&] {
+        Transaccion t(con);
+        const int id = con.Escalar("INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, "
+                                   "nroMesPagado, AnioPagado, montoMora, total, pagado, montoAlquiler, idMoneda, "
+                                   "saldoUsadoCtaCte, aCuenta, numRecibo, idEmpresa) VALUES (:a, '2030-01-05', "
+                                   "'2030-02-10', 100, 1, 2030, 0, 1, 1, 1, 1, 0, 1, '0001-00000001', :e) "
+                                   "RETURNING idPago",
+                                   {{"a", m_otroAlquiler}, {"e", m_empresa}})
+                           .toInt();
+        for (int l = 0; l < 10; ++l)
+            con.Modificar("INSERT INTO PagosAlquilerDet (idPagoAlquiler, descripcion, monto, idGastoFijoGenerico, "
+                          "entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision, imprimible) "
+                          "VALUES (:p, 'Línea', 10000, 1, 1, 0, 0, 0)",
+                          {{"p", id}});
+        t.Confirmar();
+    }));
+    TAlquiler a(&con);
+    a.Cargar(m_idAlquiler);
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con);
+    dm.SetAlquiler(&a);
+    TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 4, 20).addMonths(int(m_asiento.size())));
+    while (dm.qPagoDet.CantidadFilas() < 10)
+        dm.AgregarLineaNoTrasladable("Cargo", Importe::DesdeTexto("10"), false);
+    p.total = dm.CalcularTotales(p.nroPago, 0, Importe());
+    TFDMPagoAlquiler::DatosAsiento d;
+    d.nroPago = p.nroPago;
+    d.mes = p.mes;
+    d.anio = p.anio;
+    d.fecha = p.fechaPago;
+    d.fechaProxVto = p.fechaProxVto;
+    d.total = p.total;
+    m_asiento.push_back(MedirMs([&] { dm.AsentarPago(d); }));
+}
+
+FigurasAsiento CorridasDeAsiento::Figuras() const
+{
+    FigurasAsiento f;
+    f.bare = Mediana(m_bare);
+    f.asiento = Mediana(m_asiento);
+    f.asentados =
+        m_con.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a", {{"a", m_idAlquiler}}).toInt();
+    return f;
+}
+
+FigurasAsiento MedirAsientos(Conexion &con, int empresa, int idAlquiler, int veces)
+{
+    CorridasDeAsiento corridas(con, empresa, idAlquiler);
+    for (int r = 0; r < veces; ++r)
+        corridas.Correr();
+    return corridas.Figuras();
+}
 
 // Called from the main of the measurements with the folder for its database.
 int MedirCobranzas(const QString &carpeta)
@@ -161,8 +227,8 @@ int MedirCobranzas(const QString &carpeta)
         Conexion con("MedidasCobranzas");
         const int empresa = AbrirBaseDeMedidas(con, "MedidasCobranzas", carpeta, "cobranzas.db");
         UsuarioActual.idEmpresa = empresa;
-        const double tLlenado = MedirMs([&] { llenar(con, empresa); });
-        const int idAlquiler = contratoDeDiezLineas(con, empresa);
+        const double tLlenado = MedirMs([&] { LlenarCobranzas(con, empresa, Contratos); });
+        const int idAlquiler = ContratoDeDiezLineas(con, empresa);
 
         // (a) composing a month, against the bare reads of its sources.
         const Parametros pc{{"a", idAlquiler}, {"e", empresa}};
@@ -184,7 +250,7 @@ int MedirCobranzas(const QString &carpeta)
             componer.push_back(MedirMs([&] {
                 TAlquiler a(&con);
                 a.Cargar(idAlquiler);
-                TFDMPagoAlquiler dm(&con);
+                TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con);
                 dm.SetAlquiler(&a);
                 dm.ProponerPagoNuevo(QDate(2024, 4, 20));
                 lineas = dm.qPagoDet.CantidadFilas();
@@ -207,59 +273,17 @@ int MedirCobranzas(const QString &carpeta)
                                        {{"e", empresa}});
             }));
             deuda.push_back(MedirMs([&] {
-                const QList<DeudaDeAlquiler> d = DeudaDeAlquileres(con, hoy);
+                const QList<DeudaDeAlquiler> d = DeudaDeAlquileres(con, ContextoDeTrabajo::Actual(), hoy);
                 deudas = int(d.size());
                 total = Importe();
                 for (const DeudaDeAlquiler &x : d)
                     total += x.Total();
             }));
         }
-        // (c) posting a ten-line payment month after month, against a bare
-        // insert of a header and ten lines in one transaction.
-        con.Modificar("UPDATE Parametros SET NumSucursalInq = 1, NumReciboInq = 0 WHERE idEmpresa = :e", {{"e", empresa}});
-        std::vector<double> bareAsiento, asiento;
-        const int otroAlquiler = con.Escalar("SELECT MIN(idAlquiler) FROM Alquileres WHERE idEmpresa = :e",
-                                             {{"e", empresa}})
-                                     .toInt();
-        for (int r = 0; r < 20; ++r) {
-            bareAsiento.push_back(MedirMs([&] {
-                Transaccion t(con);
-                const int id = con.Escalar("INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, "
-                                           "nroMesPagado, AnioPagado, montoMora, total, pagado, montoAlquiler, idMoneda, "
-                                           "saldoUsadoCtaCte, aCuenta, numRecibo, idEmpresa) VALUES (:a, '2030-01-05', "
-                                           "'2030-02-10', 100, 1, 2030, 0, 1, 1, 1, 1, 0, 1, '0001-00000001', :e) "
-                                           "RETURNING idPago",
-                                           {{"a", otroAlquiler}, {"e", empresa}})
-                                   .toInt();
-                for (int l = 0; l < 10; ++l)
-                    con.Modificar("INSERT INTO PagosAlquilerDet (idPagoAlquiler, descripcion, monto, idGastoFijoGenerico, "
-                                  "entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision, imprimible) "
-                                  "VALUES (:p, 'Línea', 10000, 1, 1, 0, 0, 0)",
-                                  {{"p", id}});
-                t.Confirmar();
-            }));
-            TAlquiler a(&con);
-            a.Cargar(idAlquiler);
-            TFDMPagoAlquiler dm(&con);
-            dm.SetAlquiler(&a);
-            TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 4, 20).addMonths(r));
-            while (dm.qPagoDet.CantidadFilas() < 10)
-                dm.AgregarLineaNoTrasladable("Cargo", Importe::DesdeTexto("10"), false);
-            p.total = dm.CalcularTotales(p.nroPago, 0, Importe());
-            TFDMPagoAlquiler::DatosAsiento d;
-            d.nroPago = p.nroPago;
-            d.mes = p.mes;
-            d.anio = p.anio;
-            d.fecha = p.fechaPago;
-            d.fechaProxVto = p.fechaProxVto;
-            d.total = p.total;
-            asiento.push_back(MedirMs([&] { dm.AsentarPago(d); }));
-        }
-        const int asentados = con.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a",
-                                          {{"a", idAlquiler}})
-                                  .toInt();
-        if (asentados != 20) {
-            std::fprintf(stderr, "Se esperaban 20 pagos asentados: hubo %d.\n", asentados);
+        // (c) posting a ten-line payment month after month.
+        const FigurasAsiento asiento = MedirAsientos(con, empresa, idAlquiler, 20);
+        if (asiento.asentados != 20) {
+            std::fprintf(stderr, "Se esperaban 20 pagos asentados: hubo %d.\n", asiento.asentados);
             return 1;
         }
         if (lineas != 10 || deudas != Contratos + 1) {
@@ -276,7 +300,7 @@ int MedirCobranzas(const QString &carpeta)
         std::printf("  (b) lectura sola de contratos y pagos   : %8.1f ms\n", b1);
         std::printf("  (b) deuda de todos los contratos        : %8.1f ms  (%.1f x; presupuesto: menos de 2 s y de 5 x)\n",
                     b2, b2 / b1);
-        const double c1 = medianaDe(bareAsiento), c2 = medianaDe(asiento);
+        const double c1 = asiento.bare, c2 = asiento.asiento;
         std::printf("  (c) insertar encabezado y 10 líneas     : %8.2f ms\n", c1);
         std::printf("  (c) asentar un pago de 10 líneas        : %8.2f ms  (%.1f x; presupuesto: menos de 3 x y de 50 ms)\n",
                     c2, c2 / c1);

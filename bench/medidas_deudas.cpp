@@ -6,9 +6,11 @@
 #include "medidas_comun.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Migraciones.h"
 #include "rentals/windows/DeudaPorAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,7 +77,7 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
         llenarDeudas(con, empresa);
 
         const Parametros pe{{"e", empresa}};
-        std::vector<double> bare, lista;
+        std::vector<double> bare, consultaLista, lista;
         int filas = 0;
         for (int r = 0; r < 3; ++r) {
             bare.push_back(MedirMs([&] {
@@ -89,6 +91,16 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
                         for (int i = 0; i < columnas; ++i)
                             v = q.value(i);
                 }
+            }));
+            // The contract list's own query, which the analysis opens first.
+            consultaLista.push_back(MedirMs([&] {
+                Dataset q;
+                q.SetSQL(ListadoAlquileres::Sql().replace(QStringLiteral("__FILTRO_DE_BUSQUEDA__"),
+                                                          QStringLiteral("1 = 1")));
+                TFiltroAlquileres filtro;
+                filtro.activo = true;
+                ListadoAlquileres::AsignarFiltro(q, ContextoDeTrabajo::Actual(), filtro, QDate::currentDate());
+                q.Abrir(con);
             }));
             lista.push_back(MedirMs([&] {
                 TFiltroAlquileres filtro;
@@ -108,7 +120,10 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
         std::printf("Deuda por alquiler de %d contratos con %d pagos (mediana de 3 corridas)\n", Contratos,
                     PagosPorContrato);
         std::printf("  consulta sola de contratos y pagos : %8.1f ms\n", bare[1]);
-        std::printf("  deuda de cada contrato             : %8.1f ms  (presupuesto: menos de 3000 ms)\n", lista[1]);
+        std::printf("  consulta de la lista de contratos  : %8.1f ms  (%.2f x)\n", Mediana(consultaLista),
+                    Mediana(consultaLista) / bare[1]);
+        std::printf("  deuda de cada contrato             : %8.1f ms  (%.2f x la consulta; presupuesto: 3 x)\n",
+                    lista[1], lista[1] / bare[1]);
         return 0;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

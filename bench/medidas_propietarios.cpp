@@ -1,36 +1,35 @@
-// Measures the debt to owners on the embedded engine: 500 running contracts
-// with 24 collected payments each that no owner payment has taken, so every
-// month is owed and valued as its one-month settlement. Prints medians in
-// milliseconds beside the bare query of the contracts and their payments.
+// Measures the debt to owners on the embedded engine at two sizes of agency
+// (500 and 2 000 running contracts with 24 collected payments each that no
+// owner payment has taken, so every month is owed and valued as its
+// one-month settlement), and the settlement of 50 of those contracts. Each
+// figure is printed beside the bare query of what it reads, measured in the
+// same run, alternately with it, and their ratio.
 
 #include "medidas_comun.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
-#include "owners/windows/DetalleDeudaPropietario.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "owners/engine/DeudaPropietario.h"
+#include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
-#include "plataforma/Migraciones.h"
 #include "plataforma/Reloj.h"
+#include "rentals/windows/DeudaPorAlquiler.h"
 #include "shell/domain/ClassAlquiler.h"
-#include "owners/interface/RegistroPropietarios.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
-constexpr int Contratos = 500;
 constexpr int MesesPorContrato = 24;
+constexpr int Corridas = 3;
+constexpr int ContratosLiquidados = 50;
 
-void llenarPropietarios(Conexion &c, int empresa)
+void llenarPropietarios(Conexion &c, int empresa, int contratos)
 {
-    const Parametros p{{"e", empresa}, {"n", Contratos}, {"k", MesesPorContrato}};
+    const Parametros p{{"e", empresa}, {"n", contratos}, {"k", MesesPorContrato}};
     Transaccion t(c);
     const int tipo = c.Escalar("SELECT idTipo FROM TiposDeInmuebles WHERE Sigla = 'DE' AND idEmpresa = :e", p).toInt();
     const int persona = c.Escalar("INSERT INTO Personas (Nombre, idPais, idCondIva, idEmpresa) "
@@ -64,7 +63,133 @@ void llenarPropietarios(Conexion &c, int empresa)
                 "0, 10000000, 1, 10000000, 10000000, 50000, 25000, 0, 0, 1, 0, 10000000, :e "
                 "FROM Alquileres A, k WHERE A.idEmpresa = :e",
                 p);
+    // One programmed concept per contract for its owner, in its last month.
+    c.Modificar("INSERT INTO ConceptosProgramadosPropietarios (idAlquiler, descripcion, monto, mes, anio) "
+                "SELECT idAlquiler, 'Reparación', 5000000, 12, 2024 FROM Alquileres WHERE idEmpresa = :e",
+                p);
     t.Confirmar();
+}
+
+void leerConsulta(Conexion &con, const char *sql, const Parametros &p)
+{
+    LeerTodasLasFilas(con.Ejecutar(QString::fromLatin1(sql), p));
+}
+
+struct FigurasDeudaPropietarios {
+    double bare = 0, calculo = 0, ventana = 0, bareLiquidacion = 0, liquidacion = 0, generar = 0;
+};
+
+int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios &r)
+{
+    Conexion con(QStringLiteral("MedidasPropietarios%1").arg(contratos));
+    const int empresa = AbrirBaseDeMedidas(con, QStringLiteral("MedidasPropietarios%1").arg(contratos), carpeta,
+                                           QStringLiteral("propietarios%1.db").arg(contratos));
+    UsuarioActual.idEmpresa = empresa;
+    llenarPropietarios(con, empresa, contratos);
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    const Parametros pe{{"e", empresa}};
+    const int propietario = con.Escalar("SELECT MIN(idPropietario) FROM Inmuebles WHERE idEmpresa = :e", pe).toInt();
+
+    // The payments of the first contracts, for the settlement.
+    QList<int> pagosLiquidados;
+    {
+        QSqlQuery q = con.Ejecutar("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idAlquiler IN (SELECT "
+                                   "idAlquiler FROM Alquileres WHERE idEmpresa = :e ORDER BY idAlquiler LIMIT :n) "
+                                   "ORDER BY P.idPago",
+                                   {{"e", empresa}, {"n", ContratosLiquidados}});
+        while (q.next())
+            pagosLiquidados << q.value(0).toInt();
+    }
+
+    std::vector<double> bare, calculo, ventana, bareLiq, liq, generar;
+    Importe totalCalculo, totalVentana, totalViejo;
+    int meses = 0, filas = 0, facturas = 0;
+    for (int r = 0; r < Corridas; ++r) {
+        bare.push_back(MedirMs([&] {
+            leerConsulta(con, "SELECT * FROM Alquileres WHERE idEmpresa = :e", pe);
+            leerConsulta(con,
+                         "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
+                         "(A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e",
+                         pe);
+        }));
+        calculo.push_back(MedirMs([&] {
+            totalCalculo = Importe();
+            meses = 0;
+            const QHash<int, DeudaPropietarioDeContrato> deudas = CalcularDeudasAPropietarios(con, ctx);
+            for (const DeudaPropietarioDeContrato &d : deudas) {
+                totalCalculo += d.total;
+                for (const MesDeudaPropietario &m : d.meses)
+                    meses += m.mostrar ? 1 : 0;
+            }
+        }));
+        // The debt per contract list with the owners' debts and not the
+        // tenants': its contract list query, then the owners' debts.
+        ventana.push_back(MedirMs([&] {
+            TFiltroAlquileres filtro;
+            filtro.activo = true;
+            AnalisisDeudaPorAlquiler analisis(&con);
+            analisis.Preparar(filtro, false, true);
+            analisis.CalcularTodo();
+            filas = int(analisis.Filas().size());
+            totalVentana = analisis.TotalPropietarios();
+        }));
+        // The settlement of the first contracts' rents, one invoice each.
+        bareLiq.push_back(MedirMs([&] {
+            leerConsulta(con,
+                         "SELECT P.*, D.* FROM PagosAlquilerEnc P LEFT JOIN PagosAlquilerDet D ON "
+                         "(D.idPagoAlquiler = P.idPago) WHERE P.idAlquiler IN (SELECT idAlquiler FROM Alquileres "
+                         "WHERE idEmpresa = :e ORDER BY idAlquiler LIMIT 50)",
+                         pe);
+            leerConsulta(con,
+                         "SELECT A.*, I.*, CP.* FROM Alquileres A INNER JOIN Inmuebles I ON "
+                         "(I.idInmueble = A.idInmueble) LEFT JOIN ConceptosProgramadosPropietarios CP ON "
+                         "(CP.idAlquiler = A.idAlquiler) WHERE A.idEmpresa = :e AND A.idAlquiler IN (SELECT "
+                         "idAlquiler FROM Alquileres WHERE idEmpresa = :e ORDER BY idAlquiler LIMIT 50)",
+                         pe);
+        }));
+        TLiquidacionPropietario l(ctx, &con);
+        liq.push_back(MedirMs([&] { l.Rentas().AgregarPagosElegidos(pagosLiquidados); }));
+        generar.push_back(MedirMs([&] {
+            TLiquidacionPropietario::DatosGeneracion d;
+            d.pagosPorFactura = 1;
+            d.idPropietario = propietario;
+            d.idCondIVA = "RI";
+            d.periodo = {1, 2023, 12, 2024};
+            d.fecha = Reloj::Hoy();
+            l.Generar(d);
+            facturas = int(l.Facturas().size());
+        }));
+    }
+    // The one-contract computation gives the same total.
+    {
+        QSqlQuery q = con.Ejecutar("SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :e", pe);
+        while (q.next()) {
+            TAlquiler a(&con);
+            a.Cargar(q.value(0).toInt());
+            TDeudaPropietario d(ctx, &con);
+            d.Calcular(a);
+            totalViejo += d.Total();
+        }
+    }
+    if (meses != contratos * MesesPorContrato || filas != contratos || totalCalculo != totalVentana
+        || totalCalculo != totalViejo || !(totalCalculo > Importe())
+        || facturas != ContratosLiquidados * MesesPorContrato) {
+        std::fprintf(stderr,
+                     "Deuda a propietarios de %d contratos: %d meses adeudados (se esperaban %d), %d filas, "
+                     "%d facturas, totales %s / %s / %s.\n",
+                     contratos, meses, contratos * MesesPorContrato, filas, facturas,
+                     qPrintable(totalCalculo.ATexto()), qPrintable(totalVentana.ATexto()),
+                     qPrintable(totalViejo.ATexto()));
+        return 1;
+    }
+    r.bare = Mediana(bare);
+    r.calculo = Mediana(calculo);
+    r.ventana = Mediana(ventana);
+    r.bareLiquidacion = Mediana(bareLiq);
+    r.liquidacion = Mediana(liq);
+    r.generar = Mediana(generar);
+    return 0;
 }
 
 } // namespace
@@ -73,78 +198,28 @@ void llenarPropietarios(Conexion &c, int empresa)
 int MedirDeudaPropietarios(const QString &carpeta)
 {
     try {
-        Conexion con("MedidasPropietarios");
-        const int empresa = AbrirBaseDeMedidas(con, "MedidasPropietarios", carpeta, "propietarios.db");
-        UsuarioActual.idEmpresa = empresa;
-        llenarPropietarios(con, empresa);
-        Reloj::Fijar(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
-
-        const Parametros pe{{"e", empresa}};
-        QList<int> ids;
-        int propietario = 0;
-        {
-            QSqlQuery q = con.Ejecutar("SELECT A.idAlquiler, I.idPropietario FROM Alquileres A INNER JOIN Inmuebles I "
-                                       "ON (I.idInmueble = A.idInmueble) WHERE A.idEmpresa = :e ORDER BY A.idAlquiler",
-                                       pe);
-            while (q.next()) {
-                ids << q.value(0).toInt();
-                propietario = q.value(1).toInt();
-            }
-        }
-        std::vector<double> bare, motor, ventana;
-        Importe totalMotor, totalVentana;
-        int meses = 0;
-        for (int r = 0; r < 3; ++r) {
-            bare.push_back(MedirMs([&] {
-                for (const char *sql : {"SELECT * FROM Alquileres WHERE idEmpresa = :e",
-                                        "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
-                                        "(A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e"}) {
-                    QSqlQuery q = con.Ejecutar(QString::fromLatin1(sql), pe);
-                    const int columnas = q.record().count();
-                    QVariant v;
-                    while (q.next())
-                        for (int i = 0; i < columnas; ++i)
-                            v = q.value(i);
-                }
-            }));
-            motor.push_back(MedirMs([&] {
-                totalMotor = Importe();
-                meses = 0;
-                for (int id : ids) {
-                    TAlquiler a(&con);
-                    a.Cargar(id);
-                    TDeudaPropietario d(&con);
-                    d.Calcular(a);
-                    totalMotor += d.Total();
-                    for (const MesDeudaPropietario &m : d.Meses())
-                        meses += m.mostrar ? 1 : 0;
-                }
-            }));
-            // The way the contract list reads it: the window, never shown.
-            ventana.push_back(MedirMs([&] {
-                totalVentana = Importe();
-                for (int id : ids) {
-                    TFDetalleDuedaPropietario v;
-                    v.SetConexion(&con);
-                    v.Inicializar(propietario, "Dueño de medida");
-                    v.SetIdAlquiler(id);
-                    totalVentana += v.GetDeudaTotal();
-                }
-            }));
-        }
-        std::sort(bare.begin(), bare.end());
-        std::sort(motor.begin(), motor.end());
-        std::sort(ventana.begin(), ventana.end());
-        if (meses != Contratos * MesesPorContrato || totalMotor != totalVentana || !(totalMotor > Importe())) {
-            std::fprintf(stderr, "Deuda a propietarios: %d meses adeudados, se esperaban %d.\n", meses,
-                         Contratos * MesesPorContrato);
+        FigurasDeudaPropietarios chico, grande;
+        if (medirTamanio(carpeta, 500, chico) != 0 || medirTamanio(carpeta, 2000, grande) != 0)
             return 1;
-        }
-        std::printf("Deuda a propietarios de %d contratos con %d meses cobrados (mediana de 3 corridas)\n", Contratos,
-                    MesesPorContrato);
-        std::printf("  consulta sola de contratos y pagos : %8.1f ms\n", bare[1]);
-        std::printf("  deuda de cada contrato (cálculo)   : %8.1f ms  (presupuesto: menos de 3000 ms)\n", motor[1]);
-        std::printf("  deuda de cada contrato (ventana)   : %8.1f ms  (presupuesto: menos de 3000 ms)\n", ventana[1]);
+        std::printf("Deuda a propietarios con %d meses cobrados por contrato (mediana de %d corridas)\n",
+                    MesesPorContrato, Corridas);
+        std::printf("                                          500 contratos          2000 contratos\n");
+        std::printf("  consulta sola de contratos y pagos : %8.1f ms            %8.1f ms\n", chico.bare, grande.bare);
+        std::printf("  deuda de todos los contratos       : %8.1f ms (%5.2f x)   %8.1f ms (%5.2f x)  "
+                    "(presupuesto: 3 x)\n",
+                    chico.calculo, chico.calculo / chico.bare, grande.calculo, grande.calculo / grande.bare);
+        std::printf("  lista de deudas con propietarios   : %8.1f ms (%5.2f x)   %8.1f ms (%5.2f x)\n", chico.ventana,
+                    chico.ventana / chico.bare, grande.ventana, grande.ventana / grande.bare);
+        std::printf("Liquidación de %d contratos, %d rentas, una por factura (mediana de %d corridas)\n",
+                    ContratosLiquidados, ContratosLiquidados * MesesPorContrato, Corridas);
+        std::printf("  consulta sola de rentas y conceptos: %8.1f ms            %8.1f ms\n", chico.bareLiquidacion,
+                    grande.bareLiquidacion);
+        std::printf("  agregar las rentas                 : %8.1f ms (%5.2f x)   %8.1f ms (%5.2f x)\n",
+                    chico.liquidacion, chico.liquidacion / chico.bareLiquidacion, grande.liquidacion,
+                    grande.liquidacion / grande.bareLiquidacion);
+        std::printf("  generar (una factura por renta)    : %8.1f ms (%5.2f x)   %8.1f ms (%5.2f x)\n",
+                    chico.generar, chico.generar / chico.bareLiquidacion, grande.generar,
+                    grande.generar / grande.bareLiquidacion);
         return 0;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

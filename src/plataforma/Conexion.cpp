@@ -382,8 +382,10 @@ void Conexion::Cerrar()
     if (QSqlDatabase::contains(m_nombre)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_nombre, false);
-            if (db.isOpen())
+            if (db.isOpen()) {
+                FuncionesBase::LiberarDeConexion(*this);
                 db.close();
+            }
         }
         QSqlDatabase::removeDatabase(m_nombre);
     }

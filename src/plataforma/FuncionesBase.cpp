@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <cctype>
 #include <cstring>
@@ -28,26 +30,33 @@ std::vector<FuncionSQL> construirCatalogo()
          "(SELECT A.topeFacturable FROM Alquileres A WHERE A.idAlquiler = $1), 0)"},
         // Last day of contract $1 as ISO text: its start moved forward by its
         // length in months (a day missing in the target month becomes that
-        // month's last day), one day earlier.
+        // month's last day), one day earlier. The start month and the length
+        // make one month count k (year * 12 + month - 1) and the result is
+        // read off k, or k - 1 when the start is the 1st. The one-row
+        // derived table is DISTINCT so that the embedded engine reads it
+        // once instead of copying its expressions into each reference; its
+        // aliases are its own, so that lists can write the body into their
+        // query (EnLaConsulta).
         {"f_getFechaFinContrato", {"INTEGER"}, "VARCHAR",
-         "SELECT CAST(CASE WHEN v.dd > 1 THEN "
-         "CAST(v.ay AS TEXT) || '-' || (CASE WHEN v.am < 10 THEN '0' ELSE '' END) || CAST(v.am AS TEXT) || '-' || "
-         "(CASE WHEN v.dd - 1 < 10 THEN '0' ELSE '' END) || CAST(v.dd - 1 AS TEXT) "
-         "ELSE CAST(v.py AS TEXT) || '-' || (CASE WHEN v.pm < 10 THEN '0' ELSE '' END) || CAST(v.pm AS TEXT) || '-' || "
-         "CAST(CASE WHEN v.pm IN (4, 6, 9, 11) THEN 30 WHEN v.pm = 2 THEN (CASE WHEN (v.py % 4 = 0 AND v.py % 100 <> 0) "
-         "OR v.py % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END AS TEXT) END AS VARCHAR(10)) "
-         "FROM (SELECT u.ay, u.am, "
-         "CASE WHEN u.d > (CASE WHEN u.am IN (4, 6, 9, 11) THEN 30 WHEN u.am = 2 THEN (CASE WHEN (u.ay % 4 = 0 AND "
-         "u.ay % 100 <> 0) OR u.ay % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) THEN (CASE WHEN u.am IN (4, 6, 9, 11) "
-         "THEN 30 WHEN u.am = 2 THEN (CASE WHEN (u.ay % 4 = 0 AND u.ay % 100 <> 0) OR u.ay % 400 = 0 THEN 29 ELSE 28 "
-         "END) ELSE 31 END) ELSE u.d END AS dd, "
-         "CASE WHEN u.am = 1 THEN u.ay - 1 ELSE u.ay END AS py, CASE WHEN u.am = 1 THEN 12 ELSE u.am - 1 END AS pm "
-         "FROM (SELECT t.y + (t.m - 1 + t.n) / 12 AS ay, (t.m - 1 + t.n) % 12 + 1 AS am, t.d AS d "
-         "FROM (SELECT CAST(SUBSTR(CAST(A.fecha AS TEXT), 1, 4) AS INTEGER) AS y, "
-         "CAST(SUBSTR(CAST(A.fecha AS TEXT), 6, 2) AS INTEGER) AS m, "
-         "CAST(SUBSTR(CAST(A.fecha AS TEXT), 9, 2) AS INTEGER) AS d, "
-         "CASE WHEN A.duracionContrato > 0 THEN A.duracionContrato ELSE 0 END AS n "
-         "FROM Alquileres A WHERE A.idAlquiler = $1) t) u) v"},
+         "SELECT CAST(CASE WHEN fin.d > 1 THEN CAST(fin.k / 12 AS TEXT) || '-' || (CASE WHEN (fin.k % 12 + 1) < 10 "
+         "THEN '0' ELSE '' END) || CAST((fin.k % 12 + 1) AS TEXT) || '-' || (CASE WHEN (CASE WHEN fin.d > (CASE "
+         "WHEN (fin.k % 12 + 1) IN (4, 6, 9, 11) THEN 30 WHEN (fin.k % 12 + 1) = 2 THEN (CASE WHEN ((fin.k / 12) % 4 "
+         "= 0 AND (fin.k / 12) % 100 <> 0) OR (fin.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) THEN (CASE "
+         "WHEN (fin.k % 12 + 1) IN (4, 6, 9, 11) THEN 30 WHEN (fin.k % 12 + 1) = 2 THEN (CASE WHEN ((fin.k / 12) % 4 "
+         "= 0 AND (fin.k / 12) % 100 <> 0) OR (fin.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) ELSE fin.d "
+         "END - 1) < 10 THEN '0' ELSE '' END) || CAST((CASE WHEN fin.d > (CASE WHEN (fin.k % 12 + 1) IN (4, 6, 9, "
+         "11) THEN 30 WHEN (fin.k % 12 + 1) = 2 THEN (CASE WHEN ((fin.k / 12) % 4 = 0 AND (fin.k / 12) % 100 <> 0) "
+         "OR (fin.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) THEN (CASE WHEN (fin.k % 12 + 1) IN (4, 6, "
+         "9, 11) THEN 30 WHEN (fin.k % 12 + 1) = 2 THEN (CASE WHEN ((fin.k / 12) % 4 = 0 AND (fin.k / 12) % 100 <> "
+         "0) OR (fin.k / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) ELSE fin.d END - 1) AS TEXT) ELSE "
+         "CAST((fin.k - 1) / 12 AS TEXT) || '-' || (CASE WHEN ((fin.k - 1) % 12 + 1) < 10 THEN '0' ELSE '' END) || "
+         "CAST(((fin.k - 1) % 12 + 1) AS TEXT) || '-' || CAST((CASE WHEN ((fin.k - 1) % 12 + 1) IN (4, 6, 9, 11) "
+         "THEN 30 WHEN ((fin.k - 1) % 12 + 1) = 2 THEN (CASE WHEN (((fin.k - 1) / 12) % 4 = 0 AND ((fin.k - 1) / 12) "
+         "% 100 <> 0) OR ((fin.k - 1) / 12) % 400 = 0 THEN 29 ELSE 28 END) ELSE 31 END) AS TEXT) END AS "
+         "VARCHAR(10)) FROM (SELECT DISTINCT CAST(SUBSTR(CAST(AFin.fecha AS TEXT), 1, 4) AS INTEGER) * 12 + "
+         "CAST(SUBSTR(CAST(AFin.fecha AS TEXT), 6, 2) AS INTEGER) - 1 + CASE WHEN AFin.duracionContrato > 0 THEN "
+         "AFin.duracionContrato ELSE 0 END AS k, CAST(SUBSTR(CAST(AFin.fecha AS TEXT), 9, 2) AS INTEGER) AS d FROM "
+         "Alquileres AFin WHERE AFin.idAlquiler = $1) fin"},
         // Name of month $1 (1 January ... 12 December), empty for any other number.
         {"f_nombreMes", {"INTEGER"}, "VARCHAR",
          "SELECT CAST(CASE $1 WHEN 1 THEN 'Enero' WHEN 2 THEN 'Febrero' WHEN 3 THEN 'Marzo' WHEN 4 THEN 'Abril' "
@@ -81,15 +90,79 @@ QString cuerpoSQLite(const QString &cuerpo)
     return r;
 }
 
+// A catalogue function on one connection: its body prepared on the first
+// call and kept, so that a call costs what the same expression costs
+// written into the query (a statement reset and stepped again).
+struct CatalogoDeConexion;
+struct FuncionPreparada {
+    const FuncionSQL *funcion = nullptr;
+    QByteArray sql;
+    sqlite3_stmt *sentencia = nullptr;
+    CatalogoDeConexion *catalogo = nullptr;
+};
+
+// The catalogue of one connection. Created when the functions are
+// registered, freed by SQLite with the functions (the first function's
+// destructor); its statements are finalised before the connection closes
+// (LiberarDeConexion), since a statement left open keeps SQLite from
+// closing it.
+struct CatalogoDeConexion {
+    sqlite3 *db = nullptr;
+    std::vector<FuncionPreparada> funciones;
+    void Finalizar()
+    {
+        for (FuncionPreparada &f : funciones) {
+            sqlite3_finalize(f.sentencia);
+            f.sentencia = nullptr;
+        }
+    }
+};
+
+// The catalogue of each open connection, by handle.
+QMutex &mutexCatalogos()
+{
+    static QMutex m;
+    return m;
+}
+QHash<sqlite3 *, CatalogoDeConexion *> &catalogosAbiertos()
+{
+    static QHash<sqlite3 *, CatalogoDeConexion *> h;
+    return h;
+}
+
+// The destructor of the first function (its user data).
+void liberarCatalogo(void *p)
+{
+    CatalogoDeConexion *cat = static_cast<FuncionPreparada *>(p)->catalogo;
+    {
+        QMutexLocker bloqueo(&mutexCatalogos());
+        auto &abiertos = catalogosAbiertos();
+        if (abiertos.value(cat->db) == cat)
+            abiertos.remove(cat->db);
+    }
+    cat->Finalizar();
+    delete cat;
+}
+
 void funcionCatalogo(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    const auto *f = static_cast<const FuncionSQL *>(sqlite3_user_data(ctx));
+    auto *f = static_cast<FuncionPreparada *>(sqlite3_user_data(ctx));
     sqlite3 *db = sqlite3_context_db_handle(ctx);
-    const QByteArray sql = cuerpoSQLite(f->cuerpo).toUtf8();
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-        return;
+    // A statement still running (a call nested in its own body) is not
+    // reused: that call gets one of its own.
+    sqlite3_stmt *st = f->sentencia;
+    const bool propia = st != nullptr && sqlite3_stmt_busy(st);
+    if (!st || propia) {
+        st = nullptr;
+        if (sqlite3_prepare_v3(db, f->sql.constData(), int(f->sql.size()), propia ? 0 : SQLITE_PREPARE_PERSISTENT,
+                               &st, nullptr)
+            != SQLITE_OK) {
+            sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+            sqlite3_finalize(st);
+            return;
+        }
+        if (!propia)
+            f->sentencia = st;
     }
     for (int i = 0; i < argc; ++i)
         sqlite3_bind_value(st, i + 1, argv[i]);
@@ -100,7 +173,12 @@ void funcionCatalogo(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
     else
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-    sqlite3_finalize(st);
+    if (propia) {
+        sqlite3_finalize(st);
+    } else {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
 }
 
 void cambiarCaja(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool minusculas)
@@ -308,12 +386,21 @@ void comprobarReglas(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool 
 void reglasAlta(sqlite3_context *ctx, int argc, sqlite3_value **argv) { comprobarReglas(ctx, argc, argv, false); }
 void reglasCambio(sqlite3_context *ctx, int argc, sqlite3_value **argv) { comprobarReglas(ctx, argc, argv, true); }
 
-sqlite3 *manejador(Conexion &c)
+// The SQLite handle of the connection, null when it has none.
+sqlite3 *manejadorSiHay(Conexion &c)
 {
     const QVariant v = c.Base().driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        throw ErrorBaseDatos("No se pudo registrar las funciones de la base de datos.");
+        return nullptr;
     return *static_cast<sqlite3 *const *>(v.data());
+}
+
+sqlite3 *manejador(Conexion &c)
+{
+    sqlite3 *db = manejadorSiHay(c);
+    if (!db)
+        throw ErrorBaseDatos("No se pudo registrar las funciones de la base de datos.");
+    return db;
 }
 }
 
@@ -323,6 +410,22 @@ const std::vector<FuncionSQL> &Catalogo()
 {
     static const std::vector<FuncionSQL> catalogo = construirCatalogo();
     return catalogo;
+}
+
+QString EnLaConsulta(const QString &nombre, const QStringList &argumentos)
+{
+    for (const FuncionSQL &f : Catalogo()) {
+        if (f.nombre != nombre)
+            continue;
+        if (argumentos.size() != f.argumentos.size())
+            throw ErrorVardelia(QString("La función %1 lleva %2 argumentos.").arg(nombre).arg(f.argumentos.size()));
+        QString cuerpo = f.cuerpo;
+        // $10 before $1.
+        for (qsizetype i = argumentos.size(); i >= 1; --i)
+            cuerpo.replace(QStringLiteral("$%1").arg(i), QStringLiteral("(%1)").arg(argumentos.at(i - 1)));
+        return QStringLiteral("(") + cuerpo + QStringLiteral(")");
+    }
+    throw ErrorVardelia(QString("No existe la función %1.").arg(nombre));
 }
 
 void InstalarEnConexion(Conexion &c)
@@ -337,14 +440,37 @@ void InstalarEnConexion(Conexion &c)
     sqlite3_create_function_v2(db, "vardelia_reglas", -1, flags, nullptr, reglasAlta, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "vardelia_reglas_cambio", -1, flags, nullptr, reglasCambio, nullptr, nullptr,
                                nullptr);
-    for (const FuncionSQL &f : Catalogo()) {
-        const QByteArray nombre = f.nombre.toUtf8();
-        if (sqlite3_create_function_v2(db, nombre.constData(), int(f.argumentos.size()), SQLITE_UTF8,
-                                       const_cast<FuncionSQL *>(&f), funcionCatalogo, nullptr, nullptr,
-                                       nullptr) != SQLITE_OK)
-            throw ErrorBaseDatos(QString("No se pudo registrar la función %1.").arg(f.nombre),
-                                 QString::fromUtf8(sqlite3_errmsg(db)));
+    auto *cat = new CatalogoDeConexion;
+    cat->db = db;
+    for (const FuncionSQL &f : Catalogo())
+        cat->funciones.push_back({&f, cuerpoSQLite(f.cuerpo).toUtf8(), nullptr, cat});
+    {
+        QMutexLocker bloqueo(&mutexCatalogos());
+        catalogosAbiertos().insert(db, cat);
     }
+    // The first function owns the connection's catalogue: SQLite frees it
+    // when the function goes (the connection closes or it is registered
+    // again), also when its registration fails.
+    bool primera = true;
+    for (FuncionPreparada &p : cat->funciones) {
+        const QByteArray nombre = p.funcion->nombre.toUtf8();
+        if (sqlite3_create_function_v2(db, nombre.constData(), int(p.funcion->argumentos.size()), SQLITE_UTF8, &p,
+                                       funcionCatalogo, nullptr, nullptr, primera ? liberarCatalogo : nullptr)
+            != SQLITE_OK)
+            throw ErrorBaseDatos(QString("No se pudo registrar la función %1.").arg(p.funcion->nombre),
+                                 QString::fromUtf8(sqlite3_errmsg(db)));
+        primera = false;
+    }
+}
+
+void LiberarDeConexion(Conexion &c)
+{
+    if (c.MotorActual() != Motor::SQLite || !c.Base().isOpen())
+        return;
+    sqlite3 *db = manejadorSiHay(c);
+    QMutexLocker bloqueo(&mutexCatalogos());
+    if (CatalogoDeConexion *cat = catalogosAbiertos().value(db))
+        cat->Finalizar();
 }
 
 namespace {

@@ -19,6 +19,11 @@ struct FuncionSQL {
 
 namespace FuncionesBase {
 const std::vector<FuncionSQL> &Catalogo();
+// The body of catalogue function `nombre` as a scalar subquery to write into
+// a query, its arguments ($1, $2...) replaced by the expressions given: a list
+// pays for the expression alone, without a call per row. Only for bodies
+// whose aliases cannot clash with the query's (f_getFechaFinContrato).
+QString EnLaConsulta(const QString &nombre, const QStringList &argumentos);
 // SQLite: registers the catalogue, the Unicode lower()/upper(), normalizar() and the column
 // rules' checks on the connection. PostgreSQL: nothing (see InstalarEnServidor).
 //
@@ -33,6 +38,9 @@ const std::vector<FuncionSQL> &Catalogo();
 // (regla: largo, rango, tipo, fecha), which Conexion turns into the same
 // message PostgreSQL's refusal gets.
 void InstalarEnConexion(Conexion &c);
+// SQLite: lets go of the statements the catalogue keeps prepared on the
+// connection (the next call prepares them again); called before it closes.
+void LiberarDeConexion(Conexion &c);
 // PostgreSQL: creates or replaces each function whose body changed. Runs after
 // the migrations, inside the caller's transaction.
 void InstalarEnServidor(Conexion &c);

@@ -163,6 +163,37 @@ TEST_F(ConexionBD, MinusculasUnicodeEnAmbosMotores)
 
 // --- SQLite file rules (no server involved)
 
+// The catalogue functions keep their statement prepared on the connection:
+// every call reads the rows as they are then, also after the table changes
+// shape, row after row of one statement as a join would; a connection that
+// used them closes cleanly and opens again.
+TEST_F(ConexionBD, FuncionesDelCatalogoLeenLosDatosDeCadaMomento)
+{
+    EXPECT_TRUE(con().Escalar("SELECT f_nombreMoneda(-7)").isNull());
+    con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (77, 'Yen'), (78, 'Won')");
+    EXPECT_EQ(con().Escalar("SELECT f_nombreMoneda(77)").toString(), QString("Yen"));
+    con().Modificar("UPDATE Monedas SET Nombre = 'Yen japonés' WHERE idMoneda = 77");
+    EXPECT_EQ(con().Escalar("SELECT f_nombreMoneda(77)").toString(), QString("Yen japonés"));
+    con().Modificar("ALTER TABLE Monedas ADD COLUMN Simbolo VARCHAR(5)");
+    EXPECT_EQ(con().Escalar("SELECT f_nombreMoneda(78)").toString(), QString("Won"));
+    const QString unaPorFila = con()
+                                   .Escalar("SELECT COUNT(*) FROM Monedas M LEFT JOIN Monedas N ON (N.idMoneda = "
+                                            "M.idMoneda) WHERE f_nombreMoneda(M.idMoneda) = N.Nombre")
+                                   .toString();
+    EXPECT_EQ(unaPorFila, con().Escalar("SELECT COUNT(*) FROM Monedas").toString());
+
+    {
+        Conexion otra(QStringLiteral("ConexionCatalogo"));
+        otra.Abrir(Perfil(), UsuarioPg());
+        EXPECT_EQ(otra.Escalar("SELECT f_nombreMoneda(1)").toString(),
+                  otra.Escalar("SELECT Nombre FROM Monedas WHERE idMoneda = 1").toString());
+        otra.Cerrar();
+        otra.Abrir(Perfil(), UsuarioPg());
+        EXPECT_EQ(otra.Escalar("SELECT f_nombreMes(3)").toString(), QString("Marzo"));
+    }
+    EXPECT_EQ(con().Escalar("SELECT f_nombreMoneda(77)").toString(), QString("Yen japonés"));
+}
+
 class ConexionSQLite : public CarpetaDePrueba
 {
 };

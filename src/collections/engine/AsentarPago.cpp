@@ -17,7 +17,7 @@ QString MotivoParaNoModificarPago(Conexion &c, const ContextoDeTrabajo &ctx, int
         QString("SELECT P.idPagoApropietario, P.saldoUsadoCtaCte, P.idCierre, P.idFacturacion, "
                 "P.idReciboElectronico, P.pagado, (SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler C "
                 "WHERE C.idPagoAlquiler = P.idPago) FROM PagosAlquilerEnc P WHERE P.idPago = :idPago%1")
-            .arg(QString(QLatin1String(kAlquilerDeLaEmpresa)).replace(" AND idAlquiler", " AND P.idAlquiler")),
+            .arg(AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler"))),
         ctx.ConEmpresa({{"idPago", idPago}}));
     if (!q.next())
         return QStringLiteral("No se encontró el pago seleccionado.");
@@ -122,9 +122,9 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
                                                 : QStringLiteral("idCierre IS NULL");
         if (!nuevo) {
             QSqlQuery p = c.EjecutarBloqueando(
-                QString("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :idPago AND P.%1 AND P.idAlquiler "
-                        "IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)")
-                    .arg(QString(sinSellos).replace(" AND id", " AND P.id")),
+                QString("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :idPago AND P.%1%2")
+                    .arg(QString(sinSellos).replace(" AND id", " AND P.id"),
+                         AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler"))),
                 m_ctx.ConEmpresa({{"idPago", idGuardado}}));
             const bool bloqueado = p.next();
             p.finish();

@@ -139,7 +139,7 @@ TFDMPagoAlquiler::TFDMPagoAlquiler(const ContextoDeTrabajo &ctx, Conexion *conex
                 "FROM PagosAlquilerDet D LEFT JOIN GastosFijosGenericos G "
                 "ON (G.idGastoFijoGenerico = D.idGastoFijoGenerico) WHERE D.idPagoAlquiler = :idPago%1 "
                 "ORDER BY D.idDetalle")
-            .arg(QString(QLatin1String(kPagoDeLaEmpresa)).replace(" AND idPagoAlquiler", " AND D.idPagoAlquiler")));
+            .arg(PagoDeLaEmpresa(QStringLiteral("D.idPagoAlquiler"))));
     qPagoDet.SetSentencias(SentenciasDeTabla("PagosAlquilerDet", "idDetalle", kColumnasLinea));
 
     qComprobantes.SetSQL(
@@ -147,7 +147,7 @@ TFDMPagoAlquiler::TFDMPagoAlquiler(const ContextoDeTrabajo &ctx, Conexion *conex
                 "CASE WHEN C.entregado = 1 THEN ' Sí ' ELSE ' No ' END AS DescEntregado "
                 "FROM ComprobantesPagoAlquiler C WHERE C.idPagoAlquiler = :idPago%1 "
                 "ORDER BY C.anio, C.mes, C.idDetalle")
-            .arg(QString(QLatin1String(kPagoDeLaEmpresa)).replace(" AND idPagoAlquiler", " AND C.idPagoAlquiler")));
+            .arg(PagoDeLaEmpresa(QStringLiteral("C.idPagoAlquiler"))));
     qComprobantes.SetSentencias(SentenciasDeTabla("ComprobantesPagoAlquiler", "idDetalle", kColumnasComprobante));
 
     qPagosACuenta.SetSQL(QString("SELECT * FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :idPago%1 "
@@ -681,8 +681,7 @@ void TFDMPagoAlquiler::AgregarConceptosProgramados(int mes, int anio, int mesHas
     QSqlQuery q = Base().Ejecutar(
         "SELECT idConcepto, descripcion, monto, entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision "
         "FROM ConceptosProgramadosInquilinos WHERE idAlquiler = :idAlquiler AND idPagoAplicado IS NULL AND " + periodo +
-            " AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa) "
-            "ORDER BY anio, mes, idConcepto",
+            QLatin1String(kAlquilerDeLaEmpresa) + " ORDER BY anio, mes, idConcepto",
         p);
     int h = -1;
     while (q.next()) {
@@ -708,8 +707,7 @@ void TFDMPagoAlquiler::AgregarAdelantos(int mes, int anio, int mesHasta, int ani
     const QString periodo = condicionPeriodo(p, mes, anio, mesHasta, anioHasta);
     QSqlQuery q = Base().Ejecutar("SELECT idAdelanto, descripcion, monto FROM AdelantosAlquiler "
                                   "WHERE idAlquiler = :idAlquiler AND idPagoAplicado IS NULL AND " + periodo +
-                                      " AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A "
-                                      "WHERE A.idEmpresa = :idEmpresa) ORDER BY anio, mes, idAdelanto",
+                                      QLatin1String(kAlquilerDeLaEmpresa) + " ORDER BY anio, mes, idAdelanto",
                                   p);
     while (q.next()) {
         Linea l;
@@ -733,9 +731,9 @@ void TFDMPagoAlquiler::marcar(const char *tabla, const char *campoMarca, const c
         Parametros p = m_ctx.ConEmpresa(extraParametros);
         p.Set("idPago", idPago);
         p.Set("id", id);
-        c.ModificarUna(QString("UPDATE %1 SET %2 = :idPago%3 WHERE %4 = :id AND %2 IS NULL "
-                               "AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)")
-                           .arg(QLatin1String(tabla), QLatin1String(campoMarca), extra, QLatin1String(campoClave)),
+        c.ModificarUna(QString("UPDATE %1 SET %2 = :idPago%3 WHERE %4 = :id AND %2 IS NULL%5")
+                           .arg(QLatin1String(tabla), QLatin1String(campoMarca), extra, QLatin1String(campoClave),
+                                QLatin1String(kAlquilerDeLaEmpresa)),
                        p,
                        "Otro usuario ya cobró uno de los conceptos de este pago. Vuelva a abrir el pago.");
     }
@@ -1368,9 +1366,9 @@ void TFDMPagoAlquiler::AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool
     // The payment stays locked until the commit: another desk's partial
     // payment since the balance was proposed changes it, so it is proposed
     // again instead.
-    QSqlQuery q = c.EjecutarBloqueando("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :p AND P.idAlquiler "
-                                       "IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :e)",
-                                       {{"p", idPago}, {"e", m_ctx.idEmpresa}});
+    QSqlQuery q = c.EjecutarBloqueando("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :p"
+                                           + AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler")),
+                                       {{"p", idPago}, {"idEmpresa", m_ctx.idEmpresa}});
     if (!q.next())
         throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
     q.finish();
@@ -1392,10 +1390,9 @@ void TFDMPagoAlquiler::EliminarUltimoPagoACuenta(int idPago)
     // partial payment since the window was opened stops the deletion.
     const int idDetalle = LeerEntero(qPagosACuenta.Valor("idDetalle"), 0);
     QSqlQuery bloqueo = c.EjecutarBloqueando(
-        "SELECT C.idCierre FROM PagosACuentaDePagoAlquiler C WHERE C.idDetalle = :d AND C.idPagoAlquiler = :p "
-        "AND C.idPagoAlquiler IN (SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
-        "(A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e)",
-        {{"d", idDetalle}, {"p", idPago}, {"e", m_ctx.idEmpresa}});
+        "SELECT C.idCierre FROM PagosACuentaDePagoAlquiler C WHERE C.idDetalle = :d AND C.idPagoAlquiler = :p"
+            + PagoDeLaEmpresa(QStringLiteral("C.idPagoAlquiler")),
+        {{"d", idDetalle}, {"p", idPago}, {"idEmpresa", m_ctx.idEmpresa}});
     if (!bloqueo.next())
         throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
     if (!bloqueo.value(0).isNull())

@@ -64,7 +64,8 @@ Importe DeudaDeAlquiler::Total() const
 
 namespace {
 
-// Reads the columns of a statement's rows by position, looked up once by name.
+// Reads the columns of a statement's rows by position, looked up once by name
+// (kept by the address of the name: the callers pass literals).
 class Filas
 {
 public:
@@ -72,10 +73,9 @@ public:
     bool Siguiente() { return m_q.next(); }
     QVariant V(const char *campo)
     {
-        const QString nombre = QString::fromLatin1(campo);
-        auto it = m_indices.constFind(nombre);
+        auto it = m_indices.constFind(campo);
         if (it == m_indices.constEnd())
-            it = m_indices.insert(nombre, m_q.record().indexOf(nombre));
+            it = m_indices.insert(campo, m_q.record().indexOf(QString::fromLatin1(campo)));
         return m_q.value(*it);
     }
     int Entero(const char *campo, int defecto = 0) { return LeerEntero(V(campo), defecto); }
@@ -96,7 +96,7 @@ public:
 
 private:
     QSqlQuery m_q;
-    QHash<QString, int> m_indices;
+    QHash<const char *, int> m_indices;
 };
 
 QString condicionContrato(int idAlquiler)

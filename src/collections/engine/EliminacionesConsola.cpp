@@ -52,9 +52,8 @@ QList<int> EliminarPagoConSuLiquidacion(Conexion &c, const ContextoDeTrabajo &ct
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
     const int idEmpresa = ctx.idEmpresa;
     Transaccion t(c);
-    const QVariant idPagoProp = c.Escalar("SELECT P.idPagoApropietario FROM PagosAlquilerEnc P WHERE P.idPago = :p "
-                                          "AND P.idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A "
-                                          "WHERE A.idEmpresa = :e)",
+    const QVariant idPagoProp = c.Escalar("SELECT P.idPagoApropietario FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
+                                          "ON (A.idAlquiler = P.idAlquiler) WHERE P.idPago = :p AND A.idEmpresa = :e",
                                           {{"p", idPago}, {"e", idEmpresa}});
     QList<int> terminados;
     if (!idPagoProp.isNull()) {

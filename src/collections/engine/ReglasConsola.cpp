@@ -79,7 +79,7 @@ void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPag
     QSqlQuery q = c.EjecutarBloqueando(
         "SELECT P.idPagoApropietario, P.idCierre, (SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler C "
         "WHERE C.idPagoAlquiler = P.idPago AND C.idCierre IS NOT NULL) FROM PagosAlquilerEnc P "
-        "WHERE P.idPago = :idPago AND P.idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)",
+        "WHERE P.idPago = :idPago" + AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler")),
         p);
     if (!q.next())
         throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));

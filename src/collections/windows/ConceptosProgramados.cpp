@@ -284,10 +284,9 @@ TFConceptosProgramados::TFConceptosProgramados(bool inquilino, QWidget *parent)
                               "C.idPagoAplicado, C.incluirEnCaja, C.idRecaudadora, C.idEntradaSalida%1, "
                               "f_nombreMes(C.mes) AS NombreMes, CASE WHEN C.idPagoAplicado IS NULL THEN 'Aún no aplicado' "
                               "ELSE 'Aplicado' END AS Estado, CASE WHEN COALESCE(C.incluirEnCaja, 0) = 1 THEN 'Sí' "
-                              "ELSE 'No' END AS generoES FROM %2 C WHERE C.idAlquiler = :idAlquiler AND "
-                              "C.idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa) "
+                              "ELSE 'No' END AS generoES FROM %2 C WHERE C.idAlquiler = :idAlquiler%3 "
                               "AND (:solo = 0 OR C.idPagoAplicado IS NULL) ORDER BY C.anio DESC, C.mes DESC")
-                          .arg(flags, tabla()));
+                          .arg(flags, tabla(), AlquilerDeLaEmpresa(QStringLiteral("C.idAlquiler"))));
     PrepararListaConceptosProgramados(qConceptos, inquilino);
 
     auto *raiz = new QVBoxLayout(AreaCliente());

@@ -54,9 +54,8 @@ TFImpresionPagosACuenta::TFImpresionPagosACuenta(Conexion *conexion) : m_conexio
     QRLabelSeparador->Visible(false);
     qrlFechaHasta->Visible(false);
     qPagosACuenta.SetSQL("SELECT C.fecha, C.saldoAlaFecha, C.moraAlaFecha, C.aCuenta, C.saldoUnificado, "
-                         "C.depositadoEnBanco FROM PagosACuentaDePagoAlquiler C WHERE C.idPagoAlquiler = :idPago "
-                         "AND C.idPagoAlquiler IN (SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
-                         "ON (A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :idEmpresa) ORDER BY C.idDetalle");
+                         "C.depositadoEnBanco FROM PagosACuentaDePagoAlquiler C WHERE C.idPagoAlquiler = :idPago"
+                         + PagoDeLaEmpresa(QStringLiteral("C.idPagoAlquiler")) + " ORDER BY C.idDetalle");
     QuickRep1.SetDataset(qPagosACuenta);
     const double ancho = QuickRep1.AnchoUtil();
     const auto dato = [&](double y, const QString &titulo, const QString &nombre) {

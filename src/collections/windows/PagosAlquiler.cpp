@@ -70,8 +70,8 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         "CASE WHEN P.idReciboElectronico IS NULL THEN 'No' ELSE 'Sí' END AS ReciboElectronico "
         "FROM PagosAlquilerEnc P LEFT JOIN PagosAlquilerPropEnc PP ON (PP.idPago = P.idPagoApropietario) "
         "LEFT JOIN Monedas M ON (M.idMoneda = P.idMoneda) "
-        "WHERE P.idAlquiler = :idAlquiler AND P.idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A "
-        "WHERE A.idEmpresa = :idEmpresa) ORDER BY P.nroPago DESC, P.fecha DESC, P.idPago DESC");
+        "WHERE P.idAlquiler = :idAlquiler" + AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler")) +
+        " ORDER BY P.nroPago DESC, P.fecha DESC, P.idPago DESC");
     qPagos.AgregarCampoCalculado("saldo", [this](const Dataset &d) {
         return m_saldos.value(LeerEntero(d.Valor("idPago"), 0)).AVariant();
     });

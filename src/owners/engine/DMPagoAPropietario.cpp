@@ -12,6 +12,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -246,13 +247,15 @@ void TDMPagoAPropietario::agregarLeidos(const QList<PagoInquilinoLeido> &leidos)
 
 int TDMPagoAPropietario::AgregarPagosElegidos(const QList<int> &idsPago)
 {
+    QSet<int> vistos;
+    for (const FilaRentaPropietario &f : m_filas)
+        vistos.insert(f.pago.idPago);
     QList<int> nuevos;
-    for (int id : idsPago) {
-        const bool esta = std::any_of(m_filas.cbegin(), m_filas.cend(),
-                                      [id](const FilaRentaPropietario &f) { return f.pago.idPago == id; });
-        if (!esta && !nuevos.contains(id))
+    for (int id : idsPago)
+        if (!vistos.contains(id)) {
+            vistos.insert(id);
             nuevos.append(id);
-    }
+        }
     const QList<PagoInquilinoLeido> leidos = LeerPagosInquilino(Base(), m_ctx, nuevos);
     agregarLeidos(leidos);
     return int(leidos.size());

@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 Importe MontoLiquidacionDeUnaRenta(const RentaPropietario &r, const Importe &conceptos, const Importe &porcIva)
 {
@@ -38,6 +40,110 @@ bool TDeudaPropietario::VencioMesPropietario(const TAlquiler &alquiler, int mes,
     return hoy > vto;
 }
 
+namespace {
+
+// The owner's programmed concepts not applied yet of the agency's contracts
+// (idAlquiler 0) or of one: by contract, then by year * 12 + month.
+QHash<int, QHash<int, Importe>> leerConceptosPendientes(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
+{
+    QHash<int, QHash<int, Importe>> conceptos;
+    Parametros p = ctx.ConEmpresa({});
+    if (idAlquiler > 0)
+        p.Set("idAlquiler", idAlquiler);
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT CP.idAlquiler, CP.mes, CP.anio, CP.monto "
+                                            "FROM ConceptosProgramadosPropietarios CP "
+                                            "INNER JOIN Alquileres A ON (A.idAlquiler = CP.idAlquiler) "
+                                            "WHERE A.idEmpresa = :idEmpresa AND CP.idPagoAplicado IS NULL")
+                                 + (idAlquiler > 0 ? QStringLiteral(" AND CP.idAlquiler = :idAlquiler") : QString()),
+                             p);
+    while (q.next())
+        conceptos[LeerEntero(q.value(0), 0)][LeerEntero(q.value(2), 0) * 12 + LeerEntero(q.value(1), 0)] +=
+            LeerImporte(q.value(3));
+    return conceptos;
+}
+
+// A contract as the debt to its owner reads it.
+struct ContratoDeDeudaPropietario {
+    TAlquiler alquiler{nullptr};
+    DatosDeCobro datos;
+    QList<PagoInquilinoLeido> pagos;
+};
+
+// The agency's contracts (idAlquiler 0) or one, with what the owner's
+// figures need of each (dates, due days, caps and their steps, rescission),
+// in contract order.
+QList<ContratoDeDeudaPropietario> leerContratos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
+{
+    Parametros p = ctx.ConEmpresa({});
+    QString condicion;
+    if (idAlquiler > 0) {
+        p.Set("idAlquiler", idAlquiler);
+        condicion = QStringLiteral(" AND A.idAlquiler = :idAlquiler");
+    }
+    QList<ContratoDeDeudaPropietario> contratos;
+    QHash<int, int> posicion;
+    {
+        QSqlQuery q = c.Ejecutar("SELECT A.idAlquiler, A.fecha, A.fechaPrimerVto, A.duracionContrato, A.diaVto, "
+                                 "A.diaVtoPropietario, A.fechaCancelacion, A.AlquilerGarantizado, A.topeFacturable, "
+                                 "T.aplicaTopeFacturableAlq, R.nroPago, R.fecha "
+                                 "FROM Alquileres A INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
+                                 "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
+                                 "LEFT JOIN RescisionesAlquilerEnc R ON (R.idAlquiler = A.idAlquiler) "
+                                 "WHERE A.idEmpresa = :idEmpresa" + condicion + " ORDER BY A.idAlquiler",
+                                 p);
+        while (q.next()) {
+            const int id = LeerEntero(q.value(0), 0);
+            if (posicion.contains(id))
+                continue; // a second rescission row: the first one counts
+            ContratoDeDeudaPropietario cd;
+            TAlquiler &a = cd.alquiler;
+            a.idAlquiler = id;
+            a.fecha = LeerFecha(q.value(1));
+            a.fechaPrimerVto = LeerFecha(q.value(2));
+            a.duracionContrato = LeerEntero(q.value(3), 0);
+            a.diaVto = LeerEntero(q.value(4), 0);
+            a.diaVtoPropietario = LeerEntero(q.value(5), a.diaVto);
+            a.fechaCancelacion = LeerFecha(q.value(6));
+            a.AlquilerGarantizado = LeerBooleano(q.value(7), false);
+            a.Operacion.topeFacturable = LeerImporte(q.value(8));
+            cd.datos.activarCalculosAjusteDePrecios = ctx.parametros.activarCalculosAjusteDePrecios;
+            cd.datos.aplicaTope = LeerBooleano(q.value(9), false);
+            cd.datos.nroPagoRescision = LeerEntero(q.value(10), 0);
+            cd.datos.fechaRescision = LeerFecha(q.value(11));
+            posicion.insert(id, int(contratos.size()));
+            contratos.append(std::move(cd));
+        }
+    }
+    if (contratos.isEmpty())
+        return contratos;
+    QSqlQuery q = c.Ejecutar("SELECT AJ.idAlquiler, AJ.NroMesDesde, AJ.NroMesHasta, AJ.monto, AJ.topeFacturable, "
+                             "AJ.totalAlq FROM AjustesDeAlquiler AJ INNER JOIN Alquileres A ON "
+                             "(A.idAlquiler = AJ.idAlquiler) WHERE A.idEmpresa = :idEmpresa" + condicion +
+                                 " ORDER BY AJ.idAlquiler, AJ.idAjuste",
+                             p);
+    while (q.next()) {
+        const auto it = posicion.constFind(LeerEntero(q.value(0), 0));
+        if (it == posicion.constEnd())
+            continue;
+        TAjuste aj;
+        aj.NroMesDesde = LeerEntero(q.value(1), 0);
+        aj.NroMesHasta = LeerEntero(q.value(2), 0);
+        aj.monto = LeerImporte(q.value(3));
+        aj.topeFacturable = LeerImporte(q.value(4));
+        aj.totalAlq = LeerImporte(q.value(5));
+        contratos[*it].alquiler.Ajustes.append(aj);
+    }
+    q.finish();
+    for (PagoInquilinoLeido &l : LeerPagosParaDeuda(c, ctx, idAlquiler)) {
+        const auto it = posicion.constFind(l.pago.idAlquiler);
+        if (it != posicion.constEnd())
+            contratos[*it].pagos.append(std::move(l));
+    }
+    return contratos;
+}
+
+} // namespace
+
 void TDeudaPropietario::Calcular(TAlquiler &alquiler)
 {
     Conexion &c = ConexionDeTrabajo(m_conexion);
@@ -45,8 +151,22 @@ void TDeudaPropietario::Calcular(TAlquiler &alquiler)
     m_total = Importe();
     if (alquiler.idAlquiler <= 0 || !alquiler.fecha.isValid())
         return;
-    const QDate hoy = Reloj::Hoy();
-    const QList<PagoInquilinoLeido> pagos = LeerPagosDeContrato(c, m_ctx, alquiler.idAlquiler);
+    const QList<PagoInquilinoLeido> pagos = LeerPagosParaDeuda(c, m_ctx, alquiler.idAlquiler);
+    const QHash<int, Importe> conceptos = leerConceptosPendientes(c, m_ctx, alquiler.idAlquiler).value(alquiler.idAlquiler);
+    const DatosDeCobro datos = CargarDatosDeCobro(c, m_ctx, alquiler);
+    CalcularLeido(alquiler, datos, pagos, conceptos, Reloj::Hoy(), [&](int nroPago, int mes, int anio) {
+        return ComponerMesGarantizado(c, m_ctx, alquiler, nroPago, mes, anio);
+    });
+}
+
+void TDeudaPropietario::CalcularLeido(const TAlquiler &alquiler, const DatosDeCobro &datos,
+                                      const QList<PagoInquilinoLeido> &pagos, const QHash<int, Importe> &conceptos,
+                                      const QDate &hoy, const ComponerGarantizado &componer)
+{
+    m_meses.clear();
+    m_total = Importe();
+    if (alquiler.idAlquiler <= 0 || !alquiler.fecha.isValid())
+        return;
 
     int n = alquiler.duracionContrato;
     if (n <= 0)
@@ -55,6 +175,7 @@ void TDeudaPropietario::Calcular(TAlquiler &alquiler)
                 n = std::max(n, p.pago.nroPago);
     if (alquiler.duracionContrato > 0 && alquiler.fecha.day() > 1)
         ++n;
+    m_meses.reserve(n);
     for (int k = 1; k <= n; ++k) {
         const QDate d = alquiler.fecha.addMonths(k - 1);
         MesDeudaPropietario m;
@@ -66,35 +187,24 @@ void TDeudaPropietario::Calcular(TAlquiler &alquiler)
     }
 
     // Which payment covers each contract month: a range counts in its first
-    // month and covers the rest; handed-over months are paid.
-    QHash<int, const PagoInquilinoLeido *> pagoDelMes;
-    QList<int> cubiertos;
+    // month and covers the rest; handed-over months are paid. Contract
+    // month k is m_meses[k - 1].
+    std::vector<const PagoInquilinoLeido *> pagoDelMes(size_t(n) + 1, nullptr);
+    std::vector<bool> cubierto(size_t(n) + 1, false);
     for (const PagoInquilinoLeido &p : pagos) {
-        const int hasta = p.pago.EsRango() ? p.pago.nroPagoHasta : p.pago.nroPago;
-        for (MesDeudaPropietario &m : m_meses) {
-            if (m.nroPago < p.pago.nroPago || m.nroPago > hasta)
-                continue;
+        const int desde = std::max(1, p.pago.nroPago);
+        const int hasta = std::min(n, p.pago.EsRango() ? p.pago.nroPagoHasta : p.pago.nroPago);
+        for (int k = desde; k <= hasta; ++k) {
+            MesDeudaPropietario &m = m_meses[k - 1];
             if (p.datos.idPagoApropietario > 0)
                 m.pagado = true;
-            else if (m.nroPago == p.pago.nroPago && !pagoDelMes.contains(m.nroPago))
-                pagoDelMes.insert(m.nroPago, &p);
+            else if (k == p.pago.nroPago && !pagoDelMes[size_t(k)])
+                pagoDelMes[size_t(k)] = &p;
             else
-                cubiertos << m.nroPago;
+                cubierto[size_t(k)] = true;
         }
     }
 
-    // The owner's programmed concepts not applied yet, by (year, month).
-    QHash<int, Importe> conceptos;
-    QSqlQuery q = c.Ejecutar("SELECT CP.mes, CP.anio, CP.monto FROM ConceptosProgramadosPropietarios CP "
-                             "INNER JOIN Alquileres A ON (A.idAlquiler = CP.idAlquiler) "
-                             "WHERE CP.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa "
-                             "AND CP.idPagoAplicado IS NULL",
-                             {{"idAlquiler", alquiler.idAlquiler}, {"idEmpresa", m_ctx.idEmpresa}});
-    while (q.next())
-        conceptos[LeerEntero(q.value(1), 0) * 12 + LeerEntero(q.value(0), 0)] += LeerImporte(q.value(2));
-    q.finish();
-
-    const DatosDeCobro datos = CargarDatosDeCobro(c, m_ctx, alquiler);
     const Importe porcIva = m_ctx.empresa.facturaIva ? m_ctx.empresa.porcIva : Importe();
     // Guaranteed months are owed only while the contract ran.
     auto garantizadoVigente = [&](const MesDeudaPropietario &m) {
@@ -108,9 +218,9 @@ void TDeudaPropietario::Calcular(TAlquiler &alquiler)
     };
 
     for (MesDeudaPropietario &m : m_meses) {
-        if (m.pagado || cubiertos.contains(m.nroPago))
+        if (m.pagado || cubierto[size_t(m.nroPago)])
             continue;
-        const PagoInquilinoLeido *leido = pagoDelMes.value(m.nroPago, nullptr);
+        const PagoInquilinoLeido *leido = pagoDelMes[size_t(m.nroPago)];
         if (!leido && !garantizadoVigente(m))
             continue;
         m.mostrar = true;
@@ -119,7 +229,7 @@ void TDeudaPropietario::Calcular(TAlquiler &alquiler)
             if (leido) {
                 pago = leido->pago;
             } else {
-                pago = ComponerMesGarantizado(c, m_ctx, alquiler, m.nroPago, m.nroMes, m.anio);
+                pago = componer(m.nroPago, m.nroMes, m.anio);
                 pago.pagado = false;
                 pago.montoMora = Importe();
             }
@@ -131,4 +241,33 @@ void TDeudaPropietario::Calcular(TAlquiler &alquiler)
             m.motivo = TextoDeError(e);
         }
     }
+}
+
+QHash<int, DeudaPropietarioDeContrato> CalcularDeudasAPropietarios(Conexion &c, const ContextoDeTrabajo &ctx,
+                                                                   int idAlquiler)
+{
+    QHash<int, DeudaPropietarioDeContrato> deudas;
+    const QList<ContratoDeDeudaPropietario> contratos = leerContratos(c, ctx, idAlquiler);
+    const QHash<int, QHash<int, Importe>> conceptos = leerConceptosPendientes(c, ctx, idAlquiler);
+    const QDate hoy = Reloj::Hoy();
+    deudas.reserve(contratos.size());
+    for (const ContratoDeDeudaPropietario &cd : contratos) {
+        // An unpaid guaranteed month is composed by the tenant payment engine
+        // on the whole contract, loaded the first time one is owed.
+        std::unique_ptr<TAlquiler> completo;
+        auto componer = [&](int nroPago, int mes, int anio) {
+            if (!completo) {
+                completo = std::make_unique<TAlquiler>(&c);
+                completo->Cargar(cd.alquiler.idAlquiler);
+            }
+            return ComponerMesGarantizado(c, ctx, *completo, nroPago, mes, anio);
+        };
+        TDeudaPropietario d(ctx, &c);
+        d.CalcularLeido(cd.alquiler, cd.datos, cd.pagos, conceptos.value(cd.alquiler.idAlquiler), hoy, componer);
+        int sig = 1;
+        for (const PagoInquilinoLeido &p : cd.pagos)
+            sig = std::max(sig, p.pago.nroPago + 1);
+        deudas.insert(cd.alquiler.idAlquiler, {d.Meses(), d.Total(), sig, cd.alquiler.TopeFacturableDelMes(sig)});
+    }
+    return deudas;
 }

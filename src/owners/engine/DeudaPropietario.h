@@ -1,11 +1,14 @@
 #pragma once
+#include "owners/engine/PagosDeInquilinos.h"
 #include "owners/engine/RentaPropietario.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Conexion;
 class TAlquiler;
@@ -54,9 +57,34 @@ public:
     // due day; beyond the month's end its last day) is before `hoy`.
     static bool VencioMesPropietario(const TAlquiler &alquiler, int mes, int anio, const QDate &hoy);
 
+    // The figures of an already read contract: its payments (by payment
+    // number), the owner's programmed concepts not applied yet by
+    // (year * 12 + month), as of `hoy`. `componer` composes what the tenant
+    // should pay for an unpaid guaranteed month (called only for those).
+    using ComponerGarantizado = std::function<PagoInquilino(int nroPago, int mes, int anio)>;
+    void CalcularLeido(const TAlquiler &alquiler, const DatosDeCobro &datos, const QList<PagoInquilinoLeido> &pagos,
+                       const QHash<int, Importe> &conceptos, const QDate &hoy, const ComponerGarantizado &componer);
+
 private:
     ContextoDeTrabajo m_ctx;
     Conexion *m_conexion = nullptr;
     QList<MesDeudaPropietario> m_meses;
     Importe m_total;
 };
+
+// The debt to owners of every contract of the agency (idAlquiler 0) or of
+// one, by contract key: the contracts, their tenant payments with their
+// lines and the owners' programmed concepts are read in one query each and
+// valued in memory (only an unpaid guaranteed month is composed by the
+// tenant payment engine, as the debt of one contract does).
+struct DeudaPropietarioDeContrato {
+    QList<MesDeudaPropietario> meses;
+    Importe total;
+    // The contract's next payment number (one after the highest stored,
+    // paid or not) and the billable cap of that month, which lists show
+    // beside the debt.
+    int sigNroPago = 1;
+    Importe topeSiguiente;
+};
+QHash<int, DeudaPropietarioDeContrato> CalcularDeudasAPropietarios(Conexion &c, const ContextoDeTrabajo &ctx,
+                                                                   int idAlquiler = 0);

@@ -12,6 +12,7 @@
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QTime>
 #include <algorithm>
@@ -117,9 +118,12 @@ int TLiquidacionPropietario::GetIdPagoAProp(int idFactura) const
 QList<int> TLiquidacionPropietario::ContratosDeRentas() const
 {
     QList<int> ids;
+    QSet<int> vistos;
     for (const FilaRentaPropietario &f : Alquileres())
-        if (!ids.contains(f.pago.idAlquiler))
+        if (!vistos.contains(f.pago.idAlquiler)) {
+            vistos.insert(f.pago.idAlquiler);
             ids << f.pago.idAlquiler;
+        }
     return ids;
 }
 
@@ -137,6 +141,13 @@ void TLiquidacionPropietario::Generar(const DatosGeneracion &d)
     const int porFactura = d.detalleManual ? int(Alquileres().size()) : std::max(1, d.pagosPorFactura);
     const bool conIva = m_ctx.empresa.facturaIva && d.porcIva > Importe();
     const int n = int(Alquileres().size());
+
+    // The programmed concepts of every contract of the rents, read once.
+    const QHash<int, QList<ConceptoPendiente>> conceptos = conceptosPendientes(ContratosDeRentas());
+    QSet<int> contratosVistos;
+    QSet<int> conceptosTomados;
+    for (const DeduccionLiquidacion &x : m_deducciones)
+        conceptosTomados.insert(x.idConcepto);
 
     QList<IngresoLiquidacion> complementos;
     Importe comisionTotal;
@@ -161,8 +172,13 @@ void TLiquidacionPropietario::Generar(const DatosGeneracion &d)
         // Each contract's programmed concepts of the period become items of
         // the first invoice holding one of its rents.
         filasVistas += int(f.rentas.size());
-        for (int i = 0; i < desde + int(f.rentas.size()); ++i)
-            agregarConceptos(Alquileres()[i].pago.idAlquiler, k, filasVistas > 1);
+        for (int i : f.rentas) {
+            const int idAlquiler = Alquileres()[i].pago.idAlquiler;
+            if (!contratosVistos.contains(idAlquiler)) {
+                contratosVistos.insert(idAlquiler);
+                agregarConceptos(conceptos.value(idAlquiler), k, filasVistas > 1, conceptosTomados);
+            }
+        }
         // The VAT on the fees is computed once per invoice; the owner is
         // charged the same figure.
         if (conIva) {
@@ -207,35 +223,58 @@ void TLiquidacionPropietario::SetTotales(const Importe &honorarios, const Import
         m_egresos[filaEgreso].monto = honorarios;
 }
 
-void TLiquidacionPropietario::agregarConceptos(int idAlquiler, int idFactura, bool variasFilas)
+QHash<int, QList<TLiquidacionPropietario::ConceptoPendiente>>
+TLiquidacionPropietario::conceptosPendientes(const QList<int> &contratos) const
 {
-    // Only concepts not applied by an earlier settlement or owner payment.
-    QSqlQuery q = Base().Ejecutar(
-        "SELECT CP.idConcepto, CP.descripcion, CP.monto, CP.mes, CP.anio, I.codigo "
-        "FROM ConceptosProgramadosPropietarios CP INNER JOIN Alquileres A ON (A.idAlquiler = CP.idAlquiler) "
-        "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
-        "WHERE CP.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa AND CP.idPagoAplicado IS NULL "
-        "ORDER BY CP.idConcepto",
-        {{"idAlquiler", idAlquiler}, {"idEmpresa", m_ctx.idEmpresa}});
-    while (q.next()) {
-        const int idConcepto = q.value(0).toInt();
-        const int mes = LeerEntero(q.value(3), 0), anio = LeerEntero(q.value(4), 0);
-        if (!MesEnPeriodo(mes, anio, m_datos.periodo))
+    // Only concepts not applied by an earlier settlement or owner payment,
+    // in key order; the contracts' keys are bound in slices.
+    QHash<int, QList<ConceptoPendiente>> r;
+    constexpr int porConsulta = 400;
+    for (int desde = 0; desde < contratos.size(); desde += porConsulta) {
+        Parametros p{{"idEmpresa", m_ctx.idEmpresa}};
+        QStringList marcas;
+        for (int i = desde; i < std::min<int>(int(contratos.size()), desde + porConsulta); ++i) {
+            marcas << QStringLiteral(":a%1").arg(i - desde);
+            p.Set(QStringLiteral("a%1").arg(i - desde), contratos.at(i));
+        }
+        QSqlQuery q = Base().Ejecutar(
+            "SELECT CP.idAlquiler, CP.idConcepto, CP.descripcion, CP.monto, CP.mes, CP.anio, I.codigo "
+            "FROM ConceptosProgramadosPropietarios CP INNER JOIN Alquileres A ON (A.idAlquiler = CP.idAlquiler) "
+            "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
+            "WHERE CP.idAlquiler IN (" + marcas.join(", ") + ") AND A.idEmpresa = :idEmpresa "
+            "AND CP.idPagoAplicado IS NULL ORDER BY CP.idConcepto",
+            p);
+        while (q.next()) {
+            ConceptoPendiente c;
+            c.idConcepto = q.value(1).toInt();
+            c.descripcion = LeerTexto(q.value(2));
+            c.monto = LeerImporte(q.value(3));
+            c.mes = LeerEntero(q.value(4), 0);
+            c.anio = LeerEntero(q.value(5), 0);
+            c.codigo = LeerTexto(q.value(6));
+            r[LeerEntero(q.value(0), 0)].append(c);
+        }
+    }
+    return r;
+}
+
+void TLiquidacionPropietario::agregarConceptos(const QList<ConceptoPendiente> &conceptos, int idFactura,
+                                               bool variasFilas, QSet<int> &tomados)
+{
+    for (const ConceptoPendiente &c : conceptos) {
+        if (!MesEnPeriodo(c.mes, c.anio, m_datos.periodo) || tomados.contains(c.idConcepto))
             continue;
-        if (std::any_of(m_deducciones.cbegin(), m_deducciones.cend(),
-                        [idConcepto](const DeduccionLiquidacion &d) { return d.idConcepto == idConcepto; }))
-            continue;
-        const QString descripcion = LeerTexto(q.value(1));
+        tomados.insert(c.idConcepto);
         DeduccionLiquidacion d;
         d.descripcion = variasFilas ? QString("%1 %2 %3 - %4")
-                                          .arg(LeerTexto(q.value(5)).trimmed(), NombreMes(mes))
-                                          .arg(anio)
-                                          .arg(descripcion)
-                                    : descripcion;
-        d.monto = LeerImporte(q.value(2));
+                                          .arg(c.codigo.trimmed(), NombreMes(c.mes))
+                                          .arg(c.anio)
+                                          .arg(c.descripcion)
+                                    : c.descripcion;
+        d.monto = c.monto;
         d.idFactura = idFactura;
         d.idDeduccion = ++m_ultimaDeduccion;
-        d.idConcepto = idConcepto;
+        d.idConcepto = c.idConcepto;
         m_deducciones.append(d);
     }
 }

@@ -4,7 +4,9 @@
 #include "shell/domain/RegistrosCompartidos.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -167,7 +169,19 @@ public:
     int IdLiquidacion() const { return m_idLiquidacion; }
 
 private:
-    void agregarConceptos(int idAlquiler, int idFactura, bool variasFilas);
+    // An owner's programmed concept not applied yet.
+    struct ConceptoPendiente {
+        int idConcepto = 0;
+        QString descripcion;
+        Importe monto;
+        int mes = 0;
+        int anio = 0;
+        QString codigo; // the property's code
+    };
+    QHash<int, QList<ConceptoPendiente>> conceptosPendientes(const QList<int> &contratos) const;
+    // The concepts of the period not taken yet become items of invoice idFactura.
+    void agregarConceptos(const QList<ConceptoPendiente> &conceptos, int idFactura, bool variasFilas,
+                          QSet<int> &tomados);
     int idPagoDeFactura(int idFactura) const;
 
     ContextoDeTrabajo m_ctx;

@@ -32,10 +32,37 @@ const char *kSelectPagos =
     "LEFT JOIN Personas P ON (P.idPersona = A.idInquilino) "
     "WHERE A.idEmpresa = :idEmpresa AND ";
 
-PagoInquilinoLeido leerFila(const QSqlQuery &q)
+// The payment columns, then the display data the full select adds.
+const char *const kColumnasPago[] = {
+    "idPago",           "idAlquiler",     "fecha",          "fechaProxVto",         "nroPago",
+    "nroPagoHasta",     "nroMesPagado",   "AnioPagado",     "nroMesPagadoHasta",    "AnioPagadoHasta",
+    "total",            "saldoUsadoCtaCte", "montoMora",    "montoAlquiler",        "montoAlquilerConDesctos",
+    "porcComisionInmo", "porcComisionFacturable", "ajusteComision", "topeFacturable", "idMoneda",
+    "numRecibo",        "obs",            "pagado",         "idPagoApropietario",   "Inmueble",
+    "Inquilino",        "idTipoInmueble", "ordenLiquidacion", "saldo"};
+constexpr int kCantidadColumnasPago = int(sizeof(kColumnasPago) / sizeof(kColumnasPago[0]));
+
+// Where each column is in the query's rows (-1: not selected, read as Null).
+struct PosicionesPago {
+    int i[kCantidadColumnasPago];
+    explicit PosicionesPago(const QSqlQuery &q)
+    {
+        const QSqlRecord r = q.record();
+        for (int k = 0; k < kCantidadColumnasPago; ++k)
+            i[k] = r.indexOf(QLatin1String(kColumnasPago[k]));
+    }
+};
+
+PagoInquilinoLeido leerFila(const QSqlQuery &q, const PosicionesPago &pos)
 {
-    const QSqlRecord r = q.record();
-    const auto v = [&](const char *campo) { return q.value(r.indexOf(QLatin1String(campo))); };
+    // Read in the order of kColumnasPago.
+    int k = 0;
+    const auto v = [&](const char *nombre) {
+        Q_ASSERT(qstrcmp(nombre, kColumnasPago[k]) == 0);
+        Q_UNUSED(nombre);
+        const int i = pos.i[k++];
+        return i >= 0 ? q.value(i) : QVariant();
+    };
     PagoInquilinoLeido l;
     PagoInquilino &p = l.pago;
     p.idPago = LeerEntero(v("idPago"), 0);
@@ -62,11 +89,11 @@ PagoInquilinoLeido leerFila(const QSqlQuery &q)
     p.numRecibo = LeerTexto(v("numRecibo"));
     p.obs = LeerTexto(v("obs"));
     p.pagado = LeerBooleano(v("pagado"), true);
+    l.datos.idPagoApropietario = LeerEntero(v("idPagoApropietario"), 0);
     l.datos.inmueble = LeerTexto(v("Inmueble"));
     l.datos.inquilino = LeerTexto(v("Inquilino"));
     l.datos.idTipoInmueble = LeerEntero(v("idTipoInmueble"), 0);
     l.datos.ordenLiquidacion = LeerEntero(v("ordenLiquidacion"), 0);
-    l.datos.idPagoApropietario = LeerEntero(v("idPagoApropietario"), 0);
     l.datos.saldo = LeerImporte(v("saldo"));
     return l;
 }
@@ -102,12 +129,24 @@ QHash<int, QList<LineaPagoInquilino>> leerLineas(Conexion &c, const QString &con
     return lineas;
 }
 
-QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const QString &orden, const Parametros &p)
+// The payments alone, without display data or balance.
+const char *kSelectPagosSolos =
+    "SELECT PAE.idPago, PAE.idAlquiler, PAE.fecha, PAE.fechaProxVto, PAE.nroPago, PAE.nroPagoHasta, "
+    "PAE.nroMesPagado, PAE.AnioPagado, PAE.nroMesPagadoHasta, PAE.AnioPagadoHasta, PAE.total, "
+    "PAE.saldoUsadoCtaCte, PAE.montoMora, PAE.montoAlquiler, PAE.montoAlquilerConDesctos, PAE.porcComisionInmo, "
+    "PAE.porcComisionFacturable, PAE.ajusteComision, PAE.topeFacturable, PAE.idMoneda, PAE.numRecibo, PAE.obs, "
+    "PAE.pagado, PAE.idPagoApropietario "
+    "FROM PagosAlquilerEnc PAE INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
+    "WHERE A.idEmpresa = :idEmpresa AND ";
+
+QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const QString &orden, const Parametros &p,
+                                    const char *select = kSelectPagos)
 {
     QList<PagoInquilinoLeido> pagos;
-    QSqlQuery q = c.Ejecutar(QLatin1String(kSelectPagos) + condicion + orden, p);
+    QSqlQuery q = c.Ejecutar(QLatin1String(select) + condicion + orden, p);
+    const PosicionesPago posiciones(q);
     while (q.next())
-        pagos.append(leerFila(q));
+        pagos.append(leerFila(q, posiciones));
     q.finish();
     if (pagos.isEmpty())
         return pagos;
@@ -145,6 +184,15 @@ QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, const ContextoDeTraba
 {
     return leerPagos(c, "PAE.idAlquiler = :idAlquiler", " ORDER BY PAE.nroPago, PAE.idPago",
                      ctx.ConEmpresa({{"idAlquiler", idAlquiler}}));
+}
+
+QList<PagoInquilinoLeido> LeerPagosParaDeuda(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
+{
+    if (idAlquiler > 0)
+        return leerPagos(c, "PAE.idAlquiler = :idAlquiler", " ORDER BY PAE.idAlquiler, PAE.nroPago, PAE.idPago",
+                         ctx.ConEmpresa({{"idAlquiler", idAlquiler}}), kSelectPagosSolos);
+    return leerPagos(c, "1 = 1", " ORDER BY PAE.idAlquiler, PAE.nroPago, PAE.idPago", ctx.ConEmpresa({}),
+                     kSelectPagosSolos);
 }
 
 QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idPagoAPropietario)

@@ -36,6 +36,11 @@ struct PagoInquilinoLeido {
 QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabajo &ctx, const QList<int> &idsPago);
 // Every payment of a contract, paid or not, by payment number.
 QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
+// Every payment of the agency's contracts (idAlquiler 0) or of one, by
+// contract and payment number, with their lines and whether an owner
+// payment took them, without the display data and balance: what the debt
+// to owners needs, in two reads whatever the number of contracts.
+QList<PagoInquilinoLeido> LeerPagosParaDeuda(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);
 // The payments handed over by an owner payment, in the contract's settlement
 // order and then by payment date.
 QList<PagoInquilinoLeido> LeerPagosDePagoAPropietario(Conexion &c, const ContextoDeTrabajo &ctx,

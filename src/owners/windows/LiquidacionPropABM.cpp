@@ -40,7 +40,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -222,10 +221,6 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     LSinAlquileres->setAlignment(Qt::AlignCenter);
     va->addWidget(DBGAlquileres, 1);
     va->addWidget(LSinAlquileres, 1);
-    PBProgreso = new QProgressBar(TSAlquileres);
-    PBProgreso->setObjectName(QStringLiteral("PBProgreso"));
-    PBProgreso->hide();
-    va->addWidget(PBProgreso);
     PMAlquileres = new QMenu(this);
     AGarantizado = PMAlquileres->addAction(QStringLiteral("Nuevo Pago por alq. garantizado impago"));
     AGarantizado->setObjectName(QStringLiteral("AGarantizado"));
@@ -696,20 +691,13 @@ void TFLiquidacionPropABM::SeleccionarAlquileres(int idPagoAlquiler)
 
 void TFLiquidacionPropABM::agregarElegidos(const QList<int> &idsPago)
 {
-    // One at a time, so that a long selection shows its progress; a payment
-    // already listed is not added again.
-    PBProgreso->setRange(0, int(idsPago.size()));
-    PBProgreso->setValue(0);
-    PBProgreso->setVisible(idsPago.size() > 1);
+    // All in one read and one sort; a payment already listed is not added
+    // again, and a refused one leaves the list as it was.
     try {
-        for (int i = 0; i < idsPago.size(); ++i) {
-            m_liq->Rentas().AgregarPagosElegidos({idsPago[i]});
-            PBProgreso->setValue(i + 1);
-        }
+        m_liq->Rentas().AgregarPagosElegidos(idsPago);
     } catch (const std::exception &e) {
         MensajeAdvertencia(TextoDeError(e));
     }
-    PBProgreso->hide();
     alquileresAgregados();
 }
 

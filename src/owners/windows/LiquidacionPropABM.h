@@ -15,7 +15,6 @@ class QDateEdit;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -111,7 +110,6 @@ public:
     QPushButton *BAceptarLibre = nullptr;
     QPushButton *BCancelarLibre = nullptr;
     QPushButton *BGarantizado = nullptr;
-    QProgressBar *PBProgreso = nullptr;
     QMenu *PMAlquileres = nullptr;
     QAction *AGarantizado = nullptr;
     QAction *AEliminarAlquiler = nullptr;

@@ -56,8 +56,9 @@ TFListadoPersonasABM::TFListadoPersonasABM(QWidget *parent) : TFFormBaseABM(pare
     // The role condition is completed at creation, once the connection is known.
     QTabla->SetSQL(QStringLiteral(
         "SELECT P.idPersona, P.Nombre AS NombrePersona, P.telefonos, P.celular, P.Direccion, P.Email,\n"
-        " f_nombreProvincia(P.idProvincia) AS Provincia, L.Nombre AS Localidad, PR.descripcion AS profesion\n"
+        " PV.Nombre AS Provincia, L.Nombre AS Localidad, PR.descripcion AS profesion\n"
         "FROM Personas P\n"
+        "LEFT OUTER JOIN Provincias PV ON (PV.idProvincia = P.idProvincia)\n"
         "LEFT OUTER JOIN Localidades L ON (P.idLocalidad = L.idLocalidad)\n"
         "LEFT OUTER JOIN Profesiones PR ON (P.idProfesion1 = PR.idProfesion AND PR.idEmpresa = P.idEmpresa)\n"
         "WHERE __FILTRO_DE_BUSQUEDA__ AND %1 AND (P.idEmpresa = :idEmpresa)\n"

@@ -16,8 +16,7 @@
 namespace {
 
 // Child rows of a contract are read only when the contract is the agency's.
-const char *kContratoDeLaEmpresa =
-    " and idAlquiler in (select A.idAlquiler from Alquileres A where A.idEmpresa = :idEmpresa)";
+const char *const kContratoDeLaEmpresa = kAlquilerDeLaEmpresa;
 
 // Writes the contract's id into the rows still to be inserted.
 void asignarContrato(Dataset &q, int idAlquiler)
@@ -90,12 +89,11 @@ TDMAlquiler::TDMAlquiler(const ContextoDeTrabajo &contexto, Conexion *conexion, 
     gastos.condicion = QStringLiteral("idCierre IS NULL AND idPagoCobrado IS NULL");
     qGastos.SetSentencias(gastos);
 
-    qGarantias.SetSQL(QStringLiteral(
-        "Select G.idGarantia, G.idAlquiler, G.idGarante, P.Nombre as Garante, P.celular as Celular,"
-        " P.Telefonos as Telefonos, P.Direccion as Direccion, G.Obs From GarantiasDeAlquiler G"
-        " inner join Personas P on (P.idPersona = G.idGarante) where G.idAlquiler = :idAlquiler"
-        " and G.idAlquiler in (select A.idAlquiler from Alquileres A where A.idEmpresa = :idEmpresa)"
-        " order by G.idGarantia"));
+    qGarantias.SetSQL(
+        QStringLiteral("Select G.idGarantia, G.idAlquiler, G.idGarante, P.Nombre as Garante, P.celular as Celular,"
+                       " P.Telefonos as Telefonos, P.Direccion as Direccion, G.Obs From GarantiasDeAlquiler G"
+                       " inner join Personas P on (P.idPersona = G.idGarante) where G.idAlquiler = :idAlquiler")
+        + AlquilerDeLaEmpresa(QStringLiteral("G.idAlquiler")) + QStringLiteral(" order by G.idGarantia"));
     qGarantias.SetSentencias(SentenciasDeTabla(QStringLiteral("GarantiasDeAlquiler"), QStringLiteral("idGarantia"),
                                                {"idAlquiler", "idGarante", "Obs"}));
 

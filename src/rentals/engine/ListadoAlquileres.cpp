@@ -8,6 +8,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/FuncionesBase.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -57,7 +58,8 @@ namespace ListadoAlquileres {
 QString Sql()
 {
     // The inner query gives each contract its figures once; the outer one
-    // filters on them. Every value is bound.
+    // filters on them. Every value is bound. The end date's expression is
+    // written into the query rather than called per contract.
     return QStringLiteral(
         "select * from ("
         " select A.idAlquiler, A.idInquilino, A.idInmueble, A.fecha, A.cantMesesDeposito as CantMesesDeposito,"
@@ -71,7 +73,7 @@ QString Sql()
         " CASE WHEN A.activo = 1 THEN COALESCE(TI.Nombre, '') || ' En ' || COALESCE(I.direccion, '')"
         "   ELSE A.descInternaInmueble END as DescripcionInterna,"
         " CASE WHEN A.activo = 1 THEN PProp.Nombre ELSE A.NombrePropietario END as Propietario,"
-        " f_getFechaFinContrato(A.idAlquiler) as VencimientoContrato,"
+        " __FECHA_FIN__ as VencimientoContrato,"
         " R.idRescision, R.fecha as fechaRescicion, R.nroPago as nroPagoRescicion,"
         " f_saldoDeUnAlquiler(A.idAlquiler) as Saldo"
         " from Alquileres A"
@@ -96,7 +98,9 @@ QString Sql()
         " and (:meses = -1 or (COALESCE(sinLimite, 0) = 0 and COALESCE(duracionContrato, 0) > 0"
         "      and VencimientoContrato <= :limiteMeses))"
         " and (:vencidos = 0 or (activo = 1 and ProxVto < :hoy) or Saldo > 0)"
-        " order by fecha desc, idAlquiler desc");
+        " order by fecha desc, idAlquiler desc")
+        .replace(QStringLiteral("__FECHA_FIN__"),
+                 FuncionesBase::EnLaConsulta(QStringLiteral("f_getFechaFinContrato"), {QStringLiteral("A.idAlquiler")}));
 }
 
 QStringList CamposBusqueda()

@@ -5,6 +5,7 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
@@ -96,8 +97,8 @@ void EliminarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlqu
     Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
     c.ModificarUna(QStringLiteral("delete from HistorialRenegociaciones where idRenegociacion = :idRenegociacion"
-                                  " and idAlquiler = :idAlquiler and idAlquiler in (select A.idAlquiler from"
-                                  " Alquileres A where A.idEmpresa = :idEmpresa)"),
+                                  " and idAlquiler = :idAlquiler")
+                       + QLatin1String(kAlquilerDeLaEmpresa),
                    ConEmpresa({{QStringLiteral("idRenegociacion"), idRenegociacion},
                                {QStringLiteral("idAlquiler"), idAlquiler}},
                               ctx));

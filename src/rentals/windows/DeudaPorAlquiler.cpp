@@ -9,6 +9,7 @@
 #include "FrameWork/windows/Mensajes.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "owners/engine/DeudaPropietario.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -36,23 +37,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-// ------------------------------------------------------------ owners' debt
-
-DeudaAlPropietario DeudaAlPropietarioRegistrada()
-{
-    if (!RegistroVentanas::Existe(QString::fromLatin1(Ventanas::TFDetalleDuedaPropietario)))
-        return {};
-    return [](int idPropietario, const QString &nombre, int idAlquiler) -> std::optional<Importe> {
-        std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFDetalleDuedaPropietario, nullptr));
-        auto *detalle = dynamic_cast<ITFDetalleDuedaPropietario *>(ventana.get());
-        if (!detalle)
-            return std::nullopt;
-        detalle->Inicializar(idPropietario, nombre);
-        detalle->SetIdAlquiler(idAlquiler);
-        return detalle->GetDeudaTotal();
-    };
-}
-
 // ------------------------------------------------------------ the run
 
 AnalisisDeudaPorAlquiler::AnalisisDeudaPorAlquiler(Conexion *conexion, QObject *parent)
@@ -60,8 +44,7 @@ AnalisisDeudaPorAlquiler::AnalisisDeudaPorAlquiler(Conexion *conexion, QObject *
 {
 }
 
-void AnalisisDeudaPorAlquiler::Preparar(const TFiltroAlquileres &filtro, bool inquilinos,
-                                        const DeudaAlPropietario &propietarios)
+void AnalisisDeudaPorAlquiler::Preparar(const TFiltroAlquileres &filtro, bool inquilinos, bool propietarios)
 {
     Conexion &c = ConexionDeTrabajo(m_conexion);
     m_hoy = Reloj::Hoy();
@@ -71,6 +54,7 @@ void AnalisisDeudaPorAlquiler::Preparar(const TFiltroAlquileres &filtro, bool in
     m_base.clear();
     m_filas.clear();
     m_contratos.clear();
+    m_deudasPropietarios.clear();
     m_totalInquilinos = m_totalPropietarios = Importe();
     m_detener = false;
     m_error.clear();
@@ -99,11 +83,23 @@ void AnalisisDeudaPorAlquiler::Preparar(const TFiltroAlquileres &filtro, bool in
     }
     // Everything the debts need, for every contract of the agency at once.
     if (!m_ids.isEmpty()) {
+        const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
         const QSet<int> buscados(m_ids.cbegin(), m_ids.cend());
-        for (ContratoParaDeuda &cd : CargarContratosParaDeuda(c, ContextoDeTrabajo::Actual(), 0,
-                                                              ParametrosEmpresa.activarCalculosAjusteDePrecios))
-            if (buscados.contains(cd.alquiler.idAlquiler))
-                m_contratos.insert(cd.alquiler.idAlquiler, std::move(cd));
+        // The tenants' figures; without them the owners' read gives the
+        // next payment and its cap.
+        if (m_inquilinos || !m_propietarios)
+            for (ContratoParaDeuda &cd :
+                 CargarContratosParaDeuda(c, ctx, 0, ctx.parametros.activarCalculosAjusteDePrecios))
+                if (buscados.contains(cd.alquiler.idAlquiler))
+                    m_contratos.insert(cd.alquiler.idAlquiler, std::move(cd));
+        if (m_propietarios) {
+            QHash<int, DeudaPropietarioDeContrato> deudas = CalcularDeudasAPropietarios(c, ctx);
+            for (auto it = deudas.begin(); it != deudas.end(); ++it)
+                if (buscados.contains(it.key())) {
+                    it->meses.clear();
+                    m_deudasPropietarios.insert(it.key(), std::move(it.value()));
+                }
+        }
     }
 }
 
@@ -134,9 +130,15 @@ void AnalisisDeudaPorAlquiler::calcularSiguiente()
         }
     }
     if (m_propietarios) {
-        r.deudaPropietario = m_propietarios(r.idPropietario, r.propietario, r.idAlquiler);
-        if (r.deudaPropietario)
-            m_totalPropietarios += *r.deudaPropietario;
+        const auto deuda = m_deudasPropietarios.constFind(r.idAlquiler);
+        const bool hay = deuda != m_deudasPropietarios.cend();
+        r.deudaPropietario = hay ? deuda->total : Importe();
+        m_totalPropietarios += *r.deudaPropietario;
+        if (hay && it == m_contratos.cend()) {
+            r.sigNroPago = deuda->sigNroPago;
+            if (deuda->topeSiguiente > Importe())
+                r.topeFacturable = deuda->topeSiguiente;
+        }
     }
     m_filas << r;
 }
@@ -306,11 +308,6 @@ TFDeudaPorAlquiler::TFDeudaPorAlquiler(QWidget *parent) : TFFormBaseInforme(pare
     CBSoloPropietariosConDeuda =
         casilla(QStringLiteral("Solo mostrar propietarios con deudas"), "CBSoloPropietariosConDeuda", false);
     lo->addStretch(1);
-    if (!DeudaAlPropietarioRegistrada()) {
-        CBIncluirPropietarios->setEnabled(false);
-        CBIncluirPropietarios->setToolTip(
-            QStringLiteral("El detalle de deuda al propietario no está disponible en esta versión de Vardelia."));
-    }
 
     auto *progreso = new QFrame(AreaCliente());
     progreso->setObjectName(QStringLiteral("PProgreso"));
@@ -510,7 +507,7 @@ bool TFDeudaPorAlquiler::Analizar(const TFiltroAlquileres &filtro)
     auto *analisis = new AnalisisDeudaPorAlquiler(&ConexionDatos(), this);
     try {
         analisis->Preparar(filtro, CBIncluirInquilinos->isChecked(),
-                           CBIncluirPropietarios->isChecked() ? DeudaAlPropietarioRegistrada() : DeudaAlPropietario());
+                           CBIncluirPropietarios->isChecked());
     } catch (const std::exception &e) {
         delete analisis;
         MostrarError(TextoDeError(e));

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/BaseImp.h"
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "collections/engine/DeudaAlquiler.h"
+#include "owners/engine/DeudaPropietario.h"
 #include "plataforma/Importe.h"
 #include "rentals/windows/AvisosAlquileres.h"
 #include "rentals/engine/ListadoAlquileres.h"
@@ -45,11 +46,6 @@ struct FilaDeudaPorAlquiler {
     QString duracion;    // DisplayDuracionContrato
 };
 
-// What the agency owes the owner for one contract (the owners' debt window,
-// used without showing it); nullopt when this version has none.
-using DeudaAlPropietario = std::function<std::optional<Importe>(int idPropietario, const QString &nombre, int idAlquiler)>;
-DeudaAlPropietario DeudaAlPropietarioRegistrada();
-
 // The debt per contract run. The contracts of the filter are read in one
 // query and everything their debts need in the payment engine's batch load;
 // then each turn of the event loop computes a slice of contracts, so the
@@ -61,9 +57,10 @@ class AnalisisDeudaPorAlquiler : public QObject
 public:
     AnalisisDeudaPorAlquiler(Conexion *conexion, QObject *parent = nullptr);
 
-    // Reads the contracts and prepares the run (throws on a read failure).
-    // `propietarios` empty: owners' debts are not analysed.
-    void Preparar(const TFiltroAlquileres &filtro, bool inquilinos, const DeudaAlPropietario &propietarios);
+    // Reads the contracts and prepares the run (throws on a read failure);
+    // with `propietarios` the debts to their owners are computed here, all
+    // contracts at once.
+    void Preparar(const TFiltroAlquileres &filtro, bool inquilinos, bool propietarios);
     // Starts computing at the next turn of the event loop.
     void Iniciar();
     // Computes every remaining contract now (benchmarks, tests).
@@ -90,7 +87,8 @@ private:
 
     Conexion *m_conexion = nullptr;
     bool m_inquilinos = true;
-    DeudaAlPropietario m_propietarios;
+    bool m_propietarios = false;
+    QHash<int, DeudaPropietarioDeContrato> m_deudasPropietarios; // by idAlquiler, without their months
     QList<int> m_ids;                         // in list order
     QList<FilaDeudaPorAlquiler> m_base;       // list columns, in list order
     QHash<int, ContratoParaDeuda> m_contratos; // by idAlquiler

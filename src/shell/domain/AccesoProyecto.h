@@ -20,12 +20,26 @@ int EmpresaDeTrabajo();
 // Conditions appended to a statement that binds :idEmpresa: the rows whose
 // contract (idAlquiler), or whose tenant payment (idPagoAlquiler, read through
 // its contract: the payment's own idEmpresa is not always written), belongs
-// to the current agency.
+// to the current agency. Each looks up the row's own contract by its key, so
+// it costs the same however many contracts the agency has; the looked-up
+// columns are renamed in a derived table so that the bare column name means
+// the statement's row.
 inline constexpr const char *kAlquilerDeLaEmpresa =
-    " AND idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)";
+    " AND EXISTS (SELECT 1 FROM (SELECT idAlquiler AS contrato, idEmpresa AS empresa FROM Alquileres) AE "
+    "WHERE AE.contrato = idAlquiler AND AE.empresa = :idEmpresa)";
 inline constexpr const char *kPagoDeLaEmpresa =
-    " AND idPagoAlquiler IN (SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
-    "ON (A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :idEmpresa)";
+    " AND EXISTS (SELECT 1 FROM (SELECT PE.idPago AS pago, AE.idEmpresa AS empresa FROM PagosAlquilerEnc PE "
+    "INNER JOIN Alquileres AE ON (AE.idAlquiler = PE.idAlquiler)) PAE WHERE PAE.pago = idPagoAlquiler "
+    "AND PAE.empresa = :idEmpresa)";
+// The same conditions on a qualified column ("P.idAlquiler", "D.idPagoAlquiler").
+inline QString AlquilerDeLaEmpresa(const QString &columna)
+{
+    return QString::fromLatin1(kAlquilerDeLaEmpresa).replace(QLatin1String("= idAlquiler "), "= " + columna + ' ');
+}
+inline QString PagoDeLaEmpresa(const QString &columna)
+{
+    return QString::fromLatin1(kPagoDeLaEmpresa).replace(QLatin1String("= idPagoAlquiler "), "= " + columna + ' ');
+}
 
 // Opens `q` with `sql` and `p` on the connection (every row is fetched).
 void AbrirConsulta(Dataset &q, Conexion &c, const QString &sql, const Parametros &p);

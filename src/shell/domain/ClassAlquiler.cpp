@@ -12,8 +12,7 @@
 namespace {
 // Rows of a contract's child tables are read only when the contract belongs
 // to the current agency.
-const char *kDelContratoDeLaEmpresa =
-    " and idAlquiler in (select A.idAlquiler from Alquileres A where A.idEmpresa = :idEmpresa)";
+const char *const kDelContratoDeLaEmpresa = kAlquilerDeLaEmpresa;
 
 Parametros parametrosContrato(int idAlquiler)
 {

@@ -161,11 +161,6 @@ void exigirConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
             .isNull())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
 }
-
-void exigirConsorcio(Conexion &c, int idConsorcio)
-{
-    exigirConsorcio(c, UsuarioActual.idEmpresa, idConsorcio);
-}
 }
 
 // ==================================================== names and look-ups

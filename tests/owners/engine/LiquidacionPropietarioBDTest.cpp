@@ -258,6 +258,29 @@ TEST_F(LiquidacionPropietarioBD, ConceptoEnLaPrimeraFacturaDeSuContrato)
     EXPECT_EQ(una.Deducciones()[0].descripcion, "A1 Abril 2024 - Reparación");
 }
 
+// Several contracts over invoices of one rent: each contract's concepts of
+// the period go once to the invoice of its first rent, named by property
+// and month from the second rent on; a concept outside the period stays.
+TEST_F(LiquidacionPropietarioBD, ConceptosDeVariosContratosEnSuPrimeraFactura)
+{
+    const int a = ContratoDe("A2");
+    const int b = ContratoDe("B2");
+    ConceptoPropietario(a, 4, "-80", "Reparación");
+    ConceptoPropietario(b, 3, "-20", "Pintura");
+    ConceptoPropietario(b, 6, "-10", "Fuera del período");
+    ConceptoPropietario(b, 4, "15", "Vidrio");
+    const int a3 = Cobrado(a, 3), a4 = Cobrado(a, 4), b4 = Cobrado(b, 4);
+    TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+    l.Rentas().AgregarPagosElegidos({a3, a4, b4});
+    l.Generar(Datos(3, 4, 1));
+    ASSERT_EQ(l.Facturas().size(), 3);
+    QStringList items;
+    for (const DeduccionLiquidacion &d : l.Deducciones())
+        items << QString("%1 %2 %3").arg(d.idFactura).arg(d.descripcion, d.monto.ATexto(2));
+    EXPECT_EQ(items, QStringList({"1 Reparación -80.00", "3 B2 Marzo 2024 - Pintura -20.00",
+                                  "3 B2 Abril 2024 - Vidrio 15.00"}));
+}
+
 // The agency that invoices VAT adds it once per invoice to the billable
 // fees and charges the owner the same figure on top of the commission.
 TEST_F(LiquidacionPropietarioBD, IvaDeLosHonorarios)

@@ -14,6 +14,7 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QComboBox>
+#include <QSet>
 #include <QLabel>
 
 namespace {
@@ -64,10 +65,38 @@ protected:
         return d;
     }
 
-    static QList<int> Owed(const TDeudaPropietario &d)
+    // One payment of months 3 to 5 of 2024.
+    int RangoMarzoAMayo(int idAlquiler)
+    {
+        DatosPago rango;
+        rango.nroPago = 3;
+        rango.nroPagoHasta = 5;
+        rango.mes = 3;
+        rango.mesHasta = 5;
+        rango.anioHasta = 2024;
+        rango.fecha = QDate(2024, 3, 10);
+        rango.total = rango.aCuenta = "3000";
+        return PagoCompleto(idAlquiler, rango);
+    }
+
+    // Settles and posts payment idPago of month `mes` of 2024 alone.
+    void LiquidarMes(int idPago, int mes)
+    {
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+        l.Rentas().AgregarPagosElegidos({idPago});
+        TLiquidacionPropietario::DatosGeneracion d;
+        d.idPropietario = propietario;
+        d.periodo = {mes, 2024, 0, 0};
+        d.fecha = Reloj::Hoy();
+        l.Generar(d);
+        l.Asentar({Reloj::Hoy(), false, 0});
+    }
+
+    static QList<int> Owed(const TDeudaPropietario &d) { return Owed(d.Meses()); }
+    static QList<int> Owed(const QList<MesDeudaPropietario> &filas)
     {
         QList<int> meses;
-        for (const MesDeudaPropietario &m : d.Meses())
+        for (const MesDeudaPropietario &m : filas)
             if (m.mostrar)
                 meses << m.nroPago;
         return meses;
@@ -116,31 +145,14 @@ TEST_F(DeudaPropietarioBD, MesesCobradosValenLoQuePagaSuLiquidacion)
     con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
     const int a = ContratoDe("C1", "1000", false, "800");
     const int p1 = Cobrado(a, 1), p2 = Cobrado(a, 2);
-    DatosPago rango;
-    rango.nroPago = 3;
-    rango.nroPagoHasta = 5;
-    rango.mes = 3;
-    rango.mesHasta = 5;
-    rango.anioHasta = 2024;
-    rango.fecha = QDate(2024, 3, 10);
-    rango.total = rango.aCuenta = "3000";
-    const int p3 = PagoCompleto(a, rango);
+    const int p3 = RangoMarzoAMayo(a);
     con().Modificar("UPDATE PagosAlquilerEnc SET porcComisionInmo = :c, porcComisionFacturable = :cf WHERE idPago = :p",
                     {{"c", Dinero("5")}, {"cf", Dinero("2.5")}, {"p", p3}});
     con().Modificar("INSERT INTO ConceptosProgramadosPropietarios (idAlquiler, descripcion, monto, mes, anio) "
                     "VALUES (:a, 'Reintegro', :m, 1, 2024)",
                     {{"a", a}, {"m", Dinero("-30")}});
     // Month 2 is settled.
-    {
-        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
-        l.Rentas().AgregarPagosElegidos({p2});
-        TLiquidacionPropietario::DatosGeneracion d;
-        d.idPropietario = propietario;
-        d.periodo = {2, 2024, 0, 0};
-        d.fecha = Reloj::Hoy();
-        l.Generar(d);
-        l.Asentar({Reloj::Hoy(), false, 0});
-    }
+    LiquidarMes(p2, 2);
 
     const Importe mes1 = LiquidacionDelMes(a, 1, p1), mes3 = LiquidacionDelMes(a, 3, p3);
     for (int vez = 0; vez < 2; ++vez) {
@@ -176,6 +188,95 @@ TEST_F(DeudaPropietarioBD, GarantizadoHastaLaRescision)
                     {{"a", g}});
     Reloj::Fijar(QDateTime(QDate(2024, 9, 20), QTime(10, 0)));
     EXPECT_EQ(Owed(Deuda(g)), QList<int>({1, 2, 3, 4, 5}));
+}
+
+// All the agency's contracts at once give, contract by contract, the rows
+// and amounts of the one-contract computation and of the one-month
+// settlements: two owners, a cap, a range payment, a partly paid month,
+// owner's concepts in different months, a month handed over and the unpaid
+// months of a guaranteed contract. Another agency's contract is left out.
+TEST_F(DeudaPropietarioBD, TodosLosContratosDeUnaVez)
+{
+    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    const int a = ContratoDe("T1", "1000", false, "800");
+    const int a1 = Cobrado(a, 1);
+    const int a2 = Cobrado(a, 2);
+    const int a3 = RangoMarzoAMayo(a);
+
+    // The second owner's contract: its second month paid in part.
+    const int otroDuenio = Persona("Dueña Gómez");
+    DatosInmueble di;
+    di.codigo = "T2";
+    di.direccion = "Calle T2";
+    const int inm = Inmueble(otroDuenio, di);
+    OperacionAlquiler(inm, "1500");
+    DatosContrato dc;
+    dc.monto = "1500";
+    dc.fecha = QDate(2024, 1, 1);
+    dc.fechaPrimerVto = QDate(2024, 1, 10);
+    const int b = Contrato(inm, Persona("Inquilino T2"), dc);
+    const int b1 = Cobrado(b, 1, "1500");
+    DatosPago parcial;
+    parcial.nroPago = parcial.mes = 2;
+    parcial.fecha = QDate(2024, 2, 10);
+    parcial.fechaProxVto = QDate(2024, 3, 10);
+    parcial.total = "1500";
+    parcial.aCuenta = "600";
+    const int b2 = PagoCompleto(b, parcial);
+    con().Modificar("UPDATE PagosAlquilerEnc SET montoAlquilerConDesctos = montoAlquiler, porcComisionInmo = :c, "
+                    "porcComisionFacturable = :cf, ajusteComision = 0 WHERE idPago = :p",
+                    {{"c", Dinero("5")}, {"cf", Dinero("2.5")}, {"p", b2}});
+    for (const auto &[mes, monto] : {std::pair{1, "-30"}, std::pair{2, "45"}, std::pair{2, "5"}})
+        con().Modificar("INSERT INTO ConceptosProgramadosPropietarios (idAlquiler, descripcion, monto, mes, anio) "
+                        "VALUES (:a, 'Concepto', :m, :mes, 2024)",
+                        {{"a", b}, {"m", Dinero(monto)}, {"mes", mes}});
+
+    const int g = ContratoDe("T3", "1000", true);
+    for (int m = 1; m <= 3; ++m)
+        Cobrado(g, m);
+    // Month 2 of the first contract is settled.
+    LiquidarMes(a2, 2);
+    // Another agency's contract.
+    const int otra = OtraEmpresa();
+    const int ajeno = con()
+                          .Escalar("INSERT INTO Alquileres (idInmueble, idInquilino, fecha, duracionContrato, "
+                                   "fechaPrimerVto, montoAlquiler, idMoneda, porcComisionInmo, diaVto, idEmpresa) "
+                                   "VALUES (:i, :q, '2024-01-01', 24, '2024-01-10', 10000000, 1, 50000, 10, :e) "
+                                   "RETURNING idAlquiler",
+                                   {{"i", inm}, {"q", otroDuenio}, {"e", otra}})
+                          .toInt();
+
+    const QHash<int, DeudaPropietarioDeContrato> todas =
+        CalcularDeudasAPropietarios(con(), ContextoDeTrabajo::Actual());
+    EXPECT_EQ(QSet<int>(todas.keyBegin(), todas.keyEnd()), QSet<int>({a, b, g}));
+    EXPECT_FALSE(todas.contains(ajeno));
+    for (int id : {a, b, g}) {
+        const TDeudaPropietario una = Deuda(id);
+        const DeudaPropietarioDeContrato &d = todas[id];
+        EXPECT_EQ(d.total, una.Total()) << id;
+        ASSERT_EQ(d.meses.size(), una.Meses().size()) << id;
+        for (int k = 0; k < d.meses.size(); ++k) {
+            const MesDeudaPropietario &x = d.meses[k], &y = una.Meses()[k];
+            EXPECT_EQ(x.nroPago, y.nroPago);
+            EXPECT_EQ(x.mostrar, y.mostrar) << id << " " << k;
+            EXPECT_EQ(x.pagado, y.pagado) << id << " " << k;
+            EXPECT_EQ(x.calculable, y.calculable) << id << " " << k;
+            EXPECT_EQ(x.total, y.total) << id << " " << k;
+        }
+    }
+    EXPECT_EQ(Owed(todas[a].meses), QList<int>({1, 3}));
+    EXPECT_EQ(Owed(todas[b].meses), QList<int>({1, 2}));
+    EXPECT_EQ(Owed(todas[g].meses), QList<int>({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(todas[a].meses[0].total, LiquidacionDelMes(a, 1, a1));
+    EXPECT_EQ(todas[a].meses[2].total, LiquidacionDelMes(a, 3, a3));
+    EXPECT_EQ(todas[b].meses[0].total, LiquidacionDelMes(b, 1, b1));
+    EXPECT_EQ(todas[b].meses[1].total, LiquidacionDelMes(b, 2, b2));
+    EXPECT_EQ(todas[g].meses[4].total, LiquidacionDelMes(g, 5, 0, 5));
+
+    // One contract alone reads only that one.
+    const QHash<int, DeudaPropietarioDeContrato> una = CalcularDeudasAPropietarios(con(), ContextoDeTrabajo::Actual(), b);
+    EXPECT_EQ(una.keys(), QList<int>({b}));
+    EXPECT_EQ(una[b].total, todas[b].total);
 }
 
 // The window: the contract chooser, the heading, the rows shown and the

@@ -13,6 +13,7 @@
 #include "rentals/windows/GarantesDeAlquiler.h"
 #include "rentals/engine/NombresDeArchivo.h"
 #include "rentals/windows/Pagares.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/SendMail.h"
 #include "rentals/interface/RegistroAlquileres.h"
@@ -329,6 +330,31 @@ TEST_F(DeudaPorAlquilerBD, AnalisisDetencionYAvisosConUnaDireccionFallida)
     ASSERT_TRUE(finDetenido.wait(20000));
     EXPECT_TRUE(finDetenido.takeFirst().at(0).toBool());
     EXPECT_EQ(detenido.Filas().size(), 2);
+
+    // With the owners' debts, each that of the owners' computation; without
+    // the tenants' the next payment and its cap are the same.
+    AnalisisDeudaPorAlquiler ambos(&con()), soloPropietarios(&con());
+    ambos.Preparar(filtro, true, true);
+    ambos.CalcularTodo();
+    soloPropietarios.Preparar(filtro, false, true);
+    soloPropietarios.CalcularTodo();
+    const QHash<int, DeudaPropietarioDeContrato> deudas =
+        CalcularDeudasAPropietarios(con(), ContextoDeTrabajo::Actual());
+    ASSERT_EQ(soloPropietarios.Filas().size(), ambos.Filas().size());
+    Importe totalPropietarios;
+    for (int i = 0; i < ambos.Filas().size(); ++i) {
+        const FilaDeudaPorAlquiler &x = ambos.Filas()[i], &y = soloPropietarios.Filas()[i];
+        ASSERT_EQ(x.idAlquiler, y.idAlquiler);
+        EXPECT_EQ(x.sigNroPago, y.sigNroPago) << x.idAlquiler;
+        EXPECT_EQ(x.topeFacturable, y.topeFacturable) << x.idAlquiler;
+        ASSERT_TRUE(x.deudaPropietario.has_value() && y.deudaPropietario.has_value());
+        EXPECT_EQ(*x.deudaPropietario, deudas.value(x.idAlquiler).total) << x.idAlquiler;
+        EXPECT_EQ(*y.deudaPropietario, *x.deudaPropietario) << x.idAlquiler;
+        EXPECT_FALSE(y.deudaInquilino.has_value());
+        totalPropietarios += *x.deudaPropietario;
+    }
+    EXPECT_EQ(ambos.TotalPropietarios(), totalPropietarios);
+    EXPECT_EQ(soloPropietarios.TotalPropietarios(), totalPropietarios);
 
     // Mass mail: three debtors, one with an address that cannot be sent to.
     QSignalSpy finAvisos(&ventana, &TFDeudaPorAlquiler::AvisosTerminados);

@@ -5,6 +5,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/FuncionesBase.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ImportesDePrueba.h"
@@ -300,6 +301,12 @@ TEST_F(FuncionesProyectoBD, FuncionesSQLDelContratoCoincidenConElObjeto)
         a.Cargar(id);
         const QVariant sql = con().Escalar("SELECT f_getFechaFinContrato(:a)", {{"a", id}});
         EXPECT_EQ(LeerFecha(sql), a.FechaFinContrato(true)) << c.inicio.toString().toStdString() << " " << c.meses;
+        // Written into a query, as the contract list does.
+        const QVariant enLinea = con().Escalar(
+            "SELECT " + FuncionesBase::EnLaConsulta("f_getFechaFinContrato", {"A.idAlquiler"}) +
+                " FROM Alquileres A WHERE A.idAlquiler = :a",
+            {{"a", id}});
+        EXPECT_EQ(LeerFecha(enLinea), a.FechaFinContrato(true)) << c.inicio.toString().toStdString();
     }
     EXPECT_TRUE(con().Escalar("SELECT f_getFechaFinContrato(4242)").isNull());
 
