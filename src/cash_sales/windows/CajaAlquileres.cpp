@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/XLSfile.h"
+#include "FrameWork/windows/DialogoBase.h"
 #include "FrameWork/windows/ExportarGrilla.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "cash_sales/engine/DMCaja.h"
