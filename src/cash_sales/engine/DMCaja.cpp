@@ -122,6 +122,12 @@ TFDMCaja::TFDMCaja(QObject *parent, Conexion *conexion) : QObject(parent), m_con
     CDSTotalPagos = nuevo(this, {"Moneda", "Total"});
     CDSTotalCobrosPendientes = nuevo(this, {"Moneda", "Total"});
     CDSTotalEsperado = nuevo(this, {"Moneda", "Total"});
+    for (Dataset **d : {&qPagosInquilinos, &qpagosAProp, &qLiquidacionesAProp, &qMovimientosE, &qMovimientosS,
+                        &qHonorariosAlq, &qHonorariosLiquidacion})
+        *d = nuevo(this);
+    for (Dataset **d : {&qTotalesInq, &qTotalesProp, &qTotalesLiqAProp, &qTotalesE, &qTotalesS, &qTotalHonorariosAlq,
+                        &qTotalHonorariosLiq, &qTotalesAlq, &qTotalesLiquidacion})
+        *d = nuevo(this, {"Moneda", "Total"});
     qEntradasBalance = nuevo(this, {"Codigo", "concepto", "total"});
     qDetalleEntradasBalance = nuevo(this);
     qSalidasBalance = nuevo(this, {"Codigo", "concepto", "total", "restaComoSalida"});
@@ -257,6 +263,37 @@ void TFDMCaja::ProcesarCajaVentas(const CajaVentas::Filtro &filtro, int idEmpres
     CDSTotalCobrosPendientes->CargarFilas(pendientes);
     CDSTotalEsperado->CargarFilas(CajaVentas::SumarTotales(pagos, pendientes));
     for (Dataset *d : {CDSTotalPagos, CDSTotalCobrosPendientes, CDSTotalEsperado})
+        d->Primero();
+}
+
+void TFDMCaja::ProcesarCajaAlquileres(const ContextoDeTrabajo &ctx, const CajaAlquileres::Filtro &filtro)
+{
+    CajaAlquileres::AbrirPagosInquilinos(*qPagosInquilinos, Con(), ctx, filtro);
+    CajaAlquileres::AbrirPagosAPropietarios(*qpagosAProp, Con(), ctx, filtro);
+    CajaAlquileres::AbrirLiquidaciones(*qLiquidacionesAProp, Con(), ctx, filtro);
+    CajaAlquileres::AbrirMovimientos(*qMovimientosE, Con(), ctx, filtro, QStringLiteral("E"));
+    CajaAlquileres::AbrirMovimientos(*qMovimientosS, Con(), ctx, filtro, QStringLiteral("S"));
+    CajaAlquileres::AbrirHonorariosPagos(*qHonorariosAlq, Con(), ctx, filtro);
+    CajaAlquileres::AbrirHonorariosLiquidaciones(*qHonorariosLiquidacion, Con(), ctx, filtro);
+    const auto totales = [](const Dataset *d, const char *campo) {
+        return CajaVentas::TotalesPorMoneda(*d, QString::fromLatin1(campo));
+    };
+    const QList<QVariantList> inq = totales(qPagosInquilinos, "ACuenta");
+    const QList<QVariantList> prop = totales(qpagosAProp, "Monto");
+    const QList<QVariantList> liq = totales(qLiquidacionesAProp, "Monto");
+    const QList<QVariantList> entradas = totales(qMovimientosE, "Monto");
+    const QList<QVariantList> salidas = totales(qMovimientosS, "Monto");
+    qTotalesInq->CargarFilas(inq);
+    qTotalesProp->CargarFilas(prop);
+    qTotalesLiqAProp->CargarFilas(liq);
+    qTotalesE->CargarFilas(entradas);
+    qTotalesS->CargarFilas(salidas);
+    qTotalHonorariosAlq->CargarFilas(totales(qHonorariosAlq, "Honorarios"));
+    qTotalHonorariosLiq->CargarFilas(totales(qHonorariosLiquidacion, "Honorarios"));
+    qTotalesAlq->CargarFilas(CajaAlquileres::Neto(inq, prop, entradas, salidas));
+    qTotalesLiquidacion->CargarFilas(CajaAlquileres::Neto(inq, liq, entradas, salidas));
+    for (Dataset *d : {qTotalesInq, qTotalesProp, qTotalesLiqAProp, qTotalesE, qTotalesS, qTotalHonorariosAlq,
+                       qTotalHonorariosLiq, qTotalesAlq, qTotalesLiquidacion})
         d->Primero();
 }
 

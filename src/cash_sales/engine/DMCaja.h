@@ -1,5 +1,6 @@
 #pragma once
 #include "cash_sales/engine/BalanceCaja.h"
+#include "cash_sales/engine/CajaAlquileres.h"
 #include "cash_sales/engine/CajaVentas.h"
 #include "cash_sales/engine/MovimientosCaja.h"
 #include "cash_sales/engine/MovimientosCajaConsorcios.h"
@@ -87,6 +88,28 @@ public:
     // Reopens the three lists of the agency `idEmpresa` with the filter and
     // computes the totals; overdue means due before `hoy`.
     void ProcesarCajaVentas(const CajaVentas::Filtro &filtro, int idEmpresa, const QDate &hoy);
+
+    // --- the rental cash (CajaAlquileres): each list of the period and its
+    // totals per currency (Moneda, Total).
+    Dataset *qPagosInquilinos = nullptr;
+    Dataset *qpagosAProp = nullptr;
+    Dataset *qLiquidacionesAProp = nullptr;
+    Dataset *qMovimientosE = nullptr;
+    Dataset *qMovimientosS = nullptr;       // amounts negated
+    Dataset *qHonorariosAlq = nullptr;      // fees of the owner payments
+    Dataset *qHonorariosLiquidacion = nullptr; // fees of the settlements
+    Dataset *qTotalesInq = nullptr;
+    Dataset *qTotalesProp = nullptr;
+    Dataset *qTotalesLiqAProp = nullptr;
+    Dataset *qTotalesE = nullptr;
+    Dataset *qTotalesS = nullptr;
+    Dataset *qTotalHonorariosAlq = nullptr;
+    Dataset *qTotalHonorariosLiq = nullptr;
+    // The net rental cash: collections less owner payments (qTotalesAlq) or
+    // less settlements (qTotalesLiquidacion), plus entries, less exits.
+    Dataset *qTotalesAlq = nullptr;
+    Dataset *qTotalesLiquidacion = nullptr;
+    void ProcesarCajaAlquileres(const ContextoDeTrabajo &ctx, const CajaAlquileres::Filtro &filtro);
 
     // --- consortium cash (the consortium cash window's own instance; the
     // split fills the same incomes and expenses sets as the general cash)

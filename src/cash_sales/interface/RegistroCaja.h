@@ -33,6 +33,7 @@ inline constexpr const char *TFGastosFijosEmpresa = "TFGastosFijosEmpresa";
 inline constexpr const char *TFEntidadesRecaudadorasABM = "TFEntidadesRecaudadorasABM";
 inline constexpr const char *TFCajaGeneral = "TFCajaGeneral";
 inline constexpr const char *TFCajaVentas = "TFCajaVentas";
+inline constexpr const char *TFCajaAlquileres = "TFCajaAlquileres";
 inline constexpr const char *TFPresupuestosABM = "TFPresupuestosABM";
 inline constexpr const char *TFPresupuestoABM = "TFPresupuestoABM";
 inline constexpr const char *TFDetallesCierre = "TFDetallesCierre";

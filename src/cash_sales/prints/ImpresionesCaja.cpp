@@ -319,3 +319,46 @@ void TFImpresionCajaVentas::SetTotales(const QList<QVariantList> &totales)
     }
     QRBand4.alto = y + 1;
 }
+
+// ------------------------------------------------------------ rental cash
+
+TFImpresionCajaAlquileres::TFImpresionCajaAlquileres(const Dataset &cobros)
+{
+    SetTitulo(QStringLiteral("Resumen de Caja Alquileres"));
+    QuickRep1.SetDataset(cobros);
+    const double ancho = QuickRep1.AnchoUtil();
+    QRBand1.alto = std::max(QRBand1.alto, 31.0);
+    QRBand1.Etiqueta({0, 24, 25, 6}, QStringLiteral("Recaudadora:")).Negrita();
+    QRLRecaudadora = &QRBand1.Etiqueta({25, 24, ancho - 25, 6}, QString()).Nombre(QStringLiteral("QRLRecaudadora"));
+    const double resto = ancho - 20 - 45 - 28 - 20;
+    AgregarColumna(0, 20, QStringLiteral("Fecha"), QStringLiteral("fecha"), FormatearFechaOTexto);
+    AgregarColumna(20, 45, QStringLiteral("Descripción"), QStringLiteral("descripcion"));
+    AgregarColumna(65, resto * 0.6, QStringLiteral("Inmueble"), QStringLiteral("Inmueble"));
+    AgregarColumna(65 + resto * 0.6, resto * 0.4, QStringLiteral("Inquilino"), QStringLiteral("Inquilino"));
+    AgregarColumna(ancho - 48, 28, QStringLiteral("Monto"), QStringLiteral("ACuenta"), Importe2, true);
+    AgregarColumna(ancho - 20, 20, QStringLiteral("Moneda"), QStringLiteral("Moneda"));
+    SetResumen({});
+}
+
+void TFImpresionCajaAlquileres::SetRecaudadora(const QString &nombre)
+{
+    QRLRecaudadora->texto = nombre;
+}
+
+void TFImpresionCajaAlquileres::SetResumen(const QList<QPair<QString, QList<QVariantList>>> &bloques)
+{
+    const double ancho = QuickRep1.AnchoUtil();
+    QRBand4.elementos.clear();
+    double y = 1;
+    for (const auto &[titulo, filas] : bloques) {
+        QRBand4.Etiqueta({1, y, 100, 6}, titulo).Negrita();
+        y += 6.5;
+        for (const QVariantList &fila : filas) {
+            QRBand4.Etiqueta({ancho - 95, y, 50, 6}, fila.value(0).toString()).Derecha();
+            QRBand4.Etiqueta({ancho - 44, y, 43, 6}, TextoImporteCaja(fila.value(1))).Derecha();
+            y += 6;
+        }
+        y += 1.5;
+    }
+    QRBand4.alto = y + 1;
+}

@@ -2,6 +2,9 @@
 #include "FrameWork/windows/BaseImpInformes.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
+#include <QVariantList>
 #include <QString>
 
 class Dataset;
@@ -118,6 +121,21 @@ public:
     void SetRecaudadora(const QString &nombre);
     // One line per currency (Moneda, Total).
     void SetTotales(const QList<QVariantList> &totales);
+
+    ElementoInforme *QRLRecaudadora = nullptr;
+};
+
+// "Resumen de Caja Alquileres": one line per tenant collection ("Fecha",
+// "Descripción", "Inmueble", "Inquilino", "Monto", "Moneda"), the collecting
+// entity under the period, and in the summary one block per total list
+// (its title, then one line per currency).
+class TFImpresionCajaAlquileres : public TQBaseImpInformes
+{
+public:
+    explicit TFImpresionCajaAlquileres(const Dataset &cobros);
+    void SetRecaudadora(const QString &nombre);
+    // Each block: a title and its lines (Moneda, Total).
+    void SetResumen(const QList<QPair<QString, QList<QVariantList>>> &bloques);
 
     ElementoInforme *QRLRecaudadora = nullptr;
 };

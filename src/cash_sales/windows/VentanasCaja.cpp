@@ -1,5 +1,6 @@
 #include "cash_sales/windows/VentanasCaja.h"
 
+#include "cash_sales/windows/CajaAlquileres.h"
 #include "cash_sales/windows/CajaGeneral.h"
 #include "cash_sales/windows/CajaVentas.h"
 #include "cash_sales/windows/EntidadesRecaudadorasABM.h"
@@ -18,6 +19,7 @@ void RegistrarVentanasCaja()
 {
     RegistroVentanas::RegistrarClase<TFCajaGeneral>("TFCajaGeneral");
     RegistroVentanas::RegistrarClase<TFCajaVentas>("TFCajaVentas");
+    RegistroVentanas::RegistrarClase<TFCajaAlquileres>(QString::fromLatin1(Ventanas::TFCajaAlquileres));
     RegistroVentanas::RegistrarClase<TFEntradaSalida>("TFEntradaSalida");
     RegistroVentanas::RegistrarClase<TFEntradaSalidaABM>("TFEntradaSalidaABM");
     RegistroVentanas::RegistrarClase<TFEntidadesRecaudadorasABM>("TFEntidadesRecaudadorasABM");

@@ -50,6 +50,7 @@ const QStringList &Todas()
         QString::fromLatin1(TFEntidadesRecaudadorasABM),
         QString::fromLatin1(TFCajaGeneral),
         QString::fromLatin1(TFCajaVentas),
+        QString::fromLatin1(TFCajaAlquileres),
         QString::fromLatin1(TFPresupuestosABM),
         QString::fromLatin1(TFConsorciosABM),
         QString::fromLatin1(TFLiquidacionesConsorcios),

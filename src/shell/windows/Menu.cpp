@@ -401,7 +401,7 @@ QHash<QString, std::function<void()>> TFMenu::manejadores()
     });
     L("EntidadesRecaudadoras2", Ventanas::TFEntidadesRecaudadorasABM);
     L("CajaGeneral1", Ventanas::TFCajaGeneral);
-    m.insert("CajaAlquileres1", [] {}); // an entry without a report of its own
+    L("CajaAlquileres1", Ventanas::TFCajaAlquileres);
     m.insert("CajaVentas1", [this] {
         VerPagosVencidosVentas = false;
         lista(Ventanas::TFCajaVentas);

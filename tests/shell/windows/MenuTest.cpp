@@ -61,7 +61,7 @@ protected:
         CrearUsuario(con(), idEmpresa, "ana@sur.com.ar", "clave123", 1, "A", "Ana");
         CrearGrupo(con(), 5);
         CrearUsuario(con(), idEmpresa, "juan@sur.com.ar", "clave123", 5, "A", "Juan");
-        for (const char *clase : {"TFAlquileres", "TFCajaGeneral"})
+        for (const char *clase : {"TFAlquileres", "TFCajaGeneral", "TFCajaAlquileres"})
             RegistroVentanas::Registrar(clase, [this, clase](QWidget *p) -> QWidget * {
                 creadas << QString::fromLatin1(clase);
                 presetConDeuda << FiltroAlquileresConDeuda;
@@ -87,7 +87,7 @@ protected:
     void TearDown() override
     {
         menu.reset();
-        for (const char *c : {"TFAlquileres", "TFCajaGeneral", "TFVentas", "TFParametrosProyecto"})
+        for (const char *c : {"TFAlquileres", "TFCajaGeneral", "TFCajaAlquileres", "TFVentas", "TFParametrosProyecto"})
             RegistroVentanas::Quitar(c);
         TFModuleMain::SetConsultaShift({});
         TFModuleMain::ReiniciarTerminacion();
@@ -237,6 +237,17 @@ TEST_F(MenuBD, UnGrupoVeSoloLoOtorgadoYLaBarraLoSigue)
     // A granted one works from the side bar as from the menu.
     menu->OutlookBar->Boton("OBAlquileres")->click();
     EXPECT_EQ(creadas, QStringList({"TFAlquileres"}));
+}
+
+// The rental cash opens from its entry and from its side-bar button.
+TEST_F(MenuBD, CajaAlquileresAbreSuVentana)
+{
+    iniciar("ana@sur.com.ar");
+    elegir("CajaAlquileres1");
+    menu->OutlookBar->Boton("OBCajaAlquileres")->click();
+    EXPECT_EQ(creadas, QStringList({"TFCajaAlquileres", "TFCajaAlquileres"}));
+    procesar();
+    EXPECT_EQ(menu->GetCantidadVentanas(), 1);
 }
 
 TEST_F(MenuBD, VistaDeCajaRestringida)

@@ -1,0 +1,178 @@
+#include "cash_sales/engine/CajaAlquileres.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Importe.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+
+#include <QMap>
+
+namespace CajaAlquileres {
+
+namespace {
+
+// The period on `fecha` and the entity on `recaudadora` (a row without
+// entity matches only -1).
+QString condicionCajaAlquileres(const QString &fecha, const QString &recaudadora)
+{
+    return QStringLiteral(" AND %1 >= :desde AND %1 <= :hasta"
+                          " AND (:idRecaudadora = -1 OR COALESCE(%2, -1) = :idRecaudadora)")
+        .arg(fecha, recaudadora);
+}
+
+// The property of a contract as the owner screens show it.
+const QString TextoInmuebleAlquiler = QStringLiteral(
+    "'( ' || COALESCE(I.codigo, '') || ') ' || COALESCE(T.Nombre, '') || ' En ' || COALESCE(I.direccion, '')");
+
+// Contract, property, tenant, owner and currency of a tenant payment `P`.
+const QString UnionesPagoInquilino = QStringLiteral(
+    " INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler)"
+    " INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble)"
+    " LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble)"
+    " LEFT JOIN Personas PI ON (PI.idPersona = A.idInquilino)"
+    " LEFT JOIN Personas PP ON (PP.idPersona = I.idPropietario)"
+    " LEFT JOIN Monedas M ON (M.idMoneda = COALESCE(P.idMoneda, A.idMoneda))");
+
+// A settlement saved before settlements recorded their currency is in the
+// local currency.
+const QString MonedaLiquidacion = QStringLiteral("COALESCE(L.idMoneda, 1)");
+
+void abrirCajaAlquileres(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f, const QString &sql,
+                         Parametros extra = {})
+{
+    extra.Set("idEmpresa", ctx.idEmpresa)
+        .Set("idRecaudadora", f.idRecaudadora)
+        .Set("desde", f.desde)
+        .Set("hasta", f.hasta);
+    d.Cerrar();
+    d.SetSQL(sql);
+    d.ParametrosConsulta() = extra;
+    d.Abrir(c);
+}
+
+}
+
+void AbrirPagosInquilinos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
+{
+    static const QString sql =
+        QStringLiteral("SELECT P.idPago, P.idAlquiler, P.fecha,"
+                       " 'Pago nro ' || COALESCE(CAST(P.nroPago AS TEXT), '') AS descripcion, ")
+        + TextoInmuebleAlquiler
+        + QStringLiteral(" AS Inmueble, COALESCE(PI.Nombre, '') AS Inquilino, COALESCE(PP.Nombre, '') AS Propietario,"
+                         " COALESCE(P.aCuenta, 0) AS ACuenta, COALESCE(M.Nombre, '') AS Moneda\n"
+                         "FROM PagosAlquilerEnc P")
+        + UnionesPagoInquilino
+        + QStringLiteral("\nWHERE A.idEmpresa = :idEmpresa AND P.pagado = 1 AND P.generado = 0")
+        + condicionCajaAlquileres(QStringLiteral("P.fecha"), QStringLiteral("A.idRecaudadora"))
+        + QStringLiteral("\nUNION ALL\n"
+                         "SELECT P.idPago, P.idAlquiler, C.fecha,"
+                         " 'Pago a cuenta del pago nro ' || COALESCE(CAST(P.nroPago AS TEXT), ''), ")
+        + TextoInmuebleAlquiler
+        + QStringLiteral(", COALESCE(PI.Nombre, ''), COALESCE(PP.Nombre, ''), COALESCE(C.aCuenta, 0),"
+                         " COALESCE(M.Nombre, '')\n"
+                         "FROM PagosACuentaDePagoAlquiler C INNER JOIN PagosAlquilerEnc P ON (P.idPago = C.idPagoAlquiler)")
+        + UnionesPagoInquilino
+        + QStringLiteral("\nWHERE A.idEmpresa = :idEmpresa")
+        + condicionCajaAlquileres(QStringLiteral("C.fecha"), QStringLiteral("A.idRecaudadora"))
+        + QStringLiteral("\nORDER BY 3, 1");
+    abrirCajaAlquileres(d, c, ctx, f, sql);
+}
+
+void AbrirPagosAPropietarios(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
+{
+    static const QString sql =
+        QStringLiteral("SELECT PP.idPago, PP.fecha, COALESCE(PP.numRecibo, '') AS numRecibo,"
+                       " COALESCE(O.Nombre, '') AS Propietario, COALESCE(PP.total, 0) AS total,"
+                       " COALESCE(PP.honorariosInmo, 0) AS Honorarios,"
+                       " COALESCE(PP.total, 0) - COALESCE(PP.honorariosInmo, 0) AS Monto,"
+                       " COALESCE(M.Nombre, '') AS Moneda\n"
+                       "FROM PagosAlquilerPropEnc PP LEFT JOIN Personas O ON (O.idPersona = PP.idPropietario)\n"
+                       "LEFT JOIN Monedas M ON (M.idMoneda = PP.idMoneda)\n"
+                       "WHERE PP.idEmpresa = :idEmpresa")
+        + condicionCajaAlquileres(QStringLiteral("PP.fecha"), QStringLiteral("PP.idRecaudadora"))
+        + QStringLiteral("\nORDER BY PP.fecha, PP.idPago");
+    abrirCajaAlquileres(d, c, ctx, f, sql);
+}
+
+void AbrirLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
+{
+    static const QString sql =
+        QStringLiteral("SELECT L.idLiquidacion, L.fecha, COALESCE(O.Nombre, '') AS Propietario,"
+                       " COALESCE(L.total, 0) AS Monto, COALESCE(M.Nombre, '') AS Moneda\n"
+                       "FROM LiquidacionesPropietarios L LEFT JOIN Personas O ON (O.idPersona = L.idPropietario)\n"
+                       "LEFT JOIN Monedas M ON (M.idMoneda = ")
+        + MonedaLiquidacion
+        + QStringLiteral(")\nWHERE L.idEmpresa = :idEmpresa")
+        + condicionCajaAlquileres(QStringLiteral("L.fecha"), QStringLiteral("L.idRecaudadora"))
+        + QStringLiteral("\nORDER BY L.fecha, L.idLiquidacion");
+    abrirCajaAlquileres(d, c, ctx, f, sql);
+}
+
+void AbrirMovimientos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f, const QString &tipo)
+{
+    static const QString sql =
+        QStringLiteral("SELECT MC.idMovimiento, MC.fecha, COALESCE(MC.concepto, '') AS concepto,"
+                       " COALESCE(PE.Nombre, '') AS Persona,"
+                       " CASE WHEN MC.tipo = 'S' THEN -MC.monto ELSE MC.monto END AS Monto,"
+                       " COALESCE(M.Nombre, '') AS Moneda\n"
+                       "FROM MovimientosCtaCte MC LEFT JOIN Personas PE ON (PE.idPersona = MC.idPersona)\n"
+                       "LEFT JOIN Monedas M ON (M.idMoneda = MC.idMoneda)\n"
+                       "WHERE MC.idEmpresa = :idEmpresa AND MC.tipo = :tipo AND MC.idConsorcio IS NULL"
+                       " AND :idRecaudadora = -1 AND MC.fecha >= :desde AND MC.fecha <= :hasta\n"
+                       "ORDER BY MC.fecha, MC.idMovimiento");
+    Parametros p;
+    p.Set("tipo", tipo);
+    abrirCajaAlquileres(d, c, ctx, f, sql, p);
+}
+
+void AbrirHonorariosPagos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
+{
+    static const QString sql =
+        QStringLiteral("SELECT PP.idPago, PP.fecha, COALESCE(O.Nombre, '') AS Propietario,"
+                       " PP.honorariosInmo AS Honorarios, COALESCE(M.Nombre, '') AS Moneda\n"
+                       "FROM PagosAlquilerPropEnc PP LEFT JOIN Personas O ON (O.idPersona = PP.idPropietario)\n"
+                       "LEFT JOIN Monedas M ON (M.idMoneda = PP.idMoneda)\n"
+                       "WHERE PP.idEmpresa = :idEmpresa AND PP.honorariosInmo > 0")
+        + condicionCajaAlquileres(QStringLiteral("PP.fecha"), QStringLiteral("PP.idRecaudadora"))
+        + QStringLiteral("\nORDER BY PP.fecha, PP.idPago");
+    abrirCajaAlquileres(d, c, ctx, f, sql);
+}
+
+void AbrirHonorariosLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
+{
+    static const QString sql =
+        QStringLiteral("SELECT L.idLiquidacion, L.fecha, COALESCE(O.Nombre, '') AS Propietario,"
+                       " COALESCE(E.monto, 0) AS Honorarios, COALESCE(M.Nombre, '') AS Moneda\n"
+                       "FROM EgresosLiquidacion E INNER JOIN LiquidacionesPropietarios L"
+                       " ON (L.idLiquidacion = E.idLiquidacion)\n"
+                       "LEFT JOIN Personas O ON (O.idPersona = L.idPropietario)\n"
+                       "LEFT JOIN Monedas M ON (M.idMoneda = ")
+        + MonedaLiquidacion
+        + QStringLiteral(")\nWHERE L.idEmpresa = :idEmpresa AND E.descripcion = 'Honorarios'")
+        + condicionCajaAlquileres(QStringLiteral("L.fecha"), QStringLiteral("L.idRecaudadora"))
+        + QStringLiteral("\nORDER BY L.fecha, L.idLiquidacion, E.idEgresoLiquidacion");
+    abrirCajaAlquileres(d, c, ctx, f, sql);
+}
+
+QList<QVariantList> Neto(const QList<QVariantList> &cobros, const QList<QVariantList> &aPropietarios,
+                         const QList<QVariantList> &entradas, const QList<QVariantList> &salidas)
+{
+    QMap<QString, Importe> totales;
+    const auto sumar = [&totales](const QList<QVariantList> &lista, bool restar) {
+        for (const QVariantList &fila : lista) {
+            const Importe monto = LeerImporte(fila.value(1));
+            totales[fila.value(0).toString()] += restar ? -monto : monto;
+        }
+    };
+    sumar(cobros, false);
+    sumar(aPropietarios, true);
+    sumar(entradas, false);
+    sumar(salidas, false);
+    QList<QVariantList> r;
+    for (auto it = totales.cbegin(); it != totales.cend(); ++it)
+        r.append({it.key(), it.value().AVariant()});
+    return r;
+}
+
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+class Conexion;
+class Dataset;
+struct ContextoDeTrabajo;
+
+// The money of the rentals in a period, each source by its own date: what
+// the tenants paid (paid payments and later payments on account of them),
+// what the owners were paid (owner payments net of the agency's fees, or
+// settlements), the entries and exits of the current accounts, the agency's
+// fees, and the totals per currency. Every query is one set-based read of
+// the agency's rows.
+namespace CajaAlquileres {
+
+struct Filtro {
+    int idRecaudadora = -1; // -1: every collecting entity
+    QDate desde;
+    QDate hasta;
+};
+
+// Tenant collections by date: idPago, idAlquiler, fecha, descripcion,
+// Inmueble ("( code) type En address"), Inquilino, Propietario, ACuenta,
+// Moneda.
+void AbrirPagosInquilinos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
+// Owner payments: idPago, fecha, numRecibo, Propietario, total, Honorarios,
+// Monto (total less the agency's fees), Moneda.
+void AbrirPagosAPropietarios(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
+// Owner settlements: idLiquidacion, fecha, Propietario, Monto, Moneda.
+void AbrirLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
+// Current-account movements of kind `tipo` ('E' or 'S'; exits negated):
+// idMovimiento, fecha, concepto, Persona, Monto, Moneda. Movements carry no
+// collecting entity: they are listed only for every entity (-1). The
+// consortium movements belong to the consortium cash and are left out.
+void AbrirMovimientos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f, const QString &tipo);
+// The agency's fees of the owner payments (those above 0): idPago, fecha,
+// Propietario, Honorarios, Moneda.
+void AbrirHonorariosPagos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
+// The settlements' expense rows described "Honorarios": idLiquidacion,
+// fecha, Propietario, Honorarios, Moneda.
+void AbrirHonorariosLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
+
+// The net rental cash per currency (Moneda, Total): tenant collections less
+// what went to the owners, plus the entries, plus the (already negated)
+// exits. A currency missing in a list counts 0 there.
+QList<QVariantList> Neto(const QList<QVariantList> &cobros, const QList<QVariantList> &aPropietarios,
+                         const QList<QVariantList> &entradas, const QList<QVariantList> &salidas);
+
+}

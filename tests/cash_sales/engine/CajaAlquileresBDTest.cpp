@@ -1,0 +1,179 @@
+// The rental cash: each list of the period with its own date, the agency's
+// rows only, the totals per currency and the net rental cash both ways.
+#include "cash_sales/ApoyoCaja.h"
+
+#include "cash_sales/engine/CajaAlquileres.h"
+#include "cash_sales/engine/DMCaja.h"
+#include "plataforma/Dataset.h"
+
+#include <QDate>
+
+namespace {
+
+const QDate DesdeAlq(2024, 5, 1);
+const QDate HastaAlq(2024, 5, 31);
+
+class CajaAlquileresBD : public BaseCajaBD
+{
+protected:
+    int PagoAPropietario(const char *total, const char *honorarios, int idMoneda, QDate fecha,
+                         QVariant idRecaudadora = QVariant(), int empresa = 0)
+    {
+        ContratoCaja();
+        return con()
+            .Escalar("INSERT INTO PagosAlquilerPropEnc (fecha, total, honorariosInmo, idPropietario, idMoneda, "
+                     "numRecibo, idRecaudadora, idUsuario, idEmpresa) VALUES (:f, :t, :h, :p, :m, '0002-00000009', "
+                     ":r, :u, :e) RETURNING idPago",
+                     {{"f", fecha},
+                      {"t", Dinero(total)},
+                      {"h", Dinero(honorarios)},
+                      {"p", idPropietario},
+                      {"m", idMoneda},
+                      {"r", idRecaudadora},
+                      {"u", idUsuario},
+                      {"e", empresa ? empresa : idEmpresa}})
+            .toInt();
+    }
+    int Liquidacion(const char *total, int idMoneda, QDate fecha, int empresa = 0)
+    {
+        ContratoCaja();
+        const int id = con()
+                           .Escalar("INSERT INTO LiquidacionesPropietarios (idPropietario, fecha, total, idMoneda, "
+                                    "idUsuario, idEmpresa) VALUES (:p, :f, :t, :m, :u, :e) RETURNING idLiquidacion",
+                                    {{"p", idPropietario},
+                                     {"f", fecha},
+                                     {"t", Dinero(total)},
+                                     {"m", idMoneda},
+                                     {"u", idUsuario},
+                                     {"e", empresa ? empresa : idEmpresa}})
+                           .toInt();
+        return id;
+    }
+    void Egreso(int idLiquidacion, const char *descripcion, const char *monto)
+    {
+        con().Modificar("INSERT INTO EgresosLiquidacion (idLiquidacion, descripcion, monto) VALUES (:l, :d, :m)",
+                        {{"l", idLiquidacion}, {"d", QString::fromUtf8(descripcion)}, {"m", Dinero(monto)}});
+    }
+    void MovimientoCtaCte(const char *tipo, const char *monto, int idMoneda, QDate fecha, int empresa = 0)
+    {
+        ContratoCaja();
+        con().Modificar("INSERT INTO MovimientosCtaCte (tipo, idPersona, fecha, concepto, monto, idMoneda, "
+                        "idUsuario, idEmpresa) VALUES (:t, :p, :f, 'Ajuste', :m, :mo, :u, :e)",
+                        {{"t", QString::fromLatin1(tipo)},
+                         {"p", idPropietario},
+                         {"f", fecha},
+                         {"m", Dinero(monto)},
+                         {"mo", idMoneda},
+                         {"u", idUsuario},
+                         {"e", empresa ? empresa : idEmpresa}});
+    }
+
+    // Rows in pesos (1) and dollars (2) inside the period, plus rows that
+    // must stay out: unpaid, outside the period, of another agency.
+    void Fixture()
+    {
+        const int otra = OtraEmpresa();
+        const int pago = PagoCaja("1000");              // 03/05, pesos through the contract
+        PagoACuentaCaja(pago, "250");                   // 06/05
+        PagoCaja("999", 0);                             // not paid
+        PagoCaja("777", 1, 0, QDate(2024, 6, 2));       // after the period
+        PagoACuentaCaja(pago, "55", QDate(2024, 4, 30)); // before the period
+        entidad = EntidadCaja("Banco");
+        PagoAPropietario("800", "80", 1, QDate(2024, 5, 10), entidad);
+        PagoAPropietario("300", "30", 2, QDate(2024, 5, 11));
+        PagoAPropietario("900", "90", 1, QDate(2024, 5, 11), QVariant(), otra);
+        PagoAPropietario("600", "60", 1, QDate(2024, 6, 1));
+        const int liq = Liquidacion("500", 2, QDate(2024, 5, 12));
+        Egreso(liq, "Honorarios", "50");
+        Egreso(liq, "Sellado", "10");
+        Egreso(Liquidacion("400", 2, QDate(2024, 4, 12)), "Honorarios", "40");
+        Egreso(Liquidacion("300", 1, QDate(2024, 5, 12), otra), "Honorarios", "30");
+        MovimientoCtaCte("E", "200", 1, QDate(2024, 5, 13));
+        MovimientoCtaCte("S", "40", 2, QDate(2024, 5, 14));
+        MovimientoCtaCte("E", "70", 1, QDate(2024, 5, 15), otra);
+        MovimientoCtaCte("S", "20", 1, QDate(2024, 7, 1));
+    }
+
+    CajaAlquileres::Filtro Periodo(int idRecaudadora = -1) const
+    {
+        CajaAlquileres::Filtro f;
+        f.idRecaudadora = idRecaudadora;
+        f.desde = DesdeAlq;
+        f.hasta = HastaAlq;
+        return f;
+    }
+
+    // "Moneda amount" per row of a list, in its order.
+    static QStringList Filas(const Dataset &d, const char *campo)
+    {
+        QStringList r;
+        for (int i = 0; i < d.CantidadFilas(); ++i)
+            r << d.Valor(i, QStringLiteral("Moneda")).toString() + " "
+                     + Importe::DesdeVariant(d.Valor(i, QString::fromLatin1(campo))).ATexto(2);
+        return r;
+    }
+
+    int entidad = 0;
+};
+
+TEST_F(CajaAlquileresBD, CadaListaSusFilasYSusTotales)
+{
+    Fixture();
+    TFDMCaja dm(nullptr, &con());
+    dm.ProcesarCajaAlquileres(Contexto(), Periodo());
+
+    EXPECT_EQ(Filas(*dm.qPagosInquilinos, "ACuenta"), QStringList({"Pesos 1000.00", "Pesos 250.00"}));
+    const QString tipo = con()
+                             .Escalar("SELECT Nombre FROM TiposDeInmuebles WHERE Sigla = 'DE' AND idEmpresa = :e",
+                                      {{"e", idEmpresa}})
+                             .toString();
+    EXPECT_EQ(dm.qPagosInquilinos->Valor(0, "Inmueble").toString(), "( DE12) " + tipo + " En Calle 7 1234");
+    EXPECT_EQ(dm.qPagosInquilinos->Valor(1, "Inquilino").toString(), "Inquilino");
+    EXPECT_EQ(dm.qPagosInquilinos->Valor(1, "Propietario").toString(), "Dueño");
+    EXPECT_EQ(Filas(*dm.qTotalesInq, "Total"), QStringList({"Pesos 1250.00"}));
+
+    EXPECT_EQ(Filas(*dm.qpagosAProp, "Monto"), QStringList({"Pesos 720.00", "Dólares 270.00"}));
+    EXPECT_EQ(Filas(*dm.qTotalesProp, "Total"), QStringList({"Dólares 270.00", "Pesos 720.00"}));
+    EXPECT_EQ(Filas(*dm.qLiquidacionesAProp, "Monto"), QStringList({"Dólares 500.00"}));
+    EXPECT_EQ(Filas(*dm.qTotalesLiqAProp, "Total"), QStringList({"Dólares 500.00"}));
+    EXPECT_EQ(Filas(*dm.qMovimientosE, "Monto"), QStringList({"Pesos 200.00"}));
+    EXPECT_EQ(Filas(*dm.qMovimientosS, "Monto"), QStringList({"Dólares -40.00"}));
+
+    EXPECT_EQ(Filas(*dm.qHonorariosAlq, "Honorarios"), QStringList({"Pesos 80.00", "Dólares 30.00"}));
+    EXPECT_EQ(Filas(*dm.qTotalHonorariosAlq, "Total"), QStringList({"Dólares 30.00", "Pesos 80.00"}));
+    EXPECT_EQ(Filas(*dm.qHonorariosLiquidacion, "Honorarios"), QStringList({"Dólares 50.00"}));
+    EXPECT_EQ(Filas(*dm.qTotalHonorariosLiq, "Total"), QStringList({"Dólares 50.00"}));
+
+    // Collections less owner payments (or settlements), plus entries, less exits.
+    EXPECT_EQ(Filas(*dm.qTotalesAlq, "Total"), QStringList({"Dólares -310.00", "Pesos 730.00"}));
+    EXPECT_EQ(Filas(*dm.qTotalesLiquidacion, "Total"), QStringList({"Dólares -540.00", "Pesos 1450.00"}));
+}
+
+// One collecting entity: only the rows of that entity; rows without one and
+// the current-account movements (which carry none) stay out.
+TEST_F(CajaAlquileresBD, UnaEntidadSoloSusFilas)
+{
+    Fixture();
+    TFDMCaja dm(nullptr, &con());
+    dm.ProcesarCajaAlquileres(Contexto(), Periodo(entidad));
+    EXPECT_EQ(Filas(*dm.qpagosAProp, "Monto"), QStringList({"Pesos 720.00"}));
+    for (Dataset *d : {dm.qPagosInquilinos, dm.qLiquidacionesAProp, dm.qMovimientosE, dm.qMovimientosS,
+                       dm.qHonorariosLiquidacion})
+        EXPECT_EQ(d->CantidadFilas(), 0);
+    EXPECT_EQ(Filas(*dm.qTotalesAlq, "Total"), QStringList({"Pesos -720.00"}));
+}
+
+TEST(CajaAlquileresNeto, MonedasQueFaltanEnUnaListaCuentanCero)
+{
+    const auto fila = [](const char *moneda, const char *monto) {
+        return QVariantList{QString::fromUtf8(moneda), Importe::DesdeTexto(QString::fromLatin1(monto)).AVariant()};
+    };
+    const auto neto = CajaAlquileres::Neto({fila("Pesos", "100.10")}, {fila("Dólares", "5")},
+                                           {fila("Euros", "1")}, {fila("Pesos", "-0.10")});
+    ASSERT_EQ(neto.size(), 3);
+    EXPECT_EQ(neto[0], fila("Dólares", "-5"));
+    EXPECT_EQ(neto[1], fila("Euros", "1"));
+    EXPECT_EQ(neto[2], fila("Pesos", "100"));
+}
+
+}
