@@ -104,6 +104,8 @@ TFCajaAlquileres::TFCajaAlquileres(QWidget *parent) : TFFormBaseMDI(parent), m_d
                                               columnasTotalAlquileres());
         t->setMinimumWidth(230);
         lt->addWidget(t);
+        // The totals hold two short columns: the rows get the rest.
+        caja->setMaximumWidth(270);
         l->addWidget(caja);
         PCPaginas->addTab(p, titulo);
         m_grillas.append(g);
@@ -157,6 +159,7 @@ TFCajaAlquileres::TFCajaAlquileres(QWidget *parent) : TFFormBaseMDI(parent), m_d
         TDBSortGrid *grilla = grillaCajaAlquileres(g, nombre, datos, columnasTotalAlquileres());
         grilla->setMinimumWidth(230);
         l->addWidget(grilla);
+        g->setMaximumWidth(270);
         netos->addWidget(g);
         return grilla;
     };
