@@ -1,4 +1,5 @@
 #include "cash_sales/windows/CajaAlquileres.h"
+#include "cash_sales/windows/CajaVentas.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -63,18 +64,7 @@ TFCajaAlquileres::TFCajaAlquileres(QWidget *parent) : TFFormBaseMDI(parent), m_d
     raiz->setContentsMargins(6, 6, 6, 6);
 
     auto *filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Desde:"), AreaCliente()));
-    const QDate hoy = Reloj::Hoy();
-    dtpFechaDesde = SelectorFecha(AreaCliente(), QStringLiteral("dtpFechaDesde"), QDate(hoy.year(), hoy.month(), 1));
-    filtros->addWidget(dtpFechaDesde);
-    filtros->addWidget(new QLabel(QStringLiteral("Hasta:"), AreaCliente()));
-    dtpFechaHasta = SelectorFecha(AreaCliente(), QStringLiteral("dtpFechaHasta"), hoy);
-    filtros->addWidget(dtpFechaHasta);
-    filtros->addWidget(new QLabel(QStringLiteral("Recaudadora:"), AreaCliente()));
-    DBLRecaudadora = new TDBTarvoLookupComboBox(AreaCliente());
-    DBLRecaudadora->setObjectName(QStringLiteral("DBLRecaudadora"));
-    DBLRecaudadora->setMinimumWidth(180);
-    filtros->addWidget(DBLRecaudadora);
+    AgregarFiltrosPeriodoYRecaudadora(AreaCliente(), filtros, dtpFechaDesde, dtpFechaHasta, DBLRecaudadora);
     filtros->addStretch(1);
     AProcesar = NuevaAccion(this, QStringLiteral("Procesar"), "AProcesar");
     AImprimir = NuevaAccion(this, QStringLiteral("Imprimir"), "AImprimir");

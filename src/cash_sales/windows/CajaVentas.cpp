@@ -57,6 +57,23 @@ QList<ColumnaModelo> columnasTotal()
 
 }
 
+void AgregarFiltrosPeriodoYRecaudadora(QWidget *area, QHBoxLayout *filtros, QDateEdit *&desde, QDateEdit *&hasta,
+                                       TDBTarvoLookupComboBox *&recaudadora)
+{
+    filtros->addWidget(new QLabel(QStringLiteral("Desde:"), area));
+    const QDate hoy = Reloj::Hoy();
+    desde = SelectorFecha(area, QStringLiteral("dtpFechaDesde"), QDate(hoy.year(), hoy.month(), 1));
+    filtros->addWidget(desde);
+    filtros->addWidget(new QLabel(QStringLiteral("Hasta:"), area));
+    hasta = SelectorFecha(area, QStringLiteral("dtpFechaHasta"), hoy);
+    filtros->addWidget(hasta);
+    filtros->addWidget(new QLabel(QStringLiteral("Recaudadora:"), area));
+    recaudadora = new TDBTarvoLookupComboBox(area);
+    recaudadora->setObjectName(QStringLiteral("DBLRecaudadora"));
+    recaudadora->setMinimumWidth(180);
+    filtros->addWidget(recaudadora);
+}
+
 TFCajaVentas::TFCajaVentas(QWidget *parent) : TFFormBaseMDI(parent), m_dm(new TFDMCaja(this))
 {
     setObjectName(QStringLiteral("FCajaVentas"));
@@ -67,18 +84,7 @@ TFCajaVentas::TFCajaVentas(QWidget *parent) : TFFormBaseMDI(parent), m_dm(new TF
     raiz->setContentsMargins(6, 6, 6, 6);
 
     auto *filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Desde:"), AreaCliente()));
-    const QDate hoy = Reloj::Hoy();
-    dtpFechaDesde = SelectorFecha(AreaCliente(), QStringLiteral("dtpFechaDesde"), QDate(hoy.year(), hoy.month(), 1));
-    filtros->addWidget(dtpFechaDesde);
-    filtros->addWidget(new QLabel(QStringLiteral("Hasta:"), AreaCliente()));
-    dtpFechaHasta = SelectorFecha(AreaCliente(), QStringLiteral("dtpFechaHasta"), hoy);
-    filtros->addWidget(dtpFechaHasta);
-    filtros->addWidget(new QLabel(QStringLiteral("Recaudadora:"), AreaCliente()));
-    DBLRecaudadora = new TDBTarvoLookupComboBox(AreaCliente());
-    DBLRecaudadora->setObjectName(QStringLiteral("DBLRecaudadora"));
-    DBLRecaudadora->setMinimumWidth(180);
-    filtros->addWidget(DBLRecaudadora);
+    AgregarFiltrosPeriodoYRecaudadora(AreaCliente(), filtros, dtpFechaDesde, dtpFechaHasta, DBLRecaudadora);
     filtros->addWidget(new QLabel(QStringLiteral("Moneda:"), AreaCliente()));
     DBLMoneda = new TDBTarvoLookupComboBox(AreaCliente());
     DBLMoneda->setObjectName(QStringLiteral("DBLMoneda"));

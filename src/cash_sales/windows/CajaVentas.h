@@ -7,12 +7,19 @@ class Conexion;
 class Dataset;
 class QAction;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QTabWidget;
 class TDBSortGrid;
 class TDBTarvoLookupComboBox;
 class TFDMCaja;
+class QWidget;
+
+// The filters the cash reports share, added to `filtros`: "Desde:" (the first
+// of this month), "Hasta:" (today) and "Recaudadora:".
+void AgregarFiltrosPeriodoYRecaudadora(QWidget *area, QHBoxLayout *filtros, QDateEdit *&desde, QDateEdit *&hasta,
+                                       TDBTarvoLookupComboBox *&recaudadora);
 
 // "Informe de ventas por moneda": for a period, a collecting entity and a
 // currency, the money collected from sales (initial payments, payments on
