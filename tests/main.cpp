@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     // test of the hash itself sets the program's cost.
     FijarCostoDeHash(CostoDeHash::MinimoDePrueba);
     // As the program does: read-only fields look read-only.
-    InstalarAspectoSoloLectura();
+    InstalarAparienciaSoloLectura();
     FijarPreparacionDePrueba({[] { RegistrarVentanasDelSistema(); }, [] {
                                   SetFormMenuPrincipal(nullptr);
                                   RestablecerServiciosUI();

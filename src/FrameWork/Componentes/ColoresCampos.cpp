@@ -14,7 +14,7 @@
 
 namespace {
 
-const char *const kSoloLectura = "vardeliaAspectoSoloLectura";
+const char *const kSoloLectura = "vardeliaAparienciaSoloLectura";
 const char *const kFocoOriginal = "vardeliaFocoOriginal";
 const char *const kPaletaOriginal = "vardeliaPaletaOriginal";
 const char *const kMarcoOriginal = "vardeliaMarcoOriginal";
@@ -68,7 +68,7 @@ public:
             auto *w = static_cast<QWidget *>(objeto);
             if (e->type() == QEvent::Polish && EsEdicion(w))
                 PintarInactivo(w);
-            AplicarAspectoSoloLectura(w);
+            AplicarAparienciaSoloLectura(w);
         }
         return false;
     }
@@ -135,7 +135,7 @@ QColor ColorSoloLectura(const QWidget *control)
     return panel->palette().color(QPalette::Window);
 }
 
-void AplicarAspectoSoloLectura(QWidget *control)
+void AplicarAparienciaSoloLectura(QWidget *control)
 {
     if (!control || !EsEdicion(control))
         return;
@@ -174,7 +174,7 @@ void AplicarAspectoSoloLectura(QWidget *control)
     }
 }
 
-void InstalarAspectoSoloLectura()
+void InstalarAparienciaSoloLectura()
 {
     static FiltroSoloLectura *filtro = nullptr;
     if (filtro || !qApp)

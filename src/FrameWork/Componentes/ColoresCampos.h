@@ -29,12 +29,12 @@ void PintarInactivo(QWidget *control);
 // A read-only edit (a line, spin or date edit, a data memo) reads as text on
 // the panel it sits on (its panel's background, no box round it) rather than
 // as a box to type in, and Tab passes it by (a click still selects its text
-// to copy it). InstalarAspectoSoloLectura, once
+// to copy it). InstalarAparienciaSoloLectura, once
 // for the application, makes every edit take that look when it becomes read
 // only and lose it when it stops; PintarCampo paints read-only controls so too.
-void InstalarAspectoSoloLectura();
+void InstalarAparienciaSoloLectura();
 // Gives the control the look its read-only state calls for now.
-void AplicarAspectoSoloLectura(QWidget *control);
+void AplicarAparienciaSoloLectura(QWidget *control);
 // Whether the control is an edit that is read-only now.
 bool EsEdicionSoloLectura(const QWidget *control);
 // The background of a read-only edit: its panel's.

@@ -119,7 +119,7 @@ void PrepararAplicacion(QApplication &app)
     // Every window without an icon of its own shows the program's.
     QApplication::setWindowIcon(IconoVardelia());
     // Read-only fields look read-only in every window.
-    InstalarAspectoSoloLectura();
+    InstalarAparienciaSoloLectura();
     if (!InstalarIdioma(app))
         std::fprintf(stderr, "No se encontraron las traducciones de Qt al español: algunos textos de Qt se "
                              "mostrarán en inglés.\n");

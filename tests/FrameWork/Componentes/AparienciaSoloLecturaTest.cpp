@@ -9,7 +9,7 @@
 
 // Read-only edits take their panel's background and Tab passes them by;
 // editable again, they get back their own look and focus.
-TEST(AspectoSoloLectura, LosCamposDeSoloLecturaSeVenComoTales)
+TEST(AparienciaSoloLectura, LosCamposDeSoloLecturaSeVenComoTales)
 {
     QWidget panel;
     QPalette fondo = panel.palette();
@@ -48,7 +48,7 @@ TEST(AspectoSoloLectura, LosCamposDeSoloLecturaSeVenComoTales)
 
 // Enabled data fields (dates included) show the resting field colour; a
 // disabled field shows its panel's background, so the two never look alike.
-TEST(AspectoSoloLectura, DeshabilitadoNoSeConfundeConEditable)
+TEST(AparienciaSoloLectura, DeshabilitadoNoSeConfundeConEditable)
 {
     QWidget panel;
     QPalette fondo = panel.palette();
