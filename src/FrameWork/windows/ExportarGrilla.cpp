@@ -3,6 +3,8 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/XLSfile.h"
+#include "FrameWork/windows/ListaComun.h"
+#include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -217,4 +219,23 @@ void GrabarArchivoXLS(TXLSfile &xls, const QString &nombre)
     } catch (const ErrorVardelia &e) {
         MostrarAdvertencia(MensajeErrorGrabarXLS(e.TextoCompleto()));
     }
+}
+
+void ExportarGrillaXLS(TDBSortGrid &grilla, const QString &nombreListado, const QString &titulo, QWidget *padre)
+{
+    Dataset *d = grilla.Datos();
+    if (!d || !d->Abierto())
+        return;
+    const QString archivo = ElegirArchivoXLS(nombreListado, padre);
+    if (archivo.isEmpty())
+        return;
+    CursorEspera espera;
+    const int fila = d->FilaActual();
+    d->DeshabilitarControles();
+    TXLSfile xls;
+    EscribirInformeXLS(xls, grilla, ColumnasConTitulo(grilla), titulo);
+    d->IrA(fila);
+    d->HabilitarControles();
+    espera.Restaurar();
+    GrabarArchivoXLS(xls, NombreArchivoXLS(archivo));
 }

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 
+class QWidget;
 class TDBSortGrid;
 class TXLSfile;
 
@@ -67,3 +68,10 @@ void EscribirInformeXLS(TXLSfile &xls, const TDBSortGrid &grilla, const QList<in
 // Writes the spreadsheet to the file; a failure is shown as a warning
 // (MensajeErrorGrabarXLS) and nothing else happens.
 void GrabarArchivoXLS(TXLSfile &xls, const QString &nombre);
+
+// The whole export of one grid of a report window: asks for the file
+// (proposing `nombreListado`), writes the report layout with `titulo` over
+// the grid's titled columns and saves it, with the wait cursor, the grid's
+// dataset kept on its row. Nothing when the grid has no open dataset or the
+// choice is cancelled.
+void ExportarGrillaXLS(TDBSortGrid &grilla, const QString &nombreListado, const QString &titulo, QWidget *padre);

@@ -175,7 +175,8 @@ TFCajaAlquileres::TFCajaAlquileres(QWidget *parent) : TFFormBaseMDI(parent), m_d
     conectar(AImprimir, [this] { AImprimirExecute(); });
     conectar(AExportar, [this] {
         const int i = PCPaginas->currentIndex();
-        ExportarGrilla(GrillaActual(), QStringLiteral("Caja Alquileres - ") + m_titulos.value(i));
+        ExportarGrillaXLS(*GrillaActual(), QStringLiteral("Caja Alquileres - ") + m_titulos.value(i),
+                          QStringLiteral("Detalle de movimientos "), this);
     });
     for (QDateEdit *d : {dtpFechaDesde, dtpFechaHasta})
         connect(d, &QDateEdit::dateChanged, this, [this] {
@@ -233,25 +234,6 @@ void TFCajaAlquileres::AProcesarExecute()
     }
     CursorEspera espera;
     m_dm->ProcesarCajaAlquileres(ContextoDeTrabajo::Actual(), f);
-}
-
-void TFCajaAlquileres::ExportarGrilla(TDBSortGrid *grilla, const QString &nombre)
-{
-    Dataset *d = grilla ? grilla->Datos() : nullptr;
-    if (!d || !d->Abierto())
-        return;
-    const QString archivo = ElegirArchivoXLS(nombre, this);
-    if (archivo.isEmpty())
-        return;
-    CursorEspera espera;
-    const int fila = d->FilaActual();
-    d->DeshabilitarControles();
-    TXLSfile xls;
-    EscribirInformeXLS(xls, *grilla, ColumnasConTitulo(*grilla), QStringLiteral("Detalle de movimientos "));
-    d->IrA(fila);
-    d->HabilitarControles();
-    espera.Restaurar();
-    GrabarArchivoXLS(xls, NombreArchivoXLS(archivo));
 }
 
 void TFCajaAlquileres::AImprimirExecute()

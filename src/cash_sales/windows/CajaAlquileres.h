@@ -48,7 +48,6 @@ public:
     CajaAlquileres::Filtro FiltroActual() const;
     // The grid of the page shown.
     TDBSortGrid *GrillaActual() const;
-    void ExportarGrilla(TDBSortGrid *grilla, const QString &nombre);
 
 public slots:
     void AProcesarExecute();

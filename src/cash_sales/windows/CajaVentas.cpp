@@ -170,9 +170,12 @@ TFCajaVentas::TFCajaVentas(QWidget *parent) : TFFormBaseMDI(parent), m_dm(new TF
     conectar(AImprimir, [this] { AImprimirExecute(); });
     conectar(AVerDetallesVenta, [this] { VerSeguimiento(DBSGPagos); });
     conectar(AVerDetallesPendiente, [this] { VerSeguimiento(DBSGPendientes); });
-    conectar(AExportarPagos, [this] { ExportarGrilla(DBSGPagos, QStringLiteral("Listado de Pagos de Ventas")); });
-    conectar(AExportarPendientes,
-             [this] { ExportarGrilla(DBSGPendientes, QStringLiteral("Listado de Cobros pendientes de Ventas")); });
+    const QString titulo = QStringLiteral("Detalle de movimientos ");
+    conectar(AExportarPagos,
+             [this, titulo] { ExportarGrillaXLS(*DBSGPagos, QStringLiteral("Listado de Pagos de Ventas"), titulo, this); });
+    conectar(AExportarPendientes, [this, titulo] {
+        ExportarGrillaXLS(*DBSGPendientes, QStringLiteral("Listado de Cobros pendientes de Ventas"), titulo, this);
+    });
     for (QDateEdit *d : {dtpFechaDesde, dtpFechaHasta})
         connect(d, &QDateEdit::dateChanged, this, [this] {
             if (m_creada)
@@ -245,25 +248,6 @@ void TFCajaVentas::VerSeguimiento(TDBSortGrid *grilla)
     const int fila = d->FilaActual();
     AProcesarExecute();
     d->IrA(std::min(fila, d->CantidadFilas() - 1));
-}
-
-void TFCajaVentas::ExportarGrilla(TDBSortGrid *grilla, const QString &nombre)
-{
-    Dataset *d = grilla->Datos();
-    if (!d || !d->Abierto())
-        return;
-    const QString archivo = ElegirArchivoXLS(nombre, this);
-    if (archivo.isEmpty())
-        return;
-    CursorEspera espera;
-    const int fila = d->FilaActual();
-    d->DeshabilitarControles();
-    TXLSfile xls;
-    EscribirInformeXLS(xls, *grilla, ColumnasConTitulo(*grilla), QStringLiteral("Detalle de movimientos "));
-    d->IrA(fila);
-    d->HabilitarControles();
-    espera.Restaurar();
-    GrabarArchivoXLS(xls, NombreArchivoXLS(archivo));
 }
 
 void TFCajaVentas::AImprimirExecute()

@@ -64,8 +64,6 @@ public:
     CajaVentas::Filtro FiltroActual() const;
     // Opens the follow-up of the sale of the grid's current row.
     void VerSeguimiento(TDBSortGrid *grilla);
-    // The grid's rows to a spreadsheet file named by the file service.
-    void ExportarGrilla(TDBSortGrid *grilla, const QString &nombre);
 
 public slots:
     void AProcesarExecute();
