@@ -65,6 +65,44 @@ protected:
     {
         return CierresCajaConsorcios::Cerrar(con(), ctx, nro, QDate(2025, 3, 31), "18:00");
     }
+    // Two desks: `lento` runs on a second desk (its own connection, its own
+    // thread) and is held for `pausaMs` when it reaches `gancho`; `rapido`
+    // runs on this desk once the slow one is held (or has ended without
+    // reaching the hook). False when the slow desk threw.
+    bool DosPuestos(std::function<void()> &gancho, const QString &nombreConexion, int pausaMs,
+                    const std::function<void(Conexion &, const ContextoDeTrabajo &)> &lento,
+                    const std::function<void()> &rapido)
+    {
+        std::atomic<bool> enPausa{false};
+        std::atomic<bool> fallo{false};
+        const PerfilConexion perfil = Perfil();
+        const ContextoDeTrabajo contexto = ctx;
+        QThread *hilo = nullptr;
+        gancho = [&] {
+            if (QThread::currentThread() != hilo)
+                return;
+            enPausa = true;
+            QThread::msleep(pausaMs);
+        };
+        hilo = QThread::create([&] {
+            try {
+                Conexion otra(nombreConexion);
+                otra.Abrir(perfil, UsuarioPg());
+                lento(otra, contexto);
+            } catch (...) {
+                fallo = true;
+            }
+            enPausa = true;
+        });
+        hilo->start();
+        while (!enPausa)
+            QThread::msleep(5);
+        rapido();
+        hilo->wait();
+        delete hilo;
+        gancho = nullptr;
+        return !fallo;
+    }
 };
 
 // Each source with its sign; the rows that are not consortium money are left
@@ -405,40 +443,21 @@ TEST_F(CajaConsorciosBD, DosPuestosCerrandoALaVez)
 {
     Cerrar(0);
     PagoUnidad("1000");
-    std::atomic<bool> enPausa{false};
-    std::atomic<bool> fallo{false};
     int idLento = 0;
-    const PerfilConexion perfil = Perfil();
-    const ContextoDeTrabajo contexto = ctx;
-    QThread *lento = nullptr;
-    CierresCajaConsorcios::GanchoCierre = [&] {
-        if (QThread::currentThread() != lento)
-            return;
-        enPausa = true;
-        QThread::msleep(400);
-    };
-    lento = QThread::create([&] {
-        try {
-            Conexion otra(QStringLiteral("OtroPuestoCajaCO"));
-            otra.Abrir(perfil, UsuarioPg());
+    const bool sinFallo = DosPuestos(
+        CierresCajaConsorcios::GanchoCierre, QStringLiteral("OtroPuestoCajaCO"), 400,
+        [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
             idLento = CierresCajaConsorcios::Cerrar(otra, contexto, 1, QDate(2025, 3, 31), "18:00").idCierre;
-        } catch (...) {
-            fallo = true;
-            enPausa = true;
-        }
-    });
-    lento->start();
-    while (!enPausa)
-        QThread::msleep(5);
-    try {
-        Cerrar(2);
-        ADD_FAILURE() << "the second desk closed too";
-    } catch (const ErrorVardelia &e) {
-        EXPECT_TRUE(e.TextoCompleto().contains("pendiente de aprobación")) << e.TextoCompleto().toStdString();
-    }
-    lento->wait();
-    delete lento;
-    ASSERT_FALSE(fallo);
+        },
+        [&] {
+            try {
+                Cerrar(2);
+                ADD_FAILURE() << "the second desk closed too";
+            } catch (const ErrorVardelia &e) {
+                EXPECT_TRUE(e.TextoCompleto().contains("pendiente de aprobación")) << e.TextoCompleto().toStdString();
+            }
+        });
+    ASSERT_TRUE(sinFallo);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorcios"), 2);
     EXPECT_EQ(Sellados(idLento), 1);
     EXPECT_EQ(SumaDetalle(idLento), Pesos("1000"));
@@ -453,36 +472,15 @@ TEST_F(CajaConsorciosBD, PagoAlCierreMientrasOtroPuestoLoElimina)
     PagoUnidad("1000");
     const auto c1 = Cerrar(1);
     const int pago = PagoUnidad("250");
-    std::atomic<bool> enPausa{false};
-    std::atomic<bool> fallo{false};
-    const PerfilConexion perfil = Perfil();
-    const ContextoDeTrabajo contexto = ctx;
-    QThread *lento = nullptr;
-    CierresCajaConsorcios::GanchoMovimientoACierre = [&] {
-        if (QThread::currentThread() != lento)
-            return;
-        enPausa = true;
-        QThread::msleep(400);
-    };
-    lento = QThread::create([&] {
-        try {
-            Conexion otra(QStringLiteral("OtroPuestoPagoCerrado"));
-            otra.Abrir(perfil, UsuarioPg());
+    const bool sinFallo = DosPuestos(
+        CierresCajaConsorcios::GanchoMovimientoACierre, QStringLiteral("OtroPuestoPagoCerrado"), 400,
+        [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
             Transaccion t(otra);
             CierresCajaConsorcios::AgregarMovimientoACierre(otra, contexto, c1.idCierre, MCC::PagoUnidad, pago);
             t.Confirmar();
-        } catch (...) {
-            fallo = true;
-            enPausa = true;
-        }
-    });
-    lento->start();
-    while (!enPausa)
-        QThread::msleep(5);
-    EXPECT_EQ(CierresCajaConsorcios::EliminarUltimo(con(), ctx, c1.idCierre), 2);
-    lento->wait();
-    delete lento;
-    ASSERT_FALSE(fallo);
+        },
+        [&] { EXPECT_EQ(CierresCajaConsorcios::EliminarUltimo(con(), ctx, c1.idCierre), 2); });
+    ASSERT_TRUE(sinFallo);
     EXPECT_EQ(Sellados(c1.idCierre), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", {{"c", c1.idCierre}}), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idCierre IS NULL"), 2);
@@ -493,44 +491,26 @@ TEST_F(CajaConsorciosBD, PagoAlCierreMientrasOtroPuestoLoElimina)
 TEST_F(CajaConsorciosBD, DosPuestosAprobandoLaMismaOrden)
 {
     const int orden = Orden(1, "1000");
-    std::atomic<bool> enPausa{false};
-    std::atomic<bool> fallo{false};
-    std::atomic<bool> aprobo{false};
-    const PerfilConexion perfil = Perfil();
-    const ContextoDeTrabajo contexto = ctx;
-    QThread *lento = nullptr;
-    OrdenesDePago::GanchoAprobacion = [&] {
-        if (QThread::currentThread() != lento)
-            return;
-        enPausa = true;
-        QThread::msleep(300);
-    };
-    lento = QThread::create([&] {
-        try {
-            Conexion otra(QStringLiteral("OtroPuestoOrdenes"));
-            otra.Abrir(perfil, UsuarioPg());
-            OrdenesDePago::Aprobar(otra, contexto, orden);
-            aprobo = true;
-        } catch (const ErrorConcurrencia &) {
-            enPausa = true;
-        } catch (...) {
-            fallo = true;
-            enPausa = true;
-        }
-    });
-    lento->start();
-    while (!enPausa)
-        QThread::msleep(5);
+    bool aprobo = false;
     bool aproboRapido = false;
-    try {
-        OrdenesDePago::Aprobar(con(), ctx, orden);
-        aproboRapido = true;
-    } catch (const ErrorConcurrencia &) {
-    }
-    lento->wait();
-    delete lento;
-    ASSERT_FALSE(fallo);
-    EXPECT_NE(aprobo.load(), aproboRapido);
+    const bool sinFallo = DosPuestos(
+        OrdenesDePago::GanchoAprobacion, QStringLiteral("OtroPuestoOrdenes"), 300,
+        [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
+            try {
+                OrdenesDePago::Aprobar(otra, contexto, orden);
+                aprobo = true;
+            } catch (const ErrorConcurrencia &) {
+            }
+        },
+        [&] {
+            try {
+                OrdenesDePago::Aprobar(con(), ctx, orden);
+                aproboRapido = true;
+            } catch (const ErrorConcurrencia &) {
+            }
+        });
+    ASSERT_TRUE(sinFallo);
+    EXPECT_NE(aprobo, aproboRapido);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
     EXPECT_EQ(Contar("SELECT idEstado FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", orden}}), 2);
 }
