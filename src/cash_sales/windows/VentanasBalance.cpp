@@ -232,6 +232,11 @@ TFPanelBalanceCaja::TFPanelBalanceCaja(TFDMCaja *dm, QWidget *parent) : QWidget(
     CBDepositos->setChecked(true);
     CBDepositos->setVisible(false);
     cabecera->addWidget(CBDepositos);
+    m_progreso = std::make_unique<TiraProgreso>();
+    m_progreso->Crear(this, QStringLiteral("gProgreso"));
+    PProcesando = m_progreso->Panel();
+    gProgreso = m_progreso->Barra();
+    cabecera->addWidget(PProcesando, 1);
     cabecera->addStretch(1);
     principal->addLayout(cabecera);
 
@@ -344,6 +349,8 @@ TFPanelBalanceCaja::TFPanelBalanceCaja(TFDMCaja *dm, QWidget *parent) : QWidget(
     });
 }
 
+TFPanelBalanceCaja::~TFPanelBalanceCaja() = default;
+
 void TFPanelBalanceCaja::AplicarOpciones(bool conFiltroDepositos, bool usaDivisionHonorarios)
 {
     m_conFiltroDepositos = conFiltroDepositos;
@@ -376,13 +383,20 @@ void TFPanelBalanceCaja::MostrarTotales()
 void TFPanelBalanceCaja::ProcesarBalance()
 {
     CursorEspera espera;
+    // The steps: the balance read, its totals shown, the monthly summary
+    // built, the summary and the charts shown.
+    ProgresoEnCurso progreso(*m_progreso, 4);
     try {
         const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
         const bool depositos = IncluyeDepositos();
         m_dm->ProcesarBalance(ctx, depositos, dtpDesde->date(), dtpHasta->date(), CBConsideraFechas->isChecked());
+        progreso.Avanzar();
         MostrarTotales();
+        progreso.Avanzar();
         m_dm->ArmarResumenMensual(ctx, dtpDesde->date(), dtpHasta->date());
+        progreso.Avanzar();
     } catch (const ErrorVardelia &e) {
+        progreso.Terminar();
         espera.Restaurar();
         MostrarReporte(LineasErrorInesperado(QStringLiteral("cargar sus alquileres"), e.TextoCompleto(),
                                              {QStringLiteral("Por favor intente cerrando el sistema y volviendo a "
@@ -400,6 +414,7 @@ void TFPanelBalanceCaja::ProcesarBalance()
                         {QStringLiteral("Saldo"), QStringLiteral("margen")}});
     ArmarGraficoBarras(GraficoEvolucion->chart(), *m_dm->CDS_ResumenMensual_Chart, QStringLiteral("mes"),
                        {{QStringLiteral("Saldo"), QStringLiteral("margen")}}, false);
+    progreso.Avanzar();
 }
 
 void TFPanelBalanceCaja::AVerDetallesExecute(bool entradas)
