@@ -236,6 +236,10 @@ TFPanelBalanceCaja::TFPanelBalanceCaja(TFDMCaja *dm, QWidget *parent) : QWidget(
     m_progreso->Crear(this, QStringLiteral("gProgreso"));
     PProcesando = m_progreso->Panel();
     gProgreso = m_progreso->Barra();
+    // The row keeps its height whether the gauge shows or not.
+    QSizePolicy espacio = PProcesando->sizePolicy();
+    espacio.setRetainSizeWhenHidden(true);
+    PProcesando->setSizePolicy(espacio);
     cabecera->addWidget(PProcesando, 1);
     cabecera->addStretch(1);
     principal->addLayout(cabecera);
