@@ -11,6 +11,7 @@
 #include "plataforma/Secretos.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -165,9 +166,9 @@ std::optional<PerfilConexion> TDatosPrincipales::PerfilPrimario()
     if (!AliasConfigurado())
         return std::nullopt;
     const QStringList secciones = Alias::Listar();
-    QString detalle = secciones.isEmpty()
-                          ? QString("El archivo no tiene ningún alias.")
-                          : QString("Alias del archivo: %1.").arg(secciones.join(", "));
+    QString detalle = !QFile::exists(Carpetas::ArchivoAlias()) ? QString("El archivo de alias no existe.")
+                      : secciones.isEmpty() ? QString("El archivo no tiene ningún alias.")
+                                            : QString("Alias del archivo: %1.").arg(secciones.join(", "));
     detalle += QString(" Agregue la sección [%1] al archivo de alias, o indique en la clave Alias de la sección "
                        "[Miradorium] de vardelia.ini el nombre de una de sus secciones. Vardelia no abre la base "
                        "local en su lugar.")
