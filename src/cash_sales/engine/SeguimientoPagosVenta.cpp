@@ -36,10 +36,13 @@ Importe ValorFinalAjuste(const Importe &base, const Importe &porcentaje)
 
 std::vector<Importe> RepartirEnCuotas(const Importe &valor, int cantidad)
 {
+    std::vector<Importe> partes;
     if (cantidad <= 0)
-        return {};
-    return RepartirImporte(valor, std::vector<Importe>(size_t(cantidad), Importe::DesdeEntero(1)),
-                           Importe::DesdeEntero(cantidad));
+        return partes;
+    const Importe parte = valor.DividirEntero(cantidad).Redondear(2, ModoRedondeo::MitadLejosDeCero);
+    partes.assign(size_t(cantidad), parte);
+    partes.back() = valor - parte.MultiplicarEntero(cantidad - 1);
+    return partes;
 }
 
 QString TextoFechaPago(const QDate &fechaPago, const QDate &fechaVto, const QDate &hoy)
