@@ -29,9 +29,8 @@ QStringList ValidarPagoACuenta(const Importe &aCuenta, const Importe &saldoUnifi
 // A step of a price adjustment: base + base × percent / 100, to four decimals.
 Importe ValorFinalAjuste(const Importe &base, const Importe &porcentaje);
 // The final value of an adjustment spread over `cantidad` instalments: equal
-// shares to the cent (RepartirImporte), the cents the division leaves going
-// one each to the last instalments, so that the shares add up to the value.
-// Empty for no instalments.
+// shares to the cent, the last one taking the cents the division leaves, so
+// that the shares add up to the value. Empty for no instalments.
 std::vector<Importe> RepartirEnCuotas(const Importe &valor, int cantidad);
 
 // What the instalment list shows as its payment date: the date when paid;
