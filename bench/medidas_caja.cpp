@@ -127,6 +127,9 @@ int MedirCaja(const QString &carpeta)
     ContextoDeTrabajo ctx;
     ctx.idEmpresa = empresa;
     ctx.usuario = UsuarioActual;
+    // The cash initialised on the empty agency, so that every closing
+    // measured counts the rows it stamps.
+    CierresCaja::Cerrar(con, empresa, usuario, 0, QDate(2023, 12, 31), "20:00");
     const double tLlenado = MedirMs([&] { llenarCaja(con, empresa, usuario); });
 
     std::vector<double> desnuda, lista, cierre;
@@ -141,7 +144,8 @@ int MedirCaja(const QString &carpeta)
         filasLista = dm.qAllMovimientos->CantidadFilas();
         // The closing, undone afterwards so that every run closes the same rows.
         CierresCaja::DatosCierre c;
-        cierre.push_back(MedirMs([&] { c = CierresCaja::Cerrar(con, empresa, usuario, r, QDate(2024, 12, 31), "20:00"); }));
+        cierre.push_back(
+            MedirMs([&] { c = CierresCaja::Cerrar(con, empresa, usuario, r + 1, QDate(2024, 12, 31), "20:00"); }));
         sellados = CierresCaja::EliminarUltimo(con, empresa, c.idCierre);
     }
     UsuarioActual = anterior;

@@ -28,9 +28,9 @@ constexpr int RepeticionesCO = 5;
 // 50 consortia of 20 units, one debit per unit; movements: 40 000 unit
 // payments, 10 000 owner current-account entries (and 2 000 exits, which
 // are not consortium cash), 10 000 direct expenses, 15 000 extra movements,
-// 15 000 entries and exits of a consortium entity, 10 000 payment orders
-// (2 000 of them approved, whose expenses come in as the orders): 100 000
-// movements listed and stamped.
+// 15 000 entries and exits of a consortium entity, 10 000 approved payment
+// orders (their expenses come in as the orders): 100 000 movements listed and
+// stamped.
 void llenarCajaConsorcios(Conexion &c, int e, int u)
 {
     Transaccion t(c);
@@ -78,11 +78,12 @@ void llenarCajaConsorcios(Conexion &c, int e, int u)
                     fecha + ", " + hora + ", " + consorcio +
                     ", 'Orden de pago ' || i, (2000 + i % 900) * 10000, 1, :u, :e FROM n",
                 p);
-    // Two thousand orders approved: their expenses are not listed again.
-    c.Modificar("UPDATE CO_OrdenesDePago SET idEstado = 2 WHERE nroOrden > 8000", {});
+    // The orders approved (only approved orders are money paid); their
+    // expenses are not listed again.
+    c.Modificar("UPDATE CO_OrdenesDePago SET idEstado = 2", {});
     c.Modificar("INSERT INTO CO_Egresos (idConsorcio, fecha, hora, concepto, montoComunes, montoExtra, montoFondo, "
                 "montoOtros, idOrdenDePago, idUsuario, idEmpresa) SELECT idConsorcio, fecha, hora, concepto, total, 0, "
-                "0, 0, idOrden, idUsuario, idEmpresa FROM CO_OrdenesDePago WHERE nroOrden > 8000",
+                "0, 0, idOrden, idUsuario, idEmpresa FROM CO_OrdenesDePago",
                 {});
     c.Modificar(serie.arg(10000) + "INSERT INTO CO_Egresos (idConsorcio, fecha, hora, concepto, montoComunes, "
                                    "montoExtra, montoFondo, montoOtros, idUsuario, idEmpresa) SELECT " +
@@ -123,7 +124,7 @@ const char *ConsultaDesnudaCO =
     "UNION ALL SELECT Fecha, Hora, Monto, Concepto, idEntradaSalida, idUsuario, idCierreCO, excluirDeCaja "
     "FROM ENTRADA_SALIDA WHERE idEmpresa = :e AND idRecaudadora IS NOT NULL AND idCierreCO IS NULL\n"
     "UNION ALL SELECT fecha, hora, total, concepto, idOrden, idUsuario, idCierre, 0 "
-    "FROM CO_OrdenesDePago WHERE idEmpresa = :e AND idCierre IS NULL\n"
+    "FROM CO_OrdenesDePago WHERE idEmpresa = :e AND idEstado = 2 AND idCierre IS NULL\n"
     "ORDER BY 1, 2";
 
 
@@ -146,6 +147,9 @@ int MedirCajaConsorcios(const QString &carpeta)
         ctx.idEmpresa = empresa;
         ctx.usuario = UsuarioActual;
         ctx.usuario.permiteAlta = ctx.usuario.permiteModificacion = ctx.usuario.permiteBaja = true;
+        // The cash initialised on the empty agency, so that every closing
+        // measured counts the rows it stamps.
+        CierresCajaConsorcios::Cerrar(con, ctx, 0, QDate(2023, 12, 31), "20:00");
         const double tLlenado = MedirMs([&] { llenarCajaConsorcios(con, empresa, usuario); });
 
         std::vector<double> desnuda, lista, cierre;
@@ -161,7 +165,8 @@ int MedirCajaConsorcios(const QString &carpeta)
             filasLista = dm.qAllMovimientosConsorcios->CantidadFilas();
             // The closing, undone afterwards so that every run closes the same rows.
             CierresCajaConsorcios::DatosCierre c;
-            cierre.push_back(MedirMs([&] { c = CierresCajaConsorcios::Cerrar(con, ctx, r, QDate(2024, 12, 31), "20:00"); }));
+            cierre.push_back(
+                MedirMs([&] { c = CierresCajaConsorcios::Cerrar(con, ctx, r + 1, QDate(2024, 12, 31), "20:00"); }));
             sellados = CierresCajaConsorcios::EliminarUltimo(con, ctx, c.idCierre);
         }
         UsuarioActual = anterior;

@@ -359,6 +359,80 @@ Importe Importe::DesdeVariant(const QVariant &valor)
     }
 }
 
+std::vector<Importe> RepartirImporte(const Importe &total, const std::vector<Importe> &pesos, const Importe &entero,
+                                     int decimales)
+{
+    if (decimales < 0 || decimales > Importe::Decimales)
+        throw ErrorVardelia(QStringLiteral("Cantidad de decimales no válida"), QString::number(decimales));
+    if (entero.EsCero())
+        throw ErrorVardelia(QStringLiteral("No se puede repartir un importe sobre un entero nulo"));
+    const size_t n = pesos.size();
+    std::vector<Importe> partes(n);
+    if (n == 0)
+        return partes;
+    // Worked on the absolute value of the total and a positive whole; the
+    // signs are put back at the end.
+    const bool negativo = total.Crudo() < 0;
+    const Entero128 a = negativo ? -Entero128(total.Crudo()) : Entero128(total.Crudo());
+    const int signoEntero = entero.Crudo() < 0 ? -1 : 1;
+    Entero128 unidad = 1; // crudo of one unit of the last decimal kept
+    for (int i = decimales; i < Importe::Decimales; ++i)
+        unidad *= 10;
+    // Part i in units: a × w / (W × unidad), kept as quotient and remainder.
+    const Entero128 d = Entero128(entero.Crudo()) * signoEntero * unidad;
+    std::vector<Entero128> cocientes(n), restos(n);
+    Entero128 sumaCocientes = 0, sumaRestos = 0;
+    bool sumaPesosEsEntero = false;
+    {
+        Entero128 sumaPesos = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const Entero128 producto = a * (Entero128(pesos[i].Crudo()) * signoEntero);
+            Entero128 q = producto / d, r = producto % d;
+            if (r < 0) { // floor, so that every remainder is 0 or more
+                --q;
+                r += d;
+            }
+            cocientes[i] = q;
+            restos[i] = r;
+            if (__builtin_add_overflow(sumaCocientes, q, &sumaCocientes) ||
+                __builtin_add_overflow(sumaRestos, r, &sumaRestos))
+                FueraDeRango(total.ATexto());
+            sumaPesos += Entero128(pesos[i].Crudo()) * signoEntero;
+        }
+        sumaPesosEsEntero = sumaPesos == Entero128(entero.Crudo()) * signoEntero;
+    }
+    // Units left: the remainders' sum in units, rounded half away from zero
+    // (between 0 and n).
+    Entero128 sobrantes = sumaRestos / d;
+    if (2 * (sumaRestos % d) >= d)
+        ++sobrantes;
+    std::vector<size_t> orden(n);
+    for (size_t i = 0; i < n; ++i)
+        orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(), [&](size_t x, size_t y) {
+        return restos[x] != restos[y] ? restos[x] > restos[y] : x > y;
+    });
+    for (size_t k = 0; k < n && Entero128(k) < sobrantes; ++k)
+        ++cocientes[orden[k]];
+    Entero128 suma = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Entero128 crudo = cocientes[i] * unidad;
+        partes[i] = Importe::DesdeCrudo(EnRango(negativo ? -crudo : crudo, [&] { return total.ATexto(); }));
+        suma += crudo;
+    }
+    // What the total carries below the kept decimals.
+    if (sumaPesosEsEntero && suma != a) {
+        for (size_t i = n; i-- > 0;)
+            if (!pesos[i].EsCero()) {
+                const Entero128 resto = negativo ? -(a - suma) : a - suma;
+                partes[i] = Importe::DesdeCrudo(
+                    EnRango(Entero128(partes[i].Crudo()) + resto, [&] { return total.ATexto(); }));
+                break;
+            }
+    }
+    return partes;
+}
+
 std::ostream &operator<<(std::ostream &os, const Importe &importe)
 {
     return os << importe.ATexto().toStdString();

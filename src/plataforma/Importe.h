@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <compare>
 #include <iosfwd>
+#include <vector>
 
 class QDebug;
 
@@ -129,6 +130,23 @@ inline QVariant Dinero(const Importe &i)
 {
     return QVariant::fromValue(i);
 }
+
+// Spreads `total` over parts in proportion to `pesos`, where `entero` is the
+// weight of the whole (100 for percentages and coefficients): part i is
+// total × pesos[i] / entero to `decimales` decimals (2: cents), and the
+// units that cutting leaves go, one each, to the parts with the largest
+// remainders (on equal remainders the later part first), so that the parts
+// add up to total × (sum of the weights) / entero rounded half away from
+// zero, and each part is within one unit of its exact share. When the
+// weights make the whole the parts add up to `total` exactly: what `total`
+// carries below the last decimal goes to the last part with a weight. A
+// negative total gives the parts of its absolute value, negated. This is the
+// one routine for every amount divided by weights (a settlement over its
+// units' coefficients, the fee division among partners, an expense over the
+// business units, a price over its instalments). ErrorVardelia when
+// `entero` is 0, `decimales` is not 0 to 4, or a part does not fit.
+std::vector<Importe> RepartirImporte(const Importe &total, const std::vector<Importe> &pesos, const Importe &entero,
+                                     int decimales = 2);
 
 // "-1234.5000": test failure messages and logs.
 std::ostream &operator<<(std::ostream &os, const Importe &importe);

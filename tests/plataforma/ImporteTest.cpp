@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -411,6 +412,58 @@ TEST(Importe, ComparacionSignoYParteEntera)
         EXPECT_EQ(I(c.valor).EsCero(), c.signo == 0);
     }
     EXPECT_EQ(testing::PrintToString(I("-1234.5")), "-1234.5000");
+}
+
+// An amount spread over weights: the parts add up to what they divide when
+// the weights make the whole, each within a cent of its exact share, the
+// cents left going to the largest remainders (the later part on a tie).
+TEST(Importe, RepartirPorPesosSumaElTotal)
+{
+    struct Caso {
+        const char *nombre;
+        const char *total;
+        std::vector<const char *> pesos;
+        const char *entero;
+        int decimales;
+        std::vector<const char *> partes;
+        const char *suma;
+    };
+    const Caso casos[] = {
+        {"coeficientes de consorcio", "93559.14", {"33.333", "33.333", "20", "13.334"}, "100", 2,
+         {"31186.07", "31186.07", "18711.83", "12475.17"}, "93559.14"},
+        {"división de honorarios", "187415.92", {"33.33", "33.33", "33.34"}, "100", 2,
+         {"62465.72", "62465.73", "62484.47"}, "187415.92"},
+        {"partes iguales, el centavo al último", "1000", {"1", "1", "1"}, "3", 2, {"333.33", "333.33", "333.34"},
+         "1000"},
+        {"dos centavos a las últimas", "2000", {"1", "1", "1"}, "3", 2, {"666.66", "666.67", "666.67"}, "2000"},
+        {"un total negativo", "-1000", {"1", "1", "1"}, "3", 2, {"-333.33", "-333.33", "-333.34"}, "-1000"},
+        {"lo que baja del centavo va a la última", "1331.0001", {"1", "1"}, "2", 2, {"665.5", "665.5001"},
+         "1331.0001"},
+        {"centavos sueltos", "0.05", {"25", "25", "25", "25"}, "100", 2, {"0.01", "0.01", "0.01", "0.02"}, "0.05"},
+        {"un peso en cero no recibe nada", "10", {"50", "0", "50"}, "100", 2, {"5", "0", "5"}, "10"},
+        {"pesos que no llegan al entero dejan la diferencia", "100", {"30", "30", "30"}, "100", 2,
+         {"30", "30", "30"}, "90"},
+        {"a cuatro decimales", "100", {"1", "1", "1"}, "3", 4, {"33.3333", "33.3333", "33.3334"}, "100"},
+        {"sin partes", "100", {}, "100", 2, {}, "0"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<Importe> pesos;
+        for (const char *p : c.pesos)
+            pesos.push_back(I(p));
+        const std::vector<Importe> partes = RepartirImporte(I(c.total), pesos, I(c.entero), c.decimales);
+        ASSERT_EQ(partes.size(), c.partes.size());
+        Importe suma;
+        for (size_t i = 0; i < partes.size(); ++i) {
+            EXPECT_EQ(partes[i], I(c.partes[i])) << "parte " << i;
+            suma += partes[i];
+        }
+        EXPECT_EQ(suma, I(c.suma));
+    }
+    EsperarError([] { (void)RepartirImporte(I("100"), {I("1")}, Importe()); },
+                 QStringLiteral("No se puede repartir un importe sobre un entero nulo"));
+    EsperarError([] { (void)RepartirImporte(I("100"), {I("1")}, I("1"), 5); },
+                 QStringLiteral("Cantidad de decimales no válida"));
 }
 
 } // namespace

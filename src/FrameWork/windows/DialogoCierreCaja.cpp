@@ -87,3 +87,18 @@ void TFDialogoCierreCajaBase::MostrarTotales(const CierresCaja::DatosCierre &c)
     LTotalEgresos->setText(FormatearDinero(c.totalEgresos));
     LSaldo->setText(FormatearDinero(c.saldo));
 }
+
+void TFDialogoCierreCajaBase::InformarCierre(const CierresCaja::DatosCierre &propuesta,
+                                             const CierresCaja::DatosCierre &cierre)
+{
+    QString texto = QStringLiteral("La caja nro %1 fue cerrada correctamente").arg(cierre.nro);
+    if (cierre.totalIngresos != propuesta.totalIngresos || cierre.totalEgresos != propuesta.totalEgresos) {
+        MostrarTotales(cierre);
+        texto += QStringLiteral("\n\nMientras se cerraba la caja se registraron otros movimientos, que quedaron "
+                                "incluidos en el cierre. Totales del cierre:\nTotal ingresos: %1\nTotal egresos: "
+                                "%2\nSaldo: %3")
+                     .arg(FormatearDinero(cierre.totalIngresos), FormatearDinero(cierre.totalEgresos),
+                          FormatearDinero(cierre.saldo));
+    }
+    MensajeInformacion(texto);
+}

@@ -36,4 +36,7 @@ protected:
     bool ConfirmarCierre(const QStringList &problemas);
     // Shows the totals of a closing as stored.
     void MostrarTotales(const CierresCaja::DatosCierre &cierre);
+    // Tells that the closing was made; when movements recorded meanwhile by
+    // another desk went into it, shows its stored totals and says so.
+    void InformarCierre(const CierresCaja::DatosCierre &propuesta, const CierresCaja::DatosCierre &cierre);
 };

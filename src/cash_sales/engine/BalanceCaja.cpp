@@ -389,34 +389,35 @@ void DividirHonorarios(std::vector<Socio> &socios, const Importe &total, const I
 {
     auto mitad = std::find_if(socios.begin(), socios.end(),
                               [idRecaudadoraMitad](const Socio &s) { return s.idRecaudadora == idRecaudadoraMitad; });
+    // The partners who share `importe` by their percentages (equally when
+    // they are all 0), in cents, the shares adding up to it.
+    auto repartir = [](const std::vector<Socio *> &entre, const Importe &importe, bool sobreCien) {
+        std::vector<Importe> pesos;
+        Importe suma;
+        for (const Socio *s : entre) {
+            pesos.push_back(s->porcentaje);
+            suma += s->porcentaje;
+        }
+        if (!sobreCien && suma.EsCero()) {
+            pesos.assign(entre.size(), Importe::DesdeEntero(1));
+            suma = Importe::DesdeEntero(qint64(entre.size()));
+        }
+        const std::vector<Importe> partes =
+            RepartirImporte(importe, pesos, sobreCien ? Importe::DesdeEntero(100) : suma);
+        for (size_t i = 0; i < entre.size(); ++i)
+            entre[i]->honorarios = partes[i];
+    };
+    std::vector<Socio *> otros;
+    for (Socio &s : socios)
+        if (mitad == socios.end() || idRecaudadoraMitad <= 0 || &s != &*mitad)
+            otros.push_back(&s);
     if (idRecaudadoraMitad <= 0 || mitad == socios.end()) {
-        for (Socio &s : socios)
-            s.honorarios = total.Porcentaje(s.porcentaje);
+        repartir(otros, total, true);
     } else if (socios.size() == 1) {
         mitad->honorarios = total;
     } else {
-        mitad->honorarios = administracion.DividirEntero(2, ModoRedondeo::MitadLejosDeCero);
-        const Importe resto = total - mitad->honorarios;
-        Importe sumaPorcentajes;
-        qint64 otros = 0;
-        for (const Socio &s : socios)
-            if (&s != &*mitad) {
-                sumaPorcentajes += s.porcentaje;
-                ++otros;
-            }
-        Importe repartido;
-        qint64 vistos = 0;
-        for (Socio &s : socios) {
-            if (&s == &*mitad)
-                continue;
-            if (++vistos == otros) {
-                s.honorarios = resto - repartido; // the last one takes what rounding leaves
-                break;
-            }
-            s.honorarios = sumaPorcentajes.EsCero() ? resto.DividirEntero(otros)
-                                                    : resto.Multiplicar(s.porcentaje).Dividir(sumaPorcentajes);
-            repartido += s.honorarios;
-        }
+        mitad->honorarios = administracion.DividirEntero(2).Redondear(2, ModoRedondeo::MitadLejosDeCero);
+        repartir(otros, total - mitad->honorarios, false);
     }
     for (Socio &s : socios)
         s.saldo = s.honorarios + LeerImporte(s.descuento);

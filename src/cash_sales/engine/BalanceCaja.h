@@ -137,13 +137,14 @@ struct Socio {
 // The agency's entities that divide profit, by name, with their entries and
 // exits of the period.
 std::vector<Socio> Socios(Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
-// Divides `total` (the balance's Saldo) among the partners:
+// Divides `total` (the balance's Saldo) among the partners, in cents
+// (RepartirImporte: with percentages that make 100 the shares add up to the
+// total):
 // - each one's share is total × its percentage / 100;
 // - when `idRecaudadoraMitad` is one of them, that entity takes half of
-//   `administracion` (the 9999 total, rounded to four decimals) and the rest
-//   of the total is divided among the others in proportion to their
-//   percentages (equally when all are 0), the last one taking what rounding
-//   leaves, so that the shares add up to the total; with no other partner it
+//   `administracion` (the 9999 total) and the rest of the total is divided
+//   among the others in proportion to their percentages (equally when all
+//   are 0), so that the shares add up to the total; with no other partner it
 //   takes the whole total.
 void DividirHonorarios(std::vector<Socio> &socios, const Importe &total, const Importe &administracion,
                        int idRecaudadoraMitad);

@@ -52,7 +52,7 @@ std::optional<DatosCierre> UltimoCierre(Conexion &c, int idEmpresa)
     return LeerFilaCierre(q);
 }
 
-DatosCierre Proponer(Conexion &c, int idEmpresa)
+DatosCierre Proponer(Conexion &c, int idEmpresa, const Importe &ingresos, const Importe &egresos)
 {
     DatosCierre d;
     const auto ultimo = UltimoCierre(c, idEmpresa);
@@ -68,11 +68,12 @@ DatosCierre Proponer(Conexion &c, int idEmpresa)
     }
     d.fechaFin = Reloj::Hoy();
     d.horaFin = HoraActual();
-    const MovimientosCaja::Totales t =
-        MovimientosCaja::CalcularTotales(c, MovimientosCaja::FiltroMovimientosAbiertos(), idEmpresa);
-    d.totalIngresos = t.ingresos;
-    d.totalEgresos = t.egresos;
-    d.saldo = t.Saldo();
+    // The first closing initialises the cash: zero totals, whatever it shows.
+    if (ultimo) {
+        d.totalIngresos = ingresos;
+        d.totalEgresos = egresos;
+        d.saldo = ingresos + egresos;
+    }
     return d;
 }
 
@@ -128,6 +129,12 @@ DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDa
                       .toInt();
 
     MovimientosCaja::Sellar(c, d.idCierre, idEmpresa);
+    if (!ultimo && nro == 0) {
+        // The first closing, number 0, initialises the cash: every open
+        // movement is stamped, with zero totals.
+        t.Confirmar();
+        return d;
+    }
     // The totals are those of the rows just stamped, read with the same
     // definitions as the closing detail.
     const MovimientosCaja::Totales totales =

@@ -14,9 +14,14 @@ class QSqlQuery;
 // A closing stamps its id into every open movement of the agency, of every
 // kind (MovimientosCaja), and records the totals of exactly the rows it
 // stamped, all in one transaction: its header always equals its detail. The
-// first closing of an agency is number 0 and starts the series on
-// 30/12/1899; later numbers must be greater than the last one (they may skip).
-// Only the last closing can be deleted, which opens its rows again.
+// cash window closes only while it shows every open movement, so that those
+// totals are the ones it showed (a movement another desk records meanwhile
+// joins the closing, and the dialog says so). The first closing of an
+// agency is number 0, starts the series on 30/12/1899 and initialises the
+// cash: it stamps every open movement with zero totals, so that closing 1
+// starts from a previous balance of 0. Later numbers must be greater than
+// the last one (they may skip). Only the last closing can be deleted, which
+// opens its rows again.
 namespace CierresCaja {
 
 struct DatosCierre {
@@ -50,9 +55,9 @@ std::optional<DatosCierre> UltimoCierre(Conexion &c, int idEmpresa);
 
 // What the closing dialog proposes now: number (0 for the first closing,
 // else the last + 1), start (the end of the last closing, or 30/12/1899
-// 00:00), end today and now, the previous balance, and as totals those of
-// every open movement whatever its date.
-DatosCierre Proponer(Conexion &c, int idEmpresa);
+// 00:00), end today and now, the previous balance, and as totals the ones
+// the cash window showed (zero for the first closing).
+DatosCierre Proponer(Conexion &c, int idEmpresa, const Importe &ingresos, const Importe &egresos);
 
 // The validation lines of a number typed in the dialog ("- ..." lines; empty
 // when it is valid).
@@ -62,7 +67,7 @@ QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ult
 // number again against the last closing (refusing with ErrorVardelia when it
 // is not greater, or when another closing was made meanwhile), inserts the
 // closing, stamps every open movement, and writes the totals of the stamped
-// rows. Returns the closing as stored.
+// rows (zero for the first closing). Returns the closing as stored.
 DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDate &fechaFin, const QString &horaFin);
 
 // The refusal lines when `idCierre` is not the agency's last closing; empty

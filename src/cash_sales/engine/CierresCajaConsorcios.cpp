@@ -63,6 +63,39 @@ void escribirTotales(Conexion &c, int idEmpresa, int idCierre)
                     {QStringLiteral("idEmpresa"), idEmpresa}});
 }
 
+// The closing's detail holds its approved payment orders, and only those:
+// an order approved since leaves its row there, one sent back to pending
+// takes it out; the totals are written again as the sums of the detail.
+void actualizarOrdenesEnDetalle(Conexion &c, int idEmpresa, int idCierre)
+{
+    const Parametros p{{QStringLiteral("idCierre"), idCierre},
+                       {QStringLiteral("idEmpresa"), idEmpresa},
+                       {QStringLiteral("tipo"), int(MovimientosCajaConsorcios::OrdenDePago)}};
+    const int quitadas = c.Modificar(
+        QStringLiteral("DELETE FROM CierresDeCajaConsorciosDet WHERE idCierre = :idCierre AND tipoMovimiento = :tipo "
+                       "AND idMovimiento NOT IN (SELECT O.idOrden FROM CO_OrdenesDePago O WHERE O.idCierre = :idCierre "
+                       "AND O.idEmpresa = :idEmpresa AND O.idEstado = 2)"),
+        p);
+    QList<int> nuevas;
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT O.idOrden FROM CO_OrdenesDePago O WHERE O.idCierre = :idCierre "
+                       "AND O.idEmpresa = :idEmpresa AND O.idEstado = 2 AND NOT EXISTS (SELECT 1 FROM "
+                       "CierresDeCajaConsorciosDet D WHERE D.idCierre = :idCierre AND D.tipoMovimiento = :tipo "
+                       "AND D.idMovimiento = O.idOrden) ORDER BY O.idOrden"),
+        p);
+    while (q.next())
+        nuevas << q.value(0).toInt();
+    q.finish();
+    for (const int idOrden : nuevas) {
+        MovimientosCajaConsorcios::Filtro f = MovimientosCajaConsorcios::FiltroDeCierre(idCierre);
+        f.tipo = MovimientosCajaConsorcios::OrdenDePago;
+        f.idMovimiento = idOrden;
+        MovimientosCajaConsorcios::CopiarADetalle(c, idCierre, f, idEmpresa);
+    }
+    if (quitadas > 0 || !nuevas.isEmpty())
+        escribirTotales(c, idEmpresa, idCierre);
+}
+
 void marcarAprobado(Conexion &c, int idEmpresa, int idCierre, bool aprobado)
 {
     c.ModificarUna(QStringLiteral("UPDATE CierresDeCajaConsorcios SET aprobado = :nuevo, fechaMod = :hoy "
@@ -147,9 +180,12 @@ DatosCierre Proponer(Conexion &c, int idEmpresa, const MovimientosCaja::Totales 
     }
     d.fechaFin = Reloj::Hoy();
     d.horaFin = HoraActual();
-    d.totalIngresos = mostrados.ingresos;
-    d.totalEgresos = mostrados.egresos;
-    d.saldo = mostrados.Saldo();
+    // The first closing initialises the cash: zero totals, whatever it shows.
+    if (ultimo) {
+        d.totalIngresos = mostrados.ingresos;
+        d.totalEgresos = mostrados.egresos;
+        d.saldo = mostrados.Saldo();
+    }
     return d;
 }
 
@@ -208,11 +244,14 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
     // The rows are stamped first and then read back by their stamp: what the
     // detail copies and the totals count is exactly what was stamped, also
     // when another desk posts or changes a movement meanwhile (a stamped row
-    // is frozen for every writer).
+    // is frozen for every writer). The first closing, number 0, initialises
+    // the cash: it stamps every open movement and copies them, with zero
+    // totals.
     MovimientosCajaConsorcios::Sellar(c, d.idCierre, empresa);
     MovimientosCajaConsorcios::CopiarADetalle(c, d.idCierre, MovimientosCajaConsorcios::FiltroDeCierre(d.idCierre),
                                               empresa);
-    escribirTotales(c, empresa, d.idCierre);
+    if (!d.aprobado)
+        escribirTotales(c, empresa, d.idCierre);
     const auto guardado = LeerCierre(c, empresa, d.idCierre);
     t.Confirmar();
     return *guardado;
@@ -260,9 +299,12 @@ QString Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre)
     const QStringList problemas = ProblemasParaAprobar(c, ctx.idEmpresa, idCierre);
     if (!problemas.isEmpty())
         rechazar(problemas);
-    // An order approved from its list meanwhile stays as it is.
+    // An order approved from its list meanwhile stays as it is. Approved,
+    // the closing's orders are money paid out of this closing: they join its
+    // detail and its totals.
     for (const auto &orden : ordenesDelCierre(c, ctx.idEmpresa, idCierre, OrdenesDePago::Pendiente))
         OrdenesDePago::AprobarSiPendiente(c, ctx, orden.first);
+    actualizarOrdenesEnDetalle(c, ctx.idEmpresa, idCierre);
     marcarAprobado(c, ctx.idEmpresa, idCierre, true);
     t.Confirmar();
     return QStringLiteral("El cierre de caja fue aprobado correctamente.");
@@ -280,6 +322,7 @@ QString Desaprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre)
     for (const auto &orden : ordenesDelCierre(c, ctx.idEmpresa, idCierre, OrdenesDePago::Aprobada))
         if (!OrdenesDePago::DevolverAPendienteSiLibre(c, ctx, orden.first))
             liquidadas << QString::number(orden.second);
+    actualizarOrdenesEnDetalle(c, ctx.idEmpresa, idCierre);
     marcarAprobado(c, ctx.idEmpresa, idCierre, false);
     t.Confirmar();
     QString mensaje = QStringLiteral("El cierre de caja fue desaprobado correctamente.");

@@ -19,16 +19,22 @@ struct ContextoDeTrabajo;
 // consortium sources (MovimientosCajaConsorcios), copies exactly the rows it
 // stamped into its detail (CierresDeCajaConsorciosDet) and records their
 // totals: a movement another desk posts while the dialog is open is stamped,
-// listed and counted, and the header always equals the detail. The number
+// listed and counted, and the header always equals the detail (but for the
+// first closing, below). The number
 // and "no closing pending approval" are checked again inside the
 // transaction (closings of one agency run one at a time; the number is
 // unique per agency).
 //
 // A closing starts pending ("Pendiente"); the first one of an agency is
-// number 0, starts the series on 30/12/1899 and is approved at once.
-// Approving a closing approves the pending payment orders it stamped (each
-// becomes its consortium expense); disapproving the last closing (never
-// number 0) sends them back to pending and deletes their unsettled expenses.
+// number 0, starts the series on 30/12/1899 and is approved at once: it
+// initialises the cash, stamping every open movement (copied into its
+// detail) with zero totals, so that closing 1 starts from a previous balance
+// of 0. A closing stamps the payment orders in any state but lists and
+// counts only the approved ones; approving it approves the pending orders it
+// stamped (each becomes its consortium expense) and they join its detail
+// and totals; disapproving the last closing (never number 0) sends them
+// back to pending, deletes their unsettled expenses and takes them out of
+// its detail and totals.
 // Only the last closing can be deleted, and only while pending (number 0
 // also when approved): its rows open again and its detail goes with it.
 // No statement touches a general closing's stamps.
@@ -48,10 +54,10 @@ std::optional<DatosCierre> LeerCierre(Conexion &c, int idEmpresa, int idCierre);
 // True while a closing of the agency waits for approval.
 bool HayCierrePendiente(Conexion &c, int idEmpresa);
 
-// What the dialog proposes: number 0 from 30/12/1899 00:00 for the first
-// closing, else the last + 1 from the end of the last one; the end is today
-// and now; the previous balance is the last closing's; the totals are the
-// ones the cash book showed.
+// What the dialog proposes: number 0 from 30/12/1899 00:00 with zero totals
+// for the first closing, else the last + 1 from the end of the last one with
+// the totals the cash book showed; the end is today and now; the previous
+// balance is the last closing's.
 DatosCierre Proponer(Conexion &c, int idEmpresa, const MovimientosCaja::Totales &mostrados);
 // The validation lines of a number typed in the dialog (empty when valid).
 QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ultimo);

@@ -394,6 +394,23 @@ Totales TotalesDeMovimientos(Conexion &c, const QString &sql, const Parametros &
     return t;
 }
 
+MovimientosAbiertos ResumenMovimientosAbiertos(Conexion &c, int idEmpresa)
+{
+    MovimientosAbiertos r;
+    Parametros p;
+    p.Set("idEmpresa", idEmpresa);
+    const QString u = union_(c, FiltroMovimientosAbiertos(), p);
+    if (u.isEmpty())
+        return r;
+    QSqlQuery q = c.Ejecutar("SELECT COUNT(*), MIN(M.Fecha), MAX(M.Fecha) FROM (\n" + u + "\n) M", p);
+    if (q.next()) {
+        r.cantidad = q.value(0).toInt();
+        r.primera = LeerFecha(q.value(1));
+        r.ultima = LeerFecha(q.value(2));
+    }
+    return r;
+}
+
 int Sellar(Conexion &c, int idCierre, int idEmpresa)
 {
     c.ExigirTransaccion(QStringLiteral("sellar los movimientos de un cierre de caja"));

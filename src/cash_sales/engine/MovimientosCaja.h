@@ -127,6 +127,17 @@ Totales CalcularTotales(Conexion &c, const Filtro &filtro, int idEmpresa);
 // query; nothing for an empty statement.
 Totales TotalesDeMovimientos(Conexion &c, const QString &sql, const Parametros &p);
 
+// The open movements of the agency as the cash window lists them without
+// filters, whatever their date: how many, and the dates of the first and the
+// last (invalid when none is open). A window whose period leaves some out
+// does not show what a closing would stamp.
+struct MovimientosAbiertos {
+    int cantidad = 0;
+    QDate primera;
+    QDate ultima;
+};
+MovimientosAbiertos ResumenMovimientosAbiertos(Conexion &c, int idEmpresa);
+
 // The closing stamps: every open movement of the agency, of every kind,
 // takes the closing's id (inside the caller's transaction). Returns the
 // number of rows stamped.

@@ -80,11 +80,13 @@ std::vector<TipoMovimiento> definirTipos()
     {
         TipoMovimiento m;
         m.codigo = GastoDirecto;
-        m.grupo = Grupo::Gastos;
+        m.grupo = Grupo::EntradasSalidas;
         m.tabla = QStringLiteral("CO_Egresos");
         m.clave = QStringLiteral("idEgreso");
         m.sello = QStringLiteral("idCierre");
         m.condicion = QStringLiteral("CO_Egresos.idOrdenDePago IS NULL");
+        m.enCaja = QStringLiteral("COALESCE(CO_Egresos.montoComunes, 0) + COALESCE(CO_Egresos.montoExtra, 0) + "
+                                  "COALESCE(CO_Egresos.montoOtros, 0) <> 0");
         m.uniones = QStringLiteral("LEFT JOIN CO_Consorcios CO ON CO.idConsorcio = CO_Egresos.idConsorcio");
         m.movimiento = QStringLiteral("'Gasto del consorcio'");
         m.detalle = NombreConsorcio + QStringLiteral(" || ' - ' || COALESCE(CO_Egresos.concepto, '')");
@@ -99,7 +101,7 @@ std::vector<TipoMovimiento> definirTipos()
     {
         TipoMovimiento m;
         m.codigo = MovimientoExtra;
-        m.grupo = Grupo::Movimientos;
+        m.grupo = Grupo::EntradasSalidas;
         m.tabla = QStringLiteral("CO_GastosExtrasConsorcio");
         m.clave = QStringLiteral("idGastoExtra");
         m.sello = QStringLiteral("idCierre");
@@ -118,7 +120,7 @@ std::vector<TipoMovimiento> definirTipos()
     {
         TipoMovimiento m;
         m.codigo = EntradaSalida;
-        m.grupo = Grupo::Movimientos;
+        m.grupo = Grupo::EntradasSalidas;
         m.tabla = QStringLiteral("ENTRADA_SALIDA");
         m.clave = QStringLiteral("idEntradaSalida");
         m.sello = QStringLiteral("idCierreCO");
@@ -136,15 +138,17 @@ std::vector<TipoMovimiento> definirTipos()
         m.excluido = QStringLiteral("COALESCE(ENTRADA_SALIDA.excluirDeCaja, 0)");
         t.push_back(m);
     }
-    // Payment orders: the money paid to a supplier leaves the cash.
+    // Payment orders: the money paid to a supplier leaves the cash once the
+    // order is approved.
     {
         TipoMovimiento m;
         m.codigo = OrdenDePago;
-        m.grupo = Grupo::Gastos;
+        m.grupo = Grupo::OrdenesDePago;
         m.tabla = QStringLiteral("CO_OrdenesDePago");
         m.clave = QStringLiteral("idOrden");
         m.sello = QStringLiteral("idCierre");
         m.condicion = QStringLiteral("1 = 1");
+        m.enCaja = QStringLiteral("CO_OrdenesDePago.idEstado = 2");
         m.uniones = QStringLiteral("LEFT JOIN CO_Consorcios CO ON CO.idConsorcio = CO_OrdenesDePago.idConsorcio "
                                    "LEFT JOIN Proveedores PR ON PR.idProveedor = CO_OrdenesDePago.idProveedor");
         m.movimiento = QStringLiteral("'Orden de pago'");
@@ -166,6 +170,8 @@ QString seleccion(const TipoMovimiento &m, const Filtro &f, Parametros &p)
 {
     QStringList donde;
     donde << m.tabla + QStringLiteral(".idEmpresa = :idEmpresa") << QStringLiteral("(") + m.condicion + ")";
+    if (!m.enCaja.isEmpty())
+        donde << QStringLiteral("(") + m.enCaja + ")";
     if (f.idCierre > 0) {
         donde << m.tabla + "." + m.sello + QStringLiteral(" = :idCierre");
         p.Set(QStringLiteral("idCierre"), f.idCierre);
@@ -238,15 +244,15 @@ bool Filtro::IncluyeGrupo(Grupo g) const
 {
     switch (g) {
     case Grupo::Liquidaciones: return incluirLiquidaciones;
-    case Grupo::Gastos: return incluirGastos;
-    case Grupo::Movimientos: return incluirMovimientos;
+    case Grupo::EntradasSalidas: return incluirES;
+    case Grupo::OrdenesDePago: return incluirOrdenesDePago;
     }
     return false;
 }
 
 bool Filtro::SinFiltros() const
 {
-    return incluirLiquidaciones && incluirGastos && incluirMovimientos && soloMovsAbiertos && depositadoEnBanco &&
+    return incluirLiquidaciones && incluirES && incluirOrdenesDePago && soloMovsAbiertos && depositadoEnBanco &&
            !consideraFechas && verMovsTipo == -1 && idCierre <= 0 && tipo <= 0;
 }
 

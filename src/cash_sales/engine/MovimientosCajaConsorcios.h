@@ -11,12 +11,14 @@ class Dataset;
 // The money movements of the agency's consortia (the consortium cash book).
 //
 // Six sources, each defined once (TiposMovimientoConsorcios): its table, the
-// column that holds the consortium closing's stamp, which of its rows are
-// money of the consortium cash, its date, signed amount (incomes 0 or
-// positive, expenses negative), description, exclusion mark and the filters
-// it honours. The listing, the stamping and un-stamping of a closing, the
-// closing's totals and its detail all read these definitions, so a row is
-// listed, stamped and counted the same way everywhere.
+// column that holds the consortium closing's stamp, which of its rows a
+// closing stamps (every row of the consortium's money, so that a closing
+// freezes them), which of those count as money in the cash book, its date,
+// signed amount (incomes 0 or positive, expenses negative), description,
+// exclusion mark and the filters it honours. The listing, the stamping and
+// un-stamping of a closing, the closing's totals and its detail all read
+// these definitions, so a row is listed, stamped and counted the same way
+// everywhere.
 //
 // Kind codes (column TipoMovimeinto of the rows):
 //   101 payment of a unit debit (CO_PagosMovimiento): + total paid; the
@@ -26,11 +28,14 @@ class Dataset;
 //       kind 'E'): + amount
 //   103 consortium expense that does not come from a payment order
 //       (CO_Egresos): - (comunes + extra + otros); the reserve fund is money
-//       charged to the units, not paid out, as in the consortium's balance
+//       charged to the units, not paid out, as in the consortium's balance,
+//       so an expense of the reserve fund alone is stamped but not listed
 //   104 extra money movement (CO_GastosExtrasConsorcio): its signed amount
 //   106 cash entry or exit of a collecting entity exclusive to consortia
 //       (ENTRADA_SALIDA): + amount for 'E', - for 'S'
-//   107 payment order (CO_OrdenesDePago), whatever its state: - total
+//   107 payment order (CO_OrdenesDePago): - total; listed once approved (a
+//       pending or annulled order paid nothing), stamped in any state so
+//       that approving the closing approves its pending orders
 // ENTRADA_SALIDA and MovimientosCtaCte keep the consortium stamp in
 // idCierreCO (their idCierre belongs to the general cash); the consortium
 // tables in idCierre. No statement here touches a general closing's stamp.
@@ -47,9 +52,9 @@ enum Tipo {
 
 // The box of "Incluir al procesar" that selects each source.
 enum class Grupo {
-    Liquidaciones, // "Cobros de Liquidaciones": 101, 102
-    Gastos,        // "Incluir gastos": 103, 107
-    Movimientos    // "Incluir movimientos": 104, 106
+    Liquidaciones,    // "Cobros de Liquidaciones": 101, 102
+    EntradasSalidas,  // "Entradas y Salidas": 103, 104, 106
+    OrdenesDePago     // "Ordenes de pago aprobadas": 107
 };
 
 // One source. Every expression is SQL written in code; the table's own
@@ -61,7 +66,8 @@ struct TipoMovimiento {
     QString tabla;       // the stamped source table
     QString clave;       // its key column (the IdMovimiento of the rows)
     QString sello;       // the column of the consortium closing's stamp
-    QString condicion;   // which of its rows are movements of the consortium cash (over `tabla` only)
+    QString condicion;   // which of its rows a closing stamps (over `tabla` only)
+    QString enCaja;      // which of those are listed and counted as money (over `tabla` only)
     QString uniones;     // joins for the texts
     QString movimiento;  // name of the kind
     QString detalle;     // description (cut to 255)
@@ -79,8 +85,8 @@ const TipoMovimiento *BuscarTipo(int codigo);
 // The filters of the consortium cash ("Filtrar movimientos").
 struct Filtro {
     bool incluirLiquidaciones = true; // 101, 102
-    bool incluirGastos = true;        // 103, 107
-    bool incluirMovimientos = true;   // 104, 106
+    bool incluirES = true;            // 103, 104, 106
+    bool incluirOrdenesDePago = true; // 107
     bool soloMovsAbiertos = true;
     // 0 formal movements only, 1 excluded ones only, -1 all.
     int verMovsTipo = -1;
@@ -123,8 +129,8 @@ int Sellar(Conexion &c, int idCierre, int idEmpresa);
 // Clears the stamp of exactly the rows that carry the closing's id, under
 // the same conditions. Returns the number of rows opened.
 int QuitarSello(Conexion &c, int idCierre, int idEmpresa);
-// True when the row of that source is a movement of the agency's consortium
-// cash (its source's condition holds), stamped or not.
+// True when the row of that source is one a closing stamps (its source's
+// condition holds), stamped or not.
 bool EsMovimientoDeCaja(Conexion &c, int idEmpresa, int tipo, int idMovimiento);
 // Stamps one open movement of a source (inside the caller's transaction);
 // throws ErrorConcurrencia when the row is not an open movement of the

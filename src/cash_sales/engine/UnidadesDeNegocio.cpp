@@ -221,11 +221,17 @@ Analisis Analizar(std::vector<Movimiento> &movimientos, const Reparto &porDefect
             a.ingresos[size_t(m.unidad - 1)] += m.total;
         } else if (m.unidad == Egresos) {
             a.totalEgresos += m.total;
+            std::vector<Importe> pesos;
             for (size_t i = 0; i < 4; ++i) {
                 if (!m.porcentajes[i])
                     m.porcentajes[i] = porDefecto[i];
-                a.egresos[i] += -m.total.Porcentaje(*m.porcentajes[i]);
+                pesos.push_back(*m.porcentajes[i]);
             }
+            // A negative expense gives positive shares, in cents, that add
+            // up to the expense when the percentages make 100.
+            const std::vector<Importe> partes = RepartirImporte(-m.total, pesos, Importe::DesdeEntero(100));
+            for (size_t i = 0; i < 4; ++i)
+                a.egresos[i] += partes[i];
         }
     }
     return a;

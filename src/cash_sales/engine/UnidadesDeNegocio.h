@@ -95,9 +95,11 @@ struct Analisis {
     std::array<Importe, 4> egresos;  // the expense share of each unit (positive for an expense)
     Importe totalEgresos;           // the expenses (negative)
 };
-// Adds up the movements; each expense share is importe × porcentaje / 100 ×
-// (−1) at four decimals, with the default percentage in place of a missing
-// one. The percentages used are written into the movements.
+// Adds up the movements; each expense is spread over the four units as
+// importe × porcentaje / 100 × (−1) in cents (RepartirImporte: with
+// percentages that make 100 the shares add up to the expense), with the
+// default percentage in place of a missing one. The percentages used are
+// written into the movements.
 Analisis Analizar(std::vector<Movimiento> &movimientos, const Reparto &porDefecto);
 
 // --- adjustments (the cash module's rights)

@@ -313,6 +313,17 @@ bool TFCajaGeneral::HayFiltroAplicado() const
     return !FiltroActual().SinFiltros();
 }
 
+bool TFCajaGeneral::PeriodoOcultaMovimientosAbiertos() const
+{
+    // The first closing stamps every open movement with zero totals, so what
+    // the window shows does not matter for it.
+    if (!CierresCaja::UltimoCierre(m_dm->Con(), UsuarioActual.idEmpresa))
+        return false;
+    const MovimientosCaja::MovimientosAbiertos abiertos =
+        MovimientosCaja::ResumenMovimientosAbiertos(m_dm->Con(), UsuarioActual.idEmpresa);
+    return abiertos.cantidad != m_dm->qAllMovimientos->CantidadFilas();
+}
+
 void TFCajaGeneral::QuitarFiltros()
 {
     for (QCheckBox *c : {cbPresupuestos, cbAlquileres, cbGastos, cbGastosFueraDeMes, cbEntradasSalidas, cbLiquidaciones,
@@ -320,6 +331,15 @@ void TFCajaGeneral::QuitarFiltros()
         c->setChecked(true);
     DBLRecaudadora->SetKeyValue(-1);
     DBLTipoGasto->SetKeyValue(-1);
+    const MovimientosCaja::MovimientosAbiertos abiertos =
+        MovimientosCaja::ResumenMovimientosAbiertos(m_dm->Con(), UsuarioActual.idEmpresa);
+    {
+        const QSignalBlocker b1(dtpFechaDesde), b2(dtpFechaHasta);
+        if (abiertos.primera.isValid() && abiertos.primera < dtpFechaDesde->date())
+            dtpFechaDesde->setDate(abiertos.primera);
+        if (abiertos.ultima.isValid() && abiertos.ultima > dtpFechaHasta->date())
+            dtpFechaHasta->setDate(abiertos.ultima);
+    }
     ProcesarMovimientos();
 }
 
@@ -450,17 +470,27 @@ void TFCajaGeneral::AExportarExecute()
 
 void TFCajaGeneral::ACerrarCajaExecute()
 {
-    if (HayFiltroAplicado()) {
+    // A closing stores what the window shows: it must show every open
+    // movement (no filter, and a period that holds them all), as they are now.
+    auto ofrecerQuitarFiltros = [this] {
         MensajeInformacion(QStringLiteral("No se puede cerrar la caja con los movimientos filtrados"));
         if (MensajeConfirmacion(QStringLiteral("¿ Desea resetear el filtro aplicado y mostrar todos los movimientos "
                                                "pendientes de cierre ?")) == ServicioMensajes::Si) {
             QuitarFiltros();
             MensajeInformacion(QStringLiteral("Por favor intente cerrar la caja nuevamente"));
         }
+    };
+    if (HayFiltroAplicado()) {
+        ofrecerQuitarFiltros();
+        return;
+    }
+    ProcesarMovimientos();
+    if (PeriodoOcultaMovimientosAbiertos()) {
+        ofrecerQuitarFiltros();
         return;
     }
     TFCierreCaja dialogo(this);
-    dialogo.Inicializar(*m_dm);
+    dialogo.Inicializar(*m_dm, m_ingresos, m_egresos);
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
         ProcesarTodo();
 }

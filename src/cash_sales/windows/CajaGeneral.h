@@ -99,6 +99,11 @@ public:
     MovimientosCaja::Filtro FiltroActual() const;
     // A filter is applied when any box is unchecked or a lookup is not "all".
     bool HayFiltroAplicado() const;
+    // Once the cash has a closing: the period leaves out open movements, so
+    // the window does not show what a closing would stamp.
+    bool PeriodoOcultaMovimientosAbiertos() const;
+    // Checks every box, sets both lookups to "all", widens the period to
+    // every open movement and processes the movements again.
     void QuitarFiltros();
 
     // The totals last shown.

@@ -50,11 +50,11 @@ TFCierreCaja::TFCierreCaja(QWidget *parent) : TFDialogoCierreCajaBase(parent, QS
     setObjectName(QStringLiteral("FCierreCaja"));
 }
 
-void TFCierreCaja::Inicializar(TFDMCaja &dm)
+void TFCierreCaja::Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos)
 {
     m_dm = &dm;
     m_ultimo = CierresCaja::UltimoCierre(dm.Con(), UsuarioActual.idEmpresa);
-    m_propuesta = CierresCaja::Proponer(dm.Con(), UsuarioActual.idEmpresa);
+    m_propuesta = CierresCaja::Proponer(dm.Con(), UsuarioActual.idEmpresa, totalIngresos, totalEgresos);
     MostrarPropuesta(m_propuesta, !m_ultimo.has_value());
 }
 
@@ -76,7 +76,7 @@ void TFCierreCaja::AAceptarExecute()
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
         return;
     }
-    MensajeInformacion(QStringLiteral("La caja nro %1 fue cerrada correctamente").arg(m_cierre.nro));
+    InformarCierre(m_propuesta, m_cierre);
     accept();
 }
 

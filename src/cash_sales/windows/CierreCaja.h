@@ -25,8 +25,9 @@ class TFCierreCaja : public TFDialogoCierreCajaBase
 public:
     explicit TFCierreCaja(QWidget *parent = nullptr);
 
-    // Proposes the closing on the data module's connection.
-    void Inicializar(TFDMCaja &dm);
+    // Proposes the closing on the data module's connection, with the totals
+    // the cash window shows.
+    void Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos);
     const CierresCaja::DatosCierre &Propuesta() const { return m_propuesta; }
     bool EsInicializacion() const { return !m_ultimo.has_value(); }
     // The closing made (after OK).

@@ -136,9 +136,11 @@ VencimientosLiquidacion VencimientosPropuestos(int diaPrimerVto, bool aplicaVto2
                                                int anio, const QDate &fecha)
 {
     VencimientosLiquidacion r;
-    r.primero = DiaDelMes(anio, mes, diaPrimerVto);
-    if (!r.primero.isValid())
+    const QDate inicio(anio, mes, 1);
+    if (!inicio.isValid())
         return r;
+    // A first due day the month does not have (31 in April) falls on the 10th.
+    r.primero = QDate(anio, mes, diaPrimerVto >= 1 && diaPrimerVto <= inicio.daysInMonth() ? diaPrimerVto : 10);
     if (fecha.isValid() && r.primero < fecha)
         r.primero = fecha;
     if (aplicaVto2)
@@ -309,15 +311,24 @@ void LiquidacionConsorcio::GenerarLineas(Conexion &c, const QDate &hoy, const st
         l.celular = LeerTexto(q.value(7));
         lineas.push_back(l);
     }
+    // Each kind is spread over the coefficients in cents: with coefficients
+    // that make 100 the units' shares add up to the kind's total.
+    std::vector<Importe> coeficientes;
+    for (const LineaLiquidacion &l : lineas)
+        coeficientes.push_back(l.coeficiente);
+    const Importe cien = Importe::DesdeEntero(100);
+    const std::vector<Importe> comunes = RepartirImporte(totalComunes, coeficientes, cien);
+    const std::vector<Importe> extra = RepartirImporte(totalExtra, coeficientes, cien);
+    const std::vector<Importe> fondo = RepartirImporte(totalFondo, coeficientes, cien);
+    const std::vector<Importe> otros = RepartirImporte(totalOtros, coeficientes, cien);
     const int total = int(lineas.size());
     int hechas = 0;
-    for (LineaLiquidacion &l : lineas) {
-        // Each share is rounded to cents once, and the line adds the rounded
-        // amounts.
-        l.comunes = CentavosLiquidacion(totalComunes.Porcentaje(l.coeficiente));
-        l.extra = CentavosLiquidacion(totalExtra.Porcentaje(l.coeficiente));
-        l.fondo = CentavosLiquidacion(totalFondo.Porcentaje(l.coeficiente));
-        l.otros = CentavosLiquidacion(totalOtros.Porcentaje(l.coeficiente));
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        LineaLiquidacion &l = lineas[i];
+        l.comunes = comunes[i];
+        l.extra = extra[i];
+        l.fondo = fondo[i];
+        l.otros = otros[i];
         const auto propio = propios.find(l.idUnidadFuncional);
         if (propio != propios.end()) {
             l.comunes += CentavosLiquidacion(propio->second.comunes);

@@ -17,7 +17,9 @@ class HojaPlanilla;
 //
 // Generation: the consortium's unsettled expenses dated in the expense period
 // are linked; those neither excluded nor split by unit make the totals split
-// by coefficient (total x coefficient / 100, four decimals, halves to even);
+// by coefficient (total x coefficient / 100 in cents, the cents that rounding
+// leaves going to the largest remainders, RepartirImporte, so that with
+// coefficients that make 100 the units' shares add up to each total);
 // a unit's own share of the split expenses is added when the agency keeps
 // them (permiteEspecificarUFs); unless it is the consortium's first
 // settlement, each unit carries the capital and interest its account owes
@@ -64,8 +66,9 @@ QDate DiaDelMes(int anio, int mes, int dia);
 Importe CentavosLiquidacion(const Importe &importe);
 
 // The due dates a new settlement proposes: the consortium's due days in the
-// month settled (the month's last day when it has fewer days), never before
-// the settlement's date, the second never before the first. The second is
+// month settled, never before the settlement's date, the second never before
+// the first. A first due day the month does not have (31 in February or
+// April) gives the 10th; a second one, the month's last day. The second is
 // invalid when the consortium has no second due date.
 struct VencimientosLiquidacion {
     QDate primero;

@@ -196,10 +196,10 @@ TPanelFlotante *TFCajaConsorcios::crearPanelFiltros()
         return c;
     };
     cbLiquidaciones = caja(QStringLiteral("Cobros de Liquidaciones"), "cbLiquidaciones");
-    cbGastos = caja(QStringLiteral("Incluir gastos"), "cbGastos");
-    cbGastos->setToolTip(QStringLiteral("Gastos del consorcio y órdenes de pago"));
-    cbMovimientos = caja(QStringLiteral("Incluir movimientos"), "cbMovimientos");
-    cbMovimientos->setToolTip(QStringLiteral("Movimientos extras y entradas y salidas de las entidades de consorcios"));
+    cbEntradasSalidas = caja(QStringLiteral("Entradas y Salidas"), "cbEntradasSalidas");
+    cbEntradasSalidas->setToolTip(QStringLiteral("Entradas y salidas de las entidades de consorcios, gastos del "
+                                                 "consorcio y movimientos extras"));
+    cbOrdenesDePago = caja(QStringLiteral("Ordenes de pago aprobadas"), "cbOrdenesDePago");
     cbDepositos = caja(QStringLiteral("Incluir cobros vía depósitos en banco"), "cbDepositos");
     cbSoloAbiertos = caja(QStringLiteral("Solo mostrar movimientos de caja abierta"), "cbSoloAbiertos");
     l->addWidget(grupo);
@@ -266,8 +266,8 @@ MovimientosCajaConsorcios::Filtro TFCajaConsorcios::FiltroActual() const
 {
     MovimientosCajaConsorcios::Filtro f;
     f.incluirLiquidaciones = cbLiquidaciones->isChecked();
-    f.incluirGastos = cbGastos->isChecked();
-    f.incluirMovimientos = cbMovimientos->isChecked();
+    f.incluirES = cbEntradasSalidas->isChecked();
+    f.incluirOrdenesDePago = cbOrdenesDePago->isChecked();
     f.depositadoEnBanco = cbDepositos->isChecked();
     f.soloMovsAbiertos = cbSoloAbiertos->isChecked();
     f.verMovsTipo = RBFormales->isChecked() ? 0 : RBExcluidos->isChecked() ? 1 : -1;
@@ -284,7 +284,7 @@ bool TFCajaConsorcios::MovimientosFiltrados() const
 
 void TFCajaConsorcios::QuitarFiltros()
 {
-    for (QCheckBox *c : {cbLiquidaciones, cbGastos, cbMovimientos, cbDepositos, cbSoloAbiertos})
+    for (QCheckBox *c : {cbLiquidaciones, cbEntradasSalidas, cbOrdenesDePago, cbDepositos, cbSoloAbiertos})
         c->setChecked(true);
     RBTodos->setChecked(true);
     cbConsiderarFechas->setChecked(false);
@@ -403,6 +403,8 @@ void TFCajaConsorcios::ACerrarCajaExecute()
         }
         return;
     }
+    // The dialog proposes what the window shows, as it is now.
+    ProcesarMovimientos();
     TFCierreCajaConsorcios dialogo(this);
     dialogo.Inicializar(*m_dm, m_ingresos, m_egresos, m_ingresos + m_egresos);
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
@@ -573,16 +575,6 @@ void TFCierreCajaConsorcios::AAceptarExecute()
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
-    QString texto = QStringLiteral("La caja nro %1 fue cerrada correctamente").arg(m_cierre.nro);
-    if (m_cierre.totalIngresos != m_propuesta.totalIngresos || m_cierre.totalEgresos != m_propuesta.totalEgresos) {
-        // Movements recorded meanwhile went into the closing with the rest.
-        MostrarTotales(m_cierre);
-        texto += QStringLiteral("\n\nMientras se cerraba la caja se registraron otros movimientos, que quedaron "
-                                "incluidos en el cierre. Totales del cierre:\nTotal ingresos: %1\nTotal egresos: "
-                                "%2\nSaldo: %3")
-                     .arg(FormatearDinero(m_cierre.totalIngresos), FormatearDinero(m_cierre.totalEgresos),
-                          FormatearDinero(m_cierre.saldo));
-    }
-    MensajeInformacion(texto);
+    InformarCierre(m_propuesta, m_cierre);
     accept();
 }

@@ -64,8 +64,8 @@ public:
     // The floating filter panel "Filtrar movimientos".
     TPanelFlotante *PFiltros = nullptr;
     QCheckBox *cbLiquidaciones = nullptr;  // "Cobros de Liquidaciones" (101, 102)
-    QCheckBox *cbGastos = nullptr;         // "Incluir gastos" (103, 107)
-    QCheckBox *cbMovimientos = nullptr;    // "Incluir movimientos" (104, 106)
+    QCheckBox *cbEntradasSalidas = nullptr; // "Entradas y Salidas" (103, 104, 106)
+    QCheckBox *cbOrdenesDePago = nullptr;   // "Ordenes de pago aprobadas" (107)
     QCheckBox *cbDepositos = nullptr;      // "Incluir cobros vía depósitos en banco"
     QCheckBox *cbSoloAbiertos = nullptr;   // "Solo mostrar movimientos de caja abierta"
     QGroupBox *RGVerMovs = nullptr;        // the movement kinds (agencies that keep excluded movements)

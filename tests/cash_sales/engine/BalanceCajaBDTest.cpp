@@ -49,8 +49,8 @@ TEST(BalanceCaja, DivisionDeHonorarios)
         {"dos socios con la mitad", {{1, "60"}, {2, "40"}}, 2, {"8000", "2000"}},
         {"tres socios", {{1, "50"}, {2, "30"}, {3, "20"}}, -1, {"5000", "3000", "2000"}},
         {"tres socios con la mitad", {{1, "50"}, {2, "30"}, {3, "20"}}, 1, {"2000", "4800", "3200"}},
-        {"tres socios con la mitad, el resto en partes iguales por redondeo", {{1, "0"}, {2, "1"}, {3, "2"}}, 1,
-         {"2000", "2666.6667", "5333.3333"}},
+        {"tres socios con la mitad, el resto por sus porcentajes en centavos", {{1, "0"}, {2, "1"}, {3, "2"}}, 1,
+         {"2000", "2666.67", "5333.33"}},
         {"la mitad de una entidad que no divide", {{1, "50"}, {2, "50"}}, 9, {"5000", "5000"}},
     };
     for (const Caso &c : casos) {
@@ -72,6 +72,24 @@ TEST(BalanceCaja, DivisionDeHonorarios)
             EXPECT_EQ(suma, Pesos("10000")) << c.nombre;
         EXPECT_EQ(socios[0].saldo, socios[0].honorarios - Pesos("500")) << c.nombre;
     }
+
+    // Three partners at 33,33 / 33,33 / 33,34 % of 187 415,92: the shares, in
+    // cents, add up to the total (each within a cent of its exact share).
+    std::vector<BalanceCaja::Socio> tres(3);
+    const char *porcentajes[] = {"33.33", "33.33", "33.34"};
+    for (size_t i = 0; i < 3; ++i) {
+        tres[i].idRecaudadora = int(i) + 1;
+        tres[i].porcentaje = Pesos(porcentajes[i]);
+    }
+    BalanceCaja::DividirHonorarios(tres, Pesos("187415.92"), Importe(), -1);
+    Importe suma;
+    for (const BalanceCaja::Socio &s : tres) {
+        EXPECT_EQ(s.honorarios, s.honorarios.Redondear(2, ModoRedondeo::HaciaCero)) << "en centavos";
+        EXPECT_LT((s.honorarios - Pesos("187415.92").Porcentaje(s.porcentaje)).Abs(), Pesos("0.01"));
+        suma += s.honorarios;
+    }
+    EXPECT_EQ(suma, Pesos("187415.92"));
+    EXPECT_EQ(tres[2].honorarios, Pesos("62484.47"));
 }
 
 class BalanceCajaBD : public BaseCajaBD
@@ -374,6 +392,30 @@ TEST(UnidadesDeNegocio, RepartoDeEgresos)
     EXPECT_EQ(a.totalEgresos, -Pesos("2100"));
     EXPECT_EQ(a.ingresos[0], Pesos("500"));
     EXPECT_EQ(*m[2].porcentajes[1], Pesos("26"));
+}
+
+// An expense spread 50/20/20/10: the units' shares, in cents, add up to the
+// expense, so the expense column adds up to "Total Egresos" and the margin
+// column to "Margen" as they are shown.
+TEST(UnidadesDeNegocio, LasPartesDeUnEgresoSumanElEgreso)
+{
+    using namespace UnidadesDeNegocio;
+    std::vector<Movimiento> m(2);
+    const Reparto ajuste{Pesos("50"), Pesos("20"), Pesos("20"), Pesos("10")};
+    for (Movimiento &e : m) {
+        e.unidad = Egresos;
+        for (size_t i = 0; i < 4; ++i)
+            e.porcentajes[i] = ajuste[i];
+    }
+    m[0].total = -Pesos("160984.08");
+    m[1].total = -Pesos("600");
+    const Analisis a = Analizar(m, RepartoPorDefecto());
+    Importe columna; // as the grid shows it
+    for (const Importe &e : a.egresos)
+        columna += e.Redondear(2, ModoRedondeo::MitadLejosDeCero);
+    EXPECT_EQ(columna, -a.totalEgresos);
+    EXPECT_EQ(columna, Pesos("161584.08"));
+    EXPECT_EQ(a.egresos[3], Pesos("16158.41"));
 }
 
 // The analysis over the database: units by source and entity, an expense

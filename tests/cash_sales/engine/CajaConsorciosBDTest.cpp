@@ -106,40 +106,52 @@ protected:
 };
 
 // Each source with its sign; the rows that are not consortium money are left
-// out, every listed row is stamped by a closing and nothing else is.
+// out; a closing stamps every listed row, and also the rows it freezes
+// without counting them (a pending or annulled payment order, an expense of
+// the reserve fund alone), and nothing else.
 TEST_F(CajaConsorciosBD, CadaFuenteConSuSignoYSoloLoQueSeSella)
 {
     struct Caso {
         const char *nombre;
         std::function<int()> crear;
-        int tipo; // 0: not a movement of the consortium cash
+        int tipo;           // 0: not listed in the consortium cash
         const char *total;
+        bool sellada;       // stamped by a closing (every listed row is)
     };
     const int exclusiva = EntidadCaja("Cuenta consorcios", 1);
     const int comun = EntidadCaja("Caja chica");
+    Cerrar(0); // the cash initialised: what follows goes into closing 1
     int orden = 0;
     const std::vector<Caso> casos = {
-        {"pago de una unidad", [&] { return PagoUnidad("5000"); }, MCC::PagoUnidad, "5000"},
-        {"entrada de cta cte del consorcio", [&] { return CtaCte("E", "300", consorcio); }, MCC::EntradaCtaCte, "300"},
-        {"salida de cta cte del consorcio", [&] { return CtaCte("S", "120", consorcio); }, 0, nullptr},
-        {"entrada de cta cte de un alquiler", [&] { return CtaCte("E", "90"); }, 0, nullptr},
-        {"gasto directo (el fondo no sale de caja)", [&] { return EgresoCO("800", "200"); }, MCC::GastoDirecto, "-800"},
-        {"movimiento extra que entra", [&] { return GastoExtra("150"); }, MCC::MovimientoExtra, "150"},
-        {"movimiento extra que sale", [&] { return GastoExtra("-40"); }, MCC::MovimientoExtra, "-40"},
+        {"pago de una unidad", [&] { return PagoUnidad("5000"); }, MCC::PagoUnidad, "5000", true},
+        {"entrada de cta cte del consorcio", [&] { return CtaCte("E", "300", consorcio); }, MCC::EntradaCtaCte, "300",
+         true},
+        {"salida de cta cte del consorcio", [&] { return CtaCte("S", "120", consorcio); }, 0, nullptr, false},
+        {"entrada de cta cte de un alquiler", [&] { return CtaCte("E", "90"); }, 0, nullptr, false},
+        {"gasto directo (el fondo no sale de caja)", [&] { return EgresoCO("800", "200"); }, MCC::GastoDirecto, "-800",
+         true},
+        {"gasto solo del fondo: no es un ingreso de 0,00", [&] { return EgresoCO("0", "350"); }, 0, nullptr, true},
+        {"movimiento extra que entra", [&] { return GastoExtra("150"); }, MCC::MovimientoExtra, "150", true},
+        {"movimiento extra que sale", [&] { return GastoExtra("-40"); }, MCC::MovimientoExtra, "-40", true},
         {"entrada de la entidad de consorcios",
-         [&] { return EntradaSalidaCaja("E", "70", exclusiva, QDate(2025, 3, 5)); }, MCC::EntradaSalida, "70"},
+         [&] { return EntradaSalidaCaja("E", "70", exclusiva, QDate(2025, 3, 5)); }, MCC::EntradaSalida, "70", true},
         {"salida de la entidad de consorcios",
-         [&] { return EntradaSalidaCaja("S", "25", exclusiva, QDate(2025, 3, 5)); }, MCC::EntradaSalida, "-25"},
-        {"entrada de una entidad común", [&] { return EntradaSalidaCaja("E", "60", comun); }, 0, nullptr},
-        {"entrada sin entidad", [&] { return EntradaSalidaCaja("E", "65"); }, 0, nullptr},
-        {"orden de pago", [&] { return orden = Orden(1, "1000"); }, MCC::OrdenDePago, "-1000"},
-        {"gasto de una orden (ya está como orden)", [&] { return EgresoCO("1000", "0", orden); }, 0, nullptr},
+         [&] { return EntradaSalidaCaja("S", "25", exclusiva, QDate(2025, 3, 5)); }, MCC::EntradaSalida, "-25", true},
+        {"entrada de una entidad común", [&] { return EntradaSalidaCaja("E", "60", comun); }, 0, nullptr, false},
+        {"entrada sin entidad", [&] { return EntradaSalidaCaja("E", "65"); }, 0, nullptr, false},
+        {"orden de pago aprobada", [&] { return orden = Orden(1, "1000", 0, QVariant(), OrdenesDePago::Aprobada); },
+         MCC::OrdenDePago, "-1000", true},
+        {"gasto de una orden (ya está como orden)", [&] { return EgresoCO("1000", "0", orden); }, 0, nullptr, false},
+        {"orden de pago pendiente: todavía no se pagó", [&] { return Orden(2, "1500"); }, 0, nullptr, true},
+        {"orden de pago anulada", [&] { return Orden(3, "0", 0, QVariant(), OrdenesDePago::Anulada); }, 0, nullptr,
+         true},
     };
     std::map<int, Importe> esperado;
     Importe ingresos, egresos;
-    int listados = 0;
+    int listados = 0, sellados = 0;
     for (const Caso &c : casos) {
         c.crear();
+        sellados += c.sellada ? 1 : 0;
         if (!c.tipo)
             continue;
         ++listados;
@@ -158,8 +170,8 @@ TEST_F(CajaConsorciosBD, CadaFuenteConSuSignoYSoloLoQueSeSella)
     EXPECT_EQ(t.egresos, egresos);
     EXPECT_EQ(t.Saldo(), Pesos("3655"));
 
-    const auto cierre = Cerrar(0);
-    EXPECT_EQ(Sellados(cierre.idCierre), listados);
+    const auto cierre = Cerrar(1);
+    EXPECT_EQ(Sellados(cierre.idCierre), sellados);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", {{"c", cierre.idCierre}}),
               listados);
     EXPECT_EQ(cierre.totalIngresos, ingresos);
@@ -171,6 +183,39 @@ TEST_F(CajaConsorciosBD, CadaFuenteConSuSignoYSoloLoQueSeSella)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idCierre IS NOT NULL"), 0);
 }
 
+// The first closing initialises the cash: it stamps every open movement and
+// copies the listed ones into its detail, with zero totals whatever the cash
+// book shows, so closing 1 proposes a previous balance of 0.
+TEST_F(CajaConsorciosBD, ElCierreCeroInicializaLaCaja)
+{
+    PagoUnidad("5000");
+    EgresoCO("800");
+    Orden(1, "300"); // pending: stamped, not listed
+    const auto mostrados = MCC::CalcularTotales(con(), MCC::FiltroMovimientosAbiertos(), idEmpresa);
+    EXPECT_EQ(mostrados.Saldo(), Pesos("4200"));
+    const auto propuesta = CierresCajaConsorcios::Proponer(con(), idEmpresa, mostrados);
+    EXPECT_EQ(propuesta.nro, 0);
+    EXPECT_EQ(propuesta.totalIngresos, Importe());
+    EXPECT_EQ(propuesta.totalEgresos, Importe());
+    EXPECT_EQ(propuesta.saldo, Importe());
+
+    const auto cero = Cerrar(0);
+    EXPECT_TRUE(cero.aprobado);
+    EXPECT_EQ(cero.totalIngresos, Importe());
+    EXPECT_EQ(cero.totalEgresos, Importe());
+    EXPECT_EQ(cero.saldo, Importe());
+    EXPECT_EQ(Sellados(cero.idCierre), 3);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", {{"c", cero.idCierre}}), 2);
+    EXPECT_TRUE(Listar(MCC::FiltroMovimientosAbiertos()).empty());
+
+    PagoUnidad("100", QDate(2025, 3, 20));
+    const auto siguiente =
+        CierresCajaConsorcios::Proponer(con(), idEmpresa, MCC::CalcularTotales(con(), MCC::FiltroMovimientosAbiertos(), idEmpresa));
+    EXPECT_EQ(siguiente.nro, 1);
+    EXPECT_EQ(siguiente.saldoAnt, Importe());
+    EXPECT_EQ(siguiente.saldo, Pesos("100"));
+}
+
 TEST_F(CajaConsorciosBD, FiltrosDeLaCaja)
 {
     const int exclusiva = EntidadCaja("Cuenta consorcios", 1);
@@ -178,7 +223,8 @@ TEST_F(CajaConsorciosBD, FiltrosDeLaCaja)
     PagoUnidad("700", QDate(2025, 2, 20), 0, 1);  // last month, excluded from the formal cash
     CtaCte("E", "300", consorcio);
     EgresoCO("800");
-    Orden(1, "1000");
+    Orden(1, "1000", 0, QVariant(), OrdenesDePago::Aprobada);
+    Orden(2, "1500"); // pending: not counted
     GastoExtra("150");
     EntradaSalidaCaja("E", "70", exclusiva, QDate(2025, 3, 5));
 
@@ -189,8 +235,8 @@ TEST_F(CajaConsorciosBD, FiltrosDeLaCaja)
     };
     EXPECT_EQ(saldo([](MCC::Filtro &) {}), Pesos("4420"));
     EXPECT_EQ(saldo([](MCC::Filtro &f) { f.incluirLiquidaciones = false; }), Pesos("-1580"));
-    EXPECT_EQ(saldo([](MCC::Filtro &f) { f.incluirGastos = false; }), Pesos("6220"));
-    EXPECT_EQ(saldo([](MCC::Filtro &f) { f.incluirMovimientos = false; }), Pesos("4200"));
+    EXPECT_EQ(saldo([](MCC::Filtro &f) { f.incluirOrdenesDePago = false; }), Pesos("5420"));
+    EXPECT_EQ(saldo([](MCC::Filtro &f) { f.incluirES = false; }), Pesos("5000"));
     EXPECT_EQ(saldo([](MCC::Filtro &f) { f.depositadoEnBanco = false; }), Pesos("-580"));
     EXPECT_EQ(saldo([](MCC::Filtro &f) { f.verMovsTipo = 0; }), Pesos("3720"));
     EXPECT_EQ(saldo([](MCC::Filtro &f) { f.verMovsTipo = 1; }), Pesos("700"));
@@ -201,13 +247,13 @@ TEST_F(CajaConsorciosBD, FiltrosDeLaCaja)
               }),
               Pesos("3720"));
     MCC::Filtro nada;
-    nada.incluirLiquidaciones = nada.incluirGastos = nada.incluirMovimientos = false;
+    nada.incluirLiquidaciones = nada.incluirES = nada.incluirOrdenesDePago = false;
     EXPECT_TRUE(Listar(nada).empty());
     EXPECT_TRUE(MCC::Filtro().SinFiltros());
     for (const auto &cambio : std::vector<std::function<void(MCC::Filtro &)>>{
              [](MCC::Filtro &f) { f.verMovsTipo = 0; }, [](MCC::Filtro &f) { f.consideraFechas = true; },
              [](MCC::Filtro &f) { f.soloMovsAbiertos = false; }, [](MCC::Filtro &f) { f.depositadoEnBanco = false; },
-             [](MCC::Filtro &f) { f.incluirGastos = false; }}) {
+             [](MCC::Filtro &f) { f.incluirOrdenesDePago = false; }, [](MCC::Filtro &f) { f.incluirES = false; }}) {
         MCC::Filtro f;
         cambio(f);
         EXPECT_FALSE(f.SinFiltros());
@@ -309,7 +355,8 @@ TEST_F(CajaConsorciosBD, NumerosYCierrePendiente)
 }
 
 // Approving turns the pending orders the closing stamped into expenses
-// (once); disapproving takes back those not settled yet.
+// (once), and they join the closing's detail and totals; disapproving takes
+// back those not settled yet, out of the detail and the totals too.
 TEST_F(CajaConsorciosBD, AprobarYDesaprobarConOrdenesDePago)
 {
     Cerrar(0);
@@ -318,6 +365,10 @@ TEST_F(CajaConsorciosBD, AprobarYDesaprobarConOrdenesDePago)
     const int aprobadaAntes = Orden(4, "200", 3);
     const int liquidable = Orden(5, "300", 0);
     const auto c1 = Cerrar(1);
+    // Pending orders paid nothing yet: stamped, not counted.
+    EXPECT_EQ(Sellados(c1.idCierre), 3);
+    EXPECT_EQ(c1.totalEgresos, Importe());
+    auto egresosDelCierre = [&] { return CierresCajaConsorcios::LeerCierre(con(), idEmpresa, c1.idCierre)->totalEgresos; };
     OrdenesDePago::Aprobar(con(), ctx, aprobadaAntes);
     EXPECT_EQ(CierresCajaConsorcios::ProblemasParaDesaprobar(con(), idEmpresa, c1.idCierre),
               QStringList{"- No es posible desaprobar un cierre pendiente de aprobación."});
@@ -331,6 +382,8 @@ TEST_F(CajaConsorciosBD, AprobarYDesaprobarConOrdenesDePago)
     EXPECT_EQ(con().Escalar("SELECT concepto FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", pendiente}}).toString(),
               "3 - Ascensores del Sur - Reparación del ascensor");
     EXPECT_THROW(CierresCajaConsorcios::Aprobar(con(), ctx, c1.idCierre), ErrorVardelia);
+    EXPECT_EQ(egresosDelCierre(), -Pesos("1500"));
+    EXPECT_EQ(SumaDetalle(c1.idCierre), -Pesos("1500"));
 
     // One expense is settled meanwhile: that order stays approved.
     const int liq = Liquidacion(3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31));
@@ -344,11 +397,15 @@ TEST_F(CajaConsorciosBD, AprobarYDesaprobarConOrdenesDePago)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos"), 1);
     EXPECT_EQ(Contar("SELECT idEstado FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", liquidable}}), 2);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_OrdenesDePago WHERE idEstado = 1"), 2);
+    EXPECT_EQ(egresosDelCierre(), -Pesos("300"));
+    EXPECT_EQ(SumaDetalle(c1.idCierre), -Pesos("300"));
 
-    // Approved again: still one expense per order.
+    // Approved again: still one expense per order, each once in the detail.
     ASSERT_TRUE(dm.AprobarCierreConsorcios(ctx, c1.idCierre, mensaje));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos"), 3);
     EXPECT_EQ(Contar("SELECT COUNT(DISTINCT idOrdenDePago) FROM CO_Egresos"), 3);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", {{"c", c1.idCierre}}), 3);
+    EXPECT_EQ(egresosDelCierre(), -Pesos("1500"));
 
     // Only the last closing, never number 0.
     EXPECT_EQ(CierresCajaConsorcios::ProblemasParaDesaprobar(
@@ -363,9 +420,10 @@ TEST_F(CajaConsorciosBD, AprobarYDesaprobarConOrdenesDePago)
 // Stamped rows are frozen for every writer, until their closing is deleted.
 TEST_F(CajaConsorciosBD, LoSelladoQuedaCongelado)
 {
+    Cerrar(0);
     const int extra = GastoExtra("150");
     const int orden = Orden(1, "1000");
-    const auto c0 = Cerrar(0);
+    const auto c1 = Cerrar(1);
     GastosExtrasConsorcio::DatosGastoExtra d{QDate(2025, 3, 4), "Venta de chatarra", Pesos("150")};
     GastosExtrasConsorcio::DatosGastoExtra cambio = d;
     cambio.monto = Pesos("999");
@@ -377,9 +435,9 @@ TEST_F(CajaConsorciosBD, LoSelladoQuedaCongelado)
     EXPECT_THROW(OrdenesDePago::Eliminar(con(), ctx, orden), ErrorConcurrencia);
     OrdenesDePago::Aprobar(con(), ctx, orden); // the approval is the closing's business, not a change
     EXPECT_THROW(OrdenesDePago::Anular(con(), ctx, orden), ErrorConcurrencia);
-    EXPECT_EQ(SumaDetalle(c0.idCierre), c0.saldo);
+    EXPECT_EQ(SumaDetalle(c1.idCierre), c1.saldo);
 
-    CierresCajaConsorcios::EliminarUltimo(con(), ctx, c0.idCierre);
+    CierresCajaConsorcios::EliminarUltimo(con(), ctx, c1.idCierre);
     GastosExtrasConsorcio::Modificar(con(), ctx, extra, d, cambio);
     EXPECT_EQ(Importe::DesdeVariant(con().Escalar("SELECT monto FROM CO_GastosExtrasConsorcio WHERE idGastoExtra = :i",
                                                   {{"i", extra}})),

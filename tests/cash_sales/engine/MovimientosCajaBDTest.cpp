@@ -155,7 +155,11 @@ TEST_F(MovimientosCajaBD, FiltrosDeLaCaja)
     EXPECT_FALSE(nada.SinFiltros());
 }
 
-TEST_F(MovimientosCajaBD, ElCierreSellaYCuentaLoMismoQueSuDetalle)
+// Closing 0 initialises the cash: it stamps every open movement and stores
+// zero totals, whatever the window shows, so closing 1 starts from a
+// previous balance of 0; closing 1 stores the totals of the rows it stamps,
+// which are the ones the window showed.
+TEST_F(MovimientosCajaBD, ElCierreCeroInicializaYElSiguienteCuentaLoQueSella)
 {
     using namespace MovimientosCaja;
     const int consorcio = EntidadCaja("Consorcios", 1);
@@ -166,17 +170,23 @@ TEST_F(MovimientosCajaBD, ElCierreSellaYCuentaLoMismoQueSuDetalle)
     EntradaSalidaCaja("E", "60", consorcio);
     PresupuestoCaja("999", 0);
     LiquidacionCaja("300");
+    const Totales abiertos = CalcularTotales(con(), FiltroMovimientosAbiertos(), idEmpresa);
+    EXPECT_EQ(abiertos.Saldo(), Pesos("620"));
 
-    const auto propuesta = CierresCaja::Proponer(con(), idEmpresa);
+    const auto propuesta = CierresCaja::Proponer(con(), idEmpresa, abiertos.ingresos, abiertos.egresos);
     EXPECT_EQ(propuesta.nro, 0);
     EXPECT_EQ(propuesta.fechaIni, CierresCaja::FechaInicial());
-    EXPECT_EQ(propuesta.saldo, Pesos("620"));
+    EXPECT_EQ(propuesta.totalIngresos, Importe());
+    EXPECT_EQ(propuesta.totalEgresos, Importe());
+    EXPECT_EQ(propuesta.saldo, Importe());
 
     const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 31), "18:00");
-    EXPECT_EQ(cierre.totalIngresos, Pesos("1000"));
-    EXPECT_EQ(cierre.totalEgresos, Pesos("-380"));
-    EXPECT_EQ(cierre.saldo, Pesos("620"));
-    EXPECT_EQ(CalcularTotales(con(), FiltroDeCierre(cierre.idCierre), idEmpresa).Saldo(), cierre.saldo);
+    EXPECT_EQ(cierre.totalIngresos, Importe());
+    EXPECT_EQ(cierre.totalEgresos, Importe());
+    EXPECT_EQ(cierre.saldo, Importe());
+    EXPECT_EQ(CierresCaja::UltimoCierre(con(), idEmpresa)->saldo, Importe());
+    // Every open movement is stamped (its detail lists them).
+    EXPECT_EQ(CalcularTotales(con(), FiltroDeCierre(cierre.idCierre), idEmpresa).Saldo(), Pesos("620"));
 
     // What is not cash stays open; the expense charged in the payment goes
     // with it; nothing is left open of what the cash listed.
@@ -186,14 +196,22 @@ TEST_F(MovimientosCajaBD, ElCierreSellaYCuentaLoMismoQueSuDetalle)
     EXPECT_EQ(Contar("Presupuestos", "idCierre IS NULL"), 1);
     EXPECT_TRUE(Listar(FiltroMovimientosAbiertos()).empty());
 
-    // The next closing starts where this one ended.
+    // The next closing starts where this one ended, from a balance of 0, and
+    // stores the totals shown.
     EntradaSalidaCaja("E", "50");
-    const auto siguiente = CierresCaja::Proponer(con(), idEmpresa);
+    EntradaSalidaCaja("S", "20");
+    const Totales mostrados = CalcularTotales(con(), FiltroMovimientosAbiertos(), idEmpresa);
+    const auto siguiente = CierresCaja::Proponer(con(), idEmpresa, mostrados.ingresos, mostrados.egresos);
     EXPECT_EQ(siguiente.nro, 1);
     EXPECT_EQ(siguiente.fechaIni, QDate(2024, 5, 31));
     EXPECT_EQ(siguiente.horaIni, "18:00");
-    EXPECT_EQ(siguiente.saldoAnt, Pesos("620"));
-    EXPECT_EQ(siguiente.saldo, Pesos("50"));
+    EXPECT_EQ(siguiente.saldoAnt, Importe());
+    EXPECT_EQ(siguiente.saldo, Pesos("30"));
+    const auto uno = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 6, 1), "18:00");
+    EXPECT_EQ(uno.saldoAnt, Importe());
+    EXPECT_EQ(uno.totalIngresos, siguiente.totalIngresos);
+    EXPECT_EQ(uno.totalEgresos, siguiente.totalEgresos);
+    EXPECT_EQ(CalcularTotales(con(), FiltroDeCierre(uno.idCierre), idEmpresa).Saldo(), uno.saldo);
 }
 
 TEST_F(MovimientosCajaBD, NumerosDeCierre)
@@ -204,14 +222,14 @@ TEST_F(MovimientosCajaBD, NumerosDeCierre)
     CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 2), "10:00");
     const auto ultimo = CierresCaja::UltimoCierre(con(), idEmpresa);
     ASSERT_TRUE(ultimo);
-    EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa).nro, 6);
+    EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa, Importe(), Importe()).nro, 6);
     for (const char *n : {"5", "3"})
         EXPECT_EQ(CierresCaja::Validar(n, ultimo), QStringList{"- El número de cierre debe ser mayor a: 5"});
     EXPECT_TRUE(CierresCaja::Validar("9", ultimo).isEmpty());
     // Checked again inside the closing's transaction.
     EXPECT_THROW(CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 3), "10:00"), ErrorVardelia);
     CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 9, QDate(2024, 5, 3), "10:00");
-    EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa).nro, 10);
+    EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa, Importe(), Importe()).nro, 10);
 }
 
 TEST_F(MovimientosCajaBD, EliminarElUltimoCierreAbreExactamenteSusFilas)
@@ -234,8 +252,8 @@ TEST_F(MovimientosCajaBD, EliminarElUltimoCierreAbreExactamenteSusFilas)
     EXPECT_EQ(CalcularTotales(con(), FiltroDeCierre(c0.idCierre), idEmpresa).Saldo(), Pesos("1100"));
     EXPECT_EQ(Contar("CierresDeCaja", "1 = 1"), 1);
     // The number can be used again.
-    EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa).nro, 1);
-    EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa).saldo, Pesos("177"));
+    EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa, Importe(), Importe()).nro, 1);
+    EXPECT_EQ(CalcularTotales(con(), FiltroMovimientosAbiertos(), idEmpresa).Saldo(), Pesos("177"));
 }
 
 TEST_F(MovimientosCajaBD, OtraAgenciaNoSeToca)
@@ -255,6 +273,7 @@ TEST_F(MovimientosCajaBD, OtraAgenciaNoSeToca)
 TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
 {
     using namespace MovimientosCaja;
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 30), "18:00");
     const int fila = EntradaSalidaCaja("E", "100");
     PagoCaja("1000");
 
@@ -284,7 +303,7 @@ TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
     hilo->start();
     while (!bloqueada)
         QThread::msleep(5);
-    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 31), "18:00");
+    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00");
     hilo->wait();
     delete hilo;
     ASSERT_FALSE(fallo);

@@ -173,6 +173,7 @@ TEST_F(PresupuestosGastosFijosBD, ListaPorLaAgenciaDelPresupuesto)
 TEST_F(PresupuestosGastosFijosBD, PresupuestoEnCajaSeCierraYQuedaCongelado)
 {
     const ContextoDeTrabajo ctx = Contexto();
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 30), "18:00"); // the cash initialised
     const int entidad = EntidadCaja("Honorarios");
     con().Modificar("UPDATE EntidadesRecaudadoras SET sumaComoEntrada = 1 WHERE idRecaudadora = :r", {{"r", entidad}});
     const int enCaja = Presupuestos::Guardar(con(), ctx, Nuevo("1500", true, entidad));
@@ -183,7 +184,7 @@ TEST_F(PresupuestosGastosFijosBD, PresupuestoEnCajaSeCierraYQuedaCongelado)
     EXPECT_EQ(caja[0].first, MovimientosCaja::Presupuesto);
     EXPECT_EQ(caja[0].second, Pesos("1500"));
 
-    const CierresCaja::DatosCierre cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 31), "18:00");
+    const CierresCaja::DatosCierre cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00");
     EXPECT_EQ(cierre.totalIngresos, Pesos("1500"));
     EXPECT_EQ(con().Escalar("SELECT idCierre FROM Presupuestos WHERE idPresupuesto = :i", {{"i", enCaja}}).toInt(),
               cierre.idCierre);
@@ -211,6 +212,7 @@ TEST_F(PresupuestosGastosFijosBD, GastoFijoSuPagoEnLaCajaYElHistorial)
 {
     Reloj::Fijar(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
     const ContextoDeTrabajo ctx = Contexto();
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 30), "18:00"); // the cash initialised
     auto gasto = [&](const char *descripcion, const char *monto, int dia, int cancelado = 0) {
         return con()
             .Escalar("INSERT INTO GastosFijosEmpresa (descripcion, monto, periodicidad, diaVto, cancelado, idEmpresa) "
@@ -259,7 +261,7 @@ TEST_F(PresupuestosGastosFijosBD, GastoFijoSuPagoEnLaCajaYElHistorial)
     ASSERT_EQ(caja.size(), 1u);
     EXPECT_EQ(caja[0].first, MovimientosCaja::EntradaSalida);
     EXPECT_EQ(caja[0].second, -Pesos("80000"));
-    const CierresCaja::DatosCierre cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 31), "18:00");
+    const CierresCaja::DatosCierre cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00");
     EXPECT_EQ(cierre.totalEgresos, -Pesos("80000"));
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idGastoFijoEmpresa = :g AND idCierre = :c",
                             {{"g", alquiler}, {"c", cierre.idCierre}})

@@ -8,8 +8,10 @@
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/windows/PanelFlotante.h"
 #include "cash_sales/engine/DMCaja.h"
+#include "cash_sales/engine/UnidadesDeNegocio.h"
 #include "cash_sales/windows/CajaGeneral.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
 #include "cash_sales/windows/VentanasBalance.h"
@@ -408,6 +410,33 @@ TEST_F(BalanceVentanasBD, CambiosDeLaConsolaDePagosLleganAlBalance)
     GastoCaja("50", QDate(2024, 5, 7), QVariant(), 1);
     v.AVerDetalleMovimiento->trigger();
     EXPECT_EQ(b.LTotalIngresos->text(), "2.300,00");
+}
+
+// An adjustment of 50/20/20/10 over expenses of 161 584,08: the units'
+// expense column and margin column, as the grid shows them, add up to
+// "Total Egresos:" and "Margen:".
+TEST_F(BalanceVentanasBD, UnidadesDeNegocioSumanComoSeMuestran)
+{
+    ParametrosEmpresa.usaUnidadesDeNegocio = true;
+    UsuarioActual.verBalanceUnidadesDeNegocio = true;
+    ParametrosEmpresa.recaudadoraUnidadGF = gastos;
+    EntradaSalidaCaja("S", "160984.08", gastos, QDate(2024, 5, 7), "Obra");
+    UnidadesDeNegocio::AgregarAjuste(con(), ContextoDeTrabajo::Actual(),
+                                     {0, QDate(2024, 5, 1), QDate(2024, 5, 31),
+                                      {Pesos("50"), Pesos("20"), Pesos("20"), Pesos("10")}});
+    auto &v = Abrir();
+    TFPanelUnidadesNegocio &u = *v.TSUnidadesNegocio;
+    const Dataset &b = *v.DM()->CDS_Balance_UN;
+    ASSERT_EQ(b.CantidadFilas(), 5);
+    Importe egresos, margen;
+    for (int i = 0; i < 4; ++i) {
+        egresos += Importe::DesdeVariant(b.Valor(i, "TotalEgresos")).Redondear(2, ModoRedondeo::MitadLejosDeCero);
+        margen += Importe::DesdeVariant(b.Valor(i, "Margen")).Redondear(2, ModoRedondeo::MitadLejosDeCero);
+    }
+    EXPECT_EQ(u.LTotalEgresos->text(), "-161.584,08");
+    EXPECT_EQ(FormatearImporte(-egresos, 2), u.LTotalEgresos->text());
+    EXPECT_EQ(u.LMargen->text(), "-159.584,08");
+    EXPECT_EQ(FormatearImporte(margen, 2), u.LMargen->text());
 }
 
 TEST_F(BalanceVentanasBD, RecalcularCaja)

@@ -135,6 +135,53 @@ TEST_F(CajaGeneralBD, CerrarConFiltroEsRechazado)
     EXPECT_TRUE(abierto);
 }
 
+// With open entries dated outside the window's period the cash shows less
+// than a closing would stamp: "Cerrar caja" refuses and offers to show every
+// open movement; then the closing stores and stamps exactly what it shows.
+TEST_F(CajaGeneralBD, CerrarConElPeriodoOcultandoMovimientosAbiertos)
+{
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 1), "10:00");
+    EntradaSalidaCaja("E", "5000", {}, QDate(2024, 4, 20)); // before the period
+    EntradaSalidaCaja("E", "18000", {}, QDate(2024, 5, 3));
+    EntradaSalidaCaja("E", "2000", {}, QDate(2024, 5, 20)); // after it
+    auto &v = Abrir();
+    EXPECT_EQ(v.LTotalIngresos->text(), "18.000,00");
+    EXPECT_FALSE(v.HayFiltroAplicado());
+    bool abierto = false;
+    Modal::Enganchar("TFCierreCaja", [&](QDialog &d) {
+        abierto = true;
+        auto &c = static_cast<TFCierreCaja &>(d);
+        EXPECT_EQ(c.LTotalIngresos->text(), "25.000,00");
+        c.AAceptarExecute();
+        return c.result();
+    });
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::No));
+    v.ACerrarCajaExecute();
+    EXPECT_FALSE(abierto);
+    EXPECT_EQ(v.LTotalIngresos->text(), "18.000,00");
+    EXPECT_EQ(Textos(), (QStringList{"No se puede cerrar la caja con los movimientos filtrados",
+                                     "¿ Desea resetear el filtro aplicado y mostrar todos los movimientos pendientes de "
+                                     "cierre ?"}));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCaja"), 1);
+
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::Si));
+    v.ACerrarCajaExecute();
+    EXPECT_FALSE(abierto);
+    EXPECT_EQ(v.dtpFechaDesde->date(), QDate(2024, 4, 20));
+    EXPECT_EQ(v.dtpFechaHasta->date(), QDate(2024, 5, 20));
+    EXPECT_EQ(v.LTotalIngresos->text(), "25.000,00");
+    EXPECT_TRUE(Textos().contains("Por favor intente cerrar la caja nuevamente"));
+
+    v.ACerrarCajaExecute();
+    EXPECT_TRUE(abierto);
+    const auto cierre = CierresCaja::UltimoCierre(con(), idEmpresa);
+    ASSERT_TRUE(cierre);
+    EXPECT_EQ(cierre->nro, 1);
+    EXPECT_EQ(cierre->totalIngresos, Pesos("25000"));
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idCierre = :c", {{"c", cierre->idCierre}}).toInt(),
+              3);
+}
+
 // From the window: closing 0, a later closing with a raised number, its
 // detail, and the deletion of the last one.
 TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
@@ -147,7 +194,9 @@ TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
         EXPECT_TRUE(c.ME_NroCierre->isReadOnly());
         EXPECT_EQ(c.ME_NroCierre->text(), "0");
         EXPECT_EQ(c.LFechaIni->text(), "30/12/1899");
-        EXPECT_EQ(c.LSaldo->text(), "100,00");
+        // Closing 0 initialises the cash: zero totals whatever it shows.
+        EXPECT_EQ(c.LTotalIngresos->text(), "0,00");
+        EXPECT_EQ(c.LSaldo->text(), "0,00");
         c.AAceptarExecute();
         return c.result();
     });
@@ -161,6 +210,7 @@ TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
     Modal::Enganchar("TFCierreCaja", [](QDialog &d) {
         auto &c = static_cast<TFCierreCaja &>(d);
         EXPECT_EQ(c.ME_NroCierre->text(), "1");
+        EXPECT_EQ(c.LSaldoAnterior->text(), "0,00");
         c.ME_NroCierre->setText("0");
         c.AAceptarExecute();
         EXPECT_NE(c.result(), int(QDialog::Accepted));

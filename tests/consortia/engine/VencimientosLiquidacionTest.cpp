@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 // A new settlement proposes the consortium's due days in the month it
-// settles, never before its own date.
+// settles, never before its own date; a first due day the month does not
+// have falls on the 10th.
 TEST(VencimientosLiquidacion, EnElMesLiquidadoYNuncaAntesDeLaFecha)
 {
     struct Caso {
@@ -22,6 +23,16 @@ TEST(VencimientosLiquidacion, EnElMesLiquidadoYNuncaAntesDeLaFecha)
          QDate(2026, 12, 15)},
         {"día que el mes no tiene", 2, 2027, QDate(2027, 1, 20), true, 10, 31, QDate(2027, 2, 10),
          QDate(2027, 2, 28)},
+        {"primer vencimiento el 31 en febrero: el 10", 2, 2027, QDate(2027, 1, 20), false, 31, 15,
+         QDate(2027, 2, 10), QDate()},
+        {"el 31 en abril: el 10", 4, 2027, QDate(2027, 3, 20), true, 31, 15, QDate(2027, 4, 10),
+         QDate(2027, 4, 15)},
+        {"el 30 en un febrero bisiesto: el 10", 2, 2028, QDate(2028, 1, 20), false, 30, 15, QDate(2028, 2, 10),
+         QDate()},
+        {"el 29 en un febrero bisiesto existe", 2, 2028, QDate(2028, 1, 20), false, 29, 15, QDate(2028, 2, 29),
+         QDate()},
+        {"el 10 nunca antes de la fecha de la liquidación", 4, 2027, QDate(2027, 4, 12), true, 31, 20,
+         QDate(2027, 4, 12), QDate(2027, 4, 20)},
     };
     for (const Caso &c : casos) {
         const VencimientosLiquidacion v = VencimientosPropuestos(c.dia1, c.aplicaVto2, c.dia2, c.mes, c.anio, c.fecha);

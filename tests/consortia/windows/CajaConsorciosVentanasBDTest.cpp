@@ -10,6 +10,7 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/windows/CierreCaja.h"
+#include "consortia/engine/OrdenesDePago.h"
 #include "consortia/windows/CajaConsorcios.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Reloj.h"
@@ -90,8 +91,10 @@ TEST_F(CajaConsorciosVentanaBD, VisibilidadSegunLosParametros)
 
 // A month of a building's money closed from the window: the filters are
 // reset first, caja 0 takes everything (also a payment posted while the
-// dialog is open), the next closing waits for approval, which sends its
-// order to the expenses; disapproved and deleted, its rows are open again.
+// dialog is open) with zero totals, the next closing starts from 0 and waits
+// for approval, which sends its order to the expenses and into the closing;
+// disapproved and deleted, its rows are open again. A pending order is not
+// money paid: it is not counted.
 TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
 {
     PagoUnidad("5000", QDate(2025, 3, 3));
@@ -101,8 +104,8 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
     Orden(1, "1000");
     auto &v = Abrir();
     EXPECT_EQ(v.LTotalIngresos->text(), "5.150,00");
-    EXPECT_EQ(v.LTotalEgresos->text(), "-1.800,00");
-    EXPECT_EQ(v.LSaldo->text(), "3.350,00");
+    EXPECT_EQ(v.LTotalEgresos->text(), "-800,00");
+    EXPECT_EQ(v.LSaldo->text(), "4.350,00");
     EXPECT_TRUE(v.DBGCierres->isHidden());
     EXPECT_FALSE(v.LSinCierres->isHidden());
 
@@ -116,11 +119,13 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
         EXPECT_EQ(c.LFechaIni->text(), "30/12/1899");
         EXPECT_EQ(c.LHoraIni->text(), "00:00");
         EXPECT_EQ(c.LHoraFin->text(), "17:45");
-        EXPECT_EQ(c.LTotalIngresos->text(), "5.850,00");
+        EXPECT_EQ(c.LTotalIngresos->text(), "0,00");
+        EXPECT_EQ(c.LTotalEgresos->text(), "0,00");
+        EXPECT_EQ(c.LSaldo->text(), "0,00");
         // Another desk posts a payment before "Aceptar".
         PagoUnidad("250", QDate(2025, 3, 5));
         c.AAceptarExecute();
-        EXPECT_EQ(c.LTotalIngresos->text(), "6.100,00");
+        EXPECT_EQ(c.LTotalIngresos->text(), "0,00");
         return c.result();
     });
     // Filtered: the reset is offered and no closing is made.
@@ -133,7 +138,7 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
     v.ACerrarCajaExecute();
     EXPECT_EQ(dialogos, 1);
     EXPECT_TRUE(Dice("La caja nro 0 fue cerrada correctamente"));
-    EXPECT_TRUE(Dice("Total ingresos: 6.100,00"));
+    EXPECT_FALSE(Dice("Total ingresos:"));
     ASSERT_EQ(v.DM()->qCierresDeCajaConsorcios->CantidadFilas(), 1);
     EXPECT_EQ(v.DM()->qCierresDeCajaConsorcios->Valor("CierreAprobado").toString(), "Aprobado");
     EXPECT_TRUE(v.DM()->qAllMovimientosConsorcios->Vacio());
@@ -146,8 +151,8 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
         auto &c = static_cast<TFCierreCajaConsorcios &>(d);
         EXPECT_FALSE(c.EsInicializacion());
         EXPECT_EQ(c.ME_NroCierre->text(), "1");
-        EXPECT_EQ(c.LSaldoAnterior->text(), "4.300,00");
-        EXPECT_EQ(c.LSaldo->text(), "600,00");
+        EXPECT_EQ(c.LSaldoAnterior->text(), "0,00");
+        EXPECT_EQ(c.LSaldo->text(), "900,00"); // the pending order paid nothing yet
         c.ME_NroCierre->setText("3");
         c.AAceptarExecute();
         return c.result();
@@ -191,7 +196,37 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
     v.AEliminarCierreExecute();
     EXPECT_EQ(v.DM()->qCierresDeCajaConsorcios->CantidadFilas(), 1);
     v.QuitarFiltros();
-    EXPECT_EQ(v.LSaldo->text(), "600,00");
+    EXPECT_EQ(v.LSaldo->text(), "900,00");
+}
+
+// The inclusion boxes by their names; only approved payment orders are money
+// paid; an expense of the reserve fund alone is no movement of the cash
+// (never an income of 0,00).
+TEST_F(CajaConsorciosVentanaBD, CajasDeInclusionYLoQueCuenta)
+{
+    PagoUnidad("5000", QDate(2025, 3, 3));
+    Orden(1, "1500");                                          // pending
+    Orden(2, "400", 0, QVariant(), OrdenesDePago::Aprobada); // approved
+    EgresoCO("0", "250");                                      // the reserve fund alone
+    GastoExtra("150");
+    auto &v = Abrir();
+    EXPECT_EQ(v.cbLiquidaciones->text(), "Cobros de Liquidaciones");
+    EXPECT_EQ(v.cbEntradasSalidas->text(), "Entradas y Salidas");
+    EXPECT_EQ(v.cbOrdenesDePago->text(), "Ordenes de pago aprobadas");
+    EXPECT_EQ(v.LTotalIngresos->text(), "5.150,00");
+    EXPECT_EQ(v.LTotalEgresos->text(), "-400,00");
+    EXPECT_EQ(v.DM()->CDS_AllMovs_Entradas->CantidadFilas(), 2);
+    EXPECT_EQ(v.DM()->CDS_AllMovs_Salidas->CantidadFilas(), 1);
+
+    v.cbOrdenesDePago->setChecked(false);
+    v.AAplicarFiltrosExecute();
+    EXPECT_EQ(v.LTotalIngresos->text(), "5.150,00");
+    EXPECT_EQ(v.LTotalEgresos->text(), "0,00");
+    v.cbOrdenesDePago->setChecked(true);
+    v.cbEntradasSalidas->setChecked(false);
+    v.AAplicarFiltrosExecute();
+    EXPECT_EQ(v.LTotalIngresos->text(), "5.000,00");
+    EXPECT_EQ(v.LTotalEgresos->text(), "-400,00");
 }
 
 TEST_F(CajaConsorciosVentanaBD, ExportaLaVistaAUnaPlanilla)

@@ -203,6 +203,43 @@ TEST_F(LiquidacionSalidasBD, RecibosYCodigoDePagoCoinciden)
     }
 }
 
+// Four units at 33,333 / 33,333 / 20 / 13,334 % over expenses of 94 259,14:
+// each kind is spread in cents so that the units are charged exactly the
+// expenses; the summary's "TOTAL:" and its totals row agree, and each unit's
+// payment code carries its stored total.
+TEST_F(LiquidacionSalidasBD, LasUnidadesPaganExactamenteLosGastos)
+{
+    DatosDeConsorcio d;
+    d.generarCodBarra = 1;
+    consorcio = Consorcio(d);
+    const char *coeficientes[] = {"33.333", "33.333", "20", "13.334"};
+    for (int i = 0; i < 4; ++i)
+        Unidad(consorcio, i + 1, QStringLiteral("%1 A").arg(i + 1), Persona(QStringLiteral("Dueño %1").arg(i + 1)),
+               coeficientes[i]);
+    Egreso(consorcio, {.concepto = "Sueldos y cargas", .comunes = "93559.14"});
+    Egreso(consorcio, {.concepto = "Pintura", .extra = "700"});
+    const LiquidacionConsorcio liq = Asentada();
+    ASSERT_EQ(liq.lineas.size(), 4u);
+    Importe comunes, extra, total;
+    for (const LineaLiquidacion &l : liq.lineas) {
+        comunes += l.comunes;
+        extra += l.extra;
+        total += l.total;
+        ASSERT_EQ(l.codBarra.size(), 56) << l.ubicacion.toStdString();
+        EXPECT_EQ(l.codBarra.mid(19, 7), ImporteEnCentavos(l.total)) << l.ubicacion.toStdString();
+    }
+    EXPECT_EQ(comunes, Imp("93559.14"));
+    EXPECT_EQ(extra, Imp("700"));
+    EXPECT_EQ(total, Imp("94259.14"));
+    EXPECT_EQ(liq.lineas[3].total, Imp("12568.51"));
+
+    TFImpresionLiqConsorcioStandard resumen;
+    resumen.Inicializar(liq, true);
+    const QStringList t = resumen.Maquetar().front().Textos();
+    EXPECT_EQ(t.count("94.259,14"), 2) << "TOTAL: and the totals row";
+    EXPECT_FALSE(t.contains("94.259,15"));
+}
+
 // The three receipt forms: standard (one unit's title, both copies, the
 // receipt sentence, the due-date lines), the payment coupon and the custom
 // receipts; the bar-code form prints the period heading.

@@ -353,6 +353,23 @@ TEST_F(VentanasConsorciosBD, NuevaLiquidacionDesdeElListado)
     EXPECT_EQ(liquidaciones.qInforme->Valor("NombreMes").toString(), "Junio");
 }
 
+// A consortium due on the 31st: settling April (which has 30 days), the
+// dialog proposes the 10th; March keeps the 31st.
+TEST_F(VentanasConsorciosBD, VencimientoEnUnDiaQueElMesNoTiene)
+{
+    Reloj::Fijar(QDateTime(QDate(2027, 3, 2), QTime(9, 0)));
+    DatosDeConsorcio d;
+    d.primerVto = 31;
+    const int consorcio = Consorcio(d);
+    TFNuevaLiquidacionConsorcio dialogo;
+    dialogo.SetConexion(&con());
+    dialogo.Inicializar(consorcio);
+    ASSERT_EQ(dialogo.CBMes->currentData().toInt(), 4);
+    EXPECT_EQ(dialogo.DTPVto->date(), QDate(2027, 4, 10));
+    dialogo.CBMes->setCurrentIndex(2);
+    EXPECT_EQ(dialogo.DTPVto->date(), QDate(2027, 3, 31));
+}
+
 // January settled on 15 December: the dialog proposes January's due dates,
 // so the unit owes no interest on the day the settlement is issued; the
 // settlements list opens without errors on the year just settled and its
@@ -421,7 +438,8 @@ TEST_F(VentanasConsorciosBD, LiquidacionDelMesSiguienteSinInteresesAlEmitirla)
 }
 
 // Every amount of a new settlement is kept in cents, so the totals on screen
-// are the sums of the amounts shown beside them.
+// are the sums of the amounts shown beside them; the units' shares add up to
+// the expenses (the odd cent to one of them).
 TEST_F(VentanasConsorciosBD, TotalesDeLaLiquidacionSumanLoMostrado)
 {
     const int consorcio = Consorcio();
@@ -433,11 +451,12 @@ TEST_F(VentanasConsorciosBD, TotalesDeLaLiquidacionSumanLoMostrado)
     ventana.InicializarNueva(consorcio, 3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31), QDate(2025, 4, 1),
                              QDate(2025, 4, 10), QDate());
     ASSERT_TRUE(ventana.Generar());
+    const char *partes[] = {"0.01", "0.02"};
     for (int fila = 0; fila < 2; ++fila) {
-        EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(fila, "montoComunes")), Imp("0.02"));
-        EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(fila, "montoFondo")), Imp("0.02"));
-        EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(fila, "total")), Imp("0.04"));
+        EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(fila, "montoComunes")), Imp(partes[fila]));
+        EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(fila, "montoFondo")), Imp(partes[fila]));
+        EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(fila, "total")), Imp(partes[fila]) + Imp(partes[fila]));
     }
-    EXPECT_TRUE(ventana.LTotalesLineas->text().contains("Comunes 0,04"));
-    EXPECT_TRUE(ventana.LTotalesLineas->text().contains("Total 0,08"));
+    EXPECT_TRUE(ventana.LTotalesLineas->text().contains("Comunes 0,03"));
+    EXPECT_TRUE(ventana.LTotalesLineas->text().contains("Total 0,06"));
 }
