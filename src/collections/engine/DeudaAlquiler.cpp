@@ -454,3 +454,23 @@ QList<DeudaDeAlquiler> DeudaDeAlquileres(Conexion &c, const ContextoDeTrabajo &c
     }
     return r;
 }
+
+bool AlquilerConDeuda(const TAlquiler &alquiler, const Importe &deudaTotal)
+{
+    return alquiler.activo && !alquiler.cancelado && HaySaldo(deudaTotal);
+}
+
+QList<AlquilerEnDeuda> AlquileresConDeuda(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &hoy)
+{
+    QList<AlquilerEnDeuda> r;
+    for (const ContratoParaDeuda &cd :
+         CargarContratosParaDeuda(c, ctx, 0, ctx.parametros.activarCalculosAjusteDePrecios)) {
+        const TAlquiler &a = cd.alquiler;
+        if (!a.activo || a.cancelado)
+            continue;
+        const Importe deuda = CalcularDeuda(cd, FechaDeCalculoDeDeuda(a, hoy)).Total();
+        if (AlquilerConDeuda(a, deuda))
+            r.append({a.idAlquiler, a.Inquilino.idPersona, deuda});
+    }
+    return r;
+}

@@ -139,3 +139,20 @@ QDate FechaDeCalculoDeDeuda(const TAlquiler &alquiler, const QDate &hoy);
 QList<DeudaDeAlquiler> DeudaDeAlquileres(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &hoy,
                                          const QSet<int> &soloAlquileres = {},
                                          const std::function<bool(int, int)> &progreso = {});
+
+// A contract is in debt when it is running and something is owed on it: its
+// debt's total (what the debt window shows as "Deuda total:") above zero. The
+// payments console's banner and the start screen's count of contracts in
+// debt both ask this.
+bool AlquilerConDeuda(const TAlquiler &alquiler, const Importe &deudaTotal);
+
+// A running contract in debt, with its tenant.
+struct AlquilerEnDeuda {
+    int idAlquiler = 0;
+    int idInquilino = 0;
+    Importe deuda;
+};
+// The running contracts of the context's agency in debt at `hoy` (each debt
+// computed at FechaDeCalculoDeDeuda), in contract order, read in the same
+// fixed number of queries as DeudaDeAlquileres.
+QList<AlquilerEnDeuda> AlquileresConDeuda(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &hoy);
