@@ -99,9 +99,12 @@ private:
     QHash<const char *, int> m_indices;
 };
 
-QString condicionContrato(int idAlquiler)
+QString condicionContrato(int idAlquiler, bool soloVigentes)
 {
-    return idAlquiler > 0 ? QStringLiteral(" AND A.idAlquiler = :idAlquiler") : QString();
+    QString r = idAlquiler > 0 ? QStringLiteral(" AND A.idAlquiler = :idAlquiler") : QString();
+    if (soloVigentes)
+        r += QStringLiteral(" AND A.activo = 1 AND COALESCE(A.cancelado, 0) = 0");
+    return r;
 }
 
 int claveMes(int anio, int mes)
@@ -173,12 +176,12 @@ void calcularProxVto(ContratoParaDeuda &c)
 } // namespace
 
 QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
-                                                  bool activarCalculosAjusteDePrecios)
+                                                  bool activarCalculosAjusteDePrecios, bool soloVigentes)
 {
     Parametros p{{"idEmpresa", ctx.idEmpresa}};
     if (idAlquiler > 0)
         p.Set("idAlquiler", idAlquiler);
-    const QString condicion = condicionContrato(idAlquiler);
+    const QString condicion = condicionContrato(idAlquiler, soloVigentes);
 
     QList<ContratoParaDeuda> contratos;
     QHash<int, int> posicion; // idAlquiler -> index in contratos
@@ -464,10 +467,8 @@ QList<AlquilerEnDeuda> AlquileresConDeuda(Conexion &c, const ContextoDeTrabajo &
 {
     QList<AlquilerEnDeuda> r;
     for (const ContratoParaDeuda &cd :
-         CargarContratosParaDeuda(c, ctx, 0, ctx.parametros.activarCalculosAjusteDePrecios)) {
+         CargarContratosParaDeuda(c, ctx, 0, ctx.parametros.activarCalculosAjusteDePrecios, true)) {
         const TAlquiler &a = cd.alquiler;
-        if (!a.activo || a.cancelado)
-            continue;
         const Importe deuda = CalcularDeuda(cd, FechaDeCalculoDeDeuda(a, hoy)).Total();
         if (AlquilerConDeuda(a, deuda))
             r.append({a.idAlquiler, a.Inquilino.idPersona, deuda});

@@ -267,7 +267,7 @@ protected:
     //  - c2: same tenant as c1, in debt (the tenant counts once);
     //  - c3: paid up to 10/07/2024: no debt;
     //  - c4: ends 30/06/2024 (within the one-month notice), paid ahead;
-    //  - c5: inactive and in debt: not counted.
+    //  - c5: inactive and in debt: not counted (its due day missing).
     void Fixture()
     {
         const int c1 = ContratoCompleto();
@@ -285,7 +285,10 @@ protected:
         Pago(c4, 12, 1, QDate(2024, 7, 10));
         DatosContrato inactivo;
         inactivo.activo = 0;
-        ContratoCompleto(inactivo, DatosInmueble{"DE16"});
+        // Ended long ago and without its due day: it keeps no count from
+        // being made.
+        const int c5 = ContratoCompleto(inactivo, DatosInmueble{"DE16"});
+        con().Modificar("UPDATE Alquileres SET diaVto = NULL WHERE idAlquiler = :a", {{"a", c5}});
         DatosInmueble archivado{"DE17"};
         archivado.archivado = 1;
         Inmueble(Persona("Dueño archivado"), archivado);
