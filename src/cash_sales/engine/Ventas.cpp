@@ -108,6 +108,15 @@ EstadoInmuebleActual bloquearInmueble(Conexion &c, int idEmpresa, int idInmueble
     return r;
 }
 
+// A reservation of the property not yet turned into a sale.
+bool hayReservaPendiente(Conexion &c, int idEmpresa, int idInmueble)
+{
+    return !c.Escalar("SELECT idReserva FROM ReservasDeVenta WHERE idInmueble = :i AND idEmpresa = :e "
+                      "AND idVenta IS NULL LIMIT 1",
+                      {{"i", idInmueble}, {"e", idEmpresa}})
+                .isNull();
+}
+
 // The property's sale operation takes the agreed price, currency, commission,
 // adjustment and note (the operation's note is 200 wide).
 void actualizarOperacion(Conexion &c, int idEmpresa, int idInmueble, const Importe &precio, int idMoneda,
@@ -642,8 +651,15 @@ void devolver(Conexion &c, int idEmpresa, const VentaDelInmueble &v)
     // A later sale or change of owner is not undone.
     if (v.idPropietarioAnterior > 0 && inmueble.idPropietario == v.idComprador)
         CambiarPropietarioInmueble(v.idInmueble, v.idPropietarioAnterior, &c);
-    if (inmueble.idEstado == Vendido)
-        CambiarEstadoInmueble(v.idInmueble, v.idEstadoAnterior > 0 ? v.idEstadoAnterior : Disponible, &c);
+    if (inmueble.idEstado != Vendido)
+        return;
+    int estado = v.idEstadoAnterior > 0 ? v.idEstadoAnterior : int(Disponible);
+    // Reserved for sale only while a reservation of it is pending: the one a
+    // cancelled sale effected stays effected, and the property is available
+    // for a new one.
+    if (estado == ReservadoVenta && !hayReservaPendiente(c, idEmpresa, v.idInmueble))
+        estado = Disponible;
+    CambiarEstadoInmueble(v.idInmueble, estado, &c);
 }
 
 bool esAlquilado(int estado)
@@ -702,12 +718,7 @@ void EliminarReserva(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
     // Available again only while it is still reserved for sale and no other
     // reservation of it is pending; a rented or sold property keeps its state.
     const EstadoInmuebleActual inmueble = bloquearInmueble(c, ctx.idEmpresa, idInmueble);
-    const bool otraPendiente =
-        !c.Escalar("SELECT idReserva FROM ReservasDeVenta WHERE idInmueble = :i AND idEmpresa = :e "
-                   "AND idVenta IS NULL LIMIT 1",
-                   {{"i", idInmueble}, {"e", ctx.idEmpresa}})
-             .isNull();
-    if (inmueble.idEstado == ReservadoVenta && !otraPendiente)
+    if (inmueble.idEstado == ReservadoVenta && !hayReservaPendiente(c, ctx.idEmpresa, idInmueble))
         CambiarEstadoInmueble(idInmueble, Disponible, &c);
     t.Confirmar();
 }
@@ -756,6 +767,8 @@ QString MotivoParaNoReHabilitar(Conexion &c, int idEmpresa, int idVenta)
                               "re habilitar.");
     if (esAlquilado(estado) && !esAlquilado(estadoAnterior))
         return QStringLiteral("El inmueble fue alquilado después de cancelar esta venta: no se puede re habilitar.");
+    if (hayReservaPendiente(c, idEmpresa, idInmueble))
+        return QStringLiteral("El inmueble tiene una reserva de venta pendiente: no se puede re habilitar esta venta.");
     return {};
 }
 

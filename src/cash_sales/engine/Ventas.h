@@ -121,8 +121,9 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
 
 // Gives the sold property back as it was before the sale: its former owner
 // (while the buyer still owns it), and its former state while it is still
-// "sold". Used when a sale is deleted or cancelled (inside the caller's
-// transaction).
+// "sold", reserved for sale only while a reservation of it is still pending
+// (else available). Used when a sale is deleted or cancelled (inside the
+// caller's transaction).
 void DevolverInmueble(Conexion &c, int idEmpresa, int idVenta);
 
 // Deletes the sale with everything that hangs from it, in this order: its
@@ -138,10 +139,13 @@ void EliminarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta);
 void EliminarReserva(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva);
 
 // Cancels an active sale on `fecha` with the reason; the property goes back
-// to its former owner and state. Needs the right to modify sales.
+// to its former owner and state (DevolverInmueble: a sale made from a
+// reservation leaves it available, its reservation staying effected). Needs
+// the right to modify sales.
 void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &fecha, const QString &motivo);
 // Why a cancelled sale cannot be active again (empty when it can): the
-// property was sold again, changed hands, or was rented since.
+// property was sold again, changed hands, was rented since, or has a pending
+// reservation.
 QString MotivoParaNoReHabilitar(Conexion &c, int idEmpresa, int idVenta);
 // Makes a cancelled sale active again (fechaCancelacion := `hoy`, no
 // reason): the buyer owns the property again and an available or reserved

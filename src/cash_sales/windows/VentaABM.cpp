@@ -925,7 +925,6 @@ void TFVentaABM::CargarDesdeReserva(int idReserva)
         return;
     }
     mostrar();
-    LPropietario->setText(m_venta.propietarioAlaFecha);
     BloquearInmueble();
     MostrarCuotas();
 }

@@ -99,9 +99,12 @@ private:
     QHash<const char *, int> m_indices;
 };
 
-QString condicionContrato(int idAlquiler)
+QString condicionContrato(int idAlquiler, bool soloVigentes)
 {
-    return idAlquiler > 0 ? QStringLiteral(" AND A.idAlquiler = :idAlquiler") : QString();
+    QString r = idAlquiler > 0 ? QStringLiteral(" AND A.idAlquiler = :idAlquiler") : QString();
+    if (soloVigentes)
+        r += QStringLiteral(" AND A.activo = 1 AND COALESCE(A.cancelado, 0) = 0");
+    return r;
 }
 
 int claveMes(int anio, int mes)
@@ -173,12 +176,12 @@ void calcularProxVto(ContratoParaDeuda &c)
 } // namespace
 
 QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
-                                                  bool activarCalculosAjusteDePrecios)
+                                                  bool activarCalculosAjusteDePrecios, bool soloVigentes)
 {
     Parametros p{{"idEmpresa", ctx.idEmpresa}};
     if (idAlquiler > 0)
         p.Set("idAlquiler", idAlquiler);
-    const QString condicion = condicionContrato(idAlquiler);
+    const QString condicion = condicionContrato(idAlquiler, soloVigentes);
 
     QList<ContratoParaDeuda> contratos;
     QHash<int, int> posicion; // idAlquiler -> index in contratos
@@ -451,6 +454,24 @@ QList<DeudaDeAlquiler> DeudaDeAlquileres(Conexion &c, const ContextoDeTrabajo &c
         r.append(CalcularDeuda(cd, FechaDeCalculoDeDeuda(cd.alquiler, hoy)));
         if (progreso && !progreso(int(r.size()), total))
             break;
+    }
+    return r;
+}
+
+bool AlquilerConDeuda(const TAlquiler &alquiler, const Importe &deudaTotal)
+{
+    return alquiler.activo && !alquiler.cancelado && HaySaldo(deudaTotal);
+}
+
+QList<AlquilerEnDeuda> AlquileresConDeuda(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &hoy)
+{
+    QList<AlquilerEnDeuda> r;
+    for (const ContratoParaDeuda &cd :
+         CargarContratosParaDeuda(c, ctx, 0, ctx.parametros.activarCalculosAjusteDePrecios, true)) {
+        const TAlquiler &a = cd.alquiler;
+        const Importe deuda = CalcularDeuda(cd, FechaDeCalculoDeDeuda(a, hoy)).Total();
+        if (AlquilerConDeuda(a, deuda))
+            r.append({a.idAlquiler, a.Inquilino.idPersona, deuda});
     }
     return r;
 }

@@ -114,11 +114,12 @@ struct ContratoParaDeuda {
 };
 
 // Reads the contracts of the context's agency (only idAlquiler when it is above
-// 0) with everything above in a fixed number of queries, whatever the number
-// of contracts. `activarCalculosAjusteDePrecios` is the agency's setting.
+// 0; only the running ones, neither ended nor cancelled, when `soloVigentes`)
+// with everything above in a fixed number of queries, whatever the number of
+// contracts. `activarCalculosAjusteDePrecios` is the agency's setting.
 // A contract without one of its required values throws ErrorVardelia.
 QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
-                                                  bool activarCalculosAjusteDePrecios);
+                                                  bool activarCalculosAjusteDePrecios, bool soloVigentes = false);
 
 // The debt of a contract at fechaCalculo: one row per month due and not
 // paid, from the month after the last one paid up to the last one due at
@@ -139,3 +140,21 @@ QDate FechaDeCalculoDeDeuda(const TAlquiler &alquiler, const QDate &hoy);
 QList<DeudaDeAlquiler> DeudaDeAlquileres(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &hoy,
                                          const QSet<int> &soloAlquileres = {},
                                          const std::function<bool(int, int)> &progreso = {});
+
+// A contract is in debt when it is running and something is owed on it: its
+// debt's total (what the debt window shows as "Deuda total:") above zero. The
+// payments console's banner and the start screen's count of contracts in
+// debt both ask this.
+bool AlquilerConDeuda(const TAlquiler &alquiler, const Importe &deudaTotal);
+
+// A running contract in debt, with its tenant.
+struct AlquilerEnDeuda {
+    int idAlquiler = 0;
+    int idInquilino = 0;
+    Importe deuda;
+};
+// The running contracts of the context's agency in debt at `hoy` (each debt
+// computed at FechaDeCalculoDeDeuda), in contract order; only the running
+// contracts are read, in the same fixed number of queries as
+// DeudaDeAlquileres.
+QList<AlquilerEnDeuda> AlquileresConDeuda(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &hoy);

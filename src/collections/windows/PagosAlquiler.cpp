@@ -383,7 +383,7 @@ void TFPagosAlquiler::mostrarDatosContrato()
     }
     const Importe deuda = deudaDelContrato();
     LDeuda->setText(FormatearImporte(deuda, 2));
-    LConDeuda->setVisible(a.activo && HaySaldo(deuda));
+    LConDeuda->setVisible(AlquilerConDeuda(a, deuda));
 }
 
 Importe TFPagosAlquiler::deudaDelContrato()

@@ -23,6 +23,7 @@
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
 #include "plataforma/InformeDibujo.h"
+#include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "plataforma/ui/VistaPrevia.h"
 #include "properties/windows/BuscarPersona.h"
@@ -85,14 +86,11 @@ void TFInmuebleABM::construirTasacion(QWidget *pagina)
     DBGComparables = new TDBSortGrid(comparables);
     DBGComparables->setObjectName(QStringLiteral("DBGComparables"));
     DBGComparables->SetDataset(&m_dm->qInmueblesComparables);
-    ColumnaModelo direccion, valorC;
-    direccion.campo = QStringLiteral("direccion");
-    direccion.titulo = QStringLiteral("Ubicación");
-    direccion.ancho = 380;
-    valorC.campo = QStringLiteral("valor");
-    valorC.titulo = QStringLiteral("Valor");
-    valorC.ancho = 140;
-    DBGComparables->Modelo()->DefinirColumnas({direccion, valorC});
+    // The comparable's value is money: shown as the comparable's dialog shows it.
+    DBGComparables->Modelo()->DefinirColumnas({Columna(QStringLiteral("direccion"), QStringLiteral("Ubicación"),
+                                                       FormatoColumna::Texto, 380),
+                                               Columna(QStringLiteral("valor"), QStringLiteral("Valor"),
+                                                       FormatoColumna::Importe, 140)});
     lc->addWidget(DBGComparables, 1);
     l->addWidget(comparables, 1);
 
@@ -197,7 +195,7 @@ void TFInmuebleABM::construirTasacion(QWidget *pagina)
     connect(PCSolapas, &QTabWidget::currentChanged, this, [this](int i) {
         if (i != SolapaTasacion)
             return;
-        DTPFechaTasacion->setDate(m_fechaTasacion.isValid() ? m_fechaTasacion : QDate::currentDate());
+        DTPFechaTasacion->setDate(m_fechaTasacion.isValid() ? m_fechaTasacion : Reloj::Hoy());
         const int id = LeerEntero(m_dm->qInmueble, QStringLiteral("idSolicitanteTasacion"), 0);
         if (id > 0 && DBMIdSolicitante->text().isEmpty()) {
             DBMIdSolicitante->setText(QString::number(id));

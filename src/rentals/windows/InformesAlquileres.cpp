@@ -196,12 +196,13 @@ TFDepositosDeAlquiler::TFDepositosDeAlquiler(QWidget *parent) : TFFormBaseInform
     setObjectName(QStringLiteral("FDepositosDeAlquiler"));
     setWindowTitle(QStringLiteral("Listado de depósitos a devolver por alquiler"));
     Panel3->setText(QStringLiteral("Listado de depósitos a devolver por alquiler"));
-    // The balance keeps the sign of the money's direction as stored: a
-    // deposit still to return has a balance below 0.
+    // A deposit is pending while anything of it is still to return, whatever
+    // the sign it was stored with: the state column and the box "Ver solo
+    // depósitos pendientes de devolución" read the one condition.
+    const QString pendiente = QStringLiteral("G.monto - COALESCE(G.montoPagado, 0) <> 0");
     qInforme->SetSQL(QStringLiteral(
         "SELECT G.*, A.numCarpeta, I.codigo, I.direccion, G.monto - COALESCE(G.montoPagado, 0) AS Saldo,\n"
-        " CASE WHEN G.monto - COALESCE(G.montoPagado, 0) = 0 THEN 'Devuelto' ELSE 'Pendiente de devolución' END"
-        " AS DescEstado,\n"
+        " CASE WHEN %1 THEN 'Pendiente de devolución' ELSE 'Devuelto' END AS DescEstado,\n"
         " Prop.Nombre AS Propietario, Inq.Nombre AS Inquilino, TG.descripcion AS TipoDeGasto,\n"
         " COALESCE(G.montoPagado, 0) AS devuelto,\n"
         " CASE WHEN COALESCE(G.retieneInmobiliaria, 1) = 1 THEN 'Inmobiliaria' ELSE 'Propietario' END AS RetenidoPor\n"
@@ -213,9 +214,9 @@ TFDepositosDeAlquiler::TFDepositosDeAlquiler(QWidget *parent) : TFFormBaseInform
         "INNER JOIN TiposDeGastoContrato TG ON (G.idTipoGastoContrato = TG.idTipoGasto)\n"
         "WHERE __FILTRO_DE_BUSQUEDA__ AND (G.idTipoGastoContrato = 7) AND (A.idEmpresa = :idEmpresa)\n"
         " AND ((:consideraFechas = 0) OR (G.fechaVto >= :FechaDesde AND G.fechaVto <= :FechaHasta))\n"
-        " AND ((:soloPendientes = 0) OR (G.monto - COALESCE(G.montoPagado, 0) < 0))\n"
+        " AND ((:soloPendientes = 0) OR (%1))\n"
         " AND ((:consideraQuienRetiene = 0) OR (COALESCE(G.retieneInmobiliaria, 1) = :retieneInmobiliaria))\n"
-        "ORDER BY G.fechaVto, G.idGasto"));
+        "ORDER BY G.fechaVto, G.idGasto").arg(pendiente));
     for (const char *p : {"consideraFechas", "soloPendientes", "consideraQuienRetiene", "retieneInmobiliaria"})
         qInforme->SetParametro(QLatin1String(p), 0);
     DBSGInforme->Modelo()->DefinirColumnas({

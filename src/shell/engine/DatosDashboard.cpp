@@ -1,12 +1,14 @@
 #include "shell/engine/DatosDashboard.h"
 
 #include "cash_sales/engine/CajaVentas.h"
+#include "collections/engine/DeudaAlquiler.h"
 
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 
 #include <QAtomicInt>
+#include <QSet>
 #include <QVariant>
 
 namespace {
@@ -21,18 +23,6 @@ int Contar(Conexion &c, const QString &sql, const Parametros &p)
 const char *const ContratoActivo =
     "A.idEmpresa = :idEmpresa and A.activo = 1 and COALESCE(A.cancelado, 0) = 0";
 
-// The next due date of each active contract: the one recorded by its last
-// paid instalment (largest number; a paid row wins over an unpaid one with
-// the same number), or its first due date when nothing was paid.
-const QString ProximosVencimientos = QStringLiteral(
-    "select A.idAlquiler, A.idInquilino,"
-    " COALESCE((select PAE.fechaProxVto from PagosAlquilerEnc PAE"
-    "   where PAE.idAlquiler = A.idAlquiler"
-    "   and PAE.nroPago = (select max(PAE2.nroPago) from PagosAlquilerEnc PAE2"
-    "                      where PAE2.idAlquiler = A.idAlquiler and PAE2.pagado = 1)"
-    "   order by PAE.pagado desc, PAE.idPago desc LIMIT 1), A.fechaPrimerVto) as proxVto"
-    " from Alquileres A where %1");
-
 } // namespace
 
 bool ExisteTabla(Conexion &c, const QString &tabla)
@@ -46,9 +36,11 @@ bool ExisteTabla(Conexion &c, const QString &tabla)
     return Contar(c, sql, {{"tabla", tabla}}) > 0;
 }
 
-TDatosDashboard f_getDatosDashboard(Conexion &c, int idEmpresa, int idUsuario, const QDate &fecha)
+TDatosDashboard f_getDatosDashboard(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha)
 {
     TDatosDashboard d;
+    const int idEmpresa = ctx.idEmpresa;
+    const int idUsuario = ctx.usuario.idUsuario;
     const Parametros e{{"idEmpresa", idEmpresa}};
 
     d.CantPersonas = Contar(c, "select count(*) from Personas where idEmpresa = :idEmpresa", e);
@@ -63,11 +55,14 @@ TDatosDashboard f_getDatosDashboard(Conexion &c, int idEmpresa, int idUsuario, c
     d.CantAlquileres =
         Contar(c, QStringLiteral("select count(*) from Alquileres A where %1").arg(QLatin1String(ContratoActivo)), e);
 
-    const Parametros ef{{"idEmpresa", idEmpresa}, {"fecha", fecha}};
-    const QString conDeuda = "select %1 from (" + ProximosVencimientos.arg(QLatin1String(ContratoActivo))
-                             + ") V where V.proxVto < :fecha";
-    d.CantAlquileresConDueda = Contar(c, conDeuda.arg("count(*)"), ef);
-    d.Morosos = Contar(c, conDeuda.arg("count(distinct V.idInquilino)"), ef);
+    // The contracts in debt as the payments console tells them, and their
+    // tenants.
+    QSet<int> morosos;
+    for (const AlquilerEnDeuda &a : AlquileresConDeuda(c, ctx, fecha)) {
+        ++d.CantAlquileresConDueda;
+        morosos.insert(a.idInquilino);
+    }
+    d.Morosos = int(morosos.size());
 
     // Contracts with a fixed length whose last day falls between today and
     // the agency's notice horizon (cantMesesAvisoVtoContrato, 1 by default).
@@ -121,9 +116,9 @@ TDatosDashboard f_getDatosDashboard(Conexion &c, int idEmpresa, int idUsuario, c
     return d;
 }
 
-TTDatosDashboard::TTDatosDashboard(const AccesoDashboard &acceso, int idEmpresa, int idUsuario, const QDate &fecha,
+TTDatosDashboard::TTDatosDashboard(const AccesoDashboard &acceso, const ContextoDeTrabajo &ctx, const QDate &fecha,
                                    QObject *parent)
-    : QThread(parent), m_acceso(acceso), m_idEmpresa(idEmpresa), m_idUsuario(idUsuario), m_fecha(fecha)
+    : QThread(parent), m_acceso(acceso), m_ctx(ctx), m_fecha(fecha)
 {
     qRegisterMetaType<TDatosDashboard>();
     connect(this, &QThread::finished, this, &QObject::deleteLater);
@@ -137,7 +132,7 @@ void TTDatosDashboard::run()
         // The connection lives and dies in this thread.
         Conexion conexion(QStringLiteral("DatosDashboard_%1").arg(serie.fetchAndAddRelaxed(1)));
         conexion.Abrir(m_acceso.perfil, m_acceso.usuario, m_acceso.clave);
-        datos = f_getDatosDashboard(conexion, m_idEmpresa, m_idUsuario, m_fecha);
+        datos = f_getDatosDashboard(conexion, m_ctx, m_fecha);
     } catch (const ErrorVardelia &e) {
         emit Fallo(e.Mensaje());
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "plataforma/Alias.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
 #include <QMetaType>
@@ -18,7 +19,7 @@ struct TDatosDashboard {
     int CantEventosAnteriores = 0;    // the user's pending events of earlier days
     int CantConsorcios = 0;
     int CantInmueblesDisponibles = 0;
-    int CantAlquileresConDueda = 0;   // active contracts whose next due date has passed
+    int CantAlquileresConDueda = 0;   // running contracts in debt (AlquilerConDeuda)
     int Morosos = 0;                  // tenants of those contracts
     int CantSolicitudes = 0;          // active client requests
     int CantImgNoSincronizadas = 0;   // pictures not uploaded to the web space
@@ -30,10 +31,11 @@ Q_DECLARE_METATYPE(TDatosDashboard)
 // True when the table exists in the connected database (any case).
 bool ExisteTabla(Conexion &c, const QString &tabla);
 
-// The start-screen counters, computed with portable queries on `c`. A counter
-// over a table this database does not have (sales, consortia, agenda,
-// requests, pictures) is 0. Database errors propagate.
-TDatosDashboard f_getDatosDashboard(Conexion &c, int idEmpresa, int idUsuario, const QDate &fecha);
+// The start-screen counters of the context's agency and user, computed with
+// portable queries on `c`. A counter over a table this database does not have
+// (sales, consortia, agenda, requests, pictures) is 0. Database errors
+// propagate.
+TDatosDashboard f_getDatosDashboard(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha);
 
 // How the loader reaches the database: the main connection's profile and
 // account. Read on the main thread before the loader starts.
@@ -51,7 +53,8 @@ class TTDatosDashboard : public QThread
 {
     Q_OBJECT
 public:
-    TTDatosDashboard(const AccesoDashboard &acceso, int idEmpresa, int idUsuario, const QDate &fecha,
+    // `ctx` is a copy of the session's work context taken on the main thread.
+    TTDatosDashboard(const AccesoDashboard &acceso, const ContextoDeTrabajo &ctx, const QDate &fecha,
                      QObject *parent = nullptr);
 
 signals:
@@ -63,7 +66,6 @@ protected:
 
 private:
     AccesoDashboard m_acceso;
-    int m_idEmpresa;
-    int m_idUsuario;
+    ContextoDeTrabajo m_ctx;
     QDate m_fecha;
 };

@@ -112,4 +112,7 @@ public:
     virtual void AplicarPermisos(const QList<QPair<QString, bool>> &visibles) = 0;
     virtual void Cargar() = 0;
     virtual void ActualizarAvisos() = 0;
+    // Another user logged in ("Cerrar sesión"): their first load shows their
+    // follow-up alarms, as the first load after the program's start does.
+    virtual void NuevaSesion() = 0;
 };

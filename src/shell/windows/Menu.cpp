@@ -660,9 +660,15 @@ void TFMenu::AParametrosExecute()
 void TFMenu::ACerrarSesionExecute()
 {
     m_derechos.clear();
+    if (m_pantallaInicial)
+        m_pantallaInicial->NuevaSesion();
     TFModuleMain::ACerrarSesionExecute();
-    if (!ProgramaTerminado())
-        AplicarParametrosMenu();
+    if (ProgramaTerminado())
+        return;
+    AplicarParametrosMenu();
+    // The start screen of the user who logged in: their counters, events
+    // and follow-up alarms.
+    MostrarDashboard();
 }
 
 void TFMenu::MostrarDashboard()

@@ -410,7 +410,7 @@ void TFPantallaInicial::IniciarDatosDashboard()
         return;
     }
     const AccesoDashboard acceso = m_tieneAcceso ? m_acceso : AccesoDeLaConexionPrincipal();
-    auto *carga = new TTDatosDashboard(acceso, UsuarioActual.idEmpresa, UsuarioActual.idUsuario, Reloj::Hoy());
+    auto *carga = new TTDatosDashboard(acceso, ContextoDeTrabajo::Actual(), Reloj::Hoy());
     connect(carga, &TTDatosDashboard::DatosListos, this, [this](const TDatosDashboard &d) { AplicarDatos(d); },
             Qt::QueuedConnection);
     // A failure inside the loader leaves the counters as they were.

@@ -50,6 +50,7 @@ public:
     void Cargar() override;
     // Recounts the maker's messages and the agenda's events.
     void ActualizarAvisos() override;
+    void NuevaSesion() override { PrimeraCargaAlarmas = true; }
 
     // Steps of the load, usable on their own. The welcome window, when asked
     // for, shows while the counters load.

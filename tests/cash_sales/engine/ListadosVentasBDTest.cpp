@@ -241,6 +241,54 @@ TEST_F(ListadosVentasBD, CancelarYReHabilitarUnaVenta)
     EXPECT_EQ(DuenioDe(alquilado), idComprador);
 }
 
+// A sale made from a reservation and then cancelled: the property is
+// available again (its reservation stays effected, so only a new one can
+// reserve it) and back with its former owner; once reserved again the sale
+// cannot be re-enabled, and can again when that reservation is gone. A
+// property that another buyer's reservation still holds stays reserved.
+TEST_F(ListadosVentasBD, VentaDeUnaReservaCanceladaDejaElInmuebleDisponible)
+{
+    int inm = 0;
+    const int idVenta = Vender(inm, true);
+    const int efectivizada =
+        con().Escalar("SELECT idReserva FROM ReservasDeVenta WHERE idVenta = :v", {{"v", idVenta}}).toInt();
+    Ventas::CancelarVenta(con(), Contexto(), idVenta, Reloj::Hoy(), "Desistió");
+    EXPECT_EQ(EstadoDe(inm), Ventas::Disponible);
+    EXPECT_EQ(DuenioDe(inm), idDuenio);
+    EXPECT_EQ(EstadoReserva(efectivizada), idVenta);
+
+    std::vector<CuotasVenta::Cuota> ninguna;
+    auto nueva = Reserva(inm);
+    nueva.idComprador = Persona("Segunda interesada");
+    const int otraReserva = Ventas::GrabarReserva(con(), Contexto(), nueva, ninguna, {});
+    EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
+    EXPECT_EQ(Ventas::MotivoParaNoReHabilitar(con(), idEmpresa, idVenta),
+              "El inmueble tiene una reserva de venta pendiente: no se puede re habilitar esta venta.");
+    EXPECT_THROW(Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy()), ErrorVardelia);
+    EXPECT_EQ(Contar("SELECT cancelado FROM Ventas WHERE idVenta = :id", idVenta), 1);
+    EXPECT_EQ(DuenioDe(inm), idDuenio);
+
+    Ventas::EliminarReserva(con(), Contexto(), otraReserva);
+    EXPECT_EQ(EstadoDe(inm), Ventas::Disponible);
+    Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy());
+    EXPECT_EQ(EstadoDe(inm), Ventas::Vendido);
+    EXPECT_EQ(DuenioDe(inm), idComprador);
+
+    // Two buyers had reserved it and it was sold directly (which effects one
+    // reservation): cancelled, the property stays reserved for the other.
+    const int reservado = InmuebleEnVenta();
+    for (const char *interesado : {"Otro interesado", "Otra interesada"}) {
+        auto deOtro = Reserva(reservado);
+        deOtro.idComprador = Persona(QString::fromUtf8(interesado));
+        Ventas::GrabarReserva(con(), Contexto(), deOtro, ninguna, {});
+    }
+    auto directa = Venta(reservado);
+    const int idDirecta = Ventas::GrabarVenta(con(), Contexto(), directa, ninguna, {});
+    EXPECT_EQ(EstadoDe(reservado), Ventas::Vendido);
+    Ventas::CancelarVenta(con(), Contexto(), idDirecta, Reloj::Hoy(), "x");
+    EXPECT_EQ(EstadoDe(reservado), Ventas::ReservadoVenta);
+}
+
 TEST_F(ListadosVentasBD, Escrituras)
 {
     int inm = 0, otroInm = 0;

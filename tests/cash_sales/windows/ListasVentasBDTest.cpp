@@ -3,6 +3,8 @@
 // cash report with its pages, export and print.
 #include "FrameWork/LectorXLS.h"
 #include "cash_sales/ApoyoVentanasCaja.h"
+#include "cash_sales/ApoyoVentas.h"
+#include "shell/MenuDePrueba.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/engine/Ventas.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
@@ -317,3 +319,92 @@ TEST_F(ListasVentasBD, InformeDeVentasPorMoneda)
     ServicioArchivos::Reemplazar(nullptr);
     Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(15, 20)));
 }
+
+// ------------------------------------------------ through the main window
+
+class VentasMenuBD : public ConMenu<VentasBD>
+{
+};
+
+// A reservation turned into a sale from "Reservas": the sale editor shows the
+// former owner as "(Ex prop.) " and the name. The sale cancelled from
+// "Ventas": the property is available and back with its owner, so "Nueva
+// reserva" finds it by its code; reserved again, the cancelled sale is not
+// re-enabled.
+TEST_F(VentasMenuBD, ReservaEfectivizadaCanceladaYReservadaDeNuevo)
+{
+    const int inm = InmuebleEnVenta();
+    std::vector<CuotasVenta::Cuota> ninguna;
+    auto r = Reserva(inm);
+    const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, ninguna, {});
+    const QString codigo = con().Escalar("SELECT codigo FROM Inmuebles WHERE idInmueble = :i", {{"i", inm}}).toString();
+    Usuario("ana@sur.com.ar", "Ana");
+    Iniciar("ana@sur.com.ar");
+
+    auto *reservas = ElegirVentana<TFReservasDeVenta>("Reservas1");
+    ASSERT_NE(reservas, nullptr);
+    ASSERT_TRUE(reservas->QTabla->Localizar("idReserva", idReserva));
+    QString exPropietario;
+    Modal::Enganchar("TFVentaABM", [&](QDialog &d) {
+        auto &v = static_cast<TFVentaABM &>(d);
+        exPropietario = v.LPropietario->text();
+        v.AAceptarExecute();
+        return d.result();
+    });
+    reservas->AEfectivizarVenta->trigger();
+    EXPECT_EQ(exPropietario, "(Ex prop.) Dueño Vendedor");
+    ASSERT_EQ(EstadoDe(inm), Ventas::Vendido) << Textos().join('|').toStdString();
+    EXPECT_EQ(DuenioDe(inm), idComprador);
+
+    auto *ventas = ElegirVentana<TFVentas>("Ventas2");
+    ASSERT_NE(ventas, nullptr);
+    ASSERT_TRUE(ventas->QTabla->Localizar("idInmueble", inm));
+    Modal::Enganchar("TFCancelarContrato", [](QDialog &d) {
+        auto &c = static_cast<TFCancelarContrato &>(d);
+        c.EMotivo->setPlainText("Sin financiación");
+        c.AAceptarExecute();
+        return d.result();
+    });
+    ventas->ACancelarVenta->trigger();
+    ASSERT_TRUE(Textos().contains("Se canceló correctamente la venta.")) << Textos().join('|').toStdString();
+    EXPECT_EQ(EstadoDe(inm), Ventas::Disponible);
+    EXPECT_EQ(DuenioDe(inm), idDuenio);
+
+    // "Nueva reserva" finds the property by its code (no search window).
+    const int interesada = Persona("Segunda interesada");
+    QString hallado;
+    int busquedas = 0;
+    Modal::Enganchar("TFBuscarInmueble", [&](QDialog &) {
+        ++busquedas;
+        return int(QDialog::Rejected);
+    });
+    Modal::Enganchar("TFReservaDeVentaABM", [&](QDialog &d) {
+        auto &e = static_cast<TFReservaDeVentaABM &>(d);
+        e.ECodigoInm->setText(codigo);
+        e.ECodigoInmExit();
+        hallado = e.LPropietario->text();
+        e.PonerParte(e.ParteDe("Comprador"), interesada);
+        e.PonerParte(e.ParteDe("Martillero"), idMartillero);
+        e.AAceptarExecute();
+        return d.result();
+    });
+    Elegir("NuevaReserva1");
+    EXPECT_EQ(busquedas, 0);
+    EXPECT_EQ(hallado, "Dueño Vendedor");
+    EXPECT_TRUE(Textos().contains("Se generó correctamente la nueva reserva de venta."))
+        << Textos().join('|').toStdString();
+    EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
+
+    // Reserved again: the cancelled sale stays cancelled.
+    ventas = ElegirVentana<TFVentas>("Ventas2"); // the new reservation's list took its place
+    ASSERT_NE(ventas, nullptr);
+    ventas->CBVerCanceladas->click();
+    ASSERT_TRUE(ventas->QTabla->Localizar("idInmueble", inm));
+    ventas->AReHabilitarVenta->trigger();
+    EXPECT_TRUE(Textos().contains("No se pudo realizar la operación.\nEl inmueble tiene una reserva de venta "
+                                  "pendiente: no se puede re habilitar esta venta."))
+        << Textos().join('|').toStdString();
+    EXPECT_EQ(con().Escalar("SELECT cancelado FROM Ventas WHERE idInmueble = :i", {{"i", inm}}).toInt(), 1);
+    EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
+}
+

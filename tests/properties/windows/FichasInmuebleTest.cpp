@@ -1,4 +1,5 @@
 #include "properties/ApoyoInmuebles.h"
+#include "shell/MenuDePrueba.h"
 
 #include "plataforma/InformeDibujo.h"
 #include "properties/prints/FichasInmueble.h"
@@ -8,6 +9,8 @@
 #include <QToolButton>
 #include "properties/engine/ImagenesInmueble.h"
 #include "properties/windows/InmuebleABM.h"
+#include "properties/windows/InmueblesABM.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
 #include "properties/engine/MDInmuebles.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
@@ -16,6 +19,7 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -347,4 +351,48 @@ TEST_F(TasacionBD, PaginaTasacionComparablesYEnvioPorMail)
     ParametrosEmpresa.verTasacionInmueble = false;
 }
 
+// ------------------------------------------------ through the main window
+
+class TasacionMenuBD : public ConMenu<BaseInmueblesMotorBD>
+{
+};
+
+// The appraisal page of a property opened from the property list: the
+// comparables' grid shows each value as money (170 000 as "170.000,00", as
+// its own dialog and the print show it), and the appraisal date, when none
+// is stored, is the program's today.
+TEST_F(TasacionMenuBD, ComparablesConSuValorYFechaDelReloj)
+{
+    Reloj::Fijar(QDateTime(QDate(2021, 11, 3), QTime(10, 0)));
+    con().Modificar("UPDATE Parametros SET verTasacionInmueble = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    const int inmueble = Inmueble(Persona("Dueña"), DatosInmueble{"TA1"});
+    con().Modificar("INSERT INTO InmueblesComparables (idInmueble, idPais, idProvincia, idLocalidad, direccion, valor,"
+                    " idEmpresa) VALUES (:i, 1, 1, 73, 'Av. del Mar 450', :v, :e)",
+                    {{"i", inmueble}, {"v", Dinero("170000")}, {"e", idEmpresa}});
+    Usuario("ana@sur.com.ar", "Ana");
+    Iniciar("ana@sur.com.ar");
+    auto *lista = ElegirVentana<TFInmueblesABM>("Altasbajasymodificaciones2");
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(lista->QTabla->Localizar("idInmueble", inmueble));
+    QStringList fila;
+    QDate fecha;
+    bool abierto = false;
+    Modal::Enganchar("TFInmuebleABM", [&](QDialog &d) {
+        auto &e = static_cast<TFInmuebleABM &>(d);
+        abierto = true;
+        EXPECT_TRUE(e.PCSolapas->isTabVisible(ITFInmuebleABM::SolapaTasacion));
+        e.PCSolapas->setCurrentIndex(ITFInmuebleABM::SolapaTasacion);
+        const QAbstractItemModel *m = e.DBGComparables->model();
+        for (int c = 0; m && m->rowCount() > 0 && c < m->columnCount(); ++c)
+            fila << m->index(0, c).data(Qt::DisplayRole).toString();
+        fecha = e.DTPFechaTasacion->date();
+        return int(QDialog::Rejected);
+    });
+    lista->AModificar->trigger();
+    ASSERT_TRUE(abierto);
+    EXPECT_EQ(fila, (QStringList{"Av. del Mar 450", "170.000,00"}));
+    EXPECT_EQ(fecha, QDate(2021, 11, 3));
+}
+
 } // namespace
+

@@ -1,4 +1,5 @@
 #include "properties/ApoyoInmuebles.h"
+#include "shell/MenuDePrueba.h"
 
 #include "plataforma/Dataset.h"
 #include "rentals/windows/InformesAlquileres.h"
@@ -12,6 +13,17 @@
 #include <QSpinBox>
 
 namespace {
+
+// A deposit (contract expense of type 7) of the contract: `pagado` is what was
+// returned of it, `retiene` who holds it (Null: nobody recorded).
+void Deposito(Conexion &c, int idEmpresa, int contrato, const char *monto, const QVariant &pagado,
+              const QVariant &retiene, const QDate &vto)
+{
+    c.Modificar("INSERT INTO GastosNuevoAlquiler (idAlquiler, idTipoGastoContrato, descripcion, monto,"
+                " fechaVto, montoPagado, retieneInmobiliaria, idEmpresa)"
+                " VALUES (:a, 7, 'Depósito', :m, :v, :p, :r, :e)",
+                {{"a", contrato}, {"m", Dinero(monto)}, {"v", vto}, {"p", pagado}, {"r", retiene}, {"e", idEmpresa}});
+}
 
 TEST(InformesAlquileres, ListaNumeradaYMeses)
 {
@@ -76,18 +88,14 @@ TEST_F(InformesAlquileresBD, InquilinosPorPropietario)
     EXPECT_EQ(w.qInforme->Valor(1, "ListaInquilinos").toString(), " 1 ) Ana 2 ) Bruno 3 ) Carla 4 ) Zoe");
 }
 
-// Deposits to return are stored as money going out (negative): a deposit
-// still owed has a balance below 0, one fully returned a balance of 0 and the
-// state "Devuelto"; a deposit with no holder recorded counts as the agency's.
+// Deposits stored as money going out (negative): a deposit still owed has a
+// balance below 0, one fully returned a balance of 0 and the state
+// "Devuelto"; a deposit with no holder recorded counts as the agency's.
 TEST_F(InformesAlquileresBD, DepositosADevolver)
 {
     const int contrato = ContratoDe(Persona("Dueño"), "Inquilino", "DE1");
     const auto deposito = [&](const char *monto, const QVariant &pagado, const QVariant &retiene, const QDate &vto) {
-        con().Modificar("INSERT INTO GastosNuevoAlquiler (idAlquiler, idTipoGastoContrato, descripcion, monto,"
-                        " fechaVto, montoPagado, retieneInmobiliaria, idEmpresa)"
-                        " VALUES (:a, 7, 'Depósito', :m, :v, :p, :r, :e)",
-                        {{"a", contrato}, {"m", Dinero(monto)}, {"v", vto}, {"p", pagado}, {"r", retiene},
-                         {"e", idEmpresa}});
+        Deposito(con(), idEmpresa, contrato, monto, pagado, retiene, vto);
     };
     deposito("-1000", QVariant(), QVariant(), QDate(2024, 6, 10));            // owed, agency (no holder)
     deposito("-500", Dinero("-500"), 0, QDate(2024, 6, 20));                  // returned, owner
@@ -154,4 +162,47 @@ TEST_F(InformesAlquileresBD, AlarmasActivas)
     EXPECT_EQ(w.qInforme->Valor(0, "Inquilino").toString(), "Inquilino");
 }
 
+// ------------------------------------------------ through the main window
+
+class DepositosMenuBD : public ConMenu<BaseInmueblesMotorBD>
+{
+};
+
+// Deposits as the contract editor stores them (the amount to return,
+// positive): the report's box "Ver solo depósitos pendientes de devolución",
+// ticked when it opens, lists exactly the deposits it calls "Pendiente de
+// devolución", those not returned in full.
+TEST_F(DepositosMenuBD, LaCasillaDePendientesListaLosQueElInformeLlamaPendientes)
+{
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 12), QTime(10, 0)));
+    DatosContrato dc;
+    const int contrato = Contrato(Inmueble(Persona("Dueño"), DatosInmueble{"DE40"}), Persona("Inquilina"), dc);
+    Deposito(con(), idEmpresa, contrato, "100000", QVariant(), 1, QDate(2025, 3, 1));           // not returned
+    Deposito(con(), idEmpresa, contrato, "50000", Dinero("20000"), 0, QDate(2025, 3, 5));       // partly returned
+    Deposito(con(), idEmpresa, contrato, "80000", Dinero("80000"), 1, QDate(2025, 3, 20));      // returned
+    Usuario("ana@sur.com.ar", "Ana");
+    Iniciar("ana@sur.com.ar");
+    auto *w = ElegirVentana<TFDepositosDeAlquiler>("DDetallededepsitosadevolver1");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->cbSoloPendientes->isChecked());
+    auto columna = [w](const char *campo) {
+        QStringList r;
+        for (int i = 0; i < w->qInforme->CantidadFilas(); ++i)
+            r << w->qInforme->Valor(i, QLatin1String(campo)).toString();
+        return r;
+    };
+    EXPECT_EQ(columna("DescEstado"), (QStringList{"Pendiente de devolución", "Pendiente de devolución"}));
+    EXPECT_EQ(w->lbTotalADevolver->text(), "150.000,00");
+    EXPECT_EQ(w->lbTotalDevuelto->text(), "20.000,00");
+    EXPECT_EQ(w->lbSaldo->text(), "130.000,00");
+
+    w->cbSoloPendientes->setChecked(false);
+    EXPECT_EQ(columna("DescEstado"),
+              (QStringList{"Pendiente de devolución", "Pendiente de devolución", "Devuelto"}));
+    EXPECT_EQ(w->lbSaldo->text(), "130.000,00");
+    for (const MensajeGrabado &m : mensajes)
+        ADD_FAILURE() << m.texto.toStdString();
+}
+
 } // namespace
+

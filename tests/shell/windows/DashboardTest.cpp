@@ -1,5 +1,7 @@
 #include "apoyo/ServiciosGrabados.h"
+#include "collections/DatosDeCobro.h"
 #include "shell/DatosDePruebaProyecto.h"
+#include "shell/MenuDePrueba.h"
 
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
@@ -7,9 +9,12 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Reloj.h"
 #include "shell/kit/AlarmaSonora.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/DatosDashboard.h"
 #include "shell/windows/PantallaInicial.h"
 #include "shell/interface/RegistroShell.h"
+#include "collections/windows/PagosAlquiler.h"
+#include "rentals/windows/Alquileres.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -262,7 +267,7 @@ protected:
     //  - c2: same tenant as c1, in debt (the tenant counts once);
     //  - c3: paid up to 10/07/2024: no debt;
     //  - c4: ends 30/06/2024 (within the one-month notice), paid ahead;
-    //  - c5: inactive and in debt: not counted.
+    //  - c5: inactive and in debt: not counted (its due day missing).
     void Fixture()
     {
         const int c1 = ContratoCompleto();
@@ -280,12 +285,25 @@ protected:
         Pago(c4, 12, 1, QDate(2024, 7, 10));
         DatosContrato inactivo;
         inactivo.activo = 0;
-        ContratoCompleto(inactivo, DatosInmueble{"DE16"});
+        // Ended long ago and without its due day: it keeps no count from
+        // being made.
+        const int c5 = ContratoCompleto(inactivo, DatosInmueble{"DE16"});
+        con().Modificar("UPDATE Alquileres SET diaVto = NULL WHERE idAlquiler = :a", {{"a", c5}});
         DatosInmueble archivado{"DE17"};
         archivado.archivado = 1;
         Inmueble(Persona("Dueño archivado"), archivado);
         const int otra = OtraEmpresa();
         Persona("Ajena", 1, 73, otra);
+    }
+
+    // The work context of user 1 of the agency.
+    static ContextoDeTrabajo Contexto(int empresa)
+    {
+        ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+        ctx.idEmpresa = empresa;
+        ctx.usuario.idEmpresa = empresa;
+        ctx.usuario.idUsuario = 1;
+        return ctx;
     }
 
     AccesoDashboard acceso;
@@ -294,7 +312,7 @@ protected:
 TEST_F(DashboardBD, ContadoresDeUnaAgenciaPequena)
 {
     Fixture();
-    const TDatosDashboard d = f_getDatosDashboard(con(), idEmpresa, 1, Hoy);
+    const TDatosDashboard d = f_getDatosDashboard(con(), Contexto(idEmpresa), Hoy);
     // Persons: 2 per complete contract (4) + owner of property 2 + owner of the archived one.
     EXPECT_EQ(d.CantPersonas, 10);
     EXPECT_EQ(d.CantInmuebles, 5) << "el archivado no cuenta";
@@ -312,7 +330,7 @@ TEST_F(DashboardBD, ContadoresDeUnaAgenciaPequena)
     EXPECT_EQ(d.CantEventos, 0);
 
     // The other agency sees only its own person.
-    const TDatosDashboard o = f_getDatosDashboard(con(), idEmpresa + 1000, 1, Hoy);
+    const TDatosDashboard o = f_getDatosDashboard(con(), Contexto(idEmpresa + 1000), Hoy);
     EXPECT_EQ(o.CantAlquileres, 0);
     EXPECT_EQ(o.CantAlquileresConDueda, 0);
 }
@@ -326,7 +344,7 @@ TEST_F(DashboardBD, EventosPendientesDelUsuario)
     Evento(4, Hoy, 2, 1, idEmpresa);          // finished
     Evento(5, Hoy, 1, 2, idEmpresa);          // another user
     Evento(6, Hoy.addDays(1), 1, 1, idEmpresa); // tomorrow
-    const TDatosDashboard d = f_getDatosDashboard(con(), idEmpresa, 1, Hoy);
+    const TDatosDashboard d = f_getDatosDashboard(con(), Contexto(idEmpresa), Hoy);
     EXPECT_EQ(d.CantEventos, 1);
     EXPECT_EQ(d.CantEventosAnteriores, 2);
 
@@ -362,7 +380,7 @@ TEST_F(DashboardBD, ElCargadorCuentaFueraDelHiloPrincipalYEscribeEnElPrincipal)
     EXPECT_EQ(p.LContratosAVencer->text(), "Se registra 1 contrato próximo a finalizar ");
 
     // The thread itself: the counters come from a thread other than the main one.
-    auto *carga = new TTDatosDashboard(acceso, idEmpresa, 1, Hoy);
+    auto *carga = new TTDatosDashboard(acceso, Contexto(idEmpresa), Hoy);
     QObject::connect(carga, &TTDatosDashboard::DatosListos, carga,
                      [&](const TDatosDashboard &) { hiloCarga = QThread::currentThread(); }, Qt::DirectConnection);
     QSignalSpy listos(carga, &TTDatosDashboard::DatosListos);
@@ -386,7 +404,7 @@ TEST_F(DashboardBD, UnFalloDelCargadorNoTocaLosContadores)
     p.AplicarDatos(TDatosDashboard{});
     const QString antes = p.LPersonas->text();
 
-    auto *carga = new TTDatosDashboard(malo, idEmpresa, 1, Hoy);
+    auto *carga = new TTDatosDashboard(malo, Contexto(idEmpresa), Hoy);
     QSignalSpy fallo(carga, &TTDatosDashboard::Fallo);
     QSignalSpy listos(carga, &TTDatosDashboard::DatosListos);
     carga->start();
@@ -463,4 +481,58 @@ TEST_F(DashboardBD, BienvenidaAlPrimerCargaDeLaSesionSiLaAgenciaLaPide)
     QCoreApplication::processEvents();
 }
 
+// ------------------------------------------------ through the main window
+
+class DashboardMenuBD : public ConMenu<BaseCobranzasBD>
+{
+};
+
+// A month paid in part (100 000 of 136 500, its next due date still ahead):
+// the start screen counts the contract and its tenant in debt, the list of
+// contracts in debt lists it, and its payments console shows the same debt
+// of 36 500,00 with its banner; a contract paid in full counts for nothing.
+TEST_F(DashboardMenuBD, UnPagoParcialEsDeudaEnLaPantallaInicialComoEnLaConsola)
+{
+    DatosContrato d;
+    d.fecha = QDate(2024, 1, 1);
+    d.fechaPrimerVto = QDate(2024, 1, 10);
+    d.monto = "136500";
+    d.porcMora = "0";
+    d.importeMora = "0";
+    const int parcial = ContratoCompleto(d, DatosInmueble{"DE20"});
+    PagoCompleto(parcial, {.fecha = QDate(2024, 1, 10), .fechaProxVto = QDate(2024, 2, 10), .total = "136500",
+                           .aCuenta = "100000"});
+    const int alDia = ContratoCompleto(d, DatosInmueble{"DE21"});
+    PagoCompleto(alDia, {.fecha = QDate(2024, 1, 10), .fechaProxVto = QDate(2024, 2, 10), .total = "136500",
+                         .aCuenta = "136500"});
+    Reloj::Fijar(QDateTime(QDate(2024, 1, 20), QTime(9, 0)));
+    Usuario("ana@sur.com.ar", "Ana");
+    Iniciar("ana@sur.com.ar");
+
+    TFPantallaInicial *inicio = Activar();
+    ASSERT_NE(inicio, nullptr);
+    EXPECT_EQ(inicio->LAlquileres->text(), "Se registraron 2 contratos de alquiler activos");
+    EXPECT_EQ(inicio->LDeudasAlquileres->text(), "Se registra 1 contrato con deuda");
+    EXPECT_EQ(inicio->LMorosos->text(), "Se registra 1 inquilino con deuda ");
+
+    auto *lista = ElegirVentana<TFAlquileres>("Listadodealquilerescondeuda1");
+    ASSERT_NE(lista, nullptr);
+    ASSERT_EQ(lista->qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(lista->qInforme->Valor(0, "idAlquiler").toInt(), parcial);
+    QString deuda;
+    bool banner = false;
+    Modal::Enganchar("TFPagosAlquiler", [&](QDialog &v) {
+        auto &consola = static_cast<TFPagosAlquiler &>(v);
+        deuda = consola.LDeuda->text();
+        banner = !consola.LConDeuda->isHidden();
+        return int(QDialog::Rejected);
+    });
+    lista->ADetallePagos->trigger();
+    EXPECT_EQ(deuda, "36.500,00");
+    EXPECT_TRUE(banner);
+    for (const MensajeGrabado &m : mensajes)
+        ADD_FAILURE() << m.texto.toStdString();
+}
+
 } // namespace
+

@@ -355,6 +355,51 @@ TEST_F(MenuBD, CerrarSesionCierraTodasLasVentanas)
     EXPECT_EQ(UsuarioActual.idUsuario, 0);
 }
 
+// Follow-up alarms show at the first start-screen load of each login: Juan's
+// reminder of today opens its window when he logs in after Ana closed her
+// session, as Ana's did when the program started.
+TEST_F(MenuBD, AlarmasDeSeguimientosDeCadaUsuarioQueIngresa)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
+    EscribirIniInstalacion("Instalacion", "UsuarioBase", UsuarioPg());
+    const int solicitante = con().Escalar("INSERT INTO Personas (Nombre, idPais, idEmpresa) VALUES ('Laura Ríos', 1, :e)"
+                                          " RETURNING idPersona",
+                                          {{"e", idEmpresa}})
+                                .toInt();
+    const int solicitud = con().Escalar("INSERT INTO SL_Solicitudes (fecha, idSolicitante, activa, idEmpresa)"
+                                        " VALUES (:f, :s, 1, :e) RETURNING idSolicitud",
+                                        {{"f", QDate(2024, 5, 1)}, {"s", solicitante}, {"e", idEmpresa}})
+                              .toInt();
+    auto recordatorio = [&](const char *alias, const char *detalle) {
+        const int usuario =
+            con().Escalar("SELECT idUsuario FROM Usuarios WHERE Alias = :a", {{"a", QString::fromLatin1(alias)}}).toInt();
+        con().Modificar("INSERT INTO SL_SeguimientosDeSolicitud (idSolicitud, fecha, detalle, idUsuario, idEstado,"
+                        " diasRecordatorio) VALUES (:s, :f, :d, :u, 1, 1)",
+                        {{"s", solicitud}, {"f", QDate(2024, 5, 16)}, {"d", QString::fromLatin1(detalle)}, {"u", usuario}});
+    };
+    recordatorio("ana@sur.com.ar", "Llamar por el PH");
+    recordatorio("juan@sur.com.ar", "Mostrar el local");
+    QStringList vistas;
+    Modal::Enganchar("TFAlarmasActivasSeguimientos", [&](QDialog &d) {
+        vistas << UsuarioActual.Nombre;
+        return int(QDialog::Rejected);
+    });
+    iniciar("ana@sur.com.ar");
+    menu->FormActivate();
+    EXPECT_EQ(vistas, QStringList{"Ana"});
+    menu->FormActivate();
+    EXPECT_EQ(vistas, QStringList{"Ana"}) << "una sola vez por sesión";
+
+    aliasLogin = "juan@sur.com.ar";
+    elegir("CerrarSesin1");
+    EXPECT_EQ(menu->PanelUsuario->text(), "Usuario: Juan");
+    EXPECT_EQ(vistas, (QStringList{"Ana", "Juan"}));
+    menu->FormActivate();
+    EXPECT_EQ(vistas, (QStringList{"Ana", "Juan"}));
+    if (auto *inicio = menu->findChild<TFPantallaInicial *>())
+        inicio->EsperarCargas();
+}
+
 TEST_F(MenuBD, LoginCanceladoTerminaElPrograma)
 {
     aliasLogin.clear();
