@@ -68,7 +68,7 @@ TEST_F(AutorizacionBD, AutorizaConUnSoloTicket)
     EXPECT_EQ(Contador(sucursal, "ProxNroFacB"), 42);
     EXPECT_EQ(enAfip.docTipo, 99);
     EXPECT_EQ(enAfip.impTotal, "1210.00");
-    EXPECT_EQ(enAfip.cbteFch, "20240605");
+    EXPECT_EQ(enAfip.cbteFch, FechaAFIP(Reloj::Hoy()));
 
     const int segunda = Pendiente("100");
     ASSERT_EQ(Autorizar(segunda).estado, EstadoAutorizacion::Autorizado);
@@ -312,7 +312,8 @@ TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
 
 // The editor on an electronic point of sale: issuing stores the voucher,
 // authorises it in the window and ends OK with its id; a refusal removes
-// the stored voucher and keeps the editor open.
+// the stored voucher, keeps the editor open and repeats the authority's
+// reason.
 TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
 {
     ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
@@ -356,7 +357,9 @@ TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
     EXPECT_EQ(ContarFacturas(), 1);
     EXPECT_FALSE(rechazado.qDetalle.Vacio());
     EXPECT_TRUE(Textos().contains(
-        "No fue posible generar el comprobante, por favor reintente considerando el mensaje devuelto por AFIP."));
+        "No fue posible generar el comprobante, por favor reintente considerando el mensaje devuelto por AFIP.\n"
+        "Motivo: AFIP no autorizó el comprobante: 10015: Documento inválido"))
+        << Textos().join("|").toStdString();
     Modal::Desenganchar("TFObtieneCAE_Electronico");
 }
 
