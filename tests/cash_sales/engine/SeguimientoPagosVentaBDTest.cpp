@@ -20,6 +20,9 @@
 
 using namespace SeguimientoVentas;
 
+// The one table of a sale instalment's late charge: whole days late times
+// the daily charge, which for a percentage is rounded to four decimals
+// before it is multiplied (the uneven amounts show a rounding left out).
 TEST(SeguimientoVentasTest, MoraDeCuotaPorDiasDeAtraso)
 {
     const QDate vto(2024, 8, 10);
@@ -33,10 +36,16 @@ TEST(SeguimientoVentasTest, MoraDeCuotaPorDiasDeAtraso)
         {0, CuotasVenta::Porcentaje, "0.5", "1000", "0"},      // paid on the due day
         {1, CuotasVenta::Porcentaje, "0.5", "1000", "5"},      // 0.5 % of 1000 a day
         {30, CuotasVenta::Porcentaje, "0.5", "1000", "150"},
-        {30, CuotasVenta::Porcentaje, "0.3333", "333.33", "33.33"}, // 1.11098889 a day taken as 1.1110
+        {-3, CuotasVenta::Porcentaje, "1", "1000", "0"},       // paid early
+        {10, CuotasVenta::Porcentaje, "1", "1000", "100"},
+        {10, CuotasVenta::Porcentaje, "0.3333", "1000", "33.33"},      // 3.333 a day
+        {30, CuotasVenta::Porcentaje, "0.3333", "333.33", "33.33"},    // 1.11098889 a day taken as 1.1110
+        {10, CuotasVenta::Porcentaje, "0.3333", "1234.57", "41.148"},  // 4.11482181 a day taken as 4.1148
+        {1, CuotasVenta::Porcentaje, "0.3333", "1234.57", "4.1148"},
         {0, CuotasVenta::ImporteFijo, "20", "1000", "0"},
         {1, CuotasVenta::ImporteFijo, "20", "1000", "20"},
         {3, CuotasVenta::ImporteFijo, "20", "1000", "60"},
+        {10, CuotasVenta::ImporteFijo, "5", "1234.57", "50"},  // whatever the amount
         {30, CuotasVenta::ImporteFijo, "20", "1000", "600"},
         {-5, CuotasVenta::ImporteFijo, "20", "1000", "0"}, // paid early
     };
