@@ -1084,6 +1084,26 @@ ResultadoAutorizacion autorizar(Conexion &c, const ContextoDeTrabajo &ctx, int i
 }
 }
 
+namespace {
+// Runs `intento`: any failure ends in `r` with its state and reason, logged
+// as the attempt's last line.
+void intentar(ResultadoAutorizacion &r, const FuncionLog &log, const std::function<void()> &intento)
+{
+    try {
+        intento();
+    } catch (const FallaAFIP &e) {
+        r.estado = e.Incierta()      ? EstadoAutorizacion::Incierto
+                   : e.SinConexion() ? EstadoAutorizacion::SinConexion
+                                     : EstadoAutorizacion::Rechazado;
+        r.motivo = e.Mensaje();
+        log(QStringLiteral("ERROR FATAL: ") + r.motivo, 0);
+    } catch (const std::exception &e) {
+        r.motivo = TextoDeError(e);
+        log(QStringLiteral("ERROR FATAL: ") + r.motivo, 0);
+    }
+}
+}
+
 ResultadoAutorizacion ObtenerCAE(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura,
                                  const ConfiguracionAFIP &configuracion, const FuncionLog &logExterno)
 {
@@ -1092,18 +1112,7 @@ ResultadoAutorizacion ObtenerCAE(Conexion &c, const ContextoDeTrabajo &ctx, int 
             logExterno(texto, nivel);
     };
     ResultadoAutorizacion r;
-    try {
-        r = autorizar(c, ctx, idFactura, configuracion, log);
-    } catch (const FallaAFIP &e) {
-        r.estado = e.Incierta()      ? EstadoAutorizacion::Incierto
-                   : e.SinConexion() ? EstadoAutorizacion::SinConexion
-                                     : EstadoAutorizacion::Rechazado;
-        r.motivo = e.Mensaje();
-        log(QStringLiteral("ERROR FATAL: ") + e.Mensaje(), 0);
-    } catch (const std::exception &e) {
-        r.motivo = TextoDeError(e);
-        log(QStringLiteral("ERROR FATAL: ") + r.motivo, 0);
-    }
+    intentar(r, log, [&] { r = autorizar(c, ctx, idFactura, configuracion, log); });
     if (r.estado != EstadoAutorizacion::Autorizado) {
         // Whatever failed, a voucher that went out and whose outcome is not
         // known stays uncertain: only a query to the authority settles it.
@@ -1158,14 +1167,14 @@ ResultadoAutorizacion EliminarComprobanteDePrueba(Conexion &c, const ContextoDeT
             logExterno(texto, nivel);
     };
     ResultadoAutorizacion r;
-    try {
+    intentar(r, log, [&] {
         Derechos::ExigirBaja(ctx, ModulosSistema.Caja);
         const Facturacion::ComprobanteGuardado guardado = Facturacion::LeerComprobante(c, ctx, idFactura);
         r.enc = guardado.enc;
         if (guardado.estadoAFIP != QLatin1String("P") || guardado.enc.enProduccion) {
             Facturacion::EliminarComprobantePrueba(c, ctx, idFactura);
             r.eliminado = true;
-            return r;
+            return;
         }
         SesionComprobante s(c, ctx, idFactura, configuracion, log, r.enc);
         const qint64 ultimo = s.UltimoAutorizado();
@@ -1187,7 +1196,7 @@ ResultadoAutorizacion EliminarComprobanteDePrueba(Conexion &c, const ContextoDeT
                                           "autorización y no se eliminó.")
                                .arg(r.enc.nro, r.enc.datosCAE.CAE);
                 log(r.motivo, 0);
-                return r;
+                return;
             }
             if (enAfip == SesionComprobante::EnAFIP::NoSeSabe)
                 throw s.FallaDeLlamada(QStringLiteral("No se pudo consultar en AFIP el comprobante: "), true);
@@ -1195,16 +1204,7 @@ ResultadoAutorizacion EliminarComprobanteDePrueba(Conexion &c, const ContextoDeT
         log(QStringLiteral("AFIP no tiene el comprobante %1: se elimina").arg(fila.nro), 0);
         borrarPendienteDePrueba(c, ctx, idFactura, fila.nro);
         r.eliminado = true;
-    } catch (const FallaAFIP &e) {
-        r.estado = e.Incierta()      ? EstadoAutorizacion::Incierto
-                   : e.SinConexion() ? EstadoAutorizacion::SinConexion
-                                     : EstadoAutorizacion::Rechazado;
-        r.motivo = e.Mensaje();
-        log(QStringLiteral("ERROR FATAL: ") + r.motivo, 0);
-    } catch (const std::exception &e) {
-        r.motivo = TextoDeError(e);
-        log(QStringLiteral("ERROR FATAL: ") + r.motivo, 0);
-    }
+    });
     return r;
 }
 

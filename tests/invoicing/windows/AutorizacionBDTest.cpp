@@ -28,21 +28,6 @@ using namespace FacturacionElectronica;
 
 namespace {
 
-// Processes events until the condition holds (tests only: the program never
-// waits like this).
-bool Esperar(const std::function<bool()> &condicion, int ms = 20000)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!condicion()) {
-        if (reloj.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 using AutorizacionBD = AutorizacionDePrueba<BaseFacturacion>;
 
 // Two vouchers need one login; the number sent is the authority's last + 1;
@@ -237,7 +222,7 @@ protected:
             auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
             v.SetFabricaConexion([this] { return OtraConexion(); });
             v.AFacturarExecute();
-            Esperar([&] { return !v.EnCurso(); });
+            ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
             despues(v);
             if (v.result() != QDialog::Accepted)
                 v.ACerrarVentanaExecute();
@@ -280,7 +265,7 @@ TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
     v->AFacturarExecute();
     EXPECT_TRUE(v->EnCurso());
     v->reject();
-    ASSERT_TRUE(Esperar([&] { return !v->EnCurso(); }));
+    ASSERT_TRUE(ApoyoFacturacion::Esperar([&] { return !v->EnCurso(); }));
     EXPECT_NE(v->result(), QDialog::Accepted);
     EXPECT_TRUE(v->MEstado->toPlainText().contains("ERROR al Facturar Electrónicamente"));
     const QString primera = v->UltimoArchivoLog();
@@ -289,7 +274,7 @@ TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
 
     afip->RechazarProximo("10015: Documento inválido");
     v->AFacturarExecute();
-    ASSERT_TRUE(Esperar([&] { return !v->EnCurso(); }));
+    ASSERT_TRUE(ApoyoFacturacion::Esperar([&] { return !v->EnCurso(); }));
     const QString segunda = v->UltimoArchivoLog();
     EXPECT_EQ(QFileInfo(segunda).fileName(), "ERROR_5-3-2024 9-7-41_2.log");
     QFile f(segunda);
@@ -303,7 +288,7 @@ TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
     EXPECT_EQ(int(st.st_mode & 0777), 0600);
 
     v->AFacturarExecute();
-    ASSERT_TRUE(Esperar([&] { return !v->EnCurso(); }));
+    ASSERT_TRUE(ApoyoFacturacion::Esperar([&] { return !v->EnCurso(); }));
     EXPECT_EQ(v->result(), QDialog::Accepted);
     EXPECT_EQ(v->Encabezado().nro, "B-0004-00000002");
     EXPECT_FALSE(v->Encabezado().datosCAE.CAE.isEmpty());
@@ -324,7 +309,7 @@ TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
         auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
         v.SetFabricaConexion([this] { return OtraConexion(); });
         v.AFacturarExecute();
-        Esperar([&] { return !v.EnCurso(); });
+        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
         if (v.result() != QDialog::Accepted)
             v.ACerrarVentanaExecute();
         return v.result();
@@ -373,7 +358,7 @@ TEST_F(VentanaAutorizacionBD, EditorConRespuestaYConsultaPerdidas)
     EngancharAutorizacion([this](TFObtieneCAE_Electronico &v) {
         afip->Cortar("FECompUltimoAutorizado");
         v.AReintentar->trigger();
-        Esperar([&] { return !v.EnCurso(); });
+        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
         EXPECT_EQ(v.Resultado().estado, EstadoAutorizacion::Incierto) << v.Resultado().motivo.toStdString();
     });
     EmitirPendiente();
@@ -411,7 +396,7 @@ TEST_F(VentanaAutorizacionBD, DetalleDeUnPendiente)
         auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
         v.SetFabricaConexion([this] { return OtraConexion(); });
         v.AFacturarExecute();
-        Esperar([&] { return !v.EnCurso(); });
+        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
         return v.result();
     });
     ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
@@ -454,7 +439,7 @@ TEST_F(VentanaAutorizacionBD, ListadoVerificaPendientes)
         vistos << v.Encabezado().idFactura;
         v.SetFabricaConexion([this] { return OtraConexion(); });
         v.AFacturarExecute();
-        Esperar([&] { return !v.EnCurso(); });
+        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
         return v.result();
     });
 

@@ -50,13 +50,7 @@ protected:
         dm->DBTarvo.Abrir(Perfil(), UsuarioPg());
         DM = dm.get();
         ApoyoShell::CrearUsuario(con(), idEmpresa, "ana@sur.com.ar", "clave123", 1);
-        Modal::Enganchar("TFLoginUsuario", [](QDialog &d) {
-            auto &v = static_cast<TFLoginUsuario &>(d);
-            v.MEUsuario->setText("ana@sur.com.ar");
-            v.MEPassword->setText("clave123");
-            v.ALoguearseExecute();
-            return d.result();
-        });
+        ApoyoShell::EngancharLogin("ana@sur.com.ar", "clave123");
         menu = std::make_unique<TFMenu>();
         ASSERT_TRUE(menu->Iniciar());
         menu->resize(1366, 768);
@@ -107,19 +101,6 @@ protected:
                 l.qInforme->IrA(i);
     }
 
-    static bool Esperar(const std::function<bool()> &condicion, int ms = 20000)
-    {
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!condicion()) {
-            if (reloj.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
-        }
-        return true;
-    }
-
     // Hooks the authorisation window: one attempt, what it showed kept in
     // `motivo` and `estado`, then it is closed as the user would.
     void EngancharAutorizacion()
@@ -128,7 +109,7 @@ protected:
             auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
             v.SetFabricaConexion([this] { return OtraConexion(); });
             v.AFacturarExecute();
-            Esperar([&] { return !v.EnCurso(); });
+            ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
             motivoVisible = v.LMotivo->isVisibleTo(&v) ? v.LMotivo->text() : QString();
             estado = v.MEstado->toPlainText();
             if (v.result() != QDialog::Accepted)

@@ -271,13 +271,7 @@ protected:
         DM = dm.get();
         idEmpresa = ApoyoShell::CrearEmpresa(con(), "Inmobiliaria Sur");
         ApoyoShell::CrearUsuario(con(), idEmpresa, "ana@sur.com.ar", "clave123", 1, "A", "Ana");
-        Modal::Enganchar("TFLoginUsuario", [](QDialog &d) {
-            auto &v = static_cast<TFLoginUsuario &>(d);
-            v.MEUsuario->setText("ana@sur.com.ar");
-            v.MEPassword->setText("clave123");
-            v.ALoguearseExecute();
-            return d.result();
-        });
+        ApoyoShell::EngancharLogin("ana@sur.com.ar", "clave123");
         menu = std::make_unique<TFMenu>();
         ASSERT_TRUE(menu->Iniciar());
     }
@@ -288,6 +282,17 @@ protected:
         DM = nullptr;
         dm.reset();
         ConServiciosGrabados<BaseDePrueba>::TearDown();
+    }
+
+    // The persons list, opened from the menu.
+    TFListadoPersonasABM *AbrirListado()
+    {
+        menu->Accion("Altasbajasymodificaciones1")->trigger();
+        TFListadoPersonasABM *w = nullptr;
+        for (QMdiSubWindow *s : menu->MdiArea->subWindowList())
+            if (auto *l = qobject_cast<TFListadoPersonasABM *>(s->widget()))
+                w = l;
+        return w;
     }
 
     std::unique_ptr<TDM> dm;
@@ -302,11 +307,7 @@ TEST_F(ListadoPersonasMenuBD, ElMenuAbreElListado)
     for (auto [nombre, empresa] : {std::pair{"Cliente Sur", idEmpresa}, std::pair{"Cliente ajeno", otra}})
         con().Modificar("INSERT INTO Personas (Nombre, idPais, idEmpresa) VALUES (:n, 1, :e)",
                         {{"n", QString::fromUtf8(nombre)}, {"e", empresa}});
-    menu->Accion("Altasbajasymodificaciones1")->trigger();
-    TFListadoPersonasABM *w = nullptr;
-    for (QMdiSubWindow *s : menu->MdiArea->subWindowList())
-        if (auto *l = qobject_cast<TFListadoPersonasABM *>(s->widget()))
-            w = l;
+    TFListadoPersonasABM *w = AbrirListado();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->QTabla->CantidadFilas(), 1);
     EXPECT_EQ(w->QTabla->Valor(0, "NombrePersona").toString(), "Cliente Sur");
@@ -320,11 +321,7 @@ TEST_F(ListadoPersonasMenuBD, ElMenuAbreElListado)
 // a CUIT stored before and left as it was does not stop another change.
 TEST_F(ListadoPersonasMenuBD, ElCuitSeCompruebaDondeSeEscribe)
 {
-    menu->Accion("Altasbajasymodificaciones1")->trigger();
-    TFListadoPersonasABM *w = nullptr;
-    for (QMdiSubWindow *s : menu->MdiArea->subWindowList())
-        if (auto *l = qobject_cast<TFListadoPersonasABM *>(s->widget()))
-            w = l;
+    TFListadoPersonasABM *w = AbrirListado();
     ASSERT_NE(w, nullptr);
     QList<bool> aceptada;
     Modal::Enganchar("TFPersonaABM", [&](QDialog &d) {
