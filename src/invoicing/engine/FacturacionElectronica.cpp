@@ -770,7 +770,7 @@ class SesionComprobante
 public:
     SesionComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura, const ConfiguracionAFIP &cfg,
                       const FuncionLog &log, const TDatosEncFac &enc)
-        : m_c(c), m_cfg(cfg), m_log(log), produccion(enc.enProduccion)
+        : produccion(enc.enProduccion), m_c(c), m_cfg(cfg), m_log(log)
     {
         const Facturacion::DatosSucursal suc = Facturacion::LeerSucursal(c, ctx, enc.idSucursal);
         if (!suc.facturaE)

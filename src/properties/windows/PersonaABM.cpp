@@ -1,5 +1,4 @@
 #include "properties/windows/PersonaABM.h"
-#include "FrameWork/windows/ValidacionesVentana.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -11,6 +10,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/ValidacionesVentana.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/engine/Personas.h"
