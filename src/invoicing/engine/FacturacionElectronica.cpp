@@ -949,7 +949,6 @@ void comprobarAntesDeEnviar(Conexion &c, const ContextoDeTrabajo &ctx, SesionCom
                             const FuncionLog &log)
 {
     auto rechazar = [&](const QString &motivo) {
-        log(motivo, 0);
         anotarRespuesta(c, ctx, enc.idFactura, QStringLiteral("R"), motivo, false);
         throw FallaAFIP(QStringLiteral("AFIP no autorizaría el comprobante, no se envió: ") + motivo);
     };

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -261,6 +262,9 @@ void TFObtieneCAE_Electronico::alTerminar(const FacturacionElectronica::Resultad
                    1);
     AgregarMensaje(QStringLiteral("Intento: %1").arg(m_intentos), 1);
     m_ultimoLog = RegistroFallasAFIP::Guardar(MDetalles->toPlainText().split(QLatin1Char('\n')), Reloj::Ahora());
+    // The last lines (the failure and its reason) in view.
+    for (QPlainTextEdit *memo : {MEstado, MDetalles})
+        memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
 }
 
 void TFObtieneCAE_Electronico::ACerrarVentanaExecute()
