@@ -40,6 +40,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 
 namespace {
 
@@ -181,14 +182,20 @@ void ArmarGraficoBarras(QChart *grafico, const Dataset &datos, const QString &ca
     grafico->setLocalizeNumbers(true);
     auto *barras = new QBarSeries;
     QStringList etiquetas;
+    double menor = 0, mayor = 0; // the bars start at zero
     for (int i = 0; i < datos.CantidadFilas(); ++i)
         etiquetas << datos.Valor(i, campoEtiqueta).toString();
     for (const SerieGrafico &s : series) {
         auto *conjunto = new QBarSet(s.titulo);
         conjunto->setLabelColor(QColor(40, 40, 40)); // over the background, above or below the bar
         // The chart only draws: the values come from the stored amounts.
-        for (int i = 0; i < datos.CantidadFilas(); ++i)
-            conjunto->append(LeerImporte(datos.Valor(i, s.campo)).Redondear(2, ModoRedondeo::MitadLejosDeCero).ADouble());
+        for (int i = 0; i < datos.CantidadFilas(); ++i) {
+            const double valor =
+                LeerImporte(datos.Valor(i, s.campo)).Redondear(2, ModoRedondeo::MitadLejosDeCero).ADouble();
+            conjunto->append(valor);
+            menor = std::min(menor, valor);
+            mayor = std::max(mayor, valor);
+        }
         barras->append(conjunto);
     }
     grafico->addSeries(barras);
@@ -200,7 +207,15 @@ void ArmarGraficoBarras(QChart *grafico, const Dataset &datos, const QString &ca
     ejeY->setLabelFormat(QStringLiteral("%.0f"));
     grafico->addAxis(ejeY, Qt::AlignLeft);
     barras->attachAxis(ejeY);
-    ejeY->applyNiceNumbers();
+    // The range comes from the values; without rows, or with every value
+    // zero, there is nothing to scale to and the chart draws empty over a
+    // range of its own.
+    if (mayor > menor) {
+        ejeY->setRange(menor, mayor);
+        ejeY->applyNiceNumbers();
+    } else {
+        ejeY->setRange(menor, menor + 1);
+    }
     barras->setLabelsPrecision(15);
     barras->setLabelsFormat(QStringLiteral("@value"));
     barras->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
@@ -232,6 +247,15 @@ TFPanelBalanceCaja::TFPanelBalanceCaja(TFDMCaja *dm, QWidget *parent) : QWidget(
     CBDepositos->setChecked(true);
     CBDepositos->setVisible(false);
     cabecera->addWidget(CBDepositos);
+    m_progreso = std::make_unique<TiraProgreso>();
+    m_progreso->Crear(this, QStringLiteral("gProgreso"));
+    PProcesando = m_progreso->Panel();
+    gProgreso = m_progreso->Barra();
+    // The row keeps its height whether the gauge shows or not.
+    QSizePolicy espacio = PProcesando->sizePolicy();
+    espacio.setRetainSizeWhenHidden(true);
+    PProcesando->setSizePolicy(espacio);
+    cabecera->addWidget(PProcesando, 1);
     cabecera->addStretch(1);
     principal->addLayout(cabecera);
 
@@ -344,6 +368,8 @@ TFPanelBalanceCaja::TFPanelBalanceCaja(TFDMCaja *dm, QWidget *parent) : QWidget(
     });
 }
 
+TFPanelBalanceCaja::~TFPanelBalanceCaja() = default;
+
 void TFPanelBalanceCaja::AplicarOpciones(bool conFiltroDepositos, bool usaDivisionHonorarios)
 {
     m_conFiltroDepositos = conFiltroDepositos;
@@ -376,13 +402,20 @@ void TFPanelBalanceCaja::MostrarTotales()
 void TFPanelBalanceCaja::ProcesarBalance()
 {
     CursorEspera espera;
+    // The steps: the balance read, its totals shown, the monthly summary
+    // built, the summary and the charts shown.
+    ProgresoEnCurso progreso(*m_progreso, 4);
     try {
         const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
         const bool depositos = IncluyeDepositos();
         m_dm->ProcesarBalance(ctx, depositos, dtpDesde->date(), dtpHasta->date(), CBConsideraFechas->isChecked());
+        progreso.Avanzar();
         MostrarTotales();
+        progreso.Avanzar();
         m_dm->ArmarResumenMensual(ctx, dtpDesde->date(), dtpHasta->date());
+        progreso.Avanzar();
     } catch (const ErrorVardelia &e) {
+        progreso.Terminar();
         espera.Restaurar();
         MostrarReporte(LineasErrorInesperado(QStringLiteral("cargar sus alquileres"), e.TextoCompleto(),
                                              {QStringLiteral("Por favor intente cerrando el sistema y volviendo a "
@@ -400,6 +433,7 @@ void TFPanelBalanceCaja::ProcesarBalance()
                         {QStringLiteral("Saldo"), QStringLiteral("margen")}});
     ArmarGraficoBarras(GraficoEvolucion->chart(), *m_dm->CDS_ResumenMensual_Chart, QStringLiteral("mes"),
                        {{QStringLiteral("Saldo"), QStringLiteral("margen")}}, false);
+    progreso.Avanzar();
 }
 
 void TFPanelBalanceCaja::AVerDetallesExecute(bool entradas)
