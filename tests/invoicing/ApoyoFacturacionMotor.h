@@ -80,7 +80,9 @@ protected:
         return p;
     }
 
-    // A header ready to store on the point of sale (final consumer, letter B).
+    // A header ready to store on the point of sale (final consumer, letter B),
+    // dated today (the authority takes a voucher within five days of the day
+    // it is sent).
     TDatosEncFac Encabezado(int idSucursal, const QString &tipo = QStringLiteral("FA"),
                             const QString &letra = QStringLiteral("B"))
     {
@@ -88,7 +90,7 @@ protected:
         e.idSucursal = idSucursal;
         e.tipo = tipo;
         e.letra = letra;
-        e.fecha = QDate(2024, 6, 5);
+        e.fecha = Reloj::Hoy();
         e.nombreCliente = QStringLiteral("CONSUMIDOR FINAL");
         e.idCondIvaCliente = QStringLiteral("CF");
         e.cuitCliente = Facturacion::CuitConsumidorFinal();

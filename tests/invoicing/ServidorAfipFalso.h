@@ -9,7 +9,8 @@
 // apareció CUIT en lista de relaciones" for a CUIT the certificate does not
 // represent), keeps the last number per point of sale and type, refuses what
 // the real one refuses (number out of sequence, total that is not the sum of
-// its parts, no receiver VAT condition, a credit note without its voucher),
+// its parts, no receiver VAT condition, a credit note without its voucher or
+// with one it does not hold, a date out of N-5 to N+5),
 // and records every request. It can delay or drop the reply to an operation
 // after reading (and processing) the request.
 #include "invoicing/ApoyoCertificados.h"
@@ -466,6 +467,20 @@ private:
                 observaciones << QStringLiteral("10242: Falta la condición frente al IVA del receptor.");
             if ((tipo == 3 || tipo == 8 || tipo == 13) && !det->Buscar(QStringLiteral("CbtesAsoc")))
                 observaciones << QStringLiteral("10197: Falta el comprobante asociado.");
+            const QDate fecha = QDate::fromString(det->Texto(QStringLiteral("CbteFch")), QStringLiteral("yyyyMMdd"));
+            if (fecha.isValid() && (fecha < Reloj::Hoy().addDays(-5) || fecha > Reloj::Hoy().addDays(5)))
+                observaciones << QStringLiteral("10016: Campo CbteFch Debe estar comprendido en el rango N-5 y N+5 "
+                                                "siendo N la fecha de envio del pedido de autorizacion para 1 - "
+                                                "Productos");
+            if (const NodoXml *asociados = det->Buscar(QStringLiteral("CbtesAsoc")))
+                for (const NodoXml *a : asociados->BuscarTodos(QStringLiteral("CbteAsoc")))
+                    if (!m_autorizados.contains(clave(a->Texto(QStringLiteral("PtoVta")).toInt(),
+                                                      a->Texto(QStringLiteral("Tipo")).toInt(),
+                                                      a->Texto(QStringLiteral("Nro")).toLongLong())))
+                        observaciones << QStringLiteral("10041: Si el punto de venta del comprobante asociado (campo "
+                                                        "<PtoVta> de <CbtesAsoc>) es electrónico, el número de "
+                                                        "comprobante debe obrar en las bases del organismo para el "
+                                                        "punto de venta y tipo de comprobante informado.");
             if (!m_rechazo.isEmpty()) {
                 observaciones << m_rechazo;
                 m_rechazo.clear();

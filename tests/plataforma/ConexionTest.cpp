@@ -341,6 +341,7 @@ TEST_F(ConexionSQLite, ArranqueEsperaALaOtraQueTieneLaBaseNueva)
     PerfilConexion p = Alias::PerfilEmbebido("Vardelia");
     p.baseDatos = QDir(Raiz()).filePath("ocupada.db");
     std::promise<bool> tomada;
+    std::promise<void> arrancando;
     std::thread otro([&] {
         bool ok = false;
         {
@@ -350,6 +351,9 @@ TEST_F(ConexionSQLite, ArranqueEsperaALaOtraQueTieneLaBaseNueva)
             ok = db.open() && q.exec("CREATE TABLE Previa (a INTEGER)") && q.exec("BEGIN EXCLUSIVE");
             tomada.set_value(ok);
             if (ok) {
+                // Held for longer than the driver's own wait from the moment
+                // the start begins, however late that is.
+                arrancando.get_future().wait();
                 std::this_thread::sleep_for(std::chrono::milliseconds(6000));
                 q.exec("COMMIT");
             }
@@ -361,15 +365,20 @@ TEST_F(ConexionSQLite, ArranqueEsperaALaOtraQueTieneLaBaseNueva)
     const bool ok = tomada.get_future().get();
     Conexion c("arranque");
     QString error;
+    QElapsedTimer reloj;
+    reloj.start();
+    arrancando.set_value();
     try {
         if (ok)
             c.Abrir(p);
     } catch (const ErrorVardelia &e) {
         error = e.TextoCompleto();
     }
+    const qint64 espero = reloj.elapsed();
     otro.join();
     ASSERT_TRUE(ok);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_GT(espero, 5000) << "the start did not wait past the driver's own five seconds";
     EXPECT_EQ(c.Escalar("PRAGMA journal_mode").toString(), "wal");
 }
 

@@ -5,8 +5,10 @@
 #include "plataforma/Secretos.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/CatalogoMenu.h"
+#include "shell/windows/LoginUsuario.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
@@ -33,6 +35,19 @@ private:
     QStringList *m_destino;
     int m_respuesta;
 };
+
+// The login window, when the main window shows it, logs in with the alias and
+// password as a user types them.
+inline void EngancharLogin(const QString &alias, const QString &clave)
+{
+    Modal::Enganchar("TFLoginUsuario", [alias, clave](QDialog &d) {
+        auto &v = static_cast<TFLoginUsuario &>(d);
+        v.MEUsuario->setText(alias);
+        v.MEPassword->setText(clave);
+        v.ALoguearseExecute();
+        return d.result();
+    });
+}
 
 // A menu bar built from a tree, each action named as its item.
 inline void Construir(QWidget *padre, const QList<NodoMenu> &nodos)

@@ -22,3 +22,14 @@ bool ValidarCUIT(const QString &cuit)
     }
     return false;
 }
+
+bool ComprobarCUITEscrito(const QString &cuit)
+{
+    const QString t = cuit.trimmed();
+    try {
+        return ValidarCUIT(t.size() == 11 ? FormatearCUIT(t) : t);
+    } catch (const ErrorVardelia &e) {
+        MostrarAdvertencia(e.Mensaje());
+        return false;
+    }
+}

@@ -11,3 +11,9 @@
 //  - wrong check digit: "Error en el número de CUIT. El digito verificador
 //    deberia ser: " and the right digit (warning), false.
 bool ValidarCUIT(const QString &cuit);
+
+// The check of a CUIT where it is typed (the person editor, the voucher's
+// client): ValidarCUIT on the text as shown, eleven digits typed without
+// dashes read as "XX-XXXXXXXX-X"; every refusal shown to the user (the
+// thrown one as a warning). True when it is a valid CUIT.
+bool ComprobarCUITEscrito(const QString &cuit);

@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QUrl>
+#include <memory>
 
 namespace FacturacionElectronica {
 
@@ -114,6 +115,25 @@ int CondicionIVAReceptor(const QString &idCondIva)
     if (c == QLatin1String("NC"))
         return 7;
     return 0;
+}
+
+QString MotivoFechaFueraDePlazoAFIP(const QDate &fecha, const QDate &envio)
+{
+    if (fecha.isValid() && envio.isValid() && fecha >= envio.addDays(-DiasDePlazoAFIP)
+        && fecha <= envio.addDays(DiasDePlazoAFIP))
+        return {};
+    return QStringLiteral("La fecha del comprobante %1 no la acepta AFIP (10016: Campo CbteFch Debe estar comprendido "
+                          "en el rango N-5 y N+5 siendo N la fecha de envio del pedido de autorizacion para 1 - "
+                          "Productos).")
+        .arg(fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(sin fecha)"));
+}
+
+QString MotivoAsociadoInexistenteAFIP(const QString &nroCompAsoc)
+{
+    return QStringLiteral("El comprobante asociado %1 no existe en AFIP (10041: Si el punto de venta del comprobante "
+                          "asociado (campo <PtoVta> de <CbtesAsoc>) es electrónico, el número de comprobante debe obrar "
+                          "en las bases del organismo para el punto de venta y tipo de comprobante informado).")
+        .arg(nroCompAsoc.trimmed());
 }
 
 TDatosFacElectronica ArmarDatosFacElectronica(const TDatosEncFac &enc, const Importe &umbralDni, int tipoAsociado,
@@ -287,6 +307,9 @@ private:
     bool m_incierta;
     bool m_sinConexion;
 };
+
+// The voucher service's answer to a query of a voucher it does not hold.
+constexpr int CodigoSinDatosAFIP = 602;
 
 const QString MensajeSinConexionAFIP = QStringLiteral("No hay conexión con el servicio de AFIP. Verifique la conexión de "
                                                   "esta computadora a la red y a Internet.");
@@ -735,6 +758,217 @@ void prepararFactura(ClienteWSFEv1 &fe, const TDatosEncFac &enc, const TDatosFac
     }
 }
 
+// A stored voucher of an electronic point of sale, ready to be sent to (or
+// looked up with) the authority: its own service (production or testing)
+// and, once sent, the certificate, key and CUIT it was sent with (the point
+// of sale may have changed them since, moved to production with another
+// certificate); what it is sent as; the access ticket; the lock of its
+// issuer, point of sale, type and service, held while the object lives; and
+// the voucher service's client, connected.
+class SesionComprobante
+{
+public:
+    SesionComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura, const ConfiguracionAFIP &cfg,
+                      const FuncionLog &log, const TDatosEncFac &enc)
+        : produccion(enc.enProduccion), m_c(c), m_cfg(cfg), m_log(log)
+    {
+        const Facturacion::DatosSucursal suc = Facturacion::LeerSucursal(c, ctx, enc.idSucursal);
+        if (!suc.facturaE)
+            throw FallaAFIP(QStringLiteral("El punto de venta del comprobante no autoriza comprobantes en AFIP."));
+        const EstadoFila previa = leerFila(c, ctx, idFactura);
+        envio = {suc.certificado, suc.clavePriv, SoloDigitos(suc.cuit)};
+        const bool conLoEnviado = previa.enviado && !previa.certificado.isEmpty();
+        if (conLoEnviado) {
+            envio = {previa.certificado, previa.clavePriv, previa.cuit};
+            log(QStringLiteral("Se verifica con el certificado \"%1\" con que se envió el comprobante")
+                    .arg(envio.certificado),
+                1);
+        }
+        const QString deQuien = conLoEnviado ? QStringLiteral("con que se envió el comprobante")
+                                             : QStringLiteral("del punto de venta");
+        m_cr.rutaCertificado = CertificadosAFIP::Ruta(envio.certificado);
+        m_cr.rutaClave = CertificadosAFIP::Ruta(envio.clavePriv);
+        if (m_cr.rutaCertificado.isEmpty() || !QFileInfo::exists(m_cr.rutaCertificado))
+            throw FallaAFIP(QStringLiteral("No se encuentra el certificado \"%1\" %2 en la carpeta de certificados.%3")
+                                .arg(envio.certificado, deQuien,
+                                     conLoEnviado ? QString()
+                                                  : QStringLiteral(" Vuelva a elegirlo en el punto de venta.")));
+        if (m_cr.rutaClave.isEmpty() || !QFileInfo::exists(m_cr.rutaClave))
+            throw FallaAFIP(QStringLiteral("No se encuentra la clave privada \"%1\" %2 en la carpeta de certificados.%3")
+                                .arg(envio.clavePriv, deQuien,
+                                     conLoEnviado ? QString()
+                                                  : QStringLiteral(" Vuelva a elegirla en el punto de venta.")));
+        cuit = envio.cuit;
+        m_cr.clave.produccion = produccion;
+        m_cr.clave.huella = FirmaCMS::LeerCertificado(m_cr.rutaCertificado).huella;
+
+        // The voucher referred to by a credit note: its type, date and state
+        // when it is ours.
+        int tipoAsociado = 0;
+        QDate fechaAsociado;
+        if (enc.tipo == QLatin1String("NC") && !enc.nroCompAsoc.isEmpty()) {
+            QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT tipo, fecha, estadoAFIP FROM FacturasEnc"
+                                                    " WHERE idSucursal = :idSucursal AND EnProduccion = :produccion"
+                                                    " AND nro = :nro AND tipo <> 'NC' AND idEmpresa = :idEmpresa"),
+                                     {{QStringLiteral("idSucursal"), enc.idSucursal},
+                                      {QStringLiteral("produccion"), produccion ? 1 : 0},
+                                      {QStringLiteral("nro"), enc.nroCompAsoc},
+                                      {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+            if (q.next()) {
+                tipoAsociado = TipoComprobanteAFIP(LeerTexto(q.value(0)), enc.nroCompAsoc.left(1));
+                fechaAsociado = LeerFecha(q.value(1));
+                asociadoAutorizado = LeerTexto(q.value(2)).trimmed() == QLatin1String("A");
+            }
+        }
+        d = ArmarDatosFacElectronica(enc, cfg.umbralDni, tipoAsociado, fechaAsociado);
+
+        ticket = obtenerTicket(c, cfg, m_cr, produccion, log);
+        m_bloqueo = std::make_unique<BloqueoAFIP>(
+            c, QStringLiteral("comprobante|%1|%2|%3|%4")
+                   .arg(cuit)
+                   .arg(d.puntoVenta)
+                   .arg(d.tipoComprobante)
+                   .arg(produccion ? QStringLiteral("P") : QStringLiteral("H")));
+        m_urlFe = produccion ? cfg.urlWsfeProduccion : cfg.urlWsfeHomologacion;
+        fe = std::make_unique<ClienteWSFEv1>(cfg.OpcionesPara(m_urlFe));
+        Conectar();
+        if (fe->Dummy()) {
+            log(QStringLiteral("WSFEv1 appserver status: ") + fe->AppServerStatus, 1);
+            log(QStringLiteral("WSFEv1 dbserver status: ") + fe->DbServerStatus, 1);
+            log(QStringLiteral("WSFEv1 authserver status: ") + fe->AuthServerStatus, 1);
+        } else {
+            log(QStringLiteral("WSFEv1 Dummy Error: ") + fe->Excepcion, 1);
+        }
+    }
+
+    void Conectar()
+    {
+        m_log(QStringLiteral("Creando WSFEv1"), 1);
+        m_log(QStringLiteral("WSFEv1 creado - Version:") + fe->version() + QStringLiteral(" Path:") + fe->InstallDir(),
+              1);
+        fe->Token = ticket.token;
+        fe->Sign = ticket.sign;
+        fe->Cuit = cuit;
+        m_log(QStringLiteral("WSFEv1 conectando con ") + m_urlFe, 0);
+        if (!fe->Conectar(QString(), m_urlFe, QString())) {
+            m_log(QStringLiteral("WSFEv1 error al conectar"), 0);
+            throw FallaAFIP(fe->Excepcion);
+        }
+        m_log(QStringLiteral("WSFEv1 conectado"), 0);
+    }
+
+    // The ticket the service has just refused as expired is replaced (once)
+    // and the client connected again.
+    void RenovarTicket()
+    {
+        m_log(QStringLiteral("WSFEv1 informa que el ticket de acceso venció: se pide uno nuevo"), 0);
+        ticket = obtenerTicket(m_c, m_cfg, m_cr, produccion, m_log, ticket.token);
+        Conectar();
+    }
+
+    // What failed in a call that got no readable answer: the technical detail
+    // to the log, the user told plainly when the service was not reachable.
+    FallaAFIP FallaDeLlamada(const QString &texto, bool incierta) const
+    {
+        if (!fe->Traceback.isEmpty())
+            m_log(QStringLiteral("WSFEv1 ") + fe->Traceback, 1);
+        if (fe->SinConexion)
+            return FallaAFIP(MensajeSinConexionAFIP, incierta, true);
+        return FallaAFIP(texto + (fe->ErrMsg.isEmpty() ? fe->Excepcion : fe->ErrMsg), incierta);
+    }
+
+    // The last number the authority authorised for the voucher's type and
+    // point of sale; a failure stops the attempt.
+    qint64 UltimoAutorizado()
+    {
+        QString texto = fe->CompUltimoAutorizado(d.tipoComprobante, d.puntoVenta);
+        if (texto.isEmpty() && fe->TicketVencido()) {
+            RenovarTicket();
+            texto = fe->CompUltimoAutorizado(d.tipoComprobante, d.puntoVenta);
+        }
+        if (texto.isEmpty())
+            throw FallaDeLlamada(QStringLiteral("No se pudo consultar en AFIP el último número autorizado: "), false);
+        m_log(QStringLiteral("WSFEv1 último comprobante autorizado: ") + texto, 1);
+        return texto.toLongLong();
+    }
+
+    // Whether the authority holds this voucher under `numero` (one it
+    // authorised, not above `ultimo`): it holds it when what it recorded
+    // there is this voucher (its CAE is then in fe->Consultado); it does not
+    // when it recorded another voucher there or answers that it has nothing;
+    // any other answer leaves it unknown.
+    enum class EnAFIP { LoTiene, NoLoTiene, NoSeSabe };
+    EnAFIP Consultar(qint64 numero)
+    {
+        d.numero = numero;
+        const QString cae = fe->CompConsultar(d.tipoComprobante, d.puntoVenta, numero);
+        if (!cae.isEmpty() && coincide(fe->Consultado, d))
+            return EnAFIP::LoTiene;
+        if (fe->Desenlace != DesenlaceAFIP::Correcto)
+            return EnAFIP::NoSeSabe;
+        if (fe->Consultado.encontrado && !fe->Consultado.CodAutorizacion.isEmpty())
+            return EnAFIP::NoLoTiene;
+        return fe->CodigosError == QList<int>{CodigoSinDatosAFIP} ? EnAFIP::NoLoTiene : EnAFIP::NoSeSabe;
+    }
+
+    bool produccion = false;
+    EnvioAFIP envio;
+    QString cuit;                    // digits
+    TDatosFacElectronica d;
+    bool asociadoAutorizado = false; // a credit note's voucher is ours and authorised
+    Ticket ticket;
+    std::unique_ptr<ClienteWSFEv1> fe;
+
+private:
+    Conexion &m_c;
+    const ConfiguracionAFIP &m_cfg;
+    const FuncionLog &m_log;
+    Credenciales m_cr;
+    QString m_urlFe;
+    std::unique_ptr<BloqueoAFIP> m_bloqueo;
+};
+
+// Stores the authorisation of the voucher the authority holds under
+// `numero` (its CAE and due date as fe->Consultado gives them).
+void adoptarAutorizacion(Conexion &c, const ContextoDeTrabajo &ctx, SesionComprobante &s, TDatosEncFac &enc,
+                         qint64 numero, const FuncionLog &log)
+{
+    const QString cae = s.fe->Consultado.CodAutorizacion;
+    const QDate vence = FechaDesdeAFIP(s.fe->Consultado.FchVto);
+    log(QStringLiteral("WSFEv1 el comprobante ya estaba autorizado. CAE: ") + cae, 0);
+    grabarAutorizacion(c, ctx, enc, numero, cae, vence,
+                       CodigoDeBarrasComprobante(s.cuit, s.d.tipoComprobante, s.d.puntoVenta, cae, vence),
+                       s.fe->XmlResponse);
+}
+
+// What the authority would refuse, checked before anything is sent: the
+// voucher's date out of its window, and a credit note whose voucher the
+// authority does not hold. A voucher refused here is marked refused (it was
+// never sent).
+void comprobarAntesDeEnviar(Conexion &c, const ContextoDeTrabajo &ctx, SesionComprobante &s, const TDatosEncFac &enc,
+                            const FuncionLog &log)
+{
+    auto rechazar = [&](const QString &motivo) {
+        anotarRespuesta(c, ctx, enc.idFactura, QStringLiteral("R"), motivo, false);
+        throw FallaAFIP(QStringLiteral("AFIP no autorizaría el comprobante, no se envió: ") + motivo);
+    };
+    const QString fecha = MotivoFechaFueraDePlazoAFIP(enc.fecha, Reloj::Hoy());
+    if (!fecha.isEmpty())
+        rechazar(fecha);
+    if (s.d.asociadoNumero <= 0 || s.asociadoAutorizado)
+        return;
+    log(QStringLiteral("WSFEv1 verificando el comprobante asociado %1").arg(enc.nroCompAsoc), 0);
+    const QString cae = s.fe->CompConsultar(s.d.asociadoTipo, s.d.asociadoPuntoVenta, s.d.asociadoNumero);
+    if (!cae.isEmpty()) {
+        if (s.d.asociadoFecha.isEmpty())
+            s.d.asociadoFecha = s.fe->Consultado.CbteFch;
+        return;
+    }
+    if (s.fe->Desenlace == DesenlaceAFIP::Correcto && s.fe->CodigosError == QList<int>{CodigoSinDatosAFIP})
+        rechazar(MotivoAsociadoInexistenteAFIP(enc.nroCompAsoc));
+    throw s.FallaDeLlamada(QStringLiteral("No se pudo verificar en AFIP el comprobante asociado: "), false);
+}
+
 // The whole attempt; throws FallaAFIP.
 ResultadoAutorizacion autorizar(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura, const ConfiguracionAFIP &cfg,
                                const FuncionLog &log)
@@ -747,115 +981,16 @@ ResultadoAutorizacion autorizar(Conexion &c, const ContextoDeTrabajo &ctx, int i
         r.estado = EstadoAutorizacion::Autorizado;
         return r;
     }
-    const Facturacion::DatosSucursal suc = Facturacion::LeerSucursal(c, ctx, r.enc.idSucursal);
-    if (!suc.facturaE || guardado.estadoAFIP.isEmpty())
+    if (guardado.estadoAFIP.isEmpty())
         throw FallaAFIP(QStringLiteral("El punto de venta del comprobante no autoriza comprobantes en AFIP."));
-    // The voucher's own service (production or testing) and, once sent, the
-    // certificate, key and CUIT it was sent with: the point of sale may have
-    // changed them since (moved to production with another certificate).
-    const bool produccion = r.enc.enProduccion;
-    const EstadoFila previa = leerFila(c, ctx, idFactura);
-    EnvioAFIP envio{suc.certificado, suc.clavePriv, SoloDigitos(suc.cuit)};
-    const bool conLoEnviado = previa.enviado && !previa.certificado.isEmpty();
-    if (conLoEnviado) {
-        envio = {previa.certificado, previa.clavePriv, previa.cuit};
-        log(QStringLiteral("Se verifica con el certificado \"%1\" con que se envió el comprobante").arg(envio.certificado),
-            1);
-    }
-    const QString deQuien = conLoEnviado ? QStringLiteral("con que se envió el comprobante")
-                                         : QStringLiteral("del punto de venta");
-
-    Credenciales cr;
-    cr.rutaCertificado = CertificadosAFIP::Ruta(envio.certificado);
-    cr.rutaClave = CertificadosAFIP::Ruta(envio.clavePriv);
-    if (cr.rutaCertificado.isEmpty() || !QFileInfo::exists(cr.rutaCertificado))
-        throw FallaAFIP(QStringLiteral("No se encuentra el certificado \"%1\" %2 en la carpeta de certificados.%3")
-                            .arg(envio.certificado, deQuien,
-                                 conLoEnviado ? QString()
-                                              : QStringLiteral(" Vuelva a elegirlo en el punto de venta.")));
-    if (cr.rutaClave.isEmpty() || !QFileInfo::exists(cr.rutaClave))
-        throw FallaAFIP(QStringLiteral("No se encuentra la clave privada \"%1\" %2 en la carpeta de certificados.%3")
-                            .arg(envio.clavePriv, deQuien,
-                                 conLoEnviado ? QString()
-                                              : QStringLiteral(" Vuelva a elegirla en el punto de venta.")));
-    const QString cuit = envio.cuit;
-    cr.clave.produccion = produccion;
-    cr.clave.huella = FirmaCMS::LeerCertificado(cr.rutaCertificado).huella;
-
-    // The voucher referred to by a credit note: its type and date when it is ours.
-    int tipoAsociado = 0;
-    QDate fechaAsociado;
-    if (r.enc.tipo == QLatin1String("NC") && !r.enc.nroCompAsoc.isEmpty()) {
-        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT tipo, fecha FROM FacturasEnc WHERE idSucursal = :idSucursal"
-                                                " AND EnProduccion = :produccion AND nro = :nro AND tipo <> 'NC'"
-                                                " AND idEmpresa = :idEmpresa"),
-                                 {{QStringLiteral("idSucursal"), r.enc.idSucursal},
-                                  {QStringLiteral("produccion"), produccion ? 1 : 0},
-                                  {QStringLiteral("nro"), r.enc.nroCompAsoc},
-                                  {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
-        if (q.next()) {
-            tipoAsociado = TipoComprobanteAFIP(LeerTexto(q.value(0)), r.enc.nroCompAsoc.left(1));
-            fechaAsociado = LeerFecha(q.value(1));
-        }
-    }
-    TDatosFacElectronica d = ArmarDatosFacElectronica(r.enc, cfg.umbralDni, tipoAsociado, fechaAsociado);
-
-    Ticket ticket = obtenerTicket(c, cfg, cr, produccion, log);
-
-    BloqueoAFIP bloqueo(c, QStringLiteral("comprobante|%1|%2|%3|%4")
-                               .arg(cuit)
-                               .arg(d.puntoVenta)
-                               .arg(d.tipoComprobante)
-                               .arg(produccion ? QStringLiteral("P") : QStringLiteral("H")));
-    const QString urlFe = produccion ? cfg.urlWsfeProduccion : cfg.urlWsfeHomologacion;
-    ClienteWSFEv1 fe(cfg.OpcionesPara(urlFe));
-    auto conectar = [&] {
-        log(QStringLiteral("Creando WSFEv1"), 1);
-        log(QStringLiteral("WSFEv1 creado - Version:") + fe.version() + QStringLiteral(" Path:") + fe.InstallDir(), 1);
-        fe.Token = ticket.token;
-        fe.Sign = ticket.sign;
-        fe.Cuit = cuit;
-        log(QStringLiteral("WSFEv1 conectando con ") + urlFe, 0);
-        if (!fe.Conectar(QString(), urlFe, QString())) {
-            log(QStringLiteral("WSFEv1 error al conectar"), 0);
-            throw FallaAFIP(fe.Excepcion);
-        }
-        log(QStringLiteral("WSFEv1 conectado"), 0);
-    };
-    conectar();
-    if (fe.Dummy()) {
-        log(QStringLiteral("WSFEv1 appserver status: ") + fe.AppServerStatus, 1);
-        log(QStringLiteral("WSFEv1 dbserver status: ") + fe.DbServerStatus, 1);
-        log(QStringLiteral("WSFEv1 authserver status: ") + fe.AuthServerStatus, 1);
-    } else {
-        log(QStringLiteral("WSFEv1 Dummy Error: ") + fe.Excepcion, 1);
-    }
-
-    // What failed in a call that got no readable answer: the technical detail
-    // to the log, the user told plainly when the service was not reachable.
-    auto fallaDeLlamada = [&](const QString &texto, bool incierta) {
-        if (!fe.Traceback.isEmpty())
-            log(QStringLiteral("WSFEv1 ") + fe.Traceback, 1);
-        if (fe.SinConexion)
-            return FallaAFIP(MensajeSinConexionAFIP, incierta, true);
-        return FallaAFIP(texto + (fe.ErrMsg.isEmpty() ? fe.Excepcion : fe.ErrMsg), incierta);
-    };
-
-    QString textoUltimo = fe.CompUltimoAutorizado(d.tipoComprobante, d.puntoVenta);
-    if (textoUltimo.isEmpty() && fe.TicketVencido()) {
-        log(QStringLiteral("WSFEv1 informa que el ticket de acceso venció: se pide uno nuevo"), 0);
-        ticket = obtenerTicket(c, cfg, cr, produccion, log, ticket.token);
-        conectar();
-        textoUltimo = fe.CompUltimoAutorizado(d.tipoComprobante, d.puntoVenta);
-    }
-    if (textoUltimo.isEmpty())
-        throw fallaDeLlamada(QStringLiteral("No se pudo consultar en AFIP el último número autorizado: "), false);
-    const qint64 ultimo = textoUltimo.toLongLong();
-    log(QStringLiteral("WSFEv1 último comprobante autorizado: ") + textoUltimo, 1);
+    SesionComprobante s(c, ctx, idFactura, cfg, log, r.enc);
+    TDatosFacElectronica &d = s.d;
+    ClienteWSFEv1 &fe = *s.fe;
+    const qint64 ultimo = s.UltimoAutorizado();
 
     const EstadoFila fila = leerFila(c, ctx, idFactura);
     if (fila.enviado && !fila.certificado.isEmpty()
-        && (fila.certificado != envio.certificado || fila.cuit != envio.cuit))
+        && (fila.certificado != s.envio.certificado || fila.cuit != s.envio.cuit))
         throw FallaAFIP(QStringLiteral("El comprobante se envió a AFIP desde otro puesto mientras tanto: vuelva a "
                                        "verificarlo."),
                         true);
@@ -864,19 +999,14 @@ ResultadoAutorizacion autorizar(Conexion &c, const ContextoDeTrabajo &ctx, int i
     if (fila.enviado && numero <= ultimo) {
         // Sent before without a known outcome: does the authority hold it?
         log(QStringLiteral("WSFEv1 verificando el comprobante enviado Nº %1").arg(numero), 0);
-        const QString caeRegistrado = fe.CompConsultar(d.tipoComprobante, d.puntoVenta, numero);
-        d.numero = numero;
-        if (!caeRegistrado.isEmpty() && coincide(fe.Consultado, d)) {
-            const QDate vence = FechaDesdeAFIP(fe.Consultado.FchVto);
-            log(QStringLiteral("WSFEv1 el comprobante ya estaba autorizado. CAE: ") + caeRegistrado, 0);
-            grabarAutorizacion(c, ctx, r.enc, numero, caeRegistrado, vence,
-                               CodigoDeBarrasComprobante(cuit, d.tipoComprobante, d.puntoVenta, caeRegistrado, vence),
-                               fe.XmlResponse);
+        const SesionComprobante::EnAFIP enAfip = s.Consultar(numero);
+        if (enAfip == SesionComprobante::EnAFIP::LoTiene) {
+            adoptarAutorizacion(c, ctx, s, r.enc, numero, log);
             r.estado = EstadoAutorizacion::Autorizado;
             return r;
         }
-        if (fe.Desenlace != DesenlaceAFIP::Correcto)
-            throw fallaDeLlamada(QStringLiteral("No se pudo verificar en AFIP el comprobante enviado: "), true);
+        if (enAfip == SesionComprobante::EnAFIP::NoSeSabe)
+            throw s.FallaDeLlamada(QStringLiteral("No se pudo verificar en AFIP el comprobante enviado: "), true);
         log(QStringLiteral("WSFEv1 el número %1 corresponde a otro comprobante: se usa el siguiente").arg(numero), 0);
         numero = ultimo + 1;
     } else if (numero != ultimo + 1) {
@@ -885,11 +1015,12 @@ ResultadoAutorizacion autorizar(Conexion &c, const ContextoDeTrabajo &ctx, int i
         numero = ultimo + 1;
     }
     d.numero = numero;
+    comprobarAntesDeEnviar(c, ctx, s, r.enc, log);
     const QString nro = Facturacion::NumeroComprobante(r.enc.letra, r.enc.nroPuntoVenta, numero);
-    prepararFactura(fe, r.enc, d, cuit, log);
+    prepararFactura(fe, r.enc, d, s.cuit, log);
     liberarNumero(c, ctx, r.enc, nro);
     // Committed as pending with its number and the send time before sending.
-    marcarEnviado(c, ctx, idFactura, nro, fe.PedidoCAE(), envio);
+    marcarEnviado(c, ctx, idFactura, nro, fe.PedidoCAE(), s.envio);
     r.enc.nro = nro;
 
     log(QStringLiteral("WSFEv1 Solicitando CAE..."), 0);
@@ -897,9 +1028,7 @@ ResultadoAutorizacion autorizar(Conexion &c, const ContextoDeTrabajo &ctx, int i
     if (fe.Desenlace == DesenlaceAFIP::Correcto && fe.TicketVencido()) {
         // The ticket expired between the query and the voucher: refused for
         // its credentials, nothing processed; sent again with a new one.
-        log(QStringLiteral("WSFEv1 informa que el ticket de acceso venció: se pide uno nuevo"), 0);
-        ticket = obtenerTicket(c, cfg, cr, produccion, log, ticket.token);
-        conectar();
+        s.RenovarTicket();
         cae = fe.CAESolicitar();
     }
     log(QStringLiteral("WSFEv1 Resultado CAE: ") + fe.Resultado, 0);
@@ -913,7 +1042,8 @@ ResultadoAutorizacion autorizar(Conexion &c, const ContextoDeTrabajo &ctx, int i
     if (fe.Desenlace == DesenlaceAFIP::Correcto && fe.Resultado == QLatin1String("A") && !cae.isEmpty()) {
         const QDate vence = FechaDesdeAFIP(fe.Vencimiento);
         grabarAutorizacion(c, ctx, r.enc, numero, cae, vence,
-                           CodigoDeBarrasComprobante(cuit, d.tipoComprobante, d.puntoVenta, cae, vence), fe.XmlResponse);
+                           CodigoDeBarrasComprobante(s.cuit, d.tipoComprobante, d.puntoVenta, cae, vence),
+                           fe.XmlResponse);
         r.estado = EstadoAutorizacion::Autorizado;
         // The cross-check is advisory: an authorised voucher is never removed.
         const QString comprobado = fe.CompConsultar(d.tipoComprobante, d.puntoVenta, numero);
@@ -953,6 +1083,26 @@ ResultadoAutorizacion autorizar(Conexion &c, const ContextoDeTrabajo &ctx, int i
 }
 }
 
+namespace {
+// Runs `intento`: any failure ends in `r` with its state and reason, logged
+// as the attempt's last line.
+void intentar(ResultadoAutorizacion &r, const FuncionLog &log, const std::function<void()> &intento)
+{
+    try {
+        intento();
+    } catch (const FallaAFIP &e) {
+        r.estado = e.Incierta()      ? EstadoAutorizacion::Incierto
+                   : e.SinConexion() ? EstadoAutorizacion::SinConexion
+                                     : EstadoAutorizacion::Rechazado;
+        r.motivo = e.Mensaje();
+        log(QStringLiteral("ERROR FATAL: ") + r.motivo, 0);
+    } catch (const std::exception &e) {
+        r.motivo = TextoDeError(e);
+        log(QStringLiteral("ERROR FATAL: ") + r.motivo, 0);
+    }
+}
+}
+
 ResultadoAutorizacion ObtenerCAE(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura,
                                  const ConfiguracionAFIP &configuracion, const FuncionLog &logExterno)
 {
@@ -961,18 +1111,7 @@ ResultadoAutorizacion ObtenerCAE(Conexion &c, const ContextoDeTrabajo &ctx, int 
             logExterno(texto, nivel);
     };
     ResultadoAutorizacion r;
-    try {
-        r = autorizar(c, ctx, idFactura, configuracion, log);
-    } catch (const FallaAFIP &e) {
-        r.estado = e.Incierta()      ? EstadoAutorizacion::Incierto
-                   : e.SinConexion() ? EstadoAutorizacion::SinConexion
-                                     : EstadoAutorizacion::Rechazado;
-        r.motivo = e.Mensaje();
-        log(QStringLiteral("ERROR FATAL: ") + e.Mensaje(), 0);
-    } catch (const std::exception &e) {
-        r.motivo = TextoDeError(e);
-        log(QStringLiteral("ERROR FATAL: ") + r.motivo, 0);
-    }
+    intentar(r, log, [&] { r = autorizar(c, ctx, idFactura, configuracion, log); });
     if (r.estado != EstadoAutorizacion::Autorizado) {
         // Whatever failed, a voucher that went out and whose outcome is not
         // known stays uncertain: only a query to the authority settles it.
@@ -995,6 +1134,76 @@ ResultadoAutorizacion ObtenerCAE(Conexion &c, const ContextoDeTrabajo &ctx, int 
         r.enc.aprobado = aprobado;
     } catch (...) {
     }
+    return r;
+}
+
+namespace {
+// Deletes the pending voucher the authority does not hold, once more checked
+// in the delete's transaction: still pending under the number looked up.
+void borrarPendienteDePrueba(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura, const QString &nro)
+{
+    Transaccion t(c);
+    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT estadoAFIP, nro FROM FacturasEnc"
+                                                      " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
+                                       claveFactura(ctx, idFactura));
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("El comprobante ya no existe: otro usuario lo eliminó."));
+    const bool igual = LeerTexto(q.value(0)).trimmed() == QLatin1String("P") && LeerTexto(q.value(1)).trimmed() == nro;
+    q.finish();
+    if (!igual)
+        throw ErrorConcurrencia(QStringLiteral("El comprobante cambió en otro puesto mientras se consultaba en AFIP: "
+                                               "vuelva a abrir el listado."));
+    Facturacion::EliminarComprobantePrueba(c, ctx, idFactura);
+    t.Confirmar();
+}
+}
+
+ResultadoAutorizacion EliminarComprobanteDePrueba(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura,
+                                                  const ConfiguracionAFIP &configuracion, const FuncionLog &logExterno)
+{
+    const FuncionLog log = [&](const QString &texto, int nivel) {
+        if (logExterno)
+            logExterno(texto, nivel);
+    };
+    ResultadoAutorizacion r;
+    intentar(r, log, [&] {
+        Derechos::ExigirBaja(ctx, ModulosSistema.Caja);
+        const Facturacion::ComprobanteGuardado guardado = Facturacion::LeerComprobante(c, ctx, idFactura);
+        r.enc = guardado.enc;
+        if (guardado.estadoAFIP != QLatin1String("P") || guardado.enc.enProduccion) {
+            Facturacion::EliminarComprobantePrueba(c, ctx, idFactura);
+            r.eliminado = true;
+            return;
+        }
+        SesionComprobante s(c, ctx, idFactura, configuracion, log, r.enc);
+        const qint64 ultimo = s.UltimoAutorizado();
+        const EstadoFila fila = leerFila(c, ctx, idFactura);
+        if (fila.estado != QLatin1String("P"))
+            throw FallaAFIP(QStringLiteral("El comprobante cambió en otro puesto mientras se consultaba en AFIP: "
+                                           "vuelva a abrir el listado."));
+        r.enc.nro = fila.nro;
+        const qint64 numero = Facturacion::NumeroDeComprobante(fila.nro);
+        log(QStringLiteral("WSFEv1 verificando el comprobante %1 antes de eliminarlo").arg(fila.nro), 0);
+        // The authority numbers strictly in sequence: a number above its last
+        // one is not among its vouchers.
+        if (numero <= ultimo) {
+            const SesionComprobante::EnAFIP enAfip = s.Consultar(numero);
+            if (enAfip == SesionComprobante::EnAFIP::LoTiene) {
+                adoptarAutorizacion(c, ctx, s, r.enc, numero, log);
+                r.estado = EstadoAutorizacion::Autorizado;
+                r.motivo = QStringLiteral("AFIP tiene autorizado el comprobante %1 (CAE %2): se registró su "
+                                          "autorización y no se eliminó.")
+                               .arg(r.enc.nro, r.enc.datosCAE.CAE);
+                log(r.motivo, 0);
+                return;
+            }
+            if (enAfip == SesionComprobante::EnAFIP::NoSeSabe)
+                throw s.FallaDeLlamada(QStringLiteral("No se pudo consultar en AFIP el comprobante: "), true);
+        }
+        log(QStringLiteral("AFIP no tiene el comprobante %1: se elimina").arg(fila.nro), 0);
+        borrarPendienteDePrueba(c, ctx, idFactura, fila.nro);
+        r.eliminado = true;
+    });
     return r;
 }
 

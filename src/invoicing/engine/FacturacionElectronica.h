@@ -46,6 +46,15 @@ QString CodigoDeBarrasDelComprobante(const TDatosEncFac &enc, const QString &cui
 // NC 7 (0 for an unknown one).
 int CondicionIVAReceptor(const QString &idCondIva);
 
+// What the authority refuses, with its own words, checked before a voucher
+// is sent (empty when it passes):
+//  - the voucher's date, for goods (concept 1, the one every voucher is sent
+//    with), from five days before to five days after the day it is sent;
+//  - a credit note's voucher that the authority does not hold.
+constexpr int DiasDePlazoAFIP = 5;
+QString MotivoFechaFueraDePlazoAFIP(const QDate &fecha, const QDate &envio);
+QString MotivoAsociadoInexistenteAFIP(const QString &nroCompAsoc);
+
 // The values sent for one voucher.
 struct TDatosFacElectronica {
     int tipoComprobante = 0;
@@ -156,6 +165,7 @@ struct ResultadoAutorizacion {
     EstadoAutorizacion estado = EstadoAutorizacion::Rechazado;
     TDatosEncFac enc; // as stored after the attempt (CAE, due date, bar code, number when authorised)
     QString motivo;   // for the user
+    bool eliminado = false; // EliminarComprobanteDePrueba deleted the voucher
 };
 
 // A progress line: level 0 status, level 1 technical detail. Never called
@@ -184,6 +194,22 @@ using FuncionLog = std::function<void(const QString &texto, int nivel)>;
 // throws.
 ResultadoAutorizacion ObtenerCAE(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura,
                                  const ConfiguracionAFIP &configuracion, const FuncionLog &log);
+
+// The voucher list's delete of a voucher issued against the testing
+// services, with the delete right of the cash module; a production voucher is
+// refused (Facturacion::EliminarComprobantePrueba). A voucher still pending
+// authorisation may be held by the authority (its reply lost): it is looked
+// up first, under the lock of its point of sale and type, with the service
+// and credentials it was sent with, as ObtenerCAE does. When the authority
+// holds it, its authorisation is stored (CAE, due date, bar code, number,
+// counter) and it is not deleted (estado Autorizado); it is deleted only when
+// the authority confirms that it does not hold it (its number is above the
+// last one authorised, or the authority recorded another voucher there);
+// when that cannot be known (no connection, no answer) nothing is deleted and
+// `motivo` says why. `eliminado` tells whether it was deleted. Runs on any
+// thread with a connection of its own; never throws.
+ResultadoAutorizacion EliminarComprobanteDePrueba(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura,
+                                                  const ConfiguracionAFIP &configuracion, const FuncionLog &log);
 
 // Removes a voucher that certainly was not authorised (refused, or never
 // sent), lines and header in one transaction. Refuses (false, with the

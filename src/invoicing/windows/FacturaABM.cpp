@@ -798,12 +798,7 @@ bool TFFacturaABM::ValidarCliente()
         v.Agregar(QStringLiteral("- Falta seleccionar un cliente o indicar que será a Consumidor Final."));
     if (!v.Comprobar())
         return false;
-    try {
-        return ValidarCUIT(LeerTexto(valor(QStringLiteral("CUITCliente"))).trimmed());
-    } catch (const ErrorVardelia &e) {
-        MostrarAdvertencia(e.Mensaje());
-        return false;
-    }
+    return ComprobarCUITEscrito(LeerTexto(valor(QStringLiteral("CUITCliente"))));
 }
 
 bool TFFacturaABM::AgregarItem(const TItemFactura &item)
@@ -1007,6 +1002,12 @@ void TFFacturaABM::AFacturarExecute()
         v.Agregar(QStringLiteral("- El detalle esta vacío, no cargó ítems a facturar."));
     if (IdSucursal() <= 0)
         v.Agregar(QStringLiteral("- Falta seleccionar el punto de venta."));
+    // What the authority would refuse is said before anything is stored.
+    if (sucursalElectronica()) {
+        const QString fecha = FacturacionElectronica::MotivoFechaFueraDePlazoAFIP(DTPFecha->date(), Reloj::Hoy());
+        if (!fecha.isEmpty())
+            v.Agregar(QStringLiteral("- ") + fecha);
+    }
     if (!v.Comprobar())
         return;
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma GENERAR EL COMPROBANTE ELECTRONICO AFIP para los datos "
@@ -1025,7 +1026,8 @@ void TFFacturaABM::AFacturarExecute()
     }
     if (sucursalElectronica()) {
         using FacturacionElectronica::EstadoAutorizacion;
-        const EstadoAutorizacion estado = ObtenerCAE(enc);
+        QString motivo;
+        const EstadoAutorizacion estado = ObtenerCAE(enc, &motivo);
         if (estado == EstadoAutorizacion::Incierto) {
             // The authority may hold it: it stays pending, and the caller
             // links it so that the same lines are never invoiced twice.
@@ -1050,16 +1052,21 @@ void TFFacturaABM::AFacturarExecute()
             return;
         }
         if (estado != EstadoAutorizacion::Autorizado) {
-            QString motivo;
+            // The authority's reason is repeated here: the window that showed
+            // it is gone.
+            const QString reintente = QStringLiteral("No fue posible generar el comprobante, por favor reintente "
+                                                     "considerando el mensaje devuelto por AFIP.")
+                                      + (motivo.isEmpty() ? QString() : QStringLiteral("\nMotivo: ") + motivo);
+            QString noBorrado;
             if (FacturacionElectronica::EliminarComprobanteGrabado(ConexionDatos(), ContextoDeTrabajo::Actual(),
-                                                                   enc.idFactura, &motivo))
-                MensajeAdvertencia(QStringLiteral("No fue posible generar el comprobante, por favor reintente "
-                                                  "considerando el mensaje devuelto por AFIP."));
+                                                                   enc.idFactura, &noBorrado))
+                MensajeAdvertencia(reintente);
             else
-                MensajeAdvertencia(QStringLiteral("No fue posible generar el comprobante y no se pudo borrar el "
-                                                  "comprobante guardado (%1): quedó registrado sin autorizar.\n")
-                                       .arg(enc.nro)
-                                   + motivo);
+                MensajeAdvertencia(reintente
+                                   + QStringLiteral("\nNo se pudo borrar el comprobante guardado (%1): quedó registrado "
+                                                    "sin autorizar.\n")
+                                         .arg(enc.nro)
+                                   + noBorrado);
             m_idResultado = 0;
             CargarProximoNumero();
             return;
@@ -1071,7 +1078,7 @@ void TFFacturaABM::AFacturarExecute()
     accept();
 }
 
-FacturacionElectronica::EstadoAutorizacion TFFacturaABM::ObtenerCAE(TDatosEncFac &enc)
+FacturacionElectronica::EstadoAutorizacion TFFacturaABM::ObtenerCAE(TDatosEncFac &enc, QString *motivo)
 {
     using FacturacionElectronica::EstadoAutorizacion;
     QString caption;
@@ -1085,6 +1092,8 @@ FacturacionElectronica::EstadoAutorizacion TFFacturaABM::ObtenerCAE(TDatosEncFac
         if (ventana.Intentos() == 0)
             return EstadoAutorizacion::Rechazado;
         const FacturacionElectronica::ResultadoAutorizacion &r = ventana.Resultado();
+        if (motivo)
+            *motivo = r.motivo.trimmed();
         if (resultado == QDialog::Accepted && r.estado == EstadoAutorizacion::Autorizado) {
             enc = r.enc;
             return EstadoAutorizacion::Autorizado;
@@ -1110,9 +1119,12 @@ void TFFacturaABM::AVerificarAFIPExecute()
         MostrarErrorInesperado(QStringLiteral("leer el comprobante"), e);
         return;
     }
-    const EstadoAutorizacion estado = ObtenerCAE(enc);
+    QString motivo;
+    const EstadoAutorizacion estado = ObtenerCAE(enc, &motivo);
     if (estado == EstadoAutorizacion::Autorizado)
         MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ") + enc.nro);
+    else if (!motivo.isEmpty())
+        MensajeAdvertencia(QStringLiteral("El comprobante no quedó autorizado.\nMotivo: ") + motivo);
     Inicializar(QStringLiteral("D"), m_idFactura);
 }
 

@@ -184,8 +184,9 @@ private:
     void ModoDetalle();
     bool ValidarCliente();
     // Runs the authorisation window on the stored voucher; the header comes
-    // back filled when it was authorised.
-    FacturacionElectronica::EstadoAutorizacion ObtenerCAE(TDatosEncFac &enc);
+    // back filled when it was authorised, and `motivo` (when given) says why
+    // it was not.
+    FacturacionElectronica::EstadoAutorizacion ObtenerCAE(TDatosEncFac &enc, QString *motivo = nullptr);
     // The print of the voucher shown, with the third party's block when it
     // has one; nullptr after showing the error.
     std::unique_ptr<TFImprimirCompElectronico> armarImpresion(int idFactura, const QString &accion);

@@ -36,20 +36,23 @@ TFFacturacion::TFFacturacion(QWidget *parent) : TFFormBaseInforme(parent)
     Panel3->setText(QStringLiteral("Listado de comprobantes electrónicos AFIP"));
     PContenedorGrilla->setText(QStringLiteral("No se encontraron comprobantes"));
 
-    // Credit notes subtract: their amounts come negated.
+    // The voucher's totals: "Neto" is what it holds without VAT (the net of
+    // both rates and the exempt amount), "IVA" the VAT of both rates. Credit
+    // notes subtract: their amounts come negated.
     qInforme->SetSQL(QStringLiteral(
         "SELECT * FROM ("
         " SELECT F.idFactura, F.fecha AS Fecha, F.tipo AS Tipo, F.nro AS Nro, F.NombreCliente,"
         " F.CUITCliente AS CuitCliente, F.formaDePago AS FormaDePago, F.tipo || '-' || F.nro AS Comprobante,"
         " F.idCliente AS IdCliente,"
-        " CASE WHEN F.tipo = 'NC' THEN -F.neto ELSE F.neto END AS Neto,"
-        " CASE WHEN F.tipo = 'NC' THEN -F.iva ELSE F.iva END AS IVA,"
+        " CASE WHEN F.tipo = 'NC' THEN -1 ELSE 1 END"
+        " * (COALESCE(F.neto, 0) + COALESCE(F.neto2, 0) + COALESCE(F.exento, 0)) AS Neto,"
+        " CASE WHEN F.tipo = 'NC' THEN -1 ELSE 1 END * (COALESCE(F.iva, 0) + COALESCE(F.iva2, 0)) AS IVA,"
         " CASE WHEN F.tipo = 'NC' THEN -F.iva2 ELSE F.iva2 END AS IVA2,"
         " CASE WHEN F.tipo = 'NC' THEN -F.total ELSE F.total END AS Total,"
         " F.anul AS Anul, COALESCE(F.CAE, '') AS Cae,"
         " CASE WHEN F.EnProduccion = 1 THEN 'Sí' ELSE 'NO' END AS EnProduccionAFIP,"
         " CASE WHEN COALESCE(F.terceros, 0) = 1 THEN 'Sí' ELSE 'NO' END AS FacturadoTercero,"
-        " F.CUITTercero AS CuitTercero, F.NombreTercero, F.EnProduccion, F.terceros,"
+        " F.CUITTercero AS CuitTercero, F.NombreTercero, F.EnProduccion, F.terceros, F.estadoAFIP AS EstadoAFIP,"
         " CASE F.estadoAFIP WHEN 'A' THEN 'Autorizado' WHEN 'P' THEN 'Pendiente' WHEN 'R' THEN 'No autorizado'"
         " ELSE '' END AS Estado,"
         " S.Descripcion AS PuntoVta"
@@ -239,6 +242,10 @@ void TFFacturacion::AElimnarExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR el comprobante seleccionado ?"))
         != ServicioMensajes::Si)
         return;
+    if (LeerTexto(qInforme->Valor(QStringLiteral("EstadoAFIP"))).trimmed() == QLatin1String("P")) {
+        eliminarPendiente(id);
+        return;
+    }
     try {
         Facturacion::EliminarComprobantePrueba(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
     } catch (const std::exception &e) {
@@ -248,6 +255,45 @@ void TFFacturacion::AElimnarExecute()
     }
     AProcesarExecute();
     MensajeInformacion(QStringLiteral("Se eliminó correctamente el comprobante."));
+}
+
+void TFFacturacion::eliminarPendiente(int id)
+{
+    // The authority may hold it (its reply lost): it is asked first, in the
+    // authorisation window, and the voucher is deleted only when the
+    // authority says it does not have it.
+    FacturacionElectronica::ResultadoAutorizacion r;
+    QString nro;
+    try {
+        Conexion &c = ConexionDatos();
+        const TDatosEncFac enc = Facturacion::LeerComprobante(c, id).enc;
+        nro = enc.nro;
+        TFObtieneCAE_Electronico ventana(this);
+        ventana.Inicializar(enc, Facturacion::LeerSucursal(c, enc.idSucursal).descripcion);
+        ventana.SetParaEliminar(true);
+        Modal::Ejecutar(ventana);
+        if (ventana.Intentos() == 0) {
+            AProcesarExecute();
+            return;
+        }
+        r = ventana.Resultado();
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(QStringLiteral("No se pudo eliminar el comprobante.\n") + TextoDeError(e));
+        AProcesarExecute();
+        return;
+    }
+    AProcesarExecute();
+    if (r.eliminado)
+        MensajeInformacion(QStringLiteral("Se eliminó correctamente el comprobante."));
+    else if (r.estado == FacturacionElectronica::EstadoAutorizacion::Autorizado)
+        MensajeAdvertencia(QStringLiteral("No se puede eliminar el comprobante %1: AFIP lo tiene autorizado (CAE %2). "
+                                          "Se registró su autorización.")
+                               .arg(r.enc.nro.isEmpty() ? nro : r.enc.nro, r.enc.datosCAE.CAE));
+    else
+        MensajeAdvertencia(QStringLiteral("No se eliminó el comprobante %1: no se pudo consultar en AFIP si lo tiene "
+                                          "autorizado.\n")
+                               .arg(r.enc.nro.isEmpty() ? nro : r.enc.nro)
+                           + r.motivo);
 }
 
 void TFFacturacion::AVerificarPendientesExecute()

@@ -42,6 +42,9 @@ public slots:
     void AVerDetalleExecute();
     // Deletes the selected voucher when it was issued against the testing
     // services, after asking; the rows that linked it can be invoiced again.
+    // A voucher pending authorisation is first asked about to the authority:
+    // kept (its authorisation stored) when the authority holds it, deleted
+    // only when the authority says it does not, kept when it cannot be asked.
     void AElimnarExecute();
     // Runs the authorisation window on every voucher of the agency still
     // pending (whatever its date): each is first looked up with the
@@ -54,6 +57,7 @@ protected:
 
 private:
     void habilitarAcciones();
+    void eliminarPendiente(int idFactura);
 
     Importe m_total;
     int m_cantidad = 0;

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -75,6 +76,13 @@ TFObtieneCAE_Electronico::TFObtieneCAE_Electronico(QWidget *parent) : TFDialogoB
     LSucursal = new QLabel(QStringLiteral("Sucursal: "), AreaCliente());
     LSucursal->setObjectName(QStringLiteral("LSucursal"));
     raiz->addWidget(LSucursal);
+    LMotivo = new QLabel(AreaCliente());
+    LMotivo->setObjectName(QStringLiteral("LMotivo"));
+    LMotivo->setWordWrap(true);
+    LMotivo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LMotivo->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    LMotivo->setVisible(false);
+    raiz->addWidget(LMotivo);
     PCSolapas = new QTabWidget(AreaCliente());
     PCSolapas->setObjectName(QStringLiteral("PCSolapas"));
     MEstado = new QPlainTextEdit(PCSolapas);
@@ -154,6 +162,7 @@ void TFObtieneCAE_Electronico::AFacturarExecute()
     }
     ++m_intentos;
     m_enCurso = true;
+    LMotivo->setVisible(false);
     AReintentar->setVisible(false);
     ACerrarVentana->setVisible(false);
 
@@ -182,7 +191,8 @@ void TFObtieneCAE_Electronico::AFacturarExecute()
         };
     }
     const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
-    m_hilo = QThread::create([ventana, ctx, idFactura, configuracion, fabrica] {
+    const bool paraEliminar = m_paraEliminar;
+    m_hilo = QThread::create([ventana, ctx, idFactura, configuracion, fabrica, paraEliminar] {
         auto log = [ventana](const QString &texto, int nivel) {
             QMetaObject::invokeMethod(
                 ventana.data(),
@@ -195,7 +205,8 @@ void TFObtieneCAE_Electronico::AFacturarExecute()
         FacturacionElectronica::ResultadoAutorizacion r;
         try {
             std::unique_ptr<Conexion> c = fabrica();
-            r = FacturacionElectronica::ObtenerCAE(*c, ctx, idFactura, configuracion, log);
+            r = paraEliminar ? FacturacionElectronica::EliminarComprobanteDePrueba(*c, ctx, idFactura, configuracion, log)
+                             : FacturacionElectronica::ObtenerCAE(*c, ctx, idFactura, configuracion, log);
         } catch (const std::exception &e) {
             r.estado = FacturacionElectronica::EstadoAutorizacion::Rechazado;
             r.motivo = TextoDeError(e);
@@ -220,13 +231,23 @@ void TFObtieneCAE_Electronico::alTerminar(const FacturacionElectronica::Resultad
     m_resultado = r;
     if (m_resultado.enc.idFactura == 0)
         m_resultado.enc = anterior;
-    if (r.estado == FacturacionElectronica::EstadoAutorizacion::Autorizado) {
+    if (r.estado == FacturacionElectronica::EstadoAutorizacion::Autorizado || r.eliminado) {
         m_puedeCerrar = true;
         done(QDialog::Accepted);
         return;
     }
-    AgregarMensaje(QStringLiteral("ERROR al Facturar Electrónicamente"), 0);
-    if (r.estado == FacturacionElectronica::EstadoAutorizacion::Incierto)
+    AgregarMensaje(m_paraEliminar ? QStringLiteral("ERROR al consultar el comprobante en AFIP")
+                                  : QStringLiteral("ERROR al Facturar Electrónicamente"),
+                   0);
+    if (!r.motivo.trimmed().isEmpty()) {
+        // The reason in view, whatever the progress lines above it hold.
+        AgregarMensaje(QStringLiteral("Motivo: ") + r.motivo.trimmed(), 0);
+        LMotivo->setText(QStringLiteral("Motivo: ") + r.motivo.trimmed());
+        LMotivo->setVisible(true);
+    }
+    if (m_paraEliminar)
+        AgregarMensaje(QStringLiteral("No se pudo saber si AFIP tiene el comprobante: no se eliminó."), 0);
+    else if (r.estado == FacturacionElectronica::EstadoAutorizacion::Incierto)
         AgregarMensaje(QStringLiteral("No se pudo confirmar el resultado: el comprobante queda pendiente y se "
                                       "verificará en AFIP al reintentar."),
                        0);
@@ -241,6 +262,9 @@ void TFObtieneCAE_Electronico::alTerminar(const FacturacionElectronica::Resultad
                    1);
     AgregarMensaje(QStringLiteral("Intento: %1").arg(m_intentos), 1);
     m_ultimoLog = RegistroFallasAFIP::Guardar(MDetalles->toPlainText().split(QLatin1Char('\n')), Reloj::Ahora());
+    // The last lines (the failure and its reason) in view.
+    for (QPlainTextEdit *memo : {MEstado, MDetalles})
+        memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
 }
 
 void TFObtieneCAE_Electronico::ACerrarVentanaExecute()

@@ -30,9 +30,10 @@ QString Guardar(const QStringList &lineas, const QDateTime &momento);
 // on a worker thread with a database connection of its own; its lines arrive
 // by queued calls, so the window stays responsive without a nested event
 // loop. While an attempt runs the window cannot be closed. On success it
-// closes with OK; after a failure it offers "Reintentar" (which checks first
-// whether the authority already holds a voucher that was sent) and
-// "Cerrar", and writes the failure log.
+// closes with OK; after a failure it shows the reason on its own line above
+// the progress lines, offers "Reintentar" (which checks first whether the
+// authority already holds a voucher that was sent) and "Cerrar", and writes
+// the failure log.
 class TFObtieneCAE_Electronico : public TFDialogoBaseMDI
 {
     Q_OBJECT
@@ -52,6 +53,11 @@ public:
     void SetFabricaConexion(FabricaConexion fabrica) { m_fabrica = std::move(fabrica); }
     // Without the one-second delay after showing (tests start attempts themselves).
     void SetInicioAutomatico(bool automatico) { m_inicioAutomatico = automatico; }
+    // The attempt asks the authority about the voucher before the voucher
+    // list deletes it (FacturacionElectronica::EliminarComprobanteDePrueba)
+    // instead of authorising it: it ends OK when the voucher was deleted or
+    // the authority holds it (its authorisation stored).
+    void SetParaEliminar(bool paraEliminar) { m_paraEliminar = paraEliminar; }
 
     // A progress line: level 0 to both pages, level 1 to the details only.
     void AgregarMensaje(const QString &texto, int nivel);
@@ -64,6 +70,7 @@ public:
     QString UltimoArchivoLog() const { return m_ultimoLog; }
 
     QLabel *LSucursal = nullptr;
+    QLabel *LMotivo = nullptr; // why the last attempt failed, above the progress lines
     QTabWidget *PCSolapas = nullptr;
     QPlainTextEdit *MEstado = nullptr;
     QPlainTextEdit *MDetalles = nullptr;
@@ -94,4 +101,5 @@ private:
     bool m_puedeCerrar = false;
     bool m_primeraVez = true;
     bool m_inicioAutomatico = true;
+    bool m_paraEliminar = false;
 };

@@ -10,6 +10,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/ValidacionesVentana.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/engine/Personas.h"
@@ -507,6 +508,15 @@ void TFPersonaABM::AAceptarExecute()
     if (NombrePersona().isEmpty() || clave(QStringLiteral("idPais")).isNull()
         || EsNuloOVacio(clave(QStringLiteral("idCondIva")))) {
         MensajeInformacion(QStringLiteral("¡Debe completar obligatoriamente los campos pintados de color ROJO!"));
+        return;
+    }
+    // A CUIT is checked where it is typed, with the voucher editor's own
+    // check, so that a wrong one is not stored to be refused when invoicing.
+    // One stored before and left as it was is not asked about again.
+    const QString cuit = LeerTexto(clave(QStringLiteral("CUIT"))).trimmed();
+    if (!cuit.isEmpty() && cuit != LeerTexto(qPersona.ValorOriginal(QStringLiteral("CUIT"))).trimmed()
+        && !ComprobarCUITEscrito(cuit)) {
+        DBECuit->setFocus(Qt::OtherFocusReason);
         return;
     }
     try {

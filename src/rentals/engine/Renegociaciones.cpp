@@ -7,6 +7,7 @@
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/domain/Funciones_Proyecto.h"
 
 #include <QSqlQuery>
 
@@ -113,9 +114,7 @@ Importe MontoComisionRenegociacion(const Importe &precio, const Importe &porcCom
 std::optional<Importe> MontoAFacturarRenegociacion(const Importe &precio, const Importe &tope,
                                                    const Importe &porcFacturable, const Importe &ajuste)
 {
-    if (tope > Importe() && precio > tope)
-        return tope.Porcentaje(porcFacturable) + ajuste;
-    if (tope == Importe() || precio < tope)
-        return precio.Porcentaje(porcFacturable) + ajuste;
-    return std::nullopt;
+    if (tope < Importe())
+        return std::nullopt;
+    return CalcularComisionConTope(1, precio, tope, porcFacturable, ajuste);
 }

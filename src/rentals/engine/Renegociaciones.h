@@ -42,8 +42,11 @@ void EliminarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlqu
 
 // The commission of a set of terms: precio x porcentaje / 100 + ajuste.
 Importe MontoComisionRenegociacion(const Importe &precio, const Importe &porcComision, const Importe &ajuste);
-// The invoiced amount of a history row: of the cap when the cap is above 0
-// and the price exceeds it, of the price when there is no cap or the price is
-// below it; none for a price equal to a positive cap.
+// The invoiced amount of a history row, by the one rule of the commission
+// with a cap (CalcularComisionConTope, with the adjustment as its fixed
+// part): of the cap when the cap is above 0 and the price reaches it, of the
+// price when there is no cap (0) or the price is below it; none for a cap
+// below 0. A price equal to a positive cap is invoiced on the cap, as the
+// payments invoice it.
 std::optional<Importe> MontoAFacturarRenegociacion(const Importe &precio, const Importe &tope,
                                                    const Importe &porcFacturable, const Importe &ajuste);

@@ -2,6 +2,7 @@
 // answers and returns with their history, finishing refused while a task is
 // pending, deleting one delegation and then the other, and the lists scoped
 // to the agency.
+#include "apoyo/EsperaEntrePuestos.h"
 #include "agenda/DatosAgenda.h"
 
 #include "agenda/engine/DerivacionesAgenda.h"
@@ -171,11 +172,15 @@ TEST_F(DerivacionesAgendaBD, DosPuestosEliminanLasUltimasDerivaciones)
     const int deBruno = Derivacion(bruno), deCarla = Derivacion(carla);
     std::promise<void> borrada;
     std::once_flag unaVez;
+    EsperaEntrePuestos espera;
+    std::atomic<Conexion *> primera{nullptr};
+    std::atomic<bool> segundaTermino{false};
+    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
     GanchosAgenda::TrasBorrarDerivacion = [&] {
         std::call_once(unaVez, [&] {
             borrada.set_value();
-            // The other desk reaches the event's lock meanwhile.
-            QThread::msleep(400);
+            // Held until the other desk waits for the event's lock.
+            encuentro = espera.EsperarAlOtro(*primera, [&] { return segundaTermino.load(); });
         });
     };
     std::mutex guarda;
@@ -187,11 +192,15 @@ TEST_F(DerivacionesAgendaBD, DosPuestosEliminanLasUltimasDerivaciones)
                 borrada.get_future().wait();
             Conexion c(QString("escritorio%1").arg(derivacion));
             c.Abrir(Perfil(), UsuarioPg());
+            if (!esperar)
+                primera = &c;
             EliminarDerivacion(c, ctx, derivacion);
         } catch (const std::exception &e) {
             std::lock_guard<std::mutex> l(guarda);
             errores << QString::fromUtf8(e.what());
         }
+        if (esperar)
+            segundaTermino = true;
     };
     std::thread primero(escritorio, deBruno, false);
     std::thread segundo(escritorio, deCarla, true);
@@ -199,6 +208,7 @@ TEST_F(DerivacionesAgendaBD, DosPuestosEliminanLasUltimasDerivaciones)
     segundo.join();
     GanchosAgenda::TrasBorrarDerivacion = {};
     ASSERT_TRUE(errores.isEmpty()) << errores.join("\n").toStdString();
+    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "the second desk did not wait for the event";
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM DerivacionesEventos").toInt(), 0);
     EXPECT_EQ(Estado(evento), EstadoEvento::Pendiente);
 }

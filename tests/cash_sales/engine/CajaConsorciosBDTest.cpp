@@ -1,6 +1,7 @@
 // The consortium cash book: its six sources defined once for the listing,
 // the stamps and the detail of a closing, and the closings with their
 // approval.
+#include "apoyo/EsperaEntrePuestos.h"
 #include "cash_sales/ApoyoCajaConsorcios.h"
 
 #include "cash_sales/engine/CierresCaja.h"
@@ -66,28 +67,41 @@ protected:
         return CierresCajaConsorcios::Cerrar(con(), ctx, nro, QDate(2025, 3, 31), "18:00");
     }
     // Two desks: `lento` runs on a second desk (its own connection, its own
-    // thread) and is held for `pausaMs` when it reaches `gancho`; `rapido`
-    // runs on this desk once the slow one is held (or has ended without
-    // reaching the hook). False when the slow desk threw.
-    bool DosPuestos(std::function<void()> &gancho, const QString &nombreConexion, int pausaMs,
-                    const std::function<void(Conexion &, const ContextoDeTrabajo &)> &lento,
-                    const std::function<void()> &rapido)
+    // thread) and is held when it reaches `gancho` until this desk waits for
+    // its lock (or has ended without waiting); `rapido` runs on this desk once
+    // the slow one is held (or has ended without reaching the hook). The
+    // test then checks which of the two happened: never a slow desk that
+    // just went on after a pause.
+    using Encuentro = EsperaEntrePuestos::Encuentro;
+    struct Carrera {
+        bool sinFallo = false;                  // the slow desk did not throw
+        Encuentro encuentro = Encuentro::Nada;  // what the held desk saw of this one
+    };
+    Carrera DosPuestos(std::function<void()> &gancho, const QString &nombreConexion,
+                       const std::function<void(Conexion &, const ContextoDeTrabajo &)> &lento,
+                       const std::function<void()> &rapido)
     {
         std::atomic<bool> enPausa{false};
         std::atomic<bool> fallo{false};
+        std::atomic<bool> rapidoTermino{false};
+        Encuentro encuentro = Encuentro::Nada;
+        EsperaEntrePuestos espera;
+        const auto vigilancia = espera.Vigilar(con());
         const PerfilConexion perfil = Perfil();
         const ContextoDeTrabajo contexto = ctx;
         QThread *hilo = nullptr;
+        Conexion *lenta = nullptr;
         gancho = [&] {
             if (QThread::currentThread() != hilo)
                 return;
             enPausa = true;
-            QThread::msleep(pausaMs);
+            encuentro = espera.EsperarAlOtro(*lenta, [&] { return rapidoTermino.load(); });
         };
         hilo = QThread::create([&] {
             try {
                 Conexion otra(nombreConexion);
                 otra.Abrir(perfil, UsuarioPg());
+                lenta = &otra;
                 lento(otra, contexto);
             } catch (...) {
                 fallo = true;
@@ -98,10 +112,11 @@ protected:
         while (!enPausa)
             QThread::msleep(5);
         rapido();
+        rapidoTermino = true;
         hilo->wait();
         delete hilo;
         gancho = nullptr;
-        return !fallo;
+        return {!fallo, encuentro};
     }
 };
 
@@ -502,8 +517,8 @@ TEST_F(CajaConsorciosBD, DosPuestosCerrandoALaVez)
     Cerrar(0);
     PagoUnidad("1000");
     int idLento = 0;
-    const bool sinFallo = DosPuestos(
-        CierresCajaConsorcios::GanchoCierre, QStringLiteral("OtroPuestoCajaCO"), 400,
+    const Carrera carrera = DosPuestos(
+        CierresCajaConsorcios::GanchoCierre, QStringLiteral("OtroPuestoCajaCO"),
         [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
             idLento = CierresCajaConsorcios::Cerrar(otra, contexto, 1, QDate(2025, 3, 31), "18:00").idCierre;
         },
@@ -515,7 +530,8 @@ TEST_F(CajaConsorciosBD, DosPuestosCerrandoALaVez)
                 EXPECT_TRUE(e.TextoCompleto().contains("pendiente de aprobación")) << e.TextoCompleto().toStdString();
             }
         });
-    ASSERT_TRUE(sinFallo);
+    ASSERT_TRUE(carrera.sinFallo);
+    EXPECT_EQ(carrera.encuentro, Encuentro::Espero) << "the second desk did not wait for the first";
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorcios"), 2);
     EXPECT_EQ(Sellados(idLento), 1);
     EXPECT_EQ(SumaDetalle(idLento), Pesos("1000"));
@@ -530,15 +546,16 @@ TEST_F(CajaConsorciosBD, PagoAlCierreMientrasOtroPuestoLoElimina)
     PagoUnidad("1000");
     const auto c1 = Cerrar(1);
     const int pago = PagoUnidad("250");
-    const bool sinFallo = DosPuestos(
-        CierresCajaConsorcios::GanchoMovimientoACierre, QStringLiteral("OtroPuestoPagoCerrado"), 400,
+    const Carrera carrera = DosPuestos(
+        CierresCajaConsorcios::GanchoMovimientoACierre, QStringLiteral("OtroPuestoPagoCerrado"),
         [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
             Transaccion t(otra);
             CierresCajaConsorcios::AgregarMovimientoACierre(otra, contexto, c1.idCierre, MCC::PagoUnidad, pago);
             t.Confirmar();
         },
         [&] { EXPECT_EQ(CierresCajaConsorcios::EliminarUltimo(con(), ctx, c1.idCierre), 2); });
-    ASSERT_TRUE(sinFallo);
+    ASSERT_TRUE(carrera.sinFallo);
+    EXPECT_EQ(carrera.encuentro, Encuentro::Espero) << "the deletion did not wait for the payment";
     EXPECT_EQ(Sellados(c1.idCierre), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", {{"c", c1.idCierre}}), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idCierre IS NULL"), 2);
@@ -551,8 +568,8 @@ TEST_F(CajaConsorciosBD, DosPuestosAprobandoLaMismaOrden)
     const int orden = Orden(1, "1000");
     bool aprobo = false;
     bool aproboRapido = false;
-    const bool sinFallo = DosPuestos(
-        OrdenesDePago::GanchoAprobacion, QStringLiteral("OtroPuestoOrdenes"), 300,
+    const Carrera carrera = DosPuestos(
+        OrdenesDePago::GanchoAprobacion, QStringLiteral("OtroPuestoOrdenes"),
         [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
             try {
                 OrdenesDePago::Aprobar(otra, contexto, orden);
@@ -567,7 +584,12 @@ TEST_F(CajaConsorciosBD, DosPuestosAprobandoLaMismaOrden)
             } catch (const ErrorConcurrencia &) {
             }
         });
-    ASSERT_TRUE(sinFallo);
+    ASSERT_TRUE(carrera.sinFallo);
+    // The slow desk has read the order as pending: on PostgreSQL the other
+    // desk approves it meanwhile and the slow desk's write finds it changed;
+    // on SQLite the other desk waits for the slow desk's transaction.
+    EXPECT_EQ(carrera.encuentro, EsPostgres() ? Encuentro::Termino : Encuentro::Espero);
+    EXPECT_EQ(aprobo, !EsPostgres()) << "on PostgreSQL the other desk approves, on SQLite the held one";
     EXPECT_NE(aprobo, aproboRapido);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
     EXPECT_EQ(Contar("SELECT idEstado FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", orden}}), 2);

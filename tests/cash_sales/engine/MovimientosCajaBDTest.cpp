@@ -1,5 +1,6 @@
 // The cash movements: one definition per kind, used by the listing, the
 // closing stamps, the closing totals and the closing detail.
+#include "apoyo/EsperaEntrePuestos.h"
 #include "cash_sales/ApoyoCaja.h"
 
 #include "cash_sales/engine/CierresCaja.h"
@@ -281,6 +282,11 @@ TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
     std::atomic<bool> fallo{false};
     const PerfilConexion perfil = Perfil();
     const int empresa = idEmpresa;
+    // This desk is watched so that the held desk sees it wait (SQLite).
+    EsperaEntrePuestos espera;
+    const auto vigilancia = espera.Vigilar(con());
+    std::atomic<bool> rapidoTermino{false};
+    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
     QThread *hilo = QThread::create([&] {
         try {
             Conexion otra(QStringLiteral("OtroPuestoCaja"));
@@ -293,7 +299,8 @@ TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
                            "VALUES (:f, 'S', 400000, :e)",
                            {{"f", QDate(2024, 5, 2)}, {"e", empresa}});
             bloqueada = true;
-            QThread::msleep(400);
+            // Held, its transaction open, until the other desk waits for it.
+            encuentro = espera.EsperarAlOtro(otra, [&] { return rapidoTermino.load(); });
             t.Confirmar();
         } catch (...) {
             fallo = true;
@@ -304,8 +311,10 @@ TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
     while (!bloqueada)
         QThread::msleep(5);
     const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00");
+    rapidoTermino = true;
     hilo->wait();
     delete hilo;
+    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
     ASSERT_FALSE(fallo);
 
     EXPECT_EQ(CalcularTotales(con(), FiltroDeCierre(cierre.idCierre), idEmpresa).Saldo(), cierre.saldo);

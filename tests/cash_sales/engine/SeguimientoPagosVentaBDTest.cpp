@@ -2,6 +2,7 @@
 // initial payment with its receipt number, payments on account, the hand-over
 // to the owner and price adjustments; each write against a second desk.
 #include "FrameWork/functions/Funciones_FrameWork.h"
+#include "apoyo/EsperaEntrePuestos.h"
 #include "cash_sales/ApoyoVentas.h"
 #include "cash_sales/engine/SeguimientoPagosVenta.h"
 #include "plataforma/Dataset.h"
@@ -20,6 +21,9 @@
 
 using namespace SeguimientoVentas;
 
+// The one table of a sale instalment's late charge: whole days late times
+// the daily charge, which for a percentage is rounded to four decimals
+// before it is multiplied (the uneven amounts show a rounding left out).
 TEST(SeguimientoVentasTest, MoraDeCuotaPorDiasDeAtraso)
 {
     const QDate vto(2024, 8, 10);
@@ -33,10 +37,16 @@ TEST(SeguimientoVentasTest, MoraDeCuotaPorDiasDeAtraso)
         {0, CuotasVenta::Porcentaje, "0.5", "1000", "0"},      // paid on the due day
         {1, CuotasVenta::Porcentaje, "0.5", "1000", "5"},      // 0.5 % of 1000 a day
         {30, CuotasVenta::Porcentaje, "0.5", "1000", "150"},
-        {30, CuotasVenta::Porcentaje, "0.3333", "333.33", "33.33"}, // 1.11098889 a day taken as 1.1110
+        {-3, CuotasVenta::Porcentaje, "1", "1000", "0"},       // paid early
+        {10, CuotasVenta::Porcentaje, "1", "1000", "100"},
+        {10, CuotasVenta::Porcentaje, "0.3333", "1000", "33.33"},      // 3.333 a day
+        {30, CuotasVenta::Porcentaje, "0.3333", "333.33", "33.33"},    // 1.11098889 a day taken as 1.1110
+        {10, CuotasVenta::Porcentaje, "0.3333", "1234.57", "41.148"},  // 4.11482181 a day taken as 4.1148
+        {1, CuotasVenta::Porcentaje, "0.3333", "1234.57", "4.1148"},
         {0, CuotasVenta::ImporteFijo, "20", "1000", "0"},
         {1, CuotasVenta::ImporteFijo, "20", "1000", "20"},
         {3, CuotasVenta::ImporteFijo, "20", "1000", "60"},
+        {10, CuotasVenta::ImporteFijo, "5", "1234.57", "50"},  // whatever the amount
         {30, CuotasVenta::ImporteFijo, "20", "1000", "600"},
         {-5, CuotasVenta::ImporteFijo, "20", "1000", "0"}, // paid early
     };
@@ -298,23 +308,34 @@ TEST_F(SeguimientoVentasBD, DosEscritoriosPaganLaMismaCuota)
     std::barrier juntos(2);
     std::mutex guarda;
     QStringList numeros, rechazos;
+    // The desk that takes the counter first holds it until the other desk
+    // waits for it (or has taken it too, or ended): never does one just go
+    // first.
+    EsperaEntrePuestos espera;
+    std::atomic<int> tomaron{0}, terminaron{0}, cruces{0};
     const auto escritorio = [&](int i) {
         Conexion c(QStringLiteral("escritorio%1").arg(i));
         c.Abrir(Perfil(), UsuarioPg());
+        const auto vigilancia = espera.Vigilar(c);
         auto m = Modulo(idVenta, &c);
         Cuota(*m, 0);
         const CuotasVenta::Cuota pago = Pago(*m, QDate(2024, 9, 9));
-        // The desk that takes the counter first holds it a while.
-        m->GanchoPrueba = [](TFDMSeguimientoDePagosVenta::Paso p) {
-            if (p == TFDMSeguimientoDePagosVenta::Paso::NumeroTomado)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        m->GanchoPrueba = [&](TFDMSeguimientoDePagosVenta::Paso p) {
+            if (p != TFDMSeguimientoDePagosVenta::Paso::NumeroTomado)
+                return;
+            ++tomaron;
+            const auto e = espera.EsperarAlOtro(c, [&] { return tomaron == 2 || terminaron > 0; });
+            if (e == EsperaEntrePuestos::Encuentro::Espero || (tomaron == 2 && terminaron == 0))
+                ++cruces;
         };
         juntos.arrive_and_wait();
         try {
             const QString n = m->GrabarPagoCuota(pago);
+            ++terminaron;
             std::lock_guard<std::mutex> l(guarda);
             numeros << n;
         } catch (const ErrorConcurrencia &e) {
+            ++terminaron;
             std::lock_guard<std::mutex> l(guarda);
             rechazos << e.Mensaje();
         }
@@ -322,6 +343,7 @@ TEST_F(SeguimientoVentasBD, DosEscritoriosPaganLaMismaCuota)
     std::thread t0(escritorio, 0), t1(escritorio, 1);
     t0.join();
     t1.join();
+    EXPECT_GE(cruces.load(), 1) << "one desk paid before the other reached the counter: no race";
     ASSERT_EQ(numeros, QStringList{"0003-00000042"}) << rechazos.join('\n').toStdString();
     ASSERT_EQ(rechazos.size(), 1);
     EXPECT_TRUE(rechazos[0].startsWith(QStringLiteral("Otro usuario registró un pago de esta cuota"))) << rechazos[0].toStdString();

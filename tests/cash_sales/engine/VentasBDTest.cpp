@@ -1,34 +1,12 @@
-// Sale instalments, reservations and sales: the late charge and the
-// generator, and the saves with their effects on the property.
+// Sale instalments, reservations and sales: the instalment generator, and
+// the saves with their effects on the property (an instalment's late charge
+// is in the follow-up tests' table).
 #include "cash_sales/ApoyoVentas.h"
 #include "plataforma/Errores.h"
 
 #include <gtest/gtest.h>
 
 using namespace CuotasVenta;
-
-TEST(CuotasVentaTest, MoraDeUnaCuota)
-{
-    const QDate vto(2024, 3, 10);
-    struct Caso {
-        int tipo;
-        const char *interes;
-        QDate vto, pago;
-        const char *mora;
-    } casos[] = {
-        {Porcentaje, "1", vto, vto, "0"},                      // paid on the due day
-        {Porcentaje, "1", vto, vto.addDays(-3), "0"},          // paid early
-        {Porcentaje, "1", vto, vto.addDays(1), "10"},          // one day: 1 % of 1000
-        {Porcentaje, "1", vto, vto.addDays(10), "100"},        // ten days
-        {Porcentaje, "0.3333", vto, vto.addDays(10), "33.33"}, // 3.333 a day
-        {ImporteFijo, "5", vto, vto.addDays(10), "50"},
-        {ImporteFijo, "5", vto, vto.addDays(1), "5"},
-        {Porcentaje, "1", QDate(), vto.addDays(10), "0"}, // no due date
-    };
-    for (const auto &c : casos)
-        EXPECT_EQ(CalcularMoraCuota(c.tipo, P(c.interes), P("1000"), c.vto, c.pago), P(c.mora))
-            << c.tipo << " " << c.interes << " " << c.pago.toString().toStdString();
-}
 
 TEST(CuotasVentaTest, GeneradorNumeraYEncadenaVencimientos)
 {

@@ -3,6 +3,7 @@
 // at any step leaves nothing and the same figures post whole on a retry; the
 // same month is never posted twice, not even by two desks at once; a killed
 // process leaves either the whole payment or none of it.
+#include "apoyo/EsperaEntrePuestos.h"
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
@@ -355,28 +356,38 @@ TEST_F(AsentarPagoBD, DosEscritoriosElMismoMes)
     std::mutex guarda;
     QStringList rechazos;
     QList<TFDMPagoAlquiler::ResultadoAsiento> hechos;
+    // A desk that has marked its advances holds the contract until the other
+    // one waits for it (or has got there too, or ended), so that without the
+    // lock both would post.
+    EsperaEntrePuestos espera;
+    std::atomic<int> llegaron{0}, terminaron{0}, cruces{0};
     const auto escritorio = [&](int i) {
         bool esperando = true;
         try {
             Conexion c(QString("escritorio%1").arg(i));
             c.Abrir(Perfil(), UsuarioPg());
+            const auto vigilancia = espera.Vigilar(c);
             TAlquiler a(&c);
             a.Cargar(idAlquiler);
             TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
             dm.SetAlquiler(&a);
             const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
-            // Both hold the contract as long as possible, so that without
-            // the lock both would post.
-            dm.GanchoAsiento = [](Paso paso) {
-                if (paso == Paso::AdelantosMarcados)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            dm.GanchoAsiento = [&](Paso paso) {
+                if (paso != Paso::AdelantosMarcados)
+                    return;
+                ++llegaron;
+                const auto e = espera.EsperarAlOtro(c, [&] { return llegaron == 2 || terminaron > 0; });
+                if (e == EsperaEntrePuestos::Encuentro::Espero || (llegaron == 2 && terminaron == 0))
+                    ++cruces;
             };
             esperando = false;
             juntos.arrive_and_wait();
             const auto r = dm.AsentarPago(Datos(p));
+            ++terminaron;
             std::lock_guard<std::mutex> l(guarda);
             hechos << r;
         } catch (const ErrorVardelia &err) {
+            ++terminaron;
             if (esperando)
                 juntos.arrive_and_drop();
             std::lock_guard<std::mutex> l(guarda);
@@ -386,6 +397,7 @@ TEST_F(AsentarPagoBD, DosEscritoriosElMismoMes)
     std::thread t0(escritorio, 0), t1(escritorio, 1);
     t0.join();
     t1.join();
+    EXPECT_GE(cruces.load(), 1) << "one desk posted before the other got to the contract: no race";
 
     ASSERT_EQ(hechos.size(), 1) << rechazos.join('\n').toStdString();
     ASSERT_EQ(rechazos.size(), 1);

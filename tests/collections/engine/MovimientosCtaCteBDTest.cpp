@@ -1,6 +1,7 @@
 // A person's current-account movements on both engines: receipt numbers and
 // cash rows, joining the caller's transaction, balances by date, closed-cash
 // refusals, and two desks numbering at once.
+#include "apoyo/EsperaEntrePuestos.h"
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
@@ -282,17 +283,25 @@ TEST_F(MovimientosCtaCteBD, CierreDeCajaDuranteLaEliminacion)
     int idCierre = 0;
     QString errorCierre;
     std::thread caja;
+    // The closing runs on the other desk while this one is held in its hook,
+    // until the closing waits for this desk (SQLite) or has ended without
+    // waiting (PostgreSQL).
+    EsperaEntrePuestos espera;
+    std::atomic<bool> cajaTermino{false};
+    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
     GanchoEliminarMovimiento = [&] {
         caja = std::thread([&] {
             try {
                 Conexion otra(QStringLiteral("caja"));
                 otra.Abrir(Perfil(), UsuarioPg());
+                const auto vigilancia = espera.Vigilar(otra);
                 idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 5, 31), "18:00").idCierre;
             } catch (const ErrorVardelia &e) {
                 errorCierre = e.TextoCompleto();
             }
+            cajaTermino = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        encuentro = espera.EsperarAlOtro(con(), [&] { return cajaTermino.load(); });
     };
     QString errorBaja;
     try {
@@ -304,6 +313,7 @@ TEST_F(MovimientosCtaCteBD, CierreDeCajaDuranteLaEliminacion)
     caja.join();
 
     ASSERT_TRUE(errorCierre.isEmpty()) << errorCierre.toStdString();
+    EXPECT_EQ(encuentro, EsPostgres() ? EsperaEntrePuestos::Encuentro::Termino : EsperaEntrePuestos::Encuentro::Espero);
     const int filas = con().Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idCierre = :c", {{"c", idCierre}}).toInt();
     if (EsPostgres()) {
         EXPECT_TRUE(errorBaja.contains("caja cerrada")) << errorBaja.toStdString();

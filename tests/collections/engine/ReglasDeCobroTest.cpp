@@ -54,6 +54,7 @@ TEST(ReglasDeCobro, MoraDelPagoPorDiasDesdeElInicioDeLaMora)
     } casos[] = {
         {1, 0, "2", "0", QDate(2024, 3, 11), 11, "220"},  // due on the 10th, paid on the 11th
         {10, 0, "2", "0", QDate(2024, 3, 11), 2, "40"},   // late fee from the 10th
+        {10, 0, "2", "0", QDate(2024, 3, 10), 1, "0"},    // from the due day, paid on it: none
         {1, 0, "2", "0", QDate(2024, 3, 10), 10, "0"},    // on the due date: none
         {1, 0, "2", "0", QDate(2024, 3, 9), 9, "0"},      // before it: none
         {15, 0, "2", "0", QDate(2024, 3, 12), 0, "0"},    // after the due date, before the start day
@@ -93,31 +94,38 @@ TEST(ReglasDeCobro, MoraSobreElAlquilerMenosElSaldoUsado)
 }
 
 // The late fee of a balance between dates: from the latest payment when it
-// came after the due date, else from the late-fee start of the due month.
+// came after the due date, else from the late-fee start of the due month;
+// never on the due date itself, even when the late fee starts on or before
+// the due day.
 TEST(ReglasDeCobro, MoraEntreFechas)
 {
-    TAlquiler a = Contrato();
-    a.diaInicialCalculoMora = 11;
-    const ReglasDeCobro r(a, {});
     const QDate vto(2024, 3, 10);
     struct Caso {
+        int diaInicialMora;
         const char *saldo;
         QDate fechaPago;
         QDate fechaCalculo;
         int dias;
         const char *mora;
     } casos[] = {
-        {"500", QDate(2024, 3, 1), QDate(2024, 3, 10), 0, "0"},    // not after the due date
-        {"500", QDate(2024, 3, 1), QDate(2024, 3, 20), 10, "100"}, // March 11 to 20
-        {"500", QDate(2024, 3, 15), QDate(2024, 3, 20), 5, "50"},  // from the later payment
-        {"500", QDate(2024, 3, 25), QDate(2024, 3, 20), 0, "0"},   // a payment dated after the date
-        {"0", QDate(2024, 3, 1), QDate(2024, 3, 20), 10, "0"},
-        {"-100", QDate(2024, 3, 1), QDate(2024, 3, 20), 10, "0"},  // a credit accrues nothing
+        {11, "500", QDate(2024, 3, 1), QDate(2024, 3, 10), 0, "0"},    // not after the due date
+        {10, "500", QDate(2024, 3, 1), QDate(2024, 3, 10), 1, "0"},    // from the due day: on it, none
+        {1, "500", QDate(2024, 3, 1), QDate(2024, 3, 10), 10, "0"},    // from the 1st: on the due date, none
+        {11, "500", QDate(2024, 3, 1), QDate(2024, 3, 20), 10, "100"}, // March 11 to 20
+        {10, "500", QDate(2024, 3, 1), QDate(2024, 3, 11), 2, "20"},   // the 10th and 11th
+        {11, "500", QDate(2024, 3, 15), QDate(2024, 3, 20), 5, "50"},  // from the later payment
+        {11, "500", QDate(2024, 3, 25), QDate(2024, 3, 20), 0, "0"},   // a payment dated after the date
+        {11, "0", QDate(2024, 3, 1), QDate(2024, 3, 20), 10, "0"},
+        {11, "-100", QDate(2024, 3, 1), QDate(2024, 3, 20), 10, "0"},  // a credit accrues nothing
     };
     for (const Caso &c : casos) {
-        if (c.fechaCalculo > vto)
-            EXPECT_EQ(r.DiasDeMora(c.fechaPago, vto, c.fechaCalculo), c.dias) << c.saldo;
-        EXPECT_EQ(r.CalcularMoraEntreFechas(I(c.saldo), c.fechaPago, vto, c.fechaCalculo), I(c.mora)) << c.saldo;
+        TAlquiler a = Contrato();
+        a.diaInicialCalculoMora = c.diaInicialMora;
+        const ReglasDeCobro r(a, {});
+        const std::string caso = std::string(c.saldo) + " inicio " + std::to_string(c.diaInicialMora) + " al "
+                                 + c.fechaCalculo.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(r.DiasDeMora(c.fechaPago, vto, c.fechaCalculo), c.dias) << caso;
+        EXPECT_EQ(r.CalcularMoraEntreFechas(I(c.saldo), c.fechaPago, vto, c.fechaCalculo), I(c.mora)) << caso;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "apoyo/EsperaEntrePuestos.h"
 #include "consortia/DatosConsorcioMotor.h"
 
 #include "cash_sales/engine/CierresCajaConsorcios.h"
@@ -385,8 +386,8 @@ TEST_F(PagosUnidadBD, PagoCerradoConSuSalidaInversaYCierreEliminado)
 }
 
 // Two desks pay the same debit at once: one wins, the other is refused with a
-// clear message and writes nothing. The slow desk is held after it read the
-// debit, before it writes.
+// clear message and writes nothing. A desk is held after it read the debit,
+// before it writes, until the other has read it too or waits for its lock.
 TEST_F(PagosUnidadBD, DosPuestosPaganElMismoDebito)
 {
     Reloj::Fijar(QDateTime(QDate(2025, 4, 11), QTime(9, 0)));
@@ -400,21 +401,31 @@ TEST_F(PagosUnidadBD, DosPuestosPaganElMismoDebito)
         std::mutex guarda;
         QStringList rechazos;
         QStringList numeros;
+        // A desk that has read the debit is held until the other one has read
+        // it too or waits for its lock: never does one just go first.
+        EsperaEntrePuestos espera;
+        std::atomic<int> leyeron{0}, terminaron{0}, cruces{0};
         const auto puesto = [&](int i) {
             bool esperando = true;
             try {
                 Conexion c(QString("puesto%1").arg(i));
                 c.Abrir(Perfil(), UsuarioPg());
+                const auto vigilancia = espera.Vigilar(c);
                 PagosUnidadFuncional pagos(c, ContextoDeTrabajo::Actual());
-                pagos.Gancho = [](PagosUnidadFuncional::Paso) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                pagos.Gancho = [&](PagosUnidadFuncional::Paso) {
+                    ++leyeron;
+                    const auto e = espera.EsperarAlOtro(c, [&] { return leyeron == 2 || terminaron > 0; });
+                    if (e == EsperaEntrePuestos::Encuentro::Espero || (leyeron == 2 && terminaron == 0))
+                        ++cruces;
                 };
                 esperando = false;
                 juntos.arrive_and_wait();
                 const PagoUnidadRegistrado r = total ? pagos.RegistrarTotal(datos) : pagos.RegistrarParcial(datos);
+                ++terminaron;
                 std::lock_guard<std::mutex> l(guarda);
                 numeros << r.nroRecibo;
             } catch (const ErrorVardelia &e) {
+                ++terminaron;
                 if (esperando)
                     juntos.arrive_and_drop();
                 std::lock_guard<std::mutex> l(guarda);
@@ -424,6 +435,7 @@ TEST_F(PagosUnidadBD, DosPuestosPaganElMismoDebito)
         std::thread t0(puesto, 0), t1(puesto, 1);
         t0.join();
         t1.join();
+        EXPECT_GE(cruces.load(), 1) << "one desk paid before the other read the debit: no race";
         ASSERT_EQ(numeros.size(), 1) << rechazos.join('\n').toStdString();
         ASSERT_EQ(rechazos.size(), 1);
         EXPECT_TRUE(rechazos[0].contains("Otro usuario") || rechazos[0].contains("otro usuario"))

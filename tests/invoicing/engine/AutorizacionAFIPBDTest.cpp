@@ -188,6 +188,25 @@ TEST_F(AutorizacionAFIPBD, PaseAProduccionConPendientes)
     EXPECT_NO_THROW(Facturacion::ComprobarCambioDeAmbiente(con(), ContextoDeTrabajo::Actual(), sucursal, true));
 }
 
+// A voucher kept pending and authorised days later ("Verificar pendientes")
+// whose date has left the authority's window is not sent: it is marked
+// refused with the authority's words and can be removed.
+TEST_F(AutorizacionAFIPBD, PendienteFueraDelPlazoNoSeEnvia)
+{
+    const int id = Pendiente();
+    const QDateTime ahora = Reloj::Ahora();
+    Reloj::Fijar(ahora.addDays(6));
+    const ResultadoAutorizacion r = Autorizar(id);
+    Reloj::Fijar({});
+    EXPECT_EQ(r.estado, EstadoAutorizacion::Rechazado);
+    EXPECT_TRUE(r.motivo.contains("10016: Campo CbteFch Debe estar comprendido en el rango N-5 y N+5"))
+        << r.motivo.toStdString();
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 0);
+    EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "R");
+    EXPECT_TRUE(Columna(id, "fechaEnvioAFIP").isNull());
+    EXPECT_TRUE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), id));
+}
+
 // A service out of reach says so in Spanish, without the network library's
 // text, and keeps the voucher pending and unsent, to retry: whether the
 // login or the invoice service cannot be reached.

@@ -28,21 +28,6 @@ using namespace FacturacionElectronica;
 
 namespace {
 
-// Processes events until the condition holds (tests only: the program never
-// waits like this).
-bool Esperar(const std::function<bool()> &condicion, int ms = 20000)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!condicion()) {
-        if (reloj.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 using AutorizacionBD = AutorizacionDePrueba<BaseFacturacion>;
 
 // Two vouchers need one login; the number sent is the authority's last + 1;
@@ -68,7 +53,7 @@ TEST_F(AutorizacionBD, AutorizaConUnSoloTicket)
     EXPECT_EQ(Contador(sucursal, "ProxNroFacB"), 42);
     EXPECT_EQ(enAfip.docTipo, 99);
     EXPECT_EQ(enAfip.impTotal, "1210.00");
-    EXPECT_EQ(enAfip.cbteFch, "20240605");
+    EXPECT_EQ(enAfip.cbteFch, FechaAFIP(Reloj::Hoy()));
 
     const int segunda = Pendiente("100");
     ASSERT_EQ(Autorizar(segunda).estado, EstadoAutorizacion::Autorizado);
@@ -237,7 +222,7 @@ protected:
             auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
             v.SetFabricaConexion([this] { return OtraConexion(); });
             v.AFacturarExecute();
-            Esperar([&] { return !v.EnCurso(); });
+            ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
             despues(v);
             if (v.result() != QDialog::Accepted)
                 v.ACerrarVentanaExecute();
@@ -280,7 +265,7 @@ TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
     v->AFacturarExecute();
     EXPECT_TRUE(v->EnCurso());
     v->reject();
-    ASSERT_TRUE(Esperar([&] { return !v->EnCurso(); }));
+    ASSERT_TRUE(ApoyoFacturacion::Esperar([&] { return !v->EnCurso(); }));
     EXPECT_NE(v->result(), QDialog::Accepted);
     EXPECT_TRUE(v->MEstado->toPlainText().contains("ERROR al Facturar Electrónicamente"));
     const QString primera = v->UltimoArchivoLog();
@@ -289,7 +274,7 @@ TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
 
     afip->RechazarProximo("10015: Documento inválido");
     v->AFacturarExecute();
-    ASSERT_TRUE(Esperar([&] { return !v->EnCurso(); }));
+    ASSERT_TRUE(ApoyoFacturacion::Esperar([&] { return !v->EnCurso(); }));
     const QString segunda = v->UltimoArchivoLog();
     EXPECT_EQ(QFileInfo(segunda).fileName(), "ERROR_5-3-2024 9-7-41_2.log");
     QFile f(segunda);
@@ -303,7 +288,7 @@ TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
     EXPECT_EQ(int(st.st_mode & 0777), 0600);
 
     v->AFacturarExecute();
-    ASSERT_TRUE(Esperar([&] { return !v->EnCurso(); }));
+    ASSERT_TRUE(ApoyoFacturacion::Esperar([&] { return !v->EnCurso(); }));
     EXPECT_EQ(v->result(), QDialog::Accepted);
     EXPECT_EQ(v->Encabezado().nro, "B-0004-00000002");
     EXPECT_FALSE(v->Encabezado().datosCAE.CAE.isEmpty());
@@ -312,7 +297,8 @@ TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
 
 // The editor on an electronic point of sale: issuing stores the voucher,
 // authorises it in the window and ends OK with its id; a refusal removes
-// the stored voucher and keeps the editor open.
+// the stored voucher, keeps the editor open and repeats the authority's
+// reason.
 TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
 {
     ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
@@ -323,7 +309,7 @@ TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
         auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
         v.SetFabricaConexion([this] { return OtraConexion(); });
         v.AFacturarExecute();
-        Esperar([&] { return !v.EnCurso(); });
+        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
         if (v.result() != QDialog::Accepted)
             v.ACerrarVentanaExecute();
         return v.result();
@@ -356,7 +342,9 @@ TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
     EXPECT_EQ(ContarFacturas(), 1);
     EXPECT_FALSE(rechazado.qDetalle.Vacio());
     EXPECT_TRUE(Textos().contains(
-        "No fue posible generar el comprobante, por favor reintente considerando el mensaje devuelto por AFIP."));
+        "No fue posible generar el comprobante, por favor reintente considerando el mensaje devuelto por AFIP.\n"
+        "Motivo: AFIP no autorizó el comprobante: 10015: Documento inválido"))
+        << Textos().join("|").toStdString();
     Modal::Desenganchar("TFObtieneCAE_Electronico");
 }
 
@@ -370,7 +358,7 @@ TEST_F(VentanaAutorizacionBD, EditorConRespuestaYConsultaPerdidas)
     EngancharAutorizacion([this](TFObtieneCAE_Electronico &v) {
         afip->Cortar("FECompUltimoAutorizado");
         v.AReintentar->trigger();
-        Esperar([&] { return !v.EnCurso(); });
+        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
         EXPECT_EQ(v.Resultado().estado, EstadoAutorizacion::Incierto) << v.Resultado().motivo.toStdString();
     });
     EmitirPendiente();
@@ -408,7 +396,7 @@ TEST_F(VentanaAutorizacionBD, DetalleDeUnPendiente)
         auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
         v.SetFabricaConexion([this] { return OtraConexion(); });
         v.AFacturarExecute();
-        Esperar([&] { return !v.EnCurso(); });
+        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
         return v.result();
     });
     ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
@@ -451,7 +439,7 @@ TEST_F(VentanaAutorizacionBD, ListadoVerificaPendientes)
         vistos << v.Encabezado().idFactura;
         v.SetFabricaConexion([this] { return OtraConexion(); });
         v.AFacturarExecute();
-        Esperar([&] { return !v.EnCurso(); });
+        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
         return v.result();
     });
 

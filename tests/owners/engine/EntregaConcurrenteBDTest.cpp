@@ -6,6 +6,7 @@
 // other's work is refused with its message and leaves nothing.
 #include "owners/DatosPropietarios.h"
 
+#include "apoyo/EsperaEntrePuestos.h"
 #include "cash_sales/engine/CierresCaja.h"
 #include "cash_sales/engine/MovimientosCaja.h"
 #include "owners/engine/LiquidacionPropietario.h"
@@ -46,11 +47,14 @@ protected:
 
     // Another desk takes the water line off the stored payment (what was
     // received goes down with it) and posts the change on its own
-    // connection; `gancho` runs at each step of its posting.
-    void QuitarElAgua(const std::function<void(Paso)> &gancho = {})
+    // connection; `gancho` runs at each step of its posting, with that
+    // connection. Its waits for another desk's lock are seen by `espera`.
+    void QuitarElAgua(const std::function<void(Paso, Conexion &)> &gancho = {},
+                      EsperaEntrePuestos *espera = nullptr)
     {
         Conexion c(QStringLiteral("otroEscritorio"));
         c.Abrir(Perfil(), UsuarioPg());
+        const auto vigilancia = espera ? espera->Vigilar(c) : nullptr;
         TAlquiler a(&c);
         a.Cargar(idAlquiler);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
@@ -71,7 +75,8 @@ protected:
         d.fechaProxVto = QDate(2024, 4, 10);
         d.total = dm.CalcularTotales(3, 0, Importe());
         dm.qPagoEnc.SetValor("aCuenta", d.total.AVariant());
-        dm.GanchoAsiento = gancho;
+        if (gancho)
+            dm.GanchoAsiento = [&](Paso p) { gancho(p, c); };
         dm.AsentarPago(d);
     }
 
@@ -193,13 +198,17 @@ TEST_F(EntregaConcurrenteBD, LaEntregaEsperaAlCambioEnCursoYSeRechaza)
     std::future<void> listo = chequeado.get_future();
     QString errorB;
     bool enEspera = false;
+    EsperaEntrePuestos espera;
+    const auto vigilancia = espera.Vigilar(a);
+    std::atomic<bool> aTermino{false};
+    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
     std::thread b([&] {
         try {
-            QuitarElAgua([&](Paso p) {
+            QuitarElAgua([&](Paso p, Conexion &c) {
                 if (p == Paso::NumeroTomado) {
                     enEspera = true;
                     chequeado.set_value();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                    encuentro = espera.EsperarAlOtro(c, [&] { return aTermino.load(); });
                 }
             });
         } catch (const std::exception &e) {
@@ -215,8 +224,10 @@ TEST_F(EntregaConcurrenteBD, LaEntregaEsperaAlCambioEnCursoYSeRechaza)
     } catch (const std::exception &e) {
         errorA = TextoDeError(e);
     }
+    aTermino = true;
     b.join();
 
+    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "desk A did not wait for desk B";
     EXPECT_TRUE(errorB.isEmpty()) << errorB.toStdString();
     EXPECT_TRUE(errorA.contains("cambió en otro puesto")) << errorA.toStdString();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 0);
@@ -234,10 +245,14 @@ TEST_F(EntregaConcurrenteBD, ElCambioEsperaALaEntregaEnCursoYSeRechaza)
     std::promise<void> chequeado;
     std::future<void> listo = chequeado.get_future();
     bool enEspera = false;
+    EsperaEntrePuestos espera;
+    std::atomic<Conexion *> conexionA{nullptr};
+    std::atomic<bool> bTermino{false};
+    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
     GanchoEntrega = [&](int) {
         enEspera = true;
         chequeado.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        encuentro = espera.EsperarAlOtro(*conexionA, [&] { return bTermino.load(); });
     };
     QString errorA;
     std::thread hiloA([&] {
@@ -245,6 +260,7 @@ TEST_F(EntregaConcurrenteBD, ElCambioEsperaALaEntregaEnCursoYSeRechaza)
             // A connection belongs to the thread that opens it.
             Conexion a(QStringLiteral("escritorioA"));
             a.Abrir(Perfil(), UsuarioPg());
+            conexionA = &a;
             TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &a);
             dm.AgregarPagosElegidos({idPago});
             dm.Asentar(Asiento());
@@ -257,11 +273,13 @@ TEST_F(EntregaConcurrenteBD, ElCambioEsperaALaEntregaEnCursoYSeRechaza)
     listo.wait();
     QString errorB;
     try {
-        QuitarElAgua();
+        QuitarElAgua({}, &espera);
     } catch (const std::exception &e) {
         errorB = TextoDeError(e);
     }
+    bTermino = true;
     hiloA.join();
+    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "desk B did not wait for desk A";
 
     EXPECT_TRUE(errorA.isEmpty()) << errorA.toStdString();
     EXPECT_TRUE(errorB.contains("pagado al propietario")) << errorB.toStdString();
@@ -280,13 +298,17 @@ TEST_F(EntregaConcurrenteBD, ElCierreDeCajaEsperaAlCambioEnCurso)
     std::future<void> listo = chequeado.get_future();
     QString errorB;
     bool enEspera = false;
+    EsperaEntrePuestos espera;
+    const auto vigilancia = espera.Vigilar(con());
+    std::atomic<bool> cajaTermino{false};
+    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
     std::thread b([&] {
         try {
-            QuitarElAgua([&](Paso p) {
+            QuitarElAgua([&](Paso p, Conexion &c) {
                 if (p == Paso::NumeroTomado) {
                     enEspera = true;
                     chequeado.set_value();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                    encuentro = espera.EsperarAlOtro(c, [&] { return cajaTermino.load(); });
                 }
             });
         } catch (const std::exception &e) {
@@ -310,7 +332,9 @@ TEST_F(EntregaConcurrenteBD, ElCierreDeCajaEsperaAlCambioEnCurso)
     } catch (const ErrorVardelia &e) {
         errorCierre = e.TextoCompleto();
     }
+    cajaTermino = true;
     b.join();
+    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "the closing did not wait for the change";
 
     EXPECT_TRUE(errorB.isEmpty()) << errorB.toStdString();
     ASSERT_TRUE(errorCierre.isEmpty()) << errorCierre.toStdString();

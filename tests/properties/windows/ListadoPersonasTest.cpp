@@ -3,6 +3,7 @@
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/windows/FormBase.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
@@ -270,13 +271,7 @@ protected:
         DM = dm.get();
         idEmpresa = ApoyoShell::CrearEmpresa(con(), "Inmobiliaria Sur");
         ApoyoShell::CrearUsuario(con(), idEmpresa, "ana@sur.com.ar", "clave123", 1, "A", "Ana");
-        Modal::Enganchar("TFLoginUsuario", [](QDialog &d) {
-            auto &v = static_cast<TFLoginUsuario &>(d);
-            v.MEUsuario->setText("ana@sur.com.ar");
-            v.MEPassword->setText("clave123");
-            v.ALoguearseExecute();
-            return d.result();
-        });
+        ApoyoShell::EngancharLogin("ana@sur.com.ar", "clave123");
         menu = std::make_unique<TFMenu>();
         ASSERT_TRUE(menu->Iniciar());
     }
@@ -287,6 +282,17 @@ protected:
         DM = nullptr;
         dm.reset();
         ConServiciosGrabados<BaseDePrueba>::TearDown();
+    }
+
+    // The persons list, opened from the menu.
+    TFListadoPersonasABM *AbrirListado()
+    {
+        menu->Accion("Altasbajasymodificaciones1")->trigger();
+        TFListadoPersonasABM *w = nullptr;
+        for (QMdiSubWindow *s : menu->MdiArea->subWindowList())
+            if (auto *l = qobject_cast<TFListadoPersonasABM *>(s->widget()))
+                w = l;
+        return w;
     }
 
     std::unique_ptr<TDM> dm;
@@ -301,16 +307,71 @@ TEST_F(ListadoPersonasMenuBD, ElMenuAbreElListado)
     for (auto [nombre, empresa] : {std::pair{"Cliente Sur", idEmpresa}, std::pair{"Cliente ajeno", otra}})
         con().Modificar("INSERT INTO Personas (Nombre, idPais, idEmpresa) VALUES (:n, 1, :e)",
                         {{"n", QString::fromUtf8(nombre)}, {"e", empresa}});
-    menu->Accion("Altasbajasymodificaciones1")->trigger();
-    TFListadoPersonasABM *w = nullptr;
-    for (QMdiSubWindow *s : menu->MdiArea->subWindowList())
-        if (auto *l = qobject_cast<TFListadoPersonasABM *>(s->widget()))
-            w = l;
+    TFListadoPersonasABM *w = AbrirListado();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->QTabla->CantidadFilas(), 1);
     EXPECT_EQ(w->QTabla->Valor(0, "NombrePersona").toString(), "Cliente Sur");
     for (const MensajeGrabado &m : mensajes)
         EXPECT_NE(m.texto, TextoFuncionNoDisponible);
+}
+
+// A CUIT is checked where it is typed, with the voucher editor's own check:
+// a wrong check digit or length is refused with its message and the person
+// is saved once the CUIT is right (eleven digits without dashes read as one);
+// a CUIT stored before and left as it was does not stop another change.
+TEST_F(ListadoPersonasMenuBD, ElCuitSeCompruebaDondeSeEscribe)
+{
+    TFListadoPersonasABM *w = AbrirListado();
+    ASSERT_NE(w, nullptr);
+    QList<bool> aceptada;
+    Modal::Enganchar("TFPersonaABM", [&](QDialog &d) {
+        auto &e = dynamic_cast<TFPersonaABM &>(d);
+        e.DBENombre->setText(QStringLiteral("Cliente con CUIT"));
+        auto elegir = [](TDBTarvoLookupComboBox *combo, Dataset &lista, const char *campo, const QVariant &valor) {
+            for (int f = 0; f < lista.CantidadFilas(); ++f)
+                if (lista.Valor(f, QString::fromLatin1(campo)) == valor)
+                    emit combo->activated(f);
+        };
+        elegir(e.DBLPais, e.qPaises, "idPais", 1);
+        elegir(e.DBLCondIva, e.qCondIva, "idCondIva", QStringLiteral("RI"));
+        for (const char *cuit : {"20-12345678-9", "2012345678", "20123456786"}) {
+            e.DBECuit->setText(QString::fromLatin1(cuit));
+            e.AAceptarExecute();
+            aceptada << (e.result() == QDialog::Accepted);
+            if (aceptada.last())
+                break;
+        }
+        return e.result();
+    });
+    w->AAgregar->trigger();
+    Modal::Desenganchar("TFPersonaABM");
+    EXPECT_EQ(aceptada, (QList<bool>{false, false, true}));
+    QStringList textos;
+    for (const MensajeGrabado &m : mensajes)
+        textos << m.texto;
+    EXPECT_EQ(textos, (QStringList{"Error en el número de CUIT. El digito verificador deberia ser: 6",
+                                   "La longitud del CUIT es incorrecta. Debe ser de 13 caracteres."}));
+    EXPECT_EQ(con().Escalar("SELECT CUIT FROM Personas WHERE Nombre = 'Cliente con CUIT'").toString(), "20123456786");
+
+    const int viejo = con()
+                          .Escalar("INSERT INTO Personas (Nombre, idPais, idCondIva, CUIT, idEmpresa)"
+                                   " VALUES ('Cliente viejo', 1, 'RI', '20-12345678-9', :e) RETURNING idPersona",
+                                   {{"e", idEmpresa}})
+                          .toInt();
+    mensajes.clear();
+    Modal::Enganchar("TFPersonaABM", [&](QDialog &d) {
+        auto &e = dynamic_cast<TFPersonaABM &>(d);
+        e.DBENombre->setText(QStringLiteral("Cliente viejo y renombrado"));
+        e.AAceptarExecute();
+        return e.result();
+    });
+    w->AProcesarExecute();
+    ASSERT_TRUE(w->QTabla->Localizar("idPersona", viejo));
+    w->AModificar->trigger();
+    Modal::Desenganchar("TFPersonaABM");
+    EXPECT_EQ(con().Escalar("SELECT Nombre FROM Personas WHERE idPersona = :p", {{"p", viejo}}).toString(),
+              "Cliente viejo y renombrado");
+    EXPECT_TRUE(mensajes.empty());
 }
 
 // ------------------------------------------------------------ professions

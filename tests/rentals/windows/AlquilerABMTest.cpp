@@ -1,3 +1,4 @@
+#include "apoyo/EsperaEntrePuestos.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/DatosDePruebaProyecto.h"
 
@@ -413,17 +414,25 @@ TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
     int idCierre = 0;
     QString errorCierre;
     std::thread caja;
+    // The closing runs on the other desk while this one is held in its hook,
+    // until the closing waits for this desk (SQLite) or has ended without
+    // waiting (PostgreSQL).
+    EsperaEntrePuestos espera;
+    std::atomic<bool> cajaTermino{false};
+    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
     dm.GanchoGrabar = [&] {
         caja = std::thread([&] {
             try {
                 Conexion otra(QStringLiteral("caja"));
                 otra.Abrir(Perfil(), UsuarioPg());
+                const auto vigilancia = espera.Vigilar(otra);
                 idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 6, 5), "18:00").idCierre;
             } catch (const ErrorVardelia &e) {
                 errorCierre = e.TextoCompleto();
             }
+            cajaTermino = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        encuentro = espera.EsperarAlOtro(con(), [&] { return cajaTermino.load(); });
     };
     QString errorGuardado;
     try {
@@ -434,6 +443,7 @@ TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
     caja.join();
 
     ASSERT_TRUE(errorCierre.isEmpty()) << errorCierre.toStdString();
+    EXPECT_EQ(encuentro, EsPostgres() ? EsperaEntrePuestos::Encuentro::Termino : EsperaEntrePuestos::Encuentro::Espero);
     EXPECT_EQ(Dato("SELECT idCierre FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).toInt(), idCierre);
     const Importe guardado = LeerImporte(Dato("SELECT montoPagado FROM GastosNuevoAlquiler WHERE idAlquiler = :a",
                                               {{"a", id}}));

@@ -14,6 +14,7 @@
 #include "shell/domain/ClassAlquiler.h"
 #include "rentals/interface/RegistroAlquileres.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/domain/Funciones_Proyecto.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -171,8 +172,16 @@ TEST_F(RenegociacionBD, VentanaRegistraLaNegociacionDelDialogo)
     // The history row: commission 100 000 x 5 % + 100, invoiced 2.5 % + 100.
     EXPECT_EQ(LeerImporte(v.qRenegociaciones.Valor("MontoComision")), I("5100"));
     EXPECT_EQ(LeerImporte(v.qRenegociaciones.Valor("MontoAFacturar")), I("2600"));
+    // A row whose price equals its positive cap shows what is invoiced on the cap.
+    con().Modificar("UPDATE HistorialRenegociaciones SET topeFacturable = precio WHERE idAlquiler = :a",
+                    {{"a", alquiler}});
+    v.Inicializar(alquiler);
+    ASSERT_EQ(v.qRenegociaciones.CantidadFilas(), 1);
+    EXPECT_EQ(LeerImporte(v.qRenegociaciones.Valor("MontoAFacturar")), I("2600"));
 }
 
+// The history's invoiced amount follows the commission with a cap that the
+// payments invoice, also where price and cap are equal.
 TEST(Renegociaciones, MontoAFacturarSegunElTope)
 {
     auto I = [](const char *t) { return Importe::DesdeTexto(QString::fromLatin1(t)); };
@@ -184,11 +193,16 @@ TEST(Renegociaciones, MontoAFacturarSegunElTope)
         {"100000", "0", I("10100")},      // no cap: of the price
         {"100000", "80000", I("8100")},   // above the cap: of the cap
         {"60000", "80000", I("6100")},    // below the cap: of the price
-        {"80000", "80000", std::nullopt}, // equal to a positive cap: none
+        {"80000", "80000", I("8100")},    // equal to a positive cap: of the cap, as the payments invoice it
+        {"80000", "-1", std::nullopt},    // a cap below 0: none
     };
-    for (const Caso &c : casos)
+    for (const Caso &c : casos) {
         EXPECT_EQ(MontoAFacturarRenegociacion(I(c.precio), I(c.tope), I("10"), I("100")), c.esperado)
             << c.precio << " / " << c.tope;
+        if (c.esperado)
+            EXPECT_EQ(*c.esperado, CalcularComisionConTope(1, I(c.precio), I(c.tope), I("10"), I("100")))
+                << c.precio << " / " << c.tope;
+    }
     EXPECT_EQ(MontoComisionRenegociacion(I("100000"), I("5"), I("100")), I("5100"));
 }
 

@@ -1,3 +1,4 @@
+#include "apoyo/EsperaEntrePuestos.h"
 #include "apoyo/ChoquesInforme.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/DatosDePruebaProyecto.h"
@@ -364,6 +365,11 @@ TEST_F(ReservaAlquilerBD, DosPuestosReservanElMismoInmuebleYSoloUnoGraba)
     std::atomic<bool> fallo{false};
     const PerfilConexion perfil = Perfil();
     ReservasAlquiler::Reserva suya = Nueva("20000", true);
+    // This desk is watched so that the held desk sees it wait (SQLite).
+    EsperaEntrePuestos espera;
+    const auto vigilancia = espera.Vigilar(con());
+    std::atomic<bool> rapidoTermino{false};
+    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
     QThread *hilo = QThread::create([&] {
         try {
             Conexion otra(QStringLiteral("OtroPuestoReserva"));
@@ -371,7 +377,8 @@ TEST_F(ReservaAlquilerBD, DosPuestosReservanElMismoInmuebleYSoloUnoGraba)
             Transaccion t(otra);
             ReservasAlquiler::Grabar(otra, ContextoDeTrabajo::Actual(), suya, "Calle 7 1234");
             grabada = true;
-            QThread::msleep(400);
+            // Held, its transaction open, until the other desk waits for it.
+            encuentro = espera.EsperarAlOtro(otra, [&] { return rapidoTermino.load(); });
             t.Confirmar();
         } catch (...) {
             fallo = true;
@@ -388,8 +395,10 @@ TEST_F(ReservaAlquilerBD, DosPuestosReservanElMismoInmuebleYSoloUnoGraba)
     } catch (const ErrorVardelia &e) {
         EXPECT_EQ(e.Mensaje(), "El inmueble no se encuentra disponible para reservar.");
     }
+    rapidoTermino = true;
     hilo->wait();
     delete hilo;
+    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
     ASSERT_FALSE(fallo);
     EXPECT_EQ(Reservas(), 1);
     EXPECT_EQ(Dato("SELECT idReserva FROM ReservasDeAlquiler").toInt(), suya.idReserva);

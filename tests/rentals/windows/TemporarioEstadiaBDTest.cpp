@@ -1,3 +1,4 @@
+#include "apoyo/EsperaEntrePuestos.h"
 #include "rentals/TemporarioApoyo.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -164,6 +165,11 @@ TEST_F(TemporarioEstadiaBD, DosPuestosReservanLasMismasNochesYSoloUnoGraba)
     std::atomic<bool> fallo{false};
     const PerfilConexion perfil = Perfil();
     const int inm = inmueble, cli = cliente;
+    // This desk is watched so that the held desk sees it wait (SQLite).
+    EsperaEntrePuestos espera;
+    const auto vigilancia = espera.Vigilar(con());
+    std::atomic<bool> rapidoTermino{false};
+    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
     QThread *hilo = QThread::create([&] {
         try {
             Conexion otra(QStringLiteral("OtroPuestoTemporario"));
@@ -182,7 +188,8 @@ TEST_F(TemporarioEstadiaBD, DosPuestosReservanLasMismasNochesYSoloUnoGraba)
             Transaccion t(otra);
             dm.Grabar();
             grabada = true;
-            QThread::msleep(400);
+            // Held, its transaction open, until the other desk waits for it.
+            encuentro = espera.EsperarAlOtro(otra, [&] { return rapidoTermino.load(); });
             t.Confirmar();
         } catch (...) {
             fallo = true;
@@ -202,8 +209,10 @@ TEST_F(TemporarioEstadiaBD, DosPuestosReservanLasMismasNochesYSoloUnoGraba)
     } catch (const ErrorVardelia &e) {
         EXPECT_TRUE(e.Mensaje().contains("las fechas se superponen")) << e.Mensaje().toStdString();
     }
+    rapidoTermino = true;
     hilo->wait();
     delete hilo;
+    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
     ASSERT_FALSE(fallo);
     EXPECT_EQ(CantidadEstadias(), 1);
     EXPECT_EQ(LeerFecha(Dato("SELECT fechaInicio FROM AlquilerTemporalEnc")), QDate(2024, 7, 1));

@@ -1,3 +1,4 @@
+#include "apoyo/EsperaEntrePuestos.h"
 #include "rentals/TemporarioApoyo.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -130,6 +131,11 @@ TEST_F(TemporarioLiquidacionBD, DosPuestosLiquidanLosMismosPagosYGanaUno)
     std::atomic<bool> fallo{false};
     std::atomic<int> idOtra{0};
     const PerfilConexion perfil = Perfil();
+    // This desk is watched so that the held desk sees it wait (SQLite).
+    EsperaEntrePuestos espera;
+    const auto vigilancia = espera.Vigilar(con());
+    std::atomic<bool> rapidoTermino{false};
+    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
     QThread *hilo = QThread::create([&] {
         try {
             Conexion otra(QStringLiteral("OtroPuestoLiquidacion"));
@@ -142,7 +148,8 @@ TEST_F(TemporarioLiquidacionBD, DosPuestosLiquidanLosMismosPagosYGanaUno)
             Transaccion t(otra);
             dm.Grabar();
             tomada = true;
-            QThread::msleep(400);
+            // Held, its transaction open, until the other desk waits for it.
+            encuentro = espera.EsperarAlOtro(otra, [&] { return rapidoTermino.load(); });
             t.Confirmar();
             idOtra = LeerEntero(otra.Escalar("SELECT MAX(idLiquidacionTmp) FROM LiquidacionAlqTmpEnc"), 0);
         } catch (...) {
@@ -161,8 +168,10 @@ TEST_F(TemporarioLiquidacionBD, DosPuestosLiquidanLosMismosPagosYGanaUno)
     } catch (const ErrorVardelia &e) {
         EXPECT_TRUE(e.Mensaje().startsWith("Otro usuario liquidó")) << e.Mensaje().toStdString();
     }
+    rapidoTermino = true;
     hilo->wait();
     delete hilo;
+    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
     ASSERT_FALSE(fallo);
     EXPECT_EQ(Liquidaciones(), 1);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LiquidacionAlqTmpDet"), 2);

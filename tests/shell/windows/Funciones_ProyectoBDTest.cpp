@@ -1,6 +1,7 @@
 // Business routines that read or write the database: look-ups, day rules of
 // property types, sums over payment lines, prorating by contract, property
 // updates, the SQL functions of contracts and receipt numbering.
+#include "apoyo/EsperaEntrePuestos.h"
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -513,22 +514,28 @@ TEST_F(NumeracionRecibosBD, DosConexionesAlMismoTiempoNoRepitenNumeros)
     std::vector<QString> recibos, consorcio;
     QStringList errores;
     // Both desks start every receipt together, so that without the lock
-    // both would read the same counter.
+    // both would read the same counter; the desk that read it first holds it,
+    // its receipt being written, until the other desk waits for it.
     std::barrier juntos(2);
+    EsperaEntrePuestos espera;
+    std::atomic<int> hechos[3] = {0, 0, 0}; // receipts each desk has finished
 
     const auto escritorio = [&](int n) {
         try {
             Conexion c(QString("escritorio%1").arg(n));
             c.Abrir(Perfil(), UsuarioPg());
+            const auto vigilancia = espera.Vigilar(c);
+            const int otro = 3 - n;
             for (int i = 0; i < kPorHilo; ++i) {
                 juntos.arrive_and_wait();
                 Transaccion t(c);
                 const QString numero = SiguienteNumeroReciboInquilino(&c);
                 const QString deConsorcio = SiguienteNumeroReciboConsorcio(cid, &c);
-                QThread::msleep(2); // the receipt is being written
+                espera.EsperarAlOtro(c, [&] { return hechos[otro] > i; });
                 IncrementarNumeroReciboInquilino(&c);
                 IncrementarNumeroReciboConsorcio(cid, &c);
                 t.Confirmar();
+                ++hechos[n];
                 std::lock_guard<std::mutex> l(guarda);
                 recibos.push_back(numero);
                 consorcio.push_back(deConsorcio);
@@ -543,6 +550,8 @@ TEST_F(NumeracionRecibosBD, DosConexionesAlMismoTiempoNoRepitenNumeros)
     std::thread b(escritorio, 2);
     a.join();
     b.join();
+    // Every receipt, one desk waited for the other's counter.
+    EXPECT_EQ(espera.Esperas(), kPorHilo);
 
     ASSERT_TRUE(errores.isEmpty()) << errores.join("\n").toStdString();
     ASSERT_EQ(recibos.size(), size_t(2 * kPorHilo));
