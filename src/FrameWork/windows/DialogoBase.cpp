@@ -91,6 +91,24 @@ void TFDialogoBase::AAceptarExecute()
     TBBotones->setFocus(Qt::OtherFocusReason);
 }
 
+QAction *TFDialogoBase::AccionPorDefecto() const
+{
+    const QList<QToolButton *> botones = findChildren<QToolButton *>();
+    auto enBotonVisible = [&](QAction *accion) {
+        if (!accion || !accion->isVisible() || !accion->isEnabled())
+            return false;
+        for (const QToolButton *b : botones)
+            if (b->defaultAction() == accion && b->isVisibleTo(this) && b->isEnabled())
+                return true;
+        return false;
+    };
+    if (enBotonVisible(AAceptar))
+        return AAceptar;
+    if (enBotonVisible(ACerrrar))
+        return ACerrrar;
+    return nullptr;
+}
+
 void TFDialogoBase::ACancelarExecute()
 {
     reject();
