@@ -93,19 +93,23 @@ void TFDialogoBase::AAceptarExecute()
 
 QAction *TFDialogoBase::AccionPorDefecto() const
 {
-    const QList<QToolButton *> botones = findChildren<QToolButton *>();
-    auto enBotonVisible = [&](QAction *accion) {
-        if (!accion || !accion->isVisible() || !accion->isEnabled())
-            return false;
-        for (const QToolButton *b : botones)
-            if (b->defaultAction() == accion && b->isVisibleTo(this) && b->isEnabled())
-                return true;
-        return false;
-    };
-    if (enBotonVisible(AAceptar))
-        return AAceptar;
-    if (enBotonVisible(ACerrrar))
-        return ACerrrar;
+    // The actions shown on buttons of the window, the help bar's aside.
+    QList<QAction *> mostradas;
+    for (const QToolButton *b : findChildren<QToolButton *>()) {
+        QAction *a = b->defaultAction();
+        if (a && a->isVisible() && b->isVisibleTo(this) && a->objectName() != QLatin1String("AAyuda")
+            && !mostradas.contains(a))
+            mostradas << a;
+    }
+    auto siHabilitada = [](QAction *a) { return a->isEnabled() ? a : nullptr; };
+    // A disabled "Aceptar" leaves Enter without action: it never falls to another button.
+    if (mostradas.contains(AAceptar))
+        return siHabilitada(AAceptar);
+    if (mostradas.contains(ACerrrar))
+        return siHabilitada(ACerrrar);
+    // "Cancelar" as the window's only button is its way to close it.
+    if (mostradas == QList<QAction *>{ACancelar})
+        return siHabilitada(ACancelar);
     return nullptr;
 }
 

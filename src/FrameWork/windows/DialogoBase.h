@@ -35,7 +35,9 @@ public:
 
     // Enter's action: "Aceptar" while its button shows and it is enabled;
     // otherwise "Cerrar" (ACerrrar) when a button of the window shows it
-    // (the read-only presentation, the message window); otherwise none.
+    // (the read-only presentation, the message window); otherwise
+    // "Cancelar" when it is the only button shown (a window that only
+    // informs, its "Cancelar" captioned "Cerrar"); otherwise none.
     QAction *AccionPorDefecto() const override;
 
 public slots:

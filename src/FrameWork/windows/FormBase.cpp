@@ -280,14 +280,19 @@ void TFFormBase::showEvent(QShowEvent *e)
 
 namespace {
 // A control that takes Enter itself (or whose key filter does): a field,
-// a memo, a list or grid (which may open its row on Enter).
+// a memo that can be written in, a list or grid (which may open its row on
+// Enter). A read-only memo (a message's text) does not.
 bool tomaEnter(const QWidget *w)
 {
-    for (; w && !w->isWindow(); w = w->parentWidget())
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        if (const auto *memo = qobject_cast<const QTextEdit *>(w))
+            return !memo->isReadOnly();
+        if (const auto *memo = qobject_cast<const QPlainTextEdit *>(w))
+            return !memo->isReadOnly();
         if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
-            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QTextEdit *>(w)
-            || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractItemView *>(w))
+            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractItemView *>(w))
             return true;
+    }
     return false;
 }
 }

@@ -434,7 +434,7 @@ TEST_F(FormBaseTest, SoloUnAceptarPropioDevuelveOK)
 
 // A dialog with fields: Enter moves from field to field; on the last field,
 // and where no field takes it (a check box), it runs "Aceptar", or "Cerrar"
-// in the read-only presentation. A field that keeps Enter for itself (Tag)
+// in the read-only presentation, or "Cancelar" when that is the only button. A field that keeps Enter for itself (Tag)
 // and a disabled "Aceptar" run nothing.
 class FormularioQueGuarda : public DialogoQueGuarda
 {
@@ -455,7 +455,7 @@ public:
 
 TEST_F(FormBaseTest, EnterEnElUltimoCampoOFueraDeLosCamposEsElBotonPorDefecto)
 {
-    enum class Antes { Nada, SoloLectura, AceptarInhabilitado };
+    enum class Antes { Nada, SoloLectura, AceptarInhabilitado, SoloCerrar };
     using Campo = QWidget *(*)(FormularioQueGuarda &);
     const Campo primero = [](FormularioQueGuarda &f) -> QWidget * { return f.primero; };
     const Campo conTag = [](FormularioQueGuarda &f) -> QWidget * { return f.conTag; };
@@ -475,6 +475,7 @@ TEST_F(FormBaseTest, EnterEnElUltimoCampoOFueraDeLosCamposEsElBotonPorDefecto)
         {"a check box", Antes::Nada, marca, 1, false, nullptr},
         {"the last field", Antes::Nada, ultimo, 1, false, nullptr},
         {"read-only presentation", Antes::SoloLectura, marca, 0, false, nullptr},
+        {"Cancelar as the only button", Antes::SoloCerrar, marca, 0, false, nullptr},
         {"Aceptar disabled: round to the first field", Antes::AceptarInhabilitado, ultimo, 0, true, primero},
     };
     for (const Caso &c : casos) {
@@ -484,6 +485,8 @@ TEST_F(FormBaseTest, EnterEnElUltimoCampoOFueraDeLosCamposEsElBotonPorDefecto)
             d.MostrarSoloLectura(true);
         if (c.antes == Antes::AceptarInhabilitado)
             d.AAceptar->setEnabled(false);
+        if (c.antes == Antes::SoloCerrar)
+            d.AAceptar->setVisible(false);
         MostrarActiva(d);
         d.setResult(-1);
         QWidget *origen = c.origen(d);
@@ -494,9 +497,31 @@ TEST_F(FormBaseTest, EnterEnElUltimoCampoOFueraDeLosCamposEsElBotonPorDefecto)
         EXPECT_EQ(d.isVisible(), c.visible);
         if (c.foco)
             EXPECT_EQ(QApplication::focusWidget(), c.foco(d));
-        if (c.antes == Antes::SoloLectura)
+        if (c.antes == Antes::SoloLectura || c.antes == Antes::SoloCerrar)
             EXPECT_EQ(d.result(), ResultadoModal::Cancelar);
     }
+}
+
+// The message window closes with Enter from its (read-only) text; a memo
+// that is written in keeps Enter for its new lines.
+TEST_F(FormBaseTest, EnterCierraLaVentanaDeMensajesPeroNoSaleDeUnMemo)
+{
+    TFMensajes m;
+    m.AgregarLineas({"- Falta indicar el nombre."}, true);
+    MostrarActiva(m);
+    m.Memo1->setFocus();
+    QTest::keyClick(m.Memo1, Qt::Key_Return);
+    EXPECT_FALSE(m.isVisible());
+
+    FormularioQueGuarda d;
+    auto *memo = new QPlainTextEdit;
+    d.AreaCliente()->layout()->addWidget(memo);
+    MostrarActiva(d);
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.guardados, 0);
+    EXPECT_EQ(memo->toPlainText(), "\n");
 }
 
 TEST_F(FormBaseTest, ElGanchoVeLaVentanaTerminada)
