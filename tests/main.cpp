@@ -6,13 +6,27 @@
 #include "shell/program/RegistroSistema.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 // The window test program: a widget application on the offscreen platform
 // (unless the environment names another), with every window registered.
+// The offscreen screen is 1366 × 768, the smallest screen the program is
+// used on, so that windows are laid out and placed as they would be there.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+    QTemporaryFile pantalla(QDir::tempPath() + QStringLiteral("/vardelia-pantalla-XXXXXX.json"));
+    if (plataforma.isEmpty() || plataforma == "offscreen") {
+        plataforma = "offscreen";
+        if (pantalla.open()) {
+            pantalla.write(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": 1366, "height": 768}]})");
+            pantalla.flush();
+            plataforma += ":configfile=" + QFile::encodeName(pantalla.fileName());
+        }
+    }
+    qputenv("QT_QPA_PLATFORM", plataforma);
     QApplication app(argc, argv);
     // Users created by the tests hash their passwords at the cheapest cost; the
     // test of the hash itself sets the program's cost.

@@ -420,6 +420,9 @@ QString DatasetModelo::formatear(const QVariant &v, const ColumnaModelo &c) cons
         return {};
     switch (c.formato) {
     case FormatoColumna::Texto:
+        // A real number shown as text is still written the Spanish way.
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return DecimalATextoEs(DecimalCorto(v.toDouble()), false);
         return v.toString();
     case FormatoColumna::Entero: {
         bool ok = false;

@@ -12,7 +12,7 @@
 // How a column writes its values.
 enum class FormatoColumna {
     Automatico, // dates dd/MM/yyyy, real numbers in the Spanish format, the rest as is
-    Texto,
+    Texto,      // as is; a real number in the Spanish format
     Entero,     // "1.234"
     Importe,    // a money column (amount × 10 000): "1.234,50" with `decimales`
     Decimal,    // a real number: "1.234,50" with `decimales`, halves away from zero

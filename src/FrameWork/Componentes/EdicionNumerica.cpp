@@ -10,10 +10,37 @@
 #include <QTimer>
 #include <cmath>
 
+ReglaSigno ReglaDelSigno(const QString &resto, int inicio, bool admiteNegativos)
+{
+    if (!admiteNegativos)
+        return ReglaSigno::NoAdmitido;
+    if (resto.contains(QLatin1Char('-')))
+        return ReglaSigno::YaNegativo;
+    return inicio <= 0 ? ReglaSigno::Insertar : ReglaSigno::AlFrente;
+}
+
+void AvisarNegativoNoAdmitido()
+{
+    MostrarAdvertencia(TextoNoAdmiteNegativos);
+}
+
 TEdicionNumerica::TEdicionNumerica(int digits, const QString &errorMessage, QWidget *parent)
     : QLineEdit(parent), m_digits(digits), m_errorMessage(errorMessage)
 {
     escribirDecimal("0", false);
+    // Keys go through ReglaTecla; a negative number that arrives otherwise (pasted, dropped) into a
+    // field that takes none is refused at once, so that it is never read later as Min.
+    m_textoSinSigno = text();
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (m_min < 0 || !t.contains(QLatin1Char('-')))
+            m_textoSinSigno = t;
+    });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (m_min >= 0 && t.contains(QLatin1Char('-'))) {
+            setText(m_textoSinSigno);
+            AvisarNegativoNoAdmitido();
+        }
+    });
 }
 
 // ------------------------------------------------------------------ value
@@ -168,14 +195,27 @@ ResultadoTecla TEdicionNumerica::ReglaTecla(const QString &texto, int cursor, in
         return r;
     if (tecla == separador && resto.contains(separador))
         return r;
-    if (tecla == '-' && (resto.contains('-') || minimo >= 0))
-        return r;
+    if (tecla == '-') {
+        switch (ReglaDelSigno(resto, inicio, minimo < 0)) {
+        case ReglaSigno::NoAdmitido:
+            r.aviso = TextoNoAdmiteNegativos;
+            return r;
+        case ReglaSigno::YaNegativo:
+            return r;
+        case ReglaSigno::AlFrente:
+            r.accion = ResultadoTecla::Accion::Reemplazar;
+            r.texto = QLatin1Char('-') + resto;
+            r.selInicio = inicio + 1;
+            r.selLargo = 0;
+            return r;
+        case ReglaSigno::Insertar:
+            break;
+        }
+    }
     if (tecla == separador && digits == 0)
         return r;
     const int posSeparador = nuevo.indexOf(separador);
     if (posSeparador >= 0 && nuevo.size() - posSeparador - 1 > digits)
-        return r;
-    if (tecla == '-' && inicio != 0)
         return r;
     if (nuevo == "-") {
         r.accion = ResultadoTecla::Accion::Reemplazar;
@@ -217,6 +257,8 @@ void TEdicionNumerica::keyPressEvent(QKeyEvent *e)
         return;
     case ResultadoTecla::Accion::Rechazar:
         e->accept();
+        if (!r.aviso.isEmpty())
+            MostrarAdvertencia(r.aviso);
         return;
     case ResultadoTecla::Accion::Aceptar:
         insert(QString(r.caracter));

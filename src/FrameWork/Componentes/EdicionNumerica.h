@@ -7,7 +7,7 @@
 struct ResultadoTecla {
     enum class Accion {
         Pasar,     // not a printable character: the edit handles it as usual
-        Rechazar,  // dropped
+        Rechazar,  // dropped (with `aviso` shown when it is not empty)
         Aceptar,   // `caracter` replaces the selection (or is inserted at the cursor)
         Reemplazar // the text becomes `texto`, with the selection given
     };
@@ -16,7 +16,23 @@ struct ResultadoTecla {
     QString texto;
     int selInicio = 0;
     int selLargo = 0;
+    QString aviso;
 };
+
+// A minus sign typed into a number is never lost without a word. On the
+// text without its selected part (`resto`) and the place where the typed
+// text goes (`inicio`):
+//   - a field that takes no negative values refuses it with
+//     TextoNoAdmiteNegativos (NoAdmitido);
+//   - a number that already carries its minus stays as it is (YaNegativo);
+//   - typed at the start it goes in as typed (Insertar);
+//   - typed anywhere else it makes the number negative: the sign goes in
+//     front of the number (AlFrente).
+enum class ReglaSigno { Insertar, AlFrente, YaNegativo, NoAdmitido };
+ReglaSigno ReglaDelSigno(const QString &resto, int inicio, bool admiteNegativos);
+inline const QString TextoNoAdmiteNegativos = QStringLiteral("Este campo no admite valores negativos.");
+// Shows TextoNoAdmiteNegativos.
+void AvisarNegativoNoAdmitido();
 
 // The common part of the two numeric edits (TTarvoFloatEdit and TFloatEdit):
 // a value read from the text within Min .. Max, a fixed number of decimals,
@@ -25,6 +41,11 @@ struct ResultadoTecla {
 // The text is written in the Spanish (Argentina) format whatever the machine's
 // locale: "," before the decimals, no thousands separators; "." and "," typed
 // both give the decimal separator.
+//
+// Typed text replaces the selected text. A minus sign follows ReglaDelSigno
+// (Min 0 or more takes no negatives); a negative number pasted into a field
+// that takes none is refused at once with TextoNoAdmiteNegativos and the text
+// goes back to what it was.
 //
 // Leaving the control checks its text: an unreadable text or a value out of
 // range shows ErrorMessage, brings back the value the control had when it
@@ -105,6 +126,7 @@ private:
     QString m_errorMessage;
     QChar m_separador = QChar(',');
     QString m_valorEntrada = QStringLiteral("0"); // C form, held when the focus came in
+    QString m_textoSinSigno;   // the last text without a refused minus (see the constructor)
     bool m_dentro = false;     // the focus came in and has not properly left
     bool m_comprobando = false;
 };

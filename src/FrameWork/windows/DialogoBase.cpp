@@ -91,6 +91,28 @@ void TFDialogoBase::AAceptarExecute()
     TBBotones->setFocus(Qt::OtherFocusReason);
 }
 
+QAction *TFDialogoBase::AccionPorDefecto() const
+{
+    // The actions shown on buttons of the window, the help bar's aside.
+    QList<QAction *> mostradas;
+    for (const QToolButton *b : findChildren<QToolButton *>()) {
+        QAction *a = b->defaultAction();
+        if (a && a->isVisible() && b->isVisibleTo(this) && a->objectName() != QLatin1String("AAyuda")
+            && !mostradas.contains(a))
+            mostradas << a;
+    }
+    auto siHabilitada = [](QAction *a) { return a->isEnabled() ? a : nullptr; };
+    // A disabled "Aceptar" leaves Enter without action: it never falls to another button.
+    if (mostradas.contains(AAceptar))
+        return siHabilitada(AAceptar);
+    if (mostradas.contains(ACerrrar))
+        return siHabilitada(ACerrrar);
+    // "Cancelar" as the window's only button is its way to close it.
+    if (mostradas == QList<QAction *>{ACancelar})
+        return siHabilitada(ACancelar);
+    return nullptr;
+}
+
 void TFDialogoBase::ACancelarExecute()
 {
     reject();

@@ -33,6 +33,13 @@ public:
     bool SoloLecturaVisible() const { return m_soloLectura; }
     QToolButton *TB_Cerrar() const { return m_tbCerrar; }
 
+    // Enter's action: "Aceptar" while its button shows and it is enabled;
+    // otherwise "Cerrar" (ACerrrar) when a button of the window shows it
+    // (the read-only presentation, the message window); otherwise
+    // "Cancelar" when it is the only button shown (a window that only
+    // informs, its "Cancelar" captioned "Cerrar"); otherwise none.
+    QAction *AccionPorDefecto() const override;
+
 public slots:
     // 1. Bound to AAceptar. The base only moves the focus to the button bar,
     //    so that an edit still holding typed text hands it over. Dialogs

@@ -60,7 +60,10 @@ void TFDialogoBaseMDI::showEvent(QShowEvent *e)
     if (!m_ubicado && isWindow()) {
         m_ubicado = true;
         QPoint posicion;
-        if (PosicionSobreAreaDeTrabajo(GetFormMenuPrincipal(), size(), posicion))
+        if (PosicionSobreAreaDeTrabajo(GetFormMenuPrincipal(), size(), posicion)) {
             move(posicion);
+            // A dialog taller or wider than the work area stays on the screen.
+            EncajarEnPantalla();
+        }
     }
 }

@@ -4,8 +4,9 @@
 #include <QPoint>
 #include <QSize>
 
-// The base of the system's dialogs: placed over the main window's work area,
-// with help by code (the help bar shows for dialogs that have a help page).
+// The base of the system's dialogs: placed over the main window's work area
+// and kept whole on the screen (TFFormBase::EncajarEnPantalla), with help by
+// code (the help bar shows for dialogs that have a help page).
 class TFDialogoBaseMDI : public TFDialogoBase
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "FrameWork/windows/FormBase.h"
 
+#include "FrameWork/Componentes/EdicionNumerica.h"
 #include "FrameWork/windows/ControlSkin.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
@@ -9,18 +10,29 @@
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 
@@ -77,20 +89,6 @@ QLineEdit *editDe(QWidget *control)
     if (qobject_cast<QAbstractSpinBox *>(control))
         return control->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
     return nullptr;
-}
-
-void textoYCursor(QWidget *control, QString &texto, int &cursor)
-{
-    if (QLineEdit *le = editDe(control)) {
-        texto = le->text();
-        cursor = le->cursorPosition();
-    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        texto = combo->currentText();
-        cursor = 0;
-    } else {
-        texto.clear();
-        cursor = 0;
-    }
 }
 
 bool esDigito(QChar c)
@@ -277,11 +275,181 @@ void TFFormBase::showEvent(QShowEvent *e)
         AplicarSkin(this);
     }
     QDialog::showEvent(e);
+    EncajarEnPantalla();
+}
+
+namespace {
+// A control that takes Enter itself (or whose key filter does): a field,
+// a memo that can be written in, a list or grid (which may open its row on
+// Enter). A read-only memo (a message's text) does not.
+bool tomaEnter(const QWidget *w)
+{
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        if (const auto *memo = qobject_cast<const QTextEdit *>(w))
+            return !memo->isReadOnly();
+        if (const auto *memo = qobject_cast<const QPlainTextEdit *>(w))
+            return !memo->isReadOnly();
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractItemView *>(w))
+            return true;
+    }
+    return false;
+}
 }
 
 void TFFormBase::keyPressEvent(QKeyEvent *e)
 {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool sinModificadores =
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
+    if (enter && sinModificadores && !tomaEnter(QApplication::focusWidget()) && EjecutarAccionPorDefecto()) {
+        e->accept();
+        return;
+    }
     QWidget::keyPressEvent(e);
+}
+
+bool TFFormBase::EjecutarAccionPorDefecto()
+{
+    QAction *accion = AccionPorDefecto();
+    if (!accion)
+        return false;
+    accion->trigger();
+    return true;
+}
+
+void TFFormBase::pasarAlSiguiente(QWidget *control)
+{
+    if (esUltimoCampo(control) && EjecutarAccionPorDefecto())
+        return;
+    focusNextPrevChild(true);
+}
+
+bool TFFormBase::esUltimoCampo(QWidget *control) const
+{
+    // Tab would wrap round to the first field: no other field follows this
+    // one in the tab order before the chain comes back to the window.
+    if (!control || !isAncestorOf(control))
+        return false;
+    for (QWidget *w = control->nextInFocusChain(); w && w != control; w = w->nextInFocusChain()) {
+        if (w == this)
+            return true;
+        if (isAncestorOf(w) && !w->isAncestorOf(control) && !control->isAncestorOf(w) && !w->focusProxy()
+            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(this))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Fitting the screen
+
+namespace {
+// A scroll area that asks for the whole size of what it holds, so that a
+// window that fits is not made smaller by it.
+class AreaClienteDesplazable : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int marco = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(marco, marco);
+    }
+};
+
+// The room a window's frame takes around it: the platform's once it framed
+// the window, otherwise a title bar and thin borders.
+QMargins margenesDeMarco(const QWidget *ventana)
+{
+    if (const QWindow *w = ventana->windowHandle()) {
+        const QMargins m = w->frameMargins();
+        if (!m.isNull())
+            return m;
+    }
+    return QMargins(4, 32, 4, 4);
+}
+
+bool excede(const QSize &tamano, const QSize &limite)
+{
+    return tamano.width() > limite.width() || tamano.height() > limite.height();
+}
+}
+
+void TFFormBase::desplazarAreaCliente()
+{
+    if (m_desplazamiento)
+        return;
+    const int indice = m_layout->indexOf(m_areaCliente);
+    if (indice < 0)
+        return;
+    const int estiramiento = m_layout->stretch(indice);
+    m_layout->removeWidget(m_areaCliente);
+    auto *area = new AreaClienteDesplazable(this);
+    area->setObjectName(QStringLiteral("DesplazamientoAreaCliente"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(m_areaCliente);
+    m_layout->insertWidget(indice, area, estiramiento);
+    area->show();
+    m_desplazamiento = area;
+}
+
+void TFFormBase::EncajarEnPantalla()
+{
+    if (isWindow()) {
+        const QScreen *pantalla = screen();
+        if (!pantalla)
+            return;
+        const QRect disponible = pantalla->availableGeometry();
+        const QMargins marco = margenesDeMarco(this);
+        const QSize maximo = disponible.size().shrunkBy(marco);
+        if (excede(minimumSize(), maximo) || excede(size(), maximo)) {
+            QSize tamano = size();
+            if (excede(minimumSize(), maximo)) {
+                desplazarAreaCliente();
+                m_layout->activate();
+                // Room for the scroll bar beside (or below) what is scrolled.
+                const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+                if (tamano.height() > maximo.height())
+                    tamano.rwidth() += barra;
+                if (tamano.width() > maximo.width())
+                    tamano.rheight() += barra;
+                if (excede(minimumSize(), maximo))
+                    setMinimumSize(minimumSize().boundedTo(maximo));
+            }
+            resize(tamano.boundedTo(maximo).expandedTo(minimumSize()));
+        }
+        // The frame inside the available area.
+        const QRect cliente = geometry();
+        const QRect conMarco = cliente.marginsAdded(marco);
+        QPoint desplazamiento;
+        if (conMarco.right() > disponible.right())
+            desplazamiento.rx() = disponible.right() - conMarco.right();
+        if (conMarco.left() + desplazamiento.x() < disponible.left())
+            desplazamiento.rx() = disponible.left() - conMarco.left();
+        if (conMarco.bottom() > disponible.bottom())
+            desplazamiento.ry() = disponible.bottom() - conMarco.bottom();
+        if (conMarco.top() + desplazamiento.y() < disponible.top())
+            desplazamiento.ry() = disponible.top() - conMarco.top();
+        if (!desplazamiento.isNull())
+            setGeometry(cliente.translated(desplazamiento));
+        return;
+    }
+    // A document window: its work area.
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area)
+        return;
+    if (excede(minimumSizeHint().expandedTo(minimumSize()), area->viewport()->size())) {
+        desplazarAreaCliente();
+        m_layout->activate();
+        if (excede(minimumSize(), area->viewport()->size()))
+            setMinimumSize(minimumSize().boundedTo(area->viewport()->size()));
+        sub->updateGeometry();
+    }
 }
 
 void TFFormBase::ACerrrarExecute()
@@ -326,7 +494,32 @@ QChar TFFormBase::SeparadorDecimal()
     return s.isEmpty() ? QLatin1Char(',') : s.at(0);
 }
 
-QChar TFFormBase::FiltrarTecla(FiltroTeclas filtro, QChar tecla, const QString &texto, int cursor, QChar separador)
+namespace {
+// The text without its selected part and the place where typed text goes:
+// typing replaces the selection.
+void sinSeleccion(const QString &texto, int cursor, int selInicio, int selLargo, QString &resto, int &inicio)
+{
+    resto = texto;
+    inicio = std::clamp(cursor, 0, int(texto.size()));
+    if (selLargo > 0 && selInicio >= 0 && selInicio < texto.size()) {
+        resto.remove(selInicio, selLargo);
+        inicio = selInicio;
+    }
+}
+
+bool filtroConSigno(FiltroTeclas filtro)
+{
+    return filtro == FiltroTeclas::EnterComoTabNumNeg || filtro == FiltroTeclas::EnterComoTabDecNeg;
+}
+
+bool filtroDecimal(FiltroTeclas filtro)
+{
+    return filtro == FiltroTeclas::EnterComoTabDec || filtro == FiltroTeclas::EnterComoTabDecNeg;
+}
+}
+
+QChar TFFormBase::FiltrarTecla(FiltroTeclas filtro, QChar tecla, const QString &texto, int cursor, int selInicio,
+                               int selLargo, QChar separador)
 {
     if (filtro == FiltroTeclas::Ninguno)
         return tecla;
@@ -335,28 +528,31 @@ QChar TFFormBase::FiltrarTecla(FiltroTeclas filtro, QChar tecla, const QString &
     if (filtro == FiltroTeclas::EnterComoTab)
         return tecla;
 
-    const bool conSigno = filtro == FiltroTeclas::EnterComoTabNumNeg || filtro == FiltroTeclas::EnterComoTabDecNeg;
-    const bool decimal = filtro == FiltroTeclas::EnterComoTabDec || filtro == FiltroTeclas::EnterComoTabDecNeg;
+    const bool conSigno = filtroConSigno(filtro);
+    const bool decimal = filtroDecimal(filtro);
+    QString resto;
+    int inicio = 0;
+    sinSeleccion(texto, cursor, selInicio, selLargo, resto, inicio);
 
     if (tecla == QChar(Retroceso) || tecla == QChar(Escape))
         return tecla;
     if (tecla == QLatin1Char('-')) {
-        if (conSigno && cursor == 0 && !texto.contains(QLatin1Char('-')))
+        if (conSigno && inicio == 0 && !resto.contains(QLatin1Char('-')))
             return tecla;
         return {};
     }
     if (decimal && (tecla == QLatin1Char('.') || tecla == QLatin1Char(','))) {
-        if (texto.contains(separador))
+        if (resto.contains(separador))
             return {};
         return separador;
     }
     if (esDigito(tecla)) {
         if (!decimal)
             return tecla;
-        const int posicion = texto.indexOf(separador) + 1; // counted from 1; 0 when absent
-        if (posicion == 0 || cursor < posicion)
+        const int posicion = resto.indexOf(separador) + 1; // counted from 1; 0 when absent
+        if (posicion == 0 || inicio < posicion)
             return tecla;
-        if (texto.size() - posicion < 2)
+        if (resto.size() - posicion < 2)
             return tecla;
         return {};
     }
@@ -367,11 +563,58 @@ void TFFormBase::aplicarFiltro(FiltroTeclas filtro, QWidget *control, QChar &key
 {
     const bool enter = key == QChar(Enter);
     QString texto;
-    int cursor = 0;
-    textoYCursor(control, texto, cursor);
-    key = FiltrarTecla(filtro, key, texto, cursor);
+    int cursor = 0, selInicio = -1, selLargo = 0;
+    if (QLineEdit *le = editDe(control)) {
+        texto = le->text();
+        cursor = le->cursorPosition();
+        if (le->hasSelectedText()) {
+            selInicio = le->selectionStart();
+            selLargo = int(le->selectedText().size());
+        }
+    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        texto = combo->currentText();
+    }
+    key = FiltrarTecla(filtro, key, texto, cursor, selInicio, selLargo);
     if (enter)
-        focusNextPrevChild(true);
+        pasarAlSiguiente(control);
+}
+
+bool TFFormBase::tratarSigno(FiltroTeclas filtro, QWidget *control)
+{
+    if (auto *numero = qobject_cast<QAbstractSpinBox *>(control)) {
+        auto *entero = qobject_cast<QSpinBox *>(control);
+        auto *real = qobject_cast<QDoubleSpinBox *>(control);
+        if (numero->isReadOnly() || !((entero && entero->minimum() >= 0) || (real && real->minimum() >= 0)))
+            return false;
+        AvisarNegativoNoAdmitido();
+        return true;
+    }
+    if (!filtroDecimal(filtro) && !filtroConSigno(filtro))
+        return false;
+    QLineEdit *le = editDe(control);
+    if (!le || le->isReadOnly())
+        return false;
+    QString resto;
+    int inicio = 0;
+    sinSeleccion(le->text(), le->cursorPosition(), le->hasSelectedText() ? le->selectionStart() : -1,
+                 int(le->selectedText().size()), resto, inicio);
+    switch (ReglaDelSigno(resto, inicio, filtroConSigno(filtro))) {
+    case ReglaSigno::NoAdmitido:
+        AvisarNegativoNoAdmitido();
+        return true;
+    case ReglaSigno::YaNegativo:
+        return true;
+    case ReglaSigno::AlFrente:
+        if (le->hasSelectedText())
+            le->del();
+        le->setCursorPosition(0);
+        le->insert(QStringLiteral("-"));
+        le->setCursorPosition(inicio + 1);
+        return true;
+    case ReglaSigno::Insertar:
+        return false;
+    }
+    return false;
 }
 
 void TFFormBase::EnterComoTab(QWidget *sender, QChar &key)
@@ -425,6 +668,8 @@ bool TFFormBase::eventFilter(QObject *objeto, QEvent *e)
         const FiltroTeclas filtro = FiltroDe(control);
         auto *ke = static_cast<QKeyEvent *>(e);
         const QChar original = caracterDeTecla(ke);
+        if (original == QLatin1Char('-') && tratarSigno(filtro, control))
+            return true;
         if (filtro != FiltroTeclas::Ninguno && !original.isNull()) {
             QChar key = original;
             switch (filtro) {

@@ -106,7 +106,17 @@ public:
     // Key filters, as bound to an edit: `key` is the typed character (13
     // Enter, 8 Backspace, 27 Esc), set to a null QChar to swallow it, or
     // changed to replace it. In all five Enter is swallowed and the focus
-    // moves to the next control. None of them looks at a selection.
+    // moves to the next control; on the window's last field Enter runs the
+    // window's default action instead (AccionPorDefecto), when it has one.
+    // Typed text replaces the selection: the rules judge the text without
+    // its selected part.
+    //
+    // A minus sign in the numeric filters follows ReglaDelSigno: refused with
+    // TextoNoAdmiteNegativos by EnterComoTabDec (amounts that take no
+    // negatives), put in front of the number by the two filters with sign
+    // when typed after its start. EnterComoTabNum (codes, telephone numbers:
+    // digits only) drops it as any other character. A spin box whose minimum
+    // is 0 or more refuses it with TextoNoAdmiteNegativos whatever its filter.
     void EnterComoTab(QWidget *sender, QChar &key);
     void EnterComoTabNum(QWidget *sender, QChar &key);
     void EnterComoTabNumNeg(QWidget *sender, QChar &key);
@@ -118,11 +128,12 @@ public:
     void AsignarFiltroTeclas(QWidget *control, FiltroTeclas filtro);
     static FiltroTeclas FiltroDe(const QWidget *control);
 
-    // The rule of a filter for one typed character, given the control's text
-    // and caret position (counted from 0): the character to let through
-    // (possibly changed) or a null QChar to swallow it.
+    // The rule of a filter for one typed character, given the control's text,
+    // caret position (counted from 0) and selection (`selLargo` 0: none): the
+    // character to let through (possibly changed) or a null QChar to swallow
+    // it. The typed character replaces the selection.
     static QChar FiltrarTecla(FiltroTeclas filtro, QChar tecla, const QString &texto, int cursor,
-                              QChar separador = SeparadorDecimal());
+                              int selInicio = -1, int selLargo = 0, QChar separador = SeparadorDecimal());
     // The system decimal separator (",").
     static QChar SeparadorDecimal();
 
@@ -131,6 +142,13 @@ public:
     // vertical movement is left alone. Returns true when the wheel event was
     // taken.
     static bool ApplicationEvents1Message(QWheelEvent *evento);
+
+    // The action Enter runs where no field takes it (a check box, the button
+    // bar, the window itself) and on the window's last field: none here;
+    // dialogs give "Aceptar" (or "Cerrar" when that is their only button).
+    virtual QAction *AccionPorDefecto() const { return nullptr; }
+    // Runs AccionPorDefecto; false when there is none.
+    bool EjecutarAccionPorDefecto();
 
 public slots:
     // Closes the window (a modal window ends with the result Cancel).
@@ -144,18 +162,38 @@ protected:
     // descendants add below it.
     QVBoxLayout *LayoutPrincipal() const { return m_layout; }
 
+    // Keeps the window whole inside the room it has: a window, inside the
+    // available area of its screen with its frame; a document window, inside
+    // its work area. What does not fit is scrolled: the client area moves
+    // into a scroll area and the window takes the size it has room for.
+    // Runs each time the window is shown; descendants that move the window
+    // after that call it again.
+    void EncajarEnPantalla();
+    // The scroll area that holds the client area once the window did not fit
+    // (nullptr until then).
+    QWidget *DesplazamientoAreaCliente() const { return m_desplazamiento; }
+
     bool event(QEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *e) override;
-    // Keys that reach the window itself do nothing (no default button on
-    // Enter, and Esc closes only through ACerrrar).
+    // Enter that reaches the window itself (from a check box, a button bar,
+    // a tab bar: no field took it) runs the default action; Esc closes only
+    // through ACerrrar.
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
 private:
     void aplicarFiltro(FiltroTeclas filtro, QWidget *control, QChar &key);
+    // A minus sign typed into a control with a numeric filter or into a spin
+    // box (see the key filters); true when it was dealt with here.
+    bool tratarSigno(FiltroTeclas filtro, QWidget *control);
+    // Enter on a field: the next field, or the default action on the last.
+    void pasarAlSiguiente(QWidget *control);
+    bool esUltimoCampo(QWidget *control) const;
+    void desplazarAreaCliente();
 
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_areaCliente = nullptr;
+    QWidget *m_desplazamiento = nullptr;
     bool m_creado = false;
 };
 

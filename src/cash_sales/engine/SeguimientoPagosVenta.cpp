@@ -1,6 +1,7 @@
 #include "cash_sales/engine/SeguimientoPagosVenta.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
@@ -501,7 +502,7 @@ int TFDMSeguimientoDePagosVenta::AgregarPagoACuenta(int idFormaDePago, const Pag
     if (saldo != pago.saldoAlaFecha)
         throw ErrorConcurrencia(QStringLiteral("Otro usuario registró un pago de esta cuota mientras usted "
                                                "ingresaba el suyo: el saldo ahora es %1. Vuelva a ingresar el pago.")
-                                    .arg(saldo.ATexto(2)));
+                                    .arg(FormatearDinero(saldo)));
     if (saldo <= Importe())
         throw ErrorVardelia(QStringLiteral("La cuota no tiene saldo pendiente."));
     const QVariant idAsesor = IdONulo(LeerEntero(qVenta->Valor("idAsesorVenta"), 0));

@@ -274,21 +274,6 @@ QSize TFPagosAlquiler::TamanioInicial(const QRect &disponible)
     return ideal.boundedTo(disponible.size() - marco).expandedTo(QSize(800, 500));
 }
 
-void TFPagosAlquiler::showEvent(QShowEvent *e)
-{
-    TFDialogoBaseMDI::showEvent(e);
-    // Wholly on the screen, wherever its owner sits.
-    if (const QScreen *pantalla = screen()) {
-        const QRect disponible = pantalla->availableGeometry();
-        const QRect marco = frameGeometry();
-        QPoint esquina = marco.topLeft();
-        esquina.setX(qMax(disponible.left(), qMin(esquina.x(), disponible.right() + 1 - marco.width())));
-        esquina.setY(qMax(disponible.top(), qMin(esquina.y(), disponible.bottom() + 1 - marco.height())));
-        if (esquina != marco.topLeft())
-            move(esquina);
-    }
-}
-
 void TFPagosAlquiler::reject()
 {
     // Closing stops a bulk settlement before its next row.

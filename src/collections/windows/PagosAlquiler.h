@@ -160,7 +160,6 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *e) override;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void reject() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "consortia/engine/CuentaUnidadFuncional.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "plataforma/Conexion.h"
@@ -37,7 +38,7 @@ QString LineaCuentaUnidad::DescSegundoVto() const
 
 QString LineaCuentaUnidad::DescInteresVto2() const
 {
-    return aplicaSegundoVto ? interesSegundoVto.ATexto(2) : noDefinido();
+    return aplicaSegundoVto ? FormatearImporte(interesSegundoVto, 2) : noDefinido();
 }
 
 Importe InteresConsorcio(const Importe &capital, const Importe &tasa, int periodos)

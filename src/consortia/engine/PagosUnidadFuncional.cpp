@@ -1,6 +1,7 @@
 #include "consortia/engine/PagosUnidadFuncional.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "cash_sales/engine/CierresCajaConsorcios.h"
 #include "cash_sales/engine/MovimientosCajaConsorcios.h"
 #include "FrameWork/functions/FuncionesFecha.h"
@@ -201,7 +202,7 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
     if (d.deuda != deb.base - d.intereses || (total && d.total != -d.deuda))
         throw ErrorConcurrencia(textoPagoOtroPuesto(),
                                 QStringLiteral("Deuda informada %1, capital %2, intereses %3.")
-                                    .arg(d.deuda.ATexto(2), deb.base.ATexto(2), d.intereses.ATexto(2)));
+                                    .arg(FormatearDinero(d.deuda), FormatearDinero(deb.base), FormatearDinero(d.intereses)));
     if (Gancho)
         Gancho(Paso::DebitoLeido);
 

@@ -534,4 +534,10 @@ QWidget *Crear(const QString &nombreClase, QWidget *padre)
     return it == fabricas().end() ? nullptr : it.value()(padre);
 }
 void Quitar(const QString &nombreClase) { fabricas().remove(nombreClase); }
+QStringList Nombres()
+{
+    QStringList r = fabricas().keys();
+    r.sort();
+    return r;
+}
 }

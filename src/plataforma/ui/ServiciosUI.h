@@ -271,6 +271,8 @@ bool Existe(const QString &nombreClase);
 // nullptr when the class is not registered.
 QWidget *Crear(const QString &nombreClase, QWidget *padre);
 void Quitar(const QString &nombreClase);
+// Every registered class name, in alphabetical order.
+QStringList Nombres();
 // Registers a window class whose constructor takes the parent widget.
 template <class Ventana>
 void RegistrarClase(const QString &nombreClase)

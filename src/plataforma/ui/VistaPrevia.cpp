@@ -218,11 +218,20 @@ bool VistaPrevia::Imprimir()
     }
 }
 
+QString VistaPrevia::ArchivoPdfPropuesto(const QString &nombre)
+{
+    const QString extension = QStringLiteral(".pdf");
+    QString base = nombre.trimmed();
+    while (base.endsWith(extension, Qt::CaseInsensitive))
+        base = base.chopped(extension.size()).trimmed();
+    return Carpetas::NombreArchivoLimpio(base, QStringLiteral("Informe")) + extension;
+}
+
 QString VistaPrevia::elegirArchivoPdf()
 {
     const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString ruta = ElegirArchivoParaGuardar(QStringLiteral("Guardar PDF"),
-                                            QDir(carpeta).filePath(Carpetas::NombreArchivoLimpio(m_nombrePdf, QStringLiteral("Informe")) + ".pdf"),
+                                            QDir(carpeta).filePath(ArchivoPdfPropuesto(m_nombrePdf)),
                                             QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), this)
                        .trimmed();
     if (ruta.isEmpty())

@@ -25,6 +25,10 @@ public:
     // The name proposed by "Guardar PDF" (without folder); the title by default.
     void SetNombrePdf(const QString &nombre) { m_nombrePdf = nombre; }
     const QString &NombrePdf() const { return m_nombrePdf; }
+    // The file name "Guardar PDF" proposes for a name: cleaned of characters a
+    // file system refuses ("Informe" when nothing is left), ending in ".pdf"
+    // once, whether or not the name already had it.
+    static QString ArchivoPdfPropuesto(const QString &nombre);
 
     int CantidadPaginas() const { return int(m_paginas.size()); }
     int PaginaActual() const { return m_actual + 1; } // counted from 1

@@ -469,8 +469,11 @@ void TFModuleMain::VentanaMDICerrada()
         m_cerrando = nullptr;
     }
     purgarVentanas();
-    if (m_ventanas.isEmpty())
+    if (m_ventanas.isEmpty()) {
         AreaTrabajo->setCurrentWidget(PVentanasMDI);
+        // The start screen is back: the status bar names no window any more.
+        PanelPantalla->setText("Pantalla inicial");
+    }
     AcomodarVentanas();
 }
 

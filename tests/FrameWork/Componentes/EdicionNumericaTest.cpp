@@ -50,6 +50,7 @@ TEST(ReglaTeclaNumerica, CadaCaracterSegunTextoSeleccionYLimites)
         double minimo;
         Accion accion;
         const char *resultado;
+        bool avisoNegativo = false; // refused with TextoNoAdmiteNegativos
     };
     const Caso casos[] = {
         {"digit at the end", "12", 2, -1, 0, '3', 2, 0, Accion::Aceptar, "123"},
@@ -63,10 +64,15 @@ TEST(ReglaTeclaNumerica, CadaCaracterSegunTextoSeleccionYLimites)
         {"third decimal", "12,34", 5, -1, 0, '5', 2, 0, Accion::Rechazar, "12,34"},
         {"selected decimal replaced", "12,34", 5, 4, 1, '9', 2, 0, Accion::Aceptar, "12,39"},
         {"digit before the separator", "12,34", 0, -1, 0, '1', 2, 0, Accion::Aceptar, "112,34"},
-        {"minus with Min 0", "12", 0, -1, 0, '-', 2, 0, Accion::Rechazar, "12"},
+        {"minus with Min 0", "12", 0, -1, 0, '-', 2, 0, Accion::Rechazar, "12", true},
+        {"minus over the selection with Min 0", "12", 2, 0, 2, '-', 2, 0, Accion::Rechazar, "12", true},
         {"minus first with negative Min", "12", 0, -1, 0, '-', 2, negativo, Accion::Aceptar, "-12"},
-        {"minus not first", "12", 1, -1, 0, '-', 2, negativo, Accion::Rechazar, "12"},
+        // Typed after the start, the minus makes the number negative.
+        {"minus not first", "12", 1, -1, 0, '-', 2, negativo, Accion::Reemplazar, "-12"},
+        {"minus at the end", "12,5", 4, -1, 0, '-', 2, negativo, Accion::Reemplazar, "-12,5"},
+        {"minus over a selected part", "1234", 3, 1, 2, '-', 2, negativo, Accion::Reemplazar, "-14"},
         {"second minus", "-12", 0, -1, 0, '-', 2, negativo, Accion::Rechazar, "-12"},
+        {"minus into a negative number", "-12", 3, -1, 0, '-', 2, negativo, Accion::Rechazar, "-12"},
         {"minus over the whole text", "-12", 3, 0, 3, '-', 2, negativo, Accion::Reemplazar, "-0"},
         {"minus into an empty edit", "", 0, -1, 0, '-', 2, negativo, Accion::Reemplazar, "-0"},
         {"separator into an empty edit", "", 0, -1, 0, ',', 2, 0, Accion::Reemplazar, "0"},
@@ -81,7 +87,12 @@ TEST(ReglaTeclaNumerica, CadaCaracterSegunTextoSeleccionYLimites)
         EXPECT_EQ(r.accion, c.accion) << c.descripcion;
         EXPECT_EQ(aplicar(r, texto, c.cursor, c.selInicio, c.selLargo), QString::fromUtf8(c.resultado))
             << c.descripcion;
+        EXPECT_EQ(r.aviso, c.avisoNegativo ? TextoNoAdmiteNegativos : QString()) << c.descripcion;
     }
+    // The sign put in front leaves the caret after the same digit.
+    const ResultadoTecla alFrente = TEdicionNumerica::ReglaTecla("12,5", 2, -1, 0, '-', 2, negativo);
+    EXPECT_EQ(alFrente.selInicio, 3);
+    EXPECT_EQ(alFrente.selLargo, 0);
     // "-" alone leaves "-0" with the 0 selected; a lone separator leaves the caret after "0".
     const ResultadoTecla menos = TEdicionNumerica::ReglaTecla("", 0, -1, 0, '-', 2, negativo);
     EXPECT_EQ(menos.selInicio, 1);
@@ -104,7 +115,10 @@ TEST_F(EdicionNumerica, TeclasEscritasEnElControl)
 
     e.setText("");
     QTest::keyClicks(&e, "-");
-    EXPECT_EQ(e.text(), ""); // Min 0: no minus
+    EXPECT_EQ(e.text(), ""); // Min 0: no minus, and the field says so
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes[0], TextoNoAdmiteNegativos);
+    mensajes.clear();
 
     e.SetMin(-99999999);
     e.setText("");

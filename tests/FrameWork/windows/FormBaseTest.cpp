@@ -1,3 +1,6 @@
+#include "FrameWork/Componentes/EdicionFecha.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/Componentes/TarvoSpinEdit.h"
 #include "FrameWork/windows/DialogoBase.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "FrameWork/functions/Empresa.h"
@@ -7,6 +10,8 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "apoyo/ServiciosGrabados.h"
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -77,6 +82,8 @@ TEST(FiltrosDeTeclaTest, ReglasDeCadaFiltro)
         const char *texto;
         int cursor;
         QChar esperada;
+        int selInicio = -1; // the selected part, which the key replaces
+        int selLargo = 0;
     };
     const Caso casos[] = {
         // Enter is swallowed by all five; EnterComoTab lets every other key pass.
@@ -118,15 +125,29 @@ TEST(FiltrosDeTeclaTest, ReglasDeCadaFiltro)
         {F::EnterComoTabDecNeg, '-', "-12", 0, nada},
         {F::EnterComoTabDecNeg, '-', "1", 1, nada},
         {F::EnterComoTabDecNeg, '.', "-1", 2, ','},
+        // The typed key replaces the selection: the rules judge what is left.
+        {F::EnterComoTabDec, '9', "136500,00", 9, '9', 0, 9},
+        {F::EnterComoTabDec, '9', "12,34", 5, '9', 4, 1},
+        {F::EnterComoTabDec, '9', "12,34", 5, '9', 0, 1},
+        {F::EnterComoTabDec, ',', "12,34", 5, ',', 2, 3},
+        {F::EnterComoTabDec, ',', "12,34", 2, nada, 0, 2},
+        {F::EnterComoTabNumNeg, '-', "-12", 3, '-', 0, 3},
+        {F::EnterComoTabNumNeg, '-', "-12", 1, '-', 0, 1},
+        {F::EnterComoTabDecNeg, '-', "5,00", 4, '-', 0, 4},
+        {F::EnterComoTabNum, '4', "987", 3, '4', 0, 3},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(QString("filtro %1, tecla %2, texto \"%3\", cursor %4")
+        SCOPED_TRACE(QString("filtro %1, tecla %2, texto \"%3\", cursor %4, selección %5+%6")
                          .arg(int(c.filtro))
                          .arg(c.tecla.unicode())
                          .arg(c.texto)
                          .arg(c.cursor)
+                         .arg(c.selInicio)
+                         .arg(c.selLargo)
                          .toStdString());
-        EXPECT_EQ(TFFormBase::FiltrarTecla(c.filtro, c.tecla, c.texto, c.cursor, QLatin1Char(',')), c.esperada);
+        EXPECT_EQ(TFFormBase::FiltrarTecla(c.filtro, c.tecla, c.texto, c.cursor, c.selInicio, c.selLargo,
+                                           QLatin1Char(',')),
+                  c.esperada);
     }
     EXPECT_EQ(TFFormBase::SeparadorDecimal(), QLatin1Char(','));
 }
@@ -184,9 +205,14 @@ TEST_F(FormBaseTest, ElImporteAceptaUnaComaYDosDecimales)
     QTest::keyClick(d.importe, '-');
     QTest::keyClick(d.importe, 'a');
     EXPECT_EQ(d.importe->text(), "12,34");
-    // The filter does not look at the selection: a selected text still counts.
+    // A selected text is replaced by what is typed.
     d.importe->selectAll();
     QTest::keyClick(d.importe, '7');
+    EXPECT_EQ(d.importe->text(), "7");
+    QTest::keyClicks(d.importe, ",34");
+    EXPECT_EQ(d.importe->text(), "7,34");
+    d.importe->setSelection(0, 1);
+    QTest::keyClicks(d.importe, "12");
     EXPECT_EQ(d.importe->text(), "12,34");
     // Before the separator digits are always accepted.
     d.importe->setCursorPosition(0);
@@ -194,6 +220,143 @@ TEST_F(FormBaseTest, ElImporteAceptaUnaComaYDosDecimales)
     EXPECT_EQ(d.importe->text(), "912,34");
     QTest::keyClick(d.importe, Qt::Key_Backspace);
     EXPECT_EQ(d.importe->text(), "12,34");
+}
+
+// The numeric and date fields of the kit as the windows bind them: an amount
+// with the amount filter (the payment's "Pagado:"), an amount that takes
+// negatives, plain edits with the amount filters without and with sign, a
+// quantity and a date.
+class DialogoDeImportes : public TFDialogoBase
+{
+    Q_OBJECT
+public:
+    DialogoDeImportes()
+    {
+        auto *l = new QVBoxLayout(AreaCliente());
+        l->addWidget(otro = new QLineEdit);
+        l->addWidget(pagado = new TTarvoFloatEdit);
+        AsignarFiltroTeclas(pagado, FiltroTeclas::EnterComoTabDec);
+        l->addWidget(ajuste = new TTarvoFloatEdit);
+        ajuste->SetMin(-99999999);
+        l->addWidget(importe = new QLineEdit);
+        AsignarFiltroTeclas(importe, FiltroTeclas::EnterComoTabDec);
+        l->addWidget(saldo = new QLineEdit);
+        AsignarFiltroTeclas(saldo, FiltroTeclas::EnterComoTabDecNeg);
+        l->addWidget(cantidad = new TTarvoSpinEdit);
+        cantidad->setRange(1, 999999);
+        l->addWidget(fecha = new TEdicionFecha(QDate(2024, 3, 15)));
+    }
+    QLineEdit *otro, *importe, *saldo;
+    TTarvoFloatEdit *pagado, *ajuste;
+    TTarvoSpinEdit *cantidad;
+    TEdicionFecha *fecha;
+};
+
+// What is typed replaces the selected text in every numeric and date field;
+// the caret in the middle, a second decimal separator, a minus sign and a
+// paste. A minus sign is never dropped without a word: a field that takes no
+// negatives says so, one that takes them makes the number negative.
+TEST_F(FormBaseTest, LoTecleadoReemplazaLaSeleccionEnLosCamposNumericosYDeFecha)
+{
+    DialogoDeImportes d;
+    MostrarActiva(d);
+    enum Campo { Pagado, Ajuste, Importe, Saldo, Cantidad, Fecha };
+    auto control = [&](Campo c) -> QWidget * {
+        switch (c) {
+        case Pagado: return d.pagado;
+        case Ajuste: return d.ajuste;
+        case Importe: return d.importe;
+        case Saldo: return d.saldo;
+        case Cantidad: return d.cantidad;
+        case Fecha: return d.fecha;
+        }
+        return nullptr;
+    };
+    auto edicion = [&](Campo c) {
+        QWidget *w = control(c);
+        auto *le = qobject_cast<QLineEdit *>(w);
+        return le ? le : w->findChild<QLineEdit *>();
+    };
+    struct Caso {
+        const char *descripcion;
+        Campo campo;
+        const char *inicial;
+        int selInicio; // with selLargo 0, the caret
+        int selLargo;
+        const char *tecleado;
+        const char *pegado; // pasted after typing (nullptr: nothing)
+        const char *esperado;
+        bool avisoNegativo;
+    };
+    const Caso casos[] = {
+        {"amount selected whole", Pagado, "136500,00", 0, 9, "90000", nullptr, "90000", false},
+        {"amount caret in the middle", Pagado, "1365,00", 2, 0, "9", nullptr, "13965,00", false},
+        {"amount separator twice", Pagado, "12,5", 4, 0, ",3", nullptr, "12,53", false},
+        {"amount decimals selected", Pagado, "12,34", 3, 2, "9", nullptr, "12,9", false},
+        {"amount separator selected", Pagado, "12,34", 2, 3, ".5", nullptr, "12,5", false},
+        {"amount pasted over the selection", Pagado, "136500,00", 0, 9, "", "90.000,50", "90.000,50", false},
+        {"plain amount selected whole", Importe, "136500,00", 0, 9, "90000", nullptr, "90000", false},
+        {"plain amount caret in the middle", Importe, "12,34", 1, 0, "9", nullptr, "192,34", false},
+        {"plain amount separator twice", Importe, "12,3", 4, 0, ",4", nullptr, "12,34", false},
+        {"plain amount pasted over the selection", Importe, "12,34", 0, 5, "", "7", "7", false},
+        {"signed amount selected whole", Saldo, "-12", 0, 3, "-5", nullptr, "-5", false},
+        {"quantity selected whole", Cantidad, "1", 0, 1, "25", nullptr, "25", false},
+        {"date selected whole", Fecha, "15/03/2024", 0, 10, "01112026", nullptr, "01/11/2026", false},
+        {"date caret in the middle", Fecha, "15/03/2024", 4, 0, "01112026", nullptr, "01/11/2026", false},
+        // A minus sign.
+        {"minus into an amount without negatives", Pagado, "500,00", 0, 0, "-", nullptr, "500,00", true},
+        {"minus typed over a selected amount", Pagado, "136500,00", 0, 9, "-500", nullptr, "500", true},
+        {"negative pasted into an amount without negatives", Pagado, "136500,00", 0, 9, "", "-500", "136500,00",
+         true},
+        {"minus after an amount that takes negatives", Ajuste, "500", 3, 0, "-", nullptr, "-500", false},
+        {"minus into a negative amount", Ajuste, "-500", 4, 0, "-", nullptr, "-500", false},
+        {"negative pasted into an amount that takes negatives", Ajuste, "0,00", 0, 4, "", "-500", "-500", false},
+        {"minus into a plain amount without negatives", Importe, "500", 3, 0, "-", nullptr, "500", true},
+        {"minus after a plain signed amount", Saldo, "500", 3, 0, "-", nullptr, "-500", false},
+        {"minus into a quantity", Cantidad, "1", 0, 1, "-10", nullptr, "10", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descripcion);
+        d.otro->setFocus();
+        QCoreApplication::processEvents();
+        QWidget *w = control(c.campo);
+        QLineEdit *le = edicion(c.campo);
+        if (c.campo == Cantidad)
+            d.cantidad->setValue(QString::fromLatin1(c.inicial).toInt());
+        else if (c.campo == Fecha)
+            d.fecha->setDate(QDate::fromString(QString::fromLatin1(c.inicial), "dd/MM/yyyy"));
+        else
+            le->setText(QString::fromLatin1(c.inicial));
+        w->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        mensajes.clear();
+        if (c.selLargo > 0)
+            le->setSelection(c.selInicio, c.selLargo);
+        else
+            le->setCursorPosition(c.selInicio);
+        QTest::keyClicks(w, QString::fromLatin1(c.tecleado));
+        if (c.pegado) {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pegado));
+            QTest::keySequence(w, QKeySequence::Paste);
+        }
+        const QString texto =
+            c.campo == Fecha ? d.fecha->date().toString("dd/MM/yyyy") : le->text();
+        EXPECT_EQ(texto, QString::fromLatin1(c.esperado));
+        int avisos = 0;
+        for (const MensajeGrabado &m : mensajes)
+            avisos += m.texto == QString::fromUtf8("Este campo no admite valores negativos.");
+        EXPECT_EQ(avisos, c.avisoNegativo ? 1 : 0);
+    }
+    // What was typed is what the amount gives.
+    d.pagado->setText("136500,00");
+    d.pagado->setFocus();
+    d.pagado->selectAll();
+    QTest::keyClicks(d.pagado, "90000");
+    d.otro->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.pagado->text(), "90000,00");
+    EXPECT_EQ(d.pagado->GetImporte(), Importe::DesdeEntero(90000));
 }
 
 // ---------------------------------------------------------------------------
@@ -267,6 +430,98 @@ TEST_F(FormBaseTest, SoloUnAceptarPropioDevuelveOK)
     });
     EXPECT_EQ(Modal::Ejecutar(propio), ResultadoModal::Cancelar);
     EXPECT_EQ(propio.guardados, 1);
+}
+
+// A dialog with fields: Enter moves from field to field; on the last field,
+// and where no field takes it (a check box), it runs "Aceptar", or "Cerrar"
+// in the read-only presentation, or "Cancelar" when that is the only button. A field that keeps Enter for itself (Tag)
+// and a disabled "Aceptar" run nothing.
+class FormularioQueGuarda : public DialogoQueGuarda
+{
+    Q_OBJECT
+public:
+    FormularioQueGuarda()
+    {
+        auto *l = new QVBoxLayout(AreaCliente());
+        l->addWidget(primero = new QLineEdit);
+        l->addWidget(conTag = new QLineEdit);
+        conTag->setProperty("Tag", 1);
+        l->addWidget(marca = new QCheckBox("Depositado"));
+        l->addWidget(ultimo = new QLineEdit);
+    }
+    QLineEdit *primero, *conTag, *ultimo;
+    QCheckBox *marca;
+};
+
+TEST_F(FormBaseTest, EnterEnElUltimoCampoOFueraDeLosCamposEsElBotonPorDefecto)
+{
+    enum class Antes { Nada, SoloLectura, AceptarInhabilitado, SoloCerrar };
+    using Campo = QWidget *(*)(FormularioQueGuarda &);
+    const Campo primero = [](FormularioQueGuarda &f) -> QWidget * { return f.primero; };
+    const Campo conTag = [](FormularioQueGuarda &f) -> QWidget * { return f.conTag; };
+    const Campo marca = [](FormularioQueGuarda &f) -> QWidget * { return f.marca; };
+    const Campo ultimo = [](FormularioQueGuarda &f) -> QWidget * { return f.ultimo; };
+    struct Caso {
+        const char *descripcion;
+        Antes antes;
+        Campo origen;
+        int guardados;
+        bool visible;
+        Campo foco; // where the focus is left (nullptr: the dialog closed)
+    };
+    const Caso casos[] = {
+        {"a field moves on", Antes::Nada, primero, 0, true, conTag},
+        {"a field keeping Enter", Antes::Nada, conTag, 0, true, conTag},
+        {"a check box", Antes::Nada, marca, 1, false, nullptr},
+        {"the last field", Antes::Nada, ultimo, 1, false, nullptr},
+        {"read-only presentation", Antes::SoloLectura, marca, 0, false, nullptr},
+        {"Cancelar as the only button", Antes::SoloCerrar, marca, 0, false, nullptr},
+        {"Aceptar disabled: round to the first field", Antes::AceptarInhabilitado, ultimo, 0, true, primero},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descripcion);
+        FormularioQueGuarda d;
+        if (c.antes == Antes::SoloLectura)
+            d.MostrarSoloLectura(true);
+        if (c.antes == Antes::AceptarInhabilitado)
+            d.AAceptar->setEnabled(false);
+        if (c.antes == Antes::SoloCerrar)
+            d.AAceptar->setVisible(false);
+        MostrarActiva(d);
+        d.setResult(-1);
+        QWidget *origen = c.origen(d);
+        origen->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), origen);
+        QTest::keyClick(origen, Qt::Key_Return);
+        EXPECT_EQ(d.guardados, c.guardados);
+        EXPECT_EQ(d.isVisible(), c.visible);
+        if (c.foco)
+            EXPECT_EQ(QApplication::focusWidget(), c.foco(d));
+        if (c.antes == Antes::SoloLectura || c.antes == Antes::SoloCerrar)
+            EXPECT_EQ(d.result(), ResultadoModal::Cancelar);
+    }
+}
+
+// The message window closes with Enter from its (read-only) text; a memo
+// that is written in keeps Enter for its new lines.
+TEST_F(FormBaseTest, EnterCierraLaVentanaDeMensajesPeroNoSaleDeUnMemo)
+{
+    TFMensajes m;
+    m.AgregarLineas({"- Falta indicar el nombre."}, true);
+    MostrarActiva(m);
+    m.Memo1->setFocus();
+    QTest::keyClick(m.Memo1, Qt::Key_Return);
+    EXPECT_FALSE(m.isVisible());
+
+    FormularioQueGuarda d;
+    auto *memo = new QPlainTextEdit;
+    d.AreaCliente()->layout()->addWidget(memo);
+    MostrarActiva(d);
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.guardados, 0);
+    EXPECT_EQ(memo->toPlainText(), "\n");
 }
 
 TEST_F(FormBaseTest, ElGanchoVeLaVentanaTerminada)

@@ -18,10 +18,14 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "collections/interface/RegistroCobranzas.h"
+#include "rentals/windows/Alquileres.h"
+#include "shell/SesionEnMenu.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QSqlQuery>
+#include <QTest>
 
 class PagoAlquilerABMBD : public ConServiciosGrabados<BaseCobranzasBD>
 {
@@ -125,6 +129,84 @@ TEST_F(PagoAlquilerABMBD, NuevoPagoDesdeLaConsola)
     });
     consola.ANuevoPagoExecute();
     EXPECT_EQ(Pagos(), 1);
+}
+
+// As a user goes: "Listado de alquileres", "Detalle de pagos del contrato",
+// "Nuevo Pago". Each amount is entered by Tab, which selects the value the
+// window proposes, and what is typed replaces it: a discount line of 1 000
+// typed with its minus sign after the figure ("Agregar" takes negative
+// amounts), a late fee of 1 500 and a partial payment of 90 000 are what
+// gets posted.
+TEST_F(PagoAlquilerABMBD, LoTecleadoSobreElImportePropuestoEsLoQueSeAsienta)
+{
+    DatosContrato d;
+    d.fecha = QDate(2024, 1, 1);
+    d.fechaPrimerVto = QDate(2024, 1, 10);
+    d.monto = "136120";
+    DatosInmueble inmueble;
+    inmueble.codigo = "CA1";
+    const int id = ContratoCompleto(d, inmueble);
+    GastoFijo(id, {});
+    Concepto(id, "Reparación", "80", 1, 2024);
+    RegistrarImpresionReciboInquilino([](QWidget *, TFDMPagoAlquiler &, int, bool) {});
+
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    auto *lista = qobject_cast<TFAlquileres *>(sesion.Elegir("ListadodeAlquileres1"));
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(lista->qInforme->Localizar("idAlquiler", id));
+    // Tab gives a field the focus with its text selected; the text it keeps
+    // once left.
+    QStringList escritos;
+    auto teclear = [&](TTarvoFloatEdit *campo, const char *tecleado) {
+        campo->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(campo->hasFocus());
+        EXPECT_EQ(campo->selectedText(), campo->text());
+        QTest::keyClicks(campo, QString::fromLatin1(tecleado));
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        escritos << campo->text();
+    };
+    Modal::Enganchar("TFPagosAlquiler", [](QDialog &c) {
+        dynamic_cast<TFPagosAlquiler &>(c).ANuevoPagoExecute();
+        return int(QDialog::Rejected);
+    });
+    Modal::Enganchar("TFGastoDeAlquilerABM", [&](QDialog &g) {
+        auto &v = dynamic_cast<TFGastoDeAlquilerABM &>(g);
+        v.show();
+        QApplication::setActiveWindow(&v);
+        v.EDescripcion->setText("Bonificación");
+        teclear(v.EMonto, "1000-");
+        v.AAceptar->trigger();
+        return g.result();
+    });
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &dlg) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(dlg);
+        v.show();
+        QApplication::setActiveWindow(&v);
+        EXPECT_EQ(v.EPagado->text(), "136500,00");
+        v.AAgregarGasto->trigger();
+        QApplication::setActiveWindow(&v);
+        EXPECT_EQ(v.EPagado->text(), "135500,00");
+        teclear(v.EMora, "1500");
+        teclear(v.EPagado, "90000");
+        v.AAceptar->trigger();
+        return dlg.result();
+    });
+    lista->ADetallePagos->trigger();
+    EXPECT_EQ(escritos, QStringList({"-1000,00", "1500,00", "90000,00"}));
+    EXPECT_FALSE(Textos().contains(TextoNoAdmiteNegativos));
+    QSqlQuery q = con().Ejecutar("SELECT idPago, aCuenta, montoMora FROM PagosAlquilerEnc WHERE idAlquiler = :a",
+                                 {{"a", id}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(LeerImporte(q.value(1)), I("90000"));
+    EXPECT_EQ(LeerImporte(q.value(2)), I("1500"));
+    EXPECT_EQ(LeerImporte(con().Escalar("SELECT monto FROM PagosAlquilerDet WHERE idPagoAlquiler = :p AND "
+                                        "descripcion = 'Bonificación'",
+                                        {{"p", q.value(0)}})),
+              I("-1000"));
+    EXPECT_FALSE(q.next());
 }
 
 // Bad figures are refused with the entry's own texts and nothing is stored;

@@ -18,6 +18,9 @@
 #include "plataforma/Carpetas.h"
 #include "plataforma/InformeDibujo.h"
 #include "FrameWork/LectorXLS.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/DatasetModelo.h"
+#include "shell/SesionEnMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,6 +241,41 @@ TEST_F(PagosConsorciosBD, DeudasDeTresConsorcios)
     Responder(ServicioMensajes::No);
     w.AProcesarExecute();
     EXPECT_FALSE(w.EnCurso());
+}
+
+// Through the menu, "Deudas de consorcios" and the unit's account: the
+// interest of the second due date is written with a decimal comma, as the
+// first one and every other amount.
+TEST_F(PagosConsorciosBD, CuentaDeLaUnidadEscribeLosInteresesConComa)
+{
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
+    const int consorcio = Consorcio({.aplicaVto2 = true});
+    Unidad(consorcio, 1, "PB", Persona("Ana"), "100");
+    Egreso(consorcio, {.fecha = QDate(2025, 2, 3), .comunes = "1000"});
+    LiquidacionConsorcio l(ContextoDeTrabajo::Actual());
+    l.Preparar(con(), consorcio, 2, 2025, QDate(2025, 3, 1), QDate(2025, 2, 1), QDate(2025, 2, 28),
+               QDate(2025, 3, 10), QDate(2025, 3, 15), true);
+    l.GenerarLineas(con(), Reloj::Hoy());
+    l.Asentar(con(), Reloj::Hoy());
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
+
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    auto *deudas = qobject_cast<TFDeudasDeConsorcios *>(sesion.Elegir("Detallededuedasdeconsorcios1"));
+    ASSERT_NE(deudas, nullptr);
+    Responder(ServicioMensajes::Si);
+    deudas->AProcesarExecute();
+    Esperar(*deudas);
+    ASSERT_EQ(deudas->qInforme->CantidadFilas(), 1);
+    QStringList intereses;
+    Modal::Enganchar(QStringLiteral("TFMovimientosUFABM"), [&](QDialog &d) {
+        DatasetModelo *m = dynamic_cast<TFMovimientosUFABM &>(d).DBGMovimientos->Modelo();
+        for (const char *campo : {"interes", "interesVto2"})
+            intereses << m->Texto(0, m->ColumnaDeCampo(QString::fromLatin1(campo)));
+        return int(QDialog::Rejected);
+    });
+    deudas->AVerDetalles->trigger();
+    EXPECT_EQ(intereses, QStringList({"3,00", "5,00"}));
 }
 
 // "Detalle de pagos": a payment and a current-account credit of the month,

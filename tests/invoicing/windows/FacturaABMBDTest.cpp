@@ -12,12 +12,15 @@
 #include "shell/kit/MensajesShell.h"
 #include "invoicing/engine/CalculosFactura.h"
 #include "invoicing/interface/RegistroFacturacion.h"
+#include "invoicing/windows/Facturacion.h"
+#include "shell/SesionEnMenu.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -368,4 +371,52 @@ TEST_F(FacturaABMBD, AgregarConElEditorDeLineas)
     EXPECT_EQ(e->LIva->text(), "63,00 ");
     EXPECT_EQ(e->LTotal->text(), "363,00 ");
     Modal::Desenganchar("TFItemFacturaABM");
+}
+
+// Through the menu ("Facturación", "Nuevo Comprobante Electrónico AFIP",
+// "Agregar"): a minus sign typed into the line's price or quantity or into
+// the voucher's discount is refused with a message, never dropped without a
+// word; what follows it is typed over the selected value as usual.
+TEST_F(FacturaABMBD, SignoMenosEnPrecioCantidadYDescuentoSeRechazaConAviso)
+{
+    Sucursal(1);
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    auto *listado = qobject_cast<TFFacturacion *>(sesion.Elegir("FacturarF81"));
+    ASSERT_NE(listado, nullptr);
+    // Each field entered by Tab (its value selected) and typed into.
+    auto teclear = [](QWidget *campo, const char *texto) {
+        campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(campo, QString::fromLatin1(texto));
+    };
+    QStringList escritos;
+    QList<TItemFactura> lineas;
+    Modal::Enganchar("TFItemFacturaABM", [&](QDialog &d) {
+        auto &item = dynamic_cast<TFItemFacturaABM &>(d);
+        item.show();
+        QApplication::setActiveWindow(&item);
+        item.EDescripcion->setText("Honorarios");
+        teclear(item.FEPcioUnit, "-500");
+        teclear(item.SECantidad, "-3");
+        escritos << item.FEPcioUnit->text() << item.SECantidad->text();
+        item.AAceptarExecute();
+        return item.result();
+    });
+    Modal::Enganchar("TFFacturaABM", [&](QDialog &d) {
+        auto &e = dynamic_cast<TFFacturaABM &>(d);
+        e.show();
+        QApplication::setActiveWindow(&e);
+        e.AAgregarItemExecute();
+        QApplication::setActiveWindow(&e);
+        teclear(e.FEPorcDesc, "-10");
+        escritos << e.FEPorcDesc->text();
+        lineas = e.Items();
+        return int(QDialog::Rejected);
+    });
+    listado->ANuevaFacturacion->trigger();
+    EXPECT_EQ(escritos, QStringList({"500", "3", "10"}));
+    EXPECT_EQ(Textos().count(TextoNoAdmiteNegativos), 3);
+    ASSERT_EQ(lineas.size(), 1);
+    EXPECT_EQ(lineas.first().cantidad, 3);
+    EXPECT_EQ(lineas.first().PcioConIVA, Importe::DesdeEntero(500));
 }

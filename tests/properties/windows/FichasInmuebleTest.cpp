@@ -11,6 +11,8 @@
 #include "properties/windows/InmuebleABM.h"
 #include "properties/windows/InmueblesABM.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
+#include "plataforma/ui/VistaPrevia.h"
+#include "shell/SesionEnMenu.h"
 #include "properties/engine/MDInmuebles.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
@@ -22,6 +24,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
@@ -173,6 +176,47 @@ TEST_F(FichasInmuebleBD, Formato2YAnexoDeImagenes)
 
     ParametrosEmpresa.idFormatoFichaInmueble = 0;
     EXPECT_ANY_THROW(MaquetarFichaInmueble(inmueble, QStringLiteral("DE9"), rotulos, valores, &con()));
+}
+
+// Through the menu: the property list, "Ver Detalles", "Imprimir" and the
+// preview's "Guardar PDF", which proposes the sheet's name with ".pdf" once.
+TEST_F(FichasInmuebleBD, GuardarPdfDeLaFichaProponeElNombreConUnaSolaExtension)
+{
+    con().Modificar("UPDATE Parametros SET idFormatoFichaInmueble = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    auto *lista = qobject_cast<TFInmueblesABM *>(sesion.Elegir("Altasbajasymodificaciones2"));
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(lista->QTabla->Localizar("idInmueble", inmueble));
+    auto archivos = std::make_unique<ArchivosGuion>();
+    ArchivosGuion *guion = archivos.get();
+    ServicioArchivos::Reemplazar(std::move(archivos));
+    Modal::Enganchar(QStringLiteral("TFInmuebleABM"), [](QDialog &d) {
+        dynamic_cast<TFInmuebleABM &>(d).AImprimirExecute();
+        return int(QDialog::Rejected);
+    });
+    Modal::Enganchar(QStringLiteral("VistaPrevia"), [](QDialog &d) {
+        static_cast<VistaPrevia &>(d).GuardarPdf(); // the file dialog is cancelled
+        return int(QDialog::Rejected);
+    });
+    lista->AVerDetalles->trigger();
+    EXPECT_EQ(QFileInfo(guion->propuesto).fileName(), "FichaInmuebleDE9.pdf");
+    EXPECT_TRUE(reportes.empty());
+}
+
+TEST(VistaPreviaTest, ElNombrePropuestoTerminaEnPdfUnaVez)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"FichaInmuebleCA1.pdf", "FichaInmuebleCA1.pdf"},
+        {"FichaInmuebleCA1", "FichaInmuebleCA1.pdf"},
+        {"Liquidación Marzo.PDF", "Liquidación Marzo.pdf"},
+        {"Recibo.pdf.pdf", "Recibo.pdf"},
+        {"Caja 1/2: marzo", "Caja 1_2_ marzo.pdf"},
+        {".pdf", "Informe.pdf"},
+        {"", "Informe.pdf"},
+    };
+    for (const auto &[nombre, propuesto] : casos)
+        EXPECT_EQ(VistaPrevia::ArchivoPdfPropuesto(QString::fromUtf8(nombre)), QString::fromUtf8(propuesto)) << nombre;
 }
 
 TEST_F(FichasInmuebleBD, EditorEnDetalleImprimeEnviaPorMailYWhatsApp)

@@ -322,9 +322,10 @@ TEST_F(MenuBD, VentanasDeDocumento)
     procesar();
     EXPECT_EQ(menu->GetCantidadVentanas(), 0);
     EXPECT_EQ(menu->AreaTrabajo->currentWidget(), menu->PVentanasMDI);
-    // The status keeps the last text; "Ver pantalla inicial" with nothing open does nothing.
+    // The status names no closed window; "Ver pantalla inicial" with nothing open does nothing.
+    EXPECT_EQ(menu->PanelPantalla->text(), "Pantalla inicial");
     menu->MostrarPantallaInicial();
-    EXPECT_EQ(menu->PanelPantalla->text(), "Pantalla activa: TFCajaGeneral");
+    EXPECT_EQ(menu->PanelPantalla->text(), "Pantalla inicial");
 }
 
 TEST_F(MenuBD, CerrarSesionCierraTodasLasVentanas)

@@ -1,0 +1,156 @@
+// Every window opens whole on a screen of 1366 × 768 (the test program's
+// screen), scrolling what does not fit, with its default button on Enter;
+// the status bar names no window once they are all closed.
+#include "apoyo/ServiciosGrabados.h"
+#include "shell/SesionEnMenu.h"
+
+#include "FrameWork/windows/DialogoBase.h"
+#include "FrameWork/windows/FormBaseMDI.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class VentanasEnPantallaBD : public ConServiciosGrabados<BaseDePrueba>
+{
+protected:
+    void SetUp() override
+    {
+        ConServiciosGrabados<BaseDePrueba>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        idEmpresa = ApoyoShell::CrearEmpresa(con(), "Inmobiliaria Sur");
+    }
+    void TearDown() override
+    {
+        Modal::DesengancharTodo();
+        ConServiciosGrabados<BaseDePrueba>::TearDown();
+    }
+    static QString Describir(const QRect &r)
+    {
+        return QStringLiteral("%1×%2 en (%3, %4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    }
+    // The part of a widget on the screen.
+    static QRect EnPantalla(const QWidget *w) { return QRect(w->mapToGlobal(QPoint()), w->size()); }
+
+    int idEmpresa = 0;
+};
+
+} // namespace
+
+// "Datos generales › Parámetros" is taller than the screen: it opens whole,
+// title strip and buttons on the screen, its pages scrolled; Enter where no
+// field takes it (here on the pages' tabs) accepts it, as "Aceptar" does.
+TEST_F(VentanasEnPantallaBD, ParametrosEntraEnLaPantallaYAceptaConEnter)
+{
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    bool visto = false;
+    Modal::Enganchar("TFParametrosProyecto", [&](QDialog &d) {
+        visto = true;
+        auto &v = static_cast<TFDialogoBase &>(d);
+        v.show();
+        v.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        const QRect pantalla = v.screen()->availableGeometry();
+        EXPECT_EQ(pantalla.size(), QSize(1366, 768));
+        EXPECT_TRUE(pantalla.contains(v.frameGeometry())) << Describir(v.frameGeometry()).toStdString();
+        for (QWidget *w : std::initializer_list<QWidget *>{v.Panel3, v.TB_Aceptar, v.TB_Cancelar})
+            EXPECT_TRUE(pantalla.contains(EnPantalla(w))) << w->objectName().toStdString();
+        auto *desplazamiento = v.findChild<QScrollArea *>("DesplazamientoAreaCliente");
+        EXPECT_NE(desplazamiento, nullptr);
+        if (desplazamiento)
+            EXPECT_GT(desplazamiento->verticalScrollBar()->maximum(), 0);
+
+        QSignalSpy aceptar(v.AAceptar, &QAction::triggered);
+        auto *paginas = v.findChild<QTabBar *>();
+        EXPECT_NE(paginas, nullptr);
+        if (!paginas)
+            return int(QDialog::Rejected);
+        paginas->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(paginas, Qt::Key_Return);
+        EXPECT_EQ(aceptar.count(), 1);
+        EXPECT_FALSE(v.isVisible());
+        return d.result();
+    });
+    sesion.Elegir("Parametros1");
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(reportes.empty());
+}
+
+// Every registered window, opened as the program opens it (a dialog over the
+// main window, a document window in the work area of the maximised main
+// window), has its frame inside the screen, or inside the work area.
+TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
+{
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    TFMenu &menu = sesion.Menu();
+    const QRect pantalla = menu.screen()->availableGeometry();
+    ASSERT_EQ(pantalla.size(), QSize(1366, 768));
+    EXPECT_TRUE(pantalla.contains(menu.frameGeometry())) << Describir(menu.frameGeometry()).toStdString();
+    const QStringList nombres = RegistroVentanas::Nombres();
+    ASSERT_TRUE(nombres.contains("TFParametrosProyecto"));
+    QStringList fuera;
+    for (const QString &nombre : nombres) {
+        std::unique_ptr<QWidget> w(RegistroVentanas::Crear(nombre, &menu));
+        if (!w)
+            continue;
+        if (qobject_cast<TFFormBaseMDI *>(w.get()) || !qobject_cast<QDialog *>(w.get())) {
+            w.reset();
+            QWidget *documento = menu.AbrirVentanaMDI(nombre);
+            QCoreApplication::processEvents();
+            auto *sub = documento ? qobject_cast<QMdiSubWindow *>(documento->parentWidget()) : nullptr;
+            if (!sub) {
+                fuera << nombre + ": no se abrió en el área de trabajo";
+                continue;
+            }
+            const QRect area = menu.MdiArea->viewport()->rect();
+            if (!area.contains(sub->geometry()))
+                fuera << nombre + ": " + Describir(sub->geometry()) + " en un área de " + Describir(area);
+            sub->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
+        w->show();
+        QCoreApplication::processEvents();
+        if (!pantalla.contains(w->frameGeometry()))
+            fuera << nombre + ": " + Describir(w->frameGeometry());
+        w->hide();
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(fuera.isEmpty()) << fuera.join('\n').toStdString();
+}
+
+// A window's caption stays in the status bar only while it is open: once the
+// last one closes, the status bar is back at the start screen.
+TEST_F(VentanasEnPantallaBD, LaBarraDeEstadoOlvidaLaUltimaVentanaCerrada)
+{
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    TFMenu &menu = sesion.Menu();
+    EXPECT_EQ(menu.PanelPantalla->text(), "Pantalla inicial");
+    for (const char *entrada : {"ListadodeAlquileres1", "Altasbajasymodificaciones2"}) {
+        auto *ventana = qobject_cast<TFFormBase *>(sesion.Elegir(entrada));
+        ASSERT_NE(ventana, nullptr) << entrada;
+        EXPECT_TRUE(menu.PanelPantalla->text().startsWith("Pantalla activa: ")) << entrada;
+    }
+    // The second choice replaced the first; closing it leaves none open.
+    auto *abierta = qobject_cast<TFFormBase *>(menu.VentanasAbiertas().value(0)->widget());
+    ASSERT_NE(abierta, nullptr);
+    abierta->ACerrrarExecute();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menu.GetCantidadVentanas(), 0);
+    EXPECT_EQ(menu.PanelPantalla->text(), "Pantalla inicial");
+}
