@@ -436,6 +436,7 @@ void TFParametrosProyecto::crearPaginaSistemaProyecto()
                                                      {"Ver acceso directo a Agenda", "verADAgenda"}};
     for (const auto &m : marcas) {
         auto *c = new QCheckBox(m.first, gAccesos);
+        c->setObjectName("CB" + QLatin1String(m.second));
         va->addWidget(c);
         if (m_abierto)
             m_enlaceProyecto->Enlazar(c, m.second, EnlaceCampos::Tipo::Bandera);
