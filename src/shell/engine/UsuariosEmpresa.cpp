@@ -274,25 +274,24 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
     while (q.next())
         nombres.insert(LeerTexto(q.value(0)).toLower(), LeerTexto(q.value(0)));
     q.finish();
+    auto delItem = [&](const QString &nombre) {
+        Parametros p = clave;
+        p.Set("m", idModulo);
+        p.Set("n", nombre);
+        return p;
+    };
     for (const QString &item : nuevos.items - antes) {
         const QString nombre = nombres.value(item);
         if (nombre.isEmpty())
             throw ErrorVardelia(QStringLiteral("La opción de menú \"%1\" no existe.").arg(item));
-        Parametros p = clave;
-        p.Set("m", idModulo);
-        p.Set("n", nombre);
         c.Modificar("insert into GruposEmpresa_Menu_Items (idEmpresa, idGrupo, idModuloExe, MenuItemName)"
                     " values (:e, :g, :m, :n)",
-                    p);
+                    delItem(nombre));
     }
-    for (const QString &item : antes - nuevos.items) {
-        Parametros p = clave;
-        p.Set("m", idModulo);
-        p.Set("n", item);
+    for (const QString &item : antes - nuevos.items)
         c.ModificarUna("delete from GruposEmpresa_Menu_Items where idEmpresa = :e and idGrupo = :g"
                        " and idModuloExe = :m and LOWER(MenuItemName) = :n",
-                       p);
-    }
+                       delItem(item));
     t.Confirmar();
 }
 

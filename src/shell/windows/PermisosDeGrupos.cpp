@@ -86,13 +86,8 @@ TFPermisosDeGrupos::TFPermisosDeGrupos(QWidget *parent) : TFDialogoBaseMDI(paren
         if (m_cambiandoGrupo || fila < 0)
             return;
         const int id = LGrupos->item(fila)->data(Qt::UserRole).toInt();
-        if (id != m_leidos.idGrupo && !ElegirGrupo(id)) {
-            m_cambiandoGrupo = true;
-            for (int i = 0; i < LGrupos->count(); ++i)
-                if (LGrupos->item(i)->data(Qt::UserRole).toInt() == m_leidos.idGrupo)
-                    LGrupos->setCurrentRow(i);
-            m_cambiandoGrupo = false;
-        }
+        if (id != m_leidos.idGrupo && !ElegirGrupo(id))
+            marcarGrupo(m_leidos.idGrupo);
     });
 }
 
@@ -131,10 +126,8 @@ void TFPermisosDeGrupos::cargarGrupos()
                 fila = i;
                 break;
             }
-        if (LGrupos->count() > 0) {
+        if (LGrupos->count() > 0)
             ElegirGrupo(LGrupos->item(fila)->data(Qt::UserRole).toInt());
-            LGrupos->setCurrentRow(fila);
-        }
     } catch (const std::exception &ex) {
         m_cambiandoGrupo = false;
         MostrarErrorInesperado("cargar los perfiles", ex);
@@ -158,12 +151,17 @@ bool TFPermisosDeGrupos::ElegirGrupo(int idGrupo)
         MostrarErrorInesperado("leer los permisos del perfil", e);
         return false;
     }
+    marcarGrupo(idGrupo);
+    return true;
+}
+
+void TFPermisosDeGrupos::marcarGrupo(int idGrupo)
+{
     m_cambiandoGrupo = true;
     for (int i = 0; i < LGrupos->count(); ++i)
         if (LGrupos->item(i)->data(Qt::UserRole).toInt() == idGrupo)
             LGrupos->setCurrentRow(i);
     m_cambiandoGrupo = false;
-    return true;
 }
 
 void TFPermisosDeGrupos::mostrar(const UsuariosEmpresa::PermisosDeGrupo &p)

@@ -56,6 +56,8 @@ private:
     void cargarGrupos();
     void mostrar(const UsuariosEmpresa::PermisosDeGrupo &p);
     void habilitar();
+    // Selects the group's row of the list without asking anything.
+    void marcarGrupo(int idGrupo);
 
     Conexion *m_conexion = nullptr;
     UsuariosEmpresa::PermisosDeGrupo m_leidos;
