@@ -539,7 +539,10 @@ void TFParametrosProyecto::crearPaginaAdministracion()
     QHash<QString, QFormLayout *> grupos;
     for (const QString &titulo : GruposDeAjustes()) {
         auto *g = new QGroupBox(titulo, contenido);
-        grupos.insert(titulo, new QFormLayout(g));
+        auto *f = new QFormLayout(g);
+        // Numbers and lists keep their own width, beside their captions.
+        f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+        grupos.insert(titulo, f);
         vc->addWidget(g);
     }
     vc->addStretch();
@@ -575,6 +578,9 @@ void TFParametrosProyecto::crearPaginaAdministracion()
         case AjusteEmpresa::Tipo::Opciones:
         case AjusteEmpresa::Tipo::Recaudadora: {
             auto *lc = new TDBTarvoLookupComboBox(padre);
+            // A setting never set reads as none.
+            if (a.tipo == AjusteEmpresa::Tipo::Recaudadora)
+                lc->setPlaceholderText(" -- Ninguna --");
             control = lc;
             f->addRow(a.caption, control);
             tipo = EnlaceCampos::Tipo::Clave;

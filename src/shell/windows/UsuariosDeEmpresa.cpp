@@ -354,7 +354,7 @@ void TFUsuarioNuevo::AAceptarExecute()
     // The temporary password is shown once, to be handed to the user; only
     // its hash is kept.
     if (!creado.claveTemporal.isEmpty())
-        MostrarInformacion("Se agregó el usuario " + d.email.trimmed() + ".\n\nSu contraseña temporal es: "
+        MostrarInformacion("Se agregó el usuario " + d.email.trimmed() + ".\n\nContraseña temporal: "
                            + creado.claveTemporal
                            + "\n\nEntréguesela al usuario: deberá cambiarla la primera vez que ingrese.");
     else

@@ -199,7 +199,7 @@ TEST_F(UsuariosVentanaBD, PrimerIngresoConContrasenaTemporal)
     mensajes.clear();
     agregarUsuario(lista, "Juan Ruiz", "juan@sur.com.ar", Derechos::GrupoCaja, QString(), true);
     ASSERT_EQ(mensajes.size(), 1);
-    const QRegularExpressionMatch m = QRegularExpression("Su contraseña temporal es: (\\S+)").match(mensajes[0]);
+    const QRegularExpressionMatch m = QRegularExpression("Contraseña temporal: (\\S+)").match(mensajes[0]);
     ASSERT_TRUE(m.hasMatch()) << mensajes[0].toStdString();
     const QString temporal = m.captured(1);
     menu.reset();
