@@ -30,6 +30,12 @@ QString LeerIni(const ClaveIni &clave)
     return LeerIni(clave.seccion, clave.clave, clave.defecto);
 }
 
+bool IniTieneClave(const ClaveIni &clave)
+{
+    return ArchivoIni(Carpetas::ArchivoIniUsuario()).TieneClave(clave.seccion, clave.clave)
+           || ArchivoIni(Carpetas::ArchivoIniInstalacion()).TieneClave(clave.seccion, clave.clave);
+}
+
 void EscribirIni(const QString &seccion, const QString &clave, const QString &valor)
 {
     ArchivoIni(Carpetas::ArchivoIniUsuario()).Escribir(seccion, clave, valor);

@@ -66,6 +66,9 @@ inline constexpr ClaveIni CifradoSumando{Instalacion, "CifradoSumando", ""};
 // The key's value: per-user file, else installation file, else `defecto`.
 QString LeerIni(const QString &seccion, const QString &clave, const QString &defecto);
 QString LeerIni(const ClaveIni &clave);
+// True when the key is written in the per-user or the installation file
+// (whatever its value), false when it would take its default.
+bool IniTieneClave(const ClaveIni &clave);
 // Writes the key into the per-user file, creating its folder, the file and the
 // section when missing. Throws ErrorArchivo when the file cannot be written.
 void EscribirIni(const QString &seccion, const QString &clave, const QString &valor);

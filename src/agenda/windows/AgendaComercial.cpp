@@ -679,7 +679,7 @@ void TFAgendaComercial::ActualizarVistaDiaria()
     mostrarLista(PVencidos, qEventosVencidos);
     PCVistas->setTabText(PCVistas->indexOf(TS_VistaDiaria),
                          QStringLiteral("Agenda del día: ") + FormatearFecha(m_fecha));
-    LVencidos->setText(QStringLiteral("Eventos vecidos al ") + FormatearFecha(hoy));
+    LVencidos->setText(QStringLiteral("Eventos vencidos al ") + FormatearFecha(hoy));
     ActualizarTareasDerivadas();
     ActualizarTareasQueMeDerivaron();
     ArmarCalendario(CBMes->currentIndex() + 1, SEAnio->value());

@@ -69,7 +69,7 @@ public:
     QComboBox *CBUsuarioGeneral = nullptr;       // "Usuario:"
     QLabel *LInicioSemana = nullptr;
     QLabel *LFinSemana = nullptr;
-    QLabel *LVencidos = nullptr;                 // "Eventos vecidos al ..."
+    QLabel *LVencidos = nullptr;                 // "Eventos vencidos al ..."
     QStackedWidget *PDia = nullptr, *PVencidos = nullptr, *PSemana = nullptr, *PGeneral = nullptr,
                    *PTareasDerivadas = nullptr, *PTareasQueMeDerivaron = nullptr;
     QLabel *LSinEventosDia = nullptr;

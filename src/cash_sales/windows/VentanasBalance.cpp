@@ -40,6 +40,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 
 namespace {
 
@@ -181,14 +182,20 @@ void ArmarGraficoBarras(QChart *grafico, const Dataset &datos, const QString &ca
     grafico->setLocalizeNumbers(true);
     auto *barras = new QBarSeries;
     QStringList etiquetas;
+    double menor = 0, mayor = 0; // the bars start at zero
     for (int i = 0; i < datos.CantidadFilas(); ++i)
         etiquetas << datos.Valor(i, campoEtiqueta).toString();
     for (const SerieGrafico &s : series) {
         auto *conjunto = new QBarSet(s.titulo);
         conjunto->setLabelColor(QColor(40, 40, 40)); // over the background, above or below the bar
         // The chart only draws: the values come from the stored amounts.
-        for (int i = 0; i < datos.CantidadFilas(); ++i)
-            conjunto->append(LeerImporte(datos.Valor(i, s.campo)).Redondear(2, ModoRedondeo::MitadLejosDeCero).ADouble());
+        for (int i = 0; i < datos.CantidadFilas(); ++i) {
+            const double valor =
+                LeerImporte(datos.Valor(i, s.campo)).Redondear(2, ModoRedondeo::MitadLejosDeCero).ADouble();
+            conjunto->append(valor);
+            menor = std::min(menor, valor);
+            mayor = std::max(mayor, valor);
+        }
         barras->append(conjunto);
     }
     grafico->addSeries(barras);
@@ -200,7 +207,15 @@ void ArmarGraficoBarras(QChart *grafico, const Dataset &datos, const QString &ca
     ejeY->setLabelFormat(QStringLiteral("%.0f"));
     grafico->addAxis(ejeY, Qt::AlignLeft);
     barras->attachAxis(ejeY);
-    ejeY->applyNiceNumbers();
+    // The range comes from the values; without rows, or with every value
+    // zero, there is nothing to scale to and the chart draws empty over a
+    // range of its own.
+    if (mayor > menor) {
+        ejeY->setRange(menor, mayor);
+        ejeY->applyNiceNumbers();
+    } else {
+        ejeY->setRange(menor, menor + 1);
+    }
     barras->setLabelsPrecision(15);
     barras->setLabelsFormat(QStringLiteral("@value"));
     barras->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);

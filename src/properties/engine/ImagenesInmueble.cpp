@@ -188,7 +188,7 @@ QString GuardarJpeg(const QImage &imagen, const QString &carpeta, const QString 
 
 QString FiltroArchivos()
 {
-    return QStringLiteral("Imagenes JPG (*.jpg *.JPG);;Imagenes JPEG (*.jpeg *.JPEG)");
+    return QStringLiteral("Imágenes JPG (*.jpg *.JPG);;Imágenes JPEG (*.jpeg *.JPEG)");
 }
 
 int CalidadJpeg(const ContextoDeTrabajo &ctx)

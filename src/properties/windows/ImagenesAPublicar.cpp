@@ -51,7 +51,7 @@ QProgressBar *barra(QWidget *padre, const char *nombre)
 TFImagenesAPublicar::TFImagenesAPublicar(QWidget *parent) : TFFormBaseInforme(parent)
 {
     setObjectName(QStringLiteral("FImagenesAPublicar"));
-    setWindowTitle(QStringLiteral("Listado de imagenes a publicar en Web"));
+    setWindowTitle(QStringLiteral("Listado de imágenes a publicar en Web"));
     Panel3->setText(QStringLiteral("Para poder visualizar sus imágenes de inmuebles desde otras PCs ( o Internet ), es "
                                    "necesario que las sincronice mediante este proceso."));
     GBFiltroFechas->hide();
@@ -176,7 +176,7 @@ void TFImagenesAPublicar::AConfigurarInformeExecute()
     CamposBusqueda = {QStringLiteral("codigo"), QStringLiteral("Titulo")};
     DescripcionesBusqueda = {QStringLiteral("Código Inmueble"), QStringLiteral("Título Imagen")};
     SetCampoBusqueda(QStringLiteral("codigo"));
-    SetNombreListado(QStringLiteral("Listado de imagenes a publicar en Web"));
+    SetNombreListado(QStringLiteral("Listado de imágenes a publicar en Web"));
 }
 
 void TFImagenesAPublicar::AProcesarExecute()

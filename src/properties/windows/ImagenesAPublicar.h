@@ -15,7 +15,7 @@ class QLabel;
 class QProgressBar;
 class QThread;
 
-// "Listado de imagenes a publicar en Web".
+// "Listado de imágenes a publicar en Web".
 class TFImagenesAPublicar : public TFFormBaseInforme
 {
     Q_OBJECT

@@ -5,9 +5,13 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Alias.h"
+#include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Migraciones.h"
 #include "plataforma/Secretos.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -133,31 +137,67 @@ void TDatosPrincipales::RegistrarAliasSecundario()
     }
 }
 
-void TDatosPrincipales::abrirAlias(const QString &alias, bool primario)
+bool TDatosPrincipales::AliasConfigurado()
 {
-    std::optional<PerfilConexion> perfil = Alias::Leer(alias);
-    if (!perfil) {
-        if (!primario)
-            throw ErrorBaseDatos(QString("No se encuentra el alias de base de datos \"%1\".").arg(alias));
-        perfil = Alias::PerfilEmbebido(alias);
-    }
-    DBTarvo.Abrir(*perfil, UsuarioBase(), perfil->motor == Motor::PostgreSQL ? ClaveBase() : QString());
+    return IniTieneClave(ClavesIni::Alias) || !Alias::Listar().isEmpty();
+}
+
+void TDatosPrincipales::abrirAlias(const QString &alias)
+{
+    const std::optional<PerfilConexion> perfil = Alias::Leer(alias);
+    if (!perfil)
+        throw ErrorBaseDatos(QString("No se encuentra el alias de base de datos \"%1\".").arg(alias));
+    abrirPerfil(*perfil);
+}
+
+void TDatosPrincipales::abrirPerfil(const PerfilConexion &perfil)
+{
+    DBTarvo.Abrir(perfil, UsuarioBase(), perfil.motor == Motor::PostgreSQL ? ClaveBase() : QString());
+}
+
+std::optional<PerfilConexion> TDatosPrincipales::PerfilPrimario()
+{
+    const QString alias = GetAlias();
+    if (std::optional<PerfilConexion> perfil = Alias::Leer(alias))
+        return perfil;
+    // The embedded database serves only an installation that names no
+    // database at all. A desk pointed at a server never falls back to a file
+    // of its own: the agency's data would split between desks.
+    if (!AliasConfigurado())
+        return std::nullopt;
+    const QStringList secciones = Alias::Listar();
+    QString detalle = !QFile::exists(Carpetas::ArchivoAlias()) ? QString("El archivo de alias no existe.")
+                      : secciones.isEmpty() ? QString("El archivo no tiene ningún alias.")
+                                            : QString("Alias del archivo: %1.").arg(secciones.join(", "));
+    detalle += QString(" Agregue la sección [%1] al archivo de alias, o indique en la clave Alias de la sección "
+                       "[Miradorium] de vardelia.ini el nombre de una de sus secciones. Vardelia no abre la base "
+                       "local en su lugar.")
+                   .arg(alias);
+    throw ErrorAliasFaltante(
+        QString("No se encuentra el alias de base de datos \"%1\" en el archivo de alias \"%2\".")
+            .arg(alias, QDir::toNativeSeparators(Carpetas::ArchivoAlias())),
+        detalle);
 }
 
 void TDatosPrincipales::Conectar()
 {
     SoloLectura = false;
-    try {
-        if (!DBTarvo.Conectada()) {
-            abrirAlias(GetAlias(), true);
+    if (!DBTarvo.Conectada()) {
+        // A missing alias is a setting to mend, not a server down: no
+        // secondary server is tried.
+        const std::optional<PerfilConexion> primario = PerfilPrimario();
+        try {
+            abrirPerfil(primario ? *primario : Alias::PerfilEmbebido(GetAlias()));
             ConexionActual = "Primario - " + GetAlias();
+        } catch (const ErrorVardelia &) {
+            DBTarvo.Cerrar();
+            // The embedded database has no secondary server behind it.
+            if (!primario)
+                throw;
+            RegistrarAliasSecundario();
+            ConexionActual = "Secundario - " + GetIpSecundario();
+            abrirAlias(GetAliasSecundario());
         }
-    } catch (const ErrorVardelia &) {
-        DBTarvo.Cerrar();
-        RegistrarAliasSecundario();
-        ConexionActual = "Secundario - " + GetIpSecundario();
-        if (!DBTarvo.Conectada())
-            abrirAlias(GetAliasSecundario(), false);
     }
     Migraciones::Aplicar(DBTarvo);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
 
 #include <QObject>
 
@@ -11,6 +12,14 @@
 // aliases. The window kit's TDM adds what needs windows (the dialogs that
 // add a province, a locality or a neighbourhood, the notice without
 // internet).
+// The primary alias is not in the alias file of an installation that names a
+// database: nothing was opened.
+class ErrorAliasFaltante : public ErrorBaseDatos
+{
+public:
+    using ErrorBaseDatos::ErrorBaseDatos;
+};
+
 class TDatosPrincipales : public QObject
 {
     Q_OBJECT
@@ -28,7 +37,9 @@ public:
 
     // Connects DBTarvo (primary alias, then the secondary) and brings the
     // schema up to date; the session starts read-write. Throws ErrorVardelia
-    // when neither alias connects or the schema cannot be brought up to date.
+    // when neither alias connects or the schema cannot be brought up to date,
+    // and ErrorAliasFaltante when the primary alias is not in the alias file
+    // although the installation names a database (then nothing is opened).
     void Conectar();
     void DataModuleDestroy();
 
@@ -37,6 +48,14 @@ public:
     static QString GetAliasSecundario();
     static QString GetIpSecundario();
     static void RegistrarAliasSecundario();
+    // True when the installation names a database: the Alias setting is
+    // written in a settings file, or the alias file has sections. Only an
+    // installation that names none works on the embedded database.
+    static bool AliasConfigurado();
+    // The primary alias's profile; nullopt for the embedded default. Throws
+    // ErrorAliasFaltante when the installation names a database but the
+    // alias file has no section for the primary alias.
+    static std::optional<PerfilConexion> PerfilPrimario();
     // The installation's database account (PostgreSQL): user name and the
     // password opened from its sealed form. Other connections of the program
     // (the start-screen loader) log in with the same account.
@@ -57,5 +76,6 @@ public:
     Dataset *ListaCaracteristicas(const QString &nombre);
 
 private:
-    void abrirAlias(const QString &alias, bool primario);
+    void abrirAlias(const QString &alias);
+    void abrirPerfil(const PerfilConexion &perfil);
 };

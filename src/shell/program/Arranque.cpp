@@ -32,6 +32,9 @@ bool ConectarBase(TDM &dm)
         // False: the database is remote and there is no internet (the data
         // module has shown its message).
         return dm.DataModuleCreate();
+    } catch (const ErrorAliasFaltante &e) {
+        // A setting to mend: said plainly, without the technical frame.
+        MostrarReporte({e.Mensaje(), e.Detalle()});
     } catch (const std::exception &e) {
         MostrarErrorInesperado("conectar con la base de datos", e,
                                {"Verifique la configuración de la base de datos y vuelva a ingresar."});

@@ -40,6 +40,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -585,21 +587,81 @@ const QStringList &TFModuleMain::CalculadorasConocidas()
     return programas;
 }
 
+QList<QStringList> TFModuleMain::CalculadorasDelEscritorio()
+{
+    // The desktop's menu entries of the Calculator category, in every folder
+    // of applications (the user's first), each by its file name once.
+    QList<QStringList> ordenes;
+    QSet<QString> vistas;
+    for (const QString &carpeta : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        QDir dir(carpeta);
+        const QStringList entradas = dir.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
+        for (const QString &nombre : entradas) {
+            if (vistas.contains(nombre))
+                continue;
+            vistas.insert(nombre);
+            QFile f(dir.filePath(nombre));
+            if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            bool enEntrada = false;
+            QMap<QString, QString> claves;
+            while (!f.atEnd()) {
+                const QString linea = QString::fromUtf8(f.readLine()).trimmed();
+                if (linea.startsWith(QLatin1Char('['))) {
+                    enEntrada = linea == QLatin1String("[Desktop Entry]");
+                    continue;
+                }
+                const qsizetype igual = linea.indexOf(QLatin1Char('='));
+                if (enEntrada && igual > 0)
+                    claves.insert(linea.left(igual).trimmed(), linea.mid(igual + 1).trimmed());
+            }
+            const auto verdadero = [&](const char *clave) {
+                return claves.value(QLatin1String(clave)).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            };
+            if (claves.value(QStringLiteral("Type")) != QLatin1String("Application") || verdadero("Hidden")
+                || !claves.value(QStringLiteral("Categories")).split(QLatin1Char(';')).contains(QLatin1String("Calculator")))
+                continue;
+            // The command without the field codes (%f, %U...) a launcher
+            // would fill with files; "%%" is a percent sign.
+            QString exec = claves.value(QStringLiteral("Exec"));
+            exec.replace(QRegularExpression(QStringLiteral("%[fFuUdDnNickvm]")), QString());
+            exec.replace(QLatin1String("%%"), QLatin1String("%"));
+            const QStringList orden = QProcess::splitCommand(exec);
+            if (!orden.isEmpty())
+                ordenes << orden;
+        }
+    }
+    return ordenes;
+}
+
 void TFModuleMain::ACalculadoraExecute()
 {
-    // The calculator set up for this installation, then the first installed
-    // of the desktops' usual ones.
-    QStringList programas;
+    // The calculator set up for this installation, then the desktop's own
+    // (its menu's calculator), then the first installed of the usual ones.
+    QList<QStringList> ordenes;
     const QString configurada = LeerIniInstalacion("Instalacion", "Calculadora", QString()).trimmed();
     if (!configurada.isEmpty())
-        programas << configurada;
-    programas << CalculadorasConocidas();
-    for (const QString &p : programas) {
-        const QString ruta = QStandardPaths::findExecutable(p);
-        if (!ruta.isEmpty() && QProcess::startDetached(ruta, {}))
+        ordenes << QStringList{configurada};
+    ordenes << CalculadorasDelEscritorio();
+    for (const QString &p : CalculadorasConocidas())
+        ordenes << QStringList{p};
+    QString fallida;
+    for (const QStringList &orden : ordenes) {
+        const QString ruta = QStandardPaths::findExecutable(orden.first());
+        if (ruta.isEmpty())
+            continue;
+        if (QProcess::startDetached(ruta, orden.mid(1)))
             return;
+        if (fallida.isEmpty())
+            fallida = orden.first();
     }
-    MostrarInformacion("No se pudo ejecutar la calculadora");
+    if (!fallida.isEmpty()) {
+        MostrarInformacion(QString("No se pudo ejecutar la calculadora \"%1\".").arg(fallida));
+        return;
+    }
+    MostrarInformacion("No se encontró una calculadora instalada en este equipo. Instale la del escritorio "
+                       "(por ejemplo, los paquetes gnome-calculator, kcalc, mate-calc o galculator) o indique "
+                       "el programa en la clave Calculadora de la sección [Instalacion] de vardelia.ini.");
 }
 
 void TFModuleMain::ACalendarioExecute()

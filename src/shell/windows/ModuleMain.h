@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 
 class QLabel;
@@ -93,10 +94,13 @@ public:
     // Logout: closes every document window, clears the user and logs in again.
     virtual void ACerrarSesionExecute();
     // "Calculadora de windows": starts the calculator of the installation
-    // setting Calculadora, else the first installed of CalculadorasConocidas;
-    // "No se pudo ejecutar la calculadora" only when none starts.
+    // setting Calculadora, else the desktop's own (the menu entries of the
+    // Calculator category), else the first installed of
+    // CalculadorasConocidas. Without any it says which to install.
     void ACalculadoraExecute();
     static const QStringList &CalculadorasConocidas();
+    // The commands of the desktop's calculator entries, as their Exec gives them.
+    static QList<QStringList> CalculadorasDelEscritorio();
     void ACalendarioExecute();
     void AAcercaDeExecute();
     void AShowHideAccesosExecute();

@@ -25,7 +25,9 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QValueAxis>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -191,6 +193,37 @@ TEST_F(BalanceVentanasBD, BalanceGraficosYDetalle)
     impreso = TextosImpresos([&] { b.AImprimirBalanceExecute(); });
     EXPECT_TRUE(impreso.contains("1.400,00"));
     EXPECT_FALSE(impreso.contains(QString::fromUtf8("Incluye depósitos en banco")));
+}
+
+// A period without movements draws its charts empty, without a warning of an
+// invalid axis range.
+TEST_F(BalanceVentanasBD, GraficosSinDatosSeDibujanVacios)
+{
+    static QStringList avisos;
+    avisos.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        avisos << m;
+    });
+    auto &v = Abrir();
+    TFPanelBalanceCaja &b = *v.TSBalance;
+    b.dtpDesde->setDate(QDate(2020, 1, 1));
+    b.dtpHasta->setDate(QDate(2020, 1, 31));
+    b.BAnalizar->click();
+    for (QChartView *grafico : {b.GraficoMensual, b.GraficoEvolucion}) {
+        grafico->resize(400, 300);
+        grafico->grab();
+        for (QAbstractAxis *eje : grafico->chart()->axes(Qt::Vertical)) {
+            auto *valores = qobject_cast<QValueAxis *>(eje);
+            ASSERT_TRUE(valores);
+            EXPECT_TRUE(std::isfinite(valores->min()) && std::isfinite(valores->max()));
+            EXPECT_LT(valores->min(), valores->max());
+        }
+        for (double valor : Valores(grafico, 0))
+            EXPECT_EQ(valor, 0);
+    }
+    qInstallMessageHandler(anterior);
+    for (const QString &a : avisos)
+        EXPECT_FALSE(a.contains("invalid range") || a.contains("nan")) << a.toStdString();
 }
 
 // The fee division with the half of the administration, and a withdrawal.

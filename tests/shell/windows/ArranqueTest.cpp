@@ -50,6 +50,22 @@ TEST_F(ArranquePrograma, SinNingunaBaseAlcanzableAvisaYNoSigue)
     EXPECT_FALSE(QDir(Raiz()).exists("no-existe"));
 }
 
+// The start names the missing alias and the alias file plainly, once, and
+// goes no further.
+TEST_F(ArranquePrograma, AliasFaltanteSeInformaYNoSigue)
+{
+    EscribirIniInstalacion("Miradorium", "Alias", "Oficina");
+    TDM dm;
+    EXPECT_FALSE(Arranque::ConectarBase(dm));
+    EXPECT_FALSE(dm.DBTarvo.Conectada());
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes[0].startsWith("No se encuentra el alias de base de datos \"Oficina\" en el archivo de alias"))
+        << mensajes[0].toStdString();
+    EXPECT_TRUE(mensajes[0].contains(Carpetas::ArchivoAlias()));
+    EXPECT_FALSE(mensajes[0].contains("Detalle técnico"));
+    EXPECT_FALSE(QFile::exists(Carpetas::BaseEmbebida()));
+}
+
 TEST_F(ArranquePrograma, LaBaseEmbebidaSeCreaYPideElPrimerInicio)
 {
     TDM dm;

@@ -23,10 +23,18 @@ protected:
         ASSERT_TRUE(programas.isValid());
         m_path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(programas.path()));
+        // The desktop's menu entries: only the test's own.
+        m_datosHome = qgetenv("XDG_DATA_HOME");
+        m_datosDirs = qgetenv("XDG_DATA_DIRS");
+        ASSERT_TRUE(escritorio.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(QDir(escritorio.path()).filePath("usuario")));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(QDir(escritorio.path()).filePath("sistema")));
     }
     void TearDown() override
     {
         qputenv("PATH", m_path);
+        qputenv("XDG_DATA_HOME", m_datosHome);
+        qputenv("XDG_DATA_DIRS", m_datosDirs);
         VentanasDePrueba::TearDown();
     }
     void Instalar(const QString &nombre)
@@ -36,6 +44,15 @@ protected:
         f.write("#!/bin/sh\necho " + nombre.toUtf8() + " > '" + QFile::encodeName(Marca()) + "'\n");
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    // A menu entry of the desktop's, in its system folder of applications.
+    void EntradaDeEscritorio(const QString &archivo, const QByteArray &contenido)
+    {
+        const QString carpeta = QDir(escritorio.path()).filePath("sistema/applications");
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        QFile f(QDir(carpeta).filePath(archivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
     }
     QString Marca() const { return QDir(programas.path()).filePath("arranco.txt"); }
     // The calculator that started (the mark it left), waiting a little for it.
@@ -62,14 +79,17 @@ protected:
     }
 
     QTemporaryDir programas;
-    QByteArray m_path;
+    QTemporaryDir escritorio;
+    QByteArray m_path, m_datosHome, m_datosDirs;
 };
 
 TEST_F(Calculadora, ArrancaLaPrimeraInstaladaYAvisaSoloSinNinguna)
 {
     TFModuleMain ventana;
     ventana.ACalculadoraExecute();
-    EXPECT_EQ(Textos(), QStringList({"No se pudo ejecutar la calculadora"}));
+    ASSERT_EQ(Textos().size(), 1);
+    EXPECT_TRUE(Textos()[0].startsWith("No se encontró una calculadora instalada en este equipo."));
+    EXPECT_TRUE(Textos()[0].contains("gnome-calculator"));
 
     // The first of the usual ones that is installed, whichever desktop.
     mensajes.clear();
@@ -87,6 +107,30 @@ TEST_F(Calculadora, ArrancaLaPrimeraInstaladaYAvisaSoloSinNinguna)
     Instalar("calculadora-agencia");
     ventana.ACalculadoraExecute();
     EXPECT_EQ(Arrancada(), "calculadora-agencia");
+    EXPECT_TRUE(mensajes.empty());
+}
+
+// A calculator that is none of the usual ones is found through the desktop's
+// menu (its Calculator category) and goes before them; entries of other
+// categories, hidden ones and those of other sections are not taken.
+TEST_F(Calculadora, LaDelEscritorioAntesQueLasHabituales)
+{
+    Instalar("galculator");
+    Instalar("editor");
+    Instalar("oculta");
+    Instalar("calculo-propio");
+    EntradaDeEscritorio("a-editor.desktop", "[Desktop Entry]\nType=Application\nExec=editor %F\n"
+                                            "Categories=Utility;TextEditor;\n");
+    EntradaDeEscritorio("b-oculta.desktop", "[Desktop Entry]\nType=Application\nExec=oculta\nHidden=true\n"
+                                            "Categories=Utility;Calculator;\n");
+    EntradaDeEscritorio("c-accion.desktop", "[Desktop Entry]\nType=Application\nExec=galculator\n"
+                                            "Categories=Utility;\n[Desktop Action Calc]\nExec=editor\n"
+                                            "Categories=Calculator;\n");
+    EntradaDeEscritorio("d-propia.desktop", "[Desktop Entry]\nName=Cálculo\nType=Application\n"
+                                            "Exec=calculo-propio %U\nCategories=Utility;Calculator;\n");
+    TFModuleMain ventana;
+    ventana.ACalculadoraExecute();
+    EXPECT_EQ(Arrancada(), "calculo-propio");
     EXPECT_TRUE(mensajes.empty());
 }
 

@@ -9,8 +9,13 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/ModuloDatos.h"
 
+#include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -268,6 +273,101 @@ TEST_F(ConexionAliasBD, SinAliasEnElArchivoUsaLaBaseEmbebidaYLaReutiliza)
     TDM otra;
     ASSERT_TRUE(otra.DataModuleCreate());
     EXPECT_GE(otra.DBTarvo.Escalar("SELECT COUNT(*) FROM VersionEsquema").toInt(), 1);
+}
+
+// A desk pointed at a server never works on a file of its own: the primary
+// alias missing from the alias file is refused, naming the alias and the
+// file, and neither the embedded database nor a secondary server is opened.
+TEST_F(ConexionAliasBD, AliasFaltanteNoAbreLaBaseEmbebida)
+{
+    struct Caso {
+        const char *nombre;
+        std::function<void()> preparar;
+        QString aliasNombrado;
+    };
+    const QList<Caso> casos = {
+        {"Alias escrito sin archivo de alias", [] { EscribirIni("Miradorium", "Alias", "Oficina"); }, "Oficina"},
+        {"Alias escrito en la instalación con otra sección",
+         [] {
+             EscribirIniInstalacion("Miradorium", "Alias", "Oficina");
+             Alias::Registrar("Central", {{"DRIVER", "POSTGRES"}, {"DATABASE NAME", "vardelia"},
+                                          {"SERVER NAME", "10.9.9.9"}});
+         },
+         "Oficina"},
+        {"Archivo con un servidor y Alias por defecto",
+         [] {
+             Alias::Registrar("Oficina", {{"DRIVER", "POSTGRES"}, {"DATABASE NAME", "vardelia"},
+                                          {"SERVER NAME", "10.9.9.9"}});
+         },
+         "Vardelia"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(Carpetas::ArchivoAlias());
+        QFile::remove(Carpetas::ArchivoIniUsuario());
+        QFile::remove(Carpetas::ArchivoIniInstalacion());
+        if (EsPostgres())
+            EscribirIniInstalacion("Instalacion", "UsuarioBase", UsuarioPg());
+        c.preparar();
+        const QString aliasAntes = [] {
+            QFile f(Carpetas::ArchivoAlias());
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        }();
+        TDM dm;
+        try {
+            dm.DataModuleCreate();
+            ADD_FAILURE() << "conectó sin el alias";
+        } catch (const ErrorAliasFaltante &e) {
+            EXPECT_TRUE(e.Mensaje().contains("\"" + c.aliasNombrado + "\"")) << e.Mensaje().toStdString();
+            EXPECT_TRUE(e.Mensaje().contains(Carpetas::ArchivoAlias())) << e.Mensaje().toStdString();
+        }
+        EXPECT_FALSE(dm.DBTarvo.Conectada());
+        EXPECT_FALSE(QFile::exists(Carpetas::BaseEmbebida()));
+        // No secondary alias was tried, so none was registered.
+        EXPECT_FALSE(Alias::Existe("VardeliaAlternativo"));
+        QFile f(Carpetas::ArchivoAlias());
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString(), aliasAntes);
+    }
+}
+
+// An installation that has worked on the embedded database and is then
+// pointed at a server with a section of another name keeps its file as it
+// was and is refused, instead of going on with the local data.
+TEST_F(ConexionAliasBD, InstalacionExistenteApuntadaAUnServidorNoSigueEnLocal)
+{
+    {
+        TDM dm;
+        ASSERT_TRUE(dm.DataModuleCreate());
+    }
+    ASSERT_TRUE(QFile::exists(Carpetas::BaseEmbebida()));
+    const QDateTime antes = QFileInfo(Carpetas::BaseEmbebida()).lastModified();
+    Alias::Registrar("Oficina", {{"DRIVER", "POSTGRES"}, {"DATABASE NAME", "vardelia"},
+                                 {"SERVER NAME", "10.9.9.9"}});
+    TDM dm;
+    EXPECT_THROW(dm.DataModuleCreate(), ErrorAliasFaltante);
+    EXPECT_FALSE(dm.DBTarvo.Conectada());
+    EXPECT_EQ(QFileInfo(Carpetas::BaseEmbebida()).lastModified(), antes);
+}
+
+// The README's example: a section of any name with Alias naming it.
+TEST_F(ConexionAliasBD, AliasConOtroNombreNombradoEnLaConfiguracion)
+{
+    registrarAliasDePrueba("Oficina");
+    EscribirIniInstalacion("Miradorium", "Alias", "Oficina");
+    TDM dm;
+    ASSERT_TRUE(dm.DataModuleCreate());
+    EXPECT_EQ(ConexionActual, "Primario - Oficina");
+}
+
+// The embedded database that cannot be opened is reported as it is: there is
+// no secondary server behind a local file, and none is added to the alias file.
+TEST_F(ConexionAliasBD, BaseEmbebidaQueNoAbreNoRegistraElSecundario)
+{
+    QDir().mkpath(Carpetas::BaseEmbebida()); // a folder where the file should be
+    TDM dm;
+    EXPECT_THROW(dm.DataModuleCreate(), ErrorBaseDatos);
+    EXPECT_FALSE(dm.DBTarvo.Conectada());
+    EXPECT_FALSE(QFile::exists(Carpetas::ArchivoAlias()));
 }
 
 #include "ModuloDatosTest.moc"
