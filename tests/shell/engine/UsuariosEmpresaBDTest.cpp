@@ -314,8 +314,17 @@ TEST_F(UsuariosEmpresaBD, DosAdministradoresNoSeQuitanAmbos)
         }
     });
     std::future<QString> futuro = resultado.get_future();
-    // The second desk waits for the agency held by the first.
-    const bool esperaba = futuro.wait_for(std::chrono::milliseconds(600)) == std::future_status::timeout;
+    // The second desk must come to wait on a lock held by the first (seen by
+    // the server), never end on its own meanwhile.
+    bool esperaba = false;
+    for (int i = 0; i < 1500 && !esperaba; ++i) {
+        if (futuro.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready)
+            break;
+        esperaba = con().Escalar("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                 " AND datname = current_database()")
+                       .toInt()
+                   > 0;
+    }
     t->Confirmar();
     t.reset();
     segunda.join();
