@@ -570,6 +570,8 @@ void TFParametrosProyecto::crearPaginaAdministracion()
         case AjusteEmpresa::Tipo::Texto: {
             auto *e = new QLineEdit(padre);
             e->setMaxLength(a.maximo);
+            if (a.maximo > 10)
+                e->setMinimumWidth(260);
             control = e;
             f->addRow(a.caption, control);
             tipo = EnlaceCampos::Tipo::Texto;
