@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QUrl>
+#include <QWidget>
 #include <vector>
 
 // What the windows would have shown or opened.
@@ -31,6 +32,31 @@ private:
     std::vector<MensajeGrabado> *m_mensajes;
     std::vector<ReporteMensajes> *m_reportes;
     int m_respuesta;
+};
+
+// The messages recorded as MensajesGrabados does, each also noting in
+// `visibles` whether `testigo` (a progress panel, which must be gone before
+// any message) was visible when it showed.
+class MensajesConTestigo : public MensajesGrabados
+{
+public:
+    MensajesConTestigo(std::vector<MensajeGrabado> *mensajes, std::vector<ReporteMensajes> *reportes, int respuesta,
+                       const QWidget *testigo, QList<bool> *visibles)
+        : MensajesGrabados(mensajes, reportes, respuesta), m_testigo(testigo), m_visibles(visibles) {}
+    int Mostrar(Tipo tipo, const QString &texto, const QString &titulo) override
+    {
+        m_visibles->append(m_testigo->isVisible());
+        return MensajesGrabados::Mostrar(tipo, texto, titulo);
+    }
+    void MostrarReporte(const ReporteMensajes &reporte) override
+    {
+        m_visibles->append(m_testigo->isVisible());
+        MensajesGrabados::MostrarReporte(reporte);
+    }
+
+private:
+    const QWidget *m_testigo;
+    QList<bool> *m_visibles;
 };
 
 class DireccionesGrabadas : public ServicioDirecciones
@@ -87,6 +113,13 @@ protected:
     // The default message service (message boxes and the message window),
     // keeping the recorded address service.
     void UsarMensajesReales() { ServicioMensajes::Reemplazar(nullptr); }
+    // From now on every message recorded notes in `visibles` whether
+    // `testigo` was visible when it showed.
+    void VigilarAlMostrarMensajes(const QWidget *testigo, QList<bool> *visibles)
+    {
+        ServicioMensajes::Reemplazar(
+            std::make_unique<MensajesConTestigo>(&mensajes, &reportes, respuesta, testigo, visibles));
+    }
 
     static void EscribirInstalacion(const QString &clave, const QString &valor)
     {

@@ -211,17 +211,56 @@ QString MensajeErrorGrabarXLS(const QString &detalle)
            + detalle;
 }
 
-void GrabarArchivoXLS(TXLSfile &xls, const QString &nombre)
+QString EscribirArchivoXLS(TXLSfile &xls, const QString &nombre)
 {
     xls.SetFileName(nombre);
     try {
         xls.Write();
     } catch (const ErrorVardelia &e) {
-        MostrarAdvertencia(MensajeErrorGrabarXLS(e.TextoCompleto()));
+        return e.TextoCompleto();
     }
+    return {};
 }
 
-void ExportarGrillaXLS(TDBSortGrid &grilla, const QString &nombreListado, const QString &titulo, QWidget *padre)
+void GrabarArchivoXLS(TXLSfile &xls, const QString &nombre)
+{
+    const QString error = EscribirArchivoXLS(xls, nombre);
+    if (!error.isEmpty())
+        MostrarAdvertencia(MensajeErrorGrabarXLS(error));
+}
+
+namespace {
+// The dataset's controls stay disabled, and its row kept, while it lives.
+class ControlesEnPausa
+{
+public:
+    explicit ControlesEnPausa(Dataset &d) : m_d(d), m_fila(d.FilaActual()) { m_d.DeshabilitarControles(); }
+    ~ControlesEnPausa()
+    {
+        if (m_fila >= 0 && m_fila < m_d.CantidadFilas())
+            m_d.IrA(m_fila);
+        m_d.HabilitarControles();
+    }
+    ControlesEnPausa(const ControlesEnPausa &) = delete;
+    ControlesEnPausa &operator=(const ControlesEnPausa &) = delete;
+
+private:
+    Dataset &m_d;
+    int m_fila;
+};
+
+// An indicator that shows nothing, for exports without a progress panel.
+class SinProgreso : public IndicadorProgreso
+{
+public:
+    void Mostrar(int) override {}
+    void Avanzar() override {}
+    void Ocultar() override {}
+};
+}
+
+void ExportarGrillaXLS(TDBSortGrid &grilla, const QString &nombreListado, const QString &titulo, QWidget *padre,
+                       IndicadorProgreso *progreso)
 {
     Dataset *d = grilla.Datos();
     if (!d || !d->Abierto())
@@ -229,13 +268,16 @@ void ExportarGrillaXLS(TDBSortGrid &grilla, const QString &nombreListado, const 
     const QString archivo = ElegirArchivoXLS(nombreListado, padre);
     if (archivo.isEmpty())
         return;
-    CursorEspera espera;
-    const int fila = d->FilaActual();
-    d->DeshabilitarControles();
-    TXLSfile xls;
-    EscribirInformeXLS(xls, grilla, ColumnasConTitulo(grilla), titulo);
-    d->IrA(fila);
-    d->HabilitarControles();
-    espera.Restaurar();
-    GrabarArchivoXLS(xls, NombreArchivoXLS(archivo));
+    SinProgreso sinProgreso;
+    QString error;
+    {
+        CursorEspera espera;
+        ControlesEnPausa pausa(*d);
+        ProgresoEnCurso pasos(progreso ? *progreso : sinProgreso, d->CantidadFilas());
+        TXLSfile xls;
+        EscribirInformeXLS(xls, grilla, ColumnasConTitulo(grilla), titulo, [&pasos](int) { pasos.Avanzar(); });
+        error = EscribirArchivoXLS(xls, NombreArchivoXLS(archivo));
+    }
+    if (!error.isEmpty())
+        MostrarAdvertencia(MensajeErrorGrabarXLS(error));
 }

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 
+class IndicadorProgreso;
 class QWidget;
 class TDBSortGrid;
 class TXLSfile;
@@ -65,13 +66,20 @@ void EscribirValorXLS(TXLSfile &xls, int columna, int fila, const ValorXLS &valo
 void EscribirInformeXLS(TXLSfile &xls, const TDBSortGrid &grilla, const QList<int> &columnas, const QString &titulo,
                         const std::function<void(int)> &alAvanzar = {});
 
+// Writes the spreadsheet to the file: the error's text when it fails, empty
+// when it was written.
+QString EscribirArchivoXLS(TXLSfile &xls, const QString &nombre);
 // Writes the spreadsheet to the file; a failure is shown as a warning
 // (MensajeErrorGrabarXLS) and nothing else happens.
 void GrabarArchivoXLS(TXLSfile &xls, const QString &nombre);
 
 // The whole export of one grid of a report window: asks for the file
 // (proposing `nombreListado`), writes the report layout with `titulo` over
-// the grid's titled columns and saves it, with the wait cursor, the grid's
-// dataset kept on its row. Nothing when the grid has no open dataset or the
-// choice is cancelled.
-void ExportarGrillaXLS(TDBSortGrid &grilla, const QString &nombreListado, const QString &titulo, QWidget *padre);
+// the grid's titled columns and saves it, with the wait cursor and the
+// dataset's controls disabled, the dataset kept on its row. `progreso`, when
+// given, is shown for one step per row meanwhile. Whatever happens, the
+// controls, the row and the cursor come back and the progress is hidden
+// before a write error is shown. Nothing when the grid has no open dataset
+// or the choice is cancelled.
+void ExportarGrillaXLS(TDBSortGrid &grilla, const QString &nombreListado, const QString &titulo, QWidget *padre,
+                       IndicadorProgreso *progreso = nullptr);

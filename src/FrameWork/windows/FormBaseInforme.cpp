@@ -75,16 +75,8 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
     lCliente->addWidget(Panel6, 1);
 
     // --- export progress panel
-    pnProgres = new QFrame(AreaCliente());
-    pnProgres->setObjectName(QStringLiteral("pnProgres"));
-    pnProgres->setFrameShape(QFrame::StyledPanel);
-    auto *lProgres = new QVBoxLayout(pnProgres);
-    lProgres->addWidget(new QLabel(QStringLiteral("Procesando, aguarde por favor ..."), pnProgres), 0, Qt::AlignCenter);
-    bProgres = new QProgressBar(pnProgres);
-    bProgres->setObjectName(QStringLiteral("bProgres"));
-    lProgres->addWidget(bProgres);
-    pnProgres->hide();
-    lCliente->addWidget(pnProgres, 0, Qt::AlignHCenter);
+    pnProgres = new TPanelProcesando(AreaCliente());
+    bProgres = pnProgres->Barra();
 
     m_progreso = std::make_unique<TiraProgreso>();
     m_progreso->Crear(AreaCliente(), QStringLiteral("gProgresoInforme"));
@@ -398,22 +390,18 @@ void TFFormBaseInforme::AExportarExecute()
     if (nombre.isEmpty())
         return;
 
-    CursorEspera espera;
-    bProgres->setRange(1, std::max(1, filas));
-    bProgres->setValue(1);
-    pnProgres->show();
-    struct Ocultar {
-        QFrame *panel;
-        ~Ocultar() { panel->hide(); }
-    } ocultar{pnProgres};
-
-    TXLSfile xls(this);
-    EscribirInformeXLS(xls, *DBSGInforme, ColumnasExportables(), GetNombreListado(), [this](int f) {
-        bProgres->setValue(f);
-        if ((f & 255) == 0)
-            pnProgres->repaint();
-    });
-    GrabarArchivoXLS(xls, nombre);
+    QString error;
+    {
+        CursorEspera espera;
+        ProgresoEnCurso progreso(*pnProgres, filas);
+        TXLSfile xls(this);
+        EscribirInformeXLS(xls, *DBSGInforme, ColumnasExportables(), GetNombreListado(),
+                           [&progreso](int) { progreso.Avanzar(); });
+        error = EscribirArchivoXLS(xls, nombre);
+    }
+    // The panel and the hourglass are gone before the error is shown.
+    if (!error.isEmpty())
+        MostrarAdvertencia(MensajeErrorGrabarXLS(error));
 }
 
 // ------------------------------------------------------------------ progress and help

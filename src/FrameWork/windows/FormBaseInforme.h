@@ -20,6 +20,7 @@ class QToolBar;
 class QToolButton;
 class TDBSortGrid;
 class TiraProgreso;
+class TPanelProcesando;
 
 // The base of the report windows: a read-only list over one query restricted
 // to a date range, with a totals strip, the grid search, a spreadsheet
@@ -53,7 +54,7 @@ public:
     QLabel *PContenedorGrilla = nullptr;   // "No se encontraron registros"
     QLabel *Image1 = nullptr;
     TDBSortGrid *DBSGInforme = nullptr;
-    QFrame *pnProgres = nullptr;           // "Procesando, aguarde por favor ...", used by the export
+    TPanelProcesando *pnProgres = nullptr; // "Procesando, aguarde por favor ...", used by the export
     QProgressBar *bProgres = nullptr;
     QFrame *PProcesando = nullptr;         // for descendants' long loops
     QProgressBar *gProgresoInforme = nullptr;
@@ -107,9 +108,12 @@ public:
     QDate FechaDesde() const;
     QDate FechaHasta() const;
 
+    // The progress strip PProcesando for descendants' long loops (see
+    // ProgresoEnCurso for one that hides itself however the work ends).
     void MostrarProgreso(int total);
     void AvanzarProgreso();
     void OcultarProgreso();
+    TiraProgreso &Progreso() const { return *m_progreso; }
     ResultadoAyuda MostrarAyuda(const QString &codigo);
     void SetCodigoAyuda(const QString &codigo);
 

@@ -236,7 +236,44 @@ void ColumnasOcultas::Ocultar(const QString &campo, bool oculta)
         m_grilla->setColumnHidden(c, oculta);
 }
 
-// ------------------------------------------------------------------ progress strip
+// ------------------------------------------------------------------ progress
+
+namespace {
+// The panel is seen at once while the work that reports to it goes on in the
+// same turn of the event loop: its layout is done and it is painted now
+// (without running the event loop).
+void pintarAhora(QWidget *panel)
+{
+    if (!panel->isVisible())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    panel->repaint();
+}
+}
+
+ProgresoEnCurso::ProgresoEnCurso(IndicadorProgreso &indicador, int pasos) : m_indicador(indicador)
+{
+    m_indicador.Mostrar(pasos);
+}
+
+ProgresoEnCurso::~ProgresoEnCurso()
+{
+    Terminar();
+}
+
+void ProgresoEnCurso::Avanzar()
+{
+    if (m_visible)
+        m_indicador.Avanzar();
+}
+
+void ProgresoEnCurso::Terminar()
+{
+    if (!m_visible)
+        return;
+    m_visible = false;
+    m_indicador.Ocultar();
+}
 
 void TiraProgreso::Crear(QWidget *padre, const QString &nombreBarra)
 {
@@ -247,6 +284,7 @@ void TiraProgreso::Crear(QWidget *padre, const QString &nombreBarra)
     m_barra = new QProgressBar(m_panel);
     m_barra->setObjectName(nombreBarra);
     m_barra->setRange(0, 100);
+    m_barra->setValue(0);
     m_barra->setToolTip(QStringLiteral("Aguarde por favor ..."));
     m_barra->setMaximumWidth(300);
     l->addWidget(m_barra);
@@ -258,9 +296,10 @@ void TiraProgreso::Mostrar(int total)
 {
     m_total = total;
     m_actual = 0;
+    m_barra->setRange(0, 100);
     m_barra->setValue(0);
     m_panel->show();
-    pintar();
+    pintarAhora(m_panel);
 }
 
 void TiraProgreso::Avanzar()
@@ -268,24 +307,55 @@ void TiraProgreso::Avanzar()
     ++m_actual;
     if (m_total > 0)
         m_barra->setValue(std::clamp(int(std::lround(double(m_actual) / m_total * 100.0)), 0, 100));
-    pintar();
-}
-
-// The strip is seen at once while the work that reports to it goes on in the
-// same turn of the event loop: its layout is done and it is painted now
-// (without running the event loop).
-void TiraProgreso::pintar()
-{
-    if (!m_panel->isVisible())
-        return;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    m_panel->repaint();
+    pintarAhora(m_panel);
 }
 
 void TiraProgreso::Ocultar()
 {
     m_panel->hide();
     m_barra->setValue(0);
+    m_actual = 0;
+}
+
+TPanelProcesando::TPanelProcesando(QWidget *padre) : QFrame(padre)
+{
+    setObjectName(QStringLiteral("pnProgres"));
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    setAutoFillBackground(true);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(16, 12, 16, 12);
+    l->addWidget(new QLabel(QStringLiteral("Procesando, aguarde por favor ..."), this), 0, Qt::AlignCenter);
+    m_barra = new QProgressBar(this);
+    m_barra->setObjectName(QStringLiteral("bProgres"));
+    m_barra->setMinimumWidth(280);
+    l->addWidget(m_barra);
+    hide();
+}
+
+void TPanelProcesando::Mostrar(int total)
+{
+    m_actual = 0;
+    m_barra->setRange(1, std::max(1, total));
+    adjustSize();
+    if (QWidget *p = parentWidget())
+        move((p->width() - width()) / 2, (p->height() - height()) / 2);
+    raise();
+    show();
+    m_barra->setValue(1);
+    pintarAhora(this);
+}
+
+void TPanelProcesando::Avanzar()
+{
+    ++m_actual;
+    // The bar paints itself when what it shows changes.
+    m_barra->setValue(std::clamp(m_actual, m_barra->minimum(), m_barra->maximum()));
+}
+
+void TPanelProcesando::Ocultar()
+{
+    hide();
     m_actual = 0;
 }
 

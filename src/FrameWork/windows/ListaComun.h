@@ -117,9 +117,40 @@ private:
     QStringList m_campos;
 };
 
+// What a window shows while a long piece of work runs on the main thread:
+// shown for a number of steps, advanced as each step is done, hidden at the
+// end. It paints as it advances without running the event loop, so nothing
+// else of the window (its closing included) runs in between.
+class IndicadorProgreso
+{
+public:
+    virtual ~IndicadorProgreso() = default;
+    virtual void Mostrar(int total) = 0;
+    virtual void Avanzar() = 0;
+    virtual void Ocultar() = 0;
+};
+
+// Shows an indicator for `pasos` steps while the object lives and hides it
+// when the work ends, also when it throws. Terminar hides it earlier (before
+// an error message is shown).
+class ProgresoEnCurso
+{
+public:
+    ProgresoEnCurso(IndicadorProgreso &indicador, int pasos);
+    ~ProgresoEnCurso();
+    ProgresoEnCurso(const ProgresoEnCurso &) = delete;
+    ProgresoEnCurso &operator=(const ProgresoEnCurso &) = delete;
+    void Avanzar();
+    void Terminar();
+
+private:
+    IndicadorProgreso &m_indicador;
+    bool m_visible = true;
+};
+
 // The progress strip "PProcesando" for long loops: a bar in percent, hidden
 // until Mostrar.
-class TiraProgreso
+class TiraProgreso : public IndicadorProgreso
 {
 public:
     TiraProgreso() = default;
@@ -128,16 +159,33 @@ public:
     QFrame *Panel() const { return m_panel; }
     QProgressBar *Barra() const { return m_barra; }
 
-    void Mostrar(int total);
-    void Avanzar();
-    void Ocultar();
+    void Mostrar(int total) override;
+    void Avanzar() override;
+    void Ocultar() override;
 
 private:
-    void pintar();
-
     QFrame *m_panel = nullptr;
     QProgressBar *m_barra = nullptr;
     int m_total = 0;
+    int m_actual = 0;
+};
+
+// The panel "Procesando, aguarde por favor ..." of the exports: centred over
+// its parent (outside its layout) with the bar "bProgres", which runs from 1
+// to the number of rows, one step per row. Hidden until Mostrar.
+class TPanelProcesando : public QFrame, public IndicadorProgreso
+{
+    Q_OBJECT
+public:
+    explicit TPanelProcesando(QWidget *padre);
+    QProgressBar *Barra() const { return m_barra; }
+
+    void Mostrar(int total) override;
+    void Avanzar() override;
+    void Ocultar() override;
+
+private:
+    QProgressBar *m_barra = nullptr;
     int m_actual = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/windows/BaseImpInformes.h"
 #include "FrameWork/windows/ControlSkin.h"
+#include "FrameWork/windows/ListaComun.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Reloj.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -59,14 +61,28 @@ bool abrirPersonaEnSeguimientos(QWidget *padre, int idPersona)
     return Modal::Ejecutar(*ventana) == QDialog::Accepted;
 }
 
-// The property editor on a property in a mode; its modal result.
-int abrirInmuebleDeInforme(QWidget *padre, const QString &modo, int idInmueble)
+// The property editor on a property in a mode; its modal result. The editor
+// takes a while to build: the report's progress strip shows its four steps
+// (the window built, the property loaded, its look applied, laid out) and
+// is gone before the editor shows or an error goes up.
+int abrirInmuebleDeInforme(TFFormBaseInforme *informe, const QString &modo, int idInmueble)
 {
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(QString::fromLatin1(Ventanas::TFInmuebleABM), padre));
-    auto *inmueble = dynamic_cast<ITFInmuebleABM *>(ventana.get());
-    if (!inmueble)
-        return QDialog::Rejected;
-    inmueble->Inicializar(modo, idInmueble);
+    std::unique_ptr<QDialog> ventana;
+    {
+        ProgresoEnCurso progreso(informe->Progreso(), 4);
+        ventana.reset(CrearDialogoRegistrado(QString::fromLatin1(Ventanas::TFInmuebleABM), informe));
+        auto *inmueble = dynamic_cast<ITFInmuebleABM *>(ventana.get());
+        if (!inmueble)
+            return QDialog::Rejected;
+        progreso.Avanzar();
+        inmueble->Inicializar(modo, idInmueble);
+        progreso.Avanzar();
+        ventana->ensurePolished();
+        progreso.Avanzar();
+        if (QLayout *capa = ventana->layout())
+            capa->activate();
+        progreso.Avanzar();
+    }
     return Modal::Ejecutar(*ventana);
 }
 

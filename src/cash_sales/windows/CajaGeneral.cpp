@@ -509,8 +509,11 @@ void TFCajaGeneral::VerDetalleMovimiento(int tipo, int idMovimiento)
         return;
     pagos->Inicializar(idMovimiento);
     Modal::Ejecutar(*d);
+    // A change in the console changes the movements, the profit balance and
+    // what the closings would take: every tab is processed again, each with
+    // its own period.
     if (pagos->HuboCambios())
-        ProcesarMovimientos();
+        ProcesarTodo();
 }
 
 void TFCajaGeneral::verDetalleDe(const Dataset &d, const QString &campoTipo, const QString &campoId)

@@ -117,7 +117,9 @@ public:
     void ProcesarTodo();
     // Enables the detail and the deletion of the selected closing.
     void ActualizarAccionesCierre();
-    // Opens the window that owns the movement of the given kind and id.
+    // Opens the window that owns the movement of the given kind and id; when
+    // the contract's payments console reports changes, everything is
+    // processed again (the movements, the balance and the closings).
     void VerDetalleMovimiento(int tipo, int idMovimiento);
 
 public slots:

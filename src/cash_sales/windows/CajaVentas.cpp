@@ -170,11 +170,14 @@ TFCajaVentas::TFCajaVentas(QWidget *parent) : TFFormBaseMDI(parent), m_dm(new TF
     conectar(AImprimir, [this] { AImprimirExecute(); });
     conectar(AVerDetallesVenta, [this] { VerSeguimiento(DBSGPagos); });
     conectar(AVerDetallesPendiente, [this] { VerSeguimiento(DBSGPendientes); });
+    pnProgres = new TPanelProcesando(AreaCliente());
     const QString titulo = QStringLiteral("Detalle de movimientos ");
-    conectar(AExportarPagos,
-             [this, titulo] { ExportarGrillaXLS(*DBSGPagos, QStringLiteral("Listado de Pagos de Ventas"), titulo, this); });
+    conectar(AExportarPagos, [this, titulo] {
+        ExportarGrillaXLS(*DBSGPagos, QStringLiteral("Listado de Pagos de Ventas"), titulo, this, pnProgres);
+    });
     conectar(AExportarPendientes, [this, titulo] {
-        ExportarGrillaXLS(*DBSGPendientes, QStringLiteral("Listado de Cobros pendientes de Ventas"), titulo, this);
+        ExportarGrillaXLS(*DBSGPendientes, QStringLiteral("Listado de Cobros pendientes de Ventas"), titulo, this,
+                          pnProgres);
     });
     for (QDateEdit *d : {dtpFechaDesde, dtpFechaHasta})
         connect(d, &QDateEdit::dateChanged, this, [this] {

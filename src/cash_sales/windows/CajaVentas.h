@@ -14,6 +14,7 @@ class QTabWidget;
 class TDBSortGrid;
 class TDBTarvoLookupComboBox;
 class TFDMCaja;
+class TPanelProcesando;
 class QWidget;
 
 // The filters the cash reports share, added to `filtros`: "Desde:" (the first
@@ -51,6 +52,8 @@ public:
     TDBSortGrid *DBSGTotalEsperado = nullptr;    // "TOTAL ESPERADO"
     QMenu *PMPagos = nullptr;
     QMenu *PMPendientes = nullptr;
+    // "Procesando, aguarde por favor ...": shown while a list is exported.
+    TPanelProcesando *pnProgres = nullptr;
 
     QAction *AProcesar = nullptr;
     QAction *AImprimir = nullptr;               // "Imprimir"

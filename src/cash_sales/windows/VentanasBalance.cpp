@@ -247,6 +247,15 @@ TFPanelBalanceCaja::TFPanelBalanceCaja(TFDMCaja *dm, QWidget *parent) : QWidget(
     CBDepositos->setChecked(true);
     CBDepositos->setVisible(false);
     cabecera->addWidget(CBDepositos);
+    m_progreso = std::make_unique<TiraProgreso>();
+    m_progreso->Crear(this, QStringLiteral("gProgreso"));
+    PProcesando = m_progreso->Panel();
+    gProgreso = m_progreso->Barra();
+    // The row keeps its height whether the gauge shows or not.
+    QSizePolicy espacio = PProcesando->sizePolicy();
+    espacio.setRetainSizeWhenHidden(true);
+    PProcesando->setSizePolicy(espacio);
+    cabecera->addWidget(PProcesando, 1);
     cabecera->addStretch(1);
     principal->addLayout(cabecera);
 
@@ -359,6 +368,8 @@ TFPanelBalanceCaja::TFPanelBalanceCaja(TFDMCaja *dm, QWidget *parent) : QWidget(
     });
 }
 
+TFPanelBalanceCaja::~TFPanelBalanceCaja() = default;
+
 void TFPanelBalanceCaja::AplicarOpciones(bool conFiltroDepositos, bool usaDivisionHonorarios)
 {
     m_conFiltroDepositos = conFiltroDepositos;
@@ -391,13 +402,20 @@ void TFPanelBalanceCaja::MostrarTotales()
 void TFPanelBalanceCaja::ProcesarBalance()
 {
     CursorEspera espera;
+    // The steps: the balance read, its totals shown, the monthly summary
+    // built, the summary and the charts shown.
+    ProgresoEnCurso progreso(*m_progreso, 4);
     try {
         const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
         const bool depositos = IncluyeDepositos();
         m_dm->ProcesarBalance(ctx, depositos, dtpDesde->date(), dtpHasta->date(), CBConsideraFechas->isChecked());
+        progreso.Avanzar();
         MostrarTotales();
+        progreso.Avanzar();
         m_dm->ArmarResumenMensual(ctx, dtpDesde->date(), dtpHasta->date());
+        progreso.Avanzar();
     } catch (const ErrorVardelia &e) {
+        progreso.Terminar();
         espera.Restaurar();
         MostrarReporte(LineasErrorInesperado(QStringLiteral("cargar sus alquileres"), e.TextoCompleto(),
                                              {QStringLiteral("Por favor intente cerrando el sistema y volviendo a "
@@ -415,6 +433,7 @@ void TFPanelBalanceCaja::ProcesarBalance()
                         {QStringLiteral("Saldo"), QStringLiteral("margen")}});
     ArmarGraficoBarras(GraficoEvolucion->chart(), *m_dm->CDS_ResumenMensual_Chart, QStringLiteral("mes"),
                        {{QStringLiteral("Saldo"), QStringLiteral("margen")}}, false);
+    progreso.Avanzar();
 }
 
 void TFPanelBalanceCaja::AVerDetallesExecute(bool entradas)

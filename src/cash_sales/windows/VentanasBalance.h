@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QWidget>
+#include <memory>
 
 class Dataset;
 class QChart;
@@ -14,6 +15,7 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QTabWidget;
 class QToolButton;
 class TDBSortGrid;
@@ -21,6 +23,7 @@ class TDBTarvoLookupComboBox;
 class TFDMCaja;
 class TPanelFlotante;
 class TTarvoFloatEdit;
+class TiraProgreso;
 
 // One series of a bar chart: its legend and the field of its values.
 struct SerieGrafico {
@@ -48,6 +51,7 @@ class TFPanelBalanceCaja : public QWidget
     Q_OBJECT
 public:
     TFPanelBalanceCaja(TFDMCaja *dm, QWidget *parent);
+    ~TFPanelBalanceCaja() override;
 
     // Design
     QDateEdit *dtpDesde = nullptr;               // "Desde:"
@@ -81,11 +85,15 @@ public:
     QLabel *LResumenSaldo = nullptr;             // "SALDO:"
     QChartView *GraficoMensual = nullptr;        // "Ingresos", "Egresos", "Saldo" per month
     QChartView *GraficoEvolucion = nullptr;      // "Saldo" per month, no legend
+    // The gauge of the analysis, hidden but while it runs.
+    QFrame *PProcesando = nullptr;
+    QProgressBar *gProgreso = nullptr;
 
     // The agency's settings of the tab (the deposits box, the fee division).
     void AplicarOpciones(bool conFiltroDepositos, bool usaDivisionHonorarios);
     // "Analizar período": the balance of the period, its totals, the monthly
-    // summary and the charts. Errors are reported and the figures stay.
+    // summary and the charts, in four steps of the gauge. Errors are reported
+    // (the gauge gone) and the figures stay.
     void ProcesarBalance();
     // The deposits box's state where the agency shows it; the deposits are
     // always in otherwise.
@@ -108,6 +116,7 @@ signals:
 
 private:
     TFDMCaja *m_dm;
+    std::unique_ptr<TiraProgreso> m_progreso;
     bool m_conFiltroDepositos = false;
     Importe m_ingresos;
     Importe m_egresos;

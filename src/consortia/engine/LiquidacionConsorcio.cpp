@@ -596,8 +596,12 @@ void EliminarLiquidacionConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int
     t.Confirmar();
 }
 
-int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
+int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::function<void()> &paso)
 {
+    const auto avanzar = [&paso] {
+        if (paso)
+            paso();
+    };
     ExigirAltaConsorcios(m_ctx);
     if (idLiquidacion > 0)
         throw ErrorVardelia(QStringLiteral("La liquidación ya fue asentada."));
@@ -666,6 +670,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
     }
     if (id <= 0)
         throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código de la liquidación grabada."));
+    avanzar();
 
     // 2. The lines.
     for (const LineaLiquidacion &l : lineas) {
@@ -693,14 +698,19 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
                                   {QStringLiteral("codBarra"),
                                    l.codBarra.isEmpty() ? QVariant() : QVariant(l.codBarra)}}));
     }
+    avanzar();
 
-    // 3 and 4. The expense links, and each expense stamped as settled at the
-    // amounts and flags the lines were built from.
-    for (const EgresoDeLiquidacion &e : egresos) {
+    // 3. The expense links.
+    for (const EgresoDeLiquidacion &e : egresos)
         c.Modificar(QStringLiteral("INSERT INTO CO_EgresosLiquidacion (idLiquidacion, idEgreso, fechaAlta, idUsuario,"
                                    " idEmpresa, estado) VALUES (:idLiquidacion, :idEgreso, :fechaAlta, :idUsuario,"
                                    " :idEmpresa, :estado)"),
                     conAuditoria({{QStringLiteral("idLiquidacion"), id}, {QStringLiteral("idEgreso"), e.idEgreso}}));
+    avanzar();
+
+    // 4. Each expense stamped as settled at the amounts and flags the lines
+    // were built from.
+    for (const EgresoDeLiquidacion &e : egresos) {
         c.ModificarUna(
             QStringLiteral("UPDATE CO_Egresos SET idLiquidacion = :idLiquidacion"
                            " WHERE idEgreso = :idEgreso AND idEmpresa = :idEmpresa AND idConsorcio = :idConsorcio"
@@ -736,6 +746,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
         throw ErrorConcurrencia(mensajeRegenerar());
     if (leerRepartos(c, m_ctx.idEmpresa, idConsorcio, fecInicioGastos, fecFinGastos, id) != repartos)
         throw ErrorConcurrencia(mensajeRegenerar());
+    avanzar();
 
     // 5. One debit per unit in its account.
     const QString concepto = ConceptoMovimiento();
@@ -763,6 +774,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy)
                                   {QStringLiteral("interesVto2"), Dinero(interesVto2)},
                                   {QStringLiteral("aplicaVto2"), aplicaVto2}}));
     }
+    avanzar();
 
     // 6. The credit used, as an outgoing movement of each unit's current
     // account. A movement the account would refuse, or a credit that is no

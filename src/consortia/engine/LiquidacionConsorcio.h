@@ -205,8 +205,12 @@ public:
     QStringList LineasInvalidas() const;
 
     // Posts the settlement (see above) at today's date `hoy`; returns its key.
-    // Refused while any line is invalid (LineasInvalidas).
-    int Asentar(Conexion &c, const QDate &hoy);
+    // Refused while any line is invalid (LineasInvalidas). `paso` is told as
+    // each of the PasosAsentar steps is written: the settlement, its lines,
+    // the expense links, the expenses' stamps, the units' debits (the credit
+    // uses and the commit follow).
+    static constexpr int PasosAsentar = 5;
+    int Asentar(Conexion &c, const QDate &hoy, const std::function<void()> &paso = {});
 
     // A posted settlement of the agency, with its lines (and each unit's
     // balance at the settlement date) and its expenses.

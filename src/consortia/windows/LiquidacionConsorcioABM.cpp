@@ -11,6 +11,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/ListaComun.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/InformesConsorcios.h"
 #include "consortia/windows/MovimientosUFABM.h"
@@ -48,6 +49,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -102,6 +104,8 @@ TFLiquidacionConsorcioABM::TFLiquidacionConsorcioABM(QWidget *parent)
     construir();
 }
 
+TFLiquidacionConsorcioABM::~TFLiquidacionConsorcioABM() = default;
+
 Conexion &TFLiquidacionConsorcioABM::ConexionDatos() const
 {
     return ConexionDeTrabajo(m_conexion);
@@ -137,9 +141,12 @@ void TFLiquidacionConsorcioABM::construir()
                                this);
     LAyudaPrimera->hide();
     raiz->addWidget(LAyudaPrimera);
-    PBProgreso = new QProgressBar(this);
-    PBProgreso->hide();
-    raiz->addWidget(PBProgreso);
+    m_progreso = std::make_unique<TiraProgreso>();
+    m_progreso->Crear(this, QStringLiteral("PBProgreso"));
+    PProcesando = m_progreso->Panel();
+    PBProgreso = m_progreso->Barra();
+    PBProgreso->setMaximumWidth(QWIDGETSIZE_MAX);
+    raiz->addWidget(PProcesando);
 
     PCPaginas = new QTabWidget(this);
     PCPaginas->setObjectName(QStringLiteral("PCPaginas"));
@@ -458,12 +465,15 @@ bool TFLiquidacionConsorcioABM::Generar()
         Conexion &c = ConexionDatos();
         m_liq.Preparar(c, m_liq.idConsorcio, m_mesNueva, m_anioNueva, m_fecha, m_desde, m_hasta, m_primerVto,
                        m_segundoVto, true);
-        PBProgreso->show();
-        m_liq.GenerarLineas(c, Reloj::Hoy(), [this](int hechas, int total) {
-            PBProgreso->setMaximum(std::max(1, total));
-            PBProgreso->setValue(hechas);
-        });
-        PBProgreso->hide();
+        {
+            // One step per unit; the strip shows once the number of units is known.
+            std::optional<ProgresoEnCurso> progreso;
+            m_liq.GenerarLineas(c, Reloj::Hoy(), [this, &progreso](int, int total) {
+                if (!progreso)
+                    progreso.emplace(*m_progreso, total);
+                progreso->Avanzar();
+            });
+        }
         const QStringList problemas = m_liq.ConstruirCodigos(true);
         mostrarCabecera();
         mostrarLineas();
@@ -473,7 +483,6 @@ bool TFLiquidacionConsorcioABM::Generar()
             MostrarReporte(problemas);
         return true;
     } catch (const std::exception &e) {
-        PBProgreso->hide();
         MostrarErrorInesperado(QStringLiteral("generar la liquidación del consorcio"), e);
         return false;
     }
@@ -722,7 +731,9 @@ void TFLiquidacionConsorcioABM::AAsentarLiquidacionExecute()
     if (!problemas.isEmpty())
         MostrarReporte(problemas);
     try {
-        m_liq.Asentar(ConexionDatos(), Reloj::Hoy());
+        // The strip follows the posting's steps and is gone before any message.
+        ProgresoEnCurso progreso(*m_progreso, LiquidacionConsorcio::PasosAsentar);
+        m_liq.Asentar(ConexionDatos(), Reloj::Hoy(), [&progreso] { progreso.Avanzar(); });
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;

@@ -6,6 +6,7 @@
 #include "consortia/interface/RegistroConsorcios.h"
 
 #include <QDate>
+#include <memory>
 
 class Conexion;
 class EnvioLiquidacionMasivo;
@@ -13,6 +14,7 @@ struct OpcionesReciboConsorcio;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFrame;
 class QFontComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -23,6 +25,7 @@ class QToolButton;
 class TDBSortGrid;
 class TDBTarvoLookupComboBox;
 class TTarvoFloatEdit;
+class TiraProgreso;
 
 // The monthly expense settlement of a consortium. In mode "A" the lines are
 // generated once, after the window is first shown, adjusted by hand and
@@ -35,6 +38,7 @@ class TFLiquidacionConsorcioABM : public TFDialogoBaseMDI
     Q_OBJECT
 public:
     explicit TFLiquidacionConsorcioABM(QWidget *parent = nullptr);
+    ~TFLiquidacionConsorcioABM() override;
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
     Conexion &ConexionDatos() const;
@@ -92,6 +96,9 @@ public:
     QPlainTextEdit *MNotas = nullptr;
     QFontComboBox *CBFuente = nullptr;
     QSpinBox *SETamano = nullptr;
+    // The progress strip: one step per unit while the lines are generated,
+    // the five steps of the posting.
+    QFrame *PProcesando = nullptr;
     QProgressBar *PBProgreso = nullptr;
     QWidget *PAjuste = nullptr;
     QLabel *LAjustePropietario = nullptr, *LAjusteTotal = nullptr, *LAjusteDeudas = nullptr, *LAjusteIntereses = nullptr;
@@ -139,6 +146,7 @@ private:
     bool m_generada = false;
     bool m_ajusteMasivo = false;
     EnvioLiquidacionMasivo *m_envio = nullptr;
+    std::unique_ptr<TiraProgreso> m_progreso;
 };
 
 // The previous month's balance carried into a new settlement.

@@ -328,7 +328,7 @@ void TFLiquidacionConsorcioABM::EnviarLiquidacionATodos()
         PBProgreso->setValue(hechos);
     });
     connect(m_envio, &EnvioLiquidacionMasivo::Terminado, this, [this](bool cancelada) {
-        PBProgreso->hide();
+        PProcesando->hide();
         MostrarReporte(m_envio->LineasFinales(cancelada));
     });
     if (!m_envio->Iniciar()) {
@@ -336,7 +336,7 @@ void TFLiquidacionConsorcioABM::EnviarLiquidacionATodos()
         return;
     }
     PBProgreso->setValue(0);
-    PBProgreso->show();
+    PProcesando->show();
 }
 
 void TFLiquidacionConsorcioABM::EnviarAvisoPorWhatsApp()

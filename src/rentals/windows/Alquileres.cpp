@@ -50,13 +50,6 @@ const QColor kConDeuda(Qt::red);
 const QColor kFinalizado(Qt::blue);
 
 
-// Hides the window's progress strip however the work ends.
-struct ProgresoVisible {
-    TFFormBaseInforme *ventana;
-    explicit ProgresoVisible(TFFormBaseInforme *v, int pasos) : ventana(v) { ventana->MostrarProgreso(pasos); }
-    ~ProgresoVisible() { ventana->OcultarProgreso(); }
-};
-
 QLabel *leyenda(QWidget *padre, const QString &texto, const QColor &color)
 {
     auto *l = new QLabel(QStringLiteral("<span style=\"color:%1\">●</span> %2").arg(color.name(), texto), padre);
@@ -485,10 +478,10 @@ std::unique_ptr<QDialog> TFAlquileres::consolaDePagos(int idAlquiler, ITFPagosAl
     if (!pagos)
         return {};
     // The console loads the contract and its payments before it is used.
-    ProgresoVisible progreso(this, 4);
-    AvanzarProgreso();
+    ProgresoEnCurso progreso(Progreso(), 4);
+    progreso.Avanzar();
     pagos->Inicializar(idAlquiler);
-    AvanzarProgreso();
+    progreso.Avanzar();
     return ventana;
 }
 

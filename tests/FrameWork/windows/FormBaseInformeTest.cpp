@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/windows/FormBaseInforme.h"
+#include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/LectorXLS.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"

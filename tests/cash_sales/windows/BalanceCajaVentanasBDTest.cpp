@@ -13,6 +13,7 @@
 #include "cash_sales/windows/CajaGeneral.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
 #include "cash_sales/windows/VentanasBalance.h"
+#include "collections/interface/RegistroCobranzas.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/ui/VistaPrevia.h"
 
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QValueAxis>
@@ -31,6 +33,20 @@
 #include <functional>
 
 namespace {
+
+// The contract's payments console as the cash window sees it: it says the
+// contract changed when `cambios` is set.
+class ConsolaDePagosDePrueba : public QDialog, public ITFPagosAlquiler
+{
+public:
+    explicit ConsolaDePagosDePrueba(QWidget *padre) : QDialog(padre) {}
+    static inline int contrato = 0;
+    static inline bool cambios = false;
+    void Inicializar(int idAlquiler) override { contrato = idAlquiler; }
+    bool HuboCambios() const override { return cambios; }
+    void EliminarContrato() override {}
+    void MostrarAlarmas() override {}
+};
 
 class BalanceVentanasBD : public CajaVentanasBD
 {
@@ -319,6 +335,79 @@ TEST_F(BalanceVentanasBD, UnidadesDeNegocioYAjustes)
     u.AEliminarAjusteExecute();
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM AjustesUnidadDeNegocios"), 0);
     EXPECT_EQ(Valores(u.GraficoUnidades, 1), (QList<double>{264, 156, 108, 72}));
+}
+
+// "Analizar período" runs under the tab's gauge: its four steps in order,
+// shown while they run, gone at the end. Losing the database halfway shows
+// the error with the gauge already gone and leaves the figures as they were.
+TEST_F(BalanceVentanasBD, IndicadorDeProgresoDelAnalisis)
+{
+    auto &v = Abrir();
+    TFPanelBalanceCaja &b = *v.TSBalance;
+    v.PageControl->setCurrentWidget(&b);
+    EXPECT_TRUE(b.PProcesando->isHidden());
+    QList<int> pasos;
+    QList<bool> visibles;
+    std::function<void(int)> alAvanzar;
+    QObject::connect(b.gProgreso, &QProgressBar::valueChanged, &b, [&](int valor) {
+        pasos << valor;
+        visibles << b.PProcesando->isVisible();
+        if (alAvanzar)
+            alAvanzar(valor);
+    });
+    b.BAnalizar->click();
+    EXPECT_EQ(pasos, (QList<int>{25, 50, 75, 100, 0}));
+    EXPECT_EQ(visibles, (QList<bool>{true, true, true, true, false}));
+    EXPECT_TRUE(b.PProcesando->isHidden());
+    EXPECT_EQ(b.LTotalIngresos->text(), "2.000,00");
+
+    Conexion perdida(QStringLiteral("balance_perdida"));
+    alAvanzar = [&](int valor) {
+        if (valor == 50) // the totals are shown: the monthly summary cannot be read
+            v.DM()->SetConexion(&perdida);
+    };
+    QList<bool> alMostrarError;
+    VigilarAlMostrarMensajes(b.PProcesando, &alMostrarError);
+    pasos.clear();
+    b.BAnalizar->click();
+    v.DM()->SetConexion(&con());
+    EXPECT_EQ(pasos, (QList<int>{25, 50, 0}));
+    EXPECT_EQ(alMostrarError, (QList<bool>{false}));
+    EXPECT_TRUE(Textos().contains("Ocurrió un error al cargar sus alquileres:"));
+    EXPECT_TRUE(b.PProcesando->isHidden());
+    EXPECT_EQ(b.LTotalIngresos->text(), "2.000,00");
+}
+
+// A change made in the contract's payments console, opened from its
+// movement, reaches the profit balance as well as the movements.
+TEST_F(BalanceVentanasBD, CambiosDeLaConsolaDePagosLleganAlBalance)
+{
+    RegistroVentanas::RegistrarClase<ConsolaDePagosDePrueba>(QString::fromLatin1(Ventanas::TFPagosAlquiler));
+    ConsolaDePagosDePrueba::cambios = true;
+    auto &v = Abrir();
+    TFPanelBalanceCaja &b = *v.TSBalance;
+    EXPECT_EQ(b.LTotalIngresos->text(), "2.000,00");
+    const Importe ingresos = v.TotalIngresos();
+    // In the console the tenant pays a fee of 300.
+    Modal::Enganchar("QDialog", [&](QDialog &) {
+        GastoCaja("300", QDate(2024, 5, 7), QVariant(), 1);
+        return int(QDialog::Accepted);
+    });
+    Dataset &movimientos = *v.DM()->qAllMovimientos;
+    ASSERT_TRUE(movimientos.Localizar("TipoMovimeinto", MovimientosCaja::PagoAlquiler));
+    v.AVerDetalleMovimiento->trigger();
+    EXPECT_EQ(ConsolaDePagosDePrueba::contrato, ContratoCaja());
+    EXPECT_EQ(b.LTotalIngresos->text(), "2.300,00");
+    EXPECT_EQ(b.LSaldo->text(), "1.700,00");
+    EXPECT_EQ(b.LResumenIngresos->text(), "2.300,00");
+    EXPECT_EQ(v.TotalIngresos(), ingresos + Pesos("300"));
+
+    // A console that changed nothing leaves everything as it was.
+    ConsolaDePagosDePrueba::cambios = false;
+    Modal::Enganchar("QDialog", [](QDialog &) { return int(QDialog::Rejected); });
+    GastoCaja("50", QDate(2024, 5, 7), QVariant(), 1);
+    v.AVerDetalleMovimiento->trigger();
+    EXPECT_EQ(b.LTotalIngresos->text(), "2.300,00");
 }
 
 TEST_F(BalanceVentanasBD, RecalcularCaja)

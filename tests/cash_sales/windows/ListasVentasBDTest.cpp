@@ -10,6 +10,7 @@
 #include "cash_sales/windows/EscriturizacionABM.h"
 #include "cash_sales/windows/ListaVentas.h"
 #include "cash_sales/windows/VentaABM.h"
+#include "FrameWork/windows/ListaComun.h"
 #include "collections/windows/DialogosContrato.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -22,6 +23,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -260,19 +262,44 @@ TEST_F(ListasVentasBD, InformeDeVentasPorMoneda)
     w.VerSeguimiento(w.DBSGPagos);
     EXPECT_TRUE(Textos().contains("El pago no corresponde a una venta, revise las reservas."));
 
-    // Export: ".xls" added to a name without it.
+    // Export: ".xls" added to a name without it, under the panel
+    // "Procesando, aguarde por favor ...", its bar one step per row, gone at
+    // the end with the list on its row.
     auto archivos = std::make_unique<ArchivosGuion>();
     ArchivosGuion *a = archivos.get();
     a->elegido = QDir(Raiz()).filePath("pagos");
     ServicioArchivos::Reemplazar(std::move(archivos));
+    QList<int> filas;
+    QList<bool> visible;
+    QObject::connect(w.pnProgres->Barra(), &QProgressBar::valueChanged, &w, [&](int f) {
+        filas << f;
+        visible << (w.pnProgres->isVisible() && w.DM()->qPagosVentas->ControlesDeshabilitados());
+    });
+    w.DM()->qPagosVentas->IrA(1);
     w.AExportarPagos->trigger();
     EXPECT_EQ(QFileInfo(a->propuesto).fileName(), "Listado de Pagos de Ventas");
+    EXPECT_EQ(filas, (QList<int>{1, 2}));
+    EXPECT_EQ(visible, (QList<bool>{true, true}));
+    EXPECT_TRUE(w.pnProgres->isHidden());
+    EXPECT_EQ(w.DM()->qPagosVentas->FilaActual(), 1);
+    EXPECT_FALSE(w.DM()->qPagosVentas->ControlesDeshabilitados());
     LectorXLS x;
     ASSERT_TRUE(x.Leer(QDir(Raiz()).filePath("pagos.xls")));
     EXPECT_EQ(x.Texto(1, 1), "Detalle de movimientos ");
     EXPECT_EQ(x.Texto(2, 3), "Descripción Pago");
     EXPECT_EQ(x.Texto(2, 4), "Seña de Reserva");
     EXPECT_EQ(x.Texto(2, 5), "Cuota 1");
+
+    // A file that cannot be written: the panel is gone when the error shows.
+    QList<bool> alMostrarError;
+    VigilarAlMostrarMensajes(w.pnProgres, &alMostrarError);
+    a->elegido = QDir(Raiz()).filePath("no-existe/pagos");
+    w.AExportarPagos->trigger();
+    EXPECT_EQ(alMostrarError, (QList<bool>{false}));
+    ASSERT_FALSE(mensajes.empty());
+    EXPECT_TRUE(mensajes.back().texto.startsWith("Error al grabar el archivo de Excel."));
+    EXPECT_TRUE(w.pnProgres->isHidden());
+    EXPECT_FALSE(w.DM()->qPagosVentas->ControlesDeshabilitados());
 
     // The print: the collections and their totals per currency.
     TFImpresionCajaVentas impresion(pagos);

@@ -207,6 +207,37 @@ TEST_F(LiquidacionConsorcioBD, CambiosDesdeLaGeneracionDeshacenTodo)
     nadaGrabado();
 }
 
+// Posting tells each of its steps once written (each step's rows are there,
+// inside the posting's transaction); a posting refused halfway tells no
+// more steps and leaves nothing.
+TEST_F(LiquidacionConsorcioBD, PasosDelAsiento)
+{
+    Egreso(idConsorcio, {.concepto = "Sueldos", .comunes = "1000"});
+    Egreso(idConsorcio, {.concepto = "Luz", .comunes = "200"});
+    const auto escrito = [this] {
+        return QList<int>{Contar("SELECT COUNT(*) FROM CO_Liquidaciones"),
+                          Contar("SELECT COUNT(*) FROM CO_DetalleLiquidacion"),
+                          Contar("SELECT COUNT(*) FROM CO_EgresosLiquidacion"),
+                          Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idLiquidacion IS NOT NULL"),
+                          Contar("SELECT COUNT(*) FROM CO_Movimientos")};
+    };
+    QList<QList<int>> pasos;
+    LiquidacionConsorcio febrero = Generar(2);
+    febrero.Asentar(con(), Reloj::Hoy(), [&] { pasos << escrito(); });
+    EXPECT_EQ(pasos, (QList<QList<int>>{{1, 0, 0, 0, 0}, {1, 3, 0, 0, 0}, {1, 3, 2, 0, 0}, {1, 3, 2, 2, 0},
+                                        {1, 3, 2, 2, 3}}));
+    EXPECT_EQ(pasos.size(), LiquidacionConsorcio::PasosAsentar);
+
+    // Another desk changes an expense after generation: refused at the stamps.
+    const int gasto = Egreso(idConsorcio, {.fecha = QDate(2025, 3, 5), .comunes = "300"});
+    LiquidacionConsorcio marzo = Generar(3);
+    con().Modificar("UPDATE CO_Egresos SET montoComunes = :m WHERE idEgreso = :g", {{"m", Dinero("310")}, {"g", gasto}});
+    pasos.clear();
+    EXPECT_THROW(marzo.Asentar(con(), Reloj::Hoy(), [&] { pasos << escrito(); }), ErrorConcurrencia);
+    EXPECT_EQ(pasos, (QList<QList<int>>{{2, 3, 2, 2, 3}, {2, 6, 2, 2, 3}, {2, 6, 3, 2, 3}}));
+    EXPECT_EQ(escrito(), (QList<int>{1, 3, 2, 2, 3}));
+}
+
 // Two desks generate the same consortium and month; the first to post wins
 // and the other is told, with nothing of its own stored.
 TEST_F(LiquidacionConsorcioBD, DosPuestosLiquidanElMismoMes)

@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -235,6 +236,57 @@ TEST_F(VentanasConsorciosBD, LiquidacionDesdeLasVentanas)
     otra.SetConexion(&con());
     EXPECT_FALSE(otra.Inicializar(99999, false));
     EXPECT_TRUE(HayReporteCon("Detalle técnico"));
+}
+
+// Posting from the window runs under its progress strip, five steps in
+// order, gone at the end. A posting refused halfway shows its message with
+// the strip already gone; the window stays open and nothing is stored.
+TEST_F(VentanasConsorciosBD, ProgresoAlAsentarLaLiquidacion)
+{
+    const int consorcio = Consorcio();
+    Unidad(consorcio, 1, "PB", Persona("Ana"), "60");
+    Unidad(consorcio, 2, "1A", Persona("Luis"), "40");
+    const int gasto = Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "1000"});
+    QList<int> pasos;
+    QList<bool> visibles;
+    const auto abrir = [&] {
+        auto v = std::make_unique<TFLiquidacionConsorcioABM>();
+        v->SetConexion(&con());
+        v->InicializarNueva(consorcio, 3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31), QDate(2025, 4, 1),
+                            QDate(2025, 4, 10), QDate());
+        EXPECT_TRUE(v->Generar());
+        v->show();
+        QObject::connect(v->PBProgreso, &QProgressBar::valueChanged, v.get(), [&pasos, &visibles, w = v.get()](int p) {
+            pasos << p;
+            visibles << w->PProcesando->isVisible();
+        });
+        return v;
+    };
+
+    auto refusada = abrir();
+    EXPECT_TRUE(refusada->PProcesando->isHidden());
+    QList<bool> alMostrarMensajes;
+    VigilarAlMostrarMensajes(refusada->PProcesando, &alMostrarMensajes);
+    con().Modificar("UPDATE CO_Egresos SET montoComunes = :m WHERE idEgreso = :g", {{"m", Dinero("1200")}, {"g", gasto}});
+    refusada->AAsentarLiquidacionExecute();
+    EXPECT_EQ(pasos, (QList<int>{20, 40, 60, 0}));
+    EXPECT_EQ(visibles, (QList<bool>{true, true, true, false}));
+    EXPECT_EQ(alMostrarMensajes, (QList<bool>{false, false})); // the question and the refusal
+    ASSERT_FALSE(mensajes.empty());
+    EXPECT_TRUE(mensajes.back().texto.startsWith("No se pudo realizar la operación."));
+    EXPECT_TRUE(refusada->isVisible());
+    EXPECT_NE(refusada->result(), QDialog::Accepted);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 0);
+
+    pasos.clear();
+    visibles.clear();
+    auto asentada = abrir();
+    asentada->AAsentarLiquidacionExecute();
+    EXPECT_EQ(pasos, (QList<int>{20, 40, 60, 80, 100, 0}));
+    EXPECT_EQ(visibles, (QList<bool>{true, true, true, true, true, false}));
+    EXPECT_TRUE(asentada->PProcesando->isHidden());
+    EXPECT_EQ(asentada->result(), QDialog::Accepted);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos"), 2);
 }
 
 // The list refuses to delete a consortium with expenses and deletes one
