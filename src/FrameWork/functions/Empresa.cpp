@@ -60,6 +60,14 @@ QString DireccionWebLogo(const QString &base, int idEmpresa, const QString &ruta
     return base + QString::number(idEmpresa) + "/Logo/" + archivo;
 }
 
+QStringList ColumnasLeidasDeEmpresa()
+{
+    QStringList r;
+    for (const auto &c : columnasEmpresa())
+        r << c.columna;
+    return r;
+}
+
 void TEmpresa::CargarDesdeQuery(const Dataset &q)
 {
     LeerColumnas(*this, q, columnasEmpresa());

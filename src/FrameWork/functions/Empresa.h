@@ -2,6 +2,7 @@
 #include "plataforma/Importe.h"
 
 #include <QString>
+#include <QStringList>
 
 class Dataset;
 
@@ -54,4 +55,7 @@ public:
 // The public address of an agency's logo: base + idEmpresa + "/Logo/" + the
 // file name of rutaLogo (the last part of the path, after "/" or "\").
 // Empty when the base or the file name is empty.
+// The columns of Empresa the agency object is loaded from.
+QStringList ColumnasLeidasDeEmpresa();
+
 QString DireccionWebLogo(const QString &base, int idEmpresa, const QString &rutaLogo);

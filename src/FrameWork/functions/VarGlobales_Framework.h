@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -26,12 +27,26 @@ struct TUsuario {
     bool verBalanceCaja = false;              // sees the cash book's balance
     bool verBalanceUnidadesDeNegocio = false; // sees the balance by business unit
     bool vistaCajaRestringida = false;        // sees the accounts menu reduced
+    // The password was made by the program (a temporary one): the user must
+    // choose his own before working.
+    bool cambiarClave = false;
 
     // Copies the row of the login query (the user's Usuarios row joined with
     // its Grupos row) into the record: the columns of the same names, with
     // sizeFontGrids and sizeTitleGrids 8, and the Booleans false, when Null.
     void CargarDesdeQuery(const Dataset &q);
 };
+
+// The rights a group holds, one per column of Grupos (and of an agency's own
+// setting of a group, GruposEmpresa): the column, the user's field it fills at
+// login and its caption in the rights window. The administrators' group
+// holds every one.
+struct DerechoDeGrupo {
+    const char *columna;
+    bool TUsuario::*campo;
+    const char *caption;
+};
+const QList<DerechoDeGrupo> &DerechosDeGrupo();
 
 // Program-wide values of the user's work. They belong to the main thread.
 // EmpresaActual always points to an agency object: an empty one until the

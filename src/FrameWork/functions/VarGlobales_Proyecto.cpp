@@ -383,3 +383,15 @@ void ReiniciarVariablesProyecto()
     DatosFacturacion = TDatosFacturacion{};
     LinkSoporteWhatsApp.clear();
 }
+
+QStringList ColumnasLeidasDeParametros()
+{
+    QStringList r;
+    for (const auto &c : columnasParametros())
+        r << c.columna;
+    for (const auto &c : columnasInterfaz())
+        r << c.columna;
+    for (const auto &c : columnasFacturacion())
+        r << c.columna;
+    return r;
+}

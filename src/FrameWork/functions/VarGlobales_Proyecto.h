@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class Conexion;
 
@@ -274,6 +275,13 @@ extern int IndiceInicialTipos;
 extern int FiltroEstadoInmuebles;
 extern int FiltroInmueblesExtra;
 extern int ModoAgenda;
+// The views of the events list (TFAgenda) that ModoAgenda chooses.
+namespace VistaAgenda {
+constexpr int EventosDelDia = 0;
+constexpr int EventosDelMes = 1;
+constexpr int EventosVencidos = 2;
+constexpr int EventosAVencer = 3;
+}
 extern int FiltroMesesVtoContratos;
 extern bool VerInmueblesPublicados;
 extern bool SoloLectura;
@@ -331,3 +339,8 @@ void InicializarVariablesGlobales(Conexion &c);
 
 // Every global of this unit back to its start value (tests, logout).
 void ReiniciarVariablesProyecto();
+
+// The columns of Parametros the agency's settings are loaded from
+// (ParametrosEmpresa, ParametrosInterfaz, DatosFacturacion): every setting
+// the program reads goes through this one list.
+QStringList ColumnasLeidasDeParametros();

@@ -218,6 +218,14 @@ void TFConsorcioABM::construir()
     CBInteresPorDia = new QCheckBox(QStringLiteral("Calcular intereses por día"), opciones);
     CBInteresPorDia->setObjectName(QStringLiteral("CBInteresPorDia"));
     m_enlace->Enlazar(CBInteresPorDia, QStringLiteral("calcularInteresPorDia"));
+    // The consortium's own switches: payment bar codes on its settlements,
+    // and its expenses listed by concept instead of newest first.
+    CBGenerarCodBarra = new QCheckBox(QStringLiteral("Generar códigos de barra de pago en las liquidaciones"), opciones);
+    CBGenerarCodBarra->setObjectName(QStringLiteral("CBGenerarCodBarra"));
+    m_enlace->Enlazar(CBGenerarCodBarra, QStringLiteral("generarCodBarra"), EnlaceCampos::Tipo::Bandera);
+    CBOrdenGastos = new QCheckBox(QStringLiteral("Ordenar los gastos por concepto"), opciones);
+    CBOrdenGastos->setObjectName(QStringLiteral("CBOrdenGastos"));
+    m_enlace->Enlazar(CBOrdenGastos, QStringLiteral("ordenGastos"), EnlaceCampos::Tipo::Bandera);
     LCodInterno = new QLabel(opciones);
     LCodInterno->setObjectName(QStringLiteral("LCodInterno"));
     LCodInterno->setFrameShape(QFrame::StyledPanel);
@@ -229,6 +237,8 @@ void TFConsorcioABM::construir()
     g3->addWidget(CBInteresPorDia, 0, 2);
     g3->addWidget(new QLabel(QStringLiteral("Cod. Interno:"), opciones), 1, 2);
     g3->addWidget(LCodInterno, 1, 3);
+    g3->addWidget(CBGenerarCodBarra, 2, 0, 1, 4);
+    g3->addWidget(CBOrdenGastos, 3, 0, 1, 4);
     g3->setColumnStretch(4, 1);
     PCOpciones->addTab(opciones, QStringLiteral("Opciones"));
 

@@ -76,6 +76,7 @@ public:
     QSpinBox *SEDecimales = nullptr;
     QSpinBox *SEMargen = nullptr;
     QCheckBox *CBInteresPorDia = nullptr;
+    QCheckBox *CBGenerarCodBarra = nullptr, *CBOrdenGastos = nullptr;
     QLabel *LCodInterno = nullptr;
     QWidget *TSNumeracion = nullptr;
     QSpinBox *SESucursal = nullptr, *SERecibo = nullptr, *SEOrden = nullptr;

@@ -356,12 +356,14 @@ void TFLiquidacionConsorcioABM::construir()
             });
         }
     DBGLineas->setContextMenuPolicy(Qt::ActionsContextMenu);
-    DBGLineas->addActions({AAjustarImportes, AAjusteMasivo, AAsentarPago, AVerPropietario, ACuentaCte, AVerGastos,
-                           AGenerarCodBarra, AGenerarCodigosCerrados});
+    DBGLineas->addActions({AAjustarImportes, AAjusteMasivo, ACargarDesdeExcel, AAsentarPago, AVerPropietario,
+                           ACuentaCte, AVerGastos, AGenerarCodBarra, AGenerarCodigosCerrados});
     DBGLineas->addActions(AccionesImpresion);
 
     auto *barra = CrearBarraBotones(PBotoneraBase, QStringLiteral("TBLiquidacion"));
     barra->addAction(AAsentarLiquidacion);
+    // A new settlement's lines from a spreadsheet, when the agency imports.
+    barra->addAction(ACargarDesdeExcel);
     barra->addAction(AccionesImpresion.value(0));
     barra->addAction(AAsentarPago);
     barra->addAction(AVerGastos);
@@ -612,6 +614,7 @@ void TFLiquidacionConsorcioABM::aplicarModo()
     AAjustarImportes->setEnabled(nueva && hay);
     AAjusteMasivo->setEnabled(nueva && hay);
     ACargarDesdeExcel->setVisible(nueva && ParametrosEmpresa.permiteImportarConsorcios);
+    ACargarDesdeExcel->setEnabled(nueva && Derechos::PuedeAgregar(ModulosSistema.Consorcios));
     for (QAction *a : AccionesImpresion)
         a->setVisible(!nueva);
     AccionesImpresion.value(4)->setVisible(!nueva && ParametrosEmpresa.verSaldoAHoyCO);
@@ -1120,6 +1123,21 @@ TFLiquidacionesConsorcios::TFLiquidacionesConsorcios(QWidget *parent) : TFFormBa
     qInforme->SetParametro(QStringLiteral("anio"), anio);
     qInforme->SetParametro(QStringLiteral("idConsorcio"), -1);
     filtros->addStretch(1);
+    // The consortium module's help page, by its topic code like the
+    // consortia list's link.
+    AAyudaModulo = new QAction(QStringLiteral("¿Cómo funciona el módulo de administración de consorcios?"), this);
+    AAyudaModulo->setObjectName(QStringLiteral("AAyudaModulo"));
+    addAction(AAyudaModulo);
+    auto *ayuda = new QToolButton(this);
+    ayuda->setObjectName(QStringLiteral("BAyudaModulo"));
+    ayuda->setDefaultAction(AAyudaModulo);
+    ayuda->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ayuda->setAutoRaise(true);
+    ayuda->setCursor(Qt::PointingHandCursor);
+    ayuda->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    filtros->addWidget(ayuda);
+    connect(AAyudaModulo, &QAction::triggered, this,
+            [this] { Ejecutar([this] { MostrarAyuda(QStringLiteral("CON01")); }); });
     if (auto *capa = qobject_cast<QBoxLayout *>(AreaCliente()->layout()))
         capa->insertLayout(0, filtros);
     AImprimir->setVisible(false);

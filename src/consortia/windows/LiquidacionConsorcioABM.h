@@ -217,6 +217,8 @@ public:
     QSpinBox *SEAnio = nullptr;
     QAction *AVerDetalles = nullptr, *ANuevaLiquidacion = nullptr, *AEliminarLiquidacion = nullptr,
             *AVerPagos = nullptr;
+    // "¿Cómo funciona el módulo de administración de consorcios?"
+    QAction *AAyudaModulo = nullptr;
 
 public slots:
     void AProcesarExecute() override;

@@ -1,4 +1,5 @@
 #include "shell/domain/DMParametros.h"
+#include "shell/domain/AjustesEmpresa.h"
 
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -19,13 +20,15 @@ TFDMParametros::TFDMParametros(QObject *parent) : QObject(parent)
                         "Telefonos",  "FAX",       "EMail",    "CUIT",            "IdCondIva",   "RutaLogo",
                         "dias",       "horarios",  "web",      "inicioActividad", "facturaIva",  "porcIva",
                         "IngBrutos"};
+    // The agency's own settings of the administrators' page.
+    empresa.columnas << ColumnasDeAjustes("Empresa");
     qEmpresa.SetSentencias(empresa);
 
     qParametros.SetSQL("Select * From Parametros where idEmpresa = :idEmpresa");
     SentenciasActualizacion parametros;
     parametros.tabla = "Parametros";
     parametros.campoClave = "idParametro";
-    parametros.columnas = {"rutaInstalacion", "rutaBackup", "opcionBackup"};
+    parametros.columnas = {"rutaInstalacion", "rutaBackup", "opcionBackup", "diasRecordatorioBackup"};
     qParametros.SetSentencias(parametros);
 }
 

@@ -6,6 +6,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Secretos.h"
+#include "shell/domain/AjustesEmpresa.h"
 #include "shell/domain/CuentasCorreo.h"
 
 namespace {
@@ -21,7 +22,8 @@ const char *const ColumnasProyecto[] = {
     "nroReciboPorConsorcio", "NoCapitalizarInteresesCO", "permiteEspecificarUFs", "compresionJPG",
     "habilitarCierreCaja", "habilitarCajaGeneralCO", "habilitarCierreCajaCO", "opcionSMTP", "smtpServer",
     "smtpUser", "smtpPassword", "smtpPort", "smtpSinTLS", "codEnteRecaudadorCO", "nroConvenioRecaudacionCO",
-    "leyendaRedCobranzaCO", "imagenRedCobranzaCO"};
+    "leyendaRedCobranzaCO", "imagenRedCobranzaCO", "verADAgenda", "verADUtiles", "ftpHost", "ftpUser",
+    "ftpPassword"};
 
 // Only the columns the window changed are written, each with the value it
 // read in the condition: the receipt counters, advanced by other desks while
@@ -34,6 +36,8 @@ SentenciasActualizacion sentenciasProyecto()
     s.campoClave = QStringLiteral("idParametro");
     for (const char *c : ColumnasProyecto)
         s.columnas << QLatin1String(c);
+    // The settings of the administrators' page.
+    s.columnas << ColumnasDeAjustes(QStringLiteral("Parametros"));
     return s;
 }
 }
@@ -50,6 +54,12 @@ TFDMParametrosProyecto::TFDMParametrosProyecto(QObject *parent) : TFDMParametros
     qFormatosImpPagosInq.SetSQL(formatos.arg("FormatosImpresionPagosInq"));
     qFormatosImpPagosProp.SetSQL(formatos.arg("FormatosImpresionPagosProp"));
     qFormatosImpGenerica.SetSQL(formatos.arg("FormatosImpresionGenerica"));
+
+    // The agency's collecting entities for the settings that name one; -1
+    // is none.
+    qRecaudadoras.SetSQL("select -1 as idRecaudadora, ' -- Ninguna --' as Nombre, 0 as orden"
+                         " union all select idRecaudadora, Nombre, 1 as orden from EntidadesRecaudadoras"
+                         " where idEmpresa = :idEmpresa order by orden, Nombre");
 
     qControlAccesosEmpresa.SetSQL("select * from ControlAccesosEmpresa where (idEmpresa = :idEmpresa)"
                                   " order by idMacPermitida");
@@ -89,8 +99,11 @@ void TFDMParametrosProyecto::DataModuleCreate(Conexion &c, int idEmpresa)
     qParametrosProyecto.SetValor("smtpPort", LeerEntero(qParametrosProyecto.Valor("smtpPort"), 25));
     m_claveNueva.clear();
     m_claveBorrada = false;
+    m_claveFtpNueva.clear();
 
     abrirFormatos();
+    qRecaudadoras.SetParametro("idEmpresa", idEmpresa);
+    qRecaudadoras.Abrir(c);
     qControlAccesosEmpresa.SetParametro("idEmpresa", idEmpresa);
     qControlAccesosEmpresa.Abrir(c);
 }
@@ -154,10 +167,22 @@ void TFDMParametrosProyecto::GrabarParametrosProyecto()
         q.SetValor("smtpPassword", SellarSecreto(m_claveNueva));
     else if (m_claveBorrada)
         q.SetValor("smtpPassword", QString());
+    if (!m_claveFtpNueva.isEmpty())
+        q.SetValor("ftpPassword", SellarSecreto(m_claveFtpNueva));
     if (LeerEntero(q.Valor("comisionFacturable"), 0) != 1)
         q.SetValor("porcFacturableAlq", q.Valor("porcComisionAlq"));
     Publicar(q);
     q.AplicarActualizaciones(*m_conexion);
+}
+
+void TFDMParametrosProyecto::SetClaveFTP(const QString &clave)
+{
+    m_claveFtpNueva = clave;
+}
+
+bool TFDMParametrosProyecto::HayClaveFTPGuardada() const
+{
+    return !LeerTexto(qParametrosProyecto.Valor("ftpPassword")).isEmpty();
 }
 
 void TFDMParametrosProyecto::AgregarAcceso(const QString &mac, const QString &descripcion)
@@ -210,4 +235,5 @@ void TFDMParametrosProyecto::CancelarTodo()
     }
     m_claveNueva.clear();
     m_claveBorrada = false;
+    m_claveFtpNueva.clear();
 }

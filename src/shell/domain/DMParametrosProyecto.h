@@ -20,6 +20,7 @@ public:
     Dataset qOpcionSMTP;
     Dataset qFormatosImpPagosInq, qFormatosImpPagosProp, qFormatosImpGenerica;
     Dataset qControlAccesosEmpresa;
+    Dataset qRecaudadoras; // the agency's collecting entities, with -1 "Ninguna"
 
     void DataModuleCreate(Conexion &c, int idEmpresa) override;
 
@@ -43,7 +44,12 @@ public:
     // stored password cannot be opened.
     CuentaSMTP CuentaSMTPEditada() const;
 
-    // Writes the edited settings: new SMTP password sealed; with
+    // The FTP account of the agency's web space: a new password typed by the
+    // user (sealed on save); the empty text keeps the stored one.
+    void SetClaveFTP(const QString &clave);
+    bool HayClaveFTPGuardada() const;
+
+    // Writes the edited settings: new SMTP and FTP passwords sealed; with
     // comisionFacturable off the billable percentage takes the commission
     // percentage. Must run inside the caller's transaction.
     void GrabarParametrosProyecto();
@@ -61,4 +67,5 @@ private:
     void abrirFormatos();
     QString m_claveNueva;
     bool m_claveBorrada = false;
+    QString m_claveFtpNueva;
 };

@@ -94,27 +94,37 @@ int EmpresaCatalogoMenu()
 
 namespace AccesoAlSistema {
 
-std::optional<TUsuario> ValidarCredenciales(Conexion &c, const QString &alias, const QString &password)
+ResultadoCredenciales ValidarCredenciales(Conexion &c, const QString &alias, const QString &password)
 {
+    // The group's rights as the user's agency set them, else the shared ones.
+    QString derechos;
+    for (const DerechoDeGrupo &d : DerechosDeGrupo())
+        derechos += QStringLiteral(", COALESCE(GE.%1, G.%1) AS %1").arg(QLatin1String(d.columna));
     Dataset qLogin;
     qLogin.SetSQL("select U.idUsuario, U.Nombre, U.Alias, U.Password, U.idGrupo, U.idEmpresa, U.estado,"
-                  " U.sizeFontGrids, U.sizeTitleGrids, U.fontBoldGrids, G.Grupo, G.permiteAlta,"
-                  " G.permiteModificacion, G.permiteBaja, G.supervisorConsorcios, G.verBalanceCaja,"
-                  " G.verBalanceUnidadesDeNegocio, G.vistaCajaRestringida"
-                  " from Usuarios U inner join Grupos G on (U.idGrupo = G.idGrupo)"
-                  " where (LOWER(U.Alias) = LOWER(:Alias)) and (U.estado <> 'B')");
+                  " U.sizeFontGrids, U.sizeTitleGrids, U.fontBoldGrids, U.cambiarClave, G.Grupo"
+                  + derechos
+                  + " from Usuarios U inner join Grupos G on (U.idGrupo = G.idGrupo)"
+                    " left join GruposEmpresa GE on (GE.idEmpresa = U.idEmpresa and GE.idGrupo = U.idGrupo)"
+                    " where (LOWER(U.Alias) = LOWER(:Alias))");
     qLogin.SetParametro("Alias", alias);
     qLogin.Abrir(c);
     static const QString hashDeRelleno = HashearClave(QStringLiteral("relleno"));
+    ResultadoCredenciales r;
     if (qLogin.Vacio()) {
         VerificarClave(hashDeRelleno, password.trimmed());
-        return std::nullopt;
+        return r;
     }
     if (!VerificarClave(LeerTexto(qLogin, "Password"), password.trimmed()))
-        return std::nullopt;
+        return r;
+    if (LeerTexto(qLogin, "estado").trimmed() == QLatin1String("B")) {
+        r.desactivado = true;
+        return r;
+    }
     TUsuario usuario;
     usuario.CargarDesdeQuery(qLogin);
-    return usuario;
+    r.usuario = usuario;
+    return r;
 }
 
 bool RegistraLogins()
@@ -166,18 +176,26 @@ int IdModuloExe(Conexion &c, const QString &nombreExe)
     return id.isNull() ? -1 : id.toInt();
 }
 
-QHash<QString, bool> AccesosDelGrupo(Conexion &c, int idGrupo, const QString &nombreExe)
+QHash<QString, bool> AccesosDelGrupo(Conexion &c, int idGrupo, int idEmpresa, const QString &nombreExe)
 {
+    // The agency's own grants once it set the group; the shared ones before.
+    const bool propios = c.Escalar("select count(*) from GruposEmpresa where idEmpresa = :e and idGrupo = :g",
+                                   {{"e", idEmpresa}, {"g", idGrupo}})
+                             .toInt()
+                         > 0;
+    const QString otorgados =
+        propios ? QStringLiteral("select MenuItemName from GruposEmpresa_Menu_Items"
+                                 " where idModuloExe = MI.idModuloExe and idEmpresa = :Empresa and idGrupo = :Nivel")
+                : QStringLiteral("select MenuItemName from Grupos_Menu_Items"
+                                 " where idModuloExe = MI.idModuloExe and idGrupo = :Nivel");
     QHash<QString, bool> accesos;
     QSqlQuery q = c.Ejecutar("select MI.MenuItemName,"
-                             " case when GMI.MenuItemName is null then 'N' else 'S' end as Acceso"
+                             " case when MI.MenuItemName in (" + otorgados + ") then 'S' else 'N' end as Acceso"
                              " from Menu_Items MI"
                              " inner join Modulos_Exe ME on (ME.idModuloExe = MI.idModuloExe)"
-                             " left join Grupos_Menu_Items GMI on (GMI.idModuloExe = MI.idModuloExe"
-                             "  and GMI.MenuItemName = MI.MenuItemName and GMI.idGrupo = :Nivel)"
                              " where ME.ExeName = :ExeName"
                              " order by MI.MenuItemName",
-                             {{"Nivel", idGrupo}, {"ExeName", nombreExe}});
+                             {{"Nivel", idGrupo}, {"Empresa", idEmpresa}, {"ExeName", nombreExe}});
     while (q.next()) {
         const QString nombre = LeerTexto(q.value(0)).toLower();
         accesos[nombre] = accesos.value(nombre, false) || LeerTexto(q.value(1)) == "S";
@@ -208,6 +226,43 @@ void EscribirCatalogo(Conexion &c, const QString &nombreExe, const QList<NodoMen
                 throw ErrorVardelia(QString("El ítem de menú \"%1\" no tiene nombre.").arg(n.caption));
             const int id = contador++;
             cargarItem(c, idModulo, id, idPadre, n.nombre, n.caption);
+            recorrer(n.hijos, id);
+        }
+    };
+    recorrer(menu, 0);
+    t.Confirmar();
+}
+
+void AgregarItemsFaltantes(Conexion &c, const QString &nombreExe, const QList<NodoMenu> &menu)
+{
+    Transaccion t(c);
+    const int idModulo = IdModuloExe(c, nombreExe);
+    if (idModulo < 0)
+        throw ErrorVardelia(QString("El programa \"%1\" no está registrado en Modulos_Exe.").arg(nombreExe));
+    QHash<QString, int> existentes; // lower-case name -> idItem
+    int ultimo = 0;
+    QSqlQuery q = c.Ejecutar("select MenuItemName, idItem from Menu_Items where idModuloExe = :m", {{"m", idModulo}});
+    while (q.next()) {
+        const int id = q.value(1).toInt();
+        existentes.insert(LeerTexto(q.value(0)).toLower(), id);
+        ultimo = qMax(ultimo, id);
+    }
+    q.finish();
+    if (existentes.isEmpty()) {
+        EscribirCatalogo(c, nombreExe, menu);
+        t.Confirmar();
+        return;
+    }
+    std::function<void(const QList<NodoMenu> &, int)> recorrer = [&](const QList<NodoMenu> &nodos, int idPadre) {
+        for (const NodoMenu &n : nodos) {
+            if (n.separador || n.caption == "-" || n.nombre.isEmpty())
+                continue;
+            int id = existentes.value(n.nombre.toLower(), -1);
+            if (id < 0) {
+                id = ++ultimo;
+                cargarItem(c, idModulo, id, idPadre, n.nombre, n.caption);
+                existentes.insert(n.nombre.toLower(), id);
+            }
             recorrer(n.hijos, id);
         }
     };

@@ -27,12 +27,24 @@ int EmpresaCatalogoMenu();
 // allowed computers, the menu rights of the groups and the menu catalogue.
 namespace AccesoAlSistema {
 
-// The active user (estado other than 'B') whose alias matches (without regard
-// to case) and whose stored hash matches the password (trimmed), with the
-// rights of its group; nothing otherwise. An unknown alias costs the same
-// check as a wrong password, so that the time taken does not tell which
-// aliases exist. Database errors propagate.
-std::optional<TUsuario> ValidarCredenciales(Conexion &c, const QString &alias, const QString &password);
+// What the credentials given at the login are.
+struct ResultadoCredenciales {
+    // The active user (estado other than 'B') whose alias matches and whose
+    // stored hash matches the password, with the rights of its group as its
+    // agency set them (GruposEmpresa) or, when it did not, the group's shared
+    // ones.
+    std::optional<TUsuario> usuario;
+    // The alias and password are right but the agency's administrator
+    // disabled the user (estado 'B'). Only said after a right password, so
+    // that the answer tells nothing about accounts to whoever does not know
+    // the password.
+    bool desactivado = false;
+};
+
+// Checks an alias (without regard to case) and a password (trimmed). An
+// unknown alias costs the same check as a wrong password, so that the time
+// taken does not tell which aliases exist. Database errors propagate.
+ResultadoCredenciales ValidarCredenciales(Conexion &c, const QString &alias, const QString &password);
 
 // Installation settings only ([Miradorium] of the installation file): a
 // user's own settings file cannot switch these checks off.
@@ -51,8 +63,10 @@ bool ComputadoraPermitida(Conexion &c, int idEmpresa, const QString &mac);
 int IdModuloExe(Conexion &c, const QString &nombreExe);
 
 // The program's menu items (names in lower case) with whether the group may
-// use them; names differing only in case: a grant on any of them counts.
-QHash<QString, bool> AccesosDelGrupo(Conexion &c, int idGrupo, const QString &nombreExe);
+// use them in the agency: the agency's own grants when it set the group
+// (GruposEmpresa), else the group's shared grants; names differing only in
+// case: a grant on any of them counts.
+QHash<QString, bool> AccesosDelGrupo(Conexion &c, int idGrupo, int idEmpresa, const QString &nombreExe);
 
 // Whether the user may synchronise the catalogue: group 1 of the agency that
 // keeps it.
@@ -65,6 +79,13 @@ bool PuedeActualizarMenu(const TUsuario &usuario);
 // Separators and whatever hangs below them get no row. Throws on error
 // (nothing written).
 void EscribirCatalogo(Conexion &c, const QString &nombreExe, const QList<NodoMenu> &menu);
+// Adds to the catalogue the entries of a menu tree that it does not hold yet
+// (by name, without regard to case), numbered after the existing ones and
+// granted to group 1, without changing the rows it holds; an empty catalogue
+// is written whole. Any agency may run it: it only completes the shared
+// catalogue with the running program's own entries. One transaction (joining
+// the caller's).
+void AgregarItemsFaltantes(Conexion &c, const QString &nombreExe, const QList<NodoMenu> &menu);
 // The same for the work context's user, refused (ErrorVardelia) unless
 // PuedeActualizarMenu.
 void ActualizarCatalogo(Conexion &c, const ContextoDeTrabajo &ctx, const QString &nombreExe,

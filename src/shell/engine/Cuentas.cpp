@@ -329,7 +329,8 @@ QString GuardarClave(Conexion &c, int idUsuario, int idEmpresa, const QString &n
 {
     const QString hash = HashearClave(nueva.trimmed());
     Transaccion t(c);
-    if (c.Modificar("update Usuarios set Password = :Password"
+    // A password the user chose ends the obligation to change a temporary one.
+    if (c.Modificar("update Usuarios set Password = :Password, cambiarClave = 0"
                     " where (idUsuario = :idUsuario) and (idEmpresa = :idEmpresa)",
                     {{"Password", hash}, {"idUsuario", idUsuario}, {"idEmpresa", idEmpresa}})
         != 1)

@@ -131,7 +131,8 @@ CuentaCreada CrearCuenta(Conexion &c, const DatosCuenta &d);
 // user's stored hash.
 QStringList ValidarCambioClave(Conexion &c, int idUsuario, int idEmpresa, const QString &actual,
                                const QString &nueva, const QString &confirmacion);
-// Stores the hash of the new password (trimmed) for the user and returns it.
+// Stores the hash of the new password (trimmed) for the user and returns it;
+// the user no longer has to change a temporary password.
 // Throws ErrorVardelia when the user's row is not there.
 QString GuardarClave(Conexion &c, int idUsuario, int idEmpresa, const QString &nueva);
 

@@ -27,6 +27,7 @@ inline constexpr const char *TFCambioClave = "TFCambioClave";
 inline constexpr const char *TFCrearCuenta = "TFCrearCuenta";
 inline constexpr const char *TFRecuperarPassword = "TFRecuperarPassword";
 inline constexpr const char *TFUsuariosDeEmpresa = "TFUsuariosDeEmpresa";
+inline constexpr const char *TFPermisosDeGrupos = "TFPermisosDeGrupos";
 inline constexpr const char *TFCalendario = "TFCalendario";
 inline constexpr const char *TFAcercaDe = "TFAcercaDe";
 inline constexpr const char *TFBienvenida = "TFBienvenida";

@@ -78,6 +78,7 @@ const QStringList &Todas()
         QString::fromLatin1(TFCrearCuenta),
         QString::fromLatin1(TFRecuperarPassword),
         QString::fromLatin1(TFUsuariosDeEmpresa),
+        QString::fromLatin1(TFPermisosDeGrupos),
         QString::fromLatin1(TFCalendario),
         QString::fromLatin1(TFAcercaDe),
         QString::fromLatin1(TFBienvenida),

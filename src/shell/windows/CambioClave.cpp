@@ -36,6 +36,12 @@ TFCambioClave::TFCambioClave(QWidget *parent) : TFDialogoBaseMDI(parent)
     edPass = oculto("edPass");
     edNuevoPass = oculto("edNuevoPass");
     edNuevoPass2 = oculto("edNuevoPass2");
+    LPrimerIngreso = new QLabel("Su contraseña es temporal: elija una contraseña propia para continuar.",
+                                AreaCliente());
+    LPrimerIngreso->setObjectName("LPrimerIngreso");
+    LPrimerIngreso->setWordWrap(true);
+    LPrimerIngreso->hide();
+    forma->addRow(LPrimerIngreso);
     forma->addRow("Nombre:", LNombre);
     forma->addRow("Usuario:", LUsuario);
     forma->addRow("Contraseña Actual:", edPass);
@@ -65,6 +71,20 @@ void TFCambioClave::showEvent(QShowEvent *e)
         m_subida = true;
         move(x(), y() - 30);
     }
+}
+
+void TFCambioClave::ModoPrimerIngreso(const QString &claveActual)
+{
+    edPass->setText(claveActual);
+    if (auto *forma = qobject_cast<QFormLayout *>(AreaCliente()->layout()))
+        forma->setRowVisible(edPass, false);
+    LPrimerIngreso->show();
+    edNuevoPass->setFocus();
+}
+
+QString TFCambioClave::ClaveNueva() const
+{
+    return edNuevoPass->text().trimmed();
 }
 
 bool TFCambioClave::ValidarDatos()

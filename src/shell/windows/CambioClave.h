@@ -23,6 +23,11 @@ public:
 
     // Shows the problems in the message window; true when there are none.
     bool ValidarDatos();
+    // The first login with a temporary password: the current password is the
+    // one just typed at the login (not asked again) and the window says why
+    // a new one is needed.
+    void ModoPrimerIngreso(const QString &claveActual);
+    QString ClaveNueva() const;
 
     // Design
     QLabel *LNombre = nullptr;       // "Nombre:"
@@ -30,6 +35,7 @@ public:
     QLineEdit *edPass = nullptr;     // "Contraseña Actual:"
     QLineEdit *edNuevoPass = nullptr; // "Contraseña Nueva:"
     QLineEdit *edNuevoPass2 = nullptr; // "Confirmar Contraseña:"
+    QLabel *LPrimerIngreso = nullptr;
 
 public slots:
     void AAceptarExecute() override;

@@ -51,6 +51,13 @@ void aplicarVisibilidad(const QList<QAction *> &acciones, bool todo, const QHash
 
 }
 
+QString TextoUsuarioDesactivado()
+{
+    return QStringLiteral("Su usuario está desactivado: no puede ingresar al sistema.\n"
+                          "Pídale al administrador de su inmobiliaria que lo vuelva a activar desde el listado "
+                          "de usuarios del sistema.");
+}
+
 TDM_Login::TDM_Login(QObject *parent) : QObject(parent), NombreExe(NombreModuloPrograma()) {}
 
 TDM_Login::TDM_Login(Conexion &conexion, QObject *parent)
@@ -83,7 +90,12 @@ bool TDM_Login::ValidarUsuario(const QString &alias, const QString &password)
     olvidarUsuario();
     bool aceptado = false;
     try {
-        const std::optional<TUsuario> usuario = AccesoAlSistema::ValidarCredenciales(con(), alias, password);
+        const AccesoAlSistema::ResultadoCredenciales r = AccesoAlSistema::ValidarCredenciales(con(), alias, password);
+        if (r.desactivado) {
+            MostrarAdvertencia(TextoUsuarioDesactivado());
+            return false;
+        }
+        const std::optional<TUsuario> &usuario = r.usuario;
         if (!usuario) {
             MostrarLineasConContacto({"Usted no puede ingresar al sistema con los datos proporcionados:",
                                       "",
@@ -156,7 +168,8 @@ void TDM_Login::AplicarAccesos(QWidget *menu)
         return;
     const bool todo = UsuarioActual.idGrupo == Derechos::GrupoAdministrador;
     const QHash<QString, bool> accesos =
-        todo ? QHash<QString, bool>() : AccesoAlSistema::AccesosDelGrupo(con(), UsuarioActual.idGrupo, NombreExe);
+        todo ? QHash<QString, bool>() : AccesoAlSistema::AccesosDelGrupo(con(), UsuarioActual.idGrupo,
+                                                                       UsuarioActual.idEmpresa, NombreExe);
     aplicarVisibilidad(menu->actions(), todo, accesos);
 }
 

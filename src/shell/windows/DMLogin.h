@@ -13,6 +13,9 @@ class QWidget;
 // installation's modes, records the login, checks the allowed computers and
 // applies the menu rights of the user's group. It also keeps the menu
 // catalogue in step with the program's menu.
+// The refusal of a user whom the agency's administrator disabled.
+QString TextoUsuarioDesactivado();
+
 class TDM_Login : public QObject
 {
     Q_OBJECT

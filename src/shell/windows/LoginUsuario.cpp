@@ -1,4 +1,5 @@
 #include "shell/windows/LoginUsuario.h"
+#include "shell/windows/CambioClave.h"
 
 #include "shell/windows/CrearCuenta.h"
 
@@ -262,6 +263,21 @@ void TFLoginUsuario::ALoguearseExecute()
         }
         MEPassword->clear();
         return;
+    }
+    // A temporary password made by the administrator: the user chooses his
+    // own before working; giving up leaves him out.
+    if (UsuarioActual.cambiarClave) {
+        TFCambioClave cambio(this);
+        cambio.SetConexion(m_con);
+        cambio.ModoPrimerIngreso(MEPassword->text().trimmed());
+        if (Modal::Ejecutar(cambio) != QDialog::Accepted) {
+            UsuarioActual = TUsuario{};
+            SoloLectura = false;
+            MEPassword->clear();
+            return;
+        }
+        UsuarioActual.cambiarClave = false;
+        MEPassword->setText(cambio.ClaveNueva());
     }
     GuardarCredenciales();
     try {

@@ -276,6 +276,7 @@ void TFMenu::construirBarraLateral()
         {"HCuentas", "OBCajaVentas", "Caja ventas", "CajaVentas1", "▤", rojo, nullptr},
         {"HCuentas", "OBRecaudadoras", "Recaudadoras", "EntidadesRecaudadoras2", "⚑", gris, nullptr},
         {"HAgenda", "OutlookButton13", "Agenda", "Agendadeeventos3", "✎", violeta, nullptr},
+        {"HAgenda", "OBAgendaDeEventos", "Eventos", "AgendadeEventos1", "☰", violeta, nullptr},
         {"HAgenda", "OutlookButton14", "Solicitudes", "Listadodesolicitudesdeinmuebles1", "☰", azul, nullptr},
     };
     for (const B &b : botones)
@@ -412,8 +413,14 @@ QHash<QString, std::function<void()>> TFMenu::manejadores()
     L("FacturarF81", Ventanas::TFFacturacion);
     // Usuarios
     L("Listadodeusuariosdelsistema1", Ventanas::TFUsuariosDeEmpresa);
+    D("Perfilesypermisos1", Ventanas::TFPermisosDeGrupos);
     // Útiles
     L("Agendadeeventos3", Ventanas::TFAgendaComercial);
+    // The events list, on the day's events.
+    m.insert("AgendadeEventos1", [this] {
+        ModoAgenda = VistaAgenda::EventosDelDia;
+        lista(Ventanas::TFAgenda);
+    });
     m.insert("Generadordecomprobantes1", [this] { generadorComprobantes(); });
     D("Generadordepagars1", Ventanas::TFGeneradorDePagares);
     m.insert("EnviarMail1", [this] { enviarMail(); });
@@ -446,11 +453,11 @@ QHash<QString, std::function<void()>> TFMenu::manejadores()
     m.insert("AActualizarMenu", [this] { ActualizarMenu1Click(); });
     m.insert("ARecargarOpcionesMenu", [this] { ARecargarOpcionesMenuExecute(); });
     m.insert("AAgendaMes", [this] {
-        ModoAgenda = 1;
+        ModoAgenda = VistaAgenda::EventosDelMes;
         lista(Ventanas::TFAgenda);
     });
     m.insert("AEventosPorVencer", [this] {
-        ModoAgenda = 3;
+        ModoAgenda = VistaAgenda::EventosAVencer;
         lista(Ventanas::TFAgenda);
     });
     m.insert("ANuevoPagoAPropietario", [this] { edicion(Ventanas::TFPagoAPropietarioABM, "A", 0); });

@@ -283,8 +283,15 @@ TFPantallaInicial::TFPantallaInicial(QWidget *parent) : QWidget(parent)
     });
     connect(LConsorcios, &TEtiquetaClic::clic, this, [this] { accionMenu("AConsorciosABM1"); });
     auto agenda = [this] { abrirLista(Ventanas::TFAgendaComercial); };
-    for (TEtiquetaClic *e : {LIngresarAgenda, LEventosDelDia, LEventosAnteriores, PEventosAgenda})
+    for (TEtiquetaClic *e : {LIngresarAgenda, PEventosAgenda})
         connect(e, &TEtiquetaClic::clic, this, agenda);
+    // The lines of today's and overdue events open the events list on them.
+    auto eventos = [this](int vista) {
+        ModoAgenda = vista;
+        abrirLista(Ventanas::TFAgenda);
+    };
+    connect(LEventosDelDia, &TEtiquetaClic::clic, this, [eventos] { eventos(VistaAgenda::EventosDelDia); });
+    connect(LEventosAnteriores, &TEtiquetaClic::clic, this, [eventos] { eventos(VistaAgenda::EventosVencidos); });
     for (TEtiquetaClic *e : {LMensajesActivos, LCantMensajes, IMensajesActivos, PMensajes})
         connect(e, &TEtiquetaClic::clic, this, [this] { AbrirMensajesVardelia(); });
     connect(LNecesitaAyuda, &TEtiquetaClic::clic, this, [this] { accionMenu("Contcteseconnosotros1"); });

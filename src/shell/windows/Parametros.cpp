@@ -28,6 +28,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -218,8 +220,12 @@ void TFParametros::crearPaginaSistema()
     CBOpcionBackup->addItem("Recordatorios", 2);
     CBOpcionBackup->addItem("Ninguno", 3);
     ERutaBackup = edicion(GBBackup, 200);
+    SEDiasRecordatorioBackup = new QSpinBox(GBBackup);
+    SEDiasRecordatorioBackup->setObjectName("SEDiasRecordatorioBackup");
+    SEDiasRecordatorioBackup->setRange(0, 365);
     fb->addRow("Opción:", CBOpcionBackup);
     fb->addRow("Ruta Backup:", ERutaBackup);
+    fb->addRow("Días entre recordatorios:", SEDiasRecordatorioBackup);
     v->addWidget(GBBackup);
     v->addStretch();
     PCPaginas->addTab(TSSistema, "Sistema");
@@ -228,6 +234,9 @@ void TFParametros::crearPaginaSistema()
         return;
     m_enlaceParametros->Enlazar(ERutaInstalacion, "rutaInstalacion", EnlaceCampos::Tipo::Texto);
     m_enlaceParametros->Enlazar(ERutaBackup, "rutaBackup", EnlaceCampos::Tipo::Texto);
+    RegistrarColumnaManual("RutaLogo", BCargarLogo);
+    m_enlaceParametros->Enlazar(SEDiasRecordatorioBackup, "diasRecordatorioBackup", EnlaceCampos::Tipo::Entero);
+    RegistrarColumnaManual("opcionBackup", CBOpcionBackup);
     const int opcion = m_datos->qParametros.Valor("opcionBackup").toInt();
     CBOpcionBackup->setCurrentIndex(qMax(0, CBOpcionBackup->findData(opcion)));
     connect(CBOpcionBackup, &QComboBox::currentIndexChanged, this, [this](int) {
@@ -242,7 +251,50 @@ void TFParametros::AjustarPaginaEmpresa(bool proyecto)
     for (QWidget *w : m_soloBase)
         w->setVisible(!proyecto);
     PCPaginas->setTabText(PCPaginas->indexOf(TSMiEmpresa), proyecto ? "Mi Inmobiliaria" : "Mi Empresa");
-    GBBackup->setVisible(!proyecto);
+}
+
+void TFParametros::RegistrarColumnaManual(const QString &columna, QWidget *control)
+{
+    m_columnasManuales.append({columna, control});
+}
+
+bool TFParametros::Alcanzable(const QWidget *control) const
+{
+    for (const QWidget *w = control; w && w != this; w = w->parentWidget()) {
+        const QWidget *padre = w->parentWidget();
+        // A page of a tab widget: hidden while another page is current, so
+        // it counts when its tab is shown.
+        if (auto *pila = qobject_cast<const QStackedWidget *>(padre)) {
+            if (auto *pestanias = qobject_cast<const QTabWidget *>(pila->parentWidget())) {
+                const int i = pestanias->indexOf(const_cast<QWidget *>(w));
+                if (i < 0 || !pestanias->isTabVisible(i))
+                    return false;
+                continue;
+            }
+        }
+        if (w->isHidden())
+            return false;
+    }
+    return true;
+}
+
+QStringList TFParametros::ColumnasEditadas() const
+{
+    QStringList r;
+    for (const QWidget *w : findChildren<QWidget *>()) {
+        if (!Alcanzable(w))
+            continue;
+        for (const EnlaceCampos *e : m_enlaces) {
+            const QString campo = e->CampoDe(w);
+            if (!campo.isEmpty())
+                r << campo;
+        }
+    }
+    for (const auto &m : m_columnasManuales)
+        if (m.second && Alcanzable(m.second))
+            r << m.first;
+    r.removeDuplicates();
+    return r;
 }
 
 void TFParametros::posicionarGeografia()

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -11,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class TDBTarvoLookupComboBox;
 #include "shell/domain/DMParametros.h"
@@ -46,6 +48,12 @@ public:
     QPushButton *BCargarLogo = nullptr, *BQuitarLogo = nullptr;
     QLineEdit *ERutaInstalacion = nullptr, *ERutaBackup = nullptr;
     QComboBox *CBOpcionBackup = nullptr;
+    QSpinBox *SEDiasRecordatorioBackup = nullptr;
+
+    // The columns (of the agency's rows) that a control the user can reach
+    // edits: the controls bound to a field, and those that write their
+    // column themselves, on pages that are shown and not hidden.
+    QStringList ColumnasEditadas() const;
 
     // Validates and saves; true when everything was saved (the window then
     // closes with OK). Bound to "Aceptar".
@@ -73,6 +81,11 @@ protected:
     // The agency page's fields of the project window (office hours, taxes...)
     // instead of the fax.
     void AjustarPaginaEmpresa(bool proyecto);
+    // A control that writes its column itself instead of through a binder.
+    void RegistrarColumnaManual(const QString &columna, QWidget *control);
+    // Whether the user can reach the control: neither it nor a container is
+    // hidden, and the tabs of its pages are shown.
+    bool Alcanzable(const QWidget *control) const;
 
     std::unique_ptr<TFDMParametros> m_datos;
     EnlaceCampos *m_enlaceEmpresa = nullptr;
@@ -81,6 +94,7 @@ protected:
     bool m_abierto = false;
 
 private:
+    QList<QPair<QString, QPointer<QWidget>>> m_columnasManuales;
     void crearPaginaEmpresa();
     void crearPaginaSistema();
     void posicionarGeografia();

@@ -14,6 +14,7 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Reloj.h"
 #include "consortia/engine/CodigoBarrasConsorcio.h"
+#include "shell/domain/AjustesEmpresa.h"
 #include "shell/domain/DMParametrosProyecto.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/SendMail.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -71,6 +73,7 @@ TFParametrosProyecto::TFParametrosProyecto(QWidget *parent)
     crearPaginasAlquileres();
     crearPaginasVentas();
     crearPaginaSistemaProyecto();
+    crearPaginaAdministracion();
     crearPaginaSeguridad();
     if (auto *logo = qobject_cast<QBoxLayout *>(BCargarLogo->parentWidget()->layout())) {
         BSincronizarLogo = new QPushButton("Sincronizar Logo con otras PCs", BCargarLogo->parentWidget());
@@ -320,8 +323,6 @@ void TFParametrosProyecto::crearPaginasVentas()
     for (const auto &m : marcas) {
         auto *c = new QCheckBox(m.first, g);
         vg->addWidget(c);
-        if (QLatin1String(m.second) == QLatin1String("habilitarCierreCajaCO"))
-            c->setVisible(false);
         if (m_abierto)
             m_enlaceProyecto->Enlazar(c, m.second, EnlaceCampos::Tipo::Bandera);
     }
@@ -430,9 +431,12 @@ void TFParametrosProyecto::crearPaginaSistemaProyecto()
                                                      {"Ver acceso directo a Consorcios", "verADConsorcios"},
                                                      {"Ver acceso directo a Solicitudes", "verADSolicitudes"},
                                                      {"Ver acceso directo a Internet", "verADInternet"},
-                                                     {"Ver acceso directo a Cuentas", "verADCuentas"}};
+                                                     {"Ver acceso directo a Cuentas", "verADCuentas"},
+                                                     {"Ver acceso directo a Útiles", "verADUtiles"},
+                                                     {"Ver acceso directo a Agenda", "verADAgenda"}};
     for (const auto &m : marcas) {
         auto *c = new QCheckBox(m.first, gAccesos);
+        c->setObjectName("CB" + QLatin1String(m.second));
         va->addWidget(c);
         if (m_abierto)
             m_enlaceProyecto->Enlazar(c, m.second, EnlaceCampos::Tipo::Bandera);
@@ -466,6 +470,24 @@ void TFParametrosProyecto::crearPaginaSistemaProyecto()
     vm->addWidget(PSMTP);
     v->insertWidget(v->count() - 1, gMail);
 
+    // The agency's web space, where the logo and the property pictures are
+    // uploaded.
+    auto *gFtp = new QGroupBox("Espacio web de la inmobiliaria (FTP)", TSSistema);
+    auto *ff = new QFormLayout(gFtp);
+    EFtpHost = new QLineEdit(gFtp);
+    EFtpHost->setObjectName("EFtpHost");
+    EFtpHost->setMaxLength(100);
+    EFtpUser = new QLineEdit(gFtp);
+    EFtpUser->setObjectName("EFtpUser");
+    EFtpUser->setMaxLength(100);
+    EFtpPassword = new QLineEdit(gFtp);
+    EFtpPassword->setObjectName("EFtpPassword");
+    EFtpPassword->setEchoMode(QLineEdit::Password);
+    ff->addRow("Servidor FTP:", EFtpHost);
+    ff->addRow("Usuario FTP:", EFtpUser);
+    ff->addRow("Contraseña FTP:", EFtpPassword);
+    v->insertWidget(v->count() - 1, gFtp);
+
     auto *gGenerica = new QGroupBox("Formato de impresión para comprobantes genéricos", TSSistema);
     auto *hg = new QHBoxLayout(gGenerica);
     auto *lcGenerica = new TDBTarvoLookupComboBox(gGenerica);
@@ -486,12 +508,106 @@ void TFParametrosProyecto::crearPaginaSistemaProyecto()
     m_enlaceProyecto->Enlazar(CBSmtpSinTLS, "smtpSinTLS", EnlaceCampos::Tipo::Bandera);
     lcGenerica->SetLista(&d->qFormatosImpGenerica, "idFormato", "descripcion");
     m_enlaceProyecto->Enlazar(lcGenerica, "idFormatoImpGenerica", EnlaceCampos::Tipo::Clave);
-    // The password is never shown: a stored one is only announced.
+    // The passwords are never shown: a stored one is only announced.
     ESmtpPassword->setPlaceholderText(d->HayClaveSMTPGuardada() ? MarcaClaveGuardada : QString());
+    RegistrarColumnaManual("smtpPassword", ESmtpPassword);
+    m_enlaceProyecto->Enlazar(EFtpHost, "ftpHost", EnlaceCampos::Tipo::Texto);
+    m_enlaceProyecto->Enlazar(EFtpUser, "ftpUser", EnlaceCampos::Tipo::Texto);
+    EFtpPassword->setPlaceholderText(d->HayClaveFTPGuardada() ? MarcaClaveGuardada : QString());
+    RegistrarColumnaManual("ftpPassword", EFtpPassword);
+    connect(EFtpPassword, &QLineEdit::textEdited, this, [d](const QString &t) { d->SetClaveFTP(t); });
     connect(ESmtpPassword, &QLineEdit::textEdited, this, [d](const QString &t) { d->SetClaveSMTP(t); });
     connect(LCOpcionSMTP, &TDBTarvoLookupComboBox::ClaveElegida, this,
             [this](const QVariant &k) { ElegirOpcionSMTP(k.toInt()); });
     PSMTP->setVisible(d->qParametrosProyecto.Valor("opcionSMTP").toInt() == TFDMParametrosProyecto::SMTPPropio);
+}
+
+void TFParametrosProyecto::crearPaginaAdministracion()
+{
+    TSAdministracion = new QWidget(PCPaginas);
+    TSAdministracion->setObjectName("TSAdministracion");
+    auto *v = new QVBoxLayout(TSAdministracion);
+    auto *nota = new QLabel("Funciones que la inmobiliaria habilita según su forma de trabajo. Los cambios se "
+                            "aplican al aceptar; los usuarios conectados en otras PCs los ven al volver a ingresar.",
+                            TSAdministracion);
+    nota->setWordWrap(true);
+    v->addWidget(nota);
+    auto *desplazable = new QScrollArea(TSAdministracion);
+    desplazable->setWidgetResizable(true);
+    auto *contenido = new QWidget(desplazable);
+    auto *vc = new QVBoxLayout(contenido);
+    QHash<QString, QFormLayout *> grupos;
+    for (const QString &titulo : GruposDeAjustes()) {
+        auto *g = new QGroupBox(titulo, contenido);
+        auto *f = new QFormLayout(g);
+        // Numbers and lists keep their own width, beside their captions.
+        f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+        grupos.insert(titulo, f);
+        vc->addWidget(g);
+    }
+    vc->addStretch();
+    desplazable->setWidget(contenido);
+    v->addWidget(desplazable, 1);
+    PCPaginas->addTab(TSAdministracion, "Administración");
+
+    TFDMParametrosProyecto *d = DatosProyecto();
+    for (const AjusteEmpresa &a : AjustesDeAdministracion()) {
+        QFormLayout *f = grupos.value(a.grupo);
+        QWidget *padre = f->parentWidget();
+        QWidget *control = nullptr;
+        EnlaceCampos::Tipo tipo = EnlaceCampos::Tipo::Automatico;
+        switch (a.tipo) {
+        case AjusteEmpresa::Tipo::Bandera:
+            control = new QCheckBox(a.caption, padre);
+            f->addRow(control);
+            tipo = EnlaceCampos::Tipo::Bandera;
+            break;
+        case AjusteEmpresa::Tipo::Entero:
+            control = spinEntero(padre, a.minimo, a.maximo);
+            f->addRow(a.caption, control);
+            tipo = EnlaceCampos::Tipo::Entero;
+            break;
+        case AjusteEmpresa::Tipo::Texto: {
+            auto *e = new QLineEdit(padre);
+            e->setMaxLength(a.maximo);
+            if (a.maximo > 10)
+                e->setMinimumWidth(260);
+            control = e;
+            f->addRow(a.caption, control);
+            tipo = EnlaceCampos::Tipo::Texto;
+            break;
+        }
+        case AjusteEmpresa::Tipo::Opciones:
+        case AjusteEmpresa::Tipo::Recaudadora: {
+            auto *lc = new TDBTarvoLookupComboBox(padre);
+            // A setting never set reads as none.
+            if (a.tipo == AjusteEmpresa::Tipo::Recaudadora)
+                lc->setPlaceholderText(" -- Ninguna --");
+            control = lc;
+            f->addRow(a.caption, control);
+            tipo = EnlaceCampos::Tipo::Clave;
+            if (!m_abierto)
+                break;
+            if (a.tipo == AjusteEmpresa::Tipo::Recaudadora) {
+                lc->SetLista(&d->qRecaudadoras, "idRecaudadora", "Nombre");
+            } else {
+                auto *lista = new Dataset(this);
+                lista->DefinirCampos({"id", "descripcion"});
+                QList<QVariantList> filas;
+                for (const auto &o : a.opciones)
+                    filas.append({o.first, o.second});
+                lista->CargarFilas(filas);
+                lc->SetLista(lista, "id", "descripcion");
+            }
+            break;
+        }
+        }
+        control->setObjectName("A_" + a.columna);
+        if (!m_abierto)
+            continue;
+        EnlaceCampos *enlace = a.tabla == QLatin1String("Empresa") ? m_enlaceEmpresa : m_enlaceProyecto;
+        enlace->Enlazar(control, a.columna, tipo);
+    }
 }
 
 void TFParametrosProyecto::crearPaginaSeguridad()
@@ -554,10 +670,13 @@ void TFParametrosProyecto::Inicializar(bool miEmpresa, bool sistema, bool alquil
 
 void TFParametrosProyecto::mostrarPaginas()
 {
-    const QList<QPair<QWidget *, bool>> paginas{{TSMiEmpresa, verMiEmpresa},
-                                                {TSSistema, verSistema},
-                                                {TSAlquileres, verAlquileres},
-                                                {TSVentasYConsorcios, verVentasYConsorcios}};
+    // The settings that switch features on are the administrators'.
+    const QList<QPair<QWidget *, bool>> paginas{
+        {TSMiEmpresa, verMiEmpresa},
+        {TSSistema, verSistema},
+        {TSAlquileres, verAlquileres},
+        {TSVentasYConsorcios, verVentasYConsorcios},
+        {TSAdministracion, verSistema && UsuarioActual.idGrupo == Derechos::GrupoAdministrador}};
     for (const auto &p : paginas)
         PCPaginas->setTabVisible(PCPaginas->indexOf(p.first), p.second);
     // The allowed computers decide who may log in: they are shown to the
@@ -585,6 +704,7 @@ void TFParametrosProyecto::ElegirOpcionSMTP(int opcion)
     PSMTP->setVisible(opcion == TFDMParametrosProyecto::SMTPPropio);
     ESmtpPassword->clear();
     ESmtpPassword->setPlaceholderText(d->HayClaveSMTPGuardada() ? MarcaClaveGuardada : QString());
+    RegistrarColumnaManual("smtpPassword", ESmtpPassword);
     m_enlaceProyecto->Cargar();
 }
 

@@ -34,6 +34,12 @@ public:
 
     // Design
     QWidget *TSAlquileres = nullptr, *TSVentasYConsorcios = nullptr, *TSSeguridad = nullptr;
+    // "Administración": the settings that switch features on, by subsystem
+    // (shown to the administrators' group); each control is named "A_" and
+    // its column.
+    QWidget *TSAdministracion = nullptr;
+    // The agency's web space (logo and pictures uploads).
+    QLineEdit *EFtpHost = nullptr, *EFtpUser = nullptr, *EFtpPassword = nullptr;
     QTabWidget *PCAlquileres = nullptr, *PCVentasYConsorcios = nullptr;
     TTarvoFloatEdit *EPorcFacturable = nullptr, *EPorcComision = nullptr;
     QWidget *PComisionFacturable = nullptr;
@@ -98,6 +104,7 @@ private:
     void crearPaginasAlquileres();
     void crearPaginasVentas();
     void crearPaginaSistemaProyecto();
+    void crearPaginaAdministracion();
     void crearPaginaSeguridad();
     void mostrarPaginas();
     void alTerminarSincronizacion(const ResultadoFtp &r);

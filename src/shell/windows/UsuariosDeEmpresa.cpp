@@ -12,8 +12,18 @@
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/SendMail.h"
 #include "shell/interface/RegistroShell.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/Cuentas.h"
+#include "shell/engine/UsuariosEmpresa.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <memory>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -125,6 +135,284 @@ TFUsuariosDeEmpresa::TFUsuariosDeEmpresa(QWidget *parent) : TFFormBaseInforme(pa
         v->insertWidget(0, barra);
     connect(ASolicitarCambios, &QAction::triggered, this, &TFUsuariosDeEmpresa::ASolicitarCambiosExecute);
     connect(APerfiles, &QAction::triggered, this, &TFUsuariosDeEmpresa::APerfilesExecute);
+
+    // The administrators' changes, on the bar and the grid's menu.
+    const QList<std::tuple<QAction **, const char *, const char *, void (TFUsuariosDeEmpresa::*)()>> acciones{
+        {&AAgregarUsuario, "AAgregarUsuario", "Agregar usuario", &TFUsuariosDeEmpresa::AAgregarUsuarioExecute},
+        {&ACambiarPerfil, "ACambiarPerfil", "Cambiar perfil", &TFUsuariosDeEmpresa::ACambiarPerfilExecute},
+        {&ADesactivarUsuario, "ADesactivarUsuario", "Desactivar usuario",
+         &TFUsuariosDeEmpresa::ADesactivarUsuarioExecute},
+        {&AActivarUsuario, "AActivarUsuario", "Activar usuario", &TFUsuariosDeEmpresa::AActivarUsuarioExecute},
+        {&APermisos, "APermisos", "Perfiles y permisos", &TFUsuariosDeEmpresa::APermisosExecute},
+    };
+    QAction *primera = TBBotones->actions().value(0);
+    for (const auto &[destino, nombre, texto, manejador] : acciones) {
+        auto *a = new QAction(QString::fromUtf8(texto), this);
+        a->setObjectName(QLatin1String(nombre));
+        *destino = a;
+        addAction(a);
+        PMGrilla->addAction(a);
+        TBBotones->insertAction(primera, a);
+        const auto h = manejador;
+        connect(a, &QAction::triggered, this, [this, h] { Ejecutar([this, h] { (this->*h)(); }); });
+    }
+    connect(qInforme, &Dataset::FilaActualCambiada, this, &TFUsuariosDeEmpresa::HabilitarAcciones);
+    HabilitarAcciones();
+}
+
+void TFUsuariosDeEmpresa::qInformeAfterOpen()
+{
+    TFFormBaseInforme::qInformeAfterOpen();
+    HabilitarAcciones();
+}
+
+int TFUsuariosDeEmpresa::idUsuarioActual() const
+{
+    return qInforme->FilaActual() < 0 ? 0 : LeerEntero(qInforme->Valor("idUsuario"), 0);
+}
+
+void TFUsuariosDeEmpresa::HabilitarAcciones()
+{
+    const bool administra = UsuariosEmpresa::PuedeAdministrar(ContextoDeTrabajo::Actual());
+    const bool hay = idUsuarioActual() > 0;
+    const bool desactivado = hay && LeerTexto(qInforme->Valor("estado")).trimmed() == QLatin1String("B");
+    const bool propio = hay && idUsuarioActual() == UsuarioActual.idUsuario;
+    AAgregarUsuario->setEnabled(administra);
+    ACambiarPerfil->setEnabled(administra && hay);
+    ADesactivarUsuario->setEnabled(administra && hay && !desactivado && !propio);
+    AActivarUsuario->setEnabled(administra && hay && desactivado);
+    // Everyone may look at the groups' rights; only administrators change them.
+    APermisos->setEnabled(true);
+}
+
+void TFUsuariosDeEmpresa::seleccionar(int idUsuario)
+{
+    if (idUsuario > 0)
+        qInforme->Localizar("idUsuario", idUsuario);
+    HabilitarAcciones();
+}
+
+void TFUsuariosDeEmpresa::cambiar(const std::function<void()> &cambio, int idUsuario)
+{
+    try {
+        cambio();
+    } catch (const ErrorVardelia &e) {
+        MostrarAdvertencia("No se pudo realizar la operación.\n" + e.TextoCompleto());
+    }
+    AProcesarExecute();
+    seleccionar(idUsuario);
+}
+
+void TFUsuariosDeEmpresa::AAgregarUsuarioExecute()
+{
+    TFUsuarioNuevo nuevo(this);
+    nuevo.SetConexion(&ConexionDatos());
+    if (Modal::Ejecutar(nuevo) != QDialog::Accepted)
+        return;
+    AProcesarExecute();
+    seleccionar(nuevo.IdUsuario());
+}
+
+void TFUsuariosDeEmpresa::ACambiarPerfilExecute()
+{
+    const int id = idUsuarioActual();
+    if (id <= 0)
+        return;
+    TFCambiarPerfilUsuario perfil(this);
+    perfil.SetConexion(&ConexionDatos());
+    perfil.Inicializar(id, LeerTexto(qInforme->Valor("Nombre")), LeerEntero(qInforme->Valor("idGrupo"), 0));
+    if (Modal::Ejecutar(perfil) != QDialog::Accepted)
+        return;
+    AProcesarExecute();
+    seleccionar(id);
+}
+
+void TFUsuariosDeEmpresa::ADesactivarUsuarioExecute()
+{
+    const int id = idUsuarioActual();
+    if (id <= 0)
+        return;
+    if (MensajeConfirmacion("¿ Desactiva al usuario " + LeerTexto(qInforme->Valor("Nombre")).trimmed()
+                            + " ? No podrá ingresar al sistema; sus datos se conservan.")
+        != ServicioMensajes::Si)
+        return;
+    cambiar([this, id] { UsuariosEmpresa::Desactivar(ConexionDatos(), ContextoDeTrabajo::Actual(), id); }, id);
+}
+
+void TFUsuariosDeEmpresa::AActivarUsuarioExecute()
+{
+    const int id = idUsuarioActual();
+    if (id <= 0)
+        return;
+    cambiar([this, id] { UsuariosEmpresa::Activar(ConexionDatos(), ContextoDeTrabajo::Actual(), id); }, id);
+}
+
+void TFUsuariosDeEmpresa::APermisosExecute()
+{
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFPermisosDeGrupos, this));
+    if (ventana)
+        Modal::Ejecutar(*ventana);
+}
+
+// ------------------------------------------------------------ new user
+
+void LlenarPerfiles(QComboBox *combo, Conexion &c)
+{
+    combo->clear();
+    for (const UsuariosEmpresa::Grupo &g : UsuariosEmpresa::Grupos(c))
+        combo->addItem(g.nombre, g.idGrupo);
+}
+
+TFUsuarioNuevo::TFUsuarioNuevo(QWidget *parent) : TFDialogoBaseMDI(parent)
+{
+    setObjectName("FUsuarioNuevo");
+    setWindowTitle("Nuevo usuario");
+    Panel3->setText("Nuevo usuario de la inmobiliaria");
+    resize(520, 330);
+    auto *forma = new QFormLayout(AreaCliente());
+    forma->setContentsMargins(14, 10, 14, 10);
+    auto linea = [this](const char *nombre, bool oculta) {
+        auto *e = new QLineEdit(AreaCliente());
+        e->setObjectName(nombre);
+        e->setMaxLength(Cuentas::LargoMaximoTexto);
+        if (oculta)
+            e->setEchoMode(QLineEdit::Password);
+        return e;
+    };
+    ENombre = linea("ENombre", false);
+    EEmail = linea("EEmail", false);
+    CBPerfil = new QComboBox(AreaCliente());
+    CBPerfil->setObjectName("CBPerfil");
+    CBClaveTemporal = new QCheckBox("Generar una contraseña temporal (el usuario la cambia en su primer ingreso)",
+                                    AreaCliente());
+    CBClaveTemporal->setObjectName("CBClaveTemporal");
+    EClave = linea("EClave", true);
+    EConfirmacion = linea("EConfirmacion", true);
+    forma->addRow("Nombre:", ENombre);
+    forma->addRow("E-mail:", EEmail);
+    forma->addRow("Perfil:", CBPerfil);
+    forma->addRow(CBClaveTemporal);
+    forma->addRow("Contraseña:", EClave);
+    forma->addRow("Confirmar contraseña:", EConfirmacion);
+    forma->addRow("", new QLabel("( mínimo 6 caracteres )", AreaCliente()));
+    connect(CBClaveTemporal, &QCheckBox::toggled, this, [this](bool temporal) {
+        EClave->setEnabled(!temporal);
+        EConfirmacion->setEnabled(!temporal);
+    });
+}
+
+Conexion &TFUsuarioNuevo::ConexionDatos() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+void TFUsuarioNuevo::showEvent(QShowEvent *e)
+{
+    TFDialogoBaseMDI::showEvent(e);
+    cargarPerfiles();
+}
+
+void TFUsuarioNuevo::cargarPerfiles()
+{
+    if (m_cargado)
+        return;
+    m_cargado = true;
+    try {
+        LlenarPerfiles(CBPerfil, ConexionDatos());
+        // A new user is not an administrator unless chosen so.
+        for (int i = 0; i < CBPerfil->count(); ++i)
+            if (CBPerfil->itemData(i).toInt() != Derechos::GrupoAdministrador) {
+                CBPerfil->setCurrentIndex(i);
+                break;
+            }
+    } catch (const std::exception &ex) {
+        MostrarErrorInesperado("cargar los perfiles", ex);
+    }
+}
+
+void TFUsuarioNuevo::AAceptarExecute()
+{
+    TFDialogoBaseMDI::AAceptarExecute();
+    cargarPerfiles();
+    UsuariosEmpresa::DatosUsuarioNuevo d;
+    d.nombre = ENombre->text();
+    d.email = EEmail->text();
+    d.idGrupo = CBPerfil->currentData().toInt();
+    d.claveTemporal = CBClaveTemporal->isChecked();
+    d.clave = EClave->text();
+    d.confirmacion = EConfirmacion->text();
+    UsuariosEmpresa::UsuarioCreado creado;
+    try {
+        if (MostrarValidacion(UsuariosEmpresa::ValidarNuevo(ConexionDatos(), d)))
+            return;
+        creado = UsuariosEmpresa::AgregarUsuario(ConexionDatos(), ContextoDeTrabajo::Actual(), d);
+    } catch (const ErrorVardelia &e) {
+        MostrarAdvertencia("No se pudo agregar el usuario.\n" + e.TextoCompleto());
+        return;
+    }
+    m_idUsuario = creado.idUsuario;
+    // The temporary password is shown once, to be handed to the user; only
+    // its hash is kept.
+    if (!creado.claveTemporal.isEmpty())
+        MostrarInformacion("Se agregó el usuario " + d.email.trimmed() + ".\n\nContraseña temporal: "
+                           + creado.claveTemporal
+                           + "\n\nEntréguesela al usuario: deberá cambiarla la primera vez que ingrese.");
+    else
+        MostrarInformacion("Se agregó el usuario " + d.email.trimmed() + ".");
+    done(ResultadoModal::OK);
+}
+
+// -------------------------------------------------------- group change
+
+TFCambiarPerfilUsuario::TFCambiarPerfilUsuario(QWidget *parent) : TFDialogoBaseMDI(parent)
+{
+    setObjectName("FCambiarPerfilUsuario");
+    setWindowTitle("Cambiar perfil");
+    Panel3->setText("Perfil del usuario");
+    resize(420, 180);
+    auto *forma = new QFormLayout(AreaCliente());
+    forma->setContentsMargins(14, 10, 14, 10);
+    LUsuario = new QLabel(AreaCliente());
+    LUsuario->setObjectName("LUsuario");
+    CBPerfil = new QComboBox(AreaCliente());
+    CBPerfil->setObjectName("CBPerfil");
+    forma->addRow("Usuario:", LUsuario);
+    forma->addRow("Perfil:", CBPerfil);
+}
+
+Conexion &TFCambiarPerfilUsuario::ConexionDatos() const
+{
+    return ConexionDeTrabajo(m_conexion);
+}
+
+void TFCambiarPerfilUsuario::Inicializar(int idUsuario, const QString &nombre, int idGrupo)
+{
+    m_idUsuario = idUsuario;
+    m_idGrupo = idGrupo;
+    LUsuario->setText(nombre.trimmed());
+    try {
+        LlenarPerfiles(CBPerfil, ConexionDatos());
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado("cargar los perfiles", e);
+    }
+    CBPerfil->setCurrentIndex(CBPerfil->findData(idGrupo));
+}
+
+void TFCambiarPerfilUsuario::AAceptarExecute()
+{
+    TFDialogoBaseMDI::AAceptarExecute();
+    if (CBPerfil->currentIndex() < 0) {
+        MostrarInformacion("Por favor indique el perfil del usuario.");
+        return;
+    }
+    try {
+        UsuariosEmpresa::CambiarGrupo(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idUsuario, m_idGrupo,
+                                      CBPerfil->currentData().toInt());
+    } catch (const ErrorVardelia &e) {
+        MostrarAdvertencia("No se pudo cambiar el perfil.\n" + e.TextoCompleto());
+        return;
+    }
+    done(ResultadoModal::OK);
 }
 
 void TFUsuariosDeEmpresa::AConfigurarInformeExecute()

@@ -1,6 +1,6 @@
 #pragma once
 
 // Registers, under their class names, the account windows: TFCrearCuenta and
-// TFRecuperarPassword (login window), TFCambioClave and TFUsuariosDeEmpresa
-// (main window). Called once at start-up; safe to call again.
+// TFRecuperarPassword (login window), TFCambioClave, TFUsuariosDeEmpresa and
+// TFPermisosDeGrupos (main window). Called once at start-up; safe to call again.
 void RegistrarVentanasCuentas();

@@ -24,6 +24,8 @@
 #include "shell/windows/LoginUsuario.h"
 #include "shell/windows/Menu.h"
 #include "shell/windows/PantallaInicial.h"
+#include "shell/windows/BarraLateral.h"
+#include "shell/windows/ParametrosProyecto.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -331,4 +333,67 @@ TEST_F(AgendaVentanasBD, CodigoDeInmuebleSinResolverSeLimpiaOSeRechaza)
     editor.AAceptarExecute();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_TRUE(con().Escalar("SELECT idInmueble FROM Eventos").isNull());
+}
+
+// "Agenda de Eventos" opens the events list on the day's events, from the
+// menu and from the agenda's side-bar group; the start screen's lines of
+// today's and of overdue events open it on those.
+TEST_F(AgendaVentanasBD, AgendaDeEventosDesdeElMenuYLaPantallaInicial)
+{
+    iniciar();
+    EXPECT_EQ(menu->Accion("AgendadeEventos1")->text(), "Agenda de Eventos");
+    EXPECT_TRUE(menu->Accion("AgendadeEventos1")->isVisible());
+    EXPECT_EQ(menu->OutlookBar->AccionDe("OBAgendaDeEventos"), menu->Accion("AgendadeEventos1"));
+    ModoAgenda = VistaAgenda::EventosAVencer;
+    auto *lista = qobject_cast<TFAgenda *>(elegir("AgendadeEventos1"));
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->Vista(), VistaAgenda::EventosDelDia);
+
+    auto *inicio = menu->findChild<TFPantallaInicial *>();
+    ASSERT_NE(inicio, nullptr);
+    auto abierta = [&] {
+        QCoreApplication::processEvents();
+        const auto ventanas = menu->VentanasAbiertas();
+        return ventanas.isEmpty() ? nullptr : qobject_cast<TFAgenda *>(ventanas.last()->widget());
+    };
+    emit inicio->LEventosAnteriores->clic();
+    ASSERT_NE(abierta(), nullptr);
+    EXPECT_EQ(abierta()->Vista(), VistaAgenda::EventosVencidos);
+    emit inicio->LEventosDelDia->clic();
+    ASSERT_NE(abierta(), nullptr);
+    EXPECT_EQ(abierta()->Vista(), VistaAgenda::EventosDelDia);
+    // The agenda link still opens the commercial agenda.
+    emit inicio->LIngresarAgenda->clic();
+    QCoreApplication::processEvents();
+    EXPECT_NE(qobject_cast<TFAgendaComercial *>(menu->VentanasAbiertas().last()->widget()), nullptr);
+}
+
+// Switches turned on in the parameters window show their features: the
+// delegated tasks of the commercial agenda, the dynamic attributes entry and
+// the agenda's side-bar group with its events list.
+TEST_F(AgendaVentanasBD, InterruptoresEncendidosDesdeLaVentanaDeParametros)
+{
+    con().Modificar("UPDATE Parametros SET verTareasDerivadas = 0 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    iniciar();
+    EXPECT_FALSE(menu->Accion("Atributosdinmicos1")->isVisible());
+    EXPECT_FALSE(menu->OutlookBar->EncabezadoVisible("HAgenda"));
+    Modal::Enganchar("TFParametrosProyecto", [](QDialog &d) {
+        for (const char *n : {"A_verTareasDerivadas", "A_verAtributosDinamicos", "CBverADAgenda"}) {
+            auto *c = d.findChild<QCheckBox *>(QLatin1String(n));
+            EXPECT_NE(c, nullptr) << n;
+            if (c)
+                c->click();
+        }
+        static_cast<TFParametrosProyecto &>(d).AAceptarExecute();
+        return d.result();
+    });
+    elegir("Parametros1");
+    EXPECT_TRUE(ParametrosEmpresa.verTareasDerivadas);
+    EXPECT_TRUE(menu->Accion("Atributosdinmicos1")->isVisible());
+    EXPECT_TRUE(menu->OutlookBar->EncabezadoVisible("HAgenda"));
+    EXPECT_TRUE(menu->OutlookBar->BotonVisible("OBAgendaDeEventos"));
+    auto *agenda = qobject_cast<TFAgendaComercial *>(elegir("Agendadeeventos3"));
+    ASSERT_NE(agenda, nullptr);
+    EXPECT_EQ(agenda->PCVistas->count(), 5);
+    EXPECT_TRUE(agenda->ADerivarTareaAD->isVisible());
 }

@@ -11,6 +11,8 @@
 #include "consortia/windows/UnidadFuncionalABM.h"
 #include "consortia/windows/VentanasConsorcios.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Carpetas.h"
+#include "FrameWork/functions/Funciones_FrameWork.h"
 #include "consortia/interface/RegistroConsorcios.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 
@@ -22,6 +24,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QFile>
+#include <QUrl>
 
 namespace {
 
@@ -459,4 +465,130 @@ TEST_F(VentanasConsorciosBD, TotalesDeLaLiquidacionSumanLoMostrado)
     }
     EXPECT_TRUE(ventana.LTotalesLineas->text().contains("Comunes 0,03"));
     EXPECT_TRUE(ventana.LTotalesLineas->text().contains("Total 0,06"));
+}
+
+namespace {
+// Answers the file dialog with a fixed file.
+class ArchivoDePlanilla : public ServicioArchivos
+{
+public:
+    explicit ArchivoDePlanilla(QString archivo) : m_archivo(std::move(archivo)) {}
+    QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return m_archivo; }
+    QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {m_archivo};
+    }
+    QString ElegirParaGuardar(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
+
+private:
+    QString m_archivo;
+};
+
+// The action of a window's menu (the lines grid's) with that text.
+QAction *AccionDelMenu(QWidget *menu, const QString &texto)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == texto)
+            return a;
+    return nullptr;
+}
+}
+
+// "Importar liquidación" is offered on a new settlement's bar and in its
+// lines' menu while the agency imports spreadsheets; chosen there, it asks,
+// takes the file and loads its lines.
+TEST_F(VentanasConsorciosBD, ImportarLiquidacionDesdeElMenuDeLaVentana)
+{
+    respuesta = ServicioMensajes::Si;
+    const int consorcio = Consorcio();
+    const int luis = Persona("Luis");
+    con().Modificar("UPDATE Personas SET codExterno = 'P7' WHERE idPersona = :p", {{"p", luis}});
+    const int u = Unidad(consorcio, 7, "3A", luis, "100");
+    con().Modificar("UPDATE CO_UnidadFuncional SET codExterno = 'U7' WHERE idUnidadFuncional = :u", {{"u", u}});
+    ASSERT_TRUE(Carpetas::Asegurar(Carpetas::Datos()));
+    const QString csv = Carpetas::Datos() + "/expensas.csv";
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Liquidación;;;;;;;\n;;;;;;;\nCod UF;Cod Prop;Piso;Depto;Nro;Nombre;;Total\n"
+            "U7;P7;3;A;7;Luis;;2.500,00\n");
+    f.close();
+    ServicioArchivos::Reemplazar(std::make_unique<ArchivoDePlanilla>(csv));
+
+    auto ofrecida = [](TFLiquidacionConsorcioABM &v) {
+        QAction *a = AccionDelMenu(v.DBGLineas, QStringLiteral("Importar liquidación"));
+        auto *barra = v.findChild<QToolBar *>(QStringLiteral("TBLiquidacion"));
+        QWidget *boton = barra && a ? barra->widgetForAction(a) : nullptr;
+        return std::make_pair(a && a->isVisible(), boton && boton->isVisibleTo(&v));
+    };
+    for (const bool importa : {false, true}) {
+        SCOPED_TRACE(importa);
+        ParametrosEmpresa.permiteImportarConsorcios = importa;
+        TFLiquidacionConsorcioABM ventana;
+        ventana.SetConexion(&con());
+        ventana.InicializarNueva(consorcio, 3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31), QDate(2025, 4, 1),
+                                 QDate(2025, 4, 10), QDate());
+        ASSERT_TRUE(ventana.Generar());
+        ventana.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ofrecida(ventana), std::make_pair(importa, importa));
+        if (!importa)
+            continue;
+        AccionDelMenu(ventana.DBGLineas, QStringLiteral("Importar liquidación"))->trigger();
+        ASSERT_EQ(ventana.qLineas.CantidadFilas(), 1);
+        EXPECT_EQ(ventana.Liquidacion().lineas.at(0).idUnidadFuncional, u);
+        EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(0, "total")), Imp("2500"));
+        // A posted settlement imports nothing.
+        ventana.AAsentarLiquidacionExecute();
+        ASSERT_EQ(ventana.result(), QDialog::Accepted);
+        TFLiquidacionConsorcioABM detalle;
+        detalle.SetConexion(&con());
+        ASSERT_TRUE(detalle.InicializarGuardada(ventana.GetIdLiquidacion(), true));
+        detalle.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ofrecida(detalle), std::make_pair(false, false));
+    }
+}
+
+// The settlements list links the consortium module's help page by its
+// topic, as the consortia list does.
+TEST_F(VentanasConsorciosBD, AyudaDelModuloDeConsorcios)
+{
+    EscribirIniInstalacion("Ayuda", "CON01", "https://ayuda.ejemplo.com.ar/consorcios");
+    TFLiquidacionesConsorcios liquidaciones;
+    liquidaciones.SetConexion(&con());
+    TFConsorciosABM consorcios;
+    for (QWidget *lista : {static_cast<QWidget *>(&liquidaciones), static_cast<QWidget *>(&consorcios)}) {
+        auto *enlace = lista->findChild<QToolButton *>(QStringLiteral("BAyudaModulo"));
+        ASSERT_NE(enlace, nullptr);
+        EXPECT_EQ(enlace->text(), "¿Cómo funciona el módulo de administración de consorcios?");
+        abiertas.clear();
+        enlace->click();
+        EXPECT_EQ(abiertas, QList<QUrl>({QUrl("https://ayuda.ejemplo.com.ar/consorcios")}));
+    }
+}
+
+// The consortium's own switches are set in its editor: payment bar codes on
+// its settlements, and its expenses listed by concept.
+TEST_F(VentanasConsorciosBD, CodigosDeBarraYOrdenDeGastosEnElEditor)
+{
+    const int consorcio = Consorcio();
+    Unidad(consorcio, 1, "PB", Persona("Luis"), "100");
+    auto e = Editor("M", consorcio);
+    ASSERT_NE(e->CBGenerarCodBarra, nullptr);
+    EXPECT_FALSE(e->CBGenerarCodBarra->isChecked());
+    e->CBGenerarCodBarra->click();
+    e->CBOrdenGastos->click();
+    e->AAceptarExecute();
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+    EXPECT_EQ(Contar("SELECT generarCodBarra FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", consorcio}}), 1);
+    EXPECT_EQ(Contar("SELECT ordenGastos FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", consorcio}}), 1);
+    EXPECT_TRUE(LeerConsorcioLiquidable(con(), ContextoDeTrabajo::Actual(), consorcio).generarCodBarra);
+    EXPECT_EQ(LeerConsorcioLiquidable(con(), ContextoDeTrabajo::Actual(), consorcio).ordenGastos, 1);
+    auto otra = Editor("M", consorcio);
+    EXPECT_TRUE(otra->CBGenerarCodBarra->isChecked());
+    EXPECT_TRUE(otra->CBOrdenGastos->isChecked());
 }

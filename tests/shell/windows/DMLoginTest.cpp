@@ -90,10 +90,20 @@ TEST_F(LoginBD, ValidaContraElHashYCompletaElUsuario)
     }
 }
 
+// A disabled user is refused. Only who gives the right password learns that
+// the account is disabled; a wrong password gets the usual refusal, so that
+// the answer tells nothing about accounts to anyone else.
 TEST_F(LoginBD, UsuarioDadoDeBajaNoEntra)
 {
     CrearUsuario(con(), idEmpresa, "baja@sur.com.ar", "clave123", 1, "B");
     EXPECT_FALSE(dm->ValidarUsuario("baja@sur.com.ar", "clave123"));
+    EXPECT_EQ(UsuarioActual.idUsuario, 0);
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_EQ(mensajes[0], TextoUsuarioDesactivado());
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM LoginInfo").toInt(), 0);
+
+    mensajes.clear();
+    EXPECT_FALSE(dm->ValidarUsuario("baja@sur.com.ar", "otraclave"));
     EXPECT_EQ(UsuarioActual.idUsuario, 0);
     ASSERT_EQ(mensajes.size(), 1);
     EXPECT_TRUE(mensajes[0].startsWith("Usted no puede ingresar al sistema"));

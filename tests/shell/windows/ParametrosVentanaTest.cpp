@@ -5,7 +5,10 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Secretos.h"
 #include "shell/ApoyoShell.h"
+#include "shell/domain/AjustesEmpresa.h"
 #include "shell/domain/DMParametrosProyecto.h"
+#include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/functions/Empresa.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/engine/ArchivosEmpresa.h"
 #include "shell/windows/ParametrosProyecto.h"
@@ -13,7 +16,10 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "shell/interface/RegistroShell.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSet>
+#include <QSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -553,4 +559,117 @@ TEST_F(ParametrosVentanaBD, VentanaBase)
     ASSERT_TRUE(v.Grabar());
     EXPECT_EQ(Columna("Empresa", "FAX").toString(), "4444-5555");
     EXPECT_EQ(Columna("Parametros", "opcionBackup").toInt(), 1);
+}
+
+// Every agency setting the program reads (the loaders' one list of columns)
+// has a control that the administrator reaches in this window. Left out: the
+// row's key, what the program stamps itself and what nothing reads.
+TEST_F(ParametrosVentanaBD, CadaAjusteQueSeLeeTieneSuControl)
+{
+    // The billable commission and the own mail account are shown once their
+    // choices in the window are made.
+    con().Modificar("UPDATE Parametros SET comisionFacturable = 1, opcionSMTP = 4 WHERE idEmpresa = :e",
+                    {{"e", idEmpresa}});
+    TFParametrosProyecto &v = Abrir();
+    ASSERT_TRUE(v.Abierto());
+    QSet<QString> editadas;
+    for (const QString &c : v.ColumnasEditadas())
+        editadas.insert(c.toLower());
+    const QSet<QString> ajenas = {
+        "idempresa",          // the row's key
+        "fechaultbackup",     // stamped by the backup
+        "versioninstalada",   // recorded by the installation
+        "mostrarbienvenida",  // the welcome window's own box
+        "calculocomisionalq", // nothing reads these
+        "rutabackupremoto", "cantcopiasfactprop", "vercgtotales", "vercgentsal", "fax",
+    };
+    const QStringList leidas = ColumnasLeidasDeParametros() + ColumnasLeidasDeEmpresa();
+    ASSERT_GT(leidas.size(), 100);
+    for (const QString &c : leidas)
+        if (!ajenas.contains(c.toLower()))
+            EXPECT_TRUE(editadas.contains(c.toLower())) << c.toStdString();
+
+    // The administrators' page is theirs alone.
+    auto pagina = [](TFParametrosProyecto &p) {
+        return p.PCPaginas->isTabVisible(p.PCPaginas->indexOf(p.TSAdministracion));
+    };
+    EXPECT_TRUE(pagina(v));
+    UsuarioActual.idGrupo = 8;
+    TFParametrosProyecto otra;
+    EXPECT_FALSE(pagina(otra));
+    EXPECT_FALSE(otra.ColumnasEditadas().contains("verTareasDerivadas"));
+}
+
+// Each control of the administrators' page writes its column.
+TEST_F(ParametrosVentanaBD, LosAjustesDeAdministracionSeGuardan)
+{
+    const int entidad = con().Escalar("INSERT INTO EntidadesRecaudadoras (Nombre, idEmpresa) VALUES ('Banco', :e)"
+                                      " RETURNING idRecaudadora",
+                                      {{"e", idEmpresa}})
+                            .toInt();
+    TFParametrosProyecto &v = Abrir();
+    QHash<QString, QVariant> esperado;
+    for (const AjusteEmpresa &a : AjustesDeAdministracion()) {
+        QWidget *w = v.findChild<QWidget *>("A_" + a.columna);
+        ASSERT_NE(w, nullptr) << a.columna.toStdString();
+        switch (a.tipo) {
+        case AjusteEmpresa::Tipo::Bandera: {
+            auto *c = qobject_cast<QCheckBox *>(w);
+            c->click();
+            esperado[a.columna] = c->isChecked() ? 1 : 0;
+            break;
+        }
+        case AjusteEmpresa::Tipo::Entero:
+            qobject_cast<QSpinBox *>(w)->setValue(a.maximo);
+            esperado[a.columna] = a.maximo;
+            break;
+        case AjusteEmpresa::Tipo::Texto: {
+            const QString t = QString("XYZW").left(a.maximo);
+            qobject_cast<QLineEdit *>(w)->setText(t);
+            esperado[a.columna] = t;
+            break;
+        }
+        case AjusteEmpresa::Tipo::Opciones:
+        case AjusteEmpresa::Tipo::Recaudadora: {
+            auto *lc = qobject_cast<TDBTarvoLookupComboBox *>(w);
+            const int ultima = lc->count() - 1;
+            lc->setCurrentIndex(ultima);
+            emit lc->activated(ultima);
+            esperado[a.columna] = a.tipo == AjusteEmpresa::Tipo::Recaudadora ? entidad : a.opciones.last().first;
+            break;
+        }
+        }
+    }
+    ASSERT_TRUE(v.Grabar());
+    for (const AjusteEmpresa &a : AjustesDeAdministracion()) {
+        const QVariant leido = Columna(a.tabla, a.columna);
+        if (a.tipo == AjusteEmpresa::Tipo::Texto)
+            EXPECT_EQ(leido.toString(), esperado[a.columna].toString()) << a.columna.toStdString();
+        else
+            EXPECT_EQ(leido.toInt(), esperado[a.columna].toInt()) << a.columna.toStdString();
+    }
+}
+
+// The web space account: its password is sealed and kept unless a new one is typed.
+TEST_F(ParametrosVentanaBD, CuentaFtpConClaveSellada)
+{
+    TFParametrosProyecto &v = Abrir();
+    v.EFtpHost->setText("ftp.sur.com.ar");
+    v.EFtpUser->setText("sur");
+    v.EFtpPassword->setText("secreta1");
+    emit v.EFtpPassword->textEdited("secreta1");
+    ASSERT_TRUE(v.Grabar());
+    const QString guardada = Columna("Parametros", "ftpPassword").toString();
+    EXPECT_FALSE(guardada.contains("secreta1"));
+    CuentaFtp cuenta = CuentaFtpAgencia(con(), idEmpresa);
+    EXPECT_EQ(cuenta.servidor, "ftp.sur.com.ar");
+    EXPECT_EQ(cuenta.usuario, "sur");
+    EXPECT_EQ(cuenta.clave, "secreta1");
+
+    TFParametrosProyecto &otra = Abrir();
+    EXPECT_TRUE(otra.EFtpPassword->text().isEmpty());
+    EXPECT_FALSE(otra.EFtpPassword->placeholderText().isEmpty());
+    otra.EFtpUser->setText("sur2");
+    ASSERT_TRUE(otra.Grabar());
+    EXPECT_EQ(Columna("Parametros", "ftpPassword").toString(), guardada);
 }

@@ -1,0 +1,298 @@
+#include "shell/engine/UsuariosEmpresa.h"
+
+#include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "plataforma/Conexion.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/Secretos.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/AccesoAlSistema.h"
+#include "shell/engine/Cuentas.h"
+
+#include <QSqlQuery>
+
+namespace UsuariosEmpresa {
+
+namespace {
+
+// Every change of an agency's users and rights holds the agency's row until
+// it ends, so that two administrators at two desks take turns: the checks
+// that keep an active administrator then see each other's changes.
+void bloquearEmpresa(Conexion &c, int idEmpresa)
+{
+    if (!c.EjecutarBloqueando("select idEmpresa from Empresa where idEmpresa = :e", {{"e", idEmpresa}}).next())
+        throw ErrorVardelia(QStringLiteral("No se encontró la inmobiliaria."));
+}
+
+// The write check, then (inside the caller's transaction, with the agency
+// held) that the acting user is still an active administrator of the agency.
+void exigirAdministrador(Conexion &c, const ContextoDeTrabajo &ctx, Derechos::Accion accion)
+{
+    ctx.ExigirEscritura(Derechos::ModuloGeneral, accion);
+    if (ctx.usuario.idGrupo != Derechos::GrupoAdministrador)
+        throw ErrorVardelia(TextoSoloAdministradores());
+    bloquearEmpresa(c, ctx.idEmpresa);
+    const int vigente = c.Escalar("select count(*) from Usuarios where idUsuario = :u and idEmpresa = :e"
+                                  " and idGrupo = :g and estado <> 'B'",
+                                  {{"u", ctx.usuario.idUsuario}, {"e", ctx.idEmpresa},
+                                   {"g", Derechos::GrupoAdministrador}})
+                            .toInt();
+    if (vigente != 1)
+        throw ErrorVardelia(TextoSoloAdministradores());
+}
+
+struct UsuarioLeido {
+    int idGrupo = 0;
+    QString estado;
+};
+
+UsuarioLeido leerUsuario(Conexion &c, int idEmpresa, int idUsuario)
+{
+    QSqlQuery q = c.EjecutarBloqueando("select idGrupo, estado from Usuarios where idUsuario = :u and idEmpresa = :e",
+                                       {{"u", idUsuario}, {"e", idEmpresa}});
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("El usuario ya no existe en la inmobiliaria."));
+    return {q.value(0).toInt(), LeerTexto(q.value(1)).trimmed()};
+}
+
+// After a change: the agency must still have an active administrator (the
+// caller's transaction rolls back otherwise).
+void exigirAdministradorActivo(Conexion &c, int idEmpresa)
+{
+    if (c.Escalar("select count(*) from Usuarios where idEmpresa = :e and idGrupo = :g and estado <> 'B'",
+                  {{"e", idEmpresa}, {"g", Derechos::GrupoAdministrador}})
+            .toInt()
+        < 1)
+        throw ErrorVardelia(TextoUltimoAdministrador());
+}
+
+bool grupoExiste(Conexion &c, int idGrupo)
+{
+    return c.Escalar("select count(*) from Grupos where idGrupo = :g", {{"g", idGrupo}}).toInt() == 1;
+}
+
+void cambiarEstado(Conexion &c, const ContextoDeTrabajo &ctx, int idUsuario, bool desactivar)
+{
+    Transaccion t(c);
+    exigirAdministrador(c, ctx, Derechos::Accion::Modificacion);
+    const UsuarioLeido u = leerUsuario(c, ctx.idEmpresa, idUsuario);
+    if ((u.estado == QLatin1String("B")) == desactivar)
+        throw ErrorConcurrencia(desactivar ? QStringLiteral("El usuario ya está desactivado.")
+                                           : QStringLiteral("El usuario ya está activo."));
+    c.ModificarUna("update Usuarios set estado = :nuevo where idUsuario = :u and idEmpresa = :e and estado = :leido",
+                   {{"nuevo", desactivar ? QStringLiteral("B") : QStringLiteral("A")},
+                    {"u", idUsuario},
+                    {"e", ctx.idEmpresa},
+                    {"leido", u.estado}});
+    exigirAdministradorActivo(c, ctx.idEmpresa);
+    t.Confirmar();
+}
+}
+
+QString TextoSoloAdministradores()
+{
+    return QStringLiteral("Solo un administrador de la inmobiliaria puede modificar los usuarios y sus permisos.");
+}
+
+QString TextoUltimoAdministrador()
+{
+    return QStringLiteral("La inmobiliaria debe conservar al menos un administrador activo.");
+}
+
+bool PuedeAdministrar(const ContextoDeTrabajo &ctx)
+{
+    return ctx.usuario.idGrupo == Derechos::GrupoAdministrador
+           && Derechos::PuedeEscribir(ctx.usuario, ctx.soloLectura, Derechos::ModuloGeneral,
+                                      Derechos::Accion::Modificacion);
+}
+
+QList<Grupo> Grupos(Conexion &c)
+{
+    QList<Grupo> r;
+    QSqlQuery q = c.Ejecutar("select idGrupo, Grupo from Grupos order by idGrupo");
+    while (q.next())
+        r.append({q.value(0).toInt(), LeerTexto(q.value(1)).trimmed()});
+    return r;
+}
+
+QStringList ValidarNuevo(Conexion &c, const DatosUsuarioNuevo &d)
+{
+    QStringList problemas;
+    const QString nombre = d.nombre.trimmed();
+    if (nombre.isEmpty())
+        problemas << "- Por favor indique el nombre del usuario.";
+    else if (nombre.size() > Cuentas::LargoMaximoTexto)
+        problemas << "- El nombre no puede superar los 50 caracteres.";
+    if (d.email.trimmed().isEmpty())
+        problemas << "- Por favor indique el e-mail del usuario.";
+    if (!grupoExiste(c, d.idGrupo))
+        problemas << "- Por favor indique el perfil del usuario.";
+    if (!d.claveTemporal) {
+        if (d.clave.trimmed().size() < Cuentas::LargoMinimoClave)
+            problemas << "- Por favor indique una contraseña válida ( mínimo 6 caracteres ).";
+        else if (d.clave.trimmed() != d.confirmacion.trimmed())
+            problemas << "- La contraseña y su confirmación no coinciden.";
+    }
+    if (!d.email.trimmed().isEmpty()) {
+        const QString problema = PrimerInicio::ProblemaConAliasNuevo(c, d.email);
+        if (!problema.isEmpty())
+            problemas << problema;
+    }
+    return problemas;
+}
+
+UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const DatosUsuarioNuevo &d)
+{
+    Transaccion t(c);
+    exigirAdministrador(c, ctx, Derechos::Accion::Alta);
+    // Checked again inside the transaction; two desks adding the same e-mail
+    // at once are stopped by the unique index on the alias.
+    const QStringList problemas = ValidarNuevo(c, d);
+    if (!problemas.isEmpty())
+        throw ErrorVardelia(problemas.join("\n"));
+    UsuarioCreado r;
+    const QString clave = d.claveTemporal ? Cuentas::ClaveTemporal() : d.clave.trimmed();
+    const QVariant id = c.Escalar(
+        "insert into Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa, fechaAlta, estado, cambiarClave)"
+        " values (:nombre, :alias, :password, :grupo, :idEmpresa, :fecha, 'A', :cambiar) returning idUsuario",
+        {{"nombre", d.nombre.trimmed()},
+         {"alias", d.email.trimmed()},
+         {"password", HashearClave(clave)},
+         {"grupo", d.idGrupo},
+         {"idEmpresa", ctx.idEmpresa},
+         {"fecha", Reloj::Hoy()},
+         {"cambiar", d.claveTemporal ? 1 : 0}});
+    if (id.isNull())
+        throw ErrorBaseDatos(QStringLiteral("No se pudo leer la clave del nuevo usuario."));
+    t.Confirmar();
+    r.idUsuario = id.toInt();
+    if (d.claveTemporal)
+        r.claveTemporal = clave;
+    return r;
+}
+
+void CambiarGrupo(Conexion &c, const ContextoDeTrabajo &ctx, int idUsuario, int grupoLeido, int grupoNuevo)
+{
+    Transaccion t(c);
+    exigirAdministrador(c, ctx, Derechos::Accion::Modificacion);
+    if (!grupoExiste(c, grupoNuevo))
+        throw ErrorVardelia(QStringLiteral("El perfil elegido no existe."));
+    leerUsuario(c, ctx.idEmpresa, idUsuario);
+    if (grupoLeido != grupoNuevo)
+        c.ModificarUna("update Usuarios set idGrupo = :nuevo"
+                       " where idUsuario = :u and idEmpresa = :e and idGrupo = :leido",
+                       {{"nuevo", grupoNuevo}, {"u", idUsuario}, {"e", ctx.idEmpresa}, {"leido", grupoLeido}});
+    exigirAdministradorActivo(c, ctx.idEmpresa);
+    t.Confirmar();
+}
+
+void Desactivar(Conexion &c, const ContextoDeTrabajo &ctx, int idUsuario)
+{
+    if (idUsuario == ctx.usuario.idUsuario)
+        throw ErrorVardelia(QStringLiteral("No puede desactivar su propio usuario."));
+    cambiarEstado(c, ctx, idUsuario, true);
+}
+
+void Activar(Conexion &c, const ContextoDeTrabajo &ctx, int idUsuario)
+{
+    cambiarEstado(c, ctx, idUsuario, false);
+}
+
+PermisosDeGrupo LeerPermisos(Conexion &c, int idEmpresa, int idGrupo, const QString &nombreExe)
+{
+    PermisosDeGrupo p;
+    p.idGrupo = idGrupo;
+    QStringList columnas;
+    for (const DerechoDeGrupo &d : DerechosDeGrupo())
+        columnas << QLatin1String(d.columna);
+    const Parametros clave{{"e", idEmpresa}, {"g", idGrupo}};
+    auto leerDerechos = [&](const QString &sql) {
+        QSqlQuery q = c.Ejecutar(sql, clave);
+        if (!q.next())
+            return false;
+        for (int i = 0; i < columnas.size(); ++i)
+            p.derechos.insert(columnas[i], LeerBooleano(q.value(i), false));
+        return true;
+    };
+    p.propios = leerDerechos("select " + columnas.join(", ")
+                             + " from GruposEmpresa where idEmpresa = :e and idGrupo = :g");
+    if (!p.propios && !leerDerechos("select " + columnas.join(", ") + " from Grupos where idGrupo = :g"))
+        throw ErrorVardelia(QStringLiteral("El perfil no existe."));
+    const QString otorgados = p.propios
+                                  ? QStringLiteral("select G.MenuItemName from GruposEmpresa_Menu_Items G"
+                                                   " inner join Modulos_Exe ME on (ME.idModuloExe = G.idModuloExe)"
+                                                   " where G.idEmpresa = :e and G.idGrupo = :g and ME.ExeName = :x")
+                                  : QStringLiteral("select G.MenuItemName from Grupos_Menu_Items G"
+                                                   " inner join Modulos_Exe ME on (ME.idModuloExe = G.idModuloExe)"
+                                                   " where G.idGrupo = :g and ME.ExeName = :x");
+    Parametros conExe = clave;
+    conExe.Set("x", nombreExe);
+    QSqlQuery items = c.Ejecutar(otorgados, conExe);
+    while (items.next())
+        p.items.insert(LeerTexto(items.value(0)).toLower());
+    return p;
+}
+
+void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &nombreExe,
+                     const QList<NodoMenu> &menu, const PermisosDeGrupo &leidos, const PermisosDeGrupo &nuevos)
+{
+    if (nuevos.idGrupo == Derechos::GrupoAdministrador || leidos.idGrupo != nuevos.idGrupo)
+        throw ErrorVardelia(QStringLiteral("Los permisos del grupo de administradores no se modifican: "
+                                           "ve y puede hacer todo."));
+    Transaccion t(c);
+    exigirAdministrador(c, ctx, Derechos::Accion::Modificacion);
+    // What the window read must still be what is stored.
+    if (!(LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe) == leidos))
+        throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó los permisos de este perfil. "
+                                               "Vuelva a abrir la ventana."));
+    AccesoAlSistema::AgregarItemsFaltantes(c, nombreExe, menu);
+    const int idModulo = AccesoAlSistema::IdModuloExe(c, nombreExe);
+    const Parametros clave{{"e", ctx.idEmpresa}, {"g", nuevos.idGrupo}};
+
+    if (!leidos.propios)
+        c.Modificar("insert into GruposEmpresa (idEmpresa, idGrupo) values (:e, :g)", clave);
+    QStringList asignaciones;
+    Parametros valores = clave;
+    for (const DerechoDeGrupo &d : DerechosDeGrupo()) {
+        const QString col = QLatin1String(d.columna);
+        const bool valor = nuevos.derechos.value(col, false);
+        if (leidos.propios && valor == leidos.derechos.value(col, false))
+            continue;
+        asignaciones << col + " = :" + col;
+        valores.Set(col, valor ? 1 : 0);
+    }
+    if (!asignaciones.isEmpty())
+        c.ModificarUna("update GruposEmpresa set " + asignaciones.join(", ") + " where idEmpresa = :e and idGrupo = :g",
+                       valores);
+
+    // The agency's grants: those read (none when the group was not set yet)
+    // against those chosen.
+    const QSet<QString> antes = leidos.propios ? leidos.items : QSet<QString>();
+    QHash<QString, QString> nombres; // lower case -> name as stored in the catalogue
+    QSqlQuery q = c.Ejecutar("select MenuItemName from Menu_Items where idModuloExe = :m", {{"m", idModulo}});
+    while (q.next())
+        nombres.insert(LeerTexto(q.value(0)).toLower(), LeerTexto(q.value(0)));
+    q.finish();
+    auto delItem = [&](const QString &nombre) {
+        Parametros p = clave;
+        p.Set("m", idModulo);
+        p.Set("n", nombre);
+        return p;
+    };
+    for (const QString &item : nuevos.items - antes) {
+        const QString nombre = nombres.value(item);
+        if (nombre.isEmpty())
+            throw ErrorVardelia(QStringLiteral("La opción de menú \"%1\" no existe.").arg(item));
+        c.Modificar("insert into GruposEmpresa_Menu_Items (idEmpresa, idGrupo, idModuloExe, MenuItemName)"
+                    " values (:e, :g, :m, :n)",
+                    delItem(nombre));
+    }
+    for (const QString &item : antes - nuevos.items)
+        c.ModificarUna("delete from GruposEmpresa_Menu_Items where idEmpresa = :e and idGrupo = :g"
+                       " and idModuloExe = :m and LOWER(MenuItemName) = :n",
+                       delItem(item));
+    t.Confirmar();
+}
+
+}

@@ -1,0 +1,101 @@
+#pragma once
+#include "FrameWork/functions/Derechos.h"
+#include "shell/domain/CatalogoMenu.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class Conexion;
+struct ContextoDeTrabajo;
+
+// The users of an agency and what its user groups may do, kept by the
+// agency's administrators (group 1): adding a user, changing a user's group,
+// disabling and enabling a user (nothing of a user is ever deleted), and the
+// agency's own rights and menu entries of each group. Every change asks the
+// write check of the agency's settings (Derechos::ModuloGeneral, refused in
+// read-only mode) and, inside its transaction, that the acting user is still
+// an active administrator of the agency (another desk may have changed him
+// meanwhile). The agency always keeps at least one active administrator.
+namespace UsuariosEmpresa {
+
+// The refusals shown by the windows as well.
+QString TextoSoloAdministradores();
+QString TextoUltimoAdministrador();
+
+// True when the context's user may change users and rights: an
+// administrator, outside read-only mode (what windows ask to enable actions).
+bool PuedeAdministrar(const ContextoDeTrabajo &ctx);
+
+struct Grupo {
+    int idGrupo = 0;
+    QString nombre;
+};
+// Every user group of the database, by id.
+QList<Grupo> Grupos(Conexion &c);
+
+struct DatosUsuarioNuevo {
+    QString nombre;
+    QString email; // the login name
+    int idGrupo = 0;
+    // The program makes a temporary password, which the user must change at
+    // the first login; otherwise the password typed twice.
+    bool claveTemporal = false;
+    QString clave;
+    QString confirmacion;
+};
+
+// The problems of the data, one line each beginning with "- " (empty: none).
+// The e-mail must be valid and no user of any agency may have it already (the
+// login finds users by it alone).
+QStringList ValidarNuevo(Conexion &c, const DatosUsuarioNuevo &d);
+
+struct UsuarioCreado {
+    int idUsuario = 0;
+    // The temporary password made by the program (to be handed to the user
+    // once; only its hash is stored); empty when the password was typed.
+    QString claveTemporal;
+};
+// Adds the user to the context's agency in one transaction: the trimmed
+// password's salted hash, state active. Throws ErrorVardelia with the
+// validation lines, the rights' refusal or a database error; nothing is
+// written then.
+UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const DatosUsuarioNuevo &d);
+
+// Moves a user of the agency from the group read to another. Refused when
+// another desk changed the user's group meanwhile, and when the agency would
+// be left without an active administrator.
+void CambiarGrupo(Conexion &c, const ContextoDeTrabajo &ctx, int idUsuario, int grupoLeido, int grupoNuevo);
+// A disabled user cannot log in; his records stay as they are. An
+// administrator cannot disable himself, nor the agency's last active
+// administrator.
+void Desactivar(Conexion &c, const ContextoDeTrabajo &ctx, int idUsuario);
+void Activar(Conexion &c, const ContextoDeTrabajo &ctx, int idUsuario);
+
+// What a group may do in an agency.
+struct PermisosDeGrupo {
+    int idGrupo = 0;
+    // The agency set the group (GruposEmpresa); otherwise these are the
+    // group's shared rights and grants, which its users have until then.
+    bool propios = false;
+    // Each right of DerechosDeGrupo() by its column.
+    QHash<QString, bool> derechos;
+    // The menu entries granted (names in lower case).
+    QSet<QString> items;
+
+    friend bool operator==(const PermisosDeGrupo &, const PermisosDeGrupo &) = default;
+};
+PermisosDeGrupo LeerPermisos(Conexion &c, int idEmpresa, int idGrupo, const QString &nombreExe);
+
+// Writes the agency's own rights and menu entries of a group in one
+// transaction, changing only what differs from `leidos` (what the window
+// read) and refused when another desk changed them meanwhile. The menu
+// entries of `menu` that the catalogue does not hold yet are added to it
+// first. The administrators' group is never set: it sees and may do
+// everything.
+void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &nombreExe,
+                     const QList<NodoMenu> &menu, const PermisosDeGrupo &leidos, const PermisosDeGrupo &nuevos);
+
+}

@@ -1,0 +1,335 @@
+#include "apoyo/BaseDePrueba.h"
+#include "shell/DatosShell.h"
+
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "plataforma/Errores.h"
+#include "plataforma/Secretos.h"
+#include "shell/domain/CatalogoMenu.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/AccesoAlSistema.h"
+#include "shell/engine/Cuentas.h"
+#include "shell/engine/UsuariosEmpresa.h"
+
+#include <QSqlQuery>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace ApoyoShell;
+using namespace UsuariosEmpresa;
+
+namespace {
+
+class UsuariosEmpresaBD : public BaseDePrueba
+{
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // A fresh install: the first agency with its administrator and the
+        // menu catalogue; a second agency on the same database.
+        const PrimerInicio::Creados c =
+            PrimerInicio::Crear(con(), {"Inmobiliaria Sur", "Ana", "ana@sur.com.ar", "clave123", "clave123"});
+        sur = c.idEmpresa;
+        ana = c.idUsuario;
+        norte = CrearEmpresa(con(), "Inmobiliaria Norte");
+    }
+
+    ContextoDeTrabajo Contexto(int idUsuario, bool soloLectura = false)
+    {
+        QSqlQuery q = con().Ejecutar("SELECT idEmpresa, idGrupo FROM Usuarios WHERE idUsuario = :u", {{"u", idUsuario}});
+        q.next();
+        ContextoDeTrabajo ctx;
+        ctx.idEmpresa = q.value(0).toInt();
+        ctx.usuario.idUsuario = idUsuario;
+        ctx.usuario.idEmpresa = ctx.idEmpresa;
+        ctx.usuario.idGrupo = q.value(1).toInt();
+        ctx.usuario.permiteAlta = ctx.usuario.permiteModificacion = ctx.usuario.permiteBaja = true;
+        ctx.soloLectura = soloLectura;
+        return ctx;
+    }
+    DatosUsuarioNuevo juan() const
+    {
+        DatosUsuarioNuevo d;
+        d.nombre = " Juan Ruiz ";
+        d.email = " juan@sur.com.ar ";
+        d.idGrupo = Derechos::GrupoCaja;
+        d.clave = " clave456 ";
+        d.confirmacion = "clave456";
+        return d;
+    }
+    int cantidadUsuarios() { return con().Escalar("SELECT COUNT(*) FROM Usuarios").toInt(); }
+    QString estado(int idUsuario)
+    {
+        return con().Escalar("SELECT estado FROM Usuarios WHERE idUsuario = :u", {{"u", idUsuario}}).toString();
+    }
+    int grupo(int idUsuario)
+    {
+        return con().Escalar("SELECT idGrupo FROM Usuarios WHERE idUsuario = :u", {{"u", idUsuario}}).toInt();
+    }
+    static QString textoDe(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const ErrorVardelia &e) {
+            return e.TextoCompleto();
+        }
+        return {};
+    }
+
+    int sur = 0, norte = 0, ana = 0;
+};
+
+}
+
+TEST_F(UsuariosEmpresaBD, AgregaUnUsuarioValidado)
+{
+    // An e-mail of another agency's disabled user is taken as well: the login
+    // finds users by it alone.
+    CrearUsuario(con(), norte, "pedro@norte.com.ar", "clave123", 1, "B");
+    struct Caso {
+        std::function<void(DatosUsuarioNuevo &)> cambio;
+        const char *problema;
+    };
+    const Caso casos[] = {
+        {[](DatosUsuarioNuevo &d) { d.nombre = "  "; }, "- Por favor indique el nombre del usuario."},
+        {[](DatosUsuarioNuevo &d) { d.email = ""; }, "- Por favor indique el e-mail del usuario."},
+        {[](DatosUsuarioNuevo &d) { d.email = "juan@sur"; }, "- El e-mail ingresado no es válido."},
+        {[](DatosUsuarioNuevo &d) { d.email = "PEDRO@norte.com.ar"; },
+         "- Ya se encuentra registrado el mail que ingresó."},
+        {[](DatosUsuarioNuevo &d) { d.email = "ana@sur.com.ar"; }, "- Ya se encuentra registrado el mail que ingresó."},
+        {[](DatosUsuarioNuevo &d) { d.idGrupo = 77; }, "- Por favor indique el perfil del usuario."},
+        {[](DatosUsuarioNuevo &d) { d.clave = d.confirmacion = "      "; },
+         "- Por favor indique una contraseña válida ( mínimo 6 caracteres )."},
+        {[](DatosUsuarioNuevo &d) { d.confirmacion = "clave457"; }, "- La contraseña y su confirmación no coinciden."},
+    };
+    const int antes = cantidadUsuarios();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.problema);
+        DatosUsuarioNuevo d = juan();
+        c.cambio(d);
+        EXPECT_TRUE(ValidarNuevo(con(), d).contains(QString::fromUtf8(c.problema)))
+            << ValidarNuevo(con(), d).join(" | ").toStdString();
+        EXPECT_THROW(AgregarUsuario(con(), Contexto(ana), d), ErrorVardelia);
+    }
+    EXPECT_EQ(cantidadUsuarios(), antes);
+
+    const UsuarioCreado creado = AgregarUsuario(con(), Contexto(ana), juan());
+    EXPECT_TRUE(creado.claveTemporal.isEmpty());
+    const AccesoAlSistema::ResultadoCredenciales r =
+        AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", "clave456");
+    ASSERT_TRUE(r.usuario.has_value());
+    EXPECT_EQ(r.usuario->idUsuario, creado.idUsuario);
+    EXPECT_EQ(r.usuario->idEmpresa, sur);
+    EXPECT_EQ(r.usuario->idGrupo, Derechos::GrupoCaja);
+    EXPECT_EQ(r.usuario->Nombre, "Juan Ruiz");
+    EXPECT_FALSE(r.usuario->cambiarClave);
+    // Only the salted hash is stored.
+    const QString guardada =
+        con().Escalar("SELECT Password FROM Usuarios WHERE idUsuario = :u", {{"u", creado.idUsuario}}).toString();
+    EXPECT_FALSE(guardada.contains("clave456"));
+    EXPECT_TRUE(VerificarClave(guardada, "clave456"));
+}
+
+TEST_F(UsuariosEmpresaBD, ContrasenaTemporalQueSeCambiaAlIngresar)
+{
+    DatosUsuarioNuevo d = juan();
+    d.claveTemporal = true;
+    d.clave = d.confirmacion = QString();
+    const UsuarioCreado creado = AgregarUsuario(con(), Contexto(ana), d);
+    ASSERT_GE(creado.claveTemporal.size(), Cuentas::LargoMinimoClave);
+    auto r = AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", creado.claveTemporal);
+    ASSERT_TRUE(r.usuario.has_value());
+    EXPECT_TRUE(r.usuario->cambiarClave);
+    // The user's own password ends the obligation.
+    Cuentas::GuardarClave(con(), creado.idUsuario, sur, "propia123");
+    r = AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", "propia123");
+    ASSERT_TRUE(r.usuario.has_value());
+    EXPECT_FALSE(r.usuario->cambiarClave);
+    EXPECT_FALSE(AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", creado.claveTemporal).usuario);
+}
+
+// Only an active administrator of the agency changes users, never in
+// read-only mode; nothing is written when refused.
+TEST_F(UsuariosEmpresaBD, SoloAdministradoresFueraDeSoloLectura)
+{
+    const int juanId = AgregarUsuario(con(), Contexto(ana), juan()).idUsuario;
+    const int antes = cantidadUsuarios();
+    DatosUsuarioNuevo otro = juan();
+    otro.email = "otro@sur.com.ar";
+
+    EXPECT_EQ(textoDe([&] { AgregarUsuario(con(), Contexto(juanId), otro); }), TextoSoloAdministradores());
+    EXPECT_EQ(textoDe([&] { Desactivar(con(), Contexto(juanId), ana); }), TextoSoloAdministradores());
+    EXPECT_EQ(textoDe([&] { AgregarUsuario(con(), Contexto(ana, true), otro); }), Derechos::TextoSoloLectura());
+    EXPECT_EQ(textoDe([&] { CambiarGrupo(con(), Contexto(ana, true), juanId, 8, 1); }), Derechos::TextoSoloLectura());
+    // A session that still believes it is an administrator, demoted meanwhile.
+    const ContextoDeTrabajo vieja = Contexto(ana);
+    const int bea = CrearUsuario(con(), sur, "bea@sur.com.ar", "clave123", 1);
+    CambiarGrupo(con(), Contexto(bea), ana, 1, Derechos::GrupoCaja);
+    EXPECT_EQ(textoDe([&] { AgregarUsuario(con(), vieja, otro); }), TextoSoloAdministradores());
+    EXPECT_EQ(cantidadUsuarios(), antes + 1);
+    // Another agency's user is out of reach.
+    const int pedro = CrearUsuario(con(), norte, "pedro@norte.com.ar", "clave123", Derechos::GrupoCaja);
+    EXPECT_EQ(textoDe([&] { Desactivar(con(), Contexto(bea), pedro); }), "El usuario ya no existe en la inmobiliaria.");
+    EXPECT_EQ(estado(pedro), "A");
+}
+
+TEST_F(UsuariosEmpresaBD, DesactivarNoBorraNadaYNoDejaIngresar)
+{
+    const int juanId = AgregarUsuario(con(), Contexto(ana), juan()).idUsuario;
+    con().Modificar("INSERT INTO LoginInfo (idEmpresa, idUsuario, hora) VALUES (:e, :u, '10:00:00')",
+                    {{"e", sur}, {"u", juanId}});
+    Desactivar(con(), Contexto(ana), juanId);
+    EXPECT_EQ(estado(juanId), "B");
+    const auto r = AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", "clave456");
+    EXPECT_FALSE(r.usuario.has_value());
+    EXPECT_TRUE(r.desactivado);
+    // A wrong password says nothing of the account.
+    EXPECT_FALSE(AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", "otra").desactivado);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM LoginInfo WHERE idUsuario = :u", {{"u", juanId}}).toInt(), 1);
+    // Twice: the second desk is told.
+    EXPECT_EQ(textoDe([&] { Desactivar(con(), Contexto(ana), juanId); }), "El usuario ya está desactivado.");
+
+    Activar(con(), Contexto(ana), juanId);
+    EXPECT_EQ(estado(juanId), "A");
+    EXPECT_TRUE(AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", "clave456").usuario.has_value());
+}
+
+TEST_F(UsuariosEmpresaBD, SiempreQuedaUnAdministradorActivo)
+{
+    EXPECT_EQ(textoDe([&] { Desactivar(con(), Contexto(ana), ana); }), "No puede desactivar su propio usuario.");
+    EXPECT_EQ(textoDe([&] { CambiarGrupo(con(), Contexto(ana), ana, 1, Derechos::GrupoCaja); }),
+              TextoUltimoAdministrador());
+    EXPECT_EQ(grupo(ana), 1);
+
+    const int bea = CrearUsuario(con(), sur, "bea@sur.com.ar", "clave123", 1);
+    // Another agency's administrators do not count.
+    CrearUsuario(con(), norte, "pedro@norte.com.ar", "clave123", 1);
+    Desactivar(con(), Contexto(ana), bea);
+    EXPECT_EQ(textoDe([&] { CambiarGrupo(con(), Contexto(ana), ana, 1, Derechos::GrupoCaja); }),
+              TextoUltimoAdministrador());
+    Activar(con(), Contexto(ana), bea);
+    // With another active administrator one may leave the group.
+    CambiarGrupo(con(), Contexto(ana), ana, 1, Derechos::GrupoCaja);
+    EXPECT_EQ(grupo(ana), Derechos::GrupoCaja);
+    // A group read before another desk changed it.
+    EXPECT_THROW(CambiarGrupo(con(), Contexto(bea), ana, 1, Derechos::GrupoCaja), ErrorConcurrencia);
+    CambiarGrupo(con(), Contexto(bea), ana, Derechos::GrupoCaja, 1);
+    EXPECT_EQ(grupo(ana), 1);
+}
+
+// An agency sets its own rights and menu of a group; another agency's users
+// of the same group keep the group's shared ones.
+TEST_F(UsuariosEmpresaBD, PermisosPropiosDeCadaInmobiliaria)
+{
+    const QString exe = NombreModuloPrograma();
+    const int juanId = AgregarUsuario(con(), Contexto(ana), juan()).idUsuario;
+    const int pedro = CrearUsuario(con(), norte, "pedro@norte.com.ar", "clave123", Derechos::GrupoCaja);
+    Otorgar(con(), Derechos::GrupoCaja, {"Cuentas1", "EntradasySalidas1"});
+
+    const PermisosDeGrupo compartidos = LeerPermisos(con(), sur, Derechos::GrupoCaja, exe);
+    EXPECT_FALSE(compartidos.propios);
+    EXPECT_EQ(compartidos.items, QSet<QString>({"cuentas1", "entradasysalidas1"}));
+    EXPECT_TRUE(compartidos.derechos.value("permiteAlta"));
+    EXPECT_FALSE(compartidos.derechos.value("permiteBaja"));
+
+    PermisosDeGrupo nuevos = compartidos;
+    nuevos.propios = true;
+    nuevos.derechos["permiteBaja"] = true;
+    nuevos.derechos["verBalanceUnidadesDeNegocio"] = true;
+    // An entry this database's catalogue does not hold yet is added to it.
+    con().Modificar("DELETE FROM Menu_Items WHERE MenuItemName = 'AgendadeEventos1'");
+    nuevos.items = {"tiles1", "agendadeeventos1", "alquileres2", "listadodealquileres1"};
+    GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), compartidos, nuevos);
+
+    const PermisosDeGrupo propios = LeerPermisos(con(), sur, Derechos::GrupoCaja, exe);
+    EXPECT_TRUE(propios.propios);
+    EXPECT_EQ(propios.items, nuevos.items);
+    EXPECT_EQ(propios.derechos, nuevos.derechos);
+
+    // The agency's user gets them at login; the other agency's keeps the shared ones.
+    const auto deJuan = AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", "clave456").usuario;
+    ASSERT_TRUE(deJuan.has_value());
+    EXPECT_EQ(deJuan->idUsuario, juanId);
+    EXPECT_TRUE(deJuan->permiteBaja);
+    EXPECT_TRUE(deJuan->verBalanceUnidadesDeNegocio);
+    const auto dePedro = AccesoAlSistema::ValidarCredenciales(con(), "pedro@norte.com.ar", "clave123").usuario;
+    ASSERT_TRUE(dePedro.has_value());
+    EXPECT_EQ(dePedro->idUsuario, pedro);
+    EXPECT_FALSE(dePedro->permiteBaja);
+    EXPECT_FALSE(dePedro->verBalanceUnidadesDeNegocio);
+    const auto accesosSur = AccesoAlSistema::AccesosDelGrupo(con(), Derechos::GrupoCaja, sur, exe);
+    EXPECT_TRUE(accesosSur.value("agendadeeventos1"));
+    EXPECT_FALSE(accesosSur.value("cuentas1"));
+    const auto accesosNorte = AccesoAlSistema::AccesosDelGrupo(con(), Derechos::GrupoCaja, norte, exe);
+    EXPECT_TRUE(accesosNorte.value("cuentas1"));
+    EXPECT_FALSE(accesosNorte.value("agendadeeventos1"));
+
+    // What another desk changed meanwhile is not overwritten.
+    PermisosDeGrupo otra = propios;
+    otra.items.remove("listadodealquileres1");
+    GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), propios, otra);
+    PermisosDeGrupo tarde = propios;
+    tarde.derechos["permiteAlta"] = false;
+    EXPECT_THROW(GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), propios, tarde),
+                 ErrorConcurrencia);
+    EXPECT_EQ(LeerPermisos(con(), sur, Derechos::GrupoCaja, exe).items, otra.items);
+    EXPECT_TRUE(LeerPermisos(con(), sur, Derechos::GrupoCaja, exe).derechos.value("permiteAlta"));
+
+    // The administrators' group is not set; nor by anyone but an administrator.
+    const PermisosDeGrupo admin = LeerPermisos(con(), sur, 1, exe);
+    EXPECT_THROW(GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), admin, admin), ErrorVardelia);
+    const PermisosDeGrupo ahora = LeerPermisos(con(), sur, Derechos::GrupoCaja, exe);
+    EXPECT_EQ(textoDe([&] { GuardarPermisos(con(), Contexto(juanId), exe, CatalogoMenuPrincipal(), ahora, nuevos); }),
+              TextoSoloAdministradores());
+}
+
+// Two administrators at two desks, each taking the other out of the group at
+// the same time: the second waits for the first and is refused, so the
+// agency keeps an administrator.
+TEST_F(UsuariosEmpresaBD, DosAdministradoresNoSeQuitanAmbos)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "SQLite serialises every write transaction.";
+    const int bea = CrearUsuario(con(), sur, "bea@sur.com.ar", "clave123", 1);
+    const ContextoDeTrabajo deAna = Contexto(ana), deBea = Contexto(bea);
+    Conexion primera(QStringLiteral("escritorioAna"));
+    primera.Abrir(Perfil(), UsuarioPg());
+    auto t = std::make_unique<Transaccion>(primera);
+    CambiarGrupo(primera, deAna, bea, 1, Derechos::GrupoCaja); // not committed yet
+
+    std::promise<QString> resultado;
+    std::thread segunda([&] {
+        try {
+            Conexion c(QStringLiteral("escritorioBea"));
+            c.Abrir(Perfil(), UsuarioPg());
+            CambiarGrupo(c, deBea, ana, 1, Derechos::GrupoCaja);
+            resultado.set_value(QString());
+        } catch (const std::exception &e) {
+            resultado.set_value(TextoDeError(e));
+        }
+    });
+    std::future<QString> futuro = resultado.get_future();
+    // The second desk must come to wait on a lock held by the first (seen by
+    // the server), never end on its own meanwhile.
+    bool esperaba = false;
+    for (int i = 0; i < 1500 && !esperaba; ++i) {
+        if (futuro.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready)
+            break;
+        esperaba = con().Escalar("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                 " AND datname = current_database()")
+                       .toInt()
+                   > 0;
+    }
+    t->Confirmar();
+    t.reset();
+    segunda.join();
+    EXPECT_TRUE(esperaba);
+    EXPECT_EQ(futuro.get(), TextoSoloAdministradores());
+    EXPECT_EQ(grupo(ana), 1);
+    EXPECT_EQ(grupo(bea), Derechos::GrupoCaja);
+}
