@@ -177,8 +177,10 @@ TFImpresionInquilinosPorPropietario::TFImpresionInquilinosPorPropietario(const D
     qrlFechaDesde->Visible(false);
     QRLabelSeparador->Visible(false);
     qrlFechaHasta->Visible(false);
-    QRLabelPeriodo->texto = QStringLiteral("Se consideran solo los alquileres activos");
+    // The note takes the room of the period, up to the right margin.
     const int ancho = QuickRep1.AnchoUtil();
+    QRLabelPeriodo->texto = QStringLiteral("Se consideran solo los alquileres activos");
+    QRLabelPeriodo->rect.setRight(ancho);
     AgregarColumna(0, 50, QStringLiteral("Propietario"), QStringLiteral("Nombre"));
     AgregarColumna(50, 35, QStringLiteral("teléfonos"), QStringLiteral("Telefonos"));
     AgregarColumna(85, ancho - 85, QStringLiteral("Inquilinos del propietario"), QStringLiteral("ListaInquilinos"));
