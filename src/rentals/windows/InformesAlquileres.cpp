@@ -237,6 +237,10 @@ TFDepositosDeAlquiler::TFDepositosDeAlquiler(QWidget *parent) : TFFormBaseInform
         {"direccion", "Dirección", true, 180, FormatoColumna::Texto},
         {"RetenidoPor", "Retenido por", true, 100, FormatoColumna::Texto},
     });
+    DBSGInforme->Modelo()->SetEstados(QStringLiteral("DescEstado"),
+                                      {QStringLiteral("Devuelto"), QStringLiteral("Pendiente de devolución")});
+    DBSGInforme->Modelo()->SetEstados(QStringLiteral("RetenidoPor"),
+                                      {QStringLiteral("Inmobiliaria"), QStringLiteral("Propietario")});
     AImprimir->setVisible(false);
 
     QHBoxLayout *fila = InformesAlquileres::BarraFiltros(this);
