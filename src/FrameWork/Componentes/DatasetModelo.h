@@ -41,7 +41,7 @@ struct ColumnaModelo {
     // The texts a state column shows ("Devuelto", "Pendiente de devolución"):
     // the column is never narrower than the longest of them, whatever rows
     // are loaded.
-    QStringList estados;
+    QStringList estados = {};
 };
 
 // A column with its field, title, format and width.
