@@ -473,8 +473,15 @@ public:
         const FuenteInforme *fuente = m_inf.m_fuente.get();
         const int n = fuente ? fuente->CantidadFilas() : 0;
         const int grupos = int(m_inf.m_grupos.size());
+        const int primera = fuente && n > 0 ? 0 : -1;
 
-        abrirPagina(fuente && n > 0 ? 0 : -1);
+        // The title flows like the body: it may be taller than the first page.
+        // The column header follows it, just before the first band after it.
+        m_enTitulo = true;
+        abrirPagina(primera);
+        colocarEnCuerpo(m_inf.m_titulo, primera, {0, 0});
+        m_enTitulo = false;
+        m_encabezadoPendiente = m_inf.m_encabezadoColumnas.Activa();
 
         if (!fuente) {
             colocarEnCuerpo(m_inf.m_detalle, -1, {});
@@ -508,6 +515,7 @@ public:
                     colocarEnCuerpo(m_inf.m_grupos[size_t(g)].pie, n - 1, {inicio[size_t(g)], n});
         }
         colocarEnCuerpo(m_inf.m_resumen, fuente && n > 0 ? n - 1 : -1, {0, n});
+        colocarEncabezadoPendiente(n > 0 ? n - 1 : -1);
         cerrarPagina(true);
 
         // Page numbers, now that the count is known.
@@ -604,11 +612,14 @@ private:
         BandaResuelta res;
         const ContextoInforme ctx = contexto(fila);
 
+        // How a memo grows: from the bottom of its box, by this much.
         struct Crecimiento {
             double inferiorOriginal;
             double corrimiento;
+            bool estirar; // its rectangle grows too (not yet as tall as its lines)
         };
         std::vector<size_t> memos;
+        std::vector<Crecimiento> crec;
 
         for (const ElementoInforme &e : b.elementos) {
             if (!e.visible)
@@ -657,6 +668,22 @@ private:
             case TipoElemento::Memo:
                 m.texto = deDatos ? texto(e.agregado != Agregado::Ninguno ? agregado(e, r) : valorDe(e, ctx)) : e.texto;
                 m.lineas = EnvolverTexto(m.texto, e.estilo.fuente, e.rect.width(), &m.altoLinea);
+                {
+                    const double necesario = m.lineas.size() * m.altoLinea;
+                    const double caja = m.rect.height();
+                    Crecimiento c{m.rect.bottom(), std::max(0.0, necesario - caja), true};
+                    if (e.estilo.alineacion & Qt::AlignVCenter) {
+                        // Centred like a one-line text: while it fits its box,
+                        // in the middle; a longer one starts where one line
+                        // would and keeps the same room under its last line.
+                        const double margen = necesario <= caja ? (caja - necesario) / 2
+                                                                : std::max(0.0, (caja - m.altoLinea) / 2);
+                        m.rect = QRectF(m.rect.left(), m.rect.top() + margen, m.rect.width(), necesario);
+                        c.corrimiento = std::max(0.0, necesario + 2 * margen - caja);
+                        c.estirar = false;
+                    }
+                    crec.push_back(c);
+                }
                 memos.push_back(res.elementos.size());
                 break;
             case TipoElemento::CodigoBarras: {
@@ -672,18 +699,16 @@ private:
                 m.texto = e.texto;
                 break;
             }
+            if (m.estilo.encoger && (m.tipo == TipoElemento::Etiqueta || m.tipo == TipoElemento::Campo))
+                while (m.estilo.fuente.puntos > PuntosMinimos
+                       && AnchoTexto(m.texto, m.estilo.fuente) > m.rect.width())
+                    m.estilo.fuente.puntos = std::max(PuntosMinimos, m.estilo.fuente.puntos - 0.5);
             res.elementos.push_back(std::move(m));
         }
 
         // Memos grow; what lies below a memo moves down with it.
         double crecimientoBanda = 0;
         if (!memos.empty()) {
-            std::vector<Crecimiento> crec;
-            for (size_t i : memos) {
-                const ElementoMaquetado &m = res.elementos[i];
-                const double necesario = m.lineas.size() * m.altoLinea;
-                crec.push_back({m.rect.bottom(), std::max(0.0, necesario - m.rect.height())});
-            }
             // Each element moves by the largest growth of the memos above it
             // (memos above a memo add up through that memo's own move).
             std::vector<size_t> orden(res.elementos.size());
@@ -704,7 +729,8 @@ private:
             }
             for (size_t j = 0; j < memos.size(); ++j) {
                 ElementoMaquetado &m = res.elementos[memos[j]];
-                m.rect.setHeight(m.rect.height() + crec[j].corrimiento);
+                if (crec[j].estirar)
+                    m.rect.setHeight(m.rect.height() + crec[j].corrimiento);
                 crecimientoBanda = std::max(crecimientoBanda, movido[memos[j]] + crec[j].corrimiento);
             }
             for (size_t i = 0; i < res.elementos.size(); ++i)
@@ -769,7 +795,39 @@ private:
         return y + alto;
     }
 
-    // Bands of the body: a new page when the band does not fit. True when placed.
+    // True while nothing of the body has been placed on the current page.
+    bool cuerpoVacio() const { return m_y <= m_inicioCuerpo + 1e-6; }
+
+    // Closes the page and opens the next one.
+    void saltarPagina(int fila)
+    {
+        cerrarPagina(false);
+        abrirPagina(fila);
+    }
+
+    // The column header that follows the title, when nothing came after it
+    // yet: placed before the next band of the body (or alone at the end).
+    void colocarEncabezadoPendiente(int fila)
+    {
+        if (!m_encabezadoPendiente)
+            return;
+        m_encabezadoPendiente = false;
+        BandaResuelta enc = resolver(m_inf.m_encabezadoColumnas, fila, {0, 0});
+        if (m_y + enc.alto > m_limite + 1e-6 && !cuerpoVacio()) {
+            saltarPagina(fila); // the new page carries it at its top
+            return;
+        }
+        const bool vacio = cuerpoVacio();
+        const double alto = enc.alto;
+        colocar(std::move(enc), m_y, m_limite);
+        m_y = std::min(m_y + alto, m_limite);
+        if (vacio)
+            m_inicioCuerpo = m_y;
+    }
+
+    // Bands of the body: a band that does not fit below what the page holds
+    // goes whole to the next page; one taller than a whole page is split
+    // across pages. True when placed.
     bool colocarEnCuerpo(const Banda &b, int fila, Rango r)
     {
         if (!b.Activa())
@@ -777,16 +835,161 @@ private:
         if (b.imprimir && !b.imprimir(contexto(fila)))
             return false;
         BandaResuelta br = resolver(b, fila, r);
-        if (m_y + br.alto > m_limite + 1e-6 && m_y > m_inicioCuerpo + 1e-6) {
-            cerrarPagina(false);
-            abrirPagina(fila);
+        double encabezado = 0;
+        if (m_encabezadoPendiente)
+            encabezado = resolver(m_inf.m_encabezadoColumnas, fila, {0, 0}).alto;
+        if (m_y + encabezado + br.alto > m_limite + 1e-6 && !cuerpoVacio()) {
+            m_encabezadoPendiente = false;
+            saltarPagina(fila);
             // Page numbers may have changed with the page.
             br = resolver(b, fila, r);
         }
-        const double alto = br.alto;
-        colocar(std::move(br), m_y, m_limite);
-        m_y = std::min(m_y + alto, m_limite);
+        colocarEncabezadoPendiente(fila);
+        colocarPartida(std::move(br), fila);
         return true;
+    }
+
+    // Places a band from the current position, continuing on new pages
+    // while it does not fit.
+    void colocarPartida(BandaResuelta br, int fila)
+    {
+        for (;;) {
+            const double lugar = m_limite - m_y;
+            if (br.alto <= lugar + 1e-6) {
+                const double alto = br.alto;
+                colocar(std::move(br), m_y, m_limite);
+                m_y = std::min(m_y + alto, m_limite);
+                return;
+            }
+            if (lugar < AltoMinimoParaPartir) {
+                // The headers fill the page: no page has room for it.
+                colocar(std::move(br), m_y, m_limite);
+                m_y = m_limite;
+                return;
+            }
+            // Here the page holds nothing of the body yet (a band that does
+            // not fit below other bands has moved to a new page already).
+            // The cut keeps a little room above the page footer.
+            BandaResuelta resto = partir(br, lugar - HolguraCorte, m_limite - m_inicioCuerpo);
+            colocar(std::move(br), m_y, m_limite);
+            m_y = m_limite;
+            if (!conContenido(resto))
+                return;
+            saltarPagina(fila);
+            br = std::move(resto);
+        }
+    }
+
+    // Elements that carry something to read or see (not only rules).
+    static bool conContenido(const BandaResuelta &br)
+    {
+        for (const auto &m : br.elementos)
+            if (m.tipo != TipoElemento::Linea)
+                return true;
+        return false;
+    }
+
+    // Splits a band at `corte` mm from its top: `br` keeps what is printed
+    // above the cut, the result holds the rest, moved up to start at 0.
+    // Memos are cut between lines, rules and frames are cut in two; any other
+    // element that crosses the cut moves the cut up to its top, so it goes
+    // whole to the rest. `maximo` is the room of an empty page: an element
+    // taller than that can never be whole on a page, so near the top of one
+    // it is fitted above the cut (pictures and bar codes shrink, keeping
+    // their shape; a text that tall is cut).
+    BandaResuelta partir(BandaResuelta &br, double corte, double maximo)
+    {
+        auto arriba = [](const ElementoMaquetado &m) { return std::min(m.rect.top(), m.rect.bottom()); };
+        auto abajo = [](const ElementoMaquetado &m) { return std::max(m.rect.top(), m.rect.bottom()); };
+        auto cruza = [&](const ElementoMaquetado &m, double c) { return arriba(m) < c - 1e-6 && abajo(m) > c + 1e-6; };
+        // Boxes that fit well on a page stay whole; taller ones are frames.
+        auto divisible = [&](const ElementoMaquetado &m) {
+            if (m.tipo == TipoElemento::Linea)
+                return true;
+            if (m.tipo == TipoElemento::Recuadro)
+                return abajo(m) - arriba(m) > maximo / 3;
+            return false;
+        };
+        auto lineasQueCaben = [](const ElementoMaquetado &m, double c) {
+            return m.altoLinea > 0 ? int((c - m.rect.top()) / m.altoLinea + 1e-6) : 0;
+        };
+
+        double c = corte;
+        for (bool cambio = true; cambio;) {
+            cambio = false;
+            for (const auto &m : br.elementos) {
+                if (!cruza(m, c) || divisible(m))
+                    continue;
+                // Taller than any page and near the top already: fitted here
+                // (a memo goes on over the pages instead).
+                if (m.tipo != TipoElemento::Memo && abajo(m) - arriba(m) > maximo + 1e-6 && arriba(m) < maximo / 10)
+                    continue;
+                // A memo is cut after its last line above the cut.
+                const int k = m.tipo == TipoElemento::Memo ? lineasQueCaben(m, c) : 0;
+                const double nuevo = k > 0 ? m.rect.top() + k * m.altoLinea : arriba(m);
+                if (nuevo < c - 1e-6) {
+                    c = nuevo;
+                    cambio = true;
+                }
+            }
+        }
+
+        BandaResuelta resto;
+        resto.alto = std::max(0.0, br.alto - c);
+        std::vector<ElementoMaquetado> quedan;
+        for (auto &m : br.elementos) {
+            if (abajo(m) <= c + 1e-6) {
+                quedan.push_back(std::move(m));
+                continue;
+            }
+            if (arriba(m) >= c - 1e-6) {
+                m.rect.translate(0, -c);
+                resto.elementos.push_back(std::move(m));
+                continue;
+            }
+            // It crosses the cut.
+            ElementoMaquetado sigue = m;
+            bool continua = true;
+            switch (m.tipo) {
+            case TipoElemento::Linea: {
+                const QLineF l(m.rect.topLeft(), m.rect.bottomRight());
+                const double t = (c - l.y1()) / (l.y2() - l.y1());
+                const QPointF p = l.pointAt(t);
+                const QPointF &alto = l.y1() < l.y2() ? l.p1() : l.p2();
+                const QPointF &bajo = l.y1() < l.y2() ? l.p2() : l.p1();
+                m.rect = QRectF(alto, p);
+                sigue.rect = QRectF(p - QPointF(0, c), bajo - QPointF(0, c));
+                break;
+            }
+            case TipoElemento::Memo: {
+                // The cut lies on a line's edge (see above), or the memo is
+                // taller than any page.
+                const int k = std::max(0, lineasQueCaben(m, c));
+                m.lineas = m.lineas.mid(0, k);
+                sigue.lineas = sigue.lineas.mid(k);
+                m.rect.setBottom(c);
+                sigue.rect = QRectF(m.rect.left(), 0, m.rect.width(), std::max(0.0, abajo(sigue) - c));
+                break;
+            }
+            case TipoElemento::Recuadro: {
+                const QRectF r = m.rect.normalized();
+                m.rect = QRectF(r.left(), r.top(), r.width(), c - r.top());
+                sigue.rect = QRectF(r.left(), 0, r.width(), r.bottom() - c);
+                break;
+            }
+            default:
+                // Taller than any page: fitted above the cut.
+                m.rect.setBottom(c);
+                continua = false;
+                break;
+            }
+            quedan.push_back(std::move(m));
+            if (continua && !(sigue.tipo == TipoElemento::Memo && sigue.lineas.isEmpty()))
+                resto.elementos.push_back(std::move(sigue));
+        }
+        br.elementos = std::move(quedan);
+        br.alto = c;
+        return resto;
     }
 
     void abrirPagina(int fila)
@@ -802,9 +1005,10 @@ private:
         double y = m_arriba;
         if (m_paginas.size() > 1 || m_inf.encabezadoEnPrimeraPagina)
             y = colocarFijo(m_inf.m_encabezadoPagina, fila, {0, 0}, y);
-        if (m_paginas.size() == 1)
-            y = colocarFijo(m_inf.m_titulo, fila, {0, 0}, y);
-        y = colocarFijo(m_inf.m_encabezadoColumnas, fila, {0, 0}, y);
+        // While the title is being laid out the column header waits for it.
+        if (!m_enTitulo)
+            y = colocarFijo(m_inf.m_encabezadoColumnas, fila, {0, 0}, y);
+        m_encabezadoPendiente = false;
         m_y = y;
         m_inicioCuerpo = y;
         const Banda &pie = m_inf.m_piePagina;
@@ -838,6 +1042,15 @@ private:
     QDateTime m_momento;
     PaginasInforme m_paginas;
     double m_y = 0, m_limite = 0, m_inicioCuerpo = 0;
+    bool m_enTitulo = false;
+    bool m_encabezadoPendiente = false;
+    // Less room than this on an empty page (the headers fill it) is not
+    // worth splitting a band for.
+    static constexpr double AltoMinimoParaPartir = 5.0;
+    // Room left between a band cut at the page's end and the page footer.
+    static constexpr double HolguraCorte = 1.0;
+    // The smallest font a text that shrinks to its box takes.
+    static constexpr double PuntosMinimos = 6.0;
     Rango m_filasPagina{-1, -1};
     int m_filaAbrePagina = -1;
 };

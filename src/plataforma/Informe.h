@@ -35,19 +35,26 @@ class Dataset;
 // Laying out:
 //  - Page header on every page (on the first only when
 //    encabezadoEnPrimeraPagina), the title once on the first page after it,
-//    the column header on every page after those.
+//    the column header on every page after those (after the title, it waits
+//    for the band that follows, so that it never ends a page alone).
 //  - Then, per row: the footers of the groups that end, the headers of the
-//    groups that start, the detail band. A band that does not fit above the
-//    page footer starts a new page. After the last row, the footers of the
-//    open groups and the summary.
+//    groups that start, the detail band. After the last row, the footers of
+//    the open groups and the summary.
+//  - The title and the bands of the body never run into the page footer: a
+//    band that does not fit below what the page holds goes whole to the next
+//    page. A band taller than the room of an empty page is split across
+//    pages: memos between lines, rules and tall frames in two, any other
+//    element goes whole to the next page (one taller than any page, pictures
+//    say, is shrunk to the room of its page). Nothing is dropped.
 //  - The page footer at the bottom of every page (of the last one only when
 //    pieEnUltimaPagina).
 //  - A report without a data source prints its detail band once (single
 //    record forms such as vouchers).
 //  - Memos wrap their text to their width and grow downwards; the band grows
-//    by the same amount and the elements below the memo move down.
-//  - A band taller than the room of an empty page is placed anyway and cut at
-//    the page footer.
+//    by the same amount and the elements below the memo move down. A memo
+//    aligned to the vertical centre is centred in its box while it fits; a
+//    longer one starts where one line would and keeps as much room under
+//    its last line (a list's row of several lines).
 
 // ------------------------------------------------------------ data sources
 
@@ -153,6 +160,7 @@ struct EstiloElemento {
     QColor color = Qt::black;
     QColor fondo;                // invalid: transparent
     bool recortar = true;        // one-line texts are cut at their rectangle
+    bool encoger = false;        // a one-line text too wide for its box takes a smaller font (down to 6 pt)
     double grosor = 0.25;        // lines and frames, mm
     Qt::PenStyle estiloLinea = Qt::SolidLine;
     FormaRecuadro forma = FormaRecuadro::Rectangulo;
@@ -190,6 +198,22 @@ struct ElementoInforme {
     ElementoInforme &Visible(bool v) { visible = v; return *this; }
     ElementoInforme &Grosor(double mm) { estilo.grosor = mm; return *this; }
     ElementoInforme &Trazo(Qt::PenStyle s) { estilo.estiloLinea = s; return *this; }
+    // A label or field whose text wraps in its box instead of being cut
+    // (names, addresses, descriptions, column titles): a memo centred like a
+    // one-line text while it fits, that grows its band when it does not.
+    // A one-line text of a fixed form that takes a smaller font, down to
+    // 6 points, when it is wider than its box.
+    ElementoInforme &Encoger()
+    {
+        estilo.encoger = true;
+        return *this;
+    }
+    ElementoInforme &Envolver()
+    {
+        tipo = TipoElemento::Memo;
+        estilo.alineacion = (estilo.alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+        return *this;
+    }
 };
 
 struct BordesBanda {

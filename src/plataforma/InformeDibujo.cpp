@@ -3,6 +3,7 @@
 #include "plataforma/Errores.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -41,12 +42,44 @@ public:
         m_p.setFont(e.estilo.fuente.AQFont());
         m_p.setPen(e.estilo.color);
         int flags = int(e.estilo.alineacion) | Qt::TextSingleLine;
-        if (e.estilo.recortar)
+        QString t = e.texto;
+        if (e.estilo.recortar) {
             m_p.setClipRect(r, Qt::IntersectClip);
-        else
+            t = parteVisible(t, e.estilo.alineacion, r.width());
+        } else {
             flags |= Qt::TextDontClip;
-        m_p.drawText(r, flags, e.texto);
+        }
+        m_p.drawText(r, flags, t);
         m_p.restore();
+    }
+
+    // What shows of a one-line text cut at its box, by its alignment (the
+    // start, the end or the middle): only that is drawn, so that a PDF holds
+    // no hidden text under its neighbours.
+    QString parteVisible(QString t, Qt::Alignment a, double anchoPx) const
+    {
+        for (QChar &c : t)
+            if (c.isSpace())
+                c = QLatin1Char(' ');
+        const QFontMetricsF fm(m_p.font(), m_p.device());
+        if (fm.horizontalAdvance(t) <= anchoPx)
+            return t;
+        bool porDelante = !(a & Qt::AlignRight);
+        while (!t.isEmpty() && fm.horizontalAdvance(t) > anchoPx) {
+            if (a & Qt::AlignHCenter) {
+                // Centred: the middle shows, cut at both ends in turn.
+                if (porDelante)
+                    t.chop(1);
+                else
+                    t.remove(0, 1);
+                porDelante = !porDelante;
+            } else if (a & Qt::AlignRight) {
+                t.remove(0, 1);
+            } else {
+                t.chop(1);
+            }
+        }
+        return t;
     }
 
     void memo(const ElementoMaquetado &e)

@@ -16,7 +16,9 @@
 //  - two texts must not overlap, and texts on the same line keep a gap;
 //  - no line, and no edge of a box, may cross a text or run right along it;
 //  - a text must fit its rectangle, unless its name matches `puedenCortarse`
-//    (free texts such as names, which are cut by design).
+//    (free texts such as names, which are cut by design): a one-line text
+//    its width and its one line (a line break in it would be hidden), a
+//    memo each of its words (it wraps between words only).
 // The result names each problem; empty when there is none.
 namespace ChoquesInforme {
 
@@ -157,14 +159,28 @@ inline QStringList EnPagina(const PaginaMaquetada &p, const QRegularExpression &
             continue;
         textos.push_back(&e);
         tintas.push_back(Tinta(e));
+        const bool cortable = puedenCortarse.pattern().isEmpty() ? false : puedenCortarse.match(e.nombre).hasMatch();
+        if (cortable)
+            continue;
         if (e.tipo != TipoElemento::Memo) {
             const double ancho = AnchoTexto(e.texto, e.estilo.fuente);
-            const bool cortable = puedenCortarse.pattern().isEmpty() ? false : puedenCortarse.match(e.nombre).hasMatch();
-            if (ancho > e.rect.width() + 0.01 && !cortable)
+            if (ancho > e.rect.width() + 0.01)
                 problemas << QStringLiteral("%1 no cabe: mide %2 mm en %3 mm")
                                  .arg(Nombre(e))
                                  .arg(ancho, 0, 'f', 1)
                                  .arg(e.rect.width(), 0, 'f', 1);
+            if (e.texto.trimmed().contains(QLatin1Char('\n')) || e.texto.trimmed().contains(QLatin1Char('\r')))
+                problemas << QStringLiteral("%1 tiene varias líneas en un texto de una sola").arg(Nombre(e));
+        } else {
+            static const QRegularExpression blancos(QStringLiteral("\\s+"));
+            for (const QString &palabra : e.texto.split(blancos, Qt::SkipEmptyParts)) {
+                const double ancho = AnchoTexto(palabra, e.estilo.fuente);
+                if (ancho > e.rect.width() + 0.01)
+                    problemas << QStringLiteral("%1 no cabe: \"%2\" mide %3 mm en %4 mm")
+                                     .arg(Nombre(e), palabra)
+                                     .arg(ancho, 0, 'f', 1)
+                                     .arg(e.rect.width(), 0, 'f', 1);
+            }
         }
     }
     for (size_t i = 0; i < textos.size(); ++i)

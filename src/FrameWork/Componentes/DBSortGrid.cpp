@@ -246,6 +246,9 @@ void TDBSortGrid::medirColumnas()
         int contenido = 0;
         for (const int f : std::as_const(muestra))
             contenido = qMax(contenido, medida.horizontalAdvance(m_modelo->Texto(f, c)));
+        // A state column as wide as its longest state, shown or not.
+        for (const QString &estado : m_modelo->Columna(c).estados)
+            contenido = qMax(contenido, medida.horizontalAdvance(estado));
         m_anchoContenido << (contenido > 0 ? contenido + margen : 0);
     }
 }
@@ -286,7 +289,8 @@ void TDBSortGrid::ajustarAnchos()
         } else {
             minimos[c] = qMax(Minimo, m_anchoTitulo.value(c));
             const int contenido = m_anchoContenido.value(c);
-            necesarios[c] = qMax(minimos[c], columna.sinCortar ? contenido : qMin(contenido, contenidoEntero));
+            const bool entero = columna.sinCortar || !columna.estados.isEmpty();
+            necesarios[c] = qMax(minimos[c], entero ? contenido : qMin(contenido, contenidoEntero));
             naturales[c] = std::max({necesarios[c], Comodo, columna.ancho, contenido});
             automaticas << c;
         }

@@ -45,7 +45,8 @@ struct EstiloCelda {
 //    large lists open fast), narrowed widest first when they do not fit in
 //    the grid, never below their titles nor below short contents (dates,
 //    amounts, and texts of a column marked ColumnaModelo::sinCortar), which
-//    scroll the grid rather than being cut.
+//    scroll the grid rather than being cut; a state column
+//    (ColumnaModelo::estados) is as wide as its longest state.
 // The current row of the grid and of the dataset are always the same.
 class TDBSortGrid : public QTableView, public IGrillaOrdenable
 {

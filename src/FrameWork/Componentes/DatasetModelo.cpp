@@ -264,6 +264,12 @@ void DatasetModelo::SetAncho(const QString &campo, int ancho)
     emit AnchosCambiados();
 }
 
+void DatasetModelo::SetEstados(const QString &campo, const QStringList &estados)
+{
+    ajustar(campo, [&](ColumnaModelo &c) { c.estados = estados; }, false);
+    emit AnchosCambiados();
+}
+
 void DatasetModelo::SetFormato(const QString &campo, FormatoColumna formato, int decimales)
 {
     ajustar(campo, [&](ColumnaModelo &c) {

@@ -38,6 +38,10 @@ struct ColumnaModelo {
     // A short text of fixed form ("Pagado el: 15/12/2025"): like dates and
     // amounts, the grid never cuts it to make room.
     bool sinCortar = false;
+    // The texts a state column shows ("Devuelto", "Pendiente de devolución"):
+    // the column is never narrower than the longest of them, whatever rows
+    // are loaded.
+    QStringList estados = {};
 };
 
 // A column with its field, title, format and width.
@@ -83,6 +87,8 @@ public:
     void SetTitulo(const QString &campo, const QString &titulo);
     void SetVisible(const QString &campo, bool visible);
     void SetAncho(const QString &campo, int ancho);
+    // The texts of a state column (ColumnaModelo::estados).
+    void SetEstados(const QString &campo, const QStringList &estados);
     void SetFormato(const QString &campo, FormatoColumna formato, int decimales = 2);
     void SetAlineacion(const QString &campo, Qt::Alignment alineacion);
     // The visible columns, as the views see them.

@@ -45,8 +45,10 @@ TQBaseImp::TQBaseImp() : QRBand1(QuickRep1.Titulo()), QRBandPie(QuickRep1.PiePag
     QRSysData1->Puntos(9);
     QRImageLogo = &QRBand1.Imagen({ancho - 40, 6.5, 40, 10}, QImage()).Nombre(QStringLiteral("QRImageLogo"));
     QRImageLogo->Visible(false);
+    // A long title goes on in a second line, moving down what is under it.
     QRLabel1 = &QRBand1.Etiqueta({0, 17, ancho, 6}, QStringLiteral("Título Impresión")).Nombre(QStringLiteral("QRLabel1"));
     QRLabel1->Fuente(QStringLiteral("Liberation Sans"), 12, true);
+    QRLabel1->Envolver();
     QRLineaTitulo = &QRBand1.Linea({0, 24}, {ancho, 24}).Nombre(QStringLiteral("QRLineaTitulo"));
 
     QRBandPie.alto = 7;

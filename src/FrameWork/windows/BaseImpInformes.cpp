@@ -35,11 +35,16 @@ void TQBaseImpInformes::SetRangoFechas(const QDate &desde, const QDate &hasta)
 ElementoInforme &TQBaseImpInformes::AgregarColumna(double x, double ancho, const QString &titulo,
                                                    const QString &campo, FormatoValor formato, bool derecha)
 {
+    // A title longer than its column goes on in a second line; amounts and
+    // numbers keep to one line, texts wrap and their row grows.
     ElementoInforme &t = QRBand2.Etiqueta({x + 1, 0.5, ancho - 2, 6}, titulo).Negrita();
     ElementoInforme &c = QRBand3.Campo({x + 1, 0, ancho - 2, 6}, campo, std::move(formato));
     if (derecha) {
         t.Derecha();
         c.Derecha();
+    } else {
+        c.Envolver();
     }
+    t.Envolver();
     return c;
 }

@@ -26,6 +26,8 @@ public:
 
     // Adds one column: its title in the column header (bold) and its field in
     // the detail band, at `x` mm with `ancho` mm; returns the detail field.
+    // A title or a text longer than the column wraps and its band grows;
+    // right-aligned columns (amounts, numbers) keep to one line.
     ElementoInforme &AgregarColumna(double x, double ancho, const QString &titulo, const QString &campo,
                                     FormatoValor formato = {}, bool derecha = false);
 };

@@ -20,12 +20,12 @@ QString fecha(const QVariant &v)
     return FormatearFechaDeColumna(v);
 }
 
-// A label followed by its value, one beside the other.
+// A label followed by its value, one beside the other; a long value wraps.
 ElementoInforme *par(Banda &b, double x, double y, double anchoEtiqueta, double anchoValor, const QString &etiqueta,
                      const char *nombre)
 {
     b.Etiqueta({x, y, anchoEtiqueta, 6}, etiqueta).Negrita();
-    return &b.Etiqueta({x + anchoEtiqueta, y, anchoValor, 6}, QString()).Nombre(QLatin1String(nombre));
+    return &b.Etiqueta({x + anchoEtiqueta, y, anchoValor, 6}, QString()).Nombre(QLatin1String(nombre)).Envolver();
 }
 
 // A text of a section: shown only on the rows of that section.
@@ -51,7 +51,10 @@ TFImpresionSolicitud::TFImpresionSolicitud()
     par(t, 0, 33, 20, 78, QStringLiteral("Nombre: "), "QRLNombre");
     par(t, 100, 33, 22, ancho - 122, QStringLiteral("Dirección: "), "QRLDireccion");
     par(t, 0, 39, 20, 78, QStringLiteral("Teléfono: "), "QRLTelefono");
-    par(t, 100, 39, 22, ancho - 122, QStringLiteral("E-mail:"), "QRLEmail");
+    // An address has no blanks to wrap at: it takes a smaller font instead.
+    ElementoInforme *email = par(t, 100, 39, 22, ancho - 122, QStringLiteral("E-mail:"), "QRLEmail");
+    email->tipo = TipoElemento::Etiqueta;
+    email->Encoger();
     t.Etiqueta({0, 47, 80, 6}, QStringLiteral("Características Generales:")).Negrita().Subrayado();
     par(t, 0, 53, 20, 78, QStringLiteral("Tipo: "), "QRLTipo");
     par(t, 100, 53, 22, ancho - 122, QStringLiteral("País:"), "QRLPais");
@@ -76,26 +79,24 @@ TFImpresionSolicitud::TFImpresionSolicitud()
         double x, ancho;
         const char *titulo;
         const char *campo;
-        bool memo;
     };
     const Columna columnas[] = {
-        {Atributos, 0, 60, "Atributo", "a_descAtributo", false},
-        {Atributos, 61, 50, "Valor", "a_Valor", false},
-        {Atributos, 112, ancho - 112, "Descripción", "a_descValor", true},
-        {Seguimientos, 0, 18, "Fecha", "s_fecha", false},
-        {Seguimientos, 19, 50, "Detalle", "s_detalle", true},
-        {Seguimientos, 70, 38, "Inmueble", "s_inmueble", true},
-        {Seguimientos, 109, 35, "Respuesta", "s_respuesta", true},
-        {Seguimientos, 145, 20, "Estado", "s_estado", false},
-        {Seguimientos, 166, ancho - 166, "Atendido por", "s_usuario", false},
+        {Atributos, 0, 60, "Atributo", "a_descAtributo"},
+        {Atributos, 61, 50, "Valor", "a_Valor"},
+        {Atributos, 112, ancho - 112, "Descripción", "a_descValor"},
+        {Seguimientos, 0, 18, "Fecha", "s_fecha"},
+        {Seguimientos, 19, 50, "Detalle", "s_detalle"},
+        {Seguimientos, 70, 38, "Inmueble", "s_inmueble"},
+        {Seguimientos, 109, 35, "Respuesta", "s_respuesta"},
+        {Seguimientos, 145, 20, "Estado", "s_estado"},
+        {Seguimientos, 166, ancho - 166, "Atendido por", "s_usuario"},
     };
     Banda &d = QuickRep1.Detalle();
     d.alto = 6;
     for (const Columna &c : columnas) {
         h.Calculado({c.x, 8, c.ancho, 6}, deSeccion(c.seccion, QString::fromUtf8(c.titulo))).Negrita().Puntos(9);
-        ElementoInforme &e = c.memo ? d.MemoCampo({c.x, 0, c.ancho, 5}, QLatin1String(c.campo))
-                                    : d.Campo({c.x, 0, c.ancho, 5}, QLatin1String(c.campo));
-        e.Puntos(9).Alinear(Qt::AlignLeft | Qt::AlignTop);
+        // Every text wraps in its column and the row grows.
+        d.Campo({c.x, 0, c.ancho, 5}, QLatin1String(c.campo)).Puntos(9).Envolver();
     }
 
     QuickRep1.SetFuente(0, [](int, const QString &) { return QVariant(); });
@@ -197,10 +198,12 @@ TFImpresionSolicitudes::TFImpresionSolicitudes()
     solicitud.encabezado.alto = 6;
     solicitud.encabezado.bordes = BordesBanda::Laterales();
     for (const Columna &c : columnas) {
-        QRBand2.Etiqueta({c.x + 1, 0.5, c.ancho - 2, 6}, QString::fromUtf8(c.titulo)).Negrita();
-        solicitud.encabezado.Campo({c.x + 1, 0, c.ancho - 2, 6}, QLatin1String(c.campo),
-                                   QLatin1String(c.campo) == QLatin1String("fecha") ? FormatoValor(FormatearFechaDeColumna)
-                                                                                    : FormatoValor());
+        QRBand2.Etiqueta({c.x + 1, 0.5, c.ancho - 2, 6}, QString::fromUtf8(c.titulo)).Negrita().Envolver();
+        solicitud.encabezado
+            .Campo({c.x + 1, 0, c.ancho - 2, 6}, QLatin1String(c.campo),
+                   QLatin1String(c.campo) == QLatin1String("fecha") ? FormatoValor(FormatearFechaDeColumna)
+                                                                    : FormatoValor())
+            .Envolver();
     }
     // Its follow-ups, under their own titles, when it has any.
     GrupoInforme &seguimientos = QuickRep1.AgregarGrupo(QStringLiteral("idSolicitud"));
@@ -212,23 +215,22 @@ TFImpresionSolicitudes::TFImpresionSolicitudes()
         double x, ancho;
         const char *titulo;
         const char *campo;
-        bool memo;
     };
     const ColumnaSeguimiento deSeguimiento[] = {
-        {8, 18, "Fecha", "fechaSeguimiento", false},       {26, 50, "Detalle", "detalle", true},
-        {76, 38, "Inmueble", "InmuebleSeguimiento", true}, {114, 34, "Respuesta", "respuesta", true},
-        {148, 18, "Estado", "Estado", false},               {166, ancho - 167, "Atendido por", "Usuario", false}};
+        {8, 18, "Fecha", "fechaSeguimiento"},       {26, 50, "Detalle", "detalle"},
+        {76, 38, "Inmueble", "InmuebleSeguimiento"}, {114, 34, "Respuesta", "respuesta"},
+        {148, 18, "Estado", "Estado"},               {166, ancho - 167, "Atendido por", "Usuario"}};
     titulos.Etiqueta({1, 0, 7, 5}, QStringLiteral("Seg.")).Puntos(8).Cursiva();
     QRBand3.alto = 5;
     QRBand3.imprimir = [](const ContextoInforme &c) { return !c.Valor(QStringLiteral("idSeguimiento")).isNull(); };
     for (const ColumnaSeguimiento &c : deSeguimiento) {
         titulos.Etiqueta({c.x, 0, c.ancho, 5}, QString::fromUtf8(c.titulo)).Puntos(8).Negrita().Cursiva();
-        ElementoInforme &e = c.memo ? QRBand3.MemoCampo({c.x, 0, c.ancho, 5}, QLatin1String(c.campo))
-                                    : QRBand3.Campo({c.x, 0, c.ancho, 5}, QLatin1String(c.campo),
-                                                    QLatin1String(c.campo) == QLatin1String("fechaSeguimiento")
-                                                        ? FormatoValor(FormatearFechaDeColumna)
-                                                        : FormatoValor());
-        e.Puntos(8).Alinear(Qt::AlignLeft | Qt::AlignTop);
+        QRBand3
+            .Campo({c.x, 0, c.ancho, 5}, QLatin1String(c.campo),
+                   QLatin1String(c.campo) == QLatin1String("fechaSeguimiento") ? FormatoValor(FormatearFechaDeColumna)
+                                                                               : FormatoValor())
+            .Puntos(8)
+            .Envolver();
     }
     // A line closes the list.
     QRBand4.alto = 1;
@@ -255,13 +257,9 @@ TFImpresionAlarmasActivasSeguimientos::TFImpresionAlarmasActivasSeguimientos(con
     const double ancho = QuickRep1.AnchoUtil();
     AgregarColumna(0, 22, QStringLiteral("Fecha"), QStringLiteral("fecha"), FormatearFechaDeColumna);
     AgregarColumna(22, 45, QStringLiteral("Solicitante"), QStringLiteral("Solicitante"));
-    QRBand2.Etiqueta({68, 0.5, 63, 6}, QStringLiteral("Detalle")).Negrita();
-    QRBand3.MemoCampo({68, 0, 63, 6}, QStringLiteral("detalle"));
-    QRBand2.Etiqueta({132, 0.5, 33, 6}, QStringLiteral("Inmueble")).Negrita();
-    QRBand3.MemoCampo({132, 0, 33, 6}, QStringLiteral("Inmueble"));
+    AgregarColumna(67, 65, QStringLiteral("Detalle"), QStringLiteral("detalle"));
+    AgregarColumna(132, 33, QStringLiteral("Inmueble"), QStringLiteral("Inmueble"));
     AgregarColumna(165, ancho - 165, QStringLiteral("Atendido por"), QStringLiteral("Nombre"));
-    for (ElementoInforme &e : QRBand3.elementos)
-        e.Alinear(Qt::AlignLeft | Qt::AlignTop);
     // A line closes the list.
     QRBand4.alto = 1;
     QRBand4.bordes = BordesBanda{true, false, false, false};

@@ -23,6 +23,16 @@ ElementoInforme *totalEnResumen(Banda &banda, double y, double ancho, const QStr
     return &banda.Etiqueta({ancho - 44, y, 43, 6}, QStringLiteral("0.00")).Negrita().Derecha();
 }
 
+// "Recaudadora:" and the entity's name under the title's line.
+void recaudadoraBajoElTitulo(TQBaseImpInformes &r, ElementoInforme *&nombre)
+{
+    const double ancho = r.QuickRep1.AnchoUtil();
+    const double y = r.QRLineaTitulo->rect.top() + 1;
+    r.QRBand1.alto = std::max(r.QRBand1.alto, y + 7);
+    r.QRBand1.Etiqueta({0, y, 25, 6}, QStringLiteral("Recaudadora:")).Negrita();
+    nombre = &r.QRBand1.Etiqueta({25, y, ancho - 25, 6}, QString()).Nombre(QStringLiteral("QRLRecaudadora"));
+}
+
 // The side-by-side columns: income detail and total on the left half,
 // expense detail and total on the right half.
 void columnasLadoALado(TQBaseImpInformes &r)
@@ -166,7 +176,7 @@ TFImpresionBalanceCajaAlq::TFImpresionBalanceCajaAlq(const Dataset &entradas, co
     lado.encabezado.Etiqueta({ancho - 41, 7.5, 40, 6}, QStringLiteral("Total")).Negrita().Derecha();
     Banda &detalle = QuickRep1.Detalle();
     detalle.alto = 6;
-    detalle.Campo({1, 0, ancho - 44, 6}, QStringLiteral("concepto"));
+    detalle.Campo({1, 0, ancho - 44, 6}, QStringLiteral("concepto")).Envolver();
     detalle.Campo({ancho - 41, 0, 40, 6}, QStringLiteral("total"), Importe2).Derecha();
     Banda &resumen = QuickRep1.Resumen();
     resumen.alto = 40;
@@ -288,9 +298,7 @@ TFImpresionCajaVentas::TFImpresionCajaVentas(const Dataset &pagos)
     SetTitulo(QStringLiteral("Resumen de Caja Ventas"));
     QuickRep1.SetDataset(pagos);
     const double ancho = QuickRep1.AnchoUtil();
-    QRBand1.alto = std::max(QRBand1.alto, 31.0);
-    QRBand1.Etiqueta({0, 24, 25, 6}, QStringLiteral("Recaudadora:")).Negrita();
-    QRLRecaudadora = &QRBand1.Etiqueta({25, 24, ancho - 25, 6}, QString()).Nombre(QStringLiteral("QRLRecaudadora"));
+    recaudadoraBajoElTitulo(*this, QRLRecaudadora);
     AgregarColumna(0, 20, QStringLiteral("Fecha"), QStringLiteral("fechaPago"), FormatearFechaOTexto);
     AgregarColumna(20, 55, QStringLiteral("Descripción Pago"), QStringLiteral("descripcion"));
     AgregarColumna(75, ancho - 75 - 76, QStringLiteral("Descripción Inmueble"),
@@ -327,9 +335,7 @@ TFImpresionCajaAlquileres::TFImpresionCajaAlquileres(const Dataset &cobros)
     SetTitulo(QStringLiteral("Resumen de Caja Alquileres"));
     QuickRep1.SetDataset(cobros);
     const double ancho = QuickRep1.AnchoUtil();
-    QRBand1.alto = std::max(QRBand1.alto, 31.0);
-    QRBand1.Etiqueta({0, 24, 25, 6}, QStringLiteral("Recaudadora:")).Negrita();
-    QRLRecaudadora = &QRBand1.Etiqueta({25, 24, ancho - 25, 6}, QString()).Nombre(QStringLiteral("QRLRecaudadora"));
+    recaudadoraBajoElTitulo(*this, QRLRecaudadora);
     const double resto = ancho - 20 - 45 - 28 - 20;
     AgregarColumna(0, 20, QStringLiteral("Fecha"), QStringLiteral("fecha"), FormatearFechaOTexto);
     AgregarColumna(20, 45, QStringLiteral("Descripción"), QStringLiteral("descripcion"));

@@ -83,6 +83,9 @@ TFVentas::TFVentas(QWidget *parent) : TFFormBaseABM(parent)
         Columna("Moneda", "Moneda", FormatoColumna::Texto, 80),
         Columna("Estado", "Estado", FormatoColumna::Texto, 160),
     });
+    DBSG->Modelo()->SetEstados(QStringLiteral("Estado"),
+                               {TextoEstado(true, false, false), TextoEstado(false, true, true),
+                                TextoEstado(false, true, false), TextoEstado(false, false, false)});
     // Settled sales in green; cancelled ones with a balance in red.
     DBSG->SetPintorCelda([this](const QModelIndex &indice, EstiloCelda &estilo) {
         const int fila = indice.row();
@@ -472,6 +475,7 @@ TFReservasDeVenta::TFReservasDeVenta(QWidget *parent) : TFFormBaseABM(parent)
         Columna("Moneda", "Moneda", FormatoColumna::Texto, 80),
         Columna("estato", "Estado", FormatoColumna::Texto, 90),
     });
+    DBSG->Modelo()->SetEstados(QStringLiteral("estato"), {QStringLiteral("Pendiente"), QStringLiteral("Efectivizada")});
     CBSoloPendientes = new QCheckBox(QStringLiteral("  Ver solo reservas pendientes"), PBotoneraBaseABM);
     CBSoloPendientes->setObjectName(QStringLiteral("CBSoloPendientes"));
     CBSoloPendientes->setChecked(true);

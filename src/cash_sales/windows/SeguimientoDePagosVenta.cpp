@@ -102,7 +102,9 @@ TFSeguimientoDePagosVenta::TFSeguimientoDePagosVenta(QWidget *parent)
     setObjectName(QStringLiteral("FSeguimientoDePagosVenta"));
     setWindowTitle(QStringLiteral("SEGUIMIENTO DE PAGOS"));
     Panel3->setText(QStringLiteral("SEGUIMIENTO DE PAGOS"));
-    resize(1000, 600);
+    // Wide enough for every column of the instalments, their longest
+    // amounts and both receipt numbers, on a 1366 pixels wide screen.
+    resize(1260, 600);
 
     const auto accion = [this](const char *texto, const char *nombre) {
         QAction *a = NuevaAccion(this, QString::fromUtf8(texto), nombre);

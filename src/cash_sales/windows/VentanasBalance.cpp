@@ -29,6 +29,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,7 +41,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -170,6 +173,95 @@ QList<ColumnaModelo> columnasMensual()
 }
 }
 
+namespace {
+
+// A name in two lines, broken at the blank nearest its middle.
+QString enDosLineas(const QString &nombre)
+{
+    int mejor = -1;
+    for (int i = 0; i < nombre.size(); ++i)
+        if (nombre.at(i) == QLatin1Char(' ') && (mejor < 0 || qAbs(i - nombre.size() / 2) < qAbs(mejor - nombre.size() / 2)))
+            mejor = i;
+    return mejor < 0 ? nombre : nombre.left(mejor) + QStringLiteral("<br>") + nombre.mid(mejor + 1);
+}
+
+// Keeps the texts of a bar chart apart once its plot is laid out: the values
+// stand upright over (under) their bars, with room for them above the
+// tallest bar and below the deepest, and a name longer than its share of the
+// axis goes on in a second line.
+void acomodarTextos(QChart *grafico)
+{
+    if (grafico->property("acomodando").toBool())
+        return;
+    const QList<QAbstractSeries *> series = grafico->series();
+    auto *barras = series.isEmpty() ? nullptr : qobject_cast<QBarSeries *>(series.first());
+    const QList<QAbstractAxis *> verticales = grafico->axes(Qt::Vertical);
+    const QList<QAbstractAxis *> horizontales = grafico->axes(Qt::Horizontal);
+    auto *ejeY = verticales.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(verticales.first());
+    auto *ejeX = horizontales.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(horizontales.first());
+    const QRectF area = grafico->plotArea();
+    if (!barras || !ejeY || !ejeX || area.height() <= 0 || area.width() <= 0)
+        return;
+    grafico->setProperty("acomodando", true);
+
+    const QStringList nombres = ejeX->property("nombres").toStringList();
+    if (!nombres.isEmpty()) {
+        const QFontMetricsF medida(ejeX->labelsFont());
+        const double hueco = area.width() / nombres.size() - 8;
+        QStringList rotulos;
+        for (const QString &n : nombres)
+            rotulos << (medida.horizontalAdvance(n) > hueco ? enDosLineas(n) : n);
+        if (rotulos != ejeX->categories()) {
+            const QStringList antes = ejeX->categories();
+            for (int i = 0; i < antes.size() && i < rotulos.size(); ++i)
+                if (antes.at(i) != rotulos.at(i))
+                    ejeX->replace(antes.at(i), rotulos.at(i));
+        }
+    }
+
+    const QLocale local(QLocale::Spanish, QLocale::Argentina);
+    double maximo = 0, minimo = 0, largo = 0;
+    for (QBarSet *conjunto : barras->barSets()) {
+        const QFontMetricsF medida(conjunto->labelFont());
+        for (int i = 0; i < conjunto->count(); ++i) {
+            const double v = conjunto->at(i);
+            maximo = qMax(maximo, v);
+            minimo = qMin(minimo, v);
+            largo = qMax(largo, medida.horizontalAdvance(local.toString(v, 'f', 2)));
+        }
+    }
+    // The share of the plot's height an upright value takes, with a margin.
+    const double k = qMin(0.4, (largo + 12) / area.height());
+    double arriba = maximo, abajo = minimo;
+    if (maximo > 0 && minimo < 0) {
+        const double total = (maximo - minimo) / (1 - 2 * k);
+        arriba = maximo + k * total;
+        abajo = minimo - k * total;
+    } else if (maximo > 0) {
+        arriba = maximo / (1 - k);
+    } else if (minimo < 0) {
+        abajo = minimo / (1 - k);
+    }
+    if (arriba > abajo) {
+        // Round figures on the axis: a step of 1, 2 or 5 times a power of ten.
+        const double crudo = (arriba - abajo) / 4;
+        const double potencia = std::pow(10.0, std::floor(std::log10(crudo)));
+        double paso = potencia * 5;
+        for (const double f : {1.0, 2.0, 5.0})
+            if (crudo <= f * potencia) {
+                paso = f * potencia;
+                break;
+            }
+        arriba = std::ceil(arriba / paso) * paso;
+        abajo = std::floor(abajo / paso) * paso;
+        ejeY->setRange(abajo, arriba);
+        ejeY->setTickCount(int(std::lround((arriba - abajo) / paso)) + 1);
+    }
+    grafico->setProperty("acomodando", false);
+}
+
+} // namespace
+
 void ArmarGraficoBarras(QChart *grafico, const Dataset &datos, const QString &campoEtiqueta,
                         const QList<SerieGrafico> &series, bool leyenda)
 {
@@ -201,6 +293,8 @@ void ArmarGraficoBarras(QChart *grafico, const Dataset &datos, const QString &ca
     grafico->addSeries(barras);
     auto *ejeX = new QBarCategoryAxis;
     ejeX->append(etiquetas);
+    ejeX->setProperty("nombres", etiquetas);
+    ejeX->setTruncateLabels(false);
     grafico->addAxis(ejeX, Qt::AlignBottom);
     barras->attachAxis(ejeX);
     auto *ejeY = new QValueAxis;
@@ -219,9 +313,16 @@ void ArmarGraficoBarras(QChart *grafico, const Dataset &datos, const QString &ca
     barras->setLabelsPrecision(15);
     barras->setLabelsFormat(QStringLiteral("@value"));
     barras->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    barras->setLabelsAngle(-90);
     barras->setLabelsVisible(true);
     grafico->legend()->setVisible(leyenda);
     grafico->legend()->setAlignment(Qt::AlignBottom);
+    // Room and lines for the texts, each time the plot is laid out.
+    if (!grafico->property("acomodaTextos").toBool()) {
+        grafico->setProperty("acomodaTextos", true);
+        QObject::connect(grafico, &QChart::plotAreaChanged, grafico, [grafico] { acomodarTextos(grafico); });
+    }
+    acomodarTextos(grafico);
 }
 
 // ============================================================ profit balance

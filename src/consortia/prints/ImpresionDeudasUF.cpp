@@ -76,6 +76,9 @@ void TFImpresionDeudasUF::SetDatos(bool interesPorDia, const QString &consorcio,
             t.Derecha();
             f.Derecha();
         }
+        t.Envolver();
+        if (c.campo == QLatin1String("concepto"))
+            f.Envolver();
         x += c.ancho;
     }
     cab.Linea({0, 23.5}, {ancho, 23.5});

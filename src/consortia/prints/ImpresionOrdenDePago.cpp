@@ -12,25 +12,26 @@ TFImpresionOrdenDePago::TFImpresionOrdenDePago()
         e->Visible(false);
     QRBand1.alto = 130;
     QRBand1.Recuadro({0, 0, 190, 125});
+    // The texts of the form shrink to their boxes.
     QRBand1.Etiqueta({4, 4, 20, 6}, QStringLiteral("Consorcio:")).Negrita();
-    QRBand1.Etiqueta({25, 4, 95, 6}, QString()).Nombre(QStringLiteral("QRLConsorcio")).Negrita();
-    QRBand1.Etiqueta({4, 14, 116, 6}, QString()).Nombre(QStringLiteral("QRLEmpresaOrden")).Puntos(12).Negrita();
-    QRBand1.Etiqueta({4, 20, 116, 5}, QString()).Nombre(QStringLiteral("QRLDatosEmpresa")).Puntos(9);
+    QRBand1.Etiqueta({25, 4, 95, 6}, QString()).Nombre(QStringLiteral("QRLConsorcio")).Encoger().Negrita();
+    QRBand1.Etiqueta({4, 14, 116, 6}, QString()).Nombre(QStringLiteral("QRLEmpresaOrden")).Encoger().Puntos(12).Negrita();
+    QRBand1.Etiqueta({4, 20, 116, 5}, QString()).Nombre(QStringLiteral("QRLDatosEmpresa")).Encoger().Puntos(9);
     QRBand1.Etiqueta({4, 32, 20, 6}, QStringLiteral("Empresa:")).Negrita();
-    QRBand1.Etiqueta({25, 32, 95, 6}, QString()).Nombre(QStringLiteral("QRLProveedor"));
+    QRBand1.Etiqueta({25, 32, 95, 6}, QString()).Nombre(QStringLiteral("QRLProveedor")).Encoger();
     QRBand1.Etiqueta({4, 40, 22, 6}, QStringLiteral("Factura N°:")).Negrita();
-    QRBand1.Etiqueta({27, 40, 93, 6}, QString()).Nombre(QStringLiteral("QRLNroFactura"));
+    QRBand1.Etiqueta({27, 40, 93, 6}, QString()).Nombre(QStringLiteral("QRLNroFactura")).Encoger();
     // The number's box.
     QRBand1.Recuadro({128, 4, 58, 26});
     QRBand1.Etiqueta({128, 7, 58, 8}, QStringLiteral("ORDEN DE PAGO")).Centro().Puntos(13).Negrita();
     QRBand1.Etiqueta({132, 18, 10, 8}, QStringLiteral("N°")).Puntos(12).Negrita();
-    QRBand1.Etiqueta({142, 18, 40, 8}, QString()).Nombre(QStringLiteral("QRLNroOrden")).Puntos(12).Negrita();
+    QRBand1.Etiqueta({142, 18, 40, 8}, QString()).Nombre(QStringLiteral("QRLNroOrden")).Encoger().Puntos(12).Negrita();
     QRBand1.Etiqueta({128, 34, 14, 6}, QStringLiteral("Fecha:")).Negrita();
     QRBand1.Etiqueta({143, 34, 43, 6}, QString()).Nombre(QStringLiteral("QRLFecha"));
     QRBand1.Etiqueta({4, 52, 30, 6}, QStringLiteral("Concepto:")).Negrita();
     QRBand1.Memo({4, 59, 182, 30}, QString()).Nombre(QStringLiteral("QRMConcepto"));
     QRBand1.Etiqueta({128, 93, 8, 8}, QStringLiteral("$")).Puntos(13).Negrita();
-    QRBand1.Etiqueta({136, 93, 50, 8}, QString()).Nombre(QStringLiteral("QRLTotal")).Derecha().Puntos(13).Negrita();
+    QRBand1.Etiqueta({136, 93, 50, 8}, QString()).Nombre(QStringLiteral("QRLTotal")).Encoger().Derecha().Puntos(13).Negrita();
     QRBand1.Linea({120, 115}, {180, 115});
     QRBand1.Etiqueta({120, 116, 60, 5}, QStringLiteral("revisado")).Centro().Puntos(9);
 }

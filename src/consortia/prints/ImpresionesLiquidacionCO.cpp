@@ -18,6 +18,12 @@ QString dosLiq(const Importe &i)
     return FormatearImporte(CentavosLiquidacion(i), 2);
 }
 
+// The coefficients print with the consortium's decimals (2 to 9).
+int DecimalesCoeficiente(const LiquidacionConsorcio &liq)
+{
+    return qBound(2, liq.consorcio.decimalesCoef, 9);
+}
+
 QString nombreEmpresaLiq()
 {
     return EmpresaActual ? EmpresaActual->Nombre : QString();
@@ -106,6 +112,7 @@ void TFImpresionRecibosPropConsorcioStd::armar()
     const QString periodo = NombreMes(m_liq.mes) + QStringLiteral(" de ") + QString::number(m_liq.anio);
     const LiquidacionConsorcio *liq = &m_liq;
     const bool conCodigo = m_conCodigo;
+    const int decimales = DecimalesCoeficiente(m_liq);
     auto linea = [lineas](const ContextoInforme &ctx) -> const LineaLiquidacion & {
         return (*lineas)[size_t(ctx.fila)];
     };
@@ -121,7 +128,7 @@ void TFImpresionRecibosPropConsorcioStd::armar()
     for (int copia = 0; copia < 2; ++copia) {
         const double x = copia * 96.0;
         const QString sufijo = copia == 0 ? QString() : QStringLiteral("_2");
-        det.Etiqueta({x, 0, 60, 5}, QStringLiteral("Consorcio de ") + consorcio).Negrita().Puntos(9);
+        det.Etiqueta({x, 0, 60, 5}, QStringLiteral("Consorcio de ") + consorcio).Negrita().Puntos(9).Envolver();
         det.Etiqueta({x + 60, 0, 30, 5}, copia == 0 ? QStringLiteral("ORIGINAL") : QStringLiteral("DUPLICADO"))
             .Negrita()
             .Derecha()
@@ -136,11 +143,12 @@ void TFImpresionRecibosPropConsorcioStd::armar()
         det.Etiqueta({x, 15.5, senor ? 15 : 20, 5}, QStringLiteral("Periodo:")).Puntos(8);
         det.Etiqueta({x + (senor ? 16 : 21), 15.5, 68, 5}, periodo).Puntos(8);
         det.Etiqueta({x, 20.5, 20, 5}, QStringLiteral("Unidad:")).Puntos(8);
-        det.Campo({x + 21, 20.5, 35, 5}, QStringLiteral("ubicacion")).Puntos(8);
-        det.Etiqueta({x + 57, 20.5, 18, 5}, QStringLiteral("Porcentual:")).Puntos(8);
-        det.Calculado({x + 75, 20.5, 15, 5}, [linea](const ContextoInforme &c) -> QVariant {
-            return FormatearImporte(linea(c).coeficiente, 2) + QStringLiteral("%");
-        }).Puntos(8);
+        det.Campo({x + 21, 20.5, 24, 5}, QStringLiteral("ubicacion")).Puntos(8).Envolver();
+        // The coefficient with the consortium's decimals.
+        det.Etiqueta({x + 46, 20.5, 16, 5}, QStringLiteral("Porcentual:")).Puntos(8);
+        det.Calculado({x + 62, 20.5, 28, 5}, [linea, decimales](const ContextoInforme &c) -> QVariant {
+            return FormatearImporte(linea(c).coeficiente, decimales) + QStringLiteral("%");
+        }).Puntos(8).Derecha().Nombre(QStringLiteral("QRLPorcentual") + sufijo);
         double y = 26;
         if (!m_cupon) {
             det.Memo({x, y, 90, 8},
@@ -268,7 +276,7 @@ void TFImpresionLiqConsorcioStandard::Inicializar(const LiquidacionConsorcio &li
                   + CentavosLiquidacion(e.otros);
 
     Banda &cab = QuickRep1.EncabezadoColumnas();
-    cab.alto = 16;
+    cab.alto = 17;
     cab.Etiqueta({0, 0, 20, 6}, QStringLiteral("TOTAL:")).Negrita();
     cab.Etiqueta({20, 0, 40, 6}, dosLiq(gastos)).Negrita().Nombre(QStringLiteral("QRLTotalGastos"));
     cab.Etiqueta({70, 0, 120, 6}, liq.PeriodoLiquidacion()).Nombre(QStringLiteral("QRLPeriodo"));
@@ -279,21 +287,23 @@ void TFImpresionLiqConsorcioStandard::Inicializar(const LiquidacionConsorcio &li
         std::function<QString(const LineaLiquidacion &)> texto;
         bool deuda;
     };
-    const int decimales = qBound(2, liq.consorcio.decimalesCoef, 9);
+    const int decimales = DecimalesCoeficiente(liq);
+    // The widths hold, in the larger font too, an eight-digit amount with its
+    // sign and a coefficient with nine decimals; the unit and the owner wrap.
     const QList<Col> cols{
-        {QStringLiteral("DEPTO"), 30, [](const LineaLiquidacion &l) { return l.ubicacion; }, false},
-        {ParametrosEmpresa.rotuloSenorCO ? QStringLiteral("Señor/a:") : QStringLiteral("Propietario"), 62,
+        {QStringLiteral("DEPTO"), 26, [](const LineaLiquidacion &l) { return l.ubicacion; }, false},
+        {ParametrosEmpresa.rotuloSenorCO ? QStringLiteral("Señor/a:") : QStringLiteral("Propietario"), 48,
          [](const LineaLiquidacion &l) { return l.propietario; }, false},
-        {QStringLiteral("COEF."), 20,
+        {QStringLiteral("COEF."), 28,
          [decimales](const LineaLiquidacion &l) { return FormatearImporte(l.coeficiente, decimales) + QStringLiteral("%"); },
          false},
-        {QStringLiteral("Comunes"), 22, [](const LineaLiquidacion &l) { return dosLiq(l.comunes); }, false},
-        {QStringLiteral("Extra."), 20, [](const LineaLiquidacion &l) { return dosLiq(l.extra); }, false},
-        {QStringLiteral("Fondo"), 20, [](const LineaLiquidacion &l) { return dosLiq(l.fondo); }, false},
-        {QStringLiteral("Otros"), 20, [](const LineaLiquidacion &l) { return dosLiq(l.otros - l.saldoUsado); }, false},
-        {QStringLiteral("Deudas"), 22, [](const LineaLiquidacion &l) { return dosLiq(l.deuda); }, true},
-        {QStringLiteral("Intereses"), 20, [](const LineaLiquidacion &l) { return dosLiq(l.mora); }, true},
-        {QStringLiteral("TOTAL"), 24, [](const LineaLiquidacion &l) { return dosLiq(l.total); }, false},
+        {QStringLiteral("Comunes"), 25, [](const LineaLiquidacion &l) { return dosLiq(l.comunes); }, false},
+        {QStringLiteral("Extra."), 25, [](const LineaLiquidacion &l) { return dosLiq(l.extra); }, false},
+        {QStringLiteral("Fondo"), 25, [](const LineaLiquidacion &l) { return dosLiq(l.fondo); }, false},
+        {QStringLiteral("Otros"), 25, [](const LineaLiquidacion &l) { return dosLiq(l.otros - l.saldoUsado); }, false},
+        {QStringLiteral("Deudas"), 25, [](const LineaLiquidacion &l) { return dosLiq(l.deuda); }, true},
+        {QStringLiteral("Intereses"), 25, [](const LineaLiquidacion &l) { return dosLiq(l.mora); }, true},
+        {QStringLiteral("TOTAL"), 25, [](const LineaLiquidacion &l) { return dosLiq(l.total); }, false},
     };
     // The totals add the amounts as printed.
     Importe k, tc, te, tf, to, td, tm, tt;
@@ -307,12 +317,12 @@ void TFImpresionLiqConsorcioStandard::Inicializar(const LiquidacionConsorcio &li
         tm += CentavosLiquidacion(l.mora);
         tt += CentavosLiquidacion(l.total);
     }
-    const QStringList totales{QString(), QString(), FormatearImporte(k, 2) + QStringLiteral(" %"), dosLiq(tc),
+    const QStringList totales{QString(), QString(), FormatearImporte(k, decimales) + QStringLiteral(" %"), dosLiq(tc),
                               dosLiq(te), dosLiq(tf), dosLiq(to), dosLiq(td), dosLiq(tm), dosLiq(tt)};
     auto copia = std::make_shared<std::vector<LineaLiquidacion>>(liq.lineas);
     QuickRep1.SetFuente(int(copia->size()), [copia](int, const QString &) -> QVariant { return {}; });
     Banda &det = QuickRep1.Detalle();
-    det.alto = 5;
+    det.alto = puntos >= 10 ? 6 : 5;
     Banda &res = QuickRep1.Resumen();
     res.alto = 7;
     res.bordes.arriba = true;
@@ -322,13 +332,15 @@ void TFImpresionLiqConsorcioStandard::Inicializar(const LiquidacionConsorcio &li
         if (c.deuda && ocultarDeudas)
             continue;
         const bool derecha = i >= 2;
-        ElementoInforme &t = cab.Etiqueta({x, 10, c.ancho - 1, 5.5}, c.titulo).Negrita();
+        ElementoInforme &t = cab.Etiqueta({x, 9.5, c.ancho - 1, 6}, c.titulo).Negrita();
         t.Puntos(puntos);
-        ElementoInforme &d = det.Calculado({x, 0, c.ancho - 1, 5},
+        ElementoInforme &d = det.Calculado({x, 0, c.ancho - 1, det.alto},
                                            [copia, f = c.texto](const ContextoInforme &ctx) -> QVariant {
                                                return f((*copia)[size_t(ctx.fila)]);
                                            });
         d.Puntos(puntos);
+        if (i < 2)
+            d.Envolver();
         ElementoInforme &r = res.Etiqueta({x, 1, c.ancho - 1, 5}, totales[i]).Negrita();
         r.Puntos(puntos);
         r.Nombre(QStringLiteral("QRLTotal_") + c.titulo);
@@ -339,7 +351,7 @@ void TFImpresionLiqConsorcioStandard::Inicializar(const LiquidacionConsorcio &li
         }
         x += c.ancho;
     }
-    cab.Linea({0, 15.5}, {ancho, 15.5});
+    cab.Linea({0, 16.5}, {ancho, 16.5});
     // The notes, in the consortium's font, when there are any.
     if (!liq.notas.trimmed().isEmpty()) {
         res.Etiqueta({0, 9, 20, 5}, QStringLiteral("NOTA:")).Negrita().Nombre(QStringLiteral("QRLNota"));
@@ -403,6 +415,8 @@ void TFImpresionLiqConsDetallesStandard::Inicializar(Conexion &c, const Liquidac
         d.Puntos(8);
         if (i >= 2)
             d.Derecha();
+        if (i == 1)
+            d.Envolver();
         x += anchos[i];
     }
 
@@ -445,7 +459,7 @@ void TFImpresionLiqConsDetallesStandard::Inicializar(Conexion &c, const Liquidac
                               {QStringLiteral("h"), liq.fecFinGastos}});
     while (q.next()) {
         res.Etiqueta({0, y, 25, 4.5}, FormatearFecha(q.value(0).toDate())).Puntos(8);
-        res.Etiqueta({25, y, 120, 4.5}, q.value(1).toString()).Puntos(8);
+        res.Etiqueta({25, y, 120, 4.5}, q.value(1).toString()).Puntos(8).Envolver();
         res.Etiqueta({150, y, 40, 4.5}, dosLiq(Importe::DesdeVariant(q.value(2)))).Puntos(8).Derecha();
         y += 4.5;
     }
@@ -508,18 +522,19 @@ void TFImpresionCobrosConsorcio::Inicializar(Conexion &c, const LiquidacionConso
     });
     QRBand2.alto = 7;
     QRBand3.alto = 5.5;
-    AgregarColumna(0, 30, QStringLiteral("Depto"), QStringLiteral("Depto"));
-    AgregarColumna(30, 55, QStringLiteral("Propietario"), QStringLiteral("Propietario"));
-    AgregarColumna(85, 22, QStringLiteral("Fecha"), QStringLiteral("fecha"));
-    AgregarColumna(107, 23, QStringLiteral("Intereses"), QStringLiteral("intereses"), {}, true);
-    AgregarColumna(130, 35, QStringLiteral("Nro Comprobantes"), QStringLiteral("comprobantes"));
-    AgregarColumna(165, 25, QStringLiteral("Total Abonado"), QStringLiteral("total"), {}, true);
+    // The amounts' columns hold eight digits; the texts wrap.
+    AgregarColumna(0, 26, QStringLiteral("Depto"), QStringLiteral("Depto"));
+    AgregarColumna(26, 48, QStringLiteral("Propietario"), QStringLiteral("Propietario"));
+    AgregarColumna(74, 24, QStringLiteral("Fecha"), QStringLiteral("fecha"));
+    AgregarColumna(98, 28, QStringLiteral("Intereses"), QStringLiteral("intereses"), {}, true);
+    AgregarColumna(126, 36, QStringLiteral("Nro Comprobantes"), QStringLiteral("comprobantes"));
+    AgregarColumna(162, 28, QStringLiteral("Total Abonado"), QStringLiteral("total"), {}, true);
     Importe total;
     for (const CobroDeUnidad &x : m_cobros)
         total += CentavosLiquidacion(x.total);
     QRBand4.alto = 7;
-    QRBand4.Etiqueta({120, 1, 40, 5}, QStringLiteral("Total")).Negrita();
-    QRBand4.Etiqueta({160, 1, 29, 5}, dosLiq(total)).Negrita().Derecha().Nombre(QStringLiteral("QRLTotal"));
+    QRBand4.Etiqueta({120, 1, 30, 5}, QStringLiteral("Total")).Negrita();
+    QRBand4.Etiqueta({150, 1, 39, 5}, dosLiq(total)).Negrita().Derecha().Nombre(QStringLiteral("QRLTotal"));
 }
 
 // ================================================================= complete

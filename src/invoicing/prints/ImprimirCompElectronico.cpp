@@ -83,21 +83,22 @@ void TFImprimirCompElectronico::construir()
     etiqueta(h, {105, 38, 45, 4}, QStringLiteral("Fecha inicio de actividades:"), 8, true);
     etiqueta(h, {150, 38, 38, 4}, QString(), 8, false, QStringLiteral("LInicioAct"));
 
+    // The client's block: its texts take a smaller font to stay in their boxes.
     h.Recuadro({0, 54, 190, 28});
     etiqueta(h, {3, 56, 37, 5}, QStringLiteral("Nombre / Razón social:"), 9, true);
-    etiqueta(h, {40, 56, 88, 5}, QString(), 9, false, QStringLiteral("LCliNombre"));
+    etiqueta(h, {40, 56, 88, 5}, QString(), 9, false, QStringLiteral("LCliNombre")).Encoger();
     etiqueta(h, {130, 56, 12, 5}, QStringLiteral("CUIT:"), 9, true);
-    etiqueta(h, {142, 56, 46, 5}, QString(), 9, false, QStringLiteral("LCliCuit"));
+    etiqueta(h, {142, 56, 46, 5}, QString(), 9, false, QStringLiteral("LCliCuit")).Encoger();
     etiqueta(h, {3, 62, 37, 5}, QStringLiteral("Domicilio:"), 9, true);
-    etiqueta(h, {40, 62, 88, 5}, QString(), 9, false, QStringLiteral("LCliDomicilio"));
+    etiqueta(h, {40, 62, 88, 5}, QString(), 9, false, QStringLiteral("LCliDomicilio")).Encoger();
     etiqueta(h, {130, 62, 20, 5}, QStringLiteral("TELEFONO:"), 9, true);
-    etiqueta(h, {150, 62, 38, 5}, QString(), 9, false, QStringLiteral("LCliTelefono"));
+    etiqueta(h, {150, 62, 38, 5}, QString(), 9, false, QStringLiteral("LCliTelefono")).Encoger();
     etiqueta(h, {3, 68, 37, 5}, QStringLiteral("Localidad:"), 9, true);
-    etiqueta(h, {40, 68, 88, 5}, QString(), 9, false, QStringLiteral("LCliLocalidad"));
+    etiqueta(h, {40, 68, 88, 5}, QString(), 9, false, QStringLiteral("LCliLocalidad")).Encoger();
     etiqueta(h, {130, 68, 20, 5}, QStringLiteral("Provincia:"), 9, true);
-    etiqueta(h, {150, 68, 38, 5}, QString(), 9, false, QStringLiteral("LCliProvincia"));
+    etiqueta(h, {150, 68, 38, 5}, QString(), 9, false, QStringLiteral("LCliProvincia")).Encoger();
     etiqueta(h, {3, 74, 37, 5}, QStringLiteral("IVA:"), 9, true);
-    etiqueta(h, {40, 74, 88, 5}, QString(), 9, false, QStringLiteral("LCliIva"));
+    etiqueta(h, {40, 74, 88, 5}, QString(), 9, false, QStringLiteral("LCliIva")).Encoger();
 
     // The third party's block, shown by MostrarTercero.
     h.Linea({0, 85}, {190, 85}).Nombre(QStringLiteral("QRLineaTercero")).Visible(false);

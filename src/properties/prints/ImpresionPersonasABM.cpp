@@ -36,7 +36,7 @@ TFImpresionPersonasABM::TFImpresionPersonasABM(const Dataset &personas)
     AgregarColumna(60, 50, QStringLiteral("Dirección"), QStringLiteral("Direccion"));
     AgregarColumna(110, 35, QStringLiteral("Localidad"), QStringLiteral("Localidad"));
     QRBand2.Etiqueta({146, 0.5, ancho - 147, 6}, QStringLiteral("Teléfonos")).Negrita();
-    QRBand3.Calculado({146, 0, ancho - 147, 6}, Telefonos);
+    QRBand3.Calculado({146, 0, ancho - 147, 6}, Telefonos).Envolver();
 }
 
 void TFImpresionPersonasABM::SetViendo(const QString &texto)

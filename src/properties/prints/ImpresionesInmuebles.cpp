@@ -105,8 +105,8 @@ TFInmueblesABMImp::TFInmueblesABMImp(const Dataset &inmuebles)
                             {52, "Dirección", "dir", {}, false},
                             {20, "Moneda", "moneda", {}, false},
                             {25, "Operación", "operacion", {}, false},
-                            {14, "Dorms.", "cantDormitorios", {}, true},
-                            {26, "Apto Banco", "AptoBanco", SiONo, false}});
+                            {15, "Dorms.", "cantDormitorios", {}, true},
+                            {25, "Apto Banco", "AptoBanco", SiONo, false}});
     const double ancho = QuickRep1.AnchoUtil();
     QRBandPie.alto = 11;
     QRLEmpresaFooter->texto = PieEmpresa();
@@ -142,10 +142,10 @@ TFListaInmueblesInmToPDF::TFListaInmueblesInmToPDF()
     QuickRep1.SetDataset(QInmuebles);
     agregarColumnas(*this, {{18, "Código", "codigo", {}, false},
                             {22, "Estado", "Estado", {}, false},
-                            {40, "Dirección", "dir", {}, false},
+                            {36, "Dirección", "dir", {}, false},
                             {25, "Tipo de Inmueble", "TipoInmueble", {}, false},
                             {25, "Localidad", "Localidad", {}, false},
-                            {22, "Precio Original", "precio", Precio, true},
+                            {26, "Precio Original", "precio", Precio, true},
                             {16, "Moneda", "moneda", {}, false},
                             {22, "Operación", "operacion", {}, false}});
     // The description under each row.

@@ -40,10 +40,10 @@ TFAlquileresImp::TFAlquileresImp(QList<ContratoImpreso> contratos) : m_contratos
         bool fecha;
     };
     const Columna columnas[] = {
-        {22, "Fecha Inicio", "fecha", true},      {70, "Descripcion Inmueble", "DescripcionInterna", false},
+        {22, "Fecha Inicio", "fecha", true},      {68, "Descripcion Inmueble", "DescripcionInterna", false},
         {45, "Inquilino", "Inquilino", false},    {45, "Propietario", "Propietario", false},
         {22, "Fecha Fin", "DisplayFechaFinContrato", false}, {22, "Prox Vto", "ProxVto", true},
-        {17, "Duración", "duracionContrato", false}, {16, "Nro Carpeta", "numCarpeta", false},
+        {19, "Duración", "duracionContrato", false}, {16, "Nro Carpeta", "numCarpeta", false},
         {ancho - 259, "Cód. Inmueble", "codigo", false},
     };
     GrupoInforme &contrato = QuickRep1.AgregarGrupo(QStringLiteral("_contrato"));
@@ -51,10 +51,12 @@ TFAlquileresImp::TFAlquileresImp(QList<ContratoImpreso> contratos) : m_contratos
     contrato.encabezado.bordes = BordesBanda::Laterales();
     double x = 0;
     for (const Columna &c : columnas) {
-        QRBand2.Etiqueta({x + 1, 0.5, c.ancho - 2, 6}, QString::fromUtf8(c.titulo)).Negrita();
+        // Titles and texts wrap in their columns.
+        QRBand2.Etiqueta({x + 1, 0.5, c.ancho - 2, 6}, QString::fromUtf8(c.titulo)).Negrita().Envolver();
         contrato.encabezado
             .Campo({x + 1, 0, c.ancho - 2, 6}, QLatin1String(c.campo), c.fecha ? FormatearFechaOTexto : FormatoValor())
-            .Nombre(QStringLiteral("QRDB") + QLatin1String(c.campo));
+            .Nombre(QStringLiteral("QRDB") + QLatin1String(c.campo))
+            .Envolver();
         x += c.ancho;
     }
 

@@ -80,7 +80,9 @@ TFImpresionContratoAlquiler::TFImpresionContratoAlquiler(const Dataset &ajustes,
 
     Banda &detalle = QuickRep1.Detalle();
     detalle.alto = 6;
-    detalle.Campo({1, 0, xMonto - 2, 6}, QStringLiteral("_descripcion")).Nombre(QStringLiteral("QRDBDescripcion"));
+    detalle.Campo({1, 0, xMonto - 2, 6}, QStringLiteral("_descripcion"))
+        .Nombre(QStringLiteral("QRDBDescripcion"))
+        .Envolver();
     detalle.Campo({xMonto, 0, wMonto - 1, 6}, QStringLiteral("_monto"), FormatearDineroDeColumna)
         .Derecha()
         .Nombre(QStringLiteral("QRDBMonto"));

@@ -37,36 +37,54 @@ TFImpresionLiquidacionAlqTmpGenerica::TFImpresionLiquidacionAlqTmpGenerica(const
     QRBand1.Etiqueta({0, 32, 25, 5}, QStringLiteral("Propietario:")).Negrita();
     QRLPropietario = &QRBand1.Etiqueta({25, 32, ancho - 25, 5}, QString()).Nombre(QStringLiteral("QRLPropietario"));
 
-    // Columns (mm).
-    const double xMonto = ancho - 57, xHon = ancho - 38, xLiq = ancho - 19;
+    // Columns (mm): code, address, concept, from, to and the three amounts,
+    // each under its title; texts wrap and their row grows.
+    const double wMonto = 24;
+    const double xMonto = ancho - 3 * wMonto, xHon = ancho - 2 * wMonto, xLiq = ancho - wMonto;
+    const double xDesde = xMonto - 40, xHasta = xMonto - 20;
     GrupoInforme &g = QuickRep1.AgregarGrupo(QStringLiteral("seccion"));
     g.encabezado.alto = 13;
     g.encabezado.Calculado({0, 1, ancho, 6}, [](const ContextoInforme &c) {
         return QVariant(seccion(c) == kPagos ? QStringLiteral("Pagos liquidados") : QStringLiteral("Conceptos extras"));
     }).Negrita().Puntos(11);
-    g.encabezado.Etiqueta({0, 7, 60, 5}, QStringLiteral("Descripción")).Negrita();
-    g.encabezado.Etiqueta({xMonto, 7, 18, 5}, QStringLiteral("Monto")).Negrita().Derecha();
-    g.encabezado.Calculado({xHon, 7, 18, 5}, [](const ContextoInforme &c) {
-        return QVariant(seccion(c) == kPagos ? QStringLiteral("Honorarios") : QString());
-    }).Negrita().Derecha();
-    g.encabezado.Calculado({xLiq, 7, 19, 5}, [](const ContextoInforme &c) {
-        return QVariant(seccion(c) == kPagos ? QStringLiteral("A liquidar") : QString());
-    }).Negrita().Derecha();
+    // The titles of the payments' columns; the extras show only the
+    // concept and its amount.
+    auto titulo = [&](double x, double w, const QString &texto, bool derecha, bool soloPagos) {
+        ElementoInforme &t = g.encabezado.Calculado({x, 7, w - 1, 5}, [texto, soloPagos](const ContextoInforme &c) {
+            return QVariant(!soloPagos || seccion(c) == kPagos ? texto : QString());
+        });
+        t.Negrita().Puntos(9);
+        if (derecha)
+            t.Derecha();
+    };
+    titulo(0, 14, QStringLiteral("Código"), false, true);
+    titulo(14, 44, QStringLiteral("Dirección"), false, true);
+    g.encabezado.Calculado({58, 7, xDesde - 59, 5}, [](const ContextoInforme &c) {
+        return QVariant(seccion(c) == kPagos ? QStringLiteral("Concepto") : QString());
+    }).Negrita().Puntos(9);
+    g.encabezado.Calculado({0, 7, xMonto - 1, 5}, [](const ContextoInforme &c) {
+        return QVariant(seccion(c) == kPagos ? QString() : QStringLiteral("Descripción"));
+    }).Negrita().Puntos(9);
+    titulo(xDesde, 20, QStringLiteral("Desde"), false, true);
+    titulo(xHasta, 20, QStringLiteral("Hasta"), false, true);
+    titulo(xMonto, wMonto, QStringLiteral("Monto"), true, false);
+    titulo(xHon, wMonto, QStringLiteral("Honorarios"), true, true);
+    titulo(xLiq, wMonto, QStringLiteral("A liquidar"), true, true);
     g.encabezado.Linea({0, 12.5}, {ancho, 12.5});
 
     Banda &d = QuickRep1.Detalle();
     d.alto = 5;
-    d.Calculado({0, 0, 13, 5}, deSeccion(kPagos, QStringLiteral("codigo"))).Puntos(8);
-    d.Calculado({13, 0, 45, 5}, deSeccion(kPagos, QStringLiteral("Direccion"))).Puntos(8);
-    d.Calculado({58, 0, 42, 5}, deSeccion(kPagos, QStringLiteral("concepto"))).Puntos(8);
-    d.Calculado({100, 0, 17, 5}, deSeccion(kPagos, QStringLiteral("fechaInicio")), FormatearFechaDeColumna).Puntos(8);
-    d.Calculado({117, 0, 16, 5}, deSeccion(kPagos, QStringLiteral("fechaFin")), FormatearFechaDeColumna).Puntos(8);
-    d.Calculado({0, 0, xMonto, 5}, deSeccion(kExtras, QStringLiteral("concepto"))).Puntos(8);
-    d.Campo({xMonto, 0, 18, 5}, QStringLiteral("importe"), FormatearDineroOVacio).Puntos(8).Derecha();
-    d.Calculado({xHon, 0, 18, 5}, deSeccion(kPagos, QStringLiteral("honorarios")), FormatearDineroOVacio)
+    d.Calculado({0, 0, 13, 5}, deSeccion(kPagos, QStringLiteral("codigo"))).Puntos(8).Envolver();
+    d.Calculado({14, 0, 43, 5}, deSeccion(kPagos, QStringLiteral("Direccion"))).Puntos(8).Envolver();
+    d.Calculado({58, 0, xDesde - 59, 5}, deSeccion(kPagos, QStringLiteral("concepto"))).Puntos(8).Envolver();
+    d.Calculado({xDesde, 0, 19, 5}, deSeccion(kPagos, QStringLiteral("fechaInicio")), FormatearFechaDeColumna).Puntos(8);
+    d.Calculado({xHasta, 0, 19, 5}, deSeccion(kPagos, QStringLiteral("fechaFin")), FormatearFechaDeColumna).Puntos(8);
+    d.Calculado({0, 0, xMonto - 1, 5}, deSeccion(kExtras, QStringLiteral("concepto"))).Puntos(8).Envolver();
+    d.Campo({xMonto, 0, wMonto - 1, 5}, QStringLiteral("importe"), FormatearDineroOVacio).Puntos(8).Derecha();
+    d.Calculado({xHon, 0, wMonto - 1, 5}, deSeccion(kPagos, QStringLiteral("honorarios")), FormatearDineroOVacio)
         .Puntos(8)
         .Derecha();
-    d.Calculado({xLiq, 0, 19, 5}, deSeccion(kPagos, QStringLiteral("aLiquidar")), FormatearDineroOVacio)
+    d.Calculado({xLiq, 0, wMonto - 1, 5}, deSeccion(kPagos, QStringLiteral("aLiquidar")), FormatearDineroOVacio)
         .Puntos(8)
         .Derecha();
 

@@ -85,16 +85,18 @@ public:
             if (hayInmueble && dia < hoy)
                 fondo = opcion.palette.color(QPalette::Button);
             p->fillRect(r, fondo);
-            if (hayInmueble && dia >= hoy && d.egreso) {
+            const TFAlquileresTemporales::GeometriaDia g =
+                TFAlquileresTemporales::GeometriaDiaCalendario(r, QFontMetrics(opcion.font));
+            if (hayInmueble && dia >= hoy && d.egreso && !g.circulo.isEmpty()) {
                 // A stay leaves that morning: yellow when another enters.
                 p->setRenderHint(QPainter::Antialiasing);
                 p->setBrush(d.ingreso ? kReservado : kDisponible.darker(115));
                 p->setPen(Qt::black);
-                const int lado = qMin(r.width(), r.height()) - 4;
-                p->drawEllipse(QRect(r.left() + (r.width() - lado) / 2, r.top() + 2, lado, lado));
+                p->drawEllipse(g.circulo);
             }
             p->setPen(Qt::black);
-            p->drawText(r.adjusted(10, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(dia.day()));
+            p->setFont(opcion.font);
+            p->drawText(g.numero, Qt::AlignLeft | Qt::AlignTop, QString::number(dia.day()));
         }
         p->restore();
     }
@@ -103,6 +105,28 @@ private:
     TFAlquileresTemporales *m_ventana;
 };
 
+}
+
+TFAlquileresTemporales::GeometriaDia TFAlquileresTemporales::GeometriaDiaCalendario(const QRect &celda,
+                                                                                   const QFontMetrics &medida)
+{
+    constexpr int margen = 2;
+    GeometriaDia g;
+    // The widest day number, at the top left.
+    g.numero = QRect(celda.left() + 2 * margen, celda.top() + margen, medida.horizontalAdvance(QStringLiteral("30")),
+                     medida.height());
+    // The circle in the larger room left: beside the number or under it.
+    const QRect derecha(g.numero.right() + 1 + margen, celda.top() + margen,
+                        celda.right() - margen - g.numero.right() - margen, celda.height() - 2 * margen);
+    const QRect debajo(celda.left() + margen, g.numero.bottom() + 1 + margen, celda.width() - 2 * margen,
+                       celda.bottom() - margen - g.numero.bottom() - margen);
+    auto lado = [](const QRect &r) { return qMin(r.width(), r.height()); };
+    const QRect area = lado(derecha) >= lado(debajo) ? derecha : debajo;
+    const int diametro = lado(area);
+    if (diametro > 0)
+        g.circulo = QRect(area.left() + (area.width() - diametro) / 2, area.top() + (area.height() - diametro) / 2,
+                          diametro, diametro);
+    return g;
 }
 
 TFAlquileresTemporales::TFAlquileresTemporales(QWidget *parent) : TFFormBaseInforme(parent)
@@ -172,6 +196,12 @@ TFAlquileresTemporales::TFAlquileresTemporales(QWidget *parent) : TFFormBaseInfo
         {"Moneda", "Moneda", true, 70, FormatoColumna::Texto},
         {"Propietario", "Propietario", true, 150, FormatoColumna::Texto},
     });
+    // The state with its date is never cut.
+    QStringList estados{Temporarios::TextoEstado(0, QDate())};
+    for (const int e : {EstadosAlquilerTmp.Reservado, EstadosAlquilerTmp.Ocupado, EstadosAlquilerTmp.Finalizado,
+                        EstadosAlquilerTmp.Cancelado})
+        estados << Temporarios::TextoEstado(e, QDate(2000, 12, 28));
+    DBSGInforme->Modelo()->SetEstados(QStringLiteral("Estado"), estados);
     // The state's mark in the first column: occupied red, reserved yellow,
     // finished green, cancelled grey.
     DBSGInforme->SetPintorCelda([this](const QModelIndex &indice, EstiloCelda &estilo) {

@@ -4,6 +4,8 @@
 #include "rentals/interface/RegistroAlquileres.h"
 
 #include <QDate>
+#include <QFontMetrics>
+#include <QRect>
 #include <functional>
 #include <vector>
 
@@ -42,6 +44,14 @@ public:
     QDate FechaDeCelda(int fila, int columna) const;
     // How the calendar paints a day for the chosen property.
     Temporarios::DiaCalendario EstadoDelDia(const QDate &dia) const;
+    // Where a calendar cell draws its day number and the circle of a stay
+    // that leaves that day: the number at the top left, the circle beside it
+    // (under it in a cell taller than wide), never over it.
+    struct GeometriaDia {
+        QRect numero;
+        QRect circulo;
+    };
+    static GeometriaDia GeometriaDiaCalendario(const QRect &celda, const QFontMetrics &medida);
 
     // --- design
     QCheckBox *CBSoloActivos = nullptr;       // "Ver solo reservas activas"

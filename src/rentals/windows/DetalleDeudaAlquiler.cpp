@@ -68,7 +68,8 @@ const QStringList kTitulosConSaldo{QStringLiteral("Fecha "),        QStringLiter
                                    QStringLiteral("Saldo sin mora"), QStringLiteral("mora"),
                                    QStringLiteral("Saldo total"),   QString(),
                                    QString()};
-const double kAnchos[9] = {22, 16, 22, 24, 24, 16, 22, 24, 20};
+// The amount columns hold an eight-digit amount with its sign.
+const double kAnchos[9] = {20, 14, 22, 22, 22, 22, 22, 24, 22};
 }
 
 TFImpresionDeudaAlquiler::TFImpresionDeudaAlquiler(const DeudaDeAlquiler &deuda) : m_deuda(deuda)
@@ -107,7 +108,9 @@ TFImpresionDeudaAlquiler::TFImpresionDeudaAlquiler(const DeudaDeAlquiler &deuda)
                                                                                                 : kTitulosConSaldo[c]);
                        })
             .Negrita()
-            .Puntos(8);
+            .Puntos(8)
+            .Alinear(c >= 3 && c != 8 ? Qt::AlignRight : Qt::AlignLeft)
+            .Envolver();
         x += kAnchos[c];
     }
     seccion.encabezado.Linea({0, 14.5}, {ancho, 14.5});
@@ -117,7 +120,7 @@ TFImpresionDeudaAlquiler::TFImpresionDeudaAlquiler(const DeudaDeAlquiler &deuda)
     x = 0;
     for (int c = 0; c < 9; ++c) {
         ElementoInforme &e = detalle.Campo({x, 0, kAnchos[c] - 1, 5.5}, QStringLiteral("c%1").arg(c)).Puntos(8);
-        if (c >= 3 && c != 8 && c != 5)
+        if (c >= 3 && c != 8)
             e.Derecha();
         x += kAnchos[c];
     }

@@ -188,7 +188,8 @@ TFImpresionDeudasXAlquiler::TFImpresionDeudasXAlquiler(const QList<FilaDeudaPorA
                               QStringLiteral("Descripción Inmueble"), QStringLiteral("Prox. monto alquiler"),
                               QStringLiteral("Propietario"),        QStringLiteral("Inquilino"),
                               QStringLiteral("Deuda inquilino"),    QStringLiteral("Monto comisión")};
-    const double anchos[8] = {20, 20, 75, 28, 45, 45, 28, 0};
+    // The amount columns hold an eight-digit amount with its sign.
+    const double anchos[8] = {20, 20, 68, 26, 45, 45, 26, 0};
     double resto = ancho;
     for (int i = 0; i < 7; ++i)
         resto -= anchos[i];
@@ -205,6 +206,10 @@ TFImpresionDeudasXAlquiler::TFImpresionDeudasXAlquiler(const QList<FilaDeudaPorA
             t.Derecha();
             d.Derecha();
         }
+        // Titles, the property and the persons wrap in their columns.
+        t.Envolver();
+        if (i == 2 || i == 4 || i == 5)
+            d.Envolver();
         x += w;
     }
     cols.Linea({0, 6.8}, {ancho, 6.8});

@@ -177,8 +177,10 @@ TFImpresionInquilinosPorPropietario::TFImpresionInquilinosPorPropietario(const D
     qrlFechaDesde->Visible(false);
     QRLabelSeparador->Visible(false);
     qrlFechaHasta->Visible(false);
-    QRLabelPeriodo->texto = QStringLiteral("Se consideran solo los alquileres activos");
+    // The note takes the room of the period, up to the right margin.
     const int ancho = QuickRep1.AnchoUtil();
+    QRLabelPeriodo->texto = QStringLiteral("Se consideran solo los alquileres activos");
+    QRLabelPeriodo->rect.setRight(ancho);
     AgregarColumna(0, 50, QStringLiteral("Propietario"), QStringLiteral("Nombre"));
     AgregarColumna(50, 35, QStringLiteral("teléfonos"), QStringLiteral("Telefonos"));
     AgregarColumna(85, ancho - 85, QStringLiteral("Inquilinos del propietario"), QStringLiteral("ListaInquilinos"));
@@ -236,6 +238,10 @@ TFDepositosDeAlquiler::TFDepositosDeAlquiler(QWidget *parent) : TFFormBaseInform
         {"direccion", "Dirección", true, 180, FormatoColumna::Texto},
         {"RetenidoPor", "Retenido por", true, 100, FormatoColumna::Texto},
     });
+    DBSGInforme->Modelo()->SetEstados(QStringLiteral("DescEstado"),
+                                      {QStringLiteral("Devuelto"), QStringLiteral("Pendiente de devolución")});
+    DBSGInforme->Modelo()->SetEstados(QStringLiteral("RetenidoPor"),
+                                      {QStringLiteral("Inmobiliaria"), QStringLiteral("Propietario")});
     AImprimir->setVisible(false);
 
     QHBoxLayout *fila = InformesAlquileres::BarraFiltros(this);

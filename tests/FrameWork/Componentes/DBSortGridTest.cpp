@@ -422,6 +422,33 @@ TEST_F(AnchosDeColumnas, TitulosCortosNoRecortanSusContenidos)
     }
 }
 
+TEST_F(AnchosDeColumnas, ColumnaDeEstadosTieneElAnchoDeSuEstadoMasLargo)
+{
+    // A narrow grid with long texts: a state column keeps its longest state
+    // whole, also when the rows loaded show only a short one; without its
+    // states it would be narrowed like any text.
+    LlenarDataset(ds, {"nombre", "observaciones", "estado"},
+                  {{QString(60, 'w'), QString(80, 'w'), "Devuelto"}, {"Ana", "x", "Devuelto"}});
+    grilla->SetDataset(&ds);
+    grilla->resize(300, 300);
+    QCoreApplication::processEvents();
+    QFont negrita = grilla->font();
+    negrita.setBold(true);
+    const int largo = QFontMetrics(negrita).horizontalAdvance(QStringLiteral("Pendiente de devolución"));
+    ds.CargarFilas({{QString(60, 'w'), QString(80, 'w'), "Pendiente de devolución"}, {"Ana", "x", "Devuelto"}});
+    QCoreApplication::processEvents();
+    EXPECT_LT(grilla->columnWidth(2), largo) << "a plain text column is narrowed";
+
+    ds.CargarFilas({{QString(60, 'w'), QString(80, 'w'), "Devuelto"}, {"Ana", "x", "Devuelto"}});
+    grilla->Modelo()->SetEstados("estado", {"Devuelto", "Pendiente de devolución"});
+    QCoreApplication::processEvents();
+    EXPECT_GE(grilla->columnWidth(2), largo);
+    grilla->resize(150, 300);
+    ds.CargarFilas({{"Ana", "x", "Pendiente de devolución"}});
+    QCoreApplication::processEvents();
+    EXPECT_GE(grilla->columnWidth(2), largo);
+}
+
 TEST_F(AnchosDeColumnas, ListasGrandesSeMidenSobreUnaMuestra)
 {
     // A long text past the sample does not widen its column; one within it does.

@@ -1,4 +1,5 @@
 #include "agenda/CasosCoincidencia.h"
+#include "apoyo/ValoresLargos.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -542,6 +543,57 @@ TEST_F(SolicitudesVentanasBD, ImpresionesDeUnaSolicitudYDelPeriodo)
     TFImpresionSolicitudes junio;
     junio.Inicializar(true, QDate(2024, 6, 1), QDate(2024, 6, 30), &con());
     EXPECT_FALSE(TextosDe(junio.Maquetar()).contains(QStringLiteral("20/05/2024")));
+}
+
+// The request prints and the follow-up alarms, with the longest values
+// their rows hold, print no text into another, across a line or out of
+// their boxes.
+TEST_F(SolicitudesVentanasBD, ImpresionesSinTextosQueChoquenConLosValoresMasLargos)
+{
+    using namespace ValoresLargos;
+    con().Modificar("UPDATE Personas SET Nombre = :n, celular = :c, Telefonos = :t WHERE idPersona = :p",
+                    {{"n", kNombre}, {"c", kTelefonos}, {"t", kTelefonos}, {"p", solicitante}});
+    con().Modificar("UPDATE Usuarios SET Nombre = :n WHERE idUsuario = :u", {{"n", kNombre}, {"u", idUsuario}});
+    DatosInmueble casa;
+    casa.direccion = kDireccion;
+    const int inmueble = Inmueble(Persona(QStringLiteral("Dueño")), casa);
+    DatosSolicitud d;
+    d.idOperacion = 8;
+    const int id = Solicitud(d);
+    AtributoSolicitud(id, Atributo(1, QStringLiteral("Distancia máxima a la estación de trenes"), 1),
+                      1, QStringLiteral("Cerca de las escuelas y del centro comercial"));
+    const int seguimiento = Seguimiento(id, kFecha, idUsuario, 0, inmueble, kDescripcion);
+    con().Modificar("UPDATE SL_SeguimientosDeSolicitud SET respuesta = :r, idEstado = 4 WHERE idSeguimiento = :s",
+                    {{"r", kDescripcion}, {"s", seguimiento}});
+
+    Revisar({
+        {"Solicitud de Inmueble",
+         [&] {
+             TFImpresionSolicitud r;
+             r.CargarSolicitud(id, true, &con());
+             r.SetFecha(kFecha);
+             r.SetSolicitante(kNombre, kDireccion, kEmail, kTelefonos);
+             r.SetCaracteristicas(QStringLiteral("Departamento de pasillo"), QStringLiteral("Argentina"),
+                                  QStringLiteral("Alquiler temporario"), kLocalidad,
+                                  QStringLiteral("Tierra del Fuego, Antártida e Islas del Atlántico Sur"));
+             r.SetDetalles(kVariasLineas);
+             return r.Maquetar();
+         }},
+        {"Solicitudes",
+         [&] {
+             TFImpresionSolicitudes r;
+             r.Inicializar(false, kFecha.addYears(-1), kFecha, &con());
+             return r.Maquetar();
+         }},
+        {"Alarmas Activas de Seguimientos",
+         [&] {
+             Dataset ds;
+             TFImpresionAlarmasActivasSeguimientos r(ds);
+             return ConFilas(r, ds,
+                             {{"fecha", kFecha}, {"Solicitante", kNombre}, {"detalle", kVariasLineas},
+                              {"Inmueble", "( DE12345 )" + kDireccion}, {"Nombre", kNombre}});
+         }},
+    });
 }
 
 } // namespace

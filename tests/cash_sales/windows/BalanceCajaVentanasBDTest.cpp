@@ -24,6 +24,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QDateEdit>
 #include <QLabel>
 #include <QProgressBar>
@@ -446,6 +450,44 @@ TEST_F(BalanceVentanasBD, RecalcularCaja)
     v.TSBalance->BRecalcularCaja->click();
     EXPECT_TRUE(Textos().contains("Se recalcularon los valores de caja"));
     EXPECT_EQ(v.TotalIngresos(), Pesos("10050") + Pesos("1200"));
+}
+
+// The business-unit chart with amounts of seven digits, in the window as
+// it opens: no text of the chart (values over the bars, the units' names,
+// the legend) runs into another, and no name is cut.
+TEST_F(BalanceVentanasBD, GraficoDeUnidadesSinTextosQueSeTapenNiCortados)
+{
+    ParametrosEmpresa.usaUnidadesDeNegocio = true;
+    UsuarioActual.verBalanceUnidadesDeNegocio = true;
+    ParametrosEmpresa.recaudadoraUnidadGF = gastos;
+    // Letting's income and its share of the expenses of about the same
+    // height, side by side.
+    GastoCaja("1874159.20", QDate(2024, 5, 4), QVariant(), 1);
+    EntradaSalidaCaja("S", "7212000", gastos, QDate(2024, 5, 6), "Sueldos");
+    auto &v = Abrir();
+    TFPanelUnidadesNegocio &u = *v.TSUnidadesNegocio;
+    v.PageControl->setCurrentWidget(&u);
+    u.PCUnidades->setCurrentWidget(u.TSGraficoUnidades);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QList<QGraphicsTextItem *> textos;
+    for (QGraphicsItem *item : u.GraficoUnidades->chart()->scene()->items())
+        if (auto *t = dynamic_cast<QGraphicsTextItem *>(item); t && t->isVisible() && !t->toPlainText().isEmpty())
+            textos << t;
+    ASSERT_GE(textos.size(), 4 * 3 + 4);
+    for (QGraphicsTextItem *t : textos)
+        EXPECT_FALSE(t->toPlainText().contains(QStringLiteral("...")) || t->toPlainText().contains(QChar(0x2026)))
+            << t->toPlainText().toStdString() << " is cut";
+    for (int i = 0; i < textos.size(); ++i)
+        for (int j = i + 1; j < textos.size(); ++j) {
+            // The texts' ink, without the item's own margins.
+            auto tinta = [](QGraphicsTextItem *t) {
+                const qreal m = t->document()->documentMargin();
+                return t->mapRectToScene(t->boundingRect().adjusted(m, m, -m, -m));
+            };
+            EXPECT_FALSE(tinta(textos[i]).intersects(tinta(textos[j])))
+                << textos[i]->toPlainText().toStdString() << " runs into " << textos[j]->toPlainText().toStdString();
+        }
 }
 
 }

@@ -18,6 +18,9 @@
 #include "FrameWork/Componentes/TarvoMemo.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -147,6 +150,53 @@ TEST_F(SeguimientoVentanasBD, DesdeElListadoSeAsientaElPagoYSeImprimeElRecibo)
     // The list is read again when the follow-up closes.
     EXPECT_EQ(LeerImporte(lista.QTabla->Valor("Saldo")), Monto("2000"));
     EXPECT_EQ(LeerImporte(lista.QTabla->Valor("TotalPagado")), Monto("1280"));
+    lista.close();
+}
+
+// The sales list shows its state whole ("Pendiente de Escriturización"),
+// and the follow-up opened from it shows every column of its instalments,
+// the last one ("Nro recibo prop.") too, without scrolling sideways.
+TEST_F(SeguimientoVentanasBD, EstadoEnteroYTodasLasColumnasDeLasCuotasALaVista)
+{
+    // Instalments with their longest values: eight-digit amounts, paid,
+    // handed to the owner, both receipt numbers.
+    const int idVenta = VentaConTresCuotas();
+    con().Modificar("UPDATE FormasDePagoVentas SET monto = :m, pagado = :p, fechaPago = :f, nroRecibo = :r,"
+                    " nroReciboProp = :r, liquidado = 1 WHERE idVenta = :v",
+                    {{"m", Monto("12345678.90").AVariant()},
+                     {"p", Monto("2345678.90").AVariant()},
+                     {"f", QDate(2024, 4, 10)},
+                     {"r", "9999-99999999"},
+                     {"v", idVenta}});
+    TFVentas lista;
+    lista.SetConexion(&con());
+    lista.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(lista.HayFilas());
+    QFont negrita = lista.DBSG->font();
+    negrita.setBold(true);
+    const int estado = lista.DBSG->Modelo()->ColumnaDeCampo("Estado");
+    ASSERT_GE(estado, 0);
+    EXPECT_GE(lista.DBSG->columnWidth(estado),
+              QFontMetrics(negrita).horizontalAdvance(QStringLiteral("Pendiente de Escriturización")));
+
+    bool visto = false;
+    Modal::Enganchar("TFSeguimientoDePagosVenta", [&](QDialog &d) {
+        auto &s = static_cast<TFSeguimientoDePagosVenta &>(d);
+        s.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        TDBSortGrid *g = s.DBSGPagos;
+        const int ultima = g->Modelo()->ColumnaDeCampo("nroReciboProp");
+        EXPECT_GE(ultima, 0);
+        EXPECT_LE(g->columnViewportPosition(ultima) + g->columnWidth(ultima), g->viewport()->width());
+        EXPECT_GE(g->columnWidth(ultima), g->horizontalHeader()->sectionSizeHint(ultima));
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+        visto = true;
+        return QDialog::Rejected;
+    });
+    lista.ASeguimientoPagosExecute();
+    EXPECT_TRUE(visto);
     lista.close();
 }
 

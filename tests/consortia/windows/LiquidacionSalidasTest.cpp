@@ -1,5 +1,9 @@
 #include "consortia/DatosConsorcio.h"
 
+#include "apoyo/ValoresLargos.h"
+#include "consortia/prints/ImpresionDeudasUF.h"
+#include "consortia/prints/ImpresionOrdenDePago.h"
+
 #include "FrameWork/LectorXLS.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
@@ -332,6 +336,144 @@ TEST_F(LiquidacionSalidasBD, ResumenCobradoYDetalle)
 
     const PaginasInforme completa = LiquidacionCompleta(con(), liq, 1);
     EXPECT_GE(completa.size(), 3u);
+}
+
+// A consortium that keeps three decimals in its coefficients prints them so
+// on the owner receipts ("Porcentual: 33,333%"), in every receipt form, and
+// in the summary's column and total.
+TEST_F(LiquidacionSalidasBD, CoeficienteConLosDecimalesDelConsorcio)
+{
+    Edificio(true);
+    con().Modificar("UPDATE CO_Consorcios SET decimalesCoef = 3 WHERE idConsorcio = :c", {{"c", consorcio}});
+    for (const auto &[unidad, k] : {std::pair{u1, "33.333"}, std::pair{u2, "33.333"}, std::pair{u3, "33.334"}})
+        con().Modificar("UPDATE CO_UnidadFuncional SET coeficiente = :k WHERE idUnidadFuncional = :u",
+                        {{"k", Dinero(k)}, {"u", unidad}});
+    const LiquidacionConsorcio liq = Asentada();
+    ASSERT_EQ(liq.consorcio.decimalesCoef, 3);
+    auto textos = [](const PaginasInforme &paginas) {
+        QStringList t;
+        for (const PaginaMaquetada &p : paginas)
+            t << p.Textos();
+        return t;
+    };
+    TFImpresionRecibosPropConsorcioStd estandar;
+    estandar.Inicializar(liq, u1);
+    EXPECT_TRUE(textos(estandar.Maquetar()).contains("33,333%"));
+    TFImpresionRecibosPropConsorcioCodBarra codigo;
+    codigo.Inicializar(liq, -1);
+    const QStringList t = textos(codigo.Maquetar());
+    EXPECT_EQ(t.count("33,333%"), 4) << "two copies of two units";
+    EXPECT_EQ(t.count("33,334%"), 2);
+    TFImpresionLiqConsorcioStandard resumen;
+    resumen.Inicializar(liq, false);
+    const QStringList r = textos(resumen.Maquetar());
+    EXPECT_EQ(r.count("33,333%"), 2);
+    EXPECT_TRUE(r.contains("100,000 %"));
+}
+
+// Every print of a settlement, of the unit's account and of a payment
+// order, with the longest values its rows hold (long names and addresses,
+// eight-digit amounts, nine decimals of coefficient, several lines of
+// notes), prints no text into another, across a line or out of its box.
+TEST_F(LiquidacionSalidasBD, NingunTextoChocaConOtroConLosValoresMasLargos)
+{
+    using namespace ValoresLargos;
+    Edificio(true);
+    con().Modificar("UPDATE CO_Consorcios SET decimalesCoef = 9, nombre = :n WHERE idConsorcio = :c",
+                    {{"n", QStringLiteral("Consorcio de Propietarios Edificio Avenida Presidente Perón 12345")},
+                     {"c", consorcio}});
+    for (int p : {ana, beto, carla})
+        con().Modificar("UPDATE Personas SET Nombre = :n WHERE idPersona = :p", {{"n", kNombre}, {"p", p}});
+    for (int u : {u1, u2, u3})
+        con().Modificar("UPDATE CO_UnidadFuncional SET ubicacion = :l WHERE idUnidadFuncional = :u",
+                        {{"l", QStringLiteral("Piso 12 Departamento B y Cochera 45")}, {"u", u}});
+    Egreso(consorcio, {.fecha = QDate(2025, 2, 4), .concepto = kDescripcion, .comunes = "49382715.60",
+                       .extra = "12345678.90", .fondo = "12345678.90", .otros = "12345678.90"});
+    LiquidacionConsorcio liq = Asentada();
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 5), QTime(9, 0)));
+    PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual())
+        .RegistrarParcial(PagoParcialDeLinea(
+            CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0], QDate(2025, 2, 27),
+            Imp("12345678.90")));
+    // The amounts of the receipts and the summary at their longest.
+    const Importe largo = Imp("-12345678.90");
+    for (LineaLiquidacion &l : liq.lineas) {
+        l.comunes = l.extra = l.fondo = l.otros = l.deuda = l.mora = l.total = largo;
+        l.coeficiente = Imp("33.3333");
+    }
+    for (EgresoDeLiquidacion &e : liq.egresos)
+        e.comunes = e.extra = e.fondo = e.otros = largo;
+    liq.notas = kVariasLineas;
+
+    OpcionesReciboConsorcio todo;
+    todo.nombreEmpresa = true;
+    QList<CasoImpresion> casos{
+        {"Recibos", [&] {
+             TFImpresionRecibosPropConsorcioStd r;
+             r.Inicializar(liq, -1);
+             return r.Maquetar();
+         }},
+        {"Recibos con código de barras", [&] {
+             TFImpresionRecibosPropConsorcioCodBarra r;
+             r.Inicializar(liq, -1);
+             return r.Maquetar();
+         }},
+        {"Cupón de pago", [&] {
+             TFImpresionRecibosPropConsorcioStd r;
+             r.Inicializar(liq, u1);
+             r.ModoCupon();
+             return r.Maquetar();
+         }},
+        {"Recibos a medida", [&] {
+             TFImpresionRecibosPropConsorcioStd r;
+             r.Inicializar(liq, -1);
+             r.SetOpciones(todo);
+             return r.Maquetar();
+         }},
+        {"Detalles de liquidación", [&] {
+             TFImpresionLiqConsDetallesStandard r;
+             r.Inicializar(con(), liq);
+             return r.Maquetar();
+         }},
+        {"Cobrado por expensas", [&] {
+             TFImpresionCobrosConsorcio r;
+             r.Inicializar(con(), liq, 1);
+             return r.Maquetar();
+         }},
+        {"Detalle de movimientos de la Unidad Funcional", [&] {
+             CuentaUnidad cuenta = CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy());
+             cuenta.saldo = cuenta.totalIntereses = cuenta.capitalAdeudado = largo;
+             for (LineaCuentaUnidad &l : cuenta.lineas) {
+                 l.concepto = kDescripcion;
+                 l.totalExpensas = l.deudas = l.intereses = l.pagos = l.saldo = largo;
+                 l.interesPrimerVto = l.interesSegundoVto = Imp("999.99");
+                 l.mesesAdeudados = l.diasAdeudados = 9999;
+             }
+             TFImpresionDeudasUF r;
+             r.SetDatos(true, liq.consorcio.nombre, kDireccion, QStringLiteral("Piso 12 Departamento B y Cochera 45"),
+                        kNombre, cuenta);
+             r.SetCodigoDeBarras(consorcio, 99);
+             return r.Maquetar();
+         }},
+        {"Orden de pago", [&] {
+             TFImpresionOrdenDePago r;
+             r.SetDatos(liq.consorcio.nombre, QStringLiteral("Servicios Integrales de Mantenimiento del Sur S.R.L."),
+                        QStringLiteral("0001-00012345"), QStringLiteral("99999"), kFechaTexto, kDescripcion,
+                        QStringLiteral("12.345.678,90"));
+             return r.Maquetar();
+         }},
+    };
+    for (const bool grande : {false, true})
+        for (const bool ocultarDeudas : {false, true})
+            casos << CasoImpresion{grande ? "Liquidación de Expensas, letra grande" : "Liquidación de Expensas",
+                                   [&, grande, ocultarDeudas] {
+                                       ParametrosEmpresa.fuenteGrandeLiqCO = grande;
+                                       TFImpresionLiqConsorcioStandard r;
+                                       r.Inicializar(liq, ocultarDeudas);
+                                       return r.Maquetar();
+                                   }};
+    Revisar(casos);
+    ParametrosEmpresa.fuenteGrandeLiqCO = false;
 }
 
 // A settlement's lines from a spreadsheet: the amount is owed, the unit

@@ -1,5 +1,7 @@
 #include "invoicing/ApoyoFacturacion.h"
 
+#include "apoyo/ValoresLargos.h"
+
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include <QLabel>
@@ -190,6 +192,35 @@ TEST_F(ImpresionFacturaBD, FacturaAutorizada)
     EXPECT_TRUE(qr->texto.startsWith("https://www.afip.gob.ar/fe/qr/?p="));
 
     EXPECT_EQ(f.NombreArchivo(), "Factura_20-12345678-6_0004-00000001");
+}
+
+// An authorised voucher with the longest values its boxes hold (a long
+// client and address, descriptions of a hundred characters, eight-digit
+// amounts, long notes) prints no text into another, across a line or out
+// of its box; the client's name and address wrap.
+TEST_F(ImpresionFacturaBD, NingunTextoChocaConOtroConLosValoresMasLargos)
+{
+    using namespace ValoresLargos;
+    const QString descripcion = QStringLiteral("Honorarios por la administración del alquiler de septiembre de "
+                                               "2024 y gastos de gestión del contrato");
+    const TDatosEncFac e = Comprobante(
+        sucursal, "FA", "A",
+        {Facturacion::CalcularItem("001", descripcion, 99, Importe::DesdeTexto("124701.80"), Importe::DesdeEntero(21),
+                                   "A"),
+         Facturacion::CalcularItem("002", descripcion, 99, Importe::DesdeTexto("124701.80"),
+                                   Importe::DesdeTexto("10.5"), "A")});
+    con().Modificar("UPDATE FacturasEnc SET NombreCliente = :n, DomicilioCliente = :d, TelefonoCliente = :t,"
+                    " Obs = :o WHERE idFactura = :f",
+                    {{"n", QStringLiteral("Consorcio de Propietarios Edificio Avenida Presidente Perón 12345")},
+                     {"d", kDireccion + " - " + kLocalidad},
+                     {"t", kTelefonos},
+                     {"o", kVariasLineas},
+                     {"f", e.idFactura}});
+    Revisar({{"Factura A", [&] {
+                  TFImprimirCompElectronico f;
+                  f.CargarComprobante(con(), e.idFactura);
+                  return f.Maquetar();
+              }}});
 }
 
 // A point of sale above 9999 does not fit the bar code: the voucher prints

@@ -35,6 +35,15 @@ TEST(ChoquesInforme, EncuentraTextosPegadosCruzadosYCortados)
     });
     ASSERT_EQ(cortado.size(), 1) << ChoquesInforme::Texto(cortado);
     EXPECT_TRUE(cortado[0].contains("Importe \"12.345.678,90\" no cabe")) << ChoquesInforme::Texto(cortado);
+    // A memo wraps between words only: an amount wider than its column is
+    // broken inside; a one-line text with a line break hides its second line.
+    const QStringList partido = problemas([](Banda &b) {
+        b.Memo({0, 0, 15, 5}, "Total 12.345.678,90").Nombre("Columna");
+        b.Etiqueta({0, 20, 80, 5}, "Presupuesto de pintura\ncon materiales").Nombre("Detalle");
+    });
+    ASSERT_EQ(partido.size(), 2) << ChoquesInforme::Texto(partido);
+    EXPECT_TRUE(partido[0].contains("\"12.345.678,90\" mide")) << ChoquesInforme::Texto(partido);
+    EXPECT_TRUE(partido[1].contains("Detalle") && partido[1].contains("varias líneas")) << ChoquesInforme::Texto(partido);
     // Room enough: a label, its value, a line under them, a box round a letter.
     EXPECT_TRUE(problemas([](Banda &b) {
                     b.Etiqueta({0, 0, 16, 5}, "C.U.I.T:").Negrita();

@@ -7,7 +7,9 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/VistaPrevia.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QPdfDocument>
 #include <QFontInfo>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -354,31 +356,182 @@ TEST_F(InformeTest, MemoCreceYEmpujaLoDeAbajo)
     EXPECT_NEAR(memos[2]->rect.top(), 20 + 10 + crecimiento, Eps);
 }
 
-TEST_F(InformeTest, MemoConSaltosYBandaMasAltaQueLaPagina)
+namespace {
+
+// Where the page footer starts on an A4 page with 10 mm margins and a
+// footer 10 mm high.
+constexpr double kLimitePie = 297 - 10 - 10;
+
+// Every element of the body (title, headers, details, footers, summary)
+// ends above the page footer.
+void nadaSobreElPie(const PaginasInforme &paginas)
 {
-    // Line breaks are kept; a band taller than the page is placed once, cut at
-    // the page footer, and the layout ends.
-    Informe inf;
+    for (const auto &p : paginas)
+        for (const auto &e : p.elementos)
+            if (e.banda != TipoBanda::PiePagina && e.banda != TipoBanda::EncabezadoPagina)
+                EXPECT_LE(std::max(e.rect.top(), e.rect.bottom()), kLimitePie + Eps)
+                    << "page " << p.numero << ": " << e.nombre.toStdString() << " \"" << e.texto.toStdString()
+                    << "\" runs into the footer";
+}
+
+// The texts of the elements with that name, page after page, memos by line.
+QStringList textosDe(const PaginasInforme &paginas, const QString &nombre)
+{
+    QStringList r;
+    for (const auto &p : paginas)
+        for (const auto *e : conNombre(p, nombre))
+            r << (e->tipo == TipoElemento::Memo ? e->lineas : QStringList{e->texto});
+    return r;
+}
+
+} // namespace
+
+// A print whose title fills most of the first page (a property with its
+// data) followed by blocks of several lines (comparables): the block that
+// does not fit under the title goes whole to the next page, its column
+// header with it; nothing is drawn over the footer and nothing is lost.
+TEST_F(InformeTest, BandaQueNoCabeVaEnteraALaPaginaSiguiente)
+{
+    for (const double altoTitulo : {200.0, 230.0, 250.0, 262.0}) {
+        SCOPED_TRACE(altoTitulo);
+        Informe inf;
+        auto &tit = inf.Titulo();
+        tit.alto = altoTitulo;
+        tit.Etiqueta({0, 0, 100, 6}, "Ubicación del inmueble").Nombre("tituloArriba");
+        tit.Etiqueta({0, altoTitulo - 6, 100, 6}, "Firma y sello").Nombre("tituloAbajo");
+        auto &col = inf.EncabezadoColumnas();
+        col.alto = 8;
+        col.Etiqueta({0, 1, 100, 6}, "INMUEBLES COMPARABLES").Nombre("columnas");
+        const QStringList campos = {"Ubicación", "Localidad", "Valor", "Fuente", "Teléfono", "Link"};
+        inf.SetFuente(3, [&](int fila, const QString &campo) -> QVariant {
+            return QString("%1 %2").arg(campo).arg(fila + 1);
+        });
+        auto &det = inf.Detalle();
+        for (int i = 0; i < campos.size(); ++i)
+            det.Campo({0, 1 + 5.0 * i, 100, 5}, campos[i]).Nombre(campos[i]);
+        det.alto = 35;
+        det.bordes.abajo = true;
+        inf.PiePagina().alto = 10;
+        inf.PiePagina().bordes.arriba = true;
+        inf.PiePagina().Sistema({0, 2, 100, 6}, DatoSistema::PaginaDeTotal).Nombre("pagina");
+
+        const PaginasInforme paginas = inf.Maquetar();
+        nadaSobreElPie(paginas);
+        // Every line of every block once, in order, a block never split.
+        for (const QString &campo : campos)
+            EXPECT_EQ(textosDe(paginas, campo), QStringList({campo + " 1", campo + " 2", campo + " 3"}));
+        for (const auto &p : paginas)
+            EXPECT_EQ(conNombre(p, "Ubicación").size(), conNombre(p, "Link").size())
+                << "page " << p.numero << " splits a block";
+        EXPECT_EQ(textosDe(paginas, "tituloArriba").size(), 1);
+        EXPECT_EQ(textosDe(paginas, "tituloAbajo").size(), 1);
+        // The column header comes with the first block, never alone at the
+        // foot of a page.
+        for (const auto &p : paginas) {
+            const auto encabezados = conNombre(p, "columnas");
+            if (encabezados.empty())
+                continue;
+            const auto ubicaciones = conNombre(p, "Ubicación");
+            ASSERT_FALSE(ubicaciones.empty()) << "page " << p.numero << " ends with the column header alone";
+            EXPECT_LT(encabezados.front()->rect.top(), ubicaciones.front()->rect.top());
+        }
+    }
+}
+
+TEST_F(InformeTest, BandaMasAltaQueLaPaginaSeParteSinPerderNada)
+{
+    // A memo of 200 lines with a label under it and a picture taller than a
+    // page: the memo goes on over the pages, line after line, the label
+    // after it; the picture is shrunk to one page; nothing runs into the
+    // footer.
     QStringList renglones;
     for (int i = 1; i <= 200; ++i)
         renglones << QString("Renglón %1").arg(i);
-    inf.Detalle().alto = 5;
-    inf.Detalle().Memo({0, 0, 100, 5}, renglones.join("\r\n")).Nombre("memo");
-    inf.Detalle().Etiqueta({0, 5, 50, 5}, "fin").Nombre("fin");
-    inf.PiePagina().alto = 10;
-    inf.PiePagina().Etiqueta({0, 0, 50, 10}, "pie").Nombre("pie");
+    QImage foto(100, 400, QImage::Format_RGB32);
+    foto.fill(Qt::blue);
+    for (const TipoBanda banda : {TipoBanda::Titulo, TipoBanda::Detalle}) {
+        SCOPED_TRACE(int(banda));
+        Informe inf;
+        Banda &b = banda == TipoBanda::Titulo ? inf.Titulo() : inf.Detalle();
+        inf.Titulo().alto = std::max(inf.Titulo().alto, 20.0);
+        inf.Titulo().Etiqueta({0, 0, 100, 6}, "Informe").Nombre("titulo");
+        const double y0 = banda == TipoBanda::Titulo ? 10 : 0;
+        b.alto = y0 + 20;
+        b.bordes = BordesBanda::Laterales();
+        b.Etiqueta({0, y0, 50, 5}, "antes").Nombre("antes");
+        b.Memo({0, y0 + 5, 100, 5}, renglones.join("\r\n")).Nombre("memo");
+        b.Etiqueta({0, y0 + 10, 50, 5}, "fin").Nombre("fin");
+        b.Imagen({0, y0 + 15, 100, 400}, foto).Nombre("foto");
+        b.alto = y0 + 415;
+        inf.PiePagina().alto = 10;
+        inf.PiePagina().Etiqueta({0, 0, 50, 10}, "pie").Nombre("pie");
 
-    const PaginasInforme paginas = inf.Maquetar();
-    ASSERT_EQ(paginas.size(), 1u);
-    const auto *memo = paginas[0].Buscar("memo");
-    ASSERT_NE(memo, nullptr);
-    EXPECT_EQ(memo->lineas.value(0), "Renglón 1");
-    EXPECT_EQ(memo->lineas.value(1), "Renglón 2");
-    EXPECT_LT(memo->lineas.size(), 200);
-    EXPECT_LE(memo->rect.bottom(), 297 - 10 - 10 + Eps);
-    EXPECT_LE(memo->lineas.size() * memo->altoLinea, memo->rect.height() + Eps);
-    EXPECT_EQ(paginas[0].Buscar("fin"), nullptr) << "what falls below the footer is cut";
-    EXPECT_NE(paginas[0].Buscar("pie"), nullptr);
+        const PaginasInforme paginas = inf.Maquetar();
+        ASSERT_GE(paginas.size(), 4u);
+        nadaSobreElPie(paginas);
+        EXPECT_EQ(textosDe(paginas, "memo"), renglones) << "every line once, in order";
+        EXPECT_EQ(textosDe(paginas, "antes"), QStringList{"antes"});
+        EXPECT_EQ(textosDe(paginas, "fin"), QStringList{"fin"});
+        // "fin" follows the memo's last line.
+        const PaginaMaquetada *conFin = nullptr;
+        for (const auto &p : paginas)
+            if (p.Buscar("fin"))
+                conFin = &p;
+        ASSERT_NE(conFin, nullptr);
+        const auto memos = conNombre(*conFin, "memo");
+        ASSERT_FALSE(memos.empty());
+        EXPECT_EQ(memos.back()->lineas.back(), "Renglón 200");
+        EXPECT_GE(conFin->Buscar("fin")->rect.top(), memos.back()->rect.bottom() - Eps);
+        // Each page's part of the memo fits its rectangle.
+        for (const auto &p : paginas)
+            for (const auto *m : conNombre(p, "memo"))
+                EXPECT_LE(m->lineas.size() * m->altoLinea, m->rect.height() + Eps);
+        // The picture: once, after "fin", shrunk to the room of its page.
+        int fotos = 0;
+        for (const auto &p : paginas)
+            for (const auto *f : conNombre(p, "foto")) {
+                ++fotos;
+                EXPECT_GT(f->rect.height(), 200);
+                EXPECT_GE(p.numero, conFin->numero);
+                if (p.numero == conFin->numero)
+                    EXPECT_GE(f->rect.top(), conFin->Buscar("fin")->rect.bottom() - Eps);
+            }
+        EXPECT_EQ(fotos, 1);
+        for (const auto &p : paginas)
+            EXPECT_NE(p.Buscar("pie"), nullptr);
+        // The side rules go on with the band on every page.
+        for (size_t i = 1; i < paginas.size(); ++i) {
+            int reglas = 0;
+            for (const auto *e : paginas[i].DeBanda(banda))
+                reglas += e->tipo == TipoElemento::Linea;
+            EXPECT_EQ(reglas, 2) << "page " << i + 1;
+        }
+    }
+}
+
+// A one-line text cut at its box prints only what shows: the PDF holds no
+// hidden rest under the next column.
+TEST_F(InformeTest, TextoCortadoNoDejaTextoOcultoEnElPdf)
+{
+    Informe inf;
+    inf.Detalle().alto = 6;
+    inf.Detalle().Etiqueta({0, 0, 30, 6}, "Presupuesto de pintura\ncon materiales incluidos").Nombre("detalle");
+    inf.Detalle().Etiqueta({32, 0, 30, 6}, "1.500,00").Nombre("egreso").Derecha();
+    inf.Detalle().Etiqueta({70, 0, 30, 6}, "Avenida Presidente Perón 12345").Nombre("derecha").Derecha();
+    QPdfDocument pdf;
+    QBuffer buffer;
+    buffer.setData(GenerarPdf(inf.Maquetar()));
+    buffer.open(QIODevice::ReadOnly);
+    pdf.load(&buffer);
+    ASSERT_EQ(pdf.pageCount(), 1);
+    const QString texto = pdf.getAllText(0).text().simplified();
+    EXPECT_TRUE(texto.contains("Presupuesto")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("incluidos")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("1.500,00")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("12345")) << "a right-aligned text shows its end: " << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Avenida")) << texto.toStdString();
+    // The laid-out element keeps the whole text (the layout checks see it).
+    EXPECT_EQ(inf.Maquetar()[0].Buscar("detalle")->texto, "Presupuesto de pintura\ncon materiales incluidos");
 }
 
 TEST_F(InformeTest, MargenesSinLugarSeRechazan)

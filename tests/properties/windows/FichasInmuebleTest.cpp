@@ -1,6 +1,8 @@
 #include "properties/ApoyoInmuebles.h"
 #include "shell/MenuDePrueba.h"
 
+#include "apoyo/ChoquesInforme.h"
+
 #include "plataforma/InformeDibujo.h"
 #include "properties/prints/FichasInmueble.h"
 #include "properties/windows/InmuebleComparableABM.h"
@@ -336,6 +338,80 @@ TEST_F(TasacionBD, InformesDeTasacionEnLosDosFormatos)
                           "UBICACIONES DE COMPARABLES", "C O M P A R A B L E", "1", "2", "ANEXO FOTOS",
                           "METODOLOGIA DE TASACION Y CONSIDERACIONES FINALES"})
         EXPECT_TRUE(t2.contains(QString::fromUtf8(s))) << s;
+}
+
+// An appraisal whose property data fill most of the first page: a
+// comparable that does not fit under them goes whole to the next page, none
+// of its data drawn over the footer nor lost; a description longer than a
+// page goes on over the pages; no text runs into another.
+TEST_F(TasacionBD, ComparableQueNoCabeVaEnteroALaPaginaSiguiente)
+{
+    QStringList renglones;
+    for (int i = 1; i <= 12; ++i)
+        renglones << QStringLiteral("Renglón %1 de la descripción del inmueble con sus ambientes y terminaciones").arg(i);
+    QStringList obs;
+    for (int i = 1; i <= 90; ++i)
+        obs << QStringLiteral("Consideración %1 sobre el método comparativo y el estado del mercado").arg(i);
+    con().Modificar("UPDATE Inmuebles SET idSolicitanteTasacion = :s, valorTasacion = :v, valorRapidoTasacion = :r,"
+                    " idMonedaTasacion = 2, fechaTasacion = :f, obsTasacion = :o, descripcion = :d"
+                    " WHERE idInmueble = :i",
+                    {{"s", solicitante}, {"v", Dinero("120000")}, {"r", Dinero("100000")},
+                     {"f", QDate(2024, 6, 1)}, {"o", obs.join('\n')}, {"d", renglones.join('\n')}, {"i", inmueble}});
+    for (int i = 0; i < 30; ++i) {
+        rotulos[i] = QStringLiteral("Atributo %1:").arg(i + 1);
+        valores[i] = QStringLiteral("valor %1").arg(i + 1);
+    }
+    const QStringList direcciones{"Belgrano 10", "Moreno 20", "Av. del Mar 450", "Rivadavia 30", "Mitre 40",
+                                  "Sarmiento 50"};
+    for (int i = 0; i < direcciones.size(); ++i) {
+        const int c = Comparable(direcciones[i], "110000", QVariant());
+        con().Modificar("UPDATE InmueblesComparables SET telefonoFuente = :t, linkFuente = :l, descripcion = :d"
+                        " WHERE idInmuebleComparable = :c",
+                        {{"t", QStringLiteral("4%1%1-5555").arg(i)},
+                         {"l", QStringLiteral("https://portal.example/aviso/%1").arg(i)},
+                         {"d", QStringLiteral("Departamento de tres ambientes número %1 con balcón y cochera").arg(i)},
+                         {"c", c}});
+    }
+
+    for (const bool f2 : {false, true}) {
+        SCOPED_TRACE(f2 ? "formato 2" : "formato 1");
+        std::unique_ptr<TFImpresionTasacion> t =
+            f2 ? std::make_unique<TFImpresionTasacionF2>() : std::make_unique<TFImpresionTasacion>();
+        t->Preparar(inmueble, rotulos, valores, &con());
+        const PaginasInforme p = t->Maquetar();
+        ASSERT_GE(p.size(), 3u);
+        QStringList textos = TextosPaginas(p);
+        QStringList lineas;
+        for (const PaginaMaquetada &pag : p) {
+            // The footer's rule is the top of the page footer.
+            double pie = pag.tamano.height();
+            for (const ElementoMaquetado *e : pag.DeBanda(TipoBanda::PiePagina))
+                pie = std::min(pie, std::min(e->rect.top(), e->rect.bottom()));
+            for (const ElementoMaquetado &e : pag.elementos) {
+                if (e.banda != TipoBanda::PiePagina)
+                    EXPECT_LE(std::max(e.rect.top(), e.rect.bottom()), pie + 1e-6)
+                        << "page " << pag.numero << ": \"" << e.texto.toStdString() << "\" over the footer";
+                if (e.tipo == TipoElemento::Memo)
+                    lineas << e.lineas;
+            }
+            // A comparable is never split between pages.
+            int ubicaciones = 0, descripciones = 0;
+            for (const ElementoMaquetado *e : pag.DeBanda(TipoBanda::Detalle)) {
+                ubicaciones += e->texto.startsWith(QStringLiteral("Ubicación"));
+                descripciones += e->texto.startsWith(QStringLiteral("Descripción"));
+            }
+            EXPECT_EQ(ubicaciones, descripciones) << "page " << pag.numero;
+        }
+        for (int i = 0; i < direcciones.size(); ++i)
+            for (const QString &s : {direcciones[i], QStringLiteral("4%1%1-5555").arg(i),
+                                     QStringLiteral("https://portal.example/aviso/%1").arg(i)})
+                EXPECT_EQ(textos.count(s), 1) << s.toStdString();
+        EXPECT_EQ(textos.count(QStringLiteral("110.000,00")), direcciones.size());
+        for (const QString &r : renglones + obs)
+            EXPECT_TRUE(lineas.contains(r)) << r.toStdString() << " lost";
+        const QStringList choques = ChoquesInforme::EnPaginas(p, QRegularExpression("^QRLEmpresaFooter$"));
+        EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
+    }
 }
 
 TEST_F(TasacionBD, PaginaTasacionComparablesYEnvioPorMail)

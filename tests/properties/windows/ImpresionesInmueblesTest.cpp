@@ -58,7 +58,7 @@ protected:
         QStringList r;
         for (const PaginaMaquetada &pag : p)
             for (const ElementoMaquetado *e : pag.DeBanda(TipoBanda::Detalle))
-                if (e->tipo == TipoElemento::Campo)
+                if (e->tipo == TipoElemento::Campo || e->tipo == TipoElemento::Memo)
                     r << e->texto;
         return r;
     }

@@ -1,11 +1,13 @@
 #include "properties/ApoyoInmuebles.h"
 #include "shell/MenuDePrueba.h"
 
+#include "FrameWork/Componentes/DBSortGrid.h"
 #include "plataforma/Dataset.h"
 #include "rentals/windows/InformesAlquileres.h"
 #include "rentals/interface/RegistroAlquileres.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -117,6 +119,16 @@ TEST_F(InformesAlquileresBD, DepositosADevolver)
     w.cbRetenidos->setCurrentIndex(1);
     w.cbConsideraFechas->setChecked(false);
     EXPECT_EQ(w.lbTotalADevolver->text(), "-1.700,00");
+
+    // Among the report's many columns the state keeps its longest text
+    // whole, whatever rows are listed.
+    QCoreApplication::processEvents();
+    QFont negrita = w.DBSGInforme->font();
+    negrita.setBold(true);
+    const int estado = w.DBSGInforme->Modelo()->ColumnaDeCampo("DescEstado");
+    ASSERT_GE(estado, 0);
+    EXPECT_GE(w.DBSGInforme->columnWidth(estado),
+              QFontMetrics(negrita).horizontalAdvance(QStringLiteral("Pendiente de devolución")));
 }
 
 // Programmed concepts of tenants and owners of a month, pending or all, the

@@ -22,11 +22,13 @@
 #include "shell/interface/RegistroShell.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QToolButton>
 #include <memory>
 
@@ -222,6 +224,48 @@ TEST_F(TemporarioVentanasBD, DialogoDePago)
     EXPECT_EQ(modificar.Monto(), ImporteTmp("700"));
     EXPECT_FALSE(modificar.CBLiquidar->isChecked());
     EXPECT_FALSE(modificar.CB_IncluirEnComision->isVisibleTo(&modificar));
+}
+
+// The calendar of a stay that leaves on a day draws its circle beside the
+// day's number, not over it, in every cell of the window as it opens; the
+// list shows the state with its date whole.
+TEST_F(TemporarioVentanasBD, CalendarioSinCirculoSobreElNumeroYEstadoEntero)
+{
+    Estadia(QDate(2024, 6, 10), QDate(2024, 6, 13), 1);
+    TFAlquileresTemporales lista;
+    lista.SetConexion(&con());
+    lista.show();
+    lista.AProcesarExecute();
+    lista.Cbmes->setCurrentIndex(5);
+    lista.AGenerarCalendarioExecute();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(lista.EstadoDelDia(QDate(2024, 6, 13)).egreso);
+    const QFontMetrics medida(lista.SG_Calendario->font());
+    for (int fila = 1; fila < lista.SG_Calendario->rowCount(); ++fila)
+        for (int columna = 0; columna < lista.SG_Calendario->columnCount(); ++columna) {
+            const QRect celda = lista.SG_Calendario->visualRect(lista.SG_Calendario->model()->index(fila, columna));
+            const auto g = TFAlquileresTemporales::GeometriaDiaCalendario(celda, medida);
+            SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4").arg(fila).arg(columna).arg(celda.width()).arg(celda.height())
+                             .toStdString());
+            EXPECT_FALSE(g.circulo.intersects(g.numero));
+            EXPECT_TRUE(celda.contains(g.circulo));
+            EXPECT_TRUE(celda.contains(g.numero));
+            EXPECT_GE(g.circulo.width(), 8);
+            EXPECT_GE(g.numero.width(), medida.horizontalAdvance(QStringLiteral("31")));
+        }
+    // Narrow and wide cells alike.
+    for (const QRect celda : {QRect(0, 0, 40, 60), QRect(0, 0, 120, 30), QRect(0, 0, 45, 45)}) {
+        const auto g = TFAlquileresTemporales::GeometriaDiaCalendario(celda, medida);
+        EXPECT_FALSE(g.circulo.intersects(g.numero)) << celda.width() << "x" << celda.height();
+        EXPECT_TRUE(celda.contains(g.circulo)) << celda.width() << "x" << celda.height();
+    }
+
+    QFont negrita = lista.DBSGInforme->font();
+    negrita.setBold(true);
+    const int estado = lista.DBSGInforme->Modelo()->ColumnaDeCampo("Estado");
+    ASSERT_GE(estado, 0);
+    EXPECT_GE(lista.DBSGInforme->columnWidth(estado),
+              QFontMetrics(negrita).horizontalAdvance(QStringLiteral("Finalizado el 28/12/2024")));
 }
 
 TEST_F(TemporarioVentanasBD, ListadoCalendarioYAccionesDeLasEstadias)

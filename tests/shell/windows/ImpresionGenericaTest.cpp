@@ -452,9 +452,21 @@ TEST_F(ImpresionGenericaBD, VistaPreviaYLimites)
     EXPECT_DOUBLE_EQ(d->MFEMonto->Max(), 999999999.99);
     d->SetDatos(QString(1200, QChar('a')), Importe::DesdeTexto("999999999,99"), QDate(2026, 1, 1));
     EXPECT_EQ(d->MEConcepto->toPlainText().size(), TFImpresionGenerica::LargoMaximoConcepto);
-    const PaginaMaquetada p = Pagina(*d);
+    // The longest concept in both copies: the duplicate goes whole to the
+    // next page, every letter of each copy prints.
+    const PaginasInforme paginas = d->ArmarComprobante(false)->Maquetar();
+    ASSERT_FALSE(paginas.empty());
+    const PaginaMaquetada &p = paginas.front();
     EXPECT_EQ(texto(p, "QRLTotal"), "999.999.999,99");
     EXPECT_EQ(texto(p, "QRLMontoEnLetras"), "Pesos " + ImporteEnLetras(Importe::DesdeTexto("999999999,99")));
+    for (const QString &copia : {QStringLiteral("QRLConcepto"), QStringLiteral("QRLConcepto2")}) {
+        QString concepto;
+        for (const PaginaMaquetada &pagina : paginas)
+            for (const ElementoMaquetado &e : pagina.elementos)
+                if (e.nombre == copia)
+                    concepto += e.lineas.join(QString());
+        EXPECT_EQ(concepto, QString(TFImpresionGenerica::LargoMaximoConcepto, QChar('a'))) << copia.toStdString();
+    }
 }
 
 // The window is registered under its class name.
