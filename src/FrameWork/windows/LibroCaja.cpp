@@ -13,7 +13,9 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -57,6 +59,38 @@ QAction *TFLibroCaja::CrearAccion(const QString &texto, const char *nombre, std:
         }
     });
     return a;
+}
+
+void TFLibroCaja::SetConexion(Conexion *conexion)
+{
+    m_conexion = conexion;
+    m_datos->SetConexion(conexion);
+}
+
+TPanelFlotante *TFLibroCaja::ArmarPanelFiltros(const std::function<void(QGroupBox *)> &llenarGrupo,
+                                               const std::function<void(QVBoxLayout *)> &agregarDespues)
+{
+    auto *panel = new TPanelFlotante(this, QStringLiteral("PFiltros"), QStringLiteral("Filtrar movimientos"));
+    QVBoxLayout *l = panel->Capa();
+    auto *grupo = new QGroupBox(QStringLiteral("Incluir al procesar"), panel);
+    llenarGrupo(grupo);
+    l->addWidget(grupo);
+    if (agregarDespues)
+        agregarDespues(l);
+    auto *barra = new QToolBar(panel);
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barra->addAction(AAplicarFiltros);
+    l->addWidget(barra, 0, Qt::AlignRight);
+    panel->adjustSize();
+    return panel;
+}
+
+QCheckBox *TFLibroCaja::CasillaFiltro(QGroupBox *grupo, const QString &texto, const char *nombre)
+{
+    auto *c = new QCheckBox(texto, grupo);
+    c->setObjectName(QLatin1String(nombre));
+    c->setChecked(true);
+    return c;
 }
 
 void TFLibroCaja::ArmarMovimientos(IDatosLibroCaja &datos, const QList<ColumnaModelo> &columnas, const QString &titulo)

@@ -5,7 +5,10 @@
 
 #include <functional>
 
+class Conexion;
 class IDatosLibroCaja;
+class QCheckBox;
+class QGroupBox;
 class QAction;
 class QDateEdit;
 class QHBoxLayout;
@@ -67,6 +70,9 @@ public:
     QAction *AVerDetalleCierre = nullptr;      // "Ver detalles"
     QAction *AEliminarCierre = nullptr;        // "Eliminar cierre de caja"
 
+    // The connection of the window and its cash data (the main one unless set).
+    void SetConexion(Conexion *conexion);
+
     // The totals last shown.
     Importe TotalIngresos() const { return m_ingresos; }
     Importe TotalEgresos() const { return m_egresos; }
@@ -114,6 +120,14 @@ protected:
     void ArmarCierres(const QList<ColumnaModelo> &columnas, const QList<QAction *> &barra,
                       const QList<QAction *> &menu);
 
+    // The floating panel "Filtrar movimientos": the group "Incluir al
+    // procesar" that `llenarGrupo` fills, what `agregarDespues` adds below it,
+    // and the action "Aplicar Filtros".
+    TPanelFlotante *ArmarPanelFiltros(const std::function<void(QGroupBox *)> &llenarGrupo,
+                                      const std::function<void(QVBoxLayout *)> &agregarDespues = {});
+    // A box of the filter panel, checked.
+    static QCheckBox *CasillaFiltro(QGroupBox *grupo, const QString &texto, const char *nombre);
+
     void FormCreate() override;
     // Before the first processing (lookups of the filter panel).
     virtual void PrepararDatos() {}
@@ -136,6 +150,8 @@ protected:
     void OfrecerQuitarFiltros();
 
     IDatosLibroCaja *Libro() const { return m_datos; }
+    // The connection set (null: the main one).
+    Conexion *ConexionVentana() const { return m_conexion; }
     QVBoxLayout *CapaMovimientos() const { return m_capaMovimientos; }
     QHBoxLayout *CapaPeriodo() const { return m_capaPeriodo; }
     QLabel *RotuloDesde() const { return m_rotuloDesde; }
@@ -147,6 +163,7 @@ protected:
 
 private:
     IDatosLibroCaja *m_datos = nullptr;
+    Conexion *m_conexion = nullptr;
     QString m_alProcesar;
     QString m_alAbrir;
     QVBoxLayout *m_capaMovimientos = nullptr;

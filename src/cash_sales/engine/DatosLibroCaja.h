@@ -18,6 +18,8 @@ public:
     virtual ~IDatosLibroCaja() = default;
 
     virtual Conexion &Con() const = 0;
+    // The connection to work on (the main one when null).
+    virtual void SetConexion(Conexion *conexion) = 0;
     // The rows of the last processing.
     virtual Dataset *Movimientos() const = 0;
     // The incomes and the expenses of those rows (Fecha, Hora, Detalle,

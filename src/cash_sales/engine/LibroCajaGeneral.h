@@ -10,6 +10,7 @@ public:
     explicit TLibroCajaGeneral(TFDMCaja &dm) : m_dm(dm) {}
 
     Conexion &Con() const override { return m_dm.Con(); }
+    void SetConexion(Conexion *conexion) override { m_dm.SetConexion(conexion); }
     Dataset *Movimientos() const override { return m_dm.qAllMovimientos; }
     Dataset *Ingresos() const override { return m_dm.CDS_AllMovs_Entradas; }
     Dataset *Egresos() const override { return m_dm.CDS_AllMovs_Salidas; }

@@ -100,53 +100,34 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent)
 
 TFCajaGeneral::~TFCajaGeneral() = default;
 
-void TFCajaGeneral::SetConexion(Conexion *conexion)
-{
-    m_conexion = conexion;
-    m_dm->SetConexion(conexion);
-}
-
 TPanelFlotante *TFCajaGeneral::crearPanelFiltros()
 {
-    auto *panel = new TPanelFlotante(this, QStringLiteral("PFiltros"), QStringLiteral("Filtrar movimientos"));
-    QVBoxLayout *l = panel->Capa();
-
-    auto *grupo = new QGroupBox(QStringLiteral("Incluir al procesar"), panel);
-    auto *g = new QGridLayout(grupo);
-    auto caja = [&](const QString &texto, const char *nombre, int fila) {
-        auto *c = new QCheckBox(texto, grupo);
-        c->setObjectName(QLatin1String(nombre));
-        c->setChecked(true);
-        g->addWidget(c, fila, 0, 1, 2);
-        return c;
-    };
-    cbPresupuestos = caja(QStringLiteral("Presupuestos"), "cbPresupuestos", 0);
-    cbAlquileres = caja(QStringLiteral("Cobros de Alquiler"), "cbAlquileres", 1);
-    cbGastos = caja(QStringLiteral("Gastos de contrato"), "cbGastos", 2);
-    DBLTipoGasto = new TDBTarvoLookupComboBox(grupo);
-    DBLTipoGasto->setObjectName(QStringLiteral("DBLTipoGasto"));
-    g->addWidget(DBLTipoGasto, 3, 1);
-    cbGastosFueraDeMes = new QCheckBox(QStringLiteral("Cobrados fuera del pago del mes"), grupo);
-    cbGastosFueraDeMes->setObjectName(QStringLiteral("cbGastosFueraDeMes"));
-    cbGastosFueraDeMes->setChecked(true);
-    g->addWidget(cbGastosFueraDeMes, 4, 1);
-    cbEntradasSalidas = caja(QStringLiteral("Entradas y Salidas"), "cbEntradasSalidas", 5);
-    cbLiquidaciones = caja(QStringLiteral("Liquidaciones a Propietarios"), "cbLiquidaciones", 6);
-    cbAlquileresTmp = caja(QStringLiteral("Alquileres temporales"), "cbAlquileresTmp", 7);
-    g->addWidget(new QLabel(QStringLiteral("Entidad recaudadora"), grupo), 8, 0);
-    DBLRecaudadora = new TDBTarvoLookupComboBox(grupo);
-    DBLRecaudadora->setObjectName(QStringLiteral("DBLRecaudadora"));
-    g->addWidget(DBLRecaudadora, 8, 1);
-    cbSoloAbiertos = caja(QStringLiteral("Solo mostrar movimientos de caja abierta"), "cbSoloAbiertos", 9);
-    cbDepositos = caja(QStringLiteral("Incluir cobros vía depósitos en banco"), "cbDepositos", 10);
-    g->setColumnMinimumWidth(0, 20);
-    l->addWidget(grupo);
-    auto *barra = new QToolBar(panel);
-    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barra->addAction(AAplicarFiltros);
-    l->addWidget(barra, 0, Qt::AlignRight);
-    panel->adjustSize();
-    return panel;
+    return ArmarPanelFiltros([this](QGroupBox *grupo) {
+        auto *g = new QGridLayout(grupo);
+        auto caja = [&](const QString &texto, const char *nombre, int fila) {
+            QCheckBox *c = CasillaFiltro(grupo, texto, nombre);
+            g->addWidget(c, fila, 0, 1, 2);
+            return c;
+        };
+        cbPresupuestos = caja(QStringLiteral("Presupuestos"), "cbPresupuestos", 0);
+        cbAlquileres = caja(QStringLiteral("Cobros de Alquiler"), "cbAlquileres", 1);
+        cbGastos = caja(QStringLiteral("Gastos de contrato"), "cbGastos", 2);
+        DBLTipoGasto = new TDBTarvoLookupComboBox(grupo);
+        DBLTipoGasto->setObjectName(QStringLiteral("DBLTipoGasto"));
+        g->addWidget(DBLTipoGasto, 3, 1);
+        cbGastosFueraDeMes = CasillaFiltro(grupo, QStringLiteral("Cobrados fuera del pago del mes"), "cbGastosFueraDeMes");
+        g->addWidget(cbGastosFueraDeMes, 4, 1);
+        cbEntradasSalidas = caja(QStringLiteral("Entradas y Salidas"), "cbEntradasSalidas", 5);
+        cbLiquidaciones = caja(QStringLiteral("Liquidaciones a Propietarios"), "cbLiquidaciones", 6);
+        cbAlquileresTmp = caja(QStringLiteral("Alquileres temporales"), "cbAlquileresTmp", 7);
+        g->addWidget(new QLabel(QStringLiteral("Entidad recaudadora"), grupo), 8, 0);
+        DBLRecaudadora = new TDBTarvoLookupComboBox(grupo);
+        DBLRecaudadora->setObjectName(QStringLiteral("DBLRecaudadora"));
+        g->addWidget(DBLRecaudadora, 8, 1);
+        cbSoloAbiertos = caja(QStringLiteral("Solo mostrar movimientos de caja abierta"), "cbSoloAbiertos", 9);
+        cbDepositos = caja(QStringLiteral("Incluir cobros vía depósitos en banco"), "cbDepositos", 10);
+        g->setColumnMinimumWidth(0, 20);
+    });
 }
 
 void TFCajaGeneral::PrepararDatos()
@@ -370,7 +351,7 @@ void TFCajaGeneral::VerDetalleMovimiento(int tipo, int idMovimiento)
         return;
     case Presupuesto: {
         TFPresupuestoABM presupuesto(this);
-        presupuesto.SetConexion(m_conexion);
+        presupuesto.SetConexion(ConexionVentana());
         presupuesto.Inicializar(QStringLiteral("D"), idMovimiento);
         Modal::Ejecutar(presupuesto);
         return;

@@ -55,8 +55,6 @@ public:
     QAction *AEliminarUltimoCierre = nullptr;    // the button of AEliminarCierre
 
     TFDMCaja *DM() const { return m_dm; }
-    // The connection of the window and its data module (the main one unless set).
-    void SetConexion(Conexion *conexion);
 
     // The filter the panel and the period describe.
     MovimientosCaja::Filtro FiltroActual() const;
@@ -106,5 +104,4 @@ private:
 
     TFDMCaja *m_dm = nullptr;
     std::unique_ptr<TLibroCajaGeneral> m_libro;
-    Conexion *m_conexion = nullptr;
 };

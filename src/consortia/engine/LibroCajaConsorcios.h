@@ -11,6 +11,7 @@ public:
     explicit TLibroCajaConsorcios(TFDMCaja &dm) : m_dm(dm) {}
 
     Conexion &Con() const override { return m_dm.Con(); }
+    void SetConexion(Conexion *conexion) override { m_dm.SetConexion(conexion); }
     Dataset *Movimientos() const override { return m_dm.qAllMovimientosConsorcios; }
     Dataset *Ingresos() const override { return m_dm.CDS_AllMovs_Entradas; }
     Dataset *Egresos() const override { return m_dm.CDS_AllMovs_Salidas; }

@@ -83,56 +83,41 @@ TFCajaConsorcios::TFCajaConsorcios(QWidget *parent)
 
 TFCajaConsorcios::~TFCajaConsorcios() = default;
 
-void TFCajaConsorcios::SetConexion(Conexion *conexion)
-{
-    m_conexion = conexion;
-    m_dm->SetConexion(conexion);
-}
-
 TPanelFlotante *TFCajaConsorcios::crearPanelFiltros()
 {
-    auto *panel = new TPanelFlotante(this, QStringLiteral("PFiltros"), QStringLiteral("Filtrar movimientos"));
-    QVBoxLayout *l = panel->Capa();
-
-    auto *grupo = new QGroupBox(QStringLiteral("Incluir al procesar"), panel);
-    auto *g = new QVBoxLayout(grupo);
-    auto caja = [&](const QString &texto, const char *nombre) {
-        auto *c = new QCheckBox(texto, grupo);
-        c->setObjectName(QLatin1String(nombre));
-        c->setChecked(true);
-        g->addWidget(c);
-        return c;
+    auto llenar = [this](QGroupBox *grupo) {
+        auto *g = new QVBoxLayout(grupo);
+        auto caja = [&](const QString &texto, const char *nombre) {
+            QCheckBox *c = CasillaFiltro(grupo, texto, nombre);
+            g->addWidget(c);
+            return c;
+        };
+        cbLiquidaciones = caja(QStringLiteral("Cobros de Liquidaciones"), "cbLiquidaciones");
+        cbEntradasSalidas = caja(QStringLiteral("Entradas y Salidas"), "cbEntradasSalidas");
+        cbEntradasSalidas->setToolTip(QStringLiteral("Entradas y salidas de las entidades de consorcios, gastos del "
+                                                     "consorcio y movimientos extras"));
+        cbOrdenesDePago = caja(QStringLiteral("Ordenes de pago aprobadas"), "cbOrdenesDePago");
+        cbDepositos = caja(QStringLiteral("Incluir cobros vía depósitos en banco"), "cbDepositos");
+        cbSoloAbiertos = caja(QStringLiteral("Solo mostrar movimientos de caja abierta"), "cbSoloAbiertos");
     };
-    cbLiquidaciones = caja(QStringLiteral("Cobros de Liquidaciones"), "cbLiquidaciones");
-    cbEntradasSalidas = caja(QStringLiteral("Entradas y Salidas"), "cbEntradasSalidas");
-    cbEntradasSalidas->setToolTip(QStringLiteral("Entradas y salidas de las entidades de consorcios, gastos del "
-                                                 "consorcio y movimientos extras"));
-    cbOrdenesDePago = caja(QStringLiteral("Ordenes de pago aprobadas"), "cbOrdenesDePago");
-    cbDepositos = caja(QStringLiteral("Incluir cobros vía depósitos en banco"), "cbDepositos");
-    cbSoloAbiertos = caja(QStringLiteral("Solo mostrar movimientos de caja abierta"), "cbSoloAbiertos");
-    l->addWidget(grupo);
-
-    RGVerMovs = new QGroupBox(QStringLiteral("Tipo de movimientos"), panel);
-    RGVerMovs->setObjectName(QStringLiteral("RGVerMovs"));
-    auto *rg = new QVBoxLayout(RGVerMovs);
-    RBFormales = new QRadioButton(QStringLiteral("   Ver solo movs formales"), RGVerMovs);
-    RBFormales->setObjectName(QStringLiteral("RBFormales"));
-    RBExcluidos = new QRadioButton(QStringLiteral("   Ver solo movs excluidos"), RGVerMovs);
-    RBExcluidos->setObjectName(QStringLiteral("RBExcluidos"));
-    RBTodos = new QRadioButton(QStringLiteral("   Ver todos los movimientos"), RGVerMovs);
-    RBTodos->setObjectName(QStringLiteral("RBTodos"));
-    for (QRadioButton *r : {RBFormales, RBExcluidos, RBTodos})
-        rg->addWidget(r);
-    RBFormales->setChecked(true);
-    RGVerMovs->hide();
-    l->addWidget(RGVerMovs);
-
-    auto *barra = new QToolBar(panel);
-    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barra->addAction(AAplicarFiltros);
-    l->addWidget(barra, 0, Qt::AlignRight);
-    panel->adjustSize();
-    return panel;
+    // The movement kinds, for agencies that keep excluded movements.
+    auto tipos = [this](QVBoxLayout *l) {
+        RGVerMovs = new QGroupBox(QStringLiteral("Tipo de movimientos"), l->parentWidget());
+        RGVerMovs->setObjectName(QStringLiteral("RGVerMovs"));
+        auto *rg = new QVBoxLayout(RGVerMovs);
+        RBFormales = new QRadioButton(QStringLiteral("   Ver solo movs formales"), RGVerMovs);
+        RBFormales->setObjectName(QStringLiteral("RBFormales"));
+        RBExcluidos = new QRadioButton(QStringLiteral("   Ver solo movs excluidos"), RGVerMovs);
+        RBExcluidos->setObjectName(QStringLiteral("RBExcluidos"));
+        RBTodos = new QRadioButton(QStringLiteral("   Ver todos los movimientos"), RGVerMovs);
+        RBTodos->setObjectName(QStringLiteral("RBTodos"));
+        for (QRadioButton *r : {RBFormales, RBExcluidos, RBTodos})
+            rg->addWidget(r);
+        RBFormales->setChecked(true);
+        RGVerMovs->hide();
+        l->addWidget(RGVerMovs);
+    };
+    return ArmarPanelFiltros(llenar, tipos);
 }
 
 bool TFCajaConsorcios::CierresHabilitados() const
@@ -276,7 +261,7 @@ void TFCajaConsorcios::VerDetalleMovimiento(int tipo, int idMovimiento)
     if (tipo != MovimientosCajaConsorcios::OrdenDePago || idMovimiento <= 0)
         return;
     TFOrdenDePagoABM orden(this);
-    orden.SetConexion(m_conexion);
+    orden.SetConexion(ConexionVentana());
     orden.Inicializar(QStringLiteral("D"), idMovimiento);
     Modal::Ejecutar(orden);
 }

@@ -47,7 +47,6 @@ public:
     QAction *ADesaprobarCierre = nullptr;
 
     TFDMCaja *DM() const { return m_dm; }
-    void SetConexion(Conexion *conexion);
 
     // The filter the panel and the dates describe.
     MovimientosCajaConsorcios::Filtro FiltroActual() const;
@@ -89,7 +88,6 @@ private:
 
     TFDMCaja *m_dm = nullptr;
     std::unique_ptr<TLibroCajaConsorcios> m_libro;
-    Conexion *m_conexion = nullptr;
 };
 
 // "Cerrar caja" of the consortium cash: proposes the next closing (number 0,
