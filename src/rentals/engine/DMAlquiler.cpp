@@ -116,7 +116,7 @@ Conexion &TDMAlquiler::ConexionDatos() const
 
 bool TDMAlquiler::GrabaContrato() const
 {
-    return m_modo == QLatin1String("A") || m_modo == QLatin1String("M");
+    return m_modo == ModoEdicion::Alta || m_modo == ModoEdicion::Modificacion;
 }
 
 QVariant TDMAlquiler::campo(const QString &nombre) const
@@ -150,12 +150,10 @@ void TDMAlquiler::SetContexto(const ContextoDeTrabajo &contexto)
 
 // ------------------------------------------------------------------ opening
 
-bool TDMAlquiler::Abrir(const QString &modo, int idAlquiler)
+bool TDMAlquiler::Abrir(ModoEdicion modo, int idAlquiler)
 {
-    m_modo = modo.trimmed().toUpper();
-    static const QStringList modos{"A", "M", "D", "X", "Y"};
-    if (!modos.contains(m_modo))
-        m_modo = QStringLiteral("D");
+    m_modo = ModoAdmitido(modo, {ModoEdicion::Alta, ModoEdicion::Modificacion, ModoEdicion::Consulta,
+                                 ModoEdicion::Gastos, ModoEdicion::Ajustes});
     m_idAlquiler = EsNuevo() ? 0 : idAlquiler;
     m_idGuardado = 0;
     m_cambiosGastos = false;
@@ -430,7 +428,7 @@ void TDMAlquiler::ModificarAjuste(int desde, int hasta, const Importe &monto, co
 
 void TDMAlquiler::RecalcularAjustes()
 {
-    if (m_modo == QLatin1String("D") || m_modo == QLatin1String("X") || qAjustes.Vacio())
+    if (m_modo == ModoEdicion::Consulta || m_modo == ModoEdicion::Gastos || qAjustes.Vacio())
         return;
     const Importe precio = PrecioAlquiler();
     PosicionGuardada posicion(qAjustes);
@@ -775,7 +773,7 @@ void TDMAlquiler::cerrarReservas(Conexion &c, int idAlquiler)
 
 void TDMAlquiler::Grabar()
 {
-    if (!GrabaContrato() && m_modo != QLatin1String("X") && m_modo != QLatin1String("Y"))
+    if (!GrabaContrato() && m_modo != ModoEdicion::Gastos && m_modo != ModoEdicion::Ajustes)
         throw ErrorVardelia(QStringLiteral("El contrato se muestra solo para consulta; no se puede grabar."));
     if (!m_encontrado)
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
@@ -807,7 +805,7 @@ void TDMAlquiler::Grabar()
             setCampo(QStringLiteral("importeMoraDiario"), Importe().AVariant());
         else
             setCampo(QStringLiteral("porcMoraDiario"), Importe().AVariant());
-        CompletarAuditoria(qAlquiler, m_modo.at(0), m_ctx);
+        CompletarAuditoria(qAlquiler, LetraDeModo(m_modo), m_ctx);
         qAlquiler.Publicar();
         qAlquiler.AplicarActualizaciones(c);
         if (EsNuevo())

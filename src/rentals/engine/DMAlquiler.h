@@ -4,6 +4,7 @@
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/domain/ModoEdicion.h"
 
 #include <QDate>
 #include <QObject>
@@ -75,9 +76,9 @@ public:
 
     // Opens the contract of the current agency (a new row in mode "A").
     // False when a stored contract is not found.
-    bool Abrir(const QString &modo, int idAlquiler);
-    QString Modo() const { return m_modo; }
-    bool EsNuevo() const { return m_modo == QLatin1String("A"); }
+    bool Abrir(ModoEdicion modo, int idAlquiler);
+    ModoEdicion Modo() const { return m_modo; }
+    bool EsNuevo() const { return m_modo == ModoEdicion::Alta; }
     bool Encontrado() const { return m_encontrado; }
     int IdAlquiler() const { return m_idAlquiler; }
     // The contract row is written by the save (modes "A" and "M").
@@ -211,7 +212,7 @@ private:
 
     ContextoDeTrabajo m_ctx;
     Conexion *m_conexion = nullptr;
-    QString m_modo;
+    ModoEdicion m_modo = ModoEdicion::Consulta;
     int m_idAlquiler = 0;
     int m_idGuardado = 0;
     int m_idReserva = 0;

@@ -115,12 +115,10 @@ void TDMAlquilerTemporal::setCampo(const QString &nombre, const QVariant &valor)
 
 // ------------------------------------------------------------------ opening
 
-bool TDMAlquilerTemporal::Abrir(const QString &modo, int idAlquiler)
+bool TDMAlquilerTemporal::Abrir(ModoEdicion modo, int idAlquiler)
 {
-    m_modo = modo.trimmed().toUpper();
-    static const QStringList modos{"A", "M", "C", "D"};
-    if (!modos.contains(m_modo))
-        m_modo = QStringLiteral("D");
+    m_modo = ModoAdmitido(modo, {ModoEdicion::Alta, ModoEdicion::Modificacion, ModoEdicion::Cambio,
+                                 ModoEdicion::Consulta});
     m_idAlquiler = EsNuevo() ? 0 : idAlquiler;
     m_idGuardado = 0;
     m_cambio = CambioEstado::Ninguno;
@@ -428,7 +426,7 @@ QStringList TDMAlquilerTemporal::Validar() const
         lineas << QStringLiteral("- La hora de ingreso no es válida.");
     if (!horaValida(LeerTexto(campo(QStringLiteral("horaFin")))))
         lineas << QStringLiteral("- La hora de egreso no es válida.");
-    if (m_modo == QLatin1String("C")) {
+    if (m_modo == ModoEdicion::Cambio) {
         if (!m_fechaNuevoEstado.isValid())
             lineas << QStringLiteral("- Falta indicar la fecha del cambio de estado.");
         if (!CambioPermitido(m_estadoLeido, m_cambio))
@@ -482,7 +480,7 @@ void TDMAlquilerTemporal::Grabar()
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
-    if (!EsNuevo() && m_modo == QLatin1String("C")) {
+    if (!EsNuevo() && m_modo == ModoEdicion::Cambio) {
         // Another desk may have changed the state meanwhile.
         QSqlQuery q = c.EjecutarBloqueando(
             QStringLiteral("SELECT idEstado FROM AlquilerTemporalEnc WHERE idAlquiler = :a AND idEmpresa = :e"),
@@ -504,11 +502,11 @@ void TDMAlquilerTemporal::Grabar()
         setCampo(QStringLiteral("idPropietario"), Inmueble.idPropietario);
         setCampo(QStringLiteral("idEstado"), EstadosAlquilerTmp.Reservado);
         setCampo(QStringLiteral("fechaUltimoEstado"), FechaReserva());
-    } else if (m_modo == QLatin1String("C")) {
+    } else if (m_modo == ModoEdicion::Cambio) {
         setCampo(QStringLiteral("idEstado"), NuevoEstado());
         setCampo(QStringLiteral("fechaUltimoEstado"), m_fechaNuevoEstado);
     }
-    CompletarAuditoria(qAlquiler, m_modo.at(0), m_ctx);
+    CompletarAuditoria(qAlquiler, LetraDeModo(m_modo), m_ctx);
     qAlquiler.Publicar();
     qAlquiler.AplicarActualizaciones(c);
     const int id = EsNuevo() ? LeerEntero(qAlquiler.Valor(QStringLiteral("idAlquiler")), 0) : m_idAlquiler;

@@ -4,6 +4,7 @@
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/domain/ModoEdicion.h"
 
 #include <QDate>
 #include <QList>
@@ -46,10 +47,10 @@ public:
     // Opens the stay of the current agency (a new reservation in mode "A":
     // reserved and entering today, leaving tomorrow, hours 10:00). False when
     // a stored stay is not found.
-    bool Abrir(const QString &modo, int idAlquiler);
-    QString Modo() const { return m_modo; }
-    bool EsNuevo() const { return m_modo == QLatin1String("A"); }
-    bool Editable() const { return m_encontrado && m_modo != QLatin1String("D"); }
+    bool Abrir(ModoEdicion modo, int idAlquiler);
+    ModoEdicion Modo() const { return m_modo; }
+    bool EsNuevo() const { return m_modo == ModoEdicion::Alta; }
+    bool Editable() const { return m_encontrado && m_modo != ModoEdicion::Consulta; }
     bool Encontrado() const { return m_encontrado; }
     int IdAlquiler() const { return m_idAlquiler; }
     // After a save: the stay's id.
@@ -160,7 +161,7 @@ private:
     void comprobarPagosLibres(Conexion &c, int idAlquiler) const;
 
     Conexion *m_conexion = nullptr;
-    QString m_modo;
+    ModoEdicion m_modo = ModoEdicion::Consulta;
     int m_idAlquiler = 0;
     int m_idGuardado = 0;
     int m_estadoLeido = 1;

@@ -18,6 +18,7 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "properties/engine/OperacionesInmueble.h"
 #include "rentals/windows/AjusteABM.h"
 #include "rentals/windows/GaranteABM.h"
 #include "rentals/windows/GastoContratoABM.h"
@@ -65,7 +66,7 @@ TDBTarvoEdit *edicionEntera(QWidget *padre, const char *nombre, int maximo)
 }
 }
 
-TFAlquilerABM::TFAlquilerABM(QWidget *parent) : TFDialogoBaseMDI(parent)
+TFAlquilerABM::TFAlquilerABM(QWidget *parent) : TFEditorAlquilerBase(parent)
 {
     setObjectName(QStringLiteral("FAlquilerABM"));
     Panel3->setText(QStringLiteral("Nuevo Contrato de Alquiler"));
@@ -119,12 +120,6 @@ TFAlquilerABM::TFAlquilerABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 
 TFAlquilerABM::~TFAlquilerABM() = default;
 
-void TFAlquilerABM::SetConexion(Conexion *conexion)
-{
-    m_conexion = conexion;
-    m_dm->SetConexion(conexion);
-}
-
 // ------------------------------------------------------------------- design
 
 void TFAlquilerABM::construirCabecera(QWidget *padre)
@@ -132,16 +127,7 @@ void TFAlquilerABM::construirCabecera(QWidget *padre)
     GBInmueble = new QGroupBox(QStringLiteral("Inmueble"), padre);
     GBInmueble->setObjectName(QStringLiteral("GBInmueble"));
     auto *inm = new QGridLayout(GBInmueble);
-    ECodigoInm = new TTarvoEdit(GBInmueble);
-    ECodigoInm->setObjectName(QStringLiteral("ECodigoInm"));
-    ECodigoInm->setMaxLength(20);
-    ECodigoInm->SetPermiteNulo(false);
-    ECodigoInm->setMaximumWidth(110);
-    connect(ECodigoInm, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int cursor = ECodigoInm->cursorPosition();
-        ECodigoInm->setText(t.toUpper());
-        ECodigoInm->setCursorPosition(cursor);
-    });
+    ECodigoInm = crearCodigoInmueble(GBInmueble, 20, 110);
     connect(ECodigoInm, &QLineEdit::editingFinished, this, &TFAlquilerABM::ECodigoInmExit);
     ABuscarInmueble = NuevaAccion(this, QStringLiteral("Buscar"), "ABuscarInmueble");
     ABuscarInmueble->setShortcut(QKeySequence(Qt::Key_F4));
@@ -404,7 +390,7 @@ void TFAlquilerABM::construirAjustes()
     PMAjustes->setObjectName(QStringLiteral("PMAjustes"));
     PMAjustes->addActions({AAgregarAjuste, AModificarAjuste, AEliminarAjuste});
     connect(DBGAjustes, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        if (m_dm->Modo() != QLatin1String("D") && m_dm->Modo() != QLatin1String("X"))
+        if (Modo() != ModoEdicion::Consulta && Modo() != ModoEdicion::Gastos)
             PMAjustes->popup(DBGAjustes->viewport()->mapToGlobal(p));
     });
     connect(DBGAjustes, &QAbstractItemView::doubleClicked, this, [this] {
@@ -534,23 +520,12 @@ bool TFAlquilerABM::editable() const
 
 void TFAlquilerABM::Inicializar(const QString &modo, int idAlquiler)
 {
-    m_inicializada = false;
-    m_cargando = true;
-    try {
-        m_dm->Abrir(modo, idAlquiler);
-    } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("abrir el contrato de alquiler"), e);
-    }
-    m_inicializada = m_dm->Encontrado();
-    const QString m = m_dm->Modo();
-    if (m == QLatin1String("A"))
-        Panel3->setText(QStringLiteral("Nuevo Contrato de Alquiler"));
-    else if (m == QLatin1String("M"))
-        Panel3->setText(QStringLiteral("Modificación del Contrato de Alquiler"));
-    else
-        Panel3->setText(QStringLiteral("Detalle del Contrato de Alquiler ( %1 )").arg(idAlquiler));
-    if (!m_inicializada && m != QLatin1String("A"))
-        MensajeInformacion(QStringLiteral("No se encontró el contrato de alquiler indicado."));
+    abrirRegistro(modo, idAlquiler,
+                  {{{ModoEdicion::Alta, QStringLiteral("Nuevo Contrato de Alquiler")},
+                    {ModoEdicion::Modificacion, QStringLiteral("Modificación del Contrato de Alquiler")}},
+                   QStringLiteral("Detalle del Contrato de Alquiler ( %1 )"),
+                   QStringLiteral("abrir el contrato de alquiler"),
+                   QStringLiteral("No se encontró el contrato de alquiler indicado.")});
 
     // The long notes replace the short remarks when the agency asks for them.
     const bool largas = ParametrosEmpresa.obsLargaAlquileres;
@@ -565,9 +540,9 @@ void TFAlquilerABM::Inicializar(const QString &modo, int idAlquiler)
     ActualizarBotonesGastos();
     ActualizarBotonesAjustes();
     ActualizarBotonesGarantias();
-    if (m == QLatin1String("X"))
+    if (Modo() == ModoEdicion::Gastos)
         PCSolapas->setCurrentWidget(TSGastos);
-    else if (m == QLatin1String("Y"))
+    else if (Modo() == ModoEdicion::Ajustes)
         PCSolapas->setCurrentWidget(TSAjustes);
     else
         PCSolapas->setCurrentWidget(TSDetalles);
@@ -599,17 +574,17 @@ void TFAlquilerABM::mostrarContrato()
 
 void TFAlquilerABM::aplicarModo()
 {
-    const QString m = m_dm->Modo();
-    const bool detalle = m == QLatin1String("D");
-    const bool gastos = m == QLatin1String("X");
-    const bool ajustes = m == QLatin1String("Y");
+    const ModoEdicion m = Modo();
+    const bool detalle = m == ModoEdicion::Consulta;
+    const bool gastos = m == ModoEdicion::Gastos;
+    const bool ajustes = m == ModoEdicion::Ajustes;
     const bool soloUnaPagina = detalle || gastos || ajustes;
     MostrarSoloLectura(detalle);
     MostrarAccion(AImprimir, detalle);
     AAceptar->setText(gastos || ajustes ? QStringLiteral("Aplicar Cambios") : QStringLiteral("Grabar Contrato"));
 
     // Property panel: chosen only for a new contract.
-    const bool inmuebleLibre = m == QLatin1String("A") && !m_bloqueado;
+    const bool inmuebleLibre = m == ModoEdicion::Alta && !m_bloqueado;
     ECodigoInm->setEnabled(inmuebleLibre);
     ABuscarInmueble->setEnabled(inmuebleLibre);
     MostrarAccion(AAgregarInmueble, inmuebleLibre);
@@ -632,7 +607,7 @@ void TFAlquilerABM::aplicarModo()
 
 bool TFAlquilerABM::puedeGrabar() const
 {
-    if (!m_inicializada || m_dm->Modo() == QLatin1String("D"))
+    if (!m_inicializada || Modo() == ModoEdicion::Consulta)
         return false;
     return m_dm->EsNuevo() ? Derechos::PuedeAgregar(ModulosSistema.Alquileres)
                               : Derechos::PuedeModificar(ModulosSistema.Alquileres);
@@ -712,28 +687,10 @@ void TFAlquilerABM::ECodigoInmExit()
     if (m_dm->HayInmueble() && m_dm->Inmueble.Codigo.trimmed().compare(codigo, Qt::CaseInsensitive) == 0)
         return;
     TInmueble encontrado(m_conexion);
-    bool hallado = false;
-    try {
-        std::unique_ptr<QWidget> ventana(RegistroVentanas::Crear(Ventanas::TFBuscarInmueble, this));
-        if (auto *buscar = dynamic_cast<ITFBuscarInmueble *>(ventana.get())) {
-            buscar->AplicarFiltroPorDefecto();
-            buscar->SetOperacion(1);
-            buscar->SetEstado(-1);
-            hallado = buscar->BuscarPorCodigo(codigo, -1, QStringLiteral("X"));
-            if (!hallado) {
-                auto *dialogo = qobject_cast<QDialog *>(ventana.get());
-                hallado = dialogo && Modal::Ejecutar(*dialogo) == QDialog::Accepted;
-            }
-            if (hallado)
-                encontrado.CopiarDe(buscar->InmuebleElegido());
-        } else {
-            // This version has no property picker: the code alone finds it.
-            hallado = m_dm->BuscarInmueblePorCodigo(codigo, encontrado);
-        }
-    } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("buscar el inmueble"), e);
-        hallado = false;
-    }
+    // Without a property picker in this version the code alone finds it.
+    const bool hallado =
+        buscarInmueblePorCodigo(codigo, OperacionesInmueble::Alquiler, encontrado,
+                                [this](const QString &c, TInmueble &inmueble) { return m_dm->BuscarInmueblePorCodigo(c, inmueble); });
     if (!hallado) {
         m_dm->LimpiarInmueble();
         limpiarInmueble();
@@ -746,18 +703,9 @@ void TFAlquilerABM::ABuscarInmuebleExecute()
 {
     if (!m_dm->EsNuevo() || !ABuscarInmueble->isEnabled())
         return;
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFBuscarInmueble, this));
-    auto *buscar = dynamic_cast<ITFBuscarInmueble *>(ventana.get());
-    if (!buscar)
-        return;
-    buscar->AplicarFiltroPorDefecto();
-    buscar->SetOperacion(1);
-    buscar->SetEstado(-1);
-    if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
-        return;
     TInmueble elegido(m_conexion);
-    elegido.CopiarDe(buscar->InmuebleElegido());
-    tomarInmueble(elegido);
+    if (elegirInmueble(OperacionesInmueble::Alquiler, elegido))
+        tomarInmueble(elegido);
 }
 
 void TFAlquilerABM::AAgregarInmuebleExecute()
@@ -822,14 +770,7 @@ void TFAlquilerABM::mostrarInquilino()
 
 void TFAlquilerABM::buscarInquilinoPorId(int idPersona)
 {
-    if (idPersona <= 0) {
-        m_dm->LimpiarInquilino();
-        mostrarInquilino();
-        return;
-    }
-    const std::optional<TPersona> persona =
-        BuscarOElegirPersona(this, idPersona, QStringLiteral("Buscar Persona"), m_conexion, TiposPersona.Todos);
-    if (persona && persona->idPersona > 0)
+    if (const std::optional<TPersona> persona = personaPorId(idPersona))
         m_dm->SetInquilino(*persona);
     else
         m_dm->LimpiarInquilino();
@@ -843,7 +784,7 @@ void TFAlquilerABM::SetInquilino(int idPersona)
 
 void TFAlquilerABM::ABuscarInquilinoExecute()
 {
-    if (m_dm->Modo() == QLatin1String("D") || !GBInquilino->isEnabled())
+    if (Modo() == ModoEdicion::Consulta || !GBInquilino->isEnabled())
         return;
     const std::optional<TPersona> persona = ElegirPersona(this, QStringLiteral("Buscar Persona"), m_conexion);
     if (!persona || persona->idPersona <= 0)
@@ -916,28 +857,28 @@ void TFAlquilerABM::CalcularTotalesGastos()
 
 void TFAlquilerABM::ActualizarBotonesGastos()
 {
-    const QString m = m_dm->Modo();
+    const ModoEdicion m = Modo();
     const bool hay = m_dm->qGastos.Abierto() && !m_dm->qGastos.Vacio();
-    const bool botones = m != QLatin1String("D") && m != QLatin1String("Y");
+    const bool botones = m != ModoEdicion::Consulta && m != ModoEdicion::Ajustes;
     for (QAction *a : {AModificarGasto, AeliminarGasto, AAsentarGastoPago, AImprimirGasto})
         MostrarAccion(a, botones && hay);
 }
 
 void TFAlquilerABM::ActualizarBotonesAjustes()
 {
-    const QString m = m_dm->Modo();
+    const ModoEdicion m = Modo();
     const bool hay = m_dm->qAjustes.Abierto() && !m_dm->qAjustes.Vacio();
-    const bool botones = m != QLatin1String("D") && m != QLatin1String("X");
+    const bool botones = m != ModoEdicion::Consulta && m != ModoEdicion::Gastos;
     MostrarAccion(AModificarAjuste, botones && hay);
     MostrarAccion(AEliminarAjuste, botones && hay);
 }
 
 void TFAlquilerABM::ActualizarBotonesGarantias()
 {
-    const QString m = m_dm->Modo();
+    const ModoEdicion m = Modo();
     const bool hay = m_dm->qGarantias.Abierto() && !m_dm->qGarantias.Vacio();
     LSinGarantias->setVisible(!hay);
-    const bool botones = m != QLatin1String("D") && m != QLatin1String("X") && m != QLatin1String("Y");
+    const bool botones = m != ModoEdicion::Consulta && m != ModoEdicion::Gastos && m != ModoEdicion::Ajustes;
     MostrarAccion(AEliminarGarante, botones && hay);
 }
 
@@ -1071,7 +1012,7 @@ void TFAlquilerABM::AImprimirGastoExecute()
 
 void TFAlquilerABM::PMGastosPopup()
 {
-    const bool x = m_dm->Modo() == QLatin1String("X") && !m_dm->qGastos.Vacio();
+    const bool x = Modo() == ModoEdicion::Gastos && !m_dm->qGastos.Vacio();
     const bool facturado = x && !m_dm->qGastos.Valor(QStringLiteral("idFacturacion")).isNull();
     AFacturar->setEnabled(x && !facturado);
     AVerFactura->setEnabled(facturado);
@@ -1257,7 +1198,7 @@ void TFAlquilerABM::AAceptarExecute()
 
 void TFAlquilerABM::reject()
 {
-    if (m_dm->Modo() == QLatin1String("X") && m_dm->HayCambiosEnGastos()
+    if (Modo() == ModoEdicion::Gastos && m_dm->HayCambiosEnGastos()
         && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
                != ServicioMensajes::Si)
         return;

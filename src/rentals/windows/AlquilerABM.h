@@ -1,11 +1,9 @@
 #pragma once
-#include "FrameWork/windows/DialogoBaseMDI.h"
 #include "rentals/engine/DMAlquiler.h"
+#include "rentals/windows/EditorAlquilerBase.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "rentals/interface/RegistroAlquileres.h"
 
-class Conexion;
-class EnlaceCampos;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -30,16 +28,12 @@ class TTarvoFloatEdit;
 // page only, "Y" the rent-steps page only. Callers create it with themselves
 // as parent, call Inicializar and the optional set-ups, show it through
 // Modal::Ejecutar; OK means the contract was saved.
-class TFAlquilerABM : public TFDialogoBaseMDI, public ITFAlquilerABM
+class TFAlquilerABM : public TFEditorAlquilerBase, public ITFAlquilerABM
 {
     Q_OBJECT
 public:
     explicit TFAlquilerABM(QWidget *parent = nullptr);
     ~TFAlquilerABM() override;
-
-    // The connection the window works on (the main one unless set); before
-    // Inicializar.
-    void SetConexion(Conexion *conexion);
 
     // ITFAlquilerABM
     void Inicializar(const QString &modo, int idAlquiler) override;
@@ -51,7 +45,7 @@ public:
     int GetIdAlquilerNuevo() const override { return m_dm->IdGuardado(); }
 
     TDMAlquiler &Datos() { return *m_dm; }
-    QString Modo() const { return m_dm->Modo(); }
+    ModoEdicion Modo() const override { return m_dm->Modo(); }
 
     // --- design
     QGroupBox *GBInmueble = nullptr;
@@ -189,10 +183,10 @@ private:
     void ofrecerRecibo(const ReciboDeGasto &recibo);
     bool editable() const;
 
+    void abrirDatos(ModoEdicion modo, int id) override { m_dm->Abrir(modo, id); }
+    bool datosEncontrados() const override { return m_dm->Encontrado(); }
+    void conexionDeDatos(Conexion *conexion) override { m_dm->SetConexion(conexion); }
+
     TDMAlquiler *m_dm = nullptr;
-    Conexion *m_conexion = nullptr;
-    EnlaceCampos *m_enlace = nullptr;
-    bool m_inicializada = false;
     bool m_bloqueado = false;
-    bool m_cargando = false;
 };

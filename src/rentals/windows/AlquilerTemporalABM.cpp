@@ -77,7 +77,7 @@ QLabel *etiquetaDatoEstadia(QWidget *padre, const char *nombre, const QString &t
 }
 }
 
-TFAlquilerTemporalABM::TFAlquilerTemporalABM(QWidget *parent) : TFDialogoBaseMDI(parent)
+TFAlquilerTemporalABM::TFAlquilerTemporalABM(QWidget *parent) : TFEditorAlquilerBase(parent)
 {
     setObjectName(QStringLiteral("FAlquilerTemporalABM"));
     Panel3->setText(QStringLiteral("Nuevo Alquiler Temporal"));
@@ -110,12 +110,6 @@ TFAlquilerTemporalABM::TFAlquilerTemporalABM(QWidget *parent) : TFDialogoBaseMDI
 
 TFAlquilerTemporalABM::~TFAlquilerTemporalABM() = default;
 
-void TFAlquilerTemporalABM::SetConexion(Conexion *conexion)
-{
-    m_conexion = conexion;
-    m_dm->SetConexion(conexion);
-}
-
 // ------------------------------------------------------------------- design
 
 void TFAlquilerTemporalABM::construirCabecera()
@@ -130,16 +124,7 @@ void TFAlquilerTemporalABM::construirCabecera()
     GBInmueble->setObjectName(QStringLiteral("GBInmueble"));
     auto *inm = new QGridLayout(GBInmueble);
     inm->addWidget(new QLabel(QStringLiteral("Código:"), GBInmueble), 0, 0);
-    ECodigoInm = new TTarvoEdit(GBInmueble);
-    ECodigoInm->setObjectName(QStringLiteral("ECodigoInm"));
-    ECodigoInm->setMaxLength(6);
-    ECodigoInm->SetPermiteNulo(false);
-    ECodigoInm->setMaximumWidth(90);
-    connect(ECodigoInm, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int cursor = ECodigoInm->cursorPosition();
-        ECodigoInm->setText(t.toUpper());
-        ECodigoInm->setCursorPosition(cursor);
-    });
+    ECodigoInm = crearCodigoInmueble(GBInmueble, 6, 90);
     connect(ECodigoInm, &QLineEdit::editingFinished, this, &TFAlquilerTemporalABM::ECodigoInmExit);
     ABuscarInmueble = NuevaAccion(this, QStringLiteral("(F4)"), "ABuscarInmueble");
     ABuscarInmueble->setShortcut(QKeySequence(Qt::Key_F4));
@@ -430,25 +415,13 @@ bool TFAlquilerTemporalABM::editable() const
 
 void TFAlquilerTemporalABM::Inicializar(const QString &modo, int idAlquiler)
 {
-    m_inicializada = false;
-    m_cargando = true;
-    try {
-        m_dm->Abrir(modo, idAlquiler);
-    } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("abrir el alquiler temporal"), e);
-    }
-    m_inicializada = m_dm->Encontrado();
-    const QString m = m_dm->Modo();
-    if (m == QLatin1String("A"))
-        Panel3->setText(QStringLiteral("Nuevo Alquiler Temporal"));
-    else if (m == QLatin1String("C"))
-        Panel3->setText(QStringLiteral("Cambio de estado del inmueble"));
-    else if (m == QLatin1String("M"))
-        Panel3->setText(QStringLiteral("Modificación del Alquiler Temporal"));
-    else
-        Panel3->setText(QStringLiteral("Detalle del Alquiler Temporal ( %1 )").arg(idAlquiler));
-    if (!m_inicializada && m != QLatin1String("A"))
-        MensajeInformacion(QStringLiteral("No se encontró el alquiler temporal indicado."));
+    abrirRegistro(modo, idAlquiler,
+                  {{{ModoEdicion::Alta, QStringLiteral("Nuevo Alquiler Temporal")},
+                    {ModoEdicion::Cambio, QStringLiteral("Cambio de estado del inmueble")},
+                    {ModoEdicion::Modificacion, QStringLiteral("Modificación del Alquiler Temporal")}},
+                   QStringLiteral("Detalle del Alquiler Temporal ( %1 )"),
+                   QStringLiteral("abrir el alquiler temporal"),
+                   QStringLiteral("No se encontró el alquiler temporal indicado.")});
     m_enlace->Cargar();
     m_cargando = false;
     mostrarEstadia();
@@ -458,7 +431,7 @@ void TFAlquilerTemporalABM::Inicializar(const QString &modo, int idAlquiler)
     calcularTotales();
     actualizarBotones();
     PCSolapas->setCurrentWidget(TSHuespedes);
-    if (m == QLatin1String("A")) {
+    if (Modo() == ModoEdicion::Alta) {
         // The state panel is not shown for a new reservation.
         Panel3->setText(QStringLiteral("Nueva reserva"));
         LTituloEstado->setText(QStringLiteral("Nueva reserva"));
@@ -468,9 +441,8 @@ void TFAlquilerTemporalABM::Inicializar(const QString &modo, int idAlquiler)
 
 void TFAlquilerTemporalABM::aplicarModo()
 {
-    const QString m = m_dm->Modo();
-    const bool detalle = m == QLatin1String("D") || !m_inicializada;
-    const bool nuevo = m == QLatin1String("A");
+    const bool detalle = Modo() == ModoEdicion::Consulta || !m_inicializada;
+    const bool nuevo = Modo() == ModoEdicion::Alta;
     MostrarSoloLectura(detalle);
     // The property is chosen only for a new reservation.
     ECodigoInm->setReadOnly(!nuevo);
@@ -497,7 +469,7 @@ void TFAlquilerTemporalABM::aplicarModo()
 void TFAlquilerTemporalABM::prepararCambio(TDMAlquilerTemporal::CambioEstado cambio, const QString &titulo,
                                             const QString &texto, const QColor &color)
 {
-    if (m_dm->Modo() != QLatin1String("C"))
+    if (Modo() != ModoEdicion::Cambio)
         return;
     const QDate hoy = Reloj::Hoy();
     m_dm->SetCambioEstado(cambio, hoy);
@@ -622,7 +594,7 @@ void TFAlquilerTemporalABM::tomarInmueble(const TInmueble &inmueble)
     mostrarEstadia();
 }
 
-void TFAlquilerTemporalABM::conectarBuscador(QWidget *ventana) const
+void TFAlquilerTemporalABM::prepararBuscador(QWidget *ventana) const
 {
     // The picker searches on the editor's connection.
     if (auto *buscar = qobject_cast<TFFormBaseBuscar *>(ventana); buscar && m_conexion)
@@ -650,31 +622,14 @@ void TFAlquilerTemporalABM::ECodigoInmExit()
     if (m_dm->HayInmueble() && m_dm->Inmueble.Codigo.trimmed().compare(codigo, Qt::CaseInsensitive) == 0)
         return;
     TInmueble encontrado(m_conexion);
-    bool hallado = false;
-    try {
-        std::unique_ptr<QWidget> ventana(RegistroVentanas::Crear(Ventanas::TFBuscarInmueble, this));
-        conectarBuscador(ventana.get());
-        if (auto *buscar = dynamic_cast<ITFBuscarInmueble *>(ventana.get())) {
-            buscar->AplicarFiltroPorDefecto();
-            buscar->SetOperacion(OperacionesInmueble::AlquilerTemporario);
-            buscar->SetEstado(-1);
-            hallado = buscar->BuscarPorCodigo(codigo, -1, QStringLiteral("X"));
-            if (!hallado) {
-                auto *dialogo = qobject_cast<QDialog *>(ventana.get());
-                hallado = dialogo && Modal::Ejecutar(*dialogo) == QDialog::Accepted;
-            }
-            if (hallado)
-                encontrado.CopiarDe(buscar->InmuebleElegido());
-        } else {
+    const bool hallado = buscarInmueblePorCodigo(
+        codigo, OperacionesInmueble::AlquilerTemporario, encontrado, [this](const QString &c, TInmueble &inmueble) {
             // This version has no property picker: the code alone finds it.
-            hallado = m_dm->BuscarInmueblePorCodigo(codigo, encontrado);
-            if (!hallado)
-                MensajeInformacion(QStringLiteral("No se encontró un inmueble temporario con el código indicado."));
-        }
-    } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("buscar el inmueble"), e);
-        hallado = false;
-    }
+            if (m_dm->BuscarInmueblePorCodigo(c, inmueble))
+                return true;
+            MensajeInformacion(QStringLiteral("No se encontró un inmueble temporario con el código indicado."));
+            return false;
+        });
     if (!hallado) {
         m_dm->LimpiarInmueble();
         limpiarInmueble();
@@ -689,19 +644,9 @@ void TFAlquilerTemporalABM::ABuscarInmuebleExecute()
 {
     if (!m_dm->EsNuevo() || !editable())
         return;
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFBuscarInmueble, this));
-    conectarBuscador(ventana.get());
-    auto *buscar = dynamic_cast<ITFBuscarInmueble *>(ventana.get());
-    if (!buscar)
-        return;
-    buscar->AplicarFiltroPorDefecto();
-    buscar->SetOperacion(OperacionesInmueble::AlquilerTemporario);
-    buscar->SetEstado(-1);
-    if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
-        return;
     TInmueble elegido(m_conexion);
-    elegido.CopiarDe(buscar->InmuebleElegido());
-    tomarInmueble(elegido);
+    if (elegirInmueble(OperacionesInmueble::AlquilerTemporario, elegido))
+        tomarInmueble(elegido);
 }
 
 void TFAlquilerTemporalABM::AModificarInmuebleExecute()
@@ -751,14 +696,7 @@ void TFAlquilerTemporalABM::mostrarCliente()
 
 void TFAlquilerTemporalABM::buscarClientePorId(int idPersona)
 {
-    if (idPersona <= 0) {
-        m_dm->LimpiarCliente();
-        mostrarCliente();
-        return;
-    }
-    const std::optional<TPersona> persona =
-        BuscarOElegirPersona(this, idPersona, QStringLiteral("Buscar Persona"), m_conexion, TiposPersona.Todos);
-    if (persona && persona->idPersona > 0)
+    if (const std::optional<TPersona> persona = personaPorId(idPersona))
         m_dm->SetCliente(*persona);
     else
         m_dm->LimpiarCliente();

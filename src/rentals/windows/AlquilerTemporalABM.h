@@ -1,10 +1,8 @@
 #pragma once
-#include "FrameWork/windows/DialogoBaseMDI.h"
 #include "rentals/engine/DMAlquilerTemporal.h"
+#include "rentals/windows/EditorAlquilerBase.h"
 #include "shell/kit/VentanasRegistradas.h"
 
-class Conexion;
-class EnlaceCampos;
 class QDateEdit;
 class QFrame;
 class QGroupBox;
@@ -29,16 +27,12 @@ class TTarvoLabelButton;
 // (call Ocupar, Finalizar or Cancelar after Inicializar), "D" read only.
 // Callers create it with themselves as parent, call Inicializar and the
 // optional set-ups, show it through Modal::Ejecutar; OK means saved.
-class TFAlquilerTemporalABM : public TFDialogoBaseMDI, public IVentanaEdicion
+class TFAlquilerTemporalABM : public TFEditorAlquilerBase, public IVentanaEdicion
 {
     Q_OBJECT
 public:
     explicit TFAlquilerTemporalABM(QWidget *parent = nullptr);
     ~TFAlquilerTemporalABM() override;
-
-    // The connection the window works on (the main one unless set); before
-    // Inicializar.
-    void SetConexion(Conexion *conexion);
 
     // IVentanaEdicion
     void Inicializar(const QString &modo, int idAlquiler) override;
@@ -54,6 +48,7 @@ public:
 
     TDMAlquilerTemporal &Datos() { return *m_dm; }
     int GetIdAlquiler() const { return m_dm->IdGuardado(); }
+    ModoEdicion Modo() const override { return m_dm->Modo(); }
 
     // --- design
     QGroupBox *GBInmueble = nullptr;
@@ -140,7 +135,6 @@ private:
     void mostrarInmueble();
     void limpiarInmueble();
     void tomarInmueble(const TInmueble &inmueble);
-    void conectarBuscador(QWidget *ventana) const;
     void mostrarCliente();
     void buscarClientePorId(int idPersona);
     void calcularTotales();
@@ -149,9 +143,10 @@ private:
                         const QColor &color);
     bool editable() const;
 
+    void abrirDatos(ModoEdicion modo, int id) override { m_dm->Abrir(modo, id); }
+    bool datosEncontrados() const override { return m_dm->Encontrado(); }
+    void conexionDeDatos(Conexion *conexion) override { m_dm->SetConexion(conexion); }
+    void prepararBuscador(QWidget *ventana) const override;
+
     TDMAlquilerTemporal *m_dm = nullptr;
-    Conexion *m_conexion = nullptr;
-    EnlaceCampos *m_enlace = nullptr;
-    bool m_cargando = false;
-    bool m_inicializada = false;
 };

@@ -22,7 +22,7 @@ protected:
     void PrepararNueva(TDMAlquilerTemporal &dm, const QDate &inicio, const QDate &fin, int idInm = 0)
     {
         dm.SetConexion(&con());
-        ASSERT_TRUE(dm.Abrir("A", 0));
+        ASSERT_TRUE(dm.Abrir(ModoEdicion::Alta, 0));
         TInmueble i(&con());
         i.Cargar(idInm ? idInm : inmueble);
         dm.SetInmueble(i);
@@ -99,7 +99,7 @@ TEST_F(TemporarioEstadiaBD, NuevaReservaGrabaPagosYServiciosConSuNumero)
 TEST_F(TemporarioEstadiaBD, ValidacionDeLaEstadia)
 {
     TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(dm.Abrir("A", 0));
+    ASSERT_TRUE(dm.Abrir(ModoEdicion::Alta, 0));
     dm.SetFechaIngreso(QDate(2024, 6, 10));
     dm.SetFechaEgreso(QDate(2024, 6, 10));
     dm.qAlquiler.SetValor("horaFin", "25:10");
@@ -175,7 +175,7 @@ TEST_F(TemporarioEstadiaBD, DosPuestosReservanLasMismasNochesYSoloUnoGraba)
             Conexion otra(QStringLiteral("OtroPuestoTemporario"));
             otra.Abrir(perfil, UsuarioPg());
             TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &otra);
-            dm.Abrir("A", 0);
+            dm.Abrir(ModoEdicion::Alta, 0);
             TInmueble i(&otra);
             i.Cargar(inm);
             dm.SetInmueble(i);
@@ -228,7 +228,7 @@ TEST_F(TemporarioEstadiaBD, ModificarConservaLaFechaDelEstadoYElPropietario)
     con().Modificar("UPDATE Inmuebles SET idPropietario = :p WHERE idInmueble = :i", {{"p", nuevo}, {"i", inmueble}});
 
     TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(dm.Abrir("M", id));
+    ASSERT_TRUE(dm.Abrir(ModoEdicion::Modificacion, id));
     EXPECT_EQ(dm.EstadoActual(), 2);
     dm.qAlquiler.SetValor("precioDia", ImporteTmp("55000").AVariant());
     dm.SetFechaEgreso(QDate(2024, 6, 14));
@@ -251,13 +251,13 @@ TEST_F(TemporarioEstadiaBD, CambiosDeEstadoConSuFecha)
     {
         // Only an occupied stay finishes.
         TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &con());
-        ASSERT_TRUE(dm.Abrir("C", id));
+        ASSERT_TRUE(dm.Abrir(ModoEdicion::Cambio, id));
         dm.SetCambioEstado(Cambio::Finalizar, QDate(2024, 6, 5));
         EXPECT_TRUE(dm.Validar().contains("- El alquiler temporal ya no está en un estado que permita este cambio."));
         EXPECT_THROW(dm.Grabar(), ErrorVardelia);
     }
     TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(dm.Abrir("C", id));
+    ASSERT_TRUE(dm.Abrir(ModoEdicion::Cambio, id));
     dm.SetCambioEstado(Cambio::Ocupar, QDate(2024, 6, 4));
     dm.Grabar();
     QSqlQuery q = con().Ejecutar("SELECT idEstado, fechaUltimoEstado, estado FROM AlquilerTemporalEnc "
@@ -270,7 +270,7 @@ TEST_F(TemporarioEstadiaBD, CambiosDeEstadoConSuFecha)
 
     // Another desk cancels the stay while this one finishes it.
     TDMAlquilerTemporal fin(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(fin.Abrir("C", id));
+    ASSERT_TRUE(fin.Abrir(ModoEdicion::Cambio, id));
     fin.SetCambioEstado(Cambio::Finalizar, QDate(2024, 6, 13));
     con().Modificar("UPDATE AlquilerTemporalEnc SET idEstado = 4 WHERE idAlquiler = :a", {{"a", id}});
     EXPECT_THROW(fin.Grabar(), ErrorVardelia);
@@ -286,7 +286,7 @@ TEST_F(TemporarioEstadiaBD, PagosLiquidadosOCerradosNoSeModificanNiEliminan)
                     {{"c", CierreDeCaja()}, {"d", cerrado}});
 
     TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(dm.Abrir("M", id));
+    ASSERT_TRUE(dm.Abrir(ModoEdicion::Modificacion, id));
     ASSERT_TRUE(dm.qAlquilerDet.Localizar("idDetalle", cerrado));
     EXPECT_FALSE(dm.MotivoPagoBloqueado().isEmpty());
     EXPECT_THROW(dm.ModificarPago({QDate(2024, 6, 5), "Otro", ImporteTmp("1"), true, true}), ErrorVardelia);
@@ -306,7 +306,7 @@ TEST_F(TemporarioEstadiaBD, PagosLiquidadosOCerradosNoSeModificanNiEliminan)
     // A deleted line that a closing took meanwhile is not deleted either.
     con().Modificar("UPDATE AlquilerTemporalDet SET idCierre = NULL WHERE idDetalle = :d", {{"d", libre}});
     TDMAlquilerTemporal borrar(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(borrar.Abrir("M", id));
+    ASSERT_TRUE(borrar.Abrir(ModoEdicion::Modificacion, id));
     ASSERT_TRUE(borrar.qAlquilerDet.Localizar("idDetalle", libre));
     borrar.BorrarPago();
     con().Modificar("UPDATE AlquilerTemporalDet SET idCierre = (SELECT MAX(idCierre) FROM CierresDeCaja) "

@@ -218,7 +218,7 @@ TEST_F(TemporarioLiquidacionBD, EliminarRestauraLosPagos)
     EXPECT_EQ(Pendientes(), 2);
     // The freed payments can be changed again and go into the next settlement.
     TDMAlquilerTemporal estadia(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(estadia.Abrir("M", id));
+    ASSERT_TRUE(estadia.Abrir(ModoEdicion::Modificacion, id));
     estadia.qAlquilerDet.Primero();
     EXPECT_TRUE(estadia.MotivoPagoBloqueado().isEmpty());
     TDMLiquidacionAlqTmp otra(ContextoDeTrabajo::Actual());

@@ -107,7 +107,7 @@ protected:
     void PrepararNuevo(TDMAlquiler &dm, int idInm = 0)
     {
         dm.SetConexion(&con());
-        ASSERT_TRUE(dm.Abrir("A", 0));
+        ASSERT_TRUE(dm.Abrir(ModoEdicion::Alta, 0));
         TInmueble i(&con());
         i.Cargar(idInm ? idInm : inmueble);
         dm.SetInmueble(i);
@@ -203,7 +203,7 @@ TEST_F(ContratoBD, GuardaRecargaYModificaConGarantesAjustesYGastos)
     // expense.
     {
         TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
-        ASSERT_TRUE(dm.Abrir("M", id));
+        ASSERT_TRUE(dm.Abrir(ModoEdicion::Modificacion, id));
         EXPECT_EQ(dm.Inquilino.idPersona, inquilino);
         EXPECT_EQ(dm.Inmueble.idInmueble, inmueble);
         EXPECT_EQ(dm.qGarantias.CantidadFilas(), 2);
@@ -277,7 +277,7 @@ TEST_F(ContratoBD, SoloUnContratoNuevoAlquilaElInmuebleYCopiaLasCondiciones)
 
     for (const char *modo : {"X", "Y", "M"}) {
         TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
-        ASSERT_TRUE(dm.Abrir(modo, id)) << modo;
+        ASSERT_TRUE(dm.Abrir(*ModoEdicionDeLetra(QString::fromLatin1(modo)), id)) << modo;
         if (QLatin1String(modo) == QLatin1String("X")) {
             dm.qGastos.Primero();
             dm.RegistrarPagoGasto(QDate(2024, 7, 1), Importe::DesdeTexto("200000"), 0, false);
@@ -366,7 +366,7 @@ TEST_F(ContratoBD, UnGuardadoFallidoSeReintenta)
     // A stored contract: a guarantor another desk added meanwhile makes the
     // save fail; once removed, the retry goes through.
     TDMAlquiler m(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(m.Abrir("M", id));
+    ASSERT_TRUE(m.Abrir(ModoEdicion::Modificacion, id));
     m.AgregarGarante(PersonaCargada(garante2), "");
     m.AgregarGasto(Gasto("Informe", "800"));
     otra.Modificar("INSERT INTO GarantiasDeAlquiler (idAlquiler, idGarante) VALUES (:a, :g)",
@@ -394,7 +394,7 @@ TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
     const int id = ContratoGuardado();
     {
         TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
-        ASSERT_TRUE(dm.Abrir("X", id));
+        ASSERT_TRUE(dm.Abrir(ModoEdicion::Gastos, id));
         ASSERT_TRUE(dm.qGastos.Primero());
         dm.RegistrarPagoGasto(QDate(2024, 6, 3), Importe::DesdeTexto("50000"), 0, false);
     }
@@ -404,7 +404,7 @@ TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
                                     {{"e", idEmpresa}})
                            .toInt();
     TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(dm.Abrir("X", id));
+    ASSERT_TRUE(dm.Abrir(ModoEdicion::Gastos, id));
     ASSERT_TRUE(dm.qGastos.Primero());
     TDMAlquiler::DatosGasto d = Gasto("Honorarios", "50000");
     d.fechaPago = QDate(2024, 6, 3);
@@ -463,7 +463,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
     const int id = ContratoGuardado();
     {
         TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
-        ASSERT_TRUE(dm.Abrir("X", id));
+        ASSERT_TRUE(dm.Abrir(ModoEdicion::Gastos, id));
         ASSERT_TRUE(dm.qGastos.Primero());
         const QString numero = dm.RegistrarPagoGasto(QDate(2024, 6, 3), Importe::DesdeTexto("50000"), 0, true);
         EXPECT_EQ(numero, "0001-00000042");
@@ -479,7 +479,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
     {
         // Clearing the payment keeps the receipt number given.
         TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
-        ASSERT_TRUE(dm.Abrir("M", id));
+        ASSERT_TRUE(dm.Abrir(ModoEdicion::Modificacion, id));
         ASSERT_TRUE(dm.qGastos.Primero());
         TDMAlquiler::DatosGasto d = Gasto("Honorarios", "50000");
         dm.ModificarGasto(d);
@@ -493,8 +493,8 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
     {
         // The electronic voucher of an expense is linked at once, and only once.
         TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con()), otro(ContextoDeTrabajo::Actual(), &con());
-        ASSERT_TRUE(dm.Abrir("X", id));
-        ASSERT_TRUE(otro.Abrir("X", id));
+        ASSERT_TRUE(dm.Abrir(ModoEdicion::Gastos, id));
+        ASSERT_TRUE(otro.Abrir(ModoEdicion::Gastos, id));
         ASSERT_TRUE(dm.qGastos.Primero());
         ASSERT_TRUE(otro.qGastos.Primero());
         dm.MarcarGastoFacturado(77);
@@ -506,7 +506,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
 
     // A closing stamps the expense after the editor read it.
     TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(dm.Abrir("X", id));
+    ASSERT_TRUE(dm.Abrir(ModoEdicion::Gastos, id));
     ASSERT_TRUE(dm.qGastos.Primero());
     dm.ModificarGasto(Gasto("Honorarios ajustados", "55000"));
     con().Modificar("UPDATE GastosNuevoAlquiler SET idCierre = 9 WHERE idAlquiler = :a", {{"a", id}});
@@ -514,7 +514,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
     EXPECT_EQ(Dato("SELECT descripcion FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).toString(),
               "Honorarios");
     TDMAlquiler releido(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(releido.Abrir("X", id));
+    ASSERT_TRUE(releido.Abrir(ModoEdicion::Gastos, id));
     ASSERT_TRUE(releido.qGastos.Primero());
     EXPECT_FALSE(releido.MotivoGastoBloqueado().isEmpty());
     EXPECT_THROW(releido.BorrarGasto(), ErrorVardelia);
@@ -547,13 +547,13 @@ TEST_F(ContratoBD, ValidacionesAlcanceYDerechos)
     UsuarioActual.idEmpresa = otra;
     {
         TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
-        EXPECT_FALSE(dm.Abrir("M", id)) << "another agency's contract is not found";
+        EXPECT_FALSE(dm.Abrir(ModoEdicion::Modificacion, id)) << "another agency's contract is not found";
         EXPECT_THROW(dm.Grabar(), ErrorVardelia);
     }
     UsuarioActual.idEmpresa = idEmpresa;
 
     TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(dm.Abrir("M", id));
+    ASSERT_TRUE(dm.Abrir(ModoEdicion::Modificacion, id));
     dm.qAlquiler.SetValor("numCarpeta", 99);
     UsuarioActual.permiteModificacion = false;
     dm.SetContexto(ContextoDeTrabajo::Actual());
@@ -565,7 +565,7 @@ TEST_F(ContratoBD, ValidacionesAlcanceYDerechos)
     SoloLectura = false;
     EXPECT_EQ(Dato("SELECT numCarpeta FROM Alquileres WHERE idAlquiler = :a", {{"a", id}}).toInt(), 15);
     TDMAlquiler detalle(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(detalle.Abrir("D", id));
+    ASSERT_TRUE(detalle.Abrir(ModoEdicion::Consulta, id));
     EXPECT_THROW(detalle.Grabar(), ErrorVardelia);
 }
 
@@ -680,7 +680,7 @@ TEST_F(ContratoBD, ListadoDeAlquileres)
         bool bloqueado = false;
         Modal::Enganchar("TFAlquilerABM", [&](QDialog &dlg) {
             auto &e = dynamic_cast<TFAlquilerABM &>(dlg);
-            bloqueado = e.Modo() == "M" && !e.GBInmueble->isEnabled();
+            bloqueado = e.Modo() == ModoEdicion::Modificacion && !e.GBInmueble->isEnabled();
             return int(QDialog::Rejected);
         });
         lista.AModificarContratoExecute();

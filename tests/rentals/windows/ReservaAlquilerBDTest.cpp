@@ -132,7 +132,7 @@ TEST_F(ReservaAlquilerBD, DeReservaAContrato)
     acordados.Abrir(con());
     TDMAlquiler dm(ContextoDeTrabajo::Actual());
     dm.SetConexion(&con());
-    ASSERT_TRUE(dm.Abrir("A", 0));
+    ASSERT_TRUE(dm.Abrir(ModoEdicion::Alta, 0));
     TInmueble i(&con());
     i.Cargar(inmueble);
     dm.SetInmueble(i);

@@ -1,0 +1,108 @@
+#include "rentals/windows/EditorAlquilerBase.h"
+
+#include "FrameWork/Componentes/TarvoEdit.h"
+#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "plataforma/ui/ServiciosUI.h"
+#include "properties/interface/RegistroPropiedades.h"
+#include "shell/kit/MensajesShell.h"
+#include "shell/kit/VentanasRegistradas.h"
+
+#include <memory>
+
+TFEditorAlquilerBase::TFEditorAlquilerBase(QWidget *parent) : TFDialogoBaseMDI(parent)
+{
+}
+
+void TFEditorAlquilerBase::SetConexion(Conexion *conexion)
+{
+    m_conexion = conexion;
+    conexionDeDatos(conexion);
+}
+
+void TFEditorAlquilerBase::abrirRegistro(const QString &letra, int id, const TitulosDeModo &titulos)
+{
+    m_inicializada = false;
+    m_cargando = true;
+    try {
+        abrirDatos(ModoEdicionDeLetra(letra).value_or(ModoEdicion::Consulta), id);
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado(titulos.alAbrir, e);
+    }
+    m_inicializada = datosEncontrados();
+    const ModoEdicion modo = Modo();
+    QString titulo = titulos.detalle.arg(id);
+    for (const auto &[m, texto] : titulos.porModo)
+        if (m == modo)
+            titulo = texto;
+    Panel3->setText(titulo);
+    if (!m_inicializada && modo != ModoEdicion::Alta)
+        MensajeInformacion(titulos.noEncontrado);
+}
+
+TTarvoEdit *TFEditorAlquilerBase::crearCodigoInmueble(QWidget *padre, int largo, int ancho)
+{
+    auto *codigo = new TTarvoEdit(padre);
+    codigo->setObjectName(QStringLiteral("ECodigoInm"));
+    codigo->setMaxLength(largo);
+    codigo->SetPermiteNulo(false);
+    codigo->setMaximumWidth(ancho);
+    connect(codigo, &QLineEdit::textEdited, this, [codigo](const QString &t) {
+        const int cursor = codigo->cursorPosition();
+        codigo->setText(t.toUpper());
+        codigo->setCursorPosition(cursor);
+    });
+    return codigo;
+}
+
+bool TFEditorAlquilerBase::buscarInmueblePorCodigo(const QString &codigo, int operacion, TInmueble &encontrado,
+                                                   const std::function<bool(const QString &, TInmueble &)> &sinBuscador)
+{
+    try {
+        std::unique_ptr<QWidget> ventana(RegistroVentanas::Crear(Ventanas::TFBuscarInmueble, this));
+        prepararBuscador(ventana.get());
+        auto *buscar = dynamic_cast<ITFBuscarInmueble *>(ventana.get());
+        if (!buscar)
+            return sinBuscador(codigo, encontrado);
+        buscar->AplicarFiltroPorDefecto();
+        buscar->SetOperacion(operacion);
+        buscar->SetEstado(-1);
+        bool hallado = buscar->BuscarPorCodigo(codigo, -1, QStringLiteral("X"));
+        if (!hallado) {
+            auto *dialogo = qobject_cast<QDialog *>(ventana.get());
+            hallado = dialogo && Modal::Ejecutar(*dialogo) == QDialog::Accepted;
+        }
+        if (hallado)
+            encontrado.CopiarDe(buscar->InmuebleElegido());
+        return hallado;
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado(QStringLiteral("buscar el inmueble"), e);
+        return false;
+    }
+}
+
+bool TFEditorAlquilerBase::elegirInmueble(int operacion, TInmueble &elegido)
+{
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFBuscarInmueble, this));
+    prepararBuscador(ventana.get());
+    auto *buscar = dynamic_cast<ITFBuscarInmueble *>(ventana.get());
+    if (!buscar)
+        return false;
+    buscar->AplicarFiltroPorDefecto();
+    buscar->SetOperacion(operacion);
+    buscar->SetEstado(-1);
+    if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
+        return false;
+    elegido.CopiarDe(buscar->InmuebleElegido());
+    return true;
+}
+
+std::optional<TPersona> TFEditorAlquilerBase::personaPorId(int idPersona)
+{
+    if (idPersona <= 0)
+        return std::nullopt;
+    std::optional<TPersona> persona =
+        BuscarOElegirPersona(this, idPersona, QStringLiteral("Buscar Persona"), m_conexion, TiposPersona.Todos);
+    if (persona && persona->idPersona > 0)
+        return persona;
+    return std::nullopt;
+}

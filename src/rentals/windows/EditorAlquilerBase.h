@@ -1,0 +1,74 @@
+#pragma once
+#include "FrameWork/windows/DialogoBaseMDI.h"
+#include "shell/domain/ClassInmueble.h"
+#include "shell/domain/ClassPersona.h"
+#include "shell/domain/ModoEdicion.h"
+
+#include <QList>
+#include <QPair>
+#include <functional>
+#include <optional>
+
+class Conexion;
+class EnlaceCampos;
+class TTarvoEdit;
+
+// What the rental editors (the contract and the short stay) share: the
+// connection they work on, the opening of a record in the mode its letter
+// names with the window's title for that mode, the property code field and
+// the property and person look-ups. Each editor keeps its own data module,
+// pages and save.
+class TFEditorAlquilerBase : public TFDialogoBaseMDI
+{
+    Q_OBJECT
+public:
+    explicit TFEditorAlquilerBase(QWidget *parent = nullptr);
+
+    // The connection the window works on (the main one unless set); before
+    // Inicializar.
+    void SetConexion(Conexion *conexion);
+    // The mode the record was opened in.
+    virtual ModoEdicion Modo() const = 0;
+
+protected:
+    // The window's title in each mode, `detalle` (with %1 for the id) in the
+    // others; `alAbrir` names the failed opening, `noEncontrado` tells that a
+    // stored record is missing.
+    struct TitulosDeModo {
+        QList<QPair<ModoEdicion, QString>> porModo;
+        QString detalle;
+        QString alAbrir;
+        QString noEncontrado;
+    };
+    // Opens the record in the data module in the mode the letter names (read
+    // only for a letter the editor does not know), titles the window and says
+    // when a stored record is not found. Leaves m_cargando set: the caller
+    // loads its fields and clears it.
+    void abrirRegistro(const QString &letra, int id, const TitulosDeModo &titulos);
+
+    // The code field of the property: upper case as it is typed.
+    TTarvoEdit *crearCodigoInmueble(QWidget *padre, int largo, int ancho);
+    // The property with this code offered for `operacion`: the picker finds
+    // it, or opens for the user to choose when the code alone does not;
+    // without a picker in this version `sinBuscador` looks it up. False when
+    // none was taken (an error has been shown).
+    bool buscarInmueblePorCodigo(const QString &codigo, int operacion, TInmueble &encontrado,
+                                 const std::function<bool(const QString &, TInmueble &)> &sinBuscador);
+    // The property the user chooses in the picker for `operacion`.
+    bool elegirInmueble(int operacion, TInmueble &elegido);
+    // The person with this id, asking the user when it is not found; none
+    // for no id or no choice.
+    std::optional<TPersona> personaPorId(int idPersona);
+
+    // The data module's own opening, found flag and connection.
+    virtual void abrirDatos(ModoEdicion modo, int id) = 0;
+    virtual bool datosEncontrados() const = 0;
+    virtual void conexionDeDatos(Conexion *conexion) = 0;
+    // Called with the property picker before it is used.
+    virtual void prepararBuscador(QWidget *) const {}
+
+    Conexion *m_conexion = nullptr;
+    EnlaceCampos *m_enlace = nullptr;
+    bool m_cargando = false;
+    bool m_inicializada = false;
+};
