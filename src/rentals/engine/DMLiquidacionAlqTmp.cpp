@@ -103,9 +103,9 @@ void TDMLiquidacionAlqTmp::setCampo(const QString &nombre, const QVariant &valor
     qLiquidacion.SetValor(nombre, valor);
 }
 
-bool TDMLiquidacionAlqTmp::Abrir(const QString &modo, int idLiquidacion)
+bool TDMLiquidacionAlqTmp::Abrir(ModoEdicion modo, int idLiquidacion)
 {
-    m_modo = modo.trimmed().toUpper() == QLatin1String("A") ? QStringLiteral("A") : QStringLiteral("D");
+    m_modo = ModoAdmitido(modo, {ModoEdicion::Alta, ModoEdicion::Consulta});
     m_idLiquidacion = EsNuevo() ? 0 : idLiquidacion;
     m_comisiones.clear();
     Propietario = TPersona(m_conexion);

@@ -3,6 +3,7 @@
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/domain/ModoEdicion.h"
 
 #include <QDate>
 #include <QHash>
@@ -39,9 +40,9 @@ public:
 
     // Opens the settlement of the current agency (a new one in mode "A",
     // dated today). False when a stored settlement is not found.
-    bool Abrir(const QString &modo, int idLiquidacion);
-    QString Modo() const { return m_modo; }
-    bool EsNuevo() const { return m_modo == QLatin1String("A"); }
+    bool Abrir(ModoEdicion modo, int idLiquidacion);
+    ModoEdicion Modo() const { return m_modo; }
+    bool EsNuevo() const { return m_modo == ModoEdicion::Alta; }
     bool Encontrado() const { return m_encontrado; }
     // The settlement's id: the stored one, or the new one after a save.
     int IdLiquidacion() const { return m_idLiquidacion; }
@@ -106,7 +107,7 @@ private:
     void setCampo(const QString &nombre, const QVariant &valor);
 
     Conexion *m_conexion = nullptr;
-    QString m_modo;
+    ModoEdicion m_modo = ModoEdicion::Consulta;
     int m_idLiquidacion = 0;
     bool m_encontrado = false;
     // The commission each loaded payment line had (by its id), for the stamp.

@@ -209,7 +209,7 @@ void TFLiquidacionAlqTmpABM::Inicializar(const QString &modo, int idLiquidacionT
     m_cargando = true;
     bool encontrada = false;
     try {
-        encontrada = m_dm->Abrir(modo, idLiquidacionTmp);
+        encontrada = m_dm->Abrir(ModoEdicionDeLetra(modo).value_or(ModoEdicion::Consulta), idLiquidacionTmp);
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("abrir la liquidación"), e);
     }

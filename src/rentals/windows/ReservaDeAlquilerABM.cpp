@@ -236,7 +236,7 @@ TFReservaDeAlquilerABM::TFReservaDeAlquilerABM(QWidget *parent) : TFDialogoBaseM
     connect(BDescontarReserva, &QPushButton::clicked, ADescontarReserva, &QAction::trigger);
     connect(MLBorrar, &QLabel::linkActivated, this, [this] { DBMRecaudadoras->setCurrentIndex(0); });
     connect(CBIncluirEnCaja, &QCheckBox::toggled, this, [this](bool marcado) {
-        DBMRecaudadoras->setEnabled(marcado && m_modo == QLatin1String("A"));
+        DBMRecaudadoras->setEnabled(marcado && m_modo == ModoEdicion::Alta);
     });
     DBMRecaudadoras->setEnabled(false);
     PCPaginas->setCurrentIndex(0);
@@ -266,21 +266,21 @@ void TFReservaDeAlquilerABM::cargarRecaudadoras()
 
 void TFReservaDeAlquilerABM::Inicializar(const QString &modo, int idReserva)
 {
-    m_modo = modo.trimmed().toUpper();
-    if (m_modo != QLatin1String("M") && m_modo != QLatin1String("D"))
-        m_modo = QStringLiteral("A");
+    // Any letter other than modify or read only makes a new reservation.
+    const std::optional<ModoEdicion> leido = ModoEdicionDeLetra(modo);
+    m_modo = leido == ModoEdicion::Modificacion || leido == ModoEdicion::Consulta ? *leido : ModoEdicion::Alta;
     cargarRecaudadoras();
     m_reserva = {};
-    if (m_modo == QLatin1String("A")) {
+    if (m_modo == ModoEdicion::Alta) {
         Panel3->setText(QStringLiteral("Nueva Reserva"));
         m_reserva.fecha = m_reserva.fechaFirmaContrato = Reloj::Hoy();
         DTFecha->setDate(m_reserva.fecha);
         DTFechaFirma->setDate(m_reserva.fechaFirmaContrato);
     } else {
-        Panel3->setText(m_modo == QLatin1String("D") ? QStringLiteral("Detalle de Reserva")
+        Panel3->setText(m_modo == ModoEdicion::Consulta ? QStringLiteral("Detalle de Reserva")
                                                      : QStringLiteral("Modificación de Reserva"));
         m_reserva = ReservasAlquiler::Cargar(conexion(), ContextoDeTrabajo::Actual(), idReserva);
-        if (m_modo == QLatin1String("M") && !m_reserva.activa)
+        if (m_modo == ModoEdicion::Modificacion && !m_reserva.activa)
             throw ErrorVardelia(QStringLiteral("Solo se puede modificar una reserva activa."));
         DTFecha->setDate(m_reserva.fecha);
         DTFechaFirma->setDate(m_reserva.fechaFirmaContrato.isValid() ? m_reserva.fechaFirmaContrato
@@ -294,11 +294,11 @@ void TFReservaDeAlquilerABM::Inicializar(const QString &modo, int idReserva)
         DBMRecaudadoras->setCurrentIndex(std::max(0, DBMRecaudadoras->findData(m_reserva.idRecaudadora)));
         MObs->setPlainText(m_reserva.obs);
     }
-    const bool d = m_modo == QLatin1String("D");
+    const bool d = m_modo == ModoEdicion::Consulta;
     // The cash movement is decided once, when the reservation is made.
-    CBIncluirEnCaja->setEnabled(m_modo == QLatin1String("A"));
-    DBMRecaudadoras->setEnabled(m_modo == QLatin1String("A") && CBIncluirEnCaja->isChecked());
-    MLBorrar->setVisible(m_modo == QLatin1String("A"));
+    CBIncluirEnCaja->setEnabled(m_modo == ModoEdicion::Alta);
+    DBMRecaudadoras->setEnabled(m_modo == ModoEdicion::Alta && CBIncluirEnCaja->isChecked());
+    MLBorrar->setVisible(m_modo == ModoEdicion::Alta);
     for (QWidget *w : std::initializer_list<QWidget *>{ECodigoInm, TBBuscarInmueble, EIdInquilino, TBBuscarInquilino,
                                                        TBOpcionesInquilino, EIdMartillero, TBBuscarMartillero,
                                                        DTFecha, DTFechaFirma})
@@ -573,7 +573,7 @@ void TFReservaDeAlquilerABM::leerPantalla()
     m_reserva.idInmueble = m_inmueble.idInmueble;
     m_reserva.montoReserva = MFEMonto->GetImporte();
     m_reserva.obs = MObs->toPlainText();
-    if (m_modo == QLatin1String("A")) {
+    if (m_modo == ModoEdicion::Alta) {
         m_reserva.incluirEnCaja = CBIncluirEnCaja->isChecked();
         m_reserva.idRecaudadora = m_reserva.incluirEnCaja ? DBMRecaudadoras->currentData().toInt() : 0;
     }

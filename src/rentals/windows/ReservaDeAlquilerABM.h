@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "rentals/engine/ReservasAlquiler.h"
 #include "shell/domain/ClassInmueble.h"
+#include "shell/domain/ModoEdicion.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "rentals/interface/RegistroAlquileres.h"
 
@@ -101,7 +102,7 @@ public slots:
 private:
     bool prepararRecibo(TFImpresionReservaAlqGenerico &recibo);
     Conexion &conexion() const;
-    bool editable() const { return m_modo != QLatin1String("D"); }
+    bool editable() const { return m_modo != ModoEdicion::Consulta; }
     void cargarRecaudadoras();
     void mostrarInmueble();
     void tomarInmueble(const TInmueble &inmueble);
@@ -114,7 +115,7 @@ private:
     void leerPantalla();
 
     Conexion *m_conexion = nullptr;
-    QString m_modo = QStringLiteral("A");
+    ModoEdicion m_modo = ModoEdicion::Alta;
     ReservasAlquiler::Reserva m_reserva;
     TInmueble m_inmueble;
     QString m_codigoMostrado;

@@ -21,7 +21,7 @@ protected:
     int Preparar(TDMLiquidacionAlqTmp &dm, Conexion *c = nullptr)
     {
         dm.SetConexion(c ? c : &con());
-        EXPECT_TRUE(dm.Abrir("A", 0));
+        EXPECT_TRUE(dm.Abrir(ModoEdicion::Alta, 0));
         TPersona p(c ? c : &con());
         p.Cargar(propietario);
         dm.SetPropietario(p);
@@ -78,7 +78,7 @@ TEST_F(TemporarioLiquidacionBD, TotalesConExtrasNegativos)
 
     // A stored settlement reads back with the same totals.
     TDMLiquidacionAlqTmp detalle(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(detalle.Abrir("D", liq));
+    ASSERT_TRUE(detalle.Abrir(ModoEdicion::Consulta, liq));
     EXPECT_EQ(detalle.CalcularTotales().total, ImporteTmp("-92500"));
     EXPECT_EQ(detalle.qLineas.Valor(0, "Direccion").toString(), "Costanera 100 - Nro:1234 Piso:3 Dto:B");
     EXPECT_THROW(detalle.Grabar(), ErrorVardelia);
@@ -117,7 +117,7 @@ TEST_F(TemporarioLiquidacionBD, PagosPendientesDelPropietarioDeCadaEstadia)
     TDMLiquidacionAlqTmp otra(ContextoDeTrabajo::Actual());
     EXPECT_EQ(Preparar(otra), 1);
     TDMLiquidacionAlqTmp vacia(ContextoDeTrabajo::Actual(), &con());
-    ASSERT_TRUE(vacia.Abrir("A", 0));
+    ASSERT_TRUE(vacia.Abrir(ModoEdicion::Alta, 0));
     EXPECT_EQ(vacia.Validar(), QStringList({"- Debe indicar el propietario.", "- No hay pagos pendientes a liquidar."}));
 }
 
