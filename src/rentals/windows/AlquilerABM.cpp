@@ -127,8 +127,7 @@ void TFAlquilerABM::construirCabecera(QWidget *padre)
     GBInmueble = new QGroupBox(QStringLiteral("Inmueble"), padre);
     GBInmueble->setObjectName(QStringLiteral("GBInmueble"));
     auto *inm = new QGridLayout(GBInmueble);
-    ECodigoInm = crearCodigoInmueble(GBInmueble, 20, 110);
-    connect(ECodigoInm, &QLineEdit::editingFinished, this, &TFAlquilerABM::ECodigoInmExit);
+    crearCodigoInmueble(GBInmueble, 20, 110);
     ABuscarInmueble = NuevaAccion(this, QStringLiteral("Buscar"), "ABuscarInmueble");
     ABuscarInmueble->setShortcut(QKeySequence(Qt::Key_F4));
     addAction(ABuscarInmueble);
@@ -659,8 +658,7 @@ void TFAlquilerABM::tomarInmueble(const TInmueble &inmueble)
 {
     if (m_dm->EsNuevo() && !TDMAlquiler::InmuebleDisponible(inmueble)) {
         MensajeInformacion(QStringLiteral("El inmueble seleccionado no está disponible para alquilar"));
-        m_dm->LimpiarInmueble();
-        limpiarInmueble();
+        olvidarInmueble();
         return;
     }
     m_dm->SetInmueble(inmueble);
@@ -674,29 +672,15 @@ void TFAlquilerABM::SetCodigoInmueble(const QString &codigo)
     ECodigoInmExit();
 }
 
-void TFAlquilerABM::ECodigoInmExit()
+int TFAlquilerABM::operacionBuscada() const
 {
-    if (!m_inicializada)
-        return;
-    const QString codigo = ECodigoInm->text().trimmed().toUpper();
-    if (codigo.isEmpty()) {
-        m_dm->LimpiarInmueble();
-        limpiarInmueble();
-        return;
-    }
-    if (m_dm->HayInmueble() && m_dm->Inmueble.Codigo.trimmed().compare(codigo, Qt::CaseInsensitive) == 0)
-        return;
-    TInmueble encontrado(m_conexion);
-    // Without a property picker in this version the code alone finds it.
-    const bool hallado =
-        buscarInmueblePorCodigo(codigo, OperacionesInmueble::Alquiler, encontrado,
-                                [this](const QString &c, TInmueble &inmueble) { return m_dm->BuscarInmueblePorCodigo(c, inmueble); });
-    if (!hallado) {
-        m_dm->LimpiarInmueble();
-        limpiarInmueble();
-        return;
-    }
-    tomarInmueble(encontrado);
+    return OperacionesInmueble::Alquiler;
+}
+
+void TFAlquilerABM::olvidarInmueble()
+{
+    m_dm->LimpiarInmueble();
+    limpiarInmueble();
 }
 
 void TFAlquilerABM::ABuscarInmuebleExecute()
@@ -704,7 +688,7 @@ void TFAlquilerABM::ABuscarInmuebleExecute()
     if (!m_dm->EsNuevo() || !ABuscarInmueble->isEnabled())
         return;
     TInmueble elegido(m_conexion);
-    if (elegirInmueble(OperacionesInmueble::Alquiler, elegido))
+    if (elegirInmueble(elegido))
         tomarInmueble(elegido);
 }
 

@@ -49,7 +49,6 @@ public:
 
     // --- design
     QGroupBox *GBInmueble = nullptr;
-    TTarvoEdit *ECodigoInm = nullptr;
     QDateEdit *DTPFecha = nullptr;
     QLabel *LTipoInmueble = nullptr;
     QLabel *LDireccionInmueble = nullptr;
@@ -149,8 +148,6 @@ public slots:
     void AEliminarGaranteExecute();
     void DBSGGarantiasDblClick();
     void AImprimirExecute();
-    // Leaving the property code field.
-    void ECodigoInmExit();
     // In mode "X", leaving with changes not applied asks first.
     void reject() override;
 
@@ -168,7 +165,6 @@ private:
     void mostrarContrato();
     void mostrarInmueble();
     void limpiarInmueble();
-    void tomarInmueble(const TInmueble &inmueble);
     void mostrarInquilino();
     void buscarInquilinoPorId(int idPersona);
     void calcularVigencia();
@@ -186,6 +182,14 @@ private:
     void abrirDatos(ModoEdicion modo, int id) override { m_dm->Abrir(modo, id); }
     bool datosEncontrados() const override { return m_dm->Encontrado(); }
     void conexionDeDatos(Conexion *conexion) override { m_dm->SetConexion(conexion); }
+    int operacionBuscada() const override;
+    bool buscarSinBuscador(const QString &codigo, TInmueble &encontrado) override
+    {
+        return m_dm->BuscarInmueblePorCodigo(codigo, encontrado);
+    }
+    const TInmueble *inmuebleTomado() const override { return m_dm->HayInmueble() ? &m_dm->Inmueble : nullptr; }
+    void tomarInmueble(const TInmueble &inmueble) override;
+    void olvidarInmueble() override;
 
     TDMAlquiler *m_dm = nullptr;
     bool m_bloqueado = false;

@@ -124,8 +124,7 @@ void TFAlquilerTemporalABM::construirCabecera()
     GBInmueble->setObjectName(QStringLiteral("GBInmueble"));
     auto *inm = new QGridLayout(GBInmueble);
     inm->addWidget(new QLabel(QStringLiteral("Código:"), GBInmueble), 0, 0);
-    ECodigoInm = crearCodigoInmueble(GBInmueble, 6, 90);
-    connect(ECodigoInm, &QLineEdit::editingFinished, this, &TFAlquilerTemporalABM::ECodigoInmExit);
+    crearCodigoInmueble(GBInmueble, 6, 90);
     ABuscarInmueble = NuevaAccion(this, QStringLiteral("(F4)"), "ABuscarInmueble");
     ABuscarInmueble->setShortcut(QKeySequence(Qt::Key_F4));
     addAction(ABuscarInmueble);
@@ -582,10 +581,7 @@ void TFAlquilerTemporalABM::tomarInmueble(const TInmueble &inmueble)
 {
     if (!TDMAlquilerTemporal::OfreceAlquilerTemporal(inmueble)) {
         MensajeInformacion(QStringLiteral("El inmueble seleccionado no se ofrece en alquiler temporal."));
-        m_dm->LimpiarInmueble();
-        limpiarInmueble();
-        m_enlace->Cargar();
-        mostrarEstadia();
+        olvidarInmueble();
         return;
     }
     m_dm->SetInmueble(inmueble);
@@ -607,37 +603,25 @@ void TFAlquilerTemporalABM::SetCodigoInmueble(const QString &codigo)
     ECodigoInmExit();
 }
 
-void TFAlquilerTemporalABM::ECodigoInmExit()
+int TFAlquilerTemporalABM::operacionBuscada() const
 {
-    if (!m_inicializada || !m_dm->EsNuevo())
-        return;
-    const QString codigo = ECodigoInm->text().trimmed().toUpper();
-    if (codigo.isEmpty()) {
-        m_dm->LimpiarInmueble();
-        limpiarInmueble();
-        m_enlace->Cargar();
-        mostrarEstadia();
-        return;
-    }
-    if (m_dm->HayInmueble() && m_dm->Inmueble.Codigo.trimmed().compare(codigo, Qt::CaseInsensitive) == 0)
-        return;
-    TInmueble encontrado(m_conexion);
-    const bool hallado = buscarInmueblePorCodigo(
-        codigo, OperacionesInmueble::AlquilerTemporario, encontrado, [this](const QString &c, TInmueble &inmueble) {
-            // This version has no property picker: the code alone finds it.
-            if (m_dm->BuscarInmueblePorCodigo(c, inmueble))
-                return true;
-            MensajeInformacion(QStringLiteral("No se encontró un inmueble temporario con el código indicado."));
-            return false;
-        });
-    if (!hallado) {
-        m_dm->LimpiarInmueble();
-        limpiarInmueble();
-        m_enlace->Cargar();
-        mostrarEstadia();
-        return;
-    }
-    tomarInmueble(encontrado);
+    return OperacionesInmueble::AlquilerTemporario;
+}
+
+bool TFAlquilerTemporalABM::buscarSinBuscador(const QString &codigo, TInmueble &encontrado)
+{
+    if (m_dm->BuscarInmueblePorCodigo(codigo, encontrado))
+        return true;
+    MensajeInformacion(QStringLiteral("No se encontró un inmueble temporario con el código indicado."));
+    return false;
+}
+
+void TFAlquilerTemporalABM::olvidarInmueble()
+{
+    m_dm->LimpiarInmueble();
+    limpiarInmueble();
+    m_enlace->Cargar();
+    mostrarEstadia();
 }
 
 void TFAlquilerTemporalABM::ABuscarInmuebleExecute()
@@ -645,7 +629,7 @@ void TFAlquilerTemporalABM::ABuscarInmuebleExecute()
     if (!m_dm->EsNuevo() || !editable())
         return;
     TInmueble elegido(m_conexion);
-    if (elegirInmueble(OperacionesInmueble::AlquilerTemporario, elegido))
+    if (elegirInmueble(elegido))
         tomarInmueble(elegido);
 }
 

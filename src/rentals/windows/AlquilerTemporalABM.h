@@ -52,7 +52,6 @@ public:
 
     // --- design
     QGroupBox *GBInmueble = nullptr;
-    TTarvoEdit *ECodigoInm = nullptr;
     QToolButton *BBuscarInmueble = nullptr;
     TTarvoLabelButton *LTipoInmueble = nullptr;
     TTarvoLabelButton *LDireccion = nullptr;
@@ -113,7 +112,6 @@ public:
 public slots:
     void AAceptarExecute() override;
     void ABuscarInmuebleExecute();
-    void ECodigoInmExit();
     void ABuscarInquilinoExecute();
     void AModificarInmuebleExecute();
     void AModificarClienteExecute();
@@ -134,7 +132,6 @@ private:
     void mostrarEstadia();
     void mostrarInmueble();
     void limpiarInmueble();
-    void tomarInmueble(const TInmueble &inmueble);
     void mostrarCliente();
     void buscarClientePorId(int idPersona);
     void calcularTotales();
@@ -147,6 +144,12 @@ private:
     bool datosEncontrados() const override { return m_dm->Encontrado(); }
     void conexionDeDatos(Conexion *conexion) override { m_dm->SetConexion(conexion); }
     void prepararBuscador(QWidget *ventana) const override;
+    int operacionBuscada() const override;
+    bool buscarSinBuscador(const QString &codigo, TInmueble &encontrado) override;
+    bool cambiaInmueble() const override { return m_dm->EsNuevo(); }
+    const TInmueble *inmuebleTomado() const override { return m_dm->HayInmueble() ? &m_dm->Inmueble : nullptr; }
+    void tomarInmueble(const TInmueble &inmueble) override;
+    void olvidarInmueble() override;
 
     TDMAlquilerTemporal *m_dm = nullptr;
 };

@@ -39,9 +39,10 @@ void TFEditorAlquilerBase::abrirRegistro(const QString &letra, int id, const Tit
         MensajeInformacion(titulos.noEncontrado);
 }
 
-TTarvoEdit *TFEditorAlquilerBase::crearCodigoInmueble(QWidget *padre, int largo, int ancho)
+void TFEditorAlquilerBase::crearCodigoInmueble(QWidget *padre, int largo, int ancho)
 {
     auto *codigo = new TTarvoEdit(padre);
+    ECodigoInm = codigo;
     codigo->setObjectName(QStringLiteral("ECodigoInm"));
     codigo->setMaxLength(largo);
     codigo->SetPermiteNulo(false);
@@ -51,20 +52,38 @@ TTarvoEdit *TFEditorAlquilerBase::crearCodigoInmueble(QWidget *padre, int largo,
         codigo->setText(t.toUpper());
         codigo->setCursorPosition(cursor);
     });
-    return codigo;
+    connect(codigo, &QLineEdit::editingFinished, this, &TFEditorAlquilerBase::ECodigoInmExit);
 }
 
-bool TFEditorAlquilerBase::buscarInmueblePorCodigo(const QString &codigo, int operacion, TInmueble &encontrado,
-                                                   const std::function<bool(const QString &, TInmueble &)> &sinBuscador)
+void TFEditorAlquilerBase::ECodigoInmExit()
+{
+    if (!m_inicializada || !cambiaInmueble())
+        return;
+    const QString codigo = ECodigoInm->text().trimmed().toUpper();
+    if (codigo.isEmpty()) {
+        olvidarInmueble();
+        return;
+    }
+    if (const TInmueble *actual = inmuebleTomado();
+        actual && actual->Codigo.trimmed().compare(codigo, Qt::CaseInsensitive) == 0)
+        return;
+    TInmueble encontrado(m_conexion);
+    if (buscarInmueblePorCodigo(codigo, encontrado))
+        tomarInmueble(encontrado);
+    else
+        olvidarInmueble();
+}
+
+bool TFEditorAlquilerBase::buscarInmueblePorCodigo(const QString &codigo, TInmueble &encontrado)
 {
     try {
         std::unique_ptr<QWidget> ventana(RegistroVentanas::Crear(Ventanas::TFBuscarInmueble, this));
         prepararBuscador(ventana.get());
         auto *buscar = dynamic_cast<ITFBuscarInmueble *>(ventana.get());
         if (!buscar)
-            return sinBuscador(codigo, encontrado);
+            return buscarSinBuscador(codigo, encontrado);
         buscar->AplicarFiltroPorDefecto();
-        buscar->SetOperacion(operacion);
+        buscar->SetOperacion(operacionBuscada());
         buscar->SetEstado(-1);
         bool hallado = buscar->BuscarPorCodigo(codigo, -1, QStringLiteral("X"));
         if (!hallado) {
@@ -80,7 +99,7 @@ bool TFEditorAlquilerBase::buscarInmueblePorCodigo(const QString &codigo, int op
     }
 }
 
-bool TFEditorAlquilerBase::elegirInmueble(int operacion, TInmueble &elegido)
+bool TFEditorAlquilerBase::elegirInmueble(TInmueble &elegido)
 {
     std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFBuscarInmueble, this));
     prepararBuscador(ventana.get());
@@ -88,7 +107,7 @@ bool TFEditorAlquilerBase::elegirInmueble(int operacion, TInmueble &elegido)
     if (!buscar)
         return false;
     buscar->AplicarFiltroPorDefecto();
-    buscar->SetOperacion(operacion);
+    buscar->SetOperacion(operacionBuscada());
     buscar->SetEstado(-1);
     if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
         return false;

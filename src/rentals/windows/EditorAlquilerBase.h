@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QPair>
-#include <functional>
 #include <optional>
 
 class Conexion;
@@ -30,6 +29,14 @@ public:
     // The mode the record was opened in.
     virtual ModoEdicion Modo() const = 0;
 
+    // The property code field (crearCodigoInmueble).
+    TTarvoEdit *ECodigoInm = nullptr;
+
+public slots:
+    // Leaving the property code field: an empty code lets the property go,
+    // a new one is looked up and taken.
+    void ECodigoInmExit();
+
 protected:
     // The window's title in each mode, `detalle` (with %1 for the id) in the
     // others; `alAbrir` names the failed opening, `noEncontrado` tells that a
@@ -46,16 +53,15 @@ protected:
     // loads its fields and clears it.
     void abrirRegistro(const QString &letra, int id, const TitulosDeModo &titulos);
 
-    // The code field of the property: upper case as it is typed.
-    TTarvoEdit *crearCodigoInmueble(QWidget *padre, int largo, int ancho);
-    // The property with this code offered for `operacion`: the picker finds
-    // it, or opens for the user to choose when the code alone does not;
-    // without a picker in this version `sinBuscador` looks it up. False when
-    // none was taken (an error has been shown).
-    bool buscarInmueblePorCodigo(const QString &codigo, int operacion, TInmueble &encontrado,
-                                 const std::function<bool(const QString &, TInmueble &)> &sinBuscador);
-    // The property the user chooses in the picker for `operacion`.
-    bool elegirInmueble(int operacion, TInmueble &elegido);
+    // Creates ECodigoInm: upper case as it is typed, looked up on leaving.
+    void crearCodigoInmueble(QWidget *padre, int largo, int ancho);
+    // The property with this code: the picker finds it, or opens for the
+    // user to choose when the code alone does not; without a picker in this
+    // version the data module looks it up. False when none was taken (an
+    // error has been shown).
+    bool buscarInmueblePorCodigo(const QString &codigo, TInmueble &encontrado);
+    // The property the user chooses in the picker.
+    bool elegirInmueble(TInmueble &elegido);
     // The person with this id, asking the user when it is not found; none
     // for no id or no choice.
     std::optional<TPersona> personaPorId(int idPersona);
@@ -66,6 +72,17 @@ protected:
     virtual void conexionDeDatos(Conexion *conexion) = 0;
     // Called with the property picker before it is used.
     virtual void prepararBuscador(QWidget *) const {}
+    // The operation the property must be offered for.
+    virtual int operacionBuscada() const = 0;
+    // The code alone looks the property up, when this version has no picker.
+    virtual bool buscarSinBuscador(const QString &codigo, TInmueble &encontrado) = 0;
+    // Whether the property can still change (the code field's look-up).
+    virtual bool cambiaInmueble() const { return true; }
+    // The property taken, if any.
+    virtual const TInmueble *inmuebleTomado() const = 0;
+    // Takes the property found, or lets the property go.
+    virtual void tomarInmueble(const TInmueble &inmueble) = 0;
+    virtual void olvidarInmueble() = 0;
 
     Conexion *m_conexion = nullptr;
     EnlaceCampos *m_enlace = nullptr;
