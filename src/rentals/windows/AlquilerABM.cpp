@@ -66,11 +66,10 @@ TDBTarvoEdit *edicionEntera(QWidget *padre, const char *nombre, int maximo)
 }
 }
 
-TFAlquilerABM::TFAlquilerABM(QWidget *parent) : TFEditorAlquilerBase(parent)
+TFAlquilerABM::TFAlquilerABM(QWidget *parent)
+    : TFEditorAlquilerBase(parent, QStringLiteral("FAlquilerABM"), QStringLiteral("Nuevo Contrato de Alquiler"),
+                           QSize(900, 680))
 {
-    setObjectName(QStringLiteral("FAlquilerABM"));
-    Panel3->setText(QStringLiteral("Nuevo Contrato de Alquiler"));
-    resize(900, 680);
     m_dm = new TDMAlquiler(ContextoDeTrabajo::Actual(), nullptr, this);
     m_enlace = new EnlaceCampos(&m_dm->qAlquiler, this);
 

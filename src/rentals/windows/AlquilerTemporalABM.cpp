@@ -77,11 +77,10 @@ QLabel *etiquetaDatoEstadia(QWidget *padre, const char *nombre, const QString &t
 }
 }
 
-TFAlquilerTemporalABM::TFAlquilerTemporalABM(QWidget *parent) : TFEditorAlquilerBase(parent)
+TFAlquilerTemporalABM::TFAlquilerTemporalABM(QWidget *parent)
+    : TFEditorAlquilerBase(parent, QStringLiteral("FAlquilerTemporalABM"), QStringLiteral("Nuevo Alquiler Temporal"),
+                           QSize(980, 700))
 {
-    setObjectName(QStringLiteral("FAlquilerTemporalABM"));
-    Panel3->setText(QStringLiteral("Nuevo Alquiler Temporal"));
-    resize(980, 700);
     m_dm = new TDMAlquilerTemporal(ContextoDeTrabajo::Actual(), nullptr, this);
     m_enlace = new EnlaceCampos(&m_dm->qAlquiler, this);
 

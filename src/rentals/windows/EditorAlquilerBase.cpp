@@ -9,8 +9,13 @@
 
 #include <memory>
 
-TFEditorAlquilerBase::TFEditorAlquilerBase(QWidget *parent) : TFDialogoBaseMDI(parent)
+TFEditorAlquilerBase::TFEditorAlquilerBase(QWidget *parent, const QString &nombre, const QString &titulo,
+                                           QSize tamano)
+    : TFDialogoBaseMDI(parent)
 {
+    setObjectName(nombre);
+    Panel3->setText(titulo);
+    resize(tamano);
 }
 
 void TFEditorAlquilerBase::SetConexion(Conexion *conexion)

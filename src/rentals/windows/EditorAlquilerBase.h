@@ -21,7 +21,9 @@ class TFEditorAlquilerBase : public TFDialogoBaseMDI
 {
     Q_OBJECT
 public:
-    explicit TFEditorAlquilerBase(QWidget *parent = nullptr);
+    // The window's object name, its title before a record is opened and its
+    // size.
+    TFEditorAlquilerBase(QWidget *parent, const QString &nombre, const QString &titulo, QSize tamano);
 
     // The connection the window works on (the main one unless set); before
     // Inicializar.
