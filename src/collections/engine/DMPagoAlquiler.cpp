@@ -903,7 +903,7 @@ void TFDMPagoAlquiler::CopiarDetalleAGarantizado()
 
 Importe TFDMPagoAlquiler::Prorratear(bool incluirDia, const Importe &monto, const QDate &fecha) const
 {
-    return ReglasDeCobro::Prorratear(incluirDia, monto, fecha);
+    return ::Prorratear(incluirDia, fecha, monto);
 }
 
 int TFDMPagoAlquiler::DiasAProrratear(bool incluirDia, const QDate &fecha) const
@@ -913,12 +913,12 @@ int TFDMPagoAlquiler::DiasAProrratear(bool incluirDia, const QDate &fecha) const
 
 Importe TFDMPagoAlquiler::ProrrateoDiasRestantes(const Importe &monto, const QDate &fecha) const
 {
-    return ReglasDeCobro::ProrrateoDiasRestantes(monto, fecha);
+    return ProrratearRescision(fecha, monto);
 }
 
 Importe TFDMPagoAlquiler::ProrrateoDiasRestantesFin(const Importe &monto, const QDate &fecha) const
 {
-    return ReglasDeCobro::ProrrateoDiasRestantes(monto, fecha);
+    return ProrratearFinContrato(fecha, monto);
 }
 
 Importe TFDMPagoAlquiler::MontoAlquilerConDescuentos(int nroMes, int mes, const QDate &fechaFin, int anio) const
@@ -939,8 +939,8 @@ Importe TFDMPagoAlquiler::AgregarDiferenciaPorAjuste(int nroMes, int mes, int an
     const Importe nuevo = m_alquiler->MontoAlquilerDelMes(nroMes) + gf;
     const Importe anterior = m_alquiler->MontoAlquilerDelMes(nroMes - 1) + gf;
     const QDate f = reglas.DiaDelContratoEn(mes, anio);
-    const Importe parteNueva = ReglasDeCobro::Prorratear(false, nuevo, f);
-    const Importe parteAnterior = ReglasDeCobro::Prorratear(false, anterior, f);
+    const Importe parteNueva = ::Prorratear(false, f, nuevo);
+    const Importe parteAnterior = ::Prorratear(false, f, anterior);
     const int n = f.day() - 1;
     if (n <= 0)
         return {};

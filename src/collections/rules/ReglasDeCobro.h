@@ -38,6 +38,65 @@ QDate FechaEnMes(int anio, int mes, int dia);
 // before `desde` has no days.
 int DiasDesde(const QDate &desde, const QDate &hasta);
 
+// ---- proration
+// importe / days of fecha's month x d, d being fecha's day (diaCompleto) or
+// the day before it: the days of the month before the given day. Rounded
+// once to four decimals (halves to even).
+Importe Prorratear(bool diaCompleto, const QDate &fecha, const Importe &importe);
+// importe / days of fecha's month x (days of the month - day of fecha): the
+// days after the given day (end of contract).
+Importe ProrratearFinContrato(const QDate &fecha, const Importe &importe);
+// The same for the days after the rescission day.
+Importe ProrratearRescision(const QDate &fecha, const Importe &importe);
+// The prorated part of a month's billable cap `tope`, by the rules of the
+// rent: the days before the contract's start `inicio` for instalment 1, the
+// days after `finEnElMes` when the contract ends in the month (an invalid
+// date when it does not), the days after `fechaRescision` for the
+// rescission's instalment nroPagoRescision (0: none); the last rule that
+// applies wins; 0 when none does.
+Importe ProrrateoDelTope(const Importe &tope, int nroPago, const QDate &inicio, const QDate &finEnElMes,
+                         int nroPagoRescision, const QDate &fechaRescision);
+
+// ---- commissions
+// Percentages in percent. The fee of one unit is rounded to four decimals
+// (halves to even) and then multiplied by cantidad.
+//
+// The commission on the smaller of `monto` and the cap `tope`: per unit
+// fijo + tope x porcentaje / 100 when 0 < tope <= monto; fijo + monto x
+// porcentaje / 100 when tope is 0 (no cap) or above monto; 0 otherwise (a
+// cap below 0).
+Importe CalcularComisionConTope(int cantidad, const Importe &monto, const Importe &tope, const Importe &porcentaje,
+                                const Importe &fijo);
+// (fijo + base x porcentaje / 100) x cantidad.
+Importe CalcularComision(int cantidad, const Importe &base, const Importe &porcentaje, const Importe &fijo);
+// The agency's commission on contract month nroMes: the contract's
+// percentage of the month's billable cap when the property type applies it,
+// else of the month's rent (halves to even).
+Importe ComisionDelMes(const TAlquiler &alquiler, int nroMes, bool aplicaTope);
+// A tenant receipt paid partly in cash and partly deposited: the agency's
+// commission is taken in cash and the rest of the amount received is
+// deposited; both parts add up to the amount received.
+struct DivisionDelCobro {
+    Importe efectivo;
+    Importe deposito;
+};
+DivisionDelCobro DividirCobro(const Importe &cobrado, const Importe &comision);
+
+// ---- VAT of the agency's fees
+// The VAT of fees without it: neto x porcIva / 100 (halves to even); 0 when
+// the rate is 0 or below.
+Importe IvaSobre(const Importe &neto, const Importe &porcIva);
+// The VAT inside fees that include it: conIva - conIva / (1 + porcIva / 100);
+// 0 when the rate is 0 or below.
+Importe IvaIncluidoEn(const Importe &conIva, const Importe &porcIva);
+// The prices of the fee item of an owner's invoice from fees that do not
+// carry VAT: the net price at cents, and the price with VAT at cents.
+struct PreciosDeHonorarios {
+    Importe neto;
+    Importe conIva;
+};
+PreciosDeHonorarios PreciosDelItemDeHonorarios(const Importe &honorarios, const Importe &porcIva);
+
 // The money rules of a tenant payment that depend on dates: proration of the
 // first, last and rescission month, the difference of an adjustment month,
 // the fixed expenses of a month, the late fee and the due dates. They work
@@ -56,13 +115,8 @@ public:
     const DatosDeCobro &Datos() const { return m_datos; }
 
     // ---- proration
-    // monto x d / days of fecha's month, d being fecha's day (incluirDia) or
-    // the day before it: the days of the month before the given day.
-    static Importe Prorratear(bool incluirDia, const Importe &monto, const QDate &fecha);
+    // The days Prorratear counts: fecha's day, or the day before it.
     static int DiasAProrratear(bool incluirDia, const QDate &fecha);
-    // monto x (days of the month - day of fecha) / days of the month: the days
-    // after the given day (end of contract, rescission).
-    static Importe ProrrateoDiasRestantes(const Importe &monto, const QDate &fecha);
 
     // The contract's start day in that month (its last day when shorter).
     QDate DiaDelContratoEn(int mes, int anio) const;

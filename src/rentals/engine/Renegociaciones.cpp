@@ -7,6 +7,7 @@
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QSqlQuery>
