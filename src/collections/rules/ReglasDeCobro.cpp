@@ -64,6 +64,41 @@ Importe ProrrateoDelTope(const Importe &tope, int nroPago, const QDate &inicio, 
     return resultado;
 }
 
+// -------------------------------------------------------------- line totals
+
+TotalesDeCobro TotalizarLineas(const QList<LineaDeCobro> &lineas)
+{
+    TotalesDeCobro t;
+    for (const LineaDeCobro &l : lineas) {
+        t.lineas += l.monto;
+        if (l.monto > Importe())
+            t.cargos += l.monto;
+        if (l.monto < Importe() && !l.proporcional) {
+            t.descuentos += l.monto.Abs();
+            if (!l.adelanto)
+                t.descuentosSinAdelantos += l.monto.Abs();
+        }
+        if (l.adelanto)
+            t.adelantos += l.monto.Abs();
+    }
+    return t;
+}
+
+Importe TotalDelPago(const Importe &alquiler, const Importe &saldoUsado, const Importe &lineas, const Importe &mora)
+{
+    return alquiler - saldoUsado + lineas + mora;
+}
+
+bool CubreGastosExtras(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido)
+{
+    return !SuperaA(t.cargos - t.descuentosSinAdelantos - t.adelantos + mora, recibido);
+}
+
+Importe AlquilerCobrado(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido)
+{
+    return recibido - t.cargos + t.descuentos - mora;
+}
+
 // -------------------------------------------------------------- commissions
 
 Importe CalcularComisionConTope(int cantidad, const Importe &monto, const Importe &tope, const Importe &porcentaje,

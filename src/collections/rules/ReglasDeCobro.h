@@ -57,6 +57,31 @@ Importe ProrratearRescision(const QDate &fecha, const Importe &importe);
 Importe ProrrateoDelTope(const Importe &tope, int nroPago, const QDate &inicio, const QDate &finEnElMes,
                          int nroPagoRescision, const QDate &fechaRescision);
 
+// ---- line totals of a tenant payment
+// One line of a payment as its totals see it.
+struct LineaDeCobro {
+    Importe monto;
+    bool proporcional = false; // a proportional discount (kind "F")
+    bool adelanto = false;     // an advance the tenant already paid
+};
+struct TotalesDeCobro {
+    Importe lineas;                 // every line
+    Importe cargos;                 // lines above 0
+    Importe descuentos;             // lines below 0 but proportional discounts, as a positive amount
+    Importe adelantos;              // advances, as a positive amount
+    Importe descuentosSinAdelantos; // the discounts that are not advances
+};
+TotalesDeCobro TotalizarLineas(const QList<LineaDeCobro> &lineas);
+// What a payment asks: the rent of the months less the credit used, plus
+// its lines and the late fee.
+Importe TotalDelPago(const Importe &alquiler, const Importe &saldoUsado, const Importe &lineas, const Importe &mora);
+// The amount received covers the extra charges and the late fee (compared at
+// cents): charges less discounts and advances, plus the late fee.
+bool CubreGastosExtras(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido);
+// The rent actually received: the amount received less the charges and the
+// late fee, discounts other than proportional ones added back.
+Importe AlquilerCobrado(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido);
+
 // ---- commissions
 // Percentages in percent. The fee of one unit is rounded to four decimals
 // (halves to even) and then multiplied by cantidad.
