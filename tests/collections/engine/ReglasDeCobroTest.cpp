@@ -359,3 +359,125 @@ TEST(Comisiones, CalcularComision)
     EXPECT_EQ(CalcularComision(0, I("80000"), I("5"), I("100")), I("0"));
     EXPECT_EQ(CalcularComision(3, I("0.0150"), I("1"), I("0")), I("0.0006"));
 }
+
+// The prorated part of a month's billable cap: first instalment by the start
+// day, the month the contract ends, the rescission's instalment; the last
+// rule that applies wins; a start on the 1st or an end on the last day
+// leaves zero days.
+TEST(Prorrateo, ProrrateoDelTopeSegunElMes)
+{
+    const QDate inicio(2024, 4, 16);
+    struct Caso {
+        const char *caso;
+        int nroPago;
+        QDate inicio, fin;
+        int nroRescision;
+        QDate rescision;
+        const char *resultado;
+    } casos[] = {
+        {"primer mes", 1, inicio, {}, 0, {}, "1500"},                          // 15 of 30 days
+        {"primer mes desde el 1", 1, QDate(2024, 4, 1), {}, 0, {}, "0"},
+        {"otro mes", 2, inicio, {}, 0, {}, "0"},
+        {"fin de contrato", 12, inicio, QDate(2025, 4, 10), 0, {}, "2000"},    // 20 of 30 days after
+        {"fin el ultimo dia", 12, inicio, QDate(2025, 4, 30), 0, {}, "0"},
+        {"rescision", 5, inicio, {}, 5, QDate(2024, 8, 21), "967.7419"},      // 10 of 31 days
+        {"rescision de otro pago", 4, inicio, {}, 5, QDate(2024, 8, 21), "0"},
+        {"rescision gana al fin", 12, inicio, QDate(2025, 4, 10), 12, QDate(2025, 4, 25), "500"},
+        {"rescision gana al primero", 1, inicio, {}, 1, QDate(2024, 4, 28), "200"},
+        {"sin fecha de inicio", 1, QDate(), {}, 0, {}, "0"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(ProrrateoDelTope(I("3000"), c.nroPago, c.inicio, c.fin, c.nroRescision, c.rescision),
+                  I(c.resultado))
+            << c.caso;
+}
+
+// The agency's commission of a month on its cap (when the property type
+// applies it) or on its rent, and a receipt split into that commission in
+// cash and the rest deposited: the two parts add up to the amount received.
+TEST(Comisiones, ComisionDelMesYDivisionDelCobro)
+{
+    TAlquiler a = Contrato();
+    a.Operacion.porcComisionInmo = I("7.5");
+    a.Operacion.topeFacturable = I("800");
+    EXPECT_EQ(ComisionDelMes(a, 1, false), I("75"));
+    EXPECT_EQ(ComisionDelMes(a, 1, true), I("60"));
+    a.Operacion.precio = I("1000.0333");
+    EXPECT_EQ(ComisionDelMes(a, 1, false), I("75.0025")); // 75.0024975, halves to even at four decimals
+
+    struct Caso {
+        const char *cobrado, *comision, *deposito;
+    } casos[] = {
+        {"1250", "75", "1175"},
+        {"1250.01", "75.0025", "1175.0075"},
+        {"50", "75", "-25"}, // a partial payment below the commission
+        {"0", "0", "0"},
+    };
+    for (const Caso &c : casos) {
+        const DivisionDelCobro d = DividirCobro(I(c.cobrado), I(c.comision));
+        EXPECT_EQ(d.efectivo, I(c.comision)) << c.cobrado;
+        EXPECT_EQ(d.deposito, I(c.deposito)) << c.cobrado;
+        EXPECT_EQ(d.efectivo + d.deposito, I(c.cobrado)) << c.cobrado;
+    }
+}
+
+// VAT of the agency's fees: added to fees without it, taken out of fees
+// that include it, and the prices of the fee item at cents.
+TEST(Comisiones, IvaDeLosHonorarios)
+{
+    struct Caso {
+        const char *honorarios, *porcIva, *sobre, *incluido, *neto, *conIva;
+    } casos[] = {
+        {"1000", "21", "210", "173.5537", "1000", "1210"},     // 1000 / 1.21 = 826.44628...
+        {"1210", "21", "254.1", "210", "1210", "1464.1"},
+        {"100", "10.5", "10.5", "9.5023", "100", "110.5"},     // 100 / 1.105 = 90.49773...
+        {"1000.005", "21", "210.001", "173.5546", "1000.01", "1210.01"}, // 210.00105: half to even
+        {"1000", "0", "0", "0", "1000", "1000"},               // no VAT
+        {"0", "21", "0", "0", "0", "0"},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(IvaSobre(I(c.honorarios), I(c.porcIva)), I(c.sobre)) << c.honorarios << " " << c.porcIva;
+        EXPECT_EQ(IvaIncluidoEn(I(c.honorarios), I(c.porcIva)), I(c.incluido)) << c.honorarios << " " << c.porcIva;
+        const PreciosDeHonorarios p = PreciosDelItemDeHonorarios(I(c.honorarios), I(c.porcIva));
+        EXPECT_EQ(p.neto, I(c.neto)) << c.honorarios;
+        EXPECT_EQ(p.conIva, I(c.conIva)) << c.honorarios;
+    }
+    EXPECT_EQ(IvaSobre(I("1000"), I("-21")), I("0"));
+}
+
+// The totals of a payment's lines: charges, discounts (proportional ones
+// are not), advances; the total asked, whether the amount received covers
+// the extra charges (at cents) and the rent it leaves.
+TEST(ReglasDeCobro, TotalesDeLasLineas)
+{
+    const QList<LineaDeCobro> lineas = {
+        {I("300"), false, false},   // expenses
+        {I("-50"), false, false},   // a discount
+        {I("-200"), true, false},   // the proportional discount of the first month
+        {I("-100"), false, true},   // an advance
+    };
+    const TotalesDeCobro t = TotalizarLineas(lineas);
+    EXPECT_EQ(t.lineas, I("-50"));
+    EXPECT_EQ(t.cargos, I("300"));
+    EXPECT_EQ(t.descuentos, I("150"));
+    EXPECT_EQ(t.adelantos, I("100"));
+    EXPECT_EQ(t.descuentosSinAdelantos, I("50"));
+    EXPECT_EQ(TotalizarLineas({}).lineas, Importe());
+
+    EXPECT_EQ(TotalDelPago(I("1000"), I("120"), t.lineas, I("20")), I("850"));
+    struct Caso {
+        const char *mora, *recibido;
+        bool cubre;
+        const char *cobrado;
+    } casos[] = {
+        {"0", "150", true, "0"},            // 300 - 50 - 100 exactly
+        {"0", "149.99", false, "-0.01"},
+        {"0", "149.995", true, "-0.005"},   // 149.995 is 150.00 at cents
+        {"20", "150", false, "-20"},
+        {"20", "1000", true, "830"},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(CubreGastosExtras(t, I(c.mora), I(c.recibido)), c.cubre) << c.recibido << " " << c.mora;
+        EXPECT_EQ(AlquilerCobrado(t, I(c.mora), I(c.recibido)), I(c.cobrado)) << c.recibido << " " << c.mora;
+    }
+}
