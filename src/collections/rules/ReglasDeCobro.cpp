@@ -122,6 +122,12 @@ Importe ComisionDelMes(const TAlquiler &alquiler, int nroMes, bool aplicaTope)
     return base.Porcentaje(alquiler.GetPorcComisionInmo());
 }
 
+Importe ComisionFacturableNegociada(const Importe &precio, const Importe &tope, bool aplicaTope,
+                                    const Importe &porcentaje)
+{
+    return CalcularComision(1, aplicaTope && precio > tope ? tope : precio, porcentaje, Importe());
+}
+
 DivisionDelCobro DividirCobro(const Importe &cobrado, const Importe &comision)
 {
     return {comision, cobrado - comision};

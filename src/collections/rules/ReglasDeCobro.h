@@ -98,6 +98,11 @@ Importe CalcularComision(int cantidad, const Importe &base, const Importe &porce
 // percentage of the month's billable cap when the property type applies it,
 // else of the month's rent (halves to even).
 Importe ComisionDelMes(const TAlquiler &alquiler, int nroMes, bool aplicaTope);
+// The invoiced commission a negotiation of new terms shows: porcentaje of
+// the cap when the property type applies it and the price exceeds it, else
+// of the price (halves to even).
+Importe ComisionFacturableNegociada(const Importe &precio, const Importe &tope, bool aplicaTope,
+                                    const Importe &porcentaje);
 // A tenant receipt paid partly in cash and partly deposited: the agency's
 // commission is taken in cash and the rest of the amount received is
 // deposited; both parts add up to the amount received.

@@ -109,7 +109,7 @@ void EliminarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlqu
 
 Importe MontoComisionRenegociacion(const Importe &precio, const Importe &porcComision, const Importe &ajuste)
 {
-    return precio.Porcentaje(porcComision) + ajuste;
+    return CalcularComision(1, precio, porcComision, ajuste);
 }
 
 std::optional<Importe> MontoAFacturarRenegociacion(const Importe &precio, const Importe &tope,

@@ -481,3 +481,25 @@ TEST(ReglasDeCobro, TotalesDeLasLineas)
         EXPECT_EQ(AlquilerCobrado(t, I(c.mora), I(c.recibido)), I(c.cobrado)) << c.recibido << " " << c.mora;
     }
 }
+
+// The invoiced commission of a negotiation: of the cap only when the type
+// applies it and the price is above it; a price equal to the cap is the same
+// either way.
+TEST(Comisiones, ComisionFacturableNegociada)
+{
+    struct Caso {
+        const char *precio, *tope;
+        bool aplicaTope;
+        const char *resultado;
+    } casos[] = {
+        {"100000", "80000", true, "8000"},
+        {"100000", "80000", false, "10000"},
+        {"80000", "80000", true, "8000"},   // the price equals the cap
+        {"60000", "80000", true, "6000"},
+        {"100000", "0", true, "0"},         // a cap of 0 that applies leaves nothing
+        {"0.0150", "0", false, "0.0015"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(ComisionFacturableNegociada(I(c.precio), I(c.tope), c.aplicaTope, I("10")), I(c.resultado))
+            << c.precio << " " << c.tope;
+}
