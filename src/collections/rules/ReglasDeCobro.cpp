@@ -64,6 +64,19 @@ Importe ProrrateoDelTope(const Importe &tope, int nroPago, const QDate &inicio, 
     return resultado;
 }
 
+int DiasCobradosDelMes(int nroPago, const QDate &inicio, const QDate &finEnElMes, int nroPagoRescision,
+                       const QDate &fechaRescision)
+{
+    int dias = 0;
+    if (nroPago == 1 && inicio.isValid() && inicio.day() != 1)
+        dias = DiasDelMes(inicio.month(), inicio.year()) - inicio.day() + 1;
+    if (finEnElMes.isValid())
+        dias = finEnElMes.day();
+    if (nroPagoRescision > 0 && nroPago == nroPagoRescision && fechaRescision.isValid())
+        dias = fechaRescision.day();
+    return dias;
+}
+
 // -------------------------------------------------------------- line totals
 
 TotalesDeCobro TotalizarLineas(const QList<LineaDeCobro> &lineas)

@@ -56,6 +56,13 @@ Importe ProrratearRescision(const QDate &fecha, const Importe &importe);
 // applies wins; 0 when none does.
 Importe ProrrateoDelTope(const Importe &tope, int nroPago, const QDate &inicio, const QDate &finEnElMes,
                          int nroPagoRescision, const QDate &fechaRescision);
+// The days of such a month that are charged, by the same rules: from the
+// start day on for instalment 1 (none counted when it starts on the 1st),
+// up to the end day in the month the contract ends, up to the rescission
+// day for its instalment; the last rule that applies wins; 0 for a whole
+// month.
+int DiasCobradosDelMes(int nroPago, const QDate &inicio, const QDate &finEnElMes, int nroPagoRescision,
+                       const QDate &fechaRescision);
 
 // ---- line totals of a tenant payment
 // One line of a payment as its totals see it.

@@ -360,11 +360,11 @@ TEST(Comisiones, CalcularComision)
     EXPECT_EQ(CalcularComision(3, I("0.0150"), I("1"), I("0")), I("0.0006"));
 }
 
-// The prorated part of a month's billable cap: first instalment by the start
-// day, the month the contract ends, the rescission's instalment; the last
-// rule that applies wins; a start on the 1st or an end on the last day
-// leaves zero days.
-TEST(Prorrateo, ProrrateoDelTopeSegunElMes)
+// The prorated part of a month's billable cap and the days of the month
+// charged: first instalment by the start day, the month the contract ends,
+// the rescission's instalment; the last rule that applies wins; a start on
+// the 1st or an end on the last day leaves nothing prorated.
+TEST(Prorrateo, ProrrateoDelTopeYDiasCobradosSegunElMes)
 {
     const QDate inicio(2024, 4, 16);
     struct Caso {
@@ -373,23 +373,26 @@ TEST(Prorrateo, ProrrateoDelTopeSegunElMes)
         QDate inicio, fin;
         int nroRescision;
         QDate rescision;
-        const char *resultado;
+        const char *prorrateo;
+        int dias;
     } casos[] = {
-        {"primer mes", 1, inicio, {}, 0, {}, "1500"},                          // 15 of 30 days
-        {"primer mes desde el 1", 1, QDate(2024, 4, 1), {}, 0, {}, "0"},
-        {"otro mes", 2, inicio, {}, 0, {}, "0"},
-        {"fin de contrato", 12, inicio, QDate(2025, 4, 10), 0, {}, "2000"},    // 20 of 30 days after
-        {"fin el ultimo dia", 12, inicio, QDate(2025, 4, 30), 0, {}, "0"},
-        {"rescision", 5, inicio, {}, 5, QDate(2024, 8, 21), "967.7419"},      // 10 of 31 days
-        {"rescision de otro pago", 4, inicio, {}, 5, QDate(2024, 8, 21), "0"},
-        {"rescision gana al fin", 12, inicio, QDate(2025, 4, 10), 12, QDate(2025, 4, 25), "500"},
-        {"rescision gana al primero", 1, inicio, {}, 1, QDate(2024, 4, 28), "200"},
-        {"sin fecha de inicio", 1, QDate(), {}, 0, {}, "0"},
+        {"primer mes", 1, inicio, {}, 0, {}, "1500", 15},                       // 15 of 30 days before
+        {"primer mes desde el 1", 1, QDate(2024, 4, 1), {}, 0, {}, "0", 0},
+        {"otro mes", 2, inicio, {}, 0, {}, "0", 0},
+        {"fin de contrato", 12, inicio, QDate(2025, 4, 10), 0, {}, "2000", 10}, // 20 of 30 days after
+        {"fin el ultimo dia", 12, inicio, QDate(2025, 4, 30), 0, {}, "0", 30},
+        {"rescision", 5, inicio, {}, 5, QDate(2024, 8, 21), "967.7419", 21},   // 10 of 31 days
+        {"rescision de otro pago", 4, inicio, {}, 5, QDate(2024, 8, 21), "0", 0},
+        {"rescision gana al fin", 12, inicio, QDate(2025, 4, 10), 12, QDate(2025, 4, 25), "500", 25},
+        {"rescision gana al primero", 1, inicio, {}, 1, QDate(2024, 4, 28), "200", 28},
+        {"sin fecha de inicio", 1, QDate(), {}, 0, {}, "0", 0},
     };
-    for (const Caso &c : casos)
+    for (const Caso &c : casos) {
         EXPECT_EQ(ProrrateoDelTope(I("3000"), c.nroPago, c.inicio, c.fin, c.nroRescision, c.rescision),
-                  I(c.resultado))
+                  I(c.prorrateo))
             << c.caso;
+        EXPECT_EQ(DiasCobradosDelMes(c.nroPago, c.inicio, c.fin, c.nroRescision, c.rescision), c.dias) << c.caso;
+    }
 }
 
 // The agency's commission of a month on its cap (when the property type
