@@ -275,7 +275,19 @@ Importe ReglasDeCobro::DiferenciaPorAjusteDelMes(int nroMes, bool conGastosFijos
 
 int ReglasDeCobro::DiasDeAtrasoAl(const QDate &fecha) const
 {
-    return DiasDesde(m_alquiler.FechaInicioMora(m_alquiler.GetFechaProxVto()), fecha);
+    return DiasDeMoraSinPagos(m_alquiler.GetFechaProxVto(), fecha);
+}
+
+int ReglasDeCobro::DiasDeMoraSinPagos(const QDate &fechaVto, const QDate &fechaCalculo) const
+{
+    return DiasDesde(m_alquiler.FechaInicioMora(fechaVto), fechaCalculo);
+}
+
+Importe ReglasDeCobro::MoraSinPagos(const Importe &saldo, const QDate &fechaVto, const QDate &fechaCalculo) const
+{
+    if (saldo <= Importe())
+        return {};
+    return m_alquiler.CalcularMora(DiasDeMoraSinPagos(fechaVto, fechaCalculo), saldo);
 }
 
 Importe ReglasDeCobro::CalcularMoraDelPago(int nroMes, const Importe &pagado, const QDate &fecha) const
@@ -296,7 +308,7 @@ int ReglasDeCobro::DiasDeMora(const QDate &fechaPago, const QDate &fechaVto, con
 {
     if (fechaPago > fechaVto)
         return int(std::max<qint64>(0, fechaPago.daysTo(fechaCalculo)));
-    return DiasDesde(m_alquiler.FechaInicioMora(fechaVto), fechaCalculo);
+    return DiasDeMoraSinPagos(fechaVto, fechaCalculo);
 }
 
 Importe ReglasDeCobro::CalcularMoraEntreFechas(const Importe &saldo, const QDate &fechaPago, const QDate &fechaVto,

@@ -210,6 +210,13 @@ public:
     // contract's next due date; otherwise on the rent of the month (less the
     // first-month proration, plus the adjustment difference) less `pagado`.
     Importe CalcularMoraDelPago(int nroMes, const Importe &pagado, const QDate &fecha) const;
+    // Days of delay at fechaCalculo of a month due on fechaVto that nothing
+    // paid: from the late-fee start day of that month, that day counted; 0
+    // before it.
+    int DiasDeMoraSinPagos(const QDate &fechaVto, const QDate &fechaCalculo) const;
+    // The late fee of such a month on `saldo` (the debt of a contract): over
+    // those days, whatever the due day; 0 for a balance of zero or less.
+    Importe MoraSinPagos(const Importe &saldo, const QDate &fechaVto, const QDate &fechaCalculo) const;
     // Days of delay of a balance due on fechaVto and last paid on fechaPago,
     // at fechaCalculo: from fechaPago when it is after the due date, else from
     // the late-fee start day of the due month (that day counted); 0 when

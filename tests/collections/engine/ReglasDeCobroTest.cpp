@@ -506,3 +506,35 @@ TEST(Comisiones, ComisionFacturableNegociada)
         EXPECT_EQ(ComisionFacturableNegociada(I(c.precio), I(c.tope), c.aplicaTope, I("10")), I(c.resultado))
             << c.precio << " " << c.tope;
 }
+
+// The late fee of a month nothing paid, as the debt of a contract shows it:
+// from the late-fee start day of the due month, that day counted, even on or
+// before the due date; nothing on a balance of zero or less.
+TEST(ReglasDeCobro, MoraDeUnMesSinPagos)
+{
+    const QDate vto(2024, 3, 10);
+    struct Caso {
+        int diaInicialMora;
+        const char *saldo;
+        QDate fechaCalculo;
+        int dias;
+        const char *mora;
+    } casos[] = {
+        {11, "500", QDate(2024, 3, 20), 10, "100"},
+        {11, "500", QDate(2024, 3, 11), 1, "10"},
+        {11, "500", QDate(2024, 3, 10), 0, "0"},
+        {1, "500", QDate(2024, 3, 10), 10, "100"}, // the fee from the 1st already runs on the due date
+        {11, "500", QDate(2024, 2, 20), 0, "0"},   // before the month
+        {11, "0", QDate(2024, 3, 20), 10, "0"},
+        {11, "-100", QDate(2024, 3, 20), 10, "0"},
+    };
+    for (const Caso &c : casos) {
+        TAlquiler a = Contrato();
+        a.diaInicialCalculoMora = c.diaInicialMora;
+        const ReglasDeCobro r(a, {});
+        const std::string caso = std::string(c.saldo) + " inicio " + std::to_string(c.diaInicialMora) + " al " +
+                                 c.fechaCalculo.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(r.DiasDeMoraSinPagos(vto, c.fechaCalculo), c.dias) << caso;
+        EXPECT_EQ(r.MoraSinPagos(I(c.saldo), vto, c.fechaCalculo), I(c.mora)) << caso;
+    }
+}
