@@ -8,6 +8,13 @@
 class TAlquiler;
 class TGastoFijo;
 
+// The money rules of what a tenant pays and an owner is paid: proration,
+// late fee, line totals, commissions with their cap and split, the VAT of
+// the agency's fees. Each works on values (amounts, dates, a contract object
+// already read) and reads neither the database nor the session, so that the
+// payment entry, the debts, owner payments, settlements, windows and prints
+// apply one rule and never compute it again.
+
 // What the money rules of a tenant payment need of a contract besides the
 // contract object itself: whether its property type applies the billable
 // cap, its rescission and the agency's switch for the day split of
