@@ -3,7 +3,7 @@
 // ApoyoCajaConsorcios: the clock fixed on 05/03/2025 17:45, a user with
 // every right, the message service recorded.
 #include "apoyo/ServiciosGrabados.h"
-#include "cash_sales/ApoyoCajaConsorcios.h"
+#include "consortia/ApoyoCajaConsorcios.h"
 
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"

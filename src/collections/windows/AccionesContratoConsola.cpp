@@ -11,7 +11,7 @@
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "collections/windows/ApoyoVentanasCobranzas.h"
 #include "collections/windows/DialogosContrato.h"
-#include "collections/engine/EliminacionesConsola.h"
+#include "owners/engine/EliminacionesConsola.h"
 #include "collections/engine/OperacionesContrato.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Conexion.h"

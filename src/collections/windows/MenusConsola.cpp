@@ -18,6 +18,7 @@
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/prints/ReciboInquilino.h"
 #include "owners/engine/LiquidacionPropietario.h"
+#include "owners/engine/LiquidacionDesdeConsola.h"
 #include "rentals/engine/EjecucionMasiva.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"

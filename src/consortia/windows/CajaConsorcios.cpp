@@ -13,7 +13,7 @@
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/windows/PanelFlotante.h"
 #include "FrameWork/windows/VistasCaja.h"
-#include "cash_sales/engine/DMCaja.h"
+#include "consortia/engine/DMCajaConsorcios.h"
 #include "cash_sales/interface/RegistroCaja.h"
 #include "consortia/windows/OrdenesDePagoABM.h"
 #include "plataforma/Dataset.h"
@@ -47,7 +47,7 @@ TFCajaConsorcios::TFCajaConsorcios(QWidget *parent) : TFFormBaseMDI(parent)
     setWindowTitle(QStringLiteral("Informe de movimientos de caja en moneda local"));
     Panel3->setText(QStringLiteral("Informe de movimientos de caja en moneda local"));
     SetNombreListado(QStringLiteral("Movimientos de caja consorcios"));
-    m_dm = new TFDMCaja(this);
+    m_dm = new TFDMCajaConsorcios(this);
 
     auto accion = [this](const QString &texto, const char *nombre, void (TFCajaConsorcios::*slot)()) {
         auto *a = new QAction(texto, this);

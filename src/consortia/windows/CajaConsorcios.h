@@ -1,8 +1,8 @@
 #pragma once
 #include "FrameWork/windows/DialogoCierreCaja.h"
 #include "FrameWork/windows/FormBaseMDI.h"
-#include "cash_sales/engine/CierresCajaConsorcios.h"
-#include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "consortia/engine/CierresCajaConsorcios.h"
+#include "consortia/engine/MovimientosCajaConsorcios.h"
 
 #include <QPoint>
 #include <optional>
@@ -20,6 +20,7 @@ class QRadioButton;
 class QTabWidget;
 class TDBSortGrid;
 class TFDMCaja;
+class TFDMCajaConsorcios;
 class TPanelFlotante;
 
 // "Informe de movimientos de caja en moneda local" of the consortia: every
@@ -84,7 +85,7 @@ public:
     QAction *ADesaprobarCierre = nullptr;
     QAction *AEliminarCierre = nullptr;        // "Eliminar cierre de caja"
 
-    TFDMCaja *DM() const { return m_dm; }
+    TFDMCajaConsorcios *DM() const { return m_dm; }
     void SetConexion(Conexion *conexion);
 
     // The filter the panel and the dates describe.
@@ -130,7 +131,7 @@ private:
     // Reprocesses and goes back to the closing of that id.
     void recargarEn(int idCierre);
 
-    TFDMCaja *m_dm = nullptr;
+    TFDMCajaConsorcios *m_dm = nullptr;
     Conexion *m_conexion = nullptr;
     Importe m_ingresos;
     Importe m_egresos;

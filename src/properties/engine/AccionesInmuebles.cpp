@@ -7,7 +7,6 @@
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
-#include "shell/engine/DatosDashboard.h"
 
 #include <QSqlQuery>
 #include <QUrl>

@@ -10,7 +10,6 @@
 #include "properties/engine/ImagenesInmueble.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAtributoDinamicoDeInmueble.h"
-#include "shell/engine/DatosDashboard.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QDir>

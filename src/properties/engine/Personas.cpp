@@ -7,7 +7,6 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/ContextoDeTrabajo.h"
-#include "shell/engine/DatosDashboard.h"
 
 namespace Personas {
 

@@ -8,7 +8,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
-#include "cash_sales/engine/DMCaja.h"
+#include "consortia/engine/DMCajaConsorcios.h"
 #include "cash_sales/windows/CierreCaja.h"
 #include "consortia/engine/OrdenesDePago.h"
 #include "consortia/windows/CajaConsorcios.h"

@@ -1,4 +1,4 @@
-#include "collections/engine/EliminacionesConsola.h"
+#include "owners/engine/EliminacionesConsola.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
