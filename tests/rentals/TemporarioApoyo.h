@@ -5,8 +5,8 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/DatosDePruebaProyecto.h"
 
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 

@@ -2,7 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/Usuario.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"

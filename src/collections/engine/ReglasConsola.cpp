@@ -4,7 +4,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/rules/ReglasDeCobro.h"
 #include "plataforma/Errores.h"

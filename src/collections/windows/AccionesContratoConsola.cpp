@@ -7,8 +7,8 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/windows/ApoyoVentanasCobranzas.h"
 #include "collections/windows/DialogosContrato.h"
 #include "owners/engine/EliminacionesConsola.h"
