@@ -6,7 +6,7 @@
 // medians in milliseconds beside the bare query.
 
 #include "medidas_comun.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "consortia/engine/CierresCajaConsorcios.h"
 #include "consortia/engine/DMCajaConsorcios.h"
 #include "consortia/engine/MovimientosCajaConsorcios.h"
