@@ -2,8 +2,8 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/Usuario.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
@@ -39,12 +39,6 @@ Importe sumaDeLineasDelPago(int idPagoAlquiler, const QString &condicion, Conexi
 }
 
 // ---- lines of a stored payment, prorated by their contract
-struct LineaProrrateable {
-    QDate inicioContrato;
-    Importe monto;
-    int idAlquiler = 0;
-};
-
 QList<LineaProrrateable> lineasProrrateables(int idPago, const QString &condicion, const QStringList &excluidos,
                                              Conexion &c)
 {
@@ -66,14 +60,6 @@ QList<LineaProrrateable> lineasProrrateables(int idPago, const QString &condicio
     for (bool hay = q.Primero(); hay; hay = q.Siguiente())
         r.append({LeerFechaRequerida(q, "fecha"), LeerImporte(q, "monto"), LeerEntero(q, "idAlquiler", 0)});
     return r;
-}
-
-// The part of one line that the first instalment (modo 1) or any other pays,
-// by the contract's start date.
-Importe prorrateoPorInicio(const QDate &inicio, const Importe &monto, int modo)
-{
-    const Importe antes = Prorratear(false, inicio, monto);
-    return modo == 1 ? monto - antes : antes;
 }
 
 // ---- lines being edited in a dataset
@@ -146,12 +132,19 @@ QString siguienteSerie(Conexion &c, const QString &sql, const Parametros &p)
     return NumeroDeRecibo(sucursal, numero);
 }
 
-// The agency's parameters are globals of the main connection: they are
-// reloaded only after a change made there (a rollback reloads them again).
+std::function<void(Conexion &)> &recargaDeParametros()
+{
+    static std::function<void(Conexion &)> recarga;
+    return recarga;
+}
+
+// The session keeps a copy of the agency's parameters, read on the main
+// connection: it is reloaded only after a change made there (a rollback
+// reloads it again).
 void recargarParametros(Conexion &c)
 {
-    if (EsConexionPrincipal(c))
-        CargarParametros(c);
+    if (EsConexionPrincipal(c) && recargaDeParametros())
+        recargaDeParametros()(c);
 }
 
 void exigirConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
@@ -161,6 +154,11 @@ void exigirConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
             .isNull())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
 }
+}
+
+void AlCambiarParametrosEnLaConexionPrincipal(std::function<void(Conexion &)> recarga)
+{
+    recargaDeParametros() = std::move(recarga);
 }
 
 // ==================================================== names and look-ups
@@ -388,71 +386,55 @@ Importe TotalGastosCodigoH(int idPagoAlquiler, Conexion *c)
 Importe TotalGastosGenericosNoEntregados(int idPago, Conexion *c)
 {
     Importe total;
-    for (const auto &l : lineasProrrateables(idPago, "(PAD.entregaPagoAlProp = 0)", {kCodigoF, kCodigoB, kCodigoH},
-                                             ConexionDeTrabajo(c)))
+    for (const auto &l : LineasGenericasNoEntregadas(idPago, c))
         total += l.monto;
     return total;
 }
 
-Importe TotalGastosGenericosProrrateados(int idPago, int modo, Conexion *c)
+QList<LineaProrrateable> LineasGenericasATrasladar(int idPago, Conexion *c)
 {
-    Importe total;
-    for (const auto &l : lineasProrrateables(idPago,
-                                             "(PAD.idGastoFijoGenerico is Not Null) and "
-                                             "(COALESCE(PAD.entregaPagoAlProp,0) = 0) and "
-                                             "(COALESCE(PAD.trasladaMontoAFactura,0) = 0)",
-                                             {kCodigoF, kCodigoH}, ConexionDeTrabajo(c)))
-        total += prorrateoPorInicio(l.inicioContrato, l.monto, modo);
-    return total;
+    return lineasProrrateables(idPago,
+                               "(PAD.idGastoFijoGenerico is Not Null) and "
+                               "(COALESCE(PAD.entregaPagoAlProp,0) = 0) and "
+                               "(COALESCE(PAD.trasladaMontoAFactura,0) = 0)",
+                               {kCodigoF, kCodigoH}, ConexionDeTrabajo(c));
 }
 
-Importe TotalGastosGenericosPorContrato(int idPago, int modo, Conexion *c)
+QList<LineaProrrateable> LineasGenericasNoEntregadas(int idPago, Conexion *c)
 {
-    Importe total;
-    QHash<int, QDate> finDeContrato;
-    for (const auto &l : lineasProrrateables(idPago, "(PAD.entregaPagoAlProp = 0)", {kCodigoF, kCodigoB, kCodigoH},
-                                             ConexionDeTrabajo(c))) {
-        if (modo == 1) {
-            total += prorrateoPorInicio(l.inicioContrato, l.monto, modo);
-            continue;
-        }
-        auto it = finDeContrato.find(l.idAlquiler);
-        if (it == finDeContrato.end()) {
-            TAlquiler alquiler(c);
-            alquiler.CargarSinRelaciones(l.idAlquiler);
-            it = finDeContrato.insert(l.idAlquiler, alquiler.TieneRescision() ? alquiler.FechaRescision()
-                                                                             : alquiler.FechaFinContrato(true));
-        }
-        total += Prorratear(true, it.value(), l.monto);
-    }
-    return total;
+    return lineasProrrateables(idPago, "(PAD.entregaPagoAlProp = 0)", {kCodigoF, kCodigoB, kCodigoH},
+                               ConexionDeTrabajo(c));
+}
+
+QDate FechaInicioDeContrato(int idAlquiler, Conexion *c)
+{
+    return inicioDeContrato(idAlquiler, c);
 }
 
 // ================================================ sums over lines in edition
 
-Importe TotalGastosATrasladarCDS(Dataset &cds, int idAlquiler, int idPagoAlquiler, int modo, Conexion *c)
+QList<Importe> MontosATrasladarCDS(Dataset &cds, int idPagoAlquiler, Conexion *c)
 {
-    std::optional<QDate> inicio;
-    return recorrerLineas(cds, idPagoAlquiler, true, c, [&](const LineaEnEdicion &l) -> std::optional<Importe> {
-        if (l.entregaPagoAlProp || !l.conTipo || l.codigo == kCodigoF || l.codigo == kCodigoB || l.codigo == kCodigoH)
-            return std::nullopt;
-        if (!inicio)
-            inicio = inicioDeContrato(idAlquiler, c);
-        return prorrateoPorInicio(*inicio, l.monto, modo);
+    QList<Importe> r;
+    recorrerLineas(cds, idPagoAlquiler, true, c, [&](const LineaEnEdicion &l) -> std::optional<Importe> {
+        if (!(l.entregaPagoAlProp || !l.conTipo || l.codigo == kCodigoF || l.codigo == kCodigoB ||
+              l.codigo == kCodigoH))
+            r.append(l.monto);
+        return std::nullopt;
     });
+    return r;
 }
 
-Importe TotalGastosNoFacturadosCDS(Dataset &cds, int idAlquiler, int idPagoAlquiler, int modo, Conexion *c)
+QList<Importe> MontosNoFacturadosCDS(Dataset &cds, int idPagoAlquiler, Conexion *c)
 {
-    std::optional<QDate> inicio;
-    return recorrerLineas(cds, idPagoAlquiler, true, c, [&](const LineaEnEdicion &l) -> std::optional<Importe> {
-        if (l.entregaPagoAlProp || l.trasladaMontoAFactura || !l.conTipo || l.codigo == kCodigoF ||
-            l.codigo == kCodigoH)
-            return std::nullopt;
-        if (!inicio)
-            inicio = inicioDeContrato(idAlquiler, c);
-        return prorrateoPorInicio(*inicio, l.monto, modo);
+    QList<Importe> r;
+    recorrerLineas(cds, idPagoAlquiler, true, c, [&](const LineaEnEdicion &l) -> std::optional<Importe> {
+        if (!(l.entregaPagoAlProp || l.trasladaMontoAFactura || !l.conTipo || l.codigo == kCodigoF ||
+              l.codigo == kCodigoH))
+            r.append(l.monto);
+        return std::nullopt;
     });
+    return r;
 }
 
 Importe TotalGastosSinFCDS(Dataset &cds, int idPagoAlquiler, Conexion *c)
@@ -497,62 +479,7 @@ Importe TotalGastosCodigoHCDS(Dataset &cds, int idPagoAlquiler, Conexion *c)
            TotalGastosCodigoHFacturadosCDS(cds, idPagoAlquiler, c);
 }
 
-// ============================================================ commissions
-
-Importe CalcularComisionConTope(int cantidad, const Importe &monto, const Importe &tope, const Importe &porcentaje,
-                                const Importe &fijo)
-{
-    Importe base;
-    if (tope > Importe() && tope <= monto)
-        base = tope;
-    else if (tope == Importe() || tope > monto)
-        base = monto;
-    else
-        return {};
-    const Importe porUnidad = fijo + base.Porcentaje(porcentaje, ModoRedondeo::MitadPar);
-    return porUnidad.MultiplicarEntero(cantidad);
-}
-
-Importe CalcularComision(int cantidad, const Importe &base, const Importe &porcentaje, const Importe &fijo)
-{
-    const Importe porUnidad = fijo + base.Porcentaje(porcentaje, ModoRedondeo::MitadPar);
-    return porUnidad.MultiplicarEntero(cantidad);
-}
-
 // ===================================================== prorating and months
-
-Importe Prorratear(bool diaCompleto, const QDate &fecha, const Importe &importe)
-{
-    const int dias = DiasDelMes(fecha.month(), fecha.year());
-    const int d = diaCompleto ? fecha.day() : fecha.day() - 1;
-    return importe.MultiplicarEntero(d).DividirEntero(dias, ModoRedondeo::MitadPar);
-}
-
-Importe ProrratearFinContrato(const QDate &fecha, const Importe &importe)
-{
-    const int dias = DiasDelMes(fecha.month(), fecha.year());
-    return importe.MultiplicarEntero(dias - fecha.day()).DividirEntero(dias, ModoRedondeo::MitadPar);
-}
-
-Importe ProrratearRescision(const QDate &fecha, const Importe &importe)
-{
-    return ProrratearFinContrato(fecha, importe);
-}
-
-Importe ProporcionalDelPago(int nroPago, int mes, int anio, int idAlquiler, Conexion *c)
-{
-    TAlquiler alquiler(c);
-    alquiler.CargarSinRelaciones(idAlquiler);
-    const Importe tope = alquiler.TopeFacturableDelMes(nroPago);
-    Importe resultado;
-    if (nroPago == 1)
-        resultado = Prorratear(false, alquiler.fecha, tope);
-    if (VenceEnMes(mes, anio, alquiler))
-        resultado = ProrratearFinContrato(alquiler.FechaFinContrato(true), tope);
-    if (alquiler.TieneRescision() && nroPago == alquiler.NroPagoRescision())
-        resultado = ProrratearRescision(alquiler.FechaRescision(), tope);
-    return resultado;
-}
 
 bool VenceEnMes(int mes, int anio, const TAlquiler &alquiler)
 {
@@ -623,11 +550,6 @@ QString CarpetaInstalacion(const QString &rutaInstalacion)
     return carpeta;
 }
 
-QString CarpetaInstalacion()
-{
-    return CarpetaInstalacion(ParametrosEmpresa.rutaInstalacion);
-}
-
 // ======================================================= receipt numbering
 
 QString NumeroDeRecibo(int sucursal, qint64 ultimoNumero)
@@ -649,16 +571,6 @@ QString SiguienteNumeroReciboPropietario(Conexion &c, int idEmpresa)
                           {{"idEmpresa", idEmpresa}});
 }
 
-QString SiguienteNumeroReciboInquilino(Conexion *cp)
-{
-    return SiguienteNumeroReciboInquilino(conexionDeContador(cp), UsuarioActual.idEmpresa);
-}
-
-QString SiguienteNumeroReciboPropietario(Conexion *cp)
-{
-    return SiguienteNumeroReciboPropietario(conexionDeContador(cp), UsuarioActual.idEmpresa);
-}
-
 QString SiguienteNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
 {
     c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
@@ -677,16 +589,6 @@ QString SiguienteNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int 
                           {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
 }
 
-QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
-{
-    return SiguienteNumeroReciboEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
-}
-
-QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
-{
-    return SiguienteNumeroReciboPropietarioEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
-}
-
 QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
 {
     c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
@@ -699,11 +601,6 @@ QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorc
     const qint64 numero = LeerEnteroLargo(q.value(1), 0);
     q.finish();
     return NumeroDeRecibo(sucursal, numero);
-}
-
-QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
-{
-    return SiguienteNumeroReciboConsorcio(conexionDeContador(cp), EmpresaDeTrabajo(), idConsorcio);
 }
 
 int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
@@ -735,16 +632,6 @@ void IncrementarNumeroReciboPropietario(Conexion &c, int idEmpresa)
     recargarParametros(c);
 }
 
-void IncrementarNumeroReciboInquilino(Conexion *cp)
-{
-    IncrementarNumeroReciboInquilino(conexionDeContador(cp), UsuarioActual.idEmpresa);
-}
-
-void IncrementarNumeroReciboPropietario(Conexion *cp)
-{
-    IncrementarNumeroReciboPropietario(conexionDeContador(cp), UsuarioActual.idEmpresa);
-}
-
 void IncrementarNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
 {
     c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
@@ -762,16 +649,6 @@ void IncrementarNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int i
                 {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
 }
 
-void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
-{
-    IncrementarNumeroReciboEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
-}
-
-void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
-{
-    IncrementarNumeroReciboPropietarioEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
-}
-
 void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
 {
     c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
@@ -779,11 +656,6 @@ void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorci
     c.Modificar("Update CO_Consorcios set NroRecibo = COALESCE(NroRecibo,0) + 1, NroSucursal = COALESCE(NroSucursal,1) "
                 "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
                 {{"idConsorcio", idConsorcio}, {"idEmpresa", idEmpresa}});
-}
-
-void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
-{
-    IncrementarNumeroReciboConsorcio(conexionDeContador(cp), EmpresaDeTrabajo(), idConsorcio);
 }
 
 void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)

@@ -3,7 +3,9 @@
 #include "plataforma/Importe.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <functional>
 
 class Conexion;
 class Dataset;
@@ -75,14 +77,21 @@ Importe TotalGastosCodigoHNoFacturados(int idPagoAlquiler, Conexion *c = nullptr
 Importe TotalGastosCodigoH(int idPagoAlquiler, Conexion *c = nullptr);
 // Lines with a kind other than "F", "B" and "H", not handed over.
 Importe TotalGastosGenericosNoEntregados(int idPago, Conexion *c = nullptr);
-// Lines with a kind other than "F" and "H", neither handed over nor
-// invoiced, each prorated by the contract's start date: with modo 1 the part
-// of the month from the start day on, with any other modo the part before it.
-Importe TotalGastosGenericosProrrateados(int idPago, int modo, Conexion *c = nullptr);
-// Lines with a kind other than "F", "B" and "H", not handed over: with modo 1
-// as above; with any other modo the part of the month up to the contract's
-// end (its rescission date, else FechaFinContrato(true)), that day included.
-Importe TotalGastosGenericosPorContrato(int idPago, int modo, Conexion *c = nullptr);
+// The lines of stored payment idPago that the prorated sums of an owner's
+// rent take (those sums prorate them by the collection rules), each with the
+// start date of its contract, in the order of the lines: those with a kind
+// other than "F" and "H", neither handed over nor invoiced / with a kind
+// other than "F", "B" and "H", not handed over.
+struct LineaProrrateable {
+    QDate inicioContrato;
+    Importe monto;
+    int idAlquiler = 0;
+};
+QList<LineaProrrateable> LineasGenericasATrasladar(int idPago, Conexion *c = nullptr);
+QList<LineaProrrateable> LineasGenericasNoEntregadas(int idPago, Conexion *c = nullptr);
+// The start date of contract idAlquiler of the agency; throws ErrorVardelia
+// when there is none.
+QDate FechaInicioDeContrato(int idAlquiler, Conexion *c = nullptr);
 
 // ------------------------------ the same sums over lines being edited
 // `cds` has the columns idPagoAlquiler, monto, entregaPagoAlProp,
@@ -91,13 +100,11 @@ Importe TotalGastosGenericosPorContrato(int idPago, int modo, Conexion *c = null
 // to its end, counts only the rows of the given payment and leaves the
 // dataset at its end.
 
-// Rows not handed over with a kind other than "F", "B" and "H", prorated by
-// the start date of the contract idAlquiler as TotalGastosGenericosProrrateados.
-Importe TotalGastosATrasladarCDS(Dataset &cds, int idAlquiler, int idPagoAlquiler, int modo, Conexion *c = nullptr);
-// Rows with a kind other than "F" and "H", neither handed over nor invoiced,
-// prorated the same way.
-Importe TotalGastosNoFacturadosCDS(Dataset &cds, int idAlquiler, int idPagoAlquiler, int modo,
-                                   Conexion *c = nullptr);
+// The amounts of the rows not handed over with a kind other than "F", "B"
+// and "H" / of the rows with a kind other than "F" and "H", neither handed
+// over nor invoiced, in the order of the rows.
+QList<Importe> MontosATrasladarCDS(Dataset &cds, int idPagoAlquiler, Conexion *c = nullptr);
+QList<Importe> MontosNoFacturadosCDS(Dataset &cds, int idPagoAlquiler, Conexion *c = nullptr);
 // Rows with a kind other than "F", neither handed over nor invoiced.
 Importe TotalGastosSinFCDS(Dataset &cds, int idPagoAlquiler, Conexion *c = nullptr);
 // Rows without kind.
@@ -107,32 +114,7 @@ Importe TotalGastosCodigoHNoFacturadosCDS(Dataset &cds, int idPagoAlquiler, Cone
 Importe TotalGastosCodigoHFacturadosCDS(Dataset &cds, int idPagoAlquiler, Conexion *c = nullptr);
 Importe TotalGastosCodigoHCDS(Dataset &cds, int idPagoAlquiler, Conexion *c = nullptr);
 
-// ------------------------------------------------------------ commissions
-// Percentages in percent. The fee of one unit is rounded to four decimals
-// (halves to even) and then multiplied by cantidad.
-
-// The commission on the smaller of `monto` and the cap `tope`: per unit
-// fijo + tope x porcentaje / 100 when 0 < tope <= monto; fijo + monto x
-// porcentaje / 100 when tope is 0 (no cap) or above monto; 0 otherwise (a
-// cap below 0).
-Importe CalcularComisionConTope(int cantidad, const Importe &monto, const Importe &tope, const Importe &porcentaje,
-                                const Importe &fijo);
-// (fijo + base x porcentaje / 100) x cantidad.
-Importe CalcularComision(int cantidad, const Importe &base, const Importe &porcentaje, const Importe &fijo);
-
-// ---------------------------------------------------- prorating and months
-// importe / days of fecha's month x d (d the day of fecha, or the day - 1
-// when diaCompleto is false), rounded once to four decimals (halves to even).
-Importe Prorratear(bool diaCompleto, const QDate &fecha, const Importe &importe);
-// importe / days of fecha's month x (days of the month - day of fecha).
-Importe ProrratearFinContrato(const QDate &fecha, const Importe &importe);
-Importe ProrratearRescision(const QDate &fecha, const Importe &importe);
-// The prorated part of the billable cap of instalment nroPago of a contract:
-// the part before the start day for the first instalment, the part after the
-// end when the contract ends in (mes, anio), the part after the rescission
-// day for the rescission's instalment; the last rule that applies wins; 0
-// when none does.
-Importe ProporcionalDelPago(int nroPago, int mes, int anio, int idAlquiler, Conexion *c = nullptr);
+// ---------------------------------------------------------------- months
 // The contract's FechaFinContrato(true) falls in that month and year.
 bool VenceEnMes(int mes, int anio, const TAlquiler &alquiler);
 // 0 when desde is after hasta; otherwise the months between their months,
@@ -151,7 +133,9 @@ QString DescripcionParaRecibo(const TAlquiler &alquiler, int formato, const QStr
 // The agency's installation folder (parameter rutaInstalacion) when it
 // exists, otherwise the user's data folder; always ending in "/". Images, PDF
 // copies and exports are placed under it.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 QString CarpetaInstalacion();
+#endif
 QString CarpetaInstalacion(const QString &rutaInstalacion);
 
 // ----------------------------------------------------- receipt numbering
@@ -173,24 +157,36 @@ QString CarpetaInstalacion(const QString &rutaInstalacion);
 // short transaction of its own that it does not commit.
 QString NumeroDeRecibo(int sucursal, qint64 ultimoNumero);
 
+// What runs after an agency or entity counter advanced on the main connection
+// (nothing until the session sets it).
+void AlCambiarParametrosEnLaConexionPrincipal(std::function<void(Conexion &)> recarga);
+
 // The agency's tenant / owner series (Parametros, read afresh); empty when
 // the agency has no row or the branch or the counter is -1 or Null.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 QString SiguienteNumeroReciboInquilino(Conexion *c = nullptr);
 QString SiguienteNumeroReciboPropietario(Conexion *c = nullptr);
+#endif
 // The same series of the agency `idEmpresa` (engines pass their work
 // context's agency).
 QString SiguienteNumeroReciboInquilino(Conexion &c, int idEmpresa);
 QString SiguienteNumeroReciboPropietario(Conexion &c, int idEmpresa);
 // The tenant series of a collecting entity; empty as above.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
+#endif
 // The owner series of a collecting entity; empty as above.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
+#endif
 // The same two series of a collecting entity of the agency `idEmpresa`.
 QString SiguienteNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 QString SiguienteNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 // A consortium's receipt series (branch 1 and counter 0 when Null); empty
 // only when the consortium does not exist.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);
+#endif
 // The same series of a consortium of the agency `idEmpresa` (engines pass
 // their work context's agency).
 QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio);
@@ -199,18 +195,25 @@ QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorc
 int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *c = nullptr);
 
 // Advance the counters (a Null agency or entity counter stays Null). The
-// agency and entity increments reload the agency's parameters when they run
-// on the main connection.
+// agency and entity increments run, when they run on the main connection,
+// what the session set with AlCambiarParametrosEnLaConexionPrincipal (it
+// reloads its copy of the agency's parameters).
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 void IncrementarNumeroReciboInquilino(Conexion *c = nullptr);
 void IncrementarNumeroReciboPropietario(Conexion *c = nullptr);
+#endif
 void IncrementarNumeroReciboInquilino(Conexion &c, int idEmpresa);
 void IncrementarNumeroReciboPropietario(Conexion &c, int idEmpresa);
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
 void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
+#endif
 void IncrementarNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 void IncrementarNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 // Also stores the default branch 1 when none was set.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);
+#endif
 void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio);
 void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *c = nullptr);
 

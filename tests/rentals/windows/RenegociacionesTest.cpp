@@ -3,8 +3,8 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/engine/DeudaAlquiler.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -14,6 +14,7 @@
 #include "shell/domain/ClassAlquiler.h"
 #include "rentals/interface/RegistroAlquileres.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QGroupBox>
