@@ -1,7 +1,7 @@
 #include "rentals/windows/EditorAlquilerBase.h"
 
 #include "FrameWork/Componentes/TarvoEdit.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/interface/RegistroPropiedades.h"
 #include "shell/kit/MensajesShell.h"
