@@ -62,14 +62,18 @@ void separar(const Dataset &origen, Dataset &entradas, Dataset &salidas, bool co
               cTipo = origen.IndiceCampo("TipoMovimeinto");
     QList<QVariantList> ingresos, egresos;
     const int n = origen.CantidadFilas();
+    ingresos.reserve(n);
+    egresos.reserve(n);
     for (int i = 0; i < n; ++i) {
-        const QVariant total = origen.ValorEn(i, cTotal);
-        const Importe importe = Importe::DesdeVariant(total);
-        QVariantList fila{origen.ValorEn(i, cFecha), origen.ValorEn(i, cHora), origen.ValorEn(i, cDetalle),
-                          importe.AVariant(), origen.ValorEn(i, cUsuario)};
+        const Importe importe = Importe::DesdeVariant(origen.ValorEn(i, cTotal));
+        // Each row is allocated once, at its size.
+        QVariantList fila;
+        fila.reserve(conIds ? 7 : 5);
+        fila << origen.ValorEn(i, cFecha) << origen.ValorEn(i, cHora) << origen.ValorEn(i, cDetalle)
+             << importe.AVariant() << origen.ValorEn(i, cUsuario);
         if (conIds)
             fila << origen.ValorEn(i, cId) << origen.ValorEn(i, cTipo);
-        (importe.Signo() < 0 ? egresos : ingresos).append(fila);
+        (importe.Signo() < 0 ? egresos : ingresos).append(std::move(fila));
     }
     entradas.CargarFilas(ingresos);
     salidas.CargarFilas(egresos);
