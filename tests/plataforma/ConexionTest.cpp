@@ -74,13 +74,13 @@ TEST(Parametros, NombresSinDistinguirMayusculasConPocosYConMuchos)
         Parametros p;
         for (int i = 0; i < cantidad; ++i)
             p.Set(QStringLiteral("Clave%1").arg(i), i);
-        p.Set(QStringLiteral(":CLAVE2"), QStringLiteral("otro"));
+        p.Set(QStringLiteral(":CLAVE1"), QStringLiteral("otro"));
         p.Set(QStringLiteral("ultima"), 7);
         const auto comprobar = [&](int nombres) {
             ASSERT_EQ(p.Nombres().size(), nombres);
             EXPECT_EQ(p.Nombres().first(), QStringLiteral("Clave0"));
             EXPECT_EQ(p.Nombres().at(cantidad), QStringLiteral("ultima"));
-            EXPECT_EQ(p.Valor(QStringLiteral("clave2")).toString(), QStringLiteral("otro"));
+            EXPECT_EQ(p.Valor(QStringLiteral("clave1")).toString(), QStringLiteral("otro"));
             EXPECT_EQ(p.Valor(QStringLiteral("CLAVE%1").arg(cantidad - 1)).toInt(), cantidad - 1);
             EXPECT_EQ(p.Valor(QStringLiteral("ULTIMA")).toInt(), 7);
             EXPECT_FALSE(p.Tiene(QStringLiteral("clave%1").arg(cantidad)));
