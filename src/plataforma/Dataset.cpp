@@ -370,6 +370,13 @@ void Dataset::OrdenarFilas(const std::function<bool(int, int)> &menor)
 
 // --------------------------------------------------------------- values
 
+QVariantList Dataset::ValoresEn(int fila) const
+{
+    if (fila < 0 || fila >= int(m_filas.size()))
+        return {};
+    return m_filas[fila].valores;
+}
+
 const QVariant &Dataset::ValorEn(int fila, int campo) const
 {
     static const QVariant nulo;

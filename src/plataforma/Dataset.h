@@ -140,6 +140,9 @@ public:
     // `fila`, without looking the name up nor copying it; null outside the
     // rows. For views that read many cells; valid until the rows change.
     const QVariant &ValorEn(int fila, int campo) const;
+    // Every value of row `fila` in field order (shared, not copied); empty
+    // outside the rows.
+    QVariantList ValoresEn(int fila) const;
     bool EsNulo(const QString &campo) const { return Valor(campo).isNull(); }
     // Sets a value; puts the dataset in edit state when it was browsing.
     void SetValor(const QString &campo, const QVariant &valor);
