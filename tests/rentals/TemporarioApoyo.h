@@ -2,7 +2,6 @@
 // The fixture of the short-stay tests: an owner, a client and a property
 // offered by the day (code TM01, 50 000 a night, 10 % commission), the clock
 // at 5 June 2024 and every right granted.
-#include "apoyo/ServiciosGrabados.h"
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "FrameWork/functions/VarGlobales_Framework.h"
@@ -17,12 +16,12 @@ inline Importe ImporteTmp(const char *texto)
     return Importe::DesdeTexto(QString::fromLatin1(texto));
 }
 
-class BaseTemporarioBD : public ConServiciosGrabados<BaseProyectoBD>
+class BaseTemporarioBD : public BaseProyectoBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseProyectoBD>::SetUp();
+        BaseProyectoBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
         Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 30)));

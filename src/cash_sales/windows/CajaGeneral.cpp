@@ -56,89 +56,21 @@ void abrirDetalle(QWidget *padre, const char *clase, int id)
 }
 }
 
-TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
+TFCajaGeneral::TFCajaGeneral(QWidget *parent)
+    : TFLibroCaja(parent, QStringLiteral("FCajaGeneral"), QStringLiteral("Movimientos de caja"),
+                  QStringLiteral("procesar la caja"), QStringLiteral("abrir la caja general"))
 {
-    setObjectName(QStringLiteral("FCajaGeneral"));
-    setWindowTitle(QStringLiteral("Informe de movimientos de caja en moneda local"));
-    Panel3->setText(QStringLiteral("Informe de movimientos de caja en moneda local"));
-    SetNombreListado(QStringLiteral("Movimientos de caja"));
     m_dm = new TFDMCaja(this);
-
-    auto accion = [this](const QString &texto, const char *nombre, void (TFCajaGeneral::*slot)()) {
-        auto *a = new QAction(texto, this);
-        a->setObjectName(QLatin1String(nombre));
-        connect(a, &QAction::triggered, this, [this, slot] {
-            try {
-                (this->*slot)();
-            } catch (const ErrorVardelia &e) {
-                MostrarErrorInesperado(QStringLiteral("procesar la caja"), e);
-            }
-        });
-        return a;
-    };
-    AFiltrar = accion(QStringLiteral("Filtrar"), "AFiltrar", &TFCajaGeneral::AFiltrarExecute);
-    AAplicarFiltros = accion(QStringLiteral("Aplicar Filtros"), "AAplicarFiltros", &TFCajaGeneral::AAplicarFiltrosExecute);
-    AImprimir = accion(QStringLiteral("Imprimir"), "AImprimir", &TFCajaGeneral::AImprimirExecute);
-    AExportar = accion(QStringLiteral("Exportar"), "AExportar", &TFCajaGeneral::AExportarExecute);
-    ACerrarCaja = accion(QStringLiteral("Cerrar caja"), "ACerrarCaja", &TFCajaGeneral::ACerrarCajaExecute);
-    AVerDetalleMovimiento = accion(QStringLiteral("Ver detalles del movimiento"), "AVerDetalleMovimiento",
-                                   &TFCajaGeneral::AVerDetalleMovimientoExecute);
-    AVerDetalleCierre = accion(QStringLiteral("Ver detalles"), "AVerDetalleCierre", &TFCajaGeneral::AVerDetalleCierreExecute);
-    AEliminarCierre = accion(QStringLiteral("Eliminar cierre de caja"), "AEliminarCierre",
-                             &TFCajaGeneral::AEliminarCierreExecute);
-
-    auto *principal = new QVBoxLayout(AreaCliente());
-    PageControl = new QTabWidget(AreaCliente());
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    principal->addWidget(PageControl, 1);
+    m_libro = std::make_unique<TLibroCajaGeneral>(*m_dm);
 
     // --- movements
-    TSMovimientos = new QWidget(PageControl);
-    TSMovimientos->setObjectName(QStringLiteral("TSMovimientos"));
-    auto *lm = new QVBoxLayout(TSMovimientos);
-    auto *periodo = new QHBoxLayout;
-    periodo->addWidget(new QLabel(QStringLiteral("Desde:"), TSMovimientos));
-    const QDate hoy = Reloj::Hoy();
-    dtpFechaDesde = new TEdicionFecha(QDate(hoy.year(), hoy.month(), 1), TSMovimientos);
-    dtpFechaDesde->setObjectName(QStringLiteral("dtpFechaDesde"));
-    periodo->addWidget(dtpFechaDesde);
-    periodo->addWidget(new QLabel(QStringLiteral("Hasta:"), TSMovimientos));
-    dtpFechaHasta = new TEdicionFecha(hoy, TSMovimientos);
-    dtpFechaHasta->setObjectName(QStringLiteral("dtpFechaHasta"));
-    periodo->addWidget(dtpFechaHasta);
-    periodo->addStretch(1);
-    for (QDateEdit *d : {dtpFechaDesde, dtpFechaHasta}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        connect(d, &QDateEdit::dateChanged, this, [this] {
-            if (m_creada)
-                ProcesarMovimientos();
-        });
-    }
-    lm->addLayout(periodo);
-    PMMovimientos = new QMenu(this);
-    PMMovimientos->addAction(AVerDetalleMovimiento);
     QList<ColumnaModelo> columnas = ColumnasMovimientosCaja(130, 360);
     columnas.append({QStringLiteral("Banco"), QStringLiteral("Dep. en Banco"), true, 90});
-    const VistasMovimientosCaja vistas = CrearVistasMovimientosCaja(
-        TSMovimientos, m_dm->qAllMovimientos, columnas, m_dm->CDS_AllMovs_Entradas, m_dm->CDS_AllMovs_Salidas, PMMovimientos, [this](Dataset &datos) {
-            verDetalleDe(datos, QStringLiteral("TipoMovimiento"), QStringLiteral("idMovimiento"));
-        });
-    AsignarVistasMovimientos(*this, vistas);
-    lm->addWidget(PCMovimientos, 1);
-
-    // Bottom bar of the movements.
-    const PieCaja pie = CrearPieCaja(TSMovimientos, {AFiltrar, AImprimir, AExportar}, ACerrarCaja);
-    SeparadorCerrarCaja = pie.separadorCerrar;
-    TBFiltrar = qobject_cast<QToolButton *>(pie.barra->widgetForAction(AFiltrar));
-    TBImprimir = qobject_cast<QToolButton *>(pie.barra->widgetForAction(AImprimir));
-    TBExportar = qobject_cast<QToolButton *>(pie.barra->widgetForAction(AExportar));
-    TBCerrarCaja = qobject_cast<QToolButton *>(pie.barra->widgetForAction(ACerrarCaja));
-    LTotalIngresos = pie.totalIngresos;
-    LTotalEgresos = pie.totalEgresos;
-    LSaldo = pie.saldo;
-    lm->addLayout(pie.capa);
-    PageControl->addTab(TSMovimientos, QStringLiteral("Detalle de movimientos de caja"));
+    ArmarMovimientos(*m_libro, columnas, QStringLiteral("Detalle de movimientos de caja"));
+    TBFiltrar = qobject_cast<QToolButton *>(BarraPie()->widgetForAction(AFiltrar));
+    TBImprimir = qobject_cast<QToolButton *>(BarraPie()->widgetForAction(AImprimir));
+    TBExportar = qobject_cast<QToolButton *>(BarraPie()->widgetForAction(AExportar));
+    TBCerrarCaja = qobject_cast<QToolButton *>(BarraPie()->widgetForAction(ACerrarCaja));
 
     // --- profit balance
     TSBalance = new TFPanelBalanceCaja(m_dm, PageControl);
@@ -151,40 +83,13 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
         }
     });
 
-    // --- closings
-    TSCierres = new QWidget(PageControl);
-    TSCierres->setObjectName(QStringLiteral("TSCierres"));
-    auto *lc = new QVBoxLayout(TSCierres);
-    DBGCierres = new TDBSortGrid(TSCierres);
-    DBGCierres->setObjectName(QStringLiteral("DBGCierres"));
-    DBGCierres->SetDataset(m_dm->qCierresDeCaja);
-    DBGCierres->Modelo()->DefinirColumnas(ColumnasCierresCaja());
-    LSinCierres = new QLabel(QStringLiteral("No se registran cierres de caja"), TSCierres);
-    LSinCierres->setAlignment(Qt::AlignCenter);
-    lc->addWidget(DBGCierres, 1);
-    lc->addWidget(LSinCierres, 1);
-    // The closing's detail and the deletion of the last closing have their
-    // buttons too (the menu and the double-click stay).
-    AEliminarUltimoCierre = accion(QStringLiteral("Eliminar último cierre"), "AEliminarUltimoCierre",
-                                   &TFCajaGeneral::AEliminarCierreExecute);
-    auto *barraCierres = new QToolBar(TSCierres);
-    barraCierres->setObjectName(QStringLiteral("TBCierres"));
-    barraCierres->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barraCierres->addAction(AVerDetalleCierre);
-    barraCierres->addAction(AEliminarUltimoCierre);
-    TBVerDetalleCierre = qobject_cast<QToolButton *>(barraCierres->widgetForAction(AVerDetalleCierre));
-    TBEliminarUltimoCierre = qobject_cast<QToolButton *>(barraCierres->widgetForAction(AEliminarUltimoCierre));
-    lc->addWidget(barraCierres);
-    connect(m_dm->qCierresDeCaja, &Dataset::FilaActualCambiada, this, &TFCajaGeneral::ActualizarAccionesCierre);
-    connect(m_dm->qCierresDeCaja, &Dataset::DatosCambiados, this, &TFCajaGeneral::ActualizarAccionesCierre);
-    PMCierres = new QMenu(this);
-    PMCierres->addAction(AVerDetalleCierre);
-    PMCierres->addAction(AEliminarCierre);
-    DBGCierres->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGCierres, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PMCierres->popup(DBGCierres->viewport()->mapToGlobal(p)); });
-    connect(DBGCierres, &QAbstractItemView::doubleClicked, AVerDetalleCierre, &QAction::trigger);
-    PageControl->addTab(TSCierres, QStringLiteral("Cierres de caja"));
+    // --- closings: the closing's detail and the deletion of the last closing
+    // have their buttons too (the menu and the double-click stay).
+    AEliminarUltimoCierre = CrearAccion(QStringLiteral("Eliminar último cierre"), "AEliminarUltimoCierre",
+                                        [this] { AEliminarCierreExecute(); });
+    ArmarCierres(ColumnasCierresCaja(), {AVerDetalleCierre, AEliminarUltimoCierre}, {AVerDetalleCierre, AEliminarCierre});
+    TBVerDetalleCierre = qobject_cast<QToolButton *>(BarraCierres()->widgetForAction(AVerDetalleCierre));
+    TBEliminarUltimoCierre = qobject_cast<QToolButton *>(BarraCierres()->widgetForAction(AEliminarUltimoCierre));
 
     // --- business units
     TSUnidadesNegocio = new TFPanelUnidadesNegocio(m_dm, PageControl);
@@ -195,73 +100,48 @@ TFCajaGeneral::TFCajaGeneral(QWidget *parent) : TFFormBaseMDI(parent)
 
 TFCajaGeneral::~TFCajaGeneral() = default;
 
-void TFCajaGeneral::SetConexion(Conexion *conexion)
-{
-    m_conexion = conexion;
-    m_dm->SetConexion(conexion);
-}
-
 TPanelFlotante *TFCajaGeneral::crearPanelFiltros()
 {
-    auto *panel = new TPanelFlotante(this, QStringLiteral("PFiltros"), QStringLiteral("Filtrar movimientos"));
-    QVBoxLayout *l = panel->Capa();
-
-    auto *grupo = new QGroupBox(QStringLiteral("Incluir al procesar"), panel);
-    auto *g = new QGridLayout(grupo);
-    auto caja = [&](const QString &texto, const char *nombre, int fila) {
-        auto *c = new QCheckBox(texto, grupo);
-        c->setObjectName(QLatin1String(nombre));
-        c->setChecked(true);
-        g->addWidget(c, fila, 0, 1, 2);
-        return c;
-    };
-    cbPresupuestos = caja(QStringLiteral("Presupuestos"), "cbPresupuestos", 0);
-    cbAlquileres = caja(QStringLiteral("Cobros de Alquiler"), "cbAlquileres", 1);
-    cbGastos = caja(QStringLiteral("Gastos de contrato"), "cbGastos", 2);
-    DBLTipoGasto = new TDBTarvoLookupComboBox(grupo);
-    DBLTipoGasto->setObjectName(QStringLiteral("DBLTipoGasto"));
-    g->addWidget(DBLTipoGasto, 3, 1);
-    cbGastosFueraDeMes = new QCheckBox(QStringLiteral("Cobrados fuera del pago del mes"), grupo);
-    cbGastosFueraDeMes->setObjectName(QStringLiteral("cbGastosFueraDeMes"));
-    cbGastosFueraDeMes->setChecked(true);
-    g->addWidget(cbGastosFueraDeMes, 4, 1);
-    cbEntradasSalidas = caja(QStringLiteral("Entradas y Salidas"), "cbEntradasSalidas", 5);
-    cbLiquidaciones = caja(QStringLiteral("Liquidaciones a Propietarios"), "cbLiquidaciones", 6);
-    cbAlquileresTmp = caja(QStringLiteral("Alquileres temporales"), "cbAlquileresTmp", 7);
-    g->addWidget(new QLabel(QStringLiteral("Entidad recaudadora"), grupo), 8, 0);
-    DBLRecaudadora = new TDBTarvoLookupComboBox(grupo);
-    DBLRecaudadora->setObjectName(QStringLiteral("DBLRecaudadora"));
-    g->addWidget(DBLRecaudadora, 8, 1);
-    cbSoloAbiertos = caja(QStringLiteral("Solo mostrar movimientos de caja abierta"), "cbSoloAbiertos", 9);
-    cbDepositos = caja(QStringLiteral("Incluir cobros vía depósitos en banco"), "cbDepositos", 10);
-    g->setColumnMinimumWidth(0, 20);
-    l->addWidget(grupo);
-    auto *barra = new QToolBar(panel);
-    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barra->addAction(AAplicarFiltros);
-    l->addWidget(barra, 0, Qt::AlignRight);
-    panel->adjustSize();
-    return panel;
+    return ArmarPanelFiltros([this](QGroupBox *grupo) {
+        auto *g = new QGridLayout(grupo);
+        auto caja = [&](const QString &texto, const char *nombre, int fila) {
+            QCheckBox *c = CasillaFiltro(grupo, texto, nombre);
+            g->addWidget(c, fila, 0, 1, 2);
+            return c;
+        };
+        cbPresupuestos = caja(QStringLiteral("Presupuestos"), "cbPresupuestos", 0);
+        cbAlquileres = caja(QStringLiteral("Cobros de Alquiler"), "cbAlquileres", 1);
+        cbGastos = caja(QStringLiteral("Gastos de contrato"), "cbGastos", 2);
+        DBLTipoGasto = new TDBTarvoLookupComboBox(grupo);
+        DBLTipoGasto->setObjectName(QStringLiteral("DBLTipoGasto"));
+        g->addWidget(DBLTipoGasto, 3, 1);
+        cbGastosFueraDeMes = CasillaFiltro(grupo, QStringLiteral("Cobrados fuera del pago del mes"), "cbGastosFueraDeMes");
+        g->addWidget(cbGastosFueraDeMes, 4, 1);
+        cbEntradasSalidas = caja(QStringLiteral("Entradas y Salidas"), "cbEntradasSalidas", 5);
+        cbLiquidaciones = caja(QStringLiteral("Liquidaciones a Propietarios"), "cbLiquidaciones", 6);
+        cbAlquileresTmp = caja(QStringLiteral("Alquileres temporales"), "cbAlquileresTmp", 7);
+        g->addWidget(new QLabel(QStringLiteral("Entidad recaudadora"), grupo), 8, 0);
+        DBLRecaudadora = new TDBTarvoLookupComboBox(grupo);
+        DBLRecaudadora->setObjectName(QStringLiteral("DBLRecaudadora"));
+        g->addWidget(DBLRecaudadora, 8, 1);
+        cbSoloAbiertos = caja(QStringLiteral("Solo mostrar movimientos de caja abierta"), "cbSoloAbiertos", 9);
+        cbDepositos = caja(QStringLiteral("Incluir cobros vía depósitos en banco"), "cbDepositos", 10);
+        g->setColumnMinimumWidth(0, 20);
+    });
 }
 
-void TFCajaGeneral::FormCreate()
+void TFCajaGeneral::PrepararDatos()
 {
-    TFFormBaseMDI::FormCreate();
-    try {
-        m_dm->DataModuleCreate(ContextoDeTrabajo::Actual());
-        DBLRecaudadora->SetLista(m_dm->qRecaudadoras, QStringLiteral("IdRecaudadora"), QStringLiteral("nombre"));
-        DBLTipoGasto->SetLista(m_dm->qTiposGastoContrato, QStringLiteral("IdTipoGasto"), QStringLiteral("nombre"));
-        DBLRecaudadora->SetKeyValue(-1);
-        DBLTipoGasto->SetKeyValue(-1);
-        PageControl->setCurrentIndex(0);
-        PCMovimientos->setCurrentIndex(0);
-        AplicarParametrosCaja();
-        ProcesarTodo();
-        AplicarOpcionesDeEmpresa();
-    } catch (const ErrorVardelia &e) {
-        MostrarErrorInesperado(QStringLiteral("abrir la caja general"), e);
-    }
-    m_creada = true;
+    m_dm->DataModuleCreate(ContextoDeTrabajo::Actual());
+    DBLRecaudadora->SetLista(m_dm->qRecaudadoras, QStringLiteral("IdRecaudadora"), QStringLiteral("nombre"));
+    DBLTipoGasto->SetLista(m_dm->qTiposGastoContrato, QStringLiteral("IdTipoGasto"), QStringLiteral("nombre"));
+    DBLRecaudadora->SetKeyValue(-1);
+    DBLTipoGasto->SetKeyValue(-1);
+}
+
+bool TFCajaGeneral::CierresHabilitados() const
+{
+    return ParametrosEmpresa.habilitarCierreCaja;
 }
 
 void TFCajaGeneral::AplicarParametrosCaja()
@@ -343,27 +223,9 @@ void TFCajaGeneral::QuitarFiltros()
     ProcesarMovimientos();
 }
 
-void TFCajaGeneral::mostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool hayFilas)
-{
-    grilla->setVisible(hayFilas);
-    vacio->setVisible(!hayFilas);
-}
-
-void TFCajaGeneral::ProcesarMovimientos()
+void TFCajaGeneral::ProcesarDatos()
 {
     m_dm->ProcesarMovimientos(ContextoDeTrabajo::Actual(), FiltroActual());
-    m_dm->SepararMovimientos();
-    m_ingresos = TotalColumna(*m_dm->CDS_AllMovs_Entradas, QStringLiteral("Total"));
-    m_egresos = TotalColumna(*m_dm->CDS_AllMovs_Salidas, QStringLiteral("Total"));
-    LTotalIngresos->setText(FormatearDinero(m_ingresos));
-    LTotalEgresos->setText(FormatearDinero(m_egresos));
-    LSaldo->setText(FormatearDinero(m_ingresos + m_egresos));
-    mostrarGrilla(DBGMovimientos, LSinMovimientos, !m_dm->qAllMovimientos->Vacio());
-    mostrarGrilla(DBGIngresos, LSinIngresos, !m_dm->CDS_AllMovs_Entradas->Vacio());
-    mostrarGrilla(DBGEgresos, LSinEgresos, !m_dm->CDS_AllMovs_Salidas->Vacio());
-    const bool hay = !m_dm->qAllMovimientos->Vacio();
-    AImprimir->setEnabled(hay);
-    AExportar->setEnabled(hay);
 }
 
 void TFCajaGeneral::AplicarOpcionesDeEmpresa()
@@ -400,47 +262,25 @@ void TFCajaGeneral::RecalcularCaja()
     f.depositadoEnBanco = TSBalance->IncluyeDepositos();
     m_dm->ProcesarCaja(ContextoDeTrabajo::Actual(), f);
     m_dm->SepararMovimientos();
-    m_ingresos = TotalColumna(*m_dm->CDS_AllMovs_Entradas, QStringLiteral("Total"));
-    m_egresos = TotalColumna(*m_dm->CDS_AllMovs_Salidas, QStringLiteral("Total"));
-    LTotalIngresos->setText(FormatearDinero(m_ingresos));
-    LTotalEgresos->setText(FormatearDinero(m_egresos));
-    LSaldo->setText(FormatearDinero(m_ingresos + m_egresos));
+    MostrarTotales();
     TSBalance->ProcesarBalance();
     MensajeInformacion(QStringLiteral("Se recalcularon los valores de caja"));
 }
 
-void TFCajaGeneral::ProcesarTodo()
+void TFCajaGeneral::ProcesarOtrasPestanias()
 {
-    ProcesarMovimientos();
     TSBalance->ProcesarBalance();
-    if (ParametrosEmpresa.habilitarCierreCaja) {
-        m_dm->RefrescarCierres(ContextoDeTrabajo::Actual());
-        mostrarGrilla(DBGCierres, LSinCierres, !m_dm->qCierresDeCaja->Vacio());
-    }
-    ActualizarAccionesCierre();
 }
 
 void TFCajaGeneral::ActualizarAccionesCierre()
 {
-    const Dataset &q = *m_dm->qCierresDeCaja;
-    const bool hay = q.Abierto() && !q.Vacio() && q.FilaActual() >= 0;
+    const bool hay = m_libro->CierreActual().has_value();
     AVerDetalleCierre->setEnabled(hay);
     // Deleting a closing is the cash module's delete right (and never while
     // the program runs read only).
     const bool eliminar = hay && Derechos::PuedeEliminar(ModulosSistema.Caja);
     AEliminarCierre->setEnabled(eliminar);
     AEliminarUltimoCierre->setEnabled(eliminar);
-}
-
-void TFCajaGeneral::AFiltrarExecute()
-{
-    PFiltros->MostrarAbajoALaDerecha();
-}
-
-void TFCajaGeneral::AAplicarFiltrosExecute()
-{
-    PFiltros->hide();
-    ProcesarMovimientos();
 }
 
 void TFCajaGeneral::AImprimirExecute()
@@ -472,25 +312,17 @@ void TFCajaGeneral::ACerrarCajaExecute()
 {
     // A closing stores what the window shows: it must show every open
     // movement (no filter, and a period that holds them all), as they are now.
-    auto ofrecerQuitarFiltros = [this] {
-        MensajeInformacion(QStringLiteral("No se puede cerrar la caja con los movimientos filtrados"));
-        if (MensajeConfirmacion(QStringLiteral("¿ Desea resetear el filtro aplicado y mostrar todos los movimientos "
-                                               "pendientes de cierre ?")) == ServicioMensajes::Si) {
-            QuitarFiltros();
-            MensajeInformacion(QStringLiteral("Por favor intente cerrar la caja nuevamente"));
-        }
-    };
     if (HayFiltroAplicado()) {
-        ofrecerQuitarFiltros();
+        OfrecerQuitarFiltros();
         return;
     }
     ProcesarMovimientos();
     if (PeriodoOcultaMovimientosAbiertos()) {
-        ofrecerQuitarFiltros();
+        OfrecerQuitarFiltros();
         return;
     }
     TFCierreCaja dialogo(this);
-    dialogo.Inicializar(*m_dm, m_ingresos, m_egresos);
+    dialogo.Inicializar(*m_dm, TotalIngresos(), TotalEgresos());
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
         ProcesarTodo();
 }
@@ -519,7 +351,7 @@ void TFCajaGeneral::VerDetalleMovimiento(int tipo, int idMovimiento)
         return;
     case Presupuesto: {
         TFPresupuestoABM presupuesto(this);
-        presupuesto.SetConexion(m_conexion);
+        presupuesto.SetConexion(ConexionVentana());
         presupuesto.Inicializar(QStringLiteral("D"), idMovimiento);
         Modal::Ejecutar(presupuesto);
         return;
@@ -560,32 +392,21 @@ void TFCajaGeneral::AVerDetalleMovimientoExecute()
 
 void TFCajaGeneral::AVerDetalleCierreExecute()
 {
-    const Dataset &q = *m_dm->qCierresDeCaja;
-    if (q.Vacio() || q.FilaActual() < 0)
+    const auto c = m_libro->CierreActual();
+    if (!c)
         return;
-    CierresCaja::DatosCierre c;
-    c.idCierre = q.Valor(QStringLiteral("idCierre")).toInt();
-    c.nro = q.Valor(QStringLiteral("nro")).toInt();
-    c.fechaIni = LeerFecha(q.Valor(QStringLiteral("fechaIni")));
-    c.horaIni = LeerTexto(q.Valor(QStringLiteral("horaIni")));
-    c.fechaFin = LeerFecha(q.Valor(QStringLiteral("fechaFin")));
-    c.horaFin = LeerTexto(q.Valor(QStringLiteral("horaFin")));
-    c.saldoAnt = LeerImporte(q.Valor(QStringLiteral("saldoAnt")));
-    c.totalIngresos = LeerImporte(q.Valor(QStringLiteral("totalIngresos")));
-    c.totalEgresos = LeerImporte(q.Valor(QStringLiteral("totalEgresos")));
-    c.saldo = LeerImporte(q.Valor(QStringLiteral("saldo")));
     TFDetallesCierre detalle(this);
-    detalle.InicializarCierreGeneral(*m_dm, c.idCierre);
-    detalle.SetEncabezado(c);
+    detalle.InicializarCierreGeneral(*m_dm, c->idCierre);
+    detalle.SetEncabezado(*c);
     Modal::Ejecutar(detalle);
 }
 
 void TFCajaGeneral::AEliminarCierreExecute()
 {
-    const Dataset &q = *m_dm->qCierresDeCaja;
-    if (q.Vacio() || q.FilaActual() < 0 || !AEliminarCierre->isEnabled())
+    const auto c = m_libro->CierreActual();
+    if (!c || !AEliminarCierre->isEnabled())
         return;
-    const int idCierre = q.Valor(QStringLiteral("idCierre")).toInt();
+    const int idCierre = c->idCierre;
     if (MostrarValidacion(CierresCaja::ProblemasParaEliminar(m_dm->Con(), UsuarioActual.idEmpresa, idCierre)))
         return;
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea ELIMINAR el cierre de caja ?")) != ServicioMensajes::Si)

@@ -1,22 +1,16 @@
 #pragma once
-#include "FrameWork/windows/FormBaseMDI.h"
+#include "FrameWork/windows/LibroCaja.h"
+#include "cash_sales/engine/LibroCajaGeneral.h"
 #include "cash_sales/engine/MovimientosCaja.h"
 #include "cash_sales/interface/RegistroCaja.h"
 
-#include <QPoint>
+#include <memory>
 
 class Conexion;
 class QAction;
 class QCheckBox;
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QMenu;
-class QTabWidget;
 class QToolButton;
-class TDBSortGrid;
 class TDBTarvoLookupComboBox;
-class TPanelFlotante;
 class TFDMCaja;
 class TFPanelBalanceCaja;
 class TFPanelUnidadesNegocio;
@@ -26,49 +20,26 @@ class TFPanelUnidadesNegocio;
 // expenses) with its totals, filters them, prints them, opens the window
 // that owns each movement, closes the cash into numbered closings and lists
 // the closings. It owns its cash data module.
-class TFCajaGeneral : public TFFormBaseMDI
+class TFCajaGeneral : public TFLibroCaja
 {
     Q_OBJECT
 public:
     explicit TFCajaGeneral(QWidget *parent = nullptr);
     ~TFCajaGeneral() override;
 
-    // --- design
-    QTabWidget *PageControl = nullptr;           // the window's tabs
-    QWidget *TSMovimientos = nullptr;            // "Detalle de movimientos de caja"
-    QWidget *TSCierres = nullptr;                // "Cierres de caja"
+    // --- design (the movements, closings and totals are the cash book's)
     // "Balance de caja ( análisis de ganancias )": the profit balance.
     TFPanelBalanceCaja *TSBalance = nullptr;
     // The same title: the analysis by business unit.
     TFPanelUnidadesNegocio *TSUnidadesNegocio = nullptr;
-    QTabWidget *PCMovimientos = nullptr;         // the two views
-    QWidget *TSVistaUnificada = nullptr;         // "Vista unificada"
-    QWidget *TSVistaIngresosEgresos = nullptr;   // "Vista ingresos vs egresos"
-    QDateEdit *dtpFechaDesde = nullptr;          // "Desde:"
-    QDateEdit *dtpFechaHasta = nullptr;          // "Hasta:"
-    TDBSortGrid *DBGMovimientos = nullptr;
-    QLabel *LSinMovimientos = nullptr;           // "No se registran movimientos de caja abiertos"
-    TDBSortGrid *DBGIngresos = nullptr;
-    TDBSortGrid *DBGEgresos = nullptr;
-    QLabel *LSinIngresos = nullptr;              // "No se registran ingresos"
-    QLabel *LSinEgresos = nullptr;               // "No se registran egresos"
-    TDBSortGrid *DBGCierres = nullptr;
-    QLabel *LSinCierres = nullptr;               // "No se registran cierres de caja"
-    QLabel *LTotalIngresos = nullptr;            // "TOTAL INGRESOS:"
-    QLabel *LTotalEgresos = nullptr;             // "TOTAL EGRESOS:"
-    QLabel *LSaldo = nullptr;                    // "SALDO:"
     QToolButton *TBFiltrar = nullptr;
     QToolButton *TBImprimir = nullptr;
     QToolButton *TBExportar = nullptr;
     QToolButton *TBCerrarCaja = nullptr;
-    QAction *SeparadorCerrarCaja = nullptr;
-    QMenu *PMMovimientos = nullptr;              // "Ver detalles del movimiento"
-    QMenu *PMCierres = nullptr;                  // "Ver detalles", "Eliminar cierre de caja"
     QToolButton *TBVerDetalleCierre = nullptr;   // "Ver detalles", under the closings
     QToolButton *TBEliminarUltimoCierre = nullptr; // "Eliminar último cierre"
 
-    // The floating filter panel "Filtrar movimientos".
-    TPanelFlotante *PFiltros = nullptr;
+    // The filter panel's controls.
     QCheckBox *cbPresupuestos = nullptr;
     QCheckBox *cbAlquileres = nullptr;           // "Cobros de Alquiler"
     QCheckBox *cbGastos = nullptr;               // "Gastos de contrato"
@@ -81,19 +52,9 @@ public:
     QCheckBox *cbSoloAbiertos = nullptr;         // "Solo mostrar movimientos de caja abierta"
     QCheckBox *cbDepositos = nullptr;            // "Incluir cobros vía depósitos en banco"
 
-    QAction *AFiltrar = nullptr;
-    QAction *AAplicarFiltros = nullptr;
-    QAction *AImprimir = nullptr;
-    QAction *AExportar = nullptr;
-    QAction *ACerrarCaja = nullptr;
-    QAction *AVerDetalleMovimiento = nullptr;
-    QAction *AVerDetalleCierre = nullptr;
-    QAction *AEliminarCierre = nullptr;
     QAction *AEliminarUltimoCierre = nullptr;    // the button of AEliminarCierre
 
     TFDMCaja *DM() const { return m_dm; }
-    // The connection of the window and its data module (the main one unless set).
-    void SetConexion(Conexion *conexion);
 
     // The filter the panel and the period describe.
     MovimientosCaja::Filtro FiltroActual() const;
@@ -104,11 +65,7 @@ public:
     bool PeriodoOcultaMovimientosAbiertos() const;
     // Checks every box, sets both lookups to "all", widens the period to
     // every open movement and processes the movements again.
-    void QuitarFiltros();
-
-    // The totals last shown.
-    Importe TotalIngresos() const { return m_ingresos; }
-    Importe TotalEgresos() const { return m_egresos; }
+    void QuitarFiltros() override;
 
     void AplicarParametrosCaja();
     // The agency's options of the cash book and the group's rights: the
@@ -118,36 +75,33 @@ public:
     // "Recalcular Caja": the movements with the balance's period and deposits
     // box, their totals, the closings and the balance again.
     void RecalcularCaja();
-    void ProcesarMovimientos();
-    void ProcesarTodo();
     // Enables the detail and the deletion of the selected closing.
-    void ActualizarAccionesCierre();
+    void ActualizarAccionesCierre() override;
     // Opens the window that owns the movement of the given kind and id; when
     // the contract's payments console reports changes, everything is
     // processed again (the movements, the balance and the closings).
-    void VerDetalleMovimiento(int tipo, int idMovimiento);
+    void VerDetalleMovimiento(int tipo, int idMovimiento) override;
 
 public slots:
-    void AFiltrarExecute();
-    void AAplicarFiltrosExecute();
-    void AImprimirExecute();
-    void AExportarExecute();
-    void ACerrarCajaExecute();
-    void AVerDetalleMovimientoExecute();
-    void AVerDetalleCierreExecute();
-    void AEliminarCierreExecute();
+    void AImprimirExecute() override;
+    void AExportarExecute() override;
+    void ACerrarCajaExecute() override;
+    void AVerDetalleMovimientoExecute() override;
+    void AVerDetalleCierreExecute() override;
+    void AEliminarCierreExecute() override;
 
 protected:
-    void FormCreate() override;
+    void PrepararDatos() override;
+    void AplicarParametros() override { AplicarParametrosCaja(); }
+    void AplicarOpciones() override { AplicarOpcionesDeEmpresa(); }
+    void ProcesarDatos() override;
+    void ProcesarOtrasPestanias() override;
+    bool CierresHabilitados() const override;
 
 private:
     TPanelFlotante *crearPanelFiltros();
-    void mostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool hayFilas);
     void verDetalleDe(const Dataset &d, const QString &campoTipo, const QString &campoId);
 
     TFDMCaja *m_dm = nullptr;
-    Conexion *m_conexion = nullptr;
-    Importe m_ingresos;
-    Importe m_egresos;
-    bool m_creada = false;
+    std::unique_ptr<TLibroCajaGeneral> m_libro;
 };

@@ -1,6 +1,6 @@
 #pragma once
 #include "collections/engine/DeudaAlquiler.h"
-#include "collections/engine/ReglasDeCobro.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassAlquiler.h"

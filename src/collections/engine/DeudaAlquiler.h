@@ -1,5 +1,5 @@
 #pragma once
-#include "collections/engine/ReglasDeCobro.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"

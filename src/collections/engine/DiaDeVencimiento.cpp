@@ -1,7 +1,7 @@
 #include "collections/engine/DiaDeVencimiento.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "collections/engine/ReglasDeCobro.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"

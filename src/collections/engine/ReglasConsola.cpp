@@ -6,7 +6,7 @@
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "collections/engine/DMPagoAlquiler.h"
-#include "collections/engine/ReglasDeCobro.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"

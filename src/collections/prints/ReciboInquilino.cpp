@@ -7,7 +7,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "collections/engine/DMPagoAlquiler.h"
-#include "collections/engine/ReglasDeCobro.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "collections/prints/ImpresionPagoInqFormatos.h"
 #include "collections/windows/MensajesDeRecibos.h"
 #include "shell/domain/ContextoDeTrabajo.h"

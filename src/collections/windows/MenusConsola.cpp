@@ -14,7 +14,7 @@
 #include "collections/windows/ApoyoVentanasCobranzas.h"
 #include "collections/windows/ConceptosProgramados.h"
 #include "collections/engine/DMPagoAlquiler.h"
-#include "collections/engine/ReglasDeCobro.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/prints/ReciboInquilino.h"
 #include "owners/engine/LiquidacionPropietario.h"

@@ -13,7 +13,7 @@
 #include "collections/windows/PagosACuenta.h"
 #include "collections/windows/AdelantosAlquiler.h"
 #include "collections/engine/DMPagoAlquiler.h"
-#include "collections/engine/ReglasDeCobro.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/windows/CuponDePago.h"
 #include "collections/windows/HerramientasConsola.h"

@@ -137,10 +137,10 @@ void TFImpresionRecibosPropConsorcioStd::armar()
             .Puntos(8)
             .Visible(o.nombreEmpresa)
             .Nombre(QStringLiteral("QRLEmpresa") + sufijo);
-        det.Etiqueta({x, 10.5, senor ? 15 : 20, 5}, senor ? QStringLiteral("Señor/a:") : QStringLiteral("Propietario:"))
+        det.Etiqueta({x, 10.5, senor ? 15.0 : 20.0, 5}, senor ? QStringLiteral("Señor/a:") : QStringLiteral("Propietario:"))
             .Puntos(8);
         det.Campo({x + (senor ? 16 : 21), 10.5, 68, 5}, QStringLiteral("Propietario")).Puntos(8).Negrita();
-        det.Etiqueta({x, 15.5, senor ? 15 : 20, 5}, QStringLiteral("Periodo:")).Puntos(8);
+        det.Etiqueta({x, 15.5, senor ? 15.0 : 20.0, 5}, QStringLiteral("Periodo:")).Puntos(8);
         det.Etiqueta({x + (senor ? 16 : 21), 15.5, 68, 5}, periodo).Puntos(8);
         det.Etiqueta({x, 20.5, 20, 5}, QStringLiteral("Unidad:")).Puntos(8);
         det.Campo({x + 21, 20.5, 24, 5}, QStringLiteral("ubicacion")).Puntos(8).Envolver();
@@ -233,7 +233,7 @@ void TFImpresionRecibosPropConsorcioStd::armar()
                 .Nombre(QStringLiteral("QRCodigo") + sufijo);
             y += 14;
             for (const QString &l : redLineas) {
-                det.Etiqueta({x, y, redImagen.isNull() ? 90 : 65, 4}, l).Puntos(7);
+                det.Etiqueta({x, y, redImagen.isNull() ? 90.0 : 65.0, 4}, l).Puntos(7);
                 y += 4;
             }
             if (!redImagen.isNull())

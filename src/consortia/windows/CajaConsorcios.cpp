@@ -41,204 +41,88 @@
 
 // ============================================================ the cash book
 
-TFCajaConsorcios::TFCajaConsorcios(QWidget *parent) : TFFormBaseMDI(parent)
+TFCajaConsorcios::TFCajaConsorcios(QWidget *parent)
+    : TFLibroCaja(parent, QStringLiteral("FCajaConsorcios"), QStringLiteral("Movimientos de caja consorcios"),
+                  QStringLiteral("procesar la caja de consorcios"), QStringLiteral("abrir la caja de consorcios"))
 {
-    setObjectName(QStringLiteral("FCajaConsorcios"));
-    setWindowTitle(QStringLiteral("Informe de movimientos de caja en moneda local"));
-    Panel3->setText(QStringLiteral("Informe de movimientos de caja en moneda local"));
-    SetNombreListado(QStringLiteral("Movimientos de caja consorcios"));
     m_dm = new TFDMCaja(this);
-
-    auto accion = [this](const QString &texto, const char *nombre, void (TFCajaConsorcios::*slot)()) {
-        auto *a = new QAction(texto, this);
-        a->setObjectName(QLatin1String(nombre));
-        connect(a, &QAction::triggered, this, [this, slot] {
-            try {
-                (this->*slot)();
-            } catch (const std::exception &e) {
-                MostrarErrorInesperado(QStringLiteral("procesar la caja de consorcios"), e);
-            }
-        });
-        return a;
-    };
-    AFiltrar = accion(QStringLiteral("Filtrar"), "AFiltrar", &TFCajaConsorcios::AFiltrarExecute);
-    AAplicarFiltros = accion(QStringLiteral("Aplicar Filtros"), "AAplicarFiltros", &TFCajaConsorcios::AAplicarFiltrosExecute);
-    AImprimir = accion(QStringLiteral("Imprimir"), "AImprimir", &TFCajaConsorcios::AImprimirExecute);
-    AExportar = accion(QStringLiteral("Exportar"), "AExportar", &TFCajaConsorcios::AExportarExecute);
-    ACerrarCaja = accion(QStringLiteral("Cerrar caja"), "ACerrarCaja", &TFCajaConsorcios::ACerrarCajaExecute);
-    AVerDetalleMovimiento = accion(QStringLiteral("Ver detalles del movimiento"), "AVerDetalleMovimiento",
-                                   &TFCajaConsorcios::AVerDetalleMovimientoExecute);
-    AVerDetalleCierre = accion(QStringLiteral("Ver detalles"), "AVerDetalleCierre", &TFCajaConsorcios::AVerDetalleCierreExecute);
-    AAprobarCierre = accion(QStringLiteral("Aprobar Cierre ( envía las órdenes de pago a gastos del consorcio )"),
-                            "AAprobarCierre", &TFCajaConsorcios::AAprobarCierreExecute);
+    m_libro = std::make_unique<TLibroCajaConsorcios>(*m_dm);
+    AAprobarCierre = CrearAccion(QStringLiteral("Aprobar Cierre ( envía las órdenes de pago a gastos del consorcio )"),
+                                 "AAprobarCierre", [this] { AAprobarCierreExecute(); });
     ADesaprobarCierre =
-        accion(QStringLiteral("Desaprobar Cierre ( retira las órdenes de pago aprobadas de gastos del consorcio )"),
-               "ADesaprobarCierre", &TFCajaConsorcios::ADesaprobarCierreExecute);
-    AEliminarCierre = accion(QStringLiteral("Eliminar cierre de caja"), "AEliminarCierre",
-                             &TFCajaConsorcios::AEliminarCierreExecute);
+        CrearAccion(QStringLiteral("Desaprobar Cierre ( retira las órdenes de pago aprobadas de gastos del consorcio )"),
+                    "ADesaprobarCierre", [this] { ADesaprobarCierreExecute(); });
     // The buttons carry the short caption; the menu keeps the explanation.
     for (QAction *a : {AAprobarCierre, ADesaprobarCierre})
         a->setToolTip(a->text());
     AAprobarCierre->setIconText(QStringLiteral("Aprobar cierre"));
     ADesaprobarCierre->setIconText(QStringLiteral("Desaprobar cierre"));
 
-    auto *principal = new QVBoxLayout(AreaCliente());
-    PageControl = new QTabWidget(AreaCliente());
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    principal->addWidget(PageControl, 1);
-
-    // --- movements
-    TSMovimientos = new QWidget(PageControl);
-    TSMovimientos->setObjectName(QStringLiteral("TSMovimientos"));
-    auto *lm = new QVBoxLayout(TSMovimientos);
-    auto *periodo = new QHBoxLayout;
+    // --- movements, with the dates that may be left out
+    ArmarMovimientos(*m_libro, ColumnasMovimientosCaja(140, 380),
+                     QStringLiteral("Detalle de movimientos de caja consorcios"));
     cbConsiderarFechas = new QCheckBox(QStringLiteral("Analizar considerando rango de fechas:"), TSMovimientos);
     cbConsiderarFechas->setObjectName(QStringLiteral("cbConsiderarFechas"));
     cbConsiderarFechas->setChecked(true);
-    periodo->addWidget(cbConsiderarFechas);
-    auto *rotuloDesde = new QLabel(QStringLiteral("Desde:"), TSMovimientos);
-    periodo->addWidget(rotuloDesde);
-    const QDate hoy = Reloj::Hoy();
-    dtpFechaDesde = SelectorFecha(TSMovimientos, QStringLiteral("dtpFechaDesde"), QDate(hoy.year(), hoy.month(), 1));
-    periodo->addWidget(dtpFechaDesde);
-    auto *rotuloHasta = new QLabel(QStringLiteral("Hasta:"), TSMovimientos);
-    periodo->addWidget(rotuloHasta);
-    dtpFechaHasta = SelectorFecha(TSMovimientos, QStringLiteral("dtpFechaHasta"), hoy);
-    periodo->addWidget(dtpFechaHasta);
-    periodo->addStretch(1);
-    for (QDateEdit *d : {dtpFechaDesde, dtpFechaHasta})
-        connect(d, &QDateEdit::dateChanged, this, [this] {
-            if (m_creada)
-                ProcesarMovimientos();
-        });
-    connect(cbConsiderarFechas, &QCheckBox::toggled, this, [this, rotuloDesde, rotuloHasta](bool marcado) {
-        for (QWidget *w : std::initializer_list<QWidget *>{rotuloDesde, dtpFechaDesde, rotuloHasta, dtpFechaHasta})
+    CapaPeriodo()->insertWidget(0, cbConsiderarFechas);
+    QWidget::setTabOrder(cbConsiderarFechas, dtpFechaDesde);
+    connect(cbConsiderarFechas, &QCheckBox::toggled, this, [this](bool marcado) {
+        for (QWidget *w : std::initializer_list<QWidget *>{RotuloDesde(), dtpFechaDesde, RotuloHasta(), dtpFechaHasta})
             w->setVisible(marcado);
     });
-    lm->addLayout(periodo);
-    PMMovimientos = new QMenu(this);
-    PMMovimientos->addAction(AVerDetalleMovimiento);
-    const VistasMovimientosCaja vistas = CrearVistasMovimientosCaja(
-        TSMovimientos, m_dm->qAllMovimientosConsorcios, ColumnasMovimientosCaja(140, 380), m_dm->CDS_AllMovs_Entradas, m_dm->CDS_AllMovs_Salidas, PMMovimientos, [this](Dataset &datos) {
-            if (datos.Vacio() || datos.FilaActual() < 0)
-                return;
-            verMovimiento(LeerEntero(datos.Valor(QStringLiteral("TipoMovimiento")), 0),
-                          LeerEntero(datos.Valor(QStringLiteral("idMovimiento")), 0));
-        });
-    AsignarVistasMovimientos(*this, vistas);
-    lm->addWidget(PCMovimientos, 1);
-
-    const PieCaja pie = CrearPieCaja(TSMovimientos, {AFiltrar, AImprimir, AExportar}, ACerrarCaja);
-    SeparadorCerrarCaja = pie.separadorCerrar;
-    LTotalIngresos = pie.totalIngresos;
-    LTotalEgresos = pie.totalEgresos;
-    LSaldo = pie.saldo;
-    lm->addLayout(pie.capa);
-    PageControl->addTab(TSMovimientos, QStringLiteral("Detalle de movimientos de caja consorcios"));
 
     // --- closings
-    TSCierres = new QWidget(PageControl);
-    TSCierres->setObjectName(QStringLiteral("TSCierres"));
-    auto *lc = new QVBoxLayout(TSCierres);
-    DBGCierres = new TDBSortGrid(TSCierres);
-    DBGCierres->setObjectName(QStringLiteral("DBGCierres"));
-    DBGCierres->SetDataset(m_dm->qCierresDeCajaConsorcios);
     QList<ColumnaModelo> columnasCierres = ColumnasCierresCaja();
     columnasCierres.append({QStringLiteral("CierreAprobado"), QStringLiteral("Revisión del cierre"), true, 110});
-    DBGCierres->Modelo()->DefinirColumnas(columnasCierres);
-    LSinCierres = new QLabel(QStringLiteral("No se registran cierres de caja"), TSCierres);
-    LSinCierres->setAlignment(Qt::AlignCenter);
-    lc->addWidget(DBGCierres, 1);
-    lc->addWidget(LSinCierres, 1);
-    auto *barraCierres = new QToolBar(TSCierres);
-    barraCierres->setObjectName(QStringLiteral("TBCierres"));
-    barraCierres->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QAction *a : {AVerDetalleCierre, AAprobarCierre, ADesaprobarCierre, AEliminarCierre})
-        barraCierres->addAction(a);
-    lc->addWidget(barraCierres);
-    PMCierres = new QMenu(this);
-    for (QAction *a : {AVerDetalleCierre, AAprobarCierre, ADesaprobarCierre, AEliminarCierre})
-        PMCierres->addAction(a);
+    const QList<QAction *> acciones{AVerDetalleCierre, AAprobarCierre, ADesaprobarCierre, AEliminarCierre};
+    ArmarCierres(columnasCierres, acciones, acciones);
     PMCierres->setDefaultAction(AVerDetalleCierre);
-    DBGCierres->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGCierres, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        ActualizarAccionesCierre();
-        PMCierres->popup(DBGCierres->viewport()->mapToGlobal(p));
-    });
-    connect(DBGCierres, &QAbstractItemView::doubleClicked, AVerDetalleCierre, &QAction::trigger);
-    connect(m_dm->qCierresDeCajaConsorcios, &Dataset::FilaActualCambiada, this,
-            &TFCajaConsorcios::ActualizarAccionesCierre);
-    PageControl->addTab(TSCierres, QStringLiteral("Cierres de caja"));
 
     PFiltros = crearPanelFiltros();
 }
 
 TFCajaConsorcios::~TFCajaConsorcios() = default;
 
-void TFCajaConsorcios::SetConexion(Conexion *conexion)
-{
-    m_conexion = conexion;
-    m_dm->SetConexion(conexion);
-}
-
 TPanelFlotante *TFCajaConsorcios::crearPanelFiltros()
 {
-    auto *panel = new TPanelFlotante(this, QStringLiteral("PFiltros"), QStringLiteral("Filtrar movimientos"));
-    QVBoxLayout *l = panel->Capa();
-
-    auto *grupo = new QGroupBox(QStringLiteral("Incluir al procesar"), panel);
-    auto *g = new QVBoxLayout(grupo);
-    auto caja = [&](const QString &texto, const char *nombre) {
-        auto *c = new QCheckBox(texto, grupo);
-        c->setObjectName(QLatin1String(nombre));
-        c->setChecked(true);
-        g->addWidget(c);
-        return c;
+    auto llenar = [this](QGroupBox *grupo) {
+        auto *g = new QVBoxLayout(grupo);
+        auto caja = [&](const QString &texto, const char *nombre) {
+            QCheckBox *c = CasillaFiltro(grupo, texto, nombre);
+            g->addWidget(c);
+            return c;
+        };
+        cbLiquidaciones = caja(QStringLiteral("Cobros de Liquidaciones"), "cbLiquidaciones");
+        cbEntradasSalidas = caja(QStringLiteral("Entradas y Salidas"), "cbEntradasSalidas");
+        cbEntradasSalidas->setToolTip(QStringLiteral("Entradas y salidas de las entidades de consorcios, gastos del "
+                                                     "consorcio y movimientos extras"));
+        cbOrdenesDePago = caja(QStringLiteral("Ordenes de pago aprobadas"), "cbOrdenesDePago");
+        cbDepositos = caja(QStringLiteral("Incluir cobros vía depósitos en banco"), "cbDepositos");
+        cbSoloAbiertos = caja(QStringLiteral("Solo mostrar movimientos de caja abierta"), "cbSoloAbiertos");
     };
-    cbLiquidaciones = caja(QStringLiteral("Cobros de Liquidaciones"), "cbLiquidaciones");
-    cbEntradasSalidas = caja(QStringLiteral("Entradas y Salidas"), "cbEntradasSalidas");
-    cbEntradasSalidas->setToolTip(QStringLiteral("Entradas y salidas de las entidades de consorcios, gastos del "
-                                                 "consorcio y movimientos extras"));
-    cbOrdenesDePago = caja(QStringLiteral("Ordenes de pago aprobadas"), "cbOrdenesDePago");
-    cbDepositos = caja(QStringLiteral("Incluir cobros vía depósitos en banco"), "cbDepositos");
-    cbSoloAbiertos = caja(QStringLiteral("Solo mostrar movimientos de caja abierta"), "cbSoloAbiertos");
-    l->addWidget(grupo);
-
-    RGVerMovs = new QGroupBox(QStringLiteral("Tipo de movimientos"), panel);
-    RGVerMovs->setObjectName(QStringLiteral("RGVerMovs"));
-    auto *rg = new QVBoxLayout(RGVerMovs);
-    RBFormales = new QRadioButton(QStringLiteral("   Ver solo movs formales"), RGVerMovs);
-    RBFormales->setObjectName(QStringLiteral("RBFormales"));
-    RBExcluidos = new QRadioButton(QStringLiteral("   Ver solo movs excluidos"), RGVerMovs);
-    RBExcluidos->setObjectName(QStringLiteral("RBExcluidos"));
-    RBTodos = new QRadioButton(QStringLiteral("   Ver todos los movimientos"), RGVerMovs);
-    RBTodos->setObjectName(QStringLiteral("RBTodos"));
-    for (QRadioButton *r : {RBFormales, RBExcluidos, RBTodos})
-        rg->addWidget(r);
-    RBFormales->setChecked(true);
-    RGVerMovs->hide();
-    l->addWidget(RGVerMovs);
-
-    auto *barra = new QToolBar(panel);
-    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barra->addAction(AAplicarFiltros);
-    l->addWidget(barra, 0, Qt::AlignRight);
-    panel->adjustSize();
-    return panel;
+    // The movement kinds, for agencies that keep excluded movements.
+    auto tipos = [this](QVBoxLayout *l) {
+        RGVerMovs = new QGroupBox(QStringLiteral("Tipo de movimientos"), l->parentWidget());
+        RGVerMovs->setObjectName(QStringLiteral("RGVerMovs"));
+        auto *rg = new QVBoxLayout(RGVerMovs);
+        RBFormales = new QRadioButton(QStringLiteral("   Ver solo movs formales"), RGVerMovs);
+        RBFormales->setObjectName(QStringLiteral("RBFormales"));
+        RBExcluidos = new QRadioButton(QStringLiteral("   Ver solo movs excluidos"), RGVerMovs);
+        RBExcluidos->setObjectName(QStringLiteral("RBExcluidos"));
+        RBTodos = new QRadioButton(QStringLiteral("   Ver todos los movimientos"), RGVerMovs);
+        RBTodos->setObjectName(QStringLiteral("RBTodos"));
+        for (QRadioButton *r : {RBFormales, RBExcluidos, RBTodos})
+            rg->addWidget(r);
+        RBFormales->setChecked(true);
+        RGVerMovs->hide();
+        l->addWidget(RGVerMovs);
+    };
+    return ArmarPanelFiltros(llenar, tipos);
 }
 
-void TFCajaConsorcios::FormCreate()
+bool TFCajaConsorcios::CierresHabilitados() const
 {
-    TFFormBaseMDI::FormCreate();
-    try {
-        PageControl->setCurrentIndex(0);
-        PCMovimientos->setCurrentIndex(0);
-        AplicarParametros();
-        ProcesarTodo();
-    } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("abrir la caja de consorcios"), e);
-    }
-    m_creada = true;
+    return ParametrosEmpresa.habilitarCierreCajaCO;
 }
 
 void TFCajaConsorcios::AplicarParametros()
@@ -296,48 +180,9 @@ bool TFCajaConsorcios::HayCierrePendiente() const
     return CierresCajaConsorcios::HayCierrePendiente(m_dm->Con(), UsuarioActual.idEmpresa);
 }
 
-void TFCajaConsorcios::mostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool hayFilas)
-{
-    grilla->setVisible(hayFilas);
-    vacio->setVisible(!hayFilas);
-}
-
-void TFCajaConsorcios::ProcesarMovimientos()
+void TFCajaConsorcios::ProcesarDatos()
 {
     m_dm->ProcesarCajaConsorcios(ContextoDeTrabajo::Actual(), FiltroActual());
-    m_dm->SepararMovimientosConsorcios();
-    m_ingresos = TotalColumna(*m_dm->CDS_AllMovs_Entradas, QStringLiteral("Total"));
-    m_egresos = TotalColumna(*m_dm->CDS_AllMovs_Salidas, QStringLiteral("Total"));
-    LTotalIngresos->setText(FormatearDinero(m_ingresos));
-    LTotalEgresos->setText(FormatearDinero(m_egresos));
-    LSaldo->setText(FormatearDinero(m_ingresos + m_egresos));
-    const bool hay = !m_dm->qAllMovimientosConsorcios->Vacio();
-    mostrarGrilla(DBGMovimientos, LSinMovimientos, hay);
-    mostrarGrilla(DBGIngresos, LSinIngresos, !m_dm->CDS_AllMovs_Entradas->Vacio());
-    mostrarGrilla(DBGEgresos, LSinEgresos, !m_dm->CDS_AllMovs_Salidas->Vacio());
-    AImprimir->setEnabled(hay);
-    AExportar->setEnabled(hay);
-}
-
-void TFCajaConsorcios::ProcesarTodo()
-{
-    ProcesarMovimientos();
-    if (ParametrosEmpresa.habilitarCierreCajaCO) {
-        m_dm->RefrescarCierresConsorcios(ContextoDeTrabajo::Actual());
-        mostrarGrilla(DBGCierres, LSinCierres, !m_dm->qCierresDeCajaConsorcios->Vacio());
-    }
-    ActualizarAccionesCierre();
-}
-
-void TFCajaConsorcios::AFiltrarExecute()
-{
-    PFiltros->MostrarAbajoALaDerecha();
-}
-
-void TFCajaConsorcios::AAplicarFiltrosExecute()
-{
-    PFiltros->hide();
-    ProcesarMovimientos();
 }
 
 void TFCajaConsorcios::AImprimirExecute()
@@ -395,18 +240,13 @@ void TFCajaConsorcios::ACerrarCajaExecute()
         return;
     }
     if (MovimientosFiltrados()) {
-        MensajeInformacion(QStringLiteral("No se puede cerrar la caja con los movimientos filtrados"));
-        if (MensajeConfirmacion(QStringLiteral("¿ Desea resetear el filtro aplicado y mostrar todos los movimientos "
-                                               "pendientes de cierre ?")) == ServicioMensajes::Si) {
-            QuitarFiltros();
-            MensajeInformacion(QStringLiteral("Por favor intente cerrar la caja nuevamente"));
-        }
+        OfrecerQuitarFiltros();
         return;
     }
     // The dialog proposes what the window shows, as it is now.
     ProcesarMovimientos();
     TFCierreCajaConsorcios dialogo(this);
-    dialogo.Inicializar(*m_dm, m_ingresos, m_egresos, m_ingresos + m_egresos);
+    dialogo.Inicializar(*m_dm, TotalIngresos(), TotalEgresos(), TotalIngresos() + TotalEgresos());
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
         ProcesarTodo();
 }
@@ -416,35 +256,24 @@ void TFCajaConsorcios::AVerDetalleMovimientoExecute()
     MensajeInformacion(QStringLiteral("Detalle no disponible"));
 }
 
-void TFCajaConsorcios::verMovimiento(int tipo, int idMovimiento)
+void TFCajaConsorcios::VerDetalleMovimiento(int tipo, int idMovimiento)
 {
-    // A payment order opens read only; the other consortium movements are
-    // seen in their consortium's windows.
     if (tipo != MovimientosCajaConsorcios::OrdenDePago || idMovimiento <= 0)
         return;
     TFOrdenDePagoABM orden(this);
-    orden.SetConexion(m_conexion);
+    orden.SetConexion(ConexionVentana());
     orden.Inicializar(QStringLiteral("D"), idMovimiento);
     Modal::Ejecutar(orden);
 }
 
 std::optional<CierresCajaConsorcios::DatosCierre> TFCajaConsorcios::CierreSeleccionado() const
 {
-    const Dataset &q = *m_dm->qCierresDeCajaConsorcios;
-    if (!q.Abierto() || q.Vacio() || q.FilaActual() < 0)
+    const auto leido = m_libro->CierreActual();
+    if (!leido)
         return std::nullopt;
     CierresCajaConsorcios::DatosCierre c;
-    c.idCierre = LeerEntero(q.Valor(QStringLiteral("idCierre")), 0);
-    c.nro = LeerEntero(q.Valor(QStringLiteral("nro")), 0);
-    c.fechaIni = LeerFecha(q.Valor(QStringLiteral("fechaIni")));
-    c.horaIni = LeerTexto(q.Valor(QStringLiteral("horaIni")));
-    c.fechaFin = LeerFecha(q.Valor(QStringLiteral("fechaFin")));
-    c.horaFin = LeerTexto(q.Valor(QStringLiteral("horaFin")));
-    c.saldoAnt = LeerImporte(q.Valor(QStringLiteral("saldoAnt")));
-    c.totalIngresos = LeerImporte(q.Valor(QStringLiteral("totalIngresos")));
-    c.totalEgresos = LeerImporte(q.Valor(QStringLiteral("totalEgresos")));
-    c.saldo = LeerImporte(q.Valor(QStringLiteral("saldo")));
-    c.aprobado = LeerBooleano(q.Valor(QStringLiteral("aprobado")), false);
+    static_cast<CierresCaja::DatosCierre &>(c) = *leido;
+    c.aprobado = LeerBooleano(m_dm->qCierresDeCajaConsorcios->Valor(QStringLiteral("aprobado")), false);
     return c;
 }
 

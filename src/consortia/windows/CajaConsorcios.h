@@ -1,26 +1,19 @@
 #pragma once
 #include "FrameWork/windows/DialogoCierreCaja.h"
-#include "FrameWork/windows/FormBaseMDI.h"
+#include "FrameWork/windows/LibroCaja.h"
 #include "cash_sales/engine/CierresCajaConsorcios.h"
 #include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "consortia/engine/LibroCajaConsorcios.h"
 
-#include <QPoint>
+#include <memory>
 #include <optional>
 
 class Conexion;
 class QAction;
 class QCheckBox;
-class QDateEdit;
-class QFrame;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QTabWidget;
-class TDBSortGrid;
 class TFDMCaja;
-class TPanelFlotante;
 
 // "Informe de movimientos de caja en moneda local" of the consortia: every
 // money movement of the agency's consortia (unit payments, owner
@@ -29,40 +22,17 @@ class TPanelFlotante;
 // expenses, with their totals; filters, prints and exports them; closes the
 // consortium cash into numbered closings, lists them, shows their detail,
 // approves, disapproves and deletes them. It owns its cash data module.
-class TFCajaConsorcios : public TFFormBaseMDI
+class TFCajaConsorcios : public TFLibroCaja
 {
     Q_OBJECT
 public:
     explicit TFCajaConsorcios(QWidget *parent = nullptr);
     ~TFCajaConsorcios() override;
 
-    // --- design
-    QTabWidget *PageControl = nullptr;
-    QWidget *TSMovimientos = nullptr;          // "Detalle de movimientos de caja consorcios"
-    QWidget *TSCierres = nullptr;              // "Cierres de caja"
-    QTabWidget *PCMovimientos = nullptr;
-    QWidget *TSVistaUnificada = nullptr;       // "Vista unificada"
-    QWidget *TSVistaIngresosEgresos = nullptr; // "Vista ingresos vs egresos"
+    // --- design (the movements, closings and totals are the cash book's)
     QCheckBox *cbConsiderarFechas = nullptr;   // "Analizar considerando rango de fechas:"
-    QDateEdit *dtpFechaDesde = nullptr;        // "Desde:"
-    QDateEdit *dtpFechaHasta = nullptr;        // "Hasta:"
-    TDBSortGrid *DBGMovimientos = nullptr;
-    QLabel *LSinMovimientos = nullptr;         // "No se registran movimientos de caja abiertos"
-    TDBSortGrid *DBGIngresos = nullptr;
-    TDBSortGrid *DBGEgresos = nullptr;
-    QLabel *LSinIngresos = nullptr;            // "No se registran ingresos"
-    QLabel *LSinEgresos = nullptr;             // "No se registran egresos"
-    TDBSortGrid *DBGCierres = nullptr;
-    QLabel *LSinCierres = nullptr;             // "No se registran cierres de caja"
-    QLabel *LTotalIngresos = nullptr;          // "TOTAL INGRESOS:"
-    QLabel *LTotalEgresos = nullptr;           // "TOTAL EGRESOS:"
-    QLabel *LSaldo = nullptr;                  // "SALDO:"
-    QAction *SeparadorCerrarCaja = nullptr;
-    QMenu *PMMovimientos = nullptr;
-    QMenu *PMCierres = nullptr;
 
-    // The floating filter panel "Filtrar movimientos".
-    TPanelFlotante *PFiltros = nullptr;
+    // The filter panel's controls.
     QCheckBox *cbLiquidaciones = nullptr;  // "Cobros de Liquidaciones" (101, 102)
     QCheckBox *cbEntradasSalidas = nullptr; // "Entradas y Salidas" (103, 104, 106)
     QCheckBox *cbOrdenesDePago = nullptr;   // "Ordenes de pago aprobadas" (107)
@@ -73,19 +43,10 @@ public:
     QRadioButton *RBExcluidos = nullptr;   // "   Ver solo movs excluidos"
     QRadioButton *RBTodos = nullptr;       // "   Ver todos los movimientos"
 
-    QAction *AFiltrar = nullptr;
-    QAction *AAplicarFiltros = nullptr;
-    QAction *AImprimir = nullptr;
-    QAction *AExportar = nullptr;
-    QAction *ACerrarCaja = nullptr;
-    QAction *AVerDetalleMovimiento = nullptr;  // "Ver detalles del movimiento"
-    QAction *AVerDetalleCierre = nullptr;      // "Ver detalles"
     QAction *AAprobarCierre = nullptr;
     QAction *ADesaprobarCierre = nullptr;
-    QAction *AEliminarCierre = nullptr;        // "Eliminar cierre de caja"
 
     TFDMCaja *DM() const { return m_dm; }
-    void SetConexion(Conexion *conexion);
 
     // The filter the panel and the dates describe.
     MovimientosCajaConsorcios::Filtro FiltroActual() const;
@@ -94,47 +55,39 @@ public:
     bool MovimientosFiltrados() const;
     // Every box checked, the dates not considered, every movement kind; the
     // movements processed again.
-    void QuitarFiltros();
+    void QuitarFiltros() override;
     bool HayCierrePendiente() const;
 
-    Importe TotalIngresos() const { return m_ingresos; }
-    Importe TotalEgresos() const { return m_egresos; }
-
-    void AplicarParametros();
-    void ProcesarMovimientos();
-    void ProcesarTodo();
+    void AplicarParametros() override;
     // The selected closing of the list (none when the list is empty).
     std::optional<CierresCajaConsorcios::DatosCierre> CierreSeleccionado() const;
     // Enables the closing actions for the selected closing.
-    void ActualizarAccionesCierre();
+    void ActualizarAccionesCierre() override;
+    // A payment order opens read only; the other consortium movements are
+    // seen in their consortium's windows.
+    void VerDetalleMovimiento(int tipo, int idMovimiento) override;
 
 public slots:
-    void AFiltrarExecute();
-    void AAplicarFiltrosExecute();
-    void AImprimirExecute();
-    void AExportarExecute();
-    void ACerrarCajaExecute();
-    void AVerDetalleMovimientoExecute();
-    void AVerDetalleCierreExecute();
+    void AImprimirExecute() override;
+    void AExportarExecute() override;
+    void ACerrarCajaExecute() override;
+    void AVerDetalleMovimientoExecute() override;
+    void AVerDetalleCierreExecute() override;
     void AAprobarCierreExecute();
     void ADesaprobarCierreExecute();
-    void AEliminarCierreExecute();
+    void AEliminarCierreExecute() override;
 
 protected:
-    void FormCreate() override;
+    void ProcesarDatos() override;
+    bool CierresHabilitados() const override;
 
 private:
     TPanelFlotante *crearPanelFiltros();
-    void mostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool hayFilas);
-    void verMovimiento(int tipo, int idMovimiento);
     // Reprocesses and goes back to the closing of that id.
     void recargarEn(int idCierre);
 
     TFDMCaja *m_dm = nullptr;
-    Conexion *m_conexion = nullptr;
-    Importe m_ingresos;
-    Importe m_egresos;
-    bool m_creada = false;
+    std::unique_ptr<TLibroCajaConsorcios> m_libro;
 };
 
 // "Cerrar caja" of the consortium cash: proposes the next closing (number 0,

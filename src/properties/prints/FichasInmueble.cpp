@@ -354,7 +354,8 @@ void TFImpresionInmuebleF2::Preparar(int idInmueble, const QVariantList &rotulos
     QRBand1.Etiqueta({0, 25.5, 70, 6}, QStringLiteral("Tel. fijo: ") + telefonosEmpresa())
         .Nombre(QStringLiteral("QRLTelefono"));
     QRBand1.Etiqueta({70, 25.5, 70, 6}, EmpresaActual ? EmpresaActual->email : QString())
-        .Nombre(QStringLiteral("QRLEmail"));
+        .Nombre(QStringLiteral("QRLEmail"))
+        .Encoger();
     QRBand1.Etiqueta({ancho - 48, 25.5, 48, 6}, QStringLiteral("Contacto directo")).Derecha().Negrita();
 
     Banda &b = QuickRep1.Detalle();
@@ -554,7 +555,7 @@ void TFImpresionTasacion::Preparar(int idInmueble, const QVariantList &rotulos, 
     double y = 27;
     if (f2) {
         b.Etiqueta({0, y, 70, 5}, QStringLiteral("Tel. fijo: ") + telefonosEmpresa()).Puntos(9);
-        b.Etiqueta({70, y, 70, 5}, EmpresaActual ? EmpresaActual->email : QString()).Puntos(9);
+        b.Etiqueta({70, y, 70, 5}, EmpresaActual ? EmpresaActual->email : QString()).Puntos(9).Encoger();
         b.Etiqueta({ancho - 48, y, 48, 5}, QStringLiteral("Contacto directo")).Derecha().Negrita().Puntos(9);
         y += 6;
     }
@@ -567,7 +568,7 @@ void TFImpresionTasacion::Preparar(int idInmueble, const QVariantList &rotulos, 
     double yy = y + 7;
     for (const auto &u : ubicacion) {
         b.Etiqueta({0, yy, 28, 5}, QString::fromUtf8(u.first)).Negrita().Puntos(9);
-        b.Etiqueta({28, yy, 68, 5}, u.second).Puntos(9);
+        b.Etiqueta({28, yy, 68, 5}, u.second).Puntos(9).Encoger();
         yy += 5;
     }
     const std::vector<QImage> fotos =

@@ -234,6 +234,19 @@ PermisosDeGrupo LeerPermisos(Conexion &c, int idEmpresa, int idGrupo, const QStr
     return p;
 }
 
+bool PerfilSinEntradasDeMenu(Conexion &c, int idEmpresa, int idGrupo, const QString &nombreExe)
+{
+    return idGrupo != Derechos::GrupoAdministrador && LeerPermisos(c, idEmpresa, idGrupo, nombreExe).items.isEmpty();
+}
+
+QString TextoPerfilSinEntradasDeMenu(const QString &perfil)
+{
+    return QStringLiteral("El perfil \"%1\" todavía no tiene entradas del menú habilitadas en esta inmobiliaria: "
+                          "sus usuarios solo podrán cambiar su contraseña y cerrar la sesión. Elija qué verán desde "
+                          "\"Perfiles y permisos\".")
+        .arg(perfil);
+}
+
 void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &nombreExe,
                      const QList<NodoMenu> &menu, const PermisosDeGrupo &leidos, const PermisosDeGrupo &nuevos)
 {

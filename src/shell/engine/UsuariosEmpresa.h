@@ -88,6 +88,11 @@ struct PermisosDeGrupo {
     friend bool operator==(const PermisosDeGrupo &, const PermisosDeGrupo &) = default;
 };
 PermisosDeGrupo LeerPermisos(Conexion &c, int idEmpresa, int idGrupo, const QString &nombreExe);
+// The group's users would see no menu entry of the agency (only the
+// session's own): the administrators are told so when they give a user that
+// profile. Never for the administrators' group.
+bool PerfilSinEntradasDeMenu(Conexion &c, int idEmpresa, int idGrupo, const QString &nombreExe);
+QString TextoPerfilSinEntradasDeMenu(const QString &perfil);
 
 // Writes the agency's own rights and menu entries of a group in one
 // transaction, changing only what differs from `leidos` (what the window

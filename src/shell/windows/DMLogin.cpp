@@ -33,13 +33,23 @@ void olvidarUsuario()
     SoloLectura = false;
 }
 
+// The session's own entries: every user who logs in can change his password,
+// close the session and leave, whatever his profile shows of the agency.
+bool EntradaDeLaSesion(const QString &nombre)
+{
+    static const QSet<QString> entradas{QStringLiteral("datosgenerales1"), QStringLiteral("cambiarmicontrasea1"),
+                                        QStringLiteral("cerrarsesin1"), QStringLiteral("salir1")};
+    return entradas.contains(nombre);
+}
+
 void aplicarVisibilidad(const QList<QAction *> &acciones, bool todo, const QHash<QString, bool> &accesos)
 {
     for (QAction *a : acciones) {
         bool visible = todo;
         if (!todo) {
-            auto it = accesos.constFind(a->objectName().toLower());
-            visible = it != accesos.constEnd() && it.value();
+            const QString nombre = a->objectName().toLower();
+            auto it = accesos.constFind(nombre);
+            visible = (it != accesos.constEnd() && it.value()) || EntradaDeLaSesion(nombre);
         }
         a->setVisible(visible);
         if (QMenu *sub = a->menu()) {

@@ -13,6 +13,7 @@
 #include "shell/kit/SendMail.h"
 #include "shell/interface/RegistroShell.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/AccesoAlSistema.h"
 #include "shell/engine/Cuentas.h"
 #include "shell/engine/UsuariosEmpresa.h"
 
@@ -29,6 +30,23 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Told after a user is given a profile that shows nothing of the agency yet.
+QString avisoPerfilSinMenu(Conexion &c, int idGrupo, const QString &perfil)
+{
+    try {
+        if (UsuariosEmpresa::PerfilSinEntradasDeMenu(c, ContextoDeTrabajo::Actual().idEmpresa, idGrupo,
+                                                     NombreModuloPrograma()))
+            return "\n\n" + UsuariosEmpresa::TextoPerfilSinEntradasDeMenu(perfil);
+    } catch (const ErrorVardelia &) {
+        // The user was saved; only the hint could not be read.
+    }
+    return QString();
+}
+
+}
 
 namespace Cuentas {
 
@@ -351,14 +369,14 @@ void TFUsuarioNuevo::AAceptarExecute()
         return;
     }
     m_idUsuario = creado.idUsuario;
+    QString texto = "Se agregó el usuario " + d.email.trimmed() + ".";
     // The temporary password is shown once, to be handed to the user; only
     // its hash is kept.
     if (!creado.claveTemporal.isEmpty())
-        MostrarInformacion("Se agregó el usuario " + d.email.trimmed() + ".\n\nContraseña temporal: "
-                           + creado.claveTemporal
-                           + "\n\nEntréguesela al usuario: deberá cambiarla la primera vez que ingrese.");
-    else
-        MostrarInformacion("Se agregó el usuario " + d.email.trimmed() + ".");
+        texto += "\n\nContraseña temporal: " + creado.claveTemporal
+                 + "\n\nEntréguesela al usuario: deberá cambiarla la primera vez que ingrese.";
+    texto += avisoPerfilSinMenu(ConexionDatos(), d.idGrupo, CBPerfil->currentText());
+    MostrarInformacion(texto);
     done(ResultadoModal::OK);
 }
 
@@ -412,6 +430,9 @@ void TFCambiarPerfilUsuario::AAceptarExecute()
         MostrarAdvertencia("No se pudo cambiar el perfil.\n" + e.TextoCompleto());
         return;
     }
+    if (const QString aviso = avisoPerfilSinMenu(ConexionDatos(), CBPerfil->currentData().toInt(), CBPerfil->currentText());
+        !aviso.isEmpty())
+        MostrarInformacion("Se cambió el perfil." + aviso);
     done(ResultadoModal::OK);
 }
 

@@ -1,6 +1,6 @@
 // The date-dependent money rules of a tenant payment, on contracts built in
 // memory: late fee, proration, due dates, fixed expenses of a month, cents.
-#include "collections/engine/ReglasDeCobro.h"
+#include "collections/rules/ReglasDeCobro.h"
 
 #include "plataforma/Importe.h"
 #include "plataforma/ImportesDePrueba.h"

@@ -1,7 +1,7 @@
 #include "properties/ApoyoInmuebles.h"
 #include "shell/MenuDePrueba.h"
 
-#include "apoyo/ChoquesInforme.h"
+#include "apoyo/ValoresLargos.h"
 
 #include "plataforma/InformeDibujo.h"
 #include "properties/prints/FichasInmueble.h"
@@ -131,6 +131,57 @@ TEST_F(FichasInmuebleBD, Formato1ConYSinImagenesYSusTextos)
     // Another agency's property does not print.
     TFImpresionInmueble ajena;
     EXPECT_ANY_THROW(ajena.Preparar(InmuebleDeOtraEmpresa(), rotulos, valores, &con()));
+}
+
+// Both data sheets and the appraisals, with the longest values a property
+// holds (a long address, floor and street, thirty features, a long
+// description and title, eight-digit prices), print no text into another,
+// across a line or out of its box.
+TEST_F(FichasInmuebleBD, NingunTextoChocaConOtroConLosValoresMasLargos)
+{
+    using namespace ValoresLargos;
+    con().Modificar("UPDATE Inmuebles SET direccion = :d, numero = '12345', piso = '10', dpto = 'B',"
+                    " calle = 'Entre Avenida del Libertador y Avenida Santa Fe', titulo = :t, descripcion = :s,"
+                    " entreCalles = 'Avenida del Libertador' WHERE idInmueble = :i",
+                    {{"d", QStringLiteral("Avenida Presidente Perón")},
+                     {"t", QStringLiteral("Tres ambientes con balcón al frente y cochera fija")},
+                     {"s", kDescripcion + "\n" + kDescripcion},
+                     {"i", inmueble}});
+    con().Modificar("UPDATE OperacionesDeInmueble SET precio = :p WHERE idInmueble = :i",
+                    {{"p", Dinero("12345678.90")}, {"i", inmueble}});
+    con().Modificar("UPDATE Inmuebles SET valorTasacion = :p, valorRapidoTasacion = :p, idMonedaTasacion = 2,"
+                    " fechaTasacion = :f, obsTasacion = :o WHERE idInmueble = :i",
+                    {{"p", Dinero("12345678.90")}, {"f", kFecha}, {"o", kVariasLineas}, {"i", inmueble}});
+    for (int i = 0; i < 30; ++i) {
+        rotulos[i] = QStringLiteral("Superficie cubierta:");
+        valores[i] = QStringLiteral("1.234,56 m² aprox.");
+    }
+    Revisar({
+        {"Ficha del inmueble",
+         [&] {
+             TFImpresionInmueble r;
+             r.Preparar(inmueble, rotulos, valores, &con());
+             return r.Maquetar();
+         }},
+        {"Ficha del inmueble, formato 2",
+         [&] {
+             TFImpresionInmuebleF2 r;
+             r.Preparar(inmueble, rotulos, valores, &con());
+             return r.Maquetar();
+         }},
+        {"Informe tasación",
+         [&] {
+             TFImpresionTasacion r;
+             r.Preparar(inmueble, rotulos, valores, &con());
+             return r.Maquetar();
+         }},
+        {"Informe tasación F2",
+         [&] {
+             TFImpresionTasacionF2 r;
+             r.Preparar(inmueble, rotulos, valores, &con());
+             return r.Maquetar();
+         }},
+    });
 }
 
 TEST_F(FichasInmuebleBD, Formato2YAnexoDeImagenes)

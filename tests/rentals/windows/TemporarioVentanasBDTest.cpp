@@ -1,4 +1,5 @@
 #include "rentals/TemporarioApoyo.h"
+#include "apoyo/ServiciosGrabados.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
@@ -47,12 +48,12 @@ bool Contiene(const std::vector<MensajeGrabado> &mensajes, const QString &texto)
     return false;
 }
 
-class TemporarioVentanasBD : public BaseTemporarioBD
+class TemporarioVentanasBD : public ConServiciosGrabados<BaseTemporarioBD>
 {
 protected:
     void SetUp() override
     {
-        BaseTemporarioBD::SetUp();
+        ConServiciosGrabados<BaseTemporarioBD>::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
         // The person search answers with the person the test names.

@@ -228,13 +228,16 @@ TEST_F(AccesosBD, MatrizDeDerechosPorGrupo)
     for (const QString &n : todos)
         EXPECT_TRUE(visible(n)) << n.toStdString();
 
-    // A group without grants sees nothing.
+    // A group without grants sees only the session's own entries: change the
+    // password, close the session, leave.
+    const QStringList deLaSesion{"Datosgenerales1", "CambiarMiContrasea1", "CerrarSesin1", "Salir1"};
     UsuarioActual.idGrupo = 5;
     dm->AplicarAccesos(barra.get());
     for (const QString &n : todos)
-        EXPECT_FALSE(visible(n)) << n.toStdString();
-    // A hidden entry cannot be triggered by its short cut either.
-    EXPECT_FALSE(Buscar(barra.get(), "Salir1")->isEnabled());
+        EXPECT_EQ(visible(n), deLaSesion.contains(n)) << n.toStdString();
+    EXPECT_TRUE(Buscar(barra.get(), "Salir1")->isEnabled());
+    // A hidden entry cannot be triggered by its short cut.
+    EXPECT_FALSE(Buscar(barra.get(), "Parametros1")->isEnabled());
 
     // Grants, matched without regard to case; only those of this program count.
     Otorgar(con(), 5, {"alquileres2", "ListadodeAlquileres1", "Liquidaciones1"});
@@ -249,7 +252,7 @@ TEST_F(AccesosBD, MatrizDeDerechosPorGrupo)
     EXPECT_FALSE(visible("NuevoContrato1"));
     EXPECT_FALSE(visible("Ventas1"));
     EXPECT_FALSE(visible("Ventas2"));
-    EXPECT_FALSE(visible("Datosgenerales1"));
+    EXPECT_FALSE(visible("Parametros1"));
 }
 
 TEST_F(AccesosBD, ElNombreDelProgramaEsUnaConfiguracion)

@@ -135,7 +135,11 @@ TEST_F(UsuariosVentanaBD, SegundoUsuarioEntraYVeSoloElMenuDeSuPerfil)
     ASSERT_NE(lista, nullptr);
     EXPECT_TRUE(lista->AAgregarUsuario->isEnabled());
     agregarUsuario(lista, "Juan Ruiz", "juan@sur.com.ar", Derechos::GrupoCaja, "clave456");
-    EXPECT_TRUE(mensajes.contains("Se agregó el usuario juan@sur.com.ar.")) << mensajes.join(" | ").toStdString();
+    // The cashiers' profile shows nothing of the agency yet: the administrator is told where to choose it.
+    ASSERT_FALSE(mensajes.isEmpty());
+    EXPECT_TRUE(mensajes.last().startsWith("Se agregó el usuario juan@sur.com.ar.\n\nEl perfil \"Operador de caja\""))
+        << mensajes.join(" | ").toStdString();
+    EXPECT_TRUE(mensajes.last().contains("\"Perfiles y permisos\"")) << mensajes.last().toStdString();
     EXPECT_TRUE(lista->qInforme->Localizar("Alias", "juan@sur.com.ar"));
     EXPECT_EQ(LeerTexto(lista->qInforme->Valor("grupo")), "Operador de caja");
 
@@ -158,9 +162,11 @@ TEST_F(UsuariosVentanaBD, SegundoUsuarioEntraYVeSoloElMenuDeSuPerfil)
     EXPECT_EQ(UsuarioActual.idGrupo, Derechos::GrupoCaja);
     EXPECT_TRUE(UsuarioActual.permiteBaja);
     EXPECT_EQ(menu->PanelUsuario->text(), "Usuario: Juan Ruiz");
-    for (const char *n : {"Alquileres2", "ListadodeAlquileres1", "tiles1", "AgendadeEventos1"})
+    // The session's own entries are there whatever the profile shows.
+    for (const char *n : {"Alquileres2", "ListadodeAlquileres1", "tiles1", "AgendadeEventos1", "Datosgenerales1",
+                          "CambiarMiContrasea1", "CerrarSesin1", "Salir1"})
         EXPECT_TRUE(visible(n)) << n;
-    for (const char *n : {"NuevoContrato1", "Inmuebles1", "Datosgenerales1", "Parametros1", "Usuarios1",
+    for (const char *n : {"NuevoContrato1", "Inmuebles1", "Parametros1", "Usuarios1",
                           "Listadodeusuariosdelsistema1", "Agendadeeventos3", "Cuentas1"})
         EXPECT_FALSE(visible(n)) << n;
 }

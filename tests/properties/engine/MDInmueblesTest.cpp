@@ -1,4 +1,4 @@
-#include "properties/ApoyoInmuebles.h"
+#include "properties/ApoyoInmueblesMotor.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Conexion.h"
@@ -64,7 +64,7 @@ TEST(ValorDeAtributo, TextoPorTipo)
 
 // ------------------------------------------------------------- data module
 
-class TDMInmueblesBD : public BaseInmueblesBD
+class TDMInmueblesBD : public BaseInmueblesMotorBD
 {
 protected:
     // A new property of the type, ready to save, in a module on `c`.

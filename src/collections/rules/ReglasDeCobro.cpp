@@ -1,4 +1,4 @@
-#include "collections/engine/ReglasDeCobro.h"
+#include "collections/rules/ReglasDeCobro.h"
 
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ClassInmueble.h"

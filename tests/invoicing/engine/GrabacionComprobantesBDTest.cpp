@@ -1,4 +1,4 @@
-#include "invoicing/ApoyoFacturacion.h"
+#include "invoicing/ApoyoFacturacionMotor.h"
 
 #include "plataforma/Errores.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -12,7 +12,7 @@
 using namespace Facturacion;
 
 namespace {
-class GrabacionComprobantesBD : public BaseFacturacion
+class GrabacionComprobantesBD : public FacturacionDePrueba<BaseProyectoBD>
 {
 };
 }

@@ -1,4 +1,4 @@
-#include "consortia/DatosConsorcio.h"
+#include "consortia/DatosConsorcioMotor.h"
 
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/LiquidacionConsorcio.h"
@@ -7,12 +7,12 @@
 
 namespace {
 
-class LiquidacionConsorcioBD : public BaseConsorcioBD
+class LiquidacionConsorcioBD : public BaseConsorcioMotorBD
 {
 protected:
     void SetUp() override
     {
-        BaseConsorcioBD::SetUp();
+        BaseConsorcioMotorBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
         idConsorcio = Consorcio();

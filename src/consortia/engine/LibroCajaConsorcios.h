@@ -1,0 +1,24 @@
+#pragma once
+#include "cash_sales/engine/DMCaja.h"
+#include "cash_sales/engine/DatosLibroCaja.h"
+
+// The consortium cash book's data: the consortium rows and closings of a
+// cash data module (the split fills the same incomes and expenses sets as
+// the general cash).
+class TLibroCajaConsorcios : public IDatosLibroCaja
+{
+public:
+    explicit TLibroCajaConsorcios(TFDMCaja &dm) : m_dm(dm) {}
+
+    Conexion &Con() const override { return m_dm.Con(); }
+    void SetConexion(Conexion *conexion) override { m_dm.SetConexion(conexion); }
+    Dataset *Movimientos() const override { return m_dm.qAllMovimientosConsorcios; }
+    Dataset *Ingresos() const override { return m_dm.CDS_AllMovs_Entradas; }
+    Dataset *Egresos() const override { return m_dm.CDS_AllMovs_Salidas; }
+    Dataset *Cierres() const override { return m_dm.qCierresDeCajaConsorcios; }
+    void SepararMovimientos() override { m_dm.SepararMovimientosConsorcios(); }
+    void RefrescarCierres(const ContextoDeTrabajo &ctx) override { m_dm.RefrescarCierresConsorcios(ctx); }
+
+private:
+    TFDMCaja &m_dm;
+};
