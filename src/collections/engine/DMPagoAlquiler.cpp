@@ -757,12 +757,19 @@ void TFDMPagoAlquiler::MarcarAdelantosAplicados(int idPago)
 
 // -------------------------------------------------------------------- totals
 
+QList<LineaDeCobro> TFDMPagoAlquiler::lineasDeCobro() const
+{
+    QList<LineaDeCobro> r;
+    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i)
+        r.append({LeerImporte(qPagoDet.Valor(i, "monto")), esLineaF(i), !qPagoDet.Valor(i, "idAdelanto").isNull()});
+    return r;
+}
+
 TFDMPagoAlquiler::TotalesLineas TFDMPagoAlquiler::CalcularTotalesLineas(int nroPago, int nroPagoHasta,
                                                                         bool multiple) const
 {
     TotalesLineas t;
-    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i)
-        t.totalLineas += LeerImporte(qPagoDet.Valor(i, "monto"));
+    t.totalLineas = TotalizarLineas(lineasDeCobro()).lineas;
     const int meses = multiple ? std::max(1, nroPagoHasta - nroPago + 1) : 1;
     if (EncabezadoNuevo()) {
         // Each month of a range is charged its own rent (a rent step may
@@ -778,56 +785,33 @@ TFDMPagoAlquiler::TotalesLineas TFDMPagoAlquiler::CalcularTotalesLineas(int nroP
 
 Importe TFDMPagoAlquiler::TotalCargos() const
 {
-    Importe t;
-    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i) {
-        const Importe m = LeerImporte(qPagoDet.Valor(i, "monto"));
-        if (m > Importe())
-            t += m;
-    }
-    return t;
+    return TotalizarLineas(lineasDeCobro()).cargos;
 }
 
 Importe TFDMPagoAlquiler::TotalDescuentos() const
 {
-    Importe t;
-    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i) {
-        const Importe m = LeerImporte(qPagoDet.Valor(i, "monto"));
-        if (m < Importe() && !esLineaF(i))
-            t += m.Abs();
-    }
-    return t;
+    return TotalizarLineas(lineasDeCobro()).descuentos;
 }
 
 Importe TFDMPagoAlquiler::TotalAdelantos() const
 {
-    Importe t;
-    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i)
-        if (!qPagoDet.Valor(i, "idAdelanto").isNull())
-            t += LeerImporte(qPagoDet.Valor(i, "monto")).Abs();
-    return t;
+    return TotalizarLineas(lineasDeCobro()).adelantos;
 }
 
 Importe TFDMPagoAlquiler::TotalDescuentosSinAdelantos() const
 {
-    Importe t;
-    for (int i = 0; i < qPagoDet.CantidadFilas(); ++i) {
-        const Importe m = LeerImporte(qPagoDet.Valor(i, "monto"));
-        if (m < Importe() && !esLineaF(i) && qPagoDet.Valor(i, "idAdelanto").isNull())
-            t += m.Abs();
-    }
-    return t;
+    return TotalizarLineas(lineasDeCobro()).descuentosSinAdelantos;
 }
 
 bool TFDMPagoAlquiler::CubreGastosExtras() const
 {
-    const Importe aCuenta = LeerImporte(qPagoEnc.Valor("aCuenta"));
-    const Importe extras = TotalCargos() - TotalDescuentosSinAdelantos() - TotalAdelantos() + GetMontoMora();
-    return !SuperaA(extras, aCuenta);
+    return ::CubreGastosExtras(TotalizarLineas(lineasDeCobro()), GetMontoMora(),
+                               LeerImporte(qPagoEnc.Valor("aCuenta")));
 }
 
 Importe TFDMPagoAlquiler::CalcularAlquilerCobrado() const
 {
-    return LeerImporte(qPagoEnc.Valor("aCuenta")) - TotalCargos() + TotalDescuentos() - GetMontoMora();
+    return AlquilerCobrado(TotalizarLineas(lineasDeCobro()), GetMontoMora(), LeerImporte(qPagoEnc.Valor("aCuenta")));
 }
 
 // ----------------------------------------------------- guaranteed-rent copy
@@ -903,7 +887,7 @@ void TFDMPagoAlquiler::CopiarDetalleAGarantizado()
 
 Importe TFDMPagoAlquiler::Prorratear(bool incluirDia, const Importe &monto, const QDate &fecha) const
 {
-    return ReglasDeCobro::Prorratear(incluirDia, monto, fecha);
+    return ::Prorratear(incluirDia, fecha, monto);
 }
 
 int TFDMPagoAlquiler::DiasAProrratear(bool incluirDia, const QDate &fecha) const
@@ -913,12 +897,12 @@ int TFDMPagoAlquiler::DiasAProrratear(bool incluirDia, const QDate &fecha) const
 
 Importe TFDMPagoAlquiler::ProrrateoDiasRestantes(const Importe &monto, const QDate &fecha) const
 {
-    return ReglasDeCobro::ProrrateoDiasRestantes(monto, fecha);
+    return ProrratearRescision(fecha, monto);
 }
 
 Importe TFDMPagoAlquiler::ProrrateoDiasRestantesFin(const Importe &monto, const QDate &fecha) const
 {
-    return ReglasDeCobro::ProrrateoDiasRestantes(monto, fecha);
+    return ProrratearFinContrato(fecha, monto);
 }
 
 Importe TFDMPagoAlquiler::MontoAlquilerConDescuentos(int nroMes, int mes, const QDate &fechaFin, int anio) const
@@ -939,8 +923,8 @@ Importe TFDMPagoAlquiler::AgregarDiferenciaPorAjuste(int nroMes, int mes, int an
     const Importe nuevo = m_alquiler->MontoAlquilerDelMes(nroMes) + gf;
     const Importe anterior = m_alquiler->MontoAlquilerDelMes(nroMes - 1) + gf;
     const QDate f = reglas.DiaDelContratoEn(mes, anio);
-    const Importe parteNueva = ReglasDeCobro::Prorratear(false, nuevo, f);
-    const Importe parteAnterior = ReglasDeCobro::Prorratear(false, anterior, f);
+    const Importe parteNueva = ::Prorratear(false, f, nuevo);
+    const Importe parteAnterior = ::Prorratear(false, f, anterior);
     const int n = f.day() - 1;
     if (n <= 0)
         return {};
@@ -1223,7 +1207,7 @@ Importe TFDMPagoAlquiler::CalcularTotales(int nroPago, int nroPagoHasta, const I
 {
     const bool multiple = nroPagoHasta > nroPago;
     const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, multiple);
-    const Importe total = t.montoAlquiler - saldoUsadoCtaCte + t.totalLineas + GetMontoMora();
+    const Importe total = TotalDelPago(t.montoAlquiler, saldoUsadoCtaCte, t.totalLineas, GetMontoMora());
     // The amount received is proposed equal to the total for a new payment
     // and for a guaranteed month the tenant pays now; a stored payment that
     // is changed keeps what was actually received.

@@ -437,6 +437,8 @@ private:
     QList<Linea> lineasGastosFijos(int nroMes, int mes) const;
     bool encabezadoEnEdicion() const;
     bool esLineaF(int fila) const;
+    // The lines of qPagoDet as the collection rules total them.
+    QList<LineaDeCobro> lineasDeCobro() const;
     int idGenerico(const QString &codigo) const;
     QString codigoDe(int idGastoFijoGenerico) const;
     void escribirNuevas(Dataset &q, const char *campo, int idPago);

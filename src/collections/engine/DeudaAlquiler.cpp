@@ -398,8 +398,8 @@ DeudaDeAlquiler CalcularDeuda(const ContratoParaDeuda &contrato, const QDate &fe
         if (contrato.datos.activarCalculosAjusteDePrecios && a.AjusteComienzaEnMes(nroMes))
             m.montoAlquiler += reglas.DiferenciaPorAjusteDelMes(nroMes, true, m.montoAlquiler, vto);
         m.saldoAlquiler = std::min(m.montoAlquiler - m.saldoCtaCte, rentaParaMora);
-        m.diasMora = DiasDesde(a.FechaInicioMora(vto), fechaCalculo);
-        m.montoMora = m.saldoAlquiler > Importe() ? a.CalcularMora(m.diasMora, m.saldoAlquiler) : Importe();
+        m.diasMora = reglas.DiasDeMoraSinPagos(vto, fechaCalculo);
+        m.montoMora = reglas.MoraSinPagos(m.saldoAlquiler, vto, fechaCalculo);
         m.conceptosProgramados = contrato.conceptosPendientes.value(claveMes(anio, mes));
         m.total = m.montoAlquiler + m.montoMora + m.conceptosProgramados;
         deuda.meses.append(m);

@@ -511,15 +511,14 @@ Importe TFImpresionPagoInqGenerico::ProrrateoTopeFacturable(int n, int mes, cons
 
 Importe ProrrateoTopeFacturableInq(int n, int mes, const TAlquiler &alquiler, int anio)
 {
-    const Importe tope = alquiler.TopeFacturableDelMes(n);
-    Importe p;
-    if (n == 1)
-        p = ReglasDeCobro::Prorratear(false, tope, alquiler.fecha);
-    if (TFImpresionPagoInqGenerico::EsMesFinDeContrato(mes, anio, alquiler))
-        p = ReglasDeCobro::ProrrateoDiasRestantes(tope, alquiler.FechaFinContrato(true));
-    if (alquiler.TieneRescision() && n == alquiler.NroPagoRescision())
-        p = ReglasDeCobro::ProrrateoDiasRestantes(tope, alquiler.FechaRescision());
-    return p;
+    // The rescission's date is read only for its own instalment.
+    const int nroRescision = alquiler.TieneRescision() ? alquiler.NroPagoRescision() : 0;
+    const QDate rescision = nroRescision > 0 && n == nroRescision ? alquiler.FechaRescision() : QDate();
+    return ProrrateoDelTope(alquiler.TopeFacturableDelMes(n), n, alquiler.fecha,
+                            TFImpresionPagoInqGenerico::EsMesFinDeContrato(mes, anio, alquiler)
+                                ? alquiler.FechaFinContrato(true)
+                                : QDate(),
+                            nroRescision, rescision);
 }
 
 bool TFImpresionPagoInqGenerico::EsMesFinDeContrato(int mes, int anio, const TAlquiler &alquiler)
@@ -579,10 +578,9 @@ void TFImpresionPagoInqGenerico::MostrarFormaDePago(bool depositado)
 
 void TFImpresionPagoInqGenerico::CalcularFormaDePago(const TAlquiler &alquiler, int n)
 {
-    const Importe base = m_aplicaTope ? alquiler.TopeFacturableDelMes(n) : alquiler.MontoAlquilerDelMes(n);
-    const Importe efectivo = base.Porcentaje(alquiler.GetPorcComisionInmo());
-    SetTexto(QStringLiteral("QRLTotalEfectivoFP"), FormatearDinero(efectivo));
-    SetTexto(QStringLiteral("QRLTotalDepositoFP"), FormatearDinero(m_totalRecibo - efectivo));
+    const DivisionDelCobro d = DividirCobro(m_totalRecibo, ComisionDelMes(alquiler, n, m_aplicaTope));
+    SetTexto(QStringLiteral("QRLTotalEfectivoFP"), FormatearDinero(d.efectivo));
+    SetTexto(QStringLiteral("QRLTotalDepositoFP"), FormatearDinero(d.deposito));
 }
 
 void TFImpresionPagoInqGenerico::AgregarObservaciones(const QString &texto)

@@ -541,11 +541,9 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
 
     // Payment form box.
     if (P.reciboInqFormaDePago) {
-        const Importe base = aplicaTope ? alquiler.TopeFacturableDelMes(n) : alquiler.MontoAlquilerDelMes(n);
-        const Importe efectivo = base.Porcentaje(alquiler.GetPorcComisionInmo());
-        const Importe totalRecibo = enCuenta ? pa.aCuenta : cobrado;
-        m.efectivo = FormatearImporte(efectivo, 2);
-        m.deposito = FormatearImporte(totalRecibo - efectivo, 2);
+        const DivisionDelCobro d = DividirCobro(enCuenta ? pa.aCuenta : cobrado, ComisionDelMes(alquiler, n, aplicaTope));
+        m.efectivo = FormatearImporte(d.efectivo, 2);
+        m.deposito = FormatearImporte(d.deposito, 2);
         m.verFormaPago = e.depositadoEnBanco;
     }
     if (f != F::DobleFA) {

@@ -31,26 +31,151 @@ int DiasDesde(const QDate &desde, const QDate &hasta)
     return int(std::max<qint64>(0, desde.daysTo(hasta) + 1));
 }
 
+// ---------------------------------------------------------------- proration
+
+Importe Prorratear(bool diaCompleto, const QDate &fecha, const Importe &importe)
+{
+    const int dias = DiasDelMes(fecha.month(), fecha.year());
+    const int d = diaCompleto ? fecha.day() : fecha.day() - 1;
+    return importe.MultiplicarEntero(d).DividirEntero(dias, ModoRedondeo::MitadPar);
+}
+
+Importe ProrratearFinContrato(const QDate &fecha, const Importe &importe)
+{
+    const int dias = DiasDelMes(fecha.month(), fecha.year());
+    return importe.MultiplicarEntero(dias - fecha.day()).DividirEntero(dias, ModoRedondeo::MitadPar);
+}
+
+Importe ProrratearRescision(const QDate &fecha, const Importe &importe)
+{
+    return ProrratearFinContrato(fecha, importe);
+}
+
+Importe ProrrateoDelTope(const Importe &tope, int nroPago, const QDate &inicio, const QDate &finEnElMes,
+                         int nroPagoRescision, const QDate &fechaRescision)
+{
+    Importe resultado;
+    if (nroPago == 1 && inicio.isValid())
+        resultado = Prorratear(false, inicio, tope);
+    if (finEnElMes.isValid())
+        resultado = ProrratearFinContrato(finEnElMes, tope);
+    if (nroPagoRescision > 0 && nroPago == nroPagoRescision && fechaRescision.isValid())
+        resultado = ProrratearRescision(fechaRescision, tope);
+    return resultado;
+}
+
+int DiasCobradosDelMes(int nroPago, const QDate &inicio, const QDate &finEnElMes, int nroPagoRescision,
+                       const QDate &fechaRescision)
+{
+    int dias = 0;
+    if (nroPago == 1 && inicio.isValid() && inicio.day() != 1)
+        dias = DiasDelMes(inicio.month(), inicio.year()) - inicio.day() + 1;
+    if (finEnElMes.isValid())
+        dias = finEnElMes.day();
+    if (nroPagoRescision > 0 && nroPago == nroPagoRescision && fechaRescision.isValid())
+        dias = fechaRescision.day();
+    return dias;
+}
+
+// -------------------------------------------------------------- line totals
+
+TotalesDeCobro TotalizarLineas(const QList<LineaDeCobro> &lineas)
+{
+    TotalesDeCobro t;
+    for (const LineaDeCobro &l : lineas) {
+        t.lineas += l.monto;
+        if (l.monto > Importe())
+            t.cargos += l.monto;
+        if (l.monto < Importe() && !l.proporcional) {
+            t.descuentos += l.monto.Abs();
+            if (!l.adelanto)
+                t.descuentosSinAdelantos += l.monto.Abs();
+        }
+        if (l.adelanto)
+            t.adelantos += l.monto.Abs();
+    }
+    return t;
+}
+
+Importe TotalDelPago(const Importe &alquiler, const Importe &saldoUsado, const Importe &lineas, const Importe &mora)
+{
+    return alquiler - saldoUsado + lineas + mora;
+}
+
+bool CubreGastosExtras(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido)
+{
+    return !SuperaA(t.cargos - t.descuentosSinAdelantos - t.adelantos + mora, recibido);
+}
+
+Importe AlquilerCobrado(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido)
+{
+    return recibido - t.cargos + t.descuentos - mora;
+}
+
+// -------------------------------------------------------------- commissions
+
+Importe CalcularComisionConTope(int cantidad, const Importe &monto, const Importe &tope, const Importe &porcentaje,
+                                const Importe &fijo)
+{
+    if (tope < Importe())
+        return {};
+    const Importe base = tope > Importe() && tope <= monto ? tope : monto;
+    return CalcularComision(cantidad, base, porcentaje, fijo);
+}
+
+Importe CalcularComision(int cantidad, const Importe &base, const Importe &porcentaje, const Importe &fijo)
+{
+    const Importe porUnidad = fijo + base.Porcentaje(porcentaje, ModoRedondeo::MitadPar);
+    return porUnidad.MultiplicarEntero(cantidad);
+}
+
+Importe ComisionDelMes(const TAlquiler &alquiler, int nroMes, bool aplicaTope)
+{
+    const Importe base = aplicaTope ? alquiler.TopeFacturableDelMes(nroMes) : alquiler.MontoAlquilerDelMes(nroMes);
+    return base.Porcentaje(alquiler.GetPorcComisionInmo());
+}
+
+Importe ComisionFacturableNegociada(const Importe &precio, const Importe &tope, bool aplicaTope,
+                                    const Importe &porcentaje)
+{
+    return CalcularComision(1, aplicaTope && precio > tope ? tope : precio, porcentaje, Importe());
+}
+
+DivisionDelCobro DividirCobro(const Importe &cobrado, const Importe &comision)
+{
+    return {comision, cobrado - comision};
+}
+
+// ---------------------------------------------------------------------- VAT
+
+Importe IvaSobre(const Importe &neto, const Importe &porcIva)
+{
+    return porcIva > Importe() ? neto.Porcentaje(porcIva) : Importe();
+}
+
+Importe IvaIncluidoEn(const Importe &conIva, const Importe &porcIva)
+{
+    if (porcIva <= Importe() || conIva.EsCero())
+        return {};
+    return conIva - conIva.Dividir(Importe::DesdeEntero(1) + porcIva.DividirEntero(100));
+}
+
+PreciosDeHonorarios PreciosDelItemDeHonorarios(const Importe &honorarios, const Importe &porcIva)
+{
+    const Importe neto = ACentavos(honorarios);
+    return {neto, ACentavos(neto + neto.Porcentaje(porcIva))};
+}
+
+// ------------------------------------------------------- rules of a contract
+
 ReglasDeCobro::ReglasDeCobro(const TAlquiler &alquiler, const DatosDeCobro &datos)
     : m_alquiler(alquiler), m_datos(datos)
 {
 }
 
-// ---------------------------------------------------------------- proration
-
-Importe ReglasDeCobro::Prorratear(bool incluirDia, const Importe &monto, const QDate &fecha)
-{
-    return ::Prorratear(incluirDia, fecha, monto);
-}
-
 int ReglasDeCobro::DiasAProrratear(bool incluirDia, const QDate &fecha)
 {
     return incluirDia ? fecha.day() : fecha.day() - 1;
-}
-
-Importe ReglasDeCobro::ProrrateoDiasRestantes(const Importe &monto, const QDate &fecha)
-{
-    return ProrratearFinContrato(fecha, monto);
 }
 
 QDate ReglasDeCobro::DiaDelContratoEn(int mes, int anio) const
@@ -88,15 +213,15 @@ Importe ReglasDeCobro::MontoAlquilerConDescuentos(int nroMes, int mes, const QDa
     Importe descuento;
     Importe incremento;
     if (nroMes == 1)
-        descuento = Prorratear(false, renta, a);
+        descuento = Prorratear(false, a, renta);
     if (m_datos.activarCalculosAjusteDePrecios && m_alquiler.AjusteComienzaEnMes(nroMes)) {
-        descuento = Prorratear(false, renta, a);
-        incremento = Prorratear(false, m_alquiler.MontoAlquilerDelMes(nroMes - 1), a);
+        descuento = Prorratear(false, a, renta);
+        incremento = Prorratear(false, a, m_alquiler.MontoAlquilerDelMes(nroMes - 1));
     }
     if (EsUltimoMesDelContrato(mes, anio))
-        descuento = ProrrateoDiasRestantes(renta, fechaFin);
+        descuento = ProrratearFinContrato(fechaFin, renta);
     if (m_datos.TieneRescision() && nroMes == m_datos.nroPagoRescision)
-        descuento = ProrrateoDiasRestantes(renta, fechaFin);
+        descuento = ProrratearRescision(fechaFin, renta);
     return renta - descuento + incremento;
 }
 
@@ -114,15 +239,15 @@ QList<ReglasDeCobro::Prorrateo> ReglasDeCobro::ProrrateosDelMes(int nroMes, int 
     if (nroMes == 1)
         agregar(TipoProrrateo::PrimerMes,
                 QString("Descuento por proporcional en %1 días").arg(DiasAProrratear(false, m_alquiler.fecha)),
-                Prorratear(false, base, m_alquiler.fecha), m_alquiler.fecha);
+                Prorratear(false, m_alquiler.fecha, base), m_alquiler.fecha);
     if (EsUltimoMesDelContrato(mes, anio)) {
         const QDate fin = m_alquiler.FechaFinContrato(true);
         agregar(TipoProrrateo::FinDeContrato, "Descuento por proporcional fin de contrato",
-                ProrrateoDiasRestantes(base, fin), fin);
+                ProrratearFinContrato(fin, base), fin);
     }
     if (m_datos.TieneRescision() && nroMes == m_datos.nroPagoRescision && m_datos.fechaRescision.isValid())
         agregar(TipoProrrateo::Rescision, "Descuento por proporcional rescisión",
-                ProrrateoDiasRestantes(base, m_datos.fechaRescision), m_datos.fechaRescision);
+                ProrratearRescision(m_datos.fechaRescision, base), m_datos.fechaRescision);
     return r;
 }
 
@@ -143,14 +268,26 @@ Importe ReglasDeCobro::DiferenciaPorAjusteDelMes(int nroMes, bool conGastosFijos
         anterior += GastosFijosDelMes(nroMes, b.month());
     if (b.day() - 1 < 1)
         return {};
-    return Prorratear(false, anterior, b) - Prorratear(false, monto, b);
+    return Prorratear(false, b, anterior) - Prorratear(false, b, monto);
 }
 
 // ------------------------------------------------------------------ late fee
 
 int ReglasDeCobro::DiasDeAtrasoAl(const QDate &fecha) const
 {
-    return DiasDesde(m_alquiler.FechaInicioMora(m_alquiler.GetFechaProxVto()), fecha);
+    return DiasDeMoraSinPagos(m_alquiler.GetFechaProxVto(), fecha);
+}
+
+int ReglasDeCobro::DiasDeMoraSinPagos(const QDate &fechaVto, const QDate &fechaCalculo) const
+{
+    return DiasDesde(m_alquiler.FechaInicioMora(fechaVto), fechaCalculo);
+}
+
+Importe ReglasDeCobro::MoraSinPagos(const Importe &saldo, const QDate &fechaVto, const QDate &fechaCalculo) const
+{
+    if (saldo <= Importe())
+        return {};
+    return m_alquiler.CalcularMora(DiasDeMoraSinPagos(fechaVto, fechaCalculo), saldo);
 }
 
 Importe ReglasDeCobro::CalcularMoraDelPago(int nroMes, const Importe &pagado, const QDate &fecha) const
@@ -159,7 +296,7 @@ Importe ReglasDeCobro::CalcularMoraDelPago(int nroMes, const Importe &pagado, co
         return {};
     Importe base = m_alquiler.MontoAlquilerDelMes(nroMes);
     if (nroMes == 1)
-        base -= Prorratear(false, base, m_alquiler.fecha);
+        base -= Prorratear(false, m_alquiler.fecha, base);
     if (m_alquiler.AjusteComienzaEnMes(nroMes))
         base += DiferenciaPorAjusteDelMes(nroMes, false, base, fecha);
     // Credit that already covers the rent leaves nothing to charge a fee on.
@@ -171,7 +308,7 @@ int ReglasDeCobro::DiasDeMora(const QDate &fechaPago, const QDate &fechaVto, con
 {
     if (fechaPago > fechaVto)
         return int(std::max<qint64>(0, fechaPago.daysTo(fechaCalculo)));
-    return DiasDesde(m_alquiler.FechaInicioMora(fechaVto), fechaCalculo);
+    return DiasDeMoraSinPagos(fechaVto, fechaCalculo);
 }
 
 Importe ReglasDeCobro::CalcularMoraEntreFechas(const Importe &saldo, const QDate &fechaPago, const QDate &fechaVto,

@@ -8,6 +8,13 @@
 class TAlquiler;
 class TGastoFijo;
 
+// The money rules of what a tenant pays and an owner is paid: proration,
+// late fee, line totals, commissions with their cap and split, the VAT of
+// the agency's fees. Each works on values (amounts, dates, a contract object
+// already read) and reads neither the database nor the session, so that the
+// payment entry, the debts, owner payments, settlements, windows and prints
+// apply one rule and never compute it again.
+
 // What the money rules of a tenant payment need of a contract besides the
 // contract object itself: whether its property type applies the billable
 // cap, its rescission and the agency's switch for the day split of
@@ -38,6 +45,102 @@ QDate FechaEnMes(int anio, int mes, int dia);
 // before `desde` has no days.
 int DiasDesde(const QDate &desde, const QDate &hasta);
 
+// ---- proration
+// importe / days of fecha's month x d, d being fecha's day (diaCompleto) or
+// the day before it: the days of the month before the given day. Rounded
+// once to four decimals (halves to even).
+Importe Prorratear(bool diaCompleto, const QDate &fecha, const Importe &importe);
+// importe / days of fecha's month x (days of the month - day of fecha): the
+// days after the given day (end of contract).
+Importe ProrratearFinContrato(const QDate &fecha, const Importe &importe);
+// The same for the days after the rescission day.
+Importe ProrratearRescision(const QDate &fecha, const Importe &importe);
+// The prorated part of a month's billable cap `tope`, by the rules of the
+// rent: the days before the contract's start `inicio` for instalment 1, the
+// days after `finEnElMes` when the contract ends in the month (an invalid
+// date when it does not), the days after `fechaRescision` for the
+// rescission's instalment nroPagoRescision (0: none); the last rule that
+// applies wins; 0 when none does.
+Importe ProrrateoDelTope(const Importe &tope, int nroPago, const QDate &inicio, const QDate &finEnElMes,
+                         int nroPagoRescision, const QDate &fechaRescision);
+// The days of such a month that are charged, by the same rules: from the
+// start day on for instalment 1 (none counted when it starts on the 1st),
+// up to the end day in the month the contract ends, up to the rescission
+// day for its instalment; the last rule that applies wins; 0 for a whole
+// month.
+int DiasCobradosDelMes(int nroPago, const QDate &inicio, const QDate &finEnElMes, int nroPagoRescision,
+                       const QDate &fechaRescision);
+
+// ---- line totals of a tenant payment
+// One line of a payment as its totals see it.
+struct LineaDeCobro {
+    Importe monto;
+    bool proporcional = false; // a proportional discount (kind "F")
+    bool adelanto = false;     // an advance the tenant already paid
+};
+struct TotalesDeCobro {
+    Importe lineas;                 // every line
+    Importe cargos;                 // lines above 0
+    Importe descuentos;             // lines below 0 but proportional discounts, as a positive amount
+    Importe adelantos;              // advances, as a positive amount
+    Importe descuentosSinAdelantos; // the discounts that are not advances
+};
+TotalesDeCobro TotalizarLineas(const QList<LineaDeCobro> &lineas);
+// What a payment asks: the rent of the months less the credit used, plus
+// its lines and the late fee.
+Importe TotalDelPago(const Importe &alquiler, const Importe &saldoUsado, const Importe &lineas, const Importe &mora);
+// The amount received covers the extra charges and the late fee (compared at
+// cents): charges less discounts and advances, plus the late fee.
+bool CubreGastosExtras(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido);
+// The rent actually received: the amount received less the charges and the
+// late fee, discounts other than proportional ones added back.
+Importe AlquilerCobrado(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido);
+
+// ---- commissions
+// Percentages in percent. The fee of one unit is rounded to four decimals
+// (halves to even) and then multiplied by cantidad.
+//
+// The commission on the smaller of `monto` and the cap `tope`: per unit
+// fijo + tope x porcentaje / 100 when 0 < tope <= monto; fijo + monto x
+// porcentaje / 100 when tope is 0 (no cap) or above monto; 0 otherwise (a
+// cap below 0).
+Importe CalcularComisionConTope(int cantidad, const Importe &monto, const Importe &tope, const Importe &porcentaje,
+                                const Importe &fijo);
+// (fijo + base x porcentaje / 100) x cantidad.
+Importe CalcularComision(int cantidad, const Importe &base, const Importe &porcentaje, const Importe &fijo);
+// The agency's commission on contract month nroMes: the contract's
+// percentage of the month's billable cap when the property type applies it,
+// else of the month's rent (halves to even).
+Importe ComisionDelMes(const TAlquiler &alquiler, int nroMes, bool aplicaTope);
+// The invoiced commission a negotiation of new terms shows: porcentaje of
+// the cap when the property type applies it and the price exceeds it, else
+// of the price (halves to even).
+Importe ComisionFacturableNegociada(const Importe &precio, const Importe &tope, bool aplicaTope,
+                                    const Importe &porcentaje);
+// A tenant receipt paid partly in cash and partly deposited: the agency's
+// commission is taken in cash and the rest of the amount received is
+// deposited; both parts add up to the amount received.
+struct DivisionDelCobro {
+    Importe efectivo;
+    Importe deposito;
+};
+DivisionDelCobro DividirCobro(const Importe &cobrado, const Importe &comision);
+
+// ---- VAT of the agency's fees
+// The VAT of fees without it: neto x porcIva / 100 (halves to even); 0 when
+// the rate is 0 or below.
+Importe IvaSobre(const Importe &neto, const Importe &porcIva);
+// The VAT inside fees that include it: conIva - conIva / (1 + porcIva / 100);
+// 0 when the rate is 0 or below.
+Importe IvaIncluidoEn(const Importe &conIva, const Importe &porcIva);
+// The prices of the fee item of an owner's invoice from fees that do not
+// carry VAT: the net price at cents, and the price with VAT at cents.
+struct PreciosDeHonorarios {
+    Importe neto;
+    Importe conIva;
+};
+PreciosDeHonorarios PreciosDelItemDeHonorarios(const Importe &honorarios, const Importe &porcIva);
+
 // The money rules of a tenant payment that depend on dates: proration of the
 // first, last and rescission month, the difference of an adjustment month,
 // the fixed expenses of a month, the late fee and the due dates. They work
@@ -56,13 +159,8 @@ public:
     const DatosDeCobro &Datos() const { return m_datos; }
 
     // ---- proration
-    // monto x d / days of fecha's month, d being fecha's day (incluirDia) or
-    // the day before it: the days of the month before the given day.
-    static Importe Prorratear(bool incluirDia, const Importe &monto, const QDate &fecha);
+    // The days Prorratear counts: fecha's day, or the day before it.
     static int DiasAProrratear(bool incluirDia, const QDate &fecha);
-    // monto x (days of the month - day of fecha) / days of the month: the days
-    // after the given day (end of contract, rescission).
-    static Importe ProrrateoDiasRestantes(const Importe &monto, const QDate &fecha);
 
     // The contract's start day in that month (its last day when shorter).
     QDate DiaDelContratoEn(int mes, int anio) const;
@@ -119,6 +217,13 @@ public:
     // contract's next due date; otherwise on the rent of the month (less the
     // first-month proration, plus the adjustment difference) less `pagado`.
     Importe CalcularMoraDelPago(int nroMes, const Importe &pagado, const QDate &fecha) const;
+    // Days of delay at fechaCalculo of a month due on fechaVto that nothing
+    // paid: from the late-fee start day of that month, that day counted; 0
+    // before it.
+    int DiasDeMoraSinPagos(const QDate &fechaVto, const QDate &fechaCalculo) const;
+    // The late fee of such a month on `saldo` (the debt of a contract): over
+    // those days, whatever the due day; 0 for a balance of zero or less.
+    Importe MoraSinPagos(const Importe &saldo, const QDate &fechaVto, const QDate &fechaCalculo) const;
     // Days of delay of a balance due on fechaVto and last paid on fechaPago,
     // at fechaCalculo: from fechaPago when it is after the due date, else from
     // the late-fee start day of the due month (that day counted); 0 when

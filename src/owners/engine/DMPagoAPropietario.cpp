@@ -410,9 +410,7 @@ Importe TDMPagoAPropietario::HonorariosCalculados() const
     Importe h;
     for (const FilaRentaPropietario &f : m_filas)
         h += f.renta.comisionFacturable;
-    if (m_porcIva > Importe())
-        h += h.Porcentaje(m_porcIva);
-    return h;
+    return h + IvaSobre(h, m_porcIva);
 }
 
 TDMPagoAPropietario::Totales TDMPagoAPropietario::CalcularTotales() const
@@ -529,9 +527,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d)
 
     const Totales t = CalcularTotales();
     const Importe honorarios = t.honorarios;
-    Importe ivaHonorarios;
-    if (m_porcIva > Importe() && !honorarios.EsCero())
-        ivaHonorarios = honorarios - honorarios.Dividir(Importe::DesdeEntero(1) + m_porcIva.DividirEntero(100));
+    const Importe ivaHonorarios = IvaIncluidoEn(honorarios, m_porcIva);
 
     Conexion &c = Base();
     Transaccion tr(c);

@@ -22,9 +22,7 @@ Importe MontoLiquidacionDeUnaRenta(const RentaPropietario &r, const Importe &con
     Importe total = r.facturado + conceptos + r.gastosTrasladados - r.comision;
     if (r.complemento > Importe())
         total += r.complemento;
-    if (porcIva > Importe())
-        total -= r.comisionFacturable.Porcentaje(porcIva);
-    return total;
+    return total - IvaSobre(r.comisionFacturable, porcIva);
 }
 
 TDeudaPropietario::TDeudaPropietario(const ContextoDeTrabajo &ctx, Conexion *conexion)

@@ -115,15 +115,9 @@ QString PeriodoDePago(const PagoInquilino &pago)
 
 Importe ProporcionalDelTope(const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago, int mes, int anio)
 {
-    const Importe tope = alquiler.TopeFacturableDelMes(nroPago);
-    Importe resultado;
-    if (nroPago == 1 && alquiler.fecha.isValid())
-        resultado = Prorratear(false, alquiler.fecha, tope);
-    if (VenceEnMes(mes, anio, alquiler))
-        resultado = ProrratearFinContrato(alquiler.FechaFinContrato(true), tope);
-    if (datos.nroPagoRescision > 0 && nroPago == datos.nroPagoRescision && datos.fechaRescision.isValid())
-        resultado = ProrratearRescision(datos.fechaRescision, tope);
-    return resultado;
+    return ProrrateoDelTope(alquiler.TopeFacturableDelMes(nroPago), nroPago, alquiler.fecha,
+                            VenceEnMes(mes, anio, alquiler) ? alquiler.FechaFinContrato(true) : QDate(),
+                            datos.nroPagoRescision, datos.fechaRescision);
 }
 
 RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,

@@ -6,6 +6,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "owners/engine/DMPagoAPropietario.h"
 #include "plataforma/Conexion.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -18,14 +19,11 @@
 
 QString DiasProporcionales(const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago, int mes, int anio)
 {
-    int dias = 0;
-    if (nroPago == 1 && alquiler.fecha.isValid() && alquiler.fecha.day() != 1)
-        dias = DiasDelMes(alquiler.fecha.month(), alquiler.fecha.year()) - alquiler.fecha.day() + 1;
-    if (VenceEnMes(mes, anio, alquiler))
-        dias = alquiler.FechaFinContrato(true).day();
     // The month the rescission takes effect in is prorated to its day too.
-    if (datos.nroPagoRescision > 0 && nroPago == datos.nroPagoRescision && datos.fechaRescision.isValid())
-        dias = datos.fechaRescision.day();
+    const int dias =
+        DiasCobradosDelMes(nroPago, alquiler.fecha, VenceEnMes(mes, anio, alquiler) ? alquiler.FechaFinContrato(true)
+                                                                                   : QDate(),
+                           datos.nroPagoRescision, datos.fechaRescision);
     return dias > 0 ? QString("%1 días de ").arg(dias) : QString();
 }
 

@@ -14,6 +14,7 @@
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
 #include "FrameWork/functions/XLSfile.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
 #include "owners/prints/ImpresionPagoPropGenerico.h"
 #include "owners/prints/ImpresionPagoPropMembrete.h"
@@ -1264,8 +1265,9 @@ TItemFactura TFPagoAPropietarioABM::ArmarItemHonorarios(const QString &letra) co
     item.descripcion = descripcion;
     item.cantidad = 1;
     item.PorcIVA = porcIva;
-    item.netoUnit = RedondearImporte(honorarios);
-    item.PcioConIVA = RedondearImporte(item.netoUnit + item.netoUnit.Porcentaje(porcIva));
+    const PreciosDeHonorarios precios = PreciosDelItemDeHonorarios(honorarios, porcIva);
+    item.netoUnit = precios.neto;
+    item.PcioConIVA = precios.conIva;
     item.PcioUnit = letraA ? item.netoUnit : item.PcioConIVA;
     item.Importe = item.netoUnit;
     return item;

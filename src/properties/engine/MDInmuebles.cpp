@@ -1,5 +1,6 @@
 #include "properties/engine/MDInmuebles.h"
 
+#include "collections/rules/ReglasDeCobro.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"

@@ -7,6 +7,7 @@
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QSqlQuery>
@@ -108,7 +109,7 @@ void EliminarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlqu
 
 Importe MontoComisionRenegociacion(const Importe &precio, const Importe &porcComision, const Importe &ajuste)
 {
-    return precio.Porcentaje(porcComision) + ajuste;
+    return CalcularComision(1, precio, porcComision, ajuste);
 }
 
 std::optional<Importe> MontoAFacturarRenegociacion(const Importe &precio, const Importe &tope,

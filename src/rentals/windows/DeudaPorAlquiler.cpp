@@ -9,6 +9,7 @@
 #include "FrameWork/windows/Mensajes.h"
 #include "FrameWork/functions/VarGlobales_Framework.h"
 #include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "owners/engine/DeudaPropietario.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -125,7 +126,7 @@ void AnalisisDeudaPorAlquiler::calcularSiguiente()
             const int nroMes = (a.duracionContrato != 0 && sig > a.duracionContrato) ? a.duracionContrato : sig;
             r.proxMontoAlquiler = a.MontoAlquilerDelMes(nroMes);
             r.porcComision = a.GetPorcComisionInmo();
-            r.montoComision = r.proxMontoAlquiler.Porcentaje(r.porcComision);
+            r.montoComision = ComisionDelMes(a, nroMes, false);
             r.gastosFijos = a.Inmueble.TotalGastosFijosDelMes(m_hoy.month());
         }
     }

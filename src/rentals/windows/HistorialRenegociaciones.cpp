@@ -1,5 +1,6 @@
 #include "rentals/windows/HistorialRenegociaciones.h"
 
+#include "collections/rules/ReglasDeCobro.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -142,7 +143,8 @@ void TFHistorialRenegociaciones::MostrarNegociacionActual()
     const Importe monto = m_alquiler.MontoAlquilerActual();
     LMontoAlquiler->setText(FormatearImporte(monto, 2) + QLatin1Char(' ') + m_alquiler.GetMoneda());
     LComision->setText(FormatearImporte(m_alquiler.GetPorcComisionInmo(), 2));
-    LMontoComision->setText(FormatearImporte(monto.Porcentaje(m_alquiler.GetPorcComisionInmo()), 2));
+    LMontoComision->setText(
+        FormatearImporte(CalcularComision(1, monto, m_alquiler.GetPorcComisionInmo(), Importe()), 2));
     const Importe tope = m_alquiler.TopeFacturableDelMes(proximo);
     const bool conTope = m_aplicaTope && monto > tope;
     LTituloTope->setVisible(conTope);

@@ -1,5 +1,6 @@
 #include "rentals/windows/RenegociacionABM.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
+#include "collections/rules/ReglasDeCobro.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -111,10 +112,10 @@ void TFRenegociacionABM::Inicializar(const QString &modo, int idMoneda, bool apl
 void TFRenegociacionABM::CalcularComision()
 {
     const Importe precio = MFEPrecio->GetImporte();
-    LMontoComision->setText(FormatearImporte(precio.Porcentaje(FEComision->GetImporte()), 2));
-    const Importe tope = MFETopeActual->GetImporte();
-    const Importe base = (m_aplicaTope && precio > tope) ? tope : precio;
-    LMontoAFacturar->setText(FormatearImporte(base.Porcentaje(FEPorcAFacturar->GetImporte()), 2));
+    LMontoComision->setText(FormatearImporte(::CalcularComision(1, precio, FEComision->GetImporte(), Importe()), 2));
+    LMontoAFacturar->setText(FormatearImporte(
+        ComisionFacturableNegociada(precio, MFETopeActual->GetImporte(), m_aplicaTope, FEPorcAFacturar->GetImporte()),
+        2));
 }
 
 QDate TFRenegociacionABM::Fecha() const

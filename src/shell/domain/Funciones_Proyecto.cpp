@@ -39,12 +39,6 @@ Importe sumaDeLineasDelPago(int idPagoAlquiler, const QString &condicion, Conexi
 }
 
 // ---- lines of a stored payment, prorated by their contract
-struct LineaProrrateable {
-    QDate inicioContrato;
-    Importe monto;
-    int idAlquiler = 0;
-};
-
 QList<LineaProrrateable> lineasProrrateables(int idPago, const QString &condicion, const QStringList &excluidos,
                                              Conexion &c)
 {
@@ -66,14 +60,6 @@ QList<LineaProrrateable> lineasProrrateables(int idPago, const QString &condicio
     for (bool hay = q.Primero(); hay; hay = q.Siguiente())
         r.append({LeerFechaRequerida(q, "fecha"), LeerImporte(q, "monto"), LeerEntero(q, "idAlquiler", 0)});
     return r;
-}
-
-// The part of one line that the first instalment (modo 1) or any other pays,
-// by the contract's start date.
-Importe prorrateoPorInicio(const QDate &inicio, const Importe &monto, int modo)
-{
-    const Importe antes = Prorratear(false, inicio, monto);
-    return modo == 1 ? monto - antes : antes;
 }
 
 // ---- lines being edited in a dataset
@@ -388,71 +374,55 @@ Importe TotalGastosCodigoH(int idPagoAlquiler, Conexion *c)
 Importe TotalGastosGenericosNoEntregados(int idPago, Conexion *c)
 {
     Importe total;
-    for (const auto &l : lineasProrrateables(idPago, "(PAD.entregaPagoAlProp = 0)", {kCodigoF, kCodigoB, kCodigoH},
-                                             ConexionDeTrabajo(c)))
+    for (const auto &l : LineasGenericasNoEntregadas(idPago, c))
         total += l.monto;
     return total;
 }
 
-Importe TotalGastosGenericosProrrateados(int idPago, int modo, Conexion *c)
+QList<LineaProrrateable> LineasGenericasATrasladar(int idPago, Conexion *c)
 {
-    Importe total;
-    for (const auto &l : lineasProrrateables(idPago,
-                                             "(PAD.idGastoFijoGenerico is Not Null) and "
-                                             "(COALESCE(PAD.entregaPagoAlProp,0) = 0) and "
-                                             "(COALESCE(PAD.trasladaMontoAFactura,0) = 0)",
-                                             {kCodigoF, kCodigoH}, ConexionDeTrabajo(c)))
-        total += prorrateoPorInicio(l.inicioContrato, l.monto, modo);
-    return total;
+    return lineasProrrateables(idPago,
+                               "(PAD.idGastoFijoGenerico is Not Null) and "
+                               "(COALESCE(PAD.entregaPagoAlProp,0) = 0) and "
+                               "(COALESCE(PAD.trasladaMontoAFactura,0) = 0)",
+                               {kCodigoF, kCodigoH}, ConexionDeTrabajo(c));
 }
 
-Importe TotalGastosGenericosPorContrato(int idPago, int modo, Conexion *c)
+QList<LineaProrrateable> LineasGenericasNoEntregadas(int idPago, Conexion *c)
 {
-    Importe total;
-    QHash<int, QDate> finDeContrato;
-    for (const auto &l : lineasProrrateables(idPago, "(PAD.entregaPagoAlProp = 0)", {kCodigoF, kCodigoB, kCodigoH},
-                                             ConexionDeTrabajo(c))) {
-        if (modo == 1) {
-            total += prorrateoPorInicio(l.inicioContrato, l.monto, modo);
-            continue;
-        }
-        auto it = finDeContrato.find(l.idAlquiler);
-        if (it == finDeContrato.end()) {
-            TAlquiler alquiler(c);
-            alquiler.CargarSinRelaciones(l.idAlquiler);
-            it = finDeContrato.insert(l.idAlquiler, alquiler.TieneRescision() ? alquiler.FechaRescision()
-                                                                             : alquiler.FechaFinContrato(true));
-        }
-        total += Prorratear(true, it.value(), l.monto);
-    }
-    return total;
+    return lineasProrrateables(idPago, "(PAD.entregaPagoAlProp = 0)", {kCodigoF, kCodigoB, kCodigoH},
+                               ConexionDeTrabajo(c));
+}
+
+QDate FechaInicioDeContrato(int idAlquiler, Conexion *c)
+{
+    return inicioDeContrato(idAlquiler, c);
 }
 
 // ================================================ sums over lines in edition
 
-Importe TotalGastosATrasladarCDS(Dataset &cds, int idAlquiler, int idPagoAlquiler, int modo, Conexion *c)
+QList<Importe> MontosATrasladarCDS(Dataset &cds, int idPagoAlquiler, Conexion *c)
 {
-    std::optional<QDate> inicio;
-    return recorrerLineas(cds, idPagoAlquiler, true, c, [&](const LineaEnEdicion &l) -> std::optional<Importe> {
-        if (l.entregaPagoAlProp || !l.conTipo || l.codigo == kCodigoF || l.codigo == kCodigoB || l.codigo == kCodigoH)
-            return std::nullopt;
-        if (!inicio)
-            inicio = inicioDeContrato(idAlquiler, c);
-        return prorrateoPorInicio(*inicio, l.monto, modo);
+    QList<Importe> r;
+    recorrerLineas(cds, idPagoAlquiler, true, c, [&](const LineaEnEdicion &l) -> std::optional<Importe> {
+        if (!(l.entregaPagoAlProp || !l.conTipo || l.codigo == kCodigoF || l.codigo == kCodigoB ||
+              l.codigo == kCodigoH))
+            r.append(l.monto);
+        return std::nullopt;
     });
+    return r;
 }
 
-Importe TotalGastosNoFacturadosCDS(Dataset &cds, int idAlquiler, int idPagoAlquiler, int modo, Conexion *c)
+QList<Importe> MontosNoFacturadosCDS(Dataset &cds, int idPagoAlquiler, Conexion *c)
 {
-    std::optional<QDate> inicio;
-    return recorrerLineas(cds, idPagoAlquiler, true, c, [&](const LineaEnEdicion &l) -> std::optional<Importe> {
-        if (l.entregaPagoAlProp || l.trasladaMontoAFactura || !l.conTipo || l.codigo == kCodigoF ||
-            l.codigo == kCodigoH)
-            return std::nullopt;
-        if (!inicio)
-            inicio = inicioDeContrato(idAlquiler, c);
-        return prorrateoPorInicio(*inicio, l.monto, modo);
+    QList<Importe> r;
+    recorrerLineas(cds, idPagoAlquiler, true, c, [&](const LineaEnEdicion &l) -> std::optional<Importe> {
+        if (!(l.entregaPagoAlProp || l.trasladaMontoAFactura || !l.conTipo || l.codigo == kCodigoF ||
+              l.codigo == kCodigoH))
+            r.append(l.monto);
+        return std::nullopt;
     });
+    return r;
 }
 
 Importe TotalGastosSinFCDS(Dataset &cds, int idPagoAlquiler, Conexion *c)
@@ -497,62 +467,7 @@ Importe TotalGastosCodigoHCDS(Dataset &cds, int idPagoAlquiler, Conexion *c)
            TotalGastosCodigoHFacturadosCDS(cds, idPagoAlquiler, c);
 }
 
-// ============================================================ commissions
-
-Importe CalcularComisionConTope(int cantidad, const Importe &monto, const Importe &tope, const Importe &porcentaje,
-                                const Importe &fijo)
-{
-    Importe base;
-    if (tope > Importe() && tope <= monto)
-        base = tope;
-    else if (tope == Importe() || tope > monto)
-        base = monto;
-    else
-        return {};
-    const Importe porUnidad = fijo + base.Porcentaje(porcentaje, ModoRedondeo::MitadPar);
-    return porUnidad.MultiplicarEntero(cantidad);
-}
-
-Importe CalcularComision(int cantidad, const Importe &base, const Importe &porcentaje, const Importe &fijo)
-{
-    const Importe porUnidad = fijo + base.Porcentaje(porcentaje, ModoRedondeo::MitadPar);
-    return porUnidad.MultiplicarEntero(cantidad);
-}
-
 // ===================================================== prorating and months
-
-Importe Prorratear(bool diaCompleto, const QDate &fecha, const Importe &importe)
-{
-    const int dias = DiasDelMes(fecha.month(), fecha.year());
-    const int d = diaCompleto ? fecha.day() : fecha.day() - 1;
-    return importe.MultiplicarEntero(d).DividirEntero(dias, ModoRedondeo::MitadPar);
-}
-
-Importe ProrratearFinContrato(const QDate &fecha, const Importe &importe)
-{
-    const int dias = DiasDelMes(fecha.month(), fecha.year());
-    return importe.MultiplicarEntero(dias - fecha.day()).DividirEntero(dias, ModoRedondeo::MitadPar);
-}
-
-Importe ProrratearRescision(const QDate &fecha, const Importe &importe)
-{
-    return ProrratearFinContrato(fecha, importe);
-}
-
-Importe ProporcionalDelPago(int nroPago, int mes, int anio, int idAlquiler, Conexion *c)
-{
-    TAlquiler alquiler(c);
-    alquiler.CargarSinRelaciones(idAlquiler);
-    const Importe tope = alquiler.TopeFacturableDelMes(nroPago);
-    Importe resultado;
-    if (nroPago == 1)
-        resultado = Prorratear(false, alquiler.fecha, tope);
-    if (VenceEnMes(mes, anio, alquiler))
-        resultado = ProrratearFinContrato(alquiler.FechaFinContrato(true), tope);
-    if (alquiler.TieneRescision() && nroPago == alquiler.NroPagoRescision())
-        resultado = ProrratearRescision(alquiler.FechaRescision(), tope);
-    return resultado;
-}
 
 bool VenceEnMes(int mes, int anio, const TAlquiler &alquiler)
 {

@@ -3,6 +3,7 @@
 #include "plataforma/Importe.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class Conexion;
@@ -75,14 +76,21 @@ Importe TotalGastosCodigoHNoFacturados(int idPagoAlquiler, Conexion *c = nullptr
 Importe TotalGastosCodigoH(int idPagoAlquiler, Conexion *c = nullptr);
 // Lines with a kind other than "F", "B" and "H", not handed over.
 Importe TotalGastosGenericosNoEntregados(int idPago, Conexion *c = nullptr);
-// Lines with a kind other than "F" and "H", neither handed over nor
-// invoiced, each prorated by the contract's start date: with modo 1 the part
-// of the month from the start day on, with any other modo the part before it.
-Importe TotalGastosGenericosProrrateados(int idPago, int modo, Conexion *c = nullptr);
-// Lines with a kind other than "F", "B" and "H", not handed over: with modo 1
-// as above; with any other modo the part of the month up to the contract's
-// end (its rescission date, else FechaFinContrato(true)), that day included.
-Importe TotalGastosGenericosPorContrato(int idPago, int modo, Conexion *c = nullptr);
+// The lines of stored payment idPago that the prorated sums of an owner's
+// rent take (those sums prorate them by the collection rules), each with the
+// start date of its contract, in the order of the lines: those with a kind
+// other than "F" and "H", neither handed over nor invoiced / with a kind
+// other than "F", "B" and "H", not handed over.
+struct LineaProrrateable {
+    QDate inicioContrato;
+    Importe monto;
+    int idAlquiler = 0;
+};
+QList<LineaProrrateable> LineasGenericasATrasladar(int idPago, Conexion *c = nullptr);
+QList<LineaProrrateable> LineasGenericasNoEntregadas(int idPago, Conexion *c = nullptr);
+// The start date of contract idAlquiler of the agency; throws ErrorVardelia
+// when there is none.
+QDate FechaInicioDeContrato(int idAlquiler, Conexion *c = nullptr);
 
 // ------------------------------ the same sums over lines being edited
 // `cds` has the columns idPagoAlquiler, monto, entregaPagoAlProp,
@@ -91,13 +99,11 @@ Importe TotalGastosGenericosPorContrato(int idPago, int modo, Conexion *c = null
 // to its end, counts only the rows of the given payment and leaves the
 // dataset at its end.
 
-// Rows not handed over with a kind other than "F", "B" and "H", prorated by
-// the start date of the contract idAlquiler as TotalGastosGenericosProrrateados.
-Importe TotalGastosATrasladarCDS(Dataset &cds, int idAlquiler, int idPagoAlquiler, int modo, Conexion *c = nullptr);
-// Rows with a kind other than "F" and "H", neither handed over nor invoiced,
-// prorated the same way.
-Importe TotalGastosNoFacturadosCDS(Dataset &cds, int idAlquiler, int idPagoAlquiler, int modo,
-                                   Conexion *c = nullptr);
+// The amounts of the rows not handed over with a kind other than "F", "B"
+// and "H" / of the rows with a kind other than "F" and "H", neither handed
+// over nor invoiced, in the order of the rows.
+QList<Importe> MontosATrasladarCDS(Dataset &cds, int idPagoAlquiler, Conexion *c = nullptr);
+QList<Importe> MontosNoFacturadosCDS(Dataset &cds, int idPagoAlquiler, Conexion *c = nullptr);
 // Rows with a kind other than "F", neither handed over nor invoiced.
 Importe TotalGastosSinFCDS(Dataset &cds, int idPagoAlquiler, Conexion *c = nullptr);
 // Rows without kind.
@@ -107,32 +113,7 @@ Importe TotalGastosCodigoHNoFacturadosCDS(Dataset &cds, int idPagoAlquiler, Cone
 Importe TotalGastosCodigoHFacturadosCDS(Dataset &cds, int idPagoAlquiler, Conexion *c = nullptr);
 Importe TotalGastosCodigoHCDS(Dataset &cds, int idPagoAlquiler, Conexion *c = nullptr);
 
-// ------------------------------------------------------------ commissions
-// Percentages in percent. The fee of one unit is rounded to four decimals
-// (halves to even) and then multiplied by cantidad.
-
-// The commission on the smaller of `monto` and the cap `tope`: per unit
-// fijo + tope x porcentaje / 100 when 0 < tope <= monto; fijo + monto x
-// porcentaje / 100 when tope is 0 (no cap) or above monto; 0 otherwise (a
-// cap below 0).
-Importe CalcularComisionConTope(int cantidad, const Importe &monto, const Importe &tope, const Importe &porcentaje,
-                                const Importe &fijo);
-// (fijo + base x porcentaje / 100) x cantidad.
-Importe CalcularComision(int cantidad, const Importe &base, const Importe &porcentaje, const Importe &fijo);
-
-// ---------------------------------------------------- prorating and months
-// importe / days of fecha's month x d (d the day of fecha, or the day - 1
-// when diaCompleto is false), rounded once to four decimals (halves to even).
-Importe Prorratear(bool diaCompleto, const QDate &fecha, const Importe &importe);
-// importe / days of fecha's month x (days of the month - day of fecha).
-Importe ProrratearFinContrato(const QDate &fecha, const Importe &importe);
-Importe ProrratearRescision(const QDate &fecha, const Importe &importe);
-// The prorated part of the billable cap of instalment nroPago of a contract:
-// the part before the start day for the first instalment, the part after the
-// end when the contract ends in (mes, anio), the part after the rescission
-// day for the rescission's instalment; the last rule that applies wins; 0
-// when none does.
-Importe ProporcionalDelPago(int nroPago, int mes, int anio, int idAlquiler, Conexion *c = nullptr);
+// ---------------------------------------------------------------- months
 // The contract's FechaFinContrato(true) falls in that month and year.
 bool VenceEnMes(int mes, int anio, const TAlquiler &alquiler);
 // 0 when desde is after hasta; otherwise the months between their months,

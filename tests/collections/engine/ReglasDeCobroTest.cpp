@@ -298,3 +298,243 @@ TEST(ReglasDeCobro, ComparacionesACentavos)
     EXPECT_EQ(DiasDesde(QDate(2024, 3, 11), QDate(2024, 3, 10)), 0);
     EXPECT_EQ(DiasDesde(QDate(2024, 3, 11), QDate(2024, 3, 11)), 1);
 }
+
+// -------------------------------------------------------------- prorating
+
+TEST(Prorrateo, ProrratearPorDiasDelMes)
+{
+    struct Caso { bool diaCompleto; QDate fecha; const char *importe; const char *resultado; };
+    const Caso casos[] = {
+        {false, {2024, 4, 16}, "3000", "1500"},
+        {true, {2024, 4, 16}, "3000", "1600"},
+        {false, {2024, 4, 1}, "3000", "0"},
+        {true, {2024, 2, 29}, "2900", "2900"},           // last day of a leap February
+        {false, {2024, 2, 15}, "2900", "1400"},          // 2900 / 29 x 14
+        {false, {2023, 2, 15}, "2800", "1400"},          // 2800 / 28 x 14
+        {false, {2024, 1, 2}, "1", "0.0323"},            // 1/31 = 0.032258... one rounding
+        {true, {2024, 3, 3}, "0.0031", "0.0003"},        // 0.0003 (0.00030 exactly)
+        {true, {2024, 4, 1}, "0.0015", "0"},             // 0.00005: half goes to the even 0.0000
+        {true, {2024, 4, 3}, "0.0015", "0.0002"},        // 0.00015: half goes to the even 0.0002
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(Prorratear(c.diaCompleto, c.fecha, I(c.importe)), I(c.resultado)) << c.fecha.toString().toStdString();
+}
+
+TEST(Prorrateo, FinDeContratoYRescisionTomanLosDiasQueFaltan)
+{
+    EXPECT_EQ(ProrratearFinContrato(QDate(2024, 4, 10), I("3000")), I("2000"));
+    EXPECT_EQ(ProrratearFinContrato(QDate(2024, 2, 29), I("2900")), I("0"));
+    EXPECT_EQ(ProrratearRescision(QDate(2024, 2, 1), I("2900")), I("2800"));
+}
+
+// ------------------------------------------------------------ commissions
+
+TEST(Comisiones, CalcularComisionConTopeTomaElMenorEntreMontoYTope)
+{
+    struct Caso { int cantidad; const char *monto, *tope, *porcentaje, *fijo, *resultado; };
+    const Caso casos[] = {
+        {1, "100000", "80000", "5", "0", "4000"},    // cap below the amount
+        {1, "100000", "120000", "5", "0", "5000"},   // cap above the amount
+        {1, "100000", "100000", "5", "0", "5000"},   // cap equal to the amount
+        {1, "100000", "0", "5", "0", "5000"},        // no cap
+        {1, "100000", "-10", "5", "0", "0"},         // a cap below 0
+        {3, "100000", "80000", "5", "0", "12000"},
+        {1, "0", "80000", "5", "250", "250"},        // no amount: the fixed part alone
+        {2, "100000", "80000", "5", "250", "8500"},
+        {1, "0.0999", "0", "0.5", "0", "0.0005"},    // 0.0004995 rounds to 0.0005
+        {1, "0.0050", "0", "1", "0", "0"},           // 0.00005: half to the even 0.0000
+        {1, "0.0150", "0", "1", "0", "0.0002"},      // 0.00015: half to the even 0.0002
+        {3, "0.0150", "0", "1", "0", "0.0006"},      // the rounded fee times 3
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(CalcularComisionConTope(c.cantidad, I(c.monto), I(c.tope), I(c.porcentaje), I(c.fijo)),
+                  I(c.resultado))
+            << c.monto << " tope " << c.tope;
+}
+
+TEST(Comisiones, CalcularComision)
+{
+    EXPECT_EQ(CalcularComision(1, I("80000"), I("5"), I("0")), I("4000"));
+    EXPECT_EQ(CalcularComision(2, I("80000"), I("5"), I("100")), I("8200"));
+    EXPECT_EQ(CalcularComision(0, I("80000"), I("5"), I("100")), I("0"));
+    EXPECT_EQ(CalcularComision(3, I("0.0150"), I("1"), I("0")), I("0.0006"));
+}
+
+// The prorated part of a month's billable cap and the days of the month
+// charged: first instalment by the start day, the month the contract ends,
+// the rescission's instalment; the last rule that applies wins; a start on
+// the 1st or an end on the last day leaves nothing prorated.
+TEST(Prorrateo, ProrrateoDelTopeYDiasCobradosSegunElMes)
+{
+    const QDate inicio(2024, 4, 16);
+    struct Caso {
+        const char *caso;
+        int nroPago;
+        QDate inicio, fin;
+        int nroRescision;
+        QDate rescision;
+        const char *prorrateo;
+        int dias;
+    } casos[] = {
+        {"primer mes", 1, inicio, {}, 0, {}, "1500", 15},                       // 15 of 30 days before
+        {"primer mes desde el 1", 1, QDate(2024, 4, 1), {}, 0, {}, "0", 0},
+        {"otro mes", 2, inicio, {}, 0, {}, "0", 0},
+        {"fin de contrato", 12, inicio, QDate(2025, 4, 10), 0, {}, "2000", 10}, // 20 of 30 days after
+        {"fin el ultimo dia", 12, inicio, QDate(2025, 4, 30), 0, {}, "0", 30},
+        {"rescision", 5, inicio, {}, 5, QDate(2024, 8, 21), "967.7419", 21},   // 10 of 31 days
+        {"rescision de otro pago", 4, inicio, {}, 5, QDate(2024, 8, 21), "0", 0},
+        {"rescision gana al fin", 12, inicio, QDate(2025, 4, 10), 12, QDate(2025, 4, 25), "500", 25},
+        {"rescision gana al primero", 1, inicio, {}, 1, QDate(2024, 4, 28), "200", 28},
+        {"sin fecha de inicio", 1, QDate(), {}, 0, {}, "0", 0},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(ProrrateoDelTope(I("3000"), c.nroPago, c.inicio, c.fin, c.nroRescision, c.rescision),
+                  I(c.prorrateo))
+            << c.caso;
+        EXPECT_EQ(DiasCobradosDelMes(c.nroPago, c.inicio, c.fin, c.nroRescision, c.rescision), c.dias) << c.caso;
+    }
+}
+
+// The agency's commission of a month on its cap (when the property type
+// applies it) or on its rent, and a receipt split into that commission in
+// cash and the rest deposited: the two parts add up to the amount received.
+TEST(Comisiones, ComisionDelMesYDivisionDelCobro)
+{
+    TAlquiler a = Contrato();
+    a.Operacion.porcComisionInmo = I("7.5");
+    a.Operacion.topeFacturable = I("800");
+    EXPECT_EQ(ComisionDelMes(a, 1, false), I("75"));
+    EXPECT_EQ(ComisionDelMes(a, 1, true), I("60"));
+    a.Operacion.precio = I("1000.0333");
+    EXPECT_EQ(ComisionDelMes(a, 1, false), I("75.0025")); // 75.0024975, halves to even at four decimals
+
+    struct Caso {
+        const char *cobrado, *comision, *deposito;
+    } casos[] = {
+        {"1250", "75", "1175"},
+        {"1250.01", "75.0025", "1175.0075"},
+        {"50", "75", "-25"}, // a partial payment below the commission
+        {"0", "0", "0"},
+    };
+    for (const Caso &c : casos) {
+        const DivisionDelCobro d = DividirCobro(I(c.cobrado), I(c.comision));
+        EXPECT_EQ(d.efectivo, I(c.comision)) << c.cobrado;
+        EXPECT_EQ(d.deposito, I(c.deposito)) << c.cobrado;
+        EXPECT_EQ(d.efectivo + d.deposito, I(c.cobrado)) << c.cobrado;
+    }
+}
+
+// VAT of the agency's fees: added to fees without it, taken out of fees
+// that include it, and the prices of the fee item at cents.
+TEST(Comisiones, IvaDeLosHonorarios)
+{
+    struct Caso {
+        const char *honorarios, *porcIva, *sobre, *incluido, *neto, *conIva;
+    } casos[] = {
+        {"1000", "21", "210", "173.5537", "1000", "1210"},     // 1000 / 1.21 = 826.44628...
+        {"1210", "21", "254.1", "210", "1210", "1464.1"},
+        {"100", "10.5", "10.5", "9.5023", "100", "110.5"},     // 100 / 1.105 = 90.49773...
+        {"1000.005", "21", "210.001", "173.5546", "1000.01", "1210.01"}, // 210.00105: half to even
+        {"1000", "0", "0", "0", "1000", "1000"},               // no VAT
+        {"0", "21", "0", "0", "0", "0"},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(IvaSobre(I(c.honorarios), I(c.porcIva)), I(c.sobre)) << c.honorarios << " " << c.porcIva;
+        EXPECT_EQ(IvaIncluidoEn(I(c.honorarios), I(c.porcIva)), I(c.incluido)) << c.honorarios << " " << c.porcIva;
+        const PreciosDeHonorarios p = PreciosDelItemDeHonorarios(I(c.honorarios), I(c.porcIva));
+        EXPECT_EQ(p.neto, I(c.neto)) << c.honorarios;
+        EXPECT_EQ(p.conIva, I(c.conIva)) << c.honorarios;
+    }
+    EXPECT_EQ(IvaSobre(I("1000"), I("-21")), I("0"));
+}
+
+// The totals of a payment's lines: charges, discounts (proportional ones
+// are not), advances; the total asked, whether the amount received covers
+// the extra charges (at cents) and the rent it leaves.
+TEST(ReglasDeCobro, TotalesDeLasLineas)
+{
+    const QList<LineaDeCobro> lineas = {
+        {I("300"), false, false},   // expenses
+        {I("-50"), false, false},   // a discount
+        {I("-200"), true, false},   // the proportional discount of the first month
+        {I("-100"), false, true},   // an advance
+    };
+    const TotalesDeCobro t = TotalizarLineas(lineas);
+    EXPECT_EQ(t.lineas, I("-50"));
+    EXPECT_EQ(t.cargos, I("300"));
+    EXPECT_EQ(t.descuentos, I("150"));
+    EXPECT_EQ(t.adelantos, I("100"));
+    EXPECT_EQ(t.descuentosSinAdelantos, I("50"));
+    EXPECT_EQ(TotalizarLineas({}).lineas, Importe());
+
+    EXPECT_EQ(TotalDelPago(I("1000"), I("120"), t.lineas, I("20")), I("850"));
+    struct Caso {
+        const char *mora, *recibido;
+        bool cubre;
+        const char *cobrado;
+    } casos[] = {
+        {"0", "150", true, "0"},            // 300 - 50 - 100 exactly
+        {"0", "149.99", false, "-0.01"},
+        {"0", "149.995", true, "-0.005"},   // 149.995 is 150.00 at cents
+        {"20", "150", false, "-20"},
+        {"20", "1000", true, "830"},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(CubreGastosExtras(t, I(c.mora), I(c.recibido)), c.cubre) << c.recibido << " " << c.mora;
+        EXPECT_EQ(AlquilerCobrado(t, I(c.mora), I(c.recibido)), I(c.cobrado)) << c.recibido << " " << c.mora;
+    }
+}
+
+// The invoiced commission of a negotiation: of the cap only when the type
+// applies it and the price is above it; a price equal to the cap is the same
+// either way.
+TEST(Comisiones, ComisionFacturableNegociada)
+{
+    struct Caso {
+        const char *precio, *tope;
+        bool aplicaTope;
+        const char *resultado;
+    } casos[] = {
+        {"100000", "80000", true, "8000"},
+        {"100000", "80000", false, "10000"},
+        {"80000", "80000", true, "8000"},   // the price equals the cap
+        {"60000", "80000", true, "6000"},
+        {"100000", "0", true, "0"},         // a cap of 0 that applies leaves nothing
+        {"0.0150", "0", false, "0.0015"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(ComisionFacturableNegociada(I(c.precio), I(c.tope), c.aplicaTope, I("10")), I(c.resultado))
+            << c.precio << " " << c.tope;
+}
+
+// The late fee of a month nothing paid, as the debt of a contract shows it:
+// from the late-fee start day of the due month, that day counted, even on or
+// before the due date; nothing on a balance of zero or less.
+TEST(ReglasDeCobro, MoraDeUnMesSinPagos)
+{
+    const QDate vto(2024, 3, 10);
+    struct Caso {
+        int diaInicialMora;
+        const char *saldo;
+        QDate fechaCalculo;
+        int dias;
+        const char *mora;
+    } casos[] = {
+        {11, "500", QDate(2024, 3, 20), 10, "100"},
+        {11, "500", QDate(2024, 3, 11), 1, "10"},
+        {11, "500", QDate(2024, 3, 10), 0, "0"},
+        {1, "500", QDate(2024, 3, 10), 10, "100"}, // the fee from the 1st already runs on the due date
+        {11, "500", QDate(2024, 2, 20), 0, "0"},   // before the month
+        {11, "0", QDate(2024, 3, 20), 10, "0"},
+        {11, "-100", QDate(2024, 3, 20), 10, "0"},
+    };
+    for (const Caso &c : casos) {
+        TAlquiler a = Contrato();
+        a.diaInicialCalculoMora = c.diaInicialMora;
+        const ReglasDeCobro r(a, {});
+        const std::string caso = std::string(c.saldo) + " inicio " + std::to_string(c.diaInicialMora) + " al " +
+                                 c.fechaCalculo.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(r.DiasDeMoraSinPagos(vto, c.fechaCalculo), c.dias) << caso;
+        EXPECT_EQ(r.MoraSinPagos(I(c.saldo), vto, c.fechaCalculo), I(c.mora)) << caso;
+    }
+}

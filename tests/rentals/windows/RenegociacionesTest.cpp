@@ -14,6 +14,7 @@
 #include "shell/domain/ClassAlquiler.h"
 #include "rentals/interface/RegistroAlquileres.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QGroupBox>

@@ -63,67 +63,6 @@ TEST(MesesYDias, CantidadDeMesesTomaPrimeroLaFechaPosterior)
         EXPECT_EQ(CantidadDeMeses(c.final_, c.inicial), c.meses) << c.final_.toString().toStdString();
 }
 
-// -------------------------------------------------------------- prorating
-
-TEST(Prorrateo, ProrratearPorDiasDelMes)
-{
-    struct Caso { bool diaCompleto; QDate fecha; const char *importe; const char *resultado; };
-    const Caso casos[] = {
-        {false, {2024, 4, 16}, "3000", "1500"},
-        {true, {2024, 4, 16}, "3000", "1600"},
-        {false, {2024, 4, 1}, "3000", "0"},
-        {true, {2024, 2, 29}, "2900", "2900"},           // last day of a leap February
-        {false, {2024, 2, 15}, "2900", "1400"},          // 2900 / 29 x 14
-        {false, {2023, 2, 15}, "2800", "1400"},          // 2800 / 28 x 14
-        {false, {2024, 1, 2}, "1", "0.0323"},            // 1/31 = 0.032258... one rounding
-        {true, {2024, 3, 3}, "0.0031", "0.0003"},        // 0.0003 (0.00030 exactly)
-        {true, {2024, 4, 1}, "0.0015", "0"},             // 0.00005: half goes to the even 0.0000
-        {true, {2024, 4, 3}, "0.0015", "0.0002"},        // 0.00015: half goes to the even 0.0002
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(Prorratear(c.diaCompleto, c.fecha, I(c.importe)), I(c.resultado)) << c.fecha.toString().toStdString();
-}
-
-TEST(Prorrateo, FinDeContratoYRescisionTomanLosDiasQueFaltan)
-{
-    EXPECT_EQ(ProrratearFinContrato(QDate(2024, 4, 10), I("3000")), I("2000"));
-    EXPECT_EQ(ProrratearFinContrato(QDate(2024, 2, 29), I("2900")), I("0"));
-    EXPECT_EQ(ProrratearRescision(QDate(2024, 2, 1), I("2900")), I("2800"));
-}
-
-// ------------------------------------------------------------ commissions
-
-TEST(Comisiones, CalcularComisionConTopeTomaElMenorEntreMontoYTope)
-{
-    struct Caso { int cantidad; const char *monto, *tope, *porcentaje, *fijo, *resultado; };
-    const Caso casos[] = {
-        {1, "100000", "80000", "5", "0", "4000"},    // cap below the amount
-        {1, "100000", "120000", "5", "0", "5000"},   // cap above the amount
-        {1, "100000", "100000", "5", "0", "5000"},   // cap equal to the amount
-        {1, "100000", "0", "5", "0", "5000"},        // no cap
-        {1, "100000", "-10", "5", "0", "0"},         // a cap below 0
-        {3, "100000", "80000", "5", "0", "12000"},
-        {1, "0", "80000", "5", "250", "250"},        // no amount: the fixed part alone
-        {2, "100000", "80000", "5", "250", "8500"},
-        {1, "0.0999", "0", "0.5", "0", "0.0005"},    // 0.0004995 rounds to 0.0005
-        {1, "0.0050", "0", "1", "0", "0"},           // 0.00005: half to the even 0.0000
-        {1, "0.0150", "0", "1", "0", "0.0002"},      // 0.00015: half to the even 0.0002
-        {3, "0.0150", "0", "1", "0", "0.0006"},      // the rounded fee times 3
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(CalcularComisionConTope(c.cantidad, I(c.monto), I(c.tope), I(c.porcentaje), I(c.fijo)),
-                  I(c.resultado))
-            << c.monto << " tope " << c.tope;
-}
-
-TEST(Comisiones, CalcularComision)
-{
-    EXPECT_EQ(CalcularComision(1, I("80000"), I("5"), I("0")), I("4000"));
-    EXPECT_EQ(CalcularComision(2, I("80000"), I("5"), I("100")), I("8200"));
-    EXPECT_EQ(CalcularComision(0, I("80000"), I("5"), I("100")), I("0"));
-    EXPECT_EQ(CalcularComision(3, I("0.0150"), I("1"), I("0")), I("0.0006"));
-}
-
 // --------------------------------------------------------- receipt numbers
 
 TEST(NumerosDeRecibo, FormatoConCerosQueNuncaCorta)

@@ -12,6 +12,7 @@
 #include "plataforma/ImportesDePrueba.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "shell/kit/GastosProrrateados.h"
 #include "shell/kit/ModuloDatos.h"
 
 #include <QThread>
