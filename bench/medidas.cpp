@@ -9,7 +9,7 @@
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/windows/FormBaseABM.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Alias.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"

@@ -6,7 +6,7 @@
 // Prints the medians in milliseconds beside the bare statements.
 
 #include "medidas_comun.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "cash_sales/engine/BalanceCaja.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "plataforma/Conexion.h"

@@ -6,7 +6,7 @@
 // in milliseconds beside the bare query.
 
 #include "medidas_comun.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "cash_sales/engine/CierresCaja.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/engine/MovimientosCaja.h"

@@ -6,10 +6,10 @@
 // medians in milliseconds beside the bare query.
 
 #include "medidas_comun.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "cash_sales/engine/CierresCajaConsorcios.h"
-#include "cash_sales/engine/DMCaja.h"
-#include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "consortia/engine/CierresCajaConsorcios.h"
+#include "consortia/engine/DMCajaConsorcios.h"
+#include "consortia/engine/MovimientosCajaConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -158,7 +158,7 @@ int MedirCajaConsorcios(const QString &carpeta)
         for (int r = 0; r < RepeticionesCO; ++r) {
             const double desnuda =
                 MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnudaCO, {{"e", empresa}})); });
-            TFDMCaja dm(nullptr, &con);
+            TFDMCajaConsorcios dm(nullptr, &con);
             lista.Agregar(desnuda, MedirMs([&] {
                 dm.ProcesarCajaConsorcios(ctx, MovimientosCajaConsorcios::FiltroMovimientosAbiertos());
                 dm.SepararMovimientosConsorcios();

@@ -6,7 +6,7 @@
 // same rows in one transaction. Prints medians in milliseconds.
 
 #include "medidas_comun.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/DeudaAlquiler.h"
 #include "plataforma/Alias.h"

@@ -6,7 +6,7 @@
 // those queries. Prints medians in milliseconds.
 
 #include "medidas_comun.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/DeudasConsorcios.h"
 #include "consortia/windows/InformesConsorcios.h"

@@ -6,7 +6,7 @@
 // milliseconds with their ratios.
 
 #include "medidas_comun.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"

@@ -6,8 +6,8 @@
 // same run, alternately with it, and their ratio.
 
 #include "medidas_comun.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "owners/engine/DeudaPropietario.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Conexion.h"

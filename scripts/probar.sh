@@ -7,7 +7,9 @@ RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VARDELIA_BUILD_PRUEBAS_DIR:-$RAIZ/build-pruebas}"
 "$RAIZ/scripts/instalar-dependencias.sh"
 # The layer rules the compiler cannot see (writes only in engines, engines
-# without the session's globals) fail the run before anything is built.
+# without the session's globals) fail the run before anything is built; the
+# check itself is tried first on planted faults.
+"$RAIZ/scripts/probar-comprobar-capas.sh"
 "$RAIZ/scripts/comprobar-capas.sh"
 "$RAIZ/scripts/compilar.sh" pruebas
 

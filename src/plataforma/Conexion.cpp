@@ -743,3 +743,15 @@ void Transaccion::Confirmar()
     m_terminada = true;
     m_con.FinalizarTransaccion(true);
 }
+
+bool ExisteTabla(Conexion &c, const QString &tabla)
+{
+    const QString sql = c.MotorActual() == Motor::PostgreSQL
+                            ? QStringLiteral("select count(*) from information_schema.tables"
+                                             " where lower(table_name) = lower(:tabla)"
+                                             " and table_schema = current_schema()")
+                            : QStringLiteral("select count(*) from sqlite_master"
+                                             " where type = 'table' and lower(name) = lower(:tabla)");
+    const QVariant v = c.Escalar(sql, {{"tabla", tabla}});
+    return !v.isNull() && v.toInt() > 0;
+}

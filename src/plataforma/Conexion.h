@@ -214,3 +214,7 @@ private:
     Conexion &m_con;
     bool m_terminada = false;
 };
+
+// True when the connection's database holds a table of that name (compared
+// without regard to case; on PostgreSQL, in the current schema).
+bool ExisteTabla(Conexion &c, const QString &tabla);

@@ -1,7 +1,7 @@
 #pragma once
 #include "apoyo/ChoquesInforme.h"
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Informe.h"

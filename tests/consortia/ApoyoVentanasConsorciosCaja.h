@@ -3,11 +3,11 @@
 // ApoyoCajaConsorcios: the clock fixed on 05/03/2025 17:45, a user with
 // every right, the message service recorded.
 #include "apoyo/ServiciosGrabados.h"
-#include "cash_sales/ApoyoCajaConsorcios.h"
+#include "consortia/ApoyoCajaConsorcios.h"
 
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 

@@ -7,8 +7,8 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"

@@ -4,8 +4,8 @@
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "owners/engine/DMPagoAPropietario.h"
 #include "shell/domain/ContextoDeTrabajo.h"

@@ -6,8 +6,8 @@
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Reloj.h"
 
 class BaseAlquileresBD : public ConServiciosGrabados<BaseCobranzasBD>

@@ -2,7 +2,7 @@
 // Rows the tests of the domain objects build on: persons, properties,
 // contracts and payments of the template agency.
 #include "apoyo/BaseDePrueba.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Importe.h"
 

@@ -6,8 +6,8 @@
 #include "shell/DatosShell.h"
 
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Ini.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"

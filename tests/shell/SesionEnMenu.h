@@ -4,7 +4,7 @@
 #include "apoyo/BaseDePrueba.h"
 #include "shell/DatosShell.h"
 
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/windows/LoginUsuario.h"

@@ -1,6 +1,6 @@
 #include "FrameWork/functions/AccesoDatos.h"
 
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/Usuario.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -171,27 +171,6 @@ void completarAuditoria(Dataset &q, QChar modo, int idUsuario, int idEmpresa)
 }
 }
 
-void AsignarIdEmpresa(Dataset &q)
-{
-    q.SetParametro("idEmpresa", UsuarioActual.idEmpresa);
-}
-
-void AsignarIdEmpresa(Parametros &p)
-{
-    p.Set("idEmpresa", UsuarioActual.idEmpresa);
-}
-
-Parametros ConEmpresa(Parametros p)
-{
-    AsignarIdEmpresa(p);
-    return p;
-}
-
-void CompletarAuditoria(Dataset &q, QChar modo)
-{
-    CompletarAuditoria(q, modo, UsuarioActual.idUsuario, UsuarioActual.idEmpresa);
-}
-
 void CompletarAuditoria(Dataset &q, QChar modo, int idUsuario, int idEmpresa)
 {
     completarAuditoria(q, modo, idUsuario, idEmpresa);
@@ -268,20 +247,15 @@ int MaxId(Conexion &c, const QString &campo, const QString &tabla)
     return c.Escalar(QString("select COALESCE(max(%1),0) as MaxId from %2").arg(campo, tabla)).toInt();
 }
 
-int MaxId(const QString &campo, const QString &tabla) { return MaxId(ConexionDeTrabajo(nullptr), campo, tabla); }
-
-int MaxIdUsuario(Conexion &c, const QString &campo, const QString &tabla)
+int MaxIdUsuario(Conexion &c, const QString &campo, const QString &tabla, int idUsuario)
 {
     comprobarIdentificadores(campo, tabla);
     return c.Escalar(QString("select COALESCE(max(%1),0) as MaxId from %2 where idUsuario = :idUsuario").arg(campo, tabla),
-                     {{"idUsuario", UsuarioActual.idUsuario}})
+                     {{"idUsuario", idUsuario}})
         .toInt();
 }
 
-int MaxIdUsuario(const QString &campo, const QString &tabla)
-{
-    return MaxIdUsuario(ConexionDeTrabajo(nullptr), campo, tabla);
-}
+int MaxId(const QString &campo, const QString &tabla) { return MaxId(ConexionDeTrabajo(nullptr), campo, tabla); }
 
 QChar Comilla() { return QChar('\''); }
 

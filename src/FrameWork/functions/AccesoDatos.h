@@ -42,13 +42,19 @@ QDate LeerFecha(const Dataset &q, const QString &campo, const QDate &defecto = Q
 
 // ---- Agency scoping and audit
 // Sets the statement's :idEmpresa to the current agency.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 void AsignarIdEmpresa(Dataset &q);
 void AsignarIdEmpresa(Parametros &p);
+#endif
 // The parameters with :idEmpresa set to the current agency.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 Parametros ConEmpresa(Parametros p);
+#endif
 // Stamps the current row (in insert or edit state): "A" sets fechaAlta, any
 // other letter fechaMod, to today; then idUsuario, idEmpresa and estado.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 void CompletarAuditoria(Dataset &q, QChar modo);
+#endif
 // The same for the user and agency given (an engine's work context).
 void CompletarAuditoria(Dataset &q, QChar modo, int idUsuario, int idEmpresa);
 // The same for an engine's work context: its agency and user instead of the
@@ -75,8 +81,11 @@ int MaxId(const QString &campo, const QString &tabla);
 // The same among the rows stamped with the current user's idUsuario (0 when
 // none). Saves read new keys with INSERT ... RETURNING; this remains for the
 // callers that ask it.
+int MaxIdUsuario(Conexion &c, const QString &campo, const QString &tabla, int idUsuario);
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 int MaxIdUsuario(Conexion &c, const QString &campo, const QString &tabla);
 int MaxIdUsuario(const QString &campo, const QString &tabla);
+#endif
 // The apostrophe that delimits SQL text literals, and a text quoted as a
 // literal with its apostrophes doubled. Values are bound, not spliced; this is
 // kept for the texts that are shown as SQL.

@@ -1,7 +1,7 @@
 #include "FrameWork/functions/Derechos.h"
 
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/Usuario.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -34,18 +34,12 @@ bool permiteModificacion(const TUsuario &u, int modulo)
 }
 }
 
-bool PermiteAlta(int modulo) { return permiteAlta(UsuarioActual, modulo); }
-bool PermiteBaja(int modulo) { return permiteBaja(UsuarioActual, modulo); }
-bool PermiteModificacion(int modulo) { return permiteModificacion(UsuarioActual, modulo); }
-
 namespace Derechos {
 
 QString TextoSoloLectura()
 {
     return QStringLiteral("El sistema está en modo de solo lectura: no se pueden guardar cambios.");
 }
-
-bool EsSoloLectura() { return SoloLectura; }
 
 bool Permite(const TUsuario &usuario, int modulo, Accion accion)
 {
@@ -60,17 +54,10 @@ bool Permite(const TUsuario &usuario, int modulo, Accion accion)
     return false;
 }
 
-bool Permite(int modulo, Accion accion) { return Permite(UsuarioActual, modulo, accion); }
-
 bool PuedeEscribir(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion)
 {
     return !soloLectura && Permite(usuario, modulo, accion);
 }
-
-bool PuedeEscribir(int modulo, Accion accion) { return PuedeEscribir(UsuarioActual, SoloLectura, modulo, accion); }
-bool PuedeAgregar(int modulo) { return PuedeEscribir(modulo, Accion::Alta); }
-bool PuedeModificar(int modulo) { return PuedeEscribir(modulo, Accion::Modificacion); }
-bool PuedeEliminar(int modulo) { return PuedeEscribir(modulo, Accion::Baja); }
 
 void ExigirEscritura(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion)
 {
@@ -83,12 +70,6 @@ void ExigirEscritura(const TUsuario &usuario, bool soloLectura, int modulo, Acci
                                                        : "eliminar registros";
     throw ErrorVardelia(QString("Su usuario no tiene permiso para %1.").arg(QLatin1String(que)));
 }
-
-void ExigirEscritura(int modulo, Accion accion) { ExigirEscritura(UsuarioActual, SoloLectura, modulo, accion); }
-
-void ExigirAlta(int modulo) { ExigirEscritura(modulo, Accion::Alta); }
-void ExigirModificacion(int modulo) { ExigirEscritura(modulo, Accion::Modificacion); }
-void ExigirBaja(int modulo) { ExigirEscritura(modulo, Accion::Baja); }
 
 void ExigirEscritura(const ContextoDeTrabajo &ctx, int modulo, Accion accion)
 {

@@ -1,7 +1,7 @@
 #include "FrameWork/functions/Empresa.h"
 
 #include "FrameWork/functions/ColumnasDeRegistro.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 

@@ -1,7 +1,7 @@
 #include "FrameWork/windows/BaseImp.h"
 
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/InformeDibujo.h"
 #include "plataforma/ui/VistaPrevia.h"

@@ -4,7 +4,7 @@
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/windows/ControlSkin.h"
 #include "FrameWork/windows/ListaComun.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"

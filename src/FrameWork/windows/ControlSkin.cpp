@@ -1,7 +1,7 @@
 #include "FrameWork/windows/ControlSkin.h"
 
 #include "FrameWork/windows/FormBase.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Ini.h"
 #include "plataforma/ui/ServiciosUI.h"

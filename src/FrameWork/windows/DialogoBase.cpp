@@ -1,7 +1,7 @@
 #include "FrameWork/windows/DialogoBase.h"
 
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/windows/FormBase.h"
 
 #include <QAction>

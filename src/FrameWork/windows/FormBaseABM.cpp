@@ -7,7 +7,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/windows/ExportarGrilla.h"
 #include "FrameWork/windows/ListaComun.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/functions/XLSfile.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"

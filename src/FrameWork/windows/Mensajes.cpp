@@ -1,7 +1,7 @@
 #include "FrameWork/windows/Mensajes.h"
 
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "agenda/engine/SolicitudesCoincidencias.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"

@@ -2,7 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "agenda/engine/SolicitudDatos.h"
 #include "agenda/engine/SolicitudesLista.h"
 #include "plataforma/Conexion.h"

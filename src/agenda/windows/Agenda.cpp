@@ -4,7 +4,7 @@
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "agenda/windows/ApoyoAgenda.h"
 #include "agenda/windows/EventoABM.h"
 #include "plataforma/Conexion.h"

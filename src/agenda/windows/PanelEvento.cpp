@@ -3,7 +3,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/windows/FormBaseBuscar.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"

@@ -1,8 +1,8 @@
 #include "agenda/windows/SolicitudAtributoDinamicoABM.h"
 
 #include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "agenda/engine/SolicitudesCoincidencias.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"

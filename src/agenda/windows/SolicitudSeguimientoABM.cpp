@@ -4,7 +4,7 @@
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "agenda/engine/SolicitudesLista.h"
 #include "agenda/windows/SolicitudesBuscadores.h"

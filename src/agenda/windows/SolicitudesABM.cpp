@@ -6,7 +6,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "agenda/engine/SolicitudDatos.h"
 #include "agenda/prints/SolicitudesImpresiones.h"

@@ -4,7 +4,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "agenda/engine/SolicitudesLista.h"
 #include "agenda/windows/SolicitudABM.h"
 #include "plataforma/Dataset.h"

@@ -2,8 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "cash_sales/engine/CierresCajaConsorcios.h"
+#include "FrameWork/functions/Usuario.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -126,9 +125,6 @@ TFDMCaja::TFDMCaja(QObject *parent, Conexion *conexion) : QObject(parent), m_con
     qAllMovimientos = nuevo(this);
     qAllMovimientosCierre = nuevo(this);
     qCierresDeCaja = nuevo(this);
-    qAllMovimientosConsorcios = nuevo(this);
-    qCierresDeCajaConsorcios = nuevo(this);
-    qMovimientosCierreConsorcios = nuevo(this);
     CDS_AllMovs_Entradas = nuevo(this, CamposMovimiento);
     CDS_AllMovs_Salidas = nuevo(this, CamposMovimiento);
     CDS_AllMovs_Entradas_Cierre = nuevo(this, CamposCierre);
@@ -316,62 +312,9 @@ void TFDMCaja::ProcesarCajaAlquileres(const ContextoDeTrabajo &ctx, const CajaAl
         d->Primero();
 }
 
-// ------------------------------------------------------------ consortium cash
-
-void TFDMCaja::ProcesarCajaConsorcios(const ContextoDeTrabajo &ctx, const MovimientosCajaConsorcios::Filtro &filtro)
+void TFDMCaja::SepararPorSigno(const Dataset &origen, Dataset &entradas, Dataset &salidas)
 {
-    m_filtroConsorcios = filtro;
-    MovimientosCajaConsorcios::AbrirMovimientos(*qAllMovimientosConsorcios, Con(), filtro, ctx.idEmpresa);
-}
-
-void TFDMCaja::SepararMovimientosConsorcios()
-{
-    qAllMovimientosConsorcios->DeshabilitarControles();
-    separar(*qAllMovimientosConsorcios, *CDS_AllMovs_Entradas, *CDS_AllMovs_Salidas);
-    qAllMovimientosConsorcios->Primero();
-    qAllMovimientosConsorcios->HabilitarControles();
-}
-
-void TFDMCaja::RefrescarCierresConsorcios(const ContextoDeTrabajo &ctx)
-{
-    CierresCajaConsorcios::AbrirCierres(*qCierresDeCajaConsorcios, Con(), ctx.idEmpresa);
-}
-
-void TFDMCaja::AbrirMovimientosCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, int verMovsTipo)
-{
-    CierresCajaConsorcios::AbrirDetalle(*qMovimientosCierreConsorcios, Con(), ctx.idEmpresa, idCierre,
-                                        verMovsTipo);
-    SepararMovimientosCierreConsorcios();
-}
-
-void TFDMCaja::SepararMovimientosCierreConsorcios()
-{
-    qMovimientosCierreConsorcios->DeshabilitarControles();
-    separar(*qMovimientosCierreConsorcios, *CDS_AllMovs_Entradas_Cierre, *CDS_AllMovs_Salidas_Cierre);
-    qMovimientosCierreConsorcios->Primero();
-    qMovimientosCierreConsorcios->HabilitarControles();
-}
-
-bool TFDMCaja::AprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, QString &mensaje)
-{
-    try {
-        mensaje = CierresCajaConsorcios::Aprobar(Con(), ctx, idCierre);
-        return true;
-    } catch (const ErrorVardelia &e) {
-        mensaje = QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto();
-        return false;
-    }
-}
-
-bool TFDMCaja::DesaprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, QString &mensaje)
-{
-    try {
-        mensaje = CierresCajaConsorcios::Desaprobar(Con(), ctx, idCierre);
-        return true;
-    } catch (const ErrorVardelia &e) {
-        mensaje = QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto();
-        return false;
-    }
+    separar(origen, entradas, salidas);
 }
 
 // ------------------------------------------------------------ profit balance

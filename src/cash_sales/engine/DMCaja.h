@@ -3,7 +3,6 @@
 #include "cash_sales/engine/CajaAlquileres.h"
 #include "cash_sales/engine/CajaVentas.h"
 #include "cash_sales/engine/MovimientosCaja.h"
-#include "cash_sales/engine/MovimientosCajaConsorcios.h"
 #include "cash_sales/engine/UnidadesDeNegocio.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -111,27 +110,6 @@ public:
     Dataset *qTotalesLiquidacion = nullptr;
     void ProcesarCajaAlquileres(const ContextoDeTrabajo &ctx, const CajaAlquileres::Filtro &filtro);
 
-    // --- consortium cash (the consortium cash window's own instance; the
-    // split fills the same incomes and expenses sets as the general cash)
-    Dataset *qAllMovimientosConsorcios = nullptr; // rows of the last processing
-    Dataset *qCierresDeCajaConsorcios = nullptr;  // the agency's closings, newest number first
-    Dataset *qMovimientosCierreConsorcios = nullptr; // the stored detail of the closing opened
-
-    // Reopens qAllMovimientosConsorcios with the filter.
-    void ProcesarCajaConsorcios(const ContextoDeTrabajo &ctx, const MovimientosCajaConsorcios::Filtro &filtro);
-    const MovimientosCajaConsorcios::Filtro &FiltroConsorcios() const { return m_filtroConsorcios; }
-    void SepararMovimientosConsorcios();
-    void RefrescarCierresConsorcios(const ContextoDeTrabajo &ctx);
-    // The stored detail of a consortium closing (verMovsTipo 0 formal rows,
-    // 1 excluded ones, -1 all), split into the closing's incomes and expenses.
-    void AbrirMovimientosCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, int verMovsTipo);
-    void SepararMovimientosCierreConsorcios();
-    // Approve or disapprove a consortium closing (with its payment orders);
-    // `mensaje` receives the result text, or "No se pudo realizar la
-    // operación." and the error. True when it was written.
-    bool AprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, QString &mensaje);
-    bool DesaprobarCierreConsorcios(const ContextoDeTrabajo &ctx, int idCierre, QString &mensaje);
-
     // --- profit balance (BalanceCaja)
     Dataset *qEntradasBalance = nullptr;        // Codigo, concepto, total
     Dataset *qDetalleEntradasBalance = nullptr; // fecha, concepto, total of the current entry row
@@ -178,6 +156,10 @@ public:
     void ArmarMensualUnidadesDeNegocio(const QDate &desde, const QDate &hasta);
     static QString NombreUnidadDeNegocio(int unidad) { return UnidadesDeNegocio::NombreUnidadDeNegocio(unidad); }
 
+    // Splits movement rows by the sign of Total into an income and an
+    // expense dataset, each with its own fields (both the same ones).
+    static void SepararPorSigno(const Dataset &origen, Dataset &entradas, Dataset &salidas);
+
 private:
     void abrirDetalleEntradas();
     void abrirDetalleSalidas();
@@ -188,5 +170,4 @@ private:
     BalanceCaja::Filtro m_filtroBalance;
     Importe m_totalSalidas;
     MovimientosCaja::Filtro m_filtro;
-    MovimientosCajaConsorcios::Filtro m_filtroConsorcios;
 };

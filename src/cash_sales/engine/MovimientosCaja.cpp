@@ -1,8 +1,8 @@
 #include "cash_sales/engine/MovimientosCaja.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
-#include "shell/engine/DatosDashboard.h"
 
 #include <QStringList>
 #include <tuple>

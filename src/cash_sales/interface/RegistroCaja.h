@@ -41,6 +41,7 @@ inline constexpr const char *TFImpresionesCaja = "TFImpresionesCaja";
 }
 
 class TFDMCaja;
+class TFDMCajaConsorcios;
 
 // "Detalles del cierre de caja": the movements of one closing of either cash
 // book, incomes and expenses side by side, with the header the caller gives;
@@ -55,7 +56,7 @@ public:
     // A consortium closing's stored detail: verMovsTipo 0 its formal rows, 1
     // the excluded ones, -1 all. An agency that keeps excluded movements
     // gets the movement-kind choice, which reloads the closing and its header.
-    virtual void Inicializar(TFDMCaja &dm, int idCierre, int verMovsTipo) = 0;
+    virtual void Inicializar(TFDMCajaConsorcios &dm, int idCierre, int verMovsTipo) = 0;
     // The header texts "INICIO:", "FIN:", "SALDO ANTERIOR:", "TOTAL
     // INGRESOS:", "TOTAL EGRESOS:", "SALDO:" and "NRO:".
     virtual void SetEncabezado(const QString &inicio, const QString &fin, const QString &saldoAnterior,

@@ -3,7 +3,7 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/windows/ExportarGrilla.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/functions/XLSfile.h"

@@ -4,12 +4,13 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/windows/DialogoCierreCaja.h"
 #include "FrameWork/windows/VistasCaja.h"
-#include "cash_sales/engine/CierresCajaConsorcios.h"
+#include "consortia/engine/CierresCajaConsorcios.h"
 #include "cash_sales/engine/DMCaja.h"
+#include "consortia/engine/DMCajaConsorcios.h"
 #include "cash_sales/prints/ImpresionesCaja.h"
 #include "plataforma/Dataset.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -163,14 +164,16 @@ TFDetallesCierre::TFDetallesCierre(QWidget *parent) : TFDialogoBaseMDI(parent)
 void TFDetallesCierre::InicializarCierreGeneral(TFDMCaja &dm, int idCierre)
 {
     m_dm = &dm;
+    m_dmConsorcios = nullptr;
     m_idCierreConsorcios = 0;
     dm.AbrirMovimientosCierre(ContextoDeTrabajo::Actual(), idCierre);
     mostrarGrillas();
 }
 
-void TFDetallesCierre::Inicializar(TFDMCaja &dm, int idCierre, int verMovsTipo)
+void TFDetallesCierre::Inicializar(TFDMCajaConsorcios &dm, int idCierre, int verMovsTipo)
 {
     m_dm = &dm;
+    m_dmConsorcios = &dm;
     dm.AbrirMovimientosCierreConsorcios(ContextoDeTrabajo::Actual(), idCierre, verMovsTipo);
     mostrarGrillas();
     // The choice of movement kinds only for agencies that keep excluded movements.
@@ -183,10 +186,10 @@ void TFDetallesCierre::Inicializar(TFDMCaja &dm, int idCierre, int verMovsTipo)
 
 void TFDetallesCierre::recargarConsorcio(int verMovsTipo)
 {
-    if (!m_dm)
+    if (!m_dmConsorcios)
         return;
     try {
-        m_dm->AbrirMovimientosCierreConsorcios(ContextoDeTrabajo::Actual(), m_idCierreConsorcios, verMovsTipo);
+        m_dmConsorcios->AbrirMovimientosCierreConsorcios(ContextoDeTrabajo::Actual(), m_idCierreConsorcios, verMovsTipo);
         mostrarGrillas();
         const auto cierre = CierresCajaConsorcios::LeerCierre(m_dm->Con(), UsuarioActual.idEmpresa,
                                                               m_idCierreConsorcios);

@@ -78,7 +78,7 @@ public:
     // Loads the movements of a general closing.
     void InicializarCierreGeneral(TFDMCaja &dm, int idCierre) override;
     // Loads the stored detail of a consortium closing.
-    void Inicializar(TFDMCaja &dm, int idCierre, int verMovsTipo) override;
+    void Inicializar(TFDMCajaConsorcios &dm, int idCierre, int verMovsTipo) override;
     void SetEncabezado(const QString &inicio, const QString &fin, const QString &saldoAnterior,
                        const QString &totalIngresos, const QString &totalEgresos, const QString &saldo,
                        const QString &numero) override;
@@ -97,5 +97,6 @@ private:
     void recargarConsorcio(int verMovsTipo);
 
     TFDMCaja *m_dm = nullptr;
+    TFDMCajaConsorcios *m_dmConsorcios = nullptr;
     int m_idCierreConsorcios = 0;
 };

@@ -4,7 +4,7 @@
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "cash_sales/windows/EscriturizacionABM.h"
 #include "cash_sales/windows/SeguimientoDePagosVenta.h"

@@ -6,7 +6,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "cash_sales/windows/AjustesPrecioVenta.h"
 #include "cash_sales/windows/FormaDePagoVentaABM.h"

@@ -3,7 +3,7 @@
 #include "collections/engine/DMPagoAlquiler.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/engine/MovimientosCtaCte.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"

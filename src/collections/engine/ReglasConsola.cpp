@@ -4,10 +4,9 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/rules/ReglasDeCobro.h"
-#include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
 
@@ -112,30 +111,6 @@ void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPag
     c.ModificarUna("DELETE FROM PagosAlquilerEnc WHERE idPago = :idPago AND idCierre IS NULL AND idPagoApropietario IS NULL",
                    solo);
     t.Confirmar();
-}
-
-int LiquidarPagoAlPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const TAlquiler &alquiler, int idPago,
-                              const TPeriodoMeses &periodo, const QDate &fecha)
-{
-    TLiquidacionPropietario liq(ctx, &c);
-    liq.Rentas().AgregarPagosElegidos({idPago});
-    if (liq.Alquileres().isEmpty())
-        throw ErrorVardelia(QStringLiteral("El pago ya fue liquidado al propietario."));
-    const TPersona &duenio = alquiler.Inmueble.Propietario;
-    TLiquidacionPropietario::DatosGeneracion d;
-    d.pagosPorFactura = 9999;
-    d.idPropietario = duenio.idPersona;
-    d.idCondIVA = duenio.idCondIVA;
-    // A collecting entity issues its own receipts: no VAT of the agency.
-    if (alquiler.idRecaudadora <= 0 && ctx.empresa.facturaIva)
-        d.porcIva = ctx.empresa.porcIva;
-    d.periodo = periodo;
-    d.fecha = fecha;
-    liq.Generar(d);
-    TLiquidacionPropietario::DatosAsiento a;
-    a.fecha = fecha;
-    a.idRecaudadora = std::max(0, alquiler.idRecaudadora);
-    return liq.Asentar(a);
 }
 
 QString MensajeDeudaWhatsApp(const QString &nombre, const QString &deuda, const QString &inmueble,

@@ -42,12 +42,6 @@ QStringList MotivosParaNoEliminarPago(const FilaDePagoConsola &fila, int nroSigu
 // account is inside a cash closing or it was handed to the owner.
 void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 
-// Settles one tenant payment to the property's owner without any window: one
-// invoice over the payment's period, dated `fecha`, with the contract's
-// collecting entity (its receipt series). Throws ErrorVardelia when it
-// cannot (already settled, nothing to settle, a negative total...).
-int LiquidarPagoAlPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const TAlquiler &alquiler, int idPago,
-                              const TPeriodoMeses &periodo, const QDate &fecha);
 // The WhatsApp texts of the console: the tenant's debt, and the owner's
 // settlement ready to be collected.
 QString MensajeDeudaWhatsApp(const QString &nombre, const QString &deuda, const QString &inmueble,

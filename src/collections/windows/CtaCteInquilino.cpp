@@ -8,7 +8,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/windows/ListaComun.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/functions/XLSfile.h"
 #include "collections/windows/ApoyoVentanasCobranzas.h"
 #include "collections/windows/MovimientoABM.h"

@@ -6,7 +6,7 @@
 #include "FrameWork/Componentes/DBTarvoMemo.h"
 #include "FrameWork/Componentes/EnlaceCampos.h"
 #include "FrameWork/windows/Mensajes.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/ui/ServiciosUI.h"

@@ -9,7 +9,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/windows/Mensajes.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/windows/ApoyoVentanasCobranzas.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "plataforma/Conexion.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 // The write checks of the consortium engines: the rights module asked for

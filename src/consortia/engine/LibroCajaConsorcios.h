@@ -1,6 +1,6 @@
 #pragma once
-#include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/engine/DatosLibroCaja.h"
+#include "consortia/engine/DMCajaConsorcios.h"
 
 // The consortium cash book's data: the consortium rows and closings of a
 // cash data module (the split fills the same incomes and expenses sets as
@@ -8,7 +8,7 @@
 class TLibroCajaConsorcios : public IDatosLibroCaja
 {
 public:
-    explicit TLibroCajaConsorcios(TFDMCaja &dm) : m_dm(dm) {}
+    explicit TLibroCajaConsorcios(TFDMCajaConsorcios &dm) : m_dm(dm) {}
 
     Conexion &Con() const override { return m_dm.Con(); }
     void SetConexion(Conexion *conexion) override { m_dm.SetConexion(conexion); }
@@ -20,5 +20,5 @@ public:
     void RefrescarCierres(const ContextoDeTrabajo &ctx) override { m_dm.RefrescarCierresConsorcios(ctx); }
 
 private:
-    TFDMCaja &m_dm;
+    TFDMCajaConsorcios &m_dm;
 };

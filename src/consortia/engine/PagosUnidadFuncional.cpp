@@ -2,8 +2,8 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "cash_sales/engine/CierresCajaConsorcios.h"
-#include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "consortia/engine/CierresCajaConsorcios.h"
+#include "consortia/engine/MovimientosCajaConsorcios.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "consortia/engine/ContextoConsorcios.h"
 #include "plataforma/Conexion.h"

@@ -2,7 +2,7 @@
 
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "consortia/engine/CodigoBarrasConsorcio.h"
 #include "consortia/prints/RedCobranza.h"
 

@@ -1,7 +1,7 @@
 #include "consortia/prints/ImpresionOrdenDePago.h"
 
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 
 #include <QStringList>
 

@@ -3,8 +3,8 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "consortia/prints/RedCobranza.h"
 #include "plataforma/Conexion.h"
 

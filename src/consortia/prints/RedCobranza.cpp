@@ -1,6 +1,6 @@
 #include "consortia/prints/RedCobranza.h"
 
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Carpetas.h"
 
 #include <QFileInfo>

@@ -5,15 +5,15 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/functions/XLSfile.h"
 #include "FrameWork/windows/DialogoCierreCaja.h"
 #include "FrameWork/windows/ExportarGrilla.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/windows/PanelFlotante.h"
 #include "FrameWork/windows/VistasCaja.h"
-#include "cash_sales/engine/DMCaja.h"
+#include "consortia/engine/DMCajaConsorcios.h"
 #include "cash_sales/interface/RegistroCaja.h"
 #include "consortia/windows/OrdenesDePagoABM.h"
 #include "plataforma/Dataset.h"
@@ -45,7 +45,7 @@ TFCajaConsorcios::TFCajaConsorcios(QWidget *parent)
     : TFLibroCaja(parent, QStringLiteral("FCajaConsorcios"), QStringLiteral("Movimientos de caja consorcios"),
                   QStringLiteral("procesar la caja de consorcios"), QStringLiteral("abrir la caja de consorcios"))
 {
-    m_dm = new TFDMCaja(this);
+    m_dm = new TFDMCajaConsorcios(this);
     m_libro = std::make_unique<TLibroCajaConsorcios>(*m_dm);
     AAprobarCierre = CrearAccion(QStringLiteral("Aprobar Cierre ( envía las órdenes de pago a gastos del consorcio )"),
                                  "AAprobarCierre", [this] { AAprobarCierreExecute(); });

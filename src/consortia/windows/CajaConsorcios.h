@@ -1,8 +1,8 @@
 #pragma once
 #include "FrameWork/windows/DialogoCierreCaja.h"
 #include "FrameWork/windows/LibroCaja.h"
-#include "cash_sales/engine/CierresCajaConsorcios.h"
-#include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "consortia/engine/CierresCajaConsorcios.h"
+#include "consortia/engine/MovimientosCajaConsorcios.h"
 #include "consortia/engine/LibroCajaConsorcios.h"
 
 #include <memory>
@@ -14,6 +14,7 @@ class QCheckBox;
 class QGroupBox;
 class QRadioButton;
 class TFDMCaja;
+class TFDMCajaConsorcios;
 
 // "Informe de movimientos de caja en moneda local" of the consortia: every
 // money movement of the agency's consortia (unit payments, owner
@@ -46,7 +47,7 @@ public:
     QAction *AAprobarCierre = nullptr;
     QAction *ADesaprobarCierre = nullptr;
 
-    TFDMCaja *DM() const { return m_dm; }
+    TFDMCajaConsorcios *DM() const { return m_dm; }
 
     // The filter the panel and the dates describe.
     MovimientosCajaConsorcios::Filtro FiltroActual() const;
@@ -86,7 +87,7 @@ private:
     // Reprocesses and goes back to the closing of that id.
     void recargarEn(int idCierre);
 
-    TFDMCaja *m_dm = nullptr;
+    TFDMCajaConsorcios *m_dm = nullptr;
     std::unique_ptr<TLibroCajaConsorcios> m_libro;
 };
 

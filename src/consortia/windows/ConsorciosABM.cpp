@@ -5,7 +5,7 @@
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/windows/FormBase.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "consortia/engine/Consorcios.h"
 #include "consortia/windows/ConsorcioABM.h"
 #include "consortia/windows/EgresosConsorciosABM.h"

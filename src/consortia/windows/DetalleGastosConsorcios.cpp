@@ -4,7 +4,7 @@
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"

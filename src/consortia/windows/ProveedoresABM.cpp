@@ -3,7 +3,7 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/EnlaceCampos.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "consortia/engine/OrdenesDePago.h"
 #include "FrameWork/functions/AccesoDatos.h"

@@ -1,7 +1,7 @@
 #include "invoicing/engine/CalculosFactura.h"
 
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 
 namespace Facturacion {
 
@@ -9,8 +9,8 @@ namespace {
 const ::Importe Cien = ::Importe::DesdeEntero(100);
 const ::Importe Uno = ::Importe::DesdeEntero(1);
 
-::Importe tasaGeneral() { return DatosFacturacion.AlicuotaIVAGeneral; }
-::Importe tasaReducida() { return DatosFacturacion.AlicuotaIVAReducida; }
+::Importe tasaGeneral() { return TDatosFacturacion::AlicuotaIVAGeneral; }
+::Importe tasaReducida() { return TDatosFacturacion::AlicuotaIVAReducida; }
 
 // 1 + rate / 100 (1.21, 1.105), exact at four decimals for the two rates.
 ::Importe divisorIva(const ::Importe &tasa) { return Uno + tasa.DividirEntero(100); }

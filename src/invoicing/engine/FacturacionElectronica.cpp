@@ -4,7 +4,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "invoicing/engine/BloqueoAFIP.h"
 #include "invoicing/engine/CalculosFactura.h"
 #include "invoicing/engine/CertificadosAFIP.h"

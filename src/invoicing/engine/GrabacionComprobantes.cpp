@@ -3,7 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "invoicing/engine/CalculosFactura.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -43,13 +43,6 @@ QString columnaSegura(const QString &tipo, const QString &letra)
     return columna;
 }
 
-Parametros clave(int idSucursal)
-{
-    Parametros p{{QStringLiteral("idSucursal"), idSucursal}};
-    AsignarIdEmpresa(p);
-    return p;
-}
-
 Parametros clave(const ContextoDeTrabajo &ctx, int idSucursal)
 {
     Parametros p{{QStringLiteral("idSucursal"), idSucursal}};
@@ -82,23 +75,19 @@ DatosSucursal leerSucursal(Conexion &c, const Parametros &p)
 ComprobanteGuardado leerComprobante(Conexion &c, int idFactura, const Parametros &p);
 }
 
-DatosSucursal LeerSucursal(Conexion &c, int idSucursal)
-{
-    return leerSucursal(c, clave(idSucursal));
-}
-
 DatosSucursal LeerSucursal(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal)
 {
     return leerSucursal(c, clave(ctx, idSucursal));
 }
 
-QString CargarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const QString &letra)
+QString CargarProximoNumero(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal, const QString &tipo,
+                            const QString &letra)
 {
     const QString columna = columnaSegura(tipo, letra);
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT NroPuntoVenta, %1 FROM Sucursales"
                                             " WHERE idSucursal = :idSucursal AND idEmpresa = :idEmpresa")
                                  .arg(columna),
-                             clave(idSucursal));
+                             clave(ctx, idSucursal));
     if (!q.next())
         return {};
     return NumeroPuntoVenta(LeerEntero(q.value(0), 0), LeerEnteroLargo(q.value(1), 0));
@@ -250,13 +239,6 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
     enc.nroPuntoVenta = nroPuntoVenta;
     enc.enProduccion = enProduccion;
     enc.pagos = RedondearImporte(enc.total);
-}
-
-ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura)
-{
-    Parametros p{{QStringLiteral("idFactura"), idFactura}};
-    AsignarIdEmpresa(p);
-    return leerComprobante(c, idFactura, p);
 }
 
 ComprobanteGuardado LeerComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)

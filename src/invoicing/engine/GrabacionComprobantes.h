@@ -34,16 +34,23 @@ struct DatosSucursal {
     QString cuit;              // "XX-XXXXXXXX-X"
 };
 
-// The point of sale of the current agency; ErrorVardelia when there is none
-// with that id.
-DatosSucursal LeerSucursal(Conexion &c, int idSucursal);
-// The same for the work context's agency.
+// The point of sale of the work context's agency; ErrorVardelia when there is
+// none with that id.
 DatosSucursal LeerSucursal(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal);
+#ifdef VARDELIA_SESION
+// The same for the session's agency.
+DatosSucursal LeerSucursal(Conexion &c, int idSucursal);
+#endif
 
 // The next number of the kind and letter as the editor shows it before
 // storing ("0003-00000127"; an empty counter gives eight zeros). Reads
 // without locking: the number stored may be a later one.
+QString CargarProximoNumero(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal, const QString &tipo,
+                            const QString &letra);
+#ifdef VARDELIA_SESION
+// The same for the session's agency.
 QString CargarProximoNumero(Conexion &c, int idSucursal, const QString &tipo, const QString &letra);
+#endif
 
 // Moves the counter of the kind and letter to max(counter, numero + 1).
 // Must run inside the caller's transaction (the one that stores the voucher
@@ -80,9 +87,11 @@ struct ComprobanteGuardado {
     QList<TItemFactura> items;
     QString estadoAFIP; // "P", "A", "R", or empty for a non-electronic point of sale
 };
-ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura);
-// The same for the work context's agency.
 ComprobanteGuardado LeerComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);
+#ifdef VARDELIA_SESION
+// The same for the session's agency.
+ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura);
+#endif
 
 // Deletes the voucher (the work context's agency's) with its lines, inside the
 // caller's transaction or one of its own, after clearing the links other

@@ -4,7 +4,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "invoicing/engine/CalculosFactura.h"
 #include "invoicing/engine/FacturacionElectronica.h"
 #include "invoicing/engine/GrabacionComprobantes.h"

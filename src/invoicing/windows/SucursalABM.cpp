@@ -6,7 +6,7 @@
 #include "FrameWork/Componentes/EnlaceCampos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "invoicing/engine/CertificadosAFIP.h"
 #include "invoicing/engine/GrabacionComprobantes.h"
 #include "invoicing/windows/ControlesFacturacion.h"

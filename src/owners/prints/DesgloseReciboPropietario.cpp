@@ -1,7 +1,7 @@
 #include "owners/prints/DesgloseReciboPropietario.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "owners/engine/PagosDeInquilinos.h"
 #include "plataforma/Conexion.h"
 #include "shell/domain/AccesoProyecto.h"

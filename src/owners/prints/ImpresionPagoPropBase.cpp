@@ -1,6 +1,6 @@
 #include "owners/prints/ImpresionPagoPropBase.h"
 
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/ui/VistaPrevia.h"
 
 TFImpresionPagoPropBase::TFImpresionPagoPropBase()

@@ -4,7 +4,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "owners/engine/PagosDeInquilinos.h"
 #include "owners/prints/ImpresionPagoPropDoble.h"
 #include "plataforma/Conexion.h"

@@ -5,7 +5,7 @@
 #include "FrameWork/windows/ControlSkin.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "owners/windows/AlarmasDeLiquidacion.h"
 #include "owners/windows/HistorialLiquidaciones.h"
 #include "owners/windows/LiquidacionPropABM.h"

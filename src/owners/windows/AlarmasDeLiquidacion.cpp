@@ -4,7 +4,7 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "owners/engine/AlarmasLiquidacion.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"

@@ -5,7 +5,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "owners/engine/FacturacionHonorarios.h"
 #include "owners/windows/FacturacionPropietarioABM.h"
 #include "plataforma/Conexion.h"

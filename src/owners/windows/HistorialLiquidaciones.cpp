@@ -5,7 +5,7 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "owners/windows/LiquidacionPropABM.h"
 #include "owners/windows/LiquidacionesPropietarios.h"
 #include "plataforma/Conexion.h"

@@ -5,13 +5,12 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "properties/engine/ImagenesInmueble.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAtributoDinamicoDeInmueble.h"
-#include "shell/engine/DatosDashboard.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QDir>
@@ -322,7 +321,7 @@ int TDM_Inmuebles::SiguienteIndice(const QString &sigla)
     const QVariant indice = ConexionDatos().Escalar(
         QStringLiteral("Select indice From TiposDeInmuebles where Sigla = :sigla and idEmpresa = :idEmpresa"),
         {{QStringLiteral("sigla"), sigla.trimmed()}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
-    return LeerEntero(indice, IndiceInicialTipos) + 1;
+    return LeerEntero(indice, indiceInicialTipos) + 1;
 }
 
 QString TDM_Inmuebles::ArmarCodigo(const QString &sigla, int numero)
@@ -340,7 +339,7 @@ QString TDM_Inmuebles::AsignarCodigo(int idTipo)
     QSqlQuery q = c.Ejecutar(QStringLiteral("UPDATE TiposDeInmuebles SET indice = COALESCE(indice, :inicial) + 1"
                                             " WHERE idTipo = :idTipo AND idEmpresa = :idEmpresa"
                                             " RETURNING indice, Sigla"),
-                             {{QStringLiteral("inicial"), IndiceInicialTipos},
+                             {{QStringLiteral("inicial"), indiceInicialTipos},
                               {QStringLiteral("idTipo"), idTipo},
                               {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
     if (!q.next())

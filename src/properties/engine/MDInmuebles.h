@@ -116,8 +116,11 @@ public:
     void AbrirEventos(int idInmueble);
 
     // --- property code
+    // What a type's Null running index counts as (the caller passes the
+    // menu's preset).
+    int indiceInicialTipos = 0;
     // The running index of the type with that Sigla, plus one (a Null index
-    // counts as IndiceInicialTipos); reads without changing anything.
+    // counts as indiceInicialTipos); reads without changing anything.
     int SiguienteIndice(const QString &sigla);
     // Sigla followed by the number, without padding: ("CA", 42) is "CA42".
     static QString ArmarCodigo(const QString &sigla, int numero);

@@ -1,7 +1,7 @@
 #include "properties/windows/AtributoDinamicoDeInmuebleABM.h"
 
 #include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
 

@@ -10,8 +10,8 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/windows/ListaComun.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -42,6 +42,7 @@ TFInmuebleABM::TFInmuebleABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     resize(980, 700);
 
     m_dm = new TDM_Inmuebles(ContextoDeTrabajo::Actual(), this);
+    m_dm->indiceInicialTipos = IndiceInicialTipos;
     m_enlace = new EnlaceCampos(&m_dm->qInmueble, this);
 
     qPaises.SetSQL(QStringLiteral("Select idPais, Nombre From Paises Order by Nombre"));

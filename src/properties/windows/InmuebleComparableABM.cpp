@@ -9,7 +9,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/DescargaImagenes.h"
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/engine/ImagenesInmueble.h"

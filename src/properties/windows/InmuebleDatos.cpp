@@ -10,7 +10,7 @@
 #include "FrameWork/Componentes/EnlaceCampos.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoLabelButton.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/windows/AltaGeografia.h"
 #include "properties/engine/CaracteristicasInmueble.h"

@@ -11,7 +11,7 @@
 #include "FrameWork/Componentes/TarvoLabelButton.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/windows/ListaComun.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/windows/AtributoDinamicoDeInmuebleABM.h"
 #include "properties/windows/BuscarPersona.h"

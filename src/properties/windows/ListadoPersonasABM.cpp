@@ -4,8 +4,8 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/windows/FormBase.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -32,7 +32,7 @@ namespace {
 
 struct Rol {
     const char *texto;
-    QString TTiposPersona::*codigo;
+    QLatin1StringView TTiposPersona::*codigo;
 };
 
 // The role chooser, in its order.

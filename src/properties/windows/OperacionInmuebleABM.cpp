@@ -5,7 +5,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/engine/MDInmuebles.h"
 #include "properties/engine/OperacionesInmueble.h"

@@ -1,7 +1,7 @@
 #include "rentals/engine/GastosExtras.h"
 
 #include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 

@@ -2,8 +2,8 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/Usuario.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
@@ -44,12 +44,12 @@ bool sinLimite(const Dataset &q)
 }
 } // namespace
 
-TFiltroAlquileres FiltroAlquileresInicial()
+TFiltroAlquileres FiltroAlquileresInicial(int mesesVtoContratos, bool conDeuda)
 {
     TFiltroAlquileres f;
-    f.cantMesesAvisoVtoContrato = FiltroMesesVtoContratos;
-    f.activo = FiltroMesesVtoContratos != -1;
-    f.vencidos = FiltroAlquileresConDeuda;
+    f.cantMesesAvisoVtoContrato = mesesVtoContratos;
+    f.activo = mesesVtoContratos != -1;
+    f.vencidos = conDeuda;
     return f;
 }
 

@@ -24,9 +24,9 @@ struct TFiltroAlquileres {
     bool archivado = false;            // archived contracts included
 };
 
-// The filter the list starts with, from the main window's presets
-// (FiltroMesesVtoContratos, FiltroAlquileresConDeuda).
-TFiltroAlquileres FiltroAlquileresInicial();
+// The filter the list starts with, from the main window's presets: the months
+// before a contract's end (-1: none) and only contracts with debt.
+TFiltroAlquileres FiltroAlquileresInicial(int mesesVtoContratos, bool conDeuda);
 
 // ---- the list's queries
 //

@@ -4,7 +4,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 
 TFAlquileresImp::TFAlquileresImp(QList<ContratoImpreso> contratos) : m_contratos(std::move(contratos))
 {

@@ -2,7 +2,7 @@
 
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
 #include "rentals/engine/ReservasAlquiler.h"
 #include "shell/domain/ClassInmueble.h"

@@ -4,8 +4,8 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/windows/ListaComun.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -64,7 +64,7 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
     setWindowTitle(QStringLiteral("Listado de Alquileres"));
     Panel3->setText(QStringLiteral("CONTRATOS DE ALQUILER"));
     SetNombreListado(QStringLiteral("Listado de alquileres"));
-    m_filtro = FiltroAlquileresInicial();
+    m_filtro = FiltroAlquileresInicial(FiltroMesesVtoContratos, FiltroAlquileresConDeuda);
 
     qInforme->SetSQL(ListadoAlquileres::Sql());
     ListadoAlquileres::AsignarFiltro(*qInforme, ContextoDeTrabajo::Actual(), m_filtro, Reloj::Hoy());

@@ -2,7 +2,7 @@
 
 #include "FrameWork/Componentes/TarvoMemo.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/interface/RegistroPropiedades.h"
 

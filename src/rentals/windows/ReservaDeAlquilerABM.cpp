@@ -5,7 +5,7 @@
 #include "FrameWork/windows/FormBaseBuscar.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/windows/ListaComun.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"

@@ -1,15 +1,10 @@
 #include "shell/domain/AccesoProyecto.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/Usuario.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
-
-int EmpresaDeTrabajo()
-{
-    return UsuarioActual.idEmpresa;
-}
 
 void AbrirConsulta(Dataset &q, Conexion &c, const QString &sql, const Parametros &p)
 {

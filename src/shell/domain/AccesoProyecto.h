@@ -15,7 +15,9 @@ class Parametros;
 // ConexionDeTrabajo and EsConexionPrincipal are the platform's (plataforma/Conexion.h).
 
 // The current agency, for the agency condition of every read and write.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 int EmpresaDeTrabajo();
+#endif
 
 // Conditions appended to a statement that binds :idEmpresa: the rows whose
 // contract (idAlquiler), or whose tenant payment (idPagoAlquiler, read through

@@ -1,8 +1,8 @@
 #pragma once
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/Usuario.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 
 // What an engine needs to know of the work it is asked to do: the agency, its
@@ -18,8 +18,12 @@ struct ContextoDeTrabajo {
     TUsuario usuario;
     bool soloLectura = false;
 
+#ifdef VARDELIA_SESION
     // The logged-in session: the current agency, its parameters and user.
+    // Only the layers above the engines, which link the session, have it:
+    // in an engine this does not compile.
     static ContextoDeTrabajo Actual();
+#endif
 
     // The parameters with :idEmpresa set to this context's agency.
     Parametros ConEmpresa(Parametros p) const

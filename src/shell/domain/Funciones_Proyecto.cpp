@@ -2,8 +2,8 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/Usuario.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
@@ -132,12 +132,19 @@ QString siguienteSerie(Conexion &c, const QString &sql, const Parametros &p)
     return NumeroDeRecibo(sucursal, numero);
 }
 
-// The agency's parameters are globals of the main connection: they are
-// reloaded only after a change made there (a rollback reloads them again).
+std::function<void(Conexion &)> &recargaDeParametros()
+{
+    static std::function<void(Conexion &)> recarga;
+    return recarga;
+}
+
+// The session keeps a copy of the agency's parameters, read on the main
+// connection: it is reloaded only after a change made there (a rollback
+// reloads it again).
 void recargarParametros(Conexion &c)
 {
-    if (EsConexionPrincipal(c))
-        CargarParametros(c);
+    if (EsConexionPrincipal(c) && recargaDeParametros())
+        recargaDeParametros()(c);
 }
 
 void exigirConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
@@ -147,6 +154,11 @@ void exigirConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
             .isNull())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
 }
+}
+
+void AlCambiarParametrosEnLaConexionPrincipal(std::function<void(Conexion &)> recarga)
+{
+    recargaDeParametros() = std::move(recarga);
 }
 
 // ==================================================== names and look-ups
@@ -538,11 +550,6 @@ QString CarpetaInstalacion(const QString &rutaInstalacion)
     return carpeta;
 }
 
-QString CarpetaInstalacion()
-{
-    return CarpetaInstalacion(ParametrosEmpresa.rutaInstalacion);
-}
-
 // ======================================================= receipt numbering
 
 QString NumeroDeRecibo(int sucursal, qint64 ultimoNumero)
@@ -564,16 +571,6 @@ QString SiguienteNumeroReciboPropietario(Conexion &c, int idEmpresa)
                           {{"idEmpresa", idEmpresa}});
 }
 
-QString SiguienteNumeroReciboInquilino(Conexion *cp)
-{
-    return SiguienteNumeroReciboInquilino(conexionDeContador(cp), UsuarioActual.idEmpresa);
-}
-
-QString SiguienteNumeroReciboPropietario(Conexion *cp)
-{
-    return SiguienteNumeroReciboPropietario(conexionDeContador(cp), UsuarioActual.idEmpresa);
-}
-
 QString SiguienteNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
 {
     c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
@@ -592,16 +589,6 @@ QString SiguienteNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int 
                           {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
 }
 
-QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
-{
-    return SiguienteNumeroReciboEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
-}
-
-QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
-{
-    return SiguienteNumeroReciboPropietarioEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
-}
-
 QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
 {
     c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
@@ -614,11 +601,6 @@ QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorc
     const qint64 numero = LeerEnteroLargo(q.value(1), 0);
     q.finish();
     return NumeroDeRecibo(sucursal, numero);
-}
-
-QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
-{
-    return SiguienteNumeroReciboConsorcio(conexionDeContador(cp), EmpresaDeTrabajo(), idConsorcio);
 }
 
 int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
@@ -650,16 +632,6 @@ void IncrementarNumeroReciboPropietario(Conexion &c, int idEmpresa)
     recargarParametros(c);
 }
 
-void IncrementarNumeroReciboInquilino(Conexion *cp)
-{
-    IncrementarNumeroReciboInquilino(conexionDeContador(cp), UsuarioActual.idEmpresa);
-}
-
-void IncrementarNumeroReciboPropietario(Conexion *cp)
-{
-    IncrementarNumeroReciboPropietario(conexionDeContador(cp), UsuarioActual.idEmpresa);
-}
-
 void IncrementarNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora)
 {
     c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
@@ -677,16 +649,6 @@ void IncrementarNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int i
                 {{"idRecaudadora", idRecaudadora}, {"idEmpresa", idEmpresa}});
 }
 
-void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *cp)
-{
-    IncrementarNumeroReciboEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
-}
-
-void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *cp)
-{
-    IncrementarNumeroReciboPropietarioEntidad(conexionDeContador(cp), EmpresaDeTrabajo(), idRecaudadora);
-}
-
 void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
 {
     c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
@@ -694,11 +656,6 @@ void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorci
     c.Modificar("Update CO_Consorcios set NroRecibo = COALESCE(NroRecibo,0) + 1, NroSucursal = COALESCE(NroSucursal,1) "
                 "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
                 {{"idConsorcio", idConsorcio}, {"idEmpresa", idEmpresa}});
-}
-
-void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *cp)
-{
-    IncrementarNumeroReciboConsorcio(conexionDeContador(cp), EmpresaDeTrabajo(), idConsorcio);
 }
 
 void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Conexion;
 class Dataset;
@@ -132,7 +133,9 @@ QString DescripcionParaRecibo(const TAlquiler &alquiler, int formato, const QStr
 // The agency's installation folder (parameter rutaInstalacion) when it
 // exists, otherwise the user's data folder; always ending in "/". Images, PDF
 // copies and exports are placed under it.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 QString CarpetaInstalacion();
+#endif
 QString CarpetaInstalacion(const QString &rutaInstalacion);
 
 // ----------------------------------------------------- receipt numbering
@@ -154,24 +157,36 @@ QString CarpetaInstalacion(const QString &rutaInstalacion);
 // short transaction of its own that it does not commit.
 QString NumeroDeRecibo(int sucursal, qint64 ultimoNumero);
 
+// What runs after an agency or entity counter advanced on the main connection
+// (nothing until the session sets it).
+void AlCambiarParametrosEnLaConexionPrincipal(std::function<void(Conexion &)> recarga);
+
 // The agency's tenant / owner series (Parametros, read afresh); empty when
 // the agency has no row or the branch or the counter is -1 or Null.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 QString SiguienteNumeroReciboInquilino(Conexion *c = nullptr);
 QString SiguienteNumeroReciboPropietario(Conexion *c = nullptr);
+#endif
 // The same series of the agency `idEmpresa` (engines pass their work
 // context's agency).
 QString SiguienteNumeroReciboInquilino(Conexion &c, int idEmpresa);
 QString SiguienteNumeroReciboPropietario(Conexion &c, int idEmpresa);
 // The tenant series of a collecting entity; empty as above.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 QString SiguienteNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
+#endif
 // The owner series of a collecting entity; empty as above.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 QString SiguienteNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
+#endif
 // The same two series of a collecting entity of the agency `idEmpresa`.
 QString SiguienteNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 QString SiguienteNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 // A consortium's receipt series (branch 1 and counter 0 when Null); empty
 // only when the consortium does not exist.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 QString SiguienteNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);
+#endif
 // The same series of a consortium of the agency `idEmpresa` (engines pass
 // their work context's agency).
 QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio);
@@ -180,18 +195,25 @@ QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorc
 int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *c = nullptr);
 
 // Advance the counters (a Null agency or entity counter stays Null). The
-// agency and entity increments reload the agency's parameters when they run
-// on the main connection.
+// agency and entity increments run, when they run on the main connection,
+// what the session set with AlCambiarParametrosEnLaConexionPrincipal (it
+// reloads its copy of the agency's parameters).
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 void IncrementarNumeroReciboInquilino(Conexion *c = nullptr);
 void IncrementarNumeroReciboPropietario(Conexion *c = nullptr);
+#endif
 void IncrementarNumeroReciboInquilino(Conexion &c, int idEmpresa);
 void IncrementarNumeroReciboPropietario(Conexion &c, int idEmpresa);
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 void IncrementarNumeroReciboEntidad(int idRecaudadora, Conexion *c = nullptr);
 void IncrementarNumeroReciboPropietarioEntidad(int idRecaudadora, Conexion *c = nullptr);
+#endif
 void IncrementarNumeroReciboEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 void IncrementarNumeroReciboPropietarioEntidad(Conexion &c, int idEmpresa, int idRecaudadora);
 // Also stores the default branch 1 when none was set.
+#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
 void IncrementarNumeroReciboConsorcio(int idConsorcio, Conexion *c = nullptr);
+#endif
 void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorcio);
 void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *c = nullptr);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/Usuario.h"
 #include "shell/domain/CatalogoMenu.h"
 
 #include <QHash>

@@ -25,17 +25,6 @@ const char *const ContratoActivo =
 
 } // namespace
 
-bool ExisteTabla(Conexion &c, const QString &tabla)
-{
-    const QString sql = c.MotorActual() == Motor::PostgreSQL
-                            ? QStringLiteral("select count(*) from information_schema.tables"
-                                             " where lower(table_name) = lower(:tabla)"
-                                             " and table_schema = current_schema()")
-                            : QStringLiteral("select count(*) from sqlite_master"
-                                             " where type = 'table' and lower(name) = lower(:tabla)");
-    return Contar(c, sql, {{"tabla", tabla}}) > 0;
-}
-
 TDatosDashboard f_getDatosDashboard(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &fecha)
 {
     TDatosDashboard d;

@@ -28,9 +28,6 @@ struct TDatosDashboard {
 };
 Q_DECLARE_METATYPE(TDatosDashboard)
 
-// True when the table exists in the connected database (any case).
-bool ExisteTabla(Conexion &c, const QString &tabla);
-
 // The start-screen counters of the context's agency and user, computed with
 // portable queries on `c`. A counter over a table this database does not have
 // (sales, consortia, agenda, requests, pictures) is 0. Database errors

@@ -1,7 +1,7 @@
 #include "shell/engine/UsuariosEmpresa.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/functions/Usuario.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
-#include "shell/domain/DatosPrincipales.h"
+#include "FrameWork/sesion/DatosPrincipales.h"
 #include "shell/engine/DatosDashboard.h"
 
 #include <QObject>

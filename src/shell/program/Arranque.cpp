@@ -1,7 +1,7 @@
 #include "shell/program/Arranque.h"
 
 #include "FrameWork/Componentes/ColoresCampos.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/windows/LoginUsuario.h"

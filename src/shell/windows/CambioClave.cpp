@@ -1,6 +1,6 @@
 #include "shell/windows/CambioClave.h"
 
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Secretos.h"

@@ -6,7 +6,7 @@
 #include "FrameWork/windows/ControlSkin.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/MensajesShell.h"

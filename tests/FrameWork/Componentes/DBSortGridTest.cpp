@@ -1,6 +1,6 @@
 #include "FrameWork/Componentes/ApoyoComponentes.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Errores.h"
 #include "shell/kit/ModuloDatos.h"
 

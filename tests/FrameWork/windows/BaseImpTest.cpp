@@ -1,6 +1,6 @@
 #include "FrameWork/windows/BaseImpInformes.h"
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Reloj.h"

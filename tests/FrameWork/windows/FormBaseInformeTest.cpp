@@ -7,7 +7,7 @@
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/LectorXLS.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"

@@ -7,7 +7,7 @@
 #include "FrameWork/windows/FormBase.h"
 #include "FrameWork/windows/FormBaseMDI.h"
 #include "FrameWork/windows/Mensajes.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "apoyo/ServiciosGrabados.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "FrameWork/windows/Mensajes.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "apoyo/ServiciosGrabados.h"
 
 #include <QLabel>

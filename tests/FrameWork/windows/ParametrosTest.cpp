@@ -1,7 +1,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Dataset.h"
@@ -348,10 +348,6 @@ TEST_F(ParametrosBD, InicializarVariablesGlobalesYPresets)
     VerPagosVencidosVentas = true;
     EntradasSalidasConsorcios = true;
     SoloLectura = true;
-    EstadosInmueble.Vendido = 99;
-    TiposPersona.Todos = "?";
-    ModulosSistema.Caja = 0;
-    TiposEnvioMail.Factura = 0;
     guardar("Parametros", "opcionSMTP", 4);
 
     InicializarVariablesGlobales(con());
@@ -371,6 +367,8 @@ TEST_F(ParametrosBD, InicializarVariablesGlobalesYPresets)
 
     EXPECT_EQ(TituloSistema, "Miradorium");
     EXPECT_EQ(NombreSkin, "gris");
+    // The code sets are constants: no load can change them.
+    static_assert(EstadosInmueble.Vendido == 2 && ModulosSistema.Caja == 7 && TiposEnvioMail.Factura == 5);
     EXPECT_EQ(EstadosInmueble.Vendido, 2);
     EXPECT_EQ(EstadosInmueble.ReservadoVenta, 4);
     EXPECT_EQ(TiposPersona.Todos, "ALL");

@@ -5,8 +5,8 @@
 #include "apoyo/BaseDePrueba.h"
 #include "shell/ApoyoShell.h"
 
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "agenda/engine/AgendaEventos.h"
 #include "agenda/engine/DerivacionesAgenda.h"
 #include "agenda/windows/Agenda.h"

@@ -6,7 +6,7 @@
 #include "shell/DatosShell.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "agenda/windows/InformesGestion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"

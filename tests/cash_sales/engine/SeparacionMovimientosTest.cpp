@@ -14,16 +14,15 @@ namespace {
 struct CasoSeparacion {
     const char *nombre;
     const char *ultimaColumna; // the general list's "Banco", the consortium's "excluirDeCaja"
-    bool deConsorcios;
 };
 
 TEST(SeparacionMovimientos, CadaFilaDeSuLadoConSusValores)
 {
-    const CasoSeparacion casos[] = {{"caja general", "Banco", false}, {"caja de consorcios", "excluirDeCaja", true}};
+    const CasoSeparacion casos[] = {{"caja general", "Banco"}, {"caja de consorcios", "excluirDeCaja"}};
     for (const CasoSeparacion &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         TFDMCaja dm(nullptr, nullptr);
-        Dataset &lista = caso.deConsorcios ? *dm.qAllMovimientosConsorcios : *dm.qAllMovimientos;
+        Dataset lista;
         lista.DefinirCampos({"Movimiento", "Detalle", "Total", "Fecha", "Usuario", "Hora", "IdMovimiento",
                              "TipoMovimeinto", "idCierre", caso.ultimaColumna});
         const QDate dia(2024, 5, 3);
@@ -35,10 +34,7 @@ TEST(SeparacionMovimientos, CadaFilaDeSuLadoConSusValores)
             {"Entrada", "Sin monto", QVariant(), dia, "Ana", "12:00", 13, 5, QVariant(), ""},
             {"Salida", "Agua", QStringLiteral("-50000"), dia, "Caro", "13:00", 14, 5, QVariant(), ""},
         });
-        if (caso.deConsorcios)
-            dm.SepararMovimientosConsorcios();
-        else
-            dm.SepararMovimientos();
+        TFDMCaja::SepararPorSigno(lista, *dm.CDS_AllMovs_Entradas, *dm.CDS_AllMovs_Salidas);
         const Dataset &entradas = *dm.CDS_AllMovs_Entradas, &salidas = *dm.CDS_AllMovs_Salidas;
         ASSERT_EQ(entradas.CantidadFilas(), 2);
         ASSERT_EQ(salidas.CantidadFilas(), 2);

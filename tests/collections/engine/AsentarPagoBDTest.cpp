@@ -6,7 +6,7 @@
 #include "apoyo/EsperaEntrePuestos.h"
 #include "collections/DatosDeCobro.h"
 
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/engine/MovimientosCtaCte.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Errores.h"

@@ -3,7 +3,7 @@
 // the next payment and the months already covered.
 #include "collections/DatosDeCobro.h"
 
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"

@@ -4,7 +4,7 @@
 #include "apoyo/EsperaEntrePuestos.h"
 #include "collections/DatosDeCobro.h"
 
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "cash_sales/engine/CierresCaja.h"
 #include "cash_sales/engine/MovimientosCaja.h"
 #include "collections/engine/MovimientosCtaCte.h"

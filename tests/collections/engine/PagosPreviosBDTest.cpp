@@ -3,7 +3,7 @@
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/DiaDeVencimiento.h"
 #include "collections/engine/PagosPrevios.h"

@@ -2,7 +2,7 @@
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/windows/CuponDePago.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassAlquiler.h"

@@ -6,7 +6,7 @@
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/functions/Empresa.h"
-#include "collections/engine/EliminacionesConsola.h"
+#include "owners/engine/EliminacionesConsola.h"
 #include "collections/windows/PagosAlquiler.h"
 #include "owners/engine/FacturacionHonorarios.h"
 #include "owners/engine/LiquidacionPropietario.h"

@@ -4,8 +4,8 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "collections/DatosDeCobro.h"
 
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/windows/PagosAlquiler.h"
 #include "collections/engine/PagosPrevios.h"
 #include "collections/windows/GeneradorDePagos.h"

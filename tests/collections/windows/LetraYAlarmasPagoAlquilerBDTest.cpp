@@ -7,8 +7,8 @@
 #include "apoyo/ServiciosGrabados.h"
 
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/windows/VentanasRecibos.h"
 #include "plataforma/Conexion.h"

@@ -6,8 +6,8 @@
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/windows/DialogosContrato.h"
 #include "collections/engine/OperacionesContrato.h"
 #include "collections/windows/PagosAlquiler.h"

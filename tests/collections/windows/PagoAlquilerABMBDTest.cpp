@@ -9,8 +9,8 @@
 
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/windows/PagosAlquiler.h"
 #include "collections/windows/AdelantosAlquiler.h"
 #include "collections/windows/GastoDeAlquilerABM.h"

@@ -8,7 +8,7 @@
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "collections/windows/PagosAlquiler.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "owners/engine/PagosDeInquilinos.h"

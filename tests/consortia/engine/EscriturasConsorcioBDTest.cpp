@@ -2,7 +2,7 @@
 // the suppliers and whether a unit debit bears interest. Each runs for the
 // work context it is given, in one transaction, asks the rights again and
 // refuses a row another desk changed meanwhile.
-#include "cash_sales/ApoyoCajaConsorcios.h"
+#include "consortia/ApoyoCajaConsorcios.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "consortia/engine/Consorcios.h"

@@ -1,7 +1,7 @@
 // Payment orders: numbering per consortium, the expense an approval writes,
 // going back to pending, annulment, reopening and deletion with their
 // expenses, and the locks.
-#include "cash_sales/ApoyoCajaConsorcios.h"
+#include "consortia/ApoyoCajaConsorcios.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "consortia/engine/OrdenesDePago.h"

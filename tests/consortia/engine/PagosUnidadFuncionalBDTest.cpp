@@ -1,8 +1,8 @@
 #include "apoyo/EsperaEntrePuestos.h"
 #include "consortia/DatosConsorcioMotor.h"
 
-#include "cash_sales/engine/CierresCajaConsorcios.h"
-#include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "consortia/engine/CierresCajaConsorcios.h"
+#include "consortia/engine/MovimientosCajaConsorcios.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/PagosUnidadFuncional.h"
 #include "plataforma/Dataset.h"

@@ -1,5 +1,5 @@
 // "Saldo del consorcio" and the extra money movements of a consortium.
-#include "cash_sales/ApoyoCajaConsorcios.h"
+#include "consortia/ApoyoCajaConsorcios.h"
 
 #include "consortia/engine/GastosExtrasConsorcio.h"
 #include "consortia/engine/SaldoConsorcio.h"

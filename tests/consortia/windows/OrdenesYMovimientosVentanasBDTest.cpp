@@ -7,7 +7,7 @@
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
-#include "cash_sales/engine/CierresCajaConsorcios.h"
+#include "consortia/engine/CierresCajaConsorcios.h"
 #include "consortia/prints/ImpresionOrdenDePago.h"
 #include "consortia/windows/DetalleGastosConsorcios.h"
 #include "consortia/windows/GastosExtrasConsorciosABM.h"

@@ -3,7 +3,7 @@
 #include "apoyo/ValoresLargos.h"
 
 #include "FrameWork/functions/FuncionesFormato.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include <QLabel>
 #include "invoicing/windows/FacturaABM.h"
 #include "invoicing/engine/FacturacionElectronica.h"

@@ -4,7 +4,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoSpinEdit.h"
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "invoicing/windows/ItemFacturaABM.h"
 #include "invoicing/engine/CalculosFactura.h"
 

@@ -2,8 +2,8 @@
 #include "shell/ApoyoShell.h"
 #include "shell/DatosDePruebaProyecto.h"
 
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/ui/ServiciosUI.h"

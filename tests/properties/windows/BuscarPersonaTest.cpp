@@ -4,7 +4,7 @@
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "properties/windows/BuscarPersona.h"
 #include "properties/windows/PersonaABM.h"
 #include "properties/interface/RegistroPropiedades.h"

@@ -1,4 +1,4 @@
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "rentals/engine/Temporarios.h"
 
 #include <gtest/gtest.h>

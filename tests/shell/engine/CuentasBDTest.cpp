@@ -1,7 +1,7 @@
 #include "apoyo/BaseDePrueba.h"
 #include "shell/DatosShell.h"
 
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "shell/engine/Cuentas.h"

@@ -2,7 +2,7 @@
 #include "shell/DatosShell.h"
 
 #include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Secretos.h"
 #include "shell/domain/CatalogoMenu.h"

@@ -5,7 +5,7 @@
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "collections/windows/GastoDeAlquilerABM.h"
 #include "properties/windows/BuscarPersona.h"
 #include "properties/windows/PersonaABM.h"

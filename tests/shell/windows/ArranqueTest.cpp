@@ -2,7 +2,7 @@
 #include "shell/ApoyoShell.h"
 
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Alias.h"
 #include "plataforma/Carpetas.h"
 #include "shell/program/Arranque.h"

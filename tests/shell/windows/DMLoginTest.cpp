@@ -2,8 +2,8 @@
 #include "shell/ApoyoShell.h"
 
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "shell/kit/AvisoMantenimientoServer.h"
 #include "shell/windows/DMLogin.h"

@@ -5,8 +5,8 @@
 
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Reloj.h"
 #include "shell/kit/AlarmaSonora.h"
 #include "shell/domain/ContextoDeTrabajo.h"

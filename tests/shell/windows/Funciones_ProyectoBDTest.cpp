@@ -5,7 +5,7 @@
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/FuncionesBase.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"

@@ -2,7 +2,7 @@
 #include "shell/ApoyoShell.h"
 
 #include "FrameWork/functions/Empresa.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "shell/windows/LoginUsuario.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/windows/Menu.h"

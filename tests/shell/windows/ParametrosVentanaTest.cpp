@@ -1,6 +1,6 @@
 #include "apoyo/ServiciosGrabados.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Secretos.h"

@@ -1,7 +1,7 @@
 #include "apoyo/BaseDePrueba.h"
 #include "shell/ApoyoShell.h"
 
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Errores.h"
 #include "shell/program/Arranque.h"
 #include "shell/windows/DMLogin.h"

@@ -2,8 +2,8 @@
 #include "shell/ApoyoShell.h"
 
 #include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
 #include "shell/engine/Cuentas.h"
 #include "shell/kit/ModuloDatos.h"

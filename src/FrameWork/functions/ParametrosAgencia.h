@@ -2,10 +2,8 @@
 #include "plataforma/Importe.h"
 
 #include <QDate>
+#include <QLatin1StringView>
 #include <QString>
-#include <QStringList>
-
-class Conexion;
 
 // Installation settings read here (section [Instalacion] of the installation
 // file, LeerIniInstalacion):
@@ -29,7 +27,8 @@ class Conexion;
 // "Launcher.ini" (LeerIniLauncher): empty without the file, "0.0.0.0" when
 // the file has no such key.
 
-// Code sets: every use names the field, never the number.
+// Code sets: every use names the field, never the number. They are
+// constants: the program never changes them.
 struct TEstadosInmueble {
     int Disponible = 1;
     int ReservadoVenta = 4;
@@ -48,11 +47,11 @@ struct TEstadosAlquilerTmp {
 };
 
 struct TTiposPersona {
-    QString Todos = "ALL";
-    QString Propietario = "PROP";
-    QString Inquilino = "INQ";
-    QString Garante = "GAR";
-    QString Comprador = "COMP";
+    QLatin1StringView Todos{"ALL"};
+    QLatin1StringView Propietario{"PROP"};
+    QLatin1StringView Inquilino{"INQ"};
+    QLatin1StringView Garante{"GAR"};
+    QLatin1StringView Comprador{"COMP"};
 };
 
 struct TModulosSistema {
@@ -63,6 +62,11 @@ struct TModulosSistema {
     int Consorcios = 5;
     int Caja = 7;
 };
+
+inline constexpr TEstadosInmueble EstadosInmueble{};
+inline constexpr TEstadosAlquilerTmp EstadosAlquilerTmp{};
+inline constexpr TTiposPersona TiposPersona{};
+inline constexpr TModulosSistema ModulosSistema{};
 
 struct TTiposEnvioMail {
     int General = 1;
@@ -75,9 +79,12 @@ struct TTiposEnvioMail {
     int AvisoVtoContrato = 8;
 };
 
+inline constexpr TTiposEnvioMail TiposEnvioMail{};
+
 struct TDatosFacturacion {
-    Importe AlicuotaIVAGeneral = Importe::DesdeEntero(21);
-    Importe AlicuotaIVAReducida = Importe::DesdeCrudo(105000);
+    // The two VAT rates are fixed.
+    static inline const Importe AlicuotaIVAGeneral = Importe::DesdeEntero(21);
+    static inline const Importe AlicuotaIVAReducida = Importe::DesdeCrudo(105000);
     bool PreguntarFacturarHonorarios = false;
 };
 
@@ -266,15 +273,6 @@ struct TParametrosInterfaz {
     friend bool operator==(const TParametrosInterfaz &, const TParametrosInterfaz &) = default;
 };
 
-extern TParametros ParametrosEmpresa;
-extern TParametrosInterfaz ParametrosInterfaz;
-
-// Presets by which the main menu tells a list window how to open, and the
-// read-only flag.
-extern int IndiceInicialTipos;
-extern int FiltroEstadoInmuebles;
-extern int FiltroInmueblesExtra;
-extern int ModoAgenda;
 // The views of the events list (TFAgenda) that ModoAgenda chooses.
 namespace VistaAgenda {
 constexpr int EventosDelDia = 0;
@@ -282,65 +280,8 @@ constexpr int EventosDelMes = 1;
 constexpr int EventosVencidos = 2;
 constexpr int EventosAVencer = 3;
 }
-extern int FiltroMesesVtoContratos;
-extern bool VerInmueblesPublicados;
-extern bool SoloLectura;
-extern bool FiltroAlquileresConDeuda;
-extern bool VerPagosVencidosVentas;
-extern bool AbrirFiltroInmuebles;
-extern bool EntradasSalidasConsorcios;
-
-extern TEstadosInmueble EstadosInmueble;
-extern TEstadosAlquilerTmp EstadosAlquilerTmp;
-extern TTiposPersona TiposPersona;
-extern TModulosSistema ModulosSistema;
-extern TTiposEnvioMail TiposEnvioMail;
-extern TDatosFacturacion DatosFacturacion;
-extern QString LinkSoporteWhatsApp;
 
 // The installation settings described at the top, normalised (trimmed, with
 // the final "/").
 QString UrlImagenesEmpresas();
 QString UrlFichaInmueblePortal();
-
-// Reads the current agency's Parametros row (UsuarioActual.idEmpresa) into
-// ParametrosEmpresa (every field but the three installation flags, which keep
-// their values), ParametrosInterfaz, ModulosSistema, TiposEnvioMail and
-// DatosFacturacion. An agency without a row gets every default. urlFichaInmueble
-// is built from EmpresaActual, so CargarEmpresa runs first. Database errors
-// propagate and leave the globals as they were.
-// The first load on a connection also registers there a reload after every
-// rollback, so that a counter advanced in memory inside a transaction that was
-// rolled back does not survive it (once per connection).
-// The form without a connection uses the main one (DM->DBTarvo).
-void CargarParametros();
-void CargarParametros(Conexion &c);
-
-// Reads conectToDefault, modoOffline and modoSoloLectura of the installation's
-// ParametrosSistema row into ParametrosEmpresa (false each when Null or when
-// there is no row).
-void CargarParametrosSistema();
-void CargarParametrosSistema(Conexion &c);
-
-// Sets EstadosInmueble, EstadosAlquilerTmp and TiposPersona (the other code
-// sets are CargarParametros'), reads LinkSoporteWhatsApp and puts back the
-// presets that reset at every load
-// (IndiceInicialTipos, FiltroEstadoInmuebles, FiltroInmueblesExtra,
-// FiltroMesesVtoContratos, FiltroAlquileresConDeuda, AbrirFiltroInmuebles);
-// the others keep what the menu last set.
-void EstablecerCodigosYPresets();
-
-// In this order: CargarEmpresa, CargarParametros, CargarParametrosSistema,
-// NombreSkin "gris", TituloSistema "Miradorium", then the code sets, the
-// presets that reset and LinkSoporteWhatsApp (EstablecerCodigosYPresets).
-// Database errors propagate. The form without a connection uses the main one.
-void InicializarVariablesGlobales();
-void InicializarVariablesGlobales(Conexion &c);
-
-// Every global of this unit back to its start value (tests, logout).
-void ReiniciarVariablesProyecto();
-
-// The columns of Parametros the agency's settings are loaded from
-// (ParametrosEmpresa, ParametrosInterfaz, DatosFacturacion): every setting
-// the program reads goes through this one list.
-QStringList ColumnasLeidasDeParametros();

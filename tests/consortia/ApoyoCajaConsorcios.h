@@ -3,7 +3,7 @@
 // its closings, the payment orders and the consortium's balance.
 #include "cash_sales/ApoyoCaja.h"
 
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "consortia/engine/MovimientosCajaConsorcios.h"
 
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"

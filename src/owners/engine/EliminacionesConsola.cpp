@@ -1,8 +1,8 @@
-#include "collections/engine/EliminacionesConsola.h"
+#include "owners/engine/EliminacionesConsola.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/engine/ReglasConsola.h"
 #include "owners/engine/FacturacionHonorarios.h"
 #include "owners/engine/LiquidacionPropietario.h"

@@ -1,9 +1,9 @@
-#include "shell/domain/DatosPrincipales.h"
+#include "FrameWork/sesion/DatosPrincipales.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/Usuario.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Alias.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"

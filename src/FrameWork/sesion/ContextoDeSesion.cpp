@@ -1,3 +1,6 @@
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/functions/Empresa.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 ContextoDeTrabajo ContextoDeTrabajo::Actual()

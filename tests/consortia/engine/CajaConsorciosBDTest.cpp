@@ -2,12 +2,12 @@
 // the stamps and the detail of a closing, and the closings with their
 // approval.
 #include "apoyo/EsperaEntrePuestos.h"
-#include "cash_sales/ApoyoCajaConsorcios.h"
+#include "consortia/ApoyoCajaConsorcios.h"
 
 #include "cash_sales/engine/CierresCaja.h"
-#include "cash_sales/engine/CierresCajaConsorcios.h"
-#include "cash_sales/engine/DMCaja.h"
-#include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "consortia/engine/CierresCajaConsorcios.h"
+#include "consortia/engine/DMCajaConsorcios.h"
+#include "consortia/engine/MovimientosCajaConsorcios.h"
 #include "consortia/engine/GastosExtrasConsorcio.h"
 #include "consortia/engine/OrdenesDePago.h"
 #include "plataforma/Dataset.h"
@@ -305,7 +305,7 @@ TEST_F(CajaConsorciosBD, ElCierreCuentaLoQueSellaAunqueLlegueDespuesDelDialogo)
                   1);
 
     // The stored detail read by the window, split.
-    TFDMCaja dm(nullptr, &con());
+    TFDMCajaConsorcios dm(nullptr, &con());
     dm.AbrirMovimientosCierreConsorcios(ctx, cierre.idCierre, -1);
     EXPECT_EQ(dm.CDS_AllMovs_Entradas_Cierre->CantidadFilas(), 2);
     EXPECT_EQ(dm.CDS_AllMovs_Salidas_Cierre->CantidadFilas(), 2);
@@ -405,7 +405,7 @@ TEST_F(CajaConsorciosBD, AprobarYDesaprobarConOrdenesDePago)
     con().Modificar("UPDATE CO_Egresos SET idLiquidacion = :l WHERE idOrdenDePago = :o",
                     {{"l", liq}, {"o", liquidable}});
     QString mensaje;
-    TFDMCaja dm(nullptr, &con());
+    TFDMCajaConsorcios dm(nullptr, &con());
     ASSERT_TRUE(dm.DesaprobarCierreConsorcios(ctx, c1.idCierre, mensaje));
     EXPECT_TRUE(mensaje.startsWith("El cierre de caja fue desaprobado correctamente."));
     EXPECT_TRUE(mensaje.contains("nro: 5"));

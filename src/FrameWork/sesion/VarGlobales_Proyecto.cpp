@@ -1,12 +1,13 @@
-#include "FrameWork/functions/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 
 #include "FrameWork/functions/ColumnasDeRegistro.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "FrameWork/functions/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/Funciones_Proyecto.h"
 
 #include <memory>
 #include <set>
@@ -26,13 +27,15 @@ bool VerPagosVencidosVentas = false;
 bool AbrirFiltroInmuebles = false;
 bool EntradasSalidasConsorcios = false;
 
-TEstadosInmueble EstadosInmueble;
-TEstadosAlquilerTmp EstadosAlquilerTmp;
-TTiposPersona TiposPersona;
-TModulosSistema ModulosSistema;
-TTiposEnvioMail TiposEnvioMail;
 TDatosFacturacion DatosFacturacion;
 QString LinkSoporteWhatsApp;
+
+// The session's copy of the parameters follows the counters advanced on the
+// main connection.
+static const bool recargaRegistrada = [] {
+    AlCambiarParametrosEnLaConexionPrincipal([](Conexion &c) { CargarParametros(c); });
+    return true;
+}();
 
 namespace {
 
@@ -217,14 +220,6 @@ const QList<ColumnaDeRegistro<TDatosFacturacion>> &columnasFacturacion()
 }
 
 
-QString conBarraFinal(QString direccion)
-{
-    direccion = direccion.trimmed();
-    if (!direccion.isEmpty() && !direccion.endsWith('/'))
-        direccion += '/';
-    return direccion;
-}
-
 // Prefix of a property's web data sheet: the agency's own site when it
 // publishes there, else the portal's page.
 QString direccionFichaInmueble(bool webPropia)
@@ -270,16 +265,6 @@ void registrarRecargaAlRevertir(Conexion &c)
 }
 }
 
-QString UrlImagenesEmpresas()
-{
-    return conBarraFinal(LeerIniInstalacion("Instalacion", "UrlImagenesEmpresas", QString()));
-}
-
-QString UrlFichaInmueblePortal()
-{
-    return conBarraFinal(LeerIniInstalacion("Instalacion", "UrlFichaInmueblePortal", QString()));
-}
-
 void CargarParametros(Conexion &c)
 {
     Dataset q;
@@ -305,8 +290,6 @@ void CargarParametros(Conexion &c)
 
     ParametrosEmpresa = std::move(p);
     ParametrosInterfaz = interfaz;
-    ModulosSistema = TModulosSistema{};
-    TiposEnvioMail = TTiposEnvioMail{};
     DatosFacturacion = facturacion;
     registrarRecargaAlRevertir(c);
 }
@@ -334,9 +317,6 @@ void CargarParametrosSistema()
 void EstablecerCodigosYPresets()
 {
     IndiceInicialTipos = 0;
-    EstadosInmueble = TEstadosInmueble{};
-    EstadosAlquilerTmp = TEstadosAlquilerTmp{};
-    TiposPersona = TTiposPersona{};
     FiltroEstadoInmuebles = -1;
     FiltroInmueblesExtra = -1;
     FiltroMesesVtoContratos = -1;
@@ -375,11 +355,6 @@ void ReiniciarVariablesProyecto()
     VerPagosVencidosVentas = false;
     AbrirFiltroInmuebles = false;
     EntradasSalidasConsorcios = false;
-    EstadosInmueble = TEstadosInmueble{};
-    EstadosAlquilerTmp = TEstadosAlquilerTmp{};
-    TiposPersona = TTiposPersona{};
-    ModulosSistema = TModulosSistema{};
-    TiposEnvioMail = TTiposEnvioMail{};
     DatosFacturacion = TDatosFacturacion{};
     LinkSoporteWhatsApp.clear();
 }

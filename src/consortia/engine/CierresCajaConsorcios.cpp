@@ -1,8 +1,8 @@
-#include "cash_sales/engine/CierresCajaConsorcios.h"
+#include "consortia/engine/CierresCajaConsorcios.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "cash_sales/engine/MovimientosCajaConsorcios.h"
+#include "consortia/engine/MovimientosCajaConsorcios.h"
 #include "consortia/engine/DerechosConsorcios.h"
 #include "consortia/engine/OrdenesDePago.h"
 #include "plataforma/Conexion.h"
