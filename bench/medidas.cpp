@@ -5,6 +5,7 @@
 // bare query.
 
 #include "medidas_columnas.h"
+#include "medidas_comun.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/windows/FormBaseABM.h"
@@ -81,20 +82,6 @@ void llenar(Conexion &c)
     t.Confirmar();
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double medir(const std::function<void()> &f)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    f();
-    return double(reloj.nsecsElapsed()) / 1e6;
-}
-
 }
 
 // Measurements of the other subjects (bench/medidas_*.cpp).
@@ -121,31 +108,22 @@ int medirLista(const QString &carpeta)
         perfil.crearSiFalta = true;
         Conexion con("DBTarvo");
         con.Abrir(perfil);
-        const double tLlenado = medir([&] { llenar(con); });
+        const double tLlenado = MedirMs([&] { llenar(con); });
         UsuarioActual.idEmpresa = 1;
 
         // (a) the bare query, every value read.
         const QString sql = QString(Consulta).replace("__FILTRO_DE_BUSQUEDA__", "(0=0)");
-        std::vector<double> consulta, apertura, desplazamiento, orden;
+        std::vector<double> desplazamiento;
+        Comparacion apertura, orden;
         // Each run reads the bare query right before the window's, so that
         // their ratio holds on a busy machine.
         int leidas = 0;
         int filasLista = 0;
         for (int r = 0; r < Repeticiones; ++r) {
-            consulta.push_back(medir([&] {
-                QSqlQuery q = con.Ejecutar(sql, {{"idEmpresa", 1}});
-                const int columnas = q.record().count();
-                leidas = 0;
-                QVariant v;
-                while (q.next()) {
-                    for (int i = 0; i < columnas; ++i)
-                        v = q.value(i);
-                    ++leidas;
-                }
-            }));
+            const double consulta = MedirMs([&] { leidas = LeerTodasLasFilas(con.Ejecutar(sql, {{"idEmpresa", 1}})); });
             // (b) opening the list window, (c) scrolling its grid to the end.
             ListaMedida *lista = nullptr;
-            apertura.push_back(medir([&] {
+            apertura.Agregar(consulta, MedirMs([&] {
                 lista = new ListaMedida;
                 lista->SetConexion(&con);
                 lista->resize(1200, 800);
@@ -154,7 +132,7 @@ int medirLista(const QString &carpeta)
                 lista->repaint();
             }));
             filasLista = lista->QTabla->CantidadFilas();
-            desplazamiento.push_back(medir([&] {
+            desplazamiento.push_back(MedirMs([&] {
                 lista->QTabla->Ultimo();
                 lista->DBSG->verticalScrollBar()->setValue(lista->DBSG->verticalScrollBar()->maximum());
                 QCoreApplication::processEvents();
@@ -165,9 +143,12 @@ int medirLista(const QString &carpeta)
                 std::fprintf(stderr, "La grilla no quedó en la última fila.\n");
                 return 1;
             }
-            // (d) sorting the loaded rows by a text column (a title click).
+            // (d) sorting the loaded rows by a text column (a title click),
+            // right after a bare read of its own.
             const QString campoTexto = lista->QTabla->NombreCampo(1);
-            orden.push_back(medir([&] {
+            const double consultaOrden =
+                MedirMs([&] { LeerTodasLasFilas(con.Ejecutar(sql, {{"idEmpresa", 1}})); });
+            orden.Agregar(consultaOrden, MedirMs([&] {
                 lista->DBSG->SetdefaultOrder(campoTexto);
                 lista->DBSG->Ordenar();
                 lista->DBSG->viewport()->repaint();
@@ -180,15 +161,15 @@ int medirLista(const QString &carpeta)
             return 1;
         }
 
-        const double a = mediana(consulta), b = mediana(apertura), c = mediana(desplazamiento);
-        std::printf("Lista de %d filas en SQLite (mediana de %d corridas)\n", Filas, Repeticiones);
+        const double a = apertura.Desnuda(), b = apertura.Programa(), c = Mediana(desplazamiento);
+        std::printf("Lista de %d filas en SQLite (mediana de %d corridas alternadas con la consulta sola)\n", Filas,
+                    Repeticiones);
         std::printf("  llenado de la tabla            : %8.1f ms\n", tLlenado);
         std::printf("  (a) consulta sola              : %8.1f ms\n", a);
-        std::printf("  (b) abrir la ventana de lista  : %8.1f ms  (%.2f x la consulta; presupuesto: 2 x)\n", b, b / a);
+        ImprimirComparacion("(b) abrir la ventana de lista  ", apertura, 2);
         std::printf("  (c) desplazar hasta el final   : %8.1f ms\n", c);
         std::printf("  (b) + (c)                      : %8.1f ms  (presupuesto: bastante menos de 500 ms)\n", b + c);
-        std::printf("  (d) ordenar por una columna    : %8.1f ms  (%.2f x la consulta; presupuesto: menos de 1 x)\n",
-                    mediana(orden), mediana(orden) / a);
+        ImprimirComparacion("(d) ordenar por una columna    ", orden, 1);
         MedirAnchosDeColumnas(con, sql, a);
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

@@ -41,13 +41,13 @@ int MedirAsientoPorTamanio(const QString &carpeta)
                 return 1;
             }
         }
-        std::printf("\nAsentar un pago de 10 líneas (mediana de 20 corridas)\n");
-        std::printf("                                          500 contratos          8000 contratos\n");
-        std::printf("  insertar encabezado y 10 líneas    : %8.2f ms            %8.2f ms\n", f[0].bare, f[1].bare);
-        std::printf("  asentar el pago                    : %8.2f ms (%5.2f x)   %8.2f ms (%5.2f x)  "
-                    "(8000 / 500: %.2f)\n",
-                    f[0].asiento, f[0].asiento / f[0].bare, f[1].asiento, f[1].asiento / f[1].bare,
-                    f[1].asiento / f[0].asiento);
+        std::printf("\nAsentar un pago de 10 líneas (mediana de 20 corridas alternadas con la inserción sola)\n");
+        for (int i = 0; i < 2; ++i) {
+            std::printf(" %d contratos\n", tamanios[i]);
+            std::printf("  insertar encabezado y 10 líneas    : %8.2f ms\n", f[i].asiento.Desnuda());
+            ImprimirComparacion("asentar el pago                    ", f[i].asiento, 3);
+        }
+        std::printf("  8000 / 500 contratos               : %.2f\n", f[1].asiento.Programa() / f[0].asiento.Programa());
         return 0;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

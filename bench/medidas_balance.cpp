@@ -114,10 +114,10 @@ int MedirBalanceCaja(const QString &carpeta)
     BalanceCaja::Filtro f;
     f.desde = QDate(2024, 1, 1);
     f.hasta = QDate(2024, 12, 31);
-    std::vector<double> desnuda, balance;
+    Comparacion balance;
     int filasDetalle = 0, meses = 0;
     for (int r = 0; r < RepeticionesBalance; ++r) {
-        desnuda.push_back(MedirMs([&] {
+        const double desnuda = MedirMs([&] {
             leer(con, BalanceCaja::ConsultaEntradas(ctx, f));
             int primeraSalida = -1;
             {
@@ -131,9 +131,9 @@ int MedirBalanceCaja(const QString &carpeta)
             leer(con, BalanceCaja::ConsultaDetalleSalidas(ctx, f, primeraSalida));
             leer(con, BalanceCaja::ConsultaSocios(ctx, f));
             leer(con, BalanceCaja::ConsultaResumenMensual(ctx, f.desde, f.hasta));
-        }));
+        });
         TFDMCaja dm(nullptr, &con);
-        balance.push_back(MedirMs([&] {
+        balance.Agregar(desnuda, MedirMs([&] {
             dm.ProcesarBalance(ctx, true, f.desde, f.hasta);
             dm.ArmarResumenMensual(ctx, f.desde, f.hasta);
         }));
@@ -145,11 +145,11 @@ int MedirBalanceCaja(const QString &carpeta)
             return 1;
         }
     }
-    const double a = Mediana(desnuda), b = Mediana(balance);
-    std::printf("\nBalance de caja de un año con %d contratos en SQLite (mediana de %d corridas)\n", Contratos,
-                RepeticionesBalance);
+    std::printf("\nBalance de caja de un año con %d contratos en SQLite (mediana de %d corridas alternadas con las "
+                "consultas solas)\n",
+                Contratos, RepeticionesBalance);
     std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);
-    std::printf("  (a) consultas solas            : %8.1f ms\n", a);
-    std::printf("  (b) balance como lo abre la caja: %7.1f ms  (%.2f x las consultas; presupuesto: 2 x)\n", b, b / a);
+    std::printf("  (a) consultas solas            : %8.1f ms\n", balance.Desnuda());
+    ImprimirComparacion("(b) balance como lo abre la caja", balance, 2);
     return 0;
 }

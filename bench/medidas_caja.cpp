@@ -132,12 +132,14 @@ int MedirCaja(const QString &carpeta)
     CierresCaja::Cerrar(con, empresa, usuario, 0, QDate(2023, 12, 31), "20:00");
     const double tLlenado = MedirMs([&] { llenarCaja(con, empresa, usuario); });
 
-    std::vector<double> desnuda, lista, cierre;
+    Comparacion lista;
+    std::vector<double> cierre;
     int filasDesnuda = 0, filasLista = 0, sellados = 0;
     for (int r = 0; r < Repeticiones; ++r) {
-        desnuda.push_back(MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnuda, {{"e", empresa}})); }));
+        const double desnuda =
+            MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnuda, {{"e", empresa}})); });
         TFDMCaja dm(nullptr, &con);
-        lista.push_back(MedirMs([&] {
+        lista.Agregar(desnuda, MedirMs([&] {
             dm.ProcesarMovimientos(ctx, MovimientosCaja::FiltroMovimientosAbiertos());
             dm.SepararMovimientos();
         }));
@@ -155,13 +157,13 @@ int MedirCaja(const QString &carpeta)
                      esperadas, filasDesnuda, filasLista, sellados);
         return 1;
     }
-    const double a = Mediana(desnuda), b = Mediana(lista), c = Mediana(cierre);
-    std::printf("\nCaja general con %d movimientos abiertos en SQLite (mediana de %d corridas)\n", filasLista,
-                Repeticiones);
+    const double c = Mediana(cierre);
+    std::printf("\nCaja general con %d movimientos abiertos en SQLite (mediana de %d corridas alternadas con la "
+                "consulta sola)\n",
+                filasLista, Repeticiones);
     std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);
-    std::printf("  (a) consulta sola              : %8.1f ms\n", a);
-    std::printf("  (b) lista de la caja           : %8.1f ms  (%.2f x la consulta; presupuesto: 2 x y menos de 1000 ms)\n",
-                b, b / a);
+    std::printf("  (a) consulta sola              : %8.1f ms\n", lista.Desnuda());
+    ImprimirComparacion("(b) lista de la caja           ", lista, 2);
     std::printf("  (c) cierre que sella todo      : %8.1f ms  (presupuesto: menos de 2000 ms)\n", c);
     return 0;
 }

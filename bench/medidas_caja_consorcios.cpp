@@ -152,13 +152,14 @@ int MedirCajaConsorcios(const QString &carpeta)
         CierresCajaConsorcios::Cerrar(con, ctx, 0, QDate(2023, 12, 31), "20:00");
         const double tLlenado = MedirMs([&] { llenarCajaConsorcios(con, empresa, usuario); });
 
-        std::vector<double> desnuda, lista, cierre;
+        Comparacion lista;
+        std::vector<double> cierre;
         int filasDesnuda = 0, filasLista = 0, sellados = 0;
         for (int r = 0; r < RepeticionesCO; ++r) {
-            desnuda.push_back(
-                MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnudaCO, {{"e", empresa}})); }));
+            const double desnuda =
+                MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnudaCO, {{"e", empresa}})); });
             TFDMCajaConsorcios dm(nullptr, &con);
-            lista.push_back(MedirMs([&] {
+            lista.Agregar(desnuda, MedirMs([&] {
                 dm.ProcesarCajaConsorcios(ctx, MovimientosCajaConsorcios::FiltroMovimientosAbiertos());
                 dm.SepararMovimientosConsorcios();
             }));
@@ -178,14 +179,13 @@ int MedirCajaConsorcios(const QString &carpeta)
                          esperadas, filasDesnuda, filasLista, sellados);
             return 1;
         }
-        const double a = Mediana(desnuda), b = Mediana(lista), c = Mediana(cierre);
-        std::printf("\nCaja de consorcios con %d movimientos abiertos en SQLite (mediana de %d corridas)\n", filasLista,
-                    RepeticionesCO);
+        std::printf("\nCaja de consorcios con %d movimientos abiertos en SQLite (mediana de %d corridas alternadas "
+                    "con la consulta sola)\n",
+                    filasLista, RepeticionesCO);
         std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);
-        std::printf("  (a) consulta sola              : %8.1f ms\n", a);
-        std::printf("  (b) lista de la caja           : %8.1f ms  (%.2f x la consulta; presupuesto: 2 x%s)\n", b,
-                    b / a, b <= 2 * a ? "" : ", EXCEDIDO");
-        std::printf("  (c) cierre que sella y copia   : %8.1f ms\n", c);
+        std::printf("  (a) consulta sola              : %8.1f ms\n", lista.Desnuda());
+        ImprimirComparacion("(b) lista de la caja           ", lista, 2);
+        std::printf("  (c) cierre que sella y copia   : %8.1f ms\n", Mediana(cierre));
         return 0;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

@@ -31,25 +31,10 @@ constexpr int Contratos = 2000;
 constexpr int PagosPorContrato = 24;
 constexpr int Repeticiones = 5;
 
-double medianaDe(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Reads every value of every row of a statement.
 int leerTodo(Conexion &c, const QString &sql, const Parametros &p)
 {
-    QSqlQuery q = c.Ejecutar(sql, p);
-    const int columnas = q.record().count();
-    int filas = 0;
-    QVariant v;
-    while (q.next()) {
-        for (int i = 0; i < columnas; ++i)
-            v = q.value(i);
-        ++filas;
-    }
-    return filas;
+    return LeerTodasLasFilas(c.Ejecutar(sql, p));
 }
 
 // 2 000 contracts of one agency, started between 2022-01-01 and 2022-01-28
@@ -168,7 +153,7 @@ void CorridasDeAsiento::Correr()
 {
     Conexion &con = m_con;
     UsuarioActual.idEmpresa = m_empresa;
-    m_bare.push_back(MedirMs([&] {
+    const double bare = MedirMs([&] {
         Transaccion t(con);
         const int id = con.Escalar("INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, "
                                    "nroMesPagado, AnioPagado, montoMora, total, pagado, montoAlquiler, idMoneda, "
@@ -183,12 +168,12 @@ void CorridasDeAsiento::Correr()
                           "VALUES (:p, 'Línea', 10000, 1, 1, 0, 0, 0)",
                           {{"p", id}});
         t.Confirmar();
-    }));
+    });
     TAlquiler a(&con);
     a.Cargar(m_idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con);
     dm.SetAlquiler(&a);
-    TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 4, 20).addMonths(int(m_asiento.size())));
+    TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 4, 20).addMonths(m_asiento.Corridas()));
     while (dm.qPagoDet.CantidadFilas() < 10)
         dm.AgregarLineaNoTrasladable("Cargo", Importe::DesdeTexto("10"), false);
     p.total = dm.CalcularTotales(p.nroPago, 0, Importe());
@@ -199,14 +184,13 @@ void CorridasDeAsiento::Correr()
     d.fecha = p.fechaPago;
     d.fechaProxVto = p.fechaProxVto;
     d.total = p.total;
-    m_asiento.push_back(MedirMs([&] { dm.AsentarPago(d); }));
+    m_asiento.Agregar(bare, MedirMs([&] { dm.AsentarPago(d); }));
 }
 
 FigurasAsiento CorridasDeAsiento::Figuras() const
 {
     FigurasAsiento f;
-    f.bare = Mediana(m_bare);
-    f.asiento = Mediana(m_asiento);
+    f.asiento = m_asiento;
     f.asentados =
         m_con.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a", {{"a", m_idAlquiler}}).toInt();
     return f;
@@ -240,14 +224,14 @@ int MedirCobranzas(const QString &carpeta)
             "SELECT * FROM ConceptosProgramadosInquilinos WHERE idAlquiler = :a",
             "SELECT * FROM AdelantosAlquiler WHERE idAlquiler = :a",
             "SELECT * FROM PagosAlquilerEnc WHERE idAlquiler = :a"};
-        std::vector<double> bareMes, componer;
+        Comparacion componer;
         int lineas = 0;
         for (int r = 0; r < 20; ++r) {
-            bareMes.push_back(MedirMs([&] {
+            const double bareMes = MedirMs([&] {
                 for (const QString &sql : fuentes)
                     leerTodo(con, sql, pc);
-            }));
-            componer.push_back(MedirMs([&] {
+            });
+            componer.Agregar(bareMes, MedirMs([&] {
                 TAlquiler a(&con);
                 a.Cargar(idAlquiler);
                 TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con);
@@ -259,20 +243,20 @@ int MedirCobranzas(const QString &carpeta)
 
         // (b) the debt of every contract, against the bare read of the
         // contracts and their payments.
-        std::vector<double> bareDeuda, deuda;
+        Comparacion deuda;
         int pagosLeidos = 0;
         int deudas = 0;
         Importe total;
         const QDate hoy(2024, 6, 15);
         for (int r = 0; r < Repeticiones; ++r) {
-            bareDeuda.push_back(MedirMs([&] {
+            const double bareDeuda = MedirMs([&] {
                 leerTodo(con, "SELECT * FROM Alquileres WHERE idEmpresa = :e", {{"e", empresa}});
                 pagosLeidos = leerTodo(con,
                                        "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
                                        "ON (A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e",
                                        {{"e", empresa}});
-            }));
-            deuda.push_back(MedirMs([&] {
+            });
+            deuda.Agregar(bareDeuda, MedirMs([&] {
                 const QList<DeudaDeAlquiler> d = DeudaDeAlquileres(con, ContextoDeTrabajo::Actual(), hoy);
                 deudas = int(d.size());
                 total = Importe();
@@ -290,20 +274,17 @@ int MedirCobranzas(const QString &carpeta)
             std::fprintf(stderr, "Se esperaban 10 líneas y %d deudas: hubo %d y %d.\n", Contratos + 1, lineas, deudas);
             return 1;
         }
-        const double a1 = medianaDe(bareMes), a2 = medianaDe(componer);
-        const double b1 = medianaDe(bareDeuda), b2 = medianaDe(deuda);
-        std::printf("\nCobranzas en SQLite (mediana de las corridas)\n");
+        std::printf("\nCobranzas en SQLite (mediana de las corridas, alternadas con la lectura o inserción sola)\n");
         std::printf("  llenado: %d contratos, %d pagos    : %8.1f ms\n", Contratos, pagosLeidos, tLlenado);
-        std::printf("  (a) lectura sola de las fuentes del mes : %8.2f ms\n", a1);
-        std::printf("  (a) componer un mes de 10 líneas        : %8.2f ms  (%.1f x; presupuesto: bastante menos de 50 ms)\n",
-                    a2, a2 / a1);
-        std::printf("  (b) lectura sola de contratos y pagos   : %8.1f ms\n", b1);
-        std::printf("  (b) deuda de todos los contratos        : %8.1f ms  (%.1f x; presupuesto: menos de 2 s y de 5 x)\n",
-                    b2, b2 / b1);
-        const double c1 = asiento.bare, c2 = asiento.asiento;
-        std::printf("  (c) insertar encabezado y 10 líneas     : %8.2f ms\n", c1);
-        std::printf("  (c) asentar un pago de 10 líneas        : %8.2f ms  (%.1f x; presupuesto: menos de 3 x y de 50 ms)\n",
-                    c2, c2 / c1);
+        std::printf("  (a) lectura sola de las fuentes del mes : %8.2f ms\n", componer.Desnuda());
+        ImprimirComparacion("(a) componer un mes de 10 líneas        ", componer, 0);
+        std::printf("      (presupuesto: bastante menos de 50 ms)\n");
+        std::printf("  (b) lectura sola de contratos y pagos   : %8.1f ms\n", deuda.Desnuda());
+        ImprimirComparacion("(b) deuda de todos los contratos        ", deuda, 5);
+        std::printf("      (presupuesto: menos de 2 s)\n");
+        std::printf("  (c) insertar encabezado y 10 líneas     : %8.2f ms\n", asiento.asiento.Desnuda());
+        ImprimirComparacion("(c) asentar un pago de 10 líneas        ", asiento.asiento, 3);
+        std::printf("      (presupuesto: menos de 50 ms)\n");
         std::printf("      deuda total calculada               : %s\n", qPrintable(total.ATexto(2)));
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

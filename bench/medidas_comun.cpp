@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstdio>
 
 double MedirMs(const std::function<void()> &f)
 {
@@ -31,8 +32,52 @@ int AbrirBaseDeMedidas(Conexion &con, const QString &nombre, const QString &carp
 
 double Mediana(std::vector<double> tiempos)
 {
+    if (tiempos.empty())
+        return 0;
     std::sort(tiempos.begin(), tiempos.end());
     return tiempos[tiempos.size() / 2];
+}
+
+void Comparacion::Agregar(double desnuda, double programa)
+{
+    m_desnuda.push_back(desnuda);
+    m_programa.push_back(programa);
+}
+
+namespace {
+std::vector<double> razones(const std::vector<double> &desnuda, const std::vector<double> &programa)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < desnuda.size(); ++i)
+        r.push_back(desnuda[i] > 0 ? programa[i] / desnuda[i] : 0);
+    return r;
+}
+}
+
+double Comparacion::Razon() const
+{
+    return Mediana(razones(m_desnuda, m_programa));
+}
+
+double Comparacion::RazonMinima() const
+{
+    const std::vector<double> r = razones(m_desnuda, m_programa);
+    return r.empty() ? 0 : *std::min_element(r.cbegin(), r.cend());
+}
+
+double Comparacion::RazonMaxima() const
+{
+    const std::vector<double> r = razones(m_desnuda, m_programa);
+    return r.empty() ? 0 : *std::max_element(r.cbegin(), r.cend());
+}
+
+void ImprimirComparacion(const char *rotulo, const Comparacion &c, double presupuesto)
+{
+    std::printf("  %s: %8.1f ms  (%.2f x; corridas %.2f-%.2f x", rotulo, c.Programa(), c.Razon(), c.RazonMinima(),
+                c.RazonMaxima());
+    if (presupuesto > 0)
+        std::printf("; presupuesto: menos de %g x%s", presupuesto, c.Razon() < presupuesto ? "" : ", EXCEDIDO");
+    std::printf(")\n");
 }
 
 int LeerTodasLasFilas(QSqlQuery q)

@@ -28,6 +28,7 @@ namespace {
 constexpr int ConsorciosMedidos = 20;
 constexpr int UnidadesPorConsorcio = 100;
 constexpr int MesesLiquidados = 12;
+constexpr int Corridas = 7;
 
 void llenarConsorcios(Conexion &c, int empresa)
 {
@@ -107,10 +108,10 @@ int MedirDeudasDeConsorcios(const QString &carpeta)
         const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
         const QDate fecha(2025, 3, 15);
 
-        std::vector<double> bare, informe;
+        Comparacion informe;
         int filas = 0;
-        for (int r = 0; r < 3; ++r) {
-            bare.push_back(MedirMs([&] {
+        for (int r = 0; r < Corridas; ++r) {
+            const double bare = MedirMs([&] {
                 QSqlQuery lineas = con.Ejecutar(AnalisisDeudasConsorcios::ConsultaLineas(),
                                                 {{"idEmpresa", empresa}, {"idConsorcio", -1}});
                 leerTodo(lineas);
@@ -118,8 +119,8 @@ int MedirDeudasDeConsorcios(const QString &carpeta)
                                                                              {"idConsorcio", -1},
                                                                              {"idUnidadFuncional", -1}});
                 leerTodo(debitos);
-            }));
-            informe.push_back(MedirMs([&] {
+            });
+            informe.Agregar(bare, MedirMs([&] {
                 // As the window runs it: the analysis in its steps and the
                 // rows into the report's grid.
                 TFDeudasDeConsorcios ventana;
@@ -130,19 +131,16 @@ int MedirDeudasDeConsorcios(const QString &carpeta)
                 filas = ventana.qInforme->CantidadFilas();
             }));
         }
-        std::sort(bare.begin(), bare.end());
-        std::sort(informe.begin(), informe.end());
         const int esperadas = ConsorciosMedidos * UnidadesPorConsorcio;
         if (filas != esperadas) {
             std::fprintf(stderr, "Deudas de consorcios: se esperaban %d filas y hubo %d.\n", esperadas, filas);
             return 1;
         }
-        std::printf("Deudas de consorcios: %d unidades con %d liquidaciones (mediana de 3 corridas)\n", esperadas,
-                    MesesLiquidados);
-        std::printf("  consultas solas (líneas y débitos)   : %8.1f ms\n", bare[1]);
-        std::printf("  informe \"Deudas de consorcios\"       : %8.1f ms  (%.2f x las consultas;"
-                    " presupuesto: menos de 2 x)\n",
-                    informe[1], informe[1] / bare[1]);
+        std::printf("Deudas de consorcios: %d unidades con %d liquidaciones (mediana de %d corridas alternadas con "
+                    "las consultas solas)\n",
+                    esperadas, MesesLiquidados, Corridas);
+        std::printf("  consultas solas (líneas y débitos)   : %8.1f ms\n", informe.Desnuda());
+        ImprimirComparacion("informe \"Deudas de consorcios\"       ", informe, 2);
         return 0;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int Contratos = 2000;
 constexpr int PagosPorContrato = 24;
+constexpr int Corridas = 5;
 
 void llenarDeudas(Conexion &c, int empresa)
 {
@@ -77,23 +78,19 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
         llenarDeudas(con, empresa);
 
         const Parametros pe{{"e", empresa}};
-        std::vector<double> bare, consultaLista, lista;
+        Comparacion consultaLista, lista;
         int filas = 0;
-        for (int r = 0; r < 3; ++r) {
-            bare.push_back(MedirMs([&] {
-                for (const char *sql : {"SELECT * FROM Alquileres WHERE idEmpresa = :e",
-                                        "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
-                                        "(A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e"}) {
-                    QSqlQuery q = con.Ejecutar(QString::fromLatin1(sql), pe);
-                    const int columnas = q.record().count();
-                    QVariant v;
-                    while (q.next())
-                        for (int i = 0; i < columnas; ++i)
-                            v = q.value(i);
-                }
-            }));
+        for (int r = 0; r < Corridas; ++r) {
+            const auto bare = [&] {
+                return MedirMs([&] {
+                    for (const char *sql : {"SELECT * FROM Alquileres WHERE idEmpresa = :e",
+                                            "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
+                                            "(A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e"})
+                        LeerTodasLasFilas(con.Ejecutar(QString::fromLatin1(sql), pe));
+                });
+            };
             // The contract list's own query, which the analysis opens first.
-            consultaLista.push_back(MedirMs([&] {
+            consultaLista.Agregar(bare(), MedirMs([&] {
                 Dataset q;
                 q.SetSQL(ListadoAlquileres::Sql().replace(QStringLiteral("__FILTRO_DE_BUSQUEDA__"),
                                                           QStringLiteral("1 = 1")));
@@ -102,7 +99,7 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
                 ListadoAlquileres::AsignarFiltro(q, ContextoDeTrabajo::Actual(), filtro, QDate::currentDate());
                 q.Abrir(con);
             }));
-            lista.push_back(MedirMs([&] {
+            lista.Agregar(bare(), MedirMs([&] {
                 TFiltroAlquileres filtro;
                 filtro.activo = true;
                 AnalisisDeudaPorAlquiler analisis(&con);
@@ -111,19 +108,16 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
                 filas = int(analisis.Filas().size());
             }));
         }
-        std::sort(bare.begin(), bare.end());
-        std::sort(lista.begin(), lista.end());
         if (filas != Contratos) {
             std::fprintf(stderr, "Deuda por alquiler: se esperaban %d filas y hubo %d.\n", Contratos, filas);
             return 1;
         }
-        std::printf("Deuda por alquiler de %d contratos con %d pagos (mediana de 3 corridas)\n", Contratos,
-                    PagosPorContrato);
-        std::printf("  consulta sola de contratos y pagos : %8.1f ms\n", bare[1]);
-        std::printf("  consulta de la lista de contratos  : %8.1f ms  (%.2f x)\n", Mediana(consultaLista),
-                    Mediana(consultaLista) / bare[1]);
-        std::printf("  deuda de cada contrato             : %8.1f ms  (%.2f x la consulta; presupuesto: 3 x)\n",
-                    lista[1], lista[1] / bare[1]);
+        std::printf("Deuda por alquiler de %d contratos con %d pagos (mediana de %d corridas alternadas con la "
+                    "consulta sola)\n",
+                    Contratos, PagosPorContrato, Corridas);
+        std::printf("  consulta sola de contratos y pagos : %8.1f ms\n", lista.Desnuda());
+        ImprimirComparacion("consulta de la lista de contratos  ", consultaLista, 0);
+        ImprimirComparacion("deuda de cada contrato             ", lista, 3);
         return 0;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

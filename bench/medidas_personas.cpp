@@ -80,12 +80,12 @@ int MedirListaPersonas(const QString &carpeta)
         const Parametros pe{{"e", empresa}};
         const QString provinciaEnLaConsulta = cuerpoEnLaConsulta("f_nombreProvincia", "Personas", "idProvincia");
         const QString finEnLaConsulta = cuerpoEnLaConsulta("f_getFechaFinContrato", "Alquileres", "idAlquiler");
-        std::vector<double> joins, ventana, provFuncion, provCuerpo, finFuncion, finCuerpo;
+        Comparacion ventana, provincia, fin;
         int filasJoins = 0, filasVentana = 0;
         for (int r = 0; r < Corridas; ++r) {
-            joins.push_back(MedirMs([&] { filasJoins = LeerTodasLasFilas(con.Ejecutar(ListaConJoins, pe)); }));
+            const double joins = MedirMs([&] { filasJoins = LeerTodasLasFilas(con.Ejecutar(ListaConJoins, pe)); });
             TFListadoPersonasABM *lista = nullptr;
-            ventana.push_back(MedirMs([&] {
+            ventana.Agregar(joins, MedirMs([&] {
                 lista = new TFListadoPersonasABM;
                 lista->SetConexion(&con);
                 lista->resize(1200, 800);
@@ -94,27 +94,33 @@ int MedirListaPersonas(const QString &carpeta)
             }));
             filasVentana = lista->QTabla->CantidadFilas();
             delete lista;
-            provCuerpo.push_back(MedirMs([&] { LeerTodasLasFilas(con.Ejecutar(provinciaEnLaConsulta)); }));
-            provFuncion.push_back(MedirMs(
-                [&] { LeerTodasLasFilas(con.Ejecutar("SELECT f_nombreProvincia(X.idProvincia) FROM Personas X")); }));
-            finCuerpo.push_back(MedirMs([&] { LeerTodasLasFilas(con.Ejecutar(finEnLaConsulta)); }));
-            finFuncion.push_back(MedirMs(
-                [&] { LeerTodasLasFilas(con.Ejecutar("SELECT f_getFechaFinContrato(X.idAlquiler) FROM Alquileres X")); }));
+            provincia.Agregar(MedirMs([&] { LeerTodasLasFilas(con.Ejecutar(provinciaEnLaConsulta)); }),
+                              MedirMs([&] {
+                                  LeerTodasLasFilas(
+                                      con.Ejecutar("SELECT f_nombreProvincia(X.idProvincia) FROM Personas X"));
+                              }));
+            fin.Agregar(MedirMs([&] { LeerTodasLasFilas(con.Ejecutar(finEnLaConsulta)); }), MedirMs([&] {
+                            LeerTodasLasFilas(
+                                con.Ejecutar("SELECT f_getFechaFinContrato(X.idAlquiler) FROM Alquileres X"));
+                        }));
         }
         if (filasJoins != Personas || filasVentana != Personas) {
             std::fprintf(stderr, "Lista de personas: se esperaban %d filas; la consulta leyó %d y la lista %d.\n",
                          Personas, filasJoins, filasVentana);
             return 1;
         }
-        const double a = Mediana(joins), b = Mediana(ventana);
-        std::printf("\nLista de %d personas en SQLite (mediana de %d corridas)\n", Personas, Corridas);
-        std::printf("  (a) la misma lista con joins      : %8.1f ms\n", a);
-        std::printf("  (b) abrir la lista de personas    : %8.1f ms  (%.2f x; presupuesto: 1,5 x)\n", b, b / a);
+        std::printf("\nLista de %d personas en SQLite (mediana de %d corridas alternadas con la misma lista con "
+                    "joins)\n",
+                    Personas, Corridas);
+        std::printf("  (a) la misma lista con joins      : %8.1f ms\n", ventana.Desnuda());
+        ImprimirComparacion("(b) abrir la lista de personas    ", ventana, 1.5);
         std::printf("Funciones del catálogo contra su cuerpo escrito en la consulta\n");
-        std::printf("  f_nombreProvincia, %d filas  : %8.1f ms contra %8.1f ms  (%.2f x)\n", Personas,
-                    Mediana(provFuncion), Mediana(provCuerpo), Mediana(provFuncion) / Mediana(provCuerpo));
-        std::printf("  f_getFechaFinContrato, %d filas : %8.1f ms contra %8.1f ms  (%.2f x)\n", ContratosFechaFin,
-                    Mediana(finFuncion), Mediana(finCuerpo), Mediana(finFuncion) / Mediana(finCuerpo));
+        std::printf("  f_nombreProvincia, %d filas, cuerpo en la consulta : %8.1f ms\n", Personas,
+                    provincia.Desnuda());
+        ImprimirComparacion("f_nombreProvincia, la función                   ", provincia, 0);
+        std::printf("  f_getFechaFinContrato, %d filas, cuerpo en la consulta: %8.1f ms\n", ContratosFechaFin,
+                    fin.Desnuda());
+        ImprimirComparacion("f_getFechaFinContrato, la función                  ", fin, 0);
         return 0;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

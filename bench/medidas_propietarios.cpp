@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int MesesPorContrato = 24;
-constexpr int Corridas = 3;
+constexpr int Corridas = 7;
 constexpr int ContratosLiquidados = 50;
 
 void llenarPropietarios(Conexion &c, int empresa, int contratos)
@@ -76,10 +76,10 @@ void leerConsulta(Conexion &con, const char *sql, const Parametros &p)
 }
 
 struct FigurasDeudaPropietarios {
-    double bare = 0, calculo = 0, ventana = 0, bareLiquidacion = 0, liquidacion = 0, generar = 0;
+    Comparacion calculo, ventana, liquidacion, generar;
 };
 
-int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios &r)
+int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios &figuras)
 {
     Conexion con(QStringLiteral("MedidasPropietarios%1").arg(contratos));
     const int empresa = AbrirBaseDeMedidas(con, QStringLiteral("MedidasPropietarios%1").arg(contratos), carpeta,
@@ -102,40 +102,19 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
             pagosLiquidados << q.value(0).toInt();
     }
 
-    std::vector<double> bare, calculo, ventana, bareLiq, liq, generar;
     Importe totalCalculo, totalVentana, totalViejo;
     int meses = 0, filas = 0, facturas = 0;
-    for (int r = 0; r < Corridas; ++r) {
-        bare.push_back(MedirMs([&] {
+    const auto bare = [&] {
+        return MedirMs([&] {
             leerConsulta(con, "SELECT * FROM Alquileres WHERE idEmpresa = :e", pe);
             leerConsulta(con,
                          "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
                          "(A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e",
                          pe);
-        }));
-        calculo.push_back(MedirMs([&] {
-            totalCalculo = Importe();
-            meses = 0;
-            const QHash<int, DeudaPropietarioDeContrato> deudas = CalcularDeudasAPropietarios(con, ctx);
-            for (const DeudaPropietarioDeContrato &d : deudas) {
-                totalCalculo += d.total;
-                for (const MesDeudaPropietario &m : d.meses)
-                    meses += m.mostrar ? 1 : 0;
-            }
-        }));
-        // The debt per contract list with the owners' debts and not the
-        // tenants': its contract list query, then the owners' debts.
-        ventana.push_back(MedirMs([&] {
-            TFiltroAlquileres filtro;
-            filtro.activo = true;
-            AnalisisDeudaPorAlquiler analisis(&con);
-            analisis.Preparar(filtro, false, true);
-            analisis.CalcularTodo();
-            filas = int(analisis.Filas().size());
-            totalVentana = analisis.TotalPropietarios();
-        }));
-        // The settlement of the first contracts' rents, one invoice each.
-        bareLiq.push_back(MedirMs([&] {
+        });
+    };
+    const auto bareLiquidacion = [&] {
+        return MedirMs([&] {
             leerConsulta(con,
                          "SELECT P.*, D.* FROM PagosAlquilerEnc P LEFT JOIN PagosAlquilerDet D ON "
                          "(D.idPagoAlquiler = P.idPago) WHERE P.idAlquiler IN (SELECT idAlquiler FROM Alquileres "
@@ -147,10 +126,34 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
                          "(CP.idAlquiler = A.idAlquiler) WHERE A.idEmpresa = :e AND A.idAlquiler IN (SELECT "
                          "idAlquiler FROM Alquileres WHERE idEmpresa = :e ORDER BY idAlquiler LIMIT 50)",
                          pe);
+        });
+    };
+    for (int corrida = 0; corrida < Corridas; ++corrida) {
+        figuras.calculo.Agregar(bare(), MedirMs([&] {
+            totalCalculo = Importe();
+            meses = 0;
+            const QHash<int, DeudaPropietarioDeContrato> deudas = CalcularDeudasAPropietarios(con, ctx);
+            for (const DeudaPropietarioDeContrato &d : deudas) {
+                totalCalculo += d.total;
+                for (const MesDeudaPropietario &m : d.meses)
+                    meses += m.mostrar ? 1 : 0;
+            }
         }));
+        // The debt per contract list with the owners' debts and not the
+        // tenants': its contract list query, then the owners' debts.
+        figuras.ventana.Agregar(bare(), MedirMs([&] {
+            TFiltroAlquileres filtro;
+            filtro.activo = true;
+            AnalisisDeudaPorAlquiler analisis(&con);
+            analisis.Preparar(filtro, false, true);
+            analisis.CalcularTodo();
+            filas = int(analisis.Filas().size());
+            totalVentana = analisis.TotalPropietarios();
+        }));
+        // The settlement of the first contracts' rents, one invoice each.
         TLiquidacionPropietario l(ctx, &con);
-        liq.push_back(MedirMs([&] { l.Rentas().AgregarPagosElegidos(pagosLiquidados); }));
-        generar.push_back(MedirMs([&] {
+        figuras.liquidacion.Agregar(bareLiquidacion(), MedirMs([&] { l.Rentas().AgregarPagosElegidos(pagosLiquidados); }));
+        figuras.generar.Agregar(bareLiquidacion(), MedirMs([&] {
             TLiquidacionPropietario::DatosGeneracion d;
             d.pagosPorFactura = 1;
             d.idPropietario = propietario;
@@ -183,12 +186,6 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
                      qPrintable(totalViejo.ATexto()));
         return 1;
     }
-    r.bare = Mediana(bare);
-    r.calculo = Mediana(calculo);
-    r.ventana = Mediana(ventana);
-    r.bareLiquidacion = Mediana(bareLiq);
-    r.liquidacion = Mediana(liq);
-    r.generar = Mediana(generar);
     return 0;
 }
 
@@ -201,25 +198,25 @@ int MedirDeudaPropietarios(const QString &carpeta)
         FigurasDeudaPropietarios chico, grande;
         if (medirTamanio(carpeta, 500, chico) != 0 || medirTamanio(carpeta, 2000, grande) != 0)
             return 1;
-        std::printf("Deuda a propietarios con %d meses cobrados por contrato (mediana de %d corridas)\n",
+        const std::pair<int, const FigurasDeudaPropietarios *> tamanios[] = {{500, &chico}, {2000, &grande}};
+        std::printf("Deuda a propietarios con %d meses cobrados por contrato (mediana de %d corridas alternadas "
+                    "con la consulta sola)\n",
                     MesesPorContrato, Corridas);
-        std::printf("                                          500 contratos          2000 contratos\n");
-        std::printf("  consulta sola de contratos y pagos : %8.1f ms            %8.1f ms\n", chico.bare, grande.bare);
-        std::printf("  deuda de todos los contratos       : %8.1f ms (%5.2f x)   %8.1f ms (%5.2f x)  "
-                    "(presupuesto: 3 x)\n",
-                    chico.calculo, chico.calculo / chico.bare, grande.calculo, grande.calculo / grande.bare);
-        std::printf("  lista de deudas con propietarios   : %8.1f ms (%5.2f x)   %8.1f ms (%5.2f x)\n", chico.ventana,
-                    chico.ventana / chico.bare, grande.ventana, grande.ventana / grande.bare);
-        std::printf("Liquidación de %d contratos, %d rentas, una por factura (mediana de %d corridas)\n",
+        for (const auto &[contratos, f] : tamanios) {
+            std::printf(" %d contratos\n", contratos);
+            std::printf("  consulta sola de contratos y pagos : %8.1f ms\n", f->calculo.Desnuda());
+            ImprimirComparacion("deuda de todos los contratos       ", f->calculo, 3);
+            ImprimirComparacion("lista de deudas con propietarios   ", f->ventana, 3);
+        }
+        std::printf("Liquidación de %d contratos, %d rentas, una por factura (mediana de %d corridas alternadas con "
+                    "la consulta sola)\n",
                     ContratosLiquidados, ContratosLiquidados * MesesPorContrato, Corridas);
-        std::printf("  consulta sola de rentas y conceptos: %8.1f ms            %8.1f ms\n", chico.bareLiquidacion,
-                    grande.bareLiquidacion);
-        std::printf("  agregar las rentas                 : %8.1f ms (%5.2f x)   %8.1f ms (%5.2f x)\n",
-                    chico.liquidacion, chico.liquidacion / chico.bareLiquidacion, grande.liquidacion,
-                    grande.liquidacion / grande.bareLiquidacion);
-        std::printf("  generar (una factura por renta)    : %8.1f ms (%5.2f x)   %8.1f ms (%5.2f x)\n",
-                    chico.generar, chico.generar / chico.bareLiquidacion, grande.generar,
-                    grande.generar / grande.bareLiquidacion);
+        for (const auto &[contratos, f] : tamanios) {
+            std::printf(" en una inmobiliaria de %d contratos\n", contratos);
+            std::printf("  consulta sola de rentas y conceptos: %8.1f ms\n", f->liquidacion.Desnuda());
+            ImprimirComparacion("agregar las rentas                 ", f->liquidacion, 3);
+            ImprimirComparacion("generar (una factura por renta)    ", f->generar, 0);
+        }
         return 0;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

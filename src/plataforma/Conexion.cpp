@@ -23,8 +23,31 @@ Parametros::Parametros(std::initializer_list<std::pair<QString, QVariant>> valor
         Set(v.first, v.second);
 }
 
+namespace {
+// Values beyond which the names are looked up by their positions.
+constexpr int ParametrosSinPosiciones = 16;
+
+// `nombre` in lower case when it is plain ASCII; null otherwise.
+QString claveDePosicion(const QString &nombre)
+{
+    QString clave(nombre.size(), Qt::Uninitialized);
+    for (int i = 0; i < nombre.size(); ++i) {
+        const char16_t ch = nombre[i].unicode();
+        if (ch >= 0x80)
+            return {};
+        clave[i] = QChar(ch >= 'A' && ch <= 'Z' ? char16_t(ch + ('a' - 'A')) : ch);
+    }
+    return clave;
+}
+}
+
 int Parametros::indice(const QString &nombre) const
 {
+    if (m_conPosiciones) {
+        const QString clave = claveDePosicion(nombre);
+        if (!clave.isNull())
+            return m_posiciones.value(clave, -1);
+    }
     for (int i = 0; i < m_valores.size(); ++i)
         if (m_valores[i].first.compare(nombre, Qt::CaseInsensitive) == 0)
             return i;
@@ -35,10 +58,30 @@ Parametros &Parametros::Set(const QString &nombre, const QVariant &valor)
 {
     QString n = nombre.startsWith(':') ? nombre.mid(1) : nombre;
     const int i = indice(n);
-    if (i >= 0)
+    if (i >= 0) {
         m_valores[i].second = valor;
-    else
-        m_valores.append({n, valor});
+        return *this;
+    }
+    m_valores.append({n, valor});
+    if (m_conPosiciones) {
+        const QString clave = claveDePosicion(n);
+        if (clave.isNull()) {
+            m_conPosiciones = false;
+            m_posiciones.clear();
+        } else {
+            m_posiciones.insert(clave, int(m_valores.size()) - 1);
+        }
+    } else if (m_valores.size() == ParametrosSinPosiciones + 1) {
+        QHash<QString, int> posiciones;
+        for (int k = 0; k < m_valores.size(); ++k) {
+            const QString clave = claveDePosicion(m_valores[k].first);
+            if (clave.isNull())
+                return *this;
+            posiciones.insert(clave, k);
+        }
+        m_posiciones = std::move(posiciones);
+        m_conPosiciones = true;
+    }
     return *this;
 }
 
@@ -410,6 +453,31 @@ QVariant Conexion::ValorParaBase(const QVariant &v)
     return v;
 }
 
+QVariantList Conexion::valoresDe(const SentenciaPreparada &sp, const Parametros &p)
+{
+    QVariantList valores;
+    valores.reserve(sp.parametros.size());
+    for (const QString &nombre : sp.parametros) {
+        if (!p.Tiene(nombre))
+            fallar(ErrorBaseDatos("No se pudo ejecutar la consulta.",
+                                  QString("Falta el valor del parámetro :%1.").arg(nombre)));
+        const QVariant v = p.Valor(nombre);
+        if (tieneNul(v))
+            fallar(ErrorBaseDatos(QStringLiteral("Un texto contiene un carácter no admitido (NUL)."),
+                                  QString("Valor del parámetro :%1.").arg(nombre)));
+        valores << ValorParaBase(v);
+    }
+    return valores;
+}
+
+void Conexion::ejecutarPreparada(QSqlQuery &q, const QVariantList &valores, const QString &sql)
+{
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    if (!q.exec())
+        lanzar("No se pudo ejecutar la consulta.", q.lastError(), sql);
+}
+
 QSqlQuery Conexion::Ejecutar(const QString &sql, const Parametros &p)
 {
     if (!Conectada())
@@ -427,25 +495,39 @@ QSqlQuery Conexion::Ejecutar(const QString &sql, const Parametros &p)
             lanzar("No se pudo ejecutar la consulta.", q.lastError(), sql);
         return q;
     }
-    QVariantList valores;
-    valores.reserve(sp.parametros.size());
-    for (const QString &nombre : sp.parametros) {
-        if (!p.Tiene(nombre))
-            fallar(ErrorBaseDatos("No se pudo ejecutar la consulta.",
-                                  QString("Falta el valor del parámetro :%1.").arg(nombre)));
-        const QVariant v = p.Valor(nombre);
-        if (tieneNul(v))
-            fallar(ErrorBaseDatos(QStringLiteral("Un texto contiene un carácter no admitido (NUL)."),
-                                  QString("Valor del parámetro :%1.").arg(nombre)));
-        valores << ValorParaBase(v);
-    }
+    const QVariantList valores = valoresDe(sp, p);
     if (!q.prepare(sp.sql))
         lanzar("No se pudo preparar la consulta.", q.lastError(), sql);
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores[i]);
-    if (!q.exec())
-        lanzar("No se pudo ejecutar la consulta.", q.lastError(), sql);
+    ejecutarPreparada(q, valores, sql);
     return q;
+}
+
+ConsultaRepetible::ConsultaRepetible(Conexion &c, const QString &sql)
+    : m_con(c), m_sql(sql), m_sentencia(PrepararNombrados(sql))
+{
+}
+
+QSqlQuery &ConsultaRepetible::Ejecutar(const Parametros &p)
+{
+    // A text without values, or refused, takes the general way.
+    if (m_sentencia.parametros.isEmpty() || m_sentencia.variasSentencias) {
+        m_consulta = m_con.Ejecutar(m_sql, p);
+        return m_consulta;
+    }
+    if (!m_preparada) {
+        if (!m_con.Conectada())
+            throw ErrorBaseDatos("No hay conexión con la base de datos.");
+        const QVariantList valores = m_con.valoresDe(m_sentencia, p);
+        m_consulta = QSqlQuery(m_con.Base());
+        m_consulta.setForwardOnly(true);
+        if (!m_consulta.prepare(m_sentencia.sql))
+            m_con.lanzar("No se pudo preparar la consulta.", m_consulta.lastError(), m_sql);
+        m_preparada = true;
+        m_con.ejecutarPreparada(m_consulta, valores, m_sql);
+        return m_consulta;
+    }
+    m_con.ejecutarPreparada(m_consulta, m_con.valoresDe(m_sentencia, p), m_sql);
+    return m_consulta;
 }
 
 QVariant Conexion::Escalar(const QString &sql, const Parametros &p)

@@ -3,6 +3,7 @@
 #include "plataforma/Errores.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -27,6 +28,13 @@ public:
 
 private:
     QList<QPair<QString, QVariant>> m_valores;
+    // The position of each name (in lower case) once there are many values,
+    // as a statement over a list of keys has: looking every name up then
+    // does not grow with the square of their number. Only while every name
+    // is plain ASCII, where lower case is what the comparison without regard
+    // to case matches.
+    QHash<QString, int> m_posiciones;
+    bool m_conPosiciones = false;
     int indice(const QString &nombre) const;
 };
 
@@ -127,6 +135,12 @@ public:
     static QVariant ValorParaBase(const QVariant &v);
 
 private:
+    friend class ConsultaRepetible;
+    // The values of the statement's parameters in their order, checked
+    // (every one given, no NUL in a text) and as the driver expects them.
+    QVariantList valoresDe(const SentenciaPreparada &sp, const Parametros &p);
+    // Binds the values to a prepared statement and runs it.
+    void ejecutarPreparada(QSqlQuery &q, const QVariantList &valores, const QString &sql);
     [[noreturn]] void lanzar(const QString &accion, const QSqlError &e, const QString &sql = {});
     // Throws `e`, dooming the open transaction first.
     template <class E> [[noreturn]] void fallar(const E &e)
@@ -146,6 +160,29 @@ private:
     std::vector<std::function<void()>> m_alConfirmar;
     std::vector<std::function<void()>> m_alRevertir;
     std::vector<std::function<void()>> m_siempreAlRevertir;
+};
+
+// One statement prepared once and run again with other values, as
+// Conexion::Ejecutar runs it: the reading of a long list of keys in parts of
+// the same size. One statement with every key takes long to prepare (the
+// engine looks each parameter up among the ones before it), and a statement
+// per part would be prepared again each time.
+class ConsultaRepetible
+{
+public:
+    ConsultaRepetible(Conexion &c, const QString &sql);
+    ConsultaRepetible(const ConsultaRepetible &) = delete;
+    ConsultaRepetible &operator=(const ConsultaRepetible &) = delete;
+    // Binds the values and runs the statement (prepared on the first run);
+    // the query, positioned before its first row, is valid until the next run.
+    QSqlQuery &Ejecutar(const Parametros &p);
+
+private:
+    Conexion &m_con;
+    QString m_sql;
+    SentenciaPreparada m_sentencia;
+    QSqlQuery m_consulta;
+    bool m_preparada = false;
 };
 
 // The program's main connection (DBTarvo of the main data module), for the

@@ -50,6 +50,7 @@ void Dataset::CargarFilas(const QList<QVariantList> &filas)
 {
     m_filas.clear();
     m_borradas.clear();
+    m_filas.reserve(size_t(filas.size()));
     for (const QVariantList &valores : filas) {
         Fila f;
         f.marca = m_proximaMarca++;
@@ -340,11 +341,23 @@ void Dataset::OrdenarFilas(const std::function<bool(int, int)> &menor)
         orden[i] = i;
     std::stable_sort(orden.begin(), orden.end(), menor);
     const Marcador actual = m_actual >= 0 ? m_filas[m_actual].marca : 0;
-    std::vector<Fila> filas;
-    filas.reserve(n);
-    for (int i : orden)
-        filas.push_back(std::move(m_filas[i]));
-    m_filas = std::move(filas);
+    // The rows are moved into their new places where they are, cycle by
+    // cycle of the permutation (row `orden[i]` goes to place i), without a
+    // second copy of every row.
+    for (int i = 0; i < n; ++i) {
+        if (orden[i] == i)
+            continue;
+        Fila primera = std::move(m_filas[i]);
+        int hueco = i;
+        while (orden[hueco] != i) {
+            const int desde = orden[hueco];
+            m_filas[hueco] = std::move(m_filas[desde]);
+            orden[hueco] = hueco;
+            hueco = desde;
+        }
+        m_filas[hueco] = std::move(primera);
+        orden[hueco] = hueco;
+    }
     if (actual) {
         for (int f = 0; f < n; ++f)
             if (m_filas[f].marca == actual) {
@@ -357,10 +370,18 @@ void Dataset::OrdenarFilas(const std::function<bool(int, int)> &menor)
 
 // --------------------------------------------------------------- values
 
-QVariant Dataset::ValorEn(int fila, int campo) const
+QVariantList Dataset::ValoresEn(int fila) const
 {
-    if (fila < 0 || fila >= int(m_filas.size()) || campo < 0 || campo >= m_filas[fila].valores.size())
+    if (fila < 0 || fila >= int(m_filas.size()))
         return {};
+    return m_filas[fila].valores;
+}
+
+const QVariant &Dataset::ValorEn(int fila, int campo) const
+{
+    static const QVariant nulo;
+    if (fila < 0 || fila >= int(m_filas.size()) || campo < 0 || campo >= m_filas[fila].valores.size())
+        return nulo;
     return m_filas[fila].valores[campo];
 }
 

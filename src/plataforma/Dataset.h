@@ -137,9 +137,12 @@ public:
     QVariant Valor(int fila, const QString &campo) const;
     QVariant ValorOriginal(const QString &campo) const;
     // Value of the field at position `campo` (0 .. CantidadCampos() - 1) of row
-    // `fila`, without looking the name up; null outside the rows. For views
-    // that read many cells.
-    QVariant ValorEn(int fila, int campo) const;
+    // `fila`, without looking the name up nor copying it; null outside the
+    // rows. For views that read many cells; valid until the rows change.
+    const QVariant &ValorEn(int fila, int campo) const;
+    // Every value of row `fila` in field order (shared, not copied); empty
+    // outside the rows.
+    QVariantList ValoresEn(int fila) const;
     bool EsNulo(const QString &campo) const { return Valor(campo).isNull(); }
     // Sets a value; puts the dataset in edit state when it was browsing.
     void SetValor(const QString &campo, const QVariant &valor);

@@ -64,6 +64,40 @@ TEST(PrepararNombrados, DistingueUnaSentenciaDeVarias)
         EXPECT_EQ(PrepararNombrados(QString::fromUtf8(c.sql)).variasSentencias, c.varias) << c.sql;
 }
 
+// Names are found without regard to case whatever their number: past a few
+// dozen (a statement over a list of keys) as with a handful; setting a name
+// again replaces its value and keeps its place.
+TEST(Parametros, NombresSinDistinguirMayusculasConPocosYConMuchos)
+{
+    for (const int cantidad : {3, 16, 17, 40, 1200}) {
+        SCOPED_TRACE(cantidad);
+        Parametros p;
+        for (int i = 0; i < cantidad; ++i)
+            p.Set(QStringLiteral("Clave%1").arg(i), i);
+        p.Set(QStringLiteral(":CLAVE1"), QStringLiteral("otro"));
+        p.Set(QStringLiteral("ultima"), 7);
+        const auto comprobar = [&](int nombres) {
+            ASSERT_EQ(p.Nombres().size(), nombres);
+            EXPECT_EQ(p.Nombres().first(), QStringLiteral("Clave0"));
+            EXPECT_EQ(p.Nombres().at(cantidad), QStringLiteral("ultima"));
+            EXPECT_EQ(p.Valor(QStringLiteral("clave1")).toString(), QStringLiteral("otro"));
+            EXPECT_EQ(p.Valor(QStringLiteral("CLAVE%1").arg(cantidad - 1)).toInt(), cantidad - 1);
+            EXPECT_EQ(p.Valor(QStringLiteral("ULTIMA")).toInt(), 7);
+            EXPECT_FALSE(p.Tiene(QStringLiteral("clave%1").arg(cantidad)));
+            EXPECT_FALSE(p.Tiene(QStringLiteral("Clave")));
+            EXPECT_TRUE(p.Valor(QStringLiteral("nada")).isNull());
+        };
+        comprobar(cantidad + 1);
+        // A name beyond ASCII, matched without regard to case too.
+        p.Set(QStringLiteral("año"), 1999);
+        p.Set(QStringLiteral("AÑO"), 2024);
+        p.Set(QStringLiteral("Clave0"), 0);
+        comprobar(cantidad + 2);
+        EXPECT_EQ(p.Nombres().last(), QStringLiteral("año"));
+        EXPECT_EQ(p.Valor(QStringLiteral("Año")).toInt(), 2024);
+    }
+}
+
 // --- statements on both engines
 
 class ConexionBD : public BaseDePrueba
@@ -77,6 +111,25 @@ TEST_F(ConexionBD, ParametroRepetidoRecibeElMismoValorEnCadaAparicion)
         "SELECT COUNT(*) FROM Monedas WHERE idMoneda = :ID OR (idMoneda = :id AND Nombre = :nombre)",
         {{"id", 77}, {"nombre", "Yen"}});
     EXPECT_EQ(n.toInt(), 1);
+}
+
+// A list of keys bound one parameter each, as the settlement reads the rents
+// chosen.
+TEST_F(ConexionBD, ListaLargaDeParametros)
+{
+    con().EjecutarGuion("CREATE TABLE PruebaLista (id INTEGER PRIMARY KEY, v INTEGER);");
+    con().Modificar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                    "INSERT INTO PruebaLista (id, v) SELECT i, i * 10 FROM n");
+    Parametros p{{"tope", 1000}};
+    QStringList marcas;
+    for (int i = 0; i < 1200; ++i) {
+        marcas << QStringLiteral(":P%1").arg(i);
+        p.Set(QStringLiteral("p%1").arg(i), 2 * i + 1);
+    }
+    const QVariant suma = con().Escalar(
+        "SELECT SUM(v) FROM PruebaLista WHERE id IN (" + marcas.join(", ") + ") AND id <= :TOPE", p);
+    // The odd keys up to 999: 1 + 3 + ... + 999 = 250000, times 10.
+    EXPECT_EQ(suma.toLongLong(), 2500000);
 }
 
 TEST_F(ConexionBD, NuloYVacioSeMantienenDistintos)

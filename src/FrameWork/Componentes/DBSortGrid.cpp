@@ -241,11 +241,21 @@ void TDBSortGrid::medirColumnas()
     const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
     m_anchoTitulo.clear();
     m_anchoContenido.clear();
+    // A bounded memory of widths: a list of ever new texts does not grow it
+    // for good.
+    constexpr int TextosRecordados = 20000;
+    if (m_anchoDeTexto.size() > TextosRecordados)
+        m_anchoDeTexto.clear();
     for (int c = 0; c < columnas; ++c) {
         m_anchoTitulo << horizontalHeader()->sectionSizeHint(c);
         int contenido = 0;
-        for (const int f : std::as_const(muestra))
-            contenido = qMax(contenido, medida.horizontalAdvance(m_modelo->Texto(f, c)));
+        for (const int f : std::as_const(muestra)) {
+            const QString texto = m_modelo->Texto(f, c);
+            auto ancho = m_anchoDeTexto.constFind(texto);
+            if (ancho == m_anchoDeTexto.cend())
+                ancho = m_anchoDeTexto.insert(texto, medida.horizontalAdvance(texto));
+            contenido = qMax(contenido, *ancho);
+        }
         // A state column as wide as its longest state, shown or not.
         for (const QString &estado : m_modelo->Columna(c).estados)
             contenido = qMax(contenido, medida.horizontalAdvance(estado));
@@ -440,6 +450,7 @@ void TDBSortGrid::changeEvent(QEvent *e)
 {
     QTableView::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
+        m_anchoDeTexto.clear();
         ajustarAltoFilas();
         programarAnchos(true);
     }

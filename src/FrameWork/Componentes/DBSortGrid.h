@@ -181,6 +181,10 @@ private:
     QHash<QString, int> m_anchosUsuario;
     QList<int> m_anchoTitulo;
     QList<int> m_anchoContenido;
+    // The width of each text measured with the grid's font, so that a list
+    // reloaded again and again (a report filling in steps) measures its
+    // sample's repeated texts once; emptied when the font changes.
+    QHash<QString, int> m_anchoDeTexto;
     bool m_ajustandoAnchos = false;
     bool m_tituloPresionado = false;
     bool m_anchosProgramados = false;

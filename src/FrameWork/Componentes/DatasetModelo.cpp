@@ -11,6 +11,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -63,20 +66,98 @@ QDateTime fechaHoraDeCelda(const QVariant &v)
     return d;
 }
 
+// The collation of the sorts (Spanish, without regard to case, digits one
+// by one).
+void configurarCollator(QCollator &c)
+{
+    c.setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    c.setNumericMode(false);
+}
+
+// The printable ASCII characters (space to '~') in the order of that
+// collation: rank[c] is 1 for the first ones, equal for characters it does
+// not tell apart (a letter and its capital). The collation compares texts of
+// these characters only as their ranks compare one by one, the shorter text
+// first when one begins the other, as long as each character weighs alone
+// and on the first level; that is checked against the collation itself
+// (every character counts, the first difference decides, a capital equals
+// its letter), and the ranks are not used (`valido` false) where it does not
+// hold.
+struct RangosAscii {
+    bool valido = false;
+    std::array<quint8, 128> rango{};
+};
+
+const RangosAscii &rangosAscii()
+{
+    static const RangosAscii r = [] {
+        QCollator c;
+        configurarCollator(c);
+        std::vector<char16_t> caracteres;
+        for (char16_t ch = 0x20; ch < 0x7F; ++ch)
+            caracteres.push_back(ch);
+        const auto texto = [](std::initializer_list<char16_t> cs) {
+            QString t;
+            for (char16_t ch : cs)
+                t.append(QChar(ch));
+            return t;
+        };
+        std::stable_sort(caracteres.begin(), caracteres.end(),
+                         [&](char16_t a, char16_t b) { return c.compare(texto({a}), texto({b})) < 0; });
+        RangosAscii rangos;
+        quint8 rango = 0;
+        for (size_t i = 0; i < caracteres.size(); ++i) {
+            if (i == 0 || c.compare(texto({caracteres[i - 1]}), texto({caracteres[i]})) < 0)
+                ++rango;
+            rangos.rango[caracteres[i]] = rango;
+        }
+        bool valido = true;
+        for (size_t i = 0; valido && i < caracteres.size(); ++i) {
+            const char16_t x = caracteres[i];
+            // Every character counts, also before or after others.
+            valido = c.compare(texto({u'a', x, u'b'}), texto({u'a', u'b'})) != 0
+                     && c.compare(texto({x, u'a'}), texto({x})) > 0 && c.compare(texto({u'a', x}), texto({u'a'})) > 0;
+            // The first difference decides whatever follows it.
+            if (valido && i + 1 < caracteres.size() && rangos.rango[x] < rangos.rango[caracteres[i + 1]]) {
+                const char16_t y = caracteres[i + 1];
+                valido = c.compare(texto({x, u'~', u'z'}), texto({y, u' ', u'0'})) < 0
+                         && c.compare(texto({u'a', x, u'z'}), texto({u'a', y, u'0'})) < 0;
+            }
+        }
+        for (char16_t ch = u'a'; valido && ch <= u'z'; ++ch)
+            valido = c.compare(texto({ch, u'x'}), texto({char16_t(ch - u'a' + u'A'), u'X'})) == 0;
+        rangos.valido = valido;
+        return rangos;
+    }();
+    return r;
+}
+
 // Sort values of one key, prepared once for every row.
 struct ClavePreparada {
-    enum class Tipo { Numero, Texto } tipo = Tipo::Numero;
+    enum class Tipo { Numero, Texto, TextoAscii } tipo = Tipo::Numero;
     bool descendente = false;
     std::vector<char> nulo;
     std::vector<char> entero;
     std::vector<qint64> enteros;
     std::vector<double> reales;
     std::vector<QCollatorSortKey> textos;
+    // The ranks of every row's characters one after the other (TextoAscii):
+    // row f's start at inicio[f], up to inicio[f + 1].
+    std::vector<quint8> rangos;
+    std::vector<qsizetype> inicio;
 
     int comparar(int a, int b) const
     {
         if (nulo[a] || nulo[b])
             return nulo[a] == nulo[b] ? 0 : (nulo[a] ? -1 : 1);
+        if (tipo == Tipo::TextoAscii) {
+            const qsizetype la = inicio[a + 1] - inicio[a], lb = inicio[b + 1] - inicio[b];
+            const int c = std::memcmp(rangos.data() + inicio[a], rangos.data() + inicio[b], size_t(std::min(la, lb)));
+            if (c != 0)
+                return c;
+            return la < lb ? -1 : (la > lb ? 1 : 0);
+        }
         if (tipo == Tipo::Texto)
             return textos[a].compare(textos[b]);
         if (entero[a] && entero[b])
@@ -85,8 +166,42 @@ struct ClavePreparada {
         const double y = entero[b] ? double(enteros[b]) : reales[b];
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-};
 
+    // The text keys of `valores` (nulls marked): their ASCII ranks when
+    // every text is printable ASCII and the ranks hold, else the
+    // collation's keys.
+    void prepararTextos(const std::vector<QString> &valores, const QCollator &collator)
+    {
+        const int n = int(valores.size());
+        const RangosAscii &r = rangosAscii();
+        bool ascii = r.valido;
+        qsizetype total = 0;
+        for (int f = 0; ascii && f < n; ++f) {
+            for (const QChar ch : valores[f])
+                if (ch.unicode() < 0x20 || ch.unicode() >= 0x7F) {
+                    ascii = false;
+                    break;
+                }
+            total += valores[f].size();
+        }
+        if (ascii) {
+            tipo = Tipo::TextoAscii;
+            rangos.reserve(size_t(total));
+            inicio.reserve(size_t(n) + 1);
+            for (int f = 0; f < n; ++f) {
+                inicio.push_back(qsizetype(rangos.size()));
+                for (const QChar ch : valores[f])
+                    rangos.push_back(r.rango[ch.unicode()]);
+            }
+            inicio.push_back(qsizetype(rangos.size()));
+            return;
+        }
+        tipo = Tipo::Texto;
+        textos.reserve(size_t(n));
+        for (int f = 0; f < n; ++f)
+            textos.push_back(collator.sortKey(valores[f]));
+    }
+};
 }
 
 ColumnaModelo Columna(const QString &campo, const QString &titulo, FormatoColumna formato, int ancho)
@@ -341,9 +456,8 @@ void DatasetModelo::Ordenar(const QList<ClaveOrden> &claves)
     if (claves.isEmpty())
         throw ErrorVardelia("No se indicó el orden.");
     const int n = m_datos->CantidadFilas();
-    QCollator collator(QLocale(QLocale::Spanish, QLocale::Argentina));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
+    QCollator collator;
+    configurarCollator(collator);
 
     std::vector<ClavePreparada> preparadas;
     preparadas.reserve(claves.size());
@@ -352,12 +466,21 @@ void DatasetModelo::Ordenar(const QList<ClaveOrden> &claves)
         if (campo.isEmpty() || !m_datos->TieneCampo(campo))
             throw ErrorVardelia(QString("No existe el campo \"%1\".").arg(campo));
         const int indice = m_datos->IndiceCampo(campo);
-        std::vector<QVariant> valores(n);
-        for (int f = 0; f < n; ++f)
-            valores[f] = indice >= 0 ? m_datos->ValorEn(f, indice) : m_datos->Valor(f, campo);
+        // A calculated field is computed once per row; a stored one is read
+        // where it is.
+        std::vector<QVariant> calculados;
+        if (indice < 0) {
+            calculados.reserve(size_t(n));
+            for (int f = 0; f < n; ++f)
+                calculados.push_back(m_datos->Valor(f, campo));
+        }
+        const auto valor = [&](int f) -> const QVariant & {
+            return indice >= 0 ? m_datos->ValorEn(f, indice) : calculados[size_t(f)];
+        };
 
         bool todosNumeros = true, todasFechas = true;
-        for (const QVariant &v : valores) {
+        for (int f = 0; f < n; ++f) {
+            const QVariant &v = valor(f);
             if (v.isNull())
                 continue;
             todosNumeros = todosNumeros && esNumero(v);
@@ -372,7 +495,7 @@ void DatasetModelo::Ordenar(const QList<ClaveOrden> &claves)
             p.enteros.resize(n);
             p.reales.resize(n);
             for (int f = 0; f < n; ++f) {
-                const QVariant &v = valores[f];
+                const QVariant &v = valor(f);
                 p.nulo[f] = v.isNull();
                 if (p.nulo[f])
                     continue;
@@ -387,13 +510,14 @@ void DatasetModelo::Ordenar(const QList<ClaveOrden> &claves)
                 }
             }
         } else {
-            p.tipo = ClavePreparada::Tipo::Texto;
-            p.textos.reserve(n);
+            std::vector<QString> textos;
+            textos.reserve(size_t(n));
             for (int f = 0; f < n; ++f) {
-                const QVariant &v = valores[f];
+                const QVariant &v = valor(f);
                 p.nulo[f] = v.isNull();
-                p.textos.push_back(collator.sortKey(p.nulo[f] ? QString() : v.toString()));
+                textos.push_back(p.nulo[f] ? QString() : v.toString());
             }
+            p.prepararTextos(textos, collator);
         }
         preparadas.push_back(std::move(p));
     }

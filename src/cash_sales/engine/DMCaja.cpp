@@ -7,10 +7,14 @@
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
 
+#include <vector>
+
 namespace {
 
-const QStringList CamposMovimiento{"Fecha", "Hora", "Detalle", "Total", "Usuario", "idMovimiento",
-                                   "TipoMovimiento"};
+// The general list's columns in the order it reads them, so that its rows
+// pass to the incomes and expenses as they are (see separar).
+const QStringList CamposMovimiento{"Movimiento", "Detalle", "Total", "Fecha", "Usuario",
+                                   "Hora", "idMovimiento", "TipoMovimiento", "idCierre", "Banco"};
 const QStringList CamposCierre{"Fecha", "Hora", "Detalle", "Total", "Usuario"};
 const QStringList CamposMensual{"mes", "anio", "totalIngresos", "totalEgresos", "margen", "fechaIniMes", "fechaFinMes"};
 const QStringList CamposBalanceUN{"UnidadNegocio", "TotalIngresos", "TotalEgresos", "Margen"};
@@ -51,24 +55,39 @@ Dataset *nuevo(QObject *padre, const QStringList &campos = {})
     return d;
 }
 
-// Splits the movement rows by the sign of Total; `conIds` also copies the
-// id and the kind. A Null total is read as 0 (an income).
-void separar(const Dataset &origen, Dataset &entradas, Dataset &salidas, bool conIds)
+// Splits the movement rows by the sign of Total into the destinations'
+// fields (the list spells the kind "TipoMovimeinto"); a Null total is read as
+// 0 (an income). A row that already has the destinations' fields in their
+// order and its total as a stored integer is shared with the list, not
+// copied; any other is built field by field.
+void separar(const Dataset &origen, Dataset &entradas, Dataset &salidas)
 {
-    const int cFecha = origen.IndiceCampo("Fecha"), cHora = origen.IndiceCampo("Hora"),
-              cDetalle = origen.IndiceCampo("Detalle"), cTotal = origen.IndiceCampo("Total"),
-              cUsuario = origen.IndiceCampo("Usuario"), cId = origen.IndiceCampo("IdMovimiento"),
-              cTipo = origen.IndiceCampo("TipoMovimeinto");
+    const QStringList campos = entradas.Campos();
+    const int cTotal = origen.IndiceCampo("Total");
+    std::vector<int> desde;
+    bool mismoOrden = campos == salidas.Campos() && campos.size() == origen.CantidadCampos();
+    for (int k = 0; k < campos.size(); ++k) {
+        const bool tipo = campos[k].compare(QStringLiteral("TipoMovimiento"), Qt::CaseInsensitive) == 0;
+        desde.push_back(origen.IndiceCampo(tipo ? QStringLiteral("TipoMovimeinto") : campos[k]));
+        mismoOrden = mismoOrden && desde.back() == k;
+    }
     QList<QVariantList> ingresos, egresos;
     const int n = origen.CantidadFilas();
+    ingresos.reserve(n);
+    egresos.reserve(n);
     for (int i = 0; i < n; ++i) {
-        const QVariant total = origen.ValorEn(i, cTotal);
+        const QVariant &total = origen.ValorEn(i, cTotal);
         const Importe importe = Importe::DesdeVariant(total);
-        QVariantList fila{origen.ValorEn(i, cFecha), origen.ValorEn(i, cHora), origen.ValorEn(i, cDetalle),
-                          importe.AVariant(), origen.ValorEn(i, cUsuario)};
-        if (conIds)
-            fila << origen.ValorEn(i, cId) << origen.ValorEn(i, cTipo);
-        (importe.Signo() < 0 ? egresos : ingresos).append(fila);
+        QList<QVariantList> &destino = importe.Signo() < 0 ? egresos : ingresos;
+        if (mismoOrden && total.typeId() == QMetaType::LongLong) {
+            destino.append(origen.ValoresEn(i));
+            continue;
+        }
+        QVariantList fila;
+        fila.reserve(campos.size());
+        for (const int c : desde)
+            fila << (c >= 0 && c == cTotal ? importe.AVariant() : (c >= 0 ? origen.ValorEn(i, c) : QVariant()));
+        destino.append(std::move(fila));
     }
     entradas.CargarFilas(ingresos);
     salidas.CargarFilas(egresos);
@@ -210,7 +229,7 @@ void TFDMCaja::ProcesarCaja(const ContextoDeTrabajo &ctx, const MovimientosCaja:
 void TFDMCaja::SepararMovimientos()
 {
     qAllMovimientos->DeshabilitarControles();
-    separar(*qAllMovimientos, *CDS_AllMovs_Entradas, *CDS_AllMovs_Salidas, true);
+    separar(*qAllMovimientos, *CDS_AllMovs_Entradas, *CDS_AllMovs_Salidas);
     qAllMovimientos->Primero();
     qAllMovimientos->HabilitarControles();
 }
@@ -237,7 +256,7 @@ void TFDMCaja::AbrirMovimientosCierre(const ContextoDeTrabajo &ctx, int idCierre
 void TFDMCaja::SepararMovimientosCierre()
 {
     qAllMovimientosCierre->DeshabilitarControles();
-    separar(*qAllMovimientosCierre, *CDS_AllMovs_Entradas_Cierre, *CDS_AllMovs_Salidas_Cierre, false);
+    separar(*qAllMovimientosCierre, *CDS_AllMovs_Entradas_Cierre, *CDS_AllMovs_Salidas_Cierre);
     qAllMovimientosCierre->Primero();
     qAllMovimientosCierre->HabilitarControles();
 }
@@ -293,9 +312,9 @@ void TFDMCaja::ProcesarCajaAlquileres(const ContextoDeTrabajo &ctx, const CajaAl
         d->Primero();
 }
 
-void TFDMCaja::SepararPorSigno(const Dataset &origen, Dataset &entradas, Dataset &salidas, bool conIds)
+void TFDMCaja::SepararPorSigno(const Dataset &origen, Dataset &entradas, Dataset &salidas)
 {
-    separar(origen, entradas, salidas, conIds);
+    separar(origen, entradas, salidas);
 }
 
 // ------------------------------------------------------------ profit balance

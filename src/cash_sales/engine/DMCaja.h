@@ -157,8 +157,8 @@ public:
     static QString NombreUnidadDeNegocio(int unidad) { return UnidadesDeNegocio::NombreUnidadDeNegocio(unidad); }
 
     // Splits movement rows by the sign of Total into an income and an
-    // expense dataset; `conIds` also copies the id and the kind.
-    static void SepararPorSigno(const Dataset &origen, Dataset &entradas, Dataset &salidas, bool conIds);
+    // expense dataset, each with its own fields (both the same ones).
+    static void SepararPorSigno(const Dataset &origen, Dataset &entradas, Dataset &salidas);
 
 private:
     void abrirDetalleEntradas();

@@ -10,6 +10,7 @@
 #include "consortia/engine/ContextoConsorcios.h"
 
 #include <QSqlQuery>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -141,6 +142,17 @@ std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int id
                                    {QStringLiteral("idConsorcio"), idConsorcio},
                                    {QStringLiteral("idUnidadFuncional"), idUnidadFuncional}});
     std::map<int, std::vector<DebitoUnidad>> r;
+    // The rows come unit after unit: each unit's debits are gathered apart
+    // and kept at their count, one allocation per unit.
+    std::vector<DebitoUnidad> deLaUnidad;
+    const auto guardar = [&] {
+        if (deLaUnidad.empty())
+            return;
+        std::vector<DebitoUnidad> &destino = r[deLaUnidad.front().idUnidadFuncional];
+        destino.reserve(destino.size() + deLaUnidad.size());
+        std::move(deLaUnidad.begin(), deLaUnidad.end(), std::back_inserter(destino));
+        deLaUnidad.clear();
+    };
     while (q.next()) {
         DebitoUnidad d;
         d.idMovimiento = q.value(0).toInt();
@@ -165,8 +177,11 @@ std::map<int, std::vector<DebitoUnidad>> LeerDebitosUnidades(Conexion &c, int id
         d.fechaUltimoPago = LeerFecha(q.value(18));
         d.saldoUltimoPago = LeerImporte(q.value(19));
         d.idUltimoPago = LeerEntero(q.value(20), 0);
-        r[d.idUnidadFuncional].push_back(std::move(d));
+        if (!deLaUnidad.empty() && deLaUnidad.front().idUnidadFuncional != d.idUnidadFuncional)
+            guardar();
+        deLaUnidad.push_back(std::move(d));
     }
+    guardar();
     return r;
 }
 

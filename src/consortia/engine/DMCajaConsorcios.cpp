@@ -20,7 +20,7 @@ void TFDMCajaConsorcios::ProcesarCajaConsorcios(const ContextoDeTrabajo &ctx, co
 void TFDMCajaConsorcios::SepararMovimientosConsorcios()
 {
     qAllMovimientosConsorcios->DeshabilitarControles();
-    SepararPorSigno(*qAllMovimientosConsorcios, *CDS_AllMovs_Entradas, *CDS_AllMovs_Salidas, true);
+    SepararPorSigno(*qAllMovimientosConsorcios, *CDS_AllMovs_Entradas, *CDS_AllMovs_Salidas);
     qAllMovimientosConsorcios->Primero();
     qAllMovimientosConsorcios->HabilitarControles();
 }
@@ -40,7 +40,7 @@ void TFDMCajaConsorcios::AbrirMovimientosCierreConsorcios(const ContextoDeTrabaj
 void TFDMCajaConsorcios::SepararMovimientosCierreConsorcios()
 {
     qMovimientosCierreConsorcios->DeshabilitarControles();
-    SepararPorSigno(*qMovimientosCierreConsorcios, *CDS_AllMovs_Entradas_Cierre, *CDS_AllMovs_Salidas_Cierre, false);
+    SepararPorSigno(*qMovimientosCierreConsorcios, *CDS_AllMovs_Entradas_Cierre, *CDS_AllMovs_Salidas_Cierre);
     qMovimientosCierreConsorcios->Primero();
     qMovimientosCierreConsorcios->HabilitarControles();
 }

@@ -228,18 +228,26 @@ void TDMPagoAPropietario::agregarLeidos(const QList<PagoInquilinoLeido> &leidos)
 {
     // Everything is checked before anything is added.
     int moneda = m_idMoneda;
+    QList<int> contratos;
     for (const PagoInquilinoLeido &l : leidos) {
-        const QString renta = QString("%1 (%2)").arg(l.datos.inmueble, PeriodoDePago(l.pago));
         if (l.datos.idPagoApropietario > 0)
-            throw ErrorVardelia(QString("El alquiler de %1 ya fue pagado al propietario.").arg(renta));
+            throw ErrorVardelia(QString("El alquiler de %1 ya fue pagado al propietario.")
+                                    .arg(QString("%1 (%2)").arg(l.datos.inmueble, PeriodoDePago(l.pago))));
         if (moneda != -1 && l.pago.idMoneda != moneda)
             throw ErrorVardelia("No puede pagar al propietario alquileres con distinta moneda.");
         moneda = l.pago.idMoneda;
+        contratos.append(l.pago.idAlquiler);
     }
+    // The figures of every rent need only part of its contract: the
+    // contracts of all of them are read at once.
+    if (!m_contratos)
+        m_contratos = std::make_unique<ContratosDeRentas>(Base(), m_ctx);
+    m_contratos->CargarParaFiguras(contratos);
     QList<FilaRentaPropietario> nuevas;
+    nuevas.reserve(leidos.size());
     for (const PagoInquilinoLeido &l : leidos)
         nuevas.append(armarFila(l.pago, l.datos));
-    m_filas.append(nuevas);
+    m_filas.append(std::move(nuevas));
     if (!leidos.isEmpty())
         m_idMoneda = moneda;
     cambio();

@@ -62,76 +62,22 @@ QHash<int, QHash<int, Importe>> leerConceptosPendientes(Conexion &c, const Conte
 
 // A contract as the debt to its owner reads it.
 struct ContratoDeDeudaPropietario {
-    TAlquiler alquiler{nullptr};
-    DatosDeCobro datos;
+    ContratoDeRenta contrato;
     QList<PagoInquilinoLeido> pagos;
 };
 
 // The agency's contracts (idAlquiler 0) or one, with what the owner's
-// figures need of each (dates, due days, caps and their steps, rescission),
-// in contract order.
+// figures need of each and their payments, in contract order.
 QList<ContratoDeDeudaPropietario> leerContratos(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Parametros p = ctx.ConEmpresa({});
-    QString condicion;
-    if (idAlquiler > 0) {
-        p.Set("idAlquiler", idAlquiler);
-        condicion = QStringLiteral(" AND A.idAlquiler = :idAlquiler");
-    }
     QList<ContratoDeDeudaPropietario> contratos;
     QHash<int, int> posicion;
-    {
-        QSqlQuery q = c.Ejecutar("SELECT A.idAlquiler, A.fecha, A.fechaPrimerVto, A.duracionContrato, A.diaVto, "
-                                 "A.diaVtoPropietario, A.fechaCancelacion, A.AlquilerGarantizado, A.topeFacturable, "
-                                 "T.aplicaTopeFacturableAlq, R.nroPago, R.fecha "
-                                 "FROM Alquileres A INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
-                                 "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
-                                 "LEFT JOIN RescisionesAlquilerEnc R ON (R.idAlquiler = A.idAlquiler) "
-                                 "WHERE A.idEmpresa = :idEmpresa" + condicion + " ORDER BY A.idAlquiler",
-                                 p);
-        while (q.next()) {
-            const int id = LeerEntero(q.value(0), 0);
-            if (posicion.contains(id))
-                continue; // a second rescission row: the first one counts
-            ContratoDeDeudaPropietario cd;
-            TAlquiler &a = cd.alquiler;
-            a.idAlquiler = id;
-            a.fecha = LeerFecha(q.value(1));
-            a.fechaPrimerVto = LeerFecha(q.value(2));
-            a.duracionContrato = LeerEntero(q.value(3), 0);
-            a.diaVto = LeerEntero(q.value(4), 0);
-            a.diaVtoPropietario = LeerEntero(q.value(5), a.diaVto);
-            a.fechaCancelacion = LeerFecha(q.value(6));
-            a.AlquilerGarantizado = LeerBooleano(q.value(7), false);
-            a.Operacion.topeFacturable = LeerImporte(q.value(8));
-            cd.datos.activarCalculosAjusteDePrecios = ctx.parametros.activarCalculosAjusteDePrecios;
-            cd.datos.aplicaTope = LeerBooleano(q.value(9), false);
-            cd.datos.nroPagoRescision = LeerEntero(q.value(10), 0);
-            cd.datos.fechaRescision = LeerFecha(q.value(11));
-            posicion.insert(id, int(contratos.size()));
-            contratos.append(std::move(cd));
-        }
+    for (ContratoDeRenta &cr : LeerContratosDeRentas(c, ctx, idAlquiler > 0 ? QList<int>{idAlquiler} : QList<int>())) {
+        posicion.insert(cr.alquiler.idAlquiler, int(contratos.size()));
+        contratos.append({std::move(cr), {}});
     }
     if (contratos.isEmpty())
         return contratos;
-    QSqlQuery q = c.Ejecutar("SELECT AJ.idAlquiler, AJ.NroMesDesde, AJ.NroMesHasta, AJ.monto, AJ.topeFacturable, "
-                             "AJ.totalAlq FROM AjustesDeAlquiler AJ INNER JOIN Alquileres A ON "
-                             "(A.idAlquiler = AJ.idAlquiler) WHERE A.idEmpresa = :idEmpresa" + condicion +
-                                 " ORDER BY AJ.idAlquiler, AJ.idAjuste",
-                             p);
-    while (q.next()) {
-        const auto it = posicion.constFind(LeerEntero(q.value(0), 0));
-        if (it == posicion.constEnd())
-            continue;
-        TAjuste aj;
-        aj.NroMesDesde = LeerEntero(q.value(1), 0);
-        aj.NroMesHasta = LeerEntero(q.value(2), 0);
-        aj.monto = LeerImporte(q.value(3));
-        aj.topeFacturable = LeerImporte(q.value(4));
-        aj.totalAlq = LeerImporte(q.value(5));
-        contratos[*it].alquiler.Ajustes.append(aj);
-    }
-    q.finish();
     for (PagoInquilinoLeido &l : LeerPagosParaDeuda(c, ctx, idAlquiler)) {
         const auto it = posicion.constFind(l.pago.idAlquiler);
         if (it != posicion.constEnd())
@@ -249,7 +195,8 @@ QHash<int, DeudaPropietarioDeContrato> CalcularDeudasAPropietarios(Conexion &c, 
     const QHash<int, QHash<int, Importe>> conceptos = leerConceptosPendientes(c, ctx, idAlquiler);
     const QDate hoy = Reloj::Hoy();
     deudas.reserve(contratos.size());
-    for (const ContratoDeDeudaPropietario &cd : contratos) {
+    for (const ContratoDeDeudaPropietario &cp : contratos) {
+        const ContratoDeRenta &cd = cp.contrato;
         // An unpaid guaranteed month is composed by the tenant payment engine
         // on the whole contract, loaded the first time one is owed.
         std::unique_ptr<TAlquiler> completo;
@@ -261,9 +208,9 @@ QHash<int, DeudaPropietarioDeContrato> CalcularDeudasAPropietarios(Conexion &c, 
             return ComponerMesGarantizado(c, ctx, *completo, nroPago, mes, anio);
         };
         TDeudaPropietario d(ctx, &c);
-        d.CalcularLeido(cd.alquiler, cd.datos, cd.pagos, conceptos.value(cd.alquiler.idAlquiler), hoy, componer);
+        d.CalcularLeido(cd.alquiler, cd.datos, cp.pagos, conceptos.value(cd.alquiler.idAlquiler), hoy, componer);
         int sig = 1;
-        for (const PagoInquilinoLeido &p : cd.pagos)
+        for (const PagoInquilinoLeido &p : cp.pagos)
             sig = std::max(sig, p.pago.nroPago + 1);
         deudas.insert(cd.alquiler.idAlquiler, {d.Meses(), d.Total(), sig, cd.alquiler.TopeFacturableDelMes(sig)});
     }

@@ -11,8 +11,10 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +32,7 @@ const char *kSelectPagos =
     "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
     "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
     "LEFT JOIN Personas P ON (P.idPersona = A.idInquilino) "
-    "WHERE A.idEmpresa = :idEmpresa AND ";
+    "WHERE ";
 
 // The payment columns, then the display data the full select adds.
 const char *const kColumnasPago[] = {
@@ -98,19 +100,30 @@ PagoInquilinoLeido leerFila(const QSqlQuery &q, const PosicionesPago &pos)
     return l;
 }
 
-// The lines of the payments, by payment key.
-QHash<int, QList<LineaPagoInquilino>> leerLineas(Conexion &c, const QString &condicion, const Parametros &p)
+// How the reads keep to the agency, before their own condition. Payments
+// chosen by key are found by their keys: the agency's test is written
+// "+A.idEmpresa", the same test on both engines, which keeps SQLite (without
+// statistics of the tables) from walking every contract of the agency and
+// every payment of each to find a few of them.
+const char *kDeLaEmpresa = "A.idEmpresa = :idEmpresa AND ";
+const char *kDeLaEmpresaPorClaves = "+A.idEmpresa = :idEmpresa AND ";
+
+// The lines of the payments that meet `filtro` (the agency's test and the
+// reads' own condition).
+QString sqlLineas(const QString &filtro)
 {
-    QHash<int, QList<LineaPagoInquilino>> lineas;
-    QSqlQuery q = c.Ejecutar(
-        "SELECT PAD.idPagoAlquiler, PAD.descripcion, PAD.monto, PAD.idGastoFijoGenerico, G.codigo, "
-        "PAD.entregaPagoAlProp, PAD.trasladaMontoAFactura, PAD.incluirEnComision, PAD.idGastoContrato, "
-        "PAD.idConceptoProgramado, PAD.idAdelanto, PAD.imprimible FROM PagosAlquilerDet PAD "
-        "INNER JOIN PagosAlquilerEnc PAE ON (PAE.idPago = PAD.idPagoAlquiler) "
-        "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
-        "LEFT JOIN GastosFijosGenericos G ON (G.idGastoFijoGenerico = PAD.idGastoFijoGenerico) "
-        "WHERE A.idEmpresa = :idEmpresa AND " + condicion + " ORDER BY PAD.idDetalle",
-        p);
+    return "SELECT PAD.idPagoAlquiler, PAD.descripcion, PAD.monto, PAD.idGastoFijoGenerico, G.codigo, "
+           "PAD.entregaPagoAlProp, PAD.trasladaMontoAFactura, PAD.incluirEnComision, PAD.idGastoContrato, "
+           "PAD.idConceptoProgramado, PAD.idAdelanto, PAD.imprimible FROM PagosAlquilerDet PAD "
+           "INNER JOIN PagosAlquilerEnc PAE ON (PAE.idPago = PAD.idPagoAlquiler) "
+           "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
+           "LEFT JOIN GastosFijosGenericos G ON (G.idGastoFijoGenerico = PAD.idGastoFijoGenerico) "
+           "WHERE " + filtro + " ORDER BY PAD.idDetalle";
+}
+
+// The lines a run of sqlLineas read, added to their payments' in `lineas`.
+void leerLineas(QSqlQuery &q, QHash<int, QList<LineaPagoInquilino>> &lineas)
+{
     while (q.next()) {
         LineaPagoInquilino l;
         l.descripcion = LeerTexto(q.value(1));
@@ -126,7 +139,16 @@ QHash<int, QList<LineaPagoInquilino>> leerLineas(Conexion &c, const QString &con
         l.imprimible = LeerBooleano(q.value(11), false);
         lineas[LeerEntero(q.value(0), 0)].append(l);
     }
-    return lineas;
+    q.finish();
+}
+
+// The payments a run of a payments select read, added to `pagos`.
+void leerFilas(QSqlQuery &q, QList<PagoInquilinoLeido> &pagos)
+{
+    const PosicionesPago posiciones(q);
+    while (q.next())
+        pagos.append(leerFila(q, posiciones));
+    q.finish();
 }
 
 // The payments alone, without display data or balance.
@@ -137,20 +159,20 @@ const char *kSelectPagosSolos =
     "PAE.porcComisionFacturable, PAE.ajusteComision, PAE.topeFacturable, PAE.idMoneda, PAE.numRecibo, PAE.obs, "
     "PAE.pagado, PAE.idPagoApropietario "
     "FROM PagosAlquilerEnc PAE INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
-    "WHERE A.idEmpresa = :idEmpresa AND ";
+    "WHERE ";
 
 QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const QString &orden, const Parametros &p,
                                     const char *select = kSelectPagos)
 {
     QList<PagoInquilinoLeido> pagos;
-    QSqlQuery q = c.Ejecutar(QLatin1String(select) + condicion + orden, p);
-    const PosicionesPago posiciones(q);
-    while (q.next())
-        pagos.append(leerFila(q, posiciones));
-    q.finish();
+    const QString filtro = QLatin1String(kDeLaEmpresa) + condicion;
+    QSqlQuery q = c.Ejecutar(QLatin1String(select) + filtro + orden, p);
+    leerFilas(q, pagos);
     if (pagos.isEmpty())
         return pagos;
-    const QHash<int, QList<LineaPagoInquilino>> lineas = leerLineas(c, condicion, p);
+    QHash<int, QList<LineaPagoInquilino>> lineas;
+    QSqlQuery ql = c.Ejecutar(sqlLineas(filtro), p);
+    leerLineas(ql, lineas);
     for (PagoInquilinoLeido &l : pagos)
         l.pago.lineas = lineas.value(l.pago.idPago);
     return pagos;
@@ -159,24 +181,52 @@ QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const
 
 QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabajo &ctx, const QList<int> &idsPago)
 {
-    if (idsPago.isEmpty())
-        return {};
-    Parametros p = ctx.ConEmpresa({});
-    QStringList marcas;
-    for (int i = 0; i < idsPago.size(); ++i) {
-        marcas << QString(":p%1").arg(i);
-        p.Set(QString("p%1").arg(i), idsPago.at(i));
-    }
-    const QList<PagoInquilinoLeido> leidos =
-        leerPagos(c, "PAE.idPago IN (" + marcas.join(", ") + ")", QString(), p);
-    // In the order of the keys.
-    QList<PagoInquilinoLeido> ordenados;
-    for (int id : idsPago)
-        for (const PagoInquilinoLeido &l : leidos)
-            if (l.pago.idPago == id) {
-                ordenados.append(l);
-                break;
+    QList<int> claves;
+    {
+        QSet<int> vistas;
+        for (int id : idsPago)
+            if (!vistas.contains(id)) {
+                vistas.insert(id);
+                claves.append(id);
             }
+    }
+    if (claves.isEmpty())
+        return {};
+    // The keys are read a hundred at a time with one statement prepared once
+    // (the last part repeats its last key): one statement with thousands of
+    // keys takes longer to prepare than to run.
+    constexpr qsizetype ClavesPorLectura = 100;
+    const qsizetype porLectura = std::min(ClavesPorLectura, claves.size());
+    QStringList marcas;
+    for (int i = 0; i < porLectura; ++i)
+        marcas << QString(":p%1").arg(i);
+    const QString filtro = QLatin1String(kDeLaEmpresaPorClaves) + "PAE.idPago IN (" + marcas.join(", ") + ")";
+    ConsultaRepetible consultaPagos(c, QLatin1String(kSelectPagos) + filtro);
+    ConsultaRepetible consultaLineas(c, sqlLineas(filtro));
+    QList<PagoInquilinoLeido> leidos;
+    leidos.reserve(claves.size());
+    QHash<int, QList<LineaPagoInquilino>> lineas;
+    for (qsizetype desde = 0; desde < claves.size(); desde += porLectura) {
+        Parametros p = ctx.ConEmpresa({});
+        for (int i = 0; i < porLectura; ++i)
+            p.Set(QString("p%1").arg(i), claves.at(std::min(desde + i, claves.size() - 1)));
+        const qsizetype antes = leidos.size();
+        leerFilas(consultaPagos.Ejecutar(p), leidos);
+        if (leidos.size() > antes)
+            leerLineas(consultaLineas.Ejecutar(p), lineas);
+    }
+    // In the order of the keys, each with its lines.
+    QHash<int, int> posicion;
+    posicion.reserve(leidos.size());
+    for (int i = 0; i < leidos.size(); ++i) {
+        leidos[i].pago.lineas = lineas.value(leidos.at(i).pago.idPago);
+        posicion.insert(leidos.at(i).pago.idPago, i);
+    }
+    QList<PagoInquilinoLeido> ordenados;
+    ordenados.reserve(idsPago.size());
+    for (int id : idsPago)
+        if (const auto it = posicion.constFind(id); it != posicion.cend())
+            ordenados.append(leidos.at(*it));
     return ordenados;
 }
 
@@ -224,6 +274,73 @@ DatosDeRenta DatosDeRentaDeContrato(Conexion &c, const ContextoDeTrabajo &ctx, i
 
 // ------------------------------------------------------------ contracts
 
+QList<ContratoDeRenta> LeerContratosDeRentas(Conexion &c, const ContextoDeTrabajo &ctx, const QList<int> &idsAlquiler)
+{
+    Parametros p = ctx.ConEmpresa({});
+    QString condicion = QLatin1String(kDeLaEmpresa) + QStringLiteral("1 = 1");
+    if (!idsAlquiler.isEmpty()) {
+        QStringList marcas;
+        for (int i = 0; i < idsAlquiler.size(); ++i) {
+            marcas << QStringLiteral(":c%1").arg(i);
+            p.Set(QStringLiteral("c%1").arg(i), idsAlquiler.at(i));
+        }
+        condicion = QLatin1String(kDeLaEmpresaPorClaves) + "A.idAlquiler IN (" + marcas.join(", ") + ")";
+    }
+    QList<ContratoDeRenta> contratos;
+    QHash<int, int> posicion;
+    {
+        QSqlQuery q = c.Ejecutar("SELECT A.idAlquiler, A.fecha, A.fechaPrimerVto, A.duracionContrato, A.diaVto, "
+                                 "A.diaVtoPropietario, A.fechaCancelacion, A.AlquilerGarantizado, A.topeFacturable, "
+                                 "T.aplicaTopeFacturableAlq, R.nroPago, R.fecha "
+                                 "FROM Alquileres A INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
+                                 "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
+                                 "LEFT JOIN RescisionesAlquilerEnc R ON (R.idAlquiler = A.idAlquiler) "
+                                 "WHERE " + condicion + " ORDER BY A.idAlquiler",
+                                 p);
+        while (q.next()) {
+            const int id = LeerEntero(q.value(0), 0);
+            if (posicion.contains(id))
+                continue; // a second rescission row: the first one counts
+            ContratoDeRenta cd(&c);
+            TAlquiler &a = cd.alquiler;
+            a.idAlquiler = id;
+            a.fecha = LeerFecha(q.value(1));
+            a.fechaPrimerVto = LeerFecha(q.value(2));
+            a.duracionContrato = LeerEntero(q.value(3), 0);
+            a.diaVto = LeerEntero(q.value(4), 0);
+            a.diaVtoPropietario = LeerEntero(q.value(5), a.diaVto);
+            a.fechaCancelacion = LeerFecha(q.value(6));
+            a.AlquilerGarantizado = LeerBooleano(q.value(7), false);
+            a.Operacion.topeFacturable = LeerImporte(q.value(8));
+            cd.datos.activarCalculosAjusteDePrecios = ctx.parametros.activarCalculosAjusteDePrecios;
+            cd.datos.aplicaTope = LeerBooleano(q.value(9), false);
+            cd.datos.nroPagoRescision = LeerEntero(q.value(10), 0);
+            cd.datos.fechaRescision = LeerFecha(q.value(11));
+            posicion.insert(id, int(contratos.size()));
+            contratos.append(std::move(cd));
+        }
+    }
+    if (contratos.isEmpty())
+        return contratos;
+    QSqlQuery q = c.Ejecutar("SELECT AJ.idAlquiler, AJ.NroMesDesde, AJ.NroMesHasta, AJ.monto, AJ.topeFacturable, "
+                             "AJ.totalAlq FROM AjustesDeAlquiler AJ INNER JOIN Alquileres A ON "
+                             "(A.idAlquiler = AJ.idAlquiler) WHERE " + condicion + " ORDER BY AJ.idAlquiler, AJ.idAjuste",
+                             p);
+    while (q.next()) {
+        const auto it = posicion.constFind(LeerEntero(q.value(0), 0));
+        if (it == posicion.constEnd())
+            continue;
+        TAjuste aj;
+        aj.NroMesDesde = LeerEntero(q.value(1), 0);
+        aj.NroMesHasta = LeerEntero(q.value(2), 0);
+        aj.monto = LeerImporte(q.value(3));
+        aj.topeFacturable = LeerImporte(q.value(4));
+        aj.totalAlq = LeerImporte(q.value(5));
+        contratos[*it].alquiler.Ajustes.append(aj);
+    }
+    return contratos;
+}
+
 const ContratoDeRenta &ContratosDeRentas::Contrato(int idAlquiler)
 {
     auto it = m_contratos.find(idAlquiler);
@@ -234,6 +351,23 @@ const ContratoDeRenta &ContratosDeRentas::Contrato(int idAlquiler)
         it = m_contratos.insert(idAlquiler, nuevo);
     }
     return *it.value();
+}
+
+void ContratosDeRentas::CargarParaFiguras(const QList<int> &idsAlquiler)
+{
+    QList<int> faltan;
+    QSet<int> vistos;
+    for (int id : idsAlquiler)
+        if (!m_contratos.contains(id) && !vistos.contains(id)) {
+            vistos.insert(id);
+            faltan.append(id);
+        }
+    if (faltan.isEmpty())
+        return;
+    for (ContratoDeRenta &c : LeerContratosDeRentas(m_con, m_ctx, faltan)) {
+        const int id = c.alquiler.idAlquiler;
+        m_contratos.insert(id, std::make_shared<ContratoDeRenta>(std::move(c)));
+    }
 }
 
 // ------------------------------------------------------- guaranteed rents

@@ -53,14 +53,26 @@ DatosDeRenta DatosDeRentaDeContrato(Conexion &c, const ContextoDeTrabajo &ctx, i
 struct ContratoDeRenta {
     TAlquiler alquiler;
     DatosDeCobro datos;
-    explicit ContratoDeRenta(Conexion *c) : alquiler(c) {}
+    explicit ContratoDeRenta(Conexion *c = nullptr) : alquiler(c) {}
 };
+// The agency's contracts with what the owner's figures of their rents need
+// (CalcularRentaPropietario): dates, due days, whether guaranteed, the
+// billable cap and its steps, the rescission; the rest of each contract is
+// not read. Every contract (idsAlquiler empty) or those listed, in contract
+// order, in two reads whatever their number.
+QList<ContratoDeRenta> LeerContratosDeRentas(Conexion &c, const ContextoDeTrabajo &ctx,
+                                             const QList<int> &idsAlquiler);
 // Contracts loaded by key and kept for the later rows of the same contract.
 class ContratosDeRentas
 {
 public:
     ContratosDeRentas(Conexion &c, const ContextoDeTrabajo &ctx) : m_con(c), m_ctx(ctx) {}
+    // The whole contract (read on its first use).
     const ContratoDeRenta &Contrato(int idAlquiler);
+    // Reads at once, as LeerContratosDeRentas, the contracts listed that are
+    // not kept yet; Contrato then gives them with only what the owner's
+    // figures need.
+    void CargarParaFiguras(const QList<int> &idsAlquiler);
     void Olvidar() { m_contratos.clear(); }
 
 private:

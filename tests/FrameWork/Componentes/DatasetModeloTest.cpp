@@ -2,7 +2,10 @@
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "plataforma/Errores.h"
 
+#include <QCollator>
+#include <QRandomGenerator>
 #include <QSignalSpy>
+#include <algorithm>
 
 class ModeloDeDataset : public PruebaComponentes
 {
@@ -142,6 +145,45 @@ TEST_F(ModeloDeDataset, OrdenDeLasFilasCargadas)
         cargar(); // ties keep the order in which the rows were read
         modelo.Ordenar(c.claves);
         EXPECT_EQ(ids(ds), c.esperado) << c.descripcion;
+    }
+}
+
+// Texts sort as the Spanish collation without regard to case orders them,
+// ties in the order read, whether every text is plain ASCII (letters,
+// digits, spaces and signs) or one has an accent or a "ñ".
+TEST_F(ModeloDeDataset, TextosEnElOrdenDeLaCollation)
+{
+    QCollator collator(QLocale(QLocale::Spanish, QLocale::Argentina));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    const QString letras = QStringLiteral(" !\"#$%&'()*+,-./0123456789:;<=>?@AaBbCcMmNnZz[\\]^_`{|}~");
+    QRandomGenerator azar(64);
+    QList<QString> textos;
+    for (int i = 0; i < 600; ++i) {
+        QString t;
+        const int largo = int(azar.bounded(6));
+        for (int k = 0; k < largo; ++k)
+            t += letras.at(int(azar.bounded(int(letras.size()))));
+        textos << t;
+    }
+    for (const bool conAcento : {false, true}) {
+        SCOPED_TRACE(conAcento ? "with an accent" : "plain ASCII");
+        QList<QString> estos = textos;
+        if (conAcento)
+            estos[7] = QStringLiteral("Núñez");
+        QList<QVariantList> filas;
+        for (int i = 0; i < estos.size(); ++i)
+            filas << QVariantList{i + 1, estos[i]};
+        Dataset d;
+        LlenarDataset(d, {"id", "texto"}, filas);
+        DatasetModelo m(&d);
+        m.Ordenar({{"texto", false}});
+        QList<int> esperado;
+        for (int i = 0; i < estos.size(); ++i)
+            esperado << i + 1;
+        std::stable_sort(esperado.begin(), esperado.end(),
+                         [&](int a, int b) { return collator.compare(estos[a - 1], estos[b - 1]) < 0; });
+        EXPECT_EQ(ids(d), esperado);
     }
 }
 

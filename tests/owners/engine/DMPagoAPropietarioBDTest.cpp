@@ -70,6 +70,63 @@ TEST_F(PagoAPropietarioBD, AsentarGrabaTodoEnUnaTransaccion)
     EXPECT_EQ(detalle.Deducciones().size(), 1);
 }
 
+// Rents added together read their contracts at once, with only what the
+// owner's figures need: each rent gets the figures its whole contract gives,
+// with a cap and the switch on, a price step with its own cap, a rescission,
+// a contract that starts and ends inside a month.
+TEST_F(PagoAPropietarioBD, RentasAgregadasJuntasConLasCifrasDeSuContrato)
+{
+    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    const int conTope = ContratoDe("F1", "1000", false, "800");
+    const int conAjuste = ContratoDe("F2", "1000", false, "950");
+    Ajuste(conAjuste, 3, 24, "1000", "700");
+    const int rescindido = ContratoDe("F3", "1000", false, "900");
+    Rescision(rescindido, 3, QDate(2024, 3, 15));
+    DatosInmueble di;
+    di.codigo = "F4";
+    di.direccion = "Calle F4";
+    const int inm = Inmueble(propietario, di);
+    OperacionAlquiler(inm, "1000", "600");
+    DatosContrato dc;
+    dc.monto = "1000";
+    dc.tope = "600";
+    dc.fecha = QDate(2024, 1, 15);
+    dc.fechaPrimerVto = QDate(2024, 1, 20);
+    dc.duracion = 3;
+    const int corto = Contrato(inm, Persona("Inquilino F4"), dc);
+    QList<int> pagos;
+    for (const int a : {conTope, conAjuste, rescindido})
+        for (int mes = 1; mes <= 4; ++mes)
+            pagos << Cobrado(a, mes);
+    for (int mes = 1; mes <= 4; ++mes)
+        pagos << Cobrado(corto, mes);
+
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+    ASSERT_EQ(dm.AgregarPagosElegidos(pagos), pagos.size());
+    ContratosDeRentas enteros(con(), ContextoDeTrabajo::Actual());
+    int conComplemento = 0;
+    for (const FilaRentaPropietario &f : dm.Alquileres()) {
+        SCOPED_TRACE(QString("contrato %1 mes %2").arg(f.pago.idAlquiler).arg(f.pago.nroPago).toStdString());
+        const ContratoDeRenta &entero = enteros.Contrato(f.pago.idAlquiler);
+        const RentaPropietario r = CalcularRentaPropietario(f.pago, entero.alquiler, entero.datos);
+        EXPECT_EQ(f.renta.entregado, r.entregado);
+        EXPECT_EQ(f.renta.facturado, r.facturado);
+        EXPECT_EQ(f.renta.complemento, r.complemento);
+        EXPECT_EQ(f.renta.comision, r.comision);
+        EXPECT_EQ(f.renta.comisionFacturable, r.comisionFacturable);
+        EXPECT_EQ(f.renta.tope, r.tope);
+        EXPECT_EQ(f.renta.gastosTrasladados, r.gastosTrasladados);
+        EXPECT_EQ(f.renta.meses, r.meses);
+        EXPECT_EQ(f.renta.periodo, r.periodo);
+        conComplemento += f.renta.complemento > Importe() ? 1 : 0;
+    }
+    // The caps are in force: most rents go over theirs.
+    EXPECT_GE(conComplemento, 12);
+    // And posting, which values every rent again on its whole contract,
+    // finds the same figures.
+    EXPECT_GT(dm.Asentar(Asiento()), 0);
+}
+
 // A posting that fails halfway (a rent taken meanwhile) leaves nothing:
 // no header, no stamp, no guaranteed payment, the counter as it was. The
 // composition is intact, and once the rent is free again the retry stores
