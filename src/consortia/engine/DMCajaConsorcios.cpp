@@ -9,6 +9,12 @@ TFDMCajaConsorcios::TFDMCajaConsorcios(QObject *parent, Conexion *conexion) : TF
     qAllMovimientosConsorcios = new Dataset(this);
     qCierresDeCajaConsorcios = new Dataset(this);
     qMovimientosCierreConsorcios = new Dataset(this);
+    // The incomes and expenses with the consortium list's columns in its
+    // order, so that its rows pass to them as they are.
+    const QStringList campos{"Movimiento", "Detalle", "Total", "Fecha", "Usuario",
+                             "Hora", "idMovimiento", "TipoMovimiento", "idCierre", "excluirDeCaja"};
+    CDS_AllMovs_Entradas->DefinirCampos(campos);
+    CDS_AllMovs_Salidas->DefinirCampos(campos);
 }
 
 void TFDMCajaConsorcios::ProcesarCajaConsorcios(const ContextoDeTrabajo &ctx, const MovimientosCajaConsorcios::Filtro &filtro)
