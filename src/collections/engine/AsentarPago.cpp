@@ -153,7 +153,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         // The month after the contract's last whole month is one payment more.
         const ReglasDeCobro reglas = Reglas();
         const bool ultimoMes = reglas.EsUltimoMesDelContrato(d.mes, d.anio);
-        const int nroPago = nroPagoAGrabar(d.nroPago, ultimoMes);
+        const int nroPago = NroPagoAGrabar(a, d.nroPago, ultimoMes);
 
         DatosEncabezado e;
         e.modo = d.modo;

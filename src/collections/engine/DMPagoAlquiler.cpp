@@ -65,24 +65,6 @@ void abrirDelPago(Dataset &q, Conexion &c, int idEmpresa, int idPago)
 
 // ------------------------------------------------------------------ free rules
 
-DatosDeCobro CargarDatosDeCobro(Conexion &c, const ContextoDeTrabajo &ctx, const TAlquiler &alquiler)
-{
-    DatosDeCobro d;
-    d.activarCalculosAjusteDePrecios = ctx.parametros.activarCalculosAjusteDePrecios;
-    QSqlQuery q = c.Ejecutar("SELECT T.aplicaTopeFacturableAlq, R.nroPago, R.fecha FROM Alquileres A "
-                             "INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
-                             "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
-                             "LEFT JOIN RescisionesAlquilerEnc R ON (R.idAlquiler = A.idAlquiler) "
-                             "WHERE A.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa",
-                             ctx.ConEmpresa({{"idAlquiler", alquiler.idAlquiler}}));
-    if (q.next()) {
-        d.aplicaTope = LeerBooleano(q.value(0), false);
-        d.nroPagoRescision = LeerEntero(q.value(1), 0);
-        d.fechaRescision = LeerFecha(q.value(2));
-    }
-    return d;
-}
-
 QHash<int, SaldoDePago> SaldosDePagosDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
                                                 const QDate &fecha)
 {
@@ -234,8 +216,7 @@ bool TFDMPagoAlquiler::EncabezadoNuevo() const
 
 int TFDMPagoAlquiler::NroMesDeRenta(int nroPago) const
 {
-    const int duracion = m_alquiler->duracionContrato;
-    return duracion > 0 && !m_alquiler->sinLimite ? std::min(nroPago, duracion) : nroPago;
+    return ::NroMesDeRenta(*m_alquiler, nroPago);
 }
 
 int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
@@ -394,16 +375,7 @@ TFDMPagoAlquiler::SiguientePago TFDMPagoAlquiler::GetSiguientePago() const
 
 bool TFDMPagoAlquiler::ExistePagoDelMes(int mes, int anio, int mesHasta, int anioHasta) const
 {
-    const int desde = IndiceMes(anio, mes);
-    const int hasta = mesHasta > 0 ? IndiceMes(anioHasta, mesHasta) : desde;
-    return !Base()
-                .Escalar(QString("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler%1 "
-                                 "AND AnioPagado * 12 + nroMesPagado - 1 <= :hasta "
-                                 "AND COALESCE(AnioPagadoHasta, AnioPagado) * 12 "
-                                 "+ COALESCE(nroMesPagadoHasta, nroMesPagado) - 1 >= :desde")
-                             .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                         m_ctx.ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}, {"desde", desde}, {"hasta", hasta}}))
-                .isNull();
+    return ExistePagoDelPeriodo(Base(), m_ctx, m_alquiler->idAlquiler, mes, anio, mesHasta, anioHasta);
 }
 
 void TFDMPagoAlquiler::SetPagoFacturado(int idPago, int idFactura)
@@ -454,13 +426,13 @@ QString TFDMPagoAlquiler::codigoDe(int idGastoFijoGenerico) const
     return idGastoFijoGenerico > 0 ? CodigoGastoFijoGenerico(idGastoFijoGenerico, m_conexion) : QString();
 }
 
-void TFDMPagoAlquiler::agregarLinea(const Linea &l)
+void TFDMPagoAlquiler::agregarLinea(const LineaDelPeriodo &l)
 {
     qPagoDet.Agregar();
     qPagoDet.SetValor("descripcion", textoDeLinea(l.descripcion));
     qPagoDet.SetValor("monto", Dinero(l.monto));
     qPagoDet.SetValor("idGastoFijoGenerico", IdONulo(l.idGastoFijoGenerico));
-    qPagoDet.SetValor("codigo", codigoDe(l.idGastoFijoGenerico));
+    qPagoDet.SetValor("codigo", l.codigo);
     qPagoDet.SetValor("entregaPagoAlProp", l.entregaPagoAlProp);
     qPagoDet.SetValor("trasladaMontoAFactura", l.trasladaMontoAFactura);
     qPagoDet.SetValor("incluirEnComision", l.incluirEnComision);
@@ -477,9 +449,10 @@ void TFDMPagoAlquiler::AgregarLinea(const QString &descripcion, int idGastoFijoG
                                     bool entregaPagoAlProp, bool trasladaMontoAFactura, bool incluirEnComision,
                                     bool imprimible)
 {
-    Linea l;
+    LineaDelPeriodo l;
     l.descripcion = descripcion;
     l.idGastoFijoGenerico = idGastoFijoGenerico;
+    l.codigo = codigoDe(idGastoFijoGenerico);
     l.monto = monto;
     l.entregaPagoAlProp = entregaPagoAlProp;
     l.trasladaMontoAFactura = trasladaMontoAFactura;
@@ -490,7 +463,7 @@ void TFDMPagoAlquiler::AgregarLinea(const QString &descripcion, int idGastoFijoG
 
 void TFDMPagoAlquiler::AgregarLineaNoTrasladable(const QString &descripcion, const Importe &monto, bool imprimible)
 {
-    Linea l;
+    LineaDelPeriodo l;
     l.descripcion = descripcion;
     l.monto = monto;
     l.imprimible = imprimible;
@@ -557,72 +530,6 @@ bool TFDMPagoAlquiler::TieneLineaDeCodigoF()
 
 // ---------------------------------------------------------------- composition
 
-QList<TFDMPagoAlquiler::Linea> TFDMPagoAlquiler::lineasGastosFijos(int nroMes, int mes) const
-{
-    const ReglasDeCobro reglas = Reglas();
-    QList<Linea> r;
-    for (const TGastoFijo &g : m_alquiler->Inmueble.GastosFijos) {
-        if (!TInmueble::GastoFijoAplicaEnMes(g, mes) || g.solicitarComprobante)
-            continue;
-        Linea l;
-        l.descripcion = g.descripcion;
-        l.monto = reglas.MontoGastoFijo(g, nroMes);
-        l.entregaPagoAlProp = g.entregaPagoAlProp;
-        l.trasladaMontoAFactura = g.trasladaMontoAFactura;
-        l.incluirEnComision = g.incluirEnComision;
-        if (g.entregaPagoAlProp || g.trasladaMontoAFactura || g.incluirEnComision)
-            l.idGastoFijoGenerico = g.idGastoFijoGenerico;
-        r.append(l);
-    }
-    return r;
-}
-
-void TFDMPagoAlquiler::AgregarGastosFijosDelMes(int nroMes, int mes)
-{
-    for (const Linea &l : lineasGastosFijos(nroMes, mes))
-        agregarLinea(l);
-}
-
-void TFDMPagoAlquiler::AgregarLineaGastoFijo(const TGastoFijo &gasto, int nroMes)
-{
-    Linea l;
-    l.descripcion = gasto.descripcion;
-    l.monto = Reglas().MontoGastoFijo(gasto, nroMes);
-    l.entregaPagoAlProp = gasto.entregaPagoAlProp;
-    l.trasladaMontoAFactura = gasto.trasladaMontoAFactura;
-    l.incluirEnComision = gasto.incluirEnComision;
-    if (gasto.entregaPagoAlProp || gasto.trasladaMontoAFactura || gasto.incluirEnComision)
-        l.idGastoFijoGenerico = gasto.idGastoFijoGenerico;
-    agregarLinea(l);
-}
-
-void TFDMPagoAlquiler::ArmarDetalleDeMeses(int nroPago, int mes, int nroPagoHasta)
-{
-    // Expenses with a generic kind are summed into one line per kind, in the
-    // order each kind first appears; the others stay one line each.
-    QList<Linea> grupos;
-    QList<Linea> sueltas;
-    for (int k = 0; k <= nroPagoHasta - nroPago; ++k) {
-        const int mesK = mesYAnioTras(mes, 2000, k).first;
-        for (const Linea &l : lineasGastosFijos(nroPago + k, mesK)) {
-            if (l.idGastoFijoGenerico <= 0) {
-                sueltas.append(l);
-                continue;
-            }
-            auto it = std::find_if(grupos.begin(), grupos.end(),
-                                   [&](const Linea &g) { return g.idGastoFijoGenerico == l.idGastoFijoGenerico; });
-            if (it == grupos.end())
-                grupos.append(l);
-            else
-                it->monto += l.monto;
-        }
-    }
-    for (const Linea &l : grupos)
-        agregarLinea(l);
-    for (const Linea &l : sueltas)
-        agregarLinea(l);
-}
-
 void TFDMPagoAlquiler::ArmarComprobantesDelMes(int idPago, int mes, int anio)
 {
     if (!qComprobantes.Abierto())
@@ -643,79 +550,21 @@ void TFDMPagoAlquiler::ArmarComprobantesDelMes(int idPago, int mes, int anio)
                            LeerEntero(q.value(3), anio));
 }
 
-void TFDMPagoAlquiler::AgregarGastosDeContrato(int nroPago, int nroPagoHasta)
-{
-    QSqlQuery q = Base().Ejecutar(
-        "SELECT idGasto, descripcion, monto FROM GastosNuevoAlquiler WHERE idAlquiler = :idAlquiler "
-        "AND idEmpresa = :idEmpresa AND cobrarEnNroPago BETWEEN :desde AND :hasta AND idPagoCobrado IS NULL "
-        "ORDER BY cobrarEnNroPago, idGasto",
-        m_ctx.ConEmpresa(
-            {{"idAlquiler", m_alquiler->idAlquiler}, {"desde", nroPago}, {"hasta", std::max(nroPago, nroPagoHasta)}}));
-    while (q.next())
-        AgregarLineaGastoContrato(q.value(0).toInt(), LeerTexto(q.value(1)), LeerImporte(q.value(2)));
-}
-
-void TFDMPagoAlquiler::AgregarLineaGastoContrato(int idGasto, const QString &descripcion, const Importe &monto)
-{
-    Linea l;
-    l.descripcion = descripcion;
-    l.monto = monto;
-    l.idGastoContrato = idGasto;
-    agregarLinea(l);
-}
-
-namespace {
-// The condition on (anio, mes) of a period of months, with its parameters.
-QString condicionPeriodo(Parametros &p, int mes, int anio, int mesHasta, int anioHasta)
-{
-    p.Set("desde", IndiceMes(anio, mes));
-    p.Set("hasta", mesHasta > 0 ? IndiceMes(anioHasta, mesHasta) : IndiceMes(anio, mes));
-    return QStringLiteral("anio * 12 + mes - 1 BETWEEN :desde AND :hasta");
-}
-}
-
 void TFDMPagoAlquiler::AgregarConceptosProgramados(int mes, int anio, int mesHasta, int anioHasta)
 {
-    Parametros p = m_ctx.ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
-    const QString periodo = condicionPeriodo(p, mes, anio, mesHasta, anioHasta);
-    QSqlQuery q = Base().Ejecutar(
-        "SELECT idConcepto, descripcion, monto, entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision "
-        "FROM ConceptosProgramadosInquilinos WHERE idAlquiler = :idAlquiler AND idPagoAplicado IS NULL AND " + periodo +
-            QLatin1String(kAlquilerDeLaEmpresa) + " ORDER BY anio, mes, idConcepto",
-        p);
-    int h = -1;
-    while (q.next()) {
-        Linea l;
-        l.idConceptoProgramado = q.value(0).toInt();
-        l.descripcion = LeerTexto(q.value(1));
-        l.monto = LeerImporte(q.value(2));
-        l.entregaPagoAlProp = LeerBooleano(q.value(3), false);
-        l.trasladaMontoAFactura = LeerBooleano(q.value(4), false);
-        l.incluirEnComision = LeerBooleano(q.value(5), false);
-        if (l.trasladaMontoAFactura) {
-            if (h < 0)
-                h = idGenerico("H");
-            l.idGastoFijoGenerico = h;
-        }
+    const QList<ConceptoProgramadoPendiente> conceptos =
+        LeerConceptosPendientes(Base(), m_ctx, m_alquiler->idAlquiler, mes, anio, mesHasta, anioHasta);
+    if (conceptos.isEmpty())
+        return;
+    for (const LineaDelPeriodo &l : LineasDeConceptos(conceptos, LeerGastosGenericos(Base())))
         agregarLinea(l);
-    }
 }
 
 void TFDMPagoAlquiler::AgregarAdelantos(int mes, int anio, int mesHasta, int anioHasta)
 {
-    Parametros p = m_ctx.ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
-    const QString periodo = condicionPeriodo(p, mes, anio, mesHasta, anioHasta);
-    QSqlQuery q = Base().Ejecutar("SELECT idAdelanto, descripcion, monto FROM AdelantosAlquiler "
-                                  "WHERE idAlquiler = :idAlquiler AND idPagoAplicado IS NULL AND " + periodo +
-                                      QLatin1String(kAlquilerDeLaEmpresa) + " ORDER BY anio, mes, idAdelanto",
-                                  p);
-    while (q.next()) {
-        Linea l;
-        l.idAdelanto = q.value(0).toInt();
-        l.descripcion = LeerTexto(q.value(1));
-        l.monto = -LeerImporte(q.value(2));
+    for (const LineaDelPeriodo &l :
+         LineasDeAdelantos(LeerAdelantosPendientes(Base(), m_ctx, m_alquiler->idAlquiler, mes, anio, mesHasta, anioHasta)))
         agregarLinea(l);
-    }
 }
 
 void TFDMPagoAlquiler::marcar(const char *tabla, const char *campoMarca, const char *campoClave,
@@ -910,36 +759,6 @@ Importe TFDMPagoAlquiler::MontoAlquilerConDescuentos(int nroMes, int mes, const 
     return Reglas().MontoAlquilerConDescuentos(nroMes, mes, fechaFin, anio);
 }
 
-void TFDMPagoAlquiler::AplicarDescuentos(int nroMes, int mes, const QDate &fechaFin, int anio)
-{
-    if (encabezadoEnEdicion())
-        SetMontoConDescuentos(MontoAlquilerConDescuentos(nroMes, mes, fechaFin, anio));
-}
-
-Importe TFDMPagoAlquiler::AgregarDiferenciaPorAjuste(int nroMes, int mes, int anio)
-{
-    const ReglasDeCobro reglas = Reglas();
-    const Importe gf = reglas.GastosFijosDelMes(nroMes, mes);
-    const Importe nuevo = m_alquiler->MontoAlquilerDelMes(nroMes) + gf;
-    const Importe anterior = m_alquiler->MontoAlquilerDelMes(nroMes - 1) + gf;
-    const QDate f = reglas.DiaDelContratoEn(mes, anio);
-    const Importe parteNueva = ::Prorratear(false, f, nuevo);
-    const Importe parteAnterior = ::Prorratear(false, f, anterior);
-    const int n = f.day() - 1;
-    if (n <= 0)
-        return {};
-    const Importe diferencia = parteAnterior - parteNueva;
-    AgregarLinea(QString("Diferencia por ajuste de precios (%1) días.").arg(n), idGenerico("H"), diferencia, false,
-                 true, true, false);
-    if (encabezadoEnEdicion())
-        SetObs(QString("Se cobran %1 días a %2. Se cobran %3 días a %4")
-                   .arg(n)
-                   .arg(FormatearImporte(parteAnterior, 2))
-                   .arg(DiasDelMes(mes, anio) - n)
-                   .arg(FormatearImporte(nuevo - parteNueva, 2)));
-    return diferencia;
-}
-
 Importe TFDMPagoAlquiler::DiferenciaPorAjusteDelMes(int nroMes, bool conGastosFijos, const Importe &monto,
                                                     const QDate &fecha) const
 {
@@ -988,61 +807,37 @@ void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPag
                                       bool conConceptosYAdelantos)
 {
     TAlquiler &a = *m_alquiler;
+    PeriodoDeCobro periodo;
+    periodo.nroPago = nroPago;
+    periodo.mes = mes;
+    periodo.anio = anio;
+    periodo.nroPagoHasta = nroPagoHasta;
+    periodo.conConceptos = conConceptosYAdelantos;
+    periodo.conAdelantos = conConceptosYAdelantos && m_conAdelantos;
+    const ValoresDelPeriodo valores = LeerValoresDelPeriodo(Base(), m_ctx, a, periodo);
+    const ComposicionDelPeriodo c = ComponerPeriodo(a, valores, periodo);
+    // The contract keeps the expenses as stored now (the vouchers of the
+    // month and later lines use them).
     if (a.Inmueble.idInmueble > 0)
-        a.Inmueble.CargarGastosFijos(); // expenses edited since the contract was loaded count
-    const ReglasDeCobro reglas = Reglas();
-    const int nroActual = reglas.EsUltimoMesDelContrato(mes, anio) ? a.duracionContrato : nroPago;
-    const bool rango = nroPagoHasta > nroPago;
-    const auto [mesHasta, anioHasta] = mesYAnioTras(mes, anio, rango ? nroPagoHasta - nroPago : 0);
+        a.Inmueble.GastosFijos = valores.gastosFijos;
 
     VaciarDetalle();
-    if (rango)
-        ArmarDetalleDeMeses(nroPago, mes, nroPagoHasta);
-    else
-        AgregarGastosFijosDelMes(nroActual, mes);
-    AgregarGastosDeContrato(nroPago, rango ? nroPagoHasta : 0);
-    if (conConceptosYAdelantos) {
-        AgregarConceptosProgramados(mes, anio, rango ? mesHasta : 0, rango ? anioHasta : 0);
-        if (m_conAdelantos)
-            AgregarAdelantos(mes, anio, rango ? mesHasta : 0, rango ? anioHasta : 0);
+    for (const LineaDelPeriodo &l : c.lineas)
+        agregarLinea(l);
+    if (encabezadoEnEdicion()) {
+        SetMontoConDescuentos(c.montoAlquilerConDescuentos);
+        if (!c.obs.isEmpty())
+            SetObs(c.obs);
     }
-
-    // Proportional discounts and the adjustment difference, in the order the
-    // receipt lists them: first month, adjustment, end of contract, rescission.
-    if (encabezadoEnEdicion())
-        SetMontoConDescuentos(a.MontoAlquilerDelMes(nroActual));
-    const int idF = idGenerico("F");
-    bool ajusteHecho = false;
-    auto ajuste = [&]() {
-        if (ajusteHecho)
-            return;
-        ajusteHecho = true;
-        if (!a.AjusteComienzaEnMes(nroActual))
-            return;
-        if (propuesta) {
-            propuesta->ajusteEnMes = true;
-            propuesta->alquilerAnterior = a.MontoAlquilerDelMes(nroActual - 1);
-            propuesta->alquilerNuevo = a.MontoAlquilerDelMes(nroActual);
-        }
-        if (reglas.Datos().activarCalculosAjusteDePrecios)
-            AgregarDiferenciaPorAjuste(nroActual, mes, anio);
-    };
-    for (const ReglasDeCobro::Prorrateo &pr : reglas.ProrrateosDelMes(nroActual, mes, anio)) {
-        if (pr.tipo != ReglasDeCobro::TipoProrrateo::PrimerMes)
-            ajuste();
-        if (pr.tipo == ReglasDeCobro::TipoProrrateo::Rescision && propuesta)
-            propuesta->rescisionEfectivizada = true;
-        AgregarLinea(pr.descripcion, idF, -pr.monto, false, false, false, false);
-        AplicarDescuentos(nroActual, mes, pr.fechaFin, anio);
-    }
-    ajuste();
     if (propuesta) {
-        // The rescission takes effect in its month even when it falls on the
-        // month's last day and leaves nothing to discount.
-        if (reglas.Datos().TieneRescision() && nroActual == reglas.Datos().nroPagoRescision)
-            propuesta->rescisionEfectivizada = true;
-        propuesta->nroPagoActual = nroActual;
-        propuesta->ultimoMes = reglas.EsUltimoMesDelContrato(mes, anio);
+        propuesta->fechaVto = c.fechaVto;
+        propuesta->fechaProxVto = c.fechaProxVto;
+        propuesta->ajusteEnMes = c.ajusteEnMes;
+        propuesta->alquilerAnterior = c.alquilerAnterior;
+        propuesta->alquilerNuevo = c.alquilerNuevo;
+        propuesta->rescisionEfectivizada = c.rescisionEfectivizada;
+        propuesta->nroPagoActual = c.nroPagoActual;
+        propuesta->ultimoMes = c.ultimoMes;
     }
 }
 
@@ -1062,11 +857,6 @@ TFDMPagoAlquiler::PropuestaDePago TFDMPagoAlquiler::ProponerPagoNuevo(const QDat
     r.mes = s.mes;
     r.anio = s.anio;
     r.fechaPago = fechaPago;
-    {
-        const ReglasDeCobro reglas = Reglas();
-        r.fechaVto = reglas.VencimientoDelMes(s.mes, s.anio);
-        r.fechaProxVto = reglas.CalcularFechaProxVto(r.fechaVto);
-    }
     if (m_ctx.parametros.permiteGastoFijoPorcetaje) {
         AbrirComprobantes(0);
         ArmarComprobantesDelMes(0, s.mes, s.anio);
@@ -1091,11 +881,6 @@ TFDMPagoAlquiler::PropuestaDePago TFDMPagoAlquiler::ProponerPagoGarantizado(int 
     r.mes = mes;
     r.anio = anio;
     r.fechaPago = fecha;
-    {
-        const ReglasDeCobro reglas = Reglas();
-        r.fechaVto = reglas.VencimientoDelMes(mes, anio);
-        r.fechaProxVto = reglas.CalcularFechaProxVto(r.fechaVto);
-    }
     // The tenant's advances stay for the month the tenant really pays.
     m_conAdelantos = false;
     try {
@@ -1111,32 +896,21 @@ TFDMPagoAlquiler::PropuestaDePago TFDMPagoAlquiler::ProponerPagoGarantizado(int 
     return r;
 }
 
-int TFDMPagoAlquiler::nroPagoAGrabar(int nroPago, bool ultimoMes) const
-{
-    const TAlquiler &a = *m_alquiler;
-    if (!ultimoMes)
-        return nroPago;
-    return a.duracionContrato + (EsUltimoDiaDelMes(a.FechaFinContrato(true)) ? 0 : 1);
-}
-
 TFDMPagoAlquiler::ResultadoPagoGarantizado TFDMPagoAlquiler::GrabarCopiaGarantizada(const DatosAsiento &d)
 {
     ResultadoPagoGarantizado r;
     try {
         const TAlquiler &a = *m_alquiler;
         const bool ultimoMes = EsUltimoMesDelContrato(d.mes, d.anio);
-        if (!a.sinLimite && a.duracionContrato > 0 && !ultimoMes &&
-            (d.nroPago > a.duracionContrato || (d.multiple && d.nroPagoHasta > a.duracionContrato + 1)))
-            r.mensajes << QStringLiteral("- No puede indicar un mes de pago mayor a la duración del contrato.");
         const auto [mesHasta, anioHasta] = mesYAnioTras(d.mes, d.anio, d.multiple ? d.nroPagoHasta - d.nroPago : 0);
-        if (ExistePagoDelMes(d.mes, d.anio, d.multiple ? mesHasta : 0, d.multiple ? anioHasta : 0))
-            r.mensajes << QStringLiteral("- Está intentando asentar un mes que ya fue previamente generado, por "
-                                         "favor verifique el historial de pagos del contrato.");
+        r.mensajes = MotivosContraMesGarantizado(
+            a, d.nroPago, d.multiple ? d.nroPagoHasta : 0, ultimoMes,
+            ExistePagoDelMes(d.mes, d.anio, d.multiple ? mesHasta : 0, d.multiple ? anioHasta : 0));
         if (!r.mensajes.isEmpty())
             return r;
         DatosPagoGarantizado g;
         g.idAlquiler = a.idAlquiler;
-        g.nroPago = nroPagoAGrabar(d.nroPago, ultimoMes);
+        g.nroPago = NroPagoAGrabar(a, d.nroPago, ultimoMes);
         g.saldoUsadoCtaCte = d.saldoUsadoCtaCte;
         g.total = d.total;
         g.efectivizaRescision = d.rescisionEfectivizada;

@@ -1,5 +1,7 @@
 #pragma once
 #include "collections/engine/DeudaAlquiler.h"
+#include "collections/rules/ComposicionDelPeriodo.h"
+#include "collections/rules/LecturaDelPeriodo.h"
 #include "collections/rules/ReglasDeCobro.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
@@ -13,11 +15,6 @@
 #include <functional>
 
 class Conexion;
-
-// What the money rules need of a contract besides the object (billable cap of
-// its property type, rescission), read from the database, and the agency's
-// day-split setting.
-DatosDeCobro CargarDatosDeCobro(Conexion &c, const ContextoDeTrabajo &ctx, const TAlquiler &alquiler);
 
 // ---- balances of stored tenant payments (one rule everywhere)
 // The balance still owed on a payment without late fee (the database
@@ -177,23 +174,11 @@ public:
     bool TieneLineaDeCodigoF();
 
     // ------------------------------------------------- composition
-    // A line per fixed expense of the property that applies in calendar month
-    // `mes` and does not ask for its voucher, valued for contract month nroMes.
-    void AgregarGastosFijosDelMes(int nroMes, int mes);
-    void AgregarLineaGastoFijo(const TGastoFijo &gasto, int nroMes);
-    // The fixed expenses of every month from (mes, anio) of contract month
-    // nroPago to contract month nroPagoHasta, merged by generic kind; lines
-    // without kind stay as they are, after the merged ones.
-    void ArmarDetalleDeMeses(int nroPago, int mes, int nroPagoHasta);
     // The vouchers of the month's fixed expenses that ask for one, and those
     // still owed under the contract's latest payment.
     void ArmarComprobantesDelMes(int idPago, int mes, int anio);
-    // Contract expenses charged with payment numbers nroPago to nroPagoHasta
-    // (0: only nroPago) that are not charged yet.
-    void AgregarGastosDeContrato(int nroPago, int nroPagoHasta = 0);
-    void AgregarLineaGastoContrato(int idGasto, const QString &descripcion, const Importe &monto);
     // Programmed concepts / advances of the months from (mes, anio) to
-    // (mesHasta, anioHasta) (0: one month) not applied yet.
+    // (mesHasta, anioHasta) (0: one month) not applied yet, as lines.
     void AgregarConceptosProgramados(int mes, int anio, int mesHasta = 0, int anioHasta = 0);
     void AgregarAdelantos(int mes, int anio, int mesHasta = 0, int anioHasta = 0);
     // Mark the sources of the lines as charged by payment idPago, each only
@@ -246,10 +231,6 @@ public:
     Importe ProrrateoDiasRestantes(const Importe &monto, const QDate &fecha) const;
     Importe ProrrateoDiasRestantesFin(const Importe &monto, const QDate &fecha) const;
     Importe MontoAlquilerConDescuentos(int nroMes, int mes, const QDate &fechaFin, int anio) const;
-    void AplicarDescuentos(int nroMes, int mes, const QDate &fechaFin, int anio);
-    // The difference line of an adjustment month and its note in obs; returns
-    // the line's amount (0 and no line when the contract day is the 1st).
-    Importe AgregarDiferenciaPorAjuste(int nroMes, int mes, int anio);
     Importe DiferenciaPorAjusteDelMes(int nroMes, bool conGastosFijos, const Importe &monto, const QDate &fecha) const;
     bool EsUltimoMesDelContrato(int mes, int anio) const;
     Importe CalcularMoraDelPago(int nroMes, const Importe &pagado, const QDate &fecha) const;
@@ -420,21 +401,8 @@ public:
     const DeudaDeAlquiler &Deuda() const { return m_deuda; }
 
 private:
-    struct Linea {
-        QString descripcion;
-        Importe monto;
-        int idGastoFijoGenerico = -1;
-        bool entregaPagoAlProp = false;
-        bool trasladaMontoAFactura = false;
-        bool incluirEnComision = false;
-        bool imprimible = false;
-        int idGastoContrato = 0;
-        int idConceptoProgramado = 0;
-        int idAdelanto = 0;
-    };
-    void agregarLinea(const Linea &l);
+    void agregarLinea(const LineaDelPeriodo &l);
     QString siguienteNumero() const;
-    QList<Linea> lineasGastosFijos(int nroMes, int mes) const;
     bool encabezadoEnEdicion() const;
     bool esLineaF(int fila) const;
     // The lines of qPagoDet as the collection rules total them.
@@ -450,9 +418,6 @@ private:
     void definirDatasetsEnMemoria();
     void componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta,
                         bool conConceptosYAdelantos = true);
-    // The number a payment is stored with: the month after the contract's
-    // last whole month (ultimoMes) is one payment more.
-    int nroPagoAGrabar(int nroPago, bool ultimoMes) const;
 
     ContextoDeTrabajo m_ctx;
     Conexion *m_conexion = nullptr;

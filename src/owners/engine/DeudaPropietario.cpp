@@ -3,7 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "collections/engine/DMPagoAlquiler.h"
+#include "collections/rules/LecturaDelPeriodo.h"
 #include "owners/engine/PagosDeInquilinos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"

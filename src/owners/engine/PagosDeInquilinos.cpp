@@ -2,8 +2,10 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
-#include "collections/engine/MovimientosCtaCte.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/MovimientosCtaCte.h"
+#include "collections/rules/ComposicionDelPeriodo.h"
+#include "collections/rules/LecturaDelPeriodo.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -425,12 +427,60 @@ PagoInquilino ComponerMesGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, 
 {
     if (!alquiler.AlquilerGarantizado)
         throw ErrorVardelia("El alquiler no es garantizado.");
-    TFDMPagoAlquiler dm(ctx, &c);
-    dm.SetAlquiler(&alquiler);
-    const TFDMPagoAlquiler::ResultadoPagoGarantizado r = dm.ComponerPagoGarantizado(nroPago, mes, anio, Reloj::Hoy());
-    if (!r.hecho)
-        throw ErrorVardelia(r.mensajes.join('\n'));
-    return PagoDesdeCopiaGarantizada(c, dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet);
+    // The month as the tenant would pay it, without late fee, receipt
+    // number, credit or the tenant's advances (they stay for the month the
+    // tenant really pays).
+    PeriodoDeCobro periodo;
+    periodo.nroPago = nroPago;
+    periodo.mes = mes;
+    periodo.anio = anio;
+    periodo.conAdelantos = false;
+    ComposicionDelPeriodo compuesto;
+    QStringList motivos;
+    try {
+        compuesto = ComponerPeriodo(alquiler, LeerValoresDelPeriodo(c, ctx, alquiler, periodo), periodo);
+        motivos = MotivosContraMesGarantizado(alquiler, nroPago, 0, compuesto.ultimoMes,
+                                              ExistePagoDelPeriodo(c, ctx, alquiler.idAlquiler, mes, anio));
+    } catch (const std::exception &e) {
+        throw ErrorVardelia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    }
+    if (!motivos.isEmpty())
+        throw ErrorVardelia(motivos.join('\n'));
+
+    PagoInquilino p;
+    p.pagado = false;
+    p.idAlquiler = alquiler.idAlquiler;
+    p.fecha = Reloj::Hoy();
+    p.fechaProxVto = compuesto.fechaProxVto;
+    p.nroPago = compuesto.nroPagoAGrabar;
+    p.nroMesPagado = mes;
+    p.anioPagado = anio;
+    p.total = compuesto.total;
+    // The rent and cap of the guaranteed month itself, not the contract's next one.
+    const int nroMes = NroMesDeRenta(alquiler, p.nroPago);
+    p.montoAlquiler = alquiler.MontoAlquilerDelMes(nroMes);
+    p.montoAlquilerConDesctos = compuesto.montoAlquilerConDescuentos;
+    p.porcComisionInmo = alquiler.GetPorcComisionInmo();
+    p.porcComisionFacturable = alquiler.GetPorcComisionFacturable();
+    p.ajusteComision = alquiler.GetAjusteComision();
+    p.topeFacturable = alquiler.TopeFacturableDelMes(nroMes);
+    p.idMoneda = alquiler.GetIdMoneda();
+    p.efectivizaRescision = compuesto.rescisionEfectivizada;
+    for (const LineaDelPeriodo &d : compuesto.lineas) {
+        LineaPagoInquilino l;
+        l.descripcion = d.descripcion;
+        l.monto = d.monto;
+        l.idGastoFijoGenerico = d.idGastoFijoGenerico;
+        l.codigo = d.codigo;
+        l.entregaPagoAlProp = d.entregaPagoAlProp;
+        l.trasladaMontoAFactura = d.trasladaMontoAFactura;
+        l.incluirEnComision = d.incluirEnComision;
+        l.idGastoContrato = d.idGastoContrato;
+        l.idConceptoProgramado = d.idConceptoProgramado;
+        l.idAdelanto = d.idAdelanto;
+        p.lineas.append(l);
+    }
+    return p;
 }
 
 bool ExistePagoDeMeses(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, int desde, int hasta)

@@ -1,0 +1,257 @@
+#include "collections/rules/ComposicionDelPeriodo.h"
+
+#include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "plataforma/Errores.h"
+#include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/Funciones_Proyecto.h"
+
+#include <algorithm>
+
+namespace {
+
+// The calendar month `k` months after (mes, anio), as (mes, anio).
+std::pair<int, int> mesDelPeriodoTras(int mes, int anio, int k)
+{
+    const int i = IndiceMes(anio, mes) + k;
+    return {i % 12 + 1, i / 12};
+}
+
+// A line with a text cut to what a line stores.
+LineaDelPeriodo lineaDelPeriodo(const QString &descripcion, const Importe &monto)
+{
+    LineaDelPeriodo l;
+    l.descripcion = descripcion.left(100);
+    l.monto = monto;
+    return l;
+}
+
+void ponerTipo(LineaDelPeriodo &l, const GastosGenericos &genericos, int idGastoFijoGenerico)
+{
+    l.idGastoFijoGenerico = idGastoFijoGenerico > 0 ? idGastoFijoGenerico : -1;
+    l.codigo = genericos.Codigo(l.idGastoFijoGenerico);
+}
+
+} // namespace
+
+std::pair<int, int> PeriodoDeCobro::MesHasta() const
+{
+    return mesDelPeriodoTras(mes, anio, EsRango() ? nroPagoHasta - nroPago : 0);
+}
+
+int GastosGenericos::Id(const QString &codigo) const
+{
+    const auto it = idPorCodigo.constFind(codigo);
+    if (it == idPorCodigo.constEnd())
+        throw ErrorVardelia(QString("No existe el gasto fijo genérico de código \"%1\".").arg(codigo));
+    return *it;
+}
+
+QString GastosGenericos::Codigo(int id) const
+{
+    return id > 0 ? codigoPorId.value(id) : QString();
+}
+
+int NroMesDeRenta(const TAlquiler &alquiler, int nroPago)
+{
+    const int duracion = alquiler.duracionContrato;
+    return duracion > 0 && !alquiler.sinLimite ? std::min(nroPago, duracion) : nroPago;
+}
+
+int NroPagoAGrabar(const TAlquiler &alquiler, int nroPago, bool ultimoMes)
+{
+    if (!ultimoMes)
+        return nroPago;
+    return alquiler.duracionContrato + (EsUltimoDiaDelMes(alquiler.FechaFinContrato(true)) ? 0 : 1);
+}
+
+QList<LineaDelPeriodo> LineasDeGastosFijos(const ReglasDeCobro &reglas, const GastosGenericos &genericos, int nroMes,
+                                           int mes)
+{
+    QList<LineaDelPeriodo> r;
+    for (const TGastoFijo &g : reglas.Alquiler().Inmueble.GastosFijos) {
+        if (!TInmueble::GastoFijoAplicaEnMes(g, mes) || g.solicitarComprobante)
+            continue;
+        LineaDelPeriodo l = lineaDelPeriodo(g.descripcion, reglas.MontoGastoFijo(g, nroMes));
+        l.entregaPagoAlProp = g.entregaPagoAlProp;
+        l.trasladaMontoAFactura = g.trasladaMontoAFactura;
+        l.incluirEnComision = g.incluirEnComision;
+        if (g.entregaPagoAlProp || g.trasladaMontoAFactura || g.incluirEnComision)
+            ponerTipo(l, genericos, g.idGastoFijoGenerico);
+        r.append(l);
+    }
+    return r;
+}
+
+QList<LineaDelPeriodo> LineasDeConceptos(const QList<ConceptoProgramadoPendiente> &conceptos,
+                                         const GastosGenericos &genericos)
+{
+    QList<LineaDelPeriodo> r;
+    for (const ConceptoProgramadoPendiente &c : conceptos) {
+        LineaDelPeriodo l = lineaDelPeriodo(c.descripcion, c.monto);
+        l.idConceptoProgramado = c.idConcepto;
+        l.entregaPagoAlProp = c.entregaPagoAlProp;
+        l.trasladaMontoAFactura = c.trasladaMontoAFactura;
+        l.incluirEnComision = c.incluirEnComision;
+        if (l.trasladaMontoAFactura)
+            ponerTipo(l, genericos, genericos.Id("H"));
+        r.append(l);
+    }
+    return r;
+}
+
+QList<LineaDelPeriodo> LineasDeAdelantos(const QList<AdelantoPendiente> &adelantos)
+{
+    QList<LineaDelPeriodo> r;
+    for (const AdelantoPendiente &a : adelantos) {
+        LineaDelPeriodo l = lineaDelPeriodo(a.descripcion, -a.monto);
+        l.idAdelanto = a.idAdelanto;
+        r.append(l);
+    }
+    return r;
+}
+
+namespace {
+
+// The fixed expenses of every month of a range: the expenses with a kind
+// summed into one line per kind, in the order each kind first appears; the
+// others stay one line each, after them.
+QList<LineaDelPeriodo> lineasDeGastosFijosDelRango(const ReglasDeCobro &reglas, const GastosGenericos &genericos,
+                                                   const PeriodoDeCobro &p)
+{
+    QList<LineaDelPeriodo> grupos;
+    QList<LineaDelPeriodo> sueltas;
+    for (int k = 0; k <= p.nroPagoHasta - p.nroPago; ++k) {
+        const int mesK = mesDelPeriodoTras(p.mes, p.anio, k).first;
+        for (const LineaDelPeriodo &l : LineasDeGastosFijos(reglas, genericos, p.nroPago + k, mesK)) {
+            if (l.idGastoFijoGenerico <= 0) {
+                sueltas.append(l);
+                continue;
+            }
+            auto it = std::find_if(grupos.begin(), grupos.end(), [&](const LineaDelPeriodo &g) {
+                return g.idGastoFijoGenerico == l.idGastoFijoGenerico;
+            });
+            if (it == grupos.end())
+                grupos.append(l);
+            else
+                it->monto += l.monto;
+        }
+    }
+    return grupos + sueltas;
+}
+
+// In an adjustment month that does not start on the 1st, the days before the
+// contract day are charged at the previous rent: the difference line (of
+// kind "H", onto the invoice and into the commission) and the note of both
+// parts. Nothing when the contract day is the 1st.
+void agregarDiferenciaPorAjuste(ComposicionDelPeriodo &r, const ReglasDeCobro &reglas, const GastosGenericos &genericos,
+                                int nroMes, int mes, int anio)
+{
+    const TAlquiler &a = reglas.Alquiler();
+    const Importe gf = reglas.GastosFijosDelMes(nroMes, mes);
+    const Importe nuevo = a.MontoAlquilerDelMes(nroMes) + gf;
+    const Importe anterior = a.MontoAlquilerDelMes(nroMes - 1) + gf;
+    const QDate f = reglas.DiaDelContratoEn(mes, anio);
+    const int n = f.day() - 1;
+    if (n <= 0)
+        return;
+    const Importe parteNueva = Prorratear(false, f, nuevo);
+    const Importe parteAnterior = Prorratear(false, f, anterior);
+    LineaDelPeriodo l =
+        lineaDelPeriodo(QString("Diferencia por ajuste de precios (%1) días.").arg(n), parteAnterior - parteNueva);
+    ponerTipo(l, genericos, genericos.Id("H"));
+    l.trasladaMontoAFactura = true;
+    l.incluirEnComision = true;
+    r.lineas.append(l);
+    r.obs = QString("Se cobran %1 días a %2. Se cobran %3 días a %4")
+                .arg(n)
+                .arg(FormatearImporte(parteAnterior, 2))
+                .arg(DiasDelMes(mes, anio) - n)
+                .arg(FormatearImporte(nuevo - parteNueva, 2));
+}
+
+} // namespace
+
+ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDelPeriodo &v, const PeriodoDeCobro &p)
+{
+    TAlquiler a = alquiler;
+    a.Inmueble.GastosFijos = v.gastosFijos;
+    const ReglasDeCobro reglas(a, v.datos);
+    ComposicionDelPeriodo r;
+    r.ultimoMes = reglas.EsUltimoMesDelContrato(p.mes, p.anio);
+    const int nroActual = r.ultimoMes ? a.duracionContrato : p.nroPago;
+    r.nroPagoActual = nroActual;
+    r.nroPagoAGrabar = NroPagoAGrabar(a, p.nroPago, r.ultimoMes);
+    r.fechaVto = reglas.VencimientoDelMes(p.mes, p.anio);
+    r.fechaProxVto = reglas.CalcularFechaProxVto(r.fechaVto);
+
+    r.lineas = p.EsRango() ? lineasDeGastosFijosDelRango(reglas, v.genericos, p)
+                           : LineasDeGastosFijos(reglas, v.genericos, nroActual, p.mes);
+    for (const GastoDeContratoPendiente &g : v.gastosDeContrato) {
+        LineaDelPeriodo l = lineaDelPeriodo(g.descripcion, g.monto);
+        l.idGastoContrato = g.idGasto;
+        r.lineas.append(l);
+    }
+    if (p.conConceptos) {
+        r.lineas += LineasDeConceptos(v.conceptos, v.genericos);
+        if (p.conAdelantos)
+            r.lineas += LineasDeAdelantos(v.adelantos);
+    }
+
+    // Proportional discounts and the adjustment difference, in the order the
+    // receipt lists them: first month, adjustment, end of contract, rescission.
+    r.montoAlquilerConDescuentos = a.MontoAlquilerDelMes(nroActual);
+    const int idF = v.genericos.Id("F");
+    bool ajusteHecho = false;
+    auto ajuste = [&]() {
+        if (ajusteHecho)
+            return;
+        ajusteHecho = true;
+        if (!a.AjusteComienzaEnMes(nroActual))
+            return;
+        r.ajusteEnMes = true;
+        r.alquilerAnterior = a.MontoAlquilerDelMes(nroActual - 1);
+        r.alquilerNuevo = a.MontoAlquilerDelMes(nroActual);
+        if (v.datos.activarCalculosAjusteDePrecios)
+            agregarDiferenciaPorAjuste(r, reglas, v.genericos, nroActual, p.mes, p.anio);
+    };
+    for (const ReglasDeCobro::Prorrateo &pr : reglas.ProrrateosDelMes(nroActual, p.mes, p.anio)) {
+        if (pr.tipo != ReglasDeCobro::TipoProrrateo::PrimerMes)
+            ajuste();
+        if (pr.tipo == ReglasDeCobro::TipoProrrateo::Rescision)
+            r.rescisionEfectivizada = true;
+        LineaDelPeriodo l = lineaDelPeriodo(pr.descripcion, -pr.monto);
+        ponerTipo(l, v.genericos, idF);
+        r.lineas.append(l);
+        r.montoAlquilerConDescuentos = reglas.MontoAlquilerConDescuentos(nroActual, p.mes, pr.fechaFin, p.anio);
+    }
+    ajuste();
+    // The rescission takes effect in its month even when it falls on the
+    // month's last day and leaves nothing to discount.
+    if (v.datos.TieneRescision() && nroActual == v.datos.nroPagoRescision)
+        r.rescisionEfectivizada = true;
+
+    // Each month of a range is charged its own rent (a rent step may start
+    // inside the range); the extra month of a contract that ends inside a
+    // month is charged at its last month's rent.
+    const int meses = p.EsRango() ? p.nroPagoHasta - p.nroPago + 1 : 1;
+    for (int k = 0; k < meses; ++k)
+        r.montoAlquiler += a.MontoAlquilerDelMes(NroMesDeRenta(a, p.nroPago + k));
+    for (const LineaDelPeriodo &l : r.lineas)
+        r.totalLineas += l.monto;
+    r.total = TotalDelPago(r.montoAlquiler, Importe(), r.totalLineas, Importe());
+    return r;
+}
+
+QStringList MotivosContraMesGarantizado(const TAlquiler &a, int nroPago, int nroPagoHasta, bool ultimoMes,
+                                        bool yaPagado)
+{
+    QStringList r;
+    if (!a.sinLimite && a.duracionContrato > 0 && !ultimoMes &&
+        (nroPago > a.duracionContrato || nroPagoHasta > a.duracionContrato + 1))
+        r << QStringLiteral("- No puede indicar un mes de pago mayor a la duración del contrato.");
+    if (yaPagado)
+        r << QStringLiteral("- Está intentando asentar un mes que ya fue previamente generado, por favor verifique "
+                            "el historial de pagos del contrato.");
+    return r;
+}

@@ -1,0 +1,162 @@
+#pragma once
+#include "collections/rules/ReglasDeCobro.h"
+#include "plataforma/Importe.h"
+#include "shell/domain/ClassInmueble.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+class TAlquiler;
+
+// What a tenant payment charges for a period of a contract (a month or a
+// range of months): its lines (fixed expenses, contract expenses, programmed
+// concepts, advances, proportional discounts, adjustment difference), the
+// rent after discounts, the due dates and the totals. The rule works on the
+// contract object and on the values read for the period (LeerValoresDelPeriodo)
+// and reads nothing itself, so the payment entry, past payments, the
+// guaranteed month of an owner payment and the debt to owners compose a
+// period in one way.
+
+// The period asked for: contract month nroPago, which falls in calendar
+// month `mes` of `anio`, up to contract month nroPagoHasta for a range
+// (0, or nroPago: one month).
+struct PeriodoDeCobro {
+    int nroPago = 1;
+    int mes = 1;
+    int anio = 0;
+    int nroPagoHasta = 0;
+    bool conConceptos = true; // the programmed concepts of the months
+    bool conAdelantos = true; // the tenant's advances of the months (only with the concepts)
+
+    bool EsRango() const { return nroPagoHasta > nroPago; }
+    // The last calendar month of the period, as (mes, anio).
+    std::pair<int, int> MesHasta() const;
+};
+
+// A contract expense charged with a payment number and not charged yet.
+struct GastoDeContratoPendiente {
+    int idGasto = 0;
+    QString descripcion;
+    Importe monto;
+};
+// A programmed concept of the tenant for a month, not applied yet.
+struct ConceptoProgramadoPendiente {
+    int idConcepto = 0;
+    QString descripcion;
+    Importe monto;
+    bool entregaPagoAlProp = false;
+    bool trasladaMontoAFactura = false;
+    bool incluirEnComision = false;
+};
+// An advance the tenant paid for a month, not applied yet (monto positive).
+struct AdelantoPendiente {
+    int idAdelanto = 0;
+    QString descripcion;
+    Importe monto;
+};
+
+// The generic kinds of expenses (GastosFijosGenericos): keys by code and
+// codes by key.
+struct GastosGenericos {
+    QHash<QString, int> idPorCodigo;
+    QHash<int, QString> codigoPorId;
+
+    // The key of the kind with that code; throws ErrorVardelia when there
+    // is none.
+    int Id(const QString &codigo) const;
+    // The code of kind `id` (empty for no kind).
+    QString Codigo(int id) const;
+};
+
+// Everything the composition of a period reads of the database.
+struct ValoresDelPeriodo {
+    DatosDeCobro datos;
+    TGastosFijos gastosFijos; // the property's fixed expenses as stored now
+    QList<GastoDeContratoPendiente> gastosDeContrato; // of the period's payment numbers
+    QList<ConceptoProgramadoPendiente> conceptos;     // of the period's months (when asked)
+    QList<AdelantoPendiente> adelantos;               // of the period's months (when asked)
+    GastosGenericos genericos;
+};
+
+// One line of a payment as the composition proposes it.
+struct LineaDelPeriodo {
+    QString descripcion; // at most the 100 characters a line stores
+    Importe monto;
+    int idGastoFijoGenerico = -1; // -1: no kind
+    QString codigo;               // the kind's code
+    bool entregaPagoAlProp = false;
+    bool trasladaMontoAFactura = false;
+    bool incluirEnComision = false;
+    bool imprimible = false;
+    int idGastoContrato = 0;
+    int idConceptoProgramado = 0;
+    int idAdelanto = 0;
+};
+
+struct ComposicionDelPeriodo {
+    QList<LineaDelPeriodo> lineas;
+    // The contract month the rent and prorations use: the contract's last
+    // month number in the month the contract ends, else nroPago.
+    int nroPagoActual = 0;
+    bool ultimoMes = false; // the contract ends in the period's month
+    // The number the month is stored with: the month after the contract's
+    // last whole month (a contract that ends inside a month) is one more.
+    int nroPagoAGrabar = 0;
+    bool ajusteEnMes = false; // a rent step starts in the month
+    Importe alquilerAnterior;
+    Importe alquilerNuevo;
+    bool rescisionEfectivizada = false;
+    // The month's rent after its proportional discounts.
+    Importe montoAlquilerConDescuentos;
+    // The note of the days an adjustment month charges at each rent (empty
+    // when no difference is charged).
+    QString obs;
+    QDate fechaVto;     // due date of the period's first month
+    QDate fechaProxVto; // the due date after it, stored on the payment
+    Importe montoAlquiler; // the rent of every month of the period
+    Importe totalLineas;
+    Importe total; // rent + lines, without credit used or late fee
+};
+
+// The contract month whose rent and billable cap payment nroPago takes: the
+// payment after the last month of a contract that ends inside a month is
+// charged at that last month's rent.
+int NroMesDeRenta(const TAlquiler &alquiler, int nroPago);
+// The number payment nroPago is stored with: in the month the contract ends
+// (ultimoMes), the contract's length, one more when the contract ends inside
+// that month.
+int NroPagoAGrabar(const TAlquiler &alquiler, int nroPago, bool ultimoMes);
+
+// The lines of the fixed expenses of calendar month `mes` valued for
+// contract month nroMes (those that ask for their voucher are left out); an
+// expense keeps its kind only when it goes to the owner, onto the invoice or
+// into the commission.
+QList<LineaDelPeriodo> LineasDeGastosFijos(const ReglasDeCobro &reglas, const GastosGenericos &genericos, int nroMes,
+                                           int mes);
+// The lines of programmed concepts; one that goes onto the owner's invoice
+// takes the kind of code "H".
+QList<LineaDelPeriodo> LineasDeConceptos(const QList<ConceptoProgramadoPendiente> &conceptos,
+                                         const GastosGenericos &genericos);
+// The lines of advances, as discounts.
+QList<LineaDelPeriodo> LineasDeAdelantos(const QList<AdelantoPendiente> &adelantos);
+
+// The composition of the period: the fixed expenses (one line per kind
+// summed over the months of a range, lines without kind after them),
+// contract expenses, programmed concepts and advances when asked, then the
+// proportional discounts and the adjustment difference in the order the
+// receipt lists them (first month, adjustment, end of contract, rescission).
+// alquiler.Inmueble's fixed expenses are replaced by the ones read.
+ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDelPeriodo &valores,
+                                      const PeriodoDeCobro &periodo);
+
+// Why a month the agency guarantees cannot be composed as payment nroPago
+// ("- " lines, empty when it can): it lies beyond the contract's length (not
+// its last month), or a payment of the contract already covers it.
+// nroPagoHasta is the last payment number of a range (0: one month).
+QStringList MotivosContraMesGarantizado(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, bool ultimoMes,
+                                        bool yaPagado);
