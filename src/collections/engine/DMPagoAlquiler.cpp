@@ -562,8 +562,9 @@ void TFDMPagoAlquiler::AgregarConceptosProgramados(int mes, int anio, int mesHas
 
 void TFDMPagoAlquiler::AgregarAdelantos(int mes, int anio, int mesHasta, int anioHasta)
 {
-    for (const LineaDelPeriodo &l :
-         LineasDeAdelantos(LeerAdelantosPendientes(Base(), m_ctx, m_alquiler->idAlquiler, mes, anio, mesHasta, anioHasta)))
+    const QList<AdelantoPendiente> adelantos =
+        LeerAdelantosPendientes(Base(), m_ctx, m_alquiler->idAlquiler, mes, anio, mesHasta, anioHasta);
+    for (const LineaDelPeriodo &l : LineasDeAdelantos(adelantos))
         agregarLinea(l);
 }
 

@@ -1,0 +1,212 @@
+// The composition of a period of a tenant payment over values already read:
+// which lines a month or a range carries and in what order, the discounts,
+// the adjustment difference, the totals and the number a month is stored
+// with; and why a guaranteed month is refused.
+#include "collections/rules/ComposicionDelPeriodo.h"
+
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "plataforma/Errores.h"
+#include "plataforma/ImportesDePrueba.h"
+#include "shell/domain/ClassAlquiler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TGastoFijo GastoDelPeriodo(const char *descripcion, const char *monto, int idGenerico, bool traslada,
+                           std::initializer_list<int> meses, bool comprobante = false)
+{
+    TGastoFijo g;
+    g.descripcion = QString::fromUtf8(descripcion);
+    g.monto = I(monto);
+    g.idGastoFijoGenerico = idGenerico;
+    g.trasladaMontoAFactura = traslada;
+    g.solicitarComprobante = comprobante;
+    for (int m : meses)
+        *g.AplicaEnMes(m) = true;
+    return g;
+}
+
+// A 12-month contract from April 16, 2024 (it ends on April 15, 2025) of
+// 1000 a month due on the 10th, 1200 from its 7th month.
+TAlquiler ContratoDelPeriodo()
+{
+    TAlquiler a;
+    a.idAlquiler = 1;
+    a.fecha = QDate(2024, 4, 16);
+    a.fechaPrimerVto = QDate(2024, 5, 10);
+    a.diaVto = 10;
+    a.duracionContrato = 12;
+    a.Operacion.precio = I("1000");
+    TAjuste paso;
+    paso.NroMesDesde = 7;
+    paso.NroMesHasta = 12;
+    paso.monto = I("200");
+    a.Ajustes = {paso};
+    return a;
+}
+
+// Expenses: building expenses of kind "B" onto the invoice every month,
+// cleaning without kind every month, insurance in June only, a tax asked
+// with its voucher (never proposed); the kinds B, F and H.
+ValoresDelPeriodo ValoresBase()
+{
+    ValoresDelPeriodo v;
+    v.gastosFijos = {GastoDelPeriodo("Expensas", "300", 1, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+                     GastoDelPeriodo("Limpieza", "20", -1, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+                     GastoDelPeriodo("Seguro", "70", 1, false, {6}),
+                     GastoDelPeriodo("ABL", "40", 1, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, true)};
+    for (const auto &[id, codigo] : {std::pair{1, "B"}, std::pair{6, "F"}, std::pair{8, "H"}}) {
+        v.genericos.idPorCodigo.insert(QString::fromLatin1(codigo), id);
+        v.genericos.codigoPorId.insert(id, QString::fromLatin1(codigo));
+    }
+    return v;
+}
+
+std::string Texto(const QList<LineaDelPeriodo> &lineas)
+{
+    QStringList t;
+    for (const LineaDelPeriodo &l : lineas)
+        t << l.descripcion + "=" + FormatearImporte(l.monto, 2) + (l.codigo.isEmpty() ? "" : "[" + l.codigo + "]");
+    return t.join("; ").toStdString();
+}
+
+} // namespace
+
+TEST(ComposicionDelPeriodo, LineasYTotalesDelPeriodo)
+{
+    struct Caso {
+        const char *nombre;
+        PeriodoDeCobro periodo;
+        bool pendientes = false; // a contract expense, a concept onto the invoice and an advance
+        bool ajusteEnDias = false;
+        int nroPagoRescision = 0;
+        QDate fechaRescision;
+        const char *lineas;
+        const char *total;
+        const char *conDescuentos;
+        int nroActual, nroAGrabar;
+        bool rescision = false;
+        bool ajuste = false;
+        const char *obs = "";
+    };
+    const Caso casos[] = {
+        {"mes con todo lo pendiente", {.nroPago = 3, .mes = 6, .anio = 2024}, true, false, 0, {},
+         "Expensas=300,00[B]; Limpieza=20,00; Seguro=70,00; Sellado=150,00; Pintura=200,00[H]; Adelanto=-100,00",
+         "1640", "1000", 3, 3},
+        {"sin adelantos", {.nroPago = 3, .mes = 6, .anio = 2024, .conAdelantos = false}, true, false, 0, {},
+         "Expensas=300,00[B]; Limpieza=20,00; Seguro=70,00; Sellado=150,00; Pintura=200,00[H]", "1740", "1000", 3, 3},
+        {"sin conceptos ni adelantos", {.nroPago = 3, .mes = 6, .anio = 2024, .conConceptos = false}, true, false, 0,
+         {}, "Expensas=300,00[B]; Limpieza=20,00; Seguro=70,00; Sellado=150,00", "1540", "1000", 3, 3},
+        // 15 of 30 days before the start, on the rent and the month's expenses.
+        {"primer mes", {.nroPago = 1, .mes = 4, .anio = 2024}, false, false, 0, {},
+         "Expensas=300,00[B]; Limpieza=20,00; Descuento por proporcional en 15 días=-660,00[F]", "660", "500", 1, 1},
+        // Expenses with a kind summed over the range, the others after them.
+        {"rango de dos meses", {.nroPago = 2, .mes = 5, .anio = 2024, .nroPagoHasta = 3}, false, false, 0, {},
+         "Expensas=600,00[B]; Limpieza=20,00; Limpieza=20,00; Seguro=70,00", "2710", "1000", 2, 2},
+        // October 16: 15 of 31 days at the previous rent (1320 and 1520 with
+        // the expenses, 638,7097 and 735,4839).
+        {"mes de ajuste con días", {.nroPago = 7, .mes = 10, .anio = 2024}, false, true, 0, {},
+         "Expensas=300,00[B]; Limpieza=20,00; Diferencia por ajuste de precios (15) días.=-96,77[H]", "1423.2258",
+         "1200", 7, 7, false, true, "Se cobran 15 días a 638,71. Se cobran 16 días a 784,52"},
+        {"mes de ajuste sin días", {.nroPago = 7, .mes = 10, .anio = 2024}, false, false, 0, {},
+         "Expensas=300,00[B]; Limpieza=20,00", "1520", "1200", 7, 7, false, true},
+        // The contract ends on the 15th: the 15 days after it are dropped (on
+        // 1200 + 320) and the month is stored one past the length, charged
+        // at the last month's rent.
+        {"último mes", {.nroPago = 13, .mes = 4, .anio = 2025}, false, false, 0, {},
+         "Expensas=300,00[B]; Limpieza=20,00; Descuento por proporcional fin de contrato=-760,00[F]", "760", "600",
+         12, 13},
+        {"rescisión", {.nroPago = 5, .mes = 8, .anio = 2024}, false, false, 5, QDate(2024, 8, 20),
+         "Expensas=300,00[B]; Limpieza=20,00; Descuento por proporcional rescisión=-468,39[F]", "851.6129",
+         "645.1613", 5, 5, true},
+        {"rescisión el último día", {.nroPago = 5, .mes = 8, .anio = 2024}, false, false, 5, QDate(2024, 8, 31),
+         "Expensas=300,00[B]; Limpieza=20,00", "1320", "1000", 5, 5, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TAlquiler a = ContratoDelPeriodo();
+        ValoresDelPeriodo v = ValoresBase();
+        v.datos.activarCalculosAjusteDePrecios = c.ajusteEnDias;
+        v.datos.nroPagoRescision = c.nroPagoRescision;
+        v.datos.fechaRescision = c.fechaRescision;
+        if (c.pendientes) {
+            v.gastosDeContrato = {{41, "Sellado", I("150")}};
+            v.conceptos = {{51, "Pintura", I("200"), false, true, false}};
+            v.adelantos = {{61, "Adelanto", I("100")}};
+        }
+        const ComposicionDelPeriodo r = ComponerPeriodo(a, v, c.periodo);
+        EXPECT_EQ(Texto(r.lineas), c.lineas);
+        EXPECT_EQ(r.total, I(c.total));
+        EXPECT_EQ(r.total, r.montoAlquiler + r.totalLineas);
+        EXPECT_EQ(r.montoAlquilerConDescuentos, I(c.conDescuentos));
+        EXPECT_EQ(r.nroPagoActual, c.nroActual);
+        EXPECT_EQ(r.nroPagoAGrabar, c.nroAGrabar);
+        EXPECT_EQ(r.rescisionEfectivizada, c.rescision);
+        EXPECT_EQ(r.ajusteEnMes, c.ajuste);
+        EXPECT_EQ(r.obs.toStdString(), c.obs);
+        EXPECT_EQ(r.fechaVto, QDate(c.periodo.anio, c.periodo.mes, 10));
+        EXPECT_EQ(r.fechaProxVto, r.fechaVto.addMonths(1));
+        if (c.pendientes) {
+            for (const LineaDelPeriodo &l : r.lineas) {
+                if (l.descripcion == "Sellado")
+                    EXPECT_EQ(l.idGastoContrato, 41);
+                if (l.descripcion == "Pintura")
+                    EXPECT_EQ(l.idConceptoProgramado, 51);
+                if (l.descripcion == "Adelanto")
+                    EXPECT_EQ(l.idAdelanto, 61);
+            }
+        }
+    }
+}
+
+// The expenses stored now count, not the ones the contract was loaded with;
+// a kind the lines need that does not exist stops the composition.
+TEST(ComposicionDelPeriodo, GastosLeidosYTiposQueFaltan)
+{
+    TAlquiler a = ContratoDelPeriodo();
+    a.Inmueble.GastosFijos = {GastoDelPeriodo("Viejo", "999", -1, false, {6})};
+    ValoresDelPeriodo v = ValoresBase();
+    const std::string lineas = Texto(ComponerPeriodo(a, v, {.nroPago = 3, .mes = 6, .anio = 2024}).lineas);
+    EXPECT_EQ(lineas.find("Viejo"), std::string::npos);
+    EXPECT_NE(lineas.find("Seguro"), std::string::npos);
+
+    v.genericos.idPorCodigo.remove("F");
+    try {
+        ComponerPeriodo(a, v, {.nroPago = 3, .mes = 6, .anio = 2024});
+        ADD_FAILURE() << "se compuso sin el tipo F";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_EQ(TextoDeError(e), QString("No existe el gasto fijo genérico de código \"F\"."));
+    }
+}
+
+TEST(ComposicionDelPeriodo, MotivosContraElMesGarantizado)
+{
+    const QString mayor = "- No puede indicar un mes de pago mayor a la duración del contrato.";
+    const QString generado = "- Está intentando asentar un mes que ya fue previamente generado, por favor verifique "
+                             "el historial de pagos del contrato.";
+    struct Caso {
+        const char *nombre;
+        int nroPago, nroPagoHasta;
+        bool ultimoMes, sinLimite, yaPagado;
+        QStringList motivos;
+    };
+    const Caso casos[] = {
+        {"dentro del contrato", 12, 0, false, false, false, {}},
+        {"después del contrato", 13, 0, false, false, false, {mayor}},
+        {"el mes en que termina", 13, 0, true, false, false, {}},
+        {"sin límite", 40, 0, false, true, false, {}},
+        {"rango hasta el mes siguiente al último", 11, 13, false, false, false, {}},
+        {"rango más allá", 11, 14, false, false, false, {mayor}},
+        {"ya pagado y después del contrato", 13, 0, false, false, true, {mayor, generado}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TAlquiler a = ContratoDelPeriodo();
+        a.sinLimite = c.sinLimite;
+        const QStringList motivos = MotivosContraMesGarantizado(a, c.nroPago, c.nroPagoHasta, c.ultimoMes, c.yaPagado);
+        EXPECT_EQ(motivos.join('|').toStdString(), c.motivos.join('|').toStdString());
+    }
+}

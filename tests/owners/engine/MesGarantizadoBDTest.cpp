@@ -1,0 +1,119 @@
+// A month the agency guarantees, as the debt to the owner composes it and as
+// the tenant payment engine composes it for the same month: the same payment,
+// line by line, and the owner's debt values that payment.
+#include "owners/DatosPropietarios.h"
+
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "owners/engine/DeudaPropietario.h"
+#include "owners/engine/PagosDeInquilinos.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+
+#include <string>
+
+namespace {
+
+class MesGarantizadoBD : public BasePropietariosBD
+{
+protected:
+    void SetUp() override
+    {
+        BasePropietariosBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // From April 16, 2024, 1000 a month, guaranteed; April carries its
+        // building expenses, a contract expense, a programmed concept onto
+        // the owner's invoice, the tenant's advance and the discount of the
+        // 15 days before the start.
+        DatosContrato d;
+        d.fecha = QDate(2024, 4, 16);
+        d.fechaPrimerVto = QDate(2024, 5, 10);
+        d.monto = "1000";
+        idAlquiler = ContratoCompleto(d);
+        con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", idAlquiler}});
+        GastoFijo(idAlquiler, {});
+        GastoDeContrato(idAlquiler, "Sellado", "150", 1);
+        Concepto(idAlquiler, "Pintura", "200", 4, 2024, 1);
+        Adelanto(idAlquiler, "100", 4, 2024);
+        Reloj::Fijar(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
+    }
+
+    TAlquiler Contrato()
+    {
+        TAlquiler a(&con());
+        a.Cargar(idAlquiler);
+        return a;
+    }
+
+    static std::string Lineas(const PagoInquilino &p)
+    {
+        QStringList t;
+        for (const LineaPagoInquilino &l : p.lineas)
+            t << l.descripcion + "=" + FormatearImporte(l.monto, 2) + (l.codigo.isEmpty() ? "" : "[" + l.codigo + "]");
+        return t.join("; ").toStdString();
+    }
+
+    // Every field of the payment and of its lines.
+    static std::string Todo(const PagoInquilino &p)
+    {
+        QStringList t;
+        const auto fecha = [](const QDate &f) { return f.toString(Qt::ISODate); };
+        const auto importe = [](const Importe &i) { return FormatearImporte(i, 4); };
+        t << QString::number(p.idPago) << QString::number(p.idAlquiler) << fecha(p.fecha) << fecha(p.fechaProxVto)
+          << QString::number(p.nroPago) << QString::number(p.nroPagoHasta) << QString::number(p.nroMesPagado)
+          << QString::number(p.anioPagado) << QString::number(p.nroMesPagadoHasta)
+          << QString::number(p.anioPagadoHasta) << importe(p.total) << importe(p.saldoUsadoCtaCte)
+          << importe(p.montoMora) << importe(p.montoAlquiler) << importe(p.montoAlquilerConDesctos)
+          << importe(p.porcComisionInmo) << importe(p.porcComisionFacturable) << importe(p.ajusteComision)
+          << importe(p.topeFacturable) << QString::number(p.idMoneda) << p.numRecibo << p.obs
+          << QString::number(p.pagado) << QString::number(p.efectivizaRescision);
+        for (const LineaPagoInquilino &l : p.lineas)
+            t << "[" + l.descripcion << importe(l.monto) << QString::number(l.idGastoFijoGenerico) << l.codigo
+              << QString::number(l.entregaPagoAlProp) << QString::number(l.trasladaMontoAFactura)
+              << QString::number(l.incluirEnComision) << QString::number(l.imprimible)
+              << QString::number(l.idGastoContrato) << QString::number(l.idConceptoProgramado)
+              << QString::number(l.idAdelanto) + "]";
+        return t.join('|').toStdString();
+    }
+
+    int idAlquiler = 0;
+};
+
+TEST_F(MesGarantizadoBD, LaDeudaDelPropietarioComponeLoQueComponeElMotorDePagos)
+{
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    TAlquiler a = Contrato();
+    TFDMPagoAlquiler dm(ctx, &con());
+    dm.SetAlquiler(&a);
+    ASSERT_TRUE(dm.ComponerPagoGarantizado(1, 4, 2024, Reloj::Hoy()).hecho);
+    const PagoInquilino motor = PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet);
+
+    TAlquiler b = Contrato();
+    const PagoInquilino propio = ComponerMesGarantizado(con(), ctx, b, 1, 4, 2024);
+    EXPECT_EQ(Lineas(propio), "Expensas=300,00[B]; Sellado=150,00; Pintura=200,00[H]; "
+                              "Descuento por proporcional en 15 días=-650,00[F]");
+    EXPECT_EQ(propio.total, I("1000"));
+    EXPECT_EQ(Todo(propio), Todo(motor));
+
+    // The owner's debt values April as a settlement of that payment alone.
+    const Importe porcIva = ctx.empresa.facturaIva ? ctx.empresa.porcIva : Importe();
+    const Importe esperado = MontoLiquidacionDeUnaRenta(
+        CalcularRentaPropietario(motor, a, CargarDatosDeCobro(con(), ctx, a)), Importe(), porcIva);
+    TDeudaPropietario deuda(ctx, &con());
+    deuda.Calcular(b);
+    ASSERT_FALSE(deuda.Meses().isEmpty());
+    const MesDeudaPropietario &abril = deuda.Meses().first();
+    EXPECT_TRUE(abril.mostrar && abril.calculable) << abril.motivo.toStdString();
+    EXPECT_EQ(abril.total, esperado);
+    const DeudaPropietarioDeContrato todas = CalcularDeudasAPropietarios(con(), ctx, idAlquiler).value(idAlquiler);
+    ASSERT_FALSE(todas.meses.isEmpty());
+    EXPECT_EQ(todas.meses.first().total, esperado);
+
+    // Composing wrote nothing and applied nothing.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ConceptosProgramadosInquilinos WHERE idPagoAplicado IS NOT NULL").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE idPagoCobrado IS NOT NULL").toInt(), 0);
+}
+
+} // namespace
