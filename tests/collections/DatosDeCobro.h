@@ -51,6 +51,19 @@ protected:
         return idAlquiler;
     }
 
+    // A guaranteed contract from April 16, 2024 (a 30-day month) of 1000 a
+    // month due on the 10th.
+    int ContratoGarantizadoDesdeAbril()
+    {
+        DatosContrato d;
+        d.fecha = QDate(2024, 4, 16);
+        d.fechaPrimerVto = QDate(2024, 5, 10);
+        d.monto = "1000";
+        const int idAlquiler = ContratoCompleto(d);
+        con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", idAlquiler}});
+        return idAlquiler;
+    }
+
     int PagoCompleto(int idAlquiler, const DatosPago &d)
     {
         return con()

@@ -35,12 +35,7 @@ protected:
                         {{"e", idEmpresa}});
         // From April 16, 2024 (a 30-day month), 1000 a month due on the 10th,
         // expenses of 300, an advance for April, a daily late fee.
-        DatosContrato d;
-        d.fecha = QDate(2024, 4, 16);
-        d.fechaPrimerVto = QDate(2024, 5, 10);
-        d.monto = "1000";
-        idAlquiler = ContratoCompleto(d);
-        con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", idAlquiler}});
+        idAlquiler = ContratoGarantizadoDesdeAbril();
         GastoFijo(idAlquiler, {});
         idAdelanto = Adelanto(idAlquiler, "100", 5, 2024);
         alquiler = TAlquiler(&con());

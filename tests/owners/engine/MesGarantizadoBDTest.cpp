@@ -22,16 +22,10 @@ protected:
         BasePropietariosBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        // From April 16, 2024, 1000 a month, guaranteed; April carries its
-        // building expenses, a contract expense, a programmed concept onto
-        // the owner's invoice, the tenant's advance and the discount of the
-        // 15 days before the start.
-        DatosContrato d;
-        d.fecha = QDate(2024, 4, 16);
-        d.fechaPrimerVto = QDate(2024, 5, 10);
-        d.monto = "1000";
-        idAlquiler = ContratoCompleto(d);
-        con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", idAlquiler}});
+        // April carries its building expenses, a contract expense, a
+        // programmed concept onto the owner's invoice, the tenant's advance
+        // and the discount of the 15 days before the start.
+        idAlquiler = ContratoGarantizadoDesdeAbril();
         GastoFijo(idAlquiler, {});
         GastoDeContrato(idAlquiler, "Sellado", "150", 1);
         Concepto(idAlquiler, "Pintura", "200", 4, 2024, 1);
