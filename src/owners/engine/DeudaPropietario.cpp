@@ -197,8 +197,8 @@ QHash<int, DeudaPropietarioDeContrato> CalcularDeudasAPropietarios(Conexion &c, 
     deudas.reserve(contratos.size());
     for (const ContratoDeDeudaPropietario &cp : contratos) {
         const ContratoDeRenta &cd = cp.contrato;
-        // An unpaid guaranteed month is composed by the tenant payment engine
-        // on the whole contract, loaded the first time one is owed.
+        // An unpaid guaranteed month is composed on the whole contract,
+        // loaded the first time one is owed.
         std::unique_ptr<TAlquiler> completo;
         auto componer = [&](int nroPago, int mes, int anio) {
             if (!completo) {

@@ -75,8 +75,8 @@ private:
 // The debt to owners of every contract of the agency (idAlquiler 0) or of
 // one, by contract key: the contracts, their tenant payments with their
 // lines and the owners' programmed concepts are read in one query each and
-// valued in memory (only an unpaid guaranteed month is composed by the
-// tenant payment engine, as the debt of one contract does).
+// valued in memory (only an unpaid guaranteed month is composed from its
+// period's values, as the debt of one contract does).
 struct DeudaPropietarioDeContrato {
     QList<MesDeudaPropietario> meses;
     Importe total;

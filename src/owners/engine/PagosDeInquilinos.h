@@ -87,9 +87,9 @@ private:
 PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, const Dataset &lineas);
 
 // What the tenant should pay for contract month nroPago (calendar mes/anio)
-// of a guaranteed contract, composed by the tenant payment engine's
-// guaranteed composition without a window (no late fee, receipt number,
-// advances or credit). Refused (ErrorVardelia with the engine's lines) when
+// of a guaranteed contract, composed by the collection rules as the tenant
+// payment entry composes a guaranteed month (no late fee, receipt number,
+// advances or credit). Refused (ErrorVardelia with the entry's lines) when
 // the contract is not guaranteed, a tenant payment already covers the month
 // or it lies beyond the contract. Nothing is written.
 PagoInquilino ComponerMesGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, TAlquiler &alquiler, int nroPago,
