@@ -5,6 +5,9 @@
 
 #include <QThread>
 
+#include <barrier>
+#include <mutex>
+
 #include <utility>
 
 namespace {
@@ -103,4 +106,56 @@ CarreraEntrePuestos::Resultado CarreraEntrePuestos::RetieneEstePuesto(Conexion &
     hilo.join();
     r.encuentro = m_encuentro;
     return r;
+}
+
+CarreraEntrePuestos::Cruce CarreraEntrePuestos::ALaVez(
+    const QString &nombre, const std::function<void(int, Conexion &, const std::function<void()> &)> &puesto)
+{
+    m_llegaron = 0;
+    m_terminaron = 0;
+    m_cruces = 0;
+    std::barrier juntos(2);
+    std::mutex guarda;
+    QStringList errores;
+    const auto correr = [&](int i) {
+        bool largado = false;
+        const QString error = errorDe([&] {
+            Conexion c(nombre + QString::number(i));
+            c.Abrir(m_perfil, m_usuario);
+            const auto vigilancia = m_espera.Vigilar(c);
+            m_conexiones[i] = &c;
+            m_hilos[i] = std::this_thread::get_id();
+            puesto(i, c, [&] {
+                largado = true;
+                juntos.arrive_and_wait();
+            });
+            m_hilos[i] = std::thread::id();
+        });
+        m_hilos[i] = std::thread::id();
+        ++m_terminaron;
+        // A desk that failed before the start lets the other one go alone.
+        if (!largado)
+            juntos.arrive_and_drop();
+        if (!error.isEmpty()) {
+            std::lock_guard<std::mutex> l(guarda);
+            errores << error;
+        }
+    };
+    std::thread t0(correr, 0), t1(correr, 1);
+    t0.join();
+    t1.join();
+    return {m_cruces.load(), errores};
+}
+
+void CarreraEntrePuestos::Cruzar()
+{
+    const auto yo = std::this_thread::get_id();
+    const int i = m_hilos[0].load() == yo ? 0 : m_hilos[1].load() == yo ? 1 : -1;
+    if (i < 0)
+        return;
+    ++m_llegaron;
+    const Encuentro e =
+        m_espera.EsperarAlOtro(*m_conexiones[i], [this] { return m_llegaron == 2 || m_terminaron > 0; });
+    if (e == Encuentro::Espero || (m_llegaron == 2 && m_terminaron == 0))
+        ++m_cruces;
 }

@@ -11,6 +11,7 @@
 #include "plataforma/Alias.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -46,6 +47,20 @@ public:
     Resultado RetieneEstePuesto(Conexion &propia, const std::function<void()> &retiene, const QString &nombre,
                                 const std::function<void(Conexion &)> &otro);
 
+    // Both desks run `puesto` at once, each on a thread of its own through a
+    // watched connection of its own, named `nombre` and its number (0 or 1).
+    // Each gets ready, then calls `largar`: both go on together from there.
+    // Where a desk calls Cruzar() (it has read what the other will write, and
+    // holds its lock if any) it is held until the other desk waits for its
+    // lock, or has got there too, or has ended.
+    struct Cruce {
+        int cruces = 0;  // calls of Cruzar() that met the other desk there, or waiting for it
+        QStringList errores; // what each desk that failed threw
+    };
+    Cruce ALaVez(const QString &nombre,
+                 const std::function<void(int, Conexion &, const std::function<void()> &largar)> &puesto);
+    void Cruzar();
+
     // On the holding desk, where it holds the lock: the first call on its
     // thread holds it there; calls from other threads (the other desk going
     // through the same hook), later ones or outside a race return at once.
@@ -63,4 +78,9 @@ private:
     std::atomic<bool> m_retuvo{false};
     std::atomic<bool> m_otroTermino{false};
     Encuentro m_encuentro = Encuentro::Nada;
+    // Both desks at once: each one's thread and connection, how many have
+    // got to Cruzar() or ended, and how many times they crossed.
+    std::atomic<std::thread::id> m_hilos[2]{};
+    Conexion *m_conexiones[2] = {nullptr, nullptr};
+    std::atomic<int> m_llegaron{0}, m_terminaron{0}, m_cruces{0};
 };

@@ -92,4 +92,41 @@ TEST_F(CarreraEntrePuestosBD, ElErrorDelOtroPuestoVuelve)
     EXPECT_EQ(Suma(), 1);
 }
 
+// Both desks at once: a crossing is counted only where a desk held its lock
+// until the other waited for it; what a desk threw before the start comes
+// back and lets the other go alone.
+TEST_F(CarreraEntrePuestosBD, AmbosALaVezCuentaLosCruces)
+{
+    struct Caso {
+        const char *nombre;
+        bool cruzan;     // each desk calls Cruzar() once its write is done
+        bool fallaUno;   // desk 1 throws before the start
+        bool hayCruce;
+        int suma;
+    };
+    const Caso casos[] = {
+        {"both write and hold", true, false, true, 2},
+        {"neither holds", false, false, false, 2},
+        {"one fails before the start", true, true, false, 1},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        con().Modificar("UPDATE PruebaCarrera SET n = 0");
+        CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+        const auto cruce = carrera.ALaVez(QStringLiteral("puesto"), [&](int i, Conexion &c, const auto &largar) {
+            if (caso.fallaUno && i == 1)
+                throw ErrorVardelia("falla antes de largar");
+            largar();
+            Transaccion t(c);
+            Sumar(c);
+            if (caso.cruzan)
+                carrera.Cruzar();
+            t.Confirmar();
+        });
+        EXPECT_EQ(cruce.cruces > 0, caso.hayCruce) << cruce.cruces;
+        EXPECT_EQ(cruce.errores, caso.fallaUno ? QStringList{"falla antes de largar"} : QStringList());
+        EXPECT_EQ(Suma(), caso.suma);
+    }
+}
+
 } // namespace
