@@ -881,7 +881,7 @@ void TFAlquilerABM::AAgregarGastoExecute()
 {
     TFGastoContratoABM dialogo(this);
     dialogo.SetConexion(m_conexion);
-    dialogo.Inicializar(QStringLiteral("A"), nullptr);
+    dialogo.Inicializar(TFGastoContratoABM::Modo::Alta, nullptr);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     m_dm->AgregarGasto(dialogo.Datos());
@@ -895,7 +895,7 @@ void TFAlquilerABM::AModificarGastoExecute()
         return;
     TFGastoContratoABM dialogo(this);
     dialogo.SetConexion(m_conexion);
-    dialogo.Inicializar(QStringLiteral("M"), &m_dm->qGastos);
+    dialogo.Inicializar(TFGastoContratoABM::Modo::Modificacion, &m_dm->qGastos);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     try {
@@ -934,7 +934,7 @@ void TFAlquilerABM::AAsentarGastoPagoExecute()
         return;
     TFGastoContratoABM dialogo(this);
     dialogo.SetConexion(m_conexion);
-    dialogo.Inicializar(QStringLiteral("P"), &m_dm->qGastos);
+    dialogo.Inicializar(TFGastoContratoABM::Modo::Pago, &m_dm->qGastos);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     const TDMAlquiler::DatosGasto d = dialogo.Datos();

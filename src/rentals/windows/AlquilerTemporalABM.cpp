@@ -733,7 +733,7 @@ void TFAlquilerTemporalABM::AAgregarPagoExecute()
     if (!editable())
         return;
     TFPagoAlquilerTmpABM dialogo(this);
-    dialogo.Inicializar(QStringLiteral("A"));
+    dialogo.Inicializar(TFPagoAlquilerTmpABM::Linea::PagoNuevo);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     m_dm->AgregarPago({dialogo.Fecha(), dialogo.Descripcion(), dialogo.Monto(), dialogo.Liquidar(),
@@ -750,7 +750,7 @@ void TFAlquilerTemporalABM::AModificarPagoExecute()
         return;
     }
     TFPagoAlquilerTmpABM dialogo(this);
-    dialogo.Inicializar(QStringLiteral("M"), &m_dm->qAlquilerDet);
+    dialogo.Inicializar(TFPagoAlquilerTmpABM::Linea::Pago, &m_dm->qAlquilerDet);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     try {
@@ -796,7 +796,7 @@ void TFAlquilerTemporalABM::AAgregarExtraExecute()
     if (!editable())
         return;
     TFPagoAlquilerTmpABM dialogo(this);
-    dialogo.Inicializar(QStringLiteral("A"));
+    dialogo.Inicializar(TFPagoAlquilerTmpABM::Linea::PagoNuevo);
     dialogo.ModoConceptoSimple(QStringLiteral("Servicio adicional"));
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
@@ -808,7 +808,7 @@ void TFAlquilerTemporalABM::AModificarExtraExecute()
     if (!editable() || !m_dm->HayServicioActual())
         return;
     TFPagoAlquilerTmpABM dialogo(this);
-    dialogo.Inicializar(QStringLiteral("E"), &m_dm->qAlquilerExtras);
+    dialogo.Inicializar(TFPagoAlquilerTmpABM::Linea::Servicio, &m_dm->qAlquilerExtras);
     dialogo.ModoConceptoSimple(QStringLiteral("Modificación del servicio"));
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
