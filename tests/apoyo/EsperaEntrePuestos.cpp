@@ -78,3 +78,18 @@ EsperaEntrePuestos::Encuentro EsperaEntrePuestos::EsperarAlOtro(Conexion &propia
     }
     return Encuentro::Nada;
 }
+
+void PrintTo(EsperaEntrePuestos::Encuentro e, std::ostream *os)
+{
+    switch (e) {
+    case EsperaEntrePuestos::Encuentro::Espero:
+        *os << "Espero";
+        return;
+    case EsperaEntrePuestos::Encuentro::Termino:
+        *os << "Termino";
+        return;
+    case EsperaEntrePuestos::Encuentro::Nada:
+        *os << "Nada";
+        return;
+    }
+}

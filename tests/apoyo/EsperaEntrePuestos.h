@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 class Conexion;
 
@@ -49,6 +50,9 @@ public:
     Encuentro EsperarAlOtro(Conexion &propia, const std::function<bool()> &termino = {});
     // How many times EsperarAlOtro saw the other desk waiting.
     int Esperas() const { return m_esperas; }
+
+    // How a failed check shows an Encuentro.
+    friend void PrintTo(Encuentro e, std::ostream *os);
 
 private:
     std::atomic<qint64> m_ultimaEspera{0}; // ms of the steady clock of the last busy call seen on SQLite

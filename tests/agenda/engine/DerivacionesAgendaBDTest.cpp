@@ -2,17 +2,13 @@
 // answers and returns with their history, finishing refused while a task is
 // pending, deleting one delegation and then the other, and the lists scoped
 // to the agency.
-#include "apoyo/EsperaEntrePuestos.h"
+#include "apoyo/CarreraEntrePuestos.h"
 #include "agenda/DatosAgenda.h"
 
 #include "agenda/engine/DerivacionesAgenda.h"
 #include "plataforma/Errores.h"
 
 #include <QSqlQuery>
-#include <QThread>
-#include <future>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -170,45 +166,19 @@ TEST_F(DerivacionesAgendaBD, DosPuestosEliminanLasUltimasDerivaciones)
     const int evento = Evento(ana, hoy, "10:00", "Visita conjunta");
     DerivarEvento(con(), Contexto(ana), evento, hoy, false, {bruno, carla});
     const int deBruno = Derivacion(bruno), deCarla = Derivacion(carla);
-    std::promise<void> borrada;
-    std::once_flag unaVez;
-    EsperaEntrePuestos espera;
-    std::atomic<Conexion *> primera{nullptr};
-    std::atomic<bool> segundaTermino{false};
-    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
-    GanchosAgenda::TrasBorrarDerivacion = [&] {
-        std::call_once(unaVez, [&] {
-            borrada.set_value();
-            // Held until the other desk waits for the event's lock.
-            encuentro = espera.EsperarAlOtro(*primera, [&] { return segundaTermino.load(); });
-        });
-    };
-    std::mutex guarda;
-    QStringList errores;
+    CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+    // The first desk is held, its delegation deleted, until the other desk
+    // waits for the event's lock.
+    GanchosAgenda::TrasBorrarDerivacion = [&] { carrera.Retener(); };
     const ContextoDeTrabajo ctx = Contexto(ana);
-    const auto escritorio = [&](int derivacion, bool esperar) {
-        try {
-            if (esperar)
-                borrada.get_future().wait();
-            Conexion c(QString("escritorio%1").arg(derivacion));
-            c.Abrir(Perfil(), UsuarioPg());
-            if (!esperar)
-                primera = &c;
-            EliminarDerivacion(c, ctx, derivacion);
-        } catch (const std::exception &e) {
-            std::lock_guard<std::mutex> l(guarda);
-            errores << QString::fromUtf8(e.what());
-        }
-        if (esperar)
-            segundaTermino = true;
-    };
-    std::thread primero(escritorio, deBruno, false);
-    std::thread segundo(escritorio, deCarla, true);
-    primero.join();
-    segundo.join();
+    Conexion segunda(QString("escritorio%1").arg(deCarla));
+    segunda.Abrir(Perfil(), UsuarioPg());
+    const auto r = carrera.RetieneOtroPuesto(
+        QString("escritorio%1").arg(deBruno), [&](Conexion &c) { EliminarDerivacion(c, ctx, deBruno); }, segunda,
+        [&] { EliminarDerivacion(segunda, ctx, deCarla); });
     GanchosAgenda::TrasBorrarDerivacion = {};
-    ASSERT_TRUE(errores.isEmpty()) << errores.join("\n").toStdString();
-    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "the second desk did not wait for the event";
+    ASSERT_TRUE(r.SinErrores()) << r.Errores();
+    EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "the second desk did not wait for the event";
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM DerivacionesEventos").toInt(), 0);
     EXPECT_EQ(Estado(evento), EstadoEvento::Pendiente);
 }

@@ -1,6 +1,6 @@
 // The cash movements: one definition per kind, used by the listing, the
 // closing stamps, the closing totals and the closing detail.
-#include "apoyo/EsperaEntrePuestos.h"
+#include "apoyo/CarreraEntrePuestos.h"
 #include "cash_sales/ApoyoCaja.h"
 
 #include "cash_sales/engine/CierresCaja.h"
@@ -9,8 +9,6 @@
 #include "plataforma/Errores.h"
 
 #include <QDate>
-#include <QThread>
-#include <atomic>
 #include <functional>
 #include <map>
 
@@ -278,19 +276,12 @@ TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
     const int fila = EntradaSalidaCaja("E", "100");
     PagoCaja("1000");
 
-    std::atomic<bool> bloqueada{false};
-    std::atomic<bool> fallo{false};
-    const PerfilConexion perfil = Perfil();
     const int empresa = idEmpresa;
-    // This desk is watched so that the held desk sees it wait (SQLite).
-    EsperaEntrePuestos espera;
-    const auto vigilancia = espera.Vigilar(con());
-    std::atomic<bool> rapidoTermino{false};
-    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
-    QThread *hilo = QThread::create([&] {
-        try {
-            Conexion otra(QStringLiteral("OtroPuestoCaja"));
-            otra.Abrir(perfil, UsuarioPg());
+    CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+    CierresCaja::DatosCierre cierre;
+    const auto r = carrera.RetieneOtroPuesto(
+        QStringLiteral("OtroPuestoCaja"),
+        [&](Conexion &otra) {
             Transaccion t(otra);
             otra.ModificarUna("UPDATE ENTRADA_SALIDA SET Monto = 250 * 10000 WHERE idEntradaSalida = :i "
                               "AND idCierre IS NULL",
@@ -298,24 +289,13 @@ TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
             otra.Modificar("INSERT INTO ENTRADA_SALIDA (Fecha, Movimiento, Monto, idEmpresa) "
                            "VALUES (:f, 'S', 400000, :e)",
                            {{"f", QDate(2024, 5, 2)}, {"e", empresa}});
-            bloqueada = true;
-            // Held, its transaction open, until the other desk waits for it.
-            encuentro = espera.EsperarAlOtro(otra, [&] { return rapidoTermino.load(); });
+            // Held, its transaction open, until this desk waits for it.
+            carrera.Retener();
             t.Confirmar();
-        } catch (...) {
-            fallo = true;
-            bloqueada = true;
-        }
-    });
-    hilo->start();
-    while (!bloqueada)
-        QThread::msleep(5);
-    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00");
-    rapidoTermino = true;
-    hilo->wait();
-    delete hilo;
-    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
-    ASSERT_FALSE(fallo);
+        },
+        con(), [&] { cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00"); });
+    EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
+    ASSERT_TRUE(r.SinErrores()) << r.Errores();
 
     EXPECT_EQ(CalcularTotales(con(), FiltroDeCierre(cierre.idCierre), idEmpresa).Saldo(), cierre.saldo);
     const Importe abierto = CalcularTotales(con(), FiltroMovimientosAbiertos(), idEmpresa).Saldo();

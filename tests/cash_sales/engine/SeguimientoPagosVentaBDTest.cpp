@@ -2,7 +2,7 @@
 // initial payment with its receipt number, payments on account, the hand-over
 // to the owner and price adjustments; each write against a second desk.
 #include "FrameWork/functions/Funciones_FrameWork.h"
-#include "apoyo/EsperaEntrePuestos.h"
+#include "apoyo/CarreraEntrePuestos.h"
 #include "cash_sales/ApoyoVentas.h"
 #include "cash_sales/engine/SeguimientoPagosVenta.h"
 #include "plataforma/Dataset.h"
@@ -12,12 +12,10 @@
 #include "FrameWork/functions/AccesoDatos.h"
 
 #include <QSqlRecord>
-#include <barrier>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 using namespace SeguimientoVentas;
 
@@ -305,45 +303,27 @@ TEST_F(SeguimientoVentasBD, PagoInicialConNumeroDeRecibo)
 TEST_F(SeguimientoVentasBD, DosEscritoriosPaganLaMismaCuota)
 {
     const int idVenta = VentaConCuotas();
-    std::barrier juntos(2);
     std::mutex guarda;
-    QStringList numeros, rechazos;
+    QStringList numeros;
     // The desk that takes the counter first holds it until the other desk
     // waits for it (or has taken it too, or ended): never does one just go
     // first.
-    EsperaEntrePuestos espera;
-    std::atomic<int> tomaron{0}, terminaron{0}, cruces{0};
-    const auto escritorio = [&](int i) {
-        Conexion c(QStringLiteral("escritorio%1").arg(i));
-        c.Abrir(Perfil(), UsuarioPg());
-        const auto vigilancia = espera.Vigilar(c);
+    CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+    const auto cruce = carrera.ALaVez(QStringLiteral("escritorio"), [&](int, Conexion &c, const auto &largar) {
         auto m = Modulo(idVenta, &c);
         Cuota(*m, 0);
         const CuotasVenta::Cuota pago = Pago(*m, QDate(2024, 9, 9));
         m->GanchoPrueba = [&](TFDMSeguimientoDePagosVenta::Paso p) {
-            if (p != TFDMSeguimientoDePagosVenta::Paso::NumeroTomado)
-                return;
-            ++tomaron;
-            const auto e = espera.EsperarAlOtro(c, [&] { return tomaron == 2 || terminaron > 0; });
-            if (e == EsperaEntrePuestos::Encuentro::Espero || (tomaron == 2 && terminaron == 0))
-                ++cruces;
+            if (p == TFDMSeguimientoDePagosVenta::Paso::NumeroTomado)
+                carrera.Cruzar();
         };
-        juntos.arrive_and_wait();
-        try {
-            const QString n = m->GrabarPagoCuota(pago);
-            ++terminaron;
-            std::lock_guard<std::mutex> l(guarda);
-            numeros << n;
-        } catch (const ErrorConcurrencia &e) {
-            ++terminaron;
-            std::lock_guard<std::mutex> l(guarda);
-            rechazos << e.Mensaje();
-        }
-    };
-    std::thread t0(escritorio, 0), t1(escritorio, 1);
-    t0.join();
-    t1.join();
-    EXPECT_GE(cruces.load(), 1) << "one desk paid before the other reached the counter: no race";
+        largar();
+        const QString n = m->GrabarPagoCuota(pago);
+        std::lock_guard<std::mutex> l(guarda);
+        numeros << n;
+    });
+    const QStringList &rechazos = cruce.errores;
+    EXPECT_GE(cruce.cruces, 1) << "one desk paid before the other reached the counter: no race";
     ASSERT_EQ(numeros, QStringList{"0003-00000042"}) << rechazos.join('\n').toStdString();
     ASSERT_EQ(rechazos.size(), 1);
     EXPECT_TRUE(rechazos[0].startsWith(QStringLiteral("Otro usuario registró un pago de esta cuota"))) << rechazos[0].toStdString();

@@ -3,7 +3,7 @@
 // at any step leaves nothing and the same figures post whole on a retry; the
 // same month is never posted twice, not even by two desks at once; a killed
 // process leaves either the whole payment or none of it.
-#include "apoyo/EsperaEntrePuestos.h"
+#include "apoyo/CarreraEntrePuestos.h"
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -12,10 +12,8 @@
 #include "plataforma/Errores.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
-#include <barrier>
 #include <csignal>
 #include <mutex>
-#include <thread>
 
 using Paso = TFDMPagoAlquiler::PasoAsiento;
 
@@ -352,52 +350,29 @@ TEST_F(AsentarPagoBD, DosEscritoriosElMismoMes)
     dc.fecha = QDate(2024, 1, 1);
     dc.fechaPrimerVto = QDate(2024, 1, 10);
     const int idAlquiler = ContratoCompleto(dc);
-    std::barrier juntos(2);
     std::mutex guarda;
-    QStringList rechazos;
     QList<TFDMPagoAlquiler::ResultadoAsiento> hechos;
     // A desk that has marked its advances holds the contract until the other
     // one waits for it (or has got there too, or ended), so that without the
     // lock both would post.
-    EsperaEntrePuestos espera;
-    std::atomic<int> llegaron{0}, terminaron{0}, cruces{0};
-    const auto escritorio = [&](int i) {
-        bool esperando = true;
-        try {
-            Conexion c(QString("escritorio%1").arg(i));
-            c.Abrir(Perfil(), UsuarioPg());
-            const auto vigilancia = espera.Vigilar(c);
-            TAlquiler a(&c);
-            a.Cargar(idAlquiler);
-            TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
-            dm.SetAlquiler(&a);
-            const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
-            dm.GanchoAsiento = [&](Paso paso) {
-                if (paso != Paso::AdelantosMarcados)
-                    return;
-                ++llegaron;
-                const auto e = espera.EsperarAlOtro(c, [&] { return llegaron == 2 || terminaron > 0; });
-                if (e == EsperaEntrePuestos::Encuentro::Espero || (llegaron == 2 && terminaron == 0))
-                    ++cruces;
-            };
-            esperando = false;
-            juntos.arrive_and_wait();
-            const auto r = dm.AsentarPago(Datos(p));
-            ++terminaron;
-            std::lock_guard<std::mutex> l(guarda);
-            hechos << r;
-        } catch (const ErrorVardelia &err) {
-            ++terminaron;
-            if (esperando)
-                juntos.arrive_and_drop();
-            std::lock_guard<std::mutex> l(guarda);
-            rechazos << err.TextoCompleto();
-        }
-    };
-    std::thread t0(escritorio, 0), t1(escritorio, 1);
-    t0.join();
-    t1.join();
-    EXPECT_GE(cruces.load(), 1) << "one desk posted before the other got to the contract: no race";
+    CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+    const auto cruce = carrera.ALaVez(QStringLiteral("escritorio"), [&](int, Conexion &c, const auto &largar) {
+        TAlquiler a(&c);
+        a.Cargar(idAlquiler);
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
+        dm.SetAlquiler(&a);
+        const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
+        dm.GanchoAsiento = [&](Paso paso) {
+            if (paso == Paso::AdelantosMarcados)
+                carrera.Cruzar();
+        };
+        largar();
+        const auto r = dm.AsentarPago(Datos(p));
+        std::lock_guard<std::mutex> l(guarda);
+        hechos << r;
+    });
+    const QStringList &rechazos = cruce.errores;
+    EXPECT_GE(cruce.cruces, 1) << "one desk posted before the other got to the contract: no race";
 
     ASSERT_EQ(hechos.size(), 1) << rechazos.join('\n').toStdString();
     ASSERT_EQ(rechazos.size(), 1);

@@ -1,7 +1,7 @@
 // A person's current-account movements on both engines: receipt numbers and
 // cash rows, joining the caller's transaction, balances by date, closed-cash
 // refusals, and two desks numbering at once.
-#include "apoyo/EsperaEntrePuestos.h"
+#include "apoyo/CarreraEntrePuestos.h"
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -281,39 +281,30 @@ TEST_F(MovimientosCtaCteBD, CierreDeCajaDuranteLaEliminacion)
                            .toInt();
 
     int idCierre = 0;
-    QString errorCierre;
-    std::thread caja;
     // The closing runs on the other desk while this one is held in its hook,
     // until the closing waits for this desk (SQLite) or has ended without
     // waiting (PostgreSQL).
-    EsperaEntrePuestos espera;
-    std::atomic<bool> cajaTermino{false};
-    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
-    GanchoEliminarMovimiento = [&] {
-        caja = std::thread([&] {
-            try {
-                Conexion otra(QStringLiteral("caja"));
-                otra.Abrir(Perfil(), UsuarioPg());
-                const auto vigilancia = espera.Vigilar(otra);
-                idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 5, 31), "18:00").idCierre;
-            } catch (const ErrorVardelia &e) {
-                errorCierre = e.TextoCompleto();
-            }
-            cajaTermino = true;
-        });
-        encuentro = espera.EsperarAlOtro(con(), [&] { return cajaTermino.load(); });
-    };
+    CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+    GanchoEliminarMovimiento = [&] { carrera.Retener(); };
     QString errorBaja;
-    try {
-        EliminarMovimiento(con(), ContextoDeTrabajo::Actual(), m.idMovimiento);
-    } catch (const ErrorVardelia &e) {
-        errorBaja = e.Mensaje();
-    }
+    const auto r = carrera.RetieneEstePuesto(
+        con(),
+        [&] {
+            try {
+                EliminarMovimiento(con(), ContextoDeTrabajo::Actual(), m.idMovimiento);
+            } catch (const ErrorVardelia &e) {
+                errorBaja = e.Mensaje();
+            }
+        },
+        QStringLiteral("caja"),
+        [&](Conexion &otra) {
+            idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 5, 31), "18:00").idCierre;
+        });
     GanchoEliminarMovimiento = nullptr;
-    caja.join();
 
-    ASSERT_TRUE(errorCierre.isEmpty()) << errorCierre.toStdString();
-    EXPECT_EQ(encuentro, EsPostgres() ? EsperaEntrePuestos::Encuentro::Termino : EsperaEntrePuestos::Encuentro::Espero);
+    ASSERT_TRUE(r.SinErrores()) << r.Errores();
+    using Encuentro = CarreraEntrePuestos::Encuentro;
+    EXPECT_EQ(r.encuentro, EsPostgres() ? Encuentro::Termino : Encuentro::Espero);
     const int filas = con().Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idCierre = :c", {{"c", idCierre}}).toInt();
     if (EsPostgres()) {
         EXPECT_TRUE(errorBaja.contains("caja cerrada")) << errorBaja.toStdString();

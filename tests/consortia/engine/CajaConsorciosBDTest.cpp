@@ -1,7 +1,7 @@
 // The consortium cash book: its six sources defined once for the listing,
 // the stamps and the detail of a closing, and the closings with their
 // approval.
-#include "apoyo/EsperaEntrePuestos.h"
+#include "apoyo/CarreraEntrePuestos.h"
 #include "consortia/ApoyoCajaConsorcios.h"
 
 #include "cash_sales/engine/CierresCaja.h"
@@ -13,8 +13,6 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 
-#include <QThread>
-#include <atomic>
 #include <functional>
 #include <map>
 
@@ -72,51 +70,18 @@ protected:
     // the slow one is held (or has ended without reaching the hook). The
     // test then checks which of the two happened: never a slow desk that
     // just went on after a pause.
-    using Encuentro = EsperaEntrePuestos::Encuentro;
-    struct Carrera {
-        bool sinFallo = false;                  // the slow desk did not throw
-        Encuentro encuentro = Encuentro::Nada;  // what the held desk saw of this one
-    };
-    Carrera DosPuestos(std::function<void()> &gancho, const QString &nombreConexion,
-                       const std::function<void(Conexion &, const ContextoDeTrabajo &)> &lento,
-                       const std::function<void()> &rapido)
+    using Encuentro = CarreraEntrePuestos::Encuentro;
+    CarreraEntrePuestos::Resultado DosPuestos(std::function<void()> &gancho, const QString &nombreConexion,
+                                              const std::function<void(Conexion &, const ContextoDeTrabajo &)> &lento,
+                                              const std::function<void()> &rapido)
     {
-        std::atomic<bool> enPausa{false};
-        std::atomic<bool> fallo{false};
-        std::atomic<bool> rapidoTermino{false};
-        Encuentro encuentro = Encuentro::Nada;
-        EsperaEntrePuestos espera;
-        const auto vigilancia = espera.Vigilar(con());
-        const PerfilConexion perfil = Perfil();
+        CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
         const ContextoDeTrabajo contexto = ctx;
-        QThread *hilo = nullptr;
-        Conexion *lenta = nullptr;
-        gancho = [&] {
-            if (QThread::currentThread() != hilo)
-                return;
-            enPausa = true;
-            encuentro = espera.EsperarAlOtro(*lenta, [&] { return rapidoTermino.load(); });
-        };
-        hilo = QThread::create([&] {
-            try {
-                Conexion otra(nombreConexion);
-                otra.Abrir(perfil, UsuarioPg());
-                lenta = &otra;
-                lento(otra, contexto);
-            } catch (...) {
-                fallo = true;
-            }
-            enPausa = true;
-        });
-        hilo->start();
-        while (!enPausa)
-            QThread::msleep(5);
-        rapido();
-        rapidoTermino = true;
-        hilo->wait();
-        delete hilo;
+        gancho = [&] { carrera.Retener(); };
+        const auto r = carrera.RetieneOtroPuesto(
+            nombreConexion, [&](Conexion &otra) { lento(otra, contexto); }, con(), rapido);
         gancho = nullptr;
-        return {!fallo, encuentro};
+        return r;
     }
 };
 
@@ -517,7 +482,7 @@ TEST_F(CajaConsorciosBD, DosPuestosCerrandoALaVez)
     Cerrar(0);
     PagoUnidad("1000");
     int idLento = 0;
-    const Carrera carrera = DosPuestos(
+    const auto carrera = DosPuestos(
         CierresCajaConsorcios::GanchoCierre, QStringLiteral("OtroPuestoCajaCO"),
         [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
             idLento = CierresCajaConsorcios::Cerrar(otra, contexto, 1, QDate(2025, 3, 31), "18:00").idCierre;
@@ -530,7 +495,7 @@ TEST_F(CajaConsorciosBD, DosPuestosCerrandoALaVez)
                 EXPECT_TRUE(e.TextoCompleto().contains("pendiente de aprobación")) << e.TextoCompleto().toStdString();
             }
         });
-    ASSERT_TRUE(carrera.sinFallo);
+    ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
     EXPECT_EQ(carrera.encuentro, Encuentro::Espero) << "the second desk did not wait for the first";
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorcios"), 2);
     EXPECT_EQ(Sellados(idLento), 1);
@@ -546,7 +511,7 @@ TEST_F(CajaConsorciosBD, PagoAlCierreMientrasOtroPuestoLoElimina)
     PagoUnidad("1000");
     const auto c1 = Cerrar(1);
     const int pago = PagoUnidad("250");
-    const Carrera carrera = DosPuestos(
+    const auto carrera = DosPuestos(
         CierresCajaConsorcios::GanchoMovimientoACierre, QStringLiteral("OtroPuestoPagoCerrado"),
         [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
             Transaccion t(otra);
@@ -554,7 +519,7 @@ TEST_F(CajaConsorciosBD, PagoAlCierreMientrasOtroPuestoLoElimina)
             t.Confirmar();
         },
         [&] { EXPECT_EQ(CierresCajaConsorcios::EliminarUltimo(con(), ctx, c1.idCierre), 2); });
-    ASSERT_TRUE(carrera.sinFallo);
+    ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
     EXPECT_EQ(carrera.encuentro, Encuentro::Espero) << "the deletion did not wait for the payment";
     EXPECT_EQ(Sellados(c1.idCierre), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", {{"c", c1.idCierre}}), 0);
@@ -568,7 +533,7 @@ TEST_F(CajaConsorciosBD, DosPuestosAprobandoLaMismaOrden)
     const int orden = Orden(1, "1000");
     bool aprobo = false;
     bool aproboRapido = false;
-    const Carrera carrera = DosPuestos(
+    const auto carrera = DosPuestos(
         OrdenesDePago::GanchoAprobacion, QStringLiteral("OtroPuestoOrdenes"),
         [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
             try {
@@ -584,7 +549,7 @@ TEST_F(CajaConsorciosBD, DosPuestosAprobandoLaMismaOrden)
             } catch (const ErrorConcurrencia &) {
             }
         });
-    ASSERT_TRUE(carrera.sinFallo);
+    ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
     // The slow desk has read the order as pending: on PostgreSQL the other
     // desk approves it meanwhile and the slow desk's write finds it changed;
     // on SQLite the other desk waits for the slow desk's transaction.

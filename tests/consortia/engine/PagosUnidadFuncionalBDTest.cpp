@@ -1,4 +1,4 @@
-#include "apoyo/EsperaEntrePuestos.h"
+#include "apoyo/CarreraEntrePuestos.h"
 #include "consortia/DatosConsorcioMotor.h"
 
 #include "consortia/engine/CierresCajaConsorcios.h"
@@ -8,9 +8,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 
-#include <barrier>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -397,45 +395,21 @@ TEST_F(PagosUnidadBD, DosPuestosPaganElMismoDebito)
         const int debito = Debito(total ? 3 : 4);
         const LineaCuentaUnidad linea = Linea(debito);
         const DatosPagoUnidad datos = total ? Total(linea) : Parcial(linea, "300");
-        std::barrier juntos(2);
         std::mutex guarda;
-        QStringList rechazos;
         QStringList numeros;
         // A desk that has read the debit is held until the other one has read
         // it too or waits for its lock: never does one just go first.
-        EsperaEntrePuestos espera;
-        std::atomic<int> leyeron{0}, terminaron{0}, cruces{0};
-        const auto puesto = [&](int i) {
-            bool esperando = true;
-            try {
-                Conexion c(QString("puesto%1").arg(i));
-                c.Abrir(Perfil(), UsuarioPg());
-                const auto vigilancia = espera.Vigilar(c);
-                PagosUnidadFuncional pagos(c, ContextoDeTrabajo::Actual());
-                pagos.Gancho = [&](PagosUnidadFuncional::Paso) {
-                    ++leyeron;
-                    const auto e = espera.EsperarAlOtro(c, [&] { return leyeron == 2 || terminaron > 0; });
-                    if (e == EsperaEntrePuestos::Encuentro::Espero || (leyeron == 2 && terminaron == 0))
-                        ++cruces;
-                };
-                esperando = false;
-                juntos.arrive_and_wait();
-                const PagoUnidadRegistrado r = total ? pagos.RegistrarTotal(datos) : pagos.RegistrarParcial(datos);
-                ++terminaron;
-                std::lock_guard<std::mutex> l(guarda);
-                numeros << r.nroRecibo;
-            } catch (const ErrorVardelia &e) {
-                ++terminaron;
-                if (esperando)
-                    juntos.arrive_and_drop();
-                std::lock_guard<std::mutex> l(guarda);
-                rechazos << e.TextoCompleto();
-            }
-        };
-        std::thread t0(puesto, 0), t1(puesto, 1);
-        t0.join();
-        t1.join();
-        EXPECT_GE(cruces.load(), 1) << "one desk paid before the other read the debit: no race";
+        CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+        const auto cruce = carrera.ALaVez(QStringLiteral("puesto"), [&](int, Conexion &c, const auto &largar) {
+            PagosUnidadFuncional pagos(c, ContextoDeTrabajo::Actual());
+            pagos.Gancho = [&](PagosUnidadFuncional::Paso) { carrera.Cruzar(); };
+            largar();
+            const PagoUnidadRegistrado r = total ? pagos.RegistrarTotal(datos) : pagos.RegistrarParcial(datos);
+            std::lock_guard<std::mutex> l(guarda);
+            numeros << r.nroRecibo;
+        });
+        const QStringList &rechazos = cruce.errores;
+        EXPECT_GE(cruce.cruces, 1) << "one desk paid before the other read the debit: no race";
         ASSERT_EQ(numeros.size(), 1) << rechazos.join('\n').toStdString();
         ASSERT_EQ(rechazos.size(), 1);
         EXPECT_TRUE(rechazos[0].contains("Otro usuario") || rechazos[0].contains("otro usuario"))

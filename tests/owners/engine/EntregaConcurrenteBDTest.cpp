@@ -6,16 +6,13 @@
 // other's work is refused with its message and leaves nothing.
 #include "owners/DatosPropietarios.h"
 
-#include "apoyo/EsperaEntrePuestos.h"
+#include "apoyo/CarreraEntrePuestos.h"
 #include "cash_sales/engine/CierresCaja.h"
 #include "cash_sales/engine/MovimientosCaja.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Errores.h"
 
-#include <chrono>
 #include <functional>
-#include <future>
-#include <thread>
 
 using Paso = TFDMPagoAlquiler::PasoAsiento;
 
@@ -46,15 +43,10 @@ protected:
     }
 
     // Another desk takes the water line off the stored payment (what was
-    // received goes down with it) and posts the change on its own
-    // connection; `gancho` runs at each step of its posting, with that
-    // connection. Its waits for another desk's lock are seen by `espera`.
-    void QuitarElAgua(const std::function<void(Paso, Conexion &)> &gancho = {},
-                      EsperaEntrePuestos *espera = nullptr)
+    // received goes down with it) and posts the change through its own
+    // connection `c`; `gancho` runs at each step of its posting.
+    void QuitarElAgua(Conexion &c, const std::function<void(Paso)> &gancho = {})
     {
-        Conexion c(QStringLiteral("otroEscritorio"));
-        c.Abrir(Perfil(), UsuarioPg());
-        const auto vigilancia = espera ? espera->Vigilar(c) : nullptr;
         TAlquiler a(&c);
         a.Cargar(idAlquiler);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
@@ -76,8 +68,23 @@ protected:
         d.total = dm.CalcularTotales(3, 0, Importe());
         dm.qPagoEnc.SetValor("aCuenta", d.total.AVariant());
         if (gancho)
-            dm.GanchoAsiento = [&](Paso p) { gancho(p, c); };
+            dm.GanchoAsiento = gancho;
         dm.AsentarPago(d);
+    }
+    void QuitarElAgua()
+    {
+        Conexion c(QStringLiteral("otroEscritorio"));
+        c.Abrir(Perfil(), UsuarioPg());
+        QuitarElAgua(c);
+    }
+    // The other desk's change, held once its receipt number is taken (the
+    // payment locked, between its check and its write).
+    void QuitarElAguaRetenido(Conexion &c, CarreraEntrePuestos &carrera)
+    {
+        QuitarElAgua(c, [&](Paso p) {
+            if (p == Paso::NumeroTomado)
+                carrera.Retener();
+        });
     }
 
     // What the owner gets for the payment as it is stored now.
@@ -194,40 +201,13 @@ TEST_F(EntregaConcurrenteBD, LaEntregaEsperaAlCambioEnCursoYSeRechaza)
     TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &a);
     dm.AgregarPagosElegidos({idPago});
 
-    std::promise<void> chequeado;
-    std::future<void> listo = chequeado.get_future();
-    QString errorB;
-    bool enEspera = false;
-    EsperaEntrePuestos espera;
-    const auto vigilancia = espera.Vigilar(a);
-    std::atomic<bool> aTermino{false};
-    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
-    std::thread b([&] {
-        try {
-            QuitarElAgua([&](Paso p, Conexion &c) {
-                if (p == Paso::NumeroTomado) {
-                    enEspera = true;
-                    chequeado.set_value();
-                    encuentro = espera.EsperarAlOtro(c, [&] { return aTermino.load(); });
-                }
-            });
-        } catch (const std::exception &e) {
-            errorB = TextoDeError(e);
-        }
-        if (!enEspera)
-            chequeado.set_value();
-    });
-    listo.wait();
-    QString errorA;
-    try {
-        dm.Asentar(Asiento());
-    } catch (const std::exception &e) {
-        errorA = TextoDeError(e);
-    }
-    aTermino = true;
-    b.join();
+    CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+    const auto r = carrera.RetieneOtroPuesto(
+        QStringLiteral("otroEscritorio"), [&](Conexion &b) { QuitarElAguaRetenido(b, carrera); }, a,
+        [&] { dm.Asentar(Asiento()); });
+    const QString &errorB = r.errorRetiene, &errorA = r.errorOtro;
 
-    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "desk A did not wait for desk B";
+    EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "desk A did not wait for desk B";
     EXPECT_TRUE(errorB.isEmpty()) << errorB.toStdString();
     EXPECT_TRUE(errorA.contains("cambió en otro puesto")) << errorA.toStdString();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 0);
@@ -242,44 +222,20 @@ TEST_F(EntregaConcurrenteBD, ElCambioEsperaALaEntregaEnCursoYSeRechaza)
 {
     const Importe entregado = EntregadoAhora();
 
-    std::promise<void> chequeado;
-    std::future<void> listo = chequeado.get_future();
-    bool enEspera = false;
-    EsperaEntrePuestos espera;
-    std::atomic<Conexion *> conexionA{nullptr};
-    std::atomic<bool> bTermino{false};
-    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
-    GanchoEntrega = [&](int) {
-        enEspera = true;
-        chequeado.set_value();
-        encuentro = espera.EsperarAlOtro(*conexionA, [&] { return bTermino.load(); });
-    };
-    QString errorA;
-    std::thread hiloA([&] {
-        try {
-            // A connection belongs to the thread that opens it.
-            Conexion a(QStringLiteral("escritorioA"));
-            a.Abrir(Perfil(), UsuarioPg());
-            conexionA = &a;
+    CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+    GanchoEntrega = [&](int) { carrera.Retener(); };
+    Conexion b(QStringLiteral("otroEscritorio"));
+    b.Abrir(Perfil(), UsuarioPg());
+    const auto r = carrera.RetieneOtroPuesto(
+        QStringLiteral("escritorioA"),
+        [&](Conexion &a) {
             TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &a);
             dm.AgregarPagosElegidos({idPago});
             dm.Asentar(Asiento());
-        } catch (const std::exception &e) {
-            errorA = TextoDeError(e);
-        }
-        if (!enEspera)
-            chequeado.set_value();
-    });
-    listo.wait();
-    QString errorB;
-    try {
-        QuitarElAgua({}, &espera);
-    } catch (const std::exception &e) {
-        errorB = TextoDeError(e);
-    }
-    bTermino = true;
-    hiloA.join();
-    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "desk B did not wait for desk A";
+        },
+        b, [&] { QuitarElAgua(b); });
+    const QString &errorA = r.errorRetiene, &errorB = r.errorOtro;
+    EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "desk B did not wait for desk A";
 
     EXPECT_TRUE(errorA.isEmpty()) << errorA.toStdString();
     EXPECT_TRUE(errorB.contains("pagado al propietario")) << errorB.toStdString();
@@ -294,47 +250,18 @@ TEST_F(EntregaConcurrenteBD, ElCambioEsperaALaEntregaEnCursoYSeRechaza)
 // payment as B left it, so its stored totals are those of its rows.
 TEST_F(EntregaConcurrenteBD, ElCierreDeCajaEsperaAlCambioEnCurso)
 {
-    std::promise<void> chequeado;
-    std::future<void> listo = chequeado.get_future();
-    QString errorB;
-    bool enEspera = false;
-    EsperaEntrePuestos espera;
-    const auto vigilancia = espera.Vigilar(con());
-    std::atomic<bool> cajaTermino{false};
-    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
-    std::thread b([&] {
-        try {
-            QuitarElAgua([&](Paso p, Conexion &c) {
-                if (p == Paso::NumeroTomado) {
-                    enEspera = true;
-                    chequeado.set_value();
-                    encuentro = espera.EsperarAlOtro(c, [&] { return cajaTermino.load(); });
-                }
-            });
-        } catch (const std::exception &e) {
-            errorB = TextoDeError(e);
-        }
-        if (!enEspera)
-            chequeado.set_value();
-    });
     const int cajera = con()
                            .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
                                     "VALUES ('Cajera', 'cajera@x.com', 'x', 1, :e) RETURNING idUsuario",
                                     {{"e", idEmpresa}})
                            .toInt();
-    listo.wait();
-    QString errorCierre;
+    CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
     CierresCaja::DatosCierre cierre;
-    try {
-        cierre = CierresCaja::Cerrar(con(), idEmpresa, cajera, 1,
-                                     QDate(2024, 3, 31),
-                                     QStringLiteral("20:00"));
-    } catch (const ErrorVardelia &e) {
-        errorCierre = e.TextoCompleto();
-    }
-    cajaTermino = true;
-    b.join();
-    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "the closing did not wait for the change";
+    const auto r = carrera.RetieneOtroPuesto(
+        QStringLiteral("otroEscritorio"), [&](Conexion &b) { QuitarElAguaRetenido(b, carrera); }, con(),
+        [&] { cierre = CierresCaja::Cerrar(con(), idEmpresa, cajera, 1, QDate(2024, 3, 31), QStringLiteral("20:00")); });
+    const QString &errorB = r.errorRetiene, &errorCierre = r.errorOtro;
+    EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "the closing did not wait for the change";
 
     EXPECT_TRUE(errorB.isEmpty()) << errorB.toStdString();
     ASSERT_TRUE(errorCierre.isEmpty()) << errorCierre.toStdString();

@@ -1,4 +1,4 @@
-#include "apoyo/EsperaEntrePuestos.h"
+#include "apoyo/CarreraEntrePuestos.h"
 #include "rentals/TemporarioApoyo.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -6,9 +6,6 @@
 #include "rentals/engine/DMAlquilerTemporal.h"
 #include "rentals/engine/Temporarios.h"
 #include "shell/domain/ContextoDeTrabajo.h"
-
-#include <QThread>
-#include <atomic>
 
 namespace {
 
@@ -161,19 +158,11 @@ TEST_F(TemporarioEstadiaBD, LaSuperposicionSeRechazaAlGrabar)
 
 TEST_F(TemporarioEstadiaBD, DosPuestosReservanLasMismasNochesYSoloUnoGraba)
 {
-    std::atomic<bool> grabada{false};
-    std::atomic<bool> fallo{false};
-    const PerfilConexion perfil = Perfil();
     const int inm = inmueble, cli = cliente;
-    // This desk is watched so that the held desk sees it wait (SQLite).
-    EsperaEntrePuestos espera;
-    const auto vigilancia = espera.Vigilar(con());
-    std::atomic<bool> rapidoTermino{false};
-    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
-    QThread *hilo = QThread::create([&] {
-        try {
-            Conexion otra(QStringLiteral("OtroPuestoTemporario"));
-            otra.Abrir(perfil, UsuarioPg());
+    CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+    const auto r = carrera.RetieneOtroPuesto(
+        QStringLiteral("OtroPuestoTemporario"),
+        [&](Conexion &otra) {
             TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &otra);
             dm.Abrir(ModoEdicion::Alta, 0);
             TInmueble i(&otra);
@@ -187,33 +176,24 @@ TEST_F(TemporarioEstadiaBD, DosPuestosReservanLasMismasNochesYSoloUnoGraba)
             // The other desk's save is under way while this desk saves.
             Transaccion t(otra);
             dm.Grabar();
-            grabada = true;
-            // Held, its transaction open, until the other desk waits for it.
-            encuentro = espera.EsperarAlOtro(otra, [&] { return rapidoTermino.load(); });
+            // Held, its transaction open, until this desk waits for it.
+            carrera.Retener();
             t.Confirmar();
-        } catch (...) {
-            fallo = true;
-            grabada = true;
-        }
-    });
-    hilo->start();
-    while (!grabada)
-        QThread::msleep(5);
-    TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual());
-    PrepararNueva(dm, QDate(2024, 7, 3), QDate(2024, 7, 8));
-    // The other desk has not committed yet: the check before saving finds
-    // nothing; the one inside the save's transaction does.
-    try {
-        dm.Grabar();
-        ADD_FAILURE() << "a second stay over the same nights was saved";
-    } catch (const ErrorVardelia &e) {
-        EXPECT_TRUE(e.Mensaje().contains("las fechas se superponen")) << e.Mensaje().toStdString();
-    }
-    rapidoTermino = true;
-    hilo->wait();
-    delete hilo;
-    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
-    ASSERT_FALSE(fallo);
+        },
+        con(), [&] {
+            TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual());
+            PrepararNueva(dm, QDate(2024, 7, 3), QDate(2024, 7, 8));
+            // The other desk has not committed yet: the check before saving
+            // finds nothing; the one inside the save's transaction does.
+            try {
+                dm.Grabar();
+                ADD_FAILURE() << "a second stay over the same nights was saved";
+            } catch (const ErrorVardelia &e) {
+                EXPECT_TRUE(e.Mensaje().contains("las fechas se superponen")) << e.Mensaje().toStdString();
+            }
+        });
+    EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
+    ASSERT_TRUE(r.SinErrores()) << r.Errores();
     EXPECT_EQ(CantidadEstadias(), 1);
     EXPECT_EQ(LeerFecha(Dato("SELECT fechaInicio FROM AlquilerTemporalEnc")), QDate(2024, 7, 1));
 }

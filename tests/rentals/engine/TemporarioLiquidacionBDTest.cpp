@@ -1,4 +1,4 @@
-#include "apoyo/EsperaEntrePuestos.h"
+#include "apoyo/CarreraEntrePuestos.h"
 #include "rentals/TemporarioApoyo.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -8,9 +8,6 @@
 #include "rentals/engine/DMAlquilerTemporal.h"
 #include "rentals/engine/DMLiquidacionAlqTmp.h"
 #include "shell/domain/ContextoDeTrabajo.h"
-
-#include <QThread>
-#include <atomic>
 
 namespace {
 
@@ -127,55 +124,38 @@ TEST_F(TemporarioLiquidacionBD, DosPuestosLiquidanLosMismosPagosYGanaUno)
     PagoEstadia(id, "100000", "10");
     PagoEstadia(id, "50000", "10");
 
-    std::atomic<bool> tomada{false};
-    std::atomic<bool> fallo{false};
-    std::atomic<int> idOtra{0};
-    const PerfilConexion perfil = Perfil();
-    // This desk is watched so that the held desk sees it wait (SQLite).
-    EsperaEntrePuestos espera;
-    const auto vigilancia = espera.Vigilar(con());
-    std::atomic<bool> rapidoTermino{false};
-    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
-    QThread *hilo = QThread::create([&] {
-        try {
-            Conexion otra(QStringLiteral("OtroPuestoLiquidacion"));
-            otra.Abrir(perfil, UsuarioPg());
-            TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
-            if (Preparar(dm, &otra) != 2)
+    int idOtra = 0;
+    CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+    TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
+    ASSERT_EQ(Preparar(dm), 2);
+    const auto r = carrera.RetieneOtroPuesto(
+        QStringLiteral("OtroPuestoLiquidacion"),
+        [&](Conexion &otra) {
+            TDMLiquidacionAlqTmp suya(ContextoDeTrabajo::Actual());
+            if (Preparar(suya, &otra) != 2)
                 throw ErrorVardelia("sin pagos");
             // The other desk's settlement has stamped the lines but not yet
             // committed while this desk saves its own.
             Transaccion t(otra);
-            dm.Grabar();
-            tomada = true;
-            // Held, its transaction open, until the other desk waits for it.
-            encuentro = espera.EsperarAlOtro(otra, [&] { return rapidoTermino.load(); });
+            suya.Grabar();
+            // Held, its transaction open, until this desk waits for it.
+            carrera.Retener();
             t.Confirmar();
             idOtra = LeerEntero(otra.Escalar("SELECT MAX(idLiquidacionTmp) FROM LiquidacionAlqTmpEnc"), 0);
-        } catch (...) {
-            fallo = true;
-            tomada = true;
-        }
-    });
-    TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
-    ASSERT_EQ(Preparar(dm), 2);
-    hilo->start();
-    while (!tomada)
-        QThread::msleep(5);
-    try {
-        dm.Grabar();
-        ADD_FAILURE() << "the same payments were settled twice";
-    } catch (const ErrorVardelia &e) {
-        EXPECT_TRUE(e.Mensaje().startsWith("Otro usuario liquidó")) << e.Mensaje().toStdString();
-    }
-    rapidoTermino = true;
-    hilo->wait();
-    delete hilo;
-    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
-    ASSERT_FALSE(fallo);
+        },
+        con(), [&] {
+            try {
+                dm.Grabar();
+                ADD_FAILURE() << "the same payments were settled twice";
+            } catch (const ErrorVardelia &e) {
+                EXPECT_TRUE(e.Mensaje().startsWith("Otro usuario liquidó")) << e.Mensaje().toStdString();
+            }
+        });
+    EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
+    ASSERT_TRUE(r.SinErrores()) << r.Errores();
     EXPECT_EQ(Liquidaciones(), 1);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LiquidacionAlqTmpDet"), 2);
-    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE idLiquidacion = :l", {{"l", idOtra.load()}}), 2);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE idLiquidacion = :l", {{"l", idOtra}}), 2);
 }
 
 TEST_F(TemporarioLiquidacionBD, UnPagoCambiadoDespuesDeCargarloNoSeLiquida)

@@ -1,4 +1,4 @@
-#include "apoyo/EsperaEntrePuestos.h"
+#include "apoyo/CarreraEntrePuestos.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/DatosDePruebaProyecto.h"
 
@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QToolButton>
-#include <thread>
 
 namespace {
 
@@ -412,38 +411,29 @@ TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
     dm.ModificarGasto(d);
 
     int idCierre = 0;
-    QString errorCierre;
-    std::thread caja;
     // The closing runs on the other desk while this one is held in its hook,
     // until the closing waits for this desk (SQLite) or has ended without
     // waiting (PostgreSQL).
-    EsperaEntrePuestos espera;
-    std::atomic<bool> cajaTermino{false};
-    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
-    dm.GanchoGrabar = [&] {
-        caja = std::thread([&] {
-            try {
-                Conexion otra(QStringLiteral("caja"));
-                otra.Abrir(Perfil(), UsuarioPg());
-                const auto vigilancia = espera.Vigilar(otra);
-                idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 6, 5), "18:00").idCierre;
-            } catch (const ErrorVardelia &e) {
-                errorCierre = e.TextoCompleto();
-            }
-            cajaTermino = true;
-        });
-        encuentro = espera.EsperarAlOtro(con(), [&] { return cajaTermino.load(); });
-    };
+    CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+    dm.GanchoGrabar = [&] { carrera.Retener(); };
     QString errorGuardado;
-    try {
-        dm.Grabar();
-    } catch (const ErrorVardelia &e) {
-        errorGuardado = e.Mensaje();
-    }
-    caja.join();
+    const auto r = carrera.RetieneEstePuesto(
+        con(),
+        [&] {
+            try {
+                dm.Grabar();
+            } catch (const ErrorVardelia &e) {
+                errorGuardado = e.Mensaje();
+            }
+        },
+        QStringLiteral("caja"),
+        [&](Conexion &otra) {
+            idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 6, 5), "18:00").idCierre;
+        });
 
-    ASSERT_TRUE(errorCierre.isEmpty()) << errorCierre.toStdString();
-    EXPECT_EQ(encuentro, EsPostgres() ? EsperaEntrePuestos::Encuentro::Termino : EsperaEntrePuestos::Encuentro::Espero);
+    ASSERT_TRUE(r.SinErrores()) << r.Errores();
+    using Encuentro = CarreraEntrePuestos::Encuentro;
+    EXPECT_EQ(r.encuentro, EsPostgres() ? Encuentro::Termino : Encuentro::Espero);
     EXPECT_EQ(Dato("SELECT idCierre FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).toInt(), idCierre);
     const Importe guardado = LeerImporte(Dato("SELECT montoPagado FROM GastosNuevoAlquiler WHERE idAlquiler = :a",
                                               {{"a", id}}));

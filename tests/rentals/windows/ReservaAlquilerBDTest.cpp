@@ -1,4 +1,4 @@
-#include "apoyo/EsperaEntrePuestos.h"
+#include "apoyo/CarreraEntrePuestos.h"
 #include "apoyo/ChoquesInforme.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/DatosDePruebaProyecto.h"
@@ -24,9 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QThread>
 #include <QToolButton>
-#include <atomic>
 
 namespace {
 
@@ -361,45 +359,28 @@ TEST_F(ReservaAlquilerBD, ReciboDeLaReserva)
 // property reserved once.
 TEST_F(ReservaAlquilerBD, DosPuestosReservanElMismoInmuebleYSoloUnoGraba)
 {
-    std::atomic<bool> grabada{false};
-    std::atomic<bool> fallo{false};
-    const PerfilConexion perfil = Perfil();
     ReservasAlquiler::Reserva suya = Nueva("20000", true);
-    // This desk is watched so that the held desk sees it wait (SQLite).
-    EsperaEntrePuestos espera;
-    const auto vigilancia = espera.Vigilar(con());
-    std::atomic<bool> rapidoTermino{false};
-    EsperaEntrePuestos::Encuentro encuentro = EsperaEntrePuestos::Encuentro::Nada;
-    QThread *hilo = QThread::create([&] {
-        try {
-            Conexion otra(QStringLiteral("OtroPuestoReserva"));
-            otra.Abrir(perfil, UsuarioPg());
+    CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+    const auto r = carrera.RetieneOtroPuesto(
+        QStringLiteral("OtroPuestoReserva"),
+        [&](Conexion &otra) {
             Transaccion t(otra);
             ReservasAlquiler::Grabar(otra, ContextoDeTrabajo::Actual(), suya, "Calle 7 1234");
-            grabada = true;
-            // Held, its transaction open, until the other desk waits for it.
-            encuentro = espera.EsperarAlOtro(otra, [&] { return rapidoTermino.load(); });
+            // Held, its transaction open, until this desk waits for it.
+            carrera.Retener();
             t.Confirmar();
-        } catch (...) {
-            fallo = true;
-            grabada = true;
-        }
-    });
-    hilo->start();
-    while (!grabada)
-        QThread::msleep(5);
-    ReservasAlquiler::Reserva mia = Nueva("30000", true);
-    try {
-        ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), mia, "Calle 7 1234");
-        ADD_FAILURE() << "the same property was reserved twice";
-    } catch (const ErrorVardelia &e) {
-        EXPECT_EQ(e.Mensaje(), "El inmueble no se encuentra disponible para reservar.");
-    }
-    rapidoTermino = true;
-    hilo->wait();
-    delete hilo;
-    EXPECT_EQ(encuentro, EsperaEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
-    ASSERT_FALSE(fallo);
+        },
+        con(), [&] {
+            ReservasAlquiler::Reserva mia = Nueva("30000", true);
+            try {
+                ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), mia, "Calle 7 1234");
+                ADD_FAILURE() << "the same property was reserved twice";
+            } catch (const ErrorVardelia &e) {
+                EXPECT_EQ(e.Mensaje(), "El inmueble no se encuentra disponible para reservar.");
+            }
+        });
+    EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
+    ASSERT_TRUE(r.SinErrores()) << r.Errores();
     EXPECT_EQ(Reservas(), 1);
     EXPECT_EQ(Dato("SELECT idReserva FROM ReservasDeAlquiler").toInt(), suya.idReserva);
     EXPECT_EQ(Estado(inmueble), EstadosInmueble.ReservadoAlquiler);
