@@ -686,7 +686,7 @@ void TFAlquilerABM::ABuscarInmuebleExecute()
 {
     if (!m_dm->EsNuevo() || !ABuscarInmueble->isEnabled())
         return;
-    TInmueble elegido(m_conexion);
+    TInmueble elegido(m_conexion, EmpresaDeTrabajo());
     if (elegirInmueble(elegido))
         tomarInmueble(elegido);
 }
@@ -724,7 +724,7 @@ void TFAlquilerABM::AModificarInmuebleExecute()
         SetCodigoInmueble(codigo);
     } else {
         try {
-            TInmueble releido(m_conexion);
+            TInmueble releido(m_conexion, EmpresaDeTrabajo());
             releido.Cargar(m_dm->Inmueble.idInmueble);
             m_dm->SetInmueble(releido);
             mostrarInmueble();

@@ -72,7 +72,7 @@ void TFEditorAlquilerBase::ECodigoInmExit()
     if (const TInmueble *actual = inmuebleTomado();
         actual && actual->Codigo.trimmed().compare(codigo, Qt::CaseInsensitive) == 0)
         return;
-    TInmueble encontrado(m_conexion);
+    TInmueble encontrado(m_conexion, EmpresaDeTrabajo());
     if (buscarInmueblePorCodigo(codigo, encontrado))
         tomarInmueble(encontrado);
     else

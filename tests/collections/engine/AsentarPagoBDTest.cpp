@@ -141,7 +141,7 @@ TEST_F(AsentarPagoBD, ElUltimoMesTerminaElContrato)
     for (const Caso &c : {Caso{QDate(2024, 1, 15), 25, 1, 2026}, Caso{QDate(2024, 1, 1), 24, 12, 2025}}) {
         SCOPED_TRACE(c.inicio.toString(Qt::ISODate).toStdString());
         const int idAlquiler = ContratoEnSuUltimoMes(c.inicio);
-        TAlquiler a(&con());
+        TAlquiler a(&con(), idEmpresa);
         a.Cargar(idAlquiler);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&a);
@@ -182,7 +182,7 @@ TEST_F(AsentarPagoBD, CreditoDelInquilinoYFacturaElectronica)
     const int idAlquiler = ContratoCompleto(dc);
     const int inquilino = Inquilino(idAlquiler);
     SaldoAFavor(inquilino, "200");
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
 
     {
@@ -228,7 +228,7 @@ TEST_F(AsentarPagoBD, UnaFallaEnCualquierPasoNoDejaNada)
 {
     const int idAlquiler = ContratoEnSuUltimoMes(QDate(2024, 1, 15));
     SaldoAFavor(Inquilino(idAlquiler), "50");
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
@@ -268,7 +268,7 @@ TEST_F(AsentarPagoBD, ElMismoMesDosVecesSeRechaza)
     dc.fecha = QDate(2024, 1, 1);
     dc.fechaPrimerVto = QDate(2024, 1, 10);
     const int idAlquiler = ContratoCompleto(dc);
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler uno(ContextoDeTrabajo::Actual(), &con()), otro(ContextoDeTrabajo::Actual(), &con());
     uno.SetAlquiler(&a);
@@ -297,7 +297,7 @@ TEST_F(AsentarPagoBD, ModificarConservaNumeroYLoRecibido)
     dc.monto = "1000";
     const int idAlquiler = ContratoCompleto(dc);
     const int idConcepto = Concepto(idAlquiler, "Reparación", "80", 1, 2024);
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
@@ -367,7 +367,7 @@ TEST_F(AsentarPagoBD, DosEscritoriosElMismoMes)
             Conexion c(QString("escritorio%1").arg(i));
             c.Abrir(Perfil(), UsuarioPg());
             const auto vigilancia = espera.Vigilar(c);
-            TAlquiler a(&c);
+            TAlquiler a(&c, idEmpresa);
             a.Cargar(idAlquiler);
             TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
             dm.SetAlquiler(&a);
@@ -419,7 +419,7 @@ TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
     const auto asentarEnOtroProceso = [&] {
         Conexion c(QStringLiteral("procesoQueMuere"));
         c.Abrir(Perfil(), UsuarioPg());
-        TAlquiler a(&c);
+        TAlquiler a(&c, idEmpresa);
         a.Cargar(idAlquiler);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
         dm.SetAlquiler(&a);
@@ -435,7 +435,7 @@ TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
     Conexion reabierta(QStringLiteral("reabierta"));
     reabierta.Abrir(Perfil(), UsuarioPg());
     EXPECT_EQ(Estado(idAlquiler, &reabierta), antes);
-    TAlquiler a(&reabierta);
+    TAlquiler a(&reabierta, idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &reabierta);
     dm.SetAlquiler(&a);

@@ -55,7 +55,7 @@ protected:
         Conexion c(QStringLiteral("otroEscritorio"));
         c.Abrir(Perfil(), UsuarioPg());
         const auto vigilancia = espera ? espera->Vigilar(c) : nullptr;
-        TAlquiler a(&c);
+        TAlquiler a(&c, idEmpresa);
         a.Cargar(idAlquiler);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
         dm.SetAlquiler(&a);
