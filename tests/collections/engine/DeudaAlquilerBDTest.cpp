@@ -45,6 +45,7 @@ protected:
     const DeudaDeAlquiler &Deuda(TFDMPagoAlquiler &dm, TAlquiler &a, int idAlquiler, const QDate &fecha)
     {
         a.SetConexion(&con());
+        a.SetEmpresa(idEmpresa);
         a.Cargar(idAlquiler);
         dm.SetAlquiler(&a);
         return dm.GenerarDeuda(fecha);

@@ -201,7 +201,7 @@ TEST_F(InmuebleBD, UnInmuebleDeOtraEmpresaNoSeCarga)
     TInmueble i(&con(), idEmpresa);
     EXPECT_THROW(i.Cargar(12345), ErrorVardelia);
     const int inm = Inmueble(Persona("Dueño"));
-    UsuarioActual.idEmpresa = OtraEmpresa();
+    i.SetEmpresa(OtraEmpresa());
     EXPECT_THROW(i.Cargar(inm), ErrorVardelia);
 }
 
@@ -369,8 +369,7 @@ TEST_F(AlquilerBD, CargarSinRelacionesNoLeeInmuebleNiInquilino)
 TEST_F(AlquilerBD, ElContratoDeOtraEmpresaNoSeCarga)
 {
     const int id = ContratoCompleto();
-    UsuarioActual.idEmpresa = OtraEmpresa();
-    TAlquiler a(&con(), idEmpresa);
+    TAlquiler a(&con(), OtraEmpresa());
     EXPECT_THROW(a.Cargar(id), ErrorVardelia);
     a.idAlquiler = id; // its payments are not read either
     Pago(id, 1, 1, QDate(2024, 3, 10));
