@@ -60,6 +60,28 @@ TEST_F(PersonaBD, UnaPersonaInexistenteODeOtraEmpresaNoSeCarga)
     EXPECT_THROW(p.Cargar(99999), ErrorVardelia);
 }
 
+// A person, property or contract reads the rows of the agency it was built
+// with, whatever agency the session is on; built without one it reads
+// nothing.
+TEST_F(PersonaBD, ElObjetoLeeLaEmpresaConLaQueSeConstruyo)
+{
+    const int ajena = Persona("Ajena", 1, 73, OtraEmpresa());
+    TPersona p(&con(), OtraEmpresa());
+    p.Cargar(ajena);
+    EXPECT_EQ(p.Nombre, "Ajena");
+    EXPECT_EQ(p.GetEmpresa(), OtraEmpresa());
+
+    TPersona sinEmpresa;
+    sinEmpresa.SetConexion(&con());
+    EXPECT_THROW(sinEmpresa.Cargar(ajena), ErrorVardelia);
+    TInmueble inmuebleSinEmpresa;
+    inmuebleSinEmpresa.SetConexion(&con());
+    EXPECT_THROW(inmuebleSinEmpresa.Cargar(1), ErrorVardelia);
+    TAlquiler alquilerSinEmpresa;
+    alquilerSinEmpresa.SetConexion(&con());
+    EXPECT_THROW(alquilerSinEmpresa.Cargar(1), ErrorVardelia);
+}
+
 TEST_F(PersonaBD, CopiarDeNoComparteLosDatos)
 {
     TPersona origen(&con(), idEmpresa);
