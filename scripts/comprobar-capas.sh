@@ -7,6 +7,9 @@
 #    case, with the table written in or given by a placeholder ("%1"), whole
 #    or split over several literals; nor builds the statements a dataset
 #    generates for its writes (the engines own every write);
+#  - no print includes a subsystem's window (prints sit under the windows of
+#    their own library, on the kit's print bases: a receipt prints what the
+#    engines read, whatever window asks);
 #  - no engine, collection rule, domain or platform file names a global of
 #    the session (declared by hand, it would compile and link), includes the
 #    session's headers or claims to be the session.
@@ -110,7 +113,12 @@ ESCRIBE = re.compile(r'\b(insert\s+into|delete\s+from|update\s+\S+\s+set|replace
 GENERADAS = re.compile(r'\b(SetSentencias|SentenciasDeTabla|SentenciasActualizacion)\b')
 APLICA = re.compile(r'\bAplicarActualizaciones\s*\(')
 
-fallos_ventanas, fallos_motores = [], []
+fallos_ventanas, fallos_motores, fallos_impresos = [], [], []
+
+for r in archivos(lambda r: 'prints' in r.split(os.sep)):
+    for n, l in enumerate(open(os.path.join(raiz, r), encoding='utf-8', errors='replace').read().split('\n'), 1):
+        if re.match(r'\s*#\s*include\s*"(?!FrameWork/)[^"/]+/windows/', l):
+            fallos_impresos.append(f'{r}:{n}: {l.strip()}')
 
 for r in archivos(es_ventana):
     texto = open(os.path.join(raiz, r), encoding='utf-8', errors='replace').read()
@@ -154,9 +162,13 @@ for f in fallos_ventanas:
     print(f)
 if fallos_ventanas:
     print('Estas ventanas escriben SQL propio: la escritura corresponde al motor de su subsistema.', file=sys.stderr)
+for f in fallos_impresos:
+    print(f)
+if fallos_impresos:
+    print('Estos impresos incluyen ventanas: lo que imprimen lo leen los motores.', file=sys.stderr)
 for f in fallos_motores:
     print(f)
 if fallos_motores:
     print('Estos motores leen el estado de la sesión: reciben el ContextoDeTrabajo de quien los llama.', file=sys.stderr)
-sys.exit(1 if fallos_ventanas or fallos_motores else 0)
+sys.exit(1 if fallos_ventanas or fallos_motores or fallos_impresos else 0)
 EOF

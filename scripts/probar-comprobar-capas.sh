@@ -79,6 +79,8 @@ plantar "$ventana" "una ventana que aplica las escrituras de su dataset" \
 plantar "$motor" "un motor que declara y lee otra global de la sesión" \
   'extern TParametrosInterfaz ParametrosInterfaz;
 bool h() { return ParametrosInterfaz.buscarConClic; }'
+plantar "$impreso" "un impreso que incluye una ventana" \
+  '#include "properties/windows/Inmuebles.h"'
 plantar "$motor" "un motor que lee un preset del menú" \
   'int i() { return FiltroMesesVtoContratos; }'
 plantar "$motor" "un motor que incluye la sesión" \

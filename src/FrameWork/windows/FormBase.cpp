@@ -485,6 +485,17 @@ int TFFormBase::MensajeAdvertencia(const QString &texto)
                                               QStringLiteral("Atención"));
 }
 
+bool TFFormBase::RealizarOAvisar(const std::function<void()> &operacion)
+{
+    try {
+        operacion();
+        return true;
+    } catch (const std::exception &e) {
+        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        return false;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Key filters
 

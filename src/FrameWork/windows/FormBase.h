@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QChar>
 #include <QDialog>
 
@@ -102,6 +103,9 @@ public:
     int MensajeConfirmacion(const QString &texto);
     // Warning box with OK; returns 1.
     int MensajeAdvertencia(const QString &texto);
+    // Runs `operacion`; when it fails, warns "No se pudo realizar la
+    // operación." with the reason and returns false.
+    bool RealizarOAvisar(const std::function<void()> &operacion);
 
     // Key filters, as bound to an edit: `key` is the typed character (13
     // Enter, 8 Backspace, 27 Esc), set to a null QChar to swallow it, or

@@ -56,6 +56,12 @@ DatosCierre Proponer(Conexion &c, int idEmpresa, const Importe &ingresos, const 
 {
     DatosCierre d;
     const auto ultimo = UltimoCierre(c, idEmpresa);
+    ProponerTras(d, ultimo ? &*ultimo : nullptr, ingresos, egresos);
+    return d;
+}
+
+void ProponerTras(DatosCierre &d, const DatosCierre *ultimo, const Importe &ingresos, const Importe &egresos)
+{
     if (ultimo) {
         d.nro = ultimo->nro + 1;
         d.fechaIni = ultimo->fechaFin;
@@ -74,7 +80,6 @@ DatosCierre Proponer(Conexion &c, int idEmpresa, const Importe &ingresos, const 
         d.totalEgresos = egresos;
         d.saldo = ingresos + egresos;
     }
-    return d;
 }
 
 QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ultimo)

@@ -58,6 +58,9 @@ std::optional<DatosCierre> UltimoCierre(Conexion &c, int idEmpresa);
 // 00:00), end today and now, the previous balance, and as totals the ones
 // the cash window showed (zero for the first closing).
 DatosCierre Proponer(Conexion &c, int idEmpresa, const Importe &ingresos, const Importe &egresos);
+// The same proposal after `ultimo` (none before the first closing), filled
+// into `d`; the consortium cash proposes its closings with it too.
+void ProponerTras(DatosCierre &d, const DatosCierre *ultimo, const Importe &ingresos, const Importe &egresos);
 
 // The validation lines of a number typed in the dialog ("- ..." lines; empty
 // when it is valid).

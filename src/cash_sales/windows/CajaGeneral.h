@@ -83,11 +83,18 @@ public:
     void VerDetalleMovimiento(int tipo, int idMovimiento) override;
 
 public slots:
+    // The movements: printed in the unified view or as incomes and expenses
+    // side by side; exported by printing them to a file of the user's
+    // format; the selected one in the window that owns it.
     void AImprimirExecute() override;
     void AExportarExecute() override;
-    void ACerrarCajaExecute() override;
     void AVerDetalleMovimientoExecute() override;
+    // The closings: the cash closed with the totals shown, once no filter or
+    // period hides an open movement; the movements stamped with the selected
+    // closing.
+    void ACerrarCajaExecute() override;
     void AVerDetalleCierreExecute() override;
+    // Deletes the last closing, when nothing depends on it.
     void AEliminarCierreExecute() override;
 
 protected:

@@ -9,7 +9,7 @@
 #include "FrameWork/sesion/VersionesDeSesion.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/rules/ReglasDeCobro.h"
-#include "collections/windows/MensajesDeRecibos.h"
+#include "collections/engine/MensajesEnRecibos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -491,7 +491,7 @@ void TFImpresionPagoInqGenerico::SetDetalle(int idPago, const TAlquiler &alquile
 
 void TFImpresionPagoInqGenerico::AgregarMensajes(int idInquilino, int idTipoInmueble)
 {
-    for (const QString &m : MensajesReciboInquilino(m_con, idInquilino, idTipoInmueble))
+    for (const QString &m : MensajesReciboInquilino(m_con, ContextoDeTrabajo::Actual(), idInquilino, idTipoInmueble))
         agregarConcepto(m, QString(), false);
 }
 

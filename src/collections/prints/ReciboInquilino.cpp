@@ -10,7 +10,7 @@
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/rules/ReglasDeCobro.h"
 #include "collections/prints/ImpresionPagoInqFormatos.h"
-#include "collections/windows/MensajesDeRecibos.h"
+#include "collections/engine/MensajesEnRecibos.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/ImpresionGenericaFormatos.h"
 #include "plataforma/Carpetas.h"
@@ -496,7 +496,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         agregarMora();
     agregarLineas();
     if (f != F::DobleFA && f != F::GenericoA5)
-        for (const QString &msj : MensajesReciboInquilino(c, inq.idPersona, alquiler.Inmueble.idTipoInmueble))
+        for (const QString &msj : MensajesReciboInquilino(c, ContextoDeTrabajo::Actual(), inq.idPersona, alquiler.Inmueble.idTipoInmueble))
             m.filas.push_back(FilaDeTexto(msj, 2));
     if (!moraPrimero)
         agregarMora();

@@ -2,22 +2,11 @@
 #include "FrameWork/windows/FormBaseABMSimple.h"
 #include "collections/interface/RegistroCobranzas.h"
 
-#include <QStringList>
-
-class Conexion;
 class Dataset;
 class QCheckBox;
 class QLabel;
 class TDBTarvoLookupComboBox;
 class TDBTarvoMemo;
-
-// The receipt messages of the current agency that a tenant receipt prints:
-// active ones for every tenant (-1) or for this tenant, and for every
-// property type (-1) or for this type, in the order they were written.
-QStringList MensajesReciboInquilino(Conexion &c, int idInquilino, int idTipoInmueble);
-// The same for an owner receipt; `conTipo` false leaves the property type
-// out (the owner's messages of every type).
-QStringList MensajesReciboPropietario(Conexion &c, int idPropietario, int idTipoInmueble, bool conTipo = true);
 
 // "Altas, bajas y modificaciones de mensajes en recibos": short texts the
 // agency prints on its tenant and owner receipts, for everyone or for one

@@ -168,24 +168,7 @@ DatosCierre Proponer(Conexion &c, int idEmpresa, const MovimientosCaja::Totales 
 {
     DatosCierre d;
     const auto ultimo = UltimoCierre(c, idEmpresa);
-    if (ultimo) {
-        d.nro = ultimo->nro + 1;
-        d.fechaIni = ultimo->fechaFin;
-        d.horaIni = ultimo->horaFin;
-        d.saldoAnt = ultimo->saldo;
-    } else {
-        d.nro = 0;
-        d.fechaIni = CierresCaja::FechaInicial();
-        d.horaIni = QStringLiteral("00:00");
-    }
-    d.fechaFin = Reloj::Hoy();
-    d.horaFin = HoraActual();
-    // The first closing initialises the cash: zero totals, whatever it shows.
-    if (ultimo) {
-        d.totalIngresos = mostrados.ingresos;
-        d.totalEgresos = mostrados.egresos;
-        d.saldo = mostrados.Saldo();
-    }
+    CierresCaja::ProponerTras(d, ultimo ? &*ultimo : nullptr, mostrados.ingresos, mostrados.egresos);
     return d;
 }
 

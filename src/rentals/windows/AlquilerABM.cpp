@@ -627,16 +627,11 @@ void TFAlquilerABM::BloquearInmuebleEInquilino()
 
 void TFAlquilerABM::mostrarInmueble()
 {
-    if (!m_dm->HayInmueble()) {
+    if (!mostrarDatosInmueble(LTipoInmueble, LDireccionInmueble, LPropietario)) {
         limpiarInmueble();
         return;
     }
-    const TInmueble &i = m_dm->Inmueble;
-    ECodigoInm->setText(i.Codigo.trimmed());
-    LTipoInmueble->setText(i.GetNombreTipo());
-    LDireccionInmueble->setText(i.GetDireccion());
-    LPropietario->setText(i.Propietario.Nombre);
-    LCondIvaPropietario->setText(DescripcionCondicionIva(i.Propietario.idCondIVA, m_conexion));
+    LCondIvaPropietario->setText(DescripcionCondicionIva(m_dm->Inmueble.Propietario.idCondIVA, m_conexion));
     LPrecio->setText(FormatearImporte(m_dm->PrecioAlquiler(), 2));
     const QString moneda = m_dm->NombreMonedaAlquiler();
     LMoneda->setText(moneda);
@@ -646,20 +641,16 @@ void TFAlquilerABM::mostrarInmueble()
 
 void TFAlquilerABM::limpiarInmueble()
 {
-    ECodigoInm->clear();
-    for (QLabel *l : {LTipoInmueble, LDireccionInmueble, LPropietario, LCondIvaPropietario, LMoneda})
-        l->setText(LineaDePuntos(38));
+    limpiarDatosInmueble({LTipoInmueble, LDireccionInmueble, LPropietario, LCondIvaPropietario, LMoneda}, 38);
     LPrecio->setText(QStringLiteral("0,00"));
     LMonedaGastos->clear();
 }
 
 void TFAlquilerABM::tomarInmueble(const TInmueble &inmueble)
 {
-    if (m_dm->EsNuevo() && !TDMAlquiler::InmuebleDisponible(inmueble)) {
-        MensajeInformacion(QStringLiteral("El inmueble seleccionado no está disponible para alquilar"));
-        olvidarInmueble();
+    if (rechazarInmueble(m_dm->EsNuevo() && !TDMAlquiler::InmuebleDisponible(inmueble),
+                         QStringLiteral("El inmueble seleccionado no está disponible para alquilar")))
         return;
-    }
     m_dm->SetInmueble(inmueble);
     m_enlace->Cargar();
     mostrarInmueble();
@@ -684,11 +675,8 @@ void TFAlquilerABM::olvidarInmueble()
 
 void TFAlquilerABM::ABuscarInmuebleExecute()
 {
-    if (!m_dm->EsNuevo() || !ABuscarInmueble->isEnabled())
-        return;
-    TInmueble elegido(m_conexion, EmpresaDeTrabajo());
-    if (elegirInmueble(elegido))
-        tomarInmueble(elegido);
+    if (m_dm->EsNuevo() && ABuscarInmueble->isEnabled())
+        elegirYTomarInmueble();
 }
 
 void TFAlquilerABM::AAgregarInmuebleExecute()
@@ -881,7 +869,7 @@ void TFAlquilerABM::AAgregarGastoExecute()
 {
     TFGastoContratoABM dialogo(this);
     dialogo.SetConexion(m_conexion);
-    dialogo.Inicializar(QStringLiteral("A"), nullptr);
+    dialogo.Inicializar(TFGastoContratoABM::Modo::Alta, nullptr);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     m_dm->AgregarGasto(dialogo.Datos());
@@ -895,7 +883,7 @@ void TFAlquilerABM::AModificarGastoExecute()
         return;
     TFGastoContratoABM dialogo(this);
     dialogo.SetConexion(m_conexion);
-    dialogo.Inicializar(QStringLiteral("M"), &m_dm->qGastos);
+    dialogo.Inicializar(TFGastoContratoABM::Modo::Modificacion, &m_dm->qGastos);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     try {
@@ -934,7 +922,7 @@ void TFAlquilerABM::AAsentarGastoPagoExecute()
         return;
     TFGastoContratoABM dialogo(this);
     dialogo.SetConexion(m_conexion);
-    dialogo.Inicializar(QStringLiteral("P"), &m_dm->qGastos);
+    dialogo.Inicializar(TFGastoContratoABM::Modo::Pago, &m_dm->qGastos);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     const TDMAlquiler::DatosGasto d = dialogo.Datos();
@@ -1167,12 +1155,8 @@ void TFAlquilerABM::AAceptarExecute()
         MostrarReporte(lineas);
         return;
     }
-    try {
-        m_dm->Grabar();
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    if (!RealizarOAvisar([this] { m_dm->Grabar(); }))
         return;
-    }
     // The receipts numbered by the save, now that their payments are stored.
     for (const ReciboDeGasto &r : m_dm->RecibosNumerados())
         ofrecerRecibo(r);

@@ -558,31 +558,20 @@ void TFAlquilerTemporalABM::actualizarBotones()
 
 void TFAlquilerTemporalABM::mostrarInmueble()
 {
-    if (!m_dm->HayInmueble()) {
+    if (!mostrarDatosInmueble(LTipoInmueble, LDireccion, LPropietario))
         limpiarInmueble();
-        return;
-    }
-    const TInmueble &i = m_dm->Inmueble;
-    ECodigoInm->setText(i.Codigo.trimmed());
-    LTipoInmueble->setText(i.GetNombreTipo());
-    LDireccion->setText(i.GetDireccion());
-    LPropietario->setText(i.Propietario.Nombre);
 }
 
 void TFAlquilerTemporalABM::limpiarInmueble()
 {
-    ECodigoInm->clear();
-    for (QLabel *l : std::initializer_list<QLabel *>{LTipoInmueble, LDireccion, LPropietario})
-        l->setText(LineaDePuntos(27));
+    limpiarDatosInmueble({LTipoInmueble, LDireccion, LPropietario}, 27);
 }
 
 void TFAlquilerTemporalABM::tomarInmueble(const TInmueble &inmueble)
 {
-    if (!TDMAlquilerTemporal::OfreceAlquilerTemporal(inmueble)) {
-        MensajeInformacion(QStringLiteral("El inmueble seleccionado no se ofrece en alquiler temporal."));
-        olvidarInmueble();
+    if (rechazarInmueble(!TDMAlquilerTemporal::OfreceAlquilerTemporal(inmueble),
+                         QStringLiteral("El inmueble seleccionado no se ofrece en alquiler temporal.")))
         return;
-    }
     m_dm->SetInmueble(inmueble);
     m_enlace->Cargar();
     mostrarInmueble();
@@ -625,11 +614,8 @@ void TFAlquilerTemporalABM::olvidarInmueble()
 
 void TFAlquilerTemporalABM::ABuscarInmuebleExecute()
 {
-    if (!m_dm->EsNuevo() || !editable())
-        return;
-    TInmueble elegido(m_conexion, EmpresaDeTrabajo());
-    if (elegirInmueble(elegido))
-        tomarInmueble(elegido);
+    if (m_dm->EsNuevo() && editable())
+        elegirYTomarInmueble();
 }
 
 void TFAlquilerTemporalABM::AModificarInmuebleExecute()
@@ -733,7 +719,7 @@ void TFAlquilerTemporalABM::AAgregarPagoExecute()
     if (!editable())
         return;
     TFPagoAlquilerTmpABM dialogo(this);
-    dialogo.Inicializar(QStringLiteral("A"));
+    dialogo.Inicializar(TFPagoAlquilerTmpABM::Linea::PagoNuevo);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     m_dm->AgregarPago({dialogo.Fecha(), dialogo.Descripcion(), dialogo.Monto(), dialogo.Liquidar(),
@@ -750,7 +736,7 @@ void TFAlquilerTemporalABM::AModificarPagoExecute()
         return;
     }
     TFPagoAlquilerTmpABM dialogo(this);
-    dialogo.Inicializar(QStringLiteral("M"), &m_dm->qAlquilerDet);
+    dialogo.Inicializar(TFPagoAlquilerTmpABM::Linea::Pago, &m_dm->qAlquilerDet);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     try {
@@ -796,7 +782,7 @@ void TFAlquilerTemporalABM::AAgregarExtraExecute()
     if (!editable())
         return;
     TFPagoAlquilerTmpABM dialogo(this);
-    dialogo.Inicializar(QStringLiteral("A"));
+    dialogo.Inicializar(TFPagoAlquilerTmpABM::Linea::PagoNuevo);
     dialogo.ModoConceptoSimple(QStringLiteral("Servicio adicional"));
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
@@ -808,7 +794,7 @@ void TFAlquilerTemporalABM::AModificarExtraExecute()
     if (!editable() || !m_dm->HayServicioActual())
         return;
     TFPagoAlquilerTmpABM dialogo(this);
-    dialogo.Inicializar(QStringLiteral("E"), &m_dm->qAlquilerExtras);
+    dialogo.Inicializar(TFPagoAlquilerTmpABM::Linea::Servicio, &m_dm->qAlquilerExtras);
     dialogo.ModoConceptoSimple(QStringLiteral("Modificación del servicio"));
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
@@ -862,11 +848,7 @@ void TFAlquilerTemporalABM::AAceptarExecute()
     }
     if (MostrarValidacion(lineas))
         return;
-    try {
-        m_dm->Grabar();
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    if (!RealizarOAvisar([this] { m_dm->Grabar(); }))
         return;
-    }
     accept();
 }

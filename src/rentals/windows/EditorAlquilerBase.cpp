@@ -1,12 +1,14 @@
 #include "rentals/windows/EditorAlquilerBase.h"
 
 #include "FrameWork/Componentes/TarvoEdit.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/interface/RegistroPropiedades.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
 
+#include <QLabel>
 #include <memory>
 
 TFEditorAlquilerBase::TFEditorAlquilerBase(QWidget *parent, const QString &nombre, const QString &titulo,
@@ -102,6 +104,41 @@ bool TFEditorAlquilerBase::buscarInmueblePorCodigo(const QString &codigo, TInmue
         MostrarErrorInesperado(QStringLiteral("buscar el inmueble"), e);
         return false;
     }
+}
+
+void TFEditorAlquilerBase::elegirYTomarInmueble()
+{
+    TInmueble elegido(m_conexion, EmpresaDeTrabajo());
+    if (elegirInmueble(elegido))
+        tomarInmueble(elegido);
+}
+
+bool TFEditorAlquilerBase::rechazarInmueble(bool rechazado, const QString &motivo)
+{
+    if (!rechazado)
+        return false;
+    MensajeInformacion(motivo);
+    olvidarInmueble();
+    return true;
+}
+
+bool TFEditorAlquilerBase::mostrarDatosInmueble(QLabel *tipo, QLabel *direccion, QLabel *propietario)
+{
+    const TInmueble *i = inmuebleTomado();
+    if (!i)
+        return false;
+    ECodigoInm->setText(i->Codigo.trimmed());
+    tipo->setText(i->GetNombreTipo());
+    direccion->setText(i->GetDireccion());
+    propietario->setText(i->Propietario.Nombre);
+    return true;
+}
+
+void TFEditorAlquilerBase::limpiarDatosInmueble(std::initializer_list<QLabel *> etiquetas, int puntos)
+{
+    ECodigoInm->clear();
+    for (QLabel *l : etiquetas)
+        l->setText(LineaDePuntos(puntos));
 }
 
 bool TFEditorAlquilerBase::elegirInmueble(TInmueble &elegido)

@@ -6,10 +6,12 @@
 
 #include <QList>
 #include <QPair>
+#include <initializer_list>
 #include <optional>
 
 class Conexion;
 class EnlaceCampos;
+class QLabel;
 class TTarvoEdit;
 
 // What the rental editors (the contract and the short stay) share: the
@@ -62,8 +64,16 @@ protected:
     // version the data module looks it up. False when none was taken (an
     // error has been shown).
     bool buscarInmueblePorCodigo(const QString &codigo, TInmueble &encontrado);
-    // The property the user chooses in the picker.
-    bool elegirInmueble(TInmueble &elegido);
+    // The property the user chooses in the picker, taken.
+    void elegirYTomarInmueble();
+    // A property the editor refuses (`rechazado`): tells why and lets the
+    // property go. True when it was refused.
+    bool rechazarInmueble(bool rechazado, const QString &motivo);
+    // The property taken shown in the code field and the labels of its type,
+    // address and owner; false when none is taken.
+    bool mostrarDatosInmueble(QLabel *tipo, QLabel *direccion, QLabel *propietario);
+    // No property: the code field empty, the labels dotted.
+    void limpiarDatosInmueble(std::initializer_list<QLabel *> etiquetas, int puntos);
     // The person with this id, asking the user when it is not found; none
     // for no id or no choice.
     std::optional<TPersona> personaPorId(int idPersona);
@@ -90,4 +100,7 @@ protected:
     EnlaceCampos *m_enlace = nullptr;
     bool m_cargando = false;
     bool m_inicializada = false;
+
+private:
+    bool elegirInmueble(TInmueble &elegido);
 };

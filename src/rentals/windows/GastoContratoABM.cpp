@@ -117,14 +117,14 @@ TFGastoContratoABM::TFGastoContratoABM(QWidget *parent) : TFDialogoBaseMDI(paren
     connect(CBGenerarRecibo, &QCheckBox::toggled, this, &TFGastoContratoABM::alMarcarRecibo);
 }
 
-void TFGastoContratoABM::Inicializar(const QString &modo, Dataset *datos)
+void TFGastoContratoABM::Inicializar(Modo modo, Dataset *datos)
 {
-    m_modo = modo.trimmed().toUpper();
+    m_modo = datos ? modo : Modo::Alta;
     qTipos.Abrir(ConexionDeTrabajo(m_conexion));
-    if (m_modo == QLatin1String("M") && datos) {
+    if (m_modo == Modo::Modificacion) {
         Panel3->setText(QStringLiteral("Modificación del Gasto"));
         CargarDesde(*datos);
-    } else if (m_modo == QLatin1String("P") && datos) {
+    } else if (m_modo == Modo::Pago) {
         Panel3->setText(QStringLiteral("Asentar Pago"));
         CargarDesde(*datos);
         DBMLTipoGasto->setEnabled(false);
@@ -144,7 +144,6 @@ void TFGastoContratoABM::Inicializar(const QString &modo, Dataset *datos)
         LNroRecibo->setText(m_reciboExistente);
         LNroRecibo->setVisible(!m_reciboExistente.isEmpty());
     } else {
-        m_modo = QStringLiteral("A");
         Panel3->setText(QStringLiteral("Nuevo Gasto"));
         DBMLTipoGasto->SetKeyValue(1);
         DTPFechaVto->setDate(Reloj::Hoy());
@@ -159,7 +158,7 @@ void TFGastoContratoABM::showEvent(QShowEvent *e)
 {
     TFDialogoBaseMDI::showEvent(e);
     // Recording a payment starts at the amount paid.
-    if (m_modo == QLatin1String("P"))
+    if (m_modo == Modo::Pago)
         MFEMotoPagado->setFocus(Qt::OtherFocusReason);
     else
         MEDescripcion->setFocus(Qt::OtherFocusReason);
@@ -230,7 +229,7 @@ TDMAlquiler::DatosGasto TFGastoContratoABM::Datos() const
 
 bool TFGastoContratoABM::GenerarRecibo() const
 {
-    return m_modo == QLatin1String("P") && CBGenerarRecibo->isChecked();
+    return m_modo == Modo::Pago && CBGenerarRecibo->isChecked();
 }
 
 QStringList TFGastoContratoABM::Validar() const

@@ -16,10 +16,10 @@ class TTarvoSpinEdit;
 
 // One contract expense (fees, stamp duty, reports, security deposit...): its
 // kind, text and amount, due date, payment, the tenant payment that charges
-// it and, for a security deposit, who holds it. Modes: "A" new, "M" change
-// the row given, "P" record the payment of the row given (only the payment
-// date, the paid amount, the payment number and the receipt number).
-// After OK the caller reads Datos() and, in mode "P", GenerarRecibo().
+// it and, for a security deposit, who holds it. A new expense, a change of
+// the row given, or the payment of the row given (only the payment date, the
+// paid amount, the payment number and the receipt number). After OK the
+// caller reads Datos() and, after a payment, GenerarRecibo().
 class TFGastoContratoABM : public TFDialogoBaseMDI
 {
     Q_OBJECT
@@ -27,11 +27,13 @@ public:
     explicit TFGastoContratoABM(QWidget *parent = nullptr);
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
-    // `datos` is the caller's expense dataset on the row ("M", "P").
-    void Inicializar(const QString &modo, Dataset *datos);
+    enum class Modo { Alta, Modificacion, Pago };
+    // `datos` is the caller's expense dataset on the row (change, payment);
+    // without it the dialog asks for a new expense.
+    void Inicializar(Modo modo, Dataset *datos);
     // After "A": the deposit paid with a reservation, credited as an expense.
     void SetReserva(const Importe &montoReserva);
-    QString Modo() const { return m_modo; }
+    Modo ModoActual() const { return m_modo; }
 
     TDMAlquiler::DatosGasto Datos() const;
     bool GenerarRecibo() const;
@@ -66,6 +68,6 @@ private:
     void alMarcarPago(bool marcado);
     void alMarcarRecibo(bool marcado);
     Conexion *m_conexion = nullptr;
-    QString m_modo = QStringLiteral("A");
+    Modo m_modo = Modo::Alta;
     QString m_reciboExistente;
 };

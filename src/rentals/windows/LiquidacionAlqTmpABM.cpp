@@ -355,7 +355,7 @@ void TFLiquidacionAlqTmpABM::AAgregarExtraExecute()
     if (!m_dm->EsNuevo())
         return;
     TFPagoAlquilerTmpABM dialogo(this);
-    dialogo.Inicializar(QStringLiteral("A"));
+    dialogo.Inicializar(TFPagoAlquilerTmpABM::Linea::PagoNuevo);
     dialogo.ModoConceptoSimple(QStringLiteral("Concepto extra"));
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
         m_dm->AgregarExtra(dialogo.Descripcion(), dialogo.Monto());
@@ -366,7 +366,7 @@ void TFLiquidacionAlqTmpABM::AModificarExtraExecute()
     if (!m_dm->EsNuevo() || !m_dm->HayExtraActual())
         return;
     TFPagoAlquilerTmpABM dialogo(this);
-    dialogo.Inicializar(QStringLiteral("F"), &m_dm->qExtras);
+    dialogo.Inicializar(TFPagoAlquilerTmpABM::Linea::Extra, &m_dm->qExtras);
     dialogo.ModoConceptoSimple(QStringLiteral("Modificación del concepto extra"));
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
         m_dm->ModificarExtra(dialogo.Descripcion(), dialogo.Monto());

@@ -57,19 +57,19 @@ TFPagoAlquilerTmpABM::TFPagoAlquilerTmpABM(QWidget *parent) : TFDialogoBaseMDI(p
     connect(CBLiquidar, &QCheckBox::clicked, this, &TFPagoAlquilerTmpABM::CBLiquidarClick);
 }
 
-void TFPagoAlquilerTmpABM::Inicializar(const QString &modo, const Dataset *datos)
+void TFPagoAlquilerTmpABM::Inicializar(Linea linea, const Dataset *datos)
 {
-    m_modo = modo.trimmed().toUpper();
     const bool conFila = datos && datos->Abierto() && datos->FilaActual() >= 0;
-    if (m_modo == QLatin1String("E") && conFila) {
+    m_linea = conFila ? linea : Linea::PagoNuevo;
+    if (m_linea == Linea::Servicio) {
         Panel3->setText(QStringLiteral("Modificación del servicio"));
         MEDescripcion->setText(LeerTexto(datos->Valor(QStringLiteral("descripcion"))).trimmed());
         FEMonto->CargarImporte(LeerImporte(datos->Valor(QStringLiteral("monto"))));
-    } else if (m_modo == QLatin1String("F") && conFila) {
+    } else if (m_linea == Linea::Extra) {
         Panel3->setText(QStringLiteral("Modificación del concepto extra"));
         MEDescripcion->setText(LeerTexto(datos->Valor(QStringLiteral("concepto"))).trimmed());
         FEMonto->CargarImporte(LeerImporte(datos->Valor(QStringLiteral("importe"))));
-    } else if (m_modo == QLatin1String("M") && conFila) {
+    } else if (m_linea == Linea::Pago) {
         Panel3->setText(QStringLiteral("Modificación del pago"));
         DTFecha->setDate(LeerFecha(datos->Valor(QStringLiteral("fecha")), Reloj::Hoy()));
         MEDescripcion->setText(LeerTexto(datos->Valor(QStringLiteral("descripcion"))).trimmed());
@@ -78,7 +78,7 @@ void TFPagoAlquilerTmpABM::Inicializar(const QString &modo, const Dataset *datos
         CB_IncluirEnComision->setChecked(LeerImporte(datos->Valor(QStringLiteral("comision"))) > Importe());
         CBLiquidarClick();
     } else {
-        m_modo = QStringLiteral("A");
+        m_linea = Linea::PagoNuevo;
         Panel3->setText(QStringLiteral("Nuevo pago"));
         DTFecha->setDate(Reloj::Hoy());
         CBLiquidar->setChecked(true);

@@ -15,20 +15,22 @@ class TTarvoFloatEdit;
 // service or an extra concept of an owner settlement. It writes nothing: its
 // caller reads the values after OK.
 //
-// Modes: "A" a new payment (date today, both boxes marked), "M" a payment
-// line ("fecha", "descripcion", "monto", "liquidar", "comision"), "E" a
-// service ("descripcion", "monto"), "F" a settlement extra ("concepto",
-// "importe"). ModoConceptoSimple hides the date and the boxes.
+// What it edits: a new payment (date today, both boxes marked), a payment
+// line ("fecha", "descripcion", "monto", "liquidar", "comision"), a service
+// ("descripcion", "monto") or a settlement extra ("concepto", "importe").
+// ModoConceptoSimple hides the date and the boxes.
 class TFPagoAlquilerTmpABM : public TFDialogoBaseMDI
 {
     Q_OBJECT
 public:
     explicit TFPagoAlquilerTmpABM(QWidget *parent = nullptr);
 
-    // For "M", "E" and "F", `datos` stands on the row to show.
-    void Inicializar(const QString &modo, const Dataset *datos = nullptr);
+    enum class Linea { PagoNuevo, Pago, Servicio, Extra };
+    // For a stored line, `datos` stands on the row to show; without a row
+    // the dialog asks for a new payment.
+    void Inicializar(Linea linea, const Dataset *datos = nullptr);
     void ModoConceptoSimple(const QString &titulo);
-    QString Modo() const { return m_modo; }
+    Linea LineaActual() const { return m_linea; }
 
     // The values entered.
     QDate Fecha() const;
@@ -50,5 +52,5 @@ public slots:
     void CBLiquidarClick();
 
 private:
-    QString m_modo = QStringLiteral("A");
+    Linea m_linea = Linea::PagoNuevo;
 };

@@ -502,7 +502,7 @@ void TFReservaDeAlquilerABM::abrirDialogoGasto(bool descontarReserva)
         return;
     TFGastoContratoABM dialogo(this);
     dialogo.SetConexion(m_conexion);
-    dialogo.Inicializar(QStringLiteral("A"), nullptr);
+    dialogo.Inicializar(TFGastoContratoABM::Modo::Alta, nullptr);
     if (descontarReserva)
         dialogo.SetReserva(MFEMonto->GetImporte());
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)

@@ -1,5 +1,7 @@
 #include "shell/domain/CatalogoMenu.h"
 
+#include <QSet>
+
 
 namespace {
 NodoMenu E(const char *nombre, const QString &caption) { return {QString::fromLatin1(nombre), caption, false, {}}; }
@@ -8,22 +10,36 @@ NodoMenu M(const char *nombre, const QString &caption, QList<NodoMenu> hijos)
 {
     return {QString::fromLatin1(nombre), caption, false, std::move(hijos)};
 }
+// One of the session's own entries, shown to every user.
+NodoMenu DeLaSesion(NodoMenu n)
+{
+    n.deLaSesion = true;
+    return n;
+}
+void juntarDeLaSesion(const QList<NodoMenu> &nodos, QSet<QString> &nombres)
+{
+    for (const NodoMenu &n : nodos) {
+        if (n.deLaSesion)
+            nombres.insert(n.nombre.toLower());
+        juntarDeLaSesion(n.hijos, nombres);
+    }
+}
 }
 
 const QList<NodoMenu> &CatalogoMenuPrincipal()
 {
     static const QList<NodoMenu> catalogo = {
-        M("Datosgenerales1", "Datos generales",
+        DeLaSesion(M("Datosgenerales1", "Datos generales",
           {M("Pesonas1", "Personas",
              {E("Altasbajasymodificaciones1", "Altas, bajas y modificaciones de personas"),
               E("Profesiones1", "Profesiones"),
               E("Listadodeseguimientosdepersonas1", "Listado de seguimientos de personas")}),
            E("Verpaneldecontrol1", "Ver pantalla inicial"),
            E("Parametros1", "Parámetros"),
-           E("CambiarMiContrasea1", "Cambiar contraseña"),
-           E("CerrarSesin1", "Cerrar sesión"),
+           DeLaSesion(E("CambiarMiContrasea1", "Cambiar contraseña")),
+           DeLaSesion(E("CerrarSesin1", "Cerrar sesión")),
            S("N1"),
-           E("Salir1", "Salir")}),
+           DeLaSesion(E("Salir1", "Salir"))})),
         M("Inmuebles1", "Inmuebles",
           {E("Altasbajasymodificaciones2", "Altas, bajas y modificaciones de inmuebles"),
            E("Listadodeseguimientosdeinmuebles1", "Listado de seguimientos de inmuebles"),
@@ -129,4 +145,14 @@ const QList<NodoMenu> &CatalogoMenuPrincipal()
            E("rminosycondicionesdeuso1", "Términos y condiciones de uso")}),
     };
     return catalogo;
+}
+
+bool EsEntradaDeLaSesion(const QString &nombre)
+{
+    static const QSet<QString> nombres = [] {
+        QSet<QString> r;
+        juntarDeLaSesion(CatalogoMenuPrincipal(), r);
+        return r;
+    }();
+    return nombres.contains(nombre.toLower());
 }

@@ -16,6 +16,7 @@
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/kit/ArbolDeMenu.h"
+#include "shell/domain/CatalogoMenu.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/AccesoAlSistema.h"
 
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QHash>
 #include <QMenu>
-#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -33,15 +33,8 @@ void olvidarUsuario()
     SoloLectura = false;
 }
 
-// The session's own entries: every user who logs in can change his password,
-// close the session and leave, whatever his profile shows of the agency.
-bool EntradaDeLaSesion(const QString &nombre)
-{
-    static const QSet<QString> entradas{QStringLiteral("datosgenerales1"), QStringLiteral("cambiarmicontrasea1"),
-                                        QStringLiteral("cerrarsesin1"), QStringLiteral("salir1")};
-    return entradas.contains(nombre);
-}
-
+// An entry shows when the profile grants it or it is one of the session's
+// own (every user can change his password, close the session and leave).
 void aplicarVisibilidad(const QList<QAction *> &acciones, bool todo, const QHash<QString, bool> &accesos)
 {
     for (QAction *a : acciones) {
@@ -49,7 +42,7 @@ void aplicarVisibilidad(const QList<QAction *> &acciones, bool todo, const QHash
         if (!todo) {
             const QString nombre = a->objectName().toLower();
             auto it = accesos.constFind(nombre);
-            visible = (it != accesos.constEnd() && it.value()) || EntradaDeLaSesion(nombre);
+            visible = (it != accesos.constEnd() && it.value()) || EsEntradaDeLaSesion(nombre);
         }
         a->setVisible(visible);
         if (QMenu *sub = a->menu()) {

@@ -13,6 +13,7 @@
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/windows/MensajesDeRecibos.h"
+#include "collections/engine/MensajesEnRecibos.h"
 #include "collections/prints/ReciboInquilino.h"
 #include "collections/prints/ImpresionPagoInqFormatos.h"
 #include "collections/engine/DMPagoAlquiler.h"
@@ -207,10 +208,10 @@ TEST_F(ReciboInquilinoBD, MensajesDelRecibo)
     Mensaje("Otro inquilino", inq + 1000);
     Mensaje("Inactivo", -1, -1, 0);
     Mensaje("Sólo propietarios", QVariant(), -1, 1, -1);
-    EXPECT_EQ(MensajesReciboInquilino(con(), inq, tipo), QStringList({"Para todos", "Sólo para Ana en su tipo"}));
-    EXPECT_EQ(MensajesReciboPropietario(con(), 999999, tipo),
+    EXPECT_EQ(MensajesReciboInquilino(con(), ContextoDeTrabajo::Actual(), inq, tipo), QStringList({"Para todos", "Sólo para Ana en su tipo"}));
+    EXPECT_EQ(MensajesReciboPropietario(con(), ContextoDeTrabajo::Actual(), 999999, tipo),
               QStringList({"Para todos", "Sólo para Ana en su tipo", "Otro inquilino", "Sólo propietarios"}));
-    EXPECT_EQ(MensajesReciboPropietario(con(), 999999, tipo, false).size(), 5);
+    EXPECT_EQ(MensajesReciboPropietario(con(), ContextoDeTrabajo::Actual(), 999999, tipo, false).size(), 5);
 }
 
 // ------------------------------------------------------------ layout choice
@@ -935,8 +936,8 @@ TEST_F(ReciboInquilinoBD, VentanaDeMensajes)
                             {{"e", idEmpresa}})
                   .toInt(),
               1);
-    EXPECT_EQ(MensajesReciboInquilino(con(), Inquilino(), TipoDelInmueble()), QStringList{"Nuevo horario de atención"});
-    EXPECT_TRUE(MensajesReciboPropietario(con(), 1, TipoDelInmueble()).isEmpty());
+    EXPECT_EQ(MensajesReciboInquilino(con(), ContextoDeTrabajo::Actual(), Inquilino(), TipoDelInmueble()), QStringList{"Nuevo horario de atención"});
+    EXPECT_TRUE(MensajesReciboPropietario(con(), ContextoDeTrabajo::Actual(), 1, TipoDelInmueble()).isEmpty());
 
     w->AModificarExecute();
     EXPECT_EQ(w->mMensaje->toPlainText(), "Nuevo horario de atención");

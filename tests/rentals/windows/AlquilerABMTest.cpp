@@ -581,7 +581,7 @@ TEST_F(ContratoBD, EditorDeContrato)
     } quitar;
     Modal::Enganchar("TFGastoContratoABM", [](QDialog &d) {
         auto &g = dynamic_cast<TFGastoContratoABM &>(d);
-        if (g.Modo() == "A") {
+        if (g.ModoActual() == TFGastoContratoABM::Modo::Alta) {
             g.MEDescripcion->setText("Sellado");
             g.FEMonto->SetImporte(Importe::DesdeTexto("3000"));
         } else {

@@ -191,7 +191,7 @@ TEST_F(TemporarioVentanasBD, DialogoDePago)
 {
     Modal::Desenganchar("TFPagoAlquilerTmpABM");
     TFPagoAlquilerTmpABM dialogo;
-    dialogo.Inicializar("A");
+    dialogo.Inicializar(TFPagoAlquilerTmpABM::Linea::PagoNuevo);
     EXPECT_TRUE(dialogo.CBLiquidar->isChecked());
     EXPECT_TRUE(dialogo.CB_IncluirEnComision->isChecked());
     dialogo.MEDescripcion->setText("   ");
@@ -220,7 +220,7 @@ TEST_F(TemporarioVentanasBD, DialogoDePago)
     q.SetSQL("SELECT * FROM AlquilerTemporalDet");
     q.Abrir(con());
     TFPagoAlquilerTmpABM modificar;
-    modificar.Inicializar("M", &q);
+    modificar.Inicializar(TFPagoAlquilerTmpABM::Linea::Pago, &q);
     EXPECT_EQ(modificar.Panel3->text(), "Modificación del pago");
     EXPECT_EQ(modificar.Monto(), ImporteTmp("700"));
     EXPECT_FALSE(modificar.CBLiquidar->isChecked());
