@@ -65,11 +65,12 @@ TEST_F(PersonaBD, UnaPersonaInexistenteODeOtraEmpresaNoSeCarga)
 // nothing.
 TEST_F(PersonaBD, ElObjetoLeeLaEmpresaConLaQueSeConstruyo)
 {
-    const int ajena = Persona("Ajena", 1, 73, OtraEmpresa());
-    TPersona p(&con(), OtraEmpresa());
+    const int otra = OtraEmpresa();
+    const int ajena = Persona("Ajena", 1, 73, otra);
+    TPersona p(&con(), otra);
     p.Cargar(ajena);
     EXPECT_EQ(p.Nombre, "Ajena");
-    EXPECT_EQ(p.GetEmpresa(), OtraEmpresa());
+    EXPECT_EQ(p.GetEmpresa(), otra);
 
     TPersona sinEmpresa;
     sinEmpresa.SetConexion(&con());
