@@ -43,7 +43,7 @@ protected:
         con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", idAlquiler}});
         GastoFijo(idAlquiler, {});
         idAdelanto = Adelanto(idAlquiler, "100", 5, 2024);
-        alquiler = TAlquiler(&con());
+        alquiler = TAlquiler(&con(), idEmpresa);
         alquiler.Cargar(idAlquiler);
     }
     void TearDown() override
