@@ -18,11 +18,30 @@
 #   comprobar-capas.sh [carpeta]   checks carpeta/src (the checkout by default)
 #   comprobar-capas.sh --prueba    plants each kind of fault in a copy of the
 #                                  sources and checks that each one is caught
+#   comprobar-capas.sh --simbolos [carpeta de compilación]
+#                                  after a build: no domain or engine library
+#                                  needs a symbol that only the session's
+#                                  library defines (build-pruebas by default)
 set -uo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 
 if [ "${1:-}" = "--prueba" ]; then
   exec "$RAIZ/scripts/probar-comprobar-capas.sh"
+fi
+if [ "${1:-}" = "--simbolos" ]; then
+  B="${2:-$RAIZ/build-pruebas}"
+  definidos() { nm -C --defined-only "$@" 2>/dev/null | sed -n 's/^[0-9a-f]* [TWDBRV] //p' | sort -u; }
+  [ -f "$B/libvardelia_sesion.a" ] || { echo "$B: no está compilada la biblioteca de la sesión" >&2; exit 1; }
+  solo_sesion="$(comm -23 <(definidos "$B/libvardelia_sesion.a") \
+                          <(definidos "$B"/libvardelia_plataforma.a "$B"/libvardelia_dominio.a "$B"/libvardelia_motores_*.a))"
+  fallos=0
+  for lib in "$B"/libvardelia_dominio.a "$B"/libvardelia_motores_*.a; do
+    while IFS= read -r simbolo; do
+      [ -n "$simbolo" ] && { echo "$(basename "$lib"): $simbolo"; fallos=1; }
+    done < <(nm -C --undefined-only "$lib" 2>/dev/null | sed -n 's/^ *U //p' | sort -u | comm -12 - <(printf '%s\n' "$solo_sesion"))
+  done
+  [ "$fallos" = 0 ] || echo "Estas bibliotecas leen la sesión: reciben el ContextoDeTrabajo de quien las llama." >&2
+  exit "$fallos"
 fi
 ARBOL="${1:-$RAIZ}"
 

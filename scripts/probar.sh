@@ -12,6 +12,9 @@ BUILD="${VARDELIA_BUILD_PRUEBAS_DIR:-$RAIZ/build-pruebas}"
 "$RAIZ/scripts/probar-comprobar-capas.sh"
 "$RAIZ/scripts/comprobar-capas.sh"
 "$RAIZ/scripts/compilar.sh" pruebas
+# What the linker still cannot refuse: a domain or engine library that needs
+# a routine only the session defines.
+"$RAIZ/scripts/comprobar-capas.sh" --simbolos "$BUILD"
 
 PGDIR="$(mktemp -d /tmp/vardelia-pg.XXXXXX)"
 chmod 755 "$PGDIR"

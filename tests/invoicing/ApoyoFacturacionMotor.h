@@ -75,7 +75,7 @@ protected:
                                     " '4444-5555', :c, :cuit, '20.123.456', :e) RETURNING idPersona",
                                     {{"n", nombre}, {"c", condicion}, {"cuit", cuit}, {"e", this->idEmpresa}})
                            .toInt();
-        TPersona p(&this->con());
+        TPersona p(&this->con(), this->idEmpresa);
         p.Cargar(id);
         return p;
     }

@@ -89,7 +89,7 @@ protected:
     // the way the entry's guaranteed mode does.
     PagoInquilino CopiaGarantizada(int idAlquiler)
     {
-        TAlquiler a(&con());
+        TAlquiler a(&con(), idEmpresa);
         a.Cargar(idAlquiler);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&a);

@@ -42,17 +42,17 @@ QDate LeerFecha(const Dataset &q, const QString &campo, const QDate &defecto = Q
 
 // ---- Agency scoping and audit
 // Sets the statement's :idEmpresa to the current agency.
-#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
+#ifdef VARDELIA_SESION
 void AsignarIdEmpresa(Dataset &q);
 void AsignarIdEmpresa(Parametros &p);
 #endif
 // The parameters with :idEmpresa set to the current agency.
-#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
+#ifdef VARDELIA_SESION
 Parametros ConEmpresa(Parametros p);
 #endif
 // Stamps the current row (in insert or edit state): "A" sets fechaAlta, any
 // other letter fechaMod, to today; then idUsuario, idEmpresa and estado.
-#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
+#ifdef VARDELIA_SESION
 void CompletarAuditoria(Dataset &q, QChar modo);
 #endif
 // The same for the user and agency given (an engine's work context).
@@ -82,7 +82,7 @@ int MaxId(const QString &campo, const QString &tabla);
 // none). Saves read new keys with INSERT ... RETURNING; this remains for the
 // callers that ask it.
 int MaxIdUsuario(Conexion &c, const QString &campo, const QString &tabla, int idUsuario);
-#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
+#ifdef VARDELIA_SESION
 int MaxIdUsuario(Conexion &c, const QString &campo, const QString &tabla);
 int MaxIdUsuario(const QString &campo, const QString &tabla);
 #endif

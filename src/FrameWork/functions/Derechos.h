@@ -10,7 +10,7 @@ struct ContextoDeTrabajo;
 // enable their actions, and every save and delete path asks the one write
 // check (Derechos::ExigirEscritura, or its short forms ExigirAlta,
 // ExigirModificacion and ExigirBaja) again before writing.
-#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
+#ifdef VARDELIA_SESION
 bool PermiteAlta(int modulo);
 bool PermiteBaja(int modulo);
 bool PermiteModificacion(int modulo);
@@ -37,17 +37,17 @@ enum class Accion { Alta, Modificacion, Baja };
 // The refusal of every write while the program runs read-only.
 QString TextoSoloLectura();
 
-#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
+#ifdef VARDELIA_SESION
 bool EsSoloLectura();
 #endif
 // The user's right alone (Permite*), by action.
-#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
+#ifdef VARDELIA_SESION
 bool Permite(int modulo, Accion accion);
 #endif
 // The same for a given user (an engine's work context).
 bool Permite(const TUsuario &usuario, int modulo, Accion accion);
 // The right and the read-only mode: what windows ask to enable an action.
-#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
+#ifdef VARDELIA_SESION
 bool PuedeEscribir(int modulo, Accion accion);
 bool PuedeAgregar(int modulo);
 bool PuedeModificar(int modulo);
@@ -57,13 +57,13 @@ bool PuedeEliminar(int modulo);
 // The one write check: throws ErrorVardelia with TextoSoloLectura() in
 // read-only mode, or with "Su usuario no tiene permiso para ..." when the
 // user lacks the right.
-#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
+#ifdef VARDELIA_SESION
 void ExigirEscritura(int modulo, Accion accion);
 #endif
 // The same check for a given user and read-only mode (an engine's work
 // context, ContextoDeTrabajo: its usuario and soloLectura).
 void ExigirEscritura(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion);
-#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
+#ifdef VARDELIA_SESION
 void ExigirAlta(int modulo);
 void ExigirModificacion(int modulo);
 void ExigirBaja(int modulo);

@@ -2,6 +2,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VersionesDeSesion.h"
 #include "invoicing/engine/GrabacionComprobantes.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"

@@ -10,6 +10,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/interface/RegistroPropiedades.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
@@ -236,7 +237,7 @@ void TPanelEvento::CargarEvento(const DatosEvento &e)
     limpiarInmueble();
     if (e.idInmueble > 0) {
         try {
-            TInmueble inmueble(m_conexion);
+            TInmueble inmueble(m_conexion, EmpresaDeTrabajo());
             inmueble.Cargar(e.idInmueble);
             tomarInmueble(inmueble.idInmueble, inmueble.Codigo, inmueble.GetDireccionCompleta());
         } catch (const ErrorVardelia &) {

@@ -20,6 +20,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/interface/RegistroPropiedades.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
@@ -491,7 +492,7 @@ void TFSolicitudABM::mostrarSolicitante(int idPersona)
         m_emailSolicitante.clear();
         return;
     }
-    TPersona p(&ConexionDatos());
+    TPersona p(&ConexionDatos(), EmpresaDeTrabajo());
     p.Cargar(idPersona);
     auto texto = [](const QString &t) { return t.trimmed().isEmpty() ? QStringLiteral("-") : t.trimmed(); };
     LNombre->setText(texto(p.Nombre));

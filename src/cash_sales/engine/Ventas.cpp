@@ -401,7 +401,7 @@ int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, st
                       p)
                 .toInt();
         if (inmueble.idEstado == Disponible)
-            CambiarEstadoInmueble(r.idInmueble, ReservadoVenta, &c);
+            CambiarEstadoInmueble(c, ctx.idEmpresa, r.idInmueble, ReservadoVenta);
     } else {
         p.Set("r", idReserva).Set("estado", "M");
         c.ModificarUna("UPDATE ReservasDeVenta SET fecha = :f, idComprador = :comp, idMartillero = :mart, "
@@ -519,7 +519,7 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
                             p)
                       .toInt();
         if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
-            CambiarEstadoInmueble(v.idInmueble, Vendido, &c);
+            CambiarEstadoInmueble(c, ctx.idEmpresa, v.idInmueble, Vendido);
         if (v.idReserva > 0) {
             c.ModificarUna("UPDATE ReservasDeVenta SET idVenta = :v WHERE idReserva = :r AND idEmpresa = :e "
                            "AND idVenta IS NULL",
@@ -590,7 +590,7 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
     actualizarOperacion(c, idEmpresa, v.idInmueble, v.montoTotalVenta, v.idMoneda, v.porcComisionInmo,
                         v.ajusteComision, v.obsOperacion);
     if (inmueble.idPropietario != v.idComprador)
-        CambiarPropietarioInmueble(v.idInmueble, v.idComprador, &c);
+        CambiarPropietarioInmueble(c, ctx.idEmpresa, v.idInmueble, v.idComprador);
 
     alConfirmarClaves(c, cuotas, nuevas);
     if (nueva) {
@@ -650,7 +650,7 @@ void devolver(Conexion &c, int idEmpresa, const VentaDelInmueble &v)
     const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, v.idInmueble);
     // A later sale or change of owner is not undone.
     if (v.idPropietarioAnterior > 0 && inmueble.idPropietario == v.idComprador)
-        CambiarPropietarioInmueble(v.idInmueble, v.idPropietarioAnterior, &c);
+        CambiarPropietarioInmueble(c, idEmpresa, v.idInmueble, v.idPropietarioAnterior);
     if (inmueble.idEstado != Vendido)
         return;
     int estado = v.idEstadoAnterior > 0 ? v.idEstadoAnterior : int(Disponible);
@@ -659,7 +659,7 @@ void devolver(Conexion &c, int idEmpresa, const VentaDelInmueble &v)
     // for a new one.
     if (estado == ReservadoVenta && !hayReservaPendiente(c, idEmpresa, v.idInmueble))
         estado = Disponible;
-    CambiarEstadoInmueble(v.idInmueble, estado, &c);
+    CambiarEstadoInmueble(c, idEmpresa, v.idInmueble, estado);
 }
 
 bool esAlquilado(int estado)
@@ -719,7 +719,7 @@ void EliminarReserva(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
     // reservation of it is pending; a rented or sold property keeps its state.
     const EstadoInmuebleActual inmueble = bloquearInmueble(c, ctx.idEmpresa, idInmueble);
     if (inmueble.idEstado == ReservadoVenta && !hayReservaPendiente(c, ctx.idEmpresa, idInmueble))
-        CambiarEstadoInmueble(idInmueble, Disponible, &c);
+        CambiarEstadoInmueble(c, ctx.idEmpresa, idInmueble, Disponible);
     t.Confirmar();
 }
 
@@ -787,9 +787,9 @@ void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, co
                    QStringLiteral("La venta ya fue re habilitada por otro usuario."));
     // The sale's effects on the property again, as when it was saved.
     if (inmueble.idPropietario != venta.idComprador)
-        CambiarPropietarioInmueble(venta.idInmueble, venta.idComprador, &c);
+        CambiarPropietarioInmueble(c, ctx.idEmpresa, venta.idInmueble, venta.idComprador);
     if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
-        CambiarEstadoInmueble(venta.idInmueble, Vendido, &c);
+        CambiarEstadoInmueble(c, ctx.idEmpresa, venta.idInmueble, Vendido);
     t.Confirmar();
 }
 

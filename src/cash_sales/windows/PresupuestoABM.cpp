@@ -345,7 +345,7 @@ DatosImpresionPresupuesto TFPresupuestoABM::DatosImpresion() const
     const Presupuestos::Presupuesto p = m_modo == QLatin1String("D") ? m_presupuesto : PresupuestoEditado();
     DatosImpresionPresupuesto d;
     if (!p.idPersona.isNull()) {
-        TPersona cliente(&con());
+        TPersona cliente(&con(), EmpresaDeTrabajo());
         cliente.Cargar(p.idPersona.toInt());
         d.nombre = cliente.Nombre;
         d.direccion = cliente.Direccion;

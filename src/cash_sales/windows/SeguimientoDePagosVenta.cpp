@@ -303,7 +303,7 @@ void TFSeguimientoDePagosVenta::Inicializar(int idVenta)
 void TFSeguimientoDePagosVenta::MostrarVenta()
 {
     const Dataset &v = *m_dm->qVenta;
-    m_comprador = TPersona(&m_dm->Con());
+    m_comprador = TPersona(&m_dm->Con(), EmpresaDeTrabajo());
     m_comprador.Cargar(LeerEntero(v.Valor("idComprador"), 0));
     LFechaVenta->setText(LeerFecha(v.Valor("Fecha")).toString(QStringLiteral("dd/MM/yyyy")));
     LInmueble->setText(LeerTexto(v.Valor("descripcionInternaInmueble")));

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "cash_sales/engine/SeguimientoPagosVenta.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 
 #include <memory>
@@ -107,7 +108,7 @@ private:
     bool numerar() const;
 
     std::unique_ptr<TFDMSeguimientoDePagosVenta> m_dm;
-    TPersona m_comprador;
+    TPersona m_comprador{nullptr, EmpresaDeTrabajo()};
 };
 
 // "Pagos a Cuenta": the payments on account of one instalment (with its
@@ -165,7 +166,7 @@ private:
     TFDMSeguimientoDePagosVenta *m_dm = nullptr;
     int m_idFormaDePago = 0;
     int m_idMoneda = 0;
-    TPersona m_comprador;
+    TPersona m_comprador{nullptr, EmpresaDeTrabajo()};
     Importe m_saldoALaFecha;
     bool m_cargando = false;
 };

@@ -440,7 +440,7 @@ void TFOperacionVentaABM::AModificarInmuebleExecute()
         return;
     // The property is read again with its sale operation.
     try {
-        TInmueble releido(ConexionPrincipal());
+        TInmueble releido(ConexionPrincipal(), EmpresaDeTrabajo());
         releido.Cargar(m_idInmueble);
         TomarInmueble(releido, 2);
     } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "cash_sales/engine/Ventas.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "cash_sales/interface/RegistroCaja.h"
@@ -117,7 +118,7 @@ protected:
     bool PuedeEliminarTodas();
     void MostrarError(const std::exception &e);
 
-    TInmueble m_inmueble;
+    TInmueble m_inmueble{nullptr, EmpresaDeTrabajo()};
     int m_idInmueble = 0;
     std::vector<CuotasVenta::Cuota> m_cuotas;
     std::vector<int> m_eliminadas;

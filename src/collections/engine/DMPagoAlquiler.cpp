@@ -106,7 +106,7 @@ Importe SaldoConMoraDeUnPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx
 // ------------------------------------------------------------------- module
 
 TFDMPagoAlquiler::TFDMPagoAlquiler(const ContextoDeTrabajo &ctx, Conexion *conexion, QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_conexion(conexion), m_propio(conexion)
+    : QObject(parent), m_ctx(ctx), m_conexion(conexion), m_propio(conexion, ctx.idEmpresa)
 {
     qPagoEnc.SetSQL(
         QString("SELECT * FROM PagosAlquilerEnc WHERE idPago = :idPago%1").arg(QLatin1String(kAlquilerDeLaEmpresa)));

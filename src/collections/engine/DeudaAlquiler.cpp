@@ -203,6 +203,7 @@ QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, const ContextoDeT
                 p);
         while (f.Siguiente()) {
             ContratoParaDeuda cd;
+            cd.alquiler.SetEmpresa(ctx.idEmpresa);
             leerContrato(f, cd);
             cd.datos.activarCalculosAjusteDePrecios = activarCalculosAjusteDePrecios;
             posicion.insert(cd.alquiler.idAlquiler, int(contratos.size()));

@@ -136,7 +136,7 @@ void FinalizarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler
     const Contrato contrato = contratoBloqueado(c, ctx.idEmpresa, idAlquiler);
     if (!contrato.activo)
         throw ErrorVardelia(QStringLiteral("El contrato ya no está vigente."));
-    TInmueble inmueble(&c);
+    TInmueble inmueble(&c, ctx.idEmpresa);
     inmueble.Cargar(contrato.idInmueble);
     c.ModificarUna("UPDATE Alquileres SET cancelado = 0, activo = 0, descInternaInmueble = :d, "
                    "NombrePropietario = :n WHERE idAlquiler = :a AND idEmpresa = :e AND activo = 1",

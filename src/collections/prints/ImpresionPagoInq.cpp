@@ -6,6 +6,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VersionesDeSesion.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/rules/ReglasDeCobro.h"
 #include "collections/engine/MensajesEnRecibos.h"

@@ -6,6 +6,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VersionesDeSesion.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/rules/ReglasDeCobro.h"
 #include "collections/prints/ImpresionPagoInqFormatos.h"
@@ -119,7 +120,7 @@ QString palabras(const QString &moneda, const Importe &monto)
 std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const OpcionesReciboInquilino &o)
 {
     const EncabezadoPago e = leerEncabezado(c, o.idPago);
-    TAlquiler alquiler(&c);
+    TAlquiler alquiler(&c, EmpresaDeTrabajo());
     alquiler.Cargar(e.idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
     dm.SetAlquiler(&alquiler);
@@ -229,7 +230,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     using F = FormatoReciboInq;
     const TParametros &P = ParametrosEmpresa;
     const EncabezadoPago e = leerEncabezado(c, o.idPago);
-    TAlquiler alquiler(&c);
+    TAlquiler alquiler(&c, EmpresaDeTrabajo());
     alquiler.Cargar(e.idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
     dm.SetAlquiler(&alquiler);
@@ -709,7 +710,7 @@ QString EnviarReciboInquilinoPorMail(const OpcionesReciboInquilino &o, QWidget *
     Conexion &c = ConexionDeTrabajo(conexion);
     QString ruta;
     EncabezadoPago e;
-    TAlquiler alquiler(&c);
+    TAlquiler alquiler(&c, EmpresaDeTrabajo());
     try {
         e = leerEncabezado(c, o.idPago);
         alquiler.Cargar(e.idAlquiler);
@@ -749,7 +750,7 @@ QString EnviarAvisoProxVtoWhatsApp(int idAlquiler, const Importe &total, const I
                                    Conexion *conexion)
 {
     Conexion &c = ConexionDeTrabajo(conexion);
-    TAlquiler alquiler(&c);
+    TAlquiler alquiler(&c, EmpresaDeTrabajo());
     try {
         alquiler.Cargar(idAlquiler);
     } catch (const std::exception &e) {
@@ -781,7 +782,7 @@ int EmitirComprobanteDelPago(int idPago, bool recibo, QWidget *padre, Conexion *
     Conexion &c = ConexionDeTrabajo(conexion);
     const char *columna = recibo ? "idReciboElectronico" : "idFacturacion";
     EncabezadoPago e;
-    TAlquiler alquiler(&c);
+    TAlquiler alquiler(&c, EmpresaDeTrabajo());
     QList<TItemFactura> items;
     try {
         e = leerEncabezado(c, idPago);

@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Derechos.h"
+#include "FrameWork/sesion/VersionesDeSesion.h"
 #include "FrameWork/windows/ExportarGrilla.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
@@ -41,7 +42,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-TFCtaCteInquilino::TFCtaCteInquilino(QWidget *parent) : TFDialogoBaseMDI(parent), m_persona(nullptr)
+TFCtaCteInquilino::TFCtaCteInquilino(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
     setObjectName(QStringLiteral("FCtaCteInquilino"));
     Panel3->setText(QStringLiteral("Detalle de movimientos extra de dinero"));
@@ -190,7 +191,7 @@ int TFCtaCteInquilino::idConsorcio() const
 
 void TFCtaCteInquilino::cargarPersona(int idPersona)
 {
-    m_persona = TPersona(m_conexion);
+    m_persona = TPersona(m_conexion, EmpresaDeTrabajo());
     m_persona.Cargar(idPersona);
     LNombre->setText(QString("<a href=\"#\">%1</a>").arg(m_persona.Nombre.toHtmlEscaped()));
     LDireccion->setText(m_persona.Direccion);

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "collections/interface/RegistroCobranzas.h"
@@ -84,7 +85,7 @@ private:
     int idConsorcio() const;
 
     Conexion *m_conexion = nullptr;
-    TPersona m_persona;
+    TPersona m_persona{nullptr, EmpresaDeTrabajo()};
     Modo m_modo = Modo::Persona;
     int m_idUnidadFuncional = 0;
     QString m_leyenda;

@@ -197,7 +197,7 @@ void TFMovimientoABM::InicializarConsorcio(QChar modo, int idMovimiento, int idP
 
 void TFMovimientoABM::SetInquilino(int idPersona)
 {
-    m_persona = TPersona(m_conexion);
+    m_persona = TPersona(m_conexion, EmpresaDeTrabajo());
     m_movimiento.idPersona = 0;
     try {
         m_persona.Cargar(idPersona);

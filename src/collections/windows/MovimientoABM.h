@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "collections/engine/MovimientosCtaCte.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 
 class Conexion;
@@ -70,7 +71,7 @@ private:
 
     Conexion *m_conexion = nullptr;
     MovimientoCtaCte m_movimiento;
-    TPersona m_persona;
+    TPersona m_persona{nullptr, EmpresaDeTrabajo()};
     bool m_preguntarImprimir = true;
     QString m_detalle;
 };

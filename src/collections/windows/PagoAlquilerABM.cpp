@@ -7,6 +7,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/sesion/VersionesDeSesion.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"

@@ -291,7 +291,7 @@ void TFPagosAlquiler::Inicializar(int idAlquiler)
 {
     m_idAlquiler = idAlquiler;
     try {
-        m_alquiler = TAlquiler(&conexion());
+        m_alquiler = TAlquiler(&conexion(), EmpresaDeTrabajo());
         m_alquiler.Cargar(idAlquiler);
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("leer el contrato"), e);

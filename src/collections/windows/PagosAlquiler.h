@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "collections/interface/RegistroCobranzas.h"
@@ -187,7 +188,7 @@ private:
     void cerrarParaReingresar(const QString &mensaje);
 
     Conexion *m_conexion = nullptr;
-    TAlquiler m_alquiler;
+    TAlquiler m_alquiler{nullptr, EmpresaDeTrabajo()};
     int m_idAlquiler = 0;
     bool m_huboCambios = false;
     QHash<int, Importe> m_saldos;

@@ -833,7 +833,7 @@ void TFConsorcioABM::ASincronizarExecute()
     const QString consejo = QStringLiteral("Asegurese que el Firewall de Windows no esté bloqueando a Vardelia.");
     CuentaFtp cuenta;
     try {
-        cuenta = CuentaFtpAgencia(ConexionDatos(), EmpresaDeTrabajo());
+        cuenta = CuentaFtpAgencia(ConexionDatos(), ContextoDeTrabajo::Actual());
     } catch (const std::exception &e) {
         MostrarReporte(LineasErrorInesperado(QStringLiteral("conectar con el servidor"), TextoDeError(e), {consejo}));
         return;

@@ -92,7 +92,7 @@ bool EnvioLiquidacionMasivo::Iniciar()
     m_error.clear();
     if (EnCurso())
         return false;
-    if (!CuentaSMTPAgenciaParaEnviar(ConexionDeTrabajo(m_conexion), UsuarioActual.idEmpresa, m_cuenta, m_error))
+    if (!CuentaSMTPAgenciaParaEnviar(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_cuenta, m_error))
         return false;
     m_enviados = 0;
     m_faltantes.clear();

@@ -1217,7 +1217,7 @@ void TFFacturaABM::AEnviarMailExecute()
     QString destinatario;
     if (e.idCliente > 0) {
         try {
-            TPersona cliente(&ConexionDatos());
+            TPersona cliente(&ConexionDatos(), EmpresaDeTrabajo());
             cliente.Cargar(e.idCliente);
             destinatario = cliente.email.trimmed();
         } catch (const std::exception &) {

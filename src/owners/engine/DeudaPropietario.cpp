@@ -202,7 +202,7 @@ QHash<int, DeudaPropietarioDeContrato> CalcularDeudasAPropietarios(Conexion &c, 
         std::unique_ptr<TAlquiler> completo;
         auto componer = [&](int nroPago, int mes, int anio) {
             if (!completo) {
-                completo = std::make_unique<TAlquiler>(&c);
+                completo = std::make_unique<TAlquiler>(&c, ctx.idEmpresa);
                 completo->Cargar(cd.alquiler.idAlquiler);
             }
             return ComponerMesGarantizado(c, ctx, *completo, nroPago, mes, anio);

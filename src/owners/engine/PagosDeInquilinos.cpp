@@ -303,7 +303,7 @@ QList<ContratoDeRenta> LeerContratosDeRentas(Conexion &c, const ContextoDeTrabaj
             const int id = LeerEntero(q.value(0), 0);
             if (posicion.contains(id))
                 continue; // a second rescission row: the first one counts
-            ContratoDeRenta cd(&c);
+            ContratoDeRenta cd(&c, ctx.idEmpresa);
             TAlquiler &a = cd.alquiler;
             a.idAlquiler = id;
             a.fecha = LeerFecha(q.value(1));
@@ -347,7 +347,7 @@ const ContratoDeRenta &ContratosDeRentas::Contrato(int idAlquiler)
 {
     auto it = m_contratos.find(idAlquiler);
     if (it == m_contratos.end()) {
-        auto nuevo = std::make_shared<ContratoDeRenta>(&m_con);
+        auto nuevo = std::make_shared<ContratoDeRenta>(&m_con, m_ctx.idEmpresa);
         nuevo->alquiler.Cargar(idAlquiler);
         nuevo->datos = CargarDatosDeCobro(m_con, m_ctx, nuevo->alquiler);
         it = m_contratos.insert(idAlquiler, nuevo);
@@ -582,7 +582,7 @@ int GrabarAlquilerGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, const P
                            QString("El adelanto \"%1\" ya fue aplicado a otro pago.").arg(l.descripcion));
     }
 
-    TAlquiler alquiler(&c);
+    TAlquiler alquiler(&c, ctx.idEmpresa);
     alquiler.Cargar(pago.idAlquiler);
     // The tenant's credit used for the month leaves his account.
     if (pago.saldoUsadoCtaCte > Importe()) {

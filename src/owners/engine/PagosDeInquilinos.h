@@ -53,7 +53,8 @@ DatosDeRenta DatosDeRentaDeContrato(Conexion &c, const ContextoDeTrabajo &ctx, i
 struct ContratoDeRenta {
     TAlquiler alquiler;
     DatosDeCobro datos;
-    explicit ContratoDeRenta(Conexion *c = nullptr) : alquiler(c) {}
+    ContratoDeRenta() = default;
+    ContratoDeRenta(Conexion *c, int idEmpresa) : alquiler(c, idEmpresa) {}
 };
 // The agency's contracts with what the owner's figures of their rents need
 // (CalcularRentaPropietario): dates, due days, whether guaranteed, the

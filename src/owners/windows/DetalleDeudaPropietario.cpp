@@ -158,7 +158,7 @@ void TFDetalleDuedaPropietario::SetAlquiler(TAlquiler *alquiler)
 
 void TFDetalleDuedaPropietario::SetIdAlquiler(int idAlquiler)
 {
-    auto propio = std::make_unique<TAlquiler>(m_conexion);
+    auto propio = std::make_unique<TAlquiler>(m_conexion, EmpresaDeTrabajo());
     try {
         propio->Cargar(idAlquiler);
     } catch (const std::exception &e) {

@@ -241,7 +241,7 @@ void TFFacturacionPropietarioABM::ABuscarPropietarioExecute()
 void TFFacturacionPropietarioABM::mostrarPropietario(bool encontrado)
 {
     if (!encontrado)
-        m_propietario = TPersona(m_conexion);
+        m_propietario = TPersona(m_conexion, EmpresaDeTrabajo());
     {
         const QSignalBlocker b(ECodigo);
         ECodigo->setText(encontrado ? QString::number(m_propietario.idPersona) : QString());
@@ -353,7 +353,7 @@ void TFFacturacionPropietarioABM::VerFacturacion(int idFactura)
     LHasta->hide();
     DTPHasta->hide();
 
-    TPersona p(m_conexion);
+    TPersona p(m_conexion, EmpresaDeTrabajo());
     p.Cargar(f.idPropietario);
     m_propietario.CopiarDe(p);
     mostrarPropietario(p.idPersona > 0);
@@ -387,7 +387,7 @@ void TFFacturacionPropietarioABM::Imprimir()
         return;
     try {
         const FacturaHonorarios f = LeerFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), m_idFactura);
-        TPersona p(m_conexion);
+        TPersona p(m_conexion, EmpresaDeTrabajo());
         p.Cargar(f.idPropietario);
         TFImpresionFactPropFE imp;
         imp.SetEncabezado(p.Nombre.trimmed(), p.Direccion.trimmed(), f.fecha, NombreLocalidad(p.idLocalidad, m_conexion),

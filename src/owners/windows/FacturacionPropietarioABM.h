@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "owners/engine/FacturacionHonorarios.h"
 #include "plataforma/Dataset.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
 
@@ -79,7 +80,7 @@ private:
 
     Conexion *m_conexion = nullptr;
     QString m_modo = QStringLiteral("A");
-    TPersona m_propietario;
+    TPersona m_propietario{nullptr, EmpresaDeTrabajo()};
     int m_idFactura = 0;
     qint64 m_numeroPropuesto = 0;
     QList<int> m_recibos;

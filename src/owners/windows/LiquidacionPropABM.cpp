@@ -471,7 +471,7 @@ void TFLiquidacionPropABM::Inicializar(const QString &modo, int idLiquidacion)
         }
         const auto &h = m_liq->Guardada();
         DTPFecha->setDate(h.fecha);
-        TPersona p(&con());
+        TPersona p(&con(), EmpresaDeTrabajo());
         p.Cargar(h.idPropietario);
         m_propietario.CopiarDe(p);
         m_propietario.idCondIVA = h.idCondIVA;
@@ -529,7 +529,7 @@ void TFLiquidacionPropABM::SetFecha(const QDate &fecha)
 
 void TFLiquidacionPropABM::SetPropietario(int idPropietario)
 {
-    TPersona p(&con());
+    TPersona p(&con(), EmpresaDeTrabajo());
     p.Cargar(idPropietario);
     m_propietario.CopiarDe(p);
     mostrarPropietario();
@@ -744,7 +744,7 @@ void TFLiquidacionPropABM::AGarantizadoExecute()
     if (!entrada)
         return;
     entrada->SetConexion(m_conexion);
-    TAlquiler alquiler(m_conexion);
+    TAlquiler alquiler(m_conexion, EmpresaDeTrabajo());
     try {
         alquiler.Cargar(contratos.IdAlquiler());
         entrada->ModoPagoGarantizado(true);

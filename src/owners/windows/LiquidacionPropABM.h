@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Dataset.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "owners/interface/RegistroPropietarios.h"
@@ -174,7 +175,7 @@ private:
 
     Conexion *m_conexion = nullptr;
     std::unique_ptr<TLiquidacionPropietario> m_liq;
-    TPersona m_propietario;
+    TPersona m_propietario{nullptr, EmpresaDeTrabajo()};
     QString m_modo = QStringLiteral("A");
     int m_idLiquidacion = 0;
     bool m_preguntarImprimir = false;

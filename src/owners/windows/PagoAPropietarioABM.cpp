@@ -7,6 +7,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
+#include "FrameWork/sesion/VersionesDeSesion.h"
 #include "FrameWork/windows/ExportarGrilla.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
@@ -508,7 +509,7 @@ void TFPagoAPropietarioABM::aplicarDerechos()
 
 void TFPagoAPropietarioABM::SetPropietario(int idPropietario)
 {
-    TPersona p(&con());
+    TPersona p(&con(), EmpresaDeTrabajo());
     p.Cargar(idPropietario);
     m_propietario.CopiarDe(p);
     mostrarPropietario();
@@ -802,7 +803,7 @@ void TFPagoAPropietarioABM::AVerDetalleExecute()
     auto *entrada = dynamic_cast<ITFPagoAlquilerABM *>(ventana.get());
     if (!entrada)
         return;
-    TAlquiler alquiler(m_conexion);
+    TAlquiler alquiler(m_conexion, EmpresaDeTrabajo());
     try {
         alquiler.Cargar(idAlquiler);
         entrada->Inicializar(QStringLiteral("D"), idPago, &alquiler);
@@ -847,7 +848,7 @@ void TFPagoAPropietarioABM::AGarantizadoImpagoExecute()
     auto *entrada = dynamic_cast<ITFPagoAlquilerABM *>(ventana.get());
     if (!entrada)
         return;
-    TAlquiler alquiler(m_conexion);
+    TAlquiler alquiler(m_conexion, EmpresaDeTrabajo());
     try {
         alquiler.Cargar(contratos.IdAlquiler());
         entrada->ModoPagoGarantizado(true);
@@ -993,7 +994,7 @@ void TFPagoAPropietarioABM::mostrarPago()
     const EncabezadoPagoPropietario &e = m_dm->Encabezado();
     DTPFecha->setDate(e.fecha);
     if (e.idPropietario > 0) {
-        TPersona p(&con());
+        TPersona p(&con(), EmpresaDeTrabajo());
         p.Cargar(e.idPropietario);
         m_propietario.CopiarDe(p);
     }

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "owners/engine/DMPagoAPropietario.h"
 #include "owners/prints/ImpresionPagoPropBase.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "owners/interface/RegistroPropietarios.h"
@@ -201,7 +202,7 @@ private:
     Conexion *m_conexion = nullptr;
     std::unique_ptr<TDMPagoAPropietario> m_dm;
     QString m_modo = QStringLiteral("A");
-    TPersona m_propietario;
+    TPersona m_propietario{nullptr, EmpresaDeTrabajo()};
     bool m_propietarioBloqueado = false;
     bool m_calculosSuspendidos = false;
     bool m_detalleLibre = false;

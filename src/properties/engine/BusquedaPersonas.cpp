@@ -19,7 +19,7 @@ std::optional<TPersona> BuscarPersonaPorId(Conexion &c, const ContextoDeTrabajo 
     q.Abrir(c);
     if (q.Vacio())
         return std::nullopt;
-    TPersona persona(&c);
+    TPersona persona(&c, contexto.idEmpresa);
     persona.CargarDesdeQuery(q);
     return persona;
 }

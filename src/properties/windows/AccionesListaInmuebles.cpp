@@ -5,6 +5,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VersionesDeSesion.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"

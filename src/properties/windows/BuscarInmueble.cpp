@@ -317,7 +317,7 @@ bool TFBuscarInmueble::BuscarPorCodigo(const QString &codigo, int idEstado, cons
     q.Abrir(ConexionDatos());
     if (q.Vacio())
         return false;
-    TInmueble hallado(&ConexionDatos());
+    TInmueble hallado(&ConexionDatos(), EmpresaDeTrabajo());
     hallado.CargarDesdeQuery(q);
     // The chosen property reads its state on the picker's own connection.
     Inmueble.SetConexion(&ConexionDatos());
@@ -331,7 +331,7 @@ void TFBuscarInmueble::AAceptarExecute()
     if (!qDatos->Abierto() || qDatos->Vacio() || qDatos->FilaActual() < 0)
         return;
     try {
-        TInmueble elegido(&ConexionDatos());
+        TInmueble elegido(&ConexionDatos(), EmpresaDeTrabajo());
         elegido.CargarDesdeQuery(*qDatos);
         Inmueble.SetConexion(&ConexionDatos());
         Inmueble.CopiarDe(elegido);

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/FormBaseBuscar.h"
 #include "properties/engine/FiltroInmuebles.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "properties/interface/RegistroPropiedades.h"
@@ -31,7 +32,7 @@ public:
     explicit TFBuscarInmueble(QWidget *parent = nullptr);
 
     // The chosen or found property; lives as long as the window.
-    TInmueble Inmueble;
+    TInmueble Inmueble{nullptr, EmpresaDeTrabajo()};
 
     // The default filter: every value meaning any, the available state.
     static TFiltroInmuebles FiltroPorDefecto();

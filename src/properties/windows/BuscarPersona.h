@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseBuscar.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "properties/interface/RegistroPropiedades.h"
@@ -20,7 +21,7 @@ public:
     explicit TFBuscarPersona(QWidget *parent = nullptr);
 
     // The chosen or found person; lives as long as the window.
-    TPersona Persona;
+    TPersona Persona{nullptr, EmpresaDeTrabajo()};
 
     // The title (default "Buscar Persona").
     void SetTitulo(const QString &texto) override;

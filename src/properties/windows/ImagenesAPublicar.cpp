@@ -240,7 +240,7 @@ void TFImagenesAPublicar::sincronizar(const QList<PublicacionImagenes::Imagen> &
 {
     CuentaFtp cuenta;
     try {
-        cuenta = CuentaFtpAgencia(ConexionDatos(), UsuarioActual.idEmpresa);
+        cuenta = CuentaFtpAgencia(ConexionDatos(), ContextoDeTrabajo::Actual());
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("sincronizar las imágenes"), e, {kConsejoFirewallPublicacion});
         return;

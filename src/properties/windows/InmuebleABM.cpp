@@ -431,7 +431,7 @@ void TFInmuebleABM::ClonarInmueble(int idInmueble)
     if (m_modo != QLatin1String("A") || !m_inicializado)
         return;
     try {
-        TInmueble origen(&ConexionDatos());
+        TInmueble origen(&ConexionDatos(), EmpresaDeTrabajo());
         origen.Cargar(idInmueble);
         setValor(QStringLiteral("idTipoInmueble"), origen.idTipoInmueble);
         m_enlace->Cargar();

@@ -12,6 +12,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VersionesDeSesion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/windows/AtributoDinamicoDeInmuebleABM.h"
 #include "properties/windows/BuscarPersona.h"

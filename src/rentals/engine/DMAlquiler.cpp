@@ -66,7 +66,8 @@ QStringList ValidarAjusteContrato(int desde, int hasta, const Importe &monto, in
 }
 
 TDMAlquiler::TDMAlquiler(const ContextoDeTrabajo &contexto, Conexion *conexion, QObject *parent)
-    : QObject(parent), Inmueble(conexion), Inquilino(conexion), m_ctx(contexto), m_conexion(conexion)
+    : QObject(parent), Inmueble(conexion, contexto.idEmpresa), Inquilino(conexion, contexto.idEmpresa), m_ctx(contexto),
+      m_conexion(conexion)
 {
     Inmueble.SetEmpresa(m_ctx.idEmpresa);
     Inquilino.SetEmpresa(m_ctx.idEmpresa);
@@ -160,9 +161,9 @@ bool TDMAlquiler::Abrir(ModoEdicion modo, int idAlquiler)
     m_gastosARecibir.clear();
     m_gastosBorrados.clear();
     m_recibosNumerados.clear();
-    Inmueble = TInmueble(m_conexion);
+    Inmueble = TInmueble(m_conexion, m_ctx.idEmpresa);
     Inmueble.SetEmpresa(m_ctx.idEmpresa);
-    Inquilino = TPersona(m_conexion);
+    Inquilino = TPersona(m_conexion, m_ctx.idEmpresa);
     Inquilino.SetEmpresa(m_ctx.idEmpresa);
 
     Conexion &c = ConexionDatos();
@@ -196,13 +197,13 @@ bool TDMAlquiler::Abrir(ModoEdicion modo, int idAlquiler)
     try {
         Inmueble.Cargar(LeerEntero(campo(QStringLiteral("idInmueble")), 0));
     } catch (const ErrorVardelia &) {
-        Inmueble = TInmueble(m_conexion);
+        Inmueble = TInmueble(m_conexion, m_ctx.idEmpresa);
         Inmueble.SetEmpresa(m_ctx.idEmpresa);
     }
     try {
         Inquilino.Cargar(LeerEntero(campo(QStringLiteral("idInquilino")), 0));
     } catch (const ErrorVardelia &) {
-        Inquilino = TPersona(m_conexion);
+        Inquilino = TPersona(m_conexion, m_ctx.idEmpresa);
         Inquilino.SetEmpresa(m_ctx.idEmpresa);
     }
     editarContrato();
@@ -236,7 +237,7 @@ void TDMAlquiler::SetInmueble(const TInmueble &inmueble)
 
 void TDMAlquiler::LimpiarInmueble()
 {
-    Inmueble = TInmueble(m_conexion);
+    Inmueble = TInmueble(m_conexion, m_ctx.idEmpresa);
     Inmueble.SetEmpresa(m_ctx.idEmpresa);
     if (EsNuevo())
         setCampo(QStringLiteral("idInmueble"), QVariant());
@@ -251,7 +252,7 @@ void TDMAlquiler::SetInquilino(const TPersona &persona)
 
 void TDMAlquiler::LimpiarInquilino()
 {
-    Inquilino = TPersona(m_conexion);
+    Inquilino = TPersona(m_conexion, m_ctx.idEmpresa);
     Inquilino.SetEmpresa(m_ctx.idEmpresa);
     setCampo(QStringLiteral("idInquilino"), QVariant());
 }
@@ -298,7 +299,7 @@ QString TDMAlquiler::NombreMonedaAlquiler() const
 
 bool TDMAlquiler::AplicaTope() const
 {
-    return HayInmueble() && AplicaTopeFacturable(Inmueble.idTipoInmueble, m_conexion);
+    return HayInmueble() && AplicaTopeFacturable(ConexionDeTrabajo(m_conexion), m_ctx, Inmueble.idTipoInmueble);
 }
 
 // -------------------------------------------------------------------- dates
@@ -790,7 +791,7 @@ void TDMAlquiler::Grabar()
     int id = m_idAlquiler;
     if (EsNuevo()) {
         // Another desk may have rented or reserved the property meanwhile.
-        TInmueble actual(m_conexion);
+        TInmueble actual(m_conexion, m_ctx.idEmpresa);
         actual.SetEmpresa(m_ctx.idEmpresa);
         actual.idEstado = estadoActualInmueble(c);
         if (!InmuebleDisponible(actual))

@@ -37,7 +37,8 @@ bool horaValida(const QString &hora)
 }
 
 TDMAlquilerTemporal::TDMAlquilerTemporal(const ContextoDeTrabajo &contexto, Conexion *conexion, QObject *parent)
-    : QObject(parent), Inmueble(conexion), Cliente(conexion), m_ctx(contexto), m_conexion(conexion)
+    : QObject(parent), Inmueble(conexion, contexto.idEmpresa), Cliente(conexion, contexto.idEmpresa), m_ctx(contexto),
+      m_conexion(conexion)
 {
     Inmueble.SetEmpresa(m_ctx.idEmpresa);
     Cliente.SetEmpresa(m_ctx.idEmpresa);
@@ -124,9 +125,9 @@ bool TDMAlquilerTemporal::Abrir(ModoEdicion modo, int idAlquiler)
     m_cambio = CambioEstado::Ninguno;
     m_fechaNuevoEstado = Reloj::Hoy();
     m_pagosBorrados.clear();
-    Inmueble = TInmueble(m_conexion);
+    Inmueble = TInmueble(m_conexion, m_ctx.idEmpresa);
     Inmueble.SetEmpresa(m_ctx.idEmpresa);
-    Cliente = TPersona(m_conexion);
+    Cliente = TPersona(m_conexion, m_ctx.idEmpresa);
     Cliente.SetEmpresa(m_ctx.idEmpresa);
 
     Conexion &c = ConexionDatos();
@@ -221,7 +222,7 @@ void TDMAlquilerTemporal::SetInmueble(const TInmueble &inmueble)
 
 void TDMAlquilerTemporal::LimpiarInmueble()
 {
-    Inmueble = TInmueble(m_conexion);
+    Inmueble = TInmueble(m_conexion, m_ctx.idEmpresa);
     Inmueble.SetEmpresa(m_ctx.idEmpresa);
     if (!EsNuevo() || !Editable())
         return;
@@ -242,7 +243,7 @@ bool TDMAlquilerTemporal::BuscarInmueblePorCodigo(const QString &codigo, TInmueb
          {"op", OperacionesInmueble::AlquilerTemporario}});
     if (id.isNull())
         return false;
-    destino = TInmueble(m_conexion);
+    destino = TInmueble(m_conexion, m_ctx.idEmpresa);
     destino.Cargar(id.toInt(), m_ctx);
     return true;
 }
@@ -256,7 +257,7 @@ void TDMAlquilerTemporal::SetCliente(const TPersona &cliente)
 
 void TDMAlquilerTemporal::LimpiarCliente()
 {
-    Cliente = TPersona(m_conexion);
+    Cliente = TPersona(m_conexion, m_ctx.idEmpresa);
     Cliente.SetEmpresa(m_ctx.idEmpresa);
     setCampo(QStringLiteral("idInquilino"), QVariant());
 }

@@ -34,7 +34,7 @@ QVariant direccionDeFila(const Dataset &q)
 }
 
 TDMLiquidacionAlqTmp::TDMLiquidacionAlqTmp(const ContextoDeTrabajo &contexto, Conexion *conexion, QObject *parent)
-    : QObject(parent), Propietario(conexion), m_ctx(contexto), m_conexion(conexion)
+    : QObject(parent), Propietario(conexion, contexto.idEmpresa), m_ctx(contexto), m_conexion(conexion)
 {
     Propietario.SetEmpresa(m_ctx.idEmpresa);
     qLiquidacion.SetSQL(QStringLiteral("SELECT * FROM LiquidacionAlqTmpEnc WHERE idLiquidacionTmp = :idLiquidacion "
@@ -108,7 +108,7 @@ bool TDMLiquidacionAlqTmp::Abrir(ModoEdicion modo, int idLiquidacion)
     m_modo = ModoAdmitido(modo, {ModoEdicion::Alta, ModoEdicion::Consulta});
     m_idLiquidacion = EsNuevo() ? 0 : idLiquidacion;
     m_comisiones.clear();
-    Propietario = TPersona(m_conexion);
+    Propietario = TPersona(m_conexion, m_ctx.idEmpresa);
     Propietario.SetEmpresa(m_ctx.idEmpresa);
     Conexion &c = ConexionDatos();
     for (Dataset *q : {&qLiquidacion, &qLineas, &qExtras}) {
@@ -144,7 +144,7 @@ void TDMLiquidacionAlqTmp::SetPropietario(const TPersona &propietario)
 
 void TDMLiquidacionAlqTmp::LimpiarPropietario()
 {
-    Propietario = TPersona(m_conexion);
+    Propietario = TPersona(m_conexion, m_ctx.idEmpresa);
     Propietario.SetEmpresa(m_ctx.idEmpresa);
     setCampo(QStringLiteral("idPropietario"), QVariant());
 }

@@ -279,7 +279,7 @@ void CancelarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
         ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     if (idInmueble.isNull())
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
-    TInmueble inmueble(&c);
+    TInmueble inmueble(&c, ctx.idEmpresa);
     inmueble.SetEmpresa(ctx.idEmpresa);
     inmueble.Cargar(idInmueble.toInt());
     // Written only while the contract is still running: another desk may

@@ -5,6 +5,7 @@
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
 #include "rentals/engine/ReservasAlquiler.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -70,7 +71,7 @@ void TFImpresionReservaAlqGenerico::CargarReserva(int idReserva, Conexion *conex
 {
     Conexion &c = ConexionDeTrabajo(conexion);
     const ReservasAlquiler::Reserva r = ReservasAlquiler::Cargar(c, ContextoDeTrabajo::Actual(), idReserva);
-    TInmueble inmueble(&c);
+    TInmueble inmueble(&c, EmpresaDeTrabajo());
     inmueble.Cargar(r.idInmueble);
     QRLImporteLetras->texto = r.montoReserva > Importe() ? ImporteEnLetras(r.montoReserva)
                                                          : QStringLiteral("Sin adelanto");

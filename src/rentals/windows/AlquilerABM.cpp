@@ -712,7 +712,7 @@ void TFAlquilerABM::AModificarInmuebleExecute()
         SetCodigoInmueble(codigo);
     } else {
         try {
-            TInmueble releido(m_conexion);
+            TInmueble releido(m_conexion, EmpresaDeTrabajo());
             releido.Cargar(m_dm->Inmueble.idInmueble);
             m_dm->SetInmueble(releido);
             mostrarInmueble();

@@ -630,7 +630,7 @@ void TFAlquilerTemporalABM::AModificarInmuebleExecute()
     if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
         return;
     try {
-        TInmueble releido(m_conexion);
+        TInmueble releido(m_conexion, EmpresaDeTrabajo());
         releido.Cargar(m_dm->Inmueble.idInmueble);
         // A stored stay keeps its owner and terms: only the labels change.
         if (m_dm->EsNuevo())

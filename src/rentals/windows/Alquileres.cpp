@@ -649,7 +649,7 @@ void TFAlquileres::AAlarmasExecute()
     const int id = IdAlquilerActual();
     if (id <= 0 || !AAlarmas->isEnabled())
         return;
-    TAlquiler alquiler(&ConexionDatos());
+    TAlquiler alquiler(&ConexionDatos(), EmpresaDeTrabajo());
     alquiler.Cargar(id);
     TFAlarmasDeAlquiler ventana(this);
     ventana.SetConexion(&ConexionDatos());
@@ -662,7 +662,7 @@ void TFAlquileres::ADetalleDeudaExecute()
     const int id = IdAlquilerActual();
     if (id <= 0 || !ADetalleDeuda->isEnabled())
         return;
-    TAlquiler alquiler(&ConexionDatos());
+    TAlquiler alquiler(&ConexionDatos(), EmpresaDeTrabajo());
     alquiler.Cargar(id);
     TFDetalleDeudaAlquiler ventana(this);
     ventana.SetConexion(&ConexionDatos());
@@ -675,7 +675,7 @@ void TFAlquileres::AGarantesExecute()
     const int id = IdAlquilerActual();
     if (id <= 0 || !AGarantes->isEnabled())
         return;
-    TAlquiler alquiler(&ConexionDatos());
+    TAlquiler alquiler(&ConexionDatos(), EmpresaDeTrabajo());
     alquiler.Cargar(id);
     const QString deuda = FormatearImporte(DeudaDeUnAlquiler(ConexionDatos(), alquiler).Total(), 2);
     TFGarantesDeAlquiler ventana(this);

@@ -143,7 +143,7 @@ bool AvisosMasivos::Iniciar()
     if (EnCurso())
         return false;
     if (EsAvisoPorMail(m_tipo)
-        && !CuentaSMTPAgenciaParaEnviar(ConexionDeTrabajo(m_conexion), UsuarioActual.idEmpresa, m_cuenta, m_error))
+        && !CuentaSMTPAgenciaParaEnviar(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_cuenta, m_error))
         return false;
     m_enviados = 0;
     m_faltantes.clear();
@@ -219,7 +219,7 @@ void AvisosMasivos::pasoWhatsApp(const DestinoAviso &d)
 {
     QString celular;
     try {
-        TPersona inquilino(m_conexion);
+        TPersona inquilino(m_conexion, EmpresaDeTrabajo());
         inquilino.Cargar(d.idInquilino);
         celular = inquilino.celular.trimmed();
     } catch (const std::exception &) {

@@ -589,7 +589,7 @@ void TFDeudaPorAlquiler::ADetalleDeudaInquilinoExecute()
     if (id <= 0)
         return;
     try {
-        TAlquiler alquiler(&ConexionDatos());
+        TAlquiler alquiler(&ConexionDatos(), EmpresaDeTrabajo());
         alquiler.Cargar(id);
         std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFDetalleDeudaAlquiler, this));
         auto *detalle = dynamic_cast<ITFDetalleDeudaAlquiler *>(ventana.get());

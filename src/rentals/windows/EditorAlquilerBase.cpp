@@ -74,7 +74,7 @@ void TFEditorAlquilerBase::ECodigoInmExit()
     if (const TInmueble *actual = inmuebleTomado();
         actual && actual->Codigo.trimmed().compare(codigo, Qt::CaseInsensitive) == 0)
         return;
-    TInmueble encontrado(m_conexion);
+    TInmueble encontrado(m_conexion, EmpresaDeTrabajo());
     if (buscarInmueblePorCodigo(codigo, encontrado))
         tomarInmueble(encontrado);
     else
@@ -108,7 +108,7 @@ bool TFEditorAlquilerBase::buscarInmueblePorCodigo(const QString &codigo, TInmue
 
 void TFEditorAlquilerBase::elegirYTomarInmueble()
 {
-    TInmueble elegido(m_conexion);
+    TInmueble elegido(m_conexion, EmpresaDeTrabajo());
     if (elegirInmueble(elegido))
         tomarInmueble(elegido);
 }

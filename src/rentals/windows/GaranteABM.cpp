@@ -105,7 +105,7 @@ void TFGaranteABM::mostrar(const TPersona &persona)
 
 void TFGaranteABM::limpiar()
 {
-    Garante = TPersona(m_conexion);
+    Garante = TPersona(m_conexion, EmpresaDeTrabajo());
     MECodigo->clear();
     for (QLabel *l : {LNombre, LDireccion, LCelular, LTelefonos})
         l->setText(LineaDePuntos(55));
@@ -145,7 +145,7 @@ void TFGaranteABM::AAgregarPersonaExecute()
     if (!nueva || nueva->idPersona <= 0)
         return;
     MECodigo->setText(QString::number(nueva->idPersona));
-    Garante = TPersona(m_conexion);
+    Garante = TPersona(m_conexion, EmpresaDeTrabajo());
     MECodigoExit();
 }
 
@@ -157,7 +157,7 @@ void TFGaranteABM::AModificarPersonaExecute()
     }
     if (!EditarPersona(this, QStringLiteral("M"), MECodigo->text().toInt(), QStringLiteral("Garante"), m_conexion))
         return;
-    Garante = TPersona(m_conexion);
+    Garante = TPersona(m_conexion, EmpresaDeTrabajo());
     MECodigoExit();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 
 class Conexion;
@@ -22,7 +23,7 @@ public:
     void Inicializar(const QString &modo, int, int);
 
     // The person shown (idPersona 0 when none).
-    TPersona Garante;
+    TPersona Garante{nullptr, EmpresaDeTrabajo()};
 
     // Design
     QLineEdit *MECodigo = nullptr; // hidden: the guarantor's idPersona

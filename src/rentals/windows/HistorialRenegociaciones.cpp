@@ -9,6 +9,7 @@
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VersionesDeSesion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "rentals/windows/RenegociacionABM.h"

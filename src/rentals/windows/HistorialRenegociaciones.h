@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "rentals/interface/RegistroAlquileres.h"
@@ -50,7 +51,7 @@ private:
     void abrirHistorial();
 
     Conexion *m_conexion = nullptr;
-    TAlquiler m_alquiler;
+    TAlquiler m_alquiler{nullptr, EmpresaDeTrabajo()};
     bool m_aplicaTope = false;
     bool m_cambios = false;
 };

@@ -340,7 +340,7 @@ void TFReservaDeAlquilerABM::mostrarInmueble()
 
 void TFReservaDeAlquilerABM::limpiarInmueble()
 {
-    m_inmueble = TInmueble(m_conexion);
+    m_inmueble = TInmueble(m_conexion, EmpresaDeTrabajo());
     m_codigoMostrado.clear();
     ECodigoInm->clear();
     LDireccion->setText(LineaDePuntos(27));
@@ -350,7 +350,7 @@ void TFReservaDeAlquilerABM::limpiarInmueble()
 
 void TFReservaDeAlquilerABM::tomarInmueble(const TInmueble &inmueble)
 {
-    m_inmueble = TInmueble(m_conexion);
+    m_inmueble = TInmueble(m_conexion, EmpresaDeTrabajo());
     m_inmueble.CopiarDe(inmueble);
     mostrarInmueble();
 }
@@ -367,7 +367,7 @@ void TFReservaDeAlquilerABM::ECodigoInmExit()
     if (m_inmueble.idInmueble > 0 && codigo.compare(m_codigoMostrado, Qt::CaseInsensitive) == 0)
         return;
     bool hallado = false;
-    TInmueble encontrado(m_conexion);
+    TInmueble encontrado(m_conexion, EmpresaDeTrabajo());
     try {
         std::unique_ptr<QWidget> ventana(RegistroVentanas::Crear(Ventanas::TFBuscarInmueble, this));
         if (auto *base = qobject_cast<TFFormBaseBuscar *>(ventana.get()); base && m_conexion)
@@ -410,7 +410,7 @@ void TFReservaDeAlquilerABM::ABuscarInmuebleExecute()
     buscar->SetOperacion(kOperacionAlquiler);
     if (Modal::Ejecutar(*dialogo) != QDialog::Accepted)
         return;
-    TInmueble elegido(m_conexion);
+    TInmueble elegido(m_conexion, EmpresaDeTrabajo());
     elegido.CopiarDe(buscar->InmuebleElegido());
     tomarInmueble(elegido);
 }
@@ -605,7 +605,7 @@ bool TFReservaDeAlquilerABM::prepararRecibo(TFImpresionReservaAlqGenerico &recib
     // The receipt of the stored reservation with the tenant's data and the
     // total the window shows.
     try {
-        TPersona inquilino(m_conexion);
+        TPersona inquilino(m_conexion, EmpresaDeTrabajo());
         inquilino.Cargar(m_reserva.idPersona);
         recibo.CargarReserva(m_reserva.idReserva, m_conexion);
         recibo.SetTotal(LTotal->text());

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "rentals/engine/ReservasAlquiler.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ModoEdicion.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -117,6 +118,6 @@ private:
     Conexion *m_conexion = nullptr;
     ModoEdicion m_modo = ModoEdicion::Alta;
     ReservasAlquiler::Reserva m_reserva;
-    TInmueble m_inmueble;
+    TInmueble m_inmueble{nullptr, EmpresaDeTrabajo()};
     QString m_codigoMostrado;
 };

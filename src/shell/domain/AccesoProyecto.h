@@ -15,7 +15,7 @@ class Parametros;
 // ConexionDeTrabajo and EsConexionPrincipal are the platform's (plataforma/Conexion.h).
 
 // The current agency, for the agency condition of every read and write.
-#if defined(VARDELIA_SESION) || defined(VARDELIA_DOMINIO)
+#ifdef VARDELIA_SESION
 int EmpresaDeTrabajo();
 #endif
 

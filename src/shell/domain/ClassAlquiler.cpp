@@ -14,13 +14,9 @@ namespace {
 // to the current agency.
 const char *const kDelContratoDeLaEmpresa = kAlquilerDeLaEmpresa;
 
-Parametros parametrosContrato(int idAlquiler)
-{
-    return {{"idAlquiler", idAlquiler}, {"idEmpresa", EmpresaDeTrabajo()}};
-}
 }
 
-void GetDatosAlquiler(Conexion &c, int idAlquiler, Dataset &destino)
+void GetDatosAlquiler(Conexion &c, int idEmpresa, int idAlquiler, Dataset &destino)
 {
     AbrirConsulta(destino, c,
                   "select A.idAlquiler, A.cantMesesDeposito, A.duracionContrato, A.idRecaudadora, A.diaVto, "
@@ -35,16 +31,38 @@ void GetDatosAlquiler(Conexion &c, int idAlquiler, Dataset &destino)
                   "A.obsOperacion, A.AlquilerGarantizado, A.idInmueble, A.idInquilino "
                   "from Alquileres A left join Monedas M on (M.idMoneda = A.idMoneda) "
                   "where A.idAlquiler = :idAlquiler and A.idEmpresa = :idEmpresa",
-                  parametrosContrato(idAlquiler));
+                  {{"idAlquiler", idAlquiler}, {"idEmpresa", idEmpresa}});
 }
 
-TAlquiler::TAlquiler(Conexion *conexion) : Inquilino(conexion), Inmueble(conexion), m_conexion(conexion) {}
+TAlquiler::TAlquiler(Conexion *conexion, int idEmpresa)
+    : Inquilino(conexion, idEmpresa), Inmueble(conexion, idEmpresa), m_conexion(conexion), m_idEmpresa(idEmpresa)
+{
+}
 
 void TAlquiler::SetConexion(Conexion *conexion)
 {
     m_conexion = conexion;
     Inquilino.SetConexion(conexion);
     Inmueble.SetConexion(conexion);
+}
+
+void TAlquiler::SetEmpresa(int idEmpresa)
+{
+    m_idEmpresa = idEmpresa;
+    Inquilino.SetEmpresa(idEmpresa);
+    Inmueble.SetEmpresa(idEmpresa);
+}
+
+int TAlquiler::empresa() const
+{
+    if (m_idEmpresa <= 0)
+        throw ErrorVardelia(QStringLiteral("No se indicó la inmobiliaria del contrato de alquiler."));
+    return m_idEmpresa;
+}
+
+Parametros TAlquiler::parametrosContrato() const
+{
+    return {{"idAlquiler", idAlquiler}, {"idEmpresa", empresa()}};
 }
 
 Conexion &TAlquiler::con() const
@@ -57,7 +75,7 @@ Conexion &TAlquiler::con() const
 void TAlquiler::Cargar(int id)
 {
     Dataset q;
-    GetDatosAlquiler(con(), id, q);
+    GetDatosAlquiler(con(), empresa(), id, q);
     if (q.Vacio())
         throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(id));
     CargarDesdeQuery(q);
@@ -66,7 +84,7 @@ void TAlquiler::Cargar(int id)
 void TAlquiler::CargarSinRelaciones(int id)
 {
     Dataset q;
-    GetDatosAlquiler(con(), id, q);
+    GetDatosAlquiler(con(), empresa(), id, q);
     if (q.Vacio())
         throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(id));
     CargarDesdeQuerySinRelaciones(q);
@@ -111,9 +129,9 @@ void TAlquiler::leerCampos(const Dataset &q, bool conRelaciones)
     const int idInmueble = LeerEnteroRequerido(q, "idInmueble");
     const int idInquilino = LeerEnteroRequerido(q, "idInquilino");
     if (conRelaciones) {
-        Inmueble = TInmueble(m_conexion);
+        Inmueble = TInmueble(m_conexion, m_idEmpresa);
         Inmueble.Cargar(idInmueble);
-        Inquilino = TPersona(m_conexion);
+        Inquilino = TPersona(m_conexion, m_idEmpresa);
         Inquilino.Cargar(idInquilino);
     } else {
         Inmueble.idInmueble = idInmueble;
@@ -143,7 +161,7 @@ void TAlquiler::CargarAjustes()
                   QString("Select NroMesDesde,NroMesHasta,monto,topeFacturable,totalAlq from AjustesDeAlquiler "
                           "where idAlquiler = :idAlquiler%1 order by idAjuste")
                       .arg(QLatin1String(kDelContratoDeLaEmpresa)),
-                  parametrosContrato(idAlquiler));
+                  parametrosContrato());
     for (bool hay = q.Primero(); hay; hay = q.Siguiente()) {
         TAjuste a;
         a.NroMesDesde = LeerEnteroRequerido(q, "NroMesDesde");
@@ -251,7 +269,7 @@ QDate TAlquiler::CalcularFechaProxVto() const
                 "where PAE2.idAlquiler = :idAlquiler and PAE2.pagado = 1))%1 "
                 "order by PAE.pagado desc, PAE.idPago desc")
             .arg(QLatin1String(kDelContratoDeLaEmpresa)),
-        parametrosContrato(idAlquiler));
+        parametrosContrato());
     const QDate d = LeerFecha(v);
     return d.isValid() ? d : fechaPrimerVto;
 }
@@ -282,7 +300,7 @@ int TAlquiler::ProximoNroPago(bool soloPagados) const
                          "idAlquiler = :idAlquiler%2")
                      .arg(soloPagados ? QStringLiteral("(pagado = 1) and") : QString(),
                           QLatin1String(kDelContratoDeLaEmpresa)),
-                 parametrosContrato(idAlquiler))
+                 parametrosContrato())
         .toInt();
 }
 
@@ -294,7 +312,7 @@ int TAlquiler::UltimoNroPago(bool soloPagados) const
                                             "idAlquiler = :idAlquiler%2")
                                         .arg(soloPagados ? QStringLiteral("(pagado = 1) and") : QString(),
                                              QLatin1String(kDelContratoDeLaEmpresa)),
-                                    parametrosContrato(idAlquiler)),
+                                    parametrosContrato()),
                       0);
 }
 
@@ -303,7 +321,7 @@ bool TAlquiler::TienePagosRegistrados() const
     return !con()
                 .Escalar(QString("select idPago from PagosAlquilerEnc where pagado = 1 and idAlquiler = :idAlquiler%1")
                              .arg(QLatin1String(kDelContratoDeLaEmpresa)),
-                         parametrosContrato(idAlquiler))
+                         parametrosContrato())
                 .isNull();
 }
 
@@ -311,7 +329,7 @@ int TAlquiler::NroPagoRescision() const
 {
     return LeerEntero(con().Escalar(QString("select nroPago from RescisionesAlquilerEnc where idAlquiler = :idAlquiler%1")
                                         .arg(QLatin1String(kDelContratoDeLaEmpresa)),
-                                    parametrosContrato(idAlquiler)),
+                                    parametrosContrato()),
                       0);
 }
 
@@ -320,7 +338,7 @@ QDate TAlquiler::FechaRescision() const
     const QDate d = LeerFecha(con().Escalar(
         QString("Select fecha from RescisionesAlquilerEnc where idAlquiler = :idAlquiler%1")
             .arg(QLatin1String(kDelContratoDeLaEmpresa)),
-        parametrosContrato(idAlquiler)));
+        parametrosContrato()));
     if (!d.isValid())
         throw ErrorVardelia(QString("El contrato de alquiler %1 no tiene una rescisión con fecha.").arg(idAlquiler));
     return d;
@@ -328,7 +346,7 @@ QDate TAlquiler::FechaRescision() const
 
 Importe TAlquiler::GastosDeContratoEnPago(int nroPago) const
 {
-    Parametros p = parametrosContrato(idAlquiler);
+    Parametros p = parametrosContrato();
     p.Set("nroPago", nroPago);
     return ImporteEscalar(con(),
                           "select CAST(SUM(monto) AS BIGINT) as Total from GastosNuevoAlquiler "
@@ -342,12 +360,12 @@ Importe TAlquiler::SaldoGastosDeContrato() const
                           "select CAST(sum(monto - COALESCE(montoPagado,0)) AS BIGINT) as saldo "
                           "from GastosNuevoAlquiler where (idTipoGastoContrato <> 7) and idAlquiler = :idAlquiler "
                           "and idEmpresa = :idEmpresa",
-                          parametrosContrato(idAlquiler));
+                          parametrosContrato());
 }
 
 Importe TAlquiler::ConceptosProgramadosPendientes(int mes, int anio) const
 {
-    Parametros p = parametrosContrato(idAlquiler);
+    Parametros p = parametrosContrato();
     p.Set("mes", mes);
     p.Set("anio", anio);
     return ImporteEscalar(con(),

@@ -9,6 +9,7 @@
 
 class Conexion;
 class Dataset;
+class Parametros;
 
 // One rent step of a contract (a row of AjustesDeAlquiler): in the contract
 // months NroMesDesde to NroMesHasta the rent is the base rent plus monto and
@@ -34,10 +35,10 @@ public:
 using TAjustes = QList<TAjuste>;
 
 // The database procedure GetDatosAlquiler: opens `destino` with the one row of
-// the contract of the current agency (no row when it has no such contract):
+// the contract of the agency idEmpresa (no row when it has no such contract):
 // the contract's own columns, the currency name as `moneda`, the id of its
 // rescission as `idRescision` (-1 when none), idInmueble and idInquilino.
-void GetDatosAlquiler(Conexion &c, int idAlquiler, Dataset &destino);
+void GetDatosAlquiler(Conexion &c, int idEmpresa, int idAlquiler, Dataset &destino);
 
 // A rental contract as the collection, owner-payment and contract windows see
 // it: the row of GetDatosAlquiler, the rent operation of the property
@@ -45,11 +46,15 @@ void GetDatosAlquiler(Conexion &c, int idAlquiler, Dataset &destino);
 // tenant, the property and the rent steps, with the rules on rents, caps,
 // late fees and dates that the rest of the system relies on.
 // Contract months (payment numbers) count from 1.
+// The object reads the rows of the agency it was given (its property and
+// tenant too): one built without an agency refuses to read until it gets one
+// (SetEmpresa).
 class TAlquiler
 {
 public:
     // An empty contract with a new property, a new tenant and no steps.
-    explicit TAlquiler(Conexion *conexion = nullptr);
+    TAlquiler() = default;
+    TAlquiler(Conexion *conexion, int idEmpresa);
 
     int idAlquiler = 0;
     int cantMesesDeposito = 0;
@@ -80,7 +85,7 @@ public:
     bool AlquilerGarantizado = false;
 
     // ---- loading
-    // Loads the contract of the current agency with its property, tenant and
+    // Loads the contract of the object's agency with its property, tenant and
     // steps, and computes fechaProxVto. An id without row, or a row without a
     // required value, throws ErrorVardelia.
     void Cargar(int idAlquiler);
@@ -162,10 +167,16 @@ public:
 
     Conexion *GetConexion() const { return m_conexion; }
     void SetConexion(Conexion *conexion);
+    // The agency the object's reads keep to (0: none given yet).
+    int GetEmpresa() const { return m_idEmpresa; }
+    void SetEmpresa(int idEmpresa);
 
 private:
     void leerCampos(const Dataset &q, bool conRelaciones);
     Conexion &con() const;
+    int empresa() const;
+    Parametros parametrosContrato() const;
 
     Conexion *m_conexion = nullptr;
+    int m_idEmpresa = 0;
 };

@@ -57,8 +57,13 @@ void TGastoFijo::CargarDesdeQuery(const Dataset &q)
 
 // ---------------------------------------------------------------- TInmueble
 
-TInmueble::TInmueble(Conexion *conexion)
-    : Propietario(conexion), Derivador(conexion), m_conexion(conexion)
+TInmueble::TInmueble()
+{
+    Estado.SetIdEstado(EstadosInmueble.Disponible);
+}
+
+TInmueble::TInmueble(Conexion *conexion, int idEmpresa)
+    : Propietario(conexion, idEmpresa), Derivador(conexion, idEmpresa), m_conexion(conexion), m_idEmpresa(idEmpresa)
 {
     Estado.SetIdEstado(EstadosInmueble.Disponible);
 }
@@ -72,7 +77,9 @@ void TInmueble::SetConexion(Conexion *conexion)
 
 int TInmueble::empresa() const
 {
-    return m_idEmpresa > 0 ? m_idEmpresa : EmpresaDeTrabajo();
+    if (m_idEmpresa <= 0)
+        throw ErrorVardelia(QStringLiteral("No se indicó la inmobiliaria del inmueble."));
+    return m_idEmpresa;
 }
 
 void TInmueble::SetEmpresa(int idEmpresa)
@@ -129,14 +136,12 @@ void TInmueble::CargarDesdeQuery(const Dataset &q)
     dpto = LeerTexto(q, "dpto");
 
     Estado = TEstadoInmueble(idEstado, m_conexion);
-    Derivador = TPersona(m_conexion);
-    Derivador.SetEmpresa(m_idEmpresa);
+    Derivador = TPersona(m_conexion, m_idEmpresa);
     // A referrer id that is not a person (the -1 "none", or a 0 left by old
     // data) loads no referrer.
     if (idDerivador > 0)
         Derivador.Cargar(idDerivador);
-    Propietario = TPersona(m_conexion);
-    Propietario.SetEmpresa(m_idEmpresa);
+    Propietario = TPersona(m_conexion, m_idEmpresa);
     Propietario.Cargar(idPropietario);
     CargarGastosFijos();
 }

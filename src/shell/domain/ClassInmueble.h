@@ -83,8 +83,11 @@ class TInmueble
 public:
     // An empty property: state Disponible without description, empty owner
     // and referrer, no expenses, every number 0 (idDerivador too, until the
-    // object is loaded).
-    explicit TInmueble(Conexion *conexion = nullptr);
+    // object is loaded). Its reads (and its owner's and referrer's) keep to
+    // the agency it was given: one built without an agency refuses to read
+    // until it gets one (SetEmpresa, or Cargar with a work context).
+    TInmueble();
+    TInmueble(Conexion *conexion, int idEmpresa);
 
     int idTipoInmueble = 0;
     int idPais = 0;
@@ -112,13 +115,13 @@ public:
     TEstadoInmueble Estado;
     TGastosFijos GastosFijos;
 
-    // Loads the property of the current agency with its type, state, owner,
+    // Loads the property of the object's agency with its type, state, owner,
     // referrer and fixed expenses. An id without row throws ErrorVardelia.
     void Cargar(int idInmueble);
-    // The same for the work context's agency (engines); the object's later
-    // reads (and its owner's and referrer's) keep to that agency.
+    // The same for the work context's agency; the object's later reads (and
+    // its owner's and referrer's) keep to that agency.
     void Cargar(int idInmueble, const ContextoDeTrabajo &ctx);
-    // The agency the object's reads keep to; 0 (the default): the session's.
+    // The agency the object's reads keep to (0: none given yet).
     void SetEmpresa(int idEmpresa);
     int GetEmpresa() const { return m_idEmpresa; }
     // Fills the fields from the current row (the columns of Cargar), then

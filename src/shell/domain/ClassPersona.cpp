@@ -10,7 +10,9 @@
 
 int TPersona::empresa() const
 {
-    return m_idEmpresa > 0 ? m_idEmpresa : EmpresaDeTrabajo();
+    if (m_idEmpresa <= 0)
+        throw ErrorVardelia(QStringLiteral("No se indicó la inmobiliaria de la persona."));
+    return m_idEmpresa;
 }
 
 void TPersona::Cargar(int id, const ContextoDeTrabajo &ctx)

@@ -11,11 +11,14 @@ struct ContextoDeTrabajo;
 // client): one row of Personas. Windows of every subsystem hold one to carry
 // a chosen person and to ask for its current-account balance.
 // The object works on the connection it was given (the main connection when
-// none).
+// none) and reads the rows of the agency it was given: an object built
+// without one refuses to read until it gets one (SetEmpresa, or Cargar with a
+// work context).
 class TPersona
 {
 public:
-    explicit TPersona(Conexion *conexion = nullptr) : m_conexion(conexion) {}
+    TPersona() = default;
+    TPersona(Conexion *conexion, int idEmpresa) : m_conexion(conexion), m_idEmpresa(idEmpresa) {}
 
     int idPersona = 0;
     int idPais = 0;
@@ -31,13 +34,13 @@ public:
     QString idCondIVA; // VAT condition code such as "CF" or "RI"
     bool enteFiscal = false;
 
-    // Loads the person of the current agency with that id. An id without row
+    // Loads the person of the object's agency with that id. An id without row
     // throws ErrorVardelia.
     void Cargar(int idPersona);
-    // The same for the work context's agency (engines); the object's later
-    // reads keep to that agency.
+    // The same for the work context's agency; the object's later reads keep
+    // to that agency.
     void Cargar(int idPersona, const ContextoDeTrabajo &ctx);
-    // The agency the object's reads keep to; 0 (the default): the session's.
+    // The agency the object's reads keep to (0: none given yet).
     void SetEmpresa(int idEmpresa) { m_idEmpresa = idEmpresa; }
     int GetEmpresa() const { return m_idEmpresa; }
     // Fills every field from the current row of a dataset that has the

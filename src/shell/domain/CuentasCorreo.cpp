@@ -8,6 +8,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Secretos.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -22,11 +23,13 @@ QString AbrirClaveSMTP(const QString &guardada)
     return DesencriptarClave(guardada, CifradoClaveInicial());
 }
 
-QString AbrirClaveGuardada(Conexion &c, const QString &guardada, const UbicacionClave &donde)
+QString AbrirClaveGuardada(Conexion &c, const QString &guardada, const UbicacionClave &donde,
+                           const ContextoDeTrabajo &ctx)
 {
     const QString claro = AbrirClaveSMTP(guardada);
     if (guardada.isEmpty() || EsSecretoSellado(guardada) || c.NivelTransaccion() > 0
-        || !Derechos::PuedeModificar(Derechos::ModuloPropio))
+        || !Derechos::PuedeEscribir(ctx.usuario, ctx.soloLectura, Derechos::ModuloPropio,
+                                    Derechos::Accion::Modificacion))
         return claro;
     try {
         Parametros p = donde.parametros;
@@ -45,7 +48,8 @@ QString AbrirClaveGuardada(Conexion &c, const QString &guardada, const Ubicacion
 
 namespace {
 
-CuentaCorreo leerCuenta(Conexion &c, const QString &sql, const Parametros &p, const UbicacionClave &donde)
+CuentaCorreo leerCuenta(Conexion &c, const QString &sql, const Parametros &p, const UbicacionClave &donde,
+                        const ContextoDeTrabajo &ctx)
 {
     CuentaCorreo r;
     QSqlQuery q = c.Ejecutar(sql, p);
@@ -59,7 +63,7 @@ CuentaCorreo leerCuenta(Conexion &c, const QString &sql, const Parametros &p, co
     r.cuenta.permitirSinTLS = LeerBooleano(q.value(4), false);
     r.remitente = r.cuenta.usuario;
     q.finish();
-    r.cuenta.clave = AbrirClaveGuardada(c, guardada, donde);
+    r.cuenta.clave = AbrirClaveGuardada(c, guardada, donde, ctx);
     return r;
 }
 
@@ -71,20 +75,21 @@ ClienteCorreo::Lanzador &lanzadorActual()
 
 }
 
-CuentaCorreo CuentaSMTPAgencia(Conexion &c, int idEmpresa)
+CuentaCorreo CuentaSMTPAgencia(Conexion &c, const ContextoDeTrabajo &ctx)
 {
-    const Parametros p{{QStringLiteral("idEmpresa"), idEmpresa}};
+    const Parametros p{{QStringLiteral("idEmpresa"), ctx.idEmpresa}};
     return leerCuenta(c,
                       QStringLiteral("SELECT smtpServer, smtpUser, smtpPassword, smtpPort, smtpSinTLS"
                                      " FROM Parametros WHERE idEmpresa = :idEmpresa"),
                       p, {QStringLiteral("Parametros"), QStringLiteral("smtpPassword"),
-                          QStringLiteral("idEmpresa = :idEmpresa"), p});
+                          QStringLiteral("idEmpresa = :idEmpresa"), p},
+                      ctx);
 }
 
-bool CuentaSMTPAgenciaParaEnviar(Conexion &c, int idEmpresa, CuentaCorreo &cuenta, QString &error)
+bool CuentaSMTPAgenciaParaEnviar(Conexion &c, const ContextoDeTrabajo &ctx, CuentaCorreo &cuenta, QString &error)
 {
     try {
-        cuenta = CuentaSMTPAgencia(c, idEmpresa);
+        cuenta = CuentaSMTPAgencia(c, ctx);
     } catch (const std::exception &e) {
         error = TextoDeError(e);
         return false;
@@ -97,13 +102,14 @@ bool CuentaSMTPAgenciaParaEnviar(Conexion &c, int idEmpresa, CuentaCorreo &cuent
     return true;
 }
 
-CuentaCorreo CuentaSMTPSistema(Conexion &c)
+CuentaCorreo CuentaSMTPSistema(Conexion &c, const ContextoDeTrabajo &ctx)
 {
     return leerCuenta(c,
                       QStringLiteral("SELECT smtpServer, smtpUser, smtpPassword, smtpPort, smtpSinTLS"
                                      " FROM ParametrosSistema WHERE idParametroSistema = 1"),
                       {}, {QStringLiteral("ParametrosSistema"), QStringLiteral("smtpPassword"),
-                           QStringLiteral("idParametroSistema = 1"), {}});
+                           QStringLiteral("idParametroSistema = 1"), {}},
+                      ctx);
 }
 
 QString ProbarConexionSMTP(const CuentaSMTP &cuenta, const OpcionesCorreo &opciones)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+struct ContextoDeTrabajo;
+
 // An SMTP account as the program sends through it, with the origin of its
 // settings.
 struct CuentaCorreo {
@@ -28,19 +30,22 @@ struct UbicacionClave {
 };
 // AbrirClaveSMTP, and a password still kept with the old cipher is sealed in
 // place the first time it is read (only while it still holds that text, never
-// inside the caller's transaction nor in read-only mode; a failed sealing is
-// left for the next read).
-QString AbrirClaveGuardada(Conexion &c, const QString &guardada, const UbicacionClave &donde);
+// inside the caller's transaction nor when the work context may not write
+// the user's own records, as in read-only mode; a failed sealing is left for
+// the next read).
+QString AbrirClaveGuardada(Conexion &c, const QString &guardada, const UbicacionClave &donde,
+                           const ContextoDeTrabajo &ctx);
 
-// The agency's own SMTP account, read from its Parametros row when called.
-// Throws ErrorVardelia when it cannot be read.
-CuentaCorreo CuentaSMTPAgencia(Conexion &c, int idEmpresa);
+// The SMTP account of the work context's agency, read from its Parametros row
+// when called. Throws ErrorVardelia when it cannot be read.
+CuentaCorreo CuentaSMTPAgencia(Conexion &c, const ContextoDeTrabajo &ctx);
 // The agency's account for a send it starts itself: false, with the reason in
 // error, when it cannot be read or has no server or sender set.
-bool CuentaSMTPAgenciaParaEnviar(Conexion &c, int idEmpresa, CuentaCorreo &cuenta, QString &error);
+bool CuentaSMTPAgenciaParaEnviar(Conexion &c, const ContextoDeTrabajo &ctx, CuentaCorreo &cuenta, QString &error);
 // The installation's relay account, read from ParametrosSistema when called
-// (never copied into an agency's row).
-CuentaCorreo CuentaSMTPSistema(Conexion &c);
+// (never copied into an agency's row). The work context decides, as above,
+// whether a password kept with the old cipher is sealed in place.
+CuentaCorreo CuentaSMTPSistema(Conexion &c, const ContextoDeTrabajo &ctx);
 
 // The "Probar" of the agency's mail settings: connects to the account's
 // server on the account's own port (whatever it is set to), switches to TLS

@@ -34,10 +34,12 @@ TFDMParametros::TFDMParametros(QObject *parent) : QObject(parent)
 
 TFDMParametros::~TFDMParametros() = default;
 
-void TFDMParametros::DataModuleCreate(Conexion &c, int idEmpresa)
+void TFDMParametros::DataModuleCreate(Conexion &c, const ContextoDeTrabajo &ctx)
 {
     m_conexion = &c;
-    m_idEmpresa = idEmpresa;
+    m_ctx = ctx;
+    m_idEmpresa = ctx.idEmpresa;
+    const int idEmpresa = m_idEmpresa;
     qCondIva.Abrir(c);
     qEmpresa.SetParametro("idEmpresa", idEmpresa);
     qEmpresa.Abrir(c);

@@ -1,5 +1,6 @@
 #pragma once
 #include "plataforma/Dataset.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QObject>
 #include <QStringList>
@@ -20,11 +21,13 @@ public:
     Dataset qEmpresa;
     Dataset qParametros;
 
-    // Opens the VAT conditions and the agency's rows (agency idEmpresa) on the
-    // connection and puts both rows in edit state. Throws ErrorVardelia when
-    // the agency or its settings row is missing.
-    virtual void DataModuleCreate(Conexion &c, int idEmpresa);
+    // Opens the VAT conditions and the rows of the work context's agency on
+    // the connection and puts both rows in edit state; the context's user and
+    // read-only mode decide the writes. Throws ErrorVardelia when the agency
+    // or its settings row is missing.
+    virtual void DataModuleCreate(Conexion &c, const ContextoDeTrabajo &ctx);
     int IdEmpresa() const { return m_idEmpresa; }
+    const ContextoDeTrabajo &Contexto() const { return m_ctx; }
     Conexion *Base() const { return m_conexion; }
 
     // The edited logo file name (empty when Null).
@@ -48,5 +51,6 @@ public:
 protected:
     static void Publicar(Dataset &d);
     Conexion *m_conexion = nullptr;
+    ContextoDeTrabajo m_ctx;
     int m_idEmpresa = 0;
 };

@@ -73,13 +73,13 @@ TFDMParametrosProyecto::TFDMParametrosProyecto(QObject *parent) : TFDMParametros
 
 TFDMParametrosProyecto::~TFDMParametrosProyecto() = default;
 
-void TFDMParametrosProyecto::DataModuleCreate(Conexion &c, int idEmpresa)
+void TFDMParametrosProyecto::DataModuleCreate(Conexion &c, const ContextoDeTrabajo &ctx)
 {
-    TFDMParametros::DataModuleCreate(c, idEmpresa);
+    TFDMParametros::DataModuleCreate(c, ctx);
 
     QString relay;
     try {
-        relay = CuentaSMTPSistema(c).remitente.trimmed();
+        relay = CuentaSMTPSistema(c, ctx).remitente.trimmed();
     } catch (const std::exception &) {
         relay.clear();
     }
@@ -90,7 +90,7 @@ void TFDMParametrosProyecto::DataModuleCreate(Conexion &c, int idEmpresa)
          {3, QStringLiteral("Mi cuenta configurada localmente en PC ( Cliente Default )")},
          {4, QStringLiteral("Mi cuenta propia SMTP")}});
 
-    qParametrosProyecto.SetParametro("idEmpresa", idEmpresa);
+    qParametrosProyecto.SetParametro("idEmpresa", m_idEmpresa);
     qParametrosProyecto.Abrir(c);
     if (qParametrosProyecto.Vacio())
         throw ErrorVardelia("No se encontraron los parámetros de la inmobiliaria.");
@@ -102,9 +102,9 @@ void TFDMParametrosProyecto::DataModuleCreate(Conexion &c, int idEmpresa)
     m_claveFtpNueva.clear();
 
     abrirFormatos();
-    qRecaudadoras.SetParametro("idEmpresa", idEmpresa);
+    qRecaudadoras.SetParametro("idEmpresa", m_idEmpresa);
     qRecaudadoras.Abrir(c);
-    qControlAccesosEmpresa.SetParametro("idEmpresa", idEmpresa);
+    qControlAccesosEmpresa.SetParametro("idEmpresa", m_idEmpresa);
     qControlAccesosEmpresa.Abrir(c);
 }
 
@@ -187,7 +187,7 @@ bool TFDMParametrosProyecto::HayClaveFTPGuardada() const
 
 void TFDMParametrosProyecto::AgregarAcceso(const QString &mac, const QString &descripcion)
 {
-    Derechos::ExigirAlta(Derechos::ModuloGeneral);
+    Derechos::ExigirAlta(m_ctx, Derechos::ModuloGeneral);
     if (mac.trimmed().isEmpty() || descripcion.trimmed().isEmpty())
         throw ErrorVardelia("Por favor complete los campos en rojo");
     Dataset &q = qControlAccesosEmpresa;
@@ -213,7 +213,7 @@ void TFDMParametrosProyecto::EliminarAccesoActual()
     Dataset &q = qControlAccesosEmpresa;
     if (q.Vacio())
         return;
-    Derechos::ExigirBaja(Derechos::ModuloGeneral);
+    Derechos::ExigirBaja(m_ctx, Derechos::ModuloGeneral);
     try {
         q.Borrar();
         Transaccion t(*m_conexion);

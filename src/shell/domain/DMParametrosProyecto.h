@@ -22,7 +22,7 @@ public:
     Dataset qControlAccesosEmpresa;
     Dataset qRecaudadoras; // the agency's collecting entities, with -1 "Ninguna"
 
-    void DataModuleCreate(Conexion &c, int idEmpresa) override;
+    void DataModuleCreate(Conexion &c, const ContextoDeTrabajo &ctx) override;
 
     // Mail channels: 1 relay account of the installation, 2 Outlook, 3 default
     // mail client, 4 the agency's own SMTP account.

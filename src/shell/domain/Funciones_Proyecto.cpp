@@ -26,42 +26,6 @@ const QString kCodigoF = QStringLiteral("F");
 const QString kCodigoB = QStringLiteral("B");
 const QString kCodigoH = QStringLiteral("H");
 
-Importe sumaDeLineasDelPago(int idPagoAlquiler, const QString &condicion, Conexion *cp,
-                            Parametros extra = Parametros())
-{
-    Parametros p = ConEmpresa({{"idPagoAlquiler", idPagoAlquiler}});
-    p.Unir(extra);
-    return ImporteEscalar(ConexionDeTrabajo(cp),
-                          QString("select CAST(sum(monto) AS BIGINT) from PagosAlquilerDet where %1 "
-                                  "and idPagoAlquiler = :idPagoAlquiler%2")
-                              .arg(condicion, QLatin1String(kPagoDeLaEmpresa)),
-                          p);
-}
-
-// ---- lines of a stored payment, prorated by their contract
-QList<LineaProrrateable> lineasProrrateables(int idPago, const QString &condicion, const QStringList &excluidos,
-                                             Conexion &c)
-{
-    Parametros p = ConEmpresa({{"idPago", idPago}});
-    QString sql = "select A.fecha, PAD.monto, A.idAlquiler from PagosAlquilerEnc PAE "
-                  "inner join PagosAlquilerDet PAD on (PAE.idPago = PAD.idPagoAlquiler) "
-                  "inner join GastosFijosGenericos GFG on (PAD.idGastoFijoGenerico = GFG.idGastoFijoGenerico) "
-                  "inner join Alquileres A on (A.idAlquiler = PAE.idAlquiler) "
-                  "where " + condicion + " and PAE.idPago = :idPago and A.idEmpresa = :idEmpresa";
-    for (int i = 0; i < excluidos.size(); ++i) {
-        const QString nombre = QString("codigo%1").arg(i);
-        sql += QString(" and (GFG.codigo <> :%1)").arg(nombre);
-        p.Set(nombre, excluidos[i]);
-    }
-    sql += " order by PAD.idDetalle";
-    Dataset q;
-    AbrirConsulta(q, c, sql, p);
-    QList<LineaProrrateable> r;
-    for (bool hay = q.Primero(); hay; hay = q.Siguiente())
-        r.append({LeerFechaRequerida(q, "fecha"), LeerImporte(q, "monto"), LeerEntero(q, "idAlquiler", 0)});
-    return r;
-}
-
 // ---- lines being edited in a dataset
 struct LineaEnEdicion {
     Importe monto;
@@ -97,28 +61,11 @@ Importe recorrerLineas(Dataset &cds, int idPagoAlquiler, bool leerCodigos, Conex
     return total;
 }
 
-QDate inicioDeContrato(int idAlquiler, Conexion *cp)
-{
-    const QDate d = LeerFecha(ConexionDeTrabajo(cp).Escalar(
-        "select fecha from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa",
-        ConEmpresa({{"idAlquiler", idAlquiler}})));
-    if (!d.isValid())
-        throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(idAlquiler));
-    return d;
-}
-
 // ---- counters
 // A counter is read and advanced only inside the transaction of the save that
 // uses the number: outside one, two desks would hand out the same number.
 // The counter's row stays locked from the read to the commit (FOR UPDATE on
 // PostgreSQL; on SQLite the transaction holds the database's write lock).
-Conexion &conexionDeContador(Conexion *cp)
-{
-    Conexion &c = ConexionDeTrabajo(cp);
-    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
-    return c;
-}
-
 QString siguienteSerie(Conexion &c, const QString &sql, const Parametros &p)
 {
     QSqlQuery q = c.EjecutarBloqueando(sql, p);
@@ -173,15 +120,6 @@ QString NombreMoneda(int idMoneda, Conexion *c)
                                                   {{"idMoneda", idMoneda}}));
 }
 
-QString MonedaDeAlquiler(int idAlquiler, Conexion *c)
-{
-    if (idAlquiler == -1)
-        return QStringLiteral("......");
-    TAlquiler alquiler(c);
-    alquiler.Cargar(idAlquiler);
-    return alquiler.GetMoneda();
-}
-
 bool CondicionIvaFacturaElectronica(const QString &idCondIva, Conexion *c)
 {
     return LeerBooleano(ConexionDeTrabajo(c).Escalar(
@@ -196,32 +134,6 @@ bool ExisteEnteFiscal(int idEmpresa, Conexion *c)
                 .Escalar("select Nombre from EntidadesRecaudadoras where (enteFiscal = 1) and idEmpresa = :idEmpresa",
                          {{"idEmpresa", idEmpresa}})
                 .isNull();
-}
-
-bool AlquilerActivo(int idAlquiler, Conexion *c)
-{
-    return LeerBooleano(ConexionDeTrabajo(c).Escalar(
-                            "select activo from Alquileres where idAlquiler = :idAlquiler and idEmpresa = :idEmpresa",
-                            ConEmpresa({{"idAlquiler", idAlquiler}})),
-                        false);
-}
-
-int AlquilerActivoDeInmueble(int idInmueble, Conexion *c)
-{
-    return LeerEntero(ConexionDeTrabajo(c).Escalar(
-                          "select idAlquiler from Alquileres where (activo = 1) and idInmueble = :idInmueble "
-                          "and idEmpresa = :idEmpresa order by idAlquiler desc",
-                          ConEmpresa({{"idInmueble", idInmueble}})),
-                      0);
-}
-
-int TipoInmuebleDeAlquiler(int idAlquiler, Conexion *c)
-{
-    return LeerEntero(ConexionDeTrabajo(c).Escalar(
-                          "select I.idTipoInmueble from Alquileres A inner join Inmuebles I on (A.idInmueble = I.idInmueble) "
-                          "where A.idAlquiler = :idAlquiler and A.idEmpresa = :idEmpresa",
-                          ConEmpresa({{"idAlquiler", idAlquiler}})),
-                      0);
 }
 
 QString CodigoGastoFijoGenerico(int idGastoFijoGenerico, Conexion *c)
@@ -239,33 +151,6 @@ int IdGastoFijoGenerico(const QString &codigo, Conexion *c)
     return v.toInt();
 }
 
-int CantidadPagosACuenta(int idPagoAlquiler, Conexion *c)
-{
-    return ConexionDeTrabajo(c)
-        .Escalar(QString("select count(*) as cantidad from PagosACuentaDePagoAlquiler "
-                         "where idPagoAlquiler = :idPagoAlquiler%1")
-                     .arg(QLatin1String(kPagoDeLaEmpresa)),
-                 ConEmpresa({{"idPagoAlquiler", idPagoAlquiler}}))
-        .toInt();
-}
-
-int IdLiquidacionDePago(int idPago, Conexion *c)
-{
-    return LeerEntero(ConexionDeTrabajo(c).Escalar(
-                          "select idLiquidacion from PagosAlquilerPropEnc where idPago = :idPago and idEmpresa = :idEmpresa",
-                          ConEmpresa({{"idPago", idPago}})),
-                      0);
-}
-
-bool IdCierreDeLiquidacion(int idLiquidacion, Conexion *c)
-{
-    return !ConexionDeTrabajo(c)
-                .Escalar("select idCierre from LiquidacionesPropietarios where idLiquidacion = :idLiquidacion "
-                         "and idEmpresa = :idEmpresa",
-                         ConEmpresa({{"idLiquidacion", idLiquidacion}}))
-                .isNull();
-}
-
 // ================================================= days of a property type
 
 namespace {
@@ -276,30 +161,6 @@ QVariant columnaDelTipo(Conexion &c, int idEmpresa, int idTipo, const char *colu
                      {{"idTipo", idTipo}, {"idEmpresa", idEmpresa}});
 }
 
-QVariant columnaDelTipo(int idTipo, const char *columna, Conexion *c)
-{
-    return columnaDelTipo(ConexionDeTrabajo(c), EmpresaDeTrabajo(), idTipo, columna);
-}
-}
-
-int DiaVencimiento(int idTipo, bool paraImpresion, Conexion *c)
-{
-    return DiaVencimiento(ConexionDeTrabajo(c), EmpresaDeTrabajo(), idTipo, paraImpresion);
-}
-
-int DiaVencimientoPropietario(int idTipo, Conexion *c)
-{
-    return LeerEntero(columnaDelTipo(idTipo, "diaVtoProp", c), 10);
-}
-
-int DiaInicialCalculoMora(int idTipo, Conexion *c)
-{
-    return LeerEntero(columnaDelTipo(idTipo, "diaInicialCalculoMora", c), 1);
-}
-
-bool AplicaTopeFacturable(int idTipo, Conexion *c)
-{
-    return LeerBooleano(columnaDelTipo(idTipo, "aplicaTopeFacturableAlq", c), false);
 }
 
 int DiaVencimiento(Conexion &c, int idEmpresa, int idTipo, bool paraImpresion)
@@ -330,86 +191,6 @@ bool AplicaTopeFacturable(Conexion &c, const ContextoDeTrabajo &ctx, int idTipo)
 }
 
 // ============================================ sums over a stored payment
-
-Importe TotalGastosEntregadosAlPropietario(int idPagoAlquiler, Conexion *c)
-{
-    return sumaDeLineasDelPago(idPagoAlquiler, "(COALESCE(entregaPagoAlProp,0) = 1)", c);
-}
-
-Importe TotalGastosEnComision(int idPagoAlquiler, Conexion *c)
-{
-    return sumaDeLineasDelPago(idPagoAlquiler, "(COALESCE(incluirEnComision,0) = 1)", c);
-}
-
-Importe TotalGastosNoGenericos(int idPagoAlquiler, Conexion *c)
-{
-    return sumaDeLineasDelPago(idPagoAlquiler, "(idGastoFijoGenerico is Null)", c);
-}
-
-Importe TotalGastosATrasladarATicket(int idPagoAlquiler, Conexion *c)
-{
-    return sumaDeLineasDelPago(idPagoAlquiler,
-                               "(idGastoFijoGenerico is Not Null) and (idGastoFijoGenerico <> :idF) "
-                               "and (COALESCE(entregaPagoAlProp,0) = 0) and (COALESCE(trasladaMontoAFactura,0) = 0)",
-                               c, {{"idF", IdGastoFijoGenerico(kCodigoF, c)}});
-}
-
-namespace {
-Importe totalCodigoH(int idPagoAlquiler, int facturado, Conexion *c)
-{
-    return ImporteEscalar(
-        ConexionDeTrabajo(c),
-        QString("select CAST(sum(PAD.monto) AS BIGINT) as monto from PagosAlquilerDet PAD "
-                "inner join GastosFijosGenericos GFG on (PAD.idGastoFijoGenerico = GFG.idGastoFijoGenerico) "
-                "where ((PAD.entregaPagoAlProp = 0) and (PAD.trasladaMontoAFactura = :facturado)) "
-                "and (PAD.idPagoAlquiler = :idPagoAlquiler) and (GFG.codigo = :codigo)%1")
-            .arg(QLatin1String(kPagoDeLaEmpresa)),
-        ConEmpresa({{"idPagoAlquiler", idPagoAlquiler}, {"facturado", facturado}, {"codigo", kCodigoH}}));
-}
-}
-
-Importe TotalGastosCodigoHFacturados(int idPagoAlquiler, Conexion *c)
-{
-    return totalCodigoH(idPagoAlquiler, 1, c);
-}
-
-Importe TotalGastosCodigoHNoFacturados(int idPagoAlquiler, Conexion *c)
-{
-    return totalCodigoH(idPagoAlquiler, 0, c);
-}
-
-Importe TotalGastosCodigoH(int idPagoAlquiler, Conexion *c)
-{
-    return TotalGastosCodigoHFacturados(idPagoAlquiler, c) + TotalGastosCodigoHNoFacturados(idPagoAlquiler, c);
-}
-
-Importe TotalGastosGenericosNoEntregados(int idPago, Conexion *c)
-{
-    Importe total;
-    for (const auto &l : LineasGenericasNoEntregadas(idPago, c))
-        total += l.monto;
-    return total;
-}
-
-QList<LineaProrrateable> LineasGenericasATrasladar(int idPago, Conexion *c)
-{
-    return lineasProrrateables(idPago,
-                               "(PAD.idGastoFijoGenerico is Not Null) and "
-                               "(COALESCE(PAD.entregaPagoAlProp,0) = 0) and "
-                               "(COALESCE(PAD.trasladaMontoAFactura,0) = 0)",
-                               {kCodigoF, kCodigoH}, ConexionDeTrabajo(c));
-}
-
-QList<LineaProrrateable> LineasGenericasNoEntregadas(int idPago, Conexion *c)
-{
-    return lineasProrrateables(idPago, "(PAD.entregaPagoAlProp = 0)", {kCodigoF, kCodigoB, kCodigoH},
-                               ConexionDeTrabajo(c));
-}
-
-QDate FechaInicioDeContrato(int idAlquiler, Conexion *c)
-{
-    return inicioDeContrato(idAlquiler, c);
-}
 
 // ================================================ sums over lines in edition
 
@@ -603,12 +384,12 @@ QString SiguienteNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorc
     return NumeroDeRecibo(sucursal, numero);
 }
 
-int SiguienteNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
+int SiguienteNumeroOrdenConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
 {
-    Conexion &c = conexionDeContador(cp);
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
     QSqlQuery q = c.EjecutarBloqueando("Select NroOrden From CO_Consorcios where idConsorcio = :idConsorcio "
                                        "and idEmpresa = :idEmpresa",
-                                       ConEmpresa({{"idConsorcio", idConsorcio}}));
+                                       {{"idConsorcio", idConsorcio}, {"idEmpresa", idEmpresa}});
     if (!q.next())
         throw ErrorVardelia(QString("No se encontró el consorcio %1.").arg(idConsorcio));
     const int orden = LeerEntero(q.value(0), 0);
@@ -658,13 +439,13 @@ void IncrementarNumeroReciboConsorcio(Conexion &c, int idEmpresa, int idConsorci
                 {{"idConsorcio", idConsorcio}, {"idEmpresa", idEmpresa}});
 }
 
-void IncrementarNumeroOrdenConsorcio(int idConsorcio, Conexion *cp)
+void IncrementarNumeroOrdenConsorcio(Conexion &c, int idEmpresa, int idConsorcio)
 {
-    Conexion &c = conexionDeContador(cp);
-    exigirConsorcio(c, EmpresaDeTrabajo(), idConsorcio);
+    c.ExigirTransaccion(QStringLiteral("usar el contador de numeración"));
+    exigirConsorcio(c, idEmpresa, idConsorcio);
     c.Modificar("Update CO_Consorcios set NroOrden = COALESCE(NroOrden,0) + 1 "
                 "where idConsorcio = :idConsorcio and idEmpresa = :idEmpresa",
-                ConEmpresa({{"idConsorcio", idConsorcio}}));
+                {{"idConsorcio", idConsorcio}, {"idEmpresa", idEmpresa}});
 }
 
 // ========================================================= property updates
@@ -690,16 +471,6 @@ void CambiarPropietarioInmueble(Conexion &c, int idEmpresa, int idInmueble, int 
         {{"idPropietario", idPropietario}, {"idInmueble", idInmueble}, {"idEmpresa", idEmpresa}});
     if (filas == 0)
         throw ErrorVardelia(QString("No se encontró el inmueble %1.").arg(idInmueble));
-}
-
-void CambiarEstadoInmueble(int idInmueble, int idEstado, Conexion *cp)
-{
-    CambiarEstadoInmueble(ConexionDeTrabajo(cp), EmpresaDeTrabajo(), idInmueble, idEstado);
-}
-
-void CambiarPropietarioInmueble(int idInmueble, int idPropietario, Conexion *cp)
-{
-    CambiarPropietarioInmueble(ConexionDeTrabajo(cp), EmpresaDeTrabajo(), idInmueble, idPropietario);
 }
 
 int CantidadDeMeses(const QDate &fechaFinal, const QDate &fechaInicial)

@@ -5,6 +5,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/CuentasCorreo.h"
 
 #include <QDateTime>
@@ -64,8 +65,9 @@ QString RutaArchivoLogo(const QString &guardado)
     return QDir::isAbsolutePath(ruta) ? ruta : Carpetas::RutaSegura(Carpetas::Datos(), ruta);
 }
 
-CuentaFtp CuentaFtpAgencia(Conexion &c, int idEmpresa)
+CuentaFtp CuentaFtpAgencia(Conexion &c, const ContextoDeTrabajo &ctx)
 {
+    const int idEmpresa = ctx.idEmpresa;
     QSqlQuery q = c.Ejecutar("select ftpHost, ftpUser, ftpPassword from Parametros where idEmpresa = :idEmpresa",
                              {{"idEmpresa", idEmpresa}});
     CuentaFtp cuenta;
@@ -77,7 +79,8 @@ CuentaFtp CuentaFtpAgencia(Conexion &c, int idEmpresa)
     q.finish();
     cuenta.clave = AbrirClaveGuardada(c, guardada,
                                       {QStringLiteral("Parametros"), QStringLiteral("ftpPassword"),
-                                       QStringLiteral("idEmpresa = :idEmpresa"), {{"idEmpresa", idEmpresa}}});
+                                       QStringLiteral("idEmpresa = :idEmpresa"), {{"idEmpresa", idEmpresa}}},
+                                      ctx);
     return cuenta;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+struct ContextoDeTrabajo;
+
 class Conexion;
 
 // The agency's logo file and the web space it is published to.
@@ -20,10 +22,10 @@ QString CopiarImagenADatos(const QString &origen, const QString &prefijo, const 
 // the absolute path of older installations); empty when refused.
 QString RutaArchivoLogo(const QString &guardado);
 
-// The agency's FTP account (Parametros ftpHost, ftpUser, ftpPassword), the
-// password opened only here. Plain FTP is not allowed for it. Throws
-// ErrorVardelia when it cannot be read or opened.
-CuentaFtp CuentaFtpAgencia(Conexion &c, int idEmpresa);
+// The FTP account of the work context's agency (Parametros ftpHost, ftpUser,
+// ftpPassword), the password opened only here. Plain FTP is not allowed for
+// it. Throws ErrorVardelia when it cannot be read or opened.
+CuentaFtp CuentaFtpAgencia(Conexion &c, const ContextoDeTrabajo &ctx);
 // Where the logo goes on the agency's web space:
 // "/public_html/Vardelia/ImagenesEmpresas/<id>/Logo/<file name>".
 QString RutaRemotaLogo(int idEmpresa, const QString &archivoLocal);

@@ -1,6 +1,8 @@
 #include "shell/kit/GastosProrrateados.h"
 
 #include "collections/rules/ReglasDeCobro.h"
+#include "FrameWork/sesion/VersionesDeSesion.h"
+#include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
@@ -48,7 +50,7 @@ Importe TotalGastosGenericosPorContrato(int idPago, int modo, Conexion *c)
         }
         auto it = finDeContrato.find(l.idAlquiler);
         if (it == finDeContrato.end()) {
-            TAlquiler alquiler(c);
+            TAlquiler alquiler(c, EmpresaDeTrabajo());
             alquiler.CargarSinRelaciones(l.idAlquiler);
             it = finDeContrato.insert(l.idAlquiler, alquiler.TieneRescision() ? alquiler.FechaRescision()
                                                                              : alquiler.FechaFinContrato(true));
@@ -70,7 +72,7 @@ Importe TotalGastosNoFacturadosCDS(Dataset &cds, int idAlquiler, int idPagoAlqui
 
 Importe ProporcionalDelPago(int nroPago, int mes, int anio, int idAlquiler, Conexion *c)
 {
-    TAlquiler alquiler(c);
+    TAlquiler alquiler(c, EmpresaDeTrabajo());
     alquiler.CargarSinRelaciones(idAlquiler);
     // The rescission's date is read only for its own instalment.
     const int nroRescision = alquiler.TieneRescision() ? alquiler.NroPagoRescision() : 0;

@@ -321,8 +321,9 @@ bool TFSendMail::EnviarPorSMTP(const QString &nombreRemitente)
         Conexion &c = ConexionDatos();
         // Channel 1 sends through the installation's relay account, read
         // here; the agency's row never holds a copy of it.
-        const CuentaCorreo cuenta = ParametrosEmpresa.opcionSMTP == 1 ? CuentaSMTPSistema(c)
-                                                                      : CuentaSMTPAgencia(c, UsuarioActual.idEmpresa);
+        const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+        const CuentaCorreo cuenta = ParametrosEmpresa.opcionSMTP == 1 ? CuentaSMTPSistema(c, ctx)
+                                                                      : CuentaSMTPAgencia(c, ctx);
         const auto empresa = EmpresaActual;
         const QString responderA = (empresa && empresa->idEmpresa != 0) ? empresa->email : QString();
         enviado = enviar(cuenta, nombreRemitente, responderA, true);
@@ -345,7 +346,7 @@ bool TFSendMail::EnviarPorSMTP(const QString &nombreRemitente)
 bool TFSendMail::EnviarPorSMTPDelSistema()
 {
     try {
-        return enviar(CuentaSMTPSistema(ConexionDatos()), QStringLiteral("Red Vardelia"), QString(), false);
+        return enviar(CuentaSMTPSistema(ConexionDatos(), ContextoDeTrabajo::Actual()), QStringLiteral("Red Vardelia"), QString(), false);
     } catch (const std::exception &e) {
         m_ultimoError = TextoDeError(e);
         return false;

@@ -59,7 +59,7 @@ TFParametros::TFParametros(QWidget *parent, std::unique_ptr<TFDMParametros> dato
     try {
         if (!DM)
             throw ErrorVardelia("No hay conexión con la base de datos.");
-        m_datos->DataModuleCreate(DM->DBTarvo, UsuarioActual.idEmpresa);
+        m_datos->DataModuleCreate(DM->DBTarvo, ContextoDeTrabajo::Actual());
         DM->AbrirGeografia(true);
         m_abierto = true;
     } catch (const std::exception &e) {

@@ -831,7 +831,7 @@ void TFParametrosProyecto::SincronizarLogo()
     }
     CuentaFtp cuenta;
     try {
-        cuenta = CuentaFtpAgencia(*m_datos->Base(), m_datos->IdEmpresa());
+        cuenta = CuentaFtpAgencia(*m_datos->Base(), m_datos->Contexto());
     } catch (const std::exception &e) {
         MostrarReporte(LineasErrorInesperado("conectar con el servidor", TextoDeError(e), {kConsejoFirewallPrueba}));
         return;

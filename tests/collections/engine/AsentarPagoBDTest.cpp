@@ -139,7 +139,7 @@ TEST_F(AsentarPagoBD, ElUltimoMesTerminaElContrato)
     for (const Caso &c : {Caso{QDate(2024, 1, 15), 25, 1, 2026}, Caso{QDate(2024, 1, 1), 24, 12, 2025}}) {
         SCOPED_TRACE(c.inicio.toString(Qt::ISODate).toStdString());
         const int idAlquiler = ContratoEnSuUltimoMes(c.inicio);
-        TAlquiler a(&con());
+        TAlquiler a(&con(), idEmpresa);
         a.Cargar(idAlquiler);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&a);
@@ -180,7 +180,7 @@ TEST_F(AsentarPagoBD, CreditoDelInquilinoYFacturaElectronica)
     const int idAlquiler = ContratoCompleto(dc);
     const int inquilino = Inquilino(idAlquiler);
     SaldoAFavor(inquilino, "200");
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
 
     {
@@ -226,7 +226,7 @@ TEST_F(AsentarPagoBD, UnaFallaEnCualquierPasoNoDejaNada)
 {
     const int idAlquiler = ContratoEnSuUltimoMes(QDate(2024, 1, 15));
     SaldoAFavor(Inquilino(idAlquiler), "50");
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
@@ -266,7 +266,7 @@ TEST_F(AsentarPagoBD, ElMismoMesDosVecesSeRechaza)
     dc.fecha = QDate(2024, 1, 1);
     dc.fechaPrimerVto = QDate(2024, 1, 10);
     const int idAlquiler = ContratoCompleto(dc);
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler uno(ContextoDeTrabajo::Actual(), &con()), otro(ContextoDeTrabajo::Actual(), &con());
     uno.SetAlquiler(&a);
@@ -295,7 +295,7 @@ TEST_F(AsentarPagoBD, ModificarConservaNumeroYLoRecibido)
     dc.monto = "1000";
     const int idAlquiler = ContratoCompleto(dc);
     const int idConcepto = Concepto(idAlquiler, "Reparación", "80", 1, 2024);
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
@@ -357,7 +357,7 @@ TEST_F(AsentarPagoBD, DosEscritoriosElMismoMes)
     // lock both would post.
     CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
     const auto cruce = carrera.ALaVez(QStringLiteral("escritorio"), [&](int, Conexion &c, const auto &largar) {
-        TAlquiler a(&c);
+        TAlquiler a(&c, idEmpresa);
         a.Cargar(idAlquiler);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
         dm.SetAlquiler(&a);
@@ -394,7 +394,7 @@ TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
     const auto asentarEnOtroProceso = [&] {
         Conexion c(QStringLiteral("procesoQueMuere"));
         c.Abrir(Perfil(), UsuarioPg());
-        TAlquiler a(&c);
+        TAlquiler a(&c, idEmpresa);
         a.Cargar(idAlquiler);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
         dm.SetAlquiler(&a);
@@ -410,7 +410,7 @@ TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
     Conexion reabierta(QStringLiteral("reabierta"));
     reabierta.Abrir(Perfil(), UsuarioPg());
     EXPECT_EQ(Estado(idAlquiler, &reabierta), antes);
-    TAlquiler a(&reabierta);
+    TAlquiler a(&reabierta, idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &reabierta);
     dm.SetAlquiler(&a);

@@ -101,7 +101,7 @@ TEST_F(DMPagoAlquilerBD, ComponeAsientaYLeeElPrimerMes)
     con().Modificar("UPDATE Parametros SET NumSucursalInq = 3, NumReciboInq = 41 WHERE idEmpresa = :e",
                     {{"e", idEmpresa}});
     const int idAlquiler = ContratoDeAbril();
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
@@ -209,7 +209,7 @@ TEST_F(DMPagoAlquilerBD, RangoDeMesesJuntaLasFuentesDeCadaMes)
     Concepto(idAlquiler, "Más tarde", "70", 4, 2024);
     Adelanto(idAlquiler, "100", 3, 2024);
 
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
@@ -253,7 +253,7 @@ TEST_F(DMPagoAlquilerBD, SiguientePago)
     DatosContrato d;
     d.fecha = QDate(2023, 11, 1);
     const int idAlquiler = ContratoCompleto(d);
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
@@ -283,7 +283,7 @@ TEST_F(DMPagoAlquilerBD, SiguientePago)
 TEST_F(DMPagoAlquilerBD, EdicionDeLineas)
 {
     const int idAlquiler = ContratoDeAbril();
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
@@ -316,7 +316,7 @@ TEST_F(DMPagoAlquilerBD, MoraDelPagoNuevoYCoberturaDeExtras)
     d.porcMora = "1";
     const int idAlquiler = ContratoCompleto(d);
     GastoFijo(idAlquiler, {});
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
@@ -349,7 +349,7 @@ TEST_F(DMPagoAlquilerBD, PagoACuentaVenceElDiaDelContrato)
     const int idAlquiler = ContratoConVencimiento31(enero);
     const int marzo = PagoCompleto(idAlquiler, {.nroPago = 3, .mes = 3, .anio = 2025, .fecha = QDate(2025, 3, 10),
                                                 .fechaProxVto = QDate(2025, 4, 30), .aCuenta = "500"});
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);

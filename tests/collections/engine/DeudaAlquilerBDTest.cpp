@@ -45,6 +45,7 @@ protected:
     const DeudaDeAlquiler &Deuda(TFDMPagoAlquiler &dm, TAlquiler &a, int idAlquiler, const QDate &fecha)
     {
         a.SetConexion(&con());
+        a.SetEmpresa(idEmpresa);
         a.Cargar(idAlquiler);
         dm.SetAlquiler(&a);
         return dm.GenerarDeuda(fecha);
@@ -217,7 +218,7 @@ TEST_F(DeudaAlquilerBD, ContratoCanceladoSeCalculaASuFecha)
     const int a = ContratoBase();
     con().Modificar("UPDATE Alquileres SET cancelado = 1, activo = 0, fechaCancelacion = :f WHERE idAlquiler = :a",
                     {{"f", QDate(2024, 2, 15)}, {"a", a}});
-    TAlquiler alq(&con());
+    TAlquiler alq(&con(), idEmpresa);
     alq.Cargar(a);
     const QDate fecha = FechaDeCalculoDeDeuda(alq, QDate(2024, 12, 31));
     EXPECT_EQ(fecha, QDate(2024, 2, 15));

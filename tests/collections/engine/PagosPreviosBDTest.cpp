@@ -50,7 +50,7 @@ protected:
 TEST_F(PagosPreviosBD, GeneraYGrabaTresMesesDesdeElInicio)
 {
     const int idAlquiler = ContratoDeAbril();
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TGeneradorPagosPrevios g(ContextoDeTrabajo::Actual(), a, &con());
     EXPECT_TRUE(g.Validar(1, 3).isEmpty());
@@ -130,7 +130,7 @@ TEST_F(PagosPreviosBD, GeneraYGrabaTresMesesDesdeElInicio)
 // contract without limit.
 TEST_F(PagosPreviosBD, ValidaElRango)
 {
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(ContratoDeAbril());
     const QString hasta = QStringLiteral("- El mes de pago Hasta debe ser mayor o igual al mes de pago Desde.");
     const QString duracion =
@@ -162,7 +162,7 @@ TEST_F(PagosPreviosBD, ValidaElRango)
 TEST_F(PagosPreviosBD, DesdeUnPagoPosteriorYSinRepetir)
 {
     const int idAlquiler = ContratoDeAbril();
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TGeneradorPagosPrevios vacio(ContextoDeTrabajo::Actual(), a, &con());
     EXPECT_THROW(vacio.GrabarPagosGenerados(), ErrorVardelia);
@@ -228,7 +228,7 @@ TEST_F(DiaDeVencimientoBD, CambiaElDiaYMueveElProximoVencimiento)
             p.fechaProxVto = QDate(2030, 1, 10);
             impago = PagoCompleto(idAlquiler, p);
         }
-        TAlquiler a(&con());
+        TAlquiler a(&con(), idEmpresa);
         a.Cargar(idAlquiler);
         const auto fechaDe = [&](int idPago) {
             return LeerFecha(con().Escalar("SELECT fechaProxVto FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}));
@@ -267,7 +267,7 @@ TEST_F(DiaDeVencimientoBD, ElPagoAntesDelNuevoDiaNoTieneMora)
     DatosPago p;
     p.fechaProxVto = QDate(2024, 3, 10);
     PagoCompleto(idAlquiler, p);
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     const auto mora = [&] {
         return ReglasDeCobro(a, CargarDatosDeCobro(con(), ContextoDeTrabajo::Actual(), a))

@@ -198,7 +198,7 @@ TEST_F(ConsolaPagosBD, TamanioCabeceraYEnlaceDeVariosPagos)
 // payment of it is offered, handing it to the owner again is not.
 TEST_F(ConsolaPagosBD, MesGarantizadoImpago)
 {
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);

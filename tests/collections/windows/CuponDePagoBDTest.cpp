@@ -57,7 +57,7 @@ TEST_F(CuponDePagoBD, PrimerMesConDescuentoProporcional)
     for (const Caso &c : casos) {
         con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = :t WHERE Sigla = 'DE'",
                         {{"t", c.tope ? 1 : 0}});
-        TAlquiler a(&con());
+        TAlquiler a(&con(), idEmpresa);
         a.Cargar(ContratoDelDiez("600", c.tope ? "TOPE" : "SIN"));
         DatosCupon d;
         auto cupon = ArmarCuponDePago(con(), a, &d);
@@ -91,7 +91,7 @@ TEST_F(CuponDePagoBD, FilasQueNoCabenSeSumanEnLaUltima)
     DatosInmueble di;
     di.codigo = "SIN";
     const int sin = ContratoCompleto(d, di);
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(sin);
     auto vacio = ArmarCuponDePago(con(), a);
     EXPECT_TRUE(vacio->ConceptosImpresos().empty());

@@ -66,7 +66,7 @@ protected:
 TEST_F(HerramientasConsolaBD, GeneradorDesdeLaConsola)
 {
     const int idAlquiler = ContratoCompleto(); // from January 31, 2024, 24 months, due on the 10th
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     QList<int> liquidar;
     Modal::Enganchar("TFGeneradorDePagos", [&](QDialog &d) {
@@ -100,7 +100,7 @@ TEST_F(HerramientasConsolaBD, GeneradorDesdeLaConsola)
 TEST_F(HerramientasConsolaBD, GeneradorSinDerechoNoGraba)
 {
     const int idAlquiler = ContratoCompleto();
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     UsuarioActual.permiteAlta = false;
     TFGeneradorDePagos v;
@@ -121,7 +121,7 @@ TEST_F(HerramientasConsolaBD, ModificarDiaVto)
     DatosPago p;
     p.fechaProxVto = QDate(2024, 3, 10);
     PagoCompleto(idAlquiler, p);
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     const auto responder = [](int dia, int mora) {
         Modal::Enganchar("TFModificarDiaVtoContrato", [=](QDialog &d) {

@@ -51,7 +51,7 @@ protected:
         d.fechaPrimerVto = QDate(2024, 2, 10);
         d.monto = "1000";
         idAlquiler = ContratoCompleto(d);
-        alquiler = std::make_unique<TAlquiler>(&con());
+        alquiler = std::make_unique<TAlquiler>(&con(), idEmpresa);
         alquiler->Cargar(idAlquiler);
     }
     void TearDown() override

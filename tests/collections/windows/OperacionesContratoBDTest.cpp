@@ -107,7 +107,7 @@ TEST_F(OperacionesContratoBD, ValidacionYPropuestaDeRescision)
 // stored rescission read-only; cancelling it removes it with its lines.
 TEST_F(OperacionesContratoBD, RescisionYSuCancelacion)
 {
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(contrato);
     {
         TFRescisionesABM v;
@@ -216,7 +216,7 @@ TEST_F(OperacionesContratoBD, CambioDePersonas)
     UsuarioActual.idGrupo = 1;
     UsuarioActual.permiteModificacion = true;
 
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(contrato);
     TFCambiarPersonasContrato v;
     v.SetConexion(&con());
@@ -268,7 +268,7 @@ TEST_F(OperacionesContratoBD, ComisionSoloDelAlquiler)
                     {{"i", inmueble}, {"p", Dinero("90000")}, {"c", Dinero("3")}, {"e", idEmpresa}});
     ParametrosEmpresa.comisionFacturable = false;
     ParametrosEmpresa.decimalesComision = 2;
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(contrato);
     TFActualizarComision v;
     v.SetConexion(&con());

@@ -214,7 +214,7 @@ TEST_F(PagoAlquilerABMBD, LoTecleadoSobreElImportePropuestoEsLoQueSeAsienta)
 // the entry with the advance stored and no payment.
 TEST_F(PagoAlquilerABMBD, ValidacionYAdelantoEnLugarDelPago)
 {
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     {
         TFPagoAlquilerABM v;
@@ -254,7 +254,7 @@ TEST_F(PagoAlquilerABMBD, ValidacionYAdelantoEnLugarDelPago)
 TEST_F(PagoAlquilerABMBD, TrasladarMoraProponeElImporte)
 {
     Reloj::Fijar(QDateTime(QDate(2024, 1, 20), QTime(10, 0)));
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TFPagoAlquilerABM v;
     v.SetConexion(&con());
@@ -289,7 +289,7 @@ TEST_F(PagoAlquilerABMBD, TrasladarMoraProponeElImporte)
 // by the console before the entry opens.
 TEST_F(PagoAlquilerABMBD, ModificarYVerDetalle)
 {
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     {
         TFPagoAlquilerABM v;
@@ -394,7 +394,7 @@ TEST_F(PagoAlquilerABMBD, EliminarElUltimoPagoRestauraLasMarcas)
 {
     const int adelanto = Adelanto(idAlquiler, "50", 1, 2024);
     const int gasto = GastoDeContrato(idAlquiler, "Sellado", "30", 1);
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     {
         TFPagoAlquilerABM v;
@@ -435,7 +435,7 @@ TEST_F(PagoAlquilerABMBD, EliminarElUltimoPagoRestauraLasMarcas)
 // right to add, and stores nothing.
 TEST_F(PagoAlquilerABMBD, DerechosYSoloLectura)
 {
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     for (int caso = 0; caso < 2; ++caso) {
         SoloLectura = caso == 0;

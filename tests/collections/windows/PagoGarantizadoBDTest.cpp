@@ -38,7 +38,7 @@ protected:
         idAlquiler = ContratoGarantizadoDesdeAbril();
         GastoFijo(idAlquiler, {});
         idAdelanto = Adelanto(idAlquiler, "100", 5, 2024);
-        alquiler = TAlquiler(&con());
+        alquiler = TAlquiler(&con(), idEmpresa);
         alquiler.Cargar(idAlquiler);
     }
     void TearDown() override

@@ -38,7 +38,7 @@ protected:
         idAlquiler = ContratoCompleto(d);
         // January paid on its due day with 600 of 1000.
         idPago = PagoCompleto(idAlquiler, {.fecha = QDate(2024, 1, 10), .aCuenta = "600"});
-        alquiler = TAlquiler(&con());
+        alquiler = TAlquiler(&con(), idEmpresa);
         alquiler.Cargar(idAlquiler);
         Reloj::Fijar(QDateTime(QDate(2024, 1, 20), QTime(10, 0)));
     }
@@ -114,7 +114,7 @@ TEST_F(PagosACuentaBD, PagoParcialConMoraYSaldoDeLaConsola)
 TEST_F(PagosACuentaBD, VencimientoDelDia31)
 {
     int enero = 0;
-    TAlquiler otro(&con());
+    TAlquiler otro(&con(), idEmpresa);
     otro.Cargar(ContratoConVencimiento31(enero, "DE31"));
     Reloj::Fijar(QDateTime(QDate(2025, 1, 30), QTime(10, 0)));
     TFPagosACuenta v;

@@ -107,7 +107,7 @@ protected:
         // Two stored payments: the window shows March's.
         idFebrero = Pago(2, "0001-00000041");
         idMarzo = Pago(3, "0001-00000042");
-        alquiler = std::make_unique<TAlquiler>(&con());
+        alquiler = std::make_unique<TAlquiler>(&con(), idEmpresa);
         alquiler->Cargar(idAlquiler);
     }
     void TearDown() override

@@ -88,7 +88,7 @@ TEST_F(VentanasCobranzasBD, ConceptoProgramadoLoCobraUnSoloMes)
     d.fecha = QDate(2024, 1, 1);
     d.fechaPrimerVto = QDate(2024, 1, 10);
     const int idAlquiler = ContratoCompleto(d);
-    TAlquiler alquiler(&con());
+    TAlquiler alquiler(&con(), idEmpresa);
     alquiler.Cargar(idAlquiler);
 
     {
@@ -276,7 +276,7 @@ TEST_F(VentanasCobranzasBD, AdelantosSeValidanYSoloSeBorranLosNoAplicados)
     DatosContrato d;
     d.fecha = QDate(2024, 1, 1);
     const int idAlquiler = ContratoCompleto(d);
-    TAlquiler alquiler(&con());
+    TAlquiler alquiler(&con(), idEmpresa);
     alquiler.Cargar(idAlquiler);
     EXPECT_EQ(ValidarAdelanto({idAlquiler, QDate(2024, 2, 1), " ", I("-5"), 3, 2024, false}),
               QStringList({"- Falta indicar el concepto.", "- El monto del adelanto debe ser mayor a cero."}));

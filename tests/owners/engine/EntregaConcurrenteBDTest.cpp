@@ -47,7 +47,7 @@ protected:
     // connection `c`; `gancho` runs at each step of its posting.
     void QuitarElAgua(Conexion &c, const std::function<void(Paso)> &gancho = {})
     {
-        TAlquiler a(&c);
+        TAlquiler a(&c, idEmpresa);
         a.Cargar(idAlquiler);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
         dm.SetAlquiler(&a);

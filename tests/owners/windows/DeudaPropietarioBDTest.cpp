@@ -41,7 +41,7 @@ protected:
         if (idPago > 0) {
             l.Rentas().AgregarPagosElegidos({idPago});
         } else {
-            TAlquiler a(&con());
+            TAlquiler a(&con(), idEmpresa);
             a.Cargar(idAlquiler);
             l.Rentas().AgregarAlquilerGarantizado(
                 ComponerMesGarantizado(con(), ContextoDeTrabajo::Actual(), a, nroPago, mes, 2024));
@@ -58,7 +58,7 @@ protected:
 
     TDeudaPropietario Deuda(int idAlquiler)
     {
-        TAlquiler a(&con());
+        TAlquiler a(&con(), idEmpresa);
         a.Cargar(idAlquiler);
         TDeudaPropietario d(ContextoDeTrabajo::Actual(), &con());
         d.Calcular(a);

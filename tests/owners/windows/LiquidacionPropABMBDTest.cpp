@@ -149,7 +149,7 @@ TEST_F(LiquidacionPropABMBD, MesGarantizadoEFacturaVistaPrevia)
 {
     const int a = ContratoDe("G1", "1000", true);
     const int p3 = Cobrado(a, 3);
-    TAlquiler alquiler(&con());
+    TAlquiler alquiler(&con(), idEmpresa);
     alquiler.Cargar(a);
 
     TFLiquidacionPropABM v;

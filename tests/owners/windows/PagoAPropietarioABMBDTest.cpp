@@ -260,7 +260,7 @@ TEST_F(PagoAPropietarioABMBD, DetalleMuestraLoAsentado)
 // the user confirms it.
 TEST_F(PagoAPropietarioABMBD, ListaDeAlquileresNoPagados)
 {
-    TPersona dueno(&con());
+    TPersona dueno(&con(), idEmpresa);
     dueno.Cargar(propietario);
     {
         TFAlquileresNoPagosAprop lista;

@@ -20,10 +20,10 @@ protected:
     {
         dm.SetConexion(&con());
         ASSERT_TRUE(dm.Abrir(ModoEdicion::Alta, 0));
-        TInmueble i(&con());
+        TInmueble i(&con(), idEmpresa);
         i.Cargar(idInm ? idInm : inmueble);
         dm.SetInmueble(i);
-        TPersona p(&con());
+        TPersona p(&con(), idEmpresa);
         p.Cargar(cliente);
         dm.SetCliente(p);
         dm.SetFechaIngreso(inicio);
@@ -165,10 +165,10 @@ TEST_F(TemporarioEstadiaBD, DosPuestosReservanLasMismasNochesYSoloUnoGraba)
         [&](Conexion &otra) {
             TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &otra);
             dm.Abrir(ModoEdicion::Alta, 0);
-            TInmueble i(&otra);
+            TInmueble i(&otra, idEmpresa);
             i.Cargar(inm);
             dm.SetInmueble(i);
-            TPersona p(&otra);
+            TPersona p(&otra, idEmpresa);
             p.Cargar(cli);
             dm.SetCliente(p);
             dm.SetFechaIngreso(QDate(2024, 7, 1));

@@ -19,7 +19,7 @@ protected:
     {
         dm.SetConexion(c ? c : &con());
         EXPECT_TRUE(dm.Abrir(ModoEdicion::Alta, 0));
-        TPersona p(c ? c : &con());
+        TPersona p(c ? c : &con(), idEmpresa);
         p.Cargar(propietario);
         dm.SetPropietario(p);
         return dm.CargarPagosPendientes();

@@ -48,7 +48,7 @@ public:
         const int id = conexion->Escalar("select idInmueble from Inmuebles where codigo = :c", {{"c", codigo}}).toInt();
         if (id <= 0)
             return false;
-        m_inmueble = TInmueble(conexion);
+        m_inmueble = TInmueble(conexion, UsuarioActual.idEmpresa);
         m_inmueble.Cargar(id);
         return true;
     }
@@ -107,10 +107,10 @@ protected:
     {
         dm.SetConexion(&con());
         ASSERT_TRUE(dm.Abrir(ModoEdicion::Alta, 0));
-        TInmueble i(&con());
+        TInmueble i(&con(), idEmpresa);
         i.Cargar(idInm ? idInm : inmueble);
         dm.SetInmueble(i);
-        TPersona p(&con());
+        TPersona p(&con(), idEmpresa);
         p.Cargar(inquilino);
         dm.SetInquilino(p);
         dm.qAlquiler.SetValor("fecha", QDate(2024, 6, 1));
@@ -121,7 +121,7 @@ protected:
 
     TPersona PersonaCargada(int id)
     {
-        TPersona p(&con());
+        TPersona p(&con(), idEmpresa);
         p.Cargar(id);
         return p;
     }
@@ -223,7 +223,7 @@ TEST_F(ContratoBD, GuardaRecargaYModificaConGarantesAjustesYGastos)
     EXPECT_EQ(Dato("SELECT numCarpeta FROM Alquileres WHERE idAlquiler = :a", {{"a", id}}).toInt(), 16);
     EXPECT_EQ(Dato("SELECT estado FROM Alquileres WHERE idAlquiler = :a", {{"a", id}}).toString(), "M");
 
-    TAlquiler alquiler(&con());
+    TAlquiler alquiler(&con(), idEmpresa);
     alquiler.Cargar(id);
     EXPECT_EQ(alquiler.MontoAlquilerDelMes(8), Importe::DesdeTexto("115000"));
 }
@@ -240,7 +240,7 @@ TEST_F(ContratoBD, RentaDelMesSegunLosAjustes)
         << "a step for the last payment alone is accepted";
     dm.AgregarAjuste(24, 24, Importe::DesdeTexto("40000"), {});
     dm.Grabar();
-    TAlquiler alquiler(&con());
+    TAlquiler alquiler(&con(), idEmpresa);
     alquiler.Cargar(dm.IdGuardado());
     const struct {
         int mes;

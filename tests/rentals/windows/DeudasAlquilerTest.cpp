@@ -97,7 +97,7 @@ TEST_F(DeudasAlquilerBD, DetalleConPagosParcialesRangoYMora)
     PagosParciales(a);
     GastoDeContrato(a, "Sellado", "150", 0);
 
-    TAlquiler alquiler(&con());
+    TAlquiler alquiler(&con(), idEmpresa);
     alquiler.Cargar(a);
     TFDetalleDeudaAlquiler ventana;
     ventana.SetConexion(&con());
@@ -146,7 +146,7 @@ TEST_F(DeudasAlquilerBD, CanceladoASuFechaYSinMesesSoloGastos)
     const int a = Contrato();
     con().Modificar("UPDATE Alquileres SET cancelado = 1, activo = 0, fechaCancelacion = :f WHERE idAlquiler = :a",
                     {{"f", QDate(2024, 2, 15)}, {"a", a}});
-    TAlquiler cancelado(&con());
+    TAlquiler cancelado(&con(), idEmpresa);
     cancelado.Cargar(a);
     TFDetalleDeudaAlquiler v1;
     v1.SetConexion(&con());
@@ -158,7 +158,7 @@ TEST_F(DeudasAlquilerBD, CanceladoASuFechaYSinMesesSoloGastos)
     const int b = Contrato();
     Reloj::Fijar(QDateTime(QDate(2024, 1, 5), QTime(10, 0)));
     GastoDeContrato(b, "Sellado", "150", 0);
-    TAlquiler alquiler(&con());
+    TAlquiler alquiler(&con(), idEmpresa);
     alquiler.Cargar(b);
     TFDetalleDeudaAlquiler v2;
     v2.SetConexion(&con());
@@ -185,7 +185,7 @@ TEST_F(DeudasAlquilerBD, GarantesSoloDelContratoYUnMailPorGarante)
     con().Modificar("INSERT INTO GarantiasDeAlquiler (idAlquiler, idGarante) VALUES (:a, :g)",
                     {{"a", otro}, {"g", Persona("Ajeno")}});
 
-    TAlquiler alquiler(&con());
+    TAlquiler alquiler(&con(), idEmpresa);
     alquiler.Cargar(a);
     TFGarantesDeAlquiler ventana;
     ventana.SetConexion(&con());
@@ -213,7 +213,7 @@ TEST_F(DeudasAlquilerBD, GarantesSoloDelContratoYUnMailPorGarante)
     EXPECT_FALSE(cuerpos[0].contains("Calle Secreta")) << "no person's address in the notice";
 
     // Without guarantors the actions have no row to use.
-    TAlquiler sin(&con());
+    TAlquiler sin(&con(), idEmpresa);
     sin.Cargar(Contrato());
     TFGarantesDeAlquiler vacia;
     vacia.SetConexion(&con());
@@ -266,7 +266,7 @@ TEST_F(DeudaPorAlquilerBD, AnalisisDetencionYAvisosConUnaDireccionFallida)
     Importe total;
     for (const FilaDeudaPorAlquiler &f : ventana.Filas()) {
         ASSERT_TRUE(f.deudaInquilino.has_value());
-        TAlquiler alq(&con());
+        TAlquiler alq(&con(), idEmpresa);
         alq.Cargar(f.idAlquiler);
         EXPECT_EQ(*f.deudaInquilino, DeudaDeUnAlquiler(con(), alq).Total()) << f.idAlquiler;
         total += *f.deudaInquilino;

@@ -135,7 +135,7 @@ TEST_F(EscritorioAlquileresBD, AlarmasConDerechoYDeLaAgencia)
     const int id = ContratoCompleto();
     const int tipo = TipoAlarma("Falta recibo de sueldo");
     const int ajeno = TipoAlarma("De otra agencia", OtraEmpresa());
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(id);
 
     TFAlarmasDeAlquiler v;
@@ -199,7 +199,7 @@ TEST_F(EscritorioAlquileresBD, AvisoDeAlarmasActivadasYDesactivarSoloEsaAlarma)
     const int activa = Alarma(id, tipo, "Vence la póliza", 1);
     const int otra = Alarma(id, tipo, "Pedir el recibo", 1);
     Alarma(id, tipo, "Ya resuelta", 0);
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(id);
 
     // The console's window: every alarm. Switching one off stores only it.

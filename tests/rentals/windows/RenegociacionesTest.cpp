@@ -91,7 +91,7 @@ TEST_F(RenegociacionBD, LaNuevaRentaRigeDesdeElProximoPagoYLosAjustesSiguenSuman
     // new base rent, plus the step where there is one.
     EXPECT_EQ(ImporteSQL("SELECT SUM(total) FROM PagosAlquilerEnc WHERE idAlquiler = :a", {{"a", alquiler}}),
               I("300000"));
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(alquiler);
     EXPECT_EQ(a.ProximoNroPago(false), 4);
     EXPECT_EQ(a.MontoAlquilerActual(), I("130000"));

@@ -131,10 +131,10 @@ TEST_F(ReservaAlquilerBD, DeReservaAContrato)
     TDMAlquiler dm(ContextoDeTrabajo::Actual());
     dm.SetConexion(&con());
     ASSERT_TRUE(dm.Abrir(ModoEdicion::Alta, 0));
-    TInmueble i(&con());
+    TInmueble i(&con(), idEmpresa);
     i.Cargar(inmueble);
     dm.SetInmueble(i);
-    TPersona p(&con());
+    TPersona p(&con(), idEmpresa);
     p.Cargar(inquilino);
     dm.SetInquilino(p);
     dm.qAlquiler.SetValor("fecha", QDate(2024, 6, 20));

@@ -34,7 +34,7 @@ protected:
 TEST_F(PersonaBD, CargaConLosValoresPorDefectoDeLaTabla)
 {
     const int id = Persona("Ana Gómez", QVariant(), QVariant());
-    TPersona p(&con());
+    TPersona p(&con(), idEmpresa);
     p.Cargar(id);
     EXPECT_EQ(p.idPersona, id);
     EXPECT_EQ(p.idPais, 1);
@@ -50,7 +50,7 @@ TEST_F(PersonaBD, CargaConLosValoresPorDefectoDeLaTabla)
 TEST_F(PersonaBD, UnaPersonaInexistenteODeOtraEmpresaNoSeCarga)
 {
     const int ajena = Persona("Ajena", 1, 73, OtraEmpresa());
-    TPersona p(&con());
+    TPersona p(&con(), idEmpresa);
     try {
         p.Cargar(ajena);
         FAIL() << "se cargó una persona de otra empresa";
@@ -60,9 +60,32 @@ TEST_F(PersonaBD, UnaPersonaInexistenteODeOtraEmpresaNoSeCarga)
     EXPECT_THROW(p.Cargar(99999), ErrorVardelia);
 }
 
+// A person, property or contract reads the rows of the agency it was built
+// with, whatever agency the session is on; built without one it reads
+// nothing.
+TEST_F(PersonaBD, ElObjetoLeeLaEmpresaConLaQueSeConstruyo)
+{
+    const int otra = OtraEmpresa();
+    const int ajena = Persona("Ajena", 1, 73, otra);
+    TPersona p(&con(), otra);
+    p.Cargar(ajena);
+    EXPECT_EQ(p.Nombre, "Ajena");
+    EXPECT_EQ(p.GetEmpresa(), otra);
+
+    TPersona sinEmpresa;
+    sinEmpresa.SetConexion(&con());
+    EXPECT_THROW(sinEmpresa.Cargar(ajena), ErrorVardelia);
+    TInmueble inmuebleSinEmpresa;
+    inmuebleSinEmpresa.SetConexion(&con());
+    EXPECT_THROW(inmuebleSinEmpresa.Cargar(1), ErrorVardelia);
+    TAlquiler alquilerSinEmpresa;
+    alquilerSinEmpresa.SetConexion(&con());
+    EXPECT_THROW(alquilerSinEmpresa.Cargar(1), ErrorVardelia);
+}
+
 TEST_F(PersonaBD, CopiarDeNoComparteLosDatos)
 {
-    TPersona origen(&con());
+    TPersona origen(&con(), idEmpresa);
     origen.Cargar(Persona("Origen"));
     TPersona copia;
     copia.CopiarDe(origen);
@@ -75,7 +98,7 @@ TEST_F(PersonaBD, SaldoDeCuentaCorrientePorContratoYPorUnidad)
 {
     const int id = Persona("Inquilino");
     const int otra = Persona("Otro");
-    TPersona p(&con());
+    TPersona p(&con(), idEmpresa);
     p.Cargar(id);
     EXPECT_EQ(p.SaldoCtaCteAlquiler(5), I("0")); // no movement
     Movimiento(id, "E", "1000", 5);
@@ -111,7 +134,7 @@ TEST_F(InmuebleBD, CargaTipoDuenioEstadoYGastos)
                     "VALUES (:i, 'Expensas', :m, 0, 1, 1, 1, :p, 1)",
                     {{"i", inm}, {"m", Dinero("800")}, {"p", Dinero("2.5")}});
 
-    TInmueble i(&con());
+    TInmueble i(&con(), idEmpresa);
     i.Cargar(inm);
     EXPECT_EQ(i.GetIdInmueble(), inm);
     EXPECT_EQ(i.TipoInmueble, "Departamento");
@@ -159,13 +182,13 @@ TEST_F(InmuebleBD, ReferenteYCopia)
     d.idDerivador = ref;
     d.idEstado = 3;
     const int inm = Inmueble(prop, d);
-    TInmueble i(&con());
+    TInmueble i(&con(), idEmpresa);
     i.Cargar(inm);
     EXPECT_TRUE(i.TieneDerivador());
     EXPECT_EQ(i.GetDerivador().Nombre, "Referente");
     EXPECT_FALSE(i.EstaDisponible());
 
-    TInmueble copia(&con());
+    TInmueble copia(&con(), idEmpresa);
     copia.CopiarDe(i);
     EXPECT_EQ(copia.GetEstado().GetDescripcion(), "Alquilado");
     EXPECT_EQ(copia.GetDerivador().Nombre, "Referente");
@@ -177,7 +200,7 @@ TEST_F(InmuebleBD, OperacionesDelInmueble)
 {
     const int inm = Inmueble(Persona("Dueño"));
     OperacionAlquiler(inm, "150000", "120000");
-    TInmueble i(&con());
+    TInmueble i(&con(), idEmpresa);
     i.Cargar(inm);
     EXPECT_TRUE(i.TieneOperacion(1));
     EXPECT_FALSE(i.TieneOperacion(2));
@@ -198,10 +221,10 @@ TEST_F(InmuebleBD, OperacionesDelInmueble)
 
 TEST_F(InmuebleBD, UnInmuebleDeOtraEmpresaNoSeCarga)
 {
-    TInmueble i(&con());
+    TInmueble i(&con(), idEmpresa);
     EXPECT_THROW(i.Cargar(12345), ErrorVardelia);
     const int inm = Inmueble(Persona("Dueño"));
-    UsuarioActual.idEmpresa = OtraEmpresa();
+    i.SetEmpresa(OtraEmpresa());
     EXPECT_THROW(i.Cargar(inm), ErrorVardelia);
 }
 
@@ -219,7 +242,7 @@ TEST_F(AlquilerBD, CargaElContratoConSusRelaciones)
     Ajuste(id, 13, 24, "1500", "95000");
     Ajuste(id, 1, 12, "0", "0");
 
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(id);
     EXPECT_EQ(a.idAlquiler, id);
     EXPECT_EQ(a.duracionContrato, 24);
@@ -260,7 +283,7 @@ TEST_F(AlquilerBD, CargaElContratoConSusRelaciones)
 
 TEST_F(AlquilerBD, ContratoInexistenteODatosObligatoriosFaltantes)
 {
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     EXPECT_THROW(a.Cargar(4242), ErrorVardelia);
     DatosContrato d;
     d.duracion = QVariant();
@@ -280,7 +303,7 @@ TEST_F(AlquilerBD, PagosProximoVencimientoYAlquilerActual)
     Pago(id, 1, 1, QDate(2024, 3, 10));
     Pago(id, 2, 1, QDate(2024, 4, 10));
     Pago(id, 3, 0, QDate(2024, 5, 10)); // guaranteed, not paid by the tenant
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(id);
     EXPECT_EQ(a.GetFechaProxVto(), QDate(2024, 4, 10));
     EXPECT_EQ(a.CalcularFechaProxVto(), QDate(2024, 4, 10));
@@ -302,7 +325,7 @@ TEST_F(AlquilerBD, PagosProximoVencimientoYAlquilerActual)
 TEST_F(AlquilerBD, RescisionGastosYConceptosDelContrato)
 {
     const int id = ContratoCompleto();
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(id);
     EXPECT_THROW(a.FechaRescision(), ErrorVardelia);
     EXPECT_EQ(a.NroPagoRescision(), 0);
@@ -346,7 +369,7 @@ TEST_F(AlquilerBD, CargarSinRelacionesNoLeeInmuebleNiInquilino)
     d.tipoMora = 1;
     const int id = ContratoCompleto(d);
     Ajuste(id, 1, 6, "10");
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.CargarSinRelaciones(id);
     EXPECT_EQ(a.idAlquiler, id);
     EXPECT_EQ(a.tipoMora, 0);                  // not read
@@ -369,8 +392,7 @@ TEST_F(AlquilerBD, CargarSinRelacionesNoLeeInmuebleNiInquilino)
 TEST_F(AlquilerBD, ElContratoDeOtraEmpresaNoSeCarga)
 {
     const int id = ContratoCompleto();
-    UsuarioActual.idEmpresa = OtraEmpresa();
-    TAlquiler a(&con());
+    TAlquiler a(&con(), OtraEmpresa());
     EXPECT_THROW(a.Cargar(id), ErrorVardelia);
     a.idAlquiler = id; // its payments are not read either
     Pago(id, 1, 1, QDate(2024, 3, 10));

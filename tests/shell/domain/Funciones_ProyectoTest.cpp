@@ -1,5 +1,6 @@
 // Rules of the business routines and of the contract object that need no
 // database.
+#include "FrameWork/sesion/VersionesDeSesion.h"
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"

@@ -6,6 +6,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/sesion/VersionesDeSesion.h"
 #include "plataforma/FuncionesBase.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -299,7 +300,7 @@ TEST_F(FuncionesProyectoBD, FuncionesSQLDelContratoCoincidenConElObjeto)
         d.fecha = c.inicio;
         d.duracion = c.meses;
         const int id = Contrato(inm, inq, d);
-        TAlquiler a(&con());
+        TAlquiler a(&con(), idEmpresa);
         a.Cargar(id);
         const QVariant sql = con().Escalar("SELECT f_getFechaFinContrato(:a)", {{"a", id}});
         EXPECT_EQ(LeerFecha(sql), a.FechaFinContrato(true)) << c.inicio.toString().toStdString() << " " << c.meses;
@@ -318,7 +319,7 @@ TEST_F(FuncionesProyectoBD, FuncionesSQLDelContratoCoincidenConElObjeto)
     Ajuste(id, 1, 12, "0", "0");
     Ajuste(id, 13, 24, "1500", "95000");
     Ajuste(id, 20, 30, "1500", "11111"); // overlapping: the earlier step wins
-    TAlquiler a(&con());
+    TAlquiler a(&con(), idEmpresa);
     a.Cargar(id);
     for (int n : {0, 1, 12, 13, 20, 24, 25, 30, 31}) {
         const Importe sql = LeerImporte(con().Escalar("SELECT f_getTopeFacturableAlquiler(:a, :n)", {{"a", id}, {"n", n}}));

@@ -454,7 +454,7 @@ TEST_F(ParametrosVentanaBD, SincronizarLogo)
     con().Modificar("update Parametros set ftpHost = '127.0.0.1', ftpUser = 'agencia', ftpPassword = :p"
                     " where idEmpresa = :e",
                     {{"p", SellarSecreto("secreta")}, {"e", idEmpresa}});
-    EXPECT_EQ(CuentaFtpAgencia(con(), idEmpresa).clave, "secreta");
+    EXPECT_EQ(CuentaFtpAgencia(con(), ContextoDeTrabajo::Actual()).clave, "secreta");
     EXPECT_EQ(RutaRemotaLogo(7, "/datos/logo_empresa_7_1.png"),
               "/public_html/Vardelia/ImagenesEmpresas/7/Logo/logo_empresa_7_1.png");
 
@@ -661,7 +661,7 @@ TEST_F(ParametrosVentanaBD, CuentaFtpConClaveSellada)
     ASSERT_TRUE(v.Grabar());
     const QString guardada = Columna("Parametros", "ftpPassword").toString();
     EXPECT_FALSE(guardada.contains("secreta1"));
-    CuentaFtp cuenta = CuentaFtpAgencia(con(), idEmpresa);
+    CuentaFtp cuenta = CuentaFtpAgencia(con(), ContextoDeTrabajo::Actual());
     EXPECT_EQ(cuenta.servidor, "ftp.sur.com.ar");
     EXPECT_EQ(cuenta.usuario, "sur");
     EXPECT_EQ(cuenta.clave, "secreta1");

@@ -198,20 +198,20 @@ TEST_F(SendMailBD, LaClaveCifradaALaAntiguaSeSellaAlLeerla)
 
     guardarViejas();
     SoloLectura = true;
-    EXPECT_EQ(CuentaSMTPAgencia(con(), idEmpresa).cuenta.clave, "secreta");
+    EXPECT_EQ(CuentaSMTPAgencia(con(), ContextoDeTrabajo::Actual()).cuenta.clave, "secreta");
     EXPECT_EQ(columna(agencia), vieja);
     SoloLectura = false;
 
-    EXPECT_EQ(CuentaSMTPAgencia(con(), idEmpresa).cuenta.clave, "secreta");
-    EXPECT_EQ(CuentaSMTPSistema(con()).cuenta.clave, "secreta");
-    EXPECT_EQ(CuentaFtpAgencia(con(), idEmpresa).clave, "secreta");
+    EXPECT_EQ(CuentaSMTPAgencia(con(), ContextoDeTrabajo::Actual()).cuenta.clave, "secreta");
+    EXPECT_EQ(CuentaSMTPSistema(con(), ContextoDeTrabajo::Actual()).cuenta.clave, "secreta");
+    EXPECT_EQ(CuentaFtpAgencia(con(), ContextoDeTrabajo::Actual()).clave, "secreta");
     for (const QString &sql : {agencia, sistema, ftp}) {
         EXPECT_TRUE(EsSecretoSellado(columna(sql))) << sql.toStdString();
         EXPECT_EQ(AbrirSecreto(columna(sql)), "secreta");
     }
     // Read again: the sealed text stays as it is.
     const QString sellada = columna(agencia);
-    EXPECT_EQ(CuentaSMTPAgencia(con(), idEmpresa).cuenta.clave, "secreta");
+    EXPECT_EQ(CuentaSMTPAgencia(con(), ContextoDeTrabajo::Actual()).cuenta.clave, "secreta");
     EXPECT_EQ(columna(agencia), sellada);
 }
 
@@ -230,14 +230,14 @@ TEST_F(SendMailBD, LaClaveExportadaEnUnPuestoAbreLaClaveDeMailEnOtro)
     qputenv("VARDELIA_RAIZ", otroPuesto.path().toUtf8());
     std::stringstream claveBase("clave-de-la-base\n");
     ASSERT_EQ(ConsolaClaves::GuardarClaveBase(claveBase, salida, errores), 0) << errores.str();
-    EXPECT_THROW(CuentaSMTPAgencia(con(), idEmpresa), ErrorVardelia) << "another installation's key";
+    EXPECT_THROW(CuentaSMTPAgencia(con(), ContextoDeTrabajo::Actual()), ErrorVardelia) << "another installation's key";
 
     std::stringstream mal("no es una clave\n");
     EXPECT_NE(ConsolaClaves::ImportarClave(mal, salida, errores), 0);
     EXPECT_EQ(TDM::ClaveBase(), "clave-de-la-base");
 
     ASSERT_EQ(ConsolaClaves::ImportarClave(exportada, salida, errores), 0) << errores.str();
-    EXPECT_EQ(CuentaSMTPAgencia(con(), idEmpresa).cuenta.clave, "clave-de-mail");
+    EXPECT_EQ(CuentaSMTPAgencia(con(), ContextoDeTrabajo::Actual()).cuenta.clave, "clave-de-mail");
     EXPECT_EQ(TDM::ClaveBase(), "clave-de-la-base");
     qputenv("VARDELIA_RAIZ", primero);
 
