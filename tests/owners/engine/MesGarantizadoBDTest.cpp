@@ -35,7 +35,7 @@ protected:
 
     TAlquiler Contrato()
     {
-        TAlquiler a(&con());
+        TAlquiler a(&con(), idEmpresa);
         a.Cargar(idAlquiler);
         return a;
     }
