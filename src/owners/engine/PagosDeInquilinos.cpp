@@ -37,12 +37,14 @@ const char *kSelectPagos =
     "WHERE ";
 
 // The payment columns, then the display data the full select adds.
+// From "idAlquiler" to "obs", the header every reader of a payment shares
+// (leerEncabezado), in its order.
 const char *const kColumnasPago[] = {
     "idPago",           "idAlquiler",     "fecha",          "fechaProxVto",         "nroPago",
     "nroPagoHasta",     "nroMesPagado",   "AnioPagado",     "nroMesPagadoHasta",    "AnioPagadoHasta",
-    "total",            "saldoUsadoCtaCte", "montoMora",    "montoAlquiler",        "montoAlquilerConDesctos",
-    "porcComisionInmo", "porcComisionFacturable", "ajusteComision", "topeFacturable", "idMoneda",
-    "numRecibo",        "obs",            "pagado",         "idPagoApropietario",   "Inmueble",
+    "total",            "saldoUsadoCtaCte", "montoAlquiler", "montoAlquilerConDesctos", "porcComisionInmo",
+    "porcComisionFacturable", "ajusteComision", "topeFacturable", "idMoneda", "obs",
+    "montoMora",        "numRecibo",      "pagado",         "idPagoApropietario",   "Inmueble",
     "Inquilino",        "idTipoInmueble", "ordenLiquidacion", "saldo"};
 constexpr int kCantidadColumnasPago = int(sizeof(kColumnasPago) / sizeof(kColumnasPago[0]));
 
@@ -57,6 +59,34 @@ struct PosicionesPago {
     }
 };
 
+// The header of a tenant payment, each column read through `v` by its name
+// (in any case), in the order of kColumnasPago: a stored payment's row and
+// the guaranteed month's copy are read alike.
+template <class Columna>
+void leerEncabezado(PagoInquilino &p, const Columna &v)
+{
+    p.idAlquiler = LeerEntero(v("idAlquiler"), 0);
+    p.fecha = LeerFecha(v("fecha"));
+    p.fechaProxVto = LeerFecha(v("fechaProxVto"));
+    p.nroPago = LeerEntero(v("nroPago"), 1);
+    p.nroPagoHasta = LeerEntero(v("nroPagoHasta"), 0);
+    p.nroMesPagado = LeerEntero(v("nroMesPagado"), 0);
+    p.anioPagado = LeerEntero(v("AnioPagado"), 0);
+    p.nroMesPagadoHasta = LeerEntero(v("nroMesPagadoHasta"), 0);
+    p.anioPagadoHasta = LeerEntero(v("AnioPagadoHasta"), 0);
+    p.total = LeerImporte(v("total"));
+    p.saldoUsadoCtaCte = LeerImporte(v("saldoUsadoCtaCte"));
+    p.montoAlquiler = LeerImporte(v("montoAlquiler"));
+    // A payment stored without the rent after discounts had none.
+    p.montoAlquilerConDesctos = LeerImporte(v("montoAlquilerConDesctos"), p.montoAlquiler);
+    p.porcComisionInmo = LeerImporte(v("porcComisionInmo"));
+    p.porcComisionFacturable = LeerImporte(v("porcComisionFacturable"));
+    p.ajusteComision = LeerImporte(v("ajusteComision"));
+    p.topeFacturable = LeerImporte(v("topeFacturable"));
+    p.idMoneda = LeerEntero(v("idMoneda"), 1);
+    p.obs = LeerTexto(v("obs"));
+}
+
 PagoInquilinoLeido leerFila(const QSqlQuery &q, const PosicionesPago &pos)
 {
     // Read in the order of kColumnasPago.
@@ -70,28 +100,9 @@ PagoInquilinoLeido leerFila(const QSqlQuery &q, const PosicionesPago &pos)
     PagoInquilinoLeido l;
     PagoInquilino &p = l.pago;
     p.idPago = LeerEntero(v("idPago"), 0);
-    p.idAlquiler = LeerEntero(v("idAlquiler"), 0);
-    p.fecha = LeerFecha(v("fecha"));
-    p.fechaProxVto = LeerFecha(v("fechaProxVto"));
-    p.nroPago = LeerEntero(v("nroPago"), 1);
-    p.nroPagoHasta = LeerEntero(v("nroPagoHasta"), 0);
-    p.nroMesPagado = LeerEntero(v("nroMesPagado"), 0);
-    p.anioPagado = LeerEntero(v("AnioPagado"), 0);
-    p.nroMesPagadoHasta = LeerEntero(v("nroMesPagadoHasta"), 0);
-    p.anioPagadoHasta = LeerEntero(v("AnioPagadoHasta"), 0);
-    p.total = LeerImporte(v("total"));
-    p.saldoUsadoCtaCte = LeerImporte(v("saldoUsadoCtaCte"));
+    leerEncabezado(p, v);
     p.montoMora = LeerImporte(v("montoMora"));
-    p.montoAlquiler = LeerImporte(v("montoAlquiler"));
-    // A payment stored without the rent after discounts had none.
-    p.montoAlquilerConDesctos = LeerImporte(v("montoAlquilerConDesctos"), p.montoAlquiler);
-    p.porcComisionInmo = LeerImporte(v("porcComisionInmo"));
-    p.porcComisionFacturable = LeerImporte(v("porcComisionFacturable"));
-    p.ajusteComision = LeerImporte(v("ajusteComision"));
-    p.topeFacturable = LeerImporte(v("topeFacturable"));
-    p.idMoneda = LeerEntero(v("idMoneda"), 1);
     p.numRecibo = LeerTexto(v("numRecibo"));
-    p.obs = LeerTexto(v("obs"));
     p.pagado = LeerBooleano(v("pagado"), true);
     l.datos.idPagoApropietario = LeerEntero(v("idPagoApropietario"), 0);
     l.datos.inmueble = LeerTexto(v("Inmueble"));
@@ -382,25 +393,7 @@ PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &enc, const D
     const auto v = [&](const char *campo) { return enc.Valor(fila, QString::fromLatin1(campo)); };
     PagoInquilino p;
     p.pagado = false;
-    p.idAlquiler = LeerEntero(v("idAlquiler"), 0);
-    p.fecha = LeerFecha(v("Fecha"));
-    p.fechaProxVto = LeerFecha(v("fechaProxVto"));
-    p.nroPago = LeerEntero(v("nroPago"), 1);
-    p.nroPagoHasta = LeerEntero(v("nroPagoHasta"), 0);
-    p.nroMesPagado = LeerEntero(v("nroMespagado"), 0);
-    p.anioPagado = LeerEntero(v("Aniopagado"), 0);
-    p.nroMesPagadoHasta = LeerEntero(v("nroMesPagadoHasta"), 0);
-    p.anioPagadoHasta = LeerEntero(v("AnioPagadoHasta"), 0);
-    p.total = LeerImporte(v("total"));
-    p.saldoUsadoCtaCte = LeerImporte(v("saldoUsadoCtaCte"));
-    p.montoAlquiler = LeerImporte(v("montoAlquiler"));
-    p.montoAlquilerConDesctos = LeerImporte(v("montoAlquilerConDesctos"), p.montoAlquiler);
-    p.porcComisionInmo = LeerImporte(v("porcComisionInmo"));
-    p.porcComisionFacturable = LeerImporte(v("porcComisionFacturable"));
-    p.ajusteComision = LeerImporte(v("ajusteComision"));
-    p.topeFacturable = LeerImporte(v("topeFacturable"));
-    p.idMoneda = LeerEntero(v("idMoneda"), 1);
-    p.obs = LeerTexto(v("obs"));
+    leerEncabezado(p, v);
     p.efectivizaRescision = LeerBooleano(v("efectivizaRescision"), false);
     if (det.Abierto())
         for (int i = 0; i < det.CantidadFilas(); ++i) {
