@@ -169,7 +169,7 @@ void CorridasDeAsiento::Correr()
                           {{"p", id}});
         t.Confirmar();
     });
-    TAlquiler a(&con);
+    TAlquiler a(&con, ContextoDeTrabajo::Actual().idEmpresa);
     a.Cargar(m_idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con);
     dm.SetAlquiler(&a);
@@ -232,7 +232,7 @@ int MedirCobranzas(const QString &carpeta)
                     leerTodo(con, sql, pc);
             });
             componer.Agregar(bareMes, MedirMs([&] {
-                TAlquiler a(&con);
+                TAlquiler a(&con, ContextoDeTrabajo::Actual().idEmpresa);
                 a.Cargar(idAlquiler);
                 TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con);
                 dm.SetAlquiler(&a);

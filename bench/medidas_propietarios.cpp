@@ -168,7 +168,7 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
     {
         QSqlQuery q = con.Ejecutar("SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :e", pe);
         while (q.next()) {
-            TAlquiler a(&con);
+            TAlquiler a(&con, ctx.idEmpresa);
             a.Cargar(q.value(0).toInt());
             TDeudaPropietario d(ctx, &con);
             d.Calcular(a);

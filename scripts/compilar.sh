@@ -19,7 +19,9 @@ case "$tipo" in
     ;;
   pruebas)
     BUILD="${VARDELIA_BUILD_PRUEBAS_DIR:-$RAIZ/build-pruebas}"
-    opciones=(-DCMAKE_BUILD_TYPE=Pruebas -DVARDELIA_PRUEBAS=ON -DVARDELIA_MEDIDAS=OFF)
+    # The measurements are compiled too (not run), so that a change that
+    # breaks them fails here and not at the first start of the program.
+    opciones=(-DCMAKE_BUILD_TYPE=Pruebas -DVARDELIA_PRUEBAS=ON -DVARDELIA_MEDIDAS=ON)
     # No debug information here, so the build folder need not be hashed.
     export CCACHE_NOHASHDIR=1
     ;;
