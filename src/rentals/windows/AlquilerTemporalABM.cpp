@@ -132,7 +132,7 @@ void TFAlquilerTemporalABM::construirCabecera()
     codigo->addWidget(ECodigoInm);
     BBuscarInmueble = BotonDeAccion(GBInmueble, ABuscarInmueble);
     codigo->addWidget(BBuscarInmueble);
-    AChequearDisponibilidad = NuevaAccion(this, QStringLiteral("Chequer disponibilidad"), "AChequearDisponibilidad");
+    AChequearDisponibilidad = NuevaAccion(this, QStringLiteral("Chequear disponibilidad"), "AChequearDisponibilidad");
     connect(AChequearDisponibilidad, &QAction::triggered, this,
             &TFAlquilerTemporalABM::AChequearDisponibilidadExecute);
     BDisponibilidad = BotonDeAccion(GBInmueble, AChequearDisponibilidad);
@@ -157,7 +157,7 @@ void TFAlquilerTemporalABM::construirCabecera()
     GBCliente = new QGroupBox(QStringLiteral("Cliente principal"), AreaCliente());
     GBCliente->setObjectName(QStringLiteral("GBCliente"));
     auto *cli = new QGridLayout(GBCliente);
-    ABuscarInquilino = NuevaAccion(this, QStringLiteral("Selecionar"), "ABuscarInquilino");
+    ABuscarInquilino = NuevaAccion(this, QStringLiteral("Seleccionar"), "ABuscarInquilino");
     ABuscarInquilino->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(ABuscarInquilino);
     connect(ABuscarInquilino, &QAction::triggered, this, &TFAlquilerTemporalABM::ABuscarInquilinoExecute);

@@ -98,7 +98,7 @@ public:
     QLabel *LSaldo = nullptr;
 
     QAction *ABuscarInmueble = nullptr;    // "(F4)"
-    QAction *ABuscarInquilino = nullptr;   // "Selecionar" (F5)
+    QAction *ABuscarInquilino = nullptr;   // "Seleccionar" (F5)
     QAction *AChequearDisponibilidad = nullptr;
     QAction *AAgregarPago = nullptr;       // "Asentar pago"
     QAction *AModificarPago = nullptr;

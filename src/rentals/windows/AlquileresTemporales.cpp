@@ -227,7 +227,7 @@ TFAlquileresTemporales::TFAlquileresTemporales(QWidget *parent) : TFFormBaseInfo
     CBSoloActivos = new QCheckBox(QStringLiteral("Ver solo reservas activas"), GBFiltroFechas);
     CBSoloActivos->setObjectName(QStringLiteral("CBSoloActivos"));
     CBSoloActivos->setChecked(true);
-    CBSoloInmueble = new QCheckBox(QStringLiteral("Ver solo las reservas del inmueble selecionado"), GBFiltroFechas);
+    CBSoloInmueble = new QCheckBox(QStringLiteral("Ver solo las reservas del inmueble seleccionado"), GBFiltroFechas);
     CBSoloInmueble->setObjectName(QStringLiteral("CBSoloInmueble"));
     if (auto *l = qobject_cast<QHBoxLayout *>(GBFiltroFechas->layout())) {
         l->insertWidget(l->count() - 1, CBSoloActivos);
@@ -375,7 +375,7 @@ void TFAlquileresTemporales::construirPanelDerecho()
     disponibilidad->setFont(negrita);
     l->addWidget(disponibilidad);
     auto *seleccion = new QHBoxLayout;
-    LInmuebleSeleccionadoTitulo = new QLabel(QStringLiteral("Inmueble selecionado:"), derecho);
+    LInmuebleSeleccionadoTitulo = new QLabel(QStringLiteral("Inmueble seleccionado:"), derecho);
     seleccion->addWidget(LInmuebleSeleccionadoTitulo);
     LInmuebleSeleccionado = new TTarvoLabelButton(QString(), derecho);
     LInmuebleSeleccionado->setObjectName(QStringLiteral("LInmuebleSeleccionado"));
