@@ -51,15 +51,21 @@ protected:
         return idAlquiler;
     }
 
-    // A guaranteed contract from April 16, 2024 (a 30-day month) of 1000 a
-    // month due on the 10th.
-    int ContratoGarantizadoDesdeAbril()
+    // A contract from April 16, 2024 (a 30-day month) of 1000 a month due on
+    // the 10th from May, 24 months.
+    int ContratoDesdeAbril()
     {
         DatosContrato d;
         d.fecha = QDate(2024, 4, 16);
         d.fechaPrimerVto = QDate(2024, 5, 10);
         d.monto = "1000";
-        const int idAlquiler = ContratoCompleto(d);
+        return ContratoCompleto(d);
+    }
+
+    // The same contract, guaranteed.
+    int ContratoGarantizadoDesdeAbril()
+    {
+        const int idAlquiler = ContratoDesdeAbril();
         con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", idAlquiler}});
         return idAlquiler;
     }

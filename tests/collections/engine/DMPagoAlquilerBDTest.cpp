@@ -37,11 +37,7 @@ protected:
     // programmed concept and an advance for April.
     int ContratoDeAbril()
     {
-        DatosContrato d;
-        d.fecha = QDate(2024, 4, 16);
-        d.fechaPrimerVto = QDate(2024, 5, 10);
-        d.monto = "1000";
-        const int a = ContratoCompleto(d);
+        const int a = ContratoDesdeAbril();
         GastoFijo(a, {});
         DatosGastoFijo tasa;
         tasa.descripcion = "Tasa";

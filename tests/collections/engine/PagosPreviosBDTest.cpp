@@ -18,11 +18,7 @@ protected:
     // voucher, a stamp duty charged with payment 2.
     int ContratoDeAbril()
     {
-        DatosContrato d;
-        d.fecha = QDate(2024, 4, 16);
-        d.fechaPrimerVto = QDate(2024, 5, 10);
-        d.monto = "1000";
-        const int a = ContratoCompleto(d);
+        const int a = ContratoDesdeAbril();
         GastoFijo(a, {});
         DatosGastoFijo luz;
         luz.descripcion = "Luz";
