@@ -83,16 +83,17 @@ struct ValoresDelPeriodo {
     GastosGenericos genericos;
 };
 
-// One line of a payment as the composition proposes it.
+// One line of a tenant payment (a PagosAlquilerDet row), as the
+// composition proposes it and as owners read it back.
 struct LineaDelPeriodo {
     QString descripcion; // at most the 100 characters a line stores
     Importe monto;
     int idGastoFijoGenerico = -1; // -1: no kind
     QString codigo;               // the kind's code
-    bool entregaPagoAlProp = false;
-    bool trasladaMontoAFactura = false;
-    bool incluirEnComision = false;
-    bool imprimible = false;
+    bool entregaPagoAlProp = false;     // the agency paid it: the owner gets the voucher, not the money
+    bool trasladaMontoAFactura = false; // the amount goes to the owner with the rent
+    bool incluirEnComision = false;     // the agency's commission is also taken on it
+    bool imprimible = false;            // transferred but left out of the double owner receipts
     int idGastoContrato = 0;
     int idConceptoProgramado = 0;
     int idAdelanto = 0;

@@ -459,20 +459,8 @@ PagoInquilino ComponerMesGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, 
     p.topeFacturable = alquiler.TopeFacturableDelMes(nroMes);
     p.idMoneda = alquiler.GetIdMoneda();
     p.efectivizaRescision = compuesto.rescisionEfectivizada;
-    for (const LineaDelPeriodo &d : compuesto.lineas) {
-        LineaPagoInquilino l;
-        l.descripcion = d.descripcion;
-        l.monto = d.monto;
-        l.idGastoFijoGenerico = d.idGastoFijoGenerico;
-        l.codigo = d.codigo;
-        l.entregaPagoAlProp = d.entregaPagoAlProp;
-        l.trasladaMontoAFactura = d.trasladaMontoAFactura;
-        l.incluirEnComision = d.incluirEnComision;
-        l.idGastoContrato = d.idGastoContrato;
-        l.idConceptoProgramado = d.idConceptoProgramado;
-        l.idAdelanto = d.idAdelanto;
-        p.lineas.append(l);
-    }
+    for (const LineaDelPeriodo &d : compuesto.lineas)
+        p.lineas.append(LineaPagoInquilino{d});
     return p;
 }
 

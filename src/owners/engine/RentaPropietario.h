@@ -1,4 +1,5 @@
 #pragma once
+#include "collections/rules/ComposicionDelPeriodo.h"
 #include "collections/rules/ReglasDeCobro.h"
 #include "plataforma/Importe.h"
 
@@ -12,20 +13,9 @@ class TAlquiler;
 // settlements see it. A line without generic kind has an empty `codigo`;
 // the first letter of the code classifies it: "F" proportional discount,
 // "H" difference of a price adjustment, "B" building expenses, "A" the
-// expense whose voucher is handed to the owner.
-struct LineaPagoInquilino {
-    QString descripcion;
-    Importe monto;
-    int idGastoFijoGenerico = -1;
-    QString codigo;
-    bool entregaPagoAlProp = false;     // the agency paid it: the owner gets the voucher, not the money
-    bool trasladaMontoAFactura = false; // the amount goes to the owner with the rent
-    bool incluirEnComision = false;     // the agency's commission is also taken on it
-    bool imprimible = false;            // transferred but left out of the double owner receipts
-    int idGastoContrato = 0;
-    int idConceptoProgramado = 0;
-    int idAdelanto = 0;
-
+// expense whose voucher is handed to the owner. The fields are the
+// composition's own line, so a composed month's lines are taken as they are.
+struct LineaPagoInquilino : LineaDelPeriodo {
     bool TieneTipo() const { return idGastoFijoGenerico > 0 || !codigo.isEmpty(); }
     // The first letter of the kind's code, upper case; a null character without kind.
     QChar Clase() const;
