@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <memory>
