@@ -28,6 +28,15 @@ const QString kPagoNoEliminable =
 const QString kEstadiaNoEliminable =
     QStringLiteral("No se puede eliminar una reserva con pagos ya liquidados o pertenecientes a cajas cerradas");
 
+// The `monto` of every row of a cached dataset.
+QList<Importe> montos(const Dataset &q)
+{
+    QList<Importe> m;
+    for (int i = 0; i < q.CantidadFilas(); ++i)
+        m << LeerImporte(q.Valor(i, QStringLiteral("monto")));
+    return m;
+}
+
 bool horaValida(const QString &hora)
 {
     static const QRegularExpression formato(QStringLiteral(R"(^([01]\d|2[0-3]):[0-5]\d$)"));
@@ -292,20 +301,14 @@ int TDMAlquilerTemporal::IdMoneda() const { return LeerEntero(campo(QStringLiter
 
 TDMAlquilerTemporal::Totales TDMAlquilerTemporal::CalcularTotales() const
 {
-    Totales t;
-    t.noches = Temporarios::Noches(FechaIngreso(), FechaEgreso());
-    const Importe precio = PrecioDia();
-    const Importe porcentaje = PorcComision();
-    t.subtotal = precio.MultiplicarEntero(t.noches);
-    if (porcentaje > Importe())
-        t.comisionPorNoche = precio.Porcentaje(porcentaje);
-    for (int i = 0; i < qAlquilerExtras.CantidadFilas(); ++i)
-        t.servicios += LeerImporte(qAlquilerExtras.Valor(i, QStringLiteral("monto")));
-    for (int i = 0; i < qAlquilerDet.CantidadFilas(); ++i)
-        t.pagado += LeerImporte(qAlquilerDet.Valor(i, QStringLiteral("monto")));
-    t.total = t.subtotal + t.servicios;
-    t.saldo = t.total - t.pagado;
-    return t;
+    Importe servicios;
+    for (const Importe &m : montos(qAlquilerExtras))
+        servicios += m;
+    Importe pagado;
+    for (const Importe &m : montos(qAlquilerDet))
+        pagado += m;
+    return Temporarios::CalcularTotales(FechaIngreso(), FechaEgreso(), PrecioDia(), PorcComision(), servicios,
+                                       pagado);
 }
 
 // ------------------------------------------------------------- payment lines
@@ -433,6 +436,8 @@ QStringList TDMAlquilerTemporal::Validar() const
         if (!CambioPermitido(m_estadoLeido, m_cambio))
             lineas << QStringLiteral("- El alquiler temporal ya no está en un estado que permita este cambio.");
     }
+    lineas << Temporarios::ImportesFueraDeRango(PrecioDia(), PorcComision(), montos(qAlquilerDet),
+                                                montos(qAlquilerExtras));
     if (HayInmueble() && fechasValidas && Temporarios::OcupaNoches(NuevoEstado())) {
         const auto otras = Temporarios::Superposiciones(ConexionDatos(), m_ctx.idEmpresa, Inmueble.idInmueble,
                                                         ingreso, egreso, m_idAlquiler);

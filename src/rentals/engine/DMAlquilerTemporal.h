@@ -1,6 +1,7 @@
 #pragma once
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
+#include "rentals/engine/Temporarios.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -97,15 +98,8 @@ public:
     int IdMoneda() const;
 
     // ---- totals
-    struct Totales {
-        int noches = 0;
-        Importe subtotal;         // price per night x nights
-        Importe comisionPorNoche; // price per night x commission / 100
-        Importe servicios;        // sum of the additional services
-        Importe total;            // subtotal + services
-        Importe pagado;           // sum of the payment lines
-        Importe saldo;            // total - paid
-    };
+    // Temporarios::CalcularTotales over the header and the cached lines.
+    using Totales = Temporarios::TotalesEstadia;
     Totales CalcularTotales() const;
 
     // ---- payment lines (the current row of qAlquilerDet)
@@ -132,7 +126,8 @@ public:
 
     // ---- save
     // The lines of every failed rule ("- ..."); empty when the stay can be
-    // saved. Includes the overlap with another stay of the property.
+    // saved. Includes the overlap with another stay of the property and the
+    // amounts out of the ranges the totals are taken in.
     QStringList Validar() const;
     // Checks the rights and the rules and writes everything in one
     // transaction; throws on any failure, leaving the cache for a retry.

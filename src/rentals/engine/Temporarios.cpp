@@ -7,6 +7,7 @@
 #include "plataforma/Errores.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace Temporarios {
 
@@ -69,6 +70,42 @@ Importe ComisionDeLinea(bool liquidar, bool incluirEnComision, const Importe &po
 Importe Honorarios(const Importe &monto, const Importe &comision)
 {
     return monto.Porcentaje(comision);
+}
+
+TotalesEstadia CalcularTotales(const QDate &ingreso, const QDate &egreso, const Importe &precioDia,
+                               const Importe &porcComision, const Importe &servicios, const Importe &pagado)
+{
+    TotalesEstadia t;
+    t.noches = Noches(ingreso, egreso);
+    t.subtotal = precioDia.MultiplicarEntero(t.noches);
+    if (porcComision > Importe())
+        t.comisionPorNoche = precioDia.Porcentaje(porcComision);
+    t.servicios = servicios;
+    t.pagado = pagado;
+    t.total = t.subtotal + t.servicios;
+    t.saldo = t.total - t.pagado;
+    return t;
+}
+
+QStringList ImportesFueraDeRango(const Importe &precioDia, const Importe &porcComision, const QList<Importe> &pagos,
+                                 const QList<Importe> &servicios)
+{
+    const Importe maximo = Importe::DesdeEntero(kMaximoImporte);
+    const Importe minimoLinea = Importe::DesdeEntero(kMinimoLinea);
+    QStringList lineas;
+    if (precioDia < Importe() || precioDia > maximo)
+        lineas << QStringLiteral("- Por favor ingrese un precio válido.");
+    if (porcComision < Importe() || porcComision > maximo)
+        lineas << QStringLiteral("- Por favor ingrese una comisión válida.");
+    auto fuera = [&](const QList<Importe> &montos) {
+        return std::any_of(montos.cbegin(), montos.cend(),
+                           [&](const Importe &m) { return m < minimoLinea || m > maximo; });
+    };
+    if (fuera(pagos))
+        lineas << QStringLiteral("- El monto de un pago está fuera del rango admitido.");
+    if (fuera(servicios))
+        lineas << QStringLiteral("- El monto de un servicio adicional está fuera del rango admitido.");
+    return lineas;
 }
 
 std::vector<Estadia> EstadiasDelPeriodo(Conexion &c, int idEmpresa, int idInmueble, const QDate &desde,

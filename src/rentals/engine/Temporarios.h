@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class Conexion;
@@ -47,6 +48,35 @@ QString DireccionInmueble(const QString &direccion, const QString &numero, const
 Importe ComisionDeLinea(bool liquidar, bool incluirEnComision, const Importe &porcComisionEstadia);
 // The agency's fee on a line: monto x comision / 100.
 Importe Honorarios(const Importe &monto, const Importe &comision);
+
+// The money of a stay, the one computation the editor, the list and the
+// receipt show:
+//  - nights: whole days from the entry to the exit date (Noches);
+//  - subtotal: price per night x nights;
+//  - commission per night: price per night x commission / 100 (0 when the
+//    commission is not above 0);
+//  - total: subtotal + the services; balance: total - paid.
+struct TotalesEstadia {
+    int noches = 0;
+    Importe subtotal;
+    Importe comisionPorNoche;
+    Importe servicios;
+    Importe total;
+    Importe pagado;
+    Importe saldo;
+};
+TotalesEstadia CalcularTotales(const QDate &ingreso, const QDate &egreso, const Importe &precioDia,
+                               const Importe &porcComision, const Importe &servicios, const Importe &pagado);
+
+// The ranges the stay's amounts are taken in: price per night and
+// commission from 0 to 999 999 999, a payment line or a service from
+// -99 999 999 to 999 999 999.
+inline constexpr qint64 kMaximoImporte = 999999999;
+inline constexpr qint64 kMinimoLinea = -99999999;
+// The lines ("- ...") of the values outside those ranges; empty when every
+// value is in range. `pagos` and `servicios` are the amounts of the lines.
+QStringList ImportesFueraDeRango(const Importe &precioDia, const Importe &porcComision, const QList<Importe> &pagos,
+                                 const QList<Importe> &servicios);
 
 // A stay as the overlap checks, the availability and the calendar see it.
 struct Estadia {

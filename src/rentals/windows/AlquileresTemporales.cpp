@@ -140,7 +140,7 @@ TFAlquileresTemporales::TFAlquileresTemporales(QWidget *parent) : TFFormBaseInfo
     qInforme->SetSQL(QStringLiteral(
         "SELECT * FROM ("
         " SELECT '' AS Flag, A.idAlquiler, A.idInmueble, A.idEstado, A.fechaUltimoEstado,"
-        " A.fechaInicio AS FechaInicio, A.fechaFin AS FechaFin, A.precioDia, I.codigo,"
+        " A.fechaInicio AS FechaInicio, A.fechaFin AS FechaFin, A.precioDia, A.porcComisionInmo, I.codigo,"
         " TI.Nombre AS TipoInmueble, I.direccion AS DirInmueble, PInq.Nombre AS Inquilino,"
         " A.idPropietario, PProp.Nombre AS Propietario,"
         " COALESCE((SELECT SUM(E.monto) FROM AlquilerTemporalExtras E WHERE E.idAlquilerTmp = A.idAlquiler), 0)"
@@ -169,16 +169,17 @@ TFAlquileresTemporales::TFAlquileresTemporales(QWidget *parent) : TFFormBaseInfo
         return QVariant(Temporarios::Noches(LeerFecha(q.Valor(QStringLiteral("FechaInicio"))),
                                             LeerFecha(q.Valor(QStringLiteral("FechaFin")))));
     });
-    auto total = [](const Dataset &q) {
-        const int noches = Temporarios::Noches(LeerFecha(q.Valor(QStringLiteral("FechaInicio"))),
-                                               LeerFecha(q.Valor(QStringLiteral("FechaFin"))));
-        return LeerImporte(q.Valor(QStringLiteral("precioDia"))).MultiplicarEntero(noches)
-               + LeerImporte(q.Valor(QStringLiteral("Servicios")));
+    // The stay's money as its editor shows it.
+    auto totales = [](const Dataset &q) {
+        return Temporarios::CalcularTotales(
+            LeerFecha(q.Valor(QStringLiteral("FechaInicio"))), LeerFecha(q.Valor(QStringLiteral("FechaFin"))),
+            LeerImporte(q.Valor(QStringLiteral("precioDia"))), LeerImporte(q.Valor(QStringLiteral("porcComisionInmo"))),
+            LeerImporte(q.Valor(QStringLiteral("Servicios"))), LeerImporte(q.Valor(QStringLiteral("Pagado"))));
     };
-    qInforme->AgregarCampoCalculado(QStringLiteral("Total"), [total](const Dataset &q) { return total(q).AVariant(); });
-    qInforme->AgregarCampoCalculado(QStringLiteral("Saldo"), [total](const Dataset &q) {
-        return (total(q) - LeerImporte(q.Valor(QStringLiteral("Pagado")))).AVariant();
-    });
+    qInforme->AgregarCampoCalculado(QStringLiteral("Total"),
+                                    [totales](const Dataset &q) { return totales(q).total.AVariant(); });
+    qInforme->AgregarCampoCalculado(QStringLiteral("Saldo"),
+                                    [totales](const Dataset &q) { return totales(q).saldo.AVariant(); });
     DBSGInforme->Modelo()->DefinirColumnas({
         {"Flag", " ", true, 24, FormatoColumna::Texto},
         {"idAlquiler", "Ref.", true, 50, FormatoColumna::Entero},

@@ -7,6 +7,8 @@
 #include "rentals/engine/Temporarios.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
+#include <functional>
+
 namespace {
 
 using Cambio = TDMAlquilerTemporal::CambioEstado;
@@ -107,6 +109,48 @@ TEST_F(TemporarioEstadiaBD, ValidacionDeLaEstadia)
                            "- Falta seleccionar el Cliente principal.", "- La hora de egreso no es válida."}));
     EXPECT_THROW(dm.Grabar(), ErrorVardelia);
     EXPECT_EQ(CantidadEstadias(), 0);
+}
+
+// The save checks again the amounts the totals are taken from, whatever
+// put them in the stay: a value out of its field's range is refused and
+// nothing is written.
+TEST_F(TemporarioEstadiaBD, ElGuardadoRechazaImportesFueraDeRango)
+{
+    struct Caso {
+        const char *nombre;
+        std::function<void(TDMAlquilerTemporal &)> poner;
+        QString linea;
+    };
+    const Caso casos[] = {
+        {"negative price", [](TDMAlquilerTemporal &dm) { dm.qAlquiler.SetValor("precioDia", Dinero("-1")); },
+         "- Por favor ingrese un precio válido."},
+        {"negative commission",
+         [](TDMAlquilerTemporal &dm) { dm.qAlquiler.SetValor("porcComisionInmo", Dinero("-0.5")); },
+         "- Por favor ingrese una comisión válida."},
+        {"a payment above the range",
+         [](TDMAlquilerTemporal &dm) {
+             dm.AgregarPago({QDate(2024, 6, 5), "Seña", ImporteTmp("1000000000"), true, true});
+         },
+         "- El monto de un pago está fuera del rango admitido."},
+        {"a service under the range",
+         [](TDMAlquilerTemporal &dm) { dm.AgregarServicio("Descuento", ImporteTmp("-100000000")); },
+         "- El monto de un servicio adicional está fuera del rango admitido."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual());
+        PrepararNueva(dm, QDate(2024, 6, 10), QDate(2024, 6, 13));
+        c.poner(dm);
+        EXPECT_EQ(dm.Validar(), QStringList{c.linea});
+        try {
+            dm.Grabar();
+            ADD_FAILURE() << "saved";
+        } catch (const ErrorVardelia &e) {
+            EXPECT_EQ(e.TextoCompleto(), c.linea);
+        }
+        EXPECT_EQ(CantidadEstadias(), 0);
+        EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalDet"), 0);
+    }
 }
 
 // Against a reserved stay of 10 to 13 June (and a cancelled one of 20 to 25).

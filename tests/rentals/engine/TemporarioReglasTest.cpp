@@ -58,6 +58,78 @@ TEST(TemporarioReglas, NochesYNochesCubiertas)
     EXPECT_FALSE(Temporarios::CubreNoche(D(10), D(13), D(9)));
 }
 
+Importe M(const char *texto)
+{
+    return Importe::DesdeTexto(QString::fromLatin1(texto));
+}
+
+// The stay's money, by hand: nights x price, the commission of one night,
+// the services on top, what is left after the payments.
+TEST(TemporarioReglas, TotalesDeUnaEstadia)
+{
+    struct Caso {
+        const char *nombre;
+        QDate ingreso, egreso;
+        const char *precio, *comision, *servicios, *pagado;
+        int noches;
+        const char *subtotal, *comisionNoche, *total, *saldo;
+    };
+    const Caso casos[] = {
+        // 3 x 12 345,67 = 37 037,01; + 1 500,50 = 38 537,51; - 25 000 = 13 537,51;
+        // 12 345,67 x 7,5 % = 925,92525, to four decimals half to even 925,9252.
+        {"three nights with services", D(10), D(13), "12345.67", "7.5", "1500.50", "25000", 3, "37037.01",
+         "925.9252", "38537.51", "13537.51"},
+        // Over the end of a month: 30 June to 2 July, two nights.
+        {"across a month", D(30), D(2, 7), "50000", "10", "0", "0", 2, "100000", "5000", "100000", "100000"},
+        // Paid more than the total: the balance is negative.
+        {"overpaid", D(10), D(11), "1000", "0", "0", "1200.25", 1, "1000", "0", "1000", "-200.25"},
+        // No nights (exit on the entry day): only the services count; a
+        // commission of 0 or less gives no commission per night.
+        {"no nights", D(10), D(10), "1000", "-5", "300", "100", 0, "0", "0", "300", "200"},
+        {"no dates", QDate(), QDate(), "1000", "5", "0", "0", 0, "0", "50", "0", "0"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Temporarios::TotalesEstadia t =
+            Temporarios::CalcularTotales(c.ingreso, c.egreso, M(c.precio), M(c.comision), M(c.servicios), M(c.pagado));
+        EXPECT_EQ(t.noches, c.noches);
+        EXPECT_EQ(t.subtotal, M(c.subtotal));
+        EXPECT_EQ(t.comisionPorNoche, M(c.comisionNoche));
+        EXPECT_EQ(t.servicios, M(c.servicios));
+        EXPECT_EQ(t.pagado, M(c.pagado));
+        EXPECT_EQ(t.total, M(c.total));
+        EXPECT_EQ(t.saldo, M(c.saldo));
+    }
+}
+
+// The amounts the stay is saved with stay in the ranges its fields take.
+TEST(TemporarioReglas, ImportesFueraDeRango)
+{
+    const QString precio = QStringLiteral("- Por favor ingrese un precio válido.");
+    const QString comision = QStringLiteral("- Por favor ingrese una comisión válida.");
+    const QString pago = QStringLiteral("- El monto de un pago está fuera del rango admitido.");
+    const QString servicio = QStringLiteral("- El monto de un servicio adicional está fuera del rango admitido.");
+    struct Caso {
+        const char *precio, *comision;
+        QList<Importe> pagos, servicios;
+        QStringList lineas;
+    };
+    const Caso casos[] = {
+        {"0", "0", {}, {}, {}},
+        {"999999999", "999999999", {M("999999999"), M("-99999999")}, {M("-99999999")}, {}},
+        {"-0.01", "0", {}, {}, {precio}},
+        {"999999999.01", "0", {}, {}, {precio}},
+        {"100", "-0.0001", {}, {}, {comision}},
+        {"100", "5", {M("100"), M("-99999999.01")}, {}, {pago}},
+        {"100", "5", {}, {M("1000000000")}, {servicio}},
+        {"-1", "-1", {M("1000000000")}, {M("1000000000")}, {precio, comision, pago, servicio}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.precio) + " " + c.comision);
+        EXPECT_EQ(Temporarios::ImportesFueraDeRango(M(c.precio), M(c.comision), c.pagos, c.servicios), c.lineas);
+    }
+}
+
 TEST(TemporarioReglas, SoloReservadasYOcupadasRetienenNoches)
 {
     EXPECT_TRUE(Temporarios::OcupaNoches(EstadosAlquilerTmp.Reservado));

@@ -269,6 +269,52 @@ TEST_F(TemporarioVentanasBD, CalendarioSinCirculoSobreElNumeroYEstadoEntero)
               QFontMetrics(negrita).horizontalAdvance(QStringLiteral("Finalizado el 28/12/2024")));
 }
 
+// A stay of three nights at 12 345,67 with a service of 1 500,50 and two
+// payments (20 000 and 5 000): total 3 x 12 345,67 + 1 500,50 = 38 537,51,
+// balance 38 537,51 - 25 000 = 13 537,51, the same in the list's row, in the
+// editor opened from it and in its receipt.
+TEST_F(TemporarioVentanasBD, ListaEditorYReciboMuestranLosMismosTotales)
+{
+    const int id = Estadia(QDate(2024, 6, 10), QDate(2024, 6, 13), 1);
+    con().Modificar("UPDATE AlquilerTemporalEnc SET precioDia = :p, porcComisionInmo = :c WHERE idAlquiler = :a",
+                    {{"p", Dinero("12345.67")}, {"c", Dinero("7.5")}, {"a", id}});
+    PagoEstadia(id, "20000", "7.5");
+    PagoEstadia(id, "5000", "100", 0);
+    con().Modificar("INSERT INTO AlquilerTemporalExtras (idAlquilerTmp, descripcion, monto, idEmpresa) "
+                    "VALUES (:a, 'Limpieza', :m, :e)",
+                    {{"a", id}, {"m", Dinero("1500.50")}, {"e", idEmpresa}});
+
+    TFAlquileresTemporales lista;
+    lista.SetConexion(&con());
+    lista.ensurePolished();
+    lista.AProcesarExecute();
+    ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", id));
+    EXPECT_EQ(LeerImporte(lista.qInforme->Valor("Total")), ImporteTmp("38537.51"));
+    EXPECT_EQ(LeerImporte(lista.qInforme->Valor("Pagado")), ImporteTmp("25000"));
+    EXPECT_EQ(LeerImporte(lista.qInforme->Valor("Saldo")), ImporteTmp("13537.51"));
+
+    QStringList enEditor;
+    QString recibo;
+    Modal::Enganchar("TFImpresionGenerica", [&](QDialog &d) {
+        recibo = dynamic_cast<TFImpresionGenerica &>(d).MEConcepto->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    Modal::Enganchar("TFAlquilerTemporalABM", [&](QDialog &d) {
+        auto &e = dynamic_cast<TFAlquilerTemporalABM &>(d);
+        enEditor = {e.LNoches->text(), e.LSubtotal->text(), e.LComisionDia->text(), e.LTotal->text(),
+                    e.LPagado->text(), e.LSaldo->text()};
+        e.AImprimirReciboExecute();
+        return int(QDialog::Rejected);
+    });
+    lista.AAsentarPagosExecute();
+    // 12 345,67 x 7,5 % = 925,92525: 925,93 on screen.
+    EXPECT_EQ(enEditor, (QStringList{"3", Dinero2("37037.01"), Dinero2("925.93"), Dinero2("38537.51"),
+                                     Dinero2("25000"), Dinero2("13537.51")}));
+    EXPECT_TRUE(recibo.contains(QString("Total: %1 Pagado: %2 Saldo: %3")
+                                    .arg(Dinero2("38537.51"), Dinero2("25000"), Dinero2("13537.51"))))
+        << recibo.toStdString();
+}
+
 TEST_F(TemporarioVentanasBD, ListadoCalendarioYAccionesDeLasEstadias)
 {
     const int reservada = Estadia(QDate(2024, 6, 10), QDate(2024, 6, 13), 1);
