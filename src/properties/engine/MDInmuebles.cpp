@@ -68,7 +68,7 @@ QString siNoVacio(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
         return {};
-    return LeerBooleano(v, false) ? QStringLiteral("SI") : QStringLiteral("NO");
+    return LeerBooleano(v, false) ? QStringLiteral("SÍ") : QStringLiteral("NO");
 }
 
 QString numeroTexto(const QVariant &v)
@@ -773,4 +773,17 @@ QVariant TDM_Inmuebles::MontoAFacturar(const Importe &precio, const Importe &top
     return CalcularComisionConTope(1, precio, topeFacturable, porcComisionFacturable, Importe())
         .Redondear(0, ModoRedondeo::MitadLejosDeCero)
         .AVariant();
+}
+
+QString TDM_Inmuebles::SqlTiposDeGastoFijo()
+{
+    return QStringLiteral("SELECT idGastoFijoGenerico, descripcion, codigo FROM GastosFijosGenericos"
+                          " WHERE COALESCE(visible, 1) = 1 AND TRIM(codigo) <> :codigoDescuento"
+                          " AND TRIM(codigo) <> :codigoMora ORDER BY orden, descripcion");
+}
+
+void TDM_Inmuebles::AsignarParametrosTiposDeGastoFijo(Dataset &q)
+{
+    q.SetParametro(QStringLiteral("codigoDescuento"), QStringLiteral("F"));
+    q.SetParametro(QStringLiteral("codigoMora"), QStringLiteral("MO"));
 }

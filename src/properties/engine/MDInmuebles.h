@@ -206,6 +206,15 @@ public:
     static QVariant MontoAFacturar(const Importe &precio, const Importe &topeFacturable,
                                    const Importe &porcComisionFacturable);
 
+    // The kinds of expense a property's fixed expense may take (for the
+    // fixed-expense dialog): idGastoFijoGenerico, descripcion, codigo of the
+    // visible kinds, in their order, leaving out the concepts the payments
+    // write themselves ("F" the proportional discount, "MO" the late fee
+    // carried to the owner). Its parameters are set by
+    // AsignarParametrosTiposDeGastoFijo.
+    static QString SqlTiposDeGastoFijo();
+    static void AsignarParametrosTiposDeGastoFijo(Dataset &q);
+
 private:
     class MudanzaImagenes;
     void abrir(Dataset &q, int idInmueble);

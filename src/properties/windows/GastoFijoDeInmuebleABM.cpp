@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TFGastoFijoDeInmuebleABM::TFGastoFijoDeInmuebleABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
@@ -23,8 +24,8 @@ TFGastoFijoDeInmuebleABM::TFGastoFijoDeInmuebleABM(QWidget *parent) : TFDialogoB
     Panel3->setText(QStringLiteral("Nuevo Gasto"));
     resize(520, 420);
 
-    qGastosGenericos.SetSQL(QStringLiteral("Select idGastoFijoGenerico, descripcion, codigo From GastosFijosGenericos"
-                                           " where (COALESCE(visible, 1) = 1) order by orden, descripcion"));
+    qGastosGenericos.SetSQL(TDM_Inmuebles::SqlTiposDeGastoFijo());
+    TDM_Inmuebles::AsignarParametrosTiposDeGastoFijo(qGastosGenericos);
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     raiz->setContentsMargins(12, 10, 12, 10);
@@ -115,12 +116,23 @@ TFGastoFijoDeInmuebleABM::TFGastoFijoDeInmuebleABM(QWidget *parent) : TFDialogoB
     connect(CBCalculaPorcentaje, &QCheckBox::toggled, this, [this] { mostrarGrupo(true); });
     connect(CBSolicitarComprobante, &QCheckBox::toggled, this, [this] { mostrarGrupo(true); });
     connect(CBEntregaPagado, &QCheckBox::toggled, this, &TFGastoFijoDeInmuebleABM::alCambiarEntregaPagado);
+    // "Aplica en todos los meses" says whether all twelve are ticked: ticking
+    // or clearing it does so to every month, and each month keeps it true.
     connect(CBTodosLosMeses, &QCheckBox::toggled, this, [this](bool marcado) {
-        if (!marcado)
-            return;
-        for (QCheckBox *c : CBMeses)
-            c->setChecked(true);
+        for (QCheckBox *c : CBMeses) {
+            const QSignalBlocker b(c);
+            c->setChecked(marcado);
+        }
     });
+    for (QCheckBox *mes : CBMeses)
+        connect(mes, &QCheckBox::toggled, this, &TFGastoFijoDeInmuebleABM::reflejarTodosLosMeses);
+}
+
+void TFGastoFijoDeInmuebleABM::reflejarTodosLosMeses()
+{
+    const bool todos = std::all_of(CBMeses.cbegin(), CBMeses.cend(), [](QCheckBox *c) { return c->isChecked(); });
+    const QSignalBlocker b(CBTodosLosMeses);
+    CBTodosLosMeses->setChecked(todos);
 }
 
 void TFGastoFijoDeInmuebleABM::abrirTipos()
@@ -197,9 +209,11 @@ void TFGastoFijoDeInmuebleABM::cargar(const TGastoFijoDeInmueble &g)
     CBCalculaPorcentaje->setChecked(g.calculaPorcentaje);
     EPorcentaje->CargarImporte(g.porcentaje);
     CBSolicitarComprobante->setChecked(g.solicitarComprobante);
-    CBTodosLosMeses->setChecked(false);
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 12; ++i) {
+        const QSignalBlocker bm(CBMeses[i]);
         CBMeses[i]->setChecked(g.aplicaTodosLosMeses || g.aplica[i]);
+    }
+    reflejarTodosLosMeses();
 }
 
 void TFGastoFijoDeInmuebleABM::AAceptarExecute()

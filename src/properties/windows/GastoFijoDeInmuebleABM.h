@@ -40,7 +40,9 @@ public:
     // The record built by "Aceptar".
     void GetGastoFijo(TGastoFijoDeInmueble &gasto) const { gasto = m_gasto; }
 
-    Dataset qGastosGenericos; // idGastoFijoGenerico, descripcion, codigo: the visible kinds
+    // idGastoFijoGenerico, descripcion, codigo: the visible kinds, without
+    // the concepts the payments write themselves
+    Dataset qGastosGenericos;
 
     // Design
     TDBTarvoLookupComboBox *DBLTipoGasto = nullptr; // "Tipo Gasto:"
@@ -52,7 +54,7 @@ public:
     QCheckBox *CBEntregaPagado = nullptr;           // "Se entrega pagado al propietario"
     QCheckBox *CBTrasladarMonto = nullptr;          // "Trasladar monto a liquidación del propietario"
     QCheckBox *CBIncluirComision = nullptr;         // "Incluir al calcular la comisión"
-    QCheckBox *CBTodosLosMeses = nullptr;           // "Aplica en todos los meses"
+    QCheckBox *CBTodosLosMeses = nullptr;           // "Aplica en todos los meses": the twelve ticked
     std::array<QCheckBox *, 12> CBMeses{};          // "Enero" .. "Diciembre"
     QCheckBox *CBCalculaPorcentaje = nullptr;
     TTarvoFloatEdit *EPorcentaje = nullptr;         // "Porcentaje:"
@@ -67,6 +69,8 @@ private:
     void cargar(const TGastoFijoDeInmueble &gasto);
     void mostrarGrupo(bool tildarTraslado);
     void alCambiarEntregaPagado(bool marcado);
+    // "Aplica en todos los meses" ticked exactly when the twelve months are.
+    void reflejarTodosLosMeses();
 
     Conexion *m_conexion = nullptr;
     TGastoFijoDeInmueble m_gasto;

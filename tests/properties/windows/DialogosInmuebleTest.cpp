@@ -70,6 +70,64 @@ TEST_F(GastoFijoDialogoBD, NuevoGastoAplicaTodosLosMesesYValida)
     EXPECT_FALSE(g.entregaPagoAlProp || g.trasladaMontoAFactura || g.incluirEnComision);
 }
 
+// The concepts the payments write themselves are no kind of fixed expense.
+TEST_F(GastoFijoDialogoBD, NoOfreceLosConceptosDelSistema)
+{
+    auto d = Dialogo();
+    d->ModoAlta();
+    QStringList ofrecidos;
+    for (int i = 0; i < d->DBLTipoGasto->count(); ++i)
+        ofrecidos << d->DBLTipoGasto->itemText(i);
+    EXPECT_EQ(ofrecidos, (QStringList{"Expensas", "Diferencia por ajuste de precio", "Agua", "Impuesto inmobiliario",
+                                      "Tasas municipales", "Servicios (luz, gas)"}));
+}
+
+// "Aplica en todos los meses" is ticked exactly while the twelve months are,
+// whichever of them the user clicks.
+TEST_F(GastoFijoDialogoBD, TodosLosMesesYCadaMesDicenLoMismo)
+{
+    auto meses = [](TFGastoFijoDeInmuebleABM &d) {
+        QString m;
+        for (QCheckBox *c : d.CBMeses)
+            m += c->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
+        return m;
+    };
+    auto d = Dialogo();
+    d->ModoAlta();
+    EXPECT_EQ(meses(*d), "xxxxxxxxxxxx");
+    EXPECT_TRUE(d->CBTodosLosMeses->isChecked());
+    d->CBMeses[2]->click(); // March off
+    EXPECT_EQ(meses(*d), "xx.xxxxxxxxx");
+    EXPECT_FALSE(d->CBTodosLosMeses->isChecked());
+    d->CBMeses[2]->click();
+    EXPECT_TRUE(d->CBTodosLosMeses->isChecked());
+    d->CBTodosLosMeses->click(); // off: no month
+    EXPECT_EQ(meses(*d), "............");
+    d->CBMeses[11]->click();
+    EXPECT_FALSE(d->CBTodosLosMeses->isChecked());
+    d->CBTodosLosMeses->click(); // on: every month
+    EXPECT_EQ(meses(*d), "xxxxxxxxxxxx");
+    d->CBMeses[0]->click();
+    Elegir(d->DBLTipoGasto, QStringLiteral("Agua"));
+    TGastoFijoDeInmueble g = Aceptar(*d);
+    EXPECT_FALSE(g.aplica[0]);
+    EXPECT_TRUE(g.aplica[1] && g.aplica[11]);
+
+    // A stored expense shows the box as its months are.
+    TGastoFijoDeInmueble guardado;
+    guardado.idGastoFijoGenerico = 1;
+    guardado.Descripcion = QStringLiteral("Expensas");
+    guardado.aplica.fill(true);
+    d = Dialogo();
+    d->ModoModificacion(guardado);
+    EXPECT_TRUE(d->CBTodosLosMeses->isChecked());
+    guardado.aplica[5] = false;
+    d = Dialogo();
+    d->ModoModificacion(guardado);
+    EXPECT_FALSE(d->CBTodosLosMeses->isChecked());
+    EXPECT_EQ(meses(*d), "xxxxx.xxxxxx");
+}
+
 TEST_F(GastoFijoDialogoBD, FormasDeTrasladarAlPropietario)
 {
     TGastoFijoDeInmueble guardado;
