@@ -4,7 +4,6 @@
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
-#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/engine/MDInmuebles.h"
@@ -34,14 +33,24 @@ TTarvoFloatEdit *edicionNumerica(QWidget *padre, const QString &nombre, int deci
     return e;
 }
 
-QLabel *etiquetaImporte(QWidget *padre, const QString &nombre)
+// An amount the dialog computes or only shows: written as the amount edits
+// write theirs, and read only, so it reads as text rather than as a box to
+// type in.
+TTarvoFloatEdit *importeMostrado(QWidget *padre, const QString &nombre)
 {
-    auto *l = new QLabel(padre);
-    l->setObjectName(nombre);
-    l->setMinimumWidth(110);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::StyledPanel);
-    return l;
+    auto *e = edicionNumerica(padre, nombre, 2);
+    e->setMinimumWidth(110);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setReadOnly(true);
+    return e;
+}
+
+void mostrarImporte(TTarvoFloatEdit *e, const QVariant &importe)
+{
+    if (importe.isNull())
+        e->clear();
+    else
+        e->CargarImporte(Importe::DesdeVariant(importe));
 }
 
 } // namespace
@@ -95,11 +104,11 @@ TFOperacionInmuebleABM::TFOperacionInmuebleABM(QWidget *parent) : TFDialogoBaseM
     EPorcComision->SetMax(100);
     EMontoComision = edicionNumerica(alquiler, QStringLiteral("EMontoComision"), 2,
                                      QStringLiteral("Por favor indique un monto de comisión"));
-    LTotalComision = etiquetaImporte(alquiler, QStringLiteral("LTotalComision"));
+    ETotalComision = importeMostrado(alquiler, QStringLiteral("ETotalComision"));
     EPorcFacturable = edicionNumerica(alquiler, QStringLiteral("EPorcFacturable"), decimales);
     EPorcFacturable->SetMax(100);
-    LMontoAFacturar = etiquetaImporte(alquiler, QStringLiteral("LMontoAFacturar"));
-    LTopeAFacturar = etiquetaImporte(alquiler, QStringLiteral("LTopeAFacturar"));
+    EMontoAFacturar = importeMostrado(alquiler, QStringLiteral("EMontoAFacturar"));
+    ETopeAFacturar = importeMostrado(alquiler, QStringLiteral("ETopeAFacturar"));
     ETopeActual = edicionNumerica(alquiler, QStringLiteral("ETopeActual"), 2);
     LPorcFacturable = new QLabel(QStringLiteral("% A facturar:"), alquiler);
     LMontoAFacturarRotulo = new QLabel(QStringLiteral("Monto a Facturar:"), alquiler);
@@ -112,13 +121,13 @@ TFOperacionInmuebleABM::TFOperacionInmuebleABM(QWidget *parent) : TFDialogoBaseM
     ga->addWidget(new QLabel(QStringLiteral("Monto Comisión:"), alquiler), 0, 2);
     ga->addWidget(EMontoComision, 0, 3);
     ga->addWidget(new QLabel(QStringLiteral("Total Comisión:"), alquiler), 1, 2);
-    ga->addWidget(LTotalComision, 1, 3);
+    ga->addWidget(ETotalComision, 1, 3);
     ga->addWidget(LPorcFacturable, 2, 0);
     ga->addWidget(EPorcFacturable, 2, 1);
     ga->addWidget(LMontoAFacturarRotulo, 2, 2);
-    ga->addWidget(LMontoAFacturar, 2, 3);
+    ga->addWidget(EMontoAFacturar, 2, 3);
     ga->addWidget(LTopeAFacturarRotulo, 3, 0);
-    ga->addWidget(LTopeAFacturar, 3, 1);
+    ga->addWidget(ETopeAFacturar, 3, 1);
     ga->addWidget(LTopeActualRotulo, 3, 2);
     ga->addWidget(ETopeActual, 3, 3);
     ga->addWidget(LAyudaFacturar, 4, 0, 1, 4);
@@ -134,10 +143,10 @@ TFOperacionInmuebleABM::TFOperacionInmuebleABM(QWidget *parent) : TFDialogoBaseM
     EPorcVendedor = edicionNumerica(venta, QStringLiteral("EPorcVendedor"), decimales,
                                     QStringLiteral("Por favor indique un porcentaje de comisión"));
     EPorcVendedor->SetMax(100);
-    LMontoVendedor = etiquetaImporte(venta, QStringLiteral("LMontoVendedor"));
+    EMontoVendedor = importeMostrado(venta, QStringLiteral("EMontoVendedor"));
     EPorcComprador = edicionNumerica(venta, QStringLiteral("EPorcComprador"), decimales);
     EPorcComprador->SetMax(100);
-    LMontoComprador = etiquetaImporte(venta, QStringLiteral("LMontoComprador"));
+    EMontoComprador = importeMostrado(venta, QStringLiteral("EMontoComprador"));
     EPrecioCierre = edicionNumerica(venta, QStringLiteral("EPrecioCierre"), 2);
     MObs2 = new TTarvoMemo(venta);
     MObs2->setObjectName(QStringLiteral("MObs2"));
@@ -147,11 +156,11 @@ TFOperacionInmuebleABM::TFOperacionInmuebleABM(QWidget *parent) : TFDialogoBaseM
     gv->addWidget(new QLabel(QStringLiteral("% Comisión vendedor:"), venta), 0, 0);
     gv->addWidget(EPorcVendedor, 0, 1);
     gv->addWidget(new QLabel(QStringLiteral("Monto:"), venta), 0, 2);
-    gv->addWidget(LMontoVendedor, 0, 3);
+    gv->addWidget(EMontoVendedor, 0, 3);
     gv->addWidget(new QLabel(QStringLiteral("% Comisión comprador:"), venta), 1, 0);
     gv->addWidget(EPorcComprador, 1, 1);
     gv->addWidget(new QLabel(QStringLiteral("Monto:"), venta), 1, 2);
-    gv->addWidget(LMontoComprador, 1, 3);
+    gv->addWidget(EMontoComprador, 1, 3);
     gv->addWidget(new QLabel(QStringLiteral("Precio cierre:"), venta), 2, 0);
     gv->addWidget(EPrecioCierre, 2, 1);
     gv->addWidget(CBAptoBanco, 2, 3);
@@ -264,12 +273,12 @@ void TFOperacionInmuebleABM::Inicializar(const QString &modo, int idInmueble, co
     }
     const bool facturable = p.comisionFacturable;
     for (QWidget *w : std::initializer_list<QWidget *>{LPorcFacturable, EPorcFacturable, LMontoAFacturarRotulo,
-                                                      LMontoAFacturar, LAyudaFacturar})
+                                                      EMontoAFacturar, LAyudaFacturar})
         w->setVisible(facturable);
-    for (QWidget *w : std::initializer_list<QWidget *>{LTopeAFacturarRotulo, LTopeAFacturar, LTopeActualRotulo,
+    for (QWidget *w : std::initializer_list<QWidget *>{LTopeAFacturarRotulo, ETopeAFacturar, LTopeActualRotulo,
                                                       ETopeActual})
         w->setVisible(aplicaTope);
-    LTopeAFacturar->setText(FormatearImporte(p.topeFacturableAlq, 2));
+    ETopeAFacturar->CargarImporte(p.topeFacturableAlq);
     m_montoEditado = false;
     mostrarPaginas();
     calcular();
@@ -293,12 +302,10 @@ void TFOperacionInmuebleABM::calcular()
     const Importe comision = TDM_Inmuebles::MontoComision(precio, EPorcComision->GetImporte());
     if (!EMontoComision->hasFocus())
         EMontoComision->CargarImporte(comision);
-    LTotalComision->setText(FormatearImporte(comision, 2));
-    LMontoAFacturar->setText(FormatearDineroOVacio(MontoAFacturar()));
-    LMontoVendedor->setText(
-        FormatearImporte(TDM_Inmuebles::MontoComision(precio, EPorcVendedor->GetImporte()), 2));
-    LMontoComprador->setText(
-        FormatearImporte(TDM_Inmuebles::MontoComision(precio, EPorcComprador->GetImporte()), 2));
+    ETotalComision->CargarImporte(comision);
+    mostrarImporte(EMontoAFacturar, MontoAFacturar());
+    EMontoVendedor->CargarImporte(TDM_Inmuebles::MontoComision(precio, EPorcVendedor->GetImporte()));
+    EMontoComprador->CargarImporte(TDM_Inmuebles::MontoComision(precio, EPorcComprador->GetImporte()));
 }
 
 void TFOperacionInmuebleABM::EMontoComisionExit()

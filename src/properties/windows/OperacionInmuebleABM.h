@@ -41,7 +41,9 @@ struct TOperacionDeInmueble {
 // values in (Inicializar) and, after OK, reads Resultado() and writes it into
 // its own dataset. The commission and invoiced amounts it shows are those of
 // TDM_Inmuebles::MontoComision and MontoAFacturar, the one computation of
-// the system.
+// the system. Every amount is written one way, as the amount edits write
+// theirs ("6000,00"); those it only shows are read-only edits, which read as
+// text.
 class TFOperacionInmuebleABM : public TFDialogoBaseMDI
 {
     Q_OBJECT
@@ -76,20 +78,20 @@ public:
     QStackedWidget *PDetalles = nullptr;            // rent page, sale page
     TTarvoFloatEdit *EPorcComision = nullptr;       // "% Comisión:"
     TTarvoFloatEdit *EMontoComision = nullptr;      // "Monto Comisión:"
-    QLabel *LTotalComision = nullptr;               // "Total Comisión:"
+    TTarvoFloatEdit *ETotalComision = nullptr;      // "Total Comisión:" (read only)
     QLabel *LPorcFacturable = nullptr;
     TTarvoFloatEdit *EPorcFacturable = nullptr;     // "% A facturar:"
     QLabel *LMontoAFacturarRotulo = nullptr;
-    QLabel *LMontoAFacturar = nullptr;              // "Monto a Facturar:"
+    TTarvoFloatEdit *EMontoAFacturar = nullptr;     // "Monto a Facturar:" (read only)
     QLabel *LAyudaFacturar = nullptr;
     QLabel *LTopeAFacturarRotulo = nullptr;
-    QLabel *LTopeAFacturar = nullptr;               // "Tope a Facturar:" (the agency's cap)
+    TTarvoFloatEdit *ETopeAFacturar = nullptr;      // "Tope a Facturar:" (the agency's cap, read only)
     QLabel *LTopeActualRotulo = nullptr;
     TTarvoFloatEdit *ETopeActual = nullptr;         // "Tope actual:"
     TTarvoFloatEdit *EPorcVendedor = nullptr;       // "% Comisión vendedor:"
-    QLabel *LMontoVendedor = nullptr;
+    TTarvoFloatEdit *EMontoVendedor = nullptr;      // its "Monto:" (read only)
     TTarvoFloatEdit *EPorcComprador = nullptr;      // "% Comisión comprador:"
-    QLabel *LMontoComprador = nullptr;
+    TTarvoFloatEdit *EMontoComprador = nullptr;     // its "Monto:" (read only)
     TTarvoFloatEdit *EPrecioCierre = nullptr;       // "Precio cierre:"
     TTarvoMemo *MObs2 = nullptr;                    // "Comentarios privados:"
     QCheckBox *CBAptoBanco = nullptr;               // "Apto Banco"

@@ -4,6 +4,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/Componentes/ColoresCampos.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "plataforma/ImportesDePrueba.h"
 #include "properties/windows/InmuebleABM.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -78,8 +80,8 @@ TEST_F(OperacionDialogoBD, ComisionFacturableYTopeEnUnaSolaCuenta)
         Escribir(d->EPorcComision, c.comision);
         Escribir(d->EPorcFacturable, c.facturable);
         Escribir(d->ETopeActual, c.tope);
-        EXPECT_EQ(d->LTotalComision->text(), QString::fromLatin1(c.montoComision));
-        EXPECT_EQ(d->LMontoAFacturar->text(), QString::fromLatin1(c.montoAFacturar));
+        EXPECT_EQ(d->ETotalComision->text(), QString::fromLatin1(c.montoComision));
+        EXPECT_EQ(d->EMontoAFacturar->text(), QString::fromLatin1(c.montoAFacturar));
         d->AAceptarExecute();
         ASSERT_EQ(d->result(), QDialog::Accepted) << LineasReportes().join('|').toStdString();
         const TOperacionDeInmueble &r = d->Resultado();
@@ -92,6 +94,61 @@ TEST_F(OperacionDialogoBD, ComisionFacturableYTopeEnUnaSolaCuenta)
                                    2),
                   QString::fromLatin1(c.montoAFacturar));
     }
+}
+
+// A rent of 100 000 at 6 %: the commission typed and the commission shown
+// read the same, 6000,00, and so does every amount of the dialog; those the
+// user cannot change read as text, not as boxes to type in.
+TEST_F(OperacionDialogoBD, ImportesDeUnaSolaFormaYLosDeSoloLecturaSeVenAsi)
+{
+    ParametrosEmpresa.comisionFacturable = true;
+    ParametrosEmpresa.topeFacturableAlq = I("90000");
+    TOperacionDeInmueble o;
+    o.idOperacion = 1;
+    o.idMoneda = 1;
+    o.precio = I("100000");
+    o.porcComisionInmo = I("6");
+    o.porcComisionFacturable = I("5");
+    o.topeFacturable = I("110000");
+    auto d = Dialogo("M", o, true);
+    d->show();
+    // 100 000 x 6 % = 6 000; 100 000 x 5 % = 5 000 (the price is under the cap).
+    EXPECT_EQ(d->EMontoComision->text(), "6000,00");
+    EXPECT_EQ(d->ETotalComision->text(), "6000,00");
+    EXPECT_EQ(d->EMontoAFacturar->text(), "5000,00");
+    EXPECT_EQ(d->ETopeAFacturar->text(), "90000,00");
+    EXPECT_EQ(d->ETopeActual->text(), "110000,00");
+    EXPECT_EQ(d->EPrecio->text(), "100000,00");
+
+    for (TTarvoFloatEdit *e : {d->ETotalComision, d->EMontoAFacturar, d->ETopeAFacturar}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_TRUE(e->isReadOnly());
+        EXPECT_TRUE(EsEdicionSoloLectura(e));
+        EXPECT_FALSE(e->hasFrame()) << "no box round it";
+        EXPECT_EQ(e->palette().color(QPalette::Base), ColorSoloLectura(e));
+        EXPECT_FALSE(e->focusPolicy() & Qt::TabFocus) << "Tab passes it by";
+    }
+    // The editable ones keep their box.
+    for (TTarvoFloatEdit *e : {d->EPrecio, d->EMontoComision, d->ETopeActual}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_FALSE(e->isReadOnly());
+        EXPECT_TRUE(e->hasFrame());
+    }
+    // Typing over a read-only amount changes nothing.
+    d->ETopeAFacturar->setFocus();
+    QTest::keyClicks(d->ETopeAFacturar, "1");
+    EXPECT_EQ(d->ETopeAFacturar->text(), "90000,00");
+
+    // The sale page likewise.
+    o.idOperacion = 2;
+    o.porcComisionInmo = I("3");
+    o.porcComComprador = I("4");
+    d = Dialogo("M", o, false);
+    EXPECT_EQ(d->EMontoVendedor->text(), "3000,00");
+    EXPECT_EQ(d->EMontoComprador->text(), "4000,00");
+    EXPECT_TRUE(EsEdicionSoloLectura(d->EMontoVendedor));
+    EXPECT_TRUE(EsEdicionSoloLectura(d->EMontoComprador));
 }
 
 TEST_F(OperacionDialogoBD, MontoTipeadoYVenta)
