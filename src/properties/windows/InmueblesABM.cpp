@@ -15,6 +15,7 @@
 #include "properties/windows/InmuebleABM.h"
 #include "properties/engine/OperacionesInmueble.h"
 #include "properties/interface/RegistroPropiedades.h"
+#include "shell/kit/AvisosDeCambios.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -225,6 +226,37 @@ void TFInmueblesABM::AConfigurarABMExecute()
     SetCampoClave(QStringLiteral("idInmueble"));
     SetCodigoAyuda(QStringLiteral("INM01"));
     asignarFiltro();
+    // A contract saved in any window changes the state its property shows.
+    connect(&AvisosDeCambios::Instancia(), &AvisosDeCambios::Inmuebles, this,
+            [this] { programarRefresco(); });
+}
+
+void TFInmueblesABM::programarRefresco()
+{
+    if (m_refrescoPendiente)
+        return;
+    m_refrescoPendiente = true;
+    // Once the window that announced it is done; several notices, one read.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_refrescoPendiente)
+            return;
+        m_refrescoPendiente = false;
+        if (QTabla->Abierto())
+            Ejecutar([this] { refrescarConservandoFila(); });
+    });
+}
+
+void TFInmueblesABM::refrescarConservandoFila()
+{
+    const int fila = QTabla->FilaActual();
+    const QVariant clave = fila >= 0 ? QTabla->Valor(QStringLiteral("idInmueble")) : QVariant();
+    AProcesarExecute();
+    if (!QTabla->Abierto() || QTabla->Vacio())
+        return;
+    if (!clave.isNull() && QTabla->Localizar(QStringLiteral("idInmueble"), clave))
+        return;
+    if (fila > 0)
+        QTabla->IrA(std::min(fila, QTabla->CantidadFilas() - 1));
 }
 
 void TFInmueblesABM::FormCreate()
@@ -410,6 +442,7 @@ void TFInmueblesABM::SetFiltro(const TFiltroInmuebles &filtro)
 
 void TFInmueblesABM::AProcesarExecute()
 {
+    m_refrescoPendiente = false;
     QTabla->Cerrar();
     asignarFiltro();
     AsignarIdEmpresa(*QTabla);

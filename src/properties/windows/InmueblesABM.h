@@ -20,7 +20,9 @@ class TFInmuebleABM;
 // clones properties through the property editor (TFInmuebleABM). The main
 // menu's presets give the state shown (FiltroEstadoInmuebles), whether only
 // the properties published on the web are listed (VerInmueblesPublicados)
-// and whether the filter opens first (AbrirFiltroInmuebles).
+// and whether the filter opens first (AbrirFiltroInmuebles). The rows are
+// read again when another window announces a change of properties (a
+// contract saved), keeping the current one.
 class TFInmueblesABM : public TFFormBaseABM
 {
     Q_OBJECT
@@ -94,6 +96,10 @@ private:
     void asignarFiltro();
     bool modificar();
     int idActual() const;
+    // A property changed in another window: the rows are read again, the
+    // current property kept, once the announcing window is done.
+    void programarRefresco();
+    void refrescarConservandoFila();
 
     TFiltroInmuebles m_filtro;
     bool m_abrirFiltro = false;
@@ -101,4 +107,5 @@ private:
     QDate m_hoy;
     bool m_ordenando = false;
     bool m_releida = true; // the rows were read again since the last sort by owner
+    bool m_refrescoPendiente = false;
 };

@@ -26,6 +26,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "shell/kit/AvisosDeCambios.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
 #include "invoicing/interface/RegistroFacturacion.h"
@@ -1157,6 +1158,9 @@ void TFAlquilerABM::AAceptarExecute()
     }
     if (!RealizarOAvisar([this] { m_dm->Grabar(); }))
         return;
+    // The property lists open show the property's new state.
+    if (m_dm->HayInmueble())
+        AvisosDeCambios::InmueblesCambiados({m_dm->Inmueble.idInmueble});
     // The receipts numbered by the save, now that their payments are stored.
     for (const ReciboDeGasto &r : m_dm->RecibosNumerados())
         ofrecerRecibo(r);

@@ -1,6 +1,7 @@
 #include "apoyo/CarreraEntrePuestos.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/DatosDePruebaProyecto.h"
+#include "shell/MenuDePrueba.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "cash_sales/engine/CierresCaja.h"
@@ -18,6 +19,7 @@
 #include "rentals/engine/DMAlquiler.h"
 #include "rentals/windows/GastoContratoABM.h"
 #include "rentals/windows/VentanasAlquileres.h"
+#include "properties/windows/InmueblesABM.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "properties/interface/RegistroPropiedades.h"
 #include "rentals/interface/RegistroAlquileres.h"
@@ -688,6 +690,57 @@ TEST_F(ContratoBD, ListadoDeAlquileres)
     FiltroAlquileresConDeuda = false;
     ASSERT_EQ(conDeuda.qInforme->CantidadFilas(), 1);
     EXPECT_EQ(conDeuda.IdAlquilerActual(), id);
+}
+
+} // namespace
+
+namespace {
+
+class ContratoMenuBD : public ConMenu<BaseProyectoBD>
+{
+};
+
+// The property list open in the main window while a contract is saved from
+// the menu's "Nuevo contrato": its row of the property turns "Alquilado"
+// without reopening it, the list staying on the row the user was on.
+TEST_F(ContratoMenuBD, LaListaDeInmueblesAbiertaMuestraElContratoGuardado)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
+    const int propietario = Persona("Dueño");
+    const int inquilino = Persona("Inquilino");
+    DatosInmueble otro;
+    otro.codigo = "AL00";
+    const int vecino = Inmueble(propietario, otro);
+    DatosInmueble di;
+    di.codigo = "AL01";
+    const int inmueble = Inmueble(propietario, di);
+    OperacionAlquiler(inmueble, "100000");
+    Usuario("ana@sur.com.ar", "Ana");
+    Iniciar("ana@sur.com.ar");
+
+    auto *lista = ElegirVentana<TFInmueblesABM>("Altasbajasymodificaciones2");
+    ASSERT_NE(lista, nullptr);
+    auto estado = [lista](int id) {
+        return lista->QTabla->Localizar("idInmueble", id) ? lista->QTabla->Valor("Estado").toString() : QString();
+    };
+    EXPECT_EQ(estado(inmueble), "Disponible");
+    ASSERT_TRUE(lista->QTabla->Localizar("idInmueble", vecino));
+
+    Modal::Enganchar("TFAlquilerABM", [&](QDialog &d) {
+        auto &e = dynamic_cast<TFAlquilerABM &>(d);
+        e.SetCodigoInmueble("AL01");
+        e.SetInquilino(inquilino);
+        e.Datos().qAlquiler.SetValor("duracionContrato", 24);
+        e.AAceptarExecute();
+        return e.result();
+    });
+    Elegir("NuevoContrato1");
+    ASSERT_TRUE(Textos().contains("Se generó correctamente el nuevo contrato de alquiler."))
+        << Textos().join('|').toStdString();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(lista->QTabla->Valor("idInmueble").toInt(), vecino) << "the row the user was on";
+    EXPECT_EQ(estado(inmueble), "Alquilado");
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+#include "shell/kit/AvisosDeCambios.h"
+
+AvisosDeCambios &AvisosDeCambios::Instancia()
+{
+    static AvisosDeCambios avisos;
+    return avisos;
+}
+
+void AvisosDeCambios::InmueblesCambiados(const QList<int> &idsInmuebles)
+{
+    emit Instancia().Inmuebles(idsInmuebles);
+}
