@@ -16,7 +16,7 @@ bool ValidarCUIT(const QString &cuit)
     case ResultadoCUIT::Estado::DigitosIncorrectos:
         throw ErrorVardelia(QStringLiteral("¡Error en el número de C.U.I.T.!"));
     case ResultadoCUIT::Estado::DigitoVerificador:
-        MostrarAdvertencia(QStringLiteral("Error en el número de CUIT. El digito verificador deberia ser: ")
+        MostrarAdvertencia(QStringLiteral("Error en el número de CUIT. El dígito verificador debería ser: ")
                            + QString::number(r.digitoEsperado));
         return false;
     }

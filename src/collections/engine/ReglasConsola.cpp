@@ -16,9 +16,9 @@ namespace {
 const QString kSaldosPendientes =
     QStringLiteral("¡ATENCIÓN! Antes de generar un nuevo pago debe cancelar los saldos pendientes.");
 const QString kComoPagosACuenta = QStringLiteral(
-    "La forma de hacerlo es haciendo clic derecho sobe el mes con saldo e ingresar a Pagos a Cuenta del Inquilino.");
+    "La forma de hacerlo es haciendo clic derecho sobre el mes con saldo e ingresar a Pagos a Cuenta del Inquilino.");
 const QString kComoAsentar = QStringLiteral(
-    "La forma de hacerlo es haciendo clic derecho sobe el mes e ingresar a Asentar pago del inquilino.");
+    "La forma de hacerlo es haciendo clic derecho sobre el mes e ingresar a Asentar pago del inquilino.");
 
 // Balances are not netted: one row owing is enough. A guaranteed month the
 // tenant has not paid yet owes its whole total, which is paid through

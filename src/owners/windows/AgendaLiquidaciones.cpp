@@ -54,7 +54,7 @@ bool TieneLiquidacionesPendientes(const QDate &hoy, int diaVto, int ultimoAnio, 
 QString DescripcionLiquidacion(int alquileresActivos, bool pendiente, const QString &ultimaLiquidacion)
 {
     if (alquileresActivos <= 0)
-        return QStringLiteral("Sin alquiles activos");
+        return QStringLiteral("Sin alquileres activos");
     if (pendiente)
         return QStringLiteral("Tiene Liquidaciones pendientes");
     if (alquileresActivos == 1)

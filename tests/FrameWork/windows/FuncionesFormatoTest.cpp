@@ -422,7 +422,7 @@ TEST_F(FormatoValidarCUITTest, MensajesDelUsuario)
 
     EXPECT_FALSE(ValidarCUIT("20-12345678-5"));
     ASSERT_EQ(mensajes.size(), 1);
-    EXPECT_EQ(mensajes[0].texto, "Error en el número de CUIT. El digito verificador deberia ser: 6");
+    EXPECT_EQ(mensajes[0].texto, "Error en el número de CUIT. El dígito verificador debería ser: 6");
 
     mensajes.clear();
     EXPECT_FALSE(ValidarCUIT("20123456786"));

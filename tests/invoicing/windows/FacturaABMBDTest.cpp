@@ -290,7 +290,7 @@ TEST_F(FacturaABMBD, ClienteSinCuitValidoNoRecibeLineas)
     e->SetCliente(Cliente("20-12345678-5"));
     mensajes.clear();
     EXPECT_FALSE(e->AgregarItem(Item()));
-    EXPECT_TRUE(Textos().contains("Error en el número de CUIT. El digito verificador deberia ser: 6"));
+    EXPECT_TRUE(Textos().contains("Error en el número de CUIT. El dígito verificador debería ser: 6"));
     EXPECT_TRUE(e->qDetalle.Vacio());
 
     // A line with a rate the voucher has no bucket for is refused too.

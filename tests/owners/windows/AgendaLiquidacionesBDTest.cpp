@@ -41,7 +41,7 @@ TEST(AgendaLiquidaciones, ReglaDePendientes)
         EXPECT_EQ(TieneLiquidacionesPendientes(c.hoy, c.dia, c.anio, c.mes), c.pendiente)
             << c.hoy.toString(Qt::ISODate).toStdString() << " " << c.mes << "/" << c.anio;
 
-    EXPECT_EQ(DescripcionLiquidacion(0, true, "Mayo 2024"), "Sin alquiles activos");
+    EXPECT_EQ(DescripcionLiquidacion(0, true, "Mayo 2024"), "Sin alquileres activos");
     EXPECT_EQ(DescripcionLiquidacion(2, true, "Mayo 2024"), "Tiene Liquidaciones pendientes");
     EXPECT_EQ(DescripcionLiquidacion(1, false, "Mayo 2024"), "Liquidado hasta Mayo 2024");
     EXPECT_EQ(DescripcionLiquidacion(2, false, "Mayo 2024"), "Ver detalles para más información.");
@@ -128,7 +128,7 @@ TEST_F(AgendaLiquidacionesBD, ListaEstadosYColores)
 
     const int c = Fila(v, "Carla Sin");
     ASSERT_GE(c, 0);
-    EXPECT_EQ(v.qInforme->Valor(c, "DescLiquidacion").toString(), "Sin alquiles activos");
+    EXPECT_EQ(v.qInforme->Valor(c, "DescLiquidacion").toString(), "Sin alquileres activos");
 
     // Colours: red pending, green up to date, blue without contracts.
     const auto color = [&](int fila) { return v.ColorDeFila(fila); };

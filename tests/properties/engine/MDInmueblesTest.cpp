@@ -142,7 +142,7 @@ TEST_F(TDMInmueblesBD, GastoFijoGuardaVacioLoQueNoCorresponde)
     dm.AgregarGastoFijo(g);
     EXPECT_TRUE(dm.qGastos.Valor("porcentaje").isNull());
     EXPECT_TRUE(dm.qGastos.Valor("solicitarComprobante").isNull());
-    EXPECT_EQ(dm.qGastos.Valor("Pagado").toString(), QStringLiteral("SI"));
+    EXPECT_EQ(dm.qGastos.Valor("Pagado").toString(), QStringLiteral("SÍ"));
     EXPECT_EQ(dm.qGastos.Valor("Trasladar").toString(), QStringLiteral("NO"));
     EXPECT_EQ(dm.qGastos.Valor("estado").toString(), QStringLiteral("A"));
 

@@ -349,7 +349,7 @@ TEST_F(ListadoPersonasMenuBD, ElCuitSeCompruebaDondeSeEscribe)
     QStringList textos;
     for (const MensajeGrabado &m : mensajes)
         textos << m.texto;
-    EXPECT_EQ(textos, (QStringList{"Error en el número de CUIT. El digito verificador deberia ser: 6",
+    EXPECT_EQ(textos, (QStringList{"Error en el número de CUIT. El dígito verificador debería ser: 6",
                                    "La longitud del CUIT es incorrecta. Debe ser de 13 caracteres."}));
     EXPECT_EQ(con().Escalar("SELECT CUIT FROM Personas WHERE Nombre = 'Cliente con CUIT'").toString(), "20123456786");
 
