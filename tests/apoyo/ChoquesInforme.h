@@ -149,7 +149,10 @@ inline bool Cruza(const QLineF &l, const QRectF &r)
     return false;
 }
 
-inline QStringList EnPagina(const PaginaMaquetada &p, const QRegularExpression &puedenCortarse = {})
+// `separacion`: the gap two texts on the same line keep (a print may ask
+// for more than kSeparacion, e.g. between the columns of a table).
+inline QStringList EnPagina(const PaginaMaquetada &p, const QRegularExpression &puedenCortarse = {},
+                            double separacion = kSeparacion)
 {
     QStringList problemas;
     std::vector<const ElementoMaquetado *> textos;
@@ -191,7 +194,7 @@ inline QStringList EnPagina(const PaginaMaquetada &p, const QRegularExpression &
             if (solapeVertical <= kToleranciaVertical)
                 continue;
             const double hueco = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
-            if (hueco < kSeparacion)
+            if (hueco < separacion)
                 problemas << QStringLiteral("%1 toca a %2").arg(Nombre(*textos[i]), Nombre(*textos[j]));
         }
     for (const ElementoMaquetado &e : p.elementos)
@@ -209,11 +212,12 @@ inline QStringList EnPagina(const PaginaMaquetada &p, const QRegularExpression &
     return problemas;
 }
 
-inline QStringList EnPaginas(const PaginasInforme &paginas, const QRegularExpression &puedenCortarse = {})
+inline QStringList EnPaginas(const PaginasInforme &paginas, const QRegularExpression &puedenCortarse = {},
+                             double separacion = kSeparacion)
 {
     QStringList problemas;
     for (const PaginaMaquetada &p : paginas)
-        for (const QString &s : EnPagina(p, puedenCortarse))
+        for (const QString &s : EnPagina(p, puedenCortarse, separacion))
             problemas << QStringLiteral("página %1: %2").arg(p.numero).arg(s);
     return problemas;
 }

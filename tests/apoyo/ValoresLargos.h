@@ -121,6 +121,9 @@ struct CasoImpresion {
     const char *nombre;
     std::function<PaginasInforme()> maquetar;
     QString libres = {}; // names of texts this print may cut by design, besides Libres()'s
+    // The gap texts on the same line keep; a table whose amounts end where
+    // the next column's text begins asks for a gutter its reader can see.
+    double separacion = ChoquesInforme::kSeparacion;
 };
 
 // Lays each print out, with the agency's longest data, and checks that no
@@ -132,7 +135,7 @@ inline void Revisar(const QList<CasoImpresion> &casos)
         SCOPED_TRACE(c.nombre);
         const PaginasInforme paginas = c.maquetar();
         ASSERT_FALSE(paginas.empty());
-        const QStringList choques = ChoquesInforme::EnPaginas(paginas, Libres(c.libres));
+        const QStringList choques = ChoquesInforme::EnPaginas(paginas, Libres(c.libres), c.separacion);
         EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
     }
 }

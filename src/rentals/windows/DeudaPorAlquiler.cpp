@@ -190,10 +190,11 @@ TFImpresionDeudasXAlquiler::TFImpresionDeudasXAlquiler(const QList<FilaDeudaPorA
                               QStringLiteral("Propietario"),        QStringLiteral("Inquilino"),
                               QStringLiteral("Deuda inquilino"),    QStringLiteral("Monto comisión")};
     // The amount columns hold an eight-digit amount with its sign.
-    const double anchos[8] = {20, 20, 68, 26, 45, 45, 26, 0};
+    const double anchos[8] = {20, 20, 66, 28, 45, 45, 26, 0};
     double resto = ancho;
     for (int i = 0; i < 7; ++i)
         resto -= anchos[i];
+    const auto derecha = [](int i) { return i == 3 || i >= 6; };
     Banda &cols = QuickRep1.EncabezadoColumnas();
     cols.alto = 7;
     Banda &det = QuickRep1.Detalle();
@@ -201,9 +202,12 @@ TFImpresionDeudasXAlquiler::TFImpresionDeudasXAlquiler(const QList<FilaDeudaPorA
     double x = 0;
     for (int i = 0; i < 8; ++i) {
         const double w = i == 7 ? resto : anchos[i];
-        ElementoInforme &t = cols.Etiqueta({x, 0.5, w - 1, 6}, titulos[i]).Negrita().Puntos(8);
-        ElementoInforme &d = det.Campo({x, 0, w - 1, 5.5}, QStringLiteral("c%1").arg(i)).Puntos(8);
-        if (i == 3 || i >= 6) {
+        // An amount that ends where the next column's text begins would read
+        // as one phrase with it: a wider gutter there.
+        const double hueco = derecha(i) && i < 7 && !derecha(i + 1) ? 4 : 1;
+        ElementoInforme &t = cols.Etiqueta({x, 0.5, w - hueco, 6}, titulos[i]).Negrita().Puntos(8);
+        ElementoInforme &d = det.Campo({x, 0, w - hueco, 5.5}, QStringLiteral("c%1").arg(i)).Puntos(8);
+        if (derecha(i)) {
             t.Derecha();
             d.Derecha();
         }

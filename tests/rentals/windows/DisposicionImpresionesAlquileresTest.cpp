@@ -14,6 +14,12 @@
 
 using namespace ValoresLargos;
 
+namespace {
+// The gutter between the columns of a list print: "100.000,00" ending 1 mm
+// before "Dueño Walk" reads as one phrase.
+constexpr double kGuiaColumnas = 2.5;
+}
+
 TEST(DisposicionImpresionesAlquileres, NingunTextoChocaConOtroConLosValoresMasLargos)
 {
     const Importe monto = Monto().value<Importe>();
@@ -108,7 +114,9 @@ TEST(DisposicionImpresionesAlquileres, NingunTextoChocaConOtroConLosValoresMasLa
              TFImpresionDeudasXAlquiler r({f, f});
              r.SetDeudaTotal(kMontoTexto);
              return r.Maquetar();
-         }},
+         },
+         {},
+         kGuiaColumnas},
         {"Inquilinos por Propietario",
          [&] {
              Dataset ds;
