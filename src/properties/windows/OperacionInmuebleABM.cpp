@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/Componentes/FormatoNumerico.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -33,24 +35,23 @@ TTarvoFloatEdit *edicionNumerica(QWidget *padre, const QString &nombre, int deci
     return e;
 }
 
-// An amount the dialog computes or only shows: written as the amount edits
-// write theirs, and read only, so it reads as text rather than as a box to
-// type in.
-TTarvoFloatEdit *importeMostrado(QWidget *padre, const QString &nombre)
+// An amount the dialog computes or only shows: a read-only line, so it reads
+// as text rather than as a box to type in (and takes no key), written as the
+// amount edits write theirs.
+QLineEdit *importeMostrado(QWidget *padre, const QString &nombre)
 {
-    auto *e = edicionNumerica(padre, nombre, 2);
+    auto *e = new QLineEdit(padre);
+    e->setObjectName(nombre);
     e->setMinimumWidth(110);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setReadOnly(true);
     return e;
 }
 
-void mostrarImporte(TTarvoFloatEdit *e, const QVariant &importe)
+void mostrarImporte(QLineEdit *e, const QVariant &importe)
 {
-    if (importe.isNull())
-        e->clear();
-    else
-        e->CargarImporte(Importe::DesdeVariant(importe));
+    e->setText(importe.isNull() ? QString()
+                                : DecimalATextoEs(RedondearDecimal(Importe::DesdeVariant(importe).ATexto(), 2), false));
 }
 
 } // namespace
@@ -278,7 +279,7 @@ void TFOperacionInmuebleABM::Inicializar(const QString &modo, int idInmueble, co
     for (QWidget *w : std::initializer_list<QWidget *>{LTopeAFacturarRotulo, ETopeAFacturar, LTopeActualRotulo,
                                                       ETopeActual})
         w->setVisible(aplicaTope);
-    ETopeAFacturar->CargarImporte(p.topeFacturableAlq);
+    mostrarImporte(ETopeAFacturar, p.topeFacturableAlq.AVariant());
     m_montoEditado = false;
     mostrarPaginas();
     calcular();
@@ -302,10 +303,10 @@ void TFOperacionInmuebleABM::calcular()
     const Importe comision = TDM_Inmuebles::MontoComision(precio, EPorcComision->GetImporte());
     if (!EMontoComision->hasFocus())
         EMontoComision->CargarImporte(comision);
-    ETotalComision->CargarImporte(comision);
+    mostrarImporte(ETotalComision, comision.AVariant());
     mostrarImporte(EMontoAFacturar, MontoAFacturar());
-    EMontoVendedor->CargarImporte(TDM_Inmuebles::MontoComision(precio, EPorcVendedor->GetImporte()));
-    EMontoComprador->CargarImporte(TDM_Inmuebles::MontoComision(precio, EPorcComprador->GetImporte()));
+    mostrarImporte(EMontoVendedor, TDM_Inmuebles::MontoComision(precio, EPorcVendedor->GetImporte()).AVariant());
+    mostrarImporte(EMontoComprador, TDM_Inmuebles::MontoComision(precio, EPorcComprador->GetImporte()).AVariant());
 }
 
 void TFOperacionInmuebleABM::EMontoComisionExit()

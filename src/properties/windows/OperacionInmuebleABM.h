@@ -8,6 +8,7 @@
 class Conexion;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QStackedWidget;
 class QTabWidget;
 class TDBTarvoLookupComboBox;
@@ -42,8 +43,8 @@ struct TOperacionDeInmueble {
 // its own dataset. The commission and invoiced amounts it shows are those of
 // TDM_Inmuebles::MontoComision and MontoAFacturar, the one computation of
 // the system. Every amount is written one way, as the amount edits write
-// theirs ("6000,00"); those it only shows are read-only edits, which read as
-// text.
+// theirs ("6000,00"); those it only shows are read-only lines, which read
+// as text and take no key.
 class TFOperacionInmuebleABM : public TFDialogoBaseMDI
 {
     Q_OBJECT
@@ -78,20 +79,20 @@ public:
     QStackedWidget *PDetalles = nullptr;            // rent page, sale page
     TTarvoFloatEdit *EPorcComision = nullptr;       // "% Comisión:"
     TTarvoFloatEdit *EMontoComision = nullptr;      // "Monto Comisión:"
-    TTarvoFloatEdit *ETotalComision = nullptr;      // "Total Comisión:" (read only)
+    QLineEdit *ETotalComision = nullptr;      // "Total Comisión:" (read only)
     QLabel *LPorcFacturable = nullptr;
     TTarvoFloatEdit *EPorcFacturable = nullptr;     // "% A facturar:"
     QLabel *LMontoAFacturarRotulo = nullptr;
-    TTarvoFloatEdit *EMontoAFacturar = nullptr;     // "Monto a Facturar:" (read only)
+    QLineEdit *EMontoAFacturar = nullptr;     // "Monto a Facturar:" (read only)
     QLabel *LAyudaFacturar = nullptr;
     QLabel *LTopeAFacturarRotulo = nullptr;
-    TTarvoFloatEdit *ETopeAFacturar = nullptr;      // "Tope a Facturar:" (the agency's cap, read only)
+    QLineEdit *ETopeAFacturar = nullptr;      // "Tope a Facturar:" (the agency's cap, read only)
     QLabel *LTopeActualRotulo = nullptr;
     TTarvoFloatEdit *ETopeActual = nullptr;         // "Tope actual:"
     TTarvoFloatEdit *EPorcVendedor = nullptr;       // "% Comisión vendedor:"
-    TTarvoFloatEdit *EMontoVendedor = nullptr;      // its "Monto:" (read only)
+    QLineEdit *EMontoVendedor = nullptr;      // its "Monto:" (read only)
     TTarvoFloatEdit *EPorcComprador = nullptr;      // "% Comisión comprador:"
-    TTarvoFloatEdit *EMontoComprador = nullptr;     // its "Monto:" (read only)
+    QLineEdit *EMontoComprador = nullptr;     // its "Monto:" (read only)
     TTarvoFloatEdit *EPrecioCierre = nullptr;       // "Precio cierre:"
     TTarvoMemo *MObs2 = nullptr;                    // "Comentarios privados:"
     QCheckBox *CBAptoBanco = nullptr;               // "Apto Banco"

@@ -14,6 +14,7 @@
 #include "properties/interface/RegistroPropiedades.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTest>
@@ -120,7 +121,7 @@ TEST_F(OperacionDialogoBD, ImportesDeUnaSolaFormaYLosDeSoloLecturaSeVenAsi)
     EXPECT_EQ(d->ETopeActual->text(), "110000,00");
     EXPECT_EQ(d->EPrecio->text(), "100000,00");
 
-    for (TTarvoFloatEdit *e : {d->ETotalComision, d->EMontoAFacturar, d->ETopeAFacturar}) {
+    for (QLineEdit *e : {d->ETotalComision, d->EMontoAFacturar, d->ETopeAFacturar}) {
         SCOPED_TRACE(e->objectName().toStdString());
         EXPECT_TRUE(e->isVisible());
         EXPECT_TRUE(e->isReadOnly());
@@ -135,10 +136,14 @@ TEST_F(OperacionDialogoBD, ImportesDeUnaSolaFormaYLosDeSoloLecturaSeVenAsi)
         EXPECT_FALSE(e->isReadOnly());
         EXPECT_TRUE(e->hasFrame());
     }
-    // Typing over a read-only amount changes nothing.
-    d->ETopeAFacturar->setFocus();
-    QTest::keyClicks(d->ETopeAFacturar, "1");
-    EXPECT_EQ(d->ETopeAFacturar->text(), "90000,00");
+    // Typing over a read-only amount changes nothing, wherever the cursor is.
+    QTest::mouseClick(d->ETopeAFacturar, Qt::LeftButton);
+    for (Qt::Key k : {Qt::Key_Home, Qt::Key_End}) {
+        QTest::keyClick(d->ETopeAFacturar, k);
+        QTest::keyClicks(d->ETopeAFacturar, "5");
+        QTest::keyClick(d->ETopeAFacturar, Qt::Key_Backspace);
+        EXPECT_EQ(d->ETopeAFacturar->text(), "90000,00");
+    }
 
     // The sale page likewise.
     o.idOperacion = 2;
