@@ -29,7 +29,7 @@ const QString kEstadiaNoEliminable =
     QStringLiteral("No se puede eliminar una reserva con pagos ya liquidados o pertenecientes a cajas cerradas");
 
 // The `monto` of every row of a cached dataset.
-QList<Importe> montos(const Dataset &q)
+QList<Importe> montosDeLasFilas(const Dataset &q)
 {
     QList<Importe> m;
     for (int i = 0; i < q.CantidadFilas(); ++i)
@@ -302,10 +302,10 @@ int TDMAlquilerTemporal::IdMoneda() const { return LeerEntero(campo(QStringLiter
 TDMAlquilerTemporal::Totales TDMAlquilerTemporal::CalcularTotales() const
 {
     Importe servicios;
-    for (const Importe &m : montos(qAlquilerExtras))
+    for (const Importe &m : montosDeLasFilas(qAlquilerExtras))
         servicios += m;
     Importe pagado;
-    for (const Importe &m : montos(qAlquilerDet))
+    for (const Importe &m : montosDeLasFilas(qAlquilerDet))
         pagado += m;
     return Temporarios::CalcularTotales(FechaIngreso(), FechaEgreso(), PrecioDia(), PorcComision(), servicios,
                                        pagado);
@@ -436,8 +436,8 @@ QStringList TDMAlquilerTemporal::Validar() const
         if (!CambioPermitido(m_estadoLeido, m_cambio))
             lineas << QStringLiteral("- El alquiler temporal ya no está en un estado que permita este cambio.");
     }
-    lineas << Temporarios::ImportesFueraDeRango(PrecioDia(), PorcComision(), montos(qAlquilerDet),
-                                                montos(qAlquilerExtras));
+    lineas << Temporarios::ImportesFueraDeRango(PrecioDia(), PorcComision(), montosDeLasFilas(qAlquilerDet),
+                                                montosDeLasFilas(qAlquilerExtras));
     if (HayInmueble() && fechasValidas && Temporarios::OcupaNoches(NuevoEstado())) {
         const auto otras = Temporarios::Superposiciones(ConexionDatos(), m_ctx.idEmpresa, Inmueble.idInmueble,
                                                         ingreso, egreso, m_idAlquiler);
