@@ -118,10 +118,8 @@ void TFItemFacturaABM::Inicializar(const QString &modo, const TItemFactura &line
 void TFItemFacturaABM::SetLetra(const QString &letra)
 {
     m_letra = letra.trimmed().toUpper();
-    if (EmpresaActualMonotributo() || m_letra != QLatin1String("A"))
-        FEIva->CargarImporte({});
-    else
-        FEIva->CargarImporte(DatosFacturacion.AlicuotaIVAGeneral);
+    FEIva->CargarImporte(Facturacion::AlicuotaDelItem(m_letra, EmpresaActual ? EmpresaActual->idCondIva : QString(),
+                                                      DatosFacturacion.AlicuotaIVAGeneral));
 }
 
 void TFItemFacturaABM::CalcularImportes()
