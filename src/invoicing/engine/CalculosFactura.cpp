@@ -96,6 +96,16 @@ TItemFactura CalcularItem(const QString &codigo, const QString &descripcion, int
     return item;
 }
 
+::Importe UnitarioMostrado(const TItemFactura &item, const QString &letra)
+{
+    return esLetraA(letra) ? item.netoUnit : item.PcioUnit;
+}
+
+::Importe ImporteMostrado(const TItemFactura &item, const QString &letra)
+{
+    return esLetraA(letra) ? item.Importe : item.PcioUnit.MultiplicarEntero(item.cantidad);
+}
+
 QStringList ValidarItem(const TItemFactura &item)
 {
     QStringList r;

@@ -67,6 +67,12 @@ bool AlicuotaValida(const Importe &porcIva);
 TItemFactura CalcularItem(const QString &codigo, const QString &descripcion, int cantidad,
                           const Importe &precioConIva, const Importe &porcIva, const QString &letra);
 
+// A line as the voucher shows it (editor and print): letter "A" its net
+// unit price and its Importe (quantity x net, the VAT apart); any other
+// letter the price the client pays, PcioUnit, and quantity x PcioUnit.
+Importe UnitarioMostrado(const TItemFactura &item, const QString &letra);
+Importe ImporteMostrado(const TItemFactura &item, const QString &letra);
+
 // The problems of a line, each a validation line beginning with "- " (empty
 // when the line is good).
 QStringList ValidarItem(const TItemFactura &item);

@@ -246,15 +246,14 @@ void TFImprimirCompElectronico::CargarComprobante(Conexion &c, int idFactura,
                                            : QStringLiteral("Consumidor Final");
 
     // Lines. Letter "A" shows net prices and the VAT apart; any other letter
-    // shows the price the client pays (PcioUnit).
-    const bool letraA = m_enc.letra.trimmed().toUpper() == QLatin1String("A");
+    // shows the price the client pays.
     auto lineas = std::make_shared<std::vector<LineaImpresa>>();
     for (const TItemFactura &it : g.items) {
         LineaImpresa l;
         l.cantidad = it.cantidad;
         l.descripcion = it.descripcion.trimmed();
-        l.unitario = letraA ? it.netoUnit : it.PcioUnit;
-        l.importe = letraA ? it.Importe : it.PcioUnit.MultiplicarEntero(it.cantidad);
+        l.unitario = Facturacion::UnitarioMostrado(it, m_enc.letra);
+        l.importe = Facturacion::ImporteMostrado(it, m_enc.letra);
         lineas->push_back(l);
     }
     QuickRep1.SetFuente(int(lineas->size()), [lineas](int fila, const QString &campo) -> QVariant {

@@ -52,7 +52,9 @@ namespace {
 
 const QStringList CamposDetalle = {QStringLiteral("codigo"),   QStringLiteral("descripcion"), QStringLiteral("cantidad"),
                                    QStringLiteral("porcIva"),  QStringLiteral("PcioUnit"),    QStringLiteral("netoUnit"),
-                                   QStringLiteral("PcioConIVA"), QStringLiteral("importe")};
+                                   QStringLiteral("PcioConIVA"), QStringLiteral("importe"),
+                                   // the line's amount as the voucher shows it (not stored)
+                                   QStringLiteral("importeMostrado")};
 
 QString textoImporte(const Importe &importe)
 {
@@ -228,7 +230,7 @@ void TFFacturaABM::construir()
         Columna(QStringLiteral("cantidad"), QStringLiteral("Cantidad"), FormatoColumna::Entero, 70),
         Columna(QStringLiteral("PcioUnit"), QStringLiteral("Pcio. Unit"), FormatoColumna::Importe, 100),
         Columna(QStringLiteral("porcIva"), QStringLiteral("IVA %"), FormatoColumna::Importe, 70),
-        Columna(QStringLiteral("importe"), QStringLiteral("Importe"), FormatoColumna::Importe, 110),
+        Columna(QStringLiteral("importeMostrado"), QStringLiteral("Importe"), FormatoColumna::Importe, 110),
     });
     lineas->addWidget(DBGDetalle, 1);
     auto *botones = new QHBoxLayout;
@@ -526,9 +528,15 @@ void TFFacturaABM::Inicializar(const QString &modo, int idFactura)
             const Facturacion::ComprobanteGuardado guardado = Facturacion::LeerComprobante(c, m_idFactura);
             QList<QVariantList> filas;
             for (const TItemFactura &it : guardado.items)
-                filas << QVariantList{it.codigo,           it.descripcion,       it.cantidad,
-                                      it.PorcIVA.AVariant(), it.PcioUnit.AVariant(), it.netoUnit.AVariant(),
-                                      it.PcioConIVA.AVariant(), it.Importe.AVariant()};
+                filas << QVariantList{it.codigo,
+                                      it.descripcion,
+                                      it.cantidad,
+                                      it.PorcIVA.AVariant(),
+                                      it.PcioUnit.AVariant(),
+                                      it.netoUnit.AVariant(),
+                                      it.PcioConIVA.AVariant(),
+                                      it.Importe.AVariant(),
+                                      Facturacion::ImporteMostrado(it, guardado.enc.letra).AVariant()};
             qDetalle.CargarFilas(filas);
             const TDatosEncFac &e = guardado.enc;
             CBTipoComp->setCurrentIndex(Facturacion::IndiceTipoComprobante(e.tipo));
@@ -662,6 +670,8 @@ void TFFacturaABM::ActualizarLetra()
     m_letra = Facturacion::LetraComprobante(EmpresaActual ? EmpresaActual->idCondIva : QString(), letraCondicion);
     LLetra->setText(m_letra);
     CargarProximoNumero();
+    // The totals panel shows the VAT apart for some letters only.
+    CalcularTotales();
 }
 
 void TFFacturaABM::CargarProximoNumero()
@@ -778,6 +788,7 @@ void TFFacturaABM::escribirLinea(const TItemFactura &item)
     qDetalle.SetValor(QStringLiteral("netoUnit"), item.netoUnit.AVariant());
     qDetalle.SetValor(QStringLiteral("PcioConIVA"), item.PcioConIVA.AVariant());
     qDetalle.SetValor(QStringLiteral("importe"), item.Importe.AVariant());
+    qDetalle.SetValor(QStringLiteral("importeMostrado"), Facturacion::ImporteMostrado(item, m_letra).AVariant());
 }
 
 void TFFacturaABM::agregarLinea(const TItemFactura &item)

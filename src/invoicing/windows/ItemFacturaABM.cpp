@@ -132,7 +132,9 @@ void TFItemFacturaABM::CalcularImportes()
     FEPrecioIva->CargarImporte(item.PcioConIVA);
     FENetoUnit->CargarImporte(item.netoUnit);
     FEPcioUnit->CargarImporte(item.PcioUnit);
-    FEImporte->CargarImporte(item.Importe);
+    // The amount as the voucher shows the line (with its VAT for letters
+    // whose prices include it).
+    FEImporte->CargarImporte(Facturacion::ImporteMostrado(item, m_letra));
 }
 
 TItemFactura TFItemFacturaABM::Item() const

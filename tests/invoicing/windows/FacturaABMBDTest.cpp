@@ -1,6 +1,8 @@
 #include "invoicing/ApoyoFacturacion.h"
 
+#include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/DBTarvoMemo.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -131,13 +133,20 @@ TEST_F(FacturaABMBD, IvaDeCadaAlicuotaEnSuLinea)
     EXPECT_EQ(b->LSubtotal->text(), "121,00 ");
     EXPECT_EQ(b->LSubtotal2->text(), "121,00 ");
     EXPECT_EQ(b->LTotal->text(), "121,00 ");
+    // The line in the grid: the price the client pays, as the print shows it.
+    DatasetModelo *m = b->DBGDetalle->Modelo();
+    EXPECT_EQ(m->data(m->index(0, m->ColumnaDeCampo("PcioUnit"))).toString(), "121,00");
+    EXPECT_EQ(m->data(m->index(0, m->ColumnaDeCampo("importeMostrado"))).toString(), "121,00");
 
-    // Back to letter A (a registered client), the VAT lines show again.
+    // Back to letter A (a registered client), the VAT lines show again, as
+    // soon as the letter changes.
     respuesta = ServicioMensajes::Si;
     b->AEliminarItemExecute();
     ASSERT_TRUE(b->qDetalle.Vacio());
     b->ElegirCondicionIva("RI");
     ASSERT_EQ(b->GetLetra(), "A");
+    EXPECT_TRUE(b->LIva->isVisible());
+    EXPECT_EQ(b->LTituloIva->text(), "IVA 21,00%");
     ASSERT_TRUE(b->AgregarItem(Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeEntero(121),
                                                          Importe::DesdeEntero(21), "A")));
     EXPECT_TRUE(b->LIva->isVisible());
