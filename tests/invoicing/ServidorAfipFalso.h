@@ -9,8 +9,9 @@
 // apareció CUIT en lista de relaciones" for a CUIT the certificate does not
 // represent), keeps the last number per point of sale and type, refuses what
 // the real one refuses (number out of sequence, total that is not the sum of
-// its parts, no receiver VAT condition, a credit note without its voucher or
-// with one it does not hold, a date out of N-5 to N+5),
+// its parts, no receiver VAT condition or one the voucher's class does not
+// admit, a credit note without its voucher or with one it does not hold, a
+// date out of N-5 to N+5 or before the last voucher's of its type),
 // and records every request. It can delay or drop the reply to an operation
 // after reading (and processing) the request.
 #include "invoicing/ApoyoCertificados.h"
@@ -209,6 +210,21 @@ public:
         QMutexLocker l(&m_mutex);
         m_ultimos[{puntoVenta, tipo}] = numero;
     }
+    // The last voucher of the point of sale and type, authorised elsewhere on
+    // that date (the authority then refuses an earlier date).
+    void SetUltimo(int puntoVenta, int tipo, qint64 numero, const QDate &fecha)
+    {
+        QMutexLocker l(&m_mutex);
+        m_ultimos[{puntoVenta, tipo}] = numero;
+        Autorizado a;
+        a.cae = QStringLiteral("7%1").arg(numero + 1000L * puntoVenta + 100000L * tipo, 13, 10, QLatin1Char('0'));
+        a.fchVto = fecha.addDays(10).toString(QStringLiteral("yyyyMMdd"));
+        a.cbteFch = fecha.toString(QStringLiteral("yyyyMMdd"));
+        a.impTotal = QStringLiteral("100.00");
+        a.docTipo = 99;
+        a.docNro = QStringLiteral("0");
+        m_autorizados[clave(puntoVenta, tipo, numero)] = a;
+    }
     qint64 Ultimo(int puntoVenta, int tipo) const
     {
         QMutexLocker l(&m_mutex);
@@ -258,6 +274,23 @@ private:
     {
         for (auto it = m_tickets.begin(); it != m_tickets.end(); ++it)
             it.value() = Reloj::Ahora().addSecs(-1);
+    }
+
+    // The class of a voucher type: A 1-4, B 6-9, C 11-15.
+    static QString Clase(int tipo)
+    {
+        return tipo <= 5 ? QStringLiteral("A") : tipo <= 10 ? QStringLiteral("B") : QStringLiteral("C");
+    }
+    // The receiver's VAT conditions each class admits, by the authority's
+    // table of conditions.
+    static bool CondicionAdmitida(int condicion, int tipo)
+    {
+        const QString clase = Clase(tipo);
+        if (clase == QLatin1String("A"))
+            return QList<int>{1, 6, 13, 16}.contains(condicion);
+        if (clase == QLatin1String("B"))
+            return QList<int>{4, 5, 7, 8, 9, 10, 15}.contains(condicion);
+        return true;
     }
 
     static QString clave(int puntoVenta, int tipo, qint64 numero)
@@ -463,8 +496,13 @@ private:
                 suma += Importe::DesdeTexto(det->Texto(QLatin1String(c)));
             if (suma != Importe::DesdeTexto(det->Texto(QStringLiteral("ImpTotal"))))
                 observaciones << QStringLiteral("10048: El campo 'Importe Total' no es la suma de sus partes.");
-            if (det->Texto(QStringLiteral("CondicionIVAReceptorId")).isEmpty())
+            const QString condicion = det->Texto(QStringLiteral("CondicionIVAReceptorId"));
+            if (condicion.isEmpty())
                 observaciones << QStringLiteral("10242: Falta la condición frente al IVA del receptor.");
+            else if (!CondicionAdmitida(condicion.toInt(), tipo))
+                observaciones << QStringLiteral("10243: Condicion frente al IVA del receptor %1 no permitida para "
+                                                "comprobantes clase %2")
+                                     .arg(condicion, Clase(tipo));
             if ((tipo == 3 || tipo == 8 || tipo == 13) && !det->Buscar(QStringLiteral("CbtesAsoc")))
                 observaciones << QStringLiteral("10197: Falta el comprobante asociado.");
             const QDate fecha = QDate::fromString(det->Texto(QStringLiteral("CbteFch")), QStringLiteral("yyyyMMdd"));
@@ -472,6 +510,12 @@ private:
                 observaciones << QStringLiteral("10016: Campo CbteFch Debe estar comprendido en el rango N-5 y N+5 "
                                                 "siendo N la fecha de envio del pedido de autorizacion para 1 - "
                                                 "Productos");
+            // Vouchers of a type and point of sale go in date order.
+            const QDate ultima = QDate::fromString(
+                m_autorizados.value(clave(pv, tipo, m_ultimos.value({pv, tipo}, 0))).cbteFch, QStringLiteral("yyyyMMdd"));
+            if (fecha.isValid() && ultima.isValid() && fecha < ultima)
+                observaciones << QStringLiteral("10016: El numero o fecha del comprobante no se corresponde con el "
+                                                "proximo a autorizar. Consultar metodo FECompUltimoAutorizado.");
             if (const NodoXml *asociados = det->Buscar(QStringLiteral("CbtesAsoc")))
                 for (const NodoXml *a : asociados->BuscarTodos(QStringLiteral("CbteAsoc")))
                     if (!m_autorizados.contains(clave(a->Texto(QStringLiteral("PtoVta")).toInt(),

@@ -12,6 +12,11 @@ const ::Importe Uno = ::Importe::DesdeEntero(1);
 ::Importe tasaGeneral() { return TDatosFacturacion::AlicuotaIVAGeneral; }
 ::Importe tasaReducida() { return TDatosFacturacion::AlicuotaIVAReducida; }
 
+bool esLetraA(const QString &letra)
+{
+    return letra.trimmed().toUpper() == QLatin1String("A");
+}
+
 // 1 + rate / 100 (1.21, 1.105), exact at four decimals for the two rates.
 ::Importe divisorIva(const ::Importe &tasa) { return Uno + tasa.DividirEntero(100); }
 }
@@ -86,9 +91,19 @@ TItemFactura CalcularItem(const QString &codigo, const QString &descripcion, int
     const ::Importe divisor = divisorIva(porcIva);
     item.netoUnit = divisor.EsCero() ? item.PcioConIVA
                                      : RedondearImporte(item.PcioConIVA.Dividir(divisor, ModoRedondeo::MitadLejosDeCero));
-    item.PcioUnit = letra.trimmed().toUpper() == QLatin1String("A") ? item.netoUnit : item.PcioConIVA;
+    item.PcioUnit = esLetraA(letra) ? item.netoUnit : item.PcioConIVA;
     item.Importe = RedondearImporte(item.netoUnit.MultiplicarEntero(cantidad));
     return item;
+}
+
+::Importe UnitarioMostrado(const TItemFactura &item, const QString &letra)
+{
+    return esLetraA(letra) ? item.netoUnit : item.PcioUnit;
+}
+
+::Importe ImporteMostrado(const TItemFactura &item, const QString &letra)
+{
+    return esLetraA(letra) ? item.Importe : item.PcioUnit.MultiplicarEntero(item.cantidad);
 }
 
 QStringList ValidarItem(const TItemFactura &item)
@@ -119,6 +134,7 @@ TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const ::Importe
         const ::Importe &p = item.PcioConIVA;
         const ::Importe &r = item.PorcIVA;
         t.subtotal += item.Importe;
+        t.subtotalConIva += p.MultiplicarEntero(q);
         t.descuento += n.MultiplicarEntero(q).Porcentaje(porcDesc);
         const ::Importe conDescuento = p - p.Porcentaje(porcDesc);
         if (!r.EsCero() && r == general) {
@@ -144,32 +160,73 @@ TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const ::Importe
     return t;
 }
 
+TotalesFactura TotalesGuardados(const TDatosEncFac &enc, const QList<TItemFactura> &items)
+{
+    TotalesFactura t = CalcularTotales(items, enc.porcDesc, false);
+    t.neto = enc.neto;
+    t.iva = enc.iva;
+    t.neto2 = enc.neto2;
+    t.iva2 = enc.iva2;
+    t.exento = enc.exento;
+    t.percepciones = enc.percepciones;
+    t.total = enc.total;
+    return t;
+}
+
+::Importe TotalesFactura::Mostrados::IvaTotal() const
+{
+    ::Importe suma;
+    for (const LineaIva &l : iva)
+        suma += l.importe;
+    return suma;
+}
+
+TotalesFactura::Mostrados TotalesFactura::Mostrar(const QString &letra) const
+{
+    Mostrados m;
+    m.porcDesc = porcDesc;
+    m.percepciones = percepciones;
+    m.total = total;
+    if (esLetraA(letra)) {
+        auto linea = [](const ::Importe &tasa, const ::Importe &importe) {
+            return LineaIva{QStringLiteral("IVA %1%").arg(FormatearImporte(tasa, 2)), importe};
+        };
+        m.iva = {linea(tasaGeneral(), iva), linea(tasaReducida(), iva2)};
+        m.descuento = RedondearImporte(descuento);
+        m.subtotalConDescuento = neto + neto2 + exento;
+    } else {
+        m.descuento = RedondearImporte(subtotalConIva.Porcentaje(porcDesc));
+        m.subtotalConDescuento = total - percepciones;
+    }
+    m.subtotal = m.subtotalConDescuento + m.descuento;
+    return m;
+}
+
 ::Importe TotalesFactura::DescuentoMostrado(const QString &letra) const
 {
-    if (letra.trimmed().toUpper() == QLatin1String("A"))
-        return RedondearImporte(descuento);
-    return RedondearImporte(subtotal.Porcentaje(porcDesc));
+    return Mostrar(letra).descuento;
 }
 
 ::Importe TotalesFactura::SubtotalConDescuento(const QString &letra) const
 {
-    return subtotal - DescuentoMostrado(letra);
+    return Mostrar(letra).subtotalConDescuento;
 }
 
 ::Importe TotalesFactura::IvaMostrado(const QString &letra) const
 {
-    if (letra.trimmed().toUpper() == QLatin1String("A"))
-        return iva + iva2;
-    return {};
+    return Mostrar(letra).IvaTotal();
 }
 
 QList<TotalesFactura::LineaIva> TotalesFactura::IvaPorAlicuota(const QString &letra) const
 {
-    const bool letraA = letra.trimmed().toUpper() == QLatin1String("A");
-    auto linea = [&](const ::Importe &tasa, const ::Importe &importe) {
-        return LineaIva{QStringLiteral("IVA %1%").arg(FormatearImporte(tasa, 2)), letraA ? importe : ::Importe()};
-    };
-    return {linea(tasaGeneral(), iva), linea(tasaReducida(), iva2)};
+    return Mostrar(letra).iva;
+}
+
+::Importe AlicuotaDelItem(const QString &letra, const QString &condicionIvaAgencia, const ::Importe &alicuotaGeneral)
+{
+    if (!esLetraA(letra) || condicionIvaAgencia.trimmed().toUpper() == QLatin1String("RM"))
+        return {};
+    return alicuotaGeneral;
 }
 
 QString LetraComprobante(const QString &condicionAgencia, const QString &letraCondicionCliente)

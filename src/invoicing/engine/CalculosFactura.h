@@ -1,4 +1,5 @@
 #pragma once
+#include "invoicing/engine/DatosFactura.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/RegistrosCompartidos.h"
 
@@ -66,6 +67,12 @@ bool AlicuotaValida(const Importe &porcIva);
 TItemFactura CalcularItem(const QString &codigo, const QString &descripcion, int cantidad,
                           const Importe &precioConIva, const Importe &porcIva, const QString &letra);
 
+// A line as the voucher shows it (editor and print): letter "A" its net
+// unit price and its Importe (quantity x net, the VAT apart); any other
+// letter the price the client pays, PcioUnit, and quantity x PcioUnit.
+Importe UnitarioMostrado(const TItemFactura &item, const QString &letra);
+Importe ImporteMostrado(const TItemFactura &item, const QString &letra);
+
 // The problems of a line, each a validation line beginning with "- " (empty
 // when the line is good).
 QStringList ValidarItem(const TItemFactura &item);
@@ -87,6 +94,7 @@ QStringList ValidarItem(const TItemFactura &item);
 // the stored total is always the sum of the stored parts.
 struct TotalesFactura {
     Importe subtotal;     // sum of the lines' Importe
+    Importe subtotalConIva; // sum of quantity x PcioConIVA: the prices the client pays
     Importe porcDesc;
     Importe descuento;    // four decimals, before display
     Importe neto;
@@ -97,25 +105,54 @@ struct TotalesFactura {
     Importe percepciones; // always 0
     Importe total;
 
-    // The totals panel. Letter "A": "Dto." the discount in cents, "IVA" the
-    // VAT of both rates; any other letter: "Dto." the subtotal's discount in
-    // cents and no VAT shown. The second "Subtotal" is the subtotal less
-    // "Dto.".
-    Importe DescuentoMostrado(const QString &letra) const;
-    Importe SubtotalConDescuento(const QString &letra) const;
-    Importe IvaMostrado(const QString &letra) const;
-    // The panel's VAT, one line per rate: first the general rate's, then
-    // the reduced rate's, each with its caption ("IVA 21,00%", "IVA 10,50%")
-    // and its own VAT for letter "A" (0 for any other letter, as above).
+    // A VAT line of the totals: its caption ("IVA 21,00%", "IVA 10,50%")
+    // and amount.
     struct LineaIva {
         QString titulo;
         Importe importe;
     };
+    // What the editor's totals panel and the printed voucher show, the same
+    // in both, adding up to the amounts sent to the tax authority:
+    //  - letter "A": the VAT apart, one line per rate (the general rate's,
+    //    then the reduced rate's) with the VAT sent; the second "Subtotal"
+    //    the net sent (neto + neto2 + exento); "Dto." the lines' discount in
+    //    cents; "Subtotal" the net before that discount;
+    //  - any other letter: the prices include their VAT, which is not shown
+    //    (no VAT line, never a false zero); the second "Subtotal" the total
+    //    before perceptions; "Dto." the discount on the prices the client
+    //    pays, in cents; "Subtotal" the total before that discount.
+    // So always: subtotal - descuento = subtotalConDescuento and
+    // subtotalConDescuento + the VAT lines + percepciones = total.
+    struct Mostrados {
+        Importe subtotal;
+        Importe porcDesc;
+        Importe descuento;
+        Importe subtotalConDescuento;
+        QList<LineaIva> iva;
+        Importe percepciones;
+        Importe total;
+        Importe IvaTotal() const;
+    };
+    Mostrados Mostrar(const QString &letra) const;
+
+    // Parts of Mostrar.
+    Importe DescuentoMostrado(const QString &letra) const;
+    Importe SubtotalConDescuento(const QString &letra) const;
+    Importe IvaMostrado(const QString &letra) const;
     QList<LineaIva> IvaPorAlicuota(const QString &letra) const;
 };
 TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const Importe &porcDesc, bool agenciaMonotributo);
+// The totals of a stored voucher: its amounts as stored and sent (neto,
+// iva, neto2, iva2, exento, percepciones, total, porcDesc), its lines'
+// subtotals and discount as CalcularTotales gives them.
+TotalesFactura TotalesGuardados(const TDatosEncFac &enc, const QList<TItemFactura> &items);
 
 // --------------------------------------------------------------- clients
+
+// The VAT rate a new line of a voucher starts with: the general rate for
+// letter "A" of an agency that is not under the simplified regime ("RM"),
+// 0 for any other letter and for such an agency.
+Importe AlicuotaDelItem(const QString &letra, const QString &condicionIvaAgencia, const Importe &alicuotaGeneral);
 
 // The letter of a voucher: "C" for an agency under the simplified regime
 // ("RM"), otherwise the client condition's letter (a blank when it has none).

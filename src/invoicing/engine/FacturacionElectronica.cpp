@@ -128,6 +128,47 @@ QString MotivoFechaFueraDePlazoAFIP(const QDate &fecha, const QDate &envio)
         .arg(fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(sin fecha)"));
 }
 
+QString MotivoFechaAnteriorAlUltimoAFIP(const QDate &fecha, const QDate &fechaUltimo)
+{
+    if (!fechaUltimo.isValid() || (fecha.isValid() && fecha >= fechaUltimo))
+        return {};
+    return QStringLiteral("La fecha del comprobante %1 no la acepta AFIP (10016: El numero o fecha del comprobante no "
+                          "se corresponde con el proximo a autorizar. Consultar metodo FECompUltimoAutorizado): el "
+                          "último comprobante autorizado de ese tipo y punto de venta es del %2.")
+        .arg(fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("(sin fecha)"),
+             fechaUltimo.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+QString ClaseComprobanteAFIP(const QString &letra)
+{
+    const QString l = letra.trimmed().toUpper();
+    return l == QLatin1String("A") || l == QLatin1String("B") ? l : QStringLiteral("C");
+}
+
+bool CondicionAdmitidaEnClase(int condicionIvaReceptor, const QString &letra)
+{
+    static const QList<int> claseA = {1, 6, 13, 16};
+    static const QList<int> claseB = {4, 5, 7, 8, 9, 10, 15};
+    const QString clase = ClaseComprobanteAFIP(letra);
+    if (clase == QLatin1String("A"))
+        return claseA.contains(condicionIvaReceptor);
+    if (clase == QLatin1String("B"))
+        return claseB.contains(condicionIvaReceptor);
+    return true;
+}
+
+QString MotivoCondicionNoAdmitidaAFIP(const QString &idCondIva, const QString &letra)
+{
+    const int condicion = CondicionIVAReceptor(idCondIva);
+    if (condicion == 0 || CondicionAdmitidaEnClase(condicion, letra))
+        return {};
+    const QString clase = ClaseComprobanteAFIP(letra);
+    return QStringLiteral("La condición frente al IVA del cliente (%1) no la acepta AFIP en un comprobante clase %2 "
+                          "(10243: Condicion frente al IVA del receptor %3 no permitida para comprobantes clase %2).")
+        .arg(idCondIva.trimmed().toUpper(), clase)
+        .arg(condicion);
+}
+
 QString MotivoAsociadoInexistenteAFIP(const QString &nroCompAsoc)
 {
     return QStringLiteral("El comprobante asociado %1 no existe en AFIP (10041: Si el punto de venta del comprobante "
@@ -832,12 +873,17 @@ public:
         m_urlFe = produccion ? cfg.urlWsfeProduccion : cfg.urlWsfeHomologacion;
         fe = std::make_unique<ClienteWSFEv1>(cfg.OpcionesPara(m_urlFe));
         Conectar();
+        // Connected only once the service has answered: its status call is
+        // the first one that reaches it.
         if (fe->Dummy()) {
+            log(QStringLiteral("WSFEv1 conectado"), 0);
             log(QStringLiteral("WSFEv1 appserver status: ") + fe->AppServerStatus, 1);
             log(QStringLiteral("WSFEv1 dbserver status: ") + fe->DbServerStatus, 1);
             log(QStringLiteral("WSFEv1 authserver status: ") + fe->AuthServerStatus, 1);
         } else {
             log(QStringLiteral("WSFEv1 Dummy Error: ") + fe->Excepcion, 1);
+            if (fe->SinConexion)
+                log(QStringLiteral("WSFEv1 error al conectar"), 0);
         }
     }
 
@@ -854,7 +900,6 @@ public:
             m_log(QStringLiteral("WSFEv1 error al conectar"), 0);
             throw FallaAFIP(fe->Excepcion);
         }
-        m_log(QStringLiteral("WSFEv1 conectado"), 0);
     }
 
     // The ticket the service has just refused as expired is replaced (once)
@@ -941,20 +986,44 @@ void adoptarAutorizacion(Conexion &c, const ContextoDeTrabajo &ctx, SesionCompro
                        s.fe->XmlResponse);
 }
 
+// The date of the last voucher the authority authorised of the voucher's
+// type and point of sale (number `ultimo`): as the authority recorded it, or,
+// when it does not answer, as stored here; null when none is known.
+QDate fechaDelUltimoAutorizado(Conexion &c, const ContextoDeTrabajo &ctx, SesionComprobante &s,
+                               const TDatosEncFac &enc, qint64 ultimo, const FuncionLog &log)
+{
+    if (ultimo <= 0)
+        return {};
+    const QString cae = s.fe->CompConsultar(s.d.tipoComprobante, s.d.puntoVenta, ultimo);
+    const QDate enAfip = cae.isEmpty() ? QDate() : FechaDesdeAFIP(s.fe->Consultado.CbteFch);
+    if (enAfip.isValid())
+        return enAfip;
+    log(QStringLiteral("WSFEv1 no informó la fecha del comprobante Nº %1: se toma la guardada").arg(ultimo), 1);
+    return Facturacion::FechaUltimoAutorizado(c, ctx, enc.idSucursal, enc.enProduccion, enc.tipo, enc.letra);
+}
+
 // What the authority would refuse, checked before anything is sent: the
-// voucher's date out of its window, and a credit note whose voucher the
-// authority does not hold. A voucher refused here is marked refused (it was
-// never sent).
+// receiver's VAT condition in the voucher's class, the voucher's date out of
+// its window or before the last one authorised (`ultimo`) of its type, and a
+// credit note whose voucher the authority does not hold. A voucher refused
+// here is marked refused (it was never sent).
 void comprobarAntesDeEnviar(Conexion &c, const ContextoDeTrabajo &ctx, SesionComprobante &s, const TDatosEncFac &enc,
-                            const FuncionLog &log)
+                            qint64 ultimo, const FuncionLog &log)
 {
     auto rechazar = [&](const QString &motivo) {
         anotarRespuesta(c, ctx, enc.idFactura, QStringLiteral("R"), motivo, false);
         throw FallaAFIP(QStringLiteral("AFIP no autorizaría el comprobante, no se envió: ") + motivo);
     };
+    const QString condicion = MotivoCondicionNoAdmitidaAFIP(enc.idCondIvaCliente, enc.letra);
+    if (!condicion.isEmpty())
+        rechazar(condicion);
     const QString fecha = MotivoFechaFueraDePlazoAFIP(enc.fecha, Reloj::Hoy());
     if (!fecha.isEmpty())
         rechazar(fecha);
+    const QString anterior =
+        MotivoFechaAnteriorAlUltimoAFIP(enc.fecha, fechaDelUltimoAutorizado(c, ctx, s, enc, ultimo, log));
+    if (!anterior.isEmpty())
+        rechazar(anterior);
     if (s.d.asociadoNumero <= 0 || s.asociadoAutorizado)
         return;
     log(QStringLiteral("WSFEv1 verificando el comprobante asociado %1").arg(enc.nroCompAsoc), 0);
@@ -1015,7 +1084,7 @@ ResultadoAutorizacion autorizar(Conexion &c, const ContextoDeTrabajo &ctx, int i
         numero = ultimo + 1;
     }
     d.numero = numero;
-    comprobarAntesDeEnviar(c, ctx, s, r.enc, log);
+    comprobarAntesDeEnviar(c, ctx, s, r.enc, ultimo, log);
     const QString nro = Facturacion::NumeroComprobante(r.enc.letra, r.enc.nroPuntoVenta, numero);
     prepararFactura(fe, r.enc, d, s.cuit, log);
     liberarNumero(c, ctx, r.enc, nro);

@@ -46,13 +46,27 @@ QString CodigoDeBarrasDelComprobante(const TDatosEncFac &enc, const QString &cui
 // NC 7 (0 for an unknown one).
 int CondicionIVAReceptor(const QString &idCondIva);
 
+// The class of a voucher letter: "A", "B", or "C" for any other letter (the
+// type codes of TipoComprobanteAFIP).
+QString ClaseComprobanteAFIP(const QString &letra);
+// Whether a voucher class admits the receiver's VAT condition (the service's
+// code), as the authority's table of conditions gives them: class A the
+// conditions 1, 6, 13 and 16; class B 4, 5, 7, 8, 9, 10 and 15; class C all.
+bool CondicionAdmitidaEnClase(int condicionIvaReceptor, const QString &letra);
+
 // What the authority refuses, with its own words, checked before a voucher
 // is sent (empty when it passes):
 //  - the voucher's date, for goods (concept 1, the one every voucher is sent
 //    with), from five days before to five days after the day it is sent;
+//  - a date before the one of the last voucher authorised of its type and
+//    point of sale (the authority numbers them in date order);
+//  - a receiver's VAT condition (idCondIva, "RM") that the voucher's class
+//    does not admit (an unknown condition is the service's own refusal);
 //  - a credit note's voucher that the authority does not hold.
 constexpr int DiasDePlazoAFIP = 5;
 QString MotivoFechaFueraDePlazoAFIP(const QDate &fecha, const QDate &envio);
+QString MotivoFechaAnteriorAlUltimoAFIP(const QDate &fecha, const QDate &fechaUltimo);
+QString MotivoCondicionNoAdmitidaAFIP(const QString &idCondIva, const QString &letra);
 QString MotivoAsociadoInexistenteAFIP(const QString &nroCompAsoc);
 
 // The values sent for one voucher.

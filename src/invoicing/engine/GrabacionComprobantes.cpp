@@ -121,6 +121,20 @@ qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, cons
     return NumeroDeComprobante(ultimo);
 }
 
+QDate FechaUltimoAutorizado(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal, bool enProduccion,
+                            const QString &tipo, const QString &letra)
+{
+    Parametros p{{QStringLiteral("idSucursal"), idSucursal},
+                 {QStringLiteral("produccion"), enProduccion ? 1 : 0},
+                 {QStringLiteral("tipo"), tipo.trimmed().toUpper()},
+                 {QStringLiteral("prefijo"), (letra.isEmpty() ? QStringLiteral(" ") : letra.left(1)) + QStringLiteral("-%")}};
+    AsignarIdEmpresa(p, ctx);
+    return LeerFecha(c.Escalar(QStringLiteral("SELECT MAX(fecha) FROM FacturasEnc WHERE idSucursal = :idSucursal"
+                                              " AND EnProduccion = :produccion AND tipo = :tipo AND nro LIKE :prefijo"
+                                              " AND estadoAFIP = 'A' AND idEmpresa = :idEmpresa"),
+                               p));
+}
+
 void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &enc, const QList<TItemFactura> &items)
 {
     Derechos::ExigirAlta(ctx, ModulosSistema.Caja);

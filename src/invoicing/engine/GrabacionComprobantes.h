@@ -2,6 +2,7 @@
 #include "invoicing/engine/DatosFactura.h"
 #include "shell/domain/RegistrosCompartidos.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -63,6 +64,12 @@ void GrabarProximoNumero(Conexion &c, const ContextoDeTrabajo &ctx, int idSucurs
 // sale and service (0 when none).
 qint64 UltimoNumeroGuardado(Conexion &c, int idSucursal, bool enProduccion, const QString &tipo, const QString &letra,
                             int nroPuntoVenta);
+
+// The date of the last voucher of the kind and letter that the tax
+// authority authorised on that point of sale and service (its own date, the
+// latest of them), as stored for the work context's agency; null when none.
+QDate FechaUltimoAutorizado(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal, bool enProduccion,
+                            const QString &tipo, const QString &letra);
 
 // Stores a new voucher with its lines in one transaction (joining the
 // caller's) for the work context's agency and user: checks the right to add

@@ -144,7 +144,9 @@ void TFImprimirCompElectronico::construir()
     const char *nombres[] = {"LSubtotal", "LDescuento", "LIva", "LIIBBTotal", "LTotal"};
     for (int i = 0; i < 5; ++i) {
         const bool total = i == 4;
-        etiqueta(r, {100, yTotales[i], 30, 5}, QString::fromUtf8(rotulos[i]), total ? 11 : 9, true).Derecha();
+        etiqueta(r, {100, yTotales[i], 30, 5}, QString::fromUtf8(rotulos[i]), total ? 11 : 9, true,
+                 QStringLiteral("LRotulo") + QString::fromLatin1(nombres[i]).mid(1))
+            .Derecha();
         etiqueta(r, {147, yTotales[i], 41, 5}, QString(), total ? 11 : 9, total, QString::fromLatin1(nombres[i]))
             .Derecha();
     }
@@ -244,18 +246,14 @@ void TFImprimirCompElectronico::CargarComprobante(Conexion &c, int idFactura,
                                            : QStringLiteral("Consumidor Final");
 
     // Lines. Letter "A" shows net prices and the VAT apart; any other letter
-    // shows the price the client pays (PcioUnit), so that lines, subtotal and
-    // discount add up to the total.
-    const bool letraA = m_enc.letra.trimmed().toUpper() == QLatin1String("A");
+    // shows the price the client pays.
     auto lineas = std::make_shared<std::vector<LineaImpresa>>();
-    Importe subtotal;
     for (const TItemFactura &it : g.items) {
         LineaImpresa l;
         l.cantidad = it.cantidad;
         l.descripcion = it.descripcion.trimmed();
-        l.unitario = letraA ? it.netoUnit : it.PcioUnit;
-        l.importe = letraA ? it.Importe : it.PcioUnit.MultiplicarEntero(it.cantidad);
-        subtotal += l.importe;
+        l.unitario = Facturacion::UnitarioMostrado(it, m_enc.letra);
+        l.importe = Facturacion::ImporteMostrado(it, m_enc.letra);
         lineas->push_back(l);
     }
     QuickRep1.SetFuente(int(lineas->size()), [lineas](int fila, const QString &campo) -> QVariant {
@@ -271,16 +269,19 @@ void TFImprimirCompElectronico::CargarComprobante(Conexion &c, int idFactura,
         return {};
     });
 
-    // Totals.
-    const Importe descuento =
-        letraA ? Facturacion::CalcularTotales(g.items, m_enc.porcDesc, false).DescuentoMostrado(QStringLiteral("A"))
-               : RedondearImporte(subtotal.Porcentaje(m_enc.porcDesc));
-    QuickRep1.Elemento(QStringLiteral("LSubtotal"))->texto = FormatearDinero(subtotal);
-    QuickRep1.Elemento(QStringLiteral("LPorcDescuento"))->texto = FormatearDinero(m_enc.porcDesc) + QStringLiteral("%");
-    QuickRep1.Elemento(QStringLiteral("LDescuento"))->texto = FormatearDinero(descuento);
-    QuickRep1.Elemento(QStringLiteral("LIva"))->texto = FormatearDinero(letraA ? m_enc.iva + m_enc.iva2 : Importe());
-    QuickRep1.Elemento(QStringLiteral("LIIBBTotal"))->texto = FormatearDinero(Importe());
-    QuickRep1.Elemento(QStringLiteral("LTotal"))->texto = FormatearDinero(m_enc.total);
+    // Totals: the amounts stored and sent to the authority, shown as the
+    // editor shows them (the VAT apart only for letter "A").
+    const Facturacion::TotalesFactura::Mostrados t =
+        Facturacion::TotalesGuardados(m_enc, g.items).Mostrar(m_enc.letra);
+    QuickRep1.Elemento(QStringLiteral("LSubtotal"))->texto = FormatearDinero(t.subtotal);
+    QuickRep1.Elemento(QStringLiteral("LPorcDescuento"))->texto = FormatearDinero(t.porcDesc) + QStringLiteral("%");
+    QuickRep1.Elemento(QStringLiteral("LDescuento"))->texto = FormatearDinero(t.descuento);
+    const bool conIva = !t.iva.isEmpty();
+    QuickRep1.Elemento(QStringLiteral("LRotuloIva"))->Visible(conIva);
+    QuickRep1.Elemento(QStringLiteral("LIva"))->Visible(conIva);
+    QuickRep1.Elemento(QStringLiteral("LIva"))->texto = conIva ? FormatearDinero(t.IvaTotal()) : QString();
+    QuickRep1.Elemento(QStringLiteral("LIIBBTotal"))->texto = FormatearDinero(t.percepciones);
+    QuickRep1.Elemento(QStringLiteral("LTotal"))->texto = FormatearDinero(t.total);
     QuickRep1.Elemento(QStringLiteral("LSonPesos"))->texto = QStringLiteral("Son Pesos ") + TotalEnLetras(m_enc.total);
     QuickRep1.Elemento(QStringLiteral("LObservaciones"))->texto = m_enc.obs.trimmed();
 

@@ -52,7 +52,9 @@ namespace {
 
 const QStringList CamposDetalle = {QStringLiteral("codigo"),   QStringLiteral("descripcion"), QStringLiteral("cantidad"),
                                    QStringLiteral("porcIva"),  QStringLiteral("PcioUnit"),    QStringLiteral("netoUnit"),
-                                   QStringLiteral("PcioConIVA"), QStringLiteral("importe")};
+                                   QStringLiteral("PcioConIVA"), QStringLiteral("importe"),
+                                   // the line's amount as the voucher shows it (not stored)
+                                   QStringLiteral("importeMostrado")};
 
 QString textoImporte(const Importe &importe)
 {
@@ -228,7 +230,7 @@ void TFFacturaABM::construir()
         Columna(QStringLiteral("cantidad"), QStringLiteral("Cantidad"), FormatoColumna::Entero, 70),
         Columna(QStringLiteral("PcioUnit"), QStringLiteral("Pcio. Unit"), FormatoColumna::Importe, 100),
         Columna(QStringLiteral("porcIva"), QStringLiteral("IVA %"), FormatoColumna::Importe, 70),
-        Columna(QStringLiteral("importe"), QStringLiteral("Importe"), FormatoColumna::Importe, 110),
+        Columna(QStringLiteral("importeMostrado"), QStringLiteral("Importe"), FormatoColumna::Importe, 110),
     });
     lineas->addWidget(DBGDetalle, 1);
     auto *botones = new QHBoxLayout;
@@ -425,10 +427,10 @@ void TFFacturaABM::construirTotales(QWidget *panel)
     LDescuento = crearTotal(panel, QStringLiteral("LDescuento"));
     g->addWidget(LDescuento, f++, 2);
     fila(QStringLiteral("Subtotal"), LSubtotal2, QStringLiteral("LSubtotal2"));
-    // One line per VAT rate, captioned with its rate (CalcularTotales).
-    const QList<Facturacion::TotalesFactura::LineaIva> ivas = Facturacion::TotalesFactura().IvaPorAlicuota(m_letra);
-    LTituloIva = fila(ivas.at(0).titulo, LIva, QStringLiteral("LIva"));
-    LTituloIva2 = fila(ivas.at(1).titulo, LIva2, QStringLiteral("LIva2"));
+    // One line per VAT rate, captioned with its rate, for the letter that
+    // shows its VAT apart (CalcularTotales).
+    LTituloIva = fila(QString(), LIva, QStringLiteral("LIva"));
+    LTituloIva2 = fila(QString(), LIva2, QStringLiteral("LIva2"));
     fila(QStringLiteral("Percepciones"), LPercepciones, QStringLiteral("LPercepciones"));
     QLabel *titulo = fila(QStringLiteral("TOTAL:"), LTotal, QStringLiteral("LTotal"));
     QFont negrita = titulo->font();
@@ -526,9 +528,15 @@ void TFFacturaABM::Inicializar(const QString &modo, int idFactura)
             const Facturacion::ComprobanteGuardado guardado = Facturacion::LeerComprobante(c, m_idFactura);
             QList<QVariantList> filas;
             for (const TItemFactura &it : guardado.items)
-                filas << QVariantList{it.codigo,           it.descripcion,       it.cantidad,
-                                      it.PorcIVA.AVariant(), it.PcioUnit.AVariant(), it.netoUnit.AVariant(),
-                                      it.PcioConIVA.AVariant(), it.Importe.AVariant()};
+                filas << QVariantList{it.codigo,
+                                      it.descripcion,
+                                      it.cantidad,
+                                      it.PorcIVA.AVariant(),
+                                      it.PcioUnit.AVariant(),
+                                      it.netoUnit.AVariant(),
+                                      it.PcioConIVA.AVariant(),
+                                      it.Importe.AVariant(),
+                                      Facturacion::ImporteMostrado(it, guardado.enc.letra).AVariant()};
             qDetalle.CargarFilas(filas);
             const TDatosEncFac &e = guardado.enc;
             CBTipoComp->setCurrentIndex(Facturacion::IndiceTipoComprobante(e.tipo));
@@ -662,6 +670,8 @@ void TFFacturaABM::ActualizarLetra()
     m_letra = Facturacion::LetraComprobante(EmpresaActual ? EmpresaActual->idCondIva : QString(), letraCondicion);
     LLetra->setText(m_letra);
     CargarProximoNumero();
+    // The totals panel shows the VAT apart for some letters only.
+    CalcularTotales();
 }
 
 void TFFacturaABM::CargarProximoNumero()
@@ -778,6 +788,7 @@ void TFFacturaABM::escribirLinea(const TItemFactura &item)
     qDetalle.SetValor(QStringLiteral("netoUnit"), item.netoUnit.AVariant());
     qDetalle.SetValor(QStringLiteral("PcioConIVA"), item.PcioConIVA.AVariant());
     qDetalle.SetValor(QStringLiteral("importe"), item.Importe.AVariant());
+    qDetalle.SetValor(QStringLiteral("importeMostrado"), Facturacion::ImporteMostrado(item, m_letra).AVariant());
 }
 
 void TFFacturaABM::agregarLinea(const TItemFactura &item)
@@ -913,16 +924,21 @@ void TFFacturaABM::CalcularTotales()
 {
     m_totales = Facturacion::CalcularTotales(Items(), LeerImporte(valor(QStringLiteral("porcDesc"))),
                                              EmpresaActualMonotributo());
-    LSubtotal->setText(textoImporte(m_totales.subtotal));
-    LDescuento->setText(textoImporte(m_totales.DescuentoMostrado(m_letra)));
-    LSubtotal2->setText(textoImporte(m_totales.SubtotalConDescuento(m_letra)));
-    const QList<Facturacion::TotalesFactura::LineaIva> ivas = m_totales.IvaPorAlicuota(m_letra);
-    LTituloIva->setText(ivas.at(0).titulo);
-    LIva->setText(textoImporte(ivas.at(0).importe));
-    LTituloIva2->setText(ivas.at(1).titulo);
-    LIva2->setText(textoImporte(ivas.at(1).importe));
-    LPercepciones->setText(textoImporte(m_totales.percepciones));
-    LTotal->setText(textoImporte(m_totales.total));
+    const Facturacion::TotalesFactura::Mostrados m = m_totales.Mostrar(m_letra);
+    LSubtotal->setText(textoImporte(m.subtotal));
+    LDescuento->setText(textoImporte(m.descuento));
+    LSubtotal2->setText(textoImporte(m.subtotalConDescuento));
+    // A letter whose prices include the VAT shows no VAT line.
+    const QList<std::pair<QLabel *, QLabel *>> filasIva = {{LTituloIva, LIva}, {LTituloIva2, LIva2}};
+    for (int i = 0; i < filasIva.size(); ++i) {
+        const bool hay = i < m.iva.size();
+        filasIva[i].first->setText(hay ? m.iva.at(i).titulo : QString());
+        filasIva[i].second->setText(hay ? textoImporte(m.iva.at(i).importe) : QString());
+        filasIva[i].first->setVisible(hay);
+        filasIva[i].second->setVisible(hay);
+    }
+    LPercepciones->setText(textoImporte(m.percepciones));
+    LTotal->setText(textoImporte(m.total));
 }
 
 // ------------------------------------------------------------------ client
@@ -1004,9 +1020,24 @@ void TFFacturaABM::AFacturarExecute()
         v.Agregar(QStringLiteral("- Falta seleccionar el punto de venta."));
     // What the authority would refuse is said before anything is stored.
     if (sucursalElectronica()) {
+        const QString condicion = FacturacionElectronica::MotivoCondicionNoAdmitidaAFIP(
+            LeerTexto(valor(QStringLiteral("idCondIvaCliente"))), m_letra);
+        if (!condicion.isEmpty())
+            v.Agregar(QStringLiteral("- ") + condicion);
         const QString fecha = FacturacionElectronica::MotivoFechaFueraDePlazoAFIP(DTPFecha->date(), Reloj::Hoy());
         if (!fecha.isEmpty())
             v.Agregar(QStringLiteral("- ") + fecha);
+        QDate ultimo;
+        try {
+            ultimo = Facturacion::FechaUltimoAutorizado(ConexionDatos(), ContextoDeTrabajo::Actual(), IdSucursal(),
+                                                        m_enProduccion, CodigoTipoComprobante(), m_letra);
+        } catch (const std::exception &e) {
+            MostrarErrorInesperado(QStringLiteral("leer el último comprobante autorizado"), e);
+            return;
+        }
+        const QString anterior = FacturacionElectronica::MotivoFechaAnteriorAlUltimoAFIP(DTPFecha->date(), ultimo);
+        if (!anterior.isEmpty())
+            v.Agregar(QStringLiteral("- ") + anterior);
     }
     if (!v.Comprobar())
         return;

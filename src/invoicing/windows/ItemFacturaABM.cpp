@@ -118,10 +118,8 @@ void TFItemFacturaABM::Inicializar(const QString &modo, const TItemFactura &line
 void TFItemFacturaABM::SetLetra(const QString &letra)
 {
     m_letra = letra.trimmed().toUpper();
-    if (EmpresaActualMonotributo() || m_letra != QLatin1String("A"))
-        FEIva->CargarImporte({});
-    else
-        FEIva->CargarImporte(DatosFacturacion.AlicuotaIVAGeneral);
+    FEIva->CargarImporte(Facturacion::AlicuotaDelItem(m_letra, EmpresaActual ? EmpresaActual->idCondIva : QString(),
+                                                      DatosFacturacion.AlicuotaIVAGeneral));
 }
 
 void TFItemFacturaABM::CalcularImportes()
@@ -134,7 +132,9 @@ void TFItemFacturaABM::CalcularImportes()
     FEPrecioIva->CargarImporte(item.PcioConIVA);
     FENetoUnit->CargarImporte(item.netoUnit);
     FEPcioUnit->CargarImporte(item.PcioUnit);
-    FEImporte->CargarImporte(item.Importe);
+    // The amount as the voucher shows the line (with its VAT for letters
+    // whose prices include it).
+    FEImporte->CargarImporte(Facturacion::ImporteMostrado(item, m_letra));
 }
 
 TItemFactura TFItemFacturaABM::Item() const

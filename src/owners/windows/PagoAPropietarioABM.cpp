@@ -1253,8 +1253,8 @@ void TFPagoAPropietarioABM::AWhatsAppExecute()
 TItemFactura TFPagoAPropietarioABM::ArmarItemHonorarios(const QString &letra) const
 {
     const bool letraA = letra.trimmed().toUpper() == QLatin1String("A");
-    const bool monotributo = EmpresaActualMonotributo();
-    const Importe porcIva = letraA && !monotributo ? DatosFacturacion.AlicuotaIVAGeneral : Importe();
+    const Importe porcIva = Facturacion::AlicuotaDelItem(letra, EmpresaActual ? EmpresaActual->idCondIva : QString(),
+                                                         DatosFacturacion.AlicuotaIVAGeneral);
     const QString descripcion = ParametrosEmpresa.textoItemHonorarios + TextoPeriodo();
     const Importe honorarios = m_dm->Encabezado().idPago > 0 ? m_dm->Encabezado().honorariosInmo : HonorariosMostrados();
     // Fees that carry VAT are the price with VAT; fees without it are the

@@ -112,14 +112,16 @@ INSERT INTO Monedas (idMoneda, Nombre) VALUES (1, 'Pesos');
 INSERT INTO Monedas (idMoneda, Nombre) VALUES (2, 'Dólares');
 
 -- ----------------------------------------------------------- VAT conditions
--- Voucher letter A for registered VAT payers, B for the others. Electronic
--- invoicing is off for every condition until the installation turns it on.
+-- Voucher letter A for registered VAT payers and Monotributo taxpayers (the
+-- tax authority's table of receiver conditions admits both in class A), B
+-- for the others. Electronic invoicing is off for every condition until the
+-- installation turns it on.
 
 INSERT INTO CondicionesIva (idCondIva, Descripcion, FacturacionElectronica, letraFactura) VALUES ('CF', 'Consumidor Final', 0, 'B');
 INSERT INTO CondicionesIva (idCondIva, Descripcion, FacturacionElectronica, letraFactura) VALUES ('EX', 'Exento', 0, 'B');
 INSERT INTO CondicionesIva (idCondIva, Descripcion, FacturacionElectronica, letraFactura) VALUES ('NC', 'No Categorizado', 0, 'B');
 INSERT INTO CondicionesIva (idCondIva, Descripcion, FacturacionElectronica, letraFactura) VALUES ('RI', 'IVA Responsable Inscripto', 0, 'A');
-INSERT INTO CondicionesIva (idCondIva, Descripcion, FacturacionElectronica, letraFactura) VALUES ('RM', 'Responsable Monotributo', 0, 'B');
+INSERT INTO CondicionesIva (idCondIva, Descripcion, FacturacionElectronica, letraFactura) VALUES ('RM', 'Responsable Monotributo', 0, 'A');
 
 -- ---------------------------------------------------------- property states
 

@@ -33,17 +33,34 @@ void botonesEnCastellano(QMessageBox &caja)
 
 // A narrow box would have its title cut in the title bar: the box is made at
 // least as wide as its title needs there (the title bar's font and room for
-// the window's icon and buttons).
+// the window's icon and buttons). The title bar shows the title as the
+// window system gets it, followed by the program's display name (the
+// agency's).
 void anchoParaElTitulo(QMessageBox &caja)
 {
     auto *grilla = qobject_cast<QGridLayout *>(caja.layout());
     if (!grilla || caja.windowTitle().isEmpty())
         return;
     const QFont titulo = QApplication::font("QMdiSubWindowTitleBar");
-    const int ancho = QFontMetrics(titulo).horizontalAdvance(caja.windowTitle()) + AnchoDecoracionTitulo;
+    const int ancho =
+        QFontMetrics(titulo).horizontalAdvance(TituloEnLaBarra(caja.windowTitle())) + AnchoDecoracionTitulo;
     grilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grilla->rowCount(), 0,
                     1, grilla->columnCount());
 }
+
+} // namespace
+
+QString TituloEnLaBarra(const QString &titulo)
+{
+    // As the platform writes it: the display name after an em dash, unless
+    // the title already ends with it.
+    const QString nombre = QGuiApplication::applicationDisplayName();
+    if (nombre.isEmpty() || titulo.endsWith(nombre))
+        return titulo;
+    return titulo.isEmpty() ? nombre : titulo + QStringLiteral(" \u2014 ") + nombre;
+}
+
+namespace {
 
 class MensajesConCajas : public ServicioMensajes
 {

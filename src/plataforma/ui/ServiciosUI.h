@@ -53,6 +53,9 @@ public:
 // The width a window's title bar takes beside its title (icon and buttons),
 // in pixels: message boxes are at least their title's width plus this.
 inline constexpr int AnchoDecoracionTitulo = 140;
+// A window's title as its title bar shows it: followed by the program's
+// display name (" — " and the name) when there is one.
+QString TituloEnLaBarra(const QString &titulo);
 void MostrarInformacion(const QString &texto, const QString &titulo = QStringLiteral("Información"));
 void MostrarAdvertencia(const QString &texto, const QString &titulo = QStringLiteral("Atención"));
 void MostrarError(const QString &texto, const QString &titulo = QStringLiteral("Error"));

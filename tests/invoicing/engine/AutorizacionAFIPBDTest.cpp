@@ -240,4 +240,109 @@ TEST_F(AutorizacionAFIPBD, SinConexionConAFIP)
     r = Autorizar(id);
     ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString();
 }
+
+// The stand-in refuses what the real service refuses: a receiver condition
+// the class does not admit (a Monotributo client in class B, a final
+// consumer in class A) and a date before the last voucher's of the type.
+TEST_F(AutorizacionAFIPBD, ElServicioRechazaCondicionYFechaComoElReal)
+{
+    ClienteWSAA wsaa(cfg.opciones);
+    const QByteArray firmado = wsaa.SignTRA(wsaa.CreateTRA("wsfe", 2400), CertificadosAFIP::Ruta("agencia.crt"),
+                                            CertificadosAFIP::Ruta("agencia.key"));
+    ASSERT_TRUE(wsaa.Conectar({}, afip->UrlWsaa(), {}));
+    ASSERT_TRUE(wsaa.LoginCMS(firmado)) << wsaa.Excepcion.toStdString();
+    ClienteWSFEv1 fe(cfg.opciones);
+    fe.Token = wsaa.Token;
+    fe.Sign = wsaa.Sign;
+    fe.Cuit = "30712345671";
+    ASSERT_TRUE(fe.Conectar({}, afip->UrlWsfe(), {}));
+    auto enviar = [&](int tipo, int condicion, const QDate &fecha) {
+        const qint64 n = afip->Ultimo(4, tipo) + 1;
+        EXPECT_TRUE(fe.CrearFactura(1, 80, "20123456786", tipo, 4, n, n, "121.00", "0.00", "100.00", "21.00", "0.00",
+                                    "0.00", FechaAFIP(fecha), "", "", "", "PES", "1.000"));
+        fe.SetCondicionIVAReceptor(condicion);
+        fe.AgregarIva(5, "100.00", "21.00");
+        fe.CAESolicitar();
+        return fe.Resultado + " " + fe.obs;
+    };
+    const QDate hoy = Reloj::Hoy();
+    EXPECT_EQ(enviar(6, 6, hoy), "R 10243: Condicion frente al IVA del receptor 6 no permitida para comprobantes clase B");
+    EXPECT_EQ(enviar(1, 5, hoy), "R 10243: Condicion frente al IVA del receptor 5 no permitida para comprobantes clase A");
+    EXPECT_EQ(enviar(1, 6, hoy), "A ");
+    EXPECT_EQ(enviar(11, 6, hoy), "A ");
+    EXPECT_EQ(enviar(1, 1, hoy.addDays(-1)),
+              "R 10016: El numero o fecha del comprobante no se corresponde con el proximo a autorizar. Consultar "
+              "metodo FECompUltimoAutorizado.");
+    EXPECT_EQ(enviar(1, 1, hoy), "A ");
+    EXPECT_EQ(afip->Ultimo(4, 1), 2);
+}
+
+// A Monotributo client's voucher in class B, which the authority refuses,
+// is not sent: it is marked refused with the authority's words. In class A
+// it is authorised.
+TEST_F(AutorizacionAFIPBD, MonotributoEnClaseBNoSeEnvia)
+{
+    auto monotributista = [&](const QString &letra, const char *iva) {
+        TDatosEncFac e = Encabezado(sucursal, "FA", letra);
+        e.nombreCliente = "Ana Monotributista";
+        e.idCondIvaCliente = "RM";
+        e.cuitCliente = "20-12345678-6";
+        return Grabar(e, Lineas("1210", iva)).idFactura;
+    };
+    const int b = monotributista("B", "0");
+    ResultadoAutorizacion r = Autorizar(b);
+    EXPECT_EQ(r.estado, EstadoAutorizacion::Rechazado);
+    EXPECT_TRUE(r.motivo.contains("AFIP no autorizaría el comprobante, no se envió: La condición frente al IVA del "
+                                  "cliente (RM) no la acepta AFIP en un comprobante clase B (10243: Condicion frente al "
+                                  "IVA del receptor 6 no permitida para comprobantes clase B)."))
+        << r.motivo.toStdString();
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 0);
+    EXPECT_EQ(Columna(b, "estadoAFIP").toString(), "R");
+    EXPECT_TRUE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), b));
+
+    const int a = monotributista("A", "21");
+    r = Autorizar(a);
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Autorizado) << r.motivo.toStdString() << Registro().toStdString();
+    EXPECT_EQ(afip->Comprobante(4, 1, 1).docNro, "20123456786");
+    QByteArray enviado;
+    for (const AfipFalso::Pedido &p : afip->Pedidos())
+        if (p.operacion == QLatin1String("FECAESolicitar"))
+            enviado = p.cuerpo;
+    EXPECT_TRUE(enviado.contains("CondicionIVAReceptorId>6</")) << enviado.toStdString();
+}
+
+// A voucher dated before the last one the authority authorised of its type
+// and point of sale (a B of the 10th after one of the 15th) is not sent,
+// with the words of the other date checks: the last one's date as the
+// authority recorded it, or as stored here when the authority does not say.
+TEST_F(AutorizacionAFIPBD, FechaAnteriorAlUltimoAutorizadoNoSeEnvia)
+{
+    const QDate hoy = Reloj::Hoy();
+    afip->SetUltimo(4, 6, 7, hoy.addDays(-1)); // issued elsewhere
+    TDatosEncFac e = Encabezado(sucursal);
+    e.fecha = hoy.addDays(-3);
+    const int anterior = Grabar(e, Lineas("1210", "0")).idFactura;
+    ResultadoAutorizacion r = Autorizar(anterior);
+    EXPECT_EQ(r.estado, EstadoAutorizacion::Rechazado);
+    const QString palabras = QStringLiteral("La fecha del comprobante %1 no la acepta AFIP (10016: El numero o fecha "
+                                            "del comprobante no se corresponde con el proximo a autorizar. Consultar "
+                                            "metodo FECompUltimoAutorizado): el último comprobante autorizado de ese "
+                                            "tipo y punto de venta es del %2.");
+    auto dia = [](const QDate &d) { return d.toString("dd/MM/yyyy"); };
+    EXPECT_TRUE(r.motivo.contains(palabras.arg(dia(e.fecha), dia(hoy.addDays(-1))))) << r.motivo.toStdString();
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 0);
+    EXPECT_EQ(Columna(anterior, "estadoAFIP").toString(), "R");
+
+    // The same day goes through; then an earlier one, with the authority's
+    // query lost: the date stored here stops it.
+    const int mismoDia = Pendiente("50"); // dated today
+    ASSERT_EQ(Autorizar(mismoDia).estado, EstadoAutorizacion::Autorizado) << Registro().toStdString();
+    e.fecha = hoy.addDays(-2);
+    const int otro = Grabar(e, Lineas("60", "0")).idFactura;
+    afip->Cortar("FECompConsultar");
+    r = Autorizar(otro);
+    EXPECT_EQ(r.estado, EstadoAutorizacion::Rechazado);
+    EXPECT_TRUE(r.motivo.contains(palabras.arg(dia(e.fecha), dia(hoy)))) << r.motivo.toStdString();
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 1);
+}
 }

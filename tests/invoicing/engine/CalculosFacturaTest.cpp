@@ -86,11 +86,96 @@ TEST(CalculosFactura, IvaPorAlicuota)
     EXPECT_EQ(a[0].importe, I("4200"));
     EXPECT_EQ(a[1].titulo, "IVA 10,50%");
     EXPECT_EQ(a[1].importe, I("105"));
-    const QList<TotalesFactura::LineaIva> b = t.IvaPorAlicuota("B");
-    ASSERT_EQ(b.size(), 2);
-    EXPECT_EQ(b[1].titulo, "IVA 10,50%");
-    EXPECT_EQ(b[0].importe, Importe());
-    EXPECT_EQ(b[1].importe, Importe());
+    // Any other letter's prices include the VAT: no VAT line, not a zero.
+    EXPECT_TRUE(t.IvaPorAlicuota("B").isEmpty());
+    EXPECT_TRUE(t.IvaPorAlicuota("C").isEmpty());
+}
+
+// What the editor and the print show adds up to what is sent: an A voucher
+// shows the net and VAT sent (the lines' nets, each rounded to cents, may
+// add up to a cent more or less); a B voucher shows the prices the client
+// pays and no VAT line, its subtotal the total.
+TEST(CalculosFactura, LoMostradoSumaLoEnviado)
+{
+    struct Caso {
+        const char *nombre;
+        QList<TItemFactura> lineas;
+        const char *descuento;
+        const char *letra;
+        const char *subtotal, *dto, *subtotal2, *iva21, *iva105, *total;
+    };
+    const Caso casos[] = {
+        // 3 x 100 with VAT: the lines' nets are 3 x 82,64 = 247,92, the net
+        // sent 300 / 1,21 = 247,93 and the VAT 52,07.
+        {"A redondeo", {Linea(3, "100", "21")}, "0", "A", "247.93", "0", "247.93", "52.07", "0", "300"},
+        // The worked example: 10 % off 2 x 121 at 21 %.
+        {"A descuento", {Linea(2, "121", "21")}, "10", "A", "200", "20", "180", "37.8", "0", "217.8"},
+        {"A dos tasas", {Linea(1, "24200", "21"), Linea(1, "1105", "10.5")}, "0", "A", "21000", "0", "21000",
+         "4200", "105", "25305"},
+        {"A exento", {Linea(2, "500", "0")}, "0", "A", "1000", "0", "1000", "0", "0", "1000"},
+        // A B line the user gave 21 %: 121 with VAT, its net 100 sent apart.
+        {"B con IVA", {Linea(1, "121", "21", "B")}, "0", "B", "121", "0", "121", nullptr, nullptr, "121"},
+        {"B descuento", {Linea(2, "121", "21", "B")}, "10", "B", "242", "24.2", "217.8", nullptr, nullptr, "217.8"},
+        {"B exento", {Linea(3, "100", "0", "B")}, "0", "B", "300", "0", "300", nullptr, nullptr, "300"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TotalesFactura t = CalcularTotales(c.lineas, I(c.descuento), false);
+        const TotalesFactura::Mostrados m = t.Mostrar(c.letra);
+        EXPECT_EQ(m.subtotal, I(c.subtotal));
+        EXPECT_EQ(m.descuento, I(c.dto));
+        EXPECT_EQ(m.subtotalConDescuento, I(c.subtotal2));
+        EXPECT_EQ(m.total, I(c.total));
+        if (c.iva21) {
+            ASSERT_EQ(m.iva.size(), 2);
+            EXPECT_EQ(m.iva[0].importe, I(c.iva21));
+            EXPECT_EQ(m.iva[1].importe, I(c.iva105));
+            EXPECT_EQ(m.subtotalConDescuento, t.neto + t.neto2 + t.exento); // the net sent
+        } else {
+            EXPECT_TRUE(m.iva.isEmpty());
+        }
+        EXPECT_EQ(m.subtotal - m.descuento, m.subtotalConDescuento);
+        EXPECT_EQ(m.subtotalConDescuento + m.IvaTotal() + m.percepciones, m.total);
+    }
+}
+
+// Whatever the lines, rates, discount and letter, the figures shown add up
+// and end in the total sent.
+TEST(CalculosFactura, LoMostradoSiempreSuma)
+{
+    QRandomGenerator azar(20261215);
+    const char *tasas[] = {"0", "10.5", "21"};
+    const char *descuentos[] = {"0", "3.33", "10", "33.33"};
+    for (int vuelta = 0; vuelta < 300; ++vuelta) {
+        const QString letra = QString(QChar(u'A' + vuelta % 3));
+        QList<TItemFactura> lineas;
+        for (int i = 0, n = 1 + int(azar.bounded(4)); i < n; ++i)
+            lineas << CalcularItem({}, QStringLiteral("x"), 1 + int(azar.bounded(7)),
+                                   Importe::DesdeCrudo(qint64(azar.bounded(1, 50000000)) * 100),
+                                   I(tasas[azar.bounded(3)]), letra);
+        const TotalesFactura t = CalcularTotales(lineas, I(descuentos[azar.bounded(4)]), vuelta % 5 == 0);
+        const TotalesFactura::Mostrados m = t.Mostrar(letra);
+        ASSERT_EQ(m.subtotal - m.descuento, m.subtotalConDescuento);
+        ASSERT_EQ(m.subtotalConDescuento + m.IvaTotal() + m.percepciones, t.total);
+        ASSERT_EQ(m.iva.isEmpty(), letra != QLatin1String("A"));
+    }
+}
+
+// The rate a new line starts with, from the letter, the agency's VAT
+// condition and the general rate.
+TEST(CalculosFactura, AlicuotaDelItem)
+{
+    struct Caso {
+        const char *letra, *condicion, *general, *esperada;
+    };
+    const Caso casos[] = {
+        {"A", "RI", "21", "21"}, {" a ", "ri", "21", "21"}, {"A", "RI", "27", "27"}, {"A", "RM", "21", "0"},
+        {"A", " rm ", "21", "0"}, {"B", "RI", "21", "0"},   {"C", "RI", "21", "0"},  {"C", "RM", "21", "0"},
+        {"A", "", "21", "21"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(AlicuotaDelItem(c.letra, c.condicion, I(c.general)), I(c.esperada))
+            << c.letra << "/" << c.condicion << "/" << c.general;
 }
 
 // Each rate goes to its own bucket; a line without VAT is exempt, or net for

@@ -42,6 +42,57 @@ TEST(FacturacionElectronica, CodigosDeComprobante)
         EXPECT_EQ(CondicionIVAReceptor(condicion), codigo) << condicion;
 }
 
+// The receiver conditions each class admits, by the authority's table of
+// conditions (A: 1, 6, 13, 16; B: 4, 5, 7, 8, 9, 10, 15; C: all), and the
+// authority's words for the one it does not admit.
+TEST(FacturacionElectronica, CondicionDelReceptorPorClase)
+{
+    const QList<int> claseA = {1, 6, 13, 16};
+    const QList<int> claseB = {4, 5, 7, 8, 9, 10, 15};
+    for (int condicion = 1; condicion <= 16; ++condicion) {
+        EXPECT_EQ(CondicionAdmitidaEnClase(condicion, "A"), claseA.contains(condicion)) << condicion;
+        EXPECT_EQ(CondicionAdmitidaEnClase(condicion, "B"), claseB.contains(condicion)) << condicion;
+        EXPECT_TRUE(CondicionAdmitidaEnClase(condicion, "C")) << condicion;
+        EXPECT_TRUE(CondicionAdmitidaEnClase(condicion, " ")) << condicion; // sent as class C
+    }
+
+    struct Caso {
+        const char *condicion, *letra, *palabras;
+    };
+    const Caso casos[] = {
+        {"RM", "B", "10243: Condicion frente al IVA del receptor 6 no permitida para comprobantes clase B"},
+        {"RI", "B", "10243: Condicion frente al IVA del receptor 1 no permitida para comprobantes clase B"},
+        {"CF", "A", "10243: Condicion frente al IVA del receptor 5 no permitida para comprobantes clase A"},
+        {"EX", "a", "10243: Condicion frente al IVA del receptor 4 no permitida para comprobantes clase A"},
+        {"RM", "A", nullptr}, {"RI", "A", nullptr}, {"CF", "B", nullptr}, {"NC", "B", nullptr},
+        {"RM", "C", nullptr}, {"ZZ", "B", nullptr}, // an unknown condition is the service's own refusal
+    };
+    for (const Caso &c : casos) {
+        const QString motivo = MotivoCondicionNoAdmitidaAFIP(c.condicion, c.letra);
+        if (!c.palabras) {
+            EXPECT_TRUE(motivo.isEmpty()) << c.condicion << c.letra << motivo.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(motivo.startsWith("La condición frente al IVA del cliente")) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(QLatin1String(c.palabras))) << motivo.toStdString();
+    }
+}
+
+// A voucher dated before the last one authorised of its type and point of
+// sale: the authority's words, as the other date checks say them.
+TEST(FacturacionElectronica, FechaAnteriorAlUltimoAutorizado)
+{
+    const QDate ultimo(2026, 12, 15);
+    EXPECT_TRUE(MotivoFechaAnteriorAlUltimoAFIP(ultimo, ultimo).isEmpty());
+    EXPECT_TRUE(MotivoFechaAnteriorAlUltimoAFIP(ultimo.addDays(1), ultimo).isEmpty());
+    EXPECT_TRUE(MotivoFechaAnteriorAlUltimoAFIP(QDate(2026, 12, 10), QDate()).isEmpty()); // none authorised yet
+    const QString motivo = MotivoFechaAnteriorAlUltimoAFIP(QDate(2026, 12, 10), ultimo);
+    EXPECT_EQ(motivo, QStringLiteral("La fecha del comprobante 10/12/2026 no la acepta AFIP (10016: El numero o fecha "
+                                     "del comprobante no se corresponde con el proximo a autorizar. Consultar metodo "
+                                     "FECompUltimoAutorizado): el último comprobante autorizado de ese tipo y punto "
+                                     "de venta es del 15/12/2026."));
+}
+
 TEST(FacturacionElectronica, ImportesYFechas)
 {
     EXPECT_EQ(ImporteAFIP(I("1210")), "1210.00");

@@ -1,8 +1,11 @@
 #include "invoicing/ApoyoFacturacionMotor.h"
 
 #include "plataforma/Errores.h"
+#include "plataforma/Migraciones.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
+#include <QMap>
+#include <QSqlQuery>
 #include <QThread>
 #include <barrier>
 #include <mutex>
@@ -184,4 +187,36 @@ TEST_F(GrabacionComprobantesBD, DosEscritoriosNoRepitenNumeros)
     EXPECT_EQ(*distintos.begin(), "B-0004-00000001");
     EXPECT_EQ(*distintos.rbegin(), NumeroComprobante("B", 4, 2 * kPorEscritorio));
     EXPECT_EQ(Contador(s, "ProxNroFacB"), 2 * kPorEscritorio + 1);
+}
+
+// The letter of each client condition: A for registered VAT payers and for
+// Monotributo taxpayers (the authority admits condition 6 only in class A),
+// B for the others. A database made before keeps letter B for "RM" until
+// its schema is brought up to date.
+TEST_F(GrabacionComprobantesBD, LetraDeCadaCondicionIva)
+{
+    auto letras = [](Conexion &c) {
+        QMap<QString, QString> r;
+        QSqlQuery q = c.Ejecutar("SELECT idCondIva, letraFactura FROM CondicionesIva");
+        while (q.next())
+            r[q.value(0).toString().trimmed()] = q.value(1).toString().trimmed();
+        return r;
+    };
+    const QMap<QString, QString> esperadas{{"CF", "B"}, {"EX", "B"}, {"NC", "B"}, {"RI", "A"}, {"RM", "A"}};
+    EXPECT_EQ(letras(con()), esperadas);
+
+    // An existing database: every script but the correction, with the
+    // letter its catalogue had.
+    Conexion c("anterior");
+    c.Abrir(NuevaBaseVacia(), UsuarioPg());
+    const std::vector<Migraciones::Migracion> todas = Migraciones::Disponibles();
+    std::vector<Migraciones::Migracion> anteriores;
+    for (const Migraciones::Migracion &m : todas)
+        if (m.nombre != QLatin1String("letra_monotributo"))
+            anteriores.push_back(m);
+    ASSERT_EQ(anteriores.size() + 1, todas.size());
+    Migraciones::AplicarLista(c, anteriores, false);
+    c.Modificar("UPDATE CondicionesIva SET letraFactura = 'B' WHERE idCondIva = 'RM'");
+    Migraciones::AplicarLista(c, todas, false);
+    EXPECT_EQ(letras(c), esperadas);
 }

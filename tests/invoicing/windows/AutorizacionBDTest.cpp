@@ -231,8 +231,8 @@ protected:
     }
 
     // Issues a final consumer's voucher of one line with the editor; the
-    // editor must end OK with the voucher stored pending: its id.
-    int EmitirPendiente()
+    // editor must end OK with the voucher stored in that state: its id.
+    int Emitir(const char *estado)
     {
         respuesta = ServicioMensajes::Si;
         TFFacturaABM editor;
@@ -246,9 +246,11 @@ protected:
         EXPECT_EQ(editor.result(), QDialog::Accepted);
         const int id = editor.GetIdFactura();
         EXPECT_GT(id, 0);
-        EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "P");
+        EXPECT_EQ(Columna(id, "estadoAFIP").toString(), QLatin1String(estado));
         return id;
     }
+    int EmitirPendiente() { return Emitir("P"); }
+    int EmitirAutorizado() { return Emitir("A"); }
 };
 
 // Two failed attempts leave two logs (the second with both attempts and
@@ -382,6 +384,33 @@ TEST_F(VentanaAutorizacionBD, EditorSinConexion)
     EXPECT_FALSE(todo.contains("considerando el mensaje devuelto por AFIP")) << todo.toStdString();
     EXPECT_TRUE(estado.contains("No hay conexión con el servicio de AFIP")) << estado.toStdString();
     EXPECT_FALSE(estado.contains("onnect")) << estado.toStdString();
+}
+
+// With an access ticket in force and the invoice service out of reach, the
+// window never says it is connected before it says there is no connection;
+// once the service answers it does.
+TEST_F(VentanaAutorizacionBD, SinConexionNoDiceConectado)
+{
+    ASSERT_EQ(Autorizar(Pendiente()).estado, EstadoAutorizacion::Autorizado); // the ticket, now cached
+    Instalacion();
+    ArchivoIni(Carpetas::ArchivoIniInstalacion())
+        .Escribir("AFIP", "UrlWSFEv1Homologacion", SinServicio("/wsfev1/service.asmx"));
+    QString estado, detalles;
+    EngancharAutorizacion([&](TFObtieneCAE_Electronico &v) {
+        estado = v.MEstado->toPlainText();
+        detalles = v.MDetalles->toPlainText();
+    });
+    EmitirPendiente();
+    EXPECT_TRUE(estado.contains("No hay conexión con el servicio de AFIP")) << estado.toStdString();
+    EXPECT_FALSE(estado.contains("conectado")) << estado.toStdString();
+    EXPECT_FALSE(detalles.contains("WSFEv1 conectado")) << detalles.toStdString();
+    EXPECT_TRUE(estado.contains("WSFEv1 error al conectar")) << estado.toStdString();
+
+    Instalacion();
+    EngancharAutorizacion([&](TFObtieneCAE_Electronico &v) { estado = v.MEstado->toPlainText(); });
+    const int id = EmitirAutorizado();
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(estado.contains("WSFEv1 conectado")) << estado.toStdString();
 }
 
 // A voucher left pending shows so in its detail; "Verificar autorización

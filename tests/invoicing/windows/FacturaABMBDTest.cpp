@@ -1,6 +1,8 @@
 #include "invoicing/ApoyoFacturacion.h"
 
+#include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/DBTarvoMemo.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -120,11 +122,140 @@ TEST_F(FacturaABMBD, IvaDeCadaAlicuotaEnSuLinea)
     EXPECT_EQ(e->LIva2->text(), "105,00 ");
     EXPECT_EQ(e->LTotal->text(), "25.305,00 ");
 
+    // A B voucher's prices include the VAT: no VAT line (never a false
+    // zero), and its subtotal is the total.
     auto b = Editor();
+    b->show();
     ASSERT_EQ(b->GetLetra(), "B");
     ASSERT_TRUE(b->AgregarItem(Item("121", "21")));
-    EXPECT_EQ(b->LIva->text(), "0,00 ");
-    EXPECT_EQ(b->LIva2->text(), "0,00 ");
+    for (QLabel *l : {b->LTituloIva, b->LIva, b->LTituloIva2, b->LIva2})
+        EXPECT_FALSE(l->isVisible()) << l->objectName().toStdString();
+    EXPECT_EQ(b->LSubtotal->text(), "121,00 ");
+    EXPECT_EQ(b->LSubtotal2->text(), "121,00 ");
+    EXPECT_EQ(b->LTotal->text(), "121,00 ");
+    // The line in the grid: the price the client pays, as the print shows it.
+    DatasetModelo *m = b->DBGDetalle->Modelo();
+    EXPECT_EQ(m->data(m->index(0, m->ColumnaDeCampo("PcioUnit"))).toString(), "121,00");
+    EXPECT_EQ(m->data(m->index(0, m->ColumnaDeCampo("importeMostrado"))).toString(), "121,00");
+
+    // Back to letter A (a registered client), the VAT lines show again, as
+    // soon as the letter changes.
+    respuesta = ServicioMensajes::Si;
+    b->AEliminarItemExecute();
+    ASSERT_TRUE(b->qDetalle.Vacio());
+    b->ElegirCondicionIva("RI");
+    ASSERT_EQ(b->GetLetra(), "A");
+    EXPECT_TRUE(b->LIva->isVisible());
+    EXPECT_EQ(b->LTituloIva->text(), "IVA 21,00%");
+    ASSERT_TRUE(b->AgregarItem(Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeEntero(121),
+                                                         Importe::DesdeEntero(21), "A")));
+    EXPECT_TRUE(b->LIva->isVisible());
+    EXPECT_EQ(b->LIva->text(), "21,00 ");
+}
+
+// An A voucher whose lines' nets, each in cents, add up to a cent more than
+// the net sent (3 x 100 with VAT: 3 x 82,64 = 247,92, sent 247,93 + 52,07):
+// the panel shows the net and VAT sent, which add up to the total.
+TEST_F(FacturaABMBD, TotalesSumanLoQueSeEnvia)
+{
+    Sucursal(1);
+    auto e = Editor();
+    e->ElegirCondicionIva("RI");
+    ASSERT_TRUE(e->AgregarItem(Facturacion::CalcularItem("001", "Honorarios", 3, Importe::DesdeEntero(100),
+                                                         Importe::DesdeEntero(21), "A")));
+    EXPECT_EQ(e->LSubtotal->text(), "247,93 ");
+    EXPECT_EQ(e->LSubtotal2->text(), "247,93 ");
+    EXPECT_EQ(e->LIva->text(), "52,07 ");
+    EXPECT_EQ(e->LTotal->text(), "300,00 ");
+    const TDatosEncFac enc = e->ArmarDatosEncabezado();
+    EXPECT_EQ(enc.neto, Importe::DesdeTexto("247.93"));
+    EXPECT_EQ(enc.iva, Importe::DesdeTexto("52.07"));
+}
+
+// A Monotributo client of a VAT-registered agency gets letter A, and its
+// lines start at the general rate. Where the catalogue still gives it B
+// (a database not brought up to date), an electronic point of sale refuses
+// the voucher before storing it, with the authority's words.
+TEST_F(FacturaABMBD, MonotributoRecibeLetraA)
+{
+    const int electronica = Sucursal(2, true);
+    QStringList tasas;
+    Modal::Enganchar("TFItemFacturaABM", [&](QDialog &d) {
+        auto &item = dynamic_cast<TFItemFacturaABM &>(d);
+        tasas << item.FEIva->text();
+        return int(QDialog::Rejected);
+    });
+    auto e = Editor();
+    e->SetCliente(Cliente("20-12345678-6", "RM", "Ana Monotributista"));
+    EXPECT_EQ(e->GetLetra(), "A");
+    EXPECT_EQ(e->LLetra->text(), "A");
+    e->AAgregarItemExecute();
+    EXPECT_EQ(tasas, QStringList{"21,00"});
+    Modal::Desenganchar("TFItemFacturaABM");
+
+    con().Modificar("UPDATE CondicionesIva SET letraFactura = 'B' WHERE idCondIva = 'RM'");
+    auto viejo = Editor();
+    viejo->ElegirSucursal(electronica);
+    viejo->SetCliente(Cliente("20-12345678-6", "RM", "Ana Monotributista"));
+    ASSERT_EQ(viejo->GetLetra(), "B");
+    ASSERT_TRUE(viejo->AgregarItem(Item("1210", "0")));
+    respuesta = ServicioMensajes::Si;
+    int ventanas = 0;
+    Modal::Enganchar("TFObtieneCAE_Electronico", [&](QDialog &) {
+        ++ventanas;
+        return int(QDialog::Rejected);
+    });
+    viejo->AFacturarExecute();
+    Modal::Desenganchar("TFObtieneCAE_Electronico");
+    EXPECT_TRUE(LineasReportes().contains(
+        "- La condición frente al IVA del cliente (RM) no la acepta AFIP en un comprobante clase B (10243: Condicion "
+        "frente al IVA del receptor 6 no permitida para comprobantes clase B)."))
+        << LineasReportes().join("|").toStdString();
+    EXPECT_EQ(ventanas, 0);
+    EXPECT_EQ(ContarFacturas(), 0);
+    EXPECT_NE(viejo->result(), QDialog::Accepted);
+}
+
+// A voucher dated before the last one authorised of its kind and letter on
+// the point of sale is refused before storing, with the words of the other
+// date checks; the same day, or a voucher of another kind, goes on.
+TEST_F(FacturaABMBD, FechaAnteriorAlUltimoAutorizadoNoSeGuarda)
+{
+    const int electronica = Sucursal(2, true);
+    const int autorizado = Grabar(Encabezado(electronica), Lineas("500", "0")).idFactura;
+    con().Modificar("UPDATE FacturasEnc SET estadoAFIP = 'A', fecha = :f WHERE idFactura = :i",
+                    {{"f", QDate(2024, 6, 5)}, {"i", autorizado}});
+    int ventanas = 0;
+    Modal::Enganchar("TFObtieneCAE_Electronico", [&](QDialog &) {
+        ++ventanas;
+        return int(QDialog::Rejected);
+    });
+    respuesta = ServicioMensajes::Si;
+    auto emitir = [&](const QDate &fecha, int tipo) {
+        auto e = Editor();
+        e->ElegirSucursal(electronica);
+        e->ElegirTipo(tipo);
+        e->DTPFecha->setDate(fecha);
+        EXPECT_TRUE(e->AgregarItem(Item("100", "0")));
+        reportes.clear();
+        e->AFacturarExecute();
+    };
+    emitir(QDate(2024, 6, 3), 0);
+    EXPECT_TRUE(LineasReportes().contains(
+        "- La fecha del comprobante 03/06/2024 no la acepta AFIP (10016: El numero o fecha del comprobante no se "
+        "corresponde con el proximo a autorizar. Consultar metodo FECompUltimoAutorizado): el último comprobante "
+        "autorizado de ese tipo y punto de venta es del 05/06/2024."))
+        << LineasReportes().join("|").toStdString();
+    EXPECT_EQ(ventanas, 0);
+    EXPECT_EQ(ContarFacturas(), 1);
+
+    emitir(QDate(2024, 6, 5), 0); // the same day: sent
+    EXPECT_TRUE(LineasReportes().isEmpty()) << LineasReportes().join("|").toStdString();
+    EXPECT_EQ(ventanas, 1);
+    emitir(QDate(2024, 6, 3), 3); // a receipt: its own sequence
+    EXPECT_TRUE(LineasReportes().isEmpty()) << LineasReportes().join("|").toStdString();
+    EXPECT_EQ(ventanas, 2);
+    Modal::Desenganchar("TFObtieneCAE_Electronico");
 }
 
 // After the first line, point of sale, kind and client are locked; deleting

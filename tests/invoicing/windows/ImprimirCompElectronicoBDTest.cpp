@@ -271,8 +271,56 @@ TEST_F(ImpresionFacturaBD, NotaDeCreditoB)
     EXPECT_EQ(Texto(p, "LSubtotal"), "242,00");
     EXPECT_EQ(Texto(p, "LPorcDescuento"), "10,00%");
     EXPECT_EQ(Texto(p, "LDescuento"), "24,20");
-    EXPECT_EQ(Texto(p, "LIva"), "0,00");
+    // The prices include the VAT: no VAT line, rather than a false zero.
+    EXPECT_EQ(Texto(p, "LIva"), "<no está>");
+    EXPECT_EQ(Texto(p, "LRotuloIva"), "<no está>");
     EXPECT_EQ(Texto(p, "LTotal"), "217,80");
+}
+
+// An A voucher prints the net, VAT and total sent to the authority, which
+// add up: 3 x 100 with VAT and 1 x 50 at 10,5 %; the lines' nets in cents
+// (3 x 82,64 = 247,92 and 45,25) add up to 293,17, the net sent is
+// 300 / 1,21 = 247,93 plus 50 / 1,105 = 45,25, that is 293,18, with VAT
+// 52,07 + 4,75 = 56,82 and total 350,00. The editor showed the same.
+TEST_F(ImpresionFacturaBD, FacturaAImprimeLoEnviado)
+{
+    const QList<TItemFactura> lineas = {
+        Facturacion::CalcularItem("001", "Honorarios", 3, Importe::DesdeEntero(100), Importe::DesdeEntero(21), "A"),
+        Facturacion::CalcularItem("002", "Sellado", 1, Importe::DesdeEntero(50), Importe::DesdeTexto("10.5"), "A")};
+    const TDatosEncFac e = Comprobante(sucursal, "FA", "A", lineas);
+    TFImprimirCompElectronico f;
+    f.CargarComprobante(con(), e.idFactura);
+    const PaginaMaquetada p = Pagina(f);
+    EXPECT_EQ(Texto(p, "LSubtotal"), "293,18");
+    EXPECT_EQ(Texto(p, "LDescuento"), "0,00");
+    EXPECT_EQ(Texto(p, "LRotuloIva"), "IVA:");
+    EXPECT_EQ(Texto(p, "LIva"), "56,82");
+    EXPECT_EQ(Texto(p, "LTotal"), "350,00");
+
+    // What was sent for it: the same figures.
+    const TDatosFacElectronica enviado =
+        ArmarDatosFacElectronica(Facturacion::LeerComprobante(con(), e.idFactura).enc, Importe::DesdeEntero(1000));
+    EXPECT_EQ(enviado.importeNeto, "293.18");
+    EXPECT_EQ(enviado.importeIVA, "56.82");
+    EXPECT_EQ(enviado.importeTotal, "350.00");
+    const Importe subtotal = Importe::DesdeTexto(Texto(p, "LSubtotal").remove('.').replace(',', '.'));
+    const Importe iva = Importe::DesdeTexto(Texto(p, "LIva").remove('.').replace(',', '.'));
+    EXPECT_EQ(subtotal + iva, Importe::DesdeTexto(enviado.importeTotal));
+
+    // With a discount: 10 % off, the net sent after it.
+    const TDatosEncFac d = Comprobante(sucursal, "FA", "A", lineas, "A", Importe::DesdeEntero(10));
+    TFImprimirCompElectronico g;
+    g.CargarComprobante(con(), d.idFactura);
+    const PaginaMaquetada q = Pagina(g);
+    const TDatosEncFac guardado = Facturacion::LeerComprobante(con(), d.idFactura).enc;
+    auto importe = [&](const char *nombre) {
+        return Importe::DesdeTexto(Texto(q, nombre).remove('.').replace(',', '.'));
+    };
+    EXPECT_EQ(importe("LDescuento"), Importe::DesdeTexto("29.32")); // (247,92 + 45,25) x 10 %
+    EXPECT_EQ(importe("LSubtotal") - importe("LDescuento"), guardado.neto + guardado.neto2 + guardado.exento);
+    EXPECT_EQ(importe("LIva"), guardado.iva + guardado.iva2);
+    EXPECT_EQ(importe("LSubtotal") - importe("LDescuento") + importe("LIva"), importe("LTotal"));
+    EXPECT_EQ(importe("LTotal"), guardado.total);
 }
 
 TEST_F(ImpresionFacturaBD, TotalEnLetras)

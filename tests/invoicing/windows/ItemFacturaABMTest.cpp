@@ -73,6 +73,12 @@ TEST_F(ItemFacturaABM, AlicuotaInicialSegunLetraYAgencia)
     Teclear(b.FEPcioUnit, "121");
     EXPECT_EQ(b.FENetoUnit->text(), "121,00");
     EXPECT_EQ(b.FEImporte->text(), "242,00");
+    // A B line given 21 %: its amount is the price the client pays, as the
+    // voucher's grid and print show it; the net stays apart.
+    Teclear(b.FEIva, "21");
+    EXPECT_EQ(b.FENetoUnit->text(), "100,00");
+    EXPECT_EQ(b.FEImporte->text(), "242,00");
+    EXPECT_EQ(b.Item().Importe, Importe::DesdeEntero(200));
 
     Agencia("RM");
     TFItemFacturaABM rm;

@@ -193,6 +193,34 @@ TEST_F(ServiciosUITest, LasCajasDeMensajeNoCortanSuTitulo)
         EXPECT_GE(a, necesario);
 }
 
+// The title bar shows the title followed by the program's display name (the
+// agency's): a box with a short text and title ("Información", after
+// "Verificar pendientes") is wide enough for both.
+TEST_F(ServiciosUITest, LasCajasDeMensajeNoCortanElNombreDeLaAgencia)
+{
+    UsarMensajesReales();
+    const QString anterior = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Inmobiliaria Agencia de Prueba del Centro"));
+    EXPECT_EQ(TituloEnLaBarra(QStringLiteral("Información")),
+              QStringLiteral("Información \u2014 Inmobiliaria Agencia de Prueba del Centro"));
+    EXPECT_EQ(TituloEnLaBarra(QStringLiteral("Inmobiliaria Agencia de Prueba del Centro")),
+              QStringLiteral("Inmobiliaria Agencia de Prueba del Centro"));
+    int ancho = 0;
+    Modal::Enganchar("QMessageBox", [&ancho](QDialog &d) {
+        d.ensurePolished();
+        ancho = d.sizeHint().width();
+        return int(QDialog::Accepted);
+    });
+    MostrarInformacion(QStringLiteral("Verificación terminada.\nAutorizados: 2\nSiguen pendientes: 0\nNo autorizados: 0"));
+    Modal::Desenganchar("QMessageBox");
+    const int necesario =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+            .horizontalAdvance(QStringLiteral("Información \u2014 Inmobiliaria Agencia de Prueba del Centro")) +
+        AnchoDecoracionTitulo;
+    QGuiApplication::setApplicationDisplayName(anterior);
+    EXPECT_GE(ancho, necesario);
+}
+
 // ---------------------------------------------------------------------------
 // Addresses
 
