@@ -313,7 +313,11 @@ public:
         ContadorAvanzado, GastosMarcados, ConceptosMarcados, AdelantosMarcados, ContratoFinalizado, Confirmado
     };
     // Stores the payment composed on the header and lines in one
-    // transaction, asking nothing: locks the contract row, checks again that
+    // transaction, asking nothing. First refuses (ErrorVardelia, "- " lines)
+    // a credit used below zero or above what the payment asks without it
+    // (CreditoAplicable) and an amount received that MotivosContraImporteRecibido
+    // refuses; an amount received equal to the total at cents is stored as
+    // the total itself (ImporteRecibidoAGrabar). Then locks the contract row, checks again that
     // no other payment covers the months (new payments) or that the stored
     // payment may still be changed, takes the receipt number (new payments
     // and guaranteed months the tenant pays, not for contracts invoiced
@@ -376,10 +380,14 @@ public:
     void BorrarPagoACuenta();
     int UltimoIdPagoACuenta(int idPago) const;
     // Records a new payment on account of stored payment idPago with the
-    // proposal shown, in one transaction with the payment locked: refused
-    // (ErrorConcurrencia) when another desk recorded one since the proposal
-    // (ultimoAlProponer was the last one then), numbered from the contract's
-    // series. Asks the right to add first.
+    // proposal shown (its late fee and amount as the user left them), in one
+    // transaction with the payment locked: refused (ErrorConcurrencia) when
+    // another desk recorded one since the proposal (ultimoAlProponer was the
+    // last one then) or the month's balance is no longer the one proposed;
+    // the balance it leaves is computed here (SaldoUnificadoDelPagoACuenta)
+    // and refused (ErrorVardelia with the lines of MotivosContraPagoACuenta)
+    // when it would be negative or nothing is received; numbered from the
+    // contract's series. Asks the right to add first.
     void AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
                             const PropuestaPagoACuenta &propuesta);
     // Deletes the current row of qPagosACuenta, which must be the payment's

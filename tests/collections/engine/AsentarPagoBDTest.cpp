@@ -418,3 +418,63 @@ TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
     EXPECT_EQ(r.numRecibo, QString("0003-00000042"));
     EXPECT_EQ(Estado(idAlquiler, &reabierta).section(' ', 0, 0), QString("2"));
 }
+
+// What the payment entry hands over is checked again on the payment's own
+// figures when it is stored: a credit above what the month asks without it
+// (January asks 1 000 + 300 of expenses; the tenant has 5 000 of credit) or
+// below zero, an amount received above the total or of zero, are refused
+// with nothing written; an amount received typed with two decimals that is
+// the total at cents is stored as the total itself.
+TEST_F(AsentarPagoBD, ElAsientoRevisaCreditoEImporteRecibido)
+{
+    DatosContrato dc;
+    dc.fecha = QDate(2024, 1, 1);
+    dc.fechaPrimerVto = QDate(2024, 1, 10);
+    dc.monto = "1000";
+    const int idAlquiler = ContratoCompleto(dc);
+    GastoFijo(idAlquiler, {});
+    SaldoAFavor(Inquilino(idAlquiler), "5000");
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(idAlquiler);
+    struct Caso {
+        const char *credito;
+        const char *recibido; // nullptr: the total the engine proposes
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"1500", nullptr, "- El saldo a favor usado no puede superar el total del pago: 1.300,00"},
+        {"-10", nullptr, "- El saldo a favor usado no puede ser negativo."},
+        {"0", "1300.01", "- El pago a cuenta debe ser menor o igual a: 1.300,00"},
+        {"0", "0", "- El pago a cuenta debe ser mayor a cero"},
+    };
+    const QString antes = Estado(idAlquiler);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.credito) + " " + (c.recibido ? c.recibido : "total"));
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+        dm.SetAlquiler(&a);
+        TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
+        p.total = dm.CalcularTotales(p.nroPago, 0, I(c.credito));
+        if (c.recibido)
+            dm.qPagoEnc.SetValor("aCuenta", Dinero(c.recibido));
+        try {
+            dm.AsentarPago(Datos(p, I(c.credito)));
+            ADD_FAILURE() << "stored";
+        } catch (const ErrorVardelia &e) {
+            EXPECT_TRUE(e.Mensaje().contains(QString::fromUtf8(c.motivo))) << e.what();
+        }
+        EXPECT_EQ(Estado(idAlquiler), antes);
+    }
+
+    // A line of -0,0013 leaves a total of 1 299,9987, shown as 1 300,00: the
+    // 1 300,00 typed is stored as the total, neither above it nor short of it.
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+    dm.SetAlquiler(&a);
+    TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
+    dm.AgregarLineaNoTrasladable("Redondeo", I("-0.0013"), false);
+    p.total = dm.CalcularTotales(p.nroPago, 0, Importe());
+    ASSERT_EQ(p.total, I("1299.9987"));
+    dm.qPagoEnc.SetValor("aCuenta", Dinero("1300"));
+    const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(p));
+    EXPECT_EQ(ImporteSQL("SELECT aCuenta FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}),
+              I("1299.9987"));
+}
