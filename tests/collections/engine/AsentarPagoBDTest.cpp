@@ -78,6 +78,16 @@ protected:
         return d;
     }
 
+    // 1000 a month from January 1, 2024, due on the 10th.
+    int ContratoDeEnero()
+    {
+        DatosContrato dc;
+        dc.fecha = QDate(2024, 1, 1);
+        dc.fechaPrimerVto = QDate(2024, 1, 10);
+        dc.monto = "1000";
+        return ContratoCompleto(dc);
+    }
+
     int Contador() { return con().Escalar("SELECT NumReciboInq FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(); }
 
     int Inquilino(int idAlquiler)
@@ -173,11 +183,7 @@ TEST_F(AsentarPagoBD, ElUltimoMesTerminaElContrato)
 // refused whole.
 TEST_F(AsentarPagoBD, CreditoDelInquilinoYFacturaElectronica)
 {
-    DatosContrato dc;
-    dc.fecha = QDate(2024, 1, 1);
-    dc.fechaPrimerVto = QDate(2024, 1, 10);
-    dc.monto = "1000";
-    const int idAlquiler = ContratoCompleto(dc);
+    const int idAlquiler = ContratoDeEnero();
     const int inquilino = Inquilino(idAlquiler);
     SaldoAFavor(inquilino, "200");
     TAlquiler a(&con(), idEmpresa);
@@ -289,11 +295,7 @@ TEST_F(AsentarPagoBD, ElMismoMesDosVecesSeRechaza)
 // payment inside a cash closing is not changed.
 TEST_F(AsentarPagoBD, ModificarConservaNumeroYLoRecibido)
 {
-    DatosContrato dc;
-    dc.fecha = QDate(2024, 1, 1);
-    dc.fechaPrimerVto = QDate(2024, 1, 10);
-    dc.monto = "1000";
-    const int idAlquiler = ContratoCompleto(dc);
+    const int idAlquiler = ContratoDeEnero();
     const int idConcepto = Concepto(idAlquiler, "Reparación", "80", 1, 2024);
     TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
@@ -427,11 +429,7 @@ TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
 // the total at cents is stored as the total itself.
 TEST_F(AsentarPagoBD, ElAsientoRevisaCreditoEImporteRecibido)
 {
-    DatosContrato dc;
-    dc.fecha = QDate(2024, 1, 1);
-    dc.fechaPrimerVto = QDate(2024, 1, 10);
-    dc.monto = "1000";
-    const int idAlquiler = ContratoCompleto(dc);
+    const int idAlquiler = ContratoDeEnero();
     GastoFijo(idAlquiler, {});
     SaldoAFavor(Inquilino(idAlquiler), "5000");
     TAlquiler a(&con(), idEmpresa);

@@ -294,30 +294,8 @@ TEST_F(DeudaAlquilerBD, DeudaDeTodosLosContratosIgualAUnoPorUno)
 // the 16th at the previous rent, in the month of the date.
 TEST_F(DeudaAlquilerBD, LaDeudaDeUnMesEsLoQueCobraNuevoPago)
 {
-    auto contrato = [&](int duracion, int pagados, const QDate &rescision = {}) {
-        DatosContrato d;
-        d.fecha = QDate(2026, 5, 16);
-        d.fechaPrimerVto = QDate(2026, 5, 20);
-        d.diaVto = 20;
-        d.diaInicialCalculoMora = 21;
-        d.porcMora = "0.5";
-        d.monto = "100000";
-        d.duracion = duracion;
-        DatosInmueble i;
-        i.codigo = QString("NP%1").arg(++m_codigos);
-        const int a = ContratoCompleto(d, i);
-        GastoFijo(a, {.monto = "15000"});
-        Ajuste(a, 4, duracion, "20000");
-        for (int n = 1; n <= pagados; ++n) {
-            DatosPago p;
-            p.nroPago = n;
-            p.mes = 4 + n;
-            p.anio = 2026;
-            p.fecha = QDate(2026, 4 + n, 15);
-            p.fechaProxVto = QDate(2026, 4 + n, 20).addMonths(1);
-            p.total = p.aCuenta = "115000";
-            PagoCompleto(a, p);
-        }
+    auto contrato = [&](int meses, int pagados, const QDate &rescision = {}) {
+        const int a = ContratoDesdeMayo2026(QString("NP%1").arg(++m_codigos), meses, pagados);
         if (rescision.isValid())
             Rescision(a, pagados + 1, rescision);
         return a;
@@ -403,15 +381,7 @@ TEST_F(DeudaAlquilerBD, LaDeudaDeUnMesEsLoQueCobraNuevoPago)
     // May paid in part on the 16th: 30 000 of 59 354,8387 leaves 29 354,84
     // owed (in cents), the late fee on it from May 21.
     const int enParte = contrato(24, 0);
-    DatosPago mayo;
-    mayo.nroPago = 1;
-    mayo.mes = 5;
-    mayo.anio = 2026;
-    mayo.fecha = QDate(2026, 5, 16);
-    mayo.fechaProxVto = QDate(2026, 6, 20);
-    mayo.total = "59354.8387";
-    mayo.aCuenta = "30000";
-    const int idMayo = PagoCompleto(enParte, mayo);
+    const int idMayo = PagoDeMayo2026(enParte, "30000");
     const struct {
         QDate fecha;
         int dias;
@@ -427,7 +397,7 @@ TEST_F(DeudaAlquilerBD, LaDeudaDeUnMesEsLoQueCobraNuevoPago)
         alq.Cargar(enParte);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&alq);
-        const PropuestaPagoACuenta p = dm.ProponerPagoACuenta(idMayo, mayo.fechaProxVto, c.fecha);
+        const PropuestaPagoACuenta p = dm.ProponerPagoACuenta(idMayo, QDate(2026, 6, 20), c.fecha);
         EXPECT_EQ(p.saldo, I("29354.84"));
         EXPECT_EQ(p.mora, I(c.mora));
         const DeudaDeAlquiler &d = dm.GenerarDeuda(c.fecha);

@@ -76,42 +76,6 @@ protected:
 
     int Pagos() { return con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc").toInt(); }
 
-    // Rent 100 000 from May 16, 2026, 120 000 from payment 4, fixed expenses
-    // 15 000 a month, due on the 20th, late fee 0,5 % a day from the 21st, a
-    // billable cap of 90 000 on a property type that applies it; the first
-    // `pagados` months paid.
-    int ContratoDeMayo(const char *codigo, int pagados)
-    {
-        DatosContrato d;
-        d.fecha = QDate(2026, 5, 16);
-        d.fechaPrimerVto = QDate(2026, 5, 20);
-        d.diaVto = 20;
-        d.diaInicialCalculoMora = 21;
-        d.porcMora = "0.5";
-        d.monto = "100000";
-        d.tope = "90000";
-        DatosInmueble i;
-        i.codigo = codigo;
-        const int a = ContratoCompleto(d, i);
-        con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idTipo = (SELECT "
-                        "I.idTipoInmueble FROM Inmuebles I JOIN Alquileres A ON A.idInmueble = I.idInmueble "
-                        "WHERE A.idAlquiler = :a)",
-                        {{"a", a}});
-        GastoFijo(a, {.monto = "15000"});
-        Ajuste(a, 4, 24, "20000", "110000");
-        for (int n = 1; n <= pagados; ++n) {
-            DatosPago p;
-            p.nroPago = n;
-            p.mes = 4 + n;
-            p.anio = 2026;
-            p.fecha = QDate(2026, 4 + n, 15);
-            p.fechaProxVto = QDate(2026, 4 + n, 20).addMonths(1);
-            p.total = p.aCuenta = "115000";
-            PagoCompleto(a, p);
-        }
-        return a;
-    }
-
     int idAlquiler = 0;
     int idConcepto = 0;
 };
@@ -488,13 +452,14 @@ TEST_F(PagoAlquilerABMBD, DerechosYSoloLectura)
     }
 }
 
-// The rescission month (October, payment 6, rescinded on the 10th) on
+// The rescission month (October, payment 6, rescinded on the 10th) of the
+// contract from May 16, 2026 with its first five months paid, on
 // December 15: the console's "Deuda registrada a la fecha" is what "Nuevo
 // Pago" charges for it: 135 000 - 135 000 x 21 / 31 = 43 548,3871 and a late
 // fee on the whole rent, 120 000 x 0,5 % x 56 days = 33 600.
 TEST_F(PagoAlquilerABMBD, LaDeudaDeLaConsolaEsLoQueCobraNuevoPago)
 {
-    const int id = ContratoDeMayo("RE1", 5);
+    const int id = ContratoDesdeMayo2026("RE1", 24, 5, "90000");
     Rescision(id, 6, QDate(2026, 10, 10));
     Reloj::Fijar(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
     TFPagosAlquiler consola;
@@ -523,7 +488,7 @@ TEST_F(PagoAlquilerABMBD, LaDeudaDeLaConsolaEsLoQueCobraNuevoPago)
 // the month shows in the new payment and in its detail.
 TEST_F(PagoAlquilerABMBD, UnMesProrrateadoPagadoEnteroQuedaPagado)
 {
-    const int id = ContratoDeMayo("MA1", 0);
+    const int id = ContratoDesdeMayo2026("MA1", 24, 0, "90000");
     Reloj::Fijar(QDateTime(QDate(2026, 5, 16), QTime(10, 0)));
     Responder(6);
     int impreso = 0;

@@ -996,31 +996,11 @@ TEST_F(ReciboInquilinoBD, NingunTextoChocaConOtroConLosValoresMasLargos)
 // every generic layout reads "ALQUILER", never "PAGO A CUENTA".
 TEST_F(ReciboInquilinoBD, UnMesProrrateadoPagadoEnteroNoEsPagoACuenta)
 {
-    DatosContrato d;
-    d.fecha = QDate(2026, 5, 16);
-    d.fechaPrimerVto = QDate(2026, 5, 20);
-    d.diaVto = 20;
-    d.monto = "100000";
-    d.tope = "90000";
-    DatosInmueble i;
-    i.codigo = "PRO1";
-    const int a = ContratoCompleto(d, i);
-    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idTipo = (SELECT "
-                    "I.idTipoInmueble FROM Inmuebles I JOIN Alquileres A ON A.idInmueble = I.idInmueble "
-                    "WHERE A.idAlquiler = :a)",
-                    {{"a", a}});
+    const int a = ContratoDesdeMayo2026("PRO1", 24, 0, "90000");
     const int f = con().Escalar("SELECT idGastoFijoGenerico FROM GastosFijosGenericos WHERE codigo LIKE 'F%'").toInt();
     Reloj::Fijar(QDateTime(QDate(2026, 5, 16), QTime(10, 0)));
     for (const char *recibido : {"59354.8387", "59354.84"}) {
-        DatosPago p;
-        p.nroPago = 1;
-        p.mes = 5;
-        p.anio = 2026;
-        p.fecha = QDate(2026, 5, 16);
-        p.fechaProxVto = QDate(2026, 6, 20);
-        p.total = "59354.8387";
-        p.aCuenta = recibido;
-        const int id = PagoCompleto(a, p);
+        const int id = PagoDeMayo2026(a, recibido);
         con().Modificar("UPDATE PagosAlquilerEnc SET montoAlquiler = :m, topeFacturable = :t WHERE idPago = :p",
                         {{"m", Dinero("100000")}, {"t", Dinero("90000")}, {"p", id}});
         Linea(id, "Expensas", "15000");
