@@ -17,9 +17,9 @@
 class Conexion;
 
 // ---- balances of stored tenant payments (one rule everywhere)
-// The balance still owed on a payment without late fee (the database
-// function f_saldoDeUnPagoDeAlquiler computes the same); 0 for a payment of
-// another agency or that does not exist.
+// The balance still owed on a payment without late fee, in cents (the
+// database function f_saldoDeUnPagoDeAlquiler computes it before rounding);
+// 0 for a payment of another agency or that does not exist.
 Importe SaldoDeUnPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 // The same with the late fee accrued up to `fecha`.
 Importe SaldoConMoraDeUnPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QDate &fecha);
@@ -396,10 +396,12 @@ public:
     void EliminarUltimoPagoACuenta(int idPago);
     Importe SaldoDeUnPago(int idPago, bool conMora) const;
     // The proposal of a new payment on account of payment idPago (of the
-    // current contract) at `fecha`; fechaProxVto is the one stored on the
-    // payment, and the late fee counts from the due date of the month it paid
-    // (ReglasDeCobro::VencimientoDelMesPagado), as the balance of the month
-    // does.
+    // current contract) at `fecha`: the balance and late fee the debt of the
+    // contract shows for the month on that date (CalcularSaldoDePago: at
+    // cents, the fee counted from the due date of the month it paid, or from
+    // the latest money received after it), all of it proposed as the amount;
+    // fechaProxVto is the one stored on the payment, whose month before gives
+    // the due date shown.
     PropuestaPagoACuenta ProponerPagoACuenta(int idPago, const QDate &fechaProxVto, const QDate &fecha) const;
     Importe TotalGastosImprimibles(int idPago) const;
 
