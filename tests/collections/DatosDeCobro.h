@@ -70,6 +70,62 @@ protected:
         return idAlquiler;
     }
 
+    // Rent 100 000 from May 16, 2026 (a 31-day month), 120 000 from payment
+    // 4 (August), fixed expenses of 15 000 a month, due on the 20th from May,
+    // a late fee of 0,5 % a day from the 21st, `meses` months, on the property
+    // `codigo`; its first `pagados` months paid in full. With a billable cap
+    // (`tope` above 0; 110 000 from payment 4) the property's type applies it.
+    // May (payment 1) is prorated: 15 of its 31 days are off.
+    int ContratoDesdeMayo2026(const QString &codigo, int meses = 24, int pagados = 0, const char *tope = "0")
+    {
+        DatosContrato d;
+        d.fecha = QDate(2026, 5, 16);
+        d.fechaPrimerVto = QDate(2026, 5, 20);
+        d.diaVto = 20;
+        d.diaInicialCalculoMora = 21;
+        d.porcMora = "0.5";
+        d.monto = "100000";
+        d.duracion = meses;
+        d.tope = tope;
+        DatosInmueble i;
+        i.codigo = codigo;
+        const int a = ContratoCompleto(d, i);
+        const bool conTope = I(tope) > Importe();
+        if (conTope)
+            con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idTipo = (SELECT "
+                            "I.idTipoInmueble FROM Inmuebles I JOIN Alquileres A ON A.idInmueble = I.idInmueble "
+                            "WHERE A.idAlquiler = :a)",
+                            {{"a", a}});
+        GastoFijo(a, {.monto = "15000"});
+        Ajuste(a, 4, meses, "20000", conTope ? "110000" : "0");
+        for (int n = 1; n <= pagados; ++n) {
+            DatosPago p;
+            p.nroPago = n;
+            p.mes = 4 + n;
+            p.anio = 2026;
+            p.fecha = QDate(2026, 4 + n, 15);
+            p.fechaProxVto = QDate(2026, 4 + n, 20).addMonths(1);
+            p.total = p.aCuenta = "115000";
+            PagoCompleto(a, p);
+        }
+        return a;
+    }
+
+    // May 2026 (payment 1) of that contract as posted on the 16th: its total
+    // 115 000 - 115 000 x 15 / 31 = 59 354,8387, `aCuenta` received.
+    int PagoDeMayo2026(int idAlquiler, const char *aCuenta)
+    {
+        DatosPago p;
+        p.nroPago = 1;
+        p.mes = 5;
+        p.anio = 2026;
+        p.fecha = QDate(2026, 5, 16);
+        p.fechaProxVto = QDate(2026, 6, 20);
+        p.total = "59354.8387";
+        p.aCuenta = aCuenta;
+        return PagoCompleto(idAlquiler, p);
+    }
+
     int PagoCompleto(int idAlquiler, const DatosPago &d)
     {
         return con()

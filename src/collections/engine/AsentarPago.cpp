@@ -3,6 +3,7 @@
 #include "collections/engine/DMPagoAlquiler.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/engine/MovimientosCtaCte.h"
 #include "plataforma/Conexion.h"
@@ -97,6 +98,26 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     const bool numerar = cobroDelInquilino && !a.facturacionElectronicaInq && !d.pagoGarantizado;
     const bool activoAntes = a.activo;
     const int idGuardado = EncabezadoNuevo() ? 0 : LeerEntero(qPagoEnc.Valor("idPago"), 0);
+
+    // The amount received and the credit used, checked again on the figures
+    // of the payment itself: the credit never above what the payment asks
+    // without it, the amount never above the total; a month paid in full is
+    // stored with exactly its total as received.
+    QStringList motivos;
+    if (d.saldoUsadoCtaCte < Importe()) {
+        motivos << QStringLiteral("- El saldo a favor usado no puede ser negativo.");
+    } else if (d.saldoUsadoCtaCte > Importe()) {
+        const TotalesLineas tl = CalcularTotalesLineas(d.nroPago, d.nroPagoHasta, d.multiple);
+        const Importe sinCredito = TotalDelPago(tl.montoAlquiler, Importe(), tl.totalLineas, GetMontoMora());
+        if (CreditoAplicable(d.saldoUsadoCtaCte, sinCredito) != d.saldoUsadoCtaCte)
+            motivos << QStringLiteral("- El saldo a favor usado no puede superar el total del pago: ") +
+                           FormatearImporte(std::max(Importe(), sinCredito), 2);
+    }
+    const Importe recibido = LeerImporte(qPagoEnc.Valor("aCuenta"));
+    motivos << MotivosContraImporteRecibido(recibido, d.total);
+    if (!motivos.isEmpty())
+        throw ErrorVardelia(motivos.join('\n'));
+
     ResultadoAsiento r;
     try {
         Transaccion t(c);
@@ -143,6 +164,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
 
         if (!encabezadoEnEdicion())
             qPagoEnc.Editar();
+        qPagoEnc.SetValor("aCuenta", Dinero(ImporteRecibidoAGrabar(recibido, d.total)));
         if (numerar)
             ArmarNumeroRecibo();
         else if (cobroDelInquilino)

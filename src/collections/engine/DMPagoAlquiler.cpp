@@ -1134,8 +1134,17 @@ void TFDMPagoAlquiler::AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool
     if (UltimoIdPagoACuenta(idPago) != ultimoAlProponer)
         throw ErrorConcurrencia(QStringLiteral("Otro usuario registró un pago a cuenta de este mes. Vuelva a "
                                                "ingresarlo."));
-    AgregarPagoACuenta(depositadoEnBanco, fecha, propuesta.saldo, propuesta.mora, propuesta.aCuenta,
-                       propuesta.saldoUnificado);
+    // The balance is the month's own, read again; what stays owed is
+    // computed here from it, the late fee and the amount, never taken as given.
+    const int idAlquiler = contratoDelPago(c, m_ctx, idPago);
+    const Importe saldo = SaldosDePagosDeAlquiler(c, m_ctx, idAlquiler, fecha).value(idPago).sinMora;
+    if (saldo != propuesta.saldo)
+        throw ErrorConcurrencia(QStringLiteral("El saldo de este mes cambió. Vuelva a ingresar el pago a cuenta."));
+    const Importe unificado = SaldoUnificadoDelPagoACuenta(saldo, propuesta.mora, propuesta.aCuenta);
+    const QStringList motivos = MotivosContraPagoACuenta(propuesta.aCuenta, unificado);
+    if (!motivos.isEmpty())
+        throw ErrorVardelia(motivos.join('\n'));
+    AgregarPagoACuenta(depositadoEnBanco, fecha, saldo, propuesta.mora, propuesta.aCuenta, unificado);
     GrabarPagosACuenta(idPago, true);
     t.Confirmar();
 }
@@ -1174,22 +1183,16 @@ PropuestaPagoACuenta TFDMPagoAlquiler::ProponerPagoACuenta(int idPago, const QDa
                                                           const QDate &fecha) const
 {
     PropuestaPagoACuenta p;
-    const ReglasDeCobro reglas = Reglas();
-    p.fechaVto = reglas.VencimientoDelMesPagado(fechaProxVto);
-    p.saldo = ACentavos(SaldoDeUnPago(idPago, false));
-    // The late fee runs from the latest money received for the month.
-    QDate desde = LeerFecha(Base().Escalar(QString("SELECT MAX(fecha) FROM PagosACuentaDePagoAlquiler "
-                                                   "WHERE idPagoAlquiler = :idPago%1")
-                                               .arg(QLatin1String(kPagoDeLaEmpresa)),
-                                           m_ctx.ConEmpresa({{"idPago", idPago}})));
-    if (!desde.isValid())
-        desde = LeerFecha(Base().Escalar("SELECT P.fecha FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
-                                         "(A.idAlquiler = P.idAlquiler) WHERE P.idPago = :idPago AND "
-                                         "A.idEmpresa = :idEmpresa",
-                                         m_ctx.ConEmpresa({{"idPago", idPago}})));
-    p.mora = reglas.CalcularMoraEntreFechas(p.saldo, desde, p.fechaVto, fecha);
+    p.fechaVto = Reglas().VencimientoDelMesPagado(fechaProxVto);
+    // The balance of the month as its debt shows it on that date: at cents,
+    // with the late fee since the latest money received for it.
+    const int idAlquiler = contratoDelPago(Base(), m_ctx, idPago);
+    const SaldoDePago s =
+        idAlquiler ? SaldosDePagosDeAlquiler(Base(), m_ctx, idAlquiler, fecha).value(idPago) : SaldoDePago();
+    p.saldo = s.sinMora;
+    p.mora = s.mora;
     p.aCuenta = p.mora + p.saldo;
-    p.saldoUnificado = p.mora + p.saldo - p.aCuenta;
+    p.saldoUnificado = SaldoUnificadoDelPagoACuenta(p.saldo, p.mora, p.aCuenta);
     return p;
 }
 

@@ -17,9 +17,9 @@
 class Conexion;
 
 // ---- balances of stored tenant payments (one rule everywhere)
-// The balance still owed on a payment without late fee (the database
-// function f_saldoDeUnPagoDeAlquiler computes the same); 0 for a payment of
-// another agency or that does not exist.
+// The balance still owed on a payment without late fee, in cents (the
+// database function f_saldoDeUnPagoDeAlquiler computes it before rounding);
+// 0 for a payment of another agency or that does not exist.
 Importe SaldoDeUnPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 // The same with the late fee accrued up to `fecha`.
 Importe SaldoConMoraDeUnPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QDate &fecha);
@@ -313,7 +313,11 @@ public:
         ContadorAvanzado, GastosMarcados, ConceptosMarcados, AdelantosMarcados, ContratoFinalizado, Confirmado
     };
     // Stores the payment composed on the header and lines in one
-    // transaction, asking nothing: locks the contract row, checks again that
+    // transaction, asking nothing. First refuses (ErrorVardelia, "- " lines)
+    // a credit used below zero or above what the payment asks without it
+    // (CreditoAplicable) and an amount received that MotivosContraImporteRecibido
+    // refuses; an amount received equal to the total at cents is stored as
+    // the total itself (ImporteRecibidoAGrabar). Then locks the contract row, checks again that
     // no other payment covers the months (new payments) or that the stored
     // payment may still be changed, takes the receipt number (new payments
     // and guaranteed months the tenant pays, not for contracts invoiced
@@ -376,10 +380,14 @@ public:
     void BorrarPagoACuenta();
     int UltimoIdPagoACuenta(int idPago) const;
     // Records a new payment on account of stored payment idPago with the
-    // proposal shown, in one transaction with the payment locked: refused
-    // (ErrorConcurrencia) when another desk recorded one since the proposal
-    // (ultimoAlProponer was the last one then), numbered from the contract's
-    // series. Asks the right to add first.
+    // proposal shown (its late fee and amount as the user left them), in one
+    // transaction with the payment locked: refused (ErrorConcurrencia) when
+    // another desk recorded one since the proposal (ultimoAlProponer was the
+    // last one then) or the month's balance is no longer the one proposed;
+    // the balance it leaves is computed here (SaldoUnificadoDelPagoACuenta)
+    // and refused (ErrorVardelia with the lines of MotivosContraPagoACuenta)
+    // when it would be negative or nothing is received; numbered from the
+    // contract's series. Asks the right to add first.
     void AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
                             const PropuestaPagoACuenta &propuesta);
     // Deletes the current row of qPagosACuenta, which must be the payment's
@@ -388,10 +396,12 @@ public:
     void EliminarUltimoPagoACuenta(int idPago);
     Importe SaldoDeUnPago(int idPago, bool conMora) const;
     // The proposal of a new payment on account of payment idPago (of the
-    // current contract) at `fecha`; fechaProxVto is the one stored on the
-    // payment, and the late fee counts from the due date of the month it paid
-    // (ReglasDeCobro::VencimientoDelMesPagado), as the balance of the month
-    // does.
+    // current contract) at `fecha`: the balance and late fee the debt of the
+    // contract shows for the month on that date (CalcularSaldoDePago: at
+    // cents, the fee counted from the due date of the month it paid, or from
+    // the latest money received after it), all of it proposed as the amount;
+    // fechaProxVto is the one stored on the payment, whose month before gives
+    // the due date shown.
     PropuestaPagoACuenta ProponerPagoACuenta(int idPago, const QDate &fechaProxVto, const QDate &fecha) const;
     Importe TotalGastosImprimibles(int idPago) const;
 

@@ -23,7 +23,8 @@ Importe PagoRegistrado::SaldoSinMora() const
 SaldoDePago CalcularSaldoDePago(const ReglasDeCobro &reglas, const PagoRegistrado &pago, const QDate &fechaCalculo)
 {
     SaldoDePago s;
-    s.sinMora = pago.SaldoSinMora();
+    // A balance is owed in cents, as the next payment on account takes it.
+    s.sinMora = ACentavos(pago.SaldoSinMora());
     const QDate vto = reglas.VencimientoDelMesPagado(pago.fechaProxVto);
     s.mora = reglas.CalcularMoraEntreFechas(s.sinMora, pago.FechaUltimoPago(), vto, fechaCalculo);
     if (fechaCalculo > vto && s.sinMora > Importe())
@@ -388,19 +389,14 @@ DeudaDeAlquiler CalcularDeuda(const ContratoParaDeuda &contrato, const QDate &fe
         const int nroMes = reglas.EsUltimoMesDelContrato(mes, anio) ? a.duracionContrato : n;
         m.alquilerSinGastos = a.MontoAlquilerDelMes(nroMes);
         m.alquilerConGastos = m.alquilerSinGastos + reglas.GastosFijosDelMes(nroMes, mes);
-        m.montoAlquiler = m.alquilerConGastos;
-        // The proportional discounts the payment entry would give; the late
-        // fee is computed on the rent alone, discounted the same way.
-        for (const ReglasDeCobro::Prorrateo &pr : reglas.ProrrateosDelMes(nroMes, mes, anio))
-            m.montoAlquiler -= pr.monto;
-        Importe rentaParaMora = m.alquilerSinGastos;
-        for (const ReglasDeCobro::Prorrateo &pr : reglas.ProrrateosDelMes(nroMes, mes, anio, false))
-            rentaParaMora -= pr.monto;
-        if (contrato.datos.activarCalculosAjusteDePrecios && a.AjusteComienzaEnMes(nroMes))
-            m.montoAlquiler += reglas.DiferenciaPorAjusteDelMes(nroMes, true, m.montoAlquiler, vto);
-        m.saldoAlquiler = std::min(m.montoAlquiler - m.saldoCtaCte, rentaParaMora);
-        m.diasMora = reglas.DiasDeMoraSinPagos(vto, fechaCalculo);
-        m.montoMora = reglas.MoraSinPagos(m.saldoAlquiler, vto, fechaCalculo);
+        // What "Nuevo Pago" would charge for the month on the date: the same
+        // amount (prorations and adjustment difference) and the same late
+        // fee, counted from the month's own due date.
+        m.montoAlquiler = reglas.ImporteDelMes(nroMes, mes, anio);
+        const ReglasDeCobro::MoraDelMes mora = reglas.CalcularMoraDelMes(nroMes, vto, m.saldoCtaCte, fechaCalculo);
+        m.saldoAlquiler = mora.base;
+        m.diasMora = mora.dias;
+        m.montoMora = mora.mora;
         m.conceptosProgramados = contrato.conceptosPendientes.value(claveMes(anio, mes));
         m.total = m.montoAlquiler + m.montoMora + m.conceptosProgramados;
         deuda.meses.append(m);

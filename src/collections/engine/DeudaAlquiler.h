@@ -50,9 +50,10 @@ struct SaldoDePago {
     int diasMora = 0;
     Importe ConMora() const { return sinMora + mora; }
 };
-// The balance of `pago` with the late fee accrued up to fechaCalculo, from
-// its latest payment on account (or the payment date) and the due date of
-// the month it paid. A balance of zero or less accrues nothing.
+// The balance of `pago` at cents with the late fee accrued on it up to
+// fechaCalculo, from its latest payment on account (or the payment date) and
+// the due date of the month it paid: what the next payment on account of it
+// proposes on that date. A balance of zero or less accrues nothing.
 SaldoDePago CalcularSaldoDePago(const ReglasDeCobro &reglas, const PagoRegistrado &pago, const QDate &fechaCalculo);
 
 // One month the tenant has not paid (a row of the debt detail).
@@ -66,7 +67,7 @@ struct MesAdeudado {
     Importe alquilerConGastos;
     Importe montoAlquiler;     // with fixed expenses, prorations and adjustment difference
     Importe saldoCtaCte;
-    Importe saldoAlquiler;     // the late fee is computed on the rent only
+    Importe saldoAlquiler;     // what the late fee is computed on (the rent only)
     int diasMora = 0;
     Importe montoMora;
     Importe conceptosProgramados;
@@ -124,8 +125,10 @@ QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, const ContextoDeT
 // The debt of a contract at fechaCalculo: one row per month due and not
 // paid, from the month after the last one paid up to the last one due at
 // that date (never past the rescission's payment nor the contract's last
-// payment), and one row per paid payment with a balance; late fees count up
-// to fechaCalculo.
+// payment), each owing what the payment entry would charge for it on that
+// date (ReglasDeCobro::ImporteDelMes and CalcularMoraDelMes), and one row
+// per paid payment with a balance, owing what its next payment on account
+// would take; late fees count up to fechaCalculo.
 DeudaDeAlquiler CalcularDeuda(const ContratoParaDeuda &contrato, const QDate &fechaCalculo);
 
 // The date a contract's debt is computed at: its cancellation date when it

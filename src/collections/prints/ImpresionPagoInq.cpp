@@ -430,7 +430,7 @@ void TFImpresionPagoInqGenerico::SetPagoACuenta(int idDetalle, const QString &mo
 void TFImpresionPagoInqGenerico::agregarConcepto(const QString &descripcion, const QString &monto, bool conTitulo)
 {
     m_conceptos.push_back({descripcion, monto});
-    if (conTitulo) {
+    if (conTitulo && !m_sinConceptos) {
         SetVisible(QStringLiteral("QRLDescOtros"), true);
         SetVisible(QStringLiteral("QRSOtrosCon"), true);
     }
@@ -549,13 +549,16 @@ void TFImpresionPagoInqGenerico::SetAlquiler(const Importe &monto)
 void TFImpresionPagoInqGenerico::SetPagoACuentaConTope(int idDetalle, const Importe &total, const QString &moneda)
 {
     const PagoACuentaLeido p = LeerPagoACuentaRecibo(m_con, idDetalle);
-    const bool parcial = p.aCuenta < total;
+    const bool parcial = !PagaElTotal(p.aCuenta, total);
     const Importe monto = parcial ? p.aCuenta : total;
     SetTexto(QStringLiteral("QRConcepto"), parcial ? QStringLiteral("PAGO A CUENTA") : QStringLiteral("ALQUILER"));
     SetTotalRecibo(monto);
     SetTexto(QStringLiteral("QRLMontoEnLetras"), moneda + QLatin1Char(' ') + ImporteEnLetras(monto));
-    for (const char *n : {"QRLTextSaldo", "QRLSaldo", "QRLTextsaldoAlquiler", "QRLSaldoAlquiler",
-                          "QROtrosConceptosDesc", "QROtrosConceptosMonto"})
+    // The concept list is not printed here, nor its heading (not even for
+    // texts added afterwards).
+    m_sinConceptos = true;
+    for (const char *n : {"QRLTextSaldo", "QRLSaldo", "QRLTextsaldoAlquiler", "QRLSaldoAlquiler", "QRLDescOtros",
+                          "QRSOtrosCon", "QROtrosConceptosDesc", "QROtrosConceptosMonto"})
         SetVisible(QLatin1String(n), false);
 }
 

@@ -178,4 +178,5 @@ private:
     Importe m_totalPositivos;
     Importe m_totalRecibo;
     bool m_aplicaTope = false;
+    bool m_sinConceptos = false; // a payment on account of a capped type: no concept list, no heading
 };

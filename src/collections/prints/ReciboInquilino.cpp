@@ -174,7 +174,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
         } else {
             QString conceptoTope = QStringLiteral("ALQUILER");
             Importe monto = t;
-            if (e.total != e.aCuenta && e.aCuenta < t) {
+            if (!PagaElTotal(e.aCuenta, e.total) && !PagaElTotal(e.aCuenta, t)) {
                 monto = e.aCuenta;
                 conceptoTope = QStringLiteral("PAGO A CUENTA");
             }
@@ -371,7 +371,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
                 m.totalEncabezado = pa.aCuenta;
             } else {
                 const Importe t = SumaFilas(m.filas);
-                if (e.aCuenta < t) {
+                if (!PagaElTotal(e.aCuenta, t)) {
                     pagoYSaldo(e.aCuenta, t - e.aCuenta, t - e.aCuenta);
                     m.verTotalEncabezado = false;
                 }
@@ -473,7 +473,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     } else {
         const Importe s = SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy);
         // The double A4 asks for the pending balance only when the payment was partial.
-        if (HaySaldo(s) && (f != F::GenericoDoble || e.total != e.aCuenta)) {
+        if (HaySaldo(s) && (f != F::GenericoDoble || !PagaElTotal(e.aCuenta, e.total))) {
             m.verSaldo = true;
             m.textoSaldo = QStringLiteral("saldo al ") + alDia;
             m.saldo = s;
@@ -514,7 +514,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         if (montoPropio)
             t -= e.saldoUsadoCtaCte;
         if (enCuenta) {
-            const bool parcial = pa.aCuenta < t;
+            const bool parcial = !PagaElTotal(pa.aCuenta, t);
             const Importe monto = parcial ? pa.aCuenta : t;
             m.concepto = parcial ? QStringLiteral("PAGO A CUENTA") : QStringLiteral("ALQUILER");
             m.total = monto;
@@ -524,7 +524,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         } else {
             Importe monto = t;
             m.concepto = QStringLiteral("ALQUILER");
-            if ((montoPropio || e.total != e.aCuenta) && e.aCuenta < t) {
+            if ((montoPropio || !PagaElTotal(e.aCuenta, e.total)) && !PagaElTotal(e.aCuenta, t)) {
                 monto = e.aCuenta;
                 m.concepto = QStringLiteral("PAGO A CUENTA");
             }
@@ -535,8 +535,10 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     }
 
     if (f == F::GenericoA5) {
-        if (ocultarLista)
+        if (ocultarLista) {
             m.filas.clear();
+            m.verTituloOtros = false;
+        }
         return std::make_unique<TFImpresionPagoInqFormato>(f, m);
     }
 
@@ -566,8 +568,11 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         }
     }
 
-    if (ocultarLista)
+    // A payment on account of a capped type prints no rows, nor their heading.
+    if (ocultarLista) {
         m.filas.clear();
+        m.verTituloOtros = false;
+    }
 
     // The agency's variants each layout honours.
     if (f == F::Generico2) {

@@ -147,27 +147,19 @@ QList<LineaDelPeriodo> lineasDeGastosFijosDelRango(const ReglasDeCobro &reglas, 
 void agregarDiferenciaPorAjuste(ComposicionDelPeriodo &r, const ReglasDeCobro &reglas, const GastosGenericos &genericos,
                                 int nroMes, int mes, int anio)
 {
-    const TAlquiler &a = reglas.Alquiler();
-    const Importe gf = reglas.GastosFijosDelMes(nroMes, mes);
-    const Importe nuevo = a.MontoAlquilerDelMes(nroMes) + gf;
-    const Importe anterior = a.MontoAlquilerDelMes(nroMes - 1) + gf;
-    const QDate f = reglas.DiaDelContratoEn(mes, anio);
-    const int n = f.day() - 1;
-    if (n <= 0)
+    const ReglasDeCobro::DiferenciaDeAjuste d = reglas.DiferenciaCobradaPorAjuste(nroMes, mes, anio);
+    if (d.dias <= 0)
         return;
-    const Importe parteNueva = Prorratear(false, f, nuevo);
-    const Importe parteAnterior = Prorratear(false, f, anterior);
-    LineaDelPeriodo l =
-        lineaDelPeriodo(QString("Diferencia por ajuste de precios (%1) días.").arg(n), parteAnterior - parteNueva);
+    LineaDelPeriodo l = lineaDelPeriodo(QString("Diferencia por ajuste de precios (%1) días.").arg(d.dias), d.Monto());
     ponerTipo(l, genericos, genericos.Id("H"));
     l.trasladaMontoAFactura = true;
     l.incluirEnComision = true;
     r.lineas.append(l);
     r.obs = QString("Se cobran %1 días a %2. Se cobran %3 días a %4")
-                .arg(n)
-                .arg(FormatearImporte(parteAnterior, 2))
-                .arg(DiasDelMes(mes, anio) - n)
-                .arg(FormatearImporte(nuevo - parteNueva, 2));
+                .arg(d.dias)
+                .arg(FormatearImporte(d.parteAnterior, 2))
+                .arg(DiasDelMes(mes, anio) - d.dias)
+                .arg(FormatearImporte(d.nuevo - d.parteNueva, 2));
 }
 
 } // namespace

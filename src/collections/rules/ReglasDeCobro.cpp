@@ -3,6 +3,7 @@
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 
 #include <algorithm>
 
@@ -19,6 +20,11 @@ bool HaySaldo(const Importe &saldo)
 bool SuperaA(const Importe &monto, const Importe &limite)
 {
     return ACentavos(monto) > ACentavos(limite);
+}
+
+bool PagaElTotal(const Importe &recibido, const Importe &total)
+{
+    return !SuperaA(total, recibido);
 }
 
 QDate FechaEnMes(int anio, int mes, int dia)
@@ -110,6 +116,43 @@ bool CubreGastosExtras(const TotalesDeCobro &t, const Importe &mora, const Impor
 Importe AlquilerCobrado(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido)
 {
     return recibido - t.cargos + t.descuentos - mora;
+}
+
+Importe ImporteRecibidoAGrabar(const Importe &recibido, const Importe &total)
+{
+    return ACentavos(recibido) == ACentavos(total) ? total : recibido;
+}
+
+QStringList MotivosContraImporteRecibido(const Importe &recibido, const Importe &total)
+{
+    QStringList m;
+    if (HaySaldo(total) && !HaySaldo(recibido))
+        m << QStringLiteral("- El pago a cuenta debe ser mayor a cero");
+    if (SuperaA(recibido, total))
+        m << QStringLiteral("- El pago a cuenta debe ser menor o igual a: ") + FormatearImporte(total, 2);
+    return m;
+}
+
+Importe CreditoAplicable(const Importe &credito, const Importe &totalSinCredito)
+{
+    return std::max(Importe(), std::min(credito, totalSinCredito));
+}
+
+// ------------------------------------------------------- payments on account
+
+Importe SaldoUnificadoDelPagoACuenta(const Importe &saldo, const Importe &mora, const Importe &aCuenta)
+{
+    return saldo + mora - aCuenta;
+}
+
+QStringList MotivosContraPagoACuenta(const Importe &aCuenta, const Importe &saldoUnificado)
+{
+    QStringList m;
+    if (ACentavos(saldoUnificado) < Importe())
+        m << QStringLiteral("- El Saldo no puede ser negativo.");
+    if (!HaySaldo(aCuenta))
+        m << QStringLiteral("- El monto a cuenta debe ser mayor que cero.");
+    return m;
 }
 
 // -------------------------------------------------------------- commissions
@@ -271,6 +314,32 @@ Importe ReglasDeCobro::DiferenciaPorAjusteDelMes(int nroMes, bool conGastosFijos
     return Prorratear(false, b, anterior) - Prorratear(false, b, monto);
 }
 
+ReglasDeCobro::DiferenciaDeAjuste ReglasDeCobro::DiferenciaCobradaPorAjuste(int nroMes, int mes, int anio) const
+{
+    DiferenciaDeAjuste d;
+    const Importe gf = GastosFijosDelMes(nroMes, mes);
+    d.nuevo = m_alquiler.MontoAlquilerDelMes(nroMes) + gf;
+    const QDate f = DiaDelContratoEn(mes, anio);
+    d.dias = f.day() - 1;
+    if (d.dias <= 0) {
+        d.dias = 0;
+        return d;
+    }
+    d.parteNueva = Prorratear(false, f, d.nuevo);
+    d.parteAnterior = Prorratear(false, f, m_alquiler.MontoAlquilerDelMes(nroMes - 1) + gf);
+    return d;
+}
+
+Importe ReglasDeCobro::ImporteDelMes(int nroMes, int mes, int anio) const
+{
+    Importe importe = m_alquiler.MontoAlquilerDelMes(nroMes) + GastosFijosDelMes(nroMes, mes);
+    for (const Prorrateo &p : ProrrateosDelMes(nroMes, mes, anio))
+        importe -= p.monto;
+    if (m_datos.activarCalculosAjusteDePrecios && m_alquiler.AjusteComienzaEnMes(nroMes))
+        importe += DiferenciaCobradaPorAjuste(nroMes, mes, anio).Monto();
+    return importe;
+}
+
 // ------------------------------------------------------------------ late fee
 
 int ReglasDeCobro::DiasDeAtrasoAl(const QDate &fecha) const
@@ -283,25 +352,27 @@ int ReglasDeCobro::DiasDeMoraSinPagos(const QDate &fechaVto, const QDate &fechaC
     return DiasDesde(m_alquiler.FechaInicioMora(fechaVto), fechaCalculo);
 }
 
-Importe ReglasDeCobro::MoraSinPagos(const Importe &saldo, const QDate &fechaVto, const QDate &fechaCalculo) const
+ReglasDeCobro::MoraDelMes ReglasDeCobro::CalcularMoraDelMes(int nroMes, const QDate &fechaVto, const Importe &pagado,
+                                                            const QDate &fecha) const
 {
-    if (saldo <= Importe())
-        return {};
-    return m_alquiler.CalcularMora(DiasDeMoraSinPagos(fechaVto, fechaCalculo), saldo);
-}
-
-Importe ReglasDeCobro::CalcularMoraDelPago(int nroMes, const Importe &pagado, const QDate &fecha) const
-{
-    if (fecha <= m_alquiler.GetFechaProxVto())
-        return {};
+    MoraDelMes r;
     Importe base = m_alquiler.MontoAlquilerDelMes(nroMes);
     if (nroMes == 1)
         base -= Prorratear(false, m_alquiler.fecha, base);
     if (m_alquiler.AjusteComienzaEnMes(nroMes))
         base += DiferenciaPorAjusteDelMes(nroMes, false, base, fecha);
     // Credit that already covers the rent leaves nothing to charge a fee on.
-    const Importe saldo = std::max(Importe(), base - pagado);
-    return m_alquiler.CalcularMora(DiasDeAtrasoAl(fecha), saldo);
+    r.base = std::max(Importe(), base - pagado);
+    if (fecha <= fechaVto)
+        return r;
+    r.dias = DiasDeMoraSinPagos(fechaVto, fecha);
+    r.mora = m_alquiler.CalcularMora(r.dias, r.base);
+    return r;
+}
+
+Importe ReglasDeCobro::CalcularMoraDelPago(int nroMes, const Importe &pagado, const QDate &fecha) const
+{
+    return CalcularMoraDelMes(nroMes, m_alquiler.GetFechaProxVto(), pagado, fecha).mora;
 }
 
 int ReglasDeCobro::DiasDeMora(const QDate &fechaPago, const QDate &fechaVto, const QDate &fechaCalculo) const

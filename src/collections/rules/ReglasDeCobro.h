@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TAlquiler;
 class TGastoFijo;
@@ -36,6 +37,9 @@ struct DatosDeCobro {
 Importe ACentavos(const Importe &monto);
 bool HaySaldo(const Importe &saldo);
 bool SuperaA(const Importe &monto, const Importe &limite);
+// What was received pays all of `total` (compared at cents): every "is it
+// paid in full" test of a payment, a payment on account or a receipt.
+bool PagaElTotal(const Importe &recibido, const Importe &total);
 
 // ---- dates
 // The date with that day in the month, or the month's last day when the
@@ -95,6 +99,26 @@ bool CubreGastosExtras(const TotalesDeCobro &t, const Importe &mora, const Impor
 // The rent actually received: the amount received less the charges and the
 // late fee, discounts other than proportional ones added back.
 Importe AlquilerCobrado(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido);
+// What a payment of `total` stores as received: the total itself when what
+// was typed (with two decimals) is the total at cents, so that a month paid
+// in full is stored paid to the last decimal, neither short of its total nor
+// above it; what was typed otherwise.
+Importe ImporteRecibidoAGrabar(const Importe &recibido, const Importe &total);
+// Why `recibido` cannot be stored as received with a payment of `total`
+// ("- " lines; empty when it can): nothing received for a payment that asks
+// for something, or more than it asks (compared at cents).
+QStringList MotivosContraImporteRecibido(const Importe &recibido, const Importe &total);
+// The tenant's credit a payment uses: never more than the credit available
+// nor than what the payment asks without it, and never below zero.
+Importe CreditoAplicable(const Importe &credito, const Importe &totalSinCredito);
+
+// ---- payments on account
+// What a payment on account leaves owed: the balance at its date plus the
+// late fee charged less the amount received.
+Importe SaldoUnificadoDelPagoACuenta(const Importe &saldo, const Importe &mora, const Importe &aCuenta);
+// Why a payment on account cannot be stored ("- " lines; empty when it can):
+// it would leave a balance below zero (at cents), or it receives nothing.
+QStringList MotivosContraPagoACuenta(const Importe &aCuenta, const Importe &saldoUnificado);
 
 // ---- commissions
 // Percentages in percent. The fee of one unit is rounded to four decimals
@@ -207,23 +231,54 @@ public:
     // day is the 1st.
     Importe DiferenciaPorAjusteDelMes(int nroMes, bool conGastosFijos, const Importe &monto,
                                       const QDate &fecha) const;
+    // What the payment entry charges, in an adjustment month, for the days
+    // before the contract day at the previous rent (rent and fixed expenses
+    // of the month), as its difference line and note show it: the days, the
+    // month's new total, both prorated parts and the line's amount. No days
+    // when the contract day is the 1st.
+    struct DiferenciaDeAjuste {
+        int dias = 0;
+        Importe nuevo;         // rent and fixed expenses at the new rent
+        Importe parteNueva;    // the days before the contract day at the new rent
+        Importe parteAnterior; // the same days at the previous rent
+        Importe Monto() const { return parteAnterior - parteNueva; }
+    };
+    DiferenciaDeAjuste DiferenciaCobradaPorAjuste(int nroMes, int mes, int anio) const;
+    // What the payment entry charges for contract month nroMes (calendar month
+    // `mes` of `anio`) besides its contract expenses, programmed concepts,
+    // advances and late fee: the rent and the fixed expenses of the month,
+    // less its proportional discounts, plus the adjustment difference when
+    // the agency charges it. The debt of a contract owes each unpaid month
+    // this amount.
+    Importe ImporteDelMes(int nroMes, int mes, int anio) const;
 
     // ---- late fee
     // Days of delay at `fecha` of the contract's next due date: from the
     // late-fee start day of its month to fecha, both counted; 0 before it.
     int DiasDeAtrasoAl(const QDate &fecha) const;
-    // Late fee of the payment of contract month nroMes made on `fecha` when
-    // `pagado` was already paid with the tenant's credit: 0 up to the
-    // contract's next due date; otherwise on the rent of the month (less the
-    // first-month proration, plus the adjustment difference) less `pagado`.
+    // The late fee of contract month nroMes, due on fechaVto and nothing of
+    // it paid yet, when it is paid on `fecha` and `pagado` of it is paid with
+    // the tenant's credit. Nothing up to the due date (whatever the late-fee
+    // start day); after it, from the late-fee start day of the due month,
+    // that day counted, on the rent of the month (only the first month's less
+    // its proration; an adjustment month's plus the difference of the days
+    // before the contract day in fecha's month) less `pagado`, never below
+    // zero. The payment entry charges it on the contract's next due date and
+    // the debt of a contract charges each unpaid month on its own due date,
+    // so both ask the same figure.
+    struct MoraDelMes {
+        Importe base; // what the fee is computed on
+        int dias = 0;
+        Importe mora;
+    };
+    MoraDelMes CalcularMoraDelMes(int nroMes, const QDate &fechaVto, const Importe &pagado,
+                                  const QDate &fecha) const;
+    // That fee for the month the payment entry proposes: due on the
+    // contract's next due date.
     Importe CalcularMoraDelPago(int nroMes, const Importe &pagado, const QDate &fecha) const;
-    // Days of delay at fechaCalculo of a month due on fechaVto that nothing
-    // paid: from the late-fee start day of that month, that day counted; 0
-    // before it.
+    // Days from the late-fee start day of fechaVto's month to fechaCalculo,
+    // that day counted; 0 before it (whatever the due date).
     int DiasDeMoraSinPagos(const QDate &fechaVto, const QDate &fechaCalculo) const;
-    // The late fee of such a month on `saldo` (the debt of a contract): over
-    // those days, whatever the due day; 0 for a balance of zero or less.
-    Importe MoraSinPagos(const Importe &saldo, const QDate &fechaVto, const QDate &fechaCalculo) const;
     // Days of delay of a balance due on fechaVto and last paid on fechaPago,
     // at fechaCalculo: from fechaPago when it is after the due date, else from
     // the late-fee start day of the due month (that day counted); 0 when

@@ -355,7 +355,7 @@ void TFPagoAlquilerABM::construir()
     });
     connect(EPagado, &QLineEdit::editingFinished, this, [this] {
         if (!m_cargando && !EPagado->isReadOnly())
-            m_dm->qPagoEnc.SetValor("aCuenta", EPagado->GetImporte().AVariant());
+            m_dm->qPagoEnc.SetValor("aCuenta", Dinero(ImporteRecibidoAGrabar(EPagado->GetImporte(), m_total)));
     });
     connect(LBorrarMora, &QLabel::linkActivated, this, [this] {
         m_dm->SetMontoMora(Importe());
@@ -457,6 +457,7 @@ void TFPagoAlquilerABM::InicializarPagoGarantizado(QChar modo, int idPago, int n
         m_rescision = p.rescisionEfectivizada;
         m_total = p.total;
         EMora->CargarImporte(Importe());
+        mostrarTope();
     } catch (const std::exception &e) {
         m_cargando = false;
         MostrarErrorInesperado(QStringLiteral("preparar el pago"), e);
@@ -507,6 +508,7 @@ void TFPagoAlquilerABM::Inicializar(QChar modo, int idPago, TAlquiler *alquiler)
             prepararNuevo();
         else
             cargarGuardado();
+        mostrarTope();
     } catch (const std::exception &e) {
         m_cargando = false;
         MostrarErrorInesperado(QStringLiteral("preparar el pago"), e);
@@ -528,6 +530,22 @@ void TFPagoAlquilerABM::mostrarEncabezado()
     LPrecio->setText(FormatearImporte(m_dm->GetMontoAlquiler(modoMonto), 2));
     LMoneda->setText(m_dm->GetMoneda(modoMonto));
     AbreviarEtiqueta(LMoneda, 7);
+}
+
+// "Tope Aplicado:" in every mode when the property type applies the billable
+// cap: the cap stored with a payment (the contract's for the month when none
+// was stored, and for a new payment), as its receipt prints it.
+void TFPagoAlquilerABM::mostrarTope()
+{
+    const TAlquiler &a = *m_alquiler;
+    const bool aplica = AplicaTopeFacturable(a.Inmueble.idTipoInmueble, m_conexion);
+    LTope->setVisible(aplica);
+    if (!aplica)
+        return;
+    Importe tope = m_modo == 'A' ? Importe() : LeerImporte(m_dm->qPagoEnc.Valor("topeFacturable"));
+    if (!(tope > Importe()))
+        tope = a.TopeFacturableDelMes(nroPagoActual());
+    LTope->setText(QStringLiteral("Tope Aplicado: %1").arg(FormatearImporte(tope, 2)));
 }
 
 void TFPagoAlquilerABM::proponerNumero()
@@ -564,11 +582,6 @@ void TFPagoAlquilerABM::prepararNuevo()
     for (int n = p.nroPago + 1; n <= ultimo; ++n)
         CBNroPagoHasta->addItem(QString::number(n), n);
     CBVariosMeses->setEnabled(CBNroPagoHasta->count() > 0);
-    const TAlquiler &a = *m_alquiler;
-    if (AplicaTopeFacturable(a.Inmueble.idTipoInmueble, m_conexion)) {
-        LTope->setText(QStringLiteral("Tope Aplicado: %1").arg(FormatearImporte(a.TopeFacturableDelMes(p.nroPagoActual), 2)));
-        LTope->show();
-    }
     EMora->CargarImporte(m_dm->GetMontoMora());
     m_total = p.total;
     // The settings icon may change the receipt counters or letter before the
@@ -759,6 +772,7 @@ void TFPagoAlquilerABM::recalcular(Cambio cambio)
             const ReglasDeCobro reglas = m_dm->Reglas();
             m_fechaProxVto = reglas.CalcularFechaProxVto(reglas.VencimientoDelMes(mes, anio));
             m_dm->ArmarLineasDelPeriodo(nroPago(), mes, anio, nroPagoHasta());
+            mostrarTope();
         }
         // A late fee typed by hand stays until the payment date or the
         // period changes.
@@ -779,8 +793,9 @@ void TFPagoAlquilerABM::mostrarTotales()
     m_total = m_dm->CalcularTotales(nroPago(), nroPagoHasta(), m_saldoUsado);
     // The credit used never takes the total below zero (lines may have been
     // removed after it was offered).
-    if (m_total < Importe() && m_saldoUsado > Importe()) {
-        m_saldoUsado = std::max(Importe(), m_saldoUsado + m_total);
+    const Importe credito = CreditoAplicable(m_saldoUsado, m_total + m_saldoUsado);
+    if (credito != m_saldoUsado) {
+        m_saldoUsado = credito;
         m_total = m_dm->CalcularTotales(nroPago(), nroPagoHasta(), m_saldoUsado);
     }
     QString texto = QStringLiteral("%1 %2").arg(FormatearImporte(m_total, 2), LMoneda->text());
@@ -805,7 +820,7 @@ void TFPagoAlquilerABM::ofrecerSaldoAFavor()
     const Importe saldo = SaldoCtaCtePersona(conexion(), ContextoDeTrabajo::Actual(), m_alquiler->Inquilino.idPersona);
     if (saldo > Importe() &&
         MensajeConfirmacion(QStringLiteral("El inquilino posee saldo a favor en su Cta. Cte, ¿desea utilizarlo?")) == 6) {
-        m_saldoUsado = std::min(saldo, m_total);
+        m_saldoUsado = CreditoAplicable(saldo, m_total);
         mostrarTotales();
     }
 }
@@ -937,11 +952,7 @@ QStringList TFPagoAlquilerABM::ValidarDatos()
         problemas << QStringLiteral("- Por favor indique el importe pagago.");
     if (CBVariosMeses->isChecked() && nroPagoHasta() <= nroPago())
         problemas << QStringLiteral("- El mes de pago Hasta debe ser mayor al mes de pago Desde.");
-    const Importe pagado = EPagado->GetImporte();
-    if (m_total > Importe() && !(pagado > Importe()))
-        problemas << QStringLiteral("- El pago a cuenta dede ser mayor a cero");
-    if (SuperaA(pagado, m_total))
-        problemas << QStringLiteral("- El pago a cuenta dede ser menor o igual a: ") + FormatearImporte(m_total, 2);
+    problemas << MotivosContraImporteRecibido(EPagado->GetImporte(), m_total);
     return problemas;
 }
 
@@ -965,7 +976,7 @@ void TFPagoAlquilerABM::AAceptarExecute()
                                                      : QStringLiteral("No tiene permiso para asentar pagos de alquiler."));
         return;
     }
-    m_dm->qPagoEnc.SetValor("aCuenta", EPagado->GetImporte().AVariant());
+    m_dm->qPagoEnc.SetValor("aCuenta", Dinero(ImporteRecibidoAGrabar(EPagado->GetImporte(), m_total)));
     if (MostrarValidacion(ValidarDatos()))
         return;
     if (!m_dm->CubreGastosExtras()) {

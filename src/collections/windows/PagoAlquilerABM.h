@@ -189,6 +189,7 @@ private:
     void prepararNuevo();
     void cargarGuardado();
     void mostrarEncabezado();
+    void mostrarTope();
     void proponerNumero();
     void recalcular(Cambio cambio);
     void mostrarTotales();

@@ -34,16 +34,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-QStringList MotivosParaNoGrabarPagoACuenta(const Importe &aCuenta, const Importe &saldoUnificado)
-{
-    QStringList m;
-    if (saldoUnificado < Importe())
-        m << QStringLiteral("- El Saldo no puede ser negativo.");
-    if (!(aCuenta > Importe()))
-        m << QStringLiteral("- El monto a cuenta debe ser mayor que cero.");
-    return m;
-}
-
 // ------------------------------------------------------------------ summary
 
 TFImpresionPagosACuenta::TFImpresionPagosACuenta(Conexion *conexion) : m_conexion(conexion)
@@ -309,7 +299,7 @@ void TFPagosACuenta::recalcular(bool todo)
         m_propuesta.mora = EMora->GetImporte();
         m_propuesta.aCuenta = EACuenta->GetImporte();
     }
-    m_propuesta.saldoUnificado = m_propuesta.mora + m_propuesta.saldo - m_propuesta.aCuenta;
+    m_propuesta.saldoUnificado = SaldoUnificadoDelPagoACuenta(m_propuesta.saldo, m_propuesta.mora, m_propuesta.aCuenta);
     LSaldoALaFecha->setText(FormatearImporte(m_propuesta.saldo, 2));
     LFechaVto->setText(m_propuesta.fechaVto.toString(QStringLiteral("dd/MM/yyyy")));
     LSaldoUnificado->setText(FormatearImporte(m_propuesta.saldoUnificado, 2));
@@ -318,7 +308,7 @@ void TFPagosACuenta::recalcular(bool todo)
 void TFPagosACuenta::AAceptarNuevoExecute()
 {
     recalcular(false);
-    if (MostrarValidacion(MotivosParaNoGrabarPagoACuenta(m_propuesta.aCuenta, m_propuesta.saldoUnificado)))
+    if (MostrarValidacion(MotivosContraPagoACuenta(m_propuesta.aCuenta, m_propuesta.saldoUnificado)))
         return;
     PNuevo->hide();
     try {

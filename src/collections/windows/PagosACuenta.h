@@ -16,9 +16,6 @@ class TAlquiler;
 class TDBSortGrid;
 class TTarvoFloatEdit;
 
-// Why the partial payment being entered cannot be stored, one line each.
-QStringList MotivosParaNoGrabarPagoACuenta(const Importe &aCuenta, const Importe &saldoUnificado);
-
 // "Detalle de pagos a cuenta para el mes": the partial payments of one
 // payment with the heading shown in the window, previewed in A4 portrait.
 class TFImpresionPagosACuenta : public TQBaseImpInformes

@@ -228,7 +228,7 @@ void AgregarCamposPagos(Dataset &q, const QHash<int, Importe> *saldos)
     q.AgregarCampoCalculado(QStringLiteral("saldo"), [saldos](const Dataset &d) {
         const Importe pendiente =
             LeerImporte(d.Valor(QStringLiteral("total"))) - LeerImporte(d.Valor(QStringLiteral("aCuenta")));
-        if (pendiente == Importe() || !saldos)
+        if (!HaySaldo(pendiente) || !saldos)
             return QVariant::fromValue(Importe());
         return QVariant::fromValue(saldos->value(LeerEntero(d.Valor(QStringLiteral("idPago")), 0)));
     });

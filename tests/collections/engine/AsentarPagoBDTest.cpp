@@ -78,6 +78,16 @@ protected:
         return d;
     }
 
+    // 1000 a month from January 1, 2024, due on the 10th.
+    int ContratoDeEnero()
+    {
+        DatosContrato dc;
+        dc.fecha = QDate(2024, 1, 1);
+        dc.fechaPrimerVto = QDate(2024, 1, 10);
+        dc.monto = "1000";
+        return ContratoCompleto(dc);
+    }
+
     int Contador() { return con().Escalar("SELECT NumReciboInq FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(); }
 
     int Inquilino(int idAlquiler)
@@ -173,11 +183,7 @@ TEST_F(AsentarPagoBD, ElUltimoMesTerminaElContrato)
 // refused whole.
 TEST_F(AsentarPagoBD, CreditoDelInquilinoYFacturaElectronica)
 {
-    DatosContrato dc;
-    dc.fecha = QDate(2024, 1, 1);
-    dc.fechaPrimerVto = QDate(2024, 1, 10);
-    dc.monto = "1000";
-    const int idAlquiler = ContratoCompleto(dc);
+    const int idAlquiler = ContratoDeEnero();
     const int inquilino = Inquilino(idAlquiler);
     SaldoAFavor(inquilino, "200");
     TAlquiler a(&con(), idEmpresa);
@@ -289,11 +295,7 @@ TEST_F(AsentarPagoBD, ElMismoMesDosVecesSeRechaza)
 // payment inside a cash closing is not changed.
 TEST_F(AsentarPagoBD, ModificarConservaNumeroYLoRecibido)
 {
-    DatosContrato dc;
-    dc.fecha = QDate(2024, 1, 1);
-    dc.fechaPrimerVto = QDate(2024, 1, 10);
-    dc.monto = "1000";
-    const int idAlquiler = ContratoCompleto(dc);
+    const int idAlquiler = ContratoDeEnero();
     const int idConcepto = Concepto(idAlquiler, "Reparación", "80", 1, 2024);
     TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
@@ -417,4 +419,60 @@ TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
     const auto r = dm.AsentarPago(Datos(dm.ProponerPagoNuevo(QDate(2026, 1, 5))));
     EXPECT_EQ(r.numRecibo, QString("0003-00000042"));
     EXPECT_EQ(Estado(idAlquiler, &reabierta).section(' ', 0, 0), QString("2"));
+}
+
+// What the payment entry hands over is checked again on the payment's own
+// figures when it is stored: a credit above what the month asks without it
+// (January asks 1 000 + 300 of expenses; the tenant has 5 000 of credit) or
+// below zero, an amount received above the total or of zero, are refused
+// with nothing written; an amount received typed with two decimals that is
+// the total at cents is stored as the total itself.
+TEST_F(AsentarPagoBD, ElAsientoRevisaCreditoEImporteRecibido)
+{
+    const int idAlquiler = ContratoDeEnero();
+    GastoFijo(idAlquiler, {});
+    SaldoAFavor(Inquilino(idAlquiler), "5000");
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(idAlquiler);
+    struct Caso {
+        const char *credito;
+        const char *recibido; // nullptr: the total the engine proposes
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"1500", nullptr, "- El saldo a favor usado no puede superar el total del pago: 1.300,00"},
+        {"-10", nullptr, "- El saldo a favor usado no puede ser negativo."},
+        {"0", "1300.01", "- El pago a cuenta debe ser menor o igual a: 1.300,00"},
+        {"0", "0", "- El pago a cuenta debe ser mayor a cero"},
+    };
+    const QString antes = Estado(idAlquiler);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.credito) + " " + (c.recibido ? c.recibido : "total"));
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+        dm.SetAlquiler(&a);
+        TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
+        p.total = dm.CalcularTotales(p.nroPago, 0, I(c.credito));
+        if (c.recibido)
+            dm.qPagoEnc.SetValor("aCuenta", Dinero(c.recibido));
+        try {
+            dm.AsentarPago(Datos(p, I(c.credito)));
+            ADD_FAILURE() << "stored";
+        } catch (const ErrorVardelia &e) {
+            EXPECT_TRUE(e.Mensaje().contains(QString::fromUtf8(c.motivo))) << e.what();
+        }
+        EXPECT_EQ(Estado(idAlquiler), antes);
+    }
+
+    // A line of -0,0013 leaves a total of 1 299,9987, shown as 1 300,00: the
+    // 1 300,00 typed is stored as the total, neither above it nor short of it.
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+    dm.SetAlquiler(&a);
+    TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
+    dm.AgregarLineaNoTrasladable("Redondeo", I("-0.0013"), false);
+    p.total = dm.CalcularTotales(p.nroPago, 0, Importe());
+    ASSERT_EQ(p.total, I("1299.9987"));
+    dm.qPagoEnc.SetValor("aCuenta", Dinero("1300"));
+    const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(p));
+    EXPECT_EQ(ImporteSQL("SELECT aCuenta FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}),
+              I("1299.9987"));
 }

@@ -372,3 +372,69 @@ TEST_F(DMPagoAlquilerBD, PagoACuentaVenceElDiaDelContrato)
         EXPECT_TRUE(p.saldoUnificado.EsCero()) << caso;
     }
 }
+
+// A payment on account is checked again when it is stored: what it leaves
+// owed is computed from the month's balance, the late fee and the amount,
+// whatever the window passed; a negative balance left, an amount of zero or a
+// balance that changed since the proposal are refused with nothing stored.
+TEST_F(DMPagoAlquilerBD, PagoACuentaSeRevisaAlGrabar)
+{
+    int enero = 0;
+    const int idAlquiler = ContratoConVencimiento31(enero); // 500 of 1000 owed, due January 31
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(idAlquiler);
+    ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    ctx.usuario.idGrupo = 1;
+    ctx.usuario.permiteAlta = true;
+    TFDMPagoAlquiler dm(ctx, &con());
+    dm.SetAlquiler(&a);
+    dm.AbrirPagosACuenta(enero);
+    const QDate fecha(2025, 1, 20); // before the due date: no late fee
+    auto parciales = [&] {
+        return con().Escalar("SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :p",
+                             {{"p", enero}}).toInt();
+    };
+    struct Caso {
+        const char *saldo;     // as the window passes it
+        const char *mora;
+        const char *aCuenta;
+        const char *unificado; // as the window passes it
+        const char *motivo;
+        bool concurrencia;
+    };
+    const Caso casos[] = {
+        {"500", "0", "600", "0", "- El Saldo no puede ser negativo.", false},
+        {"500", "0", "0", "500", "- El monto a cuenta debe ser mayor que cero.", false},
+        {"400", "0", "100", "300", "El saldo de este mes cambió", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.aCuenta);
+        PropuestaPagoACuenta p = dm.ProponerPagoACuenta(enero, QDate(2025, 2, 28), fecha);
+        ASSERT_EQ(p.saldo, I("500"));
+        p.saldo = I(c.saldo);
+        p.mora = I(c.mora);
+        p.aCuenta = I(c.aCuenta);
+        p.saldoUnificado = I(c.unificado);
+        try {
+            dm.AsentarPagoACuenta(enero, 0, false, fecha, p);
+            ADD_FAILURE() << "stored";
+        } catch (const ErrorConcurrencia &e) {
+            EXPECT_TRUE(c.concurrencia) << e.what();
+            EXPECT_TRUE(QString(e.what()).contains(QString::fromUtf8(c.motivo))) << e.what();
+        } catch (const ErrorVardelia &e) {
+            EXPECT_FALSE(c.concurrencia) << e.what();
+            EXPECT_TRUE(QString(e.what()).contains(QString::fromUtf8(c.motivo))) << e.what();
+        }
+        EXPECT_EQ(parciales(), 0);
+        dm.AbrirPagosACuenta(enero);
+    }
+
+    // A balance left that the window got wrong is stored as it is: 500 + 0 - 200.
+    PropuestaPagoACuenta p = dm.ProponerPagoACuenta(enero, QDate(2025, 2, 28), fecha);
+    p.aCuenta = I("200");
+    p.saldoUnificado = I("999");
+    dm.AsentarPagoACuenta(enero, 0, false, fecha, p);
+    EXPECT_EQ(ImporteSQL("SELECT saldoUnificado FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :p",
+                         {{"p", enero}}),
+              I("300"));
+}

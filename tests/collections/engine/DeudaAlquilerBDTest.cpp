@@ -59,6 +59,8 @@ protected:
         return r;
     }
 
+    int m_codigos = 0;
+
 private:
     int m_inmuebles = 0;
 };
@@ -279,4 +281,132 @@ TEST_F(DeudaAlquilerBD, DeudaDeTodosLosContratosIgualAUnoPorUno)
     // A run stopped after the first contract returns what it computed.
     EXPECT_EQ(DeudaDeAlquileres(con(), ContextoDeTrabajo::Actual(), hoy, {}, [](int, int) { return false; }).size(), 1);
     EXPECT_EQ(DeudaDeAlquileres(con(), ContextoDeTrabajo::Actual(), hoy, {b}).size(), 1);
+}
+
+// The debt of a month is what "Nuevo Pago" would charge for it that day (and
+// a month paid in part, what its next payment on account would take), for
+// one contract and for every contract at once, with the agency's day split of
+// adjustment months off and on. Rent 100 000 from May 16, 2026 (31 days),
+// 120 000 from payment 4 (August), fixed expenses 15 000 a month, due on the
+// 20th, late fee 0,5 % a day from the 21st; the months before the one asked
+// are paid. Only the first month's late fee is on prorated rent; an
+// adjustment month's is on the rent plus the difference of the 15 days before
+// the 16th at the previous rent, in the month of the date.
+TEST_F(DeudaAlquilerBD, LaDeudaDeUnMesEsLoQueCobraNuevoPago)
+{
+    auto contrato = [&](int meses, int pagados, const QDate &rescision = {}) {
+        const int a = ContratoDesdeMayo2026(QString("NP%1").arg(++m_codigos), meses, pagados);
+        if (rescision.isValid())
+            Rescision(a, pagados + 1, rescision);
+        return a;
+    };
+    const int primerMes = contrato(24, 0);
+    const int mesComun = contrato(24, 1);
+    const int mesDeAjuste = contrato(24, 3);
+    const int rescision = contrato(24, 5, QDate(2026, 10, 10));
+    const int finDeContrato = contrato(6, 6); // ends on November 15
+
+    struct Caso {
+        const char *mes;
+        int idAlquiler;
+        int nroPago;
+        QDate fecha;
+        const char *importe;          // without the day split of adjustment months
+        const char *importeConAjuste; // with it
+        int dias;
+        const char *mora;
+    };
+    const Caso casos[] = {
+        // 115 000 - 115 000 x 15 / 31; the fee on 100 000 - 100 000 x 15 / 31 = 51 612,9032.
+        {"primer mes", primerMes, 1, QDate(2026, 5, 21), "59354.8387", "59354.8387", 1, "258.0645"},
+        {"primer mes", primerMes, 1, QDate(2026, 5, 31), "59354.8387", "59354.8387", 11, "2838.7097"},
+        {"primer mes", primerMes, 1, QDate(2026, 12, 15), "59354.8387", "59354.8387", 209, "53935.4838"},
+        // 100 000 x 0,5 % a day.
+        {"mes común", mesComun, 2, QDate(2026, 6, 21), "115000", "115000", 1, "500"},
+        {"mes común", mesComun, 2, QDate(2026, 6, 30), "115000", "115000", 10, "5000"},
+        {"mes común", mesComun, 2, QDate(2026, 12, 15), "115000", "115000", 178, "89000"},
+        // With the split: 135 000 + 115 000 x 15 / 31 - 135 000 x 15 / 31.
+        // The fee on 120 000 + 100 000 x 15 / 31 - 120 000 x 15 / 31 =
+        // 110 322,5807 in a 31-day month, 110 000 in September (30 days).
+        {"mes de ajuste", mesDeAjuste, 4, QDate(2026, 8, 21), "135000", "125322.5807", 1, "551.6129"},
+        {"mes de ajuste", mesDeAjuste, 4, QDate(2026, 9, 10), "135000", "125322.5807", 21, "11550"},
+        {"mes de ajuste", mesDeAjuste, 4, QDate(2026, 12, 15), "135000", "125322.5807", 117, "64538.7097"},
+        // Rescission on October 10: 135 000 - 135 000 x 21 / 31; the fee on
+        // the whole 120 000.
+        {"rescisión", rescision, 6, QDate(2026, 10, 21), "43548.3871", "43548.3871", 1, "600"},
+        {"rescisión", rescision, 6, QDate(2026, 10, 25), "43548.3871", "43548.3871", 5, "3000"},
+        {"rescisión", rescision, 6, QDate(2026, 12, 15), "43548.3871", "43548.3871", 56, "33600"},
+        // Last month (payment 7, at month 6's rent): 135 000 - 135 000 x 15 / 30;
+        // the fee on the whole 120 000.
+        {"fin de contrato", finDeContrato, 7, QDate(2026, 11, 21), "67500", "67500", 1, "600"},
+        {"fin de contrato", finDeContrato, 7, QDate(2026, 11, 30), "67500", "67500", 10, "6000"},
+        {"fin de contrato", finDeContrato, 7, QDate(2026, 12, 15), "67500", "67500", 25, "15000"},
+    };
+    for (const bool ajusteEnDias : {false, true}) {
+        ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+        ctx.parametros.activarCalculosAjusteDePrecios = ajusteEnDias;
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(c.mes) + " al " + c.fecha.toString(Qt::ISODate).toStdString() +
+                         (ajusteEnDias ? " con ajuste en días" : ""));
+            TAlquiler alq(&con(), idEmpresa);
+            alq.Cargar(c.idAlquiler);
+            TFDMPagoAlquiler nuevo(ctx, &con());
+            nuevo.SetAlquiler(&alq);
+            const TFDMPagoAlquiler::PropuestaDePago p = nuevo.ProponerPagoNuevo(c.fecha);
+            ASSERT_EQ(p.nroPago, c.nroPago);
+            const Importe importe = I(ajusteEnDias ? c.importeConAjuste : c.importe);
+            EXPECT_EQ(nuevo.GetMontoMora(), I(c.mora));
+            EXPECT_EQ(p.total, importe + I(c.mora));
+
+            TAlquiler copia(&con(), idEmpresa);
+            copia.Cargar(c.idAlquiler);
+            TFDMPagoAlquiler dm(ctx, &con());
+            dm.SetAlquiler(&copia);
+            const DeudaDeAlquiler &d = dm.GenerarDeuda(c.fecha);
+            ASSERT_FALSE(d.meses.isEmpty());
+            const MesAdeudado &m = d.meses.first();
+            EXPECT_EQ(m.nroPago, c.nroPago);
+            EXPECT_EQ(m.montoAlquiler, importe);
+            EXPECT_EQ(m.diasMora, c.dias);
+            EXPECT_EQ(m.montoMora, I(c.mora));
+            EXPECT_EQ(m.total, p.total);
+            // The debt of every contract at once gives the same row.
+            const QList<DeudaDeAlquiler> todas = DeudaDeAlquileres(con(), ctx, c.fecha, {c.idAlquiler});
+            ASSERT_EQ(todas.size(), 1);
+            ASSERT_FALSE(todas[0].meses.isEmpty());
+            EXPECT_EQ(todas[0].meses.first().total, p.total);
+        }
+    }
+
+    // May paid in part on the 16th: 30 000 of 59 354,8387 leaves 29 354,84
+    // owed (in cents), the late fee on it from May 21.
+    const int enParte = contrato(24, 0);
+    const int idMayo = PagoDeMayo2026(enParte, "30000");
+    const struct {
+        QDate fecha;
+        int dias;
+        const char *mora;
+    } parciales[] = {
+        {QDate(2026, 5, 21), 1, "146.7742"},     // 29 354,84 x 0,5 %
+        {QDate(2026, 5, 31), 11, "1614.5162"},
+        {QDate(2026, 12, 15), 209, "30675.8078"},
+    };
+    for (const auto &c : parciales) {
+        SCOPED_TRACE("pagado en parte al " + c.fecha.toString(Qt::ISODate).toStdString());
+        TAlquiler alq(&con(), idEmpresa);
+        alq.Cargar(enParte);
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+        dm.SetAlquiler(&alq);
+        const PropuestaPagoACuenta p = dm.ProponerPagoACuenta(idMayo, QDate(2026, 6, 20), c.fecha);
+        EXPECT_EQ(p.saldo, I("29354.84"));
+        EXPECT_EQ(p.mora, I(c.mora));
+        const DeudaDeAlquiler &d = dm.GenerarDeuda(c.fecha);
+        ASSERT_FALSE(d.mesesConSaldo.isEmpty());
+        const MesConSaldo &m = d.mesesConSaldo.first();
+        EXPECT_EQ(m.idPago, idMayo);
+        EXPECT_EQ(m.saldoSinMora, p.saldo);
+        EXPECT_EQ(m.diasMora, c.dias);
+        EXPECT_EQ(m.mora, p.mora);
+        EXPECT_EQ(m.saldo, p.aCuenta);
+    }
 }

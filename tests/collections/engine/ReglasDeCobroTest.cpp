@@ -217,6 +217,47 @@ TEST(ReglasDeCobro, DiferenciaDelMesDeAjuste)
     EXPECT_EQ(conAjuste.MontoAlquilerConDescuentos(4, 4, a.fecha, 2024), I("1300") - I("1256.6667") + I("966.6667"));
 }
 
+// A late payment of the month a rent step starts, in a contract that starts
+// on the 16th: the late fee is on the new rent plus the difference of the 15
+// days before the 16th at the previous rent, those days prorated in the
+// month of the payment date. Rent 100 000, 120 000 from payment 4 (August
+// 2026), due on the 20th, late fee 0,5 % a day from the 21st.
+TEST(ReglasDeCobro, MoraDelMesDeAjusteEnUnContratoQueEmpiezaAMitadDeMes)
+{
+    TAlquiler a = Contrato(QDate(2026, 5, 16), 20);
+    a.Operacion.precio = I("100000");
+    a.porcMoraDiario = I("0.5");
+    a.diaInicialCalculoMora = 21;
+    TAjuste paso;
+    paso.NroMesDesde = 4;
+    paso.NroMesHasta = 24;
+    paso.monto = I("20000");
+    a.Ajustes = {paso};
+    a.fechaProxVto = QDate(2026, 8, 20);
+    struct Caso {
+        QDate fecha;
+        const char *base;
+        const char *mora;
+    } casos[] = {
+        // 120 000 + 100 000 x 15 / 31 - 120 000 x 15 / 31 = 120 000 + 48 387,0968
+        // - 58 064,5161; 5 days (21 to 25): 110 322,5807 x 0,5 % x 5.
+        {QDate(2026, 8, 25), "110322.5807", "2758.0645"},
+        // In September (30 days): 120 000 + 50 000 - 60 000; 21 days (August 21
+        // to September 10): 110 000 x 0,5 % x 21.
+        {QDate(2026, 9, 10), "110000", "11550"},
+    };
+    for (const bool ajusteEnDias : {false, true}) { // the fee carries the difference either way
+        DatosDeCobro d;
+        d.activarCalculosAjusteDePrecios = ajusteEnDias;
+        const ReglasDeCobro r(a, d);
+        for (const Caso &c : casos) {
+            const std::string caso = c.fecha.toString(Qt::ISODate).toStdString() + (ajusteEnDias ? " con" : " sin");
+            EXPECT_EQ(r.CalcularMoraDelMes(4, a.fechaProxVto, Importe(), c.fecha).base, I(c.base)) << caso;
+            EXPECT_EQ(r.CalcularMoraDelPago(4, Importe(), c.fecha), I(c.mora)) << caso;
+        }
+    }
+}
+
 // A due day the month lacks is the month's last day, everywhere.
 TEST(ReglasDeCobro, VencimientosConDiaQueElMesNoTiene)
 {
@@ -507,34 +548,41 @@ TEST(Comisiones, ComisionFacturableNegociada)
             << c.precio << " " << c.tope;
 }
 
-// The late fee of a month nothing paid, as the debt of a contract shows it:
-// from the late-fee start day of the due month, that day counted, even on or
-// before the due date; nothing on a balance of zero or less.
+// The late fee of a month nothing paid yet, one rule for the payment entry
+// and the debt of a contract: nothing up to the due date, whatever the
+// late-fee start day; after it, from the start day of the due month, that day
+// counted, on the rent (1000) less the credit used, never below zero.
 TEST(ReglasDeCobro, MoraDeUnMesSinPagos)
 {
     const QDate vto(2024, 3, 10);
     struct Caso {
         int diaInicialMora;
-        const char *saldo;
-        QDate fechaCalculo;
+        const char *credito;
+        QDate fecha;
         int dias;
+        const char *base;
         const char *mora;
     } casos[] = {
-        {11, "500", QDate(2024, 3, 20), 10, "100"},
-        {11, "500", QDate(2024, 3, 11), 1, "10"},
-        {11, "500", QDate(2024, 3, 10), 0, "0"},
-        {1, "500", QDate(2024, 3, 10), 10, "100"}, // the fee from the 1st already runs on the due date
-        {11, "500", QDate(2024, 2, 20), 0, "0"},   // before the month
-        {11, "0", QDate(2024, 3, 20), 10, "0"},
-        {11, "-100", QDate(2024, 3, 20), 10, "0"},
+        {11, "0", QDate(2024, 3, 20), 10, "1000", "200"},  // 1000 x 2 % x 10 (11 to 20)
+        {11, "0", QDate(2024, 3, 11), 1, "1000", "20"},
+        {11, "0", QDate(2024, 3, 10), 0, "1000", "0"},
+        {1, "0", QDate(2024, 3, 10), 0, "1000", "0"},      // from the 1st, but on the due date: none
+        {1, "0", QDate(2024, 3, 11), 11, "1000", "220"},   // the day after: from the 1st, 1000 x 2 % x 11
+        {11, "0", QDate(2024, 2, 20), 0, "1000", "0"},     // before the month
+        {11, "500", QDate(2024, 3, 20), 10, "500", "100"}, // on what the credit leaves: 500 x 2 % x 10
+        {11, "1500", QDate(2024, 3, 20), 10, "0", "0"},    // credit above the rent: no fee
     };
     for (const Caso &c : casos) {
-        TAlquiler a = Contrato();
+        TAlquiler a = Contrato(); // its next due date is March 10
         a.diaInicialCalculoMora = c.diaInicialMora;
         const ReglasDeCobro r(a, {});
-        const std::string caso = std::string(c.saldo) + " inicio " + std::to_string(c.diaInicialMora) + " al " +
-                                 c.fechaCalculo.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(r.DiasDeMoraSinPagos(vto, c.fechaCalculo), c.dias) << caso;
-        EXPECT_EQ(r.MoraSinPagos(I(c.saldo), vto, c.fechaCalculo), I(c.mora)) << caso;
+        const std::string caso = std::string(c.credito) + " inicio " + std::to_string(c.diaInicialMora) + " al " +
+                                 c.fecha.toString(Qt::ISODate).toStdString();
+        const ReglasDeCobro::MoraDelMes m = r.CalcularMoraDelMes(5, vto, I(c.credito), c.fecha);
+        EXPECT_EQ(m.dias, c.dias) << caso;
+        EXPECT_EQ(m.base, I(c.base)) << caso;
+        EXPECT_EQ(m.mora, I(c.mora)) << caso;
+        // The payment entry charges the same for the month it proposes.
+        EXPECT_EQ(r.CalcularMoraDelPago(5, I(c.credito), c.fecha), m.mora) << caso;
     }
 }

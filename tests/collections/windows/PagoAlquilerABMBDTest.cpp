@@ -15,6 +15,8 @@
 #include "collections/windows/AdelantosAlquiler.h"
 #include "collections/windows/GastoDeAlquilerABM.h"
 #include "collections/windows/PagoAlquilerABM.h"
+#include "collections/prints/ReciboInquilino.h"
+#include "plataforma/InformeDibujo.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "collections/interface/RegistroCobranzas.h"
@@ -228,8 +230,8 @@ TEST_F(PagoAlquilerABMBD, ValidacionYAdelantoEnLugarDelPago)
         EXPECT_NE(v.result(), QDialog::Accepted);
     }
     const QString todo = Textos().join('\n');
-    EXPECT_TRUE(todo.contains("- El pago a cuenta dede ser menor o igual a: 1.380,00")) << todo.toStdString();
-    EXPECT_TRUE(todo.contains("- El pago a cuenta dede ser mayor a cero")) << todo.toStdString();
+    EXPECT_TRUE(todo.contains("- El pago a cuenta debe ser menor o igual a: 1.380,00")) << todo.toStdString();
+    EXPECT_TRUE(todo.contains("- El pago a cuenta debe ser mayor a cero")) << todo.toStdString();
     EXPECT_EQ(Pagos(), 0);
 
     Modal::Enganchar("TFPagoAdelantoAlquiler", [](QDialog &d) {
@@ -448,4 +450,85 @@ TEST_F(PagoAlquilerABMBD, DerechosYSoloLectura)
         EXPECT_NE(v.result(), QDialog::Accepted) << caso;
         EXPECT_EQ(Pagos(), 0) << caso;
     }
+}
+
+// The rescission month (October, payment 6, rescinded on the 10th) of the
+// contract from May 16, 2026 with its first five months paid, on
+// December 15: the console's "Deuda registrada a la fecha" is what "Nuevo
+// Pago" charges for it: 135 000 - 135 000 x 21 / 31 = 43 548,3871 and a late
+// fee on the whole rent, 120 000 x 0,5 % x 56 days = 33 600.
+TEST_F(PagoAlquilerABMBD, LaDeudaDeLaConsolaEsLoQueCobraNuevoPago)
+{
+    const int id = ContratoDesdeMayo2026("RE1", 24, 5, "90000");
+    Rescision(id, 6, QDate(2026, 10, 10));
+    Reloj::Fijar(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(id);
+    EXPECT_EQ(consola.LDeuda->text(), QString("77.148,39"));
+    Importe total;
+    Importe mora;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        EXPECT_EQ(v.CBMes->currentIndex(), 9);
+        total = v.Total();
+        mora = v.EMora->GetImporte();
+        EXPECT_TRUE(v.LTotal->text().startsWith("77.148,39")) << v.LTotal->text().toStdString();
+        return int(QDialog::Rejected);
+    });
+    consola.ANuevoPagoExecute();
+    EXPECT_EQ(mora, I("33600"));
+    EXPECT_EQ(total, I("43548.3871") + I("33600"));
+}
+
+// May, prorated (115 000 - 115 000 x 15 / 31 = 59 354,8387), paid in full
+// through the window as shown ("59354,84"): the payment stores what was
+// received equal to its total to the last decimal, the console shows no
+// balance, and the receipt reads "ALQUILER", not "PAGO A CUENTA". The cap of
+// the month shows in the new payment and in its detail.
+TEST_F(PagoAlquilerABMBD, UnMesProrrateadoPagadoEnteroQuedaPagado)
+{
+    const int id = ContratoDesdeMayo2026("MA1", 24, 0, "90000");
+    Reloj::Fijar(QDateTime(QDate(2026, 5, 16), QTime(10, 0)));
+    Responder(6);
+    int impreso = 0;
+    RegistrarImpresionReciboInquilino([&](QWidget *, TFDMPagoAlquiler &, int idPago, bool) { impreso = idPago; });
+    Modal::Enganchar("TFPagoAlquilerABM", [](QDialog &d) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        EXPECT_EQ(v.Total(), I("59354.8387"));
+        EXPECT_EQ(v.EPagado->text(), QString("59354,84"));
+        EXPECT_FALSE(v.LTope->isHidden());
+        EXPECT_EQ(v.LTope->text(), QString("Tope Aplicado: 90.000,00"));
+        v.AAceptarExecute();
+        return d.result();
+    });
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(id);
+    consola.ANuevoPagoExecute();
+    ASSERT_GT(impreso, 0);
+    EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", impreso}}), I("59354.8387"));
+    EXPECT_EQ(ImporteSQL("SELECT aCuenta FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", impreso}}),
+              I("59354.8387"));
+    ASSERT_EQ(consola.qPagos.CantidadFilas(), 1);
+    EXPECT_TRUE(LeerImporte(consola.qPagos.Valor("saldo")).EsCero());
+
+    OpcionesReciboInquilino o;
+    o.idPago = impreso;
+    auto recibo = ArmarReciboInquilino(con(), o);
+    EXPECT_EQ(recibo->Texto("QRConcepto"), "ALQUILER");
+    QStringList textos;
+    for (const PaginaMaquetada &p : recibo->Maquetar())
+        textos << p.Textos();
+    EXPECT_FALSE(textos.contains("PAGO A CUENTA"));
+
+    // The detail of the stored payment shows the cap it was stored with.
+    Modal::Enganchar("TFPagoAlquilerABM", [](QDialog &d) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        EXPECT_EQ(v.Panel3->text(), QString("Detalle del Pago"));
+        EXPECT_FALSE(v.LTope->isHidden());
+        EXPECT_EQ(v.LTope->text(), QString("Tope Aplicado: 90.000,00"));
+        return int(QDialog::Rejected);
+    });
+    consola.AVerDetalleExecute();
 }

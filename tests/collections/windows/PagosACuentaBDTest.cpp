@@ -144,7 +144,7 @@ TEST_F(PagosACuentaBD, ValidacionDelPanel)
         {"0", "-1", {"- El Saldo no puede ser negativo.", "- El monto a cuenta debe ser mayor que cero."}},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(MotivosParaNoGrabarPagoACuenta(I(c.aCuenta), I(c.unificado)), c.motivos) << c.unificado;
+        EXPECT_EQ(MotivosContraPagoACuenta(I(c.aCuenta), I(c.unificado)), c.motivos) << c.unificado;
 
     TFPagosACuenta v;
     Abrir(v);

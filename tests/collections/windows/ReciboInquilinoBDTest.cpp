@@ -986,3 +986,57 @@ TEST_F(ReciboInquilinoBD, NingunTextoChocaConOtroConLosValoresMasLargos)
     }
 }
 
+
+// ------------------------------------------------------------ paid at cents
+
+// May 2026 of a contract from the 16th on a type with a billable cap of
+// 90 000: rent 100 000 + expenses 15 000 less 115 000 x 15 / 31, a total of
+// 59 354,8387. Paid in full, whether what was received is stored at four
+// decimals or, as older payments were, at cents (59 354,84), the receipt of
+// every generic layout reads "ALQUILER", never "PAGO A CUENTA".
+TEST_F(ReciboInquilinoBD, UnMesProrrateadoPagadoEnteroNoEsPagoACuenta)
+{
+    const int a = ContratoDesdeMayo2026("PRO1", 24, 0, "90000");
+    const int f = con().Escalar("SELECT idGastoFijoGenerico FROM GastosFijosGenericos WHERE codigo LIKE 'F%'").toInt();
+    Reloj::Fijar(QDateTime(QDate(2026, 5, 16), QTime(10, 0)));
+    for (const char *recibido : {"59354.8387", "59354.84"}) {
+        const int id = PagoDeMayo2026(a, recibido);
+        con().Modificar("UPDATE PagosAlquilerEnc SET montoAlquiler = :m, topeFacturable = :t WHERE idPago = :p",
+                        {{"m", Dinero("100000")}, {"t", Dinero("90000")}, {"p", id}});
+        Linea(id, "Expensas", "15000");
+        Linea(id, "Descuento por proporcional en 15 días", "-55645.1613", f);
+        for (const int formato : {1, 10, 12}) {
+            SCOPED_TRACE(std::string(recibido) + " formato " + std::to_string(formato));
+            ParametrosEmpresa.idFormatoImpPagoInq = formato;
+            auto r = Recibo(id);
+            EXPECT_EQ(r->Texto("QRConcepto"), "ALQUILER");
+            EXPECT_FALSE(Textos(*r).contains("PAGO A CUENTA"));
+        }
+        con().Modificar("DELETE FROM PagosAlquilerDet WHERE idPagoAlquiler = :p", {{"p", id}});
+        con().Modificar("DELETE FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", id}});
+    }
+}
+
+// The receipt of a payment on account of a type with a billable cap prints
+// no concept rows, and no "Otros conceptos:" heading over nothing, not even
+// with observations to print; in the generic layout and in the compact one.
+TEST_F(ReciboInquilinoBD, PagoACuentaConTopeSinTituloVacio)
+{
+    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idTipo = :t",
+                    {{"t", TipoDelInmueble()}});
+    con().Modificar("UPDATE Alquileres SET topeFacturable = :t WHERE idAlquiler = :a",
+                    {{"t", Dinero("800")}, {"a", idAlquiler}});
+    const int id = PagoDeMarzo("1300", "700"); // with the observation "Pagó en efectivo"
+    Linea(id, "Expensas", "300");
+    const int det = PagoACuenta(id, QDate(2024, 3, 15), "600", "0", "250");
+    for (const int formato : {1, 12}) {
+        SCOPED_TRACE(formato);
+        ParametrosEmpresa.idFormatoImpPagoInq = formato;
+        auto r = Recibo(id, det);
+        EXPECT_EQ(r->Texto("QRConcepto"), "PAGO A CUENTA");
+        EXPECT_FALSE(r->Visible("QRLDescOtros"));
+        const QStringList t = Textos(*r);
+        EXPECT_FALSE(t.contains("Otros conceptos:"));
+        EXPECT_FALSE(t.contains("Expensas"));
+    }
+}
