@@ -53,11 +53,13 @@ protected:
         BasePropietariosBD::TearDown();
     }
 
-    // A rent over its cap with a transferred expense, a discount, a voucher
-    // handed over, a line left out of the print, and an item: posted.
+    // A rent over its cap (of a property type that does not apply the cap
+    // to the commission: the rent above it is printed as its complement)
+    // with a transferred expense, a discount, a voucher handed over, a line
+    // left out of the print, and an item: posted.
     DatosImpresionReciboPropietario Pago()
     {
-        con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idEmpresa = :e",
+        con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 0 WHERE idEmpresa = :e",
                         {{"e", idEmpresa}});
         const int a = ContratoDe("A1", "1000", false, "800");
         const int p = Cobrado(a, 3);
