@@ -70,6 +70,79 @@ protected:
         return id;
     }
 
+    // A guaranteed contract of the owner from May 16, 2026, rent 100 000 due
+    // on the 20th, a step to 120 000 from payment 4, commission 6 %,
+    // billable 5 %, billable cap 90 000 and 110 000 from the step, a fixed
+    // expense of 15 000 a month handed to the owner with the rent (a kind
+    // other than F, H, B and A) and a contract expense of 8 000 in payment 4.
+    int ContratoConEscalon(const QString &codigo)
+    {
+        DatosInmueble di;
+        di.codigo = codigo;
+        di.direccion = "Calle " + codigo;
+        const int inm = Inmueble(propietario, di);
+        OperacionAlquiler(inm, "100000", "90000");
+        DatosContrato dc;
+        dc.fecha = QDate(2026, 5, 16);
+        dc.fechaPrimerVto = QDate(2026, 6, 20);
+        dc.diaVto = 20;
+        dc.monto = "100000";
+        dc.tope = "90000";
+        const int a = Contrato(inm, Persona("Inquilino " + codigo), dc);
+        con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1, porcComisionInmo = :c, "
+                        "porcComisionFacturable = :cf, ajusteComision = 0 WHERE idAlquiler = :a",
+                        {{"c", Dinero("6")}, {"cf", Dinero("5")}, {"a", a}});
+        Ajuste(a, 4, 25, "20000", "110000");
+        DatosGastoFijo gasto;
+        gasto.descripcion = "Gastos de administración";
+        gasto.monto = "15000";
+        gasto.idGenerico = GastoGenericoTrasladable();
+        gasto.entrega = 0;
+        gasto.traslada = 1;
+        GastoFijo(a, gasto);
+        GastoDeContrato(a, "Sellado", "8000", 4);
+        return a;
+    }
+
+    int GastoGenericoTrasladable()
+    {
+        return con()
+            .Escalar("SELECT MIN(idGastoFijoGenerico) FROM GastosFijosGenericos WHERE codigo NOT IN "
+                     "('F', 'H', 'B', 'A')")
+            .toInt();
+    }
+
+    // Payment nroPago (calendar month `mes` of 2026) of ContratoConEscalon
+    // paid in full: the rent (120 000 from the step), the fixed expense and,
+    // in payment 4, the contract expense, which the agency keeps.
+    int CobradoConEscalon(int idAlquiler, int nroPago, int mes)
+    {
+        const bool escalon = nroPago >= 4;
+        DatosPago d;
+        d.nroPago = nroPago;
+        d.mes = mes;
+        d.anio = 2026;
+        d.fecha = QDate(2026, mes, 15);
+        d.fechaProxVto = QDate(2026, mes, 20).addMonths(1);
+        d.total = d.aCuenta = nroPago == 4 ? "143000" : escalon ? "135000" : "115000";
+        const int id = PagoCompleto(idAlquiler, d);
+        const char *alquiler = escalon ? "120000" : "100000";
+        con().Modificar("UPDATE PagosAlquilerEnc SET montoAlquiler = :m, montoAlquilerConDesctos = :m, "
+                        "porcComisionInmo = :c, porcComisionFacturable = :cf, ajusteComision = 0, "
+                        "topeFacturable = :t WHERE idPago = :p",
+                        {{"m", Dinero(alquiler)}, {"c", Dinero("6")}, {"cf", Dinero("5")},
+                         {"t", Dinero(escalon ? "110000" : "90000")}, {"p", id}});
+        con().Modificar("INSERT INTO PagosAlquilerDet (idPagoAlquiler, descripcion, monto, idGastoFijoGenerico, "
+                        "entregaPagoAlProp, trasladaMontoAFactura, incluirEnComision) "
+                        "VALUES (:p, 'Gastos de administración', :m, :g, 0, 1, 0)",
+                        {{"p", id}, {"m", Dinero("15000")}, {"g", GastoGenericoTrasladable()}});
+        if (nroPago == 4)
+            con().Modificar("INSERT INTO PagosAlquilerDet (idPagoAlquiler, descripcion, monto) "
+                            "VALUES (:p, 'Sellado', :m)",
+                            {{"p", id}, {"m", Dinero("8000")}});
+        return id;
+    }
+
     void SerieAgencia(QVariant sucursal, QVariant ultimo)
     {
         con().Modificar("UPDATE Parametros SET NumSucursalProp = :s, NumReciboProp = :n WHERE idEmpresa = :e",

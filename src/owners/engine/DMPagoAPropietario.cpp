@@ -46,6 +46,16 @@ bool mismasCifras(const RentaPropietario &a, const RentaPropietario &b)
 
 std::function<void(int)> GanchoEntrega;
 
+CifrasPagoPropietario CifrasDeFacturaDeLiquidacion(const Importe &facturado, const Importe &items,
+                                                  const Importe &honorarios, bool detalleLibre)
+{
+    CifrasPagoPropietario c;
+    c.total = detalleLibre ? facturado : facturado + items;
+    c.honorarios = honorarios;
+    c.pagar = c.total - c.honorarios;
+    return c;
+}
+
 // ================================================================ numbers
 
 NumeroReciboPropietario TomarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora)
@@ -126,6 +136,24 @@ void TDMPagoAPropietario::AbrirEncabezado(int idPago)
     m_enc.ivaHonorarios = LeerImporte(v("ivaHonorarios"));
     m_idMoneda = m_enc.idMoneda;
     m_porcIva = m_enc.porcIva;
+}
+
+CifrasPagoPropietario TDMPagoAPropietario::CifrasGuardadas() const
+{
+    if (m_enc.idLiquidacion > 0) {
+        Importe items;
+        for (const ItemPagoPropietario &i : m_items)
+            items += i.monto;
+        return CifrasDeFacturaDeLiquidacion(m_enc.total, items, m_enc.honorariosInmo, m_enc.detalleLibre);
+    }
+    // The editor stores what the owner was handed, the fees withheld apart.
+    return {m_enc.total + m_enc.honorariosInmo, m_enc.honorariosInmo, m_enc.total};
+}
+
+void TDMPagoAPropietario::SetFacturaDeLiquidacion(bool valor)
+{
+    m_facturaDeLiquidacion = valor;
+    refrescarAlquileres();
 }
 
 void TDMPagoAPropietario::AbrirAlquileres(int idPago)
@@ -369,7 +397,7 @@ void TDMPagoAPropietario::refrescarAlquileres()
     for (const FilaRentaPropietario &f : m_filas)
         filas << QVariantList{f.datos.inquilino,
                               f.datos.inmueble,
-                              Dinero(f.renta.entregado),
+                              Dinero(ImporteDeRenta(f)),
                               Dinero(f.pago.montoAlquilerConDesctos),
                               Dinero(f.renta.comisionFacturable),
                               Dinero(f.renta.comision),
@@ -417,7 +445,7 @@ TDMPagoAPropietario::Totales TDMPagoAPropietario::CalcularTotales() const
 {
     Totales t;
     for (const FilaRentaPropietario &f : m_filas)
-        t.alquileres += f.renta.entregado;
+        t.alquileres += ImporteDeRenta(f);
     for (const ItemPagoPropietario &i : m_items)
         t.items += i.monto;
     t.honorarios = m_honorariosIngresados ? m_honorarios : HonorariosCalculados();

@@ -30,6 +30,11 @@ NumeroReciboPropietario TomarNumeroReciboPropietario(Conexion &c, const Contexto
 void AvanzarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const NumeroReciboPropietario &numero);
 
 // ---- one owner payment (PagosAlquilerPropEnc)
+// An owner payment: written by the owner payment editor (total is what the
+// owner was handed: rents + items - fees) or by a settlement, one per
+// invoice (idLiquidacion set; total is the amount invoiced, its rents,
+// without its extra items, or with a manual detail the total typed; the
+// fees are the billable commission with its VAT).
 struct EncabezadoPagoPropietario {
     int idPago = 0;
     QDate fecha;
@@ -38,7 +43,7 @@ struct EncabezadoPagoPropietario {
     int mesPagadoHasta = 0; // 0: one month
     int anioPagadoHasta = 0;
     Importe honorariosInmo;
-    Importe total; // handed to the owner: rents + items - fees
+    Importe total;
     int idPropietario = 0;
     int idMoneda = 1;
     QString obs;
@@ -55,6 +60,19 @@ struct EncabezadoPagoPropietario {
 
     bool HonorariosFacturados() const { return idFacturacion > 0 || idFacturaPropietario > 0; }
 };
+
+// What an owner payment shows and prints: the total of its rents and
+// items, the fees withheld and what it pays the owner (total - fees).
+struct CifrasPagoPropietario {
+    Importe total;
+    Importe honorarios;
+    Importe pagar;
+};
+// The figures of a settlement's invoice, as its owner payment stores them:
+// the amount invoiced with the invoice's extra items (a manual detail's
+// typed total already holds them) and the billable fees with their VAT.
+CifrasPagoPropietario CifrasDeFacturaDeLiquidacion(const Importe &facturado, const Importe &items,
+                                                  const Importe &honorarios, bool detalleLibre);
 
 // One rent of an owner payment: the tenant payment, what the owner gets for
 // it and what the grid shows.
@@ -117,6 +135,20 @@ public:
     void AbrirDeducciones(int idPago);
     const EncabezadoPagoPropietario &Encabezado() const { return m_enc; }
     bool EsDetalleLibre() const { return m_enc.detalleLibre; }
+    // The stored payment's figures as posted: its fees and total from the
+    // header (with the items of a settlement's invoice).
+    CifrasPagoPropietario CifrasGuardadas() const;
+
+    // The rents are those of a settlement's invoice (a stored one, or one
+    // shown before the settlement is posted): each counts what is invoiced
+    // for it; the rent above a cap goes to the owner through the settlement,
+    // outside the invoice. Otherwise each counts what the owner gets for it.
+    void SetFacturaDeLiquidacion(bool valor);
+    bool FacturaDeLiquidacion() const { return m_facturaDeLiquidacion || m_enc.idLiquidacion > 0; }
+    Importe ImporteDeRenta(const FilaRentaPropietario &f) const
+    {
+        return FacturaDeLiquidacion() ? f.renta.facturado : f.renta.entregado;
+    }
 
     // ------------------------------------------------------------ composing
     // Adds the tenant payments with those keys not listed yet, each valued by
@@ -216,6 +248,7 @@ private:
     int m_idMoneda = -1;
     int m_proximaClaveLocal = -1;
     bool m_facturacionElectronica = false;
+    bool m_facturaDeLiquidacion = false;
     Importe m_porcIva;
     Importe m_honorarios;
     bool m_honorariosIngresados = false;

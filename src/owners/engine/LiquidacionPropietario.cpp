@@ -343,6 +343,15 @@ void TLiquidacionPropietario::ActualizarTotalesIngresos(int idFactura)
             i.monto = i.totalGenerado + TotalDeducciones(idFactura);
 }
 
+CifrasPagoPropietario TLiquidacionPropietario::CifrasDeFactura(int idFactura) const
+{
+    for (const FacturaLiquidacion &f : m_facturas)
+        if (f.idFactura == idFactura)
+            return CifrasDeFacturaDeLiquidacion(m_detalleManual ? m_totalLibre : f.total, TotalDeducciones(idFactura),
+                                                m_detalleManual ? m_honorariosLibre : f.honorarios, m_detalleManual);
+    return {};
+}
+
 Importe TLiquidacionPropietario::TotalIngresos() const
 {
     Importe t;
@@ -417,6 +426,10 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
                      {"idFactura", IdONulo(i.idFactura)}});
 
     for (const FacturaLiquidacion &f : m_facturas) {
+        // The header keeps the amount invoiced and the fees; its items are
+        // its lines.
+        const Importe totalFactura = m_detalleManual ? m_totalLibre : f.total;
+        const CifrasPagoPropietario cifras = CifrasDeFactura(f.idFactura);
         const NumeroReciboPropietario numero = TomarNumeroReciboPropietario(c, m_ctx, d.idRecaudadora);
         const int idPago =
             c.Escalar(
@@ -432,8 +445,8 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
                   {"mesHasta", IdONulo(p.mesHasta)},
                   {"anio", p.anio},
                   {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
-                  {"honorarios", Dinero(m_detalleManual ? m_honorariosLibre : f.honorarios)},
-                  {"total", Dinero(m_detalleManual ? m_totalLibre : f.total)},
+                  {"honorarios", Dinero(cifras.honorarios)},
+                  {"total", Dinero(totalFactura)},
                   {"libre", m_detalleManual ? 1 : 0},
                   {"obs", m_detalleManual ? QVariant(m_textoLibre) : QVariant(QMetaType::fromType<QString>())},
                   {"idMoneda", idMoneda},

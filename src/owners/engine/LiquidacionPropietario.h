@@ -148,6 +148,10 @@ public:
     Importe GetTotalLibre() const { return m_totalLibre; }
     Importe GetHonorariosLibre() const { return m_honorariosLibre; }
 
+    // The figures of invoice idFactura as its owner payment stores, shows and
+    // prints them (the invoice shown before posting gives the same).
+    CifrasPagoPropietario CifrasDeFactura(int idFactura) const;
+
     // Incomes less expenses.
     Importe Total() const;
     Importe TotalIngresos() const;

@@ -148,18 +148,27 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
     }
     r.entregado = entregado;
 
-    // The billable cap of the month, when the property type applies it:
-    // prorated like the rent, raised by the price-adjustment differences
-    // that go to the invoice. A cap of 0 is no cap; a negative one leaves
-    // no billable commission.
+    // The billable cap of the month works one of two ways, after the
+    // property type. A type that applies it caps the billable commission:
+    // the cap is prorated like the rent and raised by the price-adjustment
+    // differences that go to the invoice, and the whole amount is invoiced.
+    // A type that does not bills the commission on the whole rent and caps
+    // the invoice instead: the rent above the month's prorated cap goes to
+    // the owner as a complement outside it. A cap of 0 is no cap; a negative
+    // one leaves no billable commission (and caps no invoice).
     const Importe topeDelMes = alquiler.TopeFacturableDelMes(pago.nroPago);
+    const Importe topeProrrateado =
+        topeDelMes > Importe()
+            ? topeDelMes - ProporcionalDelTope(alquiler, datos, pago.nroPago, pago.nroMesPagado, pago.anioPagado)
+            : Importe();
     Importe topeComision; // 0: the whole base is billable
     if (datos.aplicaTope && topeDelMes > Importe()) {
-        r.tope = topeDelMes - ProporcionalDelTope(alquiler, datos, pago.nroPago, pago.nroMesPagado, pago.anioPagado) +
-                 CodigoHFacturados(lineas);
+        r.tope = topeProrrateado + CodigoHFacturados(lineas);
         topeComision = r.tope;
     } else if (datos.aplicaTope && topeDelMes < Importe()) {
         topeComision = topeDelMes;
+    } else if (!datos.aplicaTope && topeProrrateado > Importe()) {
+        r.tope = topeProrrateado;
     }
 
     const Importe base = pago.montoAlquilerConDesctos + EnComision(lineas);
@@ -167,8 +176,9 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
         CalcularComisionConTope(r.meses, base, topeComision, pago.porcComisionFacturable, pago.ajusteComision);
     r.comision = CalcularComision(r.meses, base, pago.porcComisionInmo, pago.ajusteComision);
 
-    // The rent above the cap is handed over as a complement, not invoiced.
-    if (r.tope > Importe() && pago.montoAlquilerConDesctos > r.tope)
+    // Only the rent itself goes above the invoice's cap: expenses that push
+    // the amount over a cap the rent is under are invoiced.
+    if (!datos.aplicaTope && r.tope > Importe() && pago.montoAlquilerConDesctos > r.tope)
         r.complemento = (pago.montoAlquilerConDesctos - r.tope).MultiplicarEntero(r.meses);
     r.facturado = r.entregado - r.complemento;
     return r;

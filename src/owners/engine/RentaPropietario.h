@@ -66,9 +66,11 @@ struct RentaPropietario {
     // the agency's own, lines without kind); in a prorated month the generic
     // expenses are prorated like the rent.
     Importe entregado;
-    // The part invoiced to the owner and the rest: with the billable cap of
-    // the property type in force, the rent above the month's cap is the
-    // complement. facturado + complemento == entregado.
+    // The part invoiced to the owner and the rest: for a property type that
+    // does not apply the billable cap to the commission, the rent above the
+    // month's cap is the complement, handed over outside the invoice; a type
+    // that applies it invoices the whole amount.
+    // facturado + complemento == entregado.
     Importe facturado;
     Importe complemento;
     // The agency's commission on the rent (plus the lines in commission) and
@@ -76,7 +78,8 @@ struct RentaPropietario {
     // months covered.
     Importe comision;
     Importe comisionFacturable;
-    // The month's cap after its proration (0: no cap in force).
+    // The month's cap after its proration, on the billable commission (the
+    // type applies it) or on the invoice (it does not); 0: no cap in force.
     Importe tope;
     // Generic expenses of a prorated month that go to the owner's invoice
     // apart (the settlement's "Total Gastos trasladados").

@@ -139,9 +139,11 @@ void ReciboPropietarioLeido::Leer(Conexion &c, int idPago, bool conExcluidos)
             gastos += monto;
         }
         // The rent's own row is what is left, so the parts add up to what
-        // the owner got.
-        r.complemento = f.renta.complemento;
-        r.alquiler = f.renta.entregado - r.complemento - gastos - r.excluidos;
+        // the payment carries for the rent: what the owner got, or for a
+        // settlement's invoice what is invoiced (the rent above a cap reaches
+        // the owner through the settlement, outside the invoice).
+        r.complemento = dm.FacturaDeLiquidacion() ? Importe() : f.renta.complemento;
+        r.alquiler = f.renta.facturado - gastos - r.excluidos;
         rentas.append(r);
     }
 }

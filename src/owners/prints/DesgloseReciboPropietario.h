@@ -52,8 +52,9 @@ struct GastoDeRecibo {
 };
 
 // One rent of a stored owner payment split the way the receipts print it.
-// The parts always add up to what the owner got for it: alquiler +
-// complemento + the expenses + excluidos == renta.entregado.
+// The parts always add up to what the payment carries for it: alquiler +
+// complemento + the expenses + excluidos == renta.entregado (what the owner
+// got), or renta.facturado for a settlement's invoice (no complement).
 struct RentaDeRecibo {
     PagoInquilino pago;
     RentaPropietario renta;

@@ -95,7 +95,12 @@ void TFImpresionPagoPropDoble::construirEncabezado(Banda &t, double y, const QSt
     et({115, 1, 75, 7}, QStringLiteral("LIQUIDACIÓN"), "QRLTituloLiquidacion").Negrita().Puntos(14);
     t.Recuadro(QRectF(89, 0, 14, 14).translated(0, y)).Nombre("QRSLetra" + s);
     et({89, 0, 14, 14}, QStringLiteral("X"), "QRLetraRecibo").Centro().Negrita().Puntos(22);
-    et({76, 15, 40, 5}, QStringLiteral("DOCUMENTO NO VALIDO COMO FACTURA"), "QRLeyendaRecibo").Centro().Puntos(5);
+    // The legend under the letter, in two short lines, keeps clear of the
+    // agency's CUIT beside it.
+    t.Memo(QRectF(82, 15, 28, 5).translated(0, y), QStringLiteral("DOCUMENTO NO VALIDO COMO FACTURA"))
+        .Nombre("QRLeyendaRecibo" + s)
+        .Centro()
+        .Puntos(5);
     et({115, 8, 8, 5}, QStringLiteral("N°"), "QRLTituloNro").Negrita();
     et({123, 8, 30, 5}, QString(), "QRLNroRecibo");
     et({153, 8, 13, 5}, QStringLiteral("Fecha:"), "QRLTituloFecha").Negrita();
@@ -417,8 +422,23 @@ void TFImpresionPagoPropDoble::publicarFilas()
             SetVisible("QRLineaCorte", m_filas.size() < kFilasMediaHoja && !ParametrosEmpresa.reciboPreimpreso);
         return;
     }
-    // The halves hold a fixed number of rows: the rest is summed on the last.
-    const QList<FilaReciboPropietario> filas = LimitarFilas(m_filas, kFilasPorMitad);
+    // A property text longer than its column goes on in the rows below it,
+    // cut between words; the halves hold a fixed number of rows: the rest is
+    // summed on the last.
+    QList<FilaReciboPropietario> enteras;
+    if (const ElementoInforme *e = QRImpresionPagoInq.Elemento("QRLFila0Inmueble")) {
+        const double ancho = m_detalleLibre ? 160 : 70;
+        for (const FilaReciboPropietario &f : m_filas) {
+            const QStringList lineas =
+                f.inmueble.isEmpty() ? QStringList{QString()} : EnvolverTexto(f.inmueble, e->estilo.fuente, ancho);
+            FilaReciboPropietario primera = f;
+            primera.inmueble = lineas.value(0);
+            enteras.append(primera);
+            for (qsizetype i = 1; i < lineas.size(); ++i)
+                enteras.append({lineas.at(i), QString(), QString(), Importe(), false});
+        }
+    }
+    const QList<FilaReciboPropietario> filas = LimitarFilas(enteras, kFilasPorMitad);
     for (int i = 0; i < kFilasPorMitad; ++i) {
         const QString n = "QRLFila" + QString::number(i);
         const bool hay = i < filas.size();

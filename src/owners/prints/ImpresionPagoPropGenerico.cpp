@@ -218,7 +218,8 @@ void TFImpresionPagoPropGenerico::CargarPago(int idPago, bool sinHonorarios, Con
         fila.importe = renta.renta.facturado - sumaNegativos;
         m_filas.append(fila);
         m_filas.append(negativos);
-        if (renta.renta.complemento > Importe())
+        // A settlement's invoice does not carry the rent above the cap.
+        if (renta.renta.complemento > Importe() && !dm.FacturaDeLiquidacion())
             m_filas.append({QString(), "Complemento por tope facturable", QString(), renta.renta.complemento, true});
     }
     for (const ItemPagoPropietario &i : dm.Deducciones())

@@ -933,9 +933,12 @@ void TFLiquidacionPropABM::AVerDetalleFacturaExecute()
                         factura.SetAlquiler(r.pago.idPago);
                 }
             }
+            // The figures the settlement computed for the invoice, which its
+            // owner payment will store.
+            const CifrasPagoPropietario cifras = m_liq->CifrasDeFactura(idFactura);
+            factura.MostrarFacturaDeLiquidacion(cifras);
             if (m_liq->DetalleManual())
-                factura.MostrarDetalleLibre(m_liq->GetDetalleLibre(), m_liq->GetHonorariosLibre(),
-                                            m_liq->GetTotalLibre());
+                factura.MostrarDetalleLibre(m_liq->GetDetalleLibre(), cifras.honorarios, cifras.total);
         }
     } catch (const std::exception &e) {
         MensajeAdvertencia(TextoDeError(e));

@@ -626,6 +626,19 @@ void TFPagoAPropietarioABM::AgregarAlquilerGarantizado(const PagoInquilino &pago
     actualizarTotales();
 }
 
+void TFPagoAPropietarioABM::MostrarFacturaDeLiquidacion(const CifrasPagoPropietario &cifras)
+{
+    m_dm->SetFacturaDeLiquidacion(true);
+    m_calculosSuspendidos = true;
+    m_total = cifras.total;
+    m_pagar = cifras.pagar;
+    m_actualizando = true;
+    FEHonorarios->SetImporte(cifras.honorarios);
+    m_actualizando = false;
+    LTotal->setText(FormatearImporte(m_total, 2));
+    LPagar->setText(FormatearImporte(m_pagar, 2));
+}
+
 void TFPagoAPropietarioABM::MostrarDetalleLibre(const QString &texto, const Importe &honorarios, const Importe &total)
 {
     m_detalleLibre = true;
@@ -913,23 +926,11 @@ void TFPagoAPropietarioABM::actualizarTotales()
         return;
     Importe honorarios;
     if (m_modo == QLatin1String("D")) {
-        // A stored payment shows what was posted. A payment of this window
-        // stores what the owner was handed; one a settlement posted stores
-        // its invoice's amount and only the billable fees, so it shows the
-        // rents handed over less the commissions (with their VAT) the
-        // settlement withheld.
-        const EncabezadoPagoPropietario &e = m_dm->Encabezado();
-        if (e.idLiquidacion > 0) {
-            honorarios = e.ivaHonorarios;
-            for (const FilaRentaPropietario &f : m_dm->Alquileres())
-                honorarios += f.renta.comision;
-            m_total = m_dm->CalcularTotales().Total();
-            m_pagar = m_total - honorarios;
-        } else {
-            honorarios = e.honorariosInmo;
-            m_total = e.total + e.honorariosInmo;
-            m_pagar = e.total;
-        }
+        // A stored payment shows what was posted.
+        const CifrasPagoPropietario c = m_dm->CifrasGuardadas();
+        honorarios = c.honorarios;
+        m_total = c.total;
+        m_pagar = c.pagar;
     } else {
         const TDMPagoAPropietario::Totales t = m_dm->CalcularTotales();
         honorarios = t.honorarios;
@@ -1009,8 +1010,10 @@ void TFPagoAPropietarioABM::mostrarPago()
     LNroRecibo->setText(e.numRecibo);
     MObs->setPlainText(e.obs);
     mostrarMoneda();
-    if (e.detalleLibre)
-        MostrarDetalleLibre(e.obs, e.honorariosInmo, e.total + e.honorariosInmo);
+    if (e.detalleLibre) {
+        const CifrasPagoPropietario c = m_dm->CifrasGuardadas();
+        MostrarDetalleLibre(e.obs, c.honorarios, c.total);
+    }
 }
 
 void TFPagoAPropietarioABM::AModificarObsExecute()

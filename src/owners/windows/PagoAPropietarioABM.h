@@ -69,6 +69,10 @@ public:
     void AgregarItems(const QList<ItemPagoPropietario> &items);
     void AgregarAlquilerGarantizado(const PagoInquilino &pago);
     void SuspenderCalculos() { m_calculosSuspendidos = true; }
+    // The invoice a settlement will post, with the figures the settlement
+    // computed for it (its owner payment stores the same): the rents count
+    // what is invoiced for them, the totals are not computed again.
+    void MostrarFacturaDeLiquidacion(const CifrasPagoPropietario &cifras);
     void MostrarDetalleLibre(const QString &texto, const Importe &honorarios, const Importe &total);
 
     // --- what the window shows

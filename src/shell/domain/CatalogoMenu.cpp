@@ -55,6 +55,7 @@ const QList<NodoMenu> &CatalogoMenuPrincipal()
            M("Liquidaciones1", "Liquidaciones",
              {E("LIquidacionesaPropietarios1", "Todas las liquidaciones"),
               E("AAgendaLiquidaciones1", "Liquidaciones por propietarios"),
+              E("GenerarNuevoPago1", "Generar Nuevo Pago"),
               E("LiquidaciondeHonorarios1", "Liquidación de honorarios")}),
            S("N2"),
            E("Listadodealquilerescondeuda1", "Listado de alquileres con deuda de inquilinos"),

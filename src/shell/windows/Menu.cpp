@@ -75,7 +75,7 @@ const QPair<const char *, const char *> AccionesQueSiguen[] = {
 const char *const EntradasDeAlta[] = {
     "NuevoContrato1",   "Liquidaciones1",   "LIquidacionesaPropietarios1", "AAgendaLiquidaciones1",
     "NuevaReserva1",    "NuevaVenta1",      "Nuevasolicituddeinmueble1",   "AAgregarInmueble",
-    "AAsentarPagoConsorcio", "ANuevoPagoAPropietario",
+    "AAsentarPagoConsorcio", "ANuevoPagoAPropietario", "GenerarNuevoPago1",
 };
 const char *const BotonesDeAlta[] = {"OBNuevaVenta", "OB_NuevaSolicitud", "OBAsentarPago"};
 
@@ -327,6 +327,9 @@ QHash<QString, std::function<void()>> TFMenu::manejadores()
     });
     L("LIquidacionesaPropietarios1", Ventanas::TFLiquidacionesPropietarios);
     L("AAgendaLiquidaciones1", Ventanas::TFAgendaLiquidaciones);
+    // A new owner payment with nothing preset: the owner and the collected
+    // rents are chosen in it.
+    m.insert("GenerarNuevoPago1", [this] { edicion(Ventanas::TFPagoAPropietarioABM, "A", 0); });
     // The agency's own fee invoices to owners: no other control opens them.
     L("LiquidaciondeHonorarios1", Ventanas::TFFacturacionPropietarios);
     m.insert("Listadodealquilerescondeuda1", [this] {

@@ -104,7 +104,7 @@ TEST_F(PagoAPropietarioBD, RentasAgregadasJuntasConLasCifrasDeSuContrato)
     TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     ASSERT_EQ(dm.AgregarPagosElegidos(pagos), pagos.size());
     ContratosDeRentas enteros(con(), ContextoDeTrabajo::Actual());
-    int conComplemento = 0;
+    int sobreElTope = 0;
     for (const FilaRentaPropietario &f : dm.Alquileres()) {
         SCOPED_TRACE(QString("contrato %1 mes %2").arg(f.pago.idAlquiler).arg(f.pago.nroPago).toStdString());
         const ContratoDeRenta &entero = enteros.Contrato(f.pago.idAlquiler);
@@ -118,10 +118,13 @@ TEST_F(PagoAPropietarioBD, RentasAgregadasJuntasConLasCifrasDeSuContrato)
         EXPECT_EQ(f.renta.gastosTrasladados, r.gastosTrasladados);
         EXPECT_EQ(f.renta.meses, r.meses);
         EXPECT_EQ(f.renta.periodo, r.periodo);
-        conComplemento += f.renta.complemento > Importe() ? 1 : 0;
+        // The switch is on: the cap holds the billable commission back and
+        // the whole rent is invoiced.
+        EXPECT_EQ(r.complemento, Importe());
+        sobreElTope += r.tope > Importe() && f.pago.montoAlquilerConDesctos > r.tope ? 1 : 0;
     }
     // The caps are in force: most rents go over theirs.
-    EXPECT_GE(conComplemento, 12);
+    EXPECT_GE(sobreElTope, 12);
     // And posting, which values every rent again on its whole contract,
     // finds the same figures.
     EXPECT_GT(dm.Asentar(Asiento()), 0);

@@ -5,6 +5,8 @@
 
 #include "FrameWork/functions/Empresa.h"
 #include "owners/engine/LiquidacionPropietario.h"
+#include "owners/engine/PagosDeInquilinos.h"
+#include "shell/domain/ClassAlquiler.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -92,9 +94,11 @@ protected:
     }
 };
 
-// With the switch on, rent above the cap is a complement outside the
-// invoice; switched off, or with a cap of 0, there is no cap; expenses that
-// push the amount over a cap the rent is under are invoiced whole.
+// A property type that applies the billable cap invoices the whole rent
+// (the cap acts on the billable commission); one that does not invoices up
+// to the cap and hands the rent above it over as a complement outside the
+// invoice; a cap of 0 or below is no cap; expenses that push the amount
+// over a cap the rent is under are invoiced whole.
 TEST_F(LiquidacionPropietarioBD, ReglaDeFacturaBajoElTope)
 {
     struct Caso {
@@ -106,12 +110,14 @@ TEST_F(LiquidacionPropietarioBD, ReglaDeFacturaBajoElTope)
         const char *complemento; // "" none
     };
     const Caso casos[] = {
-        {"sin switch", false, "800", "0", "1000.00", ""},
+        {"tipo sin tope, tope debajo", false, "800", "0", "800.00", "200.00"},
+        {"tipo sin tope, tope cero", false, "0", "0", "1000.00", ""},
+        {"tipo sin tope, tope encima", false, "1200", "0", "1000.00", ""},
+        {"tipo sin tope, gastos sobre el tope", false, "1000", "150", "1150.00", ""},
         {"tope cero", true, "0", "0", "1000.00", ""},
-        {"tope debajo", true, "800", "0", "800.00", "200.00"},
+        {"tope debajo", true, "800", "0", "1000.00", ""},
         {"tope igual", true, "1000", "0", "1000.00", ""},
         {"tope encima", true, "1200", "0", "1000.00", ""},
-        {"gastos sobre el tope", true, "1000", "150", "1150.00", ""},
     };
     const int otro = con().Escalar("SELECT MIN(idGastoFijoGenerico) FROM GastosFijosGenericos WHERE codigo NOT IN "
                                    "('F', 'H', 'B', 'A')").toInt();
@@ -147,6 +153,117 @@ TEST_F(LiquidacionPropietarioBD, ReglaDeFacturaBajoElTope)
         // Whatever the cap, the owner gets the whole rent and expenses less
         // the commission.
         EXPECT_EQ(l.Total(), I("1000") + I(c.transferido) - I("50"));
+    }
+}
+
+// Payments 2 to 4 and the guaranteed month 5 of a contract with a rent
+// step, the billable cap (90 000, 110 000 from the step), a fixed expense
+// of 15 000 handed over with the rent, a contract expense of 8 000 kept by
+// the agency, commission 6 %, billable 5 %, VAT 21 %, settled in one
+// invoice, for a property type that applies the cap and for one that does
+// not; the figures are worked out by hand beside each case. The invoice's
+// owner payment stores the invoice's figures.
+TEST_F(LiquidacionPropietarioBD, FacturaDeUnContratoConEscalonYTope)
+{
+    Reloj::Fijar(QDateTime(QDate(2026, 10, 5), QTime(10, 0)));
+    EmpresaActual->facturaIva = true;
+    EmpresaActual->porcIva = I("21");
+    struct Caso {
+        bool aplica;
+        QList<Importe> facturado, comisionFacturable;
+        Importe factura, honorarios, iva, egreso, total;
+        int complementos; // of 10 000 each
+    };
+    // Commission of every row: 6 % of 100 000 = 6 000 (payments 2, 3) and of
+    // 120 000 = 7 200 (4, 5): 26 400.
+    const Caso casos[] = {
+        // The type applies the cap: the whole 115 000 / 135 000 (rent and
+        // fixed expense) is invoiced, 500 000; billable 5 % of the caps,
+        // 4 500 + 4 500 + 5 500 + 5 500 = 20 000, VAT 4 200, fees 24 200;
+        // the owner is charged 26 400 + 4 200 = 30 600 and gets
+        // 500 000 - 30 600 = 469 400.
+        {true,
+         {I("115000"), I("115000"), I("135000"), I("135000")},
+         {I("4500"), I("4500"), I("5500"), I("5500")},
+         I("500000"), I("24200"), I("4200"), I("30600"), I("469400"), 0},
+        // It does not: each rent is invoiced up to its cap, the 10 000 above
+        // it is a complement: 105 000 + 105 000 + 125 000 + 125 000 =
+        // 460 000; billable 5 % of the whole rents, 5 000 + 5 000 + 6 000 +
+        // 6 000 = 22 000, VAT 4 620, fees 26 620; charged 26 400 + 4 620 =
+        // 31 020; the owner gets 460 000 + 40 000 - 31 020 = 468 980.
+        {false,
+         {I("105000"), I("105000"), I("125000"), I("125000")},
+         {I("5000"), I("5000"), I("6000"), I("6000")},
+         I("460000"), I("26620"), I("4620"), I("31020"), I("468980"), 4},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.aplica ? "el tipo aplica el tope" : "el tipo no aplica el tope");
+        SwitchDelTope(c.aplica);
+        const int a = ContratoConEscalon(QString("E%1").arg(++n));
+        const QList<int> cobrados{CobradoConEscalon(a, 2, 6), CobradoConEscalon(a, 3, 7),
+                                  CobradoConEscalon(a, 4, 8)};
+        const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+        TAlquiler alquiler(&con(), idEmpresa);
+        alquiler.Cargar(a);
+        const PagoInquilino setiembre = ComponerMesGarantizado(con(), ctx, alquiler, 5, 9, 2026);
+        // September as the tenant would pay it: the stepped rent and the
+        // fixed expense.
+        EXPECT_EQ(setiembre.total, I("135000"));
+        EXPECT_EQ(setiembre.montoAlquilerConDesctos, I("120000"));
+
+        TLiquidacionPropietario l(ctx, &con());
+        l.Rentas().AgregarPagosElegidos(cobrados);
+        l.Rentas().AgregarAlquilerGarantizado(setiembre);
+        TLiquidacionPropietario::DatosGeneracion d = Datos(6, 9);
+        d.periodo = {6, 2026, 9, 2026};
+        d.fecha = Reloj::Hoy();
+        d.porcIva = I("21");
+        l.Generar(d);
+
+        ASSERT_EQ(l.Alquileres().size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const RentaPropietario &r = l.Alquileres()[i].renta;
+            EXPECT_EQ(r.facturado, c.facturado[i]) << i;
+            EXPECT_EQ(r.comisionFacturable, c.comisionFacturable[i]) << i;
+            EXPECT_EQ(r.comision, I(i < 2 ? "6000" : "7200")) << i;
+        }
+        ASSERT_EQ(l.Facturas().size(), 1);
+        const FacturaLiquidacion &f = l.Facturas()[0];
+        EXPECT_EQ(f.total, c.factura);
+        EXPECT_EQ(f.ivaHonorarios, c.iva);
+        EXPECT_EQ(f.honorarios, c.honorarios);
+        const QStringList ingresos = Textos(l.Ingresos());
+        EXPECT_EQ(ingresos.first(), "Factura 1 " + c.factura.ATexto(2));
+        const QStringList complementos = ingresos.filter("Complemento ");
+        EXPECT_EQ(complementos.size(), c.complementos) << ingresos.join(" | ").toStdString();
+        for (const QString &t : complementos)
+            EXPECT_TRUE(t.endsWith(" 10000.00")) << t.toStdString();
+        EXPECT_EQ(ingresos.size(), 1 + c.complementos);
+        ASSERT_EQ(l.Egresos().size(), 1);
+        EXPECT_EQ(l.Egresos()[0].monto, c.egreso);
+        EXPECT_EQ(l.Total(), c.total);
+
+        // The invoice's figures as the preview shows them are the ones its
+        // owner payment stores and shows.
+        const CifrasPagoPropietario antes = l.CifrasDeFactura(1);
+        EXPECT_EQ(antes.total, c.factura);
+        EXPECT_EQ(antes.honorarios, c.honorarios);
+        EXPECT_EQ(antes.pagar, c.factura - c.honorarios);
+        const int id = l.Asentar({Reloj::Hoy(), false, 0});
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}}),
+                  c.total);
+        TDMPagoAPropietario pago(ctx, &con());
+        pago.AbrirEncabezado(l.GetIdPagoAProp(1));
+        pago.AbrirDeducciones(pago.Encabezado().idPago);
+        EXPECT_EQ(pago.Encabezado().total, c.factura);
+        EXPECT_EQ(pago.Encabezado().honorariosInmo, c.honorarios);
+        EXPECT_EQ(pago.Encabezado().ivaHonorarios, c.iva);
+        const CifrasPagoPropietario guardadas = pago.CifrasGuardadas();
+        EXPECT_EQ(guardadas.total, antes.total);
+        EXPECT_EQ(guardadas.honorarios, antes.honorarios);
+        EXPECT_EQ(guardadas.pagar, antes.pagar);
     }
 }
 

@@ -1,6 +1,7 @@
 // A month the agency guarantees, as the debt to the owner composes it and as
 // the tenant payment engine composes it for the same month: the same payment,
-// line by line, and the owner's debt values that payment.
+// line by line, and the owner's debt values it at the figure worked out by
+// hand.
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/functions/FuncionesFormato.h"
@@ -76,7 +77,10 @@ protected:
 
 TEST_F(MesGarantizadoBD, LaDeudaDelPropietarioComponeLoQueComponeElMotorDePagos)
 {
-    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    // The agency invoices its fees with 21 % VAT.
+    ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    ctx.empresa.facturaIva = true;
+    ctx.empresa.porcIva = I("21");
     TAlquiler a = Contrato();
     TFDMPagoAlquiler dm(ctx, &con());
     dm.SetAlquiler(&a);
@@ -85,15 +89,26 @@ TEST_F(MesGarantizadoBD, LaDeudaDelPropietarioComponeLoQueComponeElMotorDePagos)
 
     TAlquiler b = Contrato();
     const PagoInquilino propio = ComponerMesGarantizado(con(), ctx, b, 1, 4, 2024);
+    // 15 of April's 30 days fall before the start: 15/30 of the rent and
+    // the building expenses (1000 + 300) is discounted.
     EXPECT_EQ(Lineas(propio), "Expensas=300,00[B]; Sellado=150,00; Pintura=200,00[H]; "
                               "Descuento por proporcional en 15 días=-650,00[F]");
     EXPECT_EQ(propio.total, I("1000"));
+    EXPECT_EQ(propio.montoAlquilerConDesctos, I("500"));
     EXPECT_EQ(Todo(propio), Todo(motor));
 
-    // The owner's debt values April as a settlement of that payment alone.
-    const Importe porcIva = ctx.empresa.facturaIva ? ctx.empresa.porcIva : Importe();
-    const Importe esperado = MontoLiquidacionDeUnaRenta(
-        CalcularRentaPropietario(motor, a, CargarDatosDeCobro(con(), ctx, a)), Importe(), porcIva);
+    // What the owner gets for April, by hand: the prorated rent 500 and the
+    // concept onto his invoice 200 (the building expenses are paid by the
+    // agency, the contract expense is its own) = 700; commission 100 fixed
+    // + 5 % of 500 = 125; billable 100 + 2.5 % of 500 = 112.50, its VAT
+    // 21 % = 23.625. A settlement of April alone pays him
+    // 700 - 125 - 23.625 = 551.375.
+    const RentaPropietario renta = CalcularRentaPropietario(propio, b, CargarDatosDeCobro(con(), ctx, b));
+    EXPECT_EQ(renta.entregado, I("700"));
+    EXPECT_EQ(renta.facturado, I("700"));
+    EXPECT_EQ(renta.comision, I("125"));
+    EXPECT_EQ(renta.comisionFacturable, I("112.5"));
+    const Importe esperado = I("551.375");
     TDeudaPropietario deuda(ctx, &con());
     deuda.Calcular(b);
     ASSERT_FALSE(deuda.Meses().isEmpty());

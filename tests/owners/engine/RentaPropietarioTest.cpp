@@ -50,14 +50,25 @@ LineaPagoInquilino LineaDePago(const char *monto, const char *codigo, bool entre
     return l;
 }
 
-// Commission 5 %, billable 2.5 %, 100 fixed per month.
+// Commission 5 %, billable 2.5 %, 100 fixed per month. A property type
+// that applies the billable cap caps the billable commission and invoices
+// the whole amount; one that does not bills the commission on the whole
+// rent and leaves the rent above the cap out of the invoice (complement).
 const Caso kCasos[] = {
-    {.nombre = "sin tope", .tope = "800", .aplicaTope = false, .entregado = "1000", .facturado = "1000",
-     .complemento = "0", .comision = "150", .comisionFacturable = "125"},
+    // 100 + 2.5 % of 1000 = 125 billable; 1000 - 800 above the cap.
+    {.nombre = "tipo sin tope: el excedente es complemento", .tope = "800", .aplicaTope = false,
+     .entregado = "1000", .facturado = "800", .complemento = "200", .comision = "150", .comisionFacturable = "125"},
+    {.nombre = "tipo sin tope y tope cero", .tope = "0", .aplicaTope = false, .entregado = "1000",
+     .facturado = "1000", .complemento = "0", .comision = "150", .comisionFacturable = "125"},
+    {.nombre = "tipo sin tope y tope negativo", .tope = "-1", .aplicaTope = false, .entregado = "1000",
+     .facturado = "1000", .complemento = "0", .comision = "150", .comisionFacturable = "125"},
+    {.nombre = "tipo sin tope y alquiler bajo el tope", .tope = "1200", .aplicaTope = false, .entregado = "1000",
+     .facturado = "1000", .complemento = "0", .comision = "150", .comisionFacturable = "125"},
     {.nombre = "tope cero es sin tope", .tope = "0", .aplicaTope = true, .entregado = "1000", .facturado = "1000",
      .complemento = "0", .comision = "150", .comisionFacturable = "125"},
+    // 100 + 2.5 % of the cap 800 = 120; the whole 1000 is invoiced.
     {.nombre = "tope debajo del alquiler", .tope = "800", .aplicaTope = true, .entregado = "1000",
-     .facturado = "800", .complemento = "200", .comision = "150", .comisionFacturable = "120"},
+     .facturado = "1000", .complemento = "0", .comision = "150", .comisionFacturable = "120"},
     {.nombre = "tope igual al alquiler", .tope = "1000", .aplicaTope = true, .entregado = "1000",
      .facturado = "1000", .complemento = "0", .comision = "150", .comisionFacturable = "125"},
     {.nombre = "tope encima del alquiler", .tope = "1200", .aplicaTope = true, .entregado = "1000",
@@ -65,23 +76,50 @@ const Caso kCasos[] = {
     {.nombre = "tope negativo no factura comision", .tope = "-1", .aplicaTope = true, .entregado = "1000",
      .facturado = "1000", .complemento = "0", .comision = "150", .comisionFacturable = "0"},
     // Starts on the 17th of a 31-day month: 16 days before it. Rent and cap
-    // are prorated alike: 1000 - 516.1290 and 800 - 412.9032.
+    // are prorated alike: 1000 - 516.1290 and 800 - 412.9032. Billable
+    // 100 + 2.5 % of the cap 387.0968 = 109.6774; commission 100 + 5 % of
+    // 483.871 = 124.1936.
     {.nombre = "primer mes prorrateado", .inicio = QDate(2024, 3, 17), .tope = "800", .aplicaTope = true,
      .nroPago = 1, .mes = 3, .total = "483.871", .conDescuentos = "483.871", .entregado = "483.871",
-     .facturado = "387.0968", .complemento = "96.7742", .comision = "124.1936", .comisionFacturable = "109.6774",
+     .facturado = "483.871", .complemento = "0", .comision = "124.1936", .comisionFacturable = "109.6774",
      .periodo = "Marzo de 2024"},
+    // The same month of a type without the cap: the invoice's cap is the
+    // prorated 387.0968, the rest of the rent 96.7742 is the complement;
+    // billable 100 + 2.5 % of 483.871 = 112.0968.
+    {.nombre = "primer mes prorrateado, tipo sin tope", .inicio = QDate(2024, 3, 17), .tope = "800",
+     .aplicaTope = false, .nroPago = 1, .mes = 3, .total = "483.871", .conDescuentos = "483.871",
+     .entregado = "483.871", .facturado = "387.0968", .complemento = "96.7742", .comision = "124.1936",
+     .comisionFacturable = "112.0968", .periodo = "Marzo de 2024"},
     // A 12-month contract from March 10, 2024 ends on March 9, 2025: its
-    // last month (payment 13) keeps 9 of 31 days, and so does its cap.
+    // last month (payment 13) keeps 9 of 31 days, and so does its cap:
+    // 700 x 9 / 31 = 203.2258 invoiced, 290.3226 - 203.2258 above it;
+    // billable 100 + 2.5 % of 290.3226 = 107.2581.
+    {.nombre = "ultimo mes prorrateado, tipo sin tope", .inicio = QDate(2024, 3, 10), .duracion = 12, .tope = "700",
+     .aplicaTope = false, .nroPago = 13, .mes = 3, .anio = 2025, .total = "290.3226", .conDescuentos = "290.3226",
+     .entregado = "290.3226", .facturado = "203.2258", .complemento = "87.0968", .comision = "114.5161",
+     .comisionFacturable = "107.2581", .periodo = "Marzo de 2025"},
+    // The same with the type's cap: 100 + 2.5 % of 203.2258 = 105.0806.
     {.nombre = "ultimo mes prorrateado", .inicio = QDate(2024, 3, 10), .duracion = 12, .tope = "700",
      .aplicaTope = true, .nroPago = 13, .mes = 3, .anio = 2025, .total = "290.3226", .conDescuentos = "290.3226",
-     .entregado = "290.3226", .facturado = "203.2258", .complemento = "87.0968", .comision = "114.5161",
+     .entregado = "290.3226", .facturado = "290.3226", .complemento = "0", .comision = "114.5161",
      .comisionFacturable = "105.0806", .periodo = "Marzo de 2025"},
     {.nombre = "rango de tres meses", .nroPago = 4, .nroPagoHasta = 6, .mes = 4, .total = "3000",
      .entregado = "3000", .facturado = "3000", .complemento = "0", .comision = "450",
      .comisionFacturable = "375", .meses = 3, .periodo = "Junio ... Abril de 2024"},
+    // (100 + 2.5 % of 800) x 3 = 360 billable, all 3000 invoiced.
     {.nombre = "rango con tope", .tope = "800", .aplicaTope = true, .nroPago = 4, .nroPagoHasta = 6, .mes = 4,
-     .total = "3000", .entregado = "3000", .facturado = "2400", .complemento = "600", .comision = "450",
+     .total = "3000", .entregado = "3000", .facturado = "3000", .complemento = "0", .comision = "450",
      .comisionFacturable = "360", .meses = 3, .periodo = "Junio ... Abril de 2024"},
+    // Each of the three months leaves 200 above the invoice's cap.
+    {.nombre = "rango, tipo sin tope", .tope = "800", .aplicaTope = false, .nroPago = 4, .nroPagoHasta = 6, .mes = 4,
+     .total = "3000", .entregado = "3000", .facturado = "2400", .complemento = "600", .comision = "450",
+     .comisionFacturable = "375", .meses = 3, .periodo = "Junio ... Abril de 2024"},
+    // A rent of 900 under the cap of 1000 with an expense of 200 that goes
+    // with it: the whole 1100 is invoiced, there is no rent above the cap.
+    {.nombre = "gastos sobre el tope se facturan", .tope = "1000", .aplicaTope = false, .total = "1100",
+     .alquiler = "900", .conDescuentos = "900", .lineas = {LineaDePago("200", "X", false, true, false)},
+     .entregado = "1100", .facturado = "1100", .complemento = "0", .comision = "145",
+     .comisionFacturable = "122.5"},
     // A line in the commission base (200) raises both commissions; the
     // owner gets it since it is transferred with the rent.
     {.nombre = "linea en la comision", .total = "1200", .lineas = {LineaDePago("200", "X", false, true, true)},

@@ -190,6 +190,53 @@ TEST_F(DeudaPropietarioBD, GarantizadoHastaLaRescision)
     EXPECT_EQ(Owed(Deuda(g)), QList<int>({1, 2, 3, 4, 5}));
 }
 
+// The guaranteed contract with a rent step and the billable cap, months 1
+// to 5 handed over to the owner (5 guaranteed), rescinded on October 10,
+// 2026 (payment 6), October unpaid. On December 15 the owner is owed
+// October alone, as a guaranteed settlement of the prorated month, by
+// hand: rent 120 000 x 10/31 = 38 709.68 and the fixed expense 15 000 x
+// 10/31 = 4 838.71, 43 548.39 handed over; commission 6 % of 38 709.68 =
+// 2 322.58; billable 5 % of the cap prorated alike, 110 000 x 10/31 =
+// 35 483.87, = 1 774.19, its VAT 21 % = 372.58; owed 43 548.39 - 2 322.58 -
+// 372.58 = 40 853.23. November is not owed although its owner's due day
+// (the 20th) has passed: the contract ended with the rescission, the tenant
+// owes no November and the agency guarantees none.
+TEST_F(DeudaPropietarioBD, DespuesDeLaRescisionNoHayMesesGarantizados)
+{
+    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    Reloj::Fijar(QDateTime(QDate(2026, 10, 5), QTime(10, 0)));
+    const int a = ContratoConEscalon("R1");
+    TDMPagoAPropietario entrega(ContextoDeTrabajo::Actual(), &con());
+    entrega.AbrirEncabezado(0);
+    ASSERT_EQ(entrega.AgregarPagosElegidos({CobradoConEscalon(a, 1, 5), CobradoConEscalon(a, 2, 6),
+                                            CobradoConEscalon(a, 3, 7), CobradoConEscalon(a, 4, 8)}),
+              4);
+    {
+        TAlquiler alquiler(&con(), idEmpresa);
+        alquiler.Cargar(a);
+        entrega.AgregarAlquilerGarantizado(
+            ComponerMesGarantizado(con(), ContextoDeTrabajo::Actual(), alquiler, 5, 9, 2026));
+    }
+    TDMPagoAPropietario::DatosAsiento d = Asiento(9);
+    d.anio = 2026;
+    ASSERT_GT(entrega.Asentar(d), 0);
+    Rescision(a, 6, QDate(2026, 10, 10));
+
+    for (const QDate &hoy : {QDate(2026, 10, 21), QDate(2026, 11, 21), QDate(2026, 12, 15)}) {
+        SCOPED_TRACE(hoy.toString(Qt::ISODate).toStdString());
+        Reloj::Fijar(QDateTime(hoy, QTime(10, 0)));
+        const TDeudaPropietario deuda = Deuda(a);
+        EXPECT_EQ(Owed(deuda), QList<int>({6}));
+        ASSERT_GE(deuda.Meses().size(), 7);
+        EXPECT_EQ(deuda.Meses()[5].nroMes, 10);
+        EXPECT_EQ(FormatearImporte(deuda.Meses()[5].total, 2), "40.853,23");
+        EXPECT_EQ(FormatearImporte(deuda.Total(), 2), "40.853,23");
+        EXPECT_FALSE(deuda.Meses()[6].mostrar);
+        EXPECT_EQ(FormatearImporte(CalcularDeudasAPropietarios(con(), ContextoDeTrabajo::Actual(), a).value(a).total, 2),
+                  "40.853,23");
+    }
+}
+
 // All the agency's contracts at once give, contract by contract, the rows
 // and amounts of the one-contract computation and of the one-month
 // settlements: two owners, a cap, a range payment, a partly paid month,

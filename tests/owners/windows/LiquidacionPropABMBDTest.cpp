@@ -5,6 +5,7 @@
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "collections/windows/GastoDeAlquilerABM.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
@@ -14,6 +15,7 @@
 #include "owners/windows/LiquidacionPropABM.h"
 #include "owners/windows/LiquidacionesPropietarios.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "plataforma/ImportesDePrueba.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/VistaPrevia.h"
 #include "owners/interface/RegistroPropietarios.h"
@@ -231,14 +233,136 @@ TEST_F(LiquidacionPropABMBD, MesGarantizadoEFacturaVistaPrevia)
     ASSERT_FALSE(paginas.empty());
     EXPECT_TRUE(paginas[0].Textos().contains("Dueño Pérez"));
 
-    // The invoice's owner payment shows the invoiced rents and, to pay, the
-    // settlement's figure: the fees are withheld from it, not added to it.
+    // The invoice's owner payment shows what it stores: the invoiced rents
+    // and the billable fees, 25 of the collected month and 100 + 25 of the
+    // guaranteed one, withheld from them.
     TFPagoAPropietarioABM pago;
     pago.SetConexion(&con());
     pago.Inicializar("D", Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt());
     EXPECT_EQ(pago.LTotal->text(), "2.000,00");
-    EXPECT_EQ(pago.FEHonorarios->GetImporte(), I("200"));
-    EXPECT_EQ(pago.LPagar->text(), "1.800,00");
+    EXPECT_EQ(pago.FEHonorarios->GetImporte(), I("150"));
+    EXPECT_EQ(pago.LPagar->text(), "1.850,00");
+}
+
+// A settlement of payments 2 to 4 and the guaranteed month 5 of the
+// contract with a rent step and the billable cap, for a property type that
+// applies the cap and one that does not: the editor's "Importe a facturar"
+// per rent, and the invoice's figures (hand figures in the engine's test of
+// the same settlement) are the same in the preview before posting, in the
+// stored owner payment, in its detail window and on its printed receipt,
+// whose rows add up to the printed total.
+TEST_F(LiquidacionPropABMBD, LaFacturaMuestraGuardaEImprimeLasMismasCifras)
+{
+    Reloj::Fijar(QDateTime(QDate(2026, 10, 5), QTime(10, 0)));
+    EmpresaActual->facturaIva = true;
+    EmpresaActual->porcIva = I("21");
+    const int formatoAntes = ParametrosEmpresa.idFormatoImpPagoProp;
+    const std::shared_ptr<void> restaurar(nullptr,
+                                          [formatoAntes](void *) { ParametrosEmpresa.idFormatoImpPagoProp = formatoAntes; });
+    struct Caso {
+        bool aplica;
+        QStringList facturar;
+        const char *total, *honorarios, *pagar;
+    } casos[] = {
+        {true, {"115.000,00", "115.000,00", "135.000,00", "135.000,00"}, "500.000,00", "24.200,00", "475.800,00"},
+        {false, {"105.000,00", "105.000,00", "125.000,00", "125.000,00"}, "460.000,00", "26.620,00", "433.380,00"},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.aplica ? "el tipo aplica el tope" : "el tipo no aplica el tope");
+        con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = :a WHERE idEmpresa = :e",
+                        {{"a", c.aplica ? 1 : 0}, {"e", idEmpresa}});
+        const int a = ContratoConEscalon(QString("F%1").arg(++n));
+        TAlquiler alquiler(&con(), idEmpresa);
+        alquiler.Cargar(a);
+        TFLiquidacionPropABM v;
+        v.SetConexion(&con());
+        v.Inicializar("A", 0);
+        v.SetPropietario(propietario);
+        v.SetPeriodo({6, 2026, 9, 2026});
+        v.SeleccionarAlquileres(CobradoConEscalon(a, 2, 6));
+        v.SeleccionarAlquileres(CobradoConEscalon(a, 3, 7));
+        v.SeleccionarAlquileres(CobradoConEscalon(a, 4, 8));
+        ASSERT_TRUE(v.AgregarPagoGarantizadoPendiente(alquiler, 5, 9, 2026));
+        ASSERT_TRUE(v.GenerarLiquidacion());
+        QStringList facturar;
+        for (int i = 0; i < v.qAlquileres.CantidadFilas(); ++i)
+            facturar << FormatearImporte(v.qAlquileres.Valor(i, "facturar").value<Importe>(), 2);
+        EXPECT_EQ(facturar, c.facturar);
+
+        // The preview of invoice 1, before posting.
+        QString total, honorarios, pagar;
+        Importe filas;
+        Modal::Enganchar("TFPagoAPropietarioABM", [&](QDialog &d) {
+            auto &f = static_cast<TFPagoAPropietarioABM &>(d);
+            EXPECT_EQ(f.Modo(), "F");
+            total = f.LTotal->text();
+            honorarios = FormatearImporte(f.FEHonorarios->GetImporte(), 2);
+            pagar = f.LPagar->text();
+            for (int i = 0; i < f.Datos().qAlquileres.CantidadFilas(); ++i)
+                filas += f.Datos().qAlquileres.Valor(i, "total").value<Importe>();
+            return int(QDialog::Rejected);
+        });
+        v.qIngresos.Primero();
+        v.AVerDetalleFacturaExecute();
+        Modal::Desenganchar("TFPagoAPropietarioABM");
+        EXPECT_EQ(total, c.total);
+        EXPECT_EQ(honorarios, c.honorarios);
+        EXPECT_EQ(pagar, c.pagar);
+        EXPECT_EQ(FormatearImporte(filas, 2), c.total);
+
+        // Posted: the stored header.
+        v.SetPreguntarImprimir(false);
+        v.AAsentarLiquidacionExecute();
+        const int id = v.GetIdLiquidacion();
+        ASSERT_GT(id, 0);
+        const int idPago = Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt();
+        EXPECT_EQ(FormatearImporte(ImporteSQL("SELECT total FROM PagosAlquilerPropEnc WHERE idPago = :p",
+                                              {{"p", idPago}}),
+                                   2),
+                  c.total);
+        EXPECT_EQ(FormatearImporte(ImporteSQL("SELECT honorariosInmo FROM PagosAlquilerPropEnc WHERE idPago = :p",
+                                              {{"p", idPago}}),
+                                   2),
+                  c.honorarios);
+
+        // Its detail window.
+        TFPagoAPropietarioABM detalle;
+        detalle.SetConexion(&con());
+        detalle.Inicializar("D", idPago);
+        EXPECT_EQ(detalle.LTotal->text(), c.total);
+        EXPECT_EQ(FormatearImporte(detalle.FEHonorarios->GetImporte(), 2), c.honorarios);
+        EXPECT_EQ(detalle.LPagar->text(), c.pagar);
+
+        // Its receipt in the agency's layout for several rents (a new
+        // agency's) and in the generic one.
+        for (const int formato : {10, 1}) {
+            SCOPED_TRACE(formato);
+            ParametrosEmpresa.idFormatoImpPagoProp = formato;
+            bool copias = false;
+            const PaginasInforme p = detalle.CrearImpresion(copias)->Imprimir();
+            ASSERT_FALSE(p.empty());
+            const auto texto = [&](const char *nombre) {
+                const ElementoMaquetado *e = p.front().Buscar(QString::fromLatin1(nombre));
+                return e ? e->texto : QString();
+            };
+            Importe suma;
+            for (const PaginaMaquetada &pag : p)
+                for (const ElementoMaquetado &e : pag.elementos)
+                    if (e.nombre == QLatin1String("QRDBImporte") && !e.texto.isEmpty())
+                        suma += Leido(e.texto);
+            EXPECT_EQ(FormatearImporte(suma, 2), c.total);
+            if (formato == 10) {
+                EXPECT_EQ(texto("QRLTotalLiquidacion"), c.total);
+                EXPECT_EQ(texto("QRLHonorarios"), c.honorarios);
+                EXPECT_EQ(texto("QRLPagado"), c.pagar);
+            } else {
+                EXPECT_EQ(texto("QLTotal"), c.total);
+                EXPECT_EQ(texto("QLHonorarios"), c.honorarios);
+                EXPECT_EQ(texto("QLPagadoAlProp"), c.pagar);
+            }
+        }
+    }
 }
 
 // A manual-detail invoice: one invoice whatever the limit, the typed

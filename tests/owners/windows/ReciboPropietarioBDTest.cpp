@@ -100,12 +100,14 @@ protected:
     }
 };
 
-// A rent over its billable cap, an expense transferred to the owner (one
-// positive, one negative), an expense whose voucher is handed over, and an
-// item: the rows printed add up to the total printed.
+// A rent over its billable cap (of a property type that does not apply the
+// cap to the commission: the rent above it is its complement), an expense
+// transferred to the owner (one positive, one negative), an expense whose
+// voucher is handed over, and an item: the rows printed add up to the total
+// printed.
 TEST_F(ReciboPropietarioBD, LasFilasSumanElTotalImpreso)
 {
-    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 0 WHERE idEmpresa = :e", {{"e", idEmpresa}});
     const int a = ContratoDe("A1", "1000", false, "800");
     const int p = Cobrado(a, 3);
     const int generico = IdGastoFijoGenerico("A", &con());

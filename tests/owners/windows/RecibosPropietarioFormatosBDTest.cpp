@@ -53,11 +53,13 @@ protected:
         BasePropietariosBD::TearDown();
     }
 
-    // A rent over its cap with a transferred expense, a discount, a voucher
-    // handed over, a line left out of the print, and an item: posted.
+    // A rent over its cap (of a property type that does not apply the cap
+    // to the commission: the rent above it is printed as its complement)
+    // with a transferred expense, a discount, a voucher handed over, a line
+    // left out of the print, and an item: posted.
     DatosImpresionReciboPropietario Pago()
     {
-        con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idEmpresa = :e",
+        con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 0 WHERE idEmpresa = :e",
                         {{"e", idEmpresa}});
         const int a = ContratoDe("A1", "1000", false, "800");
         const int p = Cobrado(a, 3);
@@ -275,14 +277,27 @@ TEST_F(RecibosPropietarioFormatosBD, LaVentanaDelPagoUsaElFormatoDeLaAgencia)
 
 // Texts that are free and may be cut at their box (names, addresses, rows'
 // descriptions, the amount in words); every other text must fit.
+// A property text on the two-half sheet is not free: it goes on in the
+// rows below, cut between words.
 const QRegularExpression kTextosLibres(
-    "^(QRLSenior|QRLDomicilio|QRLLocalidad|QRLNombreEmpresa|QRLEmpresa|QRLDatosEmpresa[AB]|QRLFila\\d+(Inmueble|"
-    "Periodo)|QRDB(Inmueble|Periodo)|QRLMontoEnLetras|QRLDireccion|QRLTel|QRLFila\\d+Concepto)(_2)?$");
+    "^(QRLSenior|QRLDomicilio|QRLLocalidad|QRLNombreEmpresa|QRLEmpresa|QRLDatosEmpresa[AB]|QRLFila\\d+"
+    "Periodo|QRDB(Inmueble|Periodo)|QRLMontoEnLetras|QRLDireccion|QRLTel|QRLFila\\d+Concepto)(_2)?$");
+
+// Where a text's ink lies, by its element's name (an empty rectangle when
+// the page does not print it).
+QRectF TintaDe(const PaginaMaquetada &p, const QString &nombre)
+{
+    const ElementoMaquetado *e = p.Buscar(nombre);
+    return e ? ChoquesInforme::Tinta(*e) : QRectF();
+}
 
 // Every owner receipt layout, filled with the longest values its boxes hold
 // (a CUIT, the longest VAT condition, eight-digit amounts, a full receipt
-// number, long names), prints no text into another, across a line or out
-// of its box; an agency without address or phone prints no stray separator.
+// number, long names, a property text longer than its column), prints no
+// text into another, across a line or out of its box; the legend under the
+// letter reads apart from the agency's CUIT beside it; the two-half sheet
+// prints the whole property text, word by word over its rows; an agency
+// without address or phone prints no stray separator.
 TEST_F(RecibosPropietarioFormatosBD, NingunTextoChocaConOtroConLosValoresMasLargos)
 {
     auto empresa = std::make_shared<TEmpresa>(*EmpresaActual);
@@ -299,6 +314,11 @@ TEST_F(RecibosPropietarioFormatosBD, NingunTextoChocaConOtroConLosValoresMasLarg
     EmpresaActual = empresa;
 
     const int a = ContratoDe("A1", "12345678", false, "0");
+    con().Modificar("UPDATE Inmuebles SET direccion = 'Avenida Presidente Perón', numero = '12345', piso = '10', "
+                    "dpto = 'B' WHERE codigo = 'A1' AND idEmpresa = :e",
+                    {{"e", idEmpresa}});
+    const QString descripcion =
+        QStringLiteral("(A1) Departamento En Avenida Presidente Perón - Nro:12345 Piso:10 Dto:B");
     const int p = Cobrado(a, 9, "12345678");
     TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
@@ -328,9 +348,25 @@ TEST_F(RecibosPropietarioFormatosBD, NingunTextoChocaConOtroConLosValoresMasLarg
             d.mostrarHonorarios = honorarios;
             std::unique_ptr<TFImpresionPagoPropBase> r = CrearReciboPropietario(layout, d, &con());
             ASSERT_TRUE(r) << layout;
-            const QStringList choques = ChoquesInforme::EnPaginas(r->PaginasDeImpresion(true, 1), kTextosLibres);
+            const PaginasInforme paginas = r->PaginasDeImpresion(true, 1);
+            const QStringList choques = ChoquesInforme::EnPaginas(paginas, kTextosLibres);
             EXPECT_TRUE(choques.isEmpty())
                 << ChoquesInforme::Texto(choques) << "\n" << layout << (honorarios ? " con honorarios" : "");
+            // More than a word's space between the legend and the CUIT.
+            const QRectF leyenda = TintaDe(paginas.front(), "QRLeyendaRecibo");
+            const QRectF cuit = TintaDe(paginas.front(), "QRLCuitEmpresa");
+            if (!leyenda.isEmpty() && !cuit.isEmpty() && leyenda.bottom() > cuit.top() && cuit.bottom() > leyenda.top())
+                EXPECT_GE(std::max(cuit.left(), leyenda.left()) - std::min(cuit.right(), leyenda.right()), 3.0)
+                    << layout;
+            if (QString(layout).contains("Unificado")) {
+                QStringList partes;
+                for (int i = 0; i < TFImpresionPagoPropDoble::kFilasPorMitad; ++i)
+                    if (const ElementoMaquetado *e = paginas.front().Buscar(QString("QRLFila%1Inmueble").arg(i));
+                        e && !e->texto.trimmed().isEmpty())
+                        partes << e->texto.trimmed();
+                EXPECT_TRUE(partes.join(' ').startsWith(descripcion)) << partes.join('|').toStdString() << layout;
+                EXPECT_GE(partes.size(), 2) << layout;
+            }
         }
     }
     // A collecting entity's letterhead with the consumer-protection line.

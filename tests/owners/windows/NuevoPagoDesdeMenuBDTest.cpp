@@ -1,0 +1,239 @@
+// A new owner payment as a user reaches it: Alquileres › Liquidaciones ›
+// "Generar Nuevo Pago" opens the owner payment editor with nothing preset;
+// the owner is chosen with its search button, the collected rents with "Seleccionar
+// Alquileres", and the payment is posted. A catalogue written before the
+// entry existed gets it with the grants of the settlements list.
+#include "owners/DatosPropietarios.h"
+#include "shell/MenuDePrueba.h"
+
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "owners/windows/AlquileresNoPagosAprop.h"
+#include "owners/windows/PagoAPropietarioABM.h"
+#include "plataforma/Migraciones.h"
+#include "properties/windows/BuscarPersona.h"
+#include "shell/domain/CatalogoMenu.h"
+#include "shell/engine/AccesoAlSistema.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class NuevoPagoDesdeMenuBD : public ConMenu<BasePropietariosBD>
+{
+protected:
+    void SetUp() override
+    {
+        ConMenu<BasePropietariosBD>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // The agency does not invoice VAT: the fees are the billable
+        // commission alone.
+        con().Modificar("UPDATE Empresa SET facturaIva = 0 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+        SerieAgencia(1, 41);
+        Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
+    }
+
+    void Responder(int r)
+    {
+        respuesta = r;
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, r));
+    }
+
+    // The menu that holds an action.
+    static QString MenuDe(QAction *a)
+    {
+        for (QObject *o : a->associatedObjects())
+            if (auto *m = qobject_cast<QMenu *>(o))
+                return m->title();
+        return {};
+    }
+
+    // The catalogue as a program without the entry wrote it.
+    static QList<NodoMenu> SinLaEntrada(QList<NodoMenu> nodos)
+    {
+        for (int i = int(nodos.size()) - 1; i >= 0; --i) {
+            if (nodos[i].nombre == QLatin1String("GenerarNuevoPago1"))
+                nodos.removeAt(i);
+            else
+                nodos[i].hijos = SinLaEntrada(nodos[i].hijos);
+        }
+        return nodos;
+    }
+
+    void AplicarMigracionDelMenu()
+    {
+        for (const Migraciones::Migracion &m : Migraciones::Disponibles())
+            if (m.nombre.contains(QLatin1String("menu_nuevo_pago_propietario"))) {
+                Transaccion t(con());
+                con().EjecutarGuion(Migraciones::Traducir(m.texto, con().MotorActual() == Motor::PostgreSQL));
+                t.Confirmar();
+                return;
+            }
+        ADD_FAILURE() << "no está la migración del menú";
+    }
+};
+
+// Two rents of 1000 collected for the owner (commission 5 %, billable
+// 2.5 %): the window opens empty in mode "A"; "Buscar Propietario" (F4)
+// picks the owner, "Seleccionar
+// Alquileres" both rents: total 2 000, fees 2 x 25 = 50, to pay 1 950, which
+// is what is stored; both tenant payments are taken by it.
+TEST_F(NuevoPagoDesdeMenuBD, GenerarNuevoPagoConAlquileresElegidos)
+{
+    const int a = ContratoDe("A1"), b = ContratoDe("B1");
+    const int pa = Cobrado(a, 5), pb = Cobrado(b, 5);
+    Usuario("ana@nunez.com.ar", "Ana");
+    Iniciar("ana@nunez.com.ar");
+    QAction *entrada = menu->Accion("GenerarNuevoPago1");
+    ASSERT_NE(entrada, nullptr);
+    EXPECT_EQ(entrada->text(), "Generar Nuevo Pago");
+    EXPECT_EQ(MenuDe(entrada), "Liquidaciones");
+    EXPECT_TRUE(entrada->isVisible());
+    EXPECT_TRUE(entrada->isEnabled());
+
+    Modal::Enganchar("TFBuscarPersona", [this](QDialog &d) {
+        auto &buscar = dynamic_cast<TFBuscarPersona &>(d);
+        EXPECT_EQ(buscar.TipoPersona(), "PROP");
+        return buscar.BuscarPorId(propietario, "PROP") ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    Modal::Enganchar("TFAlquileresNoPagosAprop", [](QDialog &d) {
+        auto &lista = static_cast<TFAlquileresNoPagosAprop &>(d);
+        lista.MarcarFilas({0, 1});
+        lista.AAceptarExecute();
+        return lista.result();
+    });
+    bool abierta = false;
+    Modal::Enganchar("TFPagoAPropietarioABM", [&](QDialog &d) {
+        auto &v = static_cast<TFPagoAPropietarioABM &>(d);
+        abierta = true;
+        v.show();
+        EXPECT_EQ(v.Modo(), "A");
+        EXPECT_EQ(v.Panel3->text(), "Nuevo pago");
+        EXPECT_TRUE(v.Datos().SinAlquileres());
+        EXPECT_EQ(v.Propietario().idPersona, 0);
+        EXPECT_EQ(v.LNroRecibo->text(), "0001-00000042");
+        EXPECT_TRUE(v.BSeleccionarAlquileres->isVisible());
+        QTest::mouseClick(v.BBuscarPropietario, Qt::LeftButton);
+        EXPECT_EQ(v.Propietario().idPersona, propietario);
+        EXPECT_EQ(v.LNombre->text(), "Dueño Pérez");
+        QTest::mouseClick(v.BSeleccionarAlquileres, Qt::LeftButton);
+        EXPECT_EQ(v.Datos().Alquileres().size(), 2);
+        EXPECT_EQ(v.LTotal->text(), "2.000,00");
+        EXPECT_EQ(v.FEHonorarios->GetImporte(), I("50"));
+        EXPECT_EQ(v.LPagar->text(), "1.950,00");
+        Responder(ServicioMensajes::No);
+        v.AAceptar->trigger();
+        return v.result();
+    });
+    entrada->trigger();
+    QCoreApplication::processEvents();
+    for (const char *n : {"TFBuscarPersona", "TFAlquileresNoPagosAprop", "TFPagoAPropietarioABM"})
+        Modal::Desenganchar(n);
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(Textos().contains("Se generó correctamente el pago, ¿desea imprimirlo?")) << Textos().join('|').toStdString();
+    QSqlQuery q = con().Ejecutar("SELECT idPago, total, honorariosInmo, numRecibo, idPropietario "
+                                 "FROM PagosAlquilerPropEnc WHERE idEmpresa = :e",
+                                 {{"e", idEmpresa}});
+    ASSERT_TRUE(q.next());
+    const int idPago = q.value(0).toInt();
+    EXPECT_EQ(Importe::DesdeVariant(q.value(1)), I("1950"));
+    EXPECT_EQ(Importe::DesdeVariant(q.value(2)), I("50"));
+    EXPECT_EQ(q.value(3).toString(), "0001-00000042");
+    EXPECT_EQ(q.value(4).toInt(), propietario);
+    EXPECT_FALSE(q.next());
+    for (int p : {pa, pb})
+        EXPECT_EQ(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", p}}).toInt(),
+                  idPago);
+}
+
+// In read-only mode the entry is disabled, like the other entries that
+// create records.
+TEST_F(NuevoPagoDesdeMenuBD, DeshabilitadaEnModoLectura)
+{
+    Usuario("ana@nunez.com.ar", "Ana");
+    Iniciar("ana@nunez.com.ar");
+    SoloLectura = true;
+    menu->AplicarModoLectura();
+    EXPECT_FALSE(menu->Accion("GenerarNuevoPago1")->isEnabled());
+    EXPECT_FALSE(menu->Accion("LIquidacionesaPropietarios1")->isEnabled());
+    SoloLectura = false;
+    menu->AplicarModoLectura();
+    EXPECT_TRUE(menu->Accion("GenerarNuevoPago1")->isEnabled());
+}
+
+// A catalogue written before the entry existed, with a profile that sees
+// the settlements list (shared and in the agency's own grants) and one that
+// does not: the migration adds the entry under "Liquidaciones", after the
+// catalogue's items, and grants it exactly where the settlements list is
+// granted; running it again changes nothing; the user of the first profile
+// sees it in the menu, the other does not.
+TEST_F(NuevoPagoDesdeMenuBD, CatalogoAnteriorRecibeLaEntradaConLosPermisosDeLasLiquidaciones)
+{
+    const QString exe = NombreModuloPrograma();
+    const int modulo = AccesoAlSistema::IdModuloExe(con(), exe);
+    ASSERT_GE(modulo, 0);
+    AccesoAlSistema::EscribirCatalogo(con(), exe, SinLaEntrada(CatalogoMenuPrincipal()));
+    ASSERT_EQ(Valor("SELECT COUNT(*) FROM Menu_Items WHERE MenuItemName = 'GenerarNuevoPago1'").toInt(), 0);
+    const int ultimo = Valor("SELECT MAX(idItem) FROM Menu_Items WHERE idModuloExe = :m", {{"m", modulo}}).toInt();
+    const int padre = Valor("SELECT idItem FROM Menu_Items WHERE idModuloExe = :m AND MenuItemName = 'Liquidaciones1'",
+                            {{"m", modulo}})
+                          .toInt();
+    // Profile 8 sees the settlements list in the shared grants and in this
+    // agency's own; a new profile sees only the contracts list.
+    const int otro = Valor("SELECT MAX(idGrupo) + 1 FROM Grupos").toInt();
+    con().Modificar("INSERT INTO Grupos (idGrupo, Grupo, permiteAlta, permiteModificacion, permiteBaja) "
+                    "VALUES (:g, 'Consultas', 0, 0, 0)",
+                    {{"g", otro}});
+    for (const auto &[grupo, item] : {std::pair{8, "Alquileres2"}, std::pair{8, "Liquidaciones1"},
+                                      std::pair{8, "LIquidacionesaPropietarios1"}, std::pair{otro, "Alquileres2"},
+                                      std::pair{otro, "ListadodeAlquileres1"}})
+        con().Modificar("INSERT INTO Grupos_Menu_Items (idGrupo, idModuloExe, MenuItemName) VALUES (:g, :m, :n)",
+                        {{"g", grupo}, {"m", modulo}, {"n", QString::fromLatin1(item)}});
+    con().Modificar("INSERT INTO GruposEmpresa (idEmpresa, idGrupo) VALUES (:e, 8)", {{"e", idEmpresa}});
+    for (const char *item : {"Alquileres2", "Liquidaciones1", "LIquidacionesaPropietarios1"})
+        con().Modificar("INSERT INTO GruposEmpresa_Menu_Items (idEmpresa, idGrupo, idModuloExe, MenuItemName) "
+                        "VALUES (:e, 8, :m, :n)",
+                        {{"e", idEmpresa}, {"m", modulo}, {"n", QString::fromLatin1(item)}});
+
+    for (int vez = 0; vez < 2; ++vez) {
+        AplicarMigracionDelMenu();
+        QSqlQuery q = con().Ejecutar("SELECT idItem, idItemPadre, Caption FROM Menu_Items "
+                                     "WHERE idModuloExe = :m AND MenuItemName = 'GenerarNuevoPago1'",
+                                     {{"m", modulo}});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), ultimo + 1);
+        EXPECT_EQ(q.value(1).toInt(), padre);
+        EXPECT_EQ(q.value(2).toString(), "Generar Nuevo Pago");
+        EXPECT_FALSE(q.next());
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM Grupos_Menu_Items WHERE MenuItemName = 'GenerarNuevoPago1' "
+                        "AND idGrupo = 8")
+                      .toInt(),
+                  1);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM Grupos_Menu_Items WHERE MenuItemName = 'GenerarNuevoPago1' "
+                        "AND idGrupo = :g",
+                        {{"g", otro}})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM GruposEmpresa_Menu_Items WHERE MenuItemName = 'GenerarNuevoPago1' "
+                        "AND idGrupo = 8 AND idEmpresa = :e",
+                        {{"e", idEmpresa}})
+                      .toInt(),
+                  1);
+    }
+
+    // What the login reads for each profile.
+    EXPECT_TRUE(AccesoAlSistema::AccesosDelGrupo(con(), 8, idEmpresa, exe).value("generarnuevopago1"));
+    EXPECT_FALSE(AccesoAlSistema::AccesosDelGrupo(con(), otro, idEmpresa, exe).value("generarnuevopago1"));
+    EXPECT_TRUE(AccesoAlSistema::AccesosDelGrupo(con(), otro, idEmpresa, exe).value("listadodealquileres1"));
+    Usuario("caja@nunez.com.ar", "Caja", 8);
+    Iniciar("caja@nunez.com.ar");
+    EXPECT_TRUE(menu->Accion("GenerarNuevoPago1")->isVisible());
+    EXPECT_TRUE(menu->Accion("LIquidacionesaPropietarios1")->isVisible());
+    EXPECT_FALSE(menu->Accion("AAgendaLiquidaciones1")->isVisible());
+}
+
+} // namespace
