@@ -302,7 +302,7 @@ void TDatosPrincipales::Conectar()
                                             usuario, e)};
             QStringList detalles{detalleDeAlias(alias, e)};
             if (!SecundarioConfigurado())
-                throw ErrorConexionInicial(lineas.join('\n'), detalles.join(QStringLiteral(" / ")));
+                throw ErrorConexionInicial(lineas.join('\n'), detalles.join(QLatin1Char('\n')));
             RegistrarAliasSecundario();
             ConexionActual = "Secundario - " + GetIpSecundario();
             const QString secundario = GetAliasSecundario();
@@ -318,7 +318,7 @@ void TDatosPrincipales::Conectar()
                 lineas << falloDeAlias("Tampoco se pudo conectar con el alias secundario", secundario, perfil,
                                        usuario, e2);
                 detalles << detalleDeAlias(secundario, e2);
-                throw ErrorConexionInicial(lineas.join('\n'), detalles.join(QStringLiteral(" / ")));
+                throw ErrorConexionInicial(lineas.join('\n'), detalles.join(QLatin1Char('\n')));
             }
         }
     }

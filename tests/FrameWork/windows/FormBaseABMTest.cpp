@@ -443,8 +443,15 @@ TEST_F(FormBaseABMBD, GuardadoRechazadoPorOtroPuestoRefrescaLaListaDetrasDelEdit
     };
     Modal::Enganchar("QDialog", [&](QDialog &) {
         const int antes = w.procesados;
-        // Refused for another reason (a value too long): nothing to show anew.
-        EXPECT_FALSE(guardar("Bruno", QString(60, QLatin1Char('x'))).isEmpty());
+        // Refused for another reason (a row it refers to is not there):
+        // nothing to show anew.
+        EXPECT_THROW(
+            {
+                Transaccion t(con());
+                con().Modificar("INSERT INTO PruebaVisitas (idCliente) VALUES (-5)");
+                t.Confirmar();
+            },
+            ErrorVardelia);
         QCoreApplication::processEvents();
         EXPECT_EQ(w.procesados, antes);
         otra.Modificar("UPDATE PruebaClientes SET nombre = 'Bruno Paz', ciudad = 'Jujuy' WHERE idCliente = :id",

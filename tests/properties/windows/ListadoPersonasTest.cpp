@@ -219,8 +219,9 @@ TEST_F(ListadoPersonasBD, GuardadoRechazadoPorOtroPuestoRefrescaElListado)
         mensajes.clear();
         e.AAceptarExecute();
         EXPECT_NE(e.result(), int(QDialog::Accepted));
-        ASSERT_EQ(mensajes.size(), 1u);
-        EXPECT_TRUE(mensajes[0].texto.contains(ErrorConcurrencia::TextoPorDefecto())) << mensajes[0].texto.toStdString();
+        EXPECT_EQ(mensajes.size(), 1u);
+        EXPECT_TRUE(!mensajes.empty() && mensajes[0].texto.contains(ErrorConcurrencia::TextoPorDefecto()))
+            << (mensajes.empty() ? std::string() : mensajes[0].texto.toStdString());
         // The list behind the open editor, once the refusal's message has
         // been shown (its event loop runs).
         QCoreApplication::processEvents();

@@ -407,7 +407,9 @@ protected:
         if (!EsPostgres())
             GTEST_SKIP() << "a server that asks for a password";
         ServicioMensajes::Reemplazar(std::make_unique<MensajesDeModulo>(&mensajes));
-        cuenta = QString("vclave_%1_%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate(), 0, 16);
+        cuenta = QString("vclave_%1_%2")
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(QRandomGenerator::global()->generate(), 0, 16);
         clave = QString::number(QRandomGenerator::global()->generate64(), 36);
         con().Modificar(QString("CREATE ROLE %1 LOGIN IN ROLE vardelia_con_clave").arg(cuenta));
         // The password as preparar-servidor.sh leaves it: only its verifier on the server.

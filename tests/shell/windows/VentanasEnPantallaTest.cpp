@@ -183,7 +183,7 @@ TEST_F(VentanasEnPantallaBD, AdministracionDeParametrosConUnaSolaBarraYNadaCorta
         QCoreApplication::processEvents();
         const QRect pantalla = v.screen()->availableGeometry();
         EXPECT_TRUE(pantalla.contains(v.frameGeometry())) << Describir(v.frameGeometry()).toStdString();
-        auto *ventana = qobject_cast<QScrollArea *>(v.DesplazamientoAreaCliente());
+        auto *ventana = v.findChild<QScrollArea *>("DesplazamientoAreaCliente");
         EXPECT_NE(ventana, nullptr);
         if (!ventana)
             return int(QDialog::Rejected);
