@@ -7,7 +7,7 @@ PAQUETES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   qt6-translations-l10n qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev
-  libsqlite3-dev libcurl4-openssl-dev libssl-dev libsodium-dev libzint-dev
+  libsqlite3-dev libpq-dev libcurl4-openssl-dev libssl-dev libsodium-dev libzint-dev
   libminizip-dev libfreexl-dev libzxing-dev qt6-pdf-dev
   libgtest-dev libgmock-dev
   postgresql

@@ -18,9 +18,24 @@ case "$accion" in
     if [ "$(id -u)" -eq 0 ]; then chown postgres: "$carpeta"; fi
     puerto="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')"
     como "$BIN/initdb" -D "$carpeta/datos" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$carpeta/initdb.log" 2>&1
+    # Every account trusted, except the members of the group
+    # vardelia_con_clave, which log in only with their password, as on an
+    # office's server (the tests of a start with a wrong or missing password).
+    # The first matching line wins: these go before initdb's.
+    hba="$carpeta/datos/pg_hba.conf"
+    {
+      echo "local all +vardelia_con_clave scram-sha-256"
+      echo "host all +vardelia_con_clave 127.0.0.1/32 scram-sha-256"
+      echo "host all +vardelia_con_clave ::1/128 scram-sha-256"
+      cat "$hba"
+    } >"$hba.nuevo"
+    mv "$hba.nuevo" "$hba"
+    if [ "$(id -u)" -eq 0 ]; then chown postgres: "$hba"; fi
     como "$BIN/pg_ctl" -D "$carpeta/datos" -l "$carpeta/servidor.log" -w -t 60 \
       -o "-p $puerto -k $carpeta -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
       start >/dev/null
+    como "$BIN/psql" -X -q -h 127.0.0.1 -p "$puerto" -U postgres -d postgres \
+      -c "CREATE ROLE vardelia_con_clave NOLOGIN" >/dev/null
     echo "$puerto"
     ;;
   detener)

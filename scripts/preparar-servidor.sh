@@ -9,9 +9,11 @@
 #            installation setting UsuarioBase)
 # --base     the database (default vardelia, DATABASE NAME of the alias)
 # After "--", options for psql to reach the server as an administrator
-# (for example -h 192.168.0.10 -U postgres). Without them the server of this
-# machine is reached through its socket as the system user postgres (run the
-# script as root or with sudo).
+# (for example -h 192.168.0.10 -U postgres); psql then runs as the user who
+# runs the script and logs in with those options. Without them the server of
+# this machine is reached through its socket as the system user postgres (run
+# the script as root or with sudo). Either way PGHOST and PGPORT, when set,
+# choose the server and port (PGPORT=5433 for a second cluster).
 #
 # The account's password is read from standard input, never from the command
 # line: typed twice at a terminal, or one line from a file or a pipe. Only its
@@ -28,7 +30,7 @@ while [ $# -gt 0 ]; do
     --usuario) usuario="${2:?falta el nombre de la cuenta}"; shift 2 ;;
     --base) base="${2:?falta el nombre de la base}"; shift 2 ;;
     --) shift; break ;;
-    -h|--help|--ayuda) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help|--ayuda) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "Opción desconocida: $1 (vea $0 --ayuda)" >&2; exit 2 ;;
   esac
 done
@@ -88,12 +90,20 @@ clave="$(leer_clave)"
 verif="$(printf '%s' "$clave" | verificador)"
 unset clave
 
+# PGHOST and PGPORT choose the server and port as psql reads them, also when
+# psql runs as the system user postgres: runuser keeps the environment, sudo
+# does not unless they are handed on.
+entorno_pg=()
+for variable in PGHOST PGPORT; do
+  if [ -n "${!variable:-}" ]; then entorno_pg+=("$variable=${!variable}"); fi
+done
+
 psql_admin() {
   if [ ${#psql_opciones[@]} -eq 0 ]; then
     if [ "$(id -u)" -eq 0 ]; then
       runuser -u postgres -- psql -X -q -v ON_ERROR_STOP=1 "$@"
     else
-      sudo -u postgres psql -X -q -v ON_ERROR_STOP=1 "$@"
+      sudo -u postgres env "${entorno_pg[@]}" psql -X -q -v ON_ERROR_STOP=1 "$@"
     fi
   else
     psql -X -q -v ON_ERROR_STOP=1 "${psql_opciones[@]}" "$@"

@@ -374,7 +374,14 @@ void Conexion::Abrir(const PerfilConexion &perfil, const QString &usuario, const
             const QSqlError e = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_nombre);
-            lanzar(QString("No se pudo conectar con el servidor de base de datos \"%1\".").arg(perfil.servidor), e);
+            QString detalle = e.databaseText().trimmed();
+            if (detalle.isEmpty())
+                detalle = e.text().trimmed();
+            const CausaConexion causa = DiagnosticarConexionPostgres(
+                perfil.servidor, perfil.puerto, perfil.baseDatos, usuario.isEmpty() ? perfil.usuario : usuario, clave);
+            throw ErrorConexionServidor(
+                QString("No se pudo conectar con el servidor de base de datos \"%1\".").arg(perfil.servidor), detalle,
+                causa);
         }
         Modificar("SET client_encoding TO 'UTF8'");
         Modificar("SET datestyle TO 'ISO, YMD'");

@@ -1,5 +1,6 @@
 #pragma once
 #include "plataforma/Alias.h"
+#include "plataforma/DiagnosticoConexion.h"
 #include "plataforma/Errores.h"
 
 #include <QDate>
@@ -59,6 +60,20 @@ SentenciaPreparada PrepararNombrados(const QString &sql);
 // with a digit): the only names of tables and columns spliced into a text.
 bool EsIdentificadorSQL(const QString &nombre);
 
+// A PostgreSQL server that could not be reached or refused the connection,
+// with the cause told apart (DiagnosticoConexion.h). The message and detail
+// are the client library's; the caller words the cause for the user.
+class ErrorConexionServidor : public ErrorBaseDatos
+{
+public:
+    ErrorConexionServidor(const QString &mensaje, const QString &detalle, CausaConexion causa)
+        : ErrorBaseDatos(mensaje, detalle), m_causa(causa) {}
+    CausaConexion Causa() const { return m_causa; }
+
+private:
+    CausaConexion m_causa;
+};
+
 // The database connection. One object per open connection (the program has
 // DBTarvo; the start-screen loader opens its own). Every statement goes
 // through here with bound values; failures throw ErrorBaseDatos.
@@ -83,7 +98,9 @@ public:
 
     // Opens the profile with the given account (PostgreSQL only). A SQLite file
     // that does not exist is created only when the profile says so; otherwise
-    // opening fails like an unreachable server. Throws ErrorBaseDatos.
+    // opening fails like an unreachable server. Throws ErrorBaseDatos; a
+    // PostgreSQL server that cannot be reached or refuses the connection
+    // throws ErrorConexionServidor with its cause.
     void Abrir(const PerfilConexion &perfil, const QString &usuario = {}, const QString &clave = {});
     void Cerrar();
     bool Conectada() const;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 // Error raised by the system's own layers. The text is meant for the user
@@ -37,6 +38,29 @@ public:
     using ErrorBaseDatos::ErrorBaseDatos;
 };
 
+// Who must know that a write was refused because another desk changed the
+// row (a list behind the editor whose save was refused, which then shows the
+// row as it is now): while an Escucha lives, every refusal raised on its
+// thread calls it. The call comes where the refusal is raised, before the
+// refused transaction is undone: what it does on the database waits for the
+// event loop.
+namespace RechazosDeConcurrencia {
+class Escucha
+{
+public:
+    explicit Escucha(std::function<void()> alRechazar);
+    ~Escucha();
+    Escucha(const Escucha &) = delete;
+    Escucha &operator=(const Escucha &) = delete;
+
+private:
+    std::function<void()> m_alRechazar;
+    friend void Avisar();
+};
+// Calls every Escucha of this thread (ErrorConcurrencia does it when raised).
+void Avisar();
+}
+
 // A keyed update or delete, or a stamp written "while it is still empty", did
 // not change exactly one row: another desk changed or deleted the row since it
 // was read. The save is rolled back and the user's edit kept.
@@ -48,7 +72,10 @@ public:
         return QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.");
     }
     explicit ErrorConcurrencia(const QString &mensaje = TextoPorDefecto(), const QString &detalle = {})
-        : ErrorBaseDatos(mensaje, detalle) {}
+        : ErrorBaseDatos(mensaje, detalle)
+    {
+        RechazosDeConcurrencia::Avisar();
+    }
 };
 
 // A file could not be read or written.

@@ -114,6 +114,7 @@ CarreraEntrePuestos::Cruce CarreraEntrePuestos::ALaVez(
     m_llegaron = 0;
     m_terminaron = 0;
     m_cruces = 0;
+    m_enCruce[0] = m_enCruce[1] = false;
     std::barrier juntos(2);
     std::mutex guarda;
     QStringList errores;
@@ -154,8 +155,16 @@ void CarreraEntrePuestos::Cruzar()
     if (i < 0)
         return;
     ++m_llegaron;
+    // Held here, this desk has read what the other will write and has not
+    // written yet. The other desk held here too at this moment is a
+    // crossing: both read before either wrote. One that arrives once this
+    // desk has gone on (written, maybe committed, its thread still running)
+    // is not.
+    m_enCruce[i] = true;
+    const bool juntos = m_enCruce[1 - i].load();
     const Encuentro e =
         m_espera.EsperarAlOtro(*m_conexiones[i], [this] { return m_llegaron == 2 || m_terminaron > 0; });
-    if (e == Encuentro::Espero || (m_llegaron == 2 && m_terminaron == 0))
+    m_enCruce[i] = false;
+    if (e == Encuentro::Espero || juntos)
         ++m_cruces;
 }

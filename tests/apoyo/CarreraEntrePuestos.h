@@ -52,9 +52,13 @@ public:
     // Each gets ready, then calls `largar`: both go on together from there.
     // Where a desk calls Cruzar() (it has read what the other will write, and
     // holds its lock if any) it is held until the other desk waits for its
-    // lock, or has got there too, or has ended.
+    // lock, or has got there too, or has ended. A crossing is counted only
+    // where the other desk was seen waiting for this desk's lock, or was held
+    // at Cruzar() itself at the same moment (both had read, neither had
+    // written); a desk that gets there once the other has gone on does not
+    // count, whether or not the other's thread has ended.
     struct Cruce {
-        int cruces = 0;  // calls of Cruzar() that met the other desk there, or waiting for it
+        int cruces = 0;  // calls of Cruzar() that saw the other desk wait for their lock, or held there too
         QStringList errores; // what each desk that failed threw
     };
     Cruce ALaVez(const QString &nombre,
@@ -83,4 +87,5 @@ private:
     std::atomic<std::thread::id> m_hilos[2]{};
     Conexion *m_conexiones[2] = {nullptr, nullptr};
     std::atomic<int> m_llegaron{0}, m_terminaron{0}, m_cruces{0};
+    std::atomic<bool> m_enCruce[2] = {false, false}; // each desk held at Cruzar() now
 };

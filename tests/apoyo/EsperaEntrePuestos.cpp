@@ -22,6 +22,12 @@ constexpr int EsperaAlOtroMs = 30000;
 
 EsperaEntrePuestos::Vigilancia::Vigilancia(EsperaEntrePuestos &espera, Conexion &c) : m_espera(espera)
 {
+    if (c.MotorActual() == Motor::PostgreSQL) {
+        m_pid = c.Escalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        std::lock_guard<std::mutex> l(m_espera.m_guarda);
+        m_espera.m_pids.append(m_pid);
+        return;
+    }
     if (c.MotorActual() != Motor::SQLite)
         return;
     const QVariant h = c.Base().driver()->handle();
@@ -34,6 +40,10 @@ EsperaEntrePuestos::Vigilancia::Vigilancia(EsperaEntrePuestos &espera, Conexion 
 
 EsperaEntrePuestos::Vigilancia::~Vigilancia()
 {
+    if (m_pid) {
+        std::lock_guard<std::mutex> l(m_espera.m_guarda);
+        m_espera.m_pids.removeOne(m_pid);
+    }
     if (m_sqlite)
         sqlite3_busy_timeout(static_cast<sqlite3 *>(m_sqlite), EsperaDelDriverMs);
 }
@@ -51,6 +61,12 @@ int EsperaEntrePuestos::Vigilancia::ocupada(void *dato, int veces)
     return 1;
 }
 
+QList<qint64> EsperaEntrePuestos::pidsVigilados() const
+{
+    std::lock_guard<std::mutex> l(m_guarda);
+    return m_pids;
+}
+
 EsperaEntrePuestos::Encuentro EsperaEntrePuestos::EsperarAlOtro(Conexion &propia,
                                                                 const std::function<bool()> &termino)
 {
@@ -58,16 +74,31 @@ EsperaEntrePuestos::Encuentro EsperaEntrePuestos::EsperarAlOtro(Conexion &propia
     QElapsedTimer reloj;
     reloj.start();
     const bool postgres = propia.MotorActual() == Motor::PostgreSQL;
+    const qint64 propio = postgres ? propia.Escalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
+    // The lock manager is read as it is now (pg_locks is not a snapshot of
+    // the transaction, unlike pg_stat_activity): a lock the other desk's
+    // process asked for and did not get because this desk's holds it.
+    const auto esperaElOtro = [&] {
+        QList<qint64> otros = pidsVigilados();
+        otros.removeAll(propio);
+        if (otros.isEmpty())
+            return propia
+                       .Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"
+                                               " AND pg_backend_pid() = ANY (pg_blocking_pids(pid))"))
+                       .toInt()
+                   > 0;
+        for (const qint64 otro : otros)
+            if (propia
+                    .Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND pid = :otro"
+                                            " AND pg_backend_pid() = ANY (pg_blocking_pids(pid))"),
+                             {{QStringLiteral("otro"), otro}})
+                    .toInt()
+                > 0)
+                return true;
+        return false;
+    };
     while (reloj.elapsed() < EsperaAlOtroMs) {
-        // The lock manager is read as it is now (pg_locks is not a snapshot
-        // of the transaction, unlike pg_stat_activity).
-        const bool espera =
-            postgres ? propia
-                               .Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"
-                                                       " AND pg_backend_pid() = ANY (pg_blocking_pids(pid))"))
-                               .toInt()
-                           > 0
-                     : m_ultimaEspera.load() >= inicio;
+        const bool espera = postgres ? esperaElOtro() : m_ultimaEspera.load() >= inicio;
         if (espera) {
             ++m_esperas;
             return Encuentro::Espero;

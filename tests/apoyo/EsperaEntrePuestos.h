@@ -6,11 +6,13 @@
 // holds; on SQLite the other desk's connection, watched here, has called its
 // busy handler. The test then checks that the wait did happen, so that a slow
 // machine cannot pass a race as two desks working one after the other.
+#include <QList>
 #include <QtGlobal>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 
 class Conexion;
@@ -20,8 +22,9 @@ class EsperaEntrePuestos
 public:
     // While it lives, the desk's SQLite connection tells each wait for
     // another desk's lock (its busy handler, which keeps retrying for up to a
-    // minute); the driver's own timeout comes back at its end. Nothing on
-    // PostgreSQL. Made and ended on the thread that uses the connection.
+    // minute); the driver's own timeout comes back at its end. On PostgreSQL
+    // the desk's server process is known, so that only its waits count.
+    // Made and ended on the thread that uses the connection.
     class Vigilancia
     {
     public:
@@ -35,6 +38,7 @@ public:
         EsperaEntrePuestos &m_espera;
         void *m_sqlite = nullptr;
         qint64 m_desde = 0;
+        qint64 m_pid = 0;
     };
     std::unique_ptr<Vigilancia> Vigilar(Conexion &c) { return std::make_unique<Vigilancia>(*this, c); }
 
@@ -46,7 +50,10 @@ public:
     };
     // On the desk that holds the lock, through its own connection: returns as
     // soon as another desk waits for a lock it holds, or `termino` (the other
-    // desk has ended) holds, or after 30 s.
+    // desk has ended) holds, or after 30 s. On PostgreSQL the other desk is a
+    // watched connection seen blocked by this one's server process (any
+    // process, while none is watched); on SQLite, a busy call of a watched
+    // connection since this call began.
     Encuentro EsperarAlOtro(Conexion &propia, const std::function<bool()> &termino = {});
     // How many times EsperarAlOtro saw the other desk waiting.
     int Esperas() const { return m_esperas; }
@@ -55,6 +62,10 @@ public:
     friend void PrintTo(Encuentro e, std::ostream *os);
 
 private:
+    QList<qint64> pidsVigilados() const;
+
     std::atomic<qint64> m_ultimaEspera{0}; // ms of the steady clock of the last busy call seen on SQLite
     std::atomic<int> m_esperas{0};
+    mutable std::mutex m_guarda;
+    QList<qint64> m_pids; // server processes of the watched PostgreSQL connections
 };

@@ -4,6 +4,11 @@
 #include "apoyo/CarreraEntrePuestos.h"
 #include "plataforma/Errores.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+
 namespace {
 
 class CarreraEntrePuestosBD : public BaseDePrueba
@@ -93,39 +98,77 @@ TEST_F(CarreraEntrePuestosBD, ElErrorDelOtroPuestoVuelve)
 }
 
 // Both desks at once: a crossing is counted only where a desk held its lock
-// until the other waited for it; what a desk threw before the start comes
-// back and lets the other go alone.
+// until the other waited for it, or where both were held at Cruzar() at the
+// same moment (both had read, neither had written); a desk that gets there
+// once the other has committed is not a crossing, even while the other's
+// thread still runs. What a desk threw before the start comes back and lets
+// the other go alone.
 TEST_F(CarreraEntrePuestosBD, AmbosALaVezCuentaLosCruces)
 {
+    enum class Trabajo {
+        Suma,         // writes the row, then Cruzar(): holds its lock there
+        SumaYSigue,   // the same, and its thread runs on until the other has passed Cruzar()
+        LeeYMarca,    // reads, Cruzar(), then writes only if the row is as it read it
+        SinCruce,     // writes, never calls Cruzar()
+    };
     struct Caso {
         const char *nombre;
-        bool cruzan;     // each desk calls Cruzar() once its write is done
+        Trabajo trabajo;
         bool fallaUno;   // desk 1 throws before the start
-        bool hayCruce;
+        int minimo, maximo; // crossings counted
         int suma;
+        int rechazos;
     };
     const Caso casos[] = {
-        {"both write and hold", true, false, true, 2},
-        {"neither holds", false, false, false, 2},
-        {"one fails before the start", true, true, false, 1},
+        {"both write and hold", Trabajo::Suma, false, 1, 1, 2, 0},
+        {"the second gets there once the first committed, its thread running", Trabajo::SumaYSigue, false, 1, 1, 2,
+         0},
+        {"both read before either writes (PostgreSQL)", Trabajo::LeeYMarca, false, 1, 2, 1, 1},
+        {"neither holds", Trabajo::SinCruce, false, 0, 0, 2, 0},
+        {"one fails before the start", Trabajo::Suma, true, 0, 0, 1, 0},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         con().Modificar("UPDATE PruebaCarrera SET n = 0");
         CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
+        std::atomic<int> pasaron{0};
         const auto cruce = carrera.ALaVez(QStringLiteral("puesto"), [&](int i, Conexion &c, const auto &largar) {
             if (caso.fallaUno && i == 1)
                 throw ErrorVardelia("falla antes de largar");
             largar();
             Transaccion t(c);
-            Sumar(c);
-            if (caso.cruzan)
+            if (caso.trabajo == Trabajo::LeeYMarca) {
+                const int leido = c.Escalar("SELECT n FROM PruebaCarrera WHERE id = 1").toInt();
                 carrera.Cruzar();
+                c.ModificarUna("UPDATE PruebaCarrera SET n = n + 1 WHERE id = 1 AND n = :leido", {{"leido", leido}});
+                t.Confirmar();
+                return;
+            }
+            Sumar(c);
+            if (caso.trabajo != Trabajo::SinCruce)
+                carrera.Cruzar();
+            ++pasaron;
             t.Confirmar();
+            if (caso.trabajo == Trabajo::SumaYSigue) {
+                QElapsedTimer reloj;
+                reloj.start();
+                while (pasaron < 2 && reloj.elapsed() < 10000)
+                    QThread::msleep(1);
+            }
         });
-        EXPECT_EQ(cruce.cruces > 0, caso.hayCruce) << cruce.cruces;
-        EXPECT_EQ(cruce.errores, caso.fallaUno ? QStringList{"falla antes de largar"} : QStringList());
-        EXPECT_EQ(Suma(), caso.suma);
+        EXPECT_GE(cruce.cruces, caso.minimo);
+        EXPECT_LE(cruce.cruces, caso.maximo);
+        // SQLite serialises the writers from their BEGIN: the second desk
+        // waits for the first there, then reads what it wrote.
+        const bool serializa = caso.trabajo == Trabajo::LeeYMarca && !EsPostgres();
+        EXPECT_EQ(Suma(), serializa ? 2 : caso.suma);
+        if (caso.fallaUno)
+            EXPECT_EQ(cruce.errores, QStringList{"falla antes de largar"});
+        else
+            EXPECT_EQ(cruce.errores.size(), serializa ? 0 : caso.rechazos) << cruce.errores.join('\n').toStdString();
+        for (const QString &e : cruce.errores)
+            if (!caso.fallaUno)
+                EXPECT_EQ(e, ErrorConcurrencia::TextoPorDefecto());
     }
 }
 

@@ -6,7 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 
 namespace {
@@ -37,16 +40,24 @@ protected:
         }
         BaseDePrueba::TearDown();
     }
-    // Runs the script with the password on its standard input.
-    int Preparar(const QByteArray &clave, QString *salida = nullptr)
+    // Runs the script with the password on its standard input, with the psql
+    // options that reach the test's server as an administrator; with an
+    // environment of its own, without options (the server of this machine,
+    // or the one PGHOST and PGPORT name).
+    int Preparar(const QByteArray &clave, QString *salida = nullptr, const QProcessEnvironment *entorno = nullptr)
     {
         const QString script = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/"
                                                + QStringLiteral(VARDELIA_DATOS_PRUEBA)
                                                + "/../../scripts/preparar-servidor.sh");
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start("bash", {script, "--usuario", usuario, "--base", base, "--", "-h", Perfil().servidor, "-p",
-                         QString::number(Perfil().puerto), "-U", UsuarioPg()});
+        QStringList argumentos{script, "--usuario", usuario, "--base", base};
+        if (entorno)
+            p.setProcessEnvironment(*entorno);
+        else
+            argumentos << "--" << "-h" << Perfil().servidor << "-p" << QString::number(Perfil().puerto) << "-U"
+                       << UsuarioPg();
+        p.start("bash", argumentos);
         p.write(clave + "\n");
         p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(60000));
@@ -99,6 +110,37 @@ TEST_F(PreparacionServidorBD, LaCuentaCreaElEsquemaYRepetirSoloCambiaLaClave)
     Conexion cuenta;
     cuenta.Abrir(p, usuario);
     EXPECT_EQ(cuenta.Escalar("SELECT COUNT(*) FROM Paises WHERE Nombre = 'Patria'").toInt(), 1);
+}
+
+// Run by an administrator who is not root, without psql options: psql runs
+// through sudo as the system user postgres, and PGHOST and PGPORT still
+// choose the server, although sudo does not pass the environment on. Here
+// `sudo` and `id` stand in for the real ones: the first clears the
+// environment as sudo does (PGHOST and PGPORT then point nowhere) and makes
+// postgres the account psql logs in with.
+TEST_F(PreparacionServidorBD, SinOpcionesSigueAPGHOSTYPGPORTTambienConSudo)
+{
+    QTemporaryDir falsos;
+    ASSERT_TRUE(falsos.isValid());
+    const auto escribir = [&](const QString &nombre, const QByteArray &texto) {
+        QFile f(falsos.filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    escribir("id", "#!/bin/sh\nif [ \"$1\" = -u ]; then echo 1000; else exec /usr/bin/id \"$@\"; fi\n");
+    escribir("sudo", "#!/bin/sh\n[ \"$1\" = -u ] || exit 90\nusuario=\"$2\"; shift 2\n"
+                     "exec env -i PATH=\"$PATH\" PGUSER=\"$usuario\" PGHOST=/sin-servidor PGPORT=1 \"$@\"\n");
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert("PATH", falsos.path() + ":" + entorno.value("PATH"));
+    entorno.insert("PGHOST", Perfil().servidor);
+    entorno.insert("PGPORT", QString::number(Perfil().puerto));
+    QString salida;
+    ASSERT_EQ(Preparar("una clave segura", &salida, &entorno), 0) << salida.toStdString();
+    EXPECT_EQ(ComoAdministrador("SELECT CAST(pg_get_userbyid(datdba) AS TEXT) FROM pg_database WHERE datname = :b")
+                  .toString(),
+              usuario);
 }
 
 TEST_F(PreparacionServidorBD, ClaveCortaNoCreaNada)

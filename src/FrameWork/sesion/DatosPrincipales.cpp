@@ -7,6 +7,7 @@
 #include "plataforma/Alias.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Ini.h"
 #include "plataforma/Migraciones.h"
 #include "plataforma/Secretos.h"
 
@@ -137,6 +138,16 @@ void TDatosPrincipales::RegistrarAliasSecundario()
     }
 }
 
+bool TDatosPrincipales::SecundarioConfigurado()
+{
+    if (Alias::Existe(GetAliasSecundario()))
+        return true;
+    return !LeerIni(ClavesIni::Miradorium, ClavesIni::IpSecundario.clave,
+                    LeerIniInstalacion(ClavesIni::Instalacion, "IpSecundario", QString()))
+                .trimmed()
+                .isEmpty();
+}
+
 bool TDatosPrincipales::AliasConfigurado()
 {
     return IniTieneClave(ClavesIni::Alias) || !Alias::Listar().isEmpty();
@@ -158,6 +169,24 @@ void TDatosPrincipales::abrirPerfil(const PerfilConexion &perfil)
 std::optional<PerfilConexion> TDatosPrincipales::PerfilPrimario()
 {
     const QString alias = GetAlias();
+    if (alias.trimmed().isEmpty() && IniTieneClave(ClavesIni::Alias)) {
+        // An "Alias=" line with nothing after it names no section: said as
+        // such, not as a section without a name.
+        const QString archivo = ArchivoIni(Carpetas::ArchivoIniUsuario()).TieneClave(ClavesIni::Alias.seccion,
+                                                                                      ClavesIni::Alias.clave)
+                                    ? Carpetas::ArchivoIniUsuario()
+                                    : Carpetas::ArchivoIniInstalacion();
+        const QStringList secciones = Alias::Listar();
+        throw ErrorAliasFaltante(
+            QString("La línea Alias de la sección [Miradorium] de \"%1\" está vacía: no nombra ningún alias de "
+                    "base de datos.")
+                .arg(QDir::toNativeSeparators(archivo)),
+            QString("Escriba en ella el nombre de una sección del archivo de alias \"%1\"%2, o quite la línea para "
+                    "usar el alias \"%3\". Vardelia no abre la base local en su lugar.")
+                .arg(QDir::toNativeSeparators(Carpetas::ArchivoAlias()),
+                     secciones.isEmpty() ? QString() : QString(" (%1)").arg(secciones.join(", ")),
+                     QString::fromLatin1(ClavesIni::Alias.defecto)));
+    }
     if (std::optional<PerfilConexion> perfil = Alias::Leer(alias))
         return perfil;
     // The embedded database serves only an installation that names no
@@ -179,6 +208,77 @@ std::optional<PerfilConexion> TDatosPrincipales::PerfilPrimario()
         detalle);
 }
 
+namespace {
+
+// The cause of a failed connection in words a new agency understands.
+QString causaEnPalabras(const ErrorVardelia &e, const PerfilConexion &perfil, const QString &usuario)
+{
+    const auto *servidor = dynamic_cast<const ErrorConexionServidor *>(&e);
+    if (!servidor) {
+        // The layer's own message ("No se encuentra la base de datos ..."), as a clause.
+        QString t = e.Mensaje().trimmed();
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+        if (!t.isEmpty())
+            t[0] = t[0].toLower();
+        return t;
+    }
+    switch (servidor->Causa()) {
+    case CausaConexion::SinClave:
+        return QStringLiteral("este puesto no tiene la contraseña de la base de datos; désela con --clave-base");
+    case CausaConexion::ClaveInvalida:
+        return QStringLiteral("la contraseña de la base de datos no es válida; vuelva a darla con --clave-base");
+    case CausaConexion::CuentaRechazada:
+        return QString("el servidor no admite la cuenta \"%1\" desde este puesto: la cuenta no existe en el "
+                       "servidor, o su archivo pg_hba.conf no tiene una línea que la deje entrar desde aquí")
+            .arg(usuario);
+    case CausaConexion::BaseInexistente:
+        return QString("el servidor no tiene una base de datos \"%1\"; créela con scripts/preparar-servidor.sh")
+            .arg(perfil.baseDatos);
+    case CausaConexion::ServidorRechaza:
+        return QStringLiteral("el equipo responde, pero ningún servidor de base de datos atiende en ese puerto: "
+                              "revise que PostgreSQL esté en marcha en el servidor, el puerto del alias y "
+                              "listen_addresses en su postgresql.conf");
+    case CausaConexion::ServidorNoResponde:
+        return QStringLiteral("el servidor no responde: revise que el equipo esté encendido y en la red, y que su "
+                              "cortafuegos deje pasar el puerto");
+    case CausaConexion::ServidorDesconocido:
+        return QString("no se encuentra en la red un equipo llamado \"%1\"").arg(perfil.servidor);
+    case CausaConexion::Desconocida:
+        break;
+    }
+    return QStringLiteral("el servidor rechazó la conexión (vea el detalle técnico)");
+}
+
+// Where a profile points, as the start-up message names it.
+QString lugarDelPerfil(const PerfilConexion &perfil, const QString &usuario)
+{
+    if (perfil.motor == Motor::SQLite)
+        return QString("archivo \"%1\"").arg(QDir::toNativeSeparators(perfil.baseDatos));
+    return QString("servidor \"%1\", puerto %2, cuenta \"%3\"")
+        .arg(perfil.servidor.isEmpty() ? QStringLiteral("este equipo") : perfil.servidor)
+        .arg(PuertoPostgresEfectivo(perfil.puerto))
+        .arg(usuario);
+}
+
+// One line of the start-up message: the alias, where it points and why it
+// did not connect.
+QString falloDeAlias(const QString &inicio, const QString &alias, const std::optional<PerfilConexion> &perfil,
+                     const QString &usuario, const ErrorVardelia &e)
+{
+    if (!perfil)
+        return QString("%1 \"%2\": %3.").arg(inicio, alias, causaEnPalabras(e, PerfilConexion(), usuario));
+    return QString("%1 \"%2\" (%3): %4.")
+        .arg(inicio, alias, lugarDelPerfil(*perfil, usuario), causaEnPalabras(e, *perfil, usuario));
+}
+
+QString detalleDeAlias(const QString &alias, const ErrorVardelia &e)
+{
+    return QString("alias \"%1\": %2").arg(alias, e.Detalle().isEmpty() ? e.Mensaje() : e.Detalle());
+}
+
+} // namespace
+
 void TDatosPrincipales::Conectar()
 {
     SoloLectura = false;
@@ -186,17 +286,40 @@ void TDatosPrincipales::Conectar()
         // A missing alias is a setting to mend, not a server down: no
         // secondary server is tried.
         const std::optional<PerfilConexion> primario = PerfilPrimario();
+        const QString alias = GetAlias();
         try {
-            abrirPerfil(primario ? *primario : Alias::PerfilEmbebido(GetAlias()));
-            ConexionActual = "Primario - " + GetAlias();
-        } catch (const ErrorVardelia &) {
+            abrirPerfil(primario ? *primario : Alias::PerfilEmbebido(alias));
+            ConexionActual = "Primario - " + alias;
+        } catch (const ErrorVardelia &e) {
             DBTarvo.Cerrar();
             // The embedded database has no secondary server behind it.
             if (!primario)
                 throw;
+            // The primary's own cause is what the agency must mend; the
+            // secondary's outcome follows it when there is one to try.
+            const QString usuario = UsuarioBase();
+            QStringList lineas{falloDeAlias("No se pudo conectar con la base de datos del alias", alias, primario,
+                                            usuario, e)};
+            QStringList detalles{detalleDeAlias(alias, e)};
+            if (!SecundarioConfigurado())
+                throw ErrorConexionInicial(lineas.join('\n'), detalles.join(QLatin1Char('\n')));
             RegistrarAliasSecundario();
             ConexionActual = "Secundario - " + GetIpSecundario();
-            abrirAlias(GetAliasSecundario());
+            const QString secundario = GetAliasSecundario();
+            try {
+                abrirAlias(secundario);
+            } catch (const ErrorVardelia &e2) {
+                DBTarvo.Cerrar();
+                std::optional<PerfilConexion> perfil;
+                try {
+                    perfil = Alias::Leer(secundario);
+                } catch (const ErrorVardelia &) {
+                }
+                lineas << falloDeAlias("Tampoco se pudo conectar con el alias secundario", secundario, perfil,
+                                       usuario, e2);
+                detalles << detalleDeAlias(secundario, e2);
+                throw ErrorConexionInicial(lineas.join('\n'), detalles.join(QLatin1Char('\n')));
+            }
         }
     }
     Migraciones::Aplicar(DBTarvo);

@@ -12,12 +12,21 @@
 // aliases. The window kit's TDM adds what needs windows (the dialogs that
 // add a province, a locality or a neighbourhood, the notice without
 // internet).
-// The primary alias is not in the alias file of an installation that names a
-// database: nothing was opened.
-class ErrorAliasFaltante : public ErrorBaseDatos
+// The start could not open the database for a reason the installation must
+// mend. The message says it in plain words (one line per alias tried), the
+// detail carries the technical texts of the failing layer.
+class ErrorConexionInicial : public ErrorBaseDatos
 {
 public:
     using ErrorBaseDatos::ErrorBaseDatos;
+};
+
+// The primary alias is not in the alias file of an installation that names a
+// database: nothing was opened.
+class ErrorAliasFaltante : public ErrorConexionInicial
+{
+public:
+    using ErrorConexionInicial::ErrorConexionInicial;
 };
 
 class TDatosPrincipales : public QObject
@@ -35,11 +44,14 @@ public:
         qTipoCocina, qTipoLiving, qTipoAptitud, qTipoPosicion, qTipoEstado, qTipoNegocio,
         qTipoVendedor, qTipoImagenes;
 
-    // Connects DBTarvo (primary alias, then the secondary) and brings the
-    // schema up to date; the session starts read-write. Throws ErrorVardelia
-    // when neither alias connects or the schema cannot be brought up to date,
-    // and ErrorAliasFaltante when the primary alias is not in the alias file
-    // although the installation names a database (then nothing is opened).
+    // Connects DBTarvo (primary alias, then the secondary when one is
+    // configured) and brings the schema up to date; the session starts
+    // read-write. Throws ErrorConexionInicial when no alias connects, naming
+    // the primary alias, where it points and its own cause, then the
+    // secondary's outcome; ErrorAliasFaltante when the primary alias is not
+    // in the alias file although the installation names a database (then
+    // nothing is opened); ErrorVardelia when the schema cannot be brought up
+    // to date.
     void Conectar();
     void DataModuleDestroy();
 
@@ -48,6 +60,10 @@ public:
     static QString GetAliasSecundario();
     static QString GetIpSecundario();
     static void RegistrarAliasSecundario();
+    // True when the installation has a secondary server: its alias is in the
+    // alias file, or IpSecundario names its address. Only then does a failed
+    // primary connection try it (and register its alias when missing).
+    static bool SecundarioConfigurado();
     // True when the installation names a database: the Alias setting is
     // written in a settings file, or the alias file has sections. Only an
     // installation that names none works on the embedded database.

@@ -462,9 +462,34 @@ void TFFormBaseABM::refrescarTrasEditor(bool conservarFila)
         QTabla->IrA(std::min(fila, QTabla->CantidadFilas() - 1));
 }
 
+bool TFFormBaseABM::ejecutarEditor(QDialog &editor)
+{
+    // A save of the editor refused because another desk changed the record:
+    // the list behind it shows the record as it is now, while the editor stays
+    // open with the user's edit. The list is read again once the refused
+    // transaction is undone, from the event loop (the refusal's message).
+    const RechazosDeConcurrencia::Escucha escucha([this] { refrescarTrasRechazo(); });
+    return Modal::Ejecutar(editor) == ResultadoModal::OK;
+}
+
+void TFFormBaseABM::refrescarTrasRechazo()
+{
+    if (m_refrescoPendiente)
+        return;
+    m_refrescoPendiente = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refrescoPendiente = false;
+            Ejecutar([this] { refrescarTrasEditor(true); });
+            DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
+        },
+        Qt::QueuedConnection);
+}
+
 bool TFFormBaseABM::AgregarConEditor(QDialog &editor)
 {
-    if (Modal::Ejecutar(editor) != ResultadoModal::OK)
+    if (!ejecutarEditor(editor))
         return false;
     refrescarTrasEditor(false);
     return true;
@@ -474,7 +499,7 @@ bool TFFormBaseABM::ModificarConEditor(QDialog &editor)
 {
     if (!HayFilas())
         return false;
-    if (Modal::Ejecutar(editor) != ResultadoModal::OK)
+    if (!ejecutarEditor(editor))
         return false;
     refrescarTrasEditor(true);
     return true;

@@ -158,6 +158,8 @@ public:
 
     // Runs an editor opened to add a record; on OK runs AProcesarExecute (or
     // reloads the list when that does not). True when the editor gave OK.
+    // While either runs, a save the editor has refused because another desk
+    // changed the record refreshes the list behind it (keeping its row).
     bool AgregarConEditor(QDialog &editor);
     // The same for an editor opened on the current row; the current row is
     // kept after the refresh (by CampoClave when set, else by position).
@@ -227,6 +229,8 @@ protected:
 
 private:
     void refrescarTrasEditor(bool conservarFila);
+    bool ejecutarEditor(QDialog &editor);
+    void refrescarTrasRechazo();
 
     Conexion *m_conexion = nullptr;
     int m_tipoModulo = 0;
@@ -234,6 +238,7 @@ private:
     QString m_codigoAyuda;
     std::unique_ptr<TiraProgreso> m_progreso;
     int m_aperturas = 0;
+    bool m_refrescoPendiente = false;
     QHBoxLayout *m_layoutBotonera = nullptr;
     ColumnasOcultas *m_columnasOcultas = nullptr;
 };

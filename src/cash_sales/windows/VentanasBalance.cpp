@@ -308,7 +308,9 @@ void ArmarGraficoBarras(QChart *grafico, const Dataset &datos, const QString &ca
         ejeY->setRange(menor, mayor);
         ejeY->applyNiceNumbers();
     } else {
+        // Two whole marks: the labels, without decimals, must not repeat.
         ejeY->setRange(menor, menor + 1);
+        ejeY->setTickCount(2);
     }
     barras->setLabelsPrecision(15);
     barras->setLabelsFormat(QStringLiteral("@value"));

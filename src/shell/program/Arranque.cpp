@@ -35,6 +35,10 @@ bool ConectarBase(TDM &dm)
     } catch (const ErrorAliasFaltante &e) {
         // A setting to mend: said plainly, without the technical frame.
         MostrarReporte({e.Mensaje(), e.Detalle()});
+    } catch (const ErrorConexionInicial &e) {
+        // Each alias tried with its cause in plain words; the server's own
+        // texts go to the technical detail.
+        MostrarErrorInesperado("conectar con la base de datos", e.Detalle(), e.Mensaje().split('\n'));
     } catch (const std::exception &e) {
         MostrarErrorInesperado("conectar con la base de datos", e,
                                {"Verifique la configuración de la base de datos y vuelva a ingresar."});

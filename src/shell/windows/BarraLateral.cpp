@@ -112,13 +112,10 @@ QToolButton *TOutlookBar::AgregarBoton(const QString &encabezado, const QString 
     b->setObjectName(nombre);
     b->setText(texto);
     b->setIcon(icono);
-    b->setIconSize(QSize(44, 44));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    b->setMinimumWidth(120);
+    darForma(b, false);
     b->setCursor(Qt::PointingHandCursor);
     b->setToolTip(!hint.isEmpty() ? hint : (accion ? accion->text().trimmed() : texto));
-    e->layoutPagina->addWidget(b, 0, Qt::AlignHCenter);
+    e->layoutPagina->addWidget(b);
     if (accion) {
         connect(b, &QToolButton::clicked, accion, [accion] { accion->trigger(); });
         connect(accion, &QAction::changed, this, [this] { actualizar(); });
@@ -236,6 +233,71 @@ void TOutlookBar::Refrescar(const QStringList &botones)
             b->update();
 }
 
+void TOutlookBar::darForma(QToolButton *b, bool compacta)
+{
+    if (compacta) {
+        b->setIconSize(QSize(24, 24));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumWidth(0);
+    } else {
+        b->setIconSize(QSize(44, 44));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        b->setMinimumWidth(120);
+    }
+    if (QWidget *pagina = b->parentWidget())
+        if (auto *l = qobject_cast<QVBoxLayout *>(pagina->layout()))
+            l->setAlignment(b, compacta ? Qt::Alignment() : Qt::AlignHCenter);
+}
+
+void TOutlookBar::SeguirAltoDe(QWidget *marco)
+{
+    if (m_marco)
+        m_marco->removeEventFilter(this);
+    m_marco = marco;
+    if (marco)
+        marco->installEventFilter(this);
+    ajustarAlAlto();
+}
+
+bool TOutlookBar::eventFilter(QObject *objeto, QEvent *e)
+{
+    if (objeto == m_marco && e->type() == QEvent::Resize)
+        ajustarAlAlto();
+    return QWidget::eventFilter(objeto, e);
+}
+
+void TOutlookBar::ajustarAlAlto()
+{
+    const Encabezado *abierto = buscar(m_abierto);
+    if (!m_marco || !abierto)
+        return;
+    // The height the bar takes with the open group's buttons at full size.
+    const QMargins margenes = m_layout->contentsMargins();
+    int alto = margenes.top() + margenes.bottom();
+    int visibles = 0;
+    for (const Encabezado &e : std::as_const(m_encabezados))
+        if (EncabezadoVisible(e.nombre)) {
+            alto += e.cabecera->sizeHint().height();
+            ++visibles;
+        }
+    const QMargins margenesPagina = abierto->layoutPagina->contentsMargins();
+    alto += margenesPagina.top() + margenesPagina.bottom() + m_layout->spacing() * 2 * visibles;
+    int botones = 0;
+    for (const BotonBarra &b : abierto->botones)
+        if (BotonVisible(b.nombre)) {
+            darForma(b.widget, false);
+            alto += b.widget->sizeHint().height() + abierto->layoutPagina->spacing();
+            ++botones;
+        }
+    const bool compacta = botones > 0 && alto > m_marco->height();
+    for (const Encabezado &e : std::as_const(m_encabezados))
+        for (const BotonBarra &b : e.botones)
+            darForma(b.widget, compacta && e.nombre == m_abierto);
+    m_compacta = compacta;
+}
+
 void TOutlookBar::actualizar()
 {
     // The open header must be one that shows; otherwise the first that does.
@@ -256,4 +318,5 @@ void TOutlookBar::actualizar()
             b.widget->setEnabled(b.accion && b.accion->isEnabled());
         }
     }
+    ajustarAlAlto();
 }

@@ -49,6 +49,16 @@ public:
     // Repaints the named buttons.
     void Refrescar(const QStringList &botones);
 
+    // The bar follows the height of `marco` (the part of the window that
+    // shows it): an open group whose buttons would not fit below the
+    // headers shows them compact (a small picture beside the text), so that
+    // every button of it is in sight without scrolling.
+    void SeguirAltoDe(QWidget *marco);
+    bool Compacta() const { return m_compacta; }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *e) override;
+
 private:
     struct BotonBarra {
         QString nombre;
@@ -69,10 +79,15 @@ private:
     const BotonBarra *buscarBoton(const QString &nombre) const;
     void actualizar();
     void reconstruirOrden();
+    // Normal or compact buttons, as the open group fits the height followed.
+    void ajustarAlAlto();
+    static void darForma(QToolButton *b, bool compacta);
 
     QVBoxLayout *m_layout = nullptr;
     QList<Encabezado> m_encabezados;
     QString m_abierto;
+    QPointer<QWidget> m_marco;
+    bool m_compacta = false;
 };
 
 // A picture for a side-bar button: a coloured tile with a symbol.

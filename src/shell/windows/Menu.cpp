@@ -102,7 +102,7 @@ TFMenu::TFMenu(QWidget *parent) : TFModuleMain(parent)
     Image1->hide();
     PanelEmpresa->setFixedWidth(300);
     PanelUsuario->setFixedWidth(300);
-    PanelPantalla->setFixedWidth(400);
+    PanelPantalla->setMinimumWidth(400);
 
     auto *tira = qobject_cast<QHBoxLayout *>(Panel16->layout());
     P_ModoEmergencia = new QToolButton(Panel16);

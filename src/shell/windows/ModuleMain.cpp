@@ -164,6 +164,7 @@ void TFModuleMain::construirVentana()
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lAccesos->addWidget(desplazable);
+    OutlookBar->SeguirAltoDe(desplazable->viewport());
     PAccesosDirectos->setFixedWidth(170);
     centro->addWidget(PAccesosDirectos);
 
@@ -209,10 +210,12 @@ void TFModuleMain::construirVentana()
     PanelPantalla = new QLabel("Pantalla inicial", StatusBar1);
     PanelEmpresa->setFixedWidth(200);
     PanelUsuario->setFixedWidth(200);
-    PanelPantalla->setFixedWidth(400);
+    // The active window's caption takes the rest of the bar, so that a long
+    // title is read whole.
+    PanelPantalla->setMinimumWidth(400);
     StatusBar1->addWidget(PanelEmpresa);
     StatusBar1->addWidget(PanelUsuario);
-    StatusBar1->addWidget(PanelPantalla);
+    StatusBar1->addWidget(PanelPantalla, 1);
     LayoutPrincipal()->addWidget(StatusBar1);
 
     Timer1 = new QTimer(this);

@@ -39,7 +39,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -532,23 +531,39 @@ void TFParametrosProyecto::crearPaginaAdministracion()
                             TSAdministracion);
     nota->setWordWrap(true);
     v->addWidget(nota);
-    auto *desplazable = new QScrollArea(TSAdministracion);
-    desplazable->setWidgetResizable(true);
-    auto *contenido = new QWidget(desplazable);
-    auto *vc = new QVBoxLayout(contenido);
+    // The groups lie on the page itself: the window scrolls them with its
+    // own scroll, one scroll for the whole window.
     QHash<QString, QFormLayout *> grupos;
     for (const QString &titulo : GruposDeAjustes()) {
-        auto *g = new QGroupBox(titulo, contenido);
+        auto *g = new QGroupBox(titulo, TSAdministracion);
         auto *f = new QFormLayout(g);
-        // Numbers and lists keep their own width, beside their captions.
+        // Numbers and lists keep their own width, beside their captions (below
+        // a caption too long to share the line).
         f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+        f->setRowWrapPolicy(QFormLayout::WrapLongRows);
         grupos.insert(titulo, f);
-        vc->addWidget(g);
+        v->addWidget(g);
     }
-    vc->addStretch();
-    desplazable->setWidget(contenido);
-    v->addWidget(desplazable, 1);
+    v->addStretch();
     PCPaginas->addTab(TSAdministracion, "Administración");
+    // The page is as wide as its longest line, so the window is that wide
+    // too, and as tall as its settings only while it is shown: the other
+    // pages keep their own height.
+    const auto alturaSegunPagina = [this] {
+        TSAdministracion->setSizePolicy(QSizePolicy::Preferred, PCPaginas->currentWidget() == TSAdministracion
+                                                                    ? QSizePolicy::Preferred
+                                                                    : QSizePolicy::Ignored);
+    };
+    alturaSegunPagina();
+    connect(PCPaginas, &QTabWidget::currentChanged, this, [this, alturaSegunPagina] {
+        alturaSegunPagina();
+        if (!isVisible())
+            return;
+        // The new height reaches the window's layout now, and the window
+        // stays on the screen (scrolling what does not fit).
+        LayoutPrincipal()->activate();
+        EncajarEnPantalla();
+    });
 
     TFDMParametrosProyecto *d = DatosProyecto();
     for (const AjusteEmpresa &a : AjustesDeAdministracion()) {

@@ -415,6 +415,66 @@ TEST_F(FormBaseABMBD, EliminarInformaLoQueDeVerdadPaso)
     w.SetConexion(&con());
 }
 
+// An editor's save refused because another desk changed the record: the
+// list behind the editor shows the record as the other desk left it, with
+// its row current, while the editor is still open; a save refused for
+// another reason, or one that goes through, does not refresh it then.
+TEST_F(FormBaseABMBD, GuardadoRechazadoPorOtroPuestoRefrescaLaListaDetrasDelEditor)
+{
+    Cliente("Ana");
+    const int idBruno = Cliente("Bruno", "Salta");
+    Cliente("Carla");
+    ListaClientes &w = Abrir();
+    w.QTabla->Localizar("nombre", "Bruno");
+    Conexion otra("otroPuesto");
+    otra.Abrir(Perfil(), UsuarioPg());
+    // The editor's save: the changed column, with its original value in the
+    // condition, in one transaction; what it threw, as the editor shows it.
+    const auto guardar = [&](const QString &original, const QString &nuevo) {
+        try {
+            Transaccion t(con());
+            con().ModificarUna("UPDATE PruebaClientes SET nombre = :n WHERE idCliente = :id AND nombre = :o",
+                               {{"n", nuevo}, {"id", idBruno}, {"o", original}});
+            t.Confirmar();
+            return QString();
+        } catch (const ErrorVardelia &e) {
+            return e.Mensaje();
+        }
+    };
+    Modal::Enganchar("QDialog", [&](QDialog &) {
+        const int antes = w.procesados;
+        // Refused for another reason (a row it refers to is not there):
+        // nothing to show anew.
+        EXPECT_THROW(
+            {
+                Transaccion t(con());
+                con().Modificar("INSERT INTO PruebaVisitas (idCliente) VALUES (-5)");
+                t.Confirmar();
+            },
+            ErrorVardelia);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.procesados, antes);
+        otra.Modificar("UPDATE PruebaClientes SET nombre = 'Bruno Paz', ciudad = 'Jujuy' WHERE idCliente = :id",
+                       {{"id", idBruno}});
+        EXPECT_EQ(guardar("Bruno", "Bruno Díaz"), ErrorConcurrencia::TextoPorDefecto());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.procesados, antes + 1);
+        EXPECT_EQ(Nombres(), QStringList({"Ana", "Bruno Paz", "Carla"}));
+        EXPECT_EQ(w.QTabla->Valor("ciudad").toString(), "Jujuy");
+        return int(QDialog::Rejected);
+    });
+    w.AModificarExecute();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Nombres(), QStringList({"Ana", "Bruno Paz", "Carla"}));
+    EXPECT_EQ(w.QTabla->Valor("idCliente").toInt(), idBruno);
+
+    // Outside an editor of the list, a refusal elsewhere leaves it alone.
+    const int procesados = w.procesados;
+    EXPECT_FALSE(guardar("Bruno", "Bruno Díaz").isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.procesados, procesados);
+}
+
 TEST_F(FormBaseABMBD, ListaSinSentenciaDeBorradoNoInformaUnBorrado)
 {
     Cliente("Ana");

@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QSet>
 #include <QValueAxis>
 #include <QToolButton>
 #include <cmath>
@@ -239,6 +240,15 @@ TEST_F(BalanceVentanasBD, GraficosSinDatosSeDibujanVacios)
             ASSERT_TRUE(valores);
             EXPECT_TRUE(std::isfinite(valores->min()) && std::isfinite(valores->max()));
             EXPECT_LT(valores->min(), valores->max());
+            // The value axis's marks, as its label format writes them: none repeated.
+            QStringList marcas;
+            for (int i = 0; i < valores->tickCount(); ++i) {
+                const double v =
+                    valores->min() + (valores->max() - valores->min()) * i / std::max(1, valores->tickCount() - 1);
+                marcas << QString::asprintf(valores->labelFormat().toLatin1().constData(), v);
+            }
+            EXPECT_EQ(QSet<QString>(marcas.begin(), marcas.end()).size(), marcas.size())
+                << marcas.join(", ").toStdString();
         }
         for (double valor : Valores(grafico, 0))
             EXPECT_EQ(valor, 0);

@@ -198,6 +198,47 @@ TEST_F(ListadoPersonasBD, AltaYModificacionPorElEditor)
     EXPECT_EQ(Nombres().size(), 3);
 }
 
+// Another desk renamed the person while this desk's editor had it open: the
+// save is refused, and the list behind the editor shows the other desk's
+// name at once, while the editor keeps what the user typed.
+TEST_F(ListadoPersonasBD, GuardadoRechazadoPorOtroPuestoRefrescaElListado)
+{
+    Persona("Ana");
+    const int bruno = Persona("Bruno");
+    TFListadoPersonasABM &w = Abrir();
+    w.QTabla->Localizar("idPersona", bruno);
+    Conexion otroPuesto("otroPuesto");
+    otroPuesto.Abrir(Perfil(), UsuarioPg());
+    bool visto = false;
+    Modal::Enganchar("TFPersonaABM", [&](QDialog &d) {
+        visto = true;
+        auto &e = dynamic_cast<TFPersonaABM &>(d);
+        otroPuesto.Modificar("UPDATE Personas SET Nombre = 'Bruno Gómez' WHERE idPersona = :id",
+                             {{"id", bruno}});
+        e.DBENombre->setText(QStringLiteral("Bruno Pérez"));
+        mensajes.clear();
+        e.AAceptarExecute();
+        EXPECT_NE(e.result(), int(QDialog::Accepted));
+        EXPECT_EQ(mensajes.size(), 1u);
+        EXPECT_TRUE(!mensajes.empty() && mensajes[0].texto.contains(ErrorConcurrencia::TextoPorDefecto()))
+            << (mensajes.empty() ? std::string() : mensajes[0].texto.toStdString());
+        // The list behind the open editor, once the refusal's message has
+        // been shown (its event loop runs).
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Nombres(), QStringList({"Ana", "Bruno Gómez"}));
+        EXPECT_EQ(w.QTabla->Valor("idPersona").toInt(), bruno);
+        EXPECT_EQ(e.DBENombre->text(), "Bruno Pérez") << "the user's edit stays in the editor";
+        return int(QDialog::Rejected);
+    });
+    w.AModificar->trigger();
+    EXPECT_TRUE(visto);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Nombres(), QStringList({"Ana", "Bruno Gómez"}));
+    EXPECT_EQ(w.QTabla->Valor("idPersona").toInt(), bruno);
+    EXPECT_EQ(con().Escalar("SELECT Nombre FROM Personas WHERE idPersona = :id", {{"id", bruno}}).toString(),
+              "Bruno Gómez");
+}
+
 TEST_F(ListadoPersonasBD, EliminarRechazaPersonasEnUsoYBorraSusNotas)
 {
     const int duenio = Persona("Dueño");

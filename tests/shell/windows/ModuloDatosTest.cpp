@@ -8,14 +8,19 @@
 #include "plataforma/Ini.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/ModuloDatos.h"
+#include "shell/program/Arranque.h"
+#include "shell/program/ConsolaClaves.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTcpServer>
 
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -368,6 +373,223 @@ TEST_F(ConexionAliasBD, BaseEmbebidaQueNoAbreNoRegistraElSecundario)
     EXPECT_THROW(dm.DataModuleCreate(), ErrorBaseDatos);
     EXPECT_FALSE(dm.DBTarvo.Conectada());
     EXPECT_FALSE(QFile::exists(Carpetas::ArchivoAlias()));
+}
+
+// --- a start on a shared server that refuses the connection
+
+namespace {
+// A port of this computer where nothing listens.
+int PuertoCerrado()
+{
+    QTcpServer s;
+    EXPECT_TRUE(s.listen(QHostAddress::LocalHost));
+    return s.serverPort();
+}
+
+QString ContenidoAlias()
+{
+    QFile f(Carpetas::ArchivoAlias());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+}
+
+// The test server asks the members of the group vardelia_con_clave for their
+// password (scripts/postgres-prueba.sh), as an office's server asks every
+// account: the desk's account here is one of them.
+class ConexionConClaveBD : public BaseDePrueba
+{
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        if (!EsPostgres())
+            GTEST_SKIP() << "a server that asks for a password";
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesDeModulo>(&mensajes));
+        cuenta = QString("vclave_%1_%2")
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(QRandomGenerator::global()->generate(), 0, 16);
+        clave = QString::number(QRandomGenerator::global()->generate64(), 36);
+        con().Modificar(QString("CREATE ROLE %1 LOGIN IN ROLE vardelia_con_clave").arg(cuenta));
+        // The password as preparar-servidor.sh leaves it: only its verifier on the server.
+        con().Modificar(QString("ALTER ROLE %1 PASSWORD '%2'").arg(cuenta, clave));
+        EscribirIniInstalacion("Instalacion", "UsuarioBase", cuenta);
+        EscribirIniInstalacion("Miradorium", "Alias", "Oficina");
+    }
+    void TearDown() override
+    {
+        if (!cuenta.isEmpty())
+            con().Modificar(QString("DROP ROLE IF EXISTS %1").arg(cuenta));
+        BaseDePrueba::TearDown();
+    }
+    // The desk's alias: the test server, or another port of it.
+    void RegistrarOficina(int puerto, const QString &base = {})
+    {
+        Alias::Registrar("Oficina", {{"DRIVER", "POSTGRES"},
+                                     {"DATABASE NAME", base.isEmpty() ? Perfil().baseDatos : base},
+                                     {"SERVER NAME", Perfil().servidor},
+                                     {"PORT", QString::number(puerto)}});
+    }
+    // The password given as a user gives it: vardelia --clave-base.
+    static void DarClave(const QString &texto)
+    {
+        std::istringstream entrada(texto.toStdString() + "\n");
+        std::ostringstream salida, errores;
+        ASSERT_EQ(ConsolaClaves::GuardarClaveBase(entrada, salida, errores), 0) << errores.str();
+    }
+    // What the start says when it cannot connect (empty when it connected).
+    QString Arrancar()
+    {
+        TDM dm;
+        try {
+            dm.DataModuleCreate();
+        } catch (const ErrorConexionInicial &e) {
+            EXPECT_FALSE(dm.DBTarvo.Conectada());
+            return e.Mensaje();
+        }
+        return {};
+    }
+
+    QString cuenta, clave;
+    QStringList mensajes;
+};
+
+// A wrong password, none given, a wrong port, a database or an account the
+// server does not have: each is said with the alias the desk uses, where it
+// points and its own cause, and a desk without a secondary server writes
+// nothing into its alias file.
+TEST_F(ConexionConClaveBD, ElArranqueDiceLaCausaDelServidorPrincipal)
+{
+    // The account does log in with its password, and not without it.
+    {
+        PerfilConexion p = Perfil();
+        Conexion directa("directa");
+        directa.Abrir(p, cuenta, clave);
+        EXPECT_TRUE(directa.Conectada());
+        try {
+            directa.Abrir(p, cuenta, QString());
+            ADD_FAILURE() << "the test server let the account in without its password";
+        } catch (const ErrorConexionServidor &e) {
+            EXPECT_EQ(e.Causa(), CausaConexion::SinClave) << e.TextoCompleto().toStdString();
+        }
+    }
+    const int puerto = Perfil().puerto;
+    const int cerrado = PuertoCerrado();
+    struct Caso {
+        const char *nombre;
+        QString clave;
+        int puerto;
+        QString base;
+        QString cuenta;
+        QString causa;
+    };
+    const QString lugar = QString("(servidor \"%1\", puerto %2, cuenta \"%3\")");
+    const QList<Caso> casos = {
+        {"contraseña equivocada", "no-es-" + clave, puerto, {}, {},
+         "la contraseña de la base de datos no es válida; vuelva a darla con --clave-base."},
+        {"sin contraseña", {}, puerto, {}, {},
+         "este puesto no tiene la contraseña de la base de datos; désela con --clave-base."},
+        {"puerto equivocado", clave, cerrado, {}, {},
+         "el equipo responde, pero ningún servidor de base de datos atiende en ese puerto"},
+        {"base que el servidor no tiene", clave, puerto, "vardelia_no_existe", {},
+         "el servidor no tiene una base de datos \"vardelia_no_existe\""},
+        {"cuenta que el servidor no tiene", clave, puerto, {}, "cuenta_que_no_existe",
+         "el servidor no admite la cuenta \"cuenta_que_no_existe\" desde este puesto"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(Carpetas::ArchivoAlias());
+        RegistrarOficina(c.puerto, c.base);
+        DarClave(c.clave);
+        const QString usuario = c.cuenta.isEmpty() ? cuenta : c.cuenta;
+        EscribirIniInstalacion("Instalacion", "UsuarioBase", usuario);
+        const QString antes = ContenidoAlias();
+        const QString mensaje = Arrancar();
+        EXPECT_TRUE(mensaje.startsWith("No se pudo conectar con la base de datos del alias \"Oficina\" "
+                                       + lugar.arg(Perfil().servidor).arg(c.puerto).arg(usuario) + ": "))
+            << mensaje.toStdString();
+        EXPECT_TRUE(mensaje.contains(c.causa)) << mensaje.toStdString();
+        EXPECT_FALSE(mensaje.contains("Tampoco")) << mensaje.toStdString();
+        EXPECT_FALSE(mensaje.contains(clave)) << "the password is never shown";
+        // No secondary server configured: none tried, none registered.
+        EXPECT_EQ(ContenidoAlias(), antes);
+        EXPECT_FALSE(Alias::Existe("VardeliaAlternativo"));
+    }
+    EscribirIniInstalacion("Instalacion", "UsuarioBase", cuenta);
+
+    // With the right password the desk connects (the account cannot create
+    // the schema: past the connection, the migration is refused).
+    QFile::remove(Carpetas::ArchivoAlias());
+    RegistrarOficina(puerto);
+    DarClave(clave);
+    TDM dm;
+    try {
+        dm.DataModuleCreate();
+    } catch (const ErrorConexionInicial &e) {
+        ADD_FAILURE() << e.TextoCompleto().toStdString();
+    } catch (const ErrorVardelia &) {
+    }
+    EXPECT_EQ(ConexionActual, "Primario - Oficina");
+}
+
+// With a secondary server, the primary's own cause comes first and the
+// secondary's outcome after it; the start-up window shows both, with the
+// server's texts as the technical detail.
+TEST_F(ConexionConClaveBD, ElSecundarioVieneDespuesDeLaCausaDelPrincipal)
+{
+    RegistrarOficina(Perfil().puerto);
+    DarClave("no-es-" + clave);
+    const int cerrado = PuertoCerrado();
+    Alias::Registrar("VardeliaAlternativo", {{"DRIVER", "POSTGRES"},
+                                             {"DATABASE NAME", Perfil().baseDatos},
+                                             {"SERVER NAME", "127.0.0.1"},
+                                             {"PORT", QString::number(cerrado)}});
+    TDM dm;
+    EXPECT_FALSE(Arranque::ConectarBase(dm));
+    EXPECT_EQ(ConexionActual, "Secundario - localhost");
+    ASSERT_EQ(mensajes.size(), 1);
+    const QString &m = mensajes[0];
+    const int principal = m.indexOf(
+        QString("No se pudo conectar con la base de datos del alias \"Oficina\" (servidor \"%1\", puerto %2, "
+                "cuenta \"%3\"): la contraseña de la base de datos no es válida; vuelva a darla con --clave-base.")
+            .arg(Perfil().servidor)
+            .arg(Perfil().puerto)
+            .arg(cuenta));
+    const int secundario = m.indexOf(
+        QString("Tampoco se pudo conectar con el alias secundario \"VardeliaAlternativo\" (servidor \"127.0.0.1\", "
+                "puerto %1, cuenta \"%2\"): el equipo responde, pero ningún servidor de base de datos atiende en ese "
+                "puerto")
+            .arg(cerrado)
+            .arg(cuenta));
+    EXPECT_GE(principal, 0) << m.toStdString();
+    EXPECT_GT(secundario, principal) << m.toStdString();
+    // The server's own words, for whoever helps the agency.
+    EXPECT_TRUE(m.contains("Detalle técnico: alias \"Oficina\": ")) << m.toStdString();
+    EXPECT_TRUE(m.contains(cuenta)) << m.toStdString();
+    EXPECT_FALSE(m.contains(clave));
+}
+
+// An "Alias=" line with nothing after it is said to be empty, not taken for
+// a section without a name.
+TEST_F(ConexionAliasBD, LineaAliasVaciaSeNombraComoTal)
+{
+    Alias::Registrar("Oficina", {{"DRIVER", "POSTGRES"}, {"DATABASE NAME", "vardelia"}, {"SERVER NAME", "10.9.9.9"}});
+    EscribirIniInstalacion("Miradorium", "Alias", "");
+    TDM dm;
+    try {
+        dm.DataModuleCreate();
+        ADD_FAILURE() << "conectó sin alias";
+    } catch (const ErrorAliasFaltante &e) {
+        EXPECT_EQ(e.Mensaje(), QString("La línea Alias de la sección [Miradorium] de \"%1\" está vacía: no nombra "
+                                       "ningún alias de base de datos.")
+                                   .arg(Carpetas::ArchivoIniInstalacion()));
+        EXPECT_TRUE(e.Detalle().contains("(Oficina)")) << e.Detalle().toStdString();
+        EXPECT_FALSE(e.Mensaje().contains("\"\"")) << e.Mensaje().toStdString();
+        EXPECT_FALSE(e.Detalle().contains("[]")) << e.Detalle().toStdString();
+    }
+    EXPECT_FALSE(dm.DBTarvo.Conectada());
+    EXPECT_FALSE(QFile::exists(Carpetas::BaseEmbebida()));
 }
 
 #include "ModuloDatosTest.moc"

@@ -600,53 +600,109 @@ TEST_F(ParametrosVentanaBD, CadaAjusteQueSeLeeTieneSuControl)
     EXPECT_FALSE(otra.ColumnasEditadas().contains("verTareasDerivadas"));
 }
 
-// Each control of the administrators' page writes its column.
+// Each control of the administrators' page shows its own column and writes
+// it. The settings are stored with values of their own (a switch by one bit
+// of its place in the list, a number, a text or a choice of its own), shown,
+// changed through the controls, saved and read back; once per bit, so that
+// any two switches differ in some round: two controls that showed or saved
+// each other's column would fail.
 TEST_F(ParametrosVentanaBD, LosAjustesDeAdministracionSeGuardan)
 {
-    const int entidad = con().Escalar("INSERT INTO EntidadesRecaudadoras (Nombre, idEmpresa) VALUES ('Banco', :e)"
-                                      " RETURNING idRecaudadora",
-                                      {{"e", idEmpresa}})
-                            .toInt();
-    TFParametrosProyecto &v = Abrir();
-    QHash<QString, QVariant> esperado;
-    for (const AjusteEmpresa &a : AjustesDeAdministracion()) {
-        QWidget *w = v.findChild<QWidget *>("A_" + a.columna);
-        ASSERT_NE(w, nullptr) << a.columna.toStdString();
+    const auto entidad = [&](const char *nombre) {
+        return con()
+            .Escalar("INSERT INTO EntidadesRecaudadoras (Nombre, idEmpresa) VALUES (:n, :e) RETURNING idRecaudadora",
+                     {{"n", nombre}, {"e", idEmpresa}})
+            .toInt();
+    };
+    const int entidades[2] = {entidad("Banco"), entidad("Caja chica")};
+    const QList<AjusteEmpresa> &ajustes = AjustesDeAdministracion();
+    int rondas = 1;
+    while ((1 << rondas) < ajustes.size())
+        ++rondas;
+    // The value of the i-th setting in a round, as stored (cambiado false) or
+    // as the user then sets it.
+    const auto valor = [&](int i, const AjusteEmpresa &a, int ronda, bool cambiado) -> QVariant {
+        const int bit = ((i >> ronda) & 1) ^ (cambiado ? 1 : 0);
         switch (a.tipo) {
-        case AjusteEmpresa::Tipo::Bandera: {
-            auto *c = qobject_cast<QCheckBox *>(w);
-            c->click();
-            esperado[a.columna] = c->isChecked() ? 1 : 0;
-            break;
-        }
+        case AjusteEmpresa::Tipo::Bandera:
+            return bit;
         case AjusteEmpresa::Tipo::Entero:
-            qobject_cast<QSpinBox *>(w)->setValue(a.maximo);
-            esperado[a.columna] = a.maximo;
-            break;
-        case AjusteEmpresa::Tipo::Texto: {
-            const QString t = QString("XYZW").left(a.maximo);
-            qobject_cast<QLineEdit *>(w)->setText(t);
-            esperado[a.columna] = t;
-            break;
-        }
+            return a.minimo + (i + ronda + (cambiado ? 1 : 0)) % (a.maximo - a.minimo + 1);
+        case AjusteEmpresa::Tipo::Texto:
+            if (a.maximo == 1)
+                return QString(QChar((cambiado ? 'a' : 'A') + (i + ronda) % 26));
+            return QString("%1%2r%3").arg(cambiado ? "n" : "g").arg(i).arg(ronda).left(a.maximo);
         case AjusteEmpresa::Tipo::Opciones:
-        case AjusteEmpresa::Tipo::Recaudadora: {
-            auto *lc = qobject_cast<TDBTarvoLookupComboBox *>(w);
-            const int ultima = lc->count() - 1;
-            lc->setCurrentIndex(ultima);
-            emit lc->activated(ultima);
-            esperado[a.columna] = a.tipo == AjusteEmpresa::Tipo::Recaudadora ? entidad : a.opciones.last().first;
-            break;
+            return bit ? a.opciones.last().first : a.opciones.first().first;
+        case AjusteEmpresa::Tipo::Recaudadora:
+            return entidades[bit];
         }
+        return {};
+    };
+    const auto elegir = [](TDBTarvoLookupComboBox *lc, const QVariant &clave) {
+        for (int f = 0; f < lc->count(); ++f) {
+            lc->setCurrentIndex(f);
+            emit lc->activated(f);
+            if (lc->KeyValue().toInt() == clave.toInt())
+                return true;
         }
-    }
-    ASSERT_TRUE(v.Grabar());
-    for (const AjusteEmpresa &a : AjustesDeAdministracion()) {
-        const QVariant leido = Columna(a.tabla, a.columna);
-        if (a.tipo == AjusteEmpresa::Tipo::Texto)
-            EXPECT_EQ(leido.toString(), esperado[a.columna].toString()) << a.columna.toStdString();
-        else
-            EXPECT_EQ(leido.toInt(), esperado[a.columna].toInt()) << a.columna.toStdString();
+        return false;
+    };
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        SCOPED_TRACE(ronda);
+        for (int i = 0; i < ajustes.size(); ++i) {
+            const AjusteEmpresa &a = ajustes[i];
+            con().Modificar(QString("UPDATE %1 SET %2 = :v WHERE idEmpresa = :e").arg(a.tabla, a.columna),
+                            {{"v", valor(i, a, ronda, false)}, {"e", idEmpresa}});
+        }
+        TFParametrosProyecto &v = Abrir();
+        ASSERT_TRUE(v.Abierto());
+        for (int i = 0; i < ajustes.size(); ++i) {
+            const AjusteEmpresa &a = ajustes[i];
+            SCOPED_TRACE(a.columna.toStdString());
+            QWidget *w = v.findChild<QWidget *>("A_" + a.columna);
+            ASSERT_NE(w, nullptr);
+            const QVariant guardado = valor(i, a, ronda, false);
+            const QVariant nuevo = valor(i, a, ronda, true);
+            switch (a.tipo) {
+            case AjusteEmpresa::Tipo::Bandera: {
+                auto *c = qobject_cast<QCheckBox *>(w);
+                EXPECT_EQ(c->isChecked(), guardado.toInt() == 1);
+                c->click();
+                break;
+            }
+            case AjusteEmpresa::Tipo::Entero: {
+                auto *spin = qobject_cast<QSpinBox *>(w);
+                EXPECT_EQ(spin->value(), guardado.toInt());
+                spin->setValue(nuevo.toInt());
+                break;
+            }
+            case AjusteEmpresa::Tipo::Texto: {
+                auto *e = qobject_cast<QLineEdit *>(w);
+                EXPECT_EQ(e->text(), guardado.toString());
+                e->setText(nuevo.toString());
+                break;
+            }
+            case AjusteEmpresa::Tipo::Opciones:
+            case AjusteEmpresa::Tipo::Recaudadora: {
+                auto *lc = qobject_cast<TDBTarvoLookupComboBox *>(w);
+                EXPECT_EQ(lc->KeyValue().toInt(), guardado.toInt());
+                EXPECT_TRUE(elegir(lc, nuevo));
+                break;
+            }
+            }
+        }
+        ASSERT_TRUE(v.Grabar());
+        ventana.reset();
+        for (int i = 0; i < ajustes.size(); ++i) {
+            const AjusteEmpresa &a = ajustes[i];
+            const QVariant leido = Columna(a.tabla, a.columna);
+            const QVariant nuevo = valor(i, a, ronda, true);
+            if (a.tipo == AjusteEmpresa::Tipo::Texto)
+                EXPECT_EQ(leido.toString(), nuevo.toString()) << a.columna.toStdString();
+            else
+                EXPECT_EQ(leido.toInt(), nuevo.toInt()) << a.columna.toStdString();
+        }
     }
 }
 

@@ -6,6 +6,12 @@
 
 #include "FrameWork/windows/DialogoBase.h"
 #include "FrameWork/windows/FormBaseMDI.h"
+#include "shell/windows/BarraLateral.h"
+#include "shell/windows/ParametrosProyecto.h"
+
+#include <QCheckBox>
+#include <QRegularExpression>
+#include <QTabWidget>
 
 #include <QLabel>
 #include <QMdiArea>
@@ -117,6 +123,11 @@ TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
             const QRect area = menu.MdiArea->viewport()->rect();
             if (!area.contains(sub->geometry()))
                 fuera << nombre + ": " + Describir(sub->geometry()) + " en un área de " + Describir(area);
+            // The status bar names it whole.
+            const QString pantalla = menu.PanelPantalla->text();
+            if (menu.PanelPantalla->fontMetrics().horizontalAdvance(pantalla)
+                > menu.PanelPantalla->contentsRect().width())
+                fuera << nombre + ": la barra de estado corta \"" + pantalla + "\"";
             sub->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             continue;
@@ -153,4 +164,89 @@ TEST_F(VentanasEnPantallaBD, LaBarraDeEstadoOlvidaLaUltimaVentanaCerrada)
     QCoreApplication::processEvents();
     EXPECT_EQ(menu.GetCantidadVentanas(), 0);
     EXPECT_EQ(menu.PanelPantalla->text(), "Pantalla inicial");
+}
+
+// "Administración" of the parameters scrolls with the window, one scroll for
+// the whole window, and every control of it is whole inside the window's
+// width.
+TEST_F(VentanasEnPantallaBD, AdministracionDeParametrosConUnaSolaBarraYNadaCortado)
+{
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    bool visto = false;
+    Modal::Enganchar("TFParametrosProyecto", [&](QDialog &d) {
+        visto = true;
+        auto &v = static_cast<TFParametrosProyecto &>(d);
+        v.show();
+        QCoreApplication::processEvents();
+        v.PCPaginas->setCurrentWidget(v.TSAdministracion);
+        QCoreApplication::processEvents();
+        const QRect pantalla = v.screen()->availableGeometry();
+        EXPECT_TRUE(pantalla.contains(v.frameGeometry())) << Describir(v.frameGeometry()).toStdString();
+        auto *ventana = v.findChild<QScrollArea *>("DesplazamientoAreaCliente");
+        EXPECT_NE(ventana, nullptr);
+        if (!ventana)
+            return int(QDialog::Rejected);
+        // One scroll: the window's, and none inside the page.
+        EXPECT_TRUE(v.TSAdministracion->findChildren<QScrollArea *>().isEmpty());
+        EXPECT_GT(ventana->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(ventana->horizontalScrollBar()->maximum(), 0);
+        const QList<QWidget *> controles =
+            v.TSAdministracion->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^A_")));
+        EXPECT_GT(controles.size(), 50);
+        const QRect visible = ventana->viewport()->rect();
+        for (QWidget *c : controles) {
+            const QRect r(c->mapTo(ventana->viewport(), QPoint(0, 0)), c->size());
+            EXPECT_GE(r.left(), visible.left()) << c->objectName().toStdString();
+            EXPECT_LE(r.right(), visible.right()) << c->objectName().toStdString();
+            const int necesario = qobject_cast<QCheckBox *>(c) ? c->sizeHint().width() : c->minimumSizeHint().width();
+            EXPECT_GE(c->width(), necesario) << c->objectName().toStdString();
+            // Within reach of the window's scroll.
+            EXPECT_LE(c->mapTo(ventana->widget(), QPoint(0, c->height())).y(), ventana->widget()->height())
+                << c->objectName().toStdString();
+        }
+        // Another page does not keep the settings' height.
+        const int alto = ventana->widget()->minimumSizeHint().height();
+        v.PCPaginas->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        EXPECT_LT(ventana->widget()->minimumSizeHint().height(), alto);
+        return int(QDialog::Rejected);
+    });
+    sesion.Elegir("Parametros1");
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(reportes.empty());
+}
+
+// Every group of the side bar shows all its buttons in the maximised main
+// window, without scrolling the bar.
+TEST_F(VentanasEnPantallaBD, CadaGrupoDeLaBarraLateralMuestraTodosSusBotones)
+{
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    TFMenu &menu = sesion.Menu();
+    TOutlookBar *barra = menu.OutlookBar;
+    auto *desplazable = qobject_cast<QScrollArea *>(barra->parentWidget()->parentWidget());
+    ASSERT_NE(desplazable, nullptr);
+    bool algunaCompacta = false;
+    for (const QString &encabezado : barra->Encabezados()) {
+        if (!barra->EncabezadoVisible(encabezado))
+            continue;
+        SCOPED_TRACE(encabezado.toStdString());
+        barra->AbrirEncabezado(encabezado);
+        QCoreApplication::processEvents();
+        algunaCompacta = algunaCompacta || barra->Compacta();
+        const QRect visible = desplazable->viewport()->rect();
+        for (const QString &nombre : barra->BotonesDe(encabezado)) {
+            if (!barra->BotonVisible(nombre))
+                continue;
+            QToolButton *b = barra->Boton(nombre);
+            const QRect r(b->mapTo(desplazable->viewport(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(visible.contains(r)) << nombre.toStdString() << " " << Describir(r).toStdString()
+                                             << " en " << Describir(visible).toStdString();
+            EXPECT_GE(b->width(), b->sizeHint().width()) << nombre.toStdString();
+        }
+    }
+    // "Cuentas" holds six buttons: at this height they go compact.
+    EXPECT_TRUE(barra->BotonVisible("OBRecaudadoras"));
+    EXPECT_TRUE(algunaCompacta);
 }
