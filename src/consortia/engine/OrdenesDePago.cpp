@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "cash_sales/engine/CierresCaja.h"
 #include "consortia/engine/DerechosConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -413,6 +414,10 @@ void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
     ExigirModificacionConsorcios(ctx);
     exigirSupervisor(ctx);
     Transaccion t(c);
+    // Held in the order every closing takes its locks (the agency's closings
+    // first, then the orders): an approval never waits for a closing that
+    // waits for this order.
+    CierresCaja::BloquearCierres(c, ctx.idEmpresa);
     if (!AprobarSiPendiente(c, ctx, idOrden))
         throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no está pendiente: otro usuario la aprobó o "
                                                "la modificó."));

@@ -99,7 +99,9 @@ QString ConceptoDelGasto(int nroOrden, const QString &proveedor, const QString &
 
 // Approves the order from the list (the consortium supervisor's right when
 // the agency keeps excluded movements); ErrorConcurrencia when it is no
-// longer pending.
+// longer pending. Holds the agency's closings first, as a closing does, so
+// that it runs wholly before or after a closing, its approval or its
+// disapproval (never in a deadlock with one).
 void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
 // Inside the caller's transaction: approves the order when it is still
 // pending (state 1 -> 2 and its expense); false, writing nothing, when it is

@@ -611,11 +611,11 @@ TEST_F(CajaConsorciosBD, OrdenAprobadaDespuesDeUnCierreEstaEnUnSoloCierre)
 }
 
 // The first closing made while another desk approves a pending order: the
-// order is in exactly one closing whichever desk writes first. Held after
-// the closing's checks, the closing lets the approval through on PostgreSQL
-// (the closing then takes the approved order) and makes it wait on SQLite
-// (the order stays open for the next closing); held after the approval read
-// the order as pending, it is the other way round.
+// order is in exactly one closing whichever desk goes first. The approval
+// holds the agency's closings as the closing does, so the desk that comes
+// second waits: after the closing the order is open and goes to closing 1;
+// after the approval the closing takes it (closing 0, with its zero totals,
+// as every movement before it).
 TEST_F(CajaConsorciosBD, CierreCeroMientrasOtroPuestoApruebaUnaOrden)
 {
     for (const bool retieneElCierre : {true, false}) {
@@ -634,18 +634,18 @@ TEST_F(CajaConsorciosBD, CierreCeroMientrasOtroPuestoApruebaUnaOrden)
                                  : DosPuestos(OrdenesDePago::GanchoAprobacion, QStringLiteral("OtroPuestoAprueba"),
                                               aprobar, [&] { cerrarCero(con(), ctx); });
         ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
-        EXPECT_EQ(carrera.encuentro, EsPostgres() ? Encuentro::Termino : Encuentro::Espero);
+        EXPECT_EQ(carrera.encuentro, Encuentro::Espero);
         EXPECT_EQ(Contar("SELECT idEstado FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", orden}}), 2);
         Cerrar(1);
-        // On the closing 0 when the approval came first (with its zero
-        // totals, as every movement before it), else on closing 1.
-        const int cierre = retieneElCierre == EsPostgres() ? 0 : 1;
-        EXPECT_EQ(CierresConLaOrden(orden), QList<int>{cierre});
+        EXPECT_EQ(CierresConLaOrden(orden), QList<int>{retieneElCierre ? 1 : 0});
     }
 }
 
 // A closing approved while another desk approves one of its pending orders
-// from the list: one expense, one row in the closing's detail, counted once.
+// from the list: the list's approval waits for the closing's (no deadlock on
+// PostgreSQL, where an approval once locked the order and then waited for
+// the agency's row the closing held) and finds the order approved; one
+// expense, one row in the closing's detail, counted once.
 TEST_F(CajaConsorciosBD, AprobarElCierreMientrasOtroPuestoApruebaSuOrden)
 {
     Cerrar(0);
@@ -654,14 +654,9 @@ TEST_F(CajaConsorciosBD, AprobarElCierreMientrasOtroPuestoApruebaSuOrden)
     const auto carrera = DosPuestos(
         OrdenesDePago::GanchoAprobacion, QStringLiteral("OtroPuestoApruebaCierre"),
         [&](Conexion &otra, const ContextoDeTrabajo &contexto) { CierresCajaConsorcios::Aprobar(otra, contexto, uno.idCierre); },
-        [&] {
-            try {
-                OrdenesDePago::Aprobar(con(), ctx, orden);
-            } catch (const ErrorConcurrencia &) {
-            }
-        });
+        [&] { EXPECT_THROW(OrdenesDePago::Aprobar(con(), ctx, orden), ErrorConcurrencia); });
     ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
-    EXPECT_EQ(carrera.encuentro, EsPostgres() ? Encuentro::Termino : Encuentro::Espero);
+    EXPECT_EQ(carrera.encuentro, Encuentro::Espero);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
     EXPECT_EQ(CierresConLaOrden(orden), QList<int>{1});
     EXPECT_EQ(CierresCajaConsorcios::LeerCierre(con(), idEmpresa, uno.idCierre)->totalEgresos, -Pesos("1000"));
@@ -692,12 +687,12 @@ TEST_F(CajaConsorciosBD, DosPuestosAprobandoLaMismaOrden)
             }
         });
     ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
-    // The slow desk has read the order as pending: on PostgreSQL the other
-    // desk approves it meanwhile and the slow desk's write finds it changed;
-    // on SQLite the other desk waits for the slow desk's transaction.
-    EXPECT_EQ(carrera.encuentro, EsPostgres() ? Encuentro::Termino : Encuentro::Espero);
-    EXPECT_EQ(aprobo, !EsPostgres()) << "on PostgreSQL the other desk approves, on SQLite the held one";
-    EXPECT_NE(aprobo, aproboRapido);
+    // The slow desk has read the order as pending holding the agency's
+    // closings: the other desk waits for it and then finds the order
+    // approved.
+    EXPECT_EQ(carrera.encuentro, Encuentro::Espero);
+    EXPECT_TRUE(aprobo);
+    EXPECT_FALSE(aproboRapido);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
     EXPECT_EQ(Contar("SELECT idEstado FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", orden}}), 2);
 }
