@@ -20,11 +20,7 @@ class LectorPlanilla : public CarpetaDePrueba
 protected:
     QString Escribir(const QString &nombre, const QByteArray &contenido)
     {
-        const QString ruta = QDir(Raiz()).filePath(nombre);
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenido);
-        return ruta;
+        return EscribirArchivoDePrueba(QDir(Raiz()).filePath(nombre), contenido);
     }
 };
 

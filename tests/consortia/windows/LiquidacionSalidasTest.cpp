@@ -648,14 +648,9 @@ TEST_F(LiquidacionSalidasBD, ImportarLiquidacionRechazaLoQueNoPuedeTomar)
          {"- La planilla no tiene la columna H (importe)."}},
         {"solo los títulos", titulos, {"- La planilla no tiene ninguna línea: las unidades se leen desde la fila 4."}},
     };
-    ASSERT_TRUE(Carpetas::Asegurar(Carpetas::Datos()));
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        const QString csv = Carpetas::Datos() + "/caso.csv";
-        QFile f(csv);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(caso.hoja);
-        f.close();
+        const QString csv = EscribirArchivoDePrueba(Carpetas::Datos() + "/caso.csv", caso.hoja);
         EXPECT_EQ(liq.ImportarLineas(con(), LeerPlanilla(csv)), caso.lineas);
         ASSERT_EQ(liq.lineas.size(), 3u);
         EXPECT_EQ(liq.lineas[0].total, total);

@@ -40,6 +40,16 @@ QString planillaDePrueba(const char *nombre)
 class VentanasConsorciosBD : public BaseVentanasConsorcioBD
 {
 protected:
+    // A new settlement of March 2025 of the consortium (expenses of March,
+    // dated 1 April, due on the 10th), not generated yet.
+    std::unique_ptr<TFLiquidacionConsorcioABM> NuevaDeMarzo(int idConsorcio)
+    {
+        auto v = std::make_unique<TFLiquidacionConsorcioABM>();
+        v->SetConexion(&con());
+        v->InicializarNueva(idConsorcio, 3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31), QDate(2025, 4, 1),
+                            QDate(2025, 4, 10), QDate());
+        return v;
+    }
     std::unique_ptr<TFConsorcioABM> Editor(const QString &modo, int id)
     {
         auto e = std::make_unique<TFConsorcioABM>();
@@ -649,15 +659,10 @@ private:
     const std::vector<MensajeGrabado> *m_mensajes;
 };
 
-// A text file written under the data folder; its path.
+// A file written under the data folder; its path.
 QString EscribirArchivo(const QString &nombre, const QByteArray &contenido)
 {
-    EXPECT_TRUE(Carpetas::Asegurar(Carpetas::Datos()));
-    const QString ruta = Carpetas::Datos() + QLatin1Char('/') + nombre;
-    QFile f(ruta);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(contenido);
-    return ruta;
+    return EscribirArchivoDePrueba(Carpetas::Datos() + QLatin1Char('/') + nombre, contenido);
 }
 } // namespace
 
@@ -676,10 +681,7 @@ TEST_F(VentanasConsorciosBD, AsentarSinLosDatosDelEnteRecaudadorNoGrabaNada)
     Unidad(consorcio, 2, "1A", Persona("Luis"), "40");
     Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "1000"});
     const auto abrir = [&](int idConsorcio) {
-        auto v = std::make_unique<TFLiquidacionConsorcioABM>();
-        v->SetConexion(&con());
-        v->InicializarNueva(idConsorcio, 3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31), QDate(2025, 4, 1),
-                            QDate(2025, 4, 10), QDate());
+        auto v = NuevaDeMarzo(idConsorcio);
         v->show();
         QCoreApplication::processEvents(); // the lines are generated once shown
         EXPECT_EQ(v->qLineas.CantidadFilas(), 2);
@@ -757,10 +759,8 @@ TEST_F(VentanasConsorciosBD, SoloLaBarraDeProgresoMientrasSeGeneranLasLineas)
     for (int i = 1; i <= 4; ++i)
         Unidad(consorcio, i, QStringLiteral("%1 A").arg(i), Persona(QStringLiteral("Dueño %1").arg(i)), "25");
     Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "1000"});
-    TFLiquidacionConsorcioABM ventana;
-    ventana.SetConexion(&con());
-    ventana.InicializarNueva(consorcio, 3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31), QDate(2025, 4, 1),
-                             QDate(2025, 4, 10), QDate());
+    const auto nueva = NuevaDeMarzo(consorcio);
+    TFLiquidacionConsorcioABM &ventana = *nueva;
     const QList<QWidget *> partes{ventana.Panel2, ventana.LConsorcio, ventana.LTotalGastos, ventana.PCPaginas,
                                   ventana.PBotoneraBase};
     QStringList vistasDuranteElProgreso;
@@ -897,10 +897,8 @@ TEST_F(VentanasConsorciosBD, ImportarLiquidacionConErroresNoCambiaLasLineas)
     const int u = Unidad(consorcio, 7, "3A", luis, "100");
     con().Modificar("UPDATE CO_UnidadFuncional SET codExterno = 'U7' WHERE idUnidadFuncional = :u", {{"u", u}});
     Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "1000"});
-    TFLiquidacionConsorcioABM ventana;
-    ventana.SetConexion(&con());
-    ventana.InicializarNueva(consorcio, 3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31), QDate(2025, 4, 1),
-                             QDate(2025, 4, 10), QDate());
+    const auto nueva = NuevaDeMarzo(consorcio);
+    TFLiquidacionConsorcioABM &ventana = *nueva;
     ASSERT_TRUE(ventana.Generar());
     ASSERT_EQ(ventana.qLineas.CantidadFilas(), 1);
     const QByteArray titulos = "Liquidación;;;;;;;\n;;;;;;;\nCod UF;Cod Prop;Piso;Depto;Nro;Nombre;;Total\n";
