@@ -751,7 +751,7 @@ void TFConsorcioABM::ImportarUnidades(const QString &archivo)
     const Importe cien = Importe::DesdeEntero(100);
     if (importacion.totalCoeficientes != cien
         && MensajeConfirmacion(QStringLiteral("Los coeficientes de las unidades de la planilla suman %1 % y no 100 %: "
-                                              "cada liquidación repartirá solo esa parte de los gastos.\n"
+                                              "cada liquidación les repartirá el %1 % de los gastos.\n"
                                               "¿ Desea importar las unidades de todos modos ?")
                                    .arg(FormatearImporte(importacion.totalCoeficientes, SEDecimales->value())))
                != ServicioMensajes::Si)
