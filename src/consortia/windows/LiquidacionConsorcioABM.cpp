@@ -506,6 +506,7 @@ bool TFLiquidacionConsorcioABM::Generar()
             // one step per unit once the number of units is known.
             SoloProgreso soloProgreso(*this, AreaCliente(), PProcesando);
             m_progreso->Mostrar(0);
+            // The strip goes away however the generation ends.
             const std::unique_ptr<TiraProgreso, void (*)(TiraProgreso *)> ocultar(m_progreso.get(),
                                                                                  [](TiraProgreso *t) { t->Ocultar(); });
             std::optional<ProgresoEnCurso> progreso;
