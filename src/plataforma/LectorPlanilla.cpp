@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -356,8 +357,9 @@ QChar delimitador(const QString &texto)
     return d;
 }
 
-// A CSV field becomes a number when it reads as one ("12", "-3.5", "33,3333"
-// with the decimal comma when the delimiter is not a comma); otherwise text.
+// A CSV field becomes a number when it is written as one in plain decimals
+// ("12", "-3.5", "33,3333" with the decimal comma when the delimiter is not
+// a comma); anything else ("1e5", "inf", "12a") stays text, as typed.
 CeldaPlanilla campoCsv(const QString &campo, bool entreComillas, QChar delim)
 {
     const QString t = campo.trimmed();
@@ -367,8 +369,9 @@ CeldaPlanilla campoCsv(const QString &campo, bool entreComillas, QChar delim)
         QString n = t;
         if (delim != QLatin1Char(',') && n.count(QLatin1Char(',')) == 1 && !n.contains(QLatin1Char('.')))
             n.replace(QLatin1Char(','), QLatin1Char('.'));
+        static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
         bool ok = false;
-        const double v = n.toDouble(&ok);
+        const double v = decimal.match(n).hasMatch() ? n.toDouble(&ok) : 0;
         if (ok && std::isfinite(v))
             return celdaNumero(v);
     }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
@@ -25,6 +26,15 @@ PreparacionDePrueba &preparacion()
 void FijarPreparacionDePrueba(PreparacionDePrueba p)
 {
     preparacion() = std::move(p);
+}
+
+QString EscribirArchivoDePrueba(const QString &ruta, const QByteArray &contenido)
+{
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(ruta).absolutePath())) << ruta.toStdString();
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << ruta.toStdString();
+    EXPECT_EQ(f.write(contenido), contenido.size()) << ruta.toStdString();
+    return ruta;
 }
 
 void CarpetaDePrueba::SetUp()

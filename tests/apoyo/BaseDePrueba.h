@@ -19,6 +19,10 @@ struct PreparacionDePrueba {
 };
 void FijarPreparacionDePrueba(PreparacionDePrueba p);
 
+// Writes a file a test reads (a spreadsheet, a text), its folder made when
+// missing; returns its path. A write that fails fails the test.
+QString EscribirArchivoDePrueba(const QString &ruta, const QByteArray &contenido);
+
 // Every test gets its own folders (VARDELIA_RAIZ in a temporary folder) and the
 // program-wide values back at their start.
 class CarpetaDePrueba : public ::testing::Test

@@ -20,11 +20,7 @@ class LectorPlanilla : public CarpetaDePrueba
 protected:
     QString Escribir(const QString &nombre, const QByteArray &contenido)
     {
-        const QString ruta = QDir(Raiz()).filePath(nombre);
-        QFile f(ruta);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenido);
-        return ruta;
+        return EscribirArchivoDePrueba(QDir(Raiz()).filePath(nombre), contenido);
     }
 };
 
@@ -68,4 +64,18 @@ TEST_F(LectorPlanilla, ArchivosQueNoSePuedenLeer)
     h = LeerPlanilla(Escribir("titulo.csv", "a;b;c\n\n\n"));
     EXPECT_EQ(h.Filas(), 1);
     EXPECT_EQ(h.Columnas(), 3);
+}
+
+// A CSV field is a number only when written in plain decimals; "1e5",
+// "inf" or "12a" stay text as typed, so that an import can name them.
+TEST_F(LectorPlanilla, NumerosDeUnCsvSoloEnDecimales)
+{
+    const HojaPlanilla h = LeerPlanilla(Escribir("numeros.csv", "12;-3,5;.5;1e5;inf;12a;0x10\n"));
+    for (int c : {0, 1, 2})
+        EXPECT_EQ(h.Celda(0, c).tipo, CeldaPlanilla::Tipo::Numero) << c;
+    EXPECT_DOUBLE_EQ(h.Celda(0, 1).numero, -3.5);
+    for (int c : {3, 4, 5, 6}) {
+        EXPECT_EQ(h.Celda(0, c).tipo, CeldaPlanilla::Tipo::Texto) << c;
+    }
+    EXPECT_EQ(h.Celda(0, 3).ComoTexto(), "1e5");
 }

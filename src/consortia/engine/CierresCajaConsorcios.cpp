@@ -230,7 +230,10 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
     // is frozen for every writer). The first closing, number 0, initialises
     // the cash: it stamps every open movement and copies them, with zero
     // totals.
-    MovimientosCajaConsorcios::Sellar(c, d.idCierre, empresa);
+    // A closing approved as it is made never runs the approval that takes
+    // its pending payment orders: they stay open, and the closing of the
+    // period in which they are approved takes them.
+    MovimientosCajaConsorcios::Sellar(c, d.idCierre, empresa, !d.aprobado);
     MovimientosCajaConsorcios::CopiarADetalle(c, d.idCierre, MovimientosCajaConsorcios::FiltroDeCierre(d.idCierre),
                                               empresa);
     if (!d.aprobado)

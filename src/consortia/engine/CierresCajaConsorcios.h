@@ -29,7 +29,9 @@ struct ContextoDeTrabajo;
 // number 0, starts the series on 30/12/1899 and is approved at once: it
 // initialises the cash, stamping every open movement (copied into its
 // detail) with zero totals, so that closing 1 starts from a previous balance
-// of 0. A closing stamps the payment orders in any state but lists and
+// of 0; being approved at once, it leaves the pending payment orders open
+// (approved later, they go into the closing of that period). A closing
+// stamps the payment orders in any state but lists and
 // counts only the approved ones; approving it approves the pending orders it
 // stamped (each becomes its consortium expense) and they join its detail
 // and totals; disapproving the last closing (never number 0) sends them

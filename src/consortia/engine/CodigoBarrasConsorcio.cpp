@@ -103,9 +103,10 @@ ImportesVencimientos CalcularImportesVencimientos(const DatosCodigoCerrado &d)
     v.dias2 = qAbs(d.primerVto.daysTo(v.finBloque2));
     v.dias3 = qAbs(v.finBloque2.daysTo(fin));
     v.hay2 = d.interesVto > Importe();
+    v.bloque2 = v.hay2 && d.segundoVto.isValid();
     if (v.hay2)
         v.monto2 = ImporteAlVencimiento(d.capital, d.mora, d.interesVto, d.porDia ? int(v.dias2) : 1);
-    v.hay3 = d.aplicaVto2 && d.interesVto2 > Importe();
+    v.hay3 = d.segundoVto.isValid() && d.aplicaVto2 && d.interesVto2 > Importe();
     if (v.hay3)
         v.monto3 = ImporteAlVencimiento(d.capital, d.mora, d.interesVto2, d.porDia ? int(v.dias2 + v.dias3) : 1);
     return v;
@@ -130,7 +131,7 @@ ResultadoCodigo ArmarCodigoDeBarrasConImportes(const DatosCodigoCerrado &d)
     }
     const ImportesVencimientos v = CalcularImportesVencimientos(d);
     QString bloque2 = QStringLiteral("00") + QString(7, QLatin1Char('0'));
-    if (v.hay2) {
+    if (v.bloque2) {
         const QString monto = ImporteEnCentavos(v.monto2);
         if (v.dias2 > 99 || monto.isEmpty()) {
             r.motivo = v.dias2 > 99 ? QStringLiteral("los días al segundo vencimiento no entran en 2 dígitos")

@@ -71,14 +71,18 @@ struct DatosCodigoCerrado {
 
 // The amounts payable after the first due date (up to the second due date,
 // or the first due date's month end without one) and after the second due
-// date, with the day counts of their blocks. Block 2 exists when interesVto
-// is above 0, block 3 when aplicaVto2 is on and interesVto2 is above 0. With
-// interest per month each block charges one month of its rate; per day, the
-// rate times the days from the first due date to the block's end. The
-// receipts print these amounts and the closed code carries them.
+// date, with the day counts of their blocks. The amount after the first due
+// date exists when interesVto is above 0 (hay2); the code carries it as its
+// block 2, and the bar-code receipt prints it as "2do. vto", only when there
+// is a second due date (bloque2). Block 3 exists when there is a second due
+// date, aplicaVto2 is on and interesVto2 is above 0. With interest per month
+// each block charges one month of its rate; per day, the rate times the days
+// from the first due date to the block's end. The receipts print these
+// amounts and the closed code carries them.
 struct ImportesVencimientos {
     QDate finBloque2; // the second due date, or the first due date's month end
     bool hay2 = false;
+    bool bloque2 = false; // hay2 with a second due date: in the code and the bar-code receipt
     qint64 dias2 = 0;
     Importe monto2;
     bool hay3 = false;
@@ -88,9 +92,11 @@ struct ImportesVencimientos {
 ImportesVencimientos CalcularImportesVencimientos(const DatosCodigoCerrado &datos);
 
 // The closed code. A total of zero or less gives no code (and no motivo).
-// Block 2 (second due date) is written when interesVto is above 0; without a
-// second due date it runs to the last day of the first due date's month.
-// Block 3 is written when aplicaVto2 is on and interesVto2 is above 0. With
+// Block 2 (second due date) is written when there is a second due date and
+// interesVto is above 0; without a second due date the code carries only the
+// amount up to the first due date (positions 27-44 are zeros). Block 3 is
+// written when there is a second due date, aplicaVto2 is on and interesVto2
+// is above 0. With
 // interest per month each block charges one month of its rate; per day, the
 // rate times the days from the first due date to the block's end (what the
 // unit account charges on that day).

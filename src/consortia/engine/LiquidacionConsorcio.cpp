@@ -7,6 +7,7 @@
 #include "consortia/engine/ContextoConsorcios.h"
 #include "consortia/engine/DerechosConsorcios.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
+#include "consortia/engine/ImportacionPlanilla.h"
 #include "consortia/engine/SaldoLiquidacion.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -117,6 +118,11 @@ ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, const ContextoDeTrabajo
     r.fontSizeNotas = LeerEntero(q.value(13), 8);
     r.margenSupImpCobros = LeerEntero(q.value(14), 1);
     return r;
+}
+
+Importe ImporteMaximoLiquidacion()
+{
+    return Importe::DesdeEntero(999999999);
 }
 
 Importe CentavosLiquidacion(const Importe &importe)
@@ -362,7 +368,9 @@ DatosCodigoCerrado LiquidacionConsorcio::DatosCodigo(const LineaLiquidacion &l) 
     d.idConsorcio = idConsorcio;
     d.numero = l.numero;
     d.primerVto = primerVto;
-    d.segundoVto = segundoVto;
+    // The second due date the window and the unit account show: none without
+    // the flag, whatever date a row may hold.
+    d.segundoVto = TieneSegundoVto() ? segundoVto : QDate();
     d.total = l.total;
     d.capital = l.CapitalMes() + l.deuda - l.saldoUsado;
     d.mora = l.mora;
@@ -444,85 +452,128 @@ Importe LiquidacionConsorcio::CapitalDeUnidad(int idUnidadFuncional) const
 
 QStringList LiquidacionConsorcio::ImportarLineas(Conexion &c, const HojaPlanilla &hoja)
 {
+    enum { ColUnidad = 0, ColPropietario = 1, ColUbicacion = 2, ColNombre = 5, ColImporte = 7 };
+    constexpr int kPrimeraFila = 3; // the sheet's row 4
+    const QString tUnidad = QStringLiteral("código de la unidad");
+    const QString tPropietario = QStringLiteral("código del propietario");
+    const QString tImporte = QStringLiteral("importe");
     const int empresa = m_ctx.idEmpresa;
     // The consortium's units by their external code.
     struct UnidadPorCodigo {
         int id = 0;
         int numero = 0;
+        QString ubicacion;
     };
     QHash<QString, UnidadPorCodigo> unidades;
     {
-        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT codExterno, idUnidadFuncional, numero FROM CO_UnidadFuncional"
+        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT codExterno, idUnidadFuncional, numero, ubicacion"
+                                                " FROM CO_UnidadFuncional"
                                                 " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"
                                                 " AND codExterno IS NOT NULL"),
                                  {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), empresa}});
         while (q.next())
-            unidades.insert(LeerTexto(q.value(0)).trimmed(), {q.value(1).toInt(), q.value(2).toInt()});
+            unidades.insert(LeerTexto(q.value(0)).trimmed(),
+                            {q.value(1).toInt(), q.value(2).toInt(), LeerTexto(q.value(3))});
     }
-    QHash<QString, int> personas;
+    struct PersonaPorCodigo {
+        int id = -1;
+        QString nombre;
+    };
+    QHash<QString, PersonaPorCodigo> personas;
     auto propietario = [&](const QString &codigo) {
-        if (codigo.isEmpty())
-            return -1;
         const auto p = personas.constFind(codigo);
         if (p != personas.cend())
             return *p;
-        const int id = LeerEntero(c.Escalar(QStringLiteral("SELECT MIN(idPersona) FROM Personas"
-                                                           " WHERE idEmpresa = :idEmpresa AND codExterno = :codigo"),
-                                            {{QStringLiteral("idEmpresa"), empresa}, {QStringLiteral("codigo"), codigo}}),
-                                  -1);
-        personas.insert(codigo, id);
-        return id;
-    };
-    auto importe = [](const CeldaPlanilla &celda) {
-        if (celda.EsVacia())
-            return Importe();
-        if (celda.tipo == CeldaPlanilla::Tipo::Numero)
-            return Importe::DesdeDouble(celda.numero, ModoRedondeo::MitadLejosDeCero);
-        // "1.234,50" (Spanish) or "1234.50".
-        QString t = celda.texto.trimmed();
-        if (t.contains(QLatin1Char(',')))
-            t.remove(QLatin1Char('.'));
-        bool ok = false;
-        const Importe i = Importe::DesdeTexto(t, &ok);
-        return ok ? i : Importe();
+        PersonaPorCodigo r;
+        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idPersona, Nombre FROM Personas"
+                                                " WHERE idEmpresa = :idEmpresa AND codExterno = :codigo"),
+                                 {{QStringLiteral("idEmpresa"), empresa}, {QStringLiteral("codigo"), codigo}});
+        if (q.next())
+            r = {q.value(0).toInt(), LeerTexto(q.value(1))};
+        personas.insert(codigo, r);
+        return r;
     };
 
-    lineas.clear();
     QStringList problemas;
-    int orden = 0;
-    for (int fila = 3; fila < hoja.Filas(); ++fila) {
-        const QString codUnidad = hoja.Celda(fila, 0).ComoTexto();
-        const QString codPropietario = hoja.Celda(fila, 1).ComoTexto();
-        const CeldaPlanilla &celdaTotal = hoja.Celda(fila, 7);
+    if (hoja.Columnas() <= ColImporte)
+        problemas << ColumnaFaltante(ColImporte, tImporte);
+    std::vector<LineaLiquidacion> leidas;
+    std::map<QString, QList<int>> filasPorUnidad;
+    for (int fila = kPrimeraFila; fila < hoja.Filas(); ++fila) {
+        const QString codUnidad = hoja.Celda(fila, ColUnidad).ComoTexto();
+        const QString codPropietario = hoja.Celda(fila, ColPropietario).ComoTexto();
+        const CeldaPlanilla &celdaTotal = hoja.Celda(fila, ColImporte);
         // A blank row inside the used range is no line.
-        if (codUnidad.isEmpty() && codPropietario.isEmpty() && celdaTotal.EsVacia())
+        bool vacia = true;
+        for (int col = 0; col <= ColImporte; ++col)
+            vacia = vacia && hoja.Celda(fila, col).EsVacia();
+        if (vacia)
             continue;
-        ++orden;
         LineaLiquidacion l;
-        l.ubicacion = (hoja.Celda(fila, 2).ComoTexto() + QStringLiteral(" - ") + hoja.Celda(fila, 3).ComoTexto()
-                       + QStringLiteral(" ") + hoja.Celda(fila, 4).ComoTexto())
-                          .left(50);
-        const auto unidad = unidades.constFind(codUnidad);
-        if (unidad != unidades.cend()) {
-            l.idUnidadFuncional = unidad->id;
-            l.numero = unidad->numero;
+        l.idUnidadFuncional = -1;
+        l.idPropietario = -1;
+        if (codUnidad.isEmpty()) {
+            problemas << ProblemaDeCelda(fila, ColUnidad, tUnidad, QStringLiteral("falta el código de la unidad"));
         } else {
-            l.idUnidadFuncional = -1;
-            l.numero = orden;
-            problemas << QStringLiteral("Error: no se encontró la unidad funcional:") + l.ubicacion;
+            filasPorUnidad[codUnidad] << fila;
+            const auto unidad = unidades.constFind(codUnidad);
+            if (unidad == unidades.cend()) {
+                problemas << ProblemaDeCelda(fila, ColUnidad, tUnidad,
+                                             QStringLiteral("no hay ninguna unidad con el código \"%1\" en el "
+                                                            "consorcio")
+                                                 .arg(codUnidad));
+            } else {
+                l.idUnidadFuncional = unidad->id;
+                l.numero = unidad->numero;
+                l.ubicacion = unidad->ubicacion;
+            }
         }
-        l.idPropietario = propietario(codPropietario);
-        if (l.idPropietario <= 0) {
-            l.idPropietario = -1;
-            problemas << QStringLiteral("Error: no se encontró al propietario cod Externo:") + codPropietario;
+        if (codPropietario.isEmpty()) {
+            problemas << ProblemaDeCelda(fila, ColPropietario, tPropietario,
+                                         QStringLiteral("falta el código del propietario"));
+        } else {
+            const PersonaPorCodigo p = propietario(codPropietario);
+            if (p.id <= 0)
+                problemas << ProblemaDeCelda(fila, ColPropietario, tPropietario,
+                                             QStringLiteral("no hay ninguna persona con el código \"%1\"")
+                                                 .arg(codPropietario));
+            l.idPropietario = p.id;
+            l.propietario = p.nombre;
         }
-        l.propietario = hoja.Celda(fila, 5).ComoTexto();
+        // The location and the owner's name as the sheet gives them, else the
+        // unit's and the person's own.
+        const QString ubicacion = UbicacionDePlanilla(hoja, fila, ColUbicacion);
+        if (!ubicacion.isEmpty()) {
+            const QString largo = TextoDemasiadoLargo(fila, ColUbicacion, QStringLiteral("ubicación"), ubicacion, 50);
+            if (!largo.isEmpty())
+                problemas << largo;
+            l.ubicacion = ubicacion;
+        }
+        if (!hoja.Celda(fila, ColNombre).EsVacia())
+            l.propietario = hoja.Celda(fila, ColNombre).ComoTexto();
+        const NumeroDeCelda total = LeerNumeroDeCelda(celdaTotal, ImporteMaximoLiquidacion());
+        if (total.vacia && hoja.Columnas() > ColImporte)
+            problemas << ProblemaDeCelda(fila, ColImporte, tImporte, QStringLiteral("falta el importe"));
+        else if (!total.motivo.isEmpty())
+            problemas << ProblemaDeCelda(fila, ColImporte, tImporte, total.motivo);
         // The amount to pay is charged as "Otros": the unit's debit carries it.
-        l.otros = CentavosLiquidacion(importe(celdaTotal));
+        l.otros = CentavosLiquidacion(total.valor);
         l.RecalcularTotal();
-        lineas.push_back(l);
+        leidas.push_back(l);
     }
-    return problemas;
+    for (const auto &[codigo, filas] : filasPorUnidad)
+        if (filas.size() > 1)
+            problemas << FilasRepetidas(filas, ColUnidad, tUnidad,
+                                        QStringLiteral("la unidad \"%1\" figura más de una vez").arg(codigo));
+    if (leidas.empty())
+        problemas << QStringLiteral("- La planilla no tiene ninguna línea: las unidades se leen desde la fila %1.")
+                         .arg(kPrimeraFila + 1);
+    if (!problemas.isEmpty())
+        return problemas;
+    // Read whole: the sheet's lines replace the generated ones (and the
+    // credit uses that went with them).
+    lineas = std::move(leidas);
+    return {};
 }
 
 QStringList LiquidacionConsorcio::LineasInvalidas() const
@@ -539,6 +590,25 @@ QStringList LiquidacionConsorcio::LineasInvalidas() const
         vistas.insert(l.idUnidadFuncional);
     }
     return r;
+}
+
+QStringList LiquidacionConsorcio::ErroresParaAsentar() const
+{
+    const QStringList invalidas = LineasInvalidas();
+    if (!invalidas.isEmpty())
+        return QStringList{QStringLiteral("No se puede asentar la liquidación: hay líneas sin unidad funcional o sin "
+                                          "propietario.")}
+               + invalidas;
+    if (consorcio.generarCodBarra) {
+        const QStringList datos = ValidarDatosRecaudacion(m_ctx.parametros.codEnteRecaudadorCO.trimmed(),
+                                                          m_ctx.parametros.nroConvenioRecaudacionCO.trimmed());
+        if (!datos.isEmpty())
+            return QStringList{QStringLiteral("No se puede asentar la liquidación: el consorcio genera códigos de "
+                                              "barras de pago y faltan los datos del ente recaudador. Cárguelos en "
+                                              "Parámetros (Ventas y Consorcios › Consorcios).")}
+                   + datos;
+    }
+    return {};
 }
 
 bool EsUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
@@ -616,11 +686,9 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::func
     ExigirAltaConsorcios(m_ctx);
     if (idLiquidacion > 0)
         throw ErrorVardelia(QStringLiteral("La liquidación ya fue asentada."));
-    const QStringList invalidas = LineasInvalidas();
-    if (!invalidas.isEmpty())
-        throw ErrorVardelia(QStringLiteral("No se puede asentar la liquidación: hay líneas sin unidad funcional o sin "
-                                           "propietario."),
-                            invalidas.join(QLatin1Char('\n')));
+    const QStringList errores = ErroresParaAsentar();
+    if (!errores.isEmpty())
+        throw ErrorVardelia(errores.first(), errores.mid(1).join(QLatin1Char('\n')));
     // The payment codes carry the amounts as they stand now.
     ConstruirCodigos(true);
 

@@ -64,6 +64,8 @@ QDate DiaDelMes(int anio, int mes, int dia);
 // (halves away from zero), so that every total, on screen and on paper, is
 // the sum of the amounts shown beside it.
 Importe CentavosLiquidacion(const Importe &importe);
+// The largest amount a settlement line takes (adjusted or imported).
+Importe ImporteMaximoLiquidacion();
 
 // The due dates a new settlement proposes: the consortium's due days in the
 // month settled, never before the settlement's date, the second never before
@@ -195,20 +197,34 @@ public:
 
     // A new settlement's lines from a spreadsheet instead of the generated
     // ones (the first worksheet, one unit per row from row 4 to the last used
-    // row; blank rows skipped): column 1 the unit's external code (looked up
-    // in this consortium), 2 the owner's external code (in the agency), 3, 4
-    // and 5 the parts of the location ("3 - 4 5"), 6 the owner's name, 8 the
+    // row; blank rows skipped): column 1 (A) the unit's external code (looked
+    // up in this consortium), 2 (B) the owner's external code (in the
+    // agency), 3, 4 and 5 the parts of the location ("3 - 4 5"; the unit's own
+    // when empty), 6 the owner's name (the person's own when empty), 8 (H) the
     // amount to pay. The amount is charged as "Otros", so the unit's debit
-    // carries it; the unit number is the unit's own. A unit or owner not found
-    // leaves -1 and gives a line of the result; posting is then refused. The
-    // credit uses of the discarded lines go with them.
+    // carries it; the unit number is the unit's own. The sheet is checked
+    // whole first: whatever cannot be taken as written is returned, one "- "
+    // line each by row and column (a missing column H, a row without unit or
+    // owner code, a code that finds no unit or person, an amount that is
+    // missing, not a number, negative or above ImporteMaximoLiquidacion, a
+    // location longer than 50 characters, a unit twice in the sheet, listed
+    // once with its rows, a sheet without lines), and then the lines stay as
+    // they were. Read whole, the sheet's lines replace the lines (the credit
+    // uses of the discarded lines go with them) and nothing is returned.
     QStringList ImportarLineas(Conexion &c, const HojaPlanilla &hoja);
     // The lines posting refuses, one "- " line each: without unit or owner,
     // or a unit that appears twice.
     QStringList LineasInvalidas() const;
+    // Why the settlement cannot be posted as it stands, a heading line and
+    // one "- " line per problem; empty when it can: the invalid lines, and,
+    // for a consortium that carries payment codes, collecting-network
+    // numbers of the agency that are not set (no code could be built).
+    QStringList ErroresParaAsentar() const;
+    // The settlement has a second due date (the flag and the date).
+    bool TieneSegundoVto() const { return aplicaVto2 && segundoVto.isValid(); }
 
     // Posts the settlement (see above) at today's date `hoy`; returns its key.
-    // Refused while any line is invalid (LineasInvalidas). `paso` is told as
+    // Refused, with nothing written, while ErroresParaAsentar finds any. `paso` is told as
     // each of the PasosAsentar steps is written: the settlement, its lines,
     // the expense links, the expenses' stamps, the units' debits (the credit
     // uses and the commit follow).

@@ -149,6 +149,7 @@ std::vector<TipoMovimiento> definirTipos()
         m.sello = QStringLiteral("idCierre");
         m.condicion = QStringLiteral("1 = 1");
         m.enCaja = QStringLiteral("CO_OrdenesDePago.idEstado = 2");
+        m.aprobadosConElCierre = QStringLiteral("COALESCE(CO_OrdenesDePago.idEstado, 1) = 1");
         m.uniones = QStringLiteral("LEFT JOIN CO_Consorcios CO ON CO.idConsorcio = CO_OrdenesDePago.idConsorcio "
                                    "LEFT JOIN Proveedores PR ON PR.idProveedor = CO_OrdenesDePago.idProveedor");
         m.movimiento = QStringLiteral("'Orden de pago'");
@@ -296,15 +297,19 @@ MovimientosCaja::Totales CalcularTotales(Conexion &c, const Filtro &filtro, int 
     return MovimientosCaja::TotalesDeMovimientos(c, u, p);
 }
 
-int Sellar(Conexion &c, int idCierre, int idEmpresa)
+int Sellar(Conexion &c, int idCierre, int idEmpresa, bool conPendientes)
 {
     c.ExigirTransaccion(QStringLiteral("sellar los movimientos de un cierre de caja de consorcios"));
     int filas = 0;
-    for (const TipoMovimiento &m : TiposMovimientoConsorcios())
+    for (const TipoMovimiento &m : TiposMovimientoConsorcios()) {
+        QString condicion = m.condicion;
+        if (!conPendientes && !m.aprobadosConElCierre.isEmpty())
+            condicion = QStringLiteral("(%1) AND NOT (%2)").arg(condicion, m.aprobadosConElCierre);
         filas += c.Modificar(QStringLiteral("UPDATE %1 SET %2 = :idCierre WHERE %1.idEmpresa = :idEmpresa "
                                             "AND %1.%2 IS NULL AND (%3)")
-                                 .arg(m.tabla, m.sello, m.condicion),
+                                 .arg(m.tabla, m.sello, condicion),
                              {{QStringLiteral("idCierre"), idCierre}, {QStringLiteral("idEmpresa"), idEmpresa}});
+    }
     return filas;
 }
 

@@ -35,7 +35,9 @@ class Dataset;
 //       (ENTRADA_SALIDA): + amount for 'E', - for 'S'
 //   107 payment order (CO_OrdenesDePago): - total; listed once approved (a
 //       pending or annulled order paid nothing), stamped in any state so
-//       that approving the closing approves its pending orders
+//       that approving the closing approves its pending orders (but by the
+//       first closing, which is approved as it is made: its pending orders
+//       stay open for the next one)
 // ENTRADA_SALIDA and MovimientosCtaCte keep the consortium stamp in
 // idCierreCO (their idCierre belongs to the general cash); the consortium
 // tables in idCierre. No statement here touches a general closing's stamp.
@@ -68,6 +70,9 @@ struct TipoMovimiento {
     QString sello;       // the column of the consortium closing's stamp
     QString condicion;   // which of its rows a closing stamps (over `tabla` only)
     QString enCaja;      // which of those are listed and counted as money (over `tabla` only)
+    // Which rows a closing stamps only so that its approval acts on them
+    // (pending payment orders); empty when none.
+    QString aprobadosConElCierre;
     QString uniones;     // joins for the texts
     QString movimiento;  // name of the kind
     QString detalle;     // description (cut to 255)
@@ -123,9 +128,11 @@ void AbrirMovimientos(Dataset &destino, Conexion &c, const Filtro &filtro, int i
 MovimientosCaja::Totales CalcularTotales(Conexion &c, const Filtro &filtro, int idEmpresa);
 
 // The closing's stamps, inside the caller's transaction: every open
-// movement of the agency, of every source, takes the closing's id. Returns
-// the number of rows stamped.
-int Sellar(Conexion &c, int idCierre, int idEmpresa);
+// movement of the agency, of every source, takes the closing's id; without
+// `conPendientes` (a closing approved as it is made) the rows that only its
+// approval would take (pending payment orders) stay open. Returns the
+// number of rows stamped.
+int Sellar(Conexion &c, int idCierre, int idEmpresa, bool conPendientes = true);
 // Clears the stamp of exactly the rows that carry the closing's id, under
 // the same conditions. Returns the number of rows opened.
 int QuitarSello(Conexion &c, int idCierre, int idEmpresa);

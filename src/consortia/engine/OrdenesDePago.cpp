@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "cash_sales/engine/CierresCaja.h"
 #include "consortia/engine/DerechosConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -360,6 +361,24 @@ bool AprobarSiPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
                      {QStringLiteral("idEmpresa"), ctx.idEmpresa}})
         != 1)
         return false;
+    // A closing takes its pending orders when it is approved. One approved
+    // already (the first closing of an agency, approved as it is made) can no
+    // longer take this one: the order leaves it and, approved now, is open
+    // money that the next closing takes.
+    QSqlQuery sello = c.Ejecutar(QStringLiteral("SELECT O.idCierre FROM CO_OrdenesDePago O "
+                                                "INNER JOIN CierresDeCajaConsorcios C ON C.idCierre = O.idCierre "
+                                                "WHERE O.idOrden = :idOrden AND O.idEmpresa = :idEmpresa "
+                                                "AND COALESCE(C.aprobado, 0) = 1"),
+                                 claveOrden(ctx.idEmpresa, idOrden));
+    const int cierreAprobado = sello.next() ? sello.value(0).toInt() : 0;
+    sello.finish();
+    if (cierreAprobado > 0)
+        c.ModificarUna(QStringLiteral("UPDATE CO_OrdenesDePago SET idCierre = NULL WHERE idOrden = :idOrden "
+                                      "AND idEmpresa = :idEmpresa AND idCierre = :idCierre"),
+                       {{QStringLiteral("idOrden"), idOrden},
+                        {QStringLiteral("idEmpresa"), ctx.idEmpresa},
+                        {QStringLiteral("idCierre"), cierreAprobado}},
+                       textoCambiada());
     Importe montos[4];
     if (orden.idTipoGasto >= 0 && orden.idTipoGasto <= 3)
         montos[orden.idTipoGasto] = orden.total;
@@ -395,6 +414,10 @@ void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
     ExigirModificacionConsorcios(ctx);
     exigirSupervisor(ctx);
     Transaccion t(c);
+    // Held in the order every closing takes its locks (the agency's closings
+    // first, then the orders): an approval never waits for a closing that
+    // waits for this order.
+    CierresCaja::BloquearCierres(c, ctx.idEmpresa);
     if (!AprobarSiPendiente(c, ctx, idOrden))
         throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no está pendiente: otro usuario la aprobó o "
                                                "la modificó."));

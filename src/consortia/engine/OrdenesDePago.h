@@ -99,11 +99,16 @@ QString ConceptoDelGasto(int nroOrden, const QString &proveedor, const QString &
 
 // Approves the order from the list (the consortium supervisor's right when
 // the agency keeps excluded movements); ErrorConcurrencia when it is no
-// longer pending.
+// longer pending. Holds the agency's closings first, as a closing does, so
+// that it runs wholly before or after a closing, its approval or its
+// disapproval (never in a deadlock with one).
 void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
 // Inside the caller's transaction: approves the order when it is still
 // pending (state 1 -> 2 and its expense); false, writing nothing, when it is
-// not. Used by the list's approval and by a closing's approval.
+// not. Used by the list's approval and by a closing's approval. An order
+// stamped by a closing that is already approved (which approves its orders
+// only as it is approved) leaves it: approved, it is open money that the
+// next closing takes, so that it is in exactly one closing.
 bool AprobarSiPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
 // Back to pending: its unsettled expense is deleted; refused when settled.
 void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);

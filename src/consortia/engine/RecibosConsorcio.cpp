@@ -14,7 +14,7 @@ std::vector<LineaVencimientoRecibo> VencimientosDelRecibo(const LiquidacionConso
     const ImportesVencimientos v = CalcularImportesVencimientos(datos);
     std::vector<LineaVencimientoRecibo> r;
     if (conCodigo) {
-        if (v.hay2)
+        if (v.bloque2)
             r.push_back({QStringLiteral("2do. vto ") + FormatearFecha(v.finBloque2), v.monto2});
         if (v.hay3)
             r.push_back({QStringLiteral("Luego del ") + FormatearFecha(v.finBloque2), v.monto3});

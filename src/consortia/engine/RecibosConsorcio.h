@@ -25,7 +25,8 @@ struct LineaVencimientoRecibo {
 //    date, when the first rate is above 0) and "Luego del " + second due
 //    date (when the second due date applies with a rate above 0);
 //  - bar-code receipts: "2do. vto " + the second due date (the first rate's
-//    amount) and "Luego del " + the second due date (the second rate's).
+//    amount) and "Luego del " + the second due date (the second rate's),
+//    none of them without a second due date, as the code carries none.
 std::vector<LineaVencimientoRecibo> VencimientosDelRecibo(const LiquidacionConsorcio &liquidacion,
                                                           const LineaLiquidacion &linea, bool conCodigo);
 

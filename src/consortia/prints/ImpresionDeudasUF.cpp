@@ -6,6 +6,8 @@
 #include "consortia/engine/CodigoBarrasConsorcio.h"
 #include "consortia/prints/RedCobranza.h"
 
+#include <algorithm>
+
 namespace {
 
 QString importeDeudasUF(const QVariant &v)
@@ -39,6 +41,11 @@ void TFImpresionDeudasUF::SetDatos(bool interesPorDia, const QString &consorcio,
     par(ancho / 2, 0, QStringLiteral("Unidad F.:"), unidad, QStringLiteral("QRLUnidad"));
     par(ancho / 2, 5.5, QStringLiteral("Propietario:"), propietario, QStringLiteral("QRLPropietario"));
 
+    // Twelve columns across the landscape page, each box narrower than its
+    // column by kHueco, so that no two texts of neighbouring columns run
+    // together; dates, numbers and amounts are aligned to the right, the
+    // titles wrap onto two lines.
+    constexpr double kHueco = 3;
     struct Columna {
         QString titulo;
         QString campo;
@@ -47,26 +54,27 @@ void TFImpresionDeudasUF::SetDatos(bool interesPorDia, const QString &consorcio,
     };
     const QList<Columna> columnas{
         {QStringLiteral("Fecha"), QStringLiteral("fecha"), 20, false},
-        {QStringLiteral("Concepto"), QStringLiteral("concepto"), 44, false},
-        {QStringLiteral("Monto"), QStringLiteral("monto"), 22, true},
-        {QStringLiteral("Deudas"), QStringLiteral("deudas"), 22, true},
+        {QStringLiteral("Concepto"), QStringLiteral("concepto"), 43, false},
+        {QStringLiteral("Monto"), QStringLiteral("monto"), 24, true},
+        {QStringLiteral("Deudas"), QStringLiteral("deudas"), 24, true},
         {QStringLiteral("Primer Vto"), QStringLiteral("primerVto"), 20, true},
-        {m_porDia ? QStringLiteral("Días adeudados") : QStringLiteral("Meses adeudados"), QStringLiteral("periodos"), 26,
+        {m_porDia ? QStringLiteral("Días adeudados") : QStringLiteral("Meses adeudados"), QStringLiteral("periodos"), 19,
          true},
         {QStringLiteral("% Interes"), QStringLiteral("tasa"), 16, true},
-        {QStringLiteral("Intereses"), QStringLiteral("intereses"), 20, true},
-        {QStringLiteral("Pagado"), QStringLiteral("pagos"), 22, true},
-        {QStringLiteral("Saldo"), QStringLiteral("saldo"), 22, true},
-        {QStringLiteral("2do. Vto"), QStringLiteral("segundoVto"), 20, false},
-        {QStringLiteral("Int. 2do Vto"), QStringLiteral("interesVto2"), 17, true},
+        {QStringLiteral("Intereses"), QStringLiteral("intereses"), 24, true},
+        {QStringLiteral("Pagado"), QStringLiteral("pagos"), 24, true},
+        {QStringLiteral("Saldo"), QStringLiteral("saldo"), 24, true},
+        {QStringLiteral("2do. Vto"), QStringLiteral("segundoVto"), 20, true},
+        {QStringLiteral("Int. 2do Vto"), QStringLiteral("interesVto2"), 19, true},
     };
     Banda &det = QuickRep1.Detalle();
     det.alto = 5.5;
     double x = 0;
     for (const Columna &c : columnas) {
-        ElementoInforme &t = cab.Etiqueta({x, 17, c.ancho - 1, 6}, c.titulo).Negrita();
+        const double caja = std::min(c.ancho - kHueco, ancho - x);
+        ElementoInforme &t = cab.Etiqueta({x, 14, caja, 9}, c.titulo).Negrita();
         t.Puntos(8);
-        ElementoInforme &f = det.Campo({x, 0, c.ancho - 1, 5}, c.campo, importeDeudasUF);
+        ElementoInforme &f = det.Campo({x, 0, caja, 5}, c.campo, importeDeudasUF);
         f.Puntos(8);
         if (c.campo == QLatin1String("fecha") || c.campo == QLatin1String("primerVto")
             || c.campo == QLatin1String("concepto") || c.campo == QLatin1String("periodos")

@@ -13,6 +13,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/ListaComun.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/MovimientosUFABM.h"
 #include "consortia/windows/UnidadFuncionalABM.h"
@@ -582,6 +583,7 @@ void TFConsorcioABM::actualizarRotulos()
 void TFConsorcioABM::actualizarMascara()
 {
     DBGUnidades->Modelo()->SetFormato(QStringLiteral("coeficiente"), FormatoColumna::Importe, SEDecimales->value());
+    actualizarTotal();
 }
 
 Importe TFConsorcioABM::TotalCoeficientes()
@@ -596,7 +598,8 @@ Importe TFConsorcioABM::TotalCoeficientes()
 
 void TFConsorcioABM::actualizarTotal()
 {
-    LTotalCoef->setText(FormatearImporte(TotalCoeficientes(), 2));
+    // With the decimals the coefficients show.
+    LTotalCoef->setText(FormatearImporte(TotalCoeficientes(), SEDecimales->value()));
 }
 
 // ------------------------------------------------------------------- units
@@ -715,6 +718,11 @@ void TFConsorcioABM::AImportarUnidadesExecute()
 {
     if (!AImportarUnidades->isEnabled())
         return;
+    // Asked first; the units change only once a sheet was read whole.
+    if (MensajeConfirmacion(QStringLiteral("Al cargar las unidades desde un Excel se borrarán todos los datos generados "
+                                           "¿ desea continuar ?"))
+        != ServicioMensajes::Si)
+        return;
     const QString archivo = ElegirArchivoParaAbrir(QStringLiteral("Importar unidades funcionales"),
                                                    FiltroArchivosPlanilla(), {}, this);
     if (!archivo.isEmpty())
@@ -723,20 +731,34 @@ void TFConsorcioABM::AImportarUnidadesExecute()
 
 void TFConsorcioABM::ImportarUnidades(const QString &archivo)
 {
-    std::vector<UnidadImportada> unidades;
+    ImportacionUnidades importacion;
     try {
-        unidades = UnidadesDePlanilla(LeerPlanilla(archivo));
+        CursorEspera espera;
+        importacion = ImportarUnidadesDePlanilla(ConexionDatos(), ContextoDeTrabajo::Actual(), LeerPlanilla(archivo));
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("leer la planilla"), e);
         return;
     }
-    if (MensajeConfirmacion(QStringLiteral("Al cargar las unidades desde un Excel se borrarán todos los datos generados "
-                                           "¿ desea continuar ?"))
-        != ServicioMensajes::Si)
+    if (!importacion.errores.isEmpty()) {
+        MostrarReporte(QStringList{QStringLiteral("No se importó ninguna unidad: la planilla tiene los siguientes "
+                                                  "errores. Corríjala y vuelva a importarla (las unidades del "
+                                                  "consorcio no cambiaron).")}
+                       + importacion.errores);
+        return;
+    }
+    // Coefficients that do not make 100 % leave part of every expense
+    // unsettled: the user sees the total and decides.
+    const Importe cien = Importe::DesdeEntero(100);
+    if (importacion.totalCoeficientes != cien
+        && MensajeConfirmacion(QStringLiteral("Los coeficientes de las unidades de la planilla suman %1 % y no 100 %: "
+                                              "cada liquidación les repartirá el %1 % de los gastos.\n"
+                                              "¿ Desea importar las unidades de todos modos ?")
+                                   .arg(FormatearImporte(importacion.totalCoeficientes, SEDecimales->value())))
+               != ServicioMensajes::Si)
         return;
     vaciarUnidades();
     qUnidades.DeshabilitarControles();
-    for (const UnidadImportada &u : unidades)
+    for (const UnidadImportada &u : importacion.unidades)
         agregarUnidad(u, true);
     qUnidades.HabilitarControles();
     qUnidades.Primero();

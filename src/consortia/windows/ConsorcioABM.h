@@ -52,8 +52,11 @@ public:
     QStringList ValidarDatos();
     // Replaces the units by n generated ones (after the question).
     void GenerarUnidades(int cantidad);
-    // Replaces the units by the spreadsheet's (the file chosen first, then the
-    // question); a file that cannot be read changes nothing.
+    // Replaces the units by the spreadsheet's (the action asks its question
+    // and then has the file chosen): only a sheet read whole, every row taken
+    // as written, and, when its coefficients do not make 100 %, only after
+    // the user confirms that total; otherwise the rows it cannot take are
+    // listed and nothing changes.
     void ImportarUnidades(const QString &archivo);
     // The sum of the units' coefficients.
     Importe TotalCoeficientes();

@@ -1,4 +1,5 @@
 #include "consortia/windows/ConsorciosABM.h"
+#include "consortia/windows/AyudaConsorcios.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -65,7 +66,7 @@ TFConsorciosABM::TFConsorciosABM(QWidget *parent) : TFFormBaseABM(parent)
     connect(ADetalles, &QAction::triggered, this, [this] { Ejecutar([this] { ADetallesExecute(); }); });
     connect(AVerGastos, &QAction::triggered, this, [this] { Ejecutar([this] { AVerGastosExecute(); }); });
     connect(ANuevaLiquidacion, &QAction::triggered, this, [this] { Ejecutar([this] { ANuevaLiquidacionExecute(); }); });
-    connect(AAyudaModulo, &QAction::triggered, this, [this] { MostrarAyuda(QStringLiteral("CON01")); });
+    connect(AAyudaModulo, &QAction::triggered, this, [this] { AbrirAyudaConsorcios(*this); });
     // The module's help link, at the end of the bar.
     auto *ayuda = new QToolButton(PBotoneraBaseABM);
     ayuda->setObjectName(QStringLiteral("BAyudaModulo"));

@@ -90,7 +90,7 @@ TFDeudasDeConsorcios::TFDeudasDeConsorcios(QWidget *parent) : TFFormBaseInforme(
 {
     setObjectName(QStringLiteral("FDeudasDeConsorcios"));
     setWindowTitle(QStringLiteral("Deudas de consorcios"));
-    Panel3->setText(QStringLiteral("Listado de deudas por consorio"));
+    Panel3->setText(QStringLiteral("Listado de deudas por consorcio"));
     GBFiltroFechas->hide();
     definirElegirConsorcioInforme(qConsorcios);
     DBLConsorcios = crearFiltroConsorcioInforme(this, qConsorcios);
@@ -264,7 +264,7 @@ void TFDeudasDeConsorcios::AVerDetallesExecute()
 TFDetallePagosConsorcios::TFDetallePagosConsorcios(QWidget *parent) : TFFormBaseInforme(parent)
 {
     setObjectName(QStringLiteral("FDetallePagosConsorcios"));
-    setWindowTitle(QStringLiteral("Detalle de pagos de  consorcios"));
+    setWindowTitle(QStringLiteral("Detalle de pagos de consorcios"));
     Panel3->setText(QStringLiteral("Detalle de los cobros registrados para los siguientes filtros:"));
     // The unit payments and the consortium current-account credits (entries
     // that name a consortium and a unit), both in the date range.

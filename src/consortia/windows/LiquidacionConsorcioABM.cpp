@@ -1,4 +1,5 @@
 #include "consortia/windows/LiquidacionConsorcioABM.h"
+#include "consortia/windows/AyudaConsorcios.h"
 #include "consortia/windows/GastosExtrasConsorciosABM.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
 
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -456,6 +458,42 @@ void TFLiquidacionConsorcioABM::InicializarNueva(int idConsorcio, int mes, int a
     aplicarModo();
 }
 
+namespace {
+
+// While it lives the window shows only its progress strip: every other part
+// of it is hidden and the window takes the strip's height; then each part
+// comes back as it was, and the window's size.
+class SoloProgreso
+{
+public:
+    SoloProgreso(TFDialogoBaseMDI &ventana, QWidget *area, QWidget *tira) : m_ventana(ventana), m_tamano(ventana.size())
+    {
+        for (QWidget *padre : {static_cast<QWidget *>(&ventana), area})
+            for (QWidget *w : padre->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (!w->isAncestorOf(tira) && w != tira && !w->isWindow() && !w->isHidden()) {
+                    w->hide();
+                    m_ocultas << w;
+                }
+        tira->show();
+        ventana.resize(ventana.width(), ventana.minimumSizeHint().height());
+    }
+    ~SoloProgreso()
+    {
+        for (QWidget *w : m_ocultas)
+            w->show();
+        m_ventana.resize(m_tamano);
+    }
+    SoloProgreso(const SoloProgreso &) = delete;
+    SoloProgreso &operator=(const SoloProgreso &) = delete;
+
+private:
+    TFDialogoBaseMDI &m_ventana;
+    QSize m_tamano;
+    QList<QPointer<QWidget>> m_ocultas;
+};
+
+} // namespace
+
 bool TFLiquidacionConsorcioABM::Generar()
 {
     if (m_generada)
@@ -463,11 +501,17 @@ bool TFLiquidacionConsorcioABM::Generar()
     m_generada = true;
     try {
         Conexion &c = ConexionDatos();
-        m_liq.Preparar(c, m_liq.idConsorcio, m_mesNueva, m_anioNueva, m_fecha, m_desde, m_hasta, m_primerVto,
-                       m_segundoVto, true);
         {
-            // One step per unit; the strip shows once the number of units is known.
+            // While the lines are made the window is only its progress strip,
+            // one step per unit once the number of units is known.
+            SoloProgreso soloProgreso(*this, AreaCliente(), PProcesando);
+            m_progreso->Mostrar(0);
+            // The strip goes away however the generation ends.
+            const std::unique_ptr<TiraProgreso, void (*)(TiraProgreso *)> ocultar(m_progreso.get(),
+                                                                                 [](TiraProgreso *t) { t->Ocultar(); });
             std::optional<ProgresoEnCurso> progreso;
+            m_liq.Preparar(c, m_liq.idConsorcio, m_mesNueva, m_anioNueva, m_fecha, m_desde, m_hasta, m_primerVto,
+                           m_segundoVto, true);
             m_liq.GenerarLineas(c, Reloj::Hoy(), [this, &progreso](int, int total) {
                 if (!progreso)
                     progreso.emplace(*m_progreso, total);
@@ -535,7 +579,7 @@ void TFLiquidacionConsorcioABM::mostrarCabecera()
     LVencimiento->setText(FormatearFecha(m_liq.primerVto));
     LRotuloInteres->setText(c.porDia ? QStringLiteral("Interés diario:") : QStringLiteral("Interés mensual:"));
     LInteres->setText(dos(m_liq.interesVto) + QStringLiteral(" %"));
-    LSegundoVto->setText(m_liq.aplicaVto2 ? FormatearFecha(m_liq.segundoVto) + QStringLiteral("   ")
+    LSegundoVto->setText(m_liq.TieneSegundoVto() ? FormatearFecha(m_liq.segundoVto) + QStringLiteral("   ")
                                                  + dos(m_liq.interesVto2) + QStringLiteral(" %")
                                            : QStringLiteral("No Definido"));
     LSaldoAnterior->setText(dos(m_liq.saldoAnterior));
@@ -717,19 +761,24 @@ void TFLiquidacionConsorcioABM::AAsentarLiquidacionExecute()
 {
     if (m_modo != QLatin1String("A") || !m_generada || !AAsentarLiquidacion->isEnabled())
         return;
+    // What stops the posting is said before anything is asked or written.
+    const QStringList errores = m_liq.ErroresParaAsentar();
+    if (!errores.isEmpty()) {
+        MostrarReporte(errores);
+        return;
+    }
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma asentar la liquidación generada ?")) != ServicioMensajes::Si)
         return;
     m_liq.notas = MNotas->toPlainText();
-    const QStringList invalidas = m_liq.LineasInvalidas();
-    if (!invalidas.isEmpty()) {
-        MostrarReporte(QStringList{QStringLiteral("No se puede asentar la liquidación: hay líneas sin unidad "
-                                                  "funcional o sin propietario.")}
-                       + invalidas);
+    // Units whose code does not fit its fields are posted without one only
+    // when the user says so.
+    const QStringList sinCodigo = m_liq.ConstruirCodigos(true);
+    mostrarLineas();
+    if (!sinCodigo.isEmpty()
+        && MensajeConfirmacion(sinCodigo.join(QLatin1Char('\n'))
+                               + QStringLiteral("\n\n¿ Desea asentar la liquidación de todos modos ?"))
+               != ServicioMensajes::Si)
         return;
-    }
-    const QStringList problemas = m_liq.ConstruirCodigos(true);
-    if (!problemas.isEmpty())
-        MostrarReporte(problemas);
     try {
         // The strip follows the posting's steps and is gone before any message.
         ProgresoEnCurso progreso(*m_progreso, LiquidacionConsorcio::PasosAsentar);
@@ -1137,7 +1186,7 @@ TFLiquidacionesConsorcios::TFLiquidacionesConsorcios(QWidget *parent) : TFFormBa
     ayuda->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     filtros->addWidget(ayuda);
     connect(AAyudaModulo, &QAction::triggered, this,
-            [this] { Ejecutar([this] { MostrarAyuda(QStringLiteral("CON01")); }); });
+            [this] { Ejecutar([this] { AbrirAyudaConsorcios(*this); }); });
     if (auto *capa = qobject_cast<QBoxLayout *>(AreaCliente()->layout()))
         capa->insertLayout(0, filtros);
     AImprimir->setVisible(false);

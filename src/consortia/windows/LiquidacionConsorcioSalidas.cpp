@@ -204,10 +204,8 @@ void TFLiquidacionConsorcioABM::ACargarDesdeExcelExecute()
                                            "generados ¿ desea continuar ?"))
         != ServicioMensajes::Si)
         return;
-    // The generated lines (and the credit they used) go.
-    m_liq.lineas.clear();
-    mostrarLineas();
-    aplicarModo();
+    // The generated lines (and the credit they used) are replaced only by a
+    // sheet read whole.
     const QString archivo = ElegirArchivoParaAbrir(QStringLiteral("Importar liquidación"), FiltroArchivosPlanilla(),
                                                    {}, this);
     if (!archivo.isEmpty())
@@ -224,13 +222,19 @@ void TFLiquidacionConsorcioABM::ImportarDesdeExcel(const QString &archivo)
         problemas = m_liq.ImportarLineas(ConexionDatos(), LeerPlanilla(archivo));
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("importar la liquidación"), e);
+        return;
+    }
+    if (!problemas.isEmpty()) {
+        MostrarReporte(QStringList{QStringLiteral("No se importó la liquidación: la planilla tiene los siguientes "
+                                                  "errores. Corríjala y vuelva a importarla (las líneas de la "
+                                                  "liquidación no cambiaron).")}
+                       + problemas);
+        return;
     }
     const QStringList codigos = m_liq.ConstruirCodigos(true);
     mostrarLineas();
     aplicarModo();
-    if (!problemas.isEmpty())
-        MostrarReporte(problemas);
-    else if (!codigos.isEmpty())
+    if (!codigos.isEmpty())
         MostrarReporte(codigos);
 }
 

@@ -13,6 +13,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 
+#include <QSqlQuery>
 #include <functional>
 #include <map>
 
@@ -59,6 +60,26 @@ protected:
         for (const MCC::TipoMovimiento &t : MCC::TiposMovimientoConsorcios())
             n += Contar(QString("SELECT COUNT(*) FROM %1 WHERE %2 = :c").arg(t.tabla, t.sello), {{"c", idCierre}});
         return n;
+    }
+    // Every closing, payment order and expense gone: each case of a table
+    // starts afresh.
+    void SinCierresNiOrdenes()
+    {
+        for (const char *sql : {"DELETE FROM CierresDeCajaConsorciosDet", "DELETE FROM CO_Egresos",
+                                "DELETE FROM CO_OrdenesDePago", "DELETE FROM CierresDeCajaConsorcios"})
+            con().Modificar(sql);
+    }
+    // The numbers of the closings whose detail lists the payment order.
+    QList<int> CierresConLaOrden(int idOrden)
+    {
+        QList<int> r;
+        QSqlQuery q = con().Ejecutar("SELECT C.nro FROM CierresDeCajaConsorciosDet D INNER JOIN CierresDeCajaConsorcios C"
+                                     " ON C.idCierre = D.idCierre WHERE D.tipoMovimiento = 107 AND D.idMovimiento = :o"
+                                     " ORDER BY C.nro",
+                                     {{"o", idOrden}});
+        while (q.next())
+            r << q.value(0).toInt();
+        return r;
     }
     CierresCajaConsorcios::DatosCierre Cerrar(int nro)
     {
@@ -170,7 +191,7 @@ TEST_F(CajaConsorciosBD, ElCierreCeroInicializaLaCaja)
 {
     PagoUnidad("5000");
     EgresoCO("800");
-    Orden(1, "300"); // pending: stamped, not listed
+    const int pendiente = Orden(1, "300"); // pending: neither listed nor stamped
     const auto mostrados = MCC::CalcularTotales(con(), MCC::FiltroMovimientosAbiertos(), idEmpresa);
     EXPECT_EQ(mostrados.Saldo(), Pesos("4200"));
     const auto propuesta = CierresCajaConsorcios::Proponer(con(), idEmpresa, mostrados);
@@ -184,9 +205,12 @@ TEST_F(CajaConsorciosBD, ElCierreCeroInicializaLaCaja)
     EXPECT_EQ(cero.totalIngresos, Importe());
     EXPECT_EQ(cero.totalEgresos, Importe());
     EXPECT_EQ(cero.saldo, Importe());
-    EXPECT_EQ(Sellados(cero.idCierre), 3);
+    EXPECT_EQ(Sellados(cero.idCierre), 2);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", {{"c", cero.idCierre}}), 2);
     EXPECT_TRUE(Listar(MCC::FiltroMovimientosAbiertos()).empty());
+    // Approved later, the order is no longer frozen by a closing that was
+    // never going to take it.
+    EXPECT_TRUE(con().Escalar("SELECT idCierre FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", pendiente}}).isNull());
 
     PagoUnidad("100", QDate(2025, 3, 20));
     const auto siguiente =
@@ -526,6 +550,119 @@ TEST_F(CajaConsorciosBD, PagoAlCierreMientrasOtroPuestoLoElimina)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idCierre IS NULL"), 2);
 }
 
+// A payment order pending when a closing is made and approved afterwards is
+// in exactly one closing, its amount in that closing's totals: the first
+// closing, approved as it is made, leaves it open for the closing of the
+// period in which it is approved (so does an order an earlier version let
+// the first closing stamp, once approved); an ordinary closing takes it when
+// the closing is approved, and the next closing does not.
+TEST_F(CajaConsorciosBD, OrdenAprobadaDespuesDeUnCierreEstaEnUnSoloCierre)
+{
+    struct Caso {
+        const char *nombre;
+        int nroDelCierre; // the closing that must hold the order
+        std::function<void(int orden)> cerrarYAprobar;
+    };
+    const QList<Caso> casos{
+        {"pendiente en el cierre 0", 1,
+         [&](int orden) {
+             Cerrar(0);
+             OrdenesDePago::Aprobar(con(), ctx, orden);
+             EXPECT_EQ(Listar(MCC::FiltroMovimientosAbiertos()).size(), 1u);
+         }},
+        {"sellada pendiente por el cierre 0 de una versión anterior", 1,
+         [&](int orden) {
+             const auto cero = Cerrar(0);
+             con().Modificar("UPDATE CO_OrdenesDePago SET idCierre = :c WHERE idOrden = :o",
+                             {{"c", cero.idCierre}, {"o", orden}});
+             OrdenesDePago::Aprobar(con(), ctx, orden);
+             EXPECT_EQ(Listar(MCC::FiltroMovimientosAbiertos()).size(), 1u);
+         }},
+        {"pendiente en un cierre común, aprobada desde la lista", 1,
+         [&](int orden) {
+             Cerrar(0);
+             CierresCajaConsorcios::DatosCierre uno = Cerrar(1);
+             EXPECT_EQ(uno.totalEgresos, Importe());
+             OrdenesDePago::Aprobar(con(), ctx, orden);
+             EXPECT_TRUE(Listar(MCC::FiltroMovimientosAbiertos()).empty());
+             CierresCajaConsorcios::Aprobar(con(), ctx, uno.idCierre);
+         }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        SinCierresNiOrdenes();
+        const int orden = Orden(1, "1500");
+        caso.cerrarYAprobar(orden);
+        // The closing after it is made and approved: it does not take the order again.
+        const int ultimo = CierresCajaConsorcios::UltimoCierre(con(), idEmpresa)->nro;
+        if (ultimo < caso.nroDelCierre) {
+            Cerrar(caso.nroDelCierre);
+        } else {
+            Cerrar(ultimo + 1);
+        }
+        EXPECT_EQ(CierresConLaOrden(orden), QList<int>{caso.nroDelCierre});
+        const int idCierre =
+            con().Escalar("SELECT idCierre FROM CierresDeCajaConsorcios WHERE nro = :n", {{"n", caso.nroDelCierre}}).toInt();
+        EXPECT_EQ(Contar("SELECT idCierre FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", orden}}), idCierre);
+        EXPECT_EQ(CierresCajaConsorcios::LeerCierre(con(), idEmpresa, idCierre)->totalEgresos, -Pesos("1500"));
+        EXPECT_EQ(SumaDetalle(idCierre), -Pesos("1500"));
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
+    }
+}
+
+// The first closing made while another desk approves a pending order: the
+// order is in exactly one closing whichever desk goes first. The approval
+// holds the agency's closings as the closing does, so the desk that comes
+// second waits: after the closing the order is open and goes to closing 1;
+// after the approval the closing takes it (closing 0, with its zero totals,
+// as every movement before it).
+TEST_F(CajaConsorciosBD, CierreCeroMientrasOtroPuestoApruebaUnaOrden)
+{
+    for (const bool retieneElCierre : {true, false}) {
+        SCOPED_TRACE(retieneElCierre ? "se retiene el cierre" : "se retiene la aprobación");
+        SinCierresNiOrdenes();
+        const int orden = Orden(1, "1500");
+        const auto cerrarCero = [](Conexion &c, const ContextoDeTrabajo &contexto) {
+            CierresCajaConsorcios::Cerrar(c, contexto, 0, QDate(2025, 3, 31), "18:00");
+        };
+        const auto aprobar = [orden](Conexion &c, const ContextoDeTrabajo &contexto) {
+            OrdenesDePago::Aprobar(c, contexto, orden);
+        };
+        const auto carrera = retieneElCierre
+                                 ? DosPuestos(CierresCajaConsorcios::GanchoCierre, QStringLiteral("OtroPuestoCierreCero"),
+                                              cerrarCero, [&] { aprobar(con(), ctx); })
+                                 : DosPuestos(OrdenesDePago::GanchoAprobacion, QStringLiteral("OtroPuestoAprueba"),
+                                              aprobar, [&] { cerrarCero(con(), ctx); });
+        ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
+        EXPECT_EQ(carrera.encuentro, Encuentro::Espero);
+        EXPECT_EQ(Contar("SELECT idEstado FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", orden}}), 2);
+        Cerrar(1);
+        EXPECT_EQ(CierresConLaOrden(orden), QList<int>{retieneElCierre ? 1 : 0});
+    }
+}
+
+// A closing approved while another desk approves one of its pending orders
+// from the list: the list's approval waits for the closing's (no deadlock on
+// PostgreSQL, where an approval once locked the order and then waited for
+// the agency's row the closing held) and finds the order approved; one
+// expense, one row in the closing's detail, counted once.
+TEST_F(CajaConsorciosBD, AprobarElCierreMientrasOtroPuestoApruebaSuOrden)
+{
+    Cerrar(0);
+    const int orden = Orden(1, "1000");
+    const auto uno = Cerrar(1);
+    const auto carrera = DosPuestos(
+        OrdenesDePago::GanchoAprobacion, QStringLiteral("OtroPuestoApruebaCierre"),
+        [&](Conexion &otra, const ContextoDeTrabajo &contexto) { CierresCajaConsorcios::Aprobar(otra, contexto, uno.idCierre); },
+        [&] { EXPECT_THROW(OrdenesDePago::Aprobar(con(), ctx, orden), ErrorConcurrencia); });
+    ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
+    EXPECT_EQ(carrera.encuentro, Encuentro::Espero);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
+    EXPECT_EQ(CierresConLaOrden(orden), QList<int>{1});
+    EXPECT_EQ(CierresCajaConsorcios::LeerCierre(con(), idEmpresa, uno.idCierre)->totalEgresos, -Pesos("1000"));
+    EXPECT_EQ(Contar("SELECT idCierre FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", orden}}), uno.idCierre);
+}
+
 // The list and a closing's approval, or two desks, approve one order: one
 // expense only.
 TEST_F(CajaConsorciosBD, DosPuestosAprobandoLaMismaOrden)
@@ -550,12 +687,12 @@ TEST_F(CajaConsorciosBD, DosPuestosAprobandoLaMismaOrden)
             }
         });
     ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
-    // The slow desk has read the order as pending: on PostgreSQL the other
-    // desk approves it meanwhile and the slow desk's write finds it changed;
-    // on SQLite the other desk waits for the slow desk's transaction.
-    EXPECT_EQ(carrera.encuentro, EsPostgres() ? Encuentro::Termino : Encuentro::Espero);
-    EXPECT_EQ(aprobo, !EsPostgres()) << "on PostgreSQL the other desk approves, on SQLite the held one";
-    EXPECT_NE(aprobo, aproboRapido);
+    // The slow desk has read the order as pending holding the agency's
+    // closings: the other desk waits for it and then finds the order
+    // approved.
+    EXPECT_EQ(carrera.encuentro, Encuentro::Espero);
+    EXPECT_TRUE(aprobo);
+    EXPECT_FALSE(aproboRapido);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
     EXPECT_EQ(Contar("SELECT idEstado FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", orden}}), 2);
 }

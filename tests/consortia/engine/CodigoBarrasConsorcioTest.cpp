@@ -30,10 +30,14 @@ TEST(CodigoBarrasConsorcio, BloquesSegunTasasYVencimientos)
     d.aplicaVto2 = false;
     QString c = ArmarCodigoDeBarrasConImportes(d).codigo;
     EXPECT_EQ(c.mid(35, 9), "000000000");
-    // Without a second due date block 2 runs to the month's last day: 21 days.
+    // Without a second due date the code carries only the amount up to the
+    // first due date, whatever the rates.
     d.segundoVto = QDate();
+    d.aplicaVto2 = true;
     c = ArmarCodigoDeBarrasConImportes(d).codigo;
-    EXPECT_EQ(c.mid(26, 9), "210127050");
+    ASSERT_EQ(c.size(), 56);
+    EXPECT_EQ(c.mid(19, 7), "0123450");
+    EXPECT_EQ(c.mid(26, 18), QString(18, QLatin1Char('0')));
 
     // Without first-due interest positions 27-35 are zeros, block 3 stays.
     d = CodigoCerradoDeEjemplo();

@@ -8,6 +8,8 @@
 #include "consortia/engine/Consorcios.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/OrdenesDePago.h"
+#include "consortia/engine/UnidadesConsorcio.h"
+#include "plataforma/LectorPlanilla.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 
@@ -136,4 +138,83 @@ TEST_F(EscriturasConsorcioBD, CalculoDeInteresesDeUnDebito)
     EXPECT_THROW(CambiarCalculoIntereses(con(), sinModificar, debito, true, false, Importe()), ErrorVardelia);
     con().Modificar("UPDATE CO_Movimientos SET saldado = 1 WHERE idMovimiento = :m", p);
     EXPECT_THROW(CambiarCalculoIntereses(con(), ctx, debito, true, false, Importe()), ErrorConcurrencia);
+}
+
+namespace {
+// A sheet of texts (an empty text leaves the cell empty; a cell written as a
+// plain number is a number, as the readers give it).
+HojaPlanilla Hoja(const QList<QStringList> &filas)
+{
+    HojaPlanilla h;
+    for (int f = 0; f < filas.size(); ++f)
+        for (int c = 0; c < filas[f].size(); ++c) {
+            const QString &t = filas[f][c];
+            if (t.isEmpty())
+                continue;
+            CeldaPlanilla celda;
+            bool numero = false;
+            const double v = t.toDouble(&numero);
+            if (numero && !t.contains('e')) {
+                celda.tipo = CeldaPlanilla::Tipo::Numero;
+                celda.numero = v;
+            } else {
+                celda.tipo = CeldaPlanilla::Tipo::Texto;
+                celda.texto = t;
+            }
+            h.Poner(f, c, celda);
+        }
+    h.Recortar();
+    return h;
+}
+} // namespace
+
+// The units of a sheet are checked whole: what cannot be taken as written
+// is listed by row and column (a missing column once) and no unit is taken;
+// a row may name its owner by code alone when the agency has that person;
+// the coefficients' total is given for the user to confirm.
+TEST_F(EscriturasConsorcioBD, ImportacionDeUnidadesDePlanilla)
+{
+    con().Modificar("UPDATE Personas SET codExterno = 'P1' WHERE idPersona = :p", {{"p", propietario}});
+    const QStringList titulos{"Cod UF", "Cod Prop", "Piso", "Depto", "Nro", "Coeficiente", "Propietario"};
+    struct Caso {
+        const char *nombre;
+        QList<QStringList> filas;
+        QStringList errores;
+        const char *total;
+    };
+    const QList<Caso> casos{
+        {"coeficiente con exponente", {titulos, {"UF1", "P1", "PB", "A", "1", "1e5", "Ana"}},
+         {"- Fila 2, columna F (coeficiente): el valor \"1e5\" no es un número."}, nullptr},
+        {"sin coeficiente", {titulos, {"UF1", "P1", "PB", "A", "1", "", "Ana"}, {"UF2", "P2", "1", "B", "2", "50", "Luis"}},
+         {"- Fila 2, columna F (coeficiente): falta el coeficiente."}, nullptr},
+        {"sin la columna del nombre, con dueños que la agencia no tiene",
+         {{"Cod UF", "Cod Prop", "Piso", "Depto", "Nro", "Coeficiente"},
+          {"UF1", "P8", "PB", "A", "1", "50"},
+          {"UF2", "P9", "1", "B", "2", "50"}},
+         {"- La planilla no tiene la columna G (nombre del propietario)."}, nullptr},
+        {"sin nombre y con un código que no está", {titulos, {"UF1", "P9", "PB", "A", "1", "100", ""}},
+         {"- Fila 2, columna G (nombre del propietario): falta el nombre del propietario y no hay ninguna persona con "
+          "el código \"P9\"."},
+         nullptr},
+        {"solo los títulos", {titulos},
+         {"- La planilla no tiene unidades: la fila 1 lleva los títulos y cada fila siguiente, una unidad."}, nullptr},
+        {"el dueño por su código", {{"Cod UF", "Cod Prop", "Piso", "Depto", "Nro", "Coeficiente"},
+                                     {"UF1", "P1", "PB", "", "", "60"},
+                                     {"UF2", "P1", "", "B", "2", "60,5"}},
+         {}, "120.5"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const ImportacionUnidades r = ImportarUnidadesDePlanilla(con(), ctx, Hoja(caso.filas));
+        EXPECT_EQ(r.errores, caso.errores);
+        if (!caso.errores.isEmpty()) {
+            EXPECT_TRUE(r.unidades.empty());
+            continue;
+        }
+        ASSERT_EQ(r.unidades.size(), 2u);
+        EXPECT_EQ(r.totalCoeficientes, Importe::DesdeTexto(QString::fromLatin1(caso.total)));
+        EXPECT_EQ(r.unidades[0].ubicacion, "PB");
+        EXPECT_EQ(r.unidades[1].ubicacion, "B 2");
+        EXPECT_EQ(r.unidades[1].nombrePropietario, "Ana Propietaria");
+    }
 }

@@ -266,6 +266,15 @@ TEST_F(LiquidacionConsorcioBD, CodigosDeBarrasAlAsentar)
     QStringList problemas = l.ConstruirCodigos();
     ASSERT_FALSE(problemas.isEmpty()); // the agency's numbers are not set
     EXPECT_TRUE(l.lineas[0].codBarra.isEmpty());
+    // Then nothing is posted.
+    try {
+        l.Asentar(con(), Reloj::Hoy());
+        ADD_FAILURE() << "posted without the collecting-network numbers";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_TRUE(e.Mensaje().contains("faltan los datos del ente recaudador")) << e.TextoCompleto().toStdString();
+    }
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idLiquidacion IS NOT NULL"), 0);
 
     // A settlement generated once the agency's numbers are set.
     ParametrosEmpresa.codEnteRecaudadorCO = "12345";

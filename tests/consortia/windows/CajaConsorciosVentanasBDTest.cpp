@@ -91,8 +91,9 @@ TEST_F(CajaConsorciosVentanaBD, VisibilidadSegunLosParametros)
 
 // A month of a building's money closed from the window: the filters are
 // reset first, caja 0 takes everything (also a payment posted while the
-// dialog is open) with zero totals, the next closing starts from 0 and waits
-// for approval, which sends its order to the expenses and into the closing;
+// dialog is open) with zero totals but the pending order, which it leaves
+// open; the next closing starts from 0 and waits for approval, which sends
+// its orders (that one too) to the expenses and into the closing;
 // disapproved and deleted, its rows are open again. A pending order is not
 // money paid: it is not counted.
 TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
@@ -101,7 +102,7 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
     PagoUnidad("700", QDate(2025, 2, 20)); // last month
     EgresoCO("800");
     GastoExtra("150");
-    Orden(1, "1000");
+    const int pendienteEnCero = Orden(1, "1000");
     auto &v = Abrir();
     EXPECT_EQ(v.LTotalIngresos->text(), "5.150,00");
     EXPECT_EQ(v.LTotalEgresos->text(), "-800,00");
@@ -174,6 +175,7 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
     v.AAprobarCierreExecute();
     EXPECT_TRUE(Dice("El cierre de caja fue aprobado correctamente."));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", pendienteEnCero}}), 1);
     EXPECT_EQ(v.DM()->qCierresDeCajaConsorcios->Valor("nro").toInt(), 3);
     EXPECT_TRUE(v.ADesaprobarCierre->isEnabled());
     EXPECT_FALSE(v.AEliminarCierre->isEnabled());
@@ -182,9 +184,9 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
     Modal::Enganchar("TFDetallesCierre", [](QDialog &d) {
         auto &c = static_cast<TFDetallesCierre &>(d);
         EXPECT_EQ(c.LNumero->text(), "3");
-        EXPECT_EQ(c.LSaldo->text(), "600,00");
+        EXPECT_EQ(c.LSaldo->text(), "-400,00"); // 900 - 300 - 1 000
         EXPECT_EQ(c.DBGIngresos->Modelo()->rowCount(), 1);
-        EXPECT_EQ(c.DBGEgresos->Modelo()->rowCount(), 1);
+        EXPECT_EQ(c.DBGEgresos->Modelo()->rowCount(), 2);
         EXPECT_TRUE(c.PVerMovs->isHidden());
         return int(QDialog::Rejected);
     });

@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSignalSpy>
 #include <zip.h>
 
@@ -205,6 +206,51 @@ TEST_F(LiquidacionSalidasBD, RecibosYCodigoDePagoCoinciden)
             EXPECT_TRUE(textos.contains(FormatearImporte(v.importe, 2))) << v.texto.toStdString();
         EXPECT_EQ(LeerCodigoITF(RenderizarPagina(paginas.front(), 300)), liq.lineas[0].codBarra);
     }
+}
+
+// Without a second due date (the consortium applies none, so the
+// settlement's segundoVto is Null) the bar-code receipt prints no "2do. vto"
+// amount and the payment code carries none (only the amount up to the first
+// due date), as the settlement window and the unit account say "No
+// Definido"; the code drawn decodes to the stored one. A settlement row that
+// keeps a date with the flag off is read the same way.
+TEST_F(LiquidacionSalidasBD, SinSegundoVencimientoNiElReciboNiElCodigoLoTraen)
+{
+    Edificio(true);
+    con().Modificar("UPDATE CO_Consorcios SET aplicaVto2 = 0 WHERE idConsorcio = :c", {{"c", consorcio}});
+    const LiquidacionConsorcio liq = Asentada();
+    const Parametros clave{{"l", liq.idLiquidacion}};
+    EXPECT_TRUE(con().Escalar("SELECT segundoVto FROM CO_Liquidaciones WHERE idLiquidacion = :l", clave).isNull());
+    for (const LineaLiquidacion &l : liq.lineas) {
+        SCOPED_TRACE(l.ubicacion.toStdString());
+        ASSERT_EQ(l.codBarra.size(), 56);
+        EXPECT_EQ(l.codBarra.mid(19, 7), ImporteEnCentavos(l.total));
+        EXPECT_EQ(l.codBarra.mid(26, 18), QString(18, QLatin1Char('0')));
+        EXPECT_TRUE(VencimientosDelRecibo(liq, l, true).empty());
+        // The standard receipt keeps the amount after the first due date.
+        const std::vector<LineaVencimientoRecibo> estandar = VencimientosDelRecibo(liq, l, false);
+        ASSERT_EQ(estandar.size(), 1u);
+        EXPECT_EQ(estandar[0].texto, "Luego del 10/03/2025");
+    }
+    TFImpresionRecibosPropConsorcioCodBarra recibos;
+    recibos.Inicializar(liq, liq.lineas[0].idUnidadFuncional);
+    const PaginasInforme paginas = recibos.Maquetar();
+    ASSERT_FALSE(paginas.empty());
+    for (const QString &t : paginas.front().Textos())
+        EXPECT_FALSE(t.startsWith("2do. vto")) << t.toStdString();
+    EXPECT_EQ(LeerCodigoITF(RenderizarPagina(paginas.front(), 300)), liq.lineas[0].codBarra);
+    EXPECT_EQ(Ventana(liq.idLiquidacion)->LSegundoVto->text(), "No Definido");
+    const CuentaUnidad cuenta = CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy());
+    ASSERT_FALSE(cuenta.lineas.empty());
+    EXPECT_EQ(cuenta.lineas[0].DescSegundoVto(), "No Definido");
+
+    con().Modificar("UPDATE CO_Liquidaciones SET segundoVto = :f WHERE idLiquidacion = :l",
+                    {{"f", QDate(2025, 3, 20)}, {"l", liq.idLiquidacion}});
+    LiquidacionConsorcio leida(ContextoDeTrabajo::Actual());
+    leida.Leer(con(), liq.idLiquidacion, true);
+    EXPECT_TRUE(VencimientosDelRecibo(leida, leida.lineas[0], true).empty());
+    EXPECT_EQ(ArmarCodigoDeBarrasConImportes(leida.DatosCodigo(leida.lineas[0])).codigo, liq.lineas[0].codBarra);
+    EXPECT_EQ(Ventana(liq.idLiquidacion)->LSegundoVto->text(), "No Definido");
 }
 
 // Four units at 33,333 / 33,333 / 20 / 13,334 % over expenses of 94 259,14:
@@ -477,9 +523,9 @@ TEST_F(LiquidacionSalidasBD, NingunTextoChocaConOtroConLosValoresMasLargos)
 }
 
 // A settlement's lines from a spreadsheet: the amount is owed, the unit
-// number is the unit's own, a blank row is no line, a unit or owner not
-// found refuses the posting (listed), the credit uses of the generated lines
-// go, and every row is read (250 of them).
+// number is the unit's own, a blank row is no line, a sheet with a unit not
+// found is refused whole (the generated lines stay), the credit uses of the
+// generated lines go with them, and every row is read (250 of them).
 TEST_F(LiquidacionSalidasBD, ImportarLiquidacionDePlanilla)
 {
     ParametrosEmpresa.permiteImportarConsorcios = true;
@@ -490,52 +536,58 @@ TEST_F(LiquidacionSalidasBD, ImportarLiquidacionDePlanilla)
 
     // .xlsx: two units, a blank row, a unit that does not exist.
     const QString xlsx = Carpetas::Datos() + "/liquidacion.xlsx";
-    escribirXlsx(xlsx, {{"Liquidación"}, {}, {"Cod UF", "Cod Prop", "Piso", "Depto", "Nro", "Nombre", "", "Total"},
-                        {"U2", "P2", "1", "B", "2", "Beto Paz", "", "1500.5"},
-                        {},
-                        {"U1", "P1", "PB", "A", "1", "Ana García", "", "800"},
-                        {"U9", "P1", "9", "Z", "9", "Nadie", "", "10"}});
+    const QList<QStringList> titulos{
+        {"Liquidación"}, {}, {"Cod UF", "Cod Prop", "Piso", "Depto", "Nro", "Nombre", "", "Total"}};
+    const QList<QStringList> filas{{"U2", "P2", "1", "B", "2", "Beto Paz", "", "1500.5"},
+                                   {},
+                                   {"U1", "P1", "PB", "A", "1", "Ana García", "", "800"}};
+    escribirXlsx(xlsx, titulos + filas + QList<QStringList>{{"U9", "P1", "9", "Z", "9", "Nadie", "", "10"}});
     LiquidacionConsorcio liq = Nueva();
-    ASSERT_FALSE(liq.lineas.empty());
-    EXPECT_EQ(liq.lineas[0].saldoUsado, Imp("50"));
-    QStringList problemas = liq.ImportarLineas(con(), LeerPlanilla(xlsx));
     ASSERT_EQ(liq.lineas.size(), 3u);
-    EXPECT_EQ(problemas.size(), 1);
-    EXPECT_TRUE(problemas[0].contains("9 - Z 9"));
+    EXPECT_EQ(liq.lineas[0].saldoUsado, Imp("50"));
+    const std::vector<LineaLiquidacion> generadas = liq.lineas;
+    QStringList problemas = liq.ImportarLineas(con(), LeerPlanilla(xlsx));
+    EXPECT_EQ(problemas, QStringList{QString::fromUtf8("- Fila 7, columna A (código de la unidad): no hay ninguna "
+                                                       "unidad con el código \"U9\" en el consorcio.")});
+    ASSERT_EQ(liq.lineas.size(), 3u);
+    EXPECT_EQ(liq.lineas[0].saldoUsado, Imp("50"));
+    EXPECT_EQ(liq.lineas[2].total, generadas[2].total);
+
+    escribirXlsx(xlsx, titulos + filas);
+    problemas = liq.ImportarLineas(con(), LeerPlanilla(xlsx));
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+    ASSERT_EQ(liq.lineas.size(), 2u);
     EXPECT_EQ(liq.lineas[0].numero, 2);
     EXPECT_EQ(liq.lineas[0].idUnidadFuncional, u2);
     EXPECT_EQ(liq.lineas[0].otros, Imp("1500.50"));
     EXPECT_EQ(liq.lineas[0].total, Imp("1500.50"));
     EXPECT_EQ(liq.lineas[1].numero, 1);
-    EXPECT_EQ(liq.lineas[2].idUnidadFuncional, -1);
     for (const LineaLiquidacion &l : liq.lineas)
         EXPECT_EQ(l.saldoUsado, Importe());
-    try {
-        liq.Asentar(con(), Reloj::Hoy());
-        ADD_FAILURE() << "posted with an unmatched line";
-    } catch (const ErrorVardelia &e) {
-        EXPECT_TRUE(e.Detalle().contains("9 - Z 9")) << e.TextoCompleto().toStdString();
-    }
+    // A line without its unit is never posted.
+    LiquidacionConsorcio rota = liq;
+    rota.lineas[1].idUnidadFuncional = -1;
+    EXPECT_THROW(rota.Asentar(con(), Reloj::Hoy()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 0);
 
-    // Without the unmatched row it is posted and owed, interest included.
-    liq.lineas.pop_back();
+    // Posted and owed, interest included.
     const int id = liq.Asentar(con(), Reloj::Hoy());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE tipo = 'S'"), 0); // no credit used
     Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
     EXPECT_EQ(SaldoUnidadFuncional(con(), ContextoDeTrabajo::Actual(), Reloj::Hoy(), u2), -(Imp("1500.50") + Imp("45.02")));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos WHERE idLiquidacion = :id", {{"id", id}}), 2);
 
-    // .xls: the rows from row 4 of the sample sheet (units UF3 and 104).
+    // .xls: the rows from row 4 of the sample sheet (units UF3 and 104) are
+    // found, but it is a sheet of units, without the amount column (H): it is
+    // refused, naming the column, and the generated lines stay.
     con().Modificar("UPDATE CO_UnidadFuncional SET codExterno = 'UF3' WHERE idUnidadFuncional = :u", {{"u", u1}});
     con().Modificar("UPDATE CO_UnidadFuncional SET codExterno = '104' WHERE idUnidadFuncional = :u", {{"u", u2}});
     Propietario("García Ana", "", "", "P001");
     Propietario("Sin nombre", "", "", "5005");
     LiquidacionConsorcio deXls = Nueva(3);
-    EXPECT_TRUE(deXls.ImportarLineas(con(), LeerPlanilla(planillaDePruebaCO("unidades.xls"))).isEmpty());
-    ASSERT_EQ(deXls.lineas.size(), 2u);
-    EXPECT_EQ(deXls.lineas[0].idUnidadFuncional, u1);
-    EXPECT_EQ(deXls.lineas[1].numero, 2);
+    EXPECT_EQ(deXls.ImportarLineas(con(), LeerPlanilla(planillaDePruebaCO("unidades.xls"))),
+              QStringList{"- La planilla no tiene la columna H (importe)."});
+    EXPECT_EQ(deXls.lineas.size(), 3u);
 
     // .csv with 250 units: every row is read.
     const QString csv = Carpetas::Datos() + "/liquidacion.csv";
@@ -557,6 +609,52 @@ TEST_F(LiquidacionSalidasBD, ImportarLiquidacionDePlanilla)
     EXPECT_EQ(larga.lineas.back().numero, 350);
     EXPECT_EQ(larga.lineas.back().total, Imp("1234.50"));
     EXPECT_TRUE(larga.LineasInvalidas().isEmpty());
+}
+
+// Every row the settlement import cannot take as written is listed by its
+// row, its column and the reason, once, and the lines stay as they were: an
+// amount that is not a number ("12a", "1e5"), negative, absurd or missing; a
+// unit or an owner whose code is not there; a unit twice; a location longer
+// than the line holds; a sheet without its amount column or without lines.
+TEST_F(LiquidacionSalidasBD, ImportarLiquidacionRechazaLoQueNoPuedeTomar)
+{
+    Edificio(false);
+    LiquidacionConsorcio liq = Nueva();
+    ASSERT_EQ(liq.lineas.size(), 3u);
+    const Importe total = liq.lineas[0].total;
+    const QByteArray titulos = "Liquidación;;;;;;;\n;;;;;;;\nCod UF;Cod Prop;Piso;Depto;Nro;Nombre;;Total\n";
+    struct Caso {
+        const char *nombre;
+        QByteArray hoja;
+        QStringList lineas;
+    };
+    const QString fila4H = QStringLiteral("- Fila 4, columna H (importe): ");
+    const QList<Caso> casos{
+        {"no es un número", titulos + "U1;P1;PB;A;1;Ana;;12a\n", {fila4H + "el valor \"12a\" no es un número."}},
+        {"con exponente", titulos + "U1;P1;PB;A;1;Ana;;1e5\n", {fila4H + "el valor \"1e5\" no es un número."}},
+        {"negativo", titulos + "U1;P1;PB;A;1;Ana;;-500\n", {fila4H + "el valor -500,00 es negativo."}},
+        {"absurdo", titulos + "U1;P1;PB;A;1;Ana;;999999999999,99\n",
+         {fila4H + "el valor 999.999.999.999,99 supera el máximo de 999.999.999,00."}},
+        {"sin importe", titulos + "U1;P1;PB;A;1;Ana;;\nU2;P2;1;B;2;Beto;;10\n", {fila4H + "falta el importe."}},
+        {"unidad que no está", titulos + "U9;P1;9;Z;9;Nadie;;10\n",
+         {"- Fila 4, columna A (código de la unidad): no hay ninguna unidad con el código \"U9\" en el consorcio."}},
+        {"propietario que no está", titulos + "U1;P9;PB;A;1;Ana;;10\n",
+         {"- Fila 4, columna B (código del propietario): no hay ninguna persona con el código \"P9\"."}},
+        {"unidad repetida", titulos + "U1;P1;PB;A;1;Ana;;10\nU2;P2;1;B;2;Beto;;10\nU1;P1;PB;A;1;Ana;;20\n",
+         {"- Filas 4 y 6, columna A (código de la unidad): la unidad \"U1\" figura más de una vez."}},
+        {"ubicación larga", titulos + "U1;P1;" + QByteArray(60, 'x') + ";A;1;Ana;;10\n",
+         {"- Fila 4, columna C (ubicación): tiene 66 caracteres y el máximo es 50."}},
+        {"sin la columna del importe", "Liquidación\n\nCod UF;Cod Prop;Piso;Depto;Nro;Nombre\nU1;P1;PB;A;1;Ana\n",
+         {"- La planilla no tiene la columna H (importe)."}},
+        {"solo los títulos", titulos, {"- La planilla no tiene ninguna línea: las unidades se leen desde la fila 4."}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString csv = EscribirArchivoDePrueba(Carpetas::Datos() + "/caso.csv", caso.hoja);
+        EXPECT_EQ(liq.ImportarLineas(con(), LeerPlanilla(csv)), caso.lineas);
+        ASSERT_EQ(liq.lineas.size(), 3u);
+        EXPECT_EQ(liq.lineas[0].total, total);
+    }
 }
 
 // The last settlement is deleted whole once its payments are gone: refused

@@ -1,4 +1,5 @@
 #include "consortia/DatosConsorcio.h"
+#include "apoyo/ChoquesInforme.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "collections/windows/CtaCteInquilino.h"
@@ -300,6 +301,7 @@ TEST_F(PagosConsorciosBD, DetalleDePagosYPagosDeLaLiquidacion)
     TFDetallePagosConsorcios w;
     w.SetConexion(&con());
     w.show();
+    EXPECT_EQ(w.windowTitle(), "Detalle de pagos de consorcios");
     EXPECT_EQ(w.dtpFechaDesde->date(), QDate(2025, 3, 1));
     ASSERT_EQ(w.qInforme->CantidadFilas(), 2);
     EXPECT_EQ(w.qInforme->Valor(0, "Concepto").toString(), "Cta Cte - Adelanto");
@@ -365,6 +367,72 @@ TEST_F(PagosConsorciosBD, EstadoDeCuentaConCodigoDePago)
     ParametrosEmpresa.codEnteRecaudadorCO.clear();
     TFImpresionDeudasUF sinCodigo;
     EXPECT_FALSE(sinCodigo.SetCodigoDeBarras(consorcio, 12).isEmpty());
+}
+
+namespace {
+// The pairs of texts of one line of the page, from `desdeY` (mm) down, whose
+// ink is closer than `minimo` mm.
+QStringList TextosJuntos(const PaginaMaquetada &pagina, double desdeY, double minimo)
+{
+    std::vector<std::pair<QString, QRectF>> textos;
+    for (const ElementoMaquetado &e : pagina.elementos)
+        if (ChoquesInforme::EsTexto(e) && e.rect.top() >= desdeY)
+            textos.emplace_back(e.tipo == TipoElemento::Memo ? e.lineas.join(' ') : e.texto, ChoquesInforme::Tinta(e));
+    QStringList r;
+    for (size_t i = 0; i < textos.size(); ++i)
+        for (size_t j = i + 1; j < textos.size(); ++j) {
+            const QRectF &a = textos[i].second;
+            const QRectF &b = textos[j].second;
+            if (std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) <= ChoquesInforme::kToleranciaVertical)
+                continue;
+            const double hueco = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+            if (hueco < minimo)
+                r << QStringLiteral("\"%1\" y \"%2\": %3 mm").arg(textos[i].first, textos[j].first).arg(hueco, 0, 'f', 1);
+        }
+    return r;
+}
+} // namespace
+
+// The unit statement's columns never run together: with the longest values
+// (amounts, "No Definido", day counts) every title and value keeps at least
+// 2.5 mm from its neighbour on the line.
+TEST_F(PagosConsorciosBD, EstadoDeCuentaConLasColumnasSeparadas)
+{
+    const int consorcio = Consorcio();
+    const int unidad = Unidad(consorcio, 12, "3 B", Persona("Ana"), "100");
+    Egreso(consorcio, {.fecha = QDate(2025, 2, 3), .comunes = "1000"});
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
+    Liquidar(consorcio, 2);
+    for (const bool porDia : {false, true}) {
+        SCOPED_TRACE(porDia ? "por día" : "por mes");
+        CuentaUnidad cuenta = CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), unidad, Reloj::Hoy());
+        ASSERT_FALSE(cuenta.lineas.empty());
+        const Importe largo = Imp("-12345678.90");
+        LineaCuentaUnidad l = cuenta.lineas[0];
+        l.concepto = "Liquidación Septiembre de 2025";
+        l.totalExpensas = l.deudas = l.intereses = l.pagos = l.saldo = largo;
+        l.interesPrimerVto = l.interesSegundoVto = Imp("999.99");
+        l.mesesAdeudados = l.diasAdeudados = 9999;
+        l.aplicaSegundoVto = false;
+        LineaCuentaUnidad conSegundo = l;
+        conSegundo.aplicaSegundoVto = true;
+        conSegundo.segundoVto = QDate(2025, 12, 28);
+        cuenta.lineas = {l, conSegundo};
+        TFImpresionDeudasUF estado;
+        estado.SetDatos(porDia, "Edificio Rivadavia", "Rivadavia 1200", "3 B", "Ana", cuenta);
+        const PaginasInforme paginas = estado.Maquetar();
+        ASSERT_EQ(paginas.size(), 1u);
+        double titulos = -1;
+        for (const ElementoMaquetado &e : paginas.front().elementos)
+            if (e.texto == "Fecha" || e.lineas == QStringList{"Fecha"})
+                titulos = e.rect.top();
+        ASSERT_GE(titulos, 0);
+        const QStringList juntos = TextosJuntos(paginas.front(), titulos, 2.5);
+        EXPECT_TRUE(juntos.isEmpty()) << juntos.join('\n').toStdString();
+        const QStringList textos = paginas.front().Textos();
+        EXPECT_TRUE(textos.contains("No Definido"));
+        EXPECT_TRUE(textos.contains("28/12/2025"));
+    }
 }
 
 // The settlement's "Ver cuenta corriente del propietario" opens the owner's

@@ -40,6 +40,16 @@ QString planillaDePrueba(const char *nombre)
 class VentanasConsorciosBD : public BaseVentanasConsorcioBD
 {
 protected:
+    // A new settlement of March 2025 of the consortium (expenses of March,
+    // dated 1 April, due on the 10th), not generated yet.
+    std::unique_ptr<TFLiquidacionConsorcioABM> NuevaDeMarzo(int idConsorcio)
+    {
+        auto v = std::make_unique<TFLiquidacionConsorcioABM>();
+        v->SetConexion(&con());
+        v->InicializarNueva(idConsorcio, 3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31), QDate(2025, 4, 1),
+                            QDate(2025, 4, 10), QDate());
+        return v;
+    }
     std::unique_ptr<TFConsorcioABM> Editor(const QString &modo, int id)
     {
         auto e = std::make_unique<TFConsorcioABM>();
@@ -101,10 +111,13 @@ TEST_F(VentanasConsorciosBD, NuevoConsorcioConUnidadesGeneradas)
 }
 
 // The same sheet imported twice creates its owners once: they are looked up
-// by the agency and their external code inside the consortium's save.
+// by the agency and their external code inside the consortium's save. A row
+// that names its owner by code alone takes the agency's person of that code.
 TEST_F(VentanasConsorciosBD, ImportarLaMismaPlanillaDosVeces)
 {
     ParametrosEmpresa.permiteImportarConsorcios = true;
+    const int rosa = Persona("Rosa Díaz");
+    con().Modificar("UPDATE Personas SET codExterno = '5005' WHERE idPersona = :p", {{"p", rosa}});
     const int antes = Contar("SELECT COUNT(*) FROM Personas");
     auto e = Editor("A", -1);
     e->qConsorcio.SetValor("nombre", "Las Heras");
@@ -112,13 +125,15 @@ TEST_F(VentanasConsorciosBD, ImportarLaMismaPlanillaDosVeces)
     e->ImportarUnidades(planillaDePrueba("unidades.xlsx"));
     ASSERT_EQ(e->qUnidades.CantidadFilas(), 4);
     EXPECT_EQ(e->qUnidades.Valor(0, "ubicacion").toString(), "PB - A 1");
-    EXPECT_EQ(e->qUnidades.Valor(3, "Propietario").toString(), " Sin Definir ");
+    EXPECT_EQ(e->qUnidades.Valor(3, "Propietario").toString(), QString::fromUtf8("Rosa Díaz"));
     // Nothing is written before the consortium is saved.
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Personas"), antes);
     e->AAceptarExecute();
     ASSERT_EQ(e->result(), QDialog::Accepted);
     const int id = e->IdConsorcio();
-    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Personas"), antes + 3); // P001 twice is one person
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Personas"), antes + 2); // P001 twice is one person; 5005 is Rosa
+    EXPECT_EQ(Contar("SELECT idPropietario FROM CO_UnidadFuncional WHERE numero = 4 AND idConsorcio = :c", {{"c", id}}),
+              rosa);
     EXPECT_EQ(Contar("SELECT COUNT(DISTINCT idPropietario) FROM CO_UnidadFuncional WHERE idConsorcio = :c", {{"c", id}}),
               3);
     EXPECT_EQ(con().Escalar("SELECT codExterno FROM CO_UnidadFuncional WHERE numero = 4 AND idConsorcio = :c",
@@ -130,7 +145,7 @@ TEST_F(VentanasConsorciosBD, ImportarLaMismaPlanillaDosVeces)
     e->ImportarUnidades(planillaDePrueba("unidades.xls"));
     e->AAceptarExecute();
     ASSERT_EQ(e->result(), QDialog::Accepted);
-    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Personas"), antes + 3);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Personas"), antes + 2);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_UnidadFuncional WHERE idConsorcio = :c", {{"c", id}}), 4);
 
     // A file that cannot be read changes nothing.
@@ -591,4 +606,321 @@ TEST_F(VentanasConsorciosBD, CodigosDeBarraYOrdenDeGastosEnElEditor)
     auto otra = Editor("M", consorcio);
     EXPECT_TRUE(otra->CBGenerarCodBarra->isChecked());
     EXPECT_TRUE(otra->CBOrdenGastos->isChecked());
+}
+
+namespace {
+// Answers every question with `respuesta` from now on, keeping the record.
+void ResponderCon(std::vector<MensajeGrabado> &mensajes, std::vector<ReporteMensajes> &reportes, int respuesta)
+{
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, respuesta));
+}
+
+// Answers the questions in turn with the answers given (then Yes).
+class RespuestasEnOrden : public MensajesGrabados
+{
+public:
+    RespuestasEnOrden(std::vector<MensajeGrabado> *mensajes, std::vector<ReporteMensajes> *reportes, QList<int> respuestas)
+        : MensajesGrabados(mensajes, reportes, ServicioMensajes::Si), m_respuestas(std::move(respuestas)) {}
+    int Mostrar(Tipo tipo, const QString &texto, const QString &titulo) override
+    {
+        const int r = MensajesGrabados::Mostrar(tipo, texto, titulo);
+        return tipo == Tipo::Pregunta && !m_respuestas.isEmpty() ? m_respuestas.takeFirst() : r;
+    }
+
+private:
+    QList<int> m_respuestas;
+};
+
+// The file dialog answered with a fixed file, noting how many messages had
+// been shown when it opened.
+class ArchivoTrasMensajes : public ServicioArchivos
+{
+public:
+    ArchivoTrasMensajes(QString archivo, const std::vector<MensajeGrabado> *mensajes)
+        : m_archivo(std::move(archivo)), m_mensajes(mensajes) {}
+    QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        mensajesAlAbrir << int(m_mensajes->size());
+        return m_archivo;
+    }
+    QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {m_archivo};
+    }
+    QString ElegirParaGuardar(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
+    QList<int> mensajesAlAbrir;
+
+private:
+    QString m_archivo;
+    const std::vector<MensajeGrabado> *m_mensajes;
+};
+
+// A file written under the data folder; its path.
+QString EscribirArchivo(const QString &nombre, const QByteArray &contenido)
+{
+    return EscribirArchivoDePrueba(Carpetas::Datos() + QLatin1Char('/') + nombre, contenido);
+}
+} // namespace
+
+// A consortium whose settlements carry payment codes, with the agency's
+// collecting-network numbers not set: "Asentar Liquidación" (its button)
+// says why it cannot post before asking anything, and nothing is written;
+// the window stays open. With the numbers set it posts, with the codes. A
+// unit whose code does not fit its fields is posted without one only when
+// the user says so.
+TEST_F(VentanasConsorciosBD, AsentarSinLosDatosDelEnteRecaudadorNoGrabaNada)
+{
+    DatosDeConsorcio d;
+    d.generarCodBarra = 1;
+    const int consorcio = Consorcio(d);
+    Unidad(consorcio, 1, "PB", Persona("Ana"), "60");
+    Unidad(consorcio, 2, "1A", Persona("Luis"), "40");
+    Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "1000"});
+    const auto abrir = [&](int idConsorcio) {
+        auto v = NuevaDeMarzo(idConsorcio);
+        v->show();
+        QCoreApplication::processEvents(); // the lines are generated once shown
+        EXPECT_EQ(v->qLineas.CantidadFilas(), 2);
+        return v;
+    };
+    const auto asentar = [](TFLiquidacionConsorcioABM &v) {
+        auto *barra = v.findChild<QToolBar *>(QStringLiteral("TBLiquidacion"));
+        auto *boton = qobject_cast<QToolButton *>(barra->widgetForAction(v.AAsentarLiquidacion));
+        ASSERT_NE(boton, nullptr);
+        ASSERT_TRUE(boton->isEnabled());
+        boton->click();
+    };
+    const auto preguntas = [&] {
+        QStringList r;
+        for (const MensajeGrabado &m : mensajes)
+            if (m.tipo == ServicioMensajes::Tipo::Pregunta)
+                r << m.texto;
+        return r;
+    };
+
+    ParametrosEmpresa.codEnteRecaudadorCO.clear();
+    ParametrosEmpresa.nroConvenioRecaudacionCO.clear();
+    auto sinDatos = abrir(consorcio);
+    reportes.clear();
+    asentar(*sinDatos);
+    ASSERT_EQ(reportes.size(), 1u);
+    EXPECT_TRUE(reportes.back().lineas.first().contains("faltan los datos del ente recaudador"))
+        << reportes.back().lineas.first().toStdString();
+    EXPECT_TRUE(reportes.back().lineas.contains("- El código de ente recaudador de consorcios debe tener 5 dígitos."));
+    EXPECT_TRUE(preguntas().isEmpty());
+    EXPECT_TRUE(sinDatos->isVisible());
+    EXPECT_NE(sinDatos->result(), QDialog::Accepted);
+    for (const char *tabla : {"CO_Liquidaciones", "CO_DetalleLiquidacion", "CO_EgresosLiquidacion", "CO_Movimientos"})
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabla))), 0) << tabla;
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idLiquidacion IS NOT NULL"), 0);
+
+    ParametrosEmpresa.codEnteRecaudadorCO = "12345";
+    ParametrosEmpresa.nroConvenioRecaudacionCO = "0123456789";
+    auto conDatos = abrir(consorcio);
+    asentar(*conDatos);
+    EXPECT_EQ(conDatos->result(), QDialog::Accepted);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_DetalleLiquidacion WHERE LENGTH(codBarra) = 56"), 2);
+
+    // 120 000 (60 % of 200 000) does not fit the code's seven digits.
+    d.nombre = "Torre Norte";
+    const int grande = Consorcio(d);
+    Unidad(grande, 1, "PB", Persona("Marta"), "60");
+    Unidad(grande, 2, "1A", Persona("Pedro"), "40");
+    Egreso(grande, {.fecha = QDate(2025, 3, 2), .comunes = "200000"});
+    for (const int respuestaDada : {int(ServicioMensajes::No), int(ServicioMensajes::Si)}) {
+        ServicioMensajes::Reemplazar(
+            std::make_unique<RespuestasEnOrden>(&mensajes, &reportes, QList<int>{ServicioMensajes::Si, respuestaDada}));
+        mensajes.clear();
+        auto v = abrir(grande);
+        asentar(*v);
+        const QStringList hechas = preguntas();
+        ASSERT_EQ(hechas.size(), 2); // to post, and to post without that code
+        EXPECT_TRUE(hechas[1].contains("quedan sin código de barras")) << hechas[1].toStdString();
+        EXPECT_TRUE(hechas[1].contains("¿ Desea asentar la liquidación de todos modos ?"));
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :c", {{"c", grande}}),
+                  respuestaDada == ServicioMensajes::Si ? 1 : 0);
+    }
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_DetalleLiquidacion D INNER JOIN CO_Liquidaciones L"
+                     " ON L.idLiquidacion = D.idLiquidacion WHERE L.idConsorcio = :c AND D.codBarra IS NULL",
+                     {{"c", grande}}),
+              1);
+}
+
+// While a new settlement's lines are generated the window shows only its
+// progress strip: the title, the heading, the pages and the buttons come
+// back afterwards, and so does the window's size.
+TEST_F(VentanasConsorciosBD, SoloLaBarraDeProgresoMientrasSeGeneranLasLineas)
+{
+    const int consorcio = Consorcio();
+    for (int i = 1; i <= 4; ++i)
+        Unidad(consorcio, i, QStringLiteral("%1 A").arg(i), Persona(QStringLiteral("Dueño %1").arg(i)), "25");
+    Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "1000"});
+    const auto nueva = NuevaDeMarzo(consorcio);
+    TFLiquidacionConsorcioABM &ventana = *nueva;
+    const QList<QWidget *> partes{ventana.Panel2, ventana.LConsorcio, ventana.LTotalGastos, ventana.PCPaginas,
+                                  ventana.PBotoneraBase};
+    QStringList vistasDuranteElProgreso;
+    QList<int> pasos;
+    QList<QSize> tamanos;
+    QObject::connect(ventana.PBProgreso, &QProgressBar::valueChanged, &ventana, [&](int valor) {
+        pasos << valor;
+        if (valor == 0)
+            return; // the strip going away
+        tamanos << ventana.size();
+        EXPECT_TRUE(ventana.PProcesando->isVisible());
+        for (QWidget *w : partes)
+            if (w->isVisible())
+                vistasDuranteElProgreso << w->objectName();
+    });
+    ventana.show();
+    const QSize tamano = ventana.size();
+    for (int i = 0; i < 10 && ventana.qLineas.CantidadFilas() == 0; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(ventana.qLineas.CantidadFilas(), 4);
+    EXPECT_EQ(pasos, (QList<int>{25, 50, 75, 100, 0}));
+    vistasDuranteElProgreso.removeDuplicates();
+    EXPECT_TRUE(vistasDuranteElProgreso.isEmpty()) << vistasDuranteElProgreso.join(", ").toStdString();
+    ASSERT_EQ(tamanos.size(), 4);
+    for (const QSize &t : tamanos)
+        EXPECT_LT(t.height(), tamano.height() / 2);
+    EXPECT_TRUE(ventana.PProcesando->isHidden());
+    for (QWidget *w : partes)
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(ventana.size(), tamano);
+}
+
+// "Importar unidades funcionales" asks its question before the file is
+// chosen (No chooses nothing); a sheet with rows it cannot take is listed by
+// row and column and changes no unit; a sheet whose coefficients do not make
+// 100 % is shown for the user to confirm. "Total Coef:" shows the
+// consortium's decimals.
+TEST_F(VentanasConsorciosBD, ImportarUnidadesFuncionalesDesdeElEditor)
+{
+    ParametrosEmpresa.permiteImportarConsorcios = true;
+    const int consorcio = Consorcio();
+    con().Modificar("UPDATE CO_Consorcios SET decimalesCoef = 3 WHERE idConsorcio = :c", {{"c", consorcio}});
+    const int ana = Persona("Ana");
+    for (const auto &[n, coef] : {std::pair{1, "33.333"}, std::pair{2, "33.333"}, std::pair{3, "33.334"}})
+        Unidad(consorcio, n, QStringLiteral("%1 A").arg(n), ana, coef);
+    auto e = Editor("M", consorcio);
+    e->PermitirEditarUnidades(true);
+    EXPECT_EQ(e->LTotalCoef->text(), "100,000");
+    e->SEDecimales->setValue(4);
+    EXPECT_EQ(e->LTotalCoef->text(), "100,0000");
+
+    const QString mala = EscribirArchivo(
+        "unidades_malas.csv", QStringLiteral("Cod UF;Cod Prop;Piso;Depto;Nro;Coeficiente;Propietario\n"
+                                             "UF1;P1;PB;A;1;12a;Marta Paz\n"
+                                             "UF2;P2;1;B;2;-5;Juan Gil\n"
+                                             "UF3;P3;;;;30;Rosa Díaz\n"
+                                             "UF1;P4;2;C;3;20;%1\n")
+                                  .arg(QString(5000, QLatin1Char('x')))
+                                  .toUtf8());
+    auto archivos = std::make_unique<ArchivoTrasMensajes>(mala, &mensajes);
+    ArchivoTrasMensajes *dialogo = archivos.get();
+    ServicioArchivos::Reemplazar(std::move(archivos));
+    ResponderCon(mensajes, reportes, ServicioMensajes::No);
+    e->AImportarUnidades->trigger();
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_TRUE(mensajes[0].texto.startsWith("Al cargar las unidades desde un Excel se borrarán"));
+    EXPECT_TRUE(dialogo->mensajesAlAbrir.isEmpty()) << "the file dialog opened after No";
+
+    ResponderCon(mensajes, reportes, ServicioMensajes::Si);
+    mensajes.clear();
+    e->AImportarUnidades->trigger();
+    EXPECT_EQ(dialogo->mensajesAlAbrir, QList<int>{1}) << "the question comes before the file dialog";
+    ASSERT_EQ(reportes.size(), 1u);
+    const QStringList &lineas = reportes.back().lineas;
+    for (const char *esperada :
+         {"- Fila 2, columna F (coeficiente): el valor \"12a\" no es un número.",
+          "- Fila 3, columna F (coeficiente): el valor -5,00 es negativo.",
+          "- Fila 4, columna C (ubicación): falta la ubicación de la unidad (columnas C, D y E vacías).",
+          "- Fila 5, columna G (nombre del propietario): tiene 5000 caracteres y el máximo es 50.",
+          "- Filas 2 y 5, columna A (código de la unidad): la unidad \"UF1\" figura más de una vez."})
+        EXPECT_TRUE(lineas.contains(QString::fromUtf8(esperada))) << esperada << "\n" << lineas.join('\n').toStdString();
+    ASSERT_EQ(e->qUnidades.CantidadFilas(), 3);
+    EXPECT_EQ(e->qUnidades.Valor(0, "ubicacion").toString(), "1 A");
+
+    // Readable, at 150 %: the total is shown for the user to decide.
+    const QString mucho = EscribirArchivo("unidades_150.csv",
+                                          "Cod UF;Cod Prop;Piso;Depto;Nro;Coeficiente;Propietario\n"
+                                          "UF1;P1;PB;A;1;75;Marta Paz\n"
+                                          "UF2;P2;1;B;2;75;Juan Gil\n");
+    for (const int respuestaDada : {int(ServicioMensajes::No), int(ServicioMensajes::Si)}) {
+        ResponderCon(mensajes, reportes, respuestaDada);
+        mensajes.clear();
+        e->ImportarUnidades(mucho);
+        ASSERT_EQ(mensajes.size(), 1u);
+        EXPECT_TRUE(mensajes[0].texto.contains("suman 150,0000 % y no 100 %")) << mensajes[0].texto.toStdString();
+        EXPECT_EQ(e->qUnidades.CantidadFilas(), respuestaDada == ServicioMensajes::Si ? 2 : 3);
+    }
+    EXPECT_EQ(e->qUnidades.Valor(1, "Propietario").toString(), "Juan Gil");
+    EXPECT_EQ(e->LTotalCoef->text(), "150,0000");
+}
+
+// The settlements list's help link with an address but no browser on the
+// desk says where to look instead.
+TEST_F(VentanasConsorciosBD, AyudaDelModuloSinNavegador)
+{
+    class SinNavegador : public ServicioDirecciones
+    {
+    public:
+        bool Abrir(const QUrl &) override { return false; }
+    };
+    EscribirIniInstalacion("Ayuda", "CON01", "https://ayuda.ejemplo.com.ar/consorcios");
+    EscribirInstalacion(QString::fromLatin1(ClavesSoporte::WebVardelia), QStringLiteral("www.vardelia.com.ar"));
+    ServicioDirecciones::Reemplazar(std::make_unique<SinNavegador>());
+    TFLiquidacionesConsorcios liquidaciones;
+    liquidaciones.SetConexion(&con());
+    TFConsorciosABM consorcios;
+    for (QWidget *lista : {static_cast<QWidget *>(&liquidaciones), static_cast<QWidget *>(&consorcios)}) {
+        mensajes.clear();
+        lista->findChild<QToolButton *>(QStringLiteral("BAyudaModulo"))->click();
+        ASSERT_EQ(mensajes.size(), 1u) << lista->objectName().toStdString();
+        EXPECT_EQ(mensajes[0].texto, "No fue posible acceder al link relacionado, por favor ingrese a "
+                                     "www.vardelia.com.ar para más información");
+    }
+}
+
+// "Importar liquidación" from the window's menu with a sheet it cannot take
+// lists the rows and keeps the generated lines; a sheet without lines too.
+TEST_F(VentanasConsorciosBD, ImportarLiquidacionConErroresNoCambiaLasLineas)
+{
+    ParametrosEmpresa.permiteImportarConsorcios = true;
+    const int consorcio = Consorcio();
+    const int luis = Persona("Luis");
+    con().Modificar("UPDATE Personas SET codExterno = 'P7' WHERE idPersona = :p", {{"p", luis}});
+    const int u = Unidad(consorcio, 7, "3A", luis, "100");
+    con().Modificar("UPDATE CO_UnidadFuncional SET codExterno = 'U7' WHERE idUnidadFuncional = :u", {{"u", u}});
+    Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "1000"});
+    const auto nueva = NuevaDeMarzo(consorcio);
+    TFLiquidacionConsorcioABM &ventana = *nueva;
+    ASSERT_TRUE(ventana.Generar());
+    ASSERT_EQ(ventana.qLineas.CantidadFilas(), 1);
+    const QByteArray titulos = "Liquidación;;;;;;;\n;;;;;;;\nCod UF;Cod Prop;Piso;Depto;Nro;Nombre;;Total\n";
+    struct Caso {
+        const char *nombre;
+        QByteArray filas;
+        const char *linea;
+    };
+    const Caso casos[] = {
+        {"importe ilegible", "U7;P7;3;A;7;Luis;;12a\n",
+         "- Fila 4, columna H (importe): el valor \"12a\" no es un número."},
+        {"solo los títulos", "", "- La planilla no tiene ninguna línea: las unidades se leen desde la fila 4."},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ServicioArchivos::Reemplazar(
+            std::make_unique<ArchivoDePlanilla>(EscribirArchivo("liquidacion_mala.csv", titulos + caso.filas)));
+        reportes.clear();
+        ventana.ACargarDesdeExcel->trigger();
+        ASSERT_EQ(reportes.size(), 1u);
+        EXPECT_TRUE(reportes[0].lineas.contains(QString::fromUtf8(caso.linea))) << reportes[0].lineas.join('\n').toStdString();
+        ASSERT_EQ(ventana.qLineas.CantidadFilas(), 1);
+        EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(0, "total")), Imp("1000"));
+    }
 }
