@@ -1,5 +1,6 @@
 #include "FrameWork/Componentes/EdicionFecha.h"
 
+#include "FrameWork/Componentes/AvisoDeCampo.h"
 #include "FrameWork/Componentes/ColoresCampos.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -274,6 +275,11 @@ void TEdicionFecha::keyPressEvent(QKeyEvent *e)
             }
         }
         return; // skipped: never moves the cursor to another section
+    }
+    if (sinModificadores && texto.size() == 1 && texto.at(0).isPrint()) {
+        // A letter or a sign the date cannot take: said, not lost.
+        AvisarTeclaRechazada(this, MotivosDeTecla::FechaConNumeros);
+        return;
     }
     switch (e->key()) {
     case Qt::Key_Backspace:

@@ -16,7 +16,8 @@
 // typed is the one the field showed, a two-digit year is taken in the century
 // that leaves it at most twenty years ahead of today. Backspace erases the
 // last digit typed (on a date not being typed it starts an empty one); Escape
-// gives the date back.
+// gives the date back. Any other character is refused with a beep and the
+// reason beside the field.
 //
 // An impossible date (31/02/2026, month 13, a date outside the field's range)
 // is refused with a message and the field keeps the date it had.

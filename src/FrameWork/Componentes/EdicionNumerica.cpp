@@ -1,5 +1,6 @@
 #include "FrameWork/Componentes/EdicionNumerica.h"
 
+#include "FrameWork/Componentes/AvisoDeCampo.h"
 #include "FrameWork/Componentes/FormatoNumerico.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -170,6 +171,17 @@ void TEdicionNumerica::SetMax(double maximo)
 
 // ------------------------------------------------------------------- keys
 
+namespace {
+// Whether every character of `texto` is a zero (true for the empty text).
+bool soloCeros(QStringView texto)
+{
+    for (const QChar c : texto)
+        if (c != QLatin1Char('0'))
+            return false;
+    return true;
+}
+}
+
 ResultadoTecla TEdicionNumerica::ReglaTecla(const QString &texto, int cursor, int selInicio, int selLargo, QChar tecla,
                                             int digits, double minimo, QChar separador)
 {
@@ -186,21 +198,36 @@ ResultadoTecla TEdicionNumerica::ReglaTecla(const QString &texto, int cursor, in
     QString resto = texto;
     if (haySeleccion)
         resto.remove(inicio, selLargo);
-    QString nuevo = resto;
-    nuevo.insert(inicio, tecla);
 
     r.accion = ResultadoTecla::Accion::Rechazar;
     const bool digito = tecla >= '0' && tecla <= '9';
-    if (!digito && tecla != separador && tecla != '-')
+    if (!digito && tecla != separador && tecla != '-') {
+        r.motivo = digits == 0 ? MotivosDeTecla::SoloNumeros : MotivosDeTecla::SoloNumerosYComa;
         return r;
-    if (tecla == separador && resto.contains(separador))
+    }
+    if (tecla == separador && digits == 0) {
+        r.motivo = MotivosDeTecla::SinDecimales;
         return r;
+    }
+    bool reescrito = false; // the separator typed changes more than its place
+    if (tecla == separador && resto.contains(separador)) {
+        // Before a separator with only zeros after it (the decimals the field
+        // wrote itself), the typed one takes its place.
+        const int anterior = int(resto.indexOf(separador));
+        if (inicio > anterior || !soloCeros(QStringView(resto).mid(anterior + 1))) {
+            r.motivo = MotivosDeTecla::YaTieneComa;
+            return r;
+        }
+        resto.truncate(anterior);
+        reescrito = true;
+    }
     if (tecla == '-') {
         switch (ReglaDelSigno(resto, inicio, minimo < 0)) {
         case ReglaSigno::NoAdmitido:
             r.aviso = TextoNoAdmiteNegativos;
             return r;
         case ReglaSigno::YaNegativo:
+            r.motivo = MotivosDeTecla::YaEsNegativo;
             return r;
         case ReglaSigno::AlFrente:
             r.accion = ResultadoTecla::Accion::Reemplazar;
@@ -212,11 +239,20 @@ ResultadoTecla TEdicionNumerica::ReglaTecla(const QString &texto, int cursor, in
             break;
         }
     }
-    if (tecla == separador && digits == 0)
-        return r;
-    const int posSeparador = nuevo.indexOf(separador);
-    if (posSeparador >= 0 && nuevo.size() - posSeparador - 1 > digits)
-        return r;
+    QString nuevo = resto;
+    nuevo.insert(inicio, tecla);
+    const int posSeparador = int(nuevo.indexOf(separador));
+    if (posSeparador >= 0 && nuevo.size() - posSeparador - 1 > digits) {
+        // A separator typed into the digits: decimals past Digits that are
+        // zeros carry nothing and go.
+        const int finDecimales = posSeparador + 1 + digits;
+        if (tecla != separador || !soloCeros(QStringView(nuevo).mid(finDecimales))) {
+            r.motivo = MotivosDeTecla::HastaDecimales(digits);
+            return r;
+        }
+        nuevo.truncate(finDecimales);
+        reescrito = true;
+    }
     if (nuevo == "-") {
         r.accion = ResultadoTecla::Accion::Reemplazar;
         r.texto = "-0";
@@ -228,6 +264,13 @@ ResultadoTecla TEdicionNumerica::ReglaTecla(const QString &texto, int cursor, in
         r.accion = ResultadoTecla::Accion::Reemplazar;
         r.texto = "0";
         r.selInicio = 1;
+        r.selLargo = 0;
+        return r;
+    }
+    if (reescrito) {
+        r.accion = ResultadoTecla::Accion::Reemplazar;
+        r.texto = nuevo;
+        r.selInicio = inicio + 1;
         r.selLargo = 0;
         return r;
     }
@@ -259,6 +302,8 @@ void TEdicionNumerica::keyPressEvent(QKeyEvent *e)
         e->accept();
         if (!r.aviso.isEmpty())
             MostrarAdvertencia(r.aviso);
+        else
+            AvisarTeclaRechazada(this, r.motivo);
         return;
     case ResultadoTecla::Accion::Aceptar:
         insert(QString(r.caracter));

@@ -16,7 +16,8 @@ struct ResultadoTecla {
     QString texto;
     int selInicio = 0;
     int selLargo = 0;
-    QString aviso;
+    QString aviso;  // a refused minus sign: shown in a message box
+    QString motivo; // any other refusal: said beside the field (AvisarTeclaRechazada)
 };
 
 // A minus sign typed into a number is never lost without a word. On the
@@ -42,7 +43,13 @@ void AvisarNegativoNoAdmitido();
 // locale: "," before the decimals, no thousands separators; "." and "," typed
 // both give the decimal separator.
 //
-// Typed text replaces the selected text. A minus sign follows ReglaDelSigno
+// Typed text replaces the selected text. A key the field cannot take beeps
+// and says why beside the field (AvisarTeclaRechazada). A decimal separator
+// typed where it would leave more than Digits decimals is taken when the
+// decimals past Digits are all zeros (they are dropped: "1005000" with a
+// comma after "1005" gives "1005,00"); one typed before a separator that only
+// has zeros after it (the decimals the field wrote, as in "1005000,00") moves
+// it there. A minus sign follows ReglaDelSigno
 // (Min 0 or more takes no negatives); a negative number pasted into a field
 // that takes none is refused at once with TextoNoAdmiteNegativos and the text
 // goes back to what it was.

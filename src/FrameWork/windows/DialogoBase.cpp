@@ -3,8 +3,17 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolBar>
@@ -84,6 +93,65 @@ void TFDialogoBase::FormCreate()
     TFFormBase::FormCreate();
     if (EmpresaActual && EmpresaActual->idEmpresa != 0)
         setWindowTitle(EmpresaActual->Nombre);
+    vigilarEdiciones();
+}
+
+void TFDialogoBase::showEvent(QShowEvent *e)
+{
+    TFFormBase::showEvent(e);
+    vigilarEdiciones();
+    m_editado = false;
+}
+
+namespace {
+// The control or a part of it has the focus (a drop-down list or a
+// calendar pop-up belongs to its field).
+bool conFoco(const QWidget *control)
+{
+    for (const QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w == control)
+            return true;
+    return false;
+}
+}
+
+void TFDialogoBase::vigilarEdiciones()
+{
+    constexpr const char *Vigilado = "edicionVigilada";
+    const QList<QWidget *> controles = findChildren<QWidget *>();
+    for (QWidget *w : controles) {
+        if (w->window() != this || w->property(Vigilado).toBool())
+            continue;
+        w->setProperty(Vigilado, true);
+        auto siTieneFoco = [this, w] {
+            if (conFoco(w))
+                marcarEdicion();
+        };
+        if (auto *le = qobject_cast<QLineEdit *>(w)) {
+            connect(le, &QLineEdit::textEdited, this, [this] { marcarEdicion(); });
+        } else if (auto *boton = qobject_cast<QAbstractButton *>(w)) {
+            if (boton->isCheckable())
+                connect(boton, &QAbstractButton::clicked, this, [this] { marcarEdicion(); });
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            connect(combo, &QComboBox::activated, this, [this] { marcarEdicion(); });
+        } else if (auto *entero = qobject_cast<QSpinBox *>(w)) {
+            connect(entero, &QSpinBox::valueChanged, this, siTieneFoco);
+        } else if (auto *real = qobject_cast<QDoubleSpinBox *>(w)) {
+            connect(real, &QDoubleSpinBox::valueChanged, this, siTieneFoco);
+        } else if (auto *fecha = qobject_cast<QDateTimeEdit *>(w)) {
+            connect(fecha, &QDateTimeEdit::dateTimeChanged, this, siTieneFoco);
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
+            connect(memo, &QPlainTextEdit::textChanged, this, siTieneFoco);
+        } else if (auto *texto = qobject_cast<QTextEdit *>(w)) {
+            connect(texto, &QTextEdit::textChanged, this, siTieneFoco);
+        }
+    }
+}
+
+bool TFDialogoBase::HayCambiosSinGuardar() const
+{
+    return m_confirmarDescarte && m_editado && !m_soloLectura && AAceptar->isVisible() && TB_Aceptar
+           && TB_Aceptar->isVisibleTo(this);
 }
 
 void TFDialogoBase::AAceptarExecute()

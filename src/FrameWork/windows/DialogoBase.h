@@ -40,6 +40,16 @@ public:
     // informs, its "Cancelar" captioned "Cerrar"); otherwise none.
     QAction *AccionPorDefecto() const override;
 
+    // Unsaved edits, for Esc's question: the user changed a field since the
+    // dialog was shown (typed into it, ticked or chose an option, stepped a
+    // number or a date) while its "Aceptar" shows, outside the read-only
+    // presentation. Dialogs that keep their own account of changes override
+    // it; those that only search or pick turn the question off.
+    bool HayCambiosSinGuardar() const override;
+    bool Editado() const { return m_editado; }
+    void MarcarSinCambios() { m_editado = false; }
+    void SetConfirmarDescarte(bool confirmar) { m_confirmarDescarte = confirmar; }
+
 public slots:
     // 1. Bound to AAceptar. The base only moves the focus to the button bar,
     //    so that an edit still holding typed text hands it over. Dialogs
@@ -53,6 +63,7 @@ protected:
     // The creation step: the agency's name as caption once an agency is
     // loaded.
     void FormCreate() override;
+    void showEvent(QShowEvent *e) override;
     // The layout of the bottom bar, for bars that descendants add.
     QHBoxLayout *LayoutBotonera() const { return m_layoutBotonera; }
 
@@ -61,7 +72,14 @@ private:
     QToolButton *m_tbCerrar = nullptr;
     QAction *m_accionCerrar = nullptr;
     QAction *m_separador = nullptr;
+    // Follows the user's changes in every field of the dialog (fields added
+    // later are taken at the next showing).
+    void vigilarEdiciones();
+    void marcarEdicion() { m_editado = true; }
+
     bool m_soloLectura = false;
+    bool m_editado = false;
+    bool m_confirmarDescarte = true;
 };
 
 // A toolbar like those of the bottom bar: flat, captions shown, buttons 49 × 36.

@@ -1,10 +1,12 @@
 #include "FrameWork/windows/FormBase.h"
 
+#include "FrameWork/Componentes/AvisoDeCampo.h"
 #include "FrameWork/Componentes/EdicionNumerica.h"
 #include "FrameWork/windows/ControlSkin.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/windows/Mensajes.h"
+#include "FrameWork/windows/ReglasDeEntrada.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -96,6 +98,14 @@ bool esDigito(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// A whole-number spin box takes digits and its sign only: anything else it
+// would drop without a word.
+bool rechazaLetras(const QWidget *control)
+{
+    const auto *spin = qobject_cast<const QSpinBox *>(control);
+    return spin && !spin->isReadOnly();
+}
+
 bool dentroDeFormBase(QWidget *w)
 {
     for (; w; w = w->parentWidget())
@@ -104,20 +114,7 @@ bool dentroDeFormBase(QWidget *w)
     return false;
 }
 
-// Turns the wheel into arrow keys while any window of the system is alive.
-class TraductorRueda : public QObject
-{
-public:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() != QEvent::Wheel)
-            return false;
-        return TFFormBase::ApplicationEvents1Message(static_cast<QWheelEvent *>(e));
-    }
-};
-
 int g_formulariosVivos = 0;
-TraductorRueda *g_traductor = nullptr;
 int g_ruedaAcumulada = 0;
 }
 
@@ -234,21 +231,15 @@ TFFormBase::TFFormBase(QWidget *parent) : QDialog(parent)
     addAction(ACerrrar);
     connect(ACerrrar, &QAction::triggered, this, &TFFormBase::ACerrrarExecute);
 
-    if (g_formulariosVivos++ == 0 && qApp) {
-        g_traductor = new TraductorRueda;
-        qApp->installEventFilter(g_traductor);
-    }
+    ++g_formulariosVivos;
+    ReglasDeEntrada::Instalar();
 }
 
 TFFormBase::~TFFormBase()
 {
-    if (--g_formulariosVivos == 0 && g_traductor) {
-        if (qApp)
-            qApp->removeEventFilter(g_traductor);
-        delete g_traductor;
-        g_traductor = nullptr;
+    ReglasDeEntrada::Quitar();
+    if (--g_formulariosVivos == 0)
         g_ruedaAcumulada = 0;
-    }
 }
 
 void TFFormBase::FormCreate()
@@ -268,6 +259,7 @@ bool TFFormBase::event(QEvent *e)
 
 void TFFormBase::showEvent(QShowEvent *e)
 {
+    m_descarteConfirmado = false;
     if (!m_creado) {
         m_creado = true;
         FormCreate();
@@ -452,8 +444,17 @@ void TFFormBase::EncajarEnPantalla()
     }
 }
 
+bool TFFormBase::ConfirmarDescarte()
+{
+    if (!m_descarteConfirmado)
+        m_descarteConfirmado = MensajeConfirmacion(TextoDescartarCambios) == ServicioMensajes::Si;
+    return m_descarteConfirmado;
+}
+
 void TFFormBase::ACerrrarExecute()
 {
+    if (HayCambiosSinGuardar() && !ConfirmarDescarte())
+        return;
     setResult(ResultadoModal::Cancelar);
     QWidget *ventana = this;
     if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
@@ -530,7 +531,7 @@ bool filtroDecimal(FiltroTeclas filtro)
 }
 
 QChar TFFormBase::FiltrarTecla(FiltroTeclas filtro, QChar tecla, const QString &texto, int cursor, int selInicio,
-                               int selLargo, QChar separador)
+                               int selLargo, QChar separador, QString *motivo)
 {
     if (filtro == FiltroTeclas::Ninguno)
         return tecla;
@@ -544,17 +545,27 @@ QChar TFFormBase::FiltrarTecla(FiltroTeclas filtro, QChar tecla, const QString &
     QString resto;
     int inicio = 0;
     sinSeleccion(texto, cursor, selInicio, selLargo, resto, inicio);
+    auto rechazar = [motivo](const QString &porque) {
+        if (motivo)
+            *motivo = porque;
+        return QChar();
+    };
 
     if (tecla == QChar(Retroceso) || tecla == QChar(Escape))
         return tecla;
     if (tecla == QLatin1Char('-')) {
         if (conSigno && inicio == 0 && !resto.contains(QLatin1Char('-')))
             return tecla;
-        return {};
+        if (!conSigno)
+            return rechazar(decimal ? TextoNoAdmiteNegativos : MotivosDeTecla::SoloNumeros);
+        return rechazar(resto.contains(QLatin1Char('-')) ? MotivosDeTecla::YaEsNegativo
+                                                         : QStringLiteral("El signo menos va al comienzo del número."));
     }
     if (decimal && (tecla == QLatin1Char('.') || tecla == QLatin1Char(','))) {
         if (resto.contains(separador))
-            return {};
+            return rechazar(MotivosDeTecla::YaTieneComa);
+        if (resto.size() - inicio > 2)
+            return rechazar(MotivosDeTecla::HastaDecimales(2));
         return separador;
     }
     if (esDigito(tecla)) {
@@ -565,9 +576,9 @@ QChar TFFormBase::FiltrarTecla(FiltroTeclas filtro, QChar tecla, const QString &
             return tecla;
         if (resto.size() - posicion < 2)
             return tecla;
-        return {};
+        return rechazar(MotivosDeTecla::HastaDecimales(2));
     }
-    return {};
+    return rechazar(decimal ? MotivosDeTecla::SoloNumerosYComa : MotivosDeTecla::SoloNumeros);
 }
 
 void TFFormBase::aplicarFiltro(FiltroTeclas filtro, QWidget *control, QChar &key)
@@ -585,9 +596,43 @@ void TFFormBase::aplicarFiltro(FiltroTeclas filtro, QWidget *control, QChar &key
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
         texto = combo->currentText();
     }
-    key = FiltrarTecla(filtro, key, texto, cursor, selInicio, selLargo);
+    const QChar tecla = key;
+    QString motivo;
+    key = FiltrarTecla(filtro, key, texto, cursor, selInicio, selLargo, SeparadorDecimal(), &motivo);
     if (enter)
         pasarAlSiguiente(control);
+    else if (key.isNull() && !tecla.isNull() && tecla.unicode() >= 0x20)
+        AvisarTeclaRechazada(control, motivo);
+}
+
+bool TFFormBase::tratarSeparador(FiltroTeclas filtro, QWidget *control)
+{
+    // A plain edit of amounts takes its decimal separator by the rules of the
+    // numeric edits: typed into the digits, the decimals past the second
+    // that are zeros go; typed before a ",00" the field wrote, it moves there.
+    auto *le = qobject_cast<QLineEdit *>(control);
+    if (!le || le->isReadOnly() || !filtroDecimal(filtro))
+        return false;
+    const ResultadoTecla r = TEdicionNumerica::ReglaTecla(
+        le->text(), le->cursorPosition(), le->hasSelectedText() ? le->selectionStart() : -1,
+        int(le->selectedText().size()), SeparadorDecimal(), 2, filtroConSigno(filtro) ? -1 : 0, SeparadorDecimal());
+    switch (r.accion) {
+    case ResultadoTecla::Accion::Pasar:
+        return false;
+    case ResultadoTecla::Accion::Rechazar:
+        AvisarTeclaRechazada(control, r.motivo);
+        return true;
+    case ResultadoTecla::Accion::Aceptar:
+        le->insert(QString(r.caracter));
+        return true;
+    case ResultadoTecla::Accion::Reemplazar:
+        le->setText(r.texto);
+        le->setCursorPosition(r.selInicio);
+        if (r.selLargo > 0)
+            le->setSelection(r.selInicio, r.selLargo);
+        return true;
+    }
+    return false;
 }
 
 bool TFFormBase::tratarSigno(FiltroTeclas filtro, QWidget *control)
@@ -681,6 +726,18 @@ bool TFFormBase::eventFilter(QObject *objeto, QEvent *e)
         const QChar original = caracterDeTecla(ke);
         if (original == QLatin1Char('-') && tratarSigno(filtro, control))
             return true;
+        const bool imprimible = !original.isNull() && original.unicode() >= 0x20;
+        // The numeric edits judge the characters typed into them by their
+        // own rules (their number of decimals, their minimum).
+        if (imprimible && qobject_cast<TEdicionNumerica *>(control))
+            return QDialog::eventFilter(objeto, e);
+        if (imprimible && (original == QLatin1Char('.') || original == QLatin1Char(','))
+            && tratarSeparador(filtro, control))
+            return true;
+        if (imprimible && !original.isDigit() && original != QLatin1Char('-') && rechazaLetras(control)) {
+            AvisarTeclaRechazada(control, MotivosDeTecla::SoloNumeros);
+            return true;
+        }
         if (filtro != FiltroTeclas::Ninguno && !original.isNull()) {
             QChar key = original;
             switch (filtro) {

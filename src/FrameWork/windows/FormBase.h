@@ -76,7 +76,10 @@ ResultadoAyuda MostrarAyudaPorCodigo(const QString &codigo);
 
 // The root of every window of the system: a title strip, Esc to close
 // (action ACerrrar), Enter as Tab and the numeric key filters, the message
-// boxes, the mouse wheel as arrow keys, and the skin.
+// boxes, the mouse wheel as arrow keys over the focused control, and the
+// skin; its first window installs the input rules every window shares
+// (ReglasDeEntrada: a click into a numeric field selects it, the wheel
+// leaves unfocused fields alone, Tab leaves memos, Enter presses buttons).
 //
 // Descendants build their controls in their constructor, inside AreaCliente()
 // (give it a layout). The creation step FormCreate runs once, when the window
@@ -135,17 +138,33 @@ public:
     // The rule of a filter for one typed character, given the control's text,
     // caret position (counted from 0) and selection (`selLargo` 0: none): the
     // character to let through (possibly changed) or a null QChar to swallow
-    // it. The typed character replaces the selection.
+    // it. The typed character replaces the selection. A decimal separator
+    // that would leave more than two decimals is swallowed too. `motivo`,
+    // when given, receives why a printable character was swallowed (the
+    // window says it beside the field: a key is never lost without a word).
     static QChar FiltrarTecla(FiltroTeclas filtro, QChar tecla, const QString &texto, int cursor,
-                              int selInicio = -1, int selLargo = 0, QChar separador = SeparadorDecimal());
+                              int selInicio = -1, int selLargo = 0, QChar separador = SeparadorDecimal(),
+                              QString *motivo = nullptr);
     // The system decimal separator (",").
     static QChar SeparadorDecimal();
 
     // The mouse wheel turned into arrow keys for the focused control: one Up
     // per notch forward, one Down per notch back. A wheel turn with no
     // vertical movement is left alone. Returns true when the wheel event was
-    // taken.
+    // taken. The input rules (ReglasDeEntrada) call it for a wheel turned
+    // over the focused grid or value field; elsewhere the wheel scrolls.
     static bool ApplicationEvents1Message(QWheelEvent *evento);
+
+    // Whether the window holds edits the user made and did not save: Esc
+    // then asks before it discards them. None here; dialogs tell.
+    virtual bool HayCambiosSinGuardar() const { return false; }
+    // Asks "¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"
+    // through the message service, once per closing: true on Yes, and true
+    // at once while the window goes on closing after that Yes (a window that
+    // asks on its own when rejected calls this instead of asking again).
+    bool ConfirmarDescarte();
+    static inline const QString TextoDescartarCambios =
+        QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?");
 
     // The action Enter runs where no field takes it (a check box, the button
     // bar, the window itself) and on the window's last field: none here;
@@ -155,7 +174,10 @@ public:
     bool EjecutarAccionPorDefecto();
 
 public slots:
-    // Closes the window (a modal window ends with the result Cancel).
+    // Closes the window (a modal window ends with the result Cancel). Over
+    // unsaved edits (HayCambiosSinGuardar) it asks first, and stays on No.
+    // Its short cut Esc leaves the key to an open drop-down list, calendar
+    // or menu and to an editor open in a grid (ReglasDeEntrada).
     void ACerrrarExecute();
 
 protected:
@@ -190,6 +212,9 @@ private:
     // A minus sign typed into a control with a numeric filter or into a spin
     // box (see the key filters); true when it was dealt with here.
     bool tratarSigno(FiltroTeclas filtro, QWidget *control);
+    // A decimal separator typed into a plain edit with a decimal filter;
+    // true when it was dealt with here.
+    bool tratarSeparador(FiltroTeclas filtro, QWidget *control);
     // Enter on a field: the next field, or the default action on the last.
     void pasarAlSiguiente(QWidget *control);
     bool esUltimoCampo(QWidget *control) const;
@@ -199,6 +224,7 @@ private:
     QWidget *m_areaCliente = nullptr;
     QWidget *m_desplazamiento = nullptr;
     bool m_creado = false;
+    bool m_descarteConfirmado = false;
 };
 
 // The main window (nullptr before it exists, and in tests).

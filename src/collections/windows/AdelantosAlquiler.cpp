@@ -301,8 +301,7 @@ void TFAdelantosDeAlquiler::AAplicarCambiosExecute()
 void TFAdelantosDeAlquiler::reject()
 {
     if (m_pendientes
-        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
-               != ServicioMensajes::Si)
+        && !ConfirmarDescarte())
         return;
     TFDialogoBaseMDI::reject();
 }

@@ -645,8 +645,7 @@ void TFConceptosProgramados::AAplicarCambiosExecute()
 void TFConceptosProgramados::reject()
 {
     if (m_cambiosPendientes
-        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
-               != ServicioMensajes::Si)
+        && !ConfirmarDescarte())
         return;
     TFDialogoBaseMDI::reject();
 }

@@ -647,8 +647,7 @@ void TFEgresos_UnidadFuncional::AAplicarExecute()
 void TFEgresos_UnidadFuncional::reject()
 {
     if (m_modificado
-        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
-               != ServicioMensajes::Si)
+        && !ConfirmarDescarte())
         return;
     TFDialogoBaseMDI::reject();
 }

@@ -228,8 +228,7 @@ void TFSeguimientosDeInmueble::AAplicarCambiosExecute()
 void TFSeguimientosDeInmueble::reject()
 {
     if (m_cambiosPendientes
-        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
-               != ServicioMensajes::Si)
+        && !ConfirmarDescarte())
         return;
     TFDialogoBaseMDI::reject();
 }

@@ -1170,8 +1170,7 @@ void TFAlquilerABM::AAceptarExecute()
 void TFAlquilerABM::reject()
 {
     if (Modo() == ModoEdicion::Gastos && m_dm->HayCambiosEnGastos()
-        && MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"))
-               != ServicioMensajes::Si)
+        && !ConfirmarDescarte())
         return;
     TFDialogoBaseMDI::reject();
 }

@@ -5,6 +5,7 @@
 #include "shell/domain/ClassPersona.h"
 #include "shell/domain/RegistrosCompartidos.h"
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -111,9 +112,15 @@ public:
     // `visibles`: for each panel title ("PERSONAS REGISTRADAS", ...) whether
     // the rights show it.
     virtual void AplicarPermisos(const QList<QPair<QString, bool>> &visibles) = 0;
+    // `entradas`: for each entry of the main menu (by its item name) whether
+    // the user may choose it now (the rights, the agency's switches,
+    // read-only mode). A link of the start screen opens what an entry opens
+    // and follows that entry's right.
+    virtual void AplicarEntradas(const QHash<QString, bool> &entradas) = 0;
     virtual void Cargar() = 0;
     virtual void ActualizarAvisos() = 0;
-    // Another user logged in ("Cerrar sesión"): their first load shows their
+    // The session closed ("Cerrar sesión"): nothing of it stays on the
+    // screen (counters, links), and the next user's first load shows their
     // follow-up alarms, as the first load after the program's start does.
     virtual void NuevaSesion() = 0;
 };

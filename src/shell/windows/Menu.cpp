@@ -573,6 +573,11 @@ void TFMenu::recalcularVisibilidad()
         for (const auto &p : PanelesInicio)
             paneles.append({QString::fromLatin1(p.first), VisibilidadPanelInicio(QString::fromLatin1(p.first))});
         m_pantallaInicial->AplicarPermisos(paneles);
+        // The start screen's links open what entries open, under their rights.
+        QHash<QString, bool> entradas;
+        for (auto it = m_acciones.cbegin(); it != m_acciones.cend(); ++it)
+            entradas.insert(it.key(), it.value()->isVisible() && it.value()->isEnabled());
+        m_pantallaInicial->AplicarEntradas(entradas);
     }
 }
 

@@ -570,19 +570,46 @@ void TFModuleMain::ACerrarSesionExecute()
     m_ventanas.clear();
     m_cerrando = nullptr;
     AreaTrabajo->setCurrentWidget(PVentanasMDI);
-    PanelPantalla->setText("Pantalla inicial");
 
     LoginRealizado = false;
-    PanelUsuario->setText("Usuario: ");
     UsuarioActual = TUsuario{};
     SoloLectura = false;
+    OcultarSesion();
     if (!Login()) {
         TerminarPrograma();
         return;
     }
+    MostrarSesion();
     setWindowTitle(EmpresaActual ? EmpresaActual->Nombre : QString());
     MostrarDatosEmpresa();
     PanelEmpresa->setText(" Empresa : " + (EmpresaActual ? EmpresaActual->Nombre : QString()));
+}
+
+void TFModuleMain::OcultarSesion()
+{
+    if (!m_sesionOculta)
+        m_accesosVisibles = !PAccesosDirectos->isHidden();
+    m_sesionOculta = true;
+    MainMenu->hide();
+    Panel16->hide();
+    PAccesosDirectos->hide();
+    AreaTrabajo->hide();
+    PanelEmpresa->setText(" Empresa : ");
+    PanelUsuario->setText("Usuario: ");
+    PanelPantalla->clear();
+    setWindowTitle("Vardelia");
+}
+
+void TFModuleMain::MostrarSesion()
+{
+    if (!m_sesionOculta)
+        return;
+    m_sesionOculta = false;
+    MainMenu->show();
+    Panel16->show();
+    PAccesosDirectos->setVisible(m_accesosVisibles);
+    AreaTrabajo->show();
+    PanelPantalla->setText("Pantalla inicial");
 }
 
 const QStringList &TFModuleMain::CalculadorasConocidas()

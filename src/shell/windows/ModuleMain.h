@@ -91,8 +91,12 @@ public:
     // ---- Actions of the frame
     virtual void AParametrosExecute();
     void ACambiarClaveExecute();
-    // Logout: closes every document window, clears the user and logs in again.
+    // Logout: closes every document window, clears the user and logs in
+    // again. While the login is on, the window shows nothing of the closed
+    // session: no menu, side bar, top strip or work area (start screen), no
+    // agency or user in the status bar or the title.
     virtual void ACerrarSesionExecute();
+    bool SesionOculta() const { return m_sesionOculta; }
     // "Calculadora de windows": starts the calculator of the installation
     // setting Calculadora, else the desktop's own (the menu entries of the
     // Calculator category), else the first installed of
@@ -147,9 +151,13 @@ protected:
 private:
     void construirVentana();
     void purgarVentanas();
+    void OcultarSesion();
+    void MostrarSesion();
     void tilarHorizontal(const QList<QMdiSubWindow *> &ventanas);
     QList<QPointer<QMdiSubWindow>> m_ventanas;
     QPointer<QMdiSubWindow> m_cerrando;
     QPointer<QMdiSubWindow> m_ultimaActiva;
     bool m_salirSinRecordatorio = false;
+    bool m_sesionOculta = false;
+    bool m_accesosVisibles = true; // the side bar as the user left it
 };

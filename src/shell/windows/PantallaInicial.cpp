@@ -1,5 +1,6 @@
 #include "shell/windows/PantallaInicial.h"
 
+#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
@@ -121,10 +122,10 @@ TFPantallaInicial::TFPantallaInicial(QWidget *parent) : QWidget(parent)
     LCantEventos = new QLabel(QStringLiteral("-"), this);
     LCantEventos->setObjectName(QStringLiteral("LCantEventos"));
     cabecera->addWidget(LCantEventos);
-    auto *nuevoEvento = new TEtiquetaClic(QStringLiteral("✚"), this);
-    nuevoEvento->setObjectName(QStringLiteral("INuevoEvento"));
-    nuevoEvento->setToolTip(QStringLiteral("Agregar un evento a la agenda"));
-    cabecera->addWidget(nuevoEvento);
+    INuevoEvento = new TEtiquetaClic(QStringLiteral("✚"), this);
+    INuevoEvento->setObjectName(QStringLiteral("INuevoEvento"));
+    INuevoEvento->setToolTip(QStringLiteral("Agregar un evento a la agenda"));
+    cabecera->addWidget(INuevoEvento);
     l->addLayout(cabecera);
 
     auto *grilla = new QGridLayout;
@@ -209,11 +210,21 @@ TFPantallaInicial::TFPantallaInicial(QWidget *parent) : QWidget(parent)
                            static_cast<QLabel *>(IMensajesActivos)})
         oculto->hide();
 
-    // ---- links
+    // ---- links: each follows the right of the menu entry that opens the
+    // same window.
+    const QStringList dePersonas{QStringLiteral("Altasbajasymodificaciones1")};
+    const QStringList deInmuebles{QStringLiteral("Altasbajasymodificaciones2")};
+    const QStringList contratos{QStringLiteral("ListadodeAlquileres1")};
+    const QStringList conDeuda{QStringLiteral("Listadodealquilerescondeuda1")};
+    const QStringList agendaComercial{QStringLiteral("Agendadeeventos3")};
+    const QStringList eventos{QStringLiteral("AgendadeEventos1")};
     auto listaPersonas = [this] { abrirLista(Ventanas::TFListadoPersonasABM); };
-    connect(LPersonas, &TEtiquetaClic::clic, this, listaPersonas);
-    connect(LVerPersonas, &TEtiquetaClic::clic, this, listaPersonas);
-    connect(LAgregarPersona, &TEtiquetaClic::clic, this, [this] {
+    enlazar(LPersonas, dePersonas, false, listaPersonas);
+    enlazar(LVerPersonas, dePersonas, true, listaPersonas);
+    enlazar(LAgregarPersona, dePersonas, true, [this] {
+        // The persons list adds only with the right to add persons.
+        if (!Derechos::PuedeAgregar(ModulosSistema.Personas))
+            return;
         std::unique_ptr<QDialog> v(CrearDialogoRegistrado(Ventanas::TFPersonaABM, this));
         if (!v)
             return;
@@ -226,9 +237,9 @@ TFPantallaInicial::TFPantallaInicial(QWidget *parent) : QWidget(parent)
                 Cargar();
         }
     });
-    connect(LMorosos, &TEtiquetaClic::clic, this, [this] { accionMenu("Listadodealquilerescondeuda1"); });
-    connect(LDeudasAlquileres, &TEtiquetaClic::clic, this, [this] { accionMenu("Listadodealquilerescondeuda1"); });
-    connect(LCantSolicitudes, &TEtiquetaClic::clic, this,
+    enlazar(LMorosos, conDeuda, false, [this] { accionMenu("Listadodealquilerescondeuda1"); });
+    enlazar(LDeudasAlquileres, conDeuda, false, [this] { accionMenu("Listadodealquilerescondeuda1"); });
+    enlazar(LCantSolicitudes, {QStringLiteral("Listadodesolicitudesdeinmuebles1")}, false,
             [this] { accionMenu("Listadodesolicitudesdeinmuebles1"); });
     auto listaInmuebles = [this] {
         FiltroEstadoInmuebles = -1;
@@ -236,39 +247,31 @@ TFPantallaInicial::TFPantallaInicial(QWidget *parent) : QWidget(parent)
         VerInmueblesPublicados = false;
         abrirLista(Ventanas::TFInmueblesABM);
     };
-    connect(LInmuebles, &TEtiquetaClic::clic, this, listaInmuebles);
-    connect(LVerInmuebles, &TEtiquetaClic::clic, this, listaInmuebles);
-    connect(LAgregarInmueble, &TEtiquetaClic::clic, this, [this, listaInmuebles] {
-        std::unique_ptr<QDialog> v(CrearDialogoRegistrado(Ventanas::TFInmuebleABM, this));
-        if (!v)
-            return;
-        if (auto *e = dynamic_cast<IVentanaEdicion *>(v.get()))
-            e->Inicializar(QStringLiteral("A"), 0);
-        if (Modal::Ejecutar(*v) == QDialog::Accepted) {
-            MostrarInformacion(QStringLiteral("Se agregó correctamente el Inmueble."));
-            listaInmuebles();
-        }
-    });
-    connect(LInmueblesDisponibles, &TEtiquetaClic::clic, this, [this] {
+    enlazar(LInmuebles, deInmuebles, false, listaInmuebles);
+    enlazar(LVerInmuebles, deInmuebles, true, listaInmuebles);
+    // " agregar " is the menu's "Nuevo inmueble": the same entry, the same
+    // steps (the new property, then the list).
+    enlazar(LAgregarInmueble, {QStringLiteral("AAgregarInmueble")}, true, [this] { accionMenu("AAgregarInmueble"); });
+    enlazar(LInmueblesDisponibles, deInmuebles, false, [this] {
         FiltroEstadoInmuebles = EstadosInmueble.Disponible;
         abrirLista(Ventanas::TFInmueblesABM);
     });
-    connect(LSincronizarImagenes, &TEtiquetaClic::clic, this,
+    enlazar(LSincronizarImagenes, {QStringLiteral("ListadodeimgenesapublicarenWeb1")}, false,
             [this] { accionMenu("ListadodeimgenesapublicarenWeb1"); });
     auto listaAlquileres = [this] {
         FiltroAlquileresConDeuda = false;
         FiltroMesesVtoContratos = -1;
         abrirLista(Ventanas::TFAlquileres);
     };
-    connect(LAlquileres, &TEtiquetaClic::clic, this, listaAlquileres);
-    connect(LVerAlquileres, &TEtiquetaClic::clic, this, listaAlquileres);
-    connect(LContratosAVencer, &TEtiquetaClic::clic, this, [this] {
+    enlazar(LAlquileres, contratos, false, listaAlquileres);
+    enlazar(LVerAlquileres, contratos, true, listaAlquileres);
+    enlazar(LContratosAVencer, contratos, false, [this] {
         FiltroMesesVtoContratos = ParametrosEmpresa.cantMesesAvisoVtoContrato;
         FiltroAlquileresConDeuda = false;
         abrirLista(Ventanas::TFAlquileres);
     });
-    connect(LAgregarAlquiler, &TEtiquetaClic::clic, this, [this] { accionMenu("NuevoContrato1"); });
-    connect(LBuscarAlquiler, &TEtiquetaClic::clic, this, [this] { accionMenu("BuscarAlquiler1"); });
+    enlazar(LAgregarAlquiler, {QStringLiteral("NuevoContrato1")}, true, [this] { accionMenu("NuevoContrato1"); });
+    enlazar(LBuscarAlquiler, {QStringLiteral("BuscarAlquiler1")}, true, [this] { accionMenu("BuscarAlquiler1"); });
     auto ayuda = [this](const QString &codigo) {
         if (TFModuleMain *p = principal())
             p->MostrarAyuda(codigo);
@@ -276,26 +279,31 @@ TFPantallaInicial::TFPantallaInicial(QWidget *parent) : QWidget(parent)
     connect(LAyudaPersonas, &TEtiquetaClic::clic, this, [ayuda] { ayuda(QStringLiteral("PER01")); });
     connect(LAyudaInmuebles, &TEtiquetaClic::clic, this, [ayuda] { ayuda(QStringLiteral("INM01")); });
     connect(LAyudaAlquileres, &TEtiquetaClic::clic, this, [ayuda] { ayuda(QStringLiteral("ALQ01")); });
-    connect(Lventas, &TEtiquetaClic::clic, this, [this] { accionMenu("Ventas2"); });
-    connect(LPagosVencidosVenta, &TEtiquetaClic::clic, this, [this] {
+    enlazar(Lventas, {QStringLiteral("Ventas2")}, false, [this] { accionMenu("Ventas2"); });
+    enlazar(LPagosVencidosVenta, {QStringLiteral("CajaVentas1")}, false, [this] {
         VerPagosVencidosVentas = true;
         abrirLista(Ventanas::TFCajaVentas);
     });
-    connect(LConsorcios, &TEtiquetaClic::clic, this, [this] { accionMenu("AConsorciosABM1"); });
+    enlazar(LConsorcios, {QStringLiteral("AConsorciosABM1")}, false, [this] { accionMenu("AConsorciosABM1"); });
     auto agenda = [this] { abrirLista(Ventanas::TFAgendaComercial); };
-    for (TEtiquetaClic *e : {LIngresarAgenda, PEventosAgenda})
-        connect(e, &TEtiquetaClic::clic, this, agenda);
+    enlazar(LIngresarAgenda, agendaComercial, true, agenda);
+    enlazar(PEventosAgenda, agendaComercial + eventos, true, agenda);
     // The lines of today's and overdue events open the events list on them.
-    auto eventos = [this](int vista) {
+    auto listaEventos = [this](int vista) {
         ModoAgenda = vista;
         abrirLista(Ventanas::TFAgenda);
     };
-    connect(LEventosDelDia, &TEtiquetaClic::clic, this, [eventos] { eventos(VistaAgenda::EventosDelDia); });
-    connect(LEventosAnteriores, &TEtiquetaClic::clic, this, [eventos] { eventos(VistaAgenda::EventosVencidos); });
+    enlazar(LEventosDelDia, eventos, false, [listaEventos] { listaEventos(VistaAgenda::EventosDelDia); });
+    enlazar(LEventosAnteriores, eventos, false, [listaEventos] { listaEventos(VistaAgenda::EventosVencidos); });
     for (TEtiquetaClic *e : {LMensajesActivos, LCantMensajes, IMensajesActivos, PMensajes})
         connect(e, &TEtiquetaClic::clic, this, [this] { AbrirMensajesVardelia(); });
-    connect(LNecesitaAyuda, &TEtiquetaClic::clic, this, [this] { accionMenu("Contcteseconnosotros1"); });
-    connect(nuevoEvento, &TEtiquetaClic::clic, this, [this] {
+    enlazar(LNecesitaAyuda, {QStringLiteral("Contcteseconnosotros1")}, true,
+            [this] { accionMenu("Contcteseconnosotros1"); });
+    // A new event is the agenda's: only for who may open the agenda, never
+    // while the program runs read-only.
+    enlazar(INuevoEvento, agendaComercial + eventos, true, [this] {
+        if (SoloLectura)
+            return;
         std::unique_ptr<QDialog> v(CrearDialogoRegistrado(Ventanas::TFEventoAgendaABM, this));
         if (!v)
             return;
@@ -371,9 +379,109 @@ void TFPantallaInicial::AplicarPermisos(const QList<QPair<QString, bool>> &visib
 
 void TFPantallaInicial::aplicarVisibilidadPaneles()
 {
-    const bool ocultar = ParametrosInterfaz.ocultarDashborad;
+    const bool ocultar = ParametrosInterfaz.ocultarDashborad || m_sesionCerrada;
     for (const auto &p : std::as_const(Paneles))
         p.second->setVisible(!ocultar && m_permisos.value(p.first, true));
+}
+
+void TFPantallaInicial::AplicarEntradas(const QHash<QString, bool> &entradas)
+{
+    m_entradasPermitidas = entradas;
+    m_entradasConocidas = true;
+    m_sesionCerrada = false;
+    aplicarVisibilidadPaneles();
+    aplicarEnlaces();
+}
+
+bool TFPantallaInicial::EnlacePermitido(const QWidget *enlace) const
+{
+    if (m_sesionCerrada)
+        return false;
+    const QStringList entradas = m_entradasDeEnlace.value(enlace);
+    if (entradas.isEmpty() || !m_entradasConocidas)
+        return true;
+    for (const QString &e : entradas)
+        if (m_entradasPermitidas.value(e, false))
+            return true;
+    return false;
+}
+
+void TFPantallaInicial::enlazar(TEtiquetaClic *enlace, const QStringList &entradas, bool soloEnlace,
+                                std::function<void()> accion)
+{
+    m_entradasDeEnlace.insert(enlace, entradas);
+    if (soloEnlace)
+        m_soloEnlaces << enlace;
+    // Checked again at the click: a link never opens more than its entry.
+    connect(enlace, &TEtiquetaClic::clic, this, [this, enlace, accion = std::move(accion)] {
+        if (EnlacePermitido(enlace))
+            accion();
+    });
+}
+
+void TFPantallaInicial::aplicarEnlaces()
+{
+    for (auto it = m_entradasDeEnlace.cbegin(); it != m_entradasDeEnlace.cend(); ++it) {
+        auto *enlace = const_cast<QWidget *>(it.key());
+        enlace->setCursor(EnlacePermitido(enlace) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    // Links that add records go with read-only mode, and adding a person with
+    // the right to add persons.
+    const bool alta = !SoloLectura;
+    for (TEtiquetaClic *enlace : std::as_const(m_soloEnlaces)) {
+        bool visible = EnlacePermitido(enlace);
+        if (enlace == LAgregarPersona)
+            visible = visible && alta && Derechos::PuedeAgregar(ModulosSistema.Personas);
+        else if (enlace == LAgregarInmueble || enlace == LAgregarAlquiler || enlace == INuevoEvento)
+            visible = visible && alta;
+        enlace->setVisible(visible);
+    }
+    LCantEventos->setVisible(PEventosAgenda->isVisibleTo(this));
+}
+
+void TFPantallaInicial::NuevaSesion()
+{
+    PrimeraCargaAlarmas = true;
+    ++m_numeroSesion;
+    m_cargaPendiente = false;
+    // Nothing of the closed session stays: its counters, its links and its
+    // rights go until the next user's arrive.
+    m_sesionCerrada = true;
+    m_entradasPermitidas.clear();
+    m_permisos.clear();
+    limpiarContadores();
+    aplicarVisibilidadPaneles();
+    aplicarEnlaces();
+}
+
+void TFPantallaInicial::limpiarContadores()
+{
+    for (QLabel *l : {static_cast<QLabel *>(LPersonas), static_cast<QLabel *>(LInmuebles),
+                      static_cast<QLabel *>(LAlquileres), static_cast<QLabel *>(LDeudasAlquileres),
+                      static_cast<QLabel *>(Lventas), static_cast<QLabel *>(LPagosVencidosVenta),
+                      static_cast<QLabel *>(LConsorcios)}) {
+        l->setText(Consultando);
+        l->setPalette(QPalette());
+    }
+    for (QLabel *l : {static_cast<QLabel *>(LMorosos), static_cast<QLabel *>(LCantSolicitudes),
+                      static_cast<QLabel *>(LInmueblesDisponibles), static_cast<QLabel *>(LSincronizarImagenes),
+                      static_cast<QLabel *>(LContratosAVencer), static_cast<QLabel *>(LEventosAnteriores),
+                      static_cast<QLabel *>(LEventosDelDia), static_cast<QLabel *>(LCantMensajes)}) {
+        l->hide();
+        l->clear();
+    }
+    for (QLabel *l : {static_cast<QLabel *>(IMensajesActivos), static_cast<QLabel *>(PMensajes),
+                      static_cast<QLabel *>(LAyudaPersonas), static_cast<QLabel *>(LAyudaInmuebles),
+                      static_cast<QLabel *>(LAyudaAlquileres)})
+        l->hide();
+    m_eventosHoy = 0;
+    m_eventosAnteriores = 0;
+    CantMensajesVardelia = 0;
+    LCantEventos->setText(QStringLiteral("-"));
+    LCantMensajesHeader->clear();
+    LMensajesActivos->setText(QStringLiteral("No se registran avisos para usted"));
+    LMensajesActivos->setPalette(QPalette());
+    pintarBanner(false);
 }
 
 void TFPantallaInicial::Cargar()
@@ -418,8 +526,15 @@ void TFPantallaInicial::IniciarDatosDashboard()
     }
     const AccesoDashboard acceso = m_tieneAcceso ? m_acceso : AccesoDeLaConexionPrincipal();
     auto *carga = new TTDatosDashboard(acceso, ContextoDeTrabajo::Actual(), Reloj::Hoy());
-    connect(carga, &TTDatosDashboard::DatosListos, this, [this](const TDatosDashboard &d) { AplicarDatos(d); },
-            Qt::QueuedConnection);
+    // The counts of a closed session never reach the next user's screen.
+    const int sesion = m_numeroSesion;
+    connect(
+        carga, &TTDatosDashboard::DatosListos, this,
+        [this, sesion](const TDatosDashboard &d) {
+            if (sesion == m_numeroSesion)
+                AplicarDatos(d);
+        },
+        Qt::QueuedConnection);
     // A failure inside the loader leaves the counters as they were.
     connect(carga, &QThread::finished, this, [this] { iniciarPendiente(); }, Qt::QueuedConnection);
     m_cargas.append(carga);
@@ -650,8 +765,7 @@ void TFPantallaInicial::ActualizarAvisos()
 
 void TFPantallaInicial::AplicarModoLectura()
 {
-    for (QLabel *agregar : {LAgregarPersona, LAgregarInmueble, LAgregarAlquiler})
-        agregar->setVisible(!SoloLectura);
+    aplicarEnlaces();
     aplicarVisibilidadPaneles();
 }
 

@@ -45,12 +45,20 @@ public:
 
     // ITFPantallaInicial
     void AplicarPermisos(const QList<QPair<QString, bool>> &visibles) override;
+    void AplicarEntradas(const QHash<QString, bool> &entradas) override;
     // The load of the start screen with the welcome window (nothing when the
     // agency hides the start screen).
     void Cargar() override;
     // Recounts the maker's messages and the agenda's events.
     void ActualizarAvisos() override;
-    void NuevaSesion() override { PrimeraCargaAlarmas = true; }
+    void NuevaSesion() override;
+
+    // Whether a link may be followed now: the user may choose the menu entry
+    // (one of the entries) whose window it opens. Links that no entry governs
+    // (help, the maker's messages) always may; before the main window tells
+    // the entries (the start screen on its own) every link may, and between
+    // a logout and the next login none.
+    bool EnlacePermitido(const QWidget *enlace) const;
 
     // Steps of the load, usable on their own. The welcome window, when asked
     // for, shows while the counters load.
@@ -103,6 +111,7 @@ public:
     QLabel *LCantMensajesHeader = nullptr;
     TEtiquetaClic *PEventosAgenda = nullptr;
     QLabel *LCantEventos = nullptr;
+    TEtiquetaClic *INuevoEvento = nullptr; // "✚": a new event of the agenda
     QTimer *TimerEventos = nullptr;
 
 signals:
@@ -115,6 +124,14 @@ private:
     void abrirLista(const char *clase);
     void accionMenu(const char *nombre);
     void aplicarVisibilidadPaneles();
+    // Binds a link to what it opens and to the entries whose right it
+    // follows; `soloEnlace`: a link and nothing else (" agregar ", " ver
+    // detalles "), hidden while it may not be followed (a counter that is
+    // also a link stays, and only stops answering the click).
+    void enlazar(TEtiquetaClic *enlace, const QStringList &entradas, bool soloEnlace, std::function<void()> accion);
+    void aplicarEnlaces();
+    // The counters back to their text before any load.
+    void limpiarContadores();
     void pintarBanner(bool alerta);
     // Starts the load that waited for the running one, if any.
     void iniciarPendiente();
@@ -123,6 +140,12 @@ private:
     AccesoDashboard m_acceso;
     bool m_tieneAcceso = false;
     QHash<QString, bool> m_permisos;
+    QHash<QString, bool> m_entradasPermitidas;
+    bool m_entradasConocidas = false; // the main window told the entries
+    bool m_sesionCerrada = false;     // between a logout and the next login
+    int m_numeroSesion = 0;           // counts the logouts: a load answers only its own session
+    QHash<const QWidget *, QStringList> m_entradasDeEnlace;
+    QList<TEtiquetaClic *> m_soloEnlaces;
     int m_eventosHoy = 0;
     int m_eventosAnteriores = 0;
     QPair<int, int> m_sesionBienvenida{-1, -1};

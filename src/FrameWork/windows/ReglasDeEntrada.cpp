@@ -1,0 +1,305 @@
+#include "FrameWork/windows/ReglasDeEntrada.h"
+
+#include "FrameWork/Componentes/EdicionNumerica.h"
+#include "FrameWork/windows/FormBase.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QWheelEvent>
+
+namespace {
+
+// The memos that keep Tab for themselves (none of the system's, so far).
+constexpr const char *PropiedadMemoConTabulaciones = "memoConTabulaciones";
+
+bool filtroNumerico(const QWidget *control)
+{
+    const FiltroTeclas f = TFFormBase::FiltroDe(control);
+    return f != FiltroTeclas::Ninguno && f != FiltroTeclas::EnterComoTab;
+}
+
+// `ancestro` is `w` or holds it, across windows (a drop-down list or a
+// calendar pop-up belongs to its field).
+bool contieneA(const QWidget *ancestro, const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (w == ancestro)
+            return true;
+    return false;
+}
+
+// The field the wheel is over (the widget itself, or the field it is part
+// of: the edit inside a spin box), within its window; nullptr when none.
+QWidget *campoDeRuedaDe(QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (ReglasDeEntrada::EsCampoDeRueda(w))
+            return w;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// The line edit that shows a field's text.
+QLineEdit *lineaDeCampo(QWidget *campo)
+{
+    if (auto *le = qobject_cast<QLineEdit *>(campo))
+        return le;
+    if (qobject_cast<QAbstractSpinBox *>(campo))
+        return campo->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+void seleccionarTodo(QWidget *campo)
+{
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(campo))
+        spin->selectAll();
+    else if (auto *le = qobject_cast<QLineEdit *>(campo))
+        le->selectAll();
+}
+
+bool esMemo(const QWidget *w)
+{
+    return qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w);
+}
+
+bool memoEditable(const QWidget *w)
+{
+    if (const auto *m = qobject_cast<const QPlainTextEdit *>(w))
+        return !m->isReadOnly();
+    if (const auto *m = qobject_cast<const QTextEdit *>(w))
+        return !m->isReadOnly();
+    return false;
+}
+
+// A button that Enter presses: a push or tool button with the focus (a check
+// box or an option keeps Enter as the next field).
+QAbstractButton *botonConFoco(QObject *o)
+{
+    auto *b = qobject_cast<QAbstractButton *>(o);
+    if (!b || qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b))
+        return nullptr;
+    if (!b->hasFocus() || !b->isEnabled() || !b->isVisible())
+        return nullptr;
+    return b;
+}
+
+bool esEnter(const QKeyEvent *ke)
+{
+    const bool tecla = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    return tecla && (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// An editor open in a grid has the focus.
+bool editorDeGrillaConFoco()
+{
+    for (QWidget *w = QApplication::focusWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget *padre = w->parentWidget();
+        auto *vista = padre ? qobject_cast<QAbstractItemView *>(padre->parentWidget()) : nullptr;
+        if (vista && vista->viewport() == padre)
+            return true;
+    }
+    return false;
+}
+
+// The wheel turned over a field without the focus goes to what holds it, as
+// if the field were not there: the first one up that takes it (the page's
+// scroll area) scrolls.
+void desviarRueda(QWidget *campo, QWheelEvent *rueda)
+{
+    const QPointF global = rueda->globalPosition();
+    for (QWidget *p = campo->parentWidget(); p; p = p->parentWidget()) {
+        QWheelEvent copia(p->mapFromGlobal(global), global, rueda->pixelDelta(), rueda->angleDelta(),
+                          rueda->buttons(), rueda->modifiers(), rueda->phase(), rueda->inverted(),
+                          rueda->source());
+        copia.ignore();
+        QCoreApplication::sendEvent(p, &copia);
+        if (copia.isAccepted() || p->isWindow())
+            break;
+    }
+    rueda->accept();
+}
+
+class FiltroDeEntrada : public QObject
+{
+public:
+    bool eventFilter(QObject *objeto, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::Polish:
+            if (objeto->isWidgetType())
+                preparar(static_cast<QWidget *>(objeto));
+            break;
+        case QEvent::FocusIn:
+            if (objeto->isWidgetType() && static_cast<QFocusEvent *>(e)->reason() == Qt::MouseFocusReason
+                && ReglasDeEntrada::EsCampoNumerico(static_cast<QWidget *>(objeto)))
+                m_enfocadoPorClic = static_cast<QWidget *>(objeto);
+            break;
+        case QEvent::FocusOut:
+            if (objeto == m_enfocadoPorClic)
+                m_enfocadoPorClic = nullptr;
+            break;
+        case QEvent::MouseButtonPress:
+            return presion(objeto, static_cast<QMouseEvent *>(e));
+        case QEvent::MouseMove:
+            // The click that selected the text does not drag a selection.
+            return objeto == m_arrastre && (static_cast<QMouseEvent *>(e)->buttons() & Qt::LeftButton);
+        case QEvent::MouseButtonRelease:
+            if (objeto == m_arrastre)
+                m_arrastre = nullptr;
+            break;
+        case QEvent::Wheel:
+            return objeto->isWidgetType() && rueda(static_cast<QWidget *>(objeto), static_cast<QWheelEvent *>(e));
+        case QEvent::ShortcutOverride:
+            return anticipar(static_cast<QKeyEvent *>(e));
+        case QEvent::KeyPress:
+            return tecla(objeto, static_cast<QKeyEvent *>(e));
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void preparar(QWidget *w)
+    {
+        // The wheel does not give the focus to a value field: it would then
+        // change it on its way down the page.
+        if (ReglasDeEntrada::EsCampoDeRueda(w) && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+            w->setFocusPolicy(Qt::StrongFocus);
+        if (esMemo(w) && !w->property(PropiedadMemoConTabulaciones).toBool()) {
+            if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+                m->setTabChangesFocus(true);
+            else if (auto *t = qobject_cast<QTextEdit *>(w))
+                t->setTabChangesFocus(true);
+        }
+    }
+
+    bool presion(QObject *objeto, QMouseEvent *e)
+    {
+        QPointer<QWidget> campo = m_enfocadoPorClic;
+        m_enfocadoPorClic = nullptr;
+        if (!campo || e->button() != Qt::LeftButton || !campo->hasFocus())
+            return false;
+        // The press that gave the focus, on the field's text (not on a spin
+        // box's arrows, nor the calendar's button): the whole text is selected.
+        if (objeto != lineaDeCampo(campo))
+            return false;
+        seleccionarTodo(campo);
+        m_arrastre = static_cast<QWidget *>(objeto);
+        return true;
+    }
+
+    static bool rueda(QWidget *w, QWheelEvent *e)
+    {
+        QWidget *foco = QApplication::focusWidget();
+        if (QWidget *campo = campoDeRuedaDe(w)) {
+            if (!contieneA(campo, foco)) {
+                desviarRueda(campo, e);
+                return true;
+            }
+            return TFFormBase::ApplicationEvents1Message(e);
+        }
+        // Over the focused grid: its rows.
+        for (QWidget *v = w; v && !v->isWindow(); v = v->parentWidget())
+            if (auto *vista = qobject_cast<QAbstractItemView *>(v))
+                return contieneA(vista, foco) && TFFormBase::ApplicationEvents1Message(e);
+        return false;
+    }
+
+    static bool anticipar(QKeyEvent *e)
+    {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier
+            && (QApplication::activePopupWidget() || editorDeGrillaConFoco())) {
+            // The list, calendar, menu or grid editor takes Esc for itself.
+            e->accept();
+            return true;
+        }
+        QWidget *foco = QApplication::focusWidget();
+        if (esEnter(e) && botonConFoco(foco)) {
+            e->accept();
+            return true;
+        }
+        if (e->key() == Qt::Key_Tab && e->modifiers() == Qt::ControlModifier && memoEditable(foco)) {
+            e->accept();
+            return true;
+        }
+        return false;
+    }
+
+    static bool tecla(QObject *objeto, QKeyEvent *e)
+    {
+        if (esEnter(e)) {
+            if (QAbstractButton *b = botonConFoco(objeto)) {
+                b->click();
+                return true;
+            }
+            return false;
+        }
+        if (e->key() == Qt::Key_Tab && e->modifiers() == Qt::ControlModifier && objeto->isWidgetType()
+            && memoEditable(static_cast<QWidget *>(objeto))) {
+            if (auto *m = qobject_cast<QPlainTextEdit *>(objeto))
+                m->insertPlainText(QStringLiteral("\t"));
+            else if (auto *t = qobject_cast<QTextEdit *>(objeto))
+                t->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+        return false;
+    }
+
+    QPointer<QWidget> m_enfocadoPorClic; // a numeric field the last click gave the focus to
+    QPointer<QWidget> m_arrastre;        // the text under that click, until the button is released
+};
+
+int g_instalaciones = 0;
+FiltroDeEntrada *g_filtroDeEntrada = nullptr;
+
+} // namespace
+
+namespace ReglasDeEntrada {
+
+void Instalar()
+{
+    if (g_instalaciones++ == 0 && qApp) {
+        g_filtroDeEntrada = new FiltroDeEntrada;
+        qApp->installEventFilter(g_filtroDeEntrada);
+    }
+}
+
+void Quitar()
+{
+    if (g_instalaciones == 0 || --g_instalaciones > 0 || !g_filtroDeEntrada)
+        return;
+    if (qApp)
+        qApp->removeEventFilter(g_filtroDeEntrada);
+    delete g_filtroDeEntrada;
+    g_filtroDeEntrada = nullptr;
+}
+
+bool EsCampoNumerico(const QWidget *control)
+{
+    if (!control)
+        return false;
+    if (qobject_cast<const QAbstractSpinBox *>(control) || qobject_cast<const TEdicionNumerica *>(control))
+        return true;
+    return qobject_cast<const QLineEdit *>(control) && filtroNumerico(control);
+}
+
+bool EsCampoDeRueda(const QWidget *control)
+{
+    return qobject_cast<const QComboBox *>(control) || EsCampoNumerico(control);
+}
+
+} // namespace ReglasDeEntrada

@@ -1,0 +1,35 @@
+#pragma once
+
+class QWidget;
+
+// The habits every window of the system shares for the mouse and the keys,
+// kept by one filter over the whole application while any window of the
+// system is alive (TFFormBase installs it with its first window):
+//
+//  - A click into a value field (an amount or another numeric edit, a spin
+//    box, a date) that did not have the focus selects its whole text, as
+//    Tab does, so that what the user types replaces it; a second click
+//    places the caret.
+//  - The mouse wheel changes a spin box, a drop-down list or an amount only
+//    while it has the focus: over one that does not, the wheel scrolls what
+//    holds it (the page), and such a field never takes the focus from the
+//    wheel. Over the focused grid or value field the wheel acts as the arrow
+//    keys (TFFormBase::ApplicationEvents1Message: a grid's row moves).
+//  - Tab and Shift+Tab leave a memo for the next or the previous field;
+//    Ctrl+Tab types a tab into it.
+//  - Enter on a focused button presses it, as Space does.
+//  - Esc belongs first to an open drop-down list, calendar or menu and to an
+//    editor open in a grid: it closes them, and no short cut of the window
+//    (its Esc to close) runs.
+namespace ReglasDeEntrada {
+// Counted: the filter goes with the last Quitar.
+void Instalar();
+void Quitar();
+
+// A field whose text a click selects whole: an amount or another numeric
+// edit (a numeric key filter), a spin box, a date.
+bool EsCampoNumerico(const QWidget *control);
+// A field the wheel changes only while it has the focus: the numeric fields
+// and the drop-down lists.
+bool EsCampoDeRueda(const QWidget *control);
+}
