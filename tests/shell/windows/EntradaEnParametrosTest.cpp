@@ -13,6 +13,7 @@
 #include "shell/windows/ParametrosProyecto.h"
 #include "shell/windows/UsuariosDeEmpresa.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -62,8 +63,18 @@ protected:
         auto *pagina = v.findChild<QWidget *>("TSAdministracion");
         if (pagina)
             v.PCPaginas->setCurrentWidget(pagina);
-        // Laid out as on screen.
-        QTest::qWait(20);
+        // Laid out as on screen: the page's new height reaches the window
+        // through posted layout requests, which a loaded machine may leave
+        // pending for a while.
+        if (pagina) {
+            const auto dispuesta = [pagina] {
+                for (QAbstractSpinBox *w : pagina->findChildren<QAbstractSpinBox *>())
+                    if (w->isVisible() && w->height() < w->minimumSizeHint().height())
+                        return false;
+                return true;
+            };
+            EXPECT_TRUE(QTest::qWaitFor(dispuesta, 10000)) << "the page was not laid out";
+        }
         return pagina;
     }
     // The scroll areas that hold a control, the innermost first: the page's
