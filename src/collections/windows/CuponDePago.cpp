@@ -235,18 +235,35 @@ void TFImpresionCuponDePagoInqGenerico::SetDetalle(const TFDMPagoAlquiler &dm, c
     m_filas.clear();
     const bool tope = AplicaTopeFacturable(alquiler.Inmueble.idTipoInmueble, &m_con);
     const Dataset &det = dm.qPagoDet;
+    struct Linea {
+        QString descripcion;
+        Importe monto;
+        bool proporcional;
+    };
+    std::vector<Linea> lineas;
+    QList<LineaDeCobro> cobro;
     for (int i = 0; i < det.CantidadFilas(); ++i) {
         if (LeerBooleano(det.Valor(i, "imprimible"), false)) // excluded from printing
             continue;
-        const QString descripcion = LeerTexto(det.Valor(i, "descripcion"));
-        const Importe monto = LeerImporte(det.Valor(i, "monto"));
         const bool esF = LeerTexto(det.Valor(i, "codigo")).trimmed().startsWith(QLatin1Char('F'), Qt::CaseInsensitive);
-        if (esF && tope) {
-            const Importe pr = DescuentoTopeDelMes(n, mes, alquiler, anio);
-            if (pr > Importe())
-                agregarConcepto(descripcion, FormatearDinero(-pr), -pr);
-        } else {
-            agregarConcepto(descripcion, FormatearDinero(monto), monto);
+        lineas.push_back({LeerTexto(det.Valor(i, "descripcion")), LeerImporte(det.Valor(i, "monto")), esF && tope});
+        cobro.append({lineas.back().monto, lineas.back().proporcional});
+    }
+    // Under the billable cap the proportional discounts print as one row:
+    // the cap's proration with the fixed expenses' share of the discounts.
+    const Importe sobreTope =
+        tope ? CalcularReciboConTope(Importe(), DescuentoTopeDelMes(n, mes, alquiler, anio),
+                                     dm.Reglas().ProrrateoDelAlquiler(n, mes, anio), cobro, Importe(), Importe())
+                   .descuentoProporcional
+             : Importe();
+    bool proporcionalListado = false;
+    for (const Linea &l : lineas) {
+        if (!l.proporcional) {
+            agregarConcepto(l.descripcion, FormatearDinero(l.monto), l.monto);
+        } else if (!proporcionalListado) {
+            proporcionalListado = true;
+            if (sobreTope > Importe())
+                agregarConcepto(l.descripcion, FormatearDinero(-sobreTope), -sobreTope);
         }
     }
     if (alquiler.idRecaudadora > 0) {
