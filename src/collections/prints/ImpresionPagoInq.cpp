@@ -49,6 +49,31 @@ std::vector<LineaPagoRecibo> LeerLineasPagoRecibo(Conexion &c, int idPago)
     return r;
 }
 
+QList<LineaDeCobro> LineasDeCobroDelRecibo(const std::vector<LineaPagoRecibo> &lineas, bool aplicaTope)
+{
+    QList<LineaDeCobro> r;
+    for (const LineaPagoRecibo &l : lineas)
+        r.append({l.monto, l.esF && aplicaTope});
+    return r;
+}
+
+std::vector<FilaDeLinea> FilasDeLineasDelRecibo(const std::vector<LineaPagoRecibo> &lineas, bool aplicaTope,
+                                                const Importe &descuentoSobreTope)
+{
+    std::vector<FilaDeLinea> r;
+    bool proporcionalListado = false;
+    for (const LineaPagoRecibo &l : lineas) {
+        if (!(l.esF && aplicaTope)) {
+            r.push_back({l.descripcion, l.monto});
+        } else if (!proporcionalListado) {
+            proporcionalListado = true;
+            if (descuentoSobreTope > Importe())
+                r.push_back({l.descripcion, -descuentoSobreTope});
+        }
+    }
+    return r;
+}
+
 QStringList ComprobantesEntregadosRecibo(Conexion &c, int idPago, bool conBlancos)
 {
     Parametros p{{"idPago", idPago}};
@@ -462,31 +487,18 @@ void TFImpresionPagoInqGenerico::SetDetalle(int idPago, const TAlquiler &alquile
 
     std::vector<LineaPagoRecibo> lineas = LeerLineasPagoRecibo(m_con, idPago);
     std::erase_if(lineas, [](const LineaPagoRecibo &l) { return l.imprimible; });
-    m_lineas.clear();
-    for (const LineaPagoRecibo &l : lineas)
-        m_lineas.append({l.monto, l.esF && m_aplicaTope});
+    m_lineas = LineasDeCobroDelRecibo(lineas, m_aplicaTope);
     m_prorrateoTope = m_prorrateoAlquiler = Importe();
     if (m_aplicaTope) {
         m_prorrateoTope = ProrrateoTopeFacturable(n, mes, alquiler, anio);
         m_prorrateoAlquiler = ReglasDeCobro(alquiler, CargarDatosDeCobro(m_con, ContextoDeTrabajo::Actual(), alquiler))
                                   .ProrrateoDelAlquiler(n, mes, anio);
     }
-
-    // Under the billable cap the proportional discounts print as one row on
-    // the cap (with the fixed expenses' share), where the first of them goes.
-    const Importe sobreTope = ReciboConTopeDelMes(Importe(), Importe(), Importe()).descuentoProporcional;
-    bool proporcionalListado = false;
     m_conceptos.clear();
     QuickRep1.SetFuente(0, {});
-    for (const LineaPagoRecibo &l : lineas) {
-        if (!(l.esF && m_aplicaTope)) {
-            agregarConcepto(l.descripcion, FormatearDinero(l.monto), true);
-        } else if (!proporcionalListado) {
-            proporcionalListado = true;
-            if (sobreTope > Importe())
-                agregarConcepto(l.descripcion, FormatearDinero(-sobreTope), true);
-        }
-    }
+    const Importe sobreTope = ReciboConTopeDelMes(Importe(), Importe(), Importe()).descuentoProporcional;
+    for (const FilaDeLinea &f : FilasDeLineasDelRecibo(lineas, m_aplicaTope, sobreTope))
+        agregarConcepto(f.descripcion, FormatearDinero(f.monto), true);
     AgregarMensajes(alquiler.Inquilino.idPersona, alquiler.Inmueble.idTipoInmueble);
     if (alquiler.idRecaudadora > 0)
         CargarDatosRecaudadora(alquiler.idRecaudadora);

@@ -54,6 +54,19 @@ struct LineaPagoRecibo {
 };
 // Every line of the payment, in the order they were written.
 std::vector<LineaPagoRecibo> LeerLineasPagoRecibo(Conexion &c, int idPago);
+// The lines as the money rules of a receipt see them: under the billable
+// cap (`aplicaTope`) the lines of kind "F" are its proportional discounts.
+QList<LineaDeCobro> LineasDeCobroDelRecibo(const std::vector<LineaPagoRecibo> &lineas, bool aplicaTope);
+// The rows the lines print, in their order, each with its amount; under the
+// billable cap the proportional discounts print as one row where the first
+// of them goes, carrying `descuentoSobreTope` negated (ReciboConTope), and
+// no row when that is 0.
+struct FilaDeLinea {
+    QString descripcion;
+    Importe monto;
+};
+std::vector<FilaDeLinea> FilasDeLineasDelRecibo(const std::vector<LineaPagoRecibo> &lineas, bool aplicaTope,
+                                                const Importe &descuentoSobreTope);
 // The rows "Se entregó comp. pago de : <descripción> (<mes>)" of the
 // vouchers handed in with the payment; `conBlancos` writes " ( <mes> )".
 QStringList ComprobantesEntregadosRecibo(Conexion &c, int idPago, bool conBlancos = false);

@@ -409,18 +409,13 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         m.verTituloOtros = true;
     };
     // The lines listed (the generic family leaves out those kept off the
-    // receipt). Under the billable cap the proportional discounts print as
-    // one row on the cap, with the fixed expenses' share, where the first
-    // of them goes, and the total is the cap's (ReciboConTope); the double A4
-    // takes the cap's proration only when the payment has such a line.
+    // receipt). Under the billable cap the total is the cap's (ReciboConTope);
+    // the double A4 takes the cap's proration only when the payment has a
+    // proportional discount.
     std::vector<LineaPagoRecibo> listadas;
-    QList<LineaDeCobro> cobro;
-    for (const LineaPagoRecibo &l : lineas) {
-        if (familia && l.imprimible)
-            continue;
-        listadas.push_back(l);
-        cobro.append({l.monto, l.esF && aplicaTope});
-    }
+    for (const LineaPagoRecibo &l : lineas)
+        if (!(familia && l.imprimible))
+            listadas.push_back(l);
     ReciboConTope conTope;
     if (aplicaTope) {
         const bool conProrrateo =
@@ -428,20 +423,12 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
             std::any_of(lineas.begin(), lineas.end(), [](const LineaPagoRecibo &l) { return l.esF; });
         conTope = CalcularReciboConTope(tope,
                                         conProrrateo ? ProrrateoTopeFacturableInq(n, e.mes, alquiler, e.anio) : Importe(),
-                                        dm.Reglas().ProrrateoDelAlquiler(n, e.mes, e.anio), cobro, e.montoMora,
-                                        e.saldoUsadoCtaCte);
+                                        dm.Reglas().ProrrateoDelAlquiler(n, e.mes, e.anio),
+                                        LineasDeCobroDelRecibo(listadas, aplicaTope), e.montoMora, e.saldoUsadoCtaCte);
     }
     auto agregarLineas = [&]() {
-        bool proporcionalListado = false;
-        for (const LineaPagoRecibo &l : listadas) {
-            if (!(l.esF && aplicaTope)) {
-                agregarTitulada(FilaConMonto(l.descripcion, l.monto));
-            } else if (!proporcionalListado) {
-                proporcionalListado = true;
-                if (conTope.descuentoProporcional > Importe())
-                    agregarTitulada(FilaConMonto(l.descripcion, -conTope.descuentoProporcional));
-            }
-        }
+        for (const FilaDeLinea &fila : FilasDeLineasDelRecibo(listadas, aplicaTope, conTope.descuentoProporcional))
+            agregarTitulada(FilaConMonto(fila.descripcion, fila.monto));
     };
     auto agregarMora = [&]() {
         if (e.montoMora > Importe())

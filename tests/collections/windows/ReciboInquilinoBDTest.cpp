@@ -1155,18 +1155,11 @@ TEST_F(ReciboInquilinoBD, TopeFacturableEnMesesProrrateados)
     // payment on account of it prints its own amount the same way.
     Reloj::Fijar(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
     const int otro = ContratoDesdeMayo2026("TOP3", 24, 0, "90000");
-    DatosPago p;
-    p.nroPago = 1;
-    p.mes = 5;
-    p.anio = 2026;
-    p.fecha = QDate(2026, 12, 15);
-    p.fechaProxVto = QDate(2026, 6, 20);
-    p.total = "113290.3225";
-    p.aCuenta = "100000";
-    p.montoMora = "53935.4838";
-    const int parcial = PagoCompleto(otro, p);
-    con().Modificar("UPDATE PagosAlquilerEnc SET montoAlquiler = :m, topeFacturable = :t WHERE idPago = :p",
-                    {{"m", Dinero("100000")}, {"t", Dinero("90000")}, {"p", parcial}});
+    const int parcial = PagoDeMayo2026(otro, "100000");
+    con().Modificar("UPDATE PagosAlquilerEnc SET fecha = :f, total = :t, montoMora = :mo, montoAlquiler = :m, "
+                    "topeFacturable = :tope WHERE idPago = :p",
+                    {{"f", QDate(2026, 12, 15)}, {"t", Dinero("113290.3225")}, {"mo", Dinero("53935.4838")},
+                     {"m", Dinero("100000")}, {"tope", Dinero("90000")}, {"p", parcial}});
     Linea(parcial, "Expensas", "15000");
     Linea(parcial, "Descuento por proporcional en 15 días", "-55645.1613", f);
     const int det = PagoACuenta(parcial, QDate(2026, 12, 15), "113290.3225", "0", "40000");
