@@ -8,6 +8,7 @@
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/sesion/VersionesDeSesion.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/rules/LecturaDelPeriodo.h"
 #include "collections/rules/ReglasDeCobro.h"
 #include "collections/engine/MensajesEnRecibos.h"
 #include "plataforma/Conexion.h"
@@ -45,6 +46,31 @@ std::vector<LineaPagoRecibo> LeerLineasPagoRecibo(Conexion &c, int idPago)
         r.push_back({LeerTexto(q.value(0)), LeerImporte(q.value(1)),
                      LeerTexto(q.value(2)).trimmed().startsWith(QLatin1Char('F'), Qt::CaseInsensitive),
                      LeerBooleano(q.value(3), false)});
+    return r;
+}
+
+QList<LineaDeCobro> LineasDeCobroDelRecibo(const std::vector<LineaPagoRecibo> &lineas, bool aplicaTope)
+{
+    QList<LineaDeCobro> r;
+    for (const LineaPagoRecibo &l : lineas)
+        r.append({l.monto, l.esF && aplicaTope});
+    return r;
+}
+
+std::vector<FilaDeLinea> FilasDeLineasDelRecibo(const std::vector<LineaPagoRecibo> &lineas, bool aplicaTope,
+                                                const Importe &descuentoSobreTope)
+{
+    std::vector<FilaDeLinea> r;
+    bool proporcionalListado = false;
+    for (const LineaPagoRecibo &l : lineas) {
+        if (!(l.esF && aplicaTope)) {
+            r.push_back({l.descripcion, l.monto});
+        } else if (!proporcionalListado) {
+            proporcionalListado = true;
+            if (descuentoSobreTope > Importe())
+                r.push_back({l.descripcion, -descuentoSobreTope});
+        }
+    }
     return r;
 }
 
@@ -445,8 +471,6 @@ void TFImpresionPagoInqGenerico::SetDetalle(int idPago, const TAlquiler &alquile
                                             const QString &textoAlquiler)
 {
     SetTexto(QStringLiteral("QRAlq"), textoAlquiler);
-    m_totalNegativos = Importe();
-    m_totalPositivos = Importe();
     m_aplicaTope = AplicaTopeFacturable(alquiler.Inmueble.idTipoInmueble, &m_con);
     if (ParametrosEmpresa.reciboInqFormaDePago)
         CalcularFormaDePago(alquiler, n);
@@ -461,32 +485,29 @@ void TFImpresionPagoInqGenerico::SetDetalle(int idPago, const TAlquiler &alquile
     SetTexto(QStringLiteral("QRLFinContrato"),
              alquiler.sinLimite ? QStringLiteral(" -- ") : FormatearFecha(alquiler.FechaFinContrato(true)));
 
+    std::vector<LineaPagoRecibo> lineas = LeerLineasPagoRecibo(m_con, idPago);
+    std::erase_if(lineas, [](const LineaPagoRecibo &l) { return l.imprimible; });
+    m_lineas = LineasDeCobroDelRecibo(lineas, m_aplicaTope);
+    m_prorrateoTope = m_prorrateoAlquiler = Importe();
+    if (m_aplicaTope) {
+        m_prorrateoTope = ProrrateoTopeFacturable(n, mes, alquiler, anio);
+        m_prorrateoAlquiler = ReglasDeCobro(alquiler, CargarDatosDeCobro(m_con, ContextoDeTrabajo::Actual(), alquiler))
+                                  .ProrrateoDelAlquiler(n, mes, anio);
+    }
     m_conceptos.clear();
     QuickRep1.SetFuente(0, {});
-    for (const LineaPagoRecibo &l : LeerLineasPagoRecibo(m_con, idPago)) {
-        if (l.imprimible)
-            continue;
-        const QString &descripcion = l.descripcion;
-        const Importe m = l.monto;
-        const bool esF = l.esF;
-        if (m < Importe()) {
-            if (!(esF && m_aplicaTope))
-                m_totalNegativos += m;
-        } else {
-            m_totalPositivos += m;
-        }
-        if (esF && m_aplicaTope) {
-            const Importe pr = ProrrateoTopeFacturable(n, mes, alquiler, anio);
-            if (pr > Importe()) {
-                agregarConcepto(descripcion, FormatearDinero(-pr), true);
-            }
-        } else {
-            agregarConcepto(descripcion, FormatearDinero(m), true);
-        }
-    }
+    const Importe sobreTope = ReciboConTopeDelMes(Importe(), Importe(), Importe()).descuentoProporcional;
+    for (const FilaDeLinea &f : FilasDeLineasDelRecibo(lineas, m_aplicaTope, sobreTope))
+        agregarConcepto(f.descripcion, FormatearDinero(f.monto), true);
     AgregarMensajes(alquiler.Inquilino.idPersona, alquiler.Inmueble.idTipoInmueble);
     if (alquiler.idRecaudadora > 0)
         CargarDatosRecaudadora(alquiler.idRecaudadora);
+}
+
+ReciboConTope TFImpresionPagoInqGenerico::ReciboConTopeDelMes(const Importe &tope, const Importe &mora,
+                                                              const Importe &creditoUsado) const
+{
+    return CalcularReciboConTope(tope, m_prorrateoTope, m_prorrateoAlquiler, m_lineas, mora, creditoUsado);
 }
 
 void TFImpresionPagoInqGenerico::AgregarMensajes(int idInquilino, int idTipoInmueble)

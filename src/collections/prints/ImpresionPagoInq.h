@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/BaseImp.h"
+#include "collections/rules/ReglasDeCobro.h"
 #include "plataforma/Importe.h"
 
 #include <QDate>
@@ -53,6 +54,19 @@ struct LineaPagoRecibo {
 };
 // Every line of the payment, in the order they were written.
 std::vector<LineaPagoRecibo> LeerLineasPagoRecibo(Conexion &c, int idPago);
+// The lines as the money rules of a receipt see them: under the billable
+// cap (`aplicaTope`) the lines of kind "F" are its proportional discounts.
+QList<LineaDeCobro> LineasDeCobroDelRecibo(const std::vector<LineaPagoRecibo> &lineas, bool aplicaTope);
+// The rows the lines print, in their order, each with its amount; under the
+// billable cap the proportional discounts print as one row where the first
+// of them goes, carrying `descuentoSobreTope` negated (ReciboConTope), and
+// no row when that is 0.
+struct FilaDeLinea {
+    QString descripcion;
+    Importe monto;
+};
+std::vector<FilaDeLinea> FilasDeLineasDelRecibo(const std::vector<LineaPagoRecibo> &lineas, bool aplicaTope,
+                                                const Importe &descuentoSobreTope);
 // The rows "Se entregó comp. pago de : <descripción> (<mes>)" of the
 // vouchers handed in with the payment; `conBlancos` writes " ( <mes> )".
 QStringList ComprobantesEntregadosRecibo(Conexion &c, int idPago, bool conBlancos = false);
@@ -158,9 +172,15 @@ public:
     // last month, rescission month).
     Importe ProrrateoTopeFacturable(int n, int mes, const TAlquiler &alquiler, int anio) const;
     static bool EsMesFinDeContrato(int mes, int anio, const TAlquiler &alquiler);
-    Importe TotalDescuentos() const { return m_totalNegativos; }
-    Importe TotalOtrosConceptos() const { return m_totalPositivos; }
+    // The listed lines above zero, and those below zero (a negative sum)
+    // but the proportional discounts of a type under the billable cap.
+    Importe TotalOtrosConceptos() const { return TotalizarLineas(m_lineas).cargos; }
+    Importe TotalDescuentos() const { return -TotalizarLineas(m_lineas).descuentos; }
     bool AplicaTope() const { return m_aplicaTope; }
+    // Under the billable cap (after SetDetalle): the discount listed in place
+    // of the proportional discounts and the receipt's total, from the listed
+    // lines, the month's cap, the late fee and the tenant's credit used.
+    ReciboConTope ReciboConTopeDelMes(const Importe &tope, const Importe &mora, const Importe &creditoUsado) const;
 
     const std::vector<Concepto> &Conceptos() const { return m_conceptos; }
 
@@ -174,8 +194,9 @@ private:
 
     Conexion &m_con;
     std::vector<Concepto> m_conceptos;
-    Importe m_totalNegativos;
-    Importe m_totalPositivos;
+    QList<LineaDeCobro> m_lineas; // the listed lines; under the cap, "F" ones are proportional
+    Importe m_prorrateoTope;
+    Importe m_prorrateoAlquiler;
     Importe m_totalRecibo;
     bool m_aplicaTope = false;
     bool m_sinConceptos = false; // a payment on account of a capped type: no concept list, no heading

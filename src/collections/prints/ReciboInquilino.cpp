@@ -167,8 +167,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
         // The cap stored with the payment; the contract's when none was.
         const Importe tope = e.topeFacturable > Importe() ? e.topeFacturable : alquiler.TopeFacturableDelMes(n);
         r->SetAlquiler(tope);
-        const Importe t = tope - r->ProrrateoTopeFacturable(n, e.mes, alquiler, e.anio) + r->TotalOtrosConceptos() +
-                          r->TotalDescuentos() + e.montoMora;
+        const Importe t = r->ReciboConTopeDelMes(tope, e.montoMora, e.saldoUsadoCtaCte).total;
         if (o.idPagoACuenta > 0) {
             r->SetPagoACuentaConTope(o.idPagoACuenta, t, moneda);
         } else {
@@ -261,7 +260,6 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     const bool aplicaTope = AplicaTopeFacturable(alquiler.Inmueble.idTipoInmueble, &c);
     // The cap stored with the payment; the contract's when none was.
     const Importe tope = e.topeFacturable > Importe() ? e.topeFacturable : alquiler.TopeFacturableDelMes(n);
-    const Importe prorrateo = aplicaTope ? ProrrateoTopeFacturableInq(n, e.mes, alquiler, e.anio) : Importe();
 
     ReciboInqModelo m;
     m.fecha = enCuenta ? pa.fecha : e.fecha;
@@ -403,32 +401,34 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     }
 
     // ---- the generic family (10 to 13) and the A5 receipt (9)
-    Importe positivos, negativos;
-    // 9 and 11 count every negative line and list a proportional discount
-    // of a capped type with its own amount (only while the cap is prorated);
-    // the others list it re-prorated on the cap and leave it out of the sum.
+    // 9 and 11 print the balances of a payment on account as they are, and
+    // take a payment as partial by its amount alone.
     const bool montoPropio = f == F::DobleFA || f == F::GenericoA5;
     auto agregarTitulada = [&m](const FilaRecibo &fila) {
         m.filas.push_back(fila);
         m.verTituloOtros = true;
     };
+    // The lines listed (the generic family leaves out those kept off the
+    // receipt). Under the billable cap the total is the cap's (ReciboConTope);
+    // the double A4 takes the cap's proration only when the payment has a
+    // proportional discount.
+    std::vector<LineaPagoRecibo> listadas;
+    for (const LineaPagoRecibo &l : lineas)
+        if (!(familia && l.imprimible))
+            listadas.push_back(l);
+    ReciboConTope conTope;
+    if (aplicaTope) {
+        const bool conProrrateo =
+            f != F::GenericoDoble ||
+            std::any_of(lineas.begin(), lineas.end(), [](const LineaPagoRecibo &l) { return l.esF; });
+        conTope = CalcularReciboConTope(tope,
+                                        conProrrateo ? ProrrateoTopeFacturableInq(n, e.mes, alquiler, e.anio) : Importe(),
+                                        dm.Reglas().ProrrateoDelAlquiler(n, e.mes, e.anio),
+                                        LineasDeCobroDelRecibo(listadas, aplicaTope), e.montoMora, e.saldoUsadoCtaCte);
+    }
     auto agregarLineas = [&]() {
-        for (const LineaPagoRecibo &l : lineas) {
-            if (familia && l.imprimible)
-                continue;
-            if (l.monto < Importe()) {
-                if (montoPropio || !(l.esF && aplicaTope))
-                    negativos += l.monto;
-            } else {
-                positivos += l.monto;
-            }
-            if (l.esF && aplicaTope) {
-                if (prorrateo > Importe())
-                    agregarTitulada(FilaConMonto(l.descripcion, montoPropio ? l.monto : -prorrateo));
-            } else {
-                agregarTitulada(FilaConMonto(l.descripcion, l.monto));
-            }
-        }
+        for (const FilaDeLinea &fila : FilasDeLineasDelRecibo(listadas, aplicaTope, conTope.descuentoProporcional))
+            agregarTitulada(FilaConMonto(fila.descripcion, fila.monto));
     };
     auto agregarMora = [&]() {
         if (e.montoMora > Importe())
@@ -508,11 +508,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     bool ocultarLista = false; // a payment on account of a capped type prints no rows
     if (aplicaTope) {
         m.alquiler = tope;
-        Importe t = tope + positivos + negativos + e.montoMora;
-        if (f != F::GenericoDoble || std::any_of(lineas.begin(), lineas.end(), [](const LineaPagoRecibo &l) { return l.esF; }))
-            t -= prorrateo;
-        if (montoPropio)
-            t -= e.saldoUsadoCtaCte;
+        const Importe t = conTope.total;
         if (enCuenta) {
             const bool parcial = !PagaElTotal(pa.aCuenta, t);
             const Importe monto = parcial ? pa.aCuenta : t;

@@ -138,6 +138,31 @@ Importe CreditoAplicable(const Importe &credito, const Importe &totalSinCredito)
     return std::max(Importe(), std::min(credito, totalSinCredito));
 }
 
+// ------------------------------------------- receipts under the billable cap
+
+Importe DescuentoProporcionalSobreTope(const Importe &prorrateoTope, const Importe &descuentoProporcional,
+                                       const Importe &prorrateoAlquiler)
+{
+    return prorrateoTope + std::max(Importe(), descuentoProporcional - prorrateoAlquiler);
+}
+
+ReciboConTope CalcularReciboConTope(const Importe &tope, const Importe &prorrateoTope,
+                                    const Importe &prorrateoAlquiler, const QList<LineaDeCobro> &lineas,
+                                    const Importe &mora, const Importe &creditoUsado)
+{
+    ReciboConTope r;
+    Importe proporcionales;
+    for (const LineaDeCobro &l : lineas) {
+        if (l.proporcional)
+            proporcionales -= l.monto;
+        else
+            r.otrasLineas += l.monto;
+    }
+    r.descuentoProporcional = DescuentoProporcionalSobreTope(prorrateoTope, proporcionales, prorrateoAlquiler);
+    r.total = tope - r.descuentoProporcional + r.otrasLineas + mora - creditoUsado;
+    return r;
+}
+
 // ------------------------------------------------------- payments on account
 
 Importe SaldoUnificadoDelPagoACuenta(const Importe &saldo, const Importe &mora, const Importe &aCuenta)
@@ -292,6 +317,14 @@ QList<ReglasDeCobro::Prorrateo> ReglasDeCobro::ProrrateosDelMes(int nroMes, int 
         agregar(TipoProrrateo::Rescision, "Descuento por proporcional rescisión",
                 ProrratearRescision(m_datos.fechaRescision, base), m_datos.fechaRescision);
     return r;
+}
+
+Importe ReglasDeCobro::ProrrateoDelAlquiler(int nroMes, int mes, int anio) const
+{
+    Importe total;
+    for (const Prorrateo &p : ProrrateosDelMes(nroMes, mes, anio, false))
+        total += p.monto;
+    return total;
 }
 
 bool ReglasDeCobro::EsUltimoMesDelContrato(int mes, int anio) const

@@ -112,6 +112,31 @@ QStringList MotivosContraImporteRecibido(const Importe &recibido, const Importe 
 // nor than what the payment asks without it, and never below zero.
 Importe CreditoAplicable(const Importe &credito, const Importe &totalSinCredito);
 
+// ---- receipts of a property type that applies the billable cap
+// Such a receipt prints the month's cap where the rent goes, and in place of
+// the month's proportional discounts (the lines of kind "F", which prorate
+// the rent and the fixed expenses of the month) one discount: the cap's own
+// proration plus the fixed expenses' share of those lines, that is what the
+// lines discount beyond the rent's own proration (`prorrateoAlquiler`). A
+// discount below the rent's own proration (typed by hand on a past payment)
+// carries no share of the expenses. All amounts positive.
+Importe DescuentoProporcionalSobreTope(const Importe &prorrateoTope, const Importe &descuentoProporcional,
+                                       const Importe &prorrateoAlquiler);
+// What such a receipt prints for a month: the discount above, with
+// `descuentoProporcional` the lines of kind "F" among `lineas` (the lines
+// the receipt lists), and its total: the cap less that discount, plus the
+// other lines and the late fee, less the tenant's credit the payment used.
+// For a month paid in full the total is never above what was received while
+// the cap is not above the rent.
+struct ReciboConTope {
+    Importe descuentoProporcional; // positive; printed negated
+    Importe otrasLineas;           // every line but the proportional discounts
+    Importe total;
+};
+ReciboConTope CalcularReciboConTope(const Importe &tope, const Importe &prorrateoTope,
+                                    const Importe &prorrateoAlquiler, const QList<LineaDeCobro> &lineas,
+                                    const Importe &mora, const Importe &creditoUsado);
+
 // ---- payments on account
 // What a payment on account leaves owed: the balance at its date plus the
 // late fee charged less the amount received.
@@ -216,6 +241,8 @@ public:
     // `mes` of `anio`) that are above 0, in the order the payment entry adds
     // them: first month, end of contract, rescission.
     QList<Prorrateo> ProrrateosDelMes(int nroMes, int mes, int anio, bool conGastosFijos = true) const;
+    // The rent's own part of those discounts: their sum on the rent alone.
+    Importe ProrrateoDelAlquiler(int nroMes, int mes, int anio) const;
     // The rent of contract month nroMes after the first-month, adjustment,
     // end-of-contract and rescission prorations (a later rule replaces the
     // discount of an earlier one); fechaFin is the date the proration counts

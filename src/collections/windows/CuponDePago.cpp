@@ -235,20 +235,23 @@ void TFImpresionCuponDePagoInqGenerico::SetDetalle(const TFDMPagoAlquiler &dm, c
     m_filas.clear();
     const bool tope = AplicaTopeFacturable(alquiler.Inmueble.idTipoInmueble, &m_con);
     const Dataset &det = dm.qPagoDet;
+    std::vector<LineaPagoRecibo> lineas;
     for (int i = 0; i < det.CantidadFilas(); ++i) {
         if (LeerBooleano(det.Valor(i, "imprimible"), false)) // excluded from printing
             continue;
-        const QString descripcion = LeerTexto(det.Valor(i, "descripcion"));
-        const Importe monto = LeerImporte(det.Valor(i, "monto"));
-        const bool esF = LeerTexto(det.Valor(i, "codigo")).trimmed().startsWith(QLatin1Char('F'), Qt::CaseInsensitive);
-        if (esF && tope) {
-            const Importe pr = DescuentoTopeDelMes(n, mes, alquiler, anio);
-            if (pr > Importe())
-                agregarConcepto(descripcion, FormatearDinero(-pr), -pr);
-        } else {
-            agregarConcepto(descripcion, FormatearDinero(monto), monto);
-        }
+        lineas.push_back({LeerTexto(det.Valor(i, "descripcion")), LeerImporte(det.Valor(i, "monto")),
+                          LeerTexto(det.Valor(i, "codigo")).trimmed().startsWith(QLatin1Char('F'), Qt::CaseInsensitive)});
     }
+    // Under the billable cap the proportional discounts print as one row:
+    // the cap's proration with the fixed expenses' share of the discounts.
+    const Importe sobreTope =
+        tope ? CalcularReciboConTope(Importe(), DescuentoTopeDelMes(n, mes, alquiler, anio),
+                                     dm.Reglas().ProrrateoDelAlquiler(n, mes, anio),
+                                     LineasDeCobroDelRecibo(lineas, tope), Importe(), Importe())
+                   .descuentoProporcional
+             : Importe();
+    for (const FilaDeLinea &f : FilasDeLineasDelRecibo(lineas, tope, sobreTope))
+        agregarConcepto(f.descripcion, FormatearDinero(f.monto), f.monto);
     if (alquiler.idRecaudadora > 0) {
         EncabezadoComprobante e;
         if (EncabezadoRecaudadora(m_con, alquiler.idRecaudadora, e)) {

@@ -586,3 +586,98 @@ TEST(ReglasDeCobro, MoraDeUnMesSinPagos)
         EXPECT_EQ(r.CalcularMoraDelPago(5, I(c.credito), c.fecha), m.mora) << caso;
     }
 }
+
+// A receipt of a property type that applies the billable cap prints the cap
+// as its rent and, in place of the proportional discount (which prorates the
+// rent and the fixed expenses), the cap's proration plus the expenses' share
+// of that discount; its total is never above what a month paid in full
+// received. Rent 100 000 from May 16, 2026, 120 000 from payment 4, cap
+// 90 000 then 110 000, fixed expenses 15 000 a month, 24 months (it ends on
+// May 15, 2028), rescinded on October 10, 2026 (payment 6). The proportional
+// discount is the one the payment entry composes (ProrrateosDelMes), the
+// cap's proration the one of ProrrateoDelTope.
+TEST(ReglasDeCobro, ReciboConTopeDescuentaTambienLosGastosProrrateados)
+{
+    TAlquiler a = Contrato(QDate(2026, 5, 16), 20);
+    a.Operacion.precio = I("100000");
+    a.Operacion.topeFacturable = I("90000");
+    TAjuste paso;
+    paso.NroMesDesde = 4;
+    paso.NroMesHasta = 24;
+    paso.monto = I("20000");
+    paso.topeFacturable = I("110000");
+    a.Ajustes = {paso};
+    a.Inmueble.GastosFijos = {Gasto("Expensas", "15000", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})};
+    DatosDeCobro d;
+    d.aplicaTope = true;
+    d.nroPagoRescision = 6;
+    d.fechaRescision = QDate(2026, 10, 10);
+    const ReglasDeCobro r(a, d);
+
+    struct Caso {
+        const char *caso;
+        int nroMes, mes, anio;
+        QDate finEnElMes;
+        const char *mora;
+        const char *proporcional; // the line's discount: (rent + expenses) x days off / days of the month
+        const char *delAlquiler;  // the rent's own part of it
+        const char *delTope;      // the cap x days off / days of the month
+        const char *impreso;      // delTope + proporcional - delAlquiler
+        const char *total;        // cap - impreso + expenses + late fee
+        const char *recibido;     // rent + expenses - proporcional + late fee
+    } casos[] = {
+        // 115 000 x 15 / 31 = 55 645,1613; 100 000 x 15 / 31 = 48 387,0968;
+        // 90 000 x 15 / 31 = 43 548,3871; paid on December 15, 2026 with a late
+        // fee of 53 935,4838. The total was 115 387,0967 before the expenses'
+        // share was printed: above the 113 290,3225 received.
+        {"primer mes", 1, 5, 2026, {}, "53935.4838", "55645.1613", "48387.0968", "43548.3871", "50806.4516",
+         "108129.0322", "113290.3225"},
+        // A month without proration.
+        {"mes sin prorrateo", 2, 6, 2026, {}, "0", "0", "0", "0", "0", "105000", "115000"},
+        // 135 000 x 21 / 31 = 91 451,6129; 120 000 x 21 / 31 = 81 290,3226;
+        // 110 000 x 21 / 31 = 74 516,1290; late fee 33 600.
+        {"rescision", 6, 10, 2026, {}, "33600", "91451.6129", "81290.3226", "74516.1290", "84677.4193", "73922.5807",
+         "77148.3871"},
+        // May 2028, 16 days after the end: 135 000 x 16 / 31 = 69 677,4194;
+        // 120 000 x 16 / 31 = 61 935,4839; 110 000 x 16 / 31 = 56 774,1935.
+        {"fin de contrato", 24, 5, 2028, QDate(2028, 5, 15), "0", "69677.4194", "61935.4839", "56774.1935",
+         "64516.1290", "60483.8710", "65322.5806"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Importe proporcional;
+        for (const ReglasDeCobro::Prorrateo &p : r.ProrrateosDelMes(c.nroMes, c.mes, c.anio))
+            proporcional += p.monto;
+        EXPECT_EQ(proporcional, I(c.proporcional));
+        EXPECT_EQ(r.ProrrateoDelAlquiler(c.nroMes, c.mes, c.anio), I(c.delAlquiler));
+        const Importe tope = a.TopeFacturableDelMes(c.nroMes);
+        const Importe delTope = ProrrateoDelTope(tope, c.nroMes, a.fecha, c.finEnElMes, d.nroPagoRescision,
+                                                 c.nroMes == d.nroPagoRescision ? d.fechaRescision : QDate());
+        EXPECT_EQ(delTope, I(c.delTope));
+        QList<LineaDeCobro> lineas = {{I("15000"), false, false}};
+        if (proporcional > Importe())
+            lineas.append({-proporcional, true, false});
+        const ReciboConTope recibo =
+            CalcularReciboConTope(tope, delTope, r.ProrrateoDelAlquiler(c.nroMes, c.mes, c.anio), lineas, I(c.mora),
+                                  Importe());
+        EXPECT_EQ(recibo.descuentoProporcional, I(c.impreso));
+        EXPECT_EQ(recibo.otrasLineas, I("15000"));
+        EXPECT_EQ(recibo.total, I(c.total));
+        const Importe recibido =
+            TotalDelPago(a.MontoAlquilerDelMes(c.nroMes), Importe(), TotalizarLineas(lineas).lineas, I(c.mora));
+        EXPECT_EQ(recibido, I(c.recibido));
+        EXPECT_LE(recibo.total, recibido);
+    }
+
+    // The tenant's credit used is not received with the payment: the total
+    // leaves it out (May with 20 000 of credit: 113 290,3225 - 20 000 received).
+    const QList<LineaDeCobro> mayo = {{I("15000"), false, false}, {I("-55645.1613"), true, false}};
+    const ReciboConTope conCredito =
+        CalcularReciboConTope(I("90000"), I("43548.3871"), I("48387.0968"), mayo, I("53935.4838"), I("20000"));
+    EXPECT_EQ(conCredito.total, I("88129.0322"));
+    // A discount typed by hand below the rent's own proration carries no
+    // share of the expenses: the cap's proration alone (a contract from the
+    // 11th of a 30-day month, cap 40 000, rent 50 000, a line of -500).
+    EXPECT_EQ(DescuentoProporcionalSobreTope(I("13333.3333"), I("500"), I("16666.6667")), I("13333.3333"));
+    EXPECT_EQ(DescuentoProporcionalSobreTope(Importe(), Importe(), Importe()), Importe());
+}

@@ -272,3 +272,63 @@ TEST(MensajesConsola, WhatsApp)
               QString("Estimado/a Juan, \ncuando guste puede pasar a cobrar su liquidación correspondiente al "
                       "alquiler de : Calle 1. \n\nSaludos y gracias. \nInmobiliaria"));
 }
+
+// After a rescission the console owes the months up to the rescission's
+// payment, each what "Nuevo Pago" charges for it that day. A guaranteed
+// contract from May 16, 2026 (rent 100 000, 120 000 from August, fixed
+// expenses 15 000, cap 90 000 then 110 000 on a type that applies it, due on
+// the 20th, late fee 0,5 % a day from the 21st), May to August paid,
+// September unpaid (the owner was paid it as a guaranteed month), rescinded
+// on October 10 (payment 6). On December 15:
+//   September: 120 000 + 15 000 = 135 000; late fee on 120 000 from
+//     September 21 to December 15, 86 days: 600 x 86 = 51 600; 186 600.
+//   October: 135 000 - 135 000 x 21 / 31 = 43 548,3871; late fee on the
+//     whole 120 000 from October 21, 56 days: 600 x 56 = 33 600;
+//     77 148,3871.
+//   November on: past the rescission, not owed.
+// Total 263 748,39.
+TEST_F(ConsolaPagosBD, DeudaTrasLaRescision)
+{
+    Reloj::Fijar(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+    const int a = ContratoDesdeMayo2026("RESC", 24, 4, "90000");
+    con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", a}});
+    Rescision(a, 6, QDate(2026, 10, 10));
+    auto deudaEnConsola = [&] {
+        TFPagosAlquiler consola;
+        consola.SetConexion(&con());
+        consola.Inicializar(a);
+        return consola.LDeuda->text();
+    };
+    EXPECT_EQ(deudaEnConsola(), "263.748,39");
+    // The debt of every contract at once (the debt lists) says the same.
+    const QList<DeudaDeAlquiler> todas = DeudaDeAlquileres(con(), ContextoDeTrabajo::Actual(), Reloj::Hoy(), {a});
+    ASSERT_EQ(todas.size(), 1);
+    ASSERT_EQ(todas[0].meses.size(), 2);
+    EXPECT_EQ(todas[0].meses[0].total, I("186600"));
+    EXPECT_EQ(todas[0].meses[1].total, I("77148.3871"));
+    EXPECT_EQ(todas[0].Total(), I("263748.3871"));
+
+    TAlquiler alq(&con(), idEmpresa);
+    alq.Cargar(a);
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+    dm.SetAlquiler(&alq);
+    // "Nuevo Pago" that day charges September what its row owes.
+    {
+        TAlquiler copia(&con(), idEmpresa);
+        copia.Cargar(a);
+        TFDMPagoAlquiler nuevo(ContextoDeTrabajo::Actual(), &con());
+        nuevo.SetAlquiler(&copia);
+        const TFDMPagoAlquiler::PropuestaDePago p = nuevo.ProponerPagoNuevo(Reloj::Hoy());
+        EXPECT_EQ(p.nroPago, 5);
+        EXPECT_EQ(nuevo.GetMontoMora(), I("51600"));
+        EXPECT_EQ(p.total, I("186600"));
+    }
+    ASSERT_TRUE(dm.ComponerPagoGarantizado(5, 9, 2026, QDate(2026, 9, 20)).hecho);
+    {
+        Transaccion t(con());
+        GrabarAlquilerGarantizado(con(), ContextoDeTrabajo::Actual(),
+                                  PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet), 0);
+        t.Confirmar();
+    }
+    EXPECT_EQ(deudaEnConsola(), "263.748,39");
+}

@@ -124,3 +124,26 @@ TEST_F(CuponDePagoBD, FilasQueNoCabenSeSumanEnLaUltima)
     ASSERT_TRUE(corte && total);
     EXPECT_LT(total->rect.bottom(), corte->rect.top());
 }
+
+// The coupon of a type that applies the billable cap, for a first month with
+// fixed expenses: in place of the proportional discount it prints the cap's
+// proration plus the expenses' share of the discount, as the receipts do.
+// From May 16, 2026: rent 100 000, cap 90 000, expenses 15 000; 15 of 31
+// days off: 90 000 x 15 / 31 + (115 000 - 100 000) x 15 / 31 = 43 548,3871 +
+// 7 258,0645. The total is the money owed: 115 000 - 115 000 x 15 / 31.
+TEST_F(CuponDePagoBD, PrimerMesConTopeYGastosFijos)
+{
+    Reloj::Fijar(QDateTime(QDate(2026, 5, 16), QTime(10, 0)));
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(ContratoDesdeMayo2026("CTOP", 24, 0, "90000"));
+    auto cupon = ArmarCuponDePago(con(), a);
+    std::vector<std::pair<QString, QString>> filas;
+    for (const auto &f : cupon->ConceptosImpresos())
+        filas.emplace_back(f.descripcion, f.monto);
+    const std::vector<std::pair<QString, QString>> esperadas = {
+        {"Expensas", "15.000,00"},
+        {QString::fromUtf8("Descuento por proporcional en 15 días"), "-50.806,45"},
+    };
+    EXPECT_EQ(filas, esperadas);
+    EXPECT_EQ(cupon->Texto("QRLtotalRecibo"), QStringLiteral("59.354,84"));
+}

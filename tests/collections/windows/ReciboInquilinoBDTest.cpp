@@ -1040,3 +1040,137 @@ TEST_F(ReciboInquilinoBD, PagoACuentaConTopeSinTituloVacio)
         EXPECT_FALSE(t.contains("Expensas"));
     }
 }
+
+// ------------------------------------------------------------ billable cap and prorated months
+
+// The receipts of a type that applies the billable cap print the cap as
+// the rent and, in place of the proportional discount (which prorates the
+// rent and the fixed expenses), the cap's proration plus the expenses' share
+// of that discount; every layout prints the same discount and the same
+// total, the rows add up to it, and a month paid in full never prints more
+// than was received. The contract from May 16, 2026 (rent 100 000, 120 000
+// from payment 4, cap 90 000 then 110 000, fixed expenses 15 000, 24 months,
+// late fee 0,5 % a day from the 21st); a second one rescinded on October 10.
+// The hand figures are those of the rules' test
+// (ReciboConTopeDescuentaTambienLosGastosProrrateados).
+TEST_F(ReciboInquilinoBD, TopeFacturableEnMesesProrrateados)
+{
+    const int contrato = ContratoDesdeMayo2026("TOP1", 24, 0, "90000");
+    const int rescindido = ContratoDesdeMayo2026("TOP2", 24, 0, "90000");
+    Rescision(rescindido, 6, QDate(2026, 10, 10));
+    const int f = con().Escalar("SELECT idGastoFijoGenerico FROM GastosFijosGenericos WHERE codigo LIKE 'F%'").toInt();
+    ASSERT_GT(f, 0);
+
+    struct Caso {
+        const char *caso;
+        int idAlquiler;
+        int nroPago, mes, anio;
+        QDate fecha, fechaProxVto;
+        const char *proporcional; // the stored line; none when empty
+        const char *descripcion;
+        const char *mora;
+        const char *recibido;     // the payment's total, received in full
+        const char *alquiler, *tope;
+        const char *impreso;      // the discount printed on the cap
+        const char *total;        // "Total Recibo"
+    };
+    const Caso casos[] = {
+        // Paid on December 15, 2026: 115 000 - 55 645,1613 + 53 935,4838.
+        // Printed: 90 000 - 50 806,4516 + 15 000 + 53 935,4838 (115 387,10
+        // when only the cap's proration was discounted).
+        {"primer mes", contrato, 1, 5, 2026, QDate(2026, 12, 15), QDate(2026, 6, 20), "-55645.1613",
+         "Descuento por proporcional en 15 días", "53935.4838", "113290.3225", "100000", "90000", "-50.806,45",
+         "108.129,03"},
+        {"mes sin prorrateo", contrato, 2, 6, 2026, QDate(2026, 6, 20), QDate(2026, 7, 20), "", "", "0", "115000",
+         "100000", "90000", "", "105.000,00"},
+        // 135 000 - 91 451,6129 + 33 600; printed 110 000 - 84 677,4193 +
+        // 15 000 + 33 600.
+        {"rescisión", rescindido, 6, 10, 2026, QDate(2026, 12, 15), QDate(2026, 11, 20), "-91451.6129",
+         "Descuento por proporcional rescisión", "33600", "77148.3871", "120000", "110000", "-84.677,42", "73.922,58"},
+        // May 2028 (stored as payment 25): 135 000 - 69 677,4194; printed
+        // 110 000 - 64 516,1290 + 15 000.
+        {"fin de contrato", contrato, 25, 5, 2028, QDate(2028, 5, 20), QDate(2028, 6, 20), "-69677.4194",
+         "Descuento por proporcional fin de contrato", "0", "65322.5806", "120000", "110000", "-64.516,13",
+         "60.483,87"},
+    };
+    for (const Caso &c : casos) {
+        Reloj::Fijar(QDateTime(c.fecha, QTime(10, 0)));
+        DatosPago p;
+        p.nroPago = c.nroPago;
+        p.mes = c.mes;
+        p.anio = c.anio;
+        p.fecha = c.fecha;
+        p.fechaProxVto = c.fechaProxVto;
+        p.total = p.aCuenta = c.recibido;
+        p.montoMora = c.mora;
+        const int id = PagoCompleto(c.idAlquiler, p);
+        con().Modificar("UPDATE PagosAlquilerEnc SET montoAlquiler = :m, topeFacturable = :t WHERE idPago = :p",
+                        {{"m", Dinero(c.alquiler)}, {"t", Dinero(c.tope)}, {"p", id}});
+        Linea(id, "Expensas", "15000");
+        if (*c.proporcional)
+            Linea(id, c.descripcion, c.proporcional, f);
+
+        for (const int formato : {1, 9, 10, 11, 12, 13}) {
+            SCOPED_TRACE(std::string(c.caso) + " formato " + std::to_string(formato));
+            ParametrosEmpresa.idFormatoImpPagoInq = formato;
+            auto r = Recibo(id);
+            EXPECT_EQ(r->Texto("QRAlq"), FormatearImporte(I(c.tope), 2));
+            EXPECT_EQ(r->Texto("QRLtotalRecibo"), c.total);
+            EXPECT_EQ(r->Texto("QRConcepto"), "ALQUILER");
+            EXPECT_LE(Leido(r->Texto("QRLtotalRecibo")), I(c.recibido));
+            // The rows as printed: the discount on the cap once, and the rent
+            // plus the rows add up to the total.
+            std::vector<std::pair<QString, QString>> filas;
+            if (auto *g = dynamic_cast<TFImpresionPagoInqGenerico *>(r.get())) {
+                for (const auto &k : g->Conceptos())
+                    filas.emplace_back(k.descripcion, k.monto);
+            } else {
+                for (int i = 0; r->QuickRep1.Elemento(QStringLiteral("QROtrosConceptosDesc[%1]").arg(i)); ++i)
+                    filas.emplace_back(r->Texto(QStringLiteral("QROtrosConceptosDesc[%1]").arg(i)),
+                                       r->Texto(QStringLiteral("QROtrosConceptosMonto[%1]").arg(i)));
+            }
+            Importe suma;
+            QStringList descuentos;
+            for (const auto &[descripcion, monto] : filas) {
+                if (!monto.isEmpty())
+                    suma += Leido(monto);
+                if (descripcion.startsWith("Descuento por proporcional"))
+                    descuentos << monto;
+            }
+            EXPECT_EQ(descuentos, *c.impreso ? QStringList{c.impreso} : QStringList());
+            EXPECT_EQ(Leido(r->Texto("QRAlq")) + suma, Leido(r->Texto("QRLtotalRecibo")));
+        }
+        // The lines table prints the rent above the cap as its own row and
+        // every line with its amount: its rows and total are what was received.
+        ParametrosEmpresa.idFormatoImpPagoInq = 7;
+        auto ff = Recibo(id);
+        auto *tabla = dynamic_cast<TFImpresionPagoInqFormato *>(ff.get());
+        ASSERT_NE(tabla, nullptr);
+        EXPECT_EQ(SumaFilas(tabla->FilasImpresas()), I(c.recibido)) << c.caso;
+        EXPECT_EQ(ff->Texto("QRLTotal"), FormatearImporte(I(c.recibido), 2)) << c.caso;
+    }
+
+    // May paid in part: below the receipt's total it reads "PAGO A CUENTA"
+    // with what was received, on the generic layout and on the others; a
+    // payment on account of it prints its own amount the same way.
+    Reloj::Fijar(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+    const int otro = ContratoDesdeMayo2026("TOP3", 24, 0, "90000");
+    const int parcial = PagoDeMayo2026(otro, "100000");
+    con().Modificar("UPDATE PagosAlquilerEnc SET fecha = :f, total = :t, montoMora = :mo, montoAlquiler = :m, "
+                    "topeFacturable = :tope WHERE idPago = :p",
+                    {{"f", QDate(2026, 12, 15)}, {"t", Dinero("113290.3225")}, {"mo", Dinero("53935.4838")},
+                     {"m", Dinero("100000")}, {"tope", Dinero("90000")}, {"p", parcial}});
+    Linea(parcial, "Expensas", "15000");
+    Linea(parcial, "Descuento por proporcional en 15 días", "-55645.1613", f);
+    const int det = PagoACuenta(parcial, QDate(2026, 12, 15), "113290.3225", "0", "40000");
+    for (const int formato : {1, 10, 11, 12}) {
+        SCOPED_TRACE(formato);
+        ParametrosEmpresa.idFormatoImpPagoInq = formato;
+        auto r = Recibo(parcial);
+        EXPECT_EQ(r->Texto("QRConcepto"), "PAGO A CUENTA");
+        EXPECT_EQ(r->Texto("QRLtotalRecibo"), "100.000,00");
+        auto enCuenta = Recibo(parcial, det);
+        EXPECT_EQ(enCuenta->Texto("QRConcepto"), "PAGO A CUENTA");
+        EXPECT_EQ(enCuenta->Texto("QRLtotalRecibo"), "40.000,00");
+    }
+}
