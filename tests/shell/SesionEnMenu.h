@@ -11,6 +11,7 @@
 #include "shell/windows/Menu.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>

@@ -280,6 +280,13 @@ ResultadoTecla TEdicionNumerica::ReglaTecla(const QString &texto, int cursor, in
 
 void TEdicionNumerica::keyPressEvent(QKeyEvent *e)
 {
+    if (isReadOnly()) {
+        // The text is the window's: the line edit lets the user move, select
+        // and copy, and takes no key, paste or deletion. Esc goes on to the
+        // window without bringing back any value.
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
     if (e->key() == Qt::Key_Escape) {
         // Back to the value held on entry; Esc then goes on to the window.
         escribirDecimal(m_valorEntrada, true);

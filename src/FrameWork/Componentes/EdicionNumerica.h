@@ -54,6 +54,9 @@ void AvisarNegativoNoAdmitido();
 // that takes none is refused at once with TextoNoAdmiteNegativos and the text
 // goes back to what it was.
 //
+// Read only, the control takes no key: nothing typed, pasted or deleted, nor
+// Esc, changes its text (nor the field it is bound to).
+//
 // Leaving the control checks its text: an unreadable text or a value out of
 // range shows ErrorMessage, brings back the value the control had when it
 // received the focus and keeps the focus there. The check is skipped when the

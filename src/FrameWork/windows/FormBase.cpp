@@ -106,6 +106,18 @@ bool rechazaLetras(const QWidget *control)
     return spin && !spin->isReadOnly();
 }
 
+// Whether the user may change the control's text: it is enabled and neither
+// it nor the edit that holds its text is read only.
+bool admiteEscritura(QWidget *control)
+{
+    if (!control->isEnabled())
+        return false;
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(control))
+        return !spin->isReadOnly();
+    const QLineEdit *le = editDe(control);
+    return !le || !le->isReadOnly();
+}
+
 bool dentroDeFormBase(QWidget *w)
 {
     for (; w; w = w->parentWidget())
@@ -724,9 +736,13 @@ bool TFFormBase::eventFilter(QObject *objeto, QEvent *e)
         const FiltroTeclas filtro = FiltroDe(control);
         auto *ke = static_cast<QKeyEvent *>(e);
         const QChar original = caracterDeTecla(ke);
+        const bool imprimible = !original.isNull() && original.unicode() >= 0x20;
+        // A field the user may not change takes no character, and says
+        // nothing of the ones it could take: the control ignores them.
+        if (imprimible && !admiteEscritura(control))
+            return QDialog::eventFilter(objeto, e);
         if (original == QLatin1Char('-') && tratarSigno(filtro, control))
             return true;
-        const bool imprimible = !original.isNull() && original.unicode() >= 0x20;
         // The numeric edits judge the characters typed into them by their
         // own rules (their number of decimals, their minimum).
         if (imprimible && qobject_cast<TEdicionNumerica *>(control))

@@ -77,6 +77,8 @@ bool esMemo(const QWidget *w)
 
 bool memoEditable(const QWidget *w)
 {
+    if (!w->isEnabled())
+        return false;
     if (const auto *m = qobject_cast<const QPlainTextEdit *>(w))
         return !m->isReadOnly();
     if (const auto *m = qobject_cast<const QTextEdit *>(w))

@@ -167,6 +167,22 @@ void TFImprimirCompElectronico::construir()
     ElementoInforme &barras = r.CodigoBarras({44, 70, 144, 14}, Simbologia::Code39, QString(), true);
     barras.Nombre(QStringLiteral("QRCodigoBarras"));
     barras.Fuente(FamiliaInforme(), 8);
+
+    // What lies under the VAT row, which moves up into its place when the
+    // voucher shows no VAT (UbicarTotales).
+    m_pasoTotales = yTotales[3] - yTotales[2];
+    m_altoResumen = r.alto;
+    for (ElementoInforme &e : r.elementos)
+        if (e.rect.top() > yTotales[2])
+            m_bajoElIva.push_back({&e, e.rect.top()});
+}
+
+void TFImprimirCompElectronico::UbicarTotales(bool conIva)
+{
+    const double subir = conIva ? 0 : m_pasoTotales;
+    for (const auto &[elemento, arriba] : m_bajoElIva)
+        elemento->rect.moveTop(arriba - subir);
+    QuickRep1.Resumen().alto = m_altoResumen - subir;
 }
 
 QString TFImprimirCompElectronico::TituloTipo(const QString &tipo)
@@ -280,6 +296,7 @@ void TFImprimirCompElectronico::CargarComprobante(Conexion &c, int idFactura,
     QuickRep1.Elemento(QStringLiteral("LRotuloIva"))->Visible(conIva);
     QuickRep1.Elemento(QStringLiteral("LIva"))->Visible(conIva);
     QuickRep1.Elemento(QStringLiteral("LIva"))->texto = conIva ? FormatearDinero(t.IvaTotal()) : QString();
+    UbicarTotales(conIva);
     QuickRep1.Elemento(QStringLiteral("LIIBBTotal"))->texto = FormatearDinero(t.percepciones);
     QuickRep1.Elemento(QStringLiteral("LTotal"))->texto = FormatearDinero(t.total);
     QuickRep1.Elemento(QStringLiteral("LSonPesos"))->texto = QStringLiteral("Son Pesos ") + TotalEnLetras(m_enc.total);

@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QString>
+#include <utility>
+#include <vector>
 
 class Conexion;
 
@@ -55,10 +57,17 @@ public:
 private:
     void construir();
     void CargarEncabezado(Conexion &c);
+    // The totals one row under the other: without the VAT row, the rows
+    // under it and everything below them (the amount in words, the notes,
+    // the authorisation block) move up one row, and the band shrinks as much.
+    void UbicarTotales(bool conIva);
 
     TDatosEncFac m_enc;
     QString m_estadoAFIP;
     bool m_autorizado = false;
     bool m_mostrarLogo = true;
     QString m_textoQR;
+    std::vector<std::pair<ElementoInforme *, double>> m_bajoElIva; // each with its top as built
+    double m_pasoTotales = 0;
+    double m_altoResumen = 0;
 };

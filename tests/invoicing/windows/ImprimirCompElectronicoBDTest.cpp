@@ -197,30 +197,36 @@ TEST_F(ImpresionFacturaBD, FacturaAutorizada)
 // An authorised voucher with the longest values its boxes hold (a long
 // client and address, descriptions of a hundred characters, eight-digit
 // amounts, long notes) prints no text into another, across a line or out
-// of its box; the client's name and address wrap.
+// of its box; the client's name and address wrap. So does a B voucher,
+// whose totals have no VAT row.
 TEST_F(ImpresionFacturaBD, NingunTextoChocaConOtroConLosValoresMasLargos)
 {
     using namespace ValoresLargos;
     const QString descripcion = QStringLiteral("Honorarios por la administración del alquiler de septiembre de "
                                                "2024 y gastos de gestión del contrato");
-    const TDatosEncFac e = Comprobante(
-        sucursal, "FA", "A",
-        {Facturacion::CalcularItem("001", descripcion, 99, Importe::DesdeTexto("124701.80"), Importe::DesdeEntero(21),
-                                   "A"),
-         Facturacion::CalcularItem("002", descripcion, 99, Importe::DesdeTexto("124701.80"),
-                                   Importe::DesdeTexto("10.5"), "A")});
-    con().Modificar("UPDATE FacturasEnc SET NombreCliente = :n, DomicilioCliente = :d, TelefonoCliente = :t,"
-                    " Obs = :o WHERE idFactura = :f",
-                    {{"n", QStringLiteral("Consorcio de Propietarios Edificio Avenida Presidente Perón 12345")},
-                     {"d", kDireccion + " - " + kLocalidad},
-                     {"t", kTelefonos},
-                     {"o", kVariasLineas},
-                     {"f", e.idFactura}});
-    Revisar({{"Factura A", [&] {
-                  TFImprimirCompElectronico f;
-                  f.CargarComprobante(con(), e.idFactura);
-                  return f.Maquetar();
-              }}});
+    QList<CasoImpresion> casos;
+    for (const char *letra : {"A", "B"}) {
+        const TDatosEncFac e = Comprobante(
+            sucursal, "FA", letra,
+            {Facturacion::CalcularItem("001", descripcion, 99, Importe::DesdeTexto("124701.80"),
+                                       Importe::DesdeEntero(21), letra),
+             Facturacion::CalcularItem("002", descripcion, 99, Importe::DesdeTexto("124701.80"),
+                                       Importe::DesdeTexto("10.5"), letra)});
+        con().Modificar("UPDATE FacturasEnc SET NombreCliente = :n, DomicilioCliente = :d, TelefonoCliente = :t,"
+                        " Obs = :o WHERE idFactura = :f",
+                        {{"n", QStringLiteral("Consorcio de Propietarios Edificio Avenida Presidente Perón 12345")},
+                         {"d", kDireccion + " - " + kLocalidad},
+                         {"t", kTelefonos},
+                         {"o", kVariasLineas},
+                         {"f", e.idFactura}});
+        const int id = e.idFactura;
+        casos.append({letra[0] == 'A' ? "Factura A" : "Factura B", [this, id] {
+                          TFImprimirCompElectronico f;
+                          f.CargarComprobante(con(), id);
+                          return f.Maquetar();
+                      }});
+    }
+    Revisar(casos);
 }
 
 // A point of sale above 9999 does not fit the bar code: the voucher prints
@@ -275,6 +281,59 @@ TEST_F(ImpresionFacturaBD, NotaDeCreditoB)
     EXPECT_EQ(Texto(p, "LIva"), "<no está>");
     EXPECT_EQ(Texto(p, "LRotuloIva"), "<no está>");
     EXPECT_EQ(Texto(p, "LTotal"), "217,80");
+}
+
+// The totals read one row under the other. An A voucher keeps its five rows
+// (Subtotal, Descuentos, IVA, IIBB, TOTAL) as they are; a B or C voucher,
+// without a VAT line, leaves no empty row where it would be: IIBB comes
+// right under Descuentos, and TOTAL and everything below it (the amount in
+// words, the notes, the authorisation block) move up with it, keeping their
+// distances. Nothing runs into anything else.
+TEST_F(ImpresionFacturaBD, SinRenglonDeIvaLosTotalesNoDejanHueco)
+{
+    auto arriba = [](const PaginaMaquetada &p, const char *nombre) {
+        const ElementoMaquetado *e = p.Buscar(QString::fromLatin1(nombre));
+        EXPECT_NE(e, nullptr) << nombre;
+        return e ? e->rect.top() : -1000.0;
+    };
+    const TDatosEncFac a = Comprobante(sucursal, "FA", "A", DosAlicuotas("A"));
+    TFImprimirCompElectronico fa;
+    fa.CargarComprobante(con(), a.idFactura);
+    const PaginaMaquetada pa = Pagina(fa);
+    const double paso = arriba(pa, "LRotuloDescuento") - arriba(pa, "LRotuloSubtotal");
+    ASSERT_GT(paso, 3.0);
+    EXPECT_DOUBLE_EQ(arriba(pa, "LRotuloIva") - arriba(pa, "LRotuloDescuento"), paso);
+    EXPECT_DOUBLE_EQ(arriba(pa, "LRotuloIIBBTotal") - arriba(pa, "LRotuloIva"), paso);
+    const double antesDelTotal = arriba(pa, "LRotuloTotal") - arriba(pa, "LRotuloIIBBTotal");
+    EXPECT_LE(antesDelTotal, paso + 1.5);
+    for (const char *n : {"LSubtotal", "LDescuento", "LIva", "LIIBBTotal", "LTotal"})
+        EXPECT_DOUBLE_EQ(arriba(pa, n), arriba(pa, (QByteArray("LRotulo") + (n + 1)).constData())) << n;
+    const char *debajo[] = {"LSonPesos", "LObservaciones", "LAutorizacion", "LCAE", "LVtoCAE", "QRCodigoQR",
+                            "QRCodigoBarras"};
+
+    const struct {
+        const char *tipo, *letra;
+    } casos[] = {{"FA", "B"}, {"FA", "C"}, {"NC", "B"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.letra);
+        const TDatosEncFac e = Comprobante(sucursal, c.tipo, c.letra, DosAlicuotas(c.letra));
+        TFImprimirCompElectronico f;
+        f.CargarComprobante(con(), e.idFactura);
+        const PaginaMaquetada p = Pagina(f);
+        EXPECT_EQ(p.Buscar("LRotuloIva"), nullptr);
+        EXPECT_EQ(p.Buscar("LIva"), nullptr);
+        EXPECT_DOUBLE_EQ(arriba(p, "LRotuloSubtotal"), arriba(pa, "LRotuloSubtotal"));
+        EXPECT_DOUBLE_EQ(arriba(p, "LRotuloDescuento") - arriba(p, "LRotuloSubtotal"), paso);
+        EXPECT_DOUBLE_EQ(arriba(p, "LRotuloIIBBTotal") - arriba(p, "LRotuloDescuento"), paso) << "an empty row";
+        EXPECT_DOUBLE_EQ(arriba(p, "LRotuloTotal") - arriba(p, "LRotuloIIBBTotal"), antesDelTotal);
+        for (const char *n : {"LSubtotal", "LDescuento", "LIIBBTotal", "LTotal"})
+            EXPECT_DOUBLE_EQ(arriba(p, n), arriba(p, (QByteArray("LRotulo") + (n + 1)).constData())) << n;
+        for (const char *n : debajo)
+            EXPECT_DOUBLE_EQ(arriba(p, n) - arriba(p, "LRotuloTotal"), arriba(pa, n) - arriba(pa, "LRotuloTotal"))
+                << n;
+        const QStringList choques = ChoquesInforme::EnPagina(p, ValoresLargos::Libres());
+        EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
+    }
 }
 
 // An A voucher prints the net, VAT and total sent to the authority, which

@@ -3,6 +3,7 @@
 
 #include "apoyo/ValoresLargos.h"
 
+#include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/InformeDibujo.h"
 #include "properties/prints/FichasInmueble.h"
 #include "properties/windows/InmuebleComparableABM.h"
@@ -23,6 +24,9 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -519,6 +523,55 @@ TEST_F(TasacionBD, PaginaTasacionComparablesYEnvioPorMail)
     e.AEnviarTasacionPorMailExecute();
     EXPECT_EQ(asuntos.size(), 1);
     EXPECT_TRUE(Textos().contains(QStringLiteral("No tiene configurado un formato de impresión de ficha")));
+    ParametrosEmpresa.verTasacionInmueble = false;
+}
+
+// A comparable seen in detail from a property being modified: what is typed
+// or pasted over its value and address (read only there) reaches neither
+// the comparable's row nor, once the property is saved, the database.
+TEST_F(TasacionBD, ComparableEnDetalleNoTomaLoTecleadoNiLoGuarda)
+{
+    ParametrosEmpresa.verTasacionInmueble = true;
+    const int comparable = Comparable(QStringLiteral("Belgrano 10"), "110000", QVariant());
+    bool visto = false;
+    Modal::Enganchar(QStringLiteral("TFInmuebleComparableABM"), [&](QDialog &d) {
+        auto &c = dynamic_cast<TFInmuebleComparableABM &>(d);
+        visto = true;
+        c.show();
+        c.activateWindow();
+        QApplication::setActiveWindow(&c);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&c));
+        EXPECT_EQ(c.DBEValor->text(), "110000,00");
+        for (QLineEdit *campo : std::initializer_list<QLineEdit *>{c.DBEValor, c.DBEDireccion}) {
+            SCOPED_TRACE(campo->objectName().toStdString());
+            const QString antes = campo->text();
+            QTest::mouseClick(campo, Qt::LeftButton, Qt::NoModifier, QPoint(campo->width() - 3, campo->height() / 2));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(campo->hasFocus());
+            QTest::keyClicks(campo, "95");
+            QApplication::clipboard()->setText("7");
+            QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(campo, Qt::Key_Backspace);
+            EXPECT_EQ(campo->text().toStdString(), antes.toStdString());
+        }
+        return int(QDialog::Rejected);
+    });
+    TFInmuebleABM m;
+    m.SetConexion(&con());
+    m.Inicializar(QStringLiteral("M"), inmueble);
+    Dataset &q = m.DMInmuebles().qInmueblesComparables;
+    ASSERT_EQ(q.CantidadFilas(), 1);
+    m.AVerDetallesInmuebleComparableExecute();
+    ASSERT_TRUE(visto);
+    EXPECT_FALSE(q.EnEdicion());
+    EXPECT_FALSE(q.HayCambios());
+    EXPECT_EQ(LeerImporte(q.Valor(QStringLiteral("valor"))), Importe::DesdeEntero(110000));
+    Responder(ServicioMensajes::No);
+    m.AAceptarExecute();
+    ASSERT_EQ(m.result(), QDialog::Accepted) << Textos().join('|').toStdString();
+    EXPECT_EQ(LeerImporte(con().Escalar("SELECT valor FROM InmueblesComparables WHERE idInmuebleComparable = :c",
+                                        {{"c", comparable}})),
+              Importe::DesdeEntero(110000));
     ParametrosEmpresa.verTasacionInmueble = false;
 }
 

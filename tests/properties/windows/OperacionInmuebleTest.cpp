@@ -12,7 +12,10 @@
 #include "properties/windows/OperacionInmuebleABM.h"
 #include "properties/engine/OperacionesInmueble.h"
 #include "properties/interface/RegistroPropiedades.h"
+#include "apoyo/MouseDePrueba.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -194,6 +197,65 @@ TEST_F(OperacionDialogoBD, MontoTipeadoYVenta)
     d = Dialogo("M", o, false);
     EXPECT_EQ(d->PDetalles->currentIndex(), 0);
     EXPECT_FALSE(d->LXDia->isHidden());
+}
+
+// The operation opened to be seen ("D"): a click into each amount, then
+// digits, a minus sign, a comma, a paste, Backspace and Delete change
+// nothing, neither the amount nor the commissions computed from it.
+TEST_F(OperacionDialogoBD, EnDetalleNingunImporteTomaTeclasNiPegado)
+{
+    ParametrosEmpresa.comisionFacturable = true;
+    ParametrosEmpresa.topeFacturableAlq = I("90000");
+    TOperacionDeInmueble o;
+    o.idOperacion = 1;
+    o.idMoneda = 1;
+    o.precio = I("100000");
+    o.porcComisionInmo = I("6");
+    o.porcComisionFacturable = I("5");
+    o.topeFacturable = I("110000");
+    o.porcComComprador = I("4");
+    o.precioCierre = I("95000");
+    for (const int operacion : {1, 2}) { // the rent page, then the sale page
+        SCOPED_TRACE(operacion == 1 ? "alquiler" : "venta");
+        o.idOperacion = operacion;
+        auto d = Dialogo("D", o, true);
+        d->show();
+        d->activateWindow();
+        QApplication::setActiveWindow(d.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        const QList<QLineEdit *> todos = d->findChildren<QLineEdit *>();
+        auto textos = [&] {
+            QStringList t;
+            for (QLineEdit *e : todos)
+                t << e->objectName() + "=" + e->text();
+            return t;
+        };
+        const QStringList antes = textos();
+        ASSERT_TRUE(antes.contains("EPrecio=100000,00"));
+        const QList<TTarvoFloatEdit *> importes =
+            operacion == 1 ? QList<TTarvoFloatEdit *>{d->EPrecio, d->EPorcComision, d->EMontoComision,
+                                                      d->EPorcFacturable, d->ETopeActual}
+                           : QList<TTarvoFloatEdit *>{d->EPrecio, d->EPorcVendedor, d->EPorcComprador,
+                                                      d->EPrecioCierre};
+        for (TTarvoFloatEdit *e : importes) {
+            SCOPED_TRACE(e->objectName().toStdString());
+            ASSERT_TRUE(e->isVisible());
+            MouseDePrueba::ClicAlFinal(e);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(e->hasFocus());
+            QTest::keyClicks(e, "5-,");
+            QApplication::clipboard()->setText("1234");
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(e, Qt::Key_End);
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QTest::keyClick(e, Qt::Key_Home);
+            QTest::keyClick(e, Qt::Key_Delete);
+            d->PCDetalle->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(textos().join(' ').toStdString(), antes.join(' ').toStdString());
+        }
+        EXPECT_TRUE(Textos().isEmpty()) << Textos().join('|').toStdString();
+    }
 }
 
 TEST_F(OperacionDialogoBD, OperacionRepetidaSeRechazaAlAgregarYAlCambiarSuCodigo)
