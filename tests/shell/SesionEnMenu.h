@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 #include <memory>

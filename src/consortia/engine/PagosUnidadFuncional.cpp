@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "cash_sales/engine/CierresCaja.h"
 #include "consortia/engine/CierresCajaConsorcios.h"
 #include "consortia/engine/MovimientosCajaConsorcios.h"
 #include "FrameWork/functions/FuncionesFecha.h"
@@ -312,6 +313,10 @@ void PagosUnidadFuncional::Eliminar(int idPagoMovimiento)
     ExigirEscrituraConsorcios(m_ctx, Derechos::Accion::Baja);
     const Parametros p{{QStringLiteral("id"), idPagoMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}};
     Transaccion t(m_c);
+    // The payment goes with its reverse cash row, which a closing stamps
+    // after the payment: the agency's closings are held first, as a closing
+    // holds them, so the two never wait for each other.
+    CierresCaja::BloquearCierres(m_c, m_ctx.idEmpresa);
     QSqlQuery q = m_c.Ejecutar(QStringLiteral("SELECT idMovimiento, idCierre FROM CO_PagosMovimiento"
                                               " WHERE idPagoMovimiento = :id AND idEmpresa = :idEmpresa"),
                                p);
