@@ -10,10 +10,12 @@
 #include "consortia/engine/EgresosConsorcio.h"
 #include "consortia/engine/MovimientosCajaConsorcios.h"
 #include "consortia/engine/GastosExtrasConsorcio.h"
+#include "consortia/engine/LiquidacionConsorcio.h"
 #include "consortia/engine/OrdenesDePago.h"
 #include "consortia/engine/PagosUnidadFuncional.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
 
 #include <QSqlQuery>
 #include <functional>
@@ -38,6 +40,7 @@ protected:
         CierresCajaConsorcios::GanchoMovimientoACierre = nullptr;
         OrdenesDePago::GanchoAprobacion = nullptr;
         MCC::GanchoSellado = nullptr;
+        LiquidacionConsorcio::GanchoEgresoAsentado = nullptr;
         BaseCajaConsorciosBD::TearDown();
     }
     std::vector<FilaCajaCO> Listar(const MCC::Filtro &f)
@@ -828,6 +831,46 @@ TEST_F(CajaConsorciosBD, EliminarTodosMientrasOtroPuestoCierra)
         ASSERT_TRUE(cierre.has_value());
         EXPECT_EQ(cierre->nro, nro);
         CierresCajaConsorcios::Aprobar(con(), ctx, cierre->idCierre);
+    }
+}
+
+// A settlement posted while another desk closes the cash: the posting stamps
+// the month's expenses latest first, the closing stamps them in the table's
+// order, so each could hold an expense the other wants next. The posting has
+// written its settlement (a row of the agency) before its first expense, and
+// the closing's lock on the agency waits for that row's transaction: the
+// closing waits for the whole posting (no deadlock on PostgreSQL) and then
+// closes both settled expenses.
+TEST_F(CajaConsorciosBD, AsentarUnaLiquidacionMientrasOtroPuestoCierra)
+{
+    Cerrar(0);
+    const int primero = EgresoCO("800", "0", QVariant(), QDate(2025, 3, 2));
+    const int segundo = EgresoCO("300", "0", QVariant(), QDate(2025, 3, 20));
+    LiquidacionConsorcio liquidacion(ctx);
+    liquidacion.Preparar(con(), consorcio, 3, 2025, QDate(2025, 4, 1), QDate(2025, 3, 1), QDate(2025, 3, 31),
+                         QDate(2025, 4, 10), QDate(), true);
+    liquidacion.GenerarLineas(con(), Reloj::Hoy());
+    ASSERT_TRUE(liquidacion.ErroresParaAsentar().isEmpty()) << liquidacion.ErroresParaAsentar().join("\n").toStdString();
+    ASSERT_EQ(liquidacion.egresos.size(), 2u);
+    ASSERT_EQ(liquidacion.egresos.front().idEgreso, segundo);
+    std::function<void()> retener;
+    LiquidacionConsorcio::GanchoEgresoAsentado = [&](int idEgreso) {
+        if (idEgreso == segundo && retener)
+            retener();
+    };
+    int idLiquidacion = 0;
+    int idCierre = 0;
+    const auto carrera = DosPuestos(
+        retener, QStringLiteral("OtroPuestoAsienta"),
+        [&](Conexion &otra, const ContextoDeTrabajo &) { idLiquidacion = liquidacion.Asentar(otra, Reloj::Hoy()); },
+        [&] { idCierre = Cerrar(1).idCierre; });
+    ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
+    EXPECT_EQ(carrera.encuentro, Encuentro::Espero);
+    ASSERT_GT(idLiquidacion, 0);
+    for (int egreso : {primero, segundo}) {
+        const Parametros p{{"id", egreso}};
+        EXPECT_EQ(Contar("SELECT idLiquidacion FROM CO_Egresos WHERE idEgreso = :id", p), idLiquidacion);
+        EXPECT_EQ(Contar("SELECT idCierre FROM CO_Egresos WHERE idEgreso = :id", p), idCierre);
     }
 }
 
