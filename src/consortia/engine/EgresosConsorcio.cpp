@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "cash_sales/engine/CierresCaja.h"
 #include "consortia/engine/DerechosConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -215,6 +216,10 @@ void EliminarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso)
 {
     ExigirBajaConsorcios(ctx);
     Transaccion t(c);
+    // The expense goes with its mirror cash row, which a closing stamps after
+    // the expense: the agency's closings are held first, as a closing holds
+    // them, so the two never wait for each other.
+    CierresCaja::BloquearCierres(c, ctx.idEmpresa);
     const QStringList motivos = MotivosNoEliminar(LeerEstadoEgreso(c, ctx, idEgreso));
     if (!motivos.isEmpty())
         throw ErrorVardelia(motivos.join(QLatin1Char('\n')));
@@ -226,6 +231,8 @@ int EliminarEgresosLibres(Conexion &c, const ContextoDeTrabajo &ctx, const std::
 {
     ExigirBajaConsorcios(ctx);
     Transaccion t(c);
+    // Rows taken in the list's order, not the closing's: under the closings' lock.
+    CierresCaja::BloquearCierres(c, ctx.idEmpresa);
     int borrados = 0;
     for (int id : idsEgresos) {
         const EstadoEgreso e = LeerEstadoEgreso(c, ctx, id);

@@ -1,6 +1,7 @@
 #include "consortia/engine/GastosExtrasConsorcio.h"
 
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "cash_sales/engine/CierresCaja.h"
 #include "consortia/engine/DerechosConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -132,6 +133,8 @@ int EliminarLibres(Conexion &c, const ContextoDeTrabajo &ctx, const std::vector<
 {
     ExigirBajaConsorcios(ctx);
     Transaccion t(c);
+    // Rows taken in the list's order, not the closing's: under the closings' lock.
+    CierresCaja::BloquearCierres(c, ctx.idEmpresa);
     int borrados = 0;
     for (int id : idsGastosExtras)
         borrados += c.Modificar(QStringLiteral("DELETE FROM CO_GastosExtrasConsorcio WHERE idGastoExtra = :id "

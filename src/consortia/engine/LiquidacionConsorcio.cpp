@@ -677,6 +677,8 @@ void EliminarLiquidacionConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int
     t.Confirmar();
 }
 
+std::function<void(int)> LiquidacionConsorcio::GanchoEgresoAsentado;
+
 int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::function<void()> &paso)
 {
     const auto avanzar = [&paso] {
@@ -810,6 +812,8 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::func
              {QStringLiteral("excluido"), e.excluido ? 1 : 0},
              {QStringLiteral("especificaUFs"), e.especificaUFs ? 1 : 0}},
             mensajeRegenerar());
+        if (GanchoEgresoAsentado)
+            GanchoEgresoAsentado(e.idEgreso);
     }
     // No expense of the period may have appeared since, and the splits must
     // be the ones the lines were built from.

@@ -230,6 +230,8 @@ public:
     // uses and the commit follow).
     static constexpr int PasosAsentar = 5;
     int Asentar(Conexion &c, const QDate &hoy, const std::function<void()> &paso = {});
+    // Tests only: runs inside Asentar once an expense is stamped as settled.
+    static std::function<void(int idEgreso)> GanchoEgresoAsentado;
 
     // A posted settlement of the agency, with its lines (and each unit's
     // balance at the settlement date) and its expenses.

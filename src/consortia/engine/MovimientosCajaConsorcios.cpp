@@ -9,6 +9,8 @@
 
 namespace MovimientosCajaConsorcios {
 
+std::function<void(int)> GanchoSellado;
+
 namespace {
 
 // The consortium's name for the texts (alias CO of the joins).
@@ -309,6 +311,8 @@ int Sellar(Conexion &c, int idCierre, int idEmpresa, bool conPendientes)
                                             "AND %1.%2 IS NULL AND (%3)")
                                  .arg(m.tabla, m.sello, condicion),
                              {{QStringLiteral("idCierre"), idCierre}, {QStringLiteral("idEmpresa"), idEmpresa}});
+        if (GanchoSellado)
+            GanchoSellado(m.codigo);
     }
     return filas;
 }

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class Conexion;
@@ -133,6 +134,9 @@ MovimientosCaja::Totales CalcularTotales(Conexion &c, const Filtro &filtro, int 
 // approval would take (pending payment orders) stay open. Returns the
 // number of rows stamped.
 int Sellar(Conexion &c, int idCierre, int idEmpresa, bool conPendientes = true);
+// Tests only: runs inside Sellar once the rows of a source (its code) are
+// stamped, before the next source.
+extern std::function<void(int tipo)> GanchoSellado;
 // Clears the stamp of exactly the rows that carry the closing's id, under
 // the same conditions. Returns the number of rows opened.
 int QuitarSello(Conexion &c, int idCierre, int idEmpresa);

@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "cash_sales/engine/CierresCaja.h"
 #include "consortia/engine/CierresCajaConsorcios.h"
 #include "consortia/engine/MovimientosCajaConsorcios.h"
 #include "FrameWork/functions/FuncionesFecha.h"
@@ -312,19 +313,28 @@ void PagosUnidadFuncional::Eliminar(int idPagoMovimiento)
     ExigirEscrituraConsorcios(m_ctx, Derechos::Accion::Baja);
     const Parametros p{{QStringLiteral("id"), idPagoMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}};
     Transaccion t(m_c);
-    QSqlQuery q = m_c.Ejecutar(QStringLiteral("SELECT idMovimiento, idCierre FROM CO_PagosMovimiento"
+    QSqlQuery q = m_c.Ejecutar(QStringLiteral("SELECT idMovimiento FROM CO_PagosMovimiento"
                                               " WHERE idPagoMovimiento = :id AND idEmpresa = :idEmpresa"),
                                p);
     if (!q.next())
         throw ErrorConcurrencia(QStringLiteral("El pago ya no existe: otro usuario lo eliminó."));
     const int idMovimiento = q.value(0).toInt();
-    const bool cerrado = !q.value(1).isNull();
     q.finish();
     const Parametros pm{{QStringLiteral("id"), idMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}};
+    // Locks in the order a payment takes them: its debit, then the agency's
+    // closings (a payment into a pending closing), before any row a closing
+    // stamps. The payment goes with its reverse cash row, which a closing
+    // stamps after the payment: holding the closings first, as a closing
+    // does, the two never wait for each other.
     m_c.EjecutarBloqueando(QStringLiteral("SELECT idMovimiento FROM CO_Movimientos"
                                           " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"),
                            pm)
         .finish();
+    CierresCaja::BloquearCierres(m_c, m_ctx.idEmpresa);
+    const QVariant sello = m_c.Escalar(QStringLiteral("SELECT idCierre FROM CO_PagosMovimiento"
+                                                      " WHERE idPagoMovimiento = :id AND idEmpresa = :idEmpresa"),
+                                       p);
+    const bool cerrado = !sello.isNull();
     const int ultimo = LeerEntero(m_c.Escalar(QStringLiteral("SELECT MAX(idPagoMovimiento) FROM CO_PagosMovimiento"
                                                              " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"),
                                               pm),

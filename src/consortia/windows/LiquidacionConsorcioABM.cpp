@@ -46,6 +46,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -95,7 +97,12 @@ TFLiquidacionConsorcioABM::TFLiquidacionConsorcioABM(QWidget *parent)
     : TFDialogoBaseMDI(parent), m_liq(ContextoDeTrabajo::Actual())
 {
     setObjectName(QStringLiteral("FLiquidacionConsorcioABM"));
-    resize(1150, 660);
+    // As wide as the screen allows: the grid's columns, the payment code
+    // whole the last, want more than a narrower window gives them. Sized
+    // before it is shown, so that it is placed within the screen with its
+    // real size.
+    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
+        resize(TamanioInicial(pantalla->availableGeometry()));
     qLineas.DefinirCampos({QStringLiteral("numero"), QStringLiteral("ubicacion"), QStringLiteral("Propietario"),
                            QStringLiteral("coeficiente"), QStringLiteral("montoComunes"), QStringLiteral("montoExtra"),
                            QStringLiteral("montoFondo"), QStringLiteral("montoOtros"), QStringLiteral("CapitalMes"),
@@ -107,6 +114,15 @@ TFLiquidacionConsorcioABM::TFLiquidacionConsorcioABM(QWidget *parent)
 }
 
 TFLiquidacionConsorcioABM::~TFLiquidacionConsorcioABM() = default;
+
+QSize TFLiquidacionConsorcioABM::TamanioInicial(const QRect &disponible)
+{
+    // What the header and the lines' columns need, less the room the
+    // window's frame takes on the screen.
+    const QSize ideal(1340, 700);
+    const QSize marco(16, 48);
+    return ideal.boundedTo(disponible.size() - marco).expandedTo(QSize(800, 500));
+}
 
 Conexion &TFLiquidacionConsorcioABM::ConexionDatos() const
 {
@@ -173,7 +189,9 @@ void TFLiquidacionConsorcioABM::construir()
         {QStringLiteral("montoMora"), QStringLiteral("Intereses"), true, 80, FormatoColumna::Importe},
         {QStringLiteral("saldoUsado"), QStringLiteral("Saldo a favor"), true, 90, FormatoColumna::Importe},
         {QStringLiteral("total"), QStringLiteral("Total"), true, 100, FormatoColumna::Importe},
-        {QStringLiteral("codBarra"), QStringLiteral("Código de Barra"), true, 330},
+        // The payment code is read whole or not at all: never cut.
+        {QStringLiteral("codBarra"), QStringLiteral("Código de Barra"), true, 330, FormatoColumna::Automatico, 2, {},
+         false, true},
     });
     DBGLineas->SetPintorCelda([this](const QModelIndex &indice, EstiloCelda &estilo) {
         if (m_modo != QLatin1String("D"))

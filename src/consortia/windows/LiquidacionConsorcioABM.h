@@ -6,6 +6,8 @@
 #include "consortia/interface/RegistroConsorcios.h"
 
 #include <QDate>
+#include <QRect>
+#include <QSize>
 #include <memory>
 
 class Conexion;
@@ -39,6 +41,8 @@ class TFLiquidacionConsorcioABM : public TFDialogoBaseMDI
 public:
     explicit TFLiquidacionConsorcioABM(QWidget *parent = nullptr);
     ~TFLiquidacionConsorcioABM() override;
+    // The window's first size on a screen of that available area.
+    static QSize TamanioInicial(const QRect &disponible);
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
     Conexion &ConexionDatos() const;

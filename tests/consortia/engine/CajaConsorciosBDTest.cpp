@@ -7,11 +7,15 @@
 #include "cash_sales/engine/CierresCaja.h"
 #include "consortia/engine/CierresCajaConsorcios.h"
 #include "consortia/engine/DMCajaConsorcios.h"
+#include "consortia/engine/EgresosConsorcio.h"
 #include "consortia/engine/MovimientosCajaConsorcios.h"
 #include "consortia/engine/GastosExtrasConsorcio.h"
+#include "consortia/engine/LiquidacionConsorcio.h"
 #include "consortia/engine/OrdenesDePago.h"
+#include "consortia/engine/PagosUnidadFuncional.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Reloj.h"
 
 #include <QSqlQuery>
 #include <functional>
@@ -35,6 +39,8 @@ protected:
         CierresCajaConsorcios::GanchoCierre = nullptr;
         CierresCajaConsorcios::GanchoMovimientoACierre = nullptr;
         OrdenesDePago::GanchoAprobacion = nullptr;
+        MCC::GanchoSellado = nullptr;
+        LiquidacionConsorcio::GanchoEgresoAsentado = nullptr;
         BaseCajaConsorciosBD::TearDown();
     }
     std::vector<FilaCajaCO> Listar(const MCC::Filtro &f)
@@ -80,6 +86,19 @@ protected:
         while (q.next())
             r << q.value(0).toInt();
         return r;
+    }
+    // The reverse cash row of a consortium movement (`columna` names its
+    // link, idEgresoCO or idPagoCO), in the entity's cash.
+    int Espejo(const QString &columna, int idMovimiento, int idRecaudadora)
+    {
+        return con()
+            .Escalar(QStringLiteral("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, "
+                                    "idRecaudadora, %1, excluirDeCaja, idUsuario, idEmpresa, estado) VALUES "
+                                    "('2025-03-02', '09:00', 'E', 'Mov inverso', 8000000, :r, :m, 1, :u, :e, 'A') "
+                                    "RETURNING idEntradaSalida")
+                         .arg(columna),
+                     {{"r", idRecaudadora}, {"m", idMovimiento}, {"u", idUsuario}, {"e", idEmpresa}})
+            .toInt();
     }
     CierresCajaConsorcios::DatosCierre Cerrar(int nro)
     {
@@ -695,6 +714,164 @@ TEST_F(CajaConsorciosBD, DosPuestosAprobandoLaMismaOrden)
     EXPECT_FALSE(aproboRapido);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
     EXPECT_EQ(Contar("SELECT idEstado FROM CO_OrdenesDePago WHERE idOrden = :o", {{"o", orden}}), 2);
+}
+
+// A movement deleted with its reverse cash row while another desk closes the
+// consortium cash, the row's entity exclusive to consortia (so the closing
+// stamps both: first the movement's source, later the cash rows). The
+// deletion takes the reverse row first; it holds the agency's closings
+// before anything else, as a closing does, so it waits for the closing (no
+// deadlock on PostgreSQL, where it once held the reverse row and waited for
+// the movement the closing had stamped, while the closing waited for the
+// reverse row) and then finds the movement closed: nothing deleted, both
+// rows in the closing.
+TEST_F(CajaConsorciosBD, BorrarUnMovimientoConSuEspejoMientrasOtroPuestoCierra)
+{
+    struct Caso {
+        const char *nombre;
+        int tipo;                           // the movement's source: the closing is held once it is stamped
+        std::function<int()> crear;         // the movement
+        QString enlace;                     // its reverse row's link
+        std::function<void(int)> eliminar;  // the deletion of the movement with its reverse row
+        const char *rechazo;
+    };
+    const int exclusiva = EntidadCaja("Cuenta consorcios", 1);
+    const std::vector<Caso> casos = {
+        {"gasto del consorcio", MCC::GastoDirecto, [&] { return EgresoCO("800"); }, "idEgresoCO",
+         [&](int id) { EliminarEgreso(con(), ctx, id); }, "pertenece a una cierre de caja"},
+        {"pago depositado de una unidad", MCC::PagoUnidad,
+         [&] { return PagoUnidad("800", QDate(2025, 3, 3), 1, 1); }, "idPagoCO",
+         [&](int id) { PagosUnidadFuncional(con(), ctx).Eliminar(id); }, "pertenece a una caja cerrada"},
+    };
+    Cerrar(0);
+    int nro = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const int movimiento = caso.crear();
+        const int espejo = Espejo(caso.enlace, movimiento, exclusiva);
+        std::function<void()> retener;
+        MCC::GanchoSellado = [&](int tipo) {
+            if (tipo == caso.tipo && retener)
+                retener();
+        };
+        int idCierre = 0;
+        QString rechazo;
+        ++nro;
+        const auto carrera = DosPuestos(
+            retener, QStringLiteral("OtroPuestoCierra"),
+            [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
+                idCierre = CierresCajaConsorcios::Cerrar(otra, contexto, nro, QDate(2025, 3, 31), "18:00").idCierre;
+            },
+            [&] {
+                try {
+                    caso.eliminar(movimiento);
+                } catch (const ErrorVardelia &e) {
+                    rechazo = e.TextoCompleto();
+                }
+            });
+        MCC::GanchoSellado = nullptr;
+        ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
+        EXPECT_EQ(carrera.encuentro, Encuentro::Espero);
+        EXPECT_TRUE(rechazo.contains(QLatin1String(caso.rechazo))) << rechazo.toStdString();
+        const MCC::TipoMovimiento *fuente = MCC::BuscarTipo(caso.tipo);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :id").arg(fuente->sello, fuente->tabla, fuente->clave),
+                         {{"id", movimiento}}),
+                  idCierre);
+        EXPECT_EQ(Contar("SELECT idCierreCO FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id", {{"id", espejo}}), idCierre);
+        CierresCajaConsorcios::Aprobar(con(), ctx, idCierre);
+    }
+}
+
+// "Eliminar todos" of a consortium's expenses or extra movements while
+// another desk closes the cash: the list deletes its rows in its own order
+// (here the later one first, in one transaction), the closing stamps them in
+// the table's order. The deletion holds the agency's closings first, so the
+// closing waits for it (no deadlock on PostgreSQL, where each once held the
+// row the other wanted next) and finds both rows gone.
+TEST_F(CajaConsorciosBD, EliminarTodosMientrasOtroPuestoCierra)
+{
+    struct Caso {
+        const char *nombre;
+        std::function<int()> crear;
+        std::function<int(Conexion &, const ContextoDeTrabajo &, const std::vector<int> &)> eliminar;
+        int tipo;
+    };
+    const std::vector<Caso> casos = {
+        {"gastos", [&] { return EgresoCO("800"); }, &EliminarEgresosLibres, MCC::GastoDirecto},
+        {"movimientos extras", [&] { return GastoExtra("150"); }, &GastosExtrasConsorcio::EliminarLibres,
+         MCC::MovimientoExtra},
+    };
+    Cerrar(0);
+    int nro = 0;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const int primero = caso.crear();
+        const int segundo = caso.crear();
+        std::function<void()> retener;
+        int borrados = 0;
+        ++nro;
+        const auto carrera = DosPuestos(
+            retener, QStringLiteral("OtroPuestoEliminaTodos"),
+            [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
+                Transaccion t(otra);
+                borrados += caso.eliminar(otra, contexto, {segundo});
+                retener();
+                borrados += caso.eliminar(otra, contexto, {primero});
+                t.Confirmar();
+            },
+            [&] { Cerrar(nro); });
+        ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
+        EXPECT_EQ(carrera.encuentro, Encuentro::Espero);
+        EXPECT_EQ(borrados, 2);
+        const MCC::TipoMovimiento *fuente = MCC::BuscarTipo(caso.tipo);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IN (:a, :b)").arg(fuente->tabla, fuente->clave),
+                         {{"a", primero}, {"b", segundo}}),
+                  0);
+        const auto cierre = CierresCajaConsorcios::UltimoCierre(con(), idEmpresa);
+        ASSERT_TRUE(cierre.has_value());
+        EXPECT_EQ(cierre->nro, nro);
+        CierresCajaConsorcios::Aprobar(con(), ctx, cierre->idCierre);
+    }
+}
+
+// A settlement posted while another desk closes the cash: the posting stamps
+// the month's expenses latest first, the closing stamps them in the table's
+// order, so each could hold an expense the other wants next. The posting has
+// written its settlement (a row of the agency) before its first expense, and
+// the closing's lock on the agency waits for that row's transaction: the
+// closing waits for the whole posting (no deadlock on PostgreSQL) and then
+// closes both settled expenses.
+TEST_F(CajaConsorciosBD, AsentarUnaLiquidacionMientrasOtroPuestoCierra)
+{
+    Cerrar(0);
+    const int primero = EgresoCO("800", "0", QVariant(), QDate(2025, 3, 2));
+    const int segundo = EgresoCO("300", "0", QVariant(), QDate(2025, 3, 20));
+    LiquidacionConsorcio liquidacion(ctx);
+    liquidacion.Preparar(con(), consorcio, 3, 2025, QDate(2025, 4, 1), QDate(2025, 3, 1), QDate(2025, 3, 31),
+                         QDate(2025, 4, 10), QDate(), true);
+    liquidacion.GenerarLineas(con(), Reloj::Hoy());
+    ASSERT_TRUE(liquidacion.ErroresParaAsentar().isEmpty()) << liquidacion.ErroresParaAsentar().join("\n").toStdString();
+    ASSERT_EQ(liquidacion.egresos.size(), 2u);
+    ASSERT_EQ(liquidacion.egresos.front().idEgreso, segundo);
+    std::function<void()> retener;
+    LiquidacionConsorcio::GanchoEgresoAsentado = [&](int idEgreso) {
+        if (idEgreso == segundo && retener)
+            retener();
+    };
+    int idLiquidacion = 0;
+    int idCierre = 0;
+    const auto carrera = DosPuestos(
+        retener, QStringLiteral("OtroPuestoAsienta"),
+        [&](Conexion &otra, const ContextoDeTrabajo &) { idLiquidacion = liquidacion.Asentar(otra, Reloj::Hoy()); },
+        [&] { idCierre = Cerrar(1).idCierre; });
+    ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
+    EXPECT_EQ(carrera.encuentro, Encuentro::Espero);
+    ASSERT_GT(idLiquidacion, 0);
+    for (int egreso : {primero, segundo}) {
+        const Parametros p{{"id", egreso}};
+        EXPECT_EQ(Contar("SELECT idLiquidacion FROM CO_Egresos WHERE idEgreso = :id", p), idLiquidacion);
+        EXPECT_EQ(Contar("SELECT idCierre FROM CO_Egresos WHERE idEgreso = :id", p), idCierre);
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the expense report from their windows.
 #include "consortia/ApoyoVentanasConsorciosCaja.h"
 
+#include "apoyo/MouseDePrueba.h"
+
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -15,6 +17,7 @@
 #include "consortia/windows/ProveedoresABM.h"
 #include "plataforma/Dataset.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +26,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -43,6 +48,84 @@ protected:
     }
     QPointer<TFOrdenesDePagoABM> lista;
 };
+
+// An order written with the mouse, as a user does: each list picks its row
+// with one click on the list and one on the row (the order's number follows
+// the consortium at once), and a save refused for a missing concept leaves
+// every value the user gave in the editor, which then saves them once the
+// concept is typed.
+TEST_F(OrdenesVentanasBD, OrdenConElMouse)
+{
+    const int otro = Consorcio(QStringLiteral("Torre Belgrano"));
+    Proveedor(QStringLiteral("Ascensores del Sur"));
+    const int proveedor = Proveedor(QStringLiteral("Plomería Norte"));
+    auto &v = AbrirOrdenes();
+    Responder(ServicioMensajes::No);
+    // One click opens the list, one click on its row chooses it.
+    auto elegir = [](QComboBox *lista, const QString &texto) {
+        QTest::mouseClick(lista, Qt::LeftButton);
+        QAbstractItemView *vista = lista->view();
+        ASSERT_TRUE(vista->isVisible()) << "the list did not open";
+        const QModelIndexList filas =
+            vista->model()->match(vista->model()->index(0, lista->modelColumn()), Qt::DisplayRole, texto);
+        ASSERT_EQ(filas.size(), 1) << texto.toStdString();
+        const QPoint punto = vista->visualRect(filas.first()).center();
+        QTest::mouseMove(vista->viewport(), punto);
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, punto);
+        EXPECT_FALSE(vista->isVisible()) << "the list stayed open";
+    };
+    bool guardada = false;
+    Modal::Enganchar("TFOrdenDePagoABM", [&](QDialog &d) {
+        auto &e = static_cast<TFOrdenDePagoABM &>(d);
+        e.show();
+        e.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
+        elegir(e.DBLConsorcio, QStringLiteral("Torre Belgrano"));
+        EXPECT_EQ(e.DBLConsorcio->KeyValue().toInt(), otro);
+        EXPECT_EQ(e.ENroOrden->text(), "1");
+        elegir(e.DBLProveedor, QStringLiteral("Plomería Norte"));
+        EXPECT_EQ(e.DBLProveedor->KeyValue().toInt(), proveedor);
+        elegir(e.CBTipoGasto, QStringLiteral("Fondo"));
+        EXPECT_EQ(e.CBTipoGasto->currentIndex(), 2);
+        QTest::mouseClick(e.ENroFactura, Qt::LeftButton);
+        EXPECT_TRUE(e.ENroFactura->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("B-0002-00000789"));
+        MouseDePrueba::ClicAlFinal(e.FETotal);
+        EXPECT_TRUE(e.FETotal->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2500"));
+
+        QTest::mouseClick(e.TB_Aceptar, Qt::LeftButton);
+        EXPECT_EQ(reportes.size(), 1u);
+        if (!reportes.empty())
+            EXPECT_EQ(reportes.back().lineas, QStringList{"- Debe indicar el concepto."});
+        EXPECT_EQ(e.result(), int(QDialog::Rejected));
+        EXPECT_TRUE(e.isVisible()) << "the refused save closed the editor";
+        EXPECT_EQ(e.DBLConsorcio->KeyValue().toInt(), otro);
+        EXPECT_EQ(e.DBLConsorcio->currentText(), "Torre Belgrano");
+        EXPECT_EQ(e.DBLProveedor->KeyValue().toInt(), proveedor);
+        EXPECT_EQ(e.DBLProveedor->currentText(), "Plomería Norte");
+        EXPECT_EQ(e.ENroOrden->text(), "1");
+        EXPECT_EQ(e.ENroFactura->text(), "B-0002-00000789");
+        EXPECT_EQ(e.CBTipoGasto->currentIndex(), 2);
+        EXPECT_EQ(e.FETotal->GetImporte(), Pesos("2500"));
+
+        QTest::mouseClick(e.MConcepto->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(e.MConcepto->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Cambio de bomba"));
+        QTest::mouseClick(e.TB_Aceptar, Qt::LeftButton);
+        guardada = e.result() == QDialog::Accepted;
+        return e.result();
+    });
+    v.AAgregarExecute();
+    ASSERT_TRUE(guardada);
+    EXPECT_TRUE(Dice("Se generó correctamente la orden de pago"));
+    const Parametros p{{"c", otro}, {"p", proveedor}};
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_OrdenesDePago WHERE idConsorcio = :c AND idProveedor = :p AND nroOrden = 1 "
+                     "AND nroFactura = 'B-0002-00000789' AND idTipoGasto = 2 AND concepto = 'Cambio de bomba' "
+                     "AND total = 25000000",
+                     p),
+              1);
+}
 
 // An order written, printed, approved, annulled and seen from the list.
 TEST_F(OrdenesVentanasBD, OrdenDesdeLaLista)

@@ -28,6 +28,9 @@
 #include <QToolButton>
 #include <QFile>
 #include <QUrl>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QScrollBar>
 
 namespace {
 
@@ -923,4 +926,62 @@ TEST_F(VentanasConsorciosBD, ImportarLiquidacionConErroresNoCambiaLasLineas)
         ASSERT_EQ(ventana.qLineas.CantidadFilas(), 1);
         EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(0, "total")), Imp("1000"));
     }
+}
+
+// A settlement of a large building with long owners' names and payment
+// codes, at the smallest screen the program is made for (1366 × 768):
+// the window lies inside the screen's available area and every column,
+// "Código de Barra" the last, is in view whole without scrolling.
+TEST_F(VentanasConsorciosBD, LiquidacionEntraEnLaPantalla)
+{
+    ParametrosEmpresa.codEnteRecaudadorCO = "12345";
+    ParametrosEmpresa.nroConvenioRecaudacionCO = "0123456789";
+    DatosDeConsorcio d;
+    d.generarCodBarra = 1;
+    const int consorcio = Consorcio(d);
+    const char *duenios[] = {"María Fernanda Gutiérrez Olmos", "Juan Bautista Rodríguez Peña",
+                             "Inmobiliaria del Litoral Sociedad Anónima", "Ana Lucía Fernández de Echeverría"};
+    std::vector<int> propietarios;
+    for (const char *duenio : duenios)
+        propietarios.push_back(Persona(duenio));
+    // More units than rows in view: the grid shows its vertical scroll bar.
+    constexpr int Unidades = 40;
+    for (int numero = 1; numero <= Unidades; ++numero)
+        Unidad(consorcio, numero, QStringLiteral("Piso %1 Departamento B").arg(numero),
+               propietarios[size_t(numero) % propietarios.size()], "2.5");
+    Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "298765.43", .extra = "34567.89",
+                       .fondo = "23456.79", .otros = "12345.67"});
+    auto v = NuevaDeMarzo(consorcio);
+    v->show();
+    for (int i = 0; i < 10 && v->qLineas.CantidadFilas() < Unidades; ++i)
+        QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(v->qLineas.CantidadFilas(), Unidades);
+    for (const ReporteMensajes &r : reportes)
+        ADD_FAILURE() << r.lineas.join("\n").toStdString();
+    ASSERT_FALSE(v->qLineas.Valor(0, "codBarra").toString().isEmpty());
+
+    const QRect pantalla = v->screen()->availableGeometry();
+    ASSERT_EQ(pantalla.size(), QSize(1366, 768));
+    EXPECT_TRUE(pantalla.contains(v->frameGeometry())) << v->frameGeometry().x() << "," << v->frameGeometry().y()
+                                                       << " " << v->frameGeometry().width() << "x"
+                                                       << v->frameGeometry().height();
+    TDBSortGrid *grilla = v->DBGLineas;
+    int codigo = -1;
+    for (int c = 0; c < grilla->model()->columnCount(); ++c)
+        if (grilla->Modelo()->CampoDeColumna(c).compare(QLatin1String("codBarra"), Qt::CaseInsensitive) == 0)
+            codigo = c;
+    ASSERT_GE(codigo, 0);
+    EXPECT_EQ(grilla->model()->headerData(codigo, Qt::Horizontal).toString(), "Código de Barra");
+    EXPECT_FALSE(grilla->isColumnHidden(codigo));
+    EXPECT_EQ(grilla->horizontalScrollBar()->maximum(), 0);
+    const int desde = grilla->columnViewportPosition(codigo);
+    EXPECT_GE(desde, 0);
+    EXPECT_LE(desde + grilla->columnWidth(codigo), grilla->viewport()->width())
+        << "the column ends at " << desde + grilla->columnWidth(codigo) << " of " << grilla->viewport()->width();
+    QFont negrita = grilla->font();
+    negrita.setBold(true);
+    EXPECT_GE(grilla->columnWidth(codigo),
+              QFontMetrics(negrita).horizontalAdvance(v->qLineas.Valor(0, "codBarra").toString()));
 }
