@@ -30,7 +30,7 @@ void llenarBalance(Conexion &c, int e, int u)
 {
     Transaccion t(c);
     const QString serie = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n");
-    const QString fecha = QStringLiteral("date('2024-01-01', '+' || (i % 365) || ' days')");
+    const QString fecha = SqlFechaMasDias(QStringLiteral("2024-01-01"), QStringLiteral("i % 365"));
     const Parametros p{{"e", e}, {"u", u}};
     c.Modificar(serie.arg(2 * Contratos) + "INSERT INTO Personas (Nombre, idPais, idProvincia, idLocalidad, idEmpresa) "
                                            "SELECT 'Persona ' || i, 1, 1, 73, :e FROM n",
@@ -117,7 +117,7 @@ int MedirBalanceCaja(const QString &carpeta)
     Comparacion balance;
     int filasDetalle = 0, meses = 0;
     for (int r = 0; r < RepeticionesBalance; ++r) {
-        const double desnuda = MedirMs([&] {
+        const Costo desnuda = MedirEn(con, [&] {
             leer(con, BalanceCaja::ConsultaEntradas(ctx, f));
             int primeraSalida = -1;
             {
@@ -133,7 +133,7 @@ int MedirBalanceCaja(const QString &carpeta)
             leer(con, BalanceCaja::ConsultaResumenMensual(ctx, f.desde, f.hasta));
         });
         TFDMCaja dm(nullptr, &con);
-        balance.Agregar(desnuda, MedirMs([&] {
+        balance.Agregar(desnuda, MedirEn(con, [&] {
             dm.ProcesarBalance(ctx, true, f.desde, f.hasta);
             dm.ArmarResumenMensual(ctx, f.desde, f.hasta);
         }));
@@ -145,9 +145,9 @@ int MedirBalanceCaja(const QString &carpeta)
             return 1;
         }
     }
-    std::printf("\nBalance de caja de un año con %d contratos en SQLite (mediana de %d corridas alternadas con las "
+    std::printf("\nBalance de caja de un año con %d contratos en %s (mediana de %d corridas alternadas con las "
                 "consultas solas)\n",
-                Contratos, RepeticionesBalance);
+                Contratos, NombreMotor(), RepeticionesBalance);
     std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);
     std::printf("  (a) consultas solas            : %8.1f ms\n", balance.Desnuda());
     ImprimirComparacion("(b) balance como lo abre la caja", balance, 2);

@@ -38,8 +38,8 @@ void llenarCaja(Conexion &c, int e, int u)
 {
     Transaccion t(c);
     const QString serie = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n");
-    const QString fecha = QStringLiteral("date('2024-01-01', '+' || (i % 360) || ' days')");
-    const QString hora = QStringLiteral("substr('0' || (8 + i % 10), -2) || ':' || substr('0' || (i % 60), -2)");
+    const QString fecha = SqlFechaMasDias(QStringLiteral("2024-01-01"), QStringLiteral("i % 360"));
+    const QString hora = SqlCeros(QStringLiteral("8 + i % 10"), 2) + " || ':' || " + SqlCeros(QStringLiteral("i % 60"), 2);
     const Parametros p{{"e", e}, {"u", u}};
     c.Modificar(serie.arg(200) + "INSERT INTO Personas (Nombre, idPais, idProvincia, idLocalidad, idEmpresa) "
                                  "SELECT 'Persona ' || i, 1, 1, 73, :e FROM n",
@@ -57,7 +57,7 @@ void llenarCaja(Conexion &c, int e, int u)
     c.Modificar(serie.arg(30000) + "INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, hora, nroPago, pagado, aCuenta, "
                                    "numRecibo, idUsuario, idEmpresa) SELECT " +
                     contrato + ", " + fecha + ", " + hora + ", i / 100, 1, (10000 + i % 5000) * 10000, "
-                    "'0001-' || substr('0000000' || i, -8), :u, :e FROM n",
+                    "'0001-' || " + SqlCeros("i", 8) + ", :u, :e FROM n",
                 p);
     c.Modificar(serie.arg(10000) + "INSERT INTO PagosACuentaDePagoAlquiler (idPagoAlquiler, fecha, hora, aCuenta, "
                                    "idUsuario, idEmpresa) SELECT (SELECT MIN(idPago) FROM PagosAlquilerEnc) + i, " +
@@ -136,10 +136,10 @@ int MedirCaja(const QString &carpeta)
     std::vector<double> cierre;
     int filasDesnuda = 0, filasLista = 0, sellados = 0;
     for (int r = 0; r < Repeticiones; ++r) {
-        const double desnuda =
-            MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnuda, {{"e", empresa}})); });
+        const Costo desnuda =
+            MedirEn(con, [&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnuda, {{"e", empresa}})); });
         TFDMCaja dm(nullptr, &con);
-        lista.Agregar(desnuda, MedirMs([&] {
+        lista.Agregar(desnuda, MedirEn(con, [&] {
             dm.ProcesarMovimientos(ctx, MovimientosCaja::FiltroMovimientosAbiertos());
             dm.SepararMovimientos();
         }));
@@ -158,9 +158,9 @@ int MedirCaja(const QString &carpeta)
         return 1;
     }
     const double c = Mediana(cierre);
-    std::printf("\nCaja general con %d movimientos abiertos en SQLite (mediana de %d corridas alternadas con la "
+    std::printf("\nCaja general con %d movimientos abiertos en %s (mediana de %d corridas alternadas con la "
                 "consulta sola)\n",
-                filasLista, Repeticiones);
+                filasLista, NombreMotor(), Repeticiones);
     std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);
     std::printf("  (a) consulta sola              : %8.1f ms\n", lista.Desnuda());
     ImprimirComparacion("(b) lista de la caja           ", lista, 2);

@@ -401,3 +401,72 @@ TEST_F(LiquidacionPropietarioBD, EliminarDejaTodoComoEstaba)
     EXPECT_THROW(EliminarLiquidacionPropietario(con(), ContextoDeTrabajo::Actual(), otra), ErrorVardelia);
 }
 }
+
+// Settling 80 rents sends as many statements as settling 20: the tenant
+// payments are locked, read again and stamped a hundred at a time and the
+// rents written in parts. Every rent is handed over as one at a time would:
+// stamped with the owner payment, written in the invoice's order.
+TEST_F(LiquidacionPropietarioBD, LasSentenciasNoCrecenConLasRentas)
+{
+    SerieAgencia(1, 0);
+    qint64 sentencias[2] = {0, 0};
+    int indice = 0;
+    int contrato = 0;
+    for (const int cuantas : {20, 80}) {
+        SCOPED_TRACE(cuantas);
+        QList<int> pagos;
+        for (int i = 0; i < cuantas; ++i)
+            pagos << Cobrado(ContratoDe(QStringLiteral("S%1").arg(++contrato)), 3);
+        const qint64 antes = con().SentenciasEnviadas();
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+        l.Rentas().AgregarPagosElegidos(pagos);
+        l.Generar(Datos(3));
+        const int id = l.Asentar({});
+        sentencias[indice++] = con().SentenciasEnviadas() - antes;
+
+        ASSERT_EQ(l.Facturas().size(), 1);
+        QList<int> enOrden;
+        for (int i : l.Facturas()[0].rentas)
+            enOrden << l.Alquileres()[i].pago.idPago;
+        const int pagoPropietario =
+            Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt();
+        QSqlQuery q = con().Ejecutar("SELECT idPagoAlquiler, orden FROM RentasPagoPropietario "
+                                     "WHERE idPagoAlquilerProp = :p ORDER BY orden",
+                                     {{"p", pagoPropietario}});
+        QList<int> escritas;
+        while (q.next()) {
+            escritas << q.value(0).toInt();
+            EXPECT_EQ(q.value(1).toInt(), escritas.size());
+        }
+        EXPECT_EQ(escritas, enOrden);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario = :p",
+                        {{"p", pagoPropietario}})
+                      .toInt(),
+                  cuantas);
+    }
+    EXPECT_EQ(sentencias[0], sentencias[1]) << "statements per rent";
+
+    // One rent of several taken by another desk after they were composed:
+    // refused naming that rent, and nothing of the settlement stays.
+    QList<int> pagos;
+    for (const char *codigo : {"T1", "T2", "T3"})
+        pagos << Cobrado(ContratoDe(QString::fromLatin1(codigo)), 3);
+    TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+    l.Rentas().AgregarPagosElegidos(pagos);
+    l.Generar(Datos(3));
+    {
+        TDMPagoAPropietario otro(ContextoDeTrabajo::Actual(), &con());
+        otro.AbrirEncabezado(0);
+        otro.AgregarPagosElegidos({pagos[1]});
+        otro.Asentar(Asiento());
+    }
+    const QString antes = Estado();
+    try {
+        l.Asentar({});
+        FAIL() << "a rent handed over elsewhere was settled again";
+    } catch (const ErrorConcurrencia &e) {
+        EXPECT_TRUE(e.Mensaje().contains("T2") && e.Mensaje().contains("ya fue pagado al propietario"))
+            << e.Mensaje().toStdString();
+    }
+    EXPECT_EQ(Estado(), antes);
+}
