@@ -106,6 +106,7 @@ int medirLista(const QString &carpeta)
         Conexion con("DBTarvo");
         AbrirBaseDeMedidas(con, "Medidas", carpeta, "medidas.db");
         const double tLlenado = MedirMs([&] { llenar(con); });
+        EstadisticasAlDia(con);
         UsuarioActual.idEmpresa = 1;
 
         // (a) the bare query, every value read.
@@ -232,7 +233,12 @@ int main(int argc, char **argv)
     int resultado = 0;
     for (const auto &[nombre, medirTema] : temas)
         if (elegidos.isEmpty() || elegidos.contains(QLatin1String(nombre))) {
-            const int r = medirTema(carpeta.path());
+            int r = 1;
+            try {
+                r = medirTema(carpeta.path());
+            } catch (const ErrorVardelia &e) {
+                std::fprintf(stderr, "%s: %s\n", nombre, qPrintable(e.TextoCompleto()));
+            }
             std::fflush(stdout);
             if (r != 0 && resultado == 0)
                 resultado = r;

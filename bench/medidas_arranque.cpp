@@ -166,6 +166,7 @@ int MedirArranque(const QString &carpeta)
             empresa = creados.idEmpresa;
             usuario = creados.idUsuario;
             LlenarCobranzas(con, empresa, ContratosArranque);
+            EstadisticasAlDia(con);
             perfil = con.Perfil();
         }
         // The program finds the database as an installation does: the alias

@@ -51,7 +51,7 @@ void llenarBalance(Conexion &c, int e, int u)
                     "INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, hora, nroPago, pagado, aCuenta, "
                     "montoAlquilerCobrado, porcComisionInmo, montoMora, depositadoEnBanco, idUsuario, idEmpresa) SELECT " +
                     contrato + ", " + fecha + ", '10:00', i / " + QString::number(Contratos) +
-                    ", 1, (100000 + i % 5000) * 10000, (100000 + i % 5000) * 10000, 75000, (i % 7) * 10000, i % 10 = 0, "
+                    ", 1, (100000 + i % 5000) * 10000, (100000 + i % 5000) * 10000, 75000, (i % 7) * 10000, CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END, "
                     ":u, :e FROM n",
                 p);
     c.Modificar(serie.arg(3 * Contratos) + "INSERT INTO PagosACuentaDePagoAlquiler (idPagoAlquiler, fecha, hora, aCuenta, "
@@ -110,6 +110,7 @@ int MedirBalanceCaja(const QString &carpeta)
     ctx.usuario.idGrupo = 1;
     ctx.parametros.usaDivisionHonorarios = true;
     const double tLlenado = MedirMs([&] { llenarBalance(con, empresa, usuario); });
+    EstadisticasAlDia(con);
 
     BalanceCaja::Filtro f;
     f.desde = QDate(2024, 1, 1);

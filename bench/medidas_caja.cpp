@@ -103,7 +103,8 @@ const char *ConsultaDesnuda =
     "UNION ALL SELECT fechaPago, '', montoPagado, descripcion, idTipoGastoContrato, idAlquiler, idUsuario, idCierre, 0 "
     "FROM GastosNuevoAlquiler WHERE idEmpresa = :e AND fechaPago IS NOT NULL AND idCierre IS NULL "
     "AND idPagoCobrado IS NULL\n"
-    "UNION ALL SELECT Fecha, Hora, Monto, Concepto, Movimiento, idEntradaSalida, idUsuario, idCierre, 0 "
+    "UNION ALL SELECT Fecha, Hora, Monto, Concepto, CASE WHEN Movimiento = 'E' THEN 1 ELSE 0 END, idEntradaSalida, "
+    "idUsuario, idCierre, 0 "
     "FROM ENTRADA_SALIDA WHERE idEmpresa = :e AND idCierre IS NULL\n"
     "UNION ALL SELECT fecha, hora, total, '', idPropietario, idLiquidacion, idUsuario, idCierre, 0 "
     "FROM LiquidacionesPropietarios WHERE idEmpresa = :e AND idCierre IS NULL\n"
@@ -131,6 +132,7 @@ int MedirCaja(const QString &carpeta)
     // measured counts the rows it stamps.
     CierresCaja::Cerrar(con, empresa, usuario, 0, QDate(2023, 12, 31), "20:00");
     const double tLlenado = MedirMs([&] { llenarCaja(con, empresa, usuario); });
+    EstadisticasAlDia(con);
 
     Comparacion lista;
     std::vector<double> cierre;

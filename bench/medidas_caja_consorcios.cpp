@@ -151,6 +151,7 @@ int MedirCajaConsorcios(const QString &carpeta)
         // measured counts the rows it stamps.
         CierresCajaConsorcios::Cerrar(con, ctx, 0, QDate(2023, 12, 31), "20:00");
         const double tLlenado = MedirMs([&] { llenarCajaConsorcios(con, empresa, usuario); });
+        EstadisticasAlDia(con);
 
         Comparacion lista;
         std::vector<double> cierre;

@@ -212,6 +212,7 @@ int MedirCobranzas(const QString &carpeta)
         const int empresa = AbrirBaseDeMedidas(con, "MedidasCobranzas", carpeta, "cobranzas.db");
         UsuarioActual.idEmpresa = empresa;
         const double tLlenado = MedirMs([&] { LlenarCobranzas(con, empresa, Contratos); });
+        EstadisticasAlDia(con);
         const int idAlquiler = ContratoDeDiezLineas(con, empresa);
 
         // (a) composing a month, against the bare reads of its sources.

@@ -128,6 +128,12 @@ int AbrirBaseDeMedidas(Conexion &con, const QString &nombre, const QString &carp
     return con.Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
 }
 
+void EstadisticasAlDia(Conexion &con)
+{
+    if (EnPostgres())
+        con.Modificar(QStringLiteral("ANALYZE"));
+}
+
 void BorrarBasesDeMedidas()
 {
     if (!EnPostgres() || basesCreadas().isEmpty())

@@ -44,6 +44,11 @@ Costo MedirEn(Conexion &con, const std::function<void()> &f);
 int AbrirBaseDeMedidas(Conexion &con, const QString &nombre, const QString &carpeta, const QString &archivo);
 // Drops the server databases the run created (their connections closed).
 void BorrarBasesDeMedidas();
+// After a fill: a server gathers its tables' statistics by itself some time
+// after many rows change (autovacuum) and plans by them; a measurement taken
+// right after its fill would plan as if every table held a row. Nothing on
+// the embedded engine, which keeps none unless asked.
+void EstadisticasAlDia(Conexion &con);
 
 // SQL of the fills that the engines write differently (the expressions are
 // the measurements' own, never outside input):

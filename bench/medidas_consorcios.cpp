@@ -32,6 +32,9 @@ constexpr int Corridas = 7;
 
 } // namespace
 
+// The rows are inserted in the order the program writes them (month after
+// month), so that their keys grow with their dates on either engine: a
+// server joins in whatever order its plan gives.
 void LlenarConsorcios(Conexion &c, int empresa, int consorcios, int unidadesPorConsorcio)
 {
     const Parametros p{{"e", empresa}, {"c", consorcios}, {"u", unidadesPorConsorcio}, {"m", MesesLiquidados}};
@@ -56,20 +59,20 @@ void LlenarConsorcios(Conexion &c, int empresa, int consorcios, int unidadesPorC
                 " idConsorcio, idEmpresa) SELECT " + SqlFechaMasMeses("2024-01-01", "n.i") + ", n.i, 2024,"
                 " " + SqlFechaMasMeses("2024-01-01", "n.i - 1") + ", " + SqlFechaMasMeses("2024-01-01", "n.i - 1") + ","
                 " " + SqlFechaMasMeses("2024-01-10", "n.i") + ", 30000, C.idConsorcio, :e FROM CO_Consorcios C, n"
-                " WHERE C.idEmpresa = :e",
+                " WHERE C.idEmpresa = :e ORDER BY n.i, C.idConsorcio",
                 q);
     c.Modificar("INSERT INTO CO_DetalleLiquidacion (idLiquidacion, idUnidadFuncional, numero, ubicacion,"
                 " idPropietario, coeficiente, montoComunes, total, idEmpresa) SELECT L.idLiquidacion,"
                 " U.idUnidadFuncional, U.numero, U.ubicacion, :p, 10000, 10000000, 10000000, :e"
                 " FROM CO_Liquidaciones L INNER JOIN CO_UnidadFuncional U ON (U.idConsorcio = L.idConsorcio)"
-                " WHERE L.idEmpresa = :e",
+                " WHERE L.idEmpresa = :e ORDER BY L.idLiquidacion, U.numero",
                 q);
     c.Modificar("INSERT INTO CO_Movimientos (idUnidadFuncional, idLiquidacion, fecha, concepto, monto, montoSinMora,"
                 " montoCalculoInteres, primerVto, interes, saldado, idEmpresa) SELECT U.idUnidadFuncional,"
                 " L.idLiquidacion, L.fecha, 'Liquidación ' || L.mes, -10000000, -10000000, -10000000, L.primerVto,"
                 " 30000, CASE WHEN L.mes <= 9 AND U.numero % 7 <> 0 THEN 1 ELSE 0 END, :e"
                 " FROM CO_Liquidaciones L INNER JOIN CO_UnidadFuncional U ON (U.idConsorcio = L.idConsorcio)"
-                " WHERE L.idEmpresa = :e",
+                " WHERE L.idEmpresa = :e ORDER BY L.idLiquidacion, U.numero",
                 q);
     // The settled debits have their total payment; every unit paid part of
     // its tenth month.
@@ -106,6 +109,7 @@ int MedirDeudasDeConsorcios(const QString &carpeta)
         const int empresa = AbrirBaseDeMedidas(con, "MedidasConsorcios", carpeta, "consorcios.db");
         UsuarioActual.idEmpresa = empresa;
         LlenarConsorcios(con, empresa, ConsorciosMedidos, UnidadesPorConsorcio);
+        EstadisticasAlDia(con);
         const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
         const QDate fecha(2025, 3, 15);
 

@@ -76,6 +76,7 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
         const int empresa = AbrirBaseDeMedidas(con, "MedidasDeudas", carpeta, "deudas.db");
         UsuarioActual.idEmpresa = empresa;
         llenarDeudas(con, empresa);
+        EstadisticasAlDia(con);
 
         const Parametros pe{{"e", empresa}};
         Comparacion consultaLista, lista;

@@ -77,6 +77,7 @@ int MedirListaPersonas(const QString &carpeta)
                           {{"n", ContratosFechaFin}, {"i", inmueble}, {"p", persona}, {"e", empresa}});
             t.Confirmar();
         }
+        EstadisticasAlDia(con);
         const Parametros pe{{"e", empresa}};
         const QString provinciaEnLaConsulta = cuerpoEnLaConsulta("f_nombreProvincia", "Personas", "idProvincia");
         const QString finEnLaConsulta = cuerpoEnLaConsulta("f_getFechaFinContrato", "Alquileres", "idAlquiler");

@@ -90,6 +90,7 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
                                            QStringLiteral("propietarios%1.db").arg(contratos));
     UsuarioActual.idEmpresa = empresa;
     LlenarPropietarios(con, empresa, contratos);
+    EstadisticasAlDia(con);
     Reloj::Fijar(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
     const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
     const Parametros pe{{"e", empresa}};
@@ -170,10 +171,15 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
     }
     // The one-contract computation gives the same total.
     {
+        // The keys are read whole first: the server's driver drops the rest of
+        // a result when another statement runs on the same connection.
+        QList<int> ids;
         QSqlQuery q = con.Ejecutar("SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :e", pe);
-        while (q.next()) {
+        while (q.next())
+            ids << q.value(0).toInt();
+        for (const int id : ids) {
             TAlquiler a(&con, ctx.idEmpresa);
-            a.Cargar(q.value(0).toInt());
+            a.Cargar(id);
             TDeudaPropietario d(ctx, &con);
             d.Calcular(a);
             totalViejo += d.Total();

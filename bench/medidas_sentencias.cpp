@@ -232,6 +232,7 @@ int MedirSentencias(const QString &carpeta)
             Reloj::Fijar(QDateTime(QDate(2025, 1, 31), QTime(10, 0)));
             contexto(a.empresa);
             llenar(con, a);
+            EstadisticasAlDia(con);
             FijarConexionPrincipal([&con]() -> Conexion * { return &con; });
             for (Operacion &op : ops) {
                 const auto medir = [&] {

@@ -376,8 +376,14 @@ void Conexion::Abrir(const PerfilConexion &perfil, const QString &usuario, const
             QSqlDatabase::removeDatabase(m_nombre);
             lanzar(QString("No se pudo conectar con el servidor de base de datos \"%1\".").arg(perfil.servidor), e);
         }
-        Modificar("SET client_encoding TO 'UTF8'");
-        Modificar("SET datestyle TO 'ISO, YMD'");
+        // The session's settings in one round trip. The planner's run-time
+        // compilation (JIT, on by default since server 12) is turned off:
+        // it pays only on long analytical queries, and a list over
+        // many rows whose estimate crosses its threshold spent seconds
+        // compiling before it read a row. Servers before 11 do not have it.
+        Escalar("SELECT set_config('client_encoding', 'UTF8', false), set_config('datestyle', 'ISO, YMD', false), "
+                "CASE WHEN current_setting('server_version_num')::INTEGER >= 110000 "
+                "THEN set_config('jit', 'off', false) END");
     }
     FuncionesBase::InstalarEnConexion(*this);
 }

@@ -234,6 +234,21 @@ TEST_F(ConexionBD, CuentaCadaSentenciaQueEnvia)
     EXPECT_EQ(con().SentenciasEnviadas(), propias);
 }
 
+// A server session gets its settings in one statement when it opens: UTF-8,
+// ISO dates with the year first, and no run-time compilation of plans (which
+// made a large list wait seconds before its first row).
+TEST_F(ConexionBD, LaSesionDelServidorSeConfiguraEnUnaSentencia)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "server sessions only";
+    Conexion otra(QStringLiteral("ConexionSesion"));
+    otra.Abrir(Perfil(), UsuarioPg());
+    EXPECT_EQ(otra.SentenciasEnviadas(), 1);
+    EXPECT_EQ(otra.Escalar("SHOW jit").toString(), QString("off"));
+    EXPECT_EQ(otra.Escalar("SHOW datestyle").toString(), QString("ISO, YMD"));
+    EXPECT_EQ(otra.Escalar("SHOW client_encoding").toString(), QString("UTF8"));
+}
+
 // Rows written in parts: a statement per part (the full ones prepared once),
 // every value as given (nulls, quotes, dates, money), nothing sent before
 // a part fills up or Terminar; a row without a column's value is refused.
