@@ -165,7 +165,7 @@ int medirLista(const QString &carpeta)
                     NombreMotor(), Repeticiones);
         std::printf("  llenado de la tabla            : %8.1f ms\n", tLlenado);
         std::printf("  (a) consulta sola              : %8.1f ms\n", a);
-        ImprimirComparacion("(b) abrir la ventana de lista  ", apertura, 2);
+        ImprimirComparacion("(b) abrir la ventana de lista  ", apertura, 1.5);
         std::printf("  (c) desplazar hasta el final   : %8.1f ms\n", c);
         std::printf("  (b) + (c)                      : %8.1f ms  (presupuesto: bastante menos de 500 ms)\n", b + c);
         ImprimirComparacion("(d) ordenar por una columna    ", orden, 1);

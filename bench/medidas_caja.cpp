@@ -166,6 +166,7 @@ int MedirCaja(const QString &carpeta)
     std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);
     std::printf("  (a) consulta sola              : %8.1f ms\n", lista.Desnuda());
     ImprimirComparacion("(b) lista de la caja           ", lista, 2);
-    std::printf("  (c) cierre que sella todo      : %8.1f ms  (presupuesto: menos de 2000 ms)\n", c);
+    std::printf("  (c) cierre que sella todo      : %8.1f ms  (presupuesto: menos de 2000 ms%s)\n", c,
+                c < 2000 ? "" : ", EXCEDIDO");
     return 0;
 }

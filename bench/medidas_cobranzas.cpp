@@ -282,7 +282,7 @@ int MedirCobranzas(const QString &carpeta)
         ImprimirComparacion("(a) componer un mes de 10 líneas        ", componer, 0);
         std::printf("      (presupuesto: bastante menos de 50 ms)\n");
         std::printf("  (b) lectura sola de contratos y pagos   : %8.1f ms\n", deuda.Desnuda());
-        ImprimirComparacion("(b) deuda de todos los contratos        ", deuda, 5);
+        ImprimirComparacion("(b) deuda de todos los contratos        ", deuda, 3);
         std::printf("      (presupuesto: menos de 2 s)\n");
         std::printf("  (c) insertar encabezado y 10 líneas     : %8.2f ms\n", asiento.asiento.Desnuda());
         ImprimirComparacion("(c) asentar un pago de 10 líneas        ", asiento.asiento, 3);
