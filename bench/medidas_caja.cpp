@@ -93,6 +93,25 @@ void llenarCaja(Conexion &c, int e, int u)
 // that the list shows (date, time, amount, its own text, the id it opens,
 // the user, the stamp and the bank mark), without the names the list joins
 // and composes, in date and time order.
+// The bare writes of a closing: every open row of the tables it stamps
+// marked with one number, one statement a table, in one transaction.
+const char *const TablasSelladas[] = {"PagosAlquilerEnc",   "PagosACuentaDePagoAlquiler", "AdelantosAlquiler",
+                                      "GastosNuevoAlquiler", "ENTRADA_SALIDA",             "LiquidacionesPropietarios",
+                                      "Presupuestos"};
+constexpr int SelloDesnudo = 999999;
+
+int sellarDesnudo(Conexion &con, int empresa, bool quitar)
+{
+    int filas = 0;
+    for (const char *tabla : TablasSelladas)
+        filas += con.Modificar(
+            (quitar ? QStringLiteral("UPDATE %1 SET idCierre = NULL WHERE idEmpresa = :e AND idCierre = :c")
+                    : QStringLiteral("UPDATE %1 SET idCierre = :c WHERE idEmpresa = :e AND idCierre IS NULL"))
+                .arg(QLatin1String(tabla)),
+            {{"e", empresa}, {"c", SelloDesnudo}});
+    return filas;
+}
+
 const char *ConsultaDesnuda =
     "SELECT fecha, hora, aCuenta, numRecibo, nroPago, idAlquiler, idUsuario, idCierre, depositadoEnBanco "
     "FROM PagosAlquilerEnc WHERE idEmpresa = :e AND pagado = 1 AND generado = 0 AND idCierre IS NULL\n"
@@ -135,7 +154,7 @@ int MedirCaja(const QString &carpeta)
     EstadisticasAlDia(con);
 
     Comparacion lista;
-    std::vector<double> cierre;
+    std::vector<double> cierre, cierreDesnudo;
     int filasDesnuda = 0, filasLista = 0, sellados = 0;
     for (int r = 0; r < Repeticiones; ++r) {
         const Costo desnuda =
@@ -146,7 +165,14 @@ int MedirCaja(const QString &carpeta)
             dm.SepararMovimientos();
         }));
         filasLista = dm.qAllMovimientos->CantidadFilas();
-        // The closing, undone afterwards so that every run closes the same rows.
+        // The bare writes, undone at once; then the closing, undone
+        // afterwards so that every run closes the same rows.
+        {
+            Transaccion t(con);
+            cierreDesnudo.push_back(MedirMs([&] { sellarDesnudo(con, empresa, false); }));
+            sellarDesnudo(con, empresa, true);
+            t.Confirmar();
+        }
         CierresCaja::DatosCierre c;
         cierre.push_back(
             MedirMs([&] { c = CierresCaja::Cerrar(con, empresa, usuario, r + 1, QDate(2024, 12, 31), "20:00"); }));
@@ -159,7 +185,7 @@ int MedirCaja(const QString &carpeta)
                      esperadas, filasDesnuda, filasLista, sellados);
         return 1;
     }
-    const double c = Mediana(cierre);
+    const double c = Mediana(cierre), cd = Mediana(cierreDesnudo);
     std::printf("\nCaja general con %d movimientos abiertos en %s (mediana de %d corridas alternadas con la "
                 "consulta sola)\n",
                 filasLista, NombreMotor(), Repeticiones);
@@ -168,5 +194,6 @@ int MedirCaja(const QString &carpeta)
     ImprimirComparacion("(b) lista de la caja           ", lista, 2);
     std::printf("  (c) cierre que sella todo      : %8.1f ms  (presupuesto: menos de 2000 ms%s)\n", c,
                 c < 2000 ? "" : ", EXCEDIDO");
+    std::printf("      sus actualizaciones solas  : %8.1f ms  (el cierre: %.2f x)\n", cd, cd > 0 ? c / cd : 0.0);
     return 0;
 }

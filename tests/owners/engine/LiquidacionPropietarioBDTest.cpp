@@ -5,6 +5,7 @@
 
 #include "FrameWork/functions/Empresa.h"
 #include "owners/engine/LiquidacionPropietario.h"
+#include "owners/engine/PagosDeInquilinos.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -469,4 +470,55 @@ TEST_F(LiquidacionPropietarioBD, LasSentenciasNoCrecenConLasRentas)
             << e.Mensaje().toStdString();
     }
     EXPECT_EQ(Estado(), antes);
+}
+
+// Rents chosen by key are read in a number of statements that does not follow
+// the number of keys (on a server, all of them in one read and their lines in
+// another; on the embedded engine, a hundred keys a read): each payment once
+// per key given, in the keys' order, with the balance the catalogue function
+// gives (a payment on account leaves its own), keys that do not exist left out.
+TEST_F(LiquidacionPropietarioBD, RentasElegidasPorClaveEnPocasSentencias)
+{
+    const int contrato = ContratoDe(QStringLiteral("K1"));
+    const int primero = Cobrado(contrato, 3);
+    con().Modificar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 249) "
+                    "INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, nroMesPagado, "
+                    "AnioPagado, montoMora, total, pagado, montoAlquiler, montoAlquilerConDesctos, porcComisionInmo, "
+                    "porcComisionFacturable, ajusteComision, topeFacturable, idMoneda, saldoUsadoCtaCte, aCuenta, "
+                    "idEmpresa) SELECT idAlquiler, fecha, fechaProxVto, nroPago + n.i, nroMesPagado, AnioPagado, 0, "
+                    "total + n.i * 10000, 1, montoAlquiler, montoAlquilerConDesctos, porcComisionInmo, "
+                    "porcComisionFacturable, 0, 0, idMoneda, 0, aCuenta, idEmpresa FROM PagosAlquilerEnc, n "
+                    "WHERE idPago = :p",
+                    {{"p", primero}});
+    QList<int> claves;
+    QSqlQuery q = con().Ejecutar("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :a ORDER BY idPago DESC",
+                                 {{"a", contrato}});
+    while (q.next())
+        claves << q.value(0).toInt();
+    ASSERT_EQ(claves.size(), 250);
+    con().Modificar("INSERT INTO PagosACuentaDePagoAlquiler (idPagoAlquiler, fecha, hora, aCuenta, saldoUnificado) "
+                    "VALUES (:p, '2024-03-15', '10:00', :m, :s)",
+                    {{"p", claves[7]}, {"m", Dinero("300")}, {"s", Dinero("123.45")}});
+    QList<int> pedidas = claves;
+    pedidas.insert(3, 999999);
+    pedidas << claves[10];
+    QList<int> esperadas = claves;
+    esperadas << claves[10];
+
+    const qint64 antes = con().SentenciasEnviadas();
+    const QList<PagoInquilinoLeido> leidos = LeerPagosInquilino(con(), ContextoDeTrabajo::Actual(), pedidas);
+    const qint64 sentencias = con().SentenciasEnviadas() - antes;
+    EXPECT_EQ(sentencias, EsPostgres() ? 2 : 6);
+
+    QList<int> enOrden;
+    for (const PagoInquilinoLeido &l : leidos)
+        enOrden << l.pago.idPago;
+    EXPECT_EQ(enOrden, esperadas);
+    for (const PagoInquilinoLeido &l : leidos) {
+        const Importe saldo = Importe::DesdeVariant(
+            Valor("SELECT f_saldoDeUnPagoDeAlquiler(:p)", {{"p", l.pago.idPago}}));
+        EXPECT_EQ(l.datos.saldo, saldo) << l.pago.idPago;
+    }
+    EXPECT_EQ(leidos[7].datos.saldo, Importe::DesdeVariant(Dinero("123.45")));
+    EXPECT_EQ(leidos[0].datos.saldo, Importe::DesdeVariant(Dinero("249")));
 }
