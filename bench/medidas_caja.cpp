@@ -94,21 +94,19 @@ void llenarCaja(Conexion &c, int e, int u)
 // the user, the stamp and the bank mark), without the names the list joins
 // and composes, in date and time order.
 // The bare writes of a closing: every open row of the tables it stamps
-// marked with one number, one statement a table, in one transaction.
+// marked with a closing's number, one statement a table, in one transaction
+// that is then undone.
 const char *const TablasSelladas[] = {"PagosAlquilerEnc",   "PagosACuentaDePagoAlquiler", "AdelantosAlquiler",
                                       "GastosNuevoAlquiler", "ENTRADA_SALIDA",             "LiquidacionesPropietarios",
                                       "Presupuestos"};
-constexpr int SelloDesnudo = 999999;
 
-int sellarDesnudo(Conexion &con, int empresa, bool quitar)
+int sellarDesnudo(Conexion &con, int empresa, int idCierre)
 {
     int filas = 0;
     for (const char *tabla : TablasSelladas)
-        filas += con.Modificar(
-            (quitar ? QStringLiteral("UPDATE %1 SET idCierre = NULL WHERE idEmpresa = :e AND idCierre = :c")
-                    : QStringLiteral("UPDATE %1 SET idCierre = :c WHERE idEmpresa = :e AND idCierre IS NULL"))
-                .arg(QLatin1String(tabla)),
-            {{"e", empresa}, {"c", SelloDesnudo}});
+        filas += con.Modificar(QStringLiteral("UPDATE %1 SET idCierre = :c WHERE idEmpresa = :e AND idCierre IS NULL")
+                                   .arg(QLatin1String(tabla)),
+                               {{"e", empresa}, {"c", idCierre}});
     return filas;
 }
 
@@ -169,10 +167,15 @@ int MedirCaja(const QString &carpeta)
         // afterwards so that every run closes the same rows.
         {
             Transaccion t(con);
-            cierreDesnudo.push_back(MedirMs([&] { sellarDesnudo(con, empresa, false); }));
-            sellarDesnudo(con, empresa, true);
-            t.Confirmar();
-        }
+            const int sello =
+                con.Escalar("INSERT INTO CierresDeCaja (nro, fechaIni, horaIni, fechaFin, horaFin, saldoAnt, "
+                            "totalIngresos, totalEgresos, saldo, idEmpresa, idUsuario, fechaAlta, estado) VALUES "
+                            "(999999, '2024-12-31', '20:00', '2024-12-31', '20:00', 0, 0, 0, 0, :e, :u, "
+                            "'2024-12-31', 'A') RETURNING idCierre",
+                            {{"e", empresa}, {"u", usuario}})
+                    .toInt();
+            cierreDesnudo.push_back(MedirMs([&] { sellarDesnudo(con, empresa, sello); }));
+        } // not confirmed: undone
         CierresCaja::DatosCierre c;
         cierre.push_back(
             MedirMs([&] { c = CierresCaja::Cerrar(con, empresa, usuario, r + 1, QDate(2024, 12, 31), "20:00"); }));

@@ -5,6 +5,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/rules/ReglasDeCobro.h"
+#include "owners/engine/PagosDeInquilinos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
@@ -442,14 +443,7 @@ void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const
     // paid to the owner) or is read here as it left it.
     QHash<int, bool> libres;
     {
-        QList<int> distintos;
-        QSet<int> vistos;
-        for (int id : cobrados)
-            if (!vistos.contains(id)) {
-                vistos.insert(id);
-                distintos.append(id);
-            }
-        const ClavesEnPartes partes(distintos);
+        const ClavesEnPartes partes(ClavesSinRepetir(cobrados));
         const QString sql = "SELECT P.idPago, P.idPagoApropietario FROM PagosAlquilerEnc P WHERE P.idPago IN (" +
                             partes.Marcas() +
                             ") AND P.idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = "

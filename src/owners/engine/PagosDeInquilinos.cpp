@@ -199,17 +199,21 @@ QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const
 }
 }
 
+QList<int> ClavesSinRepetir(const QList<int> &claves)
+{
+    QList<int> r;
+    QSet<int> vistas;
+    for (int id : claves)
+        if (!vistas.contains(id)) {
+            vistas.insert(id);
+            r.append(id);
+        }
+    return r;
+}
+
 QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabajo &ctx, const QList<int> &idsPago)
 {
-    QList<int> claves;
-    {
-        QSet<int> vistas;
-        for (int id : idsPago)
-            if (!vistas.contains(id)) {
-                vistas.insert(id);
-                claves.append(id);
-            }
-    }
+    const QList<int> claves = ClavesSinRepetir(idsPago);
     if (claves.isEmpty())
         return {};
     QList<PagoInquilinoLeido> leidos;
