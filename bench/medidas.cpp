@@ -63,25 +63,25 @@ public:
 
 void llenar(Conexion &c)
 {
-    c.EjecutarGuion("CREATE TABLE MedidaPersonas (\n"
-                    "    idPersona INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-                    "    nombre VARCHAR(50),\n"
-                    "    direccion VARCHAR(50),\n"
-                    "    telefono VARCHAR(30),\n"
-                    "    saldo BIGINT,\n"
-                    "    alta DATE,\n"
-                    "    idEmpresa INTEGER NOT NULL\n"
-                    ");\n"
-                    "CREATE INDEX ix_MedidaPersonas_Empresa ON MedidaPersonas (idEmpresa, idPersona);\n");
+    c.EjecutarGuion(QStringLiteral("CREATE TABLE MedidaPersonas (\n"
+                                   "    idPersona %1,\n"
+                                   "    nombre VARCHAR(50),\n"
+                                   "    direccion VARCHAR(50),\n"
+                                   "    telefono VARCHAR(30),\n"
+                                   "    saldo BIGINT,\n"
+                                   "    alta DATE,\n"
+                                   "    idEmpresa INTEGER NOT NULL\n"
+                                   ");\n"
+                                   "CREATE INDEX ix_MedidaPersonas_Empresa ON MedidaPersonas (idEmpresa, idPersona);\n")
+                        .arg(SqlClaveAutomatica()));
     Transaccion t(c);
     c.Modificar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :filas)\n"
                 "INSERT INTO MedidaPersonas (nombre, direccion, telefono, saldo, alta, idEmpresa)\n"
                 "SELECT 'Persona ' || i, 'Calle ' || (i % 977) || ' N° ' || i, '387-' || (4000000 + i),\n"
-                "       (i % 50000) * 10000, date('2020-01-01', '+' || (i % 1500) || ' days'), 1 FROM n",
+                "       (i % 50000) * 10000, " + SqlFechaMasDias("2020-01-01", "i % 1500") + ", 1 FROM n",
                 {{"filas", Filas}});
     t.Confirmar();
 }
-
 }
 
 // Measurements of the other subjects (bench/medidas_*.cpp).
@@ -95,20 +95,18 @@ int MedirDeudaPropietarios(const QString &carpeta);
 int MedirAsientoPorTamanio(const QString &carpeta);
 int MedirListaPersonas(const QString &carpeta);
 int MedirDeudasDeConsorcios(const QString &carpeta);
+int MedirSentencias(const QString &carpeta);
+int MedirArranque(const QString &carpeta);
 
 namespace {
 // The list of 100 000 rows: its query, its window, scrolling and sorting.
 int medirLista(const QString &carpeta)
 {
     try {
-        PerfilConexion perfil;
-        perfil.nombre = "Medidas";
-        perfil.motor = Motor::SQLite;
-        perfil.baseDatos = QDir(carpeta).filePath("medidas.db");
-        perfil.crearSiFalta = true;
         Conexion con("DBTarvo");
-        con.Abrir(perfil);
+        AbrirBaseDeMedidas(con, "Medidas", carpeta, "medidas.db");
         const double tLlenado = MedirMs([&] { llenar(con); });
+        EstadisticasAlDia(con);
         UsuarioActual.idEmpresa = 1;
 
         // (a) the bare query, every value read.
@@ -120,10 +118,11 @@ int medirLista(const QString &carpeta)
         int leidas = 0;
         int filasLista = 0;
         for (int r = 0; r < Repeticiones; ++r) {
-            const double consulta = MedirMs([&] { leidas = LeerTodasLasFilas(con.Ejecutar(sql, {{"idEmpresa", 1}})); });
+            const Costo consulta =
+                MedirEn(con, [&] { leidas = LeerTodasLasFilas(con.Ejecutar(sql, {{"idEmpresa", 1}})); });
             // (b) opening the list window, (c) scrolling its grid to the end.
             ListaMedida *lista = nullptr;
-            apertura.Agregar(consulta, MedirMs([&] {
+            apertura.Agregar(consulta, MedirEn(con, [&] {
                 lista = new ListaMedida;
                 lista->SetConexion(&con);
                 lista->resize(1200, 800);
@@ -146,9 +145,9 @@ int medirLista(const QString &carpeta)
             // (d) sorting the loaded rows by a text column (a title click),
             // right after a bare read of its own.
             const QString campoTexto = lista->QTabla->NombreCampo(1);
-            const double consultaOrden =
-                MedirMs([&] { LeerTodasLasFilas(con.Ejecutar(sql, {{"idEmpresa", 1}})); });
-            orden.Agregar(consultaOrden, MedirMs([&] {
+            const Costo consultaOrden =
+                MedirEn(con, [&] { LeerTodasLasFilas(con.Ejecutar(sql, {{"idEmpresa", 1}})); });
+            orden.Agregar(consultaOrden, MedirEn(con, [&] {
                 lista->DBSG->SetdefaultOrder(campoTexto);
                 lista->DBSG->Ordenar();
                 lista->DBSG->viewport()->repaint();
@@ -162,11 +161,11 @@ int medirLista(const QString &carpeta)
         }
 
         const double a = apertura.Desnuda(), b = apertura.Programa(), c = Mediana(desplazamiento);
-        std::printf("Lista de %d filas en SQLite (mediana de %d corridas alternadas con la consulta sola)\n", Filas,
-                    Repeticiones);
+        std::printf("Lista de %d filas en %s (mediana de %d corridas alternadas con la consulta sola)\n", Filas,
+                    NombreMotor(), Repeticiones);
         std::printf("  llenado de la tabla            : %8.1f ms\n", tLlenado);
         std::printf("  (a) consulta sola              : %8.1f ms\n", a);
-        ImprimirComparacion("(b) abrir la ventana de lista  ", apertura, 2);
+        ImprimirComparacion("(b) abrir la ventana de lista  ", apertura, 1.5);
         std::printf("  (c) desplazar hasta el final   : %8.1f ms\n", c);
         std::printf("  (b) + (c)                      : %8.1f ms  (presupuesto: bastante menos de 500 ms)\n", b + c);
         ImprimirComparacion("(d) ordenar por una columna    ", orden, 1);
@@ -205,10 +204,27 @@ int main(int argc, char **argv)
         {"deudasconsorcios", MedirDeudasDeConsorcios},
         {"asientos", MedirAsientoPorTamanio},
         {"personas", MedirListaPersonas},
+        {"sentencias", MedirSentencias},
+        {"arranque", MedirArranque},
     };
+    // "--postgres": on the server VARDELIA_PG_SERVIDOR (127.0.0.1 when not
+    // set), port VARDELIA_PG_PUERTO, account VARDELIA_PG_USUARIO (postgres),
+    // whose password libpq takes from ~/.pgpass or PGPASSWORD; the account
+    // must be allowed to create databases.
     QStringList elegidos;
-    for (int i = 1; i < argc; ++i)
-        elegidos << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--postgres")) {
+            DestinoDeMedidas d;
+            d.motor = Motor::PostgreSQL;
+            d.servidor = qEnvironmentVariable("VARDELIA_PG_SERVIDOR", QStringLiteral("127.0.0.1"));
+            d.puerto = qEnvironmentVariableIntValue("VARDELIA_PG_PUERTO");
+            d.usuario = qEnvironmentVariable("VARDELIA_PG_USUARIO", QStringLiteral("postgres"));
+            FijarDestinoDeMedidas(d);
+        } else {
+            elegidos << a;
+        }
+    }
     for (const QString &e : elegidos)
         if (std::none_of(temas.cbegin(), temas.cend(), [&](const auto &t) { return e == QLatin1String(t.first); })) {
             std::fprintf(stderr, "Tema desconocido: %s\n", qPrintable(e));
@@ -217,10 +233,16 @@ int main(int argc, char **argv)
     int resultado = 0;
     for (const auto &[nombre, medirTema] : temas)
         if (elegidos.isEmpty() || elegidos.contains(QLatin1String(nombre))) {
-            const int r = medirTema(carpeta.path());
+            int r = 1;
+            try {
+                r = medirTema(carpeta.path());
+            } catch (const ErrorVardelia &e) {
+                std::fprintf(stderr, "%s: %s\n", nombre, qPrintable(e.TextoCompleto()));
+            }
             std::fflush(stdout);
             if (r != 0 && resultado == 0)
                 resultado = r;
         }
+    BorrarBasesDeMedidas();
     return resultado;
 }

@@ -27,6 +27,7 @@ int MedirAsientoPorTamanio(const QString &carpeta)
             const int empresa = AbrirBaseDeMedidas(con, nombre, carpeta, nombre + QStringLiteral(".db"));
             UsuarioActual.idEmpresa = empresa;
             LlenarCobranzas(con, empresa, tamanio);
+            EstadisticasAlDia(con);
             const int idAlquiler = ContratoDeDiezLineas(con, empresa);
             corridas.push_back(std::make_unique<CorridasDeAsiento>(con, empresa, idAlquiler));
         }

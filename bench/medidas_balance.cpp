@@ -30,7 +30,7 @@ void llenarBalance(Conexion &c, int e, int u)
 {
     Transaccion t(c);
     const QString serie = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n");
-    const QString fecha = QStringLiteral("date('2024-01-01', '+' || (i % 365) || ' days')");
+    const QString fecha = SqlFechaMasDias(QStringLiteral("2024-01-01"), QStringLiteral("i % 365"));
     const Parametros p{{"e", e}, {"u", u}};
     c.Modificar(serie.arg(2 * Contratos) + "INSERT INTO Personas (Nombre, idPais, idProvincia, idLocalidad, idEmpresa) "
                                            "SELECT 'Persona ' || i, 1, 1, 73, :e FROM n",
@@ -51,7 +51,7 @@ void llenarBalance(Conexion &c, int e, int u)
                     "INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, hora, nroPago, pagado, aCuenta, "
                     "montoAlquilerCobrado, porcComisionInmo, montoMora, depositadoEnBanco, idUsuario, idEmpresa) SELECT " +
                     contrato + ", " + fecha + ", '10:00', i / " + QString::number(Contratos) +
-                    ", 1, (100000 + i % 5000) * 10000, (100000 + i % 5000) * 10000, 75000, (i % 7) * 10000, i % 10 = 0, "
+                    ", 1, (100000 + i % 5000) * 10000, (100000 + i % 5000) * 10000, 75000, (i % 7) * 10000, CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END, "
                     ":u, :e FROM n",
                 p);
     c.Modificar(serie.arg(3 * Contratos) + "INSERT INTO PagosACuentaDePagoAlquiler (idPagoAlquiler, fecha, hora, aCuenta, "
@@ -110,6 +110,7 @@ int MedirBalanceCaja(const QString &carpeta)
     ctx.usuario.idGrupo = 1;
     ctx.parametros.usaDivisionHonorarios = true;
     const double tLlenado = MedirMs([&] { llenarBalance(con, empresa, usuario); });
+    EstadisticasAlDia(con);
 
     BalanceCaja::Filtro f;
     f.desde = QDate(2024, 1, 1);
@@ -117,7 +118,7 @@ int MedirBalanceCaja(const QString &carpeta)
     Comparacion balance;
     int filasDetalle = 0, meses = 0;
     for (int r = 0; r < RepeticionesBalance; ++r) {
-        const double desnuda = MedirMs([&] {
+        const Costo desnuda = MedirEn(con, [&] {
             leer(con, BalanceCaja::ConsultaEntradas(ctx, f));
             int primeraSalida = -1;
             {
@@ -133,7 +134,7 @@ int MedirBalanceCaja(const QString &carpeta)
             leer(con, BalanceCaja::ConsultaResumenMensual(ctx, f.desde, f.hasta));
         });
         TFDMCaja dm(nullptr, &con);
-        balance.Agregar(desnuda, MedirMs([&] {
+        balance.Agregar(desnuda, MedirEn(con, [&] {
             dm.ProcesarBalance(ctx, true, f.desde, f.hasta);
             dm.ArmarResumenMensual(ctx, f.desde, f.hasta);
         }));
@@ -145,9 +146,9 @@ int MedirBalanceCaja(const QString &carpeta)
             return 1;
         }
     }
-    std::printf("\nBalance de caja de un año con %d contratos en SQLite (mediana de %d corridas alternadas con las "
+    std::printf("\nBalance de caja de un año con %d contratos en %s (mediana de %d corridas alternadas con las "
                 "consultas solas)\n",
-                Contratos, RepeticionesBalance);
+                Contratos, NombreMotor(), RepeticionesBalance);
     std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);
     std::printf("  (a) consultas solas            : %8.1f ms\n", balance.Desnuda());
     ImprimirComparacion("(b) balance como lo abre la caja", balance, 2);

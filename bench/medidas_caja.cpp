@@ -38,8 +38,8 @@ void llenarCaja(Conexion &c, int e, int u)
 {
     Transaccion t(c);
     const QString serie = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n");
-    const QString fecha = QStringLiteral("date('2024-01-01', '+' || (i % 360) || ' days')");
-    const QString hora = QStringLiteral("substr('0' || (8 + i % 10), -2) || ':' || substr('0' || (i % 60), -2)");
+    const QString fecha = SqlFechaMasDias(QStringLiteral("2024-01-01"), QStringLiteral("i % 360"));
+    const QString hora = SqlCeros(QStringLiteral("8 + i % 10"), 2) + " || ':' || " + SqlCeros(QStringLiteral("i % 60"), 2);
     const Parametros p{{"e", e}, {"u", u}};
     c.Modificar(serie.arg(200) + "INSERT INTO Personas (Nombre, idPais, idProvincia, idLocalidad, idEmpresa) "
                                  "SELECT 'Persona ' || i, 1, 1, 73, :e FROM n",
@@ -57,7 +57,7 @@ void llenarCaja(Conexion &c, int e, int u)
     c.Modificar(serie.arg(30000) + "INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, hora, nroPago, pagado, aCuenta, "
                                    "numRecibo, idUsuario, idEmpresa) SELECT " +
                     contrato + ", " + fecha + ", " + hora + ", i / 100, 1, (10000 + i % 5000) * 10000, "
-                    "'0001-' || substr('0000000' || i, -8), :u, :e FROM n",
+                    "'0001-' || " + SqlCeros("i", 8) + ", :u, :e FROM n",
                 p);
     c.Modificar(serie.arg(10000) + "INSERT INTO PagosACuentaDePagoAlquiler (idPagoAlquiler, fecha, hora, aCuenta, "
                                    "idUsuario, idEmpresa) SELECT (SELECT MIN(idPago) FROM PagosAlquilerEnc) + i, " +
@@ -93,6 +93,23 @@ void llenarCaja(Conexion &c, int e, int u)
 // that the list shows (date, time, amount, its own text, the id it opens,
 // the user, the stamp and the bank mark), without the names the list joins
 // and composes, in date and time order.
+// The bare writes of a closing: every open row of the tables it stamps
+// marked with a closing's number, one statement a table, in one transaction
+// that is then undone.
+const char *const TablasSelladas[] = {"PagosAlquilerEnc",   "PagosACuentaDePagoAlquiler", "AdelantosAlquiler",
+                                      "GastosNuevoAlquiler", "ENTRADA_SALIDA",             "LiquidacionesPropietarios",
+                                      "Presupuestos"};
+
+int sellarDesnudo(Conexion &con, int empresa, int idCierre)
+{
+    int filas = 0;
+    for (const char *tabla : TablasSelladas)
+        filas += con.Modificar(QStringLiteral("UPDATE %1 SET idCierre = :c WHERE idEmpresa = :e AND idCierre IS NULL")
+                                   .arg(QLatin1String(tabla)),
+                               {{"e", empresa}, {"c", idCierre}});
+    return filas;
+}
+
 const char *ConsultaDesnuda =
     "SELECT fecha, hora, aCuenta, numRecibo, nroPago, idAlquiler, idUsuario, idCierre, depositadoEnBanco "
     "FROM PagosAlquilerEnc WHERE idEmpresa = :e AND pagado = 1 AND generado = 0 AND idCierre IS NULL\n"
@@ -103,7 +120,8 @@ const char *ConsultaDesnuda =
     "UNION ALL SELECT fechaPago, '', montoPagado, descripcion, idTipoGastoContrato, idAlquiler, idUsuario, idCierre, 0 "
     "FROM GastosNuevoAlquiler WHERE idEmpresa = :e AND fechaPago IS NOT NULL AND idCierre IS NULL "
     "AND idPagoCobrado IS NULL\n"
-    "UNION ALL SELECT Fecha, Hora, Monto, Concepto, Movimiento, idEntradaSalida, idUsuario, idCierre, 0 "
+    "UNION ALL SELECT Fecha, Hora, Monto, Concepto, CASE WHEN Movimiento = 'E' THEN 1 ELSE 0 END, idEntradaSalida, "
+    "idUsuario, idCierre, 0 "
     "FROM ENTRADA_SALIDA WHERE idEmpresa = :e AND idCierre IS NULL\n"
     "UNION ALL SELECT fecha, hora, total, '', idPropietario, idLiquidacion, idUsuario, idCierre, 0 "
     "FROM LiquidacionesPropietarios WHERE idEmpresa = :e AND idCierre IS NULL\n"
@@ -131,20 +149,33 @@ int MedirCaja(const QString &carpeta)
     // measured counts the rows it stamps.
     CierresCaja::Cerrar(con, empresa, usuario, 0, QDate(2023, 12, 31), "20:00");
     const double tLlenado = MedirMs([&] { llenarCaja(con, empresa, usuario); });
+    EstadisticasAlDia(con);
 
     Comparacion lista;
-    std::vector<double> cierre;
+    std::vector<double> cierre, cierreDesnudo;
     int filasDesnuda = 0, filasLista = 0, sellados = 0;
     for (int r = 0; r < Repeticiones; ++r) {
-        const double desnuda =
-            MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnuda, {{"e", empresa}})); });
+        const Costo desnuda =
+            MedirEn(con, [&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnuda, {{"e", empresa}})); });
         TFDMCaja dm(nullptr, &con);
-        lista.Agregar(desnuda, MedirMs([&] {
+        lista.Agregar(desnuda, MedirEn(con, [&] {
             dm.ProcesarMovimientos(ctx, MovimientosCaja::FiltroMovimientosAbiertos());
             dm.SepararMovimientos();
         }));
         filasLista = dm.qAllMovimientos->CantidadFilas();
-        // The closing, undone afterwards so that every run closes the same rows.
+        // The bare writes, undone at once; then the closing, undone
+        // afterwards so that every run closes the same rows.
+        {
+            Transaccion t(con);
+            const int sello =
+                con.Escalar("INSERT INTO CierresDeCaja (nro, fechaIni, horaIni, fechaFin, horaFin, saldoAnt, "
+                            "totalIngresos, totalEgresos, saldo, idEmpresa, idUsuario, fechaAlta, estado) VALUES "
+                            "(999999, '2024-12-31', '20:00', '2024-12-31', '20:00', 0, 0, 0, 0, :e, :u, "
+                            "'2024-12-31', 'A') RETURNING idCierre",
+                            {{"e", empresa}, {"u", usuario}})
+                    .toInt();
+            cierreDesnudo.push_back(MedirMs([&] { sellarDesnudo(con, empresa, sello); }));
+        } // not confirmed: undone
         CierresCaja::DatosCierre c;
         cierre.push_back(
             MedirMs([&] { c = CierresCaja::Cerrar(con, empresa, usuario, r + 1, QDate(2024, 12, 31), "20:00"); }));
@@ -157,13 +188,15 @@ int MedirCaja(const QString &carpeta)
                      esperadas, filasDesnuda, filasLista, sellados);
         return 1;
     }
-    const double c = Mediana(cierre);
-    std::printf("\nCaja general con %d movimientos abiertos en SQLite (mediana de %d corridas alternadas con la "
+    const double c = Mediana(cierre), cd = Mediana(cierreDesnudo);
+    std::printf("\nCaja general con %d movimientos abiertos en %s (mediana de %d corridas alternadas con la "
                 "consulta sola)\n",
-                filasLista, Repeticiones);
+                filasLista, NombreMotor(), Repeticiones);
     std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);
     std::printf("  (a) consulta sola              : %8.1f ms\n", lista.Desnuda());
     ImprimirComparacion("(b) lista de la caja           ", lista, 2);
-    std::printf("  (c) cierre que sella todo      : %8.1f ms  (presupuesto: menos de 2000 ms)\n", c);
+    std::printf("  (c) cierre que sella todo      : %8.1f ms  (presupuesto: menos de 2000 ms%s)\n", c,
+                c < 2000 ? "" : ", EXCEDIDO");
+    std::printf("      sus actualizaciones solas  : %8.1f ms  (el cierre: %.2f x)\n", cd, cd > 0 ? c / cd : 0.0);
     return 0;
 }

@@ -35,8 +35,8 @@ void llenarCajaConsorcios(Conexion &c, int e, int u)
 {
     Transaccion t(c);
     const QString serie = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n");
-    const QString fecha = QStringLiteral("date('2024-01-01', '+' || (i % 360) || ' days')");
-    const QString hora = QStringLiteral("substr('0' || (8 + i % 10), -2) || ':' || substr('0' || (i % 60), -2)");
+    const QString fecha = SqlFechaMasDias(QStringLiteral("2024-01-01"), QStringLiteral("i % 360"));
+    const QString hora = SqlCeros(QStringLiteral("8 + i % 10"), 2) + " || ':' || " + SqlCeros(QStringLiteral("i % 60"), 2);
     const Parametros p{{"e", e}, {"u", u}};
     c.Modificar(serie.arg(1000) + "INSERT INTO Personas (Nombre, idPais, idProvincia, idLocalidad, idEmpresa) "
                                   "SELECT 'Propietario ' || i, 1, 1, 73, :e FROM n",
@@ -64,7 +64,7 @@ void llenarCajaConsorcios(Conexion &c, int e, int u)
                                    "saldo, nroRecibo, idUsuario, idEmpresa) SELECT (SELECT MIN(idMovimiento) FROM "
                                    "CO_Movimientos) + i % 1000, " +
                     fecha + ", " + hora + ", -1000000000, 0, (5000 + i % 3000) * 10000, 0, '0001-' || "
-                    "substr('0000000' || i, -8), :u, :e FROM n",
+                    "" + SqlCeros("i", 8) + ", :u, :e FROM n",
                 p);
     c.Modificar(serie.arg(12000) + "INSERT INTO MovimientosCtaCte (tipo, idPersona, idAlquiler, idConsorcio, "
                                    "idUnidadFuncional, fecha, hora, concepto, monto, idMoneda, idUsuario, idEmpresa) "
@@ -151,15 +151,16 @@ int MedirCajaConsorcios(const QString &carpeta)
         // measured counts the rows it stamps.
         CierresCajaConsorcios::Cerrar(con, ctx, 0, QDate(2023, 12, 31), "20:00");
         const double tLlenado = MedirMs([&] { llenarCajaConsorcios(con, empresa, usuario); });
+        EstadisticasAlDia(con);
 
         Comparacion lista;
         std::vector<double> cierre;
         int filasDesnuda = 0, filasLista = 0, sellados = 0;
         for (int r = 0; r < RepeticionesCO; ++r) {
-            const double desnuda =
-                MedirMs([&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnudaCO, {{"e", empresa}})); });
+            const Costo desnuda =
+                MedirEn(con, [&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnudaCO, {{"e", empresa}})); });
             TFDMCajaConsorcios dm(nullptr, &con);
-            lista.Agregar(desnuda, MedirMs([&] {
+            lista.Agregar(desnuda, MedirEn(con, [&] {
                 dm.ProcesarCajaConsorcios(ctx, MovimientosCajaConsorcios::FiltroMovimientosAbiertos());
                 dm.SepararMovimientosConsorcios();
             }));
@@ -179,9 +180,9 @@ int MedirCajaConsorcios(const QString &carpeta)
                          esperadas, filasDesnuda, filasLista, sellados);
             return 1;
         }
-        std::printf("\nCaja de consorcios con %d movimientos abiertos en SQLite (mediana de %d corridas alternadas "
+        std::printf("\nCaja de consorcios con %d movimientos abiertos en %s (mediana de %d corridas alternadas "
                     "con la consulta sola)\n",
-                    filasLista, RepeticionesCO);
+                    filasLista, NombreMotor(), RepeticionesCO);
         std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);
         std::printf("  (a) consulta sola              : %8.1f ms\n", lista.Desnuda());
         ImprimirComparacion("(b) lista de la caja           ", lista, 2);

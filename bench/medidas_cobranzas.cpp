@@ -62,7 +62,7 @@ void LlenarCobranzas(Conexion &c, int empresa, int contratos)
                 q);
     c.Modificar("INSERT INTO Alquileres (idInmueble, idInquilino, fecha, duracionContrato, fechaPrimerVto, "
                 "porcMoraDiario, tipoMora, montoAlquiler, idMoneda, porcComisionInmo, diaVto, idEmpresa) "
-                "SELECT idInmueble, :p, date('2022-01-01', '+' || (idInmueble % 28) || ' days'), 36, '2022-02-10', "
+                "SELECT idInmueble, :p, " + SqlFechaMasDias("2022-01-01", "idInmueble % 28") + ", 36, '2022-02-10', "
                 "1000, 0, 1000000000 + idInmueble * 10000, 1, 50000, 10, :e FROM Inmuebles WHERE idEmpresa = :e",
                 q);
     c.Modificar("INSERT INTO AjustesDeAlquiler (idAlquiler, NroMesDesde, NroMesHasta, monto, topeFacturable, totalAlq) "
@@ -82,13 +82,13 @@ void LlenarCobranzas(Conexion &c, int empresa, int contratos)
     c.Modificar("WITH RECURSIVE k(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM k WHERE j < :k) "
                 "INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, nroMesPagado, AnioPagado, "
                 "montoMora, total, pagado, montoAlquiler, idMoneda, saldoUsadoCtaCte, aCuenta, idEmpresa) "
-                "SELECT A.idAlquiler, date('2022-01-05', '+' || (k.j - 1) || ' months'), "
-                "date('2022-02-10', '+' || k.j || ' months'), k.j, ((k.j - 1) % 12) + 1, 2022 + (k.j - 1) / 12, 0, "
+                "SELECT A.idAlquiler, " + SqlFechaMasMeses("2022-01-05", "k.j - 1") + ", "
+                "" + SqlFechaMasMeses("2022-02-10", "k.j") + ", k.j, ((k.j - 1) % 12) + 1, 2022 + (k.j - 1) / 12, 0, "
                 "1400000000, 1, 1000000000, 1, 0, CASE WHEN (A.idAlquiler + k.j) % 6 = 0 THEN 1000000000 "
                 "ELSE 1400000000 END, :e FROM Alquileres A, k WHERE A.idEmpresa = :e",
                 p);
     c.Modificar("INSERT INTO PagosACuentaDePagoAlquiler (idPagoAlquiler, fecha, hora, saldoAlaFecha, moraAlaFecha, "
-                "aCuenta, saldoUnificado, idEmpresa) SELECT idPago, date(fecha, '+20 days'), '10:00', 400000000, "
+                "aCuenta, saldoUnificado, idEmpresa) SELECT idPago, " + SqlColumnaMasDias("fecha", "20") + ", '10:00', 400000000, "
                 "5000000, 100000000, 305000000, :e FROM PagosAlquilerEnc WHERE aCuenta = 1000000000 AND idEmpresa = :e",
                 p);
     c.Modificar("INSERT INTO ConceptosProgramadosInquilinos (idAlquiler, descripcion, monto, mes, anio) "
@@ -153,7 +153,7 @@ void CorridasDeAsiento::Correr()
 {
     Conexion &con = m_con;
     UsuarioActual.idEmpresa = m_empresa;
-    const double bare = MedirMs([&] {
+    const Costo bare = MedirEn(con, [&] {
         Transaccion t(con);
         const int id = con.Escalar("INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, "
                                    "nroMesPagado, AnioPagado, montoMora, total, pagado, montoAlquiler, idMoneda, "
@@ -184,7 +184,7 @@ void CorridasDeAsiento::Correr()
     d.fecha = p.fechaPago;
     d.fechaProxVto = p.fechaProxVto;
     d.total = p.total;
-    m_asiento.Agregar(bare, MedirMs([&] { dm.AsentarPago(d); }));
+    m_asiento.Agregar(bare, MedirEn(con, [&] { dm.AsentarPago(d); }));
 }
 
 FigurasAsiento CorridasDeAsiento::Figuras() const
@@ -212,6 +212,7 @@ int MedirCobranzas(const QString &carpeta)
         const int empresa = AbrirBaseDeMedidas(con, "MedidasCobranzas", carpeta, "cobranzas.db");
         UsuarioActual.idEmpresa = empresa;
         const double tLlenado = MedirMs([&] { LlenarCobranzas(con, empresa, Contratos); });
+        EstadisticasAlDia(con);
         const int idAlquiler = ContratoDeDiezLineas(con, empresa);
 
         // (a) composing a month, against the bare reads of its sources.
@@ -227,11 +228,11 @@ int MedirCobranzas(const QString &carpeta)
         Comparacion componer;
         int lineas = 0;
         for (int r = 0; r < 20; ++r) {
-            const double bareMes = MedirMs([&] {
+            const Costo bareMes = MedirEn(con, [&] {
                 for (const QString &sql : fuentes)
                     leerTodo(con, sql, pc);
             });
-            componer.Agregar(bareMes, MedirMs([&] {
+            componer.Agregar(bareMes, MedirEn(con, [&] {
                 TAlquiler a(&con, ContextoDeTrabajo::Actual().idEmpresa);
                 a.Cargar(idAlquiler);
                 TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con);
@@ -249,14 +250,14 @@ int MedirCobranzas(const QString &carpeta)
         Importe total;
         const QDate hoy(2024, 6, 15);
         for (int r = 0; r < Repeticiones; ++r) {
-            const double bareDeuda = MedirMs([&] {
+            const Costo bareDeuda = MedirEn(con, [&] {
                 leerTodo(con, "SELECT * FROM Alquileres WHERE idEmpresa = :e", {{"e", empresa}});
                 pagosLeidos = leerTodo(con,
                                        "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
                                        "ON (A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e",
                                        {{"e", empresa}});
             });
-            deuda.Agregar(bareDeuda, MedirMs([&] {
+            deuda.Agregar(bareDeuda, MedirEn(con, [&] {
                 const QList<DeudaDeAlquiler> d = DeudaDeAlquileres(con, ContextoDeTrabajo::Actual(), hoy);
                 deudas = int(d.size());
                 total = Importe();
@@ -274,13 +275,14 @@ int MedirCobranzas(const QString &carpeta)
             std::fprintf(stderr, "Se esperaban 10 líneas y %d deudas: hubo %d y %d.\n", Contratos + 1, lineas, deudas);
             return 1;
         }
-        std::printf("\nCobranzas en SQLite (mediana de las corridas, alternadas con la lectura o inserción sola)\n");
+        std::printf("\nCobranzas en %s (mediana de las corridas, alternadas con la lectura o inserción sola)\n",
+                    NombreMotor());
         std::printf("  llenado: %d contratos, %d pagos    : %8.1f ms\n", Contratos, pagosLeidos, tLlenado);
         std::printf("  (a) lectura sola de las fuentes del mes : %8.2f ms\n", componer.Desnuda());
         ImprimirComparacion("(a) componer un mes de 10 líneas        ", componer, 0);
         std::printf("      (presupuesto: bastante menos de 50 ms)\n");
         std::printf("  (b) lectura sola de contratos y pagos   : %8.1f ms\n", deuda.Desnuda());
-        ImprimirComparacion("(b) deuda de todos los contratos        ", deuda, 5);
+        ImprimirComparacion("(b) deuda de todos los contratos        ", deuda, 3);
         std::printf("      (presupuesto: menos de 2 s)\n");
         std::printf("  (c) insertar encabezado y 10 líneas     : %8.2f ms\n", asiento.asiento.Desnuda());
         ImprimirComparacion("(c) asentar un pago de 10 líneas        ", asiento.asiento, 3);

@@ -30,12 +30,14 @@ constexpr int UnidadesPorConsorcio = 100;
 constexpr int MesesLiquidados = 12;
 constexpr int Corridas = 7;
 
-void llenarConsorcios(Conexion &c, int empresa)
+} // namespace
+
+// The rows are inserted in the order the program writes them (month after
+// month), so that their keys grow with their dates on either engine: a
+// server joins in whatever order its plan gives.
+void LlenarConsorcios(Conexion &c, int empresa, int consorcios, int unidadesPorConsorcio)
 {
-    const Parametros p{{"e", empresa},
-                       {"c", ConsorciosMedidos},
-                       {"u", UnidadesPorConsorcio},
-                       {"m", MesesLiquidados}};
+    const Parametros p{{"e", empresa}, {"c", consorcios}, {"u", unidadesPorConsorcio}, {"m", MesesLiquidados}};
     Transaccion t(c);
     const int persona = c.Escalar("INSERT INTO Personas (Nombre, idPais, idCondIva, idEmpresa) "
                                   "VALUES ('Propietario de medida', 1, 'CF', :e) RETURNING idPersona",
@@ -54,23 +56,23 @@ void llenarConsorcios(Conexion &c, int empresa)
                 q);
     c.Modificar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :m) "
                 "INSERT INTO CO_Liquidaciones (fecha, mes, anio, fecInicioGastos, fecFinGastos, primerVto, interesVto,"
-                " idConsorcio, idEmpresa) SELECT date('2024-01-01', '+' || n.i || ' months'), n.i, 2024,"
-                " date('2024-01-01', '+' || (n.i - 1) || ' months'), date('2024-01-01', '+' || (n.i - 1) || ' months'),"
-                " date('2024-01-10', '+' || n.i || ' months'), 30000, C.idConsorcio, :e FROM CO_Consorcios C, n"
-                " WHERE C.idEmpresa = :e",
+                " idConsorcio, idEmpresa) SELECT " + SqlFechaMasMeses("2024-01-01", "n.i") + ", n.i, 2024,"
+                " " + SqlFechaMasMeses("2024-01-01", "n.i - 1") + ", " + SqlFechaMasMeses("2024-01-01", "n.i - 1") + ","
+                " " + SqlFechaMasMeses("2024-01-10", "n.i") + ", 30000, C.idConsorcio, :e FROM CO_Consorcios C, n"
+                " WHERE C.idEmpresa = :e ORDER BY n.i, C.idConsorcio",
                 q);
     c.Modificar("INSERT INTO CO_DetalleLiquidacion (idLiquidacion, idUnidadFuncional, numero, ubicacion,"
                 " idPropietario, coeficiente, montoComunes, total, idEmpresa) SELECT L.idLiquidacion,"
                 " U.idUnidadFuncional, U.numero, U.ubicacion, :p, 10000, 10000000, 10000000, :e"
                 " FROM CO_Liquidaciones L INNER JOIN CO_UnidadFuncional U ON (U.idConsorcio = L.idConsorcio)"
-                " WHERE L.idEmpresa = :e",
+                " WHERE L.idEmpresa = :e ORDER BY L.idLiquidacion, U.numero",
                 q);
     c.Modificar("INSERT INTO CO_Movimientos (idUnidadFuncional, idLiquidacion, fecha, concepto, monto, montoSinMora,"
                 " montoCalculoInteres, primerVto, interes, saldado, idEmpresa) SELECT U.idUnidadFuncional,"
                 " L.idLiquidacion, L.fecha, 'Liquidación ' || L.mes, -10000000, -10000000, -10000000, L.primerVto,"
                 " 30000, CASE WHEN L.mes <= 9 AND U.numero % 7 <> 0 THEN 1 ELSE 0 END, :e"
                 " FROM CO_Liquidaciones L INNER JOIN CO_UnidadFuncional U ON (U.idConsorcio = L.idConsorcio)"
-                " WHERE L.idEmpresa = :e",
+                " WHERE L.idEmpresa = :e ORDER BY L.idLiquidacion, U.numero",
                 q);
     // The settled debits have their total payment; every unit paid part of
     // its tenth month.
@@ -85,6 +87,8 @@ void llenarConsorcios(Conexion &c, int empresa)
                 q);
     t.Confirmar();
 }
+
+namespace {
 
 void leerTodo(QSqlQuery &q)
 {
@@ -104,14 +108,15 @@ int MedirDeudasDeConsorcios(const QString &carpeta)
         Conexion con("MedidasConsorcios");
         const int empresa = AbrirBaseDeMedidas(con, "MedidasConsorcios", carpeta, "consorcios.db");
         UsuarioActual.idEmpresa = empresa;
-        llenarConsorcios(con, empresa);
+        LlenarConsorcios(con, empresa, ConsorciosMedidos, UnidadesPorConsorcio);
+        EstadisticasAlDia(con);
         const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
         const QDate fecha(2025, 3, 15);
 
         Comparacion informe;
         int filas = 0;
         for (int r = 0; r < Corridas; ++r) {
-            const double bare = MedirMs([&] {
+            const Costo bare = MedirEn(con, [&] {
                 QSqlQuery lineas = con.Ejecutar(AnalisisDeudasConsorcios::ConsultaLineas(),
                                                 {{"idEmpresa", empresa}, {"idConsorcio", -1}});
                 leerTodo(lineas);
@@ -120,7 +125,7 @@ int MedirDeudasDeConsorcios(const QString &carpeta)
                                                                              {"idUnidadFuncional", -1}});
                 leerTodo(debitos);
             });
-            informe.Agregar(bare, MedirMs([&] {
+            informe.Agregar(bare, MedirEn(con, [&] {
                 // As the window runs it: the analysis in its steps and the
                 // rows into the report's grid.
                 TFDeudasDeConsorcios ventana;

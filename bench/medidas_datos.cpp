@@ -60,7 +60,7 @@ void insertarConjunto(Conexion &c, int empresa)
                 " CUIT, DNI, idCondIva, Obs, fechaAlta, idUsuario, idEmpresa, Estado)\n"
                 "SELECT 'Persona ' || i, 1, 1, 73, 'Calle ' || (i % 977) || ' N° ' || i, '387-4000000',"
                 " '387-155000000', 'persona@ejemplo.com', '20-12345678-6', '12345678', 'CF',"
-                " 'Observación de la persona ' || i, date('2020-01-01', '+' || (i % 1500) || ' days'), 1, :e, 'A'"
+                " 'Observación de la persona ' || i, " + SqlFechaMasDias("2020-01-01", "i % 1500") + ", 1, :e, 'A'"
                 " FROM n",
                 {{"filas", FilasPorLote}, {"e", empresa}});
 }
@@ -95,6 +95,11 @@ Figuras medirInsercion(Conexion &c, int empresa)
 
 int MedirReglasDeColumnas(const QString &carpeta)
 {
+    if (EnPostgres()) {
+        std::printf("\nReglas de columnas: solo en SQLite (en PostgreSQL las cumplen los tipos de las columnas, sin "
+                    "disparadores)\n");
+        return 0;
+    }
     try {
         Conexion con("MedidasDatos");
         const int empresa = AbrirBaseDeMedidas(con, "MedidasDatos", carpeta, "datos.db");

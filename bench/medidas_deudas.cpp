@@ -58,8 +58,8 @@ void llenarDeudas(Conexion &c, int empresa)
     c.Modificar("WITH RECURSIVE k(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM k WHERE j < :k) "
                 "INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, nroMesPagado, AnioPagado, "
                 "montoMora, total, pagado, montoAlquiler, idMoneda, saldoUsadoCtaCte, aCuenta, idEmpresa) "
-                "SELECT A.idAlquiler, date('2022-01-05', '+' || (k.j - 1) || ' months'), "
-                "date('2022-02-10', '+' || k.j || ' months'), k.j, ((k.j - 1) % 12) + 1, 2022 + (k.j - 1) / 12, 0, "
+                "SELECT A.idAlquiler, " + SqlFechaMasMeses("2022-01-05", "k.j - 1") + ", "
+                "" + SqlFechaMasMeses("2022-02-10", "k.j") + ", k.j, ((k.j - 1) % 12) + 1, 2022 + (k.j - 1) / 12, 0, "
                 "1300000000, 1, 1000000000, 1, 0, CASE WHEN (A.idAlquiler + k.j) % 6 = 0 THEN 1000000000 "
                 "ELSE 1300000000 END, :e FROM Alquileres A, k WHERE A.idEmpresa = :e",
                 p);
@@ -76,13 +76,14 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
         const int empresa = AbrirBaseDeMedidas(con, "MedidasDeudas", carpeta, "deudas.db");
         UsuarioActual.idEmpresa = empresa;
         llenarDeudas(con, empresa);
+        EstadisticasAlDia(con);
 
         const Parametros pe{{"e", empresa}};
         Comparacion consultaLista, lista;
         int filas = 0;
         for (int r = 0; r < Corridas; ++r) {
             const auto bare = [&] {
-                return MedirMs([&] {
+                return MedirEn(con, [&] {
                     for (const char *sql : {"SELECT * FROM Alquileres WHERE idEmpresa = :e",
                                             "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
                                             "(A.idAlquiler = P.idAlquiler) WHERE A.idEmpresa = :e"})
@@ -90,7 +91,7 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
                 });
             };
             // The contract list's own query, which the analysis opens first.
-            consultaLista.Agregar(bare(), MedirMs([&] {
+            consultaLista.Agregar(bare(), MedirEn(con, [&] {
                 Dataset q;
                 q.SetSQL(ListadoAlquileres::Sql().replace(QStringLiteral("__FILTRO_DE_BUSQUEDA__"),
                                                           QStringLiteral("1 = 1")));
@@ -99,7 +100,7 @@ int MedirDeudasPorAlquiler(const QString &carpeta)
                 ListadoAlquileres::AsignarFiltro(q, ContextoDeTrabajo::Actual(), filtro, QDate::currentDate());
                 q.Abrir(con);
             }));
-            lista.Agregar(bare(), MedirMs([&] {
+            lista.Agregar(bare(), MedirEn(con, [&] {
                 TFiltroAlquileres filtro;
                 filtro.activo = true;
                 AnalisisDeudaPorAlquiler analisis(&con);

@@ -72,20 +72,21 @@ int MedirListaPersonas(const QString &carpeta)
             con.Modificar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :n) "
                           "INSERT INTO Alquileres (idInmueble, idInquilino, fecha, duracionContrato, fechaPrimerVto, "
                           "montoAlquiler, idMoneda, porcComisionInmo, diaVto, idEmpresa) "
-                          "SELECT :i, :p, date('2023-01-01', '+' || (i % 400) || ' days'), 12 + i % 25, '2023-02-10', "
+                          "SELECT :i, :p, " + SqlFechaMasDias("2023-01-01", "i % 400") + ", 12 + i % 25, '2023-02-10', "
                           "10000000, 1, 50000, 10, :e FROM n",
                           {{"n", ContratosFechaFin}, {"i", inmueble}, {"p", persona}, {"e", empresa}});
             t.Confirmar();
         }
+        EstadisticasAlDia(con);
         const Parametros pe{{"e", empresa}};
         const QString provinciaEnLaConsulta = cuerpoEnLaConsulta("f_nombreProvincia", "Personas", "idProvincia");
         const QString finEnLaConsulta = cuerpoEnLaConsulta("f_getFechaFinContrato", "Alquileres", "idAlquiler");
         Comparacion ventana, provincia, fin;
         int filasJoins = 0, filasVentana = 0;
         for (int r = 0; r < Corridas; ++r) {
-            const double joins = MedirMs([&] { filasJoins = LeerTodasLasFilas(con.Ejecutar(ListaConJoins, pe)); });
+            const Costo joins = MedirEn(con, [&] { filasJoins = LeerTodasLasFilas(con.Ejecutar(ListaConJoins, pe)); });
             TFListadoPersonasABM *lista = nullptr;
-            ventana.Agregar(joins, MedirMs([&] {
+            ventana.Agregar(joins, MedirEn(con, [&] {
                 lista = new TFListadoPersonasABM;
                 lista->SetConexion(&con);
                 lista->resize(1200, 800);
@@ -94,12 +95,12 @@ int MedirListaPersonas(const QString &carpeta)
             }));
             filasVentana = lista->QTabla->CantidadFilas();
             delete lista;
-            provincia.Agregar(MedirMs([&] { LeerTodasLasFilas(con.Ejecutar(provinciaEnLaConsulta)); }),
-                              MedirMs([&] {
+            provincia.Agregar(MedirEn(con, [&] { LeerTodasLasFilas(con.Ejecutar(provinciaEnLaConsulta)); }),
+                              MedirEn(con, [&] {
                                   LeerTodasLasFilas(
                                       con.Ejecutar("SELECT f_nombreProvincia(X.idProvincia) FROM Personas X"));
                               }));
-            fin.Agregar(MedirMs([&] { LeerTodasLasFilas(con.Ejecutar(finEnLaConsulta)); }), MedirMs([&] {
+            fin.Agregar(MedirEn(con, [&] { LeerTodasLasFilas(con.Ejecutar(finEnLaConsulta)); }), MedirEn(con, [&] {
                             LeerTodasLasFilas(
                                 con.Ejecutar("SELECT f_getFechaFinContrato(X.idAlquiler) FROM Alquileres X"));
                         }));
@@ -109,9 +110,9 @@ int MedirListaPersonas(const QString &carpeta)
                          Personas, filasJoins, filasVentana);
             return 1;
         }
-        std::printf("\nLista de %d personas en SQLite (mediana de %d corridas alternadas con la misma lista con "
+        std::printf("\nLista de %d personas en %s (mediana de %d corridas alternadas con la misma lista con "
                     "joins)\n",
-                    Personas, Corridas);
+                    Personas, NombreMotor(), Corridas);
         std::printf("  (a) la misma lista con joins      : %8.1f ms\n", ventana.Desnuda());
         ImprimirComparacion("(b) abrir la lista de personas    ", ventana, 1.5);
         std::printf("Funciones del catálogo contra su cuerpo escrito en la consulta\n");

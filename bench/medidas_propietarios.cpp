@@ -27,7 +27,9 @@ constexpr int MesesPorContrato = 24;
 constexpr int Corridas = 7;
 constexpr int ContratosLiquidados = 50;
 
-void llenarPropietarios(Conexion &c, int empresa, int contratos)
+} // namespace
+
+void LlenarPropietarios(Conexion &c, int empresa, int contratos)
 {
     const Parametros p{{"e", empresa}, {"n", contratos}, {"k", MesesPorContrato}};
     Transaccion t(c);
@@ -58,8 +60,8 @@ void llenarPropietarios(Conexion &c, int empresa, int contratos)
                 "montoMora, total, pagado, montoAlquiler, montoAlquilerConDesctos, porcComisionInmo, "
                 "porcComisionFacturable, ajusteComision, topeFacturable, idMoneda, saldoUsadoCtaCte, aCuenta, "
                 "idEmpresa) "
-                "SELECT A.idAlquiler, date('2023-01-05', '+' || (k.j - 1) || ' months'), "
-                "date('2023-02-10', '+' || (k.j - 1) || ' months'), k.j, ((k.j - 1) % 12) + 1, 2023 + (k.j - 1) / 12, "
+                "SELECT A.idAlquiler, " + SqlFechaMasMeses("2023-01-05", "k.j - 1") + ", "
+                "" + SqlFechaMasMeses("2023-02-10", "k.j - 1") + ", k.j, ((k.j - 1) % 12) + 1, 2023 + (k.j - 1) / 12, "
                 "0, 10000000, 1, 10000000, 10000000, 50000, 25000, 0, 0, 1, 0, 10000000, :e "
                 "FROM Alquileres A, k WHERE A.idEmpresa = :e",
                 p);
@@ -69,6 +71,8 @@ void llenarPropietarios(Conexion &c, int empresa, int contratos)
                 p);
     t.Confirmar();
 }
+
+namespace {
 
 void leerConsulta(Conexion &con, const char *sql, const Parametros &p)
 {
@@ -85,7 +89,8 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
     const int empresa = AbrirBaseDeMedidas(con, QStringLiteral("MedidasPropietarios%1").arg(contratos), carpeta,
                                            QStringLiteral("propietarios%1.db").arg(contratos));
     UsuarioActual.idEmpresa = empresa;
-    llenarPropietarios(con, empresa, contratos);
+    LlenarPropietarios(con, empresa, contratos);
+    EstadisticasAlDia(con);
     Reloj::Fijar(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
     const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
     const Parametros pe{{"e", empresa}};
@@ -105,7 +110,7 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
     Importe totalCalculo, totalVentana, totalViejo;
     int meses = 0, filas = 0, facturas = 0;
     const auto bare = [&] {
-        return MedirMs([&] {
+        return MedirEn(con, [&] {
             leerConsulta(con, "SELECT * FROM Alquileres WHERE idEmpresa = :e", pe);
             leerConsulta(con,
                          "SELECT P.* FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON "
@@ -114,7 +119,7 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
         });
     };
     const auto bareLiquidacion = [&] {
-        return MedirMs([&] {
+        return MedirEn(con, [&] {
             leerConsulta(con,
                          "SELECT P.*, D.* FROM PagosAlquilerEnc P LEFT JOIN PagosAlquilerDet D ON "
                          "(D.idPagoAlquiler = P.idPago) WHERE P.idAlquiler IN (SELECT idAlquiler FROM Alquileres "
@@ -129,7 +134,7 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
         });
     };
     for (int corrida = 0; corrida < Corridas; ++corrida) {
-        figuras.calculo.Agregar(bare(), MedirMs([&] {
+        figuras.calculo.Agregar(bare(), MedirEn(con, [&] {
             totalCalculo = Importe();
             meses = 0;
             const QHash<int, DeudaPropietarioDeContrato> deudas = CalcularDeudasAPropietarios(con, ctx);
@@ -141,7 +146,7 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
         }));
         // The debt per contract list with the owners' debts and not the
         // tenants': its contract list query, then the owners' debts.
-        figuras.ventana.Agregar(bare(), MedirMs([&] {
+        figuras.ventana.Agregar(bare(), MedirEn(con, [&] {
             TFiltroAlquileres filtro;
             filtro.activo = true;
             AnalisisDeudaPorAlquiler analisis(&con);
@@ -152,8 +157,8 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
         }));
         // The settlement of the first contracts' rents, one invoice each.
         TLiquidacionPropietario l(ctx, &con);
-        figuras.liquidacion.Agregar(bareLiquidacion(), MedirMs([&] { l.Rentas().AgregarPagosElegidos(pagosLiquidados); }));
-        figuras.generar.Agregar(bareLiquidacion(), MedirMs([&] {
+        figuras.liquidacion.Agregar(bareLiquidacion(), MedirEn(con, [&] { l.Rentas().AgregarPagosElegidos(pagosLiquidados); }));
+        figuras.generar.Agregar(bareLiquidacion(), MedirEn(con, [&] {
             TLiquidacionPropietario::DatosGeneracion d;
             d.pagosPorFactura = 1;
             d.idPropietario = propietario;
@@ -166,10 +171,15 @@ int medirTamanio(const QString &carpeta, int contratos, FigurasDeudaPropietarios
     }
     // The one-contract computation gives the same total.
     {
+        // The keys are read whole first: the server's driver drops the rest of
+        // a result when another statement runs on the same connection.
+        QList<int> ids;
         QSqlQuery q = con.Ejecutar("SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :e", pe);
-        while (q.next()) {
+        while (q.next())
+            ids << q.value(0).toInt();
+        for (const int id : ids) {
             TAlquiler a(&con, ctx.idEmpresa);
-            a.Cargar(q.value(0).toInt());
+            a.Cargar(id);
             TDeudaPropietario d(ctx, &con);
             d.Calcular(a);
             totalViejo += d.Total();

@@ -383,8 +383,14 @@ void Conexion::Abrir(const PerfilConexion &perfil, const QString &usuario, const
                 QString("No se pudo conectar con el servidor de base de datos \"%1\".").arg(perfil.servidor), detalle,
                 causa);
         }
-        Modificar("SET client_encoding TO 'UTF8'");
-        Modificar("SET datestyle TO 'ISO, YMD'");
+        // The session's settings in one round trip. The planner's run-time
+        // compilation (JIT, on by default since server 12) is turned off:
+        // it pays only on long analytical queries, and a list over
+        // many rows whose estimate crosses its threshold spent seconds
+        // compiling before it read a row. Servers before 11 do not have it.
+        Escalar("SELECT set_config('client_encoding', 'UTF8', false), set_config('datestyle', 'ISO, YMD', false), "
+                "CASE WHEN current_setting('server_version_num')::INTEGER >= 110000 "
+                "THEN set_config('jit', 'off', false) END");
     }
     FuncionesBase::InstalarEnConexion(*this);
 }
@@ -398,7 +404,7 @@ void Conexion::configurarSQLite()
     QElapsedTimer espera;
     espera.start();
     for (int intento = 1;; ++intento) {
-        if (q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next()
+        if (enviar(q, QStringLiteral("PRAGMA journal_mode=WAL")) && q.next()
             && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
             break;
         const QSqlError e = q.lastError();
@@ -419,11 +425,11 @@ void Conexion::configurarSQLite()
     }
     q.finish();
     for (const char *pragma : {"PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
-        if (!q.exec(QString::fromLatin1(pragma)))
+        if (!enviar(q, QString::fromLatin1(pragma)))
             lanzar("No se pudo configurar la base de datos.", q.lastError());
     }
     // An empty file that is not a database would only fail later: check now.
-    if (!q.exec("SELECT count(*) FROM sqlite_master"))
+    if (!enviar(q, QStringLiteral("SELECT count(*) FROM sqlite_master")))
         lanzar(QString("El archivo \"%1\" no es una base de datos válida.").arg(m_perfil.baseDatos), q.lastError());
 }
 
@@ -477,10 +483,17 @@ QVariantList Conexion::valoresDe(const SentenciaPreparada &sp, const Parametros 
     return valores;
 }
 
+bool Conexion::enviar(QSqlQuery &q, const QString &sql)
+{
+    ++m_sentencias;
+    return q.exec(sql);
+}
+
 void Conexion::ejecutarPreparada(QSqlQuery &q, const QVariantList &valores, const QString &sql)
 {
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
+    ++m_sentencias;
     if (!q.exec())
         lanzar("No se pudo ejecutar la consulta.", q.lastError(), sql);
 }
@@ -498,7 +511,7 @@ QSqlQuery Conexion::Ejecutar(const QString &sql, const Parametros &p)
     if (sp.parametros.isEmpty()) {
         // Nothing to bind: run it as it is (the server cannot prepare every
         // kind of statement, SET and DDL among them).
-        if (!q.exec(sql))
+        if (!enviar(q, sql))
             lanzar("No se pudo ejecutar la consulta.", q.lastError(), sql);
         return q;
     }
@@ -535,6 +548,89 @@ QSqlQuery &ConsultaRepetible::Ejecutar(const Parametros &p)
     }
     m_con.ejecutarPreparada(m_consulta, m_con.valoresDe(m_sentencia, p), m_sql);
     return m_consulta;
+}
+
+ClavesEnPartes::ClavesEnPartes(const QList<int> &claves, int porParte, const QString &prefijo)
+    : m_claves(claves), m_porParte(int(qBound<qsizetype>(1, qsizetype(porParte), qMax<qsizetype>(1, claves.size())))),
+      m_prefijo(prefijo)
+{
+}
+
+QString ClavesEnPartes::Marcas() const
+{
+    QStringList marcas;
+    for (int i = 0; i < m_porParte; ++i)
+        marcas << QStringLiteral(":%1%2").arg(m_prefijo).arg(i);
+    return marcas.join(QStringLiteral(", "));
+}
+
+void ClavesEnPartes::Asignar(Parametros &p, int parte) const
+{
+    const qsizetype desde = qsizetype(parte) * m_porParte;
+    for (int i = 0; i < m_porParte; ++i)
+        p.Set(QStringLiteral("%1%2").arg(m_prefijo).arg(i), m_claves.at(qMin(desde + i, m_claves.size() - 1)));
+}
+
+InsercionPorLotes::InsercionPorLotes(Conexion &c, const QString &tabla, const QStringList &columnas,
+                                     int filasPorSentencia)
+    : m_con(c), m_tabla(tabla), m_columnas(columnas), m_filasPorSentencia(qMax(1, filasPorSentencia))
+{
+    bool validos = EsIdentificadorSQL(tabla) && !columnas.isEmpty();
+    for (const QString &columna : columnas)
+        validos = validos && EsIdentificadorSQL(columna);
+    if (!validos)
+        throw ErrorBaseDatos("No se pudieron grabar las filas.", "Nombre de tabla o columna no válido.");
+}
+
+QString InsercionPorLotes::sentencia(int filas) const
+{
+    QStringList valores;
+    for (int f = 0; f < filas; ++f) {
+        QStringList fila;
+        for (int k = 0; k < m_columnas.size(); ++k)
+            fila << QStringLiteral(":v%1_%2").arg(f).arg(k);
+        valores << QLatin1Char('(') + fila.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(m_tabla, m_columnas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
+}
+
+void InsercionPorLotes::Agregar(const Parametros &fila)
+{
+    QVariantList valores;
+    valores.reserve(m_columnas.size());
+    for (const QString &columna : m_columnas) {
+        if (!fila.Tiene(columna))
+            throw ErrorBaseDatos("No se pudieron grabar las filas.",
+                                 QString("Falta el valor de la columna %1 de %2.").arg(columna, m_tabla));
+        valores << fila.Valor(columna);
+    }
+    m_pendientes.append(valores);
+    if (m_pendientes.size() >= m_filasPorSentencia)
+        enviar(m_filasPorSentencia);
+}
+
+void InsercionPorLotes::Terminar()
+{
+    while (!m_pendientes.isEmpty())
+        enviar(int(qMin<qsizetype>(m_pendientes.size(), m_filasPorSentencia)));
+}
+
+void InsercionPorLotes::enviar(int filas)
+{
+    Parametros p;
+    for (int f = 0; f < filas; ++f)
+        for (int k = 0; k < m_columnas.size(); ++k)
+            p.Set(QStringLiteral("v%1_%2").arg(f).arg(k), m_pendientes[f][k]);
+    if (filas == m_filasPorSentencia) {
+        if (!m_completa)
+            m_completa = std::make_unique<ConsultaRepetible>(m_con, sentencia(filas));
+        m_completa->Ejecutar(p);
+    } else {
+        m_con.Modificar(sentencia(filas), p);
+    }
+    m_pendientes.erase(m_pendientes.begin(), m_pendientes.begin() + filas);
+    m_insertadas += filas;
 }
 
 QVariant Conexion::Escalar(const QString &sql, const Parametros &p)
@@ -599,7 +695,7 @@ void Conexion::EjecutarGuion(const QString &guion)
             s.chop(1);
             if (!s.trimmed().isEmpty()) {
                 QSqlQuery q(Base());
-                if (!q.exec(s))
+                if (!enviar(q, s))
                     lanzar("No se pudo actualizar la estructura de la base de datos.", q.lastError(), s);
             }
             actual.clear();
@@ -607,7 +703,7 @@ void Conexion::EjecutarGuion(const QString &guion)
     }
     if (!actual.trimmed().isEmpty()) {
         QSqlQuery q(Base());
-        if (!q.exec(actual.trimmed()))
+        if (!enviar(q, actual.trimmed()))
             lanzar("No se pudo actualizar la estructura de la base de datos.", q.lastError(), actual);
     }
 }
@@ -615,7 +711,7 @@ void Conexion::EjecutarGuion(const QString &guion)
 void Conexion::comandoTransaccion(const QString &sql)
 {
     QSqlQuery q(Base());
-    if (!q.exec(sql))
+    if (!enviar(q, sql))
         lanzar("No se pudo completar la transacción.", q.lastError());
 }
 
@@ -649,14 +745,14 @@ void Conexion::FinalizarTransaccion(bool exito)
     QString detalle;
     if (!condenada) {
         QSqlQuery q(Base());
-        if (!q.exec("COMMIT")) {
+        if (!enviar(q, QStringLiteral("COMMIT"))) {
             commitFallo = true;
             detalle = q.lastError().databaseText();
         }
     }
     if (condenada || commitFallo) {
         QSqlQuery q(Base());
-        q.exec("ROLLBACK");
+        enviar(q, QStringLiteral("ROLLBACK"));
         for (auto &f : revertir)
             f();
         for (auto &f : m_siempreAlRevertir)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Values bound to a statement's named parameters (":nombre"). Names are matched
@@ -151,11 +152,20 @@ public:
     // Value as the driver expects it (booleans as 0/1, money as its integer).
     static QVariant ValorParaBase(const QVariant &v);
 
+    // Statements this object has sent to its database since it was created
+    // (across reopenings): every query, change, script statement, setting and
+    // transaction command, prepared or not, failed or not. On a server each
+    // is at least one round trip; an operation's cost in them is the
+    // difference of two readings.
+    qint64 SentenciasEnviadas() const { return m_sentencias; }
+
 private:
     friend class ConsultaRepetible;
     // The values of the statement's parameters in their order, checked
     // (every one given, no NUL in a text) and as the driver expects them.
     QVariantList valoresDe(const SentenciaPreparada &sp, const Parametros &p);
+    // Runs a statement as it is, counting it.
+    bool enviar(QSqlQuery &q, const QString &sql);
     // Binds the values to a prepared statement and runs it.
     void ejecutarPreparada(QSqlQuery &q, const QVariantList &valores, const QString &sql);
     [[noreturn]] void lanzar(const QString &accion, const QSqlError &e, const QString &sql = {});
@@ -174,6 +184,7 @@ private:
     Motor m_motor = Motor::SQLite;
     int m_nivel = 0;
     bool m_condenada = false;
+    qint64 m_sentencias = 0;
     std::vector<std::function<void()>> m_alConfirmar;
     std::vector<std::function<void()>> m_alRevertir;
     std::vector<std::function<void()>> m_siempreAlRevertir;
@@ -200,6 +211,64 @@ private:
     SentenciaPreparada m_sentencia;
     QSqlQuery m_consulta;
     bool m_preparada = false;
+};
+
+// A long list of keys bound in parts of the same size: a statement that
+// names them as "IN (" + Marcas() + ")" runs once per part with the same text
+// (the last part repeats its last key), so that it is prepared once and
+// costs a statement per `porParte` keys rather than one per key.
+class ClavesEnPartes
+{
+public:
+    explicit ClavesEnPartes(const QList<int> &claves, int porParte = 100,
+                            const QString &prefijo = QStringLiteral("k"));
+    int Partes() const { return int((m_claves.size() + m_porParte - 1) / m_porParte); }
+    // ":k0, :k1, ..." (as many as a part holds).
+    QString Marcas() const;
+    // The keys of part `parte`, without the repeated one.
+    QList<int> Claves(int parte) const { return m_claves.mid(qsizetype(parte) * m_porParte, m_porParte); }
+    // Binds the keys of part `parte` into `p`.
+    void Asignar(Parametros &p, int parte) const;
+
+private:
+    QList<int> m_claves;
+    int m_porParte = 100;
+    QString m_prefijo;
+};
+
+// Many rows written into one table in a few statements: each statement
+// inserts up to `filasPorSentencia` rows ("INSERT INTO t (a, b) VALUES
+// (...), (...)"), so that writing a settlement's lines costs a statement per
+// hundred rows and not one per row (a round trip each on a server). The full
+// parts run one statement prepared once; the rest goes in one more. Every
+// value is bound. Rows are sent as the parts fill up and at Terminar, which
+// the caller calls inside its own transaction; rows still held when the
+// object goes away without Terminar are not written.
+class InsercionPorLotes
+{
+public:
+    // `tabla` and `columnas` are names written in code (plain identifiers).
+    InsercionPorLotes(Conexion &c, const QString &tabla, const QStringList &columnas, int filasPorSentencia = 100);
+    InsercionPorLotes(const InsercionPorLotes &) = delete;
+    InsercionPorLotes &operator=(const InsercionPorLotes &) = delete;
+    // One row: a value for each column, by the column's name.
+    void Agregar(const Parametros &fila);
+    // Writes the rows not sent yet.
+    void Terminar();
+    // Rows written so far.
+    int Insertadas() const { return m_insertadas; }
+
+private:
+    QString sentencia(int filas) const;
+    void enviar(int filas);
+
+    Conexion &m_con;
+    QString m_tabla;
+    QStringList m_columnas;
+    int m_filasPorSentencia = 100;
+    QList<QVariantList> m_pendientes;
+    std::unique_ptr<ConsultaRepetible> m_completa;
+    int m_insertadas = 0;
 };
 
 // The program's main connection (DBTarvo of the main data module), for the

@@ -126,6 +126,9 @@ void Dataset::Abrir(Conexion &c)
     for (int i = 0; i < rec.count(); ++i)
         campos << rec.fieldName(i);
     std::vector<Fila> filas;
+    // The server tells how many rows come (the embedded engine does not).
+    if (q.size() > 0)
+        filas.reserve(size_t(q.size()));
     while (q.next()) {
         Fila f;
         f.marca = m_proximaMarca++;

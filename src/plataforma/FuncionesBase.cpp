@@ -487,10 +487,25 @@ bool ServidorAlDia(Conexion &c)
 {
     if (c.MotorActual() != Motor::PostgreSQL)
         return true;
-    for (const FuncionSQL &f : Catalogo())
-        if (!funcionAlDia(c, f))
+    // Every start asks: the bodies of all the functions in one read.
+    std::vector<FuncionSQL> funciones = Catalogo();
+    funciones.push_back({QStringLiteral("normalizar"), {}, {}, cuerpoNormalizar()});
+    Parametros p;
+    QStringList marcas;
+    for (size_t i = 0; i < funciones.size(); ++i) {
+        marcas << QStringLiteral(":f%1").arg(i);
+        p.Set(QStringLiteral("f%1").arg(i), funciones[i].nombre.toLower());
+    }
+    QHash<QString, QStringList> cuerpos;
+    QSqlQuery q = c.Ejecutar("SELECT p.proname, p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                             "WHERE n.nspname = current_schema() AND p.proname IN (" + marcas.join(", ") + ")",
+                             p);
+    while (q.next())
+        cuerpos[q.value(0).toString()] << q.value(1).toString().trimmed();
+    for (const FuncionSQL &f : funciones)
+        if (!cuerpos.value(f.nombre.toLower()).contains(f.cuerpo.trimmed()))
             return false;
-    return funcionAlDia(c, {QStringLiteral("normalizar"), {}, {}, cuerpoNormalizar()});
+    return true;
 }
 
 QString Normalizar(const QString &texto)

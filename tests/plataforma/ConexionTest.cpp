@@ -2,6 +2,7 @@
 #include "plataforma/Alias.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
+#include "plataforma/FuncionesBase.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Migraciones.h"
 
@@ -14,6 +15,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // --- statement preparation (no database)
 
@@ -176,6 +178,117 @@ TEST_F(ConexionBD, ErrorDeSentenciaDaMensajeYDetalle)
     EXPECT_THROW(con().Ejecutar("SELECT :falta"), ErrorBaseDatos);
 }
 
+// The connection counts each statement it sends once, whichever way it goes
+// (bound or not, repeated, a script's, a transaction's commands, a failure),
+// and nothing for a text it refuses before sending.
+TEST_F(ConexionBD, CuentaCadaSentenciaQueEnvia)
+{
+    con().EjecutarGuion("CREATE TABLE PruebaCuenta (id INTEGER PRIMARY KEY, v INTEGER);");
+    struct Caso {
+        const char *que;
+        std::function<void()> hacer;
+        qint64 sentencias;
+    };
+    const std::vector<Caso> casos = {
+        {"sin valores", [&] { con().Escalar("SELECT COUNT(*) FROM PruebaCuenta"); }, 1},
+        {"con valores", [&] { con().Modificar("INSERT INTO PruebaCuenta VALUES (:id, 1)", {{"id", 1}}); }, 1},
+        {"una repetible tres veces",
+         [&] {
+             ConsultaRepetible r(con(), "SELECT v FROM PruebaCuenta WHERE id = :id");
+             for (int i = 0; i < 3; ++i)
+                 r.Ejecutar({{"id", i}});
+         },
+         3},
+        {"un guion de dos", [&] { con().EjecutarGuion("UPDATE PruebaCuenta SET v = 2;\nUPDATE PruebaCuenta SET v = 3;"); }, 2},
+        {"una transacción confirmada",
+         [&] {
+             Transaccion t(con());
+             con().Modificar("UPDATE PruebaCuenta SET v = 4");
+             t.Confirmar();
+         },
+         3},
+        {"una transacción revertida",
+         [&] {
+             Transaccion t(con());
+             con().Modificar("UPDATE PruebaCuenta SET v = 5");
+         },
+         3},
+        {"una que falla", [&] { EXPECT_THROW(con().Ejecutar("SELECT * FROM TablaQueNoExiste"), ErrorBaseDatos); }, 1},
+        {"una rechazada antes de enviarse",
+         [&] { EXPECT_THROW(con().Ejecutar("SELECT 1; SELECT 2"), ErrorBaseDatos); },
+         0},
+        {"un valor que falta", [&] { EXPECT_THROW(con().Ejecutar("SELECT :falta"), ErrorBaseDatos); }, 0},
+    };
+    for (const Caso &c : casos) {
+        const qint64 antes = con().SentenciasEnviadas();
+        c.hacer();
+        EXPECT_EQ(con().SentenciasEnviadas() - antes, c.sentencias) << c.que;
+    }
+    // Each connection keeps its own count.
+    Conexion otra(QStringLiteral("ConexionCuenta"));
+    otra.Abrir(Perfil(), UsuarioPg());
+    const qint64 propias = con().SentenciasEnviadas();
+    const qint64 deLaOtra = otra.SentenciasEnviadas();
+    otra.Escalar("SELECT 1");
+    EXPECT_EQ(otra.SentenciasEnviadas(), deLaOtra + 1);
+    EXPECT_EQ(con().SentenciasEnviadas(), propias);
+}
+
+// A server session gets its settings in one statement when it opens: UTF-8,
+// ISO dates with the year first, and no run-time compilation of plans (which
+// made a large list wait seconds before its first row).
+TEST_F(ConexionBD, LaSesionDelServidorSeConfiguraEnUnaSentencia)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "server sessions only";
+    Conexion otra(QStringLiteral("ConexionSesion"));
+    otra.Abrir(Perfil(), UsuarioPg());
+    EXPECT_EQ(otra.SentenciasEnviadas(), 1);
+    EXPECT_EQ(otra.Escalar("SHOW jit").toString(), QString("off"));
+    EXPECT_EQ(otra.Escalar("SHOW datestyle").toString(), QString("ISO, YMD"));
+    EXPECT_EQ(otra.Escalar("SHOW client_encoding").toString(), QString("UTF8"));
+}
+
+// Rows written in parts: a statement per part (the full ones prepared once),
+// every value as given (nulls, quotes, dates, money), nothing sent before
+// a part fills up or Terminar; a row without a column's value is refused.
+TEST_F(ConexionBD, InsercionPorLotesGrabaCadaFilaConUnaSentenciaPorParte)
+{
+    con().EjecutarGuion("CREATE TABLE PruebaLotes (id INTEGER PRIMARY KEY, texto VARCHAR(20), fecha DATE, "
+                        "monto BIGINT);");
+    for (const int filas : {0, 1, 99, 100, 101, 250}) {
+        SCOPED_TRACE(filas);
+        con().Modificar("DELETE FROM PruebaLotes");
+        Transaccion t(con());
+        InsercionPorLotes lotes(con(), "PruebaLotes", {"id", "texto", "fecha", "monto"});
+        const qint64 antes = con().SentenciasEnviadas();
+        for (int i = 1; i <= filas; ++i)
+            lotes.Agregar({{"id", i},
+                           {"texto", i % 7 == 0 ? QVariant() : QVariant(QStringLiteral("O'Hara %1").arg(i))},
+                           {"fecha", QDate(2024, 1, 1).addDays(i)},
+                           {"monto", QVariant::fromValue(Importe::DesdeCrudo(i * 3333))}});
+        EXPECT_EQ(con().SentenciasEnviadas() - antes, filas / 100) << "only full parts go before Terminar";
+        lotes.Terminar();
+        t.Confirmar();
+        EXPECT_EQ(con().SentenciasEnviadas() - antes, (filas + 99) / 100 + 1) << "a statement a part, and the commit";
+        EXPECT_EQ(lotes.Insertadas(), filas);
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PruebaLotes").toInt(), filas);
+        for (int i = 1; i <= filas; i += 49) {
+            QSqlQuery q = con().Ejecutar("SELECT texto, fecha, monto FROM PruebaLotes WHERE id = :i", {{"i", i}});
+            ASSERT_TRUE(q.next());
+            if (i % 7 == 0)
+                EXPECT_TRUE(q.value(0).isNull());
+            else
+                EXPECT_EQ(q.value(0).toString(), QStringLiteral("O'Hara %1").arg(i));
+            EXPECT_EQ(q.value(1).toDate(), QDate(2024, 1, 1).addDays(i));
+            EXPECT_EQ(Importe::DesdeVariant(q.value(2)), Importe::DesdeCrudo(i * 3333));
+        }
+    }
+    InsercionPorLotes incompleta(con(), "PruebaLotes", {"id", "texto"});
+    EXPECT_THROW(incompleta.Agregar({{"id", 1000}}), ErrorBaseDatos);
+    EXPECT_THROW(InsercionPorLotes(con(), "PruebaLotes; DROP TABLE Monedas", {"id"}), ErrorBaseDatos);
+}
+
 // One statement per query text: a second one after ";" never runs, whether
 // the text has parameters or not.
 TEST_F(ConexionBD, UnTextoConDosSentenciasSeRechazaSinEjecutarNada)
@@ -296,6 +409,27 @@ TEST_F(MigracionesBD, CadaGuionSeAplicaUnaSolaVez)
     Migraciones::Aplicar(con()); // nothing new: no error, no new rows
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM VersionEsquema").toInt(), filas);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Monedas WHERE idMoneda = 1").toInt(), 1);
+}
+
+// A start on an up-to-date server only reads, in three statements whatever
+// the number of functions; a function whose body on the server is not the
+// program's is put back at the next start.
+TEST_F(MigracionesBD, ElArranqueLeeLasFuncionesDeUnaVezYReponeLaCambiada)
+{
+    qint64 antes = con().SentenciasEnviadas();
+    EXPECT_TRUE(FuncionesBase::ServidorAlDia(con()));
+    EXPECT_LE(con().SentenciasEnviadas() - antes, 1);
+    if (!EsPostgres())
+        return;
+    antes = con().SentenciasEnviadas();
+    Migraciones::Aplicar(con());
+    EXPECT_EQ(con().SentenciasEnviadas() - antes, 3) << "the table of versions, the versions and the functions";
+    con().EjecutarGuion("CREATE OR REPLACE FUNCTION f_nombreMes(INTEGER) RETURNS VARCHAR AS $cuerpo$\n"
+                        "SELECT 'Otro'::VARCHAR\n$cuerpo$ LANGUAGE SQL STABLE;");
+    EXPECT_FALSE(FuncionesBase::ServidorAlDia(con()));
+    Migraciones::Aplicar(con());
+    EXPECT_TRUE(FuncionesBase::ServidorAlDia(con()));
+    EXPECT_EQ(con().Escalar("SELECT f_nombreMes(3)").toString(), QString("Marzo"));
 }
 
 TEST_F(MigracionesBD, BaseMasNuevaQueElProgramaSeRechaza)

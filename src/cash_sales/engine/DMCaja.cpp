@@ -58,8 +58,9 @@ Dataset *nuevo(QObject *padre, const QStringList &campos = {})
 // Splits the movement rows by the sign of Total into the destinations'
 // fields (the list spells the kind "TipoMovimeinto"); a Null total is read as
 // 0 (an income). A row that already has the destinations' fields in their
-// order and its total as a stored integer is shared with the list, not
-// copied; any other is built field by field.
+// order and its total as a stored integer (signed, or unsigned as the
+// server's driver reads a positive one) is shared with the list, not copied;
+// any other is built field by field.
 void separar(const Dataset &origen, Dataset &entradas, Dataset &salidas)
 {
     const QStringList campos = entradas.Campos();
@@ -79,7 +80,7 @@ void separar(const Dataset &origen, Dataset &entradas, Dataset &salidas)
         const QVariant &total = origen.ValorEn(i, cTotal);
         const Importe importe = Importe::DesdeVariant(total);
         QList<QVariantList> &destino = importe.Signo() < 0 ? egresos : ingresos;
-        if (mismoOrden && total.typeId() == QMetaType::LongLong) {
+        if (mismoOrden && (total.typeId() == QMetaType::LongLong || total.typeId() == QMetaType::ULongLong)) {
             destino.append(origen.ValoresEn(i));
             continue;
         }

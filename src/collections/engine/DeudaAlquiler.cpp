@@ -176,6 +176,25 @@ void calcularProxVto(ContratoParaDeuda &c)
 
 } // namespace
 
+namespace {
+// The join of each payment (P) with its latest payment on account (PAC).
+// The embedded engine looks each one up by its index at little cost; a
+// server runs a correlated subquery as a plan per payment, and reads them
+// all at once faster.
+QString ultimoPagoACuenta(const Conexion &c)
+{
+    if (c.MotorActual() == Motor::PostgreSQL)
+        return QStringLiteral(
+            "LEFT JOIN (SELECT X.idPagoAlquiler, MAX(X.idDetalle) AS idDetalle "
+            "FROM PagosACuentaDePagoAlquiler X INNER JOIN PagosAlquilerEnc PX ON (PX.idPago = X.idPagoAlquiler) "
+            "INNER JOIN Alquileres AX ON (AX.idAlquiler = PX.idAlquiler) WHERE AX.idEmpresa = :idEmpresa "
+            "GROUP BY X.idPagoAlquiler) UPAC ON (UPAC.idPagoAlquiler = P.idPago) "
+            "LEFT JOIN PagosACuentaDePagoAlquiler PAC ON (PAC.idDetalle = UPAC.idDetalle) ");
+    return QStringLiteral("LEFT JOIN PagosACuentaDePagoAlquiler PAC ON (PAC.idDetalle = (SELECT MAX(X.idDetalle) "
+                          "FROM PagosACuentaDePagoAlquiler X WHERE X.idPagoAlquiler = P.idPago)) ");
+}
+}
+
 QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
                                                   bool activarCalculosAjusteDePrecios, bool soloVigentes)
 {
@@ -268,10 +287,9 @@ QList<ContratoParaDeuda> CargarContratosParaDeuda(Conexion &c, const ContextoDeT
                 "P.nroMesPagadoHasta, P.AnioPagadoHasta, P.fechaProxVto, P.total, P.aCuenta, P.saldoUsadoCtaCte, "
                 "P.pagado, PAC.idDetalle AS idPagoACuenta, PAC.fecha AS fechaPagoACuenta, "
                 "PAC.saldoUnificado AS saldoPagoACuenta "
-                "FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "
-                "LEFT JOIN PagosACuentaDePagoAlquiler PAC ON (PAC.idDetalle = (SELECT MAX(X.idDetalle) "
-                "FROM PagosACuentaDePagoAlquiler X WHERE X.idPagoAlquiler = P.idPago)) "
-                "WHERE A.idEmpresa = :idEmpresa" + condicion + " ORDER BY P.idAlquiler, P.nroPago, P.idPago",
+                "FROM PagosAlquilerEnc P INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) " +
+                    ultimoPagoACuenta(c) + "WHERE A.idEmpresa = :idEmpresa" + condicion +
+                    " ORDER BY P.idAlquiler, P.nroPago, P.idPago",
                 p);
         while (f.Siguiente())
             if (ContratoParaDeuda *cd = contrato(f.Entero("idAlquiler"))) {

@@ -79,15 +79,6 @@ std::map<int, Importe> saldosCtaCte(Conexion &c, int idEmpresa, int idConsorcio)
     return r;
 }
 
-Importe saldoCtaCteUnidad(Conexion &c, int idEmpresa, int idUnidadFuncional)
-{
-    return ImporteEscalar(c,
-                          QStringLiteral("SELECT SUM(CASE WHEN tipo = 'E' THEN monto ELSE -monto END)"
-                                         " FROM MovimientosCtaCte"
-                                         " WHERE idUnidadFuncional = :id AND idEmpresa = :idEmpresa"),
-                          {{QStringLiteral("id"), idUnidadFuncional}, {QStringLiteral("idEmpresa"), idEmpresa}});
-}
-
 } // namespace
 
 ConsorcioLiquidable LeerConsorcioLiquidable(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio)
@@ -753,40 +744,43 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::func
         throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código de la liquidación grabada."));
     avanzar();
 
-    // 2. The lines.
-    for (const LineaLiquidacion &l : lineas) {
-        c.Modificar(QStringLiteral(
-                        "INSERT INTO CO_DetalleLiquidacion (idLiquidacion, idUnidadFuncional, numero, ubicacion,"
-                        " idPropietario, coeficiente, montoComunes, montoExtra, montoFondo, montoOtros, montoDeuda,"
-                        " montoMora, saldoUsado, total, codBarra, fechaAlta, idUsuario, idEmpresa, estado)"
-                        " VALUES (:idLiquidacion, :idUnidadFuncional, :numero, :ubicacion, :idPropietario,"
-                        " :coeficiente, :comunes, :extra, :fondo, :otros, :deuda, :mora, :saldoUsado, :total,"
-                        " :codBarra, :fechaAlta, :idUsuario, :idEmpresa, :estado)"),
-                    conAuditoria({{QStringLiteral("idLiquidacion"), id},
-                                  {QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
-                                  {QStringLiteral("numero"), l.numero},
-                                  {QStringLiteral("ubicacion"), l.ubicacion},
-                                  {QStringLiteral("idPropietario"), l.idPropietario},
-                                  {QStringLiteral("coeficiente"), Dinero(l.coeficiente)},
-                                  {QStringLiteral("comunes"), Dinero(l.comunes)},
-                                  {QStringLiteral("extra"), Dinero(l.extra)},
-                                  {QStringLiteral("fondo"), Dinero(l.fondo)},
-                                  {QStringLiteral("otros"), Dinero(l.otros)},
-                                  {QStringLiteral("deuda"), Dinero(l.deuda)},
-                                  {QStringLiteral("mora"), Dinero(l.mora)},
-                                  {QStringLiteral("saldoUsado"), Dinero(l.saldoUsado)},
-                                  {QStringLiteral("total"), Dinero(l.total)},
-                                  {QStringLiteral("codBarra"),
-                                   l.codBarra.isEmpty() ? QVariant() : QVariant(l.codBarra)}}));
+    // 2. The lines, a hundred a statement.
+    {
+        InsercionPorLotes detalle(c, QStringLiteral("CO_DetalleLiquidacion"),
+                                  {"idLiquidacion", "idUnidadFuncional", "numero", "ubicacion", "idPropietario",
+                                   "coeficiente", "montoComunes", "montoExtra", "montoFondo", "montoOtros",
+                                   "montoDeuda", "montoMora", "saldoUsado", "total", "codBarra", "fechaAlta",
+                                   "idUsuario", "idEmpresa", "estado"});
+        for (const LineaLiquidacion &l : lineas)
+            detalle.Agregar(conAuditoria({{QStringLiteral("idLiquidacion"), id},
+                                          {QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
+                                          {QStringLiteral("numero"), l.numero},
+                                          {QStringLiteral("ubicacion"), l.ubicacion},
+                                          {QStringLiteral("idPropietario"), l.idPropietario},
+                                          {QStringLiteral("coeficiente"), Dinero(l.coeficiente)},
+                                          {QStringLiteral("montoComunes"), Dinero(l.comunes)},
+                                          {QStringLiteral("montoExtra"), Dinero(l.extra)},
+                                          {QStringLiteral("montoFondo"), Dinero(l.fondo)},
+                                          {QStringLiteral("montoOtros"), Dinero(l.otros)},
+                                          {QStringLiteral("montoDeuda"), Dinero(l.deuda)},
+                                          {QStringLiteral("montoMora"), Dinero(l.mora)},
+                                          {QStringLiteral("saldoUsado"), Dinero(l.saldoUsado)},
+                                          {QStringLiteral("total"), Dinero(l.total)},
+                                          {QStringLiteral("codBarra"),
+                                           l.codBarra.isEmpty() ? QVariant() : QVariant(l.codBarra)}}));
+        detalle.Terminar();
     }
     avanzar();
 
     // 3. The expense links.
-    for (const EgresoDeLiquidacion &e : egresos)
-        c.Modificar(QStringLiteral("INSERT INTO CO_EgresosLiquidacion (idLiquidacion, idEgreso, fechaAlta, idUsuario,"
-                                   " idEmpresa, estado) VALUES (:idLiquidacion, :idEgreso, :fechaAlta, :idUsuario,"
-                                   " :idEmpresa, :estado)"),
-                    conAuditoria({{QStringLiteral("idLiquidacion"), id}, {QStringLiteral("idEgreso"), e.idEgreso}}));
+    {
+        InsercionPorLotes vinculos(c, QStringLiteral("CO_EgresosLiquidacion"),
+                                   {"idLiquidacion", "idEgreso", "fechaAlta", "idUsuario", "idEmpresa", "estado"});
+        for (const EgresoDeLiquidacion &e : egresos)
+            vinculos.Agregar(
+                conAuditoria({{QStringLiteral("idLiquidacion"), id}, {QStringLiteral("idEgreso"), e.idEgreso}}));
+        vinculos.Terminar();
+    }
     avanzar();
 
     // 4. Each expense stamped as settled at the amounts and flags the lines
@@ -831,70 +825,86 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::func
         throw ErrorConcurrencia(mensajeRegenerar());
     avanzar();
 
-    // 5. One debit per unit in its account.
+    // 5. One debit per unit in its account, a hundred a statement.
     const QString concepto = ConceptoMovimiento();
-    for (const LineaLiquidacion &l : lineas) {
-        if (l.idUnidadFuncional <= 0)
-            continue;
-        const Importe capital = l.CapitalMes() - l.saldoUsado;
-        c.Modificar(QStringLiteral(
-                        "INSERT INTO CO_Movimientos (idUnidadFuncional, idLiquidacion, fecha, concepto, monto,"
-                        " montoSinMora, montoCalculoInteres, calculaIntereses, primerVto, segundoVto, interes,"
-                        " interesVto2, aplicaVto2, saldado, fechaAlta, idUsuario, idEmpresa, estado)"
-                        " VALUES (:idUnidadFuncional, :idLiquidacion, :fecha, :concepto, :monto, :montoSinMora,"
-                        " :montoCalculoInteres, 1, :primerVto, :segundoVto, :interes, :interesVto2, :aplicaVto2, 0,"
-                        " :fechaAlta, :idUsuario, :idEmpresa, :estado)"),
-                    conAuditoria({{QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
-                                  {QStringLiteral("idLiquidacion"), id},
-                                  {QStringLiteral("fecha"), fecha},
-                                  {QStringLiteral("concepto"), concepto},
-                                  {QStringLiteral("monto"), Dinero(-l.total)},
-                                  {QStringLiteral("montoSinMora"), Dinero(-(capital + l.deuda))},
-                                  {QStringLiteral("montoCalculoInteres"), Dinero(-capital)},
-                                  {QStringLiteral("primerVto"), primerVto},
-                                  {QStringLiteral("segundoVto"), FechaONulo(segundoVto)},
-                                  {QStringLiteral("interes"), Dinero(interesVto)},
-                                  {QStringLiteral("interesVto2"), Dinero(interesVto2)},
-                                  {QStringLiteral("aplicaVto2"), aplicaVto2}}));
+    {
+        InsercionPorLotes debitos(c, QStringLiteral("CO_Movimientos"),
+                                  {"idUnidadFuncional", "idLiquidacion", "fecha", "concepto", "monto", "montoSinMora",
+                                   "montoCalculoInteres", "calculaIntereses", "primerVto", "segundoVto", "interes",
+                                   "interesVto2", "aplicaVto2", "saldado", "fechaAlta", "idUsuario", "idEmpresa",
+                                   "estado"});
+        for (const LineaLiquidacion &l : lineas) {
+            if (l.idUnidadFuncional <= 0)
+                continue;
+            const Importe capital = l.CapitalMes() - l.saldoUsado;
+            debitos.Agregar(conAuditoria({{QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
+                                          {QStringLiteral("idLiquidacion"), id},
+                                          {QStringLiteral("fecha"), fecha},
+                                          {QStringLiteral("concepto"), concepto},
+                                          {QStringLiteral("monto"), Dinero(-l.total)},
+                                          {QStringLiteral("montoSinMora"), Dinero(-(capital + l.deuda))},
+                                          {QStringLiteral("montoCalculoInteres"), Dinero(-capital)},
+                                          {QStringLiteral("calculaIntereses"), 1},
+                                          {QStringLiteral("primerVto"), primerVto},
+                                          {QStringLiteral("segundoVto"), FechaONulo(segundoVto)},
+                                          {QStringLiteral("interes"), Dinero(interesVto)},
+                                          {QStringLiteral("interesVto2"), Dinero(interesVto2)},
+                                          {QStringLiteral("aplicaVto2"), aplicaVto2},
+                                          {QStringLiteral("saldado"), 0}}));
+        }
+        debitos.Terminar();
     }
     avanzar();
 
     // 6. The credit used, as an outgoing movement of each unit's current
     // account. A movement the account would refuse, or a credit that is no
-    // longer there, rolls the whole settlement back.
+    // longer there, rolls the whole settlement back. The units' credits are
+    // read once, under the settlement's lock.
     const QString hora = HoraActual();
-    for (const LineaLiquidacion &l : lineas) {
-        if (l.saldoUsado.EsCero())
-            continue;
-        const QString conceptoCtaCte =
-            QStringLiteral("Liq. consorcio: ") + l.ubicacion + QStringLiteral(" - ") + PeriodoLiquidacion();
-        QStringList problemas;
-        if (l.idPropietario <= 0)
-            problemas << QStringLiteral("- Debe indicar el inquilino.");
-        if (l.saldoUsado <= Importe())
-            problemas << QStringLiteral("- Debe indicar el monto del movimiento.");
-        if (!problemas.isEmpty())
-            throw ErrorVardelia(QStringLiteral("No se pudo registrar el uso del saldo a favor de la unidad %1.")
-                                    .arg(l.ubicacion),
-                                problemas.join(QLatin1Char('\n')));
-        if (saldoCtaCteUnidad(c, m_ctx.idEmpresa, l.idUnidadFuncional) < l.saldoUsado)
-            throw ErrorConcurrencia(QStringLiteral("El saldo a favor de la unidad %1 cambió desde que se generó la "
-                                                   "liquidación. Vuelva a generar la liquidación.")
-                                        .arg(l.ubicacion));
-        c.Modificar(QStringLiteral(
-                        "INSERT INTO MovimientosCtaCte (tipo, idPersona, idAlquiler, idConsorcio, idUnidadFuncional,"
-                        " fecha, hora, depositadoEnBanco, concepto, monto, idMoneda, idLiquidacionCO, fechaAlta,"
-                        " idUsuario, idEmpresa, estado) VALUES ('S', :idPersona, -1, :idConsorcio,"
-                        " :idUnidadFuncional, :fecha, :hora, 0, :concepto, :monto, 1, :idLiquidacion, :fechaAlta,"
-                        " :idUsuario, :idEmpresa, :estado)"),
-                    conAuditoria({{QStringLiteral("idPersona"), l.idPropietario},
-                                  {QStringLiteral("idConsorcio"), idConsorcio},
-                                  {QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
-                                  {QStringLiteral("fecha"), hoy},
-                                  {QStringLiteral("hora"), hora},
-                                  {QStringLiteral("concepto"), conceptoCtaCte.left(255)},
-                                  {QStringLiteral("monto"), Dinero(l.saldoUsado)},
-                                  {QStringLiteral("idLiquidacion"), id}}));
+    {
+        std::map<int, Importe> creditos;
+        bool creditosLeidos = false;
+        InsercionPorLotes usos(c, QStringLiteral("MovimientosCtaCte"),
+                               {"tipo", "idPersona", "idAlquiler", "idConsorcio", "idUnidadFuncional", "fecha", "hora",
+                                "depositadoEnBanco", "concepto", "monto", "idMoneda", "idLiquidacionCO", "fechaAlta",
+                                "idUsuario", "idEmpresa", "estado"});
+        for (const LineaLiquidacion &l : lineas) {
+            if (l.saldoUsado.EsCero())
+                continue;
+            const QString conceptoCtaCte =
+                QStringLiteral("Liq. consorcio: ") + l.ubicacion + QStringLiteral(" - ") + PeriodoLiquidacion();
+            QStringList problemas;
+            if (l.idPropietario <= 0)
+                problemas << QStringLiteral("- Debe indicar el inquilino.");
+            if (l.saldoUsado <= Importe())
+                problemas << QStringLiteral("- Debe indicar el monto del movimiento.");
+            if (!problemas.isEmpty())
+                throw ErrorVardelia(QStringLiteral("No se pudo registrar el uso del saldo a favor de la unidad %1.")
+                                        .arg(l.ubicacion),
+                                    problemas.join(QLatin1Char('\n')));
+            if (!creditosLeidos) {
+                creditos = saldosCtaCte(c, m_ctx.idEmpresa, idConsorcio);
+                creditosLeidos = true;
+            }
+            const auto credito = creditos.find(l.idUnidadFuncional);
+            if (credito == creditos.end() || credito->second < l.saldoUsado)
+                throw ErrorConcurrencia(QStringLiteral("El saldo a favor de la unidad %1 cambió desde que se generó la "
+                                                       "liquidación. Vuelva a generar la liquidación.")
+                                            .arg(l.ubicacion));
+            usos.Agregar(conAuditoria({{QStringLiteral("tipo"), QStringLiteral("S")},
+                                       {QStringLiteral("idPersona"), l.idPropietario},
+                                       {QStringLiteral("idAlquiler"), -1},
+                                       {QStringLiteral("idConsorcio"), idConsorcio},
+                                       {QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
+                                       {QStringLiteral("fecha"), hoy},
+                                       {QStringLiteral("hora"), hora},
+                                       {QStringLiteral("depositadoEnBanco"), 0},
+                                       {QStringLiteral("concepto"), conceptoCtaCte.left(255)},
+                                       {QStringLiteral("monto"), Dinero(l.saldoUsado)},
+                                       {QStringLiteral("idMoneda"), 1},
+                                       {QStringLiteral("idLiquidacionCO"), id}}));
+        }
+        usos.Terminar();
     }
     t.Confirmar();
     idLiquidacion = id;

@@ -5,6 +5,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/rules/ReglasDeCobro.h"
+#include "owners/engine/PagosDeInquilinos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
@@ -458,7 +459,45 @@ TDMPagoAPropietario::Totales TDMPagoAPropietario::CalcularTotales() const
 
 void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QList<FilaRentaPropietario> &filas)
 {
+    // The tenant payments are locked, read again and stamped a hundred at a
+    // time, and the rents written in parts, so that a settlement of many
+    // rents costs a few statements per hundred of them.
+    QList<int> cobrados;
+    for (const FilaRentaPropietario &f : filas)
+        if (!f.garantizadoImpago)
+            cobrados.append(f.pago.idPago);
+    // The tenant payment stays locked until the commit: a change of it takes
+    // the same lock, so it either waits for the hand-over (and then finds it
+    // paid to the owner) or is read here as it left it.
+    QHash<int, bool> libres;
+    {
+        const ClavesEnPartes partes(ClavesSinRepetir(cobrados));
+        const QString sql = "SELECT P.idPago, P.idPagoApropietario FROM PagosAlquilerEnc P WHERE P.idPago IN (" +
+                            partes.Marcas() +
+                            ") AND P.idAlquiler IN (SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = "
+                            ":idEmpresa)";
+        for (int i = 0; i < partes.Partes(); ++i) {
+            Parametros p = ctx.ConEmpresa({});
+            partes.Asignar(p, i);
+            QSqlQuery q = c.EjecutarBloqueando(sql, p);
+            while (q.next())
+                libres.insert(q.value(0).toInt(), q.value(1).isNull());
+        }
+    }
+    QHash<int, PagoInquilino> ahora;
+    QList<int> contratosAhora;
+    for (const PagoInquilinoLeido &l : LeerPagosInquilino(c, ctx, cobrados)) {
+        ahora.insert(l.pago.idPago, l.pago);
+        contratosAhora.append(l.pago.idAlquiler);
+    }
     ContratosDeRentas contratos(c, ctx);
+    contratos.CargarParaFiguras(contratosAhora);
+
+    InsercionPorLotes rentas(c, QStringLiteral("RentasPagoPropietario"),
+                             {"idPagoAlquilerProp", "idPagoAlquiler", "orden", "entregado", "facturado", "complemento",
+                              "comision", "comisionFacturable", "gastosTrasladados", "periodo"});
+    QList<int> aSellar;
+    QHash<int, QString> mensajes;
     int orden = 0;
     for (const FilaRentaPropietario &f : filas) {
         int idPagoAlquiler = f.pago.idPago;
@@ -468,51 +507,61 @@ void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const
             const QString yaEntregado = QString("El alquiler de %1 ya fue pagado al propietario desde otro puesto o ya "
                                                 "no existe. Vuelva a seleccionar los alquileres.")
                                             .arg(descripcionRenta(f));
-            // The tenant payment stays locked until the commit: a change of it
-            // takes the same lock, so it either waits for the hand-over (and
-            // then finds it paid to the owner) or is read here as it left it.
-            QSqlQuery q = c.EjecutarBloqueando("SELECT P.idPagoApropietario FROM PagosAlquilerEnc P "
-                                               "WHERE P.idPago = :idPagoAlquiler AND P.idAlquiler IN "
-                                               "(SELECT A.idAlquiler FROM Alquileres A WHERE A.idEmpresa = :idEmpresa)",
-                                               ctx.ConEmpresa({{"idPagoAlquiler", idPagoAlquiler}}));
-            const bool libre = q.next() && q.value(0).isNull();
-            q.finish();
-            if (!libre)
+            // Taken only while no other owner payment or settlement holds it
+            // (nor an earlier row of this one).
+            if (!libres.value(idPagoAlquiler, false) || mensajes.contains(idPagoAlquiler) ||
+                !ahora.contains(idPagoAlquiler))
                 throw ErrorConcurrencia(yaEntregado);
             // What the owner gets is what was composed only while the payment
             // still holds the figures it was composed from.
-            const QList<PagoInquilinoLeido> ahora = LeerPagosInquilino(c, ctx, {idPagoAlquiler});
-            if (ahora.isEmpty())
-                throw ErrorConcurrencia(yaEntregado);
-            const ContratoDeRenta &contrato = contratos.Contrato(ahora.first().pago.idAlquiler);
-            if (!mismasCifras(CalcularRentaPropietario(ahora.first().pago, contrato.alquiler, contrato.datos), f.renta))
+            const PagoInquilino &pago = ahora[idPagoAlquiler];
+            const ContratoDeRenta &contrato = contratos.Contrato(pago.idAlquiler);
+            if (!mismasCifras(CalcularRentaPropietario(pago, contrato.alquiler, contrato.datos), f.renta))
                 throw ErrorConcurrencia(QString("El pago del inquilino de %1 cambió en otro puesto: vuelva a componer "
                                                 "el pago al propietario.")
                                             .arg(descripcionRenta(f)));
             if (GanchoEntrega)
                 GanchoEntrega(idPagoAlquiler);
-            // Taken only while no other owner payment or settlement holds it.
-            c.ModificarUna("UPDATE PagosAlquilerEnc SET idPagoApropietario = :idPagoAPropietario "
-                           "WHERE idPago = :idPagoAlquiler AND idPagoApropietario IS NULL AND idAlquiler IN "
-                           "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
-                           ctx.ConEmpresa({{"idPagoAPropietario", idPago}, {"idPagoAlquiler", idPagoAlquiler}}),
-                           yaEntregado);
+            aSellar.append(idPagoAlquiler);
+            mensajes.insert(idPagoAlquiler, yaEntregado);
         }
-        c.Modificar("INSERT INTO RentasPagoPropietario (idPagoAlquilerProp, idPagoAlquiler, orden, entregado, "
-                    "facturado, complemento, comision, comisionFacturable, gastosTrasladados, periodo) VALUES "
-                    "(:idPago, :idPagoAlquiler, :orden, :entregado, :facturado, :complemento, :comision, "
-                    ":comisionFacturable, :gastosTrasladados, :periodo)",
-                    {{"idPago", idPago},
-                     {"idPagoAlquiler", idPagoAlquiler},
-                     {"orden", ++orden},
-                     {"entregado", Dinero(f.renta.entregado)},
-                     {"facturado", Dinero(f.renta.facturado)},
-                     {"complemento", Dinero(f.renta.complemento)},
-                     {"comision", Dinero(f.renta.comision)},
-                     {"comisionFacturable", Dinero(f.renta.comisionFacturable)},
-                     {"gastosTrasladados", Dinero(f.renta.gastosTrasladados)},
-                     {"periodo", f.renta.periodo.left(100)}});
+        rentas.Agregar({{"idPagoAlquilerProp", idPago},
+                        {"idPagoAlquiler", idPagoAlquiler},
+                        {"orden", ++orden},
+                        {"entregado", Dinero(f.renta.entregado)},
+                        {"facturado", Dinero(f.renta.facturado)},
+                        {"complemento", Dinero(f.renta.complemento)},
+                        {"comision", Dinero(f.renta.comision)},
+                        {"comisionFacturable", Dinero(f.renta.comisionFacturable)},
+                        {"gastosTrasladados", Dinero(f.renta.gastosTrasladados)},
+                        {"periodo", f.renta.periodo.left(100)}});
     }
+    // The stamps, each payment only while no owner payment holds it: a part
+    // that stamps fewer rows than it names is refused for its first payment
+    // left unstamped.
+    const ClavesEnPartes partes(aSellar);
+    const QString sellar = "UPDATE PagosAlquilerEnc SET idPagoApropietario = :idPagoAPropietario WHERE idPago IN (" +
+                           partes.Marcas() +
+                           ") AND idPagoApropietario IS NULL AND idAlquiler IN (SELECT idAlquiler FROM Alquileres "
+                           "WHERE idEmpresa = :idEmpresa)";
+    for (int i = 0; i < partes.Partes(); ++i) {
+        Parametros p = ctx.ConEmpresa({{"idPagoAPropietario", idPago}});
+        partes.Asignar(p, i);
+        const QList<int> claves = partes.Claves(i);
+        if (c.Modificar(sellar, p) == claves.size())
+            continue;
+        QSet<int> sellados;
+        QSqlQuery q = c.Ejecutar("SELECT idPago FROM PagosAlquilerEnc WHERE idPagoApropietario = :idPagoAPropietario "
+                                 "AND idPago IN (" + partes.Marcas() + ")",
+                                 p);
+        while (q.next())
+            sellados.insert(q.value(0).toInt());
+        for (int id : claves)
+            if (!sellados.contains(id))
+                throw ErrorConcurrencia(mensajes.value(id));
+        throw ErrorConcurrencia(mensajes.value(claves.first()));
+    }
+    rentas.Terminar();
 }
 
 QStringList TDMPagoAPropietario::Validar(const DatosAsiento &d) const

@@ -7,6 +7,7 @@
 #include "collections/rules/ComposicionDelPeriodo.h"
 #include "collections/rules/LecturaDelPeriodo.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/FuncionesBase.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -114,12 +115,18 @@ PagoInquilinoLeido leerFila(const QSqlQuery &q, const PosicionesPago &pos)
 }
 
 // How the reads keep to the agency, before their own condition. Payments
-// chosen by key are found by their keys: the agency's test is written
-// "+A.idEmpresa", the same test on both engines, which keeps SQLite (without
-// statistics of the tables) from walking every contract of the agency and
-// every payment of each to find a few of them.
+// chosen by key are found by their keys: on SQLite (without statistics of
+// the tables) the agency's test is written "+A.idEmpresa", which keeps it
+// from walking every contract of the agency and every payment of each to
+// find a few of them. A server plans by its statistics, and the same "+"
+// hides the column's from it: it guesses that few contracts are the
+// agency's and walks them all.
 const char *kDeLaEmpresa = "A.idEmpresa = :idEmpresa AND ";
-const char *kDeLaEmpresaPorClaves = "+A.idEmpresa = :idEmpresa AND ";
+
+QLatin1String deLaEmpresaPorClaves(const Conexion &c)
+{
+    return QLatin1String(c.MotorActual() == Motor::SQLite ? "+A.idEmpresa = :idEmpresa AND " : kDeLaEmpresa);
+}
 
 // The lines of the payments that meet `filtro` (the agency's test and the
 // reads' own condition).
@@ -192,41 +199,71 @@ QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const
 }
 }
 
+QList<int> ClavesSinRepetir(const QList<int> &claves)
+{
+    QList<int> r;
+    QSet<int> vistas;
+    for (int id : claves)
+        if (!vistas.contains(id)) {
+            vistas.insert(id);
+            r.append(id);
+        }
+    return r;
+}
+
 QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabajo &ctx, const QList<int> &idsPago)
 {
-    QList<int> claves;
-    {
-        QSet<int> vistas;
-        for (int id : idsPago)
-            if (!vistas.contains(id)) {
-                vistas.insert(id);
-                claves.append(id);
-            }
-    }
+    const QList<int> claves = ClavesSinRepetir(idsPago);
     if (claves.isEmpty())
         return {};
-    // The keys are read a hundred at a time with one statement prepared once
-    // (the last part repeats its last key): one statement with thousands of
-    // keys takes longer to prepare than to run.
-    constexpr qsizetype ClavesPorLectura = 100;
-    const qsizetype porLectura = std::min(ClavesPorLectura, claves.size());
-    QStringList marcas;
-    for (int i = 0; i < porLectura; ++i)
-        marcas << QString(":p%1").arg(i);
-    const QString filtro = QLatin1String(kDeLaEmpresaPorClaves) + "PAE.idPago IN (" + marcas.join(", ") + ")";
-    ConsultaRepetible consultaPagos(c, QLatin1String(kSelectPagos) + filtro);
-    ConsultaRepetible consultaLineas(c, sqlLineas(filtro));
     QList<PagoInquilinoLeido> leidos;
     leidos.reserve(claves.size());
     QHash<int, QList<LineaPagoInquilino>> lineas;
-    for (qsizetype desde = 0; desde < claves.size(); desde += porLectura) {
-        Parametros p = ctx.ConEmpresa({});
+    if (c.MotorActual() == Motor::PostgreSQL) {
+        // A server takes every key at once as one array ("{1,2,3}", built
+        // from integers), whatever their number: a statement for the
+        // payments and one for their lines, a round trip each.
+        QStringList textos;
+        textos.reserve(claves.size());
+        for (int id : claves)
+            textos << QString::number(id);
+        // Each payment's balance is the catalogue function's body written
+        // into the query: a server runs a function call per row as a
+        // statement of its own.
+        Parametros p = ctx.ConEmpresa({{"claves", "{" + textos.join(',') + "}"}});
+        const QString filtro =
+            QLatin1String(kDeLaEmpresa) + "PAE.idPago IN (SELECT UNNEST(CAST(:claves AS INTEGER[])))";
+        const QString select = QString::fromLatin1(kSelectPagos)
+                                   .replace(QStringLiteral("f_saldoDeUnPagoDeAlquiler(PAE.idPago)"),
+                                            FuncionesBase::EnLaConsulta(QStringLiteral("f_saldoDeUnPagoDeAlquiler"),
+                                                                        {QStringLiteral("PAE.idPago")}));
+        QSqlQuery q = c.Ejecutar(select + filtro, p);
+        leerFilas(q, leidos);
+        if (!leidos.isEmpty()) {
+            QSqlQuery ql = c.Ejecutar(sqlLineas(filtro), p);
+            leerLineas(ql, lineas);
+        }
+    } else {
+        // On SQLite the keys are read a hundred at a time with one statement
+        // prepared once (the last part repeats its last key): one statement
+        // with thousands of keys takes longer to prepare than to run.
+        constexpr qsizetype ClavesPorLectura = 100;
+        const qsizetype porLectura = std::min(ClavesPorLectura, claves.size());
+        QStringList marcas;
         for (int i = 0; i < porLectura; ++i)
-            p.Set(QString("p%1").arg(i), claves.at(std::min(desde + i, claves.size() - 1)));
-        const qsizetype antes = leidos.size();
-        leerFilas(consultaPagos.Ejecutar(p), leidos);
-        if (leidos.size() > antes)
-            leerLineas(consultaLineas.Ejecutar(p), lineas);
+            marcas << QString(":p%1").arg(i);
+        const QString filtro = deLaEmpresaPorClaves(c) + "PAE.idPago IN (" + marcas.join(", ") + ")";
+        ConsultaRepetible consultaPagos(c, QLatin1String(kSelectPagos) + filtro);
+        ConsultaRepetible consultaLineas(c, sqlLineas(filtro));
+        for (qsizetype desde = 0; desde < claves.size(); desde += porLectura) {
+            Parametros p = ctx.ConEmpresa({});
+            for (int i = 0; i < porLectura; ++i)
+                p.Set(QString("p%1").arg(i), claves.at(std::min(desde + i, claves.size() - 1)));
+            const qsizetype antes = leidos.size();
+            leerFilas(consultaPagos.Ejecutar(p), leidos);
+            if (leidos.size() > antes)
+                leerLineas(consultaLineas.Ejecutar(p), lineas);
+        }
     }
     // In the order of the keys, each with its lines.
     QHash<int, int> posicion;
@@ -297,7 +334,7 @@ QList<ContratoDeRenta> LeerContratosDeRentas(Conexion &c, const ContextoDeTrabaj
             marcas << QStringLiteral(":c%1").arg(i);
             p.Set(QStringLiteral("c%1").arg(i), idsAlquiler.at(i));
         }
-        condicion = QLatin1String(kDeLaEmpresaPorClaves) + "A.idAlquiler IN (" + marcas.join(", ") + ")";
+        condicion = deLaEmpresaPorClaves(c) + "A.idAlquiler IN (" + marcas.join(", ") + ")";
     }
     QList<ContratoDeRenta> contratos;
     QHash<int, int> posicion;

@@ -33,6 +33,8 @@ struct PagoInquilinoLeido {
 
 // The payments with those keys with their lines, in the order of the keys;
 // keys of other agencies or that do not exist are left out.
+// The keys once each, in the order they first come.
+QList<int> ClavesSinRepetir(const QList<int> &claves);
 QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabajo &ctx, const QList<int> &idsPago);
 // Every payment of a contract, paid or not, by payment number.
 QList<PagoInquilinoLeido> LeerPagosDeContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler);

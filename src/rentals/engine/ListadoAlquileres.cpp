@@ -55,7 +55,7 @@ TFiltroAlquileres FiltroAlquileresInicial(int mesesVtoContratos, bool conDeuda)
 
 namespace ListadoAlquileres {
 
-QString Sql()
+QString Sql(bool conSaldo)
 {
     // The inner query gives each contract its figures once; the outer one
     // filters on them. Every value is bound. The end date's expression is
@@ -75,7 +75,7 @@ QString Sql()
         " CASE WHEN A.activo = 1 THEN PProp.Nombre ELSE A.NombrePropietario END as Propietario,"
         " __FECHA_FIN__ as VencimientoContrato,"
         " R.idRescision, R.fecha as fechaRescicion, R.nroPago as nroPagoRescicion,"
-        " f_saldoDeUnAlquiler(A.idAlquiler) as Saldo"
+        " __SALDO__ as Saldo"
         " from Alquileres A"
         " inner join Inmuebles I on (I.idInmueble = A.idInmueble)"
         " inner join Personas PInq on (PInq.idPersona = A.idInquilino)"
@@ -100,7 +100,9 @@ QString Sql()
         " and (:vencidos = 0 or (activo = 1 and ProxVto < :hoy) or Saldo > 0)"
         " order by fecha desc, idAlquiler desc")
         .replace(QStringLiteral("__FECHA_FIN__"),
-                 FuncionesBase::EnLaConsulta(QStringLiteral("f_getFechaFinContrato"), {QStringLiteral("A.idAlquiler")}));
+                 FuncionesBase::EnLaConsulta(QStringLiteral("f_getFechaFinContrato"), {QStringLiteral("A.idAlquiler")}))
+        .replace(QStringLiteral("__SALDO__"), conSaldo ? QStringLiteral("f_saldoDeUnAlquiler(A.idAlquiler)")
+                                                       : QStringLiteral("CAST(NULL AS BIGINT)"));
 }
 
 QStringList CamposBusqueda()

@@ -41,9 +41,12 @@ TFiltroAlquileres FiltroAlquileresInicial(int mesesVtoContratos, bool conDeuda);
 //                      (f_saldoDeUnAlquiler, the payment engine's balance);
 // and the calculated fields Estado, DisplayfechaVto, DisplayFechaFinContrato
 // and DisplayDuracionContrato. The search marker takes the search condition;
-// the filter's values are bound by AsignarFiltroAlquileres.
+// the filter's values are bound by AsignarFiltroAlquileres. Without
+// `conSaldo` Saldo is Null (a reader that computes the debts itself spares a
+// balance per contract; the filter of contracts in debt then goes by the due
+// date alone).
 namespace ListadoAlquileres {
-QString Sql();
+QString Sql(bool conSaldo = true);
 // The search columns (fields of the query) and their captions.
 QStringList CamposBusqueda();
 QStringList DescripcionesBusqueda();

@@ -60,9 +60,12 @@ void AnalisisDeudaPorAlquiler::Preparar(const TFiltroAlquileres &filtro, bool in
     m_detener = false;
     m_error.clear();
 
-    // The contracts of the filter, as the contract list selects them.
+    // The contracts of the filter, as the contract list selects them; their
+    // balances only when the filter asks for contracts in debt (the debts
+    // are computed below).
     Dataset q;
-    q.SetSQL(ListadoAlquileres::Sql().replace(QStringLiteral("__FILTRO_DE_BUSQUEDA__"), QStringLiteral("1 = 1")));
+    q.SetSQL(ListadoAlquileres::Sql(filtro.vencidos)
+                 .replace(QStringLiteral("__FILTRO_DE_BUSQUEDA__"), QStringLiteral("1 = 1")));
     ListadoAlquileres::AsignarFiltro(q, ContextoDeTrabajo::Actual(), filtro, m_hoy);
     ListadoAlquileres::AgregarCamposCalculados(q);
     q.Abrir(c);

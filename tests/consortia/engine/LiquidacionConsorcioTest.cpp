@@ -298,3 +298,53 @@ TEST_F(LiquidacionConsorcioBD, CodigosDeBarrasAlAsentar)
                              {{"id", id}})
                     .isNull());
 }
+
+// Generating and posting a settlement sends as many statements for a
+// consortium of 80 units as for one of 20: the lines, the debits and the
+// credit uses are written in parts, the credits read at once. What is
+// written is the same as row by row: a line and a debit per unit, a credit
+// use per unit with credit, each debit the line's total.
+TEST_F(LiquidacionConsorcioBD, LasSentenciasNoCrecenConLasUnidades)
+{
+    ParametrosEmpresa.verSaldoCtaCteConsorcios = true;
+    qint64 sentencias[2] = {0, 0};
+    int indice = 0;
+    for (const int unidades : {20, 80}) {
+        SCOPED_TRACE(unidades);
+        DatosDeConsorcio d;
+        d.nombre = QStringLiteral("Edificio de %1 unidades").arg(unidades);
+        idConsorcio = Consorcio(d);
+        const QString coeficiente = Importe::DesdeEntero(100).DividirEntero(unidades).ATexto(4);
+        for (int n = 1; n <= unidades; ++n) {
+            const int uf = Unidad(idConsorcio, n, QStringLiteral("UF %1").arg(n), duenioA,
+                                  coeficiente.toLatin1().constData());
+            if (n % 5 == 0)
+                MovimientoCtaCte(duenioA, idConsorcio, uf, "E", "20");
+        }
+        for (const char *concepto : {"Sueldos", "Luz", "Agua"})
+            Egreso(idConsorcio, {.concepto = concepto, .comunes = "1000"});
+        const qint64 antes = con().SentenciasEnviadas();
+        LiquidacionConsorcio l = Generar(2);
+        const int id = l.Asentar(con(), Reloj::Hoy());
+        sentencias[indice++] = con().SentenciasEnviadas() - antes;
+
+        const Parametros p{{"id", id}};
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id", p), unidades);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos WHERE idLiquidacion = :id", p), unidades);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_EgresosLiquidacion WHERE idLiquidacion = :id", p), 3);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idLiquidacionCO = :id AND tipo = 'S'", p),
+                  unidades / 5);
+        Importe totalLineas;
+        for (const LineaLiquidacion &linea : l.lineas)
+            totalLineas += linea.total;
+        EXPECT_EQ(LeerImporte(con().Escalar("SELECT SUM(total) FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id",
+                                            p)),
+                  totalLineas);
+        EXPECT_EQ(LeerImporte(con().Escalar("SELECT SUM(monto) FROM CO_Movimientos WHERE idLiquidacion = :id", p)),
+                  -totalLineas);
+        EXPECT_EQ(LeerImporte(con().Escalar("SELECT SUM(monto) FROM MovimientosCtaCte WHERE idLiquidacionCO = :id",
+                                            p)),
+                  Importe::DesdeEntero(20 * (unidades / 5)));
+    }
+    EXPECT_EQ(sentencias[0], sentencias[1]) << "a statement per unit";
+}

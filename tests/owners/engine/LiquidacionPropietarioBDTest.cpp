@@ -518,3 +518,123 @@ TEST_F(LiquidacionPropietarioBD, EliminarDejaTodoComoEstaba)
     EXPECT_THROW(EliminarLiquidacionPropietario(con(), ContextoDeTrabajo::Actual(), otra), ErrorVardelia);
 }
 }
+
+// Settling 80 rents sends as many statements as settling 20: the tenant
+// payments are locked, read again and stamped a hundred at a time and the
+// rents written in parts. Every rent is handed over as one at a time would:
+// stamped with the owner payment, written in the invoice's order.
+TEST_F(LiquidacionPropietarioBD, LasSentenciasNoCrecenConLasRentas)
+{
+    SerieAgencia(1, 0);
+    qint64 sentencias[2] = {0, 0};
+    int indice = 0;
+    int contrato = 0;
+    for (const int cuantas : {20, 80}) {
+        SCOPED_TRACE(cuantas);
+        QList<int> pagos;
+        for (int i = 0; i < cuantas; ++i)
+            pagos << Cobrado(ContratoDe(QStringLiteral("S%1").arg(++contrato)), 3);
+        const qint64 antes = con().SentenciasEnviadas();
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+        l.Rentas().AgregarPagosElegidos(pagos);
+        l.Generar(Datos(3));
+        const int id = l.Asentar({});
+        sentencias[indice++] = con().SentenciasEnviadas() - antes;
+
+        ASSERT_EQ(l.Facturas().size(), 1);
+        QList<int> enOrden;
+        for (int i : l.Facturas()[0].rentas)
+            enOrden << l.Alquileres()[i].pago.idPago;
+        const int pagoPropietario =
+            Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt();
+        QSqlQuery q = con().Ejecutar("SELECT idPagoAlquiler, orden FROM RentasPagoPropietario "
+                                     "WHERE idPagoAlquilerProp = :p ORDER BY orden",
+                                     {{"p", pagoPropietario}});
+        QList<int> escritas;
+        while (q.next()) {
+            escritas << q.value(0).toInt();
+            EXPECT_EQ(q.value(1).toInt(), escritas.size());
+        }
+        EXPECT_EQ(escritas, enOrden);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario = :p",
+                        {{"p", pagoPropietario}})
+                      .toInt(),
+                  cuantas);
+    }
+    EXPECT_EQ(sentencias[0], sentencias[1]) << "statements per rent";
+
+    // One rent of several taken by another desk after they were composed:
+    // refused naming that rent, and nothing of the settlement stays.
+    QList<int> pagos;
+    for (const char *codigo : {"T1", "T2", "T3"})
+        pagos << Cobrado(ContratoDe(QString::fromLatin1(codigo)), 3);
+    TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+    l.Rentas().AgregarPagosElegidos(pagos);
+    l.Generar(Datos(3));
+    {
+        TDMPagoAPropietario otro(ContextoDeTrabajo::Actual(), &con());
+        otro.AbrirEncabezado(0);
+        otro.AgregarPagosElegidos({pagos[1]});
+        otro.Asentar(Asiento());
+    }
+    const QString antes = Estado();
+    try {
+        l.Asentar({});
+        FAIL() << "a rent handed over elsewhere was settled again";
+    } catch (const ErrorConcurrencia &e) {
+        EXPECT_TRUE(e.Mensaje().contains("T2") && e.Mensaje().contains("ya fue pagado al propietario"))
+            << e.Mensaje().toStdString();
+    }
+    EXPECT_EQ(Estado(), antes);
+}
+
+// Rents chosen by key are read in a number of statements that does not follow
+// the number of keys (on a server, all of them in one read and their lines in
+// another; on the embedded engine, a hundred keys a read): each payment once
+// per key given, in the keys' order, with the balance the catalogue function
+// gives (a payment on account leaves its own), keys that do not exist left out.
+TEST_F(LiquidacionPropietarioBD, RentasElegidasPorClaveEnPocasSentencias)
+{
+    const int contrato = ContratoDe(QStringLiteral("K1"));
+    const int primero = Cobrado(contrato, 3);
+    con().Modificar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 249) "
+                    "INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, nroMesPagado, "
+                    "AnioPagado, montoMora, total, pagado, montoAlquiler, montoAlquilerConDesctos, porcComisionInmo, "
+                    "porcComisionFacturable, ajusteComision, topeFacturable, idMoneda, saldoUsadoCtaCte, aCuenta, "
+                    "idEmpresa) SELECT idAlquiler, fecha, fechaProxVto, nroPago + n.i, nroMesPagado, AnioPagado, 0, "
+                    "total + n.i * 10000, 1, montoAlquiler, montoAlquilerConDesctos, porcComisionInmo, "
+                    "porcComisionFacturable, 0, 0, idMoneda, 0, aCuenta, idEmpresa FROM PagosAlquilerEnc, n "
+                    "WHERE idPago = :p",
+                    {{"p", primero}});
+    QList<int> claves;
+    QSqlQuery q = con().Ejecutar("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :a ORDER BY idPago DESC",
+                                 {{"a", contrato}});
+    while (q.next())
+        claves << q.value(0).toInt();
+    ASSERT_EQ(claves.size(), 250);
+    con().Modificar("INSERT INTO PagosACuentaDePagoAlquiler (idPagoAlquiler, fecha, hora, aCuenta, saldoUnificado) "
+                    "VALUES (:p, '2024-03-15', '10:00', :m, :s)",
+                    {{"p", claves[7]}, {"m", Dinero("300")}, {"s", Dinero("123.45")}});
+    QList<int> pedidas = claves;
+    pedidas.insert(3, 999999);
+    pedidas << claves[10];
+    QList<int> esperadas = claves;
+    esperadas << claves[10];
+
+    const qint64 antes = con().SentenciasEnviadas();
+    const QList<PagoInquilinoLeido> leidos = LeerPagosInquilino(con(), ContextoDeTrabajo::Actual(), pedidas);
+    const qint64 sentencias = con().SentenciasEnviadas() - antes;
+    EXPECT_EQ(sentencias, EsPostgres() ? 2 : 6);
+
+    QList<int> enOrden;
+    for (const PagoInquilinoLeido &l : leidos)
+        enOrden << l.pago.idPago;
+    EXPECT_EQ(enOrden, esperadas);
+    for (const PagoInquilinoLeido &l : leidos) {
+        const Importe saldo = Importe::DesdeVariant(
+            Valor("SELECT f_saldoDeUnPagoDeAlquiler(:p)", {{"p", l.pago.idPago}}));
+        EXPECT_EQ(l.datos.saldo, saldo) << l.pago.idPago;
+    }
+    EXPECT_EQ(leidos[7].datos.saldo, Importe::DesdeVariant(Dinero("123.45")));
+    EXPECT_EQ(leidos[0].datos.saldo, Importe::DesdeVariant(Dinero("249")));
+}
