@@ -372,6 +372,39 @@ TEST_F(ReglasDeEntradaTest, EscConCambiosSinGuardarPreguntaAntesDeDescartar)
     }
 }
 
+// "Cancelar" clicked with the mouse follows Esc's rule: over edits not saved
+// it asks, No keeps the window and what was typed, Yes closes it with Cancel;
+// without edits it closes at once.
+TEST_F(ReglasDeEntradaTest, CancelarConCambiosSinGuardarPreguntaComoEsc)
+{
+    ASSERT_NE(d->TB_Cancelar, nullptr);
+    auto clicEnCancelar = [this] {
+        QTest::mouseClick(d->TB_Cancelar, Qt::LeftButton, Qt::NoModifier, d->TB_Cancelar->rect().center());
+        Procesar();
+    };
+    d->ultimo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(d->ultimo, "Gomez");
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::No));
+    clicEnCancelar();
+    EXPECT_EQ(Preguntas(), 1);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->ultimo->text(), "Gomez");
+
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::Si));
+    clicEnCancelar();
+    EXPECT_EQ(Preguntas(), 2);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), ResultadoModal::Cancelar);
+
+    // Shown again, nothing edited: no question.
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    clicEnCancelar();
+    EXPECT_EQ(Preguntas(), 2);
+    EXPECT_FALSE(d->isVisible());
+}
+
 // ---------------------------------------------------------------------------
 // The wheel
 
