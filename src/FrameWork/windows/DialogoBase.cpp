@@ -183,6 +183,9 @@ QAction *TFDialogoBase::AccionPorDefecto() const
 
 void TFDialogoBase::ACancelarExecute()
 {
+    // The same rule as Esc: edits not saved are discarded only on Yes.
+    if (HayCambiosSinGuardar() && !ConfirmarDescarte())
+        return;
     reject();
 }
 

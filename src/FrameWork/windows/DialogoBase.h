@@ -40,7 +40,7 @@ public:
     // informs, its "Cancelar" captioned "Cerrar"); otherwise none.
     QAction *AccionPorDefecto() const override;
 
-    // Unsaved edits, for Esc's question: the user changed a field since the
+    // Unsaved edits, for the question of Esc and "Cancelar": the user changed a field since the
     // dialog was shown (typed into it, ticked or chose an option, stepped a
     // number or a date) while its "Aceptar" shows, outside the read-only
     // presentation. Dialogs that keep their own account of changes override
@@ -56,7 +56,8 @@ public slots:
     //    override it with their validation and save and end with OK
     //    themselves.
     virtual void AAceptarExecute();
-    // Ends the dialog with Cancel.
+    // Ends the dialog with Cancel. Over unsaved edits (HayCambiosSinGuardar)
+    // it asks first, as Esc does, and stays on No.
     void ACancelarExecute();
 
 protected:

@@ -11,6 +11,8 @@
 #include "apoyo/MouseDePrueba.h"
 #include "apoyo/ServiciosGrabados.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -108,6 +110,33 @@ protected:
         for (const MensajeGrabado &m : mensajes)
             n += m.tipo == ServicioMensajes::Tipo::Pregunta && m.texto == TFFormBase::TextoDescartarCambios;
         return n;
+    }
+    // A name typed, then the window closed by `cerrar`: answered No it stays
+    // with the name, answered Yes it closes with Cancel; shown again and left
+    // untouched, it closes without a question.
+    void PreguntaAntesDeDescartar(const std::function<void()> &cerrar)
+    {
+        d->ultimo->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(d->ultimo, "Gomez");
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::No));
+        cerrar();
+        EXPECT_EQ(Preguntas(), 1);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->ultimo->text(), "Gomez");
+
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::Si));
+        cerrar();
+        EXPECT_EQ(Preguntas(), 2);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->result(), ResultadoModal::Cancelar);
+
+        d->show();
+        QApplication::setActiveWindow(d.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        d->ultimo->setFocus(Qt::TabFocusReason);
+        cerrar();
+        EXPECT_EQ(Preguntas(), 2);
+        EXPECT_FALSE(d->isVisible());
     }
 
     std::unique_ptr<DialogoDeEntrada> d;
@@ -332,29 +361,7 @@ TEST_F(ReglasDeEntradaTest, EscCierraPrimeroLaListaElCalendarioOElEditorAbierto)
 // shown read-only), Esc closes at once.
 TEST_F(ReglasDeEntradaTest, EscConCambiosSinGuardarPreguntaAntesDeDescartar)
 {
-    d->ultimo->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(d->ultimo, "Gomez");
-    respuesta = ServicioMensajes::No;
-    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, respuesta));
-    QTest::keyClick(d->ultimo, Qt::Key_Escape);
-    EXPECT_EQ(Preguntas(), 1);
-    EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(d->ultimo->text(), "Gomez");
-
-    ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::Si));
-    QTest::keyClick(d->ultimo, Qt::Key_Escape);
-    EXPECT_EQ(Preguntas(), 2);
-    EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(d->result(), ResultadoModal::Cancelar);
-
-    // Shown again: nothing edited yet.
-    d->show();
-    QApplication::setActiveWindow(d.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
-    d->ultimo->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(d->ultimo, Qt::Key_Escape);
-    EXPECT_EQ(Preguntas(), 2);
-    EXPECT_FALSE(d->isVisible());
+    PreguntaAntesDeDescartar([this] { QTest::keyClick(d->ultimo, Qt::Key_Escape); });
 
     // A spin stepped, a list chosen: edits too. Read-only: no question.
     for (bool soloLectura : {false, true}) {
@@ -370,6 +377,18 @@ TEST_F(ReglasDeEntradaTest, EscConCambiosSinGuardarPreguntaAntesDeDescartar)
         EXPECT_EQ(Preguntas(), antes + (soloLectura ? 0 : 1));
         EXPECT_FALSE(d->isVisible());
     }
+}
+
+// "Cancelar" clicked with the mouse follows Esc's rule: over edits not saved
+// it asks, No keeps the window and what was typed, Yes closes it with Cancel;
+// without edits it closes at once.
+TEST_F(ReglasDeEntradaTest, CancelarConCambiosSinGuardarPreguntaComoEsc)
+{
+    ASSERT_NE(d->TB_Cancelar, nullptr);
+    PreguntaAntesDeDescartar([this] {
+        QTest::mouseClick(d->TB_Cancelar, Qt::LeftButton, Qt::NoModifier, d->TB_Cancelar->rect().center());
+        Procesar();
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -127,6 +127,61 @@ TEST_F(OrdenesVentanasBD, OrdenConElMouse)
               1);
 }
 
+// "Cancelar" clicked over an order being written asks before discarding it,
+// as Esc does: No keeps the editor with what was typed, Yes closes it and
+// nothing is stored. An editor left untouched closes without a question.
+TEST_F(OrdenesVentanasBD, CancelarConCambiosPreguntaAntesDeDescartar)
+{
+    auto &v = AbrirOrdenes();
+    auto preguntas = [this] {
+        int n = 0;
+        for (const MensajeGrabado &m : mensajes)
+            n += m.tipo == ServicioMensajes::Tipo::Pregunta && m.texto == TFFormBase::TextoDescartarCambios;
+        return n;
+    };
+    auto mostrar = [](TFOrdenDePagoABM &e) {
+        e.show();
+        e.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
+    };
+    auto cancelar = [](TFOrdenDePagoABM &e) {
+        QTest::mouseClick(e.TB_Cancelar, Qt::LeftButton, Qt::NoModifier, e.TB_Cancelar->rect().center());
+    };
+    Modal::Enganchar("TFOrdenDePagoABM", [&](QDialog &d) {
+        auto &e = static_cast<TFOrdenDePagoABM &>(d);
+        mostrar(e);
+        QTest::mouseClick(e.MConcepto->viewport(), Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Pintura del hall"));
+        MouseDePrueba::ClicAlFinal(e.FETotal);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1800"));
+
+        Responder(ServicioMensajes::No);
+        cancelar(e);
+        EXPECT_EQ(preguntas(), 1);
+        EXPECT_TRUE(e.isVisible()) << "\"Cancelar\" discarded the edits without asking";
+        EXPECT_EQ(e.MConcepto->toPlainText(), "Pintura del hall");
+        EXPECT_EQ(e.FETotal->GetImporte(), Pesos("1800"));
+
+        Responder(ServicioMensajes::Si);
+        cancelar(e);
+        EXPECT_EQ(preguntas(), 2);
+        EXPECT_FALSE(e.isVisible());
+        return e.result();
+    });
+    v.AAgregarExecute();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_OrdenesDePago"), 0);
+
+    Modal::Enganchar("TFOrdenDePagoABM", [&](QDialog &d) {
+        auto &e = static_cast<TFOrdenDePagoABM &>(d);
+        mostrar(e);
+        cancelar(e);
+        EXPECT_FALSE(e.isVisible());
+        return e.result();
+    });
+    v.AAgregarExecute();
+    EXPECT_EQ(preguntas(), 2);
+}
+
 // An order written, printed, approved, annulled and seen from the list.
 TEST_F(OrdenesVentanasBD, OrdenDesdeLaLista)
 {

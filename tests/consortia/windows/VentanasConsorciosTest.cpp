@@ -256,6 +256,40 @@ TEST_F(VentanasConsorciosBD, LiquidacionDesdeLasVentanas)
     EXPECT_TRUE(HayReporteCon("Detalle técnico"));
 }
 
+// The debt and interest columns are titled " - " only in a consortium's
+// first settlement, which carries nothing from before (with the hint about
+// loading an old debt in "otros"); from the second one on they are "Deudas"
+// and "Intereses" and carry the unpaid month.
+TEST_F(VentanasConsorciosBD, TitulosDeDeudasEInteresesSegunLaLiquidacion)
+{
+    respuesta = ServicioMensajes::Si;
+    const int consorcio = Consorcio();
+    Unidad(consorcio, 1, "PB", Persona("Ana"), "100");
+    Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "1000"});
+    auto titulos = [](TFLiquidacionConsorcioABM &v) {
+        const DatasetModelo *m = v.DBGLineas->Modelo();
+        return QStringList{m->headerData(m->ColumnaDeCampo("montoDeuda"), Qt::Horizontal).toString(),
+                           m->headerData(m->ColumnaDeCampo("montoMora"), Qt::Horizontal).toString()};
+    };
+    auto marzo = NuevaDeMarzo(consorcio);
+    ASSERT_TRUE(marzo->Generar());
+    EXPECT_EQ(titulos(*marzo), (QStringList{" - ", " - "}));
+    EXPECT_FALSE(marzo->LAyudaPrimera->isHidden());
+    marzo->AAsentarLiquidacionExecute();
+    ASSERT_GT(marzo->GetIdLiquidacion(), 0);
+
+    Reloj::Fijar(QDateTime(QDate(2025, 5, 1), QTime(9, 0)));
+    TFLiquidacionConsorcioABM abril;
+    abril.SetConexion(&con());
+    abril.InicializarNueva(consorcio, 4, 2025, QDate(2025, 4, 1), QDate(2025, 4, 30), QDate(2025, 5, 1),
+                           QDate(2025, 5, 10), QDate());
+    ASSERT_TRUE(abril.Generar());
+    EXPECT_EQ(titulos(abril), (QStringList{"Deudas", "Intereses"}));
+    EXPECT_TRUE(abril.LAyudaPrimera->isHidden());
+    ASSERT_EQ(abril.qLineas.CantidadFilas(), 1);
+    EXPECT_EQ(LeerImporte(abril.qLineas.Valor(0, "montoDeuda")), Imp("1000"));
+}
+
 // Posting from the window runs under its progress strip, five steps in
 // order, gone at the end. A posting refused halfway shows its message with
 // the strip already gone; the window stays open and nothing is stored.
