@@ -1,6 +1,7 @@
 #include "FrameWork/Componentes/ColoresCampos.h"
 #include "FrameWork/windows/FormBase.h"
 #include "apoyo/BaseDePrueba.h"
+#include "apoyo/FilasPerdidas.h"
 #include "plataforma/Secretos.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/program/RegistroSistema.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
                                   RestablecerServiciosUI();
                               },
                               [] { RestablecerServiciosUI(); }});
+    FallarSiSePierdenFilas();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,4 @@
+#include "apoyo/FilasPerdidas.h"
 #include "plataforma/Secretos.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     FijarCostoDeHash(CostoDeHash::MinimoDePrueba);
+    FallarSiSePierdenFilas();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

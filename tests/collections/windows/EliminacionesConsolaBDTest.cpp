@@ -75,13 +75,19 @@ protected:
                   {{"f", QDate(2024, 7, 6)}, {"p", propietario}, {"i", InmuebleDe(contrato)}, {"t", Dinero("50")},
                    {"e", idEmpresa}})
                 .toInt();
+        // Every payment read before the first write: a write on the same
+        // connection would throw the unread rows away on the server.
+        QList<QVariant> pagos;
         QSqlQuery q = con().Ejecutar("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l",
                                      {{"l", idLiquidacion}});
-        while (q.next()) {
+        while (q.next())
+            pagos << q.value(0);
+        EXPECT_FALSE(pagos.isEmpty());
+        for (const QVariant &pago : pagos) {
             con().Modificar("INSERT INTO FacturasPropietariosDet (idFactura, idPagoAPropietario) VALUES (:f, :p)",
-                            {{"f", idFactura}, {"p", q.value(0)}});
+                            {{"f", idFactura}, {"p", pago}});
             con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturaPropietario = :f WHERE idPago = :p",
-                            {{"f", idFactura}, {"p", q.value(0)}});
+                            {{"f", idFactura}, {"p", pago}});
         }
         return idFactura;
     }

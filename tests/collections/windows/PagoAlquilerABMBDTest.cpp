@@ -202,13 +202,14 @@ TEST_F(PagoAlquilerABMBD, LoTecleadoSobreElImportePropuestoEsLoQueSeAsienta)
     QSqlQuery q = con().Ejecutar("SELECT idPago, aCuenta, montoMora FROM PagosAlquilerEnc WHERE idAlquiler = :a",
                                  {{"a", id}});
     ASSERT_TRUE(q.next());
+    const QVariant idPago = q.value(0);
     EXPECT_EQ(LeerImporte(q.value(1)), I("90000"));
     EXPECT_EQ(LeerImporte(q.value(2)), I("1500"));
+    EXPECT_FALSE(q.next());
     EXPECT_EQ(LeerImporte(con().Escalar("SELECT monto FROM PagosAlquilerDet WHERE idPagoAlquiler = :p AND "
                                         "descripcion = 'Bonificación'",
-                                        {{"p", q.value(0)}})),
+                                        {{"p", idPago}})),
               I("-1000"));
-    EXPECT_FALSE(q.next());
 }
 
 // Bad figures are refused with the entry's own texts and nothing is stored;
