@@ -247,18 +247,13 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
         // On SQLite the keys are read a hundred at a time with one statement
         // prepared once (the last part repeats its last key): one statement
         // with thousands of keys takes longer to prepare than to run.
-        constexpr qsizetype ClavesPorLectura = 100;
-        const qsizetype porLectura = std::min(ClavesPorLectura, claves.size());
-        QStringList marcas;
-        for (int i = 0; i < porLectura; ++i)
-            marcas << QString(":p%1").arg(i);
-        const QString filtro = deLaEmpresaPorClaves(c) + "PAE.idPago IN (" + marcas.join(", ") + ")";
+        const ClavesEnPartes partes(claves, 100, QStringLiteral("p"));
+        const QString filtro = deLaEmpresaPorClaves(c) + "PAE.idPago IN (" + partes.Marcas() + ")";
         ConsultaRepetible consultaPagos(c, QLatin1String(kSelectPagos) + filtro);
         ConsultaRepetible consultaLineas(c, sqlLineas(filtro));
-        for (qsizetype desde = 0; desde < claves.size(); desde += porLectura) {
+        for (int parte = 0; parte < partes.Partes(); ++parte) {
             Parametros p = ctx.ConEmpresa({});
-            for (int i = 0; i < porLectura; ++i)
-                p.Set(QString("p%1").arg(i), claves.at(std::min(desde + i, claves.size() - 1)));
+            partes.Asignar(p, parte);
             const qsizetype antes = leidos.size();
             leerFilas(consultaPagos.Ejecutar(p), leidos);
             if (leidos.size() > antes)
