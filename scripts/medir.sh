@@ -51,13 +51,8 @@ fi
 "$RAIZ/scripts/compilar.sh" programa --target vardelia_medidas
 
 if [ "$servidor" = "--pg-prueba" ]; then
-  PGDIR="$(mktemp -d /tmp/vardelia-pg-medidas.XXXXXX)"
-  chmod 755 "$PGDIR"
-  detener() { "$RAIZ/scripts/postgres-prueba.sh" detener "$PGDIR/cluster" >/dev/null 2>&1 || true; rm -rf "$PGDIR"; }
-  trap detener EXIT INT TERM
-  export VARDELIA_PG_PUERTO="$("$RAIZ/scripts/postgres-prueba.sh" iniciar "$PGDIR/cluster")"
-  export VARDELIA_PG_SERVIDOR=127.0.0.1
-  export VARDELIA_PG_USUARIO=postgres
+  . "$RAIZ/scripts/servidor-de-prueba.sh"
+  iniciar_servidor_de_prueba vardelia-pg-medidas
 fi
 
 resultado=0

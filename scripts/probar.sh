@@ -16,14 +16,8 @@ BUILD="${VARDELIA_BUILD_PRUEBAS_DIR:-$RAIZ/build-pruebas}"
 # a routine only the session defines.
 "$RAIZ/scripts/comprobar-capas.sh" --simbolos "$BUILD"
 
-PGDIR="$(mktemp -d /tmp/vardelia-pg.XXXXXX)"
-chmod 755 "$PGDIR"
-detener() { "$RAIZ/scripts/postgres-prueba.sh" detener "$PGDIR/cluster" >/dev/null 2>&1 || true; rm -rf "$PGDIR"; }
-trap detener EXIT INT TERM
-
-export VARDELIA_PG_PUERTO="$("$RAIZ/scripts/postgres-prueba.sh" iniciar "$PGDIR/cluster")"
-export VARDELIA_PG_SERVIDOR=127.0.0.1
-export VARDELIA_PG_USUARIO=postgres
+. "$RAIZ/scripts/servidor-de-prueba.sh"
+iniciar_servidor_de_prueba vardelia-pg
 export VARDELIA_PG_OBLIGATORIO=1
 export QT_QPA_PLATFORM=offscreen
 
