@@ -1105,7 +1105,8 @@ void TFFacturaABM::AFacturarExecute()
     }
     m_idResultado = enc.idFactura;
     LNro->setText(enc.nro.mid(2));
-    MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ") + enc.nro);
+    MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ")
+                       + Facturacion::NombreComprobante(enc.tipo, enc.nro));
     accept();
 }
 
@@ -1153,7 +1154,8 @@ void TFFacturaABM::AVerificarAFIPExecute()
     QString motivo;
     const EstadoAutorizacion estado = ObtenerCAE(enc, &motivo);
     if (estado == EstadoAutorizacion::Autorizado)
-        MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ") + enc.nro);
+        MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ")
+                       + Facturacion::NombreComprobante(enc.tipo, enc.nro));
     else if (!motivo.isEmpty())
         MensajeAdvertencia(QStringLiteral("El comprobante no quedó autorizado.\nMotivo: ") + motivo);
     Inicializar(QStringLiteral("D"), m_idFactura);

@@ -301,7 +301,7 @@ TEST_F(FacturaABMBD, EmiteYGuardaElComprobante)
     const int id = e->GetIdFactura();
     ASSERT_GT(id, 0);
     EXPECT_TRUE(Textos().contains("¿ Confirma GENERAR EL COMPROBANTE ELECTRONICO AFIP para los datos ingresados ?"));
-    EXPECT_TRUE(Textos().contains("Se generó correctamente el comprobante: B-0001-00000001"));
+    EXPECT_TRUE(Textos().contains("Se generó correctamente el comprobante: Factura B 0001-00000001"));
     EXPECT_EQ(Contador(s, "ProxNroFacB"), 2);
     const Facturacion::ComprobanteGuardado g = Facturacion::LeerComprobante(con(), id);
     EXPECT_EQ(g.enc.nro, "B-0001-00000001");
@@ -462,6 +462,9 @@ TEST_F(FacturaABMBD, NotaDeCreditoGuardaSuReferencia)
     nc->AgregarItem(Item());
     nc->AFacturarExecute();
     ASSERT_GT(nc->GetIdFactura(), 0);
+    // The message names its kind with the number.
+    EXPECT_TRUE(Textos().contains("Se generó correctamente el comprobante: Nota de Crédito B 0001-00000001"))
+        << Textos().join("|").toStdString();
     EXPECT_EQ(Valor(nc->GetIdFactura(), "nroCompAsoc"), "B-0001-00000007");
     EXPECT_EQ(Valor(nc->GetIdFactura(), "tipo"), "NC");
 
