@@ -78,15 +78,15 @@ void TFImprimirCompElectronico::construir()
     etiqueta(h, {105, 19, 14, 5}, QStringLiteral("Fecha:"), 10, true);
     etiqueta(h, {119, 19, 69, 5}, QString(), 10, false, QStringLiteral("LFecha"));
     // A credit note names the voucher it credits.
-    etiqueta(h, {105, 24, 34, 4}, QStringLiteral("Comprobante asociado:"), 8, true, QStringLiteral("LRotuloAsociado"))
+    etiqueta(h, {105, 25, 34, 4}, QStringLiteral("Comprobante asociado:"), 8, true, QStringLiteral("LRotuloAsociado"))
         .Visible(false);
-    etiqueta(h, {139, 24, 49, 4}, QString(), 8, false, QStringLiteral("LAsociado")).Visible(false);
-    etiqueta(h, {105, 28, 30, 4}, QStringLiteral("CUIT:"), 8, true);
-    etiqueta(h, {135, 28, 53, 4}, QString(), 8, false, QStringLiteral("LCuitEmisor"));
-    etiqueta(h, {105, 33, 30, 4}, QStringLiteral("Ingresos Brutos:"), 8, true);
-    etiqueta(h, {135, 33, 53, 4}, QString(), 8, false, QStringLiteral("LIIBB"));
-    etiqueta(h, {105, 38, 45, 4}, QStringLiteral("Fecha inicio de actividades:"), 8, true);
-    etiqueta(h, {150, 38, 38, 4}, QString(), 8, false, QStringLiteral("LInicioAct"));
+    etiqueta(h, {139, 25, 49, 4}, QString(), 8, false, QStringLiteral("LAsociado")).Visible(false);
+    etiqueta(h, {105, 31, 30, 4}, QStringLiteral("CUIT:"), 8, true);
+    etiqueta(h, {135, 31, 53, 4}, QString(), 8, false, QStringLiteral("LCuitEmisor"));
+    etiqueta(h, {105, 36, 30, 4}, QStringLiteral("Ingresos Brutos:"), 8, true);
+    etiqueta(h, {135, 36, 53, 4}, QString(), 8, false, QStringLiteral("LIIBB"));
+    etiqueta(h, {105, 41, 45, 4}, QStringLiteral("Fecha inicio de actividades:"), 8, true);
+    etiqueta(h, {150, 41, 38, 4}, QString(), 8, false, QStringLiteral("LInicioAct"));
 
     // The client's block: its texts take a smaller font to stay in their boxes.
     h.Recuadro({0, 54, 190, 28});
