@@ -700,6 +700,15 @@ void TDM_Inmuebles::MudarArchivosNuevos(const QString &desde, const QString &hac
 
 // -------------------------------------------------------------------- save
 
+bool TDM_Inmuebles::HaySubRegistrosSinGuardar() const
+{
+    for (const Dataset *q : {&qOperaciones, &qImagenes, &qGastos, &qAtributosDinamicos, &qPublicaciones,
+                             &qInmueblesComparables})
+        if (q->Abierto() && q->HayCambios())
+            return true;
+    return false;
+}
+
 int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables)
 {
     const bool nuevo = modo == QLatin1Char('A');

@@ -183,6 +183,9 @@ public:
     void MudarArchivosNuevos(const QString &desde, const QString &hacia);
 
     // --- saving
+    // Whether a sub-record (operation, picture, fixed expense, attribute,
+    // publication, comparable) was added, changed or deleted and not saved.
+    bool HaySubRegistrosSinGuardar() const;
     // Writes the property row and every cached sub-record in one transaction
     // on the module's connection, after asking the rights module again ("A"
     // needs the right to add properties, "M" and "C" the right to modify
