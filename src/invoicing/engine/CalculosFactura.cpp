@@ -229,6 +229,13 @@ QList<TotalesFactura::LineaIva> TotalesFactura::IvaPorAlicuota(const QString &le
     return alicuotaGeneral;
 }
 
+TItemFactura ItemDeHonorariosCobrados(const QString &descripcion, const ::Importe &honorarios, const QString &letra,
+                                      const QString &condicionIvaAgencia, const ::Importe &alicuotaGeneral)
+{
+    return CalcularItem(QStringLiteral("001"), descripcion, 1, honorarios,
+                        AlicuotaDelItem(letra, condicionIvaAgencia, alicuotaGeneral), letra);
+}
+
 QString LetraComprobante(const QString &condicionAgencia, const QString &letraCondicionCliente)
 {
     if (condicionAgencia.trimmed().toUpper() == QLatin1String("RM"))

@@ -21,6 +21,10 @@ constexpr double kAltoResumen = 40;
 constexpr double kAltoFila = 4.5;
 // The two halves of the sheet.
 constexpr double kMitad = 138.5;
+// Room every text keeps from the right edge, where the page frame or the
+// bands' frames are drawn: the amounts, the date and the long texts end
+// 2 mm inside it (at 188 of 190).
+constexpr double kHolguraDerecha = 2;
 // The underscores of the line closing a rent's block (as many as its
 // column holds).
 constexpr int kSeparador = 52;
@@ -89,10 +93,10 @@ void TFImpresionPagoPropDoble::construirEncabezado(Banda &t, double y, const QSt
     et({0, 21, 100, 4}, QString(), "QRLDatosEmpresaA").Puntos(7);
     et({0, 25, 100, 4}, QString(), "QRLDatosEmpresaB").Puntos(7);
     et({0, 29, 100, 4}, QString(), "QRLIvaEmpresa").Puntos(7);
-    et({115, 16, 75, 4}, QString(), "QRLCuitEmpresa").Puntos(7);
-    et({115, 20, 75, 4}, QString(), "QRLIngBrutos").Puntos(7);
-    et({115, 24, 75, 4}, QString(), "QRLInicioActividades").Puntos(7);
-    et({115, 1, 75, 7}, QStringLiteral("LIQUIDACIÓN"), "QRLTituloLiquidacion").Negrita().Puntos(14);
+    et({115, 16, 73, 4}, QString(), "QRLCuitEmpresa").Puntos(7);
+    et({115, 20, 73, 4}, QString(), "QRLIngBrutos").Puntos(7);
+    et({115, 24, 73, 4}, QString(), "QRLInicioActividades").Puntos(7);
+    et({115, 1, 73, 7}, QStringLiteral("LIQUIDACIÓN"), "QRLTituloLiquidacion").Negrita().Puntos(14);
     t.Recuadro(QRectF(89, 0, 14, 14).translated(0, y)).Nombre("QRSLetra" + s);
     et({89, 0, 14, 14}, QStringLiteral("X"), "QRLetraRecibo").Centro().Negrita().Puntos(22);
     // The legend under the letter, in two short lines, keeps clear of the
@@ -103,8 +107,8 @@ void TFImpresionPagoPropDoble::construirEncabezado(Banda &t, double y, const QSt
         .Puntos(5);
     et({115, 8, 8, 5}, QStringLiteral("N°"), "QRLTituloNro").Negrita();
     et({123, 8, 30, 5}, QString(), "QRLNroRecibo");
-    et({153, 8, 13, 5}, QStringLiteral("Fecha:"), "QRLTituloFecha").Negrita();
-    et({167, 8, 23, 5}, QString(), "QRLFecha").Derecha();
+    et({151, 8, 13, 5}, QStringLiteral("Fecha:"), "QRLTituloFecha").Negrita();
+    et({165, 8, 23, 5}, QString(), "QRLFecha").Derecha();
     t.Linea(QPointF(0, 34 + y), QPointF(kAncho, 34 + y));
     et({0, 35, 20, 5}, QStringLiteral("Cliente:"), QString()).Negrita();
     et({0, 40, 20, 5}, QStringLiteral("Dirección:"), QString()).Negrita();
@@ -113,11 +117,11 @@ void TFImpresionPagoPropDoble::construirEncabezado(Banda &t, double y, const QSt
     // spare: "20-12345678-9" and "IVA Responsable Inscripto".
     et({88, 45, 15, 5}, QStringLiteral("C.U.I.T:"), QString()).Negrita();
     et({140, 45, 12, 5}, QStringLiteral("I.V.A:"), QString()).Negrita();
-    ElementoInforme &senior = et({20, 35, 170, 5}, QString(), "QRLSenior");
-    ElementoInforme &domicilio = et({20, 40, 170, 5}, QString(), "QRLDomicilio");
+    ElementoInforme &senior = et({20, 35, 168, 5}, QString(), "QRLSenior");
+    ElementoInforme &domicilio = et({20, 40, 168, 5}, QString(), "QRLDomicilio");
     ElementoInforme &localidad = et({20, 45, 66, 5}, QString(), "QRLLocalidad");
     ElementoInforme &cuit = et({104, 45, 34, 5}, QString(), "QRLCuit");
-    et({152, 45, 38, 5}, QString(), "QRLIVA").Puntos(8);
+    et({151, 45, 37, 5}, QString(), "QRLIVA").Puntos(8);
     if (s.isEmpty()) {
         // The base fills the original's owner block.
         QRLSenior = &senior;
@@ -128,7 +132,7 @@ void TFImpresionPagoPropDoble::construirEncabezado(Banda &t, double y, const QSt
     t.Linea(QPointF(0, 51 + y), QPointF(kAncho, 51 + y));
     et({0, 52, 70, 5}, QStringLiteral("Inmuebles"), "QRLTituloInmuebles").Negrita();
     et({72, 52, 88, 5}, QStringLiteral("Detalles"), "QRLTituloDetalles").Negrita();
-    et({163, 52, 27, 5}, QStringLiteral("Importe"), "QRLTituloImporte").Negrita().Derecha();
+    et({161, 52, 27, 5}, QStringLiteral("Importe"), "QRLTituloImporte").Negrita().Derecha();
     t.Linea(QPointF(0, 57.5 + y), QPointF(kAncho, 57.5 + y));
 }
 
@@ -139,22 +143,22 @@ void TFImpresionPagoPropDoble::construirResumen(Banda &b, double y, const QStrin
     };
     et({0, 1, 90, 4}, QStringLiteral("(*) Se entrega ABSA Pago"), "QLABSAPago").Puntos(7).Visible(false);
     et({110, 1, 45, 5}, QStringLiteral("Total Liquidación:"), "QRLTituloTotalLiquidacion").Negrita();
-    et({155, 1, 35, 5}, QString(), "QRLTotalLiquidacion").Derecha();
+    et({153, 1, 35, 5}, QString(), "QRLTotalLiquidacion").Derecha();
     et({110, 6, 45, 5}, QStringLiteral("Honorarios:"), "QRLTituloHonorarios").Negrita();
-    et({155, 6, 35, 5}, QString(), "QRLHonorarios").Derecha();
+    et({153, 6, 35, 5}, QString(), "QRLHonorarios").Derecha();
     et({110, 11, 45, 5}, QStringLiteral("Total Pagado:"), "QRLTituloPagado").Negrita();
-    et({155, 11, 35, 5}, QString(), "QRLPagado").Derecha().Negrita();
+    et({153, 11, 35, 5}, QString(), "QRLPagado").Derecha().Negrita();
     // The single total, for owners whose fee lines do not print.
     et({110, 16, 45, 5}, QStringLiteral("Total Liquidación:"), "QRLTituloTotal").Negrita().Visible(false);
-    ElementoInforme &total = et({155, 16, 35, 5}, QString(), "QRLTotal").Derecha().Negrita().Visible(false);
+    ElementoInforme &total = et({153, 16, 35, 5}, QString(), "QRLTotal").Derecha().Negrita().Visible(false);
     if (s.isEmpty())
         QRLTotal = &total;
     et({0, 22, 46, 5}, QStringLiteral("Recibi(mos) la suma de :"), "QRLTituloSuma").Negrita();
-    et({47, 22, 143, 5}, QString(), "QRLMontoEnLetras").Puntos(8);
+    et({47, 22, 141, 5}, QString(), "QRLMontoEnLetras").Puntos(8);
     b.Linea(QPointF(0, 32 + y), QPointF(70, 32 + y)).Trazo(Qt::DotLine).Nombre("QRLineaFirma" + s);
     et({0, 33, 70, 4}, QStringLiteral("Firma y aclaración"), "QRLFirma").Centro();
-    et({110, 33, 80, 5}, QString(), "QRLOriginalOCopia").Negrita().Derecha().Visible(false);
-    et({0, 36.5, kAncho, 2.5}, QString(), "QRLOrientacionConsumidor").Puntos(6).Visible(false);
+    et({110, 33, 78, 5}, QString(), "QRLOriginalOCopia").Negrita().Derecha().Visible(false);
+    et({0, 36.5, kAncho - kHolguraDerecha, 2.5}, QString(), "QRLOrientacionConsumidor").Puntos(6).Visible(false);
 }
 
 void TFImpresionPagoPropDoble::construirFilasMitad(Banda &b, double y, const QString &s)
@@ -163,8 +167,8 @@ void TFImpresionPagoPropDoble::construirFilasMitad(Banda &b, double y, const QSt
         const double fy = y + i * kAltoFila;
         const QString n = QString::number(i);
         b.Etiqueta({0, fy, 70, kAltoFila}, QString()).Nombre("QRLFila" + n + "Inmueble" + s).Puntos(7);
-        b.Etiqueta({72, fy, 90, kAltoFila}, QString()).Nombre("QRLFila" + n + "Periodo" + s).Puntos(7);
-        b.Etiqueta({163, fy, 27, kAltoFila}, QString()).Nombre("QRLFila" + n + "Importe" + s).Puntos(7).Derecha();
+        b.Etiqueta({72, fy, 88, kAltoFila}, QString()).Nombre("QRLFila" + n + "Periodo" + s).Puntos(7);
+        b.Etiqueta({161, fy, 27, kAltoFila}, QString()).Nombre("QRLFila" + n + "Importe" + s).Puntos(7).Derecha();
     }
 }
 
@@ -206,10 +210,10 @@ void TFImpresionPagoPropDoble::construir()
         Banda &d = QRImpresionPagoInq.Detalle();
         d.alto = 5;
         d.MemoCampo({0, 0.5, 70, 4}, "inmueble").Nombre("QRDBInmueble").Puntos(8);
-        d.MemoCampo({72, 0.5, 88, 4}, "periodo").Nombre("QRDBPeriodo").Puntos(8);
+        d.MemoCampo({72, 0.5, 86, 4}, "periodo").Nombre("QRDBPeriodo").Puntos(8);
         if (estiloFA())
-            d.Campo({160, 0.5, 6, 4}, "ABSAPago").Nombre("QRDBABSA").Puntos(8);
-        d.Campo({163, 0.5, 27, 4}, "importe", FormatearDineroOVacio).Nombre("QRDBImporte").Derecha().Puntos(8);
+            d.Campo({158, 0.5, 6, 4}, "ABSAPago").Nombre("QRDBABSA").Puntos(8);
+        d.Campo({161, 0.5, 27, 4}, "importe", FormatearDineroOVacio).Nombre("QRDBImporte").Derecha().Puntos(8);
         // The totals at the page's bottom; the compact receipt's follow its
         // rows, with the cut line under them while it fits in half a sheet.
         Banda &r = m_variante == VarianteReciboDoble::Generico2 ? QRImpresionPagoInq.Resumen() : p;

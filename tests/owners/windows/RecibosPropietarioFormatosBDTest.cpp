@@ -291,6 +291,41 @@ QRectF TintaDe(const PaginaMaquetada &p, const QString &nombre)
     return e ? ChoquesInforme::Tinta(*e) : QRectF();
 }
 
+// The right line of the frame a page prints (the page's frame, or the
+// bands' frames), 0 when it prints none.
+double BordeDerechoDelMarco(const PaginaMaquetada &p)
+{
+    double borde = 0;
+    for (const ElementoMaquetado &e : p.elementos) {
+        const QRectF r = e.rect.normalized();
+        if (e.tipo == TipoElemento::Recuadro && r.width() > p.tamano.width() / 2)
+            borde = std::max(borde, r.right());
+        else if (e.tipo == TipoElemento::Linea && qFuzzyCompare(r.left(), r.right()) &&
+                 r.left() > p.tamano.width() / 2)
+            borde = std::max(borde, r.left());
+    }
+    return borde;
+}
+
+// The texts of a framed page whose box reaches within `holgura` mm of the
+// frame's right line.
+QStringList TextosPegadosAlMarco(const PaginasInforme &paginas, double holgura)
+{
+    QStringList r;
+    for (const PaginaMaquetada &p : paginas) {
+        const double borde = BordeDerechoDelMarco(p);
+        if (borde <= 0)
+            continue;
+        for (const ElementoMaquetado &e : p.elementos)
+            if (ChoquesInforme::EsTexto(e) && e.rect.right() > borde - holgura)
+                r << QStringLiteral("%1 \"%2\" ends at %3, the frame at %4")
+                         .arg(e.nombre, e.texto)
+                         .arg(e.rect.right(), 0, 'f', 1)
+                         .arg(borde, 0, 'f', 1);
+    }
+    return r;
+}
+
 // Every owner receipt layout, filled with the longest values its boxes hold
 // (a CUIT, the longest VAT condition, eight-digit amounts, a full receipt
 // number, long names, a property text longer than its column), prints no
@@ -352,6 +387,12 @@ TEST_F(RecibosPropietarioFormatosBD, NingunTextoChocaConOtroConLosValoresMasLarg
             const QStringList choques = ChoquesInforme::EnPaginas(paginas, kTextosLibres);
             EXPECT_TRUE(choques.isEmpty())
                 << ChoquesInforme::Texto(choques) << "\n" << layout << (honorarios ? " con honorarios" : "");
+            // The amounts, the date and every other text keep clear of the
+            // frame's right line.
+            if (QString(layout) == "TFImpresionPagoPropGenericoDoble" || QString(layout) == "TFImpresionPagoPropDobleFA")
+                EXPECT_GT(BordeDerechoDelMarco(paginas.front()), 0) << layout;
+            const QStringList pegados = TextosPegadosAlMarco(paginas, 1.5);
+            EXPECT_TRUE(pegados.isEmpty()) << pegados.join('\n').toStdString() << "\n" << layout;
             // More than a word's space between the legend and the CUIT.
             const QRectF leyenda = TintaDe(paginas.front(), "QRLeyendaRecibo");
             const QRectF cuit = TintaDe(paginas.front(), "QRLCuitEmpresa");
@@ -368,6 +409,17 @@ TEST_F(RecibosPropietarioFormatosBD, NingunTextoChocaConOtroConLosValoresMasLarg
                 EXPECT_GE(partes.size(), 2) << layout;
             }
         }
+    }
+    // The receipt framed band by band instead of by the page's frame: its
+    // texts keep clear of the bands' right line too.
+    {
+        ParametrosEmpresa.reciboPropConRecuadros = true;
+        std::unique_ptr<TFImpresionPagoPropBase> r = CrearReciboPropietario("TFImpresionPagoPropGenericoDoble", d, &con());
+        const PaginasInforme paginas = r->PaginasDeImpresion(true, 1);
+        EXPECT_GT(BordeDerechoDelMarco(paginas.front()), 0);
+        const QStringList pegados = TextosPegadosAlMarco(paginas, 1.5);
+        EXPECT_TRUE(pegados.isEmpty()) << pegados.join('\n').toStdString();
+        ParametrosEmpresa.reciboPropConRecuadros = false;
     }
     // A collecting entity's letterhead with the consumer-protection line.
     empresa->verOrientacionConsumidor = true;
