@@ -106,9 +106,10 @@ TFLiquidacionesPropietarios::TFLiquidacionesPropietarios(QWidget *parent) : TFFo
         if (isVisible())
             AProcesarExecute();
     });
+    // A date being typed is read once it is whole.
     for (QDateEdit *fecha : {dtpFechaDesde, dtpFechaHasta})
-        connect(fecha, &QDateEdit::dateChanged, this, [this] {
-            if (isVisible())
+        connect(fecha, &QDateEdit::dateChanged, this, [this](const QDate &nueva) {
+            if (isVisible() && nueva.isValid())
                 Ejecutar([this] { AProcesarExecute(); });
         });
     if (AImprimir)
