@@ -62,7 +62,6 @@ struct EncabezadoPagoPropietario {
     bool HonorariosFacturados() const { return idFacturacion > 0 || idFacturaPropietario > 0; }
 };
 
-
 // One rent of an owner payment: the tenant payment, what the owner gets for
 // it and what the grid shows.
 struct FilaRentaPropietario {

@@ -10,7 +10,6 @@
 #include "invoicing/windows/FacturaABM.h"
 #include "invoicing/windows/ObtieneCAE_Electronico.h"
 #include "owners/windows/PagoAPropietarioABM.h"
-#include "plataforma/Ini.h"
 #include "shell/kit/ModuloDatos.h"
 
 #include <QAction>
@@ -27,10 +26,7 @@ protected:
         AutorizacionDePrueba::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-        ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
-        ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
-        ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+        Instalacion();
         con().Modificar("UPDATE Empresa SET IdCondIva = 'RI' WHERE idEmpresa = :e", {{"e", idEmpresa}});
         // The voucher editor works on the program's connection, as it does
         // when the owner payment opens it.
@@ -50,15 +46,7 @@ protected:
             e.AFacturarExecute();
             return e.result();
         });
-        Modal::Enganchar("TFObtieneCAE_Electronico", [this](QDialog &d) {
-            auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
-            v.SetFabricaConexion([this] { return OtraConexion(); });
-            v.AFacturarExecute();
-            ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
-            if (v.result() != QDialog::Accepted)
-                v.ACerrarVentanaExecute();
-            return v.result();
-        });
+        ApoyoFacturacion::EngancharAutorizacion([this] { return OtraConexion(); });
     }
     void TearDown() override
     {
