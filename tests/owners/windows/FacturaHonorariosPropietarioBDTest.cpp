@@ -56,16 +56,6 @@ protected:
         AutorizacionDePrueba::TearDown();
     }
 
-    QStringList Textos() const
-    {
-        QStringList t;
-        for (const MensajeGrabado &m : mensajes)
-            t << m.texto;
-        for (const ReporteMensajes &r : reportes)
-            t << r.lineas;
-        return t;
-    }
-
     // An amount of the last voucher the authority received.
     QString Enviado(const char *campo) const
     {
@@ -117,7 +107,7 @@ TEST_F(FacturaHonorariosPropietarioBD, ElComprobanteSumaLoCobradoAlPropietario)
         v.AFacturar->trigger();
         const int idFactura =
             LeerEntero(Valor("SELECT idFacturacion FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", idPago}}), 0);
-        ASSERT_GT(idFactura, 0) << Textos().join('|').toStdString();
+        ASSERT_GT(idFactura, 0) << (reportes.empty() ? std::string() : reportes.back().lineas.join('|').toStdString());
         EXPECT_EQ(Columna(idFactura, "estadoAFIP").toString(), "A");
         EXPECT_EQ(Columna(idFactura, "nro").toString().left(1), "A");
         EXPECT_EQ(LeerImporte(Columna(idFactura, "neto")), I(c.neto));
