@@ -228,12 +228,6 @@ Importe IvaIncluidoEn(const Importe &conIva, const Importe &porcIva)
     return conIva - conIva.Dividir(Importe::DesdeEntero(1) + porcIva.DividirEntero(100));
 }
 
-PreciosDeHonorarios PreciosDelItemDeHonorarios(const Importe &honorarios, const Importe &porcIva)
-{
-    const Importe neto = ACentavos(honorarios);
-    return {neto, ACentavos(neto + neto.Porcentaje(porcIva))};
-}
-
 // ------------------------------------------------------- rules of a contract
 
 ReglasDeCobro::ReglasDeCobro(const TAlquiler &alquiler, const DatosDeCobro &datos)

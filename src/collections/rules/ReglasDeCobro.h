@@ -182,13 +182,6 @@ Importe IvaSobre(const Importe &neto, const Importe &porcIva);
 // The VAT inside fees that include it: conIva - conIva / (1 + porcIva / 100);
 // 0 when the rate is 0 or below.
 Importe IvaIncluidoEn(const Importe &conIva, const Importe &porcIva);
-// The prices of the fee item of an owner's invoice from fees that do not
-// carry VAT: the net price at cents, and the price with VAT at cents.
-struct PreciosDeHonorarios {
-    Importe neto;
-    Importe conIva;
-};
-PreciosDeHonorarios PreciosDelItemDeHonorarios(const Importe &honorarios, const Importe &porcIva);
 
 // The money rules of a tenant payment that depend on dates: proration of the
 // first, last and rescission month, the difference of an adjustment month,

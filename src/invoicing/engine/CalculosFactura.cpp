@@ -304,6 +304,13 @@ bool CondicionMonotributo(const QString &condicionIvaAgencia)
     return alicuotaGeneral;
 }
 
+TItemFactura ItemDeHonorariosCobrados(const QString &descripcion, const ::Importe &honorarios, const QString &letra,
+                                      const QString &condicionIvaAgencia, const ::Importe &alicuotaGeneral)
+{
+    return CalcularItem(QStringLiteral("001"), descripcion, 1, honorarios,
+                        AlicuotaDelItem(letra, condicionIvaAgencia, alicuotaGeneral), letra);
+}
+
 QString LetraComprobante(const QString &condicionAgencia, const QString &letraCondicionCliente)
 {
     if (CondicionMonotributo(condicionAgencia))

@@ -180,6 +180,15 @@ bool CondicionMonotributo(const QString &condicionIvaAgencia);
 // 0 for any other letter and for such an agency.
 Importe AlicuotaDelItem(const QString &letra, const QString &condicionIvaAgencia, const Importe &alicuotaGeneral);
 
+// The line that invoices fees already withheld from an owner: those fees
+// are what the owner was charged (VAT included when the agency charges it),
+// so they are the line's price with VAT and the voucher totals exactly them
+// whatever the letter. Code "001", one unit, the rate a new line of that
+// letter starts with (AlicuotaDelItem), priced as the line editor prices it
+// (CalcularItem).
+TItemFactura ItemDeHonorariosCobrados(const QString &descripcion, const Importe &honorarios, const QString &letra,
+                                      const QString &condicionIvaAgencia, const Importe &alicuotaGeneral);
+
 // The letter of a voucher: "C" for an agency under the simplified regime
 // ("RM"), otherwise the client condition's letter (a blank when it has none).
 QString LetraComprobante(const QString &condicionAgencia, const QString &letraCondicionCliente);

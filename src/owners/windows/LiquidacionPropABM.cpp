@@ -1,4 +1,5 @@
 #include "owners/windows/LiquidacionPropABM.h"
+#include "shell/kit/AvisosDeCambios.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -1103,6 +1104,7 @@ bool TFLiquidacionPropABM::Asentar()
                                                                   : "No se pudo realizar la operación.\n" + texto);
         return false;
     }
+    AvisosDeCambios::PagosDeAlquileresCambiados(m_liq->ContratosDeRentas());
     return true;
 }
 

@@ -466,25 +466,22 @@ TEST(Comisiones, ComisionDelMesYDivisionDelCobro)
 }
 
 // VAT of the agency's fees: added to fees without it, taken out of fees
-// that include it, and the prices of the fee item at cents.
+// that include it.
 TEST(Comisiones, IvaDeLosHonorarios)
 {
     struct Caso {
-        const char *honorarios, *porcIva, *sobre, *incluido, *neto, *conIva;
+        const char *honorarios, *porcIva, *sobre, *incluido;
     } casos[] = {
-        {"1000", "21", "210", "173.5537", "1000", "1210"},     // 1000 / 1.21 = 826.44628...
-        {"1210", "21", "254.1", "210", "1210", "1464.1"},
-        {"100", "10.5", "10.5", "9.5023", "100", "110.5"},     // 100 / 1.105 = 90.49773...
-        {"1000.005", "21", "210.001", "173.5546", "1000.01", "1210.01"}, // 210.00105: half to even
-        {"1000", "0", "0", "0", "1000", "1000"},               // no VAT
-        {"0", "21", "0", "0", "0", "0"},
+        {"1000", "21", "210", "173.5537"},     // 1000 / 1.21 = 826.44628...
+        {"1210", "21", "254.1", "210"},
+        {"100", "10.5", "10.5", "9.5023"},     // 100 / 1.105 = 90.49773...
+        {"1000.005", "21", "210.001", "173.5546"}, // 210.00105: half to even
+        {"1000", "0", "0", "0"},               // no VAT
+        {"0", "21", "0", "0"},
     };
     for (const Caso &c : casos) {
         EXPECT_EQ(IvaSobre(I(c.honorarios), I(c.porcIva)), I(c.sobre)) << c.honorarios << " " << c.porcIva;
         EXPECT_EQ(IvaIncluidoEn(I(c.honorarios), I(c.porcIva)), I(c.incluido)) << c.honorarios << " " << c.porcIva;
-        const PreciosDeHonorarios p = PreciosDelItemDeHonorarios(I(c.honorarios), I(c.porcIva));
-        EXPECT_EQ(p.neto, I(c.neto)) << c.honorarios;
-        EXPECT_EQ(p.conIva, I(c.conIva)) << c.honorarios;
     }
     EXPECT_EQ(IvaSobre(I("1000"), I("-21")), I("0"));
 }

@@ -244,29 +244,11 @@ protected:
         return v;
     }
 
-    // The installation's settings pointing to the fake (or to `urlWsaa`).
-    void Instalacion(const QString &urlWsaa = {})
-    {
-        ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-        ini.Escribir("AFIP", "UrlWSAAHomologacion", urlWsaa.isEmpty() ? afip->UrlWsaa() : urlWsaa);
-        ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
-        ini.Escribir("AFIP", "ArchivoCA", archivoCA);
-    }
-
     // Hooks the authorisation window: one attempt, then `despues` (more
     // attempts, what it shows), then it is closed.
-    void EngancharAutorizacion(const std::function<void(TFObtieneCAE_Electronico &)> &despues)
+    void EngancharAutorizacion(const std::function<void(TFObtieneCAE_Electronico &)> &despues = {})
     {
-        Modal::Enganchar("TFObtieneCAE_Electronico", [this, despues](QDialog &d) {
-            auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
-            v.SetFabricaConexion([this] { return OtraConexion(); });
-            v.AFacturarExecute();
-            ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
-            despues(v);
-            if (v.result() != QDialog::Accepted)
-                v.ACerrarVentanaExecute();
-            return v.result();
-        });
+        ApoyoFacturacion::EngancharAutorizacion([this] { return OtraConexion(); }, despues);
     }
 
     // Issues a final consumer's voucher of one line with the editor; the
@@ -342,19 +324,8 @@ TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
 // reason.
 TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
 {
-    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-    ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
-    ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
-    ini.Escribir("AFIP", "ArchivoCA", archivoCA);
-    Modal::Enganchar("TFObtieneCAE_Electronico", [this](QDialog &d) {
-        auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
-        v.SetFabricaConexion([this] { return OtraConexion(); });
-        v.AFacturarExecute();
-        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
-        if (v.result() != QDialog::Accepted)
-            v.ACerrarVentanaExecute();
-        return v.result();
-    });
+    Instalacion();
+    EngancharAutorizacion();
     respuesta = ServicioMensajes::Si;
 
     TFFacturaABM editor;
@@ -501,10 +472,7 @@ TEST_F(VentanaAutorizacionBD, DetalleDeUnPendiente)
         ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
         return v.result();
     });
-    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-    ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
-    ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
-    ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+    Instalacion();
 
     TFFacturaABM detalle;
     detalle.SetConexion(&con());
@@ -531,10 +499,7 @@ TEST_F(VentanaAutorizacionBD, ListadoVerificaPendientes)
     ASSERT_EQ(Autorizar(perdido).estado, EstadoAutorizacion::Incierto);
     afip->Retrasar("FECAESolicitar", 0);
     const int sinEnviar = Pendiente("50");
-    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-    ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
-    ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
-    ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+    Instalacion();
     QList<int> vistos;
     Modal::Enganchar("TFObtieneCAE_Electronico", [&](QDialog &d) {
         auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
