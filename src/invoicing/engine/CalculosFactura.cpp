@@ -163,7 +163,10 @@ TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const ::Importe
     const ::Importe general = tasaGeneral();
     const ::Importe reducida = tasaReducida();
     const ::Importe factorSinDescuento = Uno - porcDesc.DividirEntero(100);
-    ::Importe neto, iva, neto2, iva2, exento;
+    // The VAT of each rate is what its lines charge less their net, so the
+    // total is exactly what the prices with VAT add up to; the net rounded
+    // to cents and the VAT rounded apart could end a cent away from them.
+    ::Importe neto, neto2, bruto, bruto2, exento, sinIva;
     for (const TItemFactura &item : items) {
         const qint64 q = item.cantidad;
         const ::Importe &n = item.netoUnit;
@@ -176,21 +179,21 @@ TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const ::Importe
         if (!r.EsCero() && r == general) {
             const ::Importe base = conDescuento.Dividir(divisorIva(general));
             neto += base.MultiplicarEntero(q);
-            iva += base.Porcentaje(general).MultiplicarEntero(q);
+            bruto += conDescuento.MultiplicarEntero(q);
         } else if (!r.EsCero()) {
             const ::Importe base = conDescuento.Dividir(divisorIva(reducida));
             neto2 += base.MultiplicarEntero(q);
-            iva2 += base.Porcentaje(reducida).MultiplicarEntero(q);
+            bruto2 += conDescuento.MultiplicarEntero(q);
         } else if (!agenciaMonotributo) {
             exento += RedondearImporte(n.Multiplicar(factorSinDescuento)).MultiplicarEntero(q);
         } else {
-            neto += conDescuento.MultiplicarEntero(q);
+            sinIva += conDescuento.MultiplicarEntero(q);
         }
     }
-    t.neto = RedondearImporte(neto);
-    t.iva = RedondearImporte(iva);
+    t.neto = RedondearImporte(neto + sinIva);
+    t.iva = RedondearImporte(bruto) - RedondearImporte(neto);
     t.neto2 = RedondearImporte(neto2);
-    t.iva2 = RedondearImporte(iva2);
+    t.iva2 = RedondearImporte(bruto2) - t.neto2;
     t.exento = RedondearImporte(exento);
     t.total = t.exento + t.neto + t.iva + t.neto2 + t.iva2 + t.percepciones;
     return t;

@@ -198,6 +198,10 @@ TEST(CalculosFactura, ItemDeHonorariosCobrados)
         {"25000", "A", "RM", "0", "25000", "25000", "25000", "25000", "0"},
         // At cents first: 121,01 / 1,21 = 100,008 -> 100,01; 100,0083 x 21 % = 21,0017 -> 21,00.
         {"121.005", "A", "RI", "21", "121.01", "100.01", "100.01", "100.01", "21"},
+        // 12 501 / 1,21 = 10 331,405 -> 10 331,41, whose 21 % (2 169,595)
+        // would round to 2 169,60 and bill 12 501,01: the VAT is what the fees
+        // leave over the net, 12 501 - 10 331,41 = 2 169,59.
+        {"12501", "A", "RI", "21", "12501", "10331.41", "10331.41", "10331.41", "2169.59"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.honorarios) + " " + c.letra + " " + c.condicion);
