@@ -801,7 +801,7 @@ QDate TFDMPagoAlquiler::VencimientoDelMes(int mes, int anio) const
 
 int TFDMPagoAlquiler::NroPagoActual(int nroPago, int mes, int anio) const
 {
-    return Reglas().EsUltimoMesDelContrato(mes, anio) ? m_alquiler->duracionContrato : nroPago;
+    return Reglas().NroMesDeRenta(nroPago, mes, anio);
 }
 
 void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta,

@@ -459,6 +459,7 @@ void TFPagosAlquiler::ADeudaInquilinoExecute()
     auto [v, deuda] = registrada<ITFDetalleDeudaAlquiler>(Ventanas::TFDetalleDeudaAlquiler, this);
     if (!deuda)
         return;
+    deuda->SetConexion(m_conexion);
     deuda->Inicializar(m_alquiler, true);
     Modal::Ejecutar(*v);
 }
