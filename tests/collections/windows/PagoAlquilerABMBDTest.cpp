@@ -124,8 +124,10 @@ TEST_F(PagoAlquilerABMBD, NuevoPagoDesdeLaConsola)
                   .toInt(),
               impreso);
 
-    Modal::Enganchar("TFPagoAlquilerABM", [](QDialog &d) {
+    bool febrero = false;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
         auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        febrero = true;
         EXPECT_EQ(v.CBMes->currentIndex(), 1);
         EXPECT_EQ(v.SENroPago->value(), 2);
         // The payment number is shown, not typed: it looks read-only and Tab passes it by.
@@ -134,6 +136,7 @@ TEST_F(PagoAlquilerABMBD, NuevoPagoDesdeLaConsola)
         return int(QDialog::Rejected);
     });
     consola.ANuevoPagoExecute();
+    EXPECT_TRUE(febrero);
     EXPECT_EQ(Pagos(), 1);
 }
 
@@ -595,12 +598,15 @@ TEST_F(PagoAlquilerABMBD, UnMesProrrateadoPagadoEnteroQuedaPagado)
     EXPECT_FALSE(textos.contains("PAGO A CUENTA"));
 
     // The detail of the stored payment shows the cap it was stored with.
-    Modal::Enganchar("TFPagoAlquilerABM", [](QDialog &d) {
+    bool detalle = false;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
         auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        detalle = true;
         EXPECT_EQ(v.Panel3->text(), QString("Detalle del Pago"));
         EXPECT_FALSE(v.LTope->isHidden());
         EXPECT_EQ(v.LTope->text(), QString("Tope Aplicado: 90.000,00"));
         return int(QDialog::Rejected);
     });
     consola.AVerDetalleExecute();
+    EXPECT_TRUE(detalle);
 }
