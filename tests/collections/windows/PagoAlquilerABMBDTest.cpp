@@ -17,8 +17,6 @@
 #include "collections/windows/GastoDeAlquilerABM.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/prints/ReciboInquilino.h"
-#include "owners/engine/PagosDeInquilinos.h"
-#include "plataforma/Conexion.h"
 #include "plataforma/InformeDibujo.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -482,18 +480,7 @@ TEST_F(PagoAlquilerABMBD, LaDeudaDeLaConsolaEsLoQueCobraNuevoPago)
     Rescision(rescindido, 6, QDate(2026, 10, 10));
     const int garantizado = ContratoDesdeMayo2026("GA1", 24, 4);
     con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", garantizado}});
-    {
-        Reloj::Fijar(QDateTime(QDate(2026, 9, 25), QTime(10, 0)));
-        TAlquiler a(&con(), idEmpresa);
-        a.Cargar(garantizado);
-        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
-        dm.SetAlquiler(&a);
-        ASSERT_TRUE(dm.ComponerPagoGarantizado(5, 9, 2026, Reloj::Hoy()).hecho);
-        Transaccion t(con());
-        GrabarAlquilerGarantizado(con(), ContextoDeTrabajo::Actual(),
-                                  PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet), 0);
-        t.Confirmar();
-    }
+    SeptiembreGarantizado2026(garantizado);
     const int adelantado = ContratoFirmadoPorAdelantado("AD1");
 
     struct Caso {

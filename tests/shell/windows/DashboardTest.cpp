@@ -486,6 +486,27 @@ TEST_F(DashboardBD, BienvenidaAlPrimerCargaDeLaSesionSiLaAgenciaLaPide)
 
 class DashboardMenuBD : public ConMenu<BaseCobranzasBD>
 {
+protected:
+    // The payments console of the list's current contract, opened with
+    // "Detalle de pagos del contrato": its "Deuda registrada a la fecha" and
+    // whether it shows the debt banner.
+    struct DeudaEnConsola {
+        QString deuda;
+        bool banner = false;
+    };
+    static DeudaEnConsola AbrirConsola(TFAlquileres &lista)
+    {
+        DeudaEnConsola r;
+        Modal::Enganchar("TFPagosAlquiler", [&r](QDialog &v) {
+            auto &consola = static_cast<TFPagosAlquiler &>(v);
+            r.deuda = consola.LDeuda->text();
+            r.banner = !consola.LConDeuda->isHidden();
+            return int(QDialog::Rejected);
+        });
+        lista.ADetallePagos->trigger();
+        Modal::Desenganchar("TFPagosAlquiler");
+        return r;
+    }
 };
 
 // A month paid in part (100 000 of 136 500, its next due date still ahead):
@@ -520,17 +541,9 @@ TEST_F(DashboardMenuBD, UnPagoParcialEsDeudaEnLaPantallaInicialComoEnLaConsola)
     ASSERT_NE(lista, nullptr);
     ASSERT_EQ(lista->qInforme->CantidadFilas(), 1);
     EXPECT_EQ(lista->qInforme->Valor(0, "idAlquiler").toInt(), parcial);
-    QString deuda;
-    bool banner = false;
-    Modal::Enganchar("TFPagosAlquiler", [&](QDialog &v) {
-        auto &consola = static_cast<TFPagosAlquiler &>(v);
-        deuda = consola.LDeuda->text();
-        banner = !consola.LConDeuda->isHidden();
-        return int(QDialog::Rejected);
-    });
-    lista->ADetallePagos->trigger();
-    EXPECT_EQ(deuda, "36.500,00");
-    EXPECT_TRUE(banner);
+    const DeudaEnConsola consola = AbrirConsola(*lista);
+    EXPECT_EQ(consola.deuda, "36.500,00");
+    EXPECT_TRUE(consola.banner);
     for (const MensajeGrabado &m : mensajes)
         ADD_FAILURE() << m.texto.toStdString();
 }
@@ -568,18 +581,9 @@ TEST_F(DashboardMenuBD, UnContratoFirmadoPorAdelantadoNoDebeHastaSuPrimerVencimi
         ASSERT_EQ(todos->qInforme->CantidadFilas(), 1);
         EXPECT_EQ(todos->qInforme->Valor(0, "idAlquiler").toInt(), id);
         EXPECT_EQ(ListadoAlquileres::ConDeuda(*todos->qInforme, 0, c.hoy), debe);
-        QString deuda;
-        bool banner = false;
-        Modal::Enganchar("TFPagosAlquiler", [&](QDialog &v) {
-            auto &consola = static_cast<TFPagosAlquiler &>(v);
-            deuda = consola.LDeuda->text();
-            banner = !consola.LConDeuda->isHidden();
-            return int(QDialog::Rejected);
-        });
-        todos->ADetallePagos->trigger();
-        Modal::Desenganchar("TFPagosAlquiler");
-        EXPECT_EQ(deuda, c.deuda);
-        EXPECT_EQ(banner, debe);
+        const DeudaEnConsola consola = AbrirConsola(*todos);
+        EXPECT_EQ(consola.deuda, c.deuda);
+        EXPECT_EQ(consola.banner, debe);
 
         auto *conDeuda = ElegirVentana<TFAlquileres>("Listadodealquilerescondeuda1");
         ASSERT_NE(conDeuda, nullptr);
