@@ -329,6 +329,11 @@ bool ReglasDeCobro::EsUltimoMesDelContrato(int mes, int anio) const
     return fin.month() == mes && fin.year() == anio;
 }
 
+int ReglasDeCobro::NroMesDeRenta(int nroPago, int mes, int anio) const
+{
+    return EsUltimoMesDelContrato(mes, anio) ? m_alquiler.duracionContrato : nroPago;
+}
+
 Importe ReglasDeCobro::DiferenciaPorAjusteDelMes(int nroMes, bool conGastosFijos, const Importe &monto,
                                                  const QDate &fecha) const
 {

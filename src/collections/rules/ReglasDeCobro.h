@@ -244,6 +244,10 @@ public:
     // Month `mes` of `anio` is the month in which the contract ends (never for
     // a contract without limit).
     bool EsUltimoMesDelContrato(int mes, int anio) const;
+    // The contract month whose rent and prorations payment nroPago of
+    // calendar month `mes` of `anio` takes: the contract's last month number
+    // in the month the contract ends, else nroPago.
+    int NroMesDeRenta(int nroPago, int mes, int anio) const;
     // The difference, in an adjustment month, of the days before the contract
     // day charged at the previous rent: the previous rent (plus the fixed
     // expenses of the month when conGastosFijos) prorated minus `monto`

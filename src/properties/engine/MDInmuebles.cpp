@@ -788,11 +788,13 @@ QString TDM_Inmuebles::SqlTiposDeGastoFijo()
 {
     return QStringLiteral("SELECT idGastoFijoGenerico, descripcion, codigo FROM GastosFijosGenericos"
                           " WHERE COALESCE(visible, 1) = 1 AND TRIM(codigo) <> :codigoDescuento"
-                          " AND TRIM(codigo) <> :codigoMora ORDER BY orden, descripcion");
+                          " AND TRIM(codigo) <> :codigoMora AND TRIM(codigo) <> :codigoAjuste"
+                          " ORDER BY orden, descripcion");
 }
 
 void TDM_Inmuebles::AsignarParametrosTiposDeGastoFijo(Dataset &q)
 {
     q.SetParametro(QStringLiteral("codigoDescuento"), QStringLiteral("F"));
     q.SetParametro(QStringLiteral("codigoMora"), QStringLiteral("MO"));
+    q.SetParametro(QStringLiteral("codigoAjuste"), QStringLiteral("H"));
 }

@@ -213,8 +213,8 @@ public:
     // fixed-expense dialog): idGastoFijoGenerico, descripcion, codigo of the
     // visible kinds, in their order, leaving out the concepts the payments
     // write themselves ("F" the proportional discount, "MO" the late fee
-    // carried to the owner). Its parameters are set by
-    // AsignarParametrosTiposDeGastoFijo.
+    // carried to the owner, "H" the difference of a price adjustment). Its
+    // parameters are set by AsignarParametrosTiposDeGastoFijo.
     static QString SqlTiposDeGastoFijo();
     static void AsignarParametrosTiposDeGastoFijo(Dataset &q);
 

@@ -335,6 +335,11 @@ TEST(ReglasDeCobro, ComparacionesACentavos)
     // 516.13 typed against a composed total of 516.1290 does not exceed it.
     EXPECT_FALSE(SuperaA(I("516.13"), I("516.1290")));
     EXPECT_TRUE(SuperaA(I("516.14"), I("516.1290")));
+    // 1 300,00 received pays a total of 1 300,0013 (1 300,00 at cents), not
+    // one of 1 300,0050 (1 300,01).
+    EXPECT_TRUE(PagaElTotal(I("1300"), I("1300.0013")));
+    EXPECT_FALSE(PagaElTotal(I("1300"), I("1300.005")));
+    EXPECT_FALSE(PagaElTotal(I("1299.99"), I("1300")));
     EXPECT_EQ(FechaEnMes(2023, 2, 31), QDate(2023, 2, 28));
     EXPECT_EQ(DiasDesde(QDate(2024, 3, 11), QDate(2024, 3, 10)), 0);
     EXPECT_EQ(DiasDesde(QDate(2024, 3, 11), QDate(2024, 3, 11)), 1);

@@ -47,39 +47,6 @@ protected:
         respuesta = r;
         ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, r));
     }
-
-    // The menu that holds an action.
-    static QString MenuDe(QAction *a)
-    {
-        for (QObject *o : a->associatedObjects())
-            if (auto *m = qobject_cast<QMenu *>(o))
-                return m->title();
-        return {};
-    }
-
-    // The catalogue as a program without the entry wrote it.
-    static QList<NodoMenu> SinLaEntrada(QList<NodoMenu> nodos)
-    {
-        for (int i = int(nodos.size()) - 1; i >= 0; --i) {
-            if (nodos[i].nombre == QLatin1String("GenerarNuevoPago1"))
-                nodos.removeAt(i);
-            else
-                nodos[i].hijos = SinLaEntrada(nodos[i].hijos);
-        }
-        return nodos;
-    }
-
-    void AplicarMigracionDelMenu()
-    {
-        for (const Migraciones::Migracion &m : Migraciones::Disponibles())
-            if (m.nombre.contains(QLatin1String("menu_nuevo_pago_propietario"))) {
-                Transaccion t(con());
-                con().EjecutarGuion(Migraciones::Traducir(m.texto, con().MotorActual() == Motor::PostgreSQL));
-                t.Confirmar();
-                return;
-            }
-        ADD_FAILURE() << "no está la migración del menú";
-    }
 };
 
 // Two rents of 1000 collected for the owner (commission 5 %, billable
@@ -255,7 +222,7 @@ TEST_F(NuevoPagoDesdeMenuBD, CatalogoAnteriorRecibeLaEntradaConLosPermisosDeLasL
     const QString exe = NombreModuloPrograma();
     const int modulo = AccesoAlSistema::IdModuloExe(con(), exe);
     ASSERT_GE(modulo, 0);
-    AccesoAlSistema::EscribirCatalogo(con(), exe, SinLaEntrada(CatalogoMenuPrincipal()));
+    AccesoAlSistema::EscribirCatalogo(con(), exe, CatalogoSin(CatalogoMenuPrincipal(), "GenerarNuevoPago1"));
     ASSERT_EQ(Valor("SELECT COUNT(*) FROM Menu_Items WHERE MenuItemName = 'GenerarNuevoPago1'").toInt(), 0);
     const int ultimo = Valor("SELECT MAX(idItem) FROM Menu_Items WHERE idModuloExe = :m", {{"m", modulo}}).toInt();
     const int padre = Valor("SELECT idItem FROM Menu_Items WHERE idModuloExe = :m AND MenuItemName = 'Liquidaciones1'",
@@ -279,7 +246,7 @@ TEST_F(NuevoPagoDesdeMenuBD, CatalogoAnteriorRecibeLaEntradaConLosPermisosDeLasL
                         {{"e", idEmpresa}, {"m", modulo}, {"n", QString::fromLatin1(item)}});
 
     for (int vez = 0; vez < 2; ++vez) {
-        AplicarMigracionDelMenu();
+        AplicarMigracion("menu_nuevo_pago_propietario");
         QSqlQuery q = con().Ejecutar("SELECT idItem, idItemPadre, Caption FROM Menu_Items "
                                      "WHERE idModuloExe = :m AND MenuItemName = 'GenerarNuevoPago1'",
                                      {{"m", modulo}});
