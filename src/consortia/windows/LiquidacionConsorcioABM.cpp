@@ -498,7 +498,6 @@ class TamanioTrasProgreso : public QObject
 public:
     TamanioTrasProgreso(QWidget &ventana, const QSize &tamano) : QObject(&ventana), m_ventana(ventana), m_tamano(tamano)
     {
-        ventana.installEventFilter(this);
         qApp->installEventFilter(this);
     }
 
@@ -516,7 +515,6 @@ protected:
         case QEvent::Wheel:
             if (objeto->isWidgetType() && static_cast<QWidget *>(objeto)->window() == &m_ventana) {
                 qApp->removeEventFilter(this);
-                m_ventana.removeEventFilter(this);
                 deleteLater();
             }
             break;
