@@ -77,6 +77,12 @@ bool EsSeparador(const QString &texto)
 
 namespace TecleoPorPartes {
 
+bool EsModificador(int tecla)
+{
+    return tecla == Qt::Key_Shift || tecla == Qt::Key_Control || tecla == Qt::Key_Alt || tecla == Qt::Key_AltGr ||
+           tecla == Qt::Key_Meta;
+}
+
 Sesion::Sesion(Campo campo) : m_campo(std::move(campo)) {}
 
 Sesion::~Sesion()
@@ -214,14 +220,9 @@ bool Sesion::Tecla(QKeyEvent *e)
         Terminar();
         e->accept();
         return true;
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-        return false;
     default:
         // Enter, an arrow...: the value typed is taken first.
-        if (m_escribiendo && !Confirmar(false)) {
+        if (m_escribiendo && !EsModificador(e->key()) && !Confirmar(false)) {
             e->accept();
             return true;
         }
@@ -235,6 +236,9 @@ bool Sesion::Atajo(QKeyEvent *e)
         return false;
     const bool sinModificadores = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const int tecla = e->key();
+    // Shift alone, pressed before a "/" or a ":", is no shortcut.
+    if (EsModificador(tecla))
+        return false;
     // Escape must not close the window, Enter must not accept it before the
     // value is taken.
     if (tecla == Qt::Key_Escape || tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Backspace ||

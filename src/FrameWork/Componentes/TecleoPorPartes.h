@@ -38,6 +38,9 @@ QString Escrito(const Partes &p, std::span<const int> largos, QChar separador);
 // blank).
 bool EsDigito(const QString &texto);
 bool EsSeparador(const QString &texto);
+// A key that only modifies the next one (Shift, Ctrl, Alt, AltGr, Meta): on
+// most keyboards "/" and ":" come after Shift pressed alone.
+bool EsModificador(int tecla);
 
 // The typing of one field, from its first digit until the value is taken:
 // the first digit typed (wherever the caret is) starts it, with an empty

@@ -2,6 +2,7 @@
 
 #include "FrameWork/Componentes/EdicionHora.h"
 #include "FrameWork/Componentes/EdicionNumerica.h"
+#include "FrameWork/Componentes/TecleoPorPartes.h"
 #include "FrameWork/windows/FormBase.h"
 
 #include <QAbstractButton>
@@ -198,7 +199,7 @@ public:
             return anticipar(static_cast<QKeyEvent *>(e));
         case QEvent::KeyPress:
             if (m_recienEntrado && contieneA(m_recienEntrado, qobject_cast<QWidget *>(objeto))
-                && !esModificador(static_cast<QKeyEvent *>(e)))
+                && !TecleoPorPartes::EsModificador(static_cast<QKeyEvent *>(e)->key()))
                 m_recienEntrado = nullptr;
             return tecla(objeto, static_cast<QKeyEvent *>(e));
         default:
@@ -277,20 +278,6 @@ private:
         seleccionarTodo(campo);
         m_arrastre = static_cast<QWidget *>(objeto);
         return true;
-    }
-
-    static bool esModificador(const QKeyEvent *e)
-    {
-        switch (e->key()) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_Meta:
-        case Qt::Key_AltGr:
-            return true;
-        default:
-            return false;
-        }
     }
 
     static bool rueda(QWidget *w, QWheelEvent *e)

@@ -91,7 +91,7 @@ public:
 struct Fila {
     const char *campo; // a field of DialogoDeCampos, or "window › field"
     Entrada entrada;
-    // Typed key by key; "[Supr]" is Delete (with the text U+007F that X11
+    // Typed key by key (":" and "/" after Shift); "[Supr]" is Delete (with the text U+007F that X11
     // sends), "[Ret]" Backspace, "[Ini]" Home, "[Fin]" End, "[Tab]" Tab,
     // "[AtrasTab]" Shift+Tab, "[Pegar:…]" the text pasted with Ctrl+V.
     const char *tecleo;
@@ -162,6 +162,14 @@ void Teclear(const QString &tecleo)
         QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), k, texto, m);
     };
     for (int i = 0; i < tecleo.size(); ++i) {
+        if (tecleo[i] == ':' || tecleo[i] == '/') {
+            // As X11 sends them from a Spanish keyboard: Shift pressed alone first.
+            QWidget *foco = QApplication::focusWidget();
+            QTest::sendKeyEvent(QTest::Press, foco, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+            tecla(tecleo[i] == ':' ? Qt::Key_Colon : Qt::Key_Slash, QString(tecleo[i]), Qt::ShiftModifier);
+            QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Shift, QString(), {});
+            continue;
+        }
         if (tecleo[i] != '[') {
             QTest::keyClick(QApplication::focusWidget(), tecleo[i].toLatin1());
             continue;
@@ -484,7 +492,7 @@ TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
         {"fecha", E::ClicMedio, "01112026", "01/11/2026"},
         {"fecha", E::DobleClic1, "01112026", "01/11/2026"},
         {"fecha", E::AlAbrir, "01112026", "01/11/2026"},
-        {"fecha", E::ShiftTab, "01112026", "01/11/2026"},
+        {"fecha", E::ShiftTab, "01/11/2026", "01/11/2026"},
         {"fecha", E::Tab, "0111[Tab]", "01/11/2024"},
         {"fecha", E::ShiftTab, "0111[AtrasTab]", "01/11/2024"},
         // A time showing 09:45.
