@@ -256,6 +256,10 @@ private:
     // A key typed in between ends that first click's turn.
     bool presion(QObject *objeto, QMouseEvent *e)
     {
+        // The window system's press reaches the window before the widget
+        // under the pointer: the widget's press is the click.
+        if (!objeto->isWidgetType())
+            return false;
         QPointer<QWidget> campo = m_recienEntrado;
         m_recienEntrado = nullptr;
         if (!campo || e->button() != Qt::LeftButton || !campo->hasFocus())

@@ -91,7 +91,8 @@ public:
 struct Fila {
     const char *campo; // a field of DialogoDeCampos, or "window › field"
     Entrada entrada;
-    // Typed key by key (":" and "/" after Shift); "[Supr]" is Delete (with the text U+007F that X11
+    // Typed key by key through the window, as X11 sends them (":" and "/"
+    // after Shift pressed alone); "[Supr]" is Delete (with the text U+007F that X11
     // sends), "[Ret]" Backspace, "[Ini]" Home, "[Fin]" End, "[Tab]" Tab,
     // "[AtrasTab]" Shift+Tab, "[Pegar:…]" the text pasted with Ctrl+V.
     const char *tecleo;
@@ -132,15 +133,6 @@ QPoint EnLasCifras(QLineEdit *le, int grupo)
     return QPoint(le->width() - 3, y);
 }
 
-// A double-click as the window system gives it: press, release, press,
-// release; the application makes the double-click of the second press.
-void DobleClic(QWidget *w, QPoint punto)
-{
-    QWindow *ventana = w->window()->windowHandle();
-    // Well apart in time from any earlier click.
-    QTest::mouseDClick(ventana, Qt::LeftButton, {}, ventana->mapFromGlobal(w->mapToGlobal(punto)), 2000);
-}
-
 // The field before or after `campo` in its window's tab chain.
 QWidget *Vecino(QWidget *campo, bool siguiente)
 {
@@ -154,44 +146,48 @@ QWidget *Vecino(QWidget *campo, bool siguiente)
     return nullptr;
 }
 
+// A key as the window system gives it: to the window that has the focus.
+void Tecla(Qt::Key k, const QString &texto, Qt::KeyboardModifiers m = {})
+{
+    QWindow *ventana = QApplication::focusWidget()->window()->windowHandle();
+    QTest::sendKeyEvent(QTest::Press, ventana, k, texto, m);
+    QTest::sendKeyEvent(QTest::Release, ventana, k, texto, m);
+}
+
 void Teclear(const QString &tecleo)
 {
-    auto tecla = [](Qt::Key k, const QString &texto, Qt::KeyboardModifiers m = {}) {
-        QWidget *foco = QApplication::focusWidget();
-        QTest::sendKeyEvent(QTest::Press, foco, k, texto, m);
-        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), k, texto, m);
-    };
     for (int i = 0; i < tecleo.size(); ++i) {
-        if (tecleo[i] == ':' || tecleo[i] == '/') {
+        const char c = tecleo[i].toLatin1();
+        if (c == ':' || c == '/') {
             // As X11 sends them from a Spanish keyboard: Shift pressed alone first.
-            QWidget *foco = QApplication::focusWidget();
-            QTest::sendKeyEvent(QTest::Press, foco, Qt::Key_Shift, QString(), Qt::ShiftModifier);
-            tecla(tecleo[i] == ':' ? Qt::Key_Colon : Qt::Key_Slash, QString(tecleo[i]), Qt::ShiftModifier);
-            QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Shift, QString(), {});
+            QWindow *ventana = QApplication::focusWidget()->window()->windowHandle();
+            QTest::sendKeyEvent(QTest::Press, ventana, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+            Tecla(QTest::asciiToKey(c), QString(QLatin1Char(c)), Qt::ShiftModifier);
+            QTest::sendKeyEvent(QTest::Release, ventana, Qt::Key_Shift, QString(), {});
             continue;
         }
-        if (tecleo[i] != '[') {
-            QTest::keyClick(QApplication::focusWidget(), tecleo[i].toLatin1());
+        if (c != '[') {
+            Tecla(QTest::asciiToKey(c), QString(QLatin1Char(c)));
             continue;
         }
         const int fin = int(tecleo.indexOf(']', i));
         const QString orden = tecleo.mid(i + 1, fin - i - 1);
         i = fin;
         if (orden == "Supr")
-            tecla(Qt::Key_Delete, QStringLiteral("\x7f"));
+            Tecla(Qt::Key_Delete, QStringLiteral("\x7f"));
         else if (orden == "Ret")
-            tecla(Qt::Key_Backspace, QStringLiteral("\b"));
+            Tecla(Qt::Key_Backspace, QStringLiteral("\b"));
         else if (orden == "Ini")
-            tecla(Qt::Key_Home, {});
+            Tecla(Qt::Key_Home, {});
         else if (orden == "Fin")
-            tecla(Qt::Key_End, {});
+            Tecla(Qt::Key_End, {});
         else if (orden == "Tab")
-            tecla(Qt::Key_Tab, QStringLiteral("\t"));
+            Tecla(Qt::Key_Tab, QStringLiteral("\t"));
         else if (orden == "AtrasTab")
-            tecla(Qt::Key_Backtab, {}, Qt::ShiftModifier);
+            Tecla(Qt::Key_Backtab, {}, Qt::ShiftModifier);
         else if (orden.startsWith("Pegar:")) {
             QGuiApplication::clipboard()->setText(orden.mid(6));
-            tecla(Qt::Key_V, {}, Qt::ControlModifier);
+            Tecla(Qt::Key_V, {}, Qt::ControlModifier);
         }
     }
 }
@@ -254,24 +250,24 @@ protected:
             const int x = f.entrada == Entrada::ClicIzquierda ? 3
                           : f.entrada == Entrada::ClicMedio  ? le->width() / 2
                                                               : le->width() - 3;
-            QTest::mouseClick(le, Qt::LeftButton, {}, QPoint(x, y));
+            MouseDePrueba::ClicPorLaVentana(le, QPoint(x, y));
             break;
         }
         case Entrada::DobleClic0:
         case Entrada::DobleClic1:
             antes->setFocus(Qt::TabFocusReason);
-            DobleClic(le, EnLasCifras(le, f.entrada == Entrada::DobleClic0 ? 0 : 1));
+            MouseDePrueba::DobleClicPorLaVentana(le, EnLasCifras(le, f.entrada == Entrada::DobleClic0 ? 0 : 1));
             break;
         case Entrada::Tab:
         case Entrada::TabYClic:
             antes->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(antes, Qt::Key_Tab);
+            Tecla(Qt::Key_Tab, QStringLiteral("\t"));
             if (f.entrada == Entrada::TabYClic)
-                QTest::mouseClick(le, Qt::LeftButton, {}, QPoint(le->width() - 3, y));
+                MouseDePrueba::ClicPorLaVentana(le, QPoint(le->width() - 3, y));
             break;
         case Entrada::ShiftTab:
             despues->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(despues, Qt::Key_Backtab, Qt::ShiftModifier);
+            Tecla(Qt::Key_Backtab, {}, Qt::ShiftModifier);
             break;
         }
         ASSERT_TRUE(campo->hasFocus()) << QApplication::focusWidget();
