@@ -50,7 +50,7 @@ QString TEdicionHora::tomar(const QString &tecleado)
     const Lectura l = LeerTecleado(tecleado);
     if (!l.error.isEmpty())
         return l.error;
-    // Erased and nothing typed: no time, as the field showed.
+    // Erased and nothing typed, the time is empty: no time, as the field showed.
     if (l.hora != text()) {
         setText(l.hora);
         emit textEdited(l.hora);

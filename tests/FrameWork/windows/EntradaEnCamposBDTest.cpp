@@ -92,20 +92,14 @@ struct Fila {
     const char *campo; // a field of DialogoDeCampos, or "window › field"
     Entrada entrada;
     // Typed key by key through the window, as X11 sends them (":" and "/"
-    // after Shift pressed alone); "[Supr]" is Delete (with the text U+007F that X11
-    // sends), "[Ret]" Backspace, "[Ini]" Home, "[Fin]" End, "[Tab]" Tab,
-    // "[AtrasTab]" Shift+Tab, "[Pegar:…]" the text pasted with Ctrl+V.
+    // after Shift pressed alone); "[Supr]" is Delete (with its text U+007F),
+    // "[Ret]" Backspace, "[Ini]" Home, "[Fin]" End, "[Tab]" Tab, "[AtrasTab]"
+    // Shift+Tab, "[Pegar:…]" the text pasted with Ctrl+V.
     const char *tecleo;
     const char *muestra; // the field's text once typed
     QString aviso = {};  // what the field or a message said (empty: nothing)
     const char *guardado = nullptr; // what the window stores, when it stores
 };
-
-// The field's line edit, where the text is shown and clicked.
-QLineEdit *Linea(QWidget *campo)
-{
-    return MouseDePrueba::LineaDe(campo);
-}
 
 // The middle of the `grupo`-th group of figures of the field's text (the
 // last when there are fewer).
@@ -236,7 +230,7 @@ protected:
     // The way in, the typing, and what the field shows and says.
     void Usar(const Fila &f, QWidget *campo)
     {
-        QLineEdit *le = Linea(campo);
+        QLineEdit *le = MouseDePrueba::LineaDe(campo);
         QWidget *antes = Vecino(campo, false), *despues = Vecino(campo, true);
         ASSERT_TRUE(antes && despues);
         const int y = le->height() / 2;
@@ -272,11 +266,11 @@ protected:
         }
         ASSERT_TRUE(campo->hasFocus()) << QApplication::focusWidget();
         mensajes.clear();
-        Teclear(QString::fromUtf8(f.tecleo));
+        const QString tecleo = QString::fromUtf8(f.tecleo);
+        Teclear(tecleo);
         EXPECT_EQ(le->text(), QString::fromUtf8(f.muestra));
         EXPECT_EQ(Aviso(campo), f.aviso);
         // Tab and Shift+Tab leave the field, whatever it is.
-        const QString tecleo = QString::fromUtf8(f.tecleo);
         if (tecleo.endsWith("[Tab]"))
             EXPECT_EQ(QApplication::focusWidget(), despues);
         else if (tecleo.endsWith("[AtrasTab]"))
