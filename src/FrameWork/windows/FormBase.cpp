@@ -571,7 +571,7 @@ QChar TFFormBase::FiltrarTecla(FiltroTeclas filtro, QChar tecla, const QString &
         if (!conSigno)
             return rechazar(decimal ? TextoNoAdmiteNegativos : MotivosDeTecla::SoloNumeros);
         return rechazar(resto.contains(QLatin1Char('-')) ? MotivosDeTecla::YaEsNegativo
-                                                         : QStringLiteral("El signo menos va al comienzo del número."));
+                                                         : MotivosDeTecla::SignoAlComienzo);
     }
     if (decimal && (tecla == QLatin1Char('.') || tecla == QLatin1Char(','))) {
         if (resto.contains(separador))

@@ -1,5 +1,6 @@
 #include "cash_sales/windows/EntradaSalidaABM.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
+#include "FrameWork/Componentes/EdicionHora.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -67,9 +68,8 @@ TFEntradaSalidaABM::TFEntradaSalidaABM(QWidget *parent) : TFDialogoBaseMDI(paren
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     grilla->addWidget(DTPFecha, 1, 1);
     grilla->addWidget(new QLabel(QStringLiteral("Hora:"), AreaCliente()), 1, 2);
-    MEHora = new QLineEdit(AreaCliente());
+    MEHora = new TEdicionHora(AreaCliente());
     MEHora->setObjectName(QStringLiteral("MEHora"));
-    MEHora->setInputMask(QStringLiteral("90:00;_"));
     MEHora->setMaximumWidth(70);
     grilla->addWidget(MEHora, 1, 3);
 
