@@ -21,8 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 QToolBar *CrearBarraBotones(QWidget *padre, const QString &nombre)
 {
     auto *barra = new QToolBar(padre);
@@ -203,15 +201,20 @@ bool TFDialogoBase::event(QEvent *e)
 
 void TFDialogoBase::ordenarBotonera()
 {
+    // In the order the bars and their actions stand, shown or not yet.
     QList<QToolButton *> botones;
-    for (QToolButton *b : PBotoneraBase->findChildren<QToolButton *>())
-        if (b->focusPolicy() != Qt::NoFocus && b->isVisibleTo(this))
-            botones << b;
+    for (int i = 0; i < m_layoutBotonera->count(); ++i) {
+        auto *barra = qobject_cast<QToolBar *>(m_layoutBotonera->itemAt(i)->widget());
+        if (!barra)
+            continue;
+        for (QAction *a : barra->actions()) {
+            auto *b = qobject_cast<QToolButton *>(barra->widgetForAction(a));
+            if (b && b->focusPolicy() != Qt::NoFocus)
+                botones << b;
+        }
+    }
     if (botones.isEmpty())
         return;
-    std::sort(botones.begin(), botones.end(), [this](const QToolButton *a, const QToolButton *b) {
-        return a->mapTo(this, QPoint()).x() < b->mapTo(this, QPoint()).x();
-    });
     // The last control of the chain that is not in the bar.
     QWidget *anterior = nullptr;
     for (QWidget *w = previousInFocusChain(); w && w != this; w = w->previousInFocusChain())

@@ -100,7 +100,7 @@ private:
     // later are taken at the next showing).
     void vigilarEdiciones();
     // The buttons of the bottom bar, after every field in the tab order, from
-    // left to right.
+    // left to right (those of actions shown later take their place then).
     void ordenarBotonera();
     void enfocarPrimerCampo();
     QAction *m_accionGuardar = nullptr;

@@ -141,9 +141,10 @@ TEST_F(DerechosEnCadaEntradaBD, ElAvisoDeAlarmasSigueElDerechoALaAgenda)
     for (const Caso &c : {Caso{"juan@sur.com.ar", false}, Caso{"ana@sur.com.ar", true}}) {
         SCOPED_TRACE(c.alias);
         Entrar(c.alias);
-        menu->FormActivate();
         inicio->EsperarCargas();
-        QCoreApplication::processEvents();
+        // The agenda counted again, as after a change of the user's events.
+        menu->ActualizarAvisos();
+        EXPECT_EQ(inicio->LCantEventos->text(), c.agenda ? "1" : "-");
         EXPECT_EQ(inicio->BannerEnAlerta(), c.agenda);
         EXPECT_EQ(menu->PAccesoDashboard->text(),
                   c.agenda ? "¡Usted tiene alarmas y avisos activos!" : "Ver pantalla inicial");
