@@ -25,11 +25,11 @@
 #include "properties/interface/RegistroPropiedades.h"
 #include "shell/interface/RegistroShell.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QAction>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>

@@ -103,6 +103,20 @@ protected:
         const auto abiertas = menu->VentanasAbiertas();
         return abiertas.isEmpty() ? nullptr : abiertas.last()->widget();
     }
+    // "Llamar a Gómez" today at 10:30, added from the agenda's day view; the
+    // editor shows "Nuevo evento".
+    void AgregarEvento(TFAgendaComercial &agenda)
+    {
+        Modal::Enganchar("TFEventoAgendaABM", [](QDialog &d) {
+            auto &e = static_cast<TFEventoAgendaABM &>(d);
+            EXPECT_EQ(e.Panel3->text(), "Nuevo evento");
+            e.PDetalles->EDescripcion->setText("Llamar a Gómez");
+            e.PDetalles->MEHora->setText("10:30");
+            e.AAceptarExecute();
+            return d.result();
+        });
+        agenda.AAgregarEventoVistaDiariaExecute();
+    }
     int Estado(const char *tabla, const char *clave, int id)
     {
         return con()
@@ -127,14 +141,7 @@ TEST_F(AgendaVentanasBD, DerivarSinDelegarPreguntaAntesDeDescartar)
     iniciar();
     auto *agenda = qobject_cast<TFAgendaComercial *>(elegir("Agendadeeventos3"));
     ASSERT_NE(agenda, nullptr);
-    Modal::Enganchar("TFEventoAgendaABM", [](QDialog &d) {
-        auto &e = static_cast<TFEventoAgendaABM &>(d);
-        e.PDetalles->EDescripcion->setText("Llamar a Gómez");
-        e.PDetalles->MEHora->setText("10:30");
-        e.AAceptarExecute();
-        return d.result();
-    });
-    agenda->AAgregarEventoVistaDiariaExecute();
+    AgregarEvento(*agenda);
     ASSERT_EQ(agenda->qEventos.CantidadFilas(), 1);
     const int evento = agenda->qEventos.Valor("idEvento").toInt();
     auto preguntas = [this] { return int(mensajes.count(TFFormBase::TextoDescartarCambios)); };
@@ -175,15 +182,7 @@ TEST_F(AgendaVentanasBD, EventoCreadoDerivadoDevueltoYFinalizadoDesdeLaAgendaCom
     EXPECT_EQ(agenda->PCVistas->count(), 5);
 
     // A new event for today.
-    Modal::Enganchar("TFEventoAgendaABM", [](QDialog &d) {
-        auto &e = static_cast<TFEventoAgendaABM &>(d);
-        EXPECT_EQ(e.Panel3->text(), "Nuevo evento");
-        e.PDetalles->EDescripcion->setText("Llamar a Gómez");
-        e.PDetalles->MEHora->setText("10:30");
-        e.AAceptarExecute();
-        return d.result();
-    });
-    agenda->AAgregarEventoVistaDiariaExecute();
+    AgregarEvento(*agenda);
     ASSERT_EQ(agenda->qEventos.CantidadFilas(), 1);
     const int evento = agenda->qEventos.Valor("idEvento").toInt();
     EXPECT_EQ(agenda->qEventos.Valor("DescEstado").toString(), "Pendiente");
