@@ -355,10 +355,17 @@ namespace ReglasDeEntrada {
 
 void Instalar()
 {
-    if (g_instalaciones++ == 0 && qApp) {
+    if (g_instalaciones++ == 0 && qApp)
         g_filtroDeEntrada = new FiltroDeEntrada;
-        qApp->installEventFilter(g_filtroDeEntrada);
-    }
+    if (!g_filtroDeEntrada || !qApp)
+        return;
+    // The filter installed last sees the keys first: a filter Qt itself put
+    // on the whole application since (the work area's, which takes Ctrl+Tab
+    // to move between its windows, even from a dialog opened over one of
+    // them) comes after this one again with every new window, so that a
+    // memo still gets its Ctrl+Tab.
+    qApp->removeEventFilter(g_filtroDeEntrada);
+    qApp->installEventFilter(g_filtroDeEntrada);
 }
 
 void Quitar()

@@ -422,6 +422,8 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     connect(AVerResumen, &QAction::triggered, this, &TFLiquidacionPropABM::AVerResumenExecute);
     TB_Aceptar->hide();
     AAceptar->setVisible(false);
+    // A settlement generated and not posted is asked about before leaving.
+    SetAccionGuardar(AAsentarLiquidacion);
 
     nuevoMotor();
 }
@@ -836,6 +838,7 @@ bool TFLiquidacionPropABM::GenerarLiquidacion()
     EIva->setReadOnly(true);
     AAsentarLiquidacion->setVisible(true);
     refrescarDetalle();
+    MarcarEdicion();
     return true;
 }
 
