@@ -264,13 +264,17 @@ void TFImprimirCompElectronico::CargarComprobante(Conexion &c, int idFactura,
     // Client.
     const QString condicion = m_enc.idCondIvaCliente.trimmed().toUpper();
     QuickRep1.Elemento(QStringLiteral("LCliNombre"))->texto = m_enc.nombreCliente.trimmed();
-    // A final consumer identified by the DNI sent to the authority prints it.
+    // A client identified by the DNI sent to the authority prints it; so does
+    // a final consumer below the amount from which the DNI is sent, rather
+    // than the placeholder CUIT that stands for no CUIT at all.
     const FacturacionElectronica::TDatosFacElectronica enviado =
         FacturacionElectronica::ArmarDatosFacElectronica(m_enc, configuracion.umbralDni);
-    const bool conDni = enviado.tipoDocumento == 96; // the DNI
+    const bool sinCuit = !Facturacion::CuitFacturable(m_enc.cuitCliente);
+    const QString dni = SoloDigitos(m_enc.dniCliente);
+    const bool conDni = enviado.tipoDocumento == 96 || (sinCuit && !dni.isEmpty());
     QuickRep1.Elemento(QStringLiteral("LRotuloCliCuit"))->texto =
         conDni ? QStringLiteral("DNI:") : QStringLiteral("CUIT:");
-    QuickRep1.Elemento(QStringLiteral("LCliCuit"))->texto = conDni ? SoloDigitos(m_enc.dniCliente) : m_enc.cuitCliente;
+    QuickRep1.Elemento(QStringLiteral("LCliCuit"))->texto = conDni ? dni : sinCuit ? QString() : m_enc.cuitCliente;
     QuickRep1.Elemento(QStringLiteral("LCliDomicilio"))->texto = m_enc.domicilioCliente.trimmed();
     QuickRep1.Elemento(QStringLiteral("LCliTelefono"))->texto = m_enc.telefonoCliente.trimmed();
     QuickRep1.Elemento(QStringLiteral("LCliLocalidad"))->texto =

@@ -318,23 +318,25 @@ TEST_F(ImpresionFacturaBD, NotaDeCreditoNombraLoQueAcredita)
     EXPECT_EQ(Pagina(f).Buscar("LAsociado"), nullptr);
 }
 
-// The client's document as sent to the authority: a final consumer with a
-// DNI and a total of 1 000,00 (the threshold) is identified by it and
-// prints "DNI:" with its digits; at 999,99 it is not identified and prints
-// the final consumer's CUIT; a registered client prints its CUIT.
+// The client's document: a final consumer with a DNI and a total of
+// 1 000,00 (the threshold) is identified by it to the authority and prints
+// "DNI:" with its digits; at 999,99 it is sent without a document but still
+// prints its DNI, never the placeholder CUIT; one with neither prints no
+// number; a registered client prints its CUIT.
 TEST_F(ImpresionFacturaBD, DocumentoDelClienteComoSeEnvio)
 {
     const struct {
-        const char *condicion, *cuit, *precio, *rotulo, *documento;
-    } casos[] = {{"CF", "00-00000000-0", "1000", "DNI:", "20123456"},
-                 {"CF", "00-00000000-0", "999.99", "CUIT:", "00-00000000-0"},
-                 {"RI", "20-12345678-6", "1000", "CUIT:", "20-12345678-6"}};
+        const char *condicion, *cuit, *dni, *precio, *rotulo, *documento;
+    } casos[] = {{"CF", "00-00000000-0", "20.123.456", "1000", "DNI:", "20123456"},
+                 {"CF", "00-00000000-0", "20.123.456", "999.99", "DNI:", "20123456"},
+                 {"CF", "00-00000000-0", "", "999.99", "CUIT:", ""},
+                 {"RI", "20-12345678-6", "20.123.456", "1000", "CUIT:", "20-12345678-6"}};
     for (const auto &c : casos) {
-        SCOPED_TRACE(std::string(c.condicion) + " " + c.precio);
+        SCOPED_TRACE(std::string(c.condicion) + " " + c.dni + " " + c.precio);
         TDatosEncFac e = Encabezado(sucursal, "FA", c.condicion == std::string("RI") ? "A" : "B");
         e.idCondIvaCliente = c.condicion;
         e.cuitCliente = c.cuit;
-        e.dniCliente = "20.123.456";
+        e.dniCliente = c.dni;
         e = Grabar(e, {Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeTexto(c.precio), Importe(),
                                                  e.letra)});
         FacturacionElectronica::ConfiguracionAFIP configuracion;
