@@ -577,8 +577,13 @@ void TFPagosAlquiler::AImprimirPagosExecute()
 
 void TFPagosAlquiler::AGenerarPagosPreviosExecute()
 {
+    // The settlements that can follow the payments are offered only to a
+    // user who may make settlements.
     bool liquidar = false;
-    if (!EjecutarGeneradorDePagos(this, m_conexion, m_alquiler, [&liquidar](const QList<int> &) { liquidar = true; }))
+    std::function<void(const QList<int> &)> alLiquidar;
+    if (veLiquidaciones())
+        alLiquidar = [&liquidar](const QList<int> &) { liquidar = true; };
+    if (!EjecutarGeneradorDePagos(this, m_conexion, m_alquiler, alLiquidar))
         return;
     recargar();
     if (liquidar)

@@ -5,6 +5,7 @@
 #include "owners/DatosPropietarios.h"
 #include "shell/MenuDePrueba.h"
 
+#include "collections/windows/GeneradorDePagos.h"
 #include "collections/windows/PagosAlquiler.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "rentals/engine/EjecucionMasiva.h"
@@ -20,6 +21,7 @@
 #include "shell/engine/AccesoAlSistema.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -418,6 +420,17 @@ TEST_F(ConsolaPagosPerfilBD, LasVentanasDelPropietarioSiguenLasEntradasDeLiquida
             c.AplicarAcciones();
             for (const char *n : conFilaSinLiquidar)
                 EXPECT_EQ(c.Accion(n)->isEnabled(), liquidaciones) << n;
+            // The past-payments generator offers the settlements that follow
+            // its payments only with the right to make them.
+            bool generador = false;
+            Modal::Enganchar("TFGeneradorDePagos", [&](QDialog &g) {
+                generador = true;
+                EXPECT_EQ(static_cast<TFGeneradorDePagos &>(g).CBGenerarLiquidaciones->isVisibleTo(&g), liquidaciones);
+                return int(QDialog::Rejected);
+            });
+            c.AGenerarPagosPreviosExecute();
+            Modal::Desenganchar("TFGeneradorDePagos");
+            EXPECT_TRUE(generador);
             if (!liquidaciones) {
                 c.ADeudaPropietarioExecute();
                 c.APagarAlPropietarioExecute();
