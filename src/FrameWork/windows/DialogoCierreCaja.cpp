@@ -66,8 +66,9 @@ void TFDialogoCierreCajaBase::MostrarPropuesta(const CierresCaja::DatosCierre &p
     }
     ME_NroCierre->setText(QString::number(p.nro));
     ME_NroCierre->setReadOnly(inicializacion);
-    LFechaIni->setText(FormatearFecha(p.fechaIni));
-    LHoraIni->setText(p.horaIni);
+    const bool conInicio = !CierresCaja::EsInicioDeLaSerie(p.fechaIni);
+    LFechaIni->setText(conInicio ? FormatearFecha(p.fechaIni) : QString());
+    LHoraIni->setText(conInicio ? p.horaIni : QString());
     LFechaFin->setText(FormatearFecha(p.fechaFin));
     LHoraFin->setText(p.horaFin);
     LSaldoAnterior->setText(FormatearDinero(p.saldoAnt));
@@ -101,4 +102,15 @@ void TFDialogoCierreCajaBase::InformarCierre(const CierresCaja::DatosCierre &pro
                           FormatearDinero(cierre.saldo));
     }
     MensajeInformacion(texto);
+}
+
+void TFDialogoCierreCajaBase::AvisarCierreNoRealizado(const std::exception &e)
+{
+    if (const auto *cambiados = dynamic_cast<const CierresCaja::ErrorCierresCambiados *>(&e)) {
+        MensajeAdvertencia(cambiados->Mensaje());
+        m_cajaDesactualizada = true;
+        reject();
+        return;
+    }
+    AvisarFallo(e, CierreNoRealizado());
 }

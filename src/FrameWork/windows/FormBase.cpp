@@ -504,9 +504,16 @@ bool TFFormBase::RealizarOAvisar(const std::function<void()> &operacion)
         operacion();
         return true;
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        AvisarFallo(e);
         return false;
     }
+}
+
+void TFFormBase::AvisarFallo(const std::exception &e, const QString &queNoSeHizo)
+{
+    if (AvisarConexionPerdida(e, queNoSeHizo.isEmpty() ? QStringLiteral("la operación no se realizó") : queNoSeHizo))
+        return;
+    MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
 }
 
 // ---------------------------------------------------------------------------

@@ -365,9 +365,32 @@ void MostrarErrorInesperado(const QString &accion, const QString &detalle, const
         {LineasErrorInesperado(accion, detalle, consejos), linkSolucion, tituloSolucion});
 }
 
+QStringList LineasConexionPerdida(const ErrorConexionPerdida &error, const QString &queNoSeHizo)
+{
+    QStringList lineas;
+    lineas << (error.AlConfirmar() ? ErrorConexionPerdida::TextoAlConfirmar() : ErrorConexionPerdida::Texto(queNoSeHizo));
+    if (!error.Detalle().isEmpty()) {
+        lineas << guiones(96) << guiones(96);
+        lineas << QStringLiteral("Detalle técnico: ") + error.Detalle();
+        lineas << guiones(96);
+    }
+    return lineas;
+}
+
+bool AvisarConexionPerdida(const std::exception &error, const QString &queNoSeHizo)
+{
+    const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&error);
+    if (!perdida)
+        return false;
+    MostrarReporte(LineasConexionPerdida(*perdida, queNoSeHizo));
+    return true;
+}
+
 void MostrarErrorInesperado(const QString &accion, const std::exception &error, const QStringList &consejos,
                             const QString &linkSolucion, const QString &tituloSolucion)
 {
+    if (AvisarConexionPerdida(error, QStringLiteral("no se pudo ") + accion))
+        return;
     QString detalle;
     if (const auto *propio = dynamic_cast<const ErrorVardelia *>(&error))
         detalle = propio->Detalle().isEmpty() ? propio->Mensaje()

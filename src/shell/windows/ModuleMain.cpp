@@ -87,10 +87,29 @@ QToolButton *botonTira(QWidget *padre, const QString &nombre, const QString &tex
 TFModuleMain::TFModuleMain(QWidget *parent) : TFFormBase(parent)
 {
     construirVentana();
+    // The status bar says when the server ended the session and when the
+    // connection opened a new one.
+    if (DM)
+        DM->DBTarvo.AlCambiarSesion([this](EstadoSesion estado) {
+            const QString hora = Reloj::Ahora().toString(QStringLiteral("HH:mm"));
+            if (estado == EstadoSesion::Perdida) {
+                m_sesionPerdidaA = hora;
+                PanelConexion->setText(QStringLiteral("Se perdió la conexión con el servidor a las %1: se volverá a "
+                                                      "conectar en la próxima operación.")
+                                           .arg(hora));
+            } else {
+                PanelConexion->setText(
+                    QStringLiteral("Se perdió la conexión con el servidor a las %1 y se restableció a las %2.")
+                        .arg(m_sesionPerdidaA, hora));
+            }
+            PanelConexion->show();
+        });
 }
 
 TFModuleMain::~TFModuleMain()
 {
+    if (DM)
+        DM->DBTarvo.AlCambiarSesion({});
     if (GetFormMenuPrincipal() == this)
         SetFormMenuPrincipal(nullptr);
 }
@@ -216,6 +235,10 @@ void TFModuleMain::construirVentana()
     StatusBar1->addWidget(PanelEmpresa);
     StatusBar1->addWidget(PanelUsuario);
     StatusBar1->addWidget(PanelPantalla, 1);
+    PanelConexion = new QLabel(StatusBar1);
+    PanelConexion->setObjectName("PanelConexion");
+    PanelConexion->hide();
+    StatusBar1->addPermanentWidget(PanelConexion);
     LayoutPrincipal()->addWidget(StatusBar1);
 
     Timer1 = new QTimer(this);

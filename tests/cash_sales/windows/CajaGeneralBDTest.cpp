@@ -193,7 +193,9 @@ TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
         EXPECT_TRUE(c.EsInicializacion());
         EXPECT_TRUE(c.ME_NroCierre->isReadOnly());
         EXPECT_EQ(c.ME_NroCierre->text(), "0");
-        EXPECT_EQ(c.LFechaIni->text(), "30/12/1899");
+        // The first closing starts the series: it has no start to show.
+        EXPECT_EQ(c.LFechaIni->text(), "");
+        EXPECT_EQ(c.LHoraIni->text(), "");
         // Closing 0 initialises the cash: zero totals whatever it shows.
         EXPECT_EQ(c.LTotalIngresos->text(), "0,00");
         EXPECT_EQ(c.LSaldo->text(), "0,00");
