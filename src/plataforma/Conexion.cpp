@@ -438,6 +438,7 @@ void Conexion::Abrir(const PerfilConexion &perfil, const QString &usuario, const
             QSqlDatabase::removeDatabase(m_nombre);
             lanzar(QString("No se pudo abrir la base de datos \"%1\".").arg(perfil.baseDatos), e);
         }
+        m_abierta = true;
         configurarSQLite();
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", m_nombre);
@@ -464,7 +465,6 @@ void Conexion::Abrir(const PerfilConexion &perfil, const QString &usuario, const
         m_abierta = true;
         configurarSesionPostgres();
     }
-    m_abierta = true;
     FuncionesBase::InstalarEnConexion(*this);
 }
 

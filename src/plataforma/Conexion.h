@@ -221,7 +221,7 @@ private:
     Motor m_motor = Motor::SQLite;
     int m_nivel = 0;
     bool m_condenada = false;
-    bool m_abierta = false;    // opened by Abrir, not closed by Cerrar since
+    bool m_abierta = false; // opened by Abrir and not closed by Cerrar since
     bool m_sesionPerdida = false;
     QString m_detallePerdida; // the server's text when the session ended
     int m_retenciones = 0;

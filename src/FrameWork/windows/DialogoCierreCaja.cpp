@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace {
 QLabel *valorDeCierre(QWidget *padre, const char *nombre)
@@ -57,6 +58,9 @@ TFDialogoCierreCajaBase::TFDialogoCierreCajaBase(QWidget *parent, const QString 
 
 void TFDialogoCierreCajaBase::MostrarPropuesta(const CierresCaja::DatosCierre &p, bool inicializacion)
 {
+    // Made first (it titles the dialog with the agency's name): the title
+    // of the first closing stays.
+    ensurePolished();
     if (inicializacion) {
         MensajeInformacion(QStringLiteral("Inicialización de cierres de caja: \nSe cerrarán todos los movimientos hasta "
                                           "la fecha generando la caja 0. Luego podrá ir cerrando sus cajas día a día "
@@ -64,6 +68,8 @@ void TFDialogoCierreCajaBase::MostrarPropuesta(const CierresCaja::DatosCierre &p
         setWindowTitle(QStringLiteral("Inicialización de cierres de caja"));
         Panel3->setText(QStringLiteral("Inicialización de cierres de caja"));
     }
+    // As wide as its title bar needs: the longer title is read whole.
+    setMinimumWidth(std::max(minimumWidth(), AnchoParaElTitulo(windowTitle())));
     ME_NroCierre->setText(QString::number(p.nro));
     ME_NroCierre->setReadOnly(inicializacion);
     const bool conInicio = !CierresCaja::EsInicioDeLaSerie(p.fechaIni);

@@ -41,14 +41,17 @@ void anchoParaElTitulo(QMessageBox &caja)
     auto *grilla = qobject_cast<QGridLayout *>(caja.layout());
     if (!grilla || caja.windowTitle().isEmpty())
         return;
-    const QFont titulo = QApplication::font("QMdiSubWindowTitleBar");
-    const int ancho =
-        QFontMetrics(titulo).horizontalAdvance(TituloEnLaBarra(caja.windowTitle())) + AnchoDecoracionTitulo;
-    grilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grilla->rowCount(), 0,
+    grilla->addItem(new QSpacerItem(AnchoParaElTitulo(caja.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grilla->rowCount(), 0,
                     1, grilla->columnCount());
 }
 
 } // namespace
+
+int AnchoParaElTitulo(const QString &titulo)
+{
+    const QFont fuente = QApplication::font("QMdiSubWindowTitleBar");
+    return QFontMetrics(fuente).horizontalAdvance(TituloEnLaBarra(titulo)) + AnchoDecoracionTitulo;
+}
 
 QString TituloEnLaBarra(const QString &titulo)
 {

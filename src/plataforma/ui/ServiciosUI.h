@@ -57,6 +57,10 @@ inline constexpr int AnchoDecoracionTitulo = 140;
 // A window's title as its title bar shows it: followed by the program's
 // display name (" — " and the name) when there is one.
 QString TituloEnLaBarra(const QString &titulo);
+// The width a window needs for its title bar to show `titulo` whole: the
+// title as TituloEnLaBarra writes it, in the title bar's font, and room for
+// the icon and the buttons.
+int AnchoParaElTitulo(const QString &titulo);
 void MostrarInformacion(const QString &texto, const QString &titulo = QStringLiteral("Información"));
 void MostrarAdvertencia(const QString &texto, const QString &titulo = QStringLiteral("Atención"));
 void MostrarError(const QString &texto, const QString &titulo = QStringLiteral("Error"));

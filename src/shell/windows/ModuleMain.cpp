@@ -94,13 +94,13 @@ TFModuleMain::TFModuleMain(QWidget *parent) : TFFormBase(parent)
             const QString hora = Reloj::Ahora().toString(QStringLiteral("HH:mm"));
             if (estado == EstadoSesion::Perdida) {
                 m_sesionPerdidaA = hora;
-                PanelConexion->setText(QStringLiteral("Se perdió la conexión con el servidor a las %1: se volverá a "
-                                                      "conectar en la próxima operación.")
-                                           .arg(hora));
-            } else {
                 PanelConexion->setText(
-                    QStringLiteral("Se perdió la conexión con el servidor a las %1 y se restableció a las %2.")
-                        .arg(m_sesionPerdidaA, hora));
+                    QStringLiteral("Sin conexión con el servidor desde las %1: se reintenta en cada operación.")
+                        .arg(hora));
+            } else {
+                PanelConexion->setText(QStringLiteral("Conexión con el servidor perdida a las %1 y restablecida a "
+                                                      "las %2.")
+                                           .arg(m_sesionPerdidaA, hora));
             }
             PanelConexion->show();
         });

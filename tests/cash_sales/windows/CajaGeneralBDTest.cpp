@@ -193,9 +193,12 @@ TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
         EXPECT_TRUE(c.EsInicializacion());
         EXPECT_TRUE(c.ME_NroCierre->isReadOnly());
         EXPECT_EQ(c.ME_NroCierre->text(), "0");
-        // The first closing starts the series: it has no start to show.
+        // The first closing starts the series: it has no start to show. Its
+        // title is read whole in the title bar.
         EXPECT_EQ(c.LFechaIni->text(), "");
         EXPECT_EQ(c.LHoraIni->text(), "");
+        EXPECT_EQ(c.windowTitle(), "Inicialización de cierres de caja");
+        EXPECT_GE(std::max(c.sizeHint().width(), c.minimumWidth()), AnchoParaElTitulo(c.windowTitle()));
         // Closing 0 initialises the cash: zero totals whatever it shows.
         EXPECT_EQ(c.LTotalIngresos->text(), "0,00");
         EXPECT_EQ(c.LSaldo->text(), "0,00");

@@ -593,12 +593,11 @@ TEST_F(DashboardMenuBD, LaBarraDeEstadoDiceCuandoSePerdioYCuandoVolvioLaConexion
         CorteDeSesion::Terminar(con(), CorteDeSesion::Sesion(dm->DBTarvo));
         menu->ActualizarAvisos();
         EXPECT_FALSE(estado->isHidden());
-        EXPECT_EQ(estado->text(), "Se perdió la conexión con el servidor a las 10:15: se volverá a conectar en la "
-                                  "próxima operación.");
+        EXPECT_EQ(estado->text(), "Sin conexión con el servidor desde las 10:15: se reintenta en cada operación.");
     }
     Reloj::Fijar(QDateTime(QDate(2024, 3, 4), QTime(10, 20)));
     reportes.clear();
     menu->ActualizarAvisos();
     EXPECT_TRUE(reportes.empty());
-    EXPECT_EQ(estado->text(), "Se perdió la conexión con el servidor a las 10:15 y se restableció a las 10:20.");
+    EXPECT_EQ(estado->text(), "Conexión con el servidor perdida a las 10:15 y restablecida a las 10:20.");
 }
