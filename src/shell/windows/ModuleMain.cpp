@@ -94,13 +94,13 @@ TFModuleMain::TFModuleMain(QWidget *parent) : TFFormBase(parent)
             const QString hora = Reloj::Ahora().toString(QStringLiteral("HH:mm"));
             if (estado == EstadoSesion::Perdida) {
                 m_sesionPerdidaA = hora;
-                PanelConexion->setText(
-                    QStringLiteral("Sin conexión con el servidor desde las %1: se reintenta en cada operación.")
-                        .arg(hora));
+                PanelConexion->setText(QStringLiteral("Sin conexión con el servidor desde las %1.").arg(hora));
+                PanelConexion->setToolTip(QStringLiteral("Se vuelve a conectar en la próxima operación, en cuanto "
+                                                         "el servidor responda."));
             } else {
-                PanelConexion->setText(QStringLiteral("Conexión con el servidor perdida a las %1 y restablecida a "
-                                                      "las %2.")
+                PanelConexion->setText(QStringLiteral("Conexión con el servidor: perdida %1, restablecida %2.")
                                            .arg(m_sesionPerdidaA, hora));
+                PanelConexion->setToolTip({});
             }
             PanelConexion->show();
         });

@@ -593,11 +593,13 @@ TEST_F(DashboardMenuBD, LaBarraDeEstadoDiceCuandoSePerdioYCuandoVolvioLaConexion
         CorteDeSesion::Terminar(con(), CorteDeSesion::Sesion(dm->DBTarvo));
         menu->ActualizarAvisos();
         EXPECT_FALSE(estado->isHidden());
-        EXPECT_EQ(estado->text(), "Sin conexión con el servidor desde las 10:15: se reintenta en cada operación.");
+        EXPECT_EQ(estado->text(), "Sin conexión con el servidor desde las 10:15.");
     }
     Reloj::Fijar(QDateTime(QDate(2024, 3, 4), QTime(10, 20)));
     reportes.clear();
     menu->ActualizarAvisos();
     EXPECT_TRUE(reportes.empty());
-    EXPECT_EQ(estado->text(), "Conexión con el servidor perdida a las 10:15 y restablecida a las 10:20.");
+    EXPECT_EQ(estado->text(), "Conexión con el servidor: perdida 10:15, restablecida 10:20.");
+    // The note takes no room from the window: it fits the smallest screen.
+    EXPECT_LE(menu->minimumSizeHint().width(), 1366);
 }
