@@ -1,9 +1,13 @@
-// The consortium cash book over 100 000 open movements of its six sources on
-// the embedded engine: (a) a bare query of the same rows read to the end,
-// (b) the cash book's movement list as its window loads it (the movements
-// with their texts, split into incomes and expenses), and (c) a consortium
-// closing that stamps them all and copies them into its detail. Prints the
-// medians in milliseconds beside the bare query.
+// The consortium cash book over 100 000 open movements of its six sources:
+// (a) a bare query of the same rows read to the end, (b) the cash book's
+// movement list as its window loads it (the movements with their texts,
+// split into incomes and expenses), (c) a consortium closing that stamps
+// them all and copies them into its detail, beside its bare writes (the same
+// rows copied with one INSERT and stamped with one UPDATE a table), and (d)
+// approving a closing of those movements with its 10 000 payment orders
+// pending, beside its bare writes (their expenses, their state and their
+// rows of the detail, one statement each). Prints the medians in
+// milliseconds beside the bare figures, with the statements each sent.
 
 #include "medidas_comun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
@@ -17,12 +21,18 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 constexpr int RepeticionesCO = 5;
+// Each approval run first sends the orders back to pending and closes.
+constexpr int RepeticionesAprobacion = 3;
+// The budgets: times their bare writes.
+constexpr double PresupuestoCierre = 2;
+constexpr double PresupuestoAprobacion = 3;
 
 
 // 50 consortia of 20 units, one debit per unit; movements: 40 000 unit
@@ -128,6 +138,54 @@ const char *ConsultaDesnudaCO =
     "ORDER BY 1, 2";
 
 
+// The bare writes of a closing: the open rows copied into the detail of
+// closing `idCierre` (their own columns, without the texts the closing
+// composes) with one INSERT, then stamped with one UPDATE a table. Returns
+// the rows stamped.
+int cierreDesnudo(Conexion &con, int empresa, int idCierre)
+{
+    const Parametros p{{"e", empresa}, {"c", idCierre}};
+    con.Modificar(QStringLiteral("INSERT INTO CierresDeCajaConsorciosDet (idCierre, fecha, hora, detalle, total, "
+                                 "excluirDeCaja, idMovimiento) SELECT :c, M.fecha, SUBSTR(M.hora, 1, 5), "
+                                 "SUBSTR(M.nroRecibo, 1, 255), M.total, M.excluirDeCaja, M.idPagoMovimiento FROM (\n") +
+                      QString::fromLatin1(ConsultaDesnudaCO) + QStringLiteral("\n) M"),
+                  p);
+    const char *const tablas[][2] = {{"CO_PagosMovimiento", "idCierre"},
+                                     {"MovimientosCtaCte", "idCierreCO"},
+                                     {"CO_Egresos", "idCierre"},
+                                     {"CO_GastosExtrasConsorcio", "idCierre"},
+                                     {"ENTRADA_SALIDA", "idCierreCO"},
+                                     {"CO_OrdenesDePago", "idCierre"}};
+    const char *const condiciones[] = {"", " AND tipo = 'E' AND idConsorcio IS NOT NULL", " AND idOrdenDePago IS NULL",
+                                       "", " AND idRecaudadora IS NOT NULL", ""};
+    int filas = 0;
+    for (int i = 0; i < 6; ++i)
+        filas += con.Modificar(QStringLiteral("UPDATE %1 SET %2 = :c WHERE idEmpresa = :e AND %2 IS NULL%3")
+                                   .arg(QLatin1String(tablas[i][0]), QLatin1String(tablas[i][1]),
+                                        QLatin1String(condiciones[i])),
+                               p);
+    return filas;
+}
+
+// The bare writes of an approval: the expenses of the closing's pending
+// orders, their state and their rows of the detail, one statement each, and
+// the closing's mark.
+void aprobacionDesnuda(Conexion &con, int empresa, int idCierre)
+{
+    const Parametros p{{"e", empresa}, {"c", idCierre}};
+    con.Modificar("INSERT INTO CO_Egresos (idConsorcio, fecha, hora, concepto, montoComunes, montoExtra, montoFondo, "
+                  "montoOtros, idOrdenDePago, idUsuario, idEmpresa) SELECT idConsorcio, fecha, hora, concepto, total, "
+                  "0, 0, 0, idOrden, idUsuario, idEmpresa FROM CO_OrdenesDePago WHERE idCierre = :c AND "
+                  "idEmpresa = :e AND idEstado = 1",
+                  p);
+    con.Modificar("UPDATE CO_OrdenesDePago SET idEstado = 2 WHERE idCierre = :c AND idEmpresa = :e AND idEstado = 1", p);
+    con.Modificar("INSERT INTO CierresDeCajaConsorciosDet (idCierre, fecha, hora, detalle, total, idMovimiento, "
+                  "tipoMovimiento) SELECT :c, fecha, hora, concepto, -total, idOrden, 107 FROM CO_OrdenesDePago "
+                  "WHERE idCierre = :c AND idEmpresa = :e AND idEstado = 2",
+                  p);
+    con.Modificar("UPDATE CierresDeCajaConsorcios SET aprobado = 1 WHERE idCierre = :c AND idEmpresa = :e", p);
+}
+
 } // namespace
 
 int MedirCajaConsorcios(const QString &carpeta)
@@ -153,9 +211,8 @@ int MedirCajaConsorcios(const QString &carpeta)
         const double tLlenado = MedirMs([&] { llenarCajaConsorcios(con, empresa, usuario); });
         EstadisticasAlDia(con);
 
-        Comparacion lista;
-        std::vector<double> cierre;
-        int filasDesnuda = 0, filasLista = 0, sellados = 0;
+        Comparacion lista, cierre;
+        int filasDesnuda = 0, filasLista = 0, sellados = 0, selladosDesnudo = 0;
         for (int r = 0; r < RepeticionesCO; ++r) {
             const Costo desnuda =
                 MedirEn(con, [&] { filasDesnuda = LeerTodasLasFilas(con.Ejecutar(ConsultaDesnudaCO, {{"e", empresa}})); });
@@ -165,19 +222,75 @@ int MedirCajaConsorcios(const QString &carpeta)
                 dm.SepararMovimientosConsorcios();
             }));
             filasLista = dm.qAllMovimientosConsorcios->CantidadFilas();
-            // The closing, undone afterwards so that every run closes the same rows.
+            // The bare writes, undone at once; then the closing, undone
+            // afterwards so that every run closes the same rows.
+            Costo escrituras;
+            {
+                Transaccion t(con);
+                const int sello = con.Escalar("INSERT INTO CierresDeCajaConsorcios (nro, fechaIni, horaIni, fechaFin, "
+                                              "horaFin, saldoAnt, totalIngresos, totalEgresos, saldo, aprobado, "
+                                              "idEmpresa, idUsuario, fechaAlta, estado) VALUES (999999, '2024-12-31', "
+                                              "'20:00', '2024-12-31', '20:00', 0, 0, 0, 0, 0, :e, :u, '2024-12-31', "
+                                              "'A') RETURNING idCierre",
+                                              {{"e", empresa}, {"u", usuario}})
+                                      .toInt();
+                escrituras = MedirEn(con, [&] { selladosDesnudo = cierreDesnudo(con, empresa, sello); });
+            } // not confirmed: undone
             CierresCajaConsorcios::DatosCierre c;
-            cierre.push_back(
-                MedirMs([&] { c = CierresCajaConsorcios::Cerrar(con, ctx, r + 1, QDate(2024, 12, 31), "20:00"); }));
+            cierre.Agregar(escrituras, MedirEn(con, [&] {
+                c = CierresCajaConsorcios::Cerrar(con, ctx, r + 1, QDate(2024, 12, 31), "20:00");
+            }));
             sellados = CierresCajaConsorcios::EliminarUltimo(con, ctx, c.idCierre);
+        }
+
+        // The approval of a closing of every movement with the 10 000 orders
+        // pending: each run, in a transaction undone afterwards, sends the
+        // orders back to pending (their expenses gone), closes, and approves
+        // the closing, or writes what the approval writes bare.
+        const int ordenes = con.Escalar("SELECT COUNT(*) FROM CO_OrdenesDePago WHERE idEmpresa = :e", {{"e", empresa}})
+                                .toInt();
+        auto conOrdenesPendientes = [&](const std::function<void(int idCierre)> &medir) {
+            Transaccion t(con);
+            con.Modificar("DELETE FROM CO_Egresos WHERE idEmpresa = :e AND idOrdenDePago IS NOT NULL", {{"e", empresa}});
+            con.Modificar("UPDATE CO_OrdenesDePago SET idEstado = 1 WHERE idEmpresa = :e", {{"e", empresa}});
+            const auto c = CierresCajaConsorcios::Cerrar(con, ctx, 1, QDate(2024, 12, 31), "20:00");
+            EstadisticasAlDia(con);
+            medir(c.idCierre);
+        }; // not confirmed: undone
+        auto ordenesEnElDetalle = [&](int idCierre) {
+            return con.Escalar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet D JOIN CO_Egresos E ON "
+                               "E.idOrdenDePago = D.idMovimiento WHERE D.idCierre = :c AND D.tipoMovimiento = 107",
+                               {{"c", idCierre}})
+                .toInt();
+        };
+        Comparacion aprobacion;
+        int aprobadasDesnudo = 0, aprobadas = 0;
+        for (int r = 0; r < RepeticionesAprobacion; ++r) {
+            Costo desnuda;
+            conOrdenesPendientes([&](int idCierre) {
+                desnuda = MedirEn(con, [&] { aprobacionDesnuda(con, empresa, idCierre); });
+                aprobadasDesnudo = ordenesEnElDetalle(idCierre);
+            });
+            conOrdenesPendientes([&](int idCierre) {
+                aprobacion.Agregar(desnuda, MedirEn(con, [&] { CierresCajaConsorcios::Aprobar(con, ctx, idCierre); }));
+                aprobadas = ordenesEnElDetalle(idCierre);
+            });
         }
         UsuarioActual = anterior;
         const int esperadas = 100000;
-        if (filasDesnuda != esperadas || filasLista != esperadas || sellados != esperadas) {
+        if (filasDesnuda != esperadas || filasLista != esperadas || sellados != esperadas
+            || selladosDesnudo != esperadas) {
             std::fprintf(stderr,
-                         "Caja de consorcios: se esperaban %d movimientos; la consulta leyó %d, la lista %d y el "
-                         "cierre selló %d.\n",
-                         esperadas, filasDesnuda, filasLista, sellados);
+                         "Caja de consorcios: se esperaban %d movimientos; la consulta leyó %d, la lista %d, el "
+                         "cierre selló %d y sus escrituras solas %d.\n",
+                         esperadas, filasDesnuda, filasLista, sellados, selladosDesnudo);
+            return 1;
+        }
+        if (aprobadas != ordenes || aprobadasDesnudo != ordenes) {
+            std::fprintf(stderr,
+                         "Caja de consorcios: la aprobación debía llevar al detalle %d órdenes con su gasto; llevó %d "
+                         "y sus escrituras solas %d.\n",
+                         ordenes, aprobadas, aprobadasDesnudo);
             return 1;
         }
         std::printf("\nCaja de consorcios con %d movimientos abiertos en %s (mediana de %d corridas alternadas "
@@ -186,7 +299,12 @@ int MedirCajaConsorcios(const QString &carpeta)
         std::printf("  llenado de las tablas          : %8.1f ms\n", tLlenado);
         std::printf("  (a) consulta sola              : %8.1f ms\n", lista.Desnuda());
         ImprimirComparacion("(b) lista de la caja           ", lista, 2);
-        std::printf("  (c) cierre que sella y copia   : %8.1f ms\n", Mediana(cierre));
+        std::printf("      escrituras solas del cierre: %8.1f ms\n", cierre.Desnuda());
+        ImprimirComparacion("(c) cierre que sella y copia   ", cierre, PresupuestoCierre);
+        std::printf("  aprobar un cierre con %d órdenes pendientes (mediana de %d corridas)\n", ordenes,
+                    RepeticionesAprobacion);
+        std::printf("      escrituras solas           : %8.1f ms\n", aprobacion.Desnuda());
+        ImprimirComparacion("(d) aprobación del cierre      ", aprobacion, PresupuestoAprobacion);
         return 0;
     } catch (const ErrorVardelia &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.TextoCompleto()));

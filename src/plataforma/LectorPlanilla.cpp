@@ -235,9 +235,12 @@ HojaPlanilla leerXlsx(const QString &ruta)
         bool hayValor = false;
         QString enLinea;
         bool hayEnLinea = false;
+        bool hayFormula = false;
         while (!x.atEnd()) {
             x.readNext();
-            if (x.isStartElement() && x.name() == QLatin1String("v")) {
+            if (x.isStartElement() && x.name() == QLatin1String("f")) {
+                hayFormula = true;
+            } else if (x.isStartElement() && x.name() == QLatin1String("v")) {
                 valor = x.readElementText();
                 hayValor = true;
             } else if (x.isStartElement() && x.name() == QLatin1String("is")) {
@@ -252,7 +255,7 @@ HojaPlanilla leerXlsx(const QString &ruta)
             if (hayEnLinea)
                 celda = celdaTexto(enLinea);
         } else if (!hayValor) {
-            continue;
+            celda.formulaSinValor = hayFormula;
         } else if (tipo == QLatin1String("s")) {
             bool ok = false;
             const int i = valor.toInt(&ok);
@@ -268,7 +271,7 @@ HojaPlanilla leerXlsx(const QString &ruta)
             const double n = valor.trimmed().toDouble(&ok);
             celda = ok ? celdaNumero(n) : celdaTexto(valor);
         }
-        if (celda.tipo != CeldaPlanilla::Tipo::Vacia)
+        if (celda.tipo != CeldaPlanilla::Tipo::Vacia || celda.formulaSinValor)
             hoja.Poner(fila, columna, celda);
     }
     if (x.hasError())
@@ -476,7 +479,7 @@ void HojaPlanilla::Poner(int fila, int columna, const CeldaPlanilla &celda)
 
 void HojaPlanilla::Recortar()
 {
-    auto vacia = [](const CeldaPlanilla &c) { return c.tipo == CeldaPlanilla::Tipo::Vacia; };
+    auto vacia = [](const CeldaPlanilla &c) { return c.tipo == CeldaPlanilla::Tipo::Vacia && !c.formulaSinValor; };
     while (!m_filas.empty() && std::all_of(m_filas.back().begin(), m_filas.back().end(), vacia))
         m_filas.pop_back();
     int columnas = 0;

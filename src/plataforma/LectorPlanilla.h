@@ -8,7 +8,8 @@
 //
 // Formats, by the file's extension (without regard to case):
 //  - ".xlsx": the Office Open XML workbook (a zip archive); shared strings,
-//    inline strings, numbers, Booleans and the cached value of formulas;
+//    inline strings, numbers, Booleans and the cached value of formulas (a
+//    formula saved without its value is an empty cell marked as such);
 //  - ".xls": the binary workbook of the older versions (BIFF5 and BIFF8);
 //  - ".csv" and ".txt": delimited text, with ";", "," or tab as delimiter (the
 //    one found in the first line), quotes as in the usual CSV rules, UTF-8
@@ -21,6 +22,10 @@ struct CeldaPlanilla {
     Tipo tipo = Tipo::Vacia;
     QString texto;     // a text cell's text (dates and times of .xls as their text)
     double numero = 0; // a number cell's value (Booleans as 1 and 0)
+    // An empty cell that holds a formula whose value the file does not carry
+    // (a workbook written by a program that does not calculate): the
+    // imports say so instead of taking the cell as left blank.
+    bool formulaSinValor = false;
 
     bool EsVacia() const { return tipo == Tipo::Vacia || (tipo == Tipo::Texto && texto.trimmed().isEmpty()); }
     // The cell as text: a text cell trimmed; a whole number without decimals

@@ -1,11 +1,13 @@
 #pragma once
 // The mouse as a user moves it over a shown window: a click at the right end
-// of a field's text, and a notch of the wheel over a widget.
+// of a field's text, clicks through the window, and a notch of the wheel over
+// a widget.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 namespace MouseDePrueba {
@@ -25,6 +27,21 @@ inline void ClicAlFinal(QWidget *campo)
 {
     QLineEdit *le = LineaDe(campo);
     QTest::mouseClick(le, Qt::LeftButton, Qt::NoModifier, QPoint(le->width() - 3, le->height() / 2));
+}
+
+// A click and a double-click as the window system gives them: through the
+// window (which gets the press before the widget under the pointer), at
+// `punto` of `w`; the application makes the double-click of the second
+// press. Each is well apart in time from any click before it.
+inline void ClicPorLaVentana(QWidget *w, QPoint punto)
+{
+    QWindow *ventana = w->window()->windowHandle();
+    QTest::mouseClick(ventana, Qt::LeftButton, {}, ventana->mapFromGlobal(w->mapToGlobal(punto)), 2000);
+}
+inline void DobleClicPorLaVentana(QWidget *w, QPoint punto)
+{
+    QWindow *ventana = w->window()->windowHandle();
+    QTest::mouseDClick(ventana, Qt::LeftButton, {}, ventana->mapFromGlobal(w->mapToGlobal(punto)), 2000);
 }
 
 // One notch of the wheel (delta 120 up, -120 down) over the middle of

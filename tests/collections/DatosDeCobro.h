@@ -111,6 +111,15 @@ protected:
         return a;
     }
 
+    // September 2026 (payment 5) of that contract guaranteed to the owner on
+    // the 25th and not paid by the tenant: 120 000 + 15 000 of expenses.
+    int SeptiembreGarantizado2026(int idAlquiler)
+    {
+        return PagoCompleto(idAlquiler, {.nroPago = 5, .mes = 9, .anio = 2026, .fecha = QDate(2026, 9, 25),
+                                         .fechaProxVto = QDate(2026, 10, 20), .total = "135000", .aCuenta = "0",
+                                         .pagado = 0});
+    }
+
     // May 2026 (payment 1) of that contract as posted on the 16th: its total
     // 115 000 - 115 000 x 15 / 31 = 59 354,8387, `aCuenta` received.
     int PagoDeMayo2026(int idAlquiler, const char *aCuenta)
@@ -124,6 +133,24 @@ protected:
         p.total = "59354.8387";
         p.aCuenta = aCuenta;
         return PagoCompleto(idAlquiler, p);
+    }
+
+    // A contract signed in advance: rent 350 000 from January 1, 2027, 24
+    // months, due on the 10th from January, a late fee of 0,5 % a day from
+    // the 11th, nothing paid, on the property `codigo`.
+    int ContratoFirmadoPorAdelantado(const QString &codigo)
+    {
+        DatosContrato d;
+        d.fecha = QDate(2027, 1, 1);
+        d.fechaPrimerVto = QDate(2027, 1, 10);
+        d.diaVto = 10;
+        d.diaInicialCalculoMora = 11;
+        d.porcMora = "0.5";
+        d.importeMora = "0";
+        d.monto = "350000";
+        DatosInmueble i;
+        i.codigo = codigo;
+        return ContratoCompleto(d, i);
     }
 
     int PagoCompleto(int idAlquiler, const DatosPago &d)

@@ -8,6 +8,8 @@
 
 #include "invoicing/engine/CertificadosAFIP.h"
 #include "invoicing/engine/FacturacionElectronica.h"
+#include "plataforma/Carpetas.h"
+#include "plataforma/Ini.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QHostAddress>
@@ -35,6 +37,16 @@ protected:
         cfg.opciones.msLogin = 5000;
         sucursal = this->Sucursal(4, true);
         UsarCertificado(sucursal, AfipFalso::Contribuyente(), QStringLiteral("agencia"));
+    }
+
+    // The installation's settings pointing to the fake (or to `urlWsaa`),
+    // for the windows that read them.
+    void Instalacion(const QString &urlWsaa = {})
+    {
+        ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
+        ini.Escribir("AFIP", "UrlWSAAHomologacion", urlWsaa.isEmpty() ? afip->UrlWsaa() : urlWsaa);
+        ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
+        ini.Escribir("AFIP", "ArchivoCA", archivoCA);
     }
 
     // Copies the pair to the certificate folder and sets it on the point of sale.

@@ -3,6 +3,8 @@
 // with the message and address services recorded.
 #include "apoyo/ServiciosGrabados.h"
 #include "invoicing/ApoyoFacturacionMotor.h"
+#include "invoicing/windows/ObtieneCAE_Electronico.h"
+#include "plataforma/ui/ServiciosUI.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +25,25 @@ inline bool Esperar(const std::function<bool()> &condicion, int ms = 20000)
         QThread::msleep(5);
     }
     return true;
+}
+
+// Hooks the authorisation window: one attempt on connections from `fabrica`,
+// then `despues` (more attempts, what it shows), then it is closed as the
+// user would when it did not end OK.
+inline void EngancharAutorizacion(const TFObtieneCAE_Electronico::FabricaConexion &fabrica,
+                                  const std::function<void(TFObtieneCAE_Electronico &)> &despues = {})
+{
+    Modal::Enganchar("TFObtieneCAE_Electronico", [fabrica, despues](QDialog &d) {
+        auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
+        v.SetFabricaConexion(fabrica);
+        v.AFacturarExecute();
+        Esperar([&] { return !v.EnCurso(); });
+        if (despues)
+            despues(v);
+        if (v.result() != QDialog::Accepted)
+            v.ACerrarVentanaExecute();
+        return v.result();
+    });
 }
 }
 

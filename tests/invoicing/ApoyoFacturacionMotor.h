@@ -104,8 +104,8 @@ protected:
                                           Importe::DesdeTexto(QLatin1String(iva)), QStringLiteral("A"))};
     }
 
-    // Stores a voucher with totals computed from the lines.
-    TDatosEncFac Grabar(TDatosEncFac e, const QList<TItemFactura> &lineas)
+    // The header with the totals computed from the lines.
+    static TDatosEncFac ConTotales(TDatosEncFac e, const QList<TItemFactura> &lineas)
     {
         const Facturacion::TotalesFactura t = Facturacion::CalcularTotales(lineas, e.porcDesc, false);
         e.neto = t.neto;
@@ -114,6 +114,13 @@ protected:
         e.iva2 = t.iva2;
         e.exento = t.exento;
         e.total = t.total;
+        return e;
+    }
+
+    // Stores a voucher with totals computed from the lines.
+    TDatosEncFac Grabar(TDatosEncFac e, const QList<TItemFactura> &lineas)
+    {
+        e = ConTotales(e, lineas);
         Facturacion::GrabarComprobante(this->con(), ContextoDeTrabajo::Actual(), e, lineas);
         return e;
     }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +49,23 @@ TEST_F(LectorPlanilla, LosTresFormatosLeenLaMismaHoja)
     }
     // Quotes keep a delimiter inside a CSV field.
     EXPECT_EQ(LeerPlanilla(dato("unidades.csv")).Celda(2, 6).ComoTexto(), QString::fromUtf8("López; Juan"));
+}
+
+// A formula keeps the value its workbook saved; one saved without a value
+// is an empty cell marked as a formula, and the block reaches it.
+TEST_F(LectorPlanilla, FormulasConYSinValor)
+{
+    const HojaPlanilla h = LeerPlanilla(dato("formulas.xlsx"));
+    ASSERT_EQ(h.Filas(), 2);
+    EXPECT_EQ(h.Columnas(), 4);
+    EXPECT_DOUBLE_EQ(h.Celda(0, 0).numero, 2);
+    EXPECT_EQ(h.Celda(0, 2).ComoTexto(), "Total");
+    for (const auto &[fila, columna, sinValor] : {std::tuple{0, 0, false}, {0, 1, true}, {0, 2, false}, {1, 3, true},
+                                                 {1, 0, false}}) {
+        SCOPED_TRACE(QStringLiteral("%1, %2").arg(fila).arg(columna).toStdString());
+        EXPECT_EQ(h.Celda(fila, columna).formulaSinValor, sinValor);
+        EXPECT_EQ(h.Celda(fila, columna).EsVacia(), sinValor || (fila == 1 && columna == 0));
+    }
 }
 
 TEST_F(LectorPlanilla, ArchivosQueNoSePuedenLeer)

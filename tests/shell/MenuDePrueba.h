@@ -8,9 +8,12 @@
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "plataforma/Conexion.h"
 #include "plataforma/Ini.h"
+#include "plataforma/Migraciones.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/CatalogoMenu.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/windows/LoginUsuario.h"
 #include "shell/windows/Menu.h"
@@ -20,6 +23,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <memory>
@@ -125,6 +129,39 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_GE(aplicados.size(), 1) << "la pantalla inicial no recibió sus contadores";
         return inicio;
+    }
+
+    // The catalogue as a program without the entry `nombre` wrote it.
+    static QList<NodoMenu> CatalogoSin(QList<NodoMenu> nodos, const QString &nombre)
+    {
+        for (int i = int(nodos.size()) - 1; i >= 0; --i) {
+            if (nodos[i].nombre == nombre)
+                nodos.removeAt(i);
+            else
+                nodos[i].hijos = CatalogoSin(nodos[i].hijos, nombre);
+        }
+        return nodos;
+    }
+    // Runs again, in a transaction, the migration whose name contains `parte`.
+    void AplicarMigracion(const QString &parte)
+    {
+        for (const Migraciones::Migracion &m : Migraciones::Disponibles())
+            if (m.nombre.contains(parte)) {
+                Transaccion t(this->con());
+                this->con().EjecutarGuion(
+                    Migraciones::Traducir(m.texto, this->con().MotorActual() == Motor::PostgreSQL));
+                t.Confirmar();
+                return;
+            }
+        ADD_FAILURE() << "no está la migración " << parte.toStdString();
+    }
+    // The menu that holds an action.
+    static QString MenuDe(QAction *a)
+    {
+        for (QObject *o : a->associatedObjects())
+            if (auto *m = qobject_cast<QMenu *>(o))
+                return m->title();
+        return {};
     }
 
     // The texts of the messages shown so far.

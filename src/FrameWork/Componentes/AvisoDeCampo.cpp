@@ -76,6 +76,17 @@ QString MotivosDeTecla::HastaDecimales(int decimales)
     return QStringLiteral("Este campo admite hasta %1 decimales.").arg(decimales);
 }
 
+QString MotivosDeTecla::NumeroPegadoIlegible(const QString &pegado)
+{
+    constexpr int Largo = 30;
+    QString t = pegado.simplified();
+    if (t.size() > Largo)
+        t = t.left(Largo - 1) + QChar(0x2026);
+    return QStringLiteral("No se puede pegar «%1»: el número se escribe con el punto entre los miles y la coma "
+                          "antes de los decimales, por ejemplo 1.234,56.")
+        .arg(t);
+}
+
 void AvisarTeclaRechazada(QWidget *campo, const QString &motivo)
 {
     QApplication::beep();

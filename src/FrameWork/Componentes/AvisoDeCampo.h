@@ -20,8 +20,17 @@ inline const QString SoloNumerosYComa = QStringLiteral("Este campo admite solo n
 inline const QString SinDecimales = QStringLiteral("Este campo no admite decimales.");
 inline const QString YaTieneComa = QStringLiteral("El número ya tiene su coma decimal.");
 inline const QString YaEsNegativo = QStringLiteral("El número ya es negativo.");
+inline const QString SignoAlComienzo = QStringLiteral("El signo menos va al comienzo del número.");
 // "Este campo admite hasta 2 decimales." ("un decimal" for 1).
 QString HastaDecimales(int decimales);
+// Said after HastaDecimales when the comma of the number was typed as ".":
+// the dot of the numeric keypad is the decimal comma, not the thousands.
+inline const QString PuntoEsComa =
+    QStringLiteral("El punto escrito se tomó como coma decimal: los miles se escriben sin punto.");
+// A pasted text that is not a number as it is written here.
+QString NumeroPegadoIlegible(const QString &pegado);
 inline const QString FechaConNumeros =
     QStringLiteral("La fecha se escribe con números: el día, el mes y el año, por ejemplo 01112026.");
+inline const QString HoraConNumeros =
+    QStringLiteral("La hora se escribe con números: la hora y los minutos, por ejemplo 1030 o 10:30.");
 }

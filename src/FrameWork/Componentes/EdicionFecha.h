@@ -1,4 +1,6 @@
 #pragma once
+#include "FrameWork/Componentes/TecleoPorPartes.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QString>
@@ -21,13 +23,16 @@
 //
 // An impossible date (31/02/2026, month 13, a date outside the field's range)
 // is refused with a message and the field keeps the date it had.
+//
+// Tab and Shift+Tab leave the field for the next or the previous one, as in
+// every other field: the day, the month and the year are reached by typing,
+// by "/" or by the arrow keys, never by Tab.
 class TEdicionFecha : public QDateEdit
 {
     Q_OBJECT
 public:
     explicit TEdicionFecha(QWidget *parent = nullptr);
     explicit TEdicionFecha(const QDate &fecha, QWidget *parent = nullptr);
-    ~TEdicionFecha() override;
 
     // What the digits and separators typed so far give, given the date shown
     // when typing started (for the month and year not typed) and today (for
@@ -41,9 +46,9 @@ public:
                                 const QDate &minimo = QDate(100, 1, 1), const QDate &maximo = QDate(9999, 12, 31));
 
     // True while digits have been typed and not yet taken.
-    bool Escribiendo() const { return m_escribiendo; }
+    bool Escribiendo() const { return m_sesion.Escribiendo(); }
     // What has been typed and not yet taken (digits and separators).
-    QString Tecleado() const { return m_tecleado; }
+    QString Tecleado() const { return m_sesion.Tecleado(); }
     // Takes what has been typed: true when there was nothing to take or the
     // date was good (it is then the field's date); false, after the message,
     // when the date is impossible (the field keeps its former date).
@@ -61,21 +66,13 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     bool event(QEvent *e) override;
-    bool eventFilter(QObject *objeto, QEvent *e) override;
     void hideEvent(QHideEvent *e) override;
+    bool focusNextPrevChild(bool siguiente) override;
 
 private:
-    void iniciar();
-    void empezar();
-    void terminar();
-    void mostrarTecleado();
     void reponerTexto();
-    // Takes what was typed; the message of an impossible date is shown after
-    // the current event (focus change, click) is over when `diferirAviso`.
-    bool confirmar(bool diferirAviso);
-    void avisar(const QString &error);
+    // Takes the date typed (see TecleoPorPartes::Sesion::Campo::tomar).
+    QString tomar(const QString &tecleado);
 
-    bool m_escribiendo = false;
-    QString m_tecleado;   // digits and the separators that ended a section ('/')
-    QDate m_referencia;   // the date shown when typing started
+    TecleoPorPartes::Sesion m_sesion;
 };

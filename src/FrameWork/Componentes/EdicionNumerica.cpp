@@ -2,12 +2,14 @@
 
 #include "FrameWork/Componentes/AvisoDeCampo.h"
 #include "FrameWork/Componentes/FormatoNumerico.h"
+#include "FrameWork/Componentes/PegadoEnCampo.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <cmath>
 
@@ -35,6 +37,8 @@ TEdicionNumerica::TEdicionNumerica(int digits, const QString &errorMessage, QWid
     connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (m_min < 0 || !t.contains(QLatin1Char('-')))
             m_textoSinSigno = t;
+        if (!m_enTecla || !t.contains(m_separador))
+            m_puntoEsComa = false;
     });
     connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (m_min >= 0 && t.contains(QLatin1Char('-'))) {
@@ -42,6 +46,9 @@ TEdicionNumerica::TEdicionNumerica(int digits, const QString &errorMessage, QWid
             AvisarNegativoNoAdmitido();
         }
     });
+    // Text dropped with the mouse would skip the reading of pasted numbers:
+    // numbers are typed or pasted.
+    setAcceptDrops(false);
 }
 
 // ------------------------------------------------------------------ value
@@ -189,7 +196,9 @@ ResultadoTecla TEdicionNumerica::ReglaTecla(const QString &texto, int cursor, in
     if (tecla == '.' || tecla == ',')
         tecla = separador;
     r.caracter = tecla;
-    if (tecla.unicode() < 0x20) {
+    // Control characters (Enter, Backspace, Tab; Delete, which X11 sends as
+    // the text U+007F) are the edit's own keys.
+    if (tecla.unicode() < 0x20 || tecla.unicode() == 0x7f) {
         r.accion = ResultadoTecla::Accion::Pasar;
         return r;
     }
@@ -294,6 +303,8 @@ void TEdicionNumerica::keyPressEvent(QKeyEvent *e)
         e->ignore();
         return;
     }
+    if (PegadoEnCampo::Tecla(e, [this](const QString &t) { Pegar(t); }))
+        return;
     const QString t = e->text();
     if (t.size() != 1 || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
         QLineEdit::keyPressEvent(e);
@@ -301,6 +312,7 @@ void TEdicionNumerica::keyPressEvent(QKeyEvent *e)
     }
     const ResultadoTecla r = ReglaTecla(text(), cursorPosition(), selectionStart(), int(selectedText().size()), t[0],
                                         m_digits, m_min, m_separador);
+    const QScopedValueRollback enTecla(m_enTecla, true);
     switch (r.accion) {
     case ResultadoTecla::Accion::Pasar:
         QLineEdit::keyPressEvent(e);
@@ -309,22 +321,94 @@ void TEdicionNumerica::keyPressEvent(QKeyEvent *e)
         e->accept();
         if (!r.aviso.isEmpty())
             MostrarAdvertencia(r.aviso);
+        else if (m_puntoEsComa && r.motivo == MotivosDeTecla::HastaDecimales(m_digits))
+            AvisarTeclaRechazada(this, r.motivo + QLatin1Char('\n') + MotivosDeTecla::PuntoEsComa);
         else
             AvisarTeclaRechazada(this, r.motivo);
         return;
     case ResultadoTecla::Accion::Aceptar:
         insert(QString(r.caracter));
-        e->accept();
-        return;
+        break;
     case ResultadoTecla::Accion::Reemplazar:
         setText(r.texto);
         if (r.selLargo > 0)
             setSelection(r.selInicio, r.selLargo);
         else
             setCursorPosition(r.selInicio);
-        e->accept();
+        break;
+    }
+    e->accept();
+    // The comma typed as "." (the numeric keypad): said when it is what
+    // refuses the digits that follow ("150.000").
+    if (r.caracter == m_separador && text().contains(m_separador))
+        m_puntoEsComa = t[0] == QLatin1Char('.');
+}
+
+// ------------------------------------------------------------------ paste
+
+QString TEdicionNumerica::motivoContraTexto(const QString &nuevo) const
+{
+    const int signo = int(nuevo.indexOf(QLatin1Char('-')));
+    if (signo > 0 || nuevo.count(QLatin1Char('-')) > 1)
+        return MotivosDeTecla::SignoAlComienzo;
+    const int coma = int(nuevo.indexOf(m_separador));
+    if (coma >= 0 && m_digits == 0)
+        return MotivosDeTecla::SinDecimales;
+    if (coma >= 0 && nuevo.indexOf(m_separador, coma + 1) >= 0)
+        return MotivosDeTecla::YaTieneComa;
+    if (coma >= 0 && nuevo.size() - coma - 1 > m_digits)
+        return MotivosDeTecla::HastaDecimales(m_digits);
+    QString decimal;
+    if (!LeerDecimalEs(nuevo, &decimal))
+        return m_digits == 0 ? MotivosDeTecla::SoloNumeros : MotivosDeTecla::SoloNumerosYComa;
+    return {};
+}
+
+void TEdicionNumerica::Pegar(const QString &pegado)
+{
+    if (isReadOnly() || pegado.trimmed().isEmpty())
+        return;
+    QString decimal;
+    if (!LeerNumeroPegado(pegado, &decimal)) {
+        AvisarTeclaRechazada(this, MotivosDeTecla::NumeroPegadoIlegible(pegado));
         return;
     }
+    QString escrito = DecimalATextoEs(decimal, false);
+    const int coma = int(escrito.indexOf(QLatin1Char(',')));
+    if (coma >= 0) {
+        // Decimals past Digits that are zeros carry nothing ("1.500,00" into a whole number).
+        int fin = int(escrito.size());
+        while (fin > coma + 1 + m_digits && escrito[fin - 1] == QLatin1Char('0'))
+            --fin;
+        escrito.truncate(fin == coma + 1 ? coma : fin);
+    }
+    escrito.replace(QLatin1Char(','), m_separador);
+    const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
+    QString nuevo = text();
+    if (hasSelectedText())
+        nuevo.remove(inicio, selectedText().size());
+    nuevo.insert(inicio, escrito);
+    if (m_min >= 0 && nuevo.contains(QLatin1Char('-'))) {
+        AvisarNegativoNoAdmitido();
+        return;
+    }
+    const QString motivo = motivoContraTexto(nuevo);
+    if (!motivo.isEmpty()) {
+        AvisarTeclaRechazada(this, motivo);
+        return;
+    }
+    insert(escrito);
+}
+
+void TEdicionNumerica::contextMenuEvent(QContextMenuEvent *e)
+{
+    PegadoEnCampo::Menu(this, e, [this](const QString &t) { Pegar(t); });
+}
+
+void TEdicionNumerica::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (!PegadoEnCampo::BotonMedio(this, e, [this](const QString &t) { Pegar(t); }))
+        QLineEdit::mouseReleaseEvent(e);
 }
 
 // ------------------------------------------------------------------ focus

@@ -54,6 +54,15 @@ void AvisarNegativoNoAdmitido();
 // that takes none is refused at once with TextoNoAdmiteNegativos and the text
 // goes back to what it was.
 //
+// A pasted number (Ctrl+V, Shift+Insert, the menu's "Pegar", the middle
+// button) is read as an Argentine user writes it (LeerNumeroPegado: "150.000"
+// is 150000, "1.234,56" is 1234,56) and goes where the selection or the caret
+// is; one that cannot be read, or that would leave a number the field cannot
+// take, is refused and the reason said beside the field: the text stays as
+// it was. A "." typed is the decimal comma (the numeric keypad); when the
+// decimals it started refuse a digit, the reason says so
+// (MotivosDeTecla::PuntoEsComa). Delete deletes as Backspace does.
+//
 // Read only, the control takes no key: nothing typed, pasted or deleted, nor
 // Esc, changes its text (nor the field it is bound to).
 //
@@ -109,6 +118,9 @@ public:
     // then rewritten with Digits decimals). Forms call it before accepting.
     bool ValidarSalida();
 
+    // Pastes `texto` as the user does (see above).
+    void Pegar(const QString &texto);
+
     // The key rules, on the text, cursor and selection before the key.
     static ResultadoTecla ReglaTecla(const QString &texto, int cursor, int selInicio, int selLargo, QChar tecla,
                                      int digits, double minimo, QChar separador = QChar(','));
@@ -123,8 +135,12 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
+    // Why the field cannot hold `nuevo` (empty when it can).
+    QString motivoContraTexto(const QString &nuevo) const;
     QString decimalActual() const;        // clamped C form
     void escribirDecimal(const QString &decimal, bool avisar);
     void avisar();
@@ -139,4 +155,6 @@ private:
     QString m_textoSinSigno;   // the last text without a refused minus (see the constructor)
     bool m_dentro = false;     // the focus came in and has not properly left
     bool m_comprobando = false;
+    bool m_enTecla = false;      // a key is being handled
+    bool m_puntoEsComa = false;  // the comma in the text was typed as "."
 };

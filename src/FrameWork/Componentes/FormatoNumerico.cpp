@@ -162,3 +162,21 @@ bool LeerDecimalEs(const QString &texto, QString *decimal)
     *decimal = r;
     return true;
 }
+
+bool LeerNumeroPegado(const QString &texto, QString *decimal)
+{
+    QString t = texto.trimmed();
+    const int coma = int(t.indexOf(','));
+    const QString entera = coma < 0 ? t : t.left(coma);
+    if (entera.contains('.')) {
+        const bool negativo = entera.startsWith('-');
+        QString sinMiles;
+        if (!quitarMiles(entera.mid(negativo ? 1 : 0), &sinMiles))
+            return false;
+        t = (negativo ? QStringLiteral("-") : QString()) + sinMiles + (coma < 0 ? QString() : t.mid(coma));
+    }
+    bool hayDigito = false;
+    for (const QChar c : t)
+        hayDigito = hayDigito || (c >= '0' && c <= '9');
+    return hayDigito && !t.contains('.') && LeerDecimalEs(t, decimal);
+}

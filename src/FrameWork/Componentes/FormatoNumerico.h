@@ -28,3 +28,11 @@ QString DecimalATextoEs(const QString &decimal, bool miles);
 // Blanks around the text are ignored; anything else (letters, exponents,
 // badly grouped thousands) is refused. On success `decimal` gets the C form.
 bool LeerDecimalEs(const QString &texto, QString *decimal);
+
+// Reads a number pasted into a field as an Argentine user writes it: an
+// optional "-", digits with "." between groups of three ("150.000",
+// "1.500.000") and decimals after "," ("1.234,56"). A "." anywhere else
+// ("150.5", "1.234.5") is refused, never taken as the decimal mark: the
+// number would be another. Blanks around the text are ignored; it must hold
+// at least one digit. On success `decimal` gets the C form.
+bool LeerNumeroPegado(const QString &texto, QString *decimal);

@@ -54,6 +54,11 @@ bool Permite(const TUsuario &usuario, int modulo, Accion accion)
     return false;
 }
 
+bool VeEntradaDelMenu(const TUsuario &usuario, const QString &nombre)
+{
+    return usuario.idGrupo == GrupoAdministrador || usuario.entradasDelMenu.contains(nombre.toLower());
+}
+
 bool PuedeEscribir(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion)
 {
     return !soloLectura && Permite(usuario, modulo, accion);

@@ -74,6 +74,15 @@ void ExigirAlta(const ContextoDeTrabajo &ctx, int modulo);
 void ExigirModificacion(const ContextoDeTrabajo &ctx, int modulo);
 void ExigirBaja(const ContextoDeTrabajo &ctx, int modulo);
 
+// The main menu shows the user the entry `nombre` (its item name, in any
+// case): every entry to the administrators' group, to any other user those
+// his profile shows. An action of a window that opens what an entry opens
+// follows the entry's right.
+bool VeEntradaDelMenu(const TUsuario &usuario, const QString &nombre);
+#ifdef VARDELIA_SESION
+bool VeEntradaDelMenu(const QString &nombre);
+#endif
+
 // The same answers for a given user and mode instead of the logged-in
 // session's: engines pass those of the work context they were given.
 bool Permite(const TUsuario &usuario, int modulo, Accion accion);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class Dataset;
@@ -27,6 +28,9 @@ struct TUsuario {
     // The password was made by the program (a temporary one): the user must
     // choose his own before working.
     bool cambiarClave = false;
+    // The main-menu entries the user's profile shows him (item names in lower
+    // case, each under menus that show too), as the login applied them.
+    QSet<QString> entradasDelMenu;
 
     // Copies the row of the login query (the user's Usuarios row joined with
     // its Grupos row) into the record: the columns of the same names, with

@@ -60,6 +60,8 @@ bool EsSoloLectura() { return SoloLectura; }
 
 bool Permite(int modulo, Accion accion) { return Permite(UsuarioActual, modulo, accion); }
 
+bool VeEntradaDelMenu(const QString &nombre) { return VeEntradaDelMenu(UsuarioActual, nombre); }
+
 bool PuedeEscribir(int modulo, Accion accion) { return PuedeEscribir(UsuarioActual, SoloLectura, modulo, accion); }
 
 bool PuedeAgregar(int modulo) { return PuedeEscribir(modulo, Accion::Alta); }

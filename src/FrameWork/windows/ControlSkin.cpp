@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -309,6 +311,12 @@ void ColorearTituloOrden(IGrillaOrdenable &grilla)
     }
 }
 
+bool EsBotonDeBarra(const QWidget *control)
+{
+    return qobject_cast<const QToolButton *>(control) && qobject_cast<const QToolBar *>(control->parentWidget())
+           && control->objectName() != QLatin1String("qt_toolbar_ext_button");
+}
+
 void AplicarSkinControl(QWidget *control, QWidget *form)
 {
     if (!control)
@@ -328,6 +336,11 @@ void AplicarSkinControl(QWidget *control, QWidget *form)
     } else if (qobject_cast<QListView *>(control)) {
         if (!propio)
             pintar(control, {QPalette::Base}, ColoresSkin.TLISTBOX);
+    } else if (EsBotonDeBarra(control)) {
+        // The text buttons of a bar ("Aceptar", "Cancelar", "Agregar") are
+        // reached with Tab as any other button; Enter and Space press them.
+        if (control->focusPolicy() == Qt::NoFocus)
+            control->setFocusPolicy(Qt::TabFocus);
     }
 
     if (auto *ventana = qobject_cast<TFFormBase *>(form)) {

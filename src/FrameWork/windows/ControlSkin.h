@@ -41,6 +41,10 @@ inline constexpr const char *TeclasPropias = "teclasPropias";
 // The Tag of a control (0 when it has none).
 int TagDe(const QObject *control);
 
+// A text button of a tool bar (the bottom bars' "Aceptar", "Cancelar",
+// "Agregar"...), not the bar's own button for what does not fit.
+bool EsBotonDeBarra(const QWidget *control);
+
 // ---------------------------------------------------------------------------
 // The colour set
 
@@ -113,7 +117,8 @@ void AplicarSkin(QWidget *form);
 //  - grids (QTableView): background DBGRID_FONDO, title area DBGRID_TITULOS;
 //    data grids also the title font colour DBGRID_FONT, bold unless Tag;
 //    sorting grids also SelectedTitleColor and ColorearTituloOrden;
-//  - push buttons: hand cursor;
+//  - push buttons: hand cursor; the text buttons of tool bars take the focus
+//    from Tab (EsBotonDeBarra);
 //  - radio groups (a group box holding radio buttons): TRADIOGROUP;
 //    list boxes: TLISTBOX;
 //  - edits, spin and date edits and combo boxes of a TFFormBase window, with

@@ -4,6 +4,7 @@
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -84,6 +85,7 @@ TFDialogoBase::TFDialogoBase(QWidget *parent) : TFFormBase(parent)
 
     LayoutPrincipal()->addWidget(PBotoneraBase);
 
+    m_accionGuardar = AAceptar;
     connect(AAceptar, &QAction::triggered, this, &TFDialogoBase::AAceptarExecute);
     connect(ACancelar, &QAction::triggered, this, &TFDialogoBase::ACancelarExecute);
 }
@@ -125,15 +127,15 @@ void TFDialogoBase::vigilarEdiciones()
         w->setProperty(Vigilado, true);
         auto siTieneFoco = [this, w] {
             if (conFoco(w))
-                marcarEdicion();
+                MarcarEdicion();
         };
         if (auto *le = qobject_cast<QLineEdit *>(w)) {
-            connect(le, &QLineEdit::textEdited, this, [this] { marcarEdicion(); });
+            connect(le, &QLineEdit::textEdited, this, [this] { MarcarEdicion(); });
         } else if (auto *boton = qobject_cast<QAbstractButton *>(w)) {
             if (boton->isCheckable())
-                connect(boton, &QAbstractButton::clicked, this, [this] { marcarEdicion(); });
+                connect(boton, &QAbstractButton::clicked, this, [this] { MarcarEdicion(); });
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            connect(combo, &QComboBox::activated, this, [this] { marcarEdicion(); });
+            connect(combo, &QComboBox::activated, this, [this] { MarcarEdicion(); });
         } else if (auto *entero = qobject_cast<QSpinBox *>(w)) {
             connect(entero, &QSpinBox::valueChanged, this, siTieneFoco);
         } else if (auto *real = qobject_cast<QDoubleSpinBox *>(w)) {
@@ -150,8 +152,92 @@ void TFDialogoBase::vigilarEdiciones()
 
 bool TFDialogoBase::HayCambiosSinGuardar() const
 {
-    return m_confirmarDescarte && m_editado && !m_soloLectura && AAceptar->isVisible() && TB_Aceptar
-           && TB_Aceptar->isVisibleTo(this);
+    if (!m_confirmarDescarte || !m_editado || m_soloLectura || !m_accionGuardar || !m_accionGuardar->isVisible())
+        return false;
+    // Its button shows while its bar does (a bar lays out a button of an
+    // action just shown only at its next layout).
+    for (const QToolButton *b : findChildren<QToolButton *>())
+        if (b->defaultAction() == m_accionGuardar && b->parentWidget() && b->parentWidget()->isVisibleTo(this))
+            return true;
+    return false;
+}
+
+bool TFDialogoBase::EsCampoParaLlenar(const QWidget *control)
+{
+    if (!control || !control->isEnabled())
+        return false;
+    if (const auto *le = qobject_cast<const QLineEdit *>(control))
+        return !le->isReadOnly();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(control))
+        return !spin->isReadOnly();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control))
+        return !memo->isReadOnly();
+    if (const auto *texto = qobject_cast<const QTextEdit *>(control))
+        return !texto->isReadOnly();
+    return qobject_cast<const QComboBox *>(control) != nullptr;
+}
+
+QWidget *TFDialogoBase::PrimerCampoParaLlenar() const
+{
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        // The edit inside a spin box or a drop-down list stands for it.
+        if (w->focusProxy() || !isAncestorOf(w) || w->window() != this)
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(this) && EsCampoParaLlenar(w))
+            return w;
+    }
+    return nullptr;
+}
+
+bool TFDialogoBase::event(QEvent *e)
+{
+    const bool r = TFFormBase::event(e);
+    if (e->type() == QEvent::Show) {
+        ordenarBotonera();
+        enfocarPrimerCampo();
+    }
+    return r;
+}
+
+void TFDialogoBase::ordenarBotonera()
+{
+    // In the order the bars and their actions stand, shown or not yet.
+    QList<QToolButton *> botones;
+    for (int i = 0; i < m_layoutBotonera->count(); ++i) {
+        auto *barra = qobject_cast<QToolBar *>(m_layoutBotonera->itemAt(i)->widget());
+        if (!barra)
+            continue;
+        for (QAction *a : barra->actions()) {
+            auto *b = qobject_cast<QToolButton *>(barra->widgetForAction(a));
+            if (b && b->focusPolicy() != Qt::NoFocus)
+                botones << b;
+        }
+    }
+    if (botones.isEmpty())
+        return;
+    // The last control of the chain that is not in the bar.
+    QWidget *anterior = nullptr;
+    for (QWidget *w = previousInFocusChain(); w && w != this; w = w->previousInFocusChain())
+        if (!PBotoneraBase->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus && isAncestorOf(w)) {
+            anterior = w;
+            break;
+        }
+    if (!anterior)
+        return;
+    for (QToolButton *b : botones) {
+        QWidget::setTabOrder(anterior, b);
+        anterior = b;
+    }
+}
+
+void TFDialogoBase::enfocarPrimerCampo()
+{
+    // A focus the dialog gave itself stays.
+    const QWidget *elegido = focusWidget();
+    if (elegido && elegido->isVisibleTo(this) && elegido->isEnabled())
+        return;
+    if (QWidget *campo = PrimerCampoParaLlenar())
+        campo->setFocus(Qt::OtherFocusReason);
 }
 
 void TFDialogoBase::AAceptarExecute()

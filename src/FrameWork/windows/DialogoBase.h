@@ -42,13 +42,32 @@ public:
 
     // Unsaved edits, for the question of Esc and "Cancelar": the user changed a field since the
     // dialog was shown (typed into it, ticked or chose an option, stepped a
-    // number or a date) while its "Aceptar" shows, outside the read-only
+    // number or a date), or the dialog marked a change of its own
+    // (MarcarEdicion), while its saving button shows, outside the read-only
     // presentation. Dialogs that keep their own account of changes override
     // it; those that only search or pick turn the question off.
     bool HayCambiosSinGuardar() const override;
     bool Editado() const { return m_editado; }
+    // A change the user made through the dialog other than by typing into
+    // one of its fields (a line added in a dialog of its own).
+    void MarcarEdicion() { m_editado = true; }
+    // After a save that keeps the dialog open: nothing is left unsaved.
     void MarcarSinCambios() { m_editado = false; }
     void SetConfirmarDescarte(bool confirmar) { m_confirmarDescarte = confirmar; }
+    // The action that saves the dialog's edits: "Aceptar", unless the dialog
+    // saves through a button of its own in its place (the voucher editor's
+    // "Emitir comprobante electrónico AFIP"). Edits are asked about while a
+    // button of that action shows.
+    void SetAccionGuardar(QAction *accion) { m_accionGuardar = accion; }
+    QAction *AccionGuardar() const { return m_accionGuardar; }
+
+    // A field the user fills: a line edit, a number, a date or a time, or a
+    // memo that takes writing, or a drop-down list, enabled (not a button,
+    // an option, a grid or a field that only shows).
+    static bool EsCampoParaLlenar(const QWidget *control);
+    // The first field to fill in the tab order, shown and enabled; nullptr
+    // when the dialog has none.
+    QWidget *PrimerCampoParaLlenar() const;
 
 public slots:
     // 1. Bound to AAceptar. The base only moves the focus to the button bar,
@@ -65,6 +84,10 @@ protected:
     // loaded.
     void FormCreate() override;
     void showEvent(QShowEvent *e) override;
+    // After the showing (the descendants' steps included): the buttons of
+    // the bottom bar go last in the tab order, and a dialog that did not
+    // give the focus to a field of its own opens on its first field to fill.
+    bool event(QEvent *e) override;
     // The layout of the bottom bar, for bars that descendants add.
     QHBoxLayout *LayoutBotonera() const { return m_layoutBotonera; }
 
@@ -76,7 +99,11 @@ private:
     // Follows the user's changes in every field of the dialog (fields added
     // later are taken at the next showing).
     void vigilarEdiciones();
-    void marcarEdicion() { m_editado = true; }
+    // The buttons of the bottom bar, after every field in the tab order, from
+    // left to right (those of actions shown later take their place then).
+    void ordenarBotonera();
+    void enfocarPrimerCampo();
+    QAction *m_accionGuardar = nullptr;
 
     bool m_soloLectura = false;
     bool m_editado = false;

@@ -326,19 +326,28 @@ void TFFormBase::pasarAlSiguiente(QWidget *control)
 {
     if (esUltimoCampo(control) && EjecutarAccionPorDefecto())
         return;
-    focusNextPrevChild(true);
+    // Enter goes from field to field: the buttons of the bars, which Tab
+    // reaches, are passed over (Enter on one would press it).
+    const qsizetype controles = findChildren<QWidget *>().size();
+    for (qsizetype i = 0; i <= controles; ++i) {
+        focusNextPrevChild(true);
+        if (!EsBotonDeBarra(QApplication::focusWidget()))
+            break;
+    }
 }
 
 bool TFFormBase::esUltimoCampo(QWidget *control) const
 {
     // Tab would wrap round to the first field: no other field follows this
-    // one in the tab order before the chain comes back to the window.
+    // one in the tab order before the chain comes back to the window (the
+    // buttons of the window's bars, which Tab also reaches, are no field).
     if (!control || !isAncestorOf(control))
         return false;
     for (QWidget *w = control->nextInFocusChain(); w && w != control; w = w->nextInFocusChain()) {
         if (w == this)
             return true;
-        if (isAncestorOf(w) && !w->isAncestorOf(control) && !control->isAncestorOf(w) && !w->focusProxy()
+        if (isAncestorOf(w) && !EsBotonDeBarra(w) && !w->isAncestorOf(control) && !control->isAncestorOf(w)
+            && !w->focusProxy()
             && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(this))
             return false;
     }
@@ -578,7 +587,7 @@ QChar TFFormBase::FiltrarTecla(FiltroTeclas filtro, QChar tecla, const QString &
         if (!conSigno)
             return rechazar(decimal ? TextoNoAdmiteNegativos : MotivosDeTecla::SoloNumeros);
         return rechazar(resto.contains(QLatin1Char('-')) ? MotivosDeTecla::YaEsNegativo
-                                                         : QStringLiteral("El signo menos va al comienzo del número."));
+                                                         : MotivosDeTecla::SignoAlComienzo);
     }
     if (decimal && (tecla == QLatin1Char('.') || tecla == QLatin1Char(','))) {
         if (resto.contains(separador))

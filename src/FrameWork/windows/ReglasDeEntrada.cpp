@@ -1,6 +1,8 @@
 #include "FrameWork/windows/ReglasDeEntrada.h"
 
+#include "FrameWork/Componentes/EdicionHora.h"
 #include "FrameWork/Componentes/EdicionNumerica.h"
+#include "FrameWork/Componentes/TecleoPorPartes.h"
 #include "FrameWork/windows/FormBase.h"
 
 #include <QAbstractButton>
@@ -22,6 +24,9 @@ namespace {
 
 // The memos that keep Tab for themselves (none of the system's, so far).
 constexpr const char *PropiedadMemoConTabulaciones = "memoConTabulaciones";
+// A value field that lost the focus to another window or a pop-up (a
+// message, a list, the calendar): coming back, it keeps its caret.
+constexpr const char *PropiedadFocoRetenido = "focoRetenidoEnOtraVentana";
 
 bool filtroNumerico(const QWidget *control)
 {
@@ -59,6 +64,21 @@ QLineEdit *lineaDeCampo(QWidget *campo)
         return le;
     if (qobject_cast<QAbstractSpinBox *>(campo))
         return campo->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+// The value field whose text `w` shows: the field itself, or the spin box or
+// date of the line edit `w`; nullptr when none.
+QWidget *campoDeLinea(QObject *w)
+{
+    auto *le = qobject_cast<QLineEdit *>(w);
+    if (!le)
+        return nullptr;
+    if (ReglasDeEntrada::EsCampoNumerico(le))
+        return le;
+    QWidget *padre = le->parentWidget();
+    if (qobject_cast<QAbstractSpinBox *>(padre) && lineaDeCampo(padre) == le)
+        return padre;
     return nullptr;
 }
 
@@ -145,16 +165,27 @@ public:
                 preparar(static_cast<QWidget *>(objeto));
             break;
         case QEvent::FocusIn:
-            if (objeto->isWidgetType() && static_cast<QFocusEvent *>(e)->reason() == Qt::MouseFocusReason
-                && ReglasDeEntrada::EsCampoNumerico(static_cast<QWidget *>(objeto)))
-                m_enfocadoPorClic = static_cast<QWidget *>(objeto);
+            if (objeto->isWidgetType() && objeto != m_entregando)
+                return entrada(static_cast<QWidget *>(objeto), static_cast<QFocusEvent *>(e));
             break;
         case QEvent::FocusOut:
-            if (objeto == m_enfocadoPorClic)
-                m_enfocadoPorClic = nullptr;
+            if (objeto == m_recienEntrado)
+                m_recienEntrado = nullptr;
+            if (objeto->isWidgetType() && ReglasDeEntrada::EsCampoNumerico(static_cast<QWidget *>(objeto))) {
+                const Qt::FocusReason motivo = static_cast<QFocusEvent *>(e)->reason();
+                objeto->setProperty(PropiedadFocoRetenido,
+                                    motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason);
+            }
+            break;
+        case QEvent::Show:
+            // Shown again (a window opened anew): a field is entered afresh.
+            if (objeto->property(PropiedadFocoRetenido).toBool())
+                objeto->setProperty(PropiedadFocoRetenido, false);
             break;
         case QEvent::MouseButtonPress:
             return presion(objeto, static_cast<QMouseEvent *>(e));
+        case QEvent::MouseButtonDblClick:
+            return dobleClic(objeto, static_cast<QMouseEvent *>(e));
         case QEvent::MouseMove:
             // The click that selected the text does not drag a selection.
             return objeto == m_arrastre && (static_cast<QMouseEvent *>(e)->buttons() & Qt::LeftButton);
@@ -167,6 +198,9 @@ public:
         case QEvent::ShortcutOverride:
             return anticipar(static_cast<QKeyEvent *>(e));
         case QEvent::KeyPress:
+            if (m_recienEntrado && contieneA(m_recienEntrado, qobject_cast<QWidget *>(objeto))
+                && !TecleoPorPartes::EsModificador(static_cast<QKeyEvent *>(e)->key()))
+                m_recienEntrado = nullptr;
             return tecla(objeto, static_cast<QKeyEvent *>(e));
         default:
             break;
@@ -189,15 +223,61 @@ private:
         }
     }
 
+    // A value field entered, whichever way: by Tab or Shift+Tab, by the
+    // window opening with the focus on it, by the program, by a click. Its
+    // whole text is selected, so that what is typed replaces it: at once, after
+    // the field's own handling (a date would select its day); on a click, by
+    // the press (presion). Coming back from another window or a pop-up, it
+    // keeps its caret and selection.
+    bool entrada(QWidget *w, QFocusEvent *e)
+    {
+        if (!ReglasDeEntrada::EsCampoNumerico(w))
+            return false;
+        const Qt::FocusReason motivo = e->reason();
+        const bool retenido = w->property(PropiedadFocoRetenido).toBool();
+        w->setProperty(PropiedadFocoRetenido, false);
+        if (retenido && (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason))
+            return false;
+        m_recienEntrado = w;
+        if (motivo == Qt::MouseFocusReason)
+            return false;
+        QPointer<QWidget> campo = w;
+        m_entregando = w;
+        QCoreApplication::sendEvent(w, e);
+        m_entregando = nullptr;
+        if (campo && campo->hasFocus())
+            seleccionarTodo(campo);
+        return true;
+    }
+
+    // The first click into a field just entered (by that click, by Tab, by
+    // the window opening), on its text (not on a spin box's arrows, nor the
+    // calendar's button), selects its whole text; the next places the caret.
+    // A key typed in between ends that first click's turn.
     bool presion(QObject *objeto, QMouseEvent *e)
     {
-        QPointer<QWidget> campo = m_enfocadoPorClic;
-        m_enfocadoPorClic = nullptr;
+        // The window system's press reaches the window before the widget
+        // under the pointer: the widget's press is the click.
+        if (!objeto->isWidgetType())
+            return false;
+        QPointer<QWidget> campo = m_recienEntrado;
+        m_recienEntrado = nullptr;
         if (!campo || e->button() != Qt::LeftButton || !campo->hasFocus())
             return false;
-        // The press that gave the focus, on the field's text (not on a spin
-        // box's arrows, nor the calendar's button): the whole text is selected.
         if (objeto != lineaDeCampo(campo))
+            return false;
+        seleccionarTodo(campo);
+        m_arrastre = static_cast<QWidget *>(objeto);
+        return true;
+    }
+
+    // A double-click on a value field selects its whole text, as a first
+    // click does (not the word under the pointer: the figures before the
+    // comma would be replaced and the decimals kept).
+    bool dobleClic(QObject *objeto, QMouseEvent *e)
+    {
+        QWidget *campo = campoDeLinea(objeto);
+        if (!campo || e->button() != Qt::LeftButton || !campo->hasFocus())
             return false;
         seleccionarTodo(campo);
         m_arrastre = static_cast<QWidget *>(objeto);
@@ -261,8 +341,9 @@ private:
         return false;
     }
 
-    QPointer<QWidget> m_enfocadoPorClic; // a numeric field the last click gave the focus to
-    QPointer<QWidget> m_arrastre;        // the text under that click, until the button is released
+    QPointer<QWidget> m_recienEntrado; // a value field just entered, before a click or a key in it
+    QPointer<QWidget> m_arrastre;      // the text under the click that selected it, until the button is released
+    QPointer<QObject> m_entregando;    // a field getting its focus-in event from entrada
 };
 
 int g_instalaciones = 0;
@@ -274,10 +355,17 @@ namespace ReglasDeEntrada {
 
 void Instalar()
 {
-    if (g_instalaciones++ == 0 && qApp) {
+    if (g_instalaciones++ == 0 && qApp)
         g_filtroDeEntrada = new FiltroDeEntrada;
-        qApp->installEventFilter(g_filtroDeEntrada);
-    }
+    if (!g_filtroDeEntrada || !qApp)
+        return;
+    // The filter installed last sees the keys first: a filter Qt itself put
+    // on the whole application since (the work area's, which takes Ctrl+Tab
+    // to move between its windows, even from a dialog opened over one of
+    // them) comes after this one again with every new window, so that a
+    // memo still gets its Ctrl+Tab.
+    qApp->removeEventFilter(g_filtroDeEntrada);
+    qApp->installEventFilter(g_filtroDeEntrada);
 }
 
 void Quitar()
@@ -294,7 +382,8 @@ bool EsCampoNumerico(const QWidget *control)
 {
     if (!control)
         return false;
-    if (qobject_cast<const QAbstractSpinBox *>(control) || qobject_cast<const TEdicionNumerica *>(control))
+    if (qobject_cast<const QAbstractSpinBox *>(control) || qobject_cast<const TEdicionNumerica *>(control)
+        || qobject_cast<const TEdicionHora *>(control))
         return true;
     return qobject_cast<const QLineEdit *>(control) && filtroNumerico(control);
 }

@@ -6,10 +6,13 @@ class QWidget;
 // kept by one filter over the whole application while any window of the
 // system is alive (TFFormBase installs it with its first window):
 //
-//  - A click into a value field (an amount or another numeric edit, a spin
-//    box, a date) that did not have the focus selects its whole text, as
-//    Tab does, so that what the user types replaces it; a second click
-//    places the caret.
+//  - A value field (an amount or another numeric edit, a spin box, a date,
+//    a time) has its whole text selected whichever way it is entered: a
+//    click, Tab, Shift+Tab, the focus it has when its window opens or the
+//    program gives it; so does the first click into it after that, and a
+//    double-click anywhere on it. What the user types then replaces the
+//    value; a second click places the caret. Coming back from a message, a
+//    list or another window, the field keeps its caret.
 //  - The mouse wheel changes a spin box, a drop-down list or an amount only
 //    while it has the focus: over one that does not, the wheel scrolls what
 //    holds it (the page), and such a field never takes the focus from the
@@ -26,8 +29,8 @@ namespace ReglasDeEntrada {
 void Instalar();
 void Quitar();
 
-// A field whose text a click selects whole: an amount or another numeric
-// edit (a numeric key filter), a spin box, a date.
+// A field whose text is selected whole on entry: an amount or another
+// numeric edit (a numeric key filter), a spin box, a date, a time.
 bool EsCampoNumerico(const QWidget *control);
 // A field the wheel changes only while it has the focus: the numeric fields
 // and the drop-down lists.

@@ -159,15 +159,21 @@ CondicionSql CondicionSolicitudCoincide(const InmuebleParaSolicitudes &inmueble,
         p.Set(QStringLiteral("sc") + columna, l.second);
         partes << QStringLiteral("(%1.%2 = -1 OR %1.%2 = :sc%2)").arg(a, columna);
     }
-    p.Set(QStringLiteral("scDormitorios"), inmueble.cantDormitorios);
-    partes << QStringLiteral("(COALESCE(%1.cantDormitorios, 0) <= 0 OR %1.cantDormitorios = :scDormitorios)").arg(a);
+    // Bedrooms not given (a property being loaded) exclude nobody.
+    if (inmueble.cantDormitorios > 0) {
+        p.Set(QStringLiteral("scDormitorios"), inmueble.cantDormitorios);
+        partes << QStringLiteral("(COALESCE(%1.cantDormitorios, 0) <= 0 OR %1.cantDormitorios = :scDormitorios)")
+                      .arg(a);
+    }
 
     // A feature the property lacks excludes the requests that ask for it.
     for (size_t k = 0; k < inmueble.comodidades.size(); ++k)
         if (!inmueble.comodidades[k])
             partes << QStringLiteral("COALESCE(%1.%2, 0) = 0").arg(a, QLatin1String(ColumnasComodidadesSolicitud()[k]));
 
-    // Operation, currency and price, met together by one offer.
+    // Operation, currency and price, met together by one offer. A property
+    // offered for nothing yet (its operations not entered) is not excluded
+    // by them.
     QStringList ofertas;
     int n = 0;
     for (const OfertaDeInmueble &o : inmueble.ofertas) {
@@ -185,10 +191,8 @@ CondicionSql CondicionSolicitudCoincide(const InmuebleParaSolicitudes &inmueble,
                                   " = 0 OR (%1.precioDesde <= :%4 AND %1.precioHasta >= :%4)))")
                        .arg(a, operacion, moneda, precio);
     }
-    if (ofertas.isEmpty())
-        ofertas << QStringLiteral("(%1.idOperacion = -1 AND %1.idMoneda = -1 AND COALESCE(%1.rangoDePrecios, 0) = 0)")
-                       .arg(a);
-    partes << QLatin1Char('(') + ofertas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    if (!ofertas.isEmpty())
+        partes << QLatin1Char('(') + ofertas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 
     // No wanted attribute (of a kind that is compared) the property does not meet.
     QStringList cumplidos;

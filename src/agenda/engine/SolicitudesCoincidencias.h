@@ -25,13 +25,18 @@ struct ContextoDeTrabajo;
 //  - the property offers an operation that meets, at once, the request's
 //    operation (any, that one, or -2 any kind of sale), its currency (any, or
 //    that one) and, when the request gives a price range, the range (both
-//    ends included); a property offered for nothing meets only a request
-//    that asks for none of the three;
+//    ends included);
 //  - the property meets every dynamic attribute the request wants: a text is
 //    found in the property's text of that attribute (case and accents
 //    ignored), a whole number and a yes/no are equal; amounts and ranges
 //    ask nothing (as the property search does). A request that wants no
 //    attribute is never excluded by the property's attributes.
+// What the property does not say yet excludes nobody: a property without
+// bedrooms (empty or 0) or offered for nothing (its operations not entered,
+// as while a new property is being loaded) meets any request's bedrooms, or
+// operation, currency and price. (The property search of a request goes by
+// the stored bedrooms and offers: there such a property shows only for a
+// request that asks for none of them.)
 // Every value travels bound; only column names written here reach the SQL
 // text.
 

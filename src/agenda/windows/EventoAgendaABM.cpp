@@ -202,6 +202,8 @@ void TFEventoAgendaABM::MostrarDerivacion()
     AAceptar->setVisible(false);
     if (TB_Aceptar)
         TB_Aceptar->setVisible(false);
+    // The users chosen are saved by "Delegar tarea": leaving without it asks.
+    SetAccionGuardar(ADelegar);
 }
 
 // ------------------------------------------------------------------ saving
@@ -238,6 +240,7 @@ void TFEventoAgendaABM::AgregarUsuarioDerivacion(int idUsuario, const QString &n
     m_elegidos << idUsuario;
     auto *item = new QListWidgetItem(nombre, LBDerivarA);
     item->setData(Qt::UserRole, idUsuario);
+    MarcarEdicion();
 }
 
 void TFEventoAgendaABM::Button1Click()
@@ -257,6 +260,8 @@ void TFEventoAgendaABM::Button2Click()
 
 void TFEventoAgendaABM::Button4Click()
 {
+    if (!m_elegidos.isEmpty())
+        MarcarEdicion();
     m_elegidos.clear();
     LBDerivarA->clear();
 }

@@ -20,7 +20,8 @@ class TPanelEvento;
 //   'D' "Detalle del evento": read only;
 //   'M' "Modificación del evento";
 //   'X' "Derivar tarea": the page "Derivar" chooses the users the event is
-//       delegated to ("Delegar tarea").
+//       delegated to ("Delegar tarea"); leaving with users chosen and not
+//       delegated asks first.
 // "Aceptar" saves through the agenda engine in one transaction and closes
 // with OK; a refused save shows why and keeps everything typed.
 class TFEventoAgendaABM : public TFDialogoBaseMDI, public ITFEventoAgendaABM

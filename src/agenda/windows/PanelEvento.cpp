@@ -1,5 +1,6 @@
 #include "agenda/windows/PanelEvento.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
+#include "FrameWork/Componentes/EdicionHora.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
@@ -53,9 +54,8 @@ TPanelEvento::TPanelEvento(QWidget *parent) : QWidget(parent)
     CBTodoElDia = new QCheckBox(QStringLiteral("Todo el día"), this);
     CBTodoElDia->setObjectName(QStringLiteral("CBTodoElDia"));
     LHora = new QLabel(QStringLiteral("Hora:"), this);
-    MEHora = new QLineEdit(this);
+    MEHora = new TEdicionHora(this);
     MEHora->setObjectName(QStringLiteral("MEHora"));
-    MEHora->setInputMask(QStringLiteral("99:99"));
     MEHora->setMaximumWidth(70);
     EDescripcion = new QLineEdit(this);
     EDescripcion->setObjectName(QStringLiteral("EDescripcion"));

@@ -4,6 +4,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/CifrasPagoPropietario.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QMap>
@@ -81,12 +82,15 @@ void AbrirPagosInquilinos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx,
 
 void AbrirPagosAPropietarios(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
 {
+    // An owner payment's total and what it handed over read alike whichever
+    // writer stored it (the editor or a settlement).
     static const QString sql =
         QStringLiteral("SELECT PP.idPago, PP.fecha, COALESCE(PP.numRecibo, '') AS numRecibo,"
-                       " COALESCE(O.Nombre, '') AS Propietario, COALESCE(PP.total, 0) AS total,"
-                       " COALESCE(PP.honorariosInmo, 0) AS Honorarios,"
-                       " COALESCE(PP.total, 0) - COALESCE(PP.honorariosInmo, 0) AS Monto,"
-                       " COALESCE(M.Nombre, '') AS Moneda\n"
+                       " COALESCE(O.Nombre, '') AS Propietario, ")
+        + SqlTotalPagoPropietario(QStringLiteral("PP"))
+        + QStringLiteral(" AS total, COALESCE(PP.honorariosInmo, 0) AS Honorarios, ")
+        + SqlEntregadoPagoPropietario(QStringLiteral("PP"))
+        + QStringLiteral(" AS Monto, COALESCE(M.Nombre, '') AS Moneda\n"
                        "FROM PagosAlquilerPropEnc PP LEFT JOIN Personas O ON (O.idPersona = PP.idPropietario)\n"
                        "LEFT JOIN Monedas M ON (M.idMoneda = PP.idMoneda)\n"
                        "WHERE PP.idEmpresa = :idEmpresa")

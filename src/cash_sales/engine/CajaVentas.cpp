@@ -25,7 +25,7 @@ const QString &sqlPagos()
         QStringLiteral("SELECT F.idVenta, F.fechaPago, F.descripcion, V.descripcionInternaInmueble,"
                        " COALESCE(F.pagado, 0) AS monto, COALESCE(F.honorariosInmo, 0) AS Honorarios,"
                        " M.Nombre AS Moneda, PC.Nombre AS Comprador, V.idComprador,"
-                       " COALESCE(PA.Nombre, '') AS AsesorVenta\n"
+                       " PA.Nombre AS AsesorVenta\n"
                        "FROM FormasDePagoVentas F INNER JOIN Ventas V ON (V.idVenta = F.idVenta)\n"
                        "INNER JOIN Monedas M ON (M.idMoneda = F.idMoneda)\n"
                        "INNER JOIN Personas PC ON (PC.idPersona = V.idComprador)\n"
@@ -35,7 +35,7 @@ const QString &sqlPagos()
         + QStringLiteral("\nUNION ALL\n"
                          "SELECT F.idVenta, C.fecha, 'Pago a Cuenta - ' || F.descripcion, V.descripcionInternaInmueble,"
                          " C.aCuenta, COALESCE(F.honorariosInmo, 0), M.Nombre, PC.Nombre, V.idComprador,"
-                         " COALESCE(PA.Nombre, '')\n"
+                         " PA.Nombre\n"
                          "FROM PagosACuentaDePagoVenta C"
                          " INNER JOIN FormasDePagoVentas F ON (F.idFormaDePago = C.idPagoVenta)\n"
                          "INNER JOIN Ventas V ON (V.idVenta = F.idVenta)\n"
@@ -46,7 +46,7 @@ const QString &sqlPagos()
         + condicionFiltro(QStringLiteral("V.idRecaudadora"), QStringLiteral("F.idMoneda"))
         + QStringLiteral("\nUNION ALL\n"
                          "SELECT -1, R.fecha, 'Seña de Reserva', R.descripcionInternaInmueble, R.senia,"
-                         " COALESCE(R.honorariosInmo, 0), COALESCE(M.Nombre, ''), PC.Nombre, R.idComprador, ''\n"
+                         " COALESCE(R.honorariosInmo, 0), COALESCE(M.Nombre, ''), PC.Nombre, R.idComprador, NULL\n"
                          "FROM ReservasDeVenta R LEFT JOIN Monedas M ON (M.idMoneda = R.idMonedaSenia)\n"
                          "INNER JOIN Personas PC ON (PC.idPersona = R.idComprador)\n"
                          "WHERE R.idEmpresa = :idEmpresa AND R.senia > 0 AND R.fecha >= :desde AND R.fecha <= :hasta")

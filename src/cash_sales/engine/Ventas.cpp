@@ -277,7 +277,7 @@ DatosVenta LeerVenta(Conexion &c, int idEmpresa, int idVenta)
     v.idInmueble = idDe(q, "idInmueble");
     v.descripcionInternaInmueble = q.value("descripcionInternaInmueble").toString();
     v.propietarioAlaFecha = q.value("propietarioAlaFecha").toString();
-    v.seniaReserva = importe(q, "seniaReserva");
+    v.seniaReserva = importeNulo(q, "seniaReserva");
     v.idMonedaSenia = idDe(q, "idMonedaSenia");
     v.montoTotalVenta = importe(q, "montoTotalVenta");
     v.idMoneda = idDe(q, "idMoneda");
@@ -484,7 +484,7 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
                  {"esc", id(v.idEscribano)},
                  {"inm", v.idInmueble},
                  {"desc", texto(v.descripcionInternaInmueble, 100)},
-                 {"senia", v.seniaReserva.AVariant()},
+                 {"senia", dinero(v.seniaReserva)},
                  {"monS", id(v.idMonedaSenia)},
                  {"total", v.montoTotalVenta.AVariant()},
                  {"mon", v.idMoneda},

@@ -63,7 +63,9 @@ struct DatosVenta {
     int idInmueble = 0;
     QString descripcionInternaInmueble;
     QString propietarioAlaFecha;   // the owner before the sale (kept once stored)
-    Importe seniaReserva;
+    // The deposit of the reservation the sale came from (0 when it had none);
+    // none (Null) for a sale made without a reservation.
+    std::optional<Importe> seniaReserva;
     int idMonedaSenia = 0;
     Importe montoTotalVenta;
     int idMoneda = 0;

@@ -1,5 +1,6 @@
 #include "cash_sales/windows/EntradaSalidaABM.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
+#include "FrameWork/Componentes/EdicionHora.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -54,11 +55,9 @@ TFEntradaSalidaABM::TFEntradaSalidaABM(QWidget *parent) : TFDialogoBaseMDI(paren
     lt->addWidget(rbSalida);
     lt->addStretch(1);
     grilla->addWidget(tipo, 0, 0, 1, 4);
-    // A new row takes the kind the user chooses.
-    connect(rbSalida, &QRadioButton::toggled, this, [this](bool salida) {
-        if (m_modo == QChar('A'))
-            m_tipo = salida ? QChar('S') : QChar('E');
-    });
+    // The kind comes from the list that opened the editor (entries or
+    // exits): the options only show it.
+    tipo->setEnabled(false);
 
     grilla->addWidget(new QLabel(QStringLiteral("Fecha:"), AreaCliente()), 1, 0);
     DTPFecha = new TEdicionFecha(AreaCliente());
@@ -67,9 +66,8 @@ TFEntradaSalidaABM::TFEntradaSalidaABM(QWidget *parent) : TFDialogoBaseMDI(paren
     DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     grilla->addWidget(DTPFecha, 1, 1);
     grilla->addWidget(new QLabel(QStringLiteral("Hora:"), AreaCliente()), 1, 2);
-    MEHora = new QLineEdit(AreaCliente());
+    MEHora = new TEdicionHora(AreaCliente());
     MEHora->setObjectName(QStringLiteral("MEHora"));
-    MEHora->setInputMask(QStringLiteral("90:00;_"));
     MEHora->setMaximumWidth(70);
     grilla->addWidget(MEHora, 1, 3);
 
@@ -111,6 +109,13 @@ TFEntradaSalidaABM::TFEntradaSalidaABM(QWidget *parent) : TFDialogoBaseMDI(paren
                                          "ORDER BY Nombre"));
     DBLRecaudadora->SetLista(&m_recaudadoras, QStringLiteral("idRecaudadora"), QStringLiteral("Nombre"));
     actualizarContador();
+
+    // The user writes the concept and the amount first; the date and time,
+    // already today's, come after.
+    setTabOrder(MConcepto, FEMonto);
+    setTabOrder(FEMonto, DBLRecaudadora);
+    setTabOrder(DBLRecaudadora, DTPFecha);
+    setTabOrder(DTPFecha, MEHora);
 }
 
 Conexion &TFEntradaSalidaABM::con() const
@@ -145,9 +150,7 @@ void TFEntradaSalidaABM::Inicializar(QChar modo, QChar tipo, int idRecaudadora, 
     m_tipo = tipo.toUpper() == QChar('S') ? QChar('S') : QChar('E');
     m_id = idEntradaSalida;
     abrirRecaudadoras();
-    rbEntrada->setChecked(m_tipo == QChar('E'));
-    rbSalida->setChecked(m_tipo == QChar('S'));
-    rbEntrada->parentWidget()->setEnabled(m_modo == QChar('A'));
+    mostrarTipo();
     DBLRecaudadora->SetKeyValue(idRecaudadora == -1 ? QVariant() : QVariant(idRecaudadora));
     if (m_modo == QChar('M')) {
         CargarMovimiento();
@@ -175,6 +178,11 @@ void TFEntradaSalidaABM::CargarMovimiento()
     FEMonto->CargarImporte(LeerImporte(q.value(3)));
     DBLRecaudadora->SetKeyValue(q.value(4));
     m_tipo = q.value(5).toString() == QStringLiteral("S") ? QChar('S') : QChar('E');
+    mostrarTipo();
+}
+
+void TFEntradaSalidaABM::mostrarTipo()
+{
     rbEntrada->setChecked(m_tipo == QChar('E'));
     rbSalida->setChecked(m_tipo == QChar('S'));
 }
@@ -182,8 +190,7 @@ void TFEntradaSalidaABM::CargarMovimiento()
 void TFEntradaSalidaABM::FijarSalida()
 {
     m_tipo = QChar('S');
-    rbSalida->setChecked(true);
-    rbEntrada->parentWidget()->setEnabled(false);
+    mostrarTipo();
 }
 
 void TFEntradaSalidaABM::SetRetiroDeFondo(int idRecaudadora, const Importe &monto)

@@ -47,7 +47,9 @@ public:
 
     // modo 'A' or 'M', tipo 'E' or 'S', the entity (-1 none) and, for 'M',
     // the row's id. In 'M' the row is read from the database; a row that is
-    // not there raises "No se pudieron encontrar los datos requeridos!".
+    // not there raises "No se pudieron encontrar los datos requeridos!". A
+    // new row is stored with the kind given here (the list that opened the
+    // editor): the options "Entrada" and "Salida" show it and cannot change it.
     void Inicializar(QChar modo, QChar tipo, int idRecaudadora, int idEntradaSalida);
     // A fund withdrawal of the fee division: an exit (the kind is fixed) with
     // the entity, "Retiro de Fondo" and the amount.
@@ -55,7 +57,7 @@ public:
     // The payment of an agency fixed expense: an exit (the kind is fixed) with
     // the concept, the amount and the link.
     void SetGastoFijo(const QString &concepto, int idGastoFijo, const Importe &monto);
-    // A new exit: the kind cannot be changed.
+    // A new exit.
     void FijarSalida();
     // Reads the row of mode 'M'.
     void CargarMovimiento();
@@ -76,6 +78,7 @@ private:
     void abrirRecaudadoras();
     void proponerRecaudadora();
     void actualizarContador();
+    void mostrarTipo();
     void grabar();
 
     Conexion *m_conexion = nullptr;

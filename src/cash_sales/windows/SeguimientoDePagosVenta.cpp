@@ -309,8 +309,9 @@ void TFSeguimientoDePagosVenta::MostrarVenta()
     LInmueble->setText(LeerTexto(v.Valor("descripcionInternaInmueble")));
     LComprador->setText(LeerTexto(v.Valor("Comprador")));
     LMontoOriginal->setText(conMoneda(LeerImporte(v.Valor("Monto")), LeerTexto(v.Valor("MonedaVenta"))));
-    // A sale without a deposit stores none or 0.
-    const bool conSenia = !LeerImporte(v.Valor("seniaReserva")).EsCero();
+    // A sale that came from a reservation stores its deposit, 0 included; one
+    // made without a reservation stores none.
+    const bool conSenia = !v.Valor("seniaReserva").isNull();
     LTituloSenia->setVisible(conSenia);
     LSenia->setVisible(conSenia);
     LSenia->setText(conMoneda(LeerImporte(v.Valor("seniaReserva")), LeerTexto(v.Valor("MonedaSenia"))));

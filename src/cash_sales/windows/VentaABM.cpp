@@ -1,5 +1,6 @@
 #include "cash_sales/windows/VentaABM.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
+#include "FrameWork/Componentes/EdicionHora.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Derechos.h"
@@ -629,9 +630,8 @@ TFReservaDeVentaABM::TFReservaDeVentaABM(QWidget *parent) : TFOperacionVentaABM(
     DTPFirmaBoleto->setCalendarPopup(true);
     DTPFirmaBoleto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     ff->addRow(QStringLiteral("Fecha :"), DTPFirmaBoleto);
-    MEHoraFirmaBoleto = new QLineEdit(firma);
+    MEHoraFirmaBoleto = new TEdicionHora(firma);
     MEHoraFirmaBoleto->setObjectName(QStringLiteral("MEHoraFirmaBoleto"));
-    MEHoraFirmaBoleto->setInputMask(QStringLiteral("90:00;_"));
     MEHoraFirmaBoleto->setMaximumWidth(70);
     ff->addRow(QStringLiteral("Hora :"), MEHoraFirmaBoleto);
     ELugarFirmaBoleto = new QLineEdit(firma);

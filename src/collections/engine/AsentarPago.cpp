@@ -99,22 +99,28 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     const bool activoAntes = a.activo;
     const int idGuardado = EncabezadoNuevo() ? 0 : LeerEntero(qPagoEnc.Valor("idPago"), 0);
 
-    // The amount received and the credit used, checked again on the figures
-    // of the payment itself: the credit never above what the payment asks
-    // without it, the amount never above the total; a month paid in full is
-    // stored with exactly its total as received.
+    // The total, the amount received and the credit used, checked again on
+    // the figures of the payment itself: the total is the sum the engine
+    // makes of its rent, lines, late fee and credit (never a figure of the
+    // caller's own), the credit never above what the payment asks without
+    // it, the amount never above the total; a month paid in full is stored
+    // with exactly its total as received.
+    const int nroPagoHasta = d.multiple ? d.nroPagoHasta : 0;
+    const Importe total = TotalDelPagoCompuesto(d.nroPago, nroPagoHasta, d.saldoUsadoCtaCte);
     QStringList motivos;
+    if (d.total != total)
+        motivos << QStringLiteral("- El total del pago (%1) no es la suma de sus conceptos: %2. Vuelva a abrir el pago.")
+                       .arg(FormatearImporte(d.total, 4), FormatearImporte(total, 4));
     if (d.saldoUsadoCtaCte < Importe()) {
         motivos << QStringLiteral("- El saldo a favor usado no puede ser negativo.");
     } else if (d.saldoUsadoCtaCte > Importe()) {
-        const TotalesLineas tl = CalcularTotalesLineas(d.nroPago, d.nroPagoHasta, d.multiple);
-        const Importe sinCredito = TotalDelPago(tl.montoAlquiler, Importe(), tl.totalLineas, GetMontoMora());
+        const Importe sinCredito = TotalDelPagoCompuesto(d.nroPago, nroPagoHasta, Importe());
         if (CreditoAplicable(d.saldoUsadoCtaCte, sinCredito) != d.saldoUsadoCtaCte)
             motivos << QStringLiteral("- El saldo a favor usado no puede superar el total del pago: ") +
                            FormatearImporte(std::max(Importe(), sinCredito), 2);
     }
     const Importe recibido = LeerImporte(qPagoEnc.Valor("aCuenta"));
-    motivos << MotivosContraImporteRecibido(recibido, d.total);
+    motivos << MotivosContraImporteRecibido(recibido, total);
     if (!motivos.isEmpty())
         throw ErrorVardelia(motivos.join('\n'));
 
@@ -164,7 +170,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
 
         if (!encabezadoEnEdicion())
             qPagoEnc.Editar();
-        qPagoEnc.SetValor("aCuenta", Dinero(ImporteRecibidoAGrabar(recibido, d.total)));
+        qPagoEnc.SetValor("aCuenta", Dinero(ImporteRecibidoAGrabar(recibido, total)));
         if (numerar)
             ArmarNumeroRecibo();
         else if (cobroDelInquilino)
@@ -181,7 +187,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         e.modo = d.modo;
         e.idAlquiler = a.idAlquiler;
         e.saldoUsadoCtaCte = d.saldoUsadoCtaCte;
-        e.total = d.total;
+        e.total = total;
         e.multiple = d.multiple;
         e.nroPago = nroPago;
         e.mesPagado = d.mes;

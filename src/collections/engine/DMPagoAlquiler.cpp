@@ -801,7 +801,7 @@ QDate TFDMPagoAlquiler::VencimientoDelMes(int mes, int anio) const
 
 int TFDMPagoAlquiler::NroPagoActual(int nroPago, int mes, int anio) const
 {
-    return Reglas().EsUltimoMesDelContrato(mes, anio) ? m_alquiler->duracionContrato : nroPago;
+    return Reglas().NroMesDeRenta(nroPago, mes, anio);
 }
 
 void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta,
@@ -978,11 +978,15 @@ void TFDMPagoAlquiler::ActualizarMora(int nroPagoActual, const Importe &saldoUsa
     SetMontoMora(m_cobraMora ? CalcularMoraDelPago(nroPagoActual, saldoUsadoCtaCte, fechaPago) : Importe());
 }
 
+Importe TFDMPagoAlquiler::TotalDelPagoCompuesto(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const
+{
+    const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
+    return TotalDelPago(t.montoAlquiler, saldoUsadoCtaCte, t.totalLineas, GetMontoMora());
+}
+
 Importe TFDMPagoAlquiler::CalcularTotales(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte)
 {
-    const bool multiple = nroPagoHasta > nroPago;
-    const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, multiple);
-    const Importe total = TotalDelPago(t.montoAlquiler, saldoUsadoCtaCte, t.totalLineas, GetMontoMora());
+    const Importe total = TotalDelPagoCompuesto(nroPago, nroPagoHasta, saldoUsadoCtaCte);
     // The amount received is proposed equal to the total for a new payment
     // and for a guaranteed month the tenant pays now; a stored payment that
     // is changed keeps what was actually received.

@@ -282,6 +282,8 @@ public:
     // rent - credit used + lines + late fee; while the header is being
     // inserted or edited the amount received is proposed equal to it.
     Importe CalcularTotales(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte);
+    // The same total, proposing nothing: what the payment composed asks.
+    Importe TotalDelPagoCompuesto(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const;
 
     // ------------------------------------------------- posting
     // What the payment entry hands to the posting besides the datasets.
@@ -314,7 +316,9 @@ public:
     };
     // Stores the payment composed on the header and lines in one
     // transaction, asking nothing. First refuses (ErrorVardelia, "- " lines)
-    // a credit used below zero or above what the payment asks without it
+    // a total handed in other than the one the payment's rent, lines, late
+    // fee and credit add up to (TotalDelPagoCompuesto), which is the total
+    // stored; a credit used below zero or above what the payment asks without it
     // (CreditoAplicable) and an amount received that MotivosContraImporteRecibido
     // refuses; an amount received equal to the total at cents is stored as
     // the total itself (ImporteRecibidoAGrabar). Then locks the contract row, checks again that

@@ -26,6 +26,19 @@ SaldoDePago CalcularSaldoDePago(const ReglasDeCobro &reglas, const PagoRegistrad
     // A balance is owed in cents, as the next payment on account takes it.
     s.sinMora = ACentavos(pago.SaldoSinMora());
     const QDate vto = reglas.VencimientoDelMesPagado(pago.fechaProxVto);
+    if (!pago.pagado) {
+        // A month the tenant has not paid yet (the owner was paid it as
+        // guaranteed rent) owes what the tenant's payment of it charges: the
+        // late fee of the month from its own due date, as the debt and the
+        // payment entry charge it, whatever the date the payment was stored.
+        if (s.sinMora > Importe()) {
+            const int nroMes = reglas.NroMesDeRenta(pago.nroPago, pago.nroMesPagado, pago.anioPagado);
+            const ReglasDeCobro::MoraDelMes m = reglas.CalcularMoraDelMes(nroMes, vto, Importe(), fechaCalculo);
+            s.mora = m.mora;
+            s.diasMora = m.dias;
+        }
+        return s;
+    }
     s.mora = reglas.CalcularMoraEntreFechas(s.sinMora, pago.FechaUltimoPago(), vto, fechaCalculo);
     if (fechaCalculo > vto && s.sinMora > Importe())
         s.diasMora = reglas.DiasDeMora(pago.FechaUltimoPago(), vto, fechaCalculo);
@@ -404,7 +417,7 @@ DeudaDeAlquiler CalcularDeuda(const ContratoParaDeuda &contrato, const QDate &fe
         m.nombreMes = NombreMes(mes);
         // The rent and prorations of the contract's last month are those of
         // its last month number, as the payment entry takes them.
-        const int nroMes = reglas.EsUltimoMesDelContrato(mes, anio) ? a.duracionContrato : n;
+        const int nroMes = reglas.NroMesDeRenta(n, mes, anio);
         m.alquilerSinGastos = a.MontoAlquilerDelMes(nroMes);
         m.alquilerConGastos = m.alquilerSinGastos + reglas.GastosFijosDelMes(nroMes, mes);
         // What "Nuevo Pago" would charge for the month on the date: the same
@@ -421,6 +434,11 @@ DeudaDeAlquiler CalcularDeuda(const ContratoParaDeuda &contrato, const QDate &fe
         vto = reglas.CalcularFechaProxVto(vto);
     };
 
+    // The first month not paid is owed only once its due date has passed:
+    // the count of months due reads one at any date before the month of the
+    // first due date (a contract signed in advance).
+    if (ultimoDebido == sig && vto >= fechaCalculo)
+        ultimoDebido = sig - 1;
     QDate fechaAtras = fechaCalculo;
     int n = sig;
     for (; n <= ultimoDebido; ++n) {

@@ -53,7 +53,11 @@ struct SaldoDePago {
 // The balance of `pago` at cents with the late fee accrued on it up to
 // fechaCalculo, from its latest payment on account (or the payment date) and
 // the due date of the month it paid: what the next payment on account of it
-// proposes on that date. A balance of zero or less accrues nothing.
+// proposes on that date. A balance of zero or less accrues nothing. A month
+// the tenant has not paid (a guaranteed month paid to the owner) owes its
+// total with the late fee of the month from its own due date
+// (ReglasDeCobro::CalcularMoraDelMes), what the debt and the tenant's payment
+// of it charge.
 SaldoDePago CalcularSaldoDePago(const ReglasDeCobro &reglas, const PagoRegistrado &pago, const QDate &fechaCalculo);
 
 // One month the tenant has not paid (a row of the debt detail).

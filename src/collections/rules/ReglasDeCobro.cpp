@@ -228,12 +228,6 @@ Importe IvaIncluidoEn(const Importe &conIva, const Importe &porcIva)
     return conIva - conIva.Dividir(Importe::DesdeEntero(1) + porcIva.DividirEntero(100));
 }
 
-PreciosDeHonorarios PreciosDelItemDeHonorarios(const Importe &honorarios, const Importe &porcIva)
-{
-    const Importe neto = ACentavos(honorarios);
-    return {neto, ACentavos(neto + neto.Porcentaje(porcIva))};
-}
-
 // ------------------------------------------------------- rules of a contract
 
 ReglasDeCobro::ReglasDeCobro(const TAlquiler &alquiler, const DatosDeCobro &datos)
@@ -333,6 +327,11 @@ bool ReglasDeCobro::EsUltimoMesDelContrato(int mes, int anio) const
         return false;
     const QDate fin = m_alquiler.FechaFinContrato(true);
     return fin.month() == mes && fin.year() == anio;
+}
+
+int ReglasDeCobro::NroMesDeRenta(int nroPago, int mes, int anio) const
+{
+    return EsUltimoMesDelContrato(mes, anio) ? m_alquiler.duracionContrato : nroPago;
 }
 
 Importe ReglasDeCobro::DiferenciaPorAjusteDelMes(int nroMes, bool conGastosFijos, const Importe &monto,

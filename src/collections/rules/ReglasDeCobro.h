@@ -182,13 +182,6 @@ Importe IvaSobre(const Importe &neto, const Importe &porcIva);
 // The VAT inside fees that include it: conIva - conIva / (1 + porcIva / 100);
 // 0 when the rate is 0 or below.
 Importe IvaIncluidoEn(const Importe &conIva, const Importe &porcIva);
-// The prices of the fee item of an owner's invoice from fees that do not
-// carry VAT: the net price at cents, and the price with VAT at cents.
-struct PreciosDeHonorarios {
-    Importe neto;
-    Importe conIva;
-};
-PreciosDeHonorarios PreciosDelItemDeHonorarios(const Importe &honorarios, const Importe &porcIva);
 
 // The money rules of a tenant payment that depend on dates: proration of the
 // first, last and rescission month, the difference of an adjustment month,
@@ -251,6 +244,10 @@ public:
     // Month `mes` of `anio` is the month in which the contract ends (never for
     // a contract without limit).
     bool EsUltimoMesDelContrato(int mes, int anio) const;
+    // The contract month whose rent and prorations payment nroPago of
+    // calendar month `mes` of `anio` takes: the contract's last month number
+    // in the month the contract ends, else nroPago.
+    int NroMesDeRenta(int nroPago, int mes, int anio) const;
     // The difference, in an adjustment month, of the days before the contract
     // day charged at the previous rent: the previous rent (plus the fixed
     // expenses of the month when conGastosFijos) prorated minus `monto`

@@ -52,7 +52,7 @@ void TFPagosAlquiler::cerrarParaReingresar(const QString &mensaje)
 
 void TFPagosAlquiler::AEliminarLiquidacionExecute()
 {
-    if (qPagos.Vacio() || !Derechos::PuedeEliminar(ModulosSistema.Alquileres))
+    if (qPagos.Vacio() || !Derechos::PuedeEliminar(ModulosSistema.Alquileres) || !veLiquidaciones())
         return;
     const int idPagoProp = LeerEntero(qPagos.Valor("idPagoApropietario"), 0);
     if (idPagoProp <= 0)

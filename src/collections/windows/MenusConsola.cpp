@@ -231,6 +231,22 @@ void TFPagosAlquiler::construirMenus()
             [this] { AplicarAcciones(); });
 }
 
+bool TFPagosAlquiler::vePagosAlPropietario()
+{
+    return Derechos::VeEntradaDelMenu(QStringLiteral("GenerarNuevoPago1"));
+}
+
+bool TFPagosAlquiler::veLiquidaciones()
+{
+    return Derechos::VeEntradaDelMenu(QStringLiteral("LIquidacionesaPropietarios1")) ||
+           Derechos::VeEntradaDelMenu(QStringLiteral("AAgendaLiquidaciones1"));
+}
+
+bool TFPagosAlquiler::veDeudaAlPropietario()
+{
+    return Derechos::VeEntradaDelMenu(QStringLiteral("AAgendaLiquidaciones1"));
+}
+
 // Every action's state from the contract, the rights, read-only mode and the
 // selected row, in one place (refresh and every opening of the pop-up).
 void TFPagosAlquiler::AplicarAcciones()
@@ -271,15 +287,17 @@ void TFPagosAlquiler::AplicarAcciones()
     const bool alquilerFacturado = LeerEntero(valor("IdFacturacionTercero"), 0) > 0;
     const bool reciboElectronico = LeerEntero(valor("idReciboElectronico"), 0) > 0;
     const bool facturarInq = !ParametrosEmpresa.ocultarFacturacionPagosInquilino;
+    const bool pagosAlPropietario = vePagosAlPropietario();
+    const bool liquidaciones = veLiquidaciones();
     poner("AAsentarPagoInquilino", fila >= 0 && !porInq && alta);
     poner("APagosACuenta", fila >= 0);
-    poner("AGenerarLiquidacion", fila >= 0 && !alProp && alta);
-    poner("APagarAlPropietario", fila >= 0 && !alProp && porInq && alta);
-    poner("ALiquidacionAutomatica", fila >= 0 && !alProp && alta);
-    poner("AVerPagoPropietario", alProp);
-    poner("AVerLiquidacion", alProp && LeerEntero(valor("IdLiquidacionDePago"), 0) > 0);
-    poner("AEliminarLiquidacion", alProp && baja);
-    poner("AFacturarHonorarios", alProp && !honorariosFacturados && modificacion);
+    poner("AGenerarLiquidacion", fila >= 0 && !alProp && alta && liquidaciones);
+    poner("APagarAlPropietario", fila >= 0 && !alProp && porInq && alta && pagosAlPropietario);
+    poner("ALiquidacionAutomatica", fila >= 0 && !alProp && alta && liquidaciones);
+    poner("AVerPagoPropietario", alProp && pagosAlPropietario);
+    poner("AVerLiquidacion", alProp && LeerEntero(valor("IdLiquidacionDePago"), 0) > 0 && liquidaciones);
+    poner("AEliminarLiquidacion", alProp && baja && liquidaciones);
+    poner("AFacturarHonorarios", alProp && !honorariosFacturados && modificacion && pagosAlPropietario);
     poner("AVerFacturaHonorarios", alProp && honorariosFacturados);
     poner("AFacturarAlquiler", fila >= 0 && !alquilerFacturado && facturarInq && modificacion);
     poner("AVerFacturaAlquiler", alquilerFacturado);
@@ -314,8 +332,10 @@ void TFPagosAlquiler::AplicarAcciones()
     for (const char *n : {"AEliminarTodosLosPagos", "AEliminarContrato"})
         poner(n, baja);
     MEliminar->setEnabled(baja);
-    for (const char *n : {"AGenerarPagosPrevios", "ALiquidacionesSeleccionadas", "ANuevaLiquidacion"})
-        poner(n, alta);
+    poner("AGenerarPagosPrevios", alta);
+    for (const char *n : {"ALiquidacionesSeleccionadas", "ANuevaLiquidacion"})
+        poner(n, alta && liquidaciones);
+    poner("ADeudaPropietario", veDeudaAlPropietario());
     // The empty grid's link opens the same generator.
     LVariosPagos->setVisible(activo && !hay && alta);
     // While a bulk settlement runs, nothing else changes the payments.
@@ -459,12 +479,15 @@ void TFPagosAlquiler::ADeudaInquilinoExecute()
     auto [v, deuda] = registrada<ITFDetalleDeudaAlquiler>(Ventanas::TFDetalleDeudaAlquiler, this);
     if (!deuda)
         return;
+    deuda->SetConexion(m_conexion);
     deuda->Inicializar(m_alquiler, true);
     Modal::Ejecutar(*v);
 }
 
 void TFPagosAlquiler::ADeudaPropietarioExecute()
 {
+    if (!veDeudaAlPropietario())
+        return;
     auto [v, deuda] = registrada<ITFDetalleDuedaPropietario>(Ventanas::TFDetalleDuedaPropietario, this);
     if (!deuda)
         return;
@@ -602,6 +625,8 @@ void TFPagosAlquiler::refrescarGrilla()
 
 void TFPagosAlquiler::AGenerarLiquidacionExecute()
 {
+    if (!veLiquidaciones())
+        return;
     if (qPagos.Vacio())
         return;
     auto [v, liquidacion] = nuevaLiquidacionDelPropietario(this, m_conexion, m_alquiler.Inmueble.Propietario.idPersona);
@@ -623,6 +648,8 @@ void TFPagosAlquiler::AGenerarLiquidacionExecute()
 
 void TFPagosAlquiler::APagarAlPropietarioExecute()
 {
+    if (!vePagosAlPropietario())
+        return;
     if (qPagos.Vacio())
         return;
     auto [v, pago] = registrada<ITFPagoAPropietarioABM>(Ventanas::TFPagoAPropietarioABM, this);
@@ -646,6 +673,8 @@ void TFPagosAlquiler::APagarAlPropietarioExecute()
 
 void TFPagosAlquiler::AVerPagoPropietarioExecute()
 {
+    if (!vePagosAlPropietario())
+        return;
     const int id = qPagos.Vacio() ? 0 : LeerEntero(qPagos.Valor("idPagoApropietario"), 0);
     if (id <= 0)
         return;
@@ -660,6 +689,8 @@ void TFPagosAlquiler::AVerPagoPropietarioExecute()
 
 void TFPagosAlquiler::AVerLiquidacionExecute()
 {
+    if (!veLiquidaciones())
+        return;
     const int id = qPagos.Vacio() ? 0 : LeerEntero(qPagos.Valor("IdLiquidacionDePago"), 0);
     if (id <= 0)
         return;
@@ -673,6 +704,8 @@ void TFPagosAlquiler::AVerLiquidacionExecute()
 
 void TFPagosAlquiler::ALiquidacionAutomaticaExecute()
 {
+    if (!veLiquidaciones())
+        return;
     if (qPagos.Vacio() || !qPagos.EsNulo("idPagoApropietario"))
         return;
     try {
@@ -687,6 +720,8 @@ void TFPagosAlquiler::ALiquidacionAutomaticaExecute()
 
 void TFPagosAlquiler::ALiquidacionesSeleccionadasExecute()
 {
+    if (!veLiquidaciones())
+        return;
     if (qPagos.Vacio() ||
         MensajeConfirmacion(QStringLiteral("¿ Confirma marcar todos los pagos seleccionados como pagados al "
                                            "propietario ?")) != 6)
@@ -733,6 +768,12 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
         Derechos::ExigirAlta(ModulosSistema.Alquileres);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
+        return;
+    }
+    if (!veLiquidaciones()) {
+        MensajeInformacion(QStringLiteral("Su perfil no tiene acceso a las liquidaciones al propietario: los pagos "
+                                          "no se liquidaron."));
+        emit LiquidacionesTerminadas();
         return;
     }
     struct Pendiente {
@@ -812,6 +853,8 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
 
 void TFPagosAlquiler::ANuevaLiquidacionExecute()
 {
+    if (!veLiquidaciones())
+        return;
     auto [v, liquidacion] = nuevaLiquidacionDelPropietario(this, m_conexion, m_alquiler.Inmueble.Propietario.idPersona);
     if (!liquidacion)
         return;
@@ -829,6 +872,8 @@ void TFPagosAlquiler::ANuevaLiquidacionExecute()
 
 void TFPagosAlquiler::AFacturarHonorariosExecute()
 {
+    if (!vePagosAlPropietario())
+        return;
     const int id = qPagos.Vacio() ? 0 : LeerEntero(qPagos.Valor("idPagoApropietario"), 0);
     if (id <= 0)
         return;

@@ -186,6 +186,14 @@ private:
     void emitirComprobanteDelPago(bool recibo);
     // Closes the console after an operation that asks to open it again.
     void cerrarParaReingresar(const QString &mensaje);
+    // The owner's windows the console opens follow the rights of the
+    // main-menu entries that open the same windows: the owner payment
+    // ("Generar Nuevo Pago"), the settlement ("Todas las liquidaciones" or
+    // "Liquidaciones por propietarios") and the owner's debt ("Liquidaciones
+    // por propietarios").
+    static bool vePagosAlPropietario();
+    static bool veLiquidaciones();
+    static bool veDeudaAlPropietario();
 
     Conexion *m_conexion = nullptr;
     TAlquiler m_alquiler{nullptr, EmpresaDeTrabajo()};

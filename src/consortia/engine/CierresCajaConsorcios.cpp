@@ -66,6 +66,8 @@ void escribirTotales(Conexion &c, int idEmpresa, int idCierre)
 // The closing's detail holds its approved payment orders, and only those:
 // an order approved since leaves its row there, one sent back to pending
 // takes it out; the totals are written again as the sums of the detail.
+// Two statements whatever the number of orders: the detail's key (closing,
+// kind, movement) finds each row at once.
 void actualizarOrdenesEnDetalle(Conexion &c, int idEmpresa, int idCierre)
 {
     const Parametros p{{QStringLiteral("idCierre"), idCierre},
@@ -76,23 +78,11 @@ void actualizarOrdenesEnDetalle(Conexion &c, int idEmpresa, int idCierre)
                        "AND idMovimiento NOT IN (SELECT O.idOrden FROM CO_OrdenesDePago O WHERE O.idCierre = :idCierre "
                        "AND O.idEmpresa = :idEmpresa AND O.idEstado = 2)"),
         p);
-    QList<int> nuevas;
-    QSqlQuery q = c.Ejecutar(
-        QStringLiteral("SELECT O.idOrden FROM CO_OrdenesDePago O WHERE O.idCierre = :idCierre "
-                       "AND O.idEmpresa = :idEmpresa AND O.idEstado = 2 AND NOT EXISTS (SELECT 1 FROM "
-                       "CierresDeCajaConsorciosDet D WHERE D.idCierre = :idCierre AND D.tipoMovimiento = :tipo "
-                       "AND D.idMovimiento = O.idOrden) ORDER BY O.idOrden"),
-        p);
-    while (q.next())
-        nuevas << q.value(0).toInt();
-    q.finish();
-    for (const int idOrden : nuevas) {
-        MovimientosCajaConsorcios::Filtro f = MovimientosCajaConsorcios::FiltroDeCierre(idCierre);
-        f.tipo = MovimientosCajaConsorcios::OrdenDePago;
-        f.idMovimiento = idOrden;
-        MovimientosCajaConsorcios::CopiarADetalle(c, idCierre, f, idEmpresa);
-    }
-    if (quitadas > 0 || !nuevas.isEmpty())
+    MovimientosCajaConsorcios::Filtro ordenes = MovimientosCajaConsorcios::FiltroDeCierre(idCierre);
+    ordenes.incluirLiquidaciones = false;
+    ordenes.incluirES = false;
+    const int nuevas = MovimientosCajaConsorcios::CopiarADetalle(c, idCierre, ordenes, idEmpresa, true);
+    if (quitadas > 0 || nuevas > 0)
         escribirTotales(c, idEmpresa, idCierre);
 }
 
@@ -291,8 +281,7 @@ QString Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre)
     // An order approved from its list meanwhile stays as it is. Approved,
     // the closing's orders are money paid out of this closing: they join its
     // detail and its totals.
-    for (const auto &orden : ordenesDelCierre(c, ctx.idEmpresa, idCierre, OrdenesDePago::Pendiente))
-        OrdenesDePago::AprobarSiPendiente(c, ctx, orden.first);
+    OrdenesDePago::AprobarPendientesDelCierre(c, ctx, idCierre);
     actualizarOrdenesEnDetalle(c, ctx.idEmpresa, idCierre);
     marcarAprobado(c, ctx.idEmpresa, idCierre, true);
     t.Confirmar();

@@ -55,9 +55,21 @@ QString UbicacionDePlanilla(const HojaPlanilla &hoja, int fila, int columna)
     return r;
 }
 
+QString MotivoCeldaSinValor(const CeldaPlanilla &celda, const QString &falta)
+{
+    if (!celda.formulaSinValor)
+        return falta;
+    return QStringLiteral("tiene una fórmula sin valor calculado (guarde la planilla desde un programa que calcule "
+                          "sus fórmulas, o escriba el valor)");
+}
+
 NumeroDeCelda LeerNumeroDeCelda(const CeldaPlanilla &celda, const Importe &maximo)
 {
     NumeroDeCelda r;
+    if (celda.formulaSinValor) {
+        r.motivo = MotivoCeldaSinValor(celda, QString());
+        return r;
+    }
     if (celda.EsVacia()) {
         r.vacia = true;
         return r;

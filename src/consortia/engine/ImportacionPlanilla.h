@@ -32,9 +32,14 @@ QString FilasRepetidas(const QList<int> &filas, int columna, const QString &nomb
 // three are empty.
 QString UbicacionDePlanilla(const HojaPlanilla &hoja, int fila, int columna);
 
+// Why a cell without a value is not taken: `falta` ("falta el importe"),
+// or, for a formula saved without its value, that it is one.
+QString MotivoCeldaSinValor(const CeldaPlanilla &celda, const QString &falta);
+
 // An amount or a coefficient of a cell: a number cell, or a text that reads
 // as a number ("1.234,50", "1234,50", "1234.50"); nothing else ("12a",
-// "1e5", "$ 10"). Negative values and values above `maximo` are refused.
+// "1e5", "$ 10"). Negative values and values above `maximo` are refused, and
+// so is a formula saved without its value (not taken as left blank).
 struct NumeroDeCelda {
     bool vacia = false;
     Importe valor;   // with four decimals

@@ -441,7 +441,8 @@ Importe LiquidacionConsorcio::CapitalDeUnidad(int idUnidadFuncional) const
     return l ? l->CapitalMes() : Importe();
 }
 
-QStringList LiquidacionConsorcio::ImportarLineas(Conexion &c, const HojaPlanilla &hoja)
+LiquidacionConsorcio::LineasDePlanilla LiquidacionConsorcio::LeerLineasDePlanilla(Conexion &c,
+                                                                               const HojaPlanilla &hoja) const
 {
     enum { ColUnidad = 0, ColPropietario = 1, ColUbicacion = 2, ColNombre = 5, ColImporte = 7 };
     constexpr int kPrimeraFila = 3; // the sheet's row 4
@@ -497,14 +498,16 @@ QStringList LiquidacionConsorcio::ImportarLineas(Conexion &c, const HojaPlanilla
         // A blank row inside the used range is no line.
         bool vacia = true;
         for (int col = 0; col <= ColImporte; ++col)
-            vacia = vacia && hoja.Celda(fila, col).EsVacia();
+            vacia = vacia && hoja.Celda(fila, col).EsVacia() && !hoja.Celda(fila, col).formulaSinValor;
         if (vacia)
             continue;
         LineaLiquidacion l;
         l.idUnidadFuncional = -1;
         l.idPropietario = -1;
         if (codUnidad.isEmpty()) {
-            problemas << ProblemaDeCelda(fila, ColUnidad, tUnidad, QStringLiteral("falta el código de la unidad"));
+            problemas << ProblemaDeCelda(fila, ColUnidad, tUnidad,
+                                         MotivoCeldaSinValor(hoja.Celda(fila, ColUnidad),
+                                                             QStringLiteral("falta el código de la unidad")));
         } else {
             filasPorUnidad[codUnidad] << fila;
             const auto unidad = unidades.constFind(codUnidad);
@@ -521,7 +524,8 @@ QStringList LiquidacionConsorcio::ImportarLineas(Conexion &c, const HojaPlanilla
         }
         if (codPropietario.isEmpty()) {
             problemas << ProblemaDeCelda(fila, ColPropietario, tPropietario,
-                                         QStringLiteral("falta el código del propietario"));
+                                         MotivoCeldaSinValor(hoja.Celda(fila, ColPropietario),
+                                                             QStringLiteral("falta el código del propietario")));
         } else {
             const PersonaPorCodigo p = propietario(codPropietario);
             if (p.id <= 0)
@@ -559,12 +563,26 @@ QStringList LiquidacionConsorcio::ImportarLineas(Conexion &c, const HojaPlanilla
     if (leidas.empty())
         problemas << QStringLiteral("- La planilla no tiene ninguna línea: las unidades se leen desde la fila %1.")
                          .arg(kPrimeraFila + 1);
-    if (!problemas.isEmpty())
-        return problemas;
-    // Read whole: the sheet's lines replace the generated ones (and the
-    // credit uses that went with them).
-    lineas = std::move(leidas);
-    return {};
+    LineasDePlanilla r;
+    if (!problemas.isEmpty()) {
+        r.problemas = problemas;
+        return r;
+    }
+    QSet<int> enLaPlanilla;
+    for (const LineaLiquidacion &l : leidas)
+        enLaPlanilla.insert(l.idUnidadFuncional);
+    for (const LineaLiquidacion &l : lineas)
+        if (!enLaPlanilla.contains(l.idUnidadFuncional))
+            r.unidadesFuera << QStringLiteral("- %1 (%2): %3").arg(l.numero).arg(l.ubicacion, l.propietario);
+    r.lineas = std::move(leidas);
+    return r;
+}
+
+void LiquidacionConsorcio::TomarLineasDePlanilla(LineasDePlanilla &&leidas)
+{
+    // The sheet's lines replace the generated ones (and the credit uses that
+    // went with them).
+    lineas = std::move(leidas.lineas);
 }
 
 QStringList LiquidacionConsorcio::LineasInvalidas() const

@@ -203,15 +203,25 @@ public:
     // when empty), 6 the owner's name (the person's own when empty), 8 (H) the
     // amount to pay. The amount is charged as "Otros", so the unit's debit
     // carries it; the unit number is the unit's own. The sheet is checked
-    // whole first: whatever cannot be taken as written is returned, one "- "
+    // whole: whatever cannot be taken as written is in `problemas`, one "- "
     // line each by row and column (a missing column H, a row without unit or
     // owner code, a code that finds no unit or person, an amount that is
     // missing, not a number, negative or above ImporteMaximoLiquidacion, a
-    // location longer than 50 characters, a unit twice in the sheet, listed
-    // once with its rows, a sheet without lines), and then the lines stay as
-    // they were. Read whole, the sheet's lines replace the lines (the credit
-    // uses of the discarded lines go with them) and nothing is returned.
-    QStringList ImportarLineas(Conexion &c, const HojaPlanilla &hoja);
+    // cell with a formula saved without its value, a location longer than 50
+    // characters, a unit twice in the sheet, listed once with its rows, a
+    // sheet without lines). Read whole, `lineas` holds the sheet's lines and
+    // `unidadesFuera` the units that have a line now and none in the sheet
+    // ("- 3 (2 C): Carla Ruiz", in the lines' order): replaced, those owners
+    // would be charged nothing this month. Nothing changes here.
+    struct LineasDePlanilla {
+        QStringList problemas;
+        std::vector<LineaLiquidacion> lineas;
+        QStringList unidadesFuera;
+    };
+    LineasDePlanilla LeerLineasDePlanilla(Conexion &c, const HojaPlanilla &hoja) const;
+    // The sheet's lines, read whole, replace the lines (the credit uses of the
+    // discarded lines go with them).
+    void TomarLineasDePlanilla(LineasDePlanilla &&leidas);
     // The lines posting refuses, one "- " line each: without unit or owner,
     // or a unit that appears twice.
     QStringList LineasInvalidas() const;

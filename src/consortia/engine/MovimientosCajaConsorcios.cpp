@@ -357,7 +357,7 @@ void SellarMovimiento(Conexion &c, int idCierre, int idEmpresa, int tipo, int id
                    QStringLiteral("El movimiento ya pertenece a un cierre de caja o fue modificado por otro usuario."));
 }
 
-int CopiarADetalle(Conexion &c, int idCierre, const Filtro &filtro, int idEmpresa)
+int CopiarADetalle(Conexion &c, int idCierre, const Filtro &filtro, int idEmpresa, bool soloLasQueFaltan)
 {
     Parametros p;
     p.Set(QStringLiteral("idEmpresa"), idEmpresa);
@@ -370,7 +370,13 @@ int CopiarADetalle(Conexion &c, int idCierre, const Filtro &filtro, int idEmpres
                                       "SELECT :idCierreDetalle, M.Fecha, SUBSTR(M.Hora, 1, 5), "
                                       "SUBSTR(M.Movimiento, 1, 100), M.Detalle, M.Total, SUBSTR(M.Usuario, 1, 50), "
                                       "M.excluirDeCaja, M.IdMovimiento, M.TipoMovimeinto FROM (\n") +
-                           u + QStringLiteral("\n) M"),
+                           u + QStringLiteral("\n) M") +
+                           (soloLasQueFaltan
+                                ? QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM CierresDeCajaConsorciosDet D "
+                                                 "WHERE D.idCierre = :idCierreDetalle AND D.tipoMovimiento = "
+                                                 "M.TipoMovimeinto AND D.idMovimiento = M.IdMovimiento) "
+                                                 "ORDER BY M.TipoMovimeinto, M.IdMovimiento")
+                                : QString()),
                        p);
 }
 

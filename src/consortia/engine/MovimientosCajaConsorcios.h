@@ -148,7 +148,9 @@ bool EsMovimientoDeCaja(Conexion &c, int idEmpresa, int tipo, int idMovimiento);
 // agency any more.
 void SellarMovimiento(Conexion &c, int idCierre, int idEmpresa, int tipo, int idMovimiento);
 // Copies into the closing's detail (CierresDeCajaConsorciosDet) the rows of
-// the filter, in one statement per call; returns how many.
-int CopiarADetalle(Conexion &c, int idCierre, const Filtro &filtro, int idEmpresa);
+// the filter, in one statement per call; returns how many. With
+// `soloLasQueFaltan` a row the detail already lists (its source and id) is
+// not copied again.
+int CopiarADetalle(Conexion &c, int idCierre, const Filtro &filtro, int idEmpresa, bool soloLasQueFaltan = false);
 
 }

@@ -401,6 +401,46 @@ bool AprobarSiPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
     return true;
 }
 
+int AprobarPendientesDelCierre(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre)
+{
+    c.ExigirTransaccion(QStringLiteral("aprobar las órdenes de pago de un cierre de caja"));
+    if (GanchoAprobacion)
+        GanchoAprobacion();
+    // The closing is pending (its approval checked it under the closings'
+    // lock), so its orders stay in it. Each expense is the one
+    // AprobarSiPendiente writes: the order's total in the column of its kind
+    // and ConceptoDelGasto's text, cut to 255.
+    const Parametros p{{QStringLiteral("idCierre"), idCierre},
+                       {QStringLiteral("idEmpresa"), ctx.idEmpresa},
+                       {QStringLiteral("hora"), HoraActual()},
+                       {QStringLiteral("hoy"), Reloj::Hoy()},
+                       {QStringLiteral("idUsuario"), ctx.usuario.idUsuario}};
+    auto monto = [](int tipo) {
+        return QStringLiteral("CASE WHEN COALESCE(O.idTipoGasto, 0) = %1 THEN COALESCE(O.total, 0) ELSE 0 END")
+            .arg(tipo);
+    };
+    const int gastos = c.Modificar(
+        QStringLiteral("INSERT INTO CO_Egresos (idConsorcio, fecha, hora, concepto, montoComunes, montoExtra, "
+                       "montoFondo, montoOtros, excluido, especificaUFs, idOrdenDePago, fechaAlta, idEmpresa, "
+                       "idUsuario, estado) SELECT O.idConsorcio, O.fecha, :hora, SUBSTR(CASE WHEN "
+                       "COALESCE(O.nroOrden, 0) > 0 THEN CAST(O.nroOrden AS TEXT) || ' - ' || COALESCE(P.nombre, '') "
+                       "|| ' - ' || COALESCE(O.concepto, '') ELSE COALESCE(O.concepto, '') END, 1, 255), ") +
+            monto(0) + ", " + monto(1) + ", " + monto(2) + ", " + monto(3) +
+            QStringLiteral(", 0, 0, O.idOrden, :hoy, :idEmpresa, :idUsuario, 'A' FROM CO_OrdenesDePago O "
+                           "LEFT JOIN Proveedores P ON P.idProveedor = O.idProveedor WHERE O.idCierre = :idCierre "
+                           "AND O.idEmpresa = :idEmpresa AND O.idEstado = 1 ORDER BY O.idOrden"),
+        p);
+    const int aprobadas =
+        c.Modificar(QStringLiteral("UPDATE CO_OrdenesDePago SET idEstado = 2, fechaMod = :hoy WHERE idCierre = :idCierre "
+                                   "AND idEmpresa = :idEmpresa AND idEstado = 1"),
+                    {{QStringLiteral("hoy"), Reloj::Hoy()},
+                     {QStringLiteral("idCierre"), idCierre},
+                     {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+    if (aprobadas != gastos)
+        throw ErrorConcurrencia(textoCambiada());
+    return aprobadas;
+}
+
 namespace {
 void exigirSupervisor(const ContextoDeTrabajo &ctx)
 {

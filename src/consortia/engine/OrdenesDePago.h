@@ -110,6 +110,13 @@ void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
 // only as it is approved) leaves it: approved, it is open money that the
 // next closing takes, so that it is in exactly one closing.
 bool AprobarSiPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
+// Inside the caller's transaction, holding the agency's closings: approves
+// every pending order that the pending closing `idCierre` stamped, as
+// AprobarSiPendiente approves one (state 1 -> 2 and the same expense), in
+// two statements whatever their number (their expenses, then their state).
+// Returns how many; ErrorConcurrencia when the two statements did not find
+// the same orders.
+int AprobarPendientesDelCierre(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre);
 // Back to pending: its unsettled expense is deleted; refused when settled.
 void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
 // Inside the caller's transaction: an approved order whose expense no

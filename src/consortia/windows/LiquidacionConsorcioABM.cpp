@@ -30,6 +30,7 @@
 #include "consortia/interface/RegistroConsorcios.h"
 #include "properties/interface/RegistroPropiedades.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -92,6 +93,8 @@ void abrirRegistrada(const QString &clase, QWidget *padre)
 } // namespace
 
 // ============================================================ the settlement
+
+std::function<void()> TFLiquidacionConsorcioABM::GanchoPasoGenerar;
 
 TFLiquidacionConsorcioABM::TFLiquidacionConsorcioABM(QWidget *parent)
     : TFDialogoBaseMDI(parent), m_liq(ContextoDeTrabajo::Actual())
@@ -478,9 +481,58 @@ void TFLiquidacionConsorcioABM::InicializarNueva(int idConsorcio, int mes, int a
 
 namespace {
 
+// After its progress-only state a window keeps the size it came back to
+// against the window manager's late answers. The manager answers a size
+// change some time later: its answer to the window's showing, to the
+// reduction and to each step of the parts coming back may arrive after the
+// restoration, and each would leave the window at that size (Qt then only
+// grows it to its minimum); and Qt sends no request for the size it believes
+// the window already has, so the restoration itself may never reach the
+// manager. Every such answer is a size no larger than the window's minimum
+// with all its parts, which no dragging of its frame goes below: answered
+// so, the window asks for its size again, so that the last request the
+// manager gets is always the window's size, whenever its answers arrive.
+// Kept until the user's first click, key or wheel in the window.
+class TamanioTrasProgreso : public QObject
+{
+public:
+    TamanioTrasProgreso(QWidget &ventana, const QSize &tamano) : QObject(&ventana), m_ventana(ventana), m_tamano(tamano)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::Resize:
+            if (objeto == &m_ventana && e->spontaneous() && m_ventana.size() != m_tamano
+                && m_ventana.height() <= m_ventana.minimumHeight())
+                m_ventana.resize(m_tamano);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            if (objeto->isWidgetType() && static_cast<QWidget *>(objeto)->window() == &m_ventana) {
+                qApp->removeEventFilter(this);
+                deleteLater();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_ventana;
+    QSize m_tamano;
+};
+
 // While it lives the window shows only its progress strip: every other part
 // of it is hidden and the window takes the strip's height; then each part
-// comes back as it was, and the window's size.
+// comes back as it was, and the window's size, which it keeps against late
+// answers of the window manager (above).
 class SoloProgreso
 {
 public:
@@ -500,6 +552,7 @@ public:
         for (QWidget *w : m_ocultas)
             w->show();
         m_ventana.resize(m_tamano);
+        new TamanioTrasProgreso(m_ventana, m_tamano);
     }
     SoloProgreso(const SoloProgreso &) = delete;
     SoloProgreso &operator=(const SoloProgreso &) = delete;
@@ -534,6 +587,8 @@ bool TFLiquidacionConsorcioABM::Generar()
                 if (!progreso)
                     progreso.emplace(*m_progreso, total);
                 progreso->Avanzar();
+                if (GanchoPasoGenerar)
+                    GanchoPasoGenerar();
             });
         }
         const QStringList problemas = m_liq.ConstruirCodigos(true);

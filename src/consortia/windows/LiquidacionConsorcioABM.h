@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <memory>
 
 class Conexion;
@@ -57,6 +58,9 @@ public:
     // Generates the lines of a new settlement; false (the error shown) when
     // it cannot.
     bool Generar();
+    // Tests only: runs at each unit of the lines' generation, once the
+    // progress strip advanced.
+    static std::function<void()> GanchoPasoGenerar;
     void MostrarColumnaCapital();
     int GetIdLiquidacion() const { return m_liq.idLiquidacion; }
     QString Modo() const { return m_modo; }

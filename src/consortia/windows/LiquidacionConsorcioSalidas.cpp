@@ -216,21 +216,38 @@ void TFLiquidacionConsorcioABM::ImportarDesdeExcel(const QString &archivo)
 {
     if (m_modo != QLatin1String("A"))
         return;
-    QStringList problemas;
+    LiquidacionConsorcio::LineasDePlanilla leidas;
     try {
         CursorEspera espera;
-        problemas = m_liq.ImportarLineas(ConexionDatos(), LeerPlanilla(archivo));
+        leidas = m_liq.LeerLineasDePlanilla(ConexionDatos(), LeerPlanilla(archivo));
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("importar la liquidación"), e);
         return;
     }
-    if (!problemas.isEmpty()) {
+    if (!leidas.problemas.isEmpty()) {
         MostrarReporte(QStringList{QStringLiteral("No se importó la liquidación: la planilla tiene los siguientes "
                                                   "errores. Corríjala y vuelva a importarla (las líneas de la "
                                                   "liquidación no cambiaron).")}
-                       + problemas);
+                       + leidas.problemas);
         return;
     }
+    // Units the sheet leaves out would be charged nothing this month: the
+    // user sees which (the first twenty named) and decides.
+    constexpr int Nombradas = 20;
+    const qsizetype fuera = leidas.unidadesFuera.size();
+    QStringList nombradas = leidas.unidadesFuera.mid(0, Nombradas);
+    if (fuera > Nombradas)
+        nombradas << QStringLiteral("- ... y %1 más").arg(fuera - Nombradas);
+    if (fuera > 0
+        && MensajeConfirmacion(QStringLiteral("La planilla no trae %1 de las %2 unidades de la liquidación: al "
+                                              "importarla quedarán sin línea y no se les cobrará nada este mes.\n")
+                                       .arg(fuera)
+                                       .arg(m_liq.lineas.size())
+                                   + nombradas.join(QLatin1Char('\n'))
+                                   + QStringLiteral("\n¿ Desea importar la liquidación de todos modos ?"))
+               != ServicioMensajes::Si)
+        return;
+    m_liq.TomarLineasDePlanilla(std::move(leidas));
     const QStringList codigos = m_liq.ConstruirCodigos(true);
     mostrarLineas();
     aplicarModo();

@@ -25,6 +25,7 @@
 #include "properties/interface/RegistroPropiedades.h"
 #include "shell/interface/RegistroShell.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -521,9 +522,15 @@ TFBuscarUnidadesFuncionales::TFBuscarUnidadesFuncionales(QWidget *parent) : TFDi
     auto *raiz = new QVBoxLayout(AreaCliente());
     auto *cab = new QGridLayout;
     raiz->addLayout(cab);
-    auto *bBuscar = new QPushButton(QStringLiteral("Buscar"), this);
-    bBuscar->setObjectName(QStringLiteral("BBuscar"));
-    cab->addWidget(bBuscar, 0, 0);
+    ABuscar = new QAction(QStringLiteral("Buscar"), this);
+    ABuscar->setObjectName(QStringLiteral("ABuscar"));
+    BBuscar = new QPushButton(ABuscar->text(), this);
+    BBuscar->setObjectName(QStringLiteral("BBuscar"));
+    // The search is what the window is opened for: its button is the one
+    // Enter presses, and it has the focus when the window opens.
+    BBuscar->setDefault(true);
+    BBuscar->setFocus();
+    cab->addWidget(BBuscar, 0, 0);
     LNombre = etiqueta(this, cab, 1, 0, QStringLiteral("Nombre:"), QStringLiteral("LNombre"));
     LDireccion = etiqueta(this, cab, 2, 0, QStringLiteral("Dirección:"), QStringLiteral("LDireccion"));
     LTelefonos = etiqueta(this, cab, 3, 0, QStringLiteral("Teléfonos:"), QStringLiteral("LTelefonos"));
@@ -540,7 +547,8 @@ TFBuscarUnidadesFuncionales::TFBuscarUnidadesFuncionales(QWidget *parent) : TFDi
                                             {QStringLiteral("ubicacion"), QStringLiteral("Unidad Funcional"), true, 250}});
     raiz->addWidget(DBGUnidades, 1);
     raiz->addWidget(new QLabel(QStringLiteral("Hacer doble clic sobre la unidad para ingresar al detalle de pagos"), this));
-    connect(bBuscar, &QPushButton::clicked, this, &TFBuscarUnidadesFuncionales::ABuscarExecute);
+    connect(BBuscar, &QPushButton::clicked, ABuscar, &QAction::trigger);
+    connect(ABuscar, &QAction::triggered, this, &TFBuscarUnidadesFuncionales::ABuscarExecute);
     connect(DBGUnidades, &QAbstractItemView::doubleClicked, this, &TFBuscarUnidadesFuncionales::AAbrirCuentaExecute);
     MostrarSoloLectura(true);
 }
@@ -554,6 +562,11 @@ void TFBuscarUnidadesFuncionales::SetPropietario(int idPersona, const QString &n
     qUnidades.SetParametro(QStringLiteral("idPersona"), idPersona);
     AsignarIdEmpresa(qUnidades);
     qUnidades.Abrir(ConexionDeTrabajo(m_conexion));
+}
+
+QAction *TFBuscarUnidadesFuncionales::AccionPorDefecto() const
+{
+    return ABuscar;
 }
 
 void TFBuscarUnidadesFuncionales::ABuscarExecute()

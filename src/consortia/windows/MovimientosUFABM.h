@@ -7,6 +7,7 @@
 
 class Conexion;
 class QLabel;
+class QPushButton;
 class QToolButton;
 class TDBSortGrid;
 class TTarvoFloatEdit;
@@ -99,8 +100,13 @@ public:
     void SetPropietario(int idPersona, const QString &nombre, const QString &direccion, const QString &telefonos);
 
     Dataset qUnidades;
+    QAction *ABuscar = nullptr;      // "Buscar": the owner, by the persons' search
+    QPushButton *BBuscar = nullptr;
     TDBSortGrid *DBGUnidades = nullptr;
     QLabel *LNombre = nullptr, *LDireccion = nullptr, *LTelefonos = nullptr;
+
+    // Enter runs "Buscar", the button drawn as the default one.
+    QAction *AccionPorDefecto() const override;
 
 public slots:
     void ABuscarExecute();

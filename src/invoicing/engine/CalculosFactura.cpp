@@ -19,6 +19,15 @@ bool esLetraA(const QString &letra)
 
 // 1 + rate / 100 (1.21, 1.105), exact at four decimals for the two rates.
 ::Importe divisorIva(const ::Importe &tasa) { return Uno + tasa.DividirEntero(100); }
+
+// The net unit price of a price with VAT, in cents: the price in cents
+// divided by 1 + rate / 100, halves away from zero.
+::Importe netoDelPrecio(const ::Importe &precioConIva, const ::Importe &porcIva)
+{
+    const ::Importe precio = RedondearImporte(precioConIva);
+    const ::Importe divisor = divisorIva(porcIva);
+    return divisor.EsCero() ? precio : RedondearImporte(precio.Dividir(divisor, ModoRedondeo::MitadLejosDeCero));
+}
 }
 
 QString CodigoTipoComprobante(int indice)
@@ -30,6 +39,20 @@ int IndiceTipoComprobante(const QString &tipo)
 {
     const int i = CodigosTipo().indexOf(tipo.trimmed().toUpper());
     return i < 0 ? 0 : i;
+}
+
+QString NombreComprobante(const QString &tipo, const QString &nro)
+{
+    static const QStringList nombres = {QStringLiteral("Factura"), QStringLiteral("Nota de Crédito"),
+                                        QStringLiteral("Nota de Débito"), QStringLiteral("Recibo")};
+    QStringList partes{nombres.value(IndiceTipoComprobante(tipo))};
+    const QString n = nro.trimmed();
+    const QString letra = n.left(1).trimmed();
+    if (!letra.isEmpty())
+        partes << letra;
+    if (n.size() > 2)
+        partes << n.mid(2);
+    return partes.join(QLatin1Char(' '));
 }
 
 QString ColumnaContador(const QString &tipo, const QString &letra)
@@ -88,9 +111,7 @@ TItemFactura CalcularItem(const QString &codigo, const QString &descripcion, int
     item.cantidad = cantidad;
     item.PorcIVA = porcIva;
     item.PcioConIVA = RedondearImporte(precioConIva);
-    const ::Importe divisor = divisorIva(porcIva);
-    item.netoUnit = divisor.EsCero() ? item.PcioConIVA
-                                     : RedondearImporte(item.PcioConIVA.Dividir(divisor, ModoRedondeo::MitadLejosDeCero));
+    item.netoUnit = netoDelPrecio(item.PcioConIVA, porcIva);
     item.PcioUnit = esLetraA(letra) ? item.netoUnit : item.PcioConIVA;
     item.Importe = RedondearImporte(item.netoUnit.MultiplicarEntero(cantidad));
     return item;
@@ -115,8 +136,23 @@ QStringList ValidarItem(const TItemFactura &item)
         r << QStringLiteral("- Por favor indique la cantidad de items.");
     if (item.PcioUnit <= ::Importe())
         r << QStringLiteral("- Por favor indique el precio de item.");
-    if (!AlicuotaValida(item.PorcIVA))
+    if (!AlicuotaValida(item.PorcIVA)) {
         r << QStringLiteral("- La alícuota de IVA del ítem debe ser 0, 10,5 o 21.");
+        return r;
+    }
+    // The rate a line carries is the one its prices state, compared in
+    // cents: a caller's amounts with four decimals still agree.
+    if (RedondearImporte(item.netoUnit) != netoDelPrecio(item.PcioConIVA, item.PorcIVA))
+        r << QStringLiteral("- La alícuota de IVA del ítem (%1%) no es la de sus precios: precio con IVA %2, neto "
+                            "unitario %3.")
+                 .arg(FormatearImporte(item.PorcIVA, 2), FormatearImporte(item.PcioConIVA, 2),
+                      FormatearImporte(item.netoUnit, 2));
+    else if (item.cantidad >= 1
+             && RedondearImporte(item.Importe) != RedondearImporte(item.netoUnit.MultiplicarEntero(item.cantidad)))
+        r << QStringLiteral("- El importe del ítem (%1) no es su cantidad por su neto unitario (%2 x %3).")
+                 .arg(FormatearImporte(item.Importe, 2))
+                 .arg(item.cantidad)
+                 .arg(FormatearImporte(item.netoUnit, 2));
     return r;
 }
 
@@ -127,7 +163,10 @@ TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const ::Importe
     const ::Importe general = tasaGeneral();
     const ::Importe reducida = tasaReducida();
     const ::Importe factorSinDescuento = Uno - porcDesc.DividirEntero(100);
-    ::Importe neto, iva, neto2, iva2, exento;
+    // The VAT of each rate is what its lines charge less their net, so the
+    // total is exactly what the prices with VAT add up to; the net rounded
+    // to cents and the VAT rounded apart could end a cent away from them.
+    ::Importe neto, neto2, bruto, bruto2, exento, sinIva;
     for (const TItemFactura &item : items) {
         const qint64 q = item.cantidad;
         const ::Importe &n = item.netoUnit;
@@ -140,24 +179,58 @@ TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const ::Importe
         if (!r.EsCero() && r == general) {
             const ::Importe base = conDescuento.Dividir(divisorIva(general));
             neto += base.MultiplicarEntero(q);
-            iva += base.Porcentaje(general).MultiplicarEntero(q);
+            bruto += conDescuento.MultiplicarEntero(q);
         } else if (!r.EsCero()) {
             const ::Importe base = conDescuento.Dividir(divisorIva(reducida));
             neto2 += base.MultiplicarEntero(q);
-            iva2 += base.Porcentaje(reducida).MultiplicarEntero(q);
+            bruto2 += conDescuento.MultiplicarEntero(q);
         } else if (!agenciaMonotributo) {
             exento += RedondearImporte(n.Multiplicar(factorSinDescuento)).MultiplicarEntero(q);
         } else {
-            neto += conDescuento.MultiplicarEntero(q);
+            sinIva += conDescuento.MultiplicarEntero(q);
         }
     }
-    t.neto = RedondearImporte(neto);
-    t.iva = RedondearImporte(iva);
+    t.neto = RedondearImporte(neto + sinIva);
+    t.iva = RedondearImporte(bruto) - RedondearImporte(neto);
     t.neto2 = RedondearImporte(neto2);
-    t.iva2 = RedondearImporte(iva2);
+    t.iva2 = RedondearImporte(bruto2) - t.neto2;
     t.exento = RedondearImporte(exento);
     t.total = t.exento + t.neto + t.iva + t.neto2 + t.iva2 + t.percepciones;
     return t;
+}
+
+QStringList ValidarComprobante(const TDatosEncFac &enc, const QList<TItemFactura> &items,
+                               const QString &condicionIvaAgencia)
+{
+    QStringList r;
+    const bool monotributo = CondicionMonotributo(condicionIvaAgencia);
+    for (int i = 0; i < items.size(); ++i) {
+        const TItemFactura &item = items.at(i);
+        QStringList propios = ValidarItem(item);
+        // AlicuotaDelItem gives every line of such an agency rate 0.
+        if (monotributo && !item.PorcIVA.EsCero())
+            propios << QStringLiteral("- El ítem lleva IVA (%1%), pero los comprobantes de una agencia "
+                                      "monotributista no lo discriminan.")
+                           .arg(FormatearImporte(item.PorcIVA, 2));
+        const QString cual = QStringLiteral("- Ítem %1 (%2): ").arg(i + 1).arg(item.descripcion.trimmed());
+        for (const QString &p : propios)
+            r << cual + p.mid(2);
+    }
+    // Amounts are shown in cents, or with their four decimals when they have
+    // more than cents.
+    auto texto = [](const ::Importe &i) { return FormatearImporte(i, RedondearImporte(i) == i ? 2 : 4); };
+    const TotalesFactura t = CalcularTotales(items, enc.porcDesc, monotributo);
+    const struct {
+        const char *nombre;
+        ::Importe dado, calculado;
+    } importes[] = {{"Neto", enc.neto, t.neto},            {"IVA 21%", enc.iva, t.iva},
+                    {"Neto al 10,5%", enc.neto2, t.neto2}, {"IVA 10,5%", enc.iva2, t.iva2},
+                    {"Exento", enc.exento, t.exento},      {"Total", enc.total, t.total}};
+    for (const auto &i : importes)
+        if (i.dado != i.calculado)
+            r << QStringLiteral("- %1 del comprobante: %2; según sus ítems: %3.")
+                     .arg(QString::fromUtf8(i.nombre), texto(i.dado), texto(i.calculado));
+    return r;
 }
 
 TotalesFactura TotalesGuardados(const TDatosEncFac &enc, const QList<TItemFactura> &items)
@@ -222,16 +295,28 @@ QList<TotalesFactura::LineaIva> TotalesFactura::IvaPorAlicuota(const QString &le
     return Mostrar(letra).iva;
 }
 
+bool CondicionMonotributo(const QString &condicionIvaAgencia)
+{
+    return condicionIvaAgencia.trimmed().toUpper() == QLatin1String("RM");
+}
+
 ::Importe AlicuotaDelItem(const QString &letra, const QString &condicionIvaAgencia, const ::Importe &alicuotaGeneral)
 {
-    if (!esLetraA(letra) || condicionIvaAgencia.trimmed().toUpper() == QLatin1String("RM"))
+    if (!esLetraA(letra) || CondicionMonotributo(condicionIvaAgencia))
         return {};
     return alicuotaGeneral;
 }
 
+TItemFactura ItemDeHonorariosCobrados(const QString &descripcion, const ::Importe &honorarios, const QString &letra,
+                                      const QString &condicionIvaAgencia, const ::Importe &alicuotaGeneral)
+{
+    return CalcularItem(QStringLiteral("001"), descripcion, 1, honorarios,
+                        AlicuotaDelItem(letra, condicionIvaAgencia, alicuotaGeneral), letra);
+}
+
 QString LetraComprobante(const QString &condicionAgencia, const QString &letraCondicionCliente)
 {
-    if (condicionAgencia.trimmed().toUpper() == QLatin1String("RM"))
+    if (CondicionMonotributo(condicionAgencia))
         return QStringLiteral("C");
     const QString l = letraCondicionCliente.trimmed().toUpper();
     return l.isEmpty() ? QStringLiteral(" ") : l.left(1);

@@ -33,6 +33,11 @@ inline const QStringList &NombresTipo()
 QString CodigoTipoComprobante(int indice);
 // The position of a code (0 for an unknown one).
 int IndiceTipoComprobante(const QString &tipo);
+// How messages and prints name a voucher: its kind ("Factura", "Nota de
+// Crédito", "Nota de Débito", "Recibo"; an unknown kind is an invoice), its
+// letter and its point of sale and number, from the stored number
+// ("Nota de Crédito B 0001-00000012"; a blank letter is left out).
+QString NombreComprobante(const QString &tipo, const QString &nro);
 
 // ------------------------------------------------------------- numbers
 
@@ -74,7 +79,11 @@ Importe UnitarioMostrado(const TItemFactura &item, const QString &letra);
 Importe ImporteMostrado(const TItemFactura &item, const QString &letra);
 
 // The problems of a line, each a validation line beginning with "- " (empty
-// when the line is good).
+// when the line is good): no description, a quantity below 1, a price not
+// above 0, a rate other than 0, 10,5 and 21, a rate its prices do not carry
+// (its net unit price, in cents, is not its price with VAT divided by
+// 1 + rate / 100, as CalcularItem gives it) and an amount that is not the
+// quantity times the net unit price, in cents.
 QStringList ValidarItem(const TItemFactura &item);
 
 // ----------------------------------------------------------------- totals
@@ -142,6 +151,19 @@ struct TotalesFactura {
     QList<LineaIva> IvaPorAlicuota(const QString &letra) const;
 };
 TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const Importe &porcDesc, bool agenciaMonotributo);
+
+// What a voucher is stored with, checked against its own lines before
+// anything is written, so that what is stored, sent to the authority and
+// printed is always the engine's figure and never a sum of the caller's.
+// The problems found, each a line beginning with "- " (empty when it may be
+// stored):
+//  - each line's own (ValidarItem), named by its position and description;
+//  - a line with VAT on a voucher of an agency under the simplified regime
+//    ("RM"), whose lines carry none (AlicuotaDelItem);
+//  - each of neto, iva, neto2, iva2, exento and total that is not what
+//    CalcularTotales gives for the lines and the header's discount.
+QStringList ValidarComprobante(const TDatosEncFac &enc, const QList<TItemFactura> &items,
+                               const QString &condicionIvaAgencia);
 // The totals of a stored voucher: its amounts as stored and sent (neto,
 // iva, neto2, iva2, exento, percepciones, total, porcDesc), its lines'
 // subtotals and discount as CalcularTotales gives them.
@@ -149,10 +171,23 @@ TotalesFactura TotalesGuardados(const TDatosEncFac &enc, const QList<TItemFactur
 
 // --------------------------------------------------------------- clients
 
+// An agency under the simplified regime ("RM"): its vouchers are letter "C"
+// and state no VAT.
+bool CondicionMonotributo(const QString &condicionIvaAgencia);
+
 // The VAT rate a new line of a voucher starts with: the general rate for
 // letter "A" of an agency that is not under the simplified regime ("RM"),
 // 0 for any other letter and for such an agency.
 Importe AlicuotaDelItem(const QString &letra, const QString &condicionIvaAgencia, const Importe &alicuotaGeneral);
+
+// The line that invoices fees already withheld from an owner: those fees
+// are what the owner was charged (VAT included when the agency charges it),
+// so they are the line's price with VAT and the voucher totals exactly them
+// whatever the letter. Code "001", one unit, the rate a new line of that
+// letter starts with (AlicuotaDelItem), priced as the line editor prices it
+// (CalcularItem).
+TItemFactura ItemDeHonorariosCobrados(const QString &descripcion, const Importe &honorarios, const QString &letra,
+                                      const QString &condicionIvaAgencia, const Importe &alicuotaGeneral);
 
 // The letter of a voucher: "C" for an agency under the simplified regime
 // ("RM"), otherwise the client condition's letter (a blank when it has none).

@@ -541,19 +541,31 @@ Ticket obtenerTicket(Conexion &c, const ConfiguracionAFIP &cfg, const Credencial
                 log(QStringLiteral("WSAA informa un ticket de acceso vigente: se usa el guardado"), 0);
                 return t;
             }
-            if (!t.token.isEmpty() && t.token == rechazado)
-                throw FallaAFIP(QStringLiteral("AFIP informa que el ticket de acceso de este certificado venció, pero "
-                                               "su servicio de autenticación todavía no emite uno nuevo. Vuelva a "
-                                               "intentar en unos minutos."));
-            QString cuando = QStringLiteral("vence a más tardar 12 horas después de haber sido emitido");
-            if (pedidoAnterior.isValid())
-                cuando = QStringLiteral("vence a más tardar el ") + textoFecha(pedidoAnterior.addSecs(12 * 3600));
+            // The ticket in force was issued at the latest when a ticket was
+            // last asked for (a reply that never arrived) and lasts 12 hours.
+            const QDateTime vence = pedidoAnterior.isValid() ? pedidoAnterior.addSecs(12 * 3600) : QDateTime();
+            const QString hasta =
+                (vence.isValid() ? QStringLiteral("vence a más tardar el ") + textoFecha(vence)
+                                 : QStringLiteral("vence a más tardar 12 horas después de haber sido emitido"))
+                + QStringLiteral("; a partir de entonces podrá autorizar comprobantes con este punto de venta.");
+            if (!t.token.isEmpty() && t.token == rechazado) {
+                // No ticket was asked for in the last 12 hours: the one in
+                // force is the stored one, expired by the invoice service's
+                // clock and not yet by the authentication service's.
+                if (!vence.isValid() || vence <= Reloj::Ahora())
+                    throw FallaAFIP(QStringLiteral("AFIP informa que el ticket de acceso de este certificado venció, "
+                                                   "pero su servicio de autenticación todavía no emite uno nuevo. "
+                                                   "Vuelva a intentar en unos minutos."));
+                throw FallaAFIP(QStringLiteral("AFIP informa que el ticket de acceso guardado para este certificado "
+                                               "venció, y su servicio de autenticación no emite uno nuevo porque da "
+                                               "por vigente el último que se le pidió, perdido por una comunicación "
+                                               "interrumpida o emitido para otra instalación. Ese ticket ")
+                                + hasta);
+            }
             throw FallaAFIP(QStringLiteral("AFIP informa que ya hay un ticket de acceso vigente para este certificado, "
                                            "emitido para otra instalación o perdido por una comunicación "
                                            "interrumpida. Ese ticket ")
-                            + cuando
-                            + QStringLiteral("; a partir de entonces podrá autorizar comprobantes con este punto de "
-                                             "venta."));
+                            + hasta);
         }
         if (wsaa.SinConexion)
             throw FallaAFIP(MensajeSinConexionAFIP, false, true);
@@ -848,17 +860,12 @@ public:
         int tipoAsociado = 0;
         QDate fechaAsociado;
         if (enc.tipo == QLatin1String("NC") && !enc.nroCompAsoc.isEmpty()) {
-            QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT tipo, fecha, estadoAFIP FROM FacturasEnc"
-                                                    " WHERE idSucursal = :idSucursal AND EnProduccion = :produccion"
-                                                    " AND nro = :nro AND tipo <> 'NC' AND idEmpresa = :idEmpresa"),
-                                     {{QStringLiteral("idSucursal"), enc.idSucursal},
-                                      {QStringLiteral("produccion"), produccion ? 1 : 0},
-                                      {QStringLiteral("nro"), enc.nroCompAsoc},
-                                      {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
-            if (q.next()) {
-                tipoAsociado = TipoComprobanteAFIP(LeerTexto(q.value(0)), enc.nroCompAsoc.left(1));
-                fechaAsociado = LeerFecha(q.value(1));
-                asociadoAutorizado = LeerTexto(q.value(2)).trimmed() == QLatin1String("A");
+            const Facturacion::ComprobanteAsociado a =
+                Facturacion::LeerComprobanteAsociado(c, ctx, enc.idSucursal, produccion, enc.nroCompAsoc);
+            if (a.guardado) {
+                tipoAsociado = TipoComprobanteAFIP(a.tipo, enc.nroCompAsoc.left(1));
+                fechaAsociado = a.fecha;
+                asociadoAutorizado = a.estadoAFIP == QLatin1String("A");
             }
         }
         d = ArmarDatosFacElectronica(enc, cfg.umbralDni, tipoAsociado, fechaAsociado);

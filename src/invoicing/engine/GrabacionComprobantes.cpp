@@ -144,6 +144,12 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
     if (!CodigosTipo().contains(tipo))
         throw ErrorVardelia(QStringLiteral("Tipo de comprobante desconocido: %1").arg(enc.tipo));
     const QString columna = columnaSegura(tipo, enc.letra);
+    // The amounts stored, sent and printed are the engine's: a header or a
+    // line that says otherwise is refused before anything is written.
+    const QStringList problemas = ValidarComprobante(enc, items, ctx.empresa.idCondIva);
+    if (!problemas.isEmpty())
+        throw ErrorVardelia(QStringLiteral("El comprobante no se puede guardar así:\n")
+                            + problemas.join(QLatin1Char('\n')));
 
     Transaccion t(c);
     QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT NroPuntoVenta, FacturaE, EnProduccion, %1"
@@ -337,6 +343,31 @@ ComprobanteGuardado leerComprobante(Conexion &c, int idFactura, const Parametros
     }
     return r;
 }
+}
+
+ComprobanteAsociado LeerComprobanteAsociado(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal,
+                                            bool enProduccion, const QString &nroCompAsoc)
+{
+    ComprobanteAsociado r;
+    const QString nro = nroCompAsoc.trimmed().toUpper();
+    if (nro.isEmpty())
+        return r;
+    Parametros p{{QStringLiteral("idSucursal"), idSucursal},
+                 {QStringLiteral("produccion"), enProduccion ? 1 : 0},
+                 {QStringLiteral("nro"), nro}};
+    AsignarIdEmpresa(p, ctx);
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT tipo, fecha, estadoAFIP FROM FacturasEnc"
+                                            " WHERE idSucursal = :idSucursal AND EnProduccion = :produccion"
+                                            " AND nro = :nro AND tipo <> 'NC' AND idEmpresa = :idEmpresa"
+                                            " ORDER BY CASE WHEN tipo = 'FA' THEN 0 ELSE 1 END LIMIT 1"),
+                             p);
+    if (q.next()) {
+        r.guardado = true;
+        r.tipo = LeerTexto(q.value(0)).trimmed().toUpper();
+        r.fecha = LeerFecha(q.value(1));
+        r.estadoAFIP = LeerTexto(q.value(2)).trimmed();
+    }
+    return r;
 }
 
 void BorrarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)

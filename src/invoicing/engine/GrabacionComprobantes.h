@@ -73,11 +73,14 @@ QDate FechaUltimoAutorizado(Conexion &c, const ContextoDeTrabajo &ctx, int idSuc
 
 // Stores a new voucher with its lines in one transaction (joining the
 // caller's) for the work context's agency and user: checks the right to add
-// in the cash module, locks the point of
+// in the cash module, refuses a voucher whose lines or amounts are not the
+// engine's (ValidarComprobante: neto, iva, neto2, iva2, exento and total
+// must be CalcularTotales' of the lines, each line's rate the one its prices
+// carry) with ErrorVardelia listing them, locks the point of
 // sale, takes the number from the counter of enc.tipo and enc.letra (a
 // counter below 1 gives 1), refuses a number already used on that point of
 // sale and service, writes the header (audit stamp of a new row, CUIT and
-// amounts as given: the totals must be CalcularTotales') and the lines, and
+// the checked amounts) and the lines, and
 // for a point of sale without electronic authorisation advances the counter.
 // A voucher of an electronic point of sale is stored pending ('P') under
 // the counter's number or, when vouchers of its kind already hold it, the
@@ -99,6 +102,21 @@ ComprobanteGuardado LeerComprobante(Conexion &c, const ContextoDeTrabajo &ctx, i
 // The same for the session's agency.
 ComprobanteGuardado LeerComprobante(Conexion &c, int idFactura);
 #endif
+
+// The voucher a credit note refers to (its nroCompAsoc: "B-0001-00000012"),
+// as stored for the work context's agency on the point of sale and service
+// given (a credit note never refers to another credit note; of an invoice
+// and a note holding the same number, the invoice): its kind, date and
+// authorisation state. `guardado` false when no such voucher is stored;
+// the authority is then told it is an invoice of the referred letter.
+struct ComprobanteAsociado {
+    bool guardado = false;
+    QString tipo = QStringLiteral("FA");
+    QDate fecha;
+    QString estadoAFIP;
+};
+ComprobanteAsociado LeerComprobanteAsociado(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal,
+                                            bool enProduccion, const QString &nroCompAsoc);
 
 // Deletes the voucher (the work context's agency's) with its lines, inside the
 // caller's transaction or one of its own, after clearing the links other

@@ -11,6 +11,7 @@
 #include "plataforma/Carpetas.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/ImpresionGenericaFormatos.h"
 
@@ -76,18 +77,22 @@ void TFImprimirCompElectronico::construir()
     etiqueta(h, {119, 13, 69, 5}, QString(), 11, true, QStringLiteral("LNro"));
     etiqueta(h, {105, 19, 14, 5}, QStringLiteral("Fecha:"), 10, true);
     etiqueta(h, {119, 19, 69, 5}, QString(), 10, false, QStringLiteral("LFecha"));
-    etiqueta(h, {105, 28, 30, 4}, QStringLiteral("CUIT:"), 8, true);
-    etiqueta(h, {135, 28, 53, 4}, QString(), 8, false, QStringLiteral("LCuitEmisor"));
-    etiqueta(h, {105, 33, 30, 4}, QStringLiteral("Ingresos Brutos:"), 8, true);
-    etiqueta(h, {135, 33, 53, 4}, QString(), 8, false, QStringLiteral("LIIBB"));
-    etiqueta(h, {105, 38, 45, 4}, QStringLiteral("Fecha inicio de actividades:"), 8, true);
-    etiqueta(h, {150, 38, 38, 4}, QString(), 8, false, QStringLiteral("LInicioAct"));
+    // A credit note names the voucher it credits.
+    etiqueta(h, {105, 25, 34, 4}, QStringLiteral("Comprobante asociado:"), 8, true, QStringLiteral("LRotuloAsociado"))
+        .Visible(false);
+    etiqueta(h, {139, 25, 49, 4}, QString(), 8, false, QStringLiteral("LAsociado")).Visible(false);
+    etiqueta(h, {105, 31, 30, 4}, QStringLiteral("CUIT:"), 8, true);
+    etiqueta(h, {135, 31, 53, 4}, QString(), 8, false, QStringLiteral("LCuitEmisor"));
+    etiqueta(h, {105, 36, 30, 4}, QStringLiteral("Ingresos Brutos:"), 8, true);
+    etiqueta(h, {135, 36, 53, 4}, QString(), 8, false, QStringLiteral("LIIBB"));
+    etiqueta(h, {105, 41, 45, 4}, QStringLiteral("Fecha inicio de actividades:"), 8, true);
+    etiqueta(h, {150, 41, 38, 4}, QString(), 8, false, QStringLiteral("LInicioAct"));
 
     // The client's block: its texts take a smaller font to stay in their boxes.
     h.Recuadro({0, 54, 190, 28});
     etiqueta(h, {3, 56, 37, 5}, QStringLiteral("Nombre / Razón social:"), 9, true);
     etiqueta(h, {40, 56, 88, 5}, QString(), 9, false, QStringLiteral("LCliNombre")).Encoger();
-    etiqueta(h, {130, 56, 12, 5}, QStringLiteral("CUIT:"), 9, true);
+    etiqueta(h, {130, 56, 12, 5}, QStringLiteral("CUIT:"), 9, true, QStringLiteral("LRotuloCliCuit"));
     etiqueta(h, {142, 56, 46, 5}, QString(), 9, false, QStringLiteral("LCliCuit")).Encoger();
     etiqueta(h, {3, 62, 37, 5}, QStringLiteral("Domicilio:"), 9, true);
     etiqueta(h, {40, 62, 88, 5}, QString(), 9, false, QStringLiteral("LCliDomicilio")).Encoger();
@@ -135,15 +140,17 @@ void TFImprimirCompElectronico::construir()
     d.Campo({157, 0, 31, 5}, QStringLiteral("importe"), FormatearDineroDeColumna).Fuente(FamiliaInforme(), 9).Derecha();
 
     // ---------------------------------------------------------- totals
+    // One VAT row per rate (an A voucher's); everything under them moves up
+    // as many rows as the voucher leaves empty (UbicarTotales).
     Banda &r = QuickRep1.Resumen();
-    r.alto = 88;
+    r.alto = 93;
     r.Linea({0, 1}, {190, 1});
     etiqueta(r, {3, 3, 80, 5}, QStringLiteral("DETALLE DE VALORES"), 10, true);
-    const double yTotales[] = {3, 8, 13, 18, 24};
-    const char *rotulos[] = {"Subtotal:", "Descuentos:", "IVA:", "IIBB:", "TOTAL:"};
-    const char *nombres[] = {"LSubtotal", "LDescuento", "LIva", "LIIBBTotal", "LTotal"};
-    for (int i = 0; i < 5; ++i) {
-        const bool total = i == 4;
+    const double yTotales[] = {3, 8, 13, 18, 23, 29};
+    const char *rotulos[] = {"Subtotal:", "Descuentos:", "IVA:", "IVA:", "IIBB:", "TOTAL:"};
+    const char *nombres[] = {"LSubtotal", "LDescuento", "LIva", "LIva2", "LIIBBTotal", "LTotal"};
+    for (int i = 0; i < 6; ++i) {
+        const bool total = i == 5;
         etiqueta(r, {100, yTotales[i], 30, 5}, QString::fromUtf8(rotulos[i]), total ? 11 : 9, true,
                  QStringLiteral("LRotulo") + QString::fromLatin1(nombres[i]).mid(1))
             .Derecha();
@@ -151,25 +158,25 @@ void TFImprimirCompElectronico::construir()
             .Derecha();
     }
     etiqueta(r, {130, 8, 20, 5}, QString(), 9, false, QStringLiteral("LPorcDescuento")).Derecha();
-    r.Memo({3, 31, 185, 5}, QString()).Nombre(QStringLiteral("LSonPesos")).Fuente(FamiliaInforme(), 9, true);
-    etiqueta(r, {3, 38, 30, 5}, QStringLiteral("Observaciones:"), 9, true);
-    r.Memo({33, 38.5, 155, 4}, QString()).Nombre(QStringLiteral("LObservaciones")).Fuente(FamiliaInforme(), 9);
+    r.Memo({3, 36, 185, 5}, QString()).Nombre(QStringLiteral("LSonPesos")).Fuente(FamiliaInforme(), 9, true);
+    etiqueta(r, {3, 43, 30, 5}, QStringLiteral("Observaciones:"), 9, true);
+    r.Memo({33, 43.5, 155, 4}, QString()).Nombre(QStringLiteral("LObservaciones")).Fuente(FamiliaInforme(), 9);
 
     // The authorisation block.
-    r.Recuadro({0, 46, 190, 40});
-    r.CodigoBarras({3, 48, 36, 36}, Simbologia::QR, QString(), false).Nombre(QStringLiteral("QRCodigoQR"));
-    etiqueta(r, {44, 49, 144, 6}, QStringLiteral("Comprobante Autorizado por AFIP"), 11, true,
+    r.Recuadro({0, 51, 190, 40});
+    r.CodigoBarras({3, 53, 36, 36}, Simbologia::QR, QString(), false).Nombre(QStringLiteral("QRCodigoQR"));
+    etiqueta(r, {44, 54, 144, 6}, QStringLiteral("Comprobante Autorizado por AFIP"), 11, true,
              QStringLiteral("LAutorizacion"));
-    etiqueta(r, {44, 57, 22, 5}, QStringLiteral("CAE Nro:"), 10, true, QStringLiteral("LRotuloCAE"));
-    etiqueta(r, {66, 57, 80, 5}, QString(), 10, false, QStringLiteral("LCAE"));
-    etiqueta(r, {44, 63, 22, 5}, QStringLiteral("Vto CAE:"), 10, true, QStringLiteral("LRotuloVtoCAE"));
-    etiqueta(r, {66, 63, 80, 5}, QString(), 10, false, QStringLiteral("LVtoCAE"));
-    ElementoInforme &barras = r.CodigoBarras({44, 70, 144, 14}, Simbologia::Code39, QString(), true);
+    etiqueta(r, {44, 62, 22, 5}, QStringLiteral("CAE Nro:"), 10, true, QStringLiteral("LRotuloCAE"));
+    etiqueta(r, {66, 62, 80, 5}, QString(), 10, false, QStringLiteral("LCAE"));
+    etiqueta(r, {44, 68, 22, 5}, QStringLiteral("Vto CAE:"), 10, true, QStringLiteral("LRotuloVtoCAE"));
+    etiqueta(r, {66, 68, 80, 5}, QString(), 10, false, QStringLiteral("LVtoCAE"));
+    ElementoInforme &barras = r.CodigoBarras({44, 75, 144, 14}, Simbologia::Code39, QString(), true);
     barras.Nombre(QStringLiteral("QRCodigoBarras"));
     barras.Fuente(FamiliaInforme(), 8);
 
-    // What lies under the VAT row, which moves up into its place when the
-    // voucher shows no VAT (UbicarTotales).
+    // What lies under the first VAT row, which moves up into the place of
+    // the VAT rows the voucher does not show (UbicarTotales).
     m_pasoTotales = yTotales[3] - yTotales[2];
     m_altoResumen = r.alto;
     for (ElementoInforme &e : r.elementos)
@@ -177,9 +184,9 @@ void TFImprimirCompElectronico::construir()
             m_bajoElIva.push_back({&e, e.rect.top()});
 }
 
-void TFImprimirCompElectronico::UbicarTotales(bool conIva)
+void TFImprimirCompElectronico::UbicarTotales(int filasIva)
 {
-    const double subir = conIva ? 0 : m_pasoTotales;
+    const double subir = (FilasIvaPosibles - filasIva) * m_pasoTotales;
     for (const auto &[elemento, arriba] : m_bajoElIva)
         elemento->rect.moveTop(arriba - subir);
     QuickRep1.Resumen().alto = m_altoResumen - subir;
@@ -245,11 +252,25 @@ void TFImprimirCompElectronico::CargarComprobante(Conexion &c, int idFactura,
     q.finish();
     QuickRep1.Elemento(QStringLiteral("LCuitEmisor"))->texto = cuitEmisor;
     CargarEncabezado(c);
+    if (m_enc.tipo.trimmed().toUpper() == QLatin1String("NC") && !m_enc.nroCompAsoc.trimmed().isEmpty()) {
+        const Facturacion::ComprobanteAsociado asociado = Facturacion::LeerComprobanteAsociado(
+            c, ContextoDeTrabajo::Actual(), m_enc.idSucursal, m_enc.enProduccion, m_enc.nroCompAsoc);
+        QuickRep1.Elemento(QStringLiteral("LAsociado"))->texto =
+            Facturacion::NombreComprobante(asociado.tipo, m_enc.nroCompAsoc);
+        QuickRep1.Elemento(QStringLiteral("LRotuloAsociado"))->Visible(true);
+        QuickRep1.Elemento(QStringLiteral("LAsociado"))->Visible(true);
+    }
 
     // Client.
     const QString condicion = m_enc.idCondIvaCliente.trimmed().toUpper();
     QuickRep1.Elemento(QStringLiteral("LCliNombre"))->texto = m_enc.nombreCliente.trimmed();
-    QuickRep1.Elemento(QStringLiteral("LCliCuit"))->texto = m_enc.cuitCliente;
+    // A final consumer identified by the DNI sent to the authority prints it.
+    const FacturacionElectronica::TDatosFacElectronica enviado =
+        FacturacionElectronica::ArmarDatosFacElectronica(m_enc, configuracion.umbralDni);
+    const bool conDni = enviado.tipoDocumento == 96; // the DNI
+    QuickRep1.Elemento(QStringLiteral("LRotuloCliCuit"))->texto =
+        conDni ? QStringLiteral("DNI:") : QStringLiteral("CUIT:");
+    QuickRep1.Elemento(QStringLiteral("LCliCuit"))->texto = conDni ? SoloDigitos(m_enc.dniCliente) : m_enc.cuitCliente;
     QuickRep1.Elemento(QStringLiteral("LCliDomicilio"))->texto = m_enc.domicilioCliente.trimmed();
     QuickRep1.Elemento(QStringLiteral("LCliTelefono"))->texto = m_enc.telefonoCliente.trimmed();
     QuickRep1.Elemento(QStringLiteral("LCliLocalidad"))->texto =
@@ -292,11 +313,18 @@ void TFImprimirCompElectronico::CargarComprobante(Conexion &c, int idFactura,
     QuickRep1.Elemento(QStringLiteral("LSubtotal"))->texto = FormatearDinero(t.subtotal);
     QuickRep1.Elemento(QStringLiteral("LPorcDescuento"))->texto = FormatearDinero(t.porcDesc) + QStringLiteral("%");
     QuickRep1.Elemento(QStringLiteral("LDescuento"))->texto = FormatearDinero(t.descuento);
-    const bool conIva = !t.iva.isEmpty();
-    QuickRep1.Elemento(QStringLiteral("LRotuloIva"))->Visible(conIva);
-    QuickRep1.Elemento(QStringLiteral("LIva"))->Visible(conIva);
-    QuickRep1.Elemento(QStringLiteral("LIva"))->texto = conIva ? FormatearDinero(t.IvaTotal()) : QString();
-    UbicarTotales(conIva);
+    const int filasIva = int(qMin<qsizetype>(t.iva.size(), FilasIvaPosibles));
+    const char *filas[][2] = {{"LRotuloIva", "LIva"}, {"LRotuloIva2", "LIva2"}};
+    for (int i = 0; i < FilasIvaPosibles; ++i) {
+        const bool hay = i < filasIva;
+        ElementoInforme *rotulo = QuickRep1.Elemento(QString::fromLatin1(filas[i][0]));
+        ElementoInforme *importe = QuickRep1.Elemento(QString::fromLatin1(filas[i][1]));
+        rotulo->Visible(hay);
+        importe->Visible(hay);
+        rotulo->texto = hay ? t.iva.at(i).titulo + QLatin1Char(':') : QString();
+        importe->texto = hay ? FormatearDinero(t.iva.at(i).importe) : QString();
+    }
+    UbicarTotales(filasIva);
     QuickRep1.Elemento(QStringLiteral("LIIBBTotal"))->texto = FormatearDinero(t.percepciones);
     QuickRep1.Elemento(QStringLiteral("LTotal"))->texto = FormatearDinero(t.total);
     QuickRep1.Elemento(QStringLiteral("LSonPesos"))->texto = QStringLiteral("Son Pesos ") + TotalEnLetras(m_enc.total);

@@ -57,10 +57,12 @@ public:
 private:
     void construir();
     void CargarEncabezado(Conexion &c);
-    // The totals one row under the other: without the VAT row, the rows
-    // under it and everything below them (the amount in words, the notes,
-    // the authorisation block) move up one row, and the band shrinks as much.
-    void UbicarTotales(bool conIva);
+    // The totals one row under the other, with a VAT row per rate shown:
+    // for each VAT row the voucher leaves empty, the rows under them and
+    // everything below (the amount in words, the notes, the authorisation
+    // block) move up one row, and the band shrinks as much.
+    static constexpr int FilasIvaPosibles = 2;
+    void UbicarTotales(int filasIva);
 
     TDatosEncFac m_enc;
     QString m_estadoAFIP;

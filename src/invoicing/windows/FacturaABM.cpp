@@ -309,6 +309,8 @@ void TFFacturaABM::construir()
     AFacturar = new QAction(QStringLiteral("Emitir comprobante electrónico AFIP"), this);
     AFacturar->setObjectName(QStringLiteral("AFacturar"));
     barra->addAction(AFacturar);
+    // What is typed is saved by issuing the voucher: leaving without it asks.
+    SetAccionGuardar(AFacturar);
     AVerificarAFIP = new QAction(QStringLiteral("Verificar autorización AFIP"), this);
     AVerificarAFIP->setObjectName(QStringLiteral("AVerificarAFIP"));
     AVerificarAFIP->setVisible(false);
@@ -836,6 +838,7 @@ void TFFacturaABM::AAgregarItemExecute()
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     agregarLinea(dialogo.Item());
+    MarcarEdicion();
 }
 
 void TFFacturaABM::AModificarItemExecute()
@@ -851,6 +854,7 @@ void TFFacturaABM::AModificarItemExecute()
     escribirLinea(dialogo.Item());
     qDetalle.Publicar();
     CalcularTotales();
+    MarcarEdicion();
 }
 
 void TFFacturaABM::AEliminarItemExecute()
@@ -862,6 +866,7 @@ void TFFacturaABM::AEliminarItemExecute()
     qDetalle.Borrar();
     CalcularTotales();
     BloquearEncabezado();
+    MarcarEdicion();
 }
 
 void TFFacturaABM::BloquearEncabezado()
@@ -952,6 +957,7 @@ void TFFacturaABM::ABuscarClienteExecute()
     if (!cliente)
         return;
     CargarCliente(*cliente);
+    MarcarEdicion();
 }
 
 void TFFacturaABM::AConsumidorFinalExecute()
@@ -959,6 +965,7 @@ void TFFacturaABM::AConsumidorFinalExecute()
     if (!encabezadoEditable() || !qDetalle.Vacio())
         return;
     AsignarConsumidorFinal();
+    MarcarEdicion();
 }
 
 // ------------------------------------------------------------------ issue
@@ -1108,7 +1115,8 @@ void TFFacturaABM::AFacturarExecute()
     }
     m_idResultado = enc.idFactura;
     LNro->setText(enc.nro.mid(2));
-    MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ") + enc.nro);
+    MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ")
+                       + Facturacion::NombreComprobante(enc.tipo, enc.nro));
     accept();
 }
 
@@ -1156,7 +1164,8 @@ void TFFacturaABM::AVerificarAFIPExecute()
     QString motivo;
     const EstadoAutorizacion estado = ObtenerCAE(enc, &motivo);
     if (estado == EstadoAutorizacion::Autorizado)
-        MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ") + enc.nro);
+        MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ")
+                       + Facturacion::NombreComprobante(enc.tipo, enc.nro));
     else if (!motivo.isEmpty())
         MensajeAdvertencia(QStringLiteral("El comprobante no quedó autorizado.\nMotivo: ") + motivo);
     Inicializar(QStringLiteral("D"), m_idFactura);

@@ -38,7 +38,9 @@ class TFImprimirCompElectronico;
 // "Emitir comprobante electrónico AFIP" needs the right to add in the cash
 // module and is disabled in read-only mode. A voucher of a point of sale that
 // does not authorise electronically is stored and numbered at once; a failed
-// store leaves the window open with everything typed, ready to retry.
+// store leaves the window open with everything typed, ready to retry. Esc
+// and "Cancelar" over a voucher not issued that the user wrote into (a line,
+// the client, the observations) ask before discarding it.
 class TFFacturaABM : public TFDialogoBaseMDI, public ITFFacturaABM
 {
     Q_OBJECT

@@ -47,16 +47,6 @@ bool mismasCifras(const RentaPropietario &a, const RentaPropietario &b)
 
 std::function<void(int)> GanchoEntrega;
 
-CifrasPagoPropietario CifrasDeFacturaDeLiquidacion(const Importe &facturado, const Importe &items,
-                                                  const Importe &honorarios, bool detalleLibre)
-{
-    CifrasPagoPropietario c;
-    c.total = detalleLibre ? facturado : facturado + items;
-    c.honorarios = honorarios;
-    c.pagar = c.total - c.honorarios;
-    return c;
-}
-
 // ================================================================ numbers
 
 NumeroReciboPropietario TomarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora)
@@ -141,14 +131,20 @@ void TDMPagoAPropietario::AbrirEncabezado(int idPago)
 
 CifrasPagoPropietario TDMPagoAPropietario::CifrasGuardadas() const
 {
-    if (m_enc.idLiquidacion > 0) {
-        Importe items;
-        for (const ItemPagoPropietario &i : m_items)
-            items += i.monto;
-        return CifrasDeFacturaDeLiquidacion(m_enc.total, items, m_enc.honorariosInmo, m_enc.detalleLibre);
-    }
-    // The editor stores what the owner was handed, the fees withheld apart.
-    return {m_enc.total + m_enc.honorariosInmo, m_enc.honorariosInmo, m_enc.total};
+    Importe items;
+    for (const ItemPagoPropietario &i : m_items)
+        items += i.monto;
+    return CifrasPagoPropietarioGuardado(m_enc.total, m_enc.honorariosInmo, items, m_enc.idLiquidacion,
+                                         m_enc.detalleLibre);
+}
+
+QList<int> TDMPagoAPropietario::ContratosDeLasRentas() const
+{
+    QList<int> ids;
+    for (const FilaRentaPropietario &f : m_filas)
+        if (!ids.contains(f.pago.idAlquiler))
+            ids << f.pago.idAlquiler;
+    return ids;
 }
 
 void TDMPagoAPropietario::SetFacturaDeLiquidacion(bool valor)

@@ -3,6 +3,7 @@
 #include "owners/engine/RentaPropietario.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/CifrasPagoPropietario.h"
 
 #include <QDate>
 #include <QList>
@@ -60,19 +61,6 @@ struct EncabezadoPagoPropietario {
 
     bool HonorariosFacturados() const { return idFacturacion > 0 || idFacturaPropietario > 0; }
 };
-
-// What an owner payment shows and prints: the total of its rents and
-// items, the fees withheld and what it pays the owner (total - fees).
-struct CifrasPagoPropietario {
-    Importe total;
-    Importe honorarios;
-    Importe pagar;
-};
-// The figures of a settlement's invoice, as its owner payment stores them:
-// the amount invoiced with the invoice's extra items (a manual detail's
-// typed total already holds them) and the billable fees with their VAT.
-CifrasPagoPropietario CifrasDeFacturaDeLiquidacion(const Importe &facturado, const Importe &items,
-                                                  const Importe &honorarios, bool detalleLibre);
 
 // One rent of an owner payment: the tenant payment, what the owner gets for
 // it and what the grid shows.
@@ -162,6 +150,8 @@ public:
     void AgregarAlquilerGarantizado(const PagoInquilino &pago);
     void QuitarAlquiler(int fila);
     const QList<FilaRentaPropietario> &Alquileres() const { return m_filas; }
+    // The contracts of the rents, each once, in the rents' order.
+    QList<int> ContratosDeLasRentas() const;
     bool SinAlquileres() const { return m_filas.isEmpty(); }
     bool UnSoloAlquiler() const { return m_filas.size() == 1; }
     bool EsGarantizadoImpago(int fila) const;

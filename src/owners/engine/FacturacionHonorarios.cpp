@@ -8,6 +8,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/CifrasPagoPropietario.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
@@ -20,10 +21,12 @@ const QString kDescripcionInmueble =
     QStringLiteral("'( ' || COALESCE(I.codigo, '') || ') ' || COALESCE(T.Nombre, '') || ' En ' || "
                    "COALESCE(I.direccion, '')");
 
-// The columns of an owner payment as the lists show it.
+// The columns of an owner payment as the lists show it; its total (rents
+// and items) reads alike whichever writer stored it.
 const QString kColumnasRecibo =
-    QStringLiteral("SELECT P.idPago, P.fecha, P.numRecibo, P.mesPagado, P.anioPagado, P.total, "
-                   "COALESCE(P.idMoneda, 1), M.Nombre, P.honorariosInmo, P.mesPagadoHasta, P.anioPagadoHasta "
+    QStringLiteral("SELECT P.idPago, P.fecha, P.numRecibo, P.mesPagado, P.anioPagado, ") +
+    SqlTotalPagoPropietario(QStringLiteral("P")) +
+    QStringLiteral(", COALESCE(P.idMoneda, 1), M.Nombre, P.honorariosInmo, P.mesPagadoHasta, P.anioPagadoHasta "
                    "FROM PagosAlquilerPropEnc P "
                    "LEFT JOIN Monedas M ON (M.idMoneda = COALESCE(P.idMoneda, 1)) ");
 

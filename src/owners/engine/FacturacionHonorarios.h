@@ -33,7 +33,7 @@ struct ReciboAFacturar {
     QDate fecha;
     QString numRecibo;
     QString mesPagado; // "Marzo 2024"
-    Importe total;
+    Importe total;     // rents and items
     int idMoneda = 1;
     QString moneda;
     Importe honorarios;

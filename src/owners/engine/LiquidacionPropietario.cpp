@@ -117,14 +117,7 @@ int TLiquidacionPropietario::GetIdPagoAProp(int idFactura) const
 
 QList<int> TLiquidacionPropietario::ContratosDeRentas() const
 {
-    QList<int> ids;
-    QSet<int> vistos;
-    for (const FilaRentaPropietario &f : Alquileres())
-        if (!vistos.contains(f.pago.idAlquiler)) {
-            vistos.insert(f.pago.idAlquiler);
-            ids << f.pago.idAlquiler;
-        }
-    return ids;
+    return m_rentas->ContratosDeLasRentas();
 }
 
 void TLiquidacionPropietario::Generar(const DatosGeneracion &d)

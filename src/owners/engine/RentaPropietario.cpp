@@ -120,6 +120,34 @@ Importe ProporcionalDelTope(const TAlquiler &alquiler, const DatosDeCobro &datos
                             datos.nroPagoRescision, datos.fechaRescision);
 }
 
+namespace {
+Importe topeProrrateadoDelMes(const PagoInquilino &pago, const TAlquiler &alquiler, const DatosDeCobro &datos)
+{
+    const Importe topeDelMes = alquiler.TopeFacturableDelMes(pago.nroPago);
+    return topeDelMes > Importe()
+               ? topeDelMes - ProporcionalDelTope(alquiler, datos, pago.nroPago, pago.nroMesPagado, pago.anioPagado)
+               : Importe();
+}
+}
+
+Importe RentaSobreTope(const PagoInquilino &pago, const TAlquiler &alquiler, const DatosDeCobro &datos)
+{
+    // Only the rent itself goes above the cap: expenses that push the amount
+    // over a cap the rent is under stay with the rent.
+    const Importe tope = topeProrrateadoDelMes(pago, alquiler, datos);
+    if (tope <= Importe() || pago.montoAlquilerConDesctos <= tope)
+        return {};
+    return (pago.montoAlquilerConDesctos - tope).MultiplicarEntero(pago.Meses());
+}
+
+RentaEnRecibo PartesDeRentaEnRecibo(const RentaPropietario &renta, const PagoInquilino &pago,
+                                    const TAlquiler &alquiler, const DatosDeCobro &datos, bool facturaDeLiquidacion)
+{
+    const Importe facturadoSobreTope = datos.aplicaTope ? RentaSobreTope(pago, alquiler, datos) : Importe();
+    return {renta.facturado - facturadoSobreTope,
+            facturadoSobreTope + (facturaDeLiquidacion ? Importe() : renta.complemento)};
+}
+
 RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
                                           const DatosDeCobro &datos)
 {
@@ -157,10 +185,7 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
     // the owner as a complement outside it. A cap of 0 is no cap; a negative
     // one leaves no billable commission (and caps no invoice).
     const Importe topeDelMes = alquiler.TopeFacturableDelMes(pago.nroPago);
-    const Importe topeProrrateado =
-        topeDelMes > Importe()
-            ? topeDelMes - ProporcionalDelTope(alquiler, datos, pago.nroPago, pago.nroMesPagado, pago.anioPagado)
-            : Importe();
+    const Importe topeProrrateado = topeProrrateadoDelMes(pago, alquiler, datos);
     Importe topeComision; // 0: the whole base is billable
     if (datos.aplicaTope && topeDelMes > Importe()) {
         r.tope = topeProrrateado + CodigoHFacturados(lineas);
@@ -176,10 +201,8 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
         CalcularComisionConTope(r.meses, base, topeComision, pago.porcComisionFacturable, pago.ajusteComision);
     r.comision = CalcularComision(r.meses, base, pago.porcComisionInmo, pago.ajusteComision);
 
-    // Only the rent itself goes above the invoice's cap: expenses that push
-    // the amount over a cap the rent is under are invoiced.
-    if (!datos.aplicaTope && r.tope > Importe() && pago.montoAlquilerConDesctos > r.tope)
-        r.complemento = (pago.montoAlquilerConDesctos - r.tope).MultiplicarEntero(r.meses);
+    if (!datos.aplicaTope)
+        r.complemento = RentaSobreTope(pago, alquiler, datos);
     r.facturado = r.entregado - r.complemento;
     return r;
 }

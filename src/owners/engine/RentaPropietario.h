@@ -100,6 +100,24 @@ QString PeriodoDePago(const PagoInquilino &pago);
 // day in the rescission's month; the last of these that applies wins.
 Importe ProporcionalDelTope(const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago, int mes, int anio);
 
+// The rent above the month's billable cap (prorated like the rent), times
+// the months covered, whatever the property type; 0 without a cap in force.
+Importe RentaSobreTope(const PagoInquilino &pago, const TAlquiler &alquiler, const DatosDeCobro &datos);
+
+// A rent as the owner receipts print it: the rent up to the month's cap (the
+// fee base) with what goes with it on the rent's row, and the rent above the
+// cap on a row of its own. A type that applies the cap invoices the whole
+// rent, so the part above it comes out of the invoiced amount; for one that
+// does not it is the complement, which a settlement's invoice leaves out.
+// With the stored figures of the rent: hastaTope + sobreTope is what the
+// owner got, or what was invoiced for a settlement's invoice.
+struct RentaEnRecibo {
+    Importe hastaTope;
+    Importe sobreTope;
+};
+RentaEnRecibo PartesDeRentaEnRecibo(const RentaPropietario &renta, const PagoInquilino &pago,
+                                    const TAlquiler &alquiler, const DatosDeCobro &datos, bool facturaDeLiquidacion);
+
 // The one computation of what an owner gets for a tenant payment. `alquiler`
 // is the payment's contract and `datos` its cap switch and rescission.
 RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,

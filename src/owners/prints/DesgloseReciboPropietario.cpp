@@ -138,12 +138,15 @@ void ReciboPropietarioLeido::Leer(Conexion &c, int idPago, bool conExcluidos)
             r.gastos.append({l.descripcion, monto, l.incluirEnComision});
             gastos += monto;
         }
-        // The rent's own row is what is left, so the parts add up to what
-        // the payment carries for the rent: what the owner got, or for a
-        // settlement's invoice what is invoiced (the rent above a cap reaches
-        // the owner through the settlement, outside the invoice).
-        r.complemento = dm.FacturaDeLiquidacion() ? Importe() : f.renta.complemento;
-        r.alquiler = f.renta.facturado - gastos - r.excluidos;
+        // The rent's own row goes up to the month's cap and the rent above
+        // it prints apart; the rest of the row is what is left, so the parts
+        // add up to what the payment carries for the rent: what the owner
+        // got, or for a settlement's invoice what is invoiced (a type that
+        // does not apply the cap leaves the rent above it out of the invoice:
+        // it reaches the owner through the settlement).
+        const RentaEnRecibo partes = PartesDeRentaEnRecibo(f.renta, f.pago, a, datos, dm.FacturaDeLiquidacion());
+        r.complemento = partes.sobreTope;
+        r.alquiler = partes.hastaTope - gastos - r.excluidos;
         rentas.append(r);
     }
 }

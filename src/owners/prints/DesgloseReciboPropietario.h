@@ -54,7 +54,7 @@ struct GastoDeRecibo {
 // One rent of a stored owner payment split the way the receipts print it.
 // The parts always add up to what the payment carries for it: alquiler +
 // complemento + the expenses + excluidos == renta.entregado (what the owner
-// got), or renta.facturado for a settlement's invoice (no complement).
+// got), or renta.facturado for a settlement's invoice.
 struct RentaDeRecibo {
     PagoInquilino pago;
     RentaPropietario renta;
@@ -62,8 +62,8 @@ struct RentaDeRecibo {
     int idTipoInmueble = 0;
     QList<GastoDeRecibo> gastos;      // transferred expenses (not zero), prorated like the rent
     Importe excluidos;                // transferred lines the agency leaves out of the print
-    Importe alquiler;                 // the rent's own row, up to the billable cap
-    Importe complemento;              // the rent above the billable cap
+    Importe alquiler;                 // the rent's own row, up to the month's billable cap
+    Importe complemento;              // the rent above that cap, printed apart
     bool absa = false;                // the voucher of the "A" expense is handed over
     QList<LineaPagoInquilino> entregados; // lines the agency paid: the owner gets the voucher
     QList<ComprobanteEntregado> comprobantes;

@@ -21,6 +21,10 @@ constexpr double kAltoResumen = 40;
 constexpr double kAltoFila = 4.5;
 // The two halves of the sheet.
 constexpr double kMitad = 138.5;
+// Room every text keeps from the left and right edges, where the page frame
+// or the bands' frames are drawn: texts start at 2 mm and the amounts, the
+// date and the long texts end at 188 of 190.
+constexpr double kHolgura = 2;
 // The underscores of the line closing a rent's block (as many as its
 // column holds).
 constexpr int kSeparador = 52;
@@ -84,15 +88,15 @@ void TFImpresionPagoPropDoble::construirEncabezado(Banda &t, double y, const QSt
     auto et = [&](const QRectF &r, const QString &texto, const QString &nombre) -> ElementoInforme & {
         return t.Etiqueta(r.translated(0, y), texto).Nombre(nombre.isEmpty() ? QString() : nombre + s);
     };
-    t.Imagen(QRectF(0, 0, 45, 20).translated(0, y), QImage()).Nombre("QRILogo" + s).Visible(false);
-    et({0, 0, 85, 8}, QString(), "QRLNombreEmpresa").Negrita().Puntos(13);
-    et({0, 21, 100, 4}, QString(), "QRLDatosEmpresaA").Puntos(7);
-    et({0, 25, 100, 4}, QString(), "QRLDatosEmpresaB").Puntos(7);
-    et({0, 29, 100, 4}, QString(), "QRLIvaEmpresa").Puntos(7);
-    et({115, 16, 75, 4}, QString(), "QRLCuitEmpresa").Puntos(7);
-    et({115, 20, 75, 4}, QString(), "QRLIngBrutos").Puntos(7);
-    et({115, 24, 75, 4}, QString(), "QRLInicioActividades").Puntos(7);
-    et({115, 1, 75, 7}, QStringLiteral("LIQUIDACIÓN"), "QRLTituloLiquidacion").Negrita().Puntos(14);
+    t.Imagen(QRectF(kHolgura, 0, 45, 20).translated(0, y), QImage()).Nombre("QRILogo" + s).Visible(false);
+    et({kHolgura, 0, 83, 8}, QString(), "QRLNombreEmpresa").Negrita().Puntos(13);
+    et({kHolgura, 21, 98, 4}, QString(), "QRLDatosEmpresaA").Puntos(7);
+    et({kHolgura, 25, 98, 4}, QString(), "QRLDatosEmpresaB").Puntos(7);
+    et({kHolgura, 29, 98, 4}, QString(), "QRLIvaEmpresa").Puntos(7);
+    et({115, 16, 73, 4}, QString(), "QRLCuitEmpresa").Puntos(7);
+    et({115, 20, 73, 4}, QString(), "QRLIngBrutos").Puntos(7);
+    et({115, 24, 73, 4}, QString(), "QRLInicioActividades").Puntos(7);
+    et({115, 1, 73, 7}, QStringLiteral("LIQUIDACIÓN"), "QRLTituloLiquidacion").Negrita().Puntos(14);
     t.Recuadro(QRectF(89, 0, 14, 14).translated(0, y)).Nombre("QRSLetra" + s);
     et({89, 0, 14, 14}, QStringLiteral("X"), "QRLetraRecibo").Centro().Negrita().Puntos(22);
     // The legend under the letter, in two short lines, keeps clear of the
@@ -103,21 +107,21 @@ void TFImpresionPagoPropDoble::construirEncabezado(Banda &t, double y, const QSt
         .Puntos(5);
     et({115, 8, 8, 5}, QStringLiteral("N°"), "QRLTituloNro").Negrita();
     et({123, 8, 30, 5}, QString(), "QRLNroRecibo");
-    et({153, 8, 13, 5}, QStringLiteral("Fecha:"), "QRLTituloFecha").Negrita();
-    et({167, 8, 23, 5}, QString(), "QRLFecha").Derecha();
+    et({151, 8, 13, 5}, QStringLiteral("Fecha:"), "QRLTituloFecha").Negrita();
+    et({165, 8, 23, 5}, QString(), "QRLFecha").Derecha();
     t.Linea(QPointF(0, 34 + y), QPointF(kAncho, 34 + y));
-    et({0, 35, 20, 5}, QStringLiteral("Cliente:"), QString()).Negrita();
-    et({0, 40, 20, 5}, QStringLiteral("Dirección:"), QString()).Negrita();
-    et({0, 45, 20, 5}, QStringLiteral("Localidad:"), QString()).Negrita();
+    et({kHolgura, 35, 20, 5}, QStringLiteral("Cliente:"), QString()).Negrita();
+    et({kHolgura, 40, 20, 5}, QStringLiteral("Dirección:"), QString()).Negrita();
+    et({kHolgura, 45, 20, 5}, QStringLiteral("Localidad:"), QString()).Negrita();
     // The CUIT and VAT condition boxes hold the longest values with room to
     // spare: "20-12345678-9" and "IVA Responsable Inscripto".
     et({88, 45, 15, 5}, QStringLiteral("C.U.I.T:"), QString()).Negrita();
     et({140, 45, 12, 5}, QStringLiteral("I.V.A:"), QString()).Negrita();
-    ElementoInforme &senior = et({20, 35, 170, 5}, QString(), "QRLSenior");
-    ElementoInforme &domicilio = et({20, 40, 170, 5}, QString(), "QRLDomicilio");
-    ElementoInforme &localidad = et({20, 45, 66, 5}, QString(), "QRLLocalidad");
+    ElementoInforme &senior = et({22, 35, 166, 5}, QString(), "QRLSenior");
+    ElementoInforme &domicilio = et({22, 40, 166, 5}, QString(), "QRLDomicilio");
+    ElementoInforme &localidad = et({22, 45, 64, 5}, QString(), "QRLLocalidad");
     ElementoInforme &cuit = et({104, 45, 34, 5}, QString(), "QRLCuit");
-    et({152, 45, 38, 5}, QString(), "QRLIVA").Puntos(8);
+    et({151, 45, 37, 5}, QString(), "QRLIVA").Puntos(8);
     if (s.isEmpty()) {
         // The base fills the original's owner block.
         QRLSenior = &senior;
@@ -126,9 +130,9 @@ void TFImpresionPagoPropDoble::construirEncabezado(Banda &t, double y, const QSt
         QRLCuit = &cuit;
     }
     t.Linea(QPointF(0, 51 + y), QPointF(kAncho, 51 + y));
-    et({0, 52, 70, 5}, QStringLiteral("Inmuebles"), "QRLTituloInmuebles").Negrita();
+    et({kHolgura, 52, 68, 5}, QStringLiteral("Inmuebles"), "QRLTituloInmuebles").Negrita();
     et({72, 52, 88, 5}, QStringLiteral("Detalles"), "QRLTituloDetalles").Negrita();
-    et({163, 52, 27, 5}, QStringLiteral("Importe"), "QRLTituloImporte").Negrita().Derecha();
+    et({161, 52, 27, 5}, QStringLiteral("Importe"), "QRLTituloImporte").Negrita().Derecha();
     t.Linea(QPointF(0, 57.5 + y), QPointF(kAncho, 57.5 + y));
 }
 
@@ -137,24 +141,24 @@ void TFImpresionPagoPropDoble::construirResumen(Banda &b, double y, const QStrin
     auto et = [&](const QRectF &r, const QString &texto, const QString &nombre) -> ElementoInforme & {
         return b.Etiqueta(r.translated(0, y), texto).Nombre(nombre + s);
     };
-    et({0, 1, 90, 4}, QStringLiteral("(*) Se entrega ABSA Pago"), "QLABSAPago").Puntos(7).Visible(false);
+    et({kHolgura, 1, 88, 4}, QStringLiteral("(*) Se entrega ABSA Pago"), "QLABSAPago").Puntos(7).Visible(false);
     et({110, 1, 45, 5}, QStringLiteral("Total Liquidación:"), "QRLTituloTotalLiquidacion").Negrita();
-    et({155, 1, 35, 5}, QString(), "QRLTotalLiquidacion").Derecha();
+    et({153, 1, 35, 5}, QString(), "QRLTotalLiquidacion").Derecha();
     et({110, 6, 45, 5}, QStringLiteral("Honorarios:"), "QRLTituloHonorarios").Negrita();
-    et({155, 6, 35, 5}, QString(), "QRLHonorarios").Derecha();
+    et({153, 6, 35, 5}, QString(), "QRLHonorarios").Derecha();
     et({110, 11, 45, 5}, QStringLiteral("Total Pagado:"), "QRLTituloPagado").Negrita();
-    et({155, 11, 35, 5}, QString(), "QRLPagado").Derecha().Negrita();
+    et({153, 11, 35, 5}, QString(), "QRLPagado").Derecha().Negrita();
     // The single total, for owners whose fee lines do not print.
     et({110, 16, 45, 5}, QStringLiteral("Total Liquidación:"), "QRLTituloTotal").Negrita().Visible(false);
-    ElementoInforme &total = et({155, 16, 35, 5}, QString(), "QRLTotal").Derecha().Negrita().Visible(false);
+    ElementoInforme &total = et({153, 16, 35, 5}, QString(), "QRLTotal").Derecha().Negrita().Visible(false);
     if (s.isEmpty())
         QRLTotal = &total;
-    et({0, 22, 46, 5}, QStringLiteral("Recibi(mos) la suma de :"), "QRLTituloSuma").Negrita();
-    et({47, 22, 143, 5}, QString(), "QRLMontoEnLetras").Puntos(8);
+    et({kHolgura, 22, 45, 5}, QStringLiteral("Recibi(mos) la suma de :"), "QRLTituloSuma").Negrita();
+    et({47, 22, 141, 5}, QString(), "QRLMontoEnLetras").Puntos(8);
     b.Linea(QPointF(0, 32 + y), QPointF(70, 32 + y)).Trazo(Qt::DotLine).Nombre("QRLineaFirma" + s);
-    et({0, 33, 70, 4}, QStringLiteral("Firma y aclaración"), "QRLFirma").Centro();
-    et({110, 33, 80, 5}, QString(), "QRLOriginalOCopia").Negrita().Derecha().Visible(false);
-    et({0, 36.5, kAncho, 2.5}, QString(), "QRLOrientacionConsumidor").Puntos(6).Visible(false);
+    et({kHolgura, 33, 68, 4}, QStringLiteral("Firma y aclaración"), "QRLFirma").Centro();
+    et({110, 33, 78, 5}, QString(), "QRLOriginalOCopia").Negrita().Derecha().Visible(false);
+    et({kHolgura, 36.5, kAncho - 2 * kHolgura, 2.5}, QString(), "QRLOrientacionConsumidor").Puntos(6).Visible(false);
 }
 
 void TFImpresionPagoPropDoble::construirFilasMitad(Banda &b, double y, const QString &s)
@@ -162,9 +166,9 @@ void TFImpresionPagoPropDoble::construirFilasMitad(Banda &b, double y, const QSt
     for (int i = 0; i < kFilasPorMitad; ++i) {
         const double fy = y + i * kAltoFila;
         const QString n = QString::number(i);
-        b.Etiqueta({0, fy, 70, kAltoFila}, QString()).Nombre("QRLFila" + n + "Inmueble" + s).Puntos(7);
-        b.Etiqueta({72, fy, 90, kAltoFila}, QString()).Nombre("QRLFila" + n + "Periodo" + s).Puntos(7);
-        b.Etiqueta({163, fy, 27, kAltoFila}, QString()).Nombre("QRLFila" + n + "Importe" + s).Puntos(7).Derecha();
+        b.Etiqueta({kHolgura, fy, 68, kAltoFila}, QString()).Nombre("QRLFila" + n + "Inmueble" + s).Puntos(7);
+        b.Etiqueta({72, fy, 88, kAltoFila}, QString()).Nombre("QRLFila" + n + "Periodo" + s).Puntos(7);
+        b.Etiqueta({161, fy, 27, kAltoFila}, QString()).Nombre("QRLFila" + n + "Importe" + s).Puntos(7).Derecha();
     }
 }
 
@@ -205,11 +209,11 @@ void TFImpresionPagoPropDoble::construir()
         construirEncabezado(t, 0, QString());
         Banda &d = QRImpresionPagoInq.Detalle();
         d.alto = 5;
-        d.MemoCampo({0, 0.5, 70, 4}, "inmueble").Nombre("QRDBInmueble").Puntos(8);
-        d.MemoCampo({72, 0.5, 88, 4}, "periodo").Nombre("QRDBPeriodo").Puntos(8);
+        d.MemoCampo({kHolgura, 0.5, 68, 4}, "inmueble").Nombre("QRDBInmueble").Puntos(8);
+        d.MemoCampo({72, 0.5, 86, 4}, "periodo").Nombre("QRDBPeriodo").Puntos(8);
         if (estiloFA())
-            d.Campo({160, 0.5, 6, 4}, "ABSAPago").Nombre("QRDBABSA").Puntos(8);
-        d.Campo({163, 0.5, 27, 4}, "importe", FormatearDineroOVacio).Nombre("QRDBImporte").Derecha().Puntos(8);
+            d.Campo({158, 0.5, 6, 4}, "ABSAPago").Nombre("QRDBABSA").Puntos(8);
+        d.Campo({161, 0.5, 27, 4}, "importe", FormatearDineroOVacio).Nombre("QRDBImporte").Derecha().Puntos(8);
         // The totals at the page's bottom; the compact receipt's follow its
         // rows, with the cut line under them while it fits in half a sheet.
         Banda &r = m_variante == VarianteReciboDoble::Generico2 ? QRImpresionPagoInq.Resumen() : p;
@@ -451,7 +455,7 @@ void TFImpresionPagoPropDoble::publicarFilas()
                 if (ElementoInforme *e = QRImpresionPagoInq.Elemento(n + QString::fromLatin1(c) + sufijos(h))) {
                     // A free detail uses the width of both text columns.
                     if (QLatin1String(c) == QLatin1String("Inmueble"))
-                        e->rect.setWidth(m_detalleLibre ? 160 : 70);
+                        e->rect.setWidth(m_detalleLibre ? 158 : 68);
                     else
                         e->Visible(!m_detalleLibre);
                 }
@@ -464,7 +468,7 @@ void TFImpresionPagoPropDoble::setDetalleLibre(const QString &texto, const Impor
     m_filas.clear();
     SetVisible("QRLTituloDetalles", false);
     if (ElementoInforme *e = QRImpresionPagoInq.Elemento("QRDBInmueble"))
-        e->rect.setWidth(158);
+        e->rect.setWidth(156);
     SetVisible("QRDBPeriodo", false);
     m_filas = FilasDetalleLibre(texto, importe);
 }

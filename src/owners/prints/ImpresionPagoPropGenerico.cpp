@@ -215,12 +215,15 @@ void TFImpresionPagoPropGenerico::CargarPago(int idPago, bool sinHonorarios, Con
             }
         }
         fila.periodo += gastos;
-        fila.importe = renta.renta.facturado - sumaNegativos;
+        // The rent up to the month's cap (the fee base) with its positive
+        // expenses; the rent above the cap on a row of its own.
+        const RentaEnRecibo partes =
+            PartesDeRentaEnRecibo(renta.renta, pago, a, contrato.datos, dm.FacturaDeLiquidacion());
+        fila.importe = partes.hastaTope - sumaNegativos;
         m_filas.append(fila);
         m_filas.append(negativos);
-        // A settlement's invoice does not carry the rent above the cap.
-        if (renta.renta.complemento > Importe() && !dm.FacturaDeLiquidacion())
-            m_filas.append({QString(), "Complemento por tope facturable", QString(), renta.renta.complemento, true});
+        if (partes.sobreTope > Importe())
+            m_filas.append({QString(), "Complemento por tope facturable", QString(), partes.sobreTope, true});
     }
     for (const ItemPagoPropietario &i : dm.Deducciones())
         m_filas.append({QString(), i.descripcion, QString(), i.monto, true});

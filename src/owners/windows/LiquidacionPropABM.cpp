@@ -1,4 +1,5 @@
 #include "owners/windows/LiquidacionPropABM.h"
+#include "shell/kit/AvisosDeCambios.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -421,6 +422,8 @@ TFLiquidacionPropABM::TFLiquidacionPropABM(QWidget *parent) : TFDialogoBaseMDI(p
     connect(AVerResumen, &QAction::triggered, this, &TFLiquidacionPropABM::AVerResumenExecute);
     TB_Aceptar->hide();
     AAceptar->setVisible(false);
+    // A settlement generated and not posted is asked about before leaving.
+    SetAccionGuardar(AAsentarLiquidacion);
 
     nuevoMotor();
 }
@@ -835,6 +838,7 @@ bool TFLiquidacionPropABM::GenerarLiquidacion()
     EIva->setReadOnly(true);
     AAsentarLiquidacion->setVisible(true);
     refrescarDetalle();
+    MarcarEdicion();
     return true;
 }
 
@@ -1103,6 +1107,7 @@ bool TFLiquidacionPropABM::Asentar()
                                                                   : "No se pudo realizar la operación.\n" + texto);
         return false;
     }
+    AvisosDeCambios::PagosDeAlquileresCambiados(m_liq->ContratosDeRentas());
     return true;
 }
 

@@ -27,7 +27,9 @@ class TTarvoFloatEdit;
 // range), collected rents, the options, "Generar Liquidación", then the
 // incomes, expenses and extra items, and "Asentar Liquidación". Mode "D": a
 // stored settlement read-only, with its summary. It wraps the settlement
-// engine; other windows drive it through the set-up operations.
+// engine; other windows drive it through the set-up operations. Esc and
+// "Cancelar" over a settlement generated and not posted ask before
+// discarding it.
 class TFLiquidacionPropABM : public TFDialogoBaseMDI, public ITFLiquidacionPropABM
 {
     Q_OBJECT

@@ -101,10 +101,17 @@ TFLiquidacionesPropietarios::TFLiquidacionesPropietarios(QWidget *parent) : TFFo
     connect(AVerDetalles, &QAction::triggered, this, &TFLiquidacionesPropietarios::AVerDetallesExecute);
     connect(AEliminar, &QAction::triggered, this, &TFLiquidacionesPropietarios::AEliminarExecute);
     connect(DBSGInforme, &QAbstractItemView::doubleClicked, this, &TFLiquidacionesPropietarios::AVerDetallesExecute);
+    // Changing a date or the owner reads the list again.
     connect(CBPropietario, &QComboBox::currentIndexChanged, this, [this] {
         if (isVisible())
             AProcesarExecute();
     });
+    // A date being typed is read once it is whole.
+    for (QDateEdit *fecha : {dtpFechaDesde, dtpFechaHasta})
+        connect(fecha, &QDateEdit::dateChanged, this, [this](const QDate &nueva) {
+            if (isVisible() && nueva.isValid())
+                Ejecutar([this] { AProcesarExecute(); });
+        });
     if (AImprimir)
         AImprimir->setVisible(false);
     if (AGuardarPDF)
@@ -116,8 +123,12 @@ TFLiquidacionesPropietarios::TFLiquidacionesPropietarios(QWidget *parent) : TFFo
 void TFLiquidacionesPropietarios::FormShow()
 {
     const QDate hoy = Reloj::Hoy();
-    dtpFechaDesde->setDate(QDate(hoy.year(), hoy.month(), 1));
-    dtpFechaHasta->setDate(hoy);
+    {
+        // Read once below, not once per date set.
+        const QSignalBlocker desde(dtpFechaDesde), hasta(dtpFechaHasta);
+        dtpFechaDesde->setDate(QDate(hoy.year(), hoy.month(), 1));
+        dtpFechaHasta->setDate(hoy);
+    }
     cargarPropietarios();
     const int alquileres = ModulosSistema.Alquileres;
     ANuevaLiquidacion->setEnabled(Derechos::PuedeAgregar(alquileres));

@@ -29,6 +29,7 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/MensajesShell.h"
+#include "shell/kit/AvisosDeCambios.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
@@ -1087,6 +1088,7 @@ void TFPagoAPropietarioABM::AAceptarExecute()
         AvisarFallo(e, QStringLiteral("el pago al propietario no se registró"));
         return;
     }
+    AvisosDeCambios::PagosDeAlquileresCambiados(m_dm->ContratosDeLasRentas());
     LNroRecibo->setText(m_dm->Encabezado().numRecibo);
     if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?")) == 6)
         Imprimir(true, false);
@@ -1257,26 +1259,10 @@ void TFPagoAPropietarioABM::AWhatsAppExecute()
 
 TItemFactura TFPagoAPropietarioABM::ArmarItemHonorarios(const QString &letra) const
 {
-    const bool letraA = letra.trimmed().toUpper() == QLatin1String("A");
-    const Importe porcIva = Facturacion::AlicuotaDelItem(letra, EmpresaActual ? EmpresaActual->idCondIva : QString(),
-                                                         DatosFacturacion.AlicuotaIVAGeneral);
-    const QString descripcion = ParametrosEmpresa.textoItemHonorarios + TextoPeriodo();
     const Importe honorarios = m_dm->Encabezado().idPago > 0 ? m_dm->Encabezado().honorariosInmo : HonorariosMostrados();
-    // Fees that carry VAT are the price with VAT; fees without it are the
-    // net price the voucher adds its VAT to.
-    if (m_dm->Encabezado().porcIva > Importe())
-        return ArmarItemFactura(QStringLiteral("001"), descripcion, 1, RedondearImporte(honorarios), porcIva, letra);
-    TItemFactura item;
-    item.codigo = QStringLiteral("001");
-    item.descripcion = descripcion;
-    item.cantidad = 1;
-    item.PorcIVA = porcIva;
-    const PreciosDeHonorarios precios = PreciosDelItemDeHonorarios(honorarios, porcIva);
-    item.netoUnit = precios.neto;
-    item.PcioConIVA = precios.conIva;
-    item.PcioUnit = letraA ? item.netoUnit : item.PcioConIVA;
-    item.Importe = item.netoUnit;
-    return item;
+    return Facturacion::ItemDeHonorariosCobrados(ParametrosEmpresa.textoItemHonorarios + TextoPeriodo(), honorarios,
+                                                 letra, EmpresaActual ? EmpresaActual->idCondIva : QString(),
+                                                 DatosFacturacion.AlicuotaIVAGeneral);
 }
 
 void TFPagoAPropietarioABM::AFacturarExecute()

@@ -700,6 +700,15 @@ void TDM_Inmuebles::MudarArchivosNuevos(const QString &desde, const QString &hac
 
 // -------------------------------------------------------------------- save
 
+bool TDM_Inmuebles::HaySubRegistrosSinGuardar() const
+{
+    for (const Dataset *q : {&qOperaciones, &qImagenes, &qGastos, &qAtributosDinamicos, &qPublicaciones,
+                             &qInmueblesComparables})
+        if (q->Abierto() && q->HayCambios())
+            return true;
+    return false;
+}
+
 int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables)
 {
     const bool nuevo = modo == QLatin1Char('A');
@@ -779,11 +788,13 @@ QString TDM_Inmuebles::SqlTiposDeGastoFijo()
 {
     return QStringLiteral("SELECT idGastoFijoGenerico, descripcion, codigo FROM GastosFijosGenericos"
                           " WHERE COALESCE(visible, 1) = 1 AND TRIM(codigo) <> :codigoDescuento"
-                          " AND TRIM(codigo) <> :codigoMora ORDER BY orden, descripcion");
+                          " AND TRIM(codigo) <> :codigoMora AND TRIM(codigo) <> :codigoAjuste"
+                          " ORDER BY orden, descripcion");
 }
 
 void TDM_Inmuebles::AsignarParametrosTiposDeGastoFijo(Dataset &q)
 {
     q.SetParametro(QStringLiteral("codigoDescuento"), QStringLiteral("F"));
     q.SetParametro(QStringLiteral("codigoMora"), QStringLiteral("MO"));
+    q.SetParametro(QStringLiteral("codigoAjuste"), QStringLiteral("H"));
 }

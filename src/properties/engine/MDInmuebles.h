@@ -183,6 +183,9 @@ public:
     void MudarArchivosNuevos(const QString &desde, const QString &hacia);
 
     // --- saving
+    // Whether a sub-record (operation, picture, fixed expense, attribute,
+    // publication, comparable) was added, changed or deleted and not saved.
+    bool HaySubRegistrosSinGuardar() const;
     // Writes the property row and every cached sub-record in one transaction
     // on the module's connection, after asking the rights module again ("A"
     // needs the right to add properties, "M" and "C" the right to modify
@@ -210,8 +213,8 @@ public:
     // fixed-expense dialog): idGastoFijoGenerico, descripcion, codigo of the
     // visible kinds, in their order, leaving out the concepts the payments
     // write themselves ("F" the proportional discount, "MO" the late fee
-    // carried to the owner). Its parameters are set by
-    // AsignarParametrosTiposDeGastoFijo.
+    // carried to the owner, "H" the difference of a price adjustment). Its
+    // parameters are set by AsignarParametrosTiposDeGastoFijo.
     static QString SqlTiposDeGastoFijo();
     static void AsignarParametrosTiposDeGastoFijo(Dataset &q);
 

@@ -144,6 +144,15 @@ QStringList imagenesPublicas(int idInmueble, Conexion &c, int maximo)
     return nombres;
 }
 
+// The town as the sheets print it: "(" + postal code + ") " + name, or the
+// name alone when the property has no postal code; empty without a town.
+QString textoLocalidad(const QString &codPostal, const QString &localidad)
+{
+    if (localidad.isEmpty() || codPostal.isEmpty())
+        return localidad;
+    return QLatin1Char('(') + codPostal + QStringLiteral(") ") + localidad;
+}
+
 } // namespace
 
 bool DatosFicha::Leer(int id, Conexion *conexion)
@@ -153,8 +162,7 @@ bool DatosFicha::Leer(int id, Conexion *conexion)
     abrirDelInmueble(q, QStringLiteral(
         "SELECT I.idInmueble, I.codigo, I.direccion, I.numero, I.piso, I.dpto, I.calle, I.descripcion, I.titulo,"
         " I.idEstado, TI.Nombre AS TipoInmueble, E.descripcion AS Estado, PV.Nombre AS Provincia,"
-        " CASE WHEN L.idLocalidad IS NULL THEN NULL ELSE '(' || COALESCE(I.codPostal, '-') || ') ' || L.Nombre END"
-        " AS Localidad, B.Nombre AS barrio\n"
+        " I.codPostal, L.Nombre AS Localidad, B.Nombre AS barrio\n"
         "FROM Inmuebles I\n"
         "INNER JOIN TiposDeInmuebles TI ON (TI.idTipo = I.idTipoInmueble)\n"
         "LEFT OUTER JOIN Estados E ON (E.idEstado = I.idEstado)\n"
@@ -173,7 +181,7 @@ bool DatosFicha::Leer(int id, Conexion *conexion)
     dpto = textoDe(q, "dpto");
     calle = textoDe(q, "calle");
     barrio = textoDe(q, "barrio");
-    localidad = textoDe(q, "Localidad");
+    localidad = textoLocalidad(textoDe(q, "codPostal"), textoDe(q, "Localidad"));
     provincia = textoDe(q, "Provincia");
     descripcion = q.Valor(QStringLiteral("descripcion")).toString().trimmed();
     titulo = textoDe(q, "titulo");

@@ -580,6 +580,11 @@ void TFInmuebleABM::AAceptarExecute()
     accept();
 }
 
+bool TFInmuebleABM::HayCambiosSinGuardar() const
+{
+    return TFDialogoBaseMDI::HayCambiosSinGuardar() || (puedeGuardar() && m_dm->HaySubRegistrosSinGuardar());
+}
+
 void TFInmuebleABM::AModificarInmuebleExecute()
 {
     if (m_modo != QLatin1String("D") || !AModificarInmueble->isEnabled())

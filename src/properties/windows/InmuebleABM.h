@@ -102,6 +102,12 @@ public:
     // sheet and appraisal prints, from the property as it stands.
     void ArmarCaracteristicas(QVariantList &rotulos, QVariantList &valores) const;
 
+    // Edits not saved: a field typed into, or a row of the pages' lists
+    // (pictures, operations, fixed expenses, attributes, links, comparables)
+    // added, changed or deleted through its own dialog; "Cancelar" and Esc
+    // then ask before discarding them.
+    bool HayCambiosSinGuardar() const override;
+
     // --- own lists
     Dataset qPaises, qProvincias, qLocalidades, qBarrios, qUsuarios, qMonedas;
 

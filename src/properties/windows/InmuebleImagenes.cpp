@@ -127,7 +127,12 @@ void TFInmuebleABM::construirImagenes(QWidget *pagina)
             MostrarImagen(TipoImagen(t));
     });
     // A click on a title shows its picture; rows of other kinds stay hidden.
+    // Not while a picture row is being written: showing would move to a row
+    // of the page's kind, posting the new row empty and writing the new
+    // picture over the row moved to.
     connect(&m_dm->qImagenes, &Dataset::FilaActualCambiada, this, [this] {
+        if (m_dm->qImagenes.EnEdicion())
+            return;
         const int t = TipoImagenVisible();
         if ((t == ImagenesPublicas || t == ImagenesPrivadas) && PCSolapas->currentIndex() == SolapaImagenes)
             MostrarImagen(TipoImagen(t));

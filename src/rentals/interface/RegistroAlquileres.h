@@ -102,6 +102,8 @@ class ITFDetalleDeudaAlquiler
 {
 public:
     virtual ~ITFDetalleDeudaAlquiler() = default;
+    // The connection the debt is read on (the session's when not given).
+    virtual void SetConexion(Conexion *conexion) = 0;
     // The window keeps the reference (the contract must outlive it).
     virtual void Inicializar(TAlquiler &alquiler, bool mostrarEncabezado) = 0;
     virtual Importe GetDeudaTotal() const = 0;

@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoMemo.h"
+#include "FrameWork/Componentes/EdicionHora.h"
 #include "FrameWork/Componentes/EnlaceCampos.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -45,9 +46,8 @@
 namespace {
 QLineEdit *edicionHora(QWidget *padre, const char *nombre)
 {
-    auto *e = new QLineEdit(padre);
+    auto *e = new TEdicionHora(padre);
     e->setObjectName(QLatin1String(nombre));
-    e->setInputMask(QStringLiteral("99:99;_"));
     e->setText(QStringLiteral("10:00"));
     e->setMaximumWidth(70);
     return e;

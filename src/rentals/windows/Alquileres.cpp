@@ -1,4 +1,5 @@
 #include "rentals/windows/Alquileres.h"
+#include "shell/kit/AvisosDeCambios.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -290,6 +291,17 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
         actualizarAcciones();
     });
     connect(&qPagos, &Dataset::DatosCambiados, this, [this] { ajustarColumnasPagos(); });
+    // Payments of the contract in view handed to the owner elsewhere show
+    // their new state at once.
+    connect(&AvisosDeCambios::Instancia(), &AvisosDeCambios::PagosDeAlquileres, this,
+            [this](const QList<int> &ids) {
+                if (!ids.contains(IdAlquilerActual()))
+                    return;
+                const int fila = qPagos.Abierto() ? qPagos.FilaActual() : -1;
+                cargarPagos();
+                if (fila >= 0 && fila < qPagos.CantidadFilas())
+                    qPagos.IrA(fila);
+            });
     SetCodigoAyuda(QStringLiteral("ALQ01"));
 }
 

@@ -53,9 +53,8 @@ class TFDetalleDeudaAlquiler : public TFDialogoBaseMDI, public ITFDetalleDeudaAl
 public:
     explicit TFDetalleDeudaAlquiler(QWidget *parent = nullptr);
 
-    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
-
     // --- ITFDetalleDeudaAlquiler
+    void SetConexion(Conexion *conexion) override { m_conexion = conexion; }
     void Inicializar(TAlquiler &alquiler, bool mostrarEncabezado) override;
     Importe GetDeudaTotal() const override { return m_deuda.Total(); }
 

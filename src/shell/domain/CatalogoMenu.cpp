@@ -51,6 +51,7 @@ const QList<NodoMenu> &CatalogoMenuPrincipal()
           {E("ListadodeAlquileres1", "Listado de todos los alquileres"),
            E("ReservasdeAlquiler1", "Listado de reservas de alquileres"),
            E("BuscarAlquiler1", "Buscar alquiler por inquilino"),
+           E("CtaCteDeInquilino1", "Cuenta corriente de inquilino"),
            E("NuevoContrato1", "Nuevo contrato de alquiler"),
            M("Liquidaciones1", "Liquidaciones",
              {E("LIquidacionesaPropietarios1", "Todas las liquidaciones"),

@@ -10,3 +10,8 @@ void AvisosDeCambios::InmueblesCambiados(const QList<int> &idsInmuebles)
 {
     emit Instancia().Inmuebles(idsInmuebles);
 }
+
+void AvisosDeCambios::PagosDeAlquileresCambiados(const QList<int> &idsAlquileres)
+{
+    emit Instancia().PagosDeAlquileres(idsAlquileres);
+}

@@ -14,9 +14,13 @@ public:
     static AvisosDeCambios &Instancia();
     // The properties changed (their state, or what a list shows of them).
     static void InmueblesCambiados(const QList<int> &idsInmuebles);
+    // The tenant payments of these contracts changed what a list shows of
+    // them (an owner payment or a settlement handed them to the owner).
+    static void PagosDeAlquileresCambiados(const QList<int> &idsAlquileres);
 
 signals:
     void Inmuebles(const QList<int> &idsInmuebles);
+    void PagosDeAlquileres(const QList<int> &idsAlquileres);
 
 private:
     AvisosDeCambios() = default;

@@ -188,6 +188,11 @@ void TFSendWhatsApp::ModoSoporte()
     LNumero->hide();
 }
 
+bool TFSendWhatsApp::HayCambiosSinGuardar() const
+{
+    return Editado() && !SoloLecturaVisible();
+}
+
 bool TFSendWhatsApp::ValidarDatos()
 {
     Validacion v;
@@ -207,8 +212,12 @@ void TFSendWhatsApp::AEnviarExecute()
     // Only digits travel as the phone: whatever else a stored number holds
     // would break the address.
     m_ultimoLink = ArmarLink(SoloDigitos(Prefijo()), SoloDigitos(Numero()), Mensaje());
-    if (!AbrirDireccion(m_ultimoLink, EsquemasWeb))
+    if (!AbrirDireccion(m_ultimoLink, EsquemasWeb)) {
         avisarFallo(this);
+        return;
+    }
+    // What was typed went to WhatsApp Web: closing loses nothing now.
+    MarcarSinCambios();
 }
 
 void TFSendWhatsApp::AAyudaExecute()

@@ -43,6 +43,10 @@ public:
     bool EnviarSinAvisos();
     // Messages to the maker's support.
     void ModoSoporte() override;
+    // A message or number typed since the window was shown and not yet
+    // handed to WhatsApp Web: Esc asks before discarding it, as the other
+    // dialogs do (this window has no "Aceptar"; sending is its save).
+    bool HayCambiosSinGuardar() const override;
     bool ValidarDatos();
 
     // The WhatsApp Web address for a prefix, number and message: the send

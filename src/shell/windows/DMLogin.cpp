@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QMenu>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -35,19 +36,23 @@ void olvidarUsuario()
 
 // An entry shows when the profile grants it or it is one of the session's
 // own (every user can change his password, close the session and leave).
-void aplicarVisibilidad(const QList<QAction *> &acciones, bool todo, const QHash<QString, bool> &accesos)
+// `vistas` gathers the entries the user reaches: shown, under menus shown.
+void aplicarVisibilidad(const QList<QAction *> &acciones, bool todo, const QHash<QString, bool> &accesos,
+                        bool menuVisible, QSet<QString> &vistas)
 {
     for (QAction *a : acciones) {
+        const QString nombre = a->objectName().toLower();
         bool visible = todo;
         if (!todo) {
-            const QString nombre = a->objectName().toLower();
             auto it = accesos.constFind(nombre);
             visible = (it != accesos.constEnd() && it.value()) || EsEntradaDeLaSesion(nombre);
         }
         a->setVisible(visible);
+        if (visible && menuVisible && !nombre.isEmpty())
+            vistas.insert(nombre);
         if (QMenu *sub = a->menu()) {
             sub->menuAction()->setVisible(visible);
-            aplicarVisibilidad(sub->actions(), todo, accesos);
+            aplicarVisibilidad(sub->actions(), todo, accesos, visible && menuVisible, vistas);
         }
     }
 }
@@ -173,7 +178,9 @@ void TDM_Login::AplicarAccesos(QWidget *menu)
     const QHash<QString, bool> accesos =
         todo ? QHash<QString, bool>() : AccesoAlSistema::AccesosDelGrupo(con(), UsuarioActual.idGrupo,
                                                                        UsuarioActual.idEmpresa, NombreExe);
-    aplicarVisibilidad(menu->actions(), todo, accesos);
+    QSet<QString> vistas;
+    aplicarVisibilidad(menu->actions(), todo, accesos, true, vistas);
+    UsuarioActual.entradasDelMenu = vistas;
 }
 
 bool TDM_Login::PuedeActualizarMenu()

@@ -56,7 +56,8 @@ public:
     // walked recursively) from the rights of the user's group: group 1 sees
     // everything; any other group sees the items granted to it for this
     // program, matched by name without regard to case; an item the catalogue
-    // does not name is hidden.
+    // does not name is hidden. The user keeps the entries he reaches
+    // (TUsuario::entradasDelMenu), which other windows' actions follow.
     void AplicarAccesos(QWidget *menu);
 
     // Key of this program's Modulos_Exe row; -1 when there is none.

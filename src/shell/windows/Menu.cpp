@@ -69,6 +69,7 @@ const QPair<const char *, const char *> AccionesQueSiguen[] = {
     {"AInmueblesDisponibles", "Altasbajasymodificaciones2"},
     {"AAsentarPagoConsorcio", "AConsorciosABM1"},
     {"APortalVardelia", "VermispublicacionesenRedVardelia1"},
+    {"ACtaCteDeInquilino", "CtaCteDeInquilino1"},
 };
 
 // Entries that create records: disabled in read-only mode.
@@ -319,6 +320,8 @@ QHash<QString, std::function<void()>> TFMenu::manejadores()
     });
     L("ReservasdeAlquiler1", Ventanas::TFReservasDeAlquiler);
     D("BuscarAlquiler1", Ventanas::TFBuscarAlquilerDeInquilino);
+    // A tenant chosen by code or search, then his account by contract.
+    D("CtaCteDeInquilino1", Ventanas::TFBuscarCtaCteInquilino);
     m.insert("NuevoContrato1", [this] {
         if (edicion(Ventanas::TFAlquilerABM, "A", 0)) {
             MostrarDashboard();
@@ -559,7 +562,7 @@ void TFMenu::recalcularVisibilidad()
         setVisible(s.first, visible(s.second));
     // Actions no control shows stay available to the code.
     for (const char *n : {"AActualizarMenu", "ARecargarOpcionesMenu", "AAgendaMes", "AEventosPorVencer",
-                          "ANuevoPagoAPropietario", "ACtaCteDeInquilino", "ALiquidacionHonorarios",
+                          "ANuevoPagoAPropietario", "ALiquidacionHonorarios",
                           "AAyudaPersonas", "AQuieroMiWeb"})
         setVisible(n, true);
 

@@ -596,6 +596,9 @@ void TFModuleMain::ACerrarSesionExecute()
 
     LoginRealizado = false;
     UsuarioActual = TUsuario{};
+    // No agency until the next login: the windows opened meanwhile (the
+    // login's own) carry no name of the closed session's.
+    EmpresaActual = std::make_shared<TEmpresa>();
     SoloLectura = false;
     OcultarSesion();
     if (!Login()) {
@@ -620,6 +623,10 @@ void TFModuleMain::OcultarSesion()
     PanelEmpresa->setText(" Empresa : ");
     PanelUsuario->setText("Usuario: ");
     PanelPantalla->clear();
+    // The name every window's title ends with goes back to the program's
+    // (it was the agency's), before the title is written.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Vardelia"));
     setWindowTitle("Vardelia");
 }
 

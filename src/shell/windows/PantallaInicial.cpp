@@ -41,6 +41,8 @@
 
 namespace {
 const QString Consultando = QStringLiteral("consultando ...");
+// The panel of the agenda's alarms and the messages of Vardelia.
+const QString PanelAvisos = QStringLiteral("ALARMAS Y AVISOS");
 // Colours go through the palette, not style sheets: a style sheet set on a
 // shown label or panel makes the texts inside take another size.
 const QColor Rojo(0xc6, 0x28, 0x28);
@@ -189,7 +191,7 @@ TFPantallaInicial::TFPantallaInicial(QWidget *parent) : QWidget(parent)
     LConsorcios = etiqueta(ventas, "LConsorcios");
     LConsorcios->setToolTip(QStringLiteral("Listado de consorcios"));
 
-    QFrame *avisos = panel(QStringLiteral("ALARMAS Y AVISOS"));
+    QFrame *avisos = panel(PanelAvisos);
     LIngresarAgenda = enlace(avisos, "LIngresarAgenda", QStringLiteral(" ingresar a mi agenda de actividades "));
     LEventosAnteriores = etiqueta(avisos, "LEventosAnteriores");
     LEventosDelDia = etiqueta(avisos, "LEventosDelDia");
@@ -375,6 +377,7 @@ void TFPantallaInicial::AplicarPermisos(const QList<QPair<QString, bool>> &visib
     for (const auto &v : visibles)
         m_permisos.insert(v.first, v.second);
     aplicarVisibilidadPaneles();
+    ActualizarBanner();
 }
 
 void TFPantallaInicial::aplicarVisibilidadPaneles()
@@ -624,26 +627,29 @@ void TFPantallaInicial::AplicarDatos(const TDatosDashboard &d)
 
 void TFPantallaInicial::ActualizarBanner()
 {
-    LEventosAnteriores->setVisible(m_eventosAnteriores >= 1);
-    if (m_eventosAnteriores >= 1)
-        LEventosAnteriores->setText(m_eventosAnteriores == 1
-                                        ? QStringLiteral("Se registra 1 evento pendiente vencido")
-                                        : "Se registran " + F(m_eventosAnteriores) + " eventos pendientes vencidos");
-    LEventosDelDia->setVisible(m_eventosHoy >= 1);
-    if (m_eventosHoy >= 1)
-        LEventosDelDia->setText(m_eventosHoy == 1 ? QStringLiteral("Se registra 1 evento pendiente para hoy")
-                                                  : "Se registran " + F(m_eventosHoy) + " eventos pendientes para hoy");
-    LCantEventos->setText(m_eventosHoy < 1 && m_eventosAnteriores < 1
-                              ? QStringLiteral("-")
-                              : QString::number(m_eventosHoy + m_eventosAnteriores));
-    pintarBanner(m_eventosHoy + m_eventosAnteriores > 0 || CantMensajesVardelia > 0);
+    // The alarms and notices are those of the agenda: a user who may not
+    // open it is not told of them (neither here nor by the banner, whose
+    // click leads to a panel he does not see).
+    const bool agenda = m_permisos.value(PanelAvisos, true);
+    const int anteriores = agenda ? m_eventosAnteriores : 0;
+    const int hoy = agenda ? m_eventosHoy : 0;
+    LEventosAnteriores->setVisible(anteriores >= 1);
+    if (anteriores >= 1)
+        LEventosAnteriores->setText(anteriores == 1 ? QStringLiteral("Se registra 1 evento pendiente vencido")
+                                                    : "Se registran " + F(anteriores) + " eventos pendientes vencidos");
+    LEventosDelDia->setVisible(hoy >= 1);
+    if (hoy >= 1)
+        LEventosDelDia->setText(hoy == 1 ? QStringLiteral("Se registra 1 evento pendiente para hoy")
+                                         : "Se registran " + F(hoy) + " eventos pendientes para hoy");
+    LCantEventos->setText(hoy < 1 && anteriores < 1 ? QStringLiteral("-") : QString::number(hoy + anteriores));
+    pintarBanner(agenda && (hoy + anteriores > 0 || CantMensajesVardelia > 0));
 }
 
 void TFPantallaInicial::pintarBanner(bool alerta)
 {
     m_alerta = alerta;
     for (const auto &p : std::as_const(Paneles))
-        if (p.first == QLatin1String("ALARMAS Y AVISOS"))
+        if (p.first == PanelAvisos)
             static_cast<TPanelInicio *>(p.second)->SetColorBorde(alerta ? Rojo : QColor(Qt::black));
     TFModuleMain *p = principal();
     if (!p || !p->PAccesoDashboard)

@@ -71,7 +71,8 @@ public:
     void AplicarModoLectura();
     // Writes the counters (main thread).
     void AplicarDatos(const TDatosDashboard &datos);
-    // The alert banner with the current counts.
+    // The alert banner with the current counts, for a user who may open the
+    // agenda (the panel "ALARMAS Y AVISOS" shows); never for another.
     void ActualizarBanner();
     // Event alarm: the timer from the settings, and one tick of it.
     void ConfigurarAlarmaEventos();

@@ -36,6 +36,10 @@ public:
     bool HayCambios() const;
     // Saves the group shown; true when saved (or nothing changed).
     bool Guardar();
+    // Closing over changes not saved asks its own question (reject), which
+    // offers to save them: Esc and "Cerrar" ask nothing before it. After a
+    // save nothing is left to ask about.
+    bool HayCambiosSinGuardar() const override { return false; }
 
     QListWidget *LGrupos = nullptr;
     QLabel *LEstado = nullptr;

@@ -294,7 +294,8 @@ TEST_F(FormBaseTest, LoTecleadoReemplazaLaSeleccionEnLosCamposNumericosYDeFecha)
         {"amount separator twice", Pagado, "12,5", 4, 0, ",3", nullptr, "12,53", false},
         {"amount decimals selected", Pagado, "12,34", 3, 2, "9", nullptr, "12,9", false},
         {"amount separator selected", Pagado, "12,34", 2, 3, ".5", nullptr, "12,5", false},
-        {"amount pasted over the selection", Pagado, "136500,00", 0, 9, "", "90.000,50", "90.000,50", false},
+        // Read as written here, and shown as the field writes it.
+        {"amount pasted over the selection", Pagado, "136500,00", 0, 9, "", "90.000,50", "90000,50", false},
         {"plain amount selected whole", Importe, "136500,00", 0, 9, "90000", nullptr, "90000", false},
         {"plain amount caret in the middle", Importe, "12,34", 1, 0, "9", nullptr, "192,34", false},
         {"plain amount separator twice", Importe, "12,3", 4, 0, ",4", nullptr, "12,34", false},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST_F(CoincidenciasBD, ReglaDesdeElInmueble)
@@ -23,7 +25,9 @@ TEST_F(CoincidenciasBD, ReglaDesdeElInmueble)
     }
 }
 
-TEST_F(CoincidenciasBD, InmuebleSinOfertasSoloSirveAQuienNoPideOperacionNiPrecio)
+// What a property does not say yet (a new property before its operations or
+// bedrooms are given) excludes nobody; what it says still does.
+TEST_F(CoincidenciasBD, LoQueElInmuebleNoIndicaNoExcluye)
 {
     const int libre = Solicitud();
     DatosSolicitud alquiler;
@@ -36,16 +40,44 @@ TEST_F(CoincidenciasBD, InmuebleSinOfertasSoloSirveAQuienNoPideOperacionNiPrecio
     DatosSolicitud enPesos;
     enPesos.idMoneda = 1;
     const int conMoneda = Solicitud(enPesos);
+    DatosSolicitud temporario;
+    temporario.idOperacion = 8;
+    const int alquilerTemporario = Solicitud(temporario);
+    DatosSolicitud tres;
+    tres.dormitorios = 3;
+    const int tresDormitorios = Solicitud(tres);
 
-    InmuebleParaSolicitudes datos = LeerInmuebleParaSolicitudes(con(), Ctx(), inmueble);
-    datos.ofertas.clear();
-    EXPECT_EQ(SolicitudesCoincidentes(con(), Ctx(), datos), QList<int>{libre});
-    for (int id : {conOperacion, conPrecio, conMoneda})
-        EXPECT_FALSE(SolicitudCoincide(con(), Ctx(), id, datos));
+    // The property offers rent and sale and has two bedrooms.
+    const struct {
+        const char *nombre;
+        bool sinOfertas;
+        int dormitorios;
+        QList<int> coinciden;
+    } casos[] = {
+        {"con todo", false, 2, {libre, conOperacion, conPrecio, conMoneda}},
+        {"sin operaciones", true, 2,
+         {libre, conOperacion, conPrecio, conMoneda, alquilerTemporario}},
+        {"dormitorios sin indicar", false, -1, {libre, conOperacion, conPrecio, conMoneda, tresDormitorios}},
+        {"cero dormitorios", false, 0, {libre, conOperacion, conPrecio, conMoneda, tresDormitorios}},
+        {"nada indicado", true, -1,
+         {libre, conOperacion, conPrecio, conMoneda, alquilerTemporario, tresDormitorios}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        InmuebleParaSolicitudes datos = LeerInmuebleParaSolicitudes(con(), Ctx(), inmueble);
+        if (c.sinOfertas)
+            datos.ofertas.clear();
+        datos.cantDormitorios = c.dormitorios;
+        QList<int> coinciden = SolicitudesCoincidentes(con(), Ctx(), datos);
+        std::sort(coinciden.begin(), coinciden.end());
+        EXPECT_EQ(coinciden, c.coinciden);
+        for (int id : {libre, conOperacion, conPrecio, conMoneda, alquilerTemporario, tresDormitorios})
+            EXPECT_EQ(SolicitudCoincide(con(), Ctx(), id, datos), c.coinciden.contains(id)) << id;
+    }
 
     // A property without attributes excludes nobody who wants none, and
     // everybody who wants one.
-    datos = LeerInmuebleParaSolicitudes(con(), Ctx(), inmueble);
+    InmuebleParaSolicitudes datos = LeerInmuebleParaSolicitudes(con(), Ctx(), inmueble);
     datos.atributos.clear();
     AtributoSolicitud(libre, AptoCredito, 4, 1);
     EXPECT_FALSE(SolicitudCoincide(con(), Ctx(), libre, datos));

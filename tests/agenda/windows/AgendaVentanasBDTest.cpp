@@ -28,6 +28,7 @@
 #include "shell/windows/ParametrosProyecto.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace ApoyoShell;
 
@@ -101,6 +103,20 @@ protected:
         const auto abiertas = menu->VentanasAbiertas();
         return abiertas.isEmpty() ? nullptr : abiertas.last()->widget();
     }
+    // "Llamar a Gómez" today at 10:30, added from the agenda's day view; the
+    // editor shows "Nuevo evento".
+    void AgregarEvento(TFAgendaComercial &agenda)
+    {
+        Modal::Enganchar("TFEventoAgendaABM", [](QDialog &d) {
+            auto &e = static_cast<TFEventoAgendaABM &>(d);
+            EXPECT_EQ(e.Panel3->text(), "Nuevo evento");
+            e.PDetalles->EDescripcion->setText("Llamar a Gómez");
+            e.PDetalles->MEHora->setText("10:30");
+            e.AAceptarExecute();
+            return d.result();
+        });
+        agenda.AAgregarEventoVistaDiariaExecute();
+    }
     int Estado(const char *tabla, const char *clave, int id)
     {
         return con()
@@ -117,6 +133,44 @@ protected:
 
 } // namespace
 
+// "Derivar tarea" with a user chosen and not delegated ("Delegar tarea" is
+// its saving button): Esc asks first; No keeps the choice, Yes leaves the
+// event pending.
+TEST_F(AgendaVentanasBD, DerivarSinDelegarPreguntaAntesDeDescartar)
+{
+    iniciar();
+    auto *agenda = qobject_cast<TFAgendaComercial *>(elegir("Agendadeeventos3"));
+    ASSERT_NE(agenda, nullptr);
+    AgregarEvento(*agenda);
+    ASSERT_EQ(agenda->qEventos.CantidadFilas(), 1);
+    const int evento = agenda->qEventos.Valor("idEvento").toInt();
+    auto preguntas = [this] { return int(mensajes.count(TFFormBase::TextoDescartarCambios)); };
+    bool visto = false;
+    Modal::Enganchar("TFEventoAgendaABM", [&](QDialog &d) {
+        auto &e = static_cast<TFEventoAgendaABM &>(d);
+        visto = true;
+        e.show();
+        QApplication::setActiveWindow(&e);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
+        e.LBUsuarios->setCurrentRow(0);
+        QTest::mouseClick(e.Button1, Qt::LeftButton);
+        EXPECT_EQ(e.UsuariosElegidos(), QList<int>{bruno});
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesEnLista>(&mensajes, ServicioMensajes::No));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(preguntas(), 1);
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.UsuariosElegidos(), QList<int>{bruno});
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesEnLista>(&mensajes, ServicioMensajes::Si));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(preguntas(), 2);
+        EXPECT_FALSE(e.isVisible());
+        return d.result();
+    });
+    agenda->ADerivarTareaADExecute();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(Estado("Eventos", "idEvento", evento), EstadoEvento::Pendiente);
+}
+
 TEST_F(AgendaVentanasBD, EventoCreadoDerivadoDevueltoYFinalizadoDesdeLaAgendaComercial)
 {
     iniciar();
@@ -128,15 +182,7 @@ TEST_F(AgendaVentanasBD, EventoCreadoDerivadoDevueltoYFinalizadoDesdeLaAgendaCom
     EXPECT_EQ(agenda->PCVistas->count(), 5);
 
     // A new event for today.
-    Modal::Enganchar("TFEventoAgendaABM", [](QDialog &d) {
-        auto &e = static_cast<TFEventoAgendaABM &>(d);
-        EXPECT_EQ(e.Panel3->text(), "Nuevo evento");
-        e.PDetalles->EDescripcion->setText("Llamar a Gómez");
-        e.PDetalles->MEHora->setText("10:30");
-        e.AAceptarExecute();
-        return d.result();
-    });
-    agenda->AAgregarEventoVistaDiariaExecute();
+    AgregarEvento(*agenda);
     ASSERT_EQ(agenda->qEventos.CantidadFilas(), 1);
     const int evento = agenda->qEventos.Valor("idEvento").toInt();
     EXPECT_EQ(agenda->qEventos.Valor("DescEstado").toString(), "Pendiente");

@@ -2,6 +2,8 @@
 #include "apoyo/ValoresLargos.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -19,11 +21,16 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/windows/BuscarInmueble.h"
 #include "properties/windows/BuscarPersona.h"
+#include "properties/engine/MDInmuebles.h"
 #include "properties/windows/InmuebleABM.h"
+#include "properties/windows/OperacionInmuebleABM.h"
 #include "shell/kit/EditorValorAtributo.h"
 #include "shell/kit/ModuloDatos.h"
 
 #include <QCheckBox>
+#include <QApplication>
+#include <QToolButton>
+#include <QTest>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -214,6 +221,102 @@ TEST_F(CoincidenciasVentanasBD, ChequearSolicitudesDesdeElEditorDelInmueble)
     EXPECT_EQ(recibido.cantDormitorios, 2);
     std::sort(listadas.begin(), listadas.end());
     EXPECT_EQ(listadas, esperadas);
+}
+
+// "Chequear solicitudes" reads the property as the editor holds it: a new
+// property lists the requests its type and town meet before its bedrooms and
+// operations are given, and with them the same requests as once saved and
+// opened again.
+TEST_F(SolicitudesVentanasBD, ChequearSolicitudesDeUnInmuebleNuevoComoDelGuardado)
+{
+    ParametrosEmpresa.BuscarSolicitudesAltaInmueble = true;
+    const int depto = TipoInmueble("DE");
+    // A flat in town 73 for rent between 300 000 and 400 000 pesos, with two
+    // bedrooms and no feature asked for.
+    DatosSolicitud pedido;
+    pedido.idTipo = depto;
+    pedido.idPais = 1;
+    pedido.idProvincia = 1;
+    pedido.idLocalidad = 73;
+    pedido.idOperacion = 1;
+    pedido.idMoneda = 1;
+    pedido.rango = true;
+    pedido.desde = "300000";
+    pedido.hasta = "400000";
+    pedido.dormitorios = 2;
+    const int coincide = Solicitud(pedido);
+    DatosSolicitud otraLocalidad = pedido;
+    otraLocalidad.idLocalidad = 74;
+    Solicitud(otraLocalidad);
+    DatosSolicitud conCochera = pedido;
+    conCochera.garaje = true;
+    Solicitud(conCochera);
+
+    const int dueno = Persona(QStringLiteral("Dueño"));
+    Modal::Enganchar(QStringLiteral("TFBuscarPersona"), [dueno](QDialog &d) {
+        return int(dynamic_cast<TFBuscarPersona &>(d).BuscarPorId(dueno, QStringLiteral("ALL")) ? QDialog::Accepted
+                                                                                                  : QDialog::Rejected);
+    });
+    Modal::Enganchar(QStringLiteral("TFOperacionInmuebleABM"), [](QDialog &dlg) {
+        auto &d = dynamic_cast<TFOperacionInmuebleABM &>(dlg);
+        d.DBLOperacion->SetKeyValue(1);
+        d.DBLMoneda->SetKeyValue(1);
+        d.EPrecio->SetImporte(Importe::DesdeTexto("350000"));
+        d.AAceptarExecute();
+        return d.result();
+    });
+    QList<int> listadas;
+    Modal::Enganchar(QStringLiteral("TFBuscarSolicitudes"), [&listadas](QDialog &d) {
+        auto &b = dynamic_cast<TFBuscarSolicitudes &>(d);
+        listadas.clear();
+        for (int i = 0; i < b.qDatos->CantidadFilas(); ++i)
+            listadas << b.qDatos->Valor(i, QStringLiteral("idSolicitud")).toInt();
+        return int(QDialog::Rejected);
+    });
+
+    TFInmuebleABM nuevo;
+    nuevo.SetConexion(&con());
+    nuevo.Inicializar(QStringLiteral("A"), 0);
+    nuevo.show();
+    QApplication::setActiveWindow(&nuevo);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&nuevo));
+    Elegir(nuevo.DBMLCBTipo, QStringLiteral("Departamento"));
+    nuevo.DBEDireccion->setText(QStringLiteral("Calle 50 800"));
+    nuevo.ABuscarPropietarioExecute();
+    QToolButton *chequear = nullptr;
+    for (QToolButton *b : nuevo.findChildren<QToolButton *>())
+        if (b->defaultAction() == nuevo.ABuscarSolicitudes)
+            chequear = b;
+    ASSERT_NE(chequear, nullptr);
+    ASSERT_TRUE(chequear->isVisible());
+    QTest::mouseClick(chequear, Qt::LeftButton, Qt::NoModifier, chequear->rect().center());
+    EXPECT_EQ(listadas, QList<int>{coincide});
+
+    nuevo.AAgregarOperacionExecute();
+    ASSERT_EQ(nuevo.DMInmuebles().qOperaciones.CantidadFilas(), 1);
+    // The bedrooms typed last, and "Chequear solicitudes" clicked at once.
+    nuevo.SetSolapa(TFInmuebleABM::SolapaDatosPublicos);
+    // The bedrooms field of the flat's feature group (the one shown).
+    TTarvoFloatEdit *dormitorios = nullptr;
+    for (TTarvoFloatEdit *f : nuevo.findChildren<TTarvoFloatEdit *>())
+        if (f->objectName().endsWith(QStringLiteral("_cantDormitorios")) && f->isVisible())
+            dormitorios = f;
+    ASSERT_NE(dormitorios, nullptr);
+    dormitorios->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(dormitorios, QStringLiteral("2"));
+    listadas.clear();
+    QTest::mouseClick(chequear, Qt::LeftButton, Qt::NoModifier, chequear->rect().center());
+    EXPECT_EQ(listadas, QList<int>{coincide});
+
+    nuevo.AAceptarExecute();
+    ASSERT_EQ(nuevo.result(), QDialog::Accepted) << Textos().join('|').toStdString();
+    TFInmuebleABM guardado;
+    guardado.SetConexion(&con());
+    guardado.Inicializar(QStringLiteral("M"), nuevo.GetIdInmueble());
+    EXPECT_EQ(LeerEntero(guardado.DMInmuebles().qInmueble, QStringLiteral("cantDormitorios"), 0), 2);
+    listadas.clear();
+    guardado.ABuscarSolicitudesExecute();
+    EXPECT_EQ(listadas, QList<int>{coincide});
 }
 
 // ------------------------------------------------------------ attribute dialog

@@ -5,6 +5,10 @@
 #include "cash_sales/engine/CajaAlquileres.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "plataforma/Dataset.h"
+#include "shell/domain/CifrasPagoPropietario.h"
+#include "FrameWork/functions/AccesoDatos.h"
+
+#include <QSqlQuery>
 
 #include <QDate>
 
@@ -16,23 +20,35 @@ const QDate HastaAlq(2024, 5, 31);
 class CajaAlquileresBD : public BaseCajaBD
 {
 protected:
+    // An owner payment as its writer stores it: the editor (no settlement)
+    // the amount paid to the owner as `total`; a settlement the amount of
+    // its invoice, or with a free detail the typed total.
     int PagoAPropietario(const char *total, const char *honorarios, int idMoneda, QDate fecha,
-                         QVariant idRecaudadora = QVariant(), int empresa = 0)
+                         QVariant idRecaudadora = QVariant(), int empresa = 0, QVariant idLiquidacion = QVariant(),
+                         int detalleLibre = 0)
     {
         ContratoCaja();
         return con()
             .Escalar("INSERT INTO PagosAlquilerPropEnc (fecha, total, honorariosInmo, idPropietario, idMoneda, "
-                     "numRecibo, idRecaudadora, idUsuario, idEmpresa) VALUES (:f, :t, :h, :p, :m, '0002-00000009', "
-                     ":r, :u, :e) RETURNING idPago",
+                     "numRecibo, idRecaudadora, idLiquidacion, detalleLibre, idUsuario, idEmpresa) VALUES (:f, :t, "
+                     ":h, :p, :m, '0002-00000009', :r, :l, :libre, :u, :e) RETURNING idPago",
                      {{"f", fecha},
                       {"t", Dinero(total)},
                       {"h", Dinero(honorarios)},
                       {"p", idPropietario},
                       {"m", idMoneda},
                       {"r", idRecaudadora},
+                      {"l", idLiquidacion},
+                      {"libre", detalleLibre},
                       {"u", idUsuario},
                       {"e", empresa ? empresa : idEmpresa}})
             .toInt();
+    }
+    void ItemPagoAPropietario(int idPago, const char *monto)
+    {
+        con().Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
+                        "VALUES (:p, 'Arreglo', :m)",
+                        {{"p", idPago}, {"m", Dinero(monto)}});
     }
     int Liquidacion(const char *total, int idMoneda, QDate fecha, int empresa = 0)
     {
@@ -132,8 +148,9 @@ TEST_F(CajaAlquileresBD, CadaListaSusFilasYSusTotales)
     EXPECT_EQ(dm.qPagosInquilinos->Valor(1, "Propietario").toString(), "Dueño");
     EXPECT_EQ(Filas(*dm.qTotalesInq, "Total"), QStringList({"Pesos 1250.00"}));
 
-    EXPECT_EQ(Filas(*dm.qpagosAProp, "Monto"), QStringList({"Pesos 720.00", "Dólares 270.00"}));
-    EXPECT_EQ(Filas(*dm.qTotalesProp, "Total"), QStringList({"Dólares 270.00", "Pesos 720.00"}));
+    // Payments of the editor: what it stored is what the owner was handed.
+    EXPECT_EQ(Filas(*dm.qpagosAProp, "Monto"), QStringList({"Pesos 800.00", "Dólares 300.00"}));
+    EXPECT_EQ(Filas(*dm.qTotalesProp, "Total"), QStringList({"Dólares 300.00", "Pesos 800.00"}));
     EXPECT_EQ(Filas(*dm.qLiquidacionesAProp, "Monto"), QStringList({"Dólares 500.00"}));
     EXPECT_EQ(Filas(*dm.qTotalesLiqAProp, "Total"), QStringList({"Dólares 500.00"}));
     EXPECT_EQ(Filas(*dm.qMovimientosE, "Monto"), QStringList({"Pesos 200.00"}));
@@ -145,7 +162,7 @@ TEST_F(CajaAlquileresBD, CadaListaSusFilasYSusTotales)
     EXPECT_EQ(Filas(*dm.qTotalHonorariosLiq, "Total"), QStringList({"Dólares 50.00"}));
 
     // Collections less owner payments (or settlements), plus entries, less exits.
-    EXPECT_EQ(Filas(*dm.qTotalesAlq, "Total"), QStringList({"Dólares -310.00", "Pesos 730.00"}));
+    EXPECT_EQ(Filas(*dm.qTotalesAlq, "Total"), QStringList({"Dólares -340.00", "Pesos 650.00"}));
     EXPECT_EQ(Filas(*dm.qTotalesLiquidacion, "Total"), QStringList({"Dólares -540.00", "Pesos 1450.00"}));
 }
 
@@ -156,11 +173,61 @@ TEST_F(CajaAlquileresBD, UnaEntidadSoloSusFilas)
     Fixture();
     TFDMCaja dm(nullptr, &con());
     dm.ProcesarCajaAlquileres(Contexto(), Periodo(entidad));
-    EXPECT_EQ(Filas(*dm.qpagosAProp, "Monto"), QStringList({"Pesos 720.00"}));
+    EXPECT_EQ(Filas(*dm.qpagosAProp, "Monto"), QStringList({"Pesos 800.00"}));
     for (Dataset *d : {dm.qPagosInquilinos, dm.qLiquidacionesAProp, dm.qMovimientosE, dm.qMovimientosS,
                        dm.qHonorariosLiquidacion})
         EXPECT_EQ(d->CantidadFilas(), 0);
-    EXPECT_EQ(Filas(*dm.qTotalesAlq, "Total"), QStringList({"Pesos -720.00"}));
+    EXPECT_EQ(Filas(*dm.qTotalesAlq, "Total"), QStringList({"Pesos -800.00"}));
+}
+
+// What each owner payment handed over, whichever writer stored it. Two rents
+// of 500 000 collected, commission 5 %: the editor stores the 475 000 paid
+// (fees 25 000 apart), a settlement its invoice's 500 000; both read Total
+// 500 000, fees 25 000, handed over 475 000, and the cash ends at 1 000 000 -
+// 2 x 475 000 = 50 000. In dollars: a settlement invoice of 500 with a
+// deduction of -10 hands over 500 - 10 - 25 = 465; a free detail's typed
+// total of 480 already holds its items: 480 - 25 = 455.
+TEST_F(CajaAlquileresBD, LoEntregadoConCualquierCaminoDelPago)
+{
+    PagoCaja("500000");
+    PagoCaja("500000", 1, 0, QDate(2024, 5, 4));
+    const int liquidacion = Liquidacion("1450", 2, QDate(2024, 5, 20));
+    const int editor = PagoAPropietario("475000", "25000", 1, QDate(2024, 5, 10));
+    const int deLiquidacion = PagoAPropietario("500000", "25000", 1, QDate(2024, 5, 11), QVariant(), 0, liquidacion);
+    const int conItem = PagoAPropietario("500", "25", 2, QDate(2024, 5, 12), QVariant(), 0, liquidacion);
+    ItemPagoAPropietario(conItem, "-10");
+    const int libre = PagoAPropietario("480", "25", 2, QDate(2024, 5, 13), QVariant(), 0, liquidacion, 1);
+    ItemPagoAPropietario(libre, "-10");
+
+    TFDMCaja dm(nullptr, &con());
+    dm.ProcesarCajaAlquileres(Contexto(), Periodo());
+    const Dataset &q = *dm.qpagosAProp;
+    ASSERT_EQ(q.CantidadFilas(), 4);
+    struct Caso {
+        int idPago;
+        const char *total, *entregado;
+    } casos[] = {
+        {editor, "500000", "475000"}, {deLiquidacion, "500000", "475000"}, {conItem, "490", "465"}, {libre, "480", "455"}};
+    for (int i = 0; i < 4; ++i) {
+        const Caso &c = casos[i];
+        SCOPED_TRACE(c.idPago);
+        EXPECT_EQ(q.Valor(i, "idPago").toInt(), c.idPago);
+        EXPECT_EQ(Importe::DesdeVariant(q.Valor(i, "total")), Pesos(c.total));
+        EXPECT_EQ(Importe::DesdeVariant(q.Valor(i, "Monto")), Pesos(c.entregado));
+        // The stored figures the owner payment shows and prints are the same.
+        QSqlQuery r = con().Ejecutar("SELECT total, honorariosInmo, idLiquidacion, detalleLibre, "
+                                     "(SELECT CAST(SUM(monto) AS BIGINT) FROM PagosAlquilerPropDet WHERE idPagoAlquilerProp = :p) "
+                                     "FROM PagosAlquilerPropEnc WHERE idPago = :p",
+                                     {{"p", c.idPago}});
+        ASSERT_TRUE(r.next());
+        const CifrasPagoPropietario cifras =
+            CifrasPagoPropietarioGuardado(LeerImporte(r.value(0)), LeerImporte(r.value(1)), LeerImporte(r.value(4)),
+                                          LeerEntero(r.value(2), 0), LeerBooleano(r.value(3), false));
+        EXPECT_EQ(cifras.total, Pesos(c.total));
+        EXPECT_EQ(cifras.pagar, Pesos(c.entregado));
+    }
+    EXPECT_EQ(Filas(*dm.qTotalesProp, "Total"), QStringList({"Dólares 920.00", "Pesos 950000.00"}));
+    EXPECT_EQ(Filas(*dm.qTotalesAlq, "Total"), QStringList({"Dólares -920.00", "Pesos 50000.00"}));
 }
 
 TEST(CajaAlquileresNeto, MonedasQueFaltanEnUnaListaCuentanCero)

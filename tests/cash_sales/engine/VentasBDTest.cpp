@@ -3,6 +3,7 @@
 // is in the follow-up tests' table).
 #include "cash_sales/ApoyoVentas.h"
 #include "plataforma/Errores.h"
+#include "plataforma/Migraciones.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,37 @@ TEST_F(VentasBD, ReservaYVentaDesdeLaReserva)
     EXPECT_EQ(Ventas::LeerReserva(con(), idEmpresa, idReserva).idVenta, 0);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM FormasDePagoVentas WHERE idVenta = :v", {{"v", idVenta}}).toInt(),
               0);
+}
+
+// A sale keeps the deposit of the reservation it came from, 0 included (a
+// reservation without one stores 0), and none (Null) when it was made without
+// a reservation. Sales stored before kept 0 for both: bringing the schema up
+// to date leaves none on those no reservation names and keeps the others.
+TEST_F(VentasBD, SeniaSoloDeLaReservaDeLaQueVino)
+{
+    auto senia = [this](int idVenta) {
+        return con().Escalar("SELECT seniaReserva FROM Ventas WHERE idVenta = :v", {{"v", idVenta}});
+    };
+    std::vector<Cuota> cuotas = DosCuotas();
+    auto directa = Venta(InmuebleEnVenta());
+    const int sinReserva = Ventas::GrabarVenta(con(), Contexto(), directa, cuotas, {});
+    EXPECT_TRUE(senia(sinReserva).isNull());
+    EXPECT_FALSE(Ventas::LeerVenta(con(), idEmpresa, sinReserva).seniaReserva.has_value());
+
+    auto r = Reserva(InmuebleEnVenta());
+    cuotas = DosCuotas();
+    const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {});
+    auto desdeReserva = Ventas::VentaDesdeReserva(con(), idEmpresa, idReserva, QDate(2024, 7, 20), cuotas);
+    const int conReserva = Ventas::GrabarVenta(con(), Contexto(), desdeReserva, cuotas, {});
+    ASSERT_FALSE(senia(conReserva).isNull());
+    EXPECT_EQ(Importe::DesdeVariant(senia(conReserva)), P("0"));
+
+    con().Modificar("UPDATE Ventas SET seniaReserva = 0 WHERE idVenta = :v", {{"v", sinReserva}});
+    for (const Migraciones::Migracion &m : Migraciones::Disponibles())
+        if (m.nombre == QLatin1String("senia_de_ventas_sin_reserva"))
+            con().EjecutarGuion(Migraciones::Traducir(m.texto, con().MotorActual() == Motor::PostgreSQL));
+    EXPECT_TRUE(senia(sinReserva).isNull());
+    EXPECT_EQ(Importe::DesdeVariant(senia(conReserva)), P("0"));
 }
 
 TEST_F(VentasBD, EstadosDelInmueble)

@@ -291,6 +291,10 @@ TEST_F(ListasVentasBD, InformeDeVentasPorMoneda)
     EXPECT_EQ(x.Texto(2, 3), "Descripción Pago");
     EXPECT_EQ(x.Texto(2, 4), "Seña de Reserva");
     EXPECT_EQ(x.Texto(2, 5), "Cuota 1");
+    // Neither row has an adviser: the cells stay empty, not empty texts.
+    EXPECT_EQ(x.Texto(8, 3), "Asesor Venta");
+    EXPECT_FALSE(x.Hay(8, 4));
+    EXPECT_FALSE(x.Hay(8, 5));
 
     // A file that cannot be written: the panel is gone when the error shows.
     QList<bool> alMostrarError;

@@ -153,6 +153,45 @@ TEST_F(SeguimientoVentanasBD, DesdeElListadoSeAsientaElPagoYSeImprimeElRecibo)
     lista.close();
 }
 
+// A sale from a reservation that took no deposit (a reservation stores 0)
+// shows "Seña:" with 0,00; one made without a reservation has none and
+// hides it.
+TEST_F(SeguimientoVentanasBD, SeniaCeroDeLaReservaSeMuestra)
+{
+    DatosInmueble di;
+    di.codigo = QStringLiteral("R1");
+    Ventas::DatosReserva r;
+    r.fecha = QDate(2024, 2, 1);
+    r.idInmueble = Inmueble(Persona("Dueño Anterior"), di);
+    r.descripcionInternaInmueble = "Lote 3";
+    r.idComprador = idComprador;
+    r.idMartillero = Persona("Martillero");
+    r.montoTotalVenta = Monto("3000");
+    r.idMoneda = 2;
+    std::vector<CuotasVenta::Cuota> cuotas(1);
+    cuotas[0].descripcion = "Saldo";
+    cuotas[0].monto = Monto("3000");
+    cuotas[0].idMoneda = 2;
+    const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {});
+    auto v = Ventas::VentaDesdeReserva(con(), idEmpresa, idReserva, QDate(2024, 3, 1), cuotas);
+    const int conReserva = Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
+
+    const struct {
+        int idVenta;
+        bool visible;
+    } casos[] = {{conReserva, true}, {VentaConTresCuotas(), false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.idVenta);
+        TFSeguimientoDePagosVenta s;
+        s.Inicializar(c.idVenta);
+        EXPECT_EQ(s.LTituloSenia->isVisibleTo(&s), c.visible);
+        EXPECT_EQ(s.LSenia->isVisibleTo(&s), c.visible);
+        if (c.visible)
+            EXPECT_EQ(s.LSenia->text().trimmed(), "0,00");
+        EXPECT_EQ(s.LTotal->text(), "3.000,00 Dólares"); // the instalments and a deposit of 0
+    }
+}
+
 // The sales list shows its state whole ("Pendiente de Escriturización"),
 // and the follow-up opened from it shows every column of its instalments,
 // the last one ("Nro recibo prop.") too, without scrolling sideways.

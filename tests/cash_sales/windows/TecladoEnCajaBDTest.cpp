@@ -1,7 +1,9 @@
 // The cash windows used from the keyboard as a user goes: Tab out of the
-// concept of an extra entry or exit into its amount, and Enter on the focused
-// "Aceptar" of a new business-unit adjustment.
+// concept of an extra entry or exit into its amount, a whole exit written
+// from the menu without the mouse, and Enter on the focused "Aceptar" of a
+// new business-unit adjustment.
 #include "cash_sales/ApoyoVentanasCaja.h"
+#include "shell/SesionEnMenu.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
@@ -10,8 +12,11 @@
 #include "cash_sales/windows/EntradaSalida.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
 #include "cash_sales/windows/VentanasBalance.h"
+#include "cash_sales/engine/MovimientosCaja.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -60,6 +65,69 @@ TEST_F(TecladoEnCajaBD, TabSaleDelConceptoAlMonto)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Concepto = 'Pago de luz'"
                      " AND Monto = 15000000"),
               1);
+}
+
+// Cuentas › "Entradas y salidas de caja" with the keyboard alone: Tab to the
+// exits' "Agregar" and Enter. The editor opens on the concept (the kind is
+// the list's: its options cannot be changed), where Ctrl+Tab types a tab;
+// Tab goes to the amount, then the collecting entity, the date, the time and
+// "Aceptar", and Enter stores the exit as typed. The list and the cash book
+// take it away from the balance: "Pago de luz" for 300,25 gives -300,25.
+TEST_F(TecladoEnCajaBD, SalidaConElTecladoDesdeElMenu)
+{
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    auto *lista = qobject_cast<TFEntradaSalida *>(sesion.Elegir("EntradasySalidas1"));
+    ASSERT_NE(lista, nullptr);
+    auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    auto teclear = [](const QString &texto) { QTest::keyClicks(QApplication::focusWidget(), texto); };
+    auto nombreDelFoco = [] {
+        QWidget *f = QApplication::focusWidget();
+        return f ? f->objectName() : QString();
+    };
+
+    QStringList recorrido;
+    bool abierto = false;
+    Modal::Enganchar("TFEntradaSalidaABM", [&](QDialog &d) {
+        auto &e = static_cast<TFEntradaSalidaABM &>(d);
+        abierto = true;
+        EXPECT_TRUE(Activar(e));
+        EXPECT_EQ(QApplication::focusWidget(), e.MConcepto);
+        EXPECT_TRUE(e.rbSalida->isChecked());
+        EXPECT_FALSE(e.rbEntrada->isEnabled());
+        teclear("Pago de luz");
+        tecla(Qt::Key_Tab, Qt::ControlModifier);
+        teclear("agosto");
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), e.FEMonto);
+        teclear("300,25");
+        // The date takes as many Tabs as it has parts to go through.
+        for (int i = 0; i < 10 && QApplication::focusWidget() != e.TB_Aceptar; ++i) {
+            tecla(Qt::Key_Tab);
+            if (recorrido.value(recorrido.size() - 1) != nombreDelFoco())
+                recorrido << nombreDelFoco();
+        }
+        tecla(Qt::Key_Return);
+        return e.result();
+    });
+    for (int i = 0; i < 40 && QApplication::focusWidget() != lista->TBAgregarS; ++i)
+        tecla(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), lista->TBAgregarS);
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(abierto);
+
+    EXPECT_EQ(recorrido, QStringList({"DBLRecaudadora", "DTPFecha", "MEHora", "TB_Aceptar"}));
+    EXPECT_TRUE(reportes.empty()) << (reportes.empty() ? "" : reportes[0].lineas.join('\n').toStdString());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Concepto = 'Pago de luz\tagosto'"
+                     " AND Monto = 3002500"),
+              1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento <> 'S'"), 0);
+    EXPECT_EQ(lista->LTotalSalidas->text(), "300,25");
+    EXPECT_EQ(lista->LTotal->text(), "-300,25");
+    EXPECT_EQ(MovimientosCaja::CalcularTotales(con(), MovimientosCaja::FiltroMovimientosAbiertos(), idEmpresa).Saldo(),
+              -Pesos("300.25"));
 }
 
 // The business units' "Agregar ajuste": Tab to the panel's "Aceptar" and

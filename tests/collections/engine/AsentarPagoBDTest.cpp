@@ -422,11 +422,12 @@ TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
 }
 
 // What the payment entry hands over is checked again on the payment's own
-// figures when it is stored: a credit above what the month asks without it
-// (January asks 1 000 + 300 of expenses; the tenant has 5 000 of credit) or
-// below zero, an amount received above the total or of zero, are refused
-// with nothing written; an amount received typed with two decimals that is
-// the total at cents is stored as the total itself.
+// figures when it is stored: a total other than the sum of the month's rent
+// and lines, by a cent or by less, a credit above what the month asks
+// without it (January asks 1 000 + 300 of expenses; the tenant has 5 000 of
+// credit) or below zero, an amount received above the total or of zero, are
+// refused with nothing written; an amount received typed with two decimals
+// that is the total at cents is stored as the total itself.
 TEST_F(AsentarPagoBD, ElAsientoRevisaCreditoEImporteRecibido)
 {
     const int idAlquiler = ContratoDeEnero();
@@ -438,8 +439,11 @@ TEST_F(AsentarPagoBD, ElAsientoRevisaCreditoEImporteRecibido)
         const char *credito;
         const char *recibido; // nullptr: the total the engine proposes
         const char *motivo;
+        const char *otroTotal = nullptr; // the total handed in, when not the engine's
     };
     const Caso casos[] = {
+        {"0", nullptr, "- El total del pago (1.300,0100) no es la suma de sus conceptos: 1.300,0000", "1300.01"},
+        {"0", nullptr, "- El total del pago (1.299,9999) no es la suma de sus conceptos: 1.300,0000", "1299.9999"},
         {"1500", nullptr, "- El saldo a favor usado no puede superar el total del pago: 1.300,00"},
         {"-10", nullptr, "- El saldo a favor usado no puede ser negativo."},
         {"0", "1300.01", "- El pago a cuenta debe ser menor o igual a: 1.300,00"},
@@ -447,13 +451,16 @@ TEST_F(AsentarPagoBD, ElAsientoRevisaCreditoEImporteRecibido)
     };
     const QString antes = Estado(idAlquiler);
     for (const Caso &c : casos) {
-        SCOPED_TRACE(std::string(c.credito) + " " + (c.recibido ? c.recibido : "total"));
+        SCOPED_TRACE(std::string(c.credito) + " " + (c.recibido ? c.recibido : "total") + " " +
+                     (c.otroTotal ? c.otroTotal : ""));
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&a);
         TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
         p.total = dm.CalcularTotales(p.nroPago, 0, I(c.credito));
         if (c.recibido)
             dm.qPagoEnc.SetValor("aCuenta", Dinero(c.recibido));
+        if (c.otroTotal)
+            p.total = I(c.otroTotal);
         try {
             dm.AsentarPago(Datos(p, I(c.credito)));
             ADD_FAILURE() << "stored";

@@ -291,7 +291,11 @@ TEST_F(DeudaAlquilerBD, DeudaDeTodosLosContratosIgualAUnoPorUno)
 // 20th, late fee 0,5 % a day from the 21st; the months before the one asked
 // are paid. Only the first month's late fee is on prorated rent; an
 // adjustment month's is on the rent plus the difference of the 15 days before
-// the 16th at the previous rent, in the month of the date.
+// the 16th at the previous rent, in the month of the date. A month guaranteed
+// to the owner and not paid by the tenant owes the same, and its row's
+// balance is that figure. A month not due yet (a contract signed in advance,
+// its first month up to its due date) is owed by no one: no row, no debt, not
+// among the contracts in debt.
 TEST_F(DeudaAlquilerBD, LaDeudaDeUnMesEsLoQueCobraNuevoPago)
 {
     auto contrato = [&](int meses, int pagados, const QDate &rescision = {}) {
@@ -305,6 +309,9 @@ TEST_F(DeudaAlquilerBD, LaDeudaDeUnMesEsLoQueCobraNuevoPago)
     const int mesDeAjuste = contrato(24, 3);
     const int rescision = contrato(24, 5, QDate(2026, 10, 10));
     const int finDeContrato = contrato(6, 6); // ends on November 15
+    const int garantizado = contrato(24, 4);
+    const int septiembre = SeptiembreGarantizado2026(garantizado);
+    const int adelantado = ContratoFirmadoPorAdelantado(QString("NP%1").arg(++m_codigos));
 
     struct Caso {
         const char *mes;
@@ -315,6 +322,8 @@ TEST_F(DeudaAlquilerBD, LaDeudaDeUnMesEsLoQueCobraNuevoPago)
         const char *importeConAjuste; // with it
         int dias;
         const char *mora;
+        bool adeudado = true;         // the month is due at the date
+        int idPagoSinCobrar = 0;      // the month's stored payment the tenant has not paid
     };
     const Caso casos[] = {
         // 115 000 - 115 000 x 15 / 31; the fee on 100 000 - 100 000 x 15 / 31 = 51 612,9032.
@@ -341,6 +350,18 @@ TEST_F(DeudaAlquilerBD, LaDeudaDeUnMesEsLoQueCobraNuevoPago)
         {"fin de contrato", finDeContrato, 7, QDate(2026, 11, 21), "67500", "67500", 1, "600"},
         {"fin de contrato", finDeContrato, 7, QDate(2026, 11, 30), "67500", "67500", 10, "6000"},
         {"fin de contrato", finDeContrato, 7, QDate(2026, 12, 15), "67500", "67500", 25, "15000"},
+        // September guaranteed on the 25th: 135 000 and the fee on 120 000
+        // from September 21, not from the guarantee's date.
+        {"mes garantizado", garantizado, 5, QDate(2026, 9, 25), "135000", "135000", 5, "3000", true, septiembre},
+        {"mes garantizado", garantizado, 5, QDate(2026, 12, 16), "135000", "135000", 87, "52200", true, septiembre},
+        // Signed in advance, from January 1, 2027, due on the 10th: 350 000
+        // asked, nothing owed before the due date has passed; then the fee
+        // on 350 000 from the 11th.
+        {"firmado por adelantado", adelantado, 1, QDate(2026, 12, 16), "350000", "350000", 0, "0", false},
+        {"firmado por adelantado", adelantado, 1, QDate(2027, 1, 5), "350000", "350000", 0, "0", false},
+        {"firmado por adelantado", adelantado, 1, QDate(2027, 1, 10), "350000", "350000", 0, "0", false},
+        {"firmado por adelantado", adelantado, 1, QDate(2027, 1, 11), "350000", "350000", 1, "1750"},
+        {"firmado por adelantado", adelantado, 1, QDate(2027, 1, 15), "350000", "350000", 5, "8750"},
     };
     for (const bool ajusteEnDias : {false, true}) {
         ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
@@ -348,33 +369,55 @@ TEST_F(DeudaAlquilerBD, LaDeudaDeUnMesEsLoQueCobraNuevoPago)
         for (const Caso &c : casos) {
             SCOPED_TRACE(std::string(c.mes) + " al " + c.fecha.toString(Qt::ISODate).toStdString() +
                          (ajusteEnDias ? " con ajuste en días" : ""));
-            TAlquiler alq(&con(), idEmpresa);
-            alq.Cargar(c.idAlquiler);
-            TFDMPagoAlquiler nuevo(ctx, &con());
-            nuevo.SetAlquiler(&alq);
-            const TFDMPagoAlquiler::PropuestaDePago p = nuevo.ProponerPagoNuevo(c.fecha);
-            ASSERT_EQ(p.nroPago, c.nroPago);
             const Importe importe = I(ajusteEnDias ? c.importeConAjuste : c.importe);
-            EXPECT_EQ(nuevo.GetMontoMora(), I(c.mora));
-            EXPECT_EQ(p.total, importe + I(c.mora));
+            const Importe cobro = importe + I(c.mora);
+            // A month with a payment the tenant has not paid is charged by
+            // "Asentar pago del inquilino" (the console's test), not by a
+            // new payment.
+            if (!c.idPagoSinCobrar) {
+                TAlquiler alq(&con(), idEmpresa);
+                alq.Cargar(c.idAlquiler);
+                TFDMPagoAlquiler nuevo(ctx, &con());
+                nuevo.SetAlquiler(&alq);
+                const TFDMPagoAlquiler::PropuestaDePago p = nuevo.ProponerPagoNuevo(c.fecha);
+                ASSERT_EQ(p.nroPago, c.nroPago);
+                EXPECT_EQ(nuevo.GetMontoMora(), I(c.mora));
+                EXPECT_EQ(p.total, cobro);
+            }
 
             TAlquiler copia(&con(), idEmpresa);
             copia.Cargar(c.idAlquiler);
             TFDMPagoAlquiler dm(ctx, &con());
             dm.SetAlquiler(&copia);
             const DeudaDeAlquiler &d = dm.GenerarDeuda(c.fecha);
+            const QList<DeudaDeAlquiler> todas = DeudaDeAlquileres(con(), ctx, c.fecha, {c.idAlquiler});
+            ASSERT_EQ(todas.size(), 1);
+            bool enDeuda = false;
+            for (const AlquilerEnDeuda &x : AlquileresConDeuda(con(), ctx, c.fecha))
+                enDeuda = enDeuda || x.idAlquiler == c.idAlquiler;
+            EXPECT_EQ(enDeuda, c.adeudado);
+            if (!c.adeudado) {
+                EXPECT_TRUE(d.meses.isEmpty());
+                EXPECT_TRUE(d.Total().EsCero());
+                EXPECT_TRUE(todas[0].meses.isEmpty());
+                EXPECT_TRUE(todas[0].Total().EsCero());
+                continue;
+            }
             ASSERT_FALSE(d.meses.isEmpty());
             const MesAdeudado &m = d.meses.first();
             EXPECT_EQ(m.nroPago, c.nroPago);
             EXPECT_EQ(m.montoAlquiler, importe);
             EXPECT_EQ(m.diasMora, c.dias);
             EXPECT_EQ(m.montoMora, I(c.mora));
-            EXPECT_EQ(m.total, p.total);
+            EXPECT_EQ(m.total, cobro);
             // The debt of every contract at once gives the same row.
-            const QList<DeudaDeAlquiler> todas = DeudaDeAlquileres(con(), ctx, c.fecha, {c.idAlquiler});
-            ASSERT_EQ(todas.size(), 1);
             ASSERT_FALSE(todas[0].meses.isEmpty());
-            EXPECT_EQ(todas[0].meses.first().total, p.total);
+            EXPECT_EQ(todas[0].meses.first().total, cobro);
+            // So does the balance of the month's payment the tenant has not
+            // paid, as the console's grid shows it.
+            if (c.idPagoSinCobrar)
+                EXPECT_EQ(SaldosDePagosDeAlquiler(con(), ctx, c.idAlquiler, c.fecha).value(c.idPagoSinCobrar).ConMora(),
+                          cobro);
         }
     }
 

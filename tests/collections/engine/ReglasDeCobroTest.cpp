@@ -335,6 +335,11 @@ TEST(ReglasDeCobro, ComparacionesACentavos)
     // 516.13 typed against a composed total of 516.1290 does not exceed it.
     EXPECT_FALSE(SuperaA(I("516.13"), I("516.1290")));
     EXPECT_TRUE(SuperaA(I("516.14"), I("516.1290")));
+    // 1 300,00 received pays a total of 1 300,0013 (1 300,00 at cents), not
+    // one of 1 300,0050 (1 300,01).
+    EXPECT_TRUE(PagaElTotal(I("1300"), I("1300.0013")));
+    EXPECT_FALSE(PagaElTotal(I("1300"), I("1300.005")));
+    EXPECT_FALSE(PagaElTotal(I("1299.99"), I("1300")));
     EXPECT_EQ(FechaEnMes(2023, 2, 31), QDate(2023, 2, 28));
     EXPECT_EQ(DiasDesde(QDate(2024, 3, 11), QDate(2024, 3, 10)), 0);
     EXPECT_EQ(DiasDesde(QDate(2024, 3, 11), QDate(2024, 3, 11)), 1);
@@ -466,25 +471,22 @@ TEST(Comisiones, ComisionDelMesYDivisionDelCobro)
 }
 
 // VAT of the agency's fees: added to fees without it, taken out of fees
-// that include it, and the prices of the fee item at cents.
+// that include it.
 TEST(Comisiones, IvaDeLosHonorarios)
 {
     struct Caso {
-        const char *honorarios, *porcIva, *sobre, *incluido, *neto, *conIva;
+        const char *honorarios, *porcIva, *sobre, *incluido;
     } casos[] = {
-        {"1000", "21", "210", "173.5537", "1000", "1210"},     // 1000 / 1.21 = 826.44628...
-        {"1210", "21", "254.1", "210", "1210", "1464.1"},
-        {"100", "10.5", "10.5", "9.5023", "100", "110.5"},     // 100 / 1.105 = 90.49773...
-        {"1000.005", "21", "210.001", "173.5546", "1000.01", "1210.01"}, // 210.00105: half to even
-        {"1000", "0", "0", "0", "1000", "1000"},               // no VAT
-        {"0", "21", "0", "0", "0", "0"},
+        {"1000", "21", "210", "173.5537"},     // 1000 / 1.21 = 826.44628...
+        {"1210", "21", "254.1", "210"},
+        {"100", "10.5", "10.5", "9.5023"},     // 100 / 1.105 = 90.49773...
+        {"1000.005", "21", "210.001", "173.5546"}, // 210.00105: half to even
+        {"1000", "0", "0", "0"},               // no VAT
+        {"0", "21", "0", "0"},
     };
     for (const Caso &c : casos) {
         EXPECT_EQ(IvaSobre(I(c.honorarios), I(c.porcIva)), I(c.sobre)) << c.honorarios << " " << c.porcIva;
         EXPECT_EQ(IvaIncluidoEn(I(c.honorarios), I(c.porcIva)), I(c.incluido)) << c.honorarios << " " << c.porcIva;
-        const PreciosDeHonorarios p = PreciosDelItemDeHonorarios(I(c.honorarios), I(c.porcIva));
-        EXPECT_EQ(p.neto, I(c.neto)) << c.honorarios;
-        EXPECT_EQ(p.conIva, I(c.conIva)) << c.honorarios;
     }
     EXPECT_EQ(IvaSobre(I("1000"), I("-21")), I("0"));
 }

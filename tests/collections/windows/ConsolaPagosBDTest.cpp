@@ -3,16 +3,21 @@
 // a window (with the contract's collecting entity).
 #include "apoyo/ServiciosGrabados.h"
 #include "owners/DatosPropietarios.h"
+#include "shell/MenuDePrueba.h"
 
 #include "collections/windows/PagosAlquiler.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "rentals/engine/EjecucionMasiva.h"
+#include "owners/engine/LiquidacionDesdeConsola.h"
 #include "owners/engine/PagosDeInquilinos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "collections/interface/RegistroCobranzas.h"
+#include "rentals/windows/Alquileres.h"
+#include "shell/domain/CatalogoMenu.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/AccesoAlSistema.h"
 
 #include <QAction>
 #include <QScrollBar>
@@ -331,4 +336,114 @@ TEST_F(ConsolaPagosBD, DeudaTrasLaRescision)
         t.Confirmar();
     }
     EXPECT_EQ(deudaEnConsola(), "263.748,39");
+}
+
+// ------------------------------------------------ a profile of the agency
+
+class ConsolaPagosPerfilBD : public ConMenu<BasePropietariosBD>
+{
+protected:
+    // A profile that may add, modify and delete and sees the contracts list;
+    // with `liquidaciones`, also every entry of Alquileres › Liquidaciones.
+    int Perfil(bool liquidaciones)
+    {
+        const QString exe = NombreModuloPrograma();
+        if (con().Escalar("SELECT COUNT(*) FROM Menu_Items").toInt() == 0)
+            AccesoAlSistema::EscribirCatalogo(con(), exe, CatalogoMenuPrincipal());
+        const int modulo = AccesoAlSistema::IdModuloExe(con(), exe);
+        const int grupo = con().Escalar("SELECT MAX(idGrupo) + 1 FROM Grupos").toInt();
+        con().Modificar("INSERT INTO Grupos (idGrupo, Grupo, permiteAlta, permiteModificacion, permiteBaja) "
+                        "VALUES (:g, :n, 1, 1, 1)",
+                        {{"g", grupo}, {"n", QString("Cobranzas %1").arg(grupo)}});
+        QStringList entradas{"Alquileres2", "ListadodeAlquileres1"};
+        if (liquidaciones)
+            entradas << "Liquidaciones1" << "LIquidacionesaPropietarios1" << "AAgendaLiquidaciones1"
+                     << "GenerarNuevoPago1" << "LiquidaciondeHonorarios1";
+        for (const QString &e : entradas)
+            con().Modificar("INSERT INTO Grupos_Menu_Items (idGrupo, idModuloExe, MenuItemName) VALUES (:g, :m, :n)",
+                            {{"g", grupo}, {"m", modulo}, {"n", e}});
+        return grupo;
+    }
+};
+
+// A user whose profile has none of the entries of Alquileres › Liquidaciones
+// opens a contract's payments from "Listado de todos los alquileres": the
+// console offers none of the owner's windows those entries open (the owner
+// payment, a settlement, the owner's debt, the payment's detail with its fee
+// invoice), and triggering them opens and stores nothing. The same profile
+// with those entries gets them all.
+TEST_F(ConsolaPagosPerfilBD, LasVentanasDelPropietarioSiguenLasEntradasDeLiquidaciones)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    SerieAgencia(1, 10);
+    const int id = ContratoDe("A1", "1000", true);
+    Cobrado(id, 1);
+    const int febrero = Cobrado(id, 2);
+    {
+        // February handed to the owner.
+        UsuarioActual.idGrupo = 1;
+        TAlquiler a(&con(), idEmpresa);
+        a.Cargar(id);
+        TPeriodoMeses p;
+        p.mes = 2;
+        p.anio = 2024;
+        ASSERT_GT(LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), a, febrero, p, Reloj::Hoy()), 0);
+    }
+    const char *const conFilaSinLiquidar[] = {"AGenerarLiquidacion", "APagarAlPropietario", "ALiquidacionAutomatica",
+                                              "ANuevaLiquidacion", "ALiquidacionesSeleccionadas",
+                                              "ADeudaPropietario"};
+    const char *const conFilaLiquidada[] = {"AVerPagoPropietario", "AFacturarHonorarios", "AVerLiquidacion",
+                                            "AEliminarLiquidacion"};
+    const char *const ventanas[] = {"TFPagoAPropietarioABM", "TFLiquidacionPropABM", "TFDetalleDuedaPropietario"};
+    int usuarios = 0;
+    for (const bool liquidaciones : {false, true}) {
+        SCOPED_TRACE(liquidaciones ? "con Liquidaciones" : "sin Liquidaciones");
+        const QString alias = QString("cobros%1@nunez.com.ar").arg(++usuarios);
+        Usuario(alias, "Cobros", Perfil(liquidaciones));
+        Iniciar(alias);
+        auto *lista = ElegirVentana<TFAlquileres>("ListadodeAlquileres1");
+        ASSERT_NE(lista, nullptr);
+        QStringList abiertas;
+        for (const char *v : ventanas)
+            Modal::Enganchar(v, [&abiertas, v](QDialog &) {
+                abiertas << v;
+                return int(QDialog::Rejected);
+            });
+        const int antes = con().Escalar("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt();
+        bool consola = false;
+        Modal::Enganchar("TFPagosAlquiler", [&](QDialog &d) {
+            auto &c = static_cast<TFPagosAlquiler &>(d);
+            consola = true;
+            EXPECT_TRUE(c.qPagos.Localizar("nroPago", 1));
+            c.AplicarAcciones();
+            for (const char *n : conFilaSinLiquidar)
+                EXPECT_EQ(c.Accion(n)->isEnabled(), liquidaciones) << n;
+            if (!liquidaciones) {
+                c.ADeudaPropietarioExecute();
+                c.APagarAlPropietarioExecute();
+                c.ANuevaLiquidacionExecute();
+                c.AGenerarLiquidacionExecute();
+                c.ALiquidacionAutomaticaExecute();
+            }
+            EXPECT_TRUE(c.qPagos.Localizar("nroPago", 2));
+            c.AplicarAcciones();
+            for (const char *n : conFilaLiquidada)
+                EXPECT_EQ(c.Accion(n)->isEnabled(), liquidaciones) << n;
+            // The payment's detail, where its fee invoice is issued.
+            c.AVerPagoPropietarioExecute();
+            if (!liquidaciones) {
+                c.AFacturarHonorariosExecute();
+                c.AVerLiquidacionExecute();
+            }
+            return int(QDialog::Rejected);
+        });
+        lista->ADetallePagos->trigger();
+        for (const char *v : ventanas)
+            Modal::Desenganchar(v);
+        Modal::Desenganchar("TFPagosAlquiler");
+        EXPECT_TRUE(consola);
+        EXPECT_EQ(abiertas, liquidaciones ? QStringList{"TFPagoAPropietarioABM"} : QStringList{});
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), antes);
+        menu.reset();
+    }
 }

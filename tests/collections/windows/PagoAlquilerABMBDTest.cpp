@@ -9,6 +9,7 @@
 
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/windows/PagosAlquiler.h"
@@ -21,6 +22,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "rentals/windows/Alquileres.h"
+#include "rentals/windows/DetalleDeudaAlquiler.h"
 #include "shell/SesionEnMenu.h"
 
 #include <QComboBox>
@@ -120,8 +122,10 @@ TEST_F(PagoAlquilerABMBD, NuevoPagoDesdeLaConsola)
                   .toInt(),
               impreso);
 
-    Modal::Enganchar("TFPagoAlquilerABM", [](QDialog &d) {
+    bool febrero = false;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
         auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        febrero = true;
         EXPECT_EQ(v.CBMes->currentIndex(), 1);
         EXPECT_EQ(v.SENroPago->value(), 2);
         // The payment number is shown, not typed: it looks read-only and Tab passes it by.
@@ -130,6 +134,7 @@ TEST_F(PagoAlquilerABMBD, NuevoPagoDesdeLaConsola)
         return int(QDialog::Rejected);
     });
     consola.ANuevoPagoExecute();
+    EXPECT_TRUE(febrero);
     EXPECT_EQ(Pagos(), 1);
 }
 
@@ -453,33 +458,89 @@ TEST_F(PagoAlquilerABMBD, DerechosYSoloLectura)
     }
 }
 
-// The rescission month (October, payment 6, rescinded on the 10th) of the
-// contract from May 16, 2026 with its first five months paid, on
-// December 15: the console's "Deuda registrada a la fecha" is what "Nuevo
-// Pago" charges for it: 135 000 - 135 000 x 21 / 31 = 43 548,3871 and a late
-// fee on the whole rent, 120 000 x 0,5 % x 56 days = 33 600.
+// The console's "Deuda registrada a la fecha", its banner, "Detalle de deuda
+// del inquilino" and the balance of the month's row are what the payment of
+// the month charges that day ("Nuevo Pago", or "Asentar pago del inquilino"
+// for a month guaranteed to the owner), and a month not due yet is owed by
+// no one. Contracts from May 16, 2026 (rent 100 000, 120 000 from August,
+// expenses 15 000, due on the 20th, a late fee of 0,5 % a day from the 21st):
+// - October rescinded on the 10th, the first five months paid, on December
+//   15: 135 000 - 135 000 x 21 / 31 = 43 548,3871 and a fee on the whole
+//   rent, 120 000 x 0,5 % x 56 days = 33 600;
+// - September guaranteed to the owner on the 25th, not paid by the tenant,
+//   on October 16: 135 000 and a fee on 120 000 from September 21,
+//   120 000 x 0,5 % x 26 = 15 600, not on 135 000 from the guarantee's date
+//   (135 000 x 0,5 % x 21 days = 14 175);
+// and one signed in advance (350 000 from January 1, 2027, due on the 10th,
+// a fee of 0,5 % a day from the 11th): nothing owed on December 16, 2026,
+// 350 000 + 350 000 x 0,5 % x 5 = 358 750 on January 15.
 TEST_F(PagoAlquilerABMBD, LaDeudaDeLaConsolaEsLoQueCobraNuevoPago)
 {
-    const int id = ContratoDesdeMayo2026("RE1", 24, 5, "90000");
-    Rescision(id, 6, QDate(2026, 10, 10));
-    Reloj::Fijar(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
-    TFPagosAlquiler consola;
-    consola.SetConexion(&con());
-    consola.Inicializar(id);
-    EXPECT_EQ(consola.LDeuda->text(), QString("77.148,39"));
-    Importe total;
-    Importe mora;
-    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
-        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
-        EXPECT_EQ(v.CBMes->currentIndex(), 9);
-        total = v.Total();
-        mora = v.EMora->GetImporte();
-        EXPECT_TRUE(v.LTotal->text().startsWith("77.148,39")) << v.LTotal->text().toStdString();
-        return int(QDialog::Rejected);
-    });
-    consola.ANuevoPagoExecute();
-    EXPECT_EQ(mora, I("33600"));
-    EXPECT_EQ(total, I("43548.3871") + I("33600"));
+    const int rescindido = ContratoDesdeMayo2026("RE1", 24, 5, "90000");
+    Rescision(rescindido, 6, QDate(2026, 10, 10));
+    const int garantizado = ContratoDesdeMayo2026("GA1", 24, 4);
+    con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", garantizado}});
+    SeptiembreGarantizado2026(garantizado);
+    const int adelantado = ContratoFirmadoPorAdelantado("AD1");
+
+    struct Caso {
+        const char *nombre;
+        int idAlquiler;
+        QDate hoy;
+        const char *deuda; // "Deuda registrada a la fecha"
+        int meses;         // unpaid months in "Detalle de deuda del inquilino"
+        bool asentar;      // the row's month is paid with "Asentar pago del inquilino"
+        int mes;           // the month the payment window shows (0: January)
+        const char *mora;
+        const char *cobro;
+    };
+    const Caso casos[] = {
+        {"rescisión", rescindido, QDate(2026, 12, 15), "77.148,39", 1, false, 9, "33600", "77148.3871"},
+        {"mes garantizado", garantizado, QDate(2026, 10, 16), "150.600,00", 1, true, 8, "15600", "150600"},
+        {"firmado por adelantado", adelantado, QDate(2026, 12, 16), "0,00", 0, false, 0, "0", "350000"},
+        {"firmado por adelantado, vencido", adelantado, QDate(2027, 1, 15), "358.750,00", 1, false, 0, "8750",
+         "358750"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Reloj::Fijar(QDateTime(c.hoy, QTime(10, 0)));
+        TFPagosAlquiler consola;
+        consola.SetConexion(&con());
+        consola.Inicializar(c.idAlquiler);
+        EXPECT_EQ(consola.LDeuda->text(), QString(c.deuda));
+        EXPECT_EQ(!consola.LConDeuda->isHidden(), c.meses > 0);
+        bool detalle = false;
+        Modal::Enganchar("TFDetalleDeudaAlquiler", [&](QDialog &d) {
+            auto &v = dynamic_cast<TFDetalleDeudaAlquiler &>(d);
+            detalle = true;
+            EXPECT_EQ(v.Deuda().meses.size(), c.meses);
+            EXPECT_EQ(FormatearImporte(v.GetDeudaTotal(), 2), QString(c.deuda));
+            return int(QDialog::Rejected);
+        });
+        consola.Accion("ADeudaInquilino")->trigger();
+        EXPECT_TRUE(detalle);
+        bool pago = false;
+        Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
+            auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+            pago = true;
+            EXPECT_EQ(v.CBMes->currentIndex(), c.mes);
+            EXPECT_EQ(v.EMora->GetImporte(), I(c.mora));
+            EXPECT_EQ(v.Total(), I(c.cobro));
+            return int(QDialog::Rejected);
+        });
+        if (c.asentar) {
+            // The guaranteed month's row: its balance is the same figure.
+            ASSERT_EQ(consola.qPagos.CantidadFilas(), 5);
+            ASSERT_TRUE(consola.qPagos.Localizar("nroPago", 5));
+            EXPECT_EQ(LeerTexto(consola.qPagos.Valor("PagadoPorInq")), QString("No"));
+            EXPECT_EQ(LeerImporte(consola.qPagos.Valor("saldo")), I(c.cobro));
+            consola.AAsentarPagoInquilinoExecute();
+        } else {
+            consola.ANuevoPagoExecute();
+        }
+        EXPECT_TRUE(pago);
+        Modal::DesengancharTodo();
+    }
 }
 
 // May, prorated (115 000 - 115 000 x 15 / 31 = 59 354,8387), paid in full
@@ -524,14 +585,17 @@ TEST_F(PagoAlquilerABMBD, UnMesProrrateadoPagadoEnteroQuedaPagado)
     EXPECT_FALSE(textos.contains("PAGO A CUENTA"));
 
     // The detail of the stored payment shows the cap it was stored with.
-    Modal::Enganchar("TFPagoAlquilerABM", [](QDialog &d) {
+    bool detalle = false;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
         auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        detalle = true;
         EXPECT_EQ(v.Panel3->text(), QString("Detalle del Pago"));
         EXPECT_FALSE(v.LTope->isHidden());
         EXPECT_EQ(v.LTope->text(), QString("Tope Aplicado: 90.000,00"));
         return int(QDialog::Rejected);
     });
     consola.AVerDetalleExecute();
+    EXPECT_TRUE(detalle);
 }
 
 // Another desk pays January while this desk's console is open: read again

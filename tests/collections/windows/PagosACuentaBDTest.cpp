@@ -141,6 +141,7 @@ TEST_F(PagosACuentaBD, ValidacionDelPanel)
         {"100", "0", {}},
         {"0", "50", {"- El monto a cuenta debe ser mayor que cero."}},
         {"500", "-0.01", {"- El Saldo no puede ser negativo."}},
+        {"500", "-0.004", {}}, // below half a cent: no balance either way
         {"0", "-1", {"- El Saldo no puede ser negativo.", "- El monto a cuenta debe ser mayor que cero."}},
     };
     for (const Caso &c : casos)

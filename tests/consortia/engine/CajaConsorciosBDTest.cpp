@@ -18,6 +18,7 @@
 #include "plataforma/Reloj.h"
 
 #include <QSqlQuery>
+#include <array>
 #include <functional>
 #include <map>
 
@@ -438,6 +439,108 @@ TEST_F(CajaConsorciosBD, AprobarYDesaprobarConOrdenesDePago)
                            "- El último nro de cierre generado es: 1"}));
     EXPECT_EQ(CierresCajaConsorcios::ProblemasParaEliminar(con(), idEmpresa, c1.idCierre),
               QStringList{"- No es posible eliminar un cierre aprobado."});
+}
+
+// Approving a closing sends the same statements with one pending order as
+// with many (the orders, their expenses and the closing's detail are written
+// set by set), and each expense is the one the list's approval writes for
+// the same order: its kind's column, the number, supplier and concept cut to
+// 255, the concept alone without a number.
+TEST_F(CajaConsorciosBD, AprobarElCierreNoCreceConSusOrdenes)
+{
+    Reloj::Fijar(QDateTime(QDate(2025, 4, 2), QTime(10, 30)));
+    auto sentenciasAlAprobar = [&](int ordenes) {
+        SinCierresNiOrdenes();
+        Cerrar(0);
+        for (int i = 1; i <= ordenes; ++i)
+            Orden(i, "100", i % 4);
+        const auto c = Cerrar(1);
+        const qint64 antes = con().SentenciasEnviadas();
+        CierresCajaConsorcios::Aprobar(con(), ctx, c.idCierre);
+        const qint64 enviadas = con().SentenciasEnviadas() - antes;
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c AND tipoMovimiento = 107",
+                         {{"c", c.idCierre}}),
+                  ordenes);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos"), ordenes);
+        // 100 pesos each
+        EXPECT_EQ(CierresCajaConsorcios::LeerCierre(con(), idEmpresa, c.idCierre)->totalEgresos,
+                  -Pesos("100").MultiplicarEntero(ordenes));
+        return enviadas;
+    };
+    EXPECT_EQ(sentenciasAlAprobar(1), sentenciasAlAprobar(30));
+
+    SinCierresNiOrdenes();
+    Cerrar(0);
+    const int proveedor = Proveedor("Vidriería Sur");
+    struct Caso {
+        int nro;
+        int tipo;
+        QVariant proveedor;
+        QString concepto;
+    };
+    const QList<Caso> casos{{1, 0, proveedor, "Vidrio"},
+                            {2, 1, QVariant(), "Pintura"},
+                            {3, 2, proveedor, QString(255, u'ñ')},
+                            {0, 3, proveedor, "Sin número"}};
+    auto ordenes = [&](int idConsorcio) {
+        const int antes = consorcio;
+        consorcio = idConsorcio;
+        for (const Caso &c : casos)
+            con().Modificar("UPDATE CO_OrdenesDePago SET concepto = :t WHERE idOrden = :o",
+                            {{"t", c.concepto}, {"o", Orden(c.nro, "1234.5678", c.tipo, c.proveedor)}});
+        consorcio = antes;
+    };
+    ordenes(consorcio);
+    const auto cierre = Cerrar(1);
+    const int otro = Consorcio(QStringLiteral("Edificio Alsina"));
+    ordenes(otro);
+    CierresCajaConsorcios::Aprobar(con(), ctx, cierre.idCierre);
+    QSqlQuery q = con().Ejecutar("SELECT idOrden FROM CO_OrdenesDePago WHERE idConsorcio = :c AND idEstado = 1",
+                                 {{"c", otro}});
+    QList<int> pendientes;
+    while (q.next())
+        pendientes << q.value(0).toInt();
+    q.finish();
+    ASSERT_EQ(pendientes.size(), casos.size());
+    for (const int orden : pendientes)
+        OrdenesDePago::Aprobar(con(), ctx, orden);
+    auto gastos = [&](int idConsorcio) {
+        QStringList filas;
+        QSqlQuery g = con().Ejecutar(
+            "SELECT E.fecha, E.hora, E.concepto, E.montoComunes, E.montoExtra, E.montoFondo, E.montoOtros, E.excluido, "
+            "E.especificaUFs, E.fechaAlta, E.idUsuario, E.idEmpresa, E.estado, E.idLiquidacion, E.idCierre, O.idEstado, "
+            "O.fechaMod FROM CO_Egresos E JOIN CO_OrdenesDePago O ON O.idOrden = E.idOrdenDePago "
+            "WHERE E.idConsorcio = :c ORDER BY O.nroOrden",
+            {{"c", idConsorcio}});
+        while (g.next()) {
+            QStringList valores;
+            for (int i = 0; i < 17; ++i)
+                valores << g.value(i).toString();
+            filas << valores.join(QLatin1Char('|'));
+        }
+        return filas;
+    };
+    const QStringList delCierre = gastos(consorcio);
+    ASSERT_EQ(delCierre.size(), casos.size());
+    EXPECT_EQ(delCierre, gastos(otro));
+    const Importe monto = Pesos("1234.5678");
+    const Importe cero;
+    // By number: 0 to 3.
+    const QList<std::array<Importe, 4>> columnas{
+        {cero, cero, cero, monto}, {monto, cero, cero, cero}, {cero, monto, cero, cero}, {cero, cero, monto, cero}};
+    const QStringList conceptos{"Sin número", "1 - Vidriería Sur - Vidrio", "2 -  - Pintura",
+                                ("3 - Vidriería Sur - " + QString(255, u'ñ')).left(255)};
+    QSqlQuery g = con().Ejecutar("SELECT E.concepto, E.montoComunes, E.montoExtra, E.montoFondo, E.montoOtros "
+                                 "FROM CO_Egresos E JOIN CO_OrdenesDePago O ON O.idOrden = E.idOrdenDePago "
+                                 "WHERE E.idConsorcio = :c ORDER BY O.nroOrden",
+                                 {{"c", consorcio}});
+    for (int nro = 0; g.next(); ++nro) {
+        SCOPED_TRACE(nro);
+        EXPECT_EQ(g.value(0).toString(), conceptos[nro]);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(Importe::DesdeVariant(g.value(k + 1)), columnas[nro][k]);
+    }
+    Reloj::Fijar(QDateTime());
 }
 
 // Stamped rows are frozen for every writer, until their closing is deleted.

@@ -40,7 +40,8 @@ QString planillaDePruebaCO(const char *nombre)
 }
 
 // A minimal workbook: the first worksheet with the rows given (texts inline,
-// numbers as numbers; an empty text leaves the cell out).
+// numbers as numbers, "=..." a formula saved without its value; an empty
+// text leaves the cell out).
 void escribirXlsx(const QString &ruta, const QList<QStringList> &filas)
 {
     QByteArray hoja = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -54,7 +55,9 @@ void escribirXlsx(const QString &ruta, const QList<QStringList> &filas)
             const QByteArray ref = QByteArray(1, char('A' + c)) + QByteArray::number(f + 1);
             bool numero = false;
             v.toDouble(&numero);
-            if (numero && c == 7)
+            if (v.startsWith('='))
+                hoja += "<c r=\"" + ref + "\"><f>" + v.mid(1).toHtmlEscaped().toUtf8() + "</f></c>";
+            else if (numero && c == 7)
                 hoja += "<c r=\"" + ref + "\"><v>" + v.toUtf8() + "</v></c>";
             else
                 hoja += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + v.toHtmlEscaped().toUtf8() + "</t></is></c>";
@@ -150,6 +153,17 @@ protected:
         LiquidacionConsorcio leida(ContextoDeTrabajo::Actual());
         leida.Leer(con(), id, true);
         return leida;
+    }
+
+    // The sheet's lines taken as the window takes them once the user agrees;
+    // the problems found (nothing taken while any).
+    QStringList Importar(LiquidacionConsorcio &liq, const QString &ruta)
+    {
+        LiquidacionConsorcio::LineasDePlanilla leidas = liq.LeerLineasDePlanilla(con(), LeerPlanilla(ruta));
+        const QStringList problemas = leidas.problemas;
+        if (problemas.isEmpty())
+            liq.TomarLineasDePlanilla(std::move(leidas));
+        return problemas;
     }
 
     std::unique_ptr<TFLiquidacionConsorcioABM> Ventana(int idLiquidacion)
@@ -546,15 +560,32 @@ TEST_F(LiquidacionSalidasBD, ImportarLiquidacionDePlanilla)
     ASSERT_EQ(liq.lineas.size(), 3u);
     EXPECT_EQ(liq.lineas[0].saldoUsado, Imp("50"));
     const std::vector<LineaLiquidacion> generadas = liq.lineas;
-    QStringList problemas = liq.ImportarLineas(con(), LeerPlanilla(xlsx));
+    QStringList problemas = Importar(liq, xlsx);
     EXPECT_EQ(problemas, QStringList{QString::fromUtf8("- Fila 7, columna A (código de la unidad): no hay ninguna "
                                                        "unidad con el código \"U9\" en el consorcio.")});
     ASSERT_EQ(liq.lineas.size(), 3u);
     EXPECT_EQ(liq.lineas[0].saldoUsado, Imp("50"));
     EXPECT_EQ(liq.lineas[2].total, generadas[2].total);
 
+    // Formulas saved without their values are told as such, not as cells
+    // left blank; a row of them is no blank row.
+    escribirXlsx(xlsx, titulos + QList<QStringList>{{"U2", "P2", "1", "B", "2", "Beto Paz", "", "=D4*2"},
+                                                    {"=Z1", "=Z2", "", "", "", "", "", "=Z3"}});
+    const QString formula = QStringLiteral("tiene una fórmula sin valor calculado (guarde la planilla desde un programa "
+                                           "que calcule sus fórmulas, o escriba el valor).");
+    EXPECT_EQ(Importar(liq, xlsx), (QStringList{"- Fila 4, columna H (importe): " + formula,
+                                                "- Fila 5, columna A (código de la unidad): " + formula,
+                                                "- Fila 5, columna B (código del propietario): " + formula,
+                                                "- Fila 5, columna H (importe): " + formula}));
+    ASSERT_EQ(liq.lineas.size(), 3u);
+
+    // Read whole, the sheet names the unit it leaves out before anything
+    // changes.
     escribirXlsx(xlsx, titulos + filas);
-    problemas = liq.ImportarLineas(con(), LeerPlanilla(xlsx));
+    EXPECT_EQ(liq.LeerLineasDePlanilla(con(), LeerPlanilla(xlsx)).unidadesFuera,
+              QStringList{QString::fromUtf8("- 3 (2 C): Carla Ruiz")});
+    ASSERT_EQ(liq.lineas.size(), 3u);
+    problemas = Importar(liq, xlsx);
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
     ASSERT_EQ(liq.lineas.size(), 2u);
     EXPECT_EQ(liq.lineas[0].numero, 2);
@@ -585,7 +616,7 @@ TEST_F(LiquidacionSalidasBD, ImportarLiquidacionDePlanilla)
     Propietario("García Ana", "", "", "P001");
     Propietario("Sin nombre", "", "", "5005");
     LiquidacionConsorcio deXls = Nueva(3);
-    EXPECT_EQ(deXls.ImportarLineas(con(), LeerPlanilla(planillaDePruebaCO("unidades.xls"))),
+    EXPECT_EQ(Importar(deXls, planillaDePruebaCO("unidades.xls")),
               QStringList{"- La planilla no tiene la columna H (importe)."});
     EXPECT_EQ(deXls.lineas.size(), 3u);
 
@@ -604,7 +635,7 @@ TEST_F(LiquidacionSalidasBD, ImportarLiquidacionDePlanilla)
     }
     f.close();
     LiquidacionConsorcio larga = Nueva(4);
-    EXPECT_TRUE(larga.ImportarLineas(con(), LeerPlanilla(csv)).isEmpty());
+    EXPECT_TRUE(Importar(larga, csv).isEmpty());
     ASSERT_EQ(larga.lineas.size(), 250u);
     EXPECT_EQ(larga.lineas.back().numero, 350);
     EXPECT_EQ(larga.lineas.back().total, Imp("1234.50"));
@@ -651,7 +682,7 @@ TEST_F(LiquidacionSalidasBD, ImportarLiquidacionRechazaLoQueNoPuedeTomar)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         const QString csv = EscribirArchivoDePrueba(Carpetas::Datos() + "/caso.csv", caso.hoja);
-        EXPECT_EQ(liq.ImportarLineas(con(), LeerPlanilla(csv)), caso.lineas);
+        EXPECT_EQ(Importar(liq, csv), caso.lineas);
         ASSERT_EQ(liq.lineas.size(), 3u);
         EXPECT_EQ(liq.lineas[0].total, total);
     }

@@ -31,6 +31,8 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -1018,4 +1020,120 @@ TEST_F(VentanasConsorciosBD, LiquidacionEntraEnLaPantalla)
     negrita.setBold(true);
     EXPECT_GE(grilla->columnWidth(codigo),
               QFontMetrics(negrita).horizontalAdvance(v->qLineas.Valor(0, "codBarra").toString()));
+}
+
+// "Importar liquidación" with a sheet that leaves units out names them and
+// asks before replacing the generated lines: on No every line stays as
+// generated, on Yes the sheet's lines replace them. A sheet with every unit
+// asks nothing more than the first question.
+TEST_F(VentanasConsorciosBD, ImportarUnaPlanillaQueDejaUnidadesAfueraPregunta)
+{
+    ParametrosEmpresa.permiteImportarConsorcios = true;
+    const int consorcio = Consorcio();
+    const char *duenios[] = {"Ana", "Beto", "Carla"};
+    for (int n = 1; n <= 3; ++n) {
+        const int p = Persona(duenios[n - 1]);
+        con().Modificar("UPDATE Personas SET codExterno = :k WHERE idPersona = :p",
+                        {{"k", QStringLiteral("P%1").arg(n)}, {"p", p}});
+        const int u = Unidad(consorcio, n, QStringLiteral("%1A").arg(n), p, n == 1 ? "50" : "25");
+        con().Modificar("UPDATE CO_UnidadFuncional SET codExterno = :k WHERE idUnidadFuncional = :u",
+                        {{"k", QStringLiteral("U%1").arg(n)}, {"u", u}});
+    }
+    // 1 000 of common expenses: 500, 250 and 250 by the coefficients.
+    Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "1000"});
+    const auto nueva = NuevaDeMarzo(consorcio);
+    TFLiquidacionConsorcioABM &ventana = *nueva;
+    ASSERT_TRUE(ventana.Generar());
+    ASSERT_EQ(ventana.qLineas.CantidadFilas(), 3);
+    const QByteArray titulos = "Liquidación;;;;;;;\n;;;;;;;\nCod UF;Cod Prop;Piso;Depto;Nro;Nombre;;Total\n";
+    const QString soloLaDos = EscribirArchivo("solo_la_dos.csv", titulos + "U2;P2;2;A;2;Beto;;700\n");
+    const QString todas = EscribirArchivo("todas.csv", titulos + "U1;P1;1;A;1;Ana;;900\nU2;P2;2;A;2;Beto;;700\n"
+                                                                 "U3;P3;3;A;3;Carla;;600\n");
+    const QString pregunta = QString::fromUtf8(
+        "La planilla no trae 2 de las 3 unidades de la liquidación: al importarla quedarán sin línea y no se les "
+        "cobrará nada este mes.\n- 1 (1A): Ana\n- 3 (3A): Carla\n¿ Desea importar la liquidación de todos modos ?");
+    struct Caso {
+        const char *nombre;
+        QString planilla;
+        QList<int> respuestas;
+        int preguntas;
+        QList<const char *> totales;
+    };
+    const QList<Caso> casos{
+        {"No deja las líneas generadas", soloLaDos, {ServicioMensajes::Si, ServicioMensajes::No}, 2,
+         {"500", "250", "250"}},
+        {"Si toma la planilla", soloLaDos, {ServicioMensajes::Si, ServicioMensajes::Si}, 2, {"700"}},
+        {"todas las unidades", todas, {ServicioMensajes::Si}, 1, {"900", "700", "600"}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        mensajes.clear();
+        ServicioMensajes::Reemplazar(std::make_unique<RespuestasEnOrden>(&mensajes, &reportes, caso.respuestas));
+        ServicioArchivos::Reemplazar(std::make_unique<ArchivoDePlanilla>(caso.planilla));
+        QAction *importar = AccionDelMenu(ventana.DBGLineas, QStringLiteral("Importar liquidación"));
+        ASSERT_NE(importar, nullptr);
+        importar->trigger();
+        ASSERT_EQ(int(mensajes.size()), caso.preguntas);
+        if (caso.preguntas == 2) {
+            EXPECT_EQ(mensajes[1].tipo, ServicioMensajes::Tipo::Pregunta);
+            EXPECT_EQ(mensajes[1].texto, pregunta);
+        }
+        ASSERT_EQ(ventana.qLineas.CantidadFilas(), caso.totales.size());
+        for (int i = 0; i < caso.totales.size(); ++i)
+            EXPECT_EQ(LeerImporte(ventana.qLineas.Valor(i, "total")), Imp(caso.totales[i]));
+    }
+}
+
+// While its lines are generated the settlement window is only its progress
+// strip; then it is back at its size, at once and for good, however the
+// event loop ran meanwhile, and its grid shows every line. A window manager
+// answers late, as one did on a desk: during a generation that lets the
+// event loop run at every unit, the window is reported back at its first
+// size (the answer to its showing), and the reduced size is reported only
+// after the generation (here both answers stand in for the window system's,
+// through the window's own handle).
+TEST_F(VentanasConsorciosBD, LaLiquidacionVuelveASuTamanioTrasGenerar)
+{
+    const int consorcio = Consorcio();
+    constexpr int Unidades = 7;
+    for (int n = 1; n <= Unidades; ++n)
+        Unidad(consorcio, n, QStringLiteral("%1A").arg(n), Persona(QStringLiteral("Dueño %1").arg(n)), "10");
+    Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "7000"});
+    for (const int vueltas : {0, 1, 25}) {
+        SCOPED_TRACE(vueltas);
+        auto v = NuevaDeMarzo(consorcio);
+        v->show();
+        const QSize antes = v->size();
+        QList<QSize> durante;
+        TFLiquidacionConsorcioABM::GanchoPasoGenerar = [&] {
+            durante << v->size();
+            if (durante.size() == 1)
+                v->windowHandle()->resize(antes);
+            if (durante.size() == Unidades)
+                v->windowHandle()->resize(durante.first());
+            else
+                for (int i = 0; i < vueltas; ++i)
+                    QCoreApplication::processEvents();
+        };
+        for (int i = 0; i < 50 && v->qLineas.CantidadFilas() < Unidades; ++i)
+            QCoreApplication::processEvents();
+        TFLiquidacionConsorcioABM::GanchoPasoGenerar = nullptr;
+        ASSERT_EQ(v->qLineas.CantidadFilas(), Unidades);
+        ASSERT_EQ(durante.size(), Unidades);
+        EXPECT_LT(durante.first().height(), antes.height() / 2);
+        EXPECT_EQ(v->size(), antes);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(v->size(), antes);
+        EXPECT_EQ(v->windowHandle()->size(), antes);
+        TDBSortGrid *grilla = v->DBGLineas;
+        EXPECT_GE(grilla->viewport()->height(), Unidades * grilla->rowHeight(0));
+        // Once the user clicks in it, its size is the user's: made as small
+        // as it can be, it stays so.
+        QTest::mouseClick(grilla->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        v->windowHandle()->resize(antes.width(), v->minimumHeight());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(v->height(), v->minimumHeight());
+    }
 }

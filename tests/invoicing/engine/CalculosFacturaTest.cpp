@@ -178,6 +178,50 @@ TEST(CalculosFactura, AlicuotaDelItem)
             << c.letra << "/" << c.condicion << "/" << c.general;
 }
 
+// The line of fees withheld from an owner: the fees are its price with VAT,
+// so the voucher's total is what the owner was charged, with or without VAT
+// on the fees and whatever the letter.
+TEST(CalculosFactura, ItemDeHonorariosCobrados)
+{
+    struct Caso {
+        const char *honorarios, *letra, *condicion;
+        const char *iva, *conIva, *neto, *unitario, *netoFactura, *ivaFactura;
+    };
+    const Caso casos[] = {
+        // 500 000 x 5 % = 25 000 withheld without VAT: 25 000 / 1,21 =
+        // 20 661,157 -> 20 661,16; VAT 20 661,157 x 21 % = 4 338,843 -> 4 338,84.
+        {"25000", "A", "RI", "21", "25000", "20661.16", "20661.16", "20661.16", "4338.84"},
+        // 25 000 + 21 % = 30 250 withheld with VAT: 25 000 net, 5 250 VAT.
+        {"30250", "A", "RI", "21", "30250", "25000", "25000", "25000", "5250"},
+        // A "B" line carries no rate (exempt); a monotributo agency's is all net.
+        {"25000", "B", "RI", "0", "25000", "25000", "25000", "0", "0"},
+        {"25000", "A", "RM", "0", "25000", "25000", "25000", "25000", "0"},
+        // At cents first: 121,01 / 1,21 = 100,008 -> 100,01; 100,0083 x 21 % = 21,0017 -> 21,00.
+        {"121.005", "A", "RI", "21", "121.01", "100.01", "100.01", "100.01", "21"},
+        // 12 501 / 1,21 = 10 331,405 -> 10 331,41, whose 21 % (2 169,595)
+        // would round to 2 169,60 and bill 12 501,01: the VAT is what the fees
+        // leave over the net, 12 501 - 10 331,41 = 2 169,59.
+        {"12501", "A", "RI", "21", "12501", "10331.41", "10331.41", "10331.41", "2169.59"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.honorarios) + " " + c.letra + " " + c.condicion);
+        const TItemFactura it =
+            ItemDeHonorariosCobrados(QStringLiteral("Honorarios por administración Mayo de 2024"), I(c.honorarios),
+                                     QString::fromLatin1(c.letra), QString::fromLatin1(c.condicion), I("21"));
+        EXPECT_EQ(it.codigo, "001");
+        EXPECT_EQ(it.cantidad, 1);
+        EXPECT_EQ(it.descripcion, "Honorarios por administración Mayo de 2024");
+        EXPECT_EQ(it.PorcIVA, I(c.iva));
+        EXPECT_EQ(it.PcioConIVA, I(c.conIva));
+        EXPECT_EQ(it.netoUnit, I(c.neto));
+        EXPECT_EQ(it.PcioUnit, I(c.unitario));
+        const TotalesFactura t = CalcularTotales({it}, Importe(), QString(c.condicion) == "RM");
+        EXPECT_EQ(t.neto, I(c.netoFactura));
+        EXPECT_EQ(t.iva, I(c.ivaFactura));
+        EXPECT_EQ(t.total, I(c.conIva)) << "the voucher totals what the owner was charged";
+    }
+}
+
 // Each rate goes to its own bucket; a line without VAT is exempt, or net for
 // an agency under the simplified regime.
 TEST(CalculosFactura, CadaAlicuotaEnSuParte)

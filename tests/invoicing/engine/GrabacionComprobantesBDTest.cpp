@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <barrier>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -165,8 +166,7 @@ TEST_F(GrabacionComprobantesBD, DosEscritoriosNoRepitenNumeros)
             c.Abrir(Perfil(), UsuarioPg());
             for (int i = 0; i < kPorEscritorio; ++i) {
                 juntos.arrive_and_wait();
-                TDatosEncFac e = Encabezado(s);
-                e.total = Importe::DesdeEntero(121);
+                TDatosEncFac e = ConTotales(Encabezado(s), lineas);
                 GrabarComprobante(c, ctx, e, lineas);
                 std::lock_guard<std::mutex> l(guarda);
                 numeros.push_back(e.nro);
@@ -219,4 +219,77 @@ TEST_F(GrabacionComprobantesBD, LetraDeCadaCondicionIva)
     c.Modificar("UPDATE CondicionesIva SET letraFactura = 'B' WHERE idCondIva = 'RM'");
     Migraciones::AplicarLista(c, todas, false);
     EXPECT_EQ(letras(c), esperadas);
+}
+
+// The amounts stored (and so sent and printed) are the engine's: a header
+// or a line that differs from what the lines give is refused with a message
+// naming it, before anything is written. The voucher: 3 x 121 at 21 % and
+// 1 x 110,50 at 10,5 %, letter A: nets 3 x 100 = 300,00 and 100,00, VAT
+// 63,00 and 10,50, total 473,50.
+TEST_F(GrabacionComprobantesBD, ImportesQueNoSonLosDeSusItemsSeRechazan)
+{
+    const int s = Sucursal(2);
+    const QList<TItemFactura> lineas = {
+        CalcularItem("001", "Honorarios", 3, Importe::DesdeEntero(121), Importe::DesdeEntero(21), "A"),
+        CalcularItem("002", "Sellado", 1, Importe::DesdeTexto("110.50"), Importe::DesdeTexto("10.5"), "A")};
+    const Importe centavo = Importe::DesdeTexto("0.01");
+    const struct {
+        const char *caso;
+        std::function<void(TDatosEncFac &, QList<TItemFactura> &)> cambio;
+        const char *condicionAgencia;
+        QString mensaje;
+    } casos[] = {
+        {"neto", [&](TDatosEncFac &e, auto &) { e.neto -= centavo; }, "RI",
+         "- Neto del comprobante: 299,99; según sus ítems: 300,00."},
+        {"iva", [&](TDatosEncFac &e, auto &) { e.iva += centavo; }, "RI",
+         "- IVA 21% del comprobante: 63,01; según sus ítems: 63,00."},
+        {"neto2", [&](TDatosEncFac &e, auto &) { e.neto2 += centavo; }, "RI",
+         "- Neto al 10,5% del comprobante: 100,01; según sus ítems: 100,00."},
+        {"iva2", [&](TDatosEncFac &e, auto &) { e.iva2 -= centavo; }, "RI",
+         "- IVA 10,5% del comprobante: 10,49; según sus ítems: 10,50."},
+        {"exento", [&](TDatosEncFac &e, auto &) { e.exento += centavo; }, "RI",
+         "- Exento del comprobante: 0,01; según sus ítems: 0,00."},
+        // Each part right and a total of the caller's own: 473,50 + 0,0049.
+        {"total", [&](TDatosEncFac &e, auto &) { e.total += Importe::DesdeTexto("0.0049"); }, "RI",
+         "- Total del comprobante: 473,5049; según sus ítems: 473,50."},
+        // 121 / 1,105 = 109,50, not the 100,00 the line carries.
+        {"alícuota", [](TDatosEncFac &, auto &l) { l[0].PorcIVA = Importe::DesdeTexto("10.5"); }, "RI",
+         "- Ítem 1 (Honorarios): La alícuota de IVA del ítem (10,50%) no es la de sus precios: precio con IVA 121,00, "
+         "neto unitario 100,00."},
+        {"importe", [&](TDatosEncFac &, auto &l) { l[1].Importe += centavo; }, "RI",
+         "- Ítem 2 (Sellado): El importe del ítem (100,01) no es su cantidad por su neto unitario (1 x 100,00)."},
+        // A Monotributo agency's lines carry no VAT.
+        {"monotributo", [](TDatosEncFac &, auto &) {}, "RM",
+         "- Ítem 1 (Honorarios): El ítem lleva IVA (21,00%), pero los comprobantes de una agencia monotributista no "
+         "lo discriminan."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Agencia(QString::fromLatin1(c.condicionAgencia));
+        QList<TItemFactura> l = lineas;
+        TDatosEncFac e = ConTotales(Encabezado(s, "FA", "A"), l);
+        c.cambio(e, l);
+        try {
+            GrabarComprobante(con(), ContextoDeTrabajo::Actual(), e, l);
+            ADD_FAILURE() << "se esperaba el rechazo";
+        } catch (const ErrorVardelia &error) {
+            EXPECT_TRUE(error.Mensaje().split('\n').contains(c.mensaje)) << error.Mensaje().toStdString();
+        }
+        EXPECT_EQ(ContarFacturas(), 0);
+        EXPECT_EQ(Contador(s, "ProxNroFacA"), 1);
+    }
+
+    // The same voucher as the lines give it is stored; so is a caller's line
+    // without VAT whose amounts have four decimals (a prorated rent):
+    // 59 354,8387 is 59 354,84 in cents, exempt.
+    Agencia("RI");
+    const TDatosEncFac guardado = Grabar(Encabezado(s, "FA", "A"), lineas);
+    EXPECT_EQ(guardado.total, Importe::DesdeTexto("473.50"));
+    TItemFactura alquiler;
+    alquiler.descripcion = "Alquiler mayo";
+    alquiler.cantidad = 1;
+    alquiler.PcioUnit = alquiler.netoUnit = alquiler.PcioConIVA = alquiler.Importe =
+        Importe::DesdeTexto("59354.8387");
+    EXPECT_EQ(Grabar(Encabezado(s, "RC", "A"), {alquiler}).exento, Importe::DesdeTexto("59354.84"));
+    EXPECT_EQ(ContarFacturas(), 2);
 }

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <barrier>
 #include <mutex>
 #include <set>
@@ -153,6 +154,44 @@ TEST_F(AutorizacionBD, TicketVencidoYTicketAjeno)
     EXPECT_TRUE(EliminarComprobanteGrabado(con(), ContextoDeTrabajo::Actual(), id));
 }
 
+// The stored ticket expired and the login that was to replace it lost its
+// reply: the authority keeps that ticket in force for 12 hours from when it
+// was asked for and issues no other, so the next attempt says until when
+// rather than to retry in a few minutes. When no ticket was asked for in the
+// last 12 hours, the one in force is the stored one, expired only by the
+// invoice service's clock: then a few minutes.
+TEST_F(AutorizacionBD, TicketPerdidoDiceHastaCuandoVale)
+{
+    ASSERT_EQ(Autorizar(Pendiente()).estado, EstadoAutorizacion::Autorizado);
+    afip->CaducarTickets();
+    afip->Cortar("loginCms");
+    const int id = Pendiente();
+    EXPECT_NE(Autorizar(id).estado, EstadoAutorizacion::Autorizado);
+    ASSERT_EQ(afip->Cantidad("loginCms"), 2);
+    auto pedido = [this] {
+        const QVariant v = con().Escalar("SELECT MAX(ultimoPedido) FROM TicketsAccesoAFIP");
+        QDateTime d = v.typeId() == QMetaType::QDateTime
+                          ? v.toDateTime()
+                          : QDateTime::fromString(v.toString().left(19), "yyyy-MM-dd HH:mm:ss");
+        d.setTimeZone(QTimeZone::utc());
+        return d;
+    };
+    const QDateTime perdido = pedido();
+    ASSERT_TRUE(perdido.isValid());
+    const QString vence = perdido.addSecs(12 * 3600).toLocalTime().toString("dd/MM/yyyy 'a las' HH:mm");
+    const ResultadoAutorizacion r = Autorizar(id);
+    ASSERT_EQ(r.estado, EstadoAutorizacion::Rechazado);
+    EXPECT_TRUE(r.motivo.contains("vence a más tardar el " + vence)) << r.motivo.toStdString();
+    EXPECT_FALSE(r.motivo.contains("unos minutos")) << r.motivo.toStdString();
+
+    con().Modificar("UPDATE TicketsAccesoAFIP SET ultimoPedido = :p",
+                    {{"p", Reloj::Ahora().toUTC().addSecs(-13 * 3600).toString("yyyy-MM-dd HH:mm:ss")}});
+    const ResultadoAutorizacion antiguo = Autorizar(id);
+    ASSERT_EQ(antiguo.estado, EstadoAutorizacion::Rechazado);
+    EXPECT_TRUE(antiguo.motivo.contains("Vuelva a intentar en unos minutos.")) << antiguo.motivo.toStdString();
+    EXPECT_EQ(afip->Cantidad("FECAESolicitar"), 1);
+}
+
 // The server's certificate must come from a trusted authority: otherwise
 // nothing is sent.
 TEST_F(AutorizacionBD, CertificadoDelServidorDesconocido)
@@ -205,29 +244,11 @@ protected:
         return v;
     }
 
-    // The installation's settings pointing to the fake (or to `urlWsaa`).
-    void Instalacion(const QString &urlWsaa = {})
-    {
-        ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-        ini.Escribir("AFIP", "UrlWSAAHomologacion", urlWsaa.isEmpty() ? afip->UrlWsaa() : urlWsaa);
-        ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
-        ini.Escribir("AFIP", "ArchivoCA", archivoCA);
-    }
-
     // Hooks the authorisation window: one attempt, then `despues` (more
     // attempts, what it shows), then it is closed.
-    void EngancharAutorizacion(const std::function<void(TFObtieneCAE_Electronico &)> &despues)
+    void EngancharAutorizacion(const std::function<void(TFObtieneCAE_Electronico &)> &despues = {})
     {
-        Modal::Enganchar("TFObtieneCAE_Electronico", [this, despues](QDialog &d) {
-            auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
-            v.SetFabricaConexion([this] { return OtraConexion(); });
-            v.AFacturarExecute();
-            ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
-            despues(v);
-            if (v.result() != QDialog::Accepted)
-                v.ACerrarVentanaExecute();
-            return v.result();
-        });
+        ApoyoFacturacion::EngancharAutorizacion([this] { return OtraConexion(); }, despues);
     }
 
     // Issues a final consumer's voucher of one line with the editor; the
@@ -303,19 +324,8 @@ TEST_F(VentanaAutorizacionBD, FallasRegistradasYReintento)
 // reason.
 TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
 {
-    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-    ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
-    ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
-    ini.Escribir("AFIP", "ArchivoCA", archivoCA);
-    Modal::Enganchar("TFObtieneCAE_Electronico", [this](QDialog &d) {
-        auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
-        v.SetFabricaConexion([this] { return OtraConexion(); });
-        v.AFacturarExecute();
-        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
-        if (v.result() != QDialog::Accepted)
-            v.ACerrarVentanaExecute();
-        return v.result();
-    });
+    Instalacion();
+    EngancharAutorizacion();
     respuesta = ServicioMensajes::Si;
 
     TFFacturaABM editor;
@@ -329,7 +339,7 @@ TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
     const int id = editor.GetIdFactura();
     ASSERT_GT(id, 0);
     EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "A");
-    EXPECT_TRUE(Textos().contains("Se generó correctamente el comprobante: B-0004-00000001"));
+    EXPECT_TRUE(Textos().contains("Se generó correctamente el comprobante: Factura B 0004-00000001"));
 
     afip->RechazarProximo("10015: Documento inválido");
     TFFacturaABM rechazado;
@@ -347,6 +357,40 @@ TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
         "No fue posible generar el comprobante, por favor reintente considerando el mensaje devuelto por AFIP.\n"
         "Motivo: AFIP no autorizó el comprobante: 10015: Documento inválido"))
         << Textos().join("|").toStdString();
+    Modal::Desenganchar("TFObtieneCAE_Electronico");
+}
+
+// A caller hands the editor of a Monotributo agency, whose vouchers state
+// no VAT, a line priced with it (121 at 21 %, net 100): issuing refuses it
+// with the engine's reason; nothing is stored and nothing reaches the
+// authority.
+TEST_F(VentanaAutorizacionBD, EditorNoGuardaNiEnviaLoQueNoEsDeSusItems)
+{
+    Instalacion();
+    Agencia("RM");
+    int ventanas = 0;
+    Modal::Enganchar("TFObtieneCAE_Electronico", [&](QDialog &) {
+        ++ventanas;
+        return int(QDialog::Rejected);
+    });
+    respuesta = ServicioMensajes::Si;
+    TFFacturaABM editor;
+    editor.SetConexion(&con());
+    editor.Inicializar("A", 0);
+    editor.ElegirSucursal(sucursal);
+    ASSERT_EQ(editor.GetLetra(), "C");
+    ASSERT_TRUE(editor.AgregarItem(Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeEntero(121),
+                                                             Importe::DesdeEntero(21), "C")));
+    editor.AFacturarExecute();
+    EXPECT_NE(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(editor.GetIdFactura(), 0);
+    EXPECT_TRUE(Textos().join("|").contains(
+        "No se pudo guardar el comprobante.\nEl comprobante no se puede guardar así:\n- Ítem 1 (Honorarios): El ítem "
+        "lleva IVA (21,00%), pero los comprobantes de una agencia monotributista no lo discriminan."))
+        << Textos().join("|").toStdString();
+    EXPECT_EQ(ContarFacturas(), 0);
+    EXPECT_EQ(ventanas, 0);
+    EXPECT_TRUE(afip->Pedidos().isEmpty());
     Modal::Desenganchar("TFObtieneCAE_Electronico");
 }
 
@@ -428,10 +472,7 @@ TEST_F(VentanaAutorizacionBD, DetalleDeUnPendiente)
         ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
         return v.result();
     });
-    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-    ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
-    ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
-    ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+    Instalacion();
 
     TFFacturaABM detalle;
     detalle.SetConexion(&con());
@@ -458,10 +499,7 @@ TEST_F(VentanaAutorizacionBD, ListadoVerificaPendientes)
     ASSERT_EQ(Autorizar(perdido).estado, EstadoAutorizacion::Incierto);
     afip->Retrasar("FECAESolicitar", 0);
     const int sinEnviar = Pendiente("50");
-    ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-    ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
-    ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
-    ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+    Instalacion();
     QList<int> vistos;
     Modal::Enganchar("TFObtieneCAE_Electronico", [&](QDialog &d) {
         auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);

@@ -301,7 +301,7 @@ TEST_F(FacturaABMBD, EmiteYGuardaElComprobante)
     const int id = e->GetIdFactura();
     ASSERT_GT(id, 0);
     EXPECT_TRUE(Textos().contains("¿ Confirma GENERAR EL COMPROBANTE ELECTRONICO AFIP para los datos ingresados ?"));
-    EXPECT_TRUE(Textos().contains("Se generó correctamente el comprobante: B-0001-00000001"));
+    EXPECT_TRUE(Textos().contains("Se generó correctamente el comprobante: Factura B 0001-00000001"));
     EXPECT_EQ(Contador(s, "ProxNroFacB"), 2);
     const Facturacion::ComprobanteGuardado g = Facturacion::LeerComprobante(con(), id);
     EXPECT_EQ(g.enc.nro, "B-0001-00000001");
@@ -462,6 +462,9 @@ TEST_F(FacturaABMBD, NotaDeCreditoGuardaSuReferencia)
     nc->AgregarItem(Item());
     nc->AFacturarExecute();
     ASSERT_GT(nc->GetIdFactura(), 0);
+    // The message names its kind with the number.
+    EXPECT_TRUE(Textos().contains("Se generó correctamente el comprobante: Nota de Crédito B 0001-00000001"))
+        << Textos().join("|").toStdString();
     EXPECT_EQ(Valor(nc->GetIdFactura(), "nroCompAsoc"), "B-0001-00000007");
     EXPECT_EQ(Valor(nc->GetIdFactura(), "tipo"), "NC");
 
@@ -550,4 +553,94 @@ TEST_F(FacturaABMBD, SignoMenosEnPrecioCantidadYDescuentoSeRechazaConAviso)
     ASSERT_EQ(lineas.size(), 1);
     EXPECT_EQ(lineas.first().cantidad, 3);
     EXPECT_EQ(lineas.first().PcioConIVA, Importe::DesdeEntero(500));
+}
+
+// Through the menu ("Facturación", "Nuevo Comprobante Electrónico AFIP"): a
+// voucher not issued with a line added, or with observations typed, is not
+// lost to Esc or "Cancelar" although its saving button is "Emitir
+// comprobante electrónico AFIP": the question comes first, No keeps the
+// voucher as it was, Yes closes it and nothing is stored. A voucher left
+// untouched closes without a question.
+TEST_F(FacturaABMBD, SalirSinEmitirPreguntaAntesDeDescartar)
+{
+    Sucursal(1);
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    auto *listado = qobject_cast<TFFacturacion *>(sesion.Elegir("FacturarF81"));
+    ASSERT_NE(listado, nullptr);
+    Modal::Enganchar("TFItemFacturaABM", [](QDialog &d) {
+        auto &item = dynamic_cast<TFItemFacturaABM &>(d);
+        item.EDescripcion->setText("Honorarios");
+        item.FEPcioUnit->setText("121");
+        emit item.FEPcioUnit->textEdited("121");
+        item.AAceptarExecute();
+        return item.result();
+    });
+    auto preguntas = [this] {
+        int n = 0;
+        for (const MensajeGrabado &m : mensajes)
+            n += m.tipo == ServicioMensajes::Tipo::Pregunta && m.texto == TFFormBase::TextoDescartarCambios;
+        return n;
+    };
+    auto responder = [this](int respuesta) {
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, respuesta));
+    };
+    enum class Edicion { Ninguna, Linea, Observaciones };
+    enum class Salida { Esc, Cancelar };
+    struct Caso {
+        const char *descripcion;
+        Edicion edicion;
+        Salida salida;
+    };
+    const Caso casos[] = {
+        {"a line, Esc", Edicion::Linea, Salida::Esc},
+        {"a line, Cancelar", Edicion::Linea, Salida::Cancelar},
+        {"observations, Esc", Edicion::Observaciones, Salida::Esc},
+        {"observations, Cancelar", Edicion::Observaciones, Salida::Cancelar},
+        {"untouched, Esc", Edicion::Ninguna, Salida::Esc},
+        {"untouched, Cancelar", Edicion::Ninguna, Salida::Cancelar},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descripcion);
+        const int antes = preguntas();
+        const bool editado = c.edicion != Edicion::Ninguna;
+        bool abierto = false;
+        Modal::Enganchar("TFFacturaABM", [&](QDialog &d) {
+            auto &e = dynamic_cast<TFFacturaABM &>(d);
+            abierto = true;
+            e.show();
+            QApplication::setActiveWindow(&e);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
+            if (c.edicion == Edicion::Linea) {
+                e.AAgregarItem->trigger();
+            } else if (c.edicion == Edicion::Observaciones) {
+                e.PCSolapas->setCurrentIndex(e.PCSolapas->indexOf(e.DBMObs->parentWidget()));
+                QTest::mouseClick(e.DBMObs->viewport(), Qt::LeftButton);
+                QTest::keyClicks(e.DBMObs, "Pago en efectivo");
+            }
+            auto salir = [&] {
+                if (c.salida == Salida::Esc)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &e, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(e.TB_Cancelar, Qt::LeftButton, Qt::NoModifier, e.TB_Cancelar->rect().center());
+            };
+            if (editado) {
+                responder(ServicioMensajes::No);
+                salir();
+                EXPECT_EQ(preguntas(), antes + 1);
+                EXPECT_TRUE(e.isVisible()) << "the voucher was discarded without asking";
+                EXPECT_EQ(e.Items().size(), c.edicion == Edicion::Linea ? 1 : 0);
+                EXPECT_EQ(e.DBMObs->toPlainText(),
+                          c.edicion == Edicion::Observaciones ? QStringLiteral("Pago en efectivo") : QString());
+                responder(ServicioMensajes::Si);
+            }
+            salir();
+            EXPECT_EQ(preguntas(), antes + (editado ? 2 : 0));
+            EXPECT_FALSE(e.isVisible());
+            return e.result();
+        });
+        listado->ANuevaFacturacion->trigger();
+        EXPECT_TRUE(abierto);
+    }
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM FacturasEnc").toInt(), 0);
 }

@@ -39,10 +39,7 @@ protected:
         AutorizacionDePrueba<BaseFacturacion>::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ArchivoIni ini(Carpetas::ArchivoIniInstalacion());
-        ini.Escribir("AFIP", "UrlWSAAHomologacion", afip->UrlWsaa());
-        ini.Escribir("AFIP", "UrlWSFEv1Homologacion", afip->UrlWsfe());
-        ini.Escribir("AFIP", "ArchivoCA", archivoCA);
+        Instalacion();
         con().Modificar("UPDATE Empresa SET IdCondIva = 'RI' WHERE idEmpresa = :e", {{"e", idEmpresa}});
         TFLoginUsuario::SetArgumentosPrograma({});
         TFModuleMain::ReiniciarTerminacion();
@@ -105,17 +102,12 @@ protected:
     // `motivo` and `estado`, then it is closed as the user would.
     void EngancharAutorizacion()
     {
-        Modal::Enganchar("TFObtieneCAE_Electronico", [this](QDialog &d) {
-            auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
-            v.SetFabricaConexion([this] { return OtraConexion(); });
-            v.AFacturarExecute();
-            ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
-            motivoVisible = v.LMotivo->isVisibleTo(&v) ? v.LMotivo->text() : QString();
-            estado = v.MEstado->toPlainText();
-            if (v.result() != QDialog::Accepted)
-                v.ACerrarVentanaExecute();
-            return v.result();
-        });
+        ApoyoFacturacion::EngancharAutorizacion([this] { return OtraConexion(); },
+                                                [this](TFObtieneCAE_Electronico &v) {
+                                                    motivoVisible = v.LMotivo->isVisibleTo(&v) ? v.LMotivo->text()
+                                                                                               : QString();
+                                                    estado = v.MEstado->toPlainText();
+                                                });
     }
 
     // Hooks the voucher editor: a new one gets `preparar` and is issued; a

@@ -170,7 +170,11 @@ TEST_F(ImpresionFacturaBD, FacturaAutorizada)
     EXPECT_EQ(Texto(p, "LSubtotal"), "300,00");
     EXPECT_EQ(Texto(p, "LPorcDescuento"), "0,00%");
     EXPECT_EQ(Texto(p, "LDescuento"), "0,00");
-    EXPECT_EQ(Texto(p, "LIva"), "52,50"); // 42.00 + 10.50
+    // One VAT row per rate, adding up to the VAT stored: 42,00 + 10,50.
+    EXPECT_EQ(Texto(p, "LRotuloIva"), "IVA 21,00%:");
+    EXPECT_EQ(Texto(p, "LIva"), "42,00");
+    EXPECT_EQ(Texto(p, "LRotuloIva2"), "IVA 10,50%:");
+    EXPECT_EQ(Texto(p, "LIva2"), "10,50");
     EXPECT_EQ(Texto(p, "LIIBBTotal"), "0,00");
     EXPECT_EQ(Texto(p, "LTotal"), "352,50");
     EXPECT_EQ(Texto(p, "LSonPesos"), QStringLiteral("Son Pesos trescientos cincuenta y dos con cincuenta cvos."));
@@ -283,12 +287,72 @@ TEST_F(ImpresionFacturaBD, NotaDeCreditoB)
     EXPECT_EQ(Texto(p, "LTotal"), "217,80");
 }
 
-// The totals read one row under the other. An A voucher keeps its five rows
-// (Subtotal, Descuentos, IVA, IIBB, TOTAL) as they are; a B or C voucher,
-// without a VAT line, leaves no empty row where it would be: IIBB comes
-// right under Descuentos, and TOTAL and everything below it (the amount in
-// words, the notes, the authorisation block) move up with it, keeping their
-// distances. Nothing runs into anything else.
+// A credit note names the voucher it credits, by its kind as stored (an
+// invoice when it is not stored here, as the authority is told), its letter
+// and its number; other vouchers print no such line.
+TEST_F(ImpresionFacturaBD, NotaDeCreditoNombraLoQueAcredita)
+{
+    const TDatosEncFac factura = Comprobante(sucursal, "FA", "B", DosAlicuotas("B"));
+    const TDatosEncFac debito = Comprobante(sucursal, "ND", "B", DosAlicuotas("B"));
+    con().Modificar("UPDATE FacturasEnc SET nro = 'B-0004-00000002' WHERE idFactura = :f", {{"f", debito.idFactura}});
+    const struct {
+        const char *asociado, *impreso;
+    } casos[] = {{"B-0004-00000001", "Factura B 0004-00000001"},
+                 {"B-0004-00000002", "Nota de Débito B 0004-00000002"},
+                 {"B-0003-00000077", "Factura B 0003-00000077"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.asociado);
+        const TDatosEncFac nc = Comprobante(sucursal, "NC", "B", DosAlicuotas("B"));
+        con().Modificar("UPDATE FacturasEnc SET nroCompAsoc = :a WHERE idFactura = :f",
+                        {{"a", c.asociado}, {"f", nc.idFactura}});
+        TFImprimirCompElectronico f;
+        f.CargarComprobante(con(), nc.idFactura);
+        const PaginaMaquetada p = Pagina(f);
+        EXPECT_EQ(Texto(p, "LRotuloAsociado"), "Comprobante asociado:");
+        EXPECT_EQ(Texto(p, "LAsociado"), QString::fromUtf8(c.impreso));
+        const QStringList choques = ChoquesInforme::EnPagina(p, ValoresLargos::Libres());
+        EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
+    }
+    TFImprimirCompElectronico f;
+    f.CargarComprobante(con(), factura.idFactura);
+    EXPECT_EQ(Pagina(f).Buscar("LAsociado"), nullptr);
+}
+
+// The client's document as sent to the authority: a final consumer with a
+// DNI and a total of 1 000,00 (the threshold) is identified by it and
+// prints "DNI:" with its digits; at 999,99 it is not identified and prints
+// the final consumer's CUIT; a registered client prints its CUIT.
+TEST_F(ImpresionFacturaBD, DocumentoDelClienteComoSeEnvio)
+{
+    const struct {
+        const char *condicion, *cuit, *precio, *rotulo, *documento;
+    } casos[] = {{"CF", "00-00000000-0", "1000", "DNI:", "20123456"},
+                 {"CF", "00-00000000-0", "999.99", "CUIT:", "00-00000000-0"},
+                 {"RI", "20-12345678-6", "1000", "CUIT:", "20-12345678-6"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.condicion) + " " + c.precio);
+        TDatosEncFac e = Encabezado(sucursal, "FA", c.condicion == std::string("RI") ? "A" : "B");
+        e.idCondIvaCliente = c.condicion;
+        e.cuitCliente = c.cuit;
+        e.dniCliente = "20.123.456";
+        e = Grabar(e, {Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeTexto(c.precio), Importe(),
+                                                 e.letra)});
+        FacturacionElectronica::ConfiguracionAFIP configuracion;
+        ASSERT_EQ(configuracion.umbralDni, Importe::DesdeEntero(1000));
+        TFImprimirCompElectronico f;
+        f.CargarComprobante(con(), e.idFactura, configuracion);
+        const PaginaMaquetada p = Pagina(f);
+        EXPECT_EQ(Texto(p, "LRotuloCliCuit"), c.rotulo);
+        EXPECT_EQ(Texto(p, "LCliCuit"), c.documento);
+    }
+}
+
+// The totals read one row under the other. An A voucher keeps its six rows
+// (Subtotal, Descuentos, a VAT row per rate, IIBB, TOTAL) as they are; a B
+// or C voucher, without VAT lines, leaves no empty row where they would be:
+// IIBB comes right under Descuentos, and TOTAL and everything below it (the
+// amount in words, the notes, the authorisation block) move up with it,
+// keeping their distances. Nothing runs into anything else.
 TEST_F(ImpresionFacturaBD, SinRenglonDeIvaLosTotalesNoDejanHueco)
 {
     auto arriba = [](const PaginaMaquetada &p, const char *nombre) {
@@ -303,10 +367,11 @@ TEST_F(ImpresionFacturaBD, SinRenglonDeIvaLosTotalesNoDejanHueco)
     const double paso = arriba(pa, "LRotuloDescuento") - arriba(pa, "LRotuloSubtotal");
     ASSERT_GT(paso, 3.0);
     EXPECT_DOUBLE_EQ(arriba(pa, "LRotuloIva") - arriba(pa, "LRotuloDescuento"), paso);
-    EXPECT_DOUBLE_EQ(arriba(pa, "LRotuloIIBBTotal") - arriba(pa, "LRotuloIva"), paso);
+    EXPECT_DOUBLE_EQ(arriba(pa, "LRotuloIva2") - arriba(pa, "LRotuloIva"), paso);
+    EXPECT_DOUBLE_EQ(arriba(pa, "LRotuloIIBBTotal") - arriba(pa, "LRotuloIva2"), paso);
     const double antesDelTotal = arriba(pa, "LRotuloTotal") - arriba(pa, "LRotuloIIBBTotal");
     EXPECT_LE(antesDelTotal, paso + 1.5);
-    for (const char *n : {"LSubtotal", "LDescuento", "LIva", "LIIBBTotal", "LTotal"})
+    for (const char *n : {"LSubtotal", "LDescuento", "LIva", "LIva2", "LIIBBTotal", "LTotal"})
         EXPECT_DOUBLE_EQ(arriba(pa, n), arriba(pa, (QByteArray("LRotulo") + (n + 1)).constData())) << n;
     const char *debajo[] = {"LSonPesos", "LObservaciones", "LAutorizacion", "LCAE", "LVtoCAE", "QRCodigoQR",
                             "QRCodigoBarras"};
@@ -320,8 +385,8 @@ TEST_F(ImpresionFacturaBD, SinRenglonDeIvaLosTotalesNoDejanHueco)
         TFImprimirCompElectronico f;
         f.CargarComprobante(con(), e.idFactura);
         const PaginaMaquetada p = Pagina(f);
-        EXPECT_EQ(p.Buscar("LRotuloIva"), nullptr);
-        EXPECT_EQ(p.Buscar("LIva"), nullptr);
+        for (const char *n : {"LRotuloIva", "LIva", "LRotuloIva2", "LIva2"})
+            EXPECT_EQ(p.Buscar(n), nullptr) << n;
         EXPECT_DOUBLE_EQ(arriba(p, "LRotuloSubtotal"), arriba(pa, "LRotuloSubtotal"));
         EXPECT_DOUBLE_EQ(arriba(p, "LRotuloDescuento") - arriba(p, "LRotuloSubtotal"), paso);
         EXPECT_DOUBLE_EQ(arriba(p, "LRotuloIIBBTotal") - arriba(p, "LRotuloDescuento"), paso) << "an empty row";
@@ -352,8 +417,10 @@ TEST_F(ImpresionFacturaBD, FacturaAImprimeLoEnviado)
     const PaginaMaquetada p = Pagina(f);
     EXPECT_EQ(Texto(p, "LSubtotal"), "293,18");
     EXPECT_EQ(Texto(p, "LDescuento"), "0,00");
-    EXPECT_EQ(Texto(p, "LRotuloIva"), "IVA:");
-    EXPECT_EQ(Texto(p, "LIva"), "56,82");
+    EXPECT_EQ(Texto(p, "LRotuloIva"), "IVA 21,00%:");
+    EXPECT_EQ(Texto(p, "LIva"), "52,07");
+    EXPECT_EQ(Texto(p, "LRotuloIva2"), "IVA 10,50%:");
+    EXPECT_EQ(Texto(p, "LIva2"), "4,75");
     EXPECT_EQ(Texto(p, "LTotal"), "350,00");
 
     // What was sent for it: the same figures.
@@ -362,9 +429,29 @@ TEST_F(ImpresionFacturaBD, FacturaAImprimeLoEnviado)
     EXPECT_EQ(enviado.importeNeto, "293.18");
     EXPECT_EQ(enviado.importeIVA, "56.82");
     EXPECT_EQ(enviado.importeTotal, "350.00");
-    const Importe subtotal = Importe::DesdeTexto(Texto(p, "LSubtotal").remove('.').replace(',', '.'));
-    const Importe iva = Importe::DesdeTexto(Texto(p, "LIva").remove('.').replace(',', '.'));
-    EXPECT_EQ(subtotal + iva, Importe::DesdeTexto(enviado.importeTotal));
+    auto importeDe = [](const PaginaMaquetada &pagina, const char *nombre) {
+        return Importe::DesdeTexto(Texto(pagina, nombre).remove('.').replace(',', '.'));
+    };
+    EXPECT_EQ(importeDe(p, "LIva") + importeDe(p, "LIva2"), Importe::DesdeTexto(enviado.importeIVA));
+    EXPECT_EQ(importeDe(p, "LSubtotal") + importeDe(p, "LIva") + importeDe(p, "LIva2"),
+              Importe::DesdeTexto(enviado.importeTotal));
+
+    // A voucher stored by an earlier version with the lines' nets as its net
+    // (247,92) and the rest of the prices as VAT (300 - 247,92 = 52,08)
+    // prints what it stored, not a net computed again from its lines
+    // (247,93): subtotal 247,92 + 45,25 = 293,17 and the same total.
+    const TDatosEncFac anterior = Comprobante(sucursal, "FA", "A", lineas);
+    con().Modificar("UPDATE FacturasEnc SET neto = :n, iva = :i WHERE idFactura = :f",
+                    {{"n", Importe::DesdeTexto("247.92").AVariant()},
+                     {"i", Importe::DesdeTexto("52.08").AVariant()},
+                     {"f", anterior.idFactura}});
+    TFImprimirCompElectronico viejo;
+    viejo.CargarComprobante(con(), anterior.idFactura);
+    const PaginaMaquetada pv = Pagina(viejo);
+    EXPECT_EQ(Texto(pv, "LSubtotal"), "293,17");
+    EXPECT_EQ(Texto(pv, "LIva"), "52,08");
+    EXPECT_EQ(Texto(pv, "LIva2"), "4,75");
+    EXPECT_EQ(Texto(pv, "LTotal"), "350,00");
 
     // With a discount: 10 % off, the net sent after it.
     const TDatosEncFac d = Comprobante(sucursal, "FA", "A", lineas, "A", Importe::DesdeEntero(10));
@@ -377,8 +464,8 @@ TEST_F(ImpresionFacturaBD, FacturaAImprimeLoEnviado)
     };
     EXPECT_EQ(importe("LDescuento"), Importe::DesdeTexto("29.32")); // (247,92 + 45,25) x 10 %
     EXPECT_EQ(importe("LSubtotal") - importe("LDescuento"), guardado.neto + guardado.neto2 + guardado.exento);
-    EXPECT_EQ(importe("LIva"), guardado.iva + guardado.iva2);
-    EXPECT_EQ(importe("LSubtotal") - importe("LDescuento") + importe("LIva"), importe("LTotal"));
+    EXPECT_EQ(importe("LIva") + importe("LIva2"), guardado.iva + guardado.iva2);
+    EXPECT_EQ(importe("LSubtotal") - importe("LDescuento") + importe("LIva") + importe("LIva2"), importe("LTotal"));
     EXPECT_EQ(importe("LTotal"), guardado.total);
 }
 

@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -68,6 +70,44 @@ protected:
         });
     }
 };
+
+// A settlement generated and not posted ("Asentar Liquidación" is its
+// saving button) is not lost to Esc or "Cancelar": No keeps it, Yes closes
+// the editor and nothing is stored.
+TEST_F(LiquidacionPropABMBD, SalirSinAsentarPreguntaAntesDeDescartar)
+{
+    const int a = ContratoDe("A1");
+    const int p3 = Cobrado(a, 3);
+    for (const bool conEsc : {true, false}) {
+        SCOPED_TRACE(conEsc ? "Esc" : "Cancelar");
+        TFLiquidacionPropABM v;
+        v.SetConexion(&con());
+        v.Inicializar("A", 0);
+        v.show();
+        QApplication::setActiveWindow(&v);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        v.SetPropietario(propietario);
+        v.SetPeriodo({3, 2024, 0, 0});
+        v.SeleccionarAlquileres(p3);
+        ASSERT_TRUE(v.GenerarLiquidacion());
+        auto salir = [&] {
+            if (conEsc)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_Escape);
+            else
+                QTest::mouseClick(v.TB_Cancelar, Qt::LeftButton, Qt::NoModifier, v.TB_Cancelar->rect().center());
+        };
+        mensajes.clear();
+        Responder(ServicioMensajes::No);
+        salir();
+        EXPECT_EQ(Textos(), QStringList{TFFormBase::TextoDescartarCambios});
+        EXPECT_TRUE(v.isVisible());
+        Responder(ServicioMensajes::Si);
+        salir();
+        EXPECT_FALSE(v.isVisible());
+        EXPECT_EQ(Textos().count(TFFormBase::TextoDescartarCambios), 2);
+    }
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM LiquidacionesPropietarios").toInt(), 0);
+}
 
 TEST_F(LiquidacionPropABMBD, NuevaLiquidacionHastaAsentarYDetalle)
 {

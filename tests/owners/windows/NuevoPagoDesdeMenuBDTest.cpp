@@ -7,10 +7,15 @@
 #include "shell/MenuDePrueba.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/Componentes/DatasetModelo.h"
+#include "FrameWork/functions/AccesoDatos.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
+#include "owners/windows/LiquidacionesPropietarios.h"
 #include "owners/windows/PagoAPropietarioABM.h"
 #include "plataforma/Migraciones.h"
 #include "properties/windows/BuscarPersona.h"
+#include "rentals/windows/Alquileres.h"
 #include "shell/domain/CatalogoMenu.h"
 #include "shell/engine/AccesoAlSistema.h"
 
@@ -41,39 +46,6 @@ protected:
     {
         respuesta = r;
         ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, r));
-    }
-
-    // The menu that holds an action.
-    static QString MenuDe(QAction *a)
-    {
-        for (QObject *o : a->associatedObjects())
-            if (auto *m = qobject_cast<QMenu *>(o))
-                return m->title();
-        return {};
-    }
-
-    // The catalogue as a program without the entry wrote it.
-    static QList<NodoMenu> SinLaEntrada(QList<NodoMenu> nodos)
-    {
-        for (int i = int(nodos.size()) - 1; i >= 0; --i) {
-            if (nodos[i].nombre == QLatin1String("GenerarNuevoPago1"))
-                nodos.removeAt(i);
-            else
-                nodos[i].hijos = SinLaEntrada(nodos[i].hijos);
-        }
-        return nodos;
-    }
-
-    void AplicarMigracionDelMenu()
-    {
-        for (const Migraciones::Migracion &m : Migraciones::Disponibles())
-            if (m.nombre.contains(QLatin1String("menu_nuevo_pago_propietario"))) {
-                Transaccion t(con());
-                con().EjecutarGuion(Migraciones::Traducir(m.texto, con().MotorActual() == Motor::PostgreSQL));
-                t.Confirmar();
-                return;
-            }
-        ADD_FAILURE() << "no está la migración del menú";
     }
 };
 
@@ -150,6 +122,80 @@ TEST_F(NuevoPagoDesdeMenuBD, GenerarNuevoPagoConAlquileresElegidos)
                   idPago);
 }
 
+// With the contract list open on a contract, "Generar Nuevo Pago" hands its
+// collected May to the owner: the list shows that payment paid to the owner
+// at once, without the contract being chosen again.
+TEST_F(NuevoPagoDesdeMenuBD, LaListaDeContratosMuestraAlInstanteElPagoAlPropietario)
+{
+    const int a = ContratoDe("A1");
+    const int mayo = Cobrado(a, 5);
+    Usuario("ana@nunez.com.ar", "Ana");
+    Iniciar("ana@nunez.com.ar");
+    auto *lista = ElegirVentana<TFAlquileres>("ListadodeAlquileres1");
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(lista->qInforme->Localizar("idAlquiler", a));
+    QCoreApplication::processEvents();
+    // What the payments grid shows in "Pagado al Propietario" for May.
+    const auto pagadoAlPropietario = [&]() -> QString {
+        for (int i = 0; i < lista->qPagos.CantidadFilas(); ++i)
+            if (LeerEntero(lista->qPagos.Valor(i, "idPago"), 0) == mayo) {
+                DatasetModelo *m = lista->DBSGPagos->Modelo();
+                return m->data(m->index(i, m->ColumnaDeCampo("PagadoAlProp"))).toString();
+            }
+        return QStringLiteral("(no está)");
+    };
+    EXPECT_EQ(pagadoAlPropietario(), "No Pagado");
+
+    Modal::Enganchar("TFBuscarPersona", [this](QDialog &d) {
+        auto &buscar = dynamic_cast<TFBuscarPersona &>(d);
+        return buscar.BuscarPorId(propietario, "PROP") ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    Modal::Enganchar("TFAlquileresNoPagosAprop", [](QDialog &d) {
+        auto &elegir = static_cast<TFAlquileresNoPagosAprop &>(d);
+        elegir.MarcarFilas({0});
+        elegir.AAceptarExecute();
+        return elegir.result();
+    });
+    Modal::Enganchar("TFPagoAPropietarioABM", [&](QDialog &d) {
+        auto &v = static_cast<TFPagoAPropietarioABM &>(d);
+        QTest::mouseClick(v.BBuscarPropietario, Qt::LeftButton);
+        QTest::mouseClick(v.BSeleccionarAlquileres, Qt::LeftButton);
+        Responder(ServicioMensajes::No);
+        v.AAceptar->trigger();
+        return v.result();
+    });
+    menu->Accion("GenerarNuevoPago1")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPago = :p AND idPagoApropietario IS NOT NULL",
+                    {{"p", mayo}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(LeerEntero(lista->qInforme->Valor("idAlquiler"), 0), a);
+    EXPECT_EQ(pagadoAlPropietario(), "Pagado el: 05/07/2024");
+}
+
+// "Todas las liquidaciones" follows its dates: the list opens on this month
+// (1 to 5 July) and reads again when "Desde" or "Hasta" changes.
+TEST_F(NuevoPagoDesdeMenuBD, TodasLasLiquidacionesSiguenASusFechas)
+{
+    for (const QDate &fecha : {QDate(2024, 7, 2), QDate(2024, 6, 10)})
+        con().Modificar("INSERT INTO LiquidacionesPropietarios (idPropietario, fecha, total, idUsuario, idEmpresa) "
+                        "VALUES (:p, :f, 100 * 10000, 1, :e)",
+                        {{"p", propietario}, {"f", fecha}, {"e", idEmpresa}});
+    Usuario("ana@nunez.com.ar", "Ana");
+    Iniciar("ana@nunez.com.ar");
+    auto *lista = ElegirVentana<TFLiquidacionesPropietarios>("LIquidacionesaPropietarios1");
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->qInforme->CantidadFilas(), 1);
+    lista->dtpFechaDesde->setDate(QDate(2024, 6, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lista->qInforme->CantidadFilas(), 2);
+    lista->dtpFechaHasta->setDate(QDate(2024, 6, 30));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(lista->qInforme->CantidadFilas(), 1);
+    EXPECT_EQ(LeerFecha(lista->qInforme->Valor(0, "fecha")), QDate(2024, 6, 10));
+}
+
 // In read-only mode the entry is disabled, like the other entries that
 // create records.
 TEST_F(NuevoPagoDesdeMenuBD, DeshabilitadaEnModoLectura)
@@ -176,7 +222,7 @@ TEST_F(NuevoPagoDesdeMenuBD, CatalogoAnteriorRecibeLaEntradaConLosPermisosDeLasL
     const QString exe = NombreModuloPrograma();
     const int modulo = AccesoAlSistema::IdModuloExe(con(), exe);
     ASSERT_GE(modulo, 0);
-    AccesoAlSistema::EscribirCatalogo(con(), exe, SinLaEntrada(CatalogoMenuPrincipal()));
+    AccesoAlSistema::EscribirCatalogo(con(), exe, CatalogoSin(CatalogoMenuPrincipal(), "GenerarNuevoPago1"));
     ASSERT_EQ(Valor("SELECT COUNT(*) FROM Menu_Items WHERE MenuItemName = 'GenerarNuevoPago1'").toInt(), 0);
     const int ultimo = Valor("SELECT MAX(idItem) FROM Menu_Items WHERE idModuloExe = :m", {{"m", modulo}}).toInt();
     const int padre = Valor("SELECT idItem FROM Menu_Items WHERE idModuloExe = :m AND MenuItemName = 'Liquidaciones1'",
@@ -200,7 +246,7 @@ TEST_F(NuevoPagoDesdeMenuBD, CatalogoAnteriorRecibeLaEntradaConLosPermisosDeLasL
                         {{"e", idEmpresa}, {"m", modulo}, {"n", QString::fromLatin1(item)}});
 
     for (int vez = 0; vez < 2; ++vez) {
-        AplicarMigracionDelMenu();
+        AplicarMigracion("menu_nuevo_pago_propietario");
         QSqlQuery q = con().Ejecutar("SELECT idItem, idItemPadre, Caption FROM Menu_Items "
                                      "WHERE idModuloExe = :m AND MenuItemName = 'GenerarNuevoPago1'",
                                      {{"m", modulo}});

@@ -309,8 +309,10 @@ TEST_F(PagoAPropietarioABMBD, ListaDeAlquileresNoPagados)
     EXPECT_EQ(enPesos.GetIdMoneda(), 1);
 }
 
-// The fee line of the electronic voucher: fees that carry VAT are the price
-// with it; fees without VAT are the net price; a monotributo agency adds none.
+// The fee line of the electronic voucher: the fees withheld are its price
+// with VAT, whether they carry VAT or not (121 / 1,21 = 100 net for letter
+// "A"), so the voucher totals what the owner was charged; a monotributo
+// agency adds none.
 TEST_F(PagoAPropietarioABMBD, ItemDeHonorariosDeLaFactura)
 {
     const int a = ContratoDe("A1");
@@ -322,7 +324,8 @@ TEST_F(PagoAPropietarioABMBD, ItemDeHonorariosDeLaFactura)
     } casos[] = {
         {"21", "RI", "A", "21", "100", "100", "121", "100"},
         {"21", "RI", "B", "0", "121", "121", "121", "121"},
-        {"0", "RI", "A", "21", "121", "121", "146.41", "121"},
+        {"0", "RI", "A", "21", "100", "100", "121", "100"},
+        {"0", "RI", "B", "0", "121", "121", "121", "121"},
         {"21", "RM", "A", "0", "121", "121", "121", "121"},
     };
     int mes = 1;

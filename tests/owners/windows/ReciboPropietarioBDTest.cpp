@@ -4,7 +4,9 @@
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/functions/Empresa.h"
+#include "owners/prints/ImpresionPagoPropDoble.h"
 #include "owners/prints/ImpresionPagoPropGenerico.h"
+#include "owners/prints/ImpresionPagoPropMembrete.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -155,6 +157,79 @@ TEST_F(ReciboPropietarioBD, LasFilasSumanElTotalImpreso)
     // Printed with copies: the original and one page per duplicate.
     EXPECT_EQ(r.PaginasDeImpresion(true, 2).size(), 3 * paginas.size());
     EXPECT_EQ(r.PaginasDeImpresion(true, 0).size(), paginas.size());
+}
+
+// A rent above its billable cap prints up to the cap on the rent's row and
+// the rest apart, on the agency's fee receipt and on the owner's double
+// receipt, whether the property type applies the cap to the commission or
+// not: cap 50 000, rent 60 000 prints 50 000 and 10 000. The totals are the
+// stored ones: 60 000 collected, fees at 2,5 % of 50 000 = 1 250 when the
+// type applies the cap, of 60 000 = 1 500 when it does not.
+TEST_F(ReciboPropietarioBD, AlquilerSobreElTopeEnAmbosFormatos)
+{
+    struct Caso {
+        int aplicaTope;
+        const char *honorarios, *pagado, *honorariosImpresos, *pagadoImpreso;
+    } casos[] = {
+        {1, "1250", "58750", "1.250,00", "58.750,00"},
+        {0, "1500", "58500", "1.500,00", "58.500,00"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.aplicaTope);
+        con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = :t WHERE idEmpresa = :e",
+                        {{"t", c.aplicaTope}, {"e", idEmpresa}});
+        const int a = ContratoDe(QString("T%1").arg(c.aplicaTope), "60000", false, "50000");
+        const int p = Cobrado(a, 3, "60000");
+        TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+        dm.AbrirEncabezado(0);
+        dm.AgregarPagosElegidos({p});
+        const TDMPagoAPropietario::Totales t = dm.CalcularTotales();
+        EXPECT_EQ(t.Total(), I("60000"));
+        EXPECT_EQ(t.honorarios, I(c.honorarios));
+        EXPECT_EQ(t.pagar, I(c.pagado));
+        const int id = dm.Asentar(Asiento(3));
+
+        TFImpresionPagoPropGenerico generico;
+        generico.CargarPago(id, false, &con());
+        generico.SetTotales(FormatearImporte(t.Total(), 2), FormatearImporte(t.honorarios, 2),
+                            FormatearImporte(t.pagar, 2));
+        ASSERT_EQ(generico.Filas().size(), 2);
+        EXPECT_EQ(generico.Filas().at(0).importe, I("50000"));
+        EXPECT_EQ(generico.Filas().at(1).periodo, "Complemento por tope facturable");
+        EXPECT_EQ(generico.Filas().at(1).importe, I("10000"));
+        const PaginasInforme g = generico.Maquetar();
+        EXPECT_EQ(texto(g, "QLTotal"), "60.000,00");
+        EXPECT_EQ(texto(g, "QLHonorarios"), c.honorariosImpresos);
+        EXPECT_EQ(texto(g, "QLPagadoAlProp"), c.pagadoImpreso);
+
+        DatosImpresionReciboPropietario d;
+        d.idPago = id;
+        d.total = t.Total();
+        d.honorarios = t.honorarios;
+        d.pagado = t.pagar;
+        d.idPropietario = propietario;
+        d.fecha = QDate(2024, 7, 5);
+        d.idCondIva = "RI";
+        d.mes = 3;
+        d.anio = 2024;
+        std::unique_ptr<TFImpresionPagoPropBase> doble =
+            CrearReciboPropietario("TFImpresionPagoPropGenericoDoble", d, &con());
+        auto *filas = dynamic_cast<TFImpresionPagoPropDoble *>(doble.get());
+        ASSERT_NE(filas, nullptr);
+        QList<Importe> importes;
+        for (const FilaReciboPropietario &f : filas->Filas())
+            if (f.conImporte)
+                importes << f.importe;
+        EXPECT_EQ(importes, (QList<Importe>{I("50000"), I("10000")}));
+        const PaginasInforme p2 = doble->Imprimir();
+        EXPECT_EQ(texto(p2, "QRLTotalLiquidacion"), "60.000,00");
+        EXPECT_EQ(texto(p2, "QRLHonorarios"), c.honorariosImpresos);
+        EXPECT_EQ(texto(p2, "QRLPagado"), c.pagadoImpreso);
+        const QStringList impresos = p2.front().Textos();
+        EXPECT_TRUE(impresos.contains("50.000,00")) << impresos.join('|').toStdString();
+        EXPECT_TRUE(impresos.contains("10.000,00")) << impresos.join('|').toStdString();
+        EXPECT_EQ(impresos.count("60.000,00"), 1) << "the rent's row is not printed whole";
+    }
 }
 
 // A free detail prints in rows of 70 characters with the amount once, and

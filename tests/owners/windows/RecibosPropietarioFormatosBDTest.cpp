@@ -291,6 +291,48 @@ QRectF TintaDe(const PaginaMaquetada &p, const QString &nombre)
     return e ? ChoquesInforme::Tinta(*e) : QRectF();
 }
 
+// The left and right lines of the frame a page prints (the page's frame, or
+// the bands' frames); an empty range when it prints none.
+std::pair<double, double> BordesDelMarco(const PaginaMaquetada &p)
+{
+    double izquierda = 0, derecha = 0;
+    for (const ElementoMaquetado &e : p.elementos) {
+        const QRectF r = e.rect.normalized();
+        if (e.tipo == TipoElemento::Recuadro && r.width() > p.tamano.width() / 2) {
+            izquierda = r.left();
+            derecha = std::max(derecha, r.right());
+        } else if (e.tipo == TipoElemento::Linea && qFuzzyCompare(r.left(), r.right())) {
+            if (r.left() > p.tamano.width() / 2)
+                derecha = std::max(derecha, r.left());
+            else
+                izquierda = r.left();
+        }
+    }
+    return {izquierda, derecha};
+}
+
+// The texts of a framed page whose box reaches within `holgura` mm of the
+// frame's left or right line.
+QStringList TextosPegadosAlMarco(const PaginasInforme &paginas, double holgura)
+{
+    QStringList r;
+    for (const PaginaMaquetada &p : paginas) {
+        const auto [izquierda, derecha] = BordesDelMarco(p);
+        if (derecha <= 0)
+            continue;
+        for (const ElementoMaquetado &e : p.elementos)
+            if (ChoquesInforme::EsTexto(e) &&
+                (e.rect.right() > derecha - holgura || e.rect.left() < izquierda + holgura))
+                r << QStringLiteral("%1 \"%2\" from %3 to %4, the frame from %5 to %6")
+                         .arg(e.nombre, e.texto)
+                         .arg(e.rect.left(), 0, 'f', 1)
+                         .arg(e.rect.right(), 0, 'f', 1)
+                         .arg(izquierda, 0, 'f', 1)
+                         .arg(derecha, 0, 'f', 1);
+    }
+    return r;
+}
+
 // Every owner receipt layout, filled with the longest values its boxes hold
 // (a CUIT, the longest VAT condition, eight-digit amounts, a full receipt
 // number, long names, a property text longer than its column), prints no
@@ -352,6 +394,12 @@ TEST_F(RecibosPropietarioFormatosBD, NingunTextoChocaConOtroConLosValoresMasLarg
             const QStringList choques = ChoquesInforme::EnPaginas(paginas, kTextosLibres);
             EXPECT_TRUE(choques.isEmpty())
                 << ChoquesInforme::Texto(choques) << "\n" << layout << (honorarios ? " con honorarios" : "");
+            // The amounts, the date and every other text keep clear of the
+            // frame's lines.
+            if (QString(layout) == "TFImpresionPagoPropGenericoDoble" || QString(layout) == "TFImpresionPagoPropDobleFA")
+                EXPECT_GT(BordesDelMarco(paginas.front()).second, 0) << layout;
+            const QStringList pegados = TextosPegadosAlMarco(paginas, 1.5);
+            EXPECT_TRUE(pegados.isEmpty()) << pegados.join('\n').toStdString() << "\n" << layout;
             // More than a word's space between the legend and the CUIT.
             const QRectF leyenda = TintaDe(paginas.front(), "QRLeyendaRecibo");
             const QRectF cuit = TintaDe(paginas.front(), "QRLCuitEmpresa");
@@ -368,6 +416,17 @@ TEST_F(RecibosPropietarioFormatosBD, NingunTextoChocaConOtroConLosValoresMasLarg
                 EXPECT_GE(partes.size(), 2) << layout;
             }
         }
+    }
+    // The receipt framed band by band instead of by the page's frame: its
+    // texts keep clear of the bands' lines too.
+    {
+        ParametrosEmpresa.reciboPropConRecuadros = true;
+        std::unique_ptr<TFImpresionPagoPropBase> r = CrearReciboPropietario("TFImpresionPagoPropGenericoDoble", d, &con());
+        const PaginasInforme paginas = r->PaginasDeImpresion(true, 1);
+        EXPECT_GT(BordesDelMarco(paginas.front()).second, 0);
+        const QStringList pegados = TextosPegadosAlMarco(paginas, 1.5);
+        EXPECT_TRUE(pegados.isEmpty()) << pegados.join('\n').toStdString();
+        ParametrosEmpresa.reciboPropConRecuadros = false;
     }
     // A collecting entity's letterhead with the consumer-protection line.
     empresa->verOrientacionConsumidor = true;

@@ -78,8 +78,8 @@ TEST_F(GastoFijoDialogoBD, NoOfreceLosConceptosDelSistema)
     QStringList ofrecidos;
     for (int i = 0; i < d->DBLTipoGasto->count(); ++i)
         ofrecidos << d->DBLTipoGasto->itemText(i);
-    EXPECT_EQ(ofrecidos, (QStringList{"Expensas", "Diferencia por ajuste de precio", "Agua", "Impuesto inmobiliario",
-                                      "Tasas municipales", "Servicios (luz, gas)"}));
+    EXPECT_EQ(ofrecidos,
+              (QStringList{"Expensas", "Agua", "Impuesto inmobiliario", "Tasas municipales", "Servicios (luz, gas)"}));
 }
 
 // "Aplica en todos los meses" is ticked exactly while the twelve months are,

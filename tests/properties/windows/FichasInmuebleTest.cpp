@@ -119,7 +119,7 @@ TEST_F(FichasInmuebleBD, Formato1ConYSinImagenesYSusTextos)
     EXPECT_EQ(p[0].Buscar("QRLOperaciones")->texto.trimmed(), QStringLiteral("Inmueble disponible para: Alquiler"));
     EXPECT_FALSE(t.contains("oculto"));
     EXPECT_FALSE(t.contains("Otras características del inmueble"));
-    EXPECT_TRUE(t.filter("(-) ").size() == 1) << t.join('|').toStdString();
+    EXPECT_TRUE(t.filter("(-)").isEmpty()) << t.join('|').toStdString();
     EXPECT_EQ(p[0].Buscar("QRImageFoto"), nullptr);
 
     // With the main photo; a rented property names no operations.
@@ -135,6 +135,38 @@ TEST_F(FichasInmuebleBD, Formato1ConYSinImagenesYSusTextos)
     // Another agency's property does not print.
     TFImpresionInmueble ajena;
     EXPECT_ANY_THROW(ajena.Preparar(InmuebleDeOtraEmpresa(), rotulos, valores, &con()));
+}
+
+// The town on the sheet carries the postal code in brackets when the
+// property has one; without one it prints alone.
+TEST_F(FichasInmuebleBD, LocalidadConCodigoPostalSoloSiLoTiene)
+{
+    const QString localidad = con().Escalar("SELECT L.Nombre FROM Localidades L INNER JOIN Inmuebles I"
+                                            " ON (I.idLocalidad = L.idLocalidad) WHERE I.idInmueble = :i",
+                                            {{"i", inmueble}})
+                                  .toString()
+                                  .trimmed();
+    ASSERT_FALSE(localidad.isEmpty());
+    const struct {
+        QVariant codPostal;
+        QString impresa;
+    } casos[] = {
+        {QVariant(), localidad},
+        {QString(""), localidad},
+        {QString("   "), localidad},
+        {QString("1900"), "(1900) " + localidad},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codPostal.toString().toStdString());
+        con().Modificar("UPDATE Inmuebles SET codPostal = :c WHERE idInmueble = :i",
+                        {{"c", c.codPostal}, {"i", inmueble}});
+        TFImpresionInmueble ficha;
+        ficha.Preparar(inmueble, rotulos, valores, &con());
+        const QStringList t = TextosPaginas(ficha.Maquetar());
+        const int i = int(t.indexOf(QStringLiteral("Localidad:")));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(t.value(i + 1), c.impresa);
+    }
 }
 
 // Both data sheets and the appraisals, with the longest values a property

@@ -213,6 +213,44 @@ protected:
         return ImagenesInmueble::CarpetaDeInmueble(ContextoDeTrabajo::Actual(), codigo);
     }
 
+    // On the page "Imágenes", each picture added with "Agregar" of its tab
+    // shown: the kind (the tab), its title and its file.
+    struct Agregada {
+        TFInmuebleABM::TipoImagen tipo;
+        const char *titulo;
+        QColor color;
+        int varias = 0; // with "Agregar varias imágenes": how many files
+    };
+    void AgregarEnSuSolapa(TFInmuebleABM &e, const std::vector<Agregada> &imagenes)
+    {
+        e.SetSolapa(TFInmuebleABM::SolapaImagenes);
+        int n = 0;
+        for (const Agregada &a : imagenes) {
+            e.PCImagenes->setCurrentIndex(a.tipo);
+            elegidos.clear();
+            for (int i = 0; i < std::max(a.varias, 1); ++i)
+                elegidos << Jpeg(origen.filePath(QString::number(++n)), "foto.jpg", a.color);
+            tituloImagen = QString::fromUtf8(a.titulo);
+            (a.varias ? e.Imagenes[a.tipo].agregarVarias : e.Imagenes[a.tipo].agregar)->click();
+        }
+        tituloImagen.clear();
+    }
+    // The stored pictures of the property: title, main photo, public, agency.
+    QStringList Guardadas(int idInmueble)
+    {
+        QStringList r;
+        QSqlQuery q = con().Ejecutar("SELECT titulo, fotoPrincipal, publicarEnWeb, idEmpresa FROM Imagenes"
+                                     " WHERE idInmueble = :i ORDER BY idImagen",
+                                     {{"i", idInmueble}});
+        while (q.next())
+            r << QStringLiteral("%1/%2/%3/%4")
+                     .arg(q.value(0).toString())
+                     .arg(q.value(1).toInt())
+                     .arg(q.value(2).toInt())
+                     .arg(q.value(3).toInt() == idEmpresa ? "agencia" : "otra");
+        return r;
+    }
+
     QTemporaryDir instalacion;
     QTemporaryDir origen;
     QStringList elegidos;
@@ -271,6 +309,122 @@ TEST_F(ImagenesInmuebleBD, FotosDelMismoNombreDeDosCarpetasNoSePisan)
     EXPECT_TRUE(Parecido(ColorDe(QDir(Carpeta(codigo)).filePath(despues.at(0))), Qt::green));
     EXPECT_TRUE(Parecido(ColorDe(QDir(Carpeta(codigo)).filePath(n2)), Qt::green));
     EXPECT_EQ(con().Escalar("SELECT sincronizada FROM Imagenes WHERE ruta = :r", {{"r", despues.at(0)}}).toInt(), 0);
+}
+
+// A new property's pictures, each added on its own tab of the page
+// "Imágenes" (the second one while the first shows), all go with the
+// property when it is saved.
+TEST_F(ImagenesInmuebleBD, ImagenesDeUnInmuebleNuevoAgregadasEnSuSolapaSeGuardanConEl)
+{
+    using T = TFInmuebleABM;
+    const struct {
+        const char *nombre;
+        std::vector<Agregada> imagenes;
+        QStringList guardadas;
+    } casos[] = {
+        {"principal y luego una pública",
+         {{T::ImagenPrincipal, "", Qt::red}, {T::ImagenesPublicas, "Frente", Qt::green}},
+         {"Imagen principal/1/1/agencia", "Frente/0/1/agencia"}},
+        {"dos públicas",
+         {{T::ImagenesPublicas, "Frente", Qt::red}, {T::ImagenesPublicas, "Fondo", Qt::green}},
+         {"Frente/0/1/agencia", "Fondo/0/1/agencia"}},
+        {"principal y luego varias juntas",
+         {{T::ImagenPrincipal, "", Qt::red}, {T::ImagenesPublicas, "", Qt::green, 2}},
+         {"Imagen principal/1/1/agencia", "Imagen 0/0/1/agencia", "Imagen 1/0/1/agencia"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto e = Nuevo();
+        e->show();
+        AgregarEnSuSolapa(*e, c.imagenes);
+        // The rows are there as added: none lost, none written over.
+        const Dataset &q = e->DMInmuebles().qImagenes;
+        EXPECT_EQ(q.CantidadFilas(), int(c.guardadas.size()));
+        EXPECT_EQ(q.Valor(0, "titulo").toString(), c.guardadas.at(0).section('/', 0, 0));
+        const bool guardado = Guardar(*e);
+        EXPECT_TRUE(guardado) << (Textos() + LineasReportes()).join('\n').toStdString();
+        if (guardado)
+            EXPECT_EQ(Guardadas(e->GetIdInmueble()), c.guardadas);
+    }
+}
+
+// A save that fails (a kind of fixed expense another desk deleted meanwhile)
+// leaves the editor as it was: every picture row still there and still to
+// be saved, nothing stored, the files kept. Once the user corrects it, the
+// property and its pictures are stored, each once.
+TEST_F(ImagenesInmuebleBD, UnInmuebleNuevoQueNoSePudoGuardarConservaTodoYSeGuardaAlCorregirlo)
+{
+    con().Modificar("INSERT INTO GastosFijosGenericos (idGastoFijoGenerico, descripcion, codigo, orden, visible)"
+                    " VALUES (900, 'Riego', 'RIEGO', 90, 1)");
+    auto e = Nuevo();
+    e->show();
+    const QString codigo = e->GetCodigo().trimmed();
+    AgregarEnSuSolapa(*e, {{TFInmuebleABM::ImagenPrincipal, "", Qt::red},
+                           {TFInmuebleABM::ImagenesPublicas, "Frente", Qt::green}});
+    TGastoFijoDeInmueble riego;
+    riego.idGastoFijoGenerico = 900;
+    riego.Descripcion = QStringLiteral("Riego");
+    riego.monto = Importe::DesdeEntero(1500);
+    e->DMInmuebles().AgregarGastoFijo(riego);
+    con().Modificar("DELETE FROM GastosFijosGenericos WHERE idGastoFijoGenerico = 900");
+
+    EXPECT_FALSE(Guardar(*e));
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(Contar("Inmuebles"), 0);
+    EXPECT_EQ(Contar("Imagenes"), 0);
+    const Dataset &q = e->DMInmuebles().qImagenes;
+    ASSERT_EQ(q.CantidadFilas(), 2);
+    EXPECT_EQ(q.Valor(0, "titulo").toString(), QStringLiteral("Imagen principal"));
+    EXPECT_EQ(q.Valor(1, "titulo").toString(), QStringLiteral("Frente"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(q.EstadoDeFila(i), EstadoFila::Insertada);
+        EXPECT_TRUE(QFileInfo::exists(QDir(Carpeta(codigo)).filePath(q.Valor(i, "ruta").toString())));
+    }
+    EXPECT_EQ(e->GetCodigo().trimmed(), codigo);
+    EXPECT_EQ(e->DMInmuebles().Codigo(), codigo);
+
+    // The user removes the expense and saves again.
+    e->SetSolapa(TFInmuebleABM::SolapaGastosFijos);
+    e->AEliminarGastoFijoExecute();
+    ASSERT_TRUE(Guardar(*e)) << (Textos() + LineasReportes()).join('\n').toStdString();
+    const int id = e->GetIdInmueble();
+    EXPECT_EQ(Contar("Inmuebles"), 1);
+    EXPECT_EQ(Guardadas(id), (QStringList{"Imagen principal/1/1/agencia", "Frente/0/1/agencia"}));
+    EXPECT_EQ(Contar("GastosFijosDeInmueble"), 0);
+    EXPECT_EQ(e->GetCodigo().trimmed(), codigo);
+    for (const QString &ruta : Rutas(id))
+        EXPECT_TRUE(QFileInfo::exists(QDir(Carpeta(codigo)).filePath(ruta))) << ruta.toStdString();
+}
+
+// Adding or deleting a picture of a saved property is an edit: "Cancelar"
+// asks before discarding it, as it does over a typed field, and No keeps the
+// window with the picture. Without changes it closes at once.
+TEST_F(ImagenesInmuebleBD, CancelarTrasAgregarUnaImagenEnModificacionPregunta)
+{
+    auto e = Nuevo();
+    ASSERT_TRUE(Guardar(*e)) << Textos().join('\n').toStdString();
+    const int id = e->GetIdInmueble();
+
+    auto sinCambios = Abrir("M", id);
+    sinCambios->show();
+    const int antes = int(mensajes.size());
+    sinCambios->ACancelarExecute();
+    EXPECT_EQ(int(mensajes.size()), antes);
+    EXPECT_FALSE(sinCambios->isVisible());
+
+    auto m = Abrir("M", id);
+    m->show();
+    AgregarEnSuSolapa(*m, {{TFInmuebleABM::ImagenesPublicas, "Frente", Qt::green}});
+    ASSERT_EQ(m->DMInmuebles().qImagenes.CantidadFilas(), 1);
+    Responder(ServicioMensajes::No);
+    m->ACancelarExecute();
+    EXPECT_EQ(Textos().last(), QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?"));
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->DMInmuebles().qImagenes.CantidadFilas(), 1);
+    Responder(ServicioMensajes::Si);
+    m->ACancelarExecute();
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_EQ(Contar("Imagenes"), 0);
 }
 
 TEST_F(ImagenesInmuebleBD, ImagenesDeUnInmuebleQueNoSeGuardaSeBorran)

@@ -15,6 +15,7 @@
 #include "shell/windows/PantallaInicial.h"
 #include "shell/interface/RegistroShell.h"
 #include "collections/windows/PagosAlquiler.h"
+#include "rentals/engine/ListadoAlquileres.h"
 #include "rentals/windows/Alquileres.h"
 
 #include <QCoreApplication>
@@ -525,6 +526,27 @@ TEST_F(DashboardBD, BienvenidaAlPrimerCargaDeLaSesionSiLaAgenciaLaPide)
 
 class DashboardMenuBD : public ConMenu<BaseCobranzasBD>
 {
+protected:
+    // The payments console of the list's current contract, opened with
+    // "Detalle de pagos del contrato": its "Deuda registrada a la fecha" and
+    // whether it shows the debt banner.
+    struct DeudaEnConsola {
+        QString deuda;
+        bool banner = false;
+    };
+    static DeudaEnConsola AbrirConsola(TFAlquileres &lista)
+    {
+        DeudaEnConsola r;
+        Modal::Enganchar("TFPagosAlquiler", [&r](QDialog &v) {
+            auto &consola = static_cast<TFPagosAlquiler &>(v);
+            r.deuda = consola.LDeuda->text();
+            r.banner = !consola.LConDeuda->isHidden();
+            return int(QDialog::Rejected);
+        });
+        lista.ADetallePagos->trigger();
+        Modal::Desenganchar("TFPagosAlquiler");
+        return r;
+    }
 };
 
 // A month paid in part (100 000 of 136 500, its next due date still ahead):
@@ -559,17 +581,54 @@ TEST_F(DashboardMenuBD, UnPagoParcialEsDeudaEnLaPantallaInicialComoEnLaConsola)
     ASSERT_NE(lista, nullptr);
     ASSERT_EQ(lista->qInforme->CantidadFilas(), 1);
     EXPECT_EQ(lista->qInforme->Valor(0, "idAlquiler").toInt(), parcial);
-    QString deuda;
-    bool banner = false;
-    Modal::Enganchar("TFPagosAlquiler", [&](QDialog &v) {
-        auto &consola = static_cast<TFPagosAlquiler &>(v);
-        deuda = consola.LDeuda->text();
-        banner = !consola.LConDeuda->isHidden();
-        return int(QDialog::Rejected);
-    });
-    lista->ADetallePagos->trigger();
-    EXPECT_EQ(deuda, "36.500,00");
-    EXPECT_TRUE(banner);
+    const DeudaEnConsola consola = AbrirConsola(*lista);
+    EXPECT_EQ(consola.deuda, "36.500,00");
+    EXPECT_TRUE(consola.banner);
+    for (const MensajeGrabado &m : mensajes)
+        ADD_FAILURE() << m.texto.toStdString();
+}
+
+// A contract signed in advance (350 000 from January 1, 2027, due on the
+// 10th, a late fee of 0,5 % a day from the 11th) owes nothing until its first
+// due date has passed: the start screen, the contracts list, the list of
+// contracts in debt and the payments console all say so, and all count it in
+// debt from the 11th (350 000 + 350 000 x 0,5 % x 1 = 351 750).
+TEST_F(DashboardMenuBD, UnContratoFirmadoPorAdelantadoNoDebeHastaSuPrimerVencimiento)
+{
+    const int id = ContratoFirmadoPorAdelantado("DE30");
+    Usuario("ana@sur.com.ar", "Ana");
+    struct Caso {
+        QDate hoy;
+        const char *inicio; // the start screen's count
+        const char *deuda;  // the console's "Deuda registrada a la fecha"
+    };
+    const Caso casos[] = {
+        {QDate(2026, 12, 16), "No se registran contratos con deudas", "0,00"},
+        {QDate(2027, 1, 10), "No se registran contratos con deudas", "0,00"},
+        {QDate(2027, 1, 11), "Se registra 1 contrato con deuda", "351.750,00"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.hoy.toString(Qt::ISODate).toStdString());
+        const bool debe = QString(c.deuda) != "0,00";
+        Reloj::Fijar(QDateTime(c.hoy, QTime(9, 0)));
+        Iniciar("ana@sur.com.ar");
+        TFPantallaInicial *inicio = Activar();
+        ASSERT_NE(inicio, nullptr);
+        EXPECT_EQ(inicio->LDeudasAlquileres->text(), c.inicio);
+
+        auto *todos = ElegirVentana<TFAlquileres>("ListadodeAlquileres1");
+        ASSERT_NE(todos, nullptr);
+        ASSERT_EQ(todos->qInforme->CantidadFilas(), 1);
+        EXPECT_EQ(todos->qInforme->Valor(0, "idAlquiler").toInt(), id);
+        EXPECT_EQ(ListadoAlquileres::ConDeuda(*todos->qInforme, 0, c.hoy), debe);
+        const DeudaEnConsola consola = AbrirConsola(*todos);
+        EXPECT_EQ(consola.deuda, c.deuda);
+        EXPECT_EQ(consola.banner, debe);
+
+        auto *conDeuda = ElegirVentana<TFAlquileres>("Listadodealquilerescondeuda1");
+        ASSERT_NE(conDeuda, nullptr);
+        EXPECT_EQ(conDeuda->qInforme->CantidadFilas(), debe ? 1 : 0);
+    }
     for (const MensajeGrabado &m : mensajes)
         ADD_FAILURE() << m.texto.toStdString();
 }

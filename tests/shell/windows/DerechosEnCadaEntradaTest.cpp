@@ -11,7 +11,9 @@
 #include "shell/windows/LoginUsuario.h"
 #include "shell/windows/Menu.h"
 #include "shell/windows/PantallaInicial.h"
+#include "plataforma/Reloj.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -120,6 +122,36 @@ TEST_F(DerechosEnCadaEntradaBD, LaPantallaInicialSigueLosDerechosDeSusEntradas)
     EXPECT_EQ(Abierta(), "TFAlquileres");
 }
 
+// A pending event of today each: Ana, who has the agenda, is told by the
+// banner and the panel of alarms; Juan, who has not, gets neither the
+// banner's alert (its click would lead to a panel he does not see) nor the
+// counts.
+TEST_F(DerechosEnCadaEntradaBD, ElAvisoDeAlarmasSigueElDerechoALaAgenda)
+{
+    int evento = 0;
+    for (const char *alias : {"ana@sur.com.ar", "juan@sur.com.ar"})
+        con().Modificar("INSERT INTO Eventos (idEvento, fecha, hora, descripcion, idEstado, idUsuario, idEmpresa)"
+                        " VALUES (:i, :f, '10:00', 'Visita', 1,"
+                        " (SELECT idUsuario FROM Usuarios WHERE Alias = :a), :e)",
+                        {{"i", ++evento}, {"f", Reloj::Hoy()}, {"a", QString::fromLatin1(alias)}, {"e", idEmpresa}});
+    struct Caso {
+        const char *alias;
+        bool agenda;
+    };
+    for (const Caso &c : {Caso{"juan@sur.com.ar", false}, Caso{"ana@sur.com.ar", true}}) {
+        SCOPED_TRACE(c.alias);
+        Entrar(c.alias);
+        inicio->EsperarCargas();
+        // The agenda counted again, as after a change of the user's events.
+        menu->ActualizarAvisos();
+        EXPECT_EQ(inicio->LCantEventos->text(), c.agenda ? "1" : "-");
+        EXPECT_EQ(inicio->BannerEnAlerta(), c.agenda);
+        EXPECT_EQ(menu->PAccesoDashboard->text(),
+                  c.agenda ? "¡Usted tiene alarmas y avisos activos!" : "Ver pantalla inicial");
+        EXPECT_EQ(inicio->LEventosDelDia->isHidden(), !c.agenda);
+    }
+}
+
 // Ana (every right) gets the same links working.
 TEST_F(DerechosEnCadaEntradaBD, ConElDerechoLosEnlacesAbrenSuVentana)
 {
@@ -155,6 +187,10 @@ TEST_F(DerechosEnCadaEntradaBD, TrasCerrarSesionNoQuedaNadaDeLaSesionCerrada)
         EXPECT_EQ(menu->PanelUsuario->text(), "Usuario: ");
         EXPECT_EQ(menu->PanelEmpresa->text(), " Empresa : ");
         EXPECT_FALSE(menu->windowTitle().contains("Inmobiliaria Sur"));
+        // Nor the name the window system adds to every title, nor the login's.
+        EXPECT_FALSE(QGuiApplication::applicationDisplayName().contains("Inmobiliaria Sur"));
+        EXPECT_FALSE(d.windowTitle().contains("Inmobiliaria Sur"));
+        EXPECT_TRUE(EmpresaActual->Nombre.isEmpty());
         inicio->EsperarCargas();
         QCoreApplication::processEvents();
         EXPECT_EQ(inicio->LPersonas->text(), "consultando ...");

@@ -101,6 +101,14 @@ protected:
         return n;
     }
     void Responder(int r) { ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, r)); }
+    // Esc to the control with the focus, as the keyboard sends it; a window
+    // that lost the focus (closed, or left with none) fails the test here.
+    static void EscEnElFoco()
+    {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr) << "nothing has the focus";
+        QTest::keyClick(foco, Qt::Key_Escape);
+    }
     // Esc to the open drop-down list, which closes it.
     static void EscEnLaLista()
     {
@@ -196,14 +204,14 @@ TEST_F(EntradaEnParametrosBD, EscSobreUnaListaAbiertaNoPierdeLosCambios)
     for (QCheckBox *c : tildados)
         EXPECT_TRUE(c->isChecked());
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EscEnElFoco();
     EXPECT_EQ(Preguntas(), 1);
     EXPECT_TRUE(v.isVisible());
     for (QCheckBox *c : tildados)
         EXPECT_TRUE(c->isChecked());
 
     Responder(ServicioMensajes::Si);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EscEnElFoco();
     EXPECT_EQ(Preguntas(), 2);
     EXPECT_FALSE(v.isVisible());
     EXPECT_NE(v.result(), QDialog::Accepted);

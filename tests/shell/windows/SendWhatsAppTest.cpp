@@ -1,10 +1,14 @@
 #include "apoyo/ServiciosGrabados.h"
 
 #include "FrameWork/Componentes/TarvoEdit.h"
+#include "FrameWork/Componentes/TarvoMemo.h"
 #include "shell/kit/SendWhatsApp.h"
 #include "shell/interface/RegistroShell.h"
 
+#include <QApplication>
+#include <algorithm>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
 
@@ -21,6 +25,55 @@ protected:
         return r;
     }
 };
+
+// Esc asks before discarding a message typed and not yet sent; the message
+// the caller gave, or one already sent, closes at once.
+TEST_F(SendWhatsAppTest, EscConUnMensajeEscritoSinEnviarPregunta)
+{
+    auto preguntas = [this] {
+        return int(std::count_if(mensajes.begin(), mensajes.end(), [](const MensajeGrabado &m) {
+            return m.texto == TFFormBase::TextoDescartarCambios;
+        }));
+    };
+    const struct {
+        const char *nombre;
+        const char *escrito;
+        bool enviado;
+        bool pregunta;
+    } casos[] = {
+        {"el mensaje del llamador", "", false, false},
+        {"un mensaje escrito", "Lo espero a las 10", false, true},
+        {"un mensaje escrito y enviado", "Lo espero a las 10", true, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TFSendWhatsApp v;
+        v.SetNumero(QStringLiteral("3415551234"));
+        v.SetMensaje(QStringLiteral("Estimado/a, "));
+        v.show();
+        QApplication::setActiveWindow(&v);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        v.MMMensaje->setFocus(Qt::TabFocusReason);
+        v.MMMensaje->moveCursor(QTextCursor::End);
+        QTest::keyClicks(v.MMMensaje, QString::fromUtf8(c.escrito));
+        if (c.enviado)
+            v.Enviar();
+        const int antes = preguntas();
+        respuesta = ServicioMensajes::No;
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, respuesta));
+        QTest::keyClick(v.MMMensaje, Qt::Key_Escape);
+        EXPECT_EQ(preguntas(), antes + (c.pregunta ? 1 : 0));
+        EXPECT_EQ(v.isVisible(), c.pregunta);
+        if (!c.pregunta)
+            continue;
+        // No keeps the window and the message; Yes closes it.
+        EXPECT_EQ(v.Mensaje(), QStringLiteral("Estimado/a, ") + QString::fromUtf8(c.escrito));
+        respuesta = ServicioMensajes::Si;
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, respuesta));
+        QTest::keyClick(v.MMMensaje, Qt::Key_Escape);
+        EXPECT_FALSE(v.isVisible());
+    }
+}
 
 class DireccionesQueFallan : public ServicioDirecciones
 {

@@ -6,6 +6,7 @@
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
+#include "shell/engine/AccesoAlSistema.h"
 #include "shell/engine/Cuentas.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/windows/CambioClave.h"
@@ -15,13 +16,17 @@
 #include "shell/windows/PermisosDeGrupos.h"
 #include "shell/windows/UsuariosDeEmpresa.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace ApoyoShell;
 
@@ -276,4 +281,60 @@ TEST_F(UsuariosVentanaBD, CadaDerechoDeGrupoTieneSuCasilla)
         EXPECT_TRUE(columnas.contains(c)) << c.toStdString();
     EXPECT_NO_THROW(con().Escalar("SELECT " + columnas.join(", ") + " FROM Grupos"));
     EXPECT_NO_THROW(con().Escalar("SELECT " + columnas.join(", ") + " FROM GruposEmpresa"));
+}
+
+// Usuarios › "Perfiles y permisos" with the mouse: a right ticked and
+// "Guardar" clicked leave nothing unsaved, so "Cerrar" closes without a
+// question. A right ticked and not saved is asked about once when Esc
+// closes the window, by the window's own question, which offers to save
+// it: No discards it.
+TEST_F(UsuariosVentanaBD, TrasGuardarCerrarNoPregunta)
+{
+    entrar("ana@sur.com.ar", "clave123");
+    auto clic = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); };
+    // A box is ticked on its square.
+    auto marcar = [](QCheckBox *c) {
+        QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, QPoint(8, c->height() / 2));
+    };
+    auto derecho = [this](const char *columna) {
+        return UsuariosEmpresa::LeerPermisos(con(), sur, Derechos::GrupoCaja, NombreModuloPrograma())
+            .derechos.value(QLatin1String(columna), false);
+    };
+    ASSERT_FALSE(derecho("permiteBaja"));
+    const bool supervisor = derecho("supervisorConsorcios");
+    auto abrir = [this](const std::function<void(TFPermisosDeGrupos &)> &usar) {
+        bool visto = false;
+        Modal::Enganchar("TFPermisosDeGrupos", [&](QDialog &d) {
+            visto = true;
+            auto &p = static_cast<TFPermisosDeGrupos &>(d);
+            p.show();
+            QApplication::setActiveWindow(&p);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
+            EXPECT_TRUE(p.ElegirGrupo(Derechos::GrupoCaja));
+            usar(p);
+            EXPECT_FALSE(p.isVisible());
+            return p.result();
+        });
+        menu->Accion("Perfilesypermisos1")->trigger();
+        EXPECT_TRUE(visto);
+    };
+
+    mensajes.clear();
+    abrir([&](TFPermisosDeGrupos &p) {
+        marcar(p.CBDerechos.value("permiteBaja"));
+        clic(p.TB_Aceptar);
+        clic(p.TB_Cancelar);
+    });
+    EXPECT_EQ(mensajes, QStringList{"Se guardaron los permisos del perfil. Sus usuarios los tendrán la próxima vez "
+                                    "que ingresen al sistema."});
+    EXPECT_TRUE(derecho("permiteBaja"));
+
+    mensajes.clear();
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesEnLista>(&mensajes, ServicioMensajes::No));
+    abrir([&](TFPermisosDeGrupos &p) {
+        marcar(p.CBDerechos.value("supervisorConsorcios"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(mensajes, QStringList{"¿ Guarda los cambios de los permisos del perfil antes de cerrar ?"});
+    EXPECT_EQ(derecho("supervisorConsorcios"), supervisor);
 }

@@ -1,0 +1,523 @@
+// Every kind of value field (amount, whole number, spin box, percentage,
+// date, time), entered every way a user enters it, typed into, and read
+// back: what was typed is what the field shows, or the field says why not;
+// through real windows, what the field showed is what is stored.
+#include "apoyo/MouseDePrueba.h"
+#include "apoyo/ServiciosGrabados.h"
+#include "collections/DatosDeCobro.h"
+
+#include "FrameWork/Componentes/AvisoDeCampo.h"
+#include "FrameWork/Componentes/EdicionFecha.h"
+#include "FrameWork/Componentes/EdicionHora.h"
+#include "FrameWork/Componentes/FlEdit.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/Componentes/TarvoSpinEdit.h"
+#include "FrameWork/functions/Empresa.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/windows/DialogoBase.h"
+#include "agenda/windows/EventoAgendaABM.h"
+#include "agenda/windows/PanelEvento.h"
+#include "cash_sales/windows/EntradaSalida.h"
+#include "cash_sales/windows/EntradaSalidaABM.h"
+#include "collections/interface/RegistroCobranzas.h"
+#include "collections/windows/PagoAlquilerABM.h"
+#include "collections/windows/PagosACuenta.h"
+#include "consortia/windows/EgresosConsorciosABM.h"
+#include "consortia/windows/UnidadFuncionalABM.h"
+#include "invoicing/windows/ItemFacturaABM.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/ClassAlquiler.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// How the user gets into the field.
+enum class Entrada {
+    ClicIzquierda,  // a click at the left end of its text, coming from another field
+    ClicMedio,      // ... in the middle
+    ClicDerecha,    // ... at the right end, after the figures
+    DobleClic0,     // a double-click on its first group of figures (from another field)
+    DobleClic1,     // ... on its second group (the decimals, the month, the minutes)
+    AlAbrir,        // the window opens with the focus on the field
+    Tab,            // Tab from the field before it
+    ShiftTab,       // Shift+Tab from the field after it
+    TabYClic,       // Tab, then a click at the right end of its text
+};
+
+// A dialog with the kit's value fields, in this tab order.
+class DialogoDeCampos : public TFDialogoBase
+{
+public:
+    DialogoDeCampos()
+    {
+        auto *l = new QVBoxLayout(AreaCliente());
+        l->addWidget(new QLineEdit);
+        auto *importe = new TTarvoFloatEdit;
+        importe->CargarImporte(Importe::DesdeTexto("442845.67"));
+        auto *entero = new TFloatEdit;
+        entero->CargarValor(250);
+        auto *cantidad = new TTarvoSpinEdit;
+        cantidad->setRange(0, 999);
+        cantidad->setValue(1);
+        auto *porcentaje = new TTarvoFloatEdit;
+        porcentaje->SetMax(100);
+        porcentaje->CargarImporte(Importe::DesdeTexto("21"));
+        auto *fecha = new TEdicionFecha(QDate(2024, 5, 17));
+        auto *hora = new TEdicionHora;
+        hora->setText("09:45");
+        const std::pair<const char *, QWidget *> campos[] = {{"importe", importe},       {"entero", entero},
+                                                             {"cantidad", cantidad},     {"porcentaje", porcentaje},
+                                                             {"fecha", fecha},           {"hora", hora}};
+        for (const auto &[nombre, campo] : campos) {
+            campo->setObjectName(nombre);
+            l->addWidget(campo);
+        }
+        l->addWidget(new QLineEdit);
+        resize(360, 420);
+    }
+};
+
+struct Fila {
+    const char *campo; // a field of DialogoDeCampos, or "window › field"
+    Entrada entrada;
+    // Typed key by key through the window, as X11 sends them (":" and "/"
+    // after Shift pressed alone); "[Supr]" is Delete (with its text U+007F),
+    // "[Ret]" Backspace, "[Ini]" Home, "[Fin]" End, "[Tab]" Tab, "[AtrasTab]"
+    // Shift+Tab, "[Pegar:…]" the text pasted with Ctrl+V.
+    const char *tecleo;
+    const char *muestra; // the field's text once typed
+    QString aviso = {};  // what the field or a message said (empty: nothing)
+    const char *guardado = nullptr; // what the window stores, when it stores
+};
+
+// The middle of the `grupo`-th group of figures of the field's text (the
+// last when there are fewer).
+QPoint EnLasCifras(QLineEdit *le, int grupo)
+{
+    QList<QPair<int, int>> grupos;
+    const QString t = le->text();
+    for (int i = 0; i < t.size();) {
+        if (!t[i].isDigit()) {
+            ++i;
+            continue;
+        }
+        int fin = i;
+        while (fin < t.size() && t[fin].isDigit())
+            ++fin;
+        grupos.append({i, fin});
+        i = fin;
+    }
+    const auto [inicio, fin] = grupos.value(std::min(grupo, int(grupos.size()) - 1));
+    const int medio = (inicio + fin - 1) / 2;
+    const int y = le->height() / 2;
+    for (int x = 0; x < le->width(); ++x)
+        if (le->cursorPositionAt(QPoint(x, y)) > medio)
+            return QPoint(x - 1, y);
+    return QPoint(le->width() - 3, y);
+}
+
+// The field before or after `campo` in its window's tab chain.
+QWidget *Vecino(QWidget *campo, bool siguiente)
+{
+    QWidget *w = campo;
+    do {
+        w = siguiente ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w->window() == campo->window() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()
+            && !w->isAncestorOf(campo) && !campo->isAncestorOf(w) && w != w->window())
+            return w;
+    } while (w != campo);
+    return nullptr;
+}
+
+// A key as the window system gives it: to the window that has the focus.
+void Tecla(Qt::Key k, const QString &texto, Qt::KeyboardModifiers m = {})
+{
+    QWindow *ventana = QApplication::focusWidget()->window()->windowHandle();
+    QTest::sendKeyEvent(QTest::Press, ventana, k, texto, m);
+    QTest::sendKeyEvent(QTest::Release, ventana, k, texto, m);
+}
+
+void Teclear(const QString &tecleo)
+{
+    for (int i = 0; i < tecleo.size(); ++i) {
+        const char c = tecleo[i].toLatin1();
+        if (c == ':' || c == '/') {
+            // As X11 sends them from a Spanish keyboard: Shift pressed alone first.
+            QWindow *ventana = QApplication::focusWidget()->window()->windowHandle();
+            QTest::sendKeyEvent(QTest::Press, ventana, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+            Tecla(QTest::asciiToKey(c), QString(QLatin1Char(c)), Qt::ShiftModifier);
+            QTest::sendKeyEvent(QTest::Release, ventana, Qt::Key_Shift, QString(), {});
+            continue;
+        }
+        if (c != '[') {
+            Tecla(QTest::asciiToKey(c), QString(QLatin1Char(c)));
+            continue;
+        }
+        const int fin = int(tecleo.indexOf(']', i));
+        const QString orden = tecleo.mid(i + 1, fin - i - 1);
+        i = fin;
+        if (orden == "Supr")
+            Tecla(Qt::Key_Delete, QStringLiteral("\x7f"));
+        else if (orden == "Ret")
+            Tecla(Qt::Key_Backspace, QStringLiteral("\b"));
+        else if (orden == "Ini")
+            Tecla(Qt::Key_Home, {});
+        else if (orden == "Fin")
+            Tecla(Qt::Key_End, {});
+        else if (orden == "Tab")
+            Tecla(Qt::Key_Tab, QStringLiteral("\t"));
+        else if (orden == "AtrasTab")
+            Tecla(Qt::Key_Backtab, {}, Qt::ShiftModifier);
+        else if (orden.startsWith("Pegar:")) {
+            QGuiApplication::clipboard()->setText(orden.mid(6));
+            Tecla(Qt::Key_V, {}, Qt::ControlModifier);
+        }
+    }
+}
+
+class EntradaEnCamposBD : public ConServiciosGrabados<BaseCobranzasBD>
+{
+protected:
+    void SetUp() override
+    {
+        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        UsuarioActual.idGrupo = 1;
+        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
+        auto empresa = std::make_shared<TEmpresa>();
+        empresa->idEmpresa = idEmpresa;
+        empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
+        empresa->idCondIva = QStringLiteral("RI");
+        EmpresaActual = empresa;
+        RegistrarImpresionReciboInquilino([](QWidget *, TFDMPagoAlquiler &, int, bool) {});
+    }
+    void TearDown() override
+    {
+        Modal::DesengancharTodo();
+        RegistrarImpresionReciboInquilino(nullptr);
+        EmpresaActual.reset();
+        Reloj::Fijar(QDateTime());
+        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
+    }
+
+    static bool Activar(QWidget &v)
+    {
+        v.show();
+        QApplication::setActiveWindow(&v);
+        return QTest::qWaitForWindowActive(&v);
+    }
+
+    // What the field or a message last said.
+    QString Aviso(QWidget *campo) const
+    {
+        if (QLabel *nota = AvisoDeCampoVisible(campo->window()))
+            return nota->text();
+        return mensajes.empty() ? QString() : mensajes.back().texto;
+    }
+
+    // The way in, the typing, and what the field shows and says.
+    void Usar(const Fila &f, QWidget *campo)
+    {
+        QLineEdit *le = MouseDePrueba::LineaDe(campo);
+        QWidget *antes = Vecino(campo, false), *despues = Vecino(campo, true);
+        ASSERT_TRUE(antes && despues);
+        const int y = le->height() / 2;
+        switch (f.entrada) {
+        case Entrada::AlAbrir:
+            break;
+        case Entrada::ClicIzquierda:
+        case Entrada::ClicMedio:
+        case Entrada::ClicDerecha: {
+            antes->setFocus(Qt::TabFocusReason);
+            const int x = f.entrada == Entrada::ClicIzquierda ? 3
+                          : f.entrada == Entrada::ClicMedio  ? le->width() / 2
+                                                              : le->width() - 3;
+            MouseDePrueba::ClicPorLaVentana(le, QPoint(x, y));
+            break;
+        }
+        case Entrada::DobleClic0:
+        case Entrada::DobleClic1:
+            antes->setFocus(Qt::TabFocusReason);
+            MouseDePrueba::DobleClicPorLaVentana(le, EnLasCifras(le, f.entrada == Entrada::DobleClic0 ? 0 : 1));
+            break;
+        case Entrada::Tab:
+        case Entrada::TabYClic:
+            antes->setFocus(Qt::TabFocusReason);
+            Tecla(Qt::Key_Tab, QStringLiteral("\t"));
+            if (f.entrada == Entrada::TabYClic)
+                MouseDePrueba::ClicPorLaVentana(le, QPoint(le->width() - 3, y));
+            break;
+        case Entrada::ShiftTab:
+            despues->setFocus(Qt::TabFocusReason);
+            Tecla(Qt::Key_Backtab, {}, Qt::ShiftModifier);
+            break;
+        }
+        ASSERT_TRUE(campo->hasFocus()) << QApplication::focusWidget();
+        mensajes.clear();
+        const QString tecleo = QString::fromUtf8(f.tecleo);
+        Teclear(tecleo);
+        EXPECT_EQ(le->text(), QString::fromUtf8(f.muestra));
+        EXPECT_EQ(Aviso(campo), f.aviso);
+        // Tab and Shift+Tab leave the field, whatever it is.
+        if (tecleo.endsWith("[Tab]"))
+            EXPECT_EQ(QApplication::focusWidget(), despues);
+        else if (tecleo.endsWith("[AtrasTab]"))
+            EXPECT_EQ(QApplication::focusWidget(), antes);
+        else
+            EXPECT_EQ(QApplication::focusWidget(), campo);
+    }
+
+    // Opens the window of a row, lets `usar` enter and type into its field,
+    // then stores as the user would; returns what was stored (empty for the
+    // kit's dialog, which stores nothing).
+    using Usa = std::function<void(QWidget *campo)>;
+    using Abrir = std::function<QString(Entrada entrada, const Usa &usar)>;
+
+    std::map<QString, Abrir> Ventanas()
+    {
+        std::map<QString, Abrir> v;
+        for (const char *nombre : {"importe", "entero", "cantidad", "porcentaje", "fecha", "hora"})
+            v[nombre] = [nombre](Entrada entrada, const Usa &usar) {
+                DialogoDeCampos d;
+                QWidget *campo = d.findChild<QWidget *>(nombre);
+                EXPECT_TRUE(Activar(d));
+                // Given by the window once open, as most windows do.
+                if (entrada == Entrada::AlAbrir)
+                    campo->setFocus();
+                usar(campo);
+                return QString();
+            };
+
+        // "Nuevo Pago" of a contract of 139500 with 380,67 of other charges.
+        v["Nuevo Pago › Pagado:"] = [this](Entrada, const Usa &usar) {
+            Reloj::Fijar(QDateTime(QDate(2024, 1, 5), QTime(10, 0))); // before the due day: no late fee
+            DatosContrato d;
+            d.fecha = QDate(2024, 1, 1);
+            d.fechaPrimerVto = QDate(2024, 1, 10);
+            d.monto = "139500";
+            const int id = ContratoCompleto(d, {.codigo = "PA01"});
+            GastoFijo(id, {});                            // 300
+            Concepto(id, "Reparación", "80.67", 1, 2024); // 139500 + 300 + 80,67 = 139880,67
+            TAlquiler a(&con(), idEmpresa);
+            a.Cargar(id);
+            TFPagoAlquilerABM p;
+            p.SetConexion(&con());
+            p.Inicializar('A', 0, &a);
+            EXPECT_TRUE(Activar(p));
+            EXPECT_EQ(p.EPagado->text(), "139880,67");
+            usar(p.EPagado);
+            p.AAceptar->trigger(); // "Asentar pago"
+            return LeerImporte(con().Escalar("SELECT aCuenta FROM PagosAlquilerEnc WHERE idAlquiler = :a",
+                                             {{"a", id}}))
+                .ATexto(2);
+        };
+
+        // January paid with 600 of 1000: "Nuevo" proposes the 400 left and
+        // its late fee, with the focus on "Monto a cuenta".
+        v["Pagos a Cuenta › Monto a cuenta"] = [this](Entrada, const Usa &usar) {
+            Reloj::Fijar(QDateTime(QDate(2024, 1, 20), QTime(10, 0)));
+            DatosContrato d;
+            d.fecha = QDate(2024, 1, 1);
+            d.fechaPrimerVto = QDate(2024, 1, 10);
+            d.monto = "1000";
+            const int id = ContratoCompleto(d, {.codigo = "PC01"});
+            const int pago = PagoCompleto(id, {.fecha = QDate(2024, 1, 10), .aCuenta = "600"});
+            TAlquiler a(&con(), idEmpresa);
+            a.Cargar(id);
+            TFPagosACuenta p;
+            p.SetConexion(&con());
+            p.Inicializar(&a, pago);
+            p.SetDatosPago("Enero", "Pesos", QDate(2024, 2, 10), QDate(2024, 1, 10), I("400"), I("600"), I("1000"));
+            EXPECT_TRUE(Activar(p));
+            p.ANuevoExecute();
+            usar(p.EACuenta);
+            p.AAceptarNuevoExecute();
+            return LeerImporte(con().Escalar("SELECT aCuenta FROM PagosACuentaDePagoAlquiler")).ATexto(2);
+        };
+
+        // Cuentas › "Entradas y salidas de caja", "Agregar" an exit.
+        v["Entradas y Salidas › Monto:"] = [this](Entrada, const Usa &usar) {
+            TFEntradaSalida lista;
+            lista.SetConexion(&con());
+            lista.show();
+            Modal::Enganchar("TFEntradaSalidaABM", [&](QDialog &dialogo) {
+                auto &e = static_cast<TFEntradaSalidaABM &>(dialogo);
+                EXPECT_TRUE(Activar(e));
+                e.MConcepto->setPlainText("Pago de luz");
+                usar(e.FEMonto);
+                e.AAceptarExecute();
+                return e.result();
+            });
+            lista.AAgregarSExecute();
+            return LeerImporte(
+                       con().Escalar("SELECT Monto FROM ENTRADA_SALIDA ORDER BY idEntradaSalida DESC LIMIT 1"))
+                .ATexto(2);
+        };
+
+        // A consortium's expenses, "Agregar".
+        v["Nuevo gasto › Fondo:"] = [this](Entrada, const Usa &usar) {
+            const int consorcio =
+                con()
+                    .Escalar("INSERT INTO CO_Consorcios (nombre, direccion, idPais, idProvincia, idLocalidad,"
+                             " decimalesCoef, idEmpresa) VALUES ('Edificio Rivadavia', 'Rivadavia 1200', 1, 1, 73,"
+                             " 2, :e) RETURNING idConsorcio",
+                             {{"e", idEmpresa}})
+                    .toInt();
+            TFEgresosConsorciosABM gastos;
+            gastos.SetConexion(&con());
+            gastos.Inicializar("A", consorcio, true);
+            Modal::Enganchar("TFEgresoConsorcioABM", [&](QDialog &dialogo) {
+                auto &e = static_cast<TFEgresoConsorcioABM &>(dialogo);
+                EXPECT_EQ(e.Panel3->text(), "Nuevo gasto");
+                EXPECT_TRUE(Activar(e));
+                e.EConcepto->setText("Limpieza");
+                usar(e.FEFondo);
+                e.AAceptarExecute();
+                return e.result();
+            });
+            gastos.AAgregarExecute();
+            return LeerImporte(con().Escalar("SELECT montoFondo FROM CO_Egresos")).ATexto(2);
+        };
+
+        // A line of the voucher editor: what it keeps is what the voucher stores.
+        v["Nuevo ítem › Pcio. Unit:"] = [](Entrada, const Usa &usar) {
+            TFItemFacturaABM item;
+            item.Inicializar("A");
+            item.SetLetra("B");
+            item.EDescripcion->setText("Honorarios");
+            EXPECT_TRUE(Activar(item));
+            usar(item.FEPcioUnit);
+            item.AAceptarExecute();
+            EXPECT_EQ(item.result(), QDialog::Accepted);
+            return item.Item().PcioConIVA.ATexto(2);
+        };
+
+        // A consortium's "Agregar" unit opens with the focus on "Orden".
+        v["Nueva Unidad Funcional › Orden:"] = [this](Entrada, const Usa &usar) {
+            TFUnidadFuncionalABM u;
+            u.SetConexion(&con());
+            u.Inicializar("A", nullptr, 2);
+            u.SetNumero(1);
+            EXPECT_TRUE(Activar(u));
+            usar(u.SENumero);
+            return QString::number(u.Orden());
+        };
+
+        // A new event of the agenda, its "Hora".
+        v["Nuevo evento › Hora:"] = [this](Entrada, const Usa &usar) {
+            UsuarioActual.idUsuario =
+                con()
+                    .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) VALUES ('Ana',"
+                             " 'ana@x.com', 'x', 1, :e) RETURNING idUsuario",
+                             {{"e", idEmpresa}})
+                    .toInt();
+            TFEventoAgendaABM e;
+            e.SetConexion(&con());
+            e.Inicializar("A", 0);
+            e.PDetalles->EDescripcion->setText("Llamar a Gómez");
+            EXPECT_TRUE(Activar(e));
+            usar(e.PDetalles->MEHora);
+            e.AAceptarExecute();
+            return con().Escalar("SELECT hora FROM Eventos").toString();
+        };
+        return v;
+    }
+};
+
+TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
+{
+    const QString ilegible = MotivosDeTecla::NumeroPegadoIlegible("150.5");
+    const QString puntoComoComa = MotivosDeTecla::HastaDecimales(2) + "\n" + MotivosDeTecla::PuntoEsComa;
+    const QString horaImposible =
+        QStringLiteral("La hora 25:70 no es válida.\nEscriba la hora y los minutos, por ejemplo 1030 o 10:30.");
+    using E = Entrada;
+    const Fila filas[] = {
+        // An amount showing 442845,67.
+        {"importe", E::ClicIzquierda, "150000", "150000"},
+        {"importe", E::ClicMedio, "150000", "150000"},
+        {"importe", E::ClicDerecha, "150000", "150000"},
+        {"importe", E::DobleClic0, "150000", "150000"},
+        {"importe", E::DobleClic1, "200000", "200000"},
+        {"importe", E::AlAbrir, "150000", "150000"},
+        {"importe", E::Tab, "150000", "150000"},
+        {"importe", E::ShiftTab, "150000", "150000"},
+        {"importe", E::TabYClic, "150000", "150000"},
+        {"importe", E::Tab, "[Pegar:150.000]", "150000"},
+        {"importe", E::Tab, "[Pegar:1.500.000]", "1500000"},
+        {"importe", E::Tab, "[Pegar:1.234,56]", "1234,56"},
+        {"importe", E::Tab, "[Pegar:150.5]", "442845,67", ilegible},
+        {"importe", E::Tab, "150.000", "150,00", puntoComoComa},
+        {"importe", E::Tab, "[Ini][Supr]", "42845,67"},
+        {"importe", E::Tab, "[Fin][Ret]", "442845,6"},
+        {"importe", E::Tab, "[Supr]75", "75"},
+        {"importe", E::Tab, "[Ret]75", "75"},
+        // A whole number showing 250.
+        {"entero", E::DobleClic0, "75", "75"},
+        {"entero", E::AlAbrir, "2", "2"},
+        {"entero", E::TabYClic, "75", "75"},
+        {"entero", E::Tab, "[Pegar:1.500]", "1500"},
+        {"entero", E::Tab, "[Pegar:1,5]", "250", MotivosDeTecla::SinDecimales},
+        // A spin box showing 1.
+        {"cantidad", E::AlAbrir, "2", "2"},
+        {"cantidad", E::DobleClic0, "7", "7"},
+        {"cantidad", E::ShiftTab, "7", "7"},
+        {"cantidad", E::TabYClic, "7", "7"},
+        // A percentage showing 21,00.
+        {"porcentaje", E::DobleClic1, "10,5", "10,5"},
+        {"porcentaje", E::AlAbrir, "10,5", "10,5"},
+        {"porcentaje", E::Tab, "[Pegar:10,50]", "10,50"},
+        // A date showing 17/05/2024.
+        {"fecha", E::ClicMedio, "01112026", "01/11/2026"},
+        {"fecha", E::DobleClic1, "01112026", "01/11/2026"},
+        {"fecha", E::AlAbrir, "01112026", "01/11/2026"},
+        {"fecha", E::ShiftTab, "01/11/2026", "01/11/2026"},
+        {"fecha", E::Tab, "0111[Tab]", "01/11/2024"},
+        {"fecha", E::ShiftTab, "0111[AtrasTab]", "01/11/2024"},
+        // A time showing 09:45.
+        {"hora", E::ClicIzquierda, "1030", "10:30"},
+        {"hora", E::ClicDerecha, "10:30", "10:30"},
+        {"hora", E::DobleClic1, "1030", "10:30"},
+        {"hora", E::AlAbrir, "1030", "10:30"},
+        {"hora", E::Tab, "[Pegar:10:30]", "10:30"},
+        {"hora", E::Tab, "2570", "09:45", horaImposible},
+        // Real windows: what they store.
+        {"Nuevo Pago › Pagado:", E::DobleClic0, "100000", "100000", {}, "100000.00"},
+        {"Pagos a Cuenta › Monto a cuenta", E::AlAbrir, "200", "200", {}, "200.00"},
+        {"Entradas y Salidas › Monto:", E::Tab, "[Pegar:150.000]", "150000", {}, "150000.00"},
+        {"Entradas y Salidas › Monto:", E::ClicDerecha, "1500,75[Ini][Supr]", "500,75", {}, "500.75"},
+        {"Nuevo gasto › Fondo:", E::DobleClic1, "2000", "2000", {}, "2000.00"},
+        {"Nuevo ítem › Pcio. Unit:", E::TabYClic, "121", "121", {}, "121.00"},
+        {"Nueva Unidad Funcional › Orden:", E::AlAbrir, "2", "2", {}, "2"},
+        {"Nuevo evento › Hora:", E::ClicIzquierda, "1030", "10:30", {}, "10:30"},
+    };
+    const std::map<QString, Abrir> ventanas = Ventanas();
+    for (const Fila &f : filas) {
+        SCOPED_TRACE(QString("%1, entrada %2, \"%3\"")
+                         .arg(QString::fromUtf8(f.campo))
+                         .arg(int(f.entrada))
+                         .arg(QString::fromUtf8(f.tecleo))
+                         .toStdString());
+        ASSERT_TRUE(ventanas.count(QString::fromUtf8(f.campo)));
+        const QString guardado =
+            ventanas.at(QString::fromUtf8(f.campo))(f.entrada, [&](QWidget *campo) { Usar(f, campo); });
+        if (f.guardado)
+            EXPECT_EQ(guardado, QString::fromUtf8(f.guardado));
+        for (const auto &r : reportes)
+            ADD_FAILURE() << r.lineas.join('\n').toStdString();
+        reportes.clear();
+    }
+}
+
+} // namespace
