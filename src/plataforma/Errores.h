@@ -109,7 +109,7 @@ public:
     }
     static QString TextoAlConfirmar()
     {
-        return QStringLiteral("Se perdió la conexión con el servidor mientras confirmaba la operación: puede haber "
+        return QStringLiteral("Se perdió la conexión con el servidor mientras se confirmaba la operación: puede haber "
                               "quedado registrada o no. Revise si se registró antes de volver a intentarlo.");
     }
 

@@ -520,7 +520,7 @@ bool TFFormBase::RealizarOAvisar(const std::function<void()> &operacion)
 
 void TFFormBase::AvisarFallo(const std::exception &e, const QString &queNoSeHizo)
 {
-    if (AvisarConexionPerdida(e, queNoSeHizo.isEmpty() ? QStringLiteral("la operación no se realizó") : queNoSeHizo))
+    if (AvisarConexionPerdida(e, queNoSeHizo))
         return;
     MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
 }

@@ -41,8 +41,9 @@ void anchoParaElTitulo(QMessageBox &caja)
     auto *grilla = qobject_cast<QGridLayout *>(caja.layout());
     if (!grilla || caja.windowTitle().isEmpty())
         return;
-    grilla->addItem(new QSpacerItem(AnchoParaElTitulo(caja.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grilla->rowCount(), 0,
-                    1, grilla->columnCount());
+    grilla->addItem(new QSpacerItem(AnchoParaElTitulo(caja.windowTitle()), 0, QSizePolicy::Minimum,
+                                    QSizePolicy::Minimum),
+                    grilla->rowCount(), 0, 1, grilla->columnCount());
 }
 
 } // namespace
@@ -371,7 +372,9 @@ void MostrarErrorInesperado(const QString &accion, const QString &detalle, const
 QStringList LineasConexionPerdida(const ErrorConexionPerdida &error, const QString &queNoSeHizo)
 {
     QStringList lineas;
-    lineas << (error.AlConfirmar() ? ErrorConexionPerdida::TextoAlConfirmar() : ErrorConexionPerdida::Texto(queNoSeHizo));
+    // Lost while confirming, the error's own text says the outcome is not known.
+    lineas << (error.AlConfirmar() || queNoSeHizo.isEmpty() ? error.Mensaje()
+                                                            : ErrorConexionPerdida::Texto(queNoSeHizo));
     if (!error.Detalle().isEmpty()) {
         lineas << guiones(96) << guiones(96);
         lineas << QStringLiteral("Detalle técnico: ") + error.Detalle();

@@ -134,10 +134,10 @@ void MostrarErrorInesperado(const QString &accion, const std::exception &error,
 
 // A lost connection to the server in words: "Se perdió la conexión con el
 // servidor: " + `queNoSeHizo` (what the user tried and did not happen, "el
-// pago no se registró") + ". Vuelva a intentarlo.", then the server's text
-// as the technical detail, framed as in the unexpected-error layout. A
-// connection lost while confirming says instead that the operation may or
-// may not have been recorded.
+// pago no se registró"; empty: "la operación no se realizó") + ". Vuelva a
+// intentarlo.", then the server's text as the technical detail, framed as in
+// the unexpected-error layout. A connection lost while confirming says
+// instead that the operation may or may not have been recorded.
 QStringList LineasConexionPerdida(const ErrorConexionPerdida &error, const QString &queNoSeHizo);
 // When `error` is a lost connection, shows LineasConexionPerdida in the
 // message window and returns true; otherwise shows nothing and returns false.
