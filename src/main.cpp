@@ -1,7 +1,7 @@
 #include "shell/program/Arranque.h"
 #include "shell/program/ConsolaClaves.h"
+#include "plataforma/ui/Aplicacion.h"
 
-#include <QApplication>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
         return Arranque::PrimerInicioEnConsola();
     }
     Arranque::PrepararEntorno();
-    QApplication app(argc, argv);
+    AplicacionVardelia app(argc, argv);
     Arranque::PrepararAplicacion(app);
     return Arranque::Ejecutar(app);
 }

@@ -1,12 +1,12 @@
 #include "FrameWork/Componentes/ColoresCampos.h"
 #include "FrameWork/windows/FormBase.h"
 #include "apoyo/BaseDePrueba.h"
+#include "apoyo/ErroresEnEventos.h"
 #include "apoyo/FilasPerdidas.h"
 #include "plataforma/Secretos.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/program/RegistroSistema.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
@@ -28,7 +28,8 @@ int main(int argc, char **argv)
         }
     }
     qputenv("QT_QPA_PLATFORM", plataforma);
-    QApplication app(argc, argv);
+    AplicacionVardelia app(argc, argv);
+    FallarSiUnErrorEscapaDeUnEvento();
     // Users created by the tests hash their passwords at the cheapest cost; the
     // test of the hash itself sets the program's cost.
     FijarCostoDeHash(CostoDeHash::MinimoDePrueba);

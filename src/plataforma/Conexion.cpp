@@ -15,6 +15,9 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <libpq-fe.h>
+#include <poll.h>
+
 // ---------------------------------------------------------------- Parametros
 
 Parametros::Parametros(std::initializer_list<std::pair<QString, QVariant>> valores)
@@ -248,7 +251,77 @@ QSqlDatabase Conexion::Base() const
 
 bool Conexion::Conectada() const
 {
-    return QSqlDatabase::contains(m_nombre) && Base().isOpen();
+    return QSqlDatabase::contains(m_nombre) && (Base().isOpen() || (m_abierta && m_motor == Motor::PostgreSQL));
+}
+
+bool Conexion::sesionTerminada() const
+{
+    if (m_motor != Motor::PostgreSQL || !QSqlDatabase::contains(m_nombre))
+        return false;
+    const QSqlDatabase db = Base();
+    // The driver closes itself when a statement finds the session gone.
+    if (!db.isOpen() || !db.driver())
+        return m_abierta;
+    const QVariant h = db.driver()->handle();
+    if (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)
+        return false;
+    PGconn *pg = *static_cast<PGconn *const *>(h.data());
+    if (!pg)
+        return true;
+    if (PQstatus(pg) == CONNECTION_BAD)
+        return true;
+    // What the server sent while the desk was idle (its last message, then
+    // the end of the connection) is read without waiting: the client library
+    // then knows the session is over. A few reads at most: a connection that
+    // still has rows coming stays readable.
+    for (int lectura = 0; lectura < 4 && PQstatus(pg) != CONNECTION_BAD; ++lectura) {
+        pollfd p{PQsocket(pg), POLLIN, 0};
+        if (p.fd < 0 || ::poll(&p, 1, 0) <= 0 || !PQconsumeInput(pg))
+            break;
+    }
+    return PQstatus(pg) == CONNECTION_BAD;
+}
+
+void Conexion::notarSesionPerdida()
+{
+    if (m_sesionPerdida)
+        return;
+    m_sesionPerdida = true;
+    if (m_alCambiarSesion)
+        m_alCambiarSesion(EstadoSesion::Perdida);
+}
+
+void Conexion::asegurarSesion()
+{
+    if (!Conectada())
+        throw ErrorBaseDatos("No hay conexión con la base de datos.");
+    if (m_motor != Motor::PostgreSQL)
+        return;
+    const bool fija = m_nivel > 0 || m_retenciones > 0;
+    if (!m_sesionPerdida) {
+        // Inside a transaction the statement itself finds a session that ended.
+        if (fija || !sesionTerminada())
+            return;
+        m_detallePerdida = QStringLiteral("El servidor cerró la sesión de este puesto.");
+        notarSesionPerdida();
+    }
+    // What the ended session held (its transaction, a session lock) is gone:
+    // the work that relied on it fails whole.
+    if (fija)
+        fallar(ErrorConexionPerdida(m_detallePerdida));
+    QSqlDatabase db = Base();
+    db.close();
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        QString detalle = e.databaseText().trimmed();
+        if (detalle.isEmpty())
+            detalle = e.text().trimmed();
+        throw ErrorConexionPerdida(detalle);
+    }
+    m_sesionPerdida = false;
+    configurarSesionPostgres();
+    if (m_alCambiarSesion)
+        m_alCambiarSesion(EstadoSesion::Restablecida);
 }
 
 namespace {
@@ -328,6 +401,11 @@ void Conexion::lanzar(const QString &accion, const QSqlError &e, const QString &
     if (!e.driverText().isEmpty() && !detalle.contains(e.driverText()))
         detalle = e.driverText() + ": " + detalle;
     Q_UNUSED(sql)
+    if (sesionTerminada()) {
+        m_detallePerdida = detalle;
+        notarSesionPerdida();
+        fallar(ErrorConexionPerdida(detalle));
+    }
     if (esClaveForanea(e, m_motor))
         fallar(ErrorClaveForanea(accion, detalle));
     const ReglaRota regla = reglaRotaDelError(e, m_motor, detalle);
@@ -360,6 +438,7 @@ void Conexion::Abrir(const PerfilConexion &perfil, const QString &usuario, const
             QSqlDatabase::removeDatabase(m_nombre);
             lanzar(QString("No se pudo abrir la base de datos \"%1\".").arg(perfil.baseDatos), e);
         }
+        m_abierta = true;
         configurarSQLite();
     } else {
         QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", m_nombre);
@@ -383,16 +462,25 @@ void Conexion::Abrir(const PerfilConexion &perfil, const QString &usuario, const
                 QString("No se pudo conectar con el servidor de base de datos \"%1\".").arg(perfil.servidor), detalle,
                 causa);
         }
-        // The session's settings in one round trip. The planner's run-time
-        // compilation (JIT, on by default since server 12) is turned off:
-        // it pays only on long analytical queries, and a list over
-        // many rows whose estimate crosses its threshold spent seconds
-        // compiling before it read a row. Servers before 11 do not have it.
-        Escalar("SELECT set_config('client_encoding', 'UTF8', false), set_config('datestyle', 'ISO, YMD', false), "
-                "CASE WHEN current_setting('server_version_num')::INTEGER >= 110000 "
-                "THEN set_config('jit', 'off', false) END");
+        m_abierta = true;
+        configurarSesionPostgres();
     }
     FuncionesBase::InstalarEnConexion(*this);
+}
+
+void Conexion::configurarSesionPostgres()
+{
+    // The session's settings in one round trip. The planner's run-time
+    // compilation (JIT, on by default since server 12) is turned off: it
+    // pays only on long analytical queries, and a list over many rows whose
+    // estimate crosses its threshold spent seconds compiling before it read
+    // a row. Servers before 11 do not have it.
+    QSqlQuery q(Base());
+    if (!enviar(q, QStringLiteral("SELECT set_config('client_encoding', 'UTF8', false), "
+                                  "set_config('datestyle', 'ISO, YMD', false), "
+                                  "CASE WHEN current_setting('server_version_num')::INTEGER >= 110000 "
+                                  "THEN set_config('jit', 'off', false) END")))
+        lanzar(QStringLiteral("No se pudo configurar la sesión del servidor."), q.lastError());
 }
 
 void Conexion::configurarSQLite()
@@ -445,8 +533,11 @@ void Conexion::Cerrar()
         }
         QSqlDatabase::removeDatabase(m_nombre);
     }
+    m_abierta = false;
     m_nivel = 0;
     m_condenada = false;
+    m_sesionPerdida = false;
+    m_retenciones = 0;
     m_alConfirmar.clear();
     m_alRevertir.clear();
 }
@@ -500,8 +591,7 @@ void Conexion::ejecutarPreparada(QSqlQuery &q, const QVariantList &valores, cons
 
 QSqlQuery Conexion::Ejecutar(const QString &sql, const Parametros &p)
 {
-    if (!Conectada())
-        throw ErrorBaseDatos("No hay conexión con la base de datos.");
+    asegurarSesion();
     const SentenciaPreparada sp = PrepararNombrados(sql);
     if (sp.variasSentencias)
         fallar(ErrorBaseDatos("No se pudo ejecutar la consulta.",
@@ -535,8 +625,7 @@ QSqlQuery &ConsultaRepetible::Ejecutar(const Parametros &p)
         return m_consulta;
     }
     if (!m_preparada) {
-        if (!m_con.Conectada())
-            throw ErrorBaseDatos("No hay conexión con la base de datos.");
+        m_con.asegurarSesion();
         const QVariantList valores = m_con.valoresDe(m_sentencia, p);
         m_consulta = QSqlQuery(m_con.Base());
         m_consulta.setForwardOnly(true);
@@ -717,8 +806,7 @@ void Conexion::comandoTransaccion(const QString &sql)
 
 void Conexion::IniciarTransaccion()
 {
-    if (!Conectada())
-        throw ErrorBaseDatos("No hay conexión con la base de datos.");
+    asegurarSesion();
     if (m_nivel == 0) {
         comandoTransaccion(m_motor == Motor::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
         m_condenada = false;
@@ -747,18 +835,31 @@ void Conexion::FinalizarTransaccion(bool exito)
         QSqlQuery q(Base());
         if (!enviar(q, QStringLiteral("COMMIT"))) {
             commitFallo = true;
-            detalle = q.lastError().databaseText();
+            detalle = q.lastError().databaseText().trimmed();
+            if (detalle.isEmpty())
+                detalle = q.lastError().text().trimmed();
         }
     }
     if (condenada || commitFallo) {
-        QSqlQuery q(Base());
-        enviar(q, QStringLiteral("ROLLBACK"));
+        // A session that ended took its transaction with it.
+        if (Base().isOpen() && !m_sesionPerdida) {
+            QSqlQuery q(Base());
+            enviar(q, QStringLiteral("ROLLBACK"));
+        }
         for (auto &f : revertir)
             f();
         for (auto &f : m_siempreAlRevertir)
             f();
+        if (commitFallo && sesionTerminada()) {
+            // The confirmation may or may not have reached the server.
+            m_detallePerdida = detalle;
+            notarSesionPerdida();
+            throw ErrorConexionPerdida(detalle, true);
+        }
         if (commitFallo)
             throw ErrorBaseDatos("No se pudo confirmar la transacción.", detalle);
+        if (exito && m_sesionPerdida)
+            throw ErrorConexionPerdida(m_detallePerdida);
         if (exito) // the caller meant to commit, but an inner step had failed
             throw ErrorBaseDatos("La operación fue revertida porque uno de sus pasos falló.");
         return;

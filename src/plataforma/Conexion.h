@@ -75,9 +75,26 @@ private:
     CausaConexion m_causa;
 };
 
+// What a connection to a server tells of its session (AlCambiarSesion).
+enum class EstadoSesion {
+    Perdida,     // the server ended the session, or it does not answer
+    Restablecida // a new session was opened and set up
+};
+
 // The database connection. One object per open connection (the program has
 // DBTarvo; the start-screen loader opens its own). Every statement goes
 // through here with bound values; failures throw ErrorBaseDatos.
+//
+// A server's session may end under a running program (the server restarted
+// or stopped, the session ended from another one). The statement that finds
+// it so throws ErrorConexionPerdida, and so does every later one of the
+// transaction it was in, which the server has undone; nothing is sent again
+// on its own. Before the first statement of the next operation (outside any
+// transaction) the connection looks whether the server closed the session
+// meanwhile and, when it did, opens a new one with the same account and
+// session settings; while the server does not answer, that statement throws
+// ErrorConexionPerdida and the next one tries again. An embedded database
+// has no session to lose.
 //
 // Rules every statement meets, alike on both engines:
 // - one statement per query text: a text holding a second statement is
@@ -104,6 +121,8 @@ public:
     // throws ErrorConexionServidor with its cause.
     void Abrir(const PerfilConexion &perfil, const QString &usuario = {}, const QString &clave = {});
     void Cerrar();
+    // Opened and not closed; a server's session that ended still counts (it
+    // is opened again at the next statement).
     bool Conectada() const;
     Motor MotorActual() const { return m_motor; }
     const PerfilConexion &Perfil() const { return m_perfil; }
@@ -152,6 +171,15 @@ public:
     // Value as the driver expects it (booleans as 0/1, money as its integer).
     static QVariant ValorParaBase(const QVariant &v);
 
+    // Called on this connection's thread when it finds its server session
+    // ended and when it opened a new one (the program's status bar says so).
+    void AlCambiarSesion(std::function<void(EstadoSesion)> f) { m_alCambiarSesion = std::move(f); }
+    // While held, the server session keeps something a new one would not
+    // have (a session lock): a session that ended is then not opened again;
+    // every statement throws ErrorConexionPerdida until the last release.
+    void RetenerSesion() { ++m_retenciones; }
+    void LiberarSesion() { m_retenciones = qMax(0, m_retenciones - 1); }
+
     // Statements this object has sent to its database since it was created
     // (across reopenings): every query, change, script statement, setting and
     // transaction command, prepared or not, failed or not. On a server each
@@ -177,13 +205,27 @@ private:
         throw e;
     }
     void configurarSQLite();
+    void configurarSesionPostgres();
     void comandoTransaccion(const QString &sql);
+    // PostgreSQL: true when the server has ended this connection's session
+    // (what it sent meanwhile is read, without waiting).
+    bool sesionTerminada() const;
+    // Before a statement: the session that ended is noted and, outside any
+    // transaction or retained session, opened again (throws
+    // ErrorConexionPerdida while the server does not answer).
+    void asegurarSesion();
+    void notarSesionPerdida();
 
     QString m_nombre;
     PerfilConexion m_perfil;
     Motor m_motor = Motor::SQLite;
     int m_nivel = 0;
     bool m_condenada = false;
+    bool m_abierta = false; // opened by Abrir and not closed by Cerrar since
+    bool m_sesionPerdida = false;
+    QString m_detallePerdida; // the server's text when the session ended
+    int m_retenciones = 0;
+    std::function<void(EstadoSesion)> m_alCambiarSesion;
     qint64 m_sentencias = 0;
     std::vector<std::function<void()>> m_alConfirmar;
     std::vector<std::function<void()>> m_alRevertir;

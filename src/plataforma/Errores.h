@@ -13,7 +13,7 @@ public:
     const QString &Mensaje() const { return m_mensaje; }
     const QString &Detalle() const { return m_detalle; }
     // Message and technical detail in one text.
-    QString TextoCompleto() const
+    virtual QString TextoCompleto() const
     {
         return m_detalle.isEmpty() ? m_mensaje : m_mensaje + "\n" + m_detalle;
     }
@@ -76,6 +76,45 @@ public:
     {
         RechazosDeConcurrencia::Avisar();
     }
+};
+
+// The server's session of a connection ended (the server was restarted or
+// stopped, or the session was ended from another one) or the server does not
+// answer again yet. What the statement and its transaction wrote was undone
+// by the server; nothing is sent again on its own: the user repeats the
+// operation, and the connection opens a new session at the next one. The
+// detail carries the server's or the client library's text.
+class ErrorConexionPerdida : public ErrorBaseDatos
+{
+public:
+    // `alConfirmar`: the session ended while the transaction was being
+    // confirmed, so the server may have written it or not.
+    explicit ErrorConexionPerdida(const QString &detalle, bool alConfirmar = false)
+        : ErrorBaseDatos(alConfirmar ? TextoAlConfirmar() : Texto(QStringLiteral("la operación no se realizó")),
+                         detalle),
+          m_alConfirmar(alConfirmar)
+    {
+    }
+    bool AlConfirmar() const { return m_alConfirmar; }
+    // The server's text is introduced as the technical detail.
+    QString TextoCompleto() const override
+    {
+        return Detalle().isEmpty() ? Mensaje() : Mensaje() + QStringLiteral("\nDetalle técnico: ") + Detalle();
+    }
+    // "Se perdió la conexión con el servidor: " + what was not done + ".
+    // Vuelva a intentarlo."
+    static QString Texto(const QString &queNoSeHizo)
+    {
+        return QStringLiteral("Se perdió la conexión con el servidor: %1. Vuelva a intentarlo.").arg(queNoSeHizo);
+    }
+    static QString TextoAlConfirmar()
+    {
+        return QStringLiteral("Se perdió la conexión con el servidor mientras se confirmaba la operación: puede haber "
+                              "quedado registrada o no. Revise si se registró antes de volver a intentarlo.");
+    }
+
+private:
+    bool m_alConfirmar = false;
 };
 
 // A file could not be read or written.

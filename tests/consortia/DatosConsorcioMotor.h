@@ -47,13 +47,16 @@ inline DatosPagoUnidad PagoParcialDeLinea(const LineaCuentaUnidad &l, const QDat
     return d;
 }
 
-class BaseConsorcioMotorBD : public BaseProyectoBD
+// Over any database fixture `Base` (BaseProyectoBD, or one of another
+// subsystem's fixtures that builds on it).
+template <class Base>
+class ConDatosDeConsorcio : public Base
 {
 protected:
     void SetUp() override
     {
-        BaseProyectoBD::SetUp();
-        if (HasFatalFailure() || IsSkipped())
+        Base::SetUp();
+        if (this->HasFatalFailure() || this->IsSkipped())
             return;
         Reloj::Fijar(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
         UsuarioActual.permiteAlta = true;
@@ -63,7 +66,7 @@ protected:
         SoloLectura = false;
         ParametrosEmpresa = TParametros();
         auto empresa = std::make_shared<TEmpresa>();
-        empresa->idEmpresa = idEmpresa;
+        empresa->idEmpresa = this->idEmpresa;
         empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
         empresa->idPais = 1;
         empresa->idProvincia = 1;
@@ -74,7 +77,7 @@ protected:
     {
         Reloj::Fijar(QDateTime());
         ParametrosEmpresa = TParametros();
-        BaseProyectoBD::TearDown();
+        Base::TearDown();
     }
 
     struct DatosDeConsorcio {
@@ -91,7 +94,7 @@ protected:
     int Consorcio() { return Consorcio(DatosDeConsorcio()); }
     int Consorcio(const DatosDeConsorcio &d)
     {
-        return con()
+        return this->con()
             .Escalar("INSERT INTO CO_Consorcios (nombre, direccion, idPais, idProvincia, idLocalidad, interesVto,"
                      " primerVto, aplicaVto2, interesVto2, segundoVto, calcularInteresPorDia, decimalesCoef,"
                      " generarCodBarra, plantillaNotas, idEmpresa) VALUES (:n, 'Rivadavia 1200', 1, 1, 73, :i, :p,"
@@ -104,13 +107,13 @@ protected:
                       {"s", d.segundoVto},
                       {"d", d.porDia ? 1 : 0},
                       {"g", d.generarCodBarra},
-                      {"e", idEmpresa}})
+                      {"e", this->idEmpresa}})
             .toInt();
     }
 
     int Unidad(int idConsorcio, int numero, const QString &ubicacion, int idPropietario, const char *coeficiente)
     {
-        return con()
+        return this->con()
             .Escalar("INSERT INTO CO_UnidadFuncional (idConsorcio, numero, ubicacion, idPropietario, coeficiente,"
                      " idEmpresa) VALUES (:c, :n, :u, :p, :k, :e) RETURNING idUnidadFuncional",
                      {{"c", idConsorcio},
@@ -118,7 +121,7 @@ protected:
                       {"u", ubicacion},
                       {"p", idPropietario},
                       {"k", Dinero(coeficiente)},
-                      {"e", idEmpresa}})
+                      {"e", this->idEmpresa}})
             .toInt();
     }
 
@@ -135,7 +138,7 @@ protected:
 
     int Egreso(int idConsorcio, const DatosEgreso &d)
     {
-        return con()
+        return this->con()
             .Escalar("INSERT INTO CO_Egresos (idConsorcio, fecha, concepto, montoComunes, montoExtra, montoFondo,"
                      " montoOtros, excluido, especificaUFs, idEmpresa) VALUES (:c, :f, :k, :mc, :me, :mf, :mo, :x,"
                      " :u, :e) RETURNING idEgreso",
@@ -148,21 +151,21 @@ protected:
                       {"mo", Dinero(d.otros)},
                       {"x", d.excluido ? 1 : 0},
                       {"u", d.especificaUFs ? 1 : 0},
-                      {"e", idEmpresa}})
+                      {"e", this->idEmpresa}})
             .toInt();
     }
 
     void RepartoDeEgreso(int idEgreso, int idUnidad, const char *comunes)
     {
-        con().Modificar("INSERT INTO CO_Egresos_UnidadFuncional (idEgreso, idUnidadFuncional, coeficiente,"
+        this->con().Modificar("INSERT INTO CO_Egresos_UnidadFuncional (idEgreso, idUnidadFuncional, coeficiente,"
                         " montoComunes, montoExtra, montoFondo, montoOtros, idEmpresa) VALUES (:g, :u, 0, :c, 0, 0,"
                         " 0, :e)",
-                        {{"g", idEgreso}, {"u", idUnidad}, {"c", Dinero(comunes)}, {"e", idEmpresa}});
+                        {{"g", idEgreso}, {"u", idUnidad}, {"c", Dinero(comunes)}, {"e", this->idEmpresa}});
     }
 
     int MovimientoCtaCte(int idPersona, int idConsorcio, int idUnidad, const char *tipo, const char *monto)
     {
-        return con()
+        return this->con()
             .Escalar("INSERT INTO MovimientosCtaCte (tipo, idPersona, idAlquiler, idConsorcio, idUnidadFuncional,"
                      " fecha, concepto, monto, idMoneda, idEmpresa) VALUES (:t, :p, -1, :c, :u, :f,"
                      " 'saldo a favor por pago consorcio', :m, 1, :e) RETURNING idMovimiento",
@@ -172,9 +175,11 @@ protected:
                       {"u", idUnidad},
                       {"f", QDate(2025, 2, 20)},
                       {"m", Dinero(monto)},
-                      {"e", idEmpresa}})
+                      {"e", this->idEmpresa}})
             .toInt();
     }
 
-    int Contar(const QString &sql, const Parametros &p = {}) { return con().Escalar(sql, p).toInt(); }
+    int Contar(const QString &sql, const Parametros &p = {}) { return this->con().Escalar(sql, p).toInt(); }
 };
+
+using BaseConsorcioMotorBD = ConDatosDeConsorcio<BaseProyectoBD>;

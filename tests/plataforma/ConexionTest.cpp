@@ -1,4 +1,5 @@
 #include "apoyo/BaseDePrueba.h"
+#include "apoyo/CorteDeSesion.h"
 #include "plataforma/Alias.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
@@ -247,6 +248,97 @@ TEST_F(ConexionBD, LaSesionDelServidorSeConfiguraEnUnaSentencia)
     EXPECT_EQ(otra.Escalar("SHOW jit").toString(), QString("off"));
     EXPECT_EQ(otra.Escalar("SHOW datestyle").toString(), QString("ISO, YMD"));
     EXPECT_EQ(otra.Escalar("SHOW client_encoding").toString(), QString("UTF8"));
+}
+
+// A desk whose server session ended (a restart of the server ends every
+// one) opens a new one before its next operation, with the same settings,
+// and says so; a session that ends inside a transaction fails it whole and
+// is not opened again before the transaction ends, nor while the session
+// holds a session lock; while the server lets no session in, each
+// operation says the connection was lost, and the one after it answers
+// works.
+TEST_F(ConexionBD, UnaSesionTerminadaSeAbreDeNuevoEnLaOperacionSiguiente)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "an embedded database has no session to lose";
+    con().EjecutarGuion("CREATE TABLE PruebaSesion (id INTEGER PRIMARY KEY);");
+    Conexion puesto(QStringLiteral("Puesto"));
+    puesto.Abrir(Perfil(), UsuarioPg());
+    QList<EstadoSesion> avisos;
+    puesto.AlCambiarSesion([&](EstadoSesion e) { avisos << e; });
+    const auto filas = [&] { return con().Escalar("SELECT COUNT(*) FROM PruebaSesion").toInt(); };
+    const auto esPerdida = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const ErrorConexionPerdida &e) {
+            EXPECT_TRUE(e.Mensaje().startsWith("Se perdió la conexión con el servidor: la operación no se realizó."))
+                << e.Mensaje().toStdString();
+            EXPECT_FALSE(e.Detalle().isEmpty());
+            return true;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "not told as a lost connection: " << TextoDeError(e).toStdString();
+        }
+        return false;
+    };
+
+    // Idle: the next operation goes through on a new session set up as the
+    // first one was (the server's defaults differ).
+    qint64 sesion = CorteDeSesion::Sesion(puesto);
+    CorteDeSesion::Terminar(con(), sesion);
+    const qint64 antes = puesto.SentenciasEnviadas();
+    puesto.Modificar("INSERT INTO PruebaSesion VALUES (1)");
+    EXPECT_EQ(puesto.SentenciasEnviadas() - antes, 2) << "the session's settings, then the statement";
+    EXPECT_EQ(filas(), 1);
+    EXPECT_NE(CorteDeSesion::Sesion(puesto), sesion);
+    EXPECT_EQ(puesto.Escalar("SHOW jit").toString(), QString("off"));
+    EXPECT_EQ(puesto.Escalar("SHOW datestyle").toString(), QString("ISO, YMD"));
+    EXPECT_EQ(avisos, (QList<EstadoSesion>{EstadoSesion::Perdida, EstadoSesion::Restablecida}));
+
+    // Inside a transaction: what it wrote is gone, and no statement of it
+    // runs on a new session.
+    avisos.clear();
+    sesion = CorteDeSesion::Sesion(puesto);
+    {
+        Transaccion t(puesto);
+        puesto.Modificar("INSERT INTO PruebaSesion VALUES (2)");
+        CorteDeSesion::Terminar(con(), sesion);
+        EXPECT_TRUE(esPerdida([&] { puesto.Modificar("INSERT INTO PruebaSesion VALUES (3)"); }));
+        EXPECT_TRUE(esPerdida([&] { puesto.Modificar("INSERT INTO PruebaSesion VALUES (4)"); }));
+        EXPECT_TRUE(esPerdida([&] { t.Confirmar(); }));
+    }
+    EXPECT_EQ(avisos, QList<EstadoSesion>{EstadoSesion::Perdida});
+    EXPECT_EQ(filas(), 1);
+    {
+        Transaccion t(puesto);
+        puesto.Modificar("INSERT INTO PruebaSesion VALUES (5)");
+        t.Confirmar();
+    }
+    EXPECT_EQ(filas(), 2);
+    EXPECT_EQ(avisos, (QList<EstadoSesion>{EstadoSesion::Perdida, EstadoSesion::Restablecida}));
+
+    // The server does not let the desk in yet: each operation says so, the
+    // connection still counts as open, and the first after it answers works.
+    avisos.clear();
+    {
+        CorteDeSesion::ServidorSinAdmitir cerrado(Perfil(), UsuarioPg());
+        CorteDeSesion::Terminar(con(), CorteDeSesion::Sesion(puesto));
+        EXPECT_TRUE(esPerdida([&] { puesto.Modificar("INSERT INTO PruebaSesion VALUES (6)"); }));
+        EXPECT_TRUE(esPerdida([&] { Transaccion t(puesto); }));
+        EXPECT_TRUE(puesto.Conectada());
+        EXPECT_EQ(avisos, QList<EstadoSesion>{EstadoSesion::Perdida});
+    }
+    puesto.Modificar("INSERT INTO PruebaSesion VALUES (7)");
+    EXPECT_EQ(filas(), 3);
+    EXPECT_EQ(avisos, (QList<EstadoSesion>{EstadoSesion::Perdida, EstadoSesion::Restablecida}));
+
+    // A session lock went with its session: the work under it fails until it
+    // lets the session go.
+    puesto.RetenerSesion();
+    CorteDeSesion::Terminar(con(), CorteDeSesion::Sesion(puesto));
+    EXPECT_TRUE(esPerdida([&] { puesto.Escalar("SELECT 1"); }));
+    EXPECT_TRUE(esPerdida([&] { puesto.Escalar("SELECT 1"); }));
+    puesto.LiberarSesion();
+    EXPECT_EQ(puesto.Escalar("SELECT 1").toInt(), 1);
 }
 
 // Rows written in parts: a statement per part (the full ones prepared once),

@@ -115,23 +115,29 @@ QString TDatosPrincipales::ClaveBase()
     return AbrirSecreto(sellada);
 }
 
-void TDatosPrincipales::RegistrarAliasSecundario()
+void TDatosPrincipales::RegistrarAliasSecundario(const PerfilConexion &primario)
 {
     const QString alias = GetAliasSecundario();
     const QString ip = GetIpSecundario();
     try {
         if (Alias::Existe(alias))
             return;
-        // The server's own parameters are written as the old installations
-        // had them; those of the old engine are kept in the file and ignored.
-        Alias::Registrar(alias, {{"DRIVER", "POSTGRES"},
-                                 {"DATABASE NAME", "Vardelia"},
-                                 {"SERVER NAME", ip},
-                                 {"USER NAME", "Vardelia"},
-                                 {"SQLQRYMODE", "SERVER"},
-                                 {"SQLPASSTHRU MODE", "SHARED AUTOCOMMIT"},
-                                 {"APPLICATION NAME", "Vardelia"},
-                                 {"TDS PACKET SIZE", "4096"}});
+        // The secondary server holds a copy of the primary's database: the
+        // same database name, port and account, at another address. The
+        // parameters of the old engine are written as the old installations
+        // had them; they are kept in the file and ignored.
+        QList<QPair<QString, QString>> parametros{{"DRIVER", "POSTGRES"},
+                                                  {"DATABASE NAME", primario.baseDatos},
+                                                  {"SERVER NAME", ip}};
+        if (primario.puerto > 0)
+            parametros.append({"PORT", QString::number(primario.puerto)});
+        if (!primario.usuario.isEmpty())
+            parametros.append({"USER NAME", primario.usuario});
+        parametros.append({{"SQLQRYMODE", "SERVER"},
+                           {"SQLPASSTHRU MODE", "SHARED AUTOCOMMIT"},
+                           {"APPLICATION NAME", "Vardelia"},
+                           {"TDS PACKET SIZE", "4096"}});
+        Alias::Registrar(alias, parametros);
     } catch (const ErrorVardelia &) {
         // The alias file could not be written: the connection through the
         // secondary alias will fail and report it.
@@ -229,9 +235,13 @@ QString causaEnPalabras(const ErrorVardelia &e, const PerfilConexion &perfil, co
     case CausaConexion::ClaveInvalida:
         return QStringLiteral("la contraseña de la base de datos no es válida; vuelva a darla con --clave-base");
     case CausaConexion::CuentaRechazada:
-        return QString("el servidor no admite la cuenta \"%1\" desde este puesto: la cuenta no existe en el "
-                       "servidor, o su archivo pg_hba.conf no tiene una línea que la deje entrar desde aquí")
-            .arg(usuario);
+        // A server whose access lines name the database (as the README's
+        // does) refuses a mistyped database name the same way, without
+        // saying whether it exists.
+        return QString("el servidor no admite la cuenta \"%1\" desde este puesto en la base de datos \"%2\": el "
+                       "nombre de la base de datos del alias puede estar mal escrito, la cuenta puede no existir en el "
+                       "servidor, o su archivo pg_hba.conf no tiene una línea que la deje entrar en esa base desde aquí")
+            .arg(usuario, perfil.baseDatos);
     case CausaConexion::BaseInexistente:
         return QString("el servidor no tiene una base de datos \"%1\"; créela con scripts/preparar-servidor.sh")
             .arg(perfil.baseDatos);
@@ -303,7 +313,7 @@ void TDatosPrincipales::Conectar()
             QStringList detalles{detalleDeAlias(alias, e)};
             if (!SecundarioConfigurado())
                 throw ErrorConexionInicial(lineas.join('\n'), detalles.join(QLatin1Char('\n')));
-            RegistrarAliasSecundario();
+            RegistrarAliasSecundario(*primario);
             ConexionActual = "Secundario - " + GetIpSecundario();
             const QString secundario = GetAliasSecundario();
             try {

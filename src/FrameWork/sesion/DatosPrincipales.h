@@ -59,7 +59,9 @@ public:
     static QString GetAlias();
     static QString GetAliasSecundario();
     static QString GetIpSecundario();
-    static void RegistrarAliasSecundario();
+    // Adds the secondary server's alias when the alias file lacks it: the
+    // primary's database, port and account at the address IpSecundario gives.
+    static void RegistrarAliasSecundario(const PerfilConexion &primario);
     // True when the installation has a secondary server: its alias is in the
     // alias file, or IpSecundario names its address. Only then does a failed
     // primary connection try it (and register its alias when missing).

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace {
 QLabel *valorDeCierre(QWidget *padre, const char *nombre)
@@ -57,6 +58,9 @@ TFDialogoCierreCajaBase::TFDialogoCierreCajaBase(QWidget *parent, const QString 
 
 void TFDialogoCierreCajaBase::MostrarPropuesta(const CierresCaja::DatosCierre &p, bool inicializacion)
 {
+    // Made first (it titles the dialog with the agency's name): the title
+    // of the first closing stays.
+    ensurePolished();
     if (inicializacion) {
         MensajeInformacion(QStringLiteral("Inicialización de cierres de caja: \nSe cerrarán todos los movimientos hasta "
                                           "la fecha generando la caja 0. Luego podrá ir cerrando sus cajas día a día "
@@ -64,10 +68,13 @@ void TFDialogoCierreCajaBase::MostrarPropuesta(const CierresCaja::DatosCierre &p
         setWindowTitle(QStringLiteral("Inicialización de cierres de caja"));
         Panel3->setText(QStringLiteral("Inicialización de cierres de caja"));
     }
+    // As wide as its title bar needs: the longer title is read whole.
+    setMinimumWidth(std::max(minimumWidth(), AnchoParaElTitulo(windowTitle())));
     ME_NroCierre->setText(QString::number(p.nro));
     ME_NroCierre->setReadOnly(inicializacion);
-    LFechaIni->setText(FormatearFecha(p.fechaIni));
-    LHoraIni->setText(p.horaIni);
+    const bool conInicio = !CierresCaja::EsInicioDeLaSerie(p.fechaIni);
+    LFechaIni->setText(conInicio ? FormatearFecha(p.fechaIni) : QString());
+    LHoraIni->setText(conInicio ? p.horaIni : QString());
     LFechaFin->setText(FormatearFecha(p.fechaFin));
     LHoraFin->setText(p.horaFin);
     LSaldoAnterior->setText(FormatearDinero(p.saldoAnt));
@@ -101,4 +108,15 @@ void TFDialogoCierreCajaBase::InformarCierre(const CierresCaja::DatosCierre &pro
                           FormatearDinero(cierre.saldo));
     }
     MensajeInformacion(texto);
+}
+
+void TFDialogoCierreCajaBase::AvisarCierreNoRealizado(const std::exception &e)
+{
+    if (const auto *cambiados = dynamic_cast<const CierresCaja::ErrorCierresCambiados *>(&e)) {
+        MensajeAdvertencia(cambiados->Mensaje());
+        m_cajaDesactualizada = true;
+        reject();
+        return;
+    }
+    AvisarFallo(e, CierreNoRealizado());
 }

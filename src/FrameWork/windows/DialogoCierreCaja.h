@@ -26,6 +26,12 @@ public:
     QLabel *LTotalEgresos = nullptr;  // "Total egresos:"
     QLabel *LSaldo = nullptr;         // "Saldo:"
 
+    // True after the closing was refused because another desk made or
+    // deleted a closing meanwhile: the cash window must be read again.
+    bool CajaDesactualizada() const { return m_cajaDesactualizada; }
+    // What a closing that failed did not do, as a lost connection says it.
+    static QString CierreNoRealizado() { return QStringLiteral("el cierre de caja no se realizó"); }
+
 protected:
     // Shows the proposal. The first closing of a series (`inicializacion`)
     // tells the user it starts the series with closing 0, is titled
@@ -39,4 +45,11 @@ protected:
     // Tells that the closing was made; when movements recorded meanwhile by
     // another desk went into it, shows its stored totals and says so.
     void InformarCierre(const CierresCaja::DatosCierre &propuesta, const CierresCaja::DatosCierre &cierre);
+    // Tells why the closing was not made. Refused because another desk made
+    // or deleted a closing meanwhile (CierresCaja::ErrorCierresCambiados),
+    // the dialog closes so that the cash window is read again.
+    void AvisarCierreNoRealizado(const std::exception &e);
+
+private:
+    bool m_cajaDesactualizada = false;
 };

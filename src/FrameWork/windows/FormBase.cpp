@@ -513,9 +513,16 @@ bool TFFormBase::RealizarOAvisar(const std::function<void()> &operacion)
         operacion();
         return true;
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        AvisarFallo(e);
         return false;
     }
+}
+
+void TFFormBase::AvisarFallo(const std::exception &e, const QString &queNoSeHizo)
+{
+    if (AvisarConexionPerdida(e, queNoSeHizo))
+        return;
+    MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
 }
 
 // ---------------------------------------------------------------------------

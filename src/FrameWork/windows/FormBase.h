@@ -106,9 +106,14 @@ public:
     int MensajeConfirmacion(const QString &texto);
     // Warning box with OK; returns 1.
     int MensajeAdvertencia(const QString &texto);
-    // Runs `operacion`; when it fails, warns "No se pudo realizar la
-    // operación." with the reason and returns false.
+    // Runs `operacion`; when it fails, warns as AvisarFallo does and
+    // returns false.
     bool RealizarOAvisar(const std::function<void()> &operacion);
+    // Tells why an operation failed: "No se pudo realizar la operación."
+    // with the reason; a lost connection to the server is said in words
+    // (AvisarConexionPerdida) with `queNoSeHizo` ("el pago no se registró";
+    // empty: "la operación no se realizó").
+    void AvisarFallo(const std::exception &e, const QString &queNoSeHizo = {});
 
     // Key filters, as bound to an edit: `key` is the typed character (13
     // Enter, 8 Backspace, 27 Esc), set to a null QChar to swallow it, or

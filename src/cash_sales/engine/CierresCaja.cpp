@@ -41,6 +41,28 @@ QDate FechaInicial()
     return QDate(1899, 12, 30);
 }
 
+bool EsInicioDeLaSerie(const QDate &fechaIni)
+{
+    return !fechaIni.isValid() || fechaIni == FechaInicial();
+}
+
+void ExigirMismoUltimoCierre(int idVisto, int idUltimo, int nroUltimo)
+{
+    if (idUltimo == idVisto)
+        return;
+    const QString despues = QStringLiteral(" No se cerró nada: la caja se vuelve a cargar para que revise sus "
+                                           "movimientos antes de cerrarla.");
+    if (idUltimo > idVisto)
+        throw ErrorCierresCambiados(QStringLiteral("Otro puesto hizo el cierre de caja nro %1 mientras se preparaba "
+                                                   "este cierre: los movimientos que se mostraban pueden haber quedado "
+                                                   "en ese cierre.")
+                                        .arg(nroUltimo)
+                                    + despues);
+    throw ErrorCierresCambiados(QStringLiteral("Otro puesto eliminó el último cierre de caja mientras se preparaba este "
+                                               "cierre.")
+                                + despues);
+}
+
 std::optional<DatosCierre> UltimoCierre(Conexion &c, int idEmpresa)
 {
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idCierre, nro, fechaIni, horaIni, fechaFin, horaFin, saldoAnt, "
@@ -99,12 +121,15 @@ QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ult
     return lineas;
 }
 
-DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDate &fechaFin, const QString &horaFin)
+DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDate &fechaFin, const QString &horaFin,
+                   std::optional<int> idUltimoVisto)
 {
     Transaccion t(c);
     BloquearCierres(c, idEmpresa);
     // Checked again here: another desk may have closed since the dialog opened.
     const auto ultimo = UltimoCierre(c, idEmpresa);
+    if (idUltimoVisto)
+        ExigirMismoUltimoCierre(*idUltimoVisto, ultimo ? ultimo->idCierre : 0, ultimo ? ultimo->nro : 0);
     if (ultimo && nro <= ultimo->nro)
         throw ErrorVardelia(LineaNumeroMayorA(ultimo->nro).mid(2));
     if (nro < 0)

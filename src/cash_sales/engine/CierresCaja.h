@@ -1,4 +1,5 @@
 #pragma once
+#include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
 
 #include <QDate>
@@ -39,6 +40,24 @@ struct DatosCierre {
 
 // The start of the closing series (day zero of the old date scale).
 QDate FechaInicial();
+// True for the start of the first closing, which opens the series and has
+// no start of its own: the windows show none.
+bool EsInicioDeLaSerie(const QDate &fechaIni);
+
+// The closing a dialog's proposal followed is no longer the agency's last
+// one: another desk made or deleted a closing meanwhile, and the movements
+// the dialog showed may have gone into another closing. Nothing was closed;
+// the cash window is read again.
+class ErrorCierresCambiados : public ErrorVardelia
+{
+public:
+    using ErrorVardelia::ErrorVardelia;
+};
+// Throws ErrorCierresCambiados when the last closing now (`idUltimo`, 0 when
+// there is none, and its number) is not the one the proposal followed
+// (`idVisto`, 0 when there was none). Ids grow: a greater one was made
+// meanwhile, a smaller one (or none) means the one seen was deleted.
+void ExigirMismoUltimoCierre(int idVisto, int idUltimo, int nroUltimo);
 
 // A closing's columns (idCierre, nro, fechaIni, horaIni, fechaFin, horaFin,
 // saldoAnt, totalIngresos, totalEgresos, saldo) from the query's current row.
@@ -70,8 +89,12 @@ QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ult
 // number again against the last closing (refusing with ErrorVardelia when it
 // is not greater, or when another closing was made meanwhile), inserts the
 // closing, stamps every open movement, and writes the totals of the stamped
-// rows (zero for the first closing). Returns the closing as stored.
-DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDate &fechaFin, const QString &horaFin);
+// rows (zero for the first closing). With `idUltimoVisto` (the last closing
+// the dialog's proposal followed, 0 for none), a closing made or deleted
+// since then refuses it first (ErrorCierresCambiados). Returns the closing
+// as stored.
+DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDate &fechaFin, const QString &horaFin,
+                   std::optional<int> idUltimoVisto = std::nullopt);
 
 // The refusal lines when `idCierre` is not the agency's last closing; empty
 // when it may be deleted.

@@ -316,14 +316,19 @@ void TFCajaGeneral::ACerrarCajaExecute()
         OfrecerQuitarFiltros();
         return;
     }
-    ProcesarMovimientos();
-    if (PeriodoOcultaMovimientosAbiertos()) {
-        OfrecerQuitarFiltros();
+    TFCierreCaja dialogo(this);
+    try {
+        ProcesarMovimientos();
+        if (PeriodoOcultaMovimientosAbiertos()) {
+            OfrecerQuitarFiltros();
+            return;
+        }
+        dialogo.Inicializar(*m_dm, TotalIngresos(), TotalEgresos());
+    } catch (const std::exception &e) {
+        AvisarFallo(e, TFCierreCaja::CierreNoRealizado());
         return;
     }
-    TFCierreCaja dialogo(this);
-    dialogo.Inicializar(*m_dm, TotalIngresos(), TotalEgresos());
-    if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
+    if (Modal::Ejecutar(dialogo) == QDialog::Accepted || dialogo.CajaDesactualizada())
         ProcesarTodo();
 }
 

@@ -42,6 +42,12 @@ QString fechaYHora(const QDate &fecha, const QString &hora)
 {
     return FormatearFecha(fecha) + QStringLiteral(" - ") + hora;
 }
+
+// The start of a closing: none for the first one of the series.
+QString inicio(const CierresCaja::DatosCierre &c)
+{
+    return CierresCaja::EsInicioDeLaSerie(c.fechaIni) ? QString() : fechaYHora(c.fechaIni, c.horaIni);
+}
 }
 
 // ------------------------------------------------------------ the closing dialog
@@ -72,9 +78,10 @@ void TFCierreCaja::AAceptarExecute()
     try {
         Derechos::ExigirAlta(ModulosSistema.Caja);
         m_cierre = CierresCaja::Cerrar(m_dm->Con(), UsuarioActual.idEmpresa, UsuarioActual.idUsuario,
-                                       ME_NroCierre->text().toInt(), m_propuesta.fechaFin, m_propuesta.horaFin);
-    } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
+                                       ME_NroCierre->text().toInt(), m_propuesta.fechaFin, m_propuesta.horaFin,
+                                       m_ultimo ? m_ultimo->idCierre : 0);
+    } catch (const std::exception &e) {
+        AvisarCierreNoRealizado(e);
         return;
     }
     InformarCierre(m_propuesta, m_cierre);
@@ -234,7 +241,7 @@ void TFDetallesCierre::SetEncabezado(const QString &inicio, const QString &fin, 
 
 void TFDetallesCierre::SetEncabezado(const CierresCaja::DatosCierre &c)
 {
-    SetEncabezado(fechaYHora(c.fechaIni, c.horaIni), fechaYHora(c.fechaFin, c.horaFin), FormatearDinero(c.saldoAnt),
+    SetEncabezado(inicio(c), fechaYHora(c.fechaFin, c.horaFin), FormatearDinero(c.saldoAnt),
                   FormatearDinero(c.totalIngresos), FormatearDinero(c.totalEgresos), FormatearDinero(c.saldo),
                   FormatearEntero(c.nro));
 }

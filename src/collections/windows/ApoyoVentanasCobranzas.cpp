@@ -17,7 +17,7 @@
 
 void AvisarOperacionFallida(TFFormBase &ventana, const std::exception &e)
 {
-    ventana.MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    ventana.AvisarFallo(e);
 }
 
 QLabel *EtiquetaNegrita(QWidget *padre, const QString &nombre)

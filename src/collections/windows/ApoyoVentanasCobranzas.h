@@ -18,7 +18,8 @@ class TTarvoFloatEdit;
 
 // Pieces shared by the windows of tenant collections.
 
-// "No se pudo realizar la operación." and, on the next line, the error.
+// "No se pudo realizar la operación." and, on the next line, the error; a
+// lost connection to the server in words (TFFormBase::AvisarFallo).
 void AvisarOperacionFallida(TFFormBase &ventana, const std::exception &e);
 
 // A label in bold (names and descriptions shown next to a caption).

@@ -934,6 +934,14 @@ void TFPagoAlquilerABM::editarNumeros()
 
 // ------------------------------------------------------------------ posting
 
+namespace {
+// What a lost connection left undone, for its message.
+QString pagoNoRegistrado()
+{
+    return QStringLiteral("el pago no se registró");
+}
+}
+
 QStringList TFPagoAlquilerABM::ValidarDatos()
 {
     QStringList problemas;
@@ -977,8 +985,15 @@ void TFPagoAlquilerABM::AAceptarExecute()
         return;
     }
     m_dm->qPagoEnc.SetValor("aCuenta", Dinero(ImporteRecibidoAGrabar(EPagado->GetImporte(), m_total)));
-    if (MostrarValidacion(ValidarDatos()))
+    // The checks read the contract's payments: a database that fails here
+    // leaves the window as it was, nothing posted.
+    try {
+        if (MostrarValidacion(ValidarDatos()))
+            return;
+    } catch (const std::exception &e) {
+        AvisarFallo(e, pagoNoRegistrado());
         return;
+    }
     if (!m_dm->CubreGastosExtras()) {
         ofrecerAdelanto();
         return;
@@ -1037,7 +1052,7 @@ void TFPagoAlquilerABM::asentar()
         m_dm->qPagoEnc.SetValor("depositadoEnBanco", CBDepositado->isChecked());
         r = m_dm->AsentarPago(d);
     } catch (const std::exception &e) {
-        AvisarOperacionFallida(*this, e);
+        AvisarFallo(e, pagoNoRegistrado());
         return; // the window stays open with the same figures
     }
     m_idPago = r.idPago;

@@ -302,17 +302,15 @@ void TFPagosAlquiler::Inicializar(int idAlquiler)
 
 void TFPagosAlquiler::recargar()
 {
-    try {
-        m_alquiler.Cargar(m_idAlquiler);
-    } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("leer el contrato"), e);
-    }
     refrescar(true);
 }
 
 void TFPagosAlquiler::refrescar(bool huboCambios)
 {
     try {
+        // The contract too: a payment made meanwhile, here or on another
+        // desk, moves its next due date.
+        m_alquiler.Cargar(m_idAlquiler);
         const int idActual = qPagos.Abierto() && !qPagos.Vacio() ? LeerEntero(qPagos.Valor("idPago"), 0) : 0;
         const QDate hoy = Reloj::Hoy();
         m_saldos.clear();

@@ -170,7 +170,8 @@ QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ult
     return CierresCaja::Validar(numero, general);
 }
 
-DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDate &fechaFin, const QString &horaFin)
+DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDate &fechaFin, const QString &horaFin,
+                   std::optional<int> idUltimoVisto)
 {
     ExigirAltaConsorcios(ctx);
     if (nro < 0)
@@ -180,6 +181,8 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
     CierresCaja::BloquearCierres(c, empresa);
     // Checked again here: another desk may have closed since the dialog opened.
     const auto ultimo = UltimoCierre(c, empresa);
+    if (idUltimoVisto)
+        CierresCaja::ExigirMismoUltimoCierre(*idUltimoVisto, ultimo ? ultimo->idCierre : 0, ultimo ? ultimo->nro : 0);
     if (ultimo && nro <= ultimo->nro)
         throw ErrorVardelia(CierresCaja::LineaNumeroMayorA(ultimo->nro).mid(2));
     if (HayCierrePendiente(c, empresa))

@@ -66,8 +66,12 @@ QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ult
 
 // Makes closing `nro` ending at the given day and time (see above).
 // ErrorVardelia when the number is not greater than the last one, or a
-// closing is pending. Returns the closing as stored.
-DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDate &fechaFin, const QString &horaFin);
+// closing is pending; with `idUltimoVisto` (the last closing the dialog's
+// proposal followed, 0 for none), CierresCaja::ErrorCierresCambiados first
+// when another desk made or deleted a closing since then. Returns the
+// closing as stored.
+DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDate &fechaFin, const QString &horaFin,
+                   std::optional<int> idUltimoVisto = std::nullopt);
 
 // The refusal lines of each action on a closing ("- ..."); empty when allowed.
 QStringList ProblemasParaAprobar(Conexion &c, int idEmpresa, int idCierre);

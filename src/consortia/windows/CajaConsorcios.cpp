@@ -247,7 +247,7 @@ void TFCajaConsorcios::ACerrarCajaExecute()
     ProcesarMovimientos();
     TFCierreCajaConsorcios dialogo(this);
     dialogo.Inicializar(*m_dm, TotalIngresos(), TotalEgresos(), TotalIngresos() + TotalEgresos());
-    if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
+    if (Modal::Ejecutar(dialogo) == QDialog::Accepted || dialogo.CajaDesactualizada())
         ProcesarTodo();
 }
 
@@ -399,9 +399,10 @@ void TFCierreCajaConsorcios::AAceptarExecute()
         return;
     try {
         m_cierre = CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), ME_NroCierre->text().toInt(),
-                                                 m_propuesta.fechaFin, m_propuesta.horaFin);
+                                                 m_propuesta.fechaFin, m_propuesta.horaFin,
+                                                 m_ultimo ? m_ultimo->idCierre : 0);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        AvisarCierreNoRealizado(e);
         return;
     }
     InformarCierre(m_propuesta, m_cierre);

@@ -857,7 +857,7 @@ void TFLiquidacionConsorcioABM::AAsentarLiquidacionExecute()
         ProgresoEnCurso progreso(*m_progreso, LiquidacionConsorcio::PasosAsentar);
         m_liq.Asentar(ConexionDatos(), Reloj::Hoy(), [&progreso] { progreso.Avanzar(); });
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        AvisarFallo(e, QStringLiteral("la liquidación del consorcio no se asentó"));
         return;
     }
     accept();

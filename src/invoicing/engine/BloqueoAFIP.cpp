@@ -38,6 +38,10 @@ BloqueoAFIP::BloqueoAFIP(Conexion &c, const QString &nombre, int msEspera) : m_c
                 throw ErrorVardelia(textoEspera());
             QThread::msleep(50);
         }
+        // The lock lives in this server session: if the session ends, the
+        // work under the lock fails rather than going on in a new session
+        // without it.
+        c.RetenerSesion();
         return;
     }
     const QString base = QFileInfo(c.Perfil().baseDatos).absoluteFilePath();
@@ -61,6 +65,7 @@ BloqueoAFIP::~BloqueoAFIP()
         } catch (...) {
             // The session's end releases it anyway.
         }
+        m_con.LiberarSesion();
     } else if (m_archivo) {
         m_archivo->unlock();
     }

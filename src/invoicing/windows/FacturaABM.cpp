@@ -1058,8 +1058,11 @@ void TFFacturaABM::AFacturarExecute()
         Derechos::ExigirAlta(ModulosSistema.Caja);
         Facturacion::GrabarComprobante(ConexionDatos(), ContextoDeTrabajo::Actual(), enc, Items());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo guardar el comprobante.\n") + TextoDeError(e));
-        CargarProximoNumero();
+        // A lost connection took no number: the one shown still holds.
+        if (!AvisarConexionPerdida(e, QStringLiteral("el comprobante no se guardó"))) {
+            MensajeAdvertencia(QStringLiteral("No se pudo guardar el comprobante.\n") + TextoDeError(e));
+            CargarProximoNumero();
+        }
         return;
     }
     if (sucursalElectronica()) {

@@ -1078,12 +1078,14 @@ void TFPagoAPropietarioABM::AAceptarExecute()
     }
     d.idPropietario = m_propietario.idPersona;
     d.idCondIVA = m_propietario.idCondIVA;
-    if (MostrarValidacion(m_dm->Validar(d)))
-        return;
+    // The check reads the owner's payments too: a failure leaves the window
+    // as it was, nothing posted.
     try {
+        if (MostrarValidacion(m_dm->Validar(d)))
+            return;
         m_dm->Asentar(d);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        AvisarFallo(e, QStringLiteral("el pago al propietario no se registró"));
         return;
     }
     AvisosDeCambios::PagosDeAlquileresCambiados(m_dm->ContratosDeLasRentas());

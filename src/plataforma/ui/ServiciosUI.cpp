@@ -41,14 +41,18 @@ void anchoParaElTitulo(QMessageBox &caja)
     auto *grilla = qobject_cast<QGridLayout *>(caja.layout());
     if (!grilla || caja.windowTitle().isEmpty())
         return;
-    const QFont titulo = QApplication::font("QMdiSubWindowTitleBar");
-    const int ancho =
-        QFontMetrics(titulo).horizontalAdvance(TituloEnLaBarra(caja.windowTitle())) + AnchoDecoracionTitulo;
-    grilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grilla->rowCount(), 0,
-                    1, grilla->columnCount());
+    grilla->addItem(new QSpacerItem(AnchoParaElTitulo(caja.windowTitle()), 0, QSizePolicy::Minimum,
+                                    QSizePolicy::Minimum),
+                    grilla->rowCount(), 0, 1, grilla->columnCount());
 }
 
 } // namespace
+
+int AnchoParaElTitulo(const QString &titulo)
+{
+    const QFont fuente = QApplication::font("QMdiSubWindowTitleBar");
+    return QFontMetrics(fuente).horizontalAdvance(TituloEnLaBarra(titulo)) + AnchoDecoracionTitulo;
+}
 
 QString TituloEnLaBarra(const QString &titulo)
 {
@@ -365,9 +369,34 @@ void MostrarErrorInesperado(const QString &accion, const QString &detalle, const
         {LineasErrorInesperado(accion, detalle, consejos), linkSolucion, tituloSolucion});
 }
 
+QStringList LineasConexionPerdida(const ErrorConexionPerdida &error, const QString &queNoSeHizo)
+{
+    QStringList lineas;
+    // Lost while confirming, the error's own text says the outcome is not known.
+    lineas << (error.AlConfirmar() || queNoSeHizo.isEmpty() ? error.Mensaje()
+                                                            : ErrorConexionPerdida::Texto(queNoSeHizo));
+    if (!error.Detalle().isEmpty()) {
+        lineas << guiones(96) << guiones(96);
+        lineas << QStringLiteral("Detalle técnico: ") + error.Detalle();
+        lineas << guiones(96);
+    }
+    return lineas;
+}
+
+bool AvisarConexionPerdida(const std::exception &error, const QString &queNoSeHizo)
+{
+    const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&error);
+    if (!perdida)
+        return false;
+    MostrarReporte(LineasConexionPerdida(*perdida, queNoSeHizo));
+    return true;
+}
+
 void MostrarErrorInesperado(const QString &accion, const std::exception &error, const QStringList &consejos,
                             const QString &linkSolucion, const QString &tituloSolucion)
 {
+    if (AvisarConexionPerdida(error, QStringLiteral("no se pudo ") + accion))
+        return;
     QString detalle;
     if (const auto *propio = dynamic_cast<const ErrorVardelia *>(&error))
         detalle = propio->Detalle().isEmpty() ? propio->Mensaje()

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class ErrorConexionPerdida;
 class QDialog;
 class QPrinter;
 class QWidget;
@@ -56,6 +57,10 @@ inline constexpr int AnchoDecoracionTitulo = 140;
 // A window's title as its title bar shows it: followed by the program's
 // display name (" — " and the name) when there is one.
 QString TituloEnLaBarra(const QString &titulo);
+// The width a window needs for its title bar to show `titulo` whole: the
+// title as TituloEnLaBarra writes it, in the title bar's font, and room for
+// the icon and the buttons.
+int AnchoParaElTitulo(const QString &titulo);
 void MostrarInformacion(const QString &texto, const QString &titulo = QStringLiteral("Información"));
 void MostrarAdvertencia(const QString &texto, const QString &titulo = QStringLiteral("Atención"));
 void MostrarError(const QString &texto, const QString &titulo = QStringLiteral("Error"));
@@ -120,10 +125,23 @@ void MostrarErrorInesperado(const QString &accion, const QString &detalle,
                             const QStringList &consejos = {}, const QString &linkSolucion = {},
                             const QString &tituloSolucion = {});
 // The same with the text of a caught error as the technical detail (message
-// and detail of the system's own errors, what() of any other).
+// and detail of the system's own errors, what() of any other). A lost
+// connection is said as AvisarConexionPerdida says it, with "no se pudo " +
+// `accion` as what was not done.
 void MostrarErrorInesperado(const QString &accion, const std::exception &error,
                             const QStringList &consejos = {}, const QString &linkSolucion = {},
                             const QString &tituloSolucion = {});
+
+// A lost connection to the server in words: "Se perdió la conexión con el
+// servidor: " + `queNoSeHizo` (what the user tried and did not happen, "el
+// pago no se registró"; empty: "la operación no se realizó") + ". Vuelva a
+// intentarlo.", then the server's text as the technical detail, framed as in
+// the unexpected-error layout. A connection lost while confirming says
+// instead that the operation may or may not have been recorded.
+QStringList LineasConexionPerdida(const ErrorConexionPerdida &error, const QString &queNoSeHizo);
+// When `error` is a lost connection, shows LineasConexionPerdida in the
+// message window and returns true; otherwise shows nothing and returns false.
+bool AvisarConexionPerdida(const std::exception &error, const QString &queNoSeHizo);
 
 // Shows any list of lines in the message window.
 void MostrarReporte(const QStringList &lineas, const QString &linkSolucion = {},

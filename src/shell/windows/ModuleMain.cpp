@@ -87,10 +87,29 @@ QToolButton *botonTira(QWidget *padre, const QString &nombre, const QString &tex
 TFModuleMain::TFModuleMain(QWidget *parent) : TFFormBase(parent)
 {
     construirVentana();
+    // The status bar says when the server ended the session and when the
+    // connection opened a new one.
+    if (DM)
+        DM->DBTarvo.AlCambiarSesion([this](EstadoSesion estado) {
+            const QString hora = Reloj::Ahora().toString(QStringLiteral("HH:mm"));
+            if (estado == EstadoSesion::Perdida) {
+                m_sesionPerdidaA = hora;
+                PanelConexion->setText(QStringLiteral("Sin conexión con el servidor desde las %1.").arg(hora));
+                PanelConexion->setToolTip(QStringLiteral("Se vuelve a conectar en la próxima operación, en cuanto "
+                                                         "el servidor responda."));
+            } else {
+                PanelConexion->setText(QStringLiteral("Conexión con el servidor: perdida %1, restablecida %2.")
+                                           .arg(m_sesionPerdidaA, hora));
+                PanelConexion->setToolTip({});
+            }
+            PanelConexion->show();
+        });
 }
 
 TFModuleMain::~TFModuleMain()
 {
+    if (DM)
+        DM->DBTarvo.AlCambiarSesion({});
     if (GetFormMenuPrincipal() == this)
         SetFormMenuPrincipal(nullptr);
 }
@@ -216,6 +235,10 @@ void TFModuleMain::construirVentana()
     StatusBar1->addWidget(PanelEmpresa);
     StatusBar1->addWidget(PanelUsuario);
     StatusBar1->addWidget(PanelPantalla, 1);
+    PanelConexion = new QLabel(StatusBar1);
+    PanelConexion->setObjectName("PanelConexion");
+    PanelConexion->hide();
+    StatusBar1->addPermanentWidget(PanelConexion);
     LayoutPrincipal()->addWidget(StatusBar1);
 
     Timer1 = new QTimer(this);

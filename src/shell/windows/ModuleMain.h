@@ -55,6 +55,9 @@ public:
     QLabel *PanelEmpresa = nullptr;    // status panel 1
     QLabel *PanelUsuario = nullptr;    // status panel 2
     QLabel *PanelPantalla = nullptr;   // status panel 3
+    // What became of the server session: lost, and when it was opened again
+    // (hidden until the session is first lost).
+    QLabel *PanelConexion = nullptr;
     QTimer *Timer1 = nullptr;
 
     bool LoginRealizado = false;
@@ -160,4 +163,5 @@ private:
     bool m_salirSinRecordatorio = false;
     bool m_sesionOculta = false;
     bool m_accesosVisibles = true; // the side bar as the user left it
+    QString m_sesionPerdidaA;      // when the server session was last lost (HH:mm)
 };

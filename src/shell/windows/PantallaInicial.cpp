@@ -513,7 +513,7 @@ void TFPantallaInicial::CargarDashboard(bool conBienvenida)
         if (texto == m_errorMostrado)
             return;
         m_errorMostrado = texto;
-        MostrarErrorInesperado(QStringLiteral("Ocurrió un error al cargar los datos en el dashboard:"), e);
+        MostrarErrorInesperado(QStringLiteral("cargar los datos de la pantalla inicial"), e);
     }
 }
 
@@ -765,7 +765,7 @@ void TFPantallaInicial::ActualizarAvisos()
         CargarMensajesVardelia(false);
         ActualizarEventosAgenda();
     } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("Ocurrió un error al cargar los datos en el dashboard:"), e);
+        MostrarErrorInesperado(QStringLiteral("cargar los datos de la pantalla inicial"), e);
     }
 }
 

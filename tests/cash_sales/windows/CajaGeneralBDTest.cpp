@@ -193,7 +193,12 @@ TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
         EXPECT_TRUE(c.EsInicializacion());
         EXPECT_TRUE(c.ME_NroCierre->isReadOnly());
         EXPECT_EQ(c.ME_NroCierre->text(), "0");
-        EXPECT_EQ(c.LFechaIni->text(), "30/12/1899");
+        // The first closing starts the series: it has no start to show. Its
+        // title is read whole in the title bar.
+        EXPECT_EQ(c.LFechaIni->text(), "");
+        EXPECT_EQ(c.LHoraIni->text(), "");
+        EXPECT_EQ(c.windowTitle(), "Inicialización de cierres de caja");
+        EXPECT_GE(std::max(c.sizeHint().width(), c.minimumWidth()), AnchoParaElTitulo(c.windowTitle()));
         // Closing 0 initialises the cash: zero totals whatever it shows.
         EXPECT_EQ(c.LTotalIngresos->text(), "0,00");
         EXPECT_EQ(c.LSaldo->text(), "0,00");
@@ -245,6 +250,65 @@ TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
     v.AEliminarCierreExecute();
     EXPECT_EQ(v.DM()->qCierresDeCaja->CantidadFilas(), 1);
     EXPECT_EQ(v.DM()->qAllMovimientos->CantidadFilas(), 1);
+}
+
+// A desk whose closing dialog is open while another desk makes a closing,
+// or deletes the last one: whatever number it asks for, nothing is closed
+// (a closing of the movements the other desk took would be empty), it is
+// told so and its cash window is read again.
+TEST_F(CajaGeneralBD, CierreDesdeUnaVentanaDesactualizada)
+{
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
+    Conexion otra(QStringLiteral("OtroPuesto"));
+    otra.Abrir(Perfil(), UsuarioPg());
+    const auto cierraElOtro = [&](int nro) {
+        return [&otra, this, nro] { CierresCaja::Cerrar(otra, idEmpresa, idUsuario, nro, QDate(2024, 5, 8), "16:00"); };
+    };
+    struct Caso {
+        const char *que;
+        std::function<void()> otroPuesto; // while this desk's dialog is open
+        QString numero;                   // what this desk asks for
+        QString aviso;
+        int cierres; // after it: only the other desk's work
+    };
+    const QList<Caso> casos = {
+        {"el otro hizo el 1; este pide el 1", cierraElOtro(1), "1",
+         "Otro puesto hizo el cierre de caja nro 1 mientras se preparaba este cierre", 2},
+        {"el otro hizo el 2; este pide el 3", cierraElOtro(2), "3",
+         "Otro puesto hizo el cierre de caja nro 2 mientras se preparaba este cierre", 3},
+        {"el otro eliminó el último",
+         [&] {
+             CierresCaja::EliminarUltimo(otra, idEmpresa, CierresCaja::UltimoCierre(otra, idEmpresa)->idCierre);
+         },
+         "3", "Otro puesto eliminó el último cierre de caja mientras se preparaba este cierre", 2},
+    };
+    auto &v = Abrir();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        EntradaSalidaCaja("E", "100");
+        reportes.clear();
+        mensajes.clear();
+        bool rechazado = false;
+        Modal::Enganchar("TFCierreCaja", [&](QDialog &d) {
+            auto &dialogo = static_cast<TFCierreCaja &>(d);
+            c.otroPuesto();
+            dialogo.ME_NroCierre->setText(c.numero);
+            dialogo.AAceptarExecute();
+            rechazado = dialogo.result() == QDialog::Rejected && dialogo.CajaDesactualizada();
+            return dialogo.result();
+        });
+        v.ACerrarCajaExecute();
+        EXPECT_TRUE(rechazado);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCaja"), c.cierres);
+        const QString avisos = Textos().join('\n');
+        EXPECT_TRUE(avisos.contains(c.aviso)) << avisos.toStdString();
+        EXPECT_TRUE(avisos.contains("No se cerró nada: la caja se vuelve a cargar")) << avisos.toStdString();
+        EXPECT_FALSE(avisos.contains("fue cerrada correctamente")) << avisos.toStdString();
+        // The window shows the closings and the open movements as they are now.
+        EXPECT_EQ(v.DM()->qCierresDeCaja->CantidadFilas(), c.cierres);
+        EXPECT_EQ(v.DM()->qAllMovimientos->CantidadFilas(),
+                  Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idCierre IS NULL"));
+    }
 }
 
 // The closings tab shows the closing's number, never its internal key, and

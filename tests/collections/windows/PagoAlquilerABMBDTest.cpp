@@ -597,3 +597,27 @@ TEST_F(PagoAlquilerABMBD, UnMesProrrateadoPagadoEnteroQuedaPagado)
     consola.AVerDetalleExecute();
     EXPECT_TRUE(detalle);
 }
+
+// Another desk pays January while this desk's console is open: read again
+// (here after "Nuevo Pago" is left), the console shows the payment and the
+// next due date it left.
+TEST_F(PagoAlquilerABMBD, LaConsolaLeidaDeNuevoMuestraElProximoVencimientoQueDejoOtroPuesto)
+{
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(idAlquiler);
+    ASSERT_TRUE(consola.qPagos.Vacio());
+    EXPECT_EQ(consola.LProxVto->text(), "10/01/2024");
+
+    Conexion otra(QStringLiteral("OtroPuesto"));
+    otra.Abrir(Perfil(), UsuarioPg());
+    otra.Modificar("INSERT INTO PagosAlquilerEnc (idAlquiler, fecha, fechaProxVto, nroPago, nroMesPagado, AnioPagado,"
+                   " montoMora, total, pagado, montoAlquiler, idMoneda, saldoUsadoCtaCte, aCuenta, idEmpresa)"
+                   " VALUES (:a, '2024-01-10', '2024-02-10', 1, 1, 2024, 0, :t, 1, :t, 1, 0, :t, :e)",
+                   {{"a", idAlquiler}, {"t", Dinero("1000")}, {"e", idEmpresa}});
+
+    Modal::Enganchar("TFPagoAlquilerABM", [](QDialog &) { return int(QDialog::Rejected); });
+    consola.ANuevoPagoExecute();
+    EXPECT_EQ(consola.qPagos.CantidadFilas(), 1);
+    EXPECT_EQ(consola.LProxVto->text(), "10/02/2024");
+}

@@ -117,8 +117,9 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
         EXPECT_TRUE(c.EsInicializacion());
         EXPECT_TRUE(c.ME_NroCierre->isReadOnly());
         EXPECT_EQ(c.ME_NroCierre->text(), "0");
-        EXPECT_EQ(c.LFechaIni->text(), "30/12/1899");
-        EXPECT_EQ(c.LHoraIni->text(), "00:00");
+        // The first closing starts the series: it has no start to show.
+        EXPECT_EQ(c.LFechaIni->text(), "");
+        EXPECT_EQ(c.LHoraIni->text(), "");
         EXPECT_EQ(c.LHoraFin->text(), "17:45");
         EXPECT_EQ(c.LTotalIngresos->text(), "0,00");
         EXPECT_EQ(c.LTotalEgresos->text(), "0,00");

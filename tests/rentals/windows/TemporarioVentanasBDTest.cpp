@@ -1,6 +1,7 @@
 #include "rentals/TemporarioApoyo.h"
 #include "apoyo/ServiciosGrabados.h"
 
+#include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"

@@ -1,3 +1,4 @@
+#include "apoyo/CorteDeSesion.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "collections/DatosDeCobro.h"
 #include "shell/DatosDePruebaProyecto.h"
@@ -421,6 +422,45 @@ TEST_F(DashboardBD, UnFalloDelCargadorNoTocaLosContadores)
     EXPECT_TRUE(mensajes.empty()) << "el error del cargador no llega al usuario";
 }
 
+// A start screen that cannot read its data says so in Spanish, with what
+// failed said once; a connection to the server that was lost says so.
+TEST_F(DashboardBD, UnFalloAlLeerSeDiceEnCastellano)
+{
+    TFPantallaInicial p;
+    p.SetAcceso(acceso);
+    Conexion sinAbrir(QStringLiteral("SinAbrir"));
+    Conexion perdida(QStringLiteral("Perdida"));
+    struct Caso {
+        const char *que;
+        Conexion *conexion;
+        QString primeraLinea;
+    };
+    QList<Caso> casos = {{"sin conexión", &sinAbrir, "Ocurrió un error al cargar los datos de la pantalla inicial:"}};
+    std::unique_ptr<CorteDeSesion::ServidorSinAdmitir> cerrado;
+    if (EsPostgres()) {
+        // Its session ended, and the server does not let it in again yet.
+        perdida.Abrir(Perfil(), UsuarioPg());
+        cerrado = std::make_unique<CorteDeSesion::ServidorSinAdmitir>(Perfil(), UsuarioPg());
+        CorteDeSesion::Terminar(con(), CorteDeSesion::Sesion(perdida));
+        casos.append({"conexión perdida", &perdida,
+                      "Se perdió la conexión con el servidor: no se pudo cargar los datos de la pantalla inicial. "
+                      "Vuelva a intentarlo."});
+    }
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        p.SetConexion(c.conexion);
+        for (const std::function<void()> &leer : {std::function<void()>([&] { p.CargarDashboard(); }),
+                                                   std::function<void()>([&] { p.ActualizarAvisos(); })}) {
+            reportes.clear();
+            leer();
+            ASSERT_EQ(reportes.size(), 1u);
+            EXPECT_EQ(reportes[0].lineas.value(0), c.primeraLinea);
+            EXPECT_FALSE(reportes[0].lineas.join('\n').contains("dashboard"));
+        }
+        p.EsperarCargas();
+    }
+}
+
 TEST_F(DashboardBD, CargaConMensajesAbreLaListaUnaSolaVez)
 {
     const int m = con()
@@ -595,3 +635,30 @@ TEST_F(DashboardMenuBD, UnContratoFirmadoPorAdelantadoNoDebeHastaSuPrimerVencimi
 
 } // namespace
 
+
+// The status bar says when the server ended the desk's session and when the
+// desk opened a new one; the start screen reads on without a restart.
+TEST_F(DashboardMenuBD, LaBarraDeEstadoDiceCuandoSePerdioYCuandoVolvioLaConexion)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "an embedded database has no server session to lose";
+    Usuario("cajera@x.com", "Cajera");
+    Iniciar("cajera@x.com");
+    QLabel *estado = menu->PanelConexion;
+    EXPECT_TRUE(estado->isHidden());
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 4), QTime(10, 15)));
+    {
+        CorteDeSesion::ServidorSinAdmitir cerrado(Perfil(), UsuarioPg());
+        CorteDeSesion::Terminar(con(), CorteDeSesion::Sesion(dm->DBTarvo));
+        menu->ActualizarAvisos();
+        EXPECT_FALSE(estado->isHidden());
+        EXPECT_EQ(estado->text(), "Sin conexión con el servidor desde las 10:15.");
+    }
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 4), QTime(10, 20)));
+    reportes.clear();
+    menu->ActualizarAvisos();
+    EXPECT_TRUE(reportes.empty());
+    EXPECT_EQ(estado->text(), "Conexión con el servidor: perdida 10:15, restablecida 10:20.");
+    // The note takes no room from the window: it fits the smallest screen.
+    EXPECT_LE(menu->minimumSizeHint().width(), 1366);
+}

@@ -267,6 +267,30 @@ TEST_F(ConexionAliasBD, SecundarioFaltanteSeRegistraUnaSolaVez)
     EXPECT_EQ(alias.Leer("VardeliaAlternativo", "SERVER NAME"), "cambiado-a-mano");
 }
 
+// A secondary server given by its address alone holds the primary's
+// database: its alias takes the primary's database name and port, and the
+// desk works on it when the primary does not answer.
+TEST_F(ConexionAliasBD, ElSecundarioPorDireccionUsaLaBaseYElPuertoDelPrincipal)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "a secondary server is a PostgreSQL server";
+    const PerfilConexion &p = Perfil();
+    // The test's database and port at another loopback address, where the
+    // test server does not listen.
+    Alias::Registrar("Vardelia", {{"DRIVER", "POSTGRES"},
+                                  {"DATABASE NAME", p.baseDatos},
+                                  {"SERVER NAME", "127.0.0.2"},
+                                  {"PORT", QString::number(p.puerto)}});
+    EscribirIni("Miradorium", "IpSecundario", p.servidor);
+    TDM dm;
+    ASSERT_TRUE(dm.DataModuleCreate()) << mensajes.join('\n').toStdString();
+    EXPECT_EQ(ConexionActual, "Secundario - " + p.servidor);
+    ArchivoIni alias(Carpetas::ArchivoAlias());
+    EXPECT_EQ(alias.Leer("VardeliaAlternativo", "SERVER NAME"), p.servidor);
+    EXPECT_EQ(alias.Leer("VardeliaAlternativo", "DATABASE NAME"), p.baseDatos);
+    EXPECT_EQ(alias.Leer("VardeliaAlternativo", "PORT"), QString::number(p.puerto));
+}
+
 TEST_F(ConexionAliasBD, SinAliasEnElArchivoUsaLaBaseEmbebidaYLaReutiliza)
 {
     TDM dm;
@@ -494,8 +518,13 @@ TEST_F(ConexionConClaveBD, ElArranqueDiceLaCausaDelServidorPrincipal)
          "el equipo responde, pero ningún servidor de base de datos atiende en ese puerto"},
         {"base que el servidor no tiene", clave, puerto, "vardelia_no_existe", {},
          "el servidor no tiene una base de datos \"vardelia_no_existe\""},
+        // Refused the same way as a database name that a server whose access
+        // lines name the database does not let in: both are named.
         {"cuenta que el servidor no tiene", clave, puerto, {}, "cuenta_que_no_existe",
-         "el servidor no admite la cuenta \"cuenta_que_no_existe\" desde este puesto"},
+         QString("el servidor no admite la cuenta \"cuenta_que_no_existe\" desde este puesto en la base de datos "
+                 "\"%1\": el nombre de la base de datos del alias puede estar mal escrito, la cuenta puede no "
+                 "existir en el servidor")
+             .arg(Perfil().baseDatos)},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

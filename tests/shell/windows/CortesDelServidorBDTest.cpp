@@ -1,0 +1,259 @@
+// A shared server that ends a desk's session (a restart, a stop, an
+// administrator) before or in the middle of a save: the desk says in words
+// what was not done, nothing is written, and the same window does it at the
+// next try once the server answers, without the program being restarted.
+// The operations run as the user runs them, through the event loop, with
+// the program's own report of an error no window caught.
+#include "apoyo/CorteDeSesion.h"
+#include "apoyo/ErroresEnEventos.h"
+#include "apoyo/ServiciosGrabados.h"
+#include "consortia/DatosConsorcioMotor.h"
+#include "invoicing/ApoyoFacturacionMotor.h"
+#include "owners/DatosPropietarios.h"
+
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "cash_sales/windows/CajaGeneral.h"
+#include "cash_sales/windows/CierreCaja.h"
+#include "collections/windows/PagoAlquilerABM.h"
+#include "collections/windows/PagosAlquiler.h"
+#include "consortia/windows/LiquidacionConsorcioABM.h"
+#include "invoicing/engine/CalculosFactura.h"
+#include "invoicing/windows/FacturaABM.h"
+#include "owners/windows/AlquileresNoPagosAprop.h"
+#include "owners/windows/PagoAPropietarioABM.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/Aplicacion.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using Fixture = FacturacionDePrueba<ConDatosDeConsorcio<ConServiciosGrabados<BasePropietariosBD>>>;
+
+class CorteDelServidorBD : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        if (!EsPostgres())
+            GTEST_SKIP() << "an embedded database has no server session to lose";
+        // What the program shows of an error no window caught.
+        AplicacionVardelia::FijarAviso(nullptr);
+        FijarConexionPrincipal([this] { return &con(); });
+        respuesta = ServicioMensajes::Si;
+        UsuarioActual.idUsuario = con()
+                                      .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
+                                               "VALUES ('Cajera', 'cajera@x.com', 'x', 1, :e) RETURNING idUsuario",
+                                               {{"e", idEmpresa}})
+                                      .toInt();
+        ParametrosEmpresa.habilitarCierreCaja = true;
+        // Counts and cuts go through a connection of their own: the desk's is
+        // the one that loses its session.
+        observador.Abrir(Perfil(), UsuarioPg());
+    }
+    void TearDown() override
+    {
+        Modal::DesengancharTodo();
+        FijarConexionPrincipal({});
+        FallarSiUnErrorEscapaDeUnEvento();
+        observador.Cerrar();
+        Fixture::TearDown();
+    }
+
+    // Runs `f` as a click runs it: from the event loop, whose report of an
+    // error no window caught is the program's.
+    static void ComoElUsuario(const std::function<void()> &f)
+    {
+        bool llamada = false;
+        QTimer::singleShot(0, qApp, [&] {
+            llamada = true;
+            f();
+        });
+        QDeadlineTimer limite(60000);
+        while (!llamada && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(llamada);
+    }
+
+    int Contar(const QString &sql) { return observador.Escalar(sql).toInt(); }
+
+    // What the windows said, line by line.
+    QStringList Dicho() const
+    {
+        QStringList t;
+        for (const MensajeGrabado &m : mensajes)
+            t << m.texto.split('\n');
+        for (const ReporteMensajes &r : reportes)
+            t << r.lineas;
+        return t;
+    }
+
+    // A payment's window open on a new contract: "Nuevo Pago" of its console.
+    void ConPagoAlquiler(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        Reloj::Fijar(QDateTime(QDate(2024, 1, 5), QTime(10, 0)));
+        DatosContrato d;
+        d.fecha = QDate(2024, 1, 1);
+        d.fechaPrimerVto = QDate(2024, 1, 10);
+        d.monto = "1000";
+        DatosInmueble inmueble;
+        inmueble.codigo = QStringLiteral("PA%1").arg(n);
+        const int idAlquiler = ContratoCompleto(d, inmueble);
+        GastoFijo(idAlquiler, {}); // a line of the payment
+        Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &dlg) {
+            auto &v = dynamic_cast<TFPagoAlquilerABM &>(dlg);
+            conVentana([&] { ComoElUsuario([&] { v.AAceptarExecute(); }); });
+            return dlg.result();
+        });
+        TFPagosAlquiler consola;
+        consola.SetConexion(&con());
+        consola.Inicializar(idAlquiler);
+        ComoElUsuario([&] { consola.ANuevoPagoExecute(); });
+    }
+
+    // An owner payment of one collected rent.
+    void ConPagoAPropietario(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
+        Cobrado(ContratoDe(QStringLiteral("PP%1").arg(n)), 5);
+        Modal::Enganchar("TFAlquileresNoPagosAprop", [](QDialog &d) {
+            auto &lista = static_cast<TFAlquileresNoPagosAprop &>(d);
+            lista.MarcarFilas({0});
+            lista.AAceptarExecute();
+            return lista.result();
+        });
+        TFPagoAPropietarioABM v;
+        v.SetConexion(&con());
+        v.Inicializar("A", 0);
+        v.SetPropietario(propietario);
+        v.ASeleccionarAlquileresExecute();
+        ASSERT_EQ(v.Datos().Alquileres().size(), 1u);
+        conVentana([&] { ComoElUsuario([&] { v.AAceptarExecute(); }); });
+    }
+
+    // A consortium's settlement of March 2025, generated, to post.
+    void ConLiquidacionConsorcio(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        Reloj::Fijar(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+        DatosDeConsorcio d;
+        d.nombre = QStringLiteral("Edificio %1").arg(n);
+        const int consorcio = Consorcio(d);
+        Unidad(consorcio, 1, "PB", Persona("Ana"), "60");
+        Unidad(consorcio, 2, "1A", Persona("Luis"), "40");
+        Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "1000"});
+        TFLiquidacionConsorcioABM v;
+        v.SetConexion(&con());
+        v.InicializarNueva(consorcio, 3, 2025, QDate(2025, 3, 1), QDate(2025, 3, 31), QDate(2025, 4, 1),
+                           QDate(2025, 4, 10), QDate());
+        ASSERT_TRUE(v.Generar());
+        conVentana([&] { ComoElUsuario([&] { v.AAsentarLiquidacionExecute(); }); });
+    }
+
+    // A voucher of one line on a point of sale that is not electronic.
+    void ConComprobante(int, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
+        if (Contar("SELECT COUNT(*) FROM Sucursales") == 0)
+            Sucursal(1);
+        TFFacturaABM v;
+        v.SetConexion(&con());
+        v.Inicializar("A", 0);
+        ASSERT_TRUE(v.AgregarItem(Facturacion::CalcularItem(QStringLiteral("001"), QStringLiteral("Honorarios"), 1,
+                                                            Importe::DesdeTexto(QStringLiteral("121")), Importe(),
+                                                            QStringLiteral("B"))));
+        conVentana([&] { ComoElUsuario([&] { v.AFacturarExecute(); }); });
+    }
+
+    // The general cash's closing of the movements the other operations left
+    // open, from its window.
+    void ConCierreDeCaja(int, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        TFCajaGeneral caja;
+        caja.SetConexion(&con());
+        caja.show();
+        QCoreApplication::processEvents(); // its first reading
+        caja.QuitarFiltros(); // a period that shows every open movement
+        Modal::Enganchar("TFCierreCaja", [&](QDialog &d) {
+            auto &c = static_cast<TFCierreCaja &>(d);
+            c.AAceptarExecute();
+            return c.result();
+        });
+        conVentana([&] { ComoElUsuario([&] { caja.ACerrarCajaExecute(); }); });
+    }
+
+    Conexion observador{QStringLiteral("Observador")};
+};
+
+} // namespace
+
+TEST_F(CorteDelServidorBD, UnaSesionCortadaAntesODuranteLaGrabacionNoGrabaNadaYLaVentanaSigue)
+{
+    using ConVentana = std::function<void(const std::function<void()> &)>;
+    struct Operacion {
+        const char *nombre;
+        std::function<void(int, const ConVentana &)> abrir;
+        QString queNoSeHizo; // as the message says it
+        QString cuenta;      // the rows the save writes
+        QString tabla;       // written after others in the save: the cut waits there
+    };
+    const QList<Operacion> operaciones = {
+        {"Asentar pago", [this](int n, const ConVentana &v) { ConPagoAlquiler(n, v); }, "el pago no se registró",
+         "SELECT COUNT(*) FROM PagosAlquilerEnc", "PagosAlquilerDet"},
+        {"pago al propietario", [this](int n, const ConVentana &v) { ConPagoAPropietario(n, v); }, "el pago al propietario no se registró",
+         "SELECT COUNT(*) FROM PagosAlquilerPropEnc", "RentasPagoPropietario"},
+        {"liquidación de consorcio", [this](int n, const ConVentana &v) { ConLiquidacionConsorcio(n, v); },
+         "la liquidación del consorcio no se asentó", "SELECT COUNT(*) FROM CO_Liquidaciones", "CO_DetalleLiquidacion"},
+        {"comprobante", [this](int n, const ConVentana &v) { ConComprobante(n, v); }, "el comprobante no se guardó",
+         "SELECT COUNT(*) FROM FacturasEnc", "FacturasDet"},
+        // Last: it closes the movements the others left.
+        {"cierre de caja", [this](int n, const ConVentana &v) { ConCierreDeCaja(n, v); }, "el cierre de caja no se realizó",
+         "SELECT COUNT(*) FROM CierresDeCaja", "ENTRADA_SALIDA"},
+    };
+    enum class Momento { Antes, Durante };
+    int n = 0;
+    for (const Momento momento : {Momento::Antes, Momento::Durante}) {
+        for (const Operacion &op : operaciones) {
+            SCOPED_TRACE(std::string(op.nombre) + (momento == Momento::Antes ? ", antes" : ", durante"));
+            const int antes = Contar(op.cuenta);
+            op.abrir(++n, [&](const std::function<void()> &grabar) {
+                mensajes.clear();
+                reportes.clear();
+                const qint64 sesion = CorteDeSesion::Sesion(con());
+                if (momento == Momento::Antes) {
+                    // The server restarted while the window was open, and
+                    // does not let the desk in yet.
+                    CorteDeSesion::ServidorSinAdmitir cerrado(Perfil(), UsuarioPg());
+                    CorteDeSesion::Terminar(observador, sesion);
+                    grabar();
+                } else {
+                    CorteDeSesion::CorteAlEscribir corte(Perfil(), UsuarioPg(), sesion, op.tabla);
+                    grabar();
+                    const auto r = corte.Esperar();
+                    EXPECT_TRUE(r.cortada) << r.error.toStdString();
+                    EXPECT_TRUE(r.escribio) << "the save had not written yet when it waited for " << op.tabla.toStdString();
+                }
+                const QStringList lineas = Dicho();
+                EXPECT_TRUE(lineas.contains(ErrorConexionPerdida::Texto(op.queNoSeHizo))) << lineas.join('\n').toStdString();
+                EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(),
+                                        [](const QString &l) { return l.startsWith("Detalle técnico: "); }))
+                    << lineas.join('\n').toStdString();
+                EXPECT_EQ(Contar(op.cuenta), antes) << "nothing written";
+
+                // The server answers: the user repeats it in the same window.
+                mensajes.clear();
+                reportes.clear();
+                grabar();
+                EXPECT_FALSE(Dicho().join('\n').contains("conexión")) << Dicho().join('\n').toStdString();
+                EXPECT_NE(CorteDeSesion::Sesion(con()), sesion);
+            });
+            EXPECT_EQ(Contar(op.cuenta), antes + 1) << "done once";
+        }
+    }
+}
