@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/Usuario.h"
+#include "cash_sales/engine/CierresCaja.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -183,7 +184,12 @@ TFDMCaja::TFDMCaja(QObject *parent, Conexion *conexion) : QObject(parent), m_con
                                 "UNION ALL\n"
                                 "SELECT idTipoGasto, descripcion, 1 FROM TiposDeGastoContrato\n"
                                 "ORDER BY 3, 2");
-    qCierresDeCaja->SetSQL("SELECT C.idCierre, C.nro, C.fechaIni, C.horaIni, C.fechaFin, C.horaFin, C.saldoAnt,\n"
+    // The closing that starts the series has no start of its own: the list
+    // shows none rather than the placeholder date it is stored with.
+    qCierresDeCaja->SetSQL("SELECT C.idCierre, C.nro,\n"
+                           "       CASE WHEN C.fechaIni = :inicioSerie THEN NULL ELSE C.fechaIni END AS fechaIni,\n"
+                           "       CASE WHEN C.fechaIni = :inicioSerie THEN NULL ELSE C.horaIni END AS horaIni,\n"
+                           "       C.fechaFin, C.horaFin, C.saldoAnt,\n"
                            "       C.totalIngresos, C.totalEgresos, C.saldo, C.fechaAlta, C.idUsuario, U.Nombre AS Usuario\n"
                            "FROM CierresDeCaja C JOIN Usuarios U ON U.idUsuario = C.idUsuario\n"
                            "WHERE C.idEmpresa = :idEmpresa\n"
@@ -244,6 +250,7 @@ void TFDMCaja::RefrescarCierres(const ContextoDeTrabajo &ctx)
 {
     qCierresDeCaja->Cerrar();
     qCierresDeCaja->SetParametro("idEmpresa", ctx.idEmpresa);
+    qCierresDeCaja->SetParametro("inicioSerie", CierresCaja::FechaInicial());
     qCierresDeCaja->Abrir(Con());
 }
 

@@ -208,6 +208,10 @@ TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
     v.ACerrarCajaExecute();
     EXPECT_TRUE(Textos().contains("La caja nro 0 fue cerrada correctamente"));
     EXPECT_FALSE(v.DBGCierres->isHidden());
+    // Nor does the list show a start for it.
+    EXPECT_EQ(v.DBGCierres->model()->index(0, 1).data().toString(), "");
+    EXPECT_EQ(v.DBGCierres->model()->index(0, 2).data().toString(), "");
+    EXPECT_FALSE(v.DBGCierres->model()->index(0, 3).data().toString().isEmpty());
     EXPECT_TRUE(v.DM()->qAllMovimientos->Vacio());
 
     EntradaSalidaCaja("S", "30");
