@@ -356,6 +356,26 @@ TEST_F(ReglasDeEntradaTest, EscCierraPrimeroLaListaElCalendarioOElEditorAbierto)
     EXPECT_EQ(Preguntas(), 0);
 }
 
+// Enter on an open list picks the highlighted row and closes the list; it
+// neither moves on to the next field first nor closes the window.
+TEST_F(ReglasDeEntradaTest, EnterEnUnaListaAbiertaEligeLaFila)
+{
+    d->lista->setFocus(Qt::TabFocusReason);
+    d->lista->setCurrentIndex(0);
+    d->lista->showPopup();
+    Procesar();
+    QWidget *emergente = QApplication::activePopupWidget();
+    ASSERT_NE(emergente, nullptr);
+    QWidget *vista = emergente->focusWidget() ? emergente->focusWidget() : emergente;
+    QTest::keyClick(vista, Qt::Key_Down);
+    QTest::keyClick(vista, Qt::Key_Return);
+    Procesar();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(d->lista->currentText(), "Venta");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), d->lista);
+}
+
 // Esc over edits not saved asks first: No keeps the window and what was
 // typed, Yes closes it. Without edits, or with "Aceptar" hidden (a record
 // shown read-only), Esc closes at once.
