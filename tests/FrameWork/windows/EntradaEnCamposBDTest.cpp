@@ -4,7 +4,7 @@
 // through real windows, what the field showed is what is stored.
 #include "apoyo/MouseDePrueba.h"
 #include "apoyo/ServiciosGrabados.h"
-#include "collections/DatosDeCobro.h"
+#include "collections/ApoyoVentanasCobranzas.h"
 
 #include "FrameWork/Componentes/AvisoDeCampo.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
@@ -186,16 +186,14 @@ void Teclear(const QString &tecleo)
     }
 }
 
-class EntradaEnCamposBD : public ConServiciosGrabados<BaseCobranzasBD>
+class EntradaEnCamposBD : public VentanasDeCobroBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        VentanasDeCobroBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        UsuarioActual.idGrupo = 1;
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
         auto empresa = std::make_shared<TEmpresa>();
         empresa->idEmpresa = idEmpresa;
         empresa->Nombre = QStringLiteral("Inmobiliaria Núñez");
@@ -205,11 +203,10 @@ protected:
     }
     void TearDown() override
     {
-        Modal::DesengancharTodo();
         RegistrarImpresionReciboInquilino(nullptr);
         EmpresaActual.reset();
         Reloj::Fijar(QDateTime());
-        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
+        VentanasDeCobroBD::TearDown();
     }
 
     static bool Activar(QWidget &v)

@@ -2,7 +2,7 @@
 // payments generator, the due-day dialog and the print of the registered
 // payments.
 #include "apoyo/ServiciosGrabados.h"
-#include "collections/DatosDeCobro.h"
+#include "collections/ApoyoVentanasCobranzas.h"
 
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -22,22 +22,15 @@
 #include <QLabel>
 #include <QSpinBox>
 
-class HerramientasConsolaBD : public ConServiciosGrabados<BaseCobranzasBD>
+class HerramientasConsolaBD : public VentanasDeCobroBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        VentanasDeCobroBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        UsuarioActual.idGrupo = 1;
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
         Reloj::Fijar(QDateTime(QDate(2024, 6, 20), QTime(10, 0)));
-    }
-    void TearDown() override
-    {
-        Modal::DesengancharTodo();
-        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
     }
 
     int CantidadPagos(int idAlquiler)

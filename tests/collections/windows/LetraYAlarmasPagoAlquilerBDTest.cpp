@@ -3,7 +3,7 @@
 // preview of a stored payment), the contract's active alarms are shown when
 // a new payment is proposed, and the settings icon opens the agency's
 // parameters and proposes the receipt number again.
-#include "collections/DatosDeCobro.h"
+#include "collections/ApoyoVentanasCobranzas.h"
 #include "apoyo/ServiciosGrabados.h"
 
 #include "FrameWork/functions/Empresa.h"
@@ -26,16 +26,14 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-class LetraYAlarmasPagoAlquilerBD : public ConServiciosGrabados<BaseCobranzasBD>
+class LetraYAlarmasPagoAlquilerBD : public VentanasDeCobroBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        VentanasDeCobroBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        UsuarioActual.idGrupo = 1;
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
         Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
         m_parametros = ParametrosEmpresa;
         ParametrosEmpresa = TParametros();
@@ -56,13 +54,12 @@ protected:
     }
     void TearDown() override
     {
-        Modal::DesengancharTodo();
         RegistrarVentanasRecibos();
         alquiler.reset();
         ParametrosEmpresa = m_parametros;
         EmpresaActual = m_empresa;
         Reloj::Fijar(QDateTime());
-        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
+        VentanasDeCobroBD::TearDown();
     }
 
     std::unique_ptr<TFPagoAlquilerABM> Ventana(QChar modo, int idPago = 0)

@@ -3,7 +3,7 @@
 // finishing and re-enabling with the property's state, the change of owner
 // or tenant, and the commission of the rent operation.
 #include "apoyo/ServiciosGrabados.h"
-#include "collections/DatosDeCobro.h"
+#include "collections/ApoyoVentanasCobranzas.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
@@ -25,16 +25,14 @@
 
 namespace {
 
-class OperacionesContratoBD : public ConServiciosGrabados<BaseCobranzasBD>
+class OperacionesContratoBD : public VentanasDeCobroBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        VentanasDeCobroBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        UsuarioActual.idGrupo = 1;
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
         Reloj::Fijar(QDateTime(QDate(2024, 4, 5), QTime(10, 0)));
         DatosContrato d;
         d.fecha = QDate(2024, 1, 1);
@@ -50,11 +48,6 @@ protected:
             p.fechaProxVto = p.fecha.addMonths(1);
             PagoCompleto(contrato, p);
         }
-    }
-    void TearDown() override
-    {
-        Modal::DesengancharTodo();
-        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
     }
 
     QVariant Valor(const QString &sql, const Parametros &p = {}) { return con().Escalar(sql, p); }

@@ -5,7 +5,7 @@
 // payment, and rights and read-only mode.
 #include "FrameWork/Componentes/ColoresCampos.h"
 #include "apoyo/ServiciosGrabados.h"
-#include "collections/DatosDeCobro.h"
+#include "collections/ApoyoVentanasCobranzas.h"
 
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -31,16 +31,14 @@
 #include <QSqlQuery>
 #include <QTest>
 
-class PagoAlquilerABMBD : public ConServiciosGrabados<BaseCobranzasBD>
+class PagoAlquilerABMBD : public VentanasDeCobroBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        VentanasDeCobroBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        UsuarioActual.idGrupo = 1;
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
         Reloj::Fijar(QDateTime(QDate(2024, 1, 5), QTime(10, 0)));
         con().Modificar("UPDATE Parametros SET NumSucursalInq = 3, NumReciboInq = 41 WHERE idEmpresa = :e",
                         {{"e", idEmpresa}});
@@ -54,10 +52,9 @@ protected:
     }
     void TearDown() override
     {
-        Modal::DesengancharTodo();
         RegistrarImpresionReciboInquilino(nullptr);
         SoloLectura = false;
-        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
+        VentanasDeCobroBD::TearDown();
     }
 
     void Responder(int r)

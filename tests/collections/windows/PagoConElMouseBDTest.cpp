@@ -2,7 +2,7 @@
 // "Pagado:" at the end of the proposed amount and the figure typed; what
 // was typed is what "Asentar pago" posts.
 #include "apoyo/ServiciosGrabados.h"
-#include "collections/DatosDeCobro.h"
+#include "collections/ApoyoVentanasCobranzas.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
@@ -17,24 +17,21 @@
 
 namespace {
 
-class PagoConElMouseBD : public ConServiciosGrabados<BaseCobranzasBD>
+class PagoConElMouseBD : public VentanasDeCobroBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        VentanasDeCobroBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        UsuarioActual.idGrupo = 1;
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
         Reloj::Fijar(QDateTime(QDate(2024, 1, 5), QTime(10, 0)));
         RegistrarImpresionReciboInquilino([](QWidget *, TFDMPagoAlquiler &, int, bool) {});
     }
     void TearDown() override
     {
-        Modal::DesengancharTodo();
         RegistrarImpresionReciboInquilino(nullptr);
-        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
+        VentanasDeCobroBD::TearDown();
     }
 };
 

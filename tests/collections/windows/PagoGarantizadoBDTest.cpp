@@ -4,7 +4,7 @@
 // then stored by the owner side, and later paid by the tenant from the
 // console.
 #include "apoyo/ServiciosGrabados.h"
-#include "collections/DatosDeCobro.h"
+#include "collections/ApoyoVentanasCobranzas.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/FuncionesFormato.h"
@@ -21,16 +21,14 @@
 #include <QLabel>
 #include <QSpinBox>
 
-class PagoGarantizadoBD : public ConServiciosGrabados<BaseCobranzasBD>
+class PagoGarantizadoBD : public VentanasDeCobroBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        VentanasDeCobroBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        UsuarioActual.idGrupo = 1;
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
         con().Modificar("UPDATE Parametros SET NumSucursalInq = 3, NumReciboInq = 41 WHERE idEmpresa = :e",
                         {{"e", idEmpresa}});
         // From April 16, 2024 (a 30-day month), 1000 a month due on the 10th,
@@ -40,11 +38,6 @@ protected:
         idAdelanto = Adelanto(idAlquiler, "100", 5, 2024);
         alquiler = TAlquiler(&con(), idEmpresa);
         alquiler.Cargar(idAlquiler);
-    }
-    void TearDown() override
-    {
-        Modal::DesengancharTodo();
-        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
     }
 
     QString Lineas(const Dataset &q)

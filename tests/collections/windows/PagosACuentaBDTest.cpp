@@ -3,7 +3,7 @@
 // balance the console shows following them; only the latest one may be
 // deleted, never one inside a cash closing.
 #include "apoyo/ServiciosGrabados.h"
-#include "collections/DatosDeCobro.h"
+#include "collections/ApoyoVentanasCobranzas.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
@@ -19,16 +19,14 @@
 #include <QLabel>
 #include <QStackedWidget>
 
-class PagosACuentaBD : public ConServiciosGrabados<BaseCobranzasBD>
+class PagosACuentaBD : public VentanasDeCobroBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        VentanasDeCobroBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        UsuarioActual.idGrupo = 1;
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
         con().Modificar("UPDATE Parametros SET NumSucursalInq = 3, NumReciboInq = 41 WHERE idEmpresa = :e",
                         {{"e", idEmpresa}});
         DatosContrato d;
@@ -44,9 +42,8 @@ protected:
     }
     void TearDown() override
     {
-        Modal::DesengancharTodo();
         SoloLectura = false;
-        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
+        VentanasDeCobroBD::TearDown();
     }
 
     void Abrir(TFPagosACuenta &v)

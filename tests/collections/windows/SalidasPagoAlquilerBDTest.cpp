@@ -2,7 +2,7 @@
 // engines: which buttons each mode offers, and that "Re-Imprimir", "Vista
 // Previa", "Guardar", "Enviar por Mail" and the electronic voucher reach the
 // receipt module with the payment shown (and its "Imprimir observaciones").
-#include "collections/DatosDeCobro.h"
+#include "collections/ApoyoVentanasCobranzas.h"
 #include "apoyo/ServiciosGrabados.h"
 
 #include "FrameWork/functions/Empresa.h"
@@ -76,16 +76,14 @@ QString TextoPdf(const QString &ruta)
 
 } // namespace
 
-class SalidasPagoAlquilerBD : public ConServiciosGrabados<BaseCobranzasBD>
+class SalidasPagoAlquilerBD : public VentanasDeCobroBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        VentanasDeCobroBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        UsuarioActual.idGrupo = 1;
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
         Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
         m_parametros = ParametrosEmpresa;
         ParametrosEmpresa = TParametros();
@@ -112,7 +110,6 @@ protected:
     }
     void TearDown() override
     {
-        Modal::DesengancharTodo();
         ServicioImpresoras::Reemplazar(nullptr);
         ServicioArchivos::Reemplazar(nullptr);
         alquiler.reset();
@@ -120,7 +117,7 @@ protected:
         EmpresaActual = m_empresa;
         Reloj::Fijar(QDateTime());
         SoloLectura = false;
-        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
+        VentanasDeCobroBD::TearDown();
     }
 
     int Pago(int mes, const char *numero)

@@ -1,7 +1,7 @@
 // The windows of receipt counters, programmed concepts, advances, extra
 // charges and the current account, driven offscreen on both engines.
 #include "apoyo/ServiciosGrabados.h"
-#include "collections/DatosDeCobro.h"
+#include "collections/ApoyoVentanasCobranzas.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
@@ -30,22 +30,15 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 
-class VentanasCobranzasBD : public ConServiciosGrabados<BaseCobranzasBD>
+class VentanasCobranzasBD : public VentanasDeCobroBD
 {
 protected:
     void SetUp() override
     {
-        ConServiciosGrabados<BaseCobranzasBD>::SetUp();
+        VentanasDeCobroBD::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        UsuarioActual.idGrupo = 1;
-        UsuarioActual.permiteAlta = UsuarioActual.permiteModificacion = UsuarioActual.permiteBaja = true;
         Reloj::Fijar(QDateTime(QDate(2024, 2, 20), QTime(10, 0)));
-    }
-    void TearDown() override
-    {
-        Modal::DesengancharTodo();
-        ConServiciosGrabados<BaseCobranzasBD>::TearDown();
     }
 
     // The editor of a concept answers with these values.
