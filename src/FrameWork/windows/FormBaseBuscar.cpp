@@ -38,7 +38,7 @@ TFFormBaseBuscar::TFFormBaseBuscar(QWidget *parent) : TFDialogoBaseMDI(parent)
     lCliente->setSpacing(0);
 
     const MarcoGrilla marco = CrearMarcoGrilla(AreaCliente(), qDatos, QStringLiteral("DBSG"),
-                                               QStringLiteral("Presione Doble Click o Enter para selecionar el elemento."),
+                                               QStringLiteral("Presione Doble Click o Enter para seleccionar el elemento."),
                                                false);
     Panel6 = marco.panel;
     PContenedorGrilla = marco.contenedor;

@@ -232,7 +232,7 @@ void TFInformeSeguimientosPersonas::AConfigurarInformeExecute()
 void TFInformeSeguimientosPersonas::AVerDetallesExecute()
 {
     if (!qInforme->Abierto() || qInforme->Vacio()) {
-        MostrarAdvertencia(QStringLiteral("No se seleccionó ningun seguimiento."));
+        MostrarAdvertencia(QStringLiteral("No se seleccionó ningún seguimiento."));
         return;
     }
     PosicionGuardada posicion(*qInforme);
@@ -274,7 +274,7 @@ void TFInformeSeguimientosInmuebles::AConfigurarInformeExecute()
 void TFInformeSeguimientosInmuebles::AVerDetallesExecute()
 {
     if (!qInforme->Abierto() || qInforme->Vacio()) {
-        MostrarAdvertencia(QStringLiteral("No se seleccionó ningun seguimiento."));
+        MostrarAdvertencia(QStringLiteral("No se seleccionó ningún seguimiento."));
         return;
     }
     std::unique_ptr<QDialog> ventana(
@@ -292,7 +292,7 @@ void TFInformeSeguimientosInmuebles::AVerDetallesExecute()
 void TFInformeSeguimientosInmuebles::AVerInmuebleExecute()
 {
     if (!qInforme->Abierto() || qInforme->Vacio()) {
-        MostrarAdvertencia(QStringLiteral("No se seleccionó ningun seguimiento."));
+        MostrarAdvertencia(QStringLiteral("No se seleccionó ningún seguimiento."));
         return;
     }
     // "Modificar" in the read-only detail opens the same property to modify.

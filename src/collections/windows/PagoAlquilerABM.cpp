@@ -957,7 +957,7 @@ QStringList TFPagoAlquilerABM::ValidarDatos()
                                         "verifique el historial de pagos del contrato.");
     }
     if (EPagado->text().trimmed().isEmpty())
-        problemas << QStringLiteral("- Por favor indique el importe pagago.");
+        problemas << QStringLiteral("- Por favor indique el importe pagado.");
     if (CBVariosMeses->isChecked() && nroPagoHasta() <= nroPago())
         problemas << QStringLiteral("- El mes de pago Hasta debe ser mayor al mes de pago Desde.");
     problemas << MotivosContraImporteRecibido(EPagado->GetImporte(), m_total);

@@ -938,7 +938,7 @@ void TFLiquidacionConsorcioABM::regenerarCodigos(bool cerrados)
     if (!problemas.isEmpty())
         MostrarReporte(problemas);
     else
-        MensajeInformacion(QStringLiteral("Se genereraron correctamente los códigos de barra."));
+        MensajeInformacion(QStringLiteral("Se generaron correctamente los códigos de barra."));
 }
 
 void TFLiquidacionConsorcioABM::AEditarNotasExecute()

@@ -68,7 +68,7 @@ void crearControlesPago(QWidget *padre, QGridLayout *g, int fila, ControlesPagoC
     c.CBCierres = new QComboBox(padre);
     c.CBCierres->setObjectName(QStringLiteral("CBCierres"));
     g->addWidget(c.CBCierres, fila + 1, 2);
-    c.LNroRecibo = new QLabel(QStringLiteral("Nro recibo genereado:"), padre);
+    c.LNroRecibo = new QLabel(QStringLiteral("Nro recibo generado:"), padre);
     g->addWidget(c.LNroRecibo, fila + 2, 0, 1, 2);
     c.ENroRecibo = new QLineEdit(padre);
     c.ENroRecibo->setObjectName(QStringLiteral("ENroRecibo"));

@@ -39,7 +39,7 @@ struct ControlesPagoCerrado {
     QCheckBox *CBCerrado = nullptr;    // "Mov. cerrado en la caja nro:"
     QComboBox *CBCierres = nullptr;
     QLabel *LNroRecibo = nullptr;
-    QLineEdit *ENroRecibo = nullptr;   // "Nro recibo genereado:"
+    QLineEdit *ENroRecibo = nullptr;   // "Nro recibo generado:"
 };
 
 // "Pagos": the payments of one debit (newest first), the deletion of its last

@@ -861,7 +861,7 @@ void TFFacturaABM::AEliminarItemExecute()
 {
     if (!encabezadoEditable() || qDetalle.Vacio() || qDetalle.FilaActual() < 0)
         return;
-    if (MensajeConfirmacion(QStringLiteral("¿ Confirma ELIMINAR el étem ?")) != ServicioMensajes::Si)
+    if (MensajeConfirmacion(QStringLiteral("¿ Confirma ELIMINAR el ítem ?")) != ServicioMensajes::Si)
         return;
     qDetalle.Borrar();
     CalcularTotales();

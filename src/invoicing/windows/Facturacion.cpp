@@ -96,7 +96,7 @@ TFFacturacion::TFFacturacion(QWidget *parent) : TFFormBaseInforme(parent)
     casilla(CBFacturas, QStringLiteral("Facturas"), QStringLiteral("CBFacturas"));
     casilla(CBRecibos, QStringLiteral("Recibos"), QStringLiteral("CBRecibos"));
     casilla(CBNotasCredito, QStringLiteral("Notas de crédito"), QStringLiteral("CBNotasCredito"));
-    casilla(CBNotasDebito, QStringLiteral("Notas de dédito"), QStringLiteral("CBNotasDebito"));
+    casilla(CBNotasDebito, QStringLiteral("Notas de débito"), QStringLiteral("CBNotasDebito"));
     casilla(CBTerceros, QStringLiteral("Fact. a nombre de terceros"), QStringLiteral("CBTerceros"));
     l->addStretch(1);
     if (auto *caja = qobject_cast<QBoxLayout *>(AreaCliente()->layout()))
@@ -220,7 +220,7 @@ void TFFacturacion::ANuevaFacturacionExecute()
 void TFFacturacion::AVerDetalleExecute()
 {
     if (!HayFilas() || qInforme->FilaActual() < 0) {
-        MensajeInformacion(QStringLiteral("No seleccinó ningún comprobante."));
+        MensajeInformacion(QStringLiteral("No seleccionó ningún comprobante."));
         return;
     }
     TFFacturaABM detalle(this);

@@ -170,7 +170,7 @@ void TFFacturacionPropietarios::ANuevaFacturacionExecute()
 void TFFacturacionPropietarios::AVerDetalleExecute()
 {
     if (qInforme->Vacio()) {
-        MensajeAdvertencia(QStringLiteral("No seleccinó ninguna factura."));
+        MensajeAdvertencia(QStringLiteral("No seleccionó ninguna factura."));
         return;
     }
     PosicionGuardada posicion(*qInforme);

@@ -202,7 +202,7 @@ void TFHistorialLiquidaciones::cargar()
 void TFHistorialLiquidaciones::AVerDetallesExecute()
 {
     if (qLiquidaciones.Vacio()) {
-        MensajeAdvertencia(QStringLiteral("No seleccinó ninguna liquidación."));
+        MensajeAdvertencia(QStringLiteral("No seleccionó ninguna liquidación."));
         return;
     }
     MostrarLiquidacion(this, m_conexion, LeerEntero(qLiquidaciones.Valor(QStringLiteral("idLiquidacion")), 0));

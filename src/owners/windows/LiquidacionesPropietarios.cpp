@@ -184,7 +184,7 @@ void TFLiquidacionesPropietarios::ANuevaLiquidacionExecute()
 void TFLiquidacionesPropietarios::AVerDetallesExecute()
 {
     if (qInforme->Vacio()) {
-        MensajeAdvertencia("No seleccinó ninguna liquidación.");
+        MensajeAdvertencia("No seleccionó ninguna liquidación.");
         return;
     }
     PosicionGuardada posicion(*qInforme);

@@ -849,7 +849,7 @@ void TFPagoAPropietarioABM::AGarantizadoImpagoExecute()
         MensajeAdvertencia(QStringLiteral("Debe seleccionar el propietario."));
         return;
     }
-    if (MensajeConfirmacion(QStringLiteral("Atención: Esta operacón significa que el inquilino NO se acercó a abonar "
+    if (MensajeConfirmacion(QStringLiteral("Atención: Esta operación significa que el inquilino NO se acercó a abonar "
                                            "el mes y usted igualmente desea pagarle a propietario. ¿Realmente es lo "
                                            "que quiere hacer?")) != 6)
         return;

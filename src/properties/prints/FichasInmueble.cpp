@@ -623,7 +623,7 @@ void TFImpresionTasacion::Preparar(int idInmueble, const QVariantList &rotulos, 
     b.Etiqueta({130, y - 1, ancho - 130, 5}, QStringLiteral("Firma y sello")).Centro().Puntos(8);
     if (f2)
         cuadroImagen(b, {ancho - 40, y - 27, 40, 20}, fotos.at(2), QStringLiteral("QRImageUbicacionValores"),
-                     QStringLiteral("Sin imágen"));
+                     QStringLiteral("Sin imagen"));
     y += 5;
     b.Etiqueta({0, y, ancho, 6},
                seccion("Metodología de tasación y consideraciones finales:",

@@ -118,7 +118,7 @@ TFImagenesAPublicar::TFImagenesAPublicar(QWidget *parent) : TFFormBaseInforme(pa
     pbActual = barra(progreso, "pbActual");
     lbProcesadas = new QLabel(QStringLiteral("0 Imágenes procesadas"), progreso);
     lbProcesadas->setObjectName(QStringLiteral("lbProcesadas"));
-    g->addWidget(new QLabel(QStringLiteral("Progreso de sincrozinación:"), progreso), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("Progreso de sincronización:"), progreso), 0, 0);
     g->addWidget(pbTotal, 0, 1);
     g->addWidget(lbProcesadas, 0, 2);
     g->addWidget(new QLabel(QStringLiteral("Imagen actual:"), progreso), 1, 0);

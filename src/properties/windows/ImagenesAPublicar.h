@@ -28,7 +28,7 @@ public:
     QAction *ASincronizarImagen = nullptr;      // "Sincronizar solo la imagen seleccionada"
     QAction *ADetener = nullptr;                // "Detener"
     QAction *AVerInmueble = nullptr;            // "Ver Detalles del Inmueble"
-    QProgressBar *pbTotal = nullptr;            // "Progreso de sincrozinación:"
+    QProgressBar *pbTotal = nullptr;            // "Progreso de sincronización:"
     QProgressBar *pbActual = nullptr;           // "Imagen actual:"
     QLabel *lbProcesadas = nullptr;             // "Imágenes procesadas"
 

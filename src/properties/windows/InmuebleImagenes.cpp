@@ -732,7 +732,7 @@ void TFInmuebleABM::AVerMapaExecute()
     const QVariant latitud = valor(QStringLiteral("latitud"));
     const QVariant longitud = valor(QStringLiteral("longitud"));
     if (latitud.isNull() || longitud.isNull()) {
-        MensajeInformacion(QStringLiteral("Por favor ingrese cordenadas válidas."));
+        MensajeInformacion(QStringLiteral("Por favor ingrese coordenadas válidas."));
         return;
     }
     AbrirDireccion(EnlacesInmueble::DireccionMapa(coordenada(latitud) + QLatin1Char(',') + coordenada(longitud)),

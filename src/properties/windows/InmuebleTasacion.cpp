@@ -277,7 +277,7 @@ void TFInmuebleABM::MostrarUbicacionTasacion()
 {
     const QString nombre = valor(QStringLiteral("rutaUbicacionTasacion")).toString().trimmed();
     IUbicacionTasacion->SetTextoVacio(nombre.isEmpty() ? QStringLiteral("Sin imagen de referencia")
-                                                       : QStringLiteral("Sin imágen de ubicación"));
+                                                       : QStringLiteral("Sin imagen de ubicación"));
     if (nombre.isEmpty())
         IUbicacionTasacion->Limpiar();
     else

@@ -77,7 +77,7 @@ TFSeguimientoABM::TFSeguimientoABM(QWidget *parent) : TFDialogoBaseMDI(parent)
         LimitarTexto(MDetalles, LargoMaximo);
         actualizarContador(QStringLiteral("Escribió %1 caracteres de 255 disponibles."));
     });
-    actualizarContador(QStringLiteral("Escribió %1 caracteres de 255 diponibles."));
+    actualizarContador(QStringLiteral("Escribió %1 caracteres de 255 disponibles."));
 }
 
 void TFSeguimientoABM::actualizarContador(const QString &plantilla)
@@ -112,7 +112,7 @@ void TFSeguimientoABM::Inicializar(const QString &modo, const QString &rotulo, c
             Panel3->setText(QStringLiteral("Modificación del Seguimiento"));
         }
     }
-    actualizarContador(QStringLiteral("Escribió %1 caracteres de 255 diponibles."));
+    actualizarContador(QStringLiteral("Escribió %1 caracteres de 255 disponibles."));
 }
 
 QDate TFSeguimientoABM::Fecha() const

@@ -813,7 +813,7 @@ void TFAlquilerABM::mostrarTipoMora()
 
 void TFAlquilerABM::actualizarContador()
 {
-    LCaracteres->setText(QStringLiteral("Escribió %1 caracteres de 255 diponibles.").arg(DBMObs->toPlainText().size()));
+    LCaracteres->setText(QStringLiteral("Escribió %1 caracteres de 255 disponibles.").arg(DBMObs->toPlainText().size()));
 }
 
 // ------------------------------------------------------------------ expenses

@@ -55,7 +55,7 @@ public:
 
     // --- design
     QCheckBox *CBSoloActivos = nullptr;       // "Ver solo reservas activas"
-    QCheckBox *CBSoloInmueble = nullptr;      // "Ver solo las reservas del inmueble selecionado"
+    QCheckBox *CBSoloInmueble = nullptr;      // "Ver solo las reservas del inmueble seleccionado"
     TDBSortGrid *DBSG_InmueblesTMP = nullptr;
     Dataset *qInmueblesTMP = nullptr;
     QLabel *LSinInmuebles = nullptr;

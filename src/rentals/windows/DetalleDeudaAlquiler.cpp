@@ -94,7 +94,7 @@ TFImpresionDeudaAlquiler::TFImpresionDeudaAlquiler(const DeudaDeAlquiler &deuda)
                    [](const ContextoInforme &ctx) {
                        return QVariant(ctx.Valor(kCampoSeccionDeuda).toString() == kImpagos
                                            ? QStringLiteral("Meses Impagos:")
-                                           : QStringLiteral("Meses con saldo duedor:"));
+                                           : QStringLiteral("Meses con saldo deudor:"));
                    })
         .Negrita()
         .Subrayado()

@@ -82,7 +82,7 @@ TFLiquidacionAlqTmpABM::TFLiquidacionAlqTmpABM(QWidget *parent) : TFDialogoBaseM
         {"honorarios", "Honorarios", true, 95, FormatoColumna::Importe},
         {"aLiquidar", "A liquidar", true, 95, FormatoColumna::Importe},
     });
-    LSinPagos = new QLabel(QStringLiteral("No se registran pagos pendienes a liquidar"), TSPagos);
+    LSinPagos = new QLabel(QStringLiteral("No se registran pagos pendientes a liquidar"), TSPagos);
     LSinPagos->setObjectName(QStringLiteral("LSinPagos"));
     LSinPagos->setAlignment(Qt::AlignCenter);
     pilaPagos->addWidget(DBGPagos);

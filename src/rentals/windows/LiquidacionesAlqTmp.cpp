@@ -191,7 +191,7 @@ void TFLiquidacionesAlqTmp::AVerDetalleLiquidacionExecute()
 {
     const int id = IdLiquidacionActual();
     if (id <= 0) {
-        MostrarInformacion(QStringLiteral("No seleccinó ninguna liquidación."));
+        MostrarInformacion(QStringLiteral("No seleccionó ninguna liquidación."));
         return;
     }
     VerLiquidacion(id);

@@ -112,7 +112,7 @@ bool TEditorValorAtributo::Confirmar(int t)
             return false;
     const bool completo = t == 1 ? !ETexto->text().trimmed().isEmpty() : (t >= 2 && t <= 6);
     if (!completo)
-        MostrarInformacion(QStringLiteral("Por favor complete los campos obligarotios"));
+        MostrarInformacion(QStringLiteral("Por favor complete los campos obligatorios"));
     return completo;
 }
 

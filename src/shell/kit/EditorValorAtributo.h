@@ -34,7 +34,7 @@ public:
     // Checks the numbers typed on the page shown (a refused one shows its
     // message and keeps the focus) and that a text is given for kind 1;
     // another kind fails. A missing value shows "Por favor complete los
-    // campos obligarotios". False when the value cannot be taken.
+    // campos obligatorios". False when the value cannot be taken.
     bool Confirmar(int tipo);
     // Writes the value of the kind into `valor` (ranges as typed, even
     // reversed; "Si" is true).

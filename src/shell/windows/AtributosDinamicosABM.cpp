@@ -11,7 +11,7 @@
 #include <QLabel>
 
 const QString TFAtributosDinamicosABM::MensajeNoPermitido =
-    QStringLiteral("Operación No permitida, contactese con el administrador.");
+    QStringLiteral("Operación No permitida, contáctese con el administrador.");
 
 TFAtributosDinamicosABM::TFAtributosDinamicosABM(QWidget *parent) : TFFormBaseABMSimpleMaxId(parent)
 {

@@ -18,7 +18,7 @@ class TFAtributosDinamicosABM : public TFFormBaseABMSimpleMaxId
 public:
     explicit TFAtributosDinamicosABM(QWidget *parent = nullptr);
 
-    static const QString MensajeNoPermitido; // "Operación No permitida, contactese con el administrador."
+    static const QString MensajeNoPermitido; // "Operación No permitida, contáctese con el administrador."
 
     // Design
     TDBTarvoLookupComboBox *DBLTipo = nullptr; // "Tipo:" (mandatory), enabled only while adding

@@ -351,7 +351,7 @@ TEST_F(SolicitudesVentanasBD, AtributosSoloDeLaAgenciaEmpezandoPorElPrimero)
     Elegir(t.DBLAtributo, QStringLiteral("Vista"));
     t.AAceptarExecute();
     EXPECT_NE(t.result(), QDialog::Accepted);
-    EXPECT_TRUE(Textos().contains(QStringLiteral("Por favor complete los campos obligarotios")));
+    EXPECT_TRUE(Textos().contains(QStringLiteral("Por favor complete los campos obligatorios")));
 
     // An agency without definitions: nothing chosen, nothing accepted.
     con().Modificar("DELETE FROM AtributosDinamicos WHERE idEmpresa = :e", {{"e", idEmpresa}});

@@ -275,7 +275,7 @@ TEST_F(FacturaABMBD, ElEncabezadoSeBloqueaConLineas)
 
     respuesta = ServicioMensajes::Si;
     e->AEliminarItemExecute();
-    EXPECT_TRUE(Textos().contains("¿ Confirma ELIMINAR el étem ?"));
+    EXPECT_TRUE(Textos().contains("¿ Confirma ELIMINAR el ítem ?"));
     EXPECT_TRUE(e->qDetalle.Vacio());
     EXPECT_TRUE(e->DBLPtoVta->isEnabled());
     EXPECT_TRUE(e->CBTipoComp->isEnabled());

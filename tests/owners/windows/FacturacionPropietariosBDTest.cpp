@@ -164,6 +164,6 @@ TEST_F(FacturacionPropietariosBD, ListaTotalesEliminarYWeb)
     EXPECT_TRUE(v.qInforme->Vacio()) << "changing a date re-runs the query";
     EXPECT_EQ(v.lbPromedio->text(), FormatearImporte(Importe(), 2));
     v.AVerDetalleExecute();
-    EXPECT_TRUE(Textos().contains("No seleccinó ninguna factura."));
+    EXPECT_TRUE(Textos().contains("No seleccionó ninguna factura."));
 }
 }

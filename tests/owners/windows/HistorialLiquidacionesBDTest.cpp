@@ -96,6 +96,6 @@ TEST_F(HistorialLiquidacionesBD, ListaEliminacionEImpresion)
     v.DTPHasta->setDate(QDate(2024, 1, 31));
     EXPECT_TRUE(v.LSinRegistros->isVisibleTo(&v));
     v.AVerDetallesExecute();
-    EXPECT_TRUE(Textos().contains("No seleccinó ninguna liquidación."));
+    EXPECT_TRUE(Textos().contains("No seleccionó ninguna liquidación."));
 }
 }

@@ -514,6 +514,6 @@ TEST_F(LiquidacionPropABMBD, ListaDeLiquidacionesYEliminacion)
     EXPECT_TRUE(v.qInforme->Vacio());
     EXPECT_TRUE(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", p3}}).isNull());
     v.AVerDetallesExecute();
-    EXPECT_TRUE(Textos().contains("No seleccinó ninguna liquidación."));
+    EXPECT_TRUE(Textos().contains("No seleccionó ninguna liquidación."));
 }
 }

@@ -241,7 +241,7 @@ TEST_F(AtributoDialogoBD, ValorPorTipoYSuRegreso)
     // A text value is required.
     d->AAceptarExecute();
     EXPECT_NE(d->result(), QDialog::Accepted);
-    EXPECT_EQ(Textos(), QStringList{QStringLiteral("Por favor complete los campos obligarotios")});
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral("Por favor complete los campos obligatorios")});
 
     // Yes/no: "Si" comes chosen; "No" is stored false and shows again.
     Elegir(d->DBLAtributo, QStringLiteral("Apto crédito"));

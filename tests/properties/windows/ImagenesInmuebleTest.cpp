@@ -558,7 +558,7 @@ TEST_F(ImagenesInmuebleBD, LinksDePublicacionSoloWebYMapaPorCoordenadas)
 
     abiertas.clear();
     e->AVerMapaExecute();
-    EXPECT_TRUE(Textos().contains("Por favor ingrese cordenadas válidas."));
+    EXPECT_TRUE(Textos().contains("Por favor ingrese coordenadas válidas."));
     e->DBELatitud->setText(QStringLiteral("-34,6037"));
     e->DBELatitud->ValidarSalida();
     e->DBELongitud->setText(QStringLiteral("-58,3816"));

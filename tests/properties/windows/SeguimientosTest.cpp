@@ -43,7 +43,7 @@ TEST_F(SeguimientoABMTest, TextoObligatorioYContador)
     EXPECT_EQ(d.LDescripcion->text(), QStringLiteral("Juan Pérez"));
     EXPECT_EQ(d.Fecha(), QDate(2024, 6, 5));
     EXPECT_EQ(d.IdEstado(), 1);
-    EXPECT_EQ(d.LCaracteres->text(), QStringLiteral("Escribió 0 caracteres de 255 diponibles."));
+    EXPECT_EQ(d.LCaracteres->text(), QStringLiteral("Escribió 0 caracteres de 255 disponibles."));
 
     d.MDetalles->setPlainText(QStringLiteral("   \n  "));
     d.AAceptarExecute();

@@ -128,7 +128,7 @@ TEST_F(DeudasAlquilerBD, DetalleConPagosParcialesRangoYMora)
     impresion.MostrarMesesConSaldo(true);
     impresion.SetTotales("150,00", "36,00", "1.336,00", "639,60", "2.125,60");
     const QStringList textos = Textos(impresion.Maquetar());
-    for (const char *t : {"Detalle de deuda al 05/06/2024", "Meses Impagos:", "Meses con saldo duedor:", "Mayo",
+    for (const char *t : {"Detalle de deuda al 05/06/2024", "Meses Impagos:", "Meses con saldo deudor:", "Mayo",
                           "Abril", "2.125,60", "639,60"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
 

@@ -319,7 +319,7 @@ TEST_F(CatalogosBD, AtributosDinamicosNoSeModificanNiSeEliminan)
     for (QAction *accion : {w.AModificar, w.AEliminar}) {
         mensajes.clear();
         accion->trigger();
-        EXPECT_EQ(Textos(), QStringList{"Operación No permitida, contactese con el administrador."});
+        EXPECT_EQ(Textos(), QStringList{"Operación No permitida, contáctese con el administrador."});
         EXPECT_EQ(mensajes[0].tipo, ServicioMensajes::Tipo::Informacion);
         EXPECT_FALSE(w.PanelVisible());
     }
