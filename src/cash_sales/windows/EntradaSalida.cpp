@@ -275,15 +275,23 @@ int TFEntradaSalida::idRecaudadora() const
 void TFEntradaSalida::AProcesarExecute()
 {
     const QList<std::pair<Dataset *, QString>> listas{{qEntradas, QStringLiteral("E")}, {qSalidas, QStringLiteral("S")}};
-    for (const auto &[d, movimiento] : listas) {
-        d->Cerrar();
-        d->SetParametro(QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa);
-        d->SetParametro(QStringLiteral("movimiento"), movimiento);
-        d->SetParametro(QStringLiteral("desde"), dtpFechaDesde->date());
-        d->SetParametro(QStringLiteral("hasta"), dtpFechaHasta->date());
-        d->SetParametro(QStringLiteral("idRecaudadora"), idRecaudadora());
-        d->SetParametro(QStringLiteral("consorcios"), m_consorcios ? 1 : 0);
-        d->Abrir(con());
+    try {
+        for (const auto &[d, movimiento] : listas) {
+            d->Cerrar();
+            d->SetParametro(QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa);
+            d->SetParametro(QStringLiteral("movimiento"), movimiento);
+            d->SetParametro(QStringLiteral("desde"), dtpFechaDesde->date());
+            d->SetParametro(QStringLiteral("hasta"), dtpFechaHasta->date());
+            d->SetParametro(QStringLiteral("idRecaudadora"), idRecaudadora());
+            d->SetParametro(QStringLiteral("consorcios"), m_consorcios ? 1 : 0);
+            d->Abrir(con());
+        }
+    } catch (...) {
+        // Lists that could not be read show no rows and no totals of them.
+        for (QLabel *l : {LTotalEntradas, LTotalSalidas, LTotal})
+            l->clear();
+        MostrarGrillas();
+        throw;
     }
     m_totalEntradas = TotalColumna(*qEntradas, QStringLiteral("Monto"));
     m_totalSalidas = TotalColumna(*qSalidas, QStringLiteral("Monto"));
@@ -368,7 +376,8 @@ bool TFEntradaSalida::editar(QChar modo, QChar tipo, Dataset *lista)
         editor.Inicializar(modo, tipo, entidad, id);
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(e.Mensaje());
-        AProcesarExecute();
+        if (!EsConexionPerdida(e))
+            AProcesarExecute();
         return false;
     }
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
@@ -417,6 +426,8 @@ void TFEntradaSalida::eliminar(QChar tipo, Dataset &lista)
         MensajeAdvertencia((tipo == QChar('S') ? QStringLiteral("¡No se pudo eliminar la salida!")
                                                : QStringLiteral("¡No se pudo eliminar la entrada!")) +
                            QStringLiteral("\n\n") + e.Mensaje());
+        if (EsConexionPerdida(e))
+            return;
     }
     AProcesarExecute();
 }

@@ -208,7 +208,8 @@ void TFReservasDeAlquiler::AEliminarExecute()
         return;
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo eliminar el item.\n\n") + e.TextoCompleto());
-        AProcesarExecute();
+        if (!EsConexionPerdida(e))
+            AProcesarExecute();
         return;
     }
     AProcesarExecute();
@@ -229,7 +230,8 @@ void TFReservasDeAlquiler::ACancelarReservaExecute()
         ReservasAlquiler::Cancelar(ConexionDatos(), ContextoDeTrabajo::Actual(), IdReservaActual());
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(e.TextoCompleto());
-        AProcesarExecute();
+        if (!EsConexionPerdida(e))
+            AProcesarExecute();
         return;
     }
     MensajeInformacion(QStringLiteral("Se canceló la reserva correctamente"));

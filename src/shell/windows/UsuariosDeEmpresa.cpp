@@ -7,6 +7,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "plataforma/Errores.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/kit/MensajesShell.h"
@@ -216,6 +217,8 @@ void TFUsuariosDeEmpresa::cambiar(const std::function<void()> &cambio, int idUsu
         cambio();
     } catch (const ErrorVardelia &e) {
         MostrarAdvertencia("No se pudo realizar la operación.\n" + e.TextoCompleto());
+        if (EsConexionPerdida(e))
+            return;
     }
     AProcesarExecute();
     seleccionar(idUsuario);

@@ -14,6 +14,8 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "cash_sales/windows/CajaGeneral.h"
 #include "cash_sales/windows/CierreCaja.h"
+#include "cash_sales/windows/EntradaSalida.h"
+#include "cash_sales/windows/EntradaSalidaABM.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/windows/PagosAlquiler.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
@@ -256,4 +258,58 @@ TEST_F(CorteDelServidorBD, UnaSesionCortadaAntesODuranteLaGrabacionNoGrabaNadaYL
             EXPECT_EQ(Contar(op.cuenta), antes + 1) << "done once";
         }
     }
+}
+
+// Cuentas › "Entradas y salidas de caja" open with one entry when the server
+// restarts and does not let the desk in yet: "Agregar" says once that the
+// connection was lost, opens no editor, and the list keeps its entry and its
+// totals (a refresh could only fail again). Once the server answers, the
+// same "Agregar" opens the editor and stores the exit.
+TEST_F(CorteDelServidorBD, UnaListaQueNoPudoAbrirElEditorLoDiceUnaVezYConservaSusFilas)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
+    con().Modificar("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idUsuario, idEmpresa, estado)"
+                    " VALUES (:f, '09:00', 'E', 'Cobro', :m, :u, :e, 'A')",
+                    {{"f", QDate(2024, 5, 8)},
+                     {"m", Importe::DesdeEntero(500).AVariant()},
+                     {"u", UsuarioActual.idUsuario},
+                     {"e", idEmpresa}});
+    TFEntradaSalida lista;
+    lista.SetConexion(&con());
+    lista.show();
+    auto *totalEntradas = lista.findChild<QLabel *>("LTotalEntradas");
+    ASSERT_NE(totalEntradas, nullptr);
+    ASSERT_EQ(lista.qEntradas->CantidadFilas(), 1);
+    ASSERT_EQ(totalEntradas->text(), "500,00");
+
+    int editores = 0;
+    Modal::Enganchar("TFEntradaSalidaABM", [&](QDialog &d) {
+        ++editores;
+        auto &e = static_cast<TFEntradaSalidaABM &>(d);
+        e.MConcepto->setPlainText("Pago de luz");
+        e.FEMonto->SetImporte(Importe::DesdeTexto("300.25"));
+        e.AAceptarExecute();
+        return e.result();
+    });
+    const qint64 sesion = CorteDeSesion::Sesion(con());
+    {
+        CorteDeSesion::ServidorSinAdmitir cerrado(Perfil(), UsuarioPg());
+        CorteDeSesion::Terminar(observador, sesion);
+        mensajes.clear();
+        reportes.clear();
+        ComoElUsuario([&] { lista.AAgregarSExecute(); });
+        const QStringList lineas = Dicho();
+        EXPECT_EQ(lineas.filter("Se perdió la conexión con el servidor").size(), 1) << lineas.join('\n').toStdString();
+        EXPECT_EQ(editores, 0);
+        EXPECT_EQ(lista.qEntradas->CantidadFilas(), 1);
+        EXPECT_EQ(totalEntradas->text(), "500,00");
+    }
+
+    mensajes.clear();
+    reportes.clear();
+    ComoElUsuario([&] { lista.AAgregarSExecute(); });
+    EXPECT_TRUE(Dicho().isEmpty()) << Dicho().join('\n').toStdString();
+    EXPECT_EQ(editores, 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Monto = 3002500"), 1);
+    EXPECT_EQ(lista.findChild<QLabel *>("LTotal")->text(), "199,75");
 }
