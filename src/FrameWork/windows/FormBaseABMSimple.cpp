@@ -351,6 +351,8 @@ bool TFFormBaseABMSimple::GuardarPanel(const std::function<void(bool esAlta)> &g
         MensajeAdvertencia(e.Mensaje());
         return false;
     } catch (const ErrorVardelia &e) {
+        if (AvisarConexionPerdida(e, QStringLiteral("los cambios no se guardaron")))
+            return false;
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación. ¡Verifique que los datos sean correctos y "
                                           "que los códigos no se repitan!\n\n")
                            + TextoDeError(e));

@@ -258,6 +258,11 @@ void TFEntradaSalidaABM::AAceptarExecute()
     try {
         grabar();
     } catch (const ErrorVardelia &e) {
+        // The server gone is not a fault of the data typed: said in words,
+        // and the editor keeps what was typed for the next try.
+        if (AvisarConexionPerdida(e, m_tipo == QChar('S') ? QStringLiteral("la salida no se guardó")
+                                                           : QStringLiteral("la entrada no se guardó")))
+            return;
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación. Verifique que los datos sean correctos.\n\n") +
                            textoError(e));
         return;

@@ -313,3 +313,39 @@ TEST_F(CorteDelServidorBD, UnaListaQueNoPudoAbrirElEditorLoDiceUnaVezYConservaSu
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Monto = 3002500"), 1);
     EXPECT_EQ(lista.findChild<QLabel *>("LTotal")->text(), "199,75");
 }
+
+// The exit's editor open and filled when the server restarts: "Aceptar"
+// says in words that the exit was not saved (not that the data typed is
+// wrong), the editor keeps what was typed, and the next "Aceptar" once the
+// server answers stores it once.
+TEST_F(CorteDelServidorBD, ElEditorDeUnaSalidaCortadoLoDiceYGuardaAlReintentar)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
+    TFEntradaSalida lista;
+    lista.SetConexion(&con());
+    lista.show();
+    Modal::Enganchar("TFEntradaSalidaABM", [&](QDialog &d) {
+        auto &e = static_cast<TFEntradaSalidaABM &>(d);
+        e.MConcepto->setPlainText("Pago de luz");
+        e.FEMonto->SetImporte(Importe::DesdeTexto("300.25"));
+        {
+            CorteDeSesion::ServidorSinAdmitir cerrado(Perfil(), UsuarioPg());
+            CorteDeSesion::Terminar(observador, CorteDeSesion::Sesion(con()));
+            mensajes.clear();
+            reportes.clear();
+            e.AAceptarExecute();
+            const QStringList lineas = Dicho();
+            EXPECT_TRUE(lineas.contains(ErrorConexionPerdida::Texto("la salida no se guardó"))) << lineas.join('\n').toStdString();
+            EXPECT_FALSE(lineas.join('\n').contains("Verifique")) << lineas.join('\n').toStdString();
+            EXPECT_EQ(e.result(), 0);
+            EXPECT_EQ(e.MConcepto->toPlainText(), "Pago de luz");
+        }
+        mensajes.clear();
+        reportes.clear();
+        e.AAceptarExecute();
+        EXPECT_TRUE(Dicho().isEmpty()) << Dicho().join('\n').toStdString();
+        return e.result();
+    });
+    ComoElUsuario([&] { lista.AAgregarSExecute(); });
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Monto = 3002500"), 1);
+}
