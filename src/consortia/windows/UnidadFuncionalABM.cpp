@@ -101,13 +101,17 @@ void TFUnidadFuncionalABM::Inicializar(const QString &modo, Dataset *unidades, i
     if (m_modo == QLatin1String("A") || !unidades || unidades->FilaActual() < 0) {
         Panel3->setText(QStringLiteral("Nueva Unidad Funcional"));
         FECoeficiente->CargarImporte(Importe());
+        m_coeficienteCargado.reset();
+        m_coeficienteMostrado.reset();
         mostrarPropietario(0, {}, {}, {});
         return;
     }
     Panel3->setText(QStringLiteral("Modificación de la Unidad Funcional"));
     SENumero->setValue(LeerEntero(*unidades, QStringLiteral("numero"), 0));
     EUbicacion->setText(LeerTexto(*unidades, QStringLiteral("ubicacion")));
-    FECoeficiente->CargarImporte(LeerImporte(*unidades, QStringLiteral("coeficiente")));
+    m_coeficienteCargado = LeerImporte(*unidades, QStringLiteral("coeficiente"));
+    FECoeficiente->CargarImporte(*m_coeficienteCargado);
+    m_coeficienteMostrado = FECoeficiente->GetImporte();
     const int id = LeerEntero(*unidades, QStringLiteral("idPropietario"), 0);
     if (id > 0) {
         const std::optional<TPersona> p =
@@ -138,7 +142,13 @@ QString TFUnidadFuncionalABM::Ubicacion() const
 
 Importe TFUnidadFuncionalABM::Coeficiente() const
 {
-    return FECoeficiente->GetImporte();
+    // The edit shows the consortium's decimals, the unit keeps four: a
+    // coefficient left as it was shown stays as it was stored (33,3333 shown
+    // as 33,33 is not cut to 33,33 when only the owner changed).
+    const Importe v = FECoeficiente->GetImporte();
+    if (m_coeficienteCargado && v == *m_coeficienteMostrado)
+        return *m_coeficienteCargado;
+    return v;
 }
 
 void TFUnidadFuncionalABM::mostrarPropietario(int id, const QString &nombre, const QString &direccion,

@@ -2,6 +2,8 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Importe.h"
 
+#include <optional>
+
 class Conexion;
 class Dataset;
 class QLabel;
@@ -62,4 +64,8 @@ private:
     QString m_modo = QStringLiteral("A");
     int m_idPropietario = 0;
     QString m_nombre;
+    // The stored coefficient of the unit modified, and the value its edit
+    // showed of it.
+    std::optional<Importe> m_coeficienteCargado;
+    std::optional<Importe> m_coeficienteMostrado;
 };

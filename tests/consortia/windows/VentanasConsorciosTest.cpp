@@ -115,6 +115,46 @@ TEST_F(VentanasConsorciosBD, NuevoConsorcioConUnidadesGeneradas)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_UnidadFuncional"), 2);
 }
 
+// A generated unit keeps its coefficient of four decimals (100 / 3 =
+// 33,3333) when its editor shows two and only its owner is chosen there:
+// the three units still add up to 99,9999 ("100,00"), not 99,99. A
+// coefficient typed in the editor is taken as typed.
+TEST_F(VentanasConsorciosBD, ElegirElPropietarioDeUnaUnidadNoRecortaSuCoeficiente)
+{
+    const int duenio = Persona("Marta Ruiz");
+    auto e = Editor("A", -1);
+    e->qConsorcio.SetValor("nombre", "Edificio Sol");
+    e->qConsorcio.SetValor("direccion", "Calle 7 100");
+    e->GenerarUnidades(3);
+    ASSERT_EQ(e->qUnidades.CantidadFilas(), 3);
+    const char *tecleado = nullptr;
+    Modal::Enganchar("TFUnidadFuncionalABM", [&](QDialog &d) {
+        auto &u = static_cast<TFUnidadFuncionalABM &>(d);
+        EXPECT_EQ(u.FECoeficiente->text(), "33,33");
+        if (tecleado)
+            u.FECoeficiente->SetImporte(Imp(tecleado));
+        u.SetPropietario(duenio);
+        u.AAceptarExecute();
+        return u.result();
+    });
+    for (int i = 0; i < 3; ++i) {
+        e->qUnidades.IrA(i);
+        e->AModificarUnidadExecute();
+        EXPECT_EQ(LeerImporte(e->qUnidades.Valor(i, "coeficiente")), Imp("33.3333")) << "unit " << i + 1;
+    }
+    EXPECT_EQ(e->TotalCoeficientes(), Imp("99.9999"));
+    EXPECT_EQ(e->LTotalCoef->text(), "100,00");
+
+    tecleado = "33.34";
+    e->qUnidades.IrA(2);
+    e->AModificarUnidadExecute();
+    EXPECT_EQ(LeerImporte(e->qUnidades.Valor(2, "coeficiente")), Imp("33.34"));
+
+    e->AAceptarExecute();
+    ASSERT_EQ(e->result(), QDialog::Accepted);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_UnidadFuncional WHERE coeficiente = 333333"), 2);
+}
+
 // The same sheet imported twice creates its owners once: they are looked up
 // by the agency and their external code inside the consortium's save. A row
 // that names its owner by code alone takes the agency's person of that code.
