@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 ReglaSigno ReglaDelSigno(const QString &resto, int inicio, bool admiteNegativos)
@@ -144,6 +145,12 @@ void TEdicionNumerica::CargarValor(double valor)
 void TEdicionNumerica::CargarImporte(const Importe &importe)
 {
     escribirDecimal(importe.ATexto(), false);
+}
+
+Importe TEdicionNumerica::ImporteConservando(const Importe &cargado) const
+{
+    const Importe v = GetImporte();
+    return Importe::DesdeTexto(cargado.ATexto(std::min(m_digits, 4))) == v ? cargado : v;
 }
 
 void TEdicionNumerica::SetDigits(int digits)

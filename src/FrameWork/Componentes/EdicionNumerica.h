@@ -99,6 +99,10 @@ public:
     // message.
     void CargarValor(double valor);
     void CargarImporte(const Importe &importe);
+    // What to keep of `cargado`, a value loaded with more decimals than the
+    // edit shows (a coefficient of four shown with two): `cargado` itself
+    // while the edit still shows it, what the edit holds once it was changed.
+    Importe ImporteConservando(const Importe &cargado) const;
 
     int Digits() const { return m_digits; }
     void SetDigits(int digits); // 0 to 18; a change rewrites the value

@@ -518,7 +518,7 @@ TFEgresos_UnidadFuncional::TFEgresos_UnidadFuncional(QWidget *parent) : TFDialog
     connect(AAplicar, &QAction::triggered, this, &TFEgresos_UnidadFuncional::AAplicarExecute);
     connect(DBGReparto, &QAbstractItemView::doubleClicked, this, &TFEgresos_UnidadFuncional::AAjustarExecute);
     connect(FECoeficiente, &QLineEdit::textEdited, this, [this] {
-        const Importe k = FECoeficiente->GetImporte();
+        const Importe k = FECoeficiente->ImporteConservando(m_coeficienteAjustado);
         LImportes->setText(QStringLiteral("Comunes: %1   Extra: %2   Fondo: %3   Otros: %4")
                                .arg(FormatearDinero(ImporteDeUnidad(m_gasto.comunes, k)),
                                     FormatearDinero(ImporteDeUnidad(m_gasto.extra, k)),
@@ -528,7 +528,7 @@ TFEgresos_UnidadFuncional::TFEgresos_UnidadFuncional(QWidget *parent) : TFDialog
     connect(bAceptar, &QPushButton::clicked, this, [this] {
         if (!FECoeficiente->ValidarSalida())
             return;
-        AjustarCoeficiente(FECoeficiente->GetImporte(), CBMasivo->isChecked());
+        AjustarCoeficiente(FECoeficiente->ImporteConservando(m_coeficienteAjustado), CBMasivo->isChecked());
         PAjuste->hide();
     });
     connect(bCerrar, &QPushButton::clicked, PAjuste, &QWidget::hide);
@@ -590,6 +590,7 @@ void TFEgresos_UnidadFuncional::AAjustarExecute()
         return;
     const RepartoUnidad &r = m_filas[size_t(qReparto.FilaActual())];
     LUnidad->setText(r.ubicacion);
+    m_coeficienteAjustado = r.coeficiente;
     FECoeficiente->CargarImporte(r.coeficiente);
     emit FECoeficiente->textEdited(FECoeficiente->text());
     CBMasivo->setChecked(false);

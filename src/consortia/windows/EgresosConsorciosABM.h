@@ -137,4 +137,6 @@ private:
     DatosEgresoConsorcio m_gasto;
     std::vector<RepartoUnidad> m_filas;
     bool m_modificado = false;
+    // The coefficient of the unit in the adjustment panel, as stored.
+    Importe m_coeficienteAjustado;
 };

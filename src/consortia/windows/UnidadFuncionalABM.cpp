@@ -102,7 +102,6 @@ void TFUnidadFuncionalABM::Inicializar(const QString &modo, Dataset *unidades, i
         Panel3->setText(QStringLiteral("Nueva Unidad Funcional"));
         FECoeficiente->CargarImporte(Importe());
         m_coeficienteCargado.reset();
-        m_coeficienteMostrado.reset();
         mostrarPropietario(0, {}, {}, {});
         return;
     }
@@ -111,7 +110,6 @@ void TFUnidadFuncionalABM::Inicializar(const QString &modo, Dataset *unidades, i
     EUbicacion->setText(LeerTexto(*unidades, QStringLiteral("ubicacion")));
     m_coeficienteCargado = LeerImporte(*unidades, QStringLiteral("coeficiente"));
     FECoeficiente->CargarImporte(*m_coeficienteCargado);
-    m_coeficienteMostrado = FECoeficiente->GetImporte();
     const int id = LeerEntero(*unidades, QStringLiteral("idPropietario"), 0);
     if (id > 0) {
         const std::optional<TPersona> p =
@@ -145,10 +143,7 @@ Importe TFUnidadFuncionalABM::Coeficiente() const
     // The edit shows the consortium's decimals, the unit keeps four: a
     // coefficient left as it was shown stays as it was stored (33,3333 shown
     // as 33,33 is not cut to 33,33 when only the owner changed).
-    const Importe v = FECoeficiente->GetImporte();
-    if (m_coeficienteCargado && v == *m_coeficienteMostrado)
-        return *m_coeficienteCargado;
-    return v;
+    return m_coeficienteCargado ? FECoeficiente->ImporteConservando(*m_coeficienteCargado) : FECoeficiente->GetImporte();
 }
 
 void TFUnidadFuncionalABM::mostrarPropietario(int id, const QString &nombre, const QString &direccion,

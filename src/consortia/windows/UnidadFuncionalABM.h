@@ -64,8 +64,6 @@ private:
     QString m_modo = QStringLiteral("A");
     int m_idPropietario = 0;
     QString m_nombre;
-    // The stored coefficient of the unit modified, and the value its edit
-    // showed of it.
+    // The stored coefficient of the unit modified.
     std::optional<Importe> m_coeficienteCargado;
-    std::optional<Importe> m_coeficienteMostrado;
 };

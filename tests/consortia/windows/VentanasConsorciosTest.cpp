@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -153,6 +154,41 @@ TEST_F(VentanasConsorciosBD, ElegirElPropietarioDeUnaUnidadNoRecortaSuCoeficient
     e->AAceptarExecute();
     ASSERT_EQ(e->result(), QDialog::Accepted);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_UnidadFuncional WHERE coeficiente = 333333"), 2);
+}
+
+// The split of an expense over units of 33,3333 %, shown with two decimals:
+// opening a unit's adjustment and accepting it unchanged keeps its
+// coefficient and its amounts (1 000 of common expenses: 333,33 each);
+// a coefficient typed there is taken as typed (50 % gives 500,00).
+TEST_F(VentanasConsorciosBD, AjusteSinCambiosConservaElCoeficienteDeLaUnidad)
+{
+    const int duenio = Persona("Marta Ruiz");
+    const int consorcio = Consorcio();
+    for (int n = 1; n <= 3; ++n)
+        Unidad(consorcio, n, QStringLiteral("Dpto %1").arg(n), duenio, "33.3333");
+    TFEgresos_UnidadFuncional reparto;
+    reparto.SetConexion(&con());
+    DatosEgresoConsorcio gasto;
+    gasto.fecha = QDate(2025, 3, 5);
+    gasto.concepto = QStringLiteral("Limpieza");
+    gasto.comunes = Imp("1000");
+    reparto.SetGasto(gasto);
+    reparto.Inicializar(QStringLiteral("A"), 0, 2, consorcio);
+    ASSERT_EQ(reparto.Filas().size(), 3u);
+    const Importe antes = reparto.Filas()[1].comunes;
+
+    reparto.qReparto.IrA(1);
+    reparto.AAjustarExecute();
+    EXPECT_EQ(reparto.FECoeficiente->text(), "33,33");
+    reparto.findChild<QPushButton *>("BAceptarAjuste")->click();
+    EXPECT_EQ(reparto.Filas()[1].coeficiente, Imp("33.3333"));
+    EXPECT_EQ(reparto.Filas()[1].comunes, antes);
+
+    reparto.AAjustarExecute();
+    reparto.FECoeficiente->SetImporte(Imp("50"));
+    reparto.findChild<QPushButton *>("BAceptarAjuste")->click();
+    EXPECT_EQ(reparto.Filas()[1].coeficiente, Imp("50"));
+    EXPECT_EQ(reparto.Filas()[1].comunes, Imp("500"));
 }
 
 // The same sheet imported twice creates its owners once: they are looked up
