@@ -465,6 +465,17 @@ void TFFormBase::EncajarEnPantalla()
     }
 }
 
+void TFFormBase::EncajarTrasCambioDe(QWidget *cambiado)
+{
+    for (QWidget *w = cambiado; w && w != this; w = w->parentWidget()) {
+        if (w->layout())
+            w->layout()->activate();
+        w->updateGeometry();
+    }
+    m_layout->activate();
+    EncajarEnPantalla();
+}
+
 bool TFFormBase::ConfirmarDescarte()
 {
     if (!m_descarteConfirmado)

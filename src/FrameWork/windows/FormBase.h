@@ -200,6 +200,12 @@ protected:
     // Runs each time the window is shown; descendants that move the window
     // after that call it again.
     void EncajarEnPantalla();
+    // A control whose size changed while the window is shown (a page taller
+    // than the one before): its new size is taken up by every layout up to
+    // the window now, where it would climb one posted request per level and
+    // reach the window after it has already grown past its room, and the
+    // window is fitted again.
+    void EncajarTrasCambioDe(QWidget *cambiado);
     // The scroll area that holds the client area once the window did not fit
     // (nullptr until then).
     QWidget *DesplazamientoAreaCliente() const { return m_desplazamiento; }

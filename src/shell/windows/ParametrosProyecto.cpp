@@ -559,10 +559,8 @@ void TFParametrosProyecto::crearPaginaAdministracion()
         alturaSegunPagina();
         if (!isVisible())
             return;
-        // The new height reaches the window's layout now, and the window
-        // stays on the screen (scrolling what does not fit).
-        LayoutPrincipal()->activate();
-        EncajarEnPantalla();
+        // The window stays on the screen (scrolling what does not fit).
+        EncajarTrasCambioDe(PCPaginas);
     });
 
     TFDMParametrosProyecto *d = DatosProyecto();

@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -45,6 +47,8 @@ public:
     {
         esperado = armar(new QVBoxLayout(AreaCliente()));
     }
+    using TFFormBase::DesplazamientoAreaCliente;
+    using TFFormBase::EncajarTrasCambioDe;
     QWidget *esperado = nullptr;
 };
 
@@ -166,4 +170,49 @@ TEST_F(DialogoBaseTest, TabLlegaAAceptarYCancelarQueEnterYEspacioPresionan)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), ResultadoModal::Cancelar);
     EXPECT_EQ(aceptar.count(), 2);
+}
+
+// A dialog whose first page fits the screen and whose second page, sized only
+// while it is shown, is far taller: switching to it keeps the window whole on
+// the screen, its client area scrolled, the buttons below within reach, also
+// once the event loop has run. (Under a window system the page's height used
+// to reach the window only after it had been fitted, and the window grew to
+// 2 399 pixels on a screen of 1 000; run the test with QT_QPA_PLATFORM=xcb
+// to see it there.)
+TEST_F(DialogoBaseTest, UnaPaginaMasAltaQueLaPantallaSeDesplazaSinAgrandarLaVentana)
+{
+    QTabWidget *paginas = nullptr;
+    QWidget *alta = nullptr;
+    DialogoArmado d([&](QVBoxLayout *l) {
+        paginas = new QTabWidget;
+        auto *corta = new QWidget;
+        linea(new QVBoxLayout(corta));
+        paginas->addTab(corta, "Corta");
+        alta = new QWidget;
+        auto *filas = new QVBoxLayout(alta);
+        for (int i = 0; i < 80; ++i)
+            linea(filas);
+        alta->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        paginas->addTab(alta, "Alta");
+        l->addWidget(paginas);
+        return nullptr;
+    });
+    QObject::connect(paginas, &QTabWidget::currentChanged, &d, [&] {
+        alta->setSizePolicy(QSizePolicy::Preferred,
+                            paginas->currentWidget() == alta ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        d.EncajarTrasCambioDe(paginas);
+    });
+    MostrarActiva(d);
+    const QRect pantalla = d.screen()->availableGeometry();
+    ASSERT_TRUE(pantalla.contains(d.frameGeometry()));
+    ASSERT_EQ(d.DesplazamientoAreaCliente(), nullptr) << "the first page fits";
+
+    QTest::mouseClick(paginas->tabBar(), Qt::LeftButton, {}, paginas->tabBar()->tabRect(1).center());
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(pantalla.contains(d.frameGeometry()))
+        << d.frameGeometry().height() << " tall on a screen of " << pantalla.height();
+    ASSERT_NE(d.DesplazamientoAreaCliente(), nullptr);
+    ASSERT_NE(d.TB_Aceptar, nullptr);
+    EXPECT_TRUE(pantalla.contains(QRect(d.TB_Aceptar->mapToGlobal(QPoint()), d.TB_Aceptar->size())));
 }
