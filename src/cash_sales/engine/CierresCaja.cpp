@@ -46,6 +46,13 @@ bool EsInicioDeLaSerie(const QDate &fechaIni)
     return !fechaIni.isValid() || fechaIni == FechaInicial();
 }
 
+QString SqlInicioDelCierre(const QString &alias)
+{
+    return QStringLiteral("CASE WHEN %1.fechaIni = :inicioSerie THEN NULL ELSE %1.fechaIni END AS fechaIni, "
+                          "CASE WHEN %1.fechaIni = :inicioSerie THEN NULL ELSE %1.horaIni END AS horaIni")
+        .arg(alias);
+}
+
 void ExigirMismoUltimoCierre(int idVisto, int idUltimo, int nroUltimo)
 {
     if (idUltimo == idVisto)

@@ -43,6 +43,10 @@ QDate FechaInicial();
 // True for the start of the first closing, which opens the series and has
 // no start of its own: the windows show none.
 bool EsInicioDeLaSerie(const QDate &fechaIni);
+// The same for the closings lists: the columns "fechaIni" and "horaIni" of
+// the closing row `alias`, Null for the closing that starts the series. The
+// query binds :inicioSerie to FechaInicial().
+QString SqlInicioDelCierre(const QString &alias);
 
 // The closing a dialog's proposal followed is no longer the agency's last
 // one: another desk made or deleted a closing meanwhile, and the movements

@@ -186,9 +186,8 @@ TFDMCaja::TFDMCaja(QObject *parent, Conexion *conexion) : QObject(parent), m_con
                                 "ORDER BY 3, 2");
     // The closing that starts the series has no start of its own: the list
     // shows none rather than the placeholder date it is stored with.
-    qCierresDeCaja->SetSQL("SELECT C.idCierre, C.nro,\n"
-                           "       CASE WHEN C.fechaIni = :inicioSerie THEN NULL ELSE C.fechaIni END AS fechaIni,\n"
-                           "       CASE WHEN C.fechaIni = :inicioSerie THEN NULL ELSE C.horaIni END AS horaIni,\n"
+    qCierresDeCaja->SetSQL("SELECT C.idCierre, C.nro, " + CierresCaja::SqlInicioDelCierre(QStringLiteral("C")) +
+                           ",\n"
                            "       C.fechaFin, C.horaFin, C.saldoAnt,\n"
                            "       C.totalIngresos, C.totalEgresos, C.saldo, C.fechaAlta, C.idUsuario, U.Nombre AS Usuario\n"
                            "FROM CierresDeCaja C JOIN Usuarios U ON U.idUsuario = C.idUsuario\n"

@@ -358,10 +358,9 @@ void AbrirCierres(Dataset &destino, Conexion &c, int idEmpresa)
     destino.Cerrar();
     // The closing that starts the series shows no start, as in the general
     // cash book.
-    destino.SetSQL(QStringLiteral(
-        "SELECT C.idCierre, C.nro, CASE WHEN C.fechaIni = :inicioSerie THEN NULL ELSE C.fechaIni END AS fechaIni, "
-        "CASE WHEN C.fechaIni = :inicioSerie THEN NULL ELSE C.horaIni END AS horaIni, C.fechaFin, C.horaFin, "
-        "C.saldoAnt, C.totalIngresos, "
+    destino.SetSQL(
+        QStringLiteral("SELECT C.idCierre, C.nro, ") + CierresCaja::SqlInicioDelCierre(QStringLiteral("C")) +
+        QStringLiteral(", C.fechaFin, C.horaFin, C.saldoAnt, C.totalIngresos, "
         "C.totalEgresos, C.saldo, C.aprobado, C.fechaAlta, C.idUsuario, COALESCE(U.Nombre, '') AS Usuario, "
         "CASE WHEN C.aprobado = 1 THEN 'Aprobado' ELSE 'Pendiente' END AS CierreAprobado "
         "FROM CierresDeCajaConsorcios C LEFT JOIN Usuarios U ON U.idUsuario = C.idUsuario "
