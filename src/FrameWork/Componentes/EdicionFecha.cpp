@@ -2,12 +2,16 @@
 
 #include "FrameWork/Componentes/AvisoDeCampo.h"
 #include "FrameWork/Componentes/ColoresCampos.h"
+#include "FrameWork/Componentes/PegadoEnCampo.h"
 #include "FrameWork/Componentes/TecleoPorPartes.h"
 #include "plataforma/Reloj.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -34,6 +38,8 @@ TEdicionFecha::TEdicionFecha(const QDate &fecha, QWidget *parent)
 {
     setDisplayFormat(kFormatoFecha);
     setCalendarPopup(true);
+    // The middle button pastes into the edit that shows the date.
+    lineEdit()->installEventFilter(this);
     // The colours of the system's other data fields (resting and focused).
     MarcarColorPropio(this);
     PintarCampo(this, ColorDeCampo::Reposo);
@@ -130,6 +136,8 @@ void TEdicionFecha::keyPressEvent(QKeyEvent *e)
         QDateEdit::keyPressEvent(e);
         return;
     }
+    if (PegadoEnCampo::Tecla(e, [this](const QString &t) { Pegar(t); }))
+        return;
     const bool escribia = m_sesion.Escribiendo();
     if (m_sesion.Tecla(e))
         return;
@@ -170,6 +178,45 @@ void TEdicionFecha::wheelEvent(QWheelEvent *e)
     if (!m_sesion.Confirmar(false))
         return;
     QDateEdit::wheelEvent(e);
+}
+
+void TEdicionFecha::Pegar(const QString &texto)
+{
+    if (!isReadOnly())
+        m_sesion.Pegar(texto);
+}
+
+void TEdicionFecha::contextMenuEvent(QContextMenuEvent *e)
+{
+    // The date edit's own menu, with "Pegar" reading the date.
+    QMenu *menu = PegadoEnCampo::MenuCon(lineEdit(), [this](const QString &t) { Pegar(t); });
+    if (!menu)
+        return;
+    menu->addSeparator();
+    const StepEnabled pasos = stepEnabled();
+    QAction *subir = menu->addAction(QAbstractSpinBox::tr("&Step up"), this, [this] {
+        if (m_sesion.Confirmar(false))
+            stepBy(1);
+    });
+    subir->setEnabled(pasos & StepUpEnabled);
+    QAction *bajar = menu->addAction(QAbstractSpinBox::tr("Step &down"), this, [this] {
+        if (m_sesion.Confirmar(false))
+            stepBy(-1);
+    });
+    bajar->setEnabled(pasos & StepDownEnabled);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->reason() == QContextMenuEvent::Mouse ? e->globalPos()
+                                                        : mapToGlobal(QPoint(width() / 2, height() / 2)));
+    e->accept();
+}
+
+bool TEdicionFecha::eventFilter(QObject *objeto, QEvent *e)
+{
+    if (objeto == lineEdit() && e->type() == QEvent::MouseButtonRelease && !isReadOnly()
+        && PegadoEnCampo::BotonMedio(lineEdit(), static_cast<QMouseEvent *>(e),
+                                     [this](const QString &t) { Pegar(t); }))
+        return true;
+    return QDateEdit::eventFilter(objeto, e);
 }
 
 bool TEdicionFecha::focusNextPrevChild(bool siguiente)

@@ -24,6 +24,11 @@
 // An impossible date (31/02/2026, month 13, a date outside the field's range)
 // is refused with a message and the field keeps the date it had.
 //
+// A pasted date (Ctrl+V, Shift+Insert, the menu's "Pegar", the middle button)
+// is read the same way, whole, whatever part of the field was selected or
+// wherever the caret was: a text that is not a date is refused with the
+// reason beside the field, an impossible one with the message.
+//
 // Tab and Shift+Tab leave the field for the next or the previous one, as in
 // every other field: the day, the month and the year are reached by typing,
 // by "/" or by the arrow keys, never by Tab.
@@ -53,6 +58,8 @@ public:
     // date was good (it is then the field's date); false, after the message,
     // when the date is impossible (the field keeps its former date).
     bool ConfirmarEscritura();
+    // Pastes `texto` as the user does (see above).
+    void Pegar(const QString &texto);
 
     // Wide enough for the whole date and the calendar's arrow, whatever the
     // buttons and frame the window chose.
@@ -65,6 +72,8 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *e) override;
     bool event(QEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     bool focusNextPrevChild(bool siguiente) override;

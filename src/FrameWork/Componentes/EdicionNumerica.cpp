@@ -390,11 +390,15 @@ void TEdicionNumerica::Pegar(const QString &pegado)
         escrito.truncate(fin == coma + 1 ? coma : fin);
     }
     escrito.replace(QLatin1Char(','), m_separador);
-    const int inicio = hasSelectedText() ? selectionStart() : cursorPosition();
-    QString nuevo = text();
-    if (hasSelectedText())
-        nuevo.remove(inicio, selectedText().size());
-    nuevo.insert(inicio, escrito);
+    // It replaces the part selected or, with nothing selected, the whole
+    // value: never joined with the figures beside the caret ("25" pasted
+    // before "0,00" is 25, not 250,00).
+    const bool parte = hasSelectedText();
+    QString nuevo = escrito;
+    if (parte) {
+        nuevo = text();
+        nuevo.replace(selectionStart(), selectedText().size(), escrito);
+    }
     if (m_min >= 0 && nuevo.contains(QLatin1Char('-'))) {
         AvisarNegativoNoAdmitido();
         return;
@@ -404,6 +408,8 @@ void TEdicionNumerica::Pegar(const QString &pegado)
         AvisarTeclaRechazada(this, motivo);
         return;
     }
+    if (!parte)
+        selectAll();
     insert(escrito);
 }
 

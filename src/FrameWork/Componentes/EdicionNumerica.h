@@ -56,8 +56,9 @@ void AvisarNegativoNoAdmitido();
 //
 // A pasted number (Ctrl+V, Shift+Insert, the menu's "Pegar", the middle
 // button) is read as an Argentine user writes it (LeerNumeroPegado: "150.000"
-// is 150000, "1.234,56" is 1234,56) and goes where the selection or the caret
-// is; one that cannot be read, or that would leave a number the field cannot
+// is 150000, "1.234,56" is 1234,56) and replaces the part selected or, with
+// nothing selected, the whole value (never joined with the figures beside the
+// caret); one that cannot be read, or that would leave a number the field cannot
 // take, is refused and the reason said beside the field: the text stays as
 // it was. A "." typed is the decimal comma (the numeric keypad); when the
 // decimals it started refuse a digit, the reason says so

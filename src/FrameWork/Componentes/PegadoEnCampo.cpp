@@ -11,6 +11,35 @@
 
 namespace PegadoEnCampo {
 
+namespace {
+
+LeerSeleccion &lecturaDeSeleccion()
+{
+    static LeerSeleccion leer;
+    return leer;
+}
+
+std::optional<QString> seleccionDelSistema()
+{
+    if (const LeerSeleccion &leer = lecturaDeSeleccion())
+        return leer();
+    QClipboard *portapapeles = QGuiApplication::clipboard();
+    if (!portapapeles->supportsSelection())
+        return std::nullopt;
+    return portapapeles->text(QClipboard::Selection);
+}
+
+// The "Pegar" of a line edit's standard menu. Qt names it "edit-paste" in
+// some versions and not in others; its text is Qt's own either way.
+bool esAccionDePegar(const QAction *accion)
+{
+    if (accion->objectName() == QLatin1String("edit-paste"))
+        return true;
+    return !accion->isSeparator() && accion->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+}
+
+} // namespace
+
 bool Tecla(QKeyEvent *e, const Pegar &pegar)
 {
     if (!e->matches(QKeySequence::Paste))
@@ -20,29 +49,54 @@ bool Tecla(QKeyEvent *e, const Pegar &pegar)
     return true;
 }
 
+QMenu *MenuCon(QLineEdit *linea, const Pegar &pegar)
+{
+    QMenu *menu = linea->createStandardContextMenu();
+    if (!menu)
+        return nullptr;
+    // Replaced rather than disconnected: how Qt connects its own action to
+    // the plain insert differs between its versions.
+    for (QAction *original : menu->actions()) {
+        if (!esAccionDePegar(original))
+            continue;
+        auto *accion = new QAction(original->icon(), original->text(), menu);
+        accion->setObjectName(QStringLiteral("edit-paste"));
+        accion->setEnabled(original->isEnabled());
+        QObject::connect(accion, &QAction::triggered, linea,
+                         [pegar] { pegar(QGuiApplication::clipboard()->text()); });
+        menu->insertAction(original, accion);
+        menu->removeAction(original);
+        break;
+    }
+    return menu;
+}
+
 void Menu(QLineEdit *campo, QContextMenuEvent *e, const Pegar &pegar)
 {
-    QMenu *menu = campo->createStandardContextMenu();
+    QMenu *menu = MenuCon(campo, pegar);
     if (!menu)
         return;
-    if (auto *accion = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
-        QObject::disconnect(accion, &QAction::triggered, campo, &QLineEdit::paste);
-        QObject::connect(accion, &QAction::triggered, campo,
-                         [pegar] { pegar(QGuiApplication::clipboard()->text()); });
-    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());
+    e->accept();
 }
 
 bool BotonMedio(QLineEdit *campo, QMouseEvent *e, const Pegar &pegar)
 {
-    QClipboard *portapapeles = QGuiApplication::clipboard();
-    if (e->button() != Qt::MiddleButton || campo->isReadOnly() || !portapapeles->supportsSelection())
+    if (e->button() != Qt::MiddleButton || campo->isReadOnly())
+        return false;
+    const std::optional<QString> texto = seleccionDelSistema();
+    if (!texto)
         return false;
     campo->deselect();
-    pegar(portapapeles->text(QClipboard::Selection));
+    pegar(*texto);
     e->accept();
     return true;
+}
+
+void FijarLecturaDeSeleccion(LeerSeleccion leer)
+{
+    lecturaDeSeleccion() = std::move(leer);
 }
 
 } // namespace PegadoEnCampo

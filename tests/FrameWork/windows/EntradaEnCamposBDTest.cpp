@@ -10,6 +10,7 @@
 #include "FrameWork/Componentes/EdicionFecha.h"
 #include "FrameWork/Componentes/EdicionHora.h"
 #include "FrameWork/Componentes/FlEdit.h"
+#include "FrameWork/Componentes/PegadoEnCampo.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoSpinEdit.h"
 #include "FrameWork/functions/Empresa.h"
@@ -32,9 +33,11 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -53,6 +56,7 @@ enum class Entrada {
     Tab,            // Tab from the field before it
     ShiftTab,       // Shift+Tab from the field after it
     TabYClic,       // Tab, then a click at the right end of its text
+    SegundoClic,    // a click into it, then a second one at the left end: the caret before its figures
 };
 
 // A dialog with the kit's value fields, in this tab order.
@@ -94,7 +98,10 @@ struct Fila {
     // Typed key by key through the window, as X11 sends them (":" and "/"
     // after Shift pressed alone); "[Supr]" is Delete (with its text U+007F),
     // "[Ret]" Backspace, "[Ini]" Home, "[Fin]" End, "[Tab]" Tab, "[AtrasTab]"
-    // Shift+Tab, "[Pegar:…]" the text pasted with Ctrl+V.
+    // Shift+Tab, "[Pegar:…]" the text pasted with Ctrl+V, "[Menu:…]" with
+    // the right button's menu and its "Pegar", "[Medio:…]" the text
+    // selected elsewhere pasted with the middle button at the left end of
+    // the field's text (beside its figures).
     const char *tecleo;
     const char *muestra; // the field's text once typed
     QString aviso = {};  // what the field or a message said (empty: nothing)
@@ -140,6 +147,55 @@ QWidget *Vecino(QWidget *campo, bool siguiente)
     return nullptr;
 }
 
+// The text selected elsewhere, which the middle button pastes.
+void Seleccionar(const QString &texto)
+{
+    QClipboard *portapapeles = QGuiApplication::clipboard();
+    if (portapapeles->supportsSelection())
+        portapapeles->setText(texto, QClipboard::Selection);
+    else
+        PegadoEnCampo::FijarLecturaDeSeleccion([texto]() -> std::optional<QString> { return texto; });
+}
+
+// A click of `boton` as the window system gives it, at `punto` of `w`.
+void ClicCon(Qt::MouseButton boton, QWidget *w, QPoint punto)
+{
+    QWindow *ventana = w->window()->windowHandle();
+    QTest::mouseClick(ventana, boton, {}, ventana->mapFromGlobal(w->mapToGlobal(punto)), 2000);
+}
+
+// `texto` on the clipboard, then a right click on the field with the focus
+// and "Pegar" chosen in the menu it opens (which may run its own loop until
+// closed, or just open).
+void PegarConElMenu(const QString &texto)
+{
+    QGuiApplication::clipboard()->setText(texto);
+    QLineEdit *le = MouseDePrueba::LineaDe(QApplication::focusWidget());
+    bool elegido = false;
+    QTimer elegir;
+    elegir.setInterval(10);
+    QObject::connect(&elegir, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (elegido || !menu)
+            return;
+        for (QAction *a : menu->actions()) {
+            const QString t = a->text().remove('&').section('\t', 0, 0);
+            if (t == "Pegar" || t == "Paste") {
+                elegido = true;
+                EXPECT_TRUE(a->isEnabled());
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                return;
+            }
+        }
+    });
+    elegir.start();
+    ClicCon(Qt::RightButton, le, QPoint(le->width() / 2, le->height() / 2));
+    // Closed, the menu gives the focus back to the window.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return elegido && !QApplication::activePopupWidget() && QApplication::focusWidget(); }, 5000))
+        << "\"Pegar\" was not chosen in the field's menu";
+}
+
 // A key as the window system gives it: to the window that has the focus.
 void Tecla(Qt::Key k, const QString &texto, Qt::KeyboardModifiers m = {})
 {
@@ -182,6 +238,12 @@ void Teclear(const QString &tecleo)
         else if (orden.startsWith("Pegar:")) {
             QGuiApplication::clipboard()->setText(orden.mid(6));
             Tecla(Qt::Key_V, {}, Qt::ControlModifier);
+        } else if (orden.startsWith("Menu:")) {
+            PegarConElMenu(orden.mid(5));
+        } else if (orden.startsWith("Medio:")) {
+            Seleccionar(orden.mid(6));
+            QLineEdit *le = MouseDePrueba::LineaDe(QApplication::focusWidget());
+            ClicCon(Qt::MiddleButton, le, QPoint(3, le->height() / 2));
         }
     }
 }
@@ -203,6 +265,7 @@ protected:
     }
     void TearDown() override
     {
+        PegadoEnCampo::FijarLecturaDeSeleccion(nullptr);
         RegistrarImpresionReciboInquilino(nullptr);
         EmpresaActual.reset();
         Reloj::Fijar(QDateTime());
@@ -260,6 +323,13 @@ protected:
             despues->setFocus(Qt::TabFocusReason);
             Tecla(Qt::Key_Backtab, {}, Qt::ShiftModifier);
             break;
+        case Entrada::SegundoClic:
+            antes->setFocus(Qt::TabFocusReason);
+            MouseDePrueba::ClicPorLaVentana(le, QPoint(le->width() / 2, y));
+            MouseDePrueba::ClicPorLaVentana(le, QPoint(3, y));
+            EXPECT_FALSE(le->hasSelectedText());
+            EXPECT_EQ(le->cursorPosition(), 0);
+            break;
         }
         ASSERT_TRUE(campo->hasFocus()) << QApplication::focusWidget();
         mensajes.clear();
@@ -304,7 +374,8 @@ protected:
             d.fecha = QDate(2024, 1, 1);
             d.fechaPrimerVto = QDate(2024, 1, 10);
             d.monto = "139500";
-            const int id = ContratoCompleto(d, {.codigo = "PA01"});
+            // One property for each row of the table.
+            const int id = ContratoCompleto(d, {.codigo = QStringLiteral("PA%1").arg(++m_contratos)});
             GastoFijo(id, {});                            // 300
             Concepto(id, "Reparación", "80.67", 1, 2024); // 139500 + 300 + 80,67 = 139880,67
             TAlquiler a(&con(), idEmpresa);
@@ -385,7 +456,8 @@ protected:
                 return e.result();
             });
             gastos.AAgregarExecute();
-            return LeerImporte(con().Escalar("SELECT montoFondo FROM CO_Egresos")).ATexto(2);
+            return LeerImporte(con().Escalar("SELECT montoFondo FROM CO_Egresos ORDER BY idEgreso DESC LIMIT 1"))
+                .ATexto(2);
         };
 
         // A line of the voucher editor: what it keeps is what the voucher stores.
@@ -417,8 +489,8 @@ protected:
             UsuarioActual.idUsuario =
                 con()
                     .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) VALUES ('Ana',"
-                             " 'ana@x.com', 'x', 1, :e) RETURNING idUsuario",
-                             {{"e", idEmpresa}})
+                             " :alias, 'x', 1, :e) RETURNING idUsuario",
+                             {{"alias", QStringLiteral("ana%1@x.com").arg(++m_usuarios)}, {"e", idEmpresa}})
                     .toInt();
             TFEventoAgendaABM e;
             e.SetConexion(&con());
@@ -427,10 +499,13 @@ protected:
             EXPECT_TRUE(Activar(e));
             usar(e.PDetalles->MEHora);
             e.AAceptarExecute();
-            return con().Escalar("SELECT hora FROM Eventos").toString();
+            return con().Escalar("SELECT hora FROM Eventos ORDER BY idEvento DESC LIMIT 1").toString();
         };
         return v;
     }
+
+    int m_contratos = 0;
+    int m_usuarios = 0;
 };
 
 TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
@@ -439,6 +514,8 @@ TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
     const QString puntoComoComa = MotivosDeTecla::HastaDecimales(2) + "\n" + MotivosDeTecla::PuntoEsComa;
     const QString horaImposible =
         QStringLiteral("La hora 25:70 no es válida.\nEscriba la hora y los minutos, por ejemplo 1030 o 10:30.");
+    const QString fechaImposible = QStringLiteral(
+        "La fecha 31/02/2026 no es válida.\nEscriba el día, el mes y el año, por ejemplo 01112026 o 01/11/2026.");
     using E = Entrada;
     const Fila filas[] = {
         // An amount showing 442845,67.
@@ -460,12 +537,22 @@ TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
         {"importe", E::Tab, "[Fin][Ret]", "442845,6"},
         {"importe", E::Tab, "[Supr]75", "75"},
         {"importe", E::Tab, "[Ret]75", "75"},
+        // Pasted from the menu or with the middle button, or at a caret: read
+        // as the keys' paste reads it, and the whole value.
+        {"importe", E::Tab, "[Menu:150.000]", "150000"},
+        {"importe", E::Tab, "[Menu:150.5]", "442845,67", ilegible},
+        {"importe", E::SegundoClic, "[Menu:1.234,56]", "1234,56"},
+        {"importe", E::SegundoClic, "[Pegar:150.000]", "150000"},
+        {"importe", E::SegundoClic, "[Medio:25]", "25"},
+        {"importe", E::Tab, "[Medio:150.5]", "442845,67", ilegible},
         // A whole number showing 250.
         {"entero", E::DobleClic0, "75", "75"},
         {"entero", E::AlAbrir, "2", "2"},
         {"entero", E::TabYClic, "75", "75"},
         {"entero", E::Tab, "[Pegar:1.500]", "1500"},
         {"entero", E::Tab, "[Pegar:1,5]", "250", MotivosDeTecla::SinDecimales},
+        {"entero", E::SegundoClic, "[Menu:1.500]", "1500"},
+        {"entero", E::SegundoClic, "[Medio:75]", "75"},
         // A spin box showing 1.
         {"cantidad", E::AlAbrir, "2", "2"},
         {"cantidad", E::DobleClic0, "7", "7"},
@@ -482,6 +569,12 @@ TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
         {"fecha", E::ShiftTab, "01/11/2026", "01/11/2026"},
         {"fecha", E::Tab, "0111[Tab]", "01/11/2024"},
         {"fecha", E::ShiftTab, "0111[AtrasTab]", "01/11/2024"},
+        {"fecha", E::Tab, "[Pegar:01/11/2026]", "01/11/2026"},
+        {"fecha", E::SegundoClic, "[Pegar:01/11/2026]", "01/11/2026"},
+        {"fecha", E::SegundoClic, "[Menu:1/11/2026]", "01/11/2026"},
+        {"fecha", E::SegundoClic, "[Medio:01112026]", "01/11/2026"},
+        {"fecha", E::Tab, "[Pegar:31/02/2026]", "17/05/2024", fechaImposible},
+        {"fecha", E::SegundoClic, "[Medio:mañana]", "17/05/2024", MotivosDeTecla::FechaConNumeros},
         // A time showing 09:45.
         {"hora", E::ClicIzquierda, "1030", "10:30"},
         {"hora", E::ClicDerecha, "10:30", "10:30"},
@@ -489,15 +582,29 @@ TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
         {"hora", E::AlAbrir, "1030", "10:30"},
         {"hora", E::Tab, "[Pegar:10:30]", "10:30"},
         {"hora", E::Tab, "2570", "09:45", horaImposible},
+        {"hora", E::Tab, "[Menu:10:30]", "10:30"},
+        {"hora", E::Tab, "[Menu:25:70]", "09:45", horaImposible},
+        {"hora", E::SegundoClic, "[Pegar:1030]", "10:30"},
+        {"hora", E::SegundoClic, "[Medio:10:30]", "10:30"},
         // Real windows: what they store.
         {"Nuevo Pago › Pagado:", E::DobleClic0, "100000", "100000", {}, "100000.00"},
         {"Pagos a Cuenta › Monto a cuenta", E::AlAbrir, "200", "200", {}, "200.00"},
         {"Entradas y Salidas › Monto:", E::Tab, "[Pegar:150.000]", "150000", {}, "150000.00"},
         {"Entradas y Salidas › Monto:", E::ClicDerecha, "1500,75[Ini][Supr]", "500,75", {}, "500.75"},
+        {"Entradas y Salidas › Monto:", E::Tab, "[Menu:150.000]", "150000", {}, "150000.00"},
+        {"Entradas y Salidas › Monto:", E::SegundoClic, "[Pegar:150.000]", "150000", {}, "150000.00"},
+        {"Entradas y Salidas › Monto:", E::SegundoClic, "[Medio:25]", "25", {}, "25.00"},
         {"Nuevo gasto › Fondo:", E::DobleClic1, "2000", "2000", {}, "2000.00"},
+        {"Nuevo gasto › Fondo:", E::Tab, "[Menu:150.000]", "150000", {}, "150000.00"},
+        {"Nuevo gasto › Fondo:", E::SegundoClic, "[Medio:150.000]", "150000", {}, "150000.00"},
+        {"Nuevo Pago › Pagado:", E::Tab, "[Menu:100.000]", "100000", {}, "100000.00"},
+        {"Nuevo Pago › Pagado:", E::SegundoClic, "[Medio:100.000]", "100000", {}, "100000.00"},
         {"Nuevo ítem › Pcio. Unit:", E::TabYClic, "121", "121", {}, "121.00"},
+        {"Nuevo ítem › Pcio. Unit:", E::Tab, "[Menu:1.210]", "1210", {}, "1210.00"},
+        {"Nuevo ítem › Pcio. Unit:", E::SegundoClic, "[Medio:121]", "121", {}, "121.00"},
         {"Nueva Unidad Funcional › Orden:", E::AlAbrir, "2", "2", {}, "2"},
         {"Nuevo evento › Hora:", E::ClicIzquierda, "1030", "10:30", {}, "10:30"},
+        {"Nuevo evento › Hora:", E::Tab, "[Menu:10:30]", "10:30", {}, "10:30"},
     };
     const std::map<QString, Abrir> ventanas = Ventanas();
     for (const Fila &f : filas) {
