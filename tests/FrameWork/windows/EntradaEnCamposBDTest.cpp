@@ -176,7 +176,9 @@ void PegarConElMenu(const QString &texto)
     elegir.setInterval(10);
     QObject::connect(&elegir, &QTimer::timeout, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (elegido || !menu)
+        // Chosen once the window system made the menu the active window, as
+        // a user's click finds it (the window that had it gets it back).
+        if (elegido || !menu || !menu->isVisible() || QGuiApplication::focusWindow() != menu->windowHandle())
             return;
         for (QAction *a : menu->actions()) {
             const QString t = a->text().remove('&').section('\t', 0, 0);
