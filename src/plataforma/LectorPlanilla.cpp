@@ -254,7 +254,9 @@ HojaPlanilla leerXlsx(const QString &ruta)
         if (tipo == QLatin1String("inlineStr")) {
             if (hayEnLinea)
                 celda = celdaTexto(enLinea);
-        } else if (!hayValor) {
+        } else if (!hayValor || (hayFormula && valor.isEmpty() && tipo != QLatin1String("str"))) {
+            // A formula never calculated is saved with no value or with an
+            // empty one (<v></v>); only a text formula may calculate "".
             celda.formulaSinValor = hayFormula;
         } else if (tipo == QLatin1String("s")) {
             bool ok = false;

@@ -104,6 +104,15 @@ protected:
                                           Importe::DesdeTexto(QLatin1String(iva)), QStringLiteral("A"))};
     }
 
+    // The lines as a voucher of that letter shows them: the unit price is
+    // the net on letter A, the price with VAT on any other letter.
+    static QList<TItemFactura> ComoLetra(QList<TItemFactura> lineas, const QString &letra)
+    {
+        for (TItemFactura &l : lineas)
+            l.PcioUnit = letra.trimmed().toUpper() == QLatin1String("A") ? l.netoUnit : l.PcioConIVA;
+        return lineas;
+    }
+
     // The header with the totals computed from the lines.
     static TDatosEncFac ConTotales(TDatosEncFac e, const QList<TItemFactura> &lineas)
     {
@@ -117,11 +126,13 @@ protected:
         return e;
     }
 
-    // Stores a voucher with totals computed from the lines.
+    // Stores a voucher with totals computed from the lines, shown as its
+    // letter shows them.
     TDatosEncFac Grabar(TDatosEncFac e, const QList<TItemFactura> &lineas)
     {
-        e = ConTotales(e, lineas);
-        Facturacion::GrabarComprobante(this->con(), ContextoDeTrabajo::Actual(), e, lineas);
+        const QList<TItemFactura> mostradas = ComoLetra(lineas, e.letra);
+        e = ConTotales(e, mostradas);
+        Facturacion::GrabarComprobante(this->con(), ContextoDeTrabajo::Actual(), e, mostradas);
         return e;
     }
 

@@ -496,6 +496,20 @@ private:
                 suma += Importe::DesdeTexto(det->Texto(QLatin1String(c)));
             if (suma != Importe::DesdeTexto(det->Texto(QStringLiteral("ImpTotal"))))
                 observaciones << QStringLiteral("10048: El campo 'Importe Total' no es la suma de sus partes.");
+            // Classes A and B state their VAT rate by rate: the entries add
+            // up to the net and the VAT (class C states none).
+            if (Clase(tipo) != QLatin1String("C")) {
+                Importe bases, ivas;
+                if (const NodoXml *iva = det->Buscar(QStringLiteral("Iva")))
+                    for (const NodoXml *a : iva->BuscarTodos(QStringLiteral("AlicIva"))) {
+                        bases += Importe::DesdeTexto(a->Texto(QStringLiteral("BaseImp")));
+                        ivas += Importe::DesdeTexto(a->Texto(QStringLiteral("Importe")));
+                    }
+                if (bases != Importe::DesdeTexto(det->Texto(QStringLiteral("ImpNeto"))))
+                    observaciones << QStringLiteral("10023: La suma de las bases imponibles de AlicIva no es ImpNeto.");
+                if (ivas != Importe::DesdeTexto(det->Texto(QStringLiteral("ImpIVA"))))
+                    observaciones << QStringLiteral("10051: La suma de los importes de AlicIva no es ImpIVA.");
+            }
             const QString condicion = det->Texto(QStringLiteral("CondicionIVAReceptorId"));
             if (condicion.isEmpty())
                 observaciones << QStringLiteral("10242: Falta la condición frente al IVA del receptor.");

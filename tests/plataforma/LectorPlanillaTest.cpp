@@ -60,8 +60,10 @@ TEST_F(LectorPlanilla, FormulasConYSinValor)
     EXPECT_EQ(h.Columnas(), 4);
     EXPECT_DOUBLE_EQ(h.Celda(0, 0).numero, 2);
     EXPECT_EQ(h.Celda(0, 2).ComoTexto(), "Total");
+    // B1 has no value, B2 an empty one (<v></v>, as a formula never
+    // calculated is saved), D2 a shared formula without value.
     for (const auto &[fila, columna, sinValor] : {std::tuple{0, 0, false}, {0, 1, true}, {0, 2, false}, {1, 3, true},
-                                                 {1, 0, false}}) {
+                                                 {1, 0, false}, {1, 1, true}}) {
         SCOPED_TRACE(QStringLiteral("%1, %2").arg(fila).arg(columna).toStdString());
         EXPECT_EQ(h.Celda(fila, columna).formulaSinValor, sinValor);
         EXPECT_EQ(h.Celda(fila, columna).EsVacia(), sinValor || (fila == 1 && columna == 0));

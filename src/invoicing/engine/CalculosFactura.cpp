@@ -17,6 +17,11 @@ bool esLetraA(const QString &letra)
     return letra.trimmed().toUpper() == QLatin1String("A");
 }
 
+bool esLetraB(const QString &letra)
+{
+    return letra.trimmed().toUpper() == QLatin1String("B");
+}
+
 // 1 + rate / 100 (1.21, 1.105), exact at four decimals for the two rates.
 ::Importe divisorIva(const ::Importe &tasa) { return Uno + tasa.DividirEntero(100); }
 
@@ -204,6 +209,9 @@ QStringList ValidarComprobante(const TDatosEncFac &enc, const QList<TItemFactura
 {
     QStringList r;
     const bool monotributo = CondicionMonotributo(condicionIvaAgencia);
+    const QString letra = enc.letra.trimmed().toUpper();
+    // Letter C states no VAT.
+    const bool claseC = letra == QLatin1String("C");
     for (int i = 0; i < items.size(); ++i) {
         const TItemFactura &item = items.at(i);
         QStringList propios = ValidarItem(item);
@@ -212,6 +220,19 @@ QStringList ValidarComprobante(const TDatosEncFac &enc, const QList<TItemFactura
             propios << QStringLiteral("- El ítem lleva IVA (%1%), pero los comprobantes de una agencia "
                                       "monotributista no lo discriminan.")
                            .arg(FormatearImporte(item.PorcIVA, 2));
+        else if (claseC && !item.PorcIVA.EsCero())
+            propios << QStringLiteral("- El ítem lleva IVA (%1%), pero un comprobante C no lo discrimina.")
+                           .arg(FormatearImporte(item.PorcIVA, 2));
+        // The unit price the voucher shows: the net on letter A, the price
+        // the client pays (with its VAT) on any other letter.
+        const bool netoEnA = esLetraA(letra);
+        const ::Importe esperado = netoEnA ? item.netoUnit : item.PcioConIVA;
+        if (RedondearImporte(item.PcioUnit) != RedondearImporte(esperado))
+            propios << QStringLiteral("- Su precio unitario es %1, pero en un comprobante %2 es %3: %4.")
+                           .arg(FormatearImporte(item.PcioUnit, 2),
+                                letra.isEmpty() ? QStringLiteral("sin letra") : letra,
+                                netoEnA ? QStringLiteral("el neto unitario") : QStringLiteral("el precio con IVA"),
+                                FormatearImporte(esperado, 2));
         const QString cual = QStringLiteral("- Ítem %1 (%2): ").arg(i + 1).arg(item.descripcion.trimmed());
         for (const QString &p : propios)
             r << cual + p.mid(2);
@@ -300,11 +321,20 @@ bool CondicionMonotributo(const QString &condicionIvaAgencia)
     return condicionIvaAgencia.trimmed().toUpper() == QLatin1String("RM");
 }
 
+bool CondicionResponsableInscripto(const QString &condicionIvaAgencia)
+{
+    return condicionIvaAgencia.trimmed().toUpper() == QLatin1String("RI");
+}
+
 ::Importe AlicuotaDelItem(const QString &letra, const QString &condicionIvaAgencia, const ::Importe &alicuotaGeneral)
 {
-    if (!esLetraA(letra) || CondicionMonotributo(condicionIvaAgencia))
+    if (CondicionMonotributo(condicionIvaAgencia))
         return {};
-    return alicuotaGeneral;
+    // A registered VAT payer's fees are taxed whoever the client is: its B
+    // lines carry the rate of its A lines, within the price the client pays.
+    if (esLetraA(letra) || (esLetraB(letra) && CondicionResponsableInscripto(condicionIvaAgencia)))
+        return alicuotaGeneral;
+    return {};
 }
 
 TItemFactura ItemDeHonorariosCobrados(const QString &descripcion, const ::Importe &honorarios, const QString &letra,

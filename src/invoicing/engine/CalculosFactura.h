@@ -159,7 +159,9 @@ TotalesFactura CalcularTotales(const QList<TItemFactura> &items, const Importe &
 // stored):
 //  - each line's own (ValidarItem), named by its position and description;
 //  - a line with VAT on a voucher of an agency under the simplified regime
-//    ("RM"), whose lines carry none (AlicuotaDelItem);
+//    ("RM"), whose lines carry none (AlicuotaDelItem), or of letter "C";
+//  - a line whose unit price is not the one its letter shows: the net unit
+//    price on letter "A", the price with VAT on any other letter;
 //  - each of neto, iva, neto2, iva2, exento and total that is not what
 //    CalcularTotales gives for the lines and the header's discount.
 QStringList ValidarComprobante(const TDatosEncFac &enc, const QList<TItemFactura> &items,
@@ -174,10 +176,14 @@ TotalesFactura TotalesGuardados(const TDatosEncFac &enc, const QList<TItemFactur
 // An agency under the simplified regime ("RM"): its vouchers are letter "C"
 // and state no VAT.
 bool CondicionMonotributo(const QString &condicionIvaAgencia);
+// A registered VAT payer ("RI"): its fees are taxed on every letter.
+bool CondicionResponsableInscripto(const QString &condicionIvaAgencia);
 
 // The VAT rate a new line of a voucher starts with: the general rate for
 // letter "A" of an agency that is not under the simplified regime ("RM"),
-// 0 for any other letter and for such an agency.
+// and for letter "B" of a registered VAT payer ("RI"), whose B lines carry
+// the rate of its A lines (their price still the price with VAT); 0 for any
+// other letter and for an agency under the simplified regime.
 Importe AlicuotaDelItem(const QString &letra, const QString &condicionIvaAgencia, const Importe &alicuotaGeneral);
 
 // The line that invoices fees already withheld from an owner: those fees

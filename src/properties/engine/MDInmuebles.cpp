@@ -774,6 +774,24 @@ Importe TDM_Inmuebles::MontoComision(const Importe &precio, const Importe &porcC
     return precio.Porcentaje(porcComisionInmo, ModoRedondeo::MitadPar).Redondear(0, ModoRedondeo::MitadLejosDeCero);
 }
 
+Importe TDM_Inmuebles::ComisionDeOperacion(const Importe &precio, const Importe &porcentaje)
+{
+    // Cut to four decimals, never rounded there: rounding twice would carry
+    // an amount such as x,xx495 up to the next cent.
+    return precio.Porcentaje(porcentaje, ModoRedondeo::HaciaCero).Redondear(2, ModoRedondeo::MitadLejosDeCero);
+}
+
+QVariant TDM_Inmuebles::FacturableDeOperacion(const Importe &precio, const Importe &topeFacturable,
+                                              const Importe &porcComisionFacturable)
+{
+    if (topeFacturable < Importe())
+        return {};
+    // The base CalcularComisionConTope takes: the cap when it is set and the
+    // price reaches it.
+    const Importe base = CalcularComisionConTope(1, precio, topeFacturable, Importe::DesdeEntero(100), Importe());
+    return ComisionDeOperacion(base, porcComisionFacturable).AVariant();
+}
+
 QVariant TDM_Inmuebles::MontoAFacturar(const Importe &precio, const Importe &topeFacturable,
                                        const Importe &porcComisionFacturable)
 {

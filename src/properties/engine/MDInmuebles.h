@@ -206,6 +206,15 @@ public:
     // 0 < cap <= price, of the price when the cap is 0 or above the price,
     // rounded likewise; none (Null) for a negative cap.
     static Importe MontoComision(const Importe &precio, const Importe &porcComisionInmo);
+    // A commission the operation dialog shows ("Monto Comisión", "Total
+    // Comisión", the seller's and the buyer's): precio x porcentaje / 100 in
+    // cents, halves away from zero (the grid's column is MontoComision).
+    static Importe ComisionDeOperacion(const Importe &precio, const Importe &porcentaje);
+    // The invoiced amount the dialog shows ("Monto a Facturar"): the
+    // percentage of the cap when 0 < cap <= price, of the price otherwise,
+    // in cents as ComisionDeOperacion; none (Null) for a negative cap.
+    static QVariant FacturableDeOperacion(const Importe &precio, const Importe &topeFacturable,
+                                          const Importe &porcComisionFacturable);
     static QVariant MontoAFacturar(const Importe &precio, const Importe &topeFacturable,
                                    const Importe &porcComisionFacturable);
 

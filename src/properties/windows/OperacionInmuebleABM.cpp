@@ -294,19 +294,21 @@ void TFOperacionInmuebleABM::mostrarPaginas()
 
 QVariant TFOperacionInmuebleABM::MontoAFacturar() const
 {
-    return TDM_Inmuebles::MontoAFacturar(EPrecio->GetImporte(), topeAplicado(), EPorcFacturable->GetImporte());
+    return TDM_Inmuebles::FacturableDeOperacion(EPrecio->GetImporte(), topeAplicado(), EPorcFacturable->GetImporte());
 }
 
 void TFOperacionInmuebleABM::calcular()
 {
     const Importe precio = EPrecio->GetImporte();
-    const Importe comision = TDM_Inmuebles::MontoComision(precio, EPorcComision->GetImporte());
+    const Importe comision = TDM_Inmuebles::ComisionDeOperacion(precio, EPorcComision->GetImporte());
     if (!EMontoComision->hasFocus())
         EMontoComision->CargarImporte(comision);
     mostrarImporte(ETotalComision, comision.AVariant());
     mostrarImporte(EMontoAFacturar, MontoAFacturar());
-    mostrarImporte(EMontoVendedor, TDM_Inmuebles::MontoComision(precio, EPorcVendedor->GetImporte()).AVariant());
-    mostrarImporte(EMontoComprador, TDM_Inmuebles::MontoComision(precio, EPorcComprador->GetImporte()).AVariant());
+    mostrarImporte(EMontoVendedor,
+                   TDM_Inmuebles::ComisionDeOperacion(precio, EPorcVendedor->GetImporte()).AVariant());
+    mostrarImporte(EMontoComprador,
+                   TDM_Inmuebles::ComisionDeOperacion(precio, EPorcComprador->GetImporte()).AVariant());
 }
 
 void TFOperacionInmuebleABM::EMontoComisionExit()

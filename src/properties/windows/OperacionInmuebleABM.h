@@ -41,10 +41,10 @@ struct TOperacionDeInmueble {
 // closing price and remarks. It keeps nothing itself: the caller passes the
 // values in (Inicializar) and, after OK, reads Resultado() and writes it into
 // its own dataset. The commission and invoiced amounts it shows are those of
-// TDM_Inmuebles::MontoComision and MontoAFacturar, the one computation of
-// the system. Every amount is written one way, as the amount edits write
-// theirs ("6000,00"); those it only shows are read-only lines, which read
-// as text and take no key.
+// TDM_Inmuebles::ComisionDeOperacion and FacturableDeOperacion, in cents
+// (the property's operations grid shows them in whole units). Every amount
+// is written one way, as the amount edits write theirs ("6000,00"); those it
+// only shows are read-only lines, which read as text and take no key.
 class TFOperacionInmuebleABM : public TFDialogoBaseMDI
 {
     Q_OBJECT

@@ -170,8 +170,10 @@ TEST(CalculosFactura, AlicuotaDelItem)
     };
     const Caso casos[] = {
         {"A", "RI", "21", "21"}, {" a ", "ri", "21", "21"}, {"A", "RI", "27", "27"}, {"A", "RM", "21", "0"},
-        {"A", " rm ", "21", "0"}, {"B", "RI", "21", "0"},   {"C", "RI", "21", "0"},  {"C", "RM", "21", "0"},
-        {"A", "", "21", "21"},
+        {"A", " rm ", "21", "0"}, {"C", "RI", "21", "0"},   {"C", "RM", "21", "0"},  {"A", "", "21", "21"},
+        // A registered VAT payer's B lines carry the rate of its A lines.
+        {"B", "RI", "21", "21"}, {" b ", " ri ", "21", "21"}, {"B", "RM", "21", "0"}, {"B", "EX", "21", "0"},
+        {" ", "RI", "21", "0"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(AlicuotaDelItem(c.letra, c.condicion, I(c.general)), I(c.esperada))
@@ -193,9 +195,12 @@ TEST(CalculosFactura, ItemDeHonorariosCobrados)
         {"25000", "A", "RI", "21", "25000", "20661.16", "20661.16", "20661.16", "4338.84"},
         // 25 000 + 21 % = 30 250 withheld with VAT: 25 000 net, 5 250 VAT.
         {"30250", "A", "RI", "21", "30250", "25000", "25000", "25000", "5250"},
-        // A "B" line carries no rate (exempt); a monotributo agency's is all net.
-        {"25000", "B", "RI", "0", "25000", "25000", "25000", "0", "0"},
+        // A "B" line of a registered VAT payer carries the A rate, its unit
+        // price the fees with VAT: the same net and VAT as on letter A.
+        {"25000", "B", "RI", "21", "25000", "20661.16", "25000", "20661.16", "4338.84"},
+        // A monotributo agency's line is all net.
         {"25000", "A", "RM", "0", "25000", "25000", "25000", "25000", "0"},
+        {"25000", "C", "RM", "0", "25000", "25000", "25000", "25000", "0"},
         // At cents first: 121,01 / 1,21 = 100,008 -> 100,01; 100,0083 x 21 % = 21,0017 -> 21,00.
         {"121.005", "A", "RI", "21", "121.01", "100.01", "100.01", "100.01", "21"},
         // 12 501 / 1,21 = 10 331,405 -> 10 331,41, whose 21 % (2 169,595)
@@ -223,30 +228,111 @@ TEST(CalculosFactura, ItemDeHonorariosCobrados)
 }
 
 // Each rate goes to its own bucket; a line without VAT is exempt, or net for
-// an agency under the simplified regime.
+// an agency under the simplified regime. At the cent boundary each rate's
+// VAT is what its prices leave over its net in cents, so the total is what
+// the prices add up to.
 TEST(CalculosFactura, CadaAlicuotaEnSuParte)
 {
     struct Caso {
-        const char *iva;
+        const char *iva, *precio;
+        int cantidad;
         bool monotributo;
-        const char *neto, *iva21, *neto2, *iva2, *exento;
+        const char *neto, *iva21, *neto2, *iva2, *exento, *total;
     };
     const Caso casos[] = {
-        {"21", false, "100", "21", "0", "0", "0"},
-        {"10.5", false, "0", "0", "100", "10.5", "0"},
-        {"0", false, "0", "0", "0", "0", "121"},
-        {"0", true, "121", "0", "0", "0", "0"},
+        {"21", "121", 1, false, "100", "21", "0", "0", "0", "121"},
+        {"10.5", "110.5", 1, false, "0", "0", "100", "10.5", "0", "110.5"},
+        {"0", "121", 1, false, "0", "0", "0", "0", "121", "121"},
+        {"0", "121", 1, true, "121", "0", "0", "0", "0", "121"},
+        // 12 501 / 1,21 = 10 331,405 -> 10 331,41; VAT 12 501 - 10 331,41 =
+        // 2 169,59 (21 % of the unrounded net, 2 169,595, would give 2 169,60).
+        {"21", "12501", 1, false, "10331.41", "2169.59", "0", "0", "0", "12501"},
+        // 3,21 / 1,105 = 2,90498 -> 2,9050 -> 2,91; VAT 3,21 - 2,91 = 0,30
+        // (3,21 - 2,9050 = 0,3050 would round to 0,31 and total 3,22).
+        {"10.5", "3.21", 1, false, "0", "0", "2.91", "0.3", "0", "3.21"},
+        // 3 x 2,9050 = 8,7150 -> 8,72; VAT 9,63 - 8,72 = 0,91 (not 0,92).
+        {"10.5", "3.21", 3, false, "0", "0", "8.72", "0.91", "0", "9.63"},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(std::string(c.iva) + (c.monotributo ? " RM" : ""));
-        const char *precio = std::string(c.iva) == "10.5" ? "110.5" : "121";
-        const TotalesFactura t = CalcularTotales({Linea(1, precio, c.iva)}, Importe(), c.monotributo);
+        SCOPED_TRACE(std::string(c.iva) + " " + c.precio + " x" + std::to_string(c.cantidad)
+                     + (c.monotributo ? " RM" : ""));
+        const TotalesFactura t = CalcularTotales({Linea(c.cantidad, c.precio, c.iva)}, Importe(), c.monotributo);
         EXPECT_EQ(t.neto, I(c.neto));
         EXPECT_EQ(t.iva, I(c.iva21));
         EXPECT_EQ(t.neto2, I(c.neto2));
         EXPECT_EQ(t.iva2, I(c.iva2));
         EXPECT_EQ(t.exento, I(c.exento));
+        EXPECT_EQ(t.total, I(c.total));
         EXPECT_EQ(t.total, t.neto + t.iva + t.neto2 + t.iva2 + t.exento);
+    }
+}
+
+// What the store accepts of each line, by the voucher's letter: on letter A
+// the unit price is the net, on any other letter the price with VAT; a
+// registered VAT payer's B lines carry the rates of its A lines; class C
+// (and any voucher of a Monotributo agency) states no VAT. The header is
+// always the one the lines give, so only the lines are judged.
+TEST(CalculosFactura, CadaLineaSegunSuLetra)
+{
+    auto mostradaComo = [](TItemFactura l, const char *letra) {
+        l.PcioUnit = std::string(letra) == "A" ? l.netoUnit : l.PcioConIVA;
+        return l;
+    };
+    // A prorated rent handed in by a caller, without VAT, at four decimals.
+    TItemFactura alquiler;
+    alquiler.descripcion = QStringLiteral("Alquiler mayo");
+    alquiler.cantidad = 1;
+    alquiler.PcioUnit = alquiler.netoUnit = alquiler.PcioConIVA = alquiler.Importe = I("59354.8387");
+    struct Caso {
+        const char *nombre, *letra, *agencia;
+        TItemFactura linea;
+        QString problema; // empty: accepted
+    };
+    const Caso casos[] = {
+        {"A neto", "A", "RI", Linea(1, "121", "21", "A"), {}},
+        {"A exento", "A", "RI", Linea(1, "121", "0", "A"), {}},
+        // 121 with 21 %: net 100,00.
+        {"A con el precio con IVA", "A", "RI", mostradaComo(Linea(1, "121", "21", "A"), "B"),
+         "- Ítem 1 (Honorarios): Su precio unitario es 121,00, pero en un comprobante A es el neto unitario: 100,00."},
+        {"B 21", "B", "RI", Linea(1, "121", "21", "B"), {}},
+        {"B 10,5", "B", "RI", Linea(1, "110.5", "10.5", "B"), {}},
+        {"B exento", "B", "RI", Linea(1, "121", "0", "B"), {}},
+        {"B alquiler", "B", "RI", alquiler, {}},
+        {"B con el neto", "B", "RI", mostradaComo(Linea(1, "121", "21", "B"), "A"),
+         "- Ítem 1 (Honorarios): Su precio unitario es 100,00, pero en un comprobante B es el precio con IVA: "
+         "121,00."},
+        {"B otro precio", "B", "RI",
+         [] {
+             TItemFactura l = Linea(2, "121", "21", "B");
+             l.PcioUnit = I("150");
+             return l;
+         }(),
+         "- Ítem 1 (Honorarios): Su precio unitario es 150,00, pero en un comprobante B es el precio con IVA: "
+         "121,00."},
+        {"C sin IVA", "C", "RM", Linea(1, "121", "0", "C"), {}},
+        {"C monotributo con IVA", "C", "RM", Linea(1, "121", "21", "C"),
+         "- Ítem 1 (Honorarios): El ítem lleva IVA (21,00%), pero los comprobantes de una agencia monotributista no "
+         "lo discriminan."},
+        {"C con IVA", "C", "RI", Linea(1, "121", "21", "C"),
+         "- Ítem 1 (Honorarios): El ítem lleva IVA (21,00%), pero un comprobante C no lo discrimina."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const bool monotributo = CondicionMonotributo(QString::fromLatin1(c.agencia));
+        const TotalesFactura t = CalcularTotales({c.linea}, Importe(), monotributo);
+        TDatosEncFac enc;
+        enc.letra = QString::fromLatin1(c.letra);
+        enc.neto = t.neto;
+        enc.iva = t.iva;
+        enc.neto2 = t.neto2;
+        enc.iva2 = t.iva2;
+        enc.exento = t.exento;
+        enc.total = t.total;
+        const QStringList problemas = ValidarComprobante(enc, {c.linea}, QString::fromLatin1(c.agencia));
+        if (c.problema.isEmpty())
+            EXPECT_TRUE(problemas.isEmpty()) << problemas.join('|').toStdString();
+        else
+            EXPECT_EQ(problemas, QStringList{c.problema});
     }
 }
 

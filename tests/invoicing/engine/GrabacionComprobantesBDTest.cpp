@@ -82,7 +82,7 @@ TEST_F(GrabacionComprobantesBD, LetraEnBlancoUsaElContadorDePresupuestos)
     const int s = Sucursal(1, false, false, 7);
     EXPECT_EQ(Grabar(Encabezado(s, "FA", " "), Lineas()).nro, " -0001-00000007");
     EXPECT_EQ(Contador(s, "ProxNroPresup"), 8);
-    EXPECT_EQ(Grabar(Encabezado(s, "RC", "C"), Lineas()).nro, "C-0001-00000007");
+    EXPECT_EQ(Grabar(Encabezado(s, "RC", "C"), Lineas("121", "0")).nro, "C-0001-00000007");
     EXPECT_EQ(Contador(s, "ProxNroRecC"), 8);
     EXPECT_EQ(Contador(s, "ProxNroFacC"), 7);
 }
@@ -158,7 +158,7 @@ TEST_F(GrabacionComprobantesBD, DosEscritoriosNoRepitenNumeros)
     std::vector<QString> numeros;
     QStringList errores;
     std::barrier juntos(2);
-    const QList<TItemFactura> lineas = Lineas();
+    const QList<TItemFactura> lineas = ComoLetra(Lineas(), "B");
     const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
     const auto escritorio = [&](int n) {
         try {

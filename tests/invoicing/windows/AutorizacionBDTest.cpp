@@ -7,6 +7,10 @@
 #include "invoicing/windows/Facturacion.h"
 #include "invoicing/engine/FacturacionElectronica.h"
 #include "invoicing/windows/ObtieneCAE_Electronico.h"
+#include "FrameWork/Componentes/TarvoEdit.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "invoicing/prints/ImprimirCompElectronico.h"
+#include "invoicing/windows/ItemFacturaABM.h"
 #include "plataforma/Ini.h"
 #include "invoicing/interface/RegistroFacturacion.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -17,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <barrier>
@@ -357,6 +362,111 @@ TEST_F(VentanaAutorizacionBD, EditorAutorizaOBorra)
         "No fue posible generar el comprobante, por favor reintente considerando el mensaje devuelto por AFIP.\n"
         "Motivo: AFIP no autorizó el comprobante: 10015: Documento inválido"))
         << Textos().join("|").toStdString();
+    Modal::Desenganchar("TFObtieneCAE_Electronico");
+}
+
+// A registered VAT payer's B voucher to a final consumer, against the
+// stand-in of the authority. "Agregar" offers the line at 21 %, as on letter
+// A; the screen and the print show the price the client pays (15 000, no
+// VAT line); the header stores its net and VAT, 15 000 / 1,21 = 12 396,69
+// and 15 000 - 12 396,69 = 2 603,31, and the authority receives them with
+// their VAT entry, nothing exempt. With a 10,5 % line (1 105: 1 000 + 105)
+// and an exempt one (500), each rate has its entry and only the exempt line
+// is ImpOpEx: net 13 396,69, VAT 2 708,31, total 16 605.
+TEST_F(VentanaAutorizacionBD, ComprobanteBDeResponsableInscriptoInformaSuIva)
+{
+    Instalacion();
+    EngancharAutorizacion();
+    respuesta = ServicioMensajes::Si;
+    auto enviado = [this] {
+        QString cuerpo;
+        for (const AfipFalso::Pedido &p : afip->Pedidos())
+            if (p.operacion == QLatin1String("FECAESolicitar"))
+                cuerpo = QString::fromUtf8(p.cuerpo);
+        QStringList r;
+        for (const char *campo : {"ImpTotal", "ImpNeto", "ImpOpEx", "ImpIVA"})
+            r << QString::fromLatin1(campo) + "="
+                     + QRegularExpression(QStringLiteral("%1>([^<]*)<").arg(QLatin1String(campo)))
+                           .match(cuerpo)
+                           .captured(1);
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(QStringLiteral("AlicIva><[^>]*Id>([^<]*)<.*?BaseImp>([^<]*)<.*?Importe>([^<]*)<"))
+                .globalMatch(cuerpo);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            r << QStringLiteral("Iva %1: %2 %3").arg(m.captured(1), m.captured(2), m.captured(3));
+        }
+        return r;
+    };
+    auto guardado = [this](int id) {
+        QStringList r;
+        for (const char *campo : {"neto", "iva", "neto2", "iva2", "exento", "total"})
+            r << QString::fromLatin1(campo) + "=" + LeerImporte(Columna(id, campo)).ATexto(2);
+        return r;
+    };
+
+    QStringList tasas;
+    Modal::Enganchar("TFItemFacturaABM", [&](QDialog &d) {
+        auto &item = dynamic_cast<TFItemFacturaABM &>(d);
+        item.EDescripcion->setText("Honorarios");
+        item.FEPcioUnit->setText("15000");
+        emit item.FEPcioUnit->textEdited("15000");
+        tasas << item.FEIva->text();
+        item.AAceptarExecute();
+        return item.result();
+    });
+    TFFacturaABM editor;
+    editor.SetConexion(&con());
+    editor.Inicializar("A", 0);
+    editor.ElegirSucursal(sucursal);
+    editor.show();
+    ASSERT_EQ(editor.GetLetra(), "B");
+    editor.AAgregarItemExecute();
+    Modal::Desenganchar("TFItemFacturaABM");
+    EXPECT_EQ(tasas, QStringList{"21,00"});
+    ASSERT_EQ(editor.Items().size(), 1);
+    EXPECT_EQ(editor.Items().first().PcioUnit, Importe::DesdeEntero(15000));
+    EXPECT_EQ(editor.Items().first().netoUnit, Importe::DesdeTexto("12396.69"));
+    EXPECT_EQ(editor.LSubtotal->text(), "15.000,00 ");
+    EXPECT_EQ(editor.LTotal->text(), "15.000,00 ");
+    for (QLabel *l : {editor.LTituloIva, editor.LIva, editor.LTituloIva2, editor.LIva2})
+        EXPECT_FALSE(l->isVisible()) << l->objectName().toStdString();
+    editor.AFacturarExecute();
+    ASSERT_EQ(editor.result(), QDialog::Accepted) << Textos().join("|").toStdString();
+    const int id = editor.GetIdFactura();
+    EXPECT_EQ(Columna(id, "estadoAFIP").toString(), "A");
+    EXPECT_EQ(Columna(id, "nro").toString(), "B-0004-00000001");
+    EXPECT_EQ(guardado(id), (QStringList{"neto=12396.69", "iva=2603.31", "neto2=0.00", "iva2=0.00", "exento=0.00",
+                                         "total=15000.00"}));
+    EXPECT_EQ(enviado(), (QStringList{"ImpTotal=15000.00", "ImpNeto=12396.69", "ImpOpEx=0.00", "ImpIVA=2603.31",
+                                      "Iva 5: 12396.69 2603.31"}));
+    // The print: the price the client pays, no VAT line.
+    TFImprimirCompElectronico impresion;
+    impresion.CargarComprobante(con(), id);
+    const PaginasInforme paginas = impresion.Maquetar();
+    ASSERT_EQ(paginas.size(), 1u);
+    QStringList detalle;
+    for (const ElementoMaquetado *el : paginas.front().DeBanda(TipoBanda::Detalle))
+        detalle << el->texto;
+    EXPECT_EQ(detalle, (QStringList{"1", "Honorarios", "15.000,00", "15.000,00"}));
+    EXPECT_EQ(paginas.front().Buscar("LIva"), nullptr);
+    EXPECT_EQ(paginas.front().Buscar("LIva2"), nullptr);
+    ASSERT_NE(paginas.front().Buscar("LTotal"), nullptr);
+    EXPECT_EQ(paginas.front().Buscar("LTotal")->texto, "15.000,00");
+
+    TFFacturaABM tres;
+    tres.SetConexion(&con());
+    tres.Inicializar("A", 0);
+    tres.ElegirSucursal(sucursal);
+    for (const auto &[precio, tasa] : {std::pair{"15000", "21"}, {"1105", "10.5"}, {"500", "0"}})
+        ASSERT_TRUE(tres.AgregarItem(Facturacion::CalcularItem("001", "Honorarios", 1, Importe::DesdeTexto(precio),
+                                                               Importe::DesdeTexto(tasa), "B")));
+    tres.AFacturarExecute();
+    ASSERT_EQ(tres.result(), QDialog::Accepted) << Textos().join("|").toStdString();
+    EXPECT_EQ(guardado(tres.GetIdFactura()), (QStringList{"neto=12396.69", "iva=2603.31", "neto2=1000.00",
+                                                          "iva2=105.00", "exento=500.00", "total=16605.00"}));
+    EXPECT_EQ(enviado(), (QStringList{"ImpTotal=16605.00", "ImpNeto=13396.69", "ImpOpEx=500.00", "ImpIVA=2708.31",
+                                      "Iva 5: 12396.69 2603.31", "Iva 4: 1000.00 105.00"}));
     Modal::Desenganchar("TFObtieneCAE_Electronico");
 }
 

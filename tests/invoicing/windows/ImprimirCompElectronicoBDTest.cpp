@@ -383,7 +383,15 @@ TEST_F(ImpresionFacturaBD, SinRenglonDeIvaLosTotalesNoDejanHueco)
     } casos[] = {{"FA", "B"}, {"FA", "C"}, {"NC", "B"}};
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.tipo) + " " + c.letra);
-        const TDatosEncFac e = Comprobante(sucursal, c.tipo, c.letra, DosAlicuotas(c.letra));
+        // Class C states no VAT: its lines carry none.
+        const QList<TItemFactura> lineas =
+            std::string(c.letra) == "C"
+                ? QList<TItemFactura>{Facturacion::CalcularItem("001", "Honorarios", 2, Importe::DesdeEntero(121),
+                                                                Importe(), "C"),
+                                      Facturacion::CalcularItem("002", "Sellado", 1, Importe::DesdeTexto("110.50"),
+                                                                Importe(), "C")}
+                : DosAlicuotas(c.letra);
+        const TDatosEncFac e = Comprobante(sucursal, c.tipo, c.letra, lineas);
         TFImprimirCompElectronico f;
         f.CargarComprobante(con(), e.idFactura);
         const PaginaMaquetada p = Pagina(f);

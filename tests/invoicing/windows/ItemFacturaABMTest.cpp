@@ -60,31 +60,41 @@ TEST_F(ItemFacturaABM, LetraAConIva)
     EXPECT_EQ(d.Item().Importe, Importe::DesdeEntero(300));
 }
 
-// Letter B starts without VAT; an agency under the simplified regime gets 0
-// for every letter.
+// A registered VAT payer's letter B starts at the rate of letter A: the
+// price typed is the price the client pays, the amount shown too, the net
+// apart; 0 makes it an exempt item. An agency under the simplified regime
+// gets 0 for every letter.
 TEST_F(ItemFacturaABM, AlicuotaInicialSegunLetraYAgencia)
 {
     TFItemFacturaABM b;
     b.Inicializar("A");
     b.SetLetra("B");
-    EXPECT_EQ(b.FEIva->text(), "0,00");
-    b.EDescripcion->setText("Alquiler");
+    EXPECT_EQ(b.FEIva->text(), "21,00");
+    b.EDescripcion->setText("Honorarios");
     b.SECantidad->setValue(2);
     Teclear(b.FEPcioUnit, "121");
-    EXPECT_EQ(b.FENetoUnit->text(), "121,00");
-    EXPECT_EQ(b.FEImporte->text(), "242,00");
-    // A B line given 21 %: its amount is the price the client pays, as the
-    // voucher's grid and print show it; the net stays apart.
-    Teclear(b.FEIva, "21");
     EXPECT_EQ(b.FENetoUnit->text(), "100,00");
+    EXPECT_EQ(b.FEPcioUnit->text(), "121,00");
     EXPECT_EQ(b.FEImporte->text(), "242,00");
     EXPECT_EQ(b.Item().Importe, Importe::DesdeEntero(200));
+    // 10,5 %: 121 / 1,105 = 109,50.
+    Teclear(b.FEIva, "10,5");
+    EXPECT_EQ(b.FENetoUnit->text(), "109,50");
+    EXPECT_EQ(b.FEImporte->text(), "242,00");
+    Teclear(b.FEIva, "0");
+    EXPECT_EQ(b.FENetoUnit->text(), "121,00");
+    EXPECT_EQ(b.FEImporte->text(), "242,00");
+    b.AAceptarExecute();
+    EXPECT_EQ(b.result(), QDialog::Accepted);
+    EXPECT_EQ(b.Item().PorcIVA, Importe());
 
     Agencia("RM");
-    TFItemFacturaABM rm;
-    rm.Inicializar("A");
-    rm.SetLetra("A");
-    EXPECT_EQ(rm.FEIva->text(), "0,00");
+    for (const char *letra : {"A", "B", "C"}) {
+        TFItemFacturaABM rm;
+        rm.Inicializar("A");
+        rm.SetLetra(letra);
+        EXPECT_EQ(rm.FEIva->text(), "0,00") << letra;
+    }
 }
 
 // A line being modified keeps its rate and price with VAT until a new price

@@ -115,6 +115,36 @@ TEST_F(FacturacionHonorariosBD, RecibosOfrecidos)
     EXPECT_EQ(inmuebles.first().inquilino, "Inquilino A1");
 }
 
+// The amounts the list offers of each owner payment made in the owner
+// payment editor: its total (the rents it takes, the agency's fees
+// included, as every list of owner payments reads it) and the fees. Two
+// months of 1 000 at 2,5 %: total 2 000, fees 50 (the owner got 1 950);
+// one month: 1 000 and 25.
+TEST_F(FacturacionHonorariosBD, ImportesDeLosRecibosOfrecidos)
+{
+    const int a = ContratoDe("A1");
+    const int dosMeses = PagoProp({Cobrado(a, 1), Cobrado(a, 2)});
+    const int unMes = PagoProp({Cobrado(a, 3)}, QDate(2024, 7, 6));
+    const QList<ReciboAFacturar> r =
+        RecibosAFacturar(con(), ContextoDeTrabajo::Actual(), propietario, InmuebleDe(a), 1, QDate(2024, 12, 31));
+    const struct {
+        int idPago;
+        const char *total, *honorarios;
+    } esperados[] = {{dosMeses, "2000", "50"}, {unMes, "1000", "25"}};
+    ASSERT_EQ(r.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r[i].idPago, esperados[i].idPago);
+        EXPECT_EQ(r[i].total, I(esperados[i].total));
+        EXPECT_EQ(r[i].honorarios, I(esperados[i].honorarios));
+        EXPECT_EQ(LeerImporte(Valor("SELECT total FROM PagosAlquilerPropEnc WHERE idPago = :p",
+                                    {{"p", esperados[i].idPago}})),
+                  I(esperados[i].total) - I(esperados[i].honorarios))
+            << "the editor stores what the owner got";
+    }
+    EXPECT_EQ(TotalHonorarios(r), I("75"));
+}
+
 // Saving stamps every covered owner payment; deleting releases exactly
 // those, never the electronic stamp of another payment with the same value.
 TEST_F(FacturacionHonorariosBD, GrabarYEliminar)

@@ -74,20 +74,25 @@ protected:
 // Without VAT on the fees the voucher is net 25 000 / 1,21 = 20 661,16 and
 // VAT 20 661,157 x 21 % = 4 338,84; with it the owner was charged 25 000 +
 // 21 % = 30 250 and the voucher is 25 000 + 5 250. Either way the voucher
-// and what the authority receives total what was withheld.
+// and what the authority receives total what was withheld. An owner who is
+// a final consumer gets letter B, with the same net and VAT (the agency's
+// fees are taxed whoever pays them), nothing exempt.
 TEST_F(FacturaHonorariosPropietarioBD, ElComprobanteSumaLoCobradoAlPropietario)
 {
     struct Caso {
-        const char *porcIva;
+        const char *porcIva, *condicion, *letra;
         const char *honorarios, *neto, *iva;
     } casos[] = {
-        {"0", "25000", "20661.16", "4338.84"},
-        {"21", "30250", "25000", "5250"},
+        {"0", "RI", "A", "25000", "20661.16", "4338.84"},
+        {"21", "RI", "A", "30250", "25000", "5250"},
+        {"0", "CF", "B", "25000", "20661.16", "4338.84"},
     };
     const int a = ContratoDe("A1", "500000");
     int mes = 4;
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.porcIva);
+        SCOPED_TRACE(std::string(c.porcIva) + " " + c.condicion);
+        con().Modificar("UPDATE Personas SET idCondIva = :c WHERE idPersona = :p",
+                        {{"c", c.condicion}, {"p", propietario}});
         const int cobrado = Cobrado(a, ++mes, "500000");
         con().Modificar("UPDATE PagosAlquilerEnc SET porcComisionFacturable = 5 * 10000 WHERE idPago = :p",
                         {{"p", cobrado}});
@@ -109,12 +114,14 @@ TEST_F(FacturaHonorariosPropietarioBD, ElComprobanteSumaLoCobradoAlPropietario)
             LeerEntero(Valor("SELECT idFacturacion FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", idPago}}), 0);
         ASSERT_GT(idFactura, 0) << (reportes.empty() ? std::string() : reportes.back().lineas.join('|').toStdString());
         EXPECT_EQ(Columna(idFactura, "estadoAFIP").toString(), "A");
-        EXPECT_EQ(Columna(idFactura, "nro").toString().left(1), "A");
+        EXPECT_EQ(Columna(idFactura, "nro").toString().left(1), c.letra);
         EXPECT_EQ(LeerImporte(Columna(idFactura, "neto")), I(c.neto));
         EXPECT_EQ(LeerImporte(Columna(idFactura, "iva")), I(c.iva));
+        EXPECT_EQ(LeerImporte(Columna(idFactura, "exento")), Importe());
         EXPECT_EQ(LeerImporte(Columna(idFactura, "total")), I(c.honorarios));
         EXPECT_EQ(Importe::DesdeTexto(Enviado("ImpNeto")), I(c.neto));
         EXPECT_EQ(Importe::DesdeTexto(Enviado("ImpIVA")), I(c.iva));
+        EXPECT_EQ(Enviado("ImpOpEx"), "0.00");
         EXPECT_EQ(Importe::DesdeTexto(Enviado("ImpTotal")), I(c.honorarios));
     }
 }

@@ -310,9 +310,10 @@ TEST_F(PagoAPropietarioABMBD, ListaDeAlquileresNoPagados)
 }
 
 // The fee line of the electronic voucher: the fees withheld are its price
-// with VAT, whether they carry VAT or not (121 / 1,21 = 100 net for letter
-// "A"), so the voucher totals what the owner was charged; a monotributo
-// agency adds none.
+// with VAT, whether they carry VAT or not (121 / 1,21 = 100 net), so the
+// voucher totals what the owner was charged; a registered VAT payer's B line
+// carries the same rate, shown at the price with VAT; a monotributo agency
+// adds none.
 TEST_F(PagoAPropietarioABMBD, ItemDeHonorariosDeLaFactura)
 {
     const int a = ContratoDe("A1");
@@ -323,9 +324,9 @@ TEST_F(PagoAPropietarioABMBD, ItemDeHonorariosDeLaFactura)
         const char *iva, *neto, *unitario, *conIva, *importe;
     } casos[] = {
         {"21", "RI", "A", "21", "100", "100", "121", "100"},
-        {"21", "RI", "B", "0", "121", "121", "121", "121"},
+        {"21", "RI", "B", "21", "100", "121", "121", "100"},
         {"0", "RI", "A", "21", "100", "100", "121", "100"},
-        {"0", "RI", "B", "0", "121", "121", "121", "121"},
+        {"0", "RI", "B", "21", "100", "121", "121", "100"},
         {"21", "RM", "A", "0", "121", "121", "121", "121"},
     };
     int mes = 1;

@@ -47,6 +47,37 @@ TEST(MontosDeOperacion, ComisionYMontoAFacturarEnUnidadesEnteras)
     }
 }
 
+// What the operation dialog shows: price x percentage / 100 in cents, halves
+// away from zero, never rounded twice; the invoiced amount on the cap as the
+// grid's rule takes it.
+TEST(MontosDeOperacion, ElDialogoEnCentavos)
+{
+    struct Caso {
+        const char *precio, *porcentaje, *tope;
+        const char *comision;
+        const char *facturable; // nullptr: no value
+    };
+    const Caso casos[] = {
+        {"442845.67", "5", "0", "22142.28", "22142.28"},     // 22 142,2835
+        {"999", "3.5", "0", "34.97", "34.97"},               // 34,965: halves away from zero
+        {"1010", "0.05", "0", "0.51", "0.51"},               // 0,505
+        {"100.99", "0.5", "0", "0.5", "0.5"},                // 0,50495 is 0,50, not 0,5050 -> 0,51
+        {"442845.67", "5", "400000", "22142.28", "20000"},   // the price passes the cap: 400 000 x 5 %
+        {"400000", "5", "400000", "20000", "20000"},         // price at the cap
+        {"442845.67", "5", "-1", "22142.28", nullptr},       // a negative cap gives no amount
+        {"0", "5", "0", "0", "0"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.precio) + " " + c.porcentaje + " tope " + c.tope);
+        EXPECT_EQ(TDM_Inmuebles::ComisionDeOperacion(I(c.precio), I(c.porcentaje)), I(c.comision));
+        const QVariant f = TDM_Inmuebles::FacturableDeOperacion(I(c.precio), I(c.tope), I(c.porcentaje));
+        if (c.facturable)
+            EXPECT_EQ(Importe::DesdeVariant(f), I(c.facturable));
+        else
+            EXPECT_TRUE(f.isNull());
+    }
+}
+
 TEST(ValorDeAtributo, TextoPorTipo)
 {
     const QVariant n;

@@ -66,13 +66,15 @@ TEST_F(OperacionDialogoBD, ComisionFacturableYTopeEnUnaSolaCuenta)
         bool aplicaTope;
         const char *tope;
         const char *montoComision, *montoAFacturar, *topeGuardado;
+        const char *enLaGrilla = nullptr; // both amounts in the grid, when not the dialog's
     };
     const Caso casos[] = {
         {"1000", "5", "3", false, "800", "50,00", "30,00", "0"},    // a type without cap keeps none
         {"1000", "5", "3", true, "800", "50,00", "24,00", "800"},   // the price passes the cap
         {"800", "5", "3", true, "800", "40,00", "24,00", "800"},    // price at the cap
         {"500", "5", "3", true, "800", "25,00", "15,00", "800"},    // under the cap
-        {"999", "3.5", "3.5", false, "0", "35,00", "35,00", "0"},   // whole units, as the grid
+        // 999 x 3,5 % = 34,965: the dialog in cents, the grid in whole units.
+        {"999", "3.5", "3.5", false, "0", "34,97", "34,97", "0", "35,00"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.precio) + (c.aplicaTope ? " con tope" : ""));
@@ -90,13 +92,13 @@ TEST_F(OperacionDialogoBD, ComisionFacturableYTopeEnUnaSolaCuenta)
         ASSERT_EQ(d->result(), QDialog::Accepted) << LineasReportes().join('|').toStdString();
         const TOperacionDeInmueble &r = d->Resultado();
         EXPECT_EQ(r.topeFacturable, I(c.topeGuardado));
-        // The grid shows the same figures.
+        // The grid shows the same figures in whole units.
         EXPECT_EQ(FormatearImporte(TDM_Inmuebles::MontoComision(r.precio, r.porcComisionInmo), 2),
-                  QString::fromLatin1(c.montoComision));
+                  QString::fromLatin1(c.enLaGrilla ? c.enLaGrilla : c.montoComision));
         EXPECT_EQ(FormatearImporte(Importe::DesdeVariant(TDM_Inmuebles::MontoAFacturar(r.precio, r.topeFacturable,
                                                                                         r.porcComisionFacturable)),
                                    2),
-                  QString::fromLatin1(c.montoAFacturar));
+                  QString::fromLatin1(c.enLaGrilla ? c.enLaGrilla : c.montoAFacturar));
     }
 }
 
@@ -309,6 +311,7 @@ protected:
             d.DBLOperacion->SetKeyValue(operacion);
             d.EPrecio->SetImporte(I(precio));
             d.EPorcComision->SetImporte(I(porcentaje));
+            mostrados = {d.EMontoComision->text(), d.ETotalComision->text()};
             d.AAceptarExecute();
             return d.result();
         });
@@ -325,7 +328,24 @@ protected:
     const char *precio = "999";
     const char *porcentaje = "3.5";
     QStringList modos;
+    QStringList mostrados; // "Monto Comisión" and "Total Comisión" as the dialog showed them
 };
+
+// "Agregar" on the operations page: the dialog shows the commission of the
+// price typed in cents, the grid in whole units. 442 845,67 x 5 % =
+// 22 142,2835: 22142,28 in the dialog, 22 142 in the grid.
+TEST_F(OperacionesDelInmuebleBD, ElDialogoMuestraLaComisionEnCentavos)
+{
+    const int id = Inmueble(Persona(QStringLiteral("Dueño")));
+    auto e = Editor("M", id);
+    precio = "442845.67";
+    porcentaje = "5";
+    e->AAgregarOperacionExecute();
+    ASSERT_EQ(e->DMInmuebles().qOperaciones.CantidadFilas(), 1);
+    EXPECT_EQ(mostrados, (QStringList{"22142,28", "22142,28"}));
+    EXPECT_EQ(LeerImporte(e->DMInmuebles().qOperaciones.Valor("MontoComision")), I("22142"));
+    EXPECT_EQ(LeerImporte(e->DMInmuebles().qOperaciones.Valor("porcComisionInmo")), I("5"));
+}
 
 TEST_F(OperacionesDelInmuebleBD, SeAgreganModificanYGuardanConLaMismaComision)
 {
