@@ -1210,12 +1210,13 @@ TEST_F(VentanasConsorciosBD, LaPreguntaDeLaImportacionNombraVeinteUnidadesYCuent
         ASSERT_EQ(int(mensajes.size()), 2);
         EXPECT_EQ(mensajes[1].tipo, ServicioMensajes::Tipo::Pregunta);
         const int fuera = Unidades - caso.enLaPlanilla;
-        EXPECT_EQ(mensajes[1].texto,
-                  QStringLiteral("La planilla no trae %1 de las %2 unidades de la liquidación: al importarla quedarán "
-                                 "sin línea y no se les cobrará nada este mes.\n")
-                          .arg(fuera)
-                          .arg(Unidades)
-                      + caso.lista.join('\n') + QStringLiteral("\n¿ Desea importar la liquidación de todos modos ?"));
+        const QString pregunta =
+            QStringLiteral("La planilla no trae %1 de las %2 unidades de la liquidación: al importarla quedarán sin "
+                           "línea y no se les cobrará nada este mes.\n")
+                .arg(fuera)
+                .arg(Unidades)
+            + caso.lista.join('\n') + QStringLiteral("\n¿ Desea importar la liquidación de todos modos ?");
+        EXPECT_EQ(mensajes[1].texto.toStdString(), pregunta.toStdString());
         // Answered No: the generated lines stay.
         EXPECT_EQ(ventana.qLineas.CantidadFilas(), Unidades);
     }
