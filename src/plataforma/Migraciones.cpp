@@ -140,14 +140,48 @@ int VersionActual(Conexion &c)
     return c.Escalar("SELECT COALESCE(MAX(version), 0) FROM VersionEsquema").toInt();
 }
 
+namespace {
+// While it lives, an SQLite connection waits up to a minute for another
+// program's write lock; then its own wait comes back.
+class EsperaDeMigracionSQLite
+{
+public:
+    explicit EsperaDeMigracionSQLite(Conexion &c) : m_c(c)
+    {
+        if (c.MotorActual() != Motor::SQLite)
+            return;
+        m_antes = c.Escalar(QStringLiteral("PRAGMA busy_timeout")).toInt();
+        c.Escalar(QStringLiteral("PRAGMA busy_timeout = 60000"));
+    }
+    ~EsperaDeMigracionSQLite()
+    {
+        if (m_antes < 0)
+            return;
+        try {
+            m_c.Escalar(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_antes));
+        } catch (...) {
+        }
+    }
+    EsperaDeMigracionSQLite(const EsperaDeMigracionSQLite &) = delete;
+    EsperaDeMigracionSQLite &operator=(const EsperaDeMigracionSQLite &) = delete;
+
+private:
+    Conexion &m_c;
+    int m_antes = -1;
+};
+}
+
 void AplicarLista(Conexion &c, const std::vector<Migracion> &lista, bool instalarFunciones)
 {
     const bool pg = c.MotorActual() == Motor::PostgreSQL;
     const int ultima = lista.empty() ? 0 : lista.back().version;
     if (!hayQueAplicar(c, lista, instalarFunciones))
         return;
+    // Two desks starting at once: the first one applies, the other waits here
+    // (on SQLite for the write lock, longer than an ordinary save waits: a
+    // new database's whole schema takes a while on a busy computer).
+    const EsperaDeMigracionSQLite espera(c);
     Transaccion t(c);
-    // Two desks starting at once: the first one applies, the other waits here.
     if (pg)
         c.Escalar("SELECT pg_advisory_xact_lock(7263501)");
     crearTablaVersiones(c);

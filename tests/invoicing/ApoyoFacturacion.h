@@ -1,30 +1,20 @@
 #pragma once
 // The fixture of the invoicing window tests: the one of the engine tests
 // with the message and address services recorded.
+#include "apoyo/EsperarHasta.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "invoicing/ApoyoFacturacionMotor.h"
 #include "invoicing/windows/ObtieneCAE_Electronico.h"
 #include "plataforma/ui/ServiciosUI.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <functional>
 
 namespace ApoyoFacturacion {
-// Processes events until the condition holds, up to `ms` (tests only: the
-// program never waits like this).
-inline bool Esperar(const std::function<bool()> &condicion, int ms = 20000)
+// Processes events until the condition holds, up to `ms`; false when it
+// still does not (tests only: the program never waits like this).
+inline bool Esperar(const std::function<bool()> &condicion, int ms = 30000)
 {
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!condicion()) {
-        if (reloj.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return EsperarHasta(condicion, ms);
 }
 
 // Hooks the authorisation window: one attempt on connections from `fabrica`,
@@ -37,7 +27,7 @@ inline void EngancharAutorizacion(const TFObtieneCAE_Electronico::FabricaConexio
         auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
         v.SetFabricaConexion(fabrica);
         v.AFacturarExecute();
-        Esperar([&] { return !v.EnCurso(); });
+        EXPECT_TRUE(Esperar([&] { return !v.EnCurso(); })) << "the authorisation window's attempt did not end";
         if (despues)
             despues(v);
         if (v.result() != QDialog::Accepted)

@@ -2,10 +2,8 @@
 // the other desk did wait for the held lock, and whatever either desk threw.
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/CarreraEntrePuestos.h"
+#include "apoyo/EsperarHasta.h"
 #include "plataforma/Errores.h"
-
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <atomic>
 
@@ -149,12 +147,8 @@ TEST_F(CarreraEntrePuestosBD, AmbosALaVezCuentaLosCruces)
                 carrera.Cruzar();
             ++pasaron;
             t.Confirmar();
-            if (caso.trabajo == Trabajo::SumaYSigue) {
-                QElapsedTimer reloj;
-                reloj.start();
-                while (pasaron < 2 && reloj.elapsed() < 10000)
-                    QThread::msleep(1);
-            }
+            if (caso.trabajo == Trabajo::SumaYSigue)
+                EXPECT_TRUE(EsperarHasta([&] { return pasaron >= 2; })) << "the other desk never passed";
         });
         EXPECT_GE(cruce.cruces, caso.minimo);
         EXPECT_LE(cruce.cruces, caso.maximo);

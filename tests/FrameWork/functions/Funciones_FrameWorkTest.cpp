@@ -3,6 +3,7 @@
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Ini.h"
+#include "plataforma/Red.h"
 #include "plataforma/ServidorHttpPrueba.h"
 
 #include <QDir>
@@ -226,9 +227,16 @@ TEST_F(DescargarImagenTest, EstadoYDatos)
         {servidor.Base() + "/error", 500, false},
         {servidor.Base() + "/justo", 200, true},
     };
+    // The body of exactly the size limit (20 MB) may take longer than the
+    // usual time limit to come from the local server on a busy machine: only
+    // its size is checked here.
+    OpcionesHttp sinApuro;
+    sinApuro.msTotal = 120000;
     for (const Caso &c : casos) {
         QByteArray datos = "previo";
-        EXPECT_EQ(DescargarImagen(c.url, datos), c.estado) << c.url.toStdString();
+        const int estado = c.url.endsWith("/justo") ? DescargarImagen(c.url, datos, sinApuro)
+                                                    : DescargarImagen(c.url, datos);
+        EXPECT_EQ(estado, c.estado) << c.url.toStdString();
         if (c.conDatos)
             EXPECT_EQ(datos.size(), c.url.endsWith("/justo") ? kLimite : imagen.size()) << c.url.toStdString();
         else

@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/EdicionFecha.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
 #include "FrameWork/windows/DialogoBase.h"
+#include "apoyo/EsperarHasta.h"
 #include "apoyo/ServiciosGrabados.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +37,19 @@ protected:
         w.show();
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // The window laid out whole, as a window system's event loop leaves it
+    // between the user's clicks: no layout in it has anything left to redo.
+    // A layout asked here redoes what it has pending, as its posted request
+    // would; what that changes climbs to the parent's layout by the event
+    // loop, one level per turn, as under a window system.
+    static bool Dispuesta(QWidget &w)
+    {
+        bool quieta = true;
+        for (QLayout *l : w.findChildren<QLayout *>())
+            if (l->activate())
+                quieta = false;
+        return quieta;
     }
 };
 
@@ -177,8 +192,9 @@ TEST_F(DialogoBaseTest, TabLlegaAAceptarYCancelarQueEnterYEspacioPresionan)
 // the screen, its client area scrolled, the buttons below within reach, also
 // once the event loop has run. (Under a window system the page's height used
 // to reach the window only after it had been fitted, and the window grew to
-// 2 399 pixels on a screen of 1 000; run the test with QT_QPA_PLATFORM=xcb
-// to see it there.)
+// 2 399 pixels on a screen of 1 000: the window is laid out whole before the
+// click, as a window system's event loop leaves it, so that the page's new
+// height has to climb the layouts on any platform.)
 TEST_F(DialogoBaseTest, UnaPaginaMasAltaQueLaPantallaSeDesplazaSinAgrandarLaVentana)
 {
     QTabWidget *paginas = nullptr;
@@ -203,13 +219,13 @@ TEST_F(DialogoBaseTest, UnaPaginaMasAltaQueLaPantallaSeDesplazaSinAgrandarLaVent
         d.EncajarTrasCambioDe(paginas);
     });
     MostrarActiva(d);
+    ASSERT_TRUE(EsperarHasta([&] { return Dispuesta(d); })) << "the window was not laid out";
     const QRect pantalla = d.screen()->availableGeometry();
     ASSERT_TRUE(pantalla.contains(d.frameGeometry()));
     ASSERT_EQ(d.DesplazamientoAreaCliente(), nullptr) << "the first page fits";
 
     QTest::mouseClick(paginas->tabBar(), Qt::LeftButton, {}, paginas->tabBar()->tabRect(1).center());
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(EsperarHasta([&] { return Dispuesta(d); })) << "the window was not laid out again";
     EXPECT_TRUE(pantalla.contains(d.frameGeometry()))
         << d.frameGeometry().height() << " tall on a screen of " << pantalla.height();
     ASSERT_NE(d.DesplazamientoAreaCliente(), nullptr);

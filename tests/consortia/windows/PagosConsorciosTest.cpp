@@ -1,5 +1,6 @@
 #include "consortia/DatosConsorcio.h"
 #include "apoyo/ChoquesInforme.h"
+#include "apoyo/EsperarHasta.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "collections/windows/CtaCteInquilino.h"
@@ -74,8 +75,7 @@ protected:
     // Runs the debts analysis to its end.
     static void Esperar(TFDeudasDeConsorcios &w)
     {
-        for (int i = 0; i < 1000 && w.EnCurso(); ++i)
-            QCoreApplication::processEvents();
+        EXPECT_TRUE(EsperarHasta([&] { return !w.EnCurso(); })) << "the debts analysis did not end";
     }
 };
 

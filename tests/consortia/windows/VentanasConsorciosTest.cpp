@@ -1,5 +1,6 @@
 #include "consortia/DatosConsorcio.h"
 
+#include "apoyo/EsperarHasta.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "consortia/windows/ConsorcioABM.h"
 #include "consortia/windows/ConsorciosABM.h"
@@ -893,8 +894,7 @@ TEST_F(VentanasConsorciosBD, SoloLaBarraDeProgresoMientrasSeGeneranLasLineas)
     });
     ventana.show();
     const QSize tamano = ventana.size();
-    for (int i = 0; i < 10 && ventana.qLineas.CantidadFilas() == 0; ++i)
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(EsperarHasta([&] { return ventana.qLineas.CantidadFilas() > 0; })) << "no line was generated";
     ASSERT_EQ(ventana.qLineas.CantidadFilas(), 4);
     EXPECT_EQ(pasos, (QList<int>{25, 50, 75, 100, 0}));
     vistasDuranteElProgreso.removeDuplicates();
@@ -1065,8 +1065,8 @@ TEST_F(VentanasConsorciosBD, LiquidacionEntraEnLaPantalla)
                        .fondo = "23456.79", .otros = "12345.67"});
     auto v = NuevaDeMarzo(consorcio);
     v->show();
-    for (int i = 0; i < 10 && v->qLineas.CantidadFilas() < Unidades; ++i)
-        QCoreApplication::processEvents();
+    ASSERT_TRUE(EsperarHasta([&] { return v->qLineas.CantidadFilas() >= Unidades; }))
+        << "the lines were not generated";
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     ASSERT_EQ(v->qLineas.CantidadFilas(), Unidades);
@@ -1160,6 +1160,68 @@ TEST_F(VentanasConsorciosBD, ImportarUnaPlanillaQueDejaUnidadesAfueraPregunta)
     }
 }
 
+// The question names at most twenty units left out, in their order, and
+// counts the rest: twenty are all named; twenty-two end with "... y 2 más".
+TEST_F(VentanasConsorciosBD, LaPreguntaDeLaImportacionNombraVeinteUnidadesYCuentaLasDemas)
+{
+    ParametrosEmpresa.permiteImportarConsorcios = true;
+    const int consorcio = Consorcio();
+    constexpr int Unidades = 23;
+    for (int n = 1; n <= Unidades; ++n) {
+        const int p = Persona(QStringLiteral("Dueño %1").arg(n));
+        con().Modificar("UPDATE Personas SET codExterno = :k WHERE idPersona = :p",
+                        {{"k", QStringLiteral("P%1").arg(n)}, {"p", p}});
+        const int u = Unidad(consorcio, n, QStringLiteral("%1A").arg(n), p, "4");
+        con().Modificar("UPDATE CO_UnidadFuncional SET codExterno = :k WHERE idUnidadFuncional = :u",
+                        {{"k", QStringLiteral("U%1").arg(n)}, {"u", u}});
+    }
+    Egreso(consorcio, {.fecha = QDate(2025, 3, 2), .comunes = "2300"});
+    const auto nueva = NuevaDeMarzo(consorcio);
+    TFLiquidacionConsorcioABM &ventana = *nueva;
+    ASSERT_TRUE(ventana.Generar());
+    ASSERT_EQ(ventana.qLineas.CantidadFilas(), Unidades);
+    const QByteArray titulos = "Liquidación;;;;;;;\n;;;;;;;\nCod UF;Cod Prop;Piso;Depto;Nro;Nombre;;Total\n";
+    const auto planilla = [&](int hasta) {
+        QByteArray filas = titulos;
+        for (int n = 1; n <= hasta; ++n)
+            filas += QStringLiteral("U%1;P%1;%1;A;%1;Dueño %1;;100\n").arg(n).toUtf8();
+        return EscribirArchivo(QStringLiteral("primeras_%1.csv").arg(hasta), filas);
+    };
+    const auto nombradas = [](int desde, int hasta) {
+        QStringList r;
+        for (int n = desde; n <= hasta; ++n)
+            r << QStringLiteral("- %1 (%1A): Dueño %1").arg(n);
+        return r;
+    };
+    struct Caso {
+        int enLaPlanilla;
+        QStringList lista;
+    };
+    // 23 − 3 = 20 left out, all named; 23 − 1 = 22: units 2 to 21 named, 2 more.
+    for (const Caso &caso : {Caso{3, nombradas(4, 23)}, Caso{1, nombradas(2, 21) << "- ... y 2 más"}}) {
+        SCOPED_TRACE(caso.enLaPlanilla);
+        mensajes.clear();
+        ServicioMensajes::Reemplazar(
+            std::make_unique<RespuestasEnOrden>(&mensajes, &reportes, QList<int>{ServicioMensajes::Si, ServicioMensajes::No}));
+        ServicioArchivos::Reemplazar(std::make_unique<ArchivoDePlanilla>(planilla(caso.enLaPlanilla)));
+        QAction *importar = AccionDelMenu(ventana.DBGLineas, QStringLiteral("Importar liquidación"));
+        ASSERT_NE(importar, nullptr);
+        importar->trigger();
+        ASSERT_EQ(int(mensajes.size()), 2);
+        EXPECT_EQ(mensajes[1].tipo, ServicioMensajes::Tipo::Pregunta);
+        const int fuera = Unidades - caso.enLaPlanilla;
+        const QString pregunta =
+            QStringLiteral("La planilla no trae %1 de las %2 unidades de la liquidación: al importarla quedarán sin "
+                           "línea y no se les cobrará nada este mes.\n")
+                .arg(fuera)
+                .arg(Unidades)
+            + caso.lista.join('\n') + QStringLiteral("\n¿ Desea importar la liquidación de todos modos ?");
+        EXPECT_EQ(mensajes[1].texto.toStdString(), pregunta.toStdString());
+        // Answered No: the generated lines stay.
+        EXPECT_EQ(ventana.qLineas.CantidadFilas(), Unidades);
+    }
+}
+
 // While its lines are generated the settlement window is only its progress
 // strip; then it is back at its size, at once and for good, however the
 // event loop ran meanwhile, and its grid shows every line. A window manager
@@ -1191,9 +1253,9 @@ TEST_F(VentanasConsorciosBD, LaLiquidacionVuelveASuTamanioTrasGenerar)
                 for (int i = 0; i < vueltas; ++i)
                     QCoreApplication::processEvents();
         };
-        for (int i = 0; i < 50 && v->qLineas.CantidadFilas() < Unidades; ++i)
-            QCoreApplication::processEvents();
+        const bool generadas = EsperarHasta([&] { return v->qLineas.CantidadFilas() >= Unidades; });
         TFLiquidacionConsorcioABM::GanchoPasoGenerar = nullptr;
+        ASSERT_TRUE(generadas) << "the lines were not generated";
         ASSERT_EQ(v->qLineas.CantidadFilas(), Unidades);
         ASSERT_EQ(durante.size(), Unidades);
         EXPECT_LT(durante.first().height(), antes.height() / 2);

@@ -514,7 +514,7 @@ TEST_F(VentanaAutorizacionBD, EditorConRespuestaYConsultaPerdidas)
     EngancharAutorizacion([this](TFObtieneCAE_Electronico &v) {
         afip->Cortar("FECompUltimoAutorizado");
         v.AReintentar->trigger();
-        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
+        EXPECT_TRUE(ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); })) << "the authorisation did not end";
         EXPECT_EQ(v.Resultado().estado, EstadoAutorizacion::Incierto) << v.Resultado().motivo.toStdString();
     });
     EmitirPendiente();
@@ -579,7 +579,7 @@ TEST_F(VentanaAutorizacionBD, DetalleDeUnPendiente)
         auto &v = dynamic_cast<TFObtieneCAE_Electronico &>(d);
         v.SetFabricaConexion([this] { return OtraConexion(); });
         v.AFacturarExecute();
-        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
+        EXPECT_TRUE(ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); })) << "the authorisation did not end";
         return v.result();
     });
     Instalacion();
@@ -616,7 +616,7 @@ TEST_F(VentanaAutorizacionBD, ListadoVerificaPendientes)
         vistos << v.Encabezado().idFactura;
         v.SetFabricaConexion([this] { return OtraConexion(); });
         v.AFacturarExecute();
-        ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); });
+        EXPECT_TRUE(ApoyoFacturacion::Esperar([&] { return !v.EnCurso(); })) << "the authorisation did not end";
         return v.result();
     });
 

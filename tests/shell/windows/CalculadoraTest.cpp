@@ -1,12 +1,11 @@
+#include "apoyo/EsperarHasta.h"
 #include "apoyo/ServiciosGrabados.h"
 
 #include "shell/windows/ModuleMain.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,20 +54,23 @@ protected:
         f.write(contenido);
     }
     QString Marca() const { return QDir(programas.path()).filePath("arranco.txt"); }
-    // The calculator that started (the mark it left), waiting a little for it.
+    // The calculator that started: the mark it left, once written whole. The
+    // shell creates the file before it writes the line, so the mark counts
+    // only once its line has ended.
     QString Arrancada()
     {
-        QElapsedTimer reloj;
-        reloj.start();
-        while (!QFile::exists(Marca()) && reloj.elapsed() < 5000)
-            QThread::msleep(20);
-        QFile f(Marca());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        const QString quien = QString::fromUtf8(f.readAll()).trimmed();
-        f.close();
-        f.remove();
-        return quien;
+        QString quien;
+        const bool dejoMarca = EsperarHasta([&] {
+            QFile f(Marca());
+            if (!f.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray marca = f.readAll();
+            quien = QString::fromUtf8(marca).trimmed();
+            return marca.endsWith('\n');
+        });
+        EXPECT_TRUE(dejoMarca) << "no calculator left its whole mark";
+        QFile::remove(Marca());
+        return dejoMarca ? quien : QString();
     }
     QStringList Textos() const
     {
