@@ -31,6 +31,12 @@ const QString CodigoCarpeta = QStringLiteral(
 const QString MontoConSigno =
     QStringLiteral("CASE WHEN ES.Movimiento = 'S' THEN -COALESCE(ES.Monto, 0) ELSE COALESCE(ES.Monto, 0) END");
 
+// The entries and exits (ES over R) that are income of an entity counting as
+// income: all of them but the exits of a partner entity, which are its
+// partner's withdrawals and count only as such in the fee division.
+const QString IngresoDeEntidad = QStringLiteral(
+    "COALESCE(R.sumaComoEntrada, 0) = 1 AND (COALESCE(R.divideGanancias, 0) = 0 OR COALESCE(ES.Movimiento, '') <> 'S')");
+
 // One source of dated rows: Codigo, Nombre, orden, fecha, concepto, total.
 struct Fuente {
     QString codigo;   // SQL
@@ -121,8 +127,8 @@ std::vector<Fuente> fuentesEntradas()
     f.push_back({QStringLiteral("R.idRecaudadora"), QStringLiteral("R.Nombre"), 6,
                  QStringLiteral("FROM ENTRADA_SALIDA ES\n"
                                 "JOIN EntidadesRecaudadoras R ON R.idRecaudadora = ES.idRecaudadora\n"
-                                "WHERE ES.idEmpresa = :idEmpresa AND R.sumaComoEntrada = 1 AND ") +
-                     enPeriodo("ES.Fecha"),
+                                "WHERE ES.idEmpresa = :idEmpresa AND ") +
+                     IngresoDeEntidad + " AND " + enPeriodo("ES.Fecha"),
                  QStringLiteral("ES.Fecha"), QStringLiteral("COALESCE(ES.Concepto, '')"), MontoConSigno});
     // ... and their quotes counted in cash.
     f.push_back({QStringLiteral("R.idRecaudadora"), QStringLiteral("R.Nombre"), 6,
@@ -331,7 +337,10 @@ void AcumularEnMeses(std::vector<Mes> &meses, const std::vector<std::pair<QDate,
 Consulta ConsultaResumenMensual(const ContextoDeTrabajo &ctx, const QDate &desde, const QDate &hasta)
 {
     std::vector<Fuente> fuentes = fuentesEntradas();
-    fuentes.push_back(fuenteEntidades(QStringLiteral("(R.restaComoSalida = 1 OR R.divideGanancias = 1)"), 7));
+    // Each movement once: those already counted as an entity's income are
+    // left out of the expense and partner rows.
+    fuentes.push_back(fuenteEntidades(
+        "(R.restaComoSalida = 1 OR R.divideGanancias = 1) AND NOT (" + IngresoDeEntidad + ")", 7));
     Filtro f;
     f.desde = desde;
     f.hasta = hasta;

@@ -35,7 +35,9 @@ struct ContextoDeTrabajo;
 //        that count in the commission × the payment's percentage;
 //   an entity id: per entity that counts as income (sumaComoEntrada), its
 //        entries and exits (an exit subtracts) and its quotes counted in
-//        cash.
+//        cash; the exits of an entity that also divides profit are its
+//        partner's withdrawals: they count once, as that partner's
+//        Descuento in the fee division, and not here.
 // Without bank deposits, 9999 and 9997 leave out the collections deposited
 // in a bank; the other concepts do not depend on it. 9999 to 9996 are always
 // listed (0 when nothing counts), the others only when they have rows.

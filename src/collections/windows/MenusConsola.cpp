@@ -298,7 +298,7 @@ void TFPagosAlquiler::AplicarAcciones()
     poner("AVerLiquidacion", alProp && LeerEntero(valor("IdLiquidacionDePago"), 0) > 0 && liquidaciones);
     poner("AEliminarLiquidacion", alProp && baja && liquidaciones);
     poner("AFacturarHonorarios", alProp && !honorariosFacturados && modificacion && pagosAlPropietario);
-    poner("AVerFacturaHonorarios", alProp && honorariosFacturados);
+    poner("AVerFacturaHonorarios", alProp && honorariosFacturados && pagosAlPropietario);
     poner("AFacturarAlquiler", fila >= 0 && !alquilerFacturado && facturarInq && modificacion);
     poner("AVerFacturaAlquiler", alquilerFacturado);
     poner("AReciboElectronico", fila >= 0 && !reciboElectronico && facturarInq && modificacion);
@@ -901,6 +901,9 @@ void TFPagosAlquiler::verFactura(const char *campo)
 
 void TFPagosAlquiler::AVerFacturaHonorariosExecute()
 {
+    // The fee invoice belongs to the owner payment: it follows its right.
+    if (!vePagosAlPropietario())
+        return;
     verFactura("idFacturacionProp");
 }
 

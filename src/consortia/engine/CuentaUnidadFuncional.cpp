@@ -109,6 +109,8 @@ CuentaUnidad CalcularCuentaUnidad(const std::vector<DebitoUnidad> &debitos, cons
         l.pagos = d.pagado;
         l.saldoPagos = d.saldoUltimoPago;
         l.saldado = d.saldado;
+        // A line that computes no interest at the date shows its first rate.
+        l.tasaAplicada = l.interesPrimerVto;
 
         if (d.saldado) {
             l.saldo = Importe();

@@ -90,7 +90,11 @@ struct LineaCuentaUnidad {
     Importe interesSegundoVto;
     bool aplicaSegundoVto = false;
     bool calcularIntereses = true;
-    Importe tasaAplicada;     // the rate used at the date
+    // The rate the interest at the date was computed with (the second once
+    // the date is past the second due date): the "% interés" of the account
+    // and of its printed statement. The first rate for a line that computes
+    // none (settled, or not bearing interest).
+    Importe tasaAplicada;
 
     // " - " or the count.
     QString TextoDias() const;

@@ -108,7 +108,7 @@ void TFImpresionDeudasUF::SetDatos(bool interesPorDia, const QString &consorcio,
         if (campo == QLatin1String("periodos"))
             return porDia ? l.TextoDias() : l.TextoMeses();
         if (campo == QLatin1String("tasa"))
-            return Dinero(l.interesPrimerVto);
+            return Dinero(l.tasaAplicada);
         if (campo == QLatin1String("intereses"))
             return Dinero(l.intereses);
         if (campo == QLatin1String("pagos"))

@@ -270,7 +270,7 @@ void TFMovimientosUFABM::CargarMovimientos()
     QList<QVariantList> filas;
     for (const LineaCuentaUnidad &l : m_cuenta.lineas)
         filas.append({l.idMovimiento, l.fecha, l.concepto, Dinero(l.totalExpensas), Dinero(l.deudas), l.primerVto,
-                      l.TextoDias(), l.TextoMeses(), Dinero(l.interesPrimerVto), Dinero(l.intereses), Dinero(l.pagos),
+                      l.TextoDias(), l.TextoMeses(), Dinero(l.tasaAplicada), Dinero(l.intereses), Dinero(l.pagos),
                       Dinero(l.saldo), l.DescSegundoVto(), l.DescInteresVto2()});
     qLineas.CargarFilas(filas);
     if (actual >= 0 && actual < qLineas.CantidadFilas())

@@ -46,8 +46,8 @@ TFReservasDeAlquiler::TFReservasDeAlquiler(QWidget *parent) : TFFormBaseABM(pare
         " AND (RA.idEmpresa = :idEmpresa)\n"
         "ORDER BY RA.fecha, RA.idReserva"));
     DBSG->Modelo()->DefinirColumnas({
-        {QStringLiteral("fecha"), QStringLiteral("Fecha Reserva"), true, 90},
-        {QStringLiteral("fechaFirmaContrato"), QStringLiteral("Fecha Firma Contrato"), true, 90},
+        {QStringLiteral("fecha"), QStringLiteral("Fecha Reserva"), true, 90, FormatoColumna::Fecha},
+        {QStringLiteral("fechaFirmaContrato"), QStringLiteral("Fecha Firma Contrato"), true, 90, FormatoColumna::Fecha},
         {QStringLiteral("codigo"), QStringLiteral("Código"), true, 70},
         {QStringLiteral("TipoInmueble"), QStringLiteral("Tipo Inmueble"), true, 110},
         {QStringLiteral("Localidad"), QStringLiteral("Localidad"), true, 110},
@@ -56,7 +56,7 @@ TFReservasDeAlquiler::TFReservasDeAlquiler(QWidget *parent) : TFFormBaseABM(pare
         {QStringLiteral("Nombre"), QStringLiteral("Inquilino"), true, 160},
         {QStringLiteral("direccion"), QStringLiteral("Dirección Inquilino"), true, 160},
         {QStringLiteral("telefonos"), QStringLiteral("Teléfonos Inquilino"), true, 120},
-        {QStringLiteral("montoReserva"), QStringLiteral("Monto reserva"), true, 100},
+        {QStringLiteral("montoReserva"), QStringLiteral("Monto reserva"), true, 100, FormatoColumna::Importe},
     });
 
     CBSoloActivas = new QCheckBox(QStringLiteral("  Ver solo reservas activas"), PBotoneraBaseABM);

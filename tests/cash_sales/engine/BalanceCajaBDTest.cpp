@@ -335,6 +335,52 @@ TEST_F(BalanceCajaBD, ModuloDeDatosDelBalance)
     EXPECT_EQ(Importe::DesdeVariant(dm.qDivisionHonorarios->Valor("Saldo")), Pesos("3827"));
 }
 
+// A partner entity that counts as income, dividing profit at 50 %, holds a
+// quote counted in cash; its partner then withdraws exactly the share. The
+// withdrawal counts once, as the partner's Descuento: the income row, its
+// detail and the control panel's totals keep the quote, and the Saldo of
+// the division comes to 0.
+TEST_F(BalanceCajaBD, RetiroDelSocioQueSumaComoEntradaCuentaUnaVez)
+{
+    ctx.parametros.usaDivisionHonorarios = true;
+    const int caja = Entidad("Caja socio", 1, 0, 1, "50");
+    con().Modificar("UPDATE Presupuestos SET idRecaudadora = :r WHERE idPresupuesto = :p",
+                    {{"r", caja}, {"p", PresupuestoCaja("50000.25", 1, QDate(2024, 5, 10))}});
+    TFDMCaja dm(nullptr, &con());
+    const auto fila = [&](const char *campo) {
+        EXPECT_TRUE(dm.qDivisionHonorarios->Localizar("idRecaudadora", caja));
+        return Importe::DesdeVariant(dm.qDivisionHonorarios->Valor(campo));
+    };
+    dm.ProcesarBalance(ctx, true, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    EXPECT_EQ(dm.SaldoBalance(), Pesos("50000.25"));
+    EXPECT_EQ(fila("Honorarios"), Pesos("25000.13")); // 50 000,25 × 50 % = 25 000,125 → 25 000,13
+    EXPECT_EQ(fila("Saldo"), Pesos("25000.13"));
+
+    // "Retirar Fondo" of the share.
+    EntradaSalidaCaja("S", "25000.13", caja, QDate(2024, 5, 20), "Retiro de Fondo");
+    dm.ProcesarBalance(ctx, true, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    const BalanceCaja::Filtro f = DeMayo(true);
+    std::map<int, Importe> t = Totales(BalanceCaja::Entradas(con(), ctx, f));
+    EXPECT_EQ(t[caja], Pesos("50000.25"));
+    EXPECT_EQ(SumaDetalle(BalanceCaja::ConsultaDetalleEntradas(ctx, f, caja)), Pesos("50000.25"));
+    EXPECT_EQ(dm.TotalEntradasBalance(), Pesos("50000.25"));
+    EXPECT_EQ(dm.TotalSalidasBalance(), Importe());
+    EXPECT_EQ(dm.SaldoBalance(), Pesos("50000.25"));
+    EXPECT_EQ(fila("Honorarios"), Pesos("25000.13"));
+    EXPECT_EQ(fila("Descuento"), -Pesos("25000.13"));
+    EXPECT_EQ(fila("Saldo"), Importe()); // 25 000,13 − 25 000,13
+    // The exit list shows the withdrawal on the partner's row.
+    const QList<QVariantList> salidas = BalanceCaja::Salidas(con(), ctx, f);
+    ASSERT_EQ(salidas.size(), 1);
+    EXPECT_EQ(Importe::DesdeVariant(salidas[0].value(2)), -Pesos("25000.13"));
+    // The monthly summary counts each movement once: the quote as income,
+    // the withdrawal as expense.
+    dm.ArmarResumenMensual(ctx, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    ASSERT_EQ(dm.CDS_Resumen_Mensual->CantidadFilas(), 1);
+    EXPECT_EQ(Importe::DesdeVariant(dm.CDS_Resumen_Mensual->Valor(0, "totalIngresos")), Pesos("50000.25"));
+    EXPECT_EQ(Importe::DesdeVariant(dm.CDS_Resumen_Mensual->Valor(0, "totalEgresos")), -Pesos("25000.13"));
+}
+
 // ------------------------------------------------------------ business units
 
 TEST(UnidadesDeNegocio, Clasificacion)

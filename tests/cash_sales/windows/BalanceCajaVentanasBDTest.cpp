@@ -310,6 +310,72 @@ TEST_F(BalanceVentanasBD, DivisionDeHonorariosYRetiroDeFondo)
     EXPECT_EQ(dm.TotalSalidasBalance(), -Pesos("600"));
 }
 
+// A partner entity that counts as income and divides profit at 50 % holds a
+// quote counted in cash of 50 000,25 in June. "División de Honorarios"
+// shows its share; "Retirar Fondo" of exactly that share leaves the control
+// panel's totals and the division's Total as they were, and the partner's
+// Saldo at 0,00: the withdrawal counts once, as its Descuento.
+TEST_F(BalanceVentanasBD, RetiroDeLaParteDelSocioQueSumaComoEntrada)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 6, 20), QTime(10, 0)));
+    const int socio = EntidadCaja("Caja socio");
+    con().Modificar("UPDATE EntidadesRecaudadoras SET sumaComoEntrada = 1, divideGanancias = 1, "
+                    "porcentajeGanancias = :p WHERE idRecaudadora = :r",
+                    {{"p", Dinero("50")}, {"r", socio}});
+    con().Modificar("UPDATE Presupuestos SET idRecaudadora = :r WHERE idPresupuesto = :p",
+                    {{"r", socio}, {"p", PresupuestoCaja("50000.25", 1, QDate(2024, 6, 10))}});
+    ParametrosEmpresa.usaDivisionHonorarios = true;
+    auto &v = Abrir();
+    TFPanelBalanceCaja &panel = *v.TSBalance;
+    // June alone: the fixture's May movements stay out.
+    panel.dtpDesde->setDate(QDate(2024, 6, 1));
+    panel.dtpHasta->setDate(QDate(2024, 6, 30));
+    panel.BAnalizar->click();
+    const auto totales = [&] {
+        return QStringList{panel.LTotalIngresos->text(), panel.LTotalEgresos->text(), panel.LSaldo->text()};
+    };
+    EXPECT_EQ(totales(), QStringList({"50.000,25", "0,00", "50.000,25"}));
+
+    // The division's cells: Total, then Ganancia, Descuentos and Saldo.
+    const auto division = [](TFDivisionHonorarios &d) {
+        DatasetModelo *m = d.DBGDivision->Modelo();
+        QStringList r{d.LTotal->text()};
+        EXPECT_EQ(m->rowCount(), 1);
+        for (const char *campo : {"Honorarios", "Descuento", "Saldo"})
+            r << m->Texto(0, m->ColumnaDeCampo(QString::fromLatin1(campo)));
+        return r;
+    };
+    QStringList antes, despues;
+    Modal::Enganchar("TFDivisionHonorarios", [&](QDialog &d) {
+        auto &div = dynamic_cast<TFDivisionHonorarios &>(d);
+        // 50 000,25 × 50 % = 25 000,125 → 25 000,13
+        antes = division(div);
+        Modal::Enganchar("TFEntradaSalidaABM", [](QDialog &e) {
+            auto &editor = dynamic_cast<TFEntradaSalidaABM &>(e);
+            EXPECT_TRUE(editor.rbSalida->isChecked());
+            EXPECT_EQ(editor.FEMonto->GetImporte(), Pesos("25000.13"));
+            editor.AAceptarExecute();
+            return editor.result();
+        });
+        div.BRetirarFondo->click();
+        Modal::Desenganchar("TFEntradaSalidaABM");
+        despues = division(div);
+        return int(QDialog::Rejected);
+    });
+    panel.BDivisionHonorarios->click();
+    Modal::Desenganchar("TFDivisionHonorarios");
+    EXPECT_EQ(antes, QStringList({"50.000,25", "25.000,13", "", "25.000,13"}));
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto = 'Retiro de Fondo' AND "
+                            "Movimiento = 'S' AND Monto = 250001300 AND idRecaudadora = :r",
+                            {{"r", socio}})
+                  .toInt(),
+              1);
+    // 25 000,13 − 25 000,13 = 0,00
+    EXPECT_EQ(despues, QStringList({"50.000,25", "25.000,13", "-25.000,13", "0,00"}));
+    panel.BAnalizar->click();
+    EXPECT_EQ(totales(), QStringList({"50.000,25", "0,00", "50.000,25"}));
+}
+
 // The business units: the analysis on opening, an adjustment added in the
 // panel (its total shown, not enforced) and deleted.
 TEST_F(BalanceVentanasBD, UnidadesDeNegocioYAjustes)

@@ -345,9 +345,9 @@ TEST_F(ConsolaPagosBD, DeudaTrasLaRescision)
 class ConsolaPagosPerfilBD : public ConMenu<BasePropietariosBD>
 {
 protected:
-    // A profile that may add, modify and delete and sees the contracts list;
-    // with `liquidaciones`, also every entry of Alquileres › Liquidaciones.
-    int Perfil(bool liquidaciones)
+    // A profile that may add, modify and delete and sees the contracts list,
+    // plus the given menu entries.
+    int Perfil(const QStringList &otras)
     {
         const QString exe = NombreModuloPrograma();
         if (con().Escalar("SELECT COUNT(*) FROM Menu_Items").toInt() == 0)
@@ -357,10 +357,7 @@ protected:
         con().Modificar("INSERT INTO Grupos (idGrupo, Grupo, permiteAlta, permiteModificacion, permiteBaja) "
                         "VALUES (:g, :n, 1, 1, 1)",
                         {{"g", grupo}, {"n", QString("Cobranzas %1").arg(grupo)}});
-        QStringList entradas{"Alquileres2", "ListadodeAlquileres1"};
-        if (liquidaciones)
-            entradas << "Liquidaciones1" << "LIquidacionesaPropietarios1" << "AAgendaLiquidaciones1"
-                     << "GenerarNuevoPago1" << "LiquidaciondeHonorarios1";
+        const QStringList entradas = QStringList{"Alquileres2", "ListadodeAlquileres1"} + otras;
         for (const QString &e : entradas)
             con().Modificar("INSERT INTO Grupos_Menu_Items (idGrupo, idModuloExe, MenuItemName) VALUES (:g, :m, :n)",
                             {{"g", grupo}, {"m", modulo}, {"n", e}});
@@ -368,40 +365,81 @@ protected:
     }
 };
 
-// A user whose profile has none of the entries of Alquileres › Liquidaciones
-// opens a contract's payments from "Listado de todos los alquileres": the
-// console offers none of the owner's windows those entries open (the owner
-// payment, a settlement, the owner's debt, the payment's detail with its fee
-// invoice), and triggering them opens and stores nothing. The same profile
-// with those entries gets them all.
-TEST_F(ConsolaPagosPerfilBD, LasVentanasDelPropietarioSiguenLasEntradasDeLiquidaciones)
+// A user opens a contract's payments from "Listado de todos los alquileres"
+// with a profile that has one entry of Alquileres › Liquidaciones at a time
+// (or none): each of the console's owner actions is offered, and opens its
+// window, only with the entry it follows — the owner payment, its detail and
+// the fee invoice (issued or shown) "Generar Nuevo Pago"; the settlements
+// "Todas las liquidaciones" or "Liquidaciones por propietarios"; the owner's
+// debt "Liquidaciones por propietarios". Triggered without it, an action
+// opens and stores nothing.
+TEST_F(ConsolaPagosPerfilBD, CadaAccionDelPropietarioSigueSuEntrada)
 {
     Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
     SerieAgencia(1, 10);
     const int id = ContratoDe("A1", "1000", true);
     Cobrado(id, 1);
     const int febrero = Cobrado(id, 2);
+    const int marzo = Cobrado(id, 3);
     {
-        // February handed to the owner.
+        // February and March handed to the owner; March's fees invoiced.
         UsuarioActual.idGrupo = 1;
         TAlquiler a(&con(), idEmpresa);
         a.Cargar(id);
-        TPeriodoMeses p;
-        p.mes = 2;
-        p.anio = 2024;
-        ASSERT_GT(LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), a, febrero, p, Reloj::Hoy()), 0);
+        for (const auto &[pago, mes] : {std::pair{febrero, 2}, std::pair{marzo, 3}}) {
+            TPeriodoMeses p;
+            p.mes = mes;
+            p.anio = 2024;
+            ASSERT_GT(LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), a, pago, p, Reloj::Hoy()), 0);
+        }
+        con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = 999 WHERE idPago = "
+                        "(SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p)",
+                        {{"p", marzo}});
     }
-    const char *const conFilaSinLiquidar[] = {"AGenerarLiquidacion", "APagarAlPropietario", "ALiquidacionAutomatica",
-                                              "ANuevaLiquidacion", "ALiquidacionesSeleccionadas",
-                                              "ADeudaPropietario"};
-    const char *const conFilaLiquidada[] = {"AVerPagoPropietario", "AFacturarHonorarios", "AVerLiquidacion",
-                                            "AEliminarLiquidacion"};
-    const char *const ventanas[] = {"TFPagoAPropietarioABM", "TFLiquidacionPropABM", "TFDetalleDuedaPropietario"};
+    enum Derecho { Pago, Liquidar, Deuda };
+    struct AccionConsola {
+        const char *nombre;
+        int nroPago;     // the row it acts on
+        Derecho derecho; // what it needs
+        void (TFPagosAlquiler::*ejecutar)();
+        const char *ventana; // what it opens (nullptr: it stores without a window)
+    };
+    const AccionConsola acciones[] = {
+        {"APagarAlPropietario", 1, Pago, &TFPagosAlquiler::APagarAlPropietarioExecute, "TFPagoAPropietarioABM"},
+        {"AVerPagoPropietario", 2, Pago, &TFPagosAlquiler::AVerPagoPropietarioExecute, "TFPagoAPropietarioABM"},
+        {"AFacturarHonorarios", 2, Pago, &TFPagosAlquiler::AFacturarHonorariosExecute, "TFPagoAPropietarioABM"},
+        {"AVerFacturaHonorarios", 3, Pago, &TFPagosAlquiler::AVerFacturaHonorariosExecute, "TFFacturaABM"},
+        {"AGenerarLiquidacion", 1, Liquidar, &TFPagosAlquiler::AGenerarLiquidacionExecute, "TFLiquidacionPropABM"},
+        {"ANuevaLiquidacion", 1, Liquidar, &TFPagosAlquiler::ANuevaLiquidacionExecute, "TFLiquidacionPropABM"},
+        {"AVerLiquidacion", 2, Liquidar, &TFPagosAlquiler::AVerLiquidacionExecute, "TFLiquidacionPropABM"},
+        {"ALiquidacionAutomatica", 1, Liquidar, &TFPagosAlquiler::ALiquidacionAutomaticaExecute, nullptr},
+        {"ALiquidacionesSeleccionadas", 1, Liquidar, &TFPagosAlquiler::ALiquidacionesSeleccionadasExecute, nullptr},
+        {"AEliminarLiquidacion", 2, Liquidar, &TFPagosAlquiler::AEliminarLiquidacionExecute, nullptr},
+        {"ADeudaPropietario", 1, Deuda, &TFPagosAlquiler::ADeudaPropietarioExecute, "TFDetalleDuedaPropietario"},
+    };
+    struct Perfiles {
+        QStringList entradas;
+        bool pago, liquidar, deuda;
+    };
+    const Perfiles perfiles[] = {
+        {{}, false, false, false},
+        {{"Liquidaciones1"}, false, false, false},
+        {{"Liquidaciones1", "LIquidacionesaPropietarios1"}, false, true, false},
+        {{"Liquidaciones1", "AAgendaLiquidaciones1"}, false, true, true},
+        {{"Liquidaciones1", "GenerarNuevoPago1"}, true, false, false},
+        {{"Liquidaciones1", "LiquidaciondeHonorarios1"}, false, false, false},
+    };
+    const char *const ventanas[] = {"TFPagoAPropietarioABM", "TFLiquidacionPropABM", "TFDetalleDuedaPropietario",
+                                    "TFFacturaABM"};
     int usuarios = 0;
-    for (const bool liquidaciones : {false, true}) {
-        SCOPED_TRACE(liquidaciones ? "con Liquidaciones" : "sin Liquidaciones");
+    for (const Perfiles &perfil : perfiles) {
+        SCOPED_TRACE(perfil.entradas.isEmpty() ? QString("sin Liquidaciones").toStdString()
+                                               : perfil.entradas.join(", ").toStdString());
+        const auto permitida = [&](Derecho d) {
+            return d == Pago ? perfil.pago : d == Liquidar ? perfil.liquidar : perfil.deuda;
+        };
         const QString alias = QString("cobros%1@nunez.com.ar").arg(++usuarios);
-        Usuario(alias, "Cobros", Perfil(liquidaciones));
+        Usuario(alias, "Cobros", Perfil(perfil.entradas));
         Iniciar(alias);
         auto *lista = ElegirVentana<TFAlquileres>("ListadodeAlquileres1");
         ASSERT_NE(lista, nullptr);
@@ -411,43 +449,37 @@ TEST_F(ConsolaPagosPerfilBD, LasVentanasDelPropietarioSiguenLasEntradasDeLiquida
                 abiertas << v;
                 return int(QDialog::Rejected);
             });
-        const int antes = con().Escalar("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt();
+        const int pagosAlPropietario = con().Escalar("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt();
         bool consola = false;
         Modal::Enganchar("TFPagosAlquiler", [&](QDialog &d) {
             auto &c = static_cast<TFPagosAlquiler &>(d);
             consola = true;
-            EXPECT_TRUE(c.qPagos.Localizar("nroPago", 1));
-            c.AplicarAcciones();
-            for (const char *n : conFilaSinLiquidar)
-                EXPECT_EQ(c.Accion(n)->isEnabled(), liquidaciones) << n;
+            for (const AccionConsola &a : acciones) {
+                SCOPED_TRACE(a.nombre);
+                EXPECT_TRUE(c.qPagos.Localizar("nroPago", a.nroPago));
+                c.AplicarAcciones();
+                const bool puede = permitida(a.derecho);
+                EXPECT_EQ(c.Accion(a.nombre)->isEnabled(), puede);
+                // Those that store without a window are triggered only where
+                // they must do nothing.
+                if (!a.ventana && puede)
+                    continue;
+                abiertas.clear();
+                (c.*a.ejecutar)();
+                EXPECT_EQ(abiertas, puede ? QStringList{a.ventana} : QStringList{});
+            }
             // The past-payments generator offers the settlements that follow
             // its payments only with the right to make them.
             bool generador = false;
             Modal::Enganchar("TFGeneradorDePagos", [&](QDialog &g) {
                 generador = true;
-                EXPECT_EQ(static_cast<TFGeneradorDePagos &>(g).CBGenerarLiquidaciones->isVisibleTo(&g), liquidaciones);
+                EXPECT_EQ(static_cast<TFGeneradorDePagos &>(g).CBGenerarLiquidaciones->isVisibleTo(&g),
+                          perfil.liquidar);
                 return int(QDialog::Rejected);
             });
             c.AGenerarPagosPreviosExecute();
             Modal::Desenganchar("TFGeneradorDePagos");
             EXPECT_TRUE(generador);
-            if (!liquidaciones) {
-                c.ADeudaPropietarioExecute();
-                c.APagarAlPropietarioExecute();
-                c.ANuevaLiquidacionExecute();
-                c.AGenerarLiquidacionExecute();
-                c.ALiquidacionAutomaticaExecute();
-            }
-            EXPECT_TRUE(c.qPagos.Localizar("nroPago", 2));
-            c.AplicarAcciones();
-            for (const char *n : conFilaLiquidada)
-                EXPECT_EQ(c.Accion(n)->isEnabled(), liquidaciones) << n;
-            // The payment's detail, where its fee invoice is issued.
-            c.AVerPagoPropietarioExecute();
-            if (!liquidaciones) {
-                c.AFacturarHonorariosExecute();
-                c.AVerLiquidacionExecute();
-            }
             return int(QDialog::Rejected);
         });
         lista->ADetallePagos->trigger();
@@ -455,8 +487,9 @@ TEST_F(ConsolaPagosPerfilBD, LasVentanasDelPropietarioSiguenLasEntradasDeLiquida
             Modal::Desenganchar(v);
         Modal::Desenganchar("TFPagosAlquiler");
         EXPECT_TRUE(consola);
-        EXPECT_EQ(abiertas, liquidaciones ? QStringList{"TFPagoAPropietarioABM"} : QStringList{});
-        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), antes);
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), pagosAlPropietario);
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario IS NOT NULL").toInt(),
+                  2);
         menu.reset();
     }
 }

@@ -44,18 +44,19 @@ TEST(CuentaUnidadFuncional, InteresDeUnDebitoSegunLaFecha)
         QDate segundoVto;
         const char *intereses;
         int periodos;
+        const char *tasaAplicada; // the "% interés" shown
     };
     const Caso casos[] = {
-        {"el día del vencimiento", QDate(2025, 3, 10), false, "3", {}, "0", 0},
-        {"un día después: un mes empezado", QDate(2025, 3, 11), false, "3", {}, "-30", 1},
-        {"un mes justo", QDate(2025, 4, 10), false, "3", {}, "-30", 1},
-        {"un mes y un día", QDate(2025, 4, 11), false, "3", {}, "-60", 2},
-        {"por día, 15 días", QDate(2025, 3, 25), true, "0.1", {}, "-15", 15},
-        {"pasado el 2do vto, su tasa para todo", QDate(2025, 3, 25), false, "3", QDate(2025, 3, 20), "-50", 1},
-        {"antes del 2do vto", QDate(2025, 3, 20), false, "3", QDate(2025, 3, 20), "-30", 1},
+        {"el día del vencimiento", QDate(2025, 3, 10), false, "3", {}, "0", 0, "3"},
+        {"un día después: un mes empezado", QDate(2025, 3, 11), false, "3", {}, "-30", 1, "3"},
+        {"un mes justo", QDate(2025, 4, 10), false, "3", {}, "-30", 1, "3"},
+        {"un mes y un día", QDate(2025, 4, 11), false, "3", {}, "-60", 2, "3"},
+        {"por día, 15 días", QDate(2025, 3, 25), true, "0.1", {}, "-15", 15, "0.1"},
+        {"pasado el 2do vto, su tasa para todo", QDate(2025, 3, 25), false, "3", QDate(2025, 3, 20), "-50", 1, "5"},
+        {"antes del 2do vto", QDate(2025, 3, 20), false, "3", QDate(2025, 3, 20), "-30", 1, "3"},
         // The interest is exact, rounded once to cents: 0.033 % for 1 day on
         // 1 000 is 0.33.
-        {"tasa diaria con tres decimales", QDate(2025, 3, 11), true, "0.033", {}, "-0.33", 1},
+        {"tasa diaria con tres decimales", QDate(2025, 3, 11), true, "0.033", {}, "-0.33", 1, "0.033"},
     };
     for (const Caso &c : casos) {
         DebitoUnidad d = debito(1);
@@ -68,6 +69,7 @@ TEST(CuentaUnidadFuncional, InteresDeUnDebitoSegunLaFecha)
         ASSERT_EQ(cuenta.lineas.size(), 1u) << c.nombre;
         const LineaCuentaUnidad &l = cuenta.lineas[0];
         EXPECT_EQ(l.intereses, I(c.intereses)) << c.nombre;
+        EXPECT_EQ(l.tasaAplicada, I(c.tasaAplicada)) << c.nombre;
         EXPECT_EQ(c.porDia ? l.diasAdeudados : l.mesesAdeudados, c.periodos) << c.nombre;
         EXPECT_EQ(c.porDia ? l.TextoMeses() : l.TextoDias(), " - ") << c.nombre;
         EXPECT_EQ(l.saldo, I("-1000") + I(c.intereses)) << c.nombre;

@@ -19,6 +19,7 @@
 #include "consortia/interface/RegistroConsorcios.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/InformeDibujo.h"
+#include "plataforma/ui/VistaPrevia.h"
 #include "FrameWork/LectorXLS.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DatasetModelo.h"
@@ -279,6 +280,57 @@ TEST_F(PagosConsorciosBD, CuentaDeLaUnidadEscribeLosInteresesConComa)
     EXPECT_EQ(intereses, QStringList({"3,00", "5,00"}));
 }
 
+// Through the menu, "Deudas de consorcios", the unit's account and its
+// "Imprimir": past the second due date the interest runs at the second rate
+// for the whole period, and "% interés" shows that rate, in the grid and in
+// the printed statement, beside the interest computed with it.
+TEST_F(PagosConsorciosBD, CuentaDeLaUnidadMuestraLaTasaAplicada)
+{
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
+    const int consorcio = Consorcio({.aplicaVto2 = true}); // 3 % after the first due date, 5 % after the second
+    Unidad(consorcio, 1, "PB", Persona("Ana"), "100");
+    Egreso(consorcio, {.fecha = QDate(2025, 2, 3), .comunes = "39999.96"});
+    LiquidacionConsorcio l(ContextoDeTrabajo::Actual());
+    l.Preparar(con(), consorcio, 2, 2025, QDate(2025, 3, 1), QDate(2025, 2, 1), QDate(2025, 2, 28),
+               QDate(2025, 3, 10), QDate(2025, 3, 15), true);
+    l.GenerarLineas(con(), Reloj::Hoy());
+    l.Asentar(con(), Reloj::Hoy());
+    // On 11/04 two months have started since 10/03 (11/03 and 11/04), and
+    // 15/03 is past: −39 999,96 × 5 % × 2 = −3 999,996 → −4 000,00.
+    Reloj::Fijar(QDateTime(QDate(2025, 4, 11), QTime(9, 0)));
+
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    auto *deudas = qobject_cast<TFDeudasDeConsorcios *>(sesion.Elegir("Detallededuedasdeconsorcios1"));
+    ASSERT_NE(deudas, nullptr);
+    Responder(ServicioMensajes::Si);
+    deudas->AProcesarExecute();
+    Esperar(*deudas);
+    ASSERT_EQ(deudas->qInforme->CantidadFilas(), 1);
+    QStringList grilla;
+    QStringList impreso;
+    Modal::Enganchar("VistaPrevia", [&](QDialog &d) {
+        for (const auto &pagina : static_cast<VistaPrevia &>(d).Paginas())
+            impreso << pagina.Textos();
+        return int(QDialog::Rejected);
+    });
+    Modal::Enganchar(QStringLiteral("TFMovimientosUFABM"), [&](QDialog &d) {
+        auto &cuenta = dynamic_cast<TFMovimientosUFABM &>(d);
+        DatasetModelo *m = cuenta.DBGMovimientos->Modelo();
+        for (const char *campo : {"mesesAdeudados", "interes", "intereses", "saldo"})
+            grilla << m->Texto(0, m->ColumnaDeCampo(QString::fromLatin1(campo)));
+        cuenta.AImprimir->trigger();
+        return int(QDialog::Rejected);
+    });
+    deudas->AVerDetalles->trigger();
+    Modal::Desenganchar("VistaPrevia");
+    // −39 999,96 − 4 000,00 = −43 999,96
+    EXPECT_EQ(grilla, QStringList({"2", "5,00", "-4.000,00", "-43.999,96"}));
+    EXPECT_TRUE(impreso.contains("5,00")) << impreso.join('|').toStdString();
+    EXPECT_FALSE(impreso.contains("3,00")) << impreso.join('|').toStdString();
+    EXPECT_TRUE(impreso.contains("-4.000,00")) << impreso.join('|').toStdString();
+}
+
 // "Detalle de pagos": a payment and a current-account credit of the month,
 // the credit's concept prefixed; "Pagos de la liquidación" and its export.
 TEST_F(PagosConsorciosBD, DetalleDePagosYPagosDeLaLiquidacion)
@@ -411,7 +463,7 @@ TEST_F(PagosConsorciosBD, EstadoDeCuentaConLasColumnasSeparadas)
         LineaCuentaUnidad l = cuenta.lineas[0];
         l.concepto = "Liquidación Septiembre de 2025";
         l.totalExpensas = l.deudas = l.intereses = l.pagos = l.saldo = largo;
-        l.interesPrimerVto = l.interesSegundoVto = Imp("999.99");
+        l.interesPrimerVto = l.interesSegundoVto = l.tasaAplicada = Imp("999.99");
         l.mesesAdeudados = l.diasAdeudados = 9999;
         l.aplicaSegundoVto = false;
         LineaCuentaUnidad conSegundo = l;
