@@ -585,6 +585,18 @@ void Dataset::Borrar()
     avisarDatos();
 }
 
+bool Dataset::QuitarFilaSinCambios()
+{
+    if (EnEdicion() || m_actual < 0 || m_filas[m_actual].estado != EstadoFila::SinCambios)
+        return false;
+    const int pos = m_actual;
+    m_filas.erase(m_filas.begin() + pos);
+    m_actual = -2;
+    moverA(m_filas.empty() ? -1 : std::min(pos, int(m_filas.size()) - 1));
+    avisarDatos();
+    return true;
+}
+
 // ------------------------------------------------------- cached updates
 
 bool Dataset::HayCambios() const

@@ -161,6 +161,10 @@ public:
     void Publicar();      // posts the edit or insert to the cache
     void CancelarEdicion();
     void Borrar();        // removes the current row (cached)
+    // Takes the current row out of the rows held without recording a delete
+    // (a row the caller knows no longer belongs to what it shows); only a
+    // row without pending changes, false (nothing done) otherwise.
+    bool QuitarFilaSinCambios();
     // Called on a new row before it is shown, to set defaults.
     std::function<void(Dataset &)> AlNuevaFila;
     // Called before posting; throw ErrorVardelia to refuse.

@@ -182,16 +182,25 @@ void TFFormBaseABMSimple::MostrarPanelEdicion()
         if (b)
             b->setEnabled(false);
     DBSG->setEnabled(false);
-    // The first control of the panel, in tab order, that can take the focus.
+    // The panel's fields in tab order (a descendant adds its own after the
+    // button bar was built): the keyboard goes to the first one, and the
+    // bar's "Aceptar" and "Cancelar" come after the last one.
+    QList<QWidget *> campos;
     QWidget *w = panelClient;
     while ((w = w->nextInFocusChain()) && w != panelClient) {
-        if (!panelClient->isAncestorOf(w))
+        if (!panelClient->isAncestorOf(w) || PBotoneraABMSimple->isAncestorOf(w) || w->focusProxy())
             continue;
-        if (w->isVisibleTo(panelABM) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            break;
-        }
+        if (w->isVisibleTo(panelABM) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            campos << w;
     }
+    if (!campos.isEmpty() && TB_Aceptar && TB_Cancelar) {
+        QWidget::setTabOrder(campos.last(), TB_Aceptar);
+        QWidget::setTabOrder(TB_Aceptar, TB_Cancelar);
+    }
+    if (!campos.isEmpty())
+        campos.first()->setFocus(Qt::TabFocusReason);
+    else if (TB_Aceptar)
+        TB_Aceptar->setFocus(Qt::TabFocusReason);
 }
 
 void TFFormBaseABMSimple::OcultarPanelEdicion()

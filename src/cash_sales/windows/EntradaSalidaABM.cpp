@@ -110,12 +110,10 @@ TFEntradaSalidaABM::TFEntradaSalidaABM(QWidget *parent) : TFDialogoBaseMDI(paren
     DBLRecaudadora->SetLista(&m_recaudadoras, QStringLiteral("idRecaudadora"), QStringLiteral("Nombre"));
     actualizarContador();
 
-    // The user writes the concept and the amount first; the date and time,
-    // already today's, come after.
-    setTabOrder(MConcepto, FEMonto);
-    setTabOrder(FEMonto, DBLRecaudadora);
-    setTabOrder(DBLRecaudadora, DTPFecha);
-    setTabOrder(DTPFecha, MEHora);
+    // Tab runs the fields as they stand, date, time, concept, amount and
+    // entity, then the buttons; the editor opens on the concept, the date and
+    // time being already today's.
+    MConcepto->setFocus(Qt::OtherFocusReason);
 }
 
 Conexion &TFEntradaSalidaABM::con() const

@@ -24,6 +24,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ClassPersona.h"
 #include "shell/kit/MensajesShell.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "collections/interface/RegistroCobranzas.h"
@@ -634,6 +635,13 @@ void TFLiquidacionConsorcioABM::showEvent(QShowEvent *e)
         });
 }
 
+bool TFLiquidacionConsorcioABM::HayCambiosSinGuardar() const
+{
+    // A new settlement shows "Cerrar" in place of "Aceptar": what the user
+    // changed is lost unless "Asentar Liquidación" posts it.
+    return m_modo == QLatin1String("A") && m_generada && Editado() && AAsentarLiquidacion->isVisible();
+}
+
 void TFLiquidacionConsorcioABM::MostrarColumnaCapital()
 {
     if (ParametrosEmpresa.verEdicionCalculoIntereseCO)
@@ -772,6 +780,7 @@ void TFLiquidacionConsorcioABM::AjustarLineaActual(const Importe &comunes, const
         return;
     m_liq.AjustarLinea(lineaActual(), comunes, extra, fondo, otros);
     mostrarLineas();
+    MarcarEdicion();
 }
 
 void TFLiquidacionConsorcioABM::AjustarTodas(const AjusteMasivo &ajuste)
@@ -784,6 +793,7 @@ void TFLiquidacionConsorcioABM::AjustarTodas(const AjusteMasivo &ajuste)
         return;
     m_liq.AjustarTodas(ajuste);
     mostrarLineas();
+    MarcarEdicion();
 }
 
 void TFLiquidacionConsorcioABM::AAjustarImportesExecute()
@@ -906,8 +916,20 @@ void TFLiquidacionConsorcioABM::AVerPropietarioExecute()
     if (m_modo != QLatin1String("D") || i >= m_liq.lineas.size() || m_liq.lineas[i].idPropietario <= 0)
         return;
     if (const auto editada = EditarPersona(this, QStringLiteral("M"), m_liq.lineas[i].idPropietario,
-                                           QStringLiteral("Propietario"), m_conexion))
-        m_liq.lineas[i].propietario = editada->nombre;
+                                           QStringLiteral("Propietario"), m_conexion)) {
+        LineaLiquidacion &l = m_liq.lineas[i];
+        l.propietario = editada->nombre;
+        // The mobile and the mail the user may just have given (asked for
+        // by the WhatsApp and mail senders) are taken as stored.
+        try {
+            TPersona duenio(&ConexionDatos(), 0);
+            duenio.Cargar(l.idPropietario, ContextoDeTrabajo::Actual());
+            l.celular = duenio.celular;
+            l.email = duenio.email;
+        } catch (const std::exception &e) {
+            MostrarErrorInesperado(QStringLiteral("leer los datos del propietario"), e);
+        }
+    }
     mostrarLineas();
 }
 

@@ -35,7 +35,9 @@ class TiraProgreso;
 // posted ("Asentar Liquidación"); in mode "D" a posted settlement is shown
 // with its expenses and notes, and is the hub to the units' accounts, the
 // owners and the payment codes. An error while opening shows the error
-// layout and closes this window only.
+// layout and closes this window only. Esc and "Cerrar" over a new
+// settlement whose amounts were adjusted, whose lines were imported or whose
+// notes were written ask before discarding it.
 class TFLiquidacionConsorcioABM : public TFDialogoBaseMDI
 {
     Q_OBJECT
@@ -47,6 +49,7 @@ public:
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
     Conexion &ConexionDatos() const;
+    bool HayCambiosSinGuardar() const override;
 
     // A new settlement (mode "A"): the data of the new-settlement dialog. The
     // lines are generated when the window is first shown (or by Generar).

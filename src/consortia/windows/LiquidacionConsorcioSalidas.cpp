@@ -248,6 +248,7 @@ void TFLiquidacionConsorcioABM::ImportarDesdeExcel(const QString &archivo)
                != ServicioMensajes::Si)
         return;
     m_liq.TomarLineasDePlanilla(std::move(leidas));
+    MarcarEdicion();
     const QStringList codigos = m_liq.ConstruirCodigos(true);
     mostrarLineas();
     aplicarModo();

@@ -37,7 +37,7 @@ bool ClienteFacturable(const TPersona &persona, bool avisar = true);
 // the stored voucher, read only, with its print).
 //
 // Callers: create it with CrearDialogoRegistrado(Ventanas::TFFacturaABM),
-// Inicializar("A", 0), SetCliente, optionally SetTercero and SetTipoRecibo,
+// Inicializar("A", 0), give up when PuedeEmitir is false, SetCliente, optionally SetTercero and SetTipoRecibo,
 // GetLetra when the lines depend on the letter, one AgregarItem per line,
 // show it with Modal::Ejecutar; after OK store GetIdFactura on the caller's
 // own row and, when it is above 0, open a second editor with
@@ -61,4 +61,7 @@ public:
     virtual bool AgregarItem(const TItemFactura &item) = 0;
     // After the modal showing: the voucher stored, 0 when none.
     virtual int GetIdFactura() const = 0;
+    // After Inicializar("A", 0): false when the agency has no point of sale
+    // (the editor said where to add one); the caller then does not show it.
+    virtual bool PuedeEmitir() const = 0;
 };

@@ -495,6 +495,7 @@ void TFFacturaABM::Inicializar(const QString &modo, int idFactura)
     m_modo = modo.trimmed().toUpper() == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("A");
     m_idFactura = m_modo == QLatin1String("A") ? 0 : idFactura;
     m_idResultado = 0;
+    m_sinPuntoDeVenta = false;
     m_inicializada = false;
     m_estadoAFIP.clear();
     try {
@@ -512,9 +513,12 @@ void TFFacturaABM::Inicializar(const QString &modo, int idFactura)
             qFactura.SetValor(QStringLiteral("fecha"), Reloj::Hoy());
             qFactura.SetValor(QStringLiteral("porcDesc"), Importe().AVariant());
             qFactura.SetValor(QStringLiteral("terceros"), 0);
-            if (qSucursales.Vacio())
+            // Without a point of sale nothing can be issued: the callers do
+            // not show the editor.
+            m_sinPuntoDeVenta = qSucursales.Vacio();
+            if (m_sinPuntoDeVenta)
                 MensajeInformacion(QStringLiteral("Por favor agregue al menos un punto de venta para poder facturar.\n"
-                                                  "Menú Cuentas -> Puntos de venta factura electrónica."));
+                                                  "Menú Cuentas -> Puntos de venta AFIP."));
             else
                 qFactura.SetValor(QStringLiteral("idSucursal"), qSucursales.Valor(0, QStringLiteral("idSucursal")));
             CBTipoComp->setCurrentIndex(0);

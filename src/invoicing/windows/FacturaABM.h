@@ -59,6 +59,7 @@ public:
     QString GetLetra() const override { return m_letra; }
     bool AgregarItem(const TItemFactura &item) override;
     int GetIdFactura() const override { return m_idResultado; }
+    bool PuedeEmitir() const override { return !m_sinPuntoDeVenta; }
 
     QString Modo() const { return m_modo; }
     // The point of sale chosen (0 when none) and the kind ("FA", "NC", ...).
@@ -209,6 +210,7 @@ private:
     QString m_modo = QStringLiteral("A");
     int m_idFactura = 0;
     int m_idResultado = 0;
+    bool m_sinPuntoDeVenta = false;
     QString m_letra = QStringLiteral("A");
     QString m_proximoNumero;
     QString m_estadoAFIP;

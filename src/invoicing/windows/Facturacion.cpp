@@ -205,6 +205,8 @@ void TFFacturacion::ANuevaFacturacionExecute()
         TFFacturaABM editor(this);
         editor.SetConexion(&ConexionDatos());
         editor.Inicializar(QStringLiteral("A"), 0);
+        if (!editor.PuedeEmitir())
+            return;
         if (Modal::Ejecutar(editor) == QDialog::Accepted)
             id = editor.GetIdFactura();
     }

@@ -525,6 +525,16 @@ void TFLiquidacionPropABM::Inicializar(const QString &modo, int idLiquidacion)
     BNumeroRecibo->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
 }
 
+bool TFLiquidacionPropABM::HayCambiosSinGuardar() const
+{
+    // Before "Generar Liquidación" its button stands for the saving one: an
+    // owner picked, rents chosen or a field changed are the user's work.
+    if (m_modo == QLatin1String("A") && m_liq && !m_liq->Generada() && !SoloLecturaVisible() && Editado()
+        && BGenerar->isVisibleTo(this))
+        return true;
+    return TFDialogoBaseMDI::HayCambiosSinGuardar();
+}
+
 void TFLiquidacionPropABM::SetFecha(const QDate &fecha)
 {
     DTPFecha->setDate(fecha.isValid() ? fecha : Reloj::Hoy());
@@ -671,6 +681,7 @@ void TFLiquidacionPropABM::ABuscarPropietarioExecute()
     mostrarPropietario();
     // Another owner: the rents chosen for the former one go.
     nuevoMotor();
+    MarcarEdicion();
 }
 
 void TFLiquidacionPropABM::ASeleccionarAlquileresExecute()
@@ -685,6 +696,7 @@ void TFLiquidacionPropABM::ASeleccionarAlquileresExecute()
     if (Modal::Ejecutar(elegir) != ResultadoModal::OK)
         return;
     agregarElegidos(elegir.Elegidos());
+    MarcarEdicion();
 }
 
 void TFLiquidacionPropABM::SeleccionarAlquileres(int idPagoAlquiler)
@@ -763,6 +775,7 @@ void TFLiquidacionPropABM::AGarantizadoExecute()
     }
     BBuscar->setEnabled(false);
     alquileresAgregados();
+    MarcarEdicion();
 }
 
 void TFLiquidacionPropABM::AEliminarAlquilerExecute()
@@ -774,6 +787,7 @@ void TFLiquidacionPropABM::AEliminarAlquilerExecute()
         return;
     m_liq->Rentas().QuitarAlquiler(qAlquileres.FilaActual());
     refrescarAlquileres();
+    MarcarEdicion();
 }
 
 void TFLiquidacionPropABM::AEliminarTodosExecute()
@@ -786,6 +800,7 @@ void TFLiquidacionPropABM::AEliminarTodosExecute()
     while (!m_liq->Alquileres().isEmpty())
         m_liq->Rentas().QuitarAlquiler(0);
     refrescarAlquileres();
+    MarcarEdicion();
 }
 
 void TFLiquidacionPropABM::ARangoExecute()
@@ -798,6 +813,7 @@ void TFLiquidacionPropABM::ARangoExecute()
         p.mesHasta = p.anioHasta = 0;
     }
     SetPeriodo(p);
+    MarcarEdicion();
 }
 
 bool TFLiquidacionPropABM::GenerarLiquidacion()

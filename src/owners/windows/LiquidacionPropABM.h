@@ -28,8 +28,9 @@ class TTarvoFloatEdit;
 // incomes, expenses and extra items, and "Asentar Liquidación". Mode "D": a
 // stored settlement read-only, with its summary. It wraps the settlement
 // engine; other windows drive it through the set-up operations. Esc and
-// "Cancelar" over a settlement generated and not posted ask before
-// discarding it.
+// "Cancelar" ask before discarding what the user did: before "Generar
+// Liquidación", an owner picked, rents chosen or a field changed; after it,
+// the settlement generated and not posted.
 class TFLiquidacionPropABM : public TFDialogoBaseMDI, public ITFLiquidacionPropABM
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ public:
     ~TFLiquidacionPropABM() override;
 
     void SetConexion(Conexion *conexion) override;
+    bool HayCambiosSinGuardar() const override;
 
     void Inicializar(const QString &modo, int idLiquidacion) override;
     void SetFecha(const QDate &fecha);

@@ -1283,6 +1283,8 @@ void TFPagoAPropietarioABM::AFacturarExecute()
     if (!factura)
         return;
     factura->Inicializar(QStringLiteral("A"), 0);
+    if (!factura->PuedeEmitir())
+        return;
     factura->SetCliente(m_propietario);
     if (!factura->AgregarItem(ArmarItemHonorarios(factura->GetLetra())))
         return;

@@ -9,6 +9,8 @@
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
+#include <algorithm>
+
 TFImpresionReservaAlqGenerico::TFImpresionReservaAlqGenerico()
 {
     // The receipt has its own heading: the agency's name, phones and logo
@@ -54,7 +56,8 @@ TFImpresionReservaAlqGenerico::TFImpresionReservaAlqGenerico()
     etiqueta(ancho - 40, 60, 40, QStringLiteral("Importe")).Derecha();
     QRMGastos = &b.Memo({0, 67, ancho - 45, 50}, QString()).Nombre(QStringLiteral("QRMGastos"));
     QRMImportes = &b.Memo({ancho - 40, 67, 40, 50}, QString()).Nombre(QStringLiteral("QRMImportes"));
-    QRMImportes->Derecha();
+    // From the top, as the descriptions: each amount on its expense's line.
+    QRMImportes->Alinear(Qt::AlignRight | Qt::AlignTop);
     etiqueta(0, 120, ancho, QStringLiteral("DETALLES:"));
     QRMDetalles = &b.Memo({0, 127, ancho, 30}, QString()).Nombre(QStringLiteral("QRMDetalles"));
     b.Linea({0, 160}, {ancho, 160});
@@ -79,10 +82,16 @@ void TFImpresionReservaAlqGenerico::CargarReserva(int idReserva, Conexion *conex
     TOperacion op;
     inmueble.GetOperacionAlquiler(op);
     QRLCostoAlquiler->texto = FormatearImporte(op.precio, 2);
+    // An amount stands on the first line of its description; a description
+    // that takes more than one line leaves as many blank lines beside it.
     QStringList gastos, importes;
     for (const auto &g : r.gastos) {
         gastos << g.descripcion;
         importes << FormatearImporte(g.monto, 2);
+        const qsizetype lineas =
+            std::max<qsizetype>(1, EnvolverTexto(g.descripcion, QRMGastos->estilo.fuente, QRMGastos->rect.width()).size());
+        for (qsizetype i = 1; i < lineas; ++i)
+            importes << QString();
     }
     QRMGastos->texto = gastos.join(QLatin1Char('\n'));
     QRMImportes->texto = importes.join(QLatin1Char('\n'));

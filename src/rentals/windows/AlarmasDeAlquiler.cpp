@@ -245,8 +245,14 @@ void TFAlarmasDeAlquiler::ADesactivarExecute()
         qAlarmas.SetValorGuardado(QStringLiteral("activa"), 0);
     }
     MostrarInformacion(QStringLiteral("Alarma desactivada correctamente."));
-    if (m_soloActivas && !qAlarmas.HayCambios())
+    // From now on the list shows the active alarms only. It is read again
+    // unless that would drop other changes still pending; then only the
+    // alarm switched off leaves it.
+    m_soloActivas = true;
+    if (!qAlarmas.HayCambios())
         abrir();
+    else if (!id.isNull())
+        qAlarmas.QuitarFilaSinCambios();
     actualizarAcciones();
 }
 

@@ -1010,6 +1010,8 @@ void TFAlquilerABM::AFacturarExecute()
     const Importe monto = LeerImporte(m_dm->qGastos.Valor(QStringLiteral("monto")));
     item.PcioUnit = item.netoUnit = item.PcioConIVA = item.Importe = monto;
     factura->Inicializar(QStringLiteral("A"), 0);
+    if (!factura->PuedeEmitir())
+        return;
     factura->SetCliente(m_dm->Inquilino);
     factura->AgregarItem(item);
     Modal::Ejecutar(*ventana);

@@ -203,21 +203,12 @@ TFAlquileresTemporales::TFAlquileresTemporales(QWidget *parent) : TFFormBaseInfo
                         EstadosAlquilerTmp.Cancelado})
         estados << Temporarios::TextoEstado(e, QDate(2000, 12, 28));
     DBSGInforme->Modelo()->SetEstados(QStringLiteral("Estado"), estados);
-    // The state's mark in the first column: occupied red, reserved yellow,
-    // finished green, cancelled grey.
+    // The state's picture in the first column, at the left of the cell.
     DBSGInforme->SetPintorCelda([this](const QModelIndex &indice, EstiloCelda &estilo) {
         if (DBSGInforme->Modelo()->CampoDeColumna(indice.column()).compare(QLatin1String("Flag"), Qt::CaseInsensitive)
             != 0)
             return;
-        const int estado = LeerEntero(qInforme->Valor(indice.row(), QStringLiteral("idEstado")), 0);
-        if (estado == EstadosAlquilerTmp.Ocupado)
-            estilo.fondo = kOcupado;
-        else if (estado == EstadosAlquilerTmp.Reservado)
-            estilo.fondo = kReservado;
-        else if (estado == EstadosAlquilerTmp.Finalizado)
-            estilo.fondo = kDisponible;
-        else
-            estilo.fondo = QColor(Qt::lightGray);
+        estilo.icono = IconoEstado(LeerEntero(qInforme->Valor(indice.row(), QStringLiteral("idEstado")), 0));
     });
     PContenedorGrilla->setText(QStringLiteral("No se encontraron alquileres temporales"));
     PTotales->hide();
@@ -252,6 +243,9 @@ TFAlquileresTemporales::TFAlquileresTemporales(QWidget *parent) : TFFormBaseInfo
     AOcupar = NuevaAccion(this, QStringLiteral("Indicar ingreso al inmueble ( Ocupar )"), "AOcupar");
     AFinalizar = NuevaAccion(this, QStringLiteral("Finalizar estadía en el inmueble "), "AFinalizar");
     ACancelar = NuevaAccion(this, QStringLiteral("Cancelar alquiler temporal"), "ACancelar");
+    AOcupar->setIcon(IconoEstado(EstadosAlquilerTmp.Ocupado));
+    AFinalizar->setIcon(IconoEstado(EstadosAlquilerTmp.Finalizado));
+    ACancelar->setIcon(IconoEstado(EstadosAlquilerTmp.Cancelado));
     AAgregarServicioExtra = NuevaAccion(this, QStringLiteral("Agregar servicio adicional"), "AAgregarServicioExtra");
     AAsentarPagos = NuevaAccion(this, QStringLiteral("Asentar pagos"), "AAsentarPagos");
     QAction *primera = TBBotones->actions().isEmpty() ? nullptr : TBBotones->actions().first();
@@ -569,6 +563,56 @@ QDate TFAlquileresTemporales::FechaDeCelda(int fila, int columna) const
     if (dia < 1 || dia > primero.daysInMonth())
         return {};
     return QDate(AnioCalendario(), MesCalendario(), dia);
+}
+
+QIcon TFAlquileresTemporales::IconoEstado(int idEstado)
+{
+    // A disc of the state's colour with its sign in white: a clock for a
+    // reservation, a door open for the stay, a tick for a finished stay, a
+    // cross for a cancelled one.
+    enum class Signo { Reloj, Ingreso, Fin, Cruz };
+    static const auto dibujar = [](const QColor &color, Signo signo) {
+        QPixmap pm(32, 32);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(color.darker(150), 2));
+        p.setBrush(color);
+        p.drawEllipse(QRectF(2, 2, 28, 28));
+        QPen trazo(signo == Signo::Reloj ? QColor(0x40, 0x40, 0x40) : QColor(Qt::white), 3, Qt::SolidLine,
+                   Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(trazo);
+        p.setBrush(Qt::NoBrush);
+        switch (signo) {
+        case Signo::Reloj:
+            p.drawLine(QPointF(16, 16), QPointF(16, 8));
+            p.drawLine(QPointF(16, 16), QPointF(22, 19));
+            break;
+        case Signo::Ingreso:
+            p.drawRect(QRectF(10, 8, 12, 16));
+            p.drawPoint(QPointF(19, 17));
+            break;
+        case Signo::Fin:
+            p.drawPolyline(QPolygonF({QPointF(9, 16), QPointF(14, 21), QPointF(23, 11)}));
+            break;
+        case Signo::Cruz:
+            p.drawLine(QPointF(11, 11), QPointF(21, 21));
+            p.drawLine(QPointF(21, 11), QPointF(11, 21));
+            break;
+        }
+        return QIcon(pm);
+    };
+    static const QIcon reservado = dibujar(kReservado, Signo::Reloj);
+    static const QIcon ocupado = dibujar(kOcupado, Signo::Ingreso);
+    static const QIcon finalizado = dibujar(kDisponible, Signo::Fin);
+    static const QIcon cancelado = dibujar(QColor(0x9e, 0x9e, 0x9e), Signo::Cruz);
+    if (idEstado == EstadosAlquilerTmp.Ocupado)
+        return ocupado;
+    if (idEstado == EstadosAlquilerTmp.Finalizado)
+        return finalizado;
+    if (idEstado == EstadosAlquilerTmp.Cancelado)
+        return cancelado;
+    return reservado;
 }
 
 Temporarios::DiaCalendario TFAlquileresTemporales::EstadoDelDia(const QDate &dia) const

@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "rentals/engine/Temporarios.h"
 #include "rentals/interface/RegistroAlquileres.h"
@@ -52,6 +53,12 @@ public:
         QRect circulo;
     };
     static GeometriaDia GeometriaDiaCalendario(const QRect &celda, const QFontMetrics &medida);
+    // The picture of a stay's state, drawn in the list's first column: the
+    // occupied one is that of "Indicar ingreso al inmueble ( Ocupar )", the
+    // finished one that of "Finalizar estadía en el inmueble ", the
+    // cancelled one that of "Cancelar alquiler temporal"; a reserved stay
+    // (or any other state) has a fourth.
+    static QIcon IconoEstado(int idEstado);
 
     // --- design
     QCheckBox *CBSoloActivos = nullptr;       // "Ver solo reservas activas"

@@ -49,7 +49,9 @@ TFGaranteABM::TFGaranteABM(QWidget *parent) : TFDialogoBaseMDI(parent)
     MECodigo->setValidator(new QIntValidator(0, 999999999, MECodigo));
     MECodigo->setVisible(false);
     botones->addWidget(MECodigo);
-    botones->addWidget(botonDeAccion(AreaCliente(), ABuscar));
+    TBBuscar = botonDeAccion(AreaCliente(), ABuscar);
+    TBBuscar->setObjectName(QStringLiteral("TBBuscar"));
+    botones->addWidget(TBBuscar);
     botones->addWidget(botonDeAccion(AreaCliente(), AAgregarPersona));
     botones->addWidget(botonDeAccion(AreaCliente(), AModificarPersona));
     botones->addStretch(1);
@@ -91,6 +93,9 @@ void TFGaranteABM::Inicializar(const QString &modo, int, int)
     Panel3->setText(QStringLiteral("Nuevo Garante"));
     limpiar();
     MMObs->clear();
+    // A new guarantor is first looked for: the window opens on "Buscar"
+    // (Enter or Space runs it), not on the remark.
+    TBBuscar->setFocus(Qt::OtherFocusReason);
 }
 
 void TFGaranteABM::mostrar(const TPersona &persona)

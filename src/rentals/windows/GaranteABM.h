@@ -33,6 +33,7 @@ public:
     QLabel *LCelular = nullptr;
     TTarvoMemo *MMObs = nullptr;
     QAction *ABuscar = nullptr;
+    QToolButton *TBBuscar = nullptr; // the search a new guarantor opens on
     QAction *AAgregarPersona = nullptr;
     QAction *AModificarPersona = nullptr;
 

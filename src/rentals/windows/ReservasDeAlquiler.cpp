@@ -30,6 +30,9 @@ TFReservasDeAlquiler::TFReservasDeAlquiler(QWidget *parent) : TFFormBaseABM(pare
     setObjectName(QStringLiteral("FReservasDeAlquiler"));
     setWindowTitle(QStringLiteral("Altas, bajas y modificaciones de Reservas de alquiler"));
     Panel3->setText(QStringLiteral("Listado de reservas de alquiler "));
+    // The list has no print.
+    AImprimir->setVisible(false);
+    SincronizarImprimir();
 
     QTabla->SetSQL(QStringLiteral(
         "SELECT RA.idReserva, RA.incluirEnCaja AS IncluirEnCaja, RA.fecha, RA.fechaFirmaContrato, RA.idMartillero,"
@@ -83,7 +86,11 @@ TFReservasDeAlquiler::TFReservasDeAlquiler(QWidget *parent) : TFFormBaseABM(pare
     PopupMenu->addSeparator();
     PopupMenu->addAction(ACancelarReserva);
     PopupMenu->addAction(AGenerarContratoAlquiler);
+    // "Cancelar Reserva" and "Generar contrato de alquiler" follow the current
+    // row however it changes (a click, the keys, a search, a reload).
     connect(PopupMenu, &QMenu::aboutToShow, this, &TFReservasDeAlquiler::actualizarAcciones);
+    connect(QTabla, &Dataset::FilaActualCambiada, this, &TFReservasDeAlquiler::actualizarAcciones);
+    connect(QTabla, &Dataset::DatosCambiados, this, &TFReservasDeAlquiler::actualizarAcciones);
     connect(AVerDetalles, &QAction::triggered, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
     connect(ACancelarReserva, &QAction::triggered, this, [this] { Ejecutar([this] { ACancelarReservaExecute(); }); });
     connect(AGenerarContratoAlquiler, &QAction::triggered, this,

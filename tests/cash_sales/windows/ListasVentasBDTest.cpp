@@ -22,6 +22,7 @@
 #include "properties/windows/FiltrosInmuebles.h"
 
 #include <QCheckBox>
+#include <QToolButton>
 #include <QDateEdit>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -108,6 +109,22 @@ protected:
 
     int idDuenio = 0, idComprador = 0, idMartillero = 0, inmuebles = 0;
 };
+
+// The sales list and the sale reservations list have no print: "Imprimir"
+// is neither on their bar nor in their pop-up menu.
+TEST_F(ListasVentasBD, LasListasSinImpresionNoOfrecenImprimir)
+{
+    TFVentas ventas;
+    TFReservasDeVenta reservas;
+    for (TFFormBaseABM *lista : {static_cast<TFFormBaseABM *>(&ventas), static_cast<TFFormBaseABM *>(&reservas)}) {
+        SCOPED_TRACE(lista->objectName().toStdString());
+        lista->SetConexion(&con());
+        lista->show();
+        EXPECT_FALSE(lista->TB_Imprimir->isVisible());
+        EXPECT_FALSE(lista->AImprimir->isVisible());
+        EXPECT_FALSE(lista->ImprimirPopUp->isVisible());
+    }
+}
 
 TEST_F(ListasVentasBD, ReservasEfectivizarModificarYEliminar)
 {

@@ -70,8 +70,9 @@ TEST_F(TecladoEnCajaBD, TabSaleDelConceptoAlMonto)
 // Cuentas › "Entradas y salidas de caja" with the keyboard alone: Tab to the
 // exits' "Agregar" and Enter. The editor opens on the concept (the kind is
 // the list's: its options cannot be changed), where Ctrl+Tab types a tab;
-// Tab goes to the amount, then the collecting entity, the date, the time and
-// "Aceptar", and Enter stores the exit as typed. The list and the cash book
+// Shift+Tab goes up to the time and the date, Tab back down to the concept,
+// the amount, the collecting entity and "Aceptar" (never back up to the
+// date), and Enter stores the exit as typed. The list and the cash book
 // take it away from the balance: "Pago de luz" for 300,25 gives -300,25.
 TEST_F(TecladoEnCajaBD, SalidaConElTecladoDesdeElMenu)
 {
@@ -97,6 +98,14 @@ TEST_F(TecladoEnCajaBD, SalidaConElTecladoDesdeElMenu)
         EXPECT_EQ(QApplication::focusWidget(), e.MConcepto);
         EXPECT_TRUE(e.rbSalida->isChecked());
         EXPECT_FALSE(e.rbEntrada->isEnabled());
+        // Up and back: the fields as they stand on the window.
+        tecla(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), e.MEHora);
+        tecla(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), e.DTPFecha);
+        tecla(Qt::Key_Tab);
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), e.MConcepto);
         teclear("Pago de luz");
         tecla(Qt::Key_Tab, Qt::ControlModifier);
         teclear("agosto");
@@ -118,7 +127,7 @@ TEST_F(TecladoEnCajaBD, SalidaConElTecladoDesdeElMenu)
     tecla(Qt::Key_Return);
     ASSERT_TRUE(abierto);
 
-    EXPECT_EQ(recorrido, QStringList({"DBLRecaudadora", "DTPFecha", "MEHora", "TB_Aceptar"}));
+    EXPECT_EQ(recorrido, QStringList({"DBLRecaudadora", "TB_Aceptar"}));
     EXPECT_TRUE(reportes.empty()) << (reportes.empty() ? "" : reportes[0].lineas.join('\n').toStdString());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Concepto = 'Pago de luz\tagosto'"
                      " AND Monto = 3002500"),

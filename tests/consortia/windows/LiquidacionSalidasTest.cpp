@@ -20,13 +20,19 @@
 #include "plataforma/LectorPlanilla.h"
 #include "plataforma/Secretos.h"
 #include "plataforma/ServidorSmtpPrueba.h"
+#include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
 
 #include <QCoreApplication>
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <zip.h>
 
 #include "consortia/windows/LecturaCodigoITF.h"
@@ -767,6 +773,138 @@ TEST_F(LiquidacionSalidasBD, LiquidacionPorMailATodosLosPropietarios)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM EnviosDeMails"), 2);
     // The settlement's file, under the data folder.
     EXPECT_TRUE(QFileInfo(ArchivoLiquidacionConsorcio(2, 2025, "Edificio Rivadavia")).isFile());
+}
+
+// A new settlement (shown with "Cerrar" in place of "Aceptar") closes at once
+// while nothing was changed; once amounts were adjusted ("Ajustar importes",
+// its "Aceptar") or lines imported ("Importar liquidación"), Esc and
+// "Cerrar" ask first: No keeps the window with the work, Yes discards it
+// and nothing is posted.
+TEST_F(LiquidacionSalidasBD, NuevaLiquidacionAjustadaOImportadaPreguntaAntesDeDescartar)
+{
+    Edificio(false);
+    ParametrosEmpresa.permiteImportarConsorcios = true;
+    const QString hoja = EscribirArchivoDePrueba(Carpetas::Datos() + "/importada.csv",
+                                                 "Liquidación;;;;;;;\n;;;;;;;\nCod UF;Cod Prop;Piso;Depto;Nro;Nombre;;Total\n"
+                                                 "U1;P1;PB;A;1;Ana;;100\nU2;P2;1;B;2;Beto;;200\nU3;P3;2;C;3;Carla;;300\n");
+    enum class Hecho { Nada, Ajuste, Importacion };
+    for (const Hecho hecho : {Hecho::Nada, Hecho::Ajuste, Hecho::Importacion}) {
+        for (const bool conEsc : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(int(hecho)).arg(conEsc ? "Esc" : "Cerrar").toStdString());
+            TFLiquidacionConsorcioABM v;
+            v.SetConexion(&con());
+            v.InicializarNueva(consorcio, 2, 2025, QDate(2025, 2, 1), QDate(2025, 2, 28), QDate(2025, 3, 1),
+                               QDate(2025, 3, 10), QDate(2025, 3, 20));
+            v.show();
+            for (int i = 0; i < 50 && v.qLineas.CantidadFilas() == 0; ++i)
+                QTest::qWait(10);
+            ASSERT_EQ(v.qLineas.CantidadFilas(), 3);
+            QApplication::setActiveWindow(&v);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+            Importe esperado = LeerImporte(v.qLineas.Valor(1, "total"));
+            if (hecho == Hecho::Ajuste) {
+                // 1 B's common expenses typed as 450 and accepted: 450 + 60 of
+                // the fund (30 % of 200) = 510.
+                v.qLineas.IrA(1);
+                v.AAjustarImportes->trigger();
+                ASSERT_TRUE(v.PAjuste->isVisible());
+                v.FEComunes->setFocus(Qt::TabFocusReason);
+                v.FEComunes->selectAll();
+                QTest::keyClicks(v.FEComunes, "450");
+                auto *aceptar = v.PAjuste->findChild<QPushButton *>("BAceptarAjuste");
+                ASSERT_NE(aceptar, nullptr);
+                QTest::mouseClick(aceptar, Qt::LeftButton);
+                esperado = Imp("510");
+            } else if (hecho == Hecho::Importacion) {
+                v.ImportarDesdeExcel(hoja);
+                esperado = Imp("200");
+            }
+            ASSERT_EQ(LeerImporte(v.qLineas.Valor(1, "total")), esperado);
+            auto salir = [&] {
+                if (conEsc)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(v.TB_Cerrar(), Qt::LeftButton, Qt::NoModifier, v.TB_Cerrar()->rect().center());
+            };
+            mensajes.clear();
+            Responder(ServicioMensajes::No);
+            salir();
+            if (hecho == Hecho::Nada) {
+                EXPECT_FALSE(HayAvisoCon(TFFormBase::TextoDescartarCambios));
+                EXPECT_FALSE(v.isVisible());
+                continue;
+            }
+            EXPECT_EQ(mensajes.size(), 1u);
+            EXPECT_TRUE(HayAvisoCon(TFFormBase::TextoDescartarCambios));
+            ASSERT_TRUE(v.isVisible());
+            EXPECT_EQ(LeerImporte(v.qLineas.Valor(1, "total")), esperado);
+            Responder(ServicioMensajes::Si);
+            salir();
+            EXPECT_FALSE(v.isVisible());
+        }
+    }
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 0);
+}
+
+// An owner without a mobile or a mail, given one in the owner's editor that
+// the settlement window opens ("El propietario no tiene celular
+// registrado..."), gets the WhatsApp notice or the mail at the next try in
+// the same window.
+TEST_F(LiquidacionSalidasBD, CelularYMailDadosAlPropietarioSeUsanEnLaMismaVentana)
+{
+    Edificio(false);
+    const LiquidacionConsorcio liq = Asentada();
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
+    auto v = Ventana(liq.idLiquidacion);
+    v->qLineas.IrA(1);
+    ASSERT_EQ(v->qLineas.Valor("ubicacion").toString(), "1 B");
+    int editado = 0;
+    Modal::Enganchar(QStringLiteral("TFPersonaABM"), [&](QDialog &) {
+        // The user writes Beto's mobile and mail and saves.
+        ++editado;
+        con().Modificar("UPDATE Personas SET celular = '11 4444-2222', email = 'beto@ejemplo.com' WHERE idPersona = :p",
+                        {{"p", beto}});
+        return int(QDialog::Accepted);
+    });
+    QString numero;
+    Modal::Enganchar(QStringLiteral("TFSendWhatsApp"), [&](QDialog &d) {
+        numero = dynamic_cast<TFSendWhatsApp &>(d).Numero();
+        return int(QDialog::Rejected);
+    });
+    QString destino;
+    Modal::Enganchar(QStringLiteral("TFSendMail"), [&](QDialog &d) {
+        destino = dynamic_cast<TFSendMail &>(d).Destinatario();
+        return int(QDialog::Rejected);
+    });
+    v->EnviarAvisoPorWhatsApp();
+    EXPECT_TRUE(HayAvisoCon("El propietario no tiene celular registrado"));
+    EXPECT_EQ(editado, 1);
+    EXPECT_TRUE(numero.isEmpty());
+    mensajes.clear();
+    v->EnviarAvisoPorWhatsApp();
+    EXPECT_FALSE(HayAvisoCon("no tiene celular")) << "the mobile given was not taken";
+    EXPECT_TRUE(numero.contains("4444")) << numero.toStdString();
+    EXPECT_EQ(editado, 1);
+
+    // The mail given in the same edit goes to the mail sender.
+    v->EnviarLiquidacionPorMail();
+    EXPECT_EQ(destino, "beto@ejemplo.com");
+
+    // A mail given after the "no tiene mail" message is used at once too.
+    con().Modificar("UPDATE Personas SET email = NULL WHERE idPersona = :p", {{"p", carla}});
+    auto otra = Ventana(liq.idLiquidacion);
+    otra->qLineas.IrA(2);
+    Modal::Enganchar(QStringLiteral("TFPersonaABM"), [&](QDialog &) {
+        con().Modificar("UPDATE Personas SET email = 'carla.nueva@ejemplo.com' WHERE idPersona = :p", {{"p", carla}});
+        return int(QDialog::Accepted);
+    });
+    destino.clear();
+    mensajes.clear();
+    otra->EnviarLiquidacionPorMail();
+    EXPECT_TRUE(HayAvisoCon("El propietario no tiene mail registrado"));
+    EXPECT_TRUE(destino.isEmpty());
+    otra->EnviarLiquidacionPorMail();
+    EXPECT_EQ(destino, "carla.nueva@ejemplo.com");
 }
 
 // The WhatsApp reminder quotes today's balance and skips an owner not in

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -309,6 +310,29 @@ TEST_F(OrdenesVentanasBD, Proveedores)
     p->AEliminarExecute();
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidrios del Sur'"), 0);
     delete p;
+}
+
+// "Agregar" on the suppliers list: the panel "Agregar Proveedor" opens with
+// the keyboard in its field, so what the user types is the supplier's name
+// and Enter stores it.
+TEST_F(OrdenesVentanasBD, AgregarProveedorConElTeclado)
+{
+    TFProveedoresABM p;
+    p.SetConexion(&con());
+    p.show();
+    QApplication::setActiveWindow(&p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    QTest::mouseClick(p.TB_Agregar, Qt::LeftButton);
+    ASSERT_TRUE(p.PanelVisible());
+    EXPECT_EQ(p.LTitulo->text(), "Agregar Proveedor");
+    ASSERT_EQ(QApplication::focusWidget(), p.dbeNombre)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Vidrios Norte"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidrios Norte' AND idEmpresa = :e",
+                     {{"e", idEmpresa}}),
+              1);
 }
 
 // The extra movements of a consortium and its balance to date.

@@ -76,11 +76,34 @@ TEST_F(FacturaABMBD, NuevoComprobanteEmpiezaComoConsumidorFinal)
     EXPECT_EQ(Editor()->GetLetra(), "C");
 }
 
+// Without a point of sale the editor says where to add one (the menu entry
+// as it is called) and is not shown: "Nuevo" of the vouchers list opens
+// nothing. The editor itself refuses to issue.
 TEST_F(FacturaABMBD, SinPuntosDeVentaLoAvisa)
 {
+    const QString aviso = QStringLiteral("Por favor agregue al menos un punto de venta para poder facturar.\n"
+                                         "Menú Cuentas -> Puntos de venta AFIP.");
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    // The entry the message names.
+    const QAction *puntos = sesion.Menu().Accion("Puntosdeventafacturaelectrnica1");
+    ASSERT_NE(puntos, nullptr);
+    EXPECT_EQ(puntos->text().remove(QLatin1Char('&')), "Puntos de venta AFIP");
+    auto *listado = qobject_cast<TFFacturacion *>(sesion.Elegir("FacturarF81"));
+    ASSERT_NE(listado, nullptr);
+    int abiertos = 0;
+    Modal::Enganchar("TFFacturaABM", [&](QDialog &) {
+        ++abiertos;
+        return int(QDialog::Rejected);
+    });
+    mensajes.clear();
+    listado->ANuevaFacturacion->trigger();
+    EXPECT_EQ(Textos(), QStringList{aviso});
+    EXPECT_EQ(abiertos, 0) << "an editor that cannot issue was shown";
+    Modal::Desenganchar("TFFacturaABM");
+
     auto e = Editor();
-    EXPECT_TRUE(Textos().contains("Por favor agregue al menos un punto de venta para poder facturar.\n"
-                                  "Menú Cuentas -> Puntos de venta factura electrónica."));
+    EXPECT_FALSE(e->PuedeEmitir());
     e->AgregarItem(Item());
     respuesta = ServicioMensajes::Si;
     e->AFacturarExecute();

@@ -14,6 +14,7 @@
 #include "owners/prints/ImpresionLiquidacion.h"
 #include "owners/windows/LiquidacionPropABM.h"
 #include "owners/windows/LiquidacionesPropietarios.h"
+#include "properties/windows/BuscarPersona.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "plataforma/ImportesDePrueba.h"
 #include "plataforma/Reloj.h"
@@ -105,6 +106,61 @@ TEST_F(LiquidacionPropABMBD, SalirSinAsentarPreguntaAntesDeDescartar)
         salir();
         EXPECT_FALSE(v.isVisible());
         EXPECT_EQ(Textos().count(TFFormBase::TextoDescartarCambios), 2);
+    }
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM LiquidacionesPropietarios").toInt(), 0);
+}
+
+// "Nueva liquidación" before "Generar Liquidación": Esc and "Cancelar" close
+// at once while the user did nothing, and ask once an owner was picked with
+// "Buscar" or a date typed; No keeps the window with what was done.
+TEST_F(LiquidacionPropABMBD, NuevaLiquidacionPreguntaAntesDeGenerar)
+{
+    Modal::Enganchar("TFBuscarPersona", [this](QDialog &d) {
+        auto &b = dynamic_cast<TFBuscarPersona &>(d);
+        b.SetConexion(&con());
+        return int(b.BuscarPorId(propietario, QStringLiteral("ALL")) ? QDialog::Accepted : QDialog::Rejected);
+    });
+    enum class Hecho { Nada, Propietario, Fecha };
+    for (const Hecho hecho : {Hecho::Nada, Hecho::Propietario, Hecho::Fecha}) {
+        for (const bool conEsc : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(int(hecho)).arg(conEsc ? "Esc" : "Cancelar").toStdString());
+            TFLiquidacionPropABM v;
+            v.SetConexion(&con());
+            v.Inicializar("A", 0);
+            v.show();
+            QApplication::setActiveWindow(&v);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+            if (hecho == Hecho::Propietario) {
+                QTest::mouseClick(v.BBuscar, Qt::LeftButton);
+                ASSERT_EQ(v.LCodigo->text(), QString::number(propietario));
+            } else if (hecho == Hecho::Fecha) {
+                v.DTPFecha->setFocus(Qt::MouseFocusReason);
+                QTest::keyClicks(v.DTPFecha, "01072024");
+                QTest::keyClick(v.DTPFecha, Qt::Key_Tab);
+                ASSERT_EQ(v.DTPFecha->date(), QDate(2024, 7, 1));
+            }
+            auto salir = [&] {
+                if (conEsc)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(v.TB_Cancelar, Qt::LeftButton, Qt::NoModifier, v.TB_Cancelar->rect().center());
+            };
+            mensajes.clear();
+            Responder(ServicioMensajes::No);
+            salir();
+            if (hecho == Hecho::Nada) {
+                EXPECT_TRUE(Textos().isEmpty()) << Textos().join('|').toStdString();
+                EXPECT_FALSE(v.isVisible());
+                continue;
+            }
+            EXPECT_EQ(Textos(), QStringList{TFFormBase::TextoDescartarCambios});
+            ASSERT_TRUE(v.isVisible());
+            if (hecho == Hecho::Propietario)
+                EXPECT_EQ(v.LCodigo->text(), QString::number(propietario));
+            Responder(ServicioMensajes::Si);
+            salir();
+            EXPECT_FALSE(v.isVisible());
+        }
     }
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM LiquidacionesPropietarios").toInt(), 0);
 }

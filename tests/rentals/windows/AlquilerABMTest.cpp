@@ -18,6 +18,8 @@
 #include "rentals/windows/AlquilerABM.h"
 #include "rentals/engine/DMAlquiler.h"
 #include "rentals/windows/GastoContratoABM.h"
+#include "rentals/windows/GaranteABM.h"
+#include "properties/windows/BuscarPersona.h"
 #include "rentals/windows/VentanasAlquileres.h"
 #include "properties/windows/InmueblesABM.h"
 #include "shell/domain/ClassAlquiler.h"
@@ -31,6 +33,8 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QToolButton>
+#include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -645,6 +649,39 @@ namespace {
 // The contract list: the agency's contracts, the preset of contracts with a
 // passed due date, and the editor opened on the current row (property and
 // tenant locked once the contract has payments).
+// "Agregar" on the contract's guarantees: "Nuevo Garante" opens with the
+// keyboard on "Buscar" (not on the remark), Enter there looks the person up
+// and the guarantor is added to the contract.
+TEST_F(ContratoBD, NuevoGaranteAbreEnBuscar)
+{
+    Modal::Enganchar("TFBuscarPersona", [this](QDialog &d) {
+        auto &b = dynamic_cast<TFBuscarPersona &>(d);
+        b.SetConexion(&con());
+        return int(b.BuscarPorId(garante1, QStringLiteral("ALL")) ? QDialog::Accepted : QDialog::Rejected);
+    });
+    QString foco;
+    Modal::Enganchar("TFGaranteABM", [&](QDialog &d) {
+        auto &g = dynamic_cast<TFGaranteABM &>(d);
+        EXPECT_EQ(g.Panel3->text(), "Nuevo Garante");
+        g.show();
+        QApplication::setActiveWindow(&g);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&g));
+        foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(g.LNombre->text(), "Garante Uno");
+        g.AAceptarExecute();
+        return g.result();
+    });
+    TFAlquilerABM editor;
+    editor.SetConexion(&con());
+    editor.Inicializar("A", 0);
+    editor.AAgregarGarante->trigger();
+    EXPECT_EQ(foco, "TBBuscar");
+    ASSERT_EQ(editor.Datos().qGarantias.CantidadFilas(), 1);
+    Modal::Desenganchar("TFGaranteABM");
+    Modal::Desenganchar("TFBuscarPersona");
+}
+
 TEST_F(ContratoBD, ListadoDeAlquileres)
 {
     const int id = ContratoGuardado();

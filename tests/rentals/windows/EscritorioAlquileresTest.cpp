@@ -30,6 +30,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -239,6 +240,49 @@ TEST_F(EscritorioAlquileresBD, AvisoDeAlarmasActivadasYDesactivarSoloEsaAlarma)
     ninguna.SetConexion(&con());
     ninguna.Inicializar(a, true);
     EXPECT_FALSE(ninguna.HayAlarmas());
+}
+
+// From the console's window, which lists every alarm: "Desactivar Alarma"
+// leaves the list with the active alarms only, also when another change is
+// still pending (that change stays pending and is written only on
+// "Aceptar").
+TEST_F(EscritorioAlquileresBD, DesactivarAlarmaDejaLaListaConLasActivas)
+{
+    const int id = ContratoCompleto();
+    const int tipo = TipoAlarma("Revisar garantía");
+    const int primera = Alarma(id, tipo, "Vence la póliza", 1);
+    const int segunda = Alarma(id, tipo, "Pedir el recibo", 1);
+    const int tercera = Alarma(id, tipo, "Llamar al garante", 1);
+    Alarma(id, tipo, "Ya resuelta", 0);
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(id);
+    auto listadas = [](const TFAlarmasDeAlquiler &v) {
+        QList<int> ids;
+        for (int i = 0; i < v.qAlarmas.CantidadFilas(); ++i)
+            ids << v.qAlarmas.Valor(i, "idAlarma").toInt();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    TFAlarmasDeAlquiler v;
+    v.SetConexion(&con());
+    v.Inicializar(a, false);
+    ASSERT_EQ(v.qAlarmas.CantidadFilas(), 4);
+    ASSERT_TRUE(v.qAlarmas.Localizar("idAlarma", primera));
+    v.ADesactivarExecute();
+    EXPECT_EQ(listadas(v), (QList<int>{segunda, tercera}));
+
+    // With a delete pending: the alarm switched off leaves the list, the
+    // delete stays pending.
+    ASSERT_TRUE(v.qAlarmas.Localizar("idAlarma", tercera));
+    v.AEliminarExecute();
+    ASSERT_TRUE(v.qAlarmas.Localizar("idAlarma", segunda));
+    v.ADesactivarExecute();
+    EXPECT_TRUE(listadas(v).isEmpty());
+    EXPECT_TRUE(v.qAlarmas.HayCambios());
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM AlarmasDeAlquiler WHERE activa = 1").toInt(), 1) << "the third one";
+    v.AAceptarExecute();
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM AlarmasDeAlquiler WHERE activa = 1").toInt(), 0);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM AlarmasDeAlquiler").toInt(), 3) << "the third one deleted";
 }
 
 // ------------------------------------------------------------ mass notices

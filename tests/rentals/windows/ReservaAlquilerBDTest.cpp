@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QToolButton>
+#include "FrameWork/Componentes/DBSortGrid.h"
+#include <QTest>
 
 namespace {
 
@@ -274,6 +276,45 @@ TEST_F(ReservaAlquilerBD, ListadoCancelaYFiltra)
     EXPECT_FALSE(lista.ACancelarReserva->isEnabled());
 }
 
+// "Cancelar Reserva" and "Generar contrato de alquiler" follow the current
+// row however it changes: a search that leaves an open reservation enables
+// them, the arrow keys moving onto a closed one disable them and back onto
+// the open one enable them again. The list has no print.
+TEST_F(ReservaAlquilerBD, AccionesSiguenALaFilaActual)
+{
+    auto cerrada = Nueva("0", false, otro);
+    const int idCerrada = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), cerrada, "x");
+    ReservasAlquiler::Cancelar(con(), ContextoDeTrabajo::Actual(), idCerrada);
+    auto abierta = Nueva("0", false);
+    const int idAbierta = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), abierta, "x");
+    TFReservasDeAlquiler lista;
+    lista.SetConexion(&con());
+    lista.show();
+    EXPECT_FALSE(lista.AImprimir->isVisible());
+    EXPECT_FALSE(lista.TB_Imprimir->isVisible());
+    QTest::mouseClick(lista.CBSoloActivas, Qt::LeftButton);
+    ASSERT_FALSE(lista.CBSoloActivas->isChecked());
+    ASSERT_EQ(lista.QTabla->CantidadFilas(), 2);
+    auto habilitadas = [&] {
+        EXPECT_EQ(lista.ACancelarReserva->isEnabled(), lista.AGenerarContratoAlquiler->isEnabled());
+        return lista.ACancelarReserva->isEnabled();
+    };
+    ASSERT_EQ(lista.IdReservaActual(), idCerrada);
+    EXPECT_FALSE(habilitadas());
+    lista.AplicarBusqueda("I.codigo", "RA01");
+    ASSERT_EQ(lista.IdReservaActual(), idAbierta);
+    EXPECT_TRUE(habilitadas()) << "greyed on an open reservation after the search";
+    lista.AplicarBusqueda("I.codigo", "");
+    ASSERT_EQ(lista.QTabla->CantidadFilas(), 2);
+    lista.DBSG->setFocus(Qt::OtherFocusReason);
+    for (const Qt::Key tecla : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up}) {
+        QTest::keyClick(lista.DBSG, tecla);
+        const bool enLaAbierta = lista.IdReservaActual() == idAbierta;
+        EXPECT_EQ(lista.IdReservaActual(), tecla == Qt::Key_Up ? idCerrada : idAbierta);
+        EXPECT_EQ(habilitadas(), enLaAbierta);
+    }
+}
+
 // The editor reserves the property typed, with its deposit discount line.
 TEST_F(ReservaAlquilerBD, EditorReservaElInmueble)
 {
@@ -350,6 +391,51 @@ TEST_F(ReservaAlquilerBD, ReciboDeLaReserva)
     recibo.CargarReserva(sin, &con());
     EXPECT_EQ(recibo.QRLImporteLetras->texto, "Sin adelanto");
     Modal::Desenganchar("VistaPrevia");
+}
+
+// The receipt prints each expense's amount on its description's line (the
+// first one of a description that takes several), not in a block apart.
+TEST_F(ReservaAlquilerBD, ReciboConCadaImporteEnLaLineaDeSuGasto)
+{
+    auto r = Nueva("30000", false);
+    ReservasAlquiler::Gasto largo;
+    // As wide as the 50 characters the line holds can be: two lines.
+    largo.descripcion = QString(24, QLatin1Char('W')) + QLatin1Char(' ') + QString(25, QLatin1Char('W'));
+    largo.monto = Importe::DesdeTexto("20000");
+    largo.cobrarEnNroPago = 1;
+    r.gastos.insert(1, largo);
+    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x");
+    TFImpresionReservaAlqGenerico recibo;
+    recibo.CargarReserva(id, &con());
+    const PaginasInforme paginas = recibo.Maquetar();
+    ASSERT_FALSE(paginas.empty());
+    const ElementoMaquetado *gastos = paginas.front().Buscar("QRMGastos");
+    const ElementoMaquetado *importes = paginas.front().Buscar("QRMImportes");
+    ASSERT_NE(gastos, nullptr);
+    ASSERT_NE(importes, nullptr);
+    ASSERT_GT(gastos->lineas.size(), 3) << "the long description takes more than one line";
+    auto alturaDe = [](const ElementoMaquetado &m, const QString &comienzo) {
+        for (int i = 0; i < m.lineas.size(); ++i)
+            if (!comienzo.isEmpty() && m.lineas[i].trimmed().startsWith(comienzo))
+                return m.rect.top() + i * m.altoLinea;
+        return -1.0;
+    };
+    struct Esperado {
+        const char *descripcion;
+        const char *importe;
+    };
+    // 15 000 sealing, 20 000 fees, the deposit deducted.
+    for (const Esperado &e : {Esperado{"Sellado", "15.000,00"}, Esperado{"WWWWWWWWWW", "20.000,00"},
+                              Esperado{"Reserva", "-30.000,00"}}) {
+        SCOPED_TRACE(e.descripcion);
+        const double yDescripcion = alturaDe(*gastos, QString::fromUtf8(e.descripcion));
+        const double yImporte = alturaDe(*importes, QString::fromUtf8(e.importe));
+        ASSERT_GE(yDescripcion, 0);
+        ASSERT_GE(yImporte, 0);
+        EXPECT_NEAR(yImporte, yDescripcion, 0.01)
+            << "descriptions: " << gastos->lineas.join('|').toStdString()
+            << "\namounts: " << importes->lineas.join('|').toStdString();
+    }
 }
 
 // Two desks reserve the same property at once: the other desk's save is

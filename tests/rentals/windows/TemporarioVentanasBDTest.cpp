@@ -23,7 +23,11 @@
 #include "rentals/interface/RegistroAlquileres.h"
 #include "shell/interface/RegistroShell.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QImage>
+#include <QMap>
+#include <QStyleOptionViewItem>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -408,6 +412,52 @@ TEST_F(TemporarioVentanasBD, ListadoCalendarioYAccionesDeLasEstadias)
     lista.AProcesarExecute();
     ASSERT_EQ(lista.qInforme->CantidadFilas(), 0);
     EXPECT_FALSE(lista.AEliminar->isEnabled());
+}
+
+// Each row of the stays list shows its state's picture at the left of its
+// first cell, a square as high as the row: reserved, occupied (the picture
+// of "Indicar ingreso al inmueble ( Ocupar )"), finished (that of "Finalizar
+// estadía...") and cancelled (that of "Cancelar alquiler temporal"), four
+// different pictures.
+TEST_F(TemporarioVentanasBD, IconoDelEstadoDeCadaEstadia)
+{
+    const QList<int> estados{EstadosAlquilerTmp.Reservado, EstadosAlquilerTmp.Ocupado, EstadosAlquilerTmp.Finalizado,
+                             EstadosAlquilerTmp.Cancelado};
+    QMap<int, int> estadoDe;
+    for (int i = 0; i < estados.size(); ++i)
+        estadoDe[Estadia(QDate(2024, 6, 1 + 5 * i), QDate(2024, 6, 3 + 5 * i), estados[i])] = estados[i];
+    TFAlquileresTemporales lista;
+    lista.SetConexion(&con());
+    lista.ensurePolished();
+    lista.CBSoloActivos->setChecked(false);
+    lista.AProcesarExecute();
+    ASSERT_EQ(lista.qInforme->CantidadFilas(), 4);
+    TDBSortGrid *g = lista.DBSGInforme;
+    int colFlag = -1;
+    for (int c = 0; c < g->Modelo()->columnCount(); ++c)
+        if (g->Modelo()->CampoDeColumna(c).compare("Flag", Qt::CaseInsensitive) == 0)
+            colFlag = c;
+    ASSERT_EQ(colFlag, 0);
+    const QMap<int, QAction *> accionDe{{EstadosAlquilerTmp.Ocupado, lista.AOcupar},
+                                       {EstadosAlquilerTmp.Finalizado, lista.AFinalizar},
+                                       {EstadosAlquilerTmp.Cancelado, lista.ACancelar}};
+    QList<QImage> dibujos;
+    for (int fila = 0; fila < 4; ++fila) {
+        const int estado = estadoDe.value(lista.qInforme->Valor(fila, "idAlquiler").toInt());
+        SCOPED_TRACE(estado);
+        QStyleOptionViewItem celda;
+        celda.rect = QRect(0, 0, 24, 20);
+        g->PrepararCelda(celda, g->Modelo()->index(fila, colFlag));
+        ASSERT_FALSE(celda.icon.isNull()) << "no state picture";
+        EXPECT_TRUE(celda.features & QStyleOptionViewItem::HasDecoration);
+        EXPECT_EQ(celda.decorationSize, QSize(20, 20));
+        EXPECT_EQ(celda.icon.cacheKey(), TFAlquileresTemporales::IconoEstado(estado).cacheKey());
+        if (accionDe.contains(estado))
+            EXPECT_EQ(accionDe[estado]->icon().cacheKey(), celda.icon.cacheKey());
+        const QImage dibujo = celda.icon.pixmap(32, 32).toImage();
+        EXPECT_FALSE(dibujos.contains(dibujo)) << "two states with the same picture";
+        dibujos << dibujo;
+    }
 }
 
 TEST_F(TemporarioVentanasBD, LiquidacionDesdeSuListado)
